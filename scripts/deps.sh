@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The one list of Debian packages needed to build, run and test Kelvra.
+# Installs only what is missing; quiet when everything is there.
+set -euo pipefail
+
+PACKAGES=(
+  # toolchain
+  build-essential cmake ninja-build ccache pkg-config
+  # Qt 5.15
+  qtbase5-dev qtbase5-dev-tools libqt5svg5-dev libqt5opengl5-dev
+  # logging
+  libspdlog-dev libfmt-dev
+  # maths
+  libeigen3-dev
+  # zip archives
+  zlib1g-dev libminizip-dev
+  # video encoding
+  libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
+  # OpenGL (software rendering under Xvfb)
+  libgl-dev libgl1-mesa-dri
+  # fonts the styles name
+  fonts-lato fonts-liberation2 fonts-crosextra-carlito fonts-open-sans
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+)
+
+missing=()
+for pkg in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$pkg")
+  fi
+done
+
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing missing packages: ${missing[*]}"
+if [ "$(id -u)" -eq 0 ]; then
+  SUDO=()
+elif command -v sudo >/dev/null 2>&1; then
+  SUDO=(sudo)
+else
+  echo "deps.sh: these packages are missing and neither root nor sudo is available: ${missing[*]}" >&2
+  exit 1
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+"${SUDO[@]}" apt-get update -qq
+"${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test. Exit status is the tests'.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${KVL_BUILD_DIR:-$root/build}
+
+bash "$root/scripts/deps.sh"
+bash "$root/scripts/build.sh"
+
+cd "$build"
+jobs=$(nproc)
+status=0
+# Headless tests: widgets on the offscreen platform (set per test by CMake).
+ctest --output-on-failure --parallel "$jobs" --label-exclude display || status=$?
+# Tests that need a real X display or an OpenGL context.
+if ctest -N --label-regex display | grep -q 'Total Tests: [1-9]'; then
+  xvfb-run -a -s "-screen 0 1920x1080x24" \
+    ctest --output-on-failure --parallel "$jobs" --label-regex display || status=$?
+fi
+exit $status
