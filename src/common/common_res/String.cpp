@@ -1,0 +1,136 @@
+#include "String.h"
+
+#include <QCoreApplication>
+
+// All constants live in this one translation unit, in dependency order: a
+// constant defined from another (the loaders from the extensions, the filters
+// from the descriptions) must be initialised after it, and C++ orders static
+// initialisation only within a translation unit.
+//
+// The translation context is spelt out in every call so that the translation
+// tools find the texts.
+
+namespace {
+
+QString FilterText(const QString& description, const QStringList& extensions)
+{
+    return QStringLiteral("%1 (*.%2)").arg(description, extensions.join(QStringLiteral(" *.")));
+}
+
+} // namespace
+
+namespace Kvl {
+namespace Resource {
+namespace String {
+
+const QString FILE_EXTENSION_QVM = QStringLiteral("qvm");
+const QString FILE_EXTENSION_QVP = QStringLiteral("qvp");
+const QString FILE_EXTENSION_OBJ = QStringLiteral("obj");
+const QString FILE_EXTENSION_PLY = QStringLiteral("ply");
+const QString FILE_EXTENSION_FBX = QStringLiteral("fbx");
+const QString FILE_EXTENSION_JPG = QStringLiteral("jpg");
+const QString FILE_EXTENSION_QVM_ZIP = QStringLiteral("qvm.zip");
+const QStringList FILE_EXTENSION_STL = {QStringLiteral("stl"), QStringLiteral("stlb"), QStringLiteral("stla")};
+
+const QString FILE_LOADER_QVM = FILE_EXTENSION_QVM;
+const QString FILE_LOADER_QVP = FILE_EXTENSION_QVP;
+const QString FILE_LOADER_OBJ = FILE_EXTENSION_OBJ;
+const QString FILE_LOADER_PLY = FILE_EXTENSION_PLY;
+const QString FILE_LOADER_FBX = FILE_EXTENSION_FBX;
+const QString FILE_LOADER_JPG = FILE_EXTENSION_JPG;
+const QString FILE_LOADER_STL = FILE_EXTENSION_STL.first();
+const QString FILE_LOADER_PHOTOSCENE = QStringLiteral("photoscene");
+
+const QString FILE_FORMAT_QVM_DESC_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Ostrel Kelvra Model");
+const QString FILE_FORMAT_QVP_DESC_TEXT =
+    QCoreApplication::translate("Kvl::Resource::String", "Ostrel Lidora Project Files");
+const QString FILE_FORMAT_OBJ_DESC_TEXT = QCoreApplication::translate("Kvl::Resource::String", "OBJ Files");
+const QString FILE_FORMAT_PLY_DESC_TEXT = QCoreApplication::translate("Kvl::Resource::String", "PLY Files - mesh only");
+const QString FILE_FORMAT_FBX_DESC_TEXT = QCoreApplication::translate("Kvl::Resource::String", "FBX Files");
+const QString FILE_FORMAT_STL_DESC_TEXT = QCoreApplication::translate("Kvl::Resource::String", "STL Files");
+
+const QString FILE_FORMAT_QVM_FILTER_TEXT = FilterText(FILE_FORMAT_QVM_DESC_TEXT, {FILE_EXTENSION_QVM});
+const QString FILE_FORMAT_QVP_FILTER_TEXT = FilterText(FILE_FORMAT_QVP_DESC_TEXT, {FILE_EXTENSION_QVP});
+const QString FILE_FORMAT_OBJ_FILTER_TEXT = FilterText(FILE_FORMAT_OBJ_DESC_TEXT, {FILE_EXTENSION_OBJ});
+const QString FILE_FORMAT_PLY_FILTER_TEXT = FilterText(FILE_FORMAT_PLY_DESC_TEXT, {FILE_EXTENSION_PLY});
+const QString FILE_FORMAT_FBX_FILTER_TEXT = FilterText(FILE_FORMAT_FBX_DESC_TEXT, {FILE_EXTENSION_FBX});
+const QString FILE_FORMAT_STL_FILTER_TEXT = FilterText(FILE_FORMAT_STL_DESC_TEXT, FILE_EXTENSION_STL);
+
+const QString COMMAND_DEFAULT_GROUP = QStringLiteral("_default");
+const QString COMMAND_ACTIONPANEL_GROUP_ID = QStringLiteral("actionpanel");
+const QString COMMAND_TOOLPANEL_GROUP_ID = QStringLiteral("toolpanel");
+const QString COMMAND_DYNAMIC_TOOLPANEL_GROUP_ID = QStringLiteral("dynamic_toolpanel");
+const QString ACTIONS_GROUP_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Actions");
+const QString TOOLS_GROUP_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Tools");
+const QString DYNAMIC_TOOLS_GROUP_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Dynamic tools");
+
+const QString TAG_FLYOUT = QCoreApplication::translate("Kvl::Resource::String", "flyout");
+const QString TAG_MESH = QCoreApplication::translate("Kvl::Resource::String", "mesh");
+const QString TAG_EDIT = QCoreApplication::translate("Kvl::Resource::String", "edit");
+const QString TAG_DOCUMENT = QCoreApplication::translate("Kvl::Resource::String", "document");
+
+const QString WIDGET_PROPERTY_ISFLYOUT = QStringLiteral("isFlyout");
+
+const QString OK_BUTTON_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Ok");
+const QString CANCEL_BUTTON_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Cancel");
+const QString YES_BUTTON_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Yes");
+const QString NO_BUTTON_TEXT = QCoreApplication::translate("Kvl::Resource::String", "No");
+const QString CLOSE_BUTTON_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Close");
+const QString BACK_BUTTON_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Back");
+const QString BACK_BUTTON_TOOLTIP = QCoreApplication::translate("Kvl::Resource::String", "Back");
+const QString NOT_APPLICABLE_LABEL_TEXT = QCoreApplication::translate("Kvl::Resource::String", "N/A");
+
+const QString COMPANY_NAME = QStringLiteral("Ostrel");
+const QString PROJECT_NAME = QStringLiteral("Ostrel Kelvra");
+const QString PRODUCT_DISPLAY_NAME = QStringLiteral("Ostrel Kelvra");
+// The maker's name set light, the product's name bold: the title label reads as
+// one name with the product standing out.
+const QString PRODUCT_DISPLAY_STYLED_NAME = QStringLiteral(
+    "<span style=\"font-weight:300;\">Ostrel</span>&nbsp;<span style=\"font-weight:700;\">Kelvra</span>");
+
+const QString DASHBOARD_WORKSPACE_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Dashboard");
+const QString MESHEDITOR_WORKSPACE_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Editor");
+const QString NUBEO_SIGN_IN_BUTTON_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Sign In");
+const QString NUBEO_SIGN_OUT_BUTTON_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Sign Out");
+const QString FILE_MENU_ITEM_EXIT_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Exit");
+const QString FILE_MENU_ITEM_OPEN_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Open");
+const QString FILE_MENU_ITEM_OPEN_TOOLTIP = QCoreApplication::translate("Kvl::Resource::String", "Open a model");
+const QString FILE_MENU_ITEM_CLOSE_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Close");
+const QString FILE_MENU_ITEM_CLOSE_TOOLTIP = QCoreApplication::translate("Kvl::Resource::String", "Close this model");
+const QString OPEN_FILE_DIALOG_TITLE = QCoreApplication::translate("Kvl::Resource::String", "Open File");
+const QString SHORTCUT_KEYS_DIALOG_TITLE = QCoreApplication::translate("Kvl::Resource::String", "Shortcut Keys");
+const QString PRODUCT_VERSION_LABEL_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Product Version: ");
+const QString MSG_PHOTO_FILE_NOT_FOUND = QCoreApplication::translate("Kvl::Resource::String", "Photo file not found.");
+
+const QString MSG_FEEDBACK_SENT_SUCCEED_HEADER =
+    QCoreApplication::translate("Kvl::Resource::String", "Mission accomplished!");
+const QString MSG_FEEDBACK_SENT_SUCCEED_MESSAGE = QCoreApplication::translate(
+    "Kvl::Resource::String", "Your feedback has been sent, and we may be<br>in touch with followup questions. Thanks!");
+const QString MSG_FEEDBACK_SENT_FAILED_HEADER =
+    QCoreApplication::translate("Kvl::Resource::String", "Transmission error :(");
+const QString MSG_FEEDBACK_SENT_FAILED_MESSAGE =
+    QCoreApplication::translate("Kvl::Resource::String", "Try again when your connection returns");
+const QString FEEDBACK_DIALOG_TITLE = QCoreApplication::translate("Kvl::Resource::String", "We love feedback!");
+const QString FEEDBACK_DIALOG_EMAIL_ADDR_PLACEHOLDER_TEXT =
+    QCoreApplication::translate("Kvl::Resource::String", "Email address");
+const QString FEEDBACK_DIALOG_PRODUCT_ISSUE_PLACEHOLDER_TEXT = QCoreApplication::translate(
+    "Kvl::Resource::String", "What did you encounter?<br>Tell us exactly what happened here...");
+const QString FEEDBACK_DIALOG_FEATURE_REQUEST_PLACEHOLDER_TEXT = QCoreApplication::translate(
+    "Kvl::Resource::String",
+    "Tell us what you are using Ostrel Kelvra for,<br>and what more you would like to see in it!<br>"
+    "(info like industry, workflow, etc is helpful also)");
+const QString FEEDBACK_DIALOG_SUBMIT_OPTION_GROUP_TEXT =
+    QCoreApplication::translate("Kvl::Resource::String", "Submit a: ");
+const QString FEEDBACK_DIALOG_SUBMIT_OPTION_PRODUCT_ISSUE_BUTTON_TEXT =
+    QCoreApplication::translate("Kvl::Resource::String", "Product Issue ");
+const QString FEEDBACK_DIALOG_SUBMIT_OPTION_FEATURE_REQUEST_BUTTON_TEXT =
+    QCoreApplication::translate("Kvl::Resource::String", "Feature Request ");
+const QString FEEDBACK_DIALOG_SUBMIT_BUTTON_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Send Feedback!");
+const QString FEEDBACK_DIALOG_CONTACTABLE_CHECKBOX_TEXT = QCoreApplication::translate(
+    "Kvl::Resource::String", "I agree that Ostrel may contact me regarding my feedback via email.");
+const QString FEEDBACK_DIALOG_PRODUCTNEWS_CHECKBOX_TEXT =
+    QCoreApplication::translate("Kvl::Resource::String", "I allow Ostrel to send me product news.");
+
+} // namespace String
+} // namespace Resource
+} // namespace Kvl

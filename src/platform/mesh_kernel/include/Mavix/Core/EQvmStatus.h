@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Mavix::Core {
+
+// Service-level result codes. Callers compare with the fixed values 0..3.
+enum EQvmStatus : int32_t {
+    eQvmSuccess = 0,
+    eQvmFailure = 1,
+    eQvmError = 2,
+    eQvmNotSignedIn = 3,
+    eQvmInvalidArgument = 4,
+    eQvmNotFound = 5,
+    eQvmNotSupported = 6,
+    eQvmBusy = 7,
+    eQvmCancelled = 8,
+    eQvmOutOfMemory = 9,
+    eQvmIOError = 10
+};
+
+// States reported to task-completion handlers: 0 ended, 2 running.
+enum EQvmTaskState : int32_t {
+    eQvmTaskEnded = 0,
+    eQvmTaskStarted = 1,
+    eQvmTaskRunning = 2,
+    eQvmTaskCancelled = 3
+};
+
+} // namespace Mavix::Core

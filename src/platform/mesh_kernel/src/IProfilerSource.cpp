@@ -1,0 +1,7 @@
+#include "Mavix/Core/IProfilerSource.h"
+
+namespace Mavix::Core {
+
+IProfilerSource::~IProfilerSource() = default;
+
+} // namespace Mavix::Core

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "kvl_platform_win_export.h"
+
+#include <string>
+#include <system_error>
+
+namespace Kvl::Platform {
+
+// Name of the file system holding `path` ("ext4", "tmpfs", "nfs", "NTFS", ...);
+// "unknown-0x<magic>" for a type without a name here, empty when the path
+// cannot be examined.
+KVL_PLATFORM_WIN_EXPORT std::string FileSystemType(const std::wstring& path);
+
+// Whether a file system of this type is local and supports hard links.
+// Network, FUSE and FAT-family file systems are refused, as is any type not
+// known to qualify.
+KVL_PLATFORM_WIN_EXPORT bool IsHardLinkCapableFileSystemType(const std::string& typeName);
+
+KVL_PLATFORM_WIN_EXPORT bool IsHardLinkCapableLocalFileSystem(const std::wstring& path);
+
+// Makes `link` a second name of the existing file `target`. An empty code on
+// success; otherwise the OS error (file_exists, cross_device_link,
+// permission_denied, ...).
+KVL_PLATFORM_WIN_EXPORT std::error_code CreateHardLink(const std::wstring& target, const std::wstring& link);
+
+} // namespace Kvl::Platform

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "kvl_platform_win_export.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace Kvl::Platform {
+
+// Absolute path of the running program's file; empty when the OS cannot tell.
+KVL_PLATFORM_WIN_EXPORT std::wstring CurrentExecutablePath();
+
+struct ProcessMemory {
+    uint64_t peakWorkingSetBytes = 0;
+    uint64_t pageFaults = 0; // minor and major faults together
+};
+
+// Memory figures of any process the caller may inspect. Empty when the
+// process is gone, not accessible, or (as a zombie) has no figures left.
+KVL_PLATFORM_WIN_EXPORT std::optional<ProcessMemory> SampleProcessMemory(int64_t pid);
+
+} // namespace Kvl::Platform

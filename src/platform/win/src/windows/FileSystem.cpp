@@ -1,0 +1,31 @@
+#include "Kvl/Platform/FileSystem.h"
+
+#include <QString>
+
+#include <windows.h>
+
+namespace Kvl::Platform {
+
+std::string FileSystemType(const std::wstring& path)
+{
+    if (path.empty())
+        return {};
+    wchar_t root[MAX_PATH + 1] = {};
+    if (!GetVolumePathNameW(path.c_str(), root, MAX_PATH))
+        return {};
+    wchar_t fileSystem[MAX_PATH + 1] = {};
+    if (!GetVolumeInformationW(root, nullptr, 0, nullptr, nullptr, nullptr, fileSystem, MAX_PATH))
+        return {};
+    return QString::fromWCharArray(fileSystem).toStdString();
+}
+
+std::error_code CreateHardLink(const std::wstring& target, const std::wstring& link)
+{
+    if (target.empty() || link.empty())
+        return std::make_error_code(std::errc::invalid_argument);
+    if (!CreateHardLinkW(link.c_str(), target.c_str(), nullptr))
+        return std::error_code(static_cast<int>(GetLastError()), std::system_category());
+    return {};
+}
+
+} // namespace Kvl::Platform

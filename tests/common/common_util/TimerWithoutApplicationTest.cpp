@@ -1,0 +1,20 @@
+#include <common_util/Timer.h>
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+namespace Kvl::Utilities {
+namespace {
+
+// With no timeout and no signal only the missing application can end this.
+TEST(TimerWithoutApplicationTest, PauseReturnsAtOnce)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    Timer timer;
+    timer.SetTimeout(0);
+    EXPECT_FALSE(timer.Pause());
+}
+
+} // namespace
+} // namespace Kvl::Utilities

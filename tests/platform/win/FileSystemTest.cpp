@@ -1,0 +1,101 @@
+#include "Kvl/Platform/FileSystem.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace Platform = Kvl::Platform;
+
+namespace {
+
+struct VerdictCase {
+    const char* typeName;
+    bool hardLinkCapable;
+};
+
+class FileSystemVerdictTest : public ::testing::TestWithParam<VerdictCase> {};
+
+TEST_P(FileSystemVerdictTest, FollowsTheLocalHardLinkRule)
+{
+    EXPECT_EQ(Platform::IsHardLinkCapableFileSystemType(GetParam().typeName), GetParam().hardLinkCapable);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, FileSystemVerdictTest,
+    ::testing::Values(
+        VerdictCase{"ext2", true}, VerdictCase{"ext3", true}, VerdictCase{"ext4", true}, VerdictCase{"xfs", true},
+        VerdictCase{"btrfs", true}, VerdictCase{"f2fs", true}, VerdictCase{"tmpfs", true},
+        VerdictCase{"overlay", true}, VerdictCase{"overlayfs", true}, VerdictCase{"zfs", true},
+        VerdictCase{"ntfs3", true}, VerdictCase{"NTFS", true},
+        // network
+        VerdictCase{"nfs", false}, VerdictCase{"cifs", false}, VerdictCase{"smb2", false}, VerdictCase{"ceph", false},
+        VerdictCase{"9p", false},
+        // FUSE, the FAT family and Windows volumes without hard links
+        VerdictCase{"fuse", false}, VerdictCase{"vfat", false}, VerdictCase{"exfat", false},
+        VerdictCase{"FAT32", false}, VerdictCase{"exFAT", false}, VerdictCase{"ReFS", false},
+        // virtual and unknown
+        VerdictCase{"proc", false}, VerdictCase{"sysfs", false}, VerdictCase{"unknown-0x1234", false},
+        VerdictCase{"", false}, VerdictCase{"EXT4", false}, VerdictCase{"ext4 ", false}));
+
+#ifdef __linux__
+TEST(FileSystemTypeTest, NamesVirtualFileSystems)
+{
+    EXPECT_EQ(Platform::FileSystemType(L"/proc"), "proc");
+    EXPECT_EQ(Platform::FileSystemType(L"/sys"), "sysfs");
+    EXPECT_FALSE(Platform::IsHardLinkCapableLocalFileSystem(L"/proc"));
+    EXPECT_FALSE(Platform::IsHardLinkCapableLocalFileSystem(L"/sys"));
+}
+#endif
+
+TEST(FileSystemTypeTest, MissingPathHasNoTypeAndNoHardLinks)
+{
+    EXPECT_EQ(Platform::FileSystemType(L"/no/such/folder/anywhere"), "");
+    EXPECT_EQ(Platform::FileSystemType(L""), "");
+    EXPECT_FALSE(Platform::IsHardLinkCapableLocalFileSystem(L"/no/such/folder/anywhere"));
+}
+
+class HardLinkTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        QFile file(targetPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("content");
+    }
+
+    // Non-ASCII names check that paths reach the OS in its encoding.
+    QString targetPath() const { return folder.filePath(QStringLiteral("bild-\u00FC.jpg")); }
+    QString linkPath() const { return folder.filePath(QStringLiteral("verkn\u00FCpft.jpg")); }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(HardLinkTest, SecondNameSharesTheContentAndCannotBeMadeTwice)
+{
+    const std::error_code first = Platform::CreateHardLink(targetPath().toStdWString(), linkPath().toStdWString());
+    ASSERT_FALSE(first) << first.message();
+    QFile link(linkPath());
+    ASSERT_TRUE(link.open(QIODevice::ReadOnly));
+    EXPECT_EQ(link.readAll(), QByteArray("content"));
+
+    const std::error_code second = Platform::CreateHardLink(targetPath().toStdWString(), linkPath().toStdWString());
+    EXPECT_EQ(second, std::errc::file_exists) << second.message();
+}
+
+TEST_F(HardLinkTest, MissingTargetIsReported)
+{
+    const std::error_code result = Platform::CreateHardLink(
+        folder.filePath(QStringLiteral("absent")).toStdWString(), linkPath().toStdWString());
+    EXPECT_EQ(result, std::errc::no_such_file_or_directory) << result.message();
+    EXPECT_FALSE(QFile::exists(linkPath()));
+}
+
+TEST_F(HardLinkTest, EmptyPathsAreRefused)
+{
+    EXPECT_EQ(Platform::CreateHardLink(L"", linkPath().toStdWString()), std::errc::invalid_argument);
+    EXPECT_EQ(Platform::CreateHardLink(targetPath().toStdWString(), L""), std::errc::invalid_argument);
+}
+
+} // namespace

@@ -1,0 +1,82 @@
+#include "Kvl/Platform/ProcessInfo.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+using Kvl::Platform::SampleProcessMemory;
+
+namespace {
+
+constexpr uint64_t kMiB = 1024 * 1024;
+constexpr int kGenerousWaitMs = 120000;
+
+bool waitForLine(QProcess& process, const QByteArray& expected)
+{
+    while (!process.canReadLine()) {
+        if (!process.waitForReadyRead(kGenerousWaitMs))
+            return false;
+    }
+    return process.readLine().trimmed() == expected;
+}
+
+TEST(ProcessMemoryTest, ChildPeakCoversWhatItTouched)
+{
+    QProcess child;
+    child.start(QStringLiteral(KVL_MEMORY_CHILD_PATH), {QStringLiteral("200")});
+    ASSERT_TRUE(child.waitForStarted(kGenerousWaitMs)) << child.errorString().toStdString();
+    ASSERT_TRUE(waitForLine(child, "ready"));
+    const int64_t pid = child.processId();
+
+    const std::optional<Kvl::Platform::ProcessMemory> sample = SampleProcessMemory(pid);
+    child.closeWriteChannel();
+    ASSERT_TRUE(child.waitForFinished(kGenerousWaitMs));
+
+    ASSERT_TRUE(sample.has_value());
+    EXPECT_GE(sample->peakWorkingSetBytes, 200 * kMiB);
+    EXPECT_GT(sample->pageFaults, 0u);
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0);
+
+    // Once reaped the pid is gone.
+    EXPECT_FALSE(SampleProcessMemory(pid).has_value());
+}
+
+TEST(ProcessMemoryTest, OwnProcessHasFigures)
+{
+    const std::optional<Kvl::Platform::ProcessMemory> sample =
+        SampleProcessMemory(QCoreApplication::applicationPid());
+    ASSERT_TRUE(sample.has_value());
+    EXPECT_GT(sample->peakWorkingSetBytes, 0u);
+}
+
+#ifndef _WIN32
+TEST(ProcessMemoryTest, ZombieHasNoFigures)
+{
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0)
+        _exit(0);
+    // Waits for the exit without reaping, so the child stays a zombie.
+    siginfo_t info{};
+    ASSERT_EQ(waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT), 0);
+    EXPECT_FALSE(SampleProcessMemory(pid).has_value());
+    waitpid(pid, nullptr, 0);
+}
+#endif
+
+TEST(ProcessMemoryTest, InvalidPidsGiveNothing)
+{
+    for (int64_t pid : {int64_t{0}, int64_t{-1}, int64_t{-12345}})
+        EXPECT_FALSE(SampleProcessMemory(pid).has_value()) << pid;
+}
+
+} // namespace
