@@ -18,6 +18,8 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev
   # OpenGL (software rendering under Xvfb)
   libgl-dev libgl1-mesa-dri
+  # HTTPS for the network clients and their local test servers
+  libssl-dev openssl libcpp-httplib-dev
   # fonts the styles name
   fonts-lato fonts-liberation2 fonts-crosextra-carlito fonts-open-sans
   # tests and benchmarks

@@ -1,16 +1,18 @@
 #include "StartupReport.h"
 
-#include <common_util/ConfigKeys.h>
+#include <app_service/appapi/IAppManager.h>
+#include <app_service/service/ApplicationService.h>
+#include <app_service/service/IConfigManager.h>
+
+#include <Mavix/Core/Kernel.h>
 #include <Mavix/Objects/Util.h>
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
 namespace Kvl {
 
-StartupReport::StartupReport(const QString& programFolder)
-    : m_programFolder(programFolder)
+StartupReport::StartupReport(const Services::ApplicationService& services)
+    : m_services(services)
 {
 }
 
@@ -22,31 +24,22 @@ QString StartupReport::VersionText()
     return QString::fromStdWString(info.text);
 }
 
-QString StartupReport::ConfigurationPath() const
+void StartupReport::Write(QTextStream& out) const
 {
-    return QDir(m_programFolder).filePath(Utilities::GLOBAL_CFG_FILE);
-}
-
-bool StartupReport::HasConfiguration() const
-{
-    return QFileInfo(ConfigurationPath()).isFile();
-}
-
-bool StartupReport::Write(QTextStream& out) const
-{
+    const Services::IConfigManager& config = m_services.GetConfigManager();
     out << "Kelvra " << VersionText() << '\n';
-    const QString path = QDir::toNativeSeparators(ConfigurationPath());
-    if (!HasConfiguration()) {
-        out << "Configuration: none found at " << path << '\n';
-        return true;
+    out << "Configuration: " << QDir::toNativeSeparators(config.GetConfigFilePath()) << '\n';
+
+    const QString log = QString::fromStdWString(m_services.Kernel().Logger()->FilePath());
+    out << "Log: " << (log.isEmpty() ? QStringLiteral("(standard error only)") : QDir::toNativeSeparators(log))
+        << '\n';
+
+    const QStringList apps = config.GetAppNames();
+    out << "Apps:" << (apps.isEmpty() ? " none" : "") << '\n';
+    for (const QString& name : apps) {
+        const bool loaded = m_services.GetAppManager().GetApp(name) != nullptr;
+        out << "  " << name << (loaded ? " (loaded)" : " (not loaded, see the log)") << '\n';
     }
-    QFile file(ConfigurationPath());
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        out << "Configuration: cannot read " << path << ": " << file.errorString() << '\n';
-        return false;
-    }
-    out << "Configuration: " << path << '\n' << QString::fromUtf8(file.readAll());
-    return true;
 }
 
 } // namespace Kvl

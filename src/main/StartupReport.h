@@ -3,26 +3,25 @@
 #include <QString>
 #include <QTextStream>
 
+namespace Kvl::Services {
+class ApplicationService;
+}
+
 namespace Kvl {
 
-// What the program knows about itself before its services start: the version
-// fixed at build time and the configuration file it found next to itself.
+// What the program tells about itself once its services have started: the
+// version fixed at build time, the configuration and log files, the apps.
 class StartupReport
 {
 public:
-    explicit StartupReport(const QString& programFolder);
+    explicit StartupReport(const Services::ApplicationService& services);
 
     static QString VersionText();
 
-    QString ConfigurationPath() const;
-    bool HasConfiguration() const;
-
-    // Writes the version and the configuration file's content (or why there is
-    // none); false when the configuration file exists but cannot be read.
-    bool Write(QTextStream& out) const;
+    void Write(QTextStream& out) const;
 
 private:
-    QString m_programFolder;
+    const Services::ApplicationService& m_services;
 };
 
 } // namespace Kvl

@@ -6,6 +6,7 @@ const QString GLOBAL_CFG_FILE = QStringLiteral("kelvra.cfg");
 const QString DEFAULT_APP_CFG_FILE = QStringLiteral("kelvra_app.cfg");
 // Program names keep their ".exe" on every platform so that one name finds them everywhere.
 const QString DEFAULT_KEYSTRA_EXE = QStringLiteral("Keystra.exe");
+const QString DEFAULT_CRASH_SENDER_EXE = QStringLiteral("KvlCrashSender.exe");
 const QString DEFAULT_BSDTAR_DIR = QStringLiteral("bsdtar");
 const QString DEFAULT_BSDTAR_EXE = QStringLiteral("bsdtar.exe");
 
@@ -69,5 +70,9 @@ const QString CFG_ELEM_UPDATE_LINK_PATH_DEFAULT_VALUE = QStringLiteral("");
 
 const QString CFG_ELEM_EXPORT_MODEL_UI_IS_CONSOLIDATED_NAME = QStringLiteral("exportmodeluiisconsolidated");
 const QString CFG_ELEM_PUBLISH_TO_VYZO = QStringLiteral("publishtovyzo");
+
+const QString CFG_ELEM_FEEDBACK_URL = QStringLiteral("feedbackurl");
+const QString CFG_ELEM_FEEDBACK_KEY = QStringLiteral("feedbackkey");
+const QString CFG_ELEM_FEEDBACK_TIMEOUT = QStringLiteral("feedbacktimeout");
 
 } // namespace Kvl::Utilities

@@ -15,6 +15,7 @@ namespace Kvl::Utilities {
 KVL_COMMON_UTIL_EXPORT extern const QString GLOBAL_CFG_FILE;        // "kelvra.cfg"
 KVL_COMMON_UTIL_EXPORT extern const QString DEFAULT_APP_CFG_FILE;   // "kelvra_app.cfg", read-only, next to the program
 KVL_COMMON_UTIL_EXPORT extern const QString DEFAULT_KEYSTRA_EXE;    // exporter program in the program folder
+KVL_COMMON_UTIL_EXPORT extern const QString DEFAULT_CRASH_SENDER_EXE; // crash-report sender in the program folder
 KVL_COMMON_UTIL_EXPORT extern const QString DEFAULT_BSDTAR_DIR;     // archive program folder, relative to the program folder
 KVL_COMMON_UTIL_EXPORT extern const QString DEFAULT_BSDTAR_EXE;     // archive program file inside DEFAULT_BSDTAR_DIR
 
@@ -105,5 +106,12 @@ KVL_COMMON_UTIL_EXPORT extern const QString CFG_ELEM_EXPORT_MODEL_UI_IS_CONSOLID
 constexpr bool CFG_ELEM_EXPORT_MODEL_UI_IS_CONSOLIDATED_DEFAULT_VALUE = true;
 KVL_COMMON_UTIL_EXPORT extern const QString CFG_ELEM_PUBLISH_TO_VYZO;
 constexpr bool CFG_ELEM_PUBLISH_TO_VYZO_DEFAULT_VALUE = false;
+
+// Feedback posting (system store). The signing key may also come from the
+// environment variable KVL_FEEDBACK_KEY; it never has a built-in value.
+KVL_COMMON_UTIL_EXPORT extern const QString CFG_ELEM_FEEDBACK_URL;
+KVL_COMMON_UTIL_EXPORT extern const QString CFG_ELEM_FEEDBACK_KEY;
+KVL_COMMON_UTIL_EXPORT extern const QString CFG_ELEM_FEEDBACK_TIMEOUT;
+constexpr int CFG_ELEM_FEEDBACK_TIMEOUT_DEFAULT_VALUE = 30000;   // ms
 
 } // namespace Kvl::Utilities

@@ -271,13 +271,16 @@ TEST_F(LoggerTest, UnwritablePathFailsAndLoggingGoesOn)
 
     EXPECT_FALSE(m_logger.Configure(bad));
     EXPECT_EQ(m_logger.EmergencyFd(), -1);
+    EXPECT_TRUE(m_logger.FilePath().empty());
     ::testing::internal::CaptureStderr();
     m_logger.Log(eLogInfo, L"after failure %d", 1);
     const std::string stderrText = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(stderrText.find("after failure 1"), std::string::npos) << stderrText;
 
     // The records of the failed period are not lost: the next file gets them.
-    ASSERT_TRUE(m_logger.Configure(Settings(eLogTrace, "%v")));
+    const LoggerSettings good = Settings(eLogTrace, "%v");
+    ASSERT_TRUE(m_logger.Configure(good));
+    EXPECT_EQ(m_logger.FilePath(), good.filePath);
     const std::vector<std::string> lines = FlushAndRead();
     EXPECT_TRUE(Contains(lines, "Cannot open the log file"));
     EXPECT_TRUE(Contains(lines, "after failure 1"));

@@ -174,6 +174,7 @@ public:
     void Emit(int32_t severity, const spdlog::source_loc& source, const std::string& text);
     bool Configure(const LoggerSettings& settings);
     void Flush();
+    std::wstring FilePath() const;
 
     std::atomic<int32_t> m_level{eLogInfo};
     std::atomic<int> m_emergencyFd{-1};
@@ -190,9 +191,10 @@ private:
     void RunFlusher();
 
     std::mutex m_configureMutex;                    // one Configure at a time
-    mutable std::mutex m_stateMutex;                // guards the three members below
+    mutable std::mutex m_stateMutex;                // guards the four members below
     std::shared_ptr<spdlog::logger> m_logger;       // swapped whole, so writers never see half a setup
     std::shared_ptr<spdlog::sinks::sink> m_fileSink;
+    std::wstring m_filePath;                        // of m_fileSink; empty without one
     std::deque<PendingRecord> m_kept;               // only while no file is open
 
     std::mutex m_flusherMutex;
@@ -334,6 +336,7 @@ bool SpdLoggerPrivate::Configure(const LoggerSettings& settings)
         m_level.store(settings.level);
         previous = std::exchange(m_logger, logger);
         m_fileSink = fileSink;      // without a file, records are kept again for the next one
+        m_filePath = fileSink ? settings.filePath : std::wstring();
         if (!fileSink)
             m_emergencyFd.store(-1); // the old file may outlive this call in a writer's hands
     }
@@ -462,6 +465,17 @@ void SpdLogger::Flush()
 int SpdLogger::EmergencyFd() const
 {
     return d->m_emergencyFd.load();
+}
+
+std::wstring SpdLoggerPrivate::FilePath() const
+{
+    std::lock_guard<std::mutex> lock(m_stateMutex);
+    return m_filePath;
+}
+
+std::wstring SpdLogger::FilePath() const
+{
+    return d->FilePath();
 }
 
 } // namespace Mavix::Core

@@ -30,6 +30,7 @@ public:
     bool Configure(const LoggerSettings& settings) override;
     void Flush() override;
     int EmergencyFd() const override;
+    std::wstring FilePath() const override;
 
 private:
     std::unique_ptr<SpdLoggerPrivate> d;

@@ -48,6 +48,8 @@ public:
     virtual void Flush() = 0;
     // Raw descriptor of the open log file for the crash path; -1 when none.
     virtual int EmergencyFd() const = 0;
+    // Path of the log file records go to; empty when there is none.
+    virtual std::wstring FilePath() const = 0;
 };
 
 } // namespace Mavix::Core

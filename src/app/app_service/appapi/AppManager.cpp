@@ -1,0 +1,295 @@
+#include "AppManager.h"
+
+#include <app_service/service/IConfigManager.h>
+#include <ui_base/IApp.h>
+
+#include <Mavix/Core/Kernel.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPluginLoader>
+
+#include <algorithm>
+#include <exception>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace Kvl::Services {
+
+IAppManager::~IAppManager() = default;
+
+namespace {
+
+using Mavix::Core::EQvmStatus;
+using Kvl::UiBase::IApp;
+
+#if defined(Q_OS_WIN)
+const char* const kPluginPrefix = "";
+const char* const kPluginSuffix = ".dll";
+#elif defined(Q_OS_DARWIN)
+const char* const kPluginPrefix = "lib";
+const char* const kPluginSuffix = ".dylib";
+#else
+const char* const kPluginPrefix = "lib";
+const char* const kPluginSuffix = ".so";
+#endif
+
+Mavix::Core::ILogger& Log()
+{
+    return *Mavix::Core::Kernel::Instance().Logger();
+}
+
+bool IsAsciiAlnumOrUnderscore(QChar c)
+{
+    const ushort u = c.unicode();
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_';
+}
+
+struct LoadedApp
+{
+    QString name;
+    std::unique_ptr<QPluginLoader> loader;
+};
+
+// The app object, found again through its loader (which recreates it should it
+// have been deleted).
+IApp* AppOf(const LoadedApp& entry)
+{
+    return qobject_cast<IApp*>(entry.loader->instance());
+}
+
+} // namespace
+
+class AppManagerPrivate
+{
+public:
+    explicit AppManagerPrivate(IConfigManager& configManager) : config(configManager) {}
+
+    QString ResolvedPluginFolder() const;
+    std::unique_ptr<QPluginLoader> CreateLoader(const QString& folder, const QString& name, const QString& path) const;
+    bool LoadApps();
+    void LoadApp(const QString& name, const QString& path, std::unique_ptr<QPluginLoader> loader);
+    bool IsStored(const IApp* app) const;
+    EQvmStatus InitializeApps() const;
+    void TerminateApps() const;
+    void UnloadApps();
+
+    IConfigManager& config;
+    QString pluginFolder;
+    std::vector<LoadedApp> apps;
+    bool initialized = false;
+    EQvmStatus initResult = Mavix::Core::eQvmSuccess;
+};
+
+QString AppManagerPrivate::ResolvedPluginFolder() const
+{
+    const QString folder = pluginFolder.isEmpty() ? QCoreApplication::applicationDirPath() : pluginFolder;
+    return folder.isEmpty() ? QString() : QFileInfo(folder).absoluteFilePath();
+}
+
+// Null when there is no folder to load from or no memory for the loader. The
+// file name is absolute, so the loader looks in that folder and nowhere else.
+std::unique_ptr<QPluginLoader> AppManagerPrivate::CreateLoader(const QString& folder, const QString& name,
+                                                               const QString& path) const
+{
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        Log().Log(Mavix::Core::eLogError,
+                  L"Cannot create a plug-in loader for app \"%s\": the plug-in folder \"%s\" does not exist.",
+                  name.toStdWString().c_str(), folder.toStdWString().c_str());
+        return nullptr;
+    }
+    try {
+        return std::make_unique<QPluginLoader>(path);
+    } catch (const std::bad_alloc&) {
+        Log().Log(Mavix::Core::eLogError, L"Cannot create a plug-in loader for app \"%s\": out of memory.",
+                  name.toStdWString().c_str());
+        return nullptr;
+    }
+}
+
+// False when loading had to stop because no loader could be made.
+bool AppManagerPrivate::LoadApps()
+{
+    const QString folder = ResolvedPluginFolder();
+    for (const QString& name : config.GetAppNames()) {
+        if (!AppManager::IsSafeAppName(name)) {
+            Log().Log(Mavix::Core::eLogError,
+                      L"Refused app name \"%s\": only letters, digits and '_' are allowed.",
+                      name.toStdWString().c_str());
+            continue;
+        }
+        const QString path = QDir(folder).filePath(AppManager::PluginFileName(name));
+        std::unique_ptr<QPluginLoader> loader = CreateLoader(folder, name, path);
+        if (!loader)
+            return false;
+        LoadApp(name, path, std::move(loader));
+    }
+    return true;
+}
+
+void AppManagerPrivate::LoadApp(const QString& name, const QString& path, std::unique_ptr<QPluginLoader> loader)
+{
+    QObject* root = loader->instance();
+    if (!root) {
+        Log().Log(Mavix::Core::eLogError, L"Cannot load app \"%s\" from \"%s\": %s", name.toStdWString().c_str(),
+                  path.toStdWString().c_str(), loader->errorString().toStdWString().c_str());
+        return;
+    }
+    IApp* app = qobject_cast<IApp*>(root);
+    if (!app) {
+        Log().Log(Mavix::Core::eLogError, L"App does not have a compatible interface. (app \"%s\", file \"%s\")",
+                  name.toStdWString().c_str(), path.toStdWString().c_str());
+        loader->unload();
+        return;
+    }
+    // A library hands out one app object; listing it twice would initialise it
+    // twice and contribute its commands twice.
+    if (IsStored(app)) {
+        Log().Log(Mavix::Core::eLogWarning, L"App \"%s\" is a plug-in already loaded under another entry; skipped.",
+                  name.toStdWString().c_str());
+        loader->unload();
+        return;
+    }
+    apps.push_back({name, std::move(loader)});
+}
+
+bool AppManagerPrivate::IsStored(const IApp* app) const
+{
+    for (const LoadedApp& entry : apps) {
+        if (AppOf(entry) == app)
+            return true;
+    }
+    return false;
+}
+
+// Every app is initialised, also after one has failed.
+EQvmStatus AppManagerPrivate::InitializeApps() const
+{
+    EQvmStatus result = Mavix::Core::eQvmSuccess;
+    for (const LoadedApp& entry : apps) {
+        IApp* app = AppOf(entry);
+        if (!app)
+            continue;
+        EQvmStatus status = Mavix::Core::eQvmFailure;
+        try {
+            status = app->Initialize();
+        } catch (const std::exception& error) {
+            Log().Log(Mavix::Core::eLogError, L"App \"%s\" threw while initialising: %S", entry.name.toStdWString().c_str(),
+                      error.what());
+        } catch (...) {
+            Log().Log(Mavix::Core::eLogError, L"App \"%s\" threw while initialising.", entry.name.toStdWString().c_str());
+        }
+        if (status != Mavix::Core::eQvmSuccess) {
+            Log().Log(Mavix::Core::eLogError, L"App \"%s\" failed to initialise (status %d).",
+                      entry.name.toStdWString().c_str(), static_cast<int>(status));
+            result = Mavix::Core::eQvmFailure;
+        }
+    }
+    return result;
+}
+
+void AppManagerPrivate::TerminateApps() const
+{
+    for (const LoadedApp& entry : apps) {
+        IApp* app = AppOf(entry);
+        if (!app)
+            continue;
+        try {
+            app->Terminate();
+        } catch (...) {
+            Log().Log(Mavix::Core::eLogError, L"App \"%s\" threw while terminating.", entry.name.toStdWString().c_str());
+        }
+    }
+}
+
+void AppManagerPrivate::UnloadApps()
+{
+    for (LoadedApp& entry : apps)
+        entry.loader->unload();
+    apps.clear();
+}
+
+AppManager::AppManager(IConfigManager& config) : d(std::make_unique<AppManagerPrivate>(config)) {}
+
+AppManager::~AppManager()
+{
+    Terminate();
+}
+
+void AppManager::SetPluginFolder(const QString& folder)
+{
+    d->pluginFolder = folder;
+}
+
+QString AppManager::GetPluginFolder() const
+{
+    return d->ResolvedPluginFolder();
+}
+
+bool AppManager::IsSafeAppName(const QString& name)
+{
+    return !name.isEmpty() && std::all_of(name.cbegin(), name.cend(), IsAsciiAlnumOrUnderscore);
+}
+
+QString AppManager::PluginFileName(const QString& appName)
+{
+    return QLatin1String(kPluginPrefix) + appName + QLatin1String(kPluginSuffix);
+}
+
+Mavix::Core::EQvmStatus AppManager::Initialize()
+{
+    if (d->initialized) {
+        Log().Log(Mavix::Core::eLogDebug, L"Apps are already initialised; the first result (%d) stands.",
+                  static_cast<int>(d->initResult));
+        return d->initResult;
+    }
+    d->UnloadApps();
+    if (!d->LoadApps()) {
+        d->UnloadApps();
+        return Mavix::Core::eQvmError;
+    }
+    d->initResult = d->InitializeApps();
+    d->initialized = true;
+    return d->initResult;
+}
+
+// All apps are terminated before any library is unloaded, so that an app may
+// still reach another one while it terminates.
+void AppManager::Terminate()
+{
+    d->TerminateApps();
+    d->UnloadApps();
+    d->initialized = false;
+    d->initResult = Mavix::Core::eQvmSuccess;
+}
+
+QList<Kvl::UiBase::IApp*> AppManager::GetApps() const
+{
+    QList<IApp*> result;
+    for (const LoadedApp& entry : d->apps)
+        result.append(AppOf(entry));
+    return result;
+}
+
+QList<Kvl::UiBase::CommandBase*> AppManager::createCommands(Kvl::UiBase::CmdsViewController* controller) const
+{
+    QList<Kvl::UiBase::CommandBase*> commands;
+    for (const LoadedApp& entry : d->apps) {
+        if (IApp* app = AppOf(entry))
+            commands.append(app->createCommands(controller));
+    }
+    return commands;
+}
+
+Kvl::UiBase::IApp* AppManager::GetApp(const QString& name) const
+{
+    for (const LoadedApp& entry : d->apps) {
+        if (entry.name == name)
+            return AppOf(entry);
+    }
+    return nullptr;
+}
+
+} // namespace Kvl::Services

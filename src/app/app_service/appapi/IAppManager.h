@@ -1,0 +1,31 @@
+#pragma once
+
+#include "kvl_app_service_export.h"
+
+#include <Mavix/Core/IService.h>
+
+#include <QList>
+#include <QString>
+
+namespace Kvl::UiBase {
+class IApp;
+class CmdsViewController;
+class CommandBase;
+} // namespace Kvl::UiBase
+
+namespace Kvl::Services {
+
+// Loads the app plug-ins the configuration names and hands them out.
+class KVL_APP_SERVICE_EXPORT IAppManager : public Mavix::Core::IService
+{
+public:
+    ~IAppManager() override;
+    // Initialize (from IService): 0 all apps initialised, 1 an app failed, 2 no loader.
+    // Terminate (from IService): terminates every loaded app once.
+    virtual QList<Kvl::UiBase::IApp*> GetApps() const = 0;
+    virtual QList<Kvl::UiBase::CommandBase*> createCommands(Kvl::UiBase::CmdsViewController* controller) const = 0;
+    virtual Kvl::UiBase::IApp* GetApp(const QString& name) const = 0;
+    Kvl::UiBase::IApp* GetAppByName(const QString& name) const { return GetApp(name); }
+};
+
+} // namespace Kvl::Services

@@ -1,0 +1,132 @@
+#include "AnalyticsLog.h"
+
+#include <Mavix/Core/Kernel.h>
+#include <Mavix/Objects/Util.h>
+#include <Qanto/ZfmFacade.h>
+#include <common_res/String.h>
+
+#include <QCryptographicHash>
+#include <QString>
+
+#include <exception>
+
+namespace Kvl::Services {
+namespace {
+
+const std::wstring kDocumentWaypoint = L"COMMON.DA_DOCUMENT";
+const std::wstring kDocumentState = L"COMMON.DA_DOCUMENT_STATE";
+const std::wstring kDocumentType = L"COMMON.DA_DOCUMENT_TYPE";
+const std::wstring kSignInWaypoint = L"COMMON.QUORIN_INFO";
+const std::wstring kSignInState = L"COMMON.QUORIN_INFO_STATE";
+const std::wstring kSignInUserId = L"COMMON.QUORIN_USER_ID";
+
+Qanto::ZfmFacade& Analytics()
+{
+    return Qanto::ZfmFacade::Instance();
+}
+
+void LogFailure(const wchar_t* call, const std::exception& error)
+{
+    Mavix::Core::Kernel::Instance().Logger()->Log(Mavix::Core::eLogError, L"AnalyticsLog::%s failed: %S", call,
+                                                  error.what());
+}
+
+// Analytics must never break the operation that reports to them.
+template<class Report>
+void Guarded(const wchar_t* call, Report&& report)
+{
+    try {
+        report();
+    } catch (const std::exception& error) {
+        LogFailure(call, error);
+    }
+}
+
+std::wstring ProgramVersion()
+{
+    Mavix::Objects::Util::VersionInfo version;
+    if (Mavix::Objects::Util::QueryVersionInfo(version) == Mavix::Core::eQvmSuccess)
+        return version.text;
+    Mavix::Core::Kernel::Instance().Logger()->Log(Mavix::Core::eLogWarning,
+                                                  L"AnalyticsLog: the program version is unknown");
+    return {};
+}
+
+// Lower-case hex, so that the same account always gives the same text.
+std::wstring Sha256Hex(const std::wstring& text)
+{
+    const QByteArray digest =
+        QCryptographicHash::hash(QString::fromStdWString(text).toUtf8(), QCryptographicHash::Sha256);
+    return QString::fromLatin1(digest.toHex()).toStdWString();
+}
+
+std::vector<Qanto::State> StatesOf(const AnalyticsLog::Groups& groups)
+{
+    std::vector<Qanto::State> states;
+    for (const auto& [group, attributes] : groups) {
+        if (attributes.empty())
+            continue;
+        Qanto::State state{group, {}};
+        state.attributes.reserve(attributes.size());
+        for (const auto& [name, value] : attributes)
+            state.attributes.push_back({name, value});
+        states.push_back(std::move(state));
+    }
+    return states;
+}
+
+} // namespace
+
+bool AnalyticsLog::Initialize()
+{
+    bool started = false;
+    Guarded(L"Initialize", [&] {
+        started = Analytics().Initialize(Kvl::Resource::String::PROJECT_NAME.toStdWString(), ProgramVersion());
+    });
+    return started;
+}
+
+void AnalyticsLog::Uninitialize()
+{
+    Guarded(L"Uninitialize", [] { Analytics().Uninitialize(); });
+}
+
+void AnalyticsLog::DocumentOpened(const std::tuple<std::wstring, qint64, bool>& document)
+{
+    const auto& [type, size, flag] = document;
+    if (type.empty())
+        return;
+    Guarded(L"DocumentOpened", [&] {
+        if (!Analytics().IsConsentGiven())
+            return;
+        Analytics().RecordWaypoint(kDocumentWaypoint, {{kDocumentState, {{kDocumentType, type}}}});
+        Analytics().RecordFileInput(type, size, flag);
+    });
+}
+
+void AnalyticsLog::WaypointReached(const std::wstring& name, const Groups& groups)
+{
+    if (name.empty())
+        return;
+    Guarded(L"WaypointReached", [&] {
+        if (!Analytics().IsConsentGiven())
+            return;
+        const std::vector<Qanto::State> states = StatesOf(groups);
+        if (!states.empty())
+            Analytics().RecordWaypoint(name, states);
+    });
+}
+
+void AnalyticsLog::LoggedIn(const std::wstring& userId)
+{
+    if (userId.empty())
+        return;
+    Guarded(L"LoggedIn", [&] {
+        // The hash is only worked out when it may be kept.
+        if (!Analytics().IsConsentGiven())
+            return;
+        Analytics().RecordWaypoint(kSignInWaypoint, {{kSignInState, {{kSignInUserId, Sha256Hex(userId)}}}});
+    });
+}
+
+} // namespace Kvl::Services

@@ -1,0 +1,239 @@
+#include "ApplicationService.h"
+
+#include "ConfigManager.h"
+#include "FeedbackPostManager.h"
+#include "IConfigManager.h"
+
+#include <app_service/appapi/AppManager.h>
+#include <common_util/ConfigKeys.h>
+
+#include <Mavix/Core/Kernel.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <atomic>
+
+namespace Kvl::Services {
+
+namespace {
+
+std::wstring Wide(const QString& text)
+{
+    return text.toStdWString();
+}
+
+Mavix::Core::LoggerSettings LoggerSettingsFrom(const LogConfig& config, const Mavix::Core::Kernel& kernel)
+{
+    const QString folder = config.folder.isEmpty()
+        ? QString::fromStdWString(kernel.GetDataPath(Mavix::Core::eDataPathLogs))
+        : config.folder;
+    const QString fileName = config.fileName.isEmpty() ? QStringLiteral("kelvra.log") : config.fileName;
+
+    Mavix::Core::LoggerSettings settings;
+    settings.filePath = Wide(QDir(folder).filePath(fileName));
+    settings.pattern = config.pattern.toStdString();
+    settings.level = config.level;
+    return settings;
+}
+
+} // namespace
+
+class ApplicationServicePrivate
+{
+public:
+    ApplicationServicePrivate()
+        // Creation order matters: later managers may read the configuration.
+        : config(std::make_unique<ConfigManager>())
+        , apps(std::make_unique<AppManager>(*config))
+    {
+    }
+
+    ~ApplicationServicePrivate()
+    {
+        // Reverse order of creation: plug-ins go before the configuration they read.
+        apps.reset();
+        config.reset();
+    }
+
+    bool ConfigureLogging();
+
+    QString configFilePath = Utilities::GLOBAL_CFG_FILE;
+    std::unique_ptr<ConfigManager> config;
+    std::unique_ptr<AppManager> apps;
+    bool initialized = false;
+    std::atomic<bool> appClosing{false};
+};
+
+bool ApplicationServicePrivate::ConfigureLogging()
+{
+    auto& kernel = Mavix::Core::Kernel::Instance();
+    const Mavix::Core::LoggerSettings settings = LoggerSettingsFrom(config->GetLogConfig(), kernel);
+    if (!QDir().mkpath(QFileInfo(QString::fromStdWString(settings.filePath)).absolutePath())) {
+        kernel.Logger()->Log(Mavix::Core::eLogWarning, L"Cannot create the log folder of %s", settings.filePath.c_str());
+    }
+    return kernel.Logger()->Configure(settings);
+}
+
+ApplicationService& ApplicationService::GetInstance()
+{
+    static ApplicationService instance;
+    return instance;
+}
+
+ApplicationService::ApplicationService()
+    : d(std::make_unique<ApplicationServicePrivate>())
+{
+}
+
+ApplicationService::~ApplicationService() = default;
+
+Mavix::Core::Kernel& ApplicationService::Kernel() const
+{
+    return Mavix::Core::Kernel::Instance();
+}
+
+void ApplicationService::SetConfigFilePath(const QString& path)
+{
+    d->configFilePath = path;
+}
+
+bool ApplicationService::Initialize()
+{
+    if (d->initialized)
+        return true;
+    auto* logger = Kernel().Logger();
+
+    // A relative configuration path names a file next to the program.
+    const QString baseFolder = QCoreApplication::applicationDirPath();
+    d->config->SetConfigFilePath(QDir(baseFolder).absoluteFilePath(d->configFilePath));
+    if (!d->config->Initialize()) {
+        logger->Log(Mavix::Core::eLogError, L"The configuration manager did not start.");
+        return false;
+    }
+
+    // A log file that cannot be opened is no reason not to start: the logger
+    // goes on writing to stderr and says why.
+    d->ConfigureLogging();
+
+    FeedbackPostManager::GetInstance().Configure(FeedbackPostManager::SettingsFromConfiguration(*d->config));
+
+    const Mavix::Core::EQvmStatus appStatus = d->apps->Initialize();
+    if (appStatus != Mavix::Core::eQvmSuccess) {
+        logger->Log(Mavix::Core::eLogError, L"The app plug-ins did not start (status %d).", static_cast<int>(appStatus));
+        return false;
+    }
+
+    d->initialized = true;
+    logger->Log(Mavix::Core::eLogInfo, L"Services started from %s",
+                Wide(d->config->GetConfigFilePath()).c_str());
+    return true;
+}
+
+void ApplicationService::Uninitialize()
+{
+    if (!d->initialized)
+        return;
+    d->initialized = false;
+    d->apps->Terminate();
+    Kernel().Logger()->Log(Mavix::Core::eLogInfo, L"Services stopped.");
+    Kernel().Shutdown();
+}
+
+bool ApplicationService::IsInitialized() const
+{
+    return d->initialized;
+}
+
+IConfigManager& ApplicationService::GetConfigManager() const
+{
+    return *d->config;
+}
+
+IAppManager& ApplicationService::GetAppManager() const
+{
+    return *d->apps;
+}
+
+void ApplicationService::IsAppClosing(bool closing)
+{
+    d->appClosing = closing;
+}
+
+bool ApplicationService::IsAppClosing() const
+{
+    return d->appClosing;
+}
+
+// Requests that answer go to the delegate synchronously (inline on the main
+// thread); requests without an answer are delivered through the main queue.
+
+bool ApplicationService::openFile(const QString& path)
+{
+    return askDelegate(&ApplicationWindowProtocol::openFile, path);
+}
+
+QAction* ApplicationService::openFileAction()
+{
+    return askDelegateFor(&ApplicationWindowProtocol::openFileAction);
+}
+
+QAction* ApplicationService::quitAction()
+{
+    return askDelegateFor(&ApplicationWindowProtocol::quitAction);
+}
+
+bool ApplicationService::ShowHomeView()
+{
+    return askDelegate(&ApplicationWindowProtocol::showHomeView);
+}
+
+bool ApplicationService::ShowEditorView()
+{
+    return askDelegate(&ApplicationWindowProtocol::showEditorView);
+}
+
+bool ApplicationService::AreControlsVisible(Kvl::UiBase::EShowControls controls)
+{
+    return askDelegate(&ApplicationWindowProtocol::areControlsVisible, controls);
+}
+
+void ApplicationService::SetControlsVisible(bool visible, Kvl::UiBase::EShowControls controls)
+{
+    delegate(&ApplicationWindowProtocol::setControlsVisible, visible, controls);
+}
+
+void ApplicationService::SetMenuBar(QWidget* menuBar)
+{
+    delegate(&ApplicationWindowProtocol::setMenuBar, menuBar);
+}
+
+void ApplicationService::EnableWorkspaceSwitching(bool enable)
+{
+    delegate(&ApplicationWindowProtocol::enableWorkspaceSwitching, enable);
+}
+
+void ApplicationService::setMainWindowTitle(const QString& title)
+{
+    delegate(&ApplicationWindowProtocol::setMainWindowTitle, title);
+}
+
+void ApplicationService::showFeedBackDialog()
+{
+    delegate(&ApplicationWindowProtocol::showFeedbackDialog);
+}
+
+void ApplicationService::addShutdownProtocolDelegate(std::shared_ptr<ShutdownProtocol> observer)
+{
+    if (observer)
+        delegate(&ApplicationWindowProtocol::addShutdownProtocolDelegate, std::move(observer));
+}
+
+void ApplicationService::removeShutdownProtocolDelegate(std::shared_ptr<ShutdownProtocol> observer)
+{
+    if (observer)
+        delegate(&ApplicationWindowProtocol::removeShutdownProtocolDelegate, std::move(observer));
+}
+
+} // namespace Kvl::Services

@@ -1,0 +1,373 @@
+#include "ConfigManager.h"
+
+#include "ConfigFile.h"
+#include "RecentFileList.h"
+#include "SettingsStore.h"
+#include "UserSettings.h"
+
+#include <Mavix/Core/Kernel.h>
+#include <common_util/ConfigKeys.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QReadLocker>
+#include <QReadWriteLock>
+#include <QStandardPaths>
+#include <QThreadPool>
+#include <QWriteLocker>
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+namespace Kvl::Services {
+
+IConfigManager::~IConfigManager() = default;
+
+namespace {
+
+constexpr int kLogInfo = 20000;
+constexpr int kLogWarning = 30000;
+constexpr int kLogError = 40000;
+
+const char* const kInvalidFile = "Invalid configuration file.";
+const char* const kFailedToRead = "Failed to read configuration: ";
+const char* const kFailedSystem = "Failed to read system configuration.";
+const char* const kFailedUi = "Failed to read UI configuration.";
+const char* const kFailedMisc = "Failed to read misc configuration.";
+
+void Log(int severity, const QString& text)
+{
+    Mavix::Core::Kernel::Instance().Logger()->LogText(severity, text.toStdWString());
+}
+
+[[noreturn]] void FailToRead(ConfigFile::EReadResult result, const QString& path, const QString& detail)
+{
+    Log(kLogError, QStringLiteral("Configuration file %1 cannot be used: %2").arg(path, detail));
+    switch (result) {
+    case ConfigFile::eReadMalformed:
+        throw std::runtime_error(kFailedToRead + detail.toStdString());
+    case ConfigFile::eReadSystemFailed:
+        throw std::runtime_error(kFailedSystem);
+    default:
+        throw std::runtime_error(kInvalidFile);
+    }
+}
+
+// A store the configuration file names but that does not exist is empty: the
+// program runs on the built-in defaults. One that exists must be readable.
+SettingsStore ReadStore(const QString& path, const char* failure)
+{
+    SettingsStore store;
+    if (path.isEmpty())
+        return store;
+    if (!QFileInfo::exists(path)) {
+        Log(kLogWarning, QStringLiteral("Settings store %1 does not exist; its defaults are used.").arg(path));
+        return store;
+    }
+    QString reason;
+    if (!store.ReadFile(path, &reason)) {
+        Log(kLogError, QStringLiteral("Settings store %1 cannot be used: %2").arg(path, reason));
+        throw std::runtime_error(failure);
+    }
+    return store;
+}
+
+// More simultaneous uploads than half the pool's threads would starve the
+// other pool work, so the stored limit is capped once per start and the cap
+// kept in the file. A file that cannot be written keeps its value; the cap
+// still holds for this run.
+void CapUploadConnectionLimit(ConfigFile& file)
+{
+    const QString& key = Kvl::Utilities::CFG_ELEM_UPLOAD_CONNECTION_LIMIT;
+    const int fallback = Kvl::Utilities::CFG_ELEM_UPLOAD_CONNECTION_LIMIT_DEFAULT_VALUE;
+    const std::optional<QString> stored = file.Content().system.Text(key);
+    const std::optional<int> storedValue = stored ? SettingsStore::ToInt(*stored) : std::optional<int>(fallback);
+    const int cap = QThreadPool::globalInstance()->maxThreadCount() / 2;
+    const int limit = std::max(1, std::min(storedValue.value_or(fallback), cap));
+    if (storedValue == limit) {
+        file.SetSetting(key, QString::number(limit));
+        return;
+    }
+    QString reason;
+    if (!file.WriteSetting(key, QString::number(limit), &reason))
+        Log(kLogWarning, QStringLiteral("The upload connection limit %1 could not be saved in %2: %3")
+                             .arg(limit).arg(file.Path(), reason));
+}
+
+QString ProgramFolder()
+{
+    return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+}
+
+// The number a group name ends with ("File12" -> 12); -1 without one.
+int TrailingNumber(const QString& name)
+{
+    int start = name.size();
+    while (start > 0 && name.at(start - 1).isDigit())
+        --start;
+    bool ok = false;
+    const int number = name.mid(start).toInt(&ok);
+    return ok ? number : -1;
+}
+
+// A relative sample path is looked up in the application's data folders.
+QString ExistingSamplePath(const QString& path)
+{
+    if (path.isEmpty())
+        return QString();
+    const QString found = QFileInfo(path).isAbsolute() ? (QFileInfo::exists(path) ? path : QString())
+                                                        : QStandardPaths::locate(QStandardPaths::AppDataLocation, path);
+    return found.isEmpty() ? QString() : QDir::cleanPath(found);
+}
+
+const QString& LastFolderKey(bool model)
+{
+    return model ? Kvl::Utilities::CFG_ELEM_LASTOPENEDMODEL_FOLDER_PATH
+                 : Kvl::Utilities::CFG_ELEM_LASTOPENEDIMAGE_FOLDER_PATH;
+}
+
+} // namespace
+
+class ConfigManagerPrivate
+{
+public:
+    const SettingsStore* Store(IConfigManager::SettingType type) const
+    {
+        switch (type) {
+        case IConfigManager::eSystemSettings:
+            return &file.Content().system;
+        case IConfigManager::eUISettings:
+            return &uiStore;
+        case IConfigManager::eMiscSettings:
+            return &miscStore;
+        }
+        return nullptr;
+    }
+
+    template <class T, class Read>
+    T Value(IConfigManager::SettingType type, const T& defaultValue, Read read) const
+    {
+        QReadLocker reading(&lock);
+        const SettingsStore* store = Store(type);
+        return store ? read(*store) : defaultValue;
+    }
+
+    const ConfigContent& Content() const { return file.Content(); }
+
+    mutable QReadWriteLock lock;
+    QString configPath = Kvl::Utilities::GLOBAL_CFG_FILE;
+    ConfigFile file;
+    SettingsStore uiStore;
+    SettingsStore miscStore;
+    RecentFileList recentFiles{ConfigManager::DefaultMaxRecentFiles};
+};
+
+ConfigManager::ConfigManager() : d(std::make_unique<ConfigManagerPrivate>()) {}
+
+ConfigManager::~ConfigManager() = default;
+
+bool ConfigManager::Initialize()
+{
+    const QString path = GetConfigFilePath();
+    ConfigFile file;
+    QString detail;
+    const ConfigFile::EReadResult result = file.Read(path, &detail);
+    if (result != ConfigFile::eReadOk)
+        FailToRead(result, path, detail);
+    SettingsStore uiStore = ReadStore(file.Content().uiStorePath, kFailedUi);
+    SettingsStore miscStore = ReadStore(file.Content().miscStorePath, kFailedMisc);
+    CapUploadConnectionLimit(file);
+    {
+        QWriteLocker writing(&d->lock);
+        d->file = std::move(file);
+        d->uiStore = std::move(uiStore);
+        d->miscStore = std::move(miscStore);
+    }
+    Log(kLogInfo, QStringLiteral("Configuration read from %1.").arg(path));
+    return true;
+}
+
+void ConfigManager::SetConfigFilePath(const QString& path)
+{
+    QWriteLocker writing(&d->lock);
+    d->configPath = path;
+}
+
+QString ConfigManager::GetConfigFilePath() const
+{
+    QReadLocker reading(&d->lock);
+    return QDir::cleanPath(QDir(ProgramFolder()).absoluteFilePath(d->configPath));
+}
+
+bool ConfigManager::GetBoolValue(const QString& key, bool defaultValue, SettingType type) const
+{
+    return d->Value(type, defaultValue, [&](const SettingsStore& store) { return store.Bool(key, defaultValue); });
+}
+
+int ConfigManager::GetIntValue(const QString& key, int defaultValue, SettingType type) const
+{
+    return d->Value(type, defaultValue, [&](const SettingsStore& store) { return store.Int(key, defaultValue); });
+}
+
+double ConfigManager::GetRealValue(const QString& key, double defaultValue, SettingType type) const
+{
+    return d->Value(type, defaultValue, [&](const SettingsStore& store) { return store.Real(key, defaultValue); });
+}
+
+QString ConfigManager::GetStringValue(const QString& key, const QString& defaultValue, SettingType type) const
+{
+    return d->Value(type, defaultValue, [&](const SettingsStore& store) { return store.String(key, defaultValue); });
+}
+
+bool ConfigManager::IsDebugEnabled() const
+{
+    QReadLocker reading(&d->lock);
+    return d->Content().debug;
+}
+
+int ConfigManager::GetQuadEngine() const
+{
+    QReadLocker reading(&d->lock);
+    return d->Content().quadEngine;
+}
+
+int ConfigManager::GetServerConfig() const
+{
+    QReadLocker reading(&d->lock);
+    return d->Content().serverConfig;
+}
+
+bool ConfigManager::IsDefaultServer() const
+{
+    return GetServerConfig() == 0;
+}
+
+QStringList ConfigManager::GetAppNames() const
+{
+    QReadLocker reading(&d->lock);
+    return d->Content().appNames;
+}
+
+LogConfig ConfigManager::GetLogConfig() const
+{
+    QReadLocker reading(&d->lock);
+    return d->Content().log;
+}
+
+QString ConfigManager::GetCacheFolder() const
+{
+    QReadLocker reading(&d->lock);
+    return d->Content().cacheFolder;
+}
+
+QString ConfigManager::GetHelpPath() const
+{
+    QReadLocker reading(&d->lock);
+    return d->Content().helpPath;
+}
+
+QString ConfigManager::GetStorePath(SettingType type) const
+{
+    QReadLocker reading(&d->lock);
+    switch (type) {
+    case eSystemSettings:
+        return d->file.Path();
+    case eUISettings:
+        return d->Content().uiStorePath;
+    case eMiscSettings:
+        return d->Content().miscStorePath;
+    }
+    return QString();
+}
+
+void ConfigManager::AddRecentFile(const QString& path, bool isNew)
+{
+    if (RecentFileList::NormalizedPath(path).isEmpty()) {
+        Log(kLogWarning, QStringLiteral("An empty path is not added to the recent files."));
+        return;
+    }
+    if (d->recentFiles.Add(path, isNew))
+        delegate(&MRUProtocol::fileLoaded, RecentFileList::NormalizedPath(path));
+}
+
+void ConfigManager::RemoveRecentFile(const QString& path)
+{
+    d->recentFiles.Remove(path);
+}
+
+MRUFile ConfigManager::GetRecentFile(int index) const
+{
+    return d->recentFiles.At(index);
+}
+
+QList<MRUFile> ConfigManager::GetRecentFiles() const
+{
+    return d->recentFiles.All();
+}
+
+void ConfigManager::SetMaxRecentFiles(int count)
+{
+    d->recentFiles.SetMaxCount(count);
+}
+
+int ConfigManager::GetMaxRecentFiles() const
+{
+    return d->recentFiles.MaxCount();
+}
+
+void ConfigManager::announceFileClosed(const QString& path)
+{
+    delegate(&MRUProtocol::fileClosed, path);
+}
+
+void ConfigManager::announceFileSaved(const QString& path)
+{
+    delegate(&MRUProtocol::fileSaved, path);
+}
+
+QString ConfigManager::SampleFilesGroup()
+{
+    return QStringLiteral("Sample File List");
+}
+
+// Subgroups in the order of their numbers ("File2" before "File10"); a
+// sample whose file is not there is left out.
+QList<MRUFile> ConfigManager::GetSampleFiles() const
+{
+    const auto settings = UserSettings::Open();
+    settings->beginGroup(SampleFilesGroup());
+    QStringList groups = settings->childGroups();
+    std::stable_sort(groups.begin(), groups.end(), [](const QString& a, const QString& b) {
+        return std::make_pair(TrailingNumber(a), a) < std::make_pair(TrailingNumber(b), b);
+    });
+    QList<MRUFile> samples;
+    for (const QString& group : groups) {
+        settings->beginGroup(group);
+        const QString path = ExistingSamplePath(settings->value(QStringLiteral("path")).toString());
+        const bool isNew = settings->value(QStringLiteral("new"), false).toBool();
+        settings->endGroup();
+        if (!path.isEmpty())
+            samples.append(MRUFile{path, isNew});
+    }
+    return samples;
+}
+
+QString ConfigManager::GetLastOpenedFolder(bool model) const
+{
+    const auto settings = UserSettings::Open();
+    settings->beginGroup(Kvl::Utilities::CFG_ELEM_GENERAL);
+    return settings->value(LastFolderKey(model)).toString();
+}
+
+void ConfigManager::SetLastOpenedFolder(const QString& folder, bool model)
+{
+    const auto settings = UserSettings::Open();
+    settings->beginGroup(Kvl::Utilities::CFG_ELEM_GENERAL);
+    settings->setValue(LastFolderKey(model), folder);
+    settings->endGroup();
+    UserSettings::CheckWritten(*settings, LastFolderKey(model));
+}
+
+} // namespace Kvl::Services

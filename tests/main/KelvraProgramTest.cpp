@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+struct ProgramRun
+{
+    int exitCode = -2;
+    QString out;
+    QString err;
+};
+
+// A program folder of its own: the program, its configuration and, when asked,
+// the test app plug-in; libraries come from the build folder. Per-user
+// settings and data go to temporary folders.
+class KelvraProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KELVRA_PROGRAM), Path("kelvra")));
+        QFile::setPermissions(Path("kelvra"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    QString Path(const QString& name) const { return m_folder.filePath(name); }
+
+    void WriteConfig(const QByteArray& text)
+    {
+        QFile file(Path("kelvra.cfg"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+    }
+
+    void InstallTestApp()
+    {
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KELVRA_TEST_APP), Path(QFileInfo(KELVRA_TEST_APP).fileName())));
+    }
+
+    QByteArray ReadFile(const QString& path) const
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    ProgramRun Start(const QStringList& arguments = {})
+    {
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LD_LIBRARY_PATH", QFileInfo(KELVRA_PROGRAM).absolutePath());
+        env.insert("XDG_CONFIG_HOME", Path("config-home"));
+        env.insert("XDG_DATA_HOME", Path("data-home"));
+        env.insert("KVL_TEST_APP_JOURNAL", Path("journal.txt"));
+        program.setProcessEnvironment(env);
+        program.start(Path("kelvra"), arguments);
+        ProgramRun run;
+        if (!program.waitForFinished(60000))
+            return run;
+        run.exitCode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -3;
+        run.out = QString::fromUtf8(program.readAllStandardOutput());
+        run.err = QString::fromUtf8(program.readAllStandardError());
+        return run;
+    }
+
+    QByteArray Config(const QByteArray& apps, const QByteArray& level) const
+    {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kelvra version=\"1\">\n  <apps>" + apps
+               + "</apps>\n  <log><folder>" + Path("logs").toUtf8() + "</folder><file>run.log</file><level>" + level
+               + "</level></log>\n</kelvra>\n";
+    }
+
+    QTemporaryDir m_folder;
+};
+
+TEST_F(KelvraProgramTest, VersionOptionPrintsTheBuildVersion)
+{
+    const ProgramRun run = Start({QStringLiteral("--version")});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.out.contains(KELVRA_EXPECTED_VERSION)) << run.out.toStdString();
+}
+
+TEST_F(KelvraProgramTest, StartsItsServicesLoadsTheAppAndShutsDownInOrder)
+{
+    InstallTestApp();
+    WriteConfig(Config("<app>kvl_test_app_good</app>", "info"));
+
+    const ProgramRun run = Start();
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.startsWith("Kelvra " KELVRA_EXPECTED_VERSION "\n")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("Configuration: " + QDir::toNativeSeparators(Path("kelvra.cfg"))));
+    EXPECT_TRUE(run.out.contains("Log: " + QDir::toNativeSeparators(Path("logs/run.log"))));
+    EXPECT_TRUE(run.out.contains("kvl_test_app_good (loaded)")) << run.out.toStdString();
+
+    // The app was started once and stopped once, in that order.
+    EXPECT_EQ(ReadFile(Path("journal.txt")), QByteArray("Initialize kvl_test_app_good\nTerminate kvl_test_app_good\n"));
+    const QByteArray log = ReadFile(Path("logs/run.log"));
+    EXPECT_TRUE(log.contains("Services started from")) << log.toStdString();
+    EXPECT_TRUE(log.contains("Services stopped."));
+}
+
+TEST_F(KelvraProgramTest, LogsAtTheConfiguredLevel)
+{
+    WriteConfig(Config("", "error"));
+    const ProgramRun run = Start();
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QByteArray log = ReadFile(Path("logs/run.log"));
+    EXPECT_FALSE(log.contains("Services started from")) << log.toStdString();
+}
+
+TEST_F(KelvraProgramTest, AnAppThatIsNoPluginIsReportedAndTheProgramStillStarts)
+{
+    WriteConfig(Config("<app>kvl_no_such_app</app>", "info"));
+    const ProgramRun run = Start();
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("kvl_no_such_app (not loaded, see the log)")) << run.out.toStdString();
+    EXPECT_TRUE(ReadFile(Path("logs/run.log")).contains("kvl_no_such_app"));
+}
+
+struct BadConfigCase
+{
+    const char* name;
+    QByteArray text;   // empty: no configuration file at all
+    const char* message;
+};
+
+class KelvraBadConfigTest : public KelvraProgramTest, public ::testing::WithParamInterface<BadConfigCase>
+{
+};
+
+TEST_P(KelvraBadConfigTest, StopsStartUpWithTheMessageAndLeavesTheFileAlone)
+{
+    const BadConfigCase& c = GetParam();
+    if (!c.text.isEmpty())
+        WriteConfig(c.text);
+
+    const ProgramRun run = Start();
+    EXPECT_EQ(run.exitCode, 255);   // -1
+    EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+    if (!c.text.isEmpty()) {
+        EXPECT_EQ(ReadFile(Path("kelvra.cfg")), c.text);
+    }
+}
+
+const BadConfigCase kBadConfigs[] = {
+    {"Missing", QByteArray(), "Kelvra cannot start: Invalid configuration file."},
+    {"WrongRoot", "<other version=\"1\"/>\n", "Kelvra cannot start: Invalid configuration file."},
+    {"WrongVersion", "<kelvra version=\"99\"/>\n", "Kelvra cannot start: Invalid configuration file."},
+    {"Truncated", "<kelvra version=\"1\"><apps><app>x</ap", "Kelvra cannot start: Failed to read configuration: "},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, KelvraBadConfigTest, ::testing::ValuesIn(kBadConfigs),
+                         [](const ::testing::TestParamInfo<BadConfigCase>& info) { return info.param.name; });
+
+} // namespace
