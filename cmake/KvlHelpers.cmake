@@ -30,19 +30,27 @@ function(kvl_add_executable name)
   kvl_warnings(${name})
 endfunction()
 
-# kvl_add_test(<name> SOURCES ... LIBS ... [GUI] [DISPLAY] [QT_MAIN])
-#  QT_MAIN  links the shared main that creates a QCoreApplication
-#  GUI      the shared main creates a QApplication on the offscreen platform
-#  DISPLAY  the test needs a real X display or an OpenGL context; scripts/test.sh
-#           runs those under xvfb-run (label "display")
+# kvl_add_test(<name> SOURCES ... LIBS ... [QT_MAIN] [GUI] [DISPLAY] [PRIVATE_HOME] [NO_MAIN])
+#  QT_MAIN       links the shared main that creates a QCoreApplication
+#  GUI           the shared main creates a QApplication on the offscreen platform
+#  DISPLAY       the test needs a real X display or an OpenGL context; scripts/test.sh
+#                runs those under xvfb-run (label "display")
+#  PRIVATE_HOME  with QT_MAIN or GUI: per-user settings and data in a temporary
+#                folder, application named as the program names itself
+#  NO_MAIN       the test brings its own main()
 function(kvl_add_test name)
-  cmake_parse_arguments(ARG "GUI;DISPLAY;QT_MAIN;NO_MAIN" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;DISPLAY;QT_MAIN;NO_MAIN;PRIVATE_HOME" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   kvl_warnings(${name})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
+  set(home "")
+  if(ARG_PRIVATE_HOME)
+    set(home "_home")
+  endif()
   if(ARG_GUI OR ARG_DISPLAY)
-    target_link_libraries(${name} PRIVATE kvl_test_main_gui)
+    target_link_libraries(${name} PRIVATE kvl_test_main_gui${home})
   elseif(ARG_QT_MAIN)
-    target_link_libraries(${name} PRIVATE kvl_test_main_core)
+    target_link_libraries(${name} PRIVATE kvl_test_main_core${home})
   elseif(NOT ARG_NO_MAIN)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()

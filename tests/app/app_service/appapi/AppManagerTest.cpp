@@ -10,6 +10,8 @@
 
 #include <Mavix/Core/Kernel.h>
 
+#include <KernelTestLog.h>
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -48,35 +50,6 @@ QString TestAppFolder()
     return QStringLiteral(KVL_TEST_APP_FOLDER);
 }
 
-// The kernel logger writes to a file of this binary's own, at every severity.
-class KernelLog
-{
-public:
-    static bool Configure()
-    {
-        static const bool configured = [] {
-            Mavix::Core::LoggerSettings settings;
-            settings.filePath = Path().toStdWString();
-            settings.level = Mavix::Core::eLogTrace;
-            return Mavix::Core::Kernel::Instance().Logger()->Configure(settings);
-        }();
-        return configured;
-    }
-
-    static QByteArray Read()
-    {
-        Mavix::Core::Kernel::Instance().Logger()->Flush();
-        QFile file(Path());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-private:
-    static QString Path()
-    {
-        static QTemporaryDir folder;
-        return folder.filePath(QStringLiteral("kernel.log"));
-    }
-};
 
 QString Line(const char* call, const QString& app)
 {
@@ -95,8 +68,8 @@ protected:
     {
         ASSERT_TRUE(journalFolder.isValid());
         qputenv("KVL_TEST_APP_JOURNAL", QFile::encodeName(journalFolder.filePath(QStringLiteral("journal.txt"))));
-        ASSERT_TRUE(KernelLog::Configure());
-        logStart = KernelLog::Read().size();
+        ASSERT_TRUE(KernelTestLog::Configure());
+        logStart = KernelTestLog::Read().size();
         manager->SetPluginFolder(TestAppFolder());
     }
 
@@ -110,7 +83,7 @@ protected:
     }
 
     // What the kernel logged since the test began.
-    QString NewLog() const { return QString::fromUtf8(KernelLog::Read().mid(logStart)); }
+    QString NewLog() const { return KernelTestLog::Read().mid(logStart); }
 
     std::unique_ptr<AppManager> NewManager(const QStringList& names)
     {
