@@ -12,6 +12,8 @@ PACKAGES=(
   libspdlog-dev libfmt-dev
   # maths
   libeigen3-dev
+  # scene-description XML
+  libxerces-c-dev
   # zip archives
   zlib1g-dev libminizip-dev
   # video encoding

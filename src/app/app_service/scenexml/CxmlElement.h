@@ -1,0 +1,77 @@
+#pragma once
+
+#include <kvl_app_service_export.h>
+
+#include <memory>
+#include <string>
+
+class CxmlAttribute;
+class CxmlFormatter;
+class CxmlElementPrivate;
+
+// Generic XML element: a tag, attribute records, an owning child list and
+// text. Every element class of the scene-description format derives from it;
+// an element whose tag nothing recognises stays a plain CxmlElement, so
+// unknown content survives a read/write round trip.
+//
+// Ownership: the element owns its attribute records and its children; typed
+// child members of derived classes only point into the child list. Index
+// access out of range gives null (never an exception).
+class KVL_APP_SERVICE_EXPORT CxmlElement {
+public:
+  explicit CxmlElement(const std::wstring& tag);
+  virtual ~CxmlElement();
+  CxmlElement(const CxmlElement&) = delete;
+  CxmlElement& operator=(const CxmlElement&) = delete;
+
+  const std::wstring& getTag() const;
+  void setTag(const std::wstring& tag);
+
+  int getAttributeCount() const;
+  // Null when the index is negative or at/after the count.
+  CxmlAttribute* getAttribute(int index) const;
+  CxmlAttribute* addAttribute(const std::wstring& name, const std::wstring& value);
+  CxmlAttribute* addAttribute(const CxmlAttribute& attribute);
+
+  int getChildCount() const;
+  // Null when the index is negative or at/after the count.
+  CxmlElement* getChild(int index) const;
+  // Appends a new plain element and returns it.
+  CxmlElement* addChild(const std::wstring& tag);
+  // Takes ownership and returns child; null (nothing taken) for null or for
+  // the element itself.
+  CxmlElement* addChild(CxmlElement* child);
+  // Takes the first occurrence out of the child list without deleting it;
+  // the caller owns it afterwards. False (nothing changes) for null or an
+  // element that is not a child.
+  bool removeChild(CxmlElement* child);
+
+  const std::wstring& getText() const;
+  void setText(const std::wstring& text);
+  void appendRawText(const std::wstring& characters);
+
+  // True leaves the element and its whole subtree out of the written file.
+  virtual bool isDefault() const;
+  // Writes the class's own attributes; the plain element has none.
+  virtual void writeAttributes(CxmlFormatter& formatter) const;
+  virtual bool hasText() const;
+  // Writes the text escaped as element content (& < > and characters XML
+  // cannot carry), so that it reads back unchanged.
+  virtual void writeText(CxmlFormatter& formatter) const;
+  // Normalising append used by the parser for each chunk of character data:
+  // leading blanks of the chunk are dropped, each run of blanks (space, tab,
+  // line feed) becomes one separator, which is a line feed once 80 or more
+  // columns were appended in this chunk and a space otherwise.
+  virtual void appendText(const std::wstring& characters);
+
+protected:
+  // For element classes removing a typed child: takes the first occurrence
+  // out of the child list and deletes it. False when it is not a child.
+  bool deleteChild(CxmlElement* child);
+  // Called whenever a child leaves the child list (removeChild,
+  // deleteChild), so that typed child members can forget it.
+  virtual void detachTypedChild(CxmlElement* child);
+
+private:
+  std::unique_ptr<CxmlElementPrivate> d;
+};

@@ -1,0 +1,115 @@
+#include "CxmlParser.h"
+
+#include "CxmlDocument.h"
+#include "CxmlElement.h"
+#include "CxmlPlatform.h"
+#include "CxmlSaxHandler.h"
+
+class CxmlParserPrivate {
+public:
+  CxmlDocument* document = nullptr;
+  int errorCount = 0;
+  std::vector<CxmlParseIssue> issues;
+  std::size_t maxTextLength = CxmlParser::kDefaultMaxTextLength;
+};
+
+CxmlParser::CxmlParser() : d(std::make_unique<CxmlParserPrivate>()) {}
+
+CxmlParser::~CxmlParser() = default;
+
+bool CxmlParser::parse(const std::wstring& path, CxmlDocument* document) {
+  if (!beginParse(document)) {
+    return false;
+  }
+  CxmlSaxHandler handler(this);
+  return handler.parse(path);
+}
+
+bool CxmlParser::parseBuffer(const char* bytes, std::size_t length, CxmlDocument* document) {
+  if (!beginParse(document)) {
+    return false;
+  }
+  CxmlSaxHandler handler(this);
+  return handler.parseBuffer(bytes, length);
+}
+
+bool CxmlParser::parseStandardInput(CxmlDocument* document) {
+  if (!beginParse(document)) {
+    return false;
+  }
+  CxmlSaxHandler handler(this);
+  return handler.parseStandardInput();
+}
+
+int CxmlParser::getErrorCount() const {
+  return d->errorCount;
+}
+
+const std::vector<CxmlParseIssue>& CxmlParser::getIssues() const {
+  return d->issues;
+}
+
+std::size_t CxmlParser::getMaxTextLength() const {
+  return d->maxTextLength;
+}
+
+void CxmlParser::setMaxTextLength(std::size_t maxCharacters) {
+  d->maxTextLength = maxCharacters;
+}
+
+CxmlElement* CxmlParser::buildElement(CxmlElement* read, CxmlElement* parent) {
+  if (parent != nullptr) {
+    if (read != nullptr) {
+      parent->addChild(read);
+    }
+    return read;
+  }
+  if (d->document == nullptr || d->document->getRoot() != nullptr) {
+    return nullptr;
+  }
+  return d->document->setRoot(read) ? read : nullptr;
+}
+
+void CxmlParser::onWarning(std::uint64_t /*line*/, const std::wstring& /*message*/) {}
+
+void CxmlParser::onError(std::uint64_t /*line*/, const std::wstring& /*message*/) {}
+
+void CxmlParser::onFatalError(std::uint64_t /*line*/, const std::wstring& /*message*/) {}
+
+void CxmlParser::onException(const std::wstring& /*message*/) {}
+
+CxmlDocument* CxmlParser::getDocument() const {
+  return d->document;
+}
+
+bool CxmlParser::beginParse(CxmlDocument* document) {
+  d->document = document;
+  d->errorCount = 0;
+  d->issues.clear();
+  if (!CxmlPlatform::initialize()) {
+    report(ECxmlIssueKind::Exception, 0, L"XML reader start-up failed: " + CxmlPlatform::getLastError());
+    return false;
+  }
+  return true;
+}
+
+void CxmlParser::report(ECxmlIssueKind kind, std::uint64_t line, const std::wstring& message) {
+  if (d->issues.size() < kMaxRecordedIssues) {
+    d->issues.push_back(CxmlParseIssue{kind, line, message});
+  }
+  switch (kind) {
+    case ECxmlIssueKind::Warning:
+      onWarning(line, message);
+      return;
+    case ECxmlIssueKind::Error:
+      onError(line, message);
+      break;
+    case ECxmlIssueKind::FatalError:
+      onFatalError(line, message);
+      break;
+    case ECxmlIssueKind::Exception:
+      onException(message);
+      break;
+  }
+  ++d->errorCount;
+}

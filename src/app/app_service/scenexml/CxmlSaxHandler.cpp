@@ -1,0 +1,228 @@
+#include "CxmlSaxHandler.h"
+
+#include "CxmlAttribute.h"
+#include "CxmlElement.h"
+
+#include <QFile>
+#include <QString>
+
+#include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/framework/StdInInputSource.hpp>
+#include <xercesc/parsers/SAXParser.hpp>
+#include <xercesc/sax/AttributeList.hpp>
+#include <xercesc/sax/Locator.hpp>
+#include <xercesc/sax/SAXParseException.hpp>
+#include <xercesc/util/OutOfMemoryException.hpp>
+#include <xercesc/util/SecurityManager.hpp>
+#include <xercesc/util/XMLException.hpp>
+#include <xercesc/util/XMLString.hpp>
+
+#include <memory>
+#include <new>
+
+using namespace xercesc;
+
+namespace {
+
+const char* const kBufferSourceName = "CxrsParser";
+
+// XMLCh is UTF-16 while wchar_t holds whole code points here, so surrogate
+// pairs are joined; a lone surrogate becomes U+FFFD.
+std::wstring toWide(const XMLCh* text, XMLSize_t length) {
+  std::wstring result;
+  if (text == nullptr) {
+    return result;
+  }
+  result.reserve(length);
+  for (XMLSize_t i = 0; i < length; ++i) {
+    const char32_t unit = text[i];
+    const bool isHigh = unit >= 0xD800 && unit <= 0xDBFF;
+    const bool isLow = unit >= 0xDC00 && unit <= 0xDFFF;
+    if (isHigh && i + 1 < length && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      const char32_t low = text[++i];
+      result.push_back(static_cast<wchar_t>(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00)));
+    } else if (isHigh || isLow) {
+      result.push_back(static_cast<wchar_t>(0xFFFD));
+    } else {
+      result.push_back(static_cast<wchar_t>(unit));
+    }
+  }
+  return result;
+}
+
+std::wstring toWide(const XMLCh* text) {
+  return text == nullptr ? std::wstring() : toWide(text, XMLString::stringLen(text));
+}
+
+// Messages of some reader versions carry a location prefix; only the text
+// after "Message:" is kept.
+std::wstring stripMessagePrefix(std::wstring message) {
+  const std::wstring marker = L"Message:";
+  const std::size_t found = message.find(marker);
+  if (found != std::wstring::npos) {
+    message.erase(0, found + marker.size());
+  }
+  return message;
+}
+
+} // namespace
+
+CxmlSaxHandler::CxmlSaxHandler(CxmlParser* owner) : owner(owner) {}
+
+CxmlSaxHandler::~CxmlSaxHandler() = default;
+
+bool CxmlSaxHandler::parse(const std::wstring& path) {
+  // The file is read here rather than by the reader so that any path the
+  // platform can open works, whatever its characters.
+  QFile file(QString::fromStdWString(path));
+  if (!file.open(QIODevice::ReadOnly)) {
+    owner->report(ECxmlIssueKind::FatalError, 0,
+                  L"cannot open file '" + path + L"': " + file.errorString().toStdWString());
+    return false;
+  }
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) {
+    owner->report(ECxmlIssueKind::FatalError, 0,
+                  L"cannot read file '" + path + L"': " + file.errorString().toStdWString());
+    return false;
+  }
+  const QByteArray name = QString::fromStdWString(path).toUtf8();
+  MemBufInputSource source(reinterpret_cast<const XMLByte*>(bytes.constData()),
+                           static_cast<XMLSize_t>(bytes.size()), name.constData(), false);
+  return run(source);
+}
+
+bool CxmlSaxHandler::parseBuffer(const char* bytes, std::size_t length) {
+  static const char empty = '\0';
+  MemBufInputSource source(reinterpret_cast<const XMLByte*>(bytes != nullptr ? bytes : &empty),
+                           bytes != nullptr ? length : 0, kBufferSourceName, false);
+  return run(source);
+}
+
+bool CxmlSaxHandler::parseStandardInput() {
+  StdInInputSource source;
+  return run(source);
+}
+
+bool CxmlSaxHandler::run(const InputSource& source) {
+  openElements.clear();
+  locator = nullptr;
+  lastLine = 0;
+  SecurityManager securityManager;
+  securityManager.setEntityExpansionLimit(CxmlParser::kEntityExpansionLimit);
+  {
+    SAXParser reader(nullptr, XMLPlatformUtils::fgMemoryManager, nullptr);
+    reader.setDocumentHandler(this);
+    reader.setErrorHandler(this);
+    reader.setEntityResolver(this);
+    reader.setLoadExternalDTD(false);
+    reader.setDisableDefaultEntityResolution(true);
+    reader.setSecurityManager(&securityManager);
+    try {
+      reader.parse(source);
+    } catch (const XMLException& exception) {
+      onXMLException(exception);
+    } catch (const OutOfMemoryException&) {
+      owner->report(ECxmlIssueKind::Exception, lastLine, L"out of memory while reading");
+    } catch (const std::bad_alloc&) {
+      owner->report(ECxmlIssueKind::Exception, lastLine, L"out of memory while reading");
+    }
+    locator = nullptr;
+  }
+  openElements.clear();
+  lastLine = 0;
+  return owner->getErrorCount() < 1;
+}
+
+void CxmlSaxHandler::setDocumentLocator(const Locator* newLocator) {
+  locator = newLocator;
+}
+
+void CxmlSaxHandler::startElement(const XMLCh* name, AttributeList& attributes) {
+  noteLine();
+  CxmlElement* parent = openElements.empty() ? nullptr : openElements.back().element;
+  auto read = std::make_unique<CxmlElement>(toWide(name));
+  for (XMLSize_t index = 0; index < attributes.getLength(); ++index) {
+    read->addAttribute(toWide(attributes.getName(index)), toWide(attributes.getValue(index)));
+  }
+  // The read element is only a carrier unless buildElement keeps it.
+  CxmlElement* kept = owner->buildElement(read.get(), parent);
+  if (kept == read.get()) {
+    static_cast<void>(read.release());
+  }
+  OpenElement open;
+  open.element = kept;
+  openElements.push_back(open);
+}
+
+void CxmlSaxHandler::endElement(const XMLCh* /*name*/) {
+  noteLine();
+  if (!openElements.empty()) {
+    openElements.pop_back();
+  }
+}
+
+void CxmlSaxHandler::characters(const XMLCh* chars, XMLSize_t length) {
+  noteLine();
+  if (openElements.empty() || openElements.back().element == nullptr) {
+    return;  // outside every element, or inside a left-out subtree
+  }
+  appendCharacters(openElements.back(), chars, length);
+}
+
+void CxmlSaxHandler::appendCharacters(OpenElement& open, const XMLCh* chars, XMLSize_t length) {
+  if (open.capped || chars == nullptr || length == 0) {
+    return;
+  }
+  const std::size_t limit = owner->getMaxTextLength();
+  const std::size_t room = limit - open.characters;
+  if (length > room) {
+    // What fits is kept, so the element holds exactly the first characters.
+    open.capped = true;
+    owner->report(ECxmlIssueKind::Error, lastLine,
+                  L"character data of element '" + open.element->getTag() + L"' exceeds " +
+                      std::to_wstring(limit) + L" characters; the rest is dropped");
+    length = room;
+  }
+  open.characters += length;
+  if (length > 0) {
+    open.element->appendText(toWide(chars, length));
+  }
+}
+
+InputSource* CxmlSaxHandler::resolveEntity(const XMLCh* /*publicId*/, const XMLCh* systemId) {
+  noteLine();
+  owner->report(ECxmlIssueKind::Error, lastLine,
+                L"external entity '" + toWide(systemId) + L"' refused");
+  // An empty source stands in, so that nothing of the entity is read.
+  static const XMLByte nothing = 0;
+  return new MemBufInputSource(&nothing, 0, "refused-entity", false);
+}
+
+void CxmlSaxHandler::warning(const SAXParseException& exception) {
+  reportParseException(ECxmlIssueKind::Warning, exception);
+}
+
+void CxmlSaxHandler::error(const SAXParseException& exception) {
+  reportParseException(ECxmlIssueKind::Error, exception);
+}
+
+void CxmlSaxHandler::fatalError(const SAXParseException& exception) {
+  reportParseException(ECxmlIssueKind::FatalError, exception);
+}
+
+void CxmlSaxHandler::onXMLException(const XMLException& exception) {
+  owner->report(ECxmlIssueKind::Exception, lastLine, toWide(exception.getMessage()));
+}
+
+void CxmlSaxHandler::reportParseException(ECxmlIssueKind kind, const SAXParseException& exception) {
+  owner->report(kind, exception.getLineNumber(), stripMessagePrefix(toWide(exception.getMessage())));
+}
+
+// The locator is read only inside the reader's callbacks; once the reader has
+// given up, the last line seen there is what a late failure refers to.
+void CxmlSaxHandler::noteLine() {
+  if (locator != nullptr) {
+    lastLine = static_cast<std::uint64_t>(locator->getLineNumber());
+  }
+}

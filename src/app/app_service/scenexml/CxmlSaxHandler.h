@@ -1,0 +1,61 @@
+#pragma once
+
+// Internal to the scene-description library: connects CxmlParser to the
+// Xerces-C SAX reader. Not installed with the public headers, because it
+// exposes Xerces-C types.
+
+#include "CxmlParser.h"
+
+#include <xercesc/sax/HandlerBase.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CxmlSaxHandler : public xercesc::HandlerBase {
+public:
+  explicit CxmlSaxHandler(CxmlParser* owner);
+  ~CxmlSaxHandler() override;
+  CxmlSaxHandler(const CxmlSaxHandler&) = delete;
+  CxmlSaxHandler& operator=(const CxmlSaxHandler&) = delete;
+
+  // Each runs one parse and returns true when no error was counted.
+  bool parse(const std::wstring& path);
+  bool parseBuffer(const char* bytes, std::size_t length);
+  bool parseStandardInput();
+
+  // DocumentHandler
+  void setDocumentLocator(const xercesc::Locator* locator) override;
+  void startElement(const XMLCh* name, xercesc::AttributeList& attributes) override;
+  void endElement(const XMLCh* name) override;
+  void characters(const XMLCh* chars, XMLSize_t length) override;
+
+  // EntityResolver: every external entity is refused.
+  xercesc::InputSource* resolveEntity(const XMLCh* publicId, const XMLCh* systemId) override;
+
+  // ErrorHandler
+  void warning(const xercesc::SAXParseException& exception) override;
+  void error(const xercesc::SAXParseException& exception) override;
+  void fatalError(const xercesc::SAXParseException& exception) override;
+
+protected:
+  virtual void onXMLException(const xercesc::XMLException& exception);
+
+private:
+  struct OpenElement {
+    CxmlElement* element = nullptr;  // null: left out with its subtree
+    std::size_t characters = 0;      // content received so far
+    bool capped = false;             // over the limit: further content dropped
+  };
+
+  bool run(const xercesc::InputSource& source);
+  void appendCharacters(OpenElement& open, const XMLCh* chars, XMLSize_t length);
+  void noteLine();
+  void reportParseException(ECxmlIssueKind kind, const xercesc::SAXParseException& exception);
+
+  CxmlParser* owner;
+  const xercesc::Locator* locator = nullptr;
+  std::vector<OpenElement> openElements;  // innermost last; owns nothing
+  std::uint64_t lastLine = 0;
+};

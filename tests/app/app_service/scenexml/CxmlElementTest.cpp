@@ -1,0 +1,136 @@
+#include <app_service/scenexml/CxmlAttribute.h>
+#include <app_service/scenexml/CxmlElement.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Records its own destruction, so ownership can be checked exactly.
+class CountedElement : public CxmlElement {
+public:
+  CountedElement(const std::wstring& tag, std::vector<std::wstring>& destroyed)
+      : CxmlElement(tag), destroyed(destroyed) {}
+  ~CountedElement() override { destroyed.push_back(getTag()); }
+
+private:
+  std::vector<std::wstring>& destroyed;
+};
+
+TEST(CxmlElementTest, OwnsChildrenAndDeletesEachOnceInOrder) {
+  std::vector<std::wstring> destroyed;
+  {
+    CxmlElement root(L"ROOT");
+    CxmlElement* first = root.addChild(new CountedElement(L"A", destroyed));
+    first->addChild(new CountedElement(L"A1", destroyed));
+    root.addChild(new CountedElement(L"B", destroyed));
+    EXPECT_EQ(root.getChildCount(), 2);
+  }
+  EXPECT_EQ(destroyed, std::vector<std::wstring>({L"A", L"A1", L"B"}));
+}
+
+TEST(CxmlElementTest, RemoveChildHandsTheChildBack) {
+  std::vector<std::wstring> destroyed;
+  std::unique_ptr<CxmlElement> taken;
+  {
+    CxmlElement root(L"ROOT");
+    CxmlElement* a = root.addChild(new CountedElement(L"A", destroyed));
+    CxmlElement* b = root.addChild(new CountedElement(L"B", destroyed));
+    ASSERT_TRUE(root.removeChild(a));
+    taken.reset(a);
+    EXPECT_EQ(root.getChildCount(), 1);
+    EXPECT_EQ(root.getChild(0), b);
+  }
+  EXPECT_EQ(destroyed, std::vector<std::wstring>({L"B"}));
+  taken.reset();
+  EXPECT_EQ(destroyed, std::vector<std::wstring>({L"B", L"A"}));
+}
+
+TEST(CxmlElementTest, RemoveChildOfNullOrAStrangerChangesNothing) {
+  CxmlElement root(L"ROOT");
+  CxmlElement other(L"OTHER");
+  CxmlElement* strangersChild = other.addChild(L"X");
+  root.addChild(L"A");
+  EXPECT_FALSE(root.removeChild(nullptr));
+  EXPECT_FALSE(root.removeChild(strangersChild));
+  EXPECT_EQ(root.getChildCount(), 1);
+  EXPECT_EQ(other.getChildCount(), 1);
+}
+
+TEST(CxmlElementTest, AddChildRefusesNullAndItself) {
+  CxmlElement root(L"ROOT");
+  EXPECT_EQ(root.addChild(nullptr), nullptr);
+  EXPECT_EQ(root.addChild(&root), nullptr);
+  EXPECT_EQ(root.getChildCount(), 0);
+}
+
+TEST(CxmlElementTest, IndexAccessOutsideTheListsGivesNull) {
+  CxmlElement element(L"E");
+  element.addAttribute(L"a", L"1");
+  element.addChild(L"C");
+  EXPECT_NE(element.getAttribute(0), nullptr);
+  EXPECT_EQ(element.getAttribute(1), nullptr);
+  EXPECT_EQ(element.getAttribute(-1), nullptr);
+  EXPECT_NE(element.getChild(0), nullptr);
+  EXPECT_EQ(element.getChild(1), nullptr);
+  EXPECT_EQ(element.getChild(-1), nullptr);
+}
+
+TEST(CxmlElementTest, AttributesKeepTheirOrderAndCopies) {
+  CxmlElement element(L"E");
+  const CxmlAttribute original(L"x", L"1");
+  CxmlAttribute* copy = element.addAttribute(original);
+  element.addAttribute(L"y", L"2");
+  EXPECT_NE(copy, &original);
+  ASSERT_EQ(element.getAttributeCount(), 2);
+  EXPECT_EQ(element.getAttribute(0)->getName(), L"x");
+  EXPECT_EQ(element.getAttribute(0)->getValue(), L"1");
+  EXPECT_EQ(element.getAttribute(1)->getName(), L"y");
+}
+
+TEST(CxmlElementTest, TextOperations) {
+  CxmlElement element(L"E");
+  EXPECT_FALSE(element.hasText());
+  element.setText(L"a");
+  element.appendRawText(L"  b");
+  EXPECT_EQ(element.getText(), L"a  b");
+  EXPECT_TRUE(element.hasText());
+  element.setTag(L"F");
+  EXPECT_EQ(element.getTag(), L"F");
+}
+
+struct AppendTextCase {
+  std::vector<std::wstring> chunks;
+  std::wstring expected;
+};
+
+void PrintTo(const AppendTextCase& testCase, std::ostream* out) { *out << testing::PrintToString(testCase.chunks); }
+
+class AppendTextTest : public testing::TestWithParam<AppendTextCase> {};
+
+TEST_P(AppendTextTest, NormalisesBlankRunsPerChunk) {
+  CxmlElement element(L"E");
+  for (const std::wstring& chunk : GetParam().chunks) {
+    element.appendText(chunk);
+  }
+  EXPECT_EQ(element.getText(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AppendTextTest,
+    testing::Values(AppendTextCase{{L"  a  b\n\tc "}, L"a b c "},
+                    AppendTextCase{{std::wstring(85, L'x') + L" y"}, std::wstring(85, L'x') + L"\ny"},
+                    AppendTextCase{{std::wstring(79, L'x') + L" y"}, std::wstring(79, L'x') + L" y"},
+                    AppendTextCase{{std::wstring(80, L'x') + L" y"}, std::wstring(80, L'x') + L"\ny"},
+                    // A carriage return is an ordinary character.
+                    AppendTextCase{{L"a\r b"}, L"a\r b"},
+                    // Each chunk loses its own leading blanks and counts columns afresh.
+                    AppendTextCase{{L"a ", L"  b"}, L"a b"},
+                    AppendTextCase{{std::wstring(50, L'x'), std::wstring(50, L'y') + L" z"},
+                                   std::wstring(50, L'x') + std::wstring(50, L'y') + L" z"},
+                    AppendTextCase{{L" \t\n"}, L""}));
+
+}  // namespace
