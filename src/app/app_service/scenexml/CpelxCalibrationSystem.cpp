@@ -1,0 +1,21 @@
+#include "CpelxCalibrationSystem.h"
+
+#include "CpelxLocator.h"
+
+CpelxCalibrationSystem::CpelxCalibrationSystem() : CxmlElement(PelxVocabulary::CalibrationSystem::Tag) {}
+
+CpelxCalibrationSystem::~CpelxCalibrationSystem() = default;
+
+KVL_PELX_DEFINE_CHILDREN(CpelxCalibrationSystem, CPELX_CALIBRATION_SYSTEM_CHILDREN)
+
+bool CpelxCalibrationSystem::copyFrom(const CpelxCalibrationSystem& other) {
+  copyAttributesFrom(other);
+  copyChildrenFrom(other);
+  return true;
+}
+
+// Never left out: the element itself is content of the scene, even with
+// every value at its default.
+bool CpelxCalibrationSystem::isDefault() const { return false; }
+
+void CpelxCalibrationSystem::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }

@@ -1,0 +1,25 @@
+#include "CpelxExportPreferences.h"
+
+#include "CpelxBinaryObject.h"
+#include "CpelxBooleanValue.h"
+#include "CpelxCameraFrame.h"
+#include "CpelxColorValue.h"
+#include "CpelxGis.h"
+#include "CpelxIntegerValue.h"
+#include "CpelxRealValue.h"
+#include "CpelxStringValue.h"
+#include "CpelxTransform.h"
+
+CpelxExportPreferences::CpelxExportPreferences() : CxmlElement(PelxVocabulary::ExportPreferences::Tag) {}
+
+CpelxExportPreferences::~CpelxExportPreferences() = default;
+
+KVL_PELX_DEFINE_CHILDREN(CpelxExportPreferences, CPELX_EXPORT_PREFERENCES_CHILDREN)
+
+bool CpelxExportPreferences::copyFrom(const CpelxExportPreferences& other) {
+  copyAttributesFrom(other);
+  copyChildrenFrom(other);
+  return true;
+}
+
+void CpelxExportPreferences::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }

@@ -1,0 +1,28 @@
+#include "CpelxHorizon.h"
+
+#include "CpelxRotation.h"
+
+CpelxHorizon::CpelxHorizon() : CxmlElement(PelxVocabulary::Horizon::Tag) {}
+
+CpelxHorizon::~CpelxHorizon() = default;
+
+KVL_PELX_DEFINE_CHILDREN(CpelxHorizon, CPELX_HORIZON_CHILDREN)
+
+bool CpelxHorizon::copyFrom(const CpelxHorizon& other) {
+  copyAttributesFrom(other);
+  copyChildrenFrom(other);
+  return true;
+}
+
+void CpelxHorizon::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+
+// Every child must be default too (a zero rotation is): leaving the horizon
+// out drops its whole subtree, which must never lose a child that carries
+// content, such as an element the reader kept but did not recognise.
+bool CpelxHorizon::isDefault() const {
+  if (!attributesAtDefaults()) return false;
+  for (int index = 0; index < getChildCount(); ++index) {
+    if (!getChild(index)->isDefault()) return false;
+  }
+  return true;
+}

@@ -1,0 +1,66 @@
+#include "CpelxLookupTable.h"
+
+#include <iomanip>
+#include <list>
+#include <locale>
+#include <sstream>
+
+namespace {
+
+constexpr std::size_t kEntriesPerLine = 16;
+
+// A line break at the formatter's indentation (none over a narrow stream).
+std::wstring lineBreak(const CxmlFormatter& formatter) {
+  return L"\n" + std::wstring(static_cast<std::size_t>(formatter.getDepth()), L'\t');
+}
+
+} // namespace
+
+CpelxLookupTable::CpelxLookupTable() : CxmlElement(PelxVocabulary::LookupTable::Tag) {}
+
+CpelxLookupTable::~CpelxLookupTable() = default;
+
+bool CpelxLookupTable::copyFrom(const CpelxLookupTable& other) {
+  copyAttributesFrom(other);
+  entries = other.entries;
+  return true;
+}
+
+void CpelxLookupTable::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+
+bool CpelxLookupTable::isDefault() const { return attributesAtDefaults() && !hasText(); }
+
+bool CpelxLookupTable::hasText() const { return !entries.empty(); }
+
+void CpelxLookupTable::writeText(CxmlFormatter& formatter) const {
+  if (entries.empty()) {
+    return;
+  }
+  const std::wstring separator = lineBreak(formatter);
+  std::wostringstream out;
+  out.imbue(std::locale::classic());
+  for (std::size_t index = 0; index < entries.size(); ++index) {
+    if (index % kEntriesPerLine == 0) {
+      out << separator;
+    }
+    out << std::setw(3) << static_cast<unsigned int>(entries[index]) << L' ';
+  }
+  out << separator;
+  formatter.writeString(out.str());
+}
+
+void CpelxLookupTable::appendText(const std::wstring& characters) {
+  std::list<unsigned char> values;
+  CxmlTranscoder::readByteList(characters, values);
+  entries.insert(entries.end(), values.begin(), values.end());
+}
+
+void CpelxLookupTable::addEntry(std::uint8_t value) { entries.push_back(value); }
+
+unsigned int CpelxLookupTable::getEntryCount() const { return static_cast<unsigned int>(entries.size()); }
+
+std::uint8_t CpelxLookupTable::getEntry(unsigned int index) const {
+  return index < entries.size() ? entries[index] : 0;
+}
+
+void CpelxLookupTable::clearEntries() { entries.clear(); }

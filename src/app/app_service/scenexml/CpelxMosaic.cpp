@@ -1,0 +1,23 @@
+#include "CpelxMosaic.h"
+
+#include "CpelxCameraFrame.h"
+#include "CpelxCameraInfo.h"
+#include "CpelxHorizon.h"
+#include "CpelxHotSpot.h"
+#include "CpelxPanorama.h"
+#include "CpelxRenderArea.h"
+#include "CpelxStitching.h"
+
+CpelxMosaic::CpelxMosaic() : CxmlElement(PelxVocabulary::Mosaic::Tag) {}
+
+CpelxMosaic::~CpelxMosaic() = default;
+
+KVL_PELX_DEFINE_CHILDREN(CpelxMosaic, CPELX_MOSAIC_CHILDREN)
+
+bool CpelxMosaic::copyFrom(const CpelxMosaic& other) {
+  copyAttributesFrom(other);
+  copyChildrenFrom(other);
+  return true;
+}
+
+void CpelxMosaic::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }

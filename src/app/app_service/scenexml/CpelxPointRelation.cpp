@@ -1,0 +1,21 @@
+#include "CpelxPointRelation.h"
+
+#include "CpelxPosition.h"
+
+CpelxPointRelation::CpelxPointRelation() : CxmlElement(PelxVocabulary::PointRelation::Tag) {}
+
+CpelxPointRelation::~CpelxPointRelation() = default;
+
+KVL_PELX_DEFINE_CHILDREN(CpelxPointRelation, CPELX_POINT_RELATION_CHILDREN)
+
+bool CpelxPointRelation::copyFrom(const CpelxPointRelation& other) {
+  copyAttributesFrom(other);
+  copyChildrenFrom(other);
+  return true;
+}
+
+// Never left out: the element itself is content of the scene, even with
+// every value at its default.
+bool CpelxPointRelation::isDefault() const { return false; }
+
+void CpelxPointRelation::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }

@@ -1,0 +1,21 @@
+#include "CpelxPreferences.h"
+
+#include "CpelxCameraFrame.h"
+
+CpelxPreferences::CpelxPreferences() : CxmlElement(PelxVocabulary::Preferences::Tag) {}
+
+CpelxPreferences::~CpelxPreferences() = default;
+
+KVL_PELX_DEFINE_CHILDREN(CpelxPreferences, CPELX_PREFERENCES_CHILDREN)
+
+bool CpelxPreferences::copyFrom(const CpelxPreferences& other) {
+  copyChildrenFrom(other);
+  return true;
+}
+
+// Never left out: the element itself is content of the scene, even with
+// every value at its default.
+bool CpelxPreferences::isDefault() const { return false; }
+
+// No attributes of its own.
+void CpelxPreferences::writeAttributes(CxmlFormatter& formatter) const { (void)formatter; }

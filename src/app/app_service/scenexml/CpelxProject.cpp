@@ -1,0 +1,35 @@
+#include "CpelxProject.h"
+
+#include "CpelxAnimationPath.h"
+#include "CpelxBoundingBox.h"
+#include "CpelxCalibrationSystem.h"
+#include "CpelxCameraFrame.h"
+#include "CpelxCameraInfo.h"
+#include "CpelxChunk.h"
+#include "CpelxLocator.h"
+#include "CpelxMappingGroup.h"
+#include "CpelxPointRelation.h"
+#include "CpelxPreferences.h"
+#include "CpelxRuler.h"
+#include "CpelxSceneObject.h"
+#include "CpelxShot.h"
+#include "CpelxTimeRange.h"
+#include "CpelxXref.h"
+
+CpelxProject::CpelxProject() : CxmlElement(PelxVocabulary::Project::Tag) {}
+
+CpelxProject::~CpelxProject() = default;
+
+KVL_PELX_DEFINE_CHILDREN(CpelxProject, CPELX_PROJECT_CHILDREN)
+
+bool CpelxProject::copyFrom(const CpelxProject& other) {
+  copyAttributesFrom(other);
+  copyChildrenFrom(other);
+  return true;
+}
+
+// Never left out: the element itself is content of the scene, even with
+// every value at its default.
+bool CpelxProject::isDefault() const { return false; }
+
+void CpelxProject::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
