@@ -1,6 +1,8 @@
 #include "CpelxCalibrationSystem.h"
 
 #include "CpelxLocator.h"
+#include "CpelxReferenceAxis.h"
+#include "CpelxReferenceDistance.h"
 
 CpelxCalibrationSystem::CpelxCalibrationSystem() : CxmlElement(PelxVocabulary::CalibrationSystem::Tag) {}
 

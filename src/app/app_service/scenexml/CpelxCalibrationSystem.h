@@ -6,6 +6,8 @@
 #include <kvl_app_service_export.h>
 
 class CpelxLocator;
+class CpelxReferenceAxis;
+class CpelxReferenceDistance;
 
 // "CSYS": a calibration system: its number, name, first locator ("l0") and
 // its own locators.
@@ -15,7 +17,9 @@ class CpelxLocator;
   ATTRIBUTE(PelxInt, l0, L0, 0, PelxUnlessDefault)
 
 #define CPELX_CALIBRATION_SYSTEM_CHILDREN(CHILD_LIST, CHILD_SINGLE) \
-  CHILD_LIST(CpelxLocator, Locator)
+  CHILD_LIST(CpelxLocator, Locator) \
+  CHILD_LIST(CpelxReferenceAxis, ReferenceAxis) \
+  CHILD_SINGLE(CpelxReferenceDistance, ReferenceDistance)
 
 class KVL_APP_SERVICE_EXPORT CpelxCalibrationSystem : public CxmlElement {
 public:

@@ -1,11 +1,18 @@
 #include "CpelxCameraInfo.h"
 
+#include "CpelxCameraConstraint.h"
+#include "CpelxCameraDistortion.h"
+#include "CpelxCameraResponse.h"
+
 CpelxCameraInfo::CpelxCameraInfo() : CxmlElement(PelxVocabulary::CameraInfo::Tag) {}
 
 CpelxCameraInfo::~CpelxCameraInfo() = default;
 
+KVL_PELX_DEFINE_CHILDREN(CpelxCameraInfo, CPELX_CAMERA_INFO_CHILDREN)
+
 bool CpelxCameraInfo::copyFrom(const CpelxCameraInfo& other) {
   copyAttributesFrom(other);
+  copyChildrenFrom(other);
   return true;
 }
 

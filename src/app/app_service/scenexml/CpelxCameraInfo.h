@@ -5,6 +5,10 @@
 
 #include <kvl_app_service_export.h>
 
+class CpelxCameraConstraint;
+class CpelxCameraDistortion;
+class CpelxCameraResponse;
+
 // "CINF": a camera model: sensor, film back, field of view, lens distortion
 // and principal point, each with the status of its value.
 #define CPELX_CAMERA_INFO_ATTRIBUTES(ATTRIBUTE, INT_LIST) \
@@ -34,6 +38,11 @@
   ATTRIBUTE(PelxReal, a, A, 0.0, PelxUnlessDefault) \
   ATTRIBUTE(DistoTypeKind, distoType, DistoType, 1, PelxUnlessDefault)
 
+#define CPELX_CAMERA_INFO_CHILDREN(CHILD_LIST, CHILD_SINGLE) \
+  CHILD_LIST(CpelxCameraConstraint, CameraConstraint) \
+  CHILD_SINGLE(CpelxCameraDistortion, CameraDistortion) \
+  CHILD_SINGLE(CpelxCameraResponse, CameraResponse)
+
 class KVL_APP_SERVICE_EXPORT CpelxCameraInfo : public CxmlElement {
 public:
   KVL_PELX_ENUMERATION(Type, PelxVocabulary::CameraInfo::TypeValues, PelxVocabulary::CameraInfo::TypeOtherValue)
@@ -49,4 +58,5 @@ public:
   void writeAttributes(CxmlFormatter& formatter) const override;
 
   KVL_PELX_ATTRIBUTES(CpelxCameraInfo, PelxVocabulary::CameraInfo, CPELX_CAMERA_INFO_ATTRIBUTES)
+  KVL_PELX_CHILDREN(CpelxCameraInfo, CPELX_CAMERA_INFO_CHILDREN)
 };

@@ -5,6 +5,10 @@
 
 #include <kvl_app_service_export.h>
 
+class CpelxEqualizationFunction;
+class CpelxExif;
+class CpelxImageFrame;
+
 // "IPLN": the image of a shot: projection kind ("k"), the file and its
 // source, frame range, interpolation mode ("im") and tone values.
 #define CPELX_IMAGE_PLANE_ATTRIBUTES(ATTRIBUTE, INT_LIST) \
@@ -22,6 +26,11 @@
   ATTRIBUTE(PelxReal, d, D, 0.0, PelxUnlessDefault) \
   ATTRIBUTE(PelxReal, eb, Eb, 0.0, PelxUnlessDefault)
 
+#define CPELX_IMAGE_PLANE_CHILDREN(CHILD_LIST, CHILD_SINGLE) \
+  CHILD_LIST(CpelxImageFrame, ImageFrame) \
+  CHILD_LIST(CpelxExif, Exif) \
+  CHILD_SINGLE(CpelxEqualizationFunction, EqualizationFunction)
+
 class KVL_APP_SERVICE_EXPORT CpelxImagePlane : public CxmlElement {
 public:
   KVL_PELX_ENUMERATION(K, PelxVocabulary::ImagePlane::KValues, PelxVocabulary::ImagePlane::KOtherValue)
@@ -35,4 +44,5 @@ public:
   void writeAttributes(CxmlFormatter& formatter) const override;
 
   KVL_PELX_ATTRIBUTES(CpelxImagePlane, PelxVocabulary::ImagePlane, CPELX_IMAGE_PLANE_ATTRIBUTES)
+  KVL_PELX_CHILDREN(CpelxImagePlane, CPELX_IMAGE_PLANE_CHILDREN)
 };

@@ -1,11 +1,16 @@
 #include "CpelxMappingGroup.h"
 
+#include "CpelxFaceGroup.h"
+
 CpelxMappingGroup::CpelxMappingGroup() : CxmlElement(PelxVocabulary::MappingGroup::Tag) {}
 
 CpelxMappingGroup::~CpelxMappingGroup() = default;
 
+KVL_PELX_DEFINE_CHILDREN(CpelxMappingGroup, CPELX_MAPPING_GROUP_CHILDREN)
+
 bool CpelxMappingGroup::copyFrom(const CpelxMappingGroup& other) {
   copyAttributesFrom(other);
+  copyChildrenFrom(other);
   return true;
 }
 

@@ -5,6 +5,8 @@
 
 #include <kvl_app_service_export.h>
 
+class CpelxFaceGroup;
+
 // "MGRP": a texture-mapping group: material ("m"), texture step ("du", "dv")
 // and whether it is selected ("s").
 #define CPELX_MAPPING_GROUP_ATTRIBUTES(ATTRIBUTE, INT_LIST) \
@@ -13,6 +15,9 @@
   ATTRIBUTE(PelxReal, du, Du, 1.0, PelxUnlessDefault) \
   ATTRIBUTE(PelxReal, dv, Dv, 1.0, PelxUnlessDefault) \
   ATTRIBUTE(PelxBool, s, S, false, PelxUnlessDefault)
+
+#define CPELX_MAPPING_GROUP_CHILDREN(CHILD_LIST, CHILD_SINGLE) \
+  CHILD_LIST(CpelxFaceGroup, FaceGroup)
 
 class KVL_APP_SERVICE_EXPORT CpelxMappingGroup : public CxmlElement {
 public:
@@ -24,4 +29,5 @@ public:
   void writeAttributes(CxmlFormatter& formatter) const override;
 
   KVL_PELX_ATTRIBUTES(CpelxMappingGroup, PelxVocabulary::MappingGroup, CPELX_MAPPING_GROUP_ATTRIBUTES)
+  KVL_PELX_CHILDREN(CpelxMappingGroup, CPELX_MAPPING_GROUP_CHILDREN)
 };

@@ -1,6 +1,12 @@
 #include "CpelxPreferences.h"
 
+#include "CpelxBinaryObject.h"
+#include "CpelxBooleanValue.h"
 #include "CpelxCameraFrame.h"
+#include "CpelxColorValue.h"
+#include "CpelxIntegerValue.h"
+#include "CpelxRealValue.h"
+#include "CpelxStringValue.h"
 
 CpelxPreferences::CpelxPreferences() : CxmlElement(PelxVocabulary::Preferences::Tag) {}
 

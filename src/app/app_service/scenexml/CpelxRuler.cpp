@@ -1,11 +1,17 @@
 #include "CpelxRuler.h"
 
+#include "CpelxTransform.h"
+#include "CpelxVertex.h"
+
 CpelxRuler::CpelxRuler() : CxmlElement(PelxVocabulary::Ruler::Tag) {}
 
 CpelxRuler::~CpelxRuler() = default;
 
+KVL_PELX_DEFINE_CHILDREN(CpelxRuler, CPELX_RULER_CHILDREN)
+
 bool CpelxRuler::copyFrom(const CpelxRuler& other) {
   copyAttributesFrom(other);
+  copyChildrenFrom(other);
   return true;
 }
 

@@ -1,6 +1,10 @@
 #include "CpelxSceneObject.h"
 
+#include "CpelxCompactMesh.h"
+#include "CpelxLine.h"
 #include "CpelxLocator.h"
+#include "CpelxMesh.h"
+#include "CpelxTransform.h"
 
 CpelxSceneObject::CpelxSceneObject() : CxmlElement(PelxVocabulary::SceneObject::Tag) {}
 

@@ -5,16 +5,26 @@
 
 #include <kvl_app_service_export.h>
 
+class CpelxCompactMesh;
+class CpelxLine;
 class CpelxLocator;
+class CpelxMesh;
+class CpelxSceneObject;
+class CpelxTransform;
 
-// "SOBJ": a named object of the scene with its sub-objects and locators.
+// "SOBJ": a named object of the scene: its transforms, sub-objects,
+// locators and geometry.
 #define CPELX_SCENE_OBJECT_ATTRIBUTES(ATTRIBUTE, INT_LIST) \
   ATTRIBUTE(PelxInt, i, I, 0, PelxUnlessDefault) \
   ATTRIBUTE(PelxText, n, N, L"", PelxUnlessDefault)
 
 #define CPELX_SCENE_OBJECT_CHILDREN(CHILD_LIST, CHILD_SINGLE) \
+  CHILD_LIST(CpelxTransform, Transform) \
   CHILD_LIST(CpelxSceneObject, SceneObject) \
-  CHILD_LIST(CpelxLocator, Locator)
+  CHILD_LIST(CpelxLocator, Locator) \
+  CHILD_SINGLE(CpelxCompactMesh, CompactMesh) \
+  CHILD_SINGLE(CpelxMesh, Mesh) \
+  CHILD_SINGLE(CpelxLine, Line)
 
 class KVL_APP_SERVICE_EXPORT CpelxSceneObject : public CxmlElement {
 public:

@@ -3,7 +3,7 @@
 #include "CxmlDocument.h"
 #include "CxmlElement.h"
 #include "CxmlPlatform.h"
-#include "CxmlSaxHandler.h"
+#include "CxrsParser.h"
 
 class CxmlParserPrivate {
 public:
@@ -21,7 +21,7 @@ bool CxmlParser::parse(const std::wstring& path, CxmlDocument* document) {
   if (!beginParse(document)) {
     return false;
   }
-  CxmlSaxHandler handler(this);
+  CxrsParser handler(this);
   return handler.parse(path);
 }
 
@@ -29,7 +29,7 @@ bool CxmlParser::parseBuffer(const char* bytes, std::size_t length, CxmlDocument
   if (!beginParse(document)) {
     return false;
   }
-  CxmlSaxHandler handler(this);
+  CxrsParser handler(this);
   return handler.parseBuffer(bytes, length);
 }
 
@@ -37,7 +37,7 @@ bool CxmlParser::parseStandardInput(CxmlDocument* document) {
   if (!beginParse(document)) {
     return false;
   }
-  CxmlSaxHandler handler(this);
+  CxrsParser handler(this);
   return handler.parseStandardInput();
 }
 

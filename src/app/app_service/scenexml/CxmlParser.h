@@ -13,7 +13,7 @@
 class CxmlDocument;
 class CxmlElement;
 class CxmlParserPrivate;
-class CxmlSaxHandler;
+class CxrsParser;
 
 // What the XML reader reported during a parse.
 enum class ECxmlIssueKind { Warning, Error, FatalError, Exception };
@@ -85,7 +85,7 @@ protected:
   CxmlDocument* getDocument() const;
 
 private:
-  friend class CxmlSaxHandler;
+  friend class CxrsParser;
 
   // False (one error counted) when the XML reader cannot be started.
   bool beginParse(CxmlDocument* document);

@@ -1,4 +1,4 @@
-#include "CxmlSaxHandler.h"
+#include "CxrsParser.h"
 
 #include "CxmlAttribute.h"
 #include "CxmlElement.h"
@@ -67,11 +67,11 @@ std::wstring stripMessagePrefix(std::wstring message) {
 
 } // namespace
 
-CxmlSaxHandler::CxmlSaxHandler(CxmlParser* owner) : owner(owner) {}
+CxrsParser::CxrsParser(CxmlParser* owner) : owner(owner) {}
 
-CxmlSaxHandler::~CxmlSaxHandler() = default;
+CxrsParser::~CxrsParser() = default;
 
-bool CxmlSaxHandler::parse(const std::wstring& path) {
+bool CxrsParser::parse(const std::wstring& path) {
   // The file is read here rather than by the reader so that any path the
   // platform can open works, whatever its characters.
   QFile file(QString::fromStdWString(path));
@@ -92,19 +92,19 @@ bool CxmlSaxHandler::parse(const std::wstring& path) {
   return run(source);
 }
 
-bool CxmlSaxHandler::parseBuffer(const char* bytes, std::size_t length) {
+bool CxrsParser::parseBuffer(const char* bytes, std::size_t length) {
   static const char empty = '\0';
   MemBufInputSource source(reinterpret_cast<const XMLByte*>(bytes != nullptr ? bytes : &empty),
                            bytes != nullptr ? length : 0, kBufferSourceName, false);
   return run(source);
 }
 
-bool CxmlSaxHandler::parseStandardInput() {
+bool CxrsParser::parseStandardInput() {
   StdInInputSource source;
   return run(source);
 }
 
-bool CxmlSaxHandler::run(const InputSource& source) {
+bool CxrsParser::run(const InputSource& source) {
   openElements.clear();
   locator = nullptr;
   lastLine = 0;
@@ -134,11 +134,11 @@ bool CxmlSaxHandler::run(const InputSource& source) {
   return owner->getErrorCount() < 1;
 }
 
-void CxmlSaxHandler::setDocumentLocator(const Locator* newLocator) {
+void CxrsParser::setDocumentLocator(const Locator* newLocator) {
   locator = newLocator;
 }
 
-void CxmlSaxHandler::startElement(const XMLCh* name, AttributeList& attributes) {
+void CxrsParser::startElement(const XMLCh* name, AttributeList& attributes) {
   noteLine();
   CxmlElement* parent = openElements.empty() ? nullptr : openElements.back().element;
   auto read = std::make_unique<CxmlElement>(toWide(name));
@@ -155,14 +155,14 @@ void CxmlSaxHandler::startElement(const XMLCh* name, AttributeList& attributes) 
   openElements.push_back(open);
 }
 
-void CxmlSaxHandler::endElement(const XMLCh* /*name*/) {
+void CxrsParser::endElement(const XMLCh* /*name*/) {
   noteLine();
   if (!openElements.empty()) {
     openElements.pop_back();
   }
 }
 
-void CxmlSaxHandler::characters(const XMLCh* chars, XMLSize_t length) {
+void CxrsParser::characters(const XMLCh* chars, XMLSize_t length) {
   noteLine();
   if (openElements.empty() || openElements.back().element == nullptr) {
     return;  // outside every element, or inside a left-out subtree
@@ -170,7 +170,7 @@ void CxmlSaxHandler::characters(const XMLCh* chars, XMLSize_t length) {
   appendCharacters(openElements.back(), chars, length);
 }
 
-void CxmlSaxHandler::appendCharacters(OpenElement& open, const XMLCh* chars, XMLSize_t length) {
+void CxrsParser::appendCharacters(OpenElement& open, const XMLCh* chars, XMLSize_t length) {
   if (open.capped || chars == nullptr || length == 0) {
     return;
   }
@@ -190,7 +190,7 @@ void CxmlSaxHandler::appendCharacters(OpenElement& open, const XMLCh* chars, XML
   }
 }
 
-InputSource* CxmlSaxHandler::resolveEntity(const XMLCh* /*publicId*/, const XMLCh* systemId) {
+InputSource* CxrsParser::resolveEntity(const XMLCh* /*publicId*/, const XMLCh* systemId) {
   noteLine();
   owner->report(ECxmlIssueKind::Error, lastLine,
                 L"external entity '" + toWide(systemId) + L"' refused");
@@ -199,29 +199,29 @@ InputSource* CxmlSaxHandler::resolveEntity(const XMLCh* /*publicId*/, const XMLC
   return new MemBufInputSource(&nothing, 0, "refused-entity", false);
 }
 
-void CxmlSaxHandler::warning(const SAXParseException& exception) {
+void CxrsParser::warning(const SAXParseException& exception) {
   reportParseException(ECxmlIssueKind::Warning, exception);
 }
 
-void CxmlSaxHandler::error(const SAXParseException& exception) {
+void CxrsParser::error(const SAXParseException& exception) {
   reportParseException(ECxmlIssueKind::Error, exception);
 }
 
-void CxmlSaxHandler::fatalError(const SAXParseException& exception) {
+void CxrsParser::fatalError(const SAXParseException& exception) {
   reportParseException(ECxmlIssueKind::FatalError, exception);
 }
 
-void CxmlSaxHandler::onXMLException(const XMLException& exception) {
+void CxrsParser::onXMLException(const XMLException& exception) {
   owner->report(ECxmlIssueKind::Exception, lastLine, toWide(exception.getMessage()));
 }
 
-void CxmlSaxHandler::reportParseException(ECxmlIssueKind kind, const SAXParseException& exception) {
+void CxrsParser::reportParseException(ECxmlIssueKind kind, const SAXParseException& exception) {
   owner->report(kind, exception.getLineNumber(), stripMessagePrefix(toWide(exception.getMessage())));
 }
 
 // The locator is read only inside the reader's callbacks; once the reader has
 // given up, the last line seen there is what a late failure refers to.
-void CxmlSaxHandler::noteLine() {
+void CxrsParser::noteLine() {
   if (locator != nullptr) {
     lastLine = static_cast<std::uint64_t>(locator->getLineNumber());
   }

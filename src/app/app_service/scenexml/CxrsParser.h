@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-class CxmlSaxHandler : public xercesc::HandlerBase {
+class CxrsParser : public xercesc::HandlerBase {
 public:
-  explicit CxmlSaxHandler(CxmlParser* owner);
-  ~CxmlSaxHandler() override;
-  CxmlSaxHandler(const CxmlSaxHandler&) = delete;
-  CxmlSaxHandler& operator=(const CxmlSaxHandler&) = delete;
+  explicit CxrsParser(CxmlParser* owner);
+  ~CxrsParser() override;
+  CxrsParser(const CxrsParser&) = delete;
+  CxrsParser& operator=(const CxrsParser&) = delete;
 
   // Each runs one parse and returns true when no error was counted.
   bool parse(const std::wstring& path);
