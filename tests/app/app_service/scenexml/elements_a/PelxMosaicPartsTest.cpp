@@ -1,5 +1,5 @@
 // Mosaics and their panorama, horizon, hot spots and addresses.
-#include "PelxTestSupport.h"
+#include "../PelxTestSupport.h"
 
 #include <app_service/scenexml/CpelxCameraInfo.h>
 #include <app_service/scenexml/CpelxContourMask.h>

@@ -1,6 +1,6 @@
 // Export preferences, materials, clusters, camera constraints, tracks and
 // reference systems.
-#include "PelxTestSupport.h"
+#include "../PelxTestSupport.h"
 
 #include <app_service/scenexml/CpelxBinaryObject.h>
 #include <app_service/scenexml/CpelxBoundingBox.h>

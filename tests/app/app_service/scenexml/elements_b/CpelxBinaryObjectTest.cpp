@@ -1,4 +1,4 @@
-#include "ElementsBTestSupport.h"
+#include "../PelxTestSupport.h"
 
 #include <app_service/scenexml/CpelxBinaryObject.h>
 
@@ -34,7 +34,7 @@ TEST(CpelxBinaryObjectTest, FreshElementIsLeftOut) {
   EXPECT_EQ(blob.getData(), nullptr);
   EXPECT_FALSE(blob.hasText());
   EXPECT_TRUE(blob.isDefault());
-  EXPECT_EQ(writtenNarrow(blob), "");
+  EXPECT_EQ(PelxTestSupport::written(blob), "");
 }
 
 struct SetDataCase {
@@ -57,7 +57,7 @@ TEST_P(CpelxBinaryObjectSetDataTest, PadsToGroupsAndWritesBase64) {
   EXPECT_EQ(blob.getPad(), param.pad);
   EXPECT_EQ(blob.getS(), bytes.size());
   EXPECT_TRUE(blob.isSizeConsistent());
-  EXPECT_EQ(writtenNarrow(blob), "<VBLOB n=\"key\" s=\"" + std::to_string(bytes.size()) + "\">\n<![CDATA[\n" +
+  EXPECT_EQ(PelxTestSupport::written(blob), "<VBLOB n=\"key\" s=\"" + std::to_string(bytes.size()) + "\">\n<![CDATA[\n" +
                                      param.content + "\n]]>\n</VBLOB>\n");
 }
 
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, CpelxBinaryObjectDecodeTest, ::testing::ValuesIn
 TEST(CpelxBinaryObjectTest, PartialGroupIsWrittenWithFill) {
   auto blob = decoded({L"TQ"});
   blob->setS(1);
-  EXPECT_EQ(writtenNarrow(*blob), "<VBLOB n=\"\" s=\"1\">\n<![CDATA[\nTQ==\n]]>\n</VBLOB>\n");
+  EXPECT_EQ(PelxTestSupport::written(*blob), "<VBLOB n=\"\" s=\"1\">\n<![CDATA[\nTQ==\n]]>\n</VBLOB>\n");
 }
 
 TEST(CpelxBinaryObjectTest, WrittenPaddedDataReadsBack) {

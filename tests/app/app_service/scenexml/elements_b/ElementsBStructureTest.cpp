@@ -1,4 +1,4 @@
-#include "ElementsBTestSupport.h"
+#include "../PelxTestSupport.h"
 
 #include <app_service/scenexml/CpelxCameraDistortion.h>
 #include <app_service/scenexml/CpelxContourMask.h>
@@ -110,7 +110,7 @@ TEST(ElementsBStructureTest, ImageFrameCopyIsDeepAndInTableOrder) {
   EXPECT_EQ(target.getContourMask(0)->getVertex(0)->getZ(), 3.0);
   // The surplus masks are deleted, not left behind in the generic list.
   EXPECT_EQ(target.getChildCount(), 3);
-  EXPECT_EQ(writtenNarrow(target),
+  EXPECT_EQ(PelxTestSupport::written(target),
             "<IFRM t=\"8\">\n<CTR i=\"0\" t=\"\">\n<V x=\"0\" y=\"0\" z=\"3\"/>\n</CTR>\n"
             "<M i=\"1\" x=\"0\" y=\"0\" z=\"0\"/>\n<M x=\"0\" y=\"0\" z=\"0\">\n<TKP o=\"2\"/>\n</M>\n</IFRM>\n");
 }
@@ -176,11 +176,11 @@ TEST(ElementsBStructureTest, CameraDistortionFollowsItsFunction) {
   ASSERT_NE(copy.getFunc(), nullptr);
   EXPECT_EQ(copy.getFunc()->getDim(), 2u);
   EXPECT_EQ(copy.getFunc()->getRow(0), (std::vector<double>{1.0, 2.0}));
-  EXPECT_EQ(writtenNarrow(copy), writtenNarrow(distortion));
+  EXPECT_EQ(PelxTestSupport::written(copy), PelxTestSupport::written(distortion));
 
   distortion.removeFunc();
   EXPECT_TRUE(distortion.isDefault());
-  EXPECT_EQ(writtenNarrow(distortion), "");
+  EXPECT_EQ(PelxTestSupport::written(distortion), "");
 }
 
 TEST(ElementsBStructureTest, EqualizationCopiesPairFunctions) {
@@ -194,7 +194,7 @@ TEST(ElementsBStructureTest, EqualizationCopiesPairFunctions) {
   ASSERT_EQ(target.getPairEqualizationFuncCount(), 2u);
   EXPECT_EQ(target.getPairEqualizationFunc(0)->getI(), 4u);
   EXPECT_EQ(target.getPairEqualizationFunc(1)->getW(), 640u);
-  EXPECT_EQ(writtenNarrow(target), writtenNarrow(source));
+  EXPECT_EQ(PelxTestSupport::written(target), PelxTestSupport::written(source));
 }
 
 TEST(ElementsBStructureTest, ContourMaskCopiesVertices) {

@@ -1,4 +1,4 @@
-#include "ElementsBTestSupport.h"
+#include "../PelxTestSupport.h"
 
 #include <app_service/scenexml/CpelxBooleanValue.h>
 #include <app_service/scenexml/CpelxCameraDistortion.h>
@@ -61,7 +61,7 @@ TEST_P(ElementsBWriteTest, WritesWhatItsRulesKeep) {
   const WriteCase& param = GetParam();
   std::unique_ptr<CxmlElement> element = param.make();
   EXPECT_EQ(element->isDefault(), param.isDefault);
-  EXPECT_EQ(writtenNarrow(*element), param.written);
+  EXPECT_EQ(PelxTestSupport::written(*element), param.written);
 }
 
 const WriteCase kWriteCases[] = {
@@ -257,7 +257,7 @@ TEST(ElementsBReadTest, BuilderRowsConvertAttributeTexts) {
   PelxTable::readAttributes(gis, read, transcoder);
   EXPECT_EQ(gis.getDatum(), 0);
   EXPECT_EQ(gis.getX(), 2.5);
-  EXPECT_EQ(writtenNarrow(gis), "<GIS datum=\"\" x=\"2.5\" y=\"0\" z=\"0\" csys=\"\" extra=\"kept\"/>\n");
+  EXPECT_EQ(PelxTestSupport::written(gis), "<GIS datum=\"\" x=\"2.5\" y=\"0\" z=\"0\" csys=\"\" extra=\"kept\"/>\n");
 
   CxmlElement readColor(L"VCLR");
   readColor.addAttribute(L"r", L"300");

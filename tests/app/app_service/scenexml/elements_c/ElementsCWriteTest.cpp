@@ -1,4 +1,7 @@
-#include "ElementsCTestSupport.h"
+#include "../PelxTestSupport.h"
+
+using PelxTestSupport::written;
+using PelxTestSupport::writtenWide;
 
 #include <app_service/scenexml/CpelxCameraResponse.h>
 #include <app_service/scenexml/CpelxFunc.h>
