@@ -11,6 +11,7 @@ public:
   int errorCount = 0;
   std::vector<CxmlParseIssue> issues;
   std::size_t maxTextLength = CxmlParser::kDefaultMaxTextLength;
+  std::size_t maxInflatedSize = CxmlParser::kDefaultMaxInflatedSize;
 };
 
 CxmlParser::CxmlParser() : d(std::make_unique<CxmlParserPrivate>()) {}
@@ -55,6 +56,14 @@ std::size_t CxmlParser::getMaxTextLength() const {
 
 void CxmlParser::setMaxTextLength(std::size_t maxCharacters) {
   d->maxTextLength = maxCharacters;
+}
+
+std::size_t CxmlParser::getMaxInflatedSize() const {
+  return d->maxInflatedSize;
+}
+
+void CxmlParser::setMaxInflatedSize(std::size_t maxBytes) {
+  d->maxInflatedSize = maxBytes;
 }
 
 CxmlElement* CxmlParser::buildElement(CxmlElement* read, CxmlElement* parent) {

@@ -38,6 +38,11 @@ struct KVL_APP_SERVICE_EXPORT CxmlParseIssue {
 // expansions are allowed per document, and character data of one element is
 // capped at getMaxTextLength() characters (the rest is dropped, one error).
 //
+// A file or buffer that starts with the gzip signature is inflated in memory
+// first (all concatenated members, as one text), to at most
+// getMaxInflatedSize() bytes; a larger result, or a corrupt or cut-off
+// stream, is one error and nothing is read.
+//
 // A parse succeeds when no error was counted; warnings do not count. The
 // tree built up to an error stays in the document. Errors are not logged:
 // they go to the on... hooks and are kept for getIssues().
@@ -48,6 +53,9 @@ public:
   static constexpr unsigned kEntityExpansionLimit = 100;
   // Characters of content one element may receive (64 Mi, 256 MiB as text).
   static constexpr std::size_t kDefaultMaxTextLength = std::size_t(64) << 20;
+  // Bytes a compressed input may inflate to (1 GiB): room for any real scene,
+  // while a decompression bomb stops long before memory runs out.
+  static constexpr std::size_t kDefaultMaxInflatedSize = std::size_t(1) << 30;
   // Issues kept per parse; later ones are still counted.
   static constexpr std::size_t kMaxRecordedIssues = 100;
 
@@ -57,7 +65,8 @@ public:
   CxmlParser& operator=(const CxmlParser&) = delete;
 
   // The input may be UTF-8 or UTF-16 (with a byte-order mark, or as its
-  // XML declaration says). The document is not emptied first.
+  // XML declaration says), either optionally gzip-compressed (standard input
+  // is read as a stream and must be plain). The document is not emptied first.
   bool parse(const std::wstring& path, CxmlDocument* document);
   bool parseBuffer(const char* bytes, std::size_t length, CxmlDocument* document);
   bool parseStandardInput(CxmlDocument* document);
@@ -69,6 +78,9 @@ public:
 
   std::size_t getMaxTextLength() const;
   void setMaxTextLength(std::size_t maxCharacters);
+
+  std::size_t getMaxInflatedSize() const;
+  void setMaxInflatedSize(std::size_t maxBytes);
 
 protected:
   // Takes over or drops the read element; returns the element that stays

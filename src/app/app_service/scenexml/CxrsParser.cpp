@@ -17,8 +17,13 @@
 #include <xercesc/util/XMLException.hpp>
 #include <xercesc/util/XMLString.hpp>
 
+#include <zlib.h>
+
+#include <algorithm>
+#include <climits>
 #include <memory>
 #include <new>
+#include <string>
 
 using namespace xercesc;
 
@@ -65,6 +70,92 @@ std::wstring stripMessagePrefix(std::wstring message) {
   return message;
 }
 
+bool hasGzipSignature(const char* bytes, std::size_t length) {
+  return bytes != nullptr && length >= 2 && static_cast<unsigned char>(bytes[0]) == 0x1F &&
+         static_cast<unsigned char>(bytes[1]) == 0x8B;
+}
+
+// Owns one zlib inflate stream that reads gzip members only.
+class GzipStream {
+public:
+  GzipStream() { started = inflateInit2(&stream, 16 + MAX_WBITS) == Z_OK; }
+  ~GzipStream() {
+    if (started) {
+      inflateEnd(&stream);
+    }
+  }
+  GzipStream(const GzipStream&) = delete;
+  GzipStream& operator=(const GzipStream&) = delete;
+
+  bool started = false;
+  z_stream stream{};
+};
+
+std::wstring zlibProblem(const z_stream& stream, int status) {
+  const char* message = stream.msg != nullptr ? stream.msg : zError(status);
+  return QString::fromUtf8(message).toStdWString();
+}
+
+// Grows the buffer geometrically but never reserves beyond the limit, so a
+// bomb costs at most the limit in memory.
+void appendBounded(std::string& out, const unsigned char* chunk, std::size_t size, std::size_t limit) {
+  const std::size_t needed = out.size() + size;
+  if (needed > out.capacity()) {
+    out.reserve(std::min(limit, std::max(needed, out.capacity() * 2)));
+  }
+  out.append(reinterpret_cast<const char*>(chunk), size);
+}
+
+// avail_in is narrower than size_t, so huge inputs are fed in slices.
+void feedInput(z_stream& stream, const unsigned char*& next, std::size_t& remaining) {
+  if (stream.avail_in > 0 || remaining == 0) {
+    return;
+  }
+  const std::size_t slice = std::min<std::size_t>(remaining, UINT_MAX);
+  stream.next_in = const_cast<unsigned char*>(next);
+  stream.avail_in = static_cast<uInt>(slice);
+  next += slice;
+  remaining -= slice;
+}
+
+// Inflates every concatenated gzip member into out, at most limit bytes.
+// Returns an empty text on success, else what went wrong.
+std::wstring inflateGzip(const char* bytes, std::size_t length, std::size_t limit, std::string& out) {
+  GzipStream gzip;
+  if (!gzip.started) {
+    return L"Compressed scene description cannot be read: zlib could not be started";
+  }
+  z_stream& stream = gzip.stream;
+  const unsigned char* next = reinterpret_cast<const unsigned char*>(bytes);
+  std::size_t remaining = length;
+  constexpr std::size_t kChunkSize = 64 * 1024;
+  std::unique_ptr<unsigned char[]> chunk(new unsigned char[kChunkSize]);
+  for (;;) {
+    feedInput(stream, next, remaining);
+    stream.next_out = chunk.get();
+    stream.avail_out = static_cast<uInt>(kChunkSize);
+    const int status = inflate(&stream, Z_NO_FLUSH);
+    const std::size_t produced = kChunkSize - stream.avail_out;
+    if (produced > limit - out.size()) {
+      return L"Compressed scene description exceeds " + std::to_wstring(limit) +
+             L" bytes when inflated";
+    }
+    appendBounded(out, chunk.get(), produced, limit);
+    if (status == Z_STREAM_END) {
+      if (stream.avail_in == 0 && remaining == 0) {
+        return std::wstring();
+      }
+      inflateReset(&stream);  // another member follows
+    } else if (status == Z_BUF_ERROR && stream.avail_in == 0 && remaining == 0) {
+      return L"Compressed scene description is cut off: zlib reached the end of the input "
+             L"inside a compressed member";
+    } else if (status != Z_OK) {
+      return L"Compressed scene description is corrupt: zlib reports '" + zlibProblem(stream, status) +
+             L"'";
+    }
+  }
+}
+
 } // namespace
 
 CxrsParser::CxrsParser(CxmlParser* owner) : owner(owner) {}
@@ -87,15 +178,37 @@ bool CxrsParser::parse(const std::wstring& path) {
     return false;
   }
   const QByteArray name = QString::fromStdWString(path).toUtf8();
-  MemBufInputSource source(reinterpret_cast<const XMLByte*>(bytes.constData()),
-                           static_cast<XMLSize_t>(bytes.size()), name.constData(), false);
-  return run(source);
+  return parseBytes(bytes.constData(), static_cast<std::size_t>(bytes.size()), name.constData());
 }
 
 bool CxrsParser::parseBuffer(const char* bytes, std::size_t length) {
+  return parseBytes(bytes, length, kBufferSourceName);
+}
+
+bool CxrsParser::parseBytes(const char* bytes, std::size_t length, const char* sourceName) {
+  if (hasGzipSignature(bytes, length)) {
+    return parseCompressed(bytes, length, sourceName);
+  }
   static const char empty = '\0';
   MemBufInputSource source(reinterpret_cast<const XMLByte*>(bytes != nullptr ? bytes : &empty),
-                           bytes != nullptr ? length : 0, kBufferSourceName, false);
+                           bytes != nullptr ? length : 0, sourceName, false);
+  return run(source);
+}
+
+bool CxrsParser::parseCompressed(const char* bytes, std::size_t length, const char* sourceName) {
+  std::string inflated;
+  std::wstring problem;
+  try {
+    problem = inflateGzip(bytes, length, owner->getMaxInflatedSize(), inflated);
+  } catch (const std::bad_alloc&) {
+    problem = L"out of memory while inflating the compressed scene description";
+  }
+  if (!problem.empty()) {
+    owner->report(ECxmlIssueKind::FatalError, 0, problem);
+    return false;
+  }
+  MemBufInputSource source(reinterpret_cast<const XMLByte*>(inflated.data()),
+                           static_cast<XMLSize_t>(inflated.size()), sourceName, false);
   return run(source);
 }
 

@@ -49,6 +49,9 @@ private:
     bool capped = false;             // over the limit: further content dropped
   };
 
+  // Inflates gzip-compressed bytes first; plain bytes are read as they are.
+  bool parseBytes(const char* bytes, std::size_t length, const char* sourceName);
+  bool parseCompressed(const char* bytes, std::size_t length, const char* sourceName);
   bool run(const xercesc::InputSource& source);
   void appendCharacters(OpenElement& open, const XMLCh* chars, XMLSize_t length);
   void noteLine();

@@ -12,6 +12,7 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <string>
@@ -76,6 +77,23 @@ QByteArray encodeUtf16(const QString& text, bool bigEndian) {
   return bytes;
 }
 
+// One gzip member holding the bytes, as a compressing tool would write it.
+QByteArray gzipMember(const QByteArray& plain) {
+  z_stream stream{};
+  if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 9, Z_DEFAULT_STRATEGY) != Z_OK) {
+    return QByteArray();
+  }
+  QByteArray packed(static_cast<int>(deflateBound(&stream, static_cast<uLong>(plain.size()))), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.constData()));
+  stream.avail_in = static_cast<uInt>(plain.size());
+  stream.next_out = reinterpret_cast<Bytef*>(packed.data());
+  stream.avail_out = static_cast<uInt>(packed.size());
+  const bool done = deflate(&stream, Z_FINISH) == Z_STREAM_END;
+  packed.resize(static_cast<int>(stream.total_out));
+  deflateEnd(&stream);
+  return done ? packed : QByteArray();
+}
+
 struct ParseResult {
   bool ok = false;
   std::wstring tree;
@@ -83,9 +101,11 @@ struct ParseResult {
   std::vector<CxmlParseIssue> issues;
 };
 
-ParseResult parseBytes(const QByteArray& bytes, std::size_t maxText = CxmlParser::kDefaultMaxTextLength) {
+ParseResult parseBytes(const QByteArray& bytes, std::size_t maxText = CxmlParser::kDefaultMaxTextLength,
+                       std::size_t maxInflated = CxmlParser::kDefaultMaxInflatedSize) {
   CxmlParser parser;
   parser.setMaxTextLength(maxText);
+  parser.setMaxInflatedSize(maxInflated);
   CxmlDocument document;
   ParseResult result;
   result.ok = parser.parseBuffer(bytes.constData(), static_cast<std::size_t>(bytes.size()), &document);
@@ -159,6 +179,109 @@ TEST_P(CxmlParserEncodingTest, GivesTheSameTree) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CxmlParserEncodingTest, testing::ValuesIn(kEncodingCases),
                          [](const testing::TestParamInfo<EncodingCase>& info) { return info.param.name; });
+
+// The same document compressed, whole or in several concatenated members,
+// reads as the plain text does, whatever its encoding.
+struct CompressedCase {
+  const char* name;
+  bool utf16;
+  int members;
+};
+
+const CompressedCase kCompressedCases[] = {
+    {"Utf8", false, 1},
+    {"Utf16", true, 1},
+    {"Utf8InThreeMembers", false, 3},
+    {"Utf16InTwoMembers", true, 2},
+};
+
+class CxmlParserCompressedTest : public testing::TestWithParam<CompressedCase> {};
+
+TEST_P(CxmlParserCompressedTest, GivesTheSameTreeAsThePlainText) {
+  const QByteArray plain =
+      GetParam().utf16 ? encodeUtf16(kEncodedDocument, false) : kEncodedDocument.toUtf8();
+  QByteArray compressed;
+  const int step = (plain.size() + GetParam().members - 1) / GetParam().members;
+  for (int offset = 0; offset < plain.size(); offset += step) {
+    const QByteArray member = gzipMember(plain.mid(offset, step));
+    ASSERT_FALSE(member.isEmpty());
+    compressed += member;
+  }
+  const ParseResult fromPlain = parseBytes(plain);
+  const ParseResult fromCompressed = parseBytes(compressed);
+  EXPECT_TRUE(fromPlain.ok);
+  EXPECT_TRUE(fromCompressed.ok);
+  EXPECT_EQ(fromCompressed.errors, 0);
+  EXPECT_EQ(toUtf8(fromCompressed.tree), toUtf8(fromPlain.tree));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CxmlParserCompressedTest, testing::ValuesIn(kCompressedCases),
+                         [](const testing::TestParamInfo<CompressedCase>& info) { return info.param.name; });
+
+// A damaged compressed stream is one counted error and no tree at all.
+struct BadStreamCase {
+  const char* name;
+  QByteArray (*damage)(const QByteArray& member);
+  const wchar_t* says;
+};
+
+const BadStreamCase kBadStreamCases[] = {
+    {"CutOffMidway", [](const QByteArray& member) { return member.left(member.size() / 2); }, L"cut off"},
+    {"CutOffBeforeTrailer", [](const QByteArray& member) { return member.left(member.size() - 4); },
+     L"cut off"},
+    {"SignatureOnly", [](const QByteArray&) { return QByteArray("\x1F\x8B", 2); }, L"cut off"},
+    {"WrongChecksum",
+     [](const QByteArray& member) {
+       QByteArray bytes = member;
+       bytes[bytes.size() - 6] = static_cast<char>(bytes[bytes.size() - 6] ^ 0x55);
+       return bytes;
+     },
+     L"incorrect data check"},
+    {"GarbageAfterMember", [](const QByteArray& member) { return member + QByteArray("junk"); },
+     L"corrupt"},
+};
+
+class CxmlParserBadStreamTest : public testing::TestWithParam<BadStreamCase> {};
+
+TEST_P(CxmlParserBadStreamTest, FailsWithOneErrorNamingTheProblem) {
+  const QByteArray member = gzipMember(QByteArray("<A><B>some text to compress</B></A>"));
+  ASSERT_FALSE(member.isEmpty());
+  const ParseResult result = parseBytes(GetParam().damage(member));
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.errors, 1);
+  ASSERT_EQ(result.issues.size(), 1u);
+  EXPECT_EQ(result.issues.front().line, 0u);
+  EXPECT_NE(result.issues.front().message.find(GetParam().says), std::wstring::npos)
+      << toUtf8(result.issues.front().message);
+  EXPECT_EQ(toUtf8(result.tree), "<null>");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CxmlParserBadStreamTest, testing::ValuesIn(kBadStreamCases),
+                         [](const testing::TestParamInfo<BadStreamCase>& info) { return info.param.name; });
+
+TEST(CxmlParserSafetyTest, DecompressionBombStopsAtTheInflatedSizeLimit) {
+  // 100 MB of zeros packs into about 100 KB; the limit must stop it at 1 MiB.
+  const QByteArray bomb = gzipMember(QByteArray(100 * 1000 * 1000, '\0'));
+  ASSERT_FALSE(bomb.isEmpty());
+  ASSERT_LT(bomb.size(), 1 << 20);
+  const std::size_t limit = std::size_t(1) << 20;
+  const ParseResult result = parseBytes(bomb, CxmlParser::kDefaultMaxTextLength, limit);
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.errors, 1);
+  ASSERT_EQ(result.issues.size(), 1u);
+  EXPECT_NE(result.issues.front().message.find(L"Compressed scene description exceeds " +
+                                               std::to_wstring(limit)),
+            std::wstring::npos)
+      << toUtf8(result.issues.front().message);
+}
+
+TEST(CxmlParserSafetyTest, InflatedSizeExactlyAtTheLimitIsAccepted) {
+  const QByteArray plain("<A>exactly</A>");
+  const QByteArray packed = gzipMember(plain);
+  const std::size_t size = static_cast<std::size_t>(plain.size());
+  EXPECT_TRUE(parseBytes(packed, CxmlParser::kDefaultMaxTextLength, size).ok);
+  EXPECT_FALSE(parseBytes(packed, CxmlParser::kDefaultMaxTextLength, size - 1).ok);
+}
 
 // ---------------------------------------------------------------------------
 // Malformed or hostile input fails, names the right line, and keeps what was
@@ -306,6 +429,23 @@ TEST(CxmlParserFileTest, ReadsFixtureFromPathWithNonAsciiCharacters) {
   CxmlDocument fromMemory;
   ASSERT_TRUE(parser.parseBuffer(fixture.constData(), static_cast<std::size_t>(fixture.size()), &fromMemory));
   EXPECT_EQ(describe(fromMemory.getRoot()), describe(fromFile.getRoot()));
+}
+
+TEST(CxmlParserFileTest, ReadsCompressedFileAsThePlainOne) {
+  const QString plainPath = QStringLiteral(KVL_TEST_DATA_DIR "/scenexml/parser-sample.xml");
+  const QByteArray fixture = readFile(plainPath);
+  ASSERT_FALSE(fixture.isEmpty());
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString packedPath = folder.filePath("sample.xml.gz");
+  ASSERT_TRUE(writeFile(packedPath, gzipMember(fixture)));
+
+  CxmlParser parser;
+  CxmlDocument fromPlain;
+  CxmlDocument fromPacked;
+  ASSERT_TRUE(parser.parse(plainPath.toStdWString(), &fromPlain));
+  ASSERT_TRUE(parser.parse(packedPath.toStdWString(), &fromPacked));
+  EXPECT_EQ(toUtf8(describe(fromPacked.getRoot())), toUtf8(describe(fromPlain.getRoot())));
 }
 
 TEST(CxmlParserFileTest, CutOffFixtureKeepsElementsReadSoFar) {
