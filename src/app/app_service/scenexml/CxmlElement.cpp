@@ -118,8 +118,14 @@ void CxmlElement::writeText(CxmlFormatter& formatter) const { formatter.writeEsc
 void CxmlElement::appendText(const std::wstring& characters) {
   std::wstring result;
   result.reserve(characters.size());
-  int column = 0;
-  bool inBlank = true;  // drops the chunk's leading blanks
+  // The reader hands text over in chunks wherever it likes (at entities, at
+  // buffer ends); carrying the column and the blank state over from the text
+  // so far makes the result independent of where the chunks were cut, so a
+  // written text reads back to itself.
+  const std::wstring& text = d->text;
+  const std::size_t lineStart = text.find_last_of(L'\n');
+  int column = static_cast<int>(lineStart == std::wstring::npos ? text.size() : text.size() - lineStart - 1);
+  bool inBlank = text.empty() || isBlank(text.back());  // drops leading blanks of the text
   for (wchar_t character : characters) {
     if (!isBlank(character)) {
       result += character;

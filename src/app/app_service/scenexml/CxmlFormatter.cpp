@@ -76,6 +76,21 @@ void CxmlFormatter::write(const CxmlDocument& document) {
   }
 }
 
+namespace {
+
+// Default children are left out; an element whose children are all left out
+// is written as one without children, so that the file reads back to itself.
+bool hasWrittenChildren(const CxmlElement& element) {
+  for (int index = 0; index < element.getChildCount(); ++index) {
+    if (!element.getChild(index)->isDefault()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 void CxmlFormatter::writeElement(const CxmlElement& element) {
   if (element.isDefault()) {
     return;
@@ -88,7 +103,7 @@ void CxmlFormatter::writeElement(const CxmlElement& element) {
     const CxmlAttribute* attribute = element.getAttribute(index);
     writeAttribute(attribute->getName(), attribute->getValue());
   }
-  if (element.getChildCount() > 0) {
+  if (hasWrittenChildren(element)) {
     out.put('>').put('\n');
     if (element.hasText()) {
       element.writeText(*this);

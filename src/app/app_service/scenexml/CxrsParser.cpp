@@ -271,7 +271,20 @@ void CxrsParser::startElement(const XMLCh* name, AttributeList& attributes) {
 void CxrsParser::endElement(const XMLCh* /*name*/) {
   noteLine();
   if (!openElements.empty()) {
+    if (CxmlElement* closing = openElements.back().element) {
+      dropLayoutBlank(*closing);
+    }
     openElements.pop_back();
+  }
+}
+
+// The writer puts a line break after the text of an element that has
+// children, and the normalising append keeps a chunk's last blank; without
+// dropping it here, every save and load would add one blank to such text.
+void CxrsParser::dropLayoutBlank(CxmlElement& element) {
+  const std::wstring& text = element.getText();
+  if (!text.empty() && (text.back() == L' ' || text.back() == L'\n')) {
+    element.setText(text.substr(0, text.size() - 1));
   }
 }
 

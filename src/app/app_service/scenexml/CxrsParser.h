@@ -54,6 +54,7 @@ private:
   bool parseCompressed(const char* bytes, std::size_t length, const char* sourceName);
   bool run(const xercesc::InputSource& source);
   void appendCharacters(OpenElement& open, const XMLCh* chars, XMLSize_t length);
+  static void dropLayoutBlank(CxmlElement& element);
   void noteLine();
   void reportParseException(ECxmlIssueKind kind, const xercesc::SAXParseException& exception);
 

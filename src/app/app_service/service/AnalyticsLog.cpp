@@ -93,7 +93,9 @@ void AnalyticsLog::Uninitialize()
 
 void AnalyticsLog::DocumentOpened(const std::tuple<std::wstring, qint64, bool>& document)
 {
-    const auto& [type, size, flag] = document;
+    const std::wstring& type = std::get<0>(document);
+    const qint64 size = std::get<1>(document);
+    const bool flag = std::get<2>(document);
     if (type.empty())
         return;
     Guarded(L"DocumentOpened", [&] {

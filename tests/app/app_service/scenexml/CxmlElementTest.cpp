@@ -111,7 +111,7 @@ void PrintTo(const AppendTextCase& testCase, std::ostream* out) { *out << testin
 
 class AppendTextTest : public testing::TestWithParam<AppendTextCase> {};
 
-TEST_P(AppendTextTest, NormalisesBlankRunsPerChunk) {
+TEST_P(AppendTextTest, NormalisesBlankRunsWhereverTheChunksAreCut) {
   CxmlElement element(L"E");
   for (const std::wstring& chunk : GetParam().chunks) {
     element.appendText(chunk);
@@ -127,10 +127,15 @@ INSTANTIATE_TEST_SUITE_P(
                     AppendTextCase{{std::wstring(80, L'x') + L" y"}, std::wstring(80, L'x') + L"\ny"},
                     // A carriage return is an ordinary character.
                     AppendTextCase{{L"a\r b"}, L"a\r b"},
-                    // Each chunk loses its own leading blanks and counts columns afresh.
+                    // Chunks join as if the text had come in one piece, wherever
+                    // the reader cut it: blanks and columns carry over.
                     AppendTextCase{{L"a ", L"  b"}, L"a b"},
+                    AppendTextCase{{L"a", L" b"}, L"a b"},
+                    AppendTextCase{{L"a &", L" b"}, L"a & b"},
                     AppendTextCase{{std::wstring(50, L'x'), std::wstring(50, L'y') + L" z"},
-                                   std::wstring(50, L'x') + std::wstring(50, L'y') + L" z"},
+                                   std::wstring(50, L'x') + std::wstring(50, L'y') + L"\nz"},
+                    AppendTextCase{{std::wstring(50, L'x') + L"\n" + std::wstring(50, L'y'), L" z"},
+                                   std::wstring(50, L'x') + L" " + std::wstring(50, L'y') + L"\nz"},
                     AppendTextCase{{L" \t\n"}, L""}));
 
 }  // namespace

@@ -72,6 +72,15 @@ TEST(CxmlFormatterTest, DefaultRootIsLeftOutWithItsSubtree) {
   EXPECT_EQ(writeNarrow(document), kNarrowDeclaration);
 }
 
+TEST(CxmlFormatterTest, AnElementWhoseChildrenAreAllLeftOutIsWrittenEmpty) {
+  CxmlDocument document;
+  CxmlElement* root = document.createRoot(L"ROOT");
+  root->addChild(new DefaultElement());
+  EXPECT_EQ(writeNarrow(document), kNarrowDeclaration + "<ROOT/>\n");
+  root->setText(L"t");
+  EXPECT_EQ(writeNarrow(document), kNarrowDeclaration + "<ROOT>t</ROOT>\n");
+}
+
 TEST(CxmlFormatterTest, NamedDocumentTypeWritesADoctypeLine) {
   CxmlDocument document(L"scene");
   document.createRoot(L"ROOT");

@@ -129,7 +129,8 @@ const TreeCase kTreeCases[] = {
     {"NestedChildrenInOrder", "<A><B/><C><D/></C><E/></A>", L"A(B C(D) E)"},
     {"TextIsNormalisedPerChunk", "<A>  x \t y  <B k=\"v\">t</B>tail</A>", L"A\"x y tail\"(B[k=v]\"t\")"},
     {"EntitiesAreDecoded", "<A v=\"&lt;&amp;&quot;&#65;\">a&amp;b</A>", L"A[v=<&\"A]\"a&b\""},
-    {"CdataArrivesAsText", "<A><![CDATA[ <raw> ]]></A>", L"A\"<raw> \""},
+    // The blank the normalising append keeps at a chunk's end is dropped when the element closes.
+    {"CdataArrivesAsText", "<A><![CDATA[ <raw> ]]></A>", L"A\"<raw>\""},
     {"CommentsAndInstructionsDropped", "<?xml version=\"1.0\"?><!--c--><A><?pi x?><!--d-->k</A><!--e-->",
      L"A\"k\""},
     {"NonAsciiAndAstralCharacters", "<A n=\"\xC3\x9C\xE2\x82\xAC\">\xF0\x9F\x98\x80</A>",

@@ -313,6 +313,43 @@ TEST_F(CpelxParserFixtureTest, WideOutputReadsBackToTheSameNarrowBytes) {
   EXPECT_EQ(writeNarrow(second), narrow);
 }
 
+// ---- text beside children keeps its form through saves ---------------
+
+struct TextRoundTripCase {
+  const char* name;
+  std::string text;
+  std::wstring expected;  // the element's text after reading
+};
+
+class CpelxParserTextRoundTripTest : public ::testing::TestWithParam<TextRoundTripCase> {};
+
+TEST_P(CpelxParserTextRoundTripTest, TextIsTheSameAfterEverySave) {
+  CpelxParser parser;
+  CpelxDocument document;
+  ASSERT_TRUE(parseText(parser, GetParam().text, document));
+  ASSERT_NE(document.getRoot(), nullptr);
+  const CxmlElement* element = document.getRoot()->getChild(0);
+  ASSERT_NE(element, nullptr);
+  EXPECT_EQ(element->getText(), GetParam().expected);
+
+  // The first writing already reads back to itself.
+  const std::string first = writeNarrow(document);
+  CpelxParser secondParser;
+  CpelxDocument second;
+  ASSERT_TRUE(parseText(secondParser, first, second));
+  EXPECT_EQ(second.getRoot()->getChild(0)->getText(), GetParam().expected);
+  EXPECT_EQ(writeNarrow(second), first);
+}
+
+const TextRoundTripCase kTextRoundTripCases[] = {
+    {"TextBeforeAChild", "<PELX><ANIM>x<CFRM/></ANIM></PELX>", L"x"},
+    {"TextAroundAChild", "<PELX><ANIM>x <CFRM/>y</ANIM></PELX>", L"x y"},
+    {"TextWithoutChildren", "<PELX><FUTURE>two  words </FUTURE></PELX>", L"two words"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, CpelxParserTextRoundTripTest, ::testing::ValuesIn(kTextRoundTripCases),
+                         [](const ::testing::TestParamInfo<TextRoundTripCase>& info) { return info.param.name; });
+
 // ---- the root --------------------------------------------------------
 
 TEST(CpelxParserRootTest, ProjectIntoADocumentWithARootIsDetached) {
