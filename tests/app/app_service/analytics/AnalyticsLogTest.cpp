@@ -121,7 +121,10 @@ TEST_P(AnalyticsLogSignInTest, KeepsTheHashNeverTheId)
     EXPECT_EQ(records[0].value("waypoint").toString(), "COMMON.QUORIN_INFO");
     EXPECT_EQ(records[0].value("states").toArray(),
               OneState("COMMON.QUORIN_INFO_STATE", "COMMON.QUORIN_USER_ID", c.sha256));
-    EXPECT_FALSE(UsageRecordReader::AllText(m_folder).contains(QString::fromStdWString(c.userId).toUtf8()));
+    // Stored in the clear, the id would stand as a JSON string of its own (a
+    // bare substring test could match the random session id's hex digits).
+    const QByteArray quotedId = '"' + QString::fromStdWString(c.userId).toUtf8() + '"';
+    EXPECT_FALSE(UsageRecordReader::AllText(m_folder).contains(quotedId));
 }
 
 INSTANTIATE_TEST_SUITE_P(
