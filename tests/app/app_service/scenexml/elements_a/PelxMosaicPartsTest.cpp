@@ -170,35 +170,6 @@ TEST(MosaicPartTest, HorizonIsDefaultOnlyWhileAllItsContentIs) {
   EXPECT_FALSE(horizon.isDefault());
 }
 
-struct EnumerationCase {
-  const char* name;
-  std::function<int(const std::wstring&)> parse;
-  std::wstring text;
-  int expected;
-};
-
-class MosaicPartEnumerationTest : public ::testing::TestWithParam<EnumerationCase> {};
-
-TEST_P(MosaicPartEnumerationTest, ParsesWholeCaseSensitiveText) {
-  EXPECT_EQ(GetParam().parse(GetParam().text), GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MosaicPartEnumerationTest,
-    ::testing::Values(EnumerationCase{"PfUpperCase", CpelxPanorama::parsePfAttribute, L"PLN", 9},
-                      EnumerationCase{"PfLast", CpelxPanorama::parsePfAttribute, L"ivpcube", 12},
-                      EnumerationCase{"IfUpperCase", CpelxPanorama::parseIfAttribute, L"JPG", 1},
-                      EnumerationCase{"IfPng", CpelxPanorama::parseIfAttribute, L"png", 5},
-                      EnumerationCase{"SfMost", CpelxPanorama::parseSfAttribute, L"most", 4},
-                      EnumerationCase{"RmOther", CpelxPanorama::parseRmAttribute, L"", 3},
-                      EnumerationCase{"IntOther", CpelxPanorama::parseIntAttribute, L"cubic", 2},
-                      EnumerationCase{"CxNum", CpelxPanorama::parseCxAttribute, L"num", 1},
-                      EnumerationCase{"TgPlay", CpelxHotSpot::parseTgAttribute, L"play", 5},
-                      EnumerationCase{"TgOther", CpelxHotSpot::parseTgAttribute, L"jump", 1},
-                      EnumerationCase{"UrlFtp", CpelxURLAddress::parseTAttribute, L"ftp", 3},
-                      EnumerationCase{"UrlEmpty", CpelxURLAddress::parseTAttribute, L"", 0}),
-    [](const ::testing::TestParamInfo<EnumerationCase>& info) { return std::string(info.param.name); });
-
 TEST(MosaicPartTest, FormatsNumbersOutsideTheListAsEmptyText) {
   EXPECT_EQ(CpelxPanorama::formatPfAttribute(13), L"");
   EXPECT_EQ(CpelxPanorama::formatRmAttribute(4), L"ext");

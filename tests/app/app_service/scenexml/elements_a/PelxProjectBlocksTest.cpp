@@ -9,10 +9,12 @@
 #include <app_service/scenexml/CpelxColor.h>
 #include <app_service/scenexml/CpelxExportPreferences.h>
 #include <app_service/scenexml/CpelxGis.h>
+#include <app_service/scenexml/CpelxHotSpot.h>
 #include <app_service/scenexml/CpelxIntegerValue.h>
 #include <app_service/scenexml/CpelxKeyGroup.h>
 #include <app_service/scenexml/CpelxKeyPoint.h>
 #include <app_service/scenexml/CpelxMaterial.h>
+#include <app_service/scenexml/CpelxPanorama.h>
 #include <app_service/scenexml/CpelxPosition.h>
 #include <app_service/scenexml/CpelxRealValue.h>
 #include <app_service/scenexml/CpelxReferenceAxis.h>
@@ -21,6 +23,7 @@
 #include <app_service/scenexml/CpelxTextureMap.h>
 #include <app_service/scenexml/CpelxTimeRange.h>
 #include <app_service/scenexml/CpelxTrack.h>
+#include <app_service/scenexml/CpelxURLAddress.h>
 #include <app_service/scenexml/CpelxTransform.h>
 #include <app_service/scenexml/CpelxXref.h>
 #include <app_service/scenexml/CxmlTranscoder.h>
@@ -167,14 +170,14 @@ struct EnumerationCase {
   int expected;
 };
 
-class ProjectBlockEnumerationTest : public ::testing::TestWithParam<EnumerationCase> {};
+class ElementEnumerationTest : public ::testing::TestWithParam<EnumerationCase> {};
 
-TEST_P(ProjectBlockEnumerationTest, ParsesWholeCaseSensitiveText) {
+TEST_P(ElementEnumerationTest, ParsesWholeCaseSensitiveText) {
   EXPECT_EQ(GetParam().parse(GetParam().text), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ProjectBlockEnumerationTest,
+    Cases, ElementEnumerationTest,
     ::testing::Values(EnumerationCase{"UlinUpperCaseM", CpelxExportPreferences::parseUlinAttribute, L"M", 3},
                       EnumerationCase{"UlinInches", CpelxExportPreferences::parseUlinAttribute, L"in", 5},
                       EnumerationCase{"UfbInches", CpelxExportPreferences::parseUfbAttribute, L"in", 2},
@@ -185,7 +188,19 @@ INSTANTIATE_TEST_SUITE_P(
                       EnumerationCase{"AxisUpperX", CpelxCameraConstraint::parseAAttribute, L"X", 0},
                       EnumerationCase{"AxisZ", CpelxCameraConstraint::parseAAttribute, L"z", 3},
                       EnumerationCase{"IsK", CpelxCameraConstraint::parseIsAttribute, L"k", 3},
-                      EnumerationCase{"KFixTrailingBlank", CpelxCameraConstraint::parseKAttribute, L"fix ", 1}),
+                      EnumerationCase{"KFixTrailingBlank", CpelxCameraConstraint::parseKAttribute, L"fix ", 1},
+                      EnumerationCase{"PfUpperCase", CpelxPanorama::parsePfAttribute, L"PLN", 9},
+                      EnumerationCase{"PfLast", CpelxPanorama::parsePfAttribute, L"ivpcube", 12},
+                      EnumerationCase{"IfUpperCase", CpelxPanorama::parseIfAttribute, L"JPG", 1},
+                      EnumerationCase{"IfPng", CpelxPanorama::parseIfAttribute, L"png", 5},
+                      EnumerationCase{"SfMost", CpelxPanorama::parseSfAttribute, L"most", 4},
+                      EnumerationCase{"RmOther", CpelxPanorama::parseRmAttribute, L"", 3},
+                      EnumerationCase{"IntOther", CpelxPanorama::parseIntAttribute, L"cubic", 2},
+                      EnumerationCase{"CxNum", CpelxPanorama::parseCxAttribute, L"num", 1},
+                      EnumerationCase{"TgPlay", CpelxHotSpot::parseTgAttribute, L"play", 5},
+                      EnumerationCase{"TgOther", CpelxHotSpot::parseTgAttribute, L"jump", 1},
+                      EnumerationCase{"UrlFtp", CpelxURLAddress::parseTAttribute, L"ftp", 3},
+                      EnumerationCase{"UrlEmpty", CpelxURLAddress::parseTAttribute, L"", 0}),
     [](const ::testing::TestParamInfo<EnumerationCase>& info) { return std::string(info.param.name); });
 
 TEST(ProjectBlockTest, FormatsNumbersOutsideTheListAsEmptyText) {
