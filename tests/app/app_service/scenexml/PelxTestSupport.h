@@ -5,11 +5,19 @@
 #include <app_service/scenexml/CxmlElement.h>
 #include <app_service/scenexml/CxmlFormatter.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace PelxTestSupport {
+
+// A new element of the class, as the write tables make their fresh cases.
+template <class Element>
+std::unique_ptr<CxmlElement> fresh()
+{
+    return std::make_unique<Element>();
+}
 
 // The element as the writer puts it in a file: narrow (no indentation) or
 // wide (one tab per level), without the declaration.

@@ -35,10 +35,7 @@ TEST_P(MosaicPartWriteTest, WritesOnlyValuesThatDifferFromTheDefaults) {
   EXPECT_EQ(written(*GetParam().make()), GetParam().expected);
 }
 
-template <class Element>
-std::unique_ptr<CxmlElement> fresh() {
-  return std::make_unique<Element>();
-}
+using PelxTestSupport::fresh;
 
 std::unique_ptr<CxmlElement> filledMosaic() {
   auto element = std::make_unique<CpelxMosaic>();

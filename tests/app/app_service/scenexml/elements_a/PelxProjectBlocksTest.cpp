@@ -52,10 +52,7 @@ TEST_P(ProjectBlockWriteTest, WritesOnlyValuesThatDifferFromTheDefaults) {
   EXPECT_EQ(written(*element), GetParam().expected);
 }
 
-template <class Element>
-std::unique_ptr<CxmlElement> fresh() {
-  return std::make_unique<Element>();
-}
+using PelxTestSupport::fresh;
 
 std::unique_ptr<CxmlElement> filledExportPreferences() {
   auto element = std::make_unique<CpelxExportPreferences>();

@@ -39,10 +39,7 @@ struct WriteCase {
   const char* written;  // empty when the element is left out
 };
 
-template <class Element>
-std::unique_ptr<CxmlElement> fresh() {
-  return std::make_unique<Element>();
-}
+using PelxTestSupport::fresh;
 
 template <class Element>
 std::function<std::unique_ptr<CxmlElement>()> filled(std::function<void(Element&)> fill) {

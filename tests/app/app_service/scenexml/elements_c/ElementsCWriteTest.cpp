@@ -42,7 +42,7 @@ struct WriteCase {
   const char* expected;
 };
 
-template <class T> std::unique_ptr<CxmlElement> fresh() { return std::make_unique<T>(); }
+using PelxTestSupport::fresh;
 
 template <class T> std::function<std::unique_ptr<CxmlElement>()> with(std::function<void(T&)> fill) {
   return [fill] {
