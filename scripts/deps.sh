@@ -14,6 +14,8 @@ PACKAGES=(
   libeigen3-dev
   # scene-description XML
   libxerces-c-dev
+  # meshes: in-memory store and interchange formats
+  libopenmesh-dev libassimp-dev
   # zip archives
   zlib1g-dev libminizip-dev
   # video encoding

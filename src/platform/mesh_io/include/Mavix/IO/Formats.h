@@ -1,0 +1,33 @@
+#pragma once
+
+#include <mvx_mesh_io_export.h>
+
+#include <Mavix/IO/ModelData.h>
+
+#include <string>
+
+// Readers and writers of the interchange formats, chosen by the path's suffix
+// (case-insensitive).
+namespace Mavix::IO::Formats {
+
+struct ReadOptions {
+    std::wstring textureSearchFolder;   // searched before the mesh file's own folder
+};
+
+struct WriteOptions {
+    bool yUp = false;                   // rotate Z-up to Y-up: (x, y, z) -> (x, z, -y)
+    bool noTextures = false;
+    bool binary = true;                 // PLY and STL
+    std::wstring textureBaseName;       // base name of written texture files; empty: the target's base name
+    int quadFaces = 0;                  // OBJ: the first 2*quadFaces triangles pair up into quads
+};
+
+// obj (+mtl, textures), ply, stl/stlb/stla, fbx, off. False with a reason in
+// `error` on any failure; `out` is then left empty.
+MVX_MESH_IO_EXPORT bool readMesh(const std::wstring& path, ModelData& out, const ReadOptions& options, std::string& error);
+// obj (+mtl, png), ply, stl, fbx, off, qvm. Written to a temporary file and
+// renamed, so a failure leaves no partial file and an old target intact.
+MVX_MESH_IO_EXPORT bool writeMesh(const ModelData& in, const std::wstring& path, const WriteOptions& options,
+                                  std::string& error);
+
+} // namespace Mavix::IO::Formats

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <mvx_mesh_io_export.h>
+
+#include <Mavix/IO/ModelData.h>
+#include <Mavix/Objects/QvmFileVersion.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace Mavix::IO {
+
+// The mesh package (".qvm", version 2.0) service: version query, reading and
+// writing, migration of 1.x packages, the corruption check and in-place repair,
+// and thumbnails. Stateless; every call opens its own file handles, so it is
+// safe from any thread.
+class MVX_MESH_IO_EXPORT MeshIOService {
+public:
+    Objects::QvmFileVersion GetQvmFileVersion(const std::wstring& path) const;
+    bool isQvmCorrupted(const std::wstring& packagePath) const;
+    bool repairQvm(const std::wstring& packagePath);
+    bool HasThumbnail(const std::wstring& packagePath) const;
+    bool WriteThumbnailPNGFile(const std::wstring& packagePath, const std::wstring& pngPath);
+    std::shared_ptr<unsigned char> GetThumbnailData(const std::wstring& path, size_t& size) const;
+
+    // Returns eMeshLoaded, eMeshVersionNotSupported (1.x), eMeshUpdateRequired,
+    // eMeshLoadFailed, eMeshAborted (progress answered false) or eMeshOutOfMemory.
+    MeshStatus readPackage(const std::wstring& path, ModelData& out, const ProgressFn& progress) const;
+    // Atomic replace: a temporary file in the target's folder, renamed over the
+    // target only after success. Returns eMeshSaved, eMeshTargetNotWritable,
+    // eMeshWriteFailed, eMeshAborted (progress answered false) or eMeshOutOfMemory.
+    MeshStatus writePackage(const ModelData& in, const std::wstring& path, const ProgressFn& progress) const;
+    // 1.x -> 2.0; source and target may be the same path. Returns eMeshSaved on success.
+    MeshStatus migratePackage(const std::wstring& source, const std::wstring& target) const;
+};
+
+// Never null; one per process.
+MVX_MESH_IO_EXPORT MeshIOService* GetMeshIOService();
+
+} // namespace Mavix::IO

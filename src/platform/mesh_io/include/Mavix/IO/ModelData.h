@@ -1,0 +1,71 @@
+#pragma once
+
+#include <mvx_mesh_io_export.h>
+
+#include <Mavix/IO/MeshStatus.h>
+#include <Mavix/Objects/Matrix4.h>
+#include <Mavix/Objects/SurveyPoint.h>
+#include <Mavix/Objects/Vector3.h>
+#include <Ostrel/Veridane/Common/UnitType.h>
+
+#include <OpenMesh/Core/Mesh/TriMesh_ArrayKernelT.hh>
+
+#include <QByteArray>
+#include <QImage>
+#include <QJsonObject>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Mavix::IO {
+
+// The in-memory mesh shared by the package reader and writer, the format
+// readers, the converter and the graphics system. Texture coordinates are per
+// corner (halfedge) so seams survive; the face texture index refers into
+// ModelData::textures, -1 meaning none.
+struct QvmTraits : OpenMesh::DefaultTraits {
+    using Point = OpenMesh::Vec3f;
+    using Normal = OpenMesh::Vec3f;
+    using TexCoord2D = OpenMesh::Vec2f;
+    using Color = OpenMesh::Vec4uc;
+    VertexAttributes(OpenMesh::Attributes::Normal | OpenMesh::Attributes::Color | OpenMesh::Attributes::Status);
+    HalfedgeAttributes(OpenMesh::Attributes::TexCoord2D | OpenMesh::Attributes::PrevHalfedge);
+    FaceAttributes(OpenMesh::Attributes::Normal | OpenMesh::Attributes::TextureIndex | OpenMesh::Attributes::Status);
+    EdgeAttributes(OpenMesh::Attributes::Status);
+};
+using QvmTriMesh = OpenMesh::TriMesh_ArrayKernelT<QvmTraits>;
+
+// One texture image, kept in its encoded form (PNG or JPEG bytes) so that a
+// package round trip is bit for bit; `decoded` is filled on demand.
+struct Texture {
+    std::string file;          // entry or file name, e.g. "diffuse_0.png"
+    QByteArray encoded;        // the image file's bytes
+    std::string format;        // "png" or "jpg"
+    mutable QImage decoded;    // cache; null until decoded
+    int width = 0;
+    int height = 0;
+};
+
+struct ModelData {
+    QvmTriMesh mesh;
+    bool hasNormals = false;   // vertex normals are meaningful
+    bool hasColors = false;    // vertex colours are meaningful
+    bool hasUVs = false;       // halfedge texture coordinates are meaningful
+    std::vector<Texture> textures;
+    Ostrel::Veridane::Common::UnitType unit = Ostrel::Veridane::Common::UT_Millimeter;   // display unit
+    Objects::Vector3<float> ucsUp{0, 0, 1};
+    Objects::Vector3<float> ucsFront{0, -1, 0};
+    Objects::Matrix4<double> transform;                // model to world; identity
+    std::vector<Objects::SurveyPoint> surveyPoints;
+    QByteArray camerasPxi;                             // scene-description text of the cameras; may be empty
+    QByteArray thumbnailPng;                           // may be empty
+    std::wstring sourcePath;                           // file the model came from
+    QJsonObject extra;                                 // unknown manifest members, kept on rewrite
+};
+
+// Progress of a read or write: the code is eMeshProgress or eMeshWriteProgress,
+// the fraction 0..1. Answering false aborts the operation.
+using ProgressFn = std::function<bool(MeshStatus code, float fraction)>;
+
+} // namespace Mavix::IO
