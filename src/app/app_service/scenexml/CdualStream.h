@@ -2,6 +2,7 @@
 
 #include <kvl_app_service_export.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <ios>
 #include <string>
@@ -28,6 +29,16 @@ public:
   virtual CdualStream& operator<<(int value) = 0;
   // Narrow: converted to UTF-8; wide: written as it stands.
   virtual CdualStream& operator<<(const std::wstring& text) = 0;
+  // length characters as they stand (narrow: converted to UTF-8).
+  virtual CdualStream& write(const wchar_t* text, std::size_t length) = 0;
+  // length characters of ASCII text (markup, numbers).
+  virtual CdualStream& writeAscii(const char* text, std::size_t length) = 0;
+  // While on, output collects in a buffer that goes to the stream in large
+  // blocks (many small stream calls cost more than the formatting itself);
+  // switching it off hands over what is buffered.
+  virtual void setBuffering(bool on) = 0;
+  // As operator<<(double), with precision in place of the stream's.
+  virtual CdualStream& writeReal(double value, std::streamsize precision) = 0;
   // Code-unit size of the output: 1 narrow, 2 wide (as in the declaration).
   virtual int charSize() const = 0;
   // '<?xml version="1.0" encoding="UTF-8"' (UTF-16 for a wide stream),
@@ -40,4 +51,5 @@ public:
   // Appends the UTF-8 form of text to bytes. Code points XML cannot carry
   // (surrogates, beyond U+10FFFF) become U+FFFD.
   static void appendUtf8(const std::wstring& text, std::string& bytes);
+  static void appendUtf8(const wchar_t* text, std::size_t length, std::string& bytes);
 };

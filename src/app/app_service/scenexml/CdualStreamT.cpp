@@ -1,62 +1,191 @@
 #include "CdualStreamT.h"
 
+#include "CxmlRealFormat.h"
+
+#include <algorithm>
+#include <charconv>
 #include <locale>
 #include <sstream>
+#include <string>
 #include <type_traits>
 
 namespace {
 
+// Precisions to_chars formats on the stack; others take the stream path.
+constexpr std::streamsize kMaxDirectPrecision = 40;
+constexpr std::size_t kNumberBufferSize = 64;
+// The precision the formatter writes doubles with, which has a fast path.
+constexpr std::streamsize kFastPrecision = 17;
+// Most code units one character takes in UTF-8.
+constexpr std::size_t kMaxUtf8Units = 4;
+
 // Numbers in classic notation, independent of the stream's and the
-// process's locale, with the stream's precision and float notation.
-template <class Stream, class Value>
-std::string formatNumber(const Stream& stream, Value value) {
+// process's locale, with the given precision and the stream's float
+// notation. Used for the notations to_chars cannot reproduce exactly.
+template <class Stream>
+std::string formatWithStream(const Stream& stream, double value, std::streamsize precision) {
   std::ostringstream text;
   text.imbue(std::locale::classic());
   text.flags(stream.flags() & (std::ios_base::floatfield | std::ios_base::showpoint));
-  text.precision(stream.precision());
+  text.precision(precision);
   text << value;
   return text.str();
+}
+
+template <class Integer>
+std::size_t formatInteger(char (&text)[kNumberBufferSize], Integer value) {
+  const std::to_chars_result result = std::to_chars(text, text + kNumberBufferSize, value);
+  return static_cast<std::size_t>(result.ptr - text);
+}
+
+// UTF-8 of code (already one XML can carry) into out; returns the units.
+std::size_t encodeUtf8(std::uint32_t code, char* out) {
+  if (code < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (code >> 6));
+    out[1] = static_cast<char>(0x80 | (code & 0x3F));
+    return 2;
+  }
+  if (code < 0x10000) {
+    out[0] = static_cast<char>(0xE0 | (code >> 12));
+    out[1] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out[2] = static_cast<char>(0x80 | (code & 0x3F));
+    return 3;
+  }
+  out[0] = static_cast<char>(0xF0 | (code >> 18));
+  out[1] = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+  out[2] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+  out[3] = static_cast<char>(0x80 | (code & 0x3F));
+  return 4;
 }
 
 }  // namespace
 
 template <class Stream>
-void CdualStreamT<Stream>::writeAscii(const std::string& text) {
+CdualStreamT<Stream>::~CdualStreamT() {
+  handOver();
+}
+
+template <class Stream>
+typename CdualStreamT<Stream>::Char* CdualStreamT<Stream>::reserve(std::size_t count) {
+  if (!buffer) {
+    buffer.reset(new Char[kBufferSize]);
+  }
+  if (used + count > kBufferSize) {
+    handOver();
+  }
+  return buffer.get() + used;
+}
+
+template <class Stream>
+void CdualStreamT<Stream>::appendUnit(Char unit) {
+  *reserve(1) = unit;
+  ++used;
+}
+
+template <class Stream>
+void CdualStreamT<Stream>::appendAscii(const char* text, std::size_t length) {
+  while (length > 0) {
+    const std::size_t chunk = std::min(length, kBufferSize);
+    Char* out = reserve(chunk);
+    for (std::size_t index = 0; index < chunk; ++index) {
+      out[index] = static_cast<Char>(static_cast<unsigned char>(text[index]));
+    }
+    used += chunk;
+    text += chunk;
+    length -= chunk;
+  }
+}
+
+// Narrow: UTF-8, code points XML cannot carry as U+FFFD (see appendUtf8);
+// wide: as they stand.
+template <class Stream>
+void CdualStreamT<Stream>::appendCharacters(const wchar_t* text, std::size_t length) {
   if constexpr (std::is_same_v<Stream, std::ostream>) {
-    stream->write(text.data(), static_cast<std::streamsize>(text.size()));
+    for (std::size_t index = 0; index < length; ++index) {
+      char* out = reserve(kMaxUtf8Units);
+      std::uint32_t code = static_cast<std::uint32_t>(text[index]);
+      if (code < 0x80) {
+        *out = static_cast<char>(code);
+        ++used;
+        continue;
+      }
+      if ((code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) {
+        code = 0xFFFD;
+      }
+      used += encodeUtf8(code, out);
+    }
   } else {
-    for (char character : text) {
-      stream->put(static_cast<wchar_t>(static_cast<unsigned char>(character)));
+    while (length > 0) {
+      const std::size_t chunk = std::min(length, kBufferSize);
+      std::copy(text, text + chunk, reserve(chunk));
+      used += chunk;
+      text += chunk;
+      length -= chunk;
     }
   }
 }
 
 template <class Stream>
-CdualStream& CdualStreamT<Stream>::put(wchar_t character) {
-  if constexpr (std::is_same_v<Stream, std::ostream>) {
-    std::string bytes;
-    appendUtf8(std::wstring(1, character), bytes);
-    writeAscii(bytes);
-  } else {
-    stream->put(character);
+void CdualStreamT<Stream>::settle() {
+  if (!buffering) {
+    handOver();
   }
-  return *this;
+}
+
+template <class Stream>
+void CdualStreamT<Stream>::handOver() {
+  if (used > 0) {
+    stream->write(buffer.get(), static_cast<std::streamsize>(used));
+    used = 0;
+  }
+}
+
+template <class Stream>
+void CdualStreamT<Stream>::setBuffering(bool on) {
+  buffering = on;
+  if (!on) {
+    handOver();
+  }
+}
+
+template <class Stream>
+CdualStream& CdualStreamT<Stream>::put(wchar_t character) {
+  return write(&character, 1);
 }
 
 template <class Stream>
 CdualStream& CdualStreamT<Stream>::put(char character) {
-  if constexpr (std::is_same_v<Stream, std::ostream>) {
-    stream->put(character);
-  } else {
-    stream->put(static_cast<wchar_t>(static_cast<unsigned char>(character)));
-  }
+  appendUnit(static_cast<Char>(static_cast<unsigned char>(character)));
+  settle();
   return *this;
 }
 
 template <class Stream>
 CdualStream& CdualStreamT<Stream>::operator<<(double value) {
-  writeAscii(formatNumber(*stream, value));
-  return *this;
+  return writeReal(value, stream->precision());
+}
+
+// The general notation at a positive precision is printf's %.*g, which is
+// what to_chars produces (nan, inf and -0 spelled alike); the other
+// notations go through a stream, so the text is the same in every case.
+template <class Stream>
+CdualStream& CdualStreamT<Stream>::writeReal(double value, std::streamsize precision) {
+  const std::ios_base::fmtflags notation = stream->flags() & (std::ios_base::floatfield | std::ios_base::showpoint);
+  if (notation != std::ios_base::fmtflags() || precision < 1 || precision > kMaxDirectPrecision) {
+    const std::string text = formatWithStream(*stream, value, precision);
+    return writeAscii(text.data(), text.size());
+  }
+  char text[kNumberBufferSize];
+  static_assert(CxmlRealFormat::kMaxLength <= kNumberBufferSize, "room for the fast notation");
+  if (precision == kFastPrecision) {
+    const std::size_t length = CxmlRealFormat::formatSeventeenDigits(value, text);
+    if (length > 0) {
+      return writeAscii(text, length);
+    }
+  }
+  const std::to_chars_result result =
+      std::to_chars(text, text + kNumberBufferSize, value, std::chars_format::general, static_cast<int>(precision));
+  return writeAscii(text, static_cast<std::size_t>(result.ptr - text));
 }
 
 template <class Stream>
@@ -66,26 +195,32 @@ CdualStream& CdualStreamT<Stream>::operator<<(bool value) {
 
 template <class Stream>
 CdualStream& CdualStreamT<Stream>::operator<<(unsigned int value) {
-  writeAscii(formatNumber(*stream, value));
-  return *this;
+  char text[kNumberBufferSize];
+  return writeAscii(text, formatInteger(text, value));
 }
 
 template <class Stream>
 CdualStream& CdualStreamT<Stream>::operator<<(int value) {
-  writeAscii(formatNumber(*stream, value));
-  return *this;
+  char text[kNumberBufferSize];
+  return writeAscii(text, formatInteger(text, value));
 }
 
 template <class Stream>
 CdualStream& CdualStreamT<Stream>::operator<<(const std::wstring& text) {
-  if constexpr (std::is_same_v<Stream, std::ostream>) {
-    std::string bytes;
-    bytes.reserve(text.size());
-    appendUtf8(text, bytes);
-    writeAscii(bytes);
-  } else {
-    stream->write(text.data(), static_cast<std::streamsize>(text.size()));
-  }
+  return write(text.data(), text.size());
+}
+
+template <class Stream>
+CdualStream& CdualStreamT<Stream>::write(const wchar_t* text, std::size_t length) {
+  appendCharacters(text, length);
+  settle();
+  return *this;
+}
+
+template <class Stream>
+CdualStream& CdualStreamT<Stream>::writeAscii(const char* text, std::size_t length) {
+  appendAscii(text, length);
+  settle();
   return *this;
 }
 
@@ -96,9 +231,10 @@ int CdualStreamT<Stream>::charSize() const {
 
 template <class Stream>
 CdualStream& CdualStreamT<Stream>::writeXmlDeclaration() {
-  writeAscii(std::is_same_v<Stream, std::ostream> ? "<?xml version=\"1.0\" encoding=\"UTF-8\""
-                                                  : "<?xml version=\"1.0\" encoding=\"UTF-16\"");
-  return *this;
+  static const std::string declaration = std::is_same_v<Stream, std::ostream>
+                                             ? "<?xml version=\"1.0\" encoding=\"UTF-8\""
+                                             : "<?xml version=\"1.0\" encoding=\"UTF-16\"";
+  return writeAscii(declaration.data(), declaration.size());
 }
 
 template <class Stream>

@@ -2,7 +2,7 @@
 
 #include "CpelxCameraFrame.h"
 
-CpelxAnimationPath::CpelxAnimationPath() : CxmlElement(PelxVocabulary::AnimationPath::Tag) {}
+CpelxAnimationPath::CpelxAnimationPath() : CxmlElement(&PelxVocabulary::AnimationPath::Tag) {}
 
 CpelxAnimationPath::~CpelxAnimationPath() = default;
 

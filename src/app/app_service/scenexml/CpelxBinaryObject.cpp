@@ -29,7 +29,7 @@ void appendGroup(std::wstring& text, const std::uint8_t* bytes, std::size_t coun
 
 }  // namespace
 
-CpelxBinaryObject::CpelxBinaryObject() : CxmlElement(PelxVocabulary::BinaryObject::Tag) {}
+CpelxBinaryObject::CpelxBinaryObject() : CxmlElement(&PelxVocabulary::BinaryObject::Tag) {}
 
 CpelxBinaryObject::~CpelxBinaryObject() = default;
 

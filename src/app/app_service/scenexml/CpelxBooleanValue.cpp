@@ -1,6 +1,6 @@
 #include "CpelxBooleanValue.h"
 
-CpelxBooleanValue::CpelxBooleanValue() : CxmlElement(PelxVocabulary::BooleanValue::Tag) {}
+CpelxBooleanValue::CpelxBooleanValue() : CxmlElement(&PelxVocabulary::BooleanValue::Tag) {}
 
 CpelxBooleanValue::~CpelxBooleanValue() = default;
 

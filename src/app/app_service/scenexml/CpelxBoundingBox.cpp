@@ -2,7 +2,7 @@
 
 #include "CpelxPosition.h"
 
-CpelxBoundingBox::CpelxBoundingBox() : CxmlElement(PelxVocabulary::BoundingBox::Tag) {}
+CpelxBoundingBox::CpelxBoundingBox() : CxmlElement(&PelxVocabulary::BoundingBox::Tag) {}
 
 CpelxBoundingBox::~CpelxBoundingBox() = default;
 

@@ -4,7 +4,7 @@
 #include "CpelxReferenceAxis.h"
 #include "CpelxReferenceDistance.h"
 
-CpelxCalibrationSystem::CpelxCalibrationSystem() : CxmlElement(PelxVocabulary::CalibrationSystem::Tag) {}
+CpelxCalibrationSystem::CpelxCalibrationSystem() : CxmlElement(&PelxVocabulary::CalibrationSystem::Tag) {}
 
 CpelxCalibrationSystem::~CpelxCalibrationSystem() = default;
 

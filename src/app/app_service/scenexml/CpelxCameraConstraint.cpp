@@ -3,7 +3,7 @@
 #include "CpelxPosition.h"
 #include "CpelxTimeRange.h"
 
-CpelxCameraConstraint::CpelxCameraConstraint() : CxmlElement(PelxVocabulary::CameraConstraint::Tag) {}
+CpelxCameraConstraint::CpelxCameraConstraint() : CxmlElement(&PelxVocabulary::CameraConstraint::Tag) {}
 
 CpelxCameraConstraint::~CpelxCameraConstraint() = default;
 

@@ -2,7 +2,7 @@
 
 #include "CpelxFunc.h"
 
-CpelxCameraDistortion::CpelxCameraDistortion() : CxmlElement(PelxVocabulary::CameraDistortion::Tag) {}
+CpelxCameraDistortion::CpelxCameraDistortion() : CxmlElement(&PelxVocabulary::CameraDistortion::Tag) {}
 
 CpelxCameraDistortion::~CpelxCameraDistortion() = default;
 

@@ -3,7 +3,7 @@
 #include "CpelxRotation.h"
 #include "CpelxTranslation.h"
 
-CpelxCameraFrame::CpelxCameraFrame() : CxmlElement(PelxVocabulary::CameraFrame::Tag) {}
+CpelxCameraFrame::CpelxCameraFrame() : CxmlElement(&PelxVocabulary::CameraFrame::Tag) {}
 
 CpelxCameraFrame::~CpelxCameraFrame() = default;
 

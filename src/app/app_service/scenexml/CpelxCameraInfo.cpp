@@ -4,7 +4,7 @@
 #include "CpelxCameraDistortion.h"
 #include "CpelxCameraResponse.h"
 
-CpelxCameraInfo::CpelxCameraInfo() : CxmlElement(PelxVocabulary::CameraInfo::Tag) {}
+CpelxCameraInfo::CpelxCameraInfo() : CxmlElement(&PelxVocabulary::CameraInfo::Tag) {}
 
 CpelxCameraInfo::~CpelxCameraInfo() = default;
 

@@ -2,7 +2,7 @@
 
 #include "CpelxFunc.h"
 
-CpelxCameraResponse::CpelxCameraResponse() : CxmlElement(PelxVocabulary::CameraResponse::Tag) {}
+CpelxCameraResponse::CpelxCameraResponse() : CxmlElement(&PelxVocabulary::CameraResponse::Tag) {}
 
 CpelxCameraResponse::~CpelxCameraResponse() = default;
 

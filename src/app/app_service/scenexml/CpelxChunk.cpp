@@ -1,6 +1,6 @@
 #include "CpelxChunk.h"
 
-CpelxChunk::CpelxChunk() : CxmlElement(PelxVocabulary::Chunk::Tag) {}
+CpelxChunk::CpelxChunk() : CxmlElement(&PelxVocabulary::Chunk::Tag) {}
 
 CpelxChunk::~CpelxChunk() = default;
 

@@ -3,7 +3,7 @@
 #include "CpelxBoundingBox.h"
 #include "CpelxXref.h"
 
-CpelxCluster::CpelxCluster() : CxmlElement(PelxVocabulary::Cluster::Tag) {}
+CpelxCluster::CpelxCluster() : CxmlElement(&PelxVocabulary::Cluster::Tag) {}
 
 CpelxCluster::~CpelxCluster() = default;
 

@@ -1,6 +1,6 @@
 #include "CpelxColor.h"
 
-CpelxColor::CpelxColor() : CxmlElement(PelxVocabulary::Color::Tag) {}
+CpelxColor::CpelxColor() : CxmlElement(&PelxVocabulary::Color::Tag) {}
 
 CpelxColor::~CpelxColor() = default;
 

@@ -1,6 +1,6 @@
 #include "CpelxColorValue.h"
 
-CpelxColorValue::CpelxColorValue() : CxmlElement(PelxVocabulary::ColorValue::Tag) {}
+CpelxColorValue::CpelxColorValue() : CxmlElement(&PelxVocabulary::ColorValue::Tag) {}
 
 CpelxColorValue::~CpelxColorValue() = default;
 

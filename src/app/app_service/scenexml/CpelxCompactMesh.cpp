@@ -1,6 +1,6 @@
 #include "CpelxCompactMesh.h"
 
-CpelxCompactMesh::CpelxCompactMesh() : CxmlElement(PelxVocabulary::CompactMesh::Tag) {}
+CpelxCompactMesh::CpelxCompactMesh() : CxmlElement(&PelxVocabulary::CompactMesh::Tag) {}
 
 CpelxCompactMesh::~CpelxCompactMesh() = default;
 

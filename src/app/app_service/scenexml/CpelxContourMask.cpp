@@ -2,7 +2,7 @@
 
 #include "CpelxVertex.h"
 
-CpelxContourMask::CpelxContourMask() : CxmlElement(PelxVocabulary::ContourMask::Tag) {}
+CpelxContourMask::CpelxContourMask() : CxmlElement(&PelxVocabulary::ContourMask::Tag) {}
 
 CpelxContourMask::~CpelxContourMask() = default;
 

@@ -1,6 +1,6 @@
 #include "CpelxDepthPlane.h"
 
-CpelxDepthPlane::CpelxDepthPlane() : CxmlElement(PelxVocabulary::DepthPlane::Tag) {}
+CpelxDepthPlane::CpelxDepthPlane() : CxmlElement(&PelxVocabulary::DepthPlane::Tag) {}
 
 CpelxDepthPlane::~CpelxDepthPlane() = default;
 

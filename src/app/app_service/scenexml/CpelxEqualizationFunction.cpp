@@ -2,7 +2,7 @@
 
 #include "CpelxPairEqualizationFunc.h"
 
-CpelxEqualizationFunction::CpelxEqualizationFunction() : CxmlElement(PelxVocabulary::EqualizationFunction::Tag) {}
+CpelxEqualizationFunction::CpelxEqualizationFunction() : CxmlElement(&PelxVocabulary::EqualizationFunction::Tag) {}
 
 CpelxEqualizationFunction::~CpelxEqualizationFunction() = default;
 

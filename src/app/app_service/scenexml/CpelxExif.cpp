@@ -4,7 +4,7 @@
 #include "CpelxRealValue.h"
 #include "CpelxStringValue.h"
 
-CpelxExif::CpelxExif() : CxmlElement(PelxVocabulary::Exif::Tag) {}
+CpelxExif::CpelxExif() : CxmlElement(&PelxVocabulary::Exif::Tag) {}
 
 CpelxExif::~CpelxExif() = default;
 

@@ -10,7 +10,7 @@
 #include "CpelxStringValue.h"
 #include "CpelxTransform.h"
 
-CpelxExportPreferences::CpelxExportPreferences() : CxmlElement(PelxVocabulary::ExportPreferences::Tag) {}
+CpelxExportPreferences::CpelxExportPreferences() : CxmlElement(&PelxVocabulary::ExportPreferences::Tag) {}
 
 CpelxExportPreferences::~CpelxExportPreferences() = default;
 

@@ -1,6 +1,6 @@
 #include "CpelxFace.h"
 
-CpelxFace::CpelxFace() : CxmlElement(PelxVocabulary::Face::Tag) {}
+CpelxFace::CpelxFace() : CxmlElement(&PelxVocabulary::Face::Tag) {}
 
 CpelxFace::~CpelxFace() = default;
 

@@ -1,6 +1,6 @@
 #include "CpelxFaceGroup.h"
 
-CpelxFaceGroup::CpelxFaceGroup() : CxmlElement(PelxVocabulary::FaceGroup::Tag) {}
+CpelxFaceGroup::CpelxFaceGroup() : CxmlElement(&PelxVocabulary::FaceGroup::Tag) {}
 
 CpelxFaceGroup::~CpelxFaceGroup() = default;
 

@@ -16,7 +16,7 @@ std::wstring lineBreak(const CxmlFormatter& formatter) {
 
 } // namespace
 
-CpelxFunc::CpelxFunc() : CxmlElement(PelxVocabulary::Func::Tag) {}
+CpelxFunc::CpelxFunc() : CxmlElement(&PelxVocabulary::Func::Tag) {}
 
 CpelxFunc::~CpelxFunc() = default;
 

@@ -1,6 +1,6 @@
 #include "CpelxGis.h"
 
-CpelxGis::CpelxGis() : CxmlElement(PelxVocabulary::Gis::Tag) {}
+CpelxGis::CpelxGis() : CxmlElement(&PelxVocabulary::Gis::Tag) {}
 
 CpelxGis::~CpelxGis() = default;
 

@@ -2,7 +2,7 @@
 
 #include "CpelxRotation.h"
 
-CpelxHorizon::CpelxHorizon() : CxmlElement(PelxVocabulary::Horizon::Tag) {}
+CpelxHorizon::CpelxHorizon() : CxmlElement(&PelxVocabulary::Horizon::Tag) {}
 
 CpelxHorizon::~CpelxHorizon() = default;
 

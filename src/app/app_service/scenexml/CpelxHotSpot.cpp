@@ -3,7 +3,7 @@
 #include "CpelxContourMask.h"
 #include "CpelxURLAddress.h"
 
-CpelxHotSpot::CpelxHotSpot() : CxmlElement(PelxVocabulary::HotSpot::Tag) {}
+CpelxHotSpot::CpelxHotSpot() : CxmlElement(&PelxVocabulary::HotSpot::Tag) {}
 
 CpelxHotSpot::~CpelxHotSpot() = default;
 

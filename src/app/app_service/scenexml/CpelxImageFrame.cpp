@@ -3,7 +3,7 @@
 #include "CpelxContourMask.h"
 #include "CpelxMarker.h"
 
-CpelxImageFrame::CpelxImageFrame() : CxmlElement(PelxVocabulary::ImageFrame::Tag) {}
+CpelxImageFrame::CpelxImageFrame() : CxmlElement(&PelxVocabulary::ImageFrame::Tag) {}
 
 CpelxImageFrame::~CpelxImageFrame() = default;
 

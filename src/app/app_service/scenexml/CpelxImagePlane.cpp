@@ -4,7 +4,7 @@
 #include "CpelxExif.h"
 #include "CpelxImageFrame.h"
 
-CpelxImagePlane::CpelxImagePlane() : CxmlElement(PelxVocabulary::ImagePlane::Tag) {}
+CpelxImagePlane::CpelxImagePlane() : CxmlElement(&PelxVocabulary::ImagePlane::Tag) {}
 
 CpelxImagePlane::~CpelxImagePlane() = default;
 

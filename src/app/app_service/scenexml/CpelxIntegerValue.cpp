@@ -1,6 +1,6 @@
 #include "CpelxIntegerValue.h"
 
-CpelxIntegerValue::CpelxIntegerValue() : CxmlElement(PelxVocabulary::IntegerValue::Tag) {}
+CpelxIntegerValue::CpelxIntegerValue() : CxmlElement(&PelxVocabulary::IntegerValue::Tag) {}
 
 CpelxIntegerValue::~CpelxIntegerValue() = default;
 

@@ -3,7 +3,7 @@
 #include "CpelxKeyPoint.h"
 #include "CpelxPosition.h"
 
-CpelxKeyGroup::CpelxKeyGroup() : CxmlElement(PelxVocabulary::KeyGroup::Tag) {}
+CpelxKeyGroup::CpelxKeyGroup() : CxmlElement(&PelxVocabulary::KeyGroup::Tag) {}
 
 CpelxKeyGroup::~CpelxKeyGroup() = default;
 

@@ -1,6 +1,6 @@
 #include "CpelxKeyPoint.h"
 
-CpelxKeyPoint::CpelxKeyPoint() : CxmlElement(PelxVocabulary::KeyPoint::Tag) {}
+CpelxKeyPoint::CpelxKeyPoint() : CxmlElement(&PelxVocabulary::KeyPoint::Tag) {}
 
 CpelxKeyPoint::~CpelxKeyPoint() = default;
 

@@ -2,7 +2,7 @@
 
 #include "CpelxVertex.h"
 
-CpelxLine::CpelxLine() : CxmlElement(PelxVocabulary::Line::Tag) {}
+CpelxLine::CpelxLine() : CxmlElement(&PelxVocabulary::Line::Tag) {}
 
 CpelxLine::~CpelxLine() = default;
 

@@ -3,7 +3,7 @@
 #include "CpelxColor.h"
 #include "CpelxPosition.h"
 
-CpelxLocator::CpelxLocator() : CxmlElement(PelxVocabulary::Locator::Tag) {}
+CpelxLocator::CpelxLocator() : CxmlElement(&PelxVocabulary::Locator::Tag) {}
 
 CpelxLocator::~CpelxLocator() = default;
 

@@ -16,7 +16,7 @@ std::wstring lineBreak(const CxmlFormatter& formatter) {
 
 } // namespace
 
-CpelxLookupTable::CpelxLookupTable() : CxmlElement(PelxVocabulary::LookupTable::Tag) {}
+CpelxLookupTable::CpelxLookupTable() : CxmlElement(&PelxVocabulary::LookupTable::Tag) {}
 
 CpelxLookupTable::~CpelxLookupTable() = default;
 

@@ -2,7 +2,7 @@
 
 #include "CpelxFaceGroup.h"
 
-CpelxMappingGroup::CpelxMappingGroup() : CxmlElement(PelxVocabulary::MappingGroup::Tag) {}
+CpelxMappingGroup::CpelxMappingGroup() : CxmlElement(&PelxVocabulary::MappingGroup::Tag) {}
 
 CpelxMappingGroup::~CpelxMappingGroup() = default;
 

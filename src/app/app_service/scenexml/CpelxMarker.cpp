@@ -3,7 +3,7 @@
 #include "CpelxTrackingArea.h"
 #include "CpelxTrackingPattern.h"
 
-CpelxMarker::CpelxMarker() : CxmlElement(PelxVocabulary::Marker::Tag) {}
+CpelxMarker::CpelxMarker() : CxmlElement(&PelxVocabulary::Marker::Tag) {}
 
 CpelxMarker::~CpelxMarker() = default;
 

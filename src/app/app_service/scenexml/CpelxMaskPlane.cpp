@@ -1,6 +1,6 @@
 #include "CpelxMaskPlane.h"
 
-CpelxMaskPlane::CpelxMaskPlane() : CxmlElement(PelxVocabulary::MaskPlane::Tag) {}
+CpelxMaskPlane::CpelxMaskPlane() : CxmlElement(&PelxVocabulary::MaskPlane::Tag) {}
 
 CpelxMaskPlane::~CpelxMaskPlane() = default;
 

@@ -3,7 +3,7 @@
 #include "CpelxColor.h"
 #include "CpelxTextureMap.h"
 
-CpelxMaterial::CpelxMaterial() : CxmlElement(PelxVocabulary::Material::Tag) {}
+CpelxMaterial::CpelxMaterial() : CxmlElement(&PelxVocabulary::Material::Tag) {}
 
 CpelxMaterial::~CpelxMaterial() = default;
 

@@ -1,6 +1,6 @@
 #include "CpelxMaterialGroup.h"
 
-CpelxMaterialGroup::CpelxMaterialGroup() : CxmlElement(PelxVocabulary::MaterialGroup::Tag) {}
+CpelxMaterialGroup::CpelxMaterialGroup() : CxmlElement(&PelxVocabulary::MaterialGroup::Tag) {}
 
 CpelxMaterialGroup::~CpelxMaterialGroup() = default;
 

@@ -7,7 +7,7 @@
 #include "CpelxTextureCoordinate.h"
 #include "CpelxVertex.h"
 
-CpelxMesh::CpelxMesh() : CxmlElement(PelxVocabulary::Mesh::Tag) {}
+CpelxMesh::CpelxMesh() : CxmlElement(&PelxVocabulary::Mesh::Tag) {}
 
 CpelxMesh::~CpelxMesh() = default;
 

@@ -8,7 +8,7 @@
 #include "CpelxRenderArea.h"
 #include "CpelxStitching.h"
 
-CpelxMosaic::CpelxMosaic() : CxmlElement(PelxVocabulary::Mosaic::Tag) {}
+CpelxMosaic::CpelxMosaic() : CxmlElement(&PelxVocabulary::Mosaic::Tag) {}
 
 CpelxMosaic::~CpelxMosaic() = default;
 

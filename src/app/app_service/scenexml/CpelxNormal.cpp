@@ -1,6 +1,6 @@
 #include "CpelxNormal.h"
 
-CpelxNormal::CpelxNormal() : CxmlElement(PelxVocabulary::Normal::Tag) {}
+CpelxNormal::CpelxNormal() : CxmlElement(&PelxVocabulary::Normal::Tag) {}
 
 CpelxNormal::~CpelxNormal() = default;
 

@@ -2,7 +2,7 @@
 
 #include "CpelxLookupTable.h"
 
-CpelxPairEqualizationFunc::CpelxPairEqualizationFunc() : CxmlElement(PelxVocabulary::PairEqualizationFunc::Tag) {}
+CpelxPairEqualizationFunc::CpelxPairEqualizationFunc() : CxmlElement(&PelxVocabulary::PairEqualizationFunc::Tag) {}
 
 CpelxPairEqualizationFunc::~CpelxPairEqualizationFunc() = default;
 

@@ -1,6 +1,6 @@
 #include "CpelxPanorama.h"
 
-CpelxPanorama::CpelxPanorama() : CxmlElement(PelxVocabulary::Panorama::Tag) {}
+CpelxPanorama::CpelxPanorama() : CxmlElement(&PelxVocabulary::Panorama::Tag) {}
 
 CpelxPanorama::~CpelxPanorama() = default;
 

@@ -9,6 +9,10 @@
 
 class CpelxParserPrivate;
 
+namespace PelxBuilders {
+struct Context;
+}
+
 // Scene-description reader: every start tag becomes the typed element of
 // its tag, attached through its parent's adder where the parent expects it
 // and to the parent's generic child list otherwise; the numbered elements
@@ -27,7 +31,10 @@ public:
 
 protected:
   CxmlElement* buildElement(CxmlElement* read, CxmlElement* parent) override;
+  CxmlElement* buildFromStartTag(const CxmlStartTag& tag, CxmlElement* parent) override;
 
 private:
+  PelxBuilders::Context& builderContext();
+
   std::unique_ptr<CpelxParserPrivate> d;
 };

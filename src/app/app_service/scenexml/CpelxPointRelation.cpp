@@ -2,7 +2,7 @@
 
 #include "CpelxPosition.h"
 
-CpelxPointRelation::CpelxPointRelation() : CxmlElement(PelxVocabulary::PointRelation::Tag) {}
+CpelxPointRelation::CpelxPointRelation() : CxmlElement(&PelxVocabulary::PointRelation::Tag) {}
 
 CpelxPointRelation::~CpelxPointRelation() = default;
 

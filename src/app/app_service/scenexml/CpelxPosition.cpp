@@ -1,6 +1,6 @@
 #include "CpelxPosition.h"
 
-CpelxPosition::CpelxPosition() : CxmlElement(PelxVocabulary::Position::Tag) {}
+CpelxPosition::CpelxPosition() : CxmlElement(&PelxVocabulary::Position::Tag) {}
 
 CpelxPosition::~CpelxPosition() = default;
 

@@ -8,7 +8,7 @@
 #include "CpelxRealValue.h"
 #include "CpelxStringValue.h"
 
-CpelxPreferences::CpelxPreferences() : CxmlElement(PelxVocabulary::Preferences::Tag) {}
+CpelxPreferences::CpelxPreferences() : CxmlElement(&PelxVocabulary::Preferences::Tag) {}
 
 CpelxPreferences::~CpelxPreferences() = default;
 

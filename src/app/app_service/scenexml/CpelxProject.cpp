@@ -23,7 +23,7 @@
 #include "CpelxTrack.h"
 #include "CpelxXref.h"
 
-CpelxProject::CpelxProject() : CxmlElement(PelxVocabulary::Project::Tag) {}
+CpelxProject::CpelxProject() : CxmlElement(&PelxVocabulary::Project::Tag) {}
 
 CpelxProject::~CpelxProject() = default;
 

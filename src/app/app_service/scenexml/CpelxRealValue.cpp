@@ -1,6 +1,6 @@
 #include "CpelxRealValue.h"
 
-CpelxRealValue::CpelxRealValue() : CxmlElement(PelxVocabulary::RealValue::Tag) {}
+CpelxRealValue::CpelxRealValue() : CxmlElement(&PelxVocabulary::RealValue::Tag) {}
 
 CpelxRealValue::~CpelxRealValue() = default;
 

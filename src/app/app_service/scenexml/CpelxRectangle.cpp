@@ -1,6 +1,6 @@
 #include "CpelxRectangle.h"
 
-CpelxRectangle::CpelxRectangle() : CxmlElement(PelxVocabulary::Rectangle::Tag) {}
+CpelxRectangle::CpelxRectangle() : CxmlElement(&PelxVocabulary::Rectangle::Tag) {}
 
 CpelxRectangle::~CpelxRectangle() = default;
 

@@ -1,6 +1,6 @@
 #include "CpelxReferenceAxis.h"
 
-CpelxReferenceAxis::CpelxReferenceAxis() : CxmlElement(PelxVocabulary::ReferenceAxis::Tag) {}
+CpelxReferenceAxis::CpelxReferenceAxis() : CxmlElement(&PelxVocabulary::ReferenceAxis::Tag) {}
 
 CpelxReferenceAxis::~CpelxReferenceAxis() = default;
 

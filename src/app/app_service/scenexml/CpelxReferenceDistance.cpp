@@ -1,6 +1,6 @@
 #include "CpelxReferenceDistance.h"
 
-CpelxReferenceDistance::CpelxReferenceDistance() : CxmlElement(PelxVocabulary::ReferenceDistance::Tag) {}
+CpelxReferenceDistance::CpelxReferenceDistance() : CxmlElement(&PelxVocabulary::ReferenceDistance::Tag) {}
 
 CpelxReferenceDistance::~CpelxReferenceDistance() = default;
 

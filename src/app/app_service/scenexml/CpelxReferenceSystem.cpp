@@ -3,7 +3,7 @@
 #include "CpelxReferenceAxis.h"
 #include "CpelxReferenceDistance.h"
 
-CpelxReferenceSystem::CpelxReferenceSystem() : CxmlElement(PelxVocabulary::ReferenceSystem::Tag) {}
+CpelxReferenceSystem::CpelxReferenceSystem() : CxmlElement(&PelxVocabulary::ReferenceSystem::Tag) {}
 
 CpelxReferenceSystem::~CpelxReferenceSystem() = default;
 

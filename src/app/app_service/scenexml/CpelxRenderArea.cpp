@@ -3,7 +3,7 @@
 #include "CpelxCameraFrame.h"
 #include "CpelxRectangle.h"
 
-CpelxRenderArea::CpelxRenderArea() : CxmlElement(PelxVocabulary::RenderArea::Tag) {}
+CpelxRenderArea::CpelxRenderArea() : CxmlElement(&PelxVocabulary::RenderArea::Tag) {}
 
 CpelxRenderArea::~CpelxRenderArea() = default;
 

@@ -1,6 +1,6 @@
 #include "CpelxRotation.h"
 
-CpelxRotation::CpelxRotation() : CxmlElement(PelxVocabulary::Rotation::Tag) {}
+CpelxRotation::CpelxRotation() : CxmlElement(&PelxVocabulary::Rotation::Tag) {}
 
 CpelxRotation::~CpelxRotation() = default;
 

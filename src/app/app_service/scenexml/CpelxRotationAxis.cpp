@@ -1,6 +1,6 @@
 #include "CpelxRotationAxis.h"
 
-CpelxRotationAxis::CpelxRotationAxis() : CxmlElement(PelxVocabulary::RotationAxis::Tag) {}
+CpelxRotationAxis::CpelxRotationAxis() : CxmlElement(&PelxVocabulary::RotationAxis::Tag) {}
 
 CpelxRotationAxis::~CpelxRotationAxis() = default;
 

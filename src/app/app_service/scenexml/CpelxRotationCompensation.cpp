@@ -1,6 +1,6 @@
 #include "CpelxRotationCompensation.h"
 
-CpelxRotationCompensation::CpelxRotationCompensation() : CxmlElement(PelxVocabulary::RotationCompensation::Tag) {}
+CpelxRotationCompensation::CpelxRotationCompensation() : CxmlElement(&PelxVocabulary::RotationCompensation::Tag) {}
 
 CpelxRotationCompensation::~CpelxRotationCompensation() = default;
 

@@ -1,6 +1,6 @@
 #include "CpelxRotationPivot.h"
 
-CpelxRotationPivot::CpelxRotationPivot() : CxmlElement(PelxVocabulary::RotationPivot::Tag) {}
+CpelxRotationPivot::CpelxRotationPivot() : CxmlElement(&PelxVocabulary::RotationPivot::Tag) {}
 
 CpelxRotationPivot::~CpelxRotationPivot() = default;
 

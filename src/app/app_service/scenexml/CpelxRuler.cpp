@@ -3,7 +3,7 @@
 #include "CpelxTransform.h"
 #include "CpelxVertex.h"
 
-CpelxRuler::CpelxRuler() : CxmlElement(PelxVocabulary::Ruler::Tag) {}
+CpelxRuler::CpelxRuler() : CxmlElement(&PelxVocabulary::Ruler::Tag) {}
 
 CpelxRuler::~CpelxRuler() = default;
 

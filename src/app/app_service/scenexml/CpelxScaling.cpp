@@ -1,6 +1,6 @@
 #include "CpelxScaling.h"
 
-CpelxScaling::CpelxScaling() : CxmlElement(PelxVocabulary::Scaling::Tag) {}
+CpelxScaling::CpelxScaling() : CxmlElement(&PelxVocabulary::Scaling::Tag) {}
 
 CpelxScaling::~CpelxScaling() = default;
 

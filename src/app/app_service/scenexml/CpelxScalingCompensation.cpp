@@ -1,6 +1,6 @@
 #include "CpelxScalingCompensation.h"
 
-CpelxScalingCompensation::CpelxScalingCompensation() : CxmlElement(PelxVocabulary::ScalingCompensation::Tag) {}
+CpelxScalingCompensation::CpelxScalingCompensation() : CxmlElement(&PelxVocabulary::ScalingCompensation::Tag) {}
 
 CpelxScalingCompensation::~CpelxScalingCompensation() = default;
 

@@ -1,6 +1,6 @@
 #include "CpelxScalingPivot.h"
 
-CpelxScalingPivot::CpelxScalingPivot() : CxmlElement(PelxVocabulary::ScalingPivot::Tag) {}
+CpelxScalingPivot::CpelxScalingPivot() : CxmlElement(&PelxVocabulary::ScalingPivot::Tag) {}
 
 CpelxScalingPivot::~CpelxScalingPivot() = default;
 

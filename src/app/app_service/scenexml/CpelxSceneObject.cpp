@@ -6,7 +6,7 @@
 #include "CpelxMesh.h"
 #include "CpelxTransform.h"
 
-CpelxSceneObject::CpelxSceneObject() : CxmlElement(PelxVocabulary::SceneObject::Tag) {}
+CpelxSceneObject::CpelxSceneObject() : CxmlElement(&PelxVocabulary::SceneObject::Tag) {}
 
 CpelxSceneObject::~CpelxSceneObject() = default;
 

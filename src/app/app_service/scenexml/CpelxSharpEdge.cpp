@@ -1,6 +1,6 @@
 #include "CpelxSharpEdge.h"
 
-CpelxSharpEdge::CpelxSharpEdge() : CxmlElement(PelxVocabulary::SharpEdge::Tag) {}
+CpelxSharpEdge::CpelxSharpEdge() : CxmlElement(&PelxVocabulary::SharpEdge::Tag) {}
 
 CpelxSharpEdge::~CpelxSharpEdge() = default;
 

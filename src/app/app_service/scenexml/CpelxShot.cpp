@@ -7,7 +7,7 @@
 #include "CpelxTexturePlane.h"
 #include "CpelxTimeRange.h"
 
-CpelxShot::CpelxShot() : CxmlElement(PelxVocabulary::Shot::Tag) {}
+CpelxShot::CpelxShot() : CxmlElement(&PelxVocabulary::Shot::Tag) {}
 
 CpelxShot::~CpelxShot() = default;
 

@@ -1,6 +1,6 @@
 #include "CpelxStitching.h"
 
-CpelxStitching::CpelxStitching() : CxmlElement(PelxVocabulary::Stitching::Tag) {}
+CpelxStitching::CpelxStitching() : CxmlElement(&PelxVocabulary::Stitching::Tag) {}
 
 CpelxStitching::~CpelxStitching() = default;
 

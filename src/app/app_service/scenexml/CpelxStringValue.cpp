@@ -1,6 +1,6 @@
 #include "CpelxStringValue.h"
 
-CpelxStringValue::CpelxStringValue() : CxmlElement(PelxVocabulary::StringValue::Tag) {}
+CpelxStringValue::CpelxStringValue() : CxmlElement(&PelxVocabulary::StringValue::Tag) {}
 
 CpelxStringValue::~CpelxStringValue() = default;
 

@@ -1,6 +1,6 @@
 #include "CpelxTextureCoordinate.h"
 
-CpelxTextureCoordinate::CpelxTextureCoordinate() : CxmlElement(PelxVocabulary::TextureCoordinate::Tag) {}
+CpelxTextureCoordinate::CpelxTextureCoordinate() : CxmlElement(&PelxVocabulary::TextureCoordinate::Tag) {}
 
 CpelxTextureCoordinate::~CpelxTextureCoordinate() = default;
 

@@ -1,6 +1,6 @@
 #include "CpelxTextureMap.h"
 
-CpelxTextureMap::CpelxTextureMap() : CxmlElement(PelxVocabulary::TextureMap::Tag) {}
+CpelxTextureMap::CpelxTextureMap() : CxmlElement(&PelxVocabulary::TextureMap::Tag) {}
 
 CpelxTextureMap::~CpelxTextureMap() = default;
 

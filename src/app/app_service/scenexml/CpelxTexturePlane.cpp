@@ -1,6 +1,6 @@
 #include "CpelxTexturePlane.h"
 
-CpelxTexturePlane::CpelxTexturePlane() : CxmlElement(PelxVocabulary::TexturePlane::Tag) {}
+CpelxTexturePlane::CpelxTexturePlane() : CxmlElement(&PelxVocabulary::TexturePlane::Tag) {}
 
 CpelxTexturePlane::~CpelxTexturePlane() = default;
 

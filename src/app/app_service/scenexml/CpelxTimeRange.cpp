@@ -1,6 +1,6 @@
 #include "CpelxTimeRange.h"
 
-CpelxTimeRange::CpelxTimeRange() : CxmlElement(PelxVocabulary::TimeRange::Tag) {}
+CpelxTimeRange::CpelxTimeRange() : CxmlElement(&PelxVocabulary::TimeRange::Tag) {}
 
 CpelxTimeRange::~CpelxTimeRange() = default;
 

@@ -4,7 +4,7 @@
 #include "CpelxKeyPoint.h"
 #include "CpelxPosition.h"
 
-CpelxTrack::CpelxTrack() : CxmlElement(PelxVocabulary::Track::Tag) {}
+CpelxTrack::CpelxTrack() : CxmlElement(&PelxVocabulary::Track::Tag) {}
 
 CpelxTrack::~CpelxTrack() = default;
 

@@ -2,7 +2,7 @@
 
 #include "CpelxRectangle.h"
 
-CpelxTrackingArea::CpelxTrackingArea() : CxmlElement(PelxVocabulary::TrackingArea::Tag) {}
+CpelxTrackingArea::CpelxTrackingArea() : CxmlElement(&PelxVocabulary::TrackingArea::Tag) {}
 
 CpelxTrackingArea::~CpelxTrackingArea() = default;
 

@@ -2,7 +2,7 @@
 
 #include "CpelxRectangle.h"
 
-CpelxTrackingPattern::CpelxTrackingPattern() : CxmlElement(PelxVocabulary::TrackingPattern::Tag) {}
+CpelxTrackingPattern::CpelxTrackingPattern() : CxmlElement(&PelxVocabulary::TrackingPattern::Tag) {}
 
 CpelxTrackingPattern::~CpelxTrackingPattern() = default;
 

@@ -9,7 +9,7 @@
 #include "CpelxScalingPivot.h"
 #include "CpelxTranslation.h"
 
-CpelxTransform::CpelxTransform() : CxmlElement(PelxVocabulary::Transform::Tag) {}
+CpelxTransform::CpelxTransform() : CxmlElement(&PelxVocabulary::Transform::Tag) {}
 
 CpelxTransform::~CpelxTransform() = default;
 

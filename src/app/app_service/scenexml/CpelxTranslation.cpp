@@ -1,6 +1,6 @@
 #include "CpelxTranslation.h"
 
-CpelxTranslation::CpelxTranslation() : CxmlElement(PelxVocabulary::Translation::Tag) {}
+CpelxTranslation::CpelxTranslation() : CxmlElement(&PelxVocabulary::Translation::Tag) {}
 
 CpelxTranslation::~CpelxTranslation() = default;
 

@@ -1,6 +1,6 @@
 #include "CpelxURLAddress.h"
 
-CpelxURLAddress::CpelxURLAddress() : CxmlElement(PelxVocabulary::URLAddress::Tag) {}
+CpelxURLAddress::CpelxURLAddress() : CxmlElement(&PelxVocabulary::URLAddress::Tag) {}
 
 CpelxURLAddress::~CpelxURLAddress() = default;
 

@@ -1,6 +1,6 @@
 #include "CpelxVertex.h"
 
-CpelxVertex::CpelxVertex() : CxmlElement(PelxVocabulary::Vertex::Tag) {}
+CpelxVertex::CpelxVertex() : CxmlElement(&PelxVocabulary::Vertex::Tag) {}
 
 CpelxVertex::~CpelxVertex() = default;
 

@@ -1,6 +1,6 @@
 #include "CpelxXref.h"
 
-CpelxXref::CpelxXref() : CxmlElement(PelxVocabulary::Xref::Tag) {}
+CpelxXref::CpelxXref() : CxmlElement(&PelxVocabulary::Xref::Tag) {}
 
 CpelxXref::~CpelxXref() = default;
 

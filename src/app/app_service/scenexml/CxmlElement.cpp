@@ -16,17 +16,32 @@ bool isBlank(wchar_t character) { return character == L' ' || character == L'\t'
 
 class CxmlElementPrivate {
 public:
-  explicit CxmlElementPrivate(const std::wstring& tag) : tag(tag) {}
-
-  std::wstring tag;
+  std::wstring ownTag;  // used only when the tag is not a shared constant
   std::vector<CxmlAttribute*> attributes;
   std::vector<CxmlElement*> children;
   std::wstring text;
 };
 
-CxmlElement::CxmlElement(const std::wstring& tag) : d(new CxmlElementPrivate(tag)) {}
+namespace {
+
+const std::wstring& emptyText() {
+  static const std::wstring empty;
+  return empty;
+}
+
+}  // namespace
+
+CxmlElement::CxmlElement(const std::wstring& tag) : tag(nullptr), d(new CxmlElementPrivate) {
+  d->ownTag = tag;
+  this->tag = &d->ownTag;
+}
+
+CxmlElement::CxmlElement(const std::wstring* sharedTag) : tag(sharedTag) {}
 
 CxmlElement::~CxmlElement() {
+  if (!d) {
+    return;
+  }
   for (CxmlAttribute* attribute : d->attributes) {
     delete attribute;
   }
@@ -36,50 +51,66 @@ CxmlElement::~CxmlElement() {
   }
 }
 
-const std::wstring& CxmlElement::getTag() const { return d->tag; }
+CxmlElementPrivate& CxmlElement::state() {
+  if (!d) {
+    d.reset(new CxmlElementPrivate);
+  }
+  return *d;
+}
 
-void CxmlElement::setTag(const std::wstring& tag) { d->tag = tag; }
+const std::wstring& CxmlElement::getTag() const { return *tag; }
 
-int CxmlElement::getAttributeCount() const { return static_cast<int>(d->attributes.size()); }
+void CxmlElement::setTag(const std::wstring& newTag) {
+  if (&newTag == tag) {
+    return;
+  }
+  CxmlElementPrivate& own = state();
+  own.ownTag = newTag;
+  tag = &own.ownTag;
+}
+
+int CxmlElement::getAttributeCount() const { return d ? static_cast<int>(d->attributes.size()) : 0; }
 
 CxmlAttribute* CxmlElement::getAttribute(int index) const {
-  if (index < 0 || static_cast<std::size_t>(index) >= d->attributes.size()) {
+  if (!d || index < 0 || static_cast<std::size_t>(index) >= d->attributes.size()) {
     return nullptr;
   }
   return d->attributes[static_cast<std::size_t>(index)];
 }
 
 CxmlAttribute* CxmlElement::addAttribute(const std::wstring& name, const std::wstring& value) {
-  d->attributes.push_back(new CxmlAttribute(name, value));
-  return d->attributes.back();
+  std::vector<CxmlAttribute*>& attributes = state().attributes;
+  attributes.push_back(new CxmlAttribute(name, value));
+  return attributes.back();
 }
 
 CxmlAttribute* CxmlElement::addAttribute(const CxmlAttribute& attribute) {
-  d->attributes.push_back(new CxmlAttribute(attribute));
-  return d->attributes.back();
+  std::vector<CxmlAttribute*>& attributes = state().attributes;
+  attributes.push_back(new CxmlAttribute(attribute));
+  return attributes.back();
 }
 
-int CxmlElement::getChildCount() const { return static_cast<int>(d->children.size()); }
+int CxmlElement::getChildCount() const { return d ? static_cast<int>(d->children.size()) : 0; }
 
 CxmlElement* CxmlElement::getChild(int index) const {
-  if (index < 0 || static_cast<std::size_t>(index) >= d->children.size()) {
+  if (!d || index < 0 || static_cast<std::size_t>(index) >= d->children.size()) {
     return nullptr;
   }
   return d->children[static_cast<std::size_t>(index)];
 }
 
-CxmlElement* CxmlElement::addChild(const std::wstring& tag) { return addChild(new CxmlElement(tag)); }
+CxmlElement* CxmlElement::addChild(const std::wstring& childTag) { return addChild(new CxmlElement(childTag)); }
 
 CxmlElement* CxmlElement::addChild(CxmlElement* child) {
   if (child == nullptr || child == this) {
     return nullptr;
   }
-  d->children.push_back(child);
+  state().children.push_back(child);
   return child;
 }
 
 bool CxmlElement::removeChild(CxmlElement* child) {
-  if (child == nullptr) {
+  if (child == nullptr || !d) {
     return false;
   }
   auto entry = std::find(d->children.begin(), d->children.end(), child);
@@ -99,21 +130,36 @@ bool CxmlElement::deleteChild(CxmlElement* child) {
   return true;
 }
 
+void CxmlElement::shrinkToFit() {
+  if (d) {
+    d->attributes.shrink_to_fit();
+    d->children.shrink_to_fit();
+  }
+}
+
 void CxmlElement::detachTypedChild(CxmlElement*) {}
 
-const std::wstring& CxmlElement::getText() const { return d->text; }
+const std::wstring& CxmlElement::getText() const { return d ? d->text : emptyText(); }
 
-void CxmlElement::setText(const std::wstring& text) { d->text = text; }
+void CxmlElement::setText(const std::wstring& text) {
+  if (d || !text.empty()) {
+    state().text = text;
+  }
+}
 
-void CxmlElement::appendRawText(const std::wstring& characters) { d->text += characters; }
+void CxmlElement::appendRawText(const std::wstring& characters) {
+  if (!characters.empty()) {
+    state().text += characters;
+  }
+}
 
 bool CxmlElement::isDefault() const { return false; }
 
 void CxmlElement::writeAttributes(CxmlFormatter&) const {}
 
-bool CxmlElement::hasText() const { return !d->text.empty(); }
+bool CxmlElement::hasText() const { return d && !d->text.empty(); }
 
-void CxmlElement::writeText(CxmlFormatter& formatter) const { formatter.writeEscapedText(d->text); }
+void CxmlElement::writeText(CxmlFormatter& formatter) const { formatter.writeEscapedText(getText()); }
 
 void CxmlElement::appendText(const std::wstring& characters) {
   std::wstring result;
@@ -122,7 +168,7 @@ void CxmlElement::appendText(const std::wstring& characters) {
   // buffer ends); carrying the column and the blank state over from the text
   // so far makes the result independent of where the chunks were cut, so a
   // written text reads back to itself.
-  const std::wstring& text = d->text;
+  const std::wstring& text = getText();
   const std::size_t lineStart = text.find_last_of(L'\n');
   int column = static_cast<int>(lineStart == std::wstring::npos ? text.size() : text.size() - lineStart - 1);
   bool inBlank = text.empty() || isBlank(text.back());  // drops leading blanks of the text
@@ -142,5 +188,7 @@ void CxmlElement::appendText(const std::wstring& characters) {
       }
     }
   }
-  d->text += result;
+  if (!result.empty()) {
+    state().text += result;
+  }
 }

@@ -17,6 +17,10 @@ class CxmlElementPrivate;
 // Ownership: the element owns its attribute records and its children; typed
 // child members of derived classes only point into the child list. Index
 // access out of range gives null (never an exception).
+//
+// A scene holds millions of elements, so the base is kept small: the tag is
+// referred to when it is a vocabulary constant, and the lists and the text
+// live in a separately allocated part created only when first needed.
 class KVL_APP_SERVICE_EXPORT CxmlElement {
 public:
   explicit CxmlElement(const std::wstring& tag);
@@ -46,6 +50,10 @@ public:
   // element that is not a child.
   bool removeChild(CxmlElement* child);
 
+  // Gives up the spare capacity of the attribute and child lists; the
+  // parser calls it when an element is closed, as nothing is added later.
+  virtual void shrinkToFit();
+
   const std::wstring& getText() const;
   void setText(const std::wstring& text);
   void appendRawText(const std::wstring& characters);
@@ -61,10 +69,16 @@ public:
   // Normalising append used by the parser for each chunk of character data:
   // leading blanks of the chunk are dropped, each run of blanks (space, tab,
   // line feed) becomes one separator, which is a line feed once 80 or more
-  // columns were appended in this chunk and a space otherwise.
+  // columns were appended in this chunk and a space otherwise. A chunk of
+  // blanks alone adds nothing while the text is empty or ends in a blank;
+  // the parser skips such chunks, so an override must behave alike there.
   virtual void appendText(const std::wstring& characters);
 
 protected:
+  // For element classes: sharedTag must outlive the element (a vocabulary
+  // constant with static storage); it is referred to, not copied.
+  explicit CxmlElement(const std::wstring* sharedTag);
+
   // For element classes removing a typed child: takes the first occurrence
   // out of the child list and deletes it. False when it is not a child.
   bool deleteChild(CxmlElement* child);
@@ -73,5 +87,8 @@ protected:
   virtual void detachTypedChild(CxmlElement* child);
 
 private:
-  std::unique_ptr<CxmlElementPrivate> d;
+  CxmlElementPrivate& state();
+
+  const std::wstring* tag;  // the shared constant or the private part's own copy
+  std::unique_ptr<CxmlElementPrivate> d;  // null until something needs it
 };

@@ -2,6 +2,7 @@
 
 #include <kvl_app_service_export.h>
 
+#include <cstddef>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -51,6 +52,7 @@ public:
   // "a b"); a run never starts at 0, because a range from 0 reads back as
   // its two end values.
   void writeAttribute(const std::wstring& name, const std::vector<int>& values, bool collapseRuns);
+  void writeAttribute(const std::wstring& name, const int* values, std::size_t count, bool collapseRuns);
 
   int getDepth() const;
   // Hands the text to the stream unchanged (no escaping).

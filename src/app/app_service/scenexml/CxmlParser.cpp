@@ -3,6 +3,7 @@
 #include "CxmlDocument.h"
 #include "CxmlElement.h"
 #include "CxmlPlatform.h"
+#include "CxmlStartTag.h"
 #include "CxrsParser.h"
 
 class CxmlParserPrivate {
@@ -77,6 +78,16 @@ CxmlElement* CxmlParser::buildElement(CxmlElement* read, CxmlElement* parent) {
     return nullptr;
   }
   return d->document->setRoot(read) ? read : nullptr;
+}
+
+CxmlElement* CxmlParser::buildFromStartTag(const CxmlStartTag& tag, CxmlElement* parent) {
+  std::unique_ptr<CxmlElement> read = tag.toElement();
+  // The read element is only a carrier unless buildElement keeps it.
+  CxmlElement* kept = buildElement(read.get(), parent);
+  if (kept == read.get()) {
+    static_cast<void>(read.release());
+  }
+  return kept;
 }
 
 void CxmlParser::onWarning(std::uint64_t /*line*/, const std::wstring& /*message*/) {}

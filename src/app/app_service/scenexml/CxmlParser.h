@@ -13,6 +13,7 @@
 class CxmlDocument;
 class CxmlElement;
 class CxmlParserPrivate;
+class CxmlStartTag;
 class CxrsParser;
 
 // What the XML reader reported during a parse.
@@ -27,10 +28,12 @@ struct KVL_APP_SERVICE_EXPORT CxmlParseIssue {
 };
 
 // Parse driver: reads an XML text with a SAX reader and builds a tree of
-// elements in a document. Every start tag arrives as a plain element that
-// carries the tag and the attributes as read; buildElement decides which
-// element stands for it and where it is attached, so subclasses replace
-// generic elements by typed ones.
+// elements in a document. Every start tag goes to buildFromStartTag, which
+// by default makes a plain element that carries the tag and the attributes
+// as read and hands it to buildElement; buildElement decides which element
+// stands for it and where it is attached, so subclasses replace generic
+// elements by typed ones. A subclass that knows tags can build from the
+// start tag directly, without the plain element in between.
 //
 // Reading is hardened against hostile files: no external document type is
 // loaded, no external entity is resolved (a reference to one counts as an
@@ -88,6 +91,9 @@ protected:
   // The base attaches read to the parent, or makes it the root when the
   // document has none.
   virtual CxmlElement* buildElement(CxmlElement* read, CxmlElement* parent);
+  // The element that stays open for the start tag (null: the subtree is
+  // left out). The base makes the plain element and calls buildElement.
+  virtual CxmlElement* buildFromStartTag(const CxmlStartTag& tag, CxmlElement* parent);
   virtual void onWarning(std::uint64_t line, const std::wstring& message);
   virtual void onError(std::uint64_t line, const std::wstring& message);
   virtual void onFatalError(std::uint64_t line, const std::wstring& message);

@@ -8,18 +8,30 @@
 
 namespace {
 
-bool isDecimalDigit(wchar_t character) { return character >= L'0' && character <= L'9'; }
+// Numbers longer than this (rare: long digit runs) are copied to the heap.
+constexpr std::size_t kStackLiteralSize = 64;
+
+template <class Char>
+bool isDecimalDigit(Char character) {
+  return character >= Char('0') && character <= Char('9');
+}
 
 bool isRealRunCharacter(wchar_t character) {
   return isDecimalDigit(character) || character == L'-' || character == L'.';
 }
 
+template <class Char>
+bool isSpace(Char character) {
+  return std::iswspace(static_cast<wint_t>(character)) != 0;
+}
+
 // Digits read as an int; a run outside the 32-bit range saturates.
-int digitsToInt(const std::wstring& text, std::size_t begin, std::size_t end, bool negative) {
+template <class Char>
+int digitsToInt(const Char* text, std::size_t begin, std::size_t end, bool negative) {
   long long value = 0;
   const long long limit = negative ? -static_cast<long long>(INT_MIN) : static_cast<long long>(INT_MAX);
   for (std::size_t index = begin; index < end; ++index) {
-    value = value * 10 + (text[index] - L'0');
+    value = value * 10 + (text[index] - Char('0'));
     if (value >= limit) {
       return negative ? INT_MIN : INT_MAX;
     }
@@ -27,12 +39,66 @@ int digitsToInt(const std::wstring& text, std::size_t begin, std::size_t end, bo
   return static_cast<int>(negative ? -value : value);
 }
 
-double outOfRangeValue(const std::string& literal) {
+double outOfRangeValue(const char* first, const char* last) {
+  const std::string literal(first, last);
   const bool negative = !literal.empty() && literal[0] == '-';
   const std::size_t exponent = literal.find_first_of("eE");
   const bool tiny = exponent != std::string::npos && exponent + 1 < literal.size() && literal[exponent + 1] == '-';
   const double magnitude = tiny ? 0.0 : std::numeric_limits<double>::infinity();
   return negative ? -magnitude : magnitude;
+}
+
+double parseLiteral(const char* first, const char* last) {
+  double value = 0.0;
+  const std::from_chars_result result = std::from_chars(first, last, value, std::chars_format::general);
+  if (result.ec == std::errc::result_out_of_range) {
+    return outOfRangeValue(first, result.ptr);
+  }
+  return result.ec == std::errc() ? value : 0.0;
+}
+
+template <class Char>
+double toDoubleOf(const Char* text, std::size_t length) {
+  std::size_t index = 0;
+  while (index < length && isSpace(text[index])) {
+    ++index;
+  }
+  if (index < length && text[index] == Char('+')) {
+    ++index;  // from_chars takes no plus sign
+  }
+  // Numbers are ASCII: the longest ASCII prefix holds every readable number.
+  std::size_t end = index;
+  while (end < length && text[end] > 0 && text[end] < 0x80) {
+    ++end;
+  }
+  const std::size_t size = end - index;
+  if (size <= kStackLiteralSize) {
+    char literal[kStackLiteralSize];
+    for (std::size_t offset = 0; offset < size; ++offset) {
+      literal[offset] = static_cast<char>(text[index + offset]);
+    }
+    return parseLiteral(literal, literal + size);
+  }
+  const std::string literal(text + index, text + end);
+  return parseLiteral(literal.data(), literal.data() + literal.size());
+}
+
+template <class Char>
+int toIntOf(const Char* text, std::size_t length) {
+  std::size_t index = 0;
+  while (index < length && isSpace(text[index])) {
+    ++index;
+  }
+  bool negative = false;
+  if (index < length && (text[index] == Char('+') || text[index] == Char('-'))) {
+    negative = text[index] == Char('-');
+    ++index;
+  }
+  std::size_t end = index;
+  while (end < length && isDecimalDigit(text[end])) {
+    ++end;
+  }
+  return digitsToInt(text, index, end, negative);
 }
 
 }  // namespace
@@ -41,65 +107,44 @@ CxmlTranscoder::CxmlTranscoder() : rangeStart(0), lastValue(0) {}
 
 CxmlTranscoder::~CxmlTranscoder() = default;
 
-double CxmlTranscoder::toDouble(const std::wstring& text) {
-  std::size_t index = 0;
-  while (index < text.size() && std::iswspace(static_cast<wint_t>(text[index]))) {
-    ++index;
-  }
-  if (index < text.size() && text[index] == L'+') {
-    ++index;  // from_chars takes no plus sign
-  }
-  // Numbers are ASCII: the longest ASCII prefix holds every readable number.
-  std::string literal;
-  for (; index < text.size() && text[index] > 0 && text[index] < 0x80; ++index) {
-    literal += static_cast<char>(text[index]);
-  }
-  double value = 0.0;
-  const char* first = literal.data();
-  const char* last = literal.data() + literal.size();
-  const std::from_chars_result result = std::from_chars(first, last, value, std::chars_format::general);
-  if (result.ec == std::errc::result_out_of_range) {
-    return outOfRangeValue(std::string(first, result.ptr));
-  }
-  return result.ec == std::errc() ? value : 0.0;
-}
+double CxmlTranscoder::toDouble(const std::wstring& text) { return toDoubleOf(text.data(), text.size()); }
 
-int CxmlTranscoder::toInt(const std::wstring& text) {
-  std::size_t index = 0;
-  while (index < text.size() && std::iswspace(static_cast<wint_t>(text[index]))) {
-    ++index;
-  }
-  bool negative = false;
-  if (index < text.size() && (text[index] == L'+' || text[index] == L'-')) {
-    negative = text[index] == L'-';
-    ++index;
-  }
-  std::size_t end = index;
-  while (end < text.size() && isDecimalDigit(text[end])) {
-    ++end;
-  }
-  return digitsToInt(text, index, end, negative);
-}
+double CxmlTranscoder::toDouble(const char16_t* text, std::size_t length) { return toDoubleOf(text, length); }
+
+int CxmlTranscoder::toInt(const std::wstring& text) { return toIntOf(text.data(), text.size()); }
+
+int CxmlTranscoder::toInt(const char16_t* text, std::size_t length) { return toIntOf(text, length); }
 
 bool CxmlTranscoder::toBool(const std::wstring& text) { return toInt(text) != 0; }
 
+bool CxmlTranscoder::toBool(const char16_t* text, std::size_t length) { return toInt(text, length) != 0; }
+
 bool CxmlTranscoder::readIntegerList(const std::wstring& text, std::list<int>& values) {
+  return readIntegerRuns(text.data(), text.size(), values);
+}
+
+bool CxmlTranscoder::readIntegerList(const char16_t* text, std::size_t length, std::vector<int>& values) {
+  return readIntegerRuns(text, length, values);
+}
+
+template <class Char, class Values>
+bool CxmlTranscoder::readIntegerRuns(const Char* text, std::size_t length, Values& values) {
   rangeStart = 0;
   lastValue = 0;  // each list stands alone: a leading hyphen opens no range
   std::size_t appended = 0;
   bool complete = true;
   std::size_t index = 0;
-  while (index < text.size() && complete) {
+  while (index < length && complete) {
     if (isDecimalDigit(text[index])) {
       std::size_t end = index;
-      while (end < text.size() && isDecimalDigit(text[end])) {
+      while (end < length && isDecimalDigit(text[end])) {
         ++end;
       }
       handleListValue(static_cast<std::uint32_t>(digitsToInt(text, index, end, false)), values, appended, complete);
       index = end;
       continue;
     }
-    if (text[index] == L'-') {
+    if (text[index] == Char('-')) {
       rangeStart = lastValue;
     }
     ++index;
@@ -107,8 +152,8 @@ bool CxmlTranscoder::readIntegerList(const std::wstring& text, std::list<int>& v
   return complete;
 }
 
-void CxmlTranscoder::handleListValue(std::uint32_t value, std::list<int>& values, std::size_t& appended,
-                                     bool& complete) {
+template <class Values>
+void CxmlTranscoder::handleListValue(std::uint32_t value, Values& values, std::size_t& appended, bool& complete) {
   lastValue = value;
   if (rangeStart == 0) {
     if (appended >= kMaxIntegerListValues) {
@@ -142,7 +187,7 @@ void CxmlTranscoder::readRealList(const std::wstring& text, std::list<double>& v
     while (end < text.size() && isRealRunCharacter(text[end])) {
       ++end;
     }
-    values.push_back(toDouble(text.substr(index, end - index)));
+    values.push_back(toDoubleOf(text.data() + index, end - index));
     index = end;
   }
 }
@@ -158,7 +203,7 @@ void CxmlTranscoder::readByteList(const std::wstring& text, std::list<unsigned c
     while (end < text.size() && isDecimalDigit(text[end])) {
       ++end;
     }
-    const unsigned int value = static_cast<unsigned int>(digitsToInt(text, index, end, false));
+    const unsigned int value = static_cast<unsigned int>(digitsToInt(text.data(), index, end, false));
     values.push_back(static_cast<unsigned char>(value & 0xFFu));
     index = end;
   }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <list>
 #include <string>
+#include <vector>
 
 // Text-to-number readers for attribute and element text. They never fail on
 // content: what cannot be read gives 0 (0.0, false) or adds nothing. Numbers
@@ -42,8 +43,19 @@ public:
   // Appends each digit run read as by toInt, cut to its low 8 bits.
   static void readByteList(const std::wstring& text, std::list<unsigned char>& values);
 
+  // The same readers over UTF-16 text as the XML reader reports it, so
+  // that attribute values need no wide copy; results are those of the
+  // readers above for the same characters.
+  static double toDouble(const char16_t* text, std::size_t length);
+  static int toInt(const char16_t* text, std::size_t length);
+  static bool toBool(const char16_t* text, std::size_t length);
+  bool readIntegerList(const char16_t* text, std::size_t length, std::vector<int>& values);
+
 private:
-  void handleListValue(std::uint32_t value, std::list<int>& values, std::size_t& appended, bool& complete);
+  template <class Char, class Values>
+  bool readIntegerRuns(const Char* text, std::size_t length, Values& values);
+  template <class Values>
+  void handleListValue(std::uint32_t value, Values& values, std::size_t& appended, bool& complete);
 
   std::uint32_t rangeStart;  // open range in readIntegerList; 0: none
   std::uint32_t lastValue;   // last value handled within the current list

@@ -7,6 +7,8 @@
 #include <QString>
 
 #include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/sax/InputSource.hpp>
+#include <xercesc/util/BinInputStream.hpp>
 #include <xercesc/framework/StdInInputSource.hpp>
 #include <xercesc/parsers/SAXParser.hpp>
 #include <xercesc/sax/AttributeList.hpp>
@@ -24,40 +26,21 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <type_traits>
 
 using namespace xercesc;
+
+static_assert(std::is_same_v<XMLCh, char16_t>, "the reader's text is taken as UTF-16 in place");
 
 namespace {
 
 const char* const kBufferSourceName = "CxrsParser";
 
-// XMLCh is UTF-16 while wchar_t holds whole code points here, so surrogate
-// pairs are joined; a lone surrogate becomes U+FFFD.
-std::wstring toWide(const XMLCh* text, XMLSize_t length) {
-  std::wstring result;
-  if (text == nullptr) {
-    return result;
-  }
-  result.reserve(length);
-  for (XMLSize_t i = 0; i < length; ++i) {
-    const char32_t unit = text[i];
-    const bool isHigh = unit >= 0xD800 && unit <= 0xDBFF;
-    const bool isLow = unit >= 0xDC00 && unit <= 0xDFFF;
-    if (isHigh && i + 1 < length && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-      const char32_t low = text[++i];
-      result.push_back(static_cast<wchar_t>(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00)));
-    } else if (isHigh || isLow) {
-      result.push_back(static_cast<wchar_t>(0xFFFD));
-    } else {
-      result.push_back(static_cast<wchar_t>(unit));
-    }
-  }
-  return result;
-}
+CxmlText16 text16(const XMLCh* text, XMLSize_t length) { return CxmlText16{text, text != nullptr ? length : 0}; }
 
-std::wstring toWide(const XMLCh* text) {
-  return text == nullptr ? std::wstring() : toWide(text, XMLString::stringLen(text));
-}
+CxmlText16 text16(const XMLCh* text) { return text16(text, text != nullptr ? XMLString::stringLen(text) : 0); }
+
+std::wstring toWide(const XMLCh* text) { return text16(text).toWide(); }
 
 // Messages of some reader versions carry a location prefix; only the text
 // after "Message:" is kept.
@@ -156,6 +139,52 @@ std::wstring inflateGzip(const char* bytes, std::size_t length, std::size_t limi
   }
 }
 
+// Hands the open file to the reader in the blocks it asks for, so that a
+// large scene is never held in memory beside the model built from it.
+class FileBinInputStream : public BinInputStream {
+public:
+  FileBinInputStream(QFile& file, CxrsParser& owner, const std::wstring& path)
+      : file(file), owner(owner), path(path) {}
+
+  XMLFilePos curPos() const override { return position; }
+
+  XMLSize_t readBytes(XMLByte* const toFill, const XMLSize_t maxToRead) override {
+    if (failed) {
+      return 0;
+    }
+    const qint64 read = file.read(reinterpret_cast<char*>(toFill), static_cast<qint64>(maxToRead));
+    if (read < 0) {
+      failed = true;  // reported once; the reader then sees the input end
+      owner.reportUnreadableFile(path, file.errorString().toStdWString());
+      return 0;
+    }
+    position += static_cast<XMLFilePos>(read);
+    return static_cast<XMLSize_t>(read);
+  }
+
+  const XMLCh* getContentType() const override { return nullptr; }
+
+private:
+  QFile& file;
+  CxrsParser& owner;
+  const std::wstring& path;
+  XMLFilePos position = 0;
+  bool failed = false;
+};
+
+class FileInputSource : public InputSource {
+public:
+  FileInputSource(QFile& file, CxrsParser& owner, const std::wstring& path, const char* sourceName)
+      : InputSource(sourceName), file(file), owner(owner), path(path) {}
+
+  BinInputStream* makeStream() const override { return new FileBinInputStream(file, owner, path); }
+
+private:
+  QFile& file;
+  CxrsParser& owner;
+  const std::wstring& path;
+};
+
 } // namespace
 
 CxrsParser::CxrsParser(CxmlParser* owner) : owner(owner) {}
@@ -171,14 +200,29 @@ bool CxrsParser::parse(const std::wstring& path) {
                   L"cannot open file '" + path + L"': " + file.errorString().toStdWString());
     return false;
   }
+  const QByteArray name = QString::fromStdWString(path).toUtf8();
+  char signature[2] = {0, 0};
+  const qint64 peeked = file.peek(signature, sizeof signature);
+  if (peeked == sizeof signature && hasGzipSignature(signature, sizeof signature)) {
+    return parseCompressedFile(file, path, name.constData());
+  }
+  FileInputSource source(file, *this, path, name.constData());
+  return run(source);
+}
+
+void CxrsParser::reportUnreadableFile(const std::wstring& path, const std::wstring& reason) {
+  owner->report(ECxmlIssueKind::FatalError, lastLine, L"cannot read file '" + path + L"': " + reason);
+}
+
+// Compressed input is inflated as a whole first, within the inflate cap.
+bool CxrsParser::parseCompressedFile(QFile& file, const std::wstring& path, const char* sourceName) {
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) {
     owner->report(ECxmlIssueKind::FatalError, 0,
                   L"cannot read file '" + path + L"': " + file.errorString().toStdWString());
     return false;
   }
-  const QByteArray name = QString::fromStdWString(path).toUtf8();
-  return parseBytes(bytes.constData(), static_cast<std::size_t>(bytes.size()), name.constData());
+  return parseCompressed(bytes.constData(), static_cast<std::size_t>(bytes.size()), sourceName);
 }
 
 bool CxrsParser::parseBuffer(const char* bytes, std::size_t length) {
@@ -254,15 +298,14 @@ void CxrsParser::setDocumentLocator(const Locator* newLocator) {
 void CxrsParser::startElement(const XMLCh* name, AttributeList& attributes) {
   noteLine();
   CxmlElement* parent = openElements.empty() ? nullptr : openElements.back().element;
-  auto read = std::make_unique<CxmlElement>(toWide(name));
+  // The reader's own text is passed on in place; only what the element keeps
+  // is copied.
+  attributeViews.clear();
   for (XMLSize_t index = 0; index < attributes.getLength(); ++index) {
-    read->addAttribute(toWide(attributes.getName(index)), toWide(attributes.getValue(index)));
+    attributeViews.push_back({text16(attributes.getName(index)), text16(attributes.getValue(index))});
   }
-  // The read element is only a carrier unless buildElement keeps it.
-  CxmlElement* kept = owner->buildElement(read.get(), parent);
-  if (kept == read.get()) {
-    static_cast<void>(read.release());
-  }
+  const CxmlStartTag tag(text16(name), attributeViews.data(), attributeViews.size());
+  CxmlElement* kept = owner->buildFromStartTag(tag, parent);
   OpenElement open;
   open.element = kept;
   openElements.push_back(open);
@@ -273,6 +316,7 @@ void CxrsParser::endElement(const XMLCh* /*name*/) {
   if (!openElements.empty()) {
     if (CxmlElement* closing = openElements.back().element) {
       dropLayoutBlank(*closing);
+      closing->shrinkToFit();  // nothing is added to a closed element
     }
     openElements.pop_back();
   }
@@ -311,9 +355,22 @@ void CxrsParser::appendCharacters(OpenElement& open, const XMLCh* chars, XMLSize
     length = room;
   }
   open.characters += length;
-  if (length > 0) {
-    open.element->appendText(toWide(chars, length));
+  if (length > 0 && !addsNothing(*open.element, chars, length)) {
+    open.element->appendText(text16(chars, length).toWide());
   }
+}
+
+// Most character data is the layout between tags. Blanks alone add nothing
+// where the text is empty or already ends in a blank (see appendText), so
+// they are dropped before any conversion.
+bool CxrsParser::addsNothing(const CxmlElement& element, const XMLCh* chars, XMLSize_t length) {
+  for (XMLSize_t index = 0; index < length; ++index) {
+    if (chars[index] != u' ' && chars[index] != u'\t' && chars[index] != u'\n') {
+      return false;
+    }
+  }
+  const std::wstring& text = element.getText();
+  return text.empty() || text.back() == L' ' || text.back() == L'\t' || text.back() == L'\n';
 }
 
 InputSource* CxrsParser::resolveEntity(const XMLCh* /*publicId*/, const XMLCh* systemId) {

@@ -5,6 +5,7 @@
 // exposes Xerces-C types.
 
 #include "CxmlParser.h"
+#include "CxmlStartTag.h"
 
 #include <xercesc/sax/HandlerBase.hpp>
 
@@ -12,6 +13,8 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+class QFile;
 
 class CxrsParser : public xercesc::HandlerBase {
 public:
@@ -24,6 +27,9 @@ public:
   bool parse(const std::wstring& path);
   bool parseBuffer(const char* bytes, std::size_t length);
   bool parseStandardInput();
+
+  // A read failure while the file is streamed to the reader.
+  void reportUnreadableFile(const std::wstring& path, const std::wstring& reason);
 
   // DocumentHandler
   void setDocumentLocator(const xercesc::Locator* locator) override;
@@ -52,8 +58,10 @@ private:
   // Inflates gzip-compressed bytes first; plain bytes are read as they are.
   bool parseBytes(const char* bytes, std::size_t length, const char* sourceName);
   bool parseCompressed(const char* bytes, std::size_t length, const char* sourceName);
+  bool parseCompressedFile(QFile& file, const std::wstring& path, const char* sourceName);
   bool run(const xercesc::InputSource& source);
   void appendCharacters(OpenElement& open, const XMLCh* chars, XMLSize_t length);
+  static bool addsNothing(const CxmlElement& element, const XMLCh* chars, XMLSize_t length);
   static void dropLayoutBlank(CxmlElement& element);
   void noteLine();
   void reportParseException(ECxmlIssueKind kind, const xercesc::SAXParseException& exception);
@@ -61,5 +69,6 @@ private:
   CxmlParser* owner;
   const xercesc::Locator* locator = nullptr;
   std::vector<OpenElement> openElements;  // innermost last; owns nothing
+  std::vector<CxmlStartTag::Attribute> attributeViews;  // reused for every start tag
   std::uint64_t lastLine = 0;
 };

@@ -83,10 +83,12 @@
 #include "CxmlAttribute.h"
 #include "CxmlDocument.h"
 #include "CxmlElement.h"
+#include "CxmlStartTag.h"
 #include "CxmlTranscoder.h"
 #include "PelxElementTable.h"
 #include "PelxVocabulary.h"
 
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
@@ -95,7 +97,7 @@
 namespace PelxBuilders {
 namespace {
 
-using Builder = CxmlElement* (*)(const CxmlElement& read, CxmlElement* parent, Context& context);
+using Builder = CxmlElement* (*)(const CxmlStartTag& read, CxmlElement* parent, Context& context);
 
 template <class Adder>
 struct AdderTraits;
@@ -138,37 +140,29 @@ struct HasReadAttribute<Element, std::void_t<decltype(std::declval<Element&>().r
 // Known attributes go to their members; a class without attributes keeps
 // every attribute as a record, so nothing read is lost.
 template <class Element>
-void readAttributes(Element& element, const CxmlElement& read, CxmlTranscoder& transcoder) {
+void readAttributes(Element& element, const CxmlStartTag& read, CxmlTranscoder& transcoder) {
   if constexpr (HasReadAttribute<Element>::value) {
     PelxTable::readAttributes(element, read, transcoder);
   } else {
     static_cast<void>(transcoder);
-    for (int index = 0; index < read.getAttributeCount(); ++index) {
-      element.addAttribute(*read.getAttribute(index));
+    for (std::size_t index = 0; index < read.getAttributeCount(); ++index) {
+      const CxmlStartTag::Attribute& attribute = read.getAttribute(index);
+      element.addAttribute(attribute.name.toWide(), attribute.value.toWide());
     }
   }
-}
-
-bool hasAttribute(const CxmlElement& read, const std::wstring& name) {
-  for (int index = 0; index < read.getAttributeCount(); ++index) {
-    if (read.getAttribute(index)->getName() == name) {
-      return true;
-    }
-  }
-  return false;
 }
 
 struct NoIndex {
   template <class Element>
-  static void enter(Context&, const CxmlElement&, Element*) {}
+  static void enter(Context&, const CxmlStartTag&, Element*) {}
 };
 
 // Only an element that carries its id enters the index; a later element
 // with the same id replaces the earlier one there (both stay in the tree).
 template <class Element, CpelxDocument::Index<Element>& (CpelxDocument::*GetIndex)(), const std::wstring* IdName>
 struct IdIndex {
-  static void enter(Context& context, const CxmlElement& read, Element* element) {
-    if (context.pelxDocument != nullptr && hasAttribute(read, *IdName)) {
+  static void enter(Context& context, const CxmlStartTag& read, Element* element) {
+    if (context.pelxDocument != nullptr && read.hasAttribute(*IdName)) {
       (context.pelxDocument->*GetIndex)()[element->getI()] = element;
     }
   }
@@ -182,7 +176,7 @@ struct IdIndex {
 // parent, become the root while there is none. Attributes are read once the
 // element is in the tree, then its id is indexed.
 template <class Element, class Index, auto... Adders>
-CxmlElement* buildTyped(const CxmlElement& read, CxmlElement* parent, Context& context) {
+CxmlElement* buildTyped(const CxmlStartTag& read, CxmlElement* parent, Context& context) {
   Element* element = nullptr;
   if (parent != nullptr) {
     element = attachTyped<Element, Adders...>(parent);
@@ -205,7 +199,7 @@ CxmlElement* buildTyped(const CxmlElement& read, CxmlElement* parent, Context& c
 // A project is built wherever it appears. Outermost in a document that
 // already has a root it belongs to no tree; it is kept aside (owned for the
 // parser's life) so that its subtree can still be read and is freed later.
-CxmlElement* buildProject(const CxmlElement& read, CxmlElement* parent, Context& context) {
+CxmlElement* buildProject(const CxmlStartTag& read, CxmlElement* parent, Context& context) {
   CpelxProject* project = new CpelxProject();
   if (parent != nullptr) {
     parent->addChild(project);
@@ -358,23 +352,35 @@ const std::vector<Row>& rows() {
 
 #undef KVL_PELX_ID_INDEX
 
-const std::unordered_map<std::wstring, Builder>& buildersByTag() {
-  static const std::unordered_map<std::wstring, Builder> byTag = [] {
-    std::unordered_map<std::wstring, Builder> map;
+// Keyed by the tags in UTF-16, the reader's own form, so that finding the
+// builder of a start tag copies nothing. The tags are ASCII.
+struct BuilderIndex {
+  std::vector<std::u16string> tags;
+  std::unordered_map<std::u16string_view, Builder> byTag;
+};
+
+const BuilderIndex& builderIndex() {
+  static const BuilderIndex index = [] {
+    BuilderIndex built;
+    built.tags.reserve(rows().size());  // the views below point into these strings
     for (const Row& row : rows()) {
-      map.emplace(*row.tag, row.builder);
+      built.tags.emplace_back(row.tag->begin(), row.tag->end());
+      built.byTag.emplace(built.tags.back(), row.builder);
     }
-    return map;
+    return built;
   }();
-  return byTag;
+  return index;
 }
 
 }  // namespace
 
-bool build(const std::wstring& tag, const CxmlElement& read, CxmlElement* parent, Context& context,
-           CxmlElement*& result) {
-  const auto& byTag = buildersByTag();
-  const auto found = byTag.find(tag);
+bool isKnownTag(const CxmlText16& tag) {
+  return builderIndex().byTag.count(std::u16string_view(tag.data, tag.size)) > 0;
+}
+
+bool build(const CxmlStartTag& read, CxmlElement* parent, Context& context, CxmlElement*& result) {
+  const auto& byTag = builderIndex().byTag;
+  const auto found = byTag.find(std::u16string_view(read.getName().data, read.getName().size));
   if (found == byTag.end()) {
     return false;
   }
@@ -383,7 +389,7 @@ bool build(const std::wstring& tag, const CxmlElement& read, CxmlElement* parent
 }
 
 std::size_t getBuilderCount() {
-  return buildersByTag().size();
+  return builderIndex().byTag.size();
 }
 
 }  // namespace PelxBuilders

@@ -10,6 +10,8 @@
 class CpelxDocument;
 class CxmlDocument;
 class CxmlElement;
+class CxmlStartTag;
+struct CxmlText16;
 class CxmlTranscoder;
 
 namespace PelxBuilders {
@@ -24,11 +26,13 @@ struct Context {
   std::vector<std::unique_ptr<CxmlElement>>* detached = nullptr;
 };
 
-// True (and result set) when tag is one of the format's tags; result is the
-// typed element that stays open, or null to leave the subtree out. False
-// for an unknown tag, which the caller treats as a plain element.
-bool build(const std::wstring& tag, const CxmlElement& read, CxmlElement* parent, Context& context,
-           CxmlElement*& result);
+// True (and result set) when the tag read is one of the format's tags;
+// result is the typed element that stays open, or null to leave the subtree
+// out. False for an unknown tag, which the caller treats as a plain element.
+bool build(const CxmlStartTag& read, CxmlElement* parent, Context& context, CxmlElement*& result);
+
+// True for the format's tags (those build makes typed elements for).
+bool isKnownTag(const CxmlText16& tag);
 
 // Number of tags with a builder (all tags of the vocabulary).
 std::size_t getBuilderCount();

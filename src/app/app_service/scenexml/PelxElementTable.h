@@ -30,8 +30,9 @@
 // - scalar: get<Name>() const, set<Name>(value)
 // - list:   add<Name>(int), get<Name>Count(), get<Name>(index) (0 outside),
 //           set<Name>(index, value) (ignored outside), clear<Name>(),
-//           get<Name>List()
-// - readAttribute(name, value, transcoder): the parser's builder row; stores
+//           get<Name>List() (a copy; lists are stored as PelxTable::IntList)
+// - readAttribute(name, value, transcoder), over wide text or over the
+//   reader's UTF-16 (CxmlText16): the parser's builder row; stores
 //   the converted value and returns true for a known name, else false (the
 //   parser then keeps the attribute as a generic record; see
 //   PelxTable::readAttributes)
@@ -102,12 +103,15 @@
 // macros leave the declarations after them public. Every child class needs
 // copyFrom(const Child&). KVL_PELX_DEFINE_CHILDREN is used once per source
 // file. A builder fills a new element with
-// PelxTable::readAttributes(element, read, transcoder).
+// PelxTable::readAttributes(element, read, transcoder), where read is the
+// start tag as read (or a plain element carrying it).
 
 #include "CxmlAttribute.h"
 #include "CxmlElement.h"
 #include "CxmlFormatter.h"
+#include "CxmlStartTag.h"
 #include "CxmlTranscoder.h"
+#include "PelxIntList.h"
 #include "PelxVocabulary.h"
 
 #include <cstdint>
@@ -117,6 +121,10 @@
 
 namespace PelxTable {
 
+// Attribute names compared in either form the parser or a caller gives.
+inline bool sameName(const std::wstring& name, const std::wstring& known) { return name == known; }
+inline bool sameName(const CxmlText16& name, const std::wstring& known) { return name.equals(known); }
+
 // Attribute kinds: how a member is stored, converted from attribute text and
 // written. Get/Param are the accessor types.
 struct Int {
@@ -124,6 +132,9 @@ struct Int {
   using Get = int;
   using Param = int;
   static void read(Type& member, const std::wstring& text, CxmlTranscoder&) { member = CxmlTranscoder::toInt(text); }
+  static void read(Type& member, const CxmlText16& text, CxmlTranscoder&) {
+    member = CxmlTranscoder::toInt(text.data, text.size);
+  }
   static void write(CxmlFormatter& formatter, const std::wstring& name, Type value) {
     formatter.writeAttribute(name, value);
   }
@@ -136,6 +147,9 @@ struct UInt {
   // Read as int and kept modulo 2^32, so "-1" gives 4294967295.
   static void read(Type& member, const std::wstring& text, CxmlTranscoder&) {
     member = static_cast<std::uint32_t>(CxmlTranscoder::toInt(text));
+  }
+  static void read(Type& member, const CxmlText16& text, CxmlTranscoder&) {
+    member = static_cast<std::uint32_t>(CxmlTranscoder::toInt(text.data, text.size));
   }
   static void write(CxmlFormatter& formatter, const std::wstring& name, Type value) {
     formatter.writeAttribute(name, static_cast<unsigned int>(value));
@@ -150,6 +164,9 @@ struct Byte {
   static void read(Type& member, const std::wstring& text, CxmlTranscoder&) {
     member = static_cast<std::uint8_t>(static_cast<unsigned int>(CxmlTranscoder::toInt(text)) & 0xFFu);
   }
+  static void read(Type& member, const CxmlText16& text, CxmlTranscoder&) {
+    member = static_cast<std::uint8_t>(static_cast<unsigned int>(CxmlTranscoder::toInt(text.data, text.size)) & 0xFFu);
+  }
   static void write(CxmlFormatter& formatter, const std::wstring& name, Type value) {
     formatter.writeAttribute(name, static_cast<unsigned int>(value));
   }
@@ -160,6 +177,9 @@ struct Bool {
   using Get = bool;
   using Param = bool;
   static void read(Type& member, const std::wstring& text, CxmlTranscoder&) { member = CxmlTranscoder::toBool(text); }
+  static void read(Type& member, const CxmlText16& text, CxmlTranscoder&) {
+    member = CxmlTranscoder::toBool(text.data, text.size);
+  }
   static void write(CxmlFormatter& formatter, const std::wstring& name, Type value) {
     formatter.writeAttribute(name, value);
   }
@@ -170,6 +190,9 @@ struct Real {
   using Get = double;
   using Param = double;
   static void read(Type& member, const std::wstring& text, CxmlTranscoder&) { member = CxmlTranscoder::toDouble(text); }
+  static void read(Type& member, const CxmlText16& text, CxmlTranscoder&) {
+    member = CxmlTranscoder::toDouble(text.data, text.size);
+  }
   static void write(CxmlFormatter& formatter, const std::wstring& name, Type value) {
     formatter.writeAttribute(name, value);
   }
@@ -180,6 +203,7 @@ struct Text {
   using Get = const std::wstring&;
   using Param = const std::wstring&;
   static void read(Type& member, const std::wstring& text, CxmlTranscoder&) { member = text; }
+  static void read(Type& member, const CxmlText16& text, CxmlTranscoder&) { member = text.toWide(); }
   static void write(CxmlFormatter& formatter, const std::wstring& name, const Type& value) {
     formatter.writeAttribute(name, value);
   }
@@ -195,17 +219,11 @@ struct Enumeration {
   static int parse(const std::wstring& text) { return PelxVocabulary::parseEnumeration(*Values, text, OtherValue); }
   static const std::wstring& format(int number) { return PelxVocabulary::formatEnumeration(*Values, number); }
   static void read(Type& member, const std::wstring& text, CxmlTranscoder&) { member = parse(text); }
+  static void read(Type& member, const CxmlText16& text, CxmlTranscoder&) { member = parse(text.toWide()); }
   static void write(CxmlFormatter& formatter, const std::wstring& name, Type value) {
     formatter.writeAttribute(name, format(value));
   }
 };
-
-// Integer lists are appended to, never cleared first, as the builders need.
-inline void readIntegerList(std::vector<int>& member, const std::wstring& text, CxmlTranscoder& transcoder) {
-  std::list<int> values;
-  transcoder.readIntegerList(text, values);
-  member.insert(member.end(), values.begin(), values.end());
-}
 
 // Write policies.
 struct Always {
@@ -213,7 +231,10 @@ struct Always {
   static bool shouldWrite(const T&, const T&) {
     return true;
   }
-  static bool shouldWriteList(const std::vector<int>&) { return true; }
+  template <class List>
+  static bool shouldWriteList(const List&) {
+    return true;
+  }
 };
 
 struct UnlessDefault {
@@ -221,7 +242,10 @@ struct UnlessDefault {
   static bool shouldWrite(const T& value, const T& defaultValue) {
     return !(value == defaultValue);
   }
-  static bool shouldWriteList(const std::vector<int>& values) { return !values.empty(); }
+  template <class List>
+  static bool shouldWriteList(const List& values) {
+    return !values.empty();
+  }
 };
 
 // The parser's attribute step for an element built from read: each
@@ -233,6 +257,18 @@ void readAttributes(Element& element, const CxmlElement& read, CxmlTranscoder& t
     const CxmlAttribute* attribute = read.getAttribute(index);
     if (!element.readAttribute(attribute->getName(), attribute->getValue(), transcoder)) {
       element.addAttribute(*attribute);
+    }
+  }
+}
+
+// The same over a start tag as the reader gives it: only the attributes the
+// class does not know become records.
+template <class Element>
+void readAttributes(Element& element, const CxmlStartTag& read, CxmlTranscoder& transcoder) {
+  for (std::size_t index = 0; index < read.getAttributeCount(); ++index) {
+    const CxmlStartTag::Attribute& attribute = read.getAttribute(index);
+    if (!element.readAttribute(attribute.name, attribute.value, transcoder)) {
+      element.addAttribute(attribute.name.toWide(), attribute.value.toWide());
     }
   }
 }
@@ -272,7 +308,7 @@ using PelxUnlessDefault = PelxTable::UnlessDefault;
 // ---- attributes ---------------------------------------------------------
 
 #define KVL_PELX_ATTR_MEMBER_(Kind, member, Name, def, Policy) Kind::Type member = static_cast<Kind::Type>(def);
-#define KVL_PELX_LIST_MEMBER_(member, Name, collapse, Policy) std::vector<int> member;
+#define KVL_PELX_LIST_MEMBER_(member, Name, collapse, Policy) PelxTable::IntList member;
 
 #define KVL_PELX_ATTR_ACCESSORS_(Kind, member, Name, def, Policy) \
   Kind::Get get##Name() const { return member; }                  \
@@ -286,15 +322,15 @@ using PelxUnlessDefault = PelxTable::UnlessDefault;
     if (index < member.size()) member[index] = value;                                           \
   }                                                                                             \
   void clear##Name() { member.clear(); }                                                        \
-  const std::vector<int>& get##Name##List() const { return member; }
+  std::vector<int> get##Name##List() const { return member.toVector(); }
 
-#define KVL_PELX_ATTR_READ_(Kind, member, Name, def, Policy) \
-  if (name == KvlPelxNames_::Attr##Name) {                   \
+#define KVL_PELX_ATTR_READ_(Kind, member, Name, def, Policy)  \
+  if (PelxTable::sameName(name, KvlPelxNames_::Attr##Name)) { \
     Kind::read(member, value, transcoder);                   \
     return true;                                             \
   }
-#define KVL_PELX_LIST_READ_(member, Name, collapse, Policy) \
-  if (name == KvlPelxNames_::Attr##Name) {                  \
+#define KVL_PELX_LIST_READ_(member, Name, collapse, Policy)   \
+  if (PelxTable::sameName(name, KvlPelxNames_::Attr##Name)) { \
     PelxTable::readIntegerList(member, value, transcoder);  \
     return true;                                            \
   }
@@ -305,7 +341,7 @@ using PelxUnlessDefault = PelxTable::UnlessDefault;
   }
 #define KVL_PELX_LIST_WRITE_(member, Name, collapse, Policy)                 \
   if (Policy::shouldWriteList(member)) {                                     \
-    formatter.writeAttribute(KvlPelxNames_::Attr##Name, member, (collapse)); \
+    formatter.writeAttribute(KvlPelxNames_::Attr##Name, member.data(), member.size(), (collapse)); \
   }
 
 #define KVL_PELX_ATTR_AT_DEFAULT_(Kind, member, Name, def, Policy) \
@@ -322,6 +358,13 @@ using PelxUnlessDefault = PelxTable::UnlessDefault;
 public:                                                                                                 \
   TABLE(KVL_PELX_ATTR_ACCESSORS_, KVL_PELX_LIST_ACCESSORS_)                                             \
   bool readAttribute(const std::wstring& name, const std::wstring& value, CxmlTranscoder& transcoder) { \
+    return readTableAttribute(name, value, transcoder);                                                 \
+  }                                                                                                     \
+  bool readAttribute(const CxmlText16& name, const CxmlText16& value, CxmlTranscoder& transcoder) {     \
+    return readTableAttribute(name, value, transcoder);                                                 \
+  }                                                                                                     \
+  template <class KvlPelxText_>                                                                         \
+  bool readTableAttribute(const KvlPelxText_& name, const KvlPelxText_& value, CxmlTranscoder& transcoder) { \
     namespace KvlPelxNames_ = NAMES;                                                                    \
     (void)value;                                                                                        \
     (void)transcoder;                                                                                   \
@@ -371,6 +414,7 @@ public:
 public:                                                                  \
   CHILDREN(KVL_PELX_CHILD_LIST_DECLARE_, KVL_PELX_CHILD_SINGLE_DECLARE_) \
   void copyChildrenFrom(const Class& other);                             \
+  void shrinkToFit() override;                                           \
                                                                          \
 protected:                                                               \
   void detachTypedChild(CxmlElement* child) override;                    \
@@ -434,6 +478,9 @@ public:
 #define KVL_PELX_CHILD_SINGLE_DETACH_(Child, Member) \
   if (Member == child) Member = nullptr;
 
+#define KVL_PELX_CHILD_LIST_SHRINK_(Child, Member) Member.shrink_to_fit();
+#define KVL_PELX_CHILD_SINGLE_SHRINK_(Child, Member)
+
 // In the source, after the child classes' headers: the child families and
 // copyChildrenFrom of the children table.
 // Use it once per source file.
@@ -447,4 +494,8 @@ public:
   }                                                                      \
   void Class::detachTypedChild(CxmlElement* child) {                     \
     CHILDREN(KVL_PELX_CHILD_LIST_DETACH_, KVL_PELX_CHILD_SINGLE_DETACH_) \
+  }                                                                      \
+  void Class::shrinkToFit() {                                            \
+    CHILDREN(KVL_PELX_CHILD_LIST_SHRINK_, KVL_PELX_CHILD_SINGLE_SHRINK_) \
+    CxmlElement::shrinkToFit();                                          \
   }

@@ -2,6 +2,8 @@
 
 #include "ConfigManager.h"
 #include "FeedbackPostManager.h"
+#include "FileLoaderManager.h"
+#include "ISceneData.h"
 #include "IConfigManager.h"
 
 #include <app_service/appapi/AppManager.h>
@@ -12,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMetaType>
 
 #include <atomic>
 
@@ -47,12 +50,14 @@ public:
         // Creation order matters: later managers may read the configuration.
         : config(std::make_unique<ConfigManager>())
         , apps(std::make_unique<AppManager>(*config))
+        , loaders(std::make_unique<FileLoaderManager>())
     {
     }
 
     ~ApplicationServicePrivate()
     {
         // Reverse order of creation: plug-ins go before the configuration they read.
+        loaders.reset();
         apps.reset();
         config.reset();
     }
@@ -62,6 +67,7 @@ public:
     QString configFilePath = Utilities::GLOBAL_CFG_FILE;
     std::unique_ptr<ConfigManager> config;
     std::unique_ptr<AppManager> apps;
+    std::unique_ptr<FileLoaderManager> loaders;
     bool initialized = false;
     std::atomic<bool> appClosing{false};
 };
@@ -124,6 +130,8 @@ bool ApplicationService::Initialize()
         logger->Log(Mavix::Core::eLogError, L"The app plug-ins did not start (status %d).", static_cast<int>(appStatus));
         return false;
     }
+    // Loaders hand their scenes over in queued signals.
+    qRegisterMetaType<std::shared_ptr<Kvl::Data::ISceneData>>("std::shared_ptr<Kvl::Data::ISceneData>");
 
     d->initialized = true;
     logger->Log(Mavix::Core::eLogInfo, L"Services started from %s",
@@ -154,6 +162,11 @@ IConfigManager& ApplicationService::GetConfigManager() const
 IAppManager& ApplicationService::GetAppManager() const
 {
     return *d->apps;
+}
+
+IFileLoaderManager& ApplicationService::GetFileLoaderManager() const
+{
+    return *d->loaders;
 }
 
 void ApplicationService::IsAppClosing(bool closing)

@@ -22,6 +22,7 @@ namespace Kvl::Services {
 
 class IAppManager;
 class IConfigManager;
+class IFileLoaderManager;
 class ShutdownProtocol;
 class ApplicationServicePrivate;
 
@@ -46,6 +47,7 @@ public:
 
     IConfigManager& GetConfigManager() const;
     IAppManager& GetAppManager() const;
+    IFileLoaderManager& GetFileLoaderManager() const;
 
     void IsAppClosing(bool closing);
     bool IsAppClosing() const;

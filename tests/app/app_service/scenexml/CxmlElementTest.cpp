@@ -1,5 +1,6 @@
 #include <app_service/scenexml/CxmlAttribute.h>
 #include <app_service/scenexml/CxmlElement.h>
+#include <app_service/scenexml/CxmlStartTag.h>
 
 #include <gtest/gtest.h>
 
@@ -137,5 +138,36 @@ INSTANTIATE_TEST_SUITE_P(
                     AppendTextCase{{std::wstring(50, L'x') + L"\n" + std::wstring(50, L'y'), L" z"},
                                    std::wstring(50, L'x') + L" " + std::wstring(50, L'y') + L"\nz"},
                     AppendTextCase{{L" \t\n"}, L""}));
+
+}  // namespace
+
+namespace {
+
+// Names and values handed over in the reader's UTF-16 compare and widen as
+// the characters they stand for.
+TEST(CxmlStartTagTest, ReaderTextComparesAndWidensByCharacter) {
+  const std::u16string pair = u"x\U0001F600";
+  const char16_t lone[] = {u'a', 0xD800, u'b'};
+  const CxmlText16 pairText{pair.data(), pair.size()};
+  const CxmlText16 loneText{lone, 3};
+  EXPECT_TRUE(pairText.equals(L"x\U0001F600"));
+  EXPECT_FALSE(pairText.equals(L"x"));
+  EXPECT_EQ(pairText.toWide(), L"x\U0001F600");
+  EXPECT_EQ(loneText.toWide(), L"a\uFFFDb");
+  EXPECT_TRUE(loneText.equals(L"a\uFFFDb"));
+  EXPECT_FALSE((CxmlText16{lone, 1}).equals(L"ab"));
+
+  const std::u16string name = u"L";
+  const std::u16string attribute = u"i";
+  const std::u16string value = u"7";
+  const CxmlStartTag::Attribute attributes[] = {{{attribute.data(), 1}, {value.data(), 1}}};
+  const CxmlStartTag tag({name.data(), 1}, attributes, 1);
+  EXPECT_TRUE(tag.hasAttribute(L"i"));
+  EXPECT_FALSE(tag.hasAttribute(L"n"));
+  const std::unique_ptr<CxmlElement> element = tag.toElement();
+  EXPECT_EQ(element->getTag(), L"L");
+  ASSERT_EQ(element->getAttributeCount(), 1);
+  EXPECT_EQ(element->getAttribute(0)->getValue(), L"7");
+}
 
 }  // namespace

@@ -9,9 +9,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <locale>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -176,6 +178,89 @@ TEST(CxmlFormatterTest, NumbersAreWrittenInClassicNotation) {
   for (const NumberCase& testCase : cases) {
     EXPECT_EQ(writeNarrowAttributes(testCase.write), testCase.written);
   }
+}
+
+// Doubles are written as printf's %.17g writes them in the C locale, the
+// special values included, over both writers.
+TEST(CxmlFormatterTest, DoublesAreWrittenAsSeventeenSignificantDigits) {
+  const double values[] = {0.0,
+                           -0.0,
+                           1.0 / 3.0,
+                           -123.456789,
+                           1e16,
+                           123456789012345678.0,
+                           1e-5,
+                           5e-324,
+                           std::numeric_limits<double>::max(),
+                           -std::numeric_limits<double>::min(),
+                           std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::quiet_NaN(),
+                           -std::numeric_limits<double>::quiet_NaN()};
+  for (double value : values) {
+    char expected[64];
+    std::snprintf(expected, sizeof expected, " v=\"%.17g\"", value);
+    EXPECT_EQ(writeNarrowAttributes([value](CxmlFormatter& f) { f.writeAttribute(L"v", value); }), expected);
+    std::wostringstream wide;
+    CxmlFormatter(wide).writeAttribute(L"v", value);
+    EXPECT_EQ(QString::fromStdWString(wide.str()).toStdString(), expected);
+  }
+}
+
+// The same over many values of every magnitude (fixed seed), since doubles
+// are formatted by a path of their own for most magnitudes.
+TEST(CxmlFormatterTest, RandomDoublesAreWrittenAsPrintfWritesThem) {
+  std::mt19937_64 engine(20261219u);
+  std::ostringstream stream;
+  std::string expected;
+  CxmlFormatter formatter(stream);
+  for (int i = 0; i < 200000; ++i) {
+    const std::uint64_t bits = engine();
+    double value = std::ldexp(static_cast<double>(bits >> 11), static_cast<int>(bits % 160) - 130);
+    if (i % 3 == 0) {
+      value = std::round(value * 1e6) / 1e6;  // the short decimals real files hold
+    }
+    value = (bits & 1024) != 0 ? -value : value;
+    char text[64];
+    std::snprintf(text, sizeof text, " v=\"%.17g\"", value);
+    expected += text;
+    formatter.writeAttribute(L"v", value);
+  }
+  EXPECT_EQ(stream.str(), expected);
+}
+
+TEST(CxmlFormatterTest, StreamFloatNotationIsStillFollowed) {
+  std::ostringstream stream;
+  stream << std::scientific;
+  CxmlFormatter(stream).writeAttribute(L"d", 0.5);
+  EXPECT_EQ(stream.str(), " d=\"5.00000000000000000e-01\"");
+}
+
+// Output is buffered inside the formatter, but every call has reached the
+// stream when it returns, also across many buffer hand-overs.
+TEST(CxmlFormatterTest, EveryCallHasReachedTheStreamWhenItReturns) {
+  std::ostringstream stream;
+  CxmlFormatter formatter(stream);
+  formatter.writeAttribute(L"a", 1);
+  EXPECT_EQ(stream.str(), " a=\"1\"");
+
+  CxmlDocument document;
+  CxmlElement* root = document.createRoot(L"ROOT");
+  std::string expected = kNarrowDeclaration + "<ROOT>\n";
+  std::wstring expectedWide = L"<?xml version=\"1.0\" encoding=\"UTF-16\" standalone=\"yes\"?>\n<ROOT>\n";
+  for (int i = 0; i < 20000; ++i) {
+    root->addChild(L"ITEM")->addAttribute(L"n", L"\u20ac" + std::to_wstring(i));
+    expected += "<ITEM n=\"\xE2\x82\xAC" + std::to_string(i) + "\"/>\n";
+    expectedWide += L"\t<ITEM n=\"\u20ac" + std::to_wstring(i) + L"\"/>\n";
+  }
+  expected += "</ROOT>\n";
+  expectedWide += L"</ROOT>\n";
+  std::ostringstream narrow;
+  CxmlFormatter(narrow).write(document);
+  EXPECT_EQ(narrow.str(), expected);
+  std::wostringstream wide;
+  wide << document;
+  EXPECT_EQ(wide.str(), expectedWide);
 }
 
 // A stream locale with a decimal comma and digit grouping must not leak into

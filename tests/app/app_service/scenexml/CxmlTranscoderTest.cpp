@@ -1,5 +1,7 @@
 #include <app_service/scenexml/CxmlTranscoder.h>
 
+#include <QString>
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -154,6 +156,30 @@ TEST(CxmlTranscoderTest, ToDoubleIgnoresTheProcessLocale) {
   }
   EXPECT_EQ(CxmlTranscoder::toDouble(L"1.5"), 1.5);
   std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+// The readers over the XML reader's UTF-16 give what the wide ones give for
+// the same characters, also for literals too long for a stack copy and for
+// text beyond the basic plane.
+TEST(CxmlTranscoderTest, Utf16ReadersAgreeWithTheWideOnes) {
+  const std::wstring longLiteral = L"0." + std::wstring(100, L'0') + L"15e+100";
+  const std::wstring cases[] = {L"",           L"42",         L"  -17.25e3x", L"+5",         L"1e400",
+                                L"-1e-400",    L"nan",        L"-inf",        L"2147483648", longLiteral,
+                                L"1-4 9,12-10", L"\U0001F600 3", L"7\U0001F6008-9", L"\u3000 12"};
+  for (const std::wstring& text : cases) {
+    const std::u16string units = QString::fromStdWString(text).toStdU16String();
+    const double wide = CxmlTranscoder::toDouble(text);
+    const double utf16 = CxmlTranscoder::toDouble(units.data(), units.size());
+    EXPECT_TRUE(wide == utf16 || (std::isnan(wide) && std::isnan(utf16))) << testing::PrintToString(text);
+    EXPECT_EQ(CxmlTranscoder::toInt(units.data(), units.size()), CxmlTranscoder::toInt(text));
+    EXPECT_EQ(CxmlTranscoder::toBool(units.data(), units.size()), CxmlTranscoder::toBool(text));
+    CxmlTranscoder transcoder;
+    std::list<int> wideList;
+    std::vector<int> utf16List;
+    EXPECT_EQ(transcoder.readIntegerList(units.data(), units.size(), utf16List),
+              transcoder.readIntegerList(text, wideList));
+    EXPECT_EQ(utf16List, std::vector<int>(wideList.begin(), wideList.end())) << testing::PrintToString(text);
+  }
 }
 
 }  // namespace

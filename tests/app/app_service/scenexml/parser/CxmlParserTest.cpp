@@ -432,6 +432,31 @@ TEST(CxmlParserFileTest, ReadsFixtureFromPathWithNonAsciiCharacters) {
   EXPECT_EQ(describe(fromMemory.getRoot()), describe(fromFile.getRoot()));
 }
 
+// A file far larger than one block of the reader is streamed in pieces; the
+// tree must not depend on where the pieces are cut.
+TEST(CxmlParserFileTest, LargeFileReadsAsTheSameBytesFromMemory) {
+  QByteArray xml("<ROOT>\n");
+  for (int i = 0; i < 20000; ++i) {
+    xml += "<ITEM i=\"" + QByteArray::number(i) + "\" label=\"K\xC3\xA4se &amp; \xF0\x9F\x98\x80\">text " +
+           QByteArray::number(i) + "</ITEM>\n";
+  }
+  xml += "</ROOT>\n";
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString filePath = folder.filePath("large.xml");
+  ASSERT_TRUE(writeFile(filePath, xml));
+
+  CxmlParser parser;
+  CxmlDocument fromFile;
+  ASSERT_TRUE(parser.parse(filePath.toStdWString(), &fromFile));
+  CxmlDocument fromMemory;
+  ASSERT_TRUE(parser.parseBuffer(xml.constData(), static_cast<std::size_t>(xml.size()), &fromMemory));
+  ASSERT_NE(fromFile.getRoot(), nullptr);
+  EXPECT_EQ(fromFile.getRoot()->getChildCount(), 20000);
+  EXPECT_EQ(describe(fromFile.getRoot()), describe(fromMemory.getRoot()));
+  EXPECT_EQ(fromFile.getRoot()->getChild(19999)->getAttribute(1)->getValue(), L"K\u00E4se & \U0001F600");
+}
+
 TEST(CxmlParserFileTest, ReadsCompressedFileAsThePlainOne) {
   const QString plainPath = QStringLiteral(KVL_TEST_DATA_DIR "/scenexml/parser-sample.xml");
   const QByteArray fixture = readFile(plainPath);

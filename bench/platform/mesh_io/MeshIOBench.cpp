@@ -1,0 +1,271 @@
+// Package load and write against OpenMesh's binary PLY and a plain write of
+// the same bytes, and the peak memory of a load, for grids of 2 and 8 million
+// triangles with per-corner texture coordinates. Ends with one summary line
+// per size that states whether each target holds.
+#include <Mavix/IO/MeshIOService.h>
+
+#include <OpenMesh/Core/IO/MeshIO.hh>
+#include <OpenMesh/Core/Mesh/TriMesh_ArrayKernelT.hh>
+
+#include <benchmark/benchmark.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <fstream>
+#include <malloc.h>
+#include <map>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+using namespace Mavix::IO;
+
+namespace {
+
+using PlyMesh = OpenMesh::TriMesh_ArrayKernelT<>;
+
+struct Fixture {
+    std::unique_ptr<ModelData> model;
+    QString packagePath;
+    QString plyPath;
+    QString plainPath;
+    uint64_t packageBytes = 0;
+};
+
+QTemporaryDir& Folder()
+{
+    static QTemporaryDir folder(QDir::tempPath() + QStringLiteral("/mvx-mesh-io-bench-XXXXXX"));
+    return folder;
+}
+
+// A grid of cells x (faces / 2 / cells) squares; every face has its own texture coordinates.
+std::unique_ptr<ModelData> MakeGrid(int64_t faces)
+{
+    auto model = std::make_unique<ModelData>();
+    QvmTriMesh& mesh = model->mesh;
+    const int cellsX = 1000;
+    const int cellsY = int(faces / 2 / cellsX);
+    mesh.reserve(size_t((cellsX + 1) * (cellsY + 1)), size_t(3 * faces / 2 + cellsX + cellsY), size_t(faces));
+    for (int y = 0; y <= cellsY; ++y)
+        for (int x = 0; x <= cellsX; ++x)
+            mesh.add_vertex(QvmTriMesh::Point(float(x), float(y), float((x * 7 + y * 3) % 11) * 0.01f));
+    const int row = cellsX + 1;
+    for (int y = 0; y < cellsY; ++y) {
+        for (int x = 0; x < cellsX; ++x) {
+            const auto a = mesh.vertex_handle(uint(y * row + x)), b = mesh.vertex_handle(uint(y * row + x + 1));
+            const auto c = mesh.vertex_handle(uint((y + 1) * row + x + 1)), d = mesh.vertex_handle(uint((y + 1) * row + x));
+            for (const auto fh : {mesh.add_face(a, b, c), mesh.add_face(a, c, d)}) {
+                float k = 0;
+                for (const auto h : mesh.fh_range(fh)) {
+                    mesh.set_texcoord2D(h, QvmTriMesh::TexCoord2D(float(x) / cellsX + k, float(y) / float(cellsY)));
+                    k += 0.001f;
+                }
+            }
+        }
+    }
+    model->hasUVs = true;
+    return model;
+}
+
+void WritePly(const ModelData& model, const QString& path)
+{
+    PlyMesh ply;
+    ply.request_vertex_texcoords2D();
+    for (const auto vh : model.mesh.vertices()) {
+        const auto wh = ply.add_vertex(PlyMesh::Point(model.mesh.point(vh).data()));
+        ply.set_texcoord2D(wh, model.mesh.texcoord2D(model.mesh.halfedge_handle(vh)));
+    }
+    for (const auto fh : model.mesh.faces()) {
+        std::vector<PlyMesh::VertexHandle> corners;
+        for (const auto vh : model.mesh.fv_range(fh))
+            corners.push_back(PlyMesh::VertexHandle(vh.idx()));
+        ply.add_face(corners);
+    }
+    OpenMesh::IO::write_mesh(ply, path.toStdString(),
+                             OpenMesh::IO::Options::Binary | OpenMesh::IO::Options::VertexTexCoord);
+}
+
+Fixture& Get(int64_t faces)
+{
+    static std::map<int64_t, Fixture> fixtures;
+    Fixture& fixture = fixtures[faces];
+    if (!fixture.model) {
+        fixture.model = MakeGrid(faces);
+        const QString base = Folder().filePath(QString::number(faces));
+        fixture.packagePath = base + QStringLiteral(".qvm");
+        fixture.plyPath = base + QStringLiteral(".ply");
+        fixture.plainPath = base + QStringLiteral(".bin");
+        GetMeshIOService()->writePackage(*fixture.model, fixture.packagePath.toStdWString(), {});
+        fixture.packageBytes = uint64_t(QFileInfo(fixture.packagePath).size());
+        WritePly(*fixture.model, fixture.plyPath);
+    }
+    return fixture;
+}
+
+// Mean seconds per iteration of each measurement, by name and size.
+std::map<std::string, double>& Results()
+{
+    static std::map<std::string, double> results;
+    return results;
+}
+
+std::string Key(const char* what, int64_t faces)
+{
+    return std::string(what) + "/" + std::to_string(faces);
+}
+
+uint64_t StatusKiB(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(field) + ":";
+    while (std::getline(status, line))
+        if (line.rfind(prefix, 0) == 0)
+            return std::stoull(line.substr(prefix.size()));
+    return 0;
+}
+
+bool ResetPeak()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    return bool(clear);
+}
+
+uint64_t MeshBytes(const QvmTriMesh& mesh)
+{
+    // Vertex: outgoing halfedge, point, normal, colour, status. Halfedge: face,
+    // vertex, next, previous, texture coordinate. Edge: status. Face: halfedge,
+    // normal, texture index, status.
+    return mesh.n_vertices() * 36 + mesh.n_halfedges() * 24 + mesh.n_edges() * 4 + mesh.n_faces() * 24;
+}
+
+template<class Run>
+void Measure(benchmark::State& state, const char* what, Run run)
+{
+    double total = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        run(state);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        total += seconds;
+    }
+    Results()[Key(what, state.range(0))] = total / double(state.iterations());
+}
+
+void BM_ReadPackage(benchmark::State& state)
+{
+    Fixture& fixture = Get(state.range(0));
+    bool first = true;
+    Measure(state, "readPackage", [&](benchmark::State& s) {
+        auto model = std::make_unique<ModelData>();
+        uint64_t before = 0;
+        if (first) {
+            malloc_trim(0);
+            ResetPeak();
+            before = StatusKiB("VmRSS");
+        }
+        const MeshStatus status = GetMeshIOService()->readPackage(fixture.packagePath.toStdWString(), *model, {});
+        if (status != eMeshLoaded)
+            s.SkipWithError("readPackage failed");
+        if (first) {
+            const double growth = double(StatusKiB("VmHWM") - before) * 1024.0;
+            Results()[Key("peakGrowth", s.range(0))] = growth;
+            Results()[Key("meshBytes", s.range(0))] = double(MeshBytes(model->mesh));
+            first = false;
+        }
+        s.PauseTiming();
+        model.reset();
+        s.ResumeTiming();
+    });
+}
+
+void BM_ReadPly(benchmark::State& state)
+{
+    Fixture& fixture = Get(state.range(0));
+    Measure(state, "read_mesh", [&](benchmark::State& s) {
+        PlyMesh mesh;
+        mesh.request_vertex_texcoords2D();
+        OpenMesh::IO::Options options = OpenMesh::IO::Options::Binary | OpenMesh::IO::Options::VertexTexCoord;
+        if (!OpenMesh::IO::read_mesh(mesh, fixture.plyPath.toStdString(), options))
+            s.SkipWithError("read_mesh failed");
+        benchmark::DoNotOptimize(mesh.n_faces());
+    });
+}
+
+void BM_WritePackage(benchmark::State& state)
+{
+    Fixture& fixture = Get(state.range(0));
+    const std::wstring target = (fixture.packagePath + QStringLiteral(".out")).toStdWString();
+    Measure(state, "writePackage", [&](benchmark::State& s) {
+        if (GetMeshIOService()->writePackage(*fixture.model, target, {}) != eMeshSaved)
+            s.SkipWithError("writePackage failed");
+    });
+}
+
+// The same number of bytes in one write, synced like the package.
+void BM_WritePlain(benchmark::State& state)
+{
+    Fixture& fixture = Get(state.range(0));
+    const QByteArray bytes(int(fixture.packageBytes), '\x33');
+    const QByteArray path = QFile::encodeName(fixture.plainPath);
+    Measure(state, "plainWrite", [&](benchmark::State& s) {
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const bool ok = fd >= 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size() && ::fsync(fd) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        if (!ok)
+            s.SkipWithError("plain write failed");
+    });
+}
+
+constexpr int64_t kTwoMillion = 2000000;
+constexpr int64_t kEightMillion = 8000000;
+
+BENCHMARK(BM_ReadPackage)->Arg(kTwoMillion)->Arg(kEightMillion)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadPly)->Arg(kTwoMillion)->Arg(kEightMillion)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WritePackage)->Arg(kTwoMillion)->Arg(kEightMillion)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WritePlain)->Arg(kTwoMillion)->Arg(kEightMillion)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void PrintSummary()
+{
+    auto& r = Results();
+    for (int64_t faces : {kTwoMillion, kEightMillion}) {
+        const double readPackage = r[Key("readPackage", faces)];
+        const double readPly = r[Key("read_mesh", faces)];
+        const double writePackage = r[Key("writePackage", faces)];
+        const double plain = r[Key("plainWrite", faces)];
+        const double meshBytes = r[Key("meshBytes", faces)];
+        if (readPackage <= 0 || readPly <= 0 || writePackage <= 0 || plain <= 0 || meshBytes <= 0)
+            continue;
+        const double loadSpeedup = readPly / readPackage;
+        const double writeRatio = writePackage / plain;
+        const double memoryRatio = r[Key("peakGrowth", faces)] / meshBytes;
+        std::printf("SUMMARY %lld faces: load %.2fx faster than read_mesh (target >= 4: %s); write %.2fx a plain write "
+                    "(target <= 2: %s); peak load memory %.2fx the mesh of %.0f MB (target < 1.3: %s)\n",
+                    static_cast<long long>(faces), loadSpeedup, loadSpeedup >= 4 ? "met" : "NOT met", writeRatio,
+                    writeRatio <= 2 ? "met" : "NOT met", memoryRatio, meshBytes / 1e6,
+                    memoryRatio < 1.3 ? "met" : "NOT met");
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    PrintSummary();
+    benchmark::Shutdown();
+    return 0;
+}

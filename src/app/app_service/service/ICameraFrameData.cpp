@@ -1,0 +1,7 @@
+#include "ICameraFrameData.h"
+
+namespace Kvl::Data {
+
+ICameraFrameData::~ICameraFrameData() = default;
+
+} // namespace Kvl::Data

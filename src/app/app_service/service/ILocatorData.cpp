@@ -1,0 +1,7 @@
+#include "ILocatorData.h"
+
+namespace Kvl::Data {
+
+ILocatorData::~ILocatorData() = default;
+
+} // namespace Kvl::Data

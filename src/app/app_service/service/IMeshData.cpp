@@ -1,0 +1,7 @@
+#include "IMeshData.h"
+
+namespace Kvl::Data {
+
+IMeshData::~IMeshData() = default;
+
+} // namespace Kvl::Data

@@ -1,0 +1,9 @@
+#include "IMeshSceneData.h"
+
+namespace Kvl::Data {
+
+IMeshSceneData::IMeshSceneData() = default;
+
+IMeshSceneData::~IMeshSceneData() = default;
+
+} // namespace Kvl::Data

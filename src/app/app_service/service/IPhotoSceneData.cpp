@@ -1,0 +1,9 @@
+#include "IPhotoSceneData.h"
+
+namespace Kvl::Data {
+
+IPhotoSceneData::IPhotoSceneData() = default;
+
+IPhotoSceneData::~IPhotoSceneData() = default;
+
+} // namespace Kvl::Data

@@ -1,0 +1,9 @@
+#include "IRawPhotoSceneData.h"
+
+namespace Kvl::Data {
+
+IRawPhotoSceneData::IRawPhotoSceneData() = default;
+
+IRawPhotoSceneData::~IRawPhotoSceneData() = default;
+
+} // namespace Kvl::Data

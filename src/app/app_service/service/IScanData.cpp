@@ -1,0 +1,9 @@
+#include "IScanData.h"
+
+namespace Kvl::Data {
+
+IScanData::IScanData() = default;
+
+IScanData::~IScanData() = default;
+
+} // namespace Kvl::Data

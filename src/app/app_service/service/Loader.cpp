@@ -1,0 +1,106 @@
+#include "Loader.h"
+
+#include "LoaderThread.h"
+
+#include <Mavix/Core/ILogger.h>
+#include <Mavix/Core/Kernel.h>
+
+#include <QFileInfo>
+
+#include <exception>
+
+namespace Kvl::Services {
+
+class LoaderPrivate
+{
+public:
+    LoaderPrivate(Loader* owner, const QString& loaderName, const QStringList& loaderExtensions,
+                  const QString& loaderDescription)
+        : name(loaderName), description(loaderDescription), extensions(loaderExtensions),
+          thread([owner](const QString& path) { owner->RunLoad(path); })
+    {
+    }
+
+    QString name;
+    QString description;
+    QStringList extensions;
+    LoaderThread<QString> thread;
+};
+
+Loader::Loader(const QString& name, const QString& extension, const QString& description)
+    : Loader(name, QStringList{extension}, description)
+{
+}
+
+Loader::Loader(const QString& name, const QStringList& extensions, const QString& description)
+    : d(std::make_unique<LoaderPrivate>(this, name, extensions, description))
+{
+}
+
+Loader::~Loader()
+{
+    // The thread calls back into this object: stop it before the members go.
+    d->thread.Stop();
+}
+
+const QString& Loader::GetDescription() const
+{
+    return d->description;
+}
+
+const QStringList& Loader::GetExtensions() const
+{
+    return d->extensions;
+}
+
+const QString& Loader::GetLoaderName() const
+{
+    return d->name;
+}
+
+bool Loader::HasExtension(const QStringList& extensions, const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix();
+    if (suffix.isEmpty())
+        return false;
+    return extensions.contains(suffix, Qt::CaseInsensitive);
+}
+
+bool Loader::CanLoad(const QString& path) const
+{
+    return HasExtension(d->extensions, path);
+}
+
+std::shared_ptr<Kvl::Data::ISceneData> Loader::LoadFile(const QString&)
+{
+    return {};
+}
+
+void Loader::Load(const QString& path)
+{
+    d->thread.Enqueue(path);
+}
+
+void Loader::WaitForLoads()
+{
+    d->thread.wait();
+}
+
+void Loader::RunLoad(const QString& path)
+{
+    try {
+        LoadFile(path);
+    } catch (const std::exception& error) {
+        Mavix::Core::Kernel::Instance().Logger()->Log(Mavix::Core::eLogError, L"Loader '%s' failed on '%s': %S",
+                                                      d->name.toStdWString().c_str(),
+                                                      path.toStdWString().c_str(), error.what());
+        emit LoadCompleted(eLoadFailed, {});
+    } catch (...) {
+        Mavix::Core::Kernel::Instance().Logger()->Log(Mavix::Core::eLogError, L"Loader '%s' failed on '%s'",
+                                                      d->name.toStdWString().c_str(),
+                                                      path.toStdWString().c_str());
+        emit LoadCompleted(eLoadFailed, {});
+    }
+}
+
+} // namespace Kvl::Services

@@ -1,0 +1,99 @@
+#include "LoaderMultiple.h"
+
+#include "Loader.h"
+#include "LoaderThread.h"
+
+#include <Mavix/Core/ILogger.h>
+#include <Mavix/Core/Kernel.h>
+
+#include <exception>
+
+namespace Kvl::Services {
+
+class LoaderMultiplePrivate
+{
+public:
+    LoaderMultiplePrivate(LoaderMultiple* owner, const QString& loaderName, const QStringList& loaderExtensions,
+                          unsigned minimum, unsigned maximum)
+        : name(loaderName), extensions(loaderExtensions), minimumCount(minimum), maximumCount(maximum),
+          thread([owner](const QStringList& files) { owner->RunLoad(files); })
+    {
+    }
+
+    QString name;
+    QString description;
+    QStringList extensions;
+    unsigned minimumCount;
+    unsigned maximumCount;
+    LoaderThread<QStringList> thread;
+};
+
+LoaderMultiple::LoaderMultiple(const QString& name, const QStringList& extensions)
+    : d(std::make_unique<LoaderMultiplePrivate>(this, name, extensions, 4, 250))
+{
+}
+
+LoaderMultiple::LoaderMultiple(const QString& name, const QString& extension, unsigned minimumCount,
+                               unsigned maximumCount)
+    : d(std::make_unique<LoaderMultiplePrivate>(this, name, QStringList{extension}, minimumCount, maximumCount))
+{
+}
+
+LoaderMultiple::~LoaderMultiple()
+{
+    d->thread.Stop();
+}
+
+const QString& LoaderMultiple::GetDescription() const
+{
+    return d->description;
+}
+
+const QStringList& LoaderMultiple::GetExtensions() const
+{
+    return d->extensions;
+}
+
+const QString& LoaderMultiple::GetLoaderName() const
+{
+    return d->name;
+}
+
+bool LoaderMultiple::CanLoad(const QString& path) const
+{
+    return Loader::HasExtension(d->extensions, path);
+}
+
+unsigned LoaderMultiple::GetMinimumFileCount() const
+{
+    return d->minimumCount;
+}
+
+unsigned LoaderMultiple::GetMaximumFileCount() const
+{
+    return d->maximumCount;
+}
+
+void LoaderMultiple::LoadFilesAsync(const QStringList& files)
+{
+    d->thread.Enqueue(files);
+}
+
+void LoaderMultiple::WaitForLoads()
+{
+    d->thread.wait();
+}
+
+void LoaderMultiple::RunLoad(const QStringList& files)
+{
+    try {
+        LoadFiles(files);
+    } catch (const std::exception& error) {
+        Mavix::Core::Kernel::Instance().Logger()->Log(Mavix::Core::eLogError, L"Loader '%s' failed on %d files: %S",
+                                                      d->name.toStdWString().c_str(), int(files.size()),
+                                                      error.what());
+        emit LoadCompleted(eLoadFailed, {});
+    }
+}
+
+} // namespace Kvl::Services

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "kvl_app_service_export.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QtGlobal>
+
+namespace Kvl::Services {
+
+// The vocabulary shared about one cloud mesh job: what the creation app
+// orders, what the task fills in while it runs and what the scene cache keeps.
+// The task machinery itself derives from this class; callers only ever name
+// the nested types, so they are unaffected by what the class derives from.
+class KVL_APP_SERVICE_EXPORT MeshCreationTask
+{
+public:
+    // The state of a job on the service, as the dashboard sorts jobs.
+    enum ETaskStatus : qint32 {
+        ETaskStatus_Done = 0,
+        ETaskStatus_Failed = 1,
+        ETaskStatus_Processing = 2
+    };
+
+    // Describes one job. Created on the heap and shared (QSharedPointer)
+    // between the scene it is attached to, the task, the scene cache and the
+    // dashboard, so what the task writes is seen by all holders.
+    struct KVL_APP_SERVICE_EXPORT CreationParameters
+    {
+        // The quality ordered; the service numbers them 7, 8 and 9.
+        enum EMeshQuality : qint32 {
+            EMeshQuality_Draft = 0,
+            EMeshQuality_Standard = 1,
+            EMeshQuality_Best = 2
+        };
+
+        CreationParameters();
+        CreationParameters(const CreationParameters& other);
+        CreationParameters& operator=(const CreationParameters& other);
+        virtual ~CreationParameters();
+
+        // Every field back to its default; the creation time becomes now, in UTC.
+        virtual void Reset();
+
+        EMeshQuality quality = EMeshQuality_Draft;
+        bool smartCrop = false;
+        bool smartTexture = false;
+        // The mesh goes into a sub-folder named after the job.
+        bool meshInSubfolder = false;
+        QString name;
+        // Absolute folder of the local source photos.
+        QString localFolder;
+        // Cloud folder holding the job's photos.
+        QString folderId;
+        // Set once the finished mesh was found: the job is complete.
+        QString meshFileId;
+        // One-byte file whose reference tells the service where to put the output.
+        QString placeholderFileId;
+        QString meshFolderId;
+        qint64 meshFileSize = 0;
+        QDateTime creationDateTime;
+        // The mesh was found as a zipped package.
+        bool meshIsZipped = false;
+    };
+
+    virtual ~MeshCreationTask();
+
+protected:
+    MeshCreationTask();
+    MeshCreationTask(const MeshCreationTask&) = delete;
+    MeshCreationTask& operator=(const MeshCreationTask&) = delete;
+};
+
+} // namespace Kvl::Services

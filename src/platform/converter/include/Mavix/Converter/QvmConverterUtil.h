@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QvmConverterUtil.h>
+
+namespace Mavix::Converter {
+using ::QvmConverterUtil;
+} // namespace Mavix::Converter

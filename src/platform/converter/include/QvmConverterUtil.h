@@ -1,0 +1,32 @@
+#pragma once
+
+#include <mvx_converter_algo_export.h>
+
+#include <Mavix/Objects/Vector3.h>
+#include <Ostrel/Veridane/Common/UnitType.h>
+
+#include <string>
+
+// Turns every importable mesh or scan format into a mesh package, and migrates
+// packages written by older versions. Callers use it from the global namespace.
+class MVX_CONVERTER_ALGO_EXPORT QvmConverterUtil {
+public:
+    QvmConverterUtil() = delete;
+
+    // Converts synchronously on the caller's thread. `source` is an OBJ, PLY,
+    // STL (stl/stlb/stla), FBX, scan project (qvp) or package (qvm, old or
+    // current). `textureFolder` is searched for textures before the source's own
+    // folder. An empty `target` becomes the source with the suffix ".qvm" and is
+    // filled in. The source coordinates are taken to be in `unit` and multiplied
+    // by `scale`; the package stores millimetres, shows `unit`, and its UCS up is
+    // `up`. With `keepSourceFrame`, a unit and up axis the source states itself
+    // (FBX, packages, scan projects) win over the arguments.
+    // True only when a sound package exists at `target`; otherwise lastError()
+    // says why, and an earlier file at `target` is left as it was.
+    static bool createQVM(const std::wstring& source, const std::wstring& textureFolder, std::wstring& target,
+                          Ostrel::Veridane::Common::UnitType unit, float scale,
+                          const Mavix::Objects::Vector3<float>& up, bool keepSourceFrame);
+
+    // Text of the last failure of createQVM on this thread; empty after a success.
+    static std::string lastError();
+};

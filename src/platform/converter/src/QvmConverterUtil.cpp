@@ -1,0 +1,264 @@
+#include <QvmConverterUtil.h>
+
+#include "ConversionFrame.h"
+#include "ConverterLog.h"
+#include "FbxFrame.h"
+#include "PackageSteps.h"
+#include "PoissonReconstruction.h"
+
+#include <Mavix/Converter/ScanProject.h>
+#include <Mavix/IO/Formats.h>
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QImage>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <exception>
+#include <new>
+
+namespace {
+
+using namespace Mavix;
+using Converter::FrameRequest;
+
+thread_local std::string t_lastError;
+
+QString qt(const std::wstring& path)
+{
+    return QString::fromStdWString(path);
+}
+
+std::string narrow(const std::wstring& path)
+{
+    return qt(path).toStdString();
+}
+
+enum class ESourceKind { eMeshFile, eFbx, eScanProject, ePackage, eUnknown };
+
+ESourceKind kindOf(const std::wstring& source)
+{
+    const QString suffix = QFileInfo(qt(source)).suffix().toLower();
+    if (suffix == "obj" || suffix == "ply" || suffix == "stl" || suffix == "stlb" || suffix == "stla")
+        return ESourceKind::eMeshFile;
+    if (suffix == "fbx")
+        return ESourceKind::eFbx;
+    if (suffix == "qvp")
+        return ESourceKind::eScanProject;
+    if (suffix == "qvm")
+        return ESourceKind::ePackage;
+    return ESourceKind::eUnknown;
+}
+
+// The source with its suffix replaced by ".qvm" (appended when it has none).
+std::wstring defaultTarget(const std::wstring& source)
+{
+    const QFileInfo info(qt(source));
+    const QString name = info.fileName();
+    const int dot = name.lastIndexOf('.');
+    const QString base = dot > 0 ? name.left(dot) : name;
+    return (info.path() + '/' + base + QStringLiteral(".qvm")).toStdWString();
+}
+
+bool checkSource(const std::wstring& source, std::string& error)
+{
+    const QFileInfo info(qt(source));
+    if (source.empty())
+        error = "no source file was given";
+    else if (!info.exists())
+        error = "the source " + narrow(source) + " does not exist";
+    else if (!info.isFile())
+        error = "the source " + narrow(source) + " is not a file";
+    else if (!info.isReadable())
+        error = "the source " + narrow(source) + " cannot be read";
+    else if (kindOf(source) == ESourceKind::eUnknown)
+        error = "the source " + narrow(source) + " has a suffix no converter reads";
+    else
+        return true;
+    return false;
+}
+
+// Packages hold PNG and JPEG only; other images are re-encoded as PNG, and an
+// image nothing can decode is dropped with its faces left untextured.
+void makeTexturesStorable(IO::ModelData& model)
+{
+    for (size_t i = 0; i < model.textures.size(); ++i) {
+        IO::Texture& texture = model.textures[i];
+        const QString format = QString::fromStdString(texture.format).toLower();
+        if (format == "png" || format == "jpg" || format == "jpeg") {
+            texture.format = format == "png" ? "png" : "jpg";
+            continue;
+        }
+        QImage image;
+        if (image.loadFromData(texture.encoded)) {
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG");
+            texture.encoded = png;
+            texture.format = "png";
+            texture.file = QFileInfo(QString::fromStdString(texture.file)).completeBaseName().toStdString() + ".png";
+            texture.width = image.width();
+            texture.height = image.height();
+            continue;
+        }
+        Converter::logConverter(Core::eLogWarning, L"texture " + QString::fromStdString(texture.file).toStdWString()
+                                                        + L" cannot be decoded; its faces stay untextured");
+        model.textures.erase(model.textures.begin() + long(i));
+        for (auto face : model.mesh.faces()) {
+            const int index = model.mesh.texture_index(face);
+            if (index == int(i))
+                model.mesh.set_texture_index(face, -1);
+            else if (index > int(i))
+                model.mesh.set_texture_index(face, index - 1);
+        }
+        --i;
+    }
+}
+
+bool finishModel(IO::ModelData& model, const std::wstring& source, const std::wstring& target,
+                 const Converter::ResolvedFrame& frame, std::string& error)
+{
+    if (model.mesh.n_faces() == 0) {
+        error = "the source " + narrow(source) + " holds no faces";
+        return false;
+    }
+    Converter::applyFrame(model, frame);
+    model.sourcePath = source;
+    makeTexturesStorable(model);
+    return Converter::PackageSteps::write(model, target, error);
+}
+
+bool convertMeshFile(const std::wstring& source, const std::wstring& textureFolder, const std::wstring& target,
+                     const FrameRequest& request, bool fbx, std::string& error)
+{
+    IO::ModelData model;
+    IO::Formats::ReadOptions options;
+    options.textureSearchFolder = textureFolder.empty() ? QFileInfo(qt(source)).path().toStdWString() : textureFolder;
+    std::string readError;
+    if (!IO::Formats::readMesh(source, model, options, readError)) {
+        error = "cannot read " + narrow(source) + ": " + readError;
+        return false;
+    }
+    const Converter::SourceFrame stated = fbx && request.keepSourceFrame ? Converter::readFbxFrame(source)
+                                                                         : Converter::SourceFrame();
+    return finishModel(model, source, target, Converter::resolveFrame(request, stated), error);
+}
+
+Converter::ScanPointCloud mergedScans(const std::vector<Converter::ScanPointCloud>& scans)
+{
+    Converter::ScanPointCloud merged;
+    const bool normals = std::all_of(scans.begin(), scans.end(), [](const auto& s) {
+        return s.normals.size() == s.positions.size();
+    });
+    const bool colors = std::all_of(scans.begin(), scans.end(), [](const auto& s) {
+        return s.colors.size() == s.positions.size();
+    });
+    for (const auto& scan : scans) {
+        for (size_t i = 0; i < scan.positions.size(); ++i) {
+            merged.positions.push_back(scan.pose.TransformPoint(scan.positions[i].toDouble()).toFloat());
+            if (normals)
+                merged.normals.push_back(scan.pose.TransformVector(scan.normals[i].toDouble()).normalized().toFloat());
+            if (colors)
+                merged.colors.push_back(scan.colors[i]);
+        }
+    }
+    return merged;
+}
+
+bool convertScanProject(const std::wstring& source, const std::wstring& target, const FrameRequest& request,
+                        std::string& error)
+{
+    Converter::ScanProjectData project;
+    if (!Converter::ScanProject::read(source, project, false, error))
+        return false;
+    if (project.hasMesh) {
+        QTemporaryDir work;
+        const std::wstring package = (work.path() + QStringLiteral("/mesh.qvm")).toStdWString();
+        if (!work.isValid()) {
+            error = "no temporary folder for the scan project's mesh";
+            return false;
+        }
+        return Converter::ScanProject::extractMeshPackage(source, package, error)
+            && Converter::PackageSteps::convert(package, target, request, error);
+    }
+    if (!Converter::ScanProject::read(source, project, true, error))
+        return false;
+    const Converter::ScanPointCloud cloud = mergedScans(project.scans);
+    if (cloud.positions.empty()) {
+        error = "the scan project " + narrow(source) + " holds neither a mesh nor points";
+        return false;
+    }
+    IO::ModelData model;
+    if (!Converter::PoissonReconstruction::reconstruct(cloud, model, error))
+        return false;
+    // A scan project stores millimetres and states its display unit and UCS.
+    Converter::SourceFrame stated;
+    stated.millimetresPerUnit = 1.0;
+    stated.displayUnit = project.unit;
+    stated.up = project.ucsUp;
+    stated.front = project.ucsFront;
+    return finishModel(model, source, target, Converter::resolveFrame(request, stated), error);
+}
+
+bool convert(const std::wstring& source, const std::wstring& textureFolder, const std::wstring& target,
+             const FrameRequest& request, std::string& error)
+{
+    switch (kindOf(source)) {
+    case ESourceKind::eMeshFile: return convertMeshFile(source, textureFolder, target, request, false, error);
+    case ESourceKind::eFbx: return convertMeshFile(source, textureFolder, target, request, true, error);
+    case ESourceKind::eScanProject: return convertScanProject(source, target, request, error);
+    case ESourceKind::ePackage: return Converter::PackageSteps::convert(source, target, request, error);
+    case ESourceKind::eUnknown: break;
+    }
+    error = "the source " + narrow(source) + " has a suffix no converter reads";
+    return false;
+}
+
+bool guardedConvert(const std::wstring& source, const std::wstring& textureFolder, std::wstring& target,
+                    const FrameRequest& request, std::string& error)
+{
+    try {
+        if (!checkSource(source, error) || !Converter::validateRequest(request, error))
+            return false;
+        if (target.empty())
+            target = defaultTarget(source);
+        return convert(source, textureFolder, target, request, error);
+    } catch (const std::bad_alloc&) {
+        error = "out of memory while converting " + narrow(source);
+    } catch (const std::exception& e) {
+        error = "converting " + narrow(source) + " failed: " + e.what();
+    } catch (...) {
+        error = "converting " + narrow(source) + " failed";
+    }
+    return false;
+}
+
+} // namespace
+
+bool QvmConverterUtil::createQVM(const std::wstring& source, const std::wstring& textureFolder, std::wstring& target,
+                                 Ostrel::Veridane::Common::UnitType unit, float scale,
+                                 const Mavix::Objects::Vector3<float>& up, bool keepSourceFrame)
+{
+    QElapsedTimer timer;
+    timer.start();
+    t_lastError.clear();
+    const FrameRequest request{unit, scale, up, keepSourceFrame};
+    std::string error;
+    if (!guardedConvert(source, textureFolder, target, request, error)) {
+        t_lastError = error.empty() ? "the conversion failed" : error;
+        Converter::logConverter(Core::eLogError, L"conversion failed: " + QString::fromStdString(t_lastError).toStdWString());
+        return false;
+    }
+    Converter::logConverter(Core::eLogInfo, L"converted " + source + L" to " + target + L" in "
+                                                + std::to_wstring(timer.elapsed()) + L" ms");
+    return true;
+}
+
+std::string QvmConverterUtil::lastError()
+{
+    return t_lastError;
+}

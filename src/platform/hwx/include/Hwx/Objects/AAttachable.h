@@ -1,0 +1,31 @@
+#pragma once
+
+#include <hwx_objects_export.h>
+
+#include <Hwx/Objects/Intern.h>
+
+#include <memory>
+
+namespace Hwx::Objects {
+
+class AAttachablePrivate;
+
+// Untyped data attached to an object under interned keys (interfaces of the
+// widgets that wrap a node). The data is not owned. Thread-safe.
+class HWX_OBJECTS_EXPORT AAttachable {
+public:
+    AAttachable();
+    AAttachable(const AAttachable&) = delete;
+    AAttachable& operator=(const AAttachable&) = delete;
+    virtual ~AAttachable();
+
+    bool AddVoidAttachment(const Intern& key, void* data);   // false when the key is already attached
+    void SetVoidAttachment(const Intern& key, void* data);   // adds or replaces
+    void* GetAttachmentVoidData(const Intern& key) const;    // null when absent
+    bool RemoveAttachment(const Intern& key);                // false when absent
+
+private:
+    std::unique_ptr<AAttachablePrivate> d;
+};
+
+} // namespace Hwx::Objects

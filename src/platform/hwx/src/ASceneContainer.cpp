@@ -1,0 +1,7 @@
+#include <Hwx/Graphics/ASceneContainer.h>
+
+namespace Hwx::Graphics {
+
+ASceneContainer::~ASceneContainer() = default;
+
+} // namespace Hwx::Graphics

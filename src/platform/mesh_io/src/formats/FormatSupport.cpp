@@ -1,0 +1,259 @@
+#include "formats/FormatSupport.h"
+
+#include <Mavix/Core/Kernel.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QSaveFile>
+#include <QString>
+
+#include <charconv>
+
+namespace Mavix::IO::Formats {
+
+// Paths go through Qt rather than std::filesystem: its wide-to-narrow
+// conversion follows the C locale and throws on names it cannot represent.
+namespace {
+
+QString qPath(const std::wstring& path)
+{
+    return QString::fromStdWString(path);
+}
+
+} // namespace
+
+std::string utf8Path(const std::wstring& path)
+{
+    return qPath(path).toStdString();
+}
+
+std::wstring folderOf(const std::wstring& path)
+{
+    return QFileInfo(qPath(path)).path().toStdWString();
+}
+
+std::wstring baseNameOf(const std::wstring& path)
+{
+    return QFileInfo(qPath(path)).completeBaseName().toStdWString();
+}
+
+std::wstring lowerSuffixOf(const std::wstring& path)
+{
+    const QString suffix = QFileInfo(qPath(path)).suffix().toLower();
+    return suffix.isEmpty() ? std::wstring() : (QStringLiteral(".") + suffix).toStdWString();
+}
+
+std::wstring joinPath(const std::wstring& folder, const std::wstring& name)
+{
+    return QDir(qPath(folder)).filePath(qPath(name)).toStdWString();
+}
+
+bool fileExists(const std::wstring& path)
+{
+    return QFileInfo(qPath(path)).isFile();
+}
+
+bool readWholeFile(const std::wstring& path, std::string& bytes, std::string& error)
+{
+    QFile file(qPath(path));
+    if (!QFileInfo(file).isFile()) {
+        error = utf8Path(path) + ": no such file";
+        return false;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = utf8Path(path) + ": cannot open the file for reading: " + file.errorString().toStdString();
+        return false;
+    }
+    const qint64 size = file.size();
+    try {
+        bytes.resize(size_t(size));
+    } catch (const std::bad_alloc&) {
+        error = utf8Path(path) + ": not enough memory to read the file";
+        return false;
+    }
+    qint64 done = 0;
+    while (done < size) {
+        const qint64 chunk = file.read(bytes.data() + done, size - done);
+        if (chunk <= 0) {
+            error = utf8Path(path) + ": reading the file failed: " + file.errorString().toStdString();
+            bytes.clear();
+            return false;
+        }
+        done += chunk;
+    }
+    return true;
+}
+
+bool writeFileAtomically(const std::wstring& path, const char* data, size_t size, std::string& error)
+{
+    QSaveFile file(QString::fromStdWString(path));
+    if (!file.open(QIODevice::WriteOnly)) {
+        error = utf8Path(path) + ": cannot create the file: " + file.errorString().toStdString();
+        return false;
+    }
+    size_t written = 0;
+    while (written < size) {
+        const qint64 chunk = file.write(data + written, qint64(std::min<size_t>(size - written, size_t(1) << 30)));
+        if (chunk <= 0) {
+            error = utf8Path(path) + ": writing failed: " + file.errorString().toStdString();
+            file.cancelWriting();
+            return false;
+        }
+        written += size_t(chunk);
+    }
+    if (!file.commit()) {
+        error = utf8Path(path) + ": cannot replace the file: " + file.errorString().toStdString();
+        return false;
+    }
+    return true;
+}
+
+void logWarning(const std::string& text)
+{
+    Core::Kernel::Instance().Logger()->LogText(Core::eLogWarning, L"[mesh_io] " + QString::fromStdString(text).toStdWString());
+}
+
+namespace {
+
+bool isPng(const QByteArray& bytes)
+{
+    return bytes.startsWith(QByteArray("\x89PNG\r\n\x1a\n", 8));
+}
+
+bool isJpeg(const QByteArray& bytes)
+{
+    return bytes.size() >= 3 && uchar(bytes[0]) == 0xFF && uchar(bytes[1]) == 0xD8 && uchar(bytes[2]) == 0xFF;
+}
+
+QSize imageSize(const QByteArray& bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return reader.size();
+}
+
+} // namespace
+
+bool textureFromBytes(const QByteArray& bytes, const std::string& name, Texture& out, std::string& error)
+{
+    out = Texture();
+    const bool png = isPng(bytes);
+    if (png || isJpeg(bytes)) {
+        const QSize size = imageSize(bytes);
+        if (!size.isValid() || size.isEmpty()) {
+            error = name + ": the image header cannot be read";
+            return false;
+        }
+        out.encoded = bytes;
+        out.format = png ? "png" : "jpg";
+        out.width = size.width();
+        out.height = size.height();
+    } else {
+        const QImage image = QImage::fromData(bytes);
+        if (image.isNull()) {
+            error = name + ": not an image that can be decoded";
+            return false;
+        }
+        QBuffer buffer(&out.encoded);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.save(&buffer, "PNG")) {
+            error = name + ": the image cannot be encoded as PNG";
+            return false;
+        }
+        out.format = "png";
+        out.width = image.width();
+        out.height = image.height();
+    }
+    out.file = name;
+    if (!png && out.format == "png") {
+        // The name should say what the bytes are after re-encoding.
+        const std::string stem = QFileInfo(QString::fromStdString(name)).completeBaseName().toStdString();
+        out.file = stem + ".png";
+    }
+    return true;
+}
+
+bool loadTextureFile(const std::wstring& path, Texture& out, std::string& error)
+{
+    std::string bytes;
+    if (!readWholeFile(path, bytes, error))
+        return false;
+    if (bytes.size() > size_t(std::numeric_limits<int>::max())) {
+        error = utf8Path(path) + ": the image is too large";
+        return false;
+    }
+    const std::string name = QFileInfo(qPath(path)).fileName().toStdString();
+    if (!textureFromBytes(QByteArray(bytes.data(), int(bytes.size())), name, out, error)) {
+        error = utf8Path(path) + ": " + error.substr(name.size() + 2);
+        return false;
+    }
+    return true;
+}
+
+bool encodeTexturePng(const Texture& texture, QByteArray& png, std::string& error)
+{
+    if (isPng(texture.encoded)) {
+        png = texture.encoded;
+        return true;
+    }
+    QImage image = texture.decoded;
+    if (image.isNull())
+        image = QImage::fromData(texture.encoded);
+    if (image.isNull()) {
+        error = "texture \"" + texture.file + "\" cannot be decoded";
+        return false;
+    }
+    png.clear();
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) {
+        error = "texture \"" + texture.file + "\" cannot be encoded as PNG";
+        return false;
+    }
+    return true;
+}
+
+std::wstring findReferencedFile(const std::string& reference, const std::vector<std::wstring>& folders)
+{
+    if (reference.empty())
+        return {};
+    // Bytes that are no UTF-8 become replacement characters.
+    const QString ref = QString::fromUtf8(reference.data(), int(std::min<size_t>(reference.size(), 4096)))
+                            .replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const bool absolute = QFileInfo(ref).isAbsolute();
+    if (absolute && QFileInfo(ref).isFile())
+        return ref.toStdWString();
+    const QString fileName = QFileInfo(ref).fileName();
+    for (const std::wstring& folder : folders) {
+        if (folder.empty())
+            continue;
+        const QDir dir(qPath(folder));
+        if (!absolute && QFileInfo(dir.filePath(ref)).isFile())
+            return dir.filePath(ref).toStdWString();
+        if (!fileName.isEmpty() && QFileInfo(dir.filePath(fileName)).isFile())
+            return dir.filePath(fileName).toStdWString();
+    }
+    return {};
+}
+
+void appendFloat(std::string& out, float value)
+{
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
+}
+
+void appendInt(std::string& out, int64_t value)
+{
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
+}
+
+} // namespace Mavix::IO::Formats

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <Mavix/IO/Formats.h>
+
+#include <string>
+#include <string_view>
+
+namespace Mavix::IO::Formats {
+
+// Wavefront OBJ: positions (with optional "v x y z r g b" colours), per-corner
+// texture coordinates and normals, polygons triangulated as fans, negative
+// (relative) indices, and the diffuse maps of the material library.
+class ObjReader {
+public:
+    explicit ObjReader(const ReadOptions& options);
+
+    // `path` names the file in messages and locates the material library.
+    bool read(std::string_view text, const std::wstring& path, ModelData& out, std::string& error) const;
+
+private:
+    ReadOptions m_options;
+};
+
+} // namespace Mavix::IO::Formats

@@ -1,0 +1,217 @@
+#include "formats/ObjWriter.h"
+
+#include "formats/FormatSupport.h"
+#include "formats/SplitMesh.h"
+
+#include <QString>
+
+#include <algorithm>
+
+namespace Mavix::IO::Formats {
+
+namespace {
+
+const char kUntexturedMaterial[] = "untextured";
+
+std::string materialName(int texture)
+{
+    return texture < 0 ? std::string(kUntexturedMaterial) : "material_" + std::to_string(texture);
+}
+
+void appendVector(std::string& out, const char* keyword, const float* values, int count)
+{
+    out += keyword;
+    for (int i = 0; i < count; ++i) {
+        out += ' ';
+        appendFloat(out, values[i]);
+    }
+}
+
+// One OBJ face corner "v/vt/vn", 1-based, with the coordinate index the
+// corner's own (texture coordinates are written per corner).
+struct ObjCorner {
+    int vertex;
+    int uv;
+};
+
+class FaceWriter {
+public:
+    FaceWriter(std::string& out, bool uvs, bool normals) : m_out(out), m_uvs(uvs), m_normals(normals) {}
+
+    void write(const ObjCorner* corners, size_t count)
+    {
+        m_out += 'f';
+        for (size_t i = 0; i < count; ++i) {
+            m_out += ' ';
+            appendInt(m_out, corners[i].vertex + 1);
+            if (m_uvs || m_normals) {
+                m_out += '/';
+                if (m_uvs)
+                    appendInt(m_out, corners[i].uv + 1);
+                if (m_normals) {
+                    m_out += '/';
+                    appendInt(m_out, corners[i].vertex + 1);
+                }
+            }
+        }
+        m_out += '\n';
+    }
+
+private:
+    std::string& m_out;
+    bool m_uvs;
+    bool m_normals;
+};
+
+// Two triangles sharing an edge as one quad, in the first triangle's winding.
+bool mergeIntoQuad(const ObjCorner* a, const ObjCorner* b, ObjCorner* quad)
+{
+    for (int i = 0; i < 3; ++i) {
+        const int from = a[i].vertex, to = a[(i + 1) % 3].vertex;
+        // b runs along the shared edge the other way round.
+        for (int j = 0; j < 3; ++j) {
+            if (b[j].vertex == to && b[(j + 1) % 3].vertex == from) {
+                const ObjCorner& extra = b[(j + 2) % 3];
+                quad[0] = a[i];
+                quad[1] = extra;
+                quad[2] = a[(i + 1) % 3];
+                quad[3] = a[(i + 2) % 3];
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+ObjWriter::ObjWriter(const WriteOptions& options) : m_options(options) {}
+
+std::string ObjWriter::objText(const ModelData& in, const std::string& mtlName) const
+{
+    const QvmTriMesh& mesh = in.mesh;
+    std::string out;
+    out.reserve(mesh.n_vertices() * 40 + mesh.n_faces() * (in.hasUVs ? 60 : 30));
+    if (!mtlName.empty())
+        out += "mtllib " + mtlName + "\n";
+    // Alpha goes out as a fourth colour value only when some vertex needs it.
+    bool alpha = false;
+    if (in.hasColors)
+        for (const OpenMesh::VertexHandle v : mesh.vertices())
+            alpha = alpha || mesh.color(v)[3] != 255;
+    for (const OpenMesh::VertexHandle v : mesh.vertices()) {
+        const OpenMesh::Vec3f p = exportedVector(mesh.point(v), m_options.yUp);
+        appendVector(out, "v", p.data(), 3);
+        if (in.hasColors) {
+            const OpenMesh::Vec4uc& c = mesh.color(v);
+            const float rgba[4] = {c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, c[3] / 255.0f};
+            appendVector(out, "", rgba, alpha ? 4 : 3);
+        }
+        out += '\n';
+    }
+    if (in.hasNormals)
+        for (const OpenMesh::VertexHandle v : mesh.vertices()) {
+            const OpenMesh::Vec3f n = exportedVector(mesh.normal(v), m_options.yUp);
+            appendVector(out, "vn", n.data(), 3);
+            out += '\n';
+        }
+    // Corner coordinates, three per face in face order.
+    if (in.hasUVs)
+        for (const OpenMesh::FaceHandle f : mesh.faces())
+            for (const OpenMesh::HalfedgeHandle h : mesh.fh_range(f)) {
+                appendVector(out, "vt", mesh.texcoord2D(h).data(), 2);
+                out += '\n';
+            }
+    FaceWriter faces(out, in.hasUVs, in.hasNormals);
+    int currentTexture = -2;
+    const auto useMaterial = [&](int texture) {
+        if (!mtlName.empty() && texture != currentTexture) {
+            out += "usemtl " + materialName(texture) + "\n";
+            currentTexture = texture;
+        }
+    };
+    const size_t quadTriangles = size_t(std::max(m_options.quadFaces, 0)) * 2;
+    int uvIndex = 0;
+    ObjCorner pending[3];
+    int pendingTexture = -1;
+    bool havePending = false;
+    std::array<int, 3> vertices{};
+    std::array<OpenMesh::Vec2f, 3> uvs;
+    size_t triangle = 0;
+    for (const OpenMesh::FaceHandle f : mesh.faces()) {
+        int texture = mtlName.empty() ? -1 : mesh.texture_index(f);
+        if (texture >= int(in.textures.size()))
+            texture = -1;
+        triangleCorners(mesh, f, vertices, uvs);
+        ObjCorner corners[3];
+        for (int c = 0; c < 3; ++c)
+            corners[c] = {vertices[size_t(c)], uvIndex++};
+        ObjCorner quad[4];
+        if (triangle < quadTriangles && triangle % 2 == 0) {
+            std::copy(corners, corners + 3, pending);
+            pendingTexture = texture;
+            havePending = true;
+        } else if (havePending && texture == pendingTexture && mergeIntoQuad(pending, corners, quad)) {
+            useMaterial(texture);
+            faces.write(quad, 4);
+            havePending = false;
+        } else {
+            if (havePending) {
+                useMaterial(pendingTexture);
+                faces.write(pending, 3);
+                havePending = false;
+            }
+            useMaterial(texture);
+            faces.write(corners, 3);
+        }
+        ++triangle;
+    }
+    if (havePending) {
+        useMaterial(pendingTexture);
+        faces.write(pending, 3);
+    }
+    return out;
+}
+
+std::string ObjWriter::mtlText(const std::vector<std::string>& textureFiles) const
+{
+    std::string out = std::string("newmtl ") + kUntexturedMaterial + "\nKd 0.8 0.8 0.8\n";
+    for (size_t i = 0; i < textureFiles.size(); ++i)
+        out += "\nnewmtl " + materialName(int(i)) + "\nKa 1 1 1\nKd 1 1 1\nmap_Kd " + textureFiles[i] + "\n";
+    return out;
+}
+
+bool ObjWriter::write(const ModelData& in, const std::wstring& path, std::string& error) const
+{
+    const bool withMaterials = !m_options.noTextures && !in.textures.empty();
+    std::vector<QByteArray> pngs;
+    std::vector<std::string> textureFiles;
+    if (withMaterials) {
+        const std::wstring base = m_options.textureBaseName.empty() ? baseNameOf(path) : m_options.textureBaseName;
+        for (size_t i = 0; i < in.textures.size(); ++i) {
+            QByteArray png;
+            if (!encodeTexturePng(in.textures[i], png, error)) {
+                error = utf8Path(path) + ": " + error;
+                return false;
+            }
+            pngs.push_back(std::move(png));
+            textureFiles.push_back(QString::fromStdWString(base).toStdString() + "_" + std::to_string(i) + ".png");
+        }
+    }
+    const std::string mtlName = withMaterials ? utf8Path(baseNameOf(path)) + ".mtl" : std::string();
+    const std::string obj = objText(in, mtlName);
+    // The textures and the library go first, so that the OBJ never points at
+    // files that are not there yet.
+    const std::wstring folder = folderOf(path);
+    for (size_t i = 0; i < pngs.size(); ++i) {
+        const std::wstring file = joinPath(folder, QString::fromStdString(textureFiles[i]).toStdWString());
+        if (!writeFileAtomically(file, pngs[i].constData(), size_t(pngs[i].size()), error))
+            return false;
+    }
+    if (withMaterials
+        && !writeFileAtomically(joinPath(folder, QString::fromStdString(mtlName).toStdWString()), mtlText(textureFiles), error))
+        return false;
+    return writeFileAtomically(path, obj, error);
+}
+
+} // namespace Mavix::IO::Formats

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <Mavix/IO/Formats.h>
+
+#include <string>
+
+namespace Mavix::IO::Formats {
+
+// Wavefront OBJ with a material library and the textures as PNG files next
+// to it ("<base>_<i>.png"); texture coordinates and normals per corner, and
+// the quad-mesh tool's paired triangles as quads.
+class ObjWriter {
+public:
+    explicit ObjWriter(const WriteOptions& options);
+
+    bool write(const ModelData& in, const std::wstring& path, std::string& error) const;
+
+private:
+    std::string objText(const ModelData& in, const std::string& mtlName) const;
+    std::string mtlText(const std::vector<std::string>& textureFiles) const;
+
+    WriteOptions m_options;
+};
+
+} // namespace Mavix::IO::Formats

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <Mavix/IO/Formats.h>
+
+#include <string>
+#include <string_view>
+
+namespace Mavix::IO::Formats {
+
+// STL, ASCII and binary. Corners are welded into shared vertices by exact
+// position; facet normals become face normals.
+class StlReader {
+public:
+    enum EVariant { eStlSniff, eStlAscii, eStlBinary };
+
+    explicit StlReader(EVariant variant);
+
+    // eStlSniff: binary when the size is 84 + 50 n for the stored count n,
+    // else ASCII when the text starts with "solid".
+    bool read(std::string_view bytes, const std::wstring& path, ModelData& out, std::string& error) const;
+
+private:
+    EVariant m_variant;
+};
+
+} // namespace Mavix::IO::Formats

@@ -1,0 +1,167 @@
+#include "package/LegacyPackage.h"
+
+#include "package/MeshAssembler.h"
+#include "package/PackageLayout.h"
+#include "package/ZipReader.h"
+
+#include <OpenMesh/Core/IO/MeshIO.hh>
+#include <OpenMesh/Core/Mesh/TriMesh_ArrayKernelT.hh>
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QStringList>
+#include <QXmlStreamReader>
+
+#include <sstream>
+
+namespace Mavix::IO::Package {
+namespace {
+
+struct LegacyTraits : OpenMesh::DefaultTraits {
+    using Point = OpenMesh::Vec3f;
+    using Normal = OpenMesh::Vec3f;
+    using TexCoord2D = OpenMesh::Vec2f;
+    using Color = OpenMesh::Vec4uc;
+    VertexAttributes(OpenMesh::Attributes::Normal | OpenMesh::Attributes::Color | OpenMesh::Attributes::TexCoord2D);
+};
+using LegacyMesh = OpenMesh::TriMesh_ArrayKernelT<LegacyTraits>;
+
+struct LegacyManifest {
+    int major = 1;
+    int minor = 0;
+    int unit = Ostrel::Veridane::Common::UT_Millimeter;
+    Objects::Vector3<float> up{0, 0, 1};
+    Objects::Vector3<float> front{0, -1, 0};
+};
+
+bool ParseVector(const QString& text, Objects::Vector3<float>& out)
+{
+    const QStringList parts = text.simplified().split(QLatin1Char(' '));
+    if (parts.size() != 3)
+        return false;
+    bool ok[3];
+    out = {parts[0].toFloat(&ok[0]), parts[1].toFloat(&ok[1]), parts[2].toFloat(&ok[2])};
+    return ok[0] && ok[1] && ok[2];
+}
+
+bool ParseManifest(const ZipReader& zip, LegacyManifest& manifest)
+{
+    std::optional<QByteArray> xml = zip.readBytes(kLegacyManifest, kMaxManifestBytes);
+    if (!xml)
+        return false;
+    QXmlStreamReader reader(*xml);
+    if (!reader.readNextStartElement() || reader.name() != QLatin1String("qvm"))
+        return false;
+    const QStringList version = reader.attributes().value(QLatin1String("version")).toString().split(QLatin1Char('.'));
+    bool okMajor = false;
+    bool okMinor = true;
+    manifest.major = version.value(0).toInt(&okMajor);
+    manifest.minor = version.size() > 1 ? version[1].toInt(&okMinor) : 0;
+    if (!okMajor || !okMinor || manifest.major != 1 || manifest.minor < 0)
+        return false;
+    while (reader.readNextStartElement()) {
+        const QString text = reader.readElementText(QXmlStreamReader::SkipChildElements);
+        if (reader.name() == QLatin1String("unit"))
+            manifest.unit = text.toInt();
+        else if (reader.name() == QLatin1String("up") && !ParseVector(text, manifest.up))
+            return false;
+        else if (reader.name() == QLatin1String("front") && !ParseVector(text, manifest.front))
+            return false;
+    }
+    return !reader.hasError();
+}
+
+bool ReadLegacyMesh(const QByteArray& ply, LegacyMesh& mesh)
+{
+    std::istringstream stream(std::string(ply.constData(), size_t(ply.size())), std::ios::binary);
+    OpenMesh::IO::Options options = OpenMesh::IO::Options::Binary | OpenMesh::IO::Options::VertexColor
+                                    | OpenMesh::IO::Options::VertexTexCoord | OpenMesh::IO::Options::VertexNormal;
+    mesh.request_vertex_normals();
+    try {
+        if (!OpenMesh::IO::read_mesh(mesh, stream, ".ply", options))
+            return false;
+    } catch (...) {
+        return false;   // a malformed file must not take the caller down
+    }
+    if (!options.vertex_has_normal())
+        mesh.release_vertex_normals();
+    return true;
+}
+
+MeshArrays ToArrays(const LegacyMesh& mesh, bool withTextures)
+{
+    MeshArrays arrays;
+    const auto& points = mesh.property(mesh.points_pph()).data_vector();
+    arrays.positions.assign(points.begin(), points.end());
+    if (mesh.has_vertex_normals())
+        arrays.normals.assign(mesh.vertex_normals(), mesh.vertex_normals() + mesh.n_vertices());
+    arrays.colors.assign(mesh.vertex_colors(), mesh.vertex_colors() + mesh.n_vertices());
+    for (const auto fh : mesh.faces()) {
+        for (const auto vh : mesh.fv_range(fh)) {
+            arrays.faces.push_back(uint32_t(vh.idx()));
+            arrays.uvs.push_back(mesh.texcoord2D(vh));
+        }
+        if (withTextures)
+            arrays.faceTextures.push_back(0);
+    }
+    return arrays;
+}
+
+} // namespace
+
+bool LegacyPackage::readVersion(const ZipReader& zip, int& major, int& minor)
+{
+    LegacyManifest manifest;
+    if (!ParseManifest(zip, manifest))
+        return false;
+    major = manifest.major;
+    minor = manifest.minor;
+    return true;
+}
+
+bool LegacyPackage::read(const ZipReader& zip, ModelData& out, std::string& error)
+{
+    LegacyManifest manifest;
+    if (!ParseManifest(zip, manifest)) {
+        error = "unreadable manifest.xml";
+        return false;
+    }
+    std::optional<QByteArray> ply = zip.readBytes(kLegacyMesh, kMaxSmallEntryBytes);
+    LegacyMesh mesh;
+    if (!ply || !ReadLegacyMesh(*ply, mesh)) {
+        error = "unreadable mesh.ply";
+        return false;
+    }
+    out = ModelData();
+    for (const ZipEntry& entry : zip.entries()) {
+        if (entry.name.rfind(kTexturePrefix, 0) != 0 || entry.name.size() == std::string(kTexturePrefix).size())
+            continue;
+        std::optional<QByteArray> bytes = zip.readBytes(entry, kMaxSmallEntryBytes);
+        if (!bytes) {
+            error = "unreadable " + entry.name;
+            return false;
+        }
+        Texture texture;
+        texture.file = entry.name.substr(std::string(kTexturePrefix).size());
+        texture.encoded = *bytes;
+        const bool jpeg = texture.encoded.startsWith("\xFF\xD8\xFF");
+        texture.format = jpeg ? "jpg" : "png";
+        QBuffer buffer(&texture.encoded);
+        QImageReader reader(&buffer, jpeg ? "jpg" : "png");
+        texture.width = reader.size().width();
+        texture.height = reader.size().height();
+        out.textures.push_back(std::move(texture));
+    }
+    MeshArrays arrays = ToArrays(mesh, !out.textures.empty());
+    MeshAssembler::dropBadFaces(arrays);
+    if (!MeshAssembler::assemble(arrays, out)) {
+        error = "the 1.x mesh has no valid connectivity";
+        return false;
+    }
+    out.unit = Ostrel::Veridane::Common::UnitType(manifest.unit);
+    out.ucsUp = manifest.up;
+    out.ucsFront = manifest.front;
+    return true;
+}
+
+} // namespace Mavix::IO::Package

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <Mavix/IO/ModelData.h>
+
+#include <string>
+
+namespace Mavix::IO::Package {
+
+class ZipReader;
+
+// The 1.x package layout, read only so that it can be migrated: a zip with
+// manifest.xml (version, unit, up and front), mesh.ply (binary PLY with
+// per-vertex texture coordinates and colours) and the images under textures/.
+class LegacyPackage {
+public:
+    static bool readVersion(const ZipReader& zip, int& major, int& minor);
+    // The whole model; per-vertex coordinates become per-corner ones, and
+    // every face refers to the first texture when there are textures and coordinates.
+    static bool read(const ZipReader& zip, ModelData& out, std::string& error);
+};
+
+} // namespace Mavix::IO::Package

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <Mavix/IO/ModelData.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace Mavix::IO::Package {
+
+// Sizes a mesh's element and property arrays for a bulk load. The arrays are
+// reserved first and marked for huge pages before anything touches them: a
+// mesh of millions of elements is otherwise built mostly in page faults.
+class MeshStorage {
+public:
+    static void resize(QvmTriMesh& mesh, uint64_t vertices, uint64_t edges, uint64_t faces);
+    // A hint for a large, fresh buffer; harmless where the OS has no such pages.
+    static void adviseHugePages(const void* data, size_t bytes);
+
+    template<class T>
+    static void resizeVector(std::vector<T>& values, size_t count)
+    {
+        values.reserve(count);
+        adviseHugePages(values.data(), count * sizeof(T));
+        values.resize(count);
+    }
+};
+
+} // namespace Mavix::IO::Package

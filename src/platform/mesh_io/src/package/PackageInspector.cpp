@@ -1,0 +1,57 @@
+#include "package/PackageInspector.h"
+
+#include "package/PackageReader.h"
+#include "package/PackageVersion.h"
+#include "package/ZipReader.h"
+
+#include <QImage>
+#include <QXmlStreamReader>
+
+namespace Mavix::IO::Package {
+
+bool PackageInspector::isWellFormedXml(const QByteArray& text)
+{
+    QXmlStreamReader reader(text);
+    bool sawElement = false;
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement)
+            sawElement = true;
+    }
+    return !reader.hasError() && sawElement;
+}
+
+bool PackageInspector::decodes(const QByteArray& image)
+{
+    QImage decoded;
+    return decoded.loadFromData(image) && !decoded.isNull();
+}
+
+bool PackageInspector::isLegacy(const std::wstring& path)
+{
+    ZipReader zip;
+    return ReadPackageVersion(zip, path).version.isMigrationRequired();
+}
+
+bool PackageInspector::isSound(const std::wstring& path, std::string& why)
+{
+    ModelData model;
+    if (PackageReader::read(path, model, {}, PackageReader::ECheck::eFull, why) != eMeshLoaded)
+        return false;
+    for (const Texture& texture : model.textures) {
+        if (!decodes(texture.encoded)) {
+            why = "texture " + texture.file + " does not decode";
+            return false;
+        }
+    }
+    if (!model.thumbnailPng.isEmpty() && !decodes(model.thumbnailPng)) {
+        why = "the thumbnail does not decode";
+        return false;
+    }
+    if (!model.camerasPxi.isEmpty() && !isWellFormedXml(model.camerasPxi)) {
+        why = "the camera text is not well-formed XML";
+        return false;
+    }
+    return true;
+}
+
+} // namespace Mavix::IO::Package

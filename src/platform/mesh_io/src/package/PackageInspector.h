@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <string>
+
+namespace Mavix::IO::Package {
+
+// The corruption check: a package is sound when it loads with every entry's
+// size and CRC as listed, every image decodes and the camera text is
+// well-formed XML.
+class PackageInspector {
+public:
+    static bool isSound(const std::wstring& path, std::string& why);
+    // Whether the path holds a 1.x package (which is migrated, not judged).
+    static bool isLegacy(const std::wstring& path);
+    static bool isWellFormedXml(const QByteArray& text);
+    static bool decodes(const QByteArray& image);
+};
+
+} // namespace Mavix::IO::Package

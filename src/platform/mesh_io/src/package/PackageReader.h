@@ -1,0 +1,29 @@
+#pragma once
+
+#include <Mavix/IO/MeshStatus.h>
+#include <Mavix/IO/ModelData.h>
+
+#include <string>
+
+namespace Mavix::IO::Package {
+
+class ZipReader;
+struct PackageManifest;
+
+// Reads a 2.x package into a ModelData. Every count, size and index is
+// checked against the manifest, the entries and the limits before it is used;
+// the geometry arrays are read straight into the mesh's own storage.
+class PackageReader {
+public:
+    enum class ECheck {
+        eLoad,    // what loading needs: the geometry's CRCs, sizes and indices
+        eFull     // also every other entry's CRC and that no listed entry is missing
+    };
+
+    // eMeshLoaded, eMeshLoadFailed, eMeshVersionNotSupported, eMeshUpdateRequired,
+    // eMeshAborted or eMeshOutOfMemory; `error` tells why it failed.
+    static MeshStatus read(const std::wstring& path, ModelData& out, const ProgressFn& progress, ECheck check,
+                           std::string& error);
+};
+
+} // namespace Mavix::IO::Package

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace Mavix::IO::Package {
+
+// One member of a zip archive as the reader located it.
+struct ZipEntry {
+    std::string name;
+    uint64_t size = 0;             // uncompressed bytes
+    uint64_t compressedSize = 0;   // bytes in the file
+    uint32_t crc = 0;              // as the archive states it
+    int method = 0;                // 0 stored, 8 deflated
+    uint64_t dataOffset = 0;       // first byte of the entry's data in the file
+    bool truncated = false;        // found by scanning, cut short by the end of the file
+};
+
+} // namespace Mavix::IO::Package

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "package/ZipEntry.h"
+
+#include <QByteArray>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Mavix::IO::Package {
+
+class ZipReaderPrivate;
+
+// Read access to a zip archive through its own file handle. Entries are found
+// through the central directory or, for salvage, by scanning local headers.
+// Stored entries are read with one positioned read straight into the caller's
+// memory; deflated ones are inflated with a bound on their declared size.
+class ZipReader {
+public:
+    enum class EIndex { eCentralDirectory, eLocalHeaders };
+
+    ZipReader();
+    ~ZipReader();
+    ZipReader(const ZipReader&) = delete;
+    ZipReader& operator=(const ZipReader&) = delete;
+
+    // False when the file cannot be opened or (central directory) the directory
+    // is unreadable or lists data beyond the end of the file.
+    bool open(const std::wstring& path, EIndex index = EIndex::eCentralDirectory);
+    uint64_t fileSize() const;
+    const std::vector<ZipEntry>& entries() const;
+    const ZipEntry* find(const std::string& name) const;
+
+    // Exactly entry.size bytes into dst.
+    bool read(const ZipEntry& entry, void* dst) const;
+    // Bytes [offset, offset + bytes) of a stored entry.
+    bool readStoredRange(const ZipEntry& entry, uint64_t offset, void* dst, uint64_t bytes) const;
+    // The whole entry, when it is at most `limit` bytes.
+    std::optional<QByteArray> readBytes(const ZipEntry& entry, uint64_t limit) const;
+    std::optional<QByteArray> readBytes(const std::string& name, uint64_t limit) const;
+    // The entry's bytes as they are in the file (still compressed), for raw copies.
+    std::optional<QByteArray> readCompressed(const ZipEntry& entry, uint64_t limit) const;
+    // Bytes [offset, offset + bytes) of the entry as they are in the file.
+    bool readCompressedRange(const ZipEntry& entry, uint64_t offset, void* dst, uint64_t bytes) const;
+
+private:
+    std::unique_ptr<ZipReaderPrivate> d;
+};
+
+} // namespace Mavix::IO::Package

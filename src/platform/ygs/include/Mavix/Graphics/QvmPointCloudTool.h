@@ -1,0 +1,21 @@
+#pragma once
+
+#include <mvx_ygs_export.h>
+
+#include <Mavix/Graphics/IMeshTool.h>
+
+#include <string>
+
+namespace Mavix::Graphics {
+
+// Samples the model's surface into a point-cloud text file.
+class MVX_YGS_EXPORT QvmPointCloudTool : public IMeshTool {
+public:
+    enum Writer { XYZ, PTS };
+    ~QvmPointCloudTool() override;
+    virtual void setTarget(const std::wstring& path) = 0;
+    virtual void setSampling(double sampling) = 0;
+    virtual void setWriter(Writer writer) = 0;
+};
+
+} // namespace Mavix::Graphics

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <Mavix/IO/ModelData.h>
+#include <Mavix/Objects/QvmBorderInfo.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <shared_mutex>
+
+namespace Mavix::Graphics {
+
+// The geometry of a model, shared by its shallow copies. Readers hold the
+// read lock while they look at `data`; an editor takes the write lock only
+// to swap its result in (or for a short in-place change), then bumps version.
+class ModelHolder {
+public:
+    explicit ModelHolder(std::shared_ptr<IO::ModelData> modelData)
+        : data(modelData ? std::move(modelData) : std::make_shared<IO::ModelData>())
+    {
+    }
+
+    std::shared_ptr<IO::ModelData> data;   // never null
+    mutable std::shared_mutex mutex;
+    std::atomic<uint64_t> version{1};
+    Objects::QvmBorderInfo borderInfo;     // derived from data; reset when data is swapped
+};
+
+} // namespace Mavix::Graphics

@@ -1,0 +1,75 @@
+#include "CompositeTool.h"
+
+#include "YgsLog.h"
+
+namespace Mavix::Graphics {
+
+CompositeTool::CompositeTool(QvmScene* scene) : ToolBase(EQvmToolKind::Composite, scene) {}
+
+CompositeTool::~CompositeTool()
+{
+    waitForIdle();
+}
+
+void CompositeTool::addTool(ITool* subTool)
+{
+    if (subTool == nullptr)
+        return;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_tools.emplace_back(subTool);
+}
+
+size_t CompositeTool::toolCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_tools.size();
+}
+
+int32_t CompositeTool::onStart()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const std::unique_ptr<ITool>& tool : m_tools) {
+        if (dynamic_cast<IWorkingCopyUser*>(tool.get()) == nullptr) {
+            YgsLog(Core::eLogError, L"composite tool: a sub-tool cannot work on a copy; refused");
+            return eOpNotSupported;
+        }
+    }
+    // Nested in another composite, this one works on its parent's copy.
+    std::shared_ptr<IO::ModelData> copy = insideComposite() ? workingData() : SnapshotMainModel(scene());
+    if (!copy) {
+        YgsLog(Core::eLogError, L"composite tool: the scene has no main model");
+        return eOpInvalidInput;
+    }
+    m_slot = std::make_shared<std::shared_ptr<IO::ModelData>>(std::move(copy));
+    for (const std::unique_ptr<ITool>& tool : m_tools)
+        dynamic_cast<IWorkingCopyUser*>(tool.get())->useWorkingCopy(m_slot);
+    return eOpSuccess;
+}
+
+int32_t CompositeTool::doWork()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const size_t count = m_tools.size();
+    for (size_t i = 0; i < count; ++i) {
+        ITool* tool = m_tools[i].get();
+        reportProgress(int(100 * i / count));
+        tool->Asyn(false);   // the sub-tools run one after another on this thread
+        const int32_t status = tool->Execute(selectionSet());
+        if (status != eOpSuccess)
+            return status;
+    }
+    return eOpSuccess;
+}
+
+int32_t CompositeTool::onEnd()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (insideComposite() && m_slot)
+        commitWorkingData(*m_slot);
+    for (const std::unique_ptr<ITool>& tool : m_tools)
+        dynamic_cast<IWorkingCopyUser*>(tool.get())->useWorkingCopy(nullptr);
+    m_slot.reset();
+    return eOpSuccess;
+}
+
+} // namespace Mavix::Graphics

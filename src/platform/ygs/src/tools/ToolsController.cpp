@@ -1,0 +1,249 @@
+#include "ToolsController.h"
+
+#include "YgsLog.h"
+#include "tools/BorderInfoTool.h"
+#include "tools/CompositeTool.h"
+#include "tools/ToolFactories.h"
+
+#include <Mavix/Graphics/ITool.h>
+#include <Mavix/Graphics/IVideoTool.h>
+
+#include <algorithm>
+#include <chrono>
+
+namespace Mavix::Graphics {
+namespace {
+
+// Tools of the parts of the graphics system that need viewports and the
+// renderer; refused with a clear message until those parts exist.
+std::nullptr_t RefuseViewportTool(const wchar_t* what)
+{
+    YgsLog(Core::eLogError, std::wstring(what) + L" needs a viewport and the renderer, which are not available");
+    return nullptr;
+}
+
+std::nullptr_t RefuseNullScene(const wchar_t* what)
+{
+    YgsLog(Core::eLogError, std::wstring(what) + L": no scene given");
+    return nullptr;
+}
+
+} // namespace
+
+ToolsController& ToolsController::instance()
+{
+    static ToolsController* controller = new ToolsController();   // tools may outlive static destruction order
+    return *controller;
+}
+
+IWindowSelectionTool* ToolsController::acquireWindowSelectionTool(Viewport*, int)
+{
+    return RefuseViewportTool(L"the window selection tool");
+}
+
+IPolygonSelectionTool* ToolsController::acquirePolygonSelectionTool(Viewport*, int)
+{
+    return RefuseViewportTool(L"the polygon selection tool");
+}
+
+IWrapAroundFaceSelectionTool* ToolsController::acquireWrapAroundFaceSelectionTool(Viewport*)
+{
+    return RefuseViewportTool(L"the brush selection tool");
+}
+
+ISmartSelectionTool* ToolsController::acquireSmartSelectionTool(Viewport*)
+{
+    return RefuseViewportTool(L"the smart selection tool");
+}
+
+IPointSelectionTool* ToolsController::acquirePickTool(Viewport*, int)
+{
+    return RefuseViewportTool(L"the pick tool");
+}
+
+void ToolsController::releaseTool(ITool* tool)
+{
+    delete tool;
+}
+
+void ToolsController::addReactor(ToolsControllerReactor* reactor)
+{
+    if (reactor == nullptr)
+        return;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_reactors.push_back(reactor);
+}
+
+void ToolsController::removeReactor(ToolsControllerReactor* reactor)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_reactors.erase(std::remove(m_reactors.begin(), m_reactors.end(), reactor), m_reactors.end());
+    // A reactor may remove itself from inside its own call; only calls on other
+    // threads are waited for.
+    const std::thread::id self = std::this_thread::get_id();
+    m_changed.wait(lock, [&] {
+        return std::none_of(m_callsInFlight.begin(), m_callsInFlight.end(), [&](const CallInFlight& call) {
+            return call.reactor == reactor && call.thread != self;
+        });
+    });
+}
+
+ITool* ToolsController::createTool(EQvmToolKind, Viewport*)
+{
+    return RefuseViewportTool(L"createTool");
+}
+
+ICompositeTool* ToolsController::createCompositeTool(QvmScene* scene, int)
+{
+    if (scene == nullptr)
+        return RefuseNullScene(L"createCompositeTool");
+    return new CompositeTool(scene);
+}
+
+IExportTool* ToolsController::createMeshExportTool(QvmScene* scene)
+{
+    if (scene == nullptr)
+        return RefuseNullScene(L"createMeshExportTool");
+    return CreateMeshExportTool(scene);
+}
+
+IDecimationTool* ToolsController::createDecimationTool(QvmScene* scene)
+{
+    if (scene == nullptr)
+        return RefuseNullScene(L"createDecimationTool");
+    return CreateDecimationTool(scene);
+}
+
+IQuadMeshTool* ToolsController::createQuadMeshTool(QvmScene* scene)
+{
+    if (scene == nullptr)
+        return RefuseNullScene(L"createQuadMeshTool");
+    return CreateQuadMeshTool(scene);
+}
+
+IMeshTool* ToolsController::createPointCloudTool(QvmScene* scene)
+{
+    if (scene == nullptr)
+        return RefuseNullScene(L"createPointCloudTool");
+    return CreatePointCloudTool(scene);
+}
+
+IVideoTool* ToolsController::createVideoTool(Viewport*)
+{
+    YgsLog(Core::eLogError, L"the video tool needs the renderer, which is not available");
+    return nullptr;
+}
+
+IDefectTool* ToolsController::createDefectTool(Viewport*)
+{
+    return RefuseViewportTool(L"the defect tool");
+}
+
+IDefectSelectionTool* ToolsController::createDefectSelectionTool(Viewport*)
+{
+    return RefuseViewportTool(L"the defect selection tool");
+}
+
+IFixTool* ToolsController::createFixTool(Viewport*)
+{
+    return RefuseViewportTool(L"the fix tool");
+}
+
+IDiffAnalysisTool* ToolsController::createDiffAnalysisTool(Viewport*)
+{
+    return RefuseViewportTool(L"the difference analysis tool");
+}
+
+IVolumeTool* ToolsController::createVolumeTool(Viewport*)
+{
+    return RefuseViewportTool(L"the volume tool");
+}
+
+IPrintTool* ToolsController::createPrintTool(Viewport*)
+{
+    return RefuseViewportTool(L"the print tool");
+}
+
+QvmBorderInfoTool* ToolsController::createBorderInfoTool(QvmScene* scene)
+{
+    if (scene == nullptr)
+        return RefuseNullScene(L"createBorderInfoTool");
+    return new BorderInfoTool(scene);
+}
+
+void ToolsController::registerTool(ITool* tool)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_tools.insert(tool);
+}
+
+void ToolsController::unregisterTool(ITool* tool)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_tools.erase(tool);
+}
+
+void ToolsController::noteRunStarted()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ++m_running;
+}
+
+void ToolsController::noteRunEnded()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_running > 0)
+            --m_running;
+    }
+    m_changed.notify_all();
+}
+
+void ToolsController::notifyReactors(ITool* tool, QvmOperationState state)
+{
+    std::vector<ToolsControllerReactor*> reactors;
+    const std::thread::id self = std::this_thread::get_id();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        reactors = m_reactors;
+    }
+    for (ToolsControllerReactor* reactor : reactors) {
+        {
+            // Skip a reactor removed since the copy; mark the call as in flight.
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (std::find(m_reactors.begin(), m_reactors.end(), reactor) == m_reactors.end())
+                continue;
+            m_callsInFlight.push_back({self, reactor});
+        }
+        reactor->OperationStateChanged(tool, state);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            auto it = std::find_if(m_callsInFlight.begin(), m_callsInFlight.end(), [&](const CallInFlight& call) {
+                return call.reactor == reactor && call.thread == self;
+            });
+            if (it != m_callsInFlight.end())
+                m_callsInFlight.erase(it);
+        }
+        m_changed.notify_all();
+    }
+}
+
+size_t ToolsController::liveTools() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_tools.size();
+}
+
+size_t ToolsController::runningTools() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_running;
+}
+
+bool ToolsController::waitForRunningTools(int timeoutMs)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return m_running == 0; });
+}
+
+} // namespace Mavix::Graphics

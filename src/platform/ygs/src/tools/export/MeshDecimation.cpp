@@ -1,0 +1,135 @@
+#include "MeshDecimation.h"
+
+#include "ModUVSeamT.h"
+
+#include <OpenMesh/Tools/Decimater/DecimaterT.hh>
+#include <OpenMesh/Tools/Decimater/ModAspectRatioT.hh>
+#include <OpenMesh/Tools/Decimater/ModNormalFlippingT.hh>
+#include <OpenMesh/Tools/Decimater/ModQuadricT.hh>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Mavix::Graphics {
+
+namespace {
+
+using Mesh = IO::QvmTriMesh;
+using Decimater = OpenMesh::Decimater::DecimaterT<Mesh>;
+
+constexpr double kMaxNormalDeviationDegrees = 60.0;
+
+// Vertices the decimater must leave alone: boundary vertices when asked, and
+// with a selection every vertex that touches an unselected face.
+void lockVertices(Mesh& mesh, const DecimationOptions& options)
+{
+    std::vector<bool> selected;
+    if (options.selectedFaces) {
+        selected.assign(mesh.n_faces(), false);
+        for (uint32_t index : *options.selectedFaces) {
+            if (index < selected.size())
+                selected[index] = true;
+        }
+    }
+    for (auto v : mesh.vertices()) {
+        bool locked = options.preserveBoundaries && mesh.is_boundary(v);
+        if (!locked && options.selectedFaces) {
+            for (auto face : mesh.vf_range(v)) {
+                if (!selected[face.idx()]) {
+                    locked = true;
+                    break;
+                }
+            }
+        }
+        mesh.status(v).set_locked(locked);
+    }
+}
+
+void unlockVertices(Mesh& mesh)
+{
+    for (auto v : mesh.vertices())
+        mesh.status(v).set_locked(false);
+}
+
+void collapseTo(IO::ModelData& data, size_t targetFaces, bool keepSeams)
+{
+    Mesh& mesh = data.mesh;
+    Decimater decimater(mesh);
+    OpenMesh::Decimater::ModQuadricT<Mesh>::Handle quadric;
+    OpenMesh::Decimater::ModNormalFlippingT<Mesh>::Handle flipping;
+    OpenMesh::Decimater::ModAspectRatioT<Mesh>::Handle aspect;
+    ModUVSeamT<Mesh>::Handle seams;
+    decimater.add(quadric);
+    decimater.module(quadric).unset_max_err();
+    decimater.add(flipping);
+    decimater.module(flipping).set_max_normal_deviation(kMaxNormalDeviationDegrees);
+    decimater.add(aspect);
+    if (keepSeams)
+        decimater.add(seams);
+    decimater.initialize();
+    decimater.decimate_to_faces(0, targetFaces);
+}
+
+} // namespace
+
+void dropTextures(IO::ModelData& data)
+{
+    data.hasUVs = false;
+    data.textures.clear();
+    for (auto face : data.mesh.faces())
+        data.mesh.set_texture_index(face, -1);
+    for (auto h : data.mesh.halfedges())
+        data.mesh.set_texcoord2D(h, Mesh::TexCoord2D(0, 0));
+}
+
+size_t decimationTargetFaces(size_t faces, float reduction)
+{
+    const double wanted = std::round(double(faces) * (1.0 - double(reduction)));
+    return size_t(std::max(1.0, wanted));
+}
+
+DecimationResult decimateMesh(IO::ModelData& data, float reduction, const DecimationOptions& options)
+{
+    if (!(reduction >= 0.0f && reduction < 1.0f)) {
+        DecimationResult result;
+        result.error = "the reduction must lie in [0, 1)";
+        return result;
+    }
+    const size_t faces = data.mesh.n_faces();
+    if (reduction == 0.0f) {
+        DecimationResult result;
+        result.ok = true;
+        result.facesBefore = result.facesAfter = faces;
+        return result;
+    }
+    return decimateMeshToFaces(data, decimationTargetFaces(faces, reduction), options);
+}
+
+DecimationResult decimateMeshToFaces(IO::ModelData& data, size_t targetFaces, const DecimationOptions& options)
+{
+    DecimationResult result;
+    Mesh& mesh = data.mesh;
+    result.facesBefore = mesh.n_faces();
+    if (result.facesBefore == 0) {
+        result.error = "the mesh has no faces";
+        return result;
+    }
+    if (!options.keepTextures)
+        dropTextures(data);
+    if (targetFaces < result.facesBefore) {
+        mesh.request_halfedge_status();
+        mesh.update_face_normals();
+        lockVertices(mesh, options);
+        collapseTo(data, targetFaces, data.hasUVs);
+        unlockVertices(mesh);
+        mesh.garbage_collection();
+        mesh.release_halfedge_status();
+        mesh.update_normals();
+        data.hasNormals = true;
+    }
+    result.facesAfter = mesh.n_faces();
+    result.ok = true;
+    return result;
+}
+
+} // namespace Mavix::Graphics

@@ -1,0 +1,51 @@
+#include "QuadMeshTool.h"
+
+#include "ExportOutput.h"
+#include "MeshDecimation.h"
+#include "QuadPairing.h"
+
+#include <algorithm>
+
+namespace Mavix::Graphics {
+
+QuadMeshTool::QuadMeshTool(QvmScene* scene) : ToolBase(EQvmToolKind::QuadMesh, scene) {}
+
+QuadMeshTool::~QuadMeshTool()
+{
+    waitForIdle();
+}
+
+int32_t QuadMeshTool::onStart()
+{
+    if (m_target.empty())
+        return eOpInvalidInput;
+    if (ExportOutput::suffixOf(m_target) != L"obj") {
+        ExportOutput::logWarning(L"quad meshes are written as OBJ only, not to " + m_target);
+        return eOpNotSupported;
+    }
+    // Isotropic remeshing needs a geometry-processing library the build does
+    // not have; engine 0 gives a quad mesh of the same size.
+    if (m_engine == 1)
+        ExportOutput::logWarning(L"quad engine 1 (isotropic remeshing) is not available; engine 0 is used");
+    return eOpSuccess;
+}
+
+int32_t QuadMeshTool::doWork()
+{
+    const auto data = workingData();
+    if (!data || data->mesh.n_faces() == 0)
+        return eOpInvalidInput;
+    IO::ModelData copy = *data;
+    const size_t faces = copy.mesh.n_faces();
+    const size_t quads = m_targetQuads > 0 ? size_t(m_targetQuads) : std::max<size_t>(1, faces / 4);
+    DecimationOptions options;   // keeps the textures
+    if (!decimateMeshToFaces(copy, 2 * quads, options).ok)
+        return eOpInvalidInput;
+    ExportOutput::toTargetFrame(copy, m_coordSysType, ExportOutput::worldToUCS(scene(), insideComposite(), *data));
+    IO::Formats::WriteOptions writeOptions;
+    writeOptions.yUp = m_yUp;
+    writeOptions.quadFaces = int(pairTrianglesIntoQuads(copy));
+    return ExportOutput::writeMeshFile(copy, m_target, writeOptions);
+}
+
+} // namespace Mavix::Graphics

@@ -1,0 +1,425 @@
+#include "DocumentTestSupport.h"
+
+#include <app_service/service/ApplicationService.h>
+#include <app_service/service/IConfigManager.h>
+#include <app_service/service/MRUProtocol.h>
+
+#include <Mavix/Core/Dispatch.h>
+#include <Mavix/Graphics/QvmScene.h>
+
+#include <QFileInfo>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace Kvl::Services::DocumentTest {
+namespace {
+
+// Notes the recent-file announcements.
+class RecordingMRU : public MRUProtocol
+{
+public:
+    void fileLoaded(const QString& path) override { Note(QStringLiteral("loaded ") + path); }
+    void fileClosed(const QString& path) override { Note(QStringLiteral("closed ") + path); }
+    void fileSaved(const QString& path) override { Note(QStringLiteral("saved ") + path); }
+
+    QStringList events() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_events;
+    }
+
+private:
+    void Note(const QString& event)
+    {
+        QMutexLocker lock(&m_mutex);
+        m_events << event;
+    }
+    mutable QMutex m_mutex;
+    QStringList m_events;
+};
+
+class DocumentServiceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        ApplicationService::GetInstance().GetConfigManager().setDelegate(m_mru, false);
+    }
+
+    void TearDown() override
+    {
+        for (const QString& id : m_opened)
+            Service().closeDocument(id);
+        ApplicationService::GetInstance().GetConfigManager().setDelegate(std::shared_ptr<MRUProtocol>(), false);
+        Mavix::Core::Testing::drainMainQueue(5000);
+    }
+
+    QString path(const QString& name) const { return QDir(m_folder.path()).filePath(name); }
+
+    QString package(const QString& name, int gridSize = 8)
+    {
+        const QString p = path(name);
+        EXPECT_TRUE(WritePackage(p, gridSize));
+        return QFileInfo(p).canonicalFilePath();
+    }
+
+    std::shared_ptr<Kvl::Data::KvlDocument> open(const QString& p)
+    {
+        auto document = OpenLoaded(p);
+        if (document)
+            m_opened << document->getId();
+        return document;
+    }
+
+    // Saves as the target and waits for the outcome.
+    DocumentStatus saveAs(const std::shared_ptr<Kvl::Data::KvlDocument>& document, const QString& target)
+    {
+        Recorder recorder;
+        EXPECT_TRUE(Service().saveAsDocument(document->getId(), target, nullptr, recorder.completion(),
+                                             recorder.progress()));
+        EXPECT_TRUE(recorder.waitForCompletion());
+        for (const Recorder::Event& e : recorder.events()) {
+            if (!e.final) {
+                EXPECT_EQ(e.status, SaveProgress);
+            }
+        }
+        const std::vector<DocumentStatus> finals = recorder.finals();
+        EXPECT_EQ(finals.size(), 1u);
+        return finals.empty() ? ExportFailed : finals.front();
+    }
+
+    QTemporaryDir m_folder;
+    QStringList m_opened;
+    std::shared_ptr<RecordingMRU> m_mru = std::make_shared<RecordingMRU>();
+};
+
+TEST_F(DocumentServiceTest, OpenReportsProgressReadyAndOneLoaded)
+{
+    const QString p = package(QStringLiteral("grid.qvm"));
+    Recorder recorder;
+    ASSERT_TRUE(Service().openDocument(p, recorder.completion(), recorder.progress()));
+    ASSERT_TRUE(recorder.waitForCompletion());
+    const auto document = recorder.document();
+    ASSERT_TRUE(document);
+    m_opened << document->getId();
+
+    int ready = 0;
+    for (const Recorder::Event& e : recorder.events()) {
+        if (e.final)
+            continue;
+        ASSERT_TRUE(e.status == LoadProgress || e.status == LoadReady) << DocumentStatusName(e.status).toStdString();
+        if (e.status == LoadReady) {
+            ++ready;
+            EXPECT_EQ(e.value, 0.0f);
+        }
+    }
+    EXPECT_EQ(ready, 1);
+    EXPECT_EQ(recorder.finals(), std::vector<DocumentStatus>{Loaded});
+    EXPECT_TRUE(recorder.events().back().final);
+    EXPECT_TRUE(document->isSceneLoaded());
+    EXPECT_EQ(document->getFilePath(), p);
+    EXPECT_TRUE(Service().isDocumentOpen(p));
+    EXPECT_EQ(Service().getDocumentbyScene(document->getScene()), document);
+    EXPECT_EQ(Service().getDocumentbyID(document->getId()), document);
+    EXPECT_FALSE(Service().getDocumentbyScene(nullptr));
+    EXPECT_TRUE(m_mru->events().contains(QStringLiteral("loaded ") + p));
+}
+
+TEST_F(DocumentServiceTest, OpeningAnOpenFileUnderAnotherPathFormAnswersAtOnce)
+{
+    const QString p = package(QStringLiteral("grid.qvm"));
+    const auto document = open(p);
+    ASSERT_TRUE(document);
+    QDir(m_folder.path()).mkdir(QStringLiteral("sub"));
+    const QString otherForm = path(QStringLiteral("sub/../grid.qvm"));
+
+    Recorder again;
+    ASSERT_TRUE(Service().openDocument(otherForm, again.completion(), again.progress()));
+    // Delivered on this thread, before the call returned.
+    EXPECT_EQ(again.finals(), std::vector<DocumentStatus>{Loaded});
+    EXPECT_EQ(again.events().size(), 1u);
+    EXPECT_EQ(again.document(), document);
+    EXPECT_EQ(Service().getDocumentbyPath(otherForm), document);
+}
+
+TEST_F(DocumentServiceTest, OpenRefusesWhatIsNoReadablePackageWithoutCallingHandlers)
+{
+    const QString obj = path(QStringLiteral("mesh.obj"));
+    ASSERT_TRUE(WriteBytes(obj, "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"));
+    QDir(m_folder.path()).mkdir(QStringLiteral("folder.qvm"));
+    const QStringList refused{obj, path(QStringLiteral("missing.qvm")), path(QStringLiteral("folder.qvm")), QString()};
+    for (const QString& p : refused) {
+        Recorder recorder;
+        EXPECT_FALSE(Service().openDocument(p, recorder.completion(), recorder.progress())) << p.toStdString();
+        EXPECT_TRUE(recorder.events().empty()) << p.toStdString();
+    }
+}
+
+TEST_F(DocumentServiceTest, UnreadablePackageEndsWithLoadFailed)
+{
+    const QString p = path(QStringLiteral("garbage.qvm"));
+    ASSERT_TRUE(WriteBytes(p, QByteArray(4096, 'x')));
+    Recorder recorder;
+    ASSERT_TRUE(Service().openDocument(p, recorder.completion(), recorder.progress()));
+    ASSERT_TRUE(recorder.waitForCompletion());
+    EXPECT_EQ(recorder.finals(), std::vector<DocumentStatus>{LoadFailed});
+    ASSERT_TRUE(recorder.document());
+    m_opened << recorder.document()->getId();
+    EXPECT_FALSE(recorder.document()->isSceneLoaded());
+}
+
+TEST_F(DocumentServiceTest, CloseForgetsTheDocumentOnceAndAnnouncesIt)
+{
+    const QString p = package(QStringLiteral("grid.qvm"));
+    const auto document = open(p);
+    ASSERT_TRUE(document);
+    EXPECT_FALSE(Service().closeDocument(p)) << "a path is no document id";
+    EXPECT_FALSE(Service().closeDocument(QString()));
+    EXPECT_TRUE(Service().closeDocument(document->getId()));
+    EXPECT_FALSE(Service().isDocumentOpen(p));
+    EXPECT_FALSE(Service().getDocumentbyScene(document->getScene()));
+    EXPECT_FALSE(Service().closeDocument(document->getId()));
+    EXPECT_TRUE(m_mru->events().contains(QStringLiteral("closed ") + p));
+}
+
+TEST_F(DocumentServiceTest, CloseDuringALoadAnswersTheLoadExactlyOnce)
+{
+    const QString p = package(QStringLiteral("big.qvm"), 200);
+    Recorder recorder;
+    ASSERT_TRUE(Service().openDocument(p, recorder.completion(), recorder.progress()));
+    const auto document = Service().getDocumentbyPath(p);
+    ASSERT_TRUE(document);
+    ASSERT_TRUE(Service().closeDocument(document->getId()));
+    ASSERT_TRUE(recorder.waitForCompletion());
+    // Let any late report of the scene arrive; it must not answer again.
+    Mavix::Core::Testing::waitForIdle(Mavix::Core::eQoSUserInitiated, 30000);
+    const std::vector<DocumentStatus> finals = recorder.finals();
+    ASSERT_EQ(finals.size(), 1u);
+    EXPECT_TRUE(finals.front() == LoadAborted || finals.front() == Loaded);
+}
+
+TEST_F(DocumentServiceTest, SecondOperationWhileOneIsInFlightIsRefused)
+{
+    const QString p = package(QStringLiteral("big.qvm"), 200);
+    Recorder recorder;
+    recorder.holdProgress(true);
+    ASSERT_TRUE(Service().openDocument(p, recorder.completion(), recorder.progress()));
+    ASSERT_TRUE(recorder.waitForProgress());
+    const auto document = Service().getDocumentbyPath(p);
+    ASSERT_TRUE(document);
+    m_opened << document->getId();
+
+    Recorder refused;
+    EXPECT_FALSE(Service().saveAsDocument(document->getId(), path(QStringLiteral("copy.qvm")), nullptr,
+                                          refused.completion(), refused.progress()));
+    EXPECT_FALSE(Service().openDocument(p, refused.completion(), refused.progress()));
+    recorder.holdProgress(false);
+    ASSERT_TRUE(recorder.waitForCompletion());
+    EXPECT_EQ(recorder.finals(), std::vector<DocumentStatus>{Loaded});
+    EXPECT_TRUE(refused.events().empty());
+}
+
+TEST_F(DocumentServiceTest, SaveAsGivesThePackageSuffixAndMovesThePath)
+{
+    const QString p = package(QStringLiteral("grid.qvm"));
+    const auto document = open(p);
+    ASSERT_TRUE(document);
+    const QString target = path(QStringLiteral("copy.obj"));
+    const QString written = path(QStringLiteral("copy.qvm"));
+
+    EXPECT_EQ(saveAs(document, target), Saved);
+    EXPECT_EQ(document->getFilePath(), QFileInfo(written).canonicalFilePath());
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_EQ(PackageFaces(written), 128);
+    EXPECT_TRUE(Service().isDocumentOpen(written));
+    EXPECT_FALSE(Service().isDocumentOpen(p));
+    EXPECT_TRUE(m_mru->events().contains(QStringLiteral("saved ") + document->getFilePath()));
+
+    // Saving again writes to the document's own (new) path.
+    Recorder recorder;
+    ASSERT_TRUE(Service().saveDocument(document->getId(), nullptr, recorder.completion(), recorder.progress()));
+    ASSERT_TRUE(recorder.waitForCompletion());
+    EXPECT_EQ(recorder.finals(), std::vector<DocumentStatus>{Saved});
+}
+
+TEST_F(DocumentServiceTest, WriteReportsGoToTheDocumentWhoseSceneWrites)
+{
+    const auto first = open(package(QStringLiteral("first.qvm")));
+    const auto second = open(package(QStringLiteral("second.qvm")));
+    ASSERT_TRUE(first && second);
+    // Whichever has the higher id: the other must stay untouched.
+    const auto& saved = first->getId() < second->getId() ? second : first;
+    const auto& other = saved == first ? second : first;
+    const QString otherPath = other->getFilePath();
+
+    EXPECT_EQ(saveAs(saved, path(QStringLiteral("renamed.qvm"))), Saved);
+    EXPECT_EQ(saved->getFilePath(), QFileInfo(path(QStringLiteral("renamed.qvm"))).canonicalFilePath());
+    EXPECT_EQ(other->getFilePath(), otherPath);
+    EXPECT_EQ(Service().getDocumentbyPath(otherPath), other);
+}
+
+TEST_F(DocumentServiceTest, SaveRefusalsCallNoHandler)
+{
+    const auto document = open(package(QStringLiteral("grid.qvm")));
+    ASSERT_TRUE(document);
+    Recorder recorder;
+    EXPECT_FALSE(Service().saveAsDocument(document->getId(), QString(), nullptr, recorder.completion(),
+                                          recorder.progress()));
+    EXPECT_FALSE(Service().saveAsDocument(QStringLiteral("{no-such-id}"), path(QStringLiteral("x.qvm")), nullptr,
+                                          recorder.completion(), recorder.progress()));
+    EXPECT_FALSE(Service().saveDocument(QStringLiteral("{no-such-id}"), nullptr, recorder.completion(),
+                                        recorder.progress()));
+    EXPECT_TRUE(recorder.events().empty());
+}
+
+TEST_F(DocumentServiceTest, UnwritableTargetKeepsThePathAndAnnouncesNoSave)
+{
+    const QString p = package(QStringLiteral("grid.qvm"));
+    const auto document = open(p);
+    ASSERT_TRUE(document);
+    // A folder that is a regular file: no write succeeds there, not even as root.
+    const QString blocker = path(QStringLiteral("blocker"));
+    ASSERT_TRUE(WriteBytes(blocker, "not a folder"));
+
+    EXPECT_EQ(saveAs(document, blocker + QStringLiteral("/copy.qvm")), SaveNotWritable);
+    EXPECT_EQ(document->getFilePath(), p);
+    EXPECT_TRUE(Service().isDocumentOpen(p));
+    for (const QString& event : m_mru->events()) {
+        EXPECT_FALSE(event.startsWith(QStringLiteral("saved "))) << event.toStdString();
+    }
+}
+
+TEST_F(DocumentServiceTest, SaveInterruptedByAFullDiskLeavesTheOldFileIntact)
+{
+    const QString p = package(QStringLiteral("grid.qvm"), 60);
+    const auto document = open(p);
+    ASSERT_TRUE(document);
+    const QByteArray before = ReadBytes(p);
+    ASSERT_GT(before.size(), 16 * 1024);
+
+    // The process may write no file beyond 8 KiB: the write fails part-way,
+    // as on a full disk. (Without the signal ignored, the process would end.)
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit tight = old;
+    tight.rlim_cur = 8 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    const DocumentStatus status = saveAs(document, p);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_TRUE(status == SaveFailed || status == SaveNotWritable) << DocumentStatusName(status).toStdString();
+    EXPECT_EQ(ReadBytes(p), before);
+    EXPECT_EQ(document->getFilePath(), p);
+    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("grid.qvm")});
+}
+
+TEST_F(DocumentServiceTest, ConvertsTheScanNextToItselfAndOpensTheResult)
+{
+    const QString scan = path(QStringLiteral("bunny.ply"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KVL_TEST_DATA_DIR "/meshes/bunny.ply"), scan));
+    Recorder recorder;
+    ASSERT_TRUE(Service().convertDocument(scan, QString(), recorder.status()));
+    ASSERT_TRUE(recorder.waitForCompletion());
+    EXPECT_EQ(recorder.finals(), std::vector<DocumentStatus>{Converted});
+    const QString converted = path(QStringLiteral("bunny.qvm"));
+    EXPECT_GT(PackageFaces(converted), 1000);
+    const auto document = open(converted);
+    ASSERT_TRUE(document);
+    EXPECT_TRUE(document->isSceneLoaded());
+    // Only the package is left beside the scan: no working files.
+    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("bunny.ply"), QStringLiteral("bunny.qvm")}));
+
+    // The default target never replaces another existing file.
+    Recorder again;
+    EXPECT_FALSE(Service().convertDocument(scan, QString(), again.status()));
+    EXPECT_TRUE(again.events().empty());
+}
+
+TEST_F(DocumentServiceTest, ConversionRefusalsAndFailures)
+{
+    Recorder missing;
+    EXPECT_FALSE(Service().convertDocument(path(QStringLiteral("missing.ply")), QString(), missing.status()));
+    const QString current = package(QStringLiteral("current.qvm"));
+    EXPECT_FALSE(Service().convertDocument(current, QString(), missing.status())) << "needs no conversion";
+    EXPECT_TRUE(missing.events().empty());
+
+    // A source that does not read: one failure, and the existing target stays.
+    const QString broken = path(QStringLiteral("broken.ply"));
+    ASSERT_TRUE(WriteBytes(broken, "ply\nformat binary_little_endian 1.0\nelement vertex 99999\nend_header\n"));
+    const QByteArray before = ReadBytes(current);
+    Recorder failing;
+    ASSERT_TRUE(Service().convertDocument(broken, current, failing.status()));
+    ASSERT_TRUE(failing.waitForCompletion());
+    Mavix::Core::Testing::waitForIdle(Mavix::Core::eQoSBackground, 30000);
+    EXPECT_EQ(failing.finals(), std::vector<DocumentStatus>{ConversionFailed});
+    EXPECT_EQ(ReadBytes(current), before);
+}
+
+struct TypeCase {
+    const char* path;
+    bool supported;
+    const char* type;
+    bool conversionRequired;
+};
+
+class DocumentTypeTest : public ::testing::TestWithParam<TypeCase>
+{
+};
+
+TEST_P(DocumentTypeTest, AnswersFromTheNameAlone)
+{
+    const TypeCase& c = GetParam();
+    const QString p = QString::fromUtf8(c.path);
+    EXPECT_EQ(Service().isDocumentTypeSupported(p), c.supported);
+    EXPECT_EQ(Service().getSupportedDocumentType(p), QString::fromUtf8(c.type));
+    EXPECT_EQ(Service().isConversionRequired(p), c.conversionRequired);
+}
+
+// Suffixes are matched whole: a part of an extension ("st", "p") is no format.
+INSTANTIATE_TEST_SUITE_P(Paths, DocumentTypeTest,
+                         ::testing::Values(TypeCase{"/no/such/a.OBJ", true, "obj", true},
+                                           TypeCase{"/no/such/a.stlb", true, "stl", true},
+                                           TypeCase{"/no/such/a.stla", true, "stl", true},
+                                           TypeCase{"/no/such/a.qvp", true, "qvp", true},
+                                           TypeCase{"/no/such/a.ply", true, "ply", true},
+                                           TypeCase{"/no/such/a.QVM", true, "qvm", false},
+                                           TypeCase{"/no/such/a.qvm.bak", false, "", true},
+                                           TypeCase{"/no/such/a.txt", false, "", true},
+                                           TypeCase{"/no/such/a.st", false, "", true},
+                                           TypeCase{"/no/such/a.p", false, "", true},
+                                           TypeCase{"stl", false, "", true},
+                                           TypeCase{"", false, "", false}));
+
+TEST(DocumentFilterTest, ListsEveryFormatInNameOrder)
+{
+    EXPECT_EQ(Service().getSupportedDocumentTypeList(),
+              (QStringList{"fbx", "obj", "ply", "qvm", "qvp", "stl"}));
+    EXPECT_EQ(Service().getSupportedDocumentFilterList(),
+              (QStringList{"All Supported Files (*.fbx *.obj *.ply *.qvm *.qvp *.stl *.stlb *.stla)",
+                           "FBX Files (*.fbx)", "OBJ Files (*.obj)", "PLY Files - mesh only (*.ply)",
+                           "Ostrel Kelvra Model (*.qvm)", "Ostrel Lidora Project Files (*.qvp)",
+                           "STL Files (*.stl *.stlb *.stla)"}));
+}
+
+TEST(DocumentFilterTest, FollowsTheGivenNames)
+{
+    EXPECT_EQ(Service().getDocumentFilterList({"qvm"}),
+              (QStringList{"All Supported Files (*.qvm)", "Ostrel Kelvra Model (*.qvm)"}));
+    EXPECT_EQ(Service().getDocumentFilterList({"stl", "fbx"}),
+              (QStringList{"All Supported Files (*.stl *.stlb *.stla *.fbx)", "STL Files (*.stl *.stlb *.stla)",
+                           "FBX Files (*.fbx)"}));
+    EXPECT_EQ(Service().getDocumentFilterList({"jpg", "nothing"}), QStringList());
+    EXPECT_EQ(Service().getDocumentFilterList({}), QStringList());
+}
+
+} // namespace
+} // namespace Kvl::Services::DocumentTest

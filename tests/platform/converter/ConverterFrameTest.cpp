@@ -1,0 +1,102 @@
+// Unit, scale and up axis: the package stores millimetres, shows the unit and
+// records the up axis without rotating the geometry.
+
+#include "ConverterTestSupport.h"
+#include "PackageTestSupport.h"
+
+#include <QvmConverterUtil.h>
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace ConverterTest;
+namespace PackageTest = Mavix::IO::PackageTest;
+namespace Common = Ostrel::Veridane::Common;
+using Vec = Mavix::Objects::Vector3<float>;
+
+struct FrameCase {
+    const char* name;
+    const char* fileName;
+    Common::UnitType unit;
+    float scale;
+    Vec up;
+    bool keepSourceFrame;
+    double factor;             // expected millimetres per source coordinate
+    Common::UnitType displayUnit;
+    Vec ucsUp;
+    Vec ucsFront;
+};
+
+void ExpectNear(const Vec& actual, const Vec& expected)
+{
+    EXPECT_NEAR(actual.x, expected.x, 1e-6f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-6f);
+    EXPECT_NEAR(actual.z, expected.z, 1e-6f);
+}
+
+class ConverterFrameTest : public testing::TestWithParam<FrameCase> {};
+
+TEST_P(ConverterFrameTest, ScalesToMillimetresAndSetsTheFrame)
+{
+    const FrameCase& c = GetParam();
+    QTemporaryDir folder;
+    const QString source = folder.filePath(c.fileName);
+    const Mavix::IO::ModelData model = PackageTest::MakeGridModel(5, PackageTest::eUVs);
+    ASSERT_TRUE(WriteMesh(model, source));
+
+    std::wstring target;
+    ASSERT_TRUE(QvmConverterUtil::createQVM(source.toStdWString(), L"", target, c.unit, c.scale, c.up,
+                                            c.keepSourceFrame))
+        << QvmConverterUtil::lastError();
+    Mavix::IO::ModelData package;
+    ASSERT_TRUE(ReadPackage(QString::fromStdWString(target), package));
+    EXPECT_EQ(CompareScaledBounds(BoundsOf(model.mesh), c.factor, BoundsOf(package.mesh)), "");
+    EXPECT_EQ(package.unit, c.displayUnit);
+    ExpectNear(package.ucsUp, c.ucsUp);
+    ExpectNear(package.ucsFront, c.ucsFront);
+}
+
+const FrameCase kFrames[] = {
+    {"millimetres", "m.obj", Common::UT_Millimeter, 1.0f, {0, 0, 1}, false, 1.0, Common::UT_Millimeter, {0, 0, 1}, {0, -1, 0}},
+    {"centimetres", "m.obj", Common::UT_Centimeter, 1.0f, {0, 0, 1}, false, 10.0, Common::UT_Centimeter, {0, 0, 1}, {0, -1, 0}},
+    {"inchesScaled", "m.obj", Common::UT_Inch, 2.0f, {0, 0, 1}, false, 50.8, Common::UT_Inch, {0, 0, 1}, {0, -1, 0}},
+    {"metresYUp", "m.ply", Common::UT_Meter, 0.5f, {0, 1, 0}, false, 500.0, Common::UT_Meter, {0, 1, 0}, {0, 0, 1}},
+    {"upNormalised", "m.stl", Common::UT_Millimeter, 1.0f, {0, 0, 5}, false, 1.0, Common::UT_Millimeter, {0, 0, 1}, {0, -1, 0}},
+    {"feetXUp", "m.obj", Common::UT_Foot, 1.0f, {1, 0, 0}, false, 304.8, Common::UT_Foot, {1, 0, 0}, {0, 0, -1}},
+    {"micrometresDown", "m.obj", Common::UT_Micrometer, 1000.0f, {0, 0, -1}, false, 1.0, Common::UT_Micrometer, {0, 0, -1}, {0, 1, 0}},
+    // A format that states no frame of its own keeps the arguments.
+    {"keepWithoutSourceFrame", "m.obj", Common::UT_Centimeter, 1.0f, {0, 0, 1}, true, 10.0, Common::UT_Centimeter, {0, 0, 1}, {0, -1, 0}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Frames, ConverterFrameTest, testing::ValuesIn(kFrames),
+                         [](const testing::TestParamInfo<FrameCase>& info) { return info.param.name; });
+
+// An FBX states its unit (centimetres per file unit) and up axis; kept only on request.
+TEST(ConverterFbxFrameTest, KeepSourceFrameTrustsTheFileSettings)
+{
+    QTemporaryDir folder;
+    const QString source = folder.filePath("m.fbx");
+    const Mavix::IO::ModelData model = PackageTest::MakeGridModel(5, PackageTest::eUVs);
+    ASSERT_TRUE(WriteMesh(model, source));
+
+    std::wstring ignoring, keeping = folder.filePath("kept.qvm").toStdWString();
+    ASSERT_TRUE(QvmConverterUtil::createQVM(source.toStdWString(), L"", ignoring, Common::UT_Inch, 1.0f, {0, 0, 1},
+                                            false));
+    ASSERT_TRUE(QvmConverterUtil::createQVM(source.toStdWString(), L"", keeping, Common::UT_Inch, 1.0f, {0, 0, 1},
+                                            true));
+    Mavix::IO::ModelData ignored, kept;
+    ASSERT_TRUE(ReadPackage(QString::fromStdWString(ignoring), ignored));
+    ASSERT_TRUE(ReadPackage(QString::fromStdWString(keeping), kept));
+    EXPECT_EQ(CompareScaledBounds(BoundsOf(model.mesh), 25.4, BoundsOf(ignored.mesh)), "");
+    EXPECT_EQ(ignored.unit, Common::UT_Inch);
+    // The files written here state one centimetre per unit, Y up.
+    EXPECT_EQ(CompareScaledBounds(BoundsOf(model.mesh), 10.0, BoundsOf(kept.mesh)), "");
+    EXPECT_EQ(kept.unit, Common::UT_Centimeter);
+    ExpectNear(kept.ucsUp, {0, 1, 0});
+    EXPECT_NEAR(kept.ucsFront.dot(kept.ucsUp), 0.0f, 1e-6f);
+}
+
+} // namespace

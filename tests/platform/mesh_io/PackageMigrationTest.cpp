@@ -1,0 +1,87 @@
+#include "LegacyPackageWriter.h"
+#include "PackageTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+using namespace Mavix::IO;
+using namespace Mavix::IO::PackageTest;
+
+namespace {
+
+void ExpectMigrated(const LegacyModel& legacy, const ModelData& model)
+{
+    const QvmTriMesh& mesh = model.mesh;
+    ASSERT_EQ(mesh.n_vertices(), legacy.positions.size());
+    ASSERT_EQ(mesh.n_faces(), legacy.faces.size());
+    EXPECT_TRUE(model.hasColors);
+    EXPECT_TRUE(model.hasUVs);
+    for (const auto vh : mesh.vertices()) {
+        EXPECT_EQ(mesh.point(vh), legacy.positions[size_t(vh.idx())]);
+        const OpenMesh::Vec3uc& c = legacy.colors[size_t(vh.idx())];
+        EXPECT_EQ(mesh.color(vh), QvmTriMesh::Color(c[0], c[1], c[2], 255));
+    }
+    for (const auto fh : mesh.faces()) {
+        int k = 0;
+        for (const auto h : mesh.fh_range(fh)) {
+            const int vertex = legacy.faces[size_t(fh.idx())][size_t(k++)];
+            EXPECT_EQ(mesh.to_vertex_handle(h).idx(), vertex);
+            EXPECT_EQ(mesh.texcoord2D(h), legacy.uvs[size_t(vertex)]);
+        }
+        EXPECT_EQ(mesh.texture_index(fh), 0);
+    }
+    ASSERT_EQ(model.textures.size(), 1u);
+    EXPECT_EQ(model.textures[0].encoded, legacy.texturePng);
+    EXPECT_EQ(model.textures[0].width, 8);
+    EXPECT_EQ(model.unit, Ostrel::Veridane::Common::UnitType(legacy.unit));
+    EXPECT_EQ(model.ucsUp, Mavix::Objects::Vector3<float>(legacy.up[0], legacy.up[1], legacy.up[2]));
+    EXPECT_EQ(model.ucsFront, Mavix::Objects::Vector3<float>(legacy.front[0], legacy.front[1], legacy.front[2]));
+}
+
+struct MigrationCase {
+    const char* name;
+    bool inPlace;
+};
+
+class PackageMigration : public ::testing::TestWithParam<MigrationCase> {};
+
+TEST_P(PackageMigration, TurnsTheOldLayoutIntoTheCurrentOne)
+{
+    QTemporaryDir folder;
+    const QString source = folder.filePath(QStringLiteral("old.qvm"));
+    const QString target = GetParam().inPlace ? source : folder.filePath(QStringLiteral("new.qvm"));
+    const LegacyModel legacy = MakeLegacyGrid(4);
+    ASSERT_TRUE(WriteLegacyPackage(source, legacy));
+    const QByteArray original = ReadFile(source);
+    ASSERT_TRUE(GetMeshIOService()->GetQvmFileVersion(W(source)).isMigrationRequired());
+
+    ASSERT_EQ(GetMeshIOService()->migratePackage(W(source), W(target)), eMeshSaved);
+    const Mavix::Objects::QvmFileVersion version = GetMeshIOService()->GetQvmFileVersion(W(target));
+    EXPECT_TRUE(version.isSupported());
+    EXPECT_EQ(version.toString(), L"2.0");
+    EXPECT_FALSE(GetMeshIOService()->isQvmCorrupted(W(target)));
+    ModelData model;
+    ASSERT_EQ(GetMeshIOService()->readPackage(W(target), model, {}), eMeshLoaded);
+    ExpectMigrated(legacy, model);
+    if (!GetParam().inPlace) {
+        EXPECT_EQ(ReadFile(source), original);
+    }
+    EXPECT_EQ(FolderEntries(folder.path()).size(), GetParam().inPlace ? 1u : 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, PackageMigration,
+                         ::testing::Values(MigrationCase{"ToANewFile", false}, MigrationCase{"InPlace", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PackageMigrationFailure, LeavesAnUnreadableSourceAlone)
+{
+    QTemporaryDir folder;
+    const QString source = folder.filePath(QStringLiteral("old.qvm"));
+    ASSERT_TRUE(WriteFile(source, QByteArray(3000, '\x42')));
+    EXPECT_EQ(GetMeshIOService()->migratePackage(W(source), W(source)), eMeshLoadFailed);
+    EXPECT_EQ(ReadFile(source), QByteArray(3000, '\x42'));
+    EXPECT_EQ(FolderEntries(folder.path()).size(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,286 @@
+#include "TestMeshes.h"
+
+#include <Mavix/Graphics/ICompositeTool.h>
+#include <Mavix/Graphics/IDecimationTool.h>
+#include <Mavix/Graphics/IExportTool.h>
+#include <Mavix/Graphics/IGraphicsSystem.h>
+#include <Mavix/Graphics/IQuadMeshTool.h>
+#include <Mavix/Graphics/IToolsController.h>
+#include <Mavix/Graphics/ITransferMapTool.h>
+#include <Mavix/Graphics/QvmModel.h>
+#include <Mavix/Graphics/QvmPointCloudTool.h>
+#include <Mavix/Graphics/QvmScene.h>
+#include <Mavix/IO/Formats.h>
+#include <Mavix/IO/MeshIOService.h>
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <limits>
+#include <memory>
+
+using namespace Mavix::Graphics;
+using Mavix::IO::ModelData;
+
+namespace {
+
+class ExportTools : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GetYgsCtrl()->Initialize();
+        m_tools = GetYgsCtrl()->toolsController();
+        ASSERT_TRUE(m_dir.isValid());
+    }
+
+    // A scene whose main model is `data`, moved by `offset`.
+    Hwx::Objects::AutoPtr<QvmScene> sceneWith(ModelData data, const OpenMesh::Vec3d& offset = {0, 0, 0})
+    {
+        data.transform = Mavix::Objects::Matrix4<double>::Translation({offset[0], offset[1], offset[2]});
+        Hwx::Objects::AutoPtr<QvmScene> scene(new QvmScene());
+        auto model = QvmModel::create(std::make_shared<ModelData>(std::move(data)));
+        EXPECT_TRUE(scene->addSceneItem(model.get(), eSceneItemModel));
+        return scene;
+    }
+
+    static uint64_t sceneHash(QvmScene* scene)
+    {
+        auto* model = dynamic_cast<QvmModel*>(scene->getMainModel());
+        return model ? TestMeshes::geometryHash(*model->snapshot()) : 0;
+    }
+
+    static size_t sceneFaces(QvmScene* scene) { return size_t(scene->getMainModel()->getFaceCount()); }
+
+    std::wstring path(const char* name) const { return m_dir.filePath(name).toStdWString(); }
+
+    static ModelData readBack(const std::wstring& file)
+    {
+        ModelData data;
+        std::string error;
+        EXPECT_TRUE(Mavix::IO::Formats::readMesh(file, data, {}, error)) << error;
+        return data;
+    }
+
+    static OpenMesh::Vec3f centre(const ModelData& data)
+    {
+        OpenMesh::Vec3f lo(1e30f, 1e30f, 1e30f), hi(-1e30f, -1e30f, -1e30f);
+        for (auto v : data.mesh.vertices()) {
+            lo.minimize(data.mesh.point(v));
+            hi.maximize(data.mesh.point(v));
+        }
+        return (lo + hi) * 0.5f;
+    }
+
+    static QStringList lines(const std::wstring& file)
+    {
+        QFile f(QString::fromStdWString(file));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+
+    IToolsController* m_tools = nullptr;
+    QTemporaryDir m_dir;
+};
+
+struct FrameCase {
+    const char* name;
+    int coordSysType;
+    bool yUp;
+    OpenMesh::Vec3f expectedCentre;
+};
+
+class ExportFrames : public ExportTools, public ::testing::WithParamInterface<FrameCase> {};
+
+// A box (2 x 4 x 6, so that the axes tell apart) at (100, 20, 5); the UCS is
+// turned so that world +x is up and world -y the front.
+TEST_P(ExportFrames, GeometryIsWrittenInTheAskedFrame)
+{
+    ModelData box = TestMeshes::cube(1.0f);
+    for (auto v : box.mesh.vertices()) {
+        auto p = box.mesh.point(v);
+        box.mesh.set_point(v, {p[0] * 2, p[1] * 4, p[2] * 6});
+    }
+    auto scene = sceneWith(std::move(box), {100, 20, 5});
+    scene->setUCS({1, 0, 0}, {0, -1, 0});
+    std::unique_ptr<IExportTool> tool(m_tools->createMeshExportTool(scene.get()));
+    ASSERT_TRUE(tool);
+    tool->setCoordSysType(GetParam().coordSysType);
+    tool->setYUp(GetParam().yUp);
+    tool->setNoMaps(false);
+    tool->setOutput(path("frame.obj"), L"", L"");
+    ASSERT_EQ(tool->Execute(), eOpSuccess);
+    const ModelData written = readBack(path("frame.obj"));
+    const auto c = centre(written);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(c[k], GetParam().expectedCentre[k], 1e-3f) << k;
+    OpenMesh::Vec3f lo(1e30f, 1e30f, 1e30f), hi(-1e30f, -1e30f, -1e30f);
+    for (auto v : written.mesh.vertices()) {
+        lo.minimize(written.mesh.point(v));
+        hi.maximize(written.mesh.point(v));
+    }
+    // In the UCS, up (world x, extent 2) is z and -front (world y, extent 4) is y.
+    const OpenMesh::Vec3f extent = hi - lo;
+    if (GetParam().coordSysType == eCoordSysUCS && !GetParam().yUp) {
+        EXPECT_NEAR(extent[2], 2.0f, 1e-3f);
+        EXPECT_NEAR(extent[1], 4.0f, 1e-3f);
+        EXPECT_NEAR(extent[0], 6.0f, 1e-3f);
+    }
+    if (GetParam().coordSysType == eCoordSysWorld && GetParam().yUp) {
+        EXPECT_NEAR(extent[1], 6.0f, 1e-3f);   // world z became y
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, ExportFrames,
+    ::testing::Values(FrameCase{"World", eCoordSysWorld, false, {100, 20, 5}},
+                      FrameCase{"WorldYUp", eCoordSysWorld, true, {100, 5, -20}},
+                      FrameCase{"UCS", eCoordSysUCS, false, {0, 0, 0}},
+                      FrameCase{"UCSYUp", eCoordSysUCS, true, {0, 0, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ExportTools, WritesThePackageCopyAndHonoursNoMaps)
+{
+    auto scene = sceneWith(TestMeshes::uvSphere(10.0f, 16, 8));
+    std::unique_ptr<IExportTool> tool(m_tools->createMeshExportTool(scene.get()));
+    tool->setNoMaps(true);
+    tool->setOutput(path("plain.ply"), path("copy.qvm"), L"");
+    ASSERT_EQ(tool->Execute(), eOpSuccess);
+    EXPECT_FALSE(readBack(path("plain.ply")).hasUVs);
+    ModelData copy;
+    ASSERT_EQ(Mavix::IO::GetMeshIOService()->readPackage(path("copy.qvm"), copy, {}), Mavix::IO::eMeshLoaded);
+    EXPECT_EQ(copy.mesh.n_faces(), sceneFaces(scene.get()));
+}
+
+struct FailureCase {
+    const char* name;
+    const char* target;
+    bool withModel;
+    bool diffuseMap;
+    int32_t expected;
+};
+
+class ExportFailures : public ExportTools, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(ExportFailures, ReportTheReason)
+{
+    const FailureCase& c = GetParam();
+    Hwx::Objects::AutoPtr<QvmScene> scene = c.withModel ? sceneWith(TestMeshes::cube(10.0f))
+                                                        : Hwx::Objects::AutoPtr<QvmScene>(new QvmScene());
+    QFile blocker(m_dir.filePath("plain"));   // a file where a folder would be: unwritable even for root
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    std::unique_ptr<IExportTool> tool(m_tools->createMeshExportTool(scene.get()));
+    auto* maps = dynamic_cast<ITransferMapTool*>(tool.get());
+    ASSERT_NE(maps, nullptr);
+    maps->setMaps(c.diffuseMap, false, false);
+    tool->setOutput(path(c.target), L"", L"");
+    EXPECT_EQ(tool->Execute(), c.expected);
+    EXPECT_FALSE(QFile::exists(m_dir.filePath(c.target)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExportFailures,
+    ::testing::Values(FailureCase{"UnknownSuffix", "mesh.abc", true, false, eOpNotSupported},
+                      FailureCase{"MapsAsked", "mesh.obj", true, true, eOpNotSupported},
+                      FailureCase{"NoModel", "mesh.obj", false, false, eOpInvalidInput},
+                      FailureCase{"Unwritable", "plain/mesh.stl", true, false, eOpIOError}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The exporter's composite: a decimation, then the export of its result; the
+// scene keeps its geometry.
+TEST_F(ExportTools, CompositeExportsTheDecimatedCopyAndLeavesTheSceneAlone)
+{
+    auto scene = sceneWith(TestMeshes::uvSphere(10.0f, 48, 24));
+    scene->setDirty(false);
+    const uint64_t before = sceneHash(scene.get());
+    const size_t faces = sceneFaces(scene.get());
+    std::unique_ptr<ICompositeTool> composite(m_tools->createCompositeTool(scene.get(), 0));
+    IDecimationTool* decimation = m_tools->createDecimationTool(scene.get());
+    decimation->setReduction(0.5f);
+    decimation->setKeepTextures(true);
+    composite->addTool(decimation);
+    IExportTool* exporter = m_tools->createMeshExportTool(scene.get());
+    exporter->setOutput(path("decimated.obj"), L"", L"");
+    composite->addTool(exporter);
+    ASSERT_EQ(composite->Execute(), eOpSuccess);
+    EXPECT_EQ(sceneHash(scene.get()), before);
+    EXPECT_FALSE(scene->isDirty());
+    EXPECT_NEAR(double(readBack(path("decimated.obj")).mesh.n_faces()), faces / 2.0, 0.01 * faces / 2.0);
+}
+
+TEST_F(ExportTools, DecimationOutsideACompositeEditsTheScene)
+{
+    auto scene = sceneWith(TestMeshes::gridPlane(20, 50.0f));
+    scene->setDirty(false);
+    std::unique_ptr<IDecimationTool> tool(m_tools->createDecimationTool(scene.get()));
+    tool->setReduction(0.5f);
+    ASSERT_EQ(tool->Execute(), eOpSuccess);
+    EXPECT_NEAR(double(sceneFaces(scene.get())), 400.0, 4.0);
+    EXPECT_TRUE(scene->isDirty());
+    tool->setReduction(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(tool->Execute(), eOpInvalidInput);
+}
+
+TEST_F(ExportTools, QuadMeshWritesQuadFaces)
+{
+    auto scene = sceneWith(TestMeshes::gridPlane(20, 50.0f));   // 800 triangles
+    std::unique_ptr<ICompositeTool> composite(m_tools->createCompositeTool(scene.get(), 0));
+    IQuadMeshTool* quads = m_tools->createQuadMeshTool(scene.get());
+    quads->setQuadEngine(1);   // falls back to engine 0
+    quads->setTarget(path("quads.obj"));
+    quads->setTargetFaceCount(0);   // a quarter of the faces: 200 quads
+    quads->setCoordSysType(eCoordSysWorld);
+    quads->setYUp(true);
+    composite->addTool(quads);
+    ASSERT_EQ(composite->Execute(), eOpSuccess);
+    int quadLines = 0, triangleLines = 0;
+    for (const QString& line : lines(path("quads.obj"))) {
+        if (!line.startsWith("f "))
+            continue;
+        const int corners = line.split(' ', Qt::SkipEmptyParts).size() - 1;
+        (corners == 4 ? quadLines : triangleLines) += 1;
+    }
+    EXPECT_GT(quadLines, 150);
+    EXPECT_NEAR(double(2 * quadLines + triangleLines), 400.0, 4.0);
+    std::unique_ptr<IQuadMeshTool> wrongSuffix(m_tools->createQuadMeshTool(scene.get()));
+    wrongSuffix->setTarget(path("quads.stl"));
+    EXPECT_EQ(wrongSuffix->Execute(), eOpNotSupported);
+}
+
+struct CloudCase {
+    QvmPointCloudTool::Writer writer;
+    double sampling;
+    int headerLines;
+    int fields;
+};
+
+class PointCloudExport : public ExportTools, public ::testing::WithParamInterface<CloudCase> {};
+
+TEST_P(PointCloudExport, WritesTheAskedNumberOfPoints)
+{
+    auto scene = sceneWith(TestMeshes::cube(10.0f), {0, 0, 50});
+    std::unique_ptr<IMeshTool> tool(m_tools->createPointCloudTool(scene.get()));
+    auto* cloud = dynamic_cast<QvmPointCloudTool*>(tool.get());
+    ASSERT_NE(cloud, nullptr);
+    cloud->setTarget(path("cloud.txt"));
+    cloud->setSampling(GetParam().sampling);
+    cloud->setWriter(GetParam().writer);
+    tool->Asyn(false);
+    ASSERT_EQ(tool->Execute(), eOpSuccess);
+    const QStringList text = lines(path("cloud.txt"));
+    ASSERT_EQ(text.size(), GetParam().headerLines + int(GetParam().sampling));
+    for (int i = GetParam().headerLines; i < text.size(); ++i) {
+        const QStringList fields = text[i].split(' ');
+        ASSERT_EQ(fields.size(), GetParam().fields) << text[i].toStdString();
+        EXPECT_NEAR(fields[2].toDouble(), 50.0, 5.0001);   // world: moved up by 50
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, PointCloudExport,
+                         ::testing::Values(CloudCase{QvmPointCloudTool::XYZ, 5, 0, 6},
+                                           CloudCase{QvmPointCloudTool::XYZ, 300, 0, 6},
+                                           CloudCase{QvmPointCloudTool::PTS, 300, 1, 7}));
+
+} // namespace
