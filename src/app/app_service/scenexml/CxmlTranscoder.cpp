@@ -57,6 +57,51 @@ double parseLiteral(const char* first, const char* last) {
   return result.ec == std::errc() ? value : 0.0;
 }
 
+// Exactly representable powers of ten: a mantissa below 2^53 scaled by one
+// of them is a single correctly rounded operation.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr std::uint64_t kExactMantissaLimit = std::uint64_t(1) << 53;
+
+// The common plain decimal ("-123.456789": sign, digits, point, digits,
+// then no exponent) read directly, with the same result from_chars gives;
+// false for anything else, which takes the general path.
+template <class Char>
+bool readPlainDecimal(const Char* text, std::size_t length, double& value) {
+  std::size_t index = 0;
+  const bool negative = index < length && text[index] == Char('-');
+  if (negative) {
+    ++index;
+  }
+  std::uint64_t mantissa = 0;
+  int digits = 0;
+  int fractionDigits = 0;
+  bool point = false;
+  for (; index < length; ++index) {
+    const Char character = text[index];
+    if (isDecimalDigit(character)) {
+      if (mantissa >= kExactMantissaLimit / 10) {
+        return false;  // too many digits for one exact operation
+      }
+      mantissa = mantissa * 10 + static_cast<std::uint64_t>(character - Char('0'));
+      ++digits;
+      fractionDigits += point ? 1 : 0;
+    } else if (character == Char('.') && !point) {
+      point = true;
+    } else if (character == Char('e') || character == Char('E')) {
+      return false;  // exponents take the general path
+    } else {
+      break;
+    }
+  }
+  if (digits == 0 || fractionDigits > 22) {
+    return false;
+  }
+  const double magnitude = static_cast<double>(mantissa) / kExactPowersOfTen[fractionDigits];
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
 template <class Char>
 double toDoubleOf(const Char* text, std::size_t length) {
   std::size_t index = 0;
@@ -65,6 +110,10 @@ double toDoubleOf(const Char* text, std::size_t length) {
   }
   if (index < length && text[index] == Char('+')) {
     ++index;  // from_chars takes no plus sign
+  }
+  double plain = 0.0;
+  if (readPlainDecimal(text + index, length - index, plain)) {
+    return plain;
   }
   // Numbers are ASCII: the longest ASCII prefix holds every readable number.
   std::size_t end = index;

@@ -1,14 +1,9 @@
 #include "package/MeshStorage.h"
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#include <unistd.h>
-#endif
+#include <Kvl/Platform/SystemInfo.h>
 
 namespace Mavix::IO::Package {
 namespace {
-
-constexpr size_t kHugePageBytes = size_t(2) << 20;
 
 template<class Handle, class T>
 void AdviseProperty(QvmTriMesh& mesh, Handle handle, size_t count)
@@ -20,18 +15,7 @@ void AdviseProperty(QvmTriMesh& mesh, Handle handle, size_t count)
 
 void MeshStorage::adviseHugePages(const void* data, size_t bytes)
 {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    if (!data || bytes < 2 * kHugePageBytes)
-        return;
-    // Only whole huge pages inside the buffer: the neighbours' memory keeps its settings.
-    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + kHugePageBytes - 1) & ~uintptr_t(kHugePageBytes - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~uintptr_t(kHugePageBytes - 1);
-    if (end > begin)
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    (void)data;
-    (void)bytes;
-#endif
+    Kvl::Platform::AdviseLargePages(data, bytes);
 }
 
 void MeshStorage::resize(QvmTriMesh& mesh, uint64_t vertices, uint64_t edges, uint64_t faces)

@@ -3,8 +3,10 @@
 #include <QDir>
 #include <QRegularExpression>
 
+#include <cstdint>
 #include <fstream>
 #include <sstream>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -142,6 +144,23 @@ double AverageCpuClockHz()
     if (!scaling.empty())
         return average(scaling);
     return average(cpuInfoFrequenciesHz());
+}
+
+void AdviseLargePages(const void* data, size_t bytes)
+{
+#if defined(MADV_HUGEPAGE)
+    constexpr uintptr_t kHugePageBytes = uintptr_t(2) << 20;
+    if (!data || bytes < 2 * kHugePageBytes)
+        return;
+    // Only whole huge pages inside the buffer: the neighbours' memory keeps its settings.
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kHugePageBytes - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
 }
 
 } // namespace Kvl::Platform

@@ -80,4 +80,10 @@ double AverageCpuClockHz()
     return sum / count * 1e6;
 }
 
+void AdviseLargePages(const void*, size_t)
+{
+    // Large pages on Windows need a privilege and must be asked for when the
+    // memory is allocated; there is nothing to advise afterwards.
+}
+
 } // namespace Kvl::Platform

@@ -2,6 +2,7 @@
 
 #include "kvl_platform_win_export.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -19,5 +20,10 @@ KVL_PLATFORM_WIN_EXPORT std::string CpuBrandString();
 
 // Average current clock over all processors in hertz; 0 when the OS does not tell.
 KVL_PLATFORM_WIN_EXPORT double AverageCpuClockHz();
+
+// Asks the OS to back the whole large pages inside a big buffer with large
+// pages, which saves page faults when the buffer is filled; a hint only, and
+// nothing happens where the OS has no such request.
+KVL_PLATFORM_WIN_EXPORT void AdviseLargePages(const void* data, size_t bytes);
 
 } // namespace Kvl::Platform
