@@ -1,8 +1,9 @@
 #include <Mavix/Converter/ScanProject.h>
 
 #include "PointCloudPly.h"
-#include "ZipReader.h"
-#include "ZipWriter.h"
+
+#include <Mavix/IO/ZipReader.h>
+#include <Mavix/IO/ZipWriter.h>
 
 #include <QFile>
 #include <QJsonArray>
@@ -16,11 +17,14 @@
 namespace Mavix::Converter {
 namespace {
 
+using IO::ZipReader;
+using IO::ZipWriter;
+
 const char* const kProjectEntry = "project.json";
 const char* const kMeshEntry = "mesh.qvm";
 // Bounds what a damaged archive can make the reader allocate.
-constexpr qint64 kMaxProjectBytes = qint64(64) << 20;
-constexpr qint64 kMaxScanBytes = qint64(1536) << 20;
+constexpr uint64_t kMaxProjectBytes = uint64_t(64) << 20;
+constexpr uint64_t kMaxScanBytes = uint64_t(1536) << 20;
 
 QJsonArray toJson(const Objects::Vector3<float>& v)
 {
@@ -89,8 +93,10 @@ bool copyFileIntoEntry(ZipWriter& zip, const std::wstring& sourcePath, std::stri
             + source.errorString().toStdString();
         return false;
     }
-    if (!zip.beginEntry(kMeshEntry, false, error))
+    if (!zip.beginEntry(kMeshEntry, false)) {
+        error = zip.errorString();
         return false;
+    }
     std::vector<char> buffer(size_t(4) << 20);
     for (;;) {
         const qint64 got = source.read(buffer.data(), qint64(buffer.size()));
@@ -100,20 +106,27 @@ bool copyFileIntoEntry(ZipWriter& zip, const std::wstring& sourcePath, std::stri
         }
         if (got == 0)
             break;
-        if (!zip.writeToEntry(buffer.data(), size_t(got), error))
+        if (!zip.writeToEntry(buffer.data(), uint64_t(got))) {
+            error = zip.errorString();
             return false;
+        }
     }
-    return zip.endEntry(error);
+    if (!zip.endEntry()) {
+        error = zip.errorString();
+        return false;
+    }
+    return true;
 }
 
 bool writeScan(ZipWriter& zip, const ScanPointCloud& scan, size_t index, std::string& error)
 {
     const std::string entry = scanEntryName(index);
-    if (!zip.beginEntry(entry.c_str(), false, error))
-        return false;
-    const bool written = PointCloudPly::write(
-        scan, [&zip, &error](const char* data, size_t size) { return zip.writeToEntry(data, size, error); });
-    return written && zip.endEntry(error);
+    const bool written = zip.beginEntry(entry, false)
+        && PointCloudPly::write(scan, [&zip](const char* data, size_t size) { return zip.writeToEntry(data, size); })
+        && zip.endEntry();
+    if (!written)
+        error = zip.errorString();
+    return written;
 }
 
 bool parseDescription(const QByteArray& text, QJsonObject& root, std::string& error)
@@ -141,7 +154,7 @@ bool parseDescription(const QByteArray& text, QJsonObject& root, std::string& er
     return true;
 }
 
-bool readScan(ZipReader& zip, const QJsonObject& description, bool withPoints, ScanPointCloud& scan,
+bool readScan(const ZipReader& zip, const QJsonObject& description, bool withPoints, ScanPointCloud& scan,
               std::string& error)
 {
     scan.name = description.value("name").toString().toStdString();
@@ -157,7 +170,7 @@ bool readScan(ZipReader& zip, const QJsonObject& description, bool withPoints, S
     if (!withPoints)
         return true;
     QByteArray ply;
-    if (!zip.readEntry(entry.c_str(), ply, kMaxScanBytes, error))
+    if (!zip.readEntry(entry, ply, kMaxScanBytes, error))
         return false;
     if (!PointCloudPly::read(ply, scan, error)) {
         error = "the scan " + scan.name + ": " + error;
@@ -170,23 +183,29 @@ bool readScan(ZipReader& zip, const QJsonObject& description, bool withPoints, S
 
 bool ScanProject::write(const ScanProjectData& project, const std::wstring& path, std::string& error)
 {
-    ZipWriter zip(QString::fromStdWString(path));
-    if (!zip.open(error) || !zip.addEntry(kProjectEntry, describe(project), true, error))
+    ZipWriter zip(path);
+    if (!zip.open() || !zip.addDeflated(kProjectEntry, describe(project))) {
+        error = zip.errorString();
         return false;
+    }
     for (size_t i = 0; i < project.scans.size(); ++i)
         if (!writeScan(zip, project.scans[i], i, error))
             return false;
     if (!project.meshPackagePath.empty() && !copyFileIntoEntry(zip, project.meshPackagePath, error))
         return false;
-    return zip.commit(error);
+    if (!zip.close()) {
+        error = zip.errorString();
+        return false;
+    }
+    return true;
 }
 
 bool ScanProject::read(const std::wstring& path, ScanProjectData& out, bool withPoints, std::string& error)
 {
-    ZipReader zip(QString::fromStdWString(path));
+    ZipReader zip;
     QByteArray text;
     QJsonObject root;
-    if (!zip.open(error) || !zip.readEntry(kProjectEntry, text, kMaxProjectBytes, error)
+    if (!zip.open(path, error) || !zip.readEntry(kProjectEntry, text, kMaxProjectBytes, error)
         || !parseDescription(text, root, error))
         return false;
 
@@ -205,7 +224,7 @@ bool ScanProject::read(const std::wstring& path, ScanProjectData& out, bool with
     }
     const QString meshEntry = root.value("mesh").toString();
     project.hasMesh = !meshEntry.isEmpty();
-    if (project.hasMesh && (meshEntry != kMeshEntry || !zip.contains(kMeshEntry))) {
+    if (project.hasMesh && (meshEntry != kMeshEntry || !zip.find(kMeshEntry))) {
         error = "the scan project names a mesh package it does not hold";
         return false;
     }
@@ -223,13 +242,13 @@ bool ScanProject::extractMeshPackage(const std::wstring& projectPath, const std:
         error = "the scan project holds no mesh package";
         return false;
     }
-    ZipReader zip(QString::fromStdWString(projectPath));
+    ZipReader zip;
     QSaveFile target(QString::fromStdWString(packagePath));
     if (!target.open(QIODevice::WriteOnly)) {
         error = "cannot create " + target.fileName().toStdString() + ": " + target.errorString().toStdString();
         return false;
     }
-    if (!zip.open(error) || !zip.copyEntry(kMeshEntry, target, error))
+    if (!zip.open(projectPath, error) || !zip.copyEntry(kMeshEntry, target, error))
         return false;
     if (!target.commit()) {
         error = "cannot write " + target.fileName().toStdString() + ": " + target.errorString().toStdString();

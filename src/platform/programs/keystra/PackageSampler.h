@@ -6,9 +6,9 @@
 #include <cstddef>
 
 // Turns a model into one scan: every vertex, then points sampled uniformly by
-// area until the scan holds `maxPoints`, each with a normal and a colour (the
-// vertex colours, else the texture, else neutral grey). The sampling is
-// seeded, so a model always gives the same scan.
+// area until the scan holds `maxPoints` (IO::sampleSurface), each with a
+// normal and a colour. The sampling is seeded, so a model always gives the
+// same scan.
 class PackageSampler {
 public:
     static constexpr size_t kMaxPoints = 2000000;

@@ -7,6 +7,8 @@
 #include <Mavix/IO/MeshIOService.h>
 #include <Mavix/IO/ModelData.h>
 
+#include "../../../common/common_util/TestFolders.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -53,14 +55,12 @@ inline bool WritePackage(const QString& path, int gridSize)
 
 inline bool WriteBytes(const QString& path, const QByteArray& bytes)
 {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    return Kvl::Utilities::TestSupport::WriteFile(path, bytes);
 }
 
 inline QByteArray ReadBytes(const QString& path)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return Kvl::Utilities::TestSupport::ReadFile(path);
 }
 
 // Faces of the package at the path; -1 when it does not read.

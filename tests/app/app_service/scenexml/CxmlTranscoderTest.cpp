@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <climits>
 #include <clocale>
 #include <cmath>
 #include <list>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -179,6 +181,28 @@ TEST(CxmlTranscoderTest, Utf16ReadersAgreeWithTheWideOnes) {
     EXPECT_EQ(transcoder.readIntegerList(units.data(), units.size(), utf16List),
               transcoder.readIntegerList(text, wideList));
     EXPECT_EQ(utf16List, std::vector<int>(wideList.begin(), wideList.end())) << testing::PrintToString(text);
+  }
+}
+
+// Plain decimals (the bulk of a scene's numbers) read exactly as the general
+// reader reads them, whatever their digit count and point position.
+TEST(CxmlTranscoderTest, PlainDecimalsReadAsTheGeneralReaderReadsThem) {
+  std::mt19937_64 engine(20261219u);
+  for (int i = 0; i < 100000; ++i) {
+    const std::uint64_t bits = engine();
+    std::string text = std::to_string(bits % 1000000000000000000ull);
+    text.resize(1 + bits % text.size());
+    const std::size_t point = (bits >> 40) % (text.size() + 1);
+    if ((bits >> 50) % 4 != 0) {
+      text.insert(point, ".");
+    }
+    if ((bits >> 60) % 2 != 0) {
+      text.insert(0, "-");
+    }
+    double expected = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), expected, std::chars_format::general);
+    const std::wstring wide(text.begin(), text.end());
+    EXPECT_EQ(CxmlTranscoder::toDouble(wide), expected) << text;
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include "tools/export/PointCloud.h"
 
+#include <Mavix/IO/SurfaceSampling.h>
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -13,7 +15,7 @@
 
 using Mavix::Graphics::CloudPoint;
 using Mavix::Graphics::EPointCloudFormat;
-using Mavix::Graphics::samplePointCloud;
+using Mavix::IO::sampleSurface;
 using Mavix::IO::ModelData;
 
 namespace {
@@ -26,7 +28,7 @@ float cubeDistance(const OpenMesh::Vec3f& p)
 TEST(PointCloud, FewerPointsThanVerticesAreAllSurfaceSamples)
 {
     const ModelData data = TestMeshes::gridPlane(20, 10.0f);   // 441 vertices
-    const auto points = samplePointCloud(data, 100);
+    const auto points = sampleSurface(data, 100);
     ASSERT_EQ(points.size(), 100u);
     for (const auto& point : points) {
         EXPECT_NEAR(point.position[2], 0.0f, 1e-6f);
@@ -39,14 +41,14 @@ TEST(PointCloud, FewerPointsThanVerticesAreAllSurfaceSamples)
 TEST(PointCloud, EnoughPointsStartWithEveryVertexAndRepeat)
 {
     const ModelData data = TestMeshes::cube(10.0f);
-    const auto points = samplePointCloud(data, 500);
+    const auto points = sampleSurface(data, 500);
     ASSERT_EQ(points.size(), 500u);
     size_t i = 0;
     for (auto v : data.mesh.vertices())
         EXPECT_EQ(points[i++].position, data.mesh.point(v));
     for (const auto& point : points)
         EXPECT_NEAR(cubeDistance(point.position), 5.0f, 1e-4f);
-    const auto again = samplePointCloud(data, 500);
+    const auto again = sampleSurface(data, 500);
     for (size_t k = 0; k < points.size(); ++k)
         EXPECT_EQ(again[k].position, points[k].position);
 }
@@ -57,13 +59,13 @@ TEST(PointCloud, ColoursComeFromVertexColoursThenTheTexture)
     colored.hasColors = true;
     for (auto v : colored.mesh.vertices())
         colored.mesh.set_color(v, {200, 100, 50, 255});
-    for (const auto& point : samplePointCloud(colored, 50))
+    for (const auto& point : sampleSurface(colored, 50))
         EXPECT_EQ(point.color, (Mavix::Graphics::Rgb8{200, 100, 50}));
 
     // The sphere's texture has red = 255 u, green = 255 v.
     const float radius = 10.0f;
     const ModelData textured = TestMeshes::uvSphere(radius, 32, 16);
-    for (const auto& point : samplePointCloud(textured, 200)) {
+    for (const auto& point : sampleSurface(textured, 200)) {
         const auto uv = TestMeshes::sphereUV(point.position, radius);
         if (uv[0] < 0.05f || uv[0] > 0.95f || uv[1] < 0.1f || uv[1] > 0.9f)
             continue;   // near the seam and the poles the map is not linear

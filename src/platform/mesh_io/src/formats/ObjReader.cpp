@@ -2,6 +2,7 @@
 
 #include "formats/FormatSupport.h"
 #include "formats/MeshBuilder.h"
+#include "formats/ParseProblem.h"
 #include "formats/MtlReader.h"
 #include "formats/TextScanner.h"
 
@@ -38,10 +39,10 @@ unsigned char colorByte(float value)
     return static_cast<unsigned char>(std::lround(value * 255.0f));
 }
 
-class ObjParser {
+class ObjParser : private ParseProblem {
 public:
     ObjParser(std::string_view text, const std::string& fileName, MtlReader& materials)
-        : m_lines(text), m_fileName(fileName), m_materials(materials)
+        : ParseProblem(fileName), m_lines(text), m_materials(materials)
     {
     }
 
@@ -50,7 +51,7 @@ public:
         std::string_view line;
         while (m_lines.next(line)) {
             if (!parseLine(line, data)) {
-                error = m_fileName + ": line " + std::to_string(m_lines.lineNumber()) + ": " + m_problem;
+                error = messageAt(m_lines.lineNumber());
                 return false;
             }
         }
@@ -58,12 +59,6 @@ public:
     }
 
 private:
-    bool fail(const std::string& problem)
-    {
-        m_problem = problem;
-        return false;
-    }
-
     bool parseLine(std::string_view line, ObjData& data)
     {
         LineTokens tokens(line);
@@ -82,8 +77,7 @@ private:
             const std::string_view name = tokens.remainder();
             if (!m_materials.knows(name) && m_warnedMaterials < 5) {
                 ++m_warnedMaterials;
-                logWarning(m_fileName + ": line " + std::to_string(m_lines.lineNumber()) + ": unknown material \""
-                           + std::string(name) + "\"");
+                logWarning(noteAt(m_lines.lineNumber(), "unknown material \"" + std::string(name) + "\""));
             }
             m_texture = m_materials.textureIndexOf(name);
             return true;
@@ -207,9 +201,7 @@ private:
     }
 
     LineScanner m_lines;
-    const std::string m_fileName;
     MtlReader& m_materials;
-    std::string m_problem;
     int m_texture = -1;
     int m_warnedMaterials = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "formats/FormatSupport.h"
 #include "formats/MeshBuilder.h"
+#include "formats/ParseProblem.h"
 #include "formats/TextScanner.h"
 
 #include <cmath>
@@ -46,26 +47,20 @@ unsigned char colorByte(float value, bool bytes)
     return value >= 255.0f ? 255 : static_cast<unsigned char>(std::lround(value));
 }
 
-class OffParser {
+class OffParser : private ParseProblem {
 public:
-    OffParser(std::string_view text, const std::string& fileName) : m_tokens(text, '#'), m_fileName(fileName) {}
+    OffParser(std::string_view text, const std::string& fileName) : ParseProblem(fileName), m_tokens(text, '#') {}
 
     bool parse(ModelData& out, std::string& error)
     {
         if (!parseAll(out)) {
-            error = m_fileName + ": line " + std::to_string(m_tokens.lineNumber()) + ": " + m_problem;
+            error = messageAt(m_tokens.lineNumber());
             return false;
         }
         return true;
     }
 
 private:
-    bool fail(const std::string& problem)
-    {
-        m_problem = problem;
-        return false;
-    }
-
     bool parseAll(ModelData& out)
     {
         std::string_view keyword;
@@ -84,7 +79,7 @@ private:
         MeshBuilder builder(out);
         if (!readVertices(size_t(vertices), builder, out) || !readFaces(uint64_t(faces), builder, out))
             return false;
-        builder.reportRepairs(m_fileName);
+        builder.reportRepairs(fileName());
         return true;
     }
 
@@ -166,8 +161,6 @@ private:
     }
 
     TokenScanner m_tokens;
-    const std::string m_fileName;
-    std::string m_problem;
     OffLayout m_layout;
     std::vector<OpenMesh::Vec2f> m_uvs;
 };

@@ -2,6 +2,7 @@
 
 #include "formats/FormatSupport.h"
 #include "formats/MeshBuilder.h"
+#include "formats/ParseProblem.h"
 #include "formats/TextScanner.h"
 
 #include <algorithm>
@@ -141,31 +142,20 @@ size_t minimumElementBytes(const PlyElement& element, EPlyEncoding encoding)
     return std::max<size_t>(bytes, 1);
 }
 
-class PlyParser {
+class PlyParser : private ParseProblem {
 public:
-    PlyParser(std::string_view bytes, const std::string& fileName) : m_bytes(bytes), m_fileName(fileName) {}
+    PlyParser(std::string_view bytes, const std::string& fileName) : ParseProblem(fileName), m_bytes(bytes) {}
 
     bool parse(ModelData& out, std::string& error)
     {
         if (!parseHeader() || !checkCounts() || !parseData(out)) {
-            error = m_fileName + ": " + m_problem;
+            error = message();
             return false;
         }
         return true;
     }
 
 private:
-    bool fail(const std::string& problem)
-    {
-        m_problem = problem;
-        return false;
-    }
-
-    bool failAt(size_t line, const std::string& problem)
-    {
-        return fail("line " + std::to_string(line) + ": " + problem);
-    }
-
     bool parseHeader()
     {
         const size_t end = findHeaderEnd();
@@ -297,7 +287,7 @@ private:
         }
         if (!haveVertices || out.mesh.n_vertices() == 0)
             return fail("no vertices");
-        builder.reportRepairs(m_fileName);
+        builder.reportRepairs(fileName());
         return true;
     }
 
@@ -461,8 +451,6 @@ private:
     }
 
     std::string_view m_bytes;
-    const std::string m_fileName;
-    std::string m_problem;
     PlyHeader m_header;
     std::vector<OpenMesh::Vec2f> m_vertexUVs;
 };

@@ -2,6 +2,7 @@
 
 #include "formats/FormatSupport.h"
 #include "formats/MeshBuilder.h"
+#include "formats/ParseProblem.h"
 #include "formats/TextScanner.h"
 
 #include <cstring>
@@ -118,26 +119,20 @@ bool readBinary(std::string_view bytes, const std::string& fileName, ModelData& 
     return true;
 }
 
-class AsciiStlParser {
+class AsciiStlParser : private ParseProblem {
 public:
-    AsciiStlParser(std::string_view text, const std::string& fileName) : m_tokens(text), m_fileName(fileName) {}
+    AsciiStlParser(std::string_view text, const std::string& fileName) : ParseProblem(fileName), m_tokens(text) {}
 
     bool parse(ModelData& out, std::string& error)
     {
         if (!parseFacets(out)) {
-            error = m_fileName + ": line " + std::to_string(m_tokens.lineNumber()) + ": " + m_problem;
+            error = messageAt(m_tokens.lineNumber());
             return false;
         }
         return true;
     }
 
 private:
-    bool fail(const std::string& problem)
-    {
-        m_problem = problem;
-        return false;
-    }
-
     bool expect(std::string_view keyword)
     {
         std::string_view token;
@@ -196,13 +191,11 @@ private:
             return fail("the file ends before \"endsolid\"");
         if (facets == 0)
             return fail("no triangles");
-        builder.reportRepairs(m_fileName);
+        builder.reportRepairs(fileName());
         return true;
     }
 
     TokenScanner m_tokens;
-    const std::string m_fileName;
-    std::string m_problem;
 };
 
 } // namespace

@@ -14,8 +14,9 @@ inline bool isBlank(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
 
-// Numbers in a token; a leading '+' is accepted, which from_chars does not.
-inline bool parseFloat(std::string_view token, float& value)
+// A whole token as a number; a leading '+' is accepted, which from_chars does not.
+template <typename Number>
+bool parseNumber(std::string_view token, Number& value)
 {
     if (!token.empty() && token.front() == '+')
         token.remove_prefix(1);
@@ -23,64 +24,22 @@ inline bool parseFloat(std::string_view token, float& value)
         return false;
     const auto result = std::from_chars(token.data(), token.data() + token.size(), value);
     return result.ec == std::errc() && result.ptr == token.data() + token.size();
+}
+
+inline bool parseFloat(std::string_view token, float& value)
+{
+    return parseNumber(token, value);
 }
 
 inline bool parseDouble(std::string_view token, double& value)
 {
-    if (!token.empty() && token.front() == '+')
-        token.remove_prefix(1);
-    if (token.empty())
-        return false;
-    const auto result = std::from_chars(token.data(), token.data() + token.size(), value);
-    return result.ec == std::errc() && result.ptr == token.data() + token.size();
+    return parseNumber(token, value);
 }
 
 inline bool parseInt(std::string_view token, int64_t& value)
 {
-    if (!token.empty() && token.front() == '+')
-        token.remove_prefix(1);
-    if (token.empty())
-        return false;
-    const auto result = std::from_chars(token.data(), token.data() + token.size(), value);
-    return result.ec == std::errc() && result.ptr == token.data() + token.size();
+    return parseNumber(token, value);
 }
-
-// Tokens of one line.
-class LineTokens {
-public:
-    explicit LineTokens(std::string_view line) : m_rest(line) {}
-
-    bool next(std::string_view& token)
-    {
-        size_t i = 0;
-        while (i < m_rest.size() && isBlank(m_rest[i]))
-            ++i;
-        size_t end = i;
-        while (end < m_rest.size() && !isBlank(m_rest[end]))
-            ++end;
-        token = m_rest.substr(i, end - i);
-        m_rest.remove_prefix(end);
-        return !token.empty();
-    }
-    bool nextFloat(float& value)
-    {
-        std::string_view token;
-        return next(token) && parseFloat(token, value);
-    }
-    // The rest of the line without surrounding blanks.
-    std::string_view remainder() const
-    {
-        std::string_view rest = m_rest;
-        while (!rest.empty() && isBlank(rest.front()))
-            rest.remove_prefix(1);
-        while (!rest.empty() && isBlank(rest.back()))
-            rest.remove_suffix(1);
-        return rest;
-    }
-
-private:
-    std::string_view m_rest;
-};
 
 // Lines of a text, numbered from 1.
 class LineScanner {
@@ -122,21 +81,15 @@ public:
         token = m_text.substr(start, m_pos - start);
         return !token.empty();
     }
-    bool nextFloat(float& value)
+    template <typename Number>
+    bool nextNumber(Number& value)
     {
         std::string_view token;
-        return next(token) && parseFloat(token, value);
+        return next(token) && parseNumber(token, value);
     }
-    bool nextDouble(double& value)
-    {
-        std::string_view token;
-        return next(token) && parseDouble(token, value);
-    }
-    bool nextInt(int64_t& value)
-    {
-        std::string_view token;
-        return next(token) && parseInt(token, value);
-    }
+    bool nextFloat(float& value) { return nextNumber(value); }
+    bool nextDouble(double& value) { return nextNumber(value); }
+    bool nextInt(int64_t& value) { return nextNumber(value); }
     // Drops the rest of the current line.
     void skipLine()
     {
@@ -147,6 +100,17 @@ public:
     {
         skipSpace();
         return m_pos >= m_text.size();
+    }
+    // The rest of the current line without surrounding blanks.
+    std::string_view remainder() const
+    {
+        std::string_view rest = m_text.substr(m_pos);
+        rest = rest.substr(0, rest.find('\n'));
+        while (!rest.empty() && isBlank(rest.front()))
+            rest.remove_prefix(1);
+        while (!rest.empty() && isBlank(rest.back()))
+            rest.remove_suffix(1);
+        return rest;
     }
     size_t lineNumber() const { return m_line; }
     size_t remainingBytes() const { return m_text.size() - m_pos; }
@@ -173,6 +137,12 @@ private:
     char m_comment;
     size_t m_pos = 0;
     size_t m_line = 1;
+};
+
+// Tokens of one line (as LineScanner gives them).
+class LineTokens : public TokenScanner {
+public:
+    explicit LineTokens(std::string_view line) : TokenScanner(line) {}
 };
 
 } // namespace Mavix::IO::Formats

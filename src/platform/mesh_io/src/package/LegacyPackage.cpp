@@ -2,7 +2,8 @@
 
 #include "package/MeshAssembler.h"
 #include "package/PackageLayout.h"
-#include "package/ZipReader.h"
+
+#include <Mavix/IO/ZipReader.h>
 
 #include <OpenMesh/Core/IO/MeshIO.hh>
 #include <OpenMesh/Core/Mesh/TriMesh_ArrayKernelT.hh>

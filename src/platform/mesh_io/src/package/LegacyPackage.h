@@ -4,9 +4,12 @@
 
 #include <string>
 
+namespace Mavix::IO {
+class ZipReader;
+}
+
 namespace Mavix::IO::Package {
 
-class ZipReader;
 
 // The 1.x package layout, read only so that it can be migrated: a zip with
 // manifest.xml (version, unit, up and front), mesh.ply (binary PLY with

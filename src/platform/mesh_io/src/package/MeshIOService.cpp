@@ -8,7 +8,8 @@
 #include "package/PackageThumbnail.h"
 #include "package/PackageVersion.h"
 #include "package/PackageWriter.h"
-#include "package/ZipReader.h"
+
+#include <Mavix/IO/ZipReader.h>
 
 #include <QString>
 
@@ -27,13 +28,13 @@ std::wstring Wide(const std::string& text)
 
 Objects::QvmFileVersion MeshIOService::GetQvmFileVersion(const std::wstring& path) const
 {
-    Package::ZipReader zip;
+    ZipReader zip;
     return Package::ReadPackageVersion(zip, path).version;
 }
 
 bool MeshIOService::isQvmCorrupted(const std::wstring& packagePath) const
 {
-    Package::ZipReader zip;
+    ZipReader zip;
     const Package::PackageVersionInfo version = Package::ReadPackageVersion(zip, packagePath);
     // Older packages are migrated before they are judged; newer ones are not ours to judge.
     if (version.version.isMigrationRequired() || version.status == eMeshUpdateRequired)
@@ -110,7 +111,7 @@ MeshStatus MeshIOService::migratePackage(const std::wstring& source, const std::
     std::string error;
     MeshStatus status = eMeshLoadFailed;
     try {
-        Package::ZipReader zip;
+        ZipReader zip;
         const Package::PackageVersionInfo version = Package::ReadPackageVersion(zip, source);
         if (version.version.isMigrationRequired()) {
             if (Package::LegacyPackage::read(zip, model, error))

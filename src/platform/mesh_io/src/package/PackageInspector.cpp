@@ -2,7 +2,8 @@
 
 #include "package/PackageReader.h"
 #include "package/PackageVersion.h"
-#include "package/ZipReader.h"
+
+#include <Mavix/IO/ZipReader.h>
 
 #include <QImage>
 #include <QXmlStreamReader>

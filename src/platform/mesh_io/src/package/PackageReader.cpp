@@ -8,7 +8,8 @@
 #include "package/PackageVersion.h"
 #include "package/ParallelCrc.h"
 #include "package/ParallelFor.h"
-#include "package/ZipReader.h"
+
+#include <Mavix/IO/ZipReader.h>
 
 #include <zlib.h>
 

@@ -5,9 +5,12 @@
 
 #include <string>
 
+namespace Mavix::IO {
+class ZipReader;
+}
+
 namespace Mavix::IO::Package {
 
-class ZipReader;
 struct PackageManifest;
 
 // Reads a 2.x package into a ModelData. Every count, size and index is

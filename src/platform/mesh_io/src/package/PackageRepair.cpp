@@ -7,7 +7,8 @@
 #include "package/PackageManifest.h"
 #include "package/PackageWriter.h"
 #include "package/ParallelCrc.h"
-#include "package/ZipReader.h"
+
+#include <Mavix/IO/ZipReader.h>
 
 #include <QFile>
 #include <QFileInfo>

@@ -5,8 +5,9 @@
 #include "package/PackageVersion.h"
 #include "package/PackageWriter.h"
 #include "package/ParallelCrc.h"
-#include "package/ZipReader.h"
-#include "package/ZipWriter.h"
+
+#include <Mavix/IO/ZipReader.h>
+#include <Mavix/IO/ZipWriter.h>
 
 #include <QFile>
 #include <QImageReader>

@@ -3,7 +3,8 @@
 #include "package/LegacyPackage.h"
 #include "package/PackageLayout.h"
 #include "package/PackageManifest.h"
-#include "package/ZipReader.h"
+
+#include <Mavix/IO/ZipReader.h>
 
 namespace Mavix::IO::Package {
 

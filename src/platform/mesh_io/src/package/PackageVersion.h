@@ -7,9 +7,12 @@
 
 #include <string>
 
+namespace Mavix::IO {
+class ZipReader;
+}
+
 namespace Mavix::IO::Package {
 
-class ZipReader;
 
 struct PackageVersionInfo {
     Objects::QvmFileVersion version;   // invalid: no zip or no manifest

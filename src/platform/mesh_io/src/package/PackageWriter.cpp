@@ -4,7 +4,8 @@
 #include "package/PackageManifest.h"
 #include "package/ParallelCrc.h"
 #include "package/ParallelFor.h"
-#include "package/ZipWriter.h"
+
+#include <Mavix/IO/ZipWriter.h>
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -37,7 +37,7 @@ int32_t PointCloudTool::doWork()
         return eOpInvalidInput;
     IO::ModelData copy = *data;
     ExportOutput::toTargetFrame(copy, eCoordSysWorld, Objects::Matrix4<double>());
-    const auto points = samplePointCloud(copy, size_t(std::llround(m_sampling)));
+    const auto points = IO::sampleSurface(copy, size_t(std::llround(m_sampling)));
     const auto format = m_writer == PTS ? EPointCloudFormat::PTS : EPointCloudFormat::XYZ;
     std::string error;
     if (writePointCloud(points, m_target, format, error))

@@ -1,8 +1,9 @@
-#include "package/ZipReader.h"
+#include <Mavix/IO/ZipReader.h>
 
-#include "package/ZipDeviceIo.h"
+#include "zip/ZipDeviceIo.h"
 
 #include <QFile>
+#include <QIODevice>
 #include <QString>
 
 #include <minizip/unzip.h>
@@ -10,9 +11,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <limits>
 
-namespace Mavix::IO::Package {
+namespace Mavix::IO {
 namespace {
 
 constexpr uint32_t kLocalHeaderSignature = 0x04034b50;
@@ -23,6 +25,7 @@ constexpr uint64_t kMaxEntries = 100000;
 // Deflate cannot expand more than about 1032:1, so a larger claim is a lie that
 // must not turn into an allocation.
 constexpr uint64_t kMaxDeflateRatio = 1032;
+constexpr uint64_t kCopyChunkBytes = uint64_t(4) << 20;
 
 bool PlausibleSize(const ZipEntry& entry)
 {
@@ -46,6 +49,9 @@ uint64_t LoadU64(const unsigned char* p)
 }
 
 } // namespace
+
+// Takes the inflated bytes of one window; false stops the inflation.
+using InflateSink = std::function<bool(const unsigned char* data, uint64_t bytes)>;
 
 class ZipReaderPrivate {
 public:
@@ -74,7 +80,15 @@ public:
     bool indexCentralDirectory();
     bool indexLocalHeaders();
     bool parseLocalHeader(uint64_t offset, ZipEntry& entry) const;
-    bool inflateEntry(const ZipEntry& entry, void* dst) const;
+    // Without a sink the whole entry lands in `out` (window == entry.size);
+    // with one, `out` is a window that is handed to the sink whenever it fills.
+    bool inflateEntry(const ZipEntry& entry, unsigned char* out, uint64_t window, const InflateSink& sink) const;
+    bool copyStored(const ZipEntry& entry, const InflateSink& sink) const;
+
+    std::string failure(const std::string& what) const
+    {
+        return what + " (" + file.fileName().toStdString() + ")";
+    }
 };
 
 bool ZipReaderPrivate::indexCentralDirectory()
@@ -196,7 +210,8 @@ bool ZipReaderPrivate::indexLocalHeaders()
     return !entries.empty();
 }
 
-bool ZipReaderPrivate::inflateEntry(const ZipEntry& entry, void* dst) const
+bool ZipReaderPrivate::inflateEntry(const ZipEntry& entry, unsigned char* out, uint64_t window,
+                                    const InflateSink& sink) const
 {
     z_stream stream{};
     if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
@@ -204,8 +219,9 @@ bool ZipReaderPrivate::inflateEntry(const ZipEntry& entry, void* dst) const
     std::vector<unsigned char> input(std::min<uint64_t>(entry.compressedSize, uint64_t(1) << 20) + 1);
     uint64_t consumed = 0;
     uint64_t produced = 0;
+    uint64_t filled = 0;   // bytes in the current window
     int rc = Z_OK;
-    auto* out = static_cast<unsigned char*>(dst);
+    bool sunk = true;
     while (rc != Z_STREAM_END) {
         if (stream.avail_in == 0) {
             const uint64_t chunk = std::min<uint64_t>(input.size(), entry.compressedSize - consumed);
@@ -215,21 +231,43 @@ bool ZipReaderPrivate::inflateEntry(const ZipEntry& entry, void* dst) const
             stream.next_in = input.data();
             stream.avail_in = uInt(chunk);
         }
-        const uint64_t room = std::min<uint64_t>(entry.size - produced, std::numeric_limits<uInt>::max());
+        if (sink && filled == window) {
+            if (!(sunk = sink(out, filled)))
+                break;
+            filled = 0;
+        }
+        const uint64_t room =
+            std::min({entry.size - produced, window - filled, uint64_t(std::numeric_limits<uInt>::max())});
         unsigned char spare = 0;
         // A full output with input left must still be able to signal "more data": give it one spare byte.
-        stream.next_out = room > 0 ? out + produced : &spare;
+        stream.next_out = room > 0 ? out + filled : &spare;
         stream.avail_out = room > 0 ? uInt(room) : 1;
         rc = inflate(&stream, Z_NO_FLUSH);
-        if (room == 0 && stream.avail_out == 0)
+        if (room == 0 && stream.avail_out == 0) {
             rc = Z_DATA_ERROR;   // more output than the declared size
-        else if (room > 0)
+        } else if (room > 0) {
             produced += room - stream.avail_out;
+            filled += room - stream.avail_out;
+        }
         if (rc != Z_OK && rc != Z_STREAM_END)
             break;
     }
     inflateEnd(&stream);
-    return rc == Z_STREAM_END && produced == entry.size;
+    if (sunk && sink && filled > 0 && rc == Z_STREAM_END)
+        sunk = sink(out, filled);
+    return sunk && rc == Z_STREAM_END && produced == entry.size;
+}
+
+bool ZipReaderPrivate::copyStored(const ZipEntry& entry, const InflateSink& sink) const
+{
+    std::vector<unsigned char> chunk(std::min<uint64_t>(entry.size, kCopyChunkBytes));
+    for (uint64_t at = 0; at < entry.size;) {
+        const uint64_t bytes = std::min<uint64_t>(chunk.size(), entry.size - at);
+        if (!readAt(entry.dataOffset + at, chunk.data(), bytes) || !sink(chunk.data(), bytes))
+            return false;
+        at += bytes;
+    }
+    return true;
 }
 
 ZipReader::ZipReader() : d(std::make_unique<ZipReaderPrivate>()) {}
@@ -248,6 +286,15 @@ bool ZipReader::open(const std::wstring& path, EIndex index)
     if (!ok)
         d->entries.clear();
     return ok;
+}
+
+bool ZipReader::open(const std::wstring& path, std::string& error)
+{
+    if (open(path))
+        return true;
+    error = d->file.isOpen() ? d->failure("not a zip archive")
+                             : d->failure("cannot open the file: " + d->file.errorString().toStdString());
+    return false;
 }
 
 uint64_t ZipReader::fileSize() const
@@ -274,7 +321,7 @@ bool ZipReader::read(const ZipEntry& entry, void* dst) const
         return true;
     if (entry.method == 0)
         return d->readAt(entry.dataOffset, dst, entry.size);
-    return d->inflateEntry(entry, dst);
+    return d->inflateEntry(entry, static_cast<unsigned char*>(dst), entry.size, nullptr);
 }
 
 bool ZipReader::readStoredRange(const ZipEntry& entry, uint64_t offset, void* dst, uint64_t bytes) const
@@ -307,6 +354,58 @@ std::optional<QByteArray> ZipReader::readBytes(const std::string& name, uint64_t
     return readBytes(*entry, limit);
 }
 
+bool ZipReader::readEntry(const std::string& name, QByteArray& out, uint64_t limit, std::string& error) const
+{
+    const ZipEntry* entry = find(name);
+    if (!entry) {
+        error = d->failure("the archive has no entry " + name);
+        return false;
+    }
+    if (entry->size > limit || entry->size > uint64_t(std::numeric_limits<int>::max())) {
+        error = d->failure("the entry " + name + " is too large");
+        return false;
+    }
+    std::optional<QByteArray> bytes = readBytes(*entry, limit);
+    if (!bytes) {
+        error = d->failure("the entry " + name + " is damaged");
+        return false;
+    }
+    out = std::move(*bytes);
+    return true;
+}
+
+bool ZipReader::copyEntry(const std::string& name, QIODevice& target, std::string& error) const
+{
+    const ZipEntry* entry = find(name);
+    if (!entry) {
+        error = d->failure("the archive has no entry " + name);
+        return false;
+    }
+    uLong crc = crc32_z(0L, nullptr, 0);
+    bool written = true;
+    const InflateSink sink = [&](const unsigned char* data, uint64_t bytes) {
+        crc = crc32_z(crc, data, size_t(bytes));
+        written = target.write(reinterpret_cast<const char*>(data), qint64(bytes)) == qint64(bytes);
+        return written;
+    };
+    bool copied = false;
+    if (entry->method == 0) {
+        copied = d->copyStored(*entry, sink);
+    } else {
+        std::vector<unsigned char> window(std::max<uint64_t>(std::min<uint64_t>(entry->size, kCopyChunkBytes), 1));
+        copied = d->inflateEntry(*entry, window.data(), window.size(), sink);
+    }
+    if (!written) {
+        error = d->failure("cannot copy the entry " + name + ": " + target.errorString().toStdString());
+        return false;
+    }
+    if (!copied || uint32_t(crc) != entry->crc) {
+        error = d->failure("the entry " + name + " is damaged");
+        return false;
+    }
+    return true;
+}
+
 std::optional<QByteArray> ZipReader::readCompressed(const ZipEntry& entry, uint64_t limit) const
 {
     if (entry.compressedSize > limit || entry.compressedSize > uint64_t(std::numeric_limits<int>::max()))
@@ -324,4 +423,4 @@ bool ZipReader::readCompressedRange(const ZipEntry& entry, uint64_t offset, void
     return bytes == 0 || d->readAt(entry.dataOffset + offset, dst, bytes);
 }
 
-} // namespace Mavix::IO::Package
+} // namespace Mavix::IO

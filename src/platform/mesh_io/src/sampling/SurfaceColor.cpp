@@ -1,9 +1,13 @@
-#include "SurfaceColor.h"
+#include <Mavix/IO/SurfaceColor.h>
+
+#include <QImage>
+
+#include <vector>
 
 #include <algorithm>
 #include <cmath>
 
-namespace Mavix::Graphics {
+namespace Mavix::IO {
 
 namespace {
 
@@ -20,18 +24,28 @@ float wrap(float t)
 
 } // namespace
 
-SurfaceColor::SurfaceColor(const IO::ModelData& data)
-    : m_data(data), m_images(data.textures.size()), m_tried(data.textures.size(), false)
-{
-}
+class SurfaceColorPrivate {
+public:
+    explicit SurfaceColorPrivate(const ModelData& data)
+        : m_data(data), m_images(data.textures.size()), m_tried(data.textures.size(), false)
+    {
+    }
 
-const QImage* SurfaceColor::texture(int index) const
+    const QImage* texture(int index) const;
+    Rgb8 sampleTexture(const QImage& image, OpenMesh::Vec2f uv) const;
+
+    const ModelData& m_data;
+    mutable std::vector<QImage> m_images;
+    mutable std::vector<bool> m_tried;
+};
+
+const QImage* SurfaceColorPrivate::texture(int index) const
 {
     if (index < 0 || size_t(index) >= m_images.size())
         return nullptr;
     if (!m_tried[index]) {
         m_tried[index] = true;
-        const IO::Texture& source = m_data.textures[index];
+        const Texture& source = m_data.textures[index];
         QImage image = source.decoded.isNull() ? QImage::fromData(source.encoded) : source.decoded;
         if (!image.isNull())
             m_images[index] = image.convertToFormat(QImage::Format_RGB32);
@@ -40,7 +54,7 @@ const QImage* SurfaceColor::texture(int index) const
 }
 
 // Bilinear, repeating; v runs upwards in the image.
-Rgb8 SurfaceColor::sampleTexture(const QImage& image, OpenMesh::Vec2f uv) const
+Rgb8 SurfaceColorPrivate::sampleTexture(const QImage& image, OpenMesh::Vec2f uv) const
 {
     const float x = wrap(uv[0]) * float(image.width()) - 0.5f;
     const float y = (1.0f - wrap(uv[1])) * float(image.height()) - 0.5f;
@@ -64,29 +78,33 @@ Rgb8 SurfaceColor::sampleTexture(const QImage& image, OpenMesh::Vec2f uv) const
     return toRgb8(rgb[0], rgb[1], rgb[2]);
 }
 
-Rgb8 SurfaceColor::atVertex(IO::QvmTriMesh::VertexHandle v) const
+SurfaceColor::SurfaceColor(const ModelData& data) : d(std::make_unique<SurfaceColorPrivate>(data)) {}
+
+SurfaceColor::~SurfaceColor() = default;
+
+Rgb8 SurfaceColor::atVertex(QvmTriMesh::VertexHandle v) const
 {
-    const auto& mesh = m_data.mesh;
-    if (m_data.hasColors) {
+    const auto& mesh = d->m_data.mesh;
+    if (d->m_data.hasColors) {
         const auto c = mesh.color(v);
         return {c[0], c[1], c[2]};
     }
-    if (m_data.hasUVs) {
+    if (d->m_data.hasUVs) {
         for (auto h : mesh.vih_range(v)) {
             const auto face = mesh.face_handle(h);
             if (!face.is_valid())
                 continue;
-            if (const QImage* image = texture(mesh.texture_index(face)))
-                return sampleTexture(*image, mesh.texcoord2D(h));
+            if (const QImage* image = d->texture(mesh.texture_index(face)))
+                return d->sampleTexture(*image, mesh.texcoord2D(h));
         }
     }
     return grey();
 }
 
-Rgb8 SurfaceColor::atFacePoint(IO::QvmTriMesh::FaceHandle face, const std::array<float, 3>& weights) const
+Rgb8 SurfaceColor::atFacePoint(QvmTriMesh::FaceHandle face, const std::array<float, 3>& weights) const
 {
-    const auto& mesh = m_data.mesh;
-    if (m_data.hasColors) {
+    const auto& mesh = d->m_data.mesh;
+    if (d->m_data.hasColors) {
         float rgb[3] = {0, 0, 0};
         int i = 0;
         for (auto h : mesh.fh_range(face)) {
@@ -97,16 +115,16 @@ Rgb8 SurfaceColor::atFacePoint(IO::QvmTriMesh::FaceHandle face, const std::array
         }
         return toRgb8(rgb[0], rgb[1], rgb[2]);
     }
-    if (m_data.hasUVs) {
-        if (const QImage* image = texture(mesh.texture_index(face))) {
+    if (d->m_data.hasUVs) {
+        if (const QImage* image = d->texture(mesh.texture_index(face))) {
             OpenMesh::Vec2f uv(0, 0);
             int i = 0;
             for (auto h : mesh.fh_range(face))
                 uv += weights[i++] * mesh.texcoord2D(h);
-            return sampleTexture(*image, uv);
+            return d->sampleTexture(*image, uv);
         }
     }
     return grey();
 }
 
-} // namespace Mavix::Graphics
+} // namespace Mavix::IO

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-namespace Mavix::IO::Package {
+namespace Mavix::IO {
 
 // One member of a zip archive as the reader located it.
 struct ZipEntry {
@@ -16,4 +16,4 @@ struct ZipEntry {
     bool truncated = false;        // found by scanning, cut short by the end of the file
 };
 
-} // namespace Mavix::IO::Package
+} // namespace Mavix::IO

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "package/ZipEntry.h"
+#include <mvx_mesh_io_export.h>
+
+#include <Mavix/IO/ZipEntry.h>
 
 #include <QByteArray>
 
@@ -10,7 +12,9 @@
 #include <string>
 #include <vector>
 
-namespace Mavix::IO::Package {
+class QIODevice;
+
+namespace Mavix::IO {
 
 class ZipReaderPrivate;
 
@@ -18,7 +22,7 @@ class ZipReaderPrivate;
 // through the central directory or, for salvage, by scanning local headers.
 // Stored entries are read with one positioned read straight into the caller's
 // memory; deflated ones are inflated with a bound on their declared size.
-class ZipReader {
+class MVX_MESH_IO_EXPORT ZipReader {
 public:
     enum class EIndex { eCentralDirectory, eLocalHeaders };
 
@@ -30,6 +34,8 @@ public:
     // False when the file cannot be opened or (central directory) the directory
     // is unreadable or lists data beyond the end of the file.
     bool open(const std::wstring& path, EIndex index = EIndex::eCentralDirectory);
+    // The same through the central directory, saying why it failed.
+    bool open(const std::wstring& path, std::string& error);
     uint64_t fileSize() const;
     const std::vector<ZipEntry>& entries() const;
     const ZipEntry* find(const std::string& name) const;
@@ -38,9 +44,13 @@ public:
     bool read(const ZipEntry& entry, void* dst) const;
     // Bytes [offset, offset + bytes) of a stored entry.
     bool readStoredRange(const ZipEntry& entry, uint64_t offset, void* dst, uint64_t bytes) const;
-    // The whole entry, when it is at most `limit` bytes.
+    // The whole entry, when it is at most `limit` bytes and matches its CRC.
     std::optional<QByteArray> readBytes(const ZipEntry& entry, uint64_t limit) const;
     std::optional<QByteArray> readBytes(const std::string& name, uint64_t limit) const;
+    // The same, saying why it failed (missing, too large or damaged).
+    bool readEntry(const std::string& name, QByteArray& out, uint64_t limit, std::string& error) const;
+    // Streams the uncompressed entry into target and checks its CRC.
+    bool copyEntry(const std::string& name, QIODevice& target, std::string& error) const;
     // The entry's bytes as they are in the file (still compressed), for raw copies.
     std::optional<QByteArray> readCompressed(const ZipEntry& entry, uint64_t limit) const;
     // Bytes [offset, offset + bytes) of the entry as they are in the file.
@@ -50,4 +60,4 @@ private:
     std::unique_ptr<ZipReaderPrivate> d;
 };
 
-} // namespace Mavix::IO::Package
+} // namespace Mavix::IO

@@ -1,10 +1,10 @@
-#include "package/ZipDeviceIo.h"
+#include "zip/ZipDeviceIo.h"
 
 #include <QIODevice>
 
 #include <limits>
 
-namespace Mavix::IO::Package {
+namespace Mavix::IO {
 namespace {
 
 voidpf ZCALLBACK OpenDevice(voidpf opaque, const void* /*filename*/, int /*mode*/)
@@ -70,4 +70,4 @@ zlib_filefunc64_def ZipDeviceFileFunctions(QIODevice* device)
     return functions;
 }
 
-} // namespace Mavix::IO::Package
+} // namespace Mavix::IO
