@@ -7,7 +7,7 @@ PACKAGES=(
   # toolchain
   build-essential cmake ninja-build ccache pkg-config
   # Qt 5.15
-  qtbase5-dev qtbase5-dev-tools libqt5svg5-dev libqt5opengl5-dev
+  qtbase5-dev qtbase5-dev-tools libqt5svg5-dev libqt5opengl5-dev libqt5webkit5-dev
   # logging
   libspdlog-dev libfmt-dev
   # maths
