@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QMap>
+#include <QPointer>
+#include <QWidget>
+
+namespace Kvl {
+namespace UiBase {
+
+class FloatingWidgetPrivate
+{
+public:
+    virtual ~FloatingWidgetPrivate() = default;
+
+    // Hosted widget -> the parent it had before. Guarded, so that a previous
+    // parent deleted meanwhile gives the widget back as a top-level widget
+    // instead of reparenting it to freed memory.
+    QMap<QWidget*, QPointer<QWidget>> hostedWidgets;
+    QPointer<QWidget> mainWindow;
+    int leftMargin = 0;
+    int topMargin = 0;
+    int rightMargin = 0;
+    int bottomMargin = 0;
+    bool mainWindowFilterInstalled = false;
+    bool parentFilterInstalled = false;
+};
+
+} // namespace UiBase
+} // namespace Kvl
