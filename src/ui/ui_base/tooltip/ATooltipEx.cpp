@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QStackedWidget>
 
 #include <algorithm>
 #include <climits>
@@ -261,6 +262,27 @@ void ATooltipEx::keyReleaseEvent(QKeyEvent* event)
         return;
     }
     QFrame::keyReleaseEvent(event);
+}
+
+void ATooltipEx::ShowCurrentAdvancedPage(QWidget* container, const QLayout* containerLayout)
+{
+    QStackedWidget* stack = AdvancedWidgets();
+    QWidget* page = stack ? stack->currentWidget() : nullptr;
+    if (!page || !container || !containerLayout)
+        return;
+    stack->setFixedSize(page->size());
+    page->show();
+    const QMargins m = containerLayout->contentsMargins();
+    container->resize(page->width() + m.left() + m.right(), page->height() + m.top() + m.bottom());
+}
+
+int ATooltipEx::HorizontalMargins(const QLayout* outer, const QLayout* inner)
+{
+    if (!outer || !inner)
+        return 0;
+    const QMargins o = outer->contentsMargins();
+    const QMargins i = inner->contentsMargins();
+    return o.left() + o.right() + i.left() + i.right();
 }
 
 } // namespace Kvl::UiBase

@@ -3,6 +3,7 @@
 #include "kvl_ui_base_export.h"
 
 #include <QFrame>
+#include <QLayout>
 #include <QMetaType>
 #include <QSize>
 
@@ -81,6 +82,11 @@ protected:
     // Max width when it is fixed or the advanced part shows, else the normal width.
     void SetWidth();
     void Initialize();
+    // Shows the current page of the advanced part and fits its container
+    // (with the container layout's margins) around it.
+    void ShowCurrentAdvancedPage(QWidget* container, const QLayout* containerLayout);
+    // Horizontal margins around the advanced part: the form's and the container's.
+    static int HorizontalMargins(const QLayout* outer, const QLayout* inner);
 
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;

@@ -147,24 +147,13 @@ void InfoDialog::OnAdvancedWidgetVisibilityChange(bool visible)
     d->container->setVisible(visible);
     if (!visible)
         return;
-    QStackedWidget* stack = AdvancedWidgets();
-    QWidget* page = stack ? stack->currentWidget() : nullptr;
-    if (!page)
-        return;
-    stack->setFixedSize(page->size());
-    page->show();
-    const QMargins m = d->containerLayout->contentsMargins();
-    d->container->resize(page->width() + m.left() + m.right(), page->height() + m.top() + m.bottom());
+    ShowCurrentAdvancedPage(d->container, d->containerLayout);
 }
 
 int InfoDialog::GetAdvancedWidgetMargins() const
 {
     const InfoDialogPrivate* d = d_func();
-    if (!d->gridLayout || !d->containerLayout)
-        return 0;
-    const QMargins outer = d->gridLayout->contentsMargins();
-    const QMargins inner = d->containerLayout->contentsMargins();
-    return outer.left() + outer.right() + inner.left() + inner.right();
+    return HorizontalMargins(d->gridLayout, d->containerLayout);
 }
 
 void InfoDialog::AddWidgetToLayout(QWidget* widget)

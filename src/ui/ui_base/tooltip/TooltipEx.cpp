@@ -182,24 +182,13 @@ void TooltipEx::OnAdvancedWidgetVisibilityChange(bool visible)
     // A height fixed while collapsed would clip the expanded pages.
     setMinimumHeight(0);
     setMaximumHeight(QWIDGETSIZE_MAX);
-    QStackedWidget* stack = AdvancedWidgets();
-    QWidget* page = stack ? stack->currentWidget() : nullptr;
-    if (!page)
-        return;
-    stack->setFixedSize(page->size());
-    page->show();
-    const QMargins m = d->containerLayout->contentsMargins();
-    d->container->resize(page->width() + m.left() + m.right(), page->height() + m.top() + m.bottom());
+    ShowCurrentAdvancedPage(d->container, d->containerLayout);
 }
 
 int TooltipEx::GetAdvancedWidgetMargins() const
 {
     const TooltipExPrivate* d = d_func();
-    if (!d->gridLayout || !d->containerLayout)
-        return 0;
-    const QMargins outer = d->gridLayout->contentsMargins();
-    const QMargins inner = d->containerLayout->contentsMargins();
-    return outer.left() + outer.right() + inner.left() + inner.right();
+    return HorizontalMargins(d->gridLayout, d->containerLayout);
 }
 
 void TooltipEx::AddWidgetToLayout(QWidget* widget)
