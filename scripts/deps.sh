@@ -16,6 +16,8 @@ PACKAGES=(
   libxerces-c-dev
   # meshes: in-memory store and interchange formats
   libopenmesh-dev libassimp-dev
+  # surface reconstruction of scan projects without a mesh
+  libcgal-dev
   # zip archives
   zlib1g-dev libminizip-dev
   # video encoding

@@ -1,0 +1,7 @@
+#include "IVCApp.h"
+
+namespace Kvl::UiBase {
+
+IVCApp::~IVCApp() = default;
+
+} // namespace Kvl::UiBase

@@ -1,0 +1,7 @@
+#include "VCCommandApp.h"
+
+namespace Kvl::UiBase {
+
+VCCommandApp::~VCCommandApp() = default;
+
+} // namespace Kvl::UiBase

@@ -1,0 +1,174 @@
+// Pictures of the framework's windows as a user sees them, on a real display.
+#include <ui_base/dialog/NotificationBar.h>
+#include <ui_base/dialog/TaskDialog.h>
+#include <ui_base/flyout/FlyoutBase.h>
+#include <ui_base/window/ArrowedWindow.h>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace Kvl::UiBase {
+namespace {
+
+void Pump(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+}
+
+// Grabs the widget, keeps the picture as an artefact and hands it back.
+QImage Shoot(QWidget& widget, const QString& name)
+{
+    Pump(50);
+    QImage image = widget.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    QDir().mkpath(QStringLiteral(KVL_ARTIFACT_DIR));
+    EXPECT_TRUE(image.save(QStringLiteral(KVL_ARTIFACT_DIR "/") + name + QStringLiteral(".png")));
+    return image;
+}
+
+// Share of pixels in a rectangle whose colour is within a tolerance of the given one.
+double ShareOfColour(const QImage& image, const QRect& area, const QColor& colour, int tolerance = 12)
+{
+    int matching = 0;
+    int total = 0;
+    const QRect clipped = area.intersected(image.rect());
+    for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
+        for (int x = clipped.left(); x <= clipped.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            ++total;
+            if (std::abs(c.red() - colour.red()) <= tolerance
+                && std::abs(c.green() - colour.green()) <= tolerance
+                && std::abs(c.blue() - colour.blue()) <= tolerance) {
+                ++matching;
+            }
+        }
+    }
+    return total == 0 ? 0.0 : double(matching) / total;
+}
+
+TEST(Screens, RunsOnARealDisplay)
+{
+    EXPECT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+}
+
+TEST(Screens, FlyoutInAnArrowedWindowPointsLeft)
+{
+    auto* panel = new QWidget;
+    auto* layout = new QVBoxLayout(panel);
+    layout->addWidget(new QLabel(QStringLiteral("Smoothing strength")));
+    layout->addWidget(new QPushButton(QStringLiteral("Preview")));
+    FlyoutBase* flyout = FlyoutBase::Create(QStringLiteral("Smooth"), panel, nullptr, true, true,
+                                            true, true);
+    ASSERT_NE(flyout, nullptr);
+
+    ArrowedWindow window;
+    window.AttachWidget(flyout);
+    ArrowedWindow::SArrowParam arrow;
+    arrow.position = ArrowedWindow::eArrowPositionLeft;
+    arrow.length = 12;
+    window.SetArrow(arrow);
+    window.EnableShadow(false);
+    window.move(200, 200);
+    window.show();
+    Pump(100);
+
+    const QImage image = Shoot(window, QStringLiteral("flyout_arrowed"));
+    ASSERT_EQ(image.size(), window.size() * window.devicePixelRatioF());
+    // The body sits right of the arrow: the flyout starts past the arrow's length.
+    EXPECT_GE(flyout->geometry().left(), arrow.length);
+    EXPECT_GT(flyout->width(), 0);
+    // The arrow's tip lies on the left edge, level with the body's middle.
+    const QPoint tip = window.GetArrowPoint();
+    EXPECT_LT(tip.x(), flyout->geometry().left());
+    EXPECT_NEAR(tip.y(), window.height() / 2, window.height() / 4);
+    // The body is painted in the outline's fill colour.
+    const QRect body = window.GetBounds();
+    const QRect probe(body.left() + 2, body.center().y() - 2, 3, 5);
+    EXPECT_GT(ShareOfColour(image, probe, window.GetOutlineFillColor(), 40), 0.5);
+}
+
+TEST(Screens, NotificationBarShowsItsTextOnItsBackColour)
+{
+    QWidget view;
+    view.resize(800, 500);
+    QPalette dark = view.palette();
+    dark.setColor(QPalette::Window, QColor(40, 40, 40));
+    view.setPalette(dark);
+    view.setAutoFillBackground(true);
+    view.show();
+    NotificationBar bar(&view);
+    bar.ShowSimpleText(QStringLiteral("Smoothing the mesh"), ENotificationFadeOption_NoFade, 10000,
+                       true);
+    Pump(400);
+    ASSERT_TRUE(bar.isVisible());
+
+    const QImage image = Shoot(bar, QStringLiteral("notification_bar"));
+    ASSERT_FALSE(image.isNull());
+    // It lies inside its view, in the lower half, horizontally centred.
+    EXPECT_TRUE(view.rect().contains(bar.geometry()));
+    EXPECT_GT(bar.geometry().center().y(), view.height() / 2);
+    EXPECT_NEAR(bar.geometry().center().x(), view.width() / 2, 2);
+    // Most of it is its back colour; the text takes the rest.
+    const QColor back = bar.BackColor();
+    const double share = ShareOfColour(image, image.rect(), back, 30);
+    EXPECT_GT(share, 0.4);
+    EXPECT_LT(share, 1.0);
+}
+
+TEST(Screens, TaskDialogLaysOutItsButtonsAlongTheBottom)
+{
+    TaskDialog dialog(nullptr, QStringLiteral("Save changes"),
+                      QStringLiteral("The mesh has unsaved changes."),
+                      UiToolkit::EDialogButtons_CancelNoYes, UiToolkit::EDialogIcon_Question);
+    dialog.setModal(false);
+    dialog.show();
+    Pump(200);
+
+    const QImage image = Shoot(dialog, QStringLiteral("task_dialog"));
+    ASSERT_EQ(image.size(), dialog.size() * dialog.devicePixelRatioF());
+    EXPECT_GE(dialog.width(), 295);
+
+    QList<QPushButton*> shown;
+    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        if (button->isVisible()) {
+            shown.append(button);
+        }
+    }
+    ASSERT_EQ(shown.size(), 3);
+    std::sort(shown.begin(), shown.end(),
+              [](QPushButton* a, QPushButton* b) { return a->mapTo(a->window(), QPoint()).x()
+                                                        < b->mapTo(b->window(), QPoint()).x(); });
+    // One row in the lower part of the dialog, inside it, not overlapping.
+    const int row = shown.first()->mapTo(&dialog, QPoint()).y();
+    for (int i = 0; i < shown.size(); ++i) {
+        const QRect r(shown[i]->mapTo(&dialog, QPoint()), shown[i]->size());
+        EXPECT_EQ(r.top(), row);
+        EXPECT_TRUE(dialog.rect().contains(r));
+        EXPECT_GT(r.center().y(), dialog.height() / 2);
+        if (i > 0) {
+            const QRect left(shown[i - 1]->mapTo(&dialog, QPoint()), shown[i - 1]->size());
+            EXPECT_LE(left.right(), r.left());
+        }
+    }
+    // The affirmative button is rightmost.
+    EXPECT_EQ(shown.last()->text(), QStringLiteral("Yes"));
+    // The dialog is not one flat colour: title, text and buttons are drawn.
+    const QColor corner = image.pixelColor(image.width() / 2, image.height() / 2);
+    EXPECT_LT(ShareOfColour(image, image.rect(), corner, 4), 0.98);
+}
+
+} // namespace
+} // namespace Kvl::UiBase
