@@ -2,6 +2,10 @@
 #include <ui_base/dialog/NotificationBar.h>
 #include <ui_base/dialog/TaskDialog.h>
 #include <ui_base/flyout/FlyoutBase.h>
+#include <ui_base/button/ToolButton.h>
+#include <ui_base/command/CommandBase.h>
+#include <ui_base/command/CommandGroup.h>
+#include <ui_base/toolbar/ToolBar.h>
 #include <ui_base/window/ArrowedWindow.h>
 
 #include <gtest/gtest.h>
@@ -11,11 +15,15 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPalette>
+#include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace Kvl::UiBase {
 namespace {
@@ -58,6 +66,25 @@ double ShareOfColour(const QImage& image, const QRect& area, const QColor& colou
     }
     return total == 0 ? 0.0 : double(matching) / total;
 }
+
+// A command that only shows: its icon is a plain colour square.
+class SwatchCommand : public CommandBase
+{
+public:
+    SwatchCommand(QString id, QString panel, QColor colour) : id_(std::move(id))
+    {
+        setBaseGroupName(std::move(panel));
+        QPixmap swatch(32, 32);
+        swatch.fill(colour);
+        setIcon(QIcon(swatch));
+        setText(id_);
+    }
+    QString commandId() const override { return id_; }
+    bool onExecuteAsync(bool) override { return true; }
+
+private:
+    QString id_;
+};
 
 TEST(Screens, RunsOnARealDisplay)
 {
@@ -168,6 +195,59 @@ TEST(Screens, TaskDialogLaysOutItsButtonsAlongTheBottom)
     // The dialog is not one flat colour: title, text and buttons are drawn.
     const QColor corner = image.pixelColor(image.width() / 2, image.height() / 2);
     EXPECT_LT(ShareOfColour(image, image.rect(), corner, 4), 0.98);
+}
+
+TEST(Screens, ToolbarShowsItsCommandsInRankOrderInTheirPanels)
+{
+    QWidget view;
+    view.resize(800, 400);
+    view.show();
+    auto* toolbar = new ToolBar(&view, Qt::TopToolBarArea);
+    std::shared_ptr<CommandGroup> group(new CommandGroup(QString(), QStringLiteral("main"),
+                                                         QStringLiteral("main")));
+    group->setToolbar(toolbar);
+    // Added out of rank order, in two panels.
+    const QColor red(220, 40, 40), green(40, 180, 60), blue(40, 80, 220);
+    group->addCommand(new SwatchCommand(QStringLiteral("measure"), QStringLiteral("inspect"), blue), 3);
+    group->addCommand(new SwatchCommand(QStringLiteral("open"), QStringLiteral("file"), red), 1);
+    group->addCommand(new SwatchCommand(QStringLiteral("save"), QStringLiteral("file"), green), 2);
+    toolbar->AddCommandGroup(group.get());
+    toolbar->show();
+    Pump(200);
+
+    const QImage image = Shoot(*toolbar, QStringLiteral("toolbar"));
+    ASSERT_EQ(image.size(), toolbar->size() * toolbar->devicePixelRatioF());
+    EXPECT_EQ(toolbar->GetGroupNames().size(), 2);
+
+    QList<ToolButton*> buttons = toolbar->GetButtons();
+    ASSERT_EQ(buttons.size(), 3);
+    std::sort(buttons.begin(), buttons.end(), [&](ToolButton* a, ToolButton* b) {
+        return a->mapTo(toolbar, QPoint()).x() < b->mapTo(toolbar, QPoint()).x();
+    });
+    const QStringList order{buttons[0]->defaultAction()->text(), buttons[1]->defaultAction()->text(),
+                            buttons[2]->defaultAction()->text()};
+    EXPECT_EQ(order, (QStringList{QStringLiteral("open"), QStringLiteral("save"),
+                                  QStringLiteral("measure")}));
+    const QList<QColor> colours{red, green, blue};
+    QRect previous;
+    for (int i = 0; i < buttons.size(); ++i) {
+        const QRect r(buttons[i]->mapTo(toolbar, QPoint()), buttons[i]->size());
+        EXPECT_TRUE(toolbar->rect().contains(r));
+        EXPECT_EQ(r.top(), buttons[0]->mapTo(toolbar, QPoint()).y());
+        if (i > 0) {
+            EXPECT_LE(previous.right(), r.left());
+        }
+        previous = r;
+        // Each button shows its own icon in its middle.
+        const QRect middle(r.center() - QPoint(3, 3), QSize(7, 7));
+        EXPECT_GT(ShareOfColour(image, middle, colours[i], 30), 0.8) << i;
+    }
+    // The panels stand apart: the gap between them is wider than inside a panel.
+    const int inside = buttons[1]->mapTo(toolbar, QPoint()).x()
+                       - (buttons[0]->mapTo(toolbar, QPoint()).x() + buttons[0]->width());
+    const int between = buttons[2]->mapTo(toolbar, QPoint()).x()
+                        - (buttons[1]->mapTo(toolbar, QPoint()).x() + buttons[1]->width());
+    EXPECT_GT(between, inside);
 }
 
 } // namespace

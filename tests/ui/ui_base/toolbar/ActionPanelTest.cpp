@@ -4,6 +4,7 @@
 #include <ui_base/command/CommandBase.h>
 #include <ui_base/command/CommandGroup.h>
 #include <ui_base/command/FlyoutCommand.h>
+#include <ui_base/panel/FloatingWidget.h>
 #include <ui_base/toolbar/ActionPanel.h>
 
 #include <common_res/Styles.h>
@@ -199,6 +200,50 @@ TEST_F(ActionPanelTest, ChoosingTheFlyoutInTheGridOpensItBesideTheGroupButton)
     const QRect windowRect(window->mapToGlobal(QPoint(0, 0)), window->size());
     const QRect buttonRect(groupButton->mapToGlobal(QPoint(0, 0)), groupButton->size());
     EXPECT_GT(windowRect.left(), buttonRect.right());
+}
+
+// In a view the panel floats over the scene in a floating panel; the flyout's
+// window then lives in that panel, not in the grid that extend mode hides.
+TEST(ActionPanelInAFloatingPanel, TheFlyoutChosenInTheGridIsVisible)
+{
+    QWidget view;
+    view.resize(900, 700);
+    auto* floating = new FloatingWidget(&view);
+    auto* panel = new ActionPanel(floating);
+    floating->addWidget(panel);
+    std::shared_ptr<CommandGroup> top = MakePanelGroup(QStringLiteral("top"));
+    top->setToolbar(panel);
+    auto* nested =
+        static_cast<CommandGroup*>(top->addCommand(MakePanelGroup(QStringLiteral("shape")), 2));
+    auto* flyout = new QWidget;
+    flyout->resize(120, 80);
+    nested->addCommand(new PanelFlyoutCommand(QStringLiteral("fly"), flyout), 1);
+    nested->addCommand(new PanelCommand(QStringLiteral("inner")), 2);
+    panel->AddCommandGroup(top.get());
+    view.show();
+    floating->show();
+    floating->updateGeometry();
+    SettleEvents();
+
+    auto* groupButton = qobject_cast<ToolButtonWithButtonMenu*>(nested->toolButton());
+    ASSERT_NE(groupButton, nullptr);
+    groupButton->ShowMenu();
+    SettleEvents();
+    auto* flyoutButton =
+        qobject_cast<ToolButtonWithWidgetMenu*>(nested->toolbar()->GetButtons().value(0));
+    ASSERT_NE(flyoutButton, nullptr);
+    QTest::mouseClick(flyoutButton, Qt::LeftButton);
+    SettleEvents();
+
+    ASSERT_TRUE(groupButton->IsInExtendMode());
+    EXPECT_FALSE(nested->toolbar()->isVisible());
+    ArrowedWindow* window = flyoutButton->GetArrowedWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->parentWidget(), floating);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(flyout->isVisible());
+    panel->hide();
+    delete floating;
 }
 
 TEST_F(ActionPanelTest, BusyFlyoutDisablesOnlyThePanelsOwnButtons)

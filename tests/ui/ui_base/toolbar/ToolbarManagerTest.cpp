@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -295,6 +296,10 @@ TEST_P(ToolbarManagerRowTest, VisibleToolbarsLineUpPastTheSeparatorAndHiddenOnes
     QWidget* separator = manager->separator();
     ASSERT_FALSE(separator->isHidden());
     EXPECT_EQ(Gap(main, separator, horizontal), ProbedManager::MAIN_SPACING);
+    // The separator picture of the row's direction: a thin line across it.
+    auto* label = qobject_cast<QLabel*>(separator);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->pixmap(Qt::ReturnByValue).size(), horizontal ? QSize(2, 32) : QSize(32, 2));
     EXPECT_EQ(manager->panelPosition(), separator->pos());
     if (horizontal) {
         EXPECT_EQ(separator->y(), main->y());
