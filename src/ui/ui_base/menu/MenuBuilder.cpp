@@ -511,14 +511,19 @@ QMenu* MenuBuilder::AddActionForSubMenu(QMenu* menu, const QString& title, QActi
     return sub;
 }
 
+QMenu* MenuBuilder::DropDownMenuOf(const QString& name) const
+{
+    const QSharedPointer<QToolButton> button = GetMenuBarItem(name);
+    if (button.isNull() || !d->menuManager)
+        return nullptr;
+    return d->menuManager->GetMenu(button.data());
+}
+
 bool MenuBuilder::AddSubMenu(const QString& name, const QString& title,
                              const QVector<QAction*>& actions, QAction* insertBefore,
                              bool separator)
 {
-    QSharedPointer<QToolButton> button = GetMenuBarItem(name);
-    if (button.isNull() || !d->menuManager)
-        return false;
-    QMenu* menu = d->menuManager->GetMenu(button.data());
+    QMenu* menu = DropDownMenuOf(name);
     if (!menu)
         return false;
     const bool wasStarted = d->menuManager->IsStarted();
@@ -543,10 +548,7 @@ bool MenuBuilder::AddSubMenu(const QString& name, const QString& title,
 bool MenuBuilder::AddSubMenu(const QString& name, const QString& title,
                              QList<AppMenuItemSpecifier>& items)
 {
-    QSharedPointer<QToolButton> button = GetMenuBarItem(name);
-    if (button.isNull() || !d->menuManager)
-        return false;
-    QMenu* menu = d->menuManager->GetMenu(button.data());
+    QMenu* menu = DropDownMenuOf(name);
     if (!menu)
         return false;
     QMenu* sub = menu->addMenu(title);

@@ -168,6 +168,8 @@ private:
     void AddButtonMenuLinkage(const QString& name, QMenu* menu);
     void Relink(bool link);
     QMenu* MirrorMenu(const QString& name) const;
+    // The drop-down menu linked to the named item; null when there is none.
+    QMenu* DropDownMenuOf(const QString& name) const;
     static bool GoesToMirror(QAction::MenuRole role);
 
     MenuBuilderPrivate* d;

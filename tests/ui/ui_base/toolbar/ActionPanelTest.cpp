@@ -1,3 +1,5 @@
+#include "ToolBarTestSupport.h"
+
 #include <ui_base/button/ToolButton.h>
 #include <ui_base/button/ToolButtonWithButtonMenu.h>
 #include <ui_base/button/ToolButtonWithWidgetMenu.h>
@@ -25,51 +27,17 @@
 namespace Kvl::UiBase {
 namespace {
 
-class PanelCommand : public CommandBase
-{
-public:
-    explicit PanelCommand(QString id, QString baseGroup = QStringLiteral("tools"))
-        : id_(std::move(id))
-    {
-        setBaseGroupName(baseGroup);
-        setText(id_);
-    }
-    QString commandId() const override { return id_; }
-    bool onExecuteAsync(bool) override { return true; }
+using Testing::MakeGroup;
+using Testing::Settle;
+using Testing::TestCommand;
+using Testing::TestFlyoutCommand;
 
-private:
-    QString id_;
-};
-
-class PanelFlyoutCommand : public FlyoutCommand
-{
-public:
-    PanelFlyoutCommand(QString id, QWidget* flyout)
-        : FlyoutCommand(flyout), id_(std::move(id))
-    {
-        setBaseGroupName(QStringLiteral("tools"));
-        setText(id_);
-    }
-    QString commandId() const override { return id_; }
-    bool onExecuteAsync(bool) override { return true; }
-
-private:
-    QString id_;
-};
+// The panel's commands all go to one panel of the strip.
+const QString kTools = QStringLiteral("tools");
 
 std::shared_ptr<CommandGroup> MakePanelGroup(const QString& name)
 {
-    std::shared_ptr<CommandGroup> group(new CommandGroup(QString(), name, name));
-    group->setBaseGroupName(QStringLiteral("tools"));
-    return group;
-}
-
-void SettleEvents()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    return MakeGroup(name, kTools);
 }
 
 class PanelHarness
@@ -90,8 +58,8 @@ protected:
             static_cast<CommandGroup*>(top->addCommand(MakePanelGroup(QStringLiteral("shape")), 2));
         flyout = new QWidget(&host);
         flyout->resize(120, 80);
-        nested->addCommand(new PanelFlyoutCommand(QStringLiteral("fly"), flyout), 1);
-        nested->addCommand(new PanelCommand(QStringLiteral("inner")), 2);
+        nested->addCommand(new TestFlyoutCommand(QStringLiteral("fly"), flyout, kTools), 1);
+        nested->addCommand(new TestCommand(QStringLiteral("inner"), kTools), 2);
         return nested;
     }
 
@@ -177,18 +145,18 @@ TEST_F(ActionPanelTest, ChoosingTheFlyoutInTheGridOpensItBesideTheGroupButton)
     CommandGroup* nested = AddFlyoutGroup();
     panel->AddCommandGroup(top.get());
     host.show();
-    SettleEvents();
+    Settle();
 
     auto* groupButton = qobject_cast<ToolButtonWithButtonMenu*>(nested->toolButton());
     ASSERT_NE(groupButton, nullptr);
     groupButton->ShowMenu();
-    SettleEvents();
+    Settle();
     auto* flyoutButton =
         qobject_cast<ToolButtonWithWidgetMenu*>(nested->toolbar()->GetButtons().value(0));
     ASSERT_NE(flyoutButton, nullptr);
 
     QTest::mouseClick(flyoutButton, Qt::LeftButton);
-    SettleEvents();
+    Settle();
 
     EXPECT_TRUE(groupButton->IsInExtendMode());
     EXPECT_EQ(groupButton->ExtendedButton(), flyoutButton);
@@ -217,23 +185,23 @@ TEST(ActionPanelInAFloatingPanel, TheFlyoutChosenInTheGridIsVisible)
         static_cast<CommandGroup*>(top->addCommand(MakePanelGroup(QStringLiteral("shape")), 2));
     auto* flyout = new QWidget;
     flyout->resize(120, 80);
-    nested->addCommand(new PanelFlyoutCommand(QStringLiteral("fly"), flyout), 1);
-    nested->addCommand(new PanelCommand(QStringLiteral("inner")), 2);
+    nested->addCommand(new TestFlyoutCommand(QStringLiteral("fly"), flyout, kTools), 1);
+    nested->addCommand(new TestCommand(QStringLiteral("inner"), kTools), 2);
     panel->AddCommandGroup(top.get());
     view.show();
     floating->show();
     floating->updateGeometry();
-    SettleEvents();
+    Settle();
 
     auto* groupButton = qobject_cast<ToolButtonWithButtonMenu*>(nested->toolButton());
     ASSERT_NE(groupButton, nullptr);
     groupButton->ShowMenu();
-    SettleEvents();
+    Settle();
     auto* flyoutButton =
         qobject_cast<ToolButtonWithWidgetMenu*>(nested->toolbar()->GetButtons().value(0));
     ASSERT_NE(flyoutButton, nullptr);
     QTest::mouseClick(flyoutButton, Qt::LeftButton);
-    SettleEvents();
+    Settle();
 
     ASSERT_TRUE(groupButton->IsInExtendMode());
     EXPECT_FALSE(nested->toolbar()->isVisible());
@@ -248,7 +216,7 @@ TEST(ActionPanelInAFloatingPanel, TheFlyoutChosenInTheGridIsVisible)
 
 TEST_F(ActionPanelTest, BusyFlyoutDisablesOnlyThePanelsOwnButtons)
 {
-    top->addCommand(new PanelCommand(QStringLiteral("a")), 1);
+    top->addCommand(new TestCommand(QStringLiteral("a"), kTools), 1);
     CommandGroup* nested = AddFlyoutGroup();
     panel->AddCommandGroup(top.get());
     const QList<ToolButton*> own = panel->GetButtons();
@@ -272,25 +240,25 @@ TEST_F(ActionPanelTest, AfterPreparingASecondClickClosesAnOpenFlyout)
 {
     auto* directFlyout = new QWidget(&host);
     directFlyout->resize(100, 60);
-    top->addCommand(new PanelFlyoutCommand(QStringLiteral("direct"), directFlyout), 1);
+    top->addCommand(new TestFlyoutCommand(QStringLiteral("direct"), directFlyout, kTools), 1);
     panel->AddCommandGroup(top.get());
     host.show();
-    SettleEvents();
+    Settle();
     auto* button = qobject_cast<ToolButtonWithWidgetMenu*>(panel->GetButtons().value(0));
     ASSERT_NE(button, nullptr);
     button->SetNoHideMenuOnClick(true);
 
     button->ShowMenu();
-    SettleEvents();
+    Settle();
     ASSERT_TRUE(button->IsMenuShowing());
     button->click();
-    SettleEvents();
+    Settle();
     EXPECT_TRUE(button->IsMenuShowing());
 
     panel->PrepareActionPanel();
     EXPECT_FALSE(button->NoHideMenuOnClick());
     button->click();
-    SettleEvents();
+    Settle();
     EXPECT_FALSE(button->IsMenuShowing());
 }
 
