@@ -93,7 +93,8 @@ protected:
     {
         MenuButtonTest::SetUp();
         action = MakeAction(QStringLiteral("Slice"), kRed, kBlue, true);
-        content = new QWidget;
+        // The content's creator owns it; the host stands in for that here.
+        content = new QWidget(host.get());
         content->setFixedSize(120, 60);
         button = new ToolButtonWithWidgetMenu(action, toolbar, content, host.get());
         button->setGeometry(300, 300, 36, 36);

@@ -183,7 +183,7 @@ TEST(ActionPanelInAFloatingPanel, TheFlyoutChosenInTheGridIsVisible)
     top->setToolbar(panel);
     auto* nested =
         static_cast<CommandGroup*>(top->addCommand(MakePanelGroup(QStringLiteral("shape")), 2));
-    auto* flyout = new QWidget;
+    auto* flyout = new QWidget(&view);
     flyout->resize(120, 80);
     nested->addCommand(new TestFlyoutCommand(QStringLiteral("fly"), flyout, kTools), 1);
     nested->addCommand(new TestCommand(QStringLiteral("inner"), kTools), 2);
