@@ -43,10 +43,17 @@ std::shared_ptr<CommandGroup> MakePanelGroup(const QString& name)
 class PanelHarness
 {
 protected:
-    PanelHarness()
+    // In a view the panel floats over the scene in a floating panel.
+    explicit PanelHarness(bool inFloatingPanel = false)
     {
         host.resize(900, 700);
-        panel = new ActionPanel(&host);
+        if (inFloatingPanel) {
+            floatingPanel = new FloatingWidget(&host);
+            panel = new ActionPanel(floatingPanel);
+            floatingPanel->addWidget(panel);
+        } else {
+            panel = new ActionPanel(&host);
+        }
         top = MakePanelGroup(QStringLiteral("top"));
         top->setToolbar(panel);
     }
@@ -63,7 +70,25 @@ protected:
         return nested;
     }
 
+    // Opens the nested group's grid and clicks its flyout button.
+    ToolButtonWithWidgetMenu* ChooseFlyoutInGrid(CommandGroup* nested)
+    {
+        auto* groupButton = qobject_cast<ToolButtonWithButtonMenu*>(nested->toolButton());
+        if (groupButton == nullptr)
+            return nullptr;
+        groupButton->ShowMenu();
+        Settle();
+        auto* flyoutButton =
+            qobject_cast<ToolButtonWithWidgetMenu*>(nested->toolbar()->GetButtons().value(0));
+        if (flyoutButton == nullptr)
+            return nullptr;
+        QTest::mouseClick(flyoutButton, Qt::LeftButton);
+        Settle();
+        return flyoutButton;
+    }
+
     QWidget host;
+    FloatingWidget* floatingPanel = nullptr;
     ActionPanel* panel = nullptr;
     std::shared_ptr<CommandGroup> top;
     QWidget* flyout = nullptr;
@@ -147,17 +172,10 @@ TEST_F(ActionPanelTest, ChoosingTheFlyoutInTheGridOpensItBesideTheGroupButton)
     host.show();
     Settle();
 
-    auto* groupButton = qobject_cast<ToolButtonWithButtonMenu*>(nested->toolButton());
-    ASSERT_NE(groupButton, nullptr);
-    groupButton->ShowMenu();
-    Settle();
-    auto* flyoutButton =
-        qobject_cast<ToolButtonWithWidgetMenu*>(nested->toolbar()->GetButtons().value(0));
+    ToolButtonWithWidgetMenu* flyoutButton = ChooseFlyoutInGrid(nested);
     ASSERT_NE(flyoutButton, nullptr);
 
-    QTest::mouseClick(flyoutButton, Qt::LeftButton);
-    Settle();
-
+    auto* groupButton = qobject_cast<ToolButtonWithButtonMenu*>(nested->toolButton());
     EXPECT_TRUE(groupButton->IsInExtendMode());
     EXPECT_EQ(groupButton->ExtendedButton(), flyoutButton);
     // The flyout's window is asked to show, to the right of the group button.
@@ -170,48 +188,34 @@ TEST_F(ActionPanelTest, ChoosingTheFlyoutInTheGridOpensItBesideTheGroupButton)
     EXPECT_GT(windowRect.left(), buttonRect.right());
 }
 
-// In a view the panel floats over the scene in a floating panel; the flyout's
-// window then lives in that panel, not in the grid that extend mode hides.
-TEST(ActionPanelInAFloatingPanel, TheFlyoutChosenInTheGridIsVisible)
+class ActionPanelInAFloatingPanelTest : public ::testing::Test, public PanelHarness
 {
-    QWidget view;
-    view.resize(900, 700);
-    auto* floating = new FloatingWidget(&view);
-    auto* panel = new ActionPanel(floating);
-    floating->addWidget(panel);
-    std::shared_ptr<CommandGroup> top = MakePanelGroup(QStringLiteral("top"));
-    top->setToolbar(panel);
-    auto* nested =
-        static_cast<CommandGroup*>(top->addCommand(MakePanelGroup(QStringLiteral("shape")), 2));
-    auto* flyout = new QWidget(&view);
-    flyout->resize(120, 80);
-    nested->addCommand(new TestFlyoutCommand(QStringLiteral("fly"), flyout, kTools), 1);
-    nested->addCommand(new TestCommand(QStringLiteral("inner"), kTools), 2);
+protected:
+    ActionPanelInAFloatingPanelTest() : PanelHarness(true) {}
+};
+
+// The flyout's window lives in the floating panel, not in the grid that
+// extend mode hides.
+TEST_F(ActionPanelInAFloatingPanelTest, TheFlyoutChosenInTheGridIsVisible)
+{
+    CommandGroup* nested = AddFlyoutGroup();
     panel->AddCommandGroup(top.get());
-    view.show();
-    floating->show();
-    floating->updateGeometry();
+    host.show();
+    floatingPanel->show();
+    floatingPanel->updateGeometry();
     Settle();
+
+    ToolButtonWithWidgetMenu* flyoutButton = ChooseFlyoutInGrid(nested);
+    ASSERT_NE(flyoutButton, nullptr);
 
     auto* groupButton = qobject_cast<ToolButtonWithButtonMenu*>(nested->toolButton());
-    ASSERT_NE(groupButton, nullptr);
-    groupButton->ShowMenu();
-    Settle();
-    auto* flyoutButton =
-        qobject_cast<ToolButtonWithWidgetMenu*>(nested->toolbar()->GetButtons().value(0));
-    ASSERT_NE(flyoutButton, nullptr);
-    QTest::mouseClick(flyoutButton, Qt::LeftButton);
-    Settle();
-
     ASSERT_TRUE(groupButton->IsInExtendMode());
     EXPECT_FALSE(nested->toolbar()->isVisible());
     ArrowedWindow* window = flyoutButton->GetArrowedWindow();
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(window->parentWidget(), floating);
+    EXPECT_EQ(window->parentWidget(), floatingPanel);
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(flyout->isVisible());
-    panel->hide();
-    delete floating;
 }
 
 TEST_F(ActionPanelTest, BusyFlyoutDisablesOnlyThePanelsOwnButtons)
