@@ -7,12 +7,9 @@
 #include <ui_base/toolbar/ToolBar.h>
 #include <ui_base/toolbar/ToolbarManagerPrivate.h>
 
-#include <common_res/Styles.h>
-
 #include <QAction>
 #include <QEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPixmap>
 #include <QThread>
 #include <QTimer>
@@ -26,16 +23,6 @@ namespace {
 
 const char* const kHorizontalSeparatorImage = ":/resources/images/sys_hseparator.png";
 const char* const kVerticalSeparatorImage = ":/resources/images/sys_vseparator.png";
-
-// Stands in for a missing separator picture: a thin line across the row.
-QPixmap DrawnSeparator(bool horizontalRow)
-{
-    constexpr int kThickness = 2;
-    constexpr int kLength = 32;
-    QPixmap pixmap(horizontalRow ? QSize(kThickness, kLength) : QSize(kLength, kThickness));
-    pixmap.fill(Resource::Styles::Instance().ColorToolPaletteButtonSeparator());
-    return pixmap;
-}
 
 bool IsShown(const QWidget* widget)
 {
@@ -123,12 +110,8 @@ void ToolbarManager::addSeparator()
     const bool horizontal = isMainHorizontal();
     QLabel* label = new QLabel(d.mainToolBar->parentWidget());
     label->setFocusPolicy(Qt::NoFocus);
-    QPixmap picture(QString::fromLatin1(horizontal ? kHorizontalSeparatorImage
-                                                   : kVerticalSeparatorImage));
-    if (picture.isNull()) {
-        picture = DrawnSeparator(horizontal);
-        label->setScaledContents(true);
-    }
+    const QPixmap picture(QString::fromLatin1(horizontal ? kHorizontalSeparatorImage
+                                                         : kVerticalSeparatorImage));
     label->setPixmap(picture);
     if (horizontal)
         label->setFixedWidth(picture.width());
