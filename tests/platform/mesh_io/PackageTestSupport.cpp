@@ -240,7 +240,8 @@ bool WriteZip(const QString& path, const ZipContent& content)
     bool ok = true;
     for (const std::string& name : content.names) {
         const QByteArray& data = content.data.at(name);
-        const bool deflate = name == "manifest.json" || name == "manifest.xml" || name == "mesh.ply";
+        const bool deflate = name == "manifest.json" || name == "manifest.xml" || name == "mesh.ply"
+                             || content.deflated.count(name) > 0;
         zip_fileinfo info{};
         ok = ok && zipOpenNewFileInZip64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
                                          deflate ? Z_DEFLATED : 0, deflate ? Z_DEFAULT_COMPRESSION : 0, 0) == ZIP_OK;

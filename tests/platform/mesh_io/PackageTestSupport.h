@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,9 +39,10 @@ struct ZipContent {
     std::vector<std::string> names;
     std::map<std::string, QByteArray> data;
     std::map<std::string, uint64_t> dataOffset;   // first byte of each entry's data in the file
+    std::set<std::string> deflated;               // entries WriteZip deflates besides the manifests
 };
 bool ReadZip(const QString& path, ZipContent& out);
-// Writes the entries (manifest deflated, the rest stored) in the given order.
+// Writes the entries (manifests and `deflated` deflated, the rest stored) in the given order.
 bool WriteZip(const QString& path, const ZipContent& content);
 // Rewrites a package after `change` and brings the manifest's sizes and CRCs
 // in line, so that only the change itself is a fault.

@@ -38,7 +38,8 @@ public:
     {
         Salvaged result;
         const ZipEntry* entry = m_zip.find(name);
-        if (!entry || entry->size > kMaxSalvagedArrayBytes || entry->size > 64 * (m_zip.fileSize() + 1))
+        // Arrays are stored, so a genuine one is never larger than the file.
+        if (!entry || entry->method != 0 || entry->size > kMaxSalvagedArrayBytes || entry->size > m_zip.fileSize())
             return result;
         result.bytes.resize(entry->size);
         if (!m_zip.read(*entry, result.bytes.data()))

@@ -1,0 +1,77 @@
+#include "AllocationProbe.h"
+#include "PackageTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <functional>
+
+using namespace Mavix::IO;
+using namespace Mavix::IO::PackageTest;
+
+namespace {
+
+constexpr double kClaimedCount = 8 << 20;                 // 96 MB of positions or faces
+constexpr size_t kLargeAllocation = size_t(32) << 20;
+
+void SetMeshCount(ZipContent& content, const char* key, double count)
+{
+    QJsonObject manifest = QJsonDocument::fromJson(content.data["manifest.json"]).object();
+    QJsonObject mesh = manifest.value(QStringLiteral("mesh")).toObject();
+    mesh.insert(QLatin1String(key), count);
+    manifest.insert(QStringLiteral("mesh"), mesh);
+    content.data["manifest.json"] = QJsonDocument(manifest).toJson();
+}
+
+struct HostileArrayCase {
+    const char* name;
+    std::function<void(ZipContent&)> change;
+};
+
+void PrintTo(const HostileArrayCase& c, std::ostream* os) { *os << c.name; }
+
+// Zeros deflate about 1000:1, so each package stays near 100 KB while its
+// arrays and its manifest agree on a size of 96 MB.
+const HostileArrayCase kHostileArrays[] = {
+    {"DeflatedPositions",
+     [](ZipContent& content) {
+         content.data["mesh/positions.f32"] = QByteArray(int(kClaimedCount * 12), '\0');
+         content.deflated.insert("mesh/positions.f32");
+         SetMeshCount(content, "vertices", kClaimedCount);
+     }},
+    {"DeflatedFaces",
+     [](ZipContent& content) {
+         content.data["mesh/faces.u32"] = QByteArray(int(kClaimedCount * 12), '\0');
+         content.deflated.insert("mesh/faces.u32");
+         SetMeshCount(content, "faces", kClaimedCount);
+     }},
+    {"ManifestClaimsMoreVerticesThanStored",
+     [](ZipContent& content) { SetMeshCount(content, "vertices", kClaimedCount); }},
+};
+
+class PackageHostileArrays : public ::testing::TestWithParam<HostileArrayCase> {};
+
+TEST_P(PackageHostileArrays, AreRefusedBeforeAnythingLargeIsAllocated)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("hostile.qvm"));
+    ASSERT_EQ(GetMeshIOService()->writePackage(MakeGridModel(4, 0), W(path), {}), eMeshSaved);
+    ASSERT_TRUE(RewritePackage(path, GetParam().change));
+    ASSERT_LT(ReadFile(path).size(), 1 << 20);
+
+    AllocationProbe probe;
+    ModelData model;
+    EXPECT_EQ(GetMeshIOService()->readPackage(W(path), model, {}), eMeshLoadFailed);
+    EXPECT_EQ(model.mesh.n_vertices(), 0u);
+    EXPECT_TRUE(GetMeshIOService()->isQvmCorrupted(W(path)));
+    GetMeshIOService()->repairQvm(W(path));
+    EXPECT_LT(probe.largest(), kLargeAllocation);
+}
+
+INSTANTIATE_TEST_SUITE_P(Packages, PackageHostileArrays, ::testing::ValuesIn(kHostileArrays),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
