@@ -118,6 +118,7 @@ bool ZipReaderPrivate::indexCentralDirectory()
         entry.compressedSize = info.compressed_size;
         entry.crc = uint32_t(info.crc);
         entry.method = method;
+        entry.flags = uint16_t(info.flag);
         entry.dataOffset = unzGetCurrentFileZStreamPos64(zip);
         unzCloseCurrentFile(zip);
         if ((method != 0 && method != Z_DEFLATED) || !PlausibleSize(entry) || entry.dataOffset > fileSize
@@ -150,6 +151,7 @@ bool ZipReaderPrivate::parseLocalHeader(uint64_t offset, ZipEntry& entry) const
     entry = ZipEntry{};
     entry.name = std::move(name);
     entry.method = method;
+    entry.flags = flags;
     entry.crc = LoadU32(header + 14);
     entry.compressedSize = LoadU32(header + 18);
     entry.size = LoadU32(header + 22);
@@ -381,26 +383,40 @@ bool ZipReader::copyEntry(const std::string& name, QIODevice& target, std::strin
         error = d->failure("the archive has no entry " + name);
         return false;
     }
+    return copyEntry(*entry, target, std::numeric_limits<uint64_t>::max(), error);
+}
+
+bool ZipReader::copyEntry(const ZipEntry& entry, QIODevice& target, uint64_t limit, std::string& error) const
+{
     uLong crc = crc32_z(0L, nullptr, 0);
+    uint64_t copiedBytes = 0;
     bool written = true;
+    bool withinLimit = true;
     const InflateSink sink = [&](const unsigned char* data, uint64_t bytes) {
+        copiedBytes += bytes;
+        if (!(withinLimit = copiedBytes <= limit))
+            return false;
         crc = crc32_z(crc, data, size_t(bytes));
         written = target.write(reinterpret_cast<const char*>(data), qint64(bytes)) == qint64(bytes);
         return written;
     };
     bool copied = false;
-    if (entry->method == 0) {
-        copied = d->copyStored(*entry, sink);
+    if (entry.method == 0) {
+        copied = d->copyStored(entry, sink);
     } else {
-        std::vector<unsigned char> window(std::max<uint64_t>(std::min<uint64_t>(entry->size, kCopyChunkBytes), 1));
-        copied = d->inflateEntry(*entry, window.data(), window.size(), sink);
+        std::vector<unsigned char> window(std::max<uint64_t>(std::min<uint64_t>(entry.size, kCopyChunkBytes), 1));
+        copied = d->inflateEntry(entry, window.data(), window.size(), sink);
     }
-    if (!written) {
-        error = d->failure("cannot copy the entry " + name + ": " + target.errorString().toStdString());
+    if (!withinLimit) {
+        error = d->failure("the entry " + entry.name + " holds more than " + std::to_string(limit) + " bytes");
         return false;
     }
-    if (!copied || uint32_t(crc) != entry->crc) {
-        error = d->failure("the entry " + name + " is damaged");
+    if (!written) {
+        error = d->failure("cannot copy the entry " + entry.name + ": " + target.errorString().toStdString());
+        return false;
+    }
+    if (!copied || uint32_t(crc) != entry.crc) {
+        error = d->failure("the entry " + entry.name + " is damaged");
         return false;
     }
     return true;

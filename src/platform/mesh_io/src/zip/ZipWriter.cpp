@@ -4,6 +4,7 @@
 
 #include <Mavix/IO/ZipReader.h>
 
+#include <QDateTime>
 #include <QFileDevice>
 #include <QIODevice>
 #include <QSaveFile>
@@ -22,6 +23,7 @@ namespace {
 constexpr uint64_t kWritePieceBytes = uint64_t(1) << 30;
 constexpr uint64_t kCopyChunkBytes = uint64_t(16) << 20;
 constexpr uint64_t kZip64Threshold = 0xFFFFFFFFu;
+constexpr qint64 kReadChunkBytes = qint64(1) << 20;
 
 // A fixed time stamp: the same model always gives the same bytes.
 zip_fileinfo FixedFileInfo()
@@ -30,6 +32,25 @@ zip_fileinfo FixedFileInfo()
     info.tmz_date.tm_year = 1980;
     info.tmz_date.tm_mday = 1;
     return info;
+}
+
+zip_fileinfo FileInfoAt(const QDateTime& modified)
+{
+    zip_fileinfo info{};
+    const QDate date = modified.date();
+    const QTime time = modified.time();
+    info.tmz_date.tm_sec = uInt(time.second());
+    info.tmz_date.tm_min = uInt(time.minute());
+    info.tmz_date.tm_hour = uInt(time.hour());
+    info.tmz_date.tm_mday = uInt(date.day());
+    info.tmz_date.tm_mon = uInt(date.month() - 1);
+    info.tmz_date.tm_year = uInt(date.year());
+    return info;
+}
+
+bool IsAscii(const std::string& name)
+{
+    return std::all_of(name.cbegin(), name.cend(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 } // namespace
@@ -58,15 +79,16 @@ public:
         return false;
     }
 
-    bool beginEntry(const std::string& name, int method, int level, bool raw, bool zip64)
+    bool beginEntry(const std::string& name, int method, int level, bool raw, bool zip64,
+                    const zip_fileinfo& info = FixedFileInfo())
     {
         if (!zip || failed)
             return fail("cannot add the entry " + name);
         entry = name;
-        const zip_fileinfo info = FixedFileInfo();
+        const uLong flags = IsAscii(name) ? 0 : ZipEntry::kUtf8NameFlag;
         const int rc = zipOpenNewFileInZip4_64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, method,
                                                level, raw ? 1 : 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
-                                               nullptr, 0, 0, 0, zip64 ? 1 : 0);
+                                               nullptr, 0, 0, flags, zip64 ? 1 : 0);
         return rc == ZIP_OK || fail("cannot add the entry " + name);
     }
 
@@ -135,6 +157,24 @@ bool ZipWriter::addDeflated(const std::string& name, const QByteArray& data)
     if (!d->beginEntry(name, Z_DEFLATED, Z_DEFAULT_COMPRESSION, false, uint64_t(data.size()) >= kZip64Threshold))
         return false;
     d->writeData(data.constData(), uint64_t(data.size()));
+    return d->endEntry();
+}
+
+bool ZipWriter::addDeflated(const std::string& name, QIODevice& source, const QDateTime& modified)
+{
+    const bool zip64 = source.isSequential() || uint64_t(source.size()) >= kZip64Threshold;
+    if (!d->beginEntry(name, Z_DEFLATED, Z_DEFAULT_COMPRESSION, false, zip64, FileInfoAt(modified)))
+        return false;
+    QByteArray chunk(int(kReadChunkBytes), Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = source.read(chunk.data(), chunk.size());
+        if (got < 0) {
+            d->fail("cannot read the data of the entry " + name + ": " + source.errorString().toStdString());
+            break;
+        }
+        if (got == 0 || !d->writeData(chunk.constData(), uint64_t(got)))
+            break;
+    }
     return d->endEntry();
 }
 

@@ -14,6 +14,9 @@ struct ZipEntry {
     int method = 0;                // 0 stored, 8 deflated
     uint64_t dataOffset = 0;       // first byte of the entry's data in the file
     bool truncated = false;        // found by scanning, cut short by the end of the file
+    uint16_t flags = 0;            // general-purpose bits; kUtf8NameFlag says how to read the name
+
+    static constexpr uint16_t kUtf8NameFlag = 0x0800;
 };
 
 } // namespace Mavix::IO

@@ -51,6 +51,10 @@ public:
     bool readEntry(const std::string& name, QByteArray& out, uint64_t limit, std::string& error) const;
     // Streams the uncompressed entry into target and checks its CRC.
     bool copyEntry(const std::string& name, QIODevice& target, std::string& error) const;
+    // The same for one located entry, stopping with an error once more than
+    // `limit` bytes came out: the declared size is the archive's word, the
+    // bytes written are the fact.
+    bool copyEntry(const ZipEntry& entry, QIODevice& target, uint64_t limit, std::string& error) const;
     // The entry's bytes as they are in the file (still compressed), for raw copies.
     std::optional<QByteArray> readCompressed(const ZipEntry& entry, uint64_t limit) const;
     // Bytes [offset, offset + bytes) of the entry as they are in the file.

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+class QDateTime;
 class QIODevice;
 
 namespace Mavix::IO {
@@ -19,7 +20,8 @@ class ZipWriterPrivate;
 
 // Writes a zip archive (zip64 where an entry needs it) with minizip, either
 // onto a device the caller opened or into a file that replaces its target
-// only when close() succeeds. Entries are added in the order they should appear.
+// only when close() succeeds. Entries are added in the order they should appear;
+// names are UTF-8, flagged as such when they are not plain ASCII.
 class MVX_MESH_IO_EXPORT ZipWriter {
 public:
     explicit ZipWriter(QIODevice* device);
@@ -33,6 +35,9 @@ public:
     // Stored as is; the CRC-32 is the caller's, computed once for the manifest too.
     bool addStored(const std::string& name, const void* data, uint64_t size, uint32_t crc);
     bool addDeflated(const std::string& name, const QByteArray& data);
+    // Deflates the rest of `source` into an entry stamped with `modified`
+    // (local time, as zip keeps it).
+    bool addDeflated(const std::string& name, QIODevice& source, const QDateTime& modified);
     // Copies an entry of another archive without recompressing it.
     bool addCopy(const ZipEntry& entry, const ZipReader& source);
     // Streaming form for entries whose size is not known up front: begin, any
