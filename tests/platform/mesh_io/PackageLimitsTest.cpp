@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include <cstdint>
 #include <functional>
 
 using namespace Mavix::IO;
@@ -73,5 +74,59 @@ TEST_P(PackageHostileArrays, AreRefusedBeforeAnythingLargeIsAllocated)
 
 INSTANTIATE_TEST_SUITE_P(Packages, PackageHostileArrays, ::testing::ValuesIn(kHostileArrays),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Textures, cameras and thumbnail draw on one budget per package.
+class PackageDecodedBudget : public ::testing::Test {
+protected:
+    void SetUp() override { m_default = MeshIOService::decodedBudget(); }
+    void TearDown() override { MeshIOService::setDecodedBudget(m_default); }
+
+private:
+    uint64_t m_default = 0;
+};
+
+uint64_t DecodedBytes(const ModelData& model)
+{
+    uint64_t bytes = uint64_t(model.camerasPxi.size()) + uint64_t(model.thumbnailPng.size());
+    for (const Texture& texture : model.textures)
+        bytes += uint64_t(texture.encoded.size());
+    return bytes;
+}
+
+TEST_F(PackageDecodedBudget, CoversTexturesCamerasAndThumbnailTogether)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("model.qvm"));
+    const ModelData original = MakeGridModel(4, eEverything);
+    ASSERT_EQ(GetMeshIOService()->writePackage(original, W(path), {}), eMeshSaved);
+    const uint64_t needed = DecodedBytes(original);
+    ASSERT_GT(original.textures.size(), 1u);
+    ASSERT_LT(uint64_t(original.textures[0].encoded.size()), needed - 1);
+
+    MeshIOService::setDecodedBudget(needed - 1);
+    ModelData model;
+    EXPECT_EQ(GetMeshIOService()->readPackage(W(path), model, {}), eMeshOutOfMemory);
+    EXPECT_EQ(model.mesh.n_vertices(), 0u);
+    // A package too large to check is not thereby damaged.
+    EXPECT_FALSE(GetMeshIOService()->isQvmCorrupted(W(path)));
+
+    MeshIOService::setDecodedBudget(needed);
+    ASSERT_EQ(GetMeshIOService()->readPackage(W(path), model, {}), eMeshLoaded);
+    EXPECT_EQ(CompareModels(original, model), "");
+}
+
+TEST_F(PackageDecodedBudget, RefusesDeflatedZerosBeforeInflatingThem)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("model.qvm"));
+    ASSERT_EQ(GetMeshIOService()->writePackage(MakeGridModel(4, eSettings), W(path), {}), eMeshSaved);
+    ASSERT_TRUE(RewritePackage(path, [](ZipContent& content) {
+        content.data["cameras.pxi"] = QByteArray(64 << 20, '\0');
+        content.deflated.insert("cameras.pxi");
+    }));
+    MeshIOService::setDecodedBudget(uint64_t(16) << 20);
+    ModelData model;
+    EXPECT_EQ(GetMeshIOService()->readPackage(W(path), model, {}), eMeshOutOfMemory);
+}
 
 } // namespace

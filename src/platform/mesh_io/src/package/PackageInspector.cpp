@@ -35,24 +35,30 @@ bool PackageInspector::isLegacy(const std::wstring& path)
 
 bool PackageInspector::isSound(const std::wstring& path, std::string& why)
 {
+    return inspect(path, why) == eMeshLoaded;
+}
+
+MeshStatus PackageInspector::inspect(const std::wstring& path, std::string& why)
+{
     ModelData model;
-    if (PackageReader::read(path, model, {}, PackageReader::ECheck::eFull, why) != eMeshLoaded)
-        return false;
+    const MeshStatus status = PackageReader::read(path, model, {}, PackageReader::ECheck::eFull, why);
+    if (status != eMeshLoaded)
+        return status;
     for (const Texture& texture : model.textures) {
         if (!decodes(texture.encoded)) {
             why = "texture " + texture.file + " does not decode";
-            return false;
+            return eMeshLoadFailed;
         }
     }
     if (!model.thumbnailPng.isEmpty() && !decodes(model.thumbnailPng)) {
         why = "the thumbnail does not decode";
-        return false;
+        return eMeshLoadFailed;
     }
     if (!model.camerasPxi.isEmpty() && !isWellFormedXml(model.camerasPxi)) {
         why = "the camera text is not well-formed XML";
-        return false;
+        return eMeshLoadFailed;
     }
-    return true;
+    return eMeshLoaded;
 }
 
 } // namespace Mavix::IO::Package

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Mavix/IO/MeshStatus.h>
+
 #include <QByteArray>
 
 #include <string>
@@ -12,6 +14,10 @@ namespace Mavix::IO::Package {
 class PackageInspector {
 public:
     static bool isSound(const std::wstring& path, std::string& why);
+    // eMeshLoaded when sound, eMeshOutOfMemory when the package cannot be
+    // judged within the memory (or the decoded budget) it may use, else the
+    // reader's failure.
+    static MeshStatus inspect(const std::wstring& path, std::string& why);
     // Whether the path holds a 1.x package (which is migrated, not judged).
     static bool isLegacy(const std::wstring& path);
     static bool isWellFormedXml(const QByteArray& text);

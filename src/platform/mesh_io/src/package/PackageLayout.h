@@ -39,5 +39,7 @@ inline constexpr uint64_t kMaxTextures = 32767;
 // Everything that is not a geometry array is read whole into memory.
 inline constexpr uint64_t kMaxManifestBytes = uint64_t(64) << 20;
 inline constexpr uint64_t kMaxSmallEntryBytes = uint64_t(1) << 30;
+// The default for all of them together in one package.
+inline constexpr uint64_t kDefaultDecodedBudgetBytes = uint64_t(4) << 30;
 
 } // namespace Mavix::IO::Package

@@ -1,5 +1,6 @@
 #include "package/PackageReader.h"
 
+#include "package/DecodedBudget.h"
 #include "package/MeshConnectivityBuilder.h"
 #include "package/MeshStorage.h"
 #include "package/PackageLayout.h"
@@ -49,6 +50,8 @@ public:
 private:
     const ZipEntry& arrayEntry(const char* name, uint64_t bytes) const;
     void checkCrc(const char* name, uint32_t crc) const;
+    // The whole small entry, charged to `budget` first.
+    QByteArray readSmall(const ZipEntry& entry, DecodedBudget& budget) const;
     void readWhole(const char* name, uint64_t bytes, void* dst) const;
     void report(float fraction) const;
     void readPositions();
@@ -67,6 +70,7 @@ private:
     ModelData& m_out;
     const ProgressFn& m_progress;
     PackageReader::ECheck m_check;
+    DecodedBudget m_budget;
 };
 
 void Loader::report(float fraction) const
@@ -94,6 +98,18 @@ void Loader::checkCrc(const char* name, uint32_t crc) const
 {
     if (m_manifest.entries.at(name).crc != crc)
         throw LoadFailure(eMeshLoadFailed, std::string("CRC mismatch in ") + name);
+}
+
+QByteArray Loader::readSmall(const ZipEntry& entry, DecodedBudget& budget) const
+{
+    if (!budget.take(entry.size))
+        throw LoadFailure(eMeshOutOfMemory, DecodedBudget::exceeded(entry.name));
+    std::optional<QByteArray> bytes = m_zip.readBytes(entry, kMaxSmallEntryBytes);
+    const auto listed = m_manifest.entries.find(entry.name);
+    if (!bytes || listed == m_manifest.entries.end() || listed->second.size != uint64_t(bytes->size())
+        || listed->second.crc != Crc32(bytes->constData(), uint64_t(bytes->size())))
+        throw LoadFailure(eMeshLoadFailed, "unreadable entry " + entry.name);
+    return std::move(*bytes);
 }
 
 void Loader::readWhole(const char* name, uint64_t bytes, void* dst) const
@@ -237,12 +253,9 @@ void Loader::readTextures()
         const auto listed = m_manifest.entries.find(name);
         if (!entry || listed == m_manifest.entries.end() || listed->second.size != entry->size)
             throw LoadFailure(eMeshLoadFailed, "missing or wrong-sized texture " + name);
-        std::optional<QByteArray> bytes = m_zip.readBytes(*entry, kMaxSmallEntryBytes);
-        if (!bytes || Crc32(bytes->constData(), uint64_t(bytes->size())) != listed->second.crc)
-            throw LoadFailure(eMeshLoadFailed, "unreadable texture " + name);
         Texture texture;
         texture.file = info.file;
-        texture.encoded = std::move(*bytes);
+        texture.encoded = readSmall(*entry, m_budget);
         const std::string lower = QString::fromStdString(info.file).toLower().toStdString();
         texture.format = lower.size() >= 4 && (lower.rfind(".jpg") == lower.size() - 4 || lower.rfind(".jpeg") == lower.size() - 5)
                              ? "jpg"
@@ -256,19 +269,16 @@ void Loader::readTextures()
 
 void Loader::readExtras()
 {
-    auto readSmall = [&](const std::string& name, QByteArray& target) {
+    auto readNamed = [&](const std::string& name, QByteArray& target) {
         if (name.empty())
             return;
         const ZipEntry* entry = m_zip.find(name);
-        const auto listed = m_manifest.entries.find(name);
-        std::optional<QByteArray> bytes = entry ? m_zip.readBytes(*entry, kMaxSmallEntryBytes) : std::nullopt;
-        if (!bytes || listed == m_manifest.entries.end() || listed->second.size != uint64_t(bytes->size())
-            || listed->second.crc != Crc32(bytes->constData(), uint64_t(bytes->size())))
-            throw LoadFailure(eMeshLoadFailed, "unreadable entry " + name);
-        target = std::move(*bytes);
+        if (!entry)
+            throw LoadFailure(eMeshLoadFailed, "missing entry " + name);
+        target = readSmall(*entry, m_budget);
     };
-    readSmall(m_manifest.cameras, m_out.camerasPxi);
-    readSmall(m_manifest.thumbnail, m_out.thumbnailPng);
+    readNamed(m_manifest.cameras, m_out.camerasPxi);
+    readNamed(m_manifest.thumbnail, m_out.thumbnailPng);
     using Ostrel::Veridane::Common::UnitType;
     switch (m_manifest.unit) {
     case Ostrel::Veridane::Common::UT_Meter:
@@ -291,17 +301,18 @@ void Loader::readExtras()
 }
 
 // The full check also wants every listed entry present, of its size and CRC.
+// The check holds one entry at a time but must not inflate without end either,
+// so it has a budget of its own.
 void Loader::checkUnreadEntries() const
 {
+    DecodedBudget budget;
     for (const auto& [name, listed] : m_manifest.entries) {
         const ZipEntry* entry = m_zip.find(name);
         if (!entry || entry->size != listed.size)
             throw LoadFailure(eMeshLoadFailed, "listed entry missing or of the wrong size: " + name);
         if (name.rfind("mesh/", 0) == 0)
             continue;   // checked while loading
-        std::optional<QByteArray> bytes = m_zip.readBytes(*entry, kMaxSmallEntryBytes);
-        if (!bytes || Crc32(bytes->constData(), uint64_t(bytes->size())) != listed.crc)
-            throw LoadFailure(eMeshLoadFailed, "CRC mismatch in " + name);
+        readSmall(*entry, budget);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "package/PackageRepair.h"
 
+#include "package/DecodedBudget.h"
 #include "package/MeshAssembler.h"
 #include "package/PackageInspector.h"
 #include "package/PackageLayout.h"
@@ -99,9 +100,18 @@ std::optional<PackageManifest> SalvageManifest(const ZipReader& zip)
     return json ? PackageManifest::fromJson(*json, ignored) : std::nullopt;
 }
 
+// A whole small entry when it fits what is left of the budget.
+std::optional<QByteArray> TakeSmall(const ZipReader& zip, const std::string& name, DecodedBudget& budget)
+{
+    const ZipEntry* entry = zip.find(name);
+    if (!entry || !budget.take(entry->size))
+        return std::nullopt;
+    return zip.readBytes(*entry, kMaxSmallEntryBytes);
+}
+
 // Textures that decode, in their old order; `renumber` maps old indices to new ones or -1.
 std::vector<Texture> SalvageTextures(const ZipReader& zip, const std::optional<PackageManifest>& manifest,
-                                     std::vector<int>& renumber)
+                                     DecodedBudget& budget, std::vector<int>& renumber)
 {
     std::vector<std::string> names;
     if (manifest) {
@@ -115,7 +125,7 @@ std::vector<Texture> SalvageTextures(const ZipReader& zip, const std::optional<P
     }
     std::vector<Texture> textures;
     for (const std::string& name : names) {
-        std::optional<QByteArray> bytes = zip.readBytes(kTexturePrefix + name, kMaxSmallEntryBytes);
+        std::optional<QByteArray> bytes = TakeSmall(zip, kTexturePrefix + name, budget);
         if (!bytes || !PackageInspector::decodes(*bytes)) {
             renumber.push_back(-1);
             continue;
@@ -168,7 +178,8 @@ bool Salvage(const ZipReader& zip, ModelData& out, std::string& report)
     arrays.colors = TrustedPrefix<OpenMesh::Vec4uc>(salvager.take(kColors), kColorBytes, vertices);
     arrays.uvs = TrustedPrefix<OpenMesh::Vec2f>(salvager.take(kUVs), kUVBytes, faceCount);
     std::vector<int> renumber;
-    out.textures = SalvageTextures(zip, manifest, renumber);
+    DecodedBudget budget;
+    out.textures = SalvageTextures(zip, manifest, budget, renumber);
     arrays.faceTextures = TrustedPrefix<int16_t>(salvager.take(kFaceTextures), kFaceTextureBytes, faceCount);
     for (int16_t& index : arrays.faceTextures)
         index = int16_t(index >= 0 && size_t(index) < renumber.size() ? renumber[size_t(index)] : -1);
@@ -184,10 +195,10 @@ bool Salvage(const ZipReader& zip, ModelData& out, std::string& report)
         out.mesh.update_vertex_normals();
         out.hasNormals = true;
     }
-    std::optional<QByteArray> thumbnail = zip.readBytes(kThumbnail, kMaxSmallEntryBytes);
+    std::optional<QByteArray> thumbnail = TakeSmall(zip, kThumbnail, budget);
     if (thumbnail && PackageInspector::decodes(*thumbnail))
         out.thumbnailPng = std::move(*thumbnail);
-    std::optional<QByteArray> cameras = zip.readBytes(kCameras, kMaxSmallEntryBytes);
+    std::optional<QByteArray> cameras = TakeSmall(zip, kCameras, budget);
     if (cameras && PackageInspector::isWellFormedXml(*cameras))
         out.camerasPxi = std::move(*cameras);
     SalvageSettings(manifest, out);

@@ -6,6 +6,7 @@
 #include <Mavix/Objects/QvmFileVersion.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,12 @@ public:
     MeshStatus writePackage(const ModelData& in, const std::wstring& path, const ProgressFn& progress) const;
     // 1.x -> 2.0; source and target may be the same path. Returns eMeshSaved on success.
     MeshStatus migratePackage(const std::wstring& source, const std::wstring& target) const;
+
+    // Bytes one package may decode into memory for its textures, cameras and
+    // thumbnail together (default 4 GiB), for every later read, check, repair
+    // and migration. A package that needs more is refused with eMeshOutOfMemory.
+    static void setDecodedBudget(uint64_t bytes);
+    static uint64_t decodedBudget();
 };
 
 // Never null; one per process.
