@@ -3,7 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
 
 using namespace Mavix::IO;
 using namespace Mavix::IO::PackageTest;
@@ -82,6 +92,65 @@ TEST(PackageMigrationFailure, LeavesAnUnreadableSourceAlone)
     EXPECT_EQ(GetMeshIOService()->migratePackage(W(source), W(source)), eMeshLoadFailed);
     EXPECT_EQ(ReadFile(source), QByteArray(3000, '\x42'));
     EXPECT_EQ(FolderEntries(folder.path()).size(), 1u);
+}
+
+// A 1.x package whose mesh.ply holds only faces OpenMesh refuses (every
+// one repeats a corner).
+bool WriteLegacyPackageWithoutValidFaces(const QString& path)
+{
+    ZipContent content;
+    content.names = {"manifest.xml", "mesh.ply"};
+    content.data["manifest.xml"] = "<?xml version=\"1.0\"?>\n<qvm version=\"1.0\">\n  <unit>6</unit>\n</qvm>\n";
+    content.data["mesh.ply"] = "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+                               "property float z\nelement face 2\nproperty list uchar int vertex_indices\nend_header\n"
+                               "0 0 0\n1 0 0\n0 1 0\n3 0 0 1\n3 1 2 2\n";
+    return WriteZip(path, content);
+}
+
+// The lines written to the process's standard output and error while `work` runs.
+std::vector<std::string> ConsoleLinesOf(const std::function<void()>& work)
+{
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    QTemporaryFile capture;
+    if (!capture.open())
+        return {"cannot capture"};
+    const int savedOut = dup(STDOUT_FILENO);
+    const int savedErr = dup(STDERR_FILENO);
+    dup2(capture.handle(), STDOUT_FILENO);
+    dup2(capture.handle(), STDERR_FILENO);
+    work();
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    dup2(savedOut, STDOUT_FILENO);
+    dup2(savedErr, STDERR_FILENO);
+    close(savedOut);
+    close(savedErr);
+    capture.seek(0);
+    std::vector<std::string> lines;
+    for (const QByteArray& line : capture.readAll().split('\n'))
+        if (!line.isEmpty())
+            lines.push_back(line.toStdString());
+    return lines;
+}
+
+TEST(PackageMigrationFailure, RefusesAMeshWithoutValidFacesQuietly)
+{
+    QTemporaryDir folder;
+    const QString source = folder.filePath(QStringLiteral("old.qvm"));
+    const QString target = folder.filePath(QStringLiteral("new.qvm"));
+    ASSERT_TRUE(WriteLegacyPackageWithoutValidFaces(source));
+    ASSERT_TRUE(GetMeshIOService()->GetQvmFileVersion(W(source)).isMigrationRequired());
+    MeshStatus status = eMeshNone;
+    const std::vector<std::string> printed =
+        ConsoleLinesOf([&] { status = GetMeshIOService()->migratePackage(W(source), W(target)); });
+    EXPECT_EQ(status, eMeshLoadFailed);
+    EXPECT_FALSE(QFileInfo::exists(target));
+    // What OpenMesh has to say arrives as records of our log (which may echo to the console).
+    for (const std::string& line : printed)
+        EXPECT_NE(line.find("[mesh_io]"), std::string::npos) << line;
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "formats/PlyWriter.h"
 #include "formats/StlReader.h"
 #include "formats/StlWriter.h"
+#include "package/OpenMeshLog.h"
 
 namespace Mavix::IO::Formats {
 
@@ -67,6 +68,7 @@ bool writePackage(const ModelData& in, const std::wstring& path, std::string& er
 
 bool readMesh(const std::wstring& path, ModelData& out, const ReadOptions& options, std::string& error)
 {
+    Package::RouteOpenMeshOutput();
     out = ModelData();
     error.clear();
     const std::wstring suffix = lowerSuffixOf(path);
@@ -95,6 +97,7 @@ bool readMesh(const std::wstring& path, ModelData& out, const ReadOptions& optio
 
 bool writeMesh(const ModelData& in, const std::wstring& path, const WriteOptions& options, std::string& error)
 {
+    Package::RouteOpenMeshOutput();
     error.clear();
     const std::wstring suffix = lowerSuffixOf(path);
     try {

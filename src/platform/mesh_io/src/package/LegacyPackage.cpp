@@ -1,5 +1,6 @@
 #include "package/LegacyPackage.h"
 
+#include "package/DecodedBudget.h"
 #include "package/MeshAssembler.h"
 #include "package/PackageLayout.h"
 
@@ -120,27 +121,37 @@ bool LegacyPackage::readVersion(const ZipReader& zip, int& major, int& minor)
     return true;
 }
 
-bool LegacyPackage::read(const ZipReader& zip, ModelData& out, std::string& error)
+MeshStatus LegacyPackage::read(const ZipReader& zip, ModelData& out, std::string& error)
 {
     LegacyManifest manifest;
     if (!ParseManifest(zip, manifest)) {
         error = "unreadable manifest.xml";
-        return false;
+        return eMeshLoadFailed;
     }
-    std::optional<QByteArray> ply = zip.readBytes(kLegacyMesh, kMaxSmallEntryBytes);
+    DecodedBudget budget;
+    const ZipEntry* plyEntry = zip.find(kLegacyMesh);
+    if (plyEntry && !budget.take(plyEntry->size)) {
+        error = DecodedBudget::exceeded(kLegacyMesh);
+        return eMeshOutOfMemory;
+    }
+    std::optional<QByteArray> ply = plyEntry ? zip.readBytes(*plyEntry, kMaxSmallEntryBytes) : std::nullopt;
     LegacyMesh mesh;
     if (!ply || !ReadLegacyMesh(*ply, mesh)) {
         error = "unreadable mesh.ply";
-        return false;
+        return eMeshLoadFailed;
     }
     out = ModelData();
     for (const ZipEntry& entry : zip.entries()) {
         if (entry.name.rfind(kTexturePrefix, 0) != 0 || entry.name.size() == std::string(kTexturePrefix).size())
             continue;
+        if (!budget.take(entry.size)) {
+            error = DecodedBudget::exceeded(entry.name);
+            return eMeshOutOfMemory;
+        }
         std::optional<QByteArray> bytes = zip.readBytes(entry, kMaxSmallEntryBytes);
         if (!bytes) {
             error = "unreadable " + entry.name;
-            return false;
+            return eMeshLoadFailed;
         }
         Texture texture;
         texture.file = entry.name.substr(std::string(kTexturePrefix).size());
@@ -154,15 +165,20 @@ bool LegacyPackage::read(const ZipReader& zip, ModelData& out, std::string& erro
         out.textures.push_back(std::move(texture));
     }
     MeshArrays arrays = ToArrays(mesh, !out.textures.empty());
-    MeshAssembler::dropBadFaces(arrays);
+    const uint64_t dropped = MeshAssembler::dropBadFaces(arrays);
+    // A package without faces would be no model at all: nothing to migrate.
+    if (arrays.faces.empty()) {
+        error = "the 1.x mesh has no valid face (" + std::to_string(dropped) + " dropped)";
+        return eMeshLoadFailed;
+    }
     if (!MeshAssembler::assemble(arrays, out)) {
         error = "the 1.x mesh has no valid connectivity";
-        return false;
+        return eMeshLoadFailed;
     }
     out.unit = Ostrel::Veridane::Common::UnitType(manifest.unit);
     out.ucsUp = manifest.up;
     out.ucsFront = manifest.front;
-    return true;
+    return eMeshLoaded;
 }
 
 } // namespace Mavix::IO::Package

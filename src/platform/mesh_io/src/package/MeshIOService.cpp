@@ -1,6 +1,8 @@
 #include <Mavix/IO/MeshIOService.h>
 
+#include "package/DecodedBudget.h"
 #include "package/LegacyPackage.h"
+#include "package/OpenMeshLog.h"
 #include "package/PackageInspector.h"
 #include "package/PackageLog.h"
 #include "package/PackageReader.h"
@@ -40,8 +42,14 @@ bool MeshIOService::isQvmCorrupted(const std::wstring& packagePath) const
     if (version.version.isMigrationRequired() || version.status == eMeshUpdateRequired)
         return false;
     std::string why;
-    if (Package::PackageInspector::isSound(packagePath, why))
+    const MeshStatus status = Package::PackageInspector::inspect(packagePath, why);
+    if (status == eMeshLoaded)
         return false;
+    if (status == eMeshOutOfMemory) {
+        // Too large to judge here is no sign of damage.
+        Package::LogPackage(Core::eLogWarning, L"Package " + packagePath + L" not checked: " + Wide(why));
+        return false;
+    }
     Package::LogPackage(Core::eLogWarning, L"Package " + packagePath + L" is damaged: " + Wide(why));
     return true;
 }
@@ -114,8 +122,7 @@ MeshStatus MeshIOService::migratePackage(const std::wstring& source, const std::
         ZipReader zip;
         const Package::PackageVersionInfo version = Package::ReadPackageVersion(zip, source);
         if (version.version.isMigrationRequired()) {
-            if (Package::LegacyPackage::read(zip, model, error))
-                status = eMeshLoaded;
+            status = Package::LegacyPackage::read(zip, model, error);
         } else if (version.status == eMeshLoaded) {
             if (source == target)
                 return eMeshSaved;   // already current
@@ -139,8 +146,19 @@ MeshStatus MeshIOService::migratePackage(const std::wstring& source, const std::
     return writePackage(model, target, {});
 }
 
+void MeshIOService::setDecodedBudget(uint64_t bytes)
+{
+    Package::DecodedBudget::setPerPackage(bytes);
+}
+
+uint64_t MeshIOService::decodedBudget()
+{
+    return Package::DecodedBudget::perPackage();
+}
+
 MeshIOService* GetMeshIOService()
 {
+    Package::RouteOpenMeshOutput();
     static MeshIOService service;
     return &service;
 }
