@@ -129,4 +129,25 @@ TEST_F(PackageDecodedBudget, RefusesDeflatedZerosBeforeInflatingThem)
     EXPECT_EQ(GetMeshIOService()->readPackage(W(path), model, {}), eMeshOutOfMemory);
 }
 
+TEST(PackageTextureLimit, RefusesMoreTexturesThanIndicesCanNameBeforeWriting)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("model.qvm"));
+    ASSERT_TRUE(WriteFile(path, "older"));
+    ModelData model = MakeGridModel(2, eUVs);
+    Texture texture;
+    texture.encoded = MakeImage("PNG", 2, 2, 5);
+    texture.format = "png";
+    texture.width = texture.height = 2;
+    for (int i = 0; i <= 32767; ++i) {
+        texture.file = "t" + std::to_string(i) + ".png";
+        model.textures.push_back(texture);
+    }
+    for (const auto fh : model.mesh.faces())
+        model.mesh.set_texture_index(fh, 32767);
+    EXPECT_EQ(GetMeshIOService()->writePackage(model, W(path), {}), eMeshWriteFailed);
+    EXPECT_EQ(ReadFile(path), "older");
+    EXPECT_EQ(FolderEntries(folder.path()), std::vector<std::string>{"model.qvm"});
+}
+
 } // namespace

@@ -274,6 +274,12 @@ MeshStatus PackageWriter::checkTargetWritable(const std::wstring& path, std::str
 MeshStatus PackageWriter::write(const ModelData& in, const std::wstring& path, const ProgressFn& progress,
                                 std::string& error)
 {
+    // Face texture indices are int16 in the file: more textures cannot be referred to.
+    if (in.textures.size() > kMaxTextures) {
+        error = std::to_string(in.textures.size()) + " textures, more than a package holds ("
+                + std::to_string(kMaxTextures) + ")";
+        return eMeshWriteFailed;
+    }
     const MeshStatus writable = checkTargetWritable(path, error);
     if (writable != eMeshSaved)
         return writable;
