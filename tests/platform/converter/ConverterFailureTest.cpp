@@ -116,6 +116,13 @@ const FailureCase kFailures[] = {
     {"negativeScale", GoodObj, -1.0f},
     {"nanScale", GoodObj, std::numeric_limits<float>::quiet_NaN()},
     {"zeroUp", GoodObj, 1.0f, Vec(0, 0, 0)},
+    {"scaleOverflowsTheCoordinates", GoodObj, 3e38f},
+    {"objNanCoordinate", [](const QDir& f) { return TextFile(f, "nan.obj", "v nan 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"); }},
+    {"stlInfiniteCoordinate",
+     [](const QDir& f) {
+         return TextFile(f, "inf.stla", "solid s\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex inf 0 0\n"
+                                        "vertex 0 1 0\nendloop\nendfacet\nendsolid s\n");
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Failures, ConverterFailureTest, testing::ValuesIn(kFailures),

@@ -3,6 +3,7 @@
 #include <Ostrel/Veridane/Common/QVUnitService.h>
 
 #include <cmath>
+#include <limits>
 
 namespace Mavix::Converter {
 
@@ -52,9 +53,46 @@ ResolvedFrame resolveFrame(const FrameRequest& request, const SourceFrame& sourc
     return frame;
 }
 
-void applyFrame(IO::ModelData& model, const ResolvedFrame& frame)
+namespace {
+
+bool scalesFinitely(const IO::ModelData& model, double factor, std::string& error)
+{
+    if (!std::isfinite(factor) || std::abs(factor) > double(std::numeric_limits<float>::max())) {
+        error = "the scale times the unit (" + std::to_string(factor) + " mm per coordinate) is out of range";
+        return false;
+    }
+    const float f = float(factor);
+    for (auto vertex : model.mesh.vertices()) {
+        const auto p = model.mesh.point(vertex) * f;
+        if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) {
+            error = "vertex " + std::to_string(vertex.idx()) + " scaled by " + std::to_string(factor)
+                + " mm per coordinate is out of range";
+            return false;
+        }
+    }
+    for (const auto& survey : model.surveyPoints) {
+        const auto p = survey.getUnitlessCoordinate() * f;
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+            error = "a survey point is out of range after scaling";
+            return false;
+        }
+    }
+    for (int k = 12; k < 15; ++k) {
+        if (!std::isfinite(model.transform.data()[k] * factor)) {
+            error = "the placement is out of range after scaling";
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool applyFrame(IO::ModelData& model, const ResolvedFrame& frame, std::string& error)
 {
     if (frame.factor != 1.0) {
+        if (!scalesFinitely(model, frame.factor, error))
+            return false;
         const float factor = float(frame.factor);
         for (auto vertex : model.mesh.vertices())
             model.mesh.set_point(vertex, model.mesh.point(vertex) * factor);
@@ -70,6 +108,7 @@ void applyFrame(IO::ModelData& model, const ResolvedFrame& frame)
     model.unit = frame.displayUnit;
     model.ucsUp = frame.up;
     model.ucsFront = frame.front;
+    return true;
 }
 
 } // namespace Mavix::Converter

@@ -47,7 +47,9 @@ Objects::Vector3<float> frontForUp(const Objects::Vector3<float>& up);
 double millimetresPerUnit(Ostrel::Veridane::Common::UnitType unit);
 
 // Scales the coordinates in place and sets the display unit and UCS. The
-// geometry is not rotated: the UCS only records which way is up.
-void applyFrame(IO::ModelData& model, const ResolvedFrame& frame);
+// geometry is not rotated: the UCS only records which way is up. False, with
+// the model unchanged, when the factor or a scaled coordinate would not be a
+// finite float (a huge scale times a unit overflows).
+bool applyFrame(IO::ModelData& model, const ResolvedFrame& frame, std::string& error);
 
 } // namespace Mavix::Converter

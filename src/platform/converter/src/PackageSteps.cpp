@@ -153,8 +153,7 @@ bool PackageSteps::rewrite(const std::wstring& package, const std::wstring& targ
     stated.displayUnit = model.unit;
     stated.up = model.ucsUp;
     stated.front = model.ucsFront;
-    applyFrame(model, resolveFrame(request, stated));
-    return write(model, target, error);
+    return applyFrame(model, resolveFrame(request, stated), error) && write(model, target, error);
 }
 
 } // namespace Mavix::Converter

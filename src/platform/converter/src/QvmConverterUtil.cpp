@@ -126,7 +126,8 @@ bool finishModel(IO::ModelData& model, const std::wstring& source, const std::ws
         error = "the source " + narrow(source) + " holds no faces";
         return false;
     }
-    Converter::applyFrame(model, frame);
+    if (!Converter::applyFrame(model, frame, error))
+        return false;
     model.sourcePath = source;
     makeTexturesStorable(model);
     return Converter::PackageSteps::write(model, target, error);

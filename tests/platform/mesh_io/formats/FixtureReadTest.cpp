@@ -182,7 +182,6 @@ void PrintTo(const SmallInputCase& c, std::ostream* os) { *os << c.name; }
 
 const SmallInputCase kSmallInputs[] = {
     {"ObjPolygonIsFanned", "p.obj", "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0.5 1.5 0\nv 0 1 0\nf 1 2 3 4 5\n", 5, 3},
-    {"ObjNanIsData", "n.obj", "v nan 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n", 3, 1},
     {"ObjRepeatedCornerIsSkipped", "d.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\nf 1 1 2\n", 3, 1},
     {"ObjCrLfAndPlusSigns", "c.obj", "v +0 0 0\r\nv 1 0 0\r\nv 0 1 0\r\nf 1 2 3\r\n", 3, 1},
     {"ObjNonManifoldEdgeGetsOwnCopies", "m.obj",

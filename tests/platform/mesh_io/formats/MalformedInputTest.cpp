@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <cstdint>
+#include <limits>
+
 using namespace Mavix::IO;
 using namespace Mavix::IO::FormatsTest;
 
@@ -76,6 +79,31 @@ std::string binaryStl(uint32_t claimedCount, size_t facets)
     return bytes;
 }
 
+// Three little-endian floats per vertex, one triangle; vertex 1 holds `x`.
+std::string binaryPlyWithX(float x)
+{
+    std::string bytes = "ply\nformat binary_little_endian 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+                        "property float z\nelement face 1\nproperty list uchar int vertex_indices\nend_header\n";
+    const float coords[9] = {0, 0, 0, x, 0, 0, 0, 1, 0};
+    bytes.append(reinterpret_cast<const char*>(coords), sizeof coords);
+    bytes += char(3);
+    for (int32_t i = 0; i < 3; ++i)
+        bytes.append(reinterpret_cast<const char*>(&i), 4);
+    return bytes;
+}
+
+// Two facets; the second one's middle corner holds `x`.
+std::string binaryStlWithX(float x)
+{
+    std::string bytes = binaryStl(2, 0);
+    for (int facet = 0; facet < 2; ++facet) {
+        const float values[12] = {0, 0, 1, 0, 0, 0, facet == 1 ? x : 1.0f, 0, 0, 0, 1, 0};
+        bytes.append(reinterpret_cast<const char*>(values), sizeof values);
+        bytes += std::string(2, '\0');
+    }
+    return bytes;
+}
+
 const char kPlyHeader[] = "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\nproperty float z\n";
 
 struct MalformedCase {
@@ -138,6 +166,22 @@ const MalformedCase kMalformed[] = {
     {"FbxTruncatedBinary", "t.fbx", std::string("Kaydara FBX Binary  \0\x1a\0", 23) + junk(200), "t.fbx"},
     {"FbxTextWithoutObjects", "a.fbx", "; FBX 7.4.0 project file\nFBXHeaderExtension:  {\n", "a.fbx"},
     {"UnknownSuffix", "model.xyz", "0 0 0\n", "unknown mesh format"},
+    {"ObjNanCoordinate", "n.obj", "v 0 0 0\nv nan 0 0\nv 0 1 0\nf 1 2 3\n", "line 2: a vertex coordinate is not finite"},
+    {"ObjInfiniteCoordinate", "i.obj", "v 0 0 0\nv 1 0 0\nv 0 -inf 0\nf 1 2 3\n", "line 3: a vertex coordinate is not finite"},
+    {"PlyAsciiNanCoordinateNamesTheLine", "n.ply",
+     std::string(kPlyHeader) + "element face 1\nproperty list uchar int vertex_indices\nend_header\n0 0 0\n1 nan 0\n0 1 0\n3 0 1 2\n",
+     "line 11: vertex 1 has a coordinate that is not a finite float"},
+    {"PlyAsciiCoordinateBeyondFloat", "d.ply",
+     std::string(kPlyHeader) + "element face 1\nproperty list uchar int vertex_indices\nend_header\n0 0 0\n1 0 0\n0 1e300 0\n3 0 1 2\n",
+     "line 12: vertex 2 has a coordinate"},
+    {"PlyBinaryInfiniteCoordinate", "b.ply", binaryPlyWithX(std::numeric_limits<float>::infinity()),
+     "vertex 1 has a coordinate that is not a finite float"},
+    {"StlAsciiNanCoordinate", "n.stla",
+     "solid s\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 nan 0\nendloop\nendfacet\nendsolid s\n",
+     "line 6: a vertex coordinate is not finite"},
+    {"StlBinaryNanCoordinate", "n.stlb", binaryStlWithX(std::numeric_limits<float>::quiet_NaN()),
+     "triangle 1 has a vertex coordinate that is not finite"},
+    {"OffInfiniteCoordinate", "i.off", "OFF\n3 1 0\n0 0 0\ninf 0 0\n0 1 0\n3 0 1 2\n", "vertex 1 has a coordinate"},
 };
 
 class MalformedInputTest : public ::testing::TestWithParam<MalformedCase> {};
@@ -180,6 +224,23 @@ TEST(MalformedInputTest, FuzzRegressionsReadWithoutCrashing)
         }
     }
     EXPECT_GT(files, 0);
+}
+
+// FBX coordinates come through the importer as floats: a NaN written into a
+// binary FBX must be refused when it is read back.
+TEST(MalformedInputTest, FbxNonFiniteCoordinateIsRefused)
+{
+    QTemporaryDir dir;
+    const std::wstring path = tempPath(dir, "nan.fbx");
+    ModelData written = makeGridModel(0);
+    written.mesh.set_point(OpenMesh::VertexHandle(3), OpenMesh::Vec3f(0, std::numeric_limits<float>::quiet_NaN(), 0));
+    std::string error;
+    ASSERT_TRUE(Formats::writeMesh(written, path, {}, error)) << error;
+    ModelData model;
+    EXPECT_FALSE(Formats::readMesh(path, model, {}, error));
+    EXPECT_NE(error.find("nan.fbx"), std::string::npos) << error;
+    EXPECT_NE(error.find("not finite"), std::string::npos) << error;
+    EXPECT_EQ(model.mesh.n_vertices(), 0u);
 }
 
 TEST(MalformedInputTest, MissingFileFails)

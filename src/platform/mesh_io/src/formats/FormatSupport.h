@@ -4,7 +4,9 @@
 
 #include <QByteArray>
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +51,17 @@ std::wstring findReferencedFile(const std::string& reference, const std::vector<
 // Shortest text that reads back to the same float.
 void appendFloat(std::string& out, float value);
 void appendInt(std::string& out, int64_t value);
+
+// Coordinates a package can hold: a NaN or infinite one is refused at import.
+inline bool isFinitePoint(const OpenMesh::Vec3f& p)
+{
+    return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
+}
+// A double that stays finite as a float.
+inline bool fitsFiniteFloat(double value)
+{
+    return std::isfinite(value) && std::fabs(value) <= double(std::numeric_limits<float>::max());
+}
 
 // Z-up to Y-up for writers: (x, y, z) -> (x, z, -y).
 inline OpenMesh::Vec3f exportedVector(const OpenMesh::Vec3f& v, bool yUp)

@@ -103,7 +103,10 @@ private:
         }
         if (count < 3)
             return fail("a vertex needs three coordinates");
-        data.positions.emplace_back(values[0], values[1], values[2]);
+        const OpenMesh::Vec3f position(values[0], values[1], values[2]);
+        if (!isFinitePoint(position))
+            return fail("a vertex coordinate is not finite");
+        data.positions.push_back(position);
         if (count >= 6) {
             if (!data.anyColor) {
                 data.colors.assign(data.positions.size() - 1, OpenMesh::Vec4uc(255, 255, 255, 255));

@@ -102,6 +102,8 @@ private:
             float p[3], n[3] = {0, 0, 0}, c[4] = {1, 1, 1, 1}, t[2] = {0, 0};
             if (!readVector(p, 3, "vertex"))
                 return false;
+            if (!isFinitePoint(OpenMesh::Vec3f(p[0], p[1], p[2])))
+                return fail("vertex " + std::to_string(i) + " has a coordinate that is not finite");
             if (m_layout.normals && !readVector(n, 3, "vertex normal"))
                 return false;
             if (m_layout.colors && !readVector(c, 4, "vertex colour"))

@@ -298,6 +298,12 @@ private:
         return fail("the file ends inside " + what);
     }
 
+    bool notFinite(const PlyValueReader& reader, uint64_t vertex)
+    {
+        const std::string problem = "vertex " + std::to_string(vertex) + " has a coordinate that is not a finite float";
+        return reader.isAscii() ? failAt(reader.lineNumber(), problem) : fail(problem);
+    }
+
     bool readValues(const PlyElement& element, PlyValueReader& reader, std::vector<double>& values, uint64_t item)
     {
         for (size_t p = 0; p < element.properties.size(); ++p) {
@@ -371,6 +377,9 @@ private:
         for (uint64_t i = 0; i < element.count; ++i) {
             if (!readValues(element, reader, values, i))
                 return false;
+            if (!fitsFiniteFloat(values[size_t(x)]) || !fitsFiniteFloat(values[size_t(y)])
+                || !fitsFiniteFloat(values[size_t(z)]))
+                return notFinite(reader, i);
             const OpenMesh::VertexHandle vh =
                 builder.addVertex(OpenMesh::Vec3f(float(values[size_t(x)]), float(values[size_t(y)]), float(values[size_t(z)])));
             if (out.hasNormals)

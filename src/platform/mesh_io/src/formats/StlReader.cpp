@@ -112,6 +112,10 @@ bool readBinary(std::string_view bytes, const std::string& fileName, ModelData& 
         for (int c = 0; c < 3; ++c) {
             const char* p = facet + 12 + 12 * c;
             corners[c] = OpenMesh::Vec3f(readFloat32(p), readFloat32(p + 4), readFloat32(p + 8));
+            if (!isFinitePoint(corners[c])) {
+                error = fileName + ": triangle " + std::to_string(i) + " has a vertex coordinate that is not finite";
+                return false;
+            }
         }
         addFacet(corners, normal, welder, builder, out.mesh);
     }
@@ -178,9 +182,12 @@ private:
             OpenMesh::Vec3f normal, corners[3];
             if (!expect("normal") || !readVector(normal) || !expect("outer") || !expect("loop"))
                 return false;
-            for (auto& corner : corners)
+            for (auto& corner : corners) {
                 if (!expect("vertex") || !readVector(corner))
                     return false;
+                if (!isFinitePoint(corner))
+                    return fail("a vertex coordinate is not finite");
+            }
             if (!expect("endloop") || !expect("endfacet"))
                 return false;
             if (++facets > kMaxFaces)
