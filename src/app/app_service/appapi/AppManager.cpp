@@ -1,9 +1,8 @@
 #include "AppManager.h"
 
+#include <app_service/service/AppServiceLog.h>
 #include <app_service/service/IConfigManager.h>
 #include <ui_base/IApp.h>
-
-#include <Mavix/Core/Kernel.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -35,11 +34,6 @@ const char* const kPluginSuffix = ".dylib";
 const char* const kPluginPrefix = "lib";
 const char* const kPluginSuffix = ".so";
 #endif
-
-Mavix::Core::ILogger& Log()
-{
-    return *Mavix::Core::Kernel::Instance().Logger();
-}
 
 bool IsAsciiAlnumOrUnderscore(QChar c)
 {
@@ -95,16 +89,16 @@ std::unique_ptr<QPluginLoader> AppManagerPrivate::CreateLoader(const QString& fo
                                                                const QString& path) const
 {
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-        Log().Log(Mavix::Core::eLogError,
-                  L"Cannot create a plug-in loader for app \"%s\": the plug-in folder \"%s\" does not exist.",
-                  name.toStdWString().c_str(), folder.toStdWString().c_str());
+        AppServiceLog(Mavix::Core::eLogError,
+                      QStringLiteral("Cannot create a plug-in loader for app \"%1\": the plug-in folder \"%2\" does not exist.")
+                          .arg(name, folder));
         return nullptr;
     }
     try {
         return std::make_unique<QPluginLoader>(path);
     } catch (const std::bad_alloc&) {
-        Log().Log(Mavix::Core::eLogError, L"Cannot create a plug-in loader for app \"%s\": out of memory.",
-                  name.toStdWString().c_str());
+        AppServiceLog(Mavix::Core::eLogError,
+                      QStringLiteral("Cannot create a plug-in loader for app \"%1\": out of memory.").arg(name));
         return nullptr;
     }
 }
@@ -115,9 +109,8 @@ bool AppManagerPrivate::LoadApps()
     const QString folder = ResolvedPluginFolder();
     for (const QString& name : config.GetAppNames()) {
         if (!AppManager::IsSafeAppName(name)) {
-            Log().Log(Mavix::Core::eLogError,
-                      L"Refused app name \"%s\": only letters, digits and '_' are allowed.",
-                      name.toStdWString().c_str());
+            AppServiceLog(Mavix::Core::eLogError,
+                          QStringLiteral("Refused app name \"%1\": only letters, digits and '_' are allowed.").arg(name));
             continue;
         }
         const QString path = QDir(folder).filePath(AppManager::PluginFileName(name));
@@ -133,22 +126,22 @@ void AppManagerPrivate::LoadApp(const QString& name, const QString& path, std::u
 {
     QObject* root = loader->instance();
     if (!root) {
-        Log().Log(Mavix::Core::eLogError, L"Cannot load app \"%s\" from \"%s\": %s", name.toStdWString().c_str(),
-                  path.toStdWString().c_str(), loader->errorString().toStdWString().c_str());
+        AppServiceLog(Mavix::Core::eLogError,
+                      QStringLiteral("Cannot load app \"%1\" from \"%2\": %3").arg(name, path, loader->errorString()));
         return;
     }
     IApp* app = qobject_cast<IApp*>(root);
     if (!app) {
-        Log().Log(Mavix::Core::eLogError, L"App does not have a compatible interface. (app \"%s\", file \"%s\")",
-                  name.toStdWString().c_str(), path.toStdWString().c_str());
+        AppServiceLog(Mavix::Core::eLogError,
+                      QStringLiteral("App does not have a compatible interface. (app \"%1\", file \"%2\")").arg(name, path));
         loader->unload();
         return;
     }
     // A library hands out one app object; listing it twice would initialise it
     // twice and contribute its commands twice.
     if (IsStored(app)) {
-        Log().Log(Mavix::Core::eLogWarning, L"App \"%s\" is a plug-in already loaded under another entry; skipped.",
-                  name.toStdWString().c_str());
+        AppServiceLog(Mavix::Core::eLogWarning,
+                      QStringLiteral("App \"%1\" is a plug-in already loaded under another entry; skipped.").arg(name));
         loader->unload();
         return;
     }
@@ -176,14 +169,14 @@ EQvmStatus AppManagerPrivate::InitializeApps() const
         try {
             status = app->Initialize();
         } catch (const std::exception& error) {
-            Log().Log(Mavix::Core::eLogError, L"App \"%s\" threw while initialising: %S", entry.name.toStdWString().c_str(),
-                      error.what());
+            AppServiceLog(Mavix::Core::eLogError, QStringLiteral("App \"%1\" threw while initialising: %2")
+                                                      .arg(entry.name, QString::fromLocal8Bit(error.what())));
         } catch (...) {
-            Log().Log(Mavix::Core::eLogError, L"App \"%s\" threw while initialising.", entry.name.toStdWString().c_str());
+            AppServiceLog(Mavix::Core::eLogError, QStringLiteral("App \"%1\" threw while initialising.").arg(entry.name));
         }
         if (status != Mavix::Core::eQvmSuccess) {
-            Log().Log(Mavix::Core::eLogError, L"App \"%s\" failed to initialise (status %d).",
-                      entry.name.toStdWString().c_str(), static_cast<int>(status));
+            AppServiceLog(Mavix::Core::eLogError,
+                          QStringLiteral("App \"%1\" failed to initialise (status %2).").arg(entry.name).arg(status));
             result = Mavix::Core::eQvmFailure;
         }
     }
@@ -199,7 +192,7 @@ void AppManagerPrivate::TerminateApps() const
         try {
             app->Terminate();
         } catch (...) {
-            Log().Log(Mavix::Core::eLogError, L"App \"%s\" threw while terminating.", entry.name.toStdWString().c_str());
+            AppServiceLog(Mavix::Core::eLogError, QStringLiteral("App \"%1\" threw while terminating.").arg(entry.name));
         }
     }
 }
@@ -241,8 +234,8 @@ QString AppManager::PluginFileName(const QString& appName)
 Mavix::Core::EQvmStatus AppManager::Initialize()
 {
     if (d->initialized) {
-        Log().Log(Mavix::Core::eLogDebug, L"Apps are already initialised; the first result (%d) stands.",
-                  static_cast<int>(d->initResult));
+        AppServiceLog(Mavix::Core::eLogDebug,
+                      QStringLiteral("Apps are already initialised; the first result (%1) stands.").arg(d->initResult));
         return d->initResult;
     }
     d->UnloadApps();

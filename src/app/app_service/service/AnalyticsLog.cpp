@@ -1,6 +1,7 @@
 #include "AnalyticsLog.h"
 
-#include <Mavix/Core/Kernel.h>
+#include "AppServiceLog.h"
+
 #include <Mavix/Objects/Util.h>
 #include <Qanto/ZfmFacade.h>
 #include <common_res/String.h>
@@ -25,15 +26,15 @@ Qanto::ZfmFacade& Analytics()
     return Qanto::ZfmFacade::Instance();
 }
 
-void LogFailure(const wchar_t* call, const std::exception& error)
+void LogFailure(const char* call, const std::exception& error)
 {
-    Mavix::Core::Kernel::Instance().Logger()->Log(Mavix::Core::eLogError, L"AnalyticsLog::%s failed: %S", call,
-                                                  error.what());
+    AppServiceLog(Mavix::Core::eLogError,
+                  QStringLiteral("AnalyticsLog::%1 failed: %2").arg(QLatin1String(call), QString::fromLocal8Bit(error.what())));
 }
 
 // Analytics must never break the operation that reports to them.
 template<class Report>
-void Guarded(const wchar_t* call, Report&& report)
+void Guarded(const char* call, Report&& report)
 {
     try {
         report();
@@ -47,8 +48,7 @@ std::wstring ProgramVersion()
     Mavix::Objects::Util::VersionInfo version;
     if (Mavix::Objects::Util::QueryVersionInfo(version) == Mavix::Core::eQvmSuccess)
         return version.text;
-    Mavix::Core::Kernel::Instance().Logger()->Log(Mavix::Core::eLogWarning,
-                                                  L"AnalyticsLog: the program version is unknown");
+    AppServiceLog(Mavix::Core::eLogWarning, QStringLiteral("AnalyticsLog: the program version is unknown"));
     return {};
 }
 
@@ -80,7 +80,7 @@ std::vector<Qanto::State> StatesOf(const AnalyticsLog::Groups& groups)
 bool AnalyticsLog::Initialize()
 {
     bool started = false;
-    Guarded(L"Initialize", [&] {
+    Guarded("Initialize", [&] {
         started = Analytics().Initialize(Kvl::Resource::String::PROJECT_NAME.toStdWString(), ProgramVersion());
     });
     return started;
@@ -88,7 +88,7 @@ bool AnalyticsLog::Initialize()
 
 void AnalyticsLog::Uninitialize()
 {
-    Guarded(L"Uninitialize", [] { Analytics().Uninitialize(); });
+    Guarded("Uninitialize", [] { Analytics().Uninitialize(); });
 }
 
 void AnalyticsLog::DocumentOpened(const std::tuple<std::wstring, qint64, bool>& document)
@@ -98,7 +98,7 @@ void AnalyticsLog::DocumentOpened(const std::tuple<std::wstring, qint64, bool>& 
     const bool flag = std::get<2>(document);
     if (type.empty())
         return;
-    Guarded(L"DocumentOpened", [&] {
+    Guarded("DocumentOpened", [&] {
         if (!Analytics().IsConsentGiven())
             return;
         Analytics().RecordWaypoint(kDocumentWaypoint, {{kDocumentState, {{kDocumentType, type}}}});
@@ -110,7 +110,7 @@ void AnalyticsLog::WaypointReached(const std::wstring& name, const Groups& group
 {
     if (name.empty())
         return;
-    Guarded(L"WaypointReached", [&] {
+    Guarded("WaypointReached", [&] {
         if (!Analytics().IsConsentGiven())
             return;
         const std::vector<Qanto::State> states = StatesOf(groups);
@@ -123,7 +123,7 @@ void AnalyticsLog::LoggedIn(const std::wstring& userId)
 {
     if (userId.empty())
         return;
-    Guarded(L"LoggedIn", [&] {
+    Guarded("LoggedIn", [&] {
         // The hash is only worked out when it may be kept.
         if (!Analytics().IsConsentGiven())
             return;

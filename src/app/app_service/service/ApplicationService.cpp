@@ -1,5 +1,6 @@
 #include "ApplicationService.h"
 
+#include "AppServiceLog.h"
 #include "ConfigManager.h"
 #include "FeedbackPostManager.h"
 #include "FileLoaderManager.h"
@@ -77,7 +78,8 @@ bool ApplicationServicePrivate::ConfigureLogging()
     auto& kernel = Mavix::Core::Kernel::Instance();
     const Mavix::Core::LoggerSettings settings = LoggerSettingsFrom(config->GetLogConfig(), kernel);
     if (!QDir().mkpath(QFileInfo(QString::fromStdWString(settings.filePath)).absolutePath())) {
-        kernel.Logger()->Log(Mavix::Core::eLogWarning, L"Cannot create the log folder of %s", settings.filePath.c_str());
+        AppServiceLog(Mavix::Core::eLogWarning,
+                      QStringLiteral("Cannot create the log folder of %1").arg(QString::fromStdWString(settings.filePath)));
     }
     return kernel.Logger()->Configure(settings);
 }
@@ -109,13 +111,12 @@ bool ApplicationService::Initialize()
 {
     if (d->initialized)
         return true;
-    auto* logger = Kernel().Logger();
 
     // A relative configuration path names a file next to the program.
     const QString baseFolder = QCoreApplication::applicationDirPath();
     d->config->SetConfigFilePath(QDir(baseFolder).absoluteFilePath(d->configFilePath));
     if (!d->config->Initialize()) {
-        logger->Log(Mavix::Core::eLogError, L"The configuration manager did not start.");
+        AppServiceLog(Mavix::Core::eLogError, QStringLiteral("The configuration manager did not start."));
         return false;
     }
 
@@ -127,15 +128,14 @@ bool ApplicationService::Initialize()
 
     const Mavix::Core::EQvmStatus appStatus = d->apps->Initialize();
     if (appStatus != Mavix::Core::eQvmSuccess) {
-        logger->Log(Mavix::Core::eLogError, L"The app plug-ins did not start (status %d).", static_cast<int>(appStatus));
+        AppServiceLog(Mavix::Core::eLogError, QStringLiteral("The app plug-ins did not start (status %1).").arg(appStatus));
         return false;
     }
     // Loaders hand their scenes over in queued signals.
     qRegisterMetaType<std::shared_ptr<Kvl::Data::ISceneData>>("std::shared_ptr<Kvl::Data::ISceneData>");
 
     d->initialized = true;
-    logger->Log(Mavix::Core::eLogInfo, L"Services started from %s",
-                Wide(d->config->GetConfigFilePath()).c_str());
+    AppServiceLog(Mavix::Core::eLogInfo, QStringLiteral("Services started from %1").arg(d->config->GetConfigFilePath()));
     return true;
 }
 
@@ -145,7 +145,7 @@ void ApplicationService::Uninitialize()
         return;
     d->initialized = false;
     d->apps->Terminate();
-    Kernel().Logger()->Log(Mavix::Core::eLogInfo, L"Services stopped.");
+    AppServiceLog(Mavix::Core::eLogInfo, QStringLiteral("Services stopped."));
     Kernel().Shutdown();
 }
 

@@ -1,8 +1,8 @@
 #include "ConfigFile.h"
 
+#include "AppServiceLog.h"
 #include "XmlSupport.h"
 
-#include <Mavix/Core/Kernel.h>
 #include <common_util/ConfigKeys.h>
 
 #include <QDir>
@@ -18,8 +18,6 @@
 namespace Kvl::Services {
 
 namespace {
-
-constexpr int kLogWarning = 30000;
 
 const QString kRoot = QStringLiteral("kelvra");
 const QString kVersion = QStringLiteral("1");
@@ -38,11 +36,6 @@ const QString kSettings = QStringLiteral("settings");
 
 const QByteArray kByteOrderMark("\xEF\xBB\xBF");
 
-void Log(int severity, const QString& text)
-{
-    Mavix::Core::Kernel::Instance().Logger()->LogText(severity, text.toStdWString());
-}
-
 // The element's text, trimmed; markup inside it is ignored with a warning.
 QString ReadText(QXmlStreamReader& reader)
 {
@@ -51,14 +44,14 @@ QString ReadText(QXmlStreamReader& reader)
     bool hadChildElement = false;
     const QString text = XmlSupport::ReadPlainText(reader, &hadChildElement).trimmed();
     if (hadChildElement)
-        Log(kLogWarning, QStringLiteral("Configuration: <%1> at line %2 holds markup; only its text is read.")
+        AppServiceLog(Mavix::Core::eLogWarning, QStringLiteral("Configuration: <%1> at line %2 holds markup; only its text is read.")
                              .arg(name).arg(line));
     return text;
 }
 
 void WarnUnreadable(const QString& element, const QString& text, const QString& fallback)
 {
-    Log(kLogWarning, QStringLiteral("Configuration: <%1> \"%2\" is not valid; %3 is used.").arg(element, text, fallback));
+    AppServiceLog(Mavix::Core::eLogWarning, QStringLiteral("Configuration: <%1> \"%2\" is not valid; %3 is used.").arg(element, text, fallback));
 }
 
 // "serverconfig": a decimal server number 0..2; anything else selects server 0.
@@ -254,7 +247,7 @@ bool ConfigFile::ReadSection(QXmlStreamReader& reader, ConfigContent& content, Q
         m_anchors.settingsEnd = static_cast<int>(reader.characterOffset());
         m_anchors.settingsEmptyTag = m_anchors.settingsEnd == m_anchors.settingsStartTagEnd;
     } else {
-        Log(kLogWarning, QStringLiteral("Configuration: unknown section <%1> at line %2 is ignored.")
+        AppServiceLog(Mavix::Core::eLogWarning, QStringLiteral("Configuration: unknown section <%1> at line %2 is ignored.")
                              .arg(name.toString()).arg(reader.lineNumber()));
         reader.skipCurrentElement();
     }
@@ -266,7 +259,7 @@ void ConfigFile::ReadApps(QXmlStreamReader& reader, ConfigContent& content)
     content.appNames.clear();
     while (reader.readNextStartElement()) {
         if (reader.name() != kApp) {
-            Log(kLogWarning, QStringLiteral("Configuration: <%1> in <apps> at line %2 is ignored.")
+            AppServiceLog(Mavix::Core::eLogWarning, QStringLiteral("Configuration: <%1> in <apps> at line %2 is ignored.")
                                  .arg(reader.name().toString()).arg(reader.lineNumber()));
             reader.skipCurrentElement();
             continue;
@@ -295,7 +288,7 @@ void ConfigFile::ReadLog(QXmlStreamReader& reader, ConfigContent& content)
                 WarnUnreadable(kLogLevel, text, QStringLiteral("info"));
             content.log.level = level.value_or(LogConfig().level);
         } else {
-            Log(kLogWarning, QStringLiteral("Configuration: <%1> in <log> at line %2 is ignored.")
+            AppServiceLog(Mavix::Core::eLogWarning, QStringLiteral("Configuration: <%1> in <log> at line %2 is ignored.")
                                  .arg(name.toString()).arg(reader.lineNumber()));
             reader.skipCurrentElement();
         }
@@ -324,7 +317,7 @@ bool ConfigFile::WriteSetting(const QString& key, const QString& value, QString*
         return false;
     QString detail;
     if (Parse(text, &detail) != eReadOk)
-        Log(kLogWarning, QStringLiteral("Configuration: the rewritten file does not read back: ") + detail);
+        AppServiceLog(Mavix::Core::eLogWarning, QStringLiteral("Configuration: the rewritten file does not read back: ") + detail);
     return true;
 }
 

@@ -1,11 +1,11 @@
 #include "ConfigManager.h"
 
+#include "AppServiceLog.h"
 #include "ConfigFile.h"
 #include "RecentFileList.h"
 #include "SettingsStore.h"
 #include "UserSettings.h"
 
-#include <Mavix/Core/Kernel.h>
 #include <common_util/ConfigKeys.h>
 
 #include <QCoreApplication>
@@ -27,24 +27,15 @@ IConfigManager::~IConfigManager() = default;
 
 namespace {
 
-constexpr int kLogInfo = 20000;
-constexpr int kLogWarning = 30000;
-constexpr int kLogError = 40000;
-
 const char* const kInvalidFile = "Invalid configuration file.";
 const char* const kFailedToRead = "Failed to read configuration: ";
 const char* const kFailedSystem = "Failed to read system configuration.";
 const char* const kFailedUi = "Failed to read UI configuration.";
 const char* const kFailedMisc = "Failed to read misc configuration.";
 
-void Log(int severity, const QString& text)
-{
-    Mavix::Core::Kernel::Instance().Logger()->LogText(severity, text.toStdWString());
-}
-
 [[noreturn]] void FailToRead(ConfigFile::EReadResult result, const QString& path, const QString& detail)
 {
-    Log(kLogError, QStringLiteral("Configuration file %1 cannot be used: %2").arg(path, detail));
+    AppServiceLog(Mavix::Core::eLogError, QStringLiteral("Configuration file %1 cannot be used: %2").arg(path, detail));
     switch (result) {
     case ConfigFile::eReadMalformed:
         throw std::runtime_error(kFailedToRead + detail.toStdString());
@@ -63,12 +54,12 @@ SettingsStore ReadStore(const QString& path, const char* failure)
     if (path.isEmpty())
         return store;
     if (!QFileInfo::exists(path)) {
-        Log(kLogWarning, QStringLiteral("Settings store %1 does not exist; its defaults are used.").arg(path));
+        AppServiceLog(Mavix::Core::eLogWarning, QStringLiteral("Settings store %1 does not exist; its defaults are used.").arg(path));
         return store;
     }
     QString reason;
     if (!store.ReadFile(path, &reason)) {
-        Log(kLogError, QStringLiteral("Settings store %1 cannot be used: %2").arg(path, reason));
+        AppServiceLog(Mavix::Core::eLogError, QStringLiteral("Settings store %1 cannot be used: %2").arg(path, reason));
         throw std::runtime_error(failure);
     }
     return store;
@@ -92,7 +83,7 @@ void CapUploadConnectionLimit(ConfigFile& file)
     }
     QString reason;
     if (!file.WriteSetting(key, QString::number(limit), &reason))
-        Log(kLogWarning, QStringLiteral("The upload connection limit %1 could not be saved in %2: %3")
+        AppServiceLog(Mavix::Core::eLogWarning, QStringLiteral("The upload connection limit %1 could not be saved in %2: %3")
                              .arg(limit).arg(file.Path(), reason));
 }
 
@@ -185,7 +176,7 @@ bool ConfigManager::Initialize()
         d->uiStore = std::move(uiStore);
         d->miscStore = std::move(miscStore);
     }
-    Log(kLogInfo, QStringLiteral("Configuration read from %1.").arg(path));
+    AppServiceLog(Mavix::Core::eLogInfo, QStringLiteral("Configuration read from %1.").arg(path));
     return true;
 }
 
@@ -285,7 +276,7 @@ QString ConfigManager::GetStorePath(SettingType type) const
 void ConfigManager::AddRecentFile(const QString& path, bool isNew)
 {
     if (RecentFileList::NormalizedPath(path).isEmpty()) {
-        Log(kLogWarning, QStringLiteral("An empty path is not added to the recent files."));
+        AppServiceLog(Mavix::Core::eLogWarning, QStringLiteral("An empty path is not added to the recent files."));
         return;
     }
     if (d->recentFiles.Add(path, isNew))

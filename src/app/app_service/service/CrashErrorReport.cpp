@@ -1,5 +1,7 @@
 #include "CrashErrorReport.h"
 
+#include "AppServiceLog.h"
+
 #include <Mavix/Core/Kernel.h>
 #include <Mavix/Objects/Util.h>
 #include <common_util/ConfigKeys.h>
@@ -13,14 +15,9 @@
 namespace Kvl::Services {
 namespace {
 
-void Log(int32_t severity, const QString& text)
-{
-    Mavix::Core::Kernel::Instance().Logger()->LogText(severity, text.toStdWString());
-}
-
 bool Refuse(const QString& dumpPath, const QString& reason)
 {
-    Log(Mavix::Core::eLogError, QStringLiteral("Crash report for \"%1\" not sent: %2")
+    AppServiceLog(Mavix::Core::eLogError, QStringLiteral("Crash report for \"%1\" not sent: %2")
                                     .arg(QDir::toNativeSeparators(dumpPath), reason));
     return false;
 }
@@ -79,7 +76,7 @@ bool CrashErrorReport::sendDump(const std::wstring& dumpPath, const QString& pro
     if (!QProcess::startDetached(sender, arguments, QString(), &pid))
         return Refuse(dump.filePath(), QStringLiteral("the crash sender \"%1\" could not be started")
                                            .arg(QDir::toNativeSeparators(sender)));
-    Log(Mavix::Core::eLogInfo, QStringLiteral("Crash sender started (process %1) for the dump \"%2\"")
+    AppServiceLog(Mavix::Core::eLogInfo, QStringLiteral("Crash sender started (process %1) for the dump \"%2\"")
                                    .arg(pid)
                                    .arg(QDir::toNativeSeparators(dump.absoluteFilePath())));
     return true;

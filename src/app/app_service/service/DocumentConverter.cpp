@@ -1,5 +1,6 @@
 #include "DocumentConverter.h"
 
+#include "AppServiceLog.h"
 #include "ConverterFbx.h"
 #include "ConverterObj.h"
 #include "ConverterPly.h"
@@ -10,7 +11,6 @@
 #include <common_res/String.h>
 
 #include <Mavix/Core/Dispatch.h>
-#include <Mavix/Core/Kernel.h>
 #include <Mavix/IO/MeshIOService.h>
 #include <Mavix/Objects/Vector3.h>
 #include <Ostrel/Veridane/Common/UnitType.h>
@@ -26,14 +26,6 @@
 
 namespace Kvl::Services {
 namespace {
-
-constexpr int kLogInfo = 20000;
-constexpr int kLogError = 40000;
-
-void Log(int severity, const QString& text)
-{
-    Mavix::Core::Kernel::Instance().Logger()->LogText(severity, QStringLiteral("[app_service] %1").arg(text).toStdWString());
-}
 
 // Fills the table; replaces an entry of the same name.
 void Enter(QMap<QString, IConverter*>& table, IConverter* converter)
@@ -59,7 +51,7 @@ bool ReplaceTarget(const QString& finished, const QString& target)
     std::filesystem::rename(std::filesystem::path(finished.toStdWString()), std::filesystem::path(target.toStdWString()),
                             error);
     if (error) {
-        Log(kLogError, QStringLiteral("The converted package could not replace %1: %2")
+        AppServiceLog(Mavix::Core::eLogError, QStringLiteral("The converted package could not replace %1: %2")
                            .arg(target, QString::fromStdString(error.message())));
         return false;
     }
@@ -73,7 +65,7 @@ bool ConvertIntoTarget(const QString& source, const QString& target)
     const QFileInfo targetInfo(target);
     QTemporaryDir work(QDir(targetInfo.absolutePath()).filePath(QStringLiteral(".convert-XXXXXX")));
     if (!work.isValid()) {
-        Log(kLogError, QStringLiteral("Cannot convert %1: no working folder could be made beside %2 (%3).")
+        AppServiceLog(Mavix::Core::eLogError, QStringLiteral("Cannot convert %1: no working folder could be made beside %2 (%3).")
                            .arg(source, target, work.errorString()));
         return false;
     }
@@ -82,13 +74,13 @@ bool ConvertIntoTarget(const QString& source, const QString& target)
     const bool converted = QvmConverterUtil::createQVM(source.toStdWString(), std::wstring(), partial,
                                                        Ostrel::Veridane::Common::UT_Millimeter, 1.0f, zUp, false);
     if (!converted) {
-        Log(kLogError, QStringLiteral("Conversion of %1 failed: %2")
+        AppServiceLog(Mavix::Core::eLogError, QStringLiteral("Conversion of %1 failed: %2")
                            .arg(source, QString::fromStdString(QvmConverterUtil::lastError())));
         return false;
     }
     if (!ReplaceTarget(QString::fromStdWString(partial), target))
         return false;
-    Log(kLogInfo, QStringLiteral("Converted %1 into %2.").arg(source, target));
+    AppServiceLog(Mavix::Core::eLogInfo, QStringLiteral("Converted %1 into %2.").arg(source, target));
     return true;
 }
 
@@ -178,12 +170,12 @@ bool DocumentConverter::convert(const QString& source, const QString& target, co
 {
     const QFileInfo sourceInfo(source);
     if (!sourceInfo.isFile() || !sourceInfo.isReadable()) {
-        Log(kLogError, QStringLiteral("Cannot convert %1: it is not a readable file.").arg(source));
+        AppServiceLog(Mavix::Core::eLogError, QStringLiteral("Cannot convert %1: it is not a readable file.").arg(source));
         return false;
     }
     const QFileInfo targetInfo(target);
     if (target.isEmpty() || (targetInfo.exists() && !targetInfo.isWritable())) {
-        Log(kLogError, QStringLiteral("Cannot convert %1: the target %2 cannot be written.").arg(source, target));
+        AppServiceLog(Mavix::Core::eLogError, QStringLiteral("Cannot convert %1: the target %2 cannot be written.").arg(source, target));
         return false;
     }
     return Mavix::Core::dispatchAsync(

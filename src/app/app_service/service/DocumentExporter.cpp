@@ -1,6 +1,7 @@
 #include "DocumentExporter.h"
 
 #include "ApplicationService.h"
+#include "AppServiceLog.h"
 #include "ExportParameters.h"
 #include "IConfigManager.h"
 
@@ -8,7 +9,6 @@
 #include <common_util/Conversion.h>
 #include <common_util/Dir.h>
 
-#include <Mavix/Core/Kernel.h>
 #include <Mavix/Graphics/ICompositeTool.h>
 #include <Mavix/Graphics/IDecimationTool.h>
 #include <Mavix/Graphics/IExportTool.h>
@@ -46,19 +46,12 @@ using Mavix::Graphics::ITool;
 using Mavix::Graphics::IToolsController;
 using Mavix::Graphics::QvmScene;
 
-constexpr int kLogInfo = 20000;
-constexpr int kLogError = 40000;
 constexpr int kProgramStartTimeoutMs = 30000;
 const wchar_t* const kVideoWatermark = L":/resources/images/sys_videowatermark.png";
 
-void Log(int severity, const QString& text)
-{
-    Mavix::Core::Kernel::Instance().Logger()->LogText(severity, QStringLiteral("[app_service] %1").arg(text).toStdWString());
-}
-
 bool Refuse(const QString& why)
 {
-    Log(kLogError, QStringLiteral("Export refused: %1").arg(why));
+    AppServiceLog(Mavix::Core::eLogError, QStringLiteral("Export refused: %1").arg(why));
     return false;
 }
 
@@ -87,10 +80,10 @@ ToolPtr<T> Synchronous(T* tool)
 bool Succeeded(int32_t status, const QString& what, const QString& target)
 {
     if (status != 0) {
-        Log(kLogError, QStringLiteral("%1 of %2 failed with status %3.").arg(what, target).arg(status));
+        AppServiceLog(Mavix::Core::eLogError, QStringLiteral("%1 of %2 failed with status %3.").arg(what, target).arg(status));
         return false;
     }
-    Log(kLogInfo, QStringLiteral("%1 wrote %2.").arg(what, target));
+    AppServiceLog(Mavix::Core::eLogInfo, QStringLiteral("%1 wrote %2.").arg(what, target));
     return true;
 }
 
@@ -276,7 +269,7 @@ bool DocumentExporter::exportImage(QvmScene* scene, const ExportParameters* para
         return Refuse(QStringLiteral("the image capture for %1 could not be prepared.").arg(p->filePath));
     if (!capture->save(p->filePath.toStdWString()))
         return Refuse(QStringLiteral("the image %1 could not be saved.").arg(p->filePath));
-    Log(kLogInfo, QStringLiteral("Image export wrote %1.").arg(p->filePath));
+    AppServiceLog(Mavix::Core::eLogInfo, QStringLiteral("Image export wrote %1.").arg(p->filePath));
     return true;
 }
 
@@ -337,7 +330,7 @@ bool DocumentExporter::exportScanProject(QvmScene* scene, const ExportParameters
     const QStringList arguments{QStringLiteral("--import"), target.absolutePath(), baseName, package};
     if (!RunScanProjectExporter(program, arguments))
         return false;
-    Log(kLogInfo, QStringLiteral("Scan-project export wrote %1 in %2.").arg(baseName, target.absolutePath()));
+    AppServiceLog(Mavix::Core::eLogInfo, QStringLiteral("Scan-project export wrote %1 in %2.").arg(baseName, target.absolutePath()));
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "AnalyticsLog.h"
 #include "ApplicationService.h"
+#include "AppServiceLog.h"
 #include "DocumentConverter.h"
 #include "IConfigManager.h"
 #include "IConverter.h"
@@ -10,7 +11,6 @@
 #include <common_res/String.h>
 #include <common_util/File.h>
 
-#include <Mavix/Core/Kernel.h>
 #include <Mavix/Graphics/IGraphicsSystem.h>
 #include <Mavix/Graphics/IToolsController.h>
 #include <Mavix/Graphics/QvmBorderInfoTool.h>
@@ -33,14 +33,6 @@ using Mavix::Graphics::QvmScene;
 using DocumentPtr = std::shared_ptr<KvlDocument>;
 
 namespace {
-
-constexpr int kLogInfo = 20000;
-constexpr int kLogWarning = 30000;
-
-void Log(int severity, const QString& text)
-{
-    Mavix::Core::Kernel::Instance().Logger()->LogText(severity, QStringLiteral("[app_service] %1").arg(text).toStdWString());
-}
 
 enum class EOperation { Load, Write };
 
@@ -95,7 +87,7 @@ void EnsureBorderInfo(QvmScene* scene, int modelId)
     Mavix::Graphics::IToolsController* tools = Mavix::Graphics::GetYgsCtrl()->toolsController();
     Mavix::Graphics::QvmBorderInfoTool* tool = tools->createBorderInfoTool(scene);
     if (tool == nullptr) {
-        Log(kLogWarning, QStringLiteral("No border-information tool: the model's boundary loops stay unknown."));
+        AppServiceLog(Mavix::Core::eLogWarning, QStringLiteral("No border-information tool: the model's boundary loops stay unknown."));
         return;
     }
     tool->Asyn(false);
@@ -175,7 +167,7 @@ bool DocumentRegistry::openDocument(const QString& path, const DocumentCompletio
 {
     const QString canonical = CanonicalPath(path);
     if (!canOpen(canonical)) {
-        Log(kLogWarning, QStringLiteral("Cannot open %1: not a readable mesh package.").arg(path));
+        AppServiceLog(Mavix::Core::eLogWarning, QStringLiteral("Cannot open %1: not a readable mesh package.").arg(path));
         // A missing file has no canonical form; its recent entry goes by its absolute path.
         Config().RemoveRecentFile(canonical.isEmpty() ? QFileInfo(path).absoluteFilePath() : canonical);
         return false;
@@ -189,7 +181,7 @@ bool DocumentRegistry::openDocument(const QString& path, const DocumentCompletio
             busy = d->handlers.contains(open->getId());
         }
         if (busy) {
-            Log(kLogWarning, QStringLiteral("%1 is being loaded or written; the open waits for nothing.").arg(canonical));
+            AppServiceLog(Mavix::Core::eLogWarning, QStringLiteral("%1 is being loaded or written; the open waits for nothing.").arg(canonical));
             return false;
         }
         if (completion)
@@ -205,7 +197,7 @@ bool DocumentRegistry::openDocument(const QString& path, const DocumentCompletio
         d->idsByScene.insert(document->getScene(), document->getId());
         d->startLocked(document->getId(), PendingOperation{EOperation::Load, completion, progress});
     }
-    Log(kLogInfo, QStringLiteral("Opening %1.").arg(canonical));
+    AppServiceLog(Mavix::Core::eLogInfo, QStringLiteral("Opening %1.").arg(canonical));
     document->getScene()->loadModel(&DocumentRegistry::onSceneLoadEvent, canonical.toStdWString());
     return true;
 }
@@ -237,7 +229,7 @@ bool DocumentRegistry::closeDocument(const QString& id)
           Mavix::Graphics::eSceneItemGround, Mavix::Graphics::eSceneItemModel})
         scene->clearScene(type);
     Config().announceFileClosed(document->getFilePath());
-    Log(kLogInfo, QStringLiteral("Closed %1.").arg(document->getFilePath()));
+    AppServiceLog(Mavix::Core::eLogInfo, QStringLiteral("Closed %1.").arg(document->getFilePath()));
 
     // The scene no longer reports to this document: answer the operation in
     // flight here, so that its caller is not left waiting.
@@ -275,16 +267,16 @@ bool DocumentRegistry::saveAsDocument(const QString& id, const QString& target, 
         QWriteLocker writing(&d->lock);
         const QString holder = d->idsByPath.value(CanonicalPath(packagePath));
         if (!holder.isEmpty() && holder != id) {
-            Log(kLogWarning, QStringLiteral("Cannot save over %1: another open document holds it.").arg(packagePath));
+            AppServiceLog(Mavix::Core::eLogWarning, QStringLiteral("Cannot save over %1: another open document holds it.").arg(packagePath));
             return false;
         }
         if (!d->startLocked(id, PendingOperation{EOperation::Write, completion, progress})) {
-            Log(kLogWarning, QStringLiteral("Cannot save %1: the document is being loaded or written.").arg(packagePath));
+            AppServiceLog(Mavix::Core::eLogWarning, QStringLiteral("Cannot save %1: the document is being loaded or written.").arg(packagePath));
             return false;
         }
     }
     document->setFilePath(packagePath);
-    Log(kLogInfo, QStringLiteral("Saving %1.").arg(packagePath));
+    AppServiceLog(Mavix::Core::eLogInfo, QStringLiteral("Saving %1.").arg(packagePath));
     // A refused write still reports once (as a failure) through the callback.
     document->getScene()->writeMainModel(&DocumentRegistry::onSceneWriteEvent, packagePath.toStdWString(),
                                          std::move(thumbnail));
@@ -296,7 +288,7 @@ bool DocumentRegistry::convertDocument(const QString& source, const QString& tar
 {
     const QString canonical = CanonicalPath(source);
     if (!canConvert(canonical)) {
-        Log(kLogWarning, QStringLiteral("Cannot convert %1: not a readable file of a convertible format.").arg(source));
+        AppServiceLog(Mavix::Core::eLogWarning, QStringLiteral("Cannot convert %1: not a readable file of a convertible format.").arg(source));
         return false;
     }
     ReportOpened(canonical);
@@ -307,7 +299,7 @@ bool DocumentRegistry::convertDocument(const QString& source, const QString& tar
         // may replace the source itself (migration), never another file.
         const QString existing = CanonicalPath(package);
         if (!existing.isEmpty() && existing != canonical) {
-            Log(kLogWarning, QStringLiteral("Cannot convert %1: %2 exists already; give the target explicitly to replace it.")
+            AppServiceLog(Mavix::Core::eLogWarning, QStringLiteral("Cannot convert %1: %2 exists already; give the target explicitly to replace it.")
                                  .arg(canonical, package));
             return false;
         }
@@ -391,7 +383,7 @@ void DocumentRegistry::onSceneLoadEvent(QvmScene* scene, int modelId, Mavix::IO:
         EnsureBorderInfo(scene, modelId);
         Config().AddRecentFile(document->getFilePath(), false);
     }
-    Log(status == Loaded ? kLogInfo : kLogWarning,
+    AppServiceLog(status == Loaded ? Mavix::Core::eLogInfo : Mavix::Core::eLogWarning,
         QStringLiteral("Load of %1 ended: %2 (code %3).").arg(document->getFilePath(), DocumentStatusName(status)).arg(code));
     if (pending->completion)
         pending->completion(document, status);
@@ -429,7 +421,7 @@ void DocumentRegistry::onSceneWriteEvent(QvmScene* scene, int /*modelId*/, Mavix
         document->discardFilePath();
         status = code == Mavix::IO::eMeshTargetNotWritable ? SaveNotWritable : SaveFailed;
     }
-    Log(status == Saved ? kLogInfo : kLogWarning,
+    AppServiceLog(status == Saved ? Mavix::Core::eLogInfo : Mavix::Core::eLogWarning,
         QStringLiteral("Save of %1 ended: %2 (code %3).").arg(document->getFilePath(), DocumentStatusName(status)).arg(code));
     if (pending->completion)
         pending->completion(document, status);

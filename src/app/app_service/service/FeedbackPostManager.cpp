@@ -1,9 +1,9 @@
 #include "FeedbackPostManager.h"
 
+#include "AppServiceLog.h"
 #include "FeedbackForm.h"
 #include "IConfigManager.h"
 
-#include <Mavix/Core/Kernel.h>
 #include <Mavix/Objects/Util.h>
 #include <common_res/String.h>
 
@@ -31,17 +31,7 @@ namespace Kvl::Services {
 
 namespace {
 
-constexpr int kLogInfo = 20000;
-constexpr int kLogWarning = 30000;
-constexpr int kLogError = 40000;
-
 const char* const kKeyEnvironmentVariable = "KVL_FEEDBACK_KEY";
-
-void Log(int severity, const QString& text)
-{
-    // As data: URLs and server texts may hold '%'.
-    Mavix::Core::Kernel::Instance().Logger()->LogText(severity, text.toStdWString());
-}
 
 // The query and user info may carry credentials; only scheme, host, port and path are logged.
 QString UrlForLog(const QUrl& url)
@@ -163,7 +153,7 @@ void FeedbackPostManagerPrivate::Start(const FeedbackSettings& settings, const F
 {
     const QString refusal = Refusal(settings);
     if (!refusal.isEmpty()) {
-        Log(kLogError, QStringLiteral("Feedback not posted: %1").arg(refusal));
+        AppServiceLog(Mavix::Core::eLogError, QStringLiteral("Feedback not posted: %1").arg(refusal));
         Report(false);
         return;
     }
@@ -231,22 +221,22 @@ void FeedbackPostManagerPrivate::Finish(QNetworkReply* reply, const PendingFeedb
     const QNetworkReply::NetworkError error = reply->error();
     const bool answered2xx = status >= 200 && status < 300;
     if (!pending.timedOut && pending.tlsProblems.isEmpty() && error == QNetworkReply::NoError && answered2xx) {
-        Log(kLogInfo, QStringLiteral("Feedback posted to %1 (HTTP %2)").arg(where).arg(status));
+        AppServiceLog(Mavix::Core::eLogInfo, QStringLiteral("Feedback posted to %1 (HTTP %2)").arg(where).arg(status));
         Report(true);
         return;
     }
-    int severity = kLogWarning;
+    Mavix::Core::ELogSeverity severity = Mavix::Core::eLogWarning;
     QString reason;
     if (pending.timedOut) {
         reason = QStringLiteral("no answer within %1 ms").arg(pending.timeoutMs);
     } else if (!pending.tlsProblems.isEmpty() || error == QNetworkReply::SslHandshakeFailedError) {
-        severity = kLogError;
+        severity = Mavix::Core::eLogError;
         reason = QStringLiteral("TLS error (%1)")
                      .arg(pending.tlsProblems.isEmpty() ? NetworkErrorName(error)
                                                         : pending.tlsProblems.join(QStringLiteral("; ")));
     } else if (status != 0 && !answered2xx) {
         // 4xx means the request itself was refused (a wrong key among others); 5xx may pass.
-        severity = status >= 500 ? kLogWarning : kLogError;
+        severity = status >= 500 ? Mavix::Core::eLogWarning : Mavix::Core::eLogError;
         reason = QStringLiteral("HTTP status %1").arg(status);
     } else if (status != 0) {
         reason = QStringLiteral("the answer broke off after HTTP status %1 (%2)")
@@ -254,7 +244,7 @@ void FeedbackPostManagerPrivate::Finish(QNetworkReply* reply, const PendingFeedb
     } else {
         reason = QStringLiteral("network error %1").arg(NetworkErrorName(error));
     }
-    Log(severity, QStringLiteral("Feedback to %1 failed: %2").arg(where, reason));
+    AppServiceLog(severity, QStringLiteral("Feedback to %1 failed: %2").arg(where, reason));
     Report(false);
 }
 

@@ -1,9 +1,7 @@
 #include "Loader.h"
 
+#include "AppServiceLog.h"
 #include "LoaderThread.h"
-
-#include <Mavix/Core/ILogger.h>
-#include <Mavix/Core/Kernel.h>
 
 #include <QFileInfo>
 
@@ -91,14 +89,11 @@ void Loader::RunLoad(const QString& path)
     try {
         LoadFile(path);
     } catch (const std::exception& error) {
-        Mavix::Core::Kernel::Instance().Logger()->Log(Mavix::Core::eLogError, L"Loader '%s' failed on '%s': %S",
-                                                      d->name.toStdWString().c_str(),
-                                                      path.toStdWString().c_str(), error.what());
+        AppServiceLog(Mavix::Core::eLogError, QStringLiteral("Loader '%1' failed on '%2': %3")
+                                                  .arg(d->name, path, QString::fromLocal8Bit(error.what())));
         emit LoadCompleted(eLoadFailed, {});
     } catch (...) {
-        Mavix::Core::Kernel::Instance().Logger()->Log(Mavix::Core::eLogError, L"Loader '%s' failed on '%s'",
-                                                      d->name.toStdWString().c_str(),
-                                                      path.toStdWString().c_str());
+        AppServiceLog(Mavix::Core::eLogError, QStringLiteral("Loader '%1' failed on '%2'").arg(d->name, path));
         emit LoadCompleted(eLoadFailed, {});
     }
 }

@@ -1,10 +1,8 @@
 #include "LoaderMultiple.h"
 
+#include "AppServiceLog.h"
 #include "Loader.h"
 #include "LoaderThread.h"
-
-#include <Mavix/Core/ILogger.h>
-#include <Mavix/Core/Kernel.h>
 
 #include <exception>
 
@@ -89,9 +87,10 @@ void LoaderMultiple::RunLoad(const QStringList& files)
     try {
         LoadFiles(files);
     } catch (const std::exception& error) {
-        Mavix::Core::Kernel::Instance().Logger()->Log(Mavix::Core::eLogError, L"Loader '%s' failed on %d files: %S",
-                                                      d->name.toStdWString().c_str(), int(files.size()),
-                                                      error.what());
+        AppServiceLog(Mavix::Core::eLogError, QStringLiteral("Loader '%1' failed on %2 files: %3")
+                                                  .arg(d->name)
+                                                  .arg(files.size())
+                                                  .arg(QString::fromLocal8Bit(error.what())));
         emit LoadCompleted(eLoadFailed, {});
     }
 }

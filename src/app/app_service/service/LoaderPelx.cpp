@@ -1,5 +1,6 @@
 #include "LoaderPelx.h"
 
+#include "AppServiceLog.h"
 #include "LoaderThread.h"
 #include "MeshData.h"
 #include "PhotoSceneData.h"
@@ -11,9 +12,6 @@
 #include <app_service/scenexml/CpelxXref.h>
 #include <common_res/String.h>
 #include <common_util/Dir.h>
-
-#include <Mavix/Core/ILogger.h>
-#include <Mavix/Core/Kernel.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -44,8 +42,7 @@ const QStringList& CaptureExtensions()
 
 void LogRefusal(const QString& capture, const QString& reason)
 {
-    Mavix::Core::Kernel::Instance().Logger()->Log(Mavix::Core::eLogWarning, L"Capture '%s' not loaded: %s",
-                                                  capture.toStdWString().c_str(), reason.toStdWString().c_str());
+    AppServiceLog(Mavix::Core::eLogWarning, QStringLiteral("Capture '%1' not loaded: %2").arg(capture, reason));
 }
 
 template<class Pointer>

@@ -1,6 +1,7 @@
 #include "LoaderPhotoScene.h"
 
 #include "ApplicationService.h"
+#include "AppServiceLog.h"
 #include "ICloudSceneSource.h"
 #include "PhotoToMeshTask.h"
 #include "RawPhotoData.h"
@@ -8,9 +9,6 @@
 
 #include <common_res/String.h>
 #include <common_util/File.h>
-
-#include <Mavix/Core/ILogger.h>
-#include <Mavix/Core/Kernel.h>
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -40,11 +38,6 @@ std::shared_ptr<ICloudSceneSource>& Source()
 {
     static std::shared_ptr<ICloudSceneSource> source;
     return source;
-}
-
-Mavix::Core::ILogger* Log()
-{
-    return Mavix::Core::Kernel::Instance().Logger();
 }
 
 bool IsAppClosing()
@@ -91,8 +84,7 @@ std::shared_ptr<ICloudSceneSource> LoaderPhotoScene::GetCloudSceneSource()
 
 std::shared_ptr<Kvl::Data::ISceneData> LoaderPhotoScene::Fail(const QString& sceneId, const QString& reason)
 {
-    Log()->Log(Mavix::Core::eLogWarning, L"Cloud photo scene '%s' not loaded: %s", sceneId.toStdWString().c_str(),
-               reason.toStdWString().c_str());
+    AppServiceLog(Mavix::Core::eLogWarning, QStringLiteral("Cloud photo scene '%1' not loaded: %2").arg(sceneId, reason));
     emit LoadCompleted(eLoadFailed, {});
     return {};
 }
@@ -149,8 +141,9 @@ void LoaderPhotoScene::SetPreview(ICloudSceneSource& cloud, Kvl::Data::RawPhotoS
         return;
     const QUrl address = QUrl::fromEncoded(candidate->thumbnailUrl.toUtf8());
     if (!IsTrustedPreviewAddress(address, cloud.StorageHosts())) {
-        Log()->Log(Mavix::Core::eLogWarning, L"Preview of '%s' not fetched from an address outside the storage service",
-                   candidate->name.toStdWString().c_str());
+        AppServiceLog(Mavix::Core::eLogWarning,
+                      QStringLiteral("Preview of '%1' not fetched from an address outside the storage service")
+                          .arg(candidate->name));
         return;
     }
     const QByteArray bytes = cloud.Download(address, kMaximumPreviewBytes);
@@ -189,8 +182,9 @@ LoaderPhotoScene::LoadFromProperties(const LidoraWebApiWrapper::SceneProperties&
     SceneCacheItem item;
     cloud->LookupCachedScene(sceneId, item);
     if (item.GetName().isEmpty())
-        Log()->Log(Mavix::Core::eLogTrace, L"Scene cache miss for '%S' (status='%d').", sceneId.toUtf8().constData(),
-                   int(properties.status));
+        AppServiceLog(Mavix::Core::eLogTrace, QStringLiteral("Scene cache miss for '%1' (status='%2').")
+                                                  .arg(sceneId)
+                                                  .arg(int(properties.status)));
 
     const auto firstPhoto = scene->GetPhoto(0);
     if (!firstPhoto)

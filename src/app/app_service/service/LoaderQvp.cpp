@@ -1,9 +1,8 @@
 #include "LoaderQvp.h"
 
-#include <common_res/String.h>
+#include "AppServiceLog.h"
 
-#include <Mavix/Core/ILogger.h>
-#include <Mavix/Core/Kernel.h>
+#include <common_res/String.h>
 
 namespace Kvl::Services {
 
@@ -15,9 +14,8 @@ LoaderQvp::LoaderQvp()
 
 std::shared_ptr<Kvl::Data::ISceneData> LoaderQvp::LoadFile(const QString& path)
 {
-    Mavix::Core::Kernel::Instance().Logger()->Log(Mavix::Core::eLogError, L"Cannot load '%s': %s",
-                                                  path.toStdWString().c_str(),
-                                                  L"Method not implemented for this operating system.");
+    AppServiceLog(Mavix::Core::eLogError,
+                  QStringLiteral("Cannot load '%1': Method not implemented for this operating system.").arg(path));
     emit LoadCompleted(eLoadFailed, {});
     return {};
 }

@@ -1,5 +1,6 @@
 #include "PhotoSceneData.h"
 
+#include "AppServiceLog.h"
 #include "LocatorData.h"
 #include "MeshData.h"
 
@@ -8,9 +9,6 @@
 #include <app_service/scenexml/CpelxProject.h>
 #include <app_service/scenexml/CpelxShot.h>
 #include <app_service/scenexml/CxmlFormatter.h>
-
-#include <Mavix/Core/ILogger.h>
-#include <Mavix/Core/Kernel.h>
 
 #include <QCoreApplication>
 #include <QMap>
@@ -26,9 +24,8 @@ namespace {
 
 void LogSaveFailure(const QString& path, const QString& reason)
 {
-    Mavix::Core::Kernel::Instance().Logger()->LogText(
-        Mavix::Core::eLogError,
-        QStringLiteral("[app_service] The photo scene %1 cannot be saved: %2").arg(path, reason).toStdWString());
+    Kvl::Services::AppServiceLog(Mavix::Core::eLogError,
+                                 QStringLiteral("The photo scene %1 cannot be saved: %2").arg(path, reason));
 }
 
 } // namespace

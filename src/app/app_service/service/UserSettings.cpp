@@ -1,6 +1,7 @@
 #include "UserSettings.h"
 
-#include <Mavix/Core/Kernel.h>
+#include "AppServiceLog.h"
+
 #include <common_res/String.h>
 
 namespace Kvl::Services::UserSettings {
@@ -17,7 +18,7 @@ void CheckWritten(QSettings& settings, const QString& what)
     if (settings.status() == QSettings::NoError)
         return;
     const QString text = QStringLiteral("Could not save %1 in the user settings %2.").arg(what, settings.fileName());
-    Mavix::Core::Kernel::Instance().Logger()->LogText(40000, text.toStdWString());
+    AppServiceLog(Mavix::Core::eLogError, text);
 }
 
 } // namespace Kvl::Services::UserSettings

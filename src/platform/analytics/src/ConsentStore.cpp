@@ -1,6 +1,6 @@
 #include "ConsentStore.h"
 
-#include <Mavix/Core/Kernel.h>
+#include "QantoLog.h"
 
 #include <QSettings>
 
@@ -30,9 +30,7 @@ bool Save(bool given)
     settings.sync();
     if (settings.status() == QSettings::NoError)
         return true;
-    const std::wstring file = settings.fileName().toStdWString();
-    Mavix::Core::Kernel::Instance().Logger()->Log(
-        Mavix::Core::eLogError, L"Qanto: cannot store the usage-data consent in %s", file.c_str());
+    QantoLog(Mavix::Core::eLogError, QStringLiteral("cannot store the usage-data consent in %1").arg(settings.fileName()));
     return false;
 }
 

@@ -1,6 +1,6 @@
 #include "UsageFiles.h"
 
-#include <Mavix/Core/Kernel.h>
+#include "QantoLog.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -69,9 +69,7 @@ int DeleteExpired(const QString& folder, const QDate& today, int retentionDays)
         if (dir.remove(name)) {
             ++deleted;
         } else {
-            const std::wstring path = dir.filePath(name).toStdWString();
-            Mavix::Core::Kernel::Instance().Logger()->Log(
-                Mavix::Core::eLogWarning, L"Qanto: cannot delete the expired usage file %s", path.c_str());
+            QantoLog(Mavix::Core::eLogWarning, QStringLiteral("cannot delete the expired usage file %1").arg(dir.filePath(name)));
         }
     }
     return deleted;

@@ -1,9 +1,9 @@
 #include "UsageWriter.h"
 
+#include "QantoLog.h"
 #include "UsageFiles.h"
 
 #include <Mavix/Core/Dispatch.h>
-#include <Mavix/Core/Kernel.h>
 
 #include <QDateTime>
 #include <QDir>
@@ -12,11 +12,6 @@
 
 namespace Qanto {
 namespace {
-
-Mavix::Core::ILogger& Log()
-{
-    return *Mavix::Core::Kernel::Instance().Logger();
-}
 
 // Travels with a queued job. The kernel drops unstarted jobs when it shuts
 // down; the writer must then learn that no job is on its way any more.
@@ -58,8 +53,7 @@ UsageWriter::~UsageWriter()
 bool UsageWriter::Open()
 {
     if (!QDir().mkpath(m_folder)) {
-        const std::wstring folder = m_folder.toStdWString();
-        Log().Log(Mavix::Core::eLogError, L"Qanto: cannot create the usage folder %s", folder.c_str());
+        QantoLog(Mavix::Core::eLogError, QStringLiteral("cannot create the usage folder %1").arg(m_folder));
         return false;
     }
     std::lock_guard<std::mutex> lock(m_fileMutex);
@@ -119,7 +113,7 @@ void UsageWriter::ScheduleJob()
     token->MarkRan();
     static std::atomic<bool> warned{false};
     if (!warned.exchange(true))
-        Log().Log(Mavix::Core::eLogWarning, L"Qanto: the background queue refused the writer; writing inline");
+        QantoLog(Mavix::Core::eLogWarning, QStringLiteral("the background queue refused the writer; writing inline"));
     RunJob();
 }
 
@@ -153,8 +147,7 @@ void UsageWriter::WritePending()
     for (const PendingLine& pending : batch)
         WriteLine(pending);
     if (m_file.isOpen() && !m_file.flush()) {
-        const std::wstring path = m_currentPath.toStdWString();
-        Log().Log(Mavix::Core::eLogError, L"Qanto: cannot write %s", path.c_str());
+        QantoLog(Mavix::Core::eLogError, QStringLiteral("cannot write %1").arg(m_currentPath));
     }
 }
 
@@ -175,10 +168,8 @@ void UsageWriter::WriteLine(const PendingLine& pending)
     if (written > 0)
         m_fileSize += written;
     if (written != needed) {
-        const std::wstring path = m_currentPath.toStdWString();
-        const std::wstring error = m_file.errorString().toStdWString();
-        Log().Log(Mavix::Core::eLogError, L"Qanto: a usage record was lost writing %s: %s", path.c_str(),
-                  error.c_str());
+        QantoLog(Mavix::Core::eLogError,
+                 QStringLiteral("a usage record was lost writing %1: %2").arg(m_currentPath, m_file.errorString()));
     }
 }
 
@@ -198,10 +189,8 @@ bool UsageWriter::OpenCurrentFile()
         m_fileSize = m_file.size();
         return true;
     }
-    const std::wstring path = m_currentPath.toStdWString();
-    const std::wstring error = m_file.errorString().toStdWString();
-    Log().Log(Mavix::Core::eLogError, L"Qanto: cannot open %s, a usage record was lost: %s", path.c_str(),
-              error.c_str());
+    QantoLog(Mavix::Core::eLogError,
+             QStringLiteral("cannot open %1, a usage record was lost: %2").arg(m_currentPath, m_file.errorString()));
     return false;
 }
 

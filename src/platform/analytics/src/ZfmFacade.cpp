@@ -2,6 +2,7 @@
 
 #include "ConsentDialog.h"
 #include "ConsentStore.h"
+#include "QantoLog.h"
 #include "UsageRecord.h"
 #include "UsageWriter.h"
 
@@ -18,11 +19,6 @@
 
 namespace Qanto {
 namespace {
-
-Mavix::Core::ILogger& Log()
-{
-    return *Mavix::Core::Kernel::Instance().Logger();
-}
 
 QString DefaultStorageFolder()
 {
@@ -43,7 +39,7 @@ QWidget* ResolveParentWidget(void* handle)
     }
     if (QWidget* widget = QWidget::find(reinterpret_cast<WId>(handle)))
         return widget->window();
-    Log().Log(Mavix::Core::eLogWarning, L"Qanto: the consent dialog's parent is no known window; centring it");
+    QantoLog(Mavix::Core::eLogWarning, QStringLiteral("the consent dialog's parent is no known window; centring it"));
     return nullptr;
 }
 
@@ -100,18 +96,18 @@ bool ZfmFacade::Initialize(const std::wstring& product, const std::wstring& vers
                            const std::wstring& storageFolder)
 {
     if (product.empty()) {
-        Log().Log(Mavix::Core::eLogError, L"Qanto: Initialize needs a product name");
+        QantoLog(Mavix::Core::eLogError, QStringLiteral("Initialize needs a product name"));
         return false;
     }
     const QString folder = storageFolder.empty() ? DefaultStorageFolder() : QString::fromStdWString(storageFolder);
     if (folder.isEmpty()) {
-        Log().Log(Mavix::Core::eLogError, L"Qanto: there is no user data folder for the usage records");
+        QantoLog(Mavix::Core::eLogError, QStringLiteral("there is no user data folder for the usage records"));
         return false;
     }
 
     std::lock_guard<std::mutex> lock(d->mutex);
     if (d->initialised) {
-        Log().Log(Mavix::Core::eLogWarning, L"Qanto: Initialize called again; the running session is kept");
+        QantoLog(Mavix::Core::eLogWarning, QStringLiteral("Initialize called again; the running session is kept"));
         return false;
     }
     auto writer = std::make_shared<UsageWriter>(folder, d->rotationBytes, kRetentionDays);
@@ -159,7 +155,7 @@ int ZfmFacade::DisplayDADialog(void* parentWindow, bool firstRunOnly)
     int result = -1;
     const auto show = [&] {
         if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
-            Log().Log(Mavix::Core::eLogWarning, L"Qanto: the consent dialog needs a widget application");
+            QantoLog(Mavix::Core::eLogWarning, QStringLiteral("the consent dialog needs a widget application"));
             return;
         }
         if (firstRunOnly && ConsentStore::Load().has_value())
@@ -187,14 +183,14 @@ int ZfmFacade::DisplayDADialog(void* parentWindow, bool firstRunOnly)
     };
     // Widgets live on the main thread; there the job runs inline.
     if (!Mavix::Core::dispatchSync(show, Mavix::Core::eQoSMain))
-        Log().Log(Mavix::Core::eLogError, L"Qanto: the consent dialog could not run on the main thread");
+        QantoLog(Mavix::Core::eLogError, QStringLiteral("the consent dialog could not run on the main thread"));
     return result;
 }
 
 void ZfmFacade::RecordWaypoint(const std::wstring& waypoint, const std::vector<State>& states)
 {
     if (waypoint.empty()) {
-        Log().Log(Mavix::Core::eLogWarning, L"Qanto: a waypoint without a name is not recorded");
+        QantoLog(Mavix::Core::eLogWarning, QStringLiteral("a waypoint without a name is not recorded"));
         return;
     }
     std::lock_guard<std::mutex> lock(d->mutex);
@@ -209,7 +205,7 @@ void ZfmFacade::RecordWaypoint(const std::wstring& waypoint, const std::vector<S
 void ZfmFacade::RecordFileInput(const std::wstring& type, int64_t size, bool flag)
 {
     if (type.empty()) {
-        Log().Log(Mavix::Core::eLogWarning, L"Qanto: a file input without a type is not recorded");
+        QantoLog(Mavix::Core::eLogWarning, QStringLiteral("a file input without a type is not recorded"));
         return;
     }
     std::lock_guard<std::mutex> lock(d->mutex);
