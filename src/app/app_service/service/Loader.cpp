@@ -1,11 +1,8 @@
 #include "Loader.h"
 
-#include "AppServiceLog.h"
 #include "LoaderThread.h"
 
 #include <QFileInfo>
-
-#include <exception>
 
 namespace Kvl::Services {
 
@@ -86,16 +83,7 @@ void Loader::WaitForLoads()
 
 void Loader::RunLoad(const QString& path)
 {
-    try {
-        LoadFile(path);
-    } catch (const std::exception& error) {
-        AppServiceLog(Mavix::Core::eLogError, QStringLiteral("Loader '%1' failed on '%2': %3")
-                                                  .arg(d->name, path, QString::fromLocal8Bit(error.what())));
-        emit LoadCompleted(eLoadFailed, {});
-    } catch (...) {
-        AppServiceLog(Mavix::Core::eLogError, QStringLiteral("Loader '%1' failed on '%2'").arg(d->name, path));
-        emit LoadCompleted(eLoadFailed, {});
-    }
+    RunGuardedLoad(*this, QLatin1Char('\'') + path + QLatin1Char('\''), [&] { LoadFile(path); });
 }
 
 } // namespace Kvl::Services

@@ -35,7 +35,7 @@ public:
 
 protected:
     // Runs one load on the loader thread; failures, exceptions included, end
-    // as LoadCompleted(4) and never escape the thread.
+    // as LoadCompleted(eLoadFailed) and never escape the thread.
     void RunLoad(const QString& path);
 
 private:

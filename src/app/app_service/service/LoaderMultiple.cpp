@@ -1,10 +1,7 @@
 #include "LoaderMultiple.h"
 
-#include "AppServiceLog.h"
 #include "Loader.h"
 #include "LoaderThread.h"
-
-#include <exception>
 
 namespace Kvl::Services {
 
@@ -84,15 +81,7 @@ void LoaderMultiple::WaitForLoads()
 
 void LoaderMultiple::RunLoad(const QStringList& files)
 {
-    try {
-        LoadFiles(files);
-    } catch (const std::exception& error) {
-        AppServiceLog(Mavix::Core::eLogError, QStringLiteral("Loader '%1' failed on %2 files: %3")
-                                                  .arg(d->name)
-                                                  .arg(files.size())
-                                                  .arg(QString::fromLocal8Bit(error.what())));
-        emit LoadCompleted(eLoadFailed, {});
-    }
+    RunGuardedLoad(*this, QStringLiteral("%1 files").arg(files.size()), [&] { LoadFiles(files); });
 }
 
 } // namespace Kvl::Services

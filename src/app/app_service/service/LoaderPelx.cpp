@@ -87,7 +87,12 @@ QString LocatorFilePath(const QFileInfo& capture, const QString& id)
 class LoaderPelxPrivate
 {
 public:
-    explicit LoaderPelxPrivate(LoaderPelx* owner) : thread([owner](const QString& path) { owner->LoadFile(path); }) {}
+    explicit LoaderPelxPrivate(LoaderPelx* owner)
+        : thread([owner](const QString& path) {
+              RunGuardedLoad(*owner, QLatin1Char('\'') + path + QLatin1Char('\''), [&] { owner->LoadFile(path); });
+          })
+    {
+    }
 
     LoaderThread<QString> thread;
 };

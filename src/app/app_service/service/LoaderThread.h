@@ -1,12 +1,37 @@
 #pragma once
 
+#include "AppServiceLog.h"
+#include "IFileLoader.h"
+
 #include <QMutex>
 #include <QQueue>
 #include <QThread>
 
+#include <exception>
 #include <functional>
 
 namespace Kvl::Services {
+
+// Runs one load on a loader thread. An exception must neither leave the thread
+// (that would end the process) nor leave the caller waiting: it is logged and
+// ends the load as eLoadFailed. `what` names the load in the log line.
+template<class Body>
+void RunGuardedLoad(IFileLoader& loader, const QString& what, Body&& body)
+{
+    QString reason;
+    try {
+        body();
+        return;
+    } catch (const std::exception& error) {
+        reason = QString::fromLocal8Bit(error.what());
+    } catch (...) {
+        reason = QStringLiteral("an unknown exception");
+    }
+    // The capture loader has no name of its own.
+    const QString name = loader.GetLoaderName().isEmpty() ? loader.GetDescription() : loader.GetLoaderName();
+    AppServiceLog(Mavix::Core::eLogError, QStringLiteral("Loader '%1' failed on %2: %3").arg(name, what, reason));
+    emit loader.LoadCompleted(IFileLoader::eLoadFailed, {});
+}
 
 // The thread a loader runs its loads on. Requests are queued, so a request made
 // while another load runs is loaded after it instead of replacing it; the

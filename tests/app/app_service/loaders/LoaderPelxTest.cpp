@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
+#include <stdexcept>
+
 using Kvl::Data::IPhotoSceneData;
 using Kvl::Data::ISceneData;
 using Kvl::Services::IFileLoader;
@@ -193,6 +197,56 @@ TEST_F(LoaderPelxTest, AsynchronousLoadsHandTheSceneToTheApplicationThread)
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->thread(), QCoreApplication::instance()->thread());
 }
+
+struct ThrowCase {
+    const char* name;
+    std::function<void()> fail;
+};
+
+class LoaderPelxThrowTest : public ::testing::TestWithParam<ThrowCase> {
+};
+
+// Whatever a load throws on the loader's thread ends as one failed completion,
+// never as the end of the process.
+TEST_P(LoaderPelxThrowTest, EndsAsAFailedLoad)
+{
+    class ThrowingLoader : public LoaderPelx {
+    public:
+        explicit ThrowingLoader(std::function<void()> fail) : m_fail(std::move(fail)) {}
+        std::shared_ptr<ISceneData> LoadFile(const QString&) override
+        {
+            m_fail();
+            return {};
+        }
+
+    private:
+        std::function<void()> m_fail;
+    };
+    ThrowingLoader loader(GetParam().fail);
+    QMutex mutex;
+    QList<QPair<int, bool>> completions;
+    QObject::connect(&loader, &IFileLoader::LoadCompleted, &loader,
+                     [&](int code, std::shared_ptr<ISceneData> scene) {
+                         QMutexLocker lock(&mutex);
+                         completions.append(qMakePair(code, bool(scene)));
+                     },
+                     Qt::DirectConnection);
+
+    loader.Load(QStringLiteral("/data/scan.3dp"));
+    loader.Load(QStringLiteral("/data/other.3dp"));
+    loader.WaitForLoads();
+
+    QMutexLocker lock(&mutex);
+    const QPair<int, bool> failed(IFileLoader::eLoadFailed, false);
+    EXPECT_EQ(completions, (QList<QPair<int, bool>>{failed, failed}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exceptions, LoaderPelxThrowTest,
+    ::testing::Values(ThrowCase{"OutOfMemory", [] { throw std::bad_alloc(); }},
+                      ThrowCase{"StandardException", [] { throw std::runtime_error("disk on fire"); }},
+                      ThrowCase{"OtherException", [] { throw 42; }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LoaderPelxNamesTest, AcceptsTheWholeSuffixOnly)
 {
