@@ -1,7 +1,10 @@
 #include "formats/FbxBinaryLayout.h"
 
+#include "formats/FbxConnectionGraph.h"
+
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace Mavix::IO::Formats {
 
@@ -135,6 +138,7 @@ public:
     }
 
     const std::string& problem() const { return m_problem; }
+    const std::vector<FbxConnection>& connections() const { return m_connections; }
 
 private:
     bool fail(size_t pos, const std::string& problem)
@@ -178,12 +182,30 @@ private:
                 return false;
         if (cursor != propertiesEnd)
             return fail(cursor, "properties do not fill their declared size");
+        const std::string_view name = m_bytes.substr(pos + m_recordHeader, nameLength);
+        if (depth == 1 && m_inConnections && name == "C")
+            collectConnection(bodyStart, properties);
+        const bool connections = depth == 0 && name == "Connections";
+        m_inConnections = m_inConnections || connections;
         if (cursor < end && !checkNodeList(cursor, size_t(end), depth + 1))
             return false;
+        m_inConnections = m_inConnections && !connections;
         if (cursor != end)
             return fail(cursor, "node contents do not reach its end offset");
         pos = size_t(end);
         return true;
+    }
+
+    // A connection's type, then the child's and the parent's 64-bit ids
+    // (properties already checked to lie inside the node).
+    void collectConnection(size_t pos, uint64_t properties)
+    {
+        if (properties < 3 || (m_bytes[pos] != 'S' && m_bytes[pos] != 'R'))
+            return;
+        pos += 1 + 4 + size_t(readUInt(pos + 1, 4));
+        if (m_bytes[pos] != 'L' || m_bytes[pos + 9] != 'L')
+            return;
+        m_connections.push_back({readUInt(pos + 1, 8), readUInt(pos + 10, 8)});
     }
 
     bool checkProperty(size_t& pos, size_t end)
@@ -238,6 +260,8 @@ private:
     bool m_wide;
     size_t m_recordHeader;
     std::string m_problem;
+    std::vector<FbxConnection> m_connections;
+    bool m_inConnections = false;
 };
 
 } // namespace
@@ -255,6 +279,11 @@ bool checkFbxBinaryLayout(std::string_view bytes, std::string& error)
     size_t pos = kHeaderBytes;
     if (!checker.checkNodeList(pos, bytes.size(), 0)) {
         error = "damaged binary FBX file: " + checker.problem();
+        return false;
+    }
+    std::string problem;
+    if (!checkFbxConnections(checker.connections(), problem)) {
+        error = "damaged binary FBX file: " + problem;
         return false;
     }
     return true;

@@ -15,9 +15,9 @@ bool restoreFbxNullRecords(const std::string& in, std::string& out);
 
 // Checks the node tree of a binary FBX file: every offset inside its parent,
 // every property of a known type and inside its node, arrays as long as they
-// claim. The importer asserts (and so aborts the process) on some such
-// faults, so files must pass this before they reach it. False with the
-// problem in `error`.
+// claim, and the object connections free of loops (see checkFbxConnections).
+// The importer asserts (and so aborts the process) on some such faults, so
+// files must pass this before they reach it. False with the problem in `error`.
 bool checkFbxBinaryLayout(std::string_view bytes, std::string& error);
 
 } // namespace Mavix::IO::Formats

@@ -1,6 +1,7 @@
 #include "formats/FbxReader.h"
 
 #include "formats/FbxBinaryLayout.h"
+#include "formats/FbxTextLayout.h"
 
 #include "formats/FormatSupport.h"
 #include "formats/MeshBuilder.h"
@@ -13,6 +14,7 @@
 #include <QImage>
 #include <QBuffer>
 
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <unordered_map>
@@ -77,6 +79,10 @@ public:
             error = m_fileName + ": more than 2^31 faces or vertices";
             return false;
         }
+        for (unsigned m = 0; m < m_scene.mNumMeshes; ++m) {
+            if (!checkFinite(*m_scene.mMeshes[m], m, error))
+                return false;
+        }
         m_out.mesh.reserve(size_t(vertices), size_t(faces * 3 / 2 + 3), size_t(faces));
         for (unsigned m = 0; m < m_scene.mNumMeshes; ++m)
             addMesh(*m_scene.mMeshes[m]);
@@ -89,6 +95,20 @@ public:
     }
 
 private:
+    // Placed in world coordinates, a finite file can still overflow.
+    bool checkFinite(const aiMesh& mesh, unsigned meshIndex, std::string& error) const
+    {
+        for (unsigned v = 0; v < mesh.mNumVertices; ++v) {
+            const aiVector3D& p = mesh.mVertices[v];
+            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+                error = m_fileName + ": mesh " + std::to_string(meshIndex) + " \"" + mesh.mName.C_Str() + "\", vertex "
+                        + std::to_string(v) + ": a coordinate is not finite";
+                return false;
+            }
+        }
+        return true;
+    }
+
     void addMesh(const aiMesh& mesh)
     {
         const bool normals = mesh.HasNormals();
@@ -245,7 +265,7 @@ bool FbxReader::read(std::string_view bytes, const std::wstring& path, ModelData
         return false;
     }
     const bool binary = bytes.substr(0, sizeof kBinarySignature - 1) == kBinarySignature;
-    if (binary && !checkFbxBinaryLayout(bytes, error)) {
+    if (!(binary ? checkFbxBinaryLayout(bytes, error) : checkFbxTextLayout(bytes, error))) {
         error = fileName + ": " + error;
         return false;
     }
