@@ -1,28 +1,29 @@
 #include "Compress.h"
 
+#include <Mavix/IO/ZipEntry.h>
+#include <Mavix/IO/ZipReader.h>
+#include <Mavix/IO/ZipWriter.h>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QTemporaryFile>
+#include <QStorageInfo>
 #include <QTextCodec>
 #include <QVector>
 #include <QtDebug>
 
-#include <unzip.h>
-#include <zip.h>
-
-#include <algorithm>
 #include <optional>
+#include <string>
 
 namespace Kvl::Utilities {
 
 namespace {
 
-constexpr qint64 chunkSize = 64 * 1024;
-constexpr uLong utf8NameFlag = 0x800;          // general-purpose bit 11: the name is UTF-8
-constexpr qint64 zip64Threshold = 0xffffffffLL;
+using Mavix::IO::ZipEntry;
+using Mavix::IO::ZipReader;
+using Mavix::IO::ZipWriter;
 
 bool Fail(QString* error, const QString& message)
 {
@@ -35,30 +36,20 @@ bool Fail(QString* error, const QString& message)
 // ---- reading -------------------------------------------------------------
 
 struct ArchiveEntry {
+    const ZipEntry* zipEntry = nullptr;
     QString storedName;
     QString relativePath;   // '/'-separated, clean; empty for the folder itself
     bool isFolder = false;
 };
 
-class ZipReader {
-public:
-    explicit ZipReader(const QString& path) : m_file(unzOpen64(QFile::encodeName(path).constData())) {}
-    ~ZipReader()
-    {
-        if (m_file)
-            unzClose(m_file);
-    }
-    ZipReader(const ZipReader&) = delete;
-    ZipReader& operator=(const ZipReader&) = delete;
-    unzFile Handle() const { return m_file; }
-
-private:
-    unzFile m_file;
+// Bytes an extraction may still write.
+struct Budget {
+    quint64 remaining = 0;
 };
 
-QString DecodeName(const QByteArray& raw, uLong flags)
+QString DecodeName(const QByteArray& raw, uint16_t flags)
 {
-    if (flags & utf8NameFlag)
+    if (flags & ZipEntry::kUtf8NameFlag)
         return QString::fromUtf8(raw);
     // Many archivers write UTF-8 without setting the flag; only bytes that are
     // not UTF-8 are taken as the old single-byte encoding.
@@ -103,33 +94,25 @@ std::optional<QString> SafeRelativePath(const QString& storedName)
     return kept.join(QLatin1Char('/'));
 }
 
-std::optional<QByteArray> CurrentEntryName(unzFile zip, uLong& flags)
+// Reads and checks every entry against the names and the limits; nothing is
+// written before all pass.
+std::optional<QVector<ArchiveEntry>> ReadEntries(const ZipReader& zip, const QString& archive,
+                                                 const UnzipLimits& limits, quint64& declaredBytes, QString* error)
 {
-    unz_file_info64 info{};
-    if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+    const std::vector<ZipEntry>& zipEntries = zip.entries();
+    if (zipEntries.size() > size_t(qMax(limits.maxEntries, 0))) {
+        Fail(error, QStringLiteral("Refused archive %1: it holds %2 entries, more than %3")
+                        .arg(archive)
+                        .arg(zipEntries.size())
+                        .arg(limits.maxEntries));
         return std::nullopt;
-    QByteArray raw(static_cast<int>(info.size_filename), '\0');
-    if (unzGetCurrentFileInfo64(zip, &info, raw.data(), static_cast<uLong>(raw.size()), nullptr, 0, nullptr, 0)
-        != UNZ_OK)
-        return std::nullopt;
-    flags = info.flag;
-    return raw;
-}
-
-// Reads and checks every entry name; nothing is written before all pass.
-std::optional<QVector<ArchiveEntry>> ReadEntries(unzFile zip, const QString& archive, QString* error)
-{
+    }
     QVector<ArchiveEntry> entries;
-    int status = unzGoToFirstFile(zip);
-    while (status == UNZ_OK) {
-        uLong flags = 0;
-        const auto raw = CurrentEntryName(zip, flags);
-        if (!raw) {
-            Fail(error, QStringLiteral("Damaged archive: %1").arg(archive));
-            return std::nullopt;
-        }
+    declaredBytes = 0;
+    for (const ZipEntry& zipEntry : zipEntries) {
         ArchiveEntry entry;
-        entry.storedName = DecodeName(*raw, flags);
+        entry.zipEntry = &zipEntry;
+        entry.storedName = DecodeName(QByteArray::fromStdString(zipEntry.name), zipEntry.flags);
         const auto relative = SafeRelativePath(entry.storedName);
         if (!relative) {
             Fail(error, QStringLiteral("Refused archive entry outside the target folder: %1").arg(entry.storedName));
@@ -137,39 +120,34 @@ std::optional<QVector<ArchiveEntry>> ReadEntries(unzFile zip, const QString& arc
         }
         entry.relativePath = *relative;
         entry.isFolder = entry.storedName.endsWith(QLatin1Char('/')) || entry.storedName.endsWith(QLatin1Char('\\'));
+        declaredBytes = zipEntry.size > ~quint64(0) - declaredBytes ? ~quint64(0) : declaredBytes + zipEntry.size;
         entries << entry;
-        status = unzGoToNextFile(zip);
     }
-    if (status != UNZ_END_OF_LIST_OF_FILE) {
-        Fail(error, QStringLiteral("Damaged archive: %1").arg(archive));
+    if (declaredBytes > quint64(qMax<qint64>(limits.maxTotalBytes, 0))) {
+        Fail(error, QStringLiteral("Refused archive %1: it expands to %2 bytes, more than %3")
+                        .arg(archive)
+                        .arg(declaredBytes)
+                        .arg(limits.maxTotalBytes));
         return std::nullopt;
     }
     return entries;
 }
 
+bool HasRoomFor(const QString& folder, quint64 bytes, QString* error)
+{
+    const QStorageInfo storage(folder);
+    const qint64 available = storage.isValid() ? storage.bytesAvailable() : -1;
+    if (available < 0 || bytes <= quint64(available))
+        return true;
+    return Fail(error, QStringLiteral("Cannot extract into %1: the archive needs %2 bytes, the disk has %3 free")
+                           .arg(folder)
+                           .arg(bytes)
+                           .arg(available));
+}
+
 bool IsInside(const QString& path, const QString& folder)
 {
     return path == folder || path.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
-}
-
-bool CopyCurrentEntry(unzFile zip, QFile& out)
-{
-    if (unzOpenCurrentFile(zip) != UNZ_OK)
-        return false;
-    QByteArray buffer(static_cast<int>(chunkSize), '\0');
-    bool ok = true;
-    for (;;) {
-        const int read = unzReadCurrentFile(zip, buffer.data(), static_cast<unsigned>(buffer.size()));
-        if (read == 0)
-            break;
-        if (read < 0 || out.write(buffer.constData(), read) != read) {
-            ok = false;
-            break;
-        }
-    }
-    // Also reports a CRC mismatch once the entry has been read to its end.
-    const bool closed = unzCloseCurrentFile(zip) == UNZ_OK;
-    return ok && closed;
 }
 
 // True when the deepest existing part of target, with links resolved, is the
@@ -186,7 +164,8 @@ bool StaysInside(const QString& target, const QString& canonicalFolder)
     return IsInside(QFileInfo(existing).canonicalFilePath(), canonicalFolder);
 }
 
-bool ExtractFile(unzFile zip, const ArchiveEntry& entry, const QString& target, QString* error)
+bool ExtractFile(const ZipReader& zip, const ArchiveEntry& entry, const QString& target, Budget& budget,
+                 QString* error)
 {
     const QFileInfo info(target);
     if (!QDir().mkpath(info.absolutePath()))
@@ -200,17 +179,20 @@ bool ExtractFile(unzFile zip, const ArchiveEntry& entry, const QString& target, 
     // NewOnly: never writes through a link or over a file made meanwhile.
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return Fail(error, QStringLiteral("Cannot write archive entry %1: %2").arg(entry.storedName, out.errorString()));
-    const bool copied = CopyCurrentEntry(zip, out);
+    std::string reason;
+    const bool copied = zip.copyEntry(*entry.zipEntry, out, budget.remaining, reason);
     out.close();
     if (!copied || out.error() != QFileDevice::NoError) {
         out.remove();
-        return Fail(error, QStringLiteral("Cannot extract archive entry: %1").arg(entry.storedName));
+        return Fail(error, QStringLiteral("Cannot extract archive entry %1: %2")
+                               .arg(entry.storedName, copied ? out.errorString() : QString::fromStdString(reason)));
     }
+    budget.remaining -= qMin<quint64>(budget.remaining, quint64(out.size()));
     return true;
 }
 
-bool ExtractEntry(unzFile zip, const ArchiveEntry& entry, const QString& folder, const QString& canonicalFolder,
-                  QString* error)
+bool ExtractEntry(const ZipReader& zip, const ArchiveEntry& entry, const QString& folder,
+                  const QString& canonicalFolder, Budget& budget, QString* error)
 {
     if (entry.relativePath.isEmpty())
         return true;   // the target folder itself
@@ -218,7 +200,7 @@ bool ExtractEntry(unzFile zip, const ArchiveEntry& entry, const QString& folder,
     if (!IsInside(target, folder) || !StaysInside(target, canonicalFolder))
         return Fail(error, QStringLiteral("Refused archive entry outside the target folder: %1").arg(entry.storedName));
     if (!entry.isFolder)
-        return ExtractFile(zip, entry, target, error);
+        return ExtractFile(zip, entry, target, budget, error);
     if (QDir().mkpath(target) && QFileInfo(target).isDir())
         return true;
     return Fail(error, QStringLiteral("Cannot create the folder of archive entry: %1").arg(entry.storedName));
@@ -226,69 +208,14 @@ bool ExtractEntry(unzFile zip, const ArchiveEntry& entry, const QString& folder,
 
 // ---- writing -------------------------------------------------------------
 
-class ZipWriter {
-public:
-    explicit ZipWriter(const QString& path)
-        : m_file(zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE))
-    {
-    }
-    ~ZipWriter()
-    {
-        if (m_file)
-            zipClose(m_file, nullptr);
-    }
-    ZipWriter(const ZipWriter&) = delete;
-    ZipWriter& operator=(const ZipWriter&) = delete;
-    zipFile Handle() const { return m_file; }
-    bool Close()
-    {
-        const bool ok = m_file && zipClose(m_file, nullptr) == ZIP_OK;
-        m_file = nullptr;
-        return ok;
-    }
-
-private:
-    zipFile m_file;
-};
-
-zip_fileinfo EntryInfo(const QFileInfo& file)
-{
-    zip_fileinfo info{};
-    const QDateTime modified = file.lastModified();
-    const QDate date = modified.date();
-    const QTime time = modified.time();
-    info.tmz_date.tm_sec = static_cast<uInt>(time.second());
-    info.tmz_date.tm_min = static_cast<uInt>(time.minute());
-    info.tmz_date.tm_hour = static_cast<uInt>(time.hour());
-    info.tmz_date.tm_mday = static_cast<uInt>(date.day());
-    info.tmz_date.tm_mon = static_cast<uInt>(date.month() - 1);
-    info.tmz_date.tm_year = static_cast<uInt>(date.year());
-    return info;
-}
-
-bool AddFile(zipFile zip, const QFileInfo& file, QString* error)
+bool AddFile(ZipWriter& zip, const QFileInfo& file, QString* error)
 {
     QFile in(file.absoluteFilePath());
     if (!in.open(QIODevice::ReadOnly))
         return Fail(error, QStringLiteral("Cannot read %1: %2").arg(file.filePath(), in.errorString()));
-    const QByteArray name = file.fileName().toUtf8();
-    const bool ascii = std::all_of(name.cbegin(), name.cend(), [](char c) { return static_cast<uchar>(c) < 0x80; });
-    const zip_fileinfo info = EntryInfo(file);
-    const int opened = zipOpenNewFileInZip4_64(zip, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr,
-                                               Z_DEFLATED, Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL,
-                                               Z_DEFAULT_STRATEGY, nullptr, 0, 0, ascii ? 0 : utf8NameFlag,
-                                               file.size() >= zip64Threshold ? 1 : 0);
-    if (opened != ZIP_OK)
-        return Fail(error, QStringLiteral("Cannot add %1 to the archive").arg(file.filePath()));
-    bool ok = true;
-    while (ok && !in.atEnd()) {
-        const QByteArray chunk = in.read(chunkSize);
-        ok = !chunk.isEmpty()
-            && zipWriteInFileInZip(zip, chunk.constData(), static_cast<unsigned>(chunk.size())) == ZIP_OK;
-    }
-    const bool closed = zipCloseFileInZip(zip) == ZIP_OK;
-    if (!ok || !closed)
-        return Fail(error, QStringLiteral("Cannot add %1 to the archive").arg(file.filePath()));
+    if (!zip.addDeflated(file.fileName().toStdString(), in, file.lastModified()))
+        return Fail(error, QStringLiteral("Cannot add %1 to the archive: %2")
+                               .arg(file.filePath(), QString::fromStdString(zip.errorString())));
     return true;
 }
 
@@ -307,39 +234,32 @@ bool CheckInputs(const QStringList& files, QString* error)
     return true;
 }
 
-// The temporary file was private to the owner; the archive gets the usual permissions.
-bool ReplaceFile(const QString& from, const QString& to)
-{
-    if (QFileInfo::exists(to) && !QFile::remove(to))
-        return false;
-    if (!QFile::rename(from, to))
-        return false;
-    QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
-                                  | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    return true;
-}
-
 } // namespace
 
 bool Compress::UnzipFile(const QString& archive, const QString& folder, QString* error)
 {
-    ZipReader reader(archive);
-    if (!reader.Handle())
+    return UnzipFile(archive, folder, UnzipLimits(), error);
+}
+
+bool Compress::UnzipFile(const QString& archive, const QString& folder, const UnzipLimits& limits, QString* error)
+{
+    ZipReader reader;
+    if (!reader.open(archive.toStdWString()))
         return Fail(error, QStringLiteral("Cannot open archive: %1").arg(archive));
-    const auto entries = ReadEntries(reader.Handle(), archive, error);
+    quint64 declaredBytes = 0;
+    const auto entries = ReadEntries(reader, archive, limits, declaredBytes, error);
     if (!entries)
         return false;
     if (folder.isEmpty() || !QDir().mkpath(folder))
         return Fail(error, QStringLiteral("Cannot create the target folder: %1").arg(folder));
+    if (!HasRoomFor(folder, declaredBytes, error))
+        return false;
     const QString absoluteFolder = QDir::cleanPath(QDir(folder).absolutePath());
     const QString canonicalFolder = QDir(folder).canonicalPath();
-    int status = unzGoToFirstFile(reader.Handle());
+    Budget budget{quint64(qMax<qint64>(limits.maxTotalBytes, 0))};
     for (const ArchiveEntry& entry : *entries) {
-        if (status != UNZ_OK)
-            return Fail(error, QStringLiteral("Damaged archive: %1").arg(archive));
-        if (!ExtractEntry(reader.Handle(), entry, absoluteFolder, canonicalFolder, error))
+        if (!ExtractEntry(reader, entry, absoluteFolder, canonicalFolder, budget, error))
             return false;
-        status = unzGoToNextFile(reader.Handle());
     }
     return true;
 }
@@ -350,25 +270,19 @@ bool Compress::CompressFiles(const QString& archive, const QStringList& files, Q
         return Fail(error, QStringLiteral("Cannot create an archive without a name"));
     if (!CheckInputs(files, error))
         return false;
-    // Written next to its final place and moved there only when complete, so a
-    // failure leaves no partial archive and keeps an earlier one intact.
-    const QFileInfo target(archive);
-    QTemporaryFile partial(target.absoluteFilePath() + QStringLiteral(".XXXXXX"));
-    if (!partial.open())
-        return Fail(error, QStringLiteral("Cannot create archive %1: %2").arg(archive, partial.errorString()));
-    partial.close();
-    ZipWriter writer(partial.fileName());
-    if (!writer.Handle())
-        return Fail(error, QStringLiteral("Cannot create archive: %1").arg(archive));
+    // The writer fills a temporary file beside the target and renames it over
+    // the target on close; until then an earlier archive stays as it was.
+    ZipWriter writer(QFileInfo(archive).absoluteFilePath().toStdWString());
+    if (!writer.open())
+        return Fail(error, QStringLiteral("Cannot create archive %1: %2")
+                               .arg(archive, QString::fromStdString(writer.errorString())));
     for (const QString& path : files) {
-        if (!AddFile(writer.Handle(), QFileInfo(path), error))
+        if (!AddFile(writer, QFileInfo(path), error))
             return false;
     }
-    if (!writer.Close())
-        return Fail(error, QStringLiteral("Cannot write archive: %1").arg(archive));
-    if (!ReplaceFile(partial.fileName(), target.absoluteFilePath()))
-        return Fail(error, QStringLiteral("Cannot write archive: %1").arg(archive));
-    partial.setAutoRemove(false);
+    if (!writer.close())
+        return Fail(error, QStringLiteral("Cannot write archive %1: %2")
+                               .arg(archive, QString::fromStdString(writer.errorString())));
     return true;
 }
 

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 #include <zip.h>
+#include <zlib.h>
 
+#include <atomic>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -34,6 +37,35 @@ bool WriteZip(const QString& path, const Entries& entries)
             && zipWriteInFileInZip(zip, content.constData(), static_cast<unsigned>(content.size())) == ZIP_OK
             && zipCloseFileInZip(zip) == ZIP_OK;
     }
+    return zipClose(zip, nullptr) == ZIP_OK && ok;
+}
+
+// One entry whose deflated data and claimed size are the caller's, so that an
+// archive can claim less or more than it holds.
+bool WriteRawZip(const QString& path, const QByteArray& name, const QByteArray& content, uLong claimedSize)
+{
+    QByteArray deflated(int(compressBound(uLong(content.size()))) + 64, '\0');
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return false;
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(content.constData()));
+    stream.avail_in = uInt(content.size());
+    stream.next_out = reinterpret_cast<Bytef*>(deflated.data());
+    stream.avail_out = uInt(deflated.size());
+    const bool deflatedAll = deflate(&stream, Z_FINISH) == Z_STREAM_END;
+    deflated.resize(int(stream.total_out));
+    deflateEnd(&stream);
+    const uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(content.constData()), uInt(content.size()));
+    zipFile zip = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
+    if (!zip || !deflatedAll)
+        return false;
+    zip_fileinfo info{};
+    const bool ok = zipOpenNewFileInZip4_64(zip, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                            Z_BEST_COMPRESSION, 1, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
+                                            nullptr, 0, 0, 0, 0)
+            == ZIP_OK
+        && zipWriteInFileInZip(zip, deflated.constData(), unsigned(deflated.size())) == ZIP_OK
+        && zipCloseFileInZipRaw64(zip, claimedSize, crc) == ZIP_OK;
     return zipClose(zip, nullptr) == ZIP_OK && ok;
 }
 
@@ -132,6 +164,94 @@ TEST_F(CompressTest, CompressFilesKeepsAnEarlierArchiveOnFailure)
     ASSERT_TRUE(TestSupport::WriteFile(Path("out.zip"), "earlier"));
     EXPECT_FALSE(Compress::CompressFiles(Path("out.zip"), {Path("missing.txt")}));
     EXPECT_EQ(TestSupport::ReadFile(Path("out.zip")), QByteArray("earlier"));
+}
+
+// Whoever looks at the archive while it is replaced finds the old one or the
+// new one, never nothing: the new one is renamed over the old in one step.
+TEST_F(CompressTest, CompressFilesReplacesAnArchiveWithoutAGap)
+{
+    ASSERT_TRUE(TestSupport::WriteFile(Path("in.txt"), "content"));
+    ASSERT_TRUE(Compress::CompressFiles(Path("out.zip"), {Path("in.txt")}));
+    std::atomic<bool> done{false};
+    std::atomic<int> missing{0};
+    std::thread watcher([&] {
+        const QString archive = Path("out.zip");
+        while (!done) {
+            if (!QFile::exists(archive))
+                ++missing;
+        }
+    });
+    bool replaced = true;
+    for (int i = 0; i < 300 && replaced && missing == 0; ++i)
+        replaced = Compress::CompressFiles(Path("out.zip"), {Path("in.txt")});
+    done = true;
+    watcher.join();
+    EXPECT_TRUE(replaced);
+    EXPECT_EQ(missing, 0);
+}
+
+// A read error half-way through the inputs, one that holds for root too.
+TEST_F(CompressTest, CompressFilesKeepsAnEarlierArchiveWhenAReadFails)
+{
+    const QString unreadable = QStringLiteral("/proc/self/mem");   // a file whose first bytes cannot be read
+    if (!QFileInfo(unreadable).isFile())
+        GTEST_SKIP() << "no file that fails to read here";
+    ASSERT_TRUE(TestSupport::WriteFile(Path("in.txt"), "first"));
+    ASSERT_TRUE(Compress::CompressFiles(Path("out.zip"), {Path("in.txt")}));
+    const QByteArray earlier = TestSupport::ReadFile(Path("out.zip"));
+
+    QString error;
+    EXPECT_FALSE(Compress::CompressFiles(Path("out.zip"), {Path("in.txt"), unreadable}, &error));
+    EXPECT_TRUE(error.contains(unreadable)) << error.toStdString();
+    EXPECT_EQ(TestSupport::ReadFile(Path("out.zip")), earlier);
+    EXPECT_EQ(QDir(m_root.path()).entryList(QDir::Files), QStringList({"in.txt", "out.zip"}));
+}
+
+struct LimitCase {
+    const char* what;
+    UnzipLimits limits;
+    int entries;          // each holding entryBytes zeros
+    int entryBytes;
+    bool extracted;
+};
+
+class UnzipFileLimitTest : public CompressTest, public ::testing::WithParamInterface<LimitCase> {};
+
+// An archive that claims more than the limits is refused before anything is
+// written; one within them is extracted whole.
+TEST_P(UnzipFileLimitTest, HoldsForTheWholeArchive)
+{
+    const LimitCase& c = GetParam();
+    Entries entries;
+    for (int i = 0; i < c.entries; ++i)
+        entries.emplace_back(QByteArray("part") + QByteArray::number(i), QByteArray(c.entryBytes, '\0'));
+    ASSERT_TRUE(WriteZip(Path("bomb.zip"), entries));
+
+    QString error;
+    EXPECT_EQ(Compress::UnzipFile(Path("bomb.zip"), Path("target"), c.limits, &error), c.extracted) << c.what;
+    EXPECT_EQ(FilesBelow(Path("target")).size(), c.extracted ? c.entries : 0) << c.what;
+    if (!c.extracted) {
+        EXPECT_TRUE(error.startsWith(QStringLiteral("Refused archive %1: ").arg(Path("bomb.zip"))))
+            << error.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnzipFileLimitTest, ::testing::Values(
+    LimitCase{"total above the limit", UnzipLimits{4 << 20, 100}, 3, 2 << 20, false},
+    LimitCase{"total at the limit", UnzipLimits{6 << 20, 100}, 3, 2 << 20, true},
+    LimitCase{"one entry too many", UnzipLimits{1 << 20, 4}, 5, 10, false},
+    LimitCase{"entries at the limit", UnzipLimits{1 << 20, 5}, 5, 10, true},
+    LimitCase{"no entries allowed", UnzipLimits{1 << 20, 0}, 1, 0, false}));
+
+// The bytes written count, not what the archive says: data beyond an entry's
+// declared size ends the extraction and leaves no part of that entry.
+TEST_F(CompressTest, UnzipFileStopsAtTheDeclaredSize)
+{
+    ASSERT_TRUE(WriteRawZip(Path("liar.zip"), "liar.bin", QByteArray(1 << 20, 'x'), 1000));
+    QString error;
+    EXPECT_FALSE(Compress::UnzipFile(Path("liar.zip"), Path("target"), &error));
+    EXPECT_TRUE(error.contains("liar.bin")) << error.toStdString();
+    EXPECT_TRUE(FilesBelow(Path("target")).isEmpty());
 }
 
 struct HostileCase {
