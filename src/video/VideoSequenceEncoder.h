@@ -19,14 +19,16 @@ class VideoSequenceEncoderPrivate;
 
 // Writes a sequence of images as a video file.
 //
-// Usage: open(), addFrame() for every frame, then finish(); the file is only
-// complete after finish() returned true. cancel(), a failure or destruction
-// without finish() close the encoder and remove the partial file.
+// Usage: open(), addFrame() for every frame, then finish(). The video is
+// written to a temporary file beside the target, which replaces the target
+// only when finish() succeeds: until then an earlier file of that name stays
+// as it was. cancel(), a failure or destruction without finish() close the
+// encoder and remove the temporary file, leaving the target untouched.
 //
 // Every call returns false with a reason in errorString() when it fails;
 // nothing throws. A call refused because of the state (open() while open,
 // addFrame() or finish() while closed) changes nothing. Any other failure of an
-// open encoder ends it and removes the file.
+// open encoder ends it and removes the temporary file.
 //
 // Width and height must be positive and even (the frames are stored as
 // YUV 4:2:0); odd sizes are refused rather than silently changed, so that the
@@ -43,14 +45,15 @@ public:
     VideoSequenceEncoder(const VideoSequenceEncoder&) = delete;
     VideoSequenceEncoder& operator=(const VideoSequenceEncoder&) = delete;
 
-    // Creates (or overwrites) the file at the UTF-8 path. bitRate is in bits per
-    // second; 0 picks a default for the size, frame rate and codec.
+    // Starts a video for the path (an existing file there is replaced by
+    // finish()). bitRate is in bits per second; 0 picks a default for the
+    // size, frame rate and codec.
     bool open(const QString& path, int width, int height, double framesPerSecond,
               EVideoCodec codec = EVideoCodec::Auto, int bitRate = 0);
     // Accepts any QImage format; converts it and scales it to the opened size.
     bool addFrame(const QImage& frame);
-    // Flushes the encoder, writes the trailer and closes the file. Fails (and
-    // removes the file) when no frame was added.
+    // Flushes the encoder, writes the trailer and moves the file into place.
+    // Fails (and removes the temporary file) when no frame was added.
     bool finish();
     // Closes without completing the file and removes it; nothing when closed.
     void cancel();

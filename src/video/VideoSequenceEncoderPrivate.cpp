@@ -3,7 +3,6 @@
 #include "VideoEncoderCatalog.h"
 
 #include <QDir>
-#include <QFile>
 #include <QImage>
 
 #include <cmath>
@@ -16,18 +15,58 @@ namespace {
 // every codec keeps the rule simple.
 constexpr int kMaxRateTerm = 65535;
 
+constexpr int kIoBufferBytes = 64 * 1024;
+
 QString nativePath(const QString& path)
 {
     return QDir::toNativeSeparators(path);
+}
+
+#if LIBAVFORMAT_VERSION_MAJOR >= 61
+using IoBytes = const uint8_t*;
+#else
+using IoBytes = uint8_t*;
+#endif
+
+int writeToFile(void* file, IoBytes bytes, int size)
+{
+    const qint64 written = static_cast<QSaveFile*>(file)->write(reinterpret_cast<const char*>(bytes), size);
+    return written == size ? size : AVERROR(EIO);
+}
+
+// Muxers seek back to fill in sizes and indexes once the frames are written.
+int64_t seekInFile(void* opaque, int64_t offset, int whence)
+{
+    auto* file = static_cast<QSaveFile*>(opaque);
+    switch (whence & ~AVSEEK_FORCE) {
+    case AVSEEK_SIZE:
+        return file->size();
+    case SEEK_SET:
+        break;
+    case SEEK_CUR:
+        offset += file->pos();
+        break;
+    case SEEK_END:
+        offset += file->size();
+        break;
+    default:
+        return AVERROR(EINVAL);
+    }
+    return offset >= 0 && file->seek(offset) ? offset : AVERROR(EIO);
 }
 
 } // namespace
 
 void VideoSequenceEncoderPrivate::OutputDeleter::operator()(AVFormatContext* output) const
 {
-    if (output->pb && !(output->oformat->flags & AVFMT_NOFILE))
-        avio_closep(&output->pb);
+    output->pb = nullptr;  // owned by m_io
     avformat_free_context(output);
+}
+
+void VideoSequenceEncoderPrivate::IoContextDeleter::operator()(AVIOContext* io) const
+{
+    av_freep(&io->buffer);
+    avio_context_free(&io);
 }
 
 VideoSequenceEncoderPrivate::~VideoSequenceEncoderPrivate()
@@ -99,16 +138,13 @@ bool VideoSequenceEncoderPrivate::finish()
     if (!closeFile())
         return false;
     releaseSession();
-    m_fileCreated = false;
     return true;
 }
 
 void VideoSequenceEncoderPrivate::cancel()
 {
-    if (!isOpen())
-        return;
-    if (!discardSession())
-        m_error = QStringLiteral("Cannot remove the partial file %1").arg(nativePath(m_path));
+    if (isOpen())
+        discardSession();
 }
 
 bool VideoSequenceEncoderPrivate::refuse(const QString& reason)
@@ -120,8 +156,7 @@ bool VideoSequenceEncoderPrivate::refuse(const QString& reason)
 bool VideoSequenceEncoderPrivate::fail(const QString& reason)
 {
     m_error = reason;
-    if (!discardSession())
-        m_error += QStringLiteral("; the partial file %1 could not be removed").arg(nativePath(m_path));
+    discardSession();
     return false;
 }
 
@@ -199,14 +234,21 @@ bool VideoSequenceEncoderPrivate::createOutput(const VideoContainer& container, 
 
 bool VideoSequenceEncoderPrivate::openFile()
 {
-    // The "file:" prefix keeps FFmpeg from reading a colon in the path as a
-    // protocol name; the file protocol takes UTF-8 paths on every platform.
-    const QByteArray url = QByteArrayLiteral("file:") + m_path.toUtf8();
-    int status = avio_open(&m_output->pb, url.constData(), AVIO_FLAG_WRITE);
-    if (status < 0)
-        return failWith(QStringLiteral("Cannot open output file: %1").arg(nativePath(m_path)), status);
-    m_fileCreated = true;
-    status = avformat_write_header(m_output.get(), nullptr);
+    // Qt opens the file, so paths are never taken for FFmpeg protocol names.
+    m_file = std::make_unique<QSaveFile>(m_path);
+    if (!m_file->open(QIODevice::WriteOnly))
+        return fail(QStringLiteral("Cannot open output file: %1: %2").arg(nativePath(m_path), m_file->errorString()));
+    auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferBytes));
+    m_io.reset(buffer ? avio_alloc_context(buffer, kIoBufferBytes, 1, m_file.get(), nullptr, &writeToFile,
+                                           &seekInFile)
+                      : nullptr);
+    if (!m_io) {
+        av_free(buffer);
+        return fail(QStringLiteral("Out of memory for writing %1").arg(nativePath(m_path)));
+    }
+    m_output->pb = m_io.get();
+    m_output->flags |= AVFMT_FLAG_CUSTOM_IO;
+    const int status = avformat_write_header(m_output.get(), nullptr);
     if (status < 0)
         return failWith(QStringLiteral("Cannot write the header of %1").arg(nativePath(m_path)), status);
     return true;
@@ -264,13 +306,12 @@ bool VideoSequenceEncoderPrivate::writePendingPackets()
 
 bool VideoSequenceEncoderPrivate::closeFile()
 {
-    // Closing does not report write errors, so ask the buffer after flushing it.
-    avio_flush(m_output->pb);
-    const int writeStatus = m_output->pb->error;
-    const int closeStatus = avio_closep(&m_output->pb);
-    const int status = writeStatus < 0 ? writeStatus : closeStatus;
-    if (status < 0)
-        return failWith(QStringLiteral("Cannot write to %1").arg(nativePath(m_path)), status);
+    // Writes report their errors through the buffer, so ask it after flushing.
+    avio_flush(m_io.get());
+    if (m_io->error < 0)
+        return failWith(QStringLiteral("Cannot write to %1").arg(nativePath(m_path)), m_io->error);
+    if (!m_file->commit())
+        return fail(QStringLiteral("Cannot write to %1: %2").arg(nativePath(m_path), m_file->errorString()));
     return true;
 }
 
@@ -282,18 +323,15 @@ void VideoSequenceEncoderPrivate::releaseSession()
     m_encoder.reset();
     m_stream = nullptr;
     m_output.reset();
+    m_io.reset();
+    m_file.reset();  // an uncommitted file is discarded, the target left as it was
 }
 
-bool VideoSequenceEncoderPrivate::discardSession()
+void VideoSequenceEncoderPrivate::discardSession()
 {
-    // The file is closed before it is removed: an open file cannot be removed
-    // on every platform.
     releaseSession();
     m_framesWritten = 0;
     m_codec = EVideoCodec::Auto;
-    const bool created = m_fileCreated;
-    m_fileCreated = false;
-    return !created || QFile::remove(m_path) || !QFile::exists(m_path);
 }
 
 } // namespace Mavix::Video

@@ -5,6 +5,7 @@
 #include "VideoFrameConverter.h"
 #include "VideoSequenceEncoder.h"
 
+#include <QSaveFile>
 #include <QString>
 
 #include <memory>
@@ -40,6 +41,11 @@ private:
         void operator()(AVFormatContext* output) const;
     };
     using OutputPtr = std::unique_ptr<AVFormatContext, OutputDeleter>;
+    struct IoContextDeleter
+    {
+        void operator()(AVIOContext* io) const;
+    };
+    using IoContextPtr = std::unique_ptr<AVIOContext, IoContextDeleter>;
 
     // A refusal leaves the state as it was; a failure ends the open file.
     bool refuse(const QString& reason);
@@ -56,14 +62,17 @@ private:
     bool writePendingPackets();
     bool closeFile();
     void releaseSession();
-    bool discardSession();  // false when the partial file stays behind
+    void discardSession();
 
     QString m_path;
     EVideoCodec m_codec = EVideoCodec::Auto;
     int m_framesWritten = 0;
     QString m_error;
-    bool m_fileCreated = false;
 
+    // The video goes to a temporary file beside the target, which replaces
+    // the target only when the video is complete; FFmpeg writes through m_io.
+    std::unique_ptr<QSaveFile> m_file;
+    IoContextPtr m_io;
     OutputPtr m_output;
     AVStream* m_stream = nullptr;  // owned by m_output
     CodecContextPtr m_encoder;

@@ -366,31 +366,32 @@ TEST_F(VideoEncoderTest, CallsInTheWrongStateAreRefused)
     EXPECT_EQ(encoder.errorString(), QStringLiteral("The encoder is not open"));
 }
 
-TEST_F(VideoEncoderTest, CancelRemovesThePartialFile)
+// The target appears only when the video is finished; the partial file
+// beside it goes with a cancel.
+TEST_F(VideoEncoderTest, CancelLeavesNoFile)
 {
     const QString path = pathOf(QStringLiteral("cancelled.mp4"));
     VideoSequenceEncoder encoder;
     ASSERT_TRUE(encoder.open(path, kWidth, kHeight, kRate));
     ASSERT_TRUE(encoder.addFrame(movingSquareFrame(0)));
-    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_FALSE(QFile::exists(path));
     encoder.cancel();
     EXPECT_FALSE(encoder.isOpen());
-    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(QDir(m_folder.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     EXPECT_EQ(encoder.framesWritten(), 0);
     EXPECT_EQ(encoder.codec(), EVideoCodec::Auto);
     EXPECT_FALSE(encoder.addFrame(movingSquareFrame(1)));
 }
 
-TEST_F(VideoEncoderTest, DestructionWithoutFinishRemovesTheFile)
+TEST_F(VideoEncoderTest, DestructionWithoutFinishLeavesNoFile)
 {
     const QString path = pathOf(QStringLiteral("abandoned.mkv"));
     {
         VideoSequenceEncoder encoder;
         ASSERT_TRUE(encoder.open(path, kWidth, kHeight, kRate));
         ASSERT_TRUE(encoder.addFrame(movingSquareFrame(0)));
-        ASSERT_TRUE(QFile::exists(path));
     }
-    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(QDir(m_folder.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
 TEST_F(VideoEncoderTest, AFailedFrameEndsTheFileAndRemovesIt)
@@ -434,6 +435,86 @@ TEST_F(VideoEncoderTest, AnUnwritablePathFailsWithTheReason)
     EXPECT_FALSE(encoder.isOpen());
     EXPECT_TRUE(QFileInfo(blocker).isFile());
 }
+
+// ---------------------------------------------------------------------------
+// Writing over an earlier video
+
+// The ways an export can end without a finished file.
+enum class EUnfinished
+{
+    eCancelled,
+    eFrameFailed,
+    eNoFrames,
+    eDestroyed
+};
+
+struct UnfinishedCase
+{
+    const char* what;
+    EUnfinished end;
+};
+
+void PrintTo(const UnfinishedCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
+class VideoUnfinishedReExport : public VideoEncoderTest,
+                                public ::testing::WithParamInterface<UnfinishedCase>
+{
+};
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A re-export goes to a file of its own beside the target: until it finishes,
+// the earlier video is there untouched, and after a failure nothing else is.
+TEST_P(VideoUnfinishedReExport, KeepsTheEarlierVideo)
+{
+    const QString path = pathOf(QStringLiteral("turntable.mp4"));
+    {
+        VideoSequenceEncoder first;
+        ASSERT_TRUE(first.open(path, kWidth, kHeight, kRate)) << why(first);
+        ASSERT_TRUE(encodeMovingSquare(first)) << why(first);
+        ASSERT_TRUE(first.finish()) << why(first);
+    }
+    const QByteArray earlier = contentOf(path);
+    ASSERT_FALSE(earlier.isEmpty());
+
+    {
+        VideoSequenceEncoder again;
+        ASSERT_TRUE(again.open(path, kWidth, kHeight, kRate)) << why(again);
+        if (GetParam().end != EUnfinished::eNoFrames) {
+            ASSERT_TRUE(again.addFrame(movingSquareFrame(0))) << why(again);
+        }
+        EXPECT_EQ(contentOf(path), earlier) << "while the new video is written";
+        switch (GetParam().end) {
+        case EUnfinished::eCancelled:
+            again.cancel();
+            break;
+        case EUnfinished::eFrameFailed:
+            EXPECT_FALSE(again.addFrame(QImage()));
+            break;
+        case EUnfinished::eNoFrames:
+            EXPECT_FALSE(again.finish());
+            break;
+        case EUnfinished::eDestroyed:
+            break;
+        }
+    }
+    EXPECT_EQ(contentOf(path), earlier);
+    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"turntable.mp4"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, VideoUnfinishedReExport,
+    ::testing::Values(UnfinishedCase{"cancelled", EUnfinished::eCancelled},
+                      UnfinishedCase{"a frame failed", EUnfinished::eFrameFailed},
+                      UnfinishedCase{"finished without frames", EUnfinished::eNoFrames},
+                      UnfinishedCase{"destroyed unfinished", EUnfinished::eDestroyed}));
 
 TEST(VideoCodecAvailability, Mpeg4IsAlwaysThere)
 {
