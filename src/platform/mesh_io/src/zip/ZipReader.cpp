@@ -29,7 +29,7 @@ constexpr uint64_t kCopyChunkBytes = uint64_t(4) << 20;
 
 bool PlausibleSize(const ZipEntry& entry)
 {
-    return entry.method == 0 ? entry.size == entry.compressedSize
+    return entry.method == ZipEntry::eStored ? entry.size == entry.compressedSize
                              : entry.size <= entry.compressedSize * kMaxDeflateRatio + 1024;
 }
 
@@ -121,7 +121,7 @@ bool ZipReaderPrivate::indexCentralDirectory()
         entry.flags = uint16_t(info.flag);
         entry.dataOffset = unzGetCurrentFileZStreamPos64(zip);
         unzCloseCurrentFile(zip);
-        if ((method != 0 && method != Z_DEFLATED) || !PlausibleSize(entry) || entry.dataOffset > fileSize
+        if ((method != ZipEntry::eStored && method != ZipEntry::eDeflated) || !PlausibleSize(entry) || entry.dataOffset > fileSize
             || entry.compressedSize > fileSize - entry.dataOffset) {
             ok = false;
             break;
@@ -141,7 +141,7 @@ bool ZipReaderPrivate::parseLocalHeader(uint64_t offset, ZipEntry& entry) const
     const uint16_t method = LoadU16(header + 8);
     const uint16_t nameBytes = LoadU16(header + 26);
     const uint16_t extraBytes = LoadU16(header + 28);
-    if ((flags & 0x0008) != 0 || (method != 0 && method != Z_DEFLATED) || nameBytes == 0)
+    if ((flags & 0x0008) != 0 || (method != ZipEntry::eStored && method != ZipEntry::eDeflated) || nameBytes == 0)
         return false;   // sizes in a trailing descriptor cannot be trusted without the directory
     std::string name(nameBytes, '\0');
     QByteArray extra(extraBytes, '\0');
@@ -174,14 +174,14 @@ bool ZipReaderPrivate::parseLocalHeader(uint64_t offset, ZipEntry& entry) const
         at += 4 + length;
     }
     entry.dataOffset = offset + kLocalHeaderBytes + nameBytes + extraBytes;
-    if (method == 0 && entry.size != entry.compressedSize)
+    if (method == ZipEntry::eStored && entry.size != entry.compressedSize)
         return false;
     if (entry.dataOffset > fileSize)
         return false;
     if (entry.compressedSize > fileSize - entry.dataOffset) {
         entry.truncated = true;
         entry.compressedSize = fileSize - entry.dataOffset;
-        if (method == 0)
+        if (method == ZipEntry::eStored)
             entry.size = entry.compressedSize;
     }
     return PlausibleSize(entry);
@@ -321,14 +321,14 @@ bool ZipReader::read(const ZipEntry& entry, void* dst) const
 {
     if (entry.size == 0)
         return true;
-    if (entry.method == 0)
+    if (entry.method == ZipEntry::eStored)
         return d->readAt(entry.dataOffset, dst, entry.size);
     return d->inflateEntry(entry, static_cast<unsigned char*>(dst), entry.size, nullptr);
 }
 
 bool ZipReader::readStoredRange(const ZipEntry& entry, uint64_t offset, void* dst, uint64_t bytes) const
 {
-    if (entry.method != 0 || offset > entry.size || bytes > entry.size - offset)
+    if (entry.method != ZipEntry::eStored || offset > entry.size || bytes > entry.size - offset)
         return false;
     return bytes == 0 || d->readAt(entry.dataOffset + offset, dst, bytes);
 }
@@ -336,7 +336,7 @@ bool ZipReader::readStoredRange(const ZipEntry& entry, uint64_t offset, void* ds
 std::optional<QByteArray> ZipReader::readBytes(const ZipEntry& entry, uint64_t limit) const
 {
     if (entry.size > limit || entry.size > uint64_t(std::numeric_limits<int>::max())
-        || (entry.method != 0 && entry.compressedSize > limit))
+        || (entry.method != ZipEntry::eStored && entry.compressedSize > limit))
         return std::nullopt;
     QByteArray bytes(int(entry.size), Qt::Uninitialized);
     if (!read(entry, bytes.data()))
@@ -401,7 +401,7 @@ bool ZipReader::copyEntry(const ZipEntry& entry, QIODevice& target, uint64_t lim
         return written;
     };
     bool copied = false;
-    if (entry.method == 0) {
+    if (entry.method == ZipEntry::eStored) {
         copied = d->copyStored(entry, sink);
     } else {
         std::vector<unsigned char> window(std::max<uint64_t>(std::min<uint64_t>(entry.size, kCopyChunkBytes), 1));

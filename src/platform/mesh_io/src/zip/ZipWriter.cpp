@@ -180,7 +180,7 @@ bool ZipWriter::addDeflated(const std::string& name, QIODevice& source, const QD
 
 bool ZipWriter::addCopy(const ZipEntry& entry, const ZipReader& source)
 {
-    if (!d->beginEntry(entry.name, entry.method, entry.method == 0 ? 0 : Z_DEFAULT_COMPRESSION, true,
+    if (!d->beginEntry(entry.name, entry.method, entry.method == ZipEntry::eStored ? 0 : Z_DEFAULT_COMPRESSION, true,
                        entry.size >= kZip64Threshold))
         return false;
     std::vector<unsigned char> chunk(std::min<uint64_t>(entry.compressedSize, kCopyChunkBytes));
