@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VideoSequenceEncoder.h"
+#include <video/VideoSequenceEncoder.h>
 
 #include <QString>
 

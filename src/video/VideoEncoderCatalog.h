@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FfmpegHandles.h"
-#include "VideoSequenceEncoder.h"
+#include <video/VideoSequenceEncoder.h>
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "VideoSequenceEncoder.h"
+#include <video/VideoSequenceEncoder.h>
 
 #include "VideoEncoderCatalog.h"
 #include "VideoSequenceEncoderPrivate.h"

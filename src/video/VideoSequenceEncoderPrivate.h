@@ -3,7 +3,7 @@
 #include "FfmpegHandles.h"
 #include "VideoContainerRules.h"
 #include "VideoFrameConverter.h"
-#include "VideoSequenceEncoder.h"
+#include <video/VideoSequenceEncoder.h>
 
 #include <QSaveFile>
 #include <QString>
