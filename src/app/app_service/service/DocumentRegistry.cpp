@@ -17,6 +17,8 @@
 #include <Mavix/Graphics/QvmModel.h>
 #include <Mavix/Graphics/QvmScene.h>
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QReadLocker>
@@ -43,9 +45,47 @@ struct PendingOperation {
     DocumentProgressHandler progress;
 };
 
+// A write's handlers and its document, once its final report has come.
+struct FinishedWrite {
+    DocumentPtr document;
+    PendingOperation pending;
+};
+
 QString CanonicalPath(const QString& path)
 {
     return path.isEmpty() ? QString() : QFileInfo(path).canonicalFilePath();
+}
+
+// Enough for any real folder; it only keeps a full one from looping forever.
+constexpr int kMaximumNameAttempts = 100000;
+
+// Reserves the first free "<name>-<n>.<suffix>" beside the path by creating it
+// empty (never opening an existing file), so that nothing made meanwhile is
+// taken over; the conversion then moves the package over its own placeholder.
+// Empty when no name can be made.
+QString ReserveFreeName(const QString& path)
+{
+    const QFileInfo info(path);
+    const QDir folder = info.absoluteDir();
+    for (int n = 1; n < kMaximumNameAttempts; ++n) {
+        const QString candidate =
+            folder.filePath(QStringLiteral("%1-%2.%3").arg(info.completeBaseName()).arg(n).arg(info.suffix()));
+        QFile file(candidate);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return candidate;
+        if (!file.exists())
+            break;  // not a name clash: the folder cannot be written
+    }
+    AppServiceLog(Mavix::Core::eLogWarning, QStringLiteral("No free name beside %1.").arg(path));
+    return QString();
+}
+
+// Removes a name reserved by ReserveFreeName that no package has replaced.
+void RemovePlaceholder(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isFile() && info.size() == 0)
+        QFile::remove(path);
 }
 
 IConfigManager& Config()
@@ -106,7 +146,45 @@ public:
     QMap<QString, QString> idsByPath;
     QMap<QvmScene*, QString> idsByScene;
     QMap<QString, PendingOperation> handlers;
+    // Documents closed while their write ran: the write goes on (the scene
+    // holds what it writes), and its own report answers the caller.
+    QMap<QvmScene*, DocumentPtr> closing;
     mutable QReadWriteLock lock;
+
+    // The open document of the scene, or the closed one whose write still runs.
+    DocumentPtr writerOf(QvmScene* scene, bool* closed) const
+    {
+        QReadLocker reading(&lock);
+        const QString id = idsByScene.value(scene);
+        *closed = id.isEmpty();
+        return *closed ? closing.value(scene) : documents.value(id);
+    }
+
+    // Ends the write of the scene's document in one step under the lock, so
+    // that a close cannot come between: takes its handlers, forgets a closed
+    // document, and on success commits the path (indexed only while open: the
+    // index may hold the path for a document opened since the close).
+    std::optional<FinishedWrite> finishWrite(QvmScene* scene, bool saved)
+    {
+        QWriteLocker writing(&lock);
+        const QString openId = idsByScene.value(scene);
+        const DocumentPtr document = openId.isEmpty() ? closing.take(scene) : documents.value(openId);
+        if (!document)
+            return std::nullopt;
+        const auto it = handlers.find(document->getId());
+        if (it == handlers.end() || it->kind != EOperation::Write)
+            return std::nullopt;
+        FinishedWrite finished{document, *it};
+        handlers.erase(it);
+        if (saved) {
+            if (!openId.isEmpty())
+                idsByPath.remove(document->getFilePath());
+            document->commitFilePath();
+            if (!openId.isEmpty())
+                idsByPath.insert(document->getFilePath(), openId);
+        }
+        return finished;
+    }
 
     // The progress handler of the operation of that kind in flight.
     DocumentProgressHandler progressOf(const QString& id, EOperation kind) const
@@ -159,6 +237,7 @@ void DocumentRegistry::initialize(DocumentConverter* converter)
     d->idsByPath.clear();
     d->idsByScene.clear();
     d->handlers.clear();
+    d->closing.clear();
     d->converter = converter;
 }
 
@@ -217,7 +296,10 @@ bool DocumentRegistry::closeDocument(const QString& id)
         d->idsByScene.remove(document->getScene());
         d->idsByPath.remove(document->getFilePath());
         d->documents.erase(it);
-        if (d->handlers.contains(id))
+        const auto operation = d->handlers.constFind(id);
+        if (operation != d->handlers.constEnd() && operation->kind == EOperation::Write)
+            d->closing.insert(document->getScene(), document);
+        else if (operation != d->handlers.constEnd())
             pending = d->handlers.take(id);
     }
     // Outside the lock: observers of the scene and of the recent files may
@@ -231,15 +313,11 @@ bool DocumentRegistry::closeDocument(const QString& id)
     Config().announceFileClosed(document->getFilePath());
     AppServiceLog(Mavix::Core::eLogInfo, QStringLiteral("Closed %1.").arg(document->getFilePath()));
 
-    // The scene no longer reports to this document: answer the operation in
-    // flight here, so that its caller is not left waiting.
-    if (pending && pending->completion) {
-        if (pending->kind == EOperation::Write)
-            document->discardFilePath();
-        pending->completion(document, pending->kind == EOperation::Load ? LoadAborted : SaveFailed);
-    } else if (pending && pending->kind == EOperation::Write) {
-        document->discardFilePath();
-    }
+    // A load ends with the unload, and its report no longer finds the
+    // document: answer it here, so that its caller is not left waiting. A
+    // write answers for itself once the file is written or left as it was.
+    if (pending && pending->completion)
+        pending->completion(document, LoadAborted);
     return true;
 }
 
@@ -284,7 +362,7 @@ bool DocumentRegistry::saveAsDocument(const QString& id, const QString& target, 
 }
 
 bool DocumentRegistry::convertDocument(const QString& source, const QString& target,
-                                       const DocumentStatusHandler& handler)
+                                       const DocumentStatusHandler& handler, QString* chosen)
 {
     const QString canonical = CanonicalPath(source);
     if (!canConvert(canonical)) {
@@ -293,21 +371,40 @@ bool DocumentRegistry::convertDocument(const QString& source, const QString& tar
     }
     ReportOpened(canonical);
     QString package = target;
+    DocumentStatusHandler answer = handler;
+    bool reservedName = false;
     if (package.isEmpty()) {
         package = Kvl::Utilities::File::ReplaceFileSuffix(canonical, Kvl::Resource::String::FILE_EXTENSION_QVM);
         // The default target is the caller's convenience, not its choice: it
         // may replace the source itself (migration), never another file.
         const QString existing = CanonicalPath(package);
         if (!existing.isEmpty() && existing != canonical) {
-            AppServiceLog(Mavix::Core::eLogWarning, QStringLiteral("Cannot convert %1: %2 exists already; give the target explicitly to replace it.")
-                                 .arg(canonical, package));
-            return false;
+            const QString reserved = ReserveFreeName(package);
+            AppServiceLog(Mavix::Core::eLogInfo, QStringLiteral("%1 exists already; %2 is converted into %3.")
+                                                     .arg(package, canonical, reserved.isEmpty() ? package : reserved));
+            if (reserved.isEmpty())
+                return false;
+            package = reserved;
+            reservedName = true;
+            answer = [handler, reserved](DocumentStatus status) {
+                if (status != Converted)
+                    RemovePlaceholder(reserved);
+                if (handler)
+                    handler(status);
+            };
         }
     }
     QReadLocker reading(&d->lock);
     DocumentConverter* converter = d->converter;
     reading.unlock();
-    return converter != nullptr && converter->convert(canonical, package, handler);
+    if (converter == nullptr || !converter->convert(canonical, package, answer)) {
+        if (reservedName)
+            RemovePlaceholder(package);
+        return false;
+    }
+    if (chosen)
+        *chosen = package;
+    return true;
 }
 
 DocumentPtr DocumentRegistry::getDocumentById(const QString& id) const
@@ -394,37 +491,33 @@ void DocumentRegistry::onSceneLoadEvent(QvmScene* scene, int modelId, Mavix::IO:
 void DocumentRegistry::onSceneWriteEvent(QvmScene* scene, int /*modelId*/, Mavix::IO::MeshStatus code, float value)
 {
     DocumentRegistry& registry = instance();
-    const DocumentPtr document = registry.getDocumentByScene(scene);
-    if (!document)
+    if (scene == nullptr)
         return;
-    const QString id = document->getId();
     if (IsProgress(EOperation::Write, code)) {
-        if (const DocumentProgressHandler progress = registry.d->progressOf(id, EOperation::Write))
+        bool closed = false;
+        const DocumentPtr document = registry.d->writerOf(scene, &closed);
+        if (!document)
+            return;
+        if (const DocumentProgressHandler progress = registry.d->progressOf(document->getId(), EOperation::Write))
             progress(document, SaveProgress, value);
         return;
     }
-    const std::optional<PendingOperation> pending = registry.d->take(id, EOperation::Write);
-    if (!pending)
+    const std::optional<FinishedWrite> finished = registry.d->finishWrite(scene, code == Mavix::IO::eMeshSaved);
+    if (!finished)
         return;
-    DocumentStatus status = SaveFailed;
+    const DocumentPtr& document = finished->document;
+    DocumentStatus status = Saved;
     if (code == Mavix::IO::eMeshSaved) {
-        {
-            QWriteLocker writing(&registry.d->lock);
-            registry.d->idsByPath.remove(document->getFilePath());
-            document->commitFilePath();
-            registry.d->idsByPath.insert(document->getFilePath(), id);
-        }
         // Only now is the file known to be saved.
         Config().announceFileSaved(document->getFilePath());
-        status = Saved;
     } else {
         document->discardFilePath();
         status = code == Mavix::IO::eMeshTargetNotWritable ? SaveNotWritable : SaveFailed;
     }
     AppServiceLog(status == Saved ? Mavix::Core::eLogInfo : Mavix::Core::eLogWarning,
         QStringLiteral("Save of %1 ended: %2 (code %3).").arg(document->getFilePath(), DocumentStatusName(status)).arg(code));
-    if (pending->completion)
-        pending->completion(document, status);
+    if (finished->pending.completion)
+        finished->pending.completion(document, status);
 }
 
 } // namespace Kvl::Services

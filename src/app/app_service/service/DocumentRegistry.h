@@ -28,7 +28,9 @@ class DocumentRegistryPrivate;
 // operation answers at once whether it was accepted; the outcome arrives
 // through the handlers, on the scene's worker threads (never moved to the
 // main thread). Every accepted open or write ends in exactly one completion
-// call, a close while it runs included. One operation at a time per document:
+// call, a close while it runs included: a close ends a load at once (as
+// LoadAborted), while a write goes on and reports its own result, so that
+// the answer matches the file on disk. One operation at a time per document:
 // a second one is refused while the first is in flight.
 class KVL_APP_SERVICE_EXPORT DocumentRegistry
 {
@@ -49,8 +51,11 @@ public:
     bool saveAsDocument(const QString& id, const QString& target, std::shared_ptr<std::wstring> thumbnail,
                         const DocumentCompletionHandler& completion, const DocumentProgressHandler& progress);
     // An empty target means the source with the package extension; that
-    // default never replaces a different file that already exists.
-    bool convertDocument(const QString& source, const QString& target, const DocumentStatusHandler& handler);
+    // default never replaces a different file that already exists: the first
+    // free "<name>-<n>.qvm" beside it is taken instead. An accepted conversion
+    // stores the package's path in `package` (when given) before returning.
+    bool convertDocument(const QString& source, const QString& target, const DocumentStatusHandler& handler,
+                         QString* package = nullptr);
 
     std::shared_ptr<Kvl::Data::KvlDocument> getDocumentById(const QString& id) const;
     QString getIdByPath(const QString& path) const;

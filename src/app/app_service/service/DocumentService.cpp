@@ -106,9 +106,9 @@ bool DocumentService::exportScene(Mavix::Graphics::QvmScene* scene, const Export
 }
 
 bool DocumentService::convertDocument(const QString& source, const QString& target,
-                                      const DocumentStatusHandler& handler)
+                                      const DocumentStatusHandler& handler, QString* package)
 {
-    return DocumentRegistry::instance().convertDocument(source, target, handler);
+    return DocumentRegistry::instance().convertDocument(source, target, handler, package);
 }
 
 std::shared_ptr<Kvl::Data::KvlDocument> DocumentService::getDocumentbyID(const QString& id)

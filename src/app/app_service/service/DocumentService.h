@@ -59,8 +59,12 @@ public:
     bool exportScene(Mavix::Graphics::QvmScene* scene, const ExportParameters* parameters,
                      const DocumentStatusHandler& handler);
 
-    // An empty target means the source with the package extension.
-    bool convertDocument(const QString& source, const QString& target, const DocumentStatusHandler& handler);
+    // An empty target means the source with the package extension, or a free
+    // name beside it ("<name>-1.qvm", ...) when another file has that name.
+    // An accepted conversion stores the package's path in `package` (when
+    // given) before returning, and always answers the handler.
+    bool convertDocument(const QString& source, const QString& target, const DocumentStatusHandler& handler,
+                         QString* package = nullptr);
 
     std::shared_ptr<Kvl::Data::KvlDocument> getDocumentbyID(const QString& id);
     std::shared_ptr<Kvl::Data::KvlDocument> getDocumentbyPath(const QString& path);

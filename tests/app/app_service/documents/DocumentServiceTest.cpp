@@ -62,6 +62,12 @@ protected:
 
     QString path(const QString& name) const { return QDir(m_folder.path()).filePath(name); }
 
+    // The path names a file (existing or not) in the test's folder.
+    bool InFolder(const QString& p) const
+    {
+        return QDir(QFileInfo(p).absolutePath()).canonicalPath() == QDir(m_folder.path()).canonicalPath();
+    }
+
     QString package(const QString& name, int gridSize = 8)
     {
         const QString p = path(name);
@@ -204,6 +210,30 @@ TEST_F(DocumentServiceTest, CloseDuringALoadAnswersTheLoadExactlyOnce)
     EXPECT_TRUE(finals.front() == LoadAborted || finals.front() == Loaded);
 }
 
+TEST_F(DocumentServiceTest, CloseDuringASaveReportsWhatTheWriteDid)
+{
+    const QString p = package(QStringLiteral("big.qvm"), 200);
+    const auto document = open(p);
+    ASSERT_TRUE(document);
+    const QString target = path(QStringLiteral("copy.qvm"));
+    Recorder recorder;
+    recorder.holdProgress(true);
+    ASSERT_TRUE(Service().saveAsDocument(document->getId(), target, nullptr, recorder.completion(),
+                                         recorder.progress()));
+    ASSERT_TRUE(recorder.waitForProgress());
+
+    ASSERT_TRUE(Service().closeDocument(document->getId()));
+    recorder.holdProgress(false);
+    ASSERT_TRUE(recorder.waitForCompletion());
+    Mavix::Core::Testing::waitForIdle(Mavix::Core::eQoSUserInitiated, 30000);
+
+    // The write was under way: it ends, and the one answer says so.
+    EXPECT_EQ(recorder.finals(), std::vector<DocumentStatus>{Saved});
+    EXPECT_EQ(PackageFaces(target), 2 * 200 * 200);
+    EXPECT_FALSE(Service().isDocumentOpen(target));
+    EXPECT_FALSE(Service().isDocumentOpen(p));
+}
+
 TEST_F(DocumentServiceTest, SecondOperationWhileOneIsInFlightIsRefused)
 {
     const QString p = package(QStringLiteral("big.qvm"), 200);
@@ -338,10 +368,52 @@ TEST_F(DocumentServiceTest, ConvertsTheScanNextToItselfAndOpensTheResult)
     EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{QStringLiteral("bunny.ply"), QStringLiteral("bunny.qvm")}));
 
-    // The default target never replaces another existing file.
-    Recorder again;
-    EXPECT_FALSE(Service().convertDocument(scan, QString(), again.status()));
-    EXPECT_TRUE(again.events().empty());
+}
+
+TEST_F(DocumentServiceTest, ConvertingTheSameScanAgainTakesAFreeNameBesideIt)
+{
+    const QString scan = path(QStringLiteral("bunny.ply"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KVL_TEST_DATA_DIR "/meshes/bunny.ply"), scan));
+    const QString first = path(QStringLiteral("bunny.qvm"));
+    ASSERT_TRUE(WriteBytes(first, "the user's own file"));
+
+    // The default target never replaces a file the user did not choose.
+    QStringList packages;
+    for (const char* expected : {"bunny-1.qvm", "bunny-2.qvm"}) {
+        SCOPED_TRACE(expected);
+        Recorder recorder;
+        QString package;
+        ASSERT_TRUE(Service().convertDocument(scan, QString(), recorder.status(), &package));
+        EXPECT_EQ(QFileInfo(package).fileName(), QString::fromLatin1(expected));
+        EXPECT_TRUE(InFolder(package));
+        ASSERT_TRUE(recorder.waitForCompletion());
+        EXPECT_EQ(recorder.finals(), std::vector<DocumentStatus>{Converted});
+        packages << package;
+    }
+    EXPECT_EQ(ReadBytes(first), QByteArray("the user's own file"));
+    for (const QString& package : packages) {
+        const auto document = open(package);
+        ASSERT_TRUE(document);
+        EXPECT_TRUE(document->isSceneLoaded());
+    }
+}
+
+TEST_F(DocumentServiceTest, AFailedConversionToAFreeNameLeavesNoFileBehind)
+{
+    const QString broken = path(QStringLiteral("broken.ply"));
+    ASSERT_TRUE(WriteBytes(broken, "ply\nformat binary_little_endian 1.0\nelement vertex 99999\nend_header\n"));
+    ASSERT_TRUE(WriteBytes(path(QStringLiteral("broken.qvm")), "the user's own file"));
+
+    Recorder recorder;
+    QString package;
+    ASSERT_TRUE(Service().convertDocument(broken, QString(), recorder.status(), &package));
+    ASSERT_TRUE(recorder.waitForCompletion());
+
+    EXPECT_EQ(recorder.finals(), std::vector<DocumentStatus>{ConversionFailed});
+    EXPECT_EQ(QFileInfo(package).fileName(), QStringLiteral("broken-1.qvm"));
+    EXPECT_TRUE(InFolder(package));
+    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("broken.ply"), QStringLiteral("broken.qvm")}));
 }
 
 TEST_F(DocumentServiceTest, ConversionRefusalsAndFailures)
