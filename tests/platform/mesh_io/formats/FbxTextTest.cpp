@@ -38,6 +38,21 @@ std::string lineOfFirstCoordinates()
     return "line " + std::to_string(std::count(kCube.begin(), kCube.begin() + std::ptrdiff_t(at), '\n') + 1);
 }
 
+std::string withModelProperty(const std::string& property)
+{
+    const std::string first = "\t\t\tP: \"RotationActive\", \"bool\", \"\", \"\", 1\n";
+    return replaced(kCube, first, first + "\t\t\tP: " + property + "\n");
+}
+
+// The cube with a time property in the models' template; `ownProperties`
+// false takes the model's own away, so it falls back on the template's.
+std::string withTimeInModelTemplate(bool ownProperties)
+{
+    const std::string templateStart = "PropertyTemplate: \"FbxNode\" {\n\t\t\tProperties70:  {\n";
+    std::string text = replaced(kCube, templateStart, templateStart + "\t\t\t\tP: \"Offset\", \"KTime\", \"Time\", \"\", 0\n");
+    return ownProperties ? text : replaced(text, "\t\tVersion: 232\n\t\tProperties70:  {", "\t\tVersion: 232\n\t\tUnused:  {");
+}
+
 std::string withConnections(const std::string& extra)
 {
     return replaced(kCube, "Connections:  {\n", "Connections:  {\n" + extra);
@@ -95,6 +110,13 @@ const DamagedCase kDamaged[] = {
      [] { return withConnections("\tC: \"OO\", 1000009, 1000003\n\tC: \"OO\", 1000003, 1000009\n"); },
      "the object connections form a loop"},
     {"ConnectionChainTooDeep", [] { return chainOfModels(1100); }, "objects nested more than 1024 deep"},
+    {"ModelPropertyOfTime", [] { return withModelProperty("\"Offset\", \"KTime\", \"Time\", \"\", 0"); },
+     "a model property of type \"KTime\""},
+    {"ModelPropertyOfColourAndAlpha",
+     [] { return withModelProperty("\"Tint\", \"ColorAndAlpha\", \"\", \"\", 1, 1, 1, 1"); },
+     "a model property of type \"ColorAndAlpha\""},
+    {"ModelWithoutPropertiesAndATimeInItsTemplate", [] { return withTimeInModelTemplate(false); },
+     "a model without properties takes its template's"},
 };
 
 class FbxDamagedTextTest : public ::testing::TestWithParam<DamagedCase> {};
@@ -135,6 +157,8 @@ const SoundCase kSound[] = {
     {"NestedAtTheLimit", [] { return replaced(kCube, "Culling: \"CullingOff\"", "Culling: \"CullingOff\"\n" + nestedElements(125)); }, 8, 12},
     {"LongestNumber", [] { return withFirstCoordinate("0." + std::string(29, '0')); }, 8, 12},
     {"ChainAtTheLimit", [] { return chainOfModels(1000); }, 8, 12},
+    {"TimeInTheTemplateOfAModelWithProperties", [] { return withTimeInModelTemplate(true); }, 8, 12},
+    {"ModelPropertyOfAKeptType", [] { return withModelProperty("\"Big\", \"ULongLong\", \"\", \"\", 5"); }, 8, 12},
 };
 
 class FbxSoundTextTest : public ::testing::TestWithParam<SoundCase> {};

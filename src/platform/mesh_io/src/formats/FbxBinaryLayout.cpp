@@ -139,6 +139,8 @@ public:
 
     const std::string& problem() const { return m_problem; }
     const std::vector<FbxConnection>& connections() const { return m_connections; }
+    // A model without properties of its own takes its template's.
+    bool modelsKeepTheirProperties() const { return !(m_modelWithoutProperties && m_modelTemplateCannotBeKept); }
 
 private:
     bool fail(size_t pos, const std::string& problem)
@@ -183,13 +185,19 @@ private:
         if (cursor != propertiesEnd)
             return fail(cursor, "properties do not fill their declared size");
         const std::string_view name = m_bytes.substr(pos + m_recordHeader, nameLength);
-        if (depth == 1 && m_inConnections && name == "C")
+        if (depth < kPathDepth) {
+            m_path[depth] = name;
+            m_pathValue[depth] = stringProperty(bodyStart, properties, 0);
+        }
+        if (depth == 1 && m_path[0] == "Connections" && name == "C")
             collectConnection(bodyStart, properties);
-        const bool connections = depth == 0 && name == "Connections";
-        m_inConnections = m_inConnections || connections;
+        if (!checkModelProperty(pos, depth, bodyStart, properties))
+            return false;
+        const bool model = depth == 1 && m_path[0] == "Objects" && name == "Model";
+        m_modelHasProperties = (m_modelHasProperties && !model) || (depth == 2 && m_path[1] == "Model" && name == "Properties70");
         if (cursor < end && !checkNodeList(cursor, size_t(end), depth + 1))
             return false;
-        m_inConnections = m_inConnections && !connections;
+        m_modelWithoutProperties = m_modelWithoutProperties || (model && !m_modelHasProperties);
         if (cursor != end)
             return fail(cursor, "node contents do not reach its end offset");
         pos = size_t(end);
@@ -206,6 +214,40 @@ private:
         if (m_bytes[pos] != 'L' || m_bytes[pos + 9] != 'L')
             return;
         m_connections.push_back({readUInt(pos + 1, 8), readUInt(pos + 10, 8)});
+    }
+
+    // The `index`-th property (0 or 1) when it is a string, else empty
+    // (properties already checked to lie inside the node).
+    std::string_view stringProperty(size_t pos, uint64_t properties, int index) const
+    {
+        for (int i = 0; uint64_t(i) < properties && i <= index; ++i) {
+            if (m_bytes[pos] != 'S' && m_bytes[pos] != 'R')
+                return {};
+            const size_t length = size_t(readUInt(pos + 1, 4));
+            if (i == index)
+                return m_bytes.substr(pos + 5, length);
+            pos += 5 + length;
+        }
+        return {};
+    }
+
+    // The importer keeps a model's unused properties as metadata and aborts
+    // on the two value types its metadata cannot hold; the type is the
+    // second string of a "P" record. A model without properties of its own
+    // has its template's, so those count too when such a model turns up.
+    bool checkModelProperty(size_t pos, int depth, size_t bodyStart, uint64_t properties)
+    {
+        if (depth < 3 || depth > 4 || m_path[depth] != "P")
+            return true;
+        const std::string_view type = stringProperty(bodyStart, properties, 1);
+        if (type != "KTime" && type != "ColorAndAlpha")
+            return true;
+        if (depth == 3 && m_path[0] == "Objects" && m_path[1] == "Model" && m_path[2] == "Properties70")
+            return fail(pos, "a model property of type " + std::string(type) + ", which the importer cannot keep");
+        m_modelTemplateCannotBeKept = m_modelTemplateCannotBeKept
+            || (depth == 4 && m_path[0] == "Definitions" && m_path[1] == "ObjectType" && m_pathValue[1] == "Model"
+                && m_path[2] == "PropertyTemplate" && m_path[3] == "Properties70");
+        return true;
     }
 
     bool checkProperty(size_t& pos, size_t end)
@@ -260,8 +302,14 @@ private:
     bool m_wide;
     size_t m_recordHeader;
     std::string m_problem;
+    static constexpr int kPathDepth = 5;
+
     std::vector<FbxConnection> m_connections;
-    bool m_inConnections = false;
+    std::string_view m_path[kPathDepth];       // names of the nodes above the current one
+    std::string_view m_pathValue[kPathDepth];  // and their first string property
+    bool m_modelHasProperties = false;
+    bool m_modelWithoutProperties = false;
+    bool m_modelTemplateCannotBeKept = false;
 };
 
 } // namespace
@@ -282,7 +330,9 @@ bool checkFbxBinaryLayout(std::string_view bytes, std::string& error)
         return false;
     }
     std::string problem;
-    if (!checkFbxConnections(checker.connections(), problem)) {
+    if (!checker.modelsKeepTheirProperties())
+        problem = "a model without properties takes its template's, of a type the importer cannot keep";
+    if (!problem.empty() || !checkFbxConnections(checker.connections(), problem)) {
         error = "damaged binary FBX file: " + problem;
         return false;
     }

@@ -51,6 +51,14 @@ uint64_t idOf(std::string_view token)
     return value;
 }
 
+// The importer keeps a model's unused properties as metadata and aborts on
+// the two value types its metadata cannot hold (a model without properties
+// of its own has its template's).
+bool isKeptModelPropertyType(std::string_view quotedType)
+{
+    return quotedType != "\"KTime\"" && quotedType != "\"ColorAndAlpha\"";
+}
+
 // One element (a key and its values) that is still being read.
 struct Element {
     std::string_view key;
@@ -58,11 +66,14 @@ struct Element {
     bool declaresArray = false;
     uint64_t arrayLength = 0;
     bool hasCompound = false;
-    std::string_view connectionIds[2];
+    std::string_view firstValues[3];
 };
 
 // A scope opened by "{"; its element is the one being read in it.
 struct Scope {
+    std::string_view key;      // of the element that opened it
+    std::string_view keyValue; // that element's first value
+    bool hasProperties = false; // met a "Properties70"
     bool isArray = false;      // opened by an element that declared "*N"
     uint64_t arrayLength = 0;
     bool isConnections = false;
@@ -109,6 +120,8 @@ public:
 
     const std::string& problem() const { return m_problem; }
     const std::vector<FbxConnection>& connections() const { return m_connections; }
+    // A model without properties of its own takes its template's.
+    bool modelsKeepTheirProperties() const { return !(m_modelWithoutProperties && m_modelTemplateCannotBeKept); }
     size_t line() const { return m_line; }
 
 private:
@@ -187,8 +200,8 @@ private:
         } else if (token[0] != '"' && !checkNumber(token)) {
             return false;
         }
-        if (scope.isConnections && element.values >= 1 && element.values <= 2)
-            element.connectionIds[element.values - 1] = token;
+        if (element.values < 3)
+            element.firstValues[element.values] = token;
         ++element.values;
         return true;
     }
@@ -202,6 +215,8 @@ private:
             return fail("braces nested more than " + std::to_string(kMaxDepth) + " deep");
         scope.element.hasCompound = true;
         Scope inner;
+        inner.key = scope.element.key;
+        inner.keyValue = scope.element.firstValues[0];
         inner.isArray = scope.element.declaresArray;
         inner.arrayLength = scope.element.arrayLength;
         inner.isConnections = m_scopes.size() == 1 && scope.element.key == "Connections";
@@ -218,6 +233,8 @@ private:
         const Scope& scope = m_scopes.back();
         if (scope.isArray && !scope.hasValues)
             return fail("an array without its values");
+        if (m_scopes.size() == 3 && m_scopes[1].key == "Objects" && scope.key == "Model" && !scope.hasProperties)
+            m_modelWithoutProperties = true;
         m_scopes.pop_back();
         return true;
     }
@@ -239,8 +256,31 @@ private:
             scope.hasValues = true;
         }
         if (scope.isConnections && element.key == "C" && element.values >= 3)
-            m_connections.push_back({idOf(element.connectionIds[0]), idOf(element.connectionIds[1])});
+            m_connections.push_back({idOf(element.firstValues[1]), idOf(element.firstValues[2])});
+        if (element.key == "Properties70")
+            scope.hasProperties = true;
+        if (element.key == "P" && !isKeptModelPropertyType(element.firstValues[1])) {
+            if (isModelPropertyScope())
+                return fail("a model property of type " + std::string(element.firstValues[1])
+                            + ", which the importer cannot keep");
+            m_modelTemplateCannotBeKept = m_modelTemplateCannotBeKept || isModelTemplateScope();
+        }
         return true;
+    }
+
+    // Objects: { Model: { Properties70: { P: ... } } }
+    bool isModelPropertyScope() const
+    {
+        return m_scopes.size() == 4 && m_scopes[1].key == "Objects" && m_scopes[2].key == "Model"
+            && m_scopes[3].key == "Properties70";
+    }
+
+    // Definitions: { ObjectType: "Model" { PropertyTemplate: { Properties70: { P: ... } } } }
+    bool isModelTemplateScope() const
+    {
+        return m_scopes.size() == 5 && m_scopes[1].key == "Definitions" && m_scopes[2].key == "ObjectType"
+            && m_scopes[2].keyValue == "\"Model\"" && m_scopes[3].key == "PropertyTemplate"
+            && m_scopes[4].key == "Properties70";
     }
 
     static bool arrayLengthOf(std::string_view digits, uint64_t& length)
@@ -289,6 +329,8 @@ private:
     bool m_tokenOpen = false;
     bool m_inQuotes = false;
     bool m_comment = false;
+    bool m_modelWithoutProperties = false;
+    bool m_modelTemplateCannotBeKept = false;
 };
 
 } // namespace
@@ -302,7 +344,9 @@ bool checkFbxTextLayout(std::string_view bytes, std::string& error)
         return false;
     }
     std::string problem;
-    if (!checkFbxConnections(checker.connections(), problem)) {
+    if (!checker.modelsKeepTheirProperties())
+        problem = "a model without properties takes its template's, of a type the importer cannot keep";
+    if (!problem.empty() || !checkFbxConnections(checker.connections(), problem)) {
         error = "damaged FBX text: " + problem;
         return false;
     }
