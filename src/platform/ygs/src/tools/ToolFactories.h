@@ -1,14 +1,11 @@
 #pragma once
 
-// Factories of the export-family tools. The tools controller calls them; the
-// tools themselves live in tools/export/ and define these functions there.
-// Each returns a new tool (owned by the caller) for the scene, or null when it
-// cannot make one (null scene). The tools derive from ToolBase (ToolBase.h).
-//
-// Note for the export tools' author: keep these four signatures; the
+// Factories of the export-family tools, defined in tools/export/. The tools
 // controller's createMeshExportTool, createDecimationTool, createQuadMeshTool
-// and createPointCloudTool forward to them unchanged. The mesh export tool
-// should also derive from ITransferMapTool, which the exporter reaches by cast.
+// and createPointCloudTool forward to them unchanged. Each returns a new tool
+// (owned by the caller) for the scene, or null for a null scene. The tools
+// derive from ToolBase (ToolBase.h); the mesh export tool is also an
+// ITransferMapTool, which the exporter reaches by cast.
 
 #include <Mavix/Graphics/IDecimationTool.h>
 #include <Mavix/Graphics/IExportTool.h>

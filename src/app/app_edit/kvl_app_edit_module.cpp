@@ -1,7 +1,0 @@
-// The library's identity; its classes arrive with the subsystems built into it.
-#include "kvl_app_edit_export.h"
-
-extern "C" KVL_APP_EDIT_EXPORT const char* kvl_app_edit_module_name()
-{
-    return "kvl_app_edit";
-}
