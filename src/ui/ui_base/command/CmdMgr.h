@@ -56,6 +56,8 @@ public:
     void removeAllCommands();
 
     // The first top-level entry holding the id gives its command; null when none.
+    // Found on a worker, a command removed meanwhile stays alive until the
+    // main thread next runs its queue.
     CommandBase* findCommand(const QString& id) const;
     // Depth-first, each group before its contents; null bag: the top-level one.
     QVector<CommandBase*> findCommands(const QString& tag, const CommandBag* bag = nullptr) const;

@@ -2,15 +2,56 @@
 
 #include "ui_base/command/CommandBase.h"
 
+#include <Mavix/Core/Dispatch.h>
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <memory>
+#include <utility>
+
 namespace Kvl::UiBase {
+
+namespace {
+
+bool onApplicationThread()
+{
+    const QCoreApplication* application = QCoreApplication::instance();
+    return application == nullptr || QThread::currentThread() == application->thread();
+}
+
+// Commands are Qt objects of the main thread. A bag let go on another thread
+// may hold the last reference to a command the main thread removed meanwhile,
+// so its entries are released by a job on the main queue instead. Without an
+// application object there is no main thread to go back to.
+void releaseOnApplicationThread(std::vector<CommandBagEntry>&& entries)
+{
+    if (entries.empty() || onApplicationThread())
+        return;
+    auto released = std::make_shared<std::vector<CommandBagEntry>>(std::move(entries));
+    (void)Mavix::Core::dispatchAsync([released] { released->clear(); }, Mavix::Core::eQoSMain);
+}
+
+} // namespace
 
 CommandBag::CommandBag() = default;
 
 CommandBag::CommandBag(const CommandBag& other) = default;
 
-CommandBag& CommandBag::operator=(const CommandBag& other) = default;
+CommandBag& CommandBag::operator=(const CommandBag& other)
+{
+    if (this == &other)
+        return *this;
+    std::vector<CommandBagEntry> previous(other);
+    swap(previous);
+    releaseOnApplicationThread(std::move(previous));
+    return *this;
+}
 
-CommandBag::~CommandBag() = default;
+CommandBag::~CommandBag()
+{
+    releaseOnApplicationThread(std::move(*this));
+}
 
 bool CommandBag::addCommand(std::shared_ptr<CommandBase> command)
 {
@@ -38,7 +79,9 @@ bool CommandBag::removeCommand(const QString& id)
 {
     for (auto entry = begin(); entry != end(); ++entry) {
         if (entry->first == id) {
+            std::vector<CommandBagEntry> removed{std::move(*entry)};
             erase(entry);
+            releaseOnApplicationThread(std::move(removed));
             return true;
         }
     }

@@ -18,7 +18,9 @@ using CommandBagEntry = std::pair<QString, std::shared_ptr<CommandBase>>;
 // Commands in the order they were added, each under its id and shared by the
 // bag. One object is held at most once under one id, but different objects may
 // share an id; lookups compare the stored id exactly and find the first match.
-// A copy shares the commands. No lock: one thread at a time.
+// A copy shares the commands. No lock: one thread at a time. Commands let go of
+// on another thread than the application object's (by destruction, assignment
+// or removal) are released on the main queue, so none dies off the GUI thread.
 class KVL_UI_BASE_EXPORT CommandBag : public std::vector<CommandBagEntry> {
 public:
     CommandBag();

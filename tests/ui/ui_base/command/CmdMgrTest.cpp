@@ -7,11 +7,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QSet>
+#include <QThread>
+
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -538,4 +546,87 @@ TEST_F(CmdMgrTest, TheRunningCommandIsTheOneThatBeganLast)
     EXPECT_EQ(manager->runningCommand(), nullptr);
 }
 
+// Commands that know which of them are alive and count those destroyed off
+// the thread of the application object.
+struct LifeRecord {
+    std::mutex mutex;
+    QSet<const void*> alive;
+    std::atomic<int> destroyedOffMainThread{0};
+
+    bool isAlive(const void* command)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return alive.contains(command);
+    }
+};
+
+class ThreadRecordingCommand : public RecordingCommand {
+    Q_OBJECT
+
+public:
+    ThreadRecordingCommand(const char* id, LifeRecord& record)
+        : RecordingCommand(QString::fromLatin1(id))
+        , record(record)
+    {
+        tags = QStringList{QStringLiteral("race")};
+        std::lock_guard<std::mutex> lock(record.mutex);
+        record.alive.insert(this);
+    }
+    ~ThreadRecordingCommand() override
+    {
+        if (QThread::currentThread() != QCoreApplication::instance()->thread())
+            ++record.destroyedOffMainThread;
+        std::lock_guard<std::mutex> lock(record.mutex);
+        record.alive.remove(this);
+    }
+
+    LifeRecord& record;
+};
+
+TEST(CmdMgrRaceTest, CommandsRemovedDuringLookupsOnWorkersDieOnTheMainThread)
+{
+    const auto manager = std::make_shared<CmdMgr>();
+    LifeRecord record;
+    std::atomic<bool> stop{false};
+    std::atomic<int> freedResults{0};
+    std::atomic<int> hits{0};
+    const auto lookUp = [&] {
+        while (!stop) {
+            if (CommandBase* found = manager->findCommand(QStringLiteral("racer"))) {
+                ++hits;
+                if (!record.isAlive(found))
+                    ++freedResults;
+            }
+            for (CommandBase* found : manager->findCommands(QStringLiteral("race"))) {
+                if (!record.isAlive(found))
+                    ++freedResults;
+            }
+            (void)manager->commandBagCopy();
+            (void)manager->inactiveContext();
+            (void)manager->defaultContext();
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int i = 0; i < 4; ++i)
+        workers.emplace_back(lookUp);
+    // The main queue is not run meanwhile: whatever the workers hand back to
+    // it waits there, so a result can be checked after the lookup returned.
+    for (int i = 0; i < 20000; ++i) {
+        auto* command = new ThreadRecordingCommand("racer", record);
+        manager->addCommand(command);
+        manager->removeCommand(command);
+    }
+    stop = true;
+    for (std::thread& worker : workers)
+        worker.join();
+    ASSERT_TRUE(settle());
+
+    EXPECT_GT(hits.load(), 0);
+    EXPECT_EQ(record.destroyedOffMainThread.load(), 0);
+    EXPECT_EQ(freedResults.load(), 0);
+    EXPECT_TRUE(record.alive.isEmpty());
+}
+
 } // namespace
+
+#include "CmdMgrTest.moc"
