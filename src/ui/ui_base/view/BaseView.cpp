@@ -46,9 +46,6 @@ BaseView::BaseView(QWidget* parent, Qt::WindowFlags flags)
     , d(std::make_unique<BaseViewPrivate>())
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    // The application object itself receives the deactivation that ends a held Alt.
-    if (QCoreApplication* application = QCoreApplication::instance())
-        application->installEventFilter(this);
 }
 
 BaseView::~BaseView()
@@ -93,21 +90,38 @@ BaseViewController* BaseView::getViewController() const
 
 bool BaseView::eventFilter(QObject* watched, QEvent* event)
 {
-    QWidget* parent = parentWidget();
-    if (parent != nullptr && watched == parent) {
-        // A presented view covers the view it is presented over.
-        if (event->type() == QEvent::Resize) {
-            resize(parent->size());
-            repaint();
+    if (watched == QCoreApplication::instance()) {
+        if (event->type() == QEvent::ApplicationDeactivate && d->lastPressedKey == Qt::Key_Alt) {
+            // The release of an Alt held while another window took over never
+            // arrives; without it the controller would believe Alt still held.
+            QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier,
+                                                            QString(), false, 1));
         }
-    } else if (watched == QCoreApplication::instance() && event->type() == QEvent::ApplicationDeactivate
-               && d->lastPressedKey == Qt::Key_Alt) {
-        // The release of an Alt held while another window took over never
-        // arrives; without it the controller would believe Alt still held.
-        QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier,
-                                                        QString(), false, 1));
+    } else if (event->type() == QEvent::Resize && watched == presenterView()) {
+        // A presented view covers the view it is presented over.
+        resize(static_cast<QWidget*>(watched)->size());
     }
     return QWidget::eventFilter(watched, event);
+}
+
+QWidget* BaseView::presenterView() const
+{
+    const BaseViewController* controller = d->viewController.get();
+    const BaseViewController* presenter = controller ? controller->presentingViewController() : nullptr;
+    return presenter ? presenter->d->view : nullptr;
+}
+
+void BaseView::watchApplicationWhileAltIsHeld()
+{
+    // Only the application object sees the deactivation; it is watched for
+    // as long as an Alt is held, never for every event of the program.
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application == nullptr)
+        return;
+    if (d->lastPressedKey == Qt::Key_Alt)
+        application->installEventFilter(this);
+    else
+        application->removeEventFilter(this);
 }
 
 void BaseView::mousePressEvent(QMouseEvent* event)
@@ -160,6 +174,7 @@ void BaseView::wheelEvent(QWheelEvent* event)
 void BaseView::keyPressEvent(QKeyEvent* event)
 {
     d->lastPressedKey = event->key();
+    watchApplicationWhileAltIsHeld();
     forward(d->viewController, &ViewResponder::keyPress, event,
             [this](QKeyEvent* e) { QWidget::keyPressEvent(e); });
 }
@@ -169,6 +184,7 @@ void BaseView::keyReleaseEvent(QKeyEvent* event)
     forward(d->viewController, &ViewResponder::keyRelease, event,
             [this](QKeyEvent* e) { QWidget::keyReleaseEvent(e); });
     d->lastPressedKey = Qt::Key_unknown;
+    watchApplicationWhileAltIsHeld();
 }
 
 void BaseView::enterEvent(QEvent* event)

@@ -52,6 +52,11 @@ protected:
 private:
     friend class BaseViewController;
 
+    // The view of the controller this view's controller is presented by; null
+    // when it is not presented.
+    QWidget* presenterView() const;
+    void watchApplicationWhileAltIsHeld();
+
     std::unique_ptr<BaseViewPrivate> d;
 };
 

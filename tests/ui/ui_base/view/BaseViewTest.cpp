@@ -200,6 +200,37 @@ INSTANTIATE_TEST_SUITE_P(
                       AltCase{"NothingPressed", {}, {}, false}),
     [](const ::testing::TestParamInfo<AltCase>& info) { return std::string(info.param.name); });
 
+struct FollowCase {
+    const char* name;
+    bool presented;
+};
+
+class BaseViewFollowing : public ::testing::TestWithParam<FollowCase> {};
+
+// Only a presented view covers its presenter; any other child view keeps the
+// size it was given when its parent changes size.
+TEST_P(BaseViewFollowing, OnlyAPresentedViewFollowsItsParentsSize)
+{
+    CallLog log;
+    Fixture f;
+    auto* child = new BaseView(f.view);
+    auto* childController = new RecordingController(child, "D", log);
+    child->setGeometry(10, 10, 60, 40);
+    child->show();
+    if (GetParam().presented)
+        ASSERT_TRUE(f.controller->presentViewController(childController, ETransitionDirection_FromLeft));
+
+    f.view->resize(260, 190);
+
+    const QSize expected = GetParam().presented ? QSize(260, 190) : QSize(60, 40);
+    EXPECT_EQ(child->size(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, BaseViewFollowing,
+    ::testing::Values(FollowCase{"PlainChild", false}, FollowCase{"PresentedChild", true}),
+    [](const ::testing::TestParamInfo<FollowCase>& info) { return std::string(info.param.name); });
+
 TEST(BaseViewLifeCycle, ShowHideShowAndReloadAfterClose)
 {
     CallLog log;
