@@ -148,6 +148,18 @@ bool timeInTheTemplateOfAModelWithout(std::vector<Node>& top)
     return true;
 }
 
+bool layerWithoutIndex(std::vector<Node>& top)
+{
+    Node* objects = child(top, "Objects");
+    Node* geometry = objects ? child(objects->children, "Geometry") : nullptr;
+    Node* layer = geometry ? child(geometry->children, "Layer") : nullptr;
+    if (!layer)
+        return false;
+    layer->propertyCount = 0;
+    layer->properties.clear();
+    return true;
+}
+
 struct BinaryCase {
     const char* name;
     Change change;
@@ -160,7 +172,7 @@ const BinaryCase kCases[] = {
     {"ConnectionToItself", loopConnection, "the object connections form a loop"},
     {"ModelPropertyOfTime", timeInModelProperties, "a model property of type KTime"},
     {"ModelWithoutPropertiesAndATimeInItsTemplate", timeInTheTemplateOfAModelWithout,
-     "a model without properties takes its template's"},
+     "a model without properties takes its template's"},    {"GeometryLayerWithoutItsIndex", layerWithoutIndex, "a geometry layer without its index"},
 };
 
 class FbxBinaryChecksTest : public ::testing::TestWithParam<BinaryCase> {};

@@ -116,7 +116,8 @@ const DamagedCase kDamaged[] = {
      [] { return withModelProperty("\"Tint\", \"ColorAndAlpha\", \"\", \"\", 1, 1, 1, 1"); },
      "a model property of type \"ColorAndAlpha\""},
     {"ModelWithoutPropertiesAndATimeInItsTemplate", [] { return withTimeInModelTemplate(false); },
-     "a model without properties takes its template's"},
+     "a model without properties takes its template's"},    {"GeometryLayerWithoutItsIndex", [] { return replaced(kCube, "\t\tLayer: 0 {", "\t\tLayer: {"); },
+     "a geometry layer without its index"},
 };
 
 class FbxDamagedTextTest : public ::testing::TestWithParam<DamagedCase> {};

@@ -193,6 +193,9 @@ private:
             collectConnection(bodyStart, properties);
         if (!checkModelProperty(pos, depth, bodyStart, properties))
             return false;
+        // The importer reads a geometry layer's index without looking whether it is there.
+        if (depth == 2 && name == "Layer" && properties == 0 && m_path[0] == "Objects" && m_path[1] == "Geometry")
+            return fail(pos, "a geometry layer without its index");
         const bool model = depth == 1 && m_path[0] == "Objects" && name == "Model";
         m_modelHasProperties = (m_modelHasProperties && !model) || (depth == 2 && m_path[1] == "Model" && name == "Properties70");
         if (cursor < end && !checkNodeList(cursor, size_t(end), depth + 1))

@@ -259,6 +259,10 @@ private:
             m_connections.push_back({idOf(element.firstValues[1]), idOf(element.firstValues[2])});
         if (element.key == "Properties70")
             scope.hasProperties = true;
+        // The importer reads a geometry layer's index without looking whether it is there.
+        if (element.key == "Layer" && element.values == 0 && m_scopes.size() == 3 && m_scopes[1].key == "Objects"
+            && m_scopes[2].key == "Geometry")
+            return fail("a geometry layer without its index");
         if (element.key == "P" && !isKeptModelPropertyType(element.firstValues[1])) {
             if (isModelPropertyScope())
                 return fail("a model property of type " + std::string(element.firstValues[1])
