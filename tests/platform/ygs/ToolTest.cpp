@@ -140,7 +140,7 @@ TEST_F(ToolTest, AsynchronousRunReportsProgressAndTheFinalStatus)
     EXPECT_EQ(tool.OperationStatus(), eOpSuccess);
     controller->removeReactor(&reactor);
     ASSERT_FALSE(reactor.states.empty());
-    EXPECT_EQ(reactor.states.back(), (QvmOperationState{0, 100}));
+    EXPECT_EQ(reactor.states.back(), (QvmOperationState{eOpPhaseFinished, 100}));
     EXPECT_EQ(model->getFaceCount(), 31u);
 }
 

@@ -1,32 +1,12 @@
 #include <Hwx/Graphics/ARenderNode.h>
+#include <Hwx/Graphics/ARenderNodePrivate.h>
 
-#include <Hwx/Objects/AutoPtr.h>
 #include <Hwx/Objects/SharedMatrix.h>
 
 #include <algorithm>
-#include <atomic>
 #include <mutex>
-#include <optional>
 
 namespace Hwx::Graphics {
-
-class ARenderNodePrivate {
-public:
-    mutable std::mutex mutex;
-    std::shared_ptr<const ARenderNode::Geometry> geometry;
-    Objects::AutoPtr<Objects::SharedMatrix> matrix;
-    vec4<float> color{1.0f, 1.0f, 1.0f, 1.0f};
-    bool visible = true;
-    bool pickable = true;
-    bool lit = true;
-    float lineWidth = 1.0f;
-    int32_t priority = ARenderNode::PriorityDefault;
-    std::optional<Billboard> billboard;
-    int screenSizePixels = 0;
-    Objects::AutoPtr<ARenderNode> pickProxy;
-    std::vector<ASceneContainer*> scenes;
-    std::atomic<uint64_t> version{1};
-};
 
 namespace {
 
@@ -49,163 +29,168 @@ void Grow(Objects::SBox3& box, const vec3<double>& p)
 
 } // namespace
 
-ARenderNode::ARenderNode() : d(std::make_unique<ARenderNodePrivate>()) {}
+ARenderNodePrivate::~ARenderNodePrivate() = default;
+
+ARenderNode::ARenderNode() : ARenderNode(*new ARenderNodePrivate) {}
+
+ARenderNode::ARenderNode(ARenderNodePrivate& dd) : d_ptr(&dd) {}
 
 ARenderNode::~ARenderNode()
 {
     std::vector<ASceneContainer*> scenes;
     {
-        std::lock_guard<std::mutex> lock(d->mutex);
-        scenes.swap(d->scenes);
+        std::lock_guard<std::mutex> lock(d_ptr->mutex);
+        scenes.swap(d_ptr->scenes);
     }
     for (ASceneContainer* scene : scenes)
         scene->detachNode(this);
+    delete d_ptr;
 }
 
 void ARenderNode::bumpVersion()
 {
-    d->version.fetch_add(1, std::memory_order_acq_rel);
+    d_ptr->version.fetch_add(1, std::memory_order_acq_rel);
 }
 
 void ARenderNode::setGeometry(std::shared_ptr<const Geometry> g)
 {
     {
-        std::lock_guard<std::mutex> lock(d->mutex);
-        d->geometry = std::move(g);
+        std::lock_guard<std::mutex> lock(d_ptr->mutex);
+        d_ptr->geometry = std::move(g);
     }
     bumpVersion();
 }
 
 std::shared_ptr<const ARenderNode::Geometry> ARenderNode::geometry() const
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
-    return d->geometry;
+    std::lock_guard<std::mutex> lock(d_ptr->mutex);
+    return d_ptr->geometry;
 }
 
 const Objects::ADevMatrix& ARenderNode::worldMatrix() const
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
-    return d->matrix ? d->matrix->matrix() : IdentityMatrix();
+    std::lock_guard<std::mutex> lock(d_ptr->mutex);
+    return d_ptr->matrix ? d_ptr->matrix->matrix() : IdentityMatrix();
 }
 
 Objects::SharedMatrix* ARenderNode::sharedWorldMatrix() const
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
-    return d->matrix.get();
+    std::lock_guard<std::mutex> lock(d_ptr->mutex);
+    return d_ptr->matrix.get();
 }
 
 void ARenderNode::setWorldMatrix(Objects::SharedMatrix* m)
 {
     Objects::AutoPtr<Objects::SharedMatrix> old;   // released outside the lock
     {
-        std::lock_guard<std::mutex> lock(d->mutex);
-        old = d->matrix;
-        d->matrix = m;
+        std::lock_guard<std::mutex> lock(d_ptr->mutex);
+        old = d_ptr->matrix;
+        d_ptr->matrix = m;
     }
     bumpVersion();
 }
 
 vec4<float> ARenderNode::color() const
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
-    return d->color;
+    std::lock_guard<std::mutex> lock(d_ptr->mutex);
+    return d_ptr->color;
 }
 
 void ARenderNode::setColor(const vec4<float>& c)
 {
     {
-        std::lock_guard<std::mutex> lock(d->mutex);
-        d->color = c;
+        std::lock_guard<std::mutex> lock(d_ptr->mutex);
+        d_ptr->color = c;
     }
     bumpVersion();
 }
 
 bool ARenderNode::isVisible() const
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
-    return d->visible;
+    std::lock_guard<std::mutex> lock(d_ptr->mutex);
+    return d_ptr->visible;
 }
 
 void ARenderNode::setVisible(bool visible)
 {
     {
-        std::lock_guard<std::mutex> lock(d->mutex);
-        d->visible = visible;
+        std::lock_guard<std::mutex> lock(d_ptr->mutex);
+        d_ptr->visible = visible;
     }
     bumpVersion();
 }
 
 bool ARenderNode::isPickable() const
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
-    return d->pickable;
+    std::lock_guard<std::mutex> lock(d_ptr->mutex);
+    return d_ptr->pickable;
 }
 
 void ARenderNode::setPickable(bool pickable)
 {
     {
-        std::lock_guard<std::mutex> lock(d->mutex);
-        d->pickable = pickable;
+        std::lock_guard<std::mutex> lock(d_ptr->mutex);
+        d_ptr->pickable = pickable;
     }
     bumpVersion();
 }
 
 bool ARenderNode::isLit() const
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
-    return d->lit;
+    std::lock_guard<std::mutex> lock(d_ptr->mutex);
+    return d_ptr->lit;
 }
 
 void ARenderNode::setLit(bool lit)
 {
     {
-        std::lock_guard<std::mutex> lock(d->mutex);
-        d->lit = lit;
+        std::lock_guard<std::mutex> lock(d_ptr->mutex);
+        d_ptr->lit = lit;
     }
     bumpVersion();
 }
 
 float ARenderNode::lineWidth() const
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
-    return d->lineWidth;
+    std::lock_guard<std::mutex> lock(d_ptr->mutex);
+    return d_ptr->lineWidth;
 }
 
 void ARenderNode::setLineWidth(float width)
 {
     {
-        std::lock_guard<std::mutex> lock(d->mutex);
-        d->lineWidth = width;
+        std::lock_guard<std::mutex> lock(d_ptr->mutex);
+        d_ptr->lineWidth = width;
     }
     bumpVersion();
 }
 
 int32_t ARenderNode::priority() const
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
-    return d->priority;
+    std::lock_guard<std::mutex> lock(d_ptr->mutex);
+    return d_ptr->priority;
 }
 
 void ARenderNode::setPriority(int32_t priority)
 {
     {
-        std::lock_guard<std::mutex> lock(d->mutex);
-        d->priority = priority;
+        std::lock_guard<std::mutex> lock(d_ptr->mutex);
+        d_ptr->priority = priority;
     }
     bumpVersion();
 }
 
 const Billboard* ARenderNode::billboard() const
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
-    return d->billboard ? &*d->billboard : nullptr;
+    std::lock_guard<std::mutex> lock(d_ptr->mutex);
+    return d_ptr->billboard ? &*d_ptr->billboard : nullptr;
 }
 
 void ARenderNode::setBillboard(const Billboard& b)
 {
     {
-        std::lock_guard<std::mutex> lock(d->mutex);
-        d->billboard = b;
+        std::lock_guard<std::mutex> lock(d_ptr->mutex);
+        d_ptr->billboard = b;
     }
     bumpVersion();
 }
@@ -213,9 +198,9 @@ void ARenderNode::setBillboard(const Billboard& b)
 void ARenderNode::removeBillboard()
 {
     {
-        std::lock_guard<std::mutex> lock(d->mutex);
-        d->billboard.reset();
-        d->screenSizePixels = 0;
+        std::lock_guard<std::mutex> lock(d_ptr->mutex);
+        d_ptr->billboard.reset();
+        d_ptr->screenSizePixels = 0;
     }
     bumpVersion();
 }
@@ -223,41 +208,41 @@ void ARenderNode::removeBillboard()
 void ARenderNode::setConstantScreenSize(int pixels, float factor, const vec3<float>* anchor)
 {
     {
-        std::lock_guard<std::mutex> lock(d->mutex);
-        Billboard b = d->billboard.value_or(Billboard());
+        std::lock_guard<std::mutex> lock(d_ptr->mutex);
+        Billboard b = d_ptr->billboard.value_or(Billboard());
         b.ConstantScreenSize = true;
         b.FixedScaleFactor = factor;
         if (anchor != nullptr) {
             b.AnchorPosition = *anchor;
         } else {
-            const Objects::ADevMatrix& m = d->matrix ? d->matrix->matrix() : IdentityMatrix();
+            const Objects::ADevMatrix& m = d_ptr->matrix ? d_ptr->matrix->matrix() : IdentityMatrix();
             b.AnchorPosition = vec3<float>(m.M41, m.M42, m.M43);
         }
-        d->billboard = b;
-        d->screenSizePixels = pixels;
+        d_ptr->billboard = b;
+        d_ptr->screenSizePixels = pixels;
     }
     bumpVersion();
 }
 
 int ARenderNode::screenSizePixels() const
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
-    return d->screenSizePixels;
+    std::lock_guard<std::mutex> lock(d_ptr->mutex);
+    return d_ptr->screenSizePixels;
 }
 
 ARenderNode* ARenderNode::pickProxy() const
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
-    return d->pickProxy.get();
+    std::lock_guard<std::mutex> lock(d_ptr->mutex);
+    return d_ptr->pickProxy.get();
 }
 
 void ARenderNode::setPickProxy(ARenderNode* proxy)
 {
     Objects::AutoPtr<ARenderNode> old;   // released outside the lock
     {
-        std::lock_guard<std::mutex> lock(d->mutex);
-        old = d->pickProxy;
-        d->pickProxy = proxy != this ? proxy : nullptr;
+        std::lock_guard<std::mutex> lock(d_ptr->mutex);
+        old = d_ptr->pickProxy;
+        d_ptr->pickProxy = proxy != this ? proxy : nullptr;
     }
     bumpVersion();
 }
@@ -280,9 +265,9 @@ Objects::SBox3 ARenderNode::bounds() const
         return local;
     Objects::ADevMatrix m;
     {
-        std::lock_guard<std::mutex> lock(d->mutex);
-        if (d->matrix)
-            m = d->matrix->matrix();
+        std::lock_guard<std::mutex> lock(d_ptr->mutex);
+        if (d_ptr->matrix)
+            m = d_ptr->matrix->matrix();
     }
     Objects::SBox3 box;
     for (int corner = 0; corner < 8; ++corner) {
@@ -297,25 +282,25 @@ Objects::SBox3 ARenderNode::bounds() const
 
 uint64_t ARenderNode::version() const
 {
-    return d->version.load(std::memory_order_acquire);
+    return d_ptr->version.load(std::memory_order_acquire);
 }
 
 const std::vector<ASceneContainer*>& ARenderNode::scenes() const
 {
-    return d->scenes;
+    return d_ptr->scenes;
 }
 
 void ARenderNode::noteAddedTo(ASceneContainer* scene)
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
-    if (std::find(d->scenes.begin(), d->scenes.end(), scene) == d->scenes.end())
-        d->scenes.push_back(scene);
+    std::lock_guard<std::mutex> lock(d_ptr->mutex);
+    if (std::find(d_ptr->scenes.begin(), d_ptr->scenes.end(), scene) == d_ptr->scenes.end())
+        d_ptr->scenes.push_back(scene);
 }
 
 void ARenderNode::noteRemovedFrom(ASceneContainer* scene)
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
-    d->scenes.erase(std::remove(d->scenes.begin(), d->scenes.end(), scene), d->scenes.end());
+    std::lock_guard<std::mutex> lock(d_ptr->mutex);
+    d_ptr->scenes.erase(std::remove(d_ptr->scenes.begin(), d_ptr->scenes.end(), scene), d_ptr->scenes.end());
 }
 
 } // namespace Hwx::Graphics

@@ -467,7 +467,7 @@ bool QvmScene::addSceneItem(ARenderNode* node, SceneItemType type)
         announceToBeModified();
     {
         std::lock_guard<std::recursive_mutex> lock(d->mutex);
-        // Without a main model a type-0 node becomes it; otherwise it is an
+        // Without a main model an eSceneItemModel node becomes it; otherwise it is an
         // additional model item behind the main one.
         auto& list = d->items[type];
         if (type == eSceneItemModel && d->mainModelLocked() == nullptr && dynamic_cast<QvmModel*>(node) != nullptr)

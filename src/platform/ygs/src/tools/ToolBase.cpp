@@ -75,10 +75,10 @@ public:
 
     void finishReport()
     {
-        ToolsController::instance().notifyReactors(tool, QvmOperationState{0, 100});
+        ToolsController::instance().notifyReactors(tool, QvmOperationState{eOpPhaseFinished, 100});
     }
 
-    // Queues job on worker class 2; false (status eOpFailed) when refused.
+    // Queues job on eQoSBackground; false (status eOpFailed) when refused.
     bool queue(std::function<void()> job)
     {
         {
@@ -232,7 +232,7 @@ void ToolRunner::waitForIdle()
 
 void ToolRunner::reportProgress(int percent)
 {
-    ToolsController::instance().notifyReactors(d->tool, QvmOperationState{2, percent});
+    ToolsController::instance().notifyReactors(d->tool, QvmOperationState{eOpPhaseRunning, percent});
 }
 
 void ToolRunner::useWorkingCopy(std::shared_ptr<std::shared_ptr<IO::ModelData>> slot)

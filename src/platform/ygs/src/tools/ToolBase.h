@@ -13,7 +13,7 @@
 //         ...setters...
 //     protected:
 //         int32_t onStart() override;   // check the settings; eOpInvalidInput when unusable
-//         int32_t doWork() override;    // the work; runs on the caller or on worker class 2
+//         int32_t doWork() override;    // the work; runs on the caller or on eQoSBackground
 //     };
 //
 // The run protocol (ITool), fixed here so that every tool behaves alike:
@@ -21,17 +21,18 @@
 //  - DoOperation() refuses (returns the Start status) when Start failed, and
 //    eOpBusy while an asynchronous run is still on. Synchronous (the default):
 //    calls doWork() on the calling thread and returns its status. Asynchronous
-//    (Asyn(true)): queues doWork() on worker class 2 and returns eOpRunning at
+//    (Asyn(true)): queues doWork() on eQoSBackground and returns eOpRunning at
 //    once; OperationStatus() stays eOpRunning until the work ends.
 //  - EndOperation() first waits for a running asynchronous run, then calls
 //    onEnd() when the work succeeded; it returns the final status.
 //  - Execute(set) is setSelectionSet(set), then Start, Do and End. In
-//    asynchronous mode Do and End run together on worker class 2 and Execute
+//    asynchronous mode Do and End run together on eQoSBackground and Execute
 //    returns eOpRunning; OperationStatus() then gives the final status.
 //  - std::bad_alloc thrown by a hook becomes eOpOutOfMemory, any other
 //    exception eOpFailed (logged); nothing escapes a tool.
-//  - Reactors registered with the tools controller hear {2, p} through
-//    reportProgress(p) while the work runs and {0, 100} when it has ended,
+//  - Reactors registered with the tools controller hear {eOpPhaseRunning, p}
+//    through reportProgress(p) while the work runs and {eOpPhaseFinished, 100}
+//    when it has ended,
 //    on the thread running the tool.
 //
 // Model data ("working copy"):

@@ -94,12 +94,14 @@ public:
     void noteRemovedFrom(ASceneContainer* scene);
 
 protected:
+    // For a subclass whose private part extends ARenderNodePrivate; takes it over.
+    explicit ARenderNode(ARenderNodePrivate& dd);
     // Detaches the node from every scene it is still in.
     ~ARenderNode() override;
     void bumpVersion();
 
-private:
-    std::unique_ptr<ARenderNodePrivate> d;
+    ARenderNodePrivate* d_func() const { return d_ptr; }
+    ARenderNodePrivate* const d_ptr;
 };
 
 } // namespace Hwx::Graphics

@@ -4,8 +4,6 @@
 
 #include <Hwx/Objects/Intern.h>
 
-#include <memory>
-
 namespace Hwx::Objects {
 
 class AAttachablePrivate;
@@ -24,8 +22,12 @@ public:
     void* GetAttachmentVoidData(const Intern& key) const;    // null when absent
     bool RemoveAttachment(const Intern& key);                // false when absent
 
-private:
-    std::unique_ptr<AAttachablePrivate> d;
+protected:
+    // For a subclass whose private part extends AAttachablePrivate; takes it over.
+    explicit AAttachable(AAttachablePrivate& dd);
+
+    AAttachablePrivate* d_func() const { return d_ptr; }
+    AAttachablePrivate* const d_ptr;
 };
 
 } // namespace Hwx::Objects

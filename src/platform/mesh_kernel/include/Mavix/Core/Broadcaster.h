@@ -58,7 +58,7 @@ struct ObserverLists {
 // The lists and their lock. Nothing here calls an observer, so the lock is never
 // held while observer code runs and observers may (un)register from a notification.
 template <class P>
-class BroadcasterPrivate {
+class ObserverStore {
 public:
     void AddPlain(QObject* object)
     {
@@ -175,7 +175,7 @@ void NotifySyncObservers(const ObserverLists<P>& observers, Call&& call)
 template <class P>
 class Broadcaster {
 public:
-    Broadcaster() : m_observers(std::make_unique<Detail::BroadcasterPrivate<P>>()) {}
+    Broadcaster() : m_observers(std::make_unique<Detail::ObserverStore<P>>()) {}
     Broadcaster(const Broadcaster&) = delete;
     Broadcaster& operator=(const Broadcaster&) = delete;
 
@@ -285,7 +285,7 @@ protected:
 private:
     void removeNullObservers() { m_observers->RemoveDead(); }
 
-    std::unique_ptr<Detail::BroadcasterPrivate<P>> m_observers;
+    std::unique_ptr<Detail::ObserverStore<P>> m_observers;
 };
 
 } // namespace Mavix::Core

@@ -4,7 +4,8 @@
 
 namespace Mavix::Core {
 
-// Dispatch queues: 0 is the main thread's queue, 1 and 2 are the kernel's worker pools.
+// Dispatch queues: eQoSMain is the main thread's queue, eQoSUserInitiated and
+// eQoSBackground are the kernel's worker pools.
 enum EQualityOfService : int32_t {
     eQoSMain = 0,
     eQoSUserInitiated = 1,

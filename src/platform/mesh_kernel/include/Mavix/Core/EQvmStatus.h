@@ -4,7 +4,8 @@
 
 namespace Mavix::Core {
 
-// Service-level result codes. Callers compare with the fixed values 0..3.
+// Service-level result codes. The values are fixed: callers built separately
+// compare with them.
 enum EQvmStatus : int32_t {
     eQvmSuccess = 0,
     eQvmFailure = 1,
@@ -19,7 +20,7 @@ enum EQvmStatus : int32_t {
     eQvmIOError = 10
 };
 
-// States reported to task-completion handlers: 0 ended, 2 running.
+// States reported to task-completion handlers: eQvmTaskEnded and eQvmTaskRunning.
 enum EQvmTaskState : int32_t {
     eQvmTaskEnded = 0,
     eQvmTaskStarted = 1,

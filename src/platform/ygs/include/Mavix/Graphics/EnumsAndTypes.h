@@ -8,7 +8,7 @@ namespace Mavix::Graphics {
 
 // What a scene item is; decides drawing order and picking.
 enum SceneItemType : int32_t {
-    eSceneItemModel = 0,          // meshes; the main model is the first type-0 item
+    eSceneItemModel = 0,          // meshes; the main model is the first of them
     eSceneItemDisplayAid = 1,     // widgets, markers, boxes, grids, camera markers; drawn with depth test
     eSceneItemGround = 2,         // ground discs and shadows; drawn first; not pickable
     eSceneItemManipulator = 3     // manipulators, outlines, links, gimbal; drawn last, on top; picked first
@@ -21,10 +21,16 @@ enum EQvmFillType : int32_t { eFillNone = 0, eFillFlat = 1, eFillSmooth = 2 };
 enum ESelectionMode : int32_t { eSelectionReplace = 0, eSelectionAdd = 1, eSelectionRemove = 2, eSelectionToggle = 3 };
 enum ESmartSelectMode : int32_t { eSmartGeometry = 0, eSmartColor = 1 };
 
-// A tool's progress report: status 0 finished, 1 patch changed, 2 running;
-// progress in percent.
+// Where a tool's run stands, as its progress reports tell.
+enum EQvmOperationPhase : int32_t {
+    eOpPhaseFinished = 0,
+    eOpPhasePatchChanged = 1,   // reported by the graphics system only
+    eOpPhaseRunning = 2
+};
+
+// A tool's progress report: its phase and the progress in percent.
 struct QvmOperationState {
-    int32_t status = 0;
+    EQvmOperationPhase status = eOpPhaseFinished;
     int32_t progress = 0;
 };
 
@@ -34,7 +40,7 @@ inline bool operator==(const QvmOperationState& a, const QvmOperationState& b)
 }
 inline bool operator!=(const QvmOperationState& a, const QvmOperationState& b) { return !(a == b); }
 
-// Result of every tool run; 0 is success.
+// Result of every tool run.
 enum EQvmOperationStatus : int32_t {
     eOpSuccess = 0,
     eOpFailed = 1,

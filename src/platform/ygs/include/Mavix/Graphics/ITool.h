@@ -11,8 +11,8 @@ namespace Mavix::Graphics {
 class QvmSelectionSet;
 
 // A tool run: Start (prepare), Do (the work), End (commit). Synchronous by
-// default; with Asyn(true) DoOperation queues the work on worker class 2 and
-// returns eOpRunning. Statuses are EQvmOperationStatus values, 0 = success.
+// default; with Asyn(true) DoOperation queues the work on eQoSBackground and
+// returns eOpRunning. Statuses are EQvmOperationStatus values, eOpSuccess on success.
 class MVX_YGS_EXPORT ITool {
 public:
     virtual ~ITool();

@@ -41,26 +41,29 @@ public:
     // Models.
     Objects::IQVMNode* getMainModel() const;                    // null while there is none
     Hwx::Objects::AutoPtr<Hwx::Graphics::QVMRenderNode> getMainModelInternal() const;
-    Objects::IQVMNode* getModelById(int modelId) const;          // any type-0 item; null when none has the id
+    Objects::IQVMNode* getModelById(int modelId) const;          // any eSceneItemModel item; null when none has the id
     bool isReady() const;                                        // a main model and no load or write running
 
-    // Loading and writing. Both return at once and report on a class-1 worker.
-    // Load: progress 6 (0..0.8), 9 once the geometry is in, 6 (0.8..1) while
-    // textures decode, then exactly one of 7 (with the model id), 3, 4, 5, 8, 14.
+    // Loading and writing. Both return at once and report on an eQoSUserInitiated
+    // worker. Load: eMeshProgress (0..0.8), eMeshReadyToShow once the geometry is
+    // in, eMeshProgress (0.8..1) while textures decode, then exactly one of
+    // eMeshLoaded (with the model id), eMeshVersionNotSupported,
+    // eMeshUpdateRequired, eMeshLoadFailed, eMeshAborted, eMeshOutOfMemory.
     void loadModel(SceneCallback callback, const std::wstring& path);
-    // Write: 6 and 13 (progress), then exactly one of 11, 10, 12, 14. Returns
-    // false, and still reports 12 once, when there is no main model or a write
-    // is already running.
+    // Write: eMeshProgress and eMeshWriteProgress, then exactly one of
+    // eMeshSaved, eMeshTargetNotWritable, eMeshWriteFailed, eMeshOutOfMemory.
+    // Returns false, and still reports eMeshWriteFailed once, when there is no
+    // main model or a write is already running.
     bool writeMainModel(SceneCallback callback, const std::wstring& target,
                         std::shared_ptr<std::wstring> thumbnailPng);
     // The same write on the calling thread; returns the final code.
     Mavix::IO::MeshStatus writeMainModelSynchronously(const std::wstring& target,
                                                       std::shared_ptr<std::wstring> thumbnailPng);
-    // clearScene(eSceneItemModel), ending a running load with 8.
+    // clearScene(eSceneItemModel), ending a running load with eMeshAborted.
     void unloadAllModels();
     void clearScene(SceneItemType type);                         // removes and releases every item of the type
 
-    // Items. A type-0 node becomes the main model when the scene has none.
+    // Items. An eSceneItemModel node becomes the main model when the scene has none.
     bool addSceneItem(Hwx::Graphics::ARenderNode* node, SceneItemType type);
     bool removeSceneItem(Hwx::Graphics::ARenderNode* node, SceneItemType type);
     std::vector<Hwx::Objects::AutoPtr<Hwx::Graphics::ARenderNode>> items(SceneItemType type) const;
@@ -72,8 +75,8 @@ public:
     // World to UCS: x = front x up, y = -front, z = up, origin at the main
     // model's bounding-box centre.
     Objects::Matrix4<float> getWCSToUCSMatrix() const;
-    // World bounds of every visible type-0 and type-1 item; the unit box at
-    // the origin for an empty scene.
+    // World bounds of every visible eSceneItemModel and eSceneItemDisplayAid
+    // item; the unit box at the origin for an empty scene.
     Hwx::Objects::SBox3 getBounds() const;
     Hwx::Objects::SBox3 getBoundsInUCS() const;                  // the main model's bounds in the UCS
 
