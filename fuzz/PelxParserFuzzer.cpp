@@ -1,5 +1,8 @@
 // Feeds arbitrary bytes to the scene-description reader and checks that
-// whatever it accepts it also writes back in a form it accepts again.
+// whatever it accepts it also writes back in a form it accepts again, and
+// that reading that form gives the tree the input gave.
+
+#include "PelxTreeView.h"
 
 #include <app_service/scenexml/CpelxDocument.h>
 #include <app_service/scenexml/CpelxParser.h>
@@ -11,6 +14,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -38,40 +42,54 @@ void fail(const char* what, const std::string& text) {
   std::abort();
 }
 
-// Where two writings part, with some text of each around that point.
-void failOnChange(const std::string& written, const std::string& rewritten) {
-  std::size_t at = 0;
-  while (at < written.size() && at < rewritten.size() && written[at] == rewritten[at]) {
-    ++at;
-  }
-  const std::size_t from = at > 200 ? at - 200 : 0;
-  std::fprintf(stderr, "first difference at byte %zu\n--- first writing ---\n%s\n--- second writing ---\n%s\n",
-               at, written.substr(from, 400).c_str(), rewritten.substr(from, 400).c_str());
-  fail("a written document changed when read back and written again", written);
-}
+// The document budget of the parsers here. The default (1 GiB) lets one
+// input cost seconds; a small one reaches the same limits at the speed the
+// fuzzer needs.
+constexpr std::size_t kExpansionBudget = std::size_t(32) << 20;
 
 // Reads back a text the formatter wrote; that must always succeed.
-std::string readBackAndWrite(const std::string& written) {
-  CpelxDocument document;
+void readBack(const std::string& written, CpelxDocument& document) {
   CpelxParser parser;
+  parser.setExpansionBudget(kExpansionBudget);
   if (!parser.parseBuffer(written.data(), written.size(), &document)) {
     fail("an accepted document was written as text the reader rejects", written);
   }
-  return writeNarrow(document);
 }
 
-// Whatever was read, its first writing must read back and write out to the
-// very same bytes.
+// Where the two readings part, with some lines of each around that point.
+void failOnChange(const std::vector<std::string>& read, const std::vector<std::string>& reread, long at,
+                  const std::string& written) {
+  auto show = [at](const char* title, const std::vector<std::string>& lines) {
+    std::fprintf(stderr, "--- %s (%zu elements) ---\n", title, lines.size());
+    const long from = at > 3 ? at - 3 : 0;
+    for (long index = from; index < at + 3 && index < static_cast<long>(lines.size()); ++index) {
+      std::fprintf(stderr, "%s%s\n", index == at ? "> " : "  ", lines[static_cast<std::size_t>(index)].c_str());
+    }
+  };
+  std::fprintf(stderr, "first difference at element %ld\n", at);
+  show("reading of the input", read);
+  show("reading of the written file", reread);
+  fail("the written file reads back to another tree than the input", written);
+}
+
+// Whatever was read must be what the written file reads back to: the same
+// tree, tags, attributes, text and order (see PelxTreeView).
 void roundTrip(const char* bytes, std::size_t size) {
   CpelxDocument first;
   CpelxParser firstParser;
+  firstParser.setExpansionBudget(kExpansionBudget);
   if (!firstParser.parseBuffer(bytes, size, &first)) {
     return;
   }
   const std::string written = writeNarrow(first);
-  const std::string rewritten = readBackAndWrite(written);
-  if (rewritten != written) {
-    failOnChange(written, rewritten);
+  CpelxDocument second;
+  readBack(written, second);
+  PelxTreeView::TreeView view;
+  const std::vector<std::string> read = view.linesOf(first);
+  const std::vector<std::string> reread = view.linesOf(second);
+  const long at = PelxTreeView::firstDifference(read, reread);
+  if (at >= 0) {
+    failOnChange(read, reread, at, written);
   }
 }
 

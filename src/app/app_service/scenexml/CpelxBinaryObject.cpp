@@ -70,7 +70,10 @@ std::size_t CpelxBinaryObject::getValidSize() const { return std::min<std::size_
 
 bool CpelxBinaryObject::isSizeConsistent() const { return s <= data.size() && data.size() - s <= 2; }
 
-bool CpelxBinaryObject::isDefault() const { return data.empty() || s == 0; }
+// Left out only when there is nothing to lose: no data, no name, "s" 0 and
+// nothing unknown. Data under "s" 0 is kept: a reader takes none of it,
+// but the file had it.
+bool CpelxBinaryObject::isDefault() const { return data.empty() && attributesAtDefaults() && holdsNothingUnknown(); }
 
 bool CpelxBinaryObject::hasText() const { return !data.empty(); }
 
@@ -90,8 +93,12 @@ void CpelxBinaryObject::writeText(CxmlFormatter& formatter) const {
 }
 
 void CpelxBinaryObject::appendText(const std::wstring& characters) {
-  const std::size_t wanted = data.size() + characters.size() / 4 * 3;
-  data.reserve(std::min(wanted, MaxDataSize));
+  // Grown geometrically: reserving exactly per chunk would copy the data
+  // again for every chunk.
+  const std::size_t wanted = std::min(data.size() + characters.size() / 4 * 3, MaxDataSize);
+  if (wanted > data.capacity()) {
+    data.reserve(std::min(std::max(wanted, 2 * data.capacity()), MaxDataSize));
+  }
   for (wchar_t character : characters) {
     const int value = symbolValue(character);
     if (value >= 0) decodeSymbol(static_cast<std::uint8_t>(value));

@@ -52,7 +52,8 @@ public:
   // Decoding dropped bytes because the data reached MaxDataSize.
   bool isDataTruncated() const { return truncated; }
 
-  // Left out of the file without data or with "s" 0.
+  // Left out of the file only while it holds nothing: no data, "n" empty,
+  // "s" 0, no attribute records.
   bool isDefault() const override;
   bool hasText() const override;
   void writeText(CxmlFormatter& formatter) const override;
@@ -60,6 +61,8 @@ public:
   // (blanks, "=", anything else) are skipped, and a group split over two
   // calls decodes as if it came in one.
   void appendText(const std::wstring& characters) override;
+  std::size_t getContentSize() const override { return data.size(); }
+  bool isContentTruncated() const override { return truncated; }
 
   // The base64 text of bytes (with "=" fill for a last partial group) in
   // lines of 60 symbols, each line preceded by lineBreak.

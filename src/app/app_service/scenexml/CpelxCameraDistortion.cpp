@@ -15,4 +15,6 @@ bool CpelxCameraDistortion::copyFrom(const CpelxCameraDistortion& other) {
 
 void CpelxCameraDistortion::writeAttributes(CxmlFormatter&) const {}
 
-bool CpelxCameraDistortion::isDefault() const { return Func == nullptr || Func->isDefault(); }
+// Left out only while its function (if any) is and nothing unknown rides
+// along: attribute records, text, other children.
+bool CpelxCameraDistortion::isDefault() const { return holdsNothingUnknown(); }

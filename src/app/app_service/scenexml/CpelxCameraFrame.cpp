@@ -19,4 +19,12 @@ bool CpelxCameraFrame::copyFrom(const CpelxCameraFrame& other) {
 // every value at its default.
 bool CpelxCameraFrame::isDefault() const { return false; }
 
+bool CpelxCameraFrame::leavesOutChild(const CxmlElement& child) const {
+  const std::wstring& tag = child.getTag();
+  if (tag == PelxVocabulary::Rotation::Tag || tag == PelxVocabulary::Translation::Tag) {
+    return false;
+  }
+  return CxmlElement::leavesOutChild(child);
+}
+
 void CpelxCameraFrame::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }

@@ -10,7 +10,9 @@ class CpelxTranslation;
 
 // "CFRM": a camera at one time ("t"): lens model, field of view in degrees,
 // distortion, pixel ratio, principal point, and its pose as a translation
-// and a rotation.
+// and a rotation. A camera without "R" looks along its own axes, while a
+// written "R" of (0, 0, 0) turns two of them round, so its "R" and "T"
+// children are written even at (0, 0, 0).
 #define CPELX_CAMERA_FRAME_ATTRIBUTES(ATTRIBUTE, INT_LIST) \
   ATTRIBUTE(PelxText, n, N, L"", PelxUnlessDefault) \
   ATTRIBUTE(TypeKind, type, Type, 1, PelxUnlessDefault) \
@@ -43,6 +45,7 @@ public:
 
   bool copyFrom(const CpelxCameraFrame& other);
   bool isDefault() const override;
+  bool leavesOutChild(const CxmlElement& child) const override;
   void writeAttributes(CxmlFormatter& formatter) const override;
 
   KVL_PELX_ATTRIBUTES(CpelxCameraFrame, PelxVocabulary::CameraFrame, CPELX_CAMERA_FRAME_ATTRIBUTES)

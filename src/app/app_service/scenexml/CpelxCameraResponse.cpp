@@ -16,4 +16,6 @@ bool CpelxCameraResponse::copyFrom(const CpelxCameraResponse& other) {
 // Attributes a file gives it stay generic records, which the writer adds.
 void CpelxCameraResponse::writeAttributes(CxmlFormatter&) const {}
 
-bool CpelxCameraResponse::isDefault() const { return Func == nullptr || Func->isDefault(); }
+// Left out only while its function (if any) is and nothing unknown rides
+// along: attribute records, text, other children.
+bool CpelxCameraResponse::isDefault() const { return holdsNothingUnknown(); }

@@ -1,5 +1,7 @@
 #include "CpelxFunc.h"
 
+#include "PelxTextRuns.h"
+
 #include <iomanip>
 #include <list>
 #include <locale>
@@ -8,6 +10,11 @@
 namespace {
 
 constexpr std::size_t kRowsPerLine = 10;
+
+// The characters CxmlTranscoder::readRealList reads a number from.
+bool isRealListCharacter(wchar_t character) {
+  return (character >= L'0' && character <= L'9') || character == L'-' || character == L'.';
+}
 
 // A line break at the formatter's indentation (none over a narrow stream).
 std::wstring lineBreak(const CxmlFormatter& formatter) {
@@ -23,12 +30,15 @@ CpelxFunc::~CpelxFunc() = default;
 bool CpelxFunc::copyFrom(const CpelxFunc& other) {
   copyAttributesFrom(other);
   rows = other.rows;
+  openRow = other.openRow;
+  openNumber = other.openNumber;
+  rowBytes = other.rowBytes;
   return true;
 }
 
 void CpelxFunc::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
 
-bool CpelxFunc::isDefault() const { return attributesAtDefaults() && !hasText(); }
+bool CpelxFunc::isDefault() const { return attributesAtDefaults() && !hasText() && holdsNothingUnknown(); }
 
 bool CpelxFunc::hasText() const { return !rows.empty(); }
 
@@ -62,20 +72,45 @@ void CpelxFunc::appendText(const std::wstring& characters) {
   if (dim == 0) {
     return;
   }
-  std::list<double> values;
-  CxmlTranscoder::readRealList(characters, values);
-  std::vector<double> row;
-  row.reserve(dim);
-  for (double value : values) {
-    row.push_back(value);
-    if (row.size() == dim) {
-      rows.push_back(row);
-      row.clear();
+  auto readRuns = [this](const std::wstring& text) {
+    std::list<double> values;
+    CxmlTranscoder::readRealList(text, values);
+    for (double value : values) {
+      addValue(value);
     }
+  };
+  PelxTable::readTextPiece(characters, openNumber, isRealListCharacter, readRuns, [this] { takeBackLastValue(); });
+}
+
+// The open number's value is the last one added: in the open row, or the
+// last of the last row when it completed that row.
+void CpelxFunc::takeBackLastValue() {
+  if (openRow.empty() && !rows.empty()) {
+    openRow = rows.back();
+    rowBytes -= sizeof(std::vector<double>) + openRow.size() * sizeof(double);
+    rows.pop_back();
+  }
+  if (!openRow.empty()) {
+    openRow.pop_back();
   }
 }
 
-void CpelxFunc::addRow(const std::vector<double>& row) { rows.push_back(row); }
+void CpelxFunc::addValue(double value) {
+  openRow.push_back(value);
+  if (openRow.size() >= dim) {
+    addRow(openRow);
+    openRow.clear();
+  }
+}
+
+std::size_t CpelxFunc::getContentSize() const {
+  return rowBytes + openRow.size() * sizeof(double);
+}
+
+void CpelxFunc::addRow(const std::vector<double>& row) {
+  rows.push_back(row);
+  rowBytes += sizeof(std::vector<double>) + row.size() * sizeof(double);
+}
 
 unsigned int CpelxFunc::getRowCount() const { return static_cast<unsigned int>(rows.size()); }
 
@@ -83,4 +118,9 @@ std::vector<double> CpelxFunc::getRow(unsigned int index) const {
   return index < rows.size() ? rows[index] : std::vector<double>();
 }
 
-void CpelxFunc::clearRows() { rows.clear(); }
+void CpelxFunc::clearRows() {
+  rows.clear();
+  openRow.clear();
+  openNumber = PelxTable::OpenRun();
+  rowBytes = 0;
+}

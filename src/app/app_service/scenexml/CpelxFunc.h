@@ -2,6 +2,7 @@
 
 #include "CxmlElement.h"
 #include "PelxElementTable.h"
+#include "PelxTextRuns.h"
 
 #include <kvl_app_service_export.h>
 
@@ -23,8 +24,12 @@ public:
   bool hasText() const override;
   void writeText(CxmlFormatter& formatter) const override;
   // Reads the reals of the characters and appends them "dim" at a time as
-  // rows; an incomplete last group is dropped, and "dim" 0 reads nothing.
+  // rows; "dim" 0 reads nothing, and an incomplete last row is left out.
+  // The reader may cut the text anywhere (at a comment, at a buffer end), so
+  // a row left open at the end of one call is completed by the next, and a
+  // number the characters end in is read again with what follows it.
   void appendText(const std::wstring& characters) override;
+  std::size_t getContentSize() const override;
 
   // A row added here holds what the caller gave, whatever "dim" says.
   void addRow(const std::vector<double>& row);
@@ -36,5 +41,11 @@ public:
   KVL_PELX_ATTRIBUTES(CpelxFunc, PelxVocabulary::Func, CPELX_FUNC_ATTRIBUTES)
 
 protected:
+  void addValue(double value);
+  void takeBackLastValue();
+
   std::vector<std::vector<double>> rows;
+  std::vector<double> openRow;      // values of the row not yet complete
+  PelxTable::OpenRun openNumber;    // the number the text so far ended in
+  std::size_t rowBytes = 0;         // memory the rows hold
 };

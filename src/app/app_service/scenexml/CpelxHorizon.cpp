@@ -16,13 +16,8 @@ bool CpelxHorizon::copyFrom(const CpelxHorizon& other) {
 
 void CpelxHorizon::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
 
-// Every child must be default too (a zero rotation is): leaving the horizon
-// out drops its whole subtree, which must never lose a child that carries
-// content, such as an element the reader kept but did not recognise.
-bool CpelxHorizon::isDefault() const {
-  if (!attributesAtDefaults()) return false;
-  for (int index = 0; index < getChildCount(); ++index) {
-    if (!getChild(index)->isDefault()) return false;
-  }
-  return true;
-}
+// Every child must be default too (a zero rotation is), and no attribute
+// record or text may ride along: leaving the horizon out drops its whole
+// subtree, which must never lose content the reader kept but did not
+// recognise.
+bool CpelxHorizon::isDefault() const { return attributesAtDefaults() && holdsNothingUnknown(); }

@@ -9,6 +9,8 @@ namespace {
 
 constexpr std::size_t kEntriesPerLine = 16;
 
+bool isDigit(wchar_t character) { return character >= L'0' && character <= L'9'; }
+
 // A line break at the formatter's indentation (none over a narrow stream).
 std::wstring lineBreak(const CxmlFormatter& formatter) {
   return L"\n" + std::wstring(static_cast<std::size_t>(formatter.getDepth()), L'\t');
@@ -23,12 +25,13 @@ CpelxLookupTable::~CpelxLookupTable() = default;
 bool CpelxLookupTable::copyFrom(const CpelxLookupTable& other) {
   copyAttributesFrom(other);
   entries = other.entries;
+  openNumber = other.openNumber;
   return true;
 }
 
 void CpelxLookupTable::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
 
-bool CpelxLookupTable::isDefault() const { return attributesAtDefaults() && !hasText(); }
+bool CpelxLookupTable::isDefault() const { return attributesAtDefaults() && !hasText() && holdsNothingUnknown(); }
 
 bool CpelxLookupTable::hasText() const { return !entries.empty(); }
 
@@ -50,9 +53,18 @@ void CpelxLookupTable::writeText(CxmlFormatter& formatter) const {
 }
 
 void CpelxLookupTable::appendText(const std::wstring& characters) {
+  PelxTable::readTextPiece(characters, openNumber, isDigit, [this](const std::wstring& text) { addEntries(text); },
+                           [this] { entries.pop_back(); });
+}
+
+void CpelxLookupTable::addEntries(const std::wstring& text) {
   std::list<unsigned char> values;
-  CxmlTranscoder::readByteList(characters, values);
+  CxmlTranscoder::readByteList(text, values);
   entries.insert(entries.end(), values.begin(), values.end());
+}
+
+std::size_t CpelxLookupTable::getContentSize() const {
+  return entries.size();
 }
 
 void CpelxLookupTable::addEntry(std::uint8_t value) { entries.push_back(value); }
@@ -63,4 +75,7 @@ std::uint8_t CpelxLookupTable::getEntry(unsigned int index) const {
   return index < entries.size() ? entries[index] : 0;
 }
 
-void CpelxLookupTable::clearEntries() { entries.clear(); }
+void CpelxLookupTable::clearEntries() {
+  entries.clear();
+  openNumber = PelxTable::OpenRun();
+}

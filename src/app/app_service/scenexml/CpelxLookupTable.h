@@ -2,6 +2,7 @@
 
 #include "CxmlElement.h"
 #include "PelxElementTable.h"
+#include "PelxTextRuns.h"
 
 #include <kvl_app_service_export.h>
 
@@ -25,8 +26,11 @@ public:
   bool isDefault() const override;
   bool hasText() const override;
   void writeText(CxmlFormatter& formatter) const override;
-  // Appends the numbers of the characters, each cut to its low 8 bits.
+  // Appends the numbers of the characters, each cut to its low 8 bits. A
+  // number the characters end in is read again with what the next call
+  // goes on with (the reader cuts text anywhere).
   void appendText(const std::wstring& characters) override;
+  std::size_t getContentSize() const override;
 
   void addEntry(std::uint8_t value);
   unsigned int getEntryCount() const;
@@ -37,5 +41,8 @@ public:
   KVL_PELX_ATTRIBUTES(CpelxLookupTable, PelxVocabulary::LookupTable, CPELX_LOOKUPTABLE_ATTRIBUTES)
 
 protected:
+  void addEntries(const std::wstring& text);
+
   std::vector<std::uint8_t> entries;
+  PelxTable::OpenRun openNumber;  // the number the text so far ended in
 };

@@ -10,6 +10,6 @@ bool CpelxRotation::copyFrom(const CpelxRotation& other) {
 }
 
 // Exactly zero on every axis; a NaN is never a default value.
-bool CpelxRotation::isDefault() const { return attributesAtDefaults(); }
+bool CpelxRotation::isDefault() const { return attributesAtDefaults() && holdsNothingUnknown(); }
 
 void CpelxRotation::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }

@@ -6,7 +6,8 @@
 #include <kvl_app_service_export.h>
 
 // "R": a rotation as three angles in degrees; left out of the file while
-// it is (0, 0, 0).
+// it is (0, 0, 0) and carries nothing unknown, except in a camera frame
+// (see CpelxCameraFrame).
 #define CPELX_ROTATION_ATTRIBUTES(ATTRIBUTE, INT_LIST) \
   ATTRIBUTE(PelxReal, x, X, 0.0, PelxUnlessDefault) \
   ATTRIBUTE(PelxReal, y, Y, 0.0, PelxUnlessDefault) \

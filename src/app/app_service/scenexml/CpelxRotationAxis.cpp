@@ -11,4 +11,4 @@ bool CpelxRotationAxis::copyFrom(const CpelxRotationAxis& other) {
 
 void CpelxRotationAxis::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
 
-bool CpelxRotationAxis::isDefault() const { return attributesAtDefaults(); }
+bool CpelxRotationAxis::isDefault() const { return attributesAtDefaults() && holdsNothingUnknown(); }

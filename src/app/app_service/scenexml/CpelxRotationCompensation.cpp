@@ -11,4 +11,4 @@ bool CpelxRotationCompensation::copyFrom(const CpelxRotationCompensation& other)
 
 void CpelxRotationCompensation::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
 
-bool CpelxRotationCompensation::isDefault() const { return attributesAtDefaults(); }
+bool CpelxRotationCompensation::isDefault() const { return attributesAtDefaults() && holdsNothingUnknown(); }

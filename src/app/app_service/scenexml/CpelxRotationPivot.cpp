@@ -11,4 +11,4 @@ bool CpelxRotationPivot::copyFrom(const CpelxRotationPivot& other) {
 
 void CpelxRotationPivot::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
 
-bool CpelxRotationPivot::isDefault() const { return attributesAtDefaults(); }
+bool CpelxRotationPivot::isDefault() const { return attributesAtDefaults() && holdsNothingUnknown(); }

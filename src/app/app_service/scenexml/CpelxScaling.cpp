@@ -11,4 +11,4 @@ bool CpelxScaling::copyFrom(const CpelxScaling& other) {
 
 void CpelxScaling::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
 
-bool CpelxScaling::isDefault() const { return attributesAtDefaults(); }
+bool CpelxScaling::isDefault() const { return attributesAtDefaults() && holdsNothingUnknown(); }

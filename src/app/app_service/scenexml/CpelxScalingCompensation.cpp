@@ -11,4 +11,4 @@ bool CpelxScalingCompensation::copyFrom(const CpelxScalingCompensation& other) {
 
 void CpelxScalingCompensation::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
 
-bool CpelxScalingCompensation::isDefault() const { return attributesAtDefaults(); }
+bool CpelxScalingCompensation::isDefault() const { return attributesAtDefaults() && holdsNothingUnknown(); }

@@ -11,4 +11,4 @@ bool CpelxScalingPivot::copyFrom(const CpelxScalingPivot& other) {
 
 void CpelxScalingPivot::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
 
-bool CpelxScalingPivot::isDefault() const { return attributesAtDefaults(); }
+bool CpelxScalingPivot::isDefault() const { return attributesAtDefaults() && holdsNothingUnknown(); }

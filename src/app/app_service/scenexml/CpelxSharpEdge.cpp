@@ -11,4 +11,4 @@ bool CpelxSharpEdge::copyFrom(const CpelxSharpEdge& other) {
 
 void CpelxSharpEdge::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
 
-bool CpelxSharpEdge::isDefault() const { return attributesAtDefaults(); }
+bool CpelxSharpEdge::isDefault() const { return attributesAtDefaults() && holdsNothingUnknown(); }

@@ -23,17 +23,7 @@ bool CpelxTransform::copyFrom(const CpelxTransform& other) {
 
 void CpelxTransform::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
 
-// A set "t" always counts; otherwise the transform is the identity when
-// every part it holds is. Parts seen only in the generic child list
-// (a second scaling, unknown elements) do not count.
-bool CpelxTransform::isDefault() const {
-  if (t != 0)
-    return false;
-  const CxmlElement* const parts[] = {Translation,          Rotation,     Scaling,      RotationPivot,
-                                      RotationCompensation, RotationAxis, ScalingPivot, ScalingCompensation};
-  for (const CxmlElement* part : parts) {
-    if (part != nullptr && !part->isDefault())
-      return false;
-  }
-  return true;
-}
+// The identity: "t" unset and every child left out, the typed parts as
+// well as whatever else the generic child list holds (a second scaling,
+// unknown elements), and no attribute records or text.
+bool CpelxTransform::isDefault() const { return attributesAtDefaults() && holdsNothingUnknown(); }

@@ -10,6 +10,6 @@ bool CpelxTranslation::copyFrom(const CpelxTranslation& other) {
 }
 
 // Exactly zero on every axis; a NaN is never a default value.
-bool CpelxTranslation::isDefault() const { return attributesAtDefaults(); }
+bool CpelxTranslation::isDefault() const { return attributesAtDefaults() && holdsNothingUnknown(); }
 
 void CpelxTranslation::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }

@@ -5,7 +5,8 @@
 
 #include <kvl_app_service_export.h>
 
-// "T": a translation; left out of the file while it is (0, 0, 0).
+// "T": a translation; left out of the file while it is (0, 0, 0) and
+// carries nothing unknown, except in a camera frame (see CpelxCameraFrame).
 #define CPELX_TRANSLATION_ATTRIBUTES(ATTRIBUTE, INT_LIST) \
   ATTRIBUTE(PelxReal, x, X, 0.0, PelxUnlessDefault) \
   ATTRIBUTE(PelxReal, y, Y, 0.0, PelxUnlessDefault) \

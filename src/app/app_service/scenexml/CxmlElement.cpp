@@ -20,6 +20,12 @@ public:
   std::vector<CxmlAttribute*> attributes;
   std::vector<CxmlElement*> children;
   std::wstring text;
+  // Where the normalising append left off, so that each chunk costs only
+  // its own length: the column of text's last line, and whether text ends
+  // in a separator. Valid while appendColumnKnown; setText and the raw
+  // append, which change text otherwise, clear it.
+  int appendColumn = 0;
+  bool appendColumnKnown = false;
 };
 
 namespace {
@@ -45,9 +51,21 @@ CxmlElement::~CxmlElement() {
   for (CxmlAttribute* attribute : d->attributes) {
     delete attribute;
   }
-  // Typed members of derived classes are already gone; detaching is moot.
-  for (CxmlElement* child : d->children) {
-    delete child;
+  // A tree built by code may be nested deeper than the stack allows, so the
+  // subtree is taken apart with a work list: each child gives up its own
+  // children before it is deleted, and so never recurses. Typed members of
+  // derived classes are already gone; detaching is moot.
+  // Children go in document order (the list is kept reversed, next last).
+  std::vector<CxmlElement*> pending(d->children.rbegin(), d->children.rend());
+  d->children.clear();
+  while (!pending.empty()) {
+    CxmlElement* next = pending.back();
+    pending.pop_back();
+    if (next->d && !next->d->children.empty()) {
+      pending.insert(pending.end(), next->d->children.rbegin(), next->d->children.rend());
+      next->d->children.clear();
+    }
+    delete next;
   }
 }
 
@@ -144,16 +162,31 @@ const std::wstring& CxmlElement::getText() const { return d ? d->text : emptyTex
 void CxmlElement::setText(const std::wstring& text) {
   if (d || !text.empty()) {
     state().text = text;
+    d->appendColumnKnown = false;
   }
 }
 
 void CxmlElement::appendRawText(const std::wstring& characters) {
   if (!characters.empty()) {
     state().text += characters;
+    d->appendColumnKnown = false;
   }
 }
 
 bool CxmlElement::isDefault() const { return false; }
+
+bool CxmlElement::leavesOutChild(const CxmlElement& child) const { return child.isDefault(); }
+
+bool CxmlElement::holdsNothingUnknown() const {
+  if (!d) {
+    return true;
+  }
+  if (!d->attributes.empty() || !d->text.empty()) {
+    return false;
+  }
+  return std::all_of(d->children.begin(), d->children.end(),
+                     [this](const CxmlElement* child) { return leavesOutChild(*child); });
+}
 
 void CxmlElement::writeAttributes(CxmlFormatter&) const {}
 
@@ -162,33 +195,41 @@ bool CxmlElement::hasText() const { return d && !d->text.empty(); }
 void CxmlElement::writeText(CxmlFormatter& formatter) const { formatter.writeEscapedText(getText()); }
 
 void CxmlElement::appendText(const std::wstring& characters) {
-  std::wstring result;
-  result.reserve(characters.size());
   // The reader hands text over in chunks wherever it likes (at entities, at
   // buffer ends); carrying the column and the blank state over from the text
   // so far makes the result independent of where the chunks were cut, so a
   // written text reads back to itself.
-  const std::wstring& text = getText();
-  const std::size_t lineStart = text.find_last_of(L'\n');
-  int column = static_cast<int>(lineStart == std::wstring::npos ? text.size() : text.size() - lineStart - 1);
+  if (!d && std::all_of(characters.begin(), characters.end(), isBlank)) {
+    return;  // blanks alone add nothing to an empty text
+  }
+  CxmlElementPrivate& own = state();
+  std::wstring& text = own.text;
+  if (!own.appendColumnKnown) {
+    const std::size_t lineStart = text.find_last_of(L'\n');
+    own.appendColumn = static_cast<int>(lineStart == std::wstring::npos ? text.size() : text.size() - lineStart - 1);
+    own.appendColumnKnown = true;
+  }
+  int column = own.appendColumn;
   bool inBlank = text.empty() || isBlank(text.back());  // drops leading blanks of the text
   for (wchar_t character : characters) {
     if (!isBlank(character)) {
-      result += character;
+      text += character;
       ++column;
       inBlank = false;
     } else if (!inBlank) {
       inBlank = true;
       if (column >= kWrapColumn) {
-        result += L'\n';
+        text += L'\n';
         column = 0;
       } else {
-        result += L' ';
+        text += L' ';
         ++column;
       }
     }
   }
-  if (!result.empty()) {
-    state().text += result;
-  }
+  own.appendColumn = column;
 }
+
+std::size_t CxmlElement::getContentSize() const { return d ? d->text.size() * sizeof(wchar_t) : 0; }
+
+bool CxmlElement::isContentTruncated() const { return false; }

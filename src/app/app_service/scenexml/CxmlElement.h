@@ -2,6 +2,7 @@
 
 #include <kvl_app_service_export.h>
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -59,7 +60,13 @@ public:
   void appendRawText(const std::wstring& characters);
 
   // True leaves the element and its whole subtree out of the written file.
+  // An element class says so only while it holds nothing but defaults and
+  // nothing unknown (see holdsNothingUnknown), so a write loses nothing.
   virtual bool isDefault() const;
+  // Whether the writer leaves child out: by default when the child is
+  // default. A class where a missing child means something else than a
+  // default one keeps such children.
+  virtual bool leavesOutChild(const CxmlElement& child) const;
   // Writes the class's own attributes; the plain element has none.
   virtual void writeAttributes(CxmlFormatter& formatter) const;
   virtual bool hasText() const;
@@ -69,10 +76,15 @@ public:
   // Normalising append used by the parser for each chunk of character data:
   // leading blanks of the chunk are dropped, each run of blanks (space, tab,
   // line feed) becomes one separator, which is a line feed once 80 or more
-  // columns were appended in this chunk and a space otherwise. A chunk of
-  // blanks alone adds nothing while the text is empty or ends in a blank;
-  // the parser skips such chunks, so an override must behave alike there.
+  // columns were appended in this chunk and a space otherwise. The parser
+  // hands a chunk of blanks alone over as one space, since any run of
+  // blanks reads alike.
   virtual void appendText(const std::wstring& characters);
+  // Bytes the content made from character data holds (the text, decoded
+  // data, values); the reader charges its growth to the document's budget.
+  virtual std::size_t getContentSize() const;
+  // Content was dropped because a limit of the class was reached.
+  virtual bool isContentTruncated() const;
 
 protected:
   // For element classes: sharedTag must outlive the element (a vocabulary
@@ -82,6 +94,10 @@ protected:
   // For element classes removing a typed child: takes the first occurrence
   // out of the child list and deletes it. False when it is not a child.
   bool deleteChild(CxmlElement* child);
+  // No attribute records, no text and every child left out: what an
+  // element holds beyond its typed members is nothing a reader would miss.
+  bool holdsNothingUnknown() const;
+
   // Called whenever a child leaves the child list (removeChild,
   // deleteChild), so that typed child members can forget it.
   virtual void detachTypedChild(CxmlElement* child);

@@ -278,7 +278,7 @@ namespace {
 // is written as one without children, so that the file reads back to itself.
 bool hasWrittenChildren(const CxmlElement& element) {
   for (int index = 0; index < element.getChildCount(); ++index) {
-    if (!element.getChild(index)->isDefault()) {
+    if (!element.leavesOutChild(*element.getChild(index))) {
       return true;
     }
   }
@@ -287,11 +287,9 @@ bool hasWrittenChildren(const CxmlElement& element) {
 
 }  // namespace
 
-void CxmlFormatter::writeElement(const CxmlElement& element) {
-  if (element.isDefault()) {
-    return;
-  }
-  OperationScope scope(*d);
+// Writes the start tag, and for an element without written children all of
+// it; true when its children follow (the caller writes them and the end tag).
+bool CxmlFormatter::writeOpening(const CxmlElement& element) {
   CdualStream& out = *d->stream;
   d->writeIndentation();
   const std::wstring& tag = element.getTag();
@@ -310,20 +308,50 @@ void CxmlFormatter::writeElement(const CxmlElement& element) {
     if (d->indent) {
       ++d->depth;
     }
-    for (int index = 0; index < element.getChildCount(); ++index) {
-      writeElement(*element.getChild(index));
-    }
-    if (d->indent) {
-      --d->depth;
-    }
-    d->writeIndentation();
-    d->writeEndTag(element);
-  } else if (element.hasText()) {
+    return true;
+  }
+  if (element.hasText()) {
     out.put('>');
     element.writeText(*this);
     d->writeEndTag(element);
   } else {
     out.writeAscii("/>\n", 3);
+  }
+  return false;
+}
+
+// Iterative, with the open elements on a list of its own: a tree built by
+// code may be nested deeper than the stack allows.
+void CxmlFormatter::writeElement(const CxmlElement& element) {
+  if (element.isDefault()) {
+    return;
+  }
+  OperationScope scope(*d);
+  struct OpenElement {
+    const CxmlElement* element;
+    int nextChild;
+  };
+  std::vector<OpenElement> open;
+  if (writeOpening(element)) {
+    open.push_back({&element, 0});
+  }
+  while (!open.empty()) {
+    const CxmlElement& parent = *open.back().element;
+    const int index = open.back().nextChild;
+    if (index < parent.getChildCount()) {
+      ++open.back().nextChild;
+      const CxmlElement& child = *parent.getChild(index);
+      if (!parent.leavesOutChild(child) && writeOpening(child)) {
+        open.push_back({&child, 0});
+      }
+      continue;
+    }
+    if (d->indent) {
+      --d->depth;
+    }
+    d->writeIndentation();
+    d->writeEndTag(parent);
+    open.pop_back();
   }
 }
 

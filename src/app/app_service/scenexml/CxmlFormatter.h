@@ -70,6 +70,8 @@ public:
   CdualStream& getStream();
 
 private:
+  bool writeOpening(const CxmlElement& element);
+
   std::unique_ptr<CxmlFormatterPrivate> d;
 };
 

@@ -13,6 +13,8 @@ public:
   std::vector<CxmlParseIssue> issues;
   std::size_t maxTextLength = CxmlParser::kDefaultMaxTextLength;
   std::size_t maxInflatedSize = CxmlParser::kDefaultMaxInflatedSize;
+  std::size_t maxDepth = CxmlParser::kDefaultMaxDepth;
+  std::uint64_t currentLine = 0;  // where the reader is, for issues found outside it
 };
 
 CxmlParser::CxmlParser() : d(std::make_unique<CxmlParserPrivate>()) {}
@@ -67,6 +69,27 @@ void CxmlParser::setMaxInflatedSize(std::size_t maxBytes) {
   d->maxInflatedSize = maxBytes;
 }
 
+std::size_t CxmlParser::getMaxDepth() const {
+  return d->maxDepth;
+}
+
+void CxmlParser::setMaxDepth(std::size_t maxLevels) {
+  d->maxDepth = maxLevels;
+}
+
+void CxmlParser::reportTruncation(const std::wstring& what) {
+  CxmlTranscoder::reportTruncation(what);
+  const std::wstring reason =
+      getExpansionLeft() == 0
+          ? L"the document's expansion budget of " + std::to_wstring(getExpansionBudget()) + L" bytes is used up"
+          : L"more content than one item may hold";
+  report(ECxmlIssueKind::Error, d->currentLine, what + L" cut short: " + reason);
+}
+
+void CxmlParser::setCurrentLine(std::uint64_t line) {
+  d->currentLine = line;
+}
+
 CxmlElement* CxmlParser::buildElement(CxmlElement* read, CxmlElement* parent) {
   if (parent != nullptr) {
     if (read != nullptr) {
@@ -106,6 +129,8 @@ bool CxmlParser::beginParse(CxmlDocument* document) {
   d->document = document;
   d->errorCount = 0;
   d->issues.clear();
+  d->currentLine = 0;
+  resetExpansion();
   if (!CxmlPlatform::initialize()) {
     report(ECxmlIssueKind::Exception, 0, L"XML reader start-up failed: " + CxmlPlatform::getLastError());
     return false;

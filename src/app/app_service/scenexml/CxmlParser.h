@@ -38,8 +38,12 @@ struct KVL_APP_SERVICE_EXPORT CxmlParseIssue {
 // Reading is hardened against hostile files: no external document type is
 // loaded, no external entity is resolved (a reference to one counts as an
 // error and contributes no text), at most kEntityExpansionLimit entity
-// expansions are allowed per document, and character data of one element is
-// capped at getMaxTextLength() characters (the rest is dropped, one error).
+// expansions are allowed per document, character data of one element is
+// capped at getMaxTextLength() characters (the rest is dropped, one error),
+// elements nest at most getMaxDepth() levels (a deeper start tag is an
+// error and its subtree is left out), and integer lists and element content
+// of the whole document expand to at most getExpansionBudget() bytes (see
+// CxmlTranscoder). Every cut is one error on the line where it happened.
 //
 // A file or buffer that starts with the gzip signature is inflated in memory
 // first (all concatenated members, as one text), to at most
@@ -61,6 +65,8 @@ public:
   static constexpr std::size_t kDefaultMaxInflatedSize = std::size_t(1) << 30;
   // Issues kept per parse; later ones are still counted.
   static constexpr std::size_t kMaxRecordedIssues = 100;
+  // Levels of nesting the tree may have; the root is level 1.
+  static constexpr std::size_t kDefaultMaxDepth = 1024;
 
   CxmlParser();
   ~CxmlParser() override;
@@ -85,6 +91,12 @@ public:
   std::size_t getMaxInflatedSize() const;
   void setMaxInflatedSize(std::size_t maxBytes);
 
+  std::size_t getMaxDepth() const;
+  void setMaxDepth(std::size_t maxLevels);
+
+  // Counts the cut as an error on the line being read.
+  void reportTruncation(const std::wstring& what) override;
+
 protected:
   // Takes over or drops the read element; returns the element that stays
   // open for this start tag, or null to leave out the whole subtree.
@@ -108,6 +120,7 @@ private:
   // False (one error counted) when the XML reader cannot be started.
   bool beginParse(CxmlDocument* document);
   void report(ECxmlIssueKind kind, std::uint64_t line, const std::wstring& message);
+  void setCurrentLine(std::uint64_t line);
 
   std::unique_ptr<CxmlParserPrivate> d;
 };

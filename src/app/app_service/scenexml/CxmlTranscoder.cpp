@@ -1,5 +1,6 @@
 #include "CxmlTranscoder.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -150,6 +151,27 @@ int toIntOf(const Char* text, std::size_t length) {
   return digitsToInt(text, index, end, negative);
 }
 
+template <class Char>
+std::uint32_t toUIntOf(const Char* text, std::size_t length) {
+  std::size_t index = 0;
+  while (index < length && isSpace(text[index])) {
+    ++index;
+  }
+  bool negative = false;
+  if (index < length && (text[index] == Char('+') || text[index] == Char('-'))) {
+    negative = text[index] == Char('-');
+    ++index;
+  }
+  constexpr std::uint64_t kLargest = UINT32_MAX;
+  constexpr std::uint64_t kLargestNegative = std::uint64_t(1) << 31;
+  const std::uint64_t limit = negative ? kLargestNegative : kLargest;
+  std::uint64_t value = 0;
+  for (; index < length && isDecimalDigit(text[index]); ++index) {
+    value = std::min(limit, value * 10 + static_cast<std::uint64_t>(text[index] - Char('0')));
+  }
+  return static_cast<std::uint32_t>(negative ? (std::uint64_t(1) << 32) - value : value);
+}
+
 }  // namespace
 
 CxmlTranscoder::CxmlTranscoder() : rangeStart(0), lastValue(0) {}
@@ -164,6 +186,10 @@ int CxmlTranscoder::toInt(const std::wstring& text) { return toIntOf(text.data()
 
 int CxmlTranscoder::toInt(const char16_t* text, std::size_t length) { return toIntOf(text, length); }
 
+std::uint32_t CxmlTranscoder::toUInt(const std::wstring& text) { return toUIntOf(text.data(), text.size()); }
+
+std::uint32_t CxmlTranscoder::toUInt(const char16_t* text, std::size_t length) { return toUIntOf(text, length); }
+
 bool CxmlTranscoder::toBool(const std::wstring& text) { return toInt(text) != 0; }
 
 bool CxmlTranscoder::toBool(const char16_t* text, std::size_t length) { return toInt(text, length) != 0; }
@@ -176,10 +202,27 @@ bool CxmlTranscoder::readIntegerList(const char16_t* text, std::size_t length, s
   return readIntegerRuns(text, length, values);
 }
 
+void CxmlTranscoder::resetExpansion() {
+  expansionUsed = 0;
+  truncationCount = 0;
+}
+
+bool CxmlTranscoder::chargeExpansion(std::size_t bytes) {
+  if (bytes > getExpansionLeft()) {
+    expansionUsed = expansionBudget;
+    return false;
+  }
+  expansionUsed += bytes;
+  return true;
+}
+
+void CxmlTranscoder::reportTruncation(const std::wstring& /*what*/) { ++truncationCount; }
+
 template <class Char, class Values>
 bool CxmlTranscoder::readIntegerRuns(const Char* text, std::size_t length, Values& values) {
   rangeStart = 0;
   lastValue = 0;  // each list stands alone: a leading hyphen opens no range
+  const std::size_t allowed = std::min(kMaxIntegerListValues, getExpansionLeft() / sizeof(int));
   std::size_t appended = 0;
   bool complete = true;
   std::size_t index = 0;
@@ -189,7 +232,8 @@ bool CxmlTranscoder::readIntegerRuns(const Char* text, std::size_t length, Value
       while (end < length && isDecimalDigit(text[end])) {
         ++end;
       }
-      handleListValue(static_cast<std::uint32_t>(digitsToInt(text, index, end, false)), values, appended, complete);
+      handleListValue(static_cast<std::uint32_t>(digitsToInt(text, index, end, false)), values, allowed, appended,
+                      complete);
       index = end;
       continue;
     }
@@ -198,14 +242,19 @@ bool CxmlTranscoder::readIntegerRuns(const Char* text, std::size_t length, Value
     }
     ++index;
   }
+  expansionUsed += appended * sizeof(int);  // within what was left: allowed saw to it
+  if (!complete && allowed < kMaxIntegerListValues) {
+    expansionUsed = expansionBudget;  // the budget, not the list's own cap, cut it
+  }
   return complete;
 }
 
 template <class Values>
-void CxmlTranscoder::handleListValue(std::uint32_t value, Values& values, std::size_t& appended, bool& complete) {
+void CxmlTranscoder::handleListValue(std::uint32_t value, Values& values, std::size_t allowed, std::size_t& appended,
+                                     bool& complete) {
   lastValue = value;
   if (rangeStart == 0) {
-    if (appended >= kMaxIntegerListValues) {
+    if (appended >= allowed) {
       complete = false;
       return;
     }
@@ -214,7 +263,7 @@ void CxmlTranscoder::handleListValue(std::uint32_t value, Values& values, std::s
     return;
   }
   while (rangeStart < value) {
-    if (appended >= kMaxIntegerListValues) {
+    if (appended >= allowed) {
       complete = false;
       break;
     }

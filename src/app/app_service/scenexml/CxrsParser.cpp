@@ -298,6 +298,17 @@ void CxrsParser::setDocumentLocator(const Locator* newLocator) {
 void CxrsParser::startElement(const XMLCh* name, AttributeList& attributes) {
   noteLine();
   CxmlElement* parent = openElements.empty() ? nullptr : openElements.back().element;
+  // The tree is walked by code that may recurse, and a deep file is tiny:
+  // beyond the limit nothing is built, and only the outermost cut counts.
+  if (openElements.size() >= owner->getMaxDepth()) {
+    if (parent != nullptr) {
+      owner->report(ECxmlIssueKind::Error, lastLine,
+                    L"element '" + toWide(name) + L"' nests deeper than " + std::to_wstring(owner->getMaxDepth()) +
+                        L" levels; it is left out with its subtree");
+    }
+    openElements.push_back(OpenElement());
+    return;
+  }
   // The reader's own text is passed on in place; only what the element keeps
   // is copied.
   attributeViews.clear();
@@ -355,22 +366,47 @@ void CxrsParser::appendCharacters(OpenElement& open, const XMLCh* chars, XMLSize
     length = room;
   }
   open.characters += length;
-  if (length > 0 && !addsNothing(*open.element, chars, length)) {
-    open.element->appendText(text16(chars, length).toWide());
+  if (length == 0) {
+    return;
+  }
+  // Most character data is the layout between tags; any run of blanks
+  // reads alike (see appendText), so such a chunk needs no conversion.
+  static const std::wstring kOneBlank(L" ");
+  if (isBlankOnly(chars, length)) {
+    open.element->appendText(kOneBlank);
+    return;
+  }
+  if (owner->getExpansionLeft() == 0) {
+    capContent(open);
+    return;
+  }
+  const std::size_t sizeBefore = open.element->getContentSize();
+  open.element->appendText(text16(chars, length).toWide());
+  chargeContent(open, sizeBefore);
+}
+
+void CxrsParser::chargeContent(OpenElement& open, std::size_t sizeBefore) {
+  const std::size_t sizeAfter = open.element->getContentSize();
+  const bool charged = sizeAfter <= sizeBefore || owner->chargeExpansion(sizeAfter - sizeBefore);
+  if (!charged || open.element->isContentTruncated()) {
+    capContent(open);
   }
 }
 
-// Most character data is the layout between tags. Blanks alone add nothing
-// where the text is empty or already ends in a blank (see appendText), so
-// they are dropped before any conversion.
-bool CxrsParser::addsNothing(const CxmlElement& element, const XMLCh* chars, XMLSize_t length) {
+void CxrsParser::capContent(OpenElement& open) {
+  if (!open.capped) {
+    open.capped = true;
+    owner->reportTruncation(L"content of element '" + open.element->getTag() + L"'");
+  }
+}
+
+bool CxrsParser::isBlankOnly(const XMLCh* chars, XMLSize_t length) {
   for (XMLSize_t index = 0; index < length; ++index) {
     if (chars[index] != u' ' && chars[index] != u'\t' && chars[index] != u'\n') {
       return false;
     }
   }
-  const std::wstring& text = element.getText();
-  return text.empty() || text.back() == L' ' || text.back() == L'\t' || text.back() == L'\n';
+  return true;
 }
 
 InputSource* CxrsParser::resolveEntity(const XMLCh* /*publicId*/, const XMLCh* systemId) {
@@ -407,5 +443,6 @@ void CxrsParser::reportParseException(ECxmlIssueKind kind, const SAXParseExcepti
 void CxrsParser::noteLine() {
   if (locator != nullptr) {
     lastLine = static_cast<std::uint64_t>(locator->getLineNumber());
+    owner->setCurrentLine(lastLine);
   }
 }

@@ -61,7 +61,12 @@ private:
   bool parseCompressedFile(QFile& file, const std::wstring& path, const char* sourceName);
   bool run(const xercesc::InputSource& source);
   void appendCharacters(OpenElement& open, const XMLCh* chars, XMLSize_t length);
-  static bool addsNothing(const CxmlElement& element, const XMLCh* chars, XMLSize_t length);
+  // Charges what the element's content grew by since it held sizeBefore
+  // bytes; over the budget, or cut by the element itself, the element takes
+  // no more content and the cut is reported.
+  void chargeContent(OpenElement& open, std::size_t sizeBefore);
+  void capContent(OpenElement& open);
+  static bool isBlankOnly(const XMLCh* chars, XMLSize_t length);
   static void dropLayoutBlank(CxmlElement& element);
   void noteLine();
   void reportParseException(ECxmlIssueKind kind, const xercesc::SAXParseException& exception);

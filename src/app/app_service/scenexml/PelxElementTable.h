@@ -13,7 +13,7 @@
 // - member: the attribute's exact name; Name: the same with its first letter
 //   capitalised (accessors get<Name>/set<Name>; the vocabulary constant
 //   PelxVocabulary::<Class>::Attr<Name> gives the attribute text).
-// - Kind: PelxInt (int), PelxUInt (unsigned 32-bit, read as int), PelxByte
+// - Kind: PelxInt (int), PelxUInt (unsigned 32-bit), PelxByte
 //   (unsigned 8-bit: low 8 bits of the int), PelxBool, PelxReal (double),
 //   PelxText (std::wstring), or an enumeration kind <Attr>Kind declared with
 //   KVL_PELX_ENUMERATION (stored as int, written as its value text).
@@ -144,12 +144,10 @@ struct UInt {
   using Type = std::uint32_t;
   using Get = std::uint32_t;
   using Param = std::uint32_t;
-  // Read as int and kept modulo 2^32, so "-1" gives 4294967295.
-  static void read(Type& member, const std::wstring& text, CxmlTranscoder&) {
-    member = static_cast<std::uint32_t>(CxmlTranscoder::toInt(text));
-  }
+  // Read over the range it is written in; "-1" gives 4294967295.
+  static void read(Type& member, const std::wstring& text, CxmlTranscoder&) { member = CxmlTranscoder::toUInt(text); }
   static void read(Type& member, const CxmlText16& text, CxmlTranscoder&) {
-    member = static_cast<std::uint32_t>(CxmlTranscoder::toInt(text.data, text.size));
+    member = CxmlTranscoder::toUInt(text.data, text.size);
   }
   static void write(CxmlFormatter& formatter, const std::wstring& name, Type value) {
     formatter.writeAttribute(name, static_cast<unsigned int>(value));
@@ -329,10 +327,12 @@ using PelxUnlessDefault = PelxTable::UnlessDefault;
     Kind::read(member, value, transcoder);                   \
     return true;                                             \
   }
-#define KVL_PELX_LIST_READ_(member, Name, collapse, Policy)   \
-  if (PelxTable::sameName(name, KvlPelxNames_::Attr##Name)) { \
-    PelxTable::readIntegerList(member, value, transcoder);  \
-    return true;                                            \
+#define KVL_PELX_LIST_READ_(member, Name, collapse, Policy)          \
+  if (PelxTable::sameName(name, KvlPelxNames_::Attr##Name)) {        \
+    if (!PelxTable::readIntegerList(member, value, transcoder)) {    \
+      transcoder.reportTruncation(L"attribute '" + KvlPelxNames_::Attr##Name + L"'"); \
+    }                                                                \
+    return true;                                                     \
   }
 
 #define KVL_PELX_ATTR_WRITE_(Kind, member, Name, def, Policy)      \

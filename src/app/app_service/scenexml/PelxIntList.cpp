@@ -81,18 +81,25 @@ bool IntList::operator==(const IntList& other) const {
   return count == other.count && std::equal(data(), data() + count, other.data());
 }
 
-void readIntegerList(IntList& list, const std::wstring& text, CxmlTranscoder& transcoder) {
+bool readIntegerList(IntList& list, const std::wstring& text, CxmlTranscoder& transcoder) {
   std::list<int> values;
-  transcoder.readIntegerList(text, values);
+  const bool complete = transcoder.readIntegerList(text, values);
   list.append(values);
+  return complete;
 }
 
-void readIntegerList(IntList& list, const CxmlText16& text, CxmlTranscoder& transcoder) {
-  // Reused, so that reading a face's lists allocates nothing on the way.
+bool readIntegerList(IntList& list, const CxmlText16& text, CxmlTranscoder& transcoder) {
+  // Reused, so that reading a face's lists allocates nothing on the way; a
+  // long list's storage is not kept for the rest of the thread's life.
+  constexpr std::size_t kKeptCapacity = 4096;
   thread_local std::vector<int> values;
   values.clear();
-  transcoder.readIntegerList(text.data, text.size, values);
+  const bool complete = transcoder.readIntegerList(text.data, text.size, values);
   list.append(values.data(), values.size());
+  if (values.capacity() > kKeptCapacity) {
+    std::vector<int>().swap(values);
+  }
+  return complete;
 }
 
 }  // namespace PelxTable

@@ -59,8 +59,11 @@ static_assert(sizeof(IntList) == 16, "an integer list is meant to stay small");
 
 // Append the values of a list attribute's text as
 // CxmlTranscoder::readIntegerList reads them (lists are appended to, never
-// cleared first, as the builders need).
-KVL_APP_SERVICE_EXPORT void readIntegerList(IntList& list, const std::wstring& text, CxmlTranscoder& transcoder);
-KVL_APP_SERVICE_EXPORT void readIntegerList(IntList& list, const CxmlText16& text, CxmlTranscoder& transcoder);
+// cleared first, as the builders need). False when the list was cut short;
+// the caller reports it.
+[[nodiscard]] KVL_APP_SERVICE_EXPORT bool readIntegerList(IntList& list, const std::wstring& text,
+                                                        CxmlTranscoder& transcoder);
+[[nodiscard]] KVL_APP_SERVICE_EXPORT bool readIntegerList(IntList& list, const CxmlText16& text,
+                                                        CxmlTranscoder& transcoder);
 
 }  // namespace PelxTable

@@ -10,9 +10,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMatrix4x4>
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <utility>
+#include <vector>
 #include <sys/resource.h>
 
 namespace Kvl::Data {
@@ -88,6 +91,39 @@ TEST_F(PhotoSceneSaveTest, SavedSceneReadsBack)
     EXPECT_DOUBLE_EQ(reread.GetPhotoDataById(5)->GetCameraFrame(0)->GetPr(), 1.25);
     EXPECT_TRUE(ReadAll(target).startsWith("<?xml"));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("scene.pelx")});
+}
+
+// Every camera of every photo, as its view matrix and field of view.
+std::vector<std::pair<QMatrix4x4, double>> PosesOf(const IPhotoSceneData& scene)
+{
+    std::vector<std::pair<QMatrix4x4, double>> poses;
+    for (uint photo = 0; photo < scene.GetPhotoDataCount(); ++photo) {
+        const auto data = scene.GetPhotoData(photo);
+        for (uint frame = 0; frame < data->GetCameraFrameCount(); ++frame) {
+            const auto camera = data->GetCameraFrame(frame);
+            poses.emplace_back(camera->GetViewMatrix(), camera->GetFovX());
+        }
+    }
+    return poses;
+}
+
+TEST_F(PhotoSceneSaveTest, EveryCameraKeepsItsPoseThroughSaveAndReload)
+{
+    const auto before = PosesOf(*scene);
+    ASSERT_GE(before.size(), 4u);
+    for (int round = 0; round < 2; ++round) {
+        scene->SetFilePath(target);
+        ASSERT_TRUE(scene->Save());
+        scene = std::make_shared<PhotoSceneData>();
+        scene->SetFilePath(target);
+        ASSERT_TRUE(Fixture::ParseInto(target, *scene->GetDocument()));
+        const auto after = PosesOf(*scene);
+        ASSERT_EQ(after.size(), before.size());
+        for (std::size_t index = 0; index < before.size(); ++index) {
+            EXPECT_EQ(after[index].first, before[index].first) << "camera " << index << ", save " << round + 1;
+            EXPECT_EQ(after[index].second, before[index].second) << "camera " << index << ", save " << round + 1;
+        }
+    }
 }
 
 TEST_F(PhotoSceneSaveTest, SaveReplacesAnExistingFile)

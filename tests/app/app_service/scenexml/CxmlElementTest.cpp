@@ -1,10 +1,12 @@
 #include <app_service/scenexml/CxmlAttribute.h>
 #include <app_service/scenexml/CxmlElement.h>
+#include <app_service/scenexml/CxmlFormatter.h>
 #include <app_service/scenexml/CxmlStartTag.h>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,24 @@ TEST(CxmlElementTest, OwnsChildrenAndDeletesEachOnceInOrder) {
     EXPECT_EQ(root.getChildCount(), 2);
   }
   EXPECT_EQ(destroyed, std::vector<std::wstring>({L"A", L"A1", L"B"}));
+}
+
+// Far deeper than any stack allows for recursion over the levels.
+TEST(CxmlElementTest, TreeNestedAMillionLevelsIsWrittenAndDestroyed) {
+  constexpr std::size_t kLevels = 1000000;
+  auto root = std::make_unique<CxmlElement>(L"a");
+  CxmlElement* innermost = root.get();
+  for (std::size_t level = 1; level < kLevels; ++level) {
+    innermost = innermost->addChild(L"a");
+  }
+  std::ostringstream stream;
+  CxmlFormatter formatter(stream);
+  formatter.writeElement(*root);
+  const std::string written = stream.str();
+  EXPECT_EQ(written.size(), (kLevels - 1) * std::string("<a>\n</a>\n").size() + std::string("<a/>\n").size());
+  EXPECT_EQ(written.compare(0, 8, "<a>\n<a>\n"), 0);
+  EXPECT_EQ(written.compare(written.size() - 10, 10, "</a>\n</a>\n"), 0);
+  root.reset();
 }
 
 TEST(CxmlElementTest, RemoveChildHandsTheChildBack) {

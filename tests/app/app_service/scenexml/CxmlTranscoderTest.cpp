@@ -51,15 +51,15 @@ TEST(CxmlTranscoderTest, ListsThroughOneTranscoderDoNotInfluenceEachOther) {
   CxmlTranscoder transcoder;
   std::list<int> first;
   std::list<int> second;
-  transcoder.readIntegerList(L"1", first);
-  transcoder.readIntegerList(L"-3", second);
+  EXPECT_TRUE(transcoder.readIntegerList(L"1", first));
+  EXPECT_TRUE(transcoder.readIntegerList(L"-3", second));
   EXPECT_EQ(toVector(second), std::vector<int>({3}));
 }
 
 TEST(CxmlTranscoderTest, IntegerListAppendsAfterExistingValues) {
   CxmlTranscoder transcoder;
   std::list<int> values{9};
-  transcoder.readIntegerList(L"3-5 7", values);
+  EXPECT_TRUE(transcoder.readIntegerList(L"3-5 7", values));
   EXPECT_EQ(toVector(values), std::vector<int>({9, 3, 4, 5, 7}));
 }
 

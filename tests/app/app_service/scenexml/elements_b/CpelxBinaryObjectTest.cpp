@@ -85,11 +85,12 @@ TEST(CpelxBinaryObjectTest, SetDataRefusesBadInputAndEmptiesWithZeroLength) {
   EXPECT_TRUE(blob.isDefault());
 }
 
-TEST(CpelxBinaryObjectTest, DataWithSizeZeroIsLeftOut) {
+TEST(CpelxBinaryObjectTest, DataWithSizeZeroIsKept) {
   auto blob = decoded({L"TWFu"});
   EXPECT_EQ(blob->getS(), 0u);
   EXPECT_TRUE(blob->hasText());
-  EXPECT_TRUE(blob->isDefault());
+  EXPECT_FALSE(blob->isDefault());
+  EXPECT_EQ(PelxTestSupport::written(*blob), "<VBLOB n=\"\" s=\"0\">\n<![CDATA[\nTWFu\n]]>\n</VBLOB>\n");
 }
 
 TEST(CpelxBinaryObjectTest, BreaksLinesAfterSixtySymbolsWithIndentation) {

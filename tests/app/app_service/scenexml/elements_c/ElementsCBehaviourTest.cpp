@@ -118,14 +118,14 @@ TEST(ElementsCListTest, IndexOutsideTheListReadsZeroAndWritesNothing) {
 
 // ---- transform ---------------------------------------------------------
 
-TEST(ElementsCTransformTest, SecondPartStaysGenericAndDoesNotCountForIsDefault) {
+TEST(ElementsCTransformTest, SecondPartStaysGenericAndKeepsTheTransformWritten) {
   CpelxTransform transform;
   CpelxScaling* first = transform.addScaling();
   CpelxScaling* second = transform.addScaling();
   second->setX(5.0);
   EXPECT_EQ(transform.getScaling(), first);
   EXPECT_EQ(transform.getChildCount(), 2);
-  EXPECT_TRUE(transform.isDefault());
+  EXPECT_FALSE(transform.isDefault());
 
   transform.removeScaling();
   EXPECT_EQ(transform.getScaling(), nullptr);
@@ -310,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, ElementsCFuncReadTest, ::testing::ValuesIn(kFunc
 TEST(ElementsCTextTest, FuncAppendKeepsEarlierRowsAndCopyTakesRows) {
   CpelxFunc func;
   func.appendText(L"1 2");
-  func.appendText(L"3");
+  func.appendText(L" 3");
   EXPECT_EQ(func.getRowCount(), 3u);
   CpelxFunc copy;
   copy.copyFrom(func);

@@ -126,10 +126,11 @@ TEST(PelxModelElementsTest, FilledCameraFrameWritesChangedValuesInOrder) {
   frame.setFovx(45.5);
   frame.setCf(true);
   frame.addTranslation()->setZ(2.5);
-  frame.addRotation();  // at (0, 0, 0): left out
+  frame.addRotation();  // at (0, 0, 0), but a camera without it looks elsewhere
   EXPECT_EQ(written(frame),
             "<CFRM n=\"cam\" type=\"fefs\" cf=\"1\" fovx=\"45.5\" ppy=\"0.25\" distoType=\"disto234d\">\n"
             "<T z=\"2.5\"/>\n"
+            "<R/>\n"
             "</CFRM>\n");
 }
 

@@ -396,6 +396,95 @@ TEST(CxmlParserSafetyTest, CharacterDataBeyondTheCapIsDroppedWithOneError) {
   EXPECT_EQ(toUtf8(result.tree), "A(B\"abcdef&ghi\" C\"short\")");
 }
 
+TEST(CxmlParserSafetyTest, TextOfTheWholeDocumentStopsAtTheExpansionBudget) {
+  // 16 characters of text fit, in two elements; each later element's text
+  // is cut, one error each.
+  CxmlParser parser;
+  parser.setExpansionBudget(16 * sizeof(wchar_t));
+  CxmlDocument document;
+  const std::string xml = "<A>\n<B>abcdefgh</B>\n<C>ijklmnop</C>\n<D>qrst</D>\n<E>uv</E>\n</A>";
+  EXPECT_FALSE(parser.parseBuffer(xml.data(), xml.size(), &document));
+  EXPECT_EQ(parser.getErrorCount(), 2);
+  ASSERT_EQ(parser.getIssues().size(), 2u);
+  EXPECT_EQ(parser.getIssues()[0].line, 4u);
+  EXPECT_NE(parser.getIssues()[0].message.find(L"'D'"), std::wstring::npos);
+  EXPECT_EQ(parser.getIssues()[1].line, 5u);
+  EXPECT_NE(parser.getIssues()[1].message.find(L"budget"), std::wstring::npos);
+  EXPECT_EQ(toUtf8(describe(document.getRoot())), "A(B\"abcdefgh\" C\"ijklmnop\" D E)");
+}
+
+TEST(CxmlParserSafetyTest, EachDocumentHasTheWholeBudget) {
+  CxmlParser parser;
+  parser.setExpansionBudget(8 * sizeof(wchar_t));
+  const std::string xml = "<A>abcdefgh</A>";
+  for (int round = 0; round < 3; ++round) {
+    CxmlDocument document;
+    EXPECT_TRUE(parser.parseBuffer(xml.data(), xml.size(), &document));
+    EXPECT_EQ(parser.getExpansionUsed(), 8 * sizeof(wchar_t));
+  }
+}
+
+std::string nested(std::size_t levels) {
+  std::string xml;
+  for (std::size_t level = 0; level < levels; ++level) {
+    xml += "<a>";
+  }
+  for (std::size_t level = 0; level < levels; ++level) {
+    xml += "</a>";
+  }
+  return xml;
+}
+
+std::size_t depthOf(const CxmlElement* element) {
+  std::size_t depth = 0;
+  for (; element != nullptr; element = element->getChild(0)) {
+    ++depth;
+  }
+  return depth;
+}
+
+TEST(CxmlParserSafetyTest, NestingDeeperThanTheLimitIsOneErrorAndLeftOut) {
+  struct DepthCase {
+    std::size_t maxDepth;
+    std::size_t levels;
+    int errors;
+    std::size_t kept;
+  };
+  const std::size_t kDefault = CxmlParser::kDefaultMaxDepth;
+  const DepthCase cases[] = {
+      {kDefault, kDefault, 0, kDefault},
+      {kDefault, kDefault + 1, 1, kDefault},
+      {kDefault, 200000, 1, kDefault},
+      {3, 5, 1, 3},
+  };
+  for (const DepthCase& depthCase : cases) {
+    CxmlParser parser;
+    parser.setMaxDepth(depthCase.maxDepth);
+    CxmlDocument document;
+    const std::string xml = nested(depthCase.levels);
+    EXPECT_EQ(parser.parseBuffer(xml.data(), xml.size(), &document), depthCase.errors == 0) << depthCase.levels;
+    EXPECT_EQ(parser.getErrorCount(), depthCase.errors) << depthCase.levels;
+    EXPECT_EQ(depthOf(document.getRoot()), depthCase.kept) << depthCase.levels;
+  }
+}
+
+// Each character reference reaches the element as a chunk of its own; an
+// append that rescanned the text so far would take many minutes here.
+TEST(CxmlParserSafetyTest, TextOfMillionsOfCharacterReferencesIsReadWhole) {
+  constexpr std::size_t kReferences = 1200000;
+  std::string xml = "<A>";
+  xml.reserve(kReferences * 5 + 8);
+  for (std::size_t index = 0; index < kReferences; ++index) {
+    xml += "&#65;";
+  }
+  xml += "</A>";
+  CxmlParser parser;
+  CxmlDocument document;
+  ASSERT_TRUE(parser.parseBuffer(xml.data(), xml.size(), &document));
+  ASSERT_NE(document.getRoot(), nullptr);
+  EXPECT_EQ(document.getRoot()->getText(), std::wstring(kReferences, L'A'));
+}
+
 TEST(CxmlParserSafetyTest, ManyPredefinedEntitiesAreNotExpansions) {
   QByteArray xml("<A>");
   for (unsigned i = 0; i < 10 * CxmlParser::kEntityExpansionLimit; ++i) {

@@ -1,14 +1,22 @@
+#include "../PelxTreeView.h"
+
 #include <app_service/scenexml/CpelxCameraDistortion.h>
 #include <app_service/scenexml/CpelxCameraInfo.h>
 #include <app_service/scenexml/CpelxCameraResponse.h>
+#include <app_service/scenexml/CpelxChunk.h>
 #include <app_service/scenexml/CpelxColor.h>
 #include <app_service/scenexml/CpelxColorValue.h>
 #include <app_service/scenexml/CpelxDocument.h>
 #include <app_service/scenexml/CpelxExif.h>
 #include <app_service/scenexml/CpelxExportPreferences.h>
+#include <app_service/scenexml/CpelxEqualizationFunction.h>
 #include <app_service/scenexml/CpelxFace.h>
+#include <app_service/scenexml/CpelxFunc.h>
+#include <app_service/scenexml/CpelxImagePlane.h>
 #include <app_service/scenexml/CpelxKeyGroup.h>
 #include <app_service/scenexml/CpelxLocator.h>
+#include <app_service/scenexml/CpelxLookupTable.h>
+#include <app_service/scenexml/CpelxPairEqualizationFunc.h>
 #include <app_service/scenexml/CpelxMaterial.h>
 #include <app_service/scenexml/CpelxParser.h>
 #include <app_service/scenexml/CpelxPreferences.h>
@@ -17,11 +25,13 @@
 #include <app_service/scenexml/CpelxSceneObject.h>
 #include <app_service/scenexml/CpelxShot.h>
 #include <app_service/scenexml/CpelxTrack.h>
+#include <app_service/scenexml/CpelxTransform.h>
 #include <app_service/scenexml/CpelxVertex.h>
 #include <app_service/scenexml/CxmlAttribute.h>
 #include <app_service/scenexml/CxmlElement.h>
 #include <app_service/scenexml/CxmlFormatter.h>
 
+#include <QDir>
 #include <QFile>
 #include <QString>
 
@@ -167,6 +177,40 @@ const ConversionCase kConversionCases[] = {
      }},
     {"TextIsCopiedUnchanged", "<L n=' two  words &amp; more '/>",
      [](CpelxProject& project) { EXPECT_EQ(project.getLocator(0)->getN(), L" two  words & more "); }},
+    {"UnsignedReadsTheRangeItIsWrittenIn", "<SOBJ><XF t='-1'/><XF t='3000000000'/><XF t='99999999999'/></SOBJ>",
+     [](CpelxProject& project) {
+       const CpelxSceneObject* object = project.getSceneObject(0);
+       EXPECT_EQ(object->getTransform(0)->getT(), 4294967295u);
+       EXPECT_EQ(object->getTransform(1)->getT(), 3000000000u);
+       EXPECT_EQ(object->getTransform(2)->getT(), 4294967295u);
+     }},
+    {"FunctionRowGoesOnAfterAComment", "<CINF><RESP><FUNC dim='3'>1 2 <!-- c -->3 4 5<!-- c --> 6</FUNC></RESP></CINF>",
+     [](CpelxProject& project) {
+       const CpelxFunc* func = project.getCameraInfo(0)->getCameraResponse()->getFunc();
+       ASSERT_EQ(func->getRowCount(), 2u);
+       EXPECT_EQ(func->getRow(0), (std::vector<double>{1, 2, 3}));
+       EXPECT_EQ(func->getRow(1), (std::vector<double>{4, 5, 6}));
+     }},
+    {"FunctionNumberCutByACommentReadsWhole", "<CINF><RESP><FUNC>1.2<!-- c -->5 -0<!---->.5</FUNC></RESP></CINF>",
+     [](CpelxProject& project) {
+       const CpelxFunc* func = project.getCameraInfo(0)->getCameraResponse()->getFunc();
+       ASSERT_EQ(func->getRowCount(), 2u);
+       EXPECT_EQ(func->getRow(0), std::vector<double>{1.25});
+       EXPECT_EQ(func->getRow(1), std::vector<double>{-0.5});
+     }},
+    {"LookupTableNumberCutByACommentReadsWhole",
+     "<SHOT><IPLN><EQLZ><EQPR><LUT>1<!-- c -->2<!-- c -->3 4<!-- c --> 5</LUT></EQPR></EQLZ></IPLN></SHOT>",
+     [](CpelxProject& project) {
+       const CpelxLookupTable* table = project.getShot(0)
+                                           ->getImagePlane()
+                                           ->getEqualizationFunction()
+                                           ->getPairEqualizationFunc(0)
+                                           ->getLookupTable(0);
+       ASSERT_EQ(table->getEntryCount(), 3u);
+       EXPECT_EQ(table->getEntry(0), 123);
+       EXPECT_EQ(table->getEntry(1), 4);
+       EXPECT_EQ(table->getEntry(2), 5);
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Conversions, CpelxParserConversionTest, ::testing::ValuesIn(kConversionCases),
@@ -305,12 +349,138 @@ TEST_F(CpelxParserFixtureTest, NarrowRoundTripIsByteIdentical) {
   EXPECT_NE(first.find("QUJD"), std::string::npos);
 }
 
+TEST_F(CpelxParserFixtureTest, ReadingTheWrittenFileGivesTheTreeRead) {
+  CpelxParser secondParser;
+  CpelxDocument second;
+  ASSERT_TRUE(parseText(secondParser, writeNarrow(document), second));
+  PelxTreeView::TreeView view;
+  const std::vector<std::string> read = view.linesOf(document);
+  const std::vector<std::string> reread = view.linesOf(second);
+  const long at = PelxTreeView::firstDifference(read, reread);
+  EXPECT_EQ(at, -1) << "read:   " << (at >= 0 && at < long(read.size()) ? read[at] : "(end)") << "\n"
+                    << "reread: " << (at >= 0 && at < long(reread.size()) ? reread[at] : "(end)");
+  EXPECT_GT(read.size(), 79u);
+}
+
 TEST_F(CpelxParserFixtureTest, WideOutputReadsBackToTheSameNarrowBytes) {
   const std::string narrow = writeNarrow(document);
   CpelxParser secondParser;
   CpelxDocument second;
   ASSERT_TRUE(parseText(secondParser, writeWideAsUtf8(document), second));
   EXPECT_EQ(writeNarrow(second), narrow);
+}
+
+// ---- limits ------------------------------------------------------------
+
+TEST(CpelxParserLimitTest, IntegerListsOfTheWholeDocumentStopAtTheExpansionBudget) {
+  // Room for 1000 values: three lists fit, the fourth is cut, the fifth gets
+  // nothing; each cut is one error on its line.
+  CpelxParser parser;
+  parser.setExpansionBudget(1000 * sizeof(int));
+  CpelxDocument document;
+  std::string text = "<PELX>\n";
+  for (int chunk = 0; chunk < 5; ++chunk) {
+    text += "<CHUNK s='1-300'/>\n";
+  }
+  text += "</PELX>";
+  EXPECT_FALSE(parseText(parser, text, document));
+  EXPECT_EQ(parser.getErrorCount(), 2);
+  ASSERT_EQ(parser.getIssues().size(), 2u);
+  EXPECT_EQ(parser.getIssues()[0].line, 5u);
+  EXPECT_EQ(parser.getIssues()[1].line, 6u);
+  EXPECT_NE(parser.getIssues()[0].message.find(L"attribute 's'"), std::wstring::npos);
+  const CpelxProject* project = document.getProject();
+  ASSERT_NE(project, nullptr);
+  ASSERT_EQ(project->getChunkCount(), 5u);
+  const unsigned int expected[] = {300, 300, 300, 100, 0};
+  for (unsigned int chunk = 0; chunk < 5; ++chunk) {
+    EXPECT_EQ(project->getChunk(chunk)->getSCount(), expected[chunk]) << chunk;
+  }
+}
+
+TEST(CpelxParserLimitTest, ListOverItsOwnCapIsAnErrorToo) {
+  CpelxParser parser;
+  CpelxDocument document;
+  EXPECT_FALSE(parseText(parser, "<PELX><CHUNK s='1-4000000000'/></PELX>", document));
+  EXPECT_EQ(parser.getErrorCount(), 1);
+  EXPECT_EQ(document.getProject()->getChunk(0)->getSCount(), CxmlTranscoder::kMaxIntegerListValues);
+}
+
+TEST(CpelxParserLimitTest, DecodedBinaryDataStopsAtTheExpansionBudget) {
+  CpelxParser parser;
+  parser.setExpansionBudget(30);
+  CpelxDocument document;
+  const std::string data(4 * 20, 'Q');  // 20 groups, 60 bytes
+  EXPECT_FALSE(parseText(parser, "<PELX><PREFS>\n<VBLOB n='a' s='60'>" + data + "</VBLOB>\n<VBLOB n='b'>QUJD</VBLOB></PREFS></PELX>",
+                         document));
+  EXPECT_EQ(parser.getErrorCount(), 2);
+  ASSERT_EQ(parser.getIssues().size(), 2u);
+  EXPECT_EQ(parser.getIssues()[0].line, 2u);
+  EXPECT_EQ(parser.getIssues()[1].line, 3u);
+}
+
+// ---- what a write must keep --------------------------------------------
+
+struct KeptContentCase {
+  const char* name;
+  const char* body;  // content of a PELX root
+};
+
+class CpelxParserKeptContentTest : public ::testing::TestWithParam<KeptContentCase> {};
+
+TEST_P(CpelxParserKeptContentTest, ReadingTheWrittenTextGivesTheTreeRead) {
+  const std::string text = std::string("<PELX>") + GetParam().body + "</PELX>";
+  CpelxParser parser;
+  CpelxDocument first;
+  ASSERT_TRUE(parseText(parser, text, first));
+  const std::string written = writeNarrow(first);
+  CpelxParser secondParser;
+  CpelxDocument second;
+  ASSERT_TRUE(parseText(secondParser, written, second));
+  PelxTreeView::TreeView view;
+  EXPECT_EQ(view.linesOf(second), view.linesOf(first)) << written;
+  EXPECT_GT(view.linesOf(first).size(), 1u);
+}
+
+const KeptContentCase kKeptContentCases[] = {
+    {"TransformWithAnUnknownChild", "<SOBJ><XF><FUTURE a='1'/></XF></SOBJ>"},
+    {"TransformWithASecondScaling", "<SOBJ><XF><S/><S x='2'/></XF></SOBJ>"},
+    {"TransformWithText", "<SOBJ><XF>note</XF></SOBJ>"},
+    {"TranslationWithAnUnknownAttribute", "<SOBJ><XF><T future='1'/></XF></SOBJ>"},
+    {"RotationWithAnUnknownChild", "<SOBJ><XF><R><FUTURE/></R></XF></SOBJ>"},
+    {"DistortionWithAnUnknownChild", "<CINF><DISTO><FUTURE/></DISTO></CINF>"},
+    {"DistortionWithAnUnknownAttribute", "<CINF><DISTO future='1'/></CINF>"},
+    {"ResponseWithAnUnknownChild", "<CINF><RESP><FUTURE/></RESP></CINF>"},
+    {"BinaryObjectWithSizeZero", "<PREFS><VBLOB n='k' s='0'>TWFu</VBLOB></PREFS>"},
+    {"BinaryObjectWithoutData", "<PREFS><VBLOB n='k' s='3'/></PREFS>"},
+    {"UnsignedAboveTheIntRange", "<SOBJ><XF t='-1'/><XF t='3000000000'/></SOBJ>"},
+    {"ZeroPoseOfACamera", "<SHOT><CFRM><T x='0'/><R x='0' y='0' z='0'/></CFRM></SHOT>"},
+    {"HorizonWithAnUnknownAttribute", "<MOSAIC><HZ future='1'/></MOSAIC>"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, CpelxParserKeptContentTest, ::testing::ValuesIn(kKeptContentCases),
+                         [](const ::testing::TestParamInfo<KeptContentCase>& info) { return info.param.name; });
+
+// The inputs the fuzzer found faults with: each is read, written and read
+// again to the same tree.
+TEST(CpelxParserFuzzInputTest, EveryRecordedInputReadsBackToItsTree) {
+  const QDir root(QString(KVL_TEST_DATA_DIR) + "/scenexml/fuzz-regressions");
+  int inputs = 0;
+  for (const QString& name : root.entryList(QDir::Files, QDir::Name)) {
+    const std::string text = readFixture(root.filePath(name).toUtf8().constData());
+    CpelxParser parser;
+    CpelxDocument first;
+    if (!parseText(parser, text, first)) {
+      continue;  // a refused input only has to be refused safely
+    }
+    CpelxParser secondParser;
+    CpelxDocument second;
+    ASSERT_TRUE(parseText(secondParser, writeNarrow(first), second)) << name.toStdString();
+    PelxTreeView::TreeView view;
+    EXPECT_EQ(PelxTreeView::firstDifference(view.linesOf(first), view.linesOf(second)), -1) << name.toStdString();
+    ++inputs;
+  }
+  EXPECT_GT(inputs, 0);
 }
 
 // ---- text beside children keeps its form through saves ---------------
