@@ -8,14 +8,10 @@ CpelxAnimationPath::~CpelxAnimationPath() = default;
 
 KVL_PELX_DEFINE_CHILDREN(CpelxAnimationPath, CPELX_ANIMATION_PATH_CHILDREN)
 
-bool CpelxAnimationPath::copyFrom(const CpelxAnimationPath& other) {
-  copyAttributesFrom(other);
-  copyChildrenFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxAnimationPath)
 
 // Never left out: the element itself is content of the scene, even with
 // every value at its default.
 bool CpelxAnimationPath::isDefault() const { return false; }
 
-void CpelxAnimationPath::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxAnimationPath)

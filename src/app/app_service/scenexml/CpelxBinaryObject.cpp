@@ -43,7 +43,7 @@ bool CpelxBinaryObject::copyFrom(const CpelxBinaryObject& other) {
   return true;
 }
 
-void CpelxBinaryObject::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxBinaryObject)
 
 bool CpelxBinaryObject::setData(const std::uint8_t* bytes, unsigned int length) {
   if ((bytes == nullptr && length > 0) || length > MaxDataSize) {

@@ -4,9 +4,6 @@ CpelxBooleanValue::CpelxBooleanValue() : CxmlElement(&PelxVocabulary::BooleanVal
 
 CpelxBooleanValue::~CpelxBooleanValue() = default;
 
-bool CpelxBooleanValue::copyFrom(const CpelxBooleanValue& other) {
-  copyAttributesFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxBooleanValue)
 
-void CpelxBooleanValue::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxBooleanValue)

@@ -8,14 +8,11 @@ CpelxBoundingBox::~CpelxBoundingBox() = default;
 
 KVL_PELX_DEFINE_CHILDREN(CpelxBoundingBox, CPELX_BOUNDING_BOX_CHILDREN)
 
-bool CpelxBoundingBox::copyFrom(const CpelxBoundingBox& other) {
-  copyChildrenFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxBoundingBox)
 
 // Never left out: the element itself is content of the scene, even with
 // every value at its default.
 bool CpelxBoundingBox::isDefault() const { return false; }
 
 // No attributes of its own.
-void CpelxBoundingBox::writeAttributes(CxmlFormatter& formatter) const { (void)formatter; }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxBoundingBox)

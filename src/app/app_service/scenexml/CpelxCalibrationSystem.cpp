@@ -10,14 +10,10 @@ CpelxCalibrationSystem::~CpelxCalibrationSystem() = default;
 
 KVL_PELX_DEFINE_CHILDREN(CpelxCalibrationSystem, CPELX_CALIBRATION_SYSTEM_CHILDREN)
 
-bool CpelxCalibrationSystem::copyFrom(const CpelxCalibrationSystem& other) {
-  copyAttributesFrom(other);
-  copyChildrenFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxCalibrationSystem)
 
 // Never left out: the element itself is content of the scene, even with
 // every value at its default.
 bool CpelxCalibrationSystem::isDefault() const { return false; }
 
-void CpelxCalibrationSystem::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxCalibrationSystem)

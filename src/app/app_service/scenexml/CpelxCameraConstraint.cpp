@@ -9,10 +9,6 @@ CpelxCameraConstraint::~CpelxCameraConstraint() = default;
 
 KVL_PELX_DEFINE_CHILDREN(CpelxCameraConstraint, CPELX_CAMERA_CONSTRAINT_CHILDREN)
 
-bool CpelxCameraConstraint::copyFrom(const CpelxCameraConstraint& other) {
-  copyAttributesFrom(other);
-  copyChildrenFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxCameraConstraint)
 
-void CpelxCameraConstraint::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxCameraConstraint)

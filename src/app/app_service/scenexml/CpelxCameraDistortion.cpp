@@ -8,12 +8,9 @@ CpelxCameraDistortion::~CpelxCameraDistortion() = default;
 
 KVL_PELX_DEFINE_CHILDREN(CpelxCameraDistortion, CPELX_CAMERA_DISTORTION_CHILDREN)
 
-bool CpelxCameraDistortion::copyFrom(const CpelxCameraDistortion& other) {
-  copyChildrenFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxCameraDistortion)
 
-void CpelxCameraDistortion::writeAttributes(CxmlFormatter&) const {}
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxCameraDistortion)
 
 // Left out only while its function (if any) is and nothing unknown rides
 // along: attribute records, text, other children.

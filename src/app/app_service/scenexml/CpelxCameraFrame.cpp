@@ -9,11 +9,7 @@ CpelxCameraFrame::~CpelxCameraFrame() = default;
 
 KVL_PELX_DEFINE_CHILDREN(CpelxCameraFrame, CPELX_CAMERA_FRAME_CHILDREN)
 
-bool CpelxCameraFrame::copyFrom(const CpelxCameraFrame& other) {
-  copyAttributesFrom(other);
-  copyChildrenFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxCameraFrame)
 
 // Never left out: the element itself is content of the scene, even with
 // every value at its default.
@@ -27,4 +23,4 @@ bool CpelxCameraFrame::leavesOutChild(const CxmlElement& child) const {
   return CxmlElement::leavesOutChild(child);
 }
 
-void CpelxCameraFrame::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxCameraFrame)

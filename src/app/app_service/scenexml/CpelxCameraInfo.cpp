@@ -10,14 +10,10 @@ CpelxCameraInfo::~CpelxCameraInfo() = default;
 
 KVL_PELX_DEFINE_CHILDREN(CpelxCameraInfo, CPELX_CAMERA_INFO_CHILDREN)
 
-bool CpelxCameraInfo::copyFrom(const CpelxCameraInfo& other) {
-  copyAttributesFrom(other);
-  copyChildrenFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxCameraInfo)
 
 // Never left out: the element itself is content of the scene, even with
 // every value at its default.
 bool CpelxCameraInfo::isDefault() const { return false; }
 
-void CpelxCameraInfo::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxCameraInfo)

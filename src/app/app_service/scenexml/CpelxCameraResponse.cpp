@@ -8,13 +8,10 @@ CpelxCameraResponse::~CpelxCameraResponse() = default;
 
 KVL_PELX_DEFINE_CHILDREN(CpelxCameraResponse, CPELX_CAMERARESPONSE_CHILDREN)
 
-bool CpelxCameraResponse::copyFrom(const CpelxCameraResponse& other) {
-  copyChildrenFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxCameraResponse)
 
 // Attributes a file gives it stay generic records, which the writer adds.
-void CpelxCameraResponse::writeAttributes(CxmlFormatter&) const {}
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxCameraResponse)
 
 // Left out only while its function (if any) is and nothing unknown rides
 // along: attribute records, text, other children.

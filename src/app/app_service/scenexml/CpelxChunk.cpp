@@ -4,13 +4,10 @@ CpelxChunk::CpelxChunk() : CxmlElement(&PelxVocabulary::Chunk::Tag) {}
 
 CpelxChunk::~CpelxChunk() = default;
 
-bool CpelxChunk::copyFrom(const CpelxChunk& other) {
-  copyAttributesFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxChunk)
 
 // Never left out: the element itself is content of the scene, even with
 // every value at its default.
 bool CpelxChunk::isDefault() const { return false; }
 
-void CpelxChunk::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxChunk)

@@ -9,10 +9,6 @@ CpelxCluster::~CpelxCluster() = default;
 
 KVL_PELX_DEFINE_CHILDREN(CpelxCluster, CPELX_CLUSTER_CHILDREN)
 
-bool CpelxCluster::copyFrom(const CpelxCluster& other) {
-  copyAttributesFrom(other);
-  copyChildrenFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxCluster)
 
-void CpelxCluster::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxCluster)

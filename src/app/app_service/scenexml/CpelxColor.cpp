@@ -4,9 +4,6 @@ CpelxColor::CpelxColor() : CxmlElement(&PelxVocabulary::Color::Tag) {}
 
 CpelxColor::~CpelxColor() = default;
 
-bool CpelxColor::copyFrom(const CpelxColor& other) {
-  copyAttributesFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxColor)
 
-void CpelxColor::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxColor)

@@ -4,9 +4,6 @@ CpelxColorValue::CpelxColorValue() : CxmlElement(&PelxVocabulary::ColorValue::Ta
 
 CpelxColorValue::~CpelxColorValue() = default;
 
-bool CpelxColorValue::copyFrom(const CpelxColorValue& other) {
-  copyAttributesFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxColorValue)
 
-void CpelxColorValue::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxColorValue)

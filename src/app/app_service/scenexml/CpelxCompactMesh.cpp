@@ -4,9 +4,6 @@ CpelxCompactMesh::CpelxCompactMesh() : CxmlElement(&PelxVocabulary::CompactMesh:
 
 CpelxCompactMesh::~CpelxCompactMesh() = default;
 
-bool CpelxCompactMesh::copyFrom(const CpelxCompactMesh& other) {
-  copyAttributesFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxCompactMesh)
 
-void CpelxCompactMesh::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxCompactMesh)

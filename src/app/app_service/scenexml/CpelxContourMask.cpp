@@ -8,10 +8,6 @@ CpelxContourMask::~CpelxContourMask() = default;
 
 KVL_PELX_DEFINE_CHILDREN(CpelxContourMask, CPELX_CONTOUR_MASK_CHILDREN)
 
-bool CpelxContourMask::copyFrom(const CpelxContourMask& other) {
-  copyAttributesFrom(other);
-  copyChildrenFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxContourMask)
 
-void CpelxContourMask::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxContourMask)

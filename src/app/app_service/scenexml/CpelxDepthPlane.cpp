@@ -4,13 +4,10 @@ CpelxDepthPlane::CpelxDepthPlane() : CxmlElement(&PelxVocabulary::DepthPlane::Ta
 
 CpelxDepthPlane::~CpelxDepthPlane() = default;
 
-bool CpelxDepthPlane::copyFrom(const CpelxDepthPlane& other) {
-  copyAttributesFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxDepthPlane)
 
 // Never left out: the element itself is content of the scene, even with
 // every value at its default.
 bool CpelxDepthPlane::isDefault() const { return false; }
 
-void CpelxDepthPlane::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxDepthPlane)

@@ -8,10 +8,6 @@ CpelxEqualizationFunction::~CpelxEqualizationFunction() = default;
 
 KVL_PELX_DEFINE_CHILDREN(CpelxEqualizationFunction, CPELX_EQUALIZATION_FUNCTION_CHILDREN)
 
-bool CpelxEqualizationFunction::copyFrom(const CpelxEqualizationFunction& other) {
-  copyAttributesFrom(other);
-  copyChildrenFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxEqualizationFunction)
 
-void CpelxEqualizationFunction::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxEqualizationFunction)

@@ -10,10 +10,6 @@ CpelxExif::~CpelxExif() = default;
 
 KVL_PELX_DEFINE_CHILDREN(CpelxExif, CPELX_EXIF_CHILDREN)
 
-bool CpelxExif::copyFrom(const CpelxExif& other) {
-  copyAttributesFrom(other);
-  copyChildrenFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxExif)
 
-void CpelxExif::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxExif)

@@ -16,10 +16,6 @@ CpelxExportPreferences::~CpelxExportPreferences() = default;
 
 KVL_PELX_DEFINE_CHILDREN(CpelxExportPreferences, CPELX_EXPORT_PREFERENCES_CHILDREN)
 
-bool CpelxExportPreferences::copyFrom(const CpelxExportPreferences& other) {
-  copyAttributesFrom(other);
-  copyChildrenFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxExportPreferences)
 
-void CpelxExportPreferences::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxExportPreferences)

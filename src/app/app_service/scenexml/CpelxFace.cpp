@@ -4,9 +4,6 @@ CpelxFace::CpelxFace() : CxmlElement(&PelxVocabulary::Face::Tag) {}
 
 CpelxFace::~CpelxFace() = default;
 
-bool CpelxFace::copyFrom(const CpelxFace& other) {
-  copyAttributesFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxFace)
 
-void CpelxFace::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxFace)

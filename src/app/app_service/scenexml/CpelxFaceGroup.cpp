@@ -4,9 +4,6 @@ CpelxFaceGroup::CpelxFaceGroup() : CxmlElement(&PelxVocabulary::FaceGroup::Tag) 
 
 CpelxFaceGroup::~CpelxFaceGroup() = default;
 
-bool CpelxFaceGroup::copyFrom(const CpelxFaceGroup& other) {
-  copyAttributesFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxFaceGroup)
 
-void CpelxFaceGroup::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxFaceGroup)

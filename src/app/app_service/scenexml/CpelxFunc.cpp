@@ -36,7 +36,7 @@ bool CpelxFunc::copyFrom(const CpelxFunc& other) {
   return true;
 }
 
-void CpelxFunc::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxFunc)
 
 bool CpelxFunc::isDefault() const { return attributesAtDefaults() && !hasText() && holdsNothingUnknown(); }
 

@@ -4,9 +4,6 @@ CpelxGis::CpelxGis() : CxmlElement(&PelxVocabulary::Gis::Tag) {}
 
 CpelxGis::~CpelxGis() = default;
 
-bool CpelxGis::copyFrom(const CpelxGis& other) {
-  copyAttributesFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxGis)
 
-void CpelxGis::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxGis)

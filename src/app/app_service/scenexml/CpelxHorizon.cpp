@@ -8,13 +8,9 @@ CpelxHorizon::~CpelxHorizon() = default;
 
 KVL_PELX_DEFINE_CHILDREN(CpelxHorizon, CPELX_HORIZON_CHILDREN)
 
-bool CpelxHorizon::copyFrom(const CpelxHorizon& other) {
-  copyAttributesFrom(other);
-  copyChildrenFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxHorizon)
 
-void CpelxHorizon::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxHorizon)
 
 // Every child must be default too (a zero rotation is), and no attribute
 // record or text may ride along: leaving the horizon out drops its whole

@@ -9,10 +9,6 @@ CpelxHotSpot::~CpelxHotSpot() = default;
 
 KVL_PELX_DEFINE_CHILDREN(CpelxHotSpot, CPELX_HOT_SPOT_CHILDREN)
 
-bool CpelxHotSpot::copyFrom(const CpelxHotSpot& other) {
-  copyAttributesFrom(other);
-  copyChildrenFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxHotSpot)
 
-void CpelxHotSpot::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxHotSpot)

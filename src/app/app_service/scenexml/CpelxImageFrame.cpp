@@ -9,10 +9,6 @@ CpelxImageFrame::~CpelxImageFrame() = default;
 
 KVL_PELX_DEFINE_CHILDREN(CpelxImageFrame, CPELX_IMAGE_FRAME_CHILDREN)
 
-bool CpelxImageFrame::copyFrom(const CpelxImageFrame& other) {
-  copyAttributesFrom(other);
-  copyChildrenFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxImageFrame)
 
-void CpelxImageFrame::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxImageFrame)

@@ -4,9 +4,6 @@ CpelxIntegerValue::CpelxIntegerValue() : CxmlElement(&PelxVocabulary::IntegerVal
 
 CpelxIntegerValue::~CpelxIntegerValue() = default;
 
-bool CpelxIntegerValue::copyFrom(const CpelxIntegerValue& other) {
-  copyAttributesFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxIntegerValue)
 
-void CpelxIntegerValue::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxIntegerValue)

@@ -9,10 +9,6 @@ CpelxKeyGroup::~CpelxKeyGroup() = default;
 
 KVL_PELX_DEFINE_CHILDREN(CpelxKeyGroup, CPELX_KEYGROUP_CHILDREN)
 
-bool CpelxKeyGroup::copyFrom(const CpelxKeyGroup& other) {
-  copyAttributesFrom(other);
-  copyChildrenFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxKeyGroup)
 
-void CpelxKeyGroup::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxKeyGroup)

@@ -4,9 +4,6 @@ CpelxKeyPoint::CpelxKeyPoint() : CxmlElement(&PelxVocabulary::KeyPoint::Tag) {}
 
 CpelxKeyPoint::~CpelxKeyPoint() = default;
 
-bool CpelxKeyPoint::copyFrom(const CpelxKeyPoint& other) {
-  copyAttributesFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxKeyPoint)
 
-void CpelxKeyPoint::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxKeyPoint)

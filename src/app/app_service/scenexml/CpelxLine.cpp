@@ -8,10 +8,7 @@ CpelxLine::~CpelxLine() = default;
 
 KVL_PELX_DEFINE_CHILDREN(CpelxLine, CPELX_LINE_CHILDREN)
 
-bool CpelxLine::copyFrom(const CpelxLine& other) {
-  copyChildrenFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxLine)
 
 // Attributes a file gives it stay generic records, which the writer adds.
-void CpelxLine::writeAttributes(CxmlFormatter&) const {}
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxLine)

@@ -9,10 +9,6 @@ CpelxLocator::~CpelxLocator() = default;
 
 KVL_PELX_DEFINE_CHILDREN(CpelxLocator, CPELX_LOCATOR_CHILDREN)
 
-bool CpelxLocator::copyFrom(const CpelxLocator& other) {
-  copyAttributesFrom(other);
-  copyChildrenFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxLocator)
 
-void CpelxLocator::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxLocator)

@@ -29,7 +29,7 @@ bool CpelxLookupTable::copyFrom(const CpelxLookupTable& other) {
   return true;
 }
 
-void CpelxLookupTable::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxLookupTable)
 
 bool CpelxLookupTable::isDefault() const { return attributesAtDefaults() && !hasText() && holdsNothingUnknown(); }
 

@@ -8,14 +8,10 @@ CpelxMappingGroup::~CpelxMappingGroup() = default;
 
 KVL_PELX_DEFINE_CHILDREN(CpelxMappingGroup, CPELX_MAPPING_GROUP_CHILDREN)
 
-bool CpelxMappingGroup::copyFrom(const CpelxMappingGroup& other) {
-  copyAttributesFrom(other);
-  copyChildrenFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxMappingGroup)
 
 // Never left out: the element itself is content of the scene, even with
 // every value at its default.
 bool CpelxMappingGroup::isDefault() const { return false; }
 
-void CpelxMappingGroup::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxMappingGroup)

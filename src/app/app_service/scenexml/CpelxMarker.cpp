@@ -62,4 +62,4 @@ void CpelxMarker::detachTypedChild(CxmlElement* child) {
   if (child == TrackingArea) TrackingArea = nullptr;
 }
 
-void CpelxMarker::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxMarker)

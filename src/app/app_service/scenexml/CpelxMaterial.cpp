@@ -28,7 +28,7 @@ bool CpelxMaterial::copyFrom(const CpelxMaterial& other) {
   return true;
 }
 
-void CpelxMaterial::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxMaterial)
 
 CpelxColor* CpelxMaterial::addColor() {
   CpelxColor* child = new CpelxColor();

@@ -4,9 +4,6 @@ CpelxMaterialGroup::CpelxMaterialGroup() : CxmlElement(&PelxVocabulary::Material
 
 CpelxMaterialGroup::~CpelxMaterialGroup() = default;
 
-bool CpelxMaterialGroup::copyFrom(const CpelxMaterialGroup& other) {
-  copyAttributesFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxMaterialGroup)
 
-void CpelxMaterialGroup::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxMaterialGroup)

@@ -13,10 +13,6 @@ CpelxMesh::~CpelxMesh() = default;
 
 KVL_PELX_DEFINE_CHILDREN(CpelxMesh, CPELX_MESH_CHILDREN)
 
-bool CpelxMesh::copyFrom(const CpelxMesh& other) {
-  copyAttributesFrom(other);
-  copyChildrenFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxMesh)
 
-void CpelxMesh::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxMesh)

@@ -14,10 +14,6 @@ CpelxMosaic::~CpelxMosaic() = default;
 
 KVL_PELX_DEFINE_CHILDREN(CpelxMosaic, CPELX_MOSAIC_CHILDREN)
 
-bool CpelxMosaic::copyFrom(const CpelxMosaic& other) {
-  copyAttributesFrom(other);
-  copyChildrenFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxMosaic)
 
-void CpelxMosaic::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxMosaic)

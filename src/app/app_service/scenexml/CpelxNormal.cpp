@@ -4,9 +4,6 @@ CpelxNormal::CpelxNormal() : CxmlElement(&PelxVocabulary::Normal::Tag) {}
 
 CpelxNormal::~CpelxNormal() = default;
 
-bool CpelxNormal::copyFrom(const CpelxNormal& other) {
-  copyAttributesFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxNormal)
 
-void CpelxNormal::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxNormal)

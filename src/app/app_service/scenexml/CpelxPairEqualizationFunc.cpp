@@ -8,10 +8,6 @@ CpelxPairEqualizationFunc::~CpelxPairEqualizationFunc() = default;
 
 KVL_PELX_DEFINE_CHILDREN(CpelxPairEqualizationFunc, CPELX_PAIREQUALIZATIONFUNC_CHILDREN)
 
-bool CpelxPairEqualizationFunc::copyFrom(const CpelxPairEqualizationFunc& other) {
-  copyAttributesFrom(other);
-  copyChildrenFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxPairEqualizationFunc)
 
-void CpelxPairEqualizationFunc::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxPairEqualizationFunc)

@@ -4,9 +4,6 @@ CpelxPanorama::CpelxPanorama() : CxmlElement(&PelxVocabulary::Panorama::Tag) {}
 
 CpelxPanorama::~CpelxPanorama() = default;
 
-bool CpelxPanorama::copyFrom(const CpelxPanorama& other) {
-  copyAttributesFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxPanorama)
 
-void CpelxPanorama::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxPanorama)

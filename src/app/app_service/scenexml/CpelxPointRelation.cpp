@@ -8,14 +8,10 @@ CpelxPointRelation::~CpelxPointRelation() = default;
 
 KVL_PELX_DEFINE_CHILDREN(CpelxPointRelation, CPELX_POINT_RELATION_CHILDREN)
 
-bool CpelxPointRelation::copyFrom(const CpelxPointRelation& other) {
-  copyAttributesFrom(other);
-  copyChildrenFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxPointRelation)
 
 // Never left out: the element itself is content of the scene, even with
 // every value at its default.
 bool CpelxPointRelation::isDefault() const { return false; }
 
-void CpelxPointRelation::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxPointRelation)

@@ -4,9 +4,6 @@ CpelxPosition::CpelxPosition() : CxmlElement(&PelxVocabulary::Position::Tag) {}
 
 CpelxPosition::~CpelxPosition() = default;
 
-bool CpelxPosition::copyFrom(const CpelxPosition& other) {
-  copyAttributesFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxPosition)
 
-void CpelxPosition::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxPosition)

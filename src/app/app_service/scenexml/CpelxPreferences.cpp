@@ -14,14 +14,11 @@ CpelxPreferences::~CpelxPreferences() = default;
 
 KVL_PELX_DEFINE_CHILDREN(CpelxPreferences, CPELX_PREFERENCES_CHILDREN)
 
-bool CpelxPreferences::copyFrom(const CpelxPreferences& other) {
-  copyChildrenFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxPreferences)
 
 // Never left out: the element itself is content of the scene, even with
 // every value at its default.
 bool CpelxPreferences::isDefault() const { return false; }
 
 // No attributes of its own.
-void CpelxPreferences::writeAttributes(CxmlFormatter& formatter) const { (void)formatter; }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxPreferences)

@@ -29,14 +29,10 @@ CpelxProject::~CpelxProject() = default;
 
 KVL_PELX_DEFINE_CHILDREN(CpelxProject, CPELX_PROJECT_CHILDREN)
 
-bool CpelxProject::copyFrom(const CpelxProject& other) {
-  copyAttributesFrom(other);
-  copyChildrenFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxProject)
 
 // Never left out: the element itself is content of the scene, even with
 // every value at its default.
 bool CpelxProject::isDefault() const { return false; }
 
-void CpelxProject::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxProject)

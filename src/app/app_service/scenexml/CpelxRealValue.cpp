@@ -4,9 +4,6 @@ CpelxRealValue::CpelxRealValue() : CxmlElement(&PelxVocabulary::RealValue::Tag) 
 
 CpelxRealValue::~CpelxRealValue() = default;
 
-bool CpelxRealValue::copyFrom(const CpelxRealValue& other) {
-  copyAttributesFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxRealValue)
 
-void CpelxRealValue::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxRealValue)

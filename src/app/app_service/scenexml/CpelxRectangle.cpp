@@ -4,9 +4,6 @@ CpelxRectangle::CpelxRectangle() : CxmlElement(&PelxVocabulary::Rectangle::Tag) 
 
 CpelxRectangle::~CpelxRectangle() = default;
 
-bool CpelxRectangle::copyFrom(const CpelxRectangle& other) {
-  copyAttributesFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxRectangle)
 
-void CpelxRectangle::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxRectangle)

@@ -4,9 +4,6 @@ CpelxReferenceAxis::CpelxReferenceAxis() : CxmlElement(&PelxVocabulary::Referenc
 
 CpelxReferenceAxis::~CpelxReferenceAxis() = default;
 
-bool CpelxReferenceAxis::copyFrom(const CpelxReferenceAxis& other) {
-  copyAttributesFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxReferenceAxis)
 
-void CpelxReferenceAxis::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxReferenceAxis)

@@ -4,9 +4,6 @@ CpelxReferenceDistance::CpelxReferenceDistance() : CxmlElement(&PelxVocabulary::
 
 CpelxReferenceDistance::~CpelxReferenceDistance() = default;
 
-bool CpelxReferenceDistance::copyFrom(const CpelxReferenceDistance& other) {
-  copyAttributesFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxReferenceDistance)
 
-void CpelxReferenceDistance::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxReferenceDistance)

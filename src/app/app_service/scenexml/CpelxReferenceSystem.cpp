@@ -9,10 +9,6 @@ CpelxReferenceSystem::~CpelxReferenceSystem() = default;
 
 KVL_PELX_DEFINE_CHILDREN(CpelxReferenceSystem, CPELX_REFERENCE_SYSTEM_CHILDREN)
 
-bool CpelxReferenceSystem::copyFrom(const CpelxReferenceSystem& other) {
-  copyAttributesFrom(other);
-  copyChildrenFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxReferenceSystem)
 
-void CpelxReferenceSystem::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxReferenceSystem)

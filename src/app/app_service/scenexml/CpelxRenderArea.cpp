@@ -9,10 +9,6 @@ CpelxRenderArea::~CpelxRenderArea() = default;
 
 KVL_PELX_DEFINE_CHILDREN(CpelxRenderArea, CPELX_RENDERAREA_CHILDREN)
 
-bool CpelxRenderArea::copyFrom(const CpelxRenderArea& other) {
-  copyAttributesFrom(other);
-  copyChildrenFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxRenderArea)
 
-void CpelxRenderArea::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxRenderArea)

@@ -4,12 +4,9 @@ CpelxRotation::CpelxRotation() : CxmlElement(&PelxVocabulary::Rotation::Tag) {}
 
 CpelxRotation::~CpelxRotation() = default;
 
-bool CpelxRotation::copyFrom(const CpelxRotation& other) {
-  copyAttributesFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxRotation)
 
 // Exactly zero on every axis; a NaN is never a default value.
 bool CpelxRotation::isDefault() const { return attributesAtDefaults() && holdsNothingUnknown(); }
 
-void CpelxRotation::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxRotation)

@@ -4,11 +4,8 @@ CpelxRotationAxis::CpelxRotationAxis() : CxmlElement(&PelxVocabulary::RotationAx
 
 CpelxRotationAxis::~CpelxRotationAxis() = default;
 
-bool CpelxRotationAxis::copyFrom(const CpelxRotationAxis& other) {
-  copyAttributesFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxRotationAxis)
 
-void CpelxRotationAxis::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxRotationAxis)
 
 bool CpelxRotationAxis::isDefault() const { return attributesAtDefaults() && holdsNothingUnknown(); }

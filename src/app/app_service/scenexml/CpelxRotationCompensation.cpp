@@ -4,11 +4,8 @@ CpelxRotationCompensation::CpelxRotationCompensation() : CxmlElement(&PelxVocabu
 
 CpelxRotationCompensation::~CpelxRotationCompensation() = default;
 
-bool CpelxRotationCompensation::copyFrom(const CpelxRotationCompensation& other) {
-  copyAttributesFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxRotationCompensation)
 
-void CpelxRotationCompensation::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxRotationCompensation)
 
 bool CpelxRotationCompensation::isDefault() const { return attributesAtDefaults() && holdsNothingUnknown(); }

@@ -4,11 +4,8 @@ CpelxRotationPivot::CpelxRotationPivot() : CxmlElement(&PelxVocabulary::Rotation
 
 CpelxRotationPivot::~CpelxRotationPivot() = default;
 
-bool CpelxRotationPivot::copyFrom(const CpelxRotationPivot& other) {
-  copyAttributesFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxRotationPivot)
 
-void CpelxRotationPivot::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxRotationPivot)
 
 bool CpelxRotationPivot::isDefault() const { return attributesAtDefaults() && holdsNothingUnknown(); }

@@ -4,11 +4,8 @@ CpelxScaling::CpelxScaling() : CxmlElement(&PelxVocabulary::Scaling::Tag) {}
 
 CpelxScaling::~CpelxScaling() = default;
 
-bool CpelxScaling::copyFrom(const CpelxScaling& other) {
-  copyAttributesFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxScaling)
 
-void CpelxScaling::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxScaling)
 
 bool CpelxScaling::isDefault() const { return attributesAtDefaults() && holdsNothingUnknown(); }

@@ -4,11 +4,8 @@ CpelxScalingCompensation::CpelxScalingCompensation() : CxmlElement(&PelxVocabula
 
 CpelxScalingCompensation::~CpelxScalingCompensation() = default;
 
-bool CpelxScalingCompensation::copyFrom(const CpelxScalingCompensation& other) {
-  copyAttributesFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxScalingCompensation)
 
-void CpelxScalingCompensation::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxScalingCompensation)
 
 bool CpelxScalingCompensation::isDefault() const { return attributesAtDefaults() && holdsNothingUnknown(); }

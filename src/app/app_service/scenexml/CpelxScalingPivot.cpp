@@ -4,11 +4,8 @@ CpelxScalingPivot::CpelxScalingPivot() : CxmlElement(&PelxVocabulary::ScalingPiv
 
 CpelxScalingPivot::~CpelxScalingPivot() = default;
 
-bool CpelxScalingPivot::copyFrom(const CpelxScalingPivot& other) {
-  copyAttributesFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxScalingPivot)
 
-void CpelxScalingPivot::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxScalingPivot)
 
 bool CpelxScalingPivot::isDefault() const { return attributesAtDefaults() && holdsNothingUnknown(); }

@@ -12,14 +12,10 @@ CpelxSceneObject::~CpelxSceneObject() = default;
 
 KVL_PELX_DEFINE_CHILDREN(CpelxSceneObject, CPELX_SCENE_OBJECT_CHILDREN)
 
-bool CpelxSceneObject::copyFrom(const CpelxSceneObject& other) {
-  copyAttributesFrom(other);
-  copyChildrenFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxSceneObject)
 
 // Never left out: the element itself is content of the scene, even with
 // every value at its default.
 bool CpelxSceneObject::isDefault() const { return false; }
 
-void CpelxSceneObject::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxSceneObject)

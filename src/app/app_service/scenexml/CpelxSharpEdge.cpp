@@ -4,11 +4,8 @@ CpelxSharpEdge::CpelxSharpEdge() : CxmlElement(&PelxVocabulary::SharpEdge::Tag) 
 
 CpelxSharpEdge::~CpelxSharpEdge() = default;
 
-bool CpelxSharpEdge::copyFrom(const CpelxSharpEdge& other) {
-  copyAttributesFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxSharpEdge)
 
-void CpelxSharpEdge::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxSharpEdge)
 
 bool CpelxSharpEdge::isDefault() const { return attributesAtDefaults() && holdsNothingUnknown(); }

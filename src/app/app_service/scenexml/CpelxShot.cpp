@@ -13,14 +13,10 @@ CpelxShot::~CpelxShot() = default;
 
 KVL_PELX_DEFINE_CHILDREN(CpelxShot, CPELX_SHOT_CHILDREN)
 
-bool CpelxShot::copyFrom(const CpelxShot& other) {
-  copyAttributesFrom(other);
-  copyChildrenFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxShot)
 
 // Never left out: the element itself is content of the scene, even with
 // every value at its default.
 bool CpelxShot::isDefault() const { return false; }
 
-void CpelxShot::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxShot)

@@ -4,9 +4,6 @@ CpelxStitching::CpelxStitching() : CxmlElement(&PelxVocabulary::Stitching::Tag) 
 
 CpelxStitching::~CpelxStitching() = default;
 
-bool CpelxStitching::copyFrom(const CpelxStitching& other) {
-  copyAttributesFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxStitching)
 
-void CpelxStitching::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxStitching)

@@ -4,9 +4,6 @@ CpelxStringValue::CpelxStringValue() : CxmlElement(&PelxVocabulary::StringValue:
 
 CpelxStringValue::~CpelxStringValue() = default;
 
-bool CpelxStringValue::copyFrom(const CpelxStringValue& other) {
-  copyAttributesFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxStringValue)
 
-void CpelxStringValue::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxStringValue)

@@ -4,9 +4,6 @@ CpelxTextureCoordinate::CpelxTextureCoordinate() : CxmlElement(&PelxVocabulary::
 
 CpelxTextureCoordinate::~CpelxTextureCoordinate() = default;
 
-bool CpelxTextureCoordinate::copyFrom(const CpelxTextureCoordinate& other) {
-  copyAttributesFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxTextureCoordinate)
 
-void CpelxTextureCoordinate::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxTextureCoordinate)

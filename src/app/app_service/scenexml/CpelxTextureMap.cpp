@@ -4,9 +4,6 @@ CpelxTextureMap::CpelxTextureMap() : CxmlElement(&PelxVocabulary::TextureMap::Ta
 
 CpelxTextureMap::~CpelxTextureMap() = default;
 
-bool CpelxTextureMap::copyFrom(const CpelxTextureMap& other) {
-  copyAttributesFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxTextureMap)
 
-void CpelxTextureMap::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxTextureMap)

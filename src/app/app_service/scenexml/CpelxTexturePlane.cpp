@@ -4,13 +4,10 @@ CpelxTexturePlane::CpelxTexturePlane() : CxmlElement(&PelxVocabulary::TexturePla
 
 CpelxTexturePlane::~CpelxTexturePlane() = default;
 
-bool CpelxTexturePlane::copyFrom(const CpelxTexturePlane& other) {
-  copyAttributesFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxTexturePlane)
 
 // Never left out: the element itself is content of the scene, even with
 // every value at its default.
 bool CpelxTexturePlane::isDefault() const { return false; }
 
-void CpelxTexturePlane::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxTexturePlane)

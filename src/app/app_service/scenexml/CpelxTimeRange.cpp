@@ -4,13 +4,10 @@ CpelxTimeRange::CpelxTimeRange() : CxmlElement(&PelxVocabulary::TimeRange::Tag) 
 
 CpelxTimeRange::~CpelxTimeRange() = default;
 
-bool CpelxTimeRange::copyFrom(const CpelxTimeRange& other) {
-  copyAttributesFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxTimeRange)
 
 // Never left out: the element itself is content of the scene, even with
 // every value at its default.
 bool CpelxTimeRange::isDefault() const { return false; }
 
-void CpelxTimeRange::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxTimeRange)

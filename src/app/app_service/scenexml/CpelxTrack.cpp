@@ -10,10 +10,6 @@ CpelxTrack::~CpelxTrack() = default;
 
 KVL_PELX_DEFINE_CHILDREN(CpelxTrack, CPELX_TRACK_CHILDREN)
 
-bool CpelxTrack::copyFrom(const CpelxTrack& other) {
-  copyAttributesFrom(other);
-  copyChildrenFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxTrack)
 
-void CpelxTrack::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxTrack)

@@ -8,10 +8,6 @@ CpelxTrackingArea::~CpelxTrackingArea() = default;
 
 KVL_PELX_DEFINE_CHILDREN(CpelxTrackingArea, CPELX_TRACKINGAREA_CHILDREN)
 
-bool CpelxTrackingArea::copyFrom(const CpelxTrackingArea& other) {
-  copyAttributesFrom(other);
-  copyChildrenFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxTrackingArea)
 
-void CpelxTrackingArea::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxTrackingArea)

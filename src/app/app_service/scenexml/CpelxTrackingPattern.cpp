@@ -8,10 +8,6 @@ CpelxTrackingPattern::~CpelxTrackingPattern() = default;
 
 KVL_PELX_DEFINE_CHILDREN(CpelxTrackingPattern, CPELX_TRACKINGPATTERN_CHILDREN)
 
-bool CpelxTrackingPattern::copyFrom(const CpelxTrackingPattern& other) {
-  copyAttributesFrom(other);
-  copyChildrenFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxTrackingPattern)
 
-void CpelxTrackingPattern::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxTrackingPattern)

@@ -15,13 +15,9 @@ CpelxTransform::~CpelxTransform() = default;
 
 KVL_PELX_DEFINE_CHILDREN(CpelxTransform, CPELX_TRANSFORM_CHILDREN)
 
-bool CpelxTransform::copyFrom(const CpelxTransform& other) {
-  copyAttributesFrom(other);
-  copyChildrenFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxTransform)
 
-void CpelxTransform::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxTransform)
 
 // The identity: "t" unset and every child left out, the typed parts as
 // well as whatever else the generic child list holds (a second scaling,

@@ -4,12 +4,9 @@ CpelxTranslation::CpelxTranslation() : CxmlElement(&PelxVocabulary::Translation:
 
 CpelxTranslation::~CpelxTranslation() = default;
 
-bool CpelxTranslation::copyFrom(const CpelxTranslation& other) {
-  copyAttributesFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxTranslation)
 
 // Exactly zero on every axis; a NaN is never a default value.
 bool CpelxTranslation::isDefault() const { return attributesAtDefaults() && holdsNothingUnknown(); }
 
-void CpelxTranslation::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxTranslation)

@@ -4,9 +4,6 @@ CpelxURLAddress::CpelxURLAddress() : CxmlElement(&PelxVocabulary::URLAddress::Ta
 
 CpelxURLAddress::~CpelxURLAddress() = default;
 
-bool CpelxURLAddress::copyFrom(const CpelxURLAddress& other) {
-  copyAttributesFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxURLAddress)
 
-void CpelxURLAddress::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxURLAddress)

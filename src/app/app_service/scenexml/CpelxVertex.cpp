@@ -4,9 +4,6 @@ CpelxVertex::CpelxVertex() : CxmlElement(&PelxVocabulary::Vertex::Tag) {}
 
 CpelxVertex::~CpelxVertex() = default;
 
-bool CpelxVertex::copyFrom(const CpelxVertex& other) {
-  copyAttributesFrom(other);
-  return true;
-}
+KVL_PELX_DEFINE_COPY(CpelxVertex)
 
-void CpelxVertex::writeAttributes(CxmlFormatter& formatter) const { writeTableAttributes(formatter); }
+KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxVertex)

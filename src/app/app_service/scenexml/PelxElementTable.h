@@ -83,18 +83,15 @@
 //   CpelxLocator::CpelxLocator() : CxmlElement(PelxVocabulary::Locator::Tag) {}
 //   CpelxLocator::~CpelxLocator() = default;
 //   KVL_PELX_DEFINE_CHILDREN(CpelxLocator, CPELX_LOCATOR_CHILDREN)
-//   bool CpelxLocator::copyFrom(const CpelxLocator& other) {
-//     copyAttributesFrom(other);
-//     copyChildrenFrom(other);
-//     return true;
-//   }
-//   void CpelxLocator::writeAttributes(CxmlFormatter& formatter) const {
-//     writeTableAttributes(formatter);
-//   }
+//   KVL_PELX_DEFINE_COPY(CpelxLocator)
+//   KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxLocator)
 //
+// KVL_PELX_DEFINE_COPY makes copyFrom copy the attribute table and then the
+// children table (whichever the class has); KVL_PELX_DEFINE_WRITE_ATTRIBUTES
+// makes writeAttributes write the attribute table (nothing without one).
 // A class with special rules writes those functions by hand and still uses
-// the generated parts (for example writeAttributes with its own conditions,
-// or isDefault returning attributesAtDefaults()). A class with no children
+// the generated parts (for example copyFrom that also copies its decoded
+// content, or isDefault returning attributesAtDefaults()). A class with no children
 // leaves out KVL_PELX_CHILDREN; one without attributes leaves out
 // KVL_PELX_ATTRIBUTES.
 //
@@ -117,6 +114,8 @@
 #include <cstdint>
 #include <list>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace PelxTable {
@@ -268,6 +267,40 @@ void readAttributes(Element& element, const CxmlStartTag& read, CxmlTranscoder& 
     if (!element.readAttribute(attribute.name, attribute.value, transcoder)) {
       element.addAttribute(attribute.name.toWide(), attribute.value.toWide());
     }
+  }
+}
+
+template <class Element, class = void>
+struct HasAttributeTable : std::false_type {};
+template <class Element>
+struct HasAttributeTable<Element, std::void_t<decltype(std::declval<Element&>().copyAttributesFrom(
+                                      std::declval<const Element&>()))>> : std::true_type {};
+
+template <class Element, class = void>
+struct HasChildrenTable : std::false_type {};
+template <class Element>
+struct HasChildrenTable<Element, std::void_t<decltype(std::declval<Element&>().copyChildrenFrom(
+                                     std::declval<const Element&>()))>> : std::true_type {};
+
+// copyFrom of KVL_PELX_DEFINE_COPY: the attributes, then the children.
+template <class Element>
+void copyTables(Element& element, const Element& other) {
+  if constexpr (HasAttributeTable<Element>::value) {
+    element.copyAttributesFrom(other);
+  }
+  if constexpr (HasChildrenTable<Element>::value) {
+    element.copyChildrenFrom(other);
+  }
+}
+
+// writeAttributes of KVL_PELX_DEFINE_WRITE_ATTRIBUTES.
+template <class Element>
+void writeAttributeTable(const Element& element, CxmlFormatter& formatter) {
+  if constexpr (HasAttributeTable<Element>::value) {
+    element.writeTableAttributes(formatter);
+  } else {
+    static_cast<void>(element);
+    static_cast<void>(formatter);
   }
 }
 
@@ -499,3 +532,13 @@ public:
     CHILDREN(KVL_PELX_CHILD_LIST_SHRINK_, KVL_PELX_CHILD_SINGLE_SHRINK_) \
     CxmlElement::shrinkToFit();                                          \
   }
+
+// In the source: copyFrom and writeAttributes of a class without special
+// rules (see the header comment).
+#define KVL_PELX_DEFINE_COPY(Class)          \
+  bool Class::copyFrom(const Class& other) { \
+    PelxTable::copyTables(*this, other);     \
+    return true;                             \
+  }
+#define KVL_PELX_DEFINE_WRITE_ATTRIBUTES(Class) \
+  void Class::writeAttributes(CxmlFormatter& formatter) const { PelxTable::writeAttributeTable(*this, formatter); }
