@@ -5,6 +5,8 @@
 #include <Mavix/Objects/Vector3.h>
 #include <Ostrel/Veridane/Common/UnitType.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
 
 // Turns every importable mesh or scan format into a mesh package, and migrates
@@ -26,6 +28,12 @@ public:
     static bool createQVM(const std::wstring& source, const std::wstring& textureFolder, std::wstring& target,
                           Ostrel::Veridane::Common::UnitType unit, float scale,
                           const Mavix::Objects::Vector3<float>& up, bool keepSourceFrame);
+
+    // Meshing a scan project that holds only points stops, and the conversion
+    // fails, once `*cancel` becomes true or after `timeBound`. Applies to later
+    // calls on this thread; null and zero restore the defaults (no cancel
+    // flag, 30 minutes). The flag must outlive those calls.
+    static void setReconstructionLimits(const std::atomic<bool>* cancel, std::chrono::milliseconds timeBound);
 
     // Text of the last failure of createQVM on this thread; empty after a success.
     static std::string lastError();

@@ -19,7 +19,13 @@
 #include <CGAL/mst_orient_normals.h>
 #include <CGAL/property_map.h>
 
+#include <CGAL/Eigen_solver_traits.h>
+#include <CGAL/bounding_box.h>
+
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -61,6 +67,52 @@ constexpr double kRadiusSpacings = 30.0;
 constexpr double kDistanceSpacings = 0.375;
 // Faces reaching farther than this from every point span holes in the scan.
 constexpr double kTrimSpacings = 2.0;
+// The spacing never falls below this share of the cloud's extent, so that the
+// mesher's facet sizes, multiples of it, stay bounded.
+constexpr double kMinSpacingOfExtent = 1e-4;
+// The surface function is evaluated millions of times; the clock is read at
+// every this many evaluations.
+constexpr unsigned kEvaluationsPerCheck = 4096;
+
+// Thrown from inside CGAL's loops to leave a reconstruction that must stop.
+class Interrupted {
+public:
+    explicit Interrupted(std::string why) : m_why(std::move(why)) {}
+    const std::string& why() const { return m_why; }
+
+private:
+    std::string m_why;
+};
+
+class Deadline {
+public:
+    explicit Deadline(const ReconstructionLimits& limits)
+        : m_cancel(limits.cancel), m_end(std::chrono::steady_clock::now() + limits.timeBound)
+    {
+    }
+
+    bool reached() const
+    {
+        return (m_cancel && m_cancel->load()) || std::chrono::steady_clock::now() >= m_end;
+    }
+    void check() const
+    {
+        if (m_cancel && m_cancel->load())
+            throw Interrupted("the surface reconstruction was cancelled");
+        if (std::chrono::steady_clock::now() >= m_end)
+            throw Interrupted("the surface reconstruction took longer than its time bound");
+    }
+
+private:
+    const std::atomic<bool>* m_cancel;
+    std::chrono::steady_clock::time_point m_end;
+};
+
+// Called by the Poisson function before each point is inserted.
+struct InterruptingVisitor {
+    const Deadline* deadline;
+    void before_insertion() const { deadline->check(); }
+};
 
 std::vector<size_t> thinnedIndices(size_t count)
 {
@@ -93,6 +145,25 @@ std::vector<Sample> samplesOf(const ScanPointCloud& cloud, const std::vector<siz
     return points;
 }
 
+// One sample per distinct position: repeated points add nothing but a zero
+// spacing, on which the surface mesher would never finish.
+void removeDuplicates(std::vector<Sample>& points)
+{
+    const auto position = [](const Sample& a, const Sample& b) { return std::get<0>(a) < std::get<0>(b); };
+    std::stable_sort(points.begin(), points.end(), position);
+    points.erase(std::unique(points.begin(), points.end(),
+                             [](const Sample& a, const Sample& b) { return std::get<0>(a) == std::get<0>(b); }),
+                 points.end());
+}
+
+double extentOf(const std::vector<Sample>& points)
+{
+    const auto box = CGAL::bbox_3(CGAL::make_transform_iterator_from_property_map(points.begin(), PointMap()),
+                                  CGAL::make_transform_iterator_from_property_map(points.end(), PointMap()));
+    return std::sqrt(CGAL::square(box.xmax() - box.xmin()) + CGAL::square(box.ymax() - box.ymin())
+                     + CGAL::square(box.zmax() - box.zmin()));
+}
+
 bool hasUsableNormals(const std::vector<Sample>& points)
 {
     for (const auto& p : points)
@@ -103,17 +174,31 @@ bool hasUsableNormals(const std::vector<Sample>& points)
 
 // Estimated normals point consistently across the surface, outward where the
 // topmost point's normal points up. Points the orientation cannot reach are dropped.
-void estimateNormals(std::vector<Sample>& points)
+void estimateNormals(std::vector<Sample>& points, const Deadline& deadline)
 {
+    const std::function<bool(double)> goOn = [&deadline](double) { return !deadline.reached(); };
     const auto maps = CGAL::parameters::point_map(PointMap()).normal_map(NormalMap());
-    CGAL::jet_estimate_normals<CGAL::Sequential_tag>(points, kNormalNeighbours, maps);
+    CGAL::jet_estimate_normals<CGAL::Sequential_tag>(points, kNormalNeighbours, maps.callback(goOn));
+    deadline.check();
     points.erase(CGAL::mst_orient_normals(points, kNormalNeighbours, maps), points.end());
+    deadline.check();
 }
 
-bool meshSurface(const std::vector<Sample>& points, double spacing, ResultMesh& result, std::string& error)
+double averageSpacing(const std::vector<Sample>& points, const Deadline& deadline)
 {
-    Poisson function(points.begin(), points.end(), PointMap(), NormalMap());
-    if (!function.compute_implicit_function()) {
+    const std::function<bool(double)> goOn = [&deadline](double) { return !deadline.reached(); };
+    const double spacing = CGAL::compute_average_spacing<CGAL::Sequential_tag>(
+        points, kSpacingNeighbours, CGAL::parameters::point_map(PointMap()).callback(goOn));
+    deadline.check();
+    return spacing;
+}
+
+bool meshSurface(const std::vector<Sample>& points, double spacing, const Deadline& deadline, ResultMesh& result,
+                 std::string& error)
+{
+    Poisson function(points.begin(), points.end(), PointMap(), NormalMap(), InterruptingVisitor{&deadline});
+    using Solver = CGAL::Eigen_solver_traits<Eigen::ConjugateGradient<CGAL::Eigen_sparse_symmetric_matrix<double>::EigenType>>;
+    if (!function.compute_implicit_function(Solver(), InterruptingVisitor{&deadline})) {
         error = "the Poisson reconstruction found no implicit surface";
         return false;
     }
@@ -122,13 +207,20 @@ bool meshSurface(const std::vector<Sample>& points, double spacing, ResultMesh& 
     const FT radius = std::sqrt(bounds.squared_radius());
     const FT searchRadius = 5.0 * radius;
     const FT dichotomyError = kDistanceSpacings * spacing / 1000.0;
-    ImplicitSurface surface(function, Sphere(inner, searchRadius * searchRadius), dichotomyError / searchRadius);
+    unsigned evaluations = 0;
+    const auto bounded = [&function, &deadline, &evaluations](const Point& p) {
+        if (++evaluations % kEvaluationsPerCheck == 0)
+            deadline.check();
+        return function(p);
+    };
+    ImplicitSurface surface(bounded, Sphere(inner, searchRadius * searchRadius), dichotomyError / searchRadius);
     CGAL::Surface_mesh_default_criteria_3<SurfaceTriangulation> criteria(kAngleDegrees, kRadiusSpacings * spacing,
                                                                         kDistanceSpacings * spacing);
     SurfaceTriangulation triangulation;
     Complex complex(triangulation);
     CGAL::make_surface_mesh(complex, surface, criteria, CGAL::Manifold_with_boundary_tag());
-    if (triangulation.number_of_vertices() == 0) {
+    // Converting an empty complex would read past its (absent) facets.
+    if (triangulation.number_of_vertices() == 0 || complex.number_of_facets() == 0) {
         error = "the Poisson reconstruction produced no surface";
         return false;
     }
@@ -189,24 +281,18 @@ void toModel(const ResultMesh& mesh, const std::vector<VertexMatch>& matches, do
     out.hasColors = withColors;
 }
 
-} // namespace
-
-bool PoissonReconstruction::available()
-{
-    return true;
-}
-
-bool PoissonReconstruction::reconstruct(const ScanPointCloud& cloud, IO::ModelData& out, std::string& error)
+bool reconstructWithin(const ScanPointCloud& cloud, const Deadline& deadline, IO::ModelData& out, std::string& error)
 {
     std::vector<Sample> points = samplesOf(cloud, thinnedIndices(cloud.positions.size()));
+    removeDuplicates(points);
     if (points.size() < kMinPoints) {
-        error = "the scan project has too few points to reconstruct a surface (" + std::to_string(points.size())
+        error = "the scan project has too few distinct points to reconstruct a surface (" + std::to_string(points.size())
             + ")";
         return false;
     }
     if (!hasUsableNormals(points)) {
         const size_t before = points.size();
-        estimateNormals(points);
+        estimateNormals(points, deadline);
         // A cloud the orientation cannot cross is several patches, not one
         // surface; reconstructing a fragment of it would pass for a result.
         if (points.size() < kMinPoints || points.size() * 2 < before) {
@@ -215,12 +301,16 @@ bool PoissonReconstruction::reconstruct(const ScanPointCloud& cloud, IO::ModelDa
             return false;
         }
     }
-    const double spacing = CGAL::compute_average_spacing<CGAL::Sequential_tag>(
-        points, kSpacingNeighbours, CGAL::parameters::point_map(PointMap()));
+    const double extent = extentOf(points);
+    if (!std::isfinite(extent) || extent <= 0) {
+        error = "the scan project's points span no volume";
+        return false;
+    }
+    const double spacing = std::max(averageSpacing(points, deadline), kMinSpacingOfExtent * extent);
     logConverter(Core::eLogInfo, L"Poisson reconstruction of " + std::to_wstring(points.size()) + L" points, spacing "
                      + std::to_wstring(spacing));
     ResultMesh mesh;
-    if (!meshSurface(points, spacing, mesh, error))
+    if (!meshSurface(points, spacing, deadline, mesh, error))
         return false;
     std::vector<Point> positions;
     positions.reserve(points.size());
@@ -234,6 +324,25 @@ bool PoissonReconstruction::reconstruct(const ScanPointCloud& cloud, IO::ModelDa
     return true;
 }
 
+} // namespace
+
+bool PoissonReconstruction::available()
+{
+    return true;
+}
+
+bool PoissonReconstruction::reconstruct(const ScanPointCloud& cloud, IO::ModelData& out,
+                                        const ReconstructionLimits& limits, std::string& error)
+{
+    try {
+        return reconstructWithin(cloud, Deadline(limits), out, error);
+    } catch (const Interrupted& interrupted) {
+        out = IO::ModelData();
+        error = interrupted.why();
+        return false;
+    }
+}
+
 } // namespace Mavix::Converter
 
 #else
@@ -245,7 +354,8 @@ bool PoissonReconstruction::available()
     return false;
 }
 
-bool PoissonReconstruction::reconstruct(const ScanPointCloud&, IO::ModelData&, std::string& error)
+bool PoissonReconstruction::reconstruct(const ScanPointCloud&, IO::ModelData&, const ReconstructionLimits&,
+                                        std::string& error)
 {
     error = "this build has no surface reconstruction (CGAL was not found), so a scan project without a mesh "
             "cannot be converted";

@@ -26,6 +26,7 @@ using namespace Mavix;
 using Converter::FrameRequest;
 
 thread_local std::string t_lastError;
+thread_local Converter::ReconstructionLimits t_reconstructionLimits;
 
 QString qt(const std::wstring& path)
 {
@@ -194,7 +195,7 @@ bool convertScanProject(const std::wstring& source, const std::wstring& target, 
         return false;
     }
     IO::ModelData model;
-    if (!Converter::PoissonReconstruction::reconstruct(cloud, model, error))
+    if (!Converter::PoissonReconstruction::reconstruct(cloud, model, t_reconstructionLimits, error))
         return false;
     // A scan project stores millimetres and states its display unit and UCS.
     Converter::SourceFrame stated;
@@ -257,6 +258,13 @@ bool QvmConverterUtil::createQVM(const std::wstring& source, const std::wstring&
     Converter::logConverter(Core::eLogInfo, L"converted " + source + L" to " + target + L" in "
                                                 + std::to_wstring(timer.elapsed()) + L" ms");
     return true;
+}
+
+void QvmConverterUtil::setReconstructionLimits(const std::atomic<bool>* cancel, std::chrono::milliseconds timeBound)
+{
+    t_reconstructionLimits.cancel = cancel;
+    t_reconstructionLimits.timeBound = timeBound.count() > 0 ? std::chrono::steady_clock::duration(timeBound)
+                                                             : Converter::ReconstructionLimits().timeBound;
 }
 
 std::string QvmConverterUtil::lastError()
