@@ -18,6 +18,21 @@ namespace {
 
 constexpr int kStartFailed = -1;
 
+// Stops the services on every way out of main while the application object
+// still exists: app plug-ins must not be terminated in static destruction.
+class ServicesStop
+{
+public:
+    explicit ServicesStop(Kvl::Services::ApplicationService& services) : m_services(services) {}
+    ~ServicesStop() { m_services.Uninitialize(); }
+
+    ServicesStop(const ServicesStop&) = delete;
+    ServicesStop& operator=(const ServicesStop&) = delete;
+
+private:
+    Kvl::Services::ApplicationService& m_services;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -37,6 +52,7 @@ int main(int argc, char** argv)
     QTextStream err(stderr);
     auto& services = Kvl::Services::ApplicationService::GetInstance();
     services.SetConfigFilePath(Kvl::Utilities::GLOBAL_CFG_FILE);
+    const ServicesStop stop(services);
     try {
         if (!services.Initialize()) {
             err << "Kelvra could not start its services; the log says why.\n";
@@ -52,6 +68,5 @@ int main(int argc, char** argv)
     out.flush();
 
     Kvl::Services::AnalyticsLog::Uninitialize();
-    services.Uninitialize();
     return 0;
 }

@@ -45,6 +45,7 @@ struct LoadedApp
 {
     QString name;
     std::unique_ptr<QPluginLoader> loader;
+    bool initialized = false;   // its Initialize succeeded and no Terminate came since
 };
 
 // The app object, found again through its loader (which recreates it should it
@@ -66,8 +67,8 @@ public:
     bool LoadApps();
     void LoadApp(const QString& name, const QString& path, std::unique_ptr<QPluginLoader> loader);
     bool IsStored(const IApp* app) const;
-    EQvmStatus InitializeApps() const;
-    void TerminateApps() const;
+    EQvmStatus InitializeApps();
+    void TerminateApps();
     void UnloadApps();
 
     IConfigManager& config;
@@ -157,11 +158,10 @@ bool AppManagerPrivate::IsStored(const IApp* app) const
     return false;
 }
 
-// Every app is initialised, also after one has failed.
-EQvmStatus AppManagerPrivate::InitializeApps() const
+// In list order, up to the first app that fails.
+EQvmStatus AppManagerPrivate::InitializeApps()
 {
-    EQvmStatus result = Mavix::Core::eQvmSuccess;
-    for (const LoadedApp& entry : apps) {
+    for (LoadedApp& entry : apps) {
         IApp* app = AppOf(entry);
         if (!app)
             continue;
@@ -177,16 +177,19 @@ EQvmStatus AppManagerPrivate::InitializeApps() const
         if (status != Mavix::Core::eQvmSuccess) {
             AppServiceLog(Mavix::Core::eLogError,
                           QStringLiteral("App \"%1\" failed to initialise (status %2).").arg(entry.name).arg(status));
-            result = Mavix::Core::eQvmFailure;
+            return Mavix::Core::eQvmFailure;
         }
+        entry.initialized = true;
     }
-    return result;
+    return Mavix::Core::eQvmSuccess;
 }
 
-void AppManagerPrivate::TerminateApps() const
+// Only the apps whose Initialize succeeded are terminated.
+void AppManagerPrivate::TerminateApps()
 {
-    for (const LoadedApp& entry : apps) {
-        IApp* app = AppOf(entry);
+    for (LoadedApp& entry : apps) {
+        IApp* app = entry.initialized ? AppOf(entry) : nullptr;
+        entry.initialized = false;
         if (!app)
             continue;
         try {
@@ -245,6 +248,11 @@ Mavix::Core::EQvmStatus AppManager::Initialize()
     }
     d->initResult = d->InitializeApps();
     d->initialized = true;
+    if (d->initResult != Mavix::Core::eQvmSuccess) {
+        // A partial start is taken down at once, in the order of a Terminate.
+        d->TerminateApps();
+        d->UnloadApps();
+    }
     return d->initResult;
 }
 

@@ -20,16 +20,18 @@ class AppManagerPrivate;
 // configuration file cannot point the program at code from elsewhere.
 //
 // Initialize: eQvmSuccess when every loaded app initialised, eQvmFailure when
-// one of them failed (all are still initialised and stay loaded), eQvmError
+// one of them failed: the apps after it are not initialised, those before it
+// are terminated again, and no library stays loaded. eQvmError
 // when no plug-in loader can be made for a valid name: the plug-in folder is
 // empty or not an existing folder, or the loader cannot be allocated. Loading
 // then stops and nothing stays loaded. Libraries that do not load, are no app
 // or have a refused name are logged and skipped; they do not change the result.
 //
 // Once initialised, Initialize returns the first result again without loading
-// or initialising anything; Terminate ends that state. Terminate calls every
-// app's Terminate once, in list order, and then unloads the libraries; every
-// object an app made (its commands) must be gone by then. The destructor
+// or initialising anything; Terminate ends that state. Terminate calls the
+// Terminate of every app that initialised, once, in list order, and then
+// unloads the libraries; every object an app made (its commands) must be gone
+// by then. The destructor
 // terminates when Terminate was not called. Main thread only.
 class KVL_APP_SERVICE_EXPORT AppManager : public IAppManager
 {

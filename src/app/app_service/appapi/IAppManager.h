@@ -20,8 +20,10 @@ class KVL_APP_SERVICE_EXPORT IAppManager : public Mavix::Core::IService
 {
 public:
     ~IAppManager() override;
-    // Initialize (from IService): 0 all apps initialised, 1 an app failed, 2 no loader.
-    // Terminate (from IService): terminates every loaded app once.
+    // Initialize (from IService): eQvmSuccess when all apps initialised,
+    // eQvmFailure when one failed (the partial start is taken down again),
+    // eQvmError when no plug-in loader can be made.
+    // Terminate (from IService): terminates every initialised app once.
     virtual QList<Kvl::UiBase::IApp*> GetApps() const = 0;
     virtual QList<Kvl::UiBase::CommandBase*> createCommands(Kvl::UiBase::CmdsViewController* controller) const = 0;
     virtual Kvl::UiBase::IApp* GetApp(const QString& name) const = 0;

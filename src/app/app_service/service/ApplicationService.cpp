@@ -64,6 +64,8 @@ public:
     }
 
     bool ConfigureLogging();
+    bool Start();
+    void Stop();
 
     QString configFilePath = Utilities::GLOBAL_CFG_FILE;
     std::unique_ptr<ConfigManager> config;
@@ -82,6 +84,42 @@ bool ApplicationServicePrivate::ConfigureLogging()
                       QStringLiteral("Cannot create the log folder of %1").arg(QString::fromStdWString(settings.filePath)));
     }
     return kernel.Logger()->Configure(settings);
+}
+
+// The steps of a start, in order. False at the first that fails.
+bool ApplicationServicePrivate::Start()
+{
+    // A relative configuration path names a file next to the program.
+    const QString baseFolder = QCoreApplication::applicationDirPath();
+    config->SetConfigFilePath(QDir(baseFolder).absoluteFilePath(configFilePath));
+    if (!config->Initialize()) {
+        AppServiceLog(Mavix::Core::eLogError, QStringLiteral("The configuration manager did not start."));
+        return false;
+    }
+
+    // A log file that cannot be opened is no reason not to start: the logger
+    // goes on writing to stderr and says why.
+    ConfigureLogging();
+
+    FeedbackPostManager::GetInstance().Configure(FeedbackPostManager::SettingsFromConfiguration(*config));
+
+    const Mavix::Core::EQvmStatus appStatus = apps->Initialize();
+    if (appStatus != Mavix::Core::eQvmSuccess) {
+        AppServiceLog(Mavix::Core::eLogError, QStringLiteral("The app plug-ins did not start (status %1).").arg(appStatus));
+        return false;
+    }
+    // Loaders hand their scenes over in queued signals.
+    qRegisterMetaType<std::shared_ptr<Kvl::Data::ISceneData>>("std::shared_ptr<Kvl::Data::ISceneData>");
+    return true;
+}
+
+// Takes down whatever a start got to, in reverse order: the apps that
+// initialised are terminated and unloaded, then the kernel shuts down.
+void ApplicationServicePrivate::Stop()
+{
+    apps->Terminate();
+    AppServiceLog(Mavix::Core::eLogInfo, QStringLiteral("Services stopped."));
+    Mavix::Core::Kernel::Instance().Shutdown();
 }
 
 ApplicationService& ApplicationService::GetInstance()
@@ -111,29 +149,19 @@ bool ApplicationService::Initialize()
 {
     if (d->initialized)
         return true;
-
-    // A relative configuration path names a file next to the program.
-    const QString baseFolder = QCoreApplication::applicationDirPath();
-    d->config->SetConfigFilePath(QDir(baseFolder).absoluteFilePath(d->configFilePath));
-    if (!d->config->Initialize()) {
-        AppServiceLog(Mavix::Core::eLogError, QStringLiteral("The configuration manager did not start."));
+    // A partial start is taken down here, while the application object still
+    // exists: left to static destruction, the apps would terminate after it.
+    bool started = false;
+    try {
+        started = d->Start();
+    } catch (...) {
+        d->Stop();
+        throw;
+    }
+    if (!started) {
+        d->Stop();
         return false;
     }
-
-    // A log file that cannot be opened is no reason not to start: the logger
-    // goes on writing to stderr and says why.
-    d->ConfigureLogging();
-
-    FeedbackPostManager::GetInstance().Configure(FeedbackPostManager::SettingsFromConfiguration(*d->config));
-
-    const Mavix::Core::EQvmStatus appStatus = d->apps->Initialize();
-    if (appStatus != Mavix::Core::eQvmSuccess) {
-        AppServiceLog(Mavix::Core::eLogError, QStringLiteral("The app plug-ins did not start (status %1).").arg(appStatus));
-        return false;
-    }
-    // Loaders hand their scenes over in queued signals.
-    qRegisterMetaType<std::shared_ptr<Kvl::Data::ISceneData>>("std::shared_ptr<Kvl::Data::ISceneData>");
-
     d->initialized = true;
     AppServiceLog(Mavix::Core::eLogInfo, QStringLiteral("Services started from %1").arg(d->config->GetConfigFilePath()));
     return true;
@@ -144,9 +172,7 @@ void ApplicationService::Uninitialize()
     if (!d->initialized)
         return;
     d->initialized = false;
-    d->apps->Terminate();
-    AppServiceLog(Mavix::Core::eLogInfo, QStringLiteral("Services stopped."));
-    Kernel().Shutdown();
+    d->Stop();
 }
 
 bool ApplicationService::IsInitialized() const

@@ -41,7 +41,11 @@ public:
     void SetConfigFilePath(const QString& path);
     // Reads the configuration, configures logging and loads the app plug-ins.
     // Throws std::runtime_error when the configuration file cannot be used.
+    // A start that fails (or throws) is taken down before returning, as
+    // Uninitialize does: call both while the application object exists.
     bool Initialize();
+    // Terminates and unloads the apps, then shuts the kernel down; nothing
+    // when the services are not running. The kernel does not start again.
     void Uninitialize();
     bool IsInitialized() const;
 

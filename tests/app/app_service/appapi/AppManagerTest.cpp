@@ -39,6 +39,7 @@ using Kvl::UiBase::IApp;
 const QString kGood = QStringLiteral("kvl_test_app_good");
 const QString kSecond = QStringLiteral("kvl_test_app_second");
 const QString kFailing = QStringLiteral("kvl_test_app_failing");
+const QString kSilent = QStringLiteral("kvl_test_app_silent");
 const QString kPlain = QStringLiteral("kvl_test_app_plain");
 const QString kNotPlugin = QStringLiteral("kvl_test_app_notplugin");
 const QString kMissing = QStringLiteral("kvl_test_app_missing");
@@ -117,16 +118,24 @@ TEST_F(AppManagerTest, LoadsTheConfiguredAppsInListOrderAndInitialisesEach)
     EXPECT_EQ(Journal(), QStringList({Line("Initialize", kGood), Line("Initialize", kSecond)}));
 }
 
-TEST_F(AppManagerTest, FailingAppGivesFailureWhileTheOthersAreStillInitialisedAndLoaded)
+TEST_F(AppManagerTest, FailingAppTakesThePartialStartDownAgain)
 {
-    config.appNames = QStringList{kFailing, kGood};
+    config.appNames = QStringList{kGood, kSecond, kFailing, kSilent};
 
     EXPECT_EQ(manager->Initialize(), Mavix::Core::eQvmFailure);
 
-    EXPECT_EQ(Journal(), QStringList({Line("Initialize", kFailing), Line("Initialize", kGood)}));
-    EXPECT_EQ(manager->GetApps().size(), 2);
-    EXPECT_NE(manager->GetApp(kFailing), nullptr);
+    // The failed app is not terminated, the one after it never initialised.
+    EXPECT_EQ(Journal(), QStringList({Line("Initialize", kGood), Line("Initialize", kSecond),
+                                      Line("Initialize", kFailing), Line("Terminate", kGood),
+                                      Line("Terminate", kSecond)}));
+    EXPECT_TRUE(manager->GetApps().isEmpty());
+    EXPECT_EQ(manager->GetApp(kGood), nullptr);
     EXPECT_TRUE(NewLog().contains(QStringLiteral("App \"%1\" failed to initialise").arg(kFailing)));
+
+    // Nothing is left to terminate, by Terminate or by the destructor.
+    manager->Terminate();
+    manager.reset();
+    EXPECT_EQ(Journal().size(), 5);
 }
 
 TEST_F(AppManagerTest, SecondInitializeReturnsTheFirstResultWithoutLoadingOrInitialisingAgain)
@@ -270,7 +279,7 @@ TEST_F(AppManagerTest, EmptyAppListSucceedsWithoutAnyFolder)
 
 TEST_F(AppManagerTest, CreateCommandsJoinsEachAppsCommandsInListOrder)
 {
-    config.appNames = QStringList{kGood, kFailing, kSecond};
+    config.appNames = QStringList{kGood, kSilent, kSecond};
     manager->Initialize();
     const auto controller = reinterpret_cast<CmdsViewController*>(quintptr{0xc0de});
 
@@ -278,14 +287,14 @@ TEST_F(AppManagerTest, CreateCommandsJoinsEachAppsCommandsInListOrder)
 
     EXPECT_EQ(commands, QList<CommandBase*>({Tag(0x1001), Tag(0x2001), Tag(0x2002)}));
     EXPECT_EQ(Journal().mid(3), QStringList({Line("createCommands", kGood) + QStringLiteral(" c0de"),
-                                             Line("createCommands", kFailing) + QStringLiteral(" c0de"),
+                                             Line("createCommands", kSilent) + QStringLiteral(" c0de"),
                                              Line("createCommands", kSecond) + QStringLiteral(" c0de")}));
 }
 
 TEST_F(AppManagerTest, CreateCommandsIsEmptyWhenTheAppsContributeNone)
 {
-    config.appNames = QStringList{kFailing};
-    manager->Initialize();
+    config.appNames = QStringList{kSilent};
+    ASSERT_EQ(manager->Initialize(), Mavix::Core::eQvmSuccess);
 
     EXPECT_TRUE(manager->createCommands(nullptr).isEmpty());
 }
