@@ -6,7 +6,6 @@
 #include <Qanto/ZfmFacade.h>
 #include <common_res/String.h>
 
-#include <QCryptographicHash>
 #include <QString>
 
 #include <exception>
@@ -50,14 +49,6 @@ std::wstring ProgramVersion()
         return version.text;
     AppServiceLog(Mavix::Core::eLogWarning, QStringLiteral("AnalyticsLog: the program version is unknown"));
     return {};
-}
-
-// Lower-case hex, so that the same account always gives the same text.
-std::wstring Sha256Hex(const std::wstring& text)
-{
-    const QByteArray digest =
-        QCryptographicHash::hash(QString::fromStdWString(text).toUtf8(), QCryptographicHash::Sha256);
-    return QString::fromLatin1(digest.toHex()).toStdWString();
 }
 
 std::vector<Qanto::State> StatesOf(const AnalyticsLog::Groups& groups)
@@ -124,10 +115,12 @@ void AnalyticsLog::LoggedIn(const std::wstring& userId)
     if (userId.empty())
         return;
     Guarded("LoggedIn", [&] {
-        // The hash is only worked out when it may be kept.
+        // The keyed hash is only worked out when it may be kept. A plain hash
+        // of an e-mail id would be reversed by a dictionary.
         if (!Analytics().IsConsentGiven())
             return;
-        Analytics().RecordWaypoint(kSignInWaypoint, {{kSignInState, {{kSignInUserId, Sha256Hex(userId)}}}});
+        Analytics().RecordWaypoint(kSignInWaypoint,
+                                   {{kSignInState, {{kSignInUserId, Analytics().Pseudonym(userId)}}}});
     });
 }
 

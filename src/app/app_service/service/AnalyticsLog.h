@@ -37,8 +37,9 @@ public:
     // when no group has any.
     static void WaypointReached(const std::wstring& name, const Groups& groups);
 
-    // Records that a user signed in. Only a SHA-256 hash of the id is kept,
-    // never the id itself. Nothing for an empty id.
+    // Records that a user signed in. Only a keyed hash of the id is kept
+    // (HMAC-SHA-256 under the installation's random key), never the id
+    // itself. Nothing for an empty id.
     static void LoggedIn(const std::wstring& userId);
 };
 

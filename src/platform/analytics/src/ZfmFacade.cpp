@@ -2,6 +2,7 @@
 
 #include "ConsentDialog.h"
 #include "ConsentStore.h"
+#include "InstallationKey.h"
 #include "QantoLog.h"
 #include "UsageRecord.h"
 #include "UsageWriter.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QMessageAuthenticationCode>
 #include <QUuid>
 #include <QWidget>
 
@@ -75,6 +77,13 @@ public:
     mutable bool consentLoaded = false;
     mutable bool consentGiven = false;
 };
+
+std::wstring ZfmFacade::Pseudonym(const std::wstring& text) const
+{
+    const QByteArray code = QMessageAuthenticationCode::hash(QString::fromStdWString(text).toUtf8(),
+                                                             InstallationKey::Load(), QCryptographicHash::Sha256);
+    return QString::fromLatin1(code.toHex()).toStdWString();
+}
 
 ZfmFacade& ZfmFacade::Instance()
 {

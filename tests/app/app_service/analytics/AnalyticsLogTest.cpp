@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QRegularExpression>
 
 #include <functional>
 
@@ -106,25 +107,31 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct SignInCase {
     std::wstring userId;
-    const char* sha256;
+    const char* sha256;   // the plain hash, which a dictionary reverses
 };
 
 class AnalyticsLogSignInTest : public AnalyticsLogTest, public ::testing::WithParamInterface<SignInCase> {};
 
-TEST_P(AnalyticsLogSignInTest, KeepsTheHashNeverTheId)
+TEST_P(AnalyticsLogSignInTest, KeepsTheInstallationsKeyedHashNeverTheIdNorItsPlainHash)
 {
     const SignInCase& c = GetParam();
     AnalyticsLog::LoggedIn(c.userId);
+    AnalyticsLog::LoggedIn(c.userId);
 
     const std::vector<QJsonObject> records = Records();
-    ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0].value("waypoint").toString(), "COMMON.QUORIN_INFO");
-    EXPECT_EQ(records[0].value("states").toArray(),
-              OneState("COMMON.QUORIN_INFO_STATE", "COMMON.QUORIN_USER_ID", c.sha256));
+    ASSERT_EQ(records.size(), 2u);
+    const QString kept = QString::fromStdWString(Facade().Pseudonym(c.userId));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{64}$")).match(kept).hasMatch()) << kept.toStdString();
+    EXPECT_NE(kept, QString::fromLatin1(c.sha256));
+    for (const QJsonObject& record : records) {
+        EXPECT_EQ(record.value("waypoint").toString(), "COMMON.QUORIN_INFO");
+        EXPECT_EQ(record.value("states").toArray(), OneState("COMMON.QUORIN_INFO_STATE", "COMMON.QUORIN_USER_ID", kept));
+    }
     // Stored in the clear, the id would stand as a JSON string of its own (a
     // bare substring test could match the random session id's hex digits).
-    const QByteArray quotedId = '"' + QString::fromStdWString(c.userId).toUtf8() + '"';
-    EXPECT_FALSE(UsageRecordReader::AllText(m_folder).contains(quotedId));
+    const QByteArray allText = UsageRecordReader::AllText(m_folder);
+    EXPECT_FALSE(allText.contains('"' + QString::fromStdWString(c.userId).toUtf8() + '"'));
+    EXPECT_FALSE(allText.contains(c.sha256));
 }
 
 INSTANTIATE_TEST_SUITE_P(

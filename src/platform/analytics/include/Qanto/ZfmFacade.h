@@ -53,6 +53,14 @@ public:
     // main thread waits on.
     int DisplayDADialog(void* parentWindow, bool firstRunOnly);
 
+    // A stand-in for an identifying text such as a user id, so that records
+    // can tell users apart without naming them: the HMAC-SHA-256 of the
+    // text's UTF-8 under this installation's random key, as lower-case hex.
+    // The same text gives the same value on one installation and unrelated
+    // values on another; without the key no dictionary reverses it. The key
+    // is made on first use and kept in the per-user settings, group "Qanto".
+    std::wstring Pseudonym(const std::wstring& text) const;
+
     // Both do nothing before Initialize, after Uninitialize and without consent.
     void RecordWaypoint(const std::wstring& waypoint, const std::vector<State>& states);
     void RecordFileInput(const std::wstring& type, int64_t size, bool flag);
