@@ -432,10 +432,9 @@ void ATooltipObject::ShowTooltip()
     // However it came up, a pending show-up has nothing left to do.
     if (d_ptr->showUpTimer)
         d_ptr->showUpTimer->stop();
-    // The check timer is the last resort against a tooltip that no Leave
-    // ever takes down; it only runs while the tooltip is up.
-    if (d_ptr->checkTimer)
-        d_ptr->checkTimer->start();
+    // The check timer is not started here: a tooltip meant to stay (the
+    // wrapper's stay type, the delayed types while hovered) goes only when
+    // something takes it down, never because time has passed.
 
     TooltipManager::GetInstance().HideAllTooltipsInGroupExcept(this, d_ptr->groupName);
 }

@@ -7,6 +7,7 @@
 
 #include <common_res/Styles.h>
 
+#include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLayout>
@@ -285,11 +286,11 @@ TEST_F(TooltipObjectTest, QtTooltipEventShowsOnlyWithoutCustomSettings)
     EXPECT_TRUE(tooltip->IsVisible());
 }
 
-TEST_F(TooltipObjectTest, CheckTimerRunsOnlyWhileShownAndTakesTheTooltipDown)
+TEST_F(TooltipObjectTest, ShowingStartsNoCheckTimerAndItsExpiryTakesTheTooltipDown)
 {
     EXPECT_FALSE(tooltip->CheckTimer()->isActive());
     ShowByHover();
-    EXPECT_TRUE(tooltip->CheckTimer()->isActive());
+    EXPECT_FALSE(tooltip->CheckTimer()->isActive());
     tooltip->OnTooltipCheckTimerTimeOut();
     EXPECT_FALSE(tooltip->IsVisible());
     EXPECT_FALSE(tooltip->CheckTimer()->isActive());
@@ -611,6 +612,46 @@ TEST_F(TooltipWrapperTest, HidingTheWindowOrForcingHidesTheTooltip)
     wrapper->ForceHideTooltip();
     EXPECT_FALSE(wrapper->IsVisible());
 }
+
+struct StayCase {
+    const char* name;
+    bool wrapper;
+    ATooltipObject::ETooltipType type;
+};
+
+class TooltipStayTest : public TooltipWrapperTest, public ::testing::WithParamInterface<StayCase>
+{
+};
+
+// Tooltips meant to stay: the wrapper's stay type, and the delayed types while
+// the mouse rests on their host. Time passing alone never takes them down.
+TEST_P(TooltipStayTest, StaysUpWhileNothingTakesItDown)
+{
+    ATooltipObject* shown = tooltip;
+    if (GetParam().wrapper) {
+        shown = wrapper;
+        wrapper->Show(view->mapToGlobal(QPoint(300, 200)), true, TooltipWrapper::eShowUpStay);
+    } else {
+        tooltip->SetTooltipType(GetParam().type);
+        ShowByHover();
+    }
+    ASSERT_TRUE(shown->IsVisible());
+    shown->SetCustomTooltipCheckTime(20);
+
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 150)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+
+    EXPECT_TRUE(shown->IsVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, TooltipStayTest,
+    ::testing::Values(StayCase{"WrapperStayType", true, ATooltipObject::eTooltipTypeBelowDelayed},
+                      StayCase{"BelowDelayedHovered", false, ATooltipObject::eTooltipTypeBelowDelayed},
+                      StayCase{"LeftDelayedHovered", false, ATooltipObject::eTooltipTypeLeftDelayed}),
+    [](const ::testing::TestParamInfo<StayCase>& info) { return std::string(info.param.name); });
 
 TEST(DefaultTooltipTest, FormAndBackground)
 {
