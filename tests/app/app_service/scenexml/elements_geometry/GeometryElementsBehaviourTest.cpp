@@ -72,9 +72,9 @@ const EnumerationCase kEnumerationCases[] = {
      {{L"l", 1}, {L"r", 2}, {L"g", 3}, {L"b", 4}, {L"G", 1}, {L"a", 1}}},
 };
 
-class ElementsCEnumerationTest : public ::testing::TestWithParam<EnumerationCase> {};
+class GeometryElementsEnumerationTest : public ::testing::TestWithParam<EnumerationCase> {};
 
-TEST_P(ElementsCEnumerationTest, ParsesCaseSensitivelyAndFormatsOnlyListedNumbers) {
+TEST_P(GeometryElementsEnumerationTest, ParsesCaseSensitivelyAndFormatsOnlyListedNumbers) {
   const EnumerationCase& param = GetParam();
   for (const auto& text : param.texts) {
     EXPECT_EQ(param.parse(text.first), text.second) << std::string(text.first.begin(), text.first.end());
@@ -86,14 +86,14 @@ TEST_P(ElementsCEnumerationTest, ParsesCaseSensitivelyAndFormatsOnlyListedNumber
   EXPECT_EQ(param.format(param.count + 1), L"");
 }
 
-INSTANTIATE_TEST_SUITE_P(Lists, ElementsCEnumerationTest, ::testing::ValuesIn(kEnumerationCases),
+INSTANTIATE_TEST_SUITE_P(Lists, GeometryElementsEnumerationTest, ::testing::ValuesIn(kEnumerationCases),
                          [](const ::testing::TestParamInfo<EnumerationCase>& info) {
                            return std::string(info.param.name);
                          });
 
 // ---- integer lists -----------------------------------------------------
 
-TEST(ElementsCListTest, IndexOutsideTheListReadsZeroAndWritesNothing) {
+TEST(GeometryElementsListTest, IndexOutsideTheListReadsZeroAndWritesNothing) {
   CpelxSharpEdge edge;
   edge.addV(4);
   EXPECT_EQ(edge.getV(1), 0);
@@ -118,7 +118,7 @@ TEST(ElementsCListTest, IndexOutsideTheListReadsZeroAndWritesNothing) {
 
 // ---- transform ---------------------------------------------------------
 
-TEST(ElementsCTransformTest, SecondPartStaysGenericAndKeepsTheTransformWritten) {
+TEST(GeometryElementsTransformTest, SecondPartStaysGenericAndKeepsTheTransformWritten) {
   CpelxTransform transform;
   CpelxScaling* first = transform.addScaling();
   CpelxScaling* second = transform.addScaling();
@@ -133,7 +133,7 @@ TEST(ElementsCTransformTest, SecondPartStaysGenericAndKeepsTheTransformWritten) 
   EXPECT_EQ(transform.getChild(0), second);
 }
 
-TEST(ElementsCTransformTest, CopyCreatesMissingPartsAndKeepsOnesTheSourceLacks) {
+TEST(GeometryElementsTransformTest, CopyCreatesMissingPartsAndKeepsOnesTheSourceLacks) {
   CpelxTransform source;
   source.setT(4);
   source.addScaling()->setY(2.0);
@@ -155,7 +155,7 @@ TEST(ElementsCTransformTest, CopyCreatesMissingPartsAndKeepsOnesTheSourceLacks) 
   EXPECT_EQ(target.getTranslation(), nullptr);
 }
 
-TEST(ElementsCTransformTest, CopyLeavesGenericPartAlone) {
+TEST(GeometryElementsTransformTest, CopyLeavesGenericPartAlone) {
   CpelxReferenceAxis source;
   source.setA(3);
   source.setL1(1);
@@ -169,7 +169,7 @@ TEST(ElementsCTransformTest, CopyLeavesGenericPartAlone) {
 
 // ---- mesh and line -----------------------------------------------------
 
-TEST(ElementsCMeshTest, ChildrenAreWrittenInTheOrderAdded) {
+TEST(GeometryElementsMeshTest, ChildrenAreWrittenInTheOrderAdded) {
   CpelxMesh mesh;
   mesh.addNormal()->setZ(1.0);
   mesh.addVertex()->setX(2.0);
@@ -178,7 +178,7 @@ TEST(ElementsCMeshTest, ChildrenAreWrittenInTheOrderAdded) {
                            "<TC u=\"0.25\" v=\"0\"/>\n</MESH>\n");
 }
 
-TEST(ElementsCMeshTest, RemovingAFaceKeepsTheOthersInOrder) {
+TEST(GeometryElementsMeshTest, RemovingAFaceKeepsTheOthersInOrder) {
   CpelxMesh mesh;
   CpelxFace* first = mesh.addFace();
   mesh.addFace();
@@ -195,7 +195,7 @@ TEST(ElementsCMeshTest, RemovingAFaceKeepsTheOthersInOrder) {
   EXPECT_EQ(mesh.getChild(1), third);
 }
 
-TEST(ElementsCMeshTest, CopyGivesNewEntriesForEveryList) {
+TEST(GeometryElementsMeshTest, CopyGivesNewEntriesForEveryList) {
   CpelxMesh source;
   source.setM(2);
   for (double x : {1.0, 2.0, 3.0})
@@ -222,7 +222,7 @@ TEST(ElementsCMeshTest, CopyGivesNewEntriesForEveryList) {
   EXPECT_EQ(written(target), written(source));
 }
 
-TEST(ElementsCMeshTest, LineCopiesItsVertices) {
+TEST(GeometryElementsMeshTest, LineCopiesItsVertices) {
   CpelxLine source;
   source.addVertex()->setY(1.5);
   source.addVertex()->setZ(-2.0);
@@ -237,7 +237,7 @@ TEST(ElementsCMeshTest, LineCopiesItsVertices) {
 
 // ---- tracking ----------------------------------------------------------
 
-TEST(ElementsCTrackingTest, KeyGroupCopyBuildsPositionAndKeyPointsInOrder) {
+TEST(GeometryElementsTrackingTest, KeyGroupCopyBuildsPositionAndKeyPointsInOrder) {
   CpelxKeyGroup source;
   source.setPid(L"g");
   source.addPosition()->setX(1.0);
@@ -258,7 +258,7 @@ TEST(ElementsCTrackingTest, KeyGroupCopyBuildsPositionAndKeyPointsInOrder) {
   EXPECT_EQ(target.getKeyPoint(1)->getY(), 4.0);
 }
 
-TEST(ElementsCTrackingTest, SecondRectangleIsWrittenAfterTheFirst) {
+TEST(GeometryElementsTrackingTest, SecondRectangleIsWrittenAfterTheFirst) {
   CpelxTrackingPattern pattern;
   CpelxRectangle* first = pattern.addRectangle();
   pattern.addRectangle()->setL(2.0);
@@ -289,9 +289,9 @@ const FuncReadCase kFuncReadCases[] = {
     {"NoNumbers", 2, L"  \n ", {}},
 };
 
-class ElementsCFuncReadTest : public ::testing::TestWithParam<FuncReadCase> {};
+class GeometryElementsFuncReadTest : public ::testing::TestWithParam<FuncReadCase> {};
 
-TEST_P(ElementsCFuncReadTest, TextBecomesRowsOfDimValues) {
+TEST_P(GeometryElementsFuncReadTest, TextBecomesRowsOfDimValues) {
   CpelxFunc func;
   func.setDim(GetParam().dim);
   func.appendText(GetParam().text);
@@ -302,12 +302,12 @@ TEST_P(ElementsCFuncReadTest, TextBecomesRowsOfDimValues) {
   EXPECT_TRUE(func.getRow(func.getRowCount()).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, ElementsCFuncReadTest, ::testing::ValuesIn(kFuncReadCases),
+INSTANTIATE_TEST_SUITE_P(Texts, GeometryElementsFuncReadTest, ::testing::ValuesIn(kFuncReadCases),
                          [](const ::testing::TestParamInfo<FuncReadCase>& info) {
                            return std::string(info.param.name);
                          });
 
-TEST(ElementsCTextTest, FuncAppendKeepsEarlierRowsAndCopyTakesRows) {
+TEST(GeometryElementsTextTest, FuncAppendKeepsEarlierRowsAndCopyTakesRows) {
   CpelxFunc func;
   func.appendText(L"1 2");
   func.appendText(L" 3");
@@ -319,7 +319,7 @@ TEST(ElementsCTextTest, FuncAppendKeepsEarlierRowsAndCopyTakesRows) {
   EXPECT_TRUE(func.isDefault());
 }
 
-TEST(ElementsCTextTest, FuncWritesTenRowsALine) {
+TEST(GeometryElementsTextTest, FuncWritesTenRowsALine) {
   CpelxFunc func;
   for (int row = 0; row < 25; ++row)
     func.addRow({static_cast<double>(row)});
@@ -332,7 +332,7 @@ TEST(ElementsCTextTest, FuncWritesTenRowsALine) {
   EXPECT_NE(text.find("24.000000 \n</FUNC>"), std::string::npos);
 }
 
-TEST(ElementsCTextTest, WideFormatterIndentsTextLinesAtTheElementsDepth) {
+TEST(GeometryElementsTextTest, WideFormatterIndentsTextLinesAtTheElementsDepth) {
   CxmlElement root(L"X");
   CpelxCameraResponse* response = new CpelxCameraResponse();
   root.addChild(response);
@@ -345,7 +345,7 @@ TEST(ElementsCTextTest, WideFormatterIndentsTextLinesAtTheElementsDepth) {
             L"\t</RESP>\n</X>\n");
 }
 
-TEST(ElementsCTextTest, LookupTableReadsBytesAndWritesSixteenALine) {
+TEST(GeometryElementsTextTest, LookupTableReadsBytesAndWritesSixteenALine) {
   CpelxLookupTable table;
   table.appendText(L"0 128 255 256");
   ASSERT_EQ(table.getEntryCount(), 4u);
@@ -363,7 +363,7 @@ TEST(ElementsCTextTest, LookupTableReadsBytesAndWritesSixteenALine) {
   EXPECT_NE(text.find("\n240 "), std::string::npos);
 }
 
-TEST(ElementsCTextTest, PairEqualizationCopyGivesNewLookupTables) {
+TEST(GeometryElementsTextTest, PairEqualizationCopyGivesNewLookupTables) {
   CpelxPairEqualizationFunc source;
   source.setI(2);
   source.setMl(0.5);
@@ -384,7 +384,7 @@ TEST(ElementsCTextTest, PairEqualizationCopyGivesNewLookupTables) {
   EXPECT_EQ(written(target), written(source));
 }
 
-TEST(ElementsCTextTest, CameraResponseCopyCreatesTheFunction) {
+TEST(GeometryElementsTextTest, CameraResponseCopyCreatesTheFunction) {
   CpelxCameraResponse source;
   CpelxFunc* func = source.addFunc();
   func->setDim(2);
@@ -400,7 +400,7 @@ TEST(ElementsCTextTest, CameraResponseCopyCreatesTheFunction) {
 
 // ---- render area -------------------------------------------------------
 
-TEST(ElementsCRenderAreaTest, CopyCreatesRectangleAndCameraFrame) {
+TEST(GeometryElementsRenderAreaTest, CopyCreatesRectangleAndCameraFrame) {
   CpelxRenderArea source;
   source.setW(10);
   source.setH(20);

@@ -52,9 +52,9 @@ std::function<std::unique_ptr<CxmlElement>()> filled(std::function<void(Element&
 
 const double kNan = std::numeric_limits<double>::quiet_NaN();
 
-class ElementsBWriteTest : public ::testing::TestWithParam<WriteCase> {};
+class ImageElementsWriteTest : public ::testing::TestWithParam<WriteCase> {};
 
-TEST_P(ElementsBWriteTest, WritesWhatItsRulesKeep) {
+TEST_P(ImageElementsWriteTest, WritesWhatItsRulesKeep) {
   const WriteCase& param = GetParam();
   std::unique_ptr<CxmlElement> element = param.make();
   EXPECT_EQ(element->isDefault(), param.isDefault);
@@ -192,7 +192,7 @@ const WriteCase kWriteCases[] = {
      false, "<VCLR n=\"c\" r=\"255\" g=\"128\" b=\"0\"/>\n"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Classes, ElementsBWriteTest, ::testing::ValuesIn(kWriteCases),
+INSTANTIATE_TEST_SUITE_P(Classes, ImageElementsWriteTest, ::testing::ValuesIn(kWriteCases),
                          [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
 
 // Enumerations by text: parse of each value, of other text and case, format
@@ -205,9 +205,9 @@ struct EnumerationCase {
   int otherValue;
 };
 
-class ElementsBEnumerationTest : public ::testing::TestWithParam<EnumerationCase> {};
+class ImageElementsEnumerationTest : public ::testing::TestWithParam<EnumerationCase> {};
 
-TEST_P(ElementsBEnumerationTest, ParsesAndFormatsValueTexts) {
+TEST_P(ImageElementsEnumerationTest, ParsesAndFormatsValueTexts) {
   const EnumerationCase& param = GetParam();
   for (std::size_t index = 0; index < param.values.size(); ++index) {
     const int number = static_cast<int>(index) + 1;
@@ -239,12 +239,12 @@ const EnumerationCase kEnumerationCases[] = {
     {"GisDatum", CpelxGis::parseDatumAttribute, CpelxGis::formatDatumAttribute, {L"WGS84"}, 0},
 };
 
-INSTANTIATE_TEST_SUITE_P(Attributes, ElementsBEnumerationTest, ::testing::ValuesIn(kEnumerationCases),
+INSTANTIATE_TEST_SUITE_P(Attributes, ImageElementsEnumerationTest, ::testing::ValuesIn(kEnumerationCases),
                          [](const ::testing::TestParamInfo<EnumerationCase>& info) {
                            return std::string(info.param.name);
                          });
 
-TEST(ElementsBReadTest, BuilderRowsConvertAttributeTexts) {
+TEST(ImageElementsReadTest, BuilderRowsConvertAttributeTexts) {
   CxmlTranscoder transcoder;
   CxmlElement read(L"GIS");
   read.addAttribute(L"datum", L"wgs84");

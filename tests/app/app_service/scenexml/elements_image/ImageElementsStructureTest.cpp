@@ -22,7 +22,7 @@
 
 namespace {
 
-TEST(ElementsBStructureTest, ConstructorsSetTagsAndDefaults) {
+TEST(ImageElementsStructureTest, ConstructorsSetTagsAndDefaults) {
   CpelxMarker marker;
   EXPECT_EQ(marker.getTag(), L"M");
   EXPECT_EQ(marker.getK(), 6);
@@ -49,7 +49,7 @@ TEST(ElementsBStructureTest, ConstructorsSetTagsAndDefaults) {
   EXPECT_EQ(distortion.getFunc(), nullptr);
 }
 
-TEST(ElementsBStructureTest, MarkerHoldsAtMostOneTrackingChild) {
+TEST(ImageElementsStructureTest, MarkerHoldsAtMostOneTrackingChild) {
   CpelxMarker marker;
   CpelxTrackingPattern* pattern = marker.addTrackingPattern();
   CpelxTrackingArea* area = marker.addTrackingArea();
@@ -72,7 +72,7 @@ TEST(ElementsBStructureTest, MarkerHoldsAtMostOneTrackingChild) {
   EXPECT_EQ(marker.getTrackingArea(), nullptr);
 }
 
-TEST(ElementsBStructureTest, MarkerCopyKeepsOneTrackingKind) {
+TEST(ImageElementsStructureTest, MarkerCopyKeepsOneTrackingKind) {
   CpelxMarker source;
   source.setX(4.0);
   source.addTrackingArea()->setO(3);
@@ -88,7 +88,7 @@ TEST(ElementsBStructureTest, MarkerCopyKeepsOneTrackingKind) {
   EXPECT_EQ(target.getChildCount(), 1);
 }
 
-TEST(ElementsBStructureTest, ImageFrameCopyIsDeepAndInTableOrder) {
+TEST(ImageElementsStructureTest, ImageFrameCopyIsDeepAndInTableOrder) {
   CpelxImageFrame source;
   source.setT(8);
   source.addContourMask()->addVertex()->setZ(3.0);
@@ -115,7 +115,7 @@ TEST(ElementsBStructureTest, ImageFrameCopyIsDeepAndInTableOrder) {
             "<M i=\"1\" x=\"0\" y=\"0\" z=\"0\"/>\n<M x=\"0\" y=\"0\" z=\"0\">\n<TKP o=\"2\"/>\n</M>\n</IFRM>\n");
 }
 
-TEST(ElementsBStructureTest, ListChildrenIgnoreIndicesOutside) {
+TEST(ImageElementsStructureTest, ListChildrenIgnoreIndicesOutside) {
   CpelxImageFrame frame;
   frame.addMarker();
   frame.removeMarker(1);
@@ -126,7 +126,7 @@ TEST(ElementsBStructureTest, ListChildrenIgnoreIndicesOutside) {
   EXPECT_EQ(frame.getChildCount(), 0);
 }
 
-TEST(ElementsBStructureTest, ExifCopiesItsValueLists) {
+TEST(ImageElementsStructureTest, ExifCopiesItsValueLists) {
   CpelxExif source;
   source.setT(2);
   source.addIntegerValue()->setV(-1);
@@ -147,7 +147,7 @@ TEST(ElementsBStructureTest, ExifCopiesItsValueLists) {
   EXPECT_EQ(target.getStringValue(0)->getV(), L"camera");
 }
 
-TEST(ElementsBStructureTest, NamedValueCopiesAttributesOnly) {
+TEST(ImageElementsStructureTest, NamedValueCopiesAttributesOnly) {
   CpelxIntegerValue source;
   source.setN(L"count");
   source.setV(12);
@@ -161,7 +161,7 @@ TEST(ElementsBStructureTest, NamedValueCopiesAttributesOnly) {
   EXPECT_EQ(target.getN(), L"count");
 }
 
-TEST(ElementsBStructureTest, CameraDistortionFollowsItsFunction) {
+TEST(ImageElementsStructureTest, CameraDistortionFollowsItsFunction) {
   CpelxCameraDistortion distortion;
   CpelxFunc* func = distortion.addFunc();
   EXPECT_EQ(distortion.getFunc(), func);
@@ -183,7 +183,7 @@ TEST(ElementsBStructureTest, CameraDistortionFollowsItsFunction) {
   EXPECT_EQ(PelxTestSupport::written(distortion), "");
 }
 
-TEST(ElementsBStructureTest, EqualizationCopiesPairFunctions) {
+TEST(ImageElementsStructureTest, EqualizationCopiesPairFunctions) {
   CpelxEqualizationFunction source;
   source.setB(0.75);
   source.addPairEqualizationFunc()->setI(4);
@@ -197,7 +197,7 @@ TEST(ElementsBStructureTest, EqualizationCopiesPairFunctions) {
   EXPECT_EQ(PelxTestSupport::written(target), PelxTestSupport::written(source));
 }
 
-TEST(ElementsBStructureTest, ContourMaskCopiesVertices) {
+TEST(ImageElementsStructureTest, ContourMaskCopiesVertices) {
   CpelxContourMask source;
   source.setN(L"outline");
   for (double x : {1.0, 2.0}) source.addVertex()->setX(x);
@@ -208,7 +208,7 @@ TEST(ElementsBStructureTest, ContourMaskCopiesVertices) {
   EXPECT_EQ(target.getN(), L"outline");
 }
 
-TEST(ElementsBStructureTest, FaceListsStayInRange) {
+TEST(ImageElementsStructureTest, FaceListsStayInRange) {
   CpelxFace face;
   face.addV(3);
   face.setV(1, 9);  // outside: ignored

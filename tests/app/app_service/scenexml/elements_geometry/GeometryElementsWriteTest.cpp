@@ -167,15 +167,15 @@ const WriteCase kWriteCases[] = {
      false, "<MAP img=\"a.png\" sl=\"3-5 8\"/>\n"},
 };
 
-class ElementsCWriteTest : public ::testing::TestWithParam<WriteCase> {};
+class GeometryElementsWriteTest : public ::testing::TestWithParam<WriteCase> {};
 
-TEST_P(ElementsCWriteTest, IsDefaultAndWrittenForm) {
+TEST_P(GeometryElementsWriteTest, IsDefaultAndWrittenForm) {
   const std::unique_ptr<CxmlElement> element = GetParam().make();
   EXPECT_EQ(element->isDefault(), GetParam().isDefault);
   EXPECT_EQ(written(*element), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Classes, ElementsCWriteTest, ::testing::ValuesIn(kWriteCases),
+INSTANTIATE_TEST_SUITE_P(Classes, GeometryElementsWriteTest, ::testing::ValuesIn(kWriteCases),
                          [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
 
 } // namespace
