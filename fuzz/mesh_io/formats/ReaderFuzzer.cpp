@@ -25,6 +25,12 @@ bool readInput(std::string_view bytes, ModelData& model, std::string& error)
 #if defined(MVX_FUZZ_FORMAT_obj)
     return Formats::ObjReader(Formats::ReadOptions()).read(bytes, kInputPath + L".obj", model, error);
 #elif defined(MVX_FUZZ_FORMAT_ply)
+    // The point-cloud reading of scan projects goes through the same parser.
+    ModelData points;
+    std::string pointsError;
+    if (!Formats::PlyReader(Formats::PlyReader::ePointsOnly).read(bytes, kInputPath + L".ply", points, pointsError)
+        && pointsError.empty())
+        std::abort();
     return Formats::PlyReader().read(bytes, kInputPath + L".ply", model, error);
 #elif defined(MVX_FUZZ_FORMAT_stl)
     return Formats::StlReader(Formats::StlReader::eStlSniff).read(bytes, kInputPath + L".stl", model, error);

@@ -17,8 +17,9 @@ public:
 
     // Hands the file to `sink` in chunks, so large clouds never sit in memory twice.
     static bool write(const ScanPointCloud& cloud, const ChunkSink& sink);
-    // Reads binary (either byte order) and ASCII PLY; only the vertex element is used.
-    static bool read(const QByteArray& file, ScanPointCloud& cloud, std::string& error);
+    // Reads binary (either byte order) and ASCII PLY through the mesh readers'
+    // PLY parser; only the vertex element is used. `name` stands for the file in errors.
+    static bool read(const QByteArray& file, const std::string& name, ScanPointCloud& cloud, std::string& error);
 };
 
 } // namespace Mavix::Converter

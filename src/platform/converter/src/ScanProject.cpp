@@ -172,7 +172,7 @@ bool readScan(const ZipReader& zip, const QJsonObject& description, bool withPoi
     QByteArray ply;
     if (!zip.readEntry(entry, ply, kMaxScanBytes, error))
         return false;
-    if (!PointCloudPly::read(ply, scan, error)) {
+    if (!PointCloudPly::read(ply, entry, scan, error)) {
         error = "the scan " + scan.name + ": " + error;
         return false;
     }

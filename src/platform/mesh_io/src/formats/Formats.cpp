@@ -109,6 +109,21 @@ bool readMesh(const std::wstring& path, ModelData& out, const ReadOptions& optio
     return true;
 }
 
+bool readPlyPoints(std::string_view bytes, const std::wstring& name, ModelData& out, std::string& error)
+{
+    out = ModelData();
+    error.clear();
+    bool ok = false;
+    try {
+        ok = PlyReader(PlyReader::ePointsOnly).read(bytes, name, out, error);
+    } catch (const std::bad_alloc&) {
+        error = utf8Path(name) + ": not enough memory to read the points";
+    }
+    if (!ok)
+        out = ModelData();
+    return ok;
+}
+
 bool writeMesh(const ModelData& in, const std::wstring& path, const WriteOptions& options, std::string& error)
 {
     Package::RouteOpenMeshOutput();

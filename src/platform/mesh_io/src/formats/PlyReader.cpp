@@ -144,7 +144,10 @@ size_t minimumElementBytes(const PlyElement& element, EPlyEncoding encoding)
 
 class PlyParser : private ParseProblem {
 public:
-    PlyParser(std::string_view bytes, const std::string& fileName) : ParseProblem(fileName), m_bytes(bytes) {}
+    PlyParser(std::string_view bytes, const std::string& fileName, PlyReader::EContent content)
+        : ParseProblem(fileName), m_bytes(bytes), m_content(content)
+    {
+    }
 
     bool parse(ModelData& out, std::string& error)
     {
@@ -277,7 +280,7 @@ private:
             if (element.name == "vertex") {
                 ok = readVertices(element, reader, builder, out);
                 haveVertices = true;
-            } else if (element.name == "face") {
+            } else if (element.name == "face" && m_content == PlyReader::eMesh) {
                 ok = readFaces(element, reader, builder, out);
             } else {
                 ok = skipElement(element, reader);
@@ -285,7 +288,7 @@ private:
             if (!ok)
                 return false;
         }
-        if (!haveVertices || out.mesh.n_vertices() == 0)
+        if (!haveVertices || (out.mesh.n_vertices() == 0 && m_content == PlyReader::eMesh))
             return fail("no vertices");
         builder.reportRepairs(fileName());
         return true;
@@ -460,6 +463,7 @@ private:
     }
 
     std::string_view m_bytes;
+    PlyReader::EContent m_content;
     PlyHeader m_header;
     std::vector<OpenMesh::Vec2f> m_vertexUVs;
 };
@@ -468,7 +472,7 @@ private:
 
 bool PlyReader::read(std::string_view bytes, const std::wstring& path, ModelData& out, std::string& error) const
 {
-    PlyParser parser(bytes, utf8Path(path));
+    PlyParser parser(bytes, utf8Path(path), m_content);
     return parser.parse(out, error);
 }
 

@@ -13,7 +13,16 @@ namespace Mavix::IO::Formats {
 // are skipped.
 class PlyReader {
 public:
+    enum EContent {
+        eMesh,         // vertices and faces
+        ePointsOnly    // the vertex element alone (a point cloud; may be empty), faces skipped
+    };
+
+    explicit PlyReader(EContent content = eMesh) : m_content(content) {}
     bool read(std::string_view bytes, const std::wstring& path, ModelData& out, std::string& error) const;
+
+private:
+    EContent m_content;
 };
 
 } // namespace Mavix::IO::Formats

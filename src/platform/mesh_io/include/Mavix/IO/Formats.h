@@ -5,6 +5,7 @@
 #include <Mavix/IO/ModelData.h>
 
 #include <string>
+#include <string_view>
 
 // Readers and writers of the interchange formats, chosen by the path's suffix
 // (case-insensitive).
@@ -27,6 +28,12 @@ struct WriteOptions {
 MVX_MESH_IO_EXPORT bool readMesh(const std::wstring& path, ModelData& out, const ReadOptions& options, std::string& error);
 // obj (+mtl, png), ply, stl, fbx, off, qvm. Written to a temporary file and
 // renamed, so a failure leaves no partial file and an old target intact.
+// The points of a PLY held in memory, ASCII or binary: the vertex element's
+// positions, normals and colours become out.mesh's vertices (none is fine),
+// faces are skipped. `name` stands for the source in `error`. The same checks
+// as readMesh's, non-finite coordinates refused.
+MVX_MESH_IO_EXPORT bool readPlyPoints(std::string_view bytes, const std::wstring& name, ModelData& out,
+                                      std::string& error);
 MVX_MESH_IO_EXPORT bool writeMesh(const ModelData& in, const std::wstring& path, const WriteOptions& options,
                                   std::string& error);
 
