@@ -44,7 +44,7 @@ protected:
     AutoPtr<QvmScene> scene;
 };
 
-// 6..., 9, 6..., final
+// eMeshProgress..., eMeshReadyToShow, eMeshProgress..., then the final code
 void ExpectLoadSequence(const std::vector<YgsTest::Report>& reports, MeshStatus final)
 {
     ASSERT_GE(reports.size(), 4u);

@@ -220,7 +220,7 @@ void QvmScene::loadModel(SceneCallback callback, const std::wstring& path)
         std::lock_guard<std::recursive_mutex> lock(d->mutex);
         previous = d->currentLoad;
         if (previous)
-            previous->aborted = true;   // a second load first ends the running one with 8
+            previous->aborted = true;   // a second load first ends the running one with eMeshAborted
         d->currentLoad = job;
     }
     AutoPtr<QvmScene> self(this);   // the scene lives until the load has reported its end
