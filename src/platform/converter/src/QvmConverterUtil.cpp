@@ -40,18 +40,22 @@ std::string narrow(const std::wstring& path)
 
 enum class ESourceKind { eMeshFile, eFbx, eScanProject, ePackage, eUnknown };
 
+// The mesh formats by the readers' own suffix table; scan projects are the converter's.
 ESourceKind kindOf(const std::wstring& source)
 {
-    const QString suffix = QFileInfo(qt(source)).suffix().toLower();
-    if (suffix == "obj" || suffix == "ply" || suffix == "stl" || suffix == "stlb" || suffix == "stla")
-        return ESourceKind::eMeshFile;
-    if (suffix == "fbx")
-        return ESourceKind::eFbx;
-    if (suffix == "qvp")
-        return ESourceKind::eScanProject;
-    if (suffix == "qvm")
-        return ESourceKind::ePackage;
-    return ESourceKind::eUnknown;
+    using IO::Formats::EMeshFormat;
+    switch (IO::Formats::formatOfPath(source)) {
+    case EMeshFormat::eObj:
+    case EMeshFormat::ePly:
+    case EMeshFormat::eStl:
+    case EMeshFormat::eStlAscii:
+    case EMeshFormat::eStlBinary: return ESourceKind::eMeshFile;
+    case EMeshFormat::eFbx: return ESourceKind::eFbx;
+    case EMeshFormat::ePackage: return ESourceKind::ePackage;
+    case EMeshFormat::eOff:
+    case EMeshFormat::eUnknown: break;
+    }
+    return Converter::ScanProject::isScanProjectPath(source) ? ESourceKind::eScanProject : ESourceKind::eUnknown;
 }
 
 // The source with its suffix replaced by ".qvm" (appended when it has none).

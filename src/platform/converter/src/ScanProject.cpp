@@ -6,6 +6,7 @@
 #include <Mavix/IO/ZipWriter.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -180,6 +181,11 @@ bool readScan(const ZipReader& zip, const QJsonObject& description, bool withPoi
 }
 
 } // namespace
+
+bool ScanProject::isScanProjectPath(const std::wstring& path)
+{
+    return QFileInfo(QString::fromStdWString(path)).suffix().compare(QLatin1String("qvp"), Qt::CaseInsensitive) == 0;
+}
 
 bool ScanProject::write(const ScanProjectData& project, const std::wstring& path, std::string& error)
 {

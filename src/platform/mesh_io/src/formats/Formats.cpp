@@ -26,32 +26,32 @@ namespace Mavix::IO::Formats {
 
 namespace {
 
-bool readBySuffix(const std::wstring& suffix, std::string_view bytes, const std::wstring& path, ModelData& out,
-                  const ReadOptions& options, std::string& error)
-{
-    if (suffix == L".obj")
-        return ObjReader(options).read(bytes, path, out, error);
-    if (suffix == L".ply")
-        return PlyReader().read(bytes, path, out, error);
-    if (suffix == L".stl")
-        return StlReader(StlReader::eStlSniff).read(bytes, path, out, error);
-    if (suffix == L".stla")
-        return StlReader(StlReader::eStlAscii).read(bytes, path, out, error);
-    if (suffix == L".stlb")
-        return StlReader(StlReader::eStlBinary).read(bytes, path, out, error);
-    if (suffix == L".fbx")
-        return FbxReader(options).read(bytes, path, out, error);
-    if (suffix == L".off")
-        return OffReader().read(bytes, path, out, error);
-    error = utf8Path(path) + ": unknown mesh format \"" + utf8Path(suffix) + "\"";
-    return false;
-}
+// The one list of suffixes of the formats.
+struct NamedFormat {
+    const wchar_t* suffix;
+    EMeshFormat format;
+};
+constexpr NamedFormat kSuffixes[] = {
+    {L".obj", EMeshFormat::eObj},       {L".ply", EMeshFormat::ePly},        {L".stl", EMeshFormat::eStl},
+    {L".stla", EMeshFormat::eStlAscii}, {L".stlb", EMeshFormat::eStlBinary}, {L".fbx", EMeshFormat::eFbx},
+    {L".off", EMeshFormat::eOff},       {L".qvm", EMeshFormat::ePackage},
+};
 
-bool isReadable(const std::wstring& suffix)
+bool readFormat(EMeshFormat format, std::string_view bytes, const std::wstring& path, ModelData& out,
+                const ReadOptions& options, std::string& error)
 {
-    for (const wchar_t* known : {L".obj", L".ply", L".stl", L".stla", L".stlb", L".fbx", L".off"})
-        if (suffix == known)
-            return true;
+    switch (format) {
+    case EMeshFormat::eObj: return ObjReader(options).read(bytes, path, out, error);
+    case EMeshFormat::ePly: return PlyReader().read(bytes, path, out, error);
+    case EMeshFormat::eStl: return StlReader(StlReader::eStlSniff).read(bytes, path, out, error);
+    case EMeshFormat::eStlAscii: return StlReader(StlReader::eStlAscii).read(bytes, path, out, error);
+    case EMeshFormat::eStlBinary: return StlReader(StlReader::eStlBinary).read(bytes, path, out, error);
+    case EMeshFormat::eFbx: return FbxReader(options).read(bytes, path, out, error);
+    case EMeshFormat::eOff: return OffReader().read(bytes, path, out, error);
+    case EMeshFormat::ePackage:
+    case EMeshFormat::eUnknown: break;
+    }
+    error = utf8Path(path) + ": unknown mesh format \"" + utf8Path(lowerSuffixOf(path)) + "\"";
     return false;
 }
 
@@ -79,20 +79,34 @@ bool writePackage(const ModelData& in, const std::wstring& path, std::string& er
 
 } // namespace
 
+EMeshFormat formatOfPath(const std::wstring& path)
+{
+    const std::wstring suffix = lowerSuffixOf(path);
+    for (const NamedFormat& named : kSuffixes)
+        if (suffix == named.suffix)
+            return named.format;
+    return EMeshFormat::eUnknown;
+}
+
+bool isReadable(EMeshFormat format)
+{
+    return format != EMeshFormat::eUnknown && format != EMeshFormat::ePackage;
+}
+
 bool readMesh(const std::wstring& path, ModelData& out, const ReadOptions& options, std::string& error)
 {
     Package::RouteOpenMeshOutput();
     out = ModelData();
     error.clear();
-    const std::wstring suffix = lowerSuffixOf(path);
-    if (!isReadable(suffix)) {
-        error = utf8Path(path) + ": unknown mesh format \"" + utf8Path(suffix) + "\"";
+    const EMeshFormat format = formatOfPath(path);
+    if (!isReadable(format)) {
+        error = utf8Path(path) + ": unknown mesh format \"" + utf8Path(lowerSuffixOf(path)) + "\"";
         return false;
     }
     bool ok = false;
     try {
         std::string bytes;
-        ok = readWholeFile(path, bytes, error) && readBySuffix(suffix, bytes, path, out, options, error)
+        ok = readWholeFile(path, bytes, error) && readFormat(format, bytes, path, out, options, error)
              && checkFinitePoints(out, path, error);
     } catch (const std::bad_alloc&) {
         error = utf8Path(path) + ": not enough memory to read the file";
@@ -128,24 +142,23 @@ bool writeMesh(const ModelData& in, const std::wstring& path, const WriteOptions
 {
     Package::RouteOpenMeshOutput();
     error.clear();
-    const std::wstring suffix = lowerSuffixOf(path);
+    const EMeshFormat format = formatOfPath(path);
     try {
-        if (suffix == L".obj")
-            return ObjWriter(options).write(in, path, error);
-        if (suffix == L".ply")
-            return PlyWriter(options).write(in, path, error);
-        if (suffix == L".stl" || suffix == L".stlb" || suffix == L".stla") {
+        switch (format) {
+        case EMeshFormat::eObj: return ObjWriter(options).write(in, path, error);
+        case EMeshFormat::ePly: return PlyWriter(options).write(in, path, error);
+        case EMeshFormat::eStl: return StlWriter(options).write(in, path, error);
+        case EMeshFormat::eStlAscii:
+        case EMeshFormat::eStlBinary: {
             WriteOptions variant = options;
-            if (suffix != L".stl")
-                variant.binary = suffix == L".stlb";
+            variant.binary = format == EMeshFormat::eStlBinary;
             return StlWriter(variant).write(in, path, error);
         }
-        if (suffix == L".fbx")
-            return FbxWriter(options).write(in, path, error);
-        if (suffix == L".off")
-            return OffWriter(options).write(in, path, error);
-        if (suffix == L".qvm")
-            return writePackage(in, path, error);
+        case EMeshFormat::eFbx: return FbxWriter(options).write(in, path, error);
+        case EMeshFormat::eOff: return OffWriter(options).write(in, path, error);
+        case EMeshFormat::ePackage: return writePackage(in, path, error);
+        case EMeshFormat::eUnknown: break;
+        }
     } catch (const std::bad_alloc&) {
         error = utf8Path(path) + ": not enough memory to write the file";
         return false;
@@ -153,7 +166,7 @@ bool writeMesh(const ModelData& in, const std::wstring& path, const WriteOptions
         error = utf8Path(path) + ": writing failed: " + e.what();
         return false;
     }
-    error = utf8Path(path) + ": unknown mesh format \"" + utf8Path(suffix) + "\"";
+    error = utf8Path(path) + ": unknown mesh format \"" + utf8Path(lowerSuffixOf(path)) + "\"";
     return false;
 }
 

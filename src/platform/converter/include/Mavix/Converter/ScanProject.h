@@ -44,6 +44,9 @@ public:
 
     ScanProject() = delete;
 
+    // Whether the path's suffix is that of a scan project (".qvp", any case).
+    static bool isScanProjectPath(const std::wstring& path);
+
     // Replaces `path` atomically: an earlier file survives any failure.
     static bool write(const ScanProjectData& project, const std::wstring& path, std::string& error);
     // Reads the description, and the scans' points when `withPoints`.

@@ -11,6 +11,24 @@
 // (case-insensitive).
 namespace Mavix::IO::Formats {
 
+// The formats by the suffixes that name them.
+enum class EMeshFormat {
+    eUnknown,
+    eObj,
+    ePly,
+    eStl,          // ASCII or binary, told apart by the content
+    eStlAscii,
+    eStlBinary,
+    eFbx,
+    eOff,
+    ePackage       // the mesh package (write only here; read through the package service)
+};
+
+// The format the path's suffix names (case-insensitive), eUnknown for none.
+MVX_MESH_IO_EXPORT EMeshFormat formatOfPath(const std::wstring& path);
+// Whether readMesh reads the format.
+MVX_MESH_IO_EXPORT bool isReadable(EMeshFormat format);
+
 struct ReadOptions {
     std::wstring textureSearchFolder;   // searched before the mesh file's own folder
 };
