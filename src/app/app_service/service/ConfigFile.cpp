@@ -75,19 +75,25 @@ int QuadEngineFrom(const QString& text)
     return 0;
 }
 
-// A level name, or a number 0..50000 taken down to its level.
-std::optional<int> LogLevelFrom(const QString& text)
+// A level name, or a number from eLogTrace to eLogFatal taken down to its level.
+std::optional<Mavix::Core::ELogSeverity> LogLevelFrom(const QString& text)
 {
-    static const std::array<std::pair<const char*, int>, 6> names{{
-        {"trace", 0}, {"debug", 10000}, {"info", 20000}, {"warning", 30000}, {"error", 40000}, {"fatal", 50000}}};
+    using namespace Mavix::Core;
+    static const std::array<std::pair<const char*, ELogSeverity>, 6> names{{{"trace", eLogTrace},
+                                                                            {"debug", eLogDebug},
+                                                                            {"info", eLogInfo},
+                                                                            {"warning", eLogWarning},
+                                                                            {"error", eLogError},
+                                                                            {"fatal", eLogFatal}}};
     for (const auto& [name, level] : names) {
         if (text.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
             return level;
     }
     bool ok = false;
     const int number = text.toInt(&ok, 10);
-    if (ok && number >= 0 && number <= 50000)
-        return number / 10000 * 10000;
+    // The severities are 10000 apart.
+    if (ok && number >= eLogTrace && number <= eLogFatal)
+        return static_cast<ELogSeverity>(number / eLogDebug * eLogDebug);
     return std::nullopt;
 }
 
@@ -283,7 +289,7 @@ void ConfigFile::ReadLog(QXmlStreamReader& reader, ConfigContent& content)
             content.log.pattern = ReadText(reader);
         else if (name == kLogLevel) {
             const QString text = ReadText(reader);
-            const std::optional<int> level = LogLevelFrom(text);
+            const std::optional<Mavix::Core::ELogSeverity> level = LogLevelFrom(text);
             if (!level)
                 WarnUnreadable(kLogLevel, text, QStringLiteral("info"));
             content.log.level = level.value_or(LogConfig().level);

@@ -45,7 +45,8 @@ public:
     QStringList getFilterList(const QStringList& names) const;
 
     // Queues the conversion of source into the package target as a kernel
-    // task of quality of service 2 and returns whether it was queued. False,
+    // task on the background workers (eQoSBackground) and returns whether it
+    // was queued. False,
     // without calling the handler, for a missing or unreadable source or an
     // existing target that cannot be written. The handler runs on the task's
     // thread with Converted or ConversionFailed. The package is written

@@ -35,10 +35,6 @@
 
 namespace Kvl::Services {
 
-class DocumentExporterPrivate
-{
-};
-
 namespace {
 
 using Mavix::Graphics::GetYgsCtrl;
@@ -77,9 +73,10 @@ ToolPtr<T> Synchronous(T* tool)
     return ToolPtr<T>(tool);
 }
 
+// The tools' runs end with an EQvmOperationStatus.
 bool Succeeded(int32_t status, const QString& what, const QString& target)
 {
-    if (status != 0) {
+    if (status != Mavix::Graphics::eOpSuccess) {
         AppServiceLog(Mavix::Core::eLogError, QStringLiteral("%1 of %2 failed with status %3.").arg(what, target).arg(status));
         return false;
     }
@@ -152,10 +149,7 @@ bool RunScanProjectExporter(const QString& program, const QStringList& arguments
 
 } // namespace
 
-DocumentExporter::DocumentExporter()
-    : d(std::make_unique<DocumentExporterPrivate>())
-{
-}
+DocumentExporter::DocumentExporter() = default;
 
 DocumentExporter::~DocumentExporter() = default;
 
@@ -164,16 +158,16 @@ bool DocumentExporter::exportScene(QvmScene* scene, const ExportParameters* para
     if (parameters == nullptr)
         return Refuse(QStringLiteral("no parameters."));
     switch (parameters->getType()) {
-    case 0:
-    case 1:
-    case 2:
-    case 5: return exportMesh(scene, parameters);
-    case 3: return exportScanProject(scene, parameters);
-    case 4: return exportQuadMesh(scene, parameters);
-    case 6: return exportImage(scene, parameters);
-    case 7: return exportVideo(scene, parameters);
-    case 8:
-    case 9: return exportPointCloud(scene, parameters);
+    case eExportObj:
+    case eExportStl:
+    case eExportFbx:
+    case eExportMesh: return exportMesh(scene, parameters);
+    case eExportScanProject: return exportScanProject(scene, parameters);
+    case eExportObjQuads: return exportQuadMesh(scene, parameters);
+    case eExportImage: return exportImage(scene, parameters);
+    case eExportVideo: return exportVideo(scene, parameters);
+    case eExportPts:
+    case eExportXyz: return exportPointCloud(scene, parameters);
     default: return Refuse(QStringLiteral("unknown export kind %1.").arg(parameters->getType()));
     }
 }
@@ -241,7 +235,7 @@ bool DocumentExporter::exportPointCloud(QvmScene* scene, const ExportParameters*
         return Refuse(QStringLiteral("no point-cloud tool."));
     cloud->setTarget(p->filePath.toStdWString());
     cloud->setSampling(p->sampling);
-    cloud->setWriter(p->getType() == 9 ? Mavix::Graphics::QvmPointCloudTool::XYZ
+    cloud->setWriter(p->getType() == eExportXyz ? Mavix::Graphics::QvmPointCloudTool::XYZ
                                        : Mavix::Graphics::QvmPointCloudTool::PTS);
     cloud->Asyn(false);
     return Succeeded(cloud->Execute(nullptr), QStringLiteral("Point-cloud export"), p->filePath);
@@ -301,7 +295,7 @@ bool DocumentExporter::exportVideo(QvmScene* scene, const ExportParameters* para
 
 bool DocumentExporter::exportScanProject(QvmScene* scene, const ExportParameters* parameters)
 {
-    if (scene == nullptr || parameters == nullptr || parameters->getType() != 3)
+    if (scene == nullptr || parameters == nullptr || parameters->getType() != eExportScanProject)
         return Refuse(QStringLiteral("scan-project export without a scene or scan-project parameters."));
     const QString program = scanProjectExporterProgram();
     if (!QFileInfo(program).isFile())

@@ -4,7 +4,6 @@
 
 #include <QString>
 
-#include <memory>
 
 namespace Mavix::Graphics {
 class QvmScene;
@@ -13,7 +12,6 @@ class QvmScene;
 namespace Kvl::Services {
 
 class ExportParameters;
-class DocumentExporterPrivate;
 
 // Writes the model of a scene to another format, as the parameters' kind says:
 // meshes, quad meshes and point clouds through the graphics system's tools, a
@@ -29,8 +27,7 @@ public:
     DocumentExporter(const DocumentExporter&) = delete;
     DocumentExporter& operator=(const DocumentExporter&) = delete;
 
-    // 0, 1, 2, 5 mesh; 3 scan project; 4 quad mesh; 6 image; 7 video; 8, 9
-    // point cloud; false for any other kind.
+    // By the parameters' EExportKind; false for any other kind.
     bool exportScene(Mavix::Graphics::QvmScene* scene, const ExportParameters* parameters);
 
     bool exportMesh(Mavix::Graphics::QvmScene* scene, const ExportParameters* parameters);
@@ -45,9 +42,6 @@ public:
     static QString scanProjectExporterProgram();
     // The longest the scan-project export waits for the program to finish.
     static constexpr int kScanProjectTimeoutMs = 60 * 60 * 1000;
-
-private:
-    std::unique_ptr<DocumentExporterPrivate> d;
 };
 
 namespace Testing {

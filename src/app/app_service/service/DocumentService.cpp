@@ -92,7 +92,7 @@ bool DocumentService::exportScene(Mavix::Graphics::QvmScene* scene, const Export
         return false;
     const int kind = parameters->getType();
     const Mavix::Core::EQualityOfService qos =
-        kind == 6 || kind == 7 ? Mavix::Core::eQoSMain : Mavix::Core::eQoSUserInitiated;
+        kind == eExportImage || kind == eExportVideo ? Mavix::Core::eQoSMain : Mavix::Core::eQoSUserInitiated;
     std::shared_ptr<const ExportParameters> copy(parameters->clone());
     auto reference = std::make_shared<SceneReference>(scene);
     DocumentExporter* exporter = m_exporter.get();

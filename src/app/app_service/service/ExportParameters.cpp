@@ -6,7 +6,7 @@ ExportParameters::~ExportParameters() = default;
 
 int ExportParameters::getType() const
 {
-    return 0;
+    return eExportObj;
 }
 
 std::unique_ptr<ExportParameters> ExportParameters::clone() const
@@ -21,15 +21,15 @@ std::unique_ptr<ExportParameters> ExportParameters::clone() const
         return std::make_unique<Class>(*this);                 \
     }
 
-KVL_EXPORT_KIND(OBJExportParameters, 0)
-KVL_EXPORT_KIND(STLExportParameters, 1)
-KVL_EXPORT_KIND(FBXExportParameters, 2)
-KVL_EXPORT_KIND(QVPExportParameters, 3)
-KVL_EXPORT_KIND(OBJQuadExportParameters, 4)
-KVL_EXPORT_KIND(PNGExportParameters, 6)
-KVL_EXPORT_KIND(AVIExportParameters, 7)
-KVL_EXPORT_KIND(PTSExportParameters, 8)
-KVL_EXPORT_KIND(XYZExportParameters, 9)
+KVL_EXPORT_KIND(OBJExportParameters, eExportObj)
+KVL_EXPORT_KIND(STLExportParameters, eExportStl)
+KVL_EXPORT_KIND(FBXExportParameters, eExportFbx)
+KVL_EXPORT_KIND(QVPExportParameters, eExportScanProject)
+KVL_EXPORT_KIND(OBJQuadExportParameters, eExportObjQuads)
+KVL_EXPORT_KIND(PNGExportParameters, eExportImage)
+KVL_EXPORT_KIND(AVIExportParameters, eExportVideo)
+KVL_EXPORT_KIND(PTSExportParameters, eExportPts)
+KVL_EXPORT_KIND(XYZExportParameters, eExportXyz)
 
 #undef KVL_EXPORT_KIND
 

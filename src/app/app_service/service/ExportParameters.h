@@ -18,14 +18,27 @@ class Viewport;
 
 namespace Kvl::Services {
 
-// What to export and how; the kind code (getType) selects the exporter:
-// 0 OBJ and PLY, 1 STL, 2 FBX, 3 scan project, 4 OBJ with quads, 5 like 0,
-// 6 PNG image, 7 video, 8 PTS and 9 XYZ point clouds. The apps create and fill
-// these; the exporter only reads them.
+// The kind codes of the export parameters (getType); the numbers are fixed.
+enum EExportKind : int {
+    eExportObj = 0,           // OBJ and PLY
+    eExportStl = 1,
+    eExportFbx = 2,
+    eExportScanProject = 3,
+    eExportObjQuads = 4,      // OBJ with quads
+    eExportMesh = 5,          // another mesh kind, exported as eExportObj
+    eExportImage = 6,         // PNG
+    eExportVideo = 7,
+    eExportPts = 8,           // point cloud
+    eExportXyz = 9            // point cloud
+};
+
+// What to export and how; the kind code (getType, an EExportKind) selects the
+// exporter. The apps create and fill these; the exporter only reads them.
 class KVL_APP_SERVICE_EXPORT ExportParameters
 {
 public:
     virtual ~ExportParameters();
+    // eExportObj for the base.
     virtual int getType() const;
     // An independent copy of the same kind: a queued export works on its own
     // copy, so the caller may drop its parameters at any time.
@@ -123,7 +136,7 @@ public:
     Mavix::Graphics::Viewport* viewport = nullptr;
 };
 
-// Base of the point-cloud kinds (3, 8, 9).
+// Base of the point-cloud kinds: eExportScanProject, eExportPts, eExportXyz.
 class KVL_APP_SERVICE_EXPORT PointCloudExportParameters : public ExportParameters
 {
 public:

@@ -5,6 +5,7 @@
 #include "kvl_app_service_export.h"
 
 #include <Mavix/Core/Delegator.h>
+#include <Mavix/Core/ILogger.h>
 
 #include <QList>
 #include <QString>
@@ -25,7 +26,7 @@ struct LogConfig
     QString folder;    // absolute; empty: the kernel's log folder
     QString fileName;  // empty: "kelvra.log"
     QString pattern;   // empty: the logger's default pattern
-    int level = 20000; // one of 0, 10000, ..., 50000
+    Mavix::Core::ELogSeverity level = Mavix::Core::eLogInfo;
 };
 
 // Reads the configuration file and the settings stores, and keeps the per-user

@@ -15,8 +15,9 @@ class ISceneData;
 namespace Kvl::Services {
 
 // Turns a file (or, for multi-file loaders, a file set) into a scene and reports
-// the outcome through LoadCompleted: code 0 with the scene, 1 when a capture does
-// not parse or lacks its mesh, 4 for any other failure (the scene is then empty).
+// the outcome through LoadCompleted: eLoadSucceeded with the scene,
+// eLoadParseFailed when a capture does not parse or lacks its mesh, eLoadFailed
+// for any other failure (the scene is then empty).
 class KVL_APP_SERVICE_EXPORT IFileLoader : public QObject
 {
     Q_OBJECT

@@ -12,14 +12,14 @@ ISceneData::ISceneData() : ISceneData(*new ISceneDataPrivate())
 {
 }
 
-ISceneData::ISceneData(ISceneDataPrivate& data) : QObject(nullptr), d(&data)
+ISceneData::ISceneData(ISceneDataPrivate& data) : QObject(nullptr), d_ptr(&data)
 {
     Initialize();
 }
 
 ISceneData::~ISceneData()
 {
-    delete d;
+    delete d_ptr;
 }
 
 void ISceneData::Initialize()
@@ -30,22 +30,22 @@ void ISceneData::Initialize()
 
 void ISceneData::SetTaskIndependentId(const QString& id)
 {
-    d->taskIndependentId = id;
+    d_func()->taskIndependentId = id;
 }
 
 const QString ISceneData::GetTaskIndependentId() const
 {
-    return d->taskIndependentId;
+    return d_func()->taskIndependentId;
 }
 
 void ISceneData::AttachCreationParams(CreationParametersPtr params)
 {
-    d->creationParams = std::move(params);
+    d_func()->creationParams = std::move(params);
 }
 
 ISceneData::CreationParametersPtr ISceneData::GetCreationParams() const
 {
-    return d->creationParams;
+    return d_func()->creationParams;
 }
 
 void ISceneData::Deinitialize()

@@ -59,8 +59,11 @@ protected slots:
     // holds nothing that needs it.
     virtual void Deinitialize();
 
+protected:
+    ISceneDataPrivate* d_func() const { return d_ptr; }
+
 private:
-    ISceneDataPrivate* d;
+    ISceneDataPrivate* const d_ptr;
 };
 
 } // namespace Kvl::Data

@@ -28,29 +28,30 @@ Loader::Loader(const QString& name, const QString& extension, const QString& des
 }
 
 Loader::Loader(const QString& name, const QStringList& extensions, const QString& description)
-    : d(std::make_unique<LoaderPrivate>(this, name, extensions, description))
+    : d_ptr(new LoaderPrivate(this, name, extensions, description))
 {
 }
 
 Loader::~Loader()
 {
     // The thread calls back into this object: stop it before the members go.
-    d->thread.Stop();
+    d_ptr->thread.Stop();
+    delete d_ptr;
 }
 
 const QString& Loader::GetDescription() const
 {
-    return d->description;
+    return d_func()->description;
 }
 
 const QStringList& Loader::GetExtensions() const
 {
-    return d->extensions;
+    return d_func()->extensions;
 }
 
 const QString& Loader::GetLoaderName() const
 {
-    return d->name;
+    return d_func()->name;
 }
 
 bool Loader::HasExtension(const QStringList& extensions, const QString& path)
@@ -63,7 +64,7 @@ bool Loader::HasExtension(const QStringList& extensions, const QString& path)
 
 bool Loader::CanLoad(const QString& path) const
 {
-    return HasExtension(d->extensions, path);
+    return HasExtension(d_func()->extensions, path);
 }
 
 std::shared_ptr<Kvl::Data::ISceneData> Loader::LoadFile(const QString&)
@@ -73,12 +74,12 @@ std::shared_ptr<Kvl::Data::ISceneData> Loader::LoadFile(const QString&)
 
 void Loader::Load(const QString& path)
 {
-    d->thread.Enqueue(path);
+    d_func()->thread.Enqueue(path);
 }
 
 void Loader::WaitForLoads()
 {
-    d->thread.wait();
+    d_func()->thread.wait();
 }
 
 void Loader::RunLoad(const QString& path)

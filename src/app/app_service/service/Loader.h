@@ -38,9 +38,11 @@ protected:
     // as LoadCompleted(eLoadFailed) and never escape the thread.
     void RunLoad(const QString& path);
 
+    LoaderPrivate* d_func() const { return d_ptr; }
+
 private:
     friend class LoaderPrivate;
-    std::unique_ptr<LoaderPrivate> d;
+    LoaderPrivate* const d_ptr;
 };
 
 } // namespace Kvl::Services

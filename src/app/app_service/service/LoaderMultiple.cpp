@@ -24,59 +24,60 @@ public:
 };
 
 LoaderMultiple::LoaderMultiple(const QString& name, const QStringList& extensions)
-    : d(std::make_unique<LoaderMultiplePrivate>(this, name, extensions, 4, 250))
+    : d_ptr(new LoaderMultiplePrivate(this, name, extensions, 4, 250))
 {
 }
 
 LoaderMultiple::LoaderMultiple(const QString& name, const QString& extension, unsigned minimumCount,
                                unsigned maximumCount)
-    : d(std::make_unique<LoaderMultiplePrivate>(this, name, QStringList{extension}, minimumCount, maximumCount))
+    : d_ptr(new LoaderMultiplePrivate(this, name, QStringList{extension}, minimumCount, maximumCount))
 {
 }
 
 LoaderMultiple::~LoaderMultiple()
 {
-    d->thread.Stop();
+    d_ptr->thread.Stop();
+    delete d_ptr;
 }
 
 const QString& LoaderMultiple::GetDescription() const
 {
-    return d->description;
+    return d_func()->description;
 }
 
 const QStringList& LoaderMultiple::GetExtensions() const
 {
-    return d->extensions;
+    return d_func()->extensions;
 }
 
 const QString& LoaderMultiple::GetLoaderName() const
 {
-    return d->name;
+    return d_func()->name;
 }
 
 bool LoaderMultiple::CanLoad(const QString& path) const
 {
-    return Loader::HasExtension(d->extensions, path);
+    return Loader::HasExtension(d_func()->extensions, path);
 }
 
 unsigned LoaderMultiple::GetMinimumFileCount() const
 {
-    return d->minimumCount;
+    return d_func()->minimumCount;
 }
 
 unsigned LoaderMultiple::GetMaximumFileCount() const
 {
-    return d->maximumCount;
+    return d_func()->maximumCount;
 }
 
 void LoaderMultiple::LoadFilesAsync(const QStringList& files)
 {
-    d->thread.Enqueue(files);
+    d_func()->thread.Enqueue(files);
 }
 
 void LoaderMultiple::WaitForLoads()
 {
-    d->thread.wait();
+    d_func()->thread.wait();
 }
 
 void LoaderMultiple::RunLoad(const QStringList& files)

@@ -31,11 +31,14 @@ public:
     // Blocks until every queued load has run (shutdown and tests).
     void WaitForLoads();
 
+protected:
+    LoaderMultiplePrivate* d_func() const { return d_ptr; }
+
 private:
     friend class LoaderMultiplePrivate;
     void RunLoad(const QStringList& files);
 
-    std::unique_ptr<LoaderMultiplePrivate> d;
+    LoaderMultiplePrivate* const d_ptr;
 };
 
 } // namespace Kvl::Services

@@ -18,7 +18,7 @@ class ICloudSceneSource;
 // Rebuilds the raw photo scene of a photo scene that exists in the cloud: its
 // photos, cloud id, the creation parameters of its mesh job and a preview. The
 // "file" it loads is the cloud scene id. Every failure is reported as
-// LoadCompleted(4), except a load that ends because the application closes,
+// LoadCompleted(eLoadFailed), except a load that ends because the application closes,
 // which reports nothing: its listeners are going away.
 class KVL_APP_SERVICE_EXPORT LoaderPhotoScene : public Loader
 {
@@ -30,7 +30,7 @@ public:
     std::shared_ptr<Kvl::Data::ISceneData> LoadFromProperties(const LidoraWebApiWrapper::SceneProperties& properties);
 
     // The cloud the loaders of every instance talk to; none until the cloud
-    // services register theirs (loads then fail with code 4).
+    // services register theirs (loads then fail with eLoadFailed).
     static void SetCloudSceneSource(std::shared_ptr<ICloudSceneSource> source);
     static std::shared_ptr<ICloudSceneSource> GetCloudSceneSource();
 
