@@ -52,9 +52,9 @@ void CpelxMarker::removeTrackingArea() {
 }
 
 int CpelxMarker::getTrackingKind() const {
-  if (TrackingPattern != nullptr) return 0;
-  if (TrackingArea != nullptr) return 1;
-  return 2;
+  if (TrackingPattern != nullptr) return EPattern;
+  if (TrackingArea != nullptr) return EArea;
+  return ENoTracking;
 }
 
 void CpelxMarker::detachTypedChild(CxmlElement* child) {

@@ -29,6 +29,9 @@ class CpelxTrackingPattern;
 
 class KVL_APP_SERVICE_EXPORT CpelxMarker : public CxmlElement {
 public:
+  // Values of getTrackingKind.
+  enum ETrackingKind { EPattern = 0, EArea = 1, ENoTracking = 2 };
+
   // "b" "i" "a" "e" "p" "s" "m" "f" are 1 to 8; other text is 6.
   KVL_PELX_ENUMERATION(K, PelxVocabulary::Marker::KValues, PelxVocabulary::Marker::KOtherValue)
   // "2d" "3d" are 1 and 2; other text is 1.
@@ -52,7 +55,7 @@ public:
   void removeTrackingArea();
   CpelxTrackingArea* getTrackingArea() { return TrackingArea; }
   const CpelxTrackingArea* getTrackingArea() const { return TrackingArea; }
-  // 0 with a pattern, 1 with an area, 2 with neither.
+  // EPattern with a pattern, EArea with an area, ENoTracking with neither.
   int getTrackingKind() const;
 
   KVL_PELX_ATTRIBUTES(CpelxMarker, PelxVocabulary::Marker, CPELX_MARKER_ATTRIBUTES)

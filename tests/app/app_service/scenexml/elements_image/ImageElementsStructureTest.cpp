@@ -30,7 +30,7 @@ TEST(ImageElementsStructureTest, ConstructorsSetTagsAndDefaults) {
   EXPECT_EQ(marker.getTm(), 1);
   EXPECT_TRUE(marker.getCf());
   EXPECT_EQ(marker.getSc(), 1.0);
-  EXPECT_EQ(marker.getTrackingKind(), 2);
+  EXPECT_EQ(marker.getTrackingKind(), CpelxMarker::ENoTracking);
   EXPECT_TRUE(marker.attributesAtDefaults());
 
   CpelxImageFrame frame;
@@ -53,7 +53,7 @@ TEST(ImageElementsStructureTest, MarkerHoldsAtMostOneTrackingChild) {
   CpelxMarker marker;
   CpelxTrackingPattern* pattern = marker.addTrackingPattern();
   CpelxTrackingArea* area = marker.addTrackingArea();
-  EXPECT_EQ(marker.getTrackingKind(), 0);
+  EXPECT_EQ(marker.getTrackingKind(), CpelxMarker::EPattern);
   EXPECT_EQ(marker.getTrackingPattern(), pattern);
   EXPECT_EQ(marker.getTrackingArea(), nullptr);
   EXPECT_EQ(marker.getChildCount(), 2);
@@ -61,10 +61,10 @@ TEST(ImageElementsStructureTest, MarkerHoldsAtMostOneTrackingChild) {
 
   marker.removeTrackingPattern();
   EXPECT_EQ(marker.getChildCount(), 1);
-  EXPECT_EQ(marker.getTrackingKind(), 2);
+  EXPECT_EQ(marker.getTrackingKind(), CpelxMarker::ENoTracking);
   CpelxTrackingArea* stored = marker.addTrackingArea();
   EXPECT_EQ(marker.getTrackingArea(), stored);
-  EXPECT_EQ(marker.getTrackingKind(), 1);
+  EXPECT_EQ(marker.getTrackingKind(), CpelxMarker::EArea);
 
   // Taking a typed child out of the tree makes the marker forget it.
   ASSERT_TRUE(marker.removeChild(stored));
@@ -81,7 +81,7 @@ TEST(ImageElementsStructureTest, MarkerCopyKeepsOneTrackingKind) {
 
   EXPECT_TRUE(target.copyFrom(source));
   EXPECT_EQ(target.getX(), 4.0);
-  EXPECT_EQ(target.getTrackingKind(), 1);
+  EXPECT_EQ(target.getTrackingKind(), CpelxMarker::EArea);
   EXPECT_EQ(target.getTrackingPattern(), nullptr);
   ASSERT_NE(target.getTrackingArea(), nullptr);
   EXPECT_EQ(target.getTrackingArea()->getO(), 3u);
