@@ -1,6 +1,7 @@
 #include "CpelxDocument.h"
 
 #include "CpelxProject.h"
+#include "CxmlDocumentPrivate.h"
 #include "PelxVocabulary.h"
 
 #define KVL_PELX_DOCUMENT_INDEXES(INDEX)                  \
@@ -18,27 +19,34 @@
   INDEX(CpelxCluster, ClusterIndex)                       \
   INDEX(CpelxTrack, TrackIndex)
 
-class CpelxDocumentPrivate {
+class CpelxDocumentPrivate : public CxmlDocumentPrivate {
 public:
+  CpelxDocumentPrivate() : CxmlDocumentPrivate(PelxVocabulary::DocumentTypeName) {}
+
   CpelxProject* project = nullptr;
 #define KVL_PELX_INDEX_MEMBER_(Element, Name) CpelxDocument::Index<Element> Name;
   KVL_PELX_DOCUMENT_INDEXES(KVL_PELX_INDEX_MEMBER_)
 #undef KVL_PELX_INDEX_MEMBER_
 };
 
-CpelxDocument::CpelxDocument()
-    : CxmlDocument(PelxVocabulary::DocumentTypeName), d(std::make_unique<CpelxDocumentPrivate>()) {}
+CpelxDocument::CpelxDocument() : CxmlDocument(std::make_unique<CpelxDocumentPrivate>()) {}
 
-// The indexes go first: the base then deletes the tree they point into.
+// The indexes go first: the base part then deletes the tree they point into.
 CpelxDocument::~CpelxDocument() = default;
 
-CpelxProject* CpelxDocument::getProject() const { return d->project; }
+CpelxDocumentPrivate* CpelxDocument::d_func() { return static_cast<CpelxDocumentPrivate*>(d_ptr.get()); }
+
+const CpelxDocumentPrivate* CpelxDocument::d_func() const {
+  return static_cast<const CpelxDocumentPrivate*>(d_ptr.get());
+}
+
+CpelxProject* CpelxDocument::getProject() const { return d_func()->project; }
 
 bool CpelxDocument::setProject(CpelxProject* project) {
   if (project == nullptr || !setRoot(project)) {
     return false;
   }
-  d->project = project;
+  d_func()->project = project;
   return true;
 }
 
@@ -52,7 +60,7 @@ CpelxProject* CpelxDocument::createProject() {
 }
 
 #define KVL_PELX_INDEX_ACCESSORS_(Element, Name)                                            \
-  CpelxDocument::Index<Element>& CpelxDocument::get##Name() { return d->Name; }             \
-  const CpelxDocument::Index<Element>& CpelxDocument::get##Name() const { return d->Name; }
+  CpelxDocument::Index<Element>& CpelxDocument::get##Name() { return d_func()->Name; }             \
+  const CpelxDocument::Index<Element>& CpelxDocument::get##Name() const { return d_func()->Name; }
 KVL_PELX_DOCUMENT_INDEXES(KVL_PELX_INDEX_ACCESSORS_)
 #undef KVL_PELX_INDEX_ACCESSORS_

@@ -72,5 +72,6 @@ public:
   const Index<CpelxTrack>& getTrackIndex() const;
 
 private:
-  std::unique_ptr<CpelxDocumentPrivate> d;
+  CpelxDocumentPrivate* d_func();
+  const CpelxDocumentPrivate* d_func() const;
 };

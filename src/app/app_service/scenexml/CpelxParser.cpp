@@ -3,6 +3,7 @@
 #include "CpelxDocument.h"
 #include "CxmlAttribute.h"
 #include "CxmlElement.h"
+#include "CxmlParserPrivate.h"
 #include "CxmlStartTag.h"
 #include "PelxBuilders.h"
 
@@ -11,7 +12,7 @@
 #include <string>
 #include <vector>
 
-class CpelxParserPrivate {
+class CpelxParserPrivate : public CxmlParserPrivate {
 public:
   std::vector<std::unique_ptr<CxmlElement>> detachedProjects;
   // The builders' context, renewed only when the target document changes.
@@ -19,16 +20,21 @@ public:
   PelxBuilders::Context context;
 };
 
-CpelxParser::CpelxParser() : d(std::make_unique<CpelxParserPrivate>()) {}
+CpelxParser::CpelxParser() : CxmlParser(std::make_unique<CpelxParserPrivate>()) {}
 
 CpelxParser::~CpelxParser() = default;
 
+CpelxParserPrivate* CpelxParser::d_func() { return static_cast<CpelxParserPrivate*>(d_ptr.get()); }
+
+const CpelxParserPrivate* CpelxParser::d_func() const { return static_cast<const CpelxParserPrivate*>(d_ptr.get()); }
+
 std::size_t CpelxParser::getDetachedProjectCount() const {
-  return d->detachedProjects.size();
+  return d_func()->detachedProjects.size();
 }
 
 PelxBuilders::Context& CpelxParser::builderContext() {
   CxmlDocument* document = getDocument();
+  CpelxParserPrivate* d = d_func();
   if (document != d->contextDocument || d->context.transcoder == nullptr) {
     d->contextDocument = document;
     d->context.document = document;

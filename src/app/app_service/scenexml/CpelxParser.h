@@ -35,6 +35,6 @@ protected:
 
 private:
   PelxBuilders::Context& builderContext();
-
-  std::unique_ptr<CpelxParserPrivate> d;
+  CpelxParserPrivate* d_func();
+  const CpelxParserPrivate* d_func() const;
 };

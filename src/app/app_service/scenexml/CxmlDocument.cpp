@@ -1,40 +1,38 @@
 #include "CxmlDocument.h"
 
+#include "CxmlDocumentPrivate.h"
 #include "CxmlElement.h"
 
-class CxmlDocumentPrivate {
-public:
-  explicit CxmlDocumentPrivate(const std::wstring& dtdName) : dtdName(dtdName) {}
-  ~CxmlDocumentPrivate() { delete root; }
+#include <utility>
 
-  std::wstring dtdName;
-  CxmlElement* root = nullptr;
-};
+CxmlDocumentPrivate::~CxmlDocumentPrivate() { delete root; }
 
-CxmlDocument::CxmlDocument() : d(new CxmlDocumentPrivate(std::wstring())) {}
+CxmlDocument::CxmlDocument() : d_ptr(std::make_unique<CxmlDocumentPrivate>(std::wstring())) {}
 
-CxmlDocument::CxmlDocument(const std::wstring& dtdName) : d(new CxmlDocumentPrivate(dtdName)) {}
+CxmlDocument::CxmlDocument(const std::wstring& dtdName) : d_ptr(std::make_unique<CxmlDocumentPrivate>(dtdName)) {}
+
+CxmlDocument::CxmlDocument(std::unique_ptr<CxmlDocumentPrivate> privatePart) : d_ptr(std::move(privatePart)) {}
 
 CxmlDocument::~CxmlDocument() = default;
 
-const std::wstring& CxmlDocument::getDtdName() const { return d->dtdName; }
+const std::wstring& CxmlDocument::getDtdName() const { return d_func()->dtdName; }
 
-void CxmlDocument::setDtdName(const std::wstring& dtdName) { d->dtdName = dtdName; }
+void CxmlDocument::setDtdName(const std::wstring& dtdName) { d_func()->dtdName = dtdName; }
 
-CxmlElement* CxmlDocument::getRoot() const { return d->root; }
+CxmlElement* CxmlDocument::getRoot() const { return d_func()->root; }
 
 CxmlElement* CxmlDocument::createRoot(const std::wstring& tag) {
-  if (d->root != nullptr) {
+  if (d_func()->root != nullptr) {
     return nullptr;
   }
-  d->root = new CxmlElement(tag);
-  return d->root;
+  d_func()->root = new CxmlElement(tag);
+  return d_func()->root;
 }
 
 bool CxmlDocument::setRoot(CxmlElement* root) {
-  if (d->root != nullptr || root == nullptr) {
+  if (d_func()->root != nullptr || root == nullptr) {
     return false;
   }
-  d->root = root;
+  d_func()->root = root;
   return true;
 }

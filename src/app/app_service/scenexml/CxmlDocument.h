@@ -29,6 +29,12 @@ public:
   // caller's) or when root is null.
   bool setRoot(CxmlElement* root);
 
-private:
-  std::unique_ptr<CxmlDocumentPrivate> d;
+protected:
+  // For derived documents, whose private part extends CxmlDocumentPrivate.
+  explicit CxmlDocument(std::unique_ptr<CxmlDocumentPrivate> privatePart);
+
+  CxmlDocumentPrivate* d_func() { return d_ptr.get(); }
+  const CxmlDocumentPrivate* d_func() const { return d_ptr.get(); }
+
+  std::unique_ptr<CxmlDocumentPrivate> d_ptr;
 };

@@ -37,7 +37,8 @@ const std::wstring& emptyText() {
 
 }  // namespace
 
-CxmlElement::CxmlElement(const std::wstring& tag) : tag(nullptr), d(new CxmlElementPrivate) {
+CxmlElement::CxmlElement(const std::wstring& tag) : tag(nullptr), d_ptr(new CxmlElementPrivate) {
+  CxmlElementPrivate* d = d_func();
   d->ownTag = tag;
   this->tag = &d->ownTag;
 }
@@ -45,6 +46,7 @@ CxmlElement::CxmlElement(const std::wstring& tag) : tag(nullptr), d(new CxmlElem
 CxmlElement::CxmlElement(const std::wstring* sharedTag) : tag(sharedTag) {}
 
 CxmlElement::~CxmlElement() {
+  CxmlElementPrivate* d = d_func();
   if (!d) {
     return;
   }
@@ -61,19 +63,19 @@ CxmlElement::~CxmlElement() {
   while (!pending.empty()) {
     CxmlElement* next = pending.back();
     pending.pop_back();
-    if (next->d && !next->d->children.empty()) {
-      pending.insert(pending.end(), next->d->children.rbegin(), next->d->children.rend());
-      next->d->children.clear();
+    if (next->d_ptr && !next->d_ptr->children.empty()) {
+      pending.insert(pending.end(), next->d_ptr->children.rbegin(), next->d_ptr->children.rend());
+      next->d_ptr->children.clear();
     }
     delete next;
   }
 }
 
 CxmlElementPrivate& CxmlElement::state() {
-  if (!d) {
-    d.reset(new CxmlElementPrivate);
+  if (!d_ptr) {
+    d_ptr.reset(new CxmlElementPrivate);
   }
-  return *d;
+  return *d_ptr;
 }
 
 const std::wstring& CxmlElement::getTag() const { return *tag; }
@@ -87,9 +89,13 @@ void CxmlElement::setTag(const std::wstring& newTag) {
   tag = &own.ownTag;
 }
 
-int CxmlElement::getAttributeCount() const { return d ? static_cast<int>(d->attributes.size()) : 0; }
+int CxmlElement::getAttributeCount() const {
+  const CxmlElementPrivate* d = d_func();
+  return d ? static_cast<int>(d->attributes.size()) : 0;
+}
 
 CxmlAttribute* CxmlElement::getAttribute(int index) const {
+  const CxmlElementPrivate* d = d_func();
   if (!d || index < 0 || static_cast<std::size_t>(index) >= d->attributes.size()) {
     return nullptr;
   }
@@ -108,9 +114,13 @@ CxmlAttribute* CxmlElement::addAttribute(const CxmlAttribute& attribute) {
   return attributes.back();
 }
 
-int CxmlElement::getChildCount() const { return d ? static_cast<int>(d->children.size()) : 0; }
+int CxmlElement::getChildCount() const {
+  const CxmlElementPrivate* d = d_func();
+  return d ? static_cast<int>(d->children.size()) : 0;
+}
 
 CxmlElement* CxmlElement::getChild(int index) const {
+  const CxmlElementPrivate* d = d_func();
   if (!d || index < 0 || static_cast<std::size_t>(index) >= d->children.size()) {
     return nullptr;
   }
@@ -128,6 +138,7 @@ CxmlElement* CxmlElement::addChild(CxmlElement* child) {
 }
 
 bool CxmlElement::removeChild(CxmlElement* child) {
+  CxmlElementPrivate* d = d_func();
   if (child == nullptr || !d) {
     return false;
   }
@@ -149,6 +160,7 @@ bool CxmlElement::deleteChild(CxmlElement* child) {
 }
 
 void CxmlElement::shrinkToFit() {
+  CxmlElementPrivate* d = d_func();
   if (d) {
     d->attributes.shrink_to_fit();
     d->children.shrink_to_fit();
@@ -157,19 +169,24 @@ void CxmlElement::shrinkToFit() {
 
 void CxmlElement::detachTypedChild(CxmlElement*) {}
 
-const std::wstring& CxmlElement::getText() const { return d ? d->text : emptyText(); }
+const std::wstring& CxmlElement::getText() const {
+  const CxmlElementPrivate* d = d_func();
+  return d ? d->text : emptyText();
+}
 
 void CxmlElement::setText(const std::wstring& text) {
-  if (d || !text.empty()) {
-    state().text = text;
-    d->appendColumnKnown = false;
+  if (d_func() != nullptr || !text.empty()) {
+    CxmlElementPrivate& own = state();
+    own.text = text;
+    own.appendColumnKnown = false;
   }
 }
 
 void CxmlElement::appendRawText(const std::wstring& characters) {
   if (!characters.empty()) {
-    state().text += characters;
-    d->appendColumnKnown = false;
+    CxmlElementPrivate& own = state();
+    own.text += characters;
+    own.appendColumnKnown = false;
   }
 }
 
@@ -178,6 +195,7 @@ bool CxmlElement::isDefault() const { return false; }
 bool CxmlElement::leavesOutChild(const CxmlElement& child) const { return child.isDefault(); }
 
 bool CxmlElement::holdsNothingUnknown() const {
+  const CxmlElementPrivate* d = d_func();
   if (!d) {
     return true;
   }
@@ -190,7 +208,10 @@ bool CxmlElement::holdsNothingUnknown() const {
 
 void CxmlElement::writeAttributes(CxmlFormatter&) const {}
 
-bool CxmlElement::hasText() const { return d && !d->text.empty(); }
+bool CxmlElement::hasText() const {
+  const CxmlElementPrivate* d = d_func();
+  return d && !d->text.empty();
+}
 
 void CxmlElement::writeText(CxmlFormatter& formatter) const { formatter.writeEscapedText(getText()); }
 
@@ -199,7 +220,7 @@ void CxmlElement::appendText(const std::wstring& characters) {
   // buffer ends); carrying the column and the blank state over from the text
   // so far makes the result independent of where the chunks were cut, so a
   // written text reads back to itself.
-  if (!d && std::all_of(characters.begin(), characters.end(), isBlank)) {
+  if (d_func() == nullptr && std::all_of(characters.begin(), characters.end(), isBlank)) {
     return;  // blanks alone add nothing to an empty text
   }
   CxmlElementPrivate& own = state();
@@ -230,6 +251,9 @@ void CxmlElement::appendText(const std::wstring& characters) {
   own.appendColumn = column;
 }
 
-std::size_t CxmlElement::getContentSize() const { return d ? d->text.size() * sizeof(wchar_t) : 0; }
+std::size_t CxmlElement::getContentSize() const {
+  const CxmlElementPrivate* d = d_func();
+  return d ? d->text.size() * sizeof(wchar_t) : 0;
+}
 
 bool CxmlElement::isContentTruncated() const { return false; }

@@ -104,7 +104,9 @@ protected:
 
 private:
   CxmlElementPrivate& state();
+  CxmlElementPrivate* d_func() { return d_ptr.get(); }
+  const CxmlElementPrivate* d_func() const { return d_ptr.get(); }
 
   const std::wstring* tag;  // the shared constant or the private part's own copy
-  std::unique_ptr<CxmlElementPrivate> d;  // null until something needs it
+  std::unique_ptr<CxmlElementPrivate> d_ptr;  // null until something needs it
 };

@@ -1,25 +1,23 @@
 #include "CxmlParser.h"
 
+#include "CxmlParserPrivate.h"
+
 #include "CxmlDocument.h"
 #include "CxmlElement.h"
 #include "CxmlPlatform.h"
 #include "CxmlStartTag.h"
 #include "CxrsParser.h"
 
-class CxmlParserPrivate {
-public:
-  CxmlDocument* document = nullptr;
-  int errorCount = 0;
-  std::vector<CxmlParseIssue> issues;
-  std::size_t maxTextLength = CxmlParser::kDefaultMaxTextLength;
-  std::size_t maxInflatedSize = CxmlParser::kDefaultMaxInflatedSize;
-  std::size_t maxDepth = CxmlParser::kDefaultMaxDepth;
-  std::uint64_t currentLine = 0;  // where the reader is, for issues found outside it
-};
+#include <utility>
 
-CxmlParser::CxmlParser() : d(std::make_unique<CxmlParserPrivate>()) {}
+
+CxmlParser::CxmlParser() : d_ptr(std::make_unique<CxmlParserPrivate>()) {}
+
+CxmlParser::CxmlParser(std::unique_ptr<CxmlParserPrivate> privatePart) : d_ptr(std::move(privatePart)) {}
 
 CxmlParser::~CxmlParser() = default;
+
+CxmlParserPrivate::~CxmlParserPrivate() = default;
 
 bool CxmlParser::parse(const std::wstring& path, CxmlDocument* document) {
   if (!beginParse(document)) {
@@ -46,35 +44,35 @@ bool CxmlParser::parseStandardInput(CxmlDocument* document) {
 }
 
 int CxmlParser::getErrorCount() const {
-  return d->errorCount;
+  return d_func()->errorCount;
 }
 
 const std::vector<CxmlParseIssue>& CxmlParser::getIssues() const {
-  return d->issues;
+  return d_func()->issues;
 }
 
 std::size_t CxmlParser::getMaxTextLength() const {
-  return d->maxTextLength;
+  return d_func()->maxTextLength;
 }
 
 void CxmlParser::setMaxTextLength(std::size_t maxCharacters) {
-  d->maxTextLength = maxCharacters;
+  d_func()->maxTextLength = maxCharacters;
 }
 
 std::size_t CxmlParser::getMaxInflatedSize() const {
-  return d->maxInflatedSize;
+  return d_func()->maxInflatedSize;
 }
 
 void CxmlParser::setMaxInflatedSize(std::size_t maxBytes) {
-  d->maxInflatedSize = maxBytes;
+  d_func()->maxInflatedSize = maxBytes;
 }
 
 std::size_t CxmlParser::getMaxDepth() const {
-  return d->maxDepth;
+  return d_func()->maxDepth;
 }
 
 void CxmlParser::setMaxDepth(std::size_t maxLevels) {
-  d->maxDepth = maxLevels;
+  d_func()->maxDepth = maxLevels;
 }
 
 void CxmlParser::reportTruncation(const std::wstring& what) {
@@ -83,11 +81,11 @@ void CxmlParser::reportTruncation(const std::wstring& what) {
       getExpansionLeft() == 0
           ? L"the document's expansion budget of " + std::to_wstring(getExpansionBudget()) + L" bytes is used up"
           : L"more content than one item may hold";
-  report(ECxmlIssueKind::Error, d->currentLine, what + L" cut short: " + reason);
+  report(ECxmlIssueKind::Error, d_func()->currentLine, what + L" cut short: " + reason);
 }
 
 void CxmlParser::setCurrentLine(std::uint64_t line) {
-  d->currentLine = line;
+  d_func()->currentLine = line;
 }
 
 CxmlElement* CxmlParser::buildElement(CxmlElement* read, CxmlElement* parent) {
@@ -97,10 +95,10 @@ CxmlElement* CxmlParser::buildElement(CxmlElement* read, CxmlElement* parent) {
     }
     return read;
   }
-  if (d->document == nullptr || d->document->getRoot() != nullptr) {
+  if (d_func()->document == nullptr || d_func()->document->getRoot() != nullptr) {
     return nullptr;
   }
-  return d->document->setRoot(read) ? read : nullptr;
+  return d_func()->document->setRoot(read) ? read : nullptr;
 }
 
 CxmlElement* CxmlParser::buildFromStartTag(const CxmlStartTag& tag, CxmlElement* parent) {
@@ -122,14 +120,14 @@ void CxmlParser::onFatalError(std::uint64_t /*line*/, const std::wstring& /*mess
 void CxmlParser::onException(const std::wstring& /*message*/) {}
 
 CxmlDocument* CxmlParser::getDocument() const {
-  return d->document;
+  return d_func()->document;
 }
 
 bool CxmlParser::beginParse(CxmlDocument* document) {
-  d->document = document;
-  d->errorCount = 0;
-  d->issues.clear();
-  d->currentLine = 0;
+  d_func()->document = document;
+  d_func()->errorCount = 0;
+  d_func()->issues.clear();
+  d_func()->currentLine = 0;
   resetExpansion();
   if (!CxmlPlatform::initialize()) {
     report(ECxmlIssueKind::Exception, 0, L"XML reader start-up failed: " + CxmlPlatform::getLastError());
@@ -139,8 +137,8 @@ bool CxmlParser::beginParse(CxmlDocument* document) {
 }
 
 void CxmlParser::report(ECxmlIssueKind kind, std::uint64_t line, const std::wstring& message) {
-  if (d->issues.size() < kMaxRecordedIssues) {
-    d->issues.push_back(CxmlParseIssue{kind, line, message});
+  if (d_func()->issues.size() < kMaxRecordedIssues) {
+    d_func()->issues.push_back(CxmlParseIssue{kind, line, message});
   }
   switch (kind) {
     case ECxmlIssueKind::Warning:
@@ -156,5 +154,5 @@ void CxmlParser::report(ECxmlIssueKind kind, std::uint64_t line, const std::wstr
       onException(message);
       break;
   }
-  ++d->errorCount;
+  ++d_func()->errorCount;
 }

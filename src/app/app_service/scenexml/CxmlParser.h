@@ -122,5 +122,12 @@ private:
   void report(ECxmlIssueKind kind, std::uint64_t line, const std::wstring& message);
   void setCurrentLine(std::uint64_t line);
 
-  std::unique_ptr<CxmlParserPrivate> d;
+protected:
+  // For derived parsers, whose private part extends CxmlParserPrivate.
+  explicit CxmlParser(std::unique_ptr<CxmlParserPrivate> privatePart);
+
+  CxmlParserPrivate* d_func() { return d_ptr.get(); }
+  const CxmlParserPrivate* d_func() const { return d_ptr.get(); }
+
+  std::unique_ptr<CxmlParserPrivate> d_ptr;
 };
