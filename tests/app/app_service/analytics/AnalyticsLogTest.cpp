@@ -106,6 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         SilentCase{"sign-in without an id", true, [] { AnalyticsLog::LoggedIn(L""); }}));
 
 struct SignInCase {
+    const char* name;
     std::wstring userId;
     const char* sha256;   // the plain hash, which a dictionary reverses
 };
@@ -136,10 +137,12 @@ TEST_P(AnalyticsLogSignInTest, KeepsTheInstallationsKeyedHashNeverTheIdNorItsPla
 
 INSTANTIATE_TEST_SUITE_P(
     Ids, AnalyticsLogSignInTest,
-    ::testing::Values(SignInCase{L"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
-                      SignInCase{L"ada.lovelace@example.org",
+    ::testing::Values(SignInCase{"Short", L"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+                      SignInCase{"EMail", L"ada.lovelace@example.org",
                                  "7799473ff091b38137e0698047364e040446fe7cb3209e8321d5a865127853d0"},
-                      SignInCase{L"j\u00fcrgen", "19b720a911fced55aecd96bf4ddcada1c69be5a96dc523d5be336b8efbde3109"}));
+                      SignInCase{"NonAscii", L"j\u00fcrgen",
+                                 "19b720a911fced55aecd96bf4ddcada1c69be5a96dc523d5be336b8efbde3109"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AnalyticsLogTest, WaypointReachedKeepsOneStatePerNonEmptyGroup)
 {

@@ -213,25 +213,35 @@ TEST_F(DocumentServiceTest, CloseDuringALoadAnswersTheLoadExactlyOnce)
 TEST_F(DocumentServiceTest, CloseDuringASaveReportsWhatTheWriteDid)
 {
     const QString p = package(QStringLiteral("big.qvm"), 200);
-    const auto document = open(p);
-    ASSERT_TRUE(document);
-    const QString target = path(QStringLiteral("copy.qvm"));
-    Recorder recorder;
-    recorder.holdProgress(true);
-    ASSERT_TRUE(Service().saveAsDocument(document->getId(), target, nullptr, recorder.completion(),
-                                         recorder.progress()));
-    ASSERT_TRUE(recorder.waitForProgress());
+    // A folder that is a regular file: no write succeeds there, not even as root.
+    ASSERT_TRUE(WriteBytes(path(QStringLiteral("blocker")), "not a folder"));
+    struct Case {
+        const char* target;
+        DocumentStatus status;
+        long long faces;   // of the target afterwards; -1: it does not read
+    };
+    for (const Case& c : {Case{"copy.qvm", Saved, 2 * 200 * 200}, Case{"blocker/copy.qvm", SaveNotWritable, -1}}) {
+        SCOPED_TRACE(c.target);
+        const auto document = open(p);
+        ASSERT_TRUE(document);
+        const QString target = path(QString::fromLatin1(c.target));
+        Recorder recorder;
+        recorder.holdProgress(true);
+        ASSERT_TRUE(Service().saveAsDocument(document->getId(), target, nullptr, recorder.completion(),
+                                             recorder.progress()));
+        ASSERT_TRUE(recorder.waitForProgress());
 
-    ASSERT_TRUE(Service().closeDocument(document->getId()));
-    recorder.holdProgress(false);
-    ASSERT_TRUE(recorder.waitForCompletion());
-    Mavix::Core::Testing::waitForIdle(Mavix::Core::eQoSUserInitiated, 30000);
+        ASSERT_TRUE(Service().closeDocument(document->getId()));
+        recorder.holdProgress(false);
+        ASSERT_TRUE(recorder.waitForCompletion());
+        Mavix::Core::Testing::waitForIdle(Mavix::Core::eQoSUserInitiated, 30000);
 
-    // The write was under way: it ends, and the one answer says so.
-    EXPECT_EQ(recorder.finals(), std::vector<DocumentStatus>{Saved});
-    EXPECT_EQ(PackageFaces(target), 2 * 200 * 200);
-    EXPECT_FALSE(Service().isDocumentOpen(target));
-    EXPECT_FALSE(Service().isDocumentOpen(p));
+        // The write was under way: it ends, and the one answer says how.
+        EXPECT_EQ(recorder.finals(), std::vector<DocumentStatus>{c.status});
+        EXPECT_EQ(PackageFaces(target), c.faces);
+        EXPECT_FALSE(Service().isDocumentOpen(target));
+        EXPECT_FALSE(Service().isDocumentOpen(p));
+    }
 }
 
 TEST_F(DocumentServiceTest, SecondOperationWhileOneIsInFlightIsRefused)
