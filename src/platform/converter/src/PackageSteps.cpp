@@ -53,8 +53,8 @@ std::string PackageSteps::statusText(IO::MeshStatus status)
     case IO::eMeshAborted: return "the operation was aborted";
     case IO::eMeshTargetNotWritable: return "the target cannot be written";
     case IO::eMeshWriteFailed: return "writing the package failed";
-    case IO::eMeshOutOfMemory: return "out of memory";
-    default: return "unexpected package status " + std::to_string(int(status));
+    case IO::eMeshOutOfMemory: return "out of memory, or more than a package may decode";
+    default: return std::string("unexpected package status ") + IO::MeshStatusName(status);
     }
 }
 

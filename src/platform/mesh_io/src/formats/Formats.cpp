@@ -73,7 +73,7 @@ bool writePackage(const ModelData& in, const std::wstring& path, std::string& er
     const MeshStatus status = GetMeshIOService()->writePackage(in, path, ProgressFn());
     if (status == eMeshSaved)
         return true;
-    error = utf8Path(path) + ": writing the package failed (status " + std::to_string(int(status)) + ")";
+    error = utf8Path(path) + ": writing the package failed (" + MeshStatusName(status) + ")";
     return false;
 }
 

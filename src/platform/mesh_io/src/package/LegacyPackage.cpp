@@ -2,6 +2,7 @@
 
 #include "package/DecodedBudget.h"
 #include "package/MeshAssembler.h"
+#include "package/PackageManifest.h"
 #include "package/PackageLayout.h"
 
 #include <Mavix/IO/ZipReader.h>
@@ -31,7 +32,7 @@ using LegacyMesh = OpenMesh::TriMesh_ArrayKernelT<LegacyTraits>;
 struct LegacyManifest {
     int major = 1;
     int minor = 0;
-    int unit = Ostrel::Veridane::Common::UT_Millimeter;
+    Ostrel::Veridane::Common::UnitType unit = Ostrel::Veridane::Common::UT_Millimeter;
     Objects::Vector3<float> up{0, 0, 1};
     Objects::Vector3<float> front{0, -1, 0};
 };
@@ -64,7 +65,7 @@ bool ParseManifest(const ZipReader& zip, LegacyManifest& manifest)
     while (reader.readNextStartElement()) {
         const QString text = reader.readElementText(QXmlStreamReader::SkipChildElements);
         if (reader.name() == QLatin1String("unit"))
-            manifest.unit = text.toInt();
+            manifest.unit = UnitFromNumber(text.toInt());
         else if (reader.name() == QLatin1String("up") && !ParseVector(text, manifest.up))
             return false;
         else if (reader.name() == QLatin1String("front") && !ParseVector(text, manifest.front))
@@ -175,7 +176,7 @@ MeshStatus LegacyPackage::read(const ZipReader& zip, ModelData& out, std::string
         error = "the 1.x mesh has no valid connectivity";
         return eMeshLoadFailed;
     }
-    out.unit = Ostrel::Veridane::Common::UnitType(manifest.unit);
+    out.unit = manifest.unit;
     out.ucsUp = manifest.up;
     out.ucsFront = manifest.front;
     return eMeshLoaded;

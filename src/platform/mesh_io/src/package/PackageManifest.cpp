@@ -152,7 +152,7 @@ QByteArray PackageManifest::toJson() const
     root.insert(QLatin1String("version"), VersionText(versionMajor, versionMinor));
     root.insert(QLatin1String("minReaderVersion"), VersionText(minReaderMajor, minReaderMinor));
     root.insert(QLatin1String("generator"), QString::fromStdString(generator));
-    root.insert(QLatin1String("unit"), unit);
+    root.insert(QLatin1String("unit"), int(unit));
     QJsonObject ucs;
     ucs.insert(QLatin1String("up"), FloatArray(up.data(), 3));
     ucs.insert(QLatin1String("front"), FloatArray(front.data(), 3));
@@ -228,6 +228,16 @@ bool PackageManifest::readVersion(const QByteArray& json, int& major, int& minor
     return ParseVersionText(minimum, minReaderMajor, minReaderMinor);
 }
 
+Ostrel::Veridane::Common::UnitType UnitFromNumber(int number)
+{
+    namespace Common = Ostrel::Veridane::Common;
+    for (const Common::UnitType unit : {Common::UT_Meter, Common::UT_Foot, Common::UT_Inch, Common::UT_Centimeter,
+                                        Common::UT_Millimeter, Common::UT_Micrometer})
+        if (number == unit)
+            return unit;
+    return Common::UT_Unknown;
+}
+
 std::optional<PackageManifest> PackageManifest::fromJson(const QByteArray& json, std::string& error)
 {
     PackageManifest manifest;
@@ -238,7 +248,7 @@ std::optional<PackageManifest> PackageManifest::fromJson(const QByteArray& json,
     }
     const QJsonObject root = QJsonDocument::fromJson(json).object();
     manifest.generator = root.value(QLatin1String("generator")).toString().toStdString();
-    manifest.unit = root.value(QLatin1String("unit")).toInt(19);
+    manifest.unit = UnitFromNumber(root.value(QLatin1String("unit")).toInt(Ostrel::Veridane::Common::UT_Millimeter));
     const QJsonObject ucs = root.value(QLatin1String("ucs")).toObject();
     const QJsonObject mesh = root.value(QLatin1String("mesh")).toObject();
     const QJsonValue transform = root.value(QLatin1String("transform"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Mavix/Objects/SurveyPoint.h>
+#include <Ostrel/Veridane/Common/UnitType.h>
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -32,7 +33,7 @@ struct PackageManifest {
     int minReaderMajor = 2;
     int minReaderMinor = 0;
     std::string generator;
-    int32_t unit = 19;
+    Ostrel::Veridane::Common::UnitType unit = Ostrel::Veridane::Common::UT_Millimeter;
     std::array<float, 3> up{0, 0, 1};
     std::array<float, 3> front{0, -1, 0};
     std::array<double, 16> transform{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -57,5 +58,9 @@ struct PackageManifest {
     // checking the rest; false when the text is no 2.x-style manifest at all.
     static bool readVersion(const QByteArray& json, int& major, int& minor, int& minReaderMajor, int& minReaderMinor);
 };
+
+// A unit number as stored in a manifest: one of the units a package may
+// state, else UT_Unknown.
+Ostrel::Veridane::Common::UnitType UnitFromNumber(int number);
 
 } // namespace Mavix::IO::Package

@@ -279,19 +279,7 @@ void Loader::readExtras()
     };
     readNamed(m_manifest.cameras, m_out.camerasPxi);
     readNamed(m_manifest.thumbnail, m_out.thumbnailPng);
-    using Ostrel::Veridane::Common::UnitType;
-    switch (m_manifest.unit) {
-    case Ostrel::Veridane::Common::UT_Meter:
-    case Ostrel::Veridane::Common::UT_Foot:
-    case Ostrel::Veridane::Common::UT_Inch:
-    case Ostrel::Veridane::Common::UT_Centimeter:
-    case Ostrel::Veridane::Common::UT_Millimeter:
-    case Ostrel::Veridane::Common::UT_Micrometer:
-        m_out.unit = UnitType(m_manifest.unit);
-        break;
-    default:
-        m_out.unit = Ostrel::Veridane::Common::UT_Unknown;
-    }
+    m_out.unit = m_manifest.unit;
     m_out.ucsUp = {m_manifest.up[0], m_manifest.up[1], m_manifest.up[2]};
     m_out.ucsFront = {m_manifest.front[0], m_manifest.front[1], m_manifest.front[2]};
     std::copy(m_manifest.transform.begin(), m_manifest.transform.end(), m_out.transform.data());
@@ -301,8 +289,8 @@ void Loader::readExtras()
 }
 
 // The full check also wants every listed entry present, of its size and CRC.
-// The check holds one entry at a time but must not inflate without end either,
-// so it has a budget of its own.
+// It holds one entry at a time but must not inflate without end either, so it
+// has a budget of its own.
 void Loader::checkUnreadEntries() const
 {
     DecodedBudget budget;

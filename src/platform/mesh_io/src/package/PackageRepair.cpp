@@ -144,7 +144,7 @@ void SalvageSettings(const std::optional<PackageManifest>& manifest, ModelData& 
 {
     if (!manifest)
         return;
-    out.unit = Ostrel::Veridane::Common::UnitType(manifest->unit);
+    out.unit = manifest->unit;
     out.ucsUp = {manifest->up[0], manifest->up[1], manifest->up[2]};
     out.ucsFront = {manifest->front[0], manifest->front[1], manifest->front[2]};
     std::copy(manifest->transform.begin(), manifest->transform.end(), out.transform.data());

@@ -152,7 +152,7 @@ PackageManifest MakeManifest(const ModelData& in, const QvmTriMesh& mesh, const 
 {
     PackageManifest manifest;
     manifest.generator = Generator();
-    manifest.unit = int32_t(in.unit);
+    manifest.unit = in.unit;
     manifest.up = {in.ucsUp.x, in.ucsUp.y, in.ucsUp.z};
     manifest.front = {in.ucsFront.x, in.ucsFront.y, in.ucsFront.z};
     std::copy(in.transform.data(), in.transform.data() + 16, manifest.transform.begin());

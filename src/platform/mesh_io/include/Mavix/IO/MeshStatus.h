@@ -21,7 +21,31 @@ enum MeshStatus : int32_t {
     eMeshSaved = 11,
     eMeshWriteFailed = 12,
     eMeshWriteProgress = 13,       // second write phase (textures, thumbnail), value = fraction
-    eMeshOutOfMemory = 14          // load or write failed for lack of memory
+    eMeshOutOfMemory = 14          // load or write failed for lack of memory, or a package needs more than
+                                   // its decoded budget (MeshIOService::setDecodedBudget)
 };
+
+// The enumerator's name ("eMeshLoaded"), for messages and logs.
+inline const char* MeshStatusName(MeshStatus status)
+{
+    switch (status) {
+    case eMeshNone: return "eMeshNone";
+    case eMeshLoadStarted: return "eMeshLoadStarted";
+    case eMeshWriteStarted: return "eMeshWriteStarted";
+    case eMeshVersionNotSupported: return "eMeshVersionNotSupported";
+    case eMeshUpdateRequired: return "eMeshUpdateRequired";
+    case eMeshLoadFailed: return "eMeshLoadFailed";
+    case eMeshProgress: return "eMeshProgress";
+    case eMeshLoaded: return "eMeshLoaded";
+    case eMeshAborted: return "eMeshAborted";
+    case eMeshReadyToShow: return "eMeshReadyToShow";
+    case eMeshTargetNotWritable: return "eMeshTargetNotWritable";
+    case eMeshSaved: return "eMeshSaved";
+    case eMeshWriteFailed: return "eMeshWriteFailed";
+    case eMeshWriteProgress: return "eMeshWriteProgress";
+    case eMeshOutOfMemory: return "eMeshOutOfMemory";
+    }
+    return "an unknown MeshStatus";
+}
 
 } // namespace Mavix::IO
