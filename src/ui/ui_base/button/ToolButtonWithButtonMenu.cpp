@@ -362,8 +362,9 @@ void ToolButtonWithButtonMenu::SetExtendMode(bool enable)
         if (!sub)
             continue;
         if (enable) {
-            if (sub->ExtendController() == this)
-                continue;
+            // Also for a sub-button already controlled by this button: turning
+            // extend mode off (as adding the group again does) removed the
+            // request connection and the watching, but kept the controller.
             sub->SetExtendController(this);
             connect(sub, &ToolButtonWithWidgetMenu::RequestShowMenu, sub,
                     &ToolButtonWithWidgetMenu::OnRequestShowMenu, Qt::UniqueConnection);

@@ -31,7 +31,7 @@ ToolButtonWithWidgetMenu::ToolButtonWithWidgetMenu(ToolButtonWithWidgetMenuPriva
 
 ToolButtonWithWidgetMenu::~ToolButtonWithWidgetMenu()
 {
-    // The flyout outlives its button: it belongs to its command.
+    // A flyout made with a parent outlives its button: it goes back there.
     ReleaseContent();
     delete d_widget.arrowedWindow.data();
 }
@@ -79,7 +79,13 @@ void ToolButtonWithWidgetMenu::ReleaseContent()
     if (auto* floating = qobject_cast<FloatingWidget*>(content->parentWidget()))
         floating->removeWidget(content);
     content->hide();
-    content->setParent(d_widget.contentPreviousParent);
+    QWidget* previousParent = d_widget.contentPreviousParent;
+    content->setParent(previousParent);
+    // A content made without a parent (or whose parent is gone) has no owner
+    // but this button; kept, it would linger as a hidden top-level window.
+    // Deferred, as the content may be emitting the signal that led here.
+    if (!previousParent)
+        content->deleteLater();
     d_widget.content = nullptr;
     d_widget.contentPreviousParent = nullptr;
     SetMenuWidget(nullptr);

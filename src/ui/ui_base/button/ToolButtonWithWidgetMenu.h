@@ -12,8 +12,9 @@ class ToolButtonWithWidgetMenuPrivate;
 // The button of a flyout command: its menu is the command's flyout panel,
 // normally framed by an arrowed window. It relays the flyout's signals and
 // keeps the arrowed window, the flyout's information panel and a partial
-// background colour in step with the flyout. The flyout stays its command's:
-// the button hands it back instead of deleting it.
+// background colour in step with the flyout. A flyout made with a parent
+// belongs to that parent: the button hands it back there instead of deleting
+// it. One made without a parent belongs to the button and goes with it.
 class KVL_UI_BASE_EXPORT ToolButtonWithWidgetMenu : public ToolButtonWithMenu
 {
     Q_OBJECT
@@ -24,7 +25,8 @@ public:
     ~ToolButtonWithWidgetMenu() override;
 
     // A null content is ignored. The previous content is detached, cut off from
-    // this button and returned to the parent it had before it was set.
+    // this button and returned to the parent it had before it was set; without
+    // one, it is deleted.
     void SetMenu(QWidget* content, bool arrowed);
     void SetMenuParameters(bool shadow, const ArrowedWindow::SArrowParam& arrow,
                            EDirection direction, int baseOffset, EWidgetsAlign alignment,

@@ -12,7 +12,7 @@ public:
     ~ToolButtonWithWidgetMenuPrivate() override;
 
     QPointer<ArrowedWindow> arrowedWindow;   // made by the button; deleted with it
-    QPointer<QWidget> content;               // not owned
+    QPointer<QWidget> content;               // owned only when made without a parent
     QPointer<QWidget> contentPreviousParent; // where the content goes back to
     QPointer<QWidget> extendController;
 };

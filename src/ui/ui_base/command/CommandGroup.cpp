@@ -2,6 +2,8 @@
 
 #include "ui_base/command/CommandBag.h"
 #include "ui_base/command/CommandGroupPrivate.h"
+#include "ui_base/button/ToolButtonWithButtonMenu.h"
+#include "ui_base/toolbar/ToolBar.h"
 #include "ui_base/toolkit/QtUiToolkit.h"
 
 #include <QActionGroup>
@@ -336,7 +338,13 @@ CommandContext CommandGroup::commandContext() const
 
 ToolBar* CommandGroup::toolbar() const
 {
-    return d->toolbar;
+    if (d->toolbar)
+        return d->toolbar;
+    // A nested group's toolbar is its button's menu: when the button's menu
+    // was replaced (deleting the old one), the group is on the new one.
+    if (auto* button = qobject_cast<ToolButtonWithButtonMenu*>(d->toolButton.data()))
+        return button->GetMenu();
+    return nullptr;
 }
 
 void CommandGroup::setToolbar(ToolBar* toolbar)

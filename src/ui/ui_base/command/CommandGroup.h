@@ -94,6 +94,8 @@ public:
     // The group's own entry and its direct children's.
     virtual CommandContext commandContext() const;
 
+    // The toolbar the group's commands are on; for a nested group, its
+    // button's menu. Null once that toolbar is gone.
     ToolBar* toolbar() const;
     void setToolbar(ToolBar* toolbar);
     bool isGrid() const;

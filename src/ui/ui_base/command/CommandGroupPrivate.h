@@ -20,7 +20,9 @@ class CommandGroupPrivate {
 public:
     virtual ~CommandGroupPrivate() = default;
 
-    ToolBar* toolbar = nullptr;
+    // Guarded: a group button's sub-toolbar is deleted when the button's menu
+    // is replaced.
+    QPointer<ToolBar> toolbar;
     // Guarded: the tool bar that made the button may destroy it first.
     QPointer<ToolButton> toolButton;
     QActionGroup* actionGroup = nullptr;

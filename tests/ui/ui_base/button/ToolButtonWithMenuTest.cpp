@@ -254,15 +254,19 @@ TEST_F(FlyoutMenuButtonTest, EscapeIsRelayedToTheFlyout)
     EXPECT_EQ(escape.count(), 1);
 }
 
-TEST_F(FlyoutMenuButtonTest, ReplacedFlyoutSurvivesAndIsNoLongerHeard)
+TEST_F(FlyoutMenuButtonTest, ReplacedFlyoutGoesBackToItsParentAndIsNoLongerHeard)
 {
     QPointer<FlyoutBase> second = MakeFlyout(QStringLiteral("Other"));
+    QPointer<FlyoutBase> kept = MakeFlyout(QStringLiteral("Kept"));
+    kept->setParent(host.get());
+    button->SetMenu(kept, true);
     button->SetMenu(second, true);
-    ASSERT_NE(flyout, nullptr);
+    ASSERT_NE(kept, nullptr);
     EXPECT_EQ(button->GetContent(), second.data());
     EXPECT_EQ(button->GetArrowedWindow()->AttachedWidget(), second.data());
-    EXPECT_EQ(flyout->parentWidget(), nullptr);
-    EXPECT_FALSE(flyout->isVisible());
+    EXPECT_EQ(kept->parentWidget(), host.get());
+    EXPECT_FALSE(kept->isVisible());
+    flyout = kept;
 
     button->ShowMenu();
     reports.clear();
@@ -276,14 +280,56 @@ TEST_F(FlyoutMenuButtonTest, ReplacedFlyoutSurvivesAndIsNoLongerHeard)
     delete second.data();
 }
 
-TEST_F(FlyoutMenuButtonTest, FlyoutOutlivesItsButton)
+struct ContentLifeCase {
+    const char* name;
+    bool madeWithParent;
+    bool replaced;  // else the button is deleted
+};
+
+class ContentLifeTest : public MenuButtonTest, public ::testing::WithParamInterface<ContentLifeCase>
 {
-    toolbar->RemoveButton(action);
-    delete button;
-    ASSERT_NE(flyout, nullptr);
-    EXPECT_EQ(flyout->parentWidget(), nullptr);
-    delete flyout.data();
+};
+
+// A content made with a parent belongs to that parent and goes back to it; one
+// made without a parent has no other owner and goes with the button that took
+// it, instead of staying behind as a hidden top-level window.
+TEST_P(ContentLifeTest, ContentGoesBackToItsParentOrWithTheButton)
+{
+    auto* panel = new QWidget;
+    panel->setFixedSize(150, 80);
+    QPointer<FlyoutBase> content =
+        FlyoutBase::Create(QStringLiteral("Supports"), panel, nullptr, true, true, true, true);
+    ASSERT_NE(content, nullptr);
+    if (GetParam().madeWithParent)
+        content->setParent(host.get());
+    QAction* supports = MakeAction(QStringLiteral("Support"), kRed, kBlue, true);
+    auto* button = toolbar->AddAction(supports, content, QStringLiteral("edit"), 1, true, true);
+    ASSERT_NE(button, nullptr);
+
+    if (GetParam().replaced) {
+        button->SetMenu(new QWidget(host.get()), true);
+    } else {
+        toolbar->RemoveButton(supports);
+        delete button;
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    if (GetParam().madeWithParent) {
+        ASSERT_FALSE(content.isNull());
+        EXPECT_EQ(content->parentWidget(), host.get());
+        EXPECT_FALSE(content->isVisible());
+    } else {
+        EXPECT_TRUE(content.isNull());
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Owners, ContentLifeTest,
+    ::testing::Values(ContentLifeCase{"ParentedButtonDeleted", true, false},
+                      ContentLifeCase{"ParentedReplaced", true, true},
+                      ContentLifeCase{"ParentlessButtonDeleted", false, false},
+                      ContentLifeCase{"ParentlessReplaced", false, true}),
+    [](const ::testing::TestParamInfo<ContentLifeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FlyoutMenuButtonTest, NullContentIsIgnored)
 {

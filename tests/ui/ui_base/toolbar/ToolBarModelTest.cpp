@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QHideEvent>
 #include <QLayout>
 #include <QPointer>
 #include <QSignalSpy>
@@ -139,6 +140,58 @@ TEST_F(ToolBarModelTest, GroupHoldingAFlyoutCommandPutsItsButtonInExtendMode)
     auto* flyoutButton = qobject_cast<ToolButtonWithWidgetMenu*>(sub->toolbar()->GetButtons().value(0));
     ASSERT_NE(flyoutButton, nullptr);
     EXPECT_EQ(flyoutButton->GetContent(), flyout);
+}
+
+TEST_F(ToolBarModelTest, AGroupAddedAgainStillWatchesItsFlyoutButtons)
+{
+    auto group = TopGroup();
+    auto* sub = static_cast<CommandGroup*>(group->addCommand(MakeGroup(QStringLiteral("sub")), 1));
+    sub->addCommand(new TestFlyoutCommand(QStringLiteral("fly"), new QWidget(&host)), 1);
+    bar->AddCommandGroup(group.get());
+    bar->AddCommandGroup(group.get());
+
+    auto* groupButton = qobject_cast<ToolButtonWithButtonMenu*>(sub->toolButton());
+    ASSERT_NE(groupButton, nullptr);
+    auto* flyoutButton = qobject_cast<ToolButtonWithWidgetMenu*>(sub->toolbar()->GetButtons().value(0));
+    ASSERT_NE(flyoutButton, nullptr);
+    ASSERT_EQ(flyoutButton->ExtendController(), groupButton);
+    int groupReports = 0;
+    QObject::connect(groupButton, &ToolButtonWithMenu::ButtonMenuVisibilityChange,
+                     [&groupReports, groupButton](ToolButton* reporter, bool) {
+                         groupReports += reporter == groupButton ? 1 : 0;
+                     });
+
+    // The group hears its flyout button's menu go away...
+    QHideEvent hidden;
+    QCoreApplication::sendEvent(flyoutButton->GetMenu(), &hidden);
+    EXPECT_EQ(groupReports, 1);
+    // ... and a request to show that menu still opens it beside the group.
+    emit flyoutButton->RequestShowMenu();
+    EXPECT_TRUE(groupButton->IsInExtendMode());
+    EXPECT_EQ(groupButton->ExtendedButton(), flyoutButton);
+}
+
+TEST_F(ToolBarModelTest, ReplacingAGroupButtonsSubToolBarLeavesTheGroupOnTheNewOne)
+{
+    auto group = TopGroup();
+    auto* sub = static_cast<CommandGroup*>(group->addCommand(MakeGroup(QStringLiteral("sub")), 1));
+    sub->addCommand(new TestCommand(QStringLiteral("x")), 1);
+    bar->AddCommandGroup(group.get());
+    auto* groupButton = qobject_cast<ToolButtonWithButtonMenu*>(sub->toolButton());
+    ASSERT_NE(groupButton, nullptr);
+    QPointer<ToolBar> replaced = sub->toolbar();
+    ASSERT_FALSE(replaced.isNull());
+
+    auto* replacement = ToolBar::CreateMainToolBarButtonMenu(&host, bar, QSize(), QSize(-1, -1), false, 0);
+    ASSERT_NE(replacement, nullptr);
+    groupButton->SetMenu(replacement);
+
+    EXPECT_TRUE(replaced.isNull());
+    EXPECT_EQ(sub->toolbar(), replacement);
+    // Added again, the group fills the new sub-toolbar through the same button.
+    bar->AddCommandGroup(group.get());
+    EXPECT_EQ(sub->toolButton(), groupButton);
+    EXPECT_EQ(replacement->GetButtons().size(), 1);
 }
 
 TEST_F(ToolBarModelTest, RemovingAGroupRemovesItsChildrensButtonsButKeepsTheGroupButton)
