@@ -56,6 +56,19 @@ QString NewerPackage(const QDir& folder)
     return path;
 }
 
+// A 1.x package whose every face repeats a corner.
+QString LegacyPackageWithoutValidFaces(const QDir& folder)
+{
+    PackageTest::ZipContent content;
+    content.names = {"manifest.xml", "mesh.ply"};
+    content.data["manifest.xml"] = "<?xml version=\"1.0\"?>\n<qvm version=\"1.0\">\n  <unit>19</unit>\n</qvm>\n";
+    content.data["mesh.ply"] = "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+                               "property float z\nelement face 1\nproperty list uchar int vertex_indices\nend_header\n"
+                               "0 0 0\n1 0 0\n0 1 0\n3 0 0 1\n";
+    const QString path = folder.filePath("faceless.qvm");
+    return PackageTest::WriteZip(path, content) ? path : QString();
+}
+
 QString EmptyScanProject(const QDir& folder)
 {
     const QString path = folder.filePath("empty.qvp");
@@ -110,6 +123,7 @@ const FailureCase kFailures[] = {
     {"truncatedStl", [](const QDir& f) { return TextFile(f, "cut.stlb", TruncatedBinaryStl()); }},
     {"packageNotAZip", [](const QDir& f) { return TextFile(f, "junk.qvm", "not a package"); }},
     {"packageTooNew", NewerPackage},
+    {"legacyPackageWithoutValidFaces", LegacyPackageWithoutValidFaces},
     {"scanProjectNotAZip", [](const QDir& f) { return TextFile(f, "junk.qvp", "not a project"); }},
     {"scanProjectWithoutContent", EmptyScanProject},
     {"zeroScale", GoodObj, 0.0f},
