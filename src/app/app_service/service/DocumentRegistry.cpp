@@ -152,12 +152,11 @@ public:
     mutable QReadWriteLock lock;
 
     // The open document of the scene, or the closed one whose write still runs.
-    DocumentPtr writerOf(QvmScene* scene, bool* closed) const
+    DocumentPtr writerOf(QvmScene* scene) const
     {
         QReadLocker reading(&lock);
         const QString id = idsByScene.value(scene);
-        *closed = id.isEmpty();
-        return *closed ? closing.value(scene) : documents.value(id);
+        return id.isEmpty() ? closing.value(scene) : documents.value(id);
     }
 
     // Ends the write of the scene's document in one step under the lock, so
@@ -494,8 +493,7 @@ void DocumentRegistry::onSceneWriteEvent(QvmScene* scene, int /*modelId*/, Mavix
     if (scene == nullptr)
         return;
     if (IsProgress(EOperation::Write, code)) {
-        bool closed = false;
-        const DocumentPtr document = registry.d->writerOf(scene, &closed);
+        const DocumentPtr document = registry.d->writerOf(scene);
         if (!document)
             return;
         if (const DocumentProgressHandler progress = registry.d->progressOf(document->getId(), EOperation::Write))

@@ -141,7 +141,7 @@ std::shared_ptr<Kvl::Data::ISceneData> LoaderPelx::LoadFile(const QString& path)
 {
     const QFileInfo capture(path);
     const QString capturePath = capture.absoluteFilePath();
-    auto fail = [this, &capturePath](int code, const QString& reason) {
+    auto fail = [this, &capturePath](ELoadCode code, const QString& reason) {
         LogRefusal(capturePath, reason);
         emit LoadCompleted(code, {});
         return std::shared_ptr<Kvl::Data::ISceneData>();
