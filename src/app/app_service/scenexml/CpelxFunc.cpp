@@ -2,6 +2,7 @@
 
 #include "PelxTextRuns.h"
 
+#include <cmath>
 #include <iomanip>
 #include <list>
 #include <locale>
@@ -95,8 +96,11 @@ void CpelxFunc::takeBackLastValue() {
   }
 }
 
+// Rows are written in fixed notation, which has no form for infinity: a
+// number beyond the range of a double (only a run of over 308 digits makes
+// one) reads as 0, as an unreadable number does, so that it reads back.
 void CpelxFunc::addValue(double value) {
-  openRow.push_back(value);
+  openRow.push_back(std::isfinite(value) ? value : 0.0);
   if (openRow.size() >= dim) {
     addRow(openRow);
     openRow.clear();

@@ -24,7 +24,8 @@ public:
   bool hasText() const override;
   void writeText(CxmlFormatter& formatter) const override;
   // Reads the reals of the characters and appends them "dim" at a time as
-  // rows; "dim" 0 reads nothing, and an incomplete last row is left out.
+  // rows; "dim" 0 reads nothing, and an incomplete last row is left out. A
+  // number beyond the range of a double reads as 0.
   // The reader may cut the text anywhere (at a comment, at a buffer end), so
   // a row left open at the end of one call is completed by the next, and a
   // number the characters end in is read again with what follows it.
