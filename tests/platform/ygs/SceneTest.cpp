@@ -152,9 +152,12 @@ public:
     SceneCallback gatedCallback()
     {
         SceneCallback inner = callback();
+        // The gate is passed before the report is recorded: once the final report
+        // is in, the test may return and destroy this recorder.
         return [this, inner](QvmScene* s, int id, MeshStatus code, float value) {
+            const bool first = !m_gated.exchange(true);
             inner(s, id, code, value);
-            if (!m_gated.exchange(true)) {
+            if (first) {
                 m_reached.set_value();
                 m_release.get_future().wait();
             }
