@@ -84,6 +84,16 @@ INSTANTIATE_TEST_SUITE_P(Clouds, CoincidentPoints,
                          testing::Values(CoincidentCase{"WithNormals", true}, CoincidentCase{"WithoutNormals", false}),
                          [](const testing::TestParamInfo<CoincidentCase>& info) { return info.param.name; });
 
+TEST_F(ScanReconstruction, MeshesASphereWithinItsLimits)
+{
+    QTemporaryDir folder;
+    const QString source = WriteProject(folder, SphereScan(2000, 1.0f, true));
+    const std::atomic<bool> cancel{false};
+    QvmConverterUtil::setReconstructionLimits(&cancel, std::chrono::minutes(5));
+    ASSERT_TRUE(Convert(source, folder.filePath("out.qvm"))) << QvmConverterUtil::lastError();
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath("out.qvm")));
+}
+
 TEST_F(ScanReconstruction, StopsWhenCancelled)
 {
     QTemporaryDir folder;

@@ -70,6 +70,9 @@ constexpr double kTrimSpacings = 2.0;
 // The spacing never falls below this share of the cloud's extent, so that the
 // mesher's facet sizes, multiples of it, stay bounded.
 constexpr double kMinSpacingOfExtent = 1e-4;
+// Points the surface mesher starts from. With CGAL's default of 20, taken at
+// random, it often meets too little of the surface to start refining at all.
+constexpr int kInitialSurfacePoints = 400;
 // The surface function is evaluated millions of times; the clock is read at
 // every this many evaluations.
 constexpr unsigned kEvaluationsPerCheck = 4096;
@@ -218,7 +221,7 @@ bool meshSurface(const std::vector<Sample>& points, double spacing, const Deadli
                                                                         kDistanceSpacings * spacing);
     SurfaceTriangulation triangulation;
     Complex complex(triangulation);
-    CGAL::make_surface_mesh(complex, surface, criteria, CGAL::Manifold_with_boundary_tag());
+    CGAL::make_surface_mesh(complex, surface, criteria, CGAL::Manifold_with_boundary_tag(), kInitialSurfacePoints);
     // Converting an empty complex would read past its (absent) facets.
     if (triangulation.number_of_vertices() == 0 || complex.number_of_facets() == 0) {
         error = "the Poisson reconstruction produced no surface";
