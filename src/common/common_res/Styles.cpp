@@ -21,6 +21,8 @@ constexpr char ColorTextToolPaletteButtonSeparator[] = "rgb(96, 96, 100)";
 constexpr char ColorTextActionPanelBorder[] = "rgb(160, 160, 160)";
 constexpr char ColorTextToolButtonArrow[] = "rgb(204, 204, 204)";
 constexpr char ColorTextHover[] = "rgb(86, 86, 92)";
+// A see-through grey that marks a hovered control on dark and light grounds.
+constexpr char ColorTextHoverTint[] = "rgba(128, 128, 128, 72)";
 constexpr char ColorTextText[] = "rgb(228, 228, 228)";
 constexpr char ColorTextTextMuted[] = "rgb(140, 140, 140)";
 constexpr char ColorTextTextOnAccent[] = "rgb(255, 255, 255)";
@@ -111,17 +113,20 @@ QLabel {
 }
 )qss";
 
+// The window buttons sit on dark title bars and on light panels (flyouts)
+// alike: at rest they show only their picture, and hovering tints whatever
+// lies behind them.
 constexpr char ToolButtonSystemSheet[] = R"qss(
 QToolButton {
-    border: 1px solid @windowBack@;
-    background-color: @windowBack@;
+    border: 1px solid transparent;
+    background-color: transparent;
     background-image: url(%1);
     background-position: center;
     background-repeat: no-repeat;
 }
 QToolButton:hover {
-    border: 1px solid @hover@;
-    background-color: @hover@;
+    border: 1px solid @hoverTint@;
+    background-color: @hoverTint@;
     background-image: url(%2);
 }
 QToolButton:pressed {
@@ -132,7 +137,7 @@ QToolButton:pressed {
 constexpr char ToolButtonSystemCloseSheet[] = R"qss(
 QToolButton {
     border: none;
-    background-color: @windowBack@;
+    background-color: transparent;
     background-image: url(%1);
     background-position: center;
     background-repeat: no-repeat;
@@ -318,6 +323,7 @@ QString StylesPrivate::Expand(const char* sheet) const
         {"@separator@", QLatin1String(ColorTextToolPaletteButtonSeparator)},
         {"@border@", QLatin1String(ColorTextActionPanelBorder)},
         {"@hover@", QLatin1String(ColorTextHover)},
+        {"@hoverTint@", QLatin1String(ColorTextHoverTint)},
         {"@text@", QLatin1String(ColorTextText)},
         {"@textMuted@", QLatin1String(ColorTextTextMuted)},
         {"@textOnAccent@", QLatin1String(ColorTextTextOnAccent)},

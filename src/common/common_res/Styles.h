@@ -40,9 +40,9 @@ public:
     QString DialogGeneral() const;
     // Tooltip controls and their labels.
     QString DialogToolTip() const;
-    // Window buttons of the title bar. Two placeholders stay open, filled by
-    // two successive QString::arg: the normal image's path, then the hover
-    // image's path.
+    // Window buttons of title bars and flyouts, see-through at rest. Two
+    // placeholders stay open, filled by two successive QString::arg: the
+    // normal image's path, then the hover image's path.
     QString ToolButtonSystem() const;
     QString ToolButtonSystemClose() const;
     // Every tool button of a tool palette.

@@ -16,9 +16,11 @@ namespace Kvl::UiBase {
 // Registers EDirection with Qt's meta-type system (idempotent); returns its type id.
 KVL_UI_BASE_EXPORT int registerDirectionMetaType();
 
-// Applies the toolkit style sheet (":/qss/libkvlkit.css") when the application
-// has none yet. True when the sheet was applied; false when a sheet was already
-// set, there is no application, or the resource is missing or empty.
+// Applies the toolkit style sheet (":/qss/libkvlkit.css", a resource of the
+// shared resources library) when the application has none yet; the program
+// calls it at start-up, before its first window. True when the sheet was
+// applied; false when a sheet was already set, there is no application, or
+// the resource is missing or empty.
 KVL_UI_BASE_EXPORT bool loadToolkitStyleSheet();
 
 // The panels docked to a flyout, in docking order. Empty for a null flyout or

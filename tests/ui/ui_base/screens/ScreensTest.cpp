@@ -7,6 +7,7 @@
 #include <ui_base/command/CommandGroup.h>
 #include <ui_base/toolbar/ToolBar.h>
 #include <ui_base/window/ArrowedWindow.h>
+#include <ui_base/window/UiUtils.h>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -125,6 +127,53 @@ TEST(Screens, FlyoutInAnArrowedWindowPointsLeft)
     const QRect body = window.GetBounds();
     const QRect probe(body.left() + 2, body.center().y() - 2, 3, 5);
     EXPECT_GT(ShareOfColour(image, probe, window.GetOutlineFillColor(), 40), 0.5);
+}
+
+// The application's style sheet for one test, then the one before it again.
+class ApplicationStyleSheet
+{
+public:
+    ApplicationStyleSheet() : saved_(qApp->styleSheet()) { qApp->setStyleSheet(QString()); }
+    ~ApplicationStyleSheet() { qApp->setStyleSheet(saved_); }
+
+private:
+    QString saved_;
+};
+
+// The flyout's title buttons sit on its light panel under the toolkit's style
+// sheet: the pixels of a button that its picture leaves free show the panel's
+// colour, not a dark square of their own.
+TEST(Screens, FlyoutTitleButtonsSitOnTheLightPanelUnderTheToolkitStyleSheet)
+{
+    ApplicationStyleSheet sheet;
+    ASSERT_TRUE(loadToolkitStyleSheet());
+
+    auto* panel = new QWidget;
+    auto* layout = new QVBoxLayout(panel);
+    layout->addWidget(new QLabel(QStringLiteral("Smoothing strength")));
+    FlyoutBase* flyout = FlyoutBase::Create(QStringLiteral("Smooth"), panel, nullptr, true, true,
+                                            true, true);
+    ASSERT_NE(flyout, nullptr);
+    ArrowedWindow window;
+    window.AttachWidget(flyout);
+    window.EnableShadow(false);
+    window.move(200, 200);
+    window.show();
+    Pump(100);
+
+    const QImage image = Shoot(window, QStringLiteral("flyout_toolkit_style"));
+    const QColor panelColour = window.GetOutlineFillColor();
+    const qreal ratio = window.devicePixelRatioF();
+    for (const char* name : {"reset_button", "close_button"}) {
+        auto* button = flyout->findChild<QToolButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        ASSERT_TRUE(button->isVisible()) << name;
+        const QRect area(button->mapTo(&window, QPoint(0, 0)) * ratio, button->size() * ratio);
+        // The corners are clear of the picture in the middle.
+        const QRect corner(area.topLeft(), QSize(3, 3) * ratio);
+        EXPECT_GT(ShareOfColour(image, corner, panelColour, 16), 0.9) << name;
+        EXPECT_LT(ShareOfColour(image, area, QColor(43, 43, 46), 24), 0.05) << name;
+    }
 }
 
 TEST(Screens, NotificationBarShowsItsTextOnItsBackColour)

@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QFile>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QStringList>
 #include <QVariant>
 #include <QWidget>
 
@@ -42,6 +44,30 @@ TEST(UiUtilsStyleSheet, AppliesToolkitSheetWhenApplicationHasNone)
     ASSERT_FALSE(ToolkitSheetText().isEmpty());
     EXPECT_TRUE(loadToolkitStyleSheet());
     EXPECT_EQ(qApp->styleSheet(), ToolkitSheetText());
+}
+
+// The sheet ships with the program's resources, and Qt reads all of it.
+TEST(UiUtilsStyleSheet, TheShippedSheetIsReadWithoutComplaint)
+{
+    StyleSheetGuard guard;
+    qApp->setStyleSheet(QString());
+    static QStringList complaints;
+    complaints.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext&, const QString& message) {
+            if (type != QtDebugMsg && type != QtInfoMsg)
+                complaints.append(message);
+        });
+    const bool loaded = loadToolkitStyleSheet();
+    QMenu menu;
+    menu.ensurePolished();
+    QWidget widget;
+    widget.ensurePolished();
+    qInstallMessageHandler(previous);
+
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(complaints.isEmpty()) << complaints.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(qApp->styleSheet().contains(QLatin1String("QToolTip")));
 }
 
 TEST(UiUtilsStyleSheet, LeavesAnExistingSheetUntouched)
