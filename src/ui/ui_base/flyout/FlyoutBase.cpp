@@ -1,6 +1,8 @@
 #include <ui_base/flyout/FlyoutBase.h>
 
 #include <ui_base/flyout/FlyoutBasePrivate.h>
+
+#include "ui_FlyoutBaseForm.h"
 #include <ui_base/panel/InfoPanel.h>
 #include <ui_base/tooltip/InfoDialog.h>
 #include <ui_base/window/UiUtils.h>
@@ -94,7 +96,6 @@ FlyoutBase::FlyoutBase(const QString& title, QWidget* mainPanel, QWidget* advanc
     }
     BuildCommon(title, panelOrPlaceholder(mainPanel, this), advancedPanel, closeVisible,
                 cancelVisible, applyVisible, resetVisible);
-    qDebug() << "size: " << size() << ", main panel size: " << d->mainPanel->size();
 }
 
 FlyoutBase::FlyoutBase(QWidget* parent, const QString& title, QWidget* mainPanel,
@@ -126,7 +127,7 @@ void FlyoutBase::BuildCommon(const QString& title, QWidget* mainPanel, QWidget* 
                              bool closeVisible, bool cancelVisible, bool applyVisible,
                              bool resetVisible)
 {
-    FlyoutBaseForm& ui = *d->ui;
+    Ui::FlyoutBaseForm& ui = *d->ui;
     PrepareSpacerItemGeometryMap();
     ui.info_button->hide();
     ui.ipanel->hide();
@@ -297,7 +298,7 @@ void FlyoutBase::on_advanced_button_clicked()
 
 void FlyoutBase::SetAdvancedPanel(bool visible)
 {
-    FlyoutBaseForm& ui = *d->ui;
+    Ui::FlyoutBaseForm& ui = *d->ui;
     const bool buttons = ApplyOrCancelVisible();
     ui.advanced_button->setIcon(QIcon(visible ? d->collapsePixmap : d->expandPixmap));
     if (d->advancedPanel)
@@ -322,7 +323,7 @@ void FlyoutBase::on_ibutton_clicked()
 
 void FlyoutBase::OnEnterBusyMode()
 {
-    FlyoutBaseForm& ui = *d->ui;
+    Ui::FlyoutBaseForm& ui = *d->ui;
     if (d->closeVisible)
         ui.close_button->setEnabled(false);
     // Resetting the inputs a command is working on would pull them from under it.
@@ -343,7 +344,7 @@ void FlyoutBase::OnEnterBusyMode()
 
 void FlyoutBase::OnExitBusyMode()
 {
-    FlyoutBaseForm& ui = *d->ui;
+    Ui::FlyoutBaseForm& ui = *d->ui;
     ui.close_button->setEnabled(true);
     ui.reset_button->setEnabled(true);
     ui.cancel_button->setEnabled(true);
@@ -376,7 +377,7 @@ void FlyoutBase::SetButtonVisible(QPushButton* button, bool visible)
 
 void FlyoutBase::ApplyButtonRule()
 {
-    FlyoutBaseForm& ui = *d->ui;
+    Ui::FlyoutBaseForm& ui = *d->ui;
     const bool buttons = ApplyOrCancelVisible();
     ui.advancedLine->setVisible(buttons);
     SetSpacerVirtualVisibility(ui.aboveButtonsSpacer, buttons);
@@ -449,7 +450,7 @@ QToolButton* FlyoutBase::GetCloseButton() const
 
 QRect FlyoutBase::GetTitleRegionForMoving() const
 {
-    const FlyoutBaseForm& ui = *d->ui;
+    const Ui::FlyoutBaseForm& ui = *d->ui;
     int right = width();
     if (!ui.reset_button->isHidden())
         right = ui.reset_button->geometry().left();

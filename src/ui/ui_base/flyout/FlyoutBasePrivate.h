@@ -1,6 +1,6 @@
 #pragma once
 
-#include <ui_base/flyout/FlyoutBaseForm.h>
+#include "ui_FlyoutBaseForm.h"
 
 #include <QMap>
 #include <QPixmap>
@@ -22,7 +22,7 @@ class FlyoutBasePrivate
 public:
     virtual ~FlyoutBasePrivate() = default;
 
-    std::unique_ptr<FlyoutBaseForm> ui = std::make_unique<FlyoutBaseForm>();
+    std::unique_ptr<Ui::FlyoutBaseForm> ui = std::make_unique<Ui::FlyoutBaseForm>();
     QWidget* mainPanel = nullptr;
     QWidget* advancedPanel = nullptr;
     InfoPanel* infoPanel = nullptr;
