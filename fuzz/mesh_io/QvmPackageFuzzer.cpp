@@ -29,6 +29,13 @@ void Clear(const QString& folder)
 
 } // namespace
 
+// The package service leads OpenMesh's console streams into the log;
+// OpenMesh drops the console targets it is unhooked from without freeing them.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libOpenMeshCore\n";
+}
+
 // Damaged input is the normal case here: only fatal records are worth the time.
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
 {

@@ -8,6 +8,7 @@
 
 #include <iostream>
 #include <mutex>
+#include <ostream>
 #include <streambuf>
 #include <string>
 
@@ -52,25 +53,33 @@ private:
     std::string m_line;
 };
 
-void Reroute(OpenMesh::mostream& stream, std::ostream& console, int32_t severity)
-{
-    // Never destroyed: OpenMesh's streams are static too and may be written to late.
-    auto* buffer = new LogLineBuffer(severity);
-    auto* target = new std::ostream(buffer);
-    stream.disconnect(console);
-    stream.connect(*target);
-}
+// One of OpenMesh's streams led into the log instead of the console.
+class LogRoute {
+public:
+    LogRoute(OpenMesh::mostream& stream, std::ostream& console, int32_t severity)
+        : m_buffer(severity), m_target(&m_buffer)
+    {
+        stream.disconnect(console);
+        stream.connect(m_target);
+    }
+
+private:
+    LogLineBuffer m_buffer;
+    std::ostream m_target;
+};
 
 } // namespace
 
+// The routes are never destroyed: OpenMesh's streams are static too and may
+// still be written to while the process ends.
 void RouteOpenMeshOutput()
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        Reroute(omlog(), std::clog, Core::eLogDebug);
-        Reroute(omout(), std::cout, Core::eLogInfo);
-        Reroute(omerr(), std::cerr, Core::eLogWarning);
-    });
+    static const LogRoute* const log = new LogRoute(omlog(), std::clog, Core::eLogDebug);
+    static const LogRoute* const out = new LogRoute(omout(), std::cout, Core::eLogInfo);
+    static const LogRoute* const err = new LogRoute(omerr(), std::cerr, Core::eLogWarning);
+    (void)log;
+    (void)out;
+    (void)err;
 }
 
 } // namespace Mavix::IO::Package
