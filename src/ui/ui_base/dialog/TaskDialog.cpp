@@ -2,6 +2,8 @@
 
 #include "ui_base/dialog/TaskDialogPrivate.h"
 
+#include "ui_TaskDialogForm.h"
+
 #include <common_res/String.h>
 
 #include <QDesktopServices>
@@ -128,10 +130,17 @@ void AddShadow(QWidget* widget)
     widget->setGraphicsEffect(shadow);
 }
 
+QFont arialFont(int pixelSize)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
 } // namespace
 
 TaskDialogPrivate::TaskDialogPrivate()
-    : ui(std::make_unique<TaskDialogForm>())
+    : ui(std::make_unique<Ui::TaskDialogForm>())
 {
 }
 
@@ -219,8 +228,11 @@ void TaskDialog::setWidget(QWidget* widget)
 
 void TaskDialog::buildForm()
 {
-    TaskDialogForm& ui = *d->ui;
+    Ui::TaskDialogForm& ui = *d->ui;
     ui.setupUi(this);
+    // Designer fonts are in points; the dialog's texts are sized in pixels.
+    ui.title_label->setFont(arialFont(16));
+    ui.msg_label->setFont(arialFont(14));
     // Translucent corners around the shadowed panel. Painting straight onto
     // the screen is left out: the platform would then skip our painting.
     setAttribute(Qt::WA_NoSystemBackground);
@@ -245,7 +257,7 @@ void TaskDialog::buildForm()
 
 void TaskDialog::connectSignalSlots()
 {
-    TaskDialogForm& ui = *d->ui;
+    Ui::TaskDialogForm& ui = *d->ui;
     connect(ui.close_button, &QToolButton::clicked, this, &TaskDialog::on_closebutton_clicked);
     connect(ui.button1, &QPushButton::clicked, this, &TaskDialog::on_button_1_clicked);
     connect(ui.button2, &QPushButton::clicked, this, &TaskDialog::on_button_2_clicked);
@@ -260,7 +272,7 @@ void TaskDialog::initialize(const QString& title, const QString& message, EDialo
                             int maxWidth, int minWidth, ETextFormat textFormat)
 {
     buildForm();
-    TaskDialogForm& ui = *d->ui;
+    Ui::TaskDialogForm& ui = *d->ui;
     d->textFormat = textFormat;
     applyTextFormat(ui.title_label, textFormat);
     applyTextFormat(ui.msg_label, textFormat);
@@ -287,7 +299,7 @@ void TaskDialog::initialize(QWidget* widget, bool noMargins, EDialogButtons butt
                             EDialogIcon icon, const QList<SIconButton>& customButtons)
 {
     buildForm();
-    TaskDialogForm& ui = *d->ui;
+    Ui::TaskDialogForm& ui = *d->ui;
     ui.title_label->hide();
     ui.msg_label->hide();
     d->hasMessage = false;
@@ -379,7 +391,7 @@ void TaskDialog::applyCustomButtons(const QList<QPushButton*>& shown,
 
 void TaskDialog::fitWidth(int maxWidth, int minWidth)
 {
-    TaskDialogForm& ui = *d->ui;
+    Ui::TaskDialogForm& ui = *d->ui;
     const Qt::Alignment multiLineAlignment = Qt::AlignLeft | Qt::AlignVCenter;
 
     const STextMeasure title =

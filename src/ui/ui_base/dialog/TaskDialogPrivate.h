@@ -2,7 +2,6 @@
 
 #include "kvl_ui_base_export.h"
 #include "ui_base/dialog/DialogTypes.h"
-#include "ui_base/dialog/TaskDialogForm.h"
 
 #include <QPoint>
 #include <QRect>
@@ -10,6 +9,10 @@
 #include <memory>
 
 class QWidget;
+
+namespace Ui {
+class TaskDialogForm;
+}
 
 namespace Kvl {
 namespace UiBase {
@@ -25,7 +28,7 @@ public:
     TaskDialogPrivate(const TaskDialogPrivate&) = delete;
     TaskDialogPrivate& operator=(const TaskDialogPrivate&) = delete;
 
-    std::unique_ptr<TaskDialogForm> ui;
+    std::unique_ptr<Ui::TaskDialogForm> ui;
     int dialogResult = UiToolkit::EDialogResult_Cancel;
     int titleBarHeight = 32;
     QPoint lastDragPos;
