@@ -14,8 +14,8 @@ namespace Mavix::IO {
 
 // The mesh package (".qvm", version 2.0) service: version query, reading and
 // writing, migration of 1.x packages, the corruption check and in-place repair,
-// and thumbnails. Stateless; every call opens its own file handles, so it is
-// safe from any thread.
+// and thumbnails. Stateless but for the decoded budget; every call opens its
+// own file handles, so it is safe from any thread.
 class MVX_MESH_IO_EXPORT MeshIOService {
 public:
     Objects::QvmFileVersion GetQvmFileVersion(const std::wstring& path) const;
