@@ -1,6 +1,8 @@
 #include <ui_base/tooltip/InfoDialog.h>
 #include <ui_base/tooltip/InfoDialogPrivate.h>
 
+#include "ui_InfoDialogForm.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,20 +14,6 @@
 #include <QVBoxLayout>
 
 namespace Kvl::UiBase {
-
-namespace {
-
-const char* const kDialogStyle =
-    "QWidget#InfoDialog { border: none; background: transparent; }\n"
-    "QLabel { font: 12px 'Arial'; color: rgb(96,96,96); }";
-
-const char* const kCloseButtonStyle =
-    "QToolButton { background: transparent; border: none;"
-    " image: url(:/resources/images/sys_close_18.png); }\n"
-    "QToolButton:hover { background-color: rgb(224, 67, 67);"
-    " image: url(:/resources/images/sys_close_hover_18.png); }";
-
-} // namespace
 
 InfoDialog::InfoDialog(QWidget* parent)
     : ATooltipEx(*new InfoDialogPrivate, parent)
@@ -43,59 +31,19 @@ InfoDialogPrivate* InfoDialog::d_func() const
 
 void InfoDialog::SetupForm()
 {
-    InfoDialogPrivate* d = d_func();
-    setObjectName(QStringLiteral("InfoDialog"));
-    setWindowTitle(tr("Information"));
-    setWindowModality(Qt::ApplicationModal);
-    resize(308, 67);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setStyleSheet(QString::fromLatin1(kDialogStyle));
-
     // As in the help tooltip, the width rule and not the layout sizes the frame.
-    d->gridLayout = new QGridLayout(this);
-    d->gridLayout->setObjectName(QStringLiteral("gridLayout"));
-    d->gridLayout->setSpacing(6);
-    d->gridLayout->setContentsMargins(0, 0, 0, 0);
-    d->vlayoutAll = new QVBoxLayout;
-    d->vlayoutAll->setObjectName(QStringLiteral("vlayout_all"));
-    d->vlayoutAll->setSpacing(6);
-    d->vlayoutAll->setContentsMargins(0, 9, 0, 6);
-
-    d->vlayoutTop = new QHBoxLayout;
-    d->vlayoutTop->setObjectName(QStringLiteral("vlayout_top"));
-    d->vlayoutTop->setSpacing(6);
-    d->vlayoutTop->setContentsMargins(9, -1, 9, -1);
-    d->titleLabel = new QLabel(QStringLiteral("title"), this);
-    d->titleLabel->setObjectName(QStringLiteral("label"));
-    d->titleLabel->setStyleSheet(QStringLiteral("font: bold 12px 'Arial'; color: rgb(64, 64, 64);"));
-    d->vlayoutTop->addWidget(d->titleLabel);
-    d->vlayoutTop->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    d->closeButton = new QToolButton(this);
-    d->closeButton->setObjectName(QStringLiteral("close_button"));
-    d->closeButton->setFixedSize(20, 20);
-    d->closeButton->setStyleSheet(QString::fromLatin1(kCloseButtonStyle));
-    d->vlayoutTop->addWidget(d->closeButton);
-    d->vlayoutAll->addLayout(d->vlayoutTop);
-
-    d->vlayoutExtended = new QVBoxLayout;
-    d->vlayoutExtended->setObjectName(QStringLiteral("vlayout_extended"));
-    d->vlayoutExtended->setSpacing(6);
-    d->container = new QWidget(this);
-    d->container->setObjectName(QStringLiteral("widget"));
-    d->container->setStyleSheet(QStringLiteral("QWidget#widget { background: transparent; }"));
-    d->containerLayout = new QGridLayout(d->container);
-    d->containerLayout->setObjectName(QStringLiteral("gridLayout_2"));
-    d->containerLayout->setSpacing(6);
-    d->containerLayout->setContentsMargins(11, 11, 11, 11);
-    d->verticalLayout = new QVBoxLayout;
-    d->verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-    d->verticalLayout->setSpacing(6);
-    d->containerLayout->addLayout(d->verticalLayout, 0, 0);
-    d->vlayoutExtended->addWidget(d->container);
-    d->vlayoutAll->addLayout(d->vlayoutExtended);
-    d->gridLayout->addLayout(d->vlayoutAll, 0, 0);
-
-    QMetaObject::connectSlotsByName(this);
+    Ui::InfoDialogForm form;
+    form.setupUi(this);
+    InfoDialogPrivate* d = d_func();
+    d->gridLayout = form.gridLayout;
+    d->vlayoutAll = form.vlayout_all;
+    d->vlayoutTop = form.vlayout_top;
+    d->vlayoutExtended = form.vlayout_extended;
+    d->titleLabel = form.label;
+    d->closeButton = form.close_button;
+    d->container = form.widget;
+    d->containerLayout = form.gridLayout_2;
+    d->verticalLayout = form.verticalLayout;
 }
 
 QLabel* InfoDialog::TitleLabel() const

@@ -1,6 +1,8 @@
 #include <ui_base/tooltip/TooltipEx.h>
 #include <ui_base/tooltip/TooltipExPrivate.h>
 
+#include "ui_TooltipExForm.h"
+
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -10,22 +12,6 @@
 #include <QVBoxLayout>
 
 namespace Kvl::UiBase {
-
-namespace {
-
-const char* const kFrameStyle =
-    "QFrame#TooltipEx { background-color: rgb(240, 240, 240);"
-    " border: 1px outset rgb(96, 96, 96); border-radius: 6px; }\n"
-    "QLabel { font: 12px 'Arial'; color: rgb(96,96,96); }";
-
-const char* const kBoldLabelStyle =
-    "font: bold 12px 'Arial'; color: rgb(64, 64, 64); background: transparent;";
-
-const char* const kInfoLabelStyle =
-    "background-image: url(:/resources/images/sys_info_16x16.png);"
-    " background-position: center; background-repeat: no-repeat;";
-
-} // namespace
 
 TooltipEx::TooltipEx(QWidget* parent)
     : ATooltipEx(*new TooltipExPrivate, parent)
@@ -46,88 +32,23 @@ TooltipExPrivate* TooltipEx::d_func() const
 
 void TooltipEx::SetupForm()
 {
+    // The width rule sizes the frame; the form's layouts set no size
+    // constraint, which would overrule it at every layout pass.
+    Ui::TooltipExForm form;
+    form.setupUi(this);
     TooltipExPrivate* d = d_func();
-    setObjectName(QStringLiteral("TooltipEx"));
-    setWindowTitle(tr("Help"));
-    resize(280, 113);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setStyleSheet(QString::fromLatin1(kFrameStyle));
-
-    // The width rule sizes the frame; a fixed-size constraint here would
-    // overrule it at every layout pass.
-    d->gridLayout = new QGridLayout(this);
-    d->gridLayout->setObjectName(QStringLiteral("gridLayout"));
-    d->gridLayout->setSpacing(6);
-    d->gridLayout->setContentsMargins(0, 0, 0, 0);
-
-    d->vlayoutAll = new QVBoxLayout;
-    d->vlayoutAll->setObjectName(QStringLiteral("vlayout_all"));
-    d->vlayoutAll->setSpacing(6);
-    d->vlayoutAll->setContentsMargins(0, 9, 0, 6);
-
-    d->vlayoutTop = new QVBoxLayout;
-    d->vlayoutTop->setObjectName(QStringLiteral("vlayout_top"));
-    d->vlayoutTop->setSpacing(6);
-    d->vlayoutTop->setContentsMargins(9, 0, 9, -1);
-    auto* titleRow = new QHBoxLayout;
-    titleRow->setObjectName(QStringLiteral("hlayout_title"));
-    titleRow->setSpacing(0);
-    titleRow->setContentsMargins(0, 0, 0, 0);
-    d->titleLabel = new QLabel(QStringLiteral("title"), this);
-    d->titleLabel->setObjectName(QStringLiteral("title_label"));
-    d->titleLabel->setStyleSheet(QString::fromLatin1(kBoldLabelStyle));
-    titleRow->addWidget(d->titleLabel);
-    titleRow->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    d->infoLabel = new QLabel(this);
-    d->infoLabel->setObjectName(QStringLiteral("info_label"));
-    d->infoLabel->setFixedSize(20, 20);
-    d->infoLabel->setStyleSheet(QString::fromLatin1(kInfoLabelStyle));
-    d->infoLabel->setTextFormat(Qt::PlainText);
-    d->infoLabel->setScaledContents(true);
-    d->infoLabel->setToolTip(tr("Show more"));
-    titleRow->addWidget(d->infoLabel);
-    d->vlayoutTop->addLayout(titleRow);
-    d->contentLabel = new QLabel(QStringLiteral("content"), this);
-    d->contentLabel->setObjectName(QStringLiteral("content_label"));
-    d->contentLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    d->contentLabel->setStyleSheet(QStringLiteral("background: transparent;"));
-    d->contentLabel->setWordWrap(true);
-    d->vlayoutTop->addWidget(d->contentLabel);
-    d->vlayoutAll->addLayout(d->vlayoutTop);
-
-    d->vlayoutExtended = new QVBoxLayout;
-    d->vlayoutExtended->setObjectName(QStringLiteral("vlayout_extended"));
-    d->vlayoutExtended->setSpacing(6);
-    d->vlayoutExtended->setContentsMargins(-1, 0, -1, -1);
-    d->container = new QWidget(this);
-    d->container->setObjectName(QStringLiteral("widget"));
-    d->container->setMinimumSize(0, 0);
-    d->container->setStyleSheet(QStringLiteral("QWidget#widget { background-color: white; }"));
-    d->containerLayout = new QGridLayout(d->container);
-    d->containerLayout->setObjectName(QStringLiteral("gridLayout_2"));
-    d->containerLayout->setSpacing(0);
-    d->containerLayout->setContentsMargins(9, 9, 9, 9);
-    d->verticalLayout = new QVBoxLayout;
-    d->verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
-    d->verticalLayout->setSpacing(6);
-    d->verticalLayout->setContentsMargins(0, 0, 0, 0);
-    d->containerLayout->addLayout(d->verticalLayout, 0, 0);
-    d->vlayoutExtended->addWidget(d->container);
-    d->vlayoutAll->addLayout(d->vlayoutExtended);
-
-    d->vlayoutBottom = new QVBoxLayout;
-    d->vlayoutBottom->setObjectName(QStringLiteral("vlayout_bottom"));
-    d->vlayoutBottom->setSpacing(6);
-    d->vlayoutBottom->setContentsMargins(9, -1, 9, -1);
-    d->footerLabel = new QLabel(tr("Press F1 for more help"), this);
-    d->footerLabel->setObjectName(QStringLiteral("footer_label"));
-    d->footerLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    d->footerLabel->setStyleSheet(QString::fromLatin1(kBoldLabelStyle));
-    d->footerLabel->setAlignment(Qt::AlignBottom | Qt::AlignLeft);
-    d->vlayoutBottom->addWidget(d->footerLabel);
-    d->vlayoutAll->addLayout(d->vlayoutBottom);
-
-    d->gridLayout->addLayout(d->vlayoutAll, 0, 0);
+    d->gridLayout = form.gridLayout;
+    d->vlayoutAll = form.vlayout_all;
+    d->vlayoutTop = form.vlayout_top;
+    d->vlayoutExtended = form.vlayout_extended;
+    d->vlayoutBottom = form.vlayout_bottom;
+    d->titleLabel = form.title_label;
+    d->infoLabel = form.info_label;
+    d->contentLabel = form.content_label;
+    d->footerLabel = form.footer_label;
+    d->container = form.widget;
+    d->containerLayout = form.gridLayout_2;
+    d->verticalLayout = form.verticalLayout;
 }
 
 QLabel* TooltipEx::TitleLabel() const
