@@ -1,6 +1,8 @@
 #include <ui_base/panel/InfoPanel.h>
 #include <ui_base/panel/InfoPanelPrivate.h>
 
+#include "ui_InfoPanelForm.h"
+
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -18,24 +20,6 @@ namespace Kvl {
 namespace UiBase {
 
 namespace {
-
-const char* const kPanelStyleSheet =
-    "QWidget#InfoPanel { border: none; background: transparent; }\n"
-    "QLabel { font: 12px 'Arial'; color: rgb(96,96,96); }\n"
-    "QPushButton { background: transparent; border: none; height: 38px; font: 16px 'Arial';"
-    " color: rgba(0, 113, 188, 230); }\n"
-    "QPushButton:hover { color: rgba(149, 196, 228, 255); }\n"
-    "QPushButton:pressed { color: rgba(0, 113, 188, 230); }\n";
-
-const char* const kTitleStyle = "font: bold 12px 'Arial'; color: rgb(64, 64, 64);";
-
-const char* const kWebViewStyle =
-    "QScrollBar:vertical { border: none; background: rgb(236, 236, 236); width: 15px; margin: 20px 0 20px 0; }\n"
-    "QScrollBar::handle:vertical { background: rgb(230, 230, 230); min-height: 30px; }\n"
-    "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { border: none; background: transparent;"
-    " height: 20px; }\n"
-    "QScrollBar::up-arrow:vertical, QScrollBar::down-arrow:vertical { background: none; }\n"
-    "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }\n";
 
 const QString kQrcPrefix = QStringLiteral("qrc://");
 
@@ -90,72 +74,15 @@ QUrl ResourceUrl(const QString& contents)
 
 void InfoPanelPrivate::SetupUi(QWidget* panel)
 {
-    panel->setObjectName(QStringLiteral("InfoPanel"));
-    panel->setWindowTitle(QStringLiteral("Information"));
-    panel->setWindowModality(Qt::ApplicationModal);
-    panel->resize(402, 104);
-    panel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    panel->setStyleSheet(QString::fromLatin1(kPanelStyleSheet));
-
-    gridLayout = new QGridLayout(panel);
-    gridLayout->setObjectName(QStringLiteral("gridLayout"));
-    gridLayout->setSpacing(0);
-    gridLayout->setContentsMargins(0, 3, 0, 0);
-    gridLayout->setSizeConstraint(QLayout::SetFixedSize);
-
-    auto* all = new QVBoxLayout();
-    all->setObjectName(QStringLiteral("vlayout_all"));
-    all->setSpacing(0);
-    all->setContentsMargins(0, 0, 0, 0);
-
-    titleLabel = new QLabel(QStringLiteral("title"), panel);
-    titleLabel->setObjectName(QStringLiteral("label"));
-    titleLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    titleLabel->setMaximumHeight(20);
-    titleLabel->setStyleSheet(QString::fromLatin1(kTitleStyle));
-    titleLabel->setAlignment(Qt::AlignCenter);
-    // Titles come from callers; never read them as markup.
-    titleLabel->setTextFormat(Qt::PlainText);
-    all->addWidget(titleLabel);
-
-    titleSpacer = new QSpacerItem(20, 6, QSizePolicy::Minimum, QSizePolicy::Fixed);
-    all->addItem(titleSpacer);
-
-    webView = new QWebView(panel);
-    webView->setObjectName(QStringLiteral("richcontent_widget"));
-    webView->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
-    webView->setMinimumSize(0, 50);
-    webView->setMaximumSize(400, 50);
-    webView->setStyleSheet(QString::fromLatin1(kWebViewStyle));
-    all->addWidget(webView, 1);
-
-    moreFrame = new QFrame(panel);
-    moreFrame->setObjectName(QStringLiteral("more_frame"));
-    moreFrame->setFrameShape(QFrame::StyledPanel);
-    moreFrame->setFrameShadow(QFrame::Raised);
-    auto* frameGrid = new QGridLayout(moreFrame);
-    frameGrid->setObjectName(QStringLiteral("gridLayout_2"));
-    frameGrid->setSpacing(0);
-    frameGrid->setContentsMargins(0, 0, 0, 0);
-    moreLayout = new QVBoxLayout();
-    moreLayout->setObjectName(QStringLiteral("verticalLayout_2"));
-    moreLayout->setSpacing(0);
-    moreLayout->setContentsMargins(0, 3, 0, 0);
-    auto* buttonRow = new QHBoxLayout();
-    buttonRow->setObjectName(QStringLiteral("horizontalLayout"));
-    buttonRow->setSpacing(0);
-    buttonRow->setContentsMargins(0, 0, 0, 0);
-    buttonRow->addItem(new QSpacerItem(40, 1, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    moreButton = new QPushButton(QStringLiteral("More..."), moreFrame);
-    moreButton->setObjectName(QStringLiteral("pushButton"));
-    moreButton->setMaximumHeight(20);
-    buttonRow->addWidget(moreButton);
-    buttonRow->addItem(new QSpacerItem(40, 1, QSizePolicy::Expanding, QSizePolicy::Minimum));
-    moreLayout->addLayout(buttonRow);
-    frameGrid->addLayout(moreLayout, 1, 0);
-    all->addWidget(moreFrame);
-
-    gridLayout->addLayout(all, 0, 0);
+    Ui::InfoPanelForm form;
+    form.setupUi(panel);
+    gridLayout = form.gridLayout;
+    titleLabel = form.label;
+    titleSpacer = form.titleSpacer;
+    webView = form.richcontent_widget;
+    moreFrame = form.more_frame;
+    moreLayout = form.verticalLayout_2;
+    moreButton = form.pushButton;
 }
 
 InfoPanel::InfoPanel(QWidget* parent)
