@@ -55,6 +55,11 @@ ToolButtonWithButtonMenuPrivate::ToolButtonWithButtonMenuPrivate()
 
 ToolButtonWithButtonMenuPrivate::~ToolButtonWithButtonMenuPrivate() = default;
 
+ToolButtonWithButtonMenuPrivate* ToolButtonWithButtonMenu::d_func() const
+{
+    return static_cast<ToolButtonWithButtonMenuPrivate*>(d_ptr);
+}
+
 void ToolButtonWithButtonMenuPrivate::Reset()
 {
     ToolButtonWithMenuPrivate::Reset();
@@ -77,7 +82,6 @@ ToolButtonWithButtonMenu::ToolButtonWithButtonMenu(ToolButtonWithButtonMenuPriva
                                                    ToolBar* menu, const QString& text,
                                                    QWidget* parent)
     : ToolButtonWithMenu(d, icon, toolbar, text, parent)
-    , d_button(d)
 {
     SetMenu(menu);
 }
@@ -90,16 +94,16 @@ void ToolButtonWithButtonMenu::Initialize()
 
 void ToolButtonWithButtonMenu::SetMenu(ToolBar* menu)
 {
-    if (!menu || menu == d_button.menu)
+    if (!menu || menu == d_func()->menu)
         return;
-    delete d_button.menu.data();
+    delete d_func()->menu.data();
     SetMenuWidget(menu);
     menu->SetEnableAutoPosition(false);
     menu->SetParentButton(this);
     for (ToolButton* button : menu->GetButtons()) {
         auto* withMenu = qobject_cast<ToolButtonWithMenu*>(button);
-        if (withMenu && d_button.toolbar) {
-            connect(withMenu, &ToolButtonWithMenu::ButtonMenuVisibilityChange, d_button.toolbar,
+        if (withMenu && d_func()->toolbar) {
+            connect(withMenu, &ToolButtonWithMenu::ButtonMenuVisibilityChange, d_func()->toolbar,
                     &ToolBar::ButtonMenuVisibilityChange, Qt::UniqueConnection);
         }
         QAction* action = ActionOf(button);
@@ -119,7 +123,7 @@ void ToolButtonWithButtonMenu::SetMenu(ToolBar* menu)
             first = GetFirstSubMenuAction(false);
         if (first)
             setIcon(first->icon());
-        d_button.iconOverridden = false;
+        d_func()->iconOverridden = false;
         IconState(Hovered());
     }
     menu->hide();
@@ -128,15 +132,15 @@ void ToolButtonWithButtonMenu::SetMenu(ToolBar* menu)
 
 ToolBar* ToolButtonWithButtonMenu::GetMenu() const
 {
-    return qobject_cast<ToolBar*>(d_button.menu.data());
+    return qobject_cast<ToolBar*>(d_func()->menu.data());
 }
 
 void ToolButtonWithButtonMenu::SetMenuParameters(EDirection direction, int baseOffset,
                                                  EWidgetsAlign alignment,
                                                  const QPoint& additionalOffset)
 {
-    if (d_button.posCalculator) {
-        SetPosParameters(*d_button.posCalculator, direction, baseOffset, alignment,
+    if (d_func()->posCalculator) {
+        SetPosParameters(*d_func()->posCalculator, direction, baseOffset, alignment,
                          additionalOffset);
     }
     RebuildArrow();
@@ -145,27 +149,27 @@ void ToolButtonWithButtonMenu::SetMenuParameters(EDirection direction, int baseO
 
 void ToolButtonWithButtonMenu::SetClearSelectionOnHide(bool clear)
 {
-    d_button.clearSelectionOnHide = clear;
+    d_func()->clearSelectionOnHide = clear;
 }
 
 bool ToolButtonWithButtonMenu::IsInExtendMode() const
 {
-    return d_button.inExtendMode;
+    return d_func()->inExtendMode;
 }
 
 bool ToolButtonWithButtonMenu::IsExtendModeEnabled() const
 {
-    return d_button.extendModeEnabled;
+    return d_func()->extendModeEnabled;
 }
 
 ToolButton* ToolButtonWithButtonMenu::ExtendedButton() const
 {
-    return d_button.extendedButton;
+    return d_func()->extendedButton;
 }
 
 QPainterPath ToolButtonWithButtonMenu::ArrowPath() const
 {
-    return d_button.arrowPath;
+    return d_func()->arrowPath;
 }
 
 QAction* ToolButtonWithButtonMenu::GetFirstSubMenuAction(bool checkedOnly) const
@@ -184,7 +188,7 @@ QAction* ToolButtonWithButtonMenu::GetFirstSubMenuAction(bool checkedOnly) const
 void ToolButtonWithButtonMenu::ApplyBaseToolBarParamsToButtonMenu()
 {
     ToolBar* menu = GetMenu();
-    ToolBar* own = d_button.toolbar;
+    ToolBar* own = d_func()->toolbar;
     if (!menu || !own)
         return;
     menu->SetButtonSpacing(own->GetButtonSpacing());
@@ -197,11 +201,11 @@ void ToolButtonWithButtonMenu::ApplyBaseToolBarParamsToButtonMenu()
 
 void ToolButtonWithButtonMenu::ClickedHandler()
 {
-    if (d_button.inExtendMode) {
+    if (d_func()->inExtendMode) {
         OnExitExtendMode();
         return;
     }
-    if (!d_button.menu)
+    if (!d_func()->menu)
         return;
     if (IsMenuShowing())
         HideMenu();
@@ -212,8 +216,8 @@ void ToolButtonWithButtonMenu::ClickedHandler()
 
 QPoint ToolButtonWithButtonMenu::GetMenuPosition()
 {
-    QWidget* menu = d_button.menu;
-    WidgetPosCalculator* calculator = d_button.posCalculator;
+    QWidget* menu = d_func()->menu;
+    WidgetPosCalculator* calculator = d_func()->posCalculator;
     if (!menu || !calculator)
         return QPoint();
     menu->adjustSize();
@@ -237,7 +241,7 @@ void ToolButtonWithButtonMenu::ShowMenu()
 void ToolButtonWithButtonMenu::HideMenu()
 {
     RememberOpenMenu();
-    if (d_button.inExtendMode && !d_button.saveMenuState)
+    if (d_func()->inExtendMode && !d_func()->saveMenuState)
         OnExitExtendMode();
     ToolButtonWithMenu::HideMenu();
     RebuildArrow();
@@ -259,16 +263,16 @@ bool ToolButtonWithButtonMenu::AnySubActionChecked() const
 
 void ToolButtonWithButtonMenu::RestoreBaseIcon()
 {
-    setIcon(d_button.baseIcon);
-    d_button.iconOverridden = false;
+    setIcon(d_func()->baseIcon);
+    d_func()->iconOverridden = false;
     IconState(Hovered());
 }
 
 void ToolButtonWithButtonMenu::HideMenuEx()
 {
-    if (!d_button.menu)
+    if (!d_func()->menu)
         return;
-    if (d_button.clearSelectionOnHide) {
+    if (d_func()->clearSelectionOnHide) {
         if (ToolBar* menu = GetMenu()) {
             for (ToolButton* button : menu->GetButtons()) {
                 QAction* action = ActionOf(button);
@@ -279,13 +283,13 @@ void ToolButtonWithButtonMenu::HideMenuEx()
         emit ButtonMenuCleared();
         RestoreBaseIcon();
     }
-    if (isCheckable() && !d_button.inExtendMode)
+    if (isCheckable() && !d_func()->inExtendMode)
         setChecked(AnySubActionChecked());
 }
 
 void ToolButtonWithButtonMenu::ActionTriggeredHandler(QAction* action)
 {
-    if (!d_button.extendModeEnabled && action) {
+    if (!d_func()->extendModeEnabled && action) {
         ToolBar* menu = GetMenu();
         bool found = false;
         if (menu) {
@@ -297,13 +301,13 @@ void ToolButtonWithButtonMenu::ActionTriggeredHandler(QAction* action)
             }
         }
         if (menu && !found) {
-            setIcon(d_button.baseIcon);
+            setIcon(d_func()->baseIcon);
         } else if (!isCheckable()) {
-            setIcon(d_button.baseIcon);
+            setIcon(d_func()->baseIcon);
         } else if (action->isCheckable()) {
             setIcon(action->icon());
         }
-        d_button.iconOverridden = true;
+        d_func()->iconOverridden = true;
         if (isCheckable())
             setChecked(found);
     }
@@ -324,7 +328,7 @@ bool ToolButtonWithButtonMenu::IsActionAssociated(QAction* action)
 
 void ToolButtonWithButtonMenu::EnableActions()
 {
-    if (!d_button.menu)
+    if (!d_func()->menu)
         return;
     bool enabled = isEnabled();
     bool anyEnabled = false;
@@ -333,8 +337,8 @@ void ToolButtonWithButtonMenu::EnableActions()
             QAction* action = ActionOf(button);
             if (!action)
                 continue;
-            const auto found = d_button.callbackHandlers.constFind(action);
-            if (found != d_button.callbackHandlers.constEnd()) {
+            const auto found = d_func()->callbackHandlers.constFind(action);
+            if (found != d_func()->callbackHandlers.constEnd()) {
                 enabled = true;
                 for (IToolButtonCallbackHandler* handler : found.value()) {
                     enabled = handler->IsActionEnabled(action);
@@ -353,10 +357,10 @@ void ToolButtonWithButtonMenu::SetExtendMode(bool enable)
 {
     ToolBar* menu = GetMenu();
     if (!menu) {
-        d_button.extendModeEnabled = false;
+        d_func()->extendModeEnabled = false;
         return;
     }
-    d_button.extendModeEnabled = enable;
+    d_func()->extendModeEnabled = enable;
     for (ToolButton* button : menu->GetButtons()) {
         auto* sub = qobject_cast<ToolButtonWithWidgetMenu*>(button);
         if (!sub)
@@ -383,58 +387,58 @@ void ToolButtonWithButtonMenu::OnEnterExtendMode(ToolButton* button)
 {
     if (!button)
         return;
-    d_button.inExtendMode = true;
-    d_button.extendedButton = button;
-    if (d_button.menu)
-        d_button.menu->hide();
-    d_button.savedIcon = icon();
+    d_func()->inExtendMode = true;
+    d_func()->extendedButton = button;
+    if (d_func()->menu)
+        d_func()->menu->hide();
+    d_func()->savedIcon = icon();
     setIcon(button->icon());
-    d_button.reportMenuHide = false;
+    d_func()->reportMenuHide = false;
     if (isCheckable())
         setChecked(true);
-    if (d_button.tooltipObject)
-        d_button.tooltipObject->SetEnableTooltip(false);
+    if (d_func()->tooltipObject)
+        d_func()->tooltipObject->SetEnableTooltip(false);
 }
 
 void ToolButtonWithButtonMenu::OnExitExtendMode()
 {
-    if (!d_button.reportMenuHide) {
-        if (ToolBar* own = d_button.toolbar) {
+    if (!d_func()->reportMenuHide) {
+        if (ToolBar* own = d_func()->toolbar) {
             for (ToolButton* button : own->GetButtons()) {
                 if (ToolButtonPrivate* state = PrivateOf(button))
                     state->locked = false;
             }
         }
-        setIcon(d_button.savedIcon);
-        d_button.reportMenuHide = true;
+        setIcon(d_func()->savedIcon);
+        d_func()->reportMenuHide = true;
         IconState(Hovered());
-        if (d_button.tooltipObject)
-            d_button.tooltipObject->SetEnableTooltip(true);
+        if (d_func()->tooltipObject)
+            d_func()->tooltipObject->SetEnableTooltip(true);
         if (ToolBar* menu = GetMenu()) {
             for (ToolButton* button : menu->GetButtons()) {
                 if (TooltipObject* tooltip = button->GetTooltipObject())
                     tooltip->SetEnableTooltip(true);
             }
         }
-        if (ToolButton* extended = d_button.extendedButton) {
-            d_button.extendedButton = nullptr;
+        if (ToolButton* extended = d_func()->extendedButton) {
+            d_func()->extendedButton = nullptr;
             if (auto* widgetMenuButton = qobject_cast<ToolButtonWithWidgetMenu*>(extended))
                 widgetMenuButton->CloseMenu();
         }
-        d_button.saveMenuState = false;
-        d_button.savedMenuOwner = nullptr;
+        d_func()->saveMenuState = false;
+        d_func()->savedMenuOwner = nullptr;
     }
     if (isCheckable())
         setChecked(false);
     RebuildArrow();
-    d_button.inExtendMode = false;
+    d_func()->inExtendMode = false;
     update();
 }
 
 void ToolButtonWithButtonMenu::RebuildArrow()
 {
     const QRect r = rect();
-    int direction = d_button.posCalculator ? d_button.posCalculator->Direction() : eDirectionNone;
+    int direction = d_func()->posCalculator ? d_func()->posCalculator->Direction() : eDirectionNone;
     if (IsMenuShowing())
         direction = reversedDirection(direction);
     const std::array<QPoint, 3> points = arrowPoints(direction, r.right(), r.bottom());
@@ -443,24 +447,24 @@ void ToolButtonWithButtonMenu::RebuildArrow()
     path.lineTo(points[1]);
     path.lineTo(points[2]);
     path.closeSubpath();
-    d_button.arrowPath = path;
+    d_func()->arrowPath = path;
 }
 
 void ToolButtonWithButtonMenu::enterEvent(QEvent* event)
 {
-    if (!d_button.inExtendMode)
+    if (!d_func()->inExtendMode)
         ToolButtonWithMenu::enterEvent(event);
 }
 
 void ToolButtonWithButtonMenu::leaveEvent(QEvent* event)
 {
-    if (!d_button.inExtendMode)
+    if (!d_func()->inExtendMode)
         ToolButtonWithMenu::leaveEvent(event);
 }
 
 void ToolButtonWithButtonMenu::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!d_button.inExtendMode)
+    if (!d_func()->inExtendMode)
         ToolButtonWithMenu::mouseMoveEvent(event);
 }
 
@@ -470,11 +474,11 @@ void ToolButtonWithButtonMenu::paintEvent(QPaintEvent* /*event*/)
     QStyleOptionToolButton option;
     initStyleOption(&option);
     painter.drawComplexControl(QStyle::CC_ToolButton, option);
-    if (d_button.locked)
+    if (d_func()->locked)
         return;
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    painter.fillPath(d_button.arrowPath, QBrush(d_button.arrowColour, Qt::SolidPattern));
+    painter.fillPath(d_func()->arrowPath, QBrush(d_func()->arrowColour, Qt::SolidPattern));
 }
 
 void ToolButtonWithButtonMenu::resizeEvent(QResizeEvent* event)

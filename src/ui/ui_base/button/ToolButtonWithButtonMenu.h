@@ -76,7 +76,7 @@ private:
     void RestoreBaseIcon();
     bool AnySubActionChecked() const;
 
-    ToolButtonWithButtonMenuPrivate& d_button;
+    ToolButtonWithButtonMenuPrivate* d_func() const;
 };
 
 } // namespace Kvl::UiBase

@@ -12,6 +12,11 @@ namespace Kvl::UiBase {
 
 ToolButtonWithMenuPrivate::~ToolButtonWithMenuPrivate() = default;
 
+ToolButtonWithMenuPrivate* ToolButtonWithMenu::d_func() const
+{
+    return static_cast<ToolButtonWithMenuPrivate*>(d_ptr);
+}
+
 void ToolButtonWithMenuPrivate::Reset()
 {
     ToolButtonPrivate::Reset();
@@ -28,7 +33,6 @@ ToolButtonWithMenu::ToolButtonWithMenu(QAction* action, ToolBar* toolbar, QWidge
 ToolButtonWithMenu::ToolButtonWithMenu(ToolButtonWithMenuPrivate& d, QAction* action,
                                        ToolBar* toolbar, QWidget* parent)
     : ToolButton(d, action, toolbar, parent)
-    , d_menu(d)
 {
     Initialize();
 }
@@ -42,7 +46,6 @@ ToolButtonWithMenu::ToolButtonWithMenu(const QIcon& icon, ToolBar* toolbar, cons
 ToolButtonWithMenu::ToolButtonWithMenu(ToolButtonWithMenuPrivate& d, const QIcon& icon,
                                        ToolBar* toolbar, const QString& text, QWidget* parent)
     : ToolButton(d, parent)
-    , d_menu(d)
 {
     Initialize(icon, toolbar, text);
 }
@@ -52,8 +55,8 @@ ToolButtonWithMenu::~ToolButtonWithMenu() = default;
 void ToolButtonWithMenu::Initialize()
 {
     InitializePosCalculator();
-    if (d_menu.toolbar) {
-        connect(this, &ToolButtonWithMenu::ButtonMenuVisibilityChange, d_menu.toolbar,
+    if (d_func()->toolbar) {
+        connect(this, &ToolButtonWithMenu::ButtonMenuVisibilityChange, d_func()->toolbar,
                 &ToolBar::ButtonMenuVisibilityChange);
     }
 }
@@ -61,14 +64,14 @@ void ToolButtonWithMenu::Initialize()
 void ToolButtonWithMenu::Initialize(const QIcon& icon, ToolBar* toolbar, const QString& text)
 {
     InitializePosCalculator();
-    d_menu.toolbar = toolbar;
+    d_func()->toolbar = toolbar;
     if (toolbar) {
         connect(this, &ToolButtonWithMenu::ButtonMenuVisibilityChange, toolbar,
                 &ToolBar::ButtonMenuVisibilityChange);
     }
-    d_menu.tooltipText = text;
+    d_func()->tooltipText = text;
     InitializeTooltipObject();
-    d_menu.baseIcon = icon;
+    d_func()->baseIcon = icon;
     setIcon(icon);
     setCheckable(false);
     setChecked(false);
@@ -76,16 +79,16 @@ void ToolButtonWithMenu::Initialize(const QIcon& icon, ToolBar* toolbar, const Q
 
 void ToolButtonWithMenu::InitializePosCalculator()
 {
-    delete d_menu.posCalculator;
-    d_menu.posCalculator = new WidgetPosCalculator(this);
-    d_menu.posCalculator->SetRefWidget(this);
-    d_menu.posCalculator->SetAlignment(eWidgetsAlignCenter);
-    d_menu.posCalculator->SetBaseOffset(0);
+    delete d_func()->posCalculator;
+    d_func()->posCalculator = new WidgetPosCalculator(this);
+    d_func()->posCalculator->SetRefWidget(this);
+    d_func()->posCalculator->SetAlignment(eWidgetsAlignCenter);
+    d_func()->posCalculator->SetBaseOffset(0);
 }
 
 void ToolButtonWithMenu::ShowMenu()
 {
-    QWidget* menu = d_menu.menu;
+    QWidget* menu = d_func()->menu;
     if (!menu)
         return;
     if (isCheckable())
@@ -93,31 +96,31 @@ void ToolButtonWithMenu::ShowMenu()
     menu->move(GetMenuPosition());
     const bool wasVisible = menu->isVisible();
     menu->show();
-    if (d_menu.tooltipObject)
-        d_menu.tooltipObject->SetEnableTooltip(false);
+    if (d_func()->tooltipObject)
+        d_func()->tooltipObject->SetEnableTooltip(false);
     if (!wasVisible)
         emit ButtonMenuVisibilityChange(this, true);
-    d_menu.saveMenuState = false;
-    d_menu.savedMenuOwner = nullptr;
+    d_func()->saveMenuState = false;
+    d_func()->savedMenuOwner = nullptr;
 }
 
 void ToolButtonWithMenu::HideMenu()
 {
-    if (!d_menu.menu)
+    if (!d_func()->menu)
         return;
     HideMenuEx();
     // HideMenuEx may run toggle handlers that drop the menu.
-    QWidget* menu = d_menu.menu;
+    QWidget* menu = d_func()->menu;
     if (!menu)
         return;
     const bool wasVisible = menu->isVisible();
     menu->hide();
-    if (d_menu.tooltipObject)
-        d_menu.tooltipObject->SetEnableTooltip(true);
+    if (d_func()->tooltipObject)
+        d_func()->tooltipObject->SetEnableTooltip(true);
     if (wasVisible)
         emit ButtonMenuVisibilityChange(this, false);
-    if (!d_menu.saveMenuState)
-        d_menu.savedMenuOwner = nullptr;
+    if (!d_func()->saveMenuState)
+        d_func()->savedMenuOwner = nullptr;
 }
 
 void ToolButtonWithMenu::HideMenuEx()
@@ -135,69 +138,69 @@ void ToolButtonWithMenu::ActionTriggeredHandler(QAction* /*action*/)
 
 void ToolButtonWithMenu::RememberOpenMenu()
 {
-    if (d_menu.saveMenuState && d_menu.menu && d_menu.menu->isVisible())
-        d_menu.savedMenuOwner = this;
+    if (d_func()->saveMenuState && d_func()->menu && d_func()->menu->isVisible())
+        d_func()->savedMenuOwner = this;
 }
 
 void ToolButtonWithMenu::SetMenuWidget(QWidget* menu)
 {
-    d_menu.menu = menu;
+    d_func()->menu = menu;
 }
 
 void ToolButtonWithMenu::RecalcMenuPosAndMove()
 {
-    if (d_menu.menu)
-        d_menu.menu->move(GetMenuPosition());
+    if (d_func()->menu)
+        d_func()->menu->move(GetMenuPosition());
 }
 
 bool ToolButtonWithMenu::IsMenuShowing() const
 {
-    return d_menu.menu && d_menu.menu->isVisible();
+    return d_func()->menu && d_func()->menu->isVisible();
 }
 
 WidgetPosCalculator* ToolButtonWithMenu::GetPosCalculator() const
 {
-    return d_menu.posCalculator;
+    return d_func()->posCalculator;
 }
 
 QWidget* ToolButtonWithMenu::GetMenu() const
 {
-    return d_menu.menu;
+    return d_func()->menu;
 }
 
 void ToolButtonWithMenu::SetNoHideMenuOnClick(bool noHide)
 {
-    d_menu.noHideMenuOnClick = noHide;
+    d_func()->noHideMenuOnClick = noHide;
 }
 
 bool ToolButtonWithMenu::NoHideMenuOnClick() const
 {
-    return d_menu.noHideMenuOnClick;
+    return d_func()->noHideMenuOnClick;
 }
 
 void ToolButtonWithMenu::SetSaveMenuState(bool save)
 {
-    d_menu.saveMenuState = save;
+    d_func()->saveMenuState = save;
 }
 
 bool ToolButtonWithMenu::SaveMenuState() const
 {
-    return d_menu.saveMenuState;
+    return d_func()->saveMenuState;
 }
 
 void ToolButtonWithMenu::SetSavedMenuOwner(ToolButtonWithMenu* owner)
 {
-    d_menu.savedMenuOwner = owner;
+    d_func()->savedMenuOwner = owner;
 }
 
 ToolButtonWithMenu* ToolButtonWithMenu::SavedMenuOwner() const
 {
-    return d_menu.savedMenuOwner;
+    return d_func()->savedMenuOwner;
 }
 
 bool ToolButtonWithMenu::IsSubMenuButton(ToolButton* button) const
 {
-    auto* toolbar = qobject_cast<ToolBar*>(d_menu.menu.data());
+    auto* toolbar = qobject_cast<ToolBar*>(d_func()->menu.data());
     return toolbar && button && toolbar->GetButtons().contains(button);
 }
 
@@ -205,15 +208,15 @@ void ToolButtonWithMenu::SetMenuPosParameters(EDirection direction, int baseOffs
                                               EWidgetsAlign alignment,
                                               const QPoint& additionalOffset)
 {
-    if (d_menu.posCalculator)
-        SetPosParameters(*d_menu.posCalculator, direction, baseOffset, alignment, additionalOffset);
+    if (d_func()->posCalculator)
+        SetPosParameters(*d_func()->posCalculator, direction, baseOffset, alignment, additionalOffset);
 }
 
 bool ToolButtonWithMenu::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Hide && d_menu.reportMenuHide) {
-        if (d_menu.tooltipObject)
-            d_menu.tooltipObject->SetEnableTooltip(true);
+    if (event->type() == QEvent::Hide && d_func()->reportMenuHide) {
+        if (d_func()->tooltipObject)
+            d_func()->tooltipObject->SetEnableTooltip(true);
         emit ButtonMenuVisibilityChange(this, false);
     }
     ToolButton::eventFilter(watched, event);
@@ -234,7 +237,7 @@ void ToolButtonWithMenu::OnActionTriggered(bool /*checked*/)
 
 void ToolButtonWithMenu::moveEvent(QMoveEvent* event)
 {
-    QWidget* menu = d_menu.menu;
+    QWidget* menu = d_func()->menu;
     if (menu && menu->isVisible())
         menu->move(menu->pos() + event->pos() - event->oldPos());
     ToolButton::moveEvent(event);

@@ -80,7 +80,7 @@ protected:
     void moveEvent(QMoveEvent* event) override;
 
 private:
-    ToolButtonWithMenuPrivate& d_menu;
+    ToolButtonWithMenuPrivate* d_func() const;
 };
 
 } // namespace Kvl::UiBase

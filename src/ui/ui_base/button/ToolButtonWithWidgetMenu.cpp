@@ -12,6 +12,11 @@ namespace Kvl::UiBase {
 
 ToolButtonWithWidgetMenuPrivate::~ToolButtonWithWidgetMenuPrivate() = default;
 
+ToolButtonWithWidgetMenuPrivate* ToolButtonWithWidgetMenu::d_func() const
+{
+    return static_cast<ToolButtonWithWidgetMenuPrivate*>(d_ptr);
+}
+
 ToolButtonWithWidgetMenu::ToolButtonWithWidgetMenu(QAction* action, ToolBar* toolbar,
                                                    QWidget* menu, QWidget* parent)
     : ToolButtonWithWidgetMenu(*new ToolButtonWithWidgetMenuPrivate, action, toolbar, menu,
@@ -23,7 +28,6 @@ ToolButtonWithWidgetMenu::ToolButtonWithWidgetMenu(ToolButtonWithWidgetMenuPriva
                                                    QAction* action, ToolBar* toolbar,
                                                    QWidget* menu, QWidget* parent)
     : ToolButtonWithMenu(d, action, toolbar, parent)
-    , d_widget(d)
 {
     Initialize();
     SetMenu(menu, true);
@@ -33,15 +37,15 @@ ToolButtonWithWidgetMenu::~ToolButtonWithWidgetMenu()
 {
     // A flyout made with a parent outlives its button: it goes back there.
     ReleaseContent();
-    delete d_widget.arrowedWindow.data();
+    delete d_func()->arrowedWindow.data();
 }
 
 void ToolButtonWithWidgetMenu::Initialize()
 {
-    delete d_widget.arrowedWindow.data();
-    d_widget.arrowedWindow = new ArrowedWindow(this);
-    d_widget.arrowedWindow->SetBorder(Qt::gray, 0, Qt::SolidLine, Qt::BevelJoin);
-    d_widget.arrowedWindow->hide();
+    delete d_func()->arrowedWindow.data();
+    d_func()->arrowedWindow = new ArrowedWindow(this);
+    d_func()->arrowedWindow->SetBorder(Qt::gray, 0, Qt::SolidLine, Qt::BevelJoin);
+    d_func()->arrowedWindow->hide();
 }
 
 void ToolButtonWithWidgetMenu::ConnectFlyout(QWidget* content)
@@ -70,24 +74,24 @@ void ToolButtonWithWidgetMenu::DisconnectFlyout(QWidget* content)
 
 void ToolButtonWithWidgetMenu::ReleaseContent()
 {
-    QWidget* content = d_widget.content;
+    QWidget* content = d_func()->content;
     if (!content)
         return;
-    if (d_widget.arrowedWindow && d_widget.arrowedWindow->AttachedWidget() == content)
-        d_widget.arrowedWindow->DetachWidget();
+    if (d_func()->arrowedWindow && d_func()->arrowedWindow->AttachedWidget() == content)
+        d_func()->arrowedWindow->DetachWidget();
     DisconnectFlyout(content);
     if (auto* floating = qobject_cast<FloatingWidget*>(content->parentWidget()))
         floating->removeWidget(content);
     content->hide();
-    QWidget* previousParent = d_widget.contentPreviousParent;
+    QWidget* previousParent = d_func()->contentPreviousParent;
     content->setParent(previousParent);
     // A content made without a parent (or whose parent is gone) has no owner
     // but this button; kept, it would linger as a hidden top-level window.
     // Deferred, as the content may be emitting the signal that led here.
     if (!previousParent)
         content->deleteLater();
-    d_widget.content = nullptr;
-    d_widget.contentPreviousParent = nullptr;
+    d_func()->content = nullptr;
+    d_func()->contentPreviousParent = nullptr;
     SetMenuWidget(nullptr);
 }
 
@@ -95,27 +99,27 @@ void ToolButtonWithWidgetMenu::SetMenu(QWidget* content, bool arrowed)
 {
     if (!content)
         return;
-    if (content != d_widget.content) {
+    if (content != d_func()->content) {
         ReleaseContent();
-        d_widget.content = content;
-        d_widget.contentPreviousParent = content->parentWidget();
+        d_func()->content = content;
+        d_func()->contentPreviousParent = content->parentWidget();
         ConnectFlyout(content);
     }
-    if (arrowed && d_widget.arrowedWindow) {
-        d_widget.arrowedWindow->AttachWidget(content);
-        SetMenuWidget(d_widget.arrowedWindow);
+    if (arrowed && d_func()->arrowedWindow) {
+        d_func()->arrowedWindow->AttachWidget(content);
+        SetMenuWidget(d_func()->arrowedWindow);
     } else {
-        if (d_widget.arrowedWindow && d_widget.arrowedWindow->AttachedWidget() == content)
-            d_widget.arrowedWindow->DetachWidget();
+        if (d_func()->arrowedWindow && d_func()->arrowedWindow->AttachedWidget() == content)
+            d_func()->arrowedWindow->DetachWidget();
         SetMenuWidget(content);
     }
-    QWidget* menu = d_widget.menu;
-    if (ToolBar* toolbar = d_widget.toolbar) {
+    QWidget* menu = d_func()->menu;
+    if (ToolBar* toolbar = d_func()->toolbar) {
         if (auto* floating = qobject_cast<FloatingWidget*>(toolbar->parentWidget()))
             floating->addWidget(menu);
     }
-    if (d_widget.posCalculator)
-        d_widget.posCalculator->SetWidget(menu);
+    if (d_func()->posCalculator)
+        d_func()->posCalculator->SetWidget(menu);
     menu->hide();
 }
 
@@ -125,48 +129,48 @@ void ToolButtonWithWidgetMenu::SetMenuParameters(bool shadow,
                                                  EWidgetsAlign alignment,
                                                  const QPoint& additionalOffset)
 {
-    if (ArrowedWindow* window = d_widget.arrowedWindow) {
+    if (ArrowedWindow* window = d_func()->arrowedWindow) {
         window->SetArrow(arrow);
         window->EnableShadow(shadow);
     }
-    if (d_widget.posCalculator) {
-        SetPosParameters(*d_widget.posCalculator, direction, baseOffset, alignment,
+    if (d_func()->posCalculator) {
+        SetPosParameters(*d_func()->posCalculator, direction, baseOffset, alignment,
                          additionalOffset);
     }
 }
 
 ArrowedWindow* ToolButtonWithWidgetMenu::GetArrowedWindow() const
 {
-    return d_widget.arrowedWindow;
+    return d_func()->arrowedWindow;
 }
 
 QWidget* ToolButtonWithWidgetMenu::GetContent() const
 {
-    return d_widget.content;
+    return d_func()->content;
 }
 
 QWidget* ToolButtonWithWidgetMenu::ExtendController() const
 {
-    return d_widget.extendController;
+    return d_func()->extendController;
 }
 
 void ToolButtonWithWidgetMenu::SetExtendController(QWidget* controller)
 {
     if (controller)
-        d_widget.extendController = controller;
+        d_func()->extendController = controller;
 }
 
 QPoint ToolButtonWithWidgetMenu::GetMenuPosition()
 {
-    QWidget* menu = d_widget.menu;
-    WidgetPosCalculator* calculator = d_widget.posCalculator;
+    QWidget* menu = d_func()->menu;
+    WidgetPosCalculator* calculator = d_func()->posCalculator;
     if (!menu || !calculator)
         return QPoint();
-    const bool arrowed = d_widget.arrowedWindow && menu == d_widget.arrowedWindow;
-    const QPoint arrowPoint = arrowed ? d_widget.arrowedWindow->GetArrowPoint() : QPoint(0, 0);
+    const bool arrowed = d_func()->arrowedWindow && menu == d_func()->arrowedWindow;
+    const QPoint arrowPoint = arrowed ? d_func()->arrowedWindow->GetArrowPoint() : QPoint(0, 0);
     menu->adjustSize();
     calculator->SetWidget(menu);
-    calculator->SetRefWidget(d_widget.extendController ? d_widget.extendController.data()
+    calculator->SetRefWidget(d_func()->extendController ? d_func()->extendController.data()
                                                        : static_cast<QWidget*>(this));
     QPoint position;
     if (!calculator->GetPosition(position, menu->rect(), arrowed, arrowPoint))
@@ -176,15 +180,15 @@ QPoint ToolButtonWithWidgetMenu::GetMenuPosition()
 
 void ToolButtonWithWidgetMenu::ClickedHandler()
 {
-    QWidget* menu = d_widget.menu;
+    QWidget* menu = d_func()->menu;
     if (!menu)
         return;
     if (!menu->isVisible()) {
-        if (d_widget.extendController)
+        if (d_func()->extendController)
             OnRequestShowMenu();
         else
             ShowMenu();
-    } else if (!d_widget.noHideMenuOnClick) {
+    } else if (!d_func()->noHideMenuOnClick) {
         HideMenu();
     }
     update();
@@ -192,7 +196,7 @@ void ToolButtonWithWidgetMenu::ClickedHandler()
 
 void ToolButtonWithWidgetMenu::OnRequestShowMenu()
 {
-    auto* controller = qobject_cast<ToolButtonWithButtonMenu*>(d_widget.extendController.data());
+    auto* controller = qobject_cast<ToolButtonWithButtonMenu*>(d_func()->extendController.data());
     if (!controller)
         return;
     controller->OnEnterExtendMode(this);
@@ -201,11 +205,11 @@ void ToolButtonWithWidgetMenu::OnRequestShowMenu()
 
 void ToolButtonWithWidgetMenu::ShowMenu()
 {
-    auto* controller = qobject_cast<ToolButtonWithButtonMenu*>(d_widget.extendController.data());
+    auto* controller = qobject_cast<ToolButtonWithButtonMenu*>(d_func()->extendController.data());
     if (controller && controller->IsInExtendMode()) {
         controller->SetSavedMenuOwner(this);
-        if (d_widget.toolbar) {
-            if (ToolBar* base = d_widget.toolbar->GetBaseToolBar())
+        if (d_func()->toolbar) {
+            if (ToolBar* base = d_func()->toolbar->GetBaseToolBar())
                 base->SetActiveButton(this);
         }
         if (TooltipObject* tooltip = controller->GetTooltipObject())
@@ -223,11 +227,11 @@ void ToolButtonWithWidgetMenu::HideMenu()
 
 void ToolButtonWithWidgetMenu::CloseMenu()
 {
-    if (qobject_cast<FlyoutBase*>(d_widget.content.data()))
+    if (qobject_cast<FlyoutBase*>(d_func()->content.data()))
         emit CloseFlyout();
-    else if (d_widget.menu)
-        d_widget.menu->hide();
-    ToolBar* toolbar = d_widget.toolbar;
+    else if (d_func()->menu)
+        d_func()->menu->hide();
+    ToolBar* toolbar = d_func()->toolbar;
     if (!toolbar)
         return;
     ToolBar* target = toolbar;
@@ -243,7 +247,7 @@ void ToolButtonWithWidgetMenu::CloseMenu()
 void ToolButtonWithWidgetMenu::OnFlyoutClosed()
 {
     if (auto* controller =
-            qobject_cast<ToolButtonWithButtonMenu*>(d_widget.extendController.data())) {
+            qobject_cast<ToolButtonWithButtonMenu*>(d_func()->extendController.data())) {
         controller->OnExitExtendMode();
     } else if (isCheckable()) {
         setChecked(false);
@@ -253,8 +257,8 @@ void ToolButtonWithWidgetMenu::OnFlyoutClosed()
 
 void ToolButtonWithWidgetMenu::OnFlyoutResized()
 {
-    if (d_widget.menu)
-        d_widget.menu->move(GetMenuPosition());
+    if (d_func()->menu)
+        d_func()->menu->move(GetMenuPosition());
     OnFlyoutMoved();
 }
 
@@ -266,14 +270,14 @@ void ToolButtonWithWidgetMenu::OnFlyoutSubWidgetVisibilityChanged(bool /*visible
 void ToolButtonWithWidgetMenu::OnFlyoutSetPartialBackgroundColor(bool enable, QRect rect,
                                                                  QColor colour)
 {
-    if (d_widget.arrowedWindow)
-        d_widget.arrowedWindow->SetPartialBackgroundColor(enable, rect, colour);
+    if (d_func()->arrowedWindow)
+        d_func()->arrowedWindow->SetPartialBackgroundColor(enable, rect, colour);
 }
 
 void ToolButtonWithWidgetMenu::OnFlyoutMoved()
 {
-    ArrowedWindow* window = d_widget.arrowedWindow;
-    auto* flyout = qobject_cast<FlyoutBase*>(d_widget.content.data());
+    ArrowedWindow* window = d_func()->arrowedWindow;
+    auto* flyout = qobject_cast<FlyoutBase*>(d_func()->content.data());
     if (!window || !flyout)
         return;
     auto* info = qobject_cast<InfoDialog*>(flyout->InfoDialog());

@@ -68,7 +68,7 @@ private:
     void DisconnectFlyout(QWidget* content);
     void ReleaseContent();
 
-    ToolButtonWithWidgetMenuPrivate& d_widget;
+    ToolButtonWithWidgetMenuPrivate* d_func() const;
 };
 
 } // namespace Kvl::UiBase

@@ -24,6 +24,8 @@
 #include <QWebView>
 #include <QtDebug>
 
+#include <memory>
+
 namespace Kvl::UiBase {
 
 namespace {
@@ -80,7 +82,7 @@ FlyoutBase* FlyoutBase::CreateWithInfo(QWidget* parent, const QString& title, QW
 FlyoutBase::FlyoutBase(const QString& title, QWidget* mainPanel, QWidget* advancedPanel,
                        bool closeVisible, bool cancelVisible, bool applyVisible, bool resetVisible,
                        QWidget* parent)
-    : QWidget(parent), d(new FlyoutBasePrivate)
+    : QWidget(parent), d(std::make_unique<FlyoutBasePrivate>())
 {
     setFocusPolicy(Qt::StrongFocus);
     markAsFlyout(this);
@@ -101,7 +103,7 @@ FlyoutBase::FlyoutBase(const QString& title, QWidget* mainPanel, QWidget* advanc
 FlyoutBase::FlyoutBase(QWidget* parent, const QString& title, QWidget* mainPanel,
                        const QString& infoText, bool closeVisible, bool cancelVisible,
                        bool applyVisible, bool resetVisible, QWidget* advancedPanel)
-    : QWidget(parent), d(new FlyoutBasePrivate)
+    : QWidget(parent), d(std::make_unique<FlyoutBasePrivate>())
 {
     d->ui->setupUi(this);
     d->ui->close_button->setStyleSheet(Kvl::Resource::Styles::Instance().ToolButtonSystemClose()
@@ -118,10 +120,7 @@ FlyoutBase::FlyoutBase(QWidget* parent, const QString& title, QWidget* mainPanel
     SetFlyoutPropertyForAllChildWidgets(this);
 }
 
-FlyoutBase::~FlyoutBase()
-{
-    delete d;
-}
+FlyoutBase::~FlyoutBase() = default;
 
 void FlyoutBase::BuildCommon(const QString& title, QWidget* mainPanel, QWidget* advancedPanel,
                              bool closeVisible, bool cancelVisible, bool applyVisible,

@@ -8,6 +8,8 @@
 #include <QRect>
 #include <QWidget>
 
+#include <memory>
+
 class QGraphicsDropShadowEffect;
 class QLabel;
 class QLayoutItem;
@@ -140,7 +142,7 @@ private:
     void ApplyButtonRule();
     bool ApplyOrCancelVisible() const;
 
-    FlyoutBasePrivate* d;
+    std::unique_ptr<FlyoutBasePrivate> d;
 };
 
 } // namespace Kvl::UiBase

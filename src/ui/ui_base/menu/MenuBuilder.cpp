@@ -21,6 +21,8 @@
 
 #include <cstdint>
 
+#include <memory>
+
 
 namespace Kvl::UiBase {
 
@@ -62,7 +64,7 @@ bool connectClicked(QToolButton* button, QObject* receiver, const char* slot)
 MenuBuilder::MenuBuilder(const QString& name, QMainWindow* mainWindow, QWidget* parent,
                          Qt::ToolButtonStyle toolButtonStyle, bool hoverMode,
                          QString itemStyleSheet)
-    : QWidget(parent, Qt::FramelessWindowHint), d(new MenuBuilderPrivate)
+    : QWidget(parent, Qt::FramelessWindowHint), d(std::make_unique<MenuBuilderPrivate>())
 {
     d->name = name;
     d->mainWindow = mainWindow;
@@ -77,10 +79,7 @@ MenuBuilder::MenuBuilder(const QString& name, QMainWindow* mainWindow, QWidget* 
     CreateMenuBar();
 }
 
-MenuBuilder::~MenuBuilder()
-{
-    delete d;
-}
+MenuBuilder::~MenuBuilder() = default;
 
 void MenuBuilder::Initialize(bool hoverMode)
 {

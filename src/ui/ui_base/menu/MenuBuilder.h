@@ -12,6 +12,8 @@
 #include <QVector>
 #include <QWidget>
 
+#include <memory>
+
 class QAction;
 class QMainWindow;
 class QMenu;
@@ -172,7 +174,7 @@ private:
     QMenu* DropDownMenuOf(const QString& name) const;
     static bool GoesToMirror(QAction::MenuRole role);
 
-    MenuBuilderPrivate* d;
+    std::unique_ptr<MenuBuilderPrivate> d;
 };
 
 } // namespace Kvl::UiBase

@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QToolButton>
 
+#include <memory>
+
 namespace Kvl::UiBase {
 
 class MDialogBasePrivate
@@ -65,7 +67,7 @@ QRect geometryInFlyout(FlyoutBase* flyout, const QWidget* part)
 MDialogBase::MDialogBase(const QString& title, QWidget* mainPanel, QWidget* advancedPanel,
                          bool showClose, bool showCancel, bool showApply, bool showReset,
                          QWidget* parent)
-    : QDialog(parent, Qt::FramelessWindowHint), d(new MDialogBasePrivate)
+    : QDialog(parent, Qt::FramelessWindowHint), d(std::make_unique<MDialogBasePrivate>())
 {
     d->flyout = QtUiToolkit::Instance().CreateFlyout(title, mainPanel, advancedPanel, showClose,
                                                      showCancel, showApply, showReset, parent);
@@ -76,7 +78,7 @@ MDialogBase::MDialogBase(const QString& title, QWidget* mainPanel, QWidget* adva
 MDialogBase::MDialogBase(QWidget* parent, const QString& title, QWidget* mainPanel,
                          const QString& informationText, bool showClose, bool showCancel,
                          bool showApply, bool showReset, QWidget* advancedPanel)
-    : QDialog(parent, Qt::FramelessWindowHint), d(new MDialogBasePrivate)
+    : QDialog(parent, Qt::FramelessWindowHint), d(std::make_unique<MDialogBasePrivate>())
 {
     d->flyout = QtUiToolkit::Instance().CreateFlyout(parent, title, mainPanel, informationText,
                                                      showClose, showCancel, showApply,
@@ -85,10 +87,7 @@ MDialogBase::MDialogBase(QWidget* parent, const QString& title, QWidget* mainPan
         Initialize();
 }
 
-MDialogBase::~MDialogBase()
-{
-    delete d;
-}
+MDialogBase::~MDialogBase() = default;
 
 void MDialogBase::Initialize()
 {

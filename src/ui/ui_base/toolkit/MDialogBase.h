@@ -9,6 +9,8 @@
 #include <QRect>
 #include <QString>
 
+#include <memory>
+
 class QAbstractButton;
 class QMouseEvent;
 class QToolButton;
@@ -85,7 +87,7 @@ private:
     bool IsMouseOnTitleBar(const QPoint& pos);
     void HandleMouseEvent(QWidget* watched, QMouseEvent* event);
 
-    MDialogBasePrivate* d;
+    std::unique_ptr<MDialogBasePrivate> d;
 };
 
 } // namespace Kvl::UiBase
