@@ -86,7 +86,7 @@ const ZipEntry& Loader::arrayEntry(const char* name, uint64_t bytes) const
         throw LoadFailure(eMeshLoadFailed, std::string("missing entry ") + name);
     // Only a stored array has a size the file itself bounds; a deflated one
     // could claim any size and have it allocated before a byte is inflated.
-    if (entry->method != 0 || entry->compressedSize != entry->size || entry->size > m_zip.fileSize())
+    if (entry->method != ZipEntry::eStored || entry->compressedSize != entry->size || entry->size > m_zip.fileSize())
         throw LoadFailure(eMeshLoadFailed, std::string(name) + " is compressed (arrays must be stored)");
     const auto listed = m_manifest.entries.find(name);
     if (entry->size != bytes || listed == m_manifest.entries.end() || listed->second.size != bytes)

@@ -40,7 +40,7 @@ public:
         Salvaged result;
         const ZipEntry* entry = m_zip.find(name);
         // Arrays are stored, so a genuine one is never larger than the file.
-        if (!entry || entry->method != 0 || entry->size > kMaxSalvagedArrayBytes || entry->size > m_zip.fileSize())
+        if (!entry || entry->method != ZipEntry::eStored || entry->size > kMaxSalvagedArrayBytes || entry->size > m_zip.fileSize())
             return result;
         result.bytes.resize(entry->size);
         if (!m_zip.read(*entry, result.bytes.data()))

@@ -39,7 +39,7 @@ std::optional<QByteArray> PackageThumbnail::read(const std::wstring& packagePath
     if (!entry || entry->size < uint64_t(kPngSignature.size()))
         return std::nullopt;
     QByteArray bytes;
-    if (signatureOnly && entry->method == 0) {
+    if (signatureOnly && entry->method == ZipEntry::eStored) {
         bytes.resize(kPngSignature.size());
         if (!zip.readStoredRange(*entry, 0, bytes.data(), uint64_t(bytes.size())))
             return std::nullopt;
