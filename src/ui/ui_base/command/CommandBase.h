@@ -116,7 +116,7 @@ public:
 
 public slots:
     // Runs the command: announces and traces the execution and runs the work
-    // inline (quality of service 0) or on the kernel queue of executionQoS with
+    // inline (eQoSMain) or on the kernel queue of executionQoS with
     // the execution context pushed meanwhile. Inline: the work's result. Queued:
     // whether the kernel accepted the work.
     virtual bool onExecute(bool checked = false);

@@ -28,7 +28,7 @@ class FlyoutCommandPrivate;
 //
 // A panel that is a FlyoutBase drives the command through its signals; any
 // other widget is a simple flyout that gets neither a context nor wiring.
-// Applying runs on quality of service 2, with execution notification on.
+// Applying runs on eQoSBackground, with execution notification on.
 class KVL_UI_BASE_EXPORT FlyoutCommand : public CommandBase {
     Q_OBJECT
 

@@ -28,7 +28,7 @@ public:
     void UpdateIconSize(QAction* action, const QSize& size) override;
     QIcon UpdateIconSize(const QIcon& icon, const QSize& size) override;
 
-    // The resource path of the name in a state (0 normal, 2 active); empty
+    // The resource path of the name in a state (QIcon::Normal or QIcon::Active); empty
     // when a looked-up file does not exist.
     static QString ResolvePath(const QString& name, int state, EIconType type,
                                const QString& prefix = ResourcePrefix);

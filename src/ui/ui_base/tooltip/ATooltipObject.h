@@ -61,7 +61,7 @@ public:
     void SetCustomTooltipShowUpTime(int ms);
     void SetCustomTooltipDismissTime(int ms);
     // The check timer hides the tooltip when it expires. Showing never starts
-    // it, so tooltips meant to stay do; an owner that wants a time limit
+    // it, so tooltips meant to stay do; a subclass that wants a time limit
     // starts it.
     void SetCustomTooltipCheckTime(int ms);
     void SetEnableCheckTimer(bool enable);

@@ -20,7 +20,7 @@ public:
     ~InfoDialog() override;
 
     int GetAdvancedWidgetMargins() const override;
-    // The visibility mode is always 2; content has no place in this form.
+    // The visibility mode is always eWidgetExAlwaysShown; content has no place in this form.
     void SetParams(const QString& title, const QString& content, QStackedWidget* advanced,
                    bool fixedMaxWidth, int maxWidth, EWidgetExVisibility visibility) override;
     bool IsAdvancedWidgetVisible() const override;
