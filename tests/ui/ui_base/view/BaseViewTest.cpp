@@ -217,8 +217,9 @@ TEST_P(BaseViewFollowing, OnlyAPresentedViewFollowsItsParentsSize)
     auto* childController = new RecordingController(child, "D", log);
     child->setGeometry(10, 10, 60, 40);
     child->show();
-    if (GetParam().presented)
+    if (GetParam().presented) {
         ASSERT_TRUE(f.controller->presentViewController(childController, ETransitionDirection_FromLeft));
+    }
 
     f.view->resize(260, 190);
 
