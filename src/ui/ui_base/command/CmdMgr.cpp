@@ -118,13 +118,13 @@ private:
 
 // ---- private state ----
 
-CommandBag CmdMgrPrivate::snapshotBag() const
+CommandBag CmdMgrState::snapshotBag() const
 {
     std::lock_guard<std::mutex> lock(mutex);
     return bag;
 }
 
-void CmdMgrPrivate::publishBag(CommandBag newBag)
+void CmdMgrState::publishBag(CommandBag newBag)
 {
     {
         std::lock_guard<std::mutex> lock(mutex);
@@ -134,7 +134,7 @@ void CmdMgrPrivate::publishBag(CommandBag newBag)
     // destroyed, which must not happen under the lock.
 }
 
-void CmdMgrPrivate::applyContext(const CommandContext& context)
+void CmdMgrState::applyContext(const CommandContext& context)
 {
     static const QByteArray groupClassName = CommandGroup::className().toLatin1();
     BusyScope busyScope(busy);
@@ -158,13 +158,13 @@ void CmdMgrPrivate::applyContext(const CommandContext& context)
         command->setCommandState(state);
 }
 
-void CmdMgrPrivate::pushSaved(CmdMgr::ContextToken token, const CommandContext& context)
+void CmdMgrState::pushSaved(CmdMgr::ContextToken token, const CommandContext& context)
 {
     std::lock_guard<std::mutex> lock(mutex);
     stack.append(SavedContext{token, context});
 }
 
-void CmdMgrPrivate::popTop()
+void CmdMgrState::popTop()
 {
     CommandContext restore;
     {
@@ -176,7 +176,7 @@ void CmdMgrPrivate::popTop()
     applyContext(restore);
 }
 
-void CmdMgrPrivate::popToken(CmdMgr::ContextToken token)
+void CmdMgrState::popToken(CmdMgr::ContextToken token)
 {
     CommandContext restore;
     {
@@ -200,7 +200,7 @@ void CmdMgrPrivate::popToken(CmdMgr::ContextToken token)
     applyContext(restore);
 }
 
-void CmdMgrPrivate::resetStack()
+void CmdMgrState::resetStack()
 {
     std::lock_guard<std::mutex> lock(mutex);
     stack.clear();
@@ -209,7 +209,7 @@ void CmdMgrPrivate::resetStack()
 // ---- manager ----
 
 CmdMgr::CmdMgr()
-    : d(std::make_shared<CmdMgrPrivate>())
+    : d(std::make_unique<CmdMgrPrivate>())
 {
 }
 
@@ -229,7 +229,7 @@ CommandBase* CmdMgr::addCommand(CommandBase* command)
     CommandBase* result = nullptr;
     bool observe = true;
     bool announce = true;
-    CommandBag bag = d->snapshotBag();
+    CommandBag bag = d->state->snapshotBag();
     if (CommandGroup* group = asGroup(command)) {
         CommandBase* registered = bag.getCommand(id);
         if (CommandGroup* registeredGroup = asGroup(registered)) {
@@ -251,13 +251,13 @@ CommandBase* CmdMgr::addCommand(CommandBase* command)
                     kept.push_back(entry);
             }
             if (kept.addCommand(group)) {
-                d->publishBag(std::move(kept));
+                d->state->publishBag(std::move(kept));
                 result = group;
             }
         }
         // A plain command registered under a group's id: the group is refused.
     } else if (bag.addCommand(command)) {
-        d->publishBag(std::move(bag));
+        d->state->publishBag(std::move(bag));
         result = command;
     }
     if (result == nullptr)
@@ -280,7 +280,7 @@ bool CmdMgr::removeCommand(CommandBase* command)
         command->Mavix::Objects::SharedObject<CommandBase>::weak_from_this().lock();
     const QString id = command->commandId();
 
-    CommandBag bag = d->snapshotBag();
+    CommandBag bag = d->state->snapshotBag();
     const bool atTopLevel = bag.hasCommand(id);
     CommandGroup* holder = nullptr;
     if (!atTopLevel) {
@@ -300,7 +300,7 @@ bool CmdMgr::removeCommand(CommandBase* command)
     broadcast(&CmdMgrProtocol::commandRemoved, this, id);
     if (atTopLevel) {
         bag.removeCommand(id);
-        d->publishBag(std::move(bag));
+        d->state->publishBag(std::move(bag));
         return true;
     }
     holder->removeCommand(id);
@@ -319,14 +319,14 @@ bool CmdMgr::removeCommand(const QString& id)
 
 void CmdMgr::removeAllCommands()
 {
-    const CommandBag bag = d->snapshotBag();
+    const CommandBag bag = d->state->snapshotBag();
     for (const CommandBagEntry& entry : bag)
         removeCommand(entry.second.get());
 }
 
 CommandBase* CmdMgr::findCommand(const QString& id) const
 {
-    return findIn(d->snapshotBag(), id);
+    return findIn(d->state->snapshotBag(), id);
 }
 
 QVector<CommandBase*> CmdMgr::findCommands(const QString& tag, const CommandBag* bag) const
@@ -335,36 +335,36 @@ QVector<CommandBase*> CmdMgr::findCommands(const QString& tag, const CommandBag*
     if (bag != nullptr)
         collectTagged(tag, *bag, found);
     else
-        collectTagged(tag, d->snapshotBag(), found);
+        collectTagged(tag, d->state->snapshotBag(), found);
     return found;
 }
 
 CommandBag CmdMgr::commandBagCopy() const
 {
-    return d->snapshotBag();
+    return d->state->snapshotBag();
 }
 
 const CommandBag& CmdMgr::commandBag() const
 {
-    return d->bag;
+    return d->state->bag;
 }
 
 CommandBag& CmdMgr::commandBag()
 {
-    return d->bag;
+    return d->state->bag;
 }
 
 CommandContext CmdMgr::currentContext(const CommandBag* bag) const
 {
-    if (d->busy)
+    if (d->state->busy)
         return CommandContext();
-    const CommandBag commands = bag != nullptr ? *bag : d->snapshotBag();
+    const CommandBag commands = bag != nullptr ? *bag : d->state->snapshotBag();
     return readOnMainThread([&commands](CommandContext& context) { collectCurrent(commands, context); });
 }
 
 CommandContext CmdMgr::currentContext(const QString& tag) const
 {
-    if (d->busy)
+    if (d->state->busy)
         return CommandContext();
     return readOnMainThread([this, &tag](CommandContext& context) {
         for (CommandBase* command : findCommands(tag))
@@ -374,7 +374,7 @@ CommandContext CmdMgr::currentContext(const QString& tag) const
 
 CommandContext CmdMgr::currentContext(const CommandContext& ids) const
 {
-    if (d->busy)
+    if (d->state->busy)
         return CommandContext();
     const CommandContext wanted = ids;
     return readOnMainThread([this, &wanted](CommandContext& context) {
@@ -395,7 +395,7 @@ CommandContext CmdMgr::currentContext(const CommandContext& ids) const
 
 CommandContext CmdMgr::currentActiveContext(const QString& tag) const
 {
-    if (d->busy)
+    if (d->state->busy)
         return CommandContext();
     return readOnMainThread([this, &tag](CommandContext& context) {
         for (CommandBase* command : findCommands(tag)) {
@@ -407,16 +407,16 @@ CommandContext CmdMgr::currentActiveContext(const QString& tag) const
 
 CommandContext CmdMgr::currentActiveContext(const CommandBag* bag) const
 {
-    if (d->busy)
+    if (d->state->busy)
         return CommandContext();
-    const CommandBag commands = bag != nullptr ? *bag : d->snapshotBag();
+    const CommandBag commands = bag != nullptr ? *bag : d->state->snapshotBag();
     return readOnMainThread([&commands](CommandContext& context) { collectActive(commands, context); });
 }
 
 CommandContext CmdMgr::inactiveContext(const CommandBag* bag) const
 {
     CommandContext context;
-    collectRecursive(bag != nullptr ? *bag : d->snapshotBag(), context,
+    collectRecursive(bag != nullptr ? *bag : d->state->snapshotBag(), context,
                      [](const CommandBase&) { return CommandState(State::Unchanged, State::Off); });
     return context;
 }
@@ -431,7 +431,7 @@ CommandContext CmdMgr::inactiveContext(const QString& tag) const
 CommandContext CmdMgr::disabledContext(const CommandBag* bag) const
 {
     CommandContext context;
-    collectRecursive(bag != nullptr ? *bag : d->snapshotBag(), context,
+    collectRecursive(bag != nullptr ? *bag : d->state->snapshotBag(), context,
                      [](const CommandBase&) { return CommandState(State::Off, State::Unchanged); });
     return context;
 }
@@ -446,17 +446,17 @@ CommandContext CmdMgr::disabledContext(const QString& tag) const
 CommandContext CmdMgr::defaultContext(const CommandBag* bag) const
 {
     CommandContext context;
-    collectRecursive(bag != nullptr ? *bag : d->snapshotBag(), context,
+    collectRecursive(bag != nullptr ? *bag : d->state->snapshotBag(), context,
                      [](const CommandBase& command) { return command.defaultCommandState(); });
     return context;
 }
 
 void CmdMgr::setContext(CommandContext context)
 {
-    const std::weak_ptr<CmdMgrPrivate> state = d;
+    const std::weak_ptr<CmdMgrState> state = d->state;
     (void)Mavix::Core::dispatchAsync(
         [state, context = std::move(context)] {
-            if (const std::shared_ptr<CmdMgrPrivate> live = state.lock())
+            if (const std::shared_ptr<CmdMgrState> live = state.lock())
                 live->applyContext(context);
         },
         eQoSMain);
@@ -464,10 +464,10 @@ void CmdMgr::setContext(CommandContext context)
 
 void CmdMgr::resetContext()
 {
-    const std::weak_ptr<CmdMgrPrivate> state = d;
+    const std::weak_ptr<CmdMgrState> state = d->state;
     (void)Mavix::Core::dispatchAsync(
         [state] {
-            if (const std::shared_ptr<CmdMgrPrivate> live = state.lock()) {
+            if (const std::shared_ptr<CmdMgrState> live = state.lock()) {
                 live->resetStack();
                 CommandContext defaults;
                 collectRecursive(live->snapshotBag(), defaults,
@@ -480,14 +480,14 @@ void CmdMgr::resetContext()
 
 CmdMgr::ContextToken CmdMgr::pushContext(CommandContext context)
 {
-    const ContextToken token = d->nextToken++;
-    const std::weak_ptr<CmdMgrPrivate> state = d;
+    const ContextToken token = d->state->nextToken++;
+    const std::weak_ptr<CmdMgrState> state = d->state;
     // Saved and applied in one job behind whatever is already queued, so the
     // saved states are those the earlier jobs left, and a push made while a
     // context is being applied is not lost.
     (void)Mavix::Core::dispatchAsync(
         [state, token, context = std::move(context)] {
-            const std::shared_ptr<CmdMgrPrivate> live = state.lock();
+            const std::shared_ptr<CmdMgrState> live = state.lock();
             if (!live)
                 return;
             CommandContext saved;
@@ -501,10 +501,10 @@ CmdMgr::ContextToken CmdMgr::pushContext(CommandContext context)
 
 void CmdMgr::popContext()
 {
-    const std::weak_ptr<CmdMgrPrivate> state = d;
+    const std::weak_ptr<CmdMgrState> state = d->state;
     (void)Mavix::Core::dispatchAsync(
         [state] {
-            if (const std::shared_ptr<CmdMgrPrivate> live = state.lock())
+            if (const std::shared_ptr<CmdMgrState> live = state.lock())
                 live->popTop();
         },
         eQoSMain);
@@ -512,10 +512,10 @@ void CmdMgr::popContext()
 
 void CmdMgr::popContext(ContextToken token)
 {
-    const std::weak_ptr<CmdMgrPrivate> state = d;
+    const std::weak_ptr<CmdMgrState> state = d->state;
     (void)Mavix::Core::dispatchAsync(
         [state, token] {
-            if (const std::shared_ptr<CmdMgrPrivate> live = state.lock())
+            if (const std::shared_ptr<CmdMgrState> live = state.lock())
                 live->popToken(token);
         },
         eQoSMain);
@@ -525,8 +525,8 @@ void CmdMgr::updateContextInStack(const QString& id, const CommandState& state)
 {
     if (id.isEmpty())
         return;
-    std::lock_guard<std::mutex> lock(d->mutex);
-    for (CmdMgrPrivate::SavedContext& saved : d->stack) {
+    std::lock_guard<std::mutex> lock(d->state->mutex);
+    for (CmdMgrState::SavedContext& saved : d->state->stack) {
         if (!saved.states.get().contains(id))
             break;
         saved.states[id] = state;
@@ -535,14 +535,14 @@ void CmdMgr::updateContextInStack(const QString& id, const CommandState& state)
 
 int CmdMgr::contextStackSize() const
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
-    return d->stack.size();
+    std::lock_guard<std::mutex> lock(d->state->mutex);
+    return d->state->stack.size();
 }
 
 std::shared_ptr<CommandBase> CmdMgr::runningCommand() const
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
-    return d->runningCommand.lock();
+    std::lock_guard<std::mutex> lock(d->state->mutex);
+    return d->state->runningCommand.lock();
 }
 
 void CmdMgr::commandBegan(CommandBase* command)
@@ -551,14 +551,14 @@ void CmdMgr::commandBegan(CommandBase* command)
         return;
     // Never adopts: an unowned command must not be deleted by its own notification.
     std::weak_ptr<CommandBase> running = command->Mavix::Objects::SharedObject<CommandBase>::weak_from_this();
-    std::lock_guard<std::mutex> lock(d->mutex);
-    d->runningCommand = std::move(running);
+    std::lock_guard<std::mutex> lock(d->state->mutex);
+    d->state->runningCommand = std::move(running);
 }
 
 void CmdMgr::commandEnded(CommandBase* /*command*/)
 {
-    std::lock_guard<std::mutex> lock(d->mutex);
-    d->runningCommand.reset();
+    std::lock_guard<std::mutex> lock(d->state->mutex);
+    d->state->runningCommand.reset();
 }
 
 } // namespace Kvl::UiBase

@@ -115,7 +115,7 @@ protected:
     CommandBag& commandBag();
 
 private:
-    std::shared_ptr<CmdMgrPrivate> d;
+    std::unique_ptr<CmdMgrPrivate> d;
 };
 
 } // namespace Kvl::UiBase

@@ -14,14 +14,13 @@ namespace Kvl::UiBase {
 
 // The manager's state. Jobs queued on the main thread refer to it weakly, so a
 // job that runs after the manager is gone does nothing.
-class CmdMgrPrivate {
+class CmdMgrState {
 public:
     struct SavedContext {
         CmdMgr::ContextToken token;
         CommandContext states;
     };
 
-    virtual ~CmdMgrPrivate() = default;
 
     // Registration changes the bag on the main thread only: it edits a copy and
     // publishes it, so readers on other threads always see a whole bag.
@@ -45,6 +44,12 @@ public:
     CommandBag bag;
     QVector<SavedContext> stack;
     std::weak_ptr<CommandBase> runningCommand;
+};
+
+class CmdMgrPrivate {
+public:
+    // Shared only so that queued jobs can refer to it weakly.
+    const std::shared_ptr<CmdMgrState> state = std::make_shared<CmdMgrState>();
 };
 
 } // namespace Kvl::UiBase
