@@ -15,9 +15,11 @@ namespace TestMeshes {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
+// A default Vec2f is left uninitialised, so faces without texture get an explicit origin.
+const OpenMesh::Vec2f kNoUV(0.0f, 0.0f);
 
 void addFace(Mesh& mesh, Mesh::VertexHandle a, Mesh::VertexHandle b, Mesh::VertexHandle c,
-             const OpenMesh::Vec2f& ua = {}, const OpenMesh::Vec2f& ub = {}, const OpenMesh::Vec2f& uc = {},
+             const OpenMesh::Vec2f& ua = kNoUV, const OpenMesh::Vec2f& ub = kNoUV, const OpenMesh::Vec2f& uc = kNoUV,
              int texture = -1)
 {
     const auto face = mesh.add_face(a, b, c);

@@ -36,6 +36,19 @@ struct QvmTraits : OpenMesh::DefaultTraits {
 };
 using QvmTriMesh = OpenMesh::TriMesh_ArrayKernelT<QvmTraits>;
 
+} // namespace Mavix::IO
+
+// The mesh's vertex, corner and colour properties are instantiated once, in this
+// library: a default VectorT leaves its components uninitialised, and GCC warns
+// about the copy that PropertyT::push_back makes in every file that would
+// otherwise instantiate it.
+extern template class MVX_MESH_IO_EXPORT OpenMesh::PropertyT<OpenMesh::Vec2f>;
+extern template class MVX_MESH_IO_EXPORT OpenMesh::PropertyT<OpenMesh::Vec3f>;
+extern template class MVX_MESH_IO_EXPORT OpenMesh::PropertyT<OpenMesh::Vec3uc>;
+extern template class MVX_MESH_IO_EXPORT OpenMesh::PropertyT<OpenMesh::Vec4uc>;
+
+namespace Mavix::IO {
+
 // One texture image, kept in its encoded form (PNG or JPEG bytes) so that a
 // package round trip is bit for bit; `decoded` is filled on demand.
 struct Texture {
