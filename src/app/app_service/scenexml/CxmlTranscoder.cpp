@@ -133,17 +133,22 @@ double toDoubleOf(const Char* text, std::size_t length) {
   return parseLiteral(literal.data(), literal.data() + literal.size());
 }
 
+// Moves past leading white space and one sign; true when the sign was a minus.
 template <class Char>
-int toIntOf(const Char* text, std::size_t length) {
-  std::size_t index = 0;
+bool skipSpaceAndSign(const Char* text, std::size_t length, std::size_t& index) {
   while (index < length && isSpace(text[index])) {
     ++index;
   }
-  bool negative = false;
   if (index < length && (text[index] == Char('+') || text[index] == Char('-'))) {
-    negative = text[index] == Char('-');
-    ++index;
+    return text[index++] == Char('-');
   }
+  return false;
+}
+
+template <class Char>
+int toIntOf(const Char* text, std::size_t length) {
+  std::size_t index = 0;
+  const bool negative = skipSpaceAndSign(text, length, index);
   std::size_t end = index;
   while (end < length && isDecimalDigit(text[end])) {
     ++end;
@@ -154,14 +159,7 @@ int toIntOf(const Char* text, std::size_t length) {
 template <class Char>
 std::uint32_t toUIntOf(const Char* text, std::size_t length) {
   std::size_t index = 0;
-  while (index < length && isSpace(text[index])) {
-    ++index;
-  }
-  bool negative = false;
-  if (index < length && (text[index] == Char('+') || text[index] == Char('-'))) {
-    negative = text[index] == Char('-');
-    ++index;
-  }
+  const bool negative = skipSpaceAndSign(text, length, index);
   constexpr std::uint64_t kLargest = UINT32_MAX;
   constexpr std::uint64_t kLargestNegative = std::uint64_t(1) << 31;
   const std::uint64_t limit = negative ? kLargestNegative : kLargest;
