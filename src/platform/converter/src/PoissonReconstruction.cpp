@@ -2,8 +2,6 @@
 
 #include "ConverterLog.h"
 
-#ifdef MVX_CONVERTER_HAS_CGAL
-
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/IO/facets_in_complex_2_to_triangle_mesh.h>
 #include <CGAL/Implicit_surface_3.h>
@@ -348,23 +346,3 @@ bool PoissonReconstruction::reconstruct(const ScanPointCloud& cloud, IO::ModelDa
 
 } // namespace Mavix::Converter
 
-#else
-
-namespace Mavix::Converter {
-
-bool PoissonReconstruction::available()
-{
-    return false;
-}
-
-bool PoissonReconstruction::reconstruct(const ScanPointCloud&, IO::ModelData&, const ReconstructionLimits&,
-                                        std::string& error)
-{
-    error = "this build has no surface reconstruction (CGAL was not found), so a scan project without a mesh "
-            "cannot be converted";
-    return false;
-}
-
-} // namespace Mavix::Converter
-
-#endif
