@@ -1,20 +1,16 @@
 #include "StartupReport.h"
 
+#include <Mavix/Core/Kernel.h>
+#include <Mavix/Objects/Util.h>
 #include <app_service/appapi/IAppManager.h>
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/IConfigManager.h>
-
-#include <Mavix/Core/Kernel.h>
-#include <Mavix/Objects/Util.h>
 
 #include <QDir>
 
 namespace Kvl {
 
-StartupReport::StartupReport(const Services::ApplicationService& services)
-    : m_services(services)
-{
-}
+StartupReport::StartupReport(const Services::ApplicationService& services) : m_services(services) {}
 
 QString StartupReport::VersionText()
 {
@@ -31,8 +27,7 @@ void StartupReport::Write(QTextStream& out) const
     out << "Configuration: " << QDir::toNativeSeparators(config.GetConfigFilePath()) << '\n';
 
     const QString log = QString::fromStdWString(m_services.Kernel().Logger()->FilePath());
-    out << "Log: " << (log.isEmpty() ? QStringLiteral("(standard error only)") : QDir::toNativeSeparators(log))
-        << '\n';
+    out << "Log: " << (log.isEmpty() ? QStringLiteral("(standard error only)") : QDir::toNativeSeparators(log)) << '\n';
 
     const QStringList apps = config.GetAppNames();
     out << "Apps:" << (apps.isEmpty() ? " none" : "") << '\n';

@@ -11,8 +11,7 @@ namespace Kvl {
 
 // What the program tells about itself once its services have started: the
 // version fixed at build time, the configuration and log files, the apps.
-class StartupReport
-{
+class StartupReport {
 public:
     explicit StartupReport(const Services::ApplicationService& services);
 

@@ -20,8 +20,7 @@ constexpr int kStartFailed = -1;
 
 // Stops the services on every way out of main while the application object
 // still exists: app plug-ins must not be terminated in static destruction.
-class ServicesStop
-{
+class ServicesStop {
 public:
     explicit ServicesStop(Kvl::Services::ApplicationService& services) : m_services(services) {}
     ~ServicesStop() { m_services.Uninitialize(); }

@@ -3,7 +3,7 @@
 // Owning handles for the FFmpeg objects the encoder uses, so that every exit
 // path frees them.
 
-#include <cstdint>  // FFmpeg's C headers need the C99 integer-constant macros
+#include <cstdint> // FFmpeg's C headers need the C99 integer-constant macros
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -18,20 +18,16 @@ extern "C" {
 
 namespace Mavix::Video {
 
-struct CodecContextDeleter
-{
+struct CodecContextDeleter {
     void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
 };
-struct FrameDeleter
-{
+struct FrameDeleter {
     void operator()(AVFrame* frame) const { av_frame_free(&frame); }
 };
-struct PacketDeleter
-{
+struct PacketDeleter {
     void operator()(AVPacket* packet) const { av_packet_free(&packet); }
 };
-struct ScaleContextDeleter
-{
+struct ScaleContextDeleter {
     void operator()(SwsContext* context) const { sws_freeContext(context); }
 };
 

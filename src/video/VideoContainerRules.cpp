@@ -8,8 +8,7 @@ namespace Mavix::Video {
 
 namespace {
 
-struct SuffixRule
-{
+struct SuffixRule {
     const char* suffix;
     VideoContainer container;
 };

@@ -9,11 +9,10 @@
 namespace Mavix::Video {
 
 // What the file suffix says about the file to write.
-struct VideoContainer
-{
-    const char* muxerName;  // FFmpeg's name of the container format
-    bool prefersH264;       // Auto picks H.264 when it is usable
-    bool allowsReordering;  // false: no B-frames (AVI keeps no presentation times)
+struct VideoContainer {
+    const char* muxerName; // FFmpeg's name of the container format
+    bool prefersH264;      // Auto picks H.264 when it is usable
+    bool allowsReordering; // false: no B-frames (AVI keeps no presentation times)
 };
 
 // The container for the path's suffix (case-insensitive); nothing when refused.

@@ -87,12 +87,9 @@ bool probe(EVideoCodec codec)
 AVCodecID VideoEncoderCatalog::codecId(EVideoCodec codec)
 {
     switch (codec) {
-    case EVideoCodec::Mpeg4:
-        return AV_CODEC_ID_MPEG4;
-    case EVideoCodec::H264:
-        return AV_CODEC_ID_H264;
-    case EVideoCodec::Auto:
-        break;
+    case EVideoCodec::Mpeg4: return AV_CODEC_ID_MPEG4;
+    case EVideoCodec::H264: return AV_CODEC_ID_H264;
+    case EVideoCodec::Auto: break;
     }
     return AV_CODEC_ID_NONE;
 }
@@ -100,12 +97,9 @@ AVCodecID VideoEncoderCatalog::codecId(EVideoCodec codec)
 QString VideoEncoderCatalog::displayName(EVideoCodec codec)
 {
     switch (codec) {
-    case EVideoCodec::Mpeg4:
-        return QStringLiteral("MPEG-4 Visual");
-    case EVideoCodec::H264:
-        return QStringLiteral("H.264");
-    case EVideoCodec::Auto:
-        break;
+    case EVideoCodec::Mpeg4: return QStringLiteral("MPEG-4 Visual");
+    case EVideoCodec::H264: return QStringLiteral("H.264");
+    case EVideoCodec::Auto: break;
     }
     return QStringLiteral("automatic");
 }
@@ -122,13 +116,11 @@ std::vector<const AVCodec*> VideoEncoderCatalog::candidates(EVideoCodec codec)
             && !(encoder->capabilities & AV_CODEC_CAP_EXPERIMENTAL))
             found.push_back(encoder);
     }
-    std::stable_partition(found.begin(), found.end(),
-                          [](const AVCodec* encoder) { return !isHardware(encoder); });
+    std::stable_partition(found.begin(), found.end(), [](const AVCodec* encoder) { return !isHardware(encoder); });
     return found;
 }
 
-CodecContextPtr VideoEncoderCatalog::open(EVideoCodec codec, const EncoderSettings& settings,
-                                          QString* error)
+CodecContextPtr VideoEncoderCatalog::open(EVideoCodec codec, const EncoderSettings& settings, QString* error)
 {
     const std::vector<const AVCodec*> encoders = candidates(codec);
     if (encoders.empty()) {
@@ -162,14 +154,12 @@ bool VideoEncoderCatalog::isUsable(EVideoCodec codec)
         static const bool usable = probe(EVideoCodec::H264);
         return usable;
     }
-    case EVideoCodec::Auto:
-        break;
+    case EVideoCodec::Auto: break;
     }
     return false;
 }
 
-int64_t VideoEncoderCatalog::defaultBitRate(EVideoCodec codec, int width, int height,
-                                           AVRational frameRate)
+int64_t VideoEncoderCatalog::defaultBitRate(EVideoCodec codec, int width, int height, AVRational frameRate)
 {
     // Bits per pixel that keep a rendered turntable free of visible blocks;
     // MPEG-4 Visual needs about twice what H.264 needs for the same picture.

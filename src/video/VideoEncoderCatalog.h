@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FfmpegHandles.h"
+
 #include <video/VideoSequenceEncoder.h>
 
 #include <QString>
@@ -10,20 +11,18 @@
 namespace Mavix::Video {
 
 // How an encoder is to be set up for one file.
-struct EncoderSettings
-{
+struct EncoderSettings {
     int width = 0;
     int height = 0;
     AVRational frameRate{0, 1};
     int64_t bitRate = 0;
-    AVColorSpace colorSpace = AVCOL_SPC_BT709;  // the RGB-to-YUV matrix the frames use
-    bool allowsReordering = true;  // B-frames allowed
-    bool globalHeader = false;     // the container wants the codec headers out of band
+    AVColorSpace colorSpace = AVCOL_SPC_BT709; // the RGB-to-YUV matrix the frames use
+    bool allowsReordering = true;              // B-frames allowed
+    bool globalHeader = false;                 // the container wants the codec headers out of band
 };
 
 // Finds and opens the FFmpeg encoders behind EVideoCodec.
-class VideoEncoderCatalog
-{
+class VideoEncoderCatalog {
 public:
     static AVCodecID codecId(EVideoCodec codec);
     static QString displayName(EVideoCodec codec);

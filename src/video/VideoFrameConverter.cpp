@@ -21,14 +21,11 @@ QImage asRgb32(const QImage& image)
 
 } // namespace
 
-VideoFrameConverter::VideoFrameConverter(QSize targetSize)
-    : m_targetSize(targetSize)
-{
-}
+VideoFrameConverter::VideoFrameConverter(QSize targetSize) : m_targetSize(targetSize) {}
 
 AVColorSpace VideoFrameConverter::colorSpaceFor(QSize size)
 {
-    constexpr int kMaxStandardWidth = 1024;  // wide PAL
+    constexpr int kMaxStandardWidth = 1024; // wide PAL
     constexpr int kMaxStandardHeight = 576;
     const bool highDefinition = size.width() > kMaxStandardWidth || size.height() > kMaxStandardHeight;
     return highDefinition ? AVCOL_SPC_BT709 : AVCOL_SPC_SMPTE170M;
@@ -42,16 +39,14 @@ bool VideoFrameConverter::convert(const QImage& image, AVFrame* target, QString*
     }
     const QImage source = asRgb32(image);
     if (source.isNull()) {
-        *error = QStringLiteral("Cannot convert the frame image (format %1) to RGB")
-                     .arg(int(image.format()));
+        *error = QStringLiteral("Cannot convert the frame image (format %1) to RGB").arg(int(image.format()));
         return false;
     }
     if (!prepareScaler(source.size(), error))
         return false;
     const uint8_t* const planes[] = {source.constBits()};
     const int strides[] = {source.bytesPerLine()};
-    const int rows = sws_scale(m_scaler.get(), planes, strides, 0, source.height(), target->data,
-                               target->linesize);
+    const int rows = sws_scale(m_scaler.get(), planes, strides, 0, source.height(), target->data, target->linesize);
     if (rows != m_targetSize.height()) {
         *error = QStringLiteral("Converting the frame to YUV failed");
         return false;
@@ -63,9 +58,8 @@ bool VideoFrameConverter::prepareScaler(QSize sourceSize, QString* error)
 {
     if (m_scaler && sourceSize == m_sourceSize)
         return true;
-    m_scaler.reset(sws_getContext(sourceSize.width(), sourceSize.height(), kSourceFormat,
-                                  m_targetSize.width(), m_targetSize.height(), AV_PIX_FMT_YUV420P,
-                                  SWS_BICUBIC, nullptr, nullptr, nullptr));
+    m_scaler.reset(sws_getContext(sourceSize.width(), sourceSize.height(), kSourceFormat, m_targetSize.width(),
+                                  m_targetSize.height(), AV_PIX_FMT_YUV420P, SWS_BICUBIC, nullptr, nullptr, nullptr));
     m_sourceSize = sourceSize;
     if (!m_scaler) {
         *error = QStringLiteral("Cannot convert %1x%2 frames to %3x%4 YUV")

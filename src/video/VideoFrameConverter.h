@@ -10,8 +10,7 @@ class QImage;
 namespace Mavix::Video {
 
 // Turns QImages of any format and size into YUV 4:2:0 frames of one size.
-class VideoFrameConverter
-{
+class VideoFrameConverter {
 public:
     explicit VideoFrameConverter(QSize targetSize);
 

@@ -1,19 +1,16 @@
-#include <video/VideoSequenceEncoder.h>
-
 #include "VideoEncoderCatalog.h"
 #include "VideoSequenceEncoderPrivate.h"
 
+#include <video/VideoSequenceEncoder.h>
+
 namespace Mavix::Video {
 
-VideoSequenceEncoder::VideoSequenceEncoder()
-    : d(std::make_unique<VideoSequenceEncoderPrivate>())
-{
-}
+VideoSequenceEncoder::VideoSequenceEncoder() : d(std::make_unique<VideoSequenceEncoderPrivate>()) {}
 
 VideoSequenceEncoder::~VideoSequenceEncoder() = default;
 
-bool VideoSequenceEncoder::open(const QString& path, int width, int height, double framesPerSecond,
-                                EVideoCodec codec, int bitRate)
+bool VideoSequenceEncoder::open(const QString& path, int width, int height, double framesPerSecond, EVideoCodec codec,
+                                int bitRate)
 {
     return d->open(path, width, height, framesPerSecond, codec, bitRate);
 }

@@ -39,18 +39,11 @@ int64_t seekInFile(void* opaque, int64_t offset, int whence)
 {
     auto* file = static_cast<QSaveFile*>(opaque);
     switch (whence & ~AVSEEK_FORCE) {
-    case AVSEEK_SIZE:
-        return file->size();
-    case SEEK_SET:
-        break;
-    case SEEK_CUR:
-        offset += file->pos();
-        break;
-    case SEEK_END:
-        offset += file->size();
-        break;
-    default:
-        return AVERROR(EINVAL);
+    case AVSEEK_SIZE: return file->size();
+    case SEEK_SET: break;
+    case SEEK_CUR: offset += file->pos(); break;
+    case SEEK_END: offset += file->size(); break;
+    default: return AVERROR(EINVAL);
     }
     return offset >= 0 && file->seek(offset) ? offset : AVERROR(EIO);
 }
@@ -59,7 +52,7 @@ int64_t seekInFile(void* opaque, int64_t offset, int whence)
 
 void VideoSequenceEncoderPrivate::OutputDeleter::operator()(AVFormatContext* output) const
 {
-    output->pb = nullptr;  // owned by m_io
+    output->pb = nullptr; // owned by m_io
     avformat_free_context(output);
 }
 
@@ -74,8 +67,8 @@ VideoSequenceEncoderPrivate::~VideoSequenceEncoderPrivate()
     cancel();
 }
 
-bool VideoSequenceEncoderPrivate::open(const QString& path, int width, int height,
-                                       double framesPerSecond, EVideoCodec codec, int bitRate)
+bool VideoSequenceEncoderPrivate::open(const QString& path, int width, int height, double framesPerSecond,
+                                       EVideoCodec codec, int bitRate)
 {
     if (isOpen())
         return refuse(QStringLiteral("The encoder is already open for %1").arg(nativePath(m_path)));
@@ -168,13 +161,11 @@ bool VideoSequenceEncoderPrivate::failWith(const QString& what, int ffmpegStatus
 std::optional<AVRational> VideoSequenceEncoderPrivate::frameRateFor(double framesPerSecond)
 {
     if (!std::isfinite(framesPerSecond) || framesPerSecond <= 0.0) {
-        refuse(QStringLiteral("Invalid frame rate %1 (frames per second must be greater than 0)")
-                   .arg(framesPerSecond));
+        refuse(QStringLiteral("Invalid frame rate %1 (frames per second must be greater than 0)").arg(framesPerSecond));
         return std::nullopt;
     }
     const AVRational rate = av_d2q(framesPerSecond, kMaxRateTerm);
-    const bool representable = rate.num > 0 && rate.den > 0 && rate.num <= kMaxRateTerm
-                               && rate.den <= kMaxRateTerm
+    const bool representable = rate.num > 0 && rate.den > 0 && rate.num <= kMaxRateTerm && rate.den <= kMaxRateTerm
                                && std::abs(av_q2d(rate) - framesPerSecond) <= framesPerSecond * 1e-3;
     if (!representable) {
         refuse(QStringLiteral("Unsupported frame rate %1 (use 1/%2 to %2 frames per second)")
@@ -188,8 +179,7 @@ std::optional<AVRational> VideoSequenceEncoderPrivate::frameRateFor(double frame
 std::optional<EVideoCodec> VideoSequenceEncoderPrivate::chooseCodec(EVideoCodec requested,
                                                                     const VideoContainer& container)
 {
-    const EVideoCodec chosen =
-        resolveCodec(requested, container, VideoEncoderCatalog::isUsable(EVideoCodec::H264));
+    const EVideoCodec chosen = resolveCodec(requested, container, VideoEncoderCatalog::isUsable(EVideoCodec::H264));
     if (!VideoEncoderCatalog::isUsable(chosen)) {
         refuse(QStringLiteral("No %1 encoder available").arg(VideoEncoderCatalog::displayName(chosen)));
         return std::nullopt;
@@ -197,9 +187,8 @@ std::optional<EVideoCodec> VideoSequenceEncoderPrivate::chooseCodec(EVideoCodec 
     return chosen;
 }
 
-bool VideoSequenceEncoderPrivate::createOutput(const VideoContainer& container, EVideoCodec codec,
-                                               int width, int height, AVRational frameRate,
-                                               int bitRate)
+bool VideoSequenceEncoderPrivate::createOutput(const VideoContainer& container, EVideoCodec codec, int width,
+                                               int height, AVRational frameRate, int bitRate)
 {
     AVFormatContext* output = nullptr;
     int status = avformat_alloc_output_context2(&output, nullptr, container.muxerName, nullptr);
@@ -211,8 +200,7 @@ bool VideoSequenceEncoderPrivate::createOutput(const VideoContainer& container, 
     settings.width = width;
     settings.height = height;
     settings.frameRate = frameRate;
-    settings.bitRate =
-        bitRate > 0 ? bitRate : VideoEncoderCatalog::defaultBitRate(codec, width, height, frameRate);
+    settings.bitRate = bitRate > 0 ? bitRate : VideoEncoderCatalog::defaultBitRate(codec, width, height, frameRate);
     settings.colorSpace = VideoFrameConverter::colorSpaceFor(QSize(width, height));
     settings.allowsReordering = container.allowsReordering;
     settings.globalHeader = (output->oformat->flags & AVFMT_GLOBALHEADER) != 0;
@@ -239,8 +227,7 @@ bool VideoSequenceEncoderPrivate::openFile()
     if (!m_file->open(QIODevice::WriteOnly))
         return fail(QStringLiteral("Cannot open output file: %1: %2").arg(nativePath(m_path), m_file->errorString()));
     auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferBytes));
-    m_io.reset(buffer ? avio_alloc_context(buffer, kIoBufferBytes, 1, m_file.get(), nullptr, &writeToFile,
-                                           &seekInFile)
+    m_io.reset(buffer ? avio_alloc_context(buffer, kIoBufferBytes, 1, m_file.get(), nullptr, &writeToFile, &seekInFile)
                       : nullptr);
     if (!m_io) {
         av_free(buffer);
@@ -278,8 +265,8 @@ bool VideoSequenceEncoderPrivate::encode(const AVFrame* frame)
 {
     const int status = avcodec_send_frame(m_encoder.get(), frame);
     if (status < 0) {
-        const QString what = frame ? QStringLiteral("frame %1").arg(m_framesWritten)
-                                   : QStringLiteral("the last frames");
+        const QString what =
+            frame ? QStringLiteral("frame %1").arg(m_framesWritten) : QStringLiteral("the last frames");
         return failWith(QStringLiteral("Cannot encode %1").arg(what), status);
     }
     return writePendingPackets();
@@ -324,7 +311,7 @@ void VideoSequenceEncoderPrivate::releaseSession()
     m_stream = nullptr;
     m_output.reset();
     m_io.reset();
-    m_file.reset();  // an uncommitted file is discarded, the target left as it was
+    m_file.reset(); // an uncommitted file is discarded, the target left as it was
 }
 
 void VideoSequenceEncoderPrivate::discardSession()

@@ -3,6 +3,7 @@
 #include "FfmpegHandles.h"
 #include "VideoContainerRules.h"
 #include "VideoFrameConverter.h"
+
 #include <video/VideoSequenceEncoder.h>
 
 #include <QSaveFile>
@@ -15,8 +16,7 @@ class QImage;
 
 namespace Mavix::Video {
 
-class VideoSequenceEncoderPrivate
-{
+class VideoSequenceEncoderPrivate {
 public:
     VideoSequenceEncoderPrivate() = default;
     ~VideoSequenceEncoderPrivate();
@@ -24,8 +24,7 @@ public:
     VideoSequenceEncoderPrivate(const VideoSequenceEncoderPrivate&) = delete;
     VideoSequenceEncoderPrivate& operator=(const VideoSequenceEncoderPrivate&) = delete;
 
-    bool open(const QString& path, int width, int height, double framesPerSecond, EVideoCodec codec,
-              int bitRate);
+    bool open(const QString& path, int width, int height, double framesPerSecond, EVideoCodec codec, int bitRate);
     bool addFrame(const QImage& frame);
     bool finish();
     void cancel();
@@ -36,13 +35,11 @@ public:
     QString errorString() const { return m_error; }
 
 private:
-    struct OutputDeleter
-    {
+    struct OutputDeleter {
         void operator()(AVFormatContext* output) const;
     };
     using OutputPtr = std::unique_ptr<AVFormatContext, OutputDeleter>;
-    struct IoContextDeleter
-    {
+    struct IoContextDeleter {
         void operator()(AVIOContext* io) const;
     };
     using IoContextPtr = std::unique_ptr<AVIOContext, IoContextDeleter>;
@@ -50,12 +47,12 @@ private:
     // A refusal leaves the state as it was; a failure ends the open file.
     bool refuse(const QString& reason);
     bool fail(const QString& reason);
-    bool failWith(const QString& what, int ffmpegStatus);  // "what: FFmpeg's reason"
+    bool failWith(const QString& what, int ffmpegStatus); // "what: FFmpeg's reason"
 
     std::optional<AVRational> frameRateFor(double framesPerSecond);
     std::optional<EVideoCodec> chooseCodec(EVideoCodec requested, const VideoContainer& container);
-    bool createOutput(const VideoContainer& container, EVideoCodec codec, int width, int height,
-                      AVRational frameRate, int bitRate);
+    bool createOutput(const VideoContainer& container, EVideoCodec codec, int width, int height, AVRational frameRate,
+                      int bitRate);
     bool openFile();
     bool allocateBuffers(int width, int height);
     bool encode(const AVFrame* frame);
@@ -74,7 +71,7 @@ private:
     std::unique_ptr<QSaveFile> m_file;
     IoContextPtr m_io;
     OutputPtr m_output;
-    AVStream* m_stream = nullptr;  // owned by m_output
+    AVStream* m_stream = nullptr; // owned by m_output
     CodecContextPtr m_encoder;
     FramePtr m_frame;
     PacketPtr m_packet;

@@ -8,8 +8,7 @@
 
 namespace {
 
-struct ProgramRun
-{
+struct ProgramRun {
     int exitCode = -2;
     QString out;
     QString err;
@@ -18,8 +17,7 @@ struct ProgramRun
 // A program folder of its own: the program, its configuration and, when asked,
 // the test app plug-in; libraries come from the build folder. Per-user
 // settings and data go to temporary folders.
-class KelvraProgramTest : public ::testing::Test
-{
+class KelvraProgramTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -121,16 +119,13 @@ TEST_F(KelvraProgramTest, AnAppThatIsNoPluginIsReportedAndTheProgramStillStarts)
     EXPECT_TRUE(ReadFile(Path("logs/run.log")).contains("kvl_no_such_app"));
 }
 
-struct BadConfigCase
-{
+struct BadConfigCase {
     const char* name;
-    QByteArray text;   // empty: no configuration file at all
+    QByteArray text; // empty: no configuration file at all
     const char* message;
 };
 
-class KelvraBadConfigTest : public KelvraProgramTest, public ::testing::WithParamInterface<BadConfigCase>
-{
-};
+class KelvraBadConfigTest : public KelvraProgramTest, public ::testing::WithParamInterface<BadConfigCase> {};
 
 TEST_P(KelvraBadConfigTest, StopsStartUpWithTheMessageAndLeavesTheFileAlone)
 {
@@ -139,7 +134,7 @@ TEST_P(KelvraBadConfigTest, StopsStartUpWithTheMessageAndLeavesTheFileAlone)
         WriteConfig(c.text);
 
     const ProgramRun run = Start();
-    EXPECT_EQ(run.exitCode, 255);   // -1
+    EXPECT_EQ(run.exitCode, 255); // -1
     EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
     if (!c.text.isEmpty()) {
         EXPECT_EQ(ReadFile(Path("kelvra.cfg")), c.text);

@@ -12,24 +12,19 @@ namespace Mavix::Video::Test {
 
 namespace {
 
-struct InputCloser
-{
+struct InputCloser {
     void operator()(AVFormatContext* input) const { avformat_close_input(&input); }
 };
-struct DecoderCloser
-{
+struct DecoderCloser {
     void operator()(AVCodecContext* decoder) const { avcodec_free_context(&decoder); }
 };
-struct FrameCloser
-{
+struct FrameCloser {
     void operator()(AVFrame* frame) const { av_frame_free(&frame); }
 };
-struct PacketCloser
-{
+struct PacketCloser {
     void operator()(AVPacket* packet) const { av_packet_free(&packet); }
 };
-struct ScalerCloser
-{
+struct ScalerCloser {
     void operator()(SwsContext* scaler) const { sws_freeContext(scaler); }
 };
 
@@ -47,8 +42,8 @@ QImage toImage(const AVFrame& frame)
 {
     QImage image(frame.width, frame.height, QImage::Format_RGB32);
     std::unique_ptr<SwsContext, ScalerCloser> scaler(
-        sws_getContext(frame.width, frame.height, AVPixelFormat(frame.format), frame.width,
-                       frame.height, AV_PIX_FMT_RGB32, SWS_POINT, nullptr, nullptr, nullptr));
+        sws_getContext(frame.width, frame.height, AVPixelFormat(frame.format), frame.width, frame.height,
+                       AV_PIX_FMT_RGB32, SWS_POINT, nullptr, nullptr, nullptr));
     if (!scaler)
         return QImage();
     const int* coefficients = sws_getCoefficients(matrixOf(frame));

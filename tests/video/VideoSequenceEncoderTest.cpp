@@ -58,8 +58,8 @@ QImage movingSquareFrame(int frameIndex, double scale = 1.0)
 bool isNear(QColor actual, QColor expected)
 {
     return std::abs(actual.red() - expected.red()) <= kColorTolerance
-        && std::abs(actual.green() - expected.green()) <= kColorTolerance
-        && std::abs(actual.blue() - expected.blue()) <= kColorTolerance;
+           && std::abs(actual.green() - expected.green()) <= kColorTolerance
+           && std::abs(actual.blue() - expected.blue()) <= kColorTolerance;
 }
 
 std::string describe(QColor color)
@@ -102,8 +102,7 @@ AVCodecID codecIdOf(EVideoCodec codec)
     return codec == EVideoCodec::H264 ? AV_CODEC_ID_H264 : AV_CODEC_ID_MPEG4;
 }
 
-class VideoEncoderTest : public ::testing::Test
-{
+class VideoEncoderTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_folder.isValid()); }
     QString pathOf(const QString& name) const { return m_folder.filePath(name); }
@@ -114,8 +113,7 @@ protected:
 // ---------------------------------------------------------------------------
 // Files that are written and read back
 
-struct EncodeCase
-{
+struct EncodeCase {
     const char* fileName;
     EVideoCodec requested;
     bool autoModern;      // Auto on a container that prefers H.264 when usable
@@ -127,9 +125,7 @@ void PrintTo(const EncodeCase& c, std::ostream* out)
     *out << c.fileName;
 }
 
-class VideoEncodeRoundTrip : public VideoEncoderTest, public ::testing::WithParamInterface<EncodeCase>
-{
-};
+class VideoEncodeRoundTrip : public VideoEncoderTest, public ::testing::WithParamInterface<EncodeCase> {};
 
 TEST_P(VideoEncodeRoundTrip, ReadsBackWhatWasWritten)
 {
@@ -160,20 +156,20 @@ TEST_P(VideoEncodeRoundTrip, ReadsBackWhatWasWritten)
         expectSquareOf(info.frames[size_t(i)], i);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Containers, VideoEncodeRoundTrip,
-    ::testing::Values(EncodeCase{"clip.avi", EVideoCodec::Auto, false, EVideoCodec::Mpeg4},
-                      EncodeCase{"clip.mp4", EVideoCodec::Auto, true, EVideoCodec::Auto},
-                      EncodeCase{"clip.mov", EVideoCodec::Auto, true, EVideoCodec::Auto},
-                      EncodeCase{"clip.mkv", EVideoCodec::Auto, true, EVideoCodec::Auto},
-                      EncodeCase{"CLIP.AVI", EVideoCodec::Auto, false, EVideoCodec::Mpeg4},
-                      EncodeCase{"mpeg4.mp4", EVideoCodec::Mpeg4, false, EVideoCodec::Mpeg4},
-                      EncodeCase{"mpeg4.mkv", EVideoCodec::Mpeg4, false, EVideoCodec::Mpeg4},
-                      EncodeCase{"h264.mkv", EVideoCodec::H264, false, EVideoCodec::H264},
-                      EncodeCase{"h264.avi", EVideoCodec::H264, false, EVideoCodec::H264},
-                      // UTF-8 names, and a colon FFmpeg must not take for a protocol.
-                      EncodeCase{"Drehteller ü 日本.mp4", EVideoCodec::Auto, true, EVideoCodec::Auto},
-                      EncodeCase{"take:2.avi", EVideoCodec::Auto, false, EVideoCodec::Mpeg4}));
+INSTANTIATE_TEST_SUITE_P(Containers, VideoEncodeRoundTrip,
+                         ::testing::Values(EncodeCase{"clip.avi", EVideoCodec::Auto, false, EVideoCodec::Mpeg4},
+                                           EncodeCase{"clip.mp4", EVideoCodec::Auto, true, EVideoCodec::Auto},
+                                           EncodeCase{"clip.mov", EVideoCodec::Auto, true, EVideoCodec::Auto},
+                                           EncodeCase{"clip.mkv", EVideoCodec::Auto, true, EVideoCodec::Auto},
+                                           EncodeCase{"CLIP.AVI", EVideoCodec::Auto, false, EVideoCodec::Mpeg4},
+                                           EncodeCase{"mpeg4.mp4", EVideoCodec::Mpeg4, false, EVideoCodec::Mpeg4},
+                                           EncodeCase{"mpeg4.mkv", EVideoCodec::Mpeg4, false, EVideoCodec::Mpeg4},
+                                           EncodeCase{"h264.mkv", EVideoCodec::H264, false, EVideoCodec::H264},
+                                           EncodeCase{"h264.avi", EVideoCodec::H264, false, EVideoCodec::H264},
+                                           // UTF-8 names, and a colon FFmpeg must not take for a protocol.
+                                           EncodeCase{"Drehteller ü 日本.mp4", EVideoCodec::Auto, true,
+                                                      EVideoCodec::Auto},
+                                           EncodeCase{"take:2.avi", EVideoCodec::Auto, false, EVideoCodec::Mpeg4}));
 
 TEST_F(VideoEncoderTest, ScalesFramesOfAnotherSize)
 {
@@ -193,15 +189,12 @@ TEST_F(VideoEncoderTest, ScalesFramesOfAnotherSize)
 }
 
 // Every QImage format arrives with its colours intact (transparency dropped).
-struct FormatCase
-{
+struct FormatCase {
     QImage::Format format;
     QColor color;
 };
 
-class VideoFrameFormats : public VideoEncoderTest, public ::testing::WithParamInterface<FormatCase>
-{
-};
+class VideoFrameFormats : public VideoEncoderTest, public ::testing::WithParamInterface<FormatCase> {};
 
 TEST_P(VideoFrameFormats, KeepTheColour)
 {
@@ -227,16 +220,15 @@ TEST_P(VideoFrameFormats, KeepTheColour)
     EXPECT_TRUE(isNear(decoded, opaque)) << describe(decoded) << " expected " << describe(opaque);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    QImageFormats, VideoFrameFormats,
-    ::testing::Values(FormatCase{QImage::Format_RGB32, QColor(200, 60, 30)},
-                      FormatCase{QImage::Format_ARGB32, QColor(30, 180, 90, 128)},
-                      FormatCase{QImage::Format_ARGB32_Premultiplied, QColor(30, 90, 200, 128)},
-                      FormatCase{QImage::Format_RGB888, QColor(250, 240, 20)},
-                      FormatCase{QImage::Format_RGBA8888, QColor(120, 20, 160)},
-                      FormatCase{QImage::Format_RGB16, QColor(16, 200, 200)},
-                      FormatCase{QImage::Format_Grayscale8, QColor(128, 128, 128)},
-                      FormatCase{QImage::Format_Indexed8, QColor(220, 110, 0)}));
+INSTANTIATE_TEST_SUITE_P(QImageFormats, VideoFrameFormats,
+                         ::testing::Values(FormatCase{QImage::Format_RGB32, QColor(200, 60, 30)},
+                                           FormatCase{QImage::Format_ARGB32, QColor(30, 180, 90, 128)},
+                                           FormatCase{QImage::Format_ARGB32_Premultiplied, QColor(30, 90, 200, 128)},
+                                           FormatCase{QImage::Format_RGB888, QColor(250, 240, 20)},
+                                           FormatCase{QImage::Format_RGBA8888, QColor(120, 20, 160)},
+                                           FormatCase{QImage::Format_RGB16, QColor(16, 200, 200)},
+                                           FormatCase{QImage::Format_Grayscale8, QColor(128, 128, 128)},
+                                           FormatCase{QImage::Format_Indexed8, QColor(220, 110, 0)}));
 
 TEST_F(VideoEncoderTest, OverwritesAnExistingFile)
 {
@@ -269,8 +261,7 @@ TEST_F(VideoEncoderTest, CanBeOpenedAgainAfterFinishing)
 // ---------------------------------------------------------------------------
 // Refusals and failures
 
-struct RefusedOpenCase
-{
+struct RefusedOpenCase {
     const char* fileName;
     int width;
     int height;
@@ -284,9 +275,7 @@ void PrintTo(const RefusedOpenCase& c, std::ostream* out)
     *out << c.reason;
 }
 
-class VideoRefusedOpen : public VideoEncoderTest, public ::testing::WithParamInterface<RefusedOpenCase>
-{
-};
+class VideoRefusedOpen : public VideoEncoderTest, public ::testing::WithParamInterface<RefusedOpenCase> {};
 
 TEST_P(VideoRefusedOpen, LeavesNoFile)
 {
@@ -347,7 +336,7 @@ TEST_F(VideoEncoderTest, CallsInTheWrongStateAreRefused)
     EXPECT_EQ(encoder.errorString(), QStringLiteral("The encoder is not open"));
     EXPECT_FALSE(encoder.finish());
     EXPECT_EQ(encoder.errorString(), QStringLiteral("The encoder is not open"));
-    encoder.cancel();  // harmless when closed
+    encoder.cancel(); // harmless when closed
 
     // Opening twice is refused and the first file goes on undisturbed.
     const QString first = pathOf(QStringLiteral("first.avi"));
@@ -355,8 +344,7 @@ TEST_F(VideoEncoderTest, CallsInTheWrongStateAreRefused)
     ASSERT_TRUE(encoder.open(first, kWidth, kHeight, kRate));
     EXPECT_TRUE(encoder.errorString().isEmpty());
     EXPECT_FALSE(encoder.open(second, kWidth, kHeight, kRate));
-    EXPECT_TRUE(encoder.errorString().startsWith(QStringLiteral("The encoder is already open")))
-        << why(encoder);
+    EXPECT_TRUE(encoder.errorString().startsWith(QStringLiteral("The encoder is already open"))) << why(encoder);
     EXPECT_FALSE(QFile::exists(second));
     ASSERT_TRUE(encodeMovingSquare(encoder));
     ASSERT_TRUE(encoder.finish());
@@ -428,10 +416,9 @@ TEST_F(VideoEncoderTest, AnUnwritablePathFailsWithTheReason)
 
     VideoSequenceEncoder encoder;
     EXPECT_FALSE(encoder.open(path, kWidth, kHeight, kRate));
-    const QString expectedStart =
-        QStringLiteral("Cannot open output file: %1: ").arg(QDir::toNativeSeparators(path));
+    const QString expectedStart = QStringLiteral("Cannot open output file: %1: ").arg(QDir::toNativeSeparators(path));
     EXPECT_TRUE(encoder.errorString().startsWith(expectedStart)) << why(encoder);
-    EXPECT_GT(encoder.errorString().size(), expectedStart.size());  // FFmpeg's reason follows
+    EXPECT_GT(encoder.errorString().size(), expectedStart.size()); // FFmpeg's reason follows
     EXPECT_FALSE(encoder.isOpen());
     EXPECT_TRUE(QFileInfo(blocker).isFile());
 }
@@ -440,16 +427,9 @@ TEST_F(VideoEncoderTest, AnUnwritablePathFailsWithTheReason)
 // Writing over an earlier video
 
 // The ways an export can end without a finished file.
-enum class EUnfinished
-{
-    eCancelled,
-    eFrameFailed,
-    eNoFrames,
-    eDestroyed
-};
+enum class EUnfinished { eCancelled, eFrameFailed, eNoFrames, eDestroyed };
 
-struct UnfinishedCase
-{
+struct UnfinishedCase {
     const char* what;
     EUnfinished end;
 };
@@ -459,10 +439,7 @@ void PrintTo(const UnfinishedCase& c, std::ostream* out)
     *out << c.what;
 }
 
-class VideoUnfinishedReExport : public VideoEncoderTest,
-                                public ::testing::WithParamInterface<UnfinishedCase>
-{
-};
+class VideoUnfinishedReExport : public VideoEncoderTest, public ::testing::WithParamInterface<UnfinishedCase> {};
 
 QByteArray contentOf(const QString& path)
 {
@@ -492,29 +469,21 @@ TEST_P(VideoUnfinishedReExport, KeepsTheEarlierVideo)
         }
         EXPECT_EQ(contentOf(path), earlier) << "while the new video is written";
         switch (GetParam().end) {
-        case EUnfinished::eCancelled:
-            again.cancel();
-            break;
-        case EUnfinished::eFrameFailed:
-            EXPECT_FALSE(again.addFrame(QImage()));
-            break;
-        case EUnfinished::eNoFrames:
-            EXPECT_FALSE(again.finish());
-            break;
-        case EUnfinished::eDestroyed:
-            break;
+        case EUnfinished::eCancelled: again.cancel(); break;
+        case EUnfinished::eFrameFailed: EXPECT_FALSE(again.addFrame(QImage())); break;
+        case EUnfinished::eNoFrames: EXPECT_FALSE(again.finish()); break;
+        case EUnfinished::eDestroyed: break;
         }
     }
     EXPECT_EQ(contentOf(path), earlier);
     EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"turntable.mp4"});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Endings, VideoUnfinishedReExport,
-    ::testing::Values(UnfinishedCase{"cancelled", EUnfinished::eCancelled},
-                      UnfinishedCase{"a frame failed", EUnfinished::eFrameFailed},
-                      UnfinishedCase{"finished without frames", EUnfinished::eNoFrames},
-                      UnfinishedCase{"destroyed unfinished", EUnfinished::eDestroyed}));
+INSTANTIATE_TEST_SUITE_P(Endings, VideoUnfinishedReExport,
+                         ::testing::Values(UnfinishedCase{"cancelled", EUnfinished::eCancelled},
+                                           UnfinishedCase{"a frame failed", EUnfinished::eFrameFailed},
+                                           UnfinishedCase{"finished without frames", EUnfinished::eNoFrames},
+                                           UnfinishedCase{"destroyed unfinished", EUnfinished::eDestroyed}));
 
 TEST(VideoCodecAvailability, Mpeg4IsAlwaysThere)
 {

@@ -12,4 +12,4 @@ namespace Kvl::Bench {
 // few percent of targetBytes. Returns the bytes written, 0 on an I/O failure.
 std::uint64_t GenerateSceneFile(const std::string& path, std::uint64_t targetBytes);
 
-}  // namespace Kvl::Bench
+} // namespace Kvl::Bench

@@ -6,16 +6,15 @@
 // mvx_converter_bench [google benchmark options]; the OBJ files go to
 // $MVX_BENCH_DIR, or a temporary folder.
 
-#include <QvmConverterUtil.h>
-
 #include <Mavix/IO/Formats.h>
+
+#include <benchmark/benchmark.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <benchmark/benchmark.h>
-
+#include <QvmConverterUtil.h>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -65,8 +64,8 @@ QString GridObj(int cells)
     for (int y = 0; y < cells; ++y)
         for (int x = 0; x < cells; ++x) {
             const int a = y * row + x + 1, b = a + 1, c = a + row + 1, d = a + row;
-            const int n = std::snprintf(line, sizeof line, "f %d/%d %d/%d %d/%d\nf %d/%d %d/%d %d/%d\n", a, a, b, b,
-                                        c, c, a, a, c, c, d, d);
+            const int n = std::snprintf(line, sizeof line, "f %d/%d %d/%d %d/%d\nf %d/%d %d/%d %d/%d\n", a, a, b, b, c,
+                                        c, a, a, c, c, d, d);
             chunk.append(line, size_t(n));
             if (chunk.size() > (1u << 20))
                 flush();
@@ -101,8 +100,8 @@ void BM_CreateQvm(benchmark::State& state)
     const QString package = BenchFolder() + "/grid.qvm";
     for (auto _ : state) {
         std::wstring target = package.toStdWString();
-        if (!QvmConverterUtil::createQVM(obj.toStdWString(), L"", target, Ostrel::Veridane::Common::UT_Millimeter,
-                                         1.0f, {0, 0, 1}, false)) {
+        if (!QvmConverterUtil::createQVM(obj.toStdWString(), L"", target, Ostrel::Veridane::Common::UT_Millimeter, 1.0f,
+                                         {0, 0, 1}, false)) {
             state.SkipWithError(QvmConverterUtil::lastError().c_str());
             break;
         }
@@ -153,6 +152,8 @@ int main(int argc, char** argv)
         summary += text;
     }
     std::printf("summary: %starget <= %.1f: %s\n", summary.c_str(), kTargetRatio,
-                !measured ? "not measured" : holds ? "holds" : "does not hold");
+                !measured ? "not measured"
+                : holds   ? "holds"
+                          : "does not hold");
     return 0;
 }

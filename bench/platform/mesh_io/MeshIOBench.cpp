@@ -6,7 +6,6 @@
 
 #include <OpenMesh/Core/IO/MeshIO.hh>
 #include <OpenMesh/Core/Mesh/TriMesh_ArrayKernelT.hh>
-
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
@@ -60,7 +59,8 @@ std::unique_ptr<ModelData> MakeGrid(int64_t faces)
     for (int y = 0; y < cellsY; ++y) {
         for (int x = 0; x < cellsX; ++x) {
             const auto a = mesh.vertex_handle(uint(y * row + x)), b = mesh.vertex_handle(uint(y * row + x + 1));
-            const auto c = mesh.vertex_handle(uint((y + 1) * row + x + 1)), d = mesh.vertex_handle(uint((y + 1) * row + x));
+            const auto c = mesh.vertex_handle(uint((y + 1) * row + x + 1)),
+                       d = mesh.vertex_handle(uint((y + 1) * row + x));
             for (const auto fh : {mesh.add_face(a, b, c), mesh.add_face(a, c, d)}) {
                 float k = 0;
                 for (const auto h : mesh.fh_range(fh)) {
@@ -219,7 +219,8 @@ void BM_WritePlain(benchmark::State& state)
     const QByteArray path = QFile::encodeName(fixture.plainPath);
     Measure(state, "plainWrite", [&](benchmark::State& s) {
         const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const bool ok = fd >= 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size() && ::fsync(fd) == 0;
+        const bool ok =
+            fd >= 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size() && ::fsync(fd) == 0;
         if (fd >= 0)
             ::close(fd);
         if (!ok)
@@ -230,10 +231,30 @@ void BM_WritePlain(benchmark::State& state)
 constexpr int64_t kTwoMillion = 2000000;
 constexpr int64_t kEightMillion = 8000000;
 
-BENCHMARK(BM_ReadPackage)->Arg(kTwoMillion)->Arg(kEightMillion)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadPly)->Arg(kTwoMillion)->Arg(kEightMillion)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WritePackage)->Arg(kTwoMillion)->Arg(kEightMillion)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WritePlain)->Arg(kTwoMillion)->Arg(kEightMillion)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadPackage)
+    ->Arg(kTwoMillion)
+    ->Arg(kEightMillion)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadPly)
+    ->Arg(kTwoMillion)
+    ->Arg(kEightMillion)
+    ->Iterations(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WritePackage)
+    ->Arg(kTwoMillion)
+    ->Arg(kEightMillion)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WritePlain)
+    ->Arg(kTwoMillion)
+    ->Arg(kEightMillion)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void PrintSummary()
 {

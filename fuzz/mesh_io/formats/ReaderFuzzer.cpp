@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string error;
     const bool ok = readInput(std::string_view(reinterpret_cast<const char*>(data), size), model, error);
     if (!ok && error.empty())
-        std::abort();   // a failure must say why
+        std::abort(); // a failure must say why
     if (ok && model.mesh.n_faces() > 0 && model.mesh.n_vertices() == 0)
         std::abort();
     return 0;

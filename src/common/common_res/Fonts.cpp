@@ -14,16 +14,14 @@
 namespace Kvl {
 namespace Resource {
 
-class FontsPrivate
-{
+class FontsPrivate {
 public:
     double sizeOffset = 0.0;
 };
 
 namespace {
 
-struct FamilySubstitution
-{
+struct FamilySubstitution {
     const char* family;
     const char* substitute;
 };
@@ -115,15 +113,9 @@ bool MakeMainFamilyAvailable()
 
 } // namespace
 
-Fonts::Fonts()
-    : d(std::make_unique<FontsPrivate>())
-{
-}
+Fonts::Fonts() : d(std::make_unique<FontsPrivate>()) {}
 
-Fonts::Fonts(const Fonts& other)
-    : d(std::make_unique<FontsPrivate>(*other.d))
-{
-}
+Fonts::Fonts(const Fonts& other) : d(std::make_unique<FontsPrivate>(*other.d)) {}
 
 Fonts& Fonts::operator=(const Fonts& other)
 {

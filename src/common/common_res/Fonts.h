@@ -14,8 +14,7 @@ class FontsPrivate;
 // The application's font settings: the main family and the pixel sizes of the
 // nominal font steps, shifted by a configurable size offset so that the whole
 // interface can be made larger or smaller at once.
-class KVL_COMMON_RES_EXPORT Fonts
-{
+class KVL_COMMON_RES_EXPORT Fonts {
 public:
     static constexpr int MinimumPixelSize = 10;
     static constexpr int MaximumPixelSize = 32;

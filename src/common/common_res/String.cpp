@@ -125,7 +125,8 @@ const QString FEEDBACK_DIALOG_SUBMIT_OPTION_PRODUCT_ISSUE_BUTTON_TEXT =
     QCoreApplication::translate("Kvl::Resource::String", "Product Issue ");
 const QString FEEDBACK_DIALOG_SUBMIT_OPTION_FEATURE_REQUEST_BUTTON_TEXT =
     QCoreApplication::translate("Kvl::Resource::String", "Feature Request ");
-const QString FEEDBACK_DIALOG_SUBMIT_BUTTON_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Send Feedback!");
+const QString FEEDBACK_DIALOG_SUBMIT_BUTTON_TEXT =
+    QCoreApplication::translate("Kvl::Resource::String", "Send Feedback!");
 const QString FEEDBACK_DIALOG_CONTACTABLE_CHECKBOX_TEXT = QCoreApplication::translate(
     "Kvl::Resource::String", "I agree that Ostrel may contact me regarding my feedback via email.");
 const QString FEEDBACK_DIALOG_PRODUCTNEWS_CHECKBOX_TEXT =

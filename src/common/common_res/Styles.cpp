@@ -305,8 +305,7 @@ bool ReadAlphaComponent(const QString& part, int& value)
 
 } // namespace
 
-class StylesPrivate
-{
+class StylesPrivate {
 public:
     QString Expand(const char* sheet) const;
     QString Expand(const char* sheet, const char* menuSheet, const char* menuSelectedColor) const;
@@ -356,10 +355,7 @@ Styles& Styles::Instance()
     return instance;
 }
 
-Styles::Styles()
-    : d(std::make_unique<StylesPrivate>())
-{
-}
+Styles::Styles() : d(std::make_unique<StylesPrivate>()) {}
 
 Styles::~Styles() = default;
 
@@ -489,8 +485,8 @@ QColor Styles::ColorFromString(const QString& text)
     int green = 0;
     int blue = 0;
     int alpha = 255;
-    if (!ReadColorComponent(parts[0], red) || !ReadColorComponent(parts[1], green) ||
-        !ReadColorComponent(parts[2], blue) || (hasAlpha && !ReadAlphaComponent(parts[3], alpha))) {
+    if (!ReadColorComponent(parts[0], red) || !ReadColorComponent(parts[1], green)
+        || !ReadColorComponent(parts[2], blue) || (hasAlpha && !ReadAlphaComponent(parts[3], alpha))) {
         return black;
     }
     return QColor(red, green, blue, alpha);

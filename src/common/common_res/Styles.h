@@ -15,16 +15,14 @@ class StylesPrivate;
 
 // What the services read from the configuration at start and hand to the
 // style object.
-struct StyleSettings
-{
+struct StyleSettings {
     // Pixels added to every nominal font size (Fonts::SetFontSizeOffset).
     double fontSizeOffset = 0.0;
 };
 
 // The process's one style object: the style sheets, colours and fonts of the
 // interface's dark-grey theme with its blue accent. Use it on the GUI thread.
-class KVL_COMMON_RES_EXPORT Styles
-{
+class KVL_COMMON_RES_EXPORT Styles {
 public:
     // Created on first use; never null.
     static Styles& Instance();

@@ -38,7 +38,7 @@ bool Fail(QString* error, const QString& message)
 struct ArchiveEntry {
     const ZipEntry* zipEntry = nullptr;
     QString storedName;
-    QString relativePath;   // '/'-separated, clean; empty for the folder itself
+    QString relativePath; // '/'-separated, clean; empty for the folder itself
     bool isFolder = false;
 };
 
@@ -86,7 +86,7 @@ std::optional<QString> SafeRelativePath(const QString& storedName)
         if (IsDotsAndBlanksOnly(part))
             return std::nullopt;
 #ifdef Q_OS_WIN
-        if (part.contains(QLatin1Char(':')))   // alternate data streams
+        if (part.contains(QLatin1Char(':'))) // alternate data streams
             return std::nullopt;
 #endif
         kept << part;
@@ -164,21 +164,21 @@ bool StaysInside(const QString& target, const QString& canonicalFolder)
     return IsInside(QFileInfo(existing).canonicalFilePath(), canonicalFolder);
 }
 
-bool ExtractFile(const ZipReader& zip, const ArchiveEntry& entry, const QString& target, Budget& budget,
-                 QString* error)
+bool ExtractFile(const ZipReader& zip, const ArchiveEntry& entry, const QString& target, Budget& budget, QString* error)
 {
     const QFileInfo info(target);
     if (!QDir().mkpath(info.absolutePath()))
         return Fail(error, QStringLiteral("Cannot create the folder of archive entry: %1").arg(entry.storedName));
     if (info.isFile())
-        return true;   // existing files are kept
+        return true; // existing files are kept
     if (info.exists() || info.isSymLink())
         return Fail(error, QStringLiteral("Cannot write archive entry %1: a folder or link of that name is in the way")
                                .arg(entry.storedName));
     QFile out(target);
     // NewOnly: never writes through a link or over a file made meanwhile.
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return Fail(error, QStringLiteral("Cannot write archive entry %1: %2").arg(entry.storedName, out.errorString()));
+        return Fail(error,
+                    QStringLiteral("Cannot write archive entry %1: %2").arg(entry.storedName, out.errorString()));
     std::string reason;
     const bool copied = zip.copyEntry(*entry.zipEntry, out, budget.remaining, reason);
     out.close();
@@ -195,7 +195,7 @@ bool ExtractEntry(const ZipReader& zip, const ArchiveEntry& entry, const QString
                   const QString& canonicalFolder, Budget& budget, QString* error)
 {
     if (entry.relativePath.isEmpty())
-        return true;   // the target folder itself
+        return true; // the target folder itself
     const QString target = QDir::cleanPath(folder + QLatin1Char('/') + entry.relativePath);
     if (!IsInside(target, folder) || !StaysInside(target, canonicalFolder))
         return Fail(error, QStringLiteral("Refused archive entry outside the target folder: %1").arg(entry.storedName));
@@ -274,15 +274,17 @@ bool Compress::CompressFiles(const QString& archive, const QStringList& files, Q
     // the target on close; until then an earlier archive stays as it was.
     ZipWriter writer(QFileInfo(archive).absoluteFilePath().toStdWString());
     if (!writer.open())
-        return Fail(error, QStringLiteral("Cannot create archive %1: %2")
-                               .arg(archive, QString::fromStdString(writer.errorString())));
+        return Fail(
+            error,
+            QStringLiteral("Cannot create archive %1: %2").arg(archive, QString::fromStdString(writer.errorString())));
     for (const QString& path : files) {
         if (!AddFile(writer, QFileInfo(path), error))
             return false;
     }
     if (!writer.close())
-        return Fail(error, QStringLiteral("Cannot write archive %1: %2")
-                               .arg(archive, QString::fromStdString(writer.errorString())));
+        return Fail(
+            error,
+            QStringLiteral("Cannot write archive %1: %2").arg(archive, QString::fromStdString(writer.errorString())));
     return true;
 }
 

@@ -10,7 +10,7 @@ namespace Kvl::Utilities {
 // What one extraction may write. Archives come from outside and a few
 // kilobytes can claim terabytes, so both hold for the archive as a whole.
 struct UnzipLimits {
-    qint64 maxTotalBytes = qint64(4) << 30;   // uncompressed bytes of all entries together
+    qint64 maxTotalBytes = qint64(4) << 30; // uncompressed bytes of all entries together
     int maxEntries = 65536;
 };
 

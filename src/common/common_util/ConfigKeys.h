@@ -12,12 +12,13 @@
 namespace Kvl::Utilities {
 
 // File and program names.
-KVL_COMMON_UTIL_EXPORT extern const QString GLOBAL_CFG_FILE;        // "kelvra.cfg"
-KVL_COMMON_UTIL_EXPORT extern const QString DEFAULT_APP_CFG_FILE;   // "kelvra_app.cfg", read-only, next to the program
-KVL_COMMON_UTIL_EXPORT extern const QString DEFAULT_KEYSTRA_EXE;    // exporter program in the program folder
+KVL_COMMON_UTIL_EXPORT extern const QString GLOBAL_CFG_FILE;      // "kelvra.cfg"
+KVL_COMMON_UTIL_EXPORT extern const QString DEFAULT_APP_CFG_FILE; // "kelvra_app.cfg", read-only, next to the program
+KVL_COMMON_UTIL_EXPORT extern const QString DEFAULT_KEYSTRA_EXE;  // exporter program in the program folder
 KVL_COMMON_UTIL_EXPORT extern const QString DEFAULT_CRASH_SENDER_EXE; // crash-report sender in the program folder
-KVL_COMMON_UTIL_EXPORT extern const QString DEFAULT_BSDTAR_DIR;     // archive program folder, relative to the program folder
-KVL_COMMON_UTIL_EXPORT extern const QString DEFAULT_BSDTAR_EXE;     // archive program file inside DEFAULT_BSDTAR_DIR
+KVL_COMMON_UTIL_EXPORT extern const QString
+    DEFAULT_BSDTAR_DIR; // archive program folder, relative to the program folder
+KVL_COMMON_UTIL_EXPORT extern const QString DEFAULT_BSDTAR_EXE; // archive program file inside DEFAULT_BSDTAR_DIR
 
 // Per-user settings groups and keys.
 KVL_COMMON_UTIL_EXPORT extern const QString CFG_ELEM_GENERAL;
@@ -25,14 +26,15 @@ KVL_COMMON_UTIL_EXPORT extern const QString CFG_ELEM_DONT_SHOW_WELCOME_SCREEN;
 KVL_COMMON_UTIL_EXPORT extern const QString CFG_ELEM_LASTOPENEDMODEL_FOLDER_PATH;
 KVL_COMMON_UTIL_EXPORT extern const QString CFG_ELEM_LASTOPENEDIMAGE_FOLDER_PATH;
 KVL_COMMON_UTIL_EXPORT extern const QString CFG_ELEM_MRU;
-KVL_COMMON_UTIL_EXPORT extern const QString CFG_ELEM_WS_CREATE_CLOUD_TERM_AND_CONDITION_ACCEPTED;  // missing reads as false
+KVL_COMMON_UTIL_EXPORT extern const QString
+    CFG_ELEM_WS_CREATE_CLOUD_TERM_AND_CONDITION_ACCEPTED; // missing reads as false
 KVL_COMMON_UTIL_EXPORT extern const QString CFG_ELEM_PUBLISH_TO_VYZO_TOS;
 constexpr bool CFG_ELEM_PUBLISH_TO_VYZO_TOS_DEFAULT_VALUE = false;
 
 // Elements of the configuration file.
-KVL_COMMON_UTIL_EXPORT extern const QString CFG_ELEM_ENABLE_DEBUG;  // presence turns debugging on
+KVL_COMMON_UTIL_EXPORT extern const QString CFG_ELEM_ENABLE_DEBUG; // presence turns debugging on
 KVL_COMMON_UTIL_EXPORT extern const QString CFG_ELEM_QUAD_ENGINE;
-KVL_COMMON_UTIL_EXPORT extern const QString CFG_ELEM_SERVER_CFG;    // decimal 0..2, anything else reads as 0
+KVL_COMMON_UTIL_EXPORT extern const QString CFG_ELEM_SERVER_CFG; // decimal 0..2, anything else reads as 0
 
 // Rendering and the mesh canvas.
 KVL_COMMON_UTIL_EXPORT extern const QString CFG_ELEM_RENDER_WIDGET_EFFECTS;
@@ -48,7 +50,7 @@ constexpr int CFG_ELEM_MESH_CANVAS_SELECTION_TYPE_DEFAULT_VALUE = 1;
 KVL_COMMON_UTIL_EXPORT extern const QString CFG_ELEM_MIN_FPS;
 constexpr double CFG_ELEM_MIN_FPS_DEFAULT_VALUE = 10.0;
 KVL_COMMON_UTIL_EXPORT extern const QString CFG_ELEM_MAX_TEXTURE_SIZE;
-KVL_COMMON_UTIL_EXPORT extern const QString CFG_ELEM_MAX_TEXTURE_SIZE_VALUE;   // the default, "AUTO"
+KVL_COMMON_UTIL_EXPORT extern const QString CFG_ELEM_MAX_TEXTURE_SIZE_VALUE; // the default, "AUTO"
 KVL_COMMON_UTIL_EXPORT extern const QString CFG_ELEM_MESH_SOLID_MATERIAL_COLOR;
 KVL_COMMON_UTIL_EXPORT extern const QString CFG_ELEM_MESH_SOLID_MATERIAL_COLOR_DEFAULT_VALUE;
 KVL_COMMON_UTIL_EXPORT extern const QString CFG_ELEM_RENDER_HIGHLIGHT_CLIPPING_BORDER;
@@ -81,12 +83,12 @@ KVL_COMMON_UTIL_EXPORT extern const QString CFG_ELEM_DECIMATION_THRESHOLD_FOR_TE
 constexpr double CFG_ELEM_DECIMATION_THRESHOLD_FOR_TEXTURE_REBAKE_DEFAULT_VALUE = 0.9;
 
 // Cloud services. The readers pass their own defaults for the keys that have none here.
-KVL_COMMON_UTIL_EXPORT extern const QString CFG_ELEM_LIDORA_WEB_API_VERSION;   // read only when debugging is on
+KVL_COMMON_UTIL_EXPORT extern const QString CFG_ELEM_LIDORA_WEB_API_VERSION; // read only when debugging is on
 KVL_COMMON_UTIL_EXPORT extern const QString CFG_ELEM_LIDORA_WEB_BETA;
 KVL_COMMON_UTIL_EXPORT extern const QString CFG_ELEM_LIDORA_WEB_CLIENT_ID;
 KVL_COMMON_UTIL_EXPORT extern const QString CFG_ELEM_PUBLISH_BASE_ADDR;
 KVL_COMMON_UTIL_EXPORT extern const QString CFG_ELEM_NUBEO_HISTORY_MAX_DAYS;
-constexpr int CFG_ELEM_NUBEO_HISTORY_MAX_DAYS_DEFAULT_VALUE = 7;               // negative: no limit
+constexpr int CFG_ELEM_NUBEO_HISTORY_MAX_DAYS_DEFAULT_VALUE = 7; // negative: no limit
 KVL_COMMON_UTIL_EXPORT extern const QString CFG_ELEM_UPLOAD_CONNECTION_LIMIT;
 constexpr int CFG_ELEM_UPLOAD_CONNECTION_LIMIT_DEFAULT_VALUE = 4;
 KVL_COMMON_UTIL_EXPORT extern const QString CFG_ELEM_WS_CREATE_PHOTO_COUNT_UPPER_LIMIT;
@@ -112,6 +114,6 @@ constexpr bool CFG_ELEM_PUBLISH_TO_VYZO_DEFAULT_VALUE = false;
 KVL_COMMON_UTIL_EXPORT extern const QString CFG_ELEM_FEEDBACK_URL;
 KVL_COMMON_UTIL_EXPORT extern const QString CFG_ELEM_FEEDBACK_KEY;
 KVL_COMMON_UTIL_EXPORT extern const QString CFG_ELEM_FEEDBACK_TIMEOUT;
-constexpr int CFG_ELEM_FEEDBACK_TIMEOUT_DEFAULT_VALUE = 30000;   // ms
+constexpr int CFG_ELEM_FEEDBACK_TIMEOUT_DEFAULT_VALUE = 30000; // ms
 
 } // namespace Kvl::Utilities

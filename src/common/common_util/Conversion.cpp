@@ -63,7 +63,7 @@ std::optional<qint64> ScaleDecimal(const QString& text, int decimals)
     const QString fraction = match.captured(2).leftJustified(decimals, QLatin1Char('0'), true);
     const QString digits = match.captured(1) + fraction;
     bool ok = false;
-    const qint64 value = digits.toLongLong(&ok, 10);  // fails on overflow
+    const qint64 value = digits.toLongLong(&ok, 10); // fails on overflow
     if (!ok)
         return std::nullopt;
     return value;
@@ -110,7 +110,7 @@ QColor Conversion::ToQColor(const QString& text)
         return QColor();
     std::array<int, 4> channels{0, 0, 0, maxChannel};
     for (int i = 0; i < parts.size(); ++i) {
-        const int value = parts[i].trimmed().toInt();  // not a number: 0
+        const int value = parts[i].trimmed().toInt(); // not a number: 0
         // Checked here because QColor would warn and still give an invalid colour.
         if (!IsChannel(value))
             return QColor();

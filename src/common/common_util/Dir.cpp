@@ -23,7 +23,7 @@ Qt::CaseSensitivity PathCase()
 bool IsPlainFolderName(const QString& name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+           && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
 }
 
 // True when path is protected or lies inside it (both canonical).
@@ -39,9 +39,8 @@ bool IsSameOrInside(const QString& path, const QString& protectedPath)
 
 bool IsProtectedFolder(const QString& canonicalPath)
 {
-    return QDir(canonicalPath).isRoot()
-        || IsSameOrInside(canonicalPath, QDir::current().canonicalPath())
-        || IsSameOrInside(canonicalPath, QDir::home().canonicalPath());
+    return QDir(canonicalPath).isRoot() || IsSameOrInside(canonicalPath, QDir::current().canonicalPath())
+           || IsSameOrInside(canonicalPath, QDir::home().canonicalPath());
 }
 
 bool RemoveEntry(const QFileInfo& entry)
@@ -90,7 +89,7 @@ QString Dir::CreateFolderWithUniqueName(const QString& folder, const QString& na
         if (parent.mkdir(candidate))
             return QDir::cleanPath(parent.absoluteFilePath(candidate));
         if (!QFileInfo::exists(parent.filePath(candidate)))
-            break;  // not a name clash: the folder cannot be written
+            break; // not a name clash: the folder cannot be written
     }
     qWarning("Cannot create a folder named \"%s\" in \"%s\"", qUtf8Printable(name), qUtf8Printable(folder));
     return QString();

@@ -8,12 +8,11 @@ namespace Kvl::Utilities {
 
 class TemporaryDirPrivate {
 public:
-    QString createdPath;   // empty when nothing was created
+    QString createdPath; // empty when nothing was created
     bool autoRemove = true;
 };
 
-TemporaryDir::TemporaryDir(const QString& base, const QString& name)
-    : d(std::make_unique<TemporaryDirPrivate>())
+TemporaryDir::TemporaryDir(const QString& base, const QString& name) : d(std::make_unique<TemporaryDirPrivate>())
 {
     d->createdPath = Dir::CreateFolderWithUniqueName(base, name);
     setPath(d->createdPath);

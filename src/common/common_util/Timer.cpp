@@ -51,7 +51,7 @@ public:
     // without an event, or a vanished application, is noticed.
     QTimer heartbeat;
     QEventLoop loop;
-    QMutex lock;            // guards triggered: listed signals may arrive directly from other threads
+    QMutex lock; // guards triggered: listed signals may arrive directly from other threads
     bool triggered = false;
     bool pausing = false;
 };
@@ -80,7 +80,7 @@ bool Timer::AddSignalList(const QObject* sender, const char* signal)
     }
     const QMetaObject::Connection connection = connect(sender, signal, this, SLOT(OnSignalTriggered()));
     if (!connection)
-        return false;   // connect has said why
+        return false; // connect has said why
     const auto earlier = d->listed.find(sender);
     if (earlier != d->listed.end())
         disconnect(earlier->connection);

@@ -9,8 +9,7 @@ namespace {
 
 using Kvl::Resource::Styles;
 
-struct ColorCase
-{
+struct ColorCase {
     const char* text;
     int red;
     int green;
@@ -23,9 +22,7 @@ std::ostream& operator<<(std::ostream& out, const ColorCase& colorCase)
     return out << '"' << colorCase.text << '"';
 }
 
-class ColorFromStringTest : public ::testing::TestWithParam<ColorCase>
-{
-};
+class ColorFromStringTest : public ::testing::TestWithParam<ColorCase> {};
 
 TEST_P(ColorFromStringTest, ParsesOrGivesOpaqueBlack)
 {

@@ -10,8 +10,7 @@ namespace {
 
 using Kvl::Resource::Fonts;
 
-class FontRegistrationTest : public ::testing::Test
-{
+class FontRegistrationTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { registered = Fonts::RegisterApplicationFonts(); }
 
@@ -30,8 +29,7 @@ TEST_F(FontRegistrationTest, MainFamilyResolves)
 
 TEST_F(FontRegistrationTest, MissingFamiliesSubstitute)
 {
-    const struct
-    {
+    const struct {
         const char* family;
         const char* substitute;
     } cases[] = {

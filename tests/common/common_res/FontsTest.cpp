@@ -13,8 +13,7 @@ using Kvl::Resource::Fonts;
 using SizeGetter = int (Fonts::*)(bool, const QString&) const;
 using TextGetter = QString (Fonts::*)(bool, const QString&) const;
 
-struct SizeCase
-{
+struct SizeCase {
     const char* name;
     SizeGetter getter;
     double offset;
@@ -27,9 +26,7 @@ std::ostream& operator<<(std::ostream& out, const SizeCase& sizeCase)
     return out << sizeCase.name << " offset " << sizeCase.offset << (sizeCase.applyOffset ? " applied" : " ignored");
 }
 
-class FontPixelSizeTest : public ::testing::TestWithParam<SizeCase>
-{
-};
+class FontPixelSizeTest : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(FontPixelSizeTest, AddsTruncatedOffsetWithinLimits)
 {
@@ -66,8 +63,7 @@ const SizeCase SizeCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Sizes, FontPixelSizeTest, ::testing::ValuesIn(SizeCases));
 
-struct TextCase
-{
+struct TextCase {
     TextGetter getter;
     double offset;
     bool applyOffset;
@@ -77,12 +73,9 @@ struct TextCase
 TEST(FontPixelSizeTextTest, WritesTheSizeAsStyleValue)
 {
     const TextCase cases[] = {
-        {&Fonts::FontPixelSize12Text, 0.0, true, "12px"},
-        {&Fonts::FontPixelSize14Text, 0.0, true, "14px"},
-        {&Fonts::FontPixelSize20Text, 0.0, true, "20px"},
-        {&Fonts::FontPixelSize14Text, 2.5, true, "16px"},
-        {&Fonts::FontPixelSize14Text, 2.5, false, "14px"},
-        {&Fonts::FontPixelSize12Text, -8.0, true, "10px"},
+        {&Fonts::FontPixelSize12Text, 0.0, true, "12px"},  {&Fonts::FontPixelSize14Text, 0.0, true, "14px"},
+        {&Fonts::FontPixelSize20Text, 0.0, true, "20px"},  {&Fonts::FontPixelSize14Text, 2.5, true, "16px"},
+        {&Fonts::FontPixelSize14Text, 2.5, false, "14px"}, {&Fonts::FontPixelSize12Text, -8.0, true, "10px"},
         {&Fonts::FontPixelSize20Text, 40.0, true, "32px"},
     };
     for (const TextCase& textCase : cases) {

@@ -9,8 +9,7 @@ namespace {
 
 namespace Text = Kvl::Resource::String;
 
-struct TextCase
-{
+struct TextCase {
     const char* name;
     const QString* constant;
     const char* expected;
@@ -64,8 +63,7 @@ TEST(StringTest, StlExtensionsInOrderWithTheLoaderTheFirst)
 
 TEST(StringTest, EveryFilterIsDescriptionAndPattern)
 {
-    const struct
-    {
+    const struct {
         const QString* filter;
         const QString* description;
         const QString* extension;
@@ -77,8 +75,8 @@ TEST(StringTest, EveryFilterIsDescriptionAndPattern)
         {&Text::FILE_FORMAT_FBX_FILTER_TEXT, &Text::FILE_FORMAT_FBX_DESC_TEXT, &Text::FILE_EXTENSION_FBX},
     };
     for (const auto& filterCase : cases) {
-        EXPECT_EQ(*filterCase.filter, *filterCase.description + QStringLiteral(" (*.") + *filterCase.extension +
-                                          QLatin1Char(')'));
+        EXPECT_EQ(*filterCase.filter,
+                  *filterCase.description + QStringLiteral(" (*.") + *filterCase.extension + QLatin1Char(')'));
     }
 }
 

@@ -69,8 +69,7 @@ TEST(StyleSheetParseTest, EveryProducedSheetIsAccepted)
     const Styles& styles = Styles::Instance();
     const QString normal = QStringLiteral(":/resources/images/sys_normal.png");
     const QString hover = QStringLiteral(":/resources/images/sys_hover.png");
-    const struct
-    {
+    const struct {
         const char* name;
         QString sheet;
     } cases[] = {

@@ -12,13 +12,12 @@
 
 namespace {
 
-using Kvl::Resource::StyleSettings;
 using Kvl::Resource::Styles;
+using Kvl::Resource::StyleSettings;
 
 using SheetGetter = QString (Styles::*)() const;
 
-struct SheetCase
-{
+struct SheetCase {
     const char* name;
     SheetGetter getter;
     // The Qt placeholders ("%1", "%2", ...) the caller fills.
@@ -48,8 +47,7 @@ QStringList Placeholders(const QString& sheet)
 }
 
 // Restores the shared style object's configuration after each test.
-class StylesTest : public ::testing::Test
-{
+class StylesTest : public ::testing::Test {
 protected:
     void TearDown() override { Styles::Instance().Configure(StyleSettings{}); }
 };

@@ -2,23 +2,23 @@
 
 #include <common_util/Compress.h>
 
+#include <gtest/gtest.h>
+#include <zlib.h>
+
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QMap>
-
-#include <gtest/gtest.h>
-#include <zip.h>
-#include <zlib.h>
 
 #include <atomic>
 #include <thread>
 #include <utility>
 #include <vector>
+#include <zip.h>
 
 namespace Kvl::Utilities {
 namespace {
 
-using Entries = std::vector<std::pair<QByteArray, QByteArray>>;   // stored name, content
+using Entries = std::vector<std::pair<QByteArray, QByteArray>>; // stored name, content
 
 // Builds archives with any entry names, including hostile ones.
 bool WriteZip(const QString& path, const Entries& entries)
@@ -30,12 +30,12 @@ bool WriteZip(const QString& path, const Entries& entries)
     for (const auto& [name, content] : entries) {
         zip_fileinfo info{};
         ok = ok
-            && zipOpenNewFileInZip4_64(zip, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                                       Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
-                                       nullptr, 0, 0, 0x800, 0)
-                == ZIP_OK
-            && zipWriteInFileInZip(zip, content.constData(), static_cast<unsigned>(content.size())) == ZIP_OK
-            && zipCloseFileInZip(zip) == ZIP_OK;
+             && zipOpenNewFileInZip4_64(zip, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                        Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
+                                        nullptr, 0, 0, 0x800, 0)
+                    == ZIP_OK
+             && zipWriteInFileInZip(zip, content.constData(), static_cast<unsigned>(content.size())) == ZIP_OK
+             && zipCloseFileInZip(zip) == ZIP_OK;
     }
     return zipClose(zip, nullptr) == ZIP_OK && ok;
 }
@@ -63,9 +63,9 @@ bool WriteRawZip(const QString& path, const QByteArray& name, const QByteArray& 
     const bool ok = zipOpenNewFileInZip4_64(zip, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
                                             Z_BEST_COMPRESSION, 1, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
                                             nullptr, 0, 0, 0, 0)
-            == ZIP_OK
-        && zipWriteInFileInZip(zip, deflated.constData(), unsigned(deflated.size())) == ZIP_OK
-        && zipCloseFileInZipRaw64(zip, claimedSize, crc) == ZIP_OK;
+                        == ZIP_OK
+                    && zipWriteInFileInZip(zip, deflated.constData(), unsigned(deflated.size())) == ZIP_OK
+                    && zipCloseFileInZipRaw64(zip, claimedSize, crc) == ZIP_OK;
     return zipClose(zip, nullptr) == ZIP_OK && ok;
 }
 
@@ -102,9 +102,8 @@ TEST_F(CompressTest, CompressFilesRoundTripsNonAsciiNamesUnderBareNames)
         << error.toStdString();
     ASSERT_TRUE(Compress::UnzipFile(Path("out.zip"), Path("extracted"), &error)) << error.toStdString();
 
-    const QMap<QString, QByteArray> expected{{"modèle_ü.txt", "première"},
-                                             {"日本.bin", QByteArray(300000, '\x7f')},
-                                             {"empty", QByteArray()}};
+    const QMap<QString, QByteArray> expected{
+        {"modèle_ü.txt", "première"}, {"日本.bin", QByteArray(300000, '\x7f')}, {"empty", QByteArray()}};
     EXPECT_EQ(FilesBelow(Path("extracted")), expected);
 }
 
@@ -120,10 +119,8 @@ TEST_F(CompressTest, UnzipFileCreatesSubFoldersAndKeepsExistingFiles)
 
     QString error;
     ASSERT_TRUE(Compress::UnzipFile(Path("a.zip"), Path("target"), &error)) << error.toStdString();
-    const QMap<QString, QByteArray> expected{{"textures/wood.png", "png"},
-                                             {"mesh/part/é.obj", "obj"},
-                                             {"kept.txt", "old"},
-                                             {"windows/style.txt", "bs"}};
+    const QMap<QString, QByteArray> expected{
+        {"textures/wood.png", "png"}, {"mesh/part/é.obj", "obj"}, {"kept.txt", "old"}, {"windows/style.txt", "bs"}};
     EXPECT_EQ(FilesBelow(Path("target")), expected);
 }
 
@@ -193,7 +190,7 @@ TEST_F(CompressTest, CompressFilesReplacesAnArchiveWithoutAGap)
 // A read error half-way through the inputs, one that holds for root too.
 TEST_F(CompressTest, CompressFilesKeepsAnEarlierArchiveWhenAReadFails)
 {
-    const QString unreadable = QStringLiteral("/proc/self/mem");   // a file whose first bytes cannot be read
+    const QString unreadable = QStringLiteral("/proc/self/mem"); // a file whose first bytes cannot be read
     if (!QFileInfo(unreadable).isFile())
         GTEST_SKIP() << "no file that fails to read here";
     ASSERT_TRUE(TestSupport::WriteFile(Path("in.txt"), "first"));
@@ -210,7 +207,7 @@ TEST_F(CompressTest, CompressFilesKeepsAnEarlierArchiveWhenAReadFails)
 struct LimitCase {
     const char* what;
     UnzipLimits limits;
-    int entries;          // each holding entryBytes zeros
+    int entries; // each holding entryBytes zeros
     int entryBytes;
     bool extracted;
 };
@@ -236,12 +233,13 @@ TEST_P(UnzipFileLimitTest, HoldsForTheWholeArchive)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, UnzipFileLimitTest, ::testing::Values(
-    LimitCase{"total above the limit", UnzipLimits{4 << 20, 100}, 3, 2 << 20, false},
-    LimitCase{"total at the limit", UnzipLimits{6 << 20, 100}, 3, 2 << 20, true},
-    LimitCase{"one entry too many", UnzipLimits{1 << 20, 4}, 5, 10, false},
-    LimitCase{"entries at the limit", UnzipLimits{1 << 20, 5}, 5, 10, true},
-    LimitCase{"no entries allowed", UnzipLimits{1 << 20, 0}, 1, 0, false}));
+INSTANTIATE_TEST_SUITE_P(Cases, UnzipFileLimitTest,
+                         ::testing::Values(LimitCase{"total above the limit", UnzipLimits{4 << 20, 100}, 3, 2 << 20,
+                                                     false},
+                                           LimitCase{"total at the limit", UnzipLimits{6 << 20, 100}, 3, 2 << 20, true},
+                                           LimitCase{"one entry too many", UnzipLimits{1 << 20, 4}, 5, 10, false},
+                                           LimitCase{"entries at the limit", UnzipLimits{1 << 20, 5}, 5, 10, true},
+                                           LimitCase{"no entries allowed", UnzipLimits{1 << 20, 0}, 1, 0, false}));
 
 // The bytes written count, not what the archive says: data beyond an entry's
 // declared size ends the extraction and leaves no part of that entry.
@@ -255,7 +253,7 @@ TEST_F(CompressTest, UnzipFileStopsAtTheDeclaredSize)
 }
 
 struct HostileCase {
-    const char* entry;   // "@" stands for an absolute path into the sandbox
+    const char* entry; // "@" stands for an absolute path into the sandbox
 };
 
 class UnzipFileRefusalTest : public CompressTest, public ::testing::WithParamInterface<HostileCase> {};
@@ -277,17 +275,11 @@ TEST_P(UnzipFileRefusalTest, RefusesTheArchiveBeforeWritingAnything)
     EXPECT_FALSE(QFileInfo::exists(Path("x")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, UnzipFileRefusalTest, ::testing::Values(
-    HostileCase{"../x"},
-    HostileCase{"@"},
-    HostileCase{"a/../../x"},
-    HostileCase{"a/../b"},
-    HostileCase{"C:/x"},
-    HostileCase{"c:x"},
-    HostileCase{"..\\x"},
-    HostileCase{"a\\..\\..\\x"},
-    HostileCase{"\\x"},
-    HostileCase{".../x"}));
+INSTANTIATE_TEST_SUITE_P(Cases, UnzipFileRefusalTest,
+                         ::testing::Values(HostileCase{"../x"}, HostileCase{"@"}, HostileCase{"a/../../x"},
+                                           HostileCase{"a/../b"}, HostileCase{"C:/x"}, HostileCase{"c:x"},
+                                           HostileCase{"..\\x"}, HostileCase{"a\\..\\..\\x"}, HostileCase{"\\x"},
+                                           HostileCase{".../x"}));
 
 TEST_F(CompressTest, UnzipFileDoesNotWriteThroughALinkInTheTarget)
 {

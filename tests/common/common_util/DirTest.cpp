@@ -2,9 +2,9 @@
 
 #include <common_util/Dir.h>
 
-#include <QFileInfo>
-
 #include <gtest/gtest.h>
+
+#include <QFileInfo>
 
 namespace Kvl::Utilities {
 namespace {
@@ -28,13 +28,12 @@ TEST_P(CombinePathsTest, ResolvesCleansAndUsesNativeSeparators)
     EXPECT_EQ(Dir::CombinePaths(QString::fromUtf8(c.first), QString::fromUtf8(c.second)), Native(c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CombinePathsTest, ::testing::Values(
-    CombineCase{"/base", "file.txt", "/base/file.txt"},
-    CombineCase{"/base/", "sub/../file", "/base/file"},
-    CombineCase{"/base", "/abs/file", "/abs/file"},
-    CombineCase{"rel", "x", "rel/x"},
-    CombineCase{"", "x", "x"},
-    CombineCase{"/base", "", "/base"}));
+INSTANTIATE_TEST_SUITE_P(Cases, CombinePathsTest,
+                         ::testing::Values(CombineCase{"/base", "file.txt", "/base/file.txt"},
+                                           CombineCase{"/base/", "sub/../file", "/base/file"},
+                                           CombineCase{"/base", "/abs/file", "/abs/file"},
+                                           CombineCase{"rel", "x", "rel/x"}, CombineCase{"", "x", "x"},
+                                           CombineCase{"/base", "", "/base"}));
 
 TEST(DirTest, CombinePathsOfAListJoinsAndCleans)
 {
@@ -57,11 +56,11 @@ TEST_P(CombinePathsWithExtensionTest, InsertsADotOnlyWhenMissing)
               Native(c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CombinePathsWithExtensionTest, ::testing::Values(
-    CombineWithExtensionCase{"qvm", "/a/m.qvm"},
-    CombineWithExtensionCase{".qvm", "/a/m.qvm"},
-    CombineWithExtensionCase{"qvm.zip", "/a/m.qvm.zip"},
-    CombineWithExtensionCase{"", "/a/m"}));
+INSTANTIATE_TEST_SUITE_P(Cases, CombinePathsWithExtensionTest,
+                         ::testing::Values(CombineWithExtensionCase{"qvm", "/a/m.qvm"},
+                                           CombineWithExtensionCase{".qvm", "/a/m.qvm"},
+                                           CombineWithExtensionCase{"qvm.zip", "/a/m.qvm.zip"},
+                                           CombineWithExtensionCase{"", "/a/m"}));
 
 TEST(DirTest, CreateDirMakesParentsAndReportsExistence)
 {
@@ -107,8 +106,8 @@ TEST(DirTest, CreateFolderWithUniqueNameFailsWithAnEmptyPath)
         {root.path(), "a/b"},
     };
     for (const auto& c : cases)
-        EXPECT_TRUE(Dir::CreateFolderWithUniqueName(c.folder, c.name).isEmpty()) << c.folder.toStdString() << " / "
-                                                                                 << c.name.toStdString();
+        EXPECT_TRUE(Dir::CreateFolderWithUniqueName(c.folder, c.name).isEmpty())
+            << c.folder.toStdString() << " / " << c.name.toStdString();
 }
 
 class DeleteAllFilesInFolderTest : public ::testing::Test {
@@ -136,8 +135,8 @@ TEST_F(DeleteAllFilesInFolderTest, EmptiesTheFolderWithoutFollowingLinks)
 {
     EXPECT_TRUE(Dir::DeleteAllFilesInFolder(QDir(m_folder), false));
     EXPECT_TRUE(QFileInfo(m_folder).isDir());
-    EXPECT_TRUE(QDir(m_folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
-                    .isEmpty());
+    EXPECT_TRUE(
+        QDir(m_folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty());
     EXPECT_TRUE(QFileInfo::exists(m_outside + "/precious.txt"));
 }
 
@@ -173,7 +172,7 @@ TEST(DeleteAllFilesInFolderRefusalTest, RefusesCurrentDirectoryHomeAndTheirParen
 
         QDir empty;
         empty.setPath(QString());
-        const QDir refused[] = {QDir(QString()), QDir("."), QDir(nested), QDir(current.Path()), QDir(home),
+        const QDir refused[] = {QDir(QString()),       QDir("."), QDir(nested), QDir(current.Path()), QDir(home),
                                 QDir(homeRoot.path()), empty};
         for (const QDir& dir : refused) {
             EXPECT_FALSE(Dir::DeleteAllFilesInFolder(dir, false)) << dir.path().toStdString();

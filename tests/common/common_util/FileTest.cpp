@@ -22,15 +22,13 @@ TEST_P(SetFileExtTest, ReplacesOrAppendsTheLastExtension)
               QString::fromUtf8(c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SetFileExtTest, ::testing::Values(
-    PathCase{"x.qvm", "qvm.zip", "x.qvm.zip"},
-    PathCase{"x", "qvm", "x.qvm"},
-    PathCase{"a/b.tar.gz", "zip", "a/b.tar.zip"},
-    PathCase{"dir.d/x", "obj", "dir.d/x.obj"},
-    PathCase{"C:\\dir.d\\x", "obj", "C:\\dir.d\\x.obj"},
-    PathCase{".profile", "txt", ".profile.txt"},
-    PathCase{"name.", "obj", "name.obj"},
-    PathCase{"x.jpg", ".png", "x.png"}));
+INSTANTIATE_TEST_SUITE_P(Cases, SetFileExtTest,
+                         ::testing::Values(PathCase{"x.qvm", "qvm.zip", "x.qvm.zip"}, PathCase{"x", "qvm", "x.qvm"},
+                                           PathCase{"a/b.tar.gz", "zip", "a/b.tar.zip"},
+                                           PathCase{"dir.d/x", "obj", "dir.d/x.obj"},
+                                           PathCase{"C:\\dir.d\\x", "obj", "C:\\dir.d\\x.obj"},
+                                           PathCase{".profile", "txt", ".profile.txt"},
+                                           PathCase{"name.", "obj", "name.obj"}, PathCase{"x.jpg", ".png", "x.png"}));
 
 class ReplaceFileSuffixTest : public ::testing::TestWithParam<PathCase> {};
 
@@ -41,14 +39,12 @@ TEST_P(ReplaceFileSuffixTest, KeepsFolderAndCompleteBaseName)
               QString::fromUtf8(c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ReplaceFileSuffixTest, ::testing::Values(
-    PathCase{"a/model.tar.gz", "zip", "a/model.tar.zip"},
-    PathCase{"model.qvm", "obj", "model.obj"},
-    PathCase{"/abs/m.qvm", "obj", "/abs/m.obj"},
-    PathCase{"/m.qvm", "obj", "/m.obj"},
-    PathCase{"a/m", "obj", "a/m.obj"},
-    PathCase{"a/m.qvm", ".obj", "a/m.obj"},
-    PathCase{"a/m.qvm", "", "a/m"}));
+INSTANTIATE_TEST_SUITE_P(Cases, ReplaceFileSuffixTest,
+                         ::testing::Values(PathCase{"a/model.tar.gz", "zip", "a/model.tar.zip"},
+                                           PathCase{"model.qvm", "obj", "model.obj"},
+                                           PathCase{"/abs/m.qvm", "obj", "/abs/m.obj"},
+                                           PathCase{"/m.qvm", "obj", "/m.obj"}, PathCase{"a/m", "obj", "a/m.obj"},
+                                           PathCase{"a/m.qvm", ".obj", "a/m.obj"}, PathCase{"a/m.qvm", "", "a/m"}));
 
 TEST(FileTest, GetTotalBytesCountsOnlyExistingFiles)
 {
@@ -56,9 +52,9 @@ TEST(FileTest, GetTotalBytesCountsOnlyExistingFiles)
     ASSERT_TRUE(folder.isValid());
     ASSERT_TRUE(TestSupport::WriteFile(folder.filePath("a"), QByteArray(10, 'a')));
     ASSERT_TRUE(TestSupport::WriteFile(folder.filePath("b"), QByteArray(5, 'b')));
-    EXPECT_EQ(File::GetTotalBytes({folder.filePath("a"), folder.filePath("missing"), folder.filePath("b"),
-                                   folder.path()}),
-              15);
+    EXPECT_EQ(
+        File::GetTotalBytes({folder.filePath("a"), folder.filePath("missing"), folder.filePath("b"), folder.path()}),
+        15);
     EXPECT_EQ(File::GetTotalBytes({}), 0);
 }
 

@@ -2,9 +2,9 @@
 
 #include <common_util/TemporaryDir.h>
 
-#include <QFileInfo>
-
 #include <gtest/gtest.h>
+
+#include <QFileInfo>
 
 #include <memory>
 
@@ -80,7 +80,7 @@ TEST_F(TemporaryDirTest, FailedCreationRemovesNothing)
 struct FilesCase {
     QStringList filters;
     bool fullPaths;
-    QStringList expected;   // bare names
+    QStringList expected; // bare names
 };
 
 class TemporaryDirFilesTest : public TemporaryDirTest, public ::testing::WithParamInterface<FilesCase> {};
@@ -100,11 +100,11 @@ TEST_P(TemporaryDirFilesTest, ListsMatchingFilesOnly)
     EXPECT_EQ(dir.Files(c.filters, c.fullPaths), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TemporaryDirFilesTest, ::testing::Values(
-    FilesCase{{}, false, {"a.txt", "b.obj"}},
-    FilesCase{{"*.txt"}, false, {"a.txt"}},
-    FilesCase{{"*.txt", "*.obj"}, true, {"a.txt", "b.obj"}},
-    FilesCase{{"*.png"}, true, {}}));
+INSTANTIATE_TEST_SUITE_P(Cases, TemporaryDirFilesTest,
+                         ::testing::Values(FilesCase{{}, false, {"a.txt", "b.obj"}},
+                                           FilesCase{{"*.txt"}, false, {"a.txt"}},
+                                           FilesCase{{"*.txt", "*.obj"}, true, {"a.txt", "b.obj"}},
+                                           FilesCase{{"*.png"}, true, {}}));
 
 } // namespace
 } // namespace Kvl::Utilities

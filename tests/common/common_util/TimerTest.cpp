@@ -1,9 +1,9 @@
 #include <common_util/Timer.h>
 
+#include <gtest/gtest.h>
+
 #include <QDateTime>
 #include <QTimer>
-
-#include <gtest/gtest.h>
 
 #include <thread>
 
@@ -62,7 +62,7 @@ TEST(TimerTest, AddSignalListReplacesTheSendersEarlierSignal)
     ASSERT_TRUE(timer.AddSignalList(&emitter, SIGNAL(Second())));
     bool secondEmitted = false;
     Later([&] {
-        emitter.EmitFirst();   // no longer listed: must not end the pause
+        emitter.EmitFirst(); // no longer listed: must not end the pause
         Later([&] {
             secondEmitted = true;
             emitter.EmitSecond();
@@ -97,7 +97,7 @@ TEST(TimerTest, ResetDropsListedSignalsAndThePendingTrigger)
     EXPECT_FALSE(eventsProcessed);
 
     timer.Reset();
-    emitter.EmitFirst();   // no longer listed
+    emitter.EmitFirst(); // no longer listed
     timer.SetTimeout(10);
     EXPECT_TRUE(timer.Pause());
     EXPECT_TRUE(eventsProcessed);

@@ -1,8 +1,8 @@
 #include <common_util/Timer.h>
 
-#include <QCoreApplication>
-
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
 
 namespace Kvl::Utilities {
 namespace {

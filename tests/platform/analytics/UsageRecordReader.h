@@ -30,9 +30,8 @@ inline std::vector<FileName> ParsedFileNames(const QString& folder)
         if (match.hasMatch())
             names.push_back({name, match.captured(1), match.captured(2).toInt()});
     }
-    std::sort(names.begin(), names.end(), [](const FileName& a, const FileName& b) {
-        return a.day != b.day ? a.day < b.day : a.index < b.index;
-    });
+    std::sort(names.begin(), names.end(),
+              [](const FileName& a, const FileName& b) { return a.day != b.day ? a.day < b.day : a.index < b.index; });
     return names;
 }
 

@@ -30,8 +30,7 @@ QVariant StoredAnswer()
 // fires when no dialog runs an event loop.
 class DialogAnswerer : public QObject {
 public:
-    explicit DialogAnswerer(QString buttonName)
-        : m_buttonName(std::move(buttonName))
+    explicit DialogAnswerer(QString buttonName) : m_buttonName(std::move(buttonName))
     {
         connect(&m_timer, &QTimer::timeout, this, &DialogAnswerer::OnPoll);
         m_timer.start(0);
@@ -163,7 +162,7 @@ TEST_P(ZfmFacadeDialogParentTest, OpensOverTheGivenWindow)
     QWidget* child = new QWidget(&window);
     // A child widget stands for its window.
     void* handle = GetParam() == EParentHandle::eWidgetPointer ? static_cast<void*>(child)
-                                                                : reinterpret_cast<void*>(window.winId());
+                                                               : reinterpret_cast<void*>(window.winId());
     DialogAnswerer answerer("qanto_deny");
     EXPECT_EQ(Facade().DisplayDADialog(handle, false), 0);
     EXPECT_TRUE(answerer.Answered());

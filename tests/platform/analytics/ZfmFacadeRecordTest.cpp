@@ -169,7 +169,8 @@ TEST_F(ZfmFacadeRecordTest, KeepsCallOrderAcrossEightThreads)
             while (!go.load())
                 std::this_thread::yield();
             for (int i = 0; i < kPerThread; ++i)
-                Facade().RecordWaypoint(L"ORDER", {{L"S", {{L"thread", std::to_wstring(t)}, {L"i", std::to_wstring(i)}}}});
+                Facade().RecordWaypoint(L"ORDER",
+                                        {{L"S", {{L"thread", std::to_wstring(t)}, {L"i", std::to_wstring(i)}}}});
         });
     }
     go = true;
@@ -262,7 +263,8 @@ TEST_P(ZfmFacadeRotationTest, ContinuesInNumberedFilesAtTheLimit)
         }
         const QString path = m_storage.filePath(names[n].name);
         // A line longer than the limit gets a file to itself.
-        EXPECT_TRUE(QFileInfo(path).size() <= c.limit || UsageRecordReader::Lines(path).size() == 1) << names[n].name.toStdString();
+        EXPECT_TRUE(QFileInfo(path).size() <= c.limit || UsageRecordReader::Lines(path).size() == 1)
+            << names[n].name.toStdString();
     }
     const std::vector<QJsonObject> records = Records();
     ASSERT_EQ(records.size(), static_cast<size_t>(c.records));
@@ -272,8 +274,8 @@ TEST_P(ZfmFacadeRotationTest, ContinuesInNumberedFilesAtTheLimit)
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, ZfmFacadeRotationTest,
-                         ::testing::Values(RotationCase{600, 30},    // several lines per file
-                                           RotationCase{40, 4}));    // every line above the limit
+                         ::testing::Values(RotationCase{600, 30}, // several lines per file
+                                           RotationCase{40, 4})); // every line above the limit
 
 TEST_F(ZfmFacadeRecordTest, InitializeDeletesOnlyExpiredRecordFiles)
 {

@@ -4,9 +4,9 @@
 #include "KernelTestLog.h"
 #include "PackageTestSupport.h"
 
-#include <QvmConverterUtil.h>
-
 #include <Mavix/Converter/ScanProject.h>
+
+#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,8 +14,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
-
+#include <QvmConverterUtil.h>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -104,8 +103,8 @@ TEST_P(ConverterFailureTest, ReturnsFalseWithAReasonAndWritesNothing)
     const auto before = PackageTest::FolderEntries(folder.path());
 
     std::wstring target = folder.filePath("out.qvm").toStdWString();
-    EXPECT_FALSE(QvmConverterUtil::createQVM(source.toStdWString(), L"", target, Common::UT_Millimeter, c.scale,
-                                             c.up, false));
+    EXPECT_FALSE(
+        QvmConverterUtil::createQVM(source.toStdWString(), L"", target, Common::UT_Millimeter, c.scale, c.up, false));
     EXPECT_FALSE(QvmConverterUtil::lastError().empty());
     EXPECT_EQ(PackageTest::FolderEntries(folder.path()), before);
     EXPECT_TRUE(KernelTestLog::Read().contains("[converter] conversion failed"));
@@ -113,11 +112,16 @@ TEST_P(ConverterFailureTest, ReturnsFalseWithAReasonAndWritesNothing)
 
 const FailureCase kFailures[] = {
     {"missingFile", [](const QDir& f) { return f.filePath("missing.obj"); }},
-    {"folderAsSource", [](const QDir& f) { f.mkdir("folder.obj"); return f.filePath("folder.obj"); }},
+    {"folderAsSource",
+     [](const QDir& f) {
+         f.mkdir("folder.obj");
+         return f.filePath("folder.obj");
+     }},
     {"unknownSuffix", [](const QDir& f) { return TextFile(f, "model.xyz", "v 0 0 0\n"); }},
     {"noSuffix", [](const QDir& f) { return TextFile(f, "model", "v 0 0 0\n"); }},
     {"objIndexOutOfRange", [](const QDir& f) { return TextFile(f, "bad.obj", "v 0 0 0\nv 1 0 0\nf 1 2 7\n"); }},
-    {"objBinaryJunk", [](const QDir& f) { return TextFile(f, "junk.obj", QByteArray("\x00\xff\x13\x37garbage\x01", 13)); }},
+    {"objBinaryJunk",
+     [](const QDir& f) { return TextFile(f, "junk.obj", QByteArray("\x00\xff\x13\x37garbage\x01", 13)); }},
     {"objWithoutFaces", [](const QDir& f) { return TextFile(f, "empty.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\n"); }},
     {"emptyFile", [](const QDir& f) { return TextFile(f, "empty.ply", ""); }},
     {"truncatedStl", [](const QDir& f) { return TextFile(f, "cut.stlb", TruncatedBinaryStl()); }},
@@ -131,11 +135,13 @@ const FailureCase kFailures[] = {
     {"nanScale", GoodObj, std::numeric_limits<float>::quiet_NaN()},
     {"zeroUp", GoodObj, 1.0f, Vec(0, 0, 0)},
     {"scaleOverflowsTheCoordinates", GoodObj, 3e38f},
-    {"objNanCoordinate", [](const QDir& f) { return TextFile(f, "nan.obj", "v nan 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"); }},
+    {"objNanCoordinate",
+     [](const QDir& f) { return TextFile(f, "nan.obj", "v nan 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n"); }},
     {"stlInfiniteCoordinate",
      [](const QDir& f) {
-         return TextFile(f, "inf.stla", "solid s\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex inf 0 0\n"
-                                        "vertex 0 1 0\nendloop\nendfacet\nendsolid s\n");
+         return TextFile(f, "inf.stla",
+                         "solid s\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex inf 0 0\n"
+                         "vertex 0 1 0\nendloop\nendfacet\nendsolid s\n");
      }},
 };
 
@@ -149,8 +155,8 @@ TEST(ConverterTargetTest, UnwritableTargetFailsAndKeepsTheSource)
     ASSERT_TRUE(WriteText(folder.filePath("plain-file"), "x"));
     // A path below a regular file cannot be created, not even by root.
     std::wstring target = folder.filePath("plain-file/out.qvm").toStdWString();
-    EXPECT_FALSE(QvmConverterUtil::createQVM(source.toStdWString(), L"", target, Common::UT_Millimeter, 1.0f,
-                                             {0, 0, 1}, false));
+    EXPECT_FALSE(
+        QvmConverterUtil::createQVM(source.toStdWString(), L"", target, Common::UT_Millimeter, 1.0f, {0, 0, 1}, false));
     EXPECT_NE(QvmConverterUtil::lastError().find("cannot write"), std::string::npos) << QvmConverterUtil::lastError();
     EXPECT_EQ(PackageTest::FolderEntries(folder.path()), (std::vector<std::string>{"good.obj", "plain-file"}));
 }
@@ -161,8 +167,8 @@ TEST(ConverterTargetTest, EmptyTargetIsFilledInNextToTheSource)
     const QString source = folder.filePath("scan.part.ply");
     ASSERT_TRUE(WriteMesh(PackageTest::MakeGridModel(3, PackageTest::eColors), source));
     std::wstring target;
-    ASSERT_TRUE(QvmConverterUtil::createQVM(source.toStdWString(), L"", target, Common::UT_Millimeter, 1.0f,
-                                            {0, 0, 1}, false));
+    ASSERT_TRUE(
+        QvmConverterUtil::createQVM(source.toStdWString(), L"", target, Common::UT_Millimeter, 1.0f, {0, 0, 1}, false));
     EXPECT_EQ(QString::fromStdWString(target), folder.filePath("scan.part.qvm"));
     EXPECT_TRUE(QFileInfo::exists(folder.filePath("scan.part.qvm")));
 }

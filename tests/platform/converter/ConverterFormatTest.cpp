@@ -6,11 +6,11 @@
 
 #include <Mavix/Converter/QvmConverterUtil.h>
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 #include <type_traits>
 
@@ -27,11 +27,11 @@ enum class EHas { eYes, eNo, eEither };
 struct FormatCase {
     const char* name;
     const char* fileName;
-    int parts;              // what the generated model carries
+    int parts; // what the generated model carries
     bool binary;
     EHas uvs;
     EHas colors;
-    bool textures;          // the package must carry textures
+    bool textures; // the package must carry textures
 };
 
 void ExpectPresence(EHas expected, bool actual, const char* what)

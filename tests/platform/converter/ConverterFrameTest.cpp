@@ -4,11 +4,11 @@
 #include "ConverterTestSupport.h"
 #include "PackageTestSupport.h"
 
-#include <QvmConverterUtil.h>
+#include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
+#include <QvmConverterUtil.h>
 
 namespace {
 
@@ -24,7 +24,7 @@ struct FrameCase {
     float scale;
     Vec up;
     bool keepSourceFrame;
-    double factor;             // expected millimetres per source coordinate
+    double factor; // expected millimetres per source coordinate
     Common::UnitType displayUnit;
     Vec ucsUp;
     Vec ucsFront;
@@ -48,8 +48,8 @@ TEST_P(ConverterFrameTest, ScalesToMillimetresAndSetsTheFrame)
     ASSERT_TRUE(WriteMesh(model, source));
 
     std::wstring target;
-    ASSERT_TRUE(QvmConverterUtil::createQVM(source.toStdWString(), L"", target, c.unit, c.scale, c.up,
-                                            c.keepSourceFrame))
+    ASSERT_TRUE(
+        QvmConverterUtil::createQVM(source.toStdWString(), L"", target, c.unit, c.scale, c.up, c.keepSourceFrame))
         << QvmConverterUtil::lastError();
     Mavix::IO::ModelData package;
     ASSERT_TRUE(ReadPackage(QString::fromStdWString(target), package));
@@ -60,15 +60,60 @@ TEST_P(ConverterFrameTest, ScalesToMillimetresAndSetsTheFrame)
 }
 
 const FrameCase kFrames[] = {
-    {"millimetres", "m.obj", Common::UT_Millimeter, 1.0f, {0, 0, 1}, false, 1.0, Common::UT_Millimeter, {0, 0, 1}, {0, -1, 0}},
-    {"centimetres", "m.obj", Common::UT_Centimeter, 1.0f, {0, 0, 1}, false, 10.0, Common::UT_Centimeter, {0, 0, 1}, {0, -1, 0}},
+    {"millimetres",
+     "m.obj",
+     Common::UT_Millimeter,
+     1.0f,
+     {0, 0, 1},
+     false,
+     1.0,
+     Common::UT_Millimeter,
+     {0, 0, 1},
+     {0, -1, 0}},
+    {"centimetres",
+     "m.obj",
+     Common::UT_Centimeter,
+     1.0f,
+     {0, 0, 1},
+     false,
+     10.0,
+     Common::UT_Centimeter,
+     {0, 0, 1},
+     {0, -1, 0}},
     {"inchesScaled", "m.obj", Common::UT_Inch, 2.0f, {0, 0, 1}, false, 50.8, Common::UT_Inch, {0, 0, 1}, {0, -1, 0}},
     {"metresYUp", "m.ply", Common::UT_Meter, 0.5f, {0, 1, 0}, false, 500.0, Common::UT_Meter, {0, 1, 0}, {0, 0, 1}},
-    {"upNormalised", "m.stl", Common::UT_Millimeter, 1.0f, {0, 0, 5}, false, 1.0, Common::UT_Millimeter, {0, 0, 1}, {0, -1, 0}},
+    {"upNormalised",
+     "m.stl",
+     Common::UT_Millimeter,
+     1.0f,
+     {0, 0, 5},
+     false,
+     1.0,
+     Common::UT_Millimeter,
+     {0, 0, 1},
+     {0, -1, 0}},
     {"feetXUp", "m.obj", Common::UT_Foot, 1.0f, {1, 0, 0}, false, 304.8, Common::UT_Foot, {1, 0, 0}, {0, 0, -1}},
-    {"micrometresDown", "m.obj", Common::UT_Micrometer, 1000.0f, {0, 0, -1}, false, 1.0, Common::UT_Micrometer, {0, 0, -1}, {0, 1, 0}},
+    {"micrometresDown",
+     "m.obj",
+     Common::UT_Micrometer,
+     1000.0f,
+     {0, 0, -1},
+     false,
+     1.0,
+     Common::UT_Micrometer,
+     {0, 0, -1},
+     {0, 1, 0}},
     // A format that states no frame of its own keeps the arguments.
-    {"keepWithoutSourceFrame", "m.obj", Common::UT_Centimeter, 1.0f, {0, 0, 1}, true, 10.0, Common::UT_Centimeter, {0, 0, 1}, {0, -1, 0}},
+    {"keepWithoutSourceFrame",
+     "m.obj",
+     Common::UT_Centimeter,
+     1.0f,
+     {0, 0, 1},
+     true,
+     10.0,
+     Common::UT_Centimeter,
+     {0, 0, 1},
+     {0, -1, 0}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Frames, ConverterFrameTest, testing::ValuesIn(kFrames),
@@ -83,10 +128,10 @@ TEST(ConverterFbxFrameTest, KeepSourceFrameTrustsTheFileSettings)
     ASSERT_TRUE(WriteMesh(model, source));
 
     std::wstring ignoring, keeping = folder.filePath("kept.qvm").toStdWString();
-    ASSERT_TRUE(QvmConverterUtil::createQVM(source.toStdWString(), L"", ignoring, Common::UT_Inch, 1.0f, {0, 0, 1},
-                                            false));
-    ASSERT_TRUE(QvmConverterUtil::createQVM(source.toStdWString(), L"", keeping, Common::UT_Inch, 1.0f, {0, 0, 1},
-                                            true));
+    ASSERT_TRUE(
+        QvmConverterUtil::createQVM(source.toStdWString(), L"", ignoring, Common::UT_Inch, 1.0f, {0, 0, 1}, false));
+    ASSERT_TRUE(
+        QvmConverterUtil::createQVM(source.toStdWString(), L"", keeping, Common::UT_Inch, 1.0f, {0, 0, 1}, true));
     Mavix::IO::ModelData ignored, kept;
     ASSERT_TRUE(ReadPackage(QString::fromStdWString(ignoring), ignored));
     ASSERT_TRUE(ReadPackage(QString::fromStdWString(keeping), kept));

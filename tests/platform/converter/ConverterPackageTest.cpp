@@ -5,15 +5,14 @@
 #include "LegacyPackageWriter.h"
 #include "PackageTestSupport.h"
 
-#include <QvmConverterUtil.h>
-
 #include <Mavix/IO/MeshIOService.h>
+
+#include <gtest/gtest.h>
 
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
-
+#include <QvmConverterUtil.h>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -67,7 +66,8 @@ TEST(ConverterPackageTest, MigratesAnOldPackageInAnotherUnit)
     const PackageTest::LegacyModel legacy = PackageTest::MakeLegacyGrid(3);
     ASSERT_TRUE(PackageTest::WriteLegacyPackage(folder.filePath("old.qvm"), legacy));
     std::wstring target = folder.filePath("new.qvm").toStdWString();
-    ASSERT_TRUE(Convert(folder.filePath("old.qvm"), target, Common::UT_Centimeter, 1.0f)) << QvmConverterUtil::lastError();
+    ASSERT_TRUE(Convert(folder.filePath("old.qvm"), target, Common::UT_Centimeter, 1.0f))
+        << QvmConverterUtil::lastError();
     Mavix::IO::ModelData package;
     ASSERT_TRUE(ReadPackage(QString::fromStdWString(target), package));
     EXPECT_EQ(CompareScaledBounds(BoundsOf(LegacyAsModel(legacy).mesh), 10.0, BoundsOf(package.mesh)), "");

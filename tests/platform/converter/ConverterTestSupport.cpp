@@ -1,12 +1,11 @@
 #include "ConverterTestSupport.h"
 
-#include <QvmConverterUtil.h>
-
 #include <Mavix/IO/Formats.h>
 #include <Mavix/IO/MeshIOService.h>
 
 #include <QFile>
 
+#include <QvmConverterUtil.h>
 #include <algorithm>
 #include <cmath>
 #include <sstream>
@@ -67,9 +66,9 @@ bool WriteMesh(const Mavix::IO::ModelData& model, const QString& path, bool bina
 bool ConvertDefault(const QString& source, QString& target)
 {
     std::wstring written = target.toStdWString();
-    const bool converted = QvmConverterUtil::createQVM(source.toStdWString(), L"", written,
-                                                       Ostrel::Veridane::Common::UT_Millimeter, 1.0f,
-                                                       Mavix::Objects::Vector3<float>(0, 0, 1), false);
+    const bool converted =
+        QvmConverterUtil::createQVM(source.toStdWString(), L"", written, Ostrel::Veridane::Common::UT_Millimeter, 1.0f,
+                                    Mavix::Objects::Vector3<float>(0, 0, 1), false);
     target = QString::fromStdWString(written);
     return converted;
 }

@@ -4,9 +4,9 @@
 
 #include <Mavix/Converter/ScanProject.h>
 
-#include <QTemporaryDir>
-
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 namespace {
 
@@ -85,7 +85,7 @@ TEST(ScanProjectTest, StoresAndExtractsTheMeshPackageByteForByte)
 struct BadProjectCase {
     const char* name;
     QByteArray description;
-    const char* expected;   // part of the error text
+    const char* expected; // part of the error text
 };
 
 class ScanProjectRejectTest : public testing::TestWithParam<BadProjectCase> {};

@@ -3,15 +3,14 @@
 
 #include "KernelTestLog.h"
 
-#include <QvmConverterUtil.h>
-
 #include <Mavix/Converter/ScanProject.h>
+
+#include <gtest/gtest.h>
 
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
-
+#include <QvmConverterUtil.h>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -76,7 +75,8 @@ TEST_P(CoincidentPoints, EndWithAClearFailure)
     ASSERT_FALSE(source.isEmpty());
     const QString target = folder.filePath("out.qvm");
     EXPECT_FALSE(Convert(source, target));
-    EXPECT_NE(QvmConverterUtil::lastError().find("distinct points"), std::string::npos) << QvmConverterUtil::lastError();
+    EXPECT_NE(QvmConverterUtil::lastError().find("distinct points"), std::string::npos)
+        << QvmConverterUtil::lastError();
     EXPECT_FALSE(QFileInfo::exists(target));
 }
 

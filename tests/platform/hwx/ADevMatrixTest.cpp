@@ -26,10 +26,7 @@ void ExpectNear(const ADevMatrix& actual, const ADevMatrix& expected, float tole
 // A quarter turn about +Z for row vectors: x goes to y.
 ADevMatrix QuarterTurnZ()
 {
-    return ADevMatrix(0, 1, 0, 0,
-                      -1, 0, 0, 0,
-                      0, 0, 1, 0,
-                      0, 0, 0, 1);
+    return ADevMatrix(0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
 }
 
 struct TransformCase {
@@ -59,16 +56,25 @@ INSTANTIATE_TEST_SUITE_P(
         // Applied left to right: scale first, then translate.
         TransformCase{"scale then translate",
                       ADevMatrix::Multiply(ADevMatrix::Scale({2, 2, 2}), ADevMatrix::Translation({1, 0, 0})),
-                      {1, 1, 1}, {3, 2, 2}, {2, 2, 2}},
+                      {1, 1, 1},
+                      {3, 2, 2},
+                      {2, 2, 2}},
         TransformCase{"translate then scale",
                       ADevMatrix::Multiply(ADevMatrix::Translation({1, 0, 0}), ADevMatrix::Scale({2, 2, 2})),
-                      {1, 1, 1}, {4, 2, 2}, {2, 2, 2}},
+                      {1, 1, 1},
+                      {4, 2, 2},
+                      {2, 2, 2}},
         TransformCase{"rotate then translate",
                       ADevMatrix::Multiply(QuarterTurnZ(), ADevMatrix::Translation({5, 0, 0})),
-                      {1, 0, 0}, {5, 1, 0}, {0, 1, 0}},
+                      {1, 0, 0},
+                      {5, 1, 0},
+                      {0, 1, 0}},
         // A projective last column: the result is divided by w.
         TransformCase{"homogeneous divide",
-                      ADevMatrix(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 2), {2, 4, 6}, {1, 2, 3}, {2, 4, 6}}),
+                      ADevMatrix(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 2),
+                      {2, 4, 6},
+                      {1, 2, 3},
+                      {2, 4, 6}}),
     [](const testing::TestParamInfo<TransformCase>& info) {
         std::string name = info.param.name;
         for (char& ch : name)
@@ -133,8 +139,8 @@ TEST(ADevMatrixTest, InvertGivesTheInverseOfRegularMatrices)
 TEST(ADevMatrixTest, InvertHandlesSmallScaleFarFromTheOrigin)
 {
     // Millimetres to metres, placed far away: regular although the determinant is tiny.
-    const ADevMatrix m = ADevMatrix::Multiply(ADevMatrix::Scale({0.001f, 0.001f, 0.001f}),
-                                              ADevMatrix::Translation({1000, 2000, 3000}));
+    const ADevMatrix m =
+        ADevMatrix::Multiply(ADevMatrix::Scale({0.001f, 0.001f, 0.001f}), ADevMatrix::Translation({1000, 2000, 3000}));
     ADevMatrix inverse = m;
     ASSERT_TRUE(inverse.Invert());
     EXPECT_NEAR(inverse.M11, 1000.0f, 1e-2f);
@@ -146,8 +152,7 @@ TEST(ADevMatrixTest, InvertHandlesSmallScaleFarFromTheOrigin)
 TEST(ADevMatrixTest, InvertOfSingularMatrixFailsAndKeepsTheMatrix)
 {
     const std::array<ADevMatrix, 3> singular = {
-        ADevMatrix::Scale({1, 0, 1}),
-        ADevMatrix(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0),
+        ADevMatrix::Scale({1, 0, 1}), ADevMatrix(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0),
         ADevMatrix(1, 2, 3, 0, 2, 4, 6, 0, 0, 0, 1, 0, 0, 0, 0, 1), // two equal rows up to a factor
     };
     for (const ADevMatrix& m : singular) {

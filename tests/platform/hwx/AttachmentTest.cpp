@@ -31,10 +31,10 @@ TEST(AttachmentTest, AddSetGetRemove)
 
     EXPECT_EQ(node.GetAttachmentVoidData(key), nullptr);
     EXPECT_TRUE(node.AddVoidAttachment(key, &first));
-    EXPECT_FALSE(node.AddVoidAttachment(key, &second));   // the old value stays
+    EXPECT_FALSE(node.AddVoidAttachment(key, &second)); // the old value stays
     EXPECT_EQ(node.GetAttachmentVoidData(key), &first);
 
-    node.SetVoidAttachment(key, &second);                 // always wins
+    node.SetVoidAttachment(key, &second); // always wins
     EXPECT_EQ(node.GetAttachmentVoidData(key), &second);
 
     EXPECT_TRUE(node.RemoveAttachment(key));

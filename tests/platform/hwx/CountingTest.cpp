@@ -49,11 +49,11 @@ TEST_F(CountingTest, AssignmentsKeepCountsRight)
     Counted* a = first.get();
     EXPECT_EQ(a->RefCount(), 1u);
 
-    first = first;   // self-assignment keeps the object
+    first = first; // self-assignment keeps the object
     EXPECT_EQ(a->RefCount(), 1u);
     EXPECT_EQ(destroyed, 0);
 
-    second = first;   // the old object of `second` goes, `a` gains a holder
+    second = first; // the old object of `second` goes, `a` gains a holder
     EXPECT_EQ(destroyed, 1);
     EXPECT_EQ(a->RefCount(), 2u);
 
@@ -61,7 +61,7 @@ TEST_F(CountingTest, AssignmentsKeepCountsRight)
     EXPECT_FALSE(second);
     EXPECT_EQ(a->RefCount(), 2u);
 
-    Counted* detached = third.detach();   // gives up without releasing
+    Counted* detached = third.detach(); // gives up without releasing
     EXPECT_EQ(detached, a);
     EXPECT_FALSE(third);
     EXPECT_EQ(a->RefCount(), 2u);

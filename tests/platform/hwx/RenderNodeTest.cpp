@@ -104,7 +104,7 @@ TEST_F(RenderNodeTest, ChangesBumpTheVersionAndBillboardsAnchor)
     EXPECT_GT(node->version(), version);
 
     EXPECT_EQ(node->billboard(), nullptr);
-    node->setConstantScreenSize(24, 3.0f, nullptr);   // anchored at the node's position
+    node->setConstantScreenSize(24, 3.0f, nullptr); // anchored at the node's position
     ASSERT_NE(node->billboard(), nullptr);
     EXPECT_EQ(node->billboard()->AnchorPosition, vec3<float>(1, 2, 3));
     EXPECT_FLOAT_EQ(node->billboard()->FixedScaleFactor, 3.0f);
@@ -124,7 +124,7 @@ TEST_F(RenderNodeTest, PickProxyIsHeld)
     node->setPickProxy(proxy);
     EXPECT_EQ(node->pickProxy(), proxy);
     EXPECT_EQ(proxy->RefCount(), 1u);
-    node->setPickProxy(nullptr);   // releases, and so destroys, the proxy
+    node->setPickProxy(nullptr); // releases, and so destroys, the proxy
     EXPECT_EQ(node->pickProxy(), nullptr);
 }
 

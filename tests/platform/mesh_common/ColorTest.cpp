@@ -1,6 +1,5 @@
-#include <Mavix/Objects/Color.h>
-
 #include <Hwx/vec4.h>
+#include <Mavix/Objects/Color.h>
 
 #include <gtest/gtest.h>
 

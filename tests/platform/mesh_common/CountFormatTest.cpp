@@ -28,18 +28,18 @@ TEST_P(GetCountFromFormatStringTest, AcceptsCountsAndRefusesOtherText)
     EXPECT_EQ(GetCountFromFormatString(c.text, true, flagged), c.accepted) << "the flag is not used";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Accepted, GetCountFromFormatStringTest,
-    testing::Values(ParseCase{L"0", true, 0}, ParseCase{L"12345", true, 12345}, ParseCase{L"007", true, 7},
-                    ParseCase{L"  42\t", true, 42}, ParseCase{L"\u00A042\u00A0", true, 42},
-                    ParseCase{L"12,345", true, 12345}, ParseCase{L"1.234.567", true, 1234567},
-                    ParseCase{L"12 345", true, 12345}, ParseCase{L"1'000'000", true, 1000000},
-                    ParseCase{L"12\u00A0345", true, 12345}, ParseCase{L"12\u202F345", true, 12345},
-                    ParseCase{L"12k", true, 12000}, ParseCase{L"12.3k", true, 12300},
-                    ParseCase{L"12.39K", true, 12390}, ParseCase{L"1.23456k", true, 1234},
-                    ParseCase{L"4M", true, 4000000}, ParseCase{L"2.5 M", true, 2500000},
-                    ParseCase{L"1.5G", true, 1500000000}, ParseCase{L"9223372036854775807", true, INT64_MAX},
-                    ParseCase{L"9,223,372,036,854,775,807", true, INT64_MAX}));
+INSTANTIATE_TEST_SUITE_P(Accepted, GetCountFromFormatStringTest,
+                         testing::Values(ParseCase{L"0", true, 0}, ParseCase{L"12345", true, 12345},
+                                         ParseCase{L"007", true, 7}, ParseCase{L"  42\t", true, 42},
+                                         ParseCase{L"\u00A042\u00A0", true, 42}, ParseCase{L"12,345", true, 12345},
+                                         ParseCase{L"1.234.567", true, 1234567}, ParseCase{L"12 345", true, 12345},
+                                         ParseCase{L"1'000'000", true, 1000000}, ParseCase{L"12\u00A0345", true, 12345},
+                                         ParseCase{L"12\u202F345", true, 12345}, ParseCase{L"12k", true, 12000},
+                                         ParseCase{L"12.3k", true, 12300}, ParseCase{L"12.39K", true, 12390},
+                                         ParseCase{L"1.23456k", true, 1234}, ParseCase{L"4M", true, 4000000},
+                                         ParseCase{L"2.5 M", true, 2500000}, ParseCase{L"1.5G", true, 1500000000},
+                                         ParseCase{L"9223372036854775807", true, INT64_MAX},
+                                         ParseCase{L"9,223,372,036,854,775,807", true, INT64_MAX}));
 
 INSTANTIATE_TEST_SUITE_P(
     Refused, GetCountFromFormatStringTest,
@@ -73,14 +73,14 @@ TEST_P(FormatCountTest, FormatsAndParsesBack)
     EXPECT_EQ(uint64_t(parsed), c.count);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, FormatCountTest,
-    testing::Values(FormatCase{0, L"0", 0, L"0"}, FormatCase{999, L"999", 999, L"999"},
-                    FormatCase{1000, L"1.0k", 1000, L"1,000"}, FormatCase{12345, L"12.3k", 12300, L"12,345"},
-                    FormatCase{999999, L"999.9k", 999900, L"999,999"},
-                    FormatCase{1000000000, L"1.0G", 1000000000, L"1,000,000,000"},
-                    FormatCase{uint64_t(INT64_MAX), L"9223372036.8G", 9223372036800000000,
-                               L"9,223,372,036,854,775,807"}));
+INSTANTIATE_TEST_SUITE_P(Table, FormatCountTest,
+                         testing::Values(FormatCase{0, L"0", 0, L"0"}, FormatCase{999, L"999", 999, L"999"},
+                                         FormatCase{1000, L"1.0k", 1000, L"1,000"},
+                                         FormatCase{12345, L"12.3k", 12300, L"12,345"},
+                                         FormatCase{999999, L"999.9k", 999900, L"999,999"},
+                                         FormatCase{1000000000, L"1.0G", 1000000000, L"1,000,000,000"},
+                                         FormatCase{uint64_t(INT64_MAX), L"9223372036.8G", 9223372036800000000,
+                                                    L"9,223,372,036,854,775,807"}));
 
 TEST(FormatCountTest, CountsBeyondInt64AreFormattedButCannotBeRead)
 {

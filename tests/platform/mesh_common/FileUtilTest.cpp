@@ -25,7 +25,7 @@ TEST(FileUtilTest, CombineJoinsWithExactlyOneSeparator)
         {L"/", L"a.qvm", L"/a.qvm"},
         {L"relative", L"a.qvm", L"relative/a.qvm"},
         {L"", L"a.qvm", L"a.qvm"},
-        {L"/data", L"/abs/a.qvm", L"/abs/a.qvm"},   // an absolute name wins
+        {L"/data", L"/abs/a.qvm", L"/abs/a.qvm"}, // an absolute name wins
         {L"/data", L"C:/abs/a.qvm", L"C:/abs/a.qvm"},
     };
     for (const PathCase& c : cases)

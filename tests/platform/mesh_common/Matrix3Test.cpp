@@ -21,24 +21,30 @@ namespace {
 Mat3d Rx(double a)
 {
     Mat3d m;
-    m(1, 1) = std::cos(a); m(1, 2) = -std::sin(a);
-    m(2, 1) = std::sin(a); m(2, 2) = std::cos(a);
+    m(1, 1) = std::cos(a);
+    m(1, 2) = -std::sin(a);
+    m(2, 1) = std::sin(a);
+    m(2, 2) = std::cos(a);
     return m;
 }
 
 Mat3d Ry(double b)
 {
     Mat3d m;
-    m(0, 0) = std::cos(b); m(0, 2) = std::sin(b);
-    m(2, 0) = -std::sin(b); m(2, 2) = std::cos(b);
+    m(0, 0) = std::cos(b);
+    m(0, 2) = std::sin(b);
+    m(2, 0) = -std::sin(b);
+    m(2, 2) = std::cos(b);
     return m;
 }
 
 Mat3d Rz(double c)
 {
     Mat3d m;
-    m(0, 0) = std::cos(c); m(0, 1) = -std::sin(c);
-    m(1, 0) = std::sin(c); m(1, 1) = std::cos(c);
+    m(0, 0) = std::cos(c);
+    m(0, 1) = -std::sin(c);
+    m(1, 0) = std::sin(c);
+    m(1, 1) = std::cos(c);
     return m;
 }
 

@@ -1,9 +1,8 @@
 #include "TestHelpers.h"
 
-#include <Mavix/Objects/Matrix4.h>
-
 #include <Hwx/Objects/ADevMatrix.h>
 #include <Hwx/Objects/XLine.h>
+#include <Mavix/Objects/Matrix4.h>
 
 #include <gtest/gtest.h>
 
@@ -54,15 +53,14 @@ TEST_P(Matrix4RotationTest, TurnsPointsRightHandedAboutTheLine)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Matrix4RotationTest,
-    testing::Values(
-        RotationCase{"x_quarter", Vec3d::Zero, Vec3d::XAxis, kPi / 2, {0, 1, 0}, {0, 0, 1}},
-        RotationCase{"y_quarter", Vec3d::Zero, Vec3d::YAxis, kPi / 2, {0, 0, 1}, {1, 0, 0}},
-        RotationCase{"z_quarter", Vec3d::Zero, Vec3d::ZAxis, kPi / 2, {1, 0, 0}, {0, 1, 0}},
-        RotationCase{"z_negative", Vec3d::Zero, Vec3d::ZAxis, -kPi / 2, {1, 0, 0}, {0, -1, 0}},
-        RotationCase{"diagonal_third", Vec3d::Zero, {1, 1, 1}, 2 * kPi / 3, {1, 0, 0}, {0, 1, 0}},
-        RotationCase{"offset_z", {1, 0, 0}, Vec3d::ZAxis, kPi / 2, {2, 0, 0}, {1, 1, 0}},
-        RotationCase{"offset_x_long_direction", {0, 1, 0}, {2, 0, 0}, kPi, {5, 0, 0}, {5, 2, 0}},
-        RotationCase{"offset_y", {3, 0, 3}, Vec3d::YAxis, kPi / 2, {3, 7, 4}, {4, 7, 3}}),
+    testing::Values(RotationCase{"x_quarter", Vec3d::Zero, Vec3d::XAxis, kPi / 2, {0, 1, 0}, {0, 0, 1}},
+                    RotationCase{"y_quarter", Vec3d::Zero, Vec3d::YAxis, kPi / 2, {0, 0, 1}, {1, 0, 0}},
+                    RotationCase{"z_quarter", Vec3d::Zero, Vec3d::ZAxis, kPi / 2, {1, 0, 0}, {0, 1, 0}},
+                    RotationCase{"z_negative", Vec3d::Zero, Vec3d::ZAxis, -kPi / 2, {1, 0, 0}, {0, -1, 0}},
+                    RotationCase{"diagonal_third", Vec3d::Zero, {1, 1, 1}, 2 * kPi / 3, {1, 0, 0}, {0, 1, 0}},
+                    RotationCase{"offset_z", {1, 0, 0}, Vec3d::ZAxis, kPi / 2, {2, 0, 0}, {1, 1, 0}},
+                    RotationCase{"offset_x_long_direction", {0, 1, 0}, {2, 0, 0}, kPi, {5, 0, 0}, {5, 2, 0}},
+                    RotationCase{"offset_y", {3, 0, 3}, Vec3d::YAxis, kPi / 2, {3, 7, 4}, {4, 7, 3}}),
     [](const testing::TestParamInfo<RotationCase>& info) { return info.param.name; });
 
 TEST(Matrix4Test, RotationAboutAZeroAxisIsTheIdentity)
@@ -152,8 +150,8 @@ TEST(Matrix4Test, IsEqualHonoursTolerance)
 
 Mat4f SomePlacement()
 {
-    return Mat4f::Translation({10, -20, 30}) * Mat4f::Rotation(Vec3f(1, 2, 2), 0.8f) *
-           Mat4f::Scale({2, 1, 0.5f}, {1, 1, 1});
+    return Mat4f::Translation({10, -20, 30}) * Mat4f::Rotation(Vec3f(1, 2, 2), 0.8f)
+           * Mat4f::Scale({2, 1, 0.5f}, {1, 1, 1});
 }
 
 TEST(Matrix4Test, SharesMemoryLayoutWithADevMatrix)

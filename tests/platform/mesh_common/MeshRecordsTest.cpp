@@ -18,8 +18,7 @@ struct VersionCase {
     const wchar_t* text;
 };
 
-class QvmFileVersionTest : public ::testing::TestWithParam<VersionCase> {
-};
+class QvmFileVersionTest : public ::testing::TestWithParam<VersionCase> {};
 
 TEST_P(QvmFileVersionTest, JudgesThePackageAgainstThisReader)
 {
@@ -36,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(VersionCase{"Current", QvmFileVersion(2, 0, 2, 0), true, true, false, false, L"2.0"},
                       VersionCase{"NewerMinorSameReader", QvmFileVersion(2, 3, 2, 0), true, true, false, false, L"2.3"},
                       VersionCase{"NeedsNewerReader", QvmFileVersion(2, 1, 3, 0), true, false, false, true, L"2.1"},
-                      VersionCase{"NeedsNewerMinorReader", QvmFileVersion(2, 1, 2, 1), true, false, false, true, L"2.1"},
+                      VersionCase{"NeedsNewerMinorReader", QvmFileVersion(2, 1, 2, 1), true, false, false, true,
+                                  L"2.1"},
                       VersionCase{"NextMajor", QvmFileVersion(3, 0, 2, 0), true, false, false, true, L"3.0"},
                       VersionCase{"Predecessor", QvmFileVersion(1, 0, 1, 0), true, false, true, false, L"1.0"},
                       VersionCase{"NoManifest", QvmFileVersion(), false, false, false, false, L""},

@@ -1,9 +1,8 @@
 #include "TestHelpers.h"
 
+#include <Hwx/vec3.h>
 #include <Mavix/Objects/Vector2.h>
 #include <Mavix/Objects/Vector3.h>
-
-#include <Hwx/vec3.h>
 
 #include <gtest/gtest.h>
 
@@ -61,9 +60,9 @@ struct PerpendicularCase {
 TEST(Vector3Test, PerpendicularVectorCrossesWithTheSmallestAxis)
 {
     const PerpendicularCase cases[] = {
-        {{1, 2, 3}, Vec3d(0, 3, -2) / std::sqrt(13.0)}, // smallest x
+        {{1, 2, 3}, Vec3d(0, 3, -2) / std::sqrt(13.0)},  // smallest x
         {{4, -1, 2}, Vec3d(-2, 0, 4) / std::sqrt(20.0)}, // smallest y
-        {{0, 0, 5}, Vec3d::YAxis},                        // x and y tie: x wins
+        {{0, 0, 5}, Vec3d::YAxis},                       // x and y tie: x wins
         {Vec3d::Zero, Vec3d::Zero},
     };
     for (const PerpendicularCase& c : cases) {

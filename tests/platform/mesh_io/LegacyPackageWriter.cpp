@@ -64,9 +64,9 @@ bool WriteLegacyPackage(const QString& path, const LegacyModel& model)
         return false;
     ZipContent content;
     content.names = {"manifest.xml", "mesh.ply"};
-    content.data["manifest.xml"] = "<?xml version=\"1.0\"?>\n<qvm version=\"1.0\">\n  <unit>" + QByteArray::number(model.unit)
-                                   + "</unit>\n  <up>" + Vector(model.up) + "</up>\n  <front>" + Vector(model.front)
-                                   + "</front>\n</qvm>\n";
+    content.data["manifest.xml"] = "<?xml version=\"1.0\"?>\n<qvm version=\"1.0\">\n  <unit>"
+                                   + QByteArray::number(model.unit) + "</unit>\n  <up>" + Vector(model.up)
+                                   + "</up>\n  <front>" + Vector(model.front) + "</front>\n</qvm>\n";
     const std::string bytes = ply.str();
     content.data["mesh.ply"] = QByteArray(bytes.data(), int(bytes.size()));
     if (!model.texturePng.isEmpty()) {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <OpenMesh/Core/Geometry/VectorT.hh>
+
 #include <QByteArray>
 #include <QString>
-
-#include <OpenMesh/Core/Geometry/VectorT.hh>
 
 #include <array>
 #include <cstdint>
@@ -18,7 +18,7 @@ struct LegacyModel {
     std::vector<OpenMesh::Vec2f> uvs;
     std::vector<OpenMesh::Vec3uc> colors;
     std::vector<std::array<int, 3>> faces;
-    QByteArray texturePng;   // may be empty
+    QByteArray texturePng; // may be empty
     int unit = 6;
     OpenMesh::Vec3f up{0, 1, 0};
     OpenMesh::Vec3f front{0, 0, 1};

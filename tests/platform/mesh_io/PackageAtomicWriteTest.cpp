@@ -57,8 +57,8 @@ TEST_F(AtomicWrite, ReplacesTheTargetOnSuccess)
 
 struct AbortCase {
     const char* name;
-    MeshStatus phase;    // the call that answers false
-    float from;          // at or after this fraction
+    MeshStatus phase; // the call that answers false
+    float from;       // at or after this fraction
 };
 
 class AtomicWriteAbort : public AtomicWrite, public ::testing::WithParamInterface<AbortCase> {};

@@ -45,7 +45,7 @@ struct CorruptionCase {
     std::string name;
     std::function<bool(const QString& path)> damage;
     bool repairable;
-    size_t minFaces;   // faces the repaired package keeps at least
+    size_t minFaces; // faces the repaired package keeps at least
     size_t maxFaces;
 };
 
@@ -125,7 +125,8 @@ std::vector<CorruptionCase> ContentCases()
                      true, kFaces, kFaces});
     cases.push_back({"CamerasNotXml",
                      [](const QString& path) {
-                         return WithBase(path, [](ZipContent& content) { content.data["cameras.pxi"] = "<Cameras><Sh"; });
+                         return WithBase(path,
+                                         [](ZipContent& content) { content.data["cameras.pxi"] = "<Cameras><Sh"; });
                      },
                      true, kFaces, kFaces});
     return cases;

@@ -15,7 +15,7 @@ using namespace Mavix::IO::PackageTest;
 
 namespace {
 
-constexpr double kClaimedCount = 8 << 20;                 // 96 MB of positions or faces
+constexpr double kClaimedCount = 8 << 20; // 96 MB of positions or faces
 constexpr size_t kLargeAllocation = size_t(32) << 20;
 
 void SetMeshCount(ZipContent& content, const char* key, double count)
@@ -32,7 +32,10 @@ struct HostileArrayCase {
     std::function<void(ZipContent&)> change;
 };
 
-void PrintTo(const HostileArrayCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HostileArrayCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 // Zeros deflate about 1000:1, so each package stays near 100 KB while its
 // arrays and its manifest agree on a size of 96 MB.

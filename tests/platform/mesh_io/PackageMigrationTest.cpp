@@ -7,12 +7,11 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <functional>
 #include <iostream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace Mavix::IO;

@@ -1,7 +1,6 @@
 #include "PackageTestSupport.h"
 
 #include <OpenMesh/Core/IO/MeshIO.hh>
-
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -34,12 +33,9 @@ TEST_P(PackageRoundTrip, ReadsBackBitForBit)
 }
 
 const RoundTripCase kRoundTripCases[] = {
-    {"GeometryOnly", 6, 0},
-    {"NormalsAndColours", 5, eNormals | eColors},
-    {"SeamedUVs", 7, eUVs},
-    {"TexturesAndSettings", 4, eUVs | eTextures | eSettings},
-    {"Everything", 9, eEverything},
-    {"OneCell", 1, eEverything},
+    {"GeometryOnly", 6, 0},         {"NormalsAndColours", 5, eNormals | eColors},
+    {"SeamedUVs", 7, eUVs},         {"TexturesAndSettings", 4, eUVs | eTextures | eSettings},
+    {"Everything", 9, eEverything}, {"OneCell", 1, eEverything},
     {"NoFaces", 0, eSettings},
 };
 

@@ -1,6 +1,9 @@
 #include "PackageTestSupport.h"
 
 #include <OpenMesh/Tools/Utils/MeshCheckerT.hh>
+#include <minizip/unzip.h>
+#include <minizip/zip.h>
+#include <zlib.h>
 
 #include <QBuffer>
 #include <QDir>
@@ -8,10 +11,6 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
-
-#include <minizip/unzip.h>
-#include <minizip/zip.h>
-#include <zlib.h>
 
 #include <cmath>
 #include <cstring>
@@ -240,11 +239,13 @@ bool WriteZip(const QString& path, const ZipContent& content)
     bool ok = true;
     for (const std::string& name : content.names) {
         const QByteArray& data = content.data.at(name);
-        const bool deflate = name == "manifest.json" || name == "manifest.xml" || name == "mesh.ply"
-                             || content.deflated.count(name) > 0;
+        const bool deflate =
+            name == "manifest.json" || name == "manifest.xml" || name == "mesh.ply" || content.deflated.count(name) > 0;
         zip_fileinfo info{};
-        ok = ok && zipOpenNewFileInZip64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
-                                         deflate ? Z_DEFLATED : 0, deflate ? Z_DEFAULT_COMPRESSION : 0, 0) == ZIP_OK;
+        ok = ok
+             && zipOpenNewFileInZip64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
+                                      deflate ? Z_DEFLATED : 0, deflate ? Z_DEFAULT_COMPRESSION : 0, 0)
+                    == ZIP_OK;
         ok = ok && zipWriteInFileInZip(zip, data.constData(), unsigned(data.size())) == ZIP_OK;
         ok = ok && zipCloseFileInZip(zip) == ZIP_OK;
     }
@@ -279,7 +280,8 @@ bool RewritePackage(const QString& path, const std::function<void(ZipContent&)>&
 std::vector<std::string> FolderEntries(const QString& folder)
 {
     std::vector<std::string> names;
-    for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name))
+    for (const QString& name :
+         QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name))
         names.push_back(name.toStdString());
     return names;
 }

@@ -38,8 +38,8 @@ std::wstring W(const QString& path);
 struct ZipContent {
     std::vector<std::string> names;
     std::map<std::string, QByteArray> data;
-    std::map<std::string, uint64_t> dataOffset;   // first byte of each entry's data in the file
-    std::set<std::string> deflated;               // entries WriteZip deflates besides the manifests
+    std::map<std::string, uint64_t> dataOffset; // first byte of each entry's data in the file
+    std::set<std::string> deflated;             // entries WriteZip deflates besides the manifests
 };
 bool ReadZip(const QString& path, ZipContent& out);
 // Writes the entries (manifests and `deflated` deflated, the rest stored) in the given order.

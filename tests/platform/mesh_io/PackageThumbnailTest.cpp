@@ -83,9 +83,10 @@ TEST_F(PackageThumbnail, RefusesBadInput)
     ASSERT_TRUE(WriteFile(notPng, "not an image"));
     const QByteArray before = ReadFile(m_path);
     EXPECT_FALSE(GetMeshIOService()->WriteThumbnailPNGFile(W(m_path), W(notPng)));
-    EXPECT_FALSE(GetMeshIOService()->WriteThumbnailPNGFile(W(m_path), W(m_folder.filePath(QStringLiteral("none.png")))));
+    EXPECT_FALSE(
+        GetMeshIOService()->WriteThumbnailPNGFile(W(m_path), W(m_folder.filePath(QStringLiteral("none.png")))));
     EXPECT_FALSE(GetMeshIOService()->WriteThumbnailPNGFile(W(m_folder.filePath(QStringLiteral("none.qvm"))),
-                                                          W(WritePng("ok.png", 4))));
+                                                           W(WritePng("ok.png", 4))));
     EXPECT_EQ(ReadFile(m_path), before);
     EXPECT_FALSE(GetMeshIOService()->HasThumbnail(W(notPng)));
 }

@@ -1,4 +1,5 @@
 #include "Mavix/Core/Broadcaster.h"
+
 #include "Mavix/Core/Dispatch.h"
 
 #include <gtest/gtest.h>
@@ -100,8 +101,7 @@ class Recorder : public TestProtocol {
 public:
     Recorder(std::string name, Journal& journal, int answer)
         : m_name(std::move(name)), m_journal(journal), m_answer(answer)
-    {
-    }
+    {}
 
     void notify(int value) override
     {
@@ -137,12 +137,9 @@ enum class EKind { ePlain, eAsync, eSync };
 const char* KindName(EKind kind)
 {
     switch (kind) {
-    case EKind::ePlain:
-        return "Plain";
-    case EKind::eAsync:
-        return "Async";
-    case EKind::eSync:
-        return "Sync";
+    case EKind::ePlain: return "Plain";
+    case EKind::eAsync: return "Async";
+    case EKind::eSync: return "Sync";
     }
     return "?";
 }
@@ -257,8 +254,8 @@ TEST_F(BroadcasterTest, KeepsListOrderPlainBeforeAsynchronous)
     EXPECT_EQ(journal.Texts(), (std::vector<std::string>{"syncA:1", "syncB:1"}));
 
     Drain();
-    EXPECT_EQ(journal.Texts(), (std::vector<std::string>{"syncA:1", "syncB:1", "plainA:1", "plainB:1", "asyncA:1",
-                                                         "asyncB:1"}));
+    EXPECT_EQ(journal.Texts(),
+              (std::vector<std::string>{"syncA:1", "syncB:1", "plainA:1", "plainB:1", "asyncA:1", "asyncB:1"}));
 }
 
 TEST_F(BroadcasterTest, JobCarriesItsOwnCopyOfTheArguments)
@@ -296,8 +293,7 @@ struct DeadObserverCase {
     bool dieAfterBroadcastCall; // false: before it
 };
 
-class BroadcasterDeadObserverTest : public BroadcasterTest,
-                                    public ::testing::WithParamInterface<DeadObserverCase> {};
+class BroadcasterDeadObserverTest : public BroadcasterTest, public ::testing::WithParamInterface<DeadObserverCase> {};
 
 TEST_P(BroadcasterDeadObserverTest, SkipsIt)
 {
@@ -382,18 +378,17 @@ TEST_P(BroadcasterKindTest, ChangesDuringANotificationTakeEffectFromTheNextBroad
 
     broadcaster.broadcast(&TestProtocol::notify, 1);
     Drain();
-    EXPECT_EQ(journal.SortedTexts(), (std::vector<std::string>{"changer:1", "leaverAsync:1", "leaverPlain:1",
-                                                               "leaverSync:1"}));
+    EXPECT_EQ(journal.SortedTexts(),
+              (std::vector<std::string>{"changer:1", "leaverAsync:1", "leaverPlain:1", "leaverSync:1"}));
 
     journal.Clear();
     broadcaster.broadcast(&TestProtocol::notify, 2);
     Drain();
-    EXPECT_EQ(journal.SortedTexts(), (std::vector<std::string>{"changer:2", "joinerAsync:2", "joinerPlain:2",
-                                                               "joinerSync:2"}));
+    EXPECT_EQ(journal.SortedTexts(),
+              (std::vector<std::string>{"changer:2", "joinerAsync:2", "joinerPlain:2", "joinerSync:2"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, BroadcasterKindTest,
-                         ::testing::Values(EKind::ePlain, EKind::eAsync, EKind::eSync),
+INSTANTIATE_TEST_SUITE_P(Kinds, BroadcasterKindTest, ::testing::Values(EKind::ePlain, EKind::eAsync, EKind::eSync),
                          [](const auto& info) { return std::string(KindName(info.param)); });
 
 TEST_F(BroadcasterTest, PlainObserverThatIsNoQObjectIsRefusedWithItsClassName)
@@ -479,8 +474,8 @@ TEST_F(BroadcasterTest, CollectsFromAWorkerThreadAsTheMainThreadRuns)
     std::map<std::string, bool> onMainThread;
     for (const Call& call : journal.Calls())
         onMainThread[call.text] = call.onMainThread;
-    EXPECT_EQ(onMainThread, (std::map<std::string, bool>{
-                                {"plainA?", true}, {"plainB?", true}, {"async?", true}, {"sync?", false}}));
+    EXPECT_EQ(onMainThread,
+              (std::map<std::string, bool>{{"plainA?", true}, {"plainB?", true}, {"async?", true}, {"sync?", false}}));
 }
 
 // --- concurrency ------------------------------------------------------------

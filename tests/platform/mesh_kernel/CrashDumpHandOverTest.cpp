@@ -23,7 +23,7 @@ using namespace Mavix::Core;
 
 namespace {
 
-constexpr int kTimeoutMs = 30000;   // a guard against hangs, not a speed target
+constexpr int kTimeoutMs = 30000; // a guard against hangs, not a speed target
 const char* const kNames = "KelvraTest";
 
 QTemporaryDir* gDataHome = nullptr;
@@ -110,8 +110,9 @@ private:
         QFile file(m_folder + QLatin1Char('/') + fileName);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_EQ(file.write("dump"), 4);
-        ASSERT_TRUE(file.flush());   // a later flush would stamp the file with the present
-        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addDays(-ageDays), QFileDevice::FileModificationTime));
+        ASSERT_TRUE(file.flush()); // a later flush would stamp the file with the present
+        ASSERT_TRUE(
+            file.setFileTime(QDateTime::currentDateTime().addDays(-ageDays), QFileDevice::FileModificationTime));
     }
 };
 

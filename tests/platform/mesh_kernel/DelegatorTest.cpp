@@ -1,4 +1,5 @@
 #include "Mavix/Core/Delegator.h"
+
 #include "Mavix/Core/Dispatch.h"
 
 #include <gtest/gtest.h>
@@ -93,12 +94,9 @@ enum class EKind { ePlain, eAsync, eSync };
 const char* KindName(EKind kind)
 {
     switch (kind) {
-    case EKind::ePlain:
-        return "Plain";
-    case EKind::eAsync:
-        return "Async";
-    case EKind::eSync:
-        return "Sync";
+    case EKind::ePlain: return "Plain";
+    case EKind::eAsync: return "Async";
+    case EKind::eSync: return "Sync";
     }
     return "?";
 }
@@ -170,10 +168,9 @@ std::vector<ReplaceCase> EveryPairOfKinds()
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, DelegatorReplaceTest, ::testing::ValuesIn(EveryPairOfKinds()),
-                         [](const auto& info) {
-                             return std::string(KindName(info.param.first)) + "Then" + KindName(info.param.second);
-                         });
+INSTANTIATE_TEST_SUITE_P(Kinds, DelegatorReplaceTest, ::testing::ValuesIn(EveryPairOfKinds()), [](const auto& info) {
+    return std::string(KindName(info.param.first)) + "Then" + KindName(info.param.second);
+});
 
 struct ClearCase {
     const char* name;
@@ -197,9 +194,10 @@ TEST_P(DelegatorClearTest, LeavesNoDelegate)
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, DelegatorClearTest,
-    ::testing::Values(
-        ClearCase{"NullPointer", [](TestDelegator& d) { d.setDelegate(static_cast<TestProtocol*>(nullptr)); }},
-        ClearCase{"EmptySharedPointer", [](TestDelegator& d) { d.setDelegate(std::shared_ptr<TestProtocol>(), true); }}),
+    ::testing::Values(ClearCase{"NullPointer",
+                                [](TestDelegator& d) { d.setDelegate(static_cast<TestProtocol*>(nullptr)); }},
+                      ClearCase{"EmptySharedPointer",
+                                [](TestDelegator& d) { d.setDelegate(std::shared_ptr<TestProtocol>(), true); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DelegatorTest, RefusedDelegateKeepsTheOldOne)
@@ -216,8 +214,7 @@ TEST_F(DelegatorTest, RefusedDelegateKeepsTheOldOne)
     }
     delegator.delegate(&TestProtocol::notify, 4);
 
-    EXPECT_EQ(message,
-              "DelegatorTesting::NotAQObject needs to be a QObject with its lifetime managed by its parent!");
+    EXPECT_EQ(message, "DelegatorTesting::NotAQObject needs to be a QObject with its lifetime managed by its parent!");
     EXPECT_EQ(delegator.getDelegate(), old.get());
     EXPECT_EQ(journal.Texts(), std::vector<std::string>{"old:4"});
 }
@@ -260,7 +257,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DelegatorPriorityTest,
     ::testing::Values(
         PriorityCase{"PlainFirst",
-                     {{EKind::eSync, "s", true}, {EKind::eAsync, "a", true}, {EKind::ePlain, "p1", true},
+                     {{EKind::eSync, "s", true},
+                      {EKind::eAsync, "a", true},
+                      {EKind::ePlain, "p1", true},
                       {EKind::ePlain, "p2", true}},
                      "p1"},
         PriorityCase{"AsyncWithoutPlain", {{EKind::eSync, "s", true}, {EKind::eAsync, "a", true}}, "a"},
@@ -297,13 +296,11 @@ TEST_P(DelegatorAskTest, ReturnsTheDelegatesAnswerOrANeutralOne)
     EXPECT_EQ(delegator.askDelegateFor(&TestProtocol::target), c.hasDelegate ? &target : nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DelegatorAskTest,
-                         ::testing::Values(AskCase{"NoDelegate", false, EKind::ePlain, true},
-                                           AskCase{"PlainYes", true, EKind::ePlain, true},
-                                           AskCase{"PlainNo", true, EKind::ePlain, false},
-                                           AskCase{"AsyncYes", true, EKind::eAsync, true},
-                                           AskCase{"SyncYes", true, EKind::eSync, true},
-                                           AskCase{"SyncNo", true, EKind::eSync, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DelegatorAskTest,
+    ::testing::Values(AskCase{"NoDelegate", false, EKind::ePlain, true}, AskCase{"PlainYes", true, EKind::ePlain, true},
+                      AskCase{"PlainNo", true, EKind::ePlain, false}, AskCase{"AsyncYes", true, EKind::eAsync, true},
+                      AskCase{"SyncYes", true, EKind::eSync, true}, AskCase{"SyncNo", true, EKind::eSync, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,6 +1,6 @@
-#include "KernelTestLog.h"
-
 #include "Mavix/Core/Dispatch.h"
+
+#include "KernelTestLog.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ using namespace Mavix::Core;
 
 namespace {
 
-constexpr int kTimeoutMs = 30000;   // a guard against hangs, not a speed target
+constexpr int kTimeoutMs = 30000; // a guard against hangs, not a speed target
 
 std::vector<int> Sequence(int count)
 {
@@ -107,8 +107,7 @@ void WorkerAsyncRunsOnANamedThreadOfItsPool()
         const EQualityOfService other = qos == eQoSUserInitiated ? eQoSBackground : eQoSUserInitiated;
         ASSERT_TRUE(dispatchAsync(
             [&] {
-                seen.set_value({QThread::currentThread(), QThread::currentThread()->objectName(),
-                                isCurrentQueue(qos),
+                seen.set_value({QThread::currentThread(), QThread::currentThread()->objectName(), isCurrentQueue(qos),
                                 isMainThread() || isCurrentQueue(eQoSMain) || isCurrentQueue(other)});
             },
             qos));
@@ -258,6 +257,8 @@ TEST_P(DispatchTest, Behaves)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DispatchTest, ::testing::ValuesIn(kDispatchCases),
-                         [](const ::testing::TestParamInfo<DispatchCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<DispatchCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

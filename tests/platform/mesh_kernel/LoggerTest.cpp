@@ -41,10 +41,7 @@ bool Contains(const std::vector<std::string>& lines, const std::string& text)
 
 class LoggerTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-    }
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
 
     std::string Path(const char* name = "kelvra.log") const
     {
@@ -90,14 +87,15 @@ TEST_P(LoggerFilterTest, IsLoggedAndFileAgreeAtBoundary)
     EXPECT_EQ(Contains(FlushAndRead(), "probe " + std::to_string(c.severity)), c.logged);
 }
 
-INSTANTIATE_TEST_SUITE_P(Boundaries, LoggerFilterTest, ::testing::Values(
-    FilterCase{eLogTrace, -1, false}, FilterCase{eLogTrace, 0, true},
-    FilterCase{eLogDebug, 9999, false}, FilterCase{eLogDebug, 10000, true},
-    FilterCase{eLogInfo, 19999, false}, FilterCase{eLogInfo, 20000, true}, FilterCase{eLogInfo, 20001, true},
-    FilterCase{eLogWarning, 29999, false}, FilterCase{eLogWarning, 30000, true},
-    FilterCase{eLogError, 39999, false}, FilterCase{eLogError, 40000, true},
-    FilterCase{eLogFatal, 49999, false}, FilterCase{eLogFatal, 50000, true},
-    FilterCase{25000, 24999, false}, FilterCase{25000, 25000, true}));
+INSTANTIATE_TEST_SUITE_P(Boundaries, LoggerFilterTest,
+                         ::testing::Values(FilterCase{eLogTrace, -1, false}, FilterCase{eLogTrace, 0, true},
+                                           FilterCase{eLogDebug, 9999, false}, FilterCase{eLogDebug, 10000, true},
+                                           FilterCase{eLogInfo, 19999, false}, FilterCase{eLogInfo, 20000, true},
+                                           FilterCase{eLogInfo, 20001, true}, FilterCase{eLogWarning, 29999, false},
+                                           FilterCase{eLogWarning, 30000, true}, FilterCase{eLogError, 39999, false},
+                                           FilterCase{eLogError, 40000, true}, FilterCase{eLogFatal, 49999, false},
+                                           FilterCase{eLogFatal, 50000, true}, FilterCase{25000, 24999, false},
+                                           FilterCase{25000, 25000, true}));
 
 TEST_F(LoggerTest, IsLoggedUsesDefaultLevelBeforeConfigure)
 {
@@ -108,8 +106,8 @@ TEST_F(LoggerTest, IsLoggedUsesDefaultLevelBeforeConfigure)
 TEST_F(LoggerTest, SeverityIsLabelledByTheLevelBelowIt)
 {
     const std::pair<int32_t, const char*> cases[] = {
-        {-5, "trace"}, {0, "trace"}, {9999, "trace"}, {10000, "debug"}, {19999, "debug"},
-        {20000, "info"}, {29999, "info"}, {30000, "warning"}, {39999, "warning"}, {40000, "error"},
+        {-5, "trace"},    {0, "trace"},     {9999, "trace"},    {10000, "debug"},   {19999, "debug"},
+        {20000, "info"},  {29999, "info"},  {30000, "warning"}, {39999, "warning"}, {40000, "error"},
         {49999, "error"}, {50000, "fatal"}, {90000, "fatal"}};
     ASSERT_TRUE(m_logger.Configure(Settings(INT32_MIN, "%l|%v")));
     for (const auto& [severity, label] : cases)
@@ -138,7 +136,8 @@ TEST_F(LoggerTest, FormTwoCarriesFileLineAndFunction)
     LoggerSettings settings = Settings(eLogTrace, "");
     ASSERT_TRUE(m_logger.Configure(settings));
     m_logger.Log(eLogInfo, L"plain %d", 1);
-    MVX_LOG_AT(&m_logger, eLogInfo, L"located %d", 2); const int line = __LINE__;
+    const int line = __LINE__ + 1; // the line of the call below
+    MVX_LOG_AT(&m_logger, eLogInfo, L"located %d", 2);
     const std::string function = __PRETTY_FUNCTION__;
     const std::vector<std::string> lines = FlushAndRead();
     ASSERT_EQ(lines.size(), 2u);
@@ -221,7 +220,8 @@ TEST_F(LoggerTest, LastKeptRecordsLandInTheFirstFile)
 TEST_F(LoggerTest, KeptRecordsFollowTheNewLevelAndKeepTheirCallSite)
 {
     m_logger.Log(eLogInfo, L"quiet");
-    MVX_LOG_AT(&m_logger, eLogWarning, L"loud"); const int line = __LINE__;
+    const int line = __LINE__ + 1; // the line of the call below
+    MVX_LOG_AT(&m_logger, eLogWarning, L"loud");
     ASSERT_TRUE(m_logger.Configure(Settings(eLogWarning, "%v|%s:%#")));
     EXPECT_EQ(FlushAndRead(), std::vector<std::string>{"loud|LoggerTest.cpp:" + std::to_string(line)});
 }
@@ -240,7 +240,7 @@ TEST_F(LoggerTest, RotatesAtSizeLimitKeepingMaxFiles)
         m_logger.Log(eLogInfo, L"record %03d padded to make forty bytes", i);
     m_logger.Flush();
 
-    const char* kept[] = {"kelvra.2.log", "kelvra.1.log", "kelvra.log"};   // oldest first
+    const char* kept[] = {"kelvra.2.log", "kelvra.1.log", "kelvra.log"}; // oldest first
     std::vector<std::string> all;
     for (const char* name : kept) {
         ASSERT_TRUE(QFile::exists(QString::fromStdString(Path(name)))) << name;
@@ -306,9 +306,9 @@ TEST_P(LoggerEchoTest, StderrGetsWarningsOrEverythingWhenAsked)
     EXPECT_TRUE(Contains(FlushAndRead(), "echo probe"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Echo, LoggerEchoTest, ::testing::Values(
-    EchoCase{false, eLogInfo, false}, EchoCase{false, eLogWarning - 1, false},
-    EchoCase{false, eLogWarning, true}, EchoCase{true, eLogTrace, true}));
+INSTANTIATE_TEST_SUITE_P(Echo, LoggerEchoTest,
+                         ::testing::Values(EchoCase{false, eLogInfo, false}, EchoCase{false, eLogWarning - 1, false},
+                                           EchoCase{false, eLogWarning, true}, EchoCase{true, eLogTrace, true}));
 
 TEST_F(LoggerTest, BeforeConfigureOnlyWarningsReachStderr)
 {

@@ -15,7 +15,7 @@ using namespace Mavix::Core;
 
 namespace {
 
-constexpr int kTimeoutMs = 30000;   // a guard against hangs, not a speed target
+constexpr int kTimeoutMs = 30000; // a guard against hangs, not a speed target
 constexpr int kHeldJobs = 100;
 
 int gArgc = 0;
@@ -64,7 +64,7 @@ TEST(PreApplicationTest, ClassZeroFollowsTheApplicationObjectsLifetime)
         ASSERT_TRUE(Testing::drainMainQueue(kTimeoutMs));
         EXPECT_EQ(gRunOrder, Sequence(kHeldJobs + 1));
         EXPECT_TRUE(gAllOnMain);
-        EXPECT_TRUE(dispatchAsync([] { RecordRun(-1); }, eQoSMain));   // never delivered
+        EXPECT_TRUE(dispatchAsync([] { RecordRun(-1); }, eQoSMain)); // never delivered
     }
 
     EXPECT_EQ(Testing::pendingJobs(eQoSMain), 0u) << "the undelivered job was not released";

@@ -1,5 +1,4 @@
 #include "KernelTestLog.h"
-
 #include "Mavix/Core/Dispatch.h"
 #include "Mavix/Core/Kernel.h"
 
@@ -35,16 +34,18 @@ TEST(ProfilerTest, RecordsWaypointsInOrderWithTheSourcesSnapshot)
     CountingSource source;
     ASSERT_EQ(kernel.SetProfilerSource(&source), eQvmSuccess);
     EXPECT_EQ(kernel.ProfilerWaypoint(L"load begins"), eQvmSuccess);
-    EXPECT_TRUE(dispatchSync([&] { EXPECT_EQ(kernel.ProfilerWaypoint(L"load on worker"), eQvmSuccess); },
-                             eQoSBackground));
+    EXPECT_TRUE(
+        dispatchSync([&] { EXPECT_EQ(kernel.ProfilerWaypoint(L"load on worker"), eQvmSuccess); }, eQoSBackground));
     EXPECT_EQ(kernel.ProfilerWaypoint(L"load ends"), eQvmSuccess);
     ASSERT_EQ(kernel.SetProfilerSource(nullptr), eQvmSuccess);
     EXPECT_EQ(kernel.ProfilerWaypoint(L"no source"), eQvmSuccess);
 
     const std::vector<ProfilerRecord> records = LastRecords(4);
     ASSERT_EQ(records.size(), 4u);
-    const std::vector<std::pair<std::wstring, std::wstring>> expected = {
-        {L"load begins", L"frames=1"}, {L"load on worker", L"frames=2"}, {L"load ends", L"frames=3"}, {L"no source", L""}};
+    const std::vector<std::pair<std::wstring, std::wstring>> expected = {{L"load begins", L"frames=1"},
+                                                                         {L"load on worker", L"frames=2"},
+                                                                         {L"load ends", L"frames=3"},
+                                                                         {L"no source", L""}};
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(records[i].text, expected[i].first) << i;
         EXPECT_EQ(records[i].snapshot, expected[i].second) << i;

@@ -1,6 +1,5 @@
 // Shutdown is process-wide and final, hence a binary of its own.
 #include "KernelTestLog.h"
-
 #include "Mavix/Core/Dispatch.h"
 #include "Mavix/Core/Kernel.h"
 
@@ -18,7 +17,7 @@ using namespace Mavix::Core;
 
 namespace {
 
-constexpr int kTimeoutMs = 30000;   // a guard against hangs, not a speed target
+constexpr int kTimeoutMs = 30000; // a guard against hangs, not a speed target
 
 // Holds every job that waits on it until it opens.
 class Gate {
@@ -43,7 +42,7 @@ private:
     bool m_open = false;
 };
 
-template <typename Condition>
+template<typename Condition>
 void SpinUntil(Condition condition)
 {
     while (!condition())
@@ -84,9 +83,8 @@ TEST(ShutdownTest, RefusesNewWorkerJobsAndDropsUnstartedOnes)
 
     // Running jobs may only finish once Shutdown has dropped the queued ones.
     std::thread opener([&] {
-        SpinUntil([] {
-            return Testing::pendingJobs(eQoSUserInitiated) == 0 && Testing::pendingJobs(eQoSBackground) == 0;
-        });
+        SpinUntil(
+            [] { return Testing::pendingJobs(eQoSUserInitiated) == 0 && Testing::pendingJobs(eQoSBackground) == 0; });
         gate.Open();
     });
     Kernel::Instance().Shutdown();

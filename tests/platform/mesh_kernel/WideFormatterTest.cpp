@@ -24,7 +24,7 @@ std::string Format(const wchar_t* format, ...)
     return out;
 }
 
-const std::string kReplacement = "\xEF\xBF\xBD";   // U+FFFD in UTF-8
+const std::string kReplacement = "\xEF\xBF\xBD"; // U+FFFD in UTF-8
 
 struct FormatCase {
     const char* name;
@@ -54,17 +54,22 @@ const FormatCase kCases[] = {
     {"MixedOrder", [] { return Format(L"%s=%d (%S)", L"key", 5, "n"); }, "key=5 (n)"},
     {"NullWide", [] { return Format(L"[%s]", static_cast<const wchar_t*>(nullptr)); }, "[(null)]"},
     {"NullNarrow", [] { return Format(L"[%S]", static_cast<const char*>(nullptr)); }, "[(null)]"},
-    {"NonAsciiEverywhere", [] { return Format(L"Größe: %s / %S", L"日本語 😀", "Ærø"); },
-     "Größe: 日本語 😀 / Ærø"},
-    {"InvalidUtf8Byte", [] { return Format(L"%S", "a\xFF" "b"); }, "a" + kReplacement + "b"},
+    {"NonAsciiEverywhere", [] { return Format(L"Größe: %s / %S", L"日本語 😀", "Ærø"); }, "Größe: 日本語 😀 / Ærø"},
+    {"InvalidUtf8Byte",
+     [] {
+         return Format(L"%S", "a\xFF"
+                              "b");
+     },
+     "a" + kReplacement + "b"},
     {"OverlongUtf8", [] { return Format(L"%S", "\xC0\xAF"); }, kReplacement + kReplacement},
     {"TruncatedUtf8", [] { return Format(L"%S|", "x\xE6\x97"); }, "x" + kReplacement + "|"},
-    {"EncodedSurrogateUtf8", [] { return Format(L"%S", "\xED\xA0\x80"); },
-     kReplacement + kReplacement + kReplacement},
-    {"LoneSurrogateWide", [] {
+    {"EncodedSurrogateUtf8", [] { return Format(L"%S", "\xED\xA0\x80"); }, kReplacement + kReplacement + kReplacement},
+    {"LoneSurrogateWide",
+     [] {
          const wchar_t text[] = {L'a', static_cast<wchar_t>(0xD800), L'b', 0};
          return Format(L"%s", text);
-     }, "a" + kReplacement + "b"},
+     },
+     "a" + kReplacement + "b"},
 
     // Characters: %c wide, %C and %hc narrow.
     {"WideChar", [] { return Format(L"%c", L'é'); }, "é"},
@@ -76,10 +81,9 @@ const FormatCase kCases[] = {
     // Integers with their length modifiers.
     {"Int", [] { return Format(L"%d %i", -42, 17); }, "-42 17"},
     {"Long", [] { return Format(L"%ld", -1234567890L); }, "-1234567890"},
-    {"LongLong", [] { return Format(L"%lld", std::numeric_limits<long long>::min()); },
-     "-9223372036854775808"},
-    {"I64", [] { return Format(L"%I64d %I64u", std::numeric_limits<int64_t>::max(),
-                               std::numeric_limits<uint64_t>::max()); },
+    {"LongLong", [] { return Format(L"%lld", std::numeric_limits<long long>::min()); }, "-9223372036854775808"},
+    {"I64",
+     [] { return Format(L"%I64d %I64u", std::numeric_limits<int64_t>::max(), std::numeric_limits<uint64_t>::max()); },
      "9223372036854775807 18446744073709551615"},
     {"I32", [] { return Format(L"%I32d %I32x", int32_t{-7}, uint32_t{0xBEEF}); }, "-7 beef"},
     {"PointerSizedI", [] { return Format(L"%Iu", std::size_t{99}); }, "99"},
@@ -88,8 +92,7 @@ const FormatCase kCases[] = {
     {"Octal", [] { return Format(L"%o %#o", 8, 8); }, "10 010"},
     {"CharLength", [] { return Format(L"%hhd %hhu", 300, 511); }, "44 255"},
     {"ShortLength", [] { return Format(L"%hd %hu", 70000, 70000); }, "4464 4464"},
-    {"SizeLengths", [] { return Format(L"%zu %td %jd", std::size_t{123}, std::ptrdiff_t{-5},
-                                       std::intmax_t{-6}); },
+    {"SizeLengths", [] { return Format(L"%zu %td %jd", std::size_t{123}, std::ptrdiff_t{-5}, std::intmax_t{-6}); },
      "123 -5 -6"},
 
     // Floating point.
@@ -135,8 +138,7 @@ const FormatCase kCases[] = {
 
     // Pointers print the same on every platform.
     {"NullPointer", [] { return Format(L"%p", static_cast<void*>(nullptr)); }, "0x0"},
-    {"Pointer", [] { return Format(L"[%8p]", reinterpret_cast<void*>(std::uintptr_t{0x12ab})); },
-     "[  0x12ab]"},
+    {"Pointer", [] { return Format(L"[%8p]", reinterpret_cast<void*>(std::uintptr_t{0x12ab})); }, "[  0x12ab]"},
 
     // The plain conversion used for text logged as data.
     {"WideToUtf8", [] { return WideToUtf8(std::wstring(L"100% %s ünïcödé 😀")); }, "100% %s ünïcödé 😀"},

@@ -31,14 +31,12 @@ TEST_P(ToleranceTest, BoundIsInclusive)
 }
 
 INSTANTIATE_TEST_SUITE_P(Bounds, ToleranceTest,
-    ::testing::Values(
-        ToleranceCase{1.0, 1.0, kTol, true},
-        ToleranceCase{1.0, 1.0 + kTol, kTol, true},
-        ToleranceCase{1.0, 1.0 + kJustAbove, kTol, false},
-        ToleranceCase{-2.0, -2.0 - kTol, kTol, true},
-        ToleranceCase{-2.0, -2.0 - kJustAbove, kTol, false},
-        ToleranceCase{0.0, 0.0, 0.0, true},
-        ToleranceCase{0.0, 1e-300, 0.0, false}));
+                         ::testing::Values(ToleranceCase{1.0, 1.0, kTol, true},
+                                           ToleranceCase{1.0, 1.0 + kTol, kTol, true},
+                                           ToleranceCase{1.0, 1.0 + kJustAbove, kTol, false},
+                                           ToleranceCase{-2.0, -2.0 - kTol, kTol, true},
+                                           ToleranceCase{-2.0, -2.0 - kJustAbove, kTol, false},
+                                           ToleranceCase{0.0, 0.0, 0.0, true}, ToleranceCase{0.0, 1e-300, 0.0, false}));
 
 TEST(MathTest, DefaultToleranceIsOneHundredThousandth)
 {

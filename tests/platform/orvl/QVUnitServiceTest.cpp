@@ -80,24 +80,23 @@ TEST_P(KnownConversionTest, GivesTheTextbookFigure)
 }
 
 INSTANTIATE_TEST_SUITE_P(Facts, KnownConversionTest,
-    ::testing::Values(
-        KnownFact{1.0, Common::UT_Centimeter, Common::UT_Millimeter, 1, 10.0},
-        KnownFact{1.0, Common::UT_Foot, Common::UT_Inch, 1, 12.0},
-        KnownFact{1.0, Common::UT_Inch, Common::UT_Centimeter, 1, 2.54},
-        KnownFact{1.0, Common::UT_Meter, Common::UT_Micrometer, 1, 1e6},
-        KnownFact{1.0, Common::UT_Meter, Common::UT_Centimeter, 2, 1e4},
-        KnownFact{1.0, Common::UT_Foot, Common::UT_Inch, 2, 144.0},
-        KnownFact{1.0, Common::UT_Foot, Common::UT_Inch, 3, 1728.0},
-        KnownFact{1.0, Common::UT_Meter, Common::UT_Millimeter, 3, 1e9},
-        KnownFact{1e9, Common::UT_Millimeter, Common::UT_Meter, 3, 1.0},
-        // A dimension outside 1..3 is a length.
-        KnownFact{1.0, Common::UT_Meter, Common::UT_Millimeter, 0, 1000.0},
-        KnownFact{1.0, Common::UT_Meter, Common::UT_Millimeter, 4, 1000.0},
-        KnownFact{1.0, Common::UT_Meter, Common::UT_Millimeter, -2, 1000.0},
-        // Unknown codes behave as millimetres, on either side.
-        KnownFact{5.0, Common::UT_Unknown, Common::UT_Centimeter, 1, 0.5},
-        KnownFact{5.0, static_cast<UnitType>(999), Common::UT_Millimeter, 2, 5.0},
-        KnownFact{2.0, Common::UT_Meter, static_cast<UnitType>(-3), 2, 2e6}));
+                         ::testing::Values(KnownFact{1.0, Common::UT_Centimeter, Common::UT_Millimeter, 1, 10.0},
+                                           KnownFact{1.0, Common::UT_Foot, Common::UT_Inch, 1, 12.0},
+                                           KnownFact{1.0, Common::UT_Inch, Common::UT_Centimeter, 1, 2.54},
+                                           KnownFact{1.0, Common::UT_Meter, Common::UT_Micrometer, 1, 1e6},
+                                           KnownFact{1.0, Common::UT_Meter, Common::UT_Centimeter, 2, 1e4},
+                                           KnownFact{1.0, Common::UT_Foot, Common::UT_Inch, 2, 144.0},
+                                           KnownFact{1.0, Common::UT_Foot, Common::UT_Inch, 3, 1728.0},
+                                           KnownFact{1.0, Common::UT_Meter, Common::UT_Millimeter, 3, 1e9},
+                                           KnownFact{1e9, Common::UT_Millimeter, Common::UT_Meter, 3, 1.0},
+                                           // A dimension outside 1..3 is a length.
+                                           KnownFact{1.0, Common::UT_Meter, Common::UT_Millimeter, 0, 1000.0},
+                                           KnownFact{1.0, Common::UT_Meter, Common::UT_Millimeter, 4, 1000.0},
+                                           KnownFact{1.0, Common::UT_Meter, Common::UT_Millimeter, -2, 1000.0},
+                                           // Unknown codes behave as millimetres, on either side.
+                                           KnownFact{5.0, Common::UT_Unknown, Common::UT_Centimeter, 1, 0.5},
+                                           KnownFact{5.0, static_cast<UnitType>(999), Common::UT_Millimeter, 2, 5.0},
+                                           KnownFact{2.0, Common::UT_Meter, static_cast<UnitType>(-3), 2, 2e6}));
 
 TEST(QVUnitServiceTest, KnowsExactlyTheSixLengthUnits)
 {
@@ -114,7 +113,7 @@ TEST(QVUnitServiceTest, ScaleIsUnitsPerMetre)
         double perMetre;
     } cases[] = {
         {Common::UT_Millimeter, 1000.0}, {Common::UT_Centimeter, 100.0}, {Common::UT_Meter, 1.0},
-        {Common::UT_Inch, 39.3700787},   {Common::UT_Foot, 3.2808399},    {Common::UT_Micrometer, 1e6},
+        {Common::UT_Inch, 39.3700787},   {Common::UT_Foot, 3.2808399},   {Common::UT_Micrometer, 1e6},
         {Common::UT_Unknown, 1000.0},
     };
     for (const auto& c : cases)
@@ -137,7 +136,8 @@ TEST_P(DescriptionTest, IsTheSymbolWithItsExponent)
     EXPECT_EQ(std::wstring(description.c_str()), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Symbols, DescriptionTest,
+INSTANTIATE_TEST_SUITE_P(
+    Symbols, DescriptionTest,
     ::testing::Values(
         DescriptionCase{Common::UT_Millimeter, 1, L"mm"}, DescriptionCase{Common::UT_Centimeter, 1, L"cm"},
         DescriptionCase{Common::UT_Meter, 1, L"m"}, DescriptionCase{Common::UT_Inch, 1, L"in"},

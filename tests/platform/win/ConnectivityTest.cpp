@@ -1,8 +1,8 @@
 #include "Kvl/Platform/Connectivity.h"
 
-#include <QByteArray>
-
 #include <gtest/gtest.h>
+
+#include <QByteArray>
 
 namespace Platform = Kvl::Platform;
 

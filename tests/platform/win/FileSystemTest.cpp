@@ -1,10 +1,10 @@
 #include "Kvl/Platform/FileSystem.h"
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 namespace Platform = Kvl::Platform;
 
@@ -22,21 +22,21 @@ TEST_P(FileSystemVerdictTest, FollowsTheLocalHardLinkRule)
     EXPECT_EQ(Platform::IsHardLinkCapableFileSystemType(GetParam().typeName), GetParam().hardLinkCapable);
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, FileSystemVerdictTest,
-    ::testing::Values(
-        VerdictCase{"ext2", true}, VerdictCase{"ext3", true}, VerdictCase{"ext4", true}, VerdictCase{"xfs", true},
-        VerdictCase{"btrfs", true}, VerdictCase{"f2fs", true}, VerdictCase{"tmpfs", true},
-        VerdictCase{"overlay", true}, VerdictCase{"overlayfs", true}, VerdictCase{"zfs", true},
-        VerdictCase{"ntfs3", true}, VerdictCase{"NTFS", true},
-        // network
-        VerdictCase{"nfs", false}, VerdictCase{"cifs", false}, VerdictCase{"smb2", false}, VerdictCase{"ceph", false},
-        VerdictCase{"9p", false},
-        // FUSE, the FAT family and Windows volumes without hard links
-        VerdictCase{"fuse", false}, VerdictCase{"vfat", false}, VerdictCase{"exfat", false},
-        VerdictCase{"FAT32", false}, VerdictCase{"exFAT", false}, VerdictCase{"ReFS", false},
-        // virtual and unknown
-        VerdictCase{"proc", false}, VerdictCase{"sysfs", false}, VerdictCase{"unknown-0x1234", false},
-        VerdictCase{"", false}, VerdictCase{"EXT4", false}, VerdictCase{"ext4 ", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Types, FileSystemVerdictTest,
+    ::testing::Values(VerdictCase{"ext2", true}, VerdictCase{"ext3", true}, VerdictCase{"ext4", true},
+                      VerdictCase{"xfs", true}, VerdictCase{"btrfs", true}, VerdictCase{"f2fs", true},
+                      VerdictCase{"tmpfs", true}, VerdictCase{"overlay", true}, VerdictCase{"overlayfs", true},
+                      VerdictCase{"zfs", true}, VerdictCase{"ntfs3", true}, VerdictCase{"NTFS", true},
+                      // network
+                      VerdictCase{"nfs", false}, VerdictCase{"cifs", false}, VerdictCase{"smb2", false},
+                      VerdictCase{"ceph", false}, VerdictCase{"9p", false},
+                      // FUSE, the FAT family and Windows volumes without hard links
+                      VerdictCase{"fuse", false}, VerdictCase{"vfat", false}, VerdictCase{"exfat", false},
+                      VerdictCase{"FAT32", false}, VerdictCase{"exFAT", false}, VerdictCase{"ReFS", false},
+                      // virtual and unknown
+                      VerdictCase{"proc", false}, VerdictCase{"sysfs", false}, VerdictCase{"unknown-0x1234", false},
+                      VerdictCase{"", false}, VerdictCase{"EXT4", false}, VerdictCase{"ext4 ", false}));
 
 #ifdef __linux__
 TEST(FileSystemTypeTest, NamesVirtualFileSystems)
@@ -86,8 +86,8 @@ TEST_F(HardLinkTest, SecondNameSharesTheContentAndCannotBeMadeTwice)
 
 TEST_F(HardLinkTest, MissingTargetIsReported)
 {
-    const std::error_code result = Platform::CreateHardLink(
-        folder.filePath(QStringLiteral("absent")).toStdWString(), linkPath().toStdWString());
+    const std::error_code result =
+        Platform::CreateHardLink(folder.filePath(QStringLiteral("absent")).toStdWString(), linkPath().toStdWString());
     EXPECT_EQ(result, std::errc::no_such_file_or_directory) << result.message();
     EXPECT_FALSE(QFile::exists(linkPath()));
 }

@@ -1,10 +1,10 @@
 #include "Kvl/Platform/ProcessInfo.h"
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QProcess>
 #include <QStringList>
-
-#include <gtest/gtest.h>
 
 #ifndef _WIN32
 #include <sys/types.h>
@@ -52,8 +52,7 @@ TEST(ProcessMemoryTest, ChildPeakCoversWhatItTouched)
 
 TEST(ProcessMemoryTest, OwnProcessHasFigures)
 {
-    const std::optional<Kvl::Platform::ProcessMemory> sample =
-        SampleProcessMemory(QCoreApplication::applicationPid());
+    const std::optional<Kvl::Platform::ProcessMemory> sample = SampleProcessMemory(QCoreApplication::applicationPid());
     ASSERT_TRUE(sample.has_value());
     EXPECT_GT(sample->peakWorkingSetBytes, 0u);
 }

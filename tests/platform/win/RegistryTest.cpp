@@ -1,11 +1,11 @@
 #include "Kvl/Platform/Registry.h"
 
+#include <gtest/gtest.h>
+
 #include <QByteArray>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 namespace Platform = Kvl::Platform;
 using Platform::RegistryView;
@@ -114,10 +114,10 @@ TEST_F(RegistryTest, MissingValueLeavesTheOutputAlone)
 
 TEST_F(RegistryTest, InvalidKeyPathsAreRefused)
 {
-    for (const std::wstring& key : {std::wstring(), std::wstring(L"HKEY_LOCAL_MACHINE"),
-                                    std::wstring(L"HKEY_LOCAL_MACHINE\\\\"), std::wstring(L"Software\\Ostrel"),
-                                    std::wstring(L"HKEY_CLASSES_ROOT\\Software\\Ostrel"),
-                                    std::wstring(L"HKEY_USERS\\Software")}) {
+    for (const std::wstring& key :
+         {std::wstring(), std::wstring(L"HKEY_LOCAL_MACHINE"), std::wstring(L"HKEY_LOCAL_MACHINE\\\\"),
+          std::wstring(L"Software\\Ostrel"), std::wstring(L"HKEY_CLASSES_ROOT\\Software\\Ostrel"),
+          std::wstring(L"HKEY_USERS\\Software")}) {
         EXPECT_FALSE(Platform::WriteRegistryString(key, L"Name", L"value", RegistryView::View64))
             << QString::fromStdWString(key).toStdString();
         EXPECT_FALSE(read(key, L"Name", RegistryView::View64).has_value())

@@ -1,11 +1,12 @@
-#include "Kvl/Platform/ProcessInfo.h"
 #include "Kvl/Platform/SystemInfo.h"
+
+#include "Kvl/Platform/ProcessInfo.h"
+
+#include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QString>
-
-#include <gtest/gtest.h>
 
 #include <cctype>
 

@@ -19,12 +19,12 @@ namespace {
 
 TEST(ModelTest, TransformsActOnTheWorldMatrixAndResetRestores)
 {
-    AutoPtr<QvmModel> model = QvmModel::create(YgsTest::MakeGrid(2));   // (0,0)-(2,2)
+    AutoPtr<QvmModel> model = QvmModel::create(YgsTest::MakeGrid(2)); // (0,0)-(2,2)
     model->translate(Hwx::float3(10, 0, 0));
     EXPECT_EQ(model->getPosition(), Mavix::Objects::Vector3<float>(10, 0, 0));
     EXPECT_DOUBLE_EQ(model->getBoundingBox().min.x, 10.0);
 
-    model->scale(2.0f);   // about the box centre (11, 1, 0)
+    model->scale(2.0f); // about the box centre (11, 1, 0)
     const auto box = model->getBoundingBox();
     EXPECT_NEAR(box.min.x, 9.0, 1e-5);
     EXPECT_NEAR(box.max.x, 13.0, 1e-5);
@@ -46,10 +46,13 @@ TEST(ModelTest, TransformsActOnTheWorldMatrixAndResetRestores)
 
 TEST(ModelTest, SurfaceAreaComesOnAWorkerInTheAskedUnit)
 {
-    AutoPtr<QvmModel> model = QvmModel::create(YgsTest::MakeGrid(10));   // 100 mm2
+    AutoPtr<QvmModel> model = QvmModel::create(YgsTest::MakeGrid(10)); // 100 mm2
     std::promise<std::pair<double, std::wstring>> answer;
-    model->requestSurfaceArea([&](double area, const std::wstring& unit) { answer.set_value({area, unit}); },
-                              UT_Centimeter);
+    model->requestSurfaceArea(
+        [&](double area, const std::wstring& unit) {
+            answer.set_value({area, unit});
+        },
+        UT_Centimeter);
     auto future = answer.get_future();
     ASSERT_EQ(future.wait_for(std::chrono::seconds(30)), std::future_status::ready);
     const auto [area, unit] = future.get();
@@ -70,7 +73,7 @@ TEST(ModelTest, ShallowCopySharesGeometryButNotPlacement)
     EXPECT_EQ(copy->holder(), model->holder());
     copy->translate(Hwx::float3(5, 0, 0));
     EXPECT_TRUE(model->worldMatrix().IsIdentity());
-    model->setUnit(1.0, 2.0, UT_Centimeter);   // doubles the shared geometry
+    model->setUnit(1.0, 2.0, UT_Centimeter); // doubles the shared geometry
     EXPECT_NEAR(copy->getBoundingBox().xLength(), 4.0, 1e-6);
     EXPECT_EQ(model->getUnit(), UT_Centimeter);
 }

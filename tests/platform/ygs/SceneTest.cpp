@@ -1,15 +1,14 @@
 #include "YgsTestSupport.h"
 
+#include <Hwx/Objects/AutoPtr.h>
 #include <Mavix/Core/Dispatch.h>
 #include <Mavix/Graphics/QvmModel.h>
 #include <Mavix/Graphics/QvmScene.h>
 
-#include <Hwx/Objects/AutoPtr.h>
+#include <gtest/gtest.h>
 
 #include <QFileInfo>
 #include <QThread>
-
-#include <gtest/gtest.h>
 
 #include <atomic>
 #include <future>
@@ -30,7 +29,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         gridPath = YgsTest::WritePackage(dir, "grid.qvm", YgsTest::MakeGrid(4));
         ASSERT_FALSE(gridPath.empty());
-        scene = new QvmScene();   // this test holds the one reference
+        scene = new QvmScene(); // this test holds the one reference
     }
     void TearDown() override
     {
@@ -107,7 +106,7 @@ TEST_F(SceneTest, WriteReportsProgressThenSavedAndRoundTrips)
     Mavix::IO::ModelData back;
     ASSERT_EQ(Mavix::IO::GetMeshIOService()->readPackage(target, back, {}), Mavix::IO::eMeshLoaded);
     EXPECT_EQ(back.mesh.n_faces(), 32u);
-    EXPECT_DOUBLE_EQ(back.transform(1, 3), 2.0);   // the placement travels with the package
+    EXPECT_DOUBLE_EQ(back.transform(1, 3), 2.0); // the placement travels with the package
     EXPECT_EQ(scene->writeMainModelSynchronously(target, nullptr), Mavix::IO::eMeshSaved);
 }
 
@@ -212,7 +211,7 @@ TEST(SceneCountingTest, SceneLivesWhileAnyHolderLives)
 {
     bool destroyed = false;
     auto* raw = new TrackedScene(&destroyed);
-    EXPECT_EQ(raw->RefCount(), 0u);   // the creator adds the reference
+    EXPECT_EQ(raw->RefCount(), 0u); // the creator adds the reference
     AutoPtr<QvmScene> document(raw);
     AutoPtr<QvmScene> copy = document;
     EXPECT_EQ(raw->RefCount(), 2u);
@@ -255,11 +254,13 @@ TEST_F(SceneTest, BroadcastsInOrderSyncOnTheChangingThreadAsyncOnTheMainQueue)
 
     AutoPtr<QvmModel> model = QvmModel::create(YgsTest::MakeGrid(2));
     QThread* worker = nullptr;
-    ASSERT_TRUE(Mavix::Core::dispatchSync([&] {
-        worker = QThread::currentThread();
-        scene->addSceneItem(model.get(), eSceneItemModel);
-        model->translate(Hwx::float3(1, 0, 0));
-    }, Mavix::Core::eQoSBackground));
+    ASSERT_TRUE(Mavix::Core::dispatchSync(
+        [&] {
+            worker = QThread::currentThread();
+            scene->addSceneItem(model.get(), eSceneItemModel);
+            model->translate(Hwx::float3(1, 0, 0));
+        },
+        Mavix::Core::eQoSBackground));
 
     const std::vector<std::string> expected = {"sceneToBeModified", "sceneModified", "sceneToBeModified",
                                                "modelModified"};
@@ -289,7 +290,7 @@ TEST_F(SceneTest, TypeZeroItemBecomesMainOnlyWithoutOne)
     EXPECT_EQ(scene->getMainModel(), static_cast<Mavix::Objects::IQVMNode*>(first.get()));
     EXPECT_EQ(scene->items(eSceneItemModel).size(), 2u);
     EXPECT_EQ(scene->getModelById(second->getModelId()), static_cast<Mavix::Objects::IQVMNode*>(second.get()));
-    EXPECT_FALSE(scene->addSceneItem(second.get(), eSceneItemModel));   // already there
+    EXPECT_FALSE(scene->addSceneItem(second.get(), eSceneItemModel)); // already there
     EXPECT_EQ(first->RefCount(), 2u);
 
     EXPECT_TRUE(scene->removeSceneItem(first.get(), eSceneItemModel));
@@ -309,7 +310,7 @@ TEST_F(SceneTest, EmptySceneBoundsAreTheUnitBoxAtTheOrigin)
 
 TEST_F(SceneTest, WcsToUcsIsARotationAboutTheModelCentreAndRoundTrips)
 {
-    AutoPtr<QvmModel> model = QvmModel::create(YgsTest::MakeGrid(4));   // centre (2, 2, 0)
+    AutoPtr<QvmModel> model = QvmModel::create(YgsTest::MakeGrid(4)); // centre (2, 2, 0)
     scene->addSceneItem(model.get(), eSceneItemModel);
 
     // The default frame is the world, moved to the centre.
@@ -322,13 +323,13 @@ TEST_F(SceneTest, WcsToUcsIsARotationAboutTheModelCentreAndRoundTrips)
     scene->setUCS({0, 1, 0}, {1, 0, 0});
     const Mavix::Objects::Matrix4<float> toUcs = scene->getWCSToUCSMatrix();
     const auto up = toUcs.TransformVector({0, 1, 0});
-    EXPECT_NEAR(up.z, 1.0f, 1e-6f);   // the UCS up is its z
+    EXPECT_NEAR(up.z, 1.0f, 1e-6f); // the UCS up is its z
     const auto front = toUcs.TransformVector({1, 0, 0});
-    EXPECT_NEAR(front.y, -1.0f, 1e-6f);   // y = -front
+    EXPECT_NEAR(front.y, -1.0f, 1e-6f); // y = -front
     const Mavix::Objects::Vector3<float> p(3.5f, -1.0f, 7.0f);
     const auto back = toUcs.inverted().TransformPoint(toUcs.TransformPoint(p));
     EXPECT_NEAR((back - p).length(), 0.0f, 1e-5f);
-    EXPECT_DOUBLE_EQ(scene->getBoundsInUCS().LengthByAxis(2), 4.0);   // the grid's y extent is the UCS up
+    EXPECT_DOUBLE_EQ(scene->getBoundsInUCS().LengthByAxis(2), 4.0); // the grid's y extent is the UCS up
 }
 
 } // namespace

@@ -25,8 +25,7 @@ class RecordingTool final : public ToolBase<IMeshTool> {
 public:
     RecordingTool(QvmScene* scene, std::string name, std::vector<std::string>* log, int32_t result = eOpSuccess)
         : ToolBase(EQvmToolKind::Delete, scene), m_name(std::move(name)), m_log(log), m_result(result)
-    {
-    }
+    {}
     ~RecordingTool() override { waitForIdle(); }
     size_t facesSeen = 0;
 
@@ -94,7 +93,7 @@ TEST_F(ToolTest, CompositeRunsSubToolsInOrderOnItsCopyAndLeavesTheSceneAlone)
     EXPECT_EQ(composite->Execute(), eOpSuccess);
     EXPECT_EQ(log, (std::vector<std::string>{"first", "second"}));
     EXPECT_EQ(first->facesSeen, 32u);
-    EXPECT_EQ(second->facesSeen, 31u);   // the second sees the first's result
+    EXPECT_EQ(second->facesSeen, 31u); // the second sees the first's result
     EXPECT_EQ(model->getFaceCount(), 32u);
     EXPECT_FALSE(scene->isDirty());
     controller->releaseTool(composite);
@@ -147,7 +146,7 @@ TEST_F(ToolTest, AsynchronousRunReportsProgressAndTheFinalStatus)
 TEST_F(ToolTest, BorderInfoFindsTheOuterBorderAndTwoHoles)
 {
     AutoPtr<QvmScene> holed(new QvmScene());
-    AutoPtr<QvmModel> grid = QvmModel::create(YgsTest::MakeGrid(6, {7, 28}));   // two interior quads left out
+    AutoPtr<QvmModel> grid = QvmModel::create(YgsTest::MakeGrid(6, {7, 28})); // two interior quads left out
     holed->addSceneItem(grid.get(), eSceneItemModel);
     EXPECT_FALSE(grid->borderInfo()->IsInitialized());
 

@@ -50,7 +50,7 @@ struct Report {
 inline bool IsFinal(Mavix::IO::MeshStatus code)
 {
     return code != Mavix::IO::eMeshProgress && code != Mavix::IO::eMeshWriteProgress
-        && code != Mavix::IO::eMeshReadyToShow;
+           && code != Mavix::IO::eMeshReadyToShow;
 }
 
 // Records every report; waitForFinal guards against a hang, it times nothing.

@@ -21,8 +21,8 @@ IAppManager::~IAppManager() = default;
 
 namespace {
 
-using Mavix::Core::EQvmStatus;
 using Kvl::UiBase::IApp;
+using Mavix::Core::EQvmStatus;
 
 #if defined(Q_OS_WIN)
 const char* const kPluginPrefix = "";
@@ -41,11 +41,10 @@ bool IsAsciiAlnumOrUnderscore(QChar c)
     return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_';
 }
 
-struct LoadedApp
-{
+struct LoadedApp {
     QString name;
     std::unique_ptr<QPluginLoader> loader;
-    bool initialized = false;   // its Initialize succeeded and no Terminate came since
+    bool initialized = false; // its Initialize succeeded and no Terminate came since
 };
 
 // The app object, found again through its loader (which recreates it should it
@@ -57,8 +56,7 @@ IApp* AppOf(const LoadedApp& entry)
 
 } // namespace
 
-class AppManagerPrivate
-{
+class AppManagerPrivate {
 public:
     explicit AppManagerPrivate(IConfigManager& configManager) : config(configManager) {}
 
@@ -90,9 +88,10 @@ std::unique_ptr<QPluginLoader> AppManagerPrivate::CreateLoader(const QString& fo
                                                                const QString& path) const
 {
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-        AppServiceLog(Mavix::Core::eLogError,
-                      QStringLiteral("Cannot create a plug-in loader for app \"%1\": the plug-in folder \"%2\" does not exist.")
-                          .arg(name, folder));
+        AppServiceLog(
+            Mavix::Core::eLogError,
+            QStringLiteral("Cannot create a plug-in loader for app \"%1\": the plug-in folder \"%2\" does not exist.")
+                .arg(name, folder));
         return nullptr;
     }
     try {
@@ -110,8 +109,9 @@ bool AppManagerPrivate::LoadApps()
     const QString folder = ResolvedPluginFolder();
     for (const QString& name : config.GetAppNames()) {
         if (!AppManager::IsSafeAppName(name)) {
-            AppServiceLog(Mavix::Core::eLogError,
-                          QStringLiteral("Refused app name \"%1\": only letters, digits and '_' are allowed.").arg(name));
+            AppServiceLog(
+                Mavix::Core::eLogError,
+                QStringLiteral("Refused app name \"%1\": only letters, digits and '_' are allowed.").arg(name));
             continue;
         }
         const QString path = QDir(folder).filePath(AppManager::PluginFileName(name));
@@ -133,8 +133,9 @@ void AppManagerPrivate::LoadApp(const QString& name, const QString& path, std::u
     }
     IApp* app = qobject_cast<IApp*>(root);
     if (!app) {
-        AppServiceLog(Mavix::Core::eLogError,
-                      QStringLiteral("App does not have a compatible interface. (app \"%1\", file \"%2\")").arg(name, path));
+        AppServiceLog(
+            Mavix::Core::eLogError,
+            QStringLiteral("App does not have a compatible interface. (app \"%1\", file \"%2\")").arg(name, path));
         loader->unload();
         return;
     }
@@ -172,7 +173,8 @@ EQvmStatus AppManagerPrivate::InitializeApps()
             AppServiceLog(Mavix::Core::eLogError, QStringLiteral("App \"%1\" threw while initialising: %2")
                                                       .arg(entry.name, QString::fromLocal8Bit(error.what())));
         } catch (...) {
-            AppServiceLog(Mavix::Core::eLogError, QStringLiteral("App \"%1\" threw while initialising.").arg(entry.name));
+            AppServiceLog(Mavix::Core::eLogError,
+                          QStringLiteral("App \"%1\" threw while initialising.").arg(entry.name));
         }
         if (status != Mavix::Core::eQvmSuccess) {
             AppServiceLog(Mavix::Core::eLogError,
@@ -195,7 +197,8 @@ void AppManagerPrivate::TerminateApps()
         try {
             app->Terminate();
         } catch (...) {
-            AppServiceLog(Mavix::Core::eLogError, QStringLiteral("App \"%1\" threw while terminating.").arg(entry.name));
+            AppServiceLog(Mavix::Core::eLogError,
+                          QStringLiteral("App \"%1\" threw while terminating.").arg(entry.name));
         }
     }
 }

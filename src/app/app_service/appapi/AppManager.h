@@ -33,8 +33,7 @@ class AppManagerPrivate;
 // unloads the libraries; every object an app made (its commands) must be gone
 // by then. The destructor
 // terminates when Terminate was not called. Main thread only.
-class KVL_APP_SERVICE_EXPORT AppManager : public IAppManager
-{
+class KVL_APP_SERVICE_EXPORT AppManager : public IAppManager {
 public:
     explicit AppManager(IConfigManager& config);
     ~AppManager() override;

@@ -16,8 +16,7 @@ class CommandBase;
 namespace Kvl::Services {
 
 // Loads the app plug-ins the configuration names and hands them out.
-class KVL_APP_SERVICE_EXPORT IAppManager : public Mavix::Core::IService
-{
+class KVL_APP_SERVICE_EXPORT IAppManager : public Mavix::Core::IService {
 public:
     ~IAppManager() override;
     // Initialize (from IService): eQvmSuccess when all apps initialised,

@@ -12,6 +12,9 @@ KVL_PELX_DEFINE_COPY(CpelxAnimationPath)
 
 // Never left out: the element itself is content of the scene, even with
 // every value at its default.
-bool CpelxAnimationPath::isDefault() const { return false; }
+bool CpelxAnimationPath::isDefault() const
+{
+    return false;
+}
 
 KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxAnimationPath)

@@ -14,6 +14,9 @@ KVL_PELX_DEFINE_COPY(CpelxCalibrationSystem)
 
 // Never left out: the element itself is content of the scene, even with
 // every value at its default.
-bool CpelxCalibrationSystem::isDefault() const { return false; }
+bool CpelxCalibrationSystem::isDefault() const
+{
+    return false;
+}
 
 KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxCalibrationSystem)

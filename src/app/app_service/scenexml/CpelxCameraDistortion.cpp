@@ -14,4 +14,7 @@ KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxCameraDistortion)
 
 // Left out only while its function (if any) is and nothing unknown rides
 // along: attribute records, text, other children.
-bool CpelxCameraDistortion::isDefault() const { return holdsNothingUnknown(); }
+bool CpelxCameraDistortion::isDefault() const
+{
+    return holdsNothingUnknown();
+}

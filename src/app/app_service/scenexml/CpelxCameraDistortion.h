@@ -2,7 +2,6 @@
 
 #include "CxmlElement.h"
 #include "PelxElementTable.h"
-
 #include <kvl_app_service_export.h>
 
 class CpelxFunc;
@@ -12,13 +11,13 @@ class CpelxFunc;
 
 class KVL_APP_SERVICE_EXPORT CpelxCameraDistortion : public CxmlElement {
 public:
-  CpelxCameraDistortion();
-  ~CpelxCameraDistortion() override;
+    CpelxCameraDistortion();
+    ~CpelxCameraDistortion() override;
 
-  bool copyFrom(const CpelxCameraDistortion& other);
-  void writeAttributes(CxmlFormatter& formatter) const override;
-  // True without a function or with a default one: nothing worth writing.
-  bool isDefault() const override;
+    bool copyFrom(const CpelxCameraDistortion& other);
+    void writeAttributes(CxmlFormatter& formatter) const override;
+    // True without a function or with a default one: nothing worth writing.
+    bool isDefault() const override;
 
-  KVL_PELX_CHILDREN(CpelxCameraDistortion, CPELX_CAMERA_DISTORTION_CHILDREN)
+    KVL_PELX_CHILDREN(CpelxCameraDistortion, CPELX_CAMERA_DISTORTION_CHILDREN)
 };

@@ -13,14 +13,18 @@ KVL_PELX_DEFINE_COPY(CpelxCameraFrame)
 
 // Never left out: the element itself is content of the scene, even with
 // every value at its default.
-bool CpelxCameraFrame::isDefault() const { return false; }
-
-bool CpelxCameraFrame::leavesOutChild(const CxmlElement& child) const {
-  const std::wstring& tag = child.getTag();
-  if (tag == PelxVocabulary::Rotation::Tag || tag == PelxVocabulary::Translation::Tag) {
+bool CpelxCameraFrame::isDefault() const
+{
     return false;
-  }
-  return CxmlElement::leavesOutChild(child);
+}
+
+bool CpelxCameraFrame::leavesOutChild(const CxmlElement& child) const
+{
+    const std::wstring& tag = child.getTag();
+    if (tag == PelxVocabulary::Rotation::Tag || tag == PelxVocabulary::Translation::Tag) {
+        return false;
+    }
+    return CxmlElement::leavesOutChild(child);
 }
 
 KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxCameraFrame)

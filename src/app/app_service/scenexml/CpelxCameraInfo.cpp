@@ -14,6 +14,9 @@ KVL_PELX_DEFINE_COPY(CpelxCameraInfo)
 
 // Never left out: the element itself is content of the scene, even with
 // every value at its default.
-bool CpelxCameraInfo::isDefault() const { return false; }
+bool CpelxCameraInfo::isDefault() const
+{
+    return false;
+}
 
 KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxCameraInfo)

@@ -15,4 +15,7 @@ KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxCameraResponse)
 
 // Left out only while its function (if any) is and nothing unknown rides
 // along: attribute records, text, other children.
-bool CpelxCameraResponse::isDefault() const { return holdsNothingUnknown(); }
+bool CpelxCameraResponse::isDefault() const
+{
+    return holdsNothingUnknown();
+}

@@ -2,7 +2,6 @@
 
 #include "CxmlElement.h"
 #include "PelxElementTable.h"
-
 #include <kvl_app_service_export.h>
 
 class CpelxFunc;
@@ -12,12 +11,12 @@ class CpelxFunc;
 
 class KVL_APP_SERVICE_EXPORT CpelxCameraResponse : public CxmlElement {
 public:
-  CpelxCameraResponse();
-  ~CpelxCameraResponse() override;
+    CpelxCameraResponse();
+    ~CpelxCameraResponse() override;
 
-  bool copyFrom(const CpelxCameraResponse& other);
-  void writeAttributes(CxmlFormatter& formatter) const override;
-  bool isDefault() const override;
+    bool copyFrom(const CpelxCameraResponse& other);
+    void writeAttributes(CxmlFormatter& formatter) const override;
+    bool isDefault() const override;
 
-  KVL_PELX_CHILDREN(CpelxCameraResponse, CPELX_CAMERARESPONSE_CHILDREN)
+    KVL_PELX_CHILDREN(CpelxCameraResponse, CPELX_CAMERARESPONSE_CHILDREN)
 };

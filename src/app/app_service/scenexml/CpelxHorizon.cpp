@@ -16,4 +16,7 @@ KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxHorizon)
 // record or text may ride along: leaving the horizon out drops its whole
 // subtree, which must never lose content the reader kept but did not
 // recognise.
-bool CpelxHorizon::isDefault() const { return attributesAtDefaults() && holdsNothingUnknown(); }
+bool CpelxHorizon::isDefault() const
+{
+    return attributesAtDefaults() && holdsNothingUnknown();
+}

@@ -2,7 +2,6 @@
 
 #include "CxmlElement.h"
 #include "PelxElementTable.h"
-
 #include <kvl_app_service_export.h>
 
 class CpelxRotation;
@@ -15,13 +14,13 @@ class CpelxRotation;
 
 class KVL_APP_SERVICE_EXPORT CpelxHorizon : public CxmlElement {
 public:
-  CpelxHorizon();
-  ~CpelxHorizon() override;
+    CpelxHorizon();
+    ~CpelxHorizon() override;
 
-  bool copyFrom(const CpelxHorizon& other);
-  void writeAttributes(CxmlFormatter& formatter) const override;
-  bool isDefault() const override;
+    bool copyFrom(const CpelxHorizon& other);
+    void writeAttributes(CxmlFormatter& formatter) const override;
+    bool isDefault() const override;
 
-  KVL_PELX_ATTRIBUTES(CpelxHorizon, PelxVocabulary::Horizon, CPELX_HORIZON_ATTRIBUTES)
-  KVL_PELX_CHILDREN(CpelxHorizon, CPELX_HORIZON_CHILDREN)
+    KVL_PELX_ATTRIBUTES(CpelxHorizon, PelxVocabulary::Horizon, CPELX_HORIZON_ATTRIBUTES)
+    KVL_PELX_CHILDREN(CpelxHorizon, CPELX_HORIZON_CHILDREN)
 };

@@ -2,7 +2,6 @@
 
 #include "CxmlElement.h"
 #include "PelxElementTable.h"
-
 #include <kvl_app_service_export.h>
 
 class CpelxVertex;
@@ -12,11 +11,11 @@ class CpelxVertex;
 
 class KVL_APP_SERVICE_EXPORT CpelxLine : public CxmlElement {
 public:
-  CpelxLine();
-  ~CpelxLine() override;
+    CpelxLine();
+    ~CpelxLine() override;
 
-  bool copyFrom(const CpelxLine& other);
-  void writeAttributes(CxmlFormatter& formatter) const override;
+    bool copyFrom(const CpelxLine& other);
+    void writeAttributes(CxmlFormatter& formatter) const override;
 
-  KVL_PELX_CHILDREN(CpelxLine, CPELX_LINE_CHILDREN)
+    KVL_PELX_CHILDREN(CpelxLine, CPELX_LINE_CHILDREN)
 };

@@ -8,6 +8,9 @@ KVL_PELX_DEFINE_COPY(CpelxMaskPlane)
 
 // Never left out: the element itself is content of the scene, even with
 // every value at its default.
-bool CpelxMaskPlane::isDefault() const { return false; }
+bool CpelxMaskPlane::isDefault() const
+{
+    return false;
+}
 
 KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxMaskPlane)

@@ -2,7 +2,6 @@
 
 #include "CxmlElement.h"
 #include "PelxElementTable.h"
-
 #include <kvl_app_service_export.h>
 
 class CpelxFace;
@@ -16,21 +15,21 @@ class CpelxVertex;
 // nothing checks them.
 #define CPELX_MESH_ATTRIBUTES(ATTRIBUTE, INT_LIST) ATTRIBUTE(PelxUInt, m, M, 0, PelxUnlessDefault)
 #define CPELX_MESH_CHILDREN(CHILD_LIST, CHILD_SINGLE)                                                                  \
-  CHILD_LIST(CpelxVertex, Vertex)                                                                                      \
-  CHILD_LIST(CpelxTextureCoordinate, TextureCoordinate)                                                                \
-  CHILD_LIST(CpelxFace, Face)                                                                                          \
-  CHILD_LIST(CpelxNormal, Normal)                                                                                      \
-  CHILD_LIST(CpelxSharpEdge, SharpEdge)                                                                                \
-  CHILD_LIST(CpelxMaterialGroup, MaterialGroup)
+    CHILD_LIST(CpelxVertex, Vertex)                                                                                    \
+    CHILD_LIST(CpelxTextureCoordinate, TextureCoordinate)                                                              \
+    CHILD_LIST(CpelxFace, Face)                                                                                        \
+    CHILD_LIST(CpelxNormal, Normal)                                                                                    \
+    CHILD_LIST(CpelxSharpEdge, SharpEdge)                                                                              \
+    CHILD_LIST(CpelxMaterialGroup, MaterialGroup)
 
 class KVL_APP_SERVICE_EXPORT CpelxMesh : public CxmlElement {
 public:
-  CpelxMesh();
-  ~CpelxMesh() override;
+    CpelxMesh();
+    ~CpelxMesh() override;
 
-  bool copyFrom(const CpelxMesh& other);
-  void writeAttributes(CxmlFormatter& formatter) const override;
+    bool copyFrom(const CpelxMesh& other);
+    void writeAttributes(CxmlFormatter& formatter) const override;
 
-  KVL_PELX_ATTRIBUTES(CpelxMesh, PelxVocabulary::Mesh, CPELX_MESH_ATTRIBUTES)
-  KVL_PELX_CHILDREN(CpelxMesh, CPELX_MESH_CHILDREN)
+    KVL_PELX_ATTRIBUTES(CpelxMesh, PelxVocabulary::Mesh, CPELX_MESH_ATTRIBUTES)
+    KVL_PELX_CHILDREN(CpelxMesh, CPELX_MESH_CHILDREN)
 };

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "CxmlParser.h"
-
 #include <kvl_app_service_export.h>
 
 #include <cstddef>
@@ -22,19 +21,19 @@ struct Context;
 // parse fail.
 class KVL_APP_SERVICE_EXPORT CpelxParser : public CxmlParser {
 public:
-  CpelxParser();
-  ~CpelxParser() override;
+    CpelxParser();
+    ~CpelxParser() override;
 
-  // Projects read as outermost element into a document that already had a
-  // root: they belong to no tree and are kept (and freed) by the parser.
-  std::size_t getDetachedProjectCount() const;
+    // Projects read as outermost element into a document that already had a
+    // root: they belong to no tree and are kept (and freed) by the parser.
+    std::size_t getDetachedProjectCount() const;
 
 protected:
-  CxmlElement* buildElement(CxmlElement* read, CxmlElement* parent) override;
-  CxmlElement* buildFromStartTag(const CxmlStartTag& tag, CxmlElement* parent) override;
+    CxmlElement* buildElement(CxmlElement* read, CxmlElement* parent) override;
+    CxmlElement* buildFromStartTag(const CxmlStartTag& tag, CxmlElement* parent) override;
 
 private:
-  PelxBuilders::Context& builderContext();
-  CpelxParserPrivate* d_func();
-  const CpelxParserPrivate* d_func() const;
+    PelxBuilders::Context& builderContext();
+    CpelxParserPrivate* d_func();
+    const CpelxParserPrivate* d_func() const;
 };

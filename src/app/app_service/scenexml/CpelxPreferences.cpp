@@ -18,7 +18,10 @@ KVL_PELX_DEFINE_COPY(CpelxPreferences)
 
 // Never left out: the element itself is content of the scene, even with
 // every value at its default.
-bool CpelxPreferences::isDefault() const { return false; }
+bool CpelxPreferences::isDefault() const
+{
+    return false;
+}
 
 // No attributes of its own.
 KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxPreferences)

@@ -33,6 +33,9 @@ KVL_PELX_DEFINE_COPY(CpelxProject)
 
 // Never left out: the element itself is content of the scene, even with
 // every value at its default.
-bool CpelxProject::isDefault() const { return false; }
+bool CpelxProject::isDefault() const
+{
+    return false;
+}
 
 KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxProject)

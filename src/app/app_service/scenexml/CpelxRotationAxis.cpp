@@ -8,4 +8,7 @@ KVL_PELX_DEFINE_COPY(CpelxRotationAxis)
 
 KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxRotationAxis)
 
-bool CpelxRotationAxis::isDefault() const { return attributesAtDefaults() && holdsNothingUnknown(); }
+bool CpelxRotationAxis::isDefault() const
+{
+    return attributesAtDefaults() && holdsNothingUnknown();
+}

@@ -8,4 +8,7 @@ KVL_PELX_DEFINE_COPY(CpelxRotationCompensation)
 
 KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxRotationCompensation)
 
-bool CpelxRotationCompensation::isDefault() const { return attributesAtDefaults() && holdsNothingUnknown(); }
+bool CpelxRotationCompensation::isDefault() const
+{
+    return attributesAtDefaults() && holdsNothingUnknown();
+}

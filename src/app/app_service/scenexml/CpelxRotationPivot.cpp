@@ -8,4 +8,7 @@ KVL_PELX_DEFINE_COPY(CpelxRotationPivot)
 
 KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxRotationPivot)
 
-bool CpelxRotationPivot::isDefault() const { return attributesAtDefaults() && holdsNothingUnknown(); }
+bool CpelxRotationPivot::isDefault() const
+{
+    return attributesAtDefaults() && holdsNothingUnknown();
+}

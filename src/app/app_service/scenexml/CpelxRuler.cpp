@@ -13,6 +13,9 @@ KVL_PELX_DEFINE_COPY(CpelxRuler)
 
 // Never left out: the element itself is content of the scene, even with
 // every value at its default.
-bool CpelxRuler::isDefault() const { return false; }
+bool CpelxRuler::isDefault() const
+{
+    return false;
+}
 
 KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxRuler)

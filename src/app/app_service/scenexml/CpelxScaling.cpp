@@ -8,4 +8,7 @@ KVL_PELX_DEFINE_COPY(CpelxScaling)
 
 KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxScaling)
 
-bool CpelxScaling::isDefault() const { return attributesAtDefaults() && holdsNothingUnknown(); }
+bool CpelxScaling::isDefault() const
+{
+    return attributesAtDefaults() && holdsNothingUnknown();
+}

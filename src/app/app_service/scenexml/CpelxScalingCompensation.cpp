@@ -8,4 +8,7 @@ KVL_PELX_DEFINE_COPY(CpelxScalingCompensation)
 
 KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxScalingCompensation)
 
-bool CpelxScalingCompensation::isDefault() const { return attributesAtDefaults() && holdsNothingUnknown(); }
+bool CpelxScalingCompensation::isDefault() const
+{
+    return attributesAtDefaults() && holdsNothingUnknown();
+}

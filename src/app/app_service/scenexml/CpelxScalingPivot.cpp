@@ -8,4 +8,7 @@ KVL_PELX_DEFINE_COPY(CpelxScalingPivot)
 
 KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxScalingPivot)
 
-bool CpelxScalingPivot::isDefault() const { return attributesAtDefaults() && holdsNothingUnknown(); }
+bool CpelxScalingPivot::isDefault() const
+{
+    return attributesAtDefaults() && holdsNothingUnknown();
+}

@@ -16,6 +16,9 @@ KVL_PELX_DEFINE_COPY(CpelxSceneObject)
 
 // Never left out: the element itself is content of the scene, even with
 // every value at its default.
-bool CpelxSceneObject::isDefault() const { return false; }
+bool CpelxSceneObject::isDefault() const
+{
+    return false;
+}
 
 KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxSceneObject)

@@ -8,4 +8,7 @@ KVL_PELX_DEFINE_COPY(CpelxSharpEdge)
 
 KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxSharpEdge)
 
-bool CpelxSharpEdge::isDefault() const { return attributesAtDefaults() && holdsNothingUnknown(); }
+bool CpelxSharpEdge::isDefault() const
+{
+    return attributesAtDefaults() && holdsNothingUnknown();
+}

@@ -17,6 +17,9 @@ KVL_PELX_DEFINE_COPY(CpelxShot)
 
 // Never left out: the element itself is content of the scene, even with
 // every value at its default.
-bool CpelxShot::isDefault() const { return false; }
+bool CpelxShot::isDefault() const
+{
+    return false;
+}
 
 KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxShot)

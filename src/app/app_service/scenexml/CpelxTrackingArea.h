@@ -2,7 +2,6 @@
 
 #include "CxmlElement.h"
 #include "PelxElementTable.h"
-
 #include <kvl_app_service_export.h>
 
 class CpelxRectangle;
@@ -13,12 +12,12 @@ class CpelxRectangle;
 
 class KVL_APP_SERVICE_EXPORT CpelxTrackingArea : public CxmlElement {
 public:
-  CpelxTrackingArea();
-  ~CpelxTrackingArea() override;
+    CpelxTrackingArea();
+    ~CpelxTrackingArea() override;
 
-  bool copyFrom(const CpelxTrackingArea& other);
-  void writeAttributes(CxmlFormatter& formatter) const override;
+    bool copyFrom(const CpelxTrackingArea& other);
+    void writeAttributes(CxmlFormatter& formatter) const override;
 
-  KVL_PELX_ATTRIBUTES(CpelxTrackingArea, PelxVocabulary::TrackingArea, CPELX_TRACKINGAREA_ATTRIBUTES)
-  KVL_PELX_CHILDREN(CpelxTrackingArea, CPELX_TRACKINGAREA_CHILDREN)
+    KVL_PELX_ATTRIBUTES(CpelxTrackingArea, PelxVocabulary::TrackingArea, CPELX_TRACKINGAREA_ATTRIBUTES)
+    KVL_PELX_CHILDREN(CpelxTrackingArea, CPELX_TRACKINGAREA_CHILDREN)
 };

@@ -2,7 +2,6 @@
 
 #include "CxmlElement.h"
 #include "PelxElementTable.h"
-
 #include <kvl_app_service_export.h>
 
 class CpelxRectangle;
@@ -14,12 +13,12 @@ class CpelxRectangle;
 
 class KVL_APP_SERVICE_EXPORT CpelxTrackingPattern : public CxmlElement {
 public:
-  CpelxTrackingPattern();
-  ~CpelxTrackingPattern() override;
+    CpelxTrackingPattern();
+    ~CpelxTrackingPattern() override;
 
-  bool copyFrom(const CpelxTrackingPattern& other);
-  void writeAttributes(CxmlFormatter& formatter) const override;
+    bool copyFrom(const CpelxTrackingPattern& other);
+    void writeAttributes(CxmlFormatter& formatter) const override;
 
-  KVL_PELX_ATTRIBUTES(CpelxTrackingPattern, PelxVocabulary::TrackingPattern, CPELX_TRACKINGPATTERN_ATTRIBUTES)
-  KVL_PELX_CHILDREN(CpelxTrackingPattern, CPELX_TRACKINGPATTERN_CHILDREN)
+    KVL_PELX_ATTRIBUTES(CpelxTrackingPattern, PelxVocabulary::TrackingPattern, CPELX_TRACKINGPATTERN_ATTRIBUTES)
+    KVL_PELX_CHILDREN(CpelxTrackingPattern, CPELX_TRACKINGPATTERN_CHILDREN)
 };

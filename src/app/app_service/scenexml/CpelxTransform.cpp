@@ -22,4 +22,7 @@ KVL_PELX_DEFINE_WRITE_ATTRIBUTES(CpelxTransform)
 // The identity: "t" unset and every child left out, the typed parts as
 // well as whatever else the generic child list holds (a second scaling,
 // unknown elements), and no attribute records or text.
-bool CpelxTransform::isDefault() const { return attributesAtDefaults() && holdsNothingUnknown(); }
+bool CpelxTransform::isDefault() const
+{
+    return attributesAtDefaults() && holdsNothingUnknown();
+}

@@ -2,24 +2,23 @@
 
 #include "CxmlElement.h"
 #include "PelxElementTable.h"
-
 #include <kvl_app_service_export.h>
 
 // "T": a translation; left out of the file while it is (0, 0, 0) and
 // carries nothing unknown, except in a camera frame (see CpelxCameraFrame).
-#define CPELX_TRANSLATION_ATTRIBUTES(ATTRIBUTE, INT_LIST) \
-  ATTRIBUTE(PelxReal, x, X, 0.0, PelxUnlessDefault) \
-  ATTRIBUTE(PelxReal, y, Y, 0.0, PelxUnlessDefault) \
-  ATTRIBUTE(PelxReal, z, Z, 0.0, PelxUnlessDefault)
+#define CPELX_TRANSLATION_ATTRIBUTES(ATTRIBUTE, INT_LIST)                                                              \
+    ATTRIBUTE(PelxReal, x, X, 0.0, PelxUnlessDefault)                                                                  \
+    ATTRIBUTE(PelxReal, y, Y, 0.0, PelxUnlessDefault)                                                                  \
+    ATTRIBUTE(PelxReal, z, Z, 0.0, PelxUnlessDefault)
 
 class KVL_APP_SERVICE_EXPORT CpelxTranslation : public CxmlElement {
 public:
-  CpelxTranslation();
-  ~CpelxTranslation() override;
+    CpelxTranslation();
+    ~CpelxTranslation() override;
 
-  bool copyFrom(const CpelxTranslation& other);
-  bool isDefault() const override;
-  void writeAttributes(CxmlFormatter& formatter) const override;
+    bool copyFrom(const CpelxTranslation& other);
+    bool isDefault() const override;
+    void writeAttributes(CxmlFormatter& formatter) const override;
 
-  KVL_PELX_ATTRIBUTES(CpelxTranslation, PelxVocabulary::Translation, CPELX_TRANSLATION_ATTRIBUTES)
+    KVL_PELX_ATTRIBUTES(CpelxTranslation, PelxVocabulary::Translation, CPELX_TRANSLATION_ATTRIBUTES)
 };

@@ -9,12 +9,12 @@
 // back unchanged.
 class KVL_APP_SERVICE_EXPORT CxmlAttribute {
 public:
-  CxmlAttribute(const std::wstring& name, const std::wstring& value) : name(name), value(value) {}
+    CxmlAttribute(const std::wstring& name, const std::wstring& value) : name(name), value(value) {}
 
-  const std::wstring& getName() const { return name; }
-  const std::wstring& getValue() const { return value; }
+    const std::wstring& getName() const { return name; }
+    const std::wstring& getValue() const { return value; }
 
 private:
-  std::wstring name;
-  std::wstring value;
+    std::wstring name;
+    std::wstring value;
 };

@@ -5,7 +5,10 @@
 
 #include <utility>
 
-CxmlDocumentPrivate::~CxmlDocumentPrivate() { delete root; }
+CxmlDocumentPrivate::~CxmlDocumentPrivate()
+{
+    delete root;
+}
 
 CxmlDocument::CxmlDocument() : d_ptr(std::make_unique<CxmlDocumentPrivate>(std::wstring())) {}
 
@@ -15,24 +18,35 @@ CxmlDocument::CxmlDocument(std::unique_ptr<CxmlDocumentPrivate> privatePart) : d
 
 CxmlDocument::~CxmlDocument() = default;
 
-const std::wstring& CxmlDocument::getDtdName() const { return d_func()->dtdName; }
-
-void CxmlDocument::setDtdName(const std::wstring& dtdName) { d_func()->dtdName = dtdName; }
-
-CxmlElement* CxmlDocument::getRoot() const { return d_func()->root; }
-
-CxmlElement* CxmlDocument::createRoot(const std::wstring& tag) {
-  if (d_func()->root != nullptr) {
-    return nullptr;
-  }
-  d_func()->root = new CxmlElement(tag);
-  return d_func()->root;
+const std::wstring& CxmlDocument::getDtdName() const
+{
+    return d_func()->dtdName;
 }
 
-bool CxmlDocument::setRoot(CxmlElement* root) {
-  if (d_func()->root != nullptr || root == nullptr) {
-    return false;
-  }
-  d_func()->root = root;
-  return true;
+void CxmlDocument::setDtdName(const std::wstring& dtdName)
+{
+    d_func()->dtdName = dtdName;
+}
+
+CxmlElement* CxmlDocument::getRoot() const
+{
+    return d_func()->root;
+}
+
+CxmlElement* CxmlDocument::createRoot(const std::wstring& tag)
+{
+    if (d_func()->root != nullptr) {
+        return nullptr;
+    }
+    d_func()->root = new CxmlElement(tag);
+    return d_func()->root;
+}
+
+bool CxmlDocument::setRoot(CxmlElement* root)
+{
+    if (d_func()->root != nullptr || root == nullptr) {
+        return false;
+    }
+    d_func()->root = root;
+    return true;
 }

@@ -9,11 +9,11 @@ class CxmlElement;
 
 class CxmlDocumentPrivate {
 public:
-  explicit CxmlDocumentPrivate(const std::wstring& dtdName) : dtdName(dtdName) {}
-  virtual ~CxmlDocumentPrivate();
-  CxmlDocumentPrivate(const CxmlDocumentPrivate&) = delete;
-  CxmlDocumentPrivate& operator=(const CxmlDocumentPrivate&) = delete;
+    explicit CxmlDocumentPrivate(const std::wstring& dtdName) : dtdName(dtdName) {}
+    virtual ~CxmlDocumentPrivate();
+    CxmlDocumentPrivate(const CxmlDocumentPrivate&) = delete;
+    CxmlDocumentPrivate& operator=(const CxmlDocumentPrivate&) = delete;
 
-  std::wstring dtdName;
-  CxmlElement* root = nullptr;  // owned
+    std::wstring dtdName;
+    CxmlElement* root = nullptr; // owned
 };

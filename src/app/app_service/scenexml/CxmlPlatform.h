@@ -10,16 +10,16 @@
 // explicit terminate).
 class KVL_APP_SERVICE_EXPORT CxmlPlatform {
 public:
-  CxmlPlatform() = delete;
+    CxmlPlatform() = delete;
 
-  // True when the library is (or already was) initialised; false when its
-  // start-up failed (getLastError tells why; a later call tries again).
-  static bool initialize();
-  static bool isInitialized();
-  // Terminates the library when this class initialised it.
-  static void terminate();
-  // How many times the library was actually initialised by this class.
-  static int getInitializationCount();
-  // Message of the last failed start-up; empty when none failed.
-  static std::wstring getLastError();
+    // True when the library is (or already was) initialised; false when its
+    // start-up failed (getLastError tells why; a later call tries again).
+    static bool initialize();
+    static bool isInitialized();
+    // Terminates the library when this class initialised it.
+    static void terminate();
+    // How many times the library was actually initialised by this class.
+    static int getInitializationCount();
+    // Message of the last failed start-up; empty when none failed.
+    static std::wstring getLastError();
 };

@@ -17,4 +17,4 @@ constexpr std::size_t kMaxLength = 32;
 // exactly with integer arithmetic (rounding half to even, as printf does).
 std::size_t formatSeventeenDigits(double value, char* out);
 
-}  // namespace CxmlRealFormat
+} // namespace CxmlRealFormat

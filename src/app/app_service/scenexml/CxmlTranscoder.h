@@ -19,81 +19,84 @@
 // limit goes to reportTruncation.
 class KVL_APP_SERVICE_EXPORT CxmlTranscoder {
 public:
-  // Most values one readIntegerList call appends. Ranges like "1-4000000000"
-  // come from file content, so expansion is bounded.
-  static constexpr std::size_t kMaxIntegerListValues = std::size_t(1) << 20;
-  // Bytes that integer lists (4 a value) and content built from character
-  // data (see CxmlElement::getContentSize) may take in one document: 1 GiB.
-  static constexpr std::size_t kDefaultExpansionBudget = std::size_t(1) << 30;
+    // Most values one readIntegerList call appends. Ranges like "1-4000000000"
+    // come from file content, so expansion is bounded.
+    static constexpr std::size_t kMaxIntegerListValues = std::size_t(1) << 20;
+    // Bytes that integer lists (4 a value) and content built from character
+    // data (see CxmlElement::getContentSize) may take in one document: 1 GiB.
+    static constexpr std::size_t kDefaultExpansionBudget = std::size_t(1) << 30;
 
-  CxmlTranscoder();
-  virtual ~CxmlTranscoder();
+    CxmlTranscoder();
+    virtual ~CxmlTranscoder();
 
-  std::size_t getExpansionBudget() const { return expansionBudget; }
-  void setExpansionBudget(std::size_t bytes) { expansionBudget = bytes; }
-  std::size_t getExpansionUsed() const { return expansionUsed; }
-  std::size_t getExpansionLeft() const { return expansionUsed < expansionBudget ? expansionBudget - expansionUsed : 0; }
-  // The whole budget is available again; a parser starts each document so.
-  void resetExpansion();
-  // Charges bytes to the budget; false when they do not fit, and then the
-  // budget counts as used up.
-  bool chargeExpansion(std::size_t bytes);
+    std::size_t getExpansionBudget() const { return expansionBudget; }
+    void setExpansionBudget(std::size_t bytes) { expansionBudget = bytes; }
+    std::size_t getExpansionUsed() const { return expansionUsed; }
+    std::size_t getExpansionLeft() const
+    {
+        return expansionUsed < expansionBudget ? expansionBudget - expansionUsed : 0;
+    }
+    // The whole budget is available again; a parser starts each document so.
+    void resetExpansion();
+    // Charges bytes to the budget; false when they do not fit, and then the
+    // budget counts as used up.
+    bool chargeExpansion(std::size_t bytes);
 
-  // Something read was cut short by a limit (what names it: an attribute,
-  // an element). The base counts it; a parser also records it as an issue.
-  virtual void reportTruncation(const std::wstring& what);
-  std::size_t getTruncationCount() const { return truncationCount; }
+    // Something read was cut short by a limit (what names it: an attribute,
+    // an element). The base counts it; a parser also records it as an issue.
+    virtual void reportTruncation(const std::wstring& what);
+    std::size_t getTruncationCount() const { return truncationCount; }
 
-  // Leading white space, a decimal number with optional sign, fraction and
-  // exponent (also inf/nan); the rest is ignored. No number gives 0.0; a
-  // magnitude too large gives +-infinity, one too small +-0.0.
-  static double toDouble(const std::wstring& text);
-  // Leading white space, optional sign, decimal digits; the rest is ignored.
-  // No digits gives 0; values outside the 32-bit range saturate to
-  // INT_MIN/INT_MAX.
-  static int toInt(const std::wstring& text);
-  // Unsigned 32-bit values, read over the whole range they are written in:
-  // leading white space, optional sign, decimal digits. A negative number
-  // is taken modulo 2^32 (so "-1", an int's way of writing it, gives
-  // 4294967295); magnitudes beyond the range saturate to 4294967295, or for
-  // negative numbers to the pattern of INT_MIN.
-  static std::uint32_t toUInt(const std::wstring& text);
-  // toInt(text) != 0 (so "true" is false, "2" is true).
-  static bool toBool(const std::wstring& text);
+    // Leading white space, a decimal number with optional sign, fraction and
+    // exponent (also inf/nan); the rest is ignored. No number gives 0.0; a
+    // magnitude too large gives +-infinity, one too small +-0.0.
+    static double toDouble(const std::wstring& text);
+    // Leading white space, optional sign, decimal digits; the rest is ignored.
+    // No digits gives 0; values outside the 32-bit range saturate to
+    // INT_MIN/INT_MAX.
+    static int toInt(const std::wstring& text);
+    // Unsigned 32-bit values, read over the whole range they are written in:
+    // leading white space, optional sign, decimal digits. A negative number
+    // is taken modulo 2^32 (so "-1", an int's way of writing it, gives
+    // 4294967295); magnitudes beyond the range saturate to 4294967295, or for
+    // negative numbers to the pattern of INT_MIN.
+    static std::uint32_t toUInt(const std::wstring& text);
+    // toInt(text) != 0 (so "true" is false, "2" is true).
+    static bool toBool(const std::wstring& text);
 
-  // Appends the digit runs of text; "a-b" expands to a..b (nothing more for
-  // b when b <= a; a range that begins at 0 is read as its two end values).
-  // Every other non-digit separates. Each call starts afresh, so a leading
-  // hyphen opens no range. The values are charged to the expansion budget.
-  // Returns false when the text asked for more than kMaxIntegerListValues
-  // values or more than the budget has left; the values that fit are kept,
-  // and the caller reports the cut (reportTruncation).
-  [[nodiscard]] bool readIntegerList(const std::wstring& text, std::list<int>& values);
-  // Appends each run of digits, '-' and '.' read as by toDouble (so "1.2.3"
-  // gives 1.2, "1e-5" gives 1.0 and -5.0).
-  static void readRealList(const std::wstring& text, std::list<double>& values);
-  // Appends each digit run read as by toInt, cut to its low 8 bits.
-  static void readByteList(const std::wstring& text, std::list<unsigned char>& values);
+    // Appends the digit runs of text; "a-b" expands to a..b (nothing more for
+    // b when b <= a; a range that begins at 0 is read as its two end values).
+    // Every other non-digit separates. Each call starts afresh, so a leading
+    // hyphen opens no range. The values are charged to the expansion budget.
+    // Returns false when the text asked for more than kMaxIntegerListValues
+    // values or more than the budget has left; the values that fit are kept,
+    // and the caller reports the cut (reportTruncation).
+    [[nodiscard]] bool readIntegerList(const std::wstring& text, std::list<int>& values);
+    // Appends each run of digits, '-' and '.' read as by toDouble (so "1.2.3"
+    // gives 1.2, "1e-5" gives 1.0 and -5.0).
+    static void readRealList(const std::wstring& text, std::list<double>& values);
+    // Appends each digit run read as by toInt, cut to its low 8 bits.
+    static void readByteList(const std::wstring& text, std::list<unsigned char>& values);
 
-  // The same readers over UTF-16 text as the XML reader reports it, so
-  // that attribute values need no wide copy; results are those of the
-  // readers above for the same characters.
-  static double toDouble(const char16_t* text, std::size_t length);
-  static int toInt(const char16_t* text, std::size_t length);
-  static std::uint32_t toUInt(const char16_t* text, std::size_t length);
-  static bool toBool(const char16_t* text, std::size_t length);
-  [[nodiscard]] bool readIntegerList(const char16_t* text, std::size_t length, std::vector<int>& values);
+    // The same readers over UTF-16 text as the XML reader reports it, so
+    // that attribute values need no wide copy; results are those of the
+    // readers above for the same characters.
+    static double toDouble(const char16_t* text, std::size_t length);
+    static int toInt(const char16_t* text, std::size_t length);
+    static std::uint32_t toUInt(const char16_t* text, std::size_t length);
+    static bool toBool(const char16_t* text, std::size_t length);
+    [[nodiscard]] bool readIntegerList(const char16_t* text, std::size_t length, std::vector<int>& values);
 
 private:
-  template <class Char, class Values>
-  bool readIntegerRuns(const Char* text, std::size_t length, Values& values);
-  template <class Values>
-  void handleListValue(std::uint32_t value, Values& values, std::size_t allowed, std::size_t& appended,
-                       bool& complete);
+    template<class Char, class Values>
+    bool readIntegerRuns(const Char* text, std::size_t length, Values& values);
+    template<class Values>
+    void handleListValue(std::uint32_t value, Values& values, std::size_t allowed, std::size_t& appended,
+                         bool& complete);
 
-  std::uint32_t rangeStart;  // open range in readIntegerList; 0: none
-  std::uint32_t lastValue;   // last value handled within the current list
-  std::size_t expansionBudget = kDefaultExpansionBudget;
-  std::size_t expansionUsed = 0;
-  std::size_t truncationCount = 0;
+    std::uint32_t rangeStart; // open range in readIntegerList; 0: none
+    std::uint32_t lastValue;  // last value handled within the current list
+    std::size_t expansionBudget = kDefaultExpansionBudget;
+    std::size_t expansionUsed = 0;
+    std::size_t truncationCount = 0;
 };

@@ -18,12 +18,12 @@ namespace PelxBuilders {
 
 // What one builder call may change besides the new element.
 struct Context {
-  CxmlDocument* document = nullptr;       // target of the parse; may be null
-  CpelxDocument* pelxDocument = nullptr;  // the same when it has id indexes
-  CxmlTranscoder* transcoder = nullptr;   // the parser: list reading keeps state
-  // Projects read while the document already had a root: attached to
-  // nothing, so someone must own them until the parser goes.
-  std::vector<std::unique_ptr<CxmlElement>>* detached = nullptr;
+    CxmlDocument* document = nullptr;      // target of the parse; may be null
+    CpelxDocument* pelxDocument = nullptr; // the same when it has id indexes
+    CxmlTranscoder* transcoder = nullptr;  // the parser: list reading keeps state
+    // Projects read while the document already had a root: attached to
+    // nothing, so someone must own them until the parser goes.
+    std::vector<std::unique_ptr<CxmlElement>>* detached = nullptr;
 };
 
 // True (and result set) when the tag read is one of the format's tags;
@@ -37,4 +37,4 @@ bool isKnownTag(const CxmlText16& tag);
 // Number of tags with a builder (all tags of the vocabulary).
 std::size_t getBuilderCount();
 
-}  // namespace PelxBuilders
+} // namespace PelxBuilders

@@ -121,203 +121,237 @@
 namespace PelxTable {
 
 // Attribute names compared in either form the parser or a caller gives.
-inline bool sameName(const std::wstring& name, const std::wstring& known) { return name == known; }
-inline bool sameName(const CxmlText16& name, const std::wstring& known) { return name.equals(known); }
+inline bool sameName(const std::wstring& name, const std::wstring& known)
+{
+    return name == known;
+}
+inline bool sameName(const CxmlText16& name, const std::wstring& known)
+{
+    return name.equals(known);
+}
 
 // Attribute kinds: how a member is stored, converted from attribute text and
 // written. Get/Param are the accessor types.
 struct Int {
-  using Type = int;
-  using Get = int;
-  using Param = int;
-  static void read(Type& member, const std::wstring& text, CxmlTranscoder&) { member = CxmlTranscoder::toInt(text); }
-  static void read(Type& member, const CxmlText16& text, CxmlTranscoder&) {
-    member = CxmlTranscoder::toInt(text.data, text.size);
-  }
-  static void write(CxmlFormatter& formatter, const std::wstring& name, Type value) {
-    formatter.writeAttribute(name, value);
-  }
+    using Type = int;
+    using Get = int;
+    using Param = int;
+    static void read(Type& member, const std::wstring& text, CxmlTranscoder&) { member = CxmlTranscoder::toInt(text); }
+    static void read(Type& member, const CxmlText16& text, CxmlTranscoder&)
+    {
+        member = CxmlTranscoder::toInt(text.data, text.size);
+    }
+    static void write(CxmlFormatter& formatter, const std::wstring& name, Type value)
+    {
+        formatter.writeAttribute(name, value);
+    }
 };
 
 struct UInt {
-  using Type = std::uint32_t;
-  using Get = std::uint32_t;
-  using Param = std::uint32_t;
-  // Read over the range it is written in; "-1" gives 4294967295.
-  static void read(Type& member, const std::wstring& text, CxmlTranscoder&) { member = CxmlTranscoder::toUInt(text); }
-  static void read(Type& member, const CxmlText16& text, CxmlTranscoder&) {
-    member = CxmlTranscoder::toUInt(text.data, text.size);
-  }
-  static void write(CxmlFormatter& formatter, const std::wstring& name, Type value) {
-    formatter.writeAttribute(name, static_cast<unsigned int>(value));
-  }
+    using Type = std::uint32_t;
+    using Get = std::uint32_t;
+    using Param = std::uint32_t;
+    // Read over the range it is written in; "-1" gives 4294967295.
+    static void read(Type& member, const std::wstring& text, CxmlTranscoder&) { member = CxmlTranscoder::toUInt(text); }
+    static void read(Type& member, const CxmlText16& text, CxmlTranscoder&)
+    {
+        member = CxmlTranscoder::toUInt(text.data, text.size);
+    }
+    static void write(CxmlFormatter& formatter, const std::wstring& name, Type value)
+    {
+        formatter.writeAttribute(name, static_cast<unsigned int>(value));
+    }
 };
 
 struct Byte {
-  using Type = std::uint8_t;
-  using Get = std::uint8_t;
-  using Param = std::uint8_t;
-  // The low 8 bits of the int: "300" gives 44, "-1" gives 255.
-  static void read(Type& member, const std::wstring& text, CxmlTranscoder&) {
-    member = static_cast<std::uint8_t>(static_cast<unsigned int>(CxmlTranscoder::toInt(text)) & 0xFFu);
-  }
-  static void read(Type& member, const CxmlText16& text, CxmlTranscoder&) {
-    member = static_cast<std::uint8_t>(static_cast<unsigned int>(CxmlTranscoder::toInt(text.data, text.size)) & 0xFFu);
-  }
-  static void write(CxmlFormatter& formatter, const std::wstring& name, Type value) {
-    formatter.writeAttribute(name, static_cast<unsigned int>(value));
-  }
+    using Type = std::uint8_t;
+    using Get = std::uint8_t;
+    using Param = std::uint8_t;
+    // The low 8 bits of the int: "300" gives 44, "-1" gives 255.
+    static void read(Type& member, const std::wstring& text, CxmlTranscoder&)
+    {
+        member = static_cast<std::uint8_t>(static_cast<unsigned int>(CxmlTranscoder::toInt(text)) & 0xFFu);
+    }
+    static void read(Type& member, const CxmlText16& text, CxmlTranscoder&)
+    {
+        member =
+            static_cast<std::uint8_t>(static_cast<unsigned int>(CxmlTranscoder::toInt(text.data, text.size)) & 0xFFu);
+    }
+    static void write(CxmlFormatter& formatter, const std::wstring& name, Type value)
+    {
+        formatter.writeAttribute(name, static_cast<unsigned int>(value));
+    }
 };
 
 struct Bool {
-  using Type = bool;
-  using Get = bool;
-  using Param = bool;
-  static void read(Type& member, const std::wstring& text, CxmlTranscoder&) { member = CxmlTranscoder::toBool(text); }
-  static void read(Type& member, const CxmlText16& text, CxmlTranscoder&) {
-    member = CxmlTranscoder::toBool(text.data, text.size);
-  }
-  static void write(CxmlFormatter& formatter, const std::wstring& name, Type value) {
-    formatter.writeAttribute(name, value);
-  }
+    using Type = bool;
+    using Get = bool;
+    using Param = bool;
+    static void read(Type& member, const std::wstring& text, CxmlTranscoder&) { member = CxmlTranscoder::toBool(text); }
+    static void read(Type& member, const CxmlText16& text, CxmlTranscoder&)
+    {
+        member = CxmlTranscoder::toBool(text.data, text.size);
+    }
+    static void write(CxmlFormatter& formatter, const std::wstring& name, Type value)
+    {
+        formatter.writeAttribute(name, value);
+    }
 };
 
 struct Real {
-  using Type = double;
-  using Get = double;
-  using Param = double;
-  static void read(Type& member, const std::wstring& text, CxmlTranscoder&) { member = CxmlTranscoder::toDouble(text); }
-  static void read(Type& member, const CxmlText16& text, CxmlTranscoder&) {
-    member = CxmlTranscoder::toDouble(text.data, text.size);
-  }
-  static void write(CxmlFormatter& formatter, const std::wstring& name, Type value) {
-    formatter.writeAttribute(name, value);
-  }
+    using Type = double;
+    using Get = double;
+    using Param = double;
+    static void read(Type& member, const std::wstring& text, CxmlTranscoder&)
+    {
+        member = CxmlTranscoder::toDouble(text);
+    }
+    static void read(Type& member, const CxmlText16& text, CxmlTranscoder&)
+    {
+        member = CxmlTranscoder::toDouble(text.data, text.size);
+    }
+    static void write(CxmlFormatter& formatter, const std::wstring& name, Type value)
+    {
+        formatter.writeAttribute(name, value);
+    }
 };
 
 struct Text {
-  using Type = std::wstring;
-  using Get = const std::wstring&;
-  using Param = const std::wstring&;
-  static void read(Type& member, const std::wstring& text, CxmlTranscoder&) { member = text; }
-  static void read(Type& member, const CxmlText16& text, CxmlTranscoder&) { member = text.toWide(); }
-  static void write(CxmlFormatter& formatter, const std::wstring& name, const Type& value) {
-    formatter.writeAttribute(name, value);
-  }
+    using Type = std::wstring;
+    using Get = const std::wstring&;
+    using Param = const std::wstring&;
+    static void read(Type& member, const std::wstring& text, CxmlTranscoder&) { member = text; }
+    static void read(Type& member, const CxmlText16& text, CxmlTranscoder&) { member = text.toWide(); }
+    static void write(CxmlFormatter& formatter, const std::wstring& name, const Type& value)
+    {
+        formatter.writeAttribute(name, value);
+    }
 };
 
 // An enumerated attribute: stored as its number, read and written as the
 // value texts of Values; other text reads as OtherValue.
-template <const std::vector<std::wstring>* Values, int OtherValue>
+template<const std::vector<std::wstring>* Values, int OtherValue>
 struct Enumeration {
-  using Type = int;
-  using Get = int;
-  using Param = int;
-  static int parse(const std::wstring& text) { return PelxVocabulary::parseEnumeration(*Values, text, OtherValue); }
-  static const std::wstring& format(int number) { return PelxVocabulary::formatEnumeration(*Values, number); }
-  static void read(Type& member, const std::wstring& text, CxmlTranscoder&) { member = parse(text); }
-  static void read(Type& member, const CxmlText16& text, CxmlTranscoder&) { member = parse(text.toWide()); }
-  static void write(CxmlFormatter& formatter, const std::wstring& name, Type value) {
-    formatter.writeAttribute(name, format(value));
-  }
+    using Type = int;
+    using Get = int;
+    using Param = int;
+    static int parse(const std::wstring& text) { return PelxVocabulary::parseEnumeration(*Values, text, OtherValue); }
+    static const std::wstring& format(int number) { return PelxVocabulary::formatEnumeration(*Values, number); }
+    static void read(Type& member, const std::wstring& text, CxmlTranscoder&) { member = parse(text); }
+    static void read(Type& member, const CxmlText16& text, CxmlTranscoder&) { member = parse(text.toWide()); }
+    static void write(CxmlFormatter& formatter, const std::wstring& name, Type value)
+    {
+        formatter.writeAttribute(name, format(value));
+    }
 };
 
 // Write policies.
 struct Always {
-  template <class T>
-  static bool shouldWrite(const T&, const T&) {
-    return true;
-  }
-  template <class List>
-  static bool shouldWriteList(const List&) {
-    return true;
-  }
+    template<class T>
+    static bool shouldWrite(const T&, const T&)
+    {
+        return true;
+    }
+    template<class List>
+    static bool shouldWriteList(const List&)
+    {
+        return true;
+    }
 };
 
 struct UnlessDefault {
-  template <class T>
-  static bool shouldWrite(const T& value, const T& defaultValue) {
-    return !(value == defaultValue);
-  }
-  template <class List>
-  static bool shouldWriteList(const List& values) {
-    return !values.empty();
-  }
+    template<class T>
+    static bool shouldWrite(const T& value, const T& defaultValue)
+    {
+        return !(value == defaultValue);
+    }
+    template<class List>
+    static bool shouldWriteList(const List& values)
+    {
+        return !values.empty();
+    }
 };
 
 // The parser's attribute step for an element built from read: each
 // attribute the class knows goes to its member, every other one is kept as
 // a generic record in document order.
-template <class Element>
-void readAttributes(Element& element, const CxmlElement& read, CxmlTranscoder& transcoder) {
-  for (int index = 0; index < read.getAttributeCount(); ++index) {
-    const CxmlAttribute* attribute = read.getAttribute(index);
-    if (!element.readAttribute(attribute->getName(), attribute->getValue(), transcoder)) {
-      element.addAttribute(*attribute);
+template<class Element>
+void readAttributes(Element& element, const CxmlElement& read, CxmlTranscoder& transcoder)
+{
+    for (int index = 0; index < read.getAttributeCount(); ++index) {
+        const CxmlAttribute* attribute = read.getAttribute(index);
+        if (!element.readAttribute(attribute->getName(), attribute->getValue(), transcoder)) {
+            element.addAttribute(*attribute);
+        }
     }
-  }
 }
 
 // The same over a start tag as the reader gives it: only the attributes the
 // class does not know become records.
-template <class Element>
-void readAttributes(Element& element, const CxmlStartTag& read, CxmlTranscoder& transcoder) {
-  for (std::size_t index = 0; index < read.getAttributeCount(); ++index) {
-    const CxmlStartTag::Attribute& attribute = read.getAttribute(index);
-    if (!element.readAttribute(attribute.name, attribute.value, transcoder)) {
-      element.addAttribute(attribute.name.toWide(), attribute.value.toWide());
+template<class Element>
+void readAttributes(Element& element, const CxmlStartTag& read, CxmlTranscoder& transcoder)
+{
+    for (std::size_t index = 0; index < read.getAttributeCount(); ++index) {
+        const CxmlStartTag::Attribute& attribute = read.getAttribute(index);
+        if (!element.readAttribute(attribute.name, attribute.value, transcoder)) {
+            element.addAttribute(attribute.name.toWide(), attribute.value.toWide());
+        }
     }
-  }
 }
 
-template <class Element, class = void>
+template<class Element, class = void>
 struct HasAttributeTable : std::false_type {};
-template <class Element>
-struct HasAttributeTable<Element, std::void_t<decltype(std::declval<Element&>().copyAttributesFrom(
-                                      std::declval<const Element&>()))>> : std::true_type {};
+template<class Element>
+struct HasAttributeTable<
+    Element, std::void_t<decltype(std::declval<Element&>().copyAttributesFrom(std::declval<const Element&>()))>>
+    : std::true_type {};
 
-template <class Element, class = void>
+template<class Element, class = void>
 struct HasChildrenTable : std::false_type {};
-template <class Element>
-struct HasChildrenTable<Element, std::void_t<decltype(std::declval<Element&>().copyChildrenFrom(
-                                     std::declval<const Element&>()))>> : std::true_type {};
+template<class Element>
+struct HasChildrenTable<
+    Element, std::void_t<decltype(std::declval<Element&>().copyChildrenFrom(std::declval<const Element&>()))>>
+    : std::true_type {};
 
 // copyFrom of KVL_PELX_DEFINE_COPY: the attributes, then the children.
-template <class Element>
-void copyTables(Element& element, const Element& other) {
-  if constexpr (HasAttributeTable<Element>::value) {
-    element.copyAttributesFrom(other);
-  }
-  if constexpr (HasChildrenTable<Element>::value) {
-    element.copyChildrenFrom(other);
-  }
+template<class Element>
+void copyTables(Element& element, const Element& other)
+{
+    if constexpr (HasAttributeTable<Element>::value) {
+        element.copyAttributesFrom(other);
+    }
+    if constexpr (HasChildrenTable<Element>::value) {
+        element.copyChildrenFrom(other);
+    }
 }
 
 // writeAttributes of KVL_PELX_DEFINE_WRITE_ATTRIBUTES.
-template <class Element>
-void writeAttributeTable(const Element& element, CxmlFormatter& formatter) {
-  if constexpr (HasAttributeTable<Element>::value) {
-    element.writeTableAttributes(formatter);
-  } else {
-    static_cast<void>(element);
-    static_cast<void>(formatter);
-  }
+template<class Element>
+void writeAttributeTable(const Element& element, CxmlFormatter& formatter)
+{
+    if constexpr (HasAttributeTable<Element>::value) {
+        element.writeTableAttributes(formatter);
+    } else {
+        static_cast<void>(element);
+        static_cast<void>(formatter);
+    }
 }
 
 // Resizes a typed child list to count: surplus entries are deleted through
 // remove, missing ones created through add.
-template <class Element, class Child>
+template<class Element, class Child>
 void resizeChildList(Element& element, const std::vector<Child*>& list, std::size_t count, Child* (Element::*add)(),
-                     void (Element::*remove)(unsigned int)) {
-  while (list.size() > count) {
-    (element.*remove)(static_cast<unsigned int>(list.size() - 1));
-  }
-  while (list.size() < count) {
-    (element.*add)();
-  }
+                     void (Element::*remove)(unsigned int))
+{
+    while (list.size() > count) {
+        (element.*remove)(static_cast<unsigned int>(list.size() - 1));
+    }
+    while (list.size() < count) {
+        (element.*add)();
+    }
 }
 
-}  // namespace PelxTable
+} // namespace PelxTable
 
 using PelxInt = PelxTable::Int;
 using PelxUInt = PelxTable::UInt;
@@ -331,185 +365,247 @@ using PelxUnlessDefault = PelxTable::UnlessDefault;
 // Declares <Name>Kind and the static parse<Name>Attribute (text to 1..N,
 // other text to OTHER) and format<Name>Attribute (1..N to the text, else
 // the empty text).
-#define KVL_PELX_ENUMERATION(Name, VALUES, OTHER)                                                 \
-  using Name##Kind = PelxTable::Enumeration<&(VALUES), (OTHER)>;                                  \
-  static int parse##Name##Attribute(const std::wstring& text) { return Name##Kind::parse(text); } \
-  static const std::wstring& format##Name##Attribute(int number) { return Name##Kind::format(number); }
+#define KVL_PELX_ENUMERATION(Name, VALUES, OTHER)                                                                      \
+    using Name##Kind = PelxTable::Enumeration<&(VALUES), (OTHER)>;                                                     \
+    static int parse##Name##Attribute(const std::wstring& text)                                                        \
+    {                                                                                                                  \
+        return Name##Kind::parse(text);                                                                                \
+    }                                                                                                                  \
+    static const std::wstring& format##Name##Attribute(int number)                                                     \
+    {                                                                                                                  \
+        return Name##Kind::format(number);                                                                             \
+    }
 
 // ---- attributes ---------------------------------------------------------
 
 #define KVL_PELX_ATTR_MEMBER_(Kind, member, Name, def, Policy) Kind::Type member = static_cast<Kind::Type>(def);
 #define KVL_PELX_LIST_MEMBER_(member, Name, collapse, Policy) PelxTable::IntList member;
 
-#define KVL_PELX_ATTR_ACCESSORS_(Kind, member, Name, def, Policy) \
-  Kind::Get get##Name() const { return member; }                  \
-  void set##Name(Kind::Param value) { member = value; }
+#define KVL_PELX_ATTR_ACCESSORS_(Kind, member, Name, def, Policy)                                                      \
+    Kind::Get get##Name() const                                                                                        \
+    {                                                                                                                  \
+        return member;                                                                                                 \
+    }                                                                                                                  \
+    void set##Name(Kind::Param value)                                                                                  \
+    {                                                                                                                  \
+        member = value;                                                                                                \
+    }
 
-#define KVL_PELX_LIST_ACCESSORS_(member, Name, collapse, Policy)                                \
-  void add##Name(int value) { member.push_back(value); }                                        \
-  unsigned int get##Name##Count() const { return static_cast<unsigned int>(member.size()); }    \
-  int get##Name(unsigned int index) const { return index < member.size() ? member[index] : 0; } \
-  void set##Name(unsigned int index, int value) {                                               \
-    if (index < member.size()) member[index] = value;                                           \
-  }                                                                                             \
-  void clear##Name() { member.clear(); }                                                        \
-  std::vector<int> get##Name##List() const { return member.toVector(); }
+#define KVL_PELX_LIST_ACCESSORS_(member, Name, collapse, Policy)                                                       \
+    void add##Name(int value)                                                                                          \
+    {                                                                                                                  \
+        member.push_back(value);                                                                                       \
+    }                                                                                                                  \
+    unsigned int get##Name##Count() const                                                                              \
+    {                                                                                                                  \
+        return static_cast<unsigned int>(member.size());                                                               \
+    }                                                                                                                  \
+    int get##Name(unsigned int index) const                                                                            \
+    {                                                                                                                  \
+        return index < member.size() ? member[index] : 0;                                                              \
+    }                                                                                                                  \
+    void set##Name(unsigned int index, int value)                                                                      \
+    {                                                                                                                  \
+        if (index < member.size())                                                                                     \
+            member[index] = value;                                                                                     \
+    }                                                                                                                  \
+    void clear##Name()                                                                                                 \
+    {                                                                                                                  \
+        member.clear();                                                                                                \
+    }                                                                                                                  \
+    std::vector<int> get##Name##List() const                                                                           \
+    {                                                                                                                  \
+        return member.toVector();                                                                                      \
+    }
 
-#define KVL_PELX_ATTR_READ_(Kind, member, Name, def, Policy)  \
-  if (PelxTable::sameName(name, KvlPelxNames_::Attr##Name)) { \
-    Kind::read(member, value, transcoder);                   \
-    return true;                                             \
-  }
-#define KVL_PELX_LIST_READ_(member, Name, collapse, Policy)          \
-  if (PelxTable::sameName(name, KvlPelxNames_::Attr##Name)) {        \
-    if (!PelxTable::readIntegerList(member, value, transcoder)) {    \
-      transcoder.reportTruncation(L"attribute '" + KvlPelxNames_::Attr##Name + L"'"); \
-    }                                                                \
-    return true;                                                     \
-  }
+#define KVL_PELX_ATTR_READ_(Kind, member, Name, def, Policy)                                                           \
+    if (PelxTable::sameName(name, KvlPelxNames_::Attr##Name)) {                                                        \
+        Kind::read(member, value, transcoder);                                                                         \
+        return true;                                                                                                   \
+    }
+#define KVL_PELX_LIST_READ_(member, Name, collapse, Policy)                                                            \
+    if (PelxTable::sameName(name, KvlPelxNames_::Attr##Name)) {                                                        \
+        if (!PelxTable::readIntegerList(member, value, transcoder)) {                                                  \
+            transcoder.reportTruncation(L"attribute '" + KvlPelxNames_::Attr##Name + L"'");                            \
+        }                                                                                                              \
+        return true;                                                                                                   \
+    }
 
-#define KVL_PELX_ATTR_WRITE_(Kind, member, Name, def, Policy)      \
-  if (Policy::shouldWrite(member, static_cast<Kind::Type>(def))) { \
-    Kind::write(formatter, KvlPelxNames_::Attr##Name, member);     \
-  }
-#define KVL_PELX_LIST_WRITE_(member, Name, collapse, Policy)                 \
-  if (Policy::shouldWriteList(member)) {                                     \
-    formatter.writeAttribute(KvlPelxNames_::Attr##Name, member.data(), member.size(), (collapse)); \
-  }
+#define KVL_PELX_ATTR_WRITE_(Kind, member, Name, def, Policy)                                                          \
+    if (Policy::shouldWrite(member, static_cast<Kind::Type>(def))) {                                                   \
+        Kind::write(formatter, KvlPelxNames_::Attr##Name, member);                                                     \
+    }
+#define KVL_PELX_LIST_WRITE_(member, Name, collapse, Policy)                                                           \
+    if (Policy::shouldWriteList(member)) {                                                                             \
+        formatter.writeAttribute(KvlPelxNames_::Attr##Name, member.data(), member.size(), (collapse));                 \
+    }
 
-#define KVL_PELX_ATTR_AT_DEFAULT_(Kind, member, Name, def, Policy) \
-  if (!(member == static_cast<Kind::Type>(def))) return false;
-#define KVL_PELX_LIST_AT_DEFAULT_(member, Name, collapse, Policy) \
-  if (!member.empty()) return false;
+#define KVL_PELX_ATTR_AT_DEFAULT_(Kind, member, Name, def, Policy)                                                     \
+    if (!(member == static_cast<Kind::Type>(def)))                                                                     \
+        return false;
+#define KVL_PELX_LIST_AT_DEFAULT_(member, Name, collapse, Policy)                                                      \
+    if (!member.empty())                                                                                               \
+        return false;
 
 #define KVL_PELX_ATTR_COPY_(Kind, member, Name, def, Policy) member = other.member;
 #define KVL_PELX_LIST_COPY_(member, Name, collapse, Policy) member = other.member;
 
 // In the class body: members, accessors and the generated operations of the
 // attribute table. NAMES is the class's vocabulary namespace.
-#define KVL_PELX_ATTRIBUTES(Class, NAMES, TABLE)                                                        \
-public:                                                                                                 \
-  TABLE(KVL_PELX_ATTR_ACCESSORS_, KVL_PELX_LIST_ACCESSORS_)                                             \
-  bool readAttribute(const std::wstring& name, const std::wstring& value, CxmlTranscoder& transcoder) { \
-    return readTableAttribute(name, value, transcoder);                                                 \
-  }                                                                                                     \
-  bool readAttribute(const CxmlText16& name, const CxmlText16& value, CxmlTranscoder& transcoder) {     \
-    return readTableAttribute(name, value, transcoder);                                                 \
-  }                                                                                                     \
-  template <class KvlPelxText_>                                                                         \
-  bool readTableAttribute(const KvlPelxText_& name, const KvlPelxText_& value, CxmlTranscoder& transcoder) { \
-    namespace KvlPelxNames_ = NAMES;                                                                    \
-    (void)value;                                                                                        \
-    (void)transcoder;                                                                                   \
-    TABLE(KVL_PELX_ATTR_READ_, KVL_PELX_LIST_READ_)                                                     \
-    return false;                                                                                       \
-  }                                                                                                     \
-  void writeTableAttributes(CxmlFormatter& formatter) const {                                           \
-    namespace KvlPelxNames_ = NAMES;                                                                    \
-    (void)formatter;                                                                                    \
-    TABLE(KVL_PELX_ATTR_WRITE_, KVL_PELX_LIST_WRITE_)                                                   \
-  }                                                                                                     \
-  bool attributesAtDefaults() const {                                                                   \
-    TABLE(KVL_PELX_ATTR_AT_DEFAULT_, KVL_PELX_LIST_AT_DEFAULT_)                                         \
-    return true;                                                                                        \
-  }                                                                                                     \
-  void copyAttributesFrom(const Class& other) {                                                         \
-    (void)other;                                                                                        \
-    TABLE(KVL_PELX_ATTR_COPY_, KVL_PELX_LIST_COPY_)                                                     \
-  }                                                                                                     \
-                                                                                                        \
-protected:                                                                                              \
-  TABLE(KVL_PELX_ATTR_MEMBER_, KVL_PELX_LIST_MEMBER_)                                                   \
-                                                                                                        \
+#define KVL_PELX_ATTRIBUTES(Class, NAMES, TABLE)                                                                       \
+public:                                                                                                                \
+    TABLE(KVL_PELX_ATTR_ACCESSORS_, KVL_PELX_LIST_ACCESSORS_)                                                          \
+    bool readAttribute(const std::wstring& name, const std::wstring& value, CxmlTranscoder& transcoder)                \
+    {                                                                                                                  \
+        return readTableAttribute(name, value, transcoder);                                                            \
+    }                                                                                                                  \
+    bool readAttribute(const CxmlText16& name, const CxmlText16& value, CxmlTranscoder& transcoder)                    \
+    {                                                                                                                  \
+        return readTableAttribute(name, value, transcoder);                                                            \
+    }                                                                                                                  \
+    template<class KvlPelxText_>                                                                                       \
+    bool readTableAttribute(const KvlPelxText_& name, const KvlPelxText_& value, CxmlTranscoder& transcoder)           \
+    {                                                                                                                  \
+        namespace KvlPelxNames_ = NAMES;                                                                               \
+        (void)value;                                                                                                   \
+        (void)transcoder;                                                                                              \
+        TABLE(KVL_PELX_ATTR_READ_, KVL_PELX_LIST_READ_)                                                                \
+        return false;                                                                                                  \
+    }                                                                                                                  \
+    void writeTableAttributes(CxmlFormatter& formatter) const                                                          \
+    {                                                                                                                  \
+        namespace KvlPelxNames_ = NAMES;                                                                               \
+        (void)formatter;                                                                                               \
+        TABLE(KVL_PELX_ATTR_WRITE_, KVL_PELX_LIST_WRITE_)                                                              \
+    }                                                                                                                  \
+    bool attributesAtDefaults() const                                                                                  \
+    {                                                                                                                  \
+        TABLE(KVL_PELX_ATTR_AT_DEFAULT_, KVL_PELX_LIST_AT_DEFAULT_)                                                    \
+        return true;                                                                                                   \
+    }                                                                                                                  \
+    void copyAttributesFrom(const Class& other)                                                                        \
+    {                                                                                                                  \
+        (void)other;                                                                                                   \
+        TABLE(KVL_PELX_ATTR_COPY_, KVL_PELX_LIST_COPY_)                                                                \
+    }                                                                                                                  \
+                                                                                                                       \
+protected:                                                                                                             \
+    TABLE(KVL_PELX_ATTR_MEMBER_, KVL_PELX_LIST_MEMBER_)                                                                \
+                                                                                                                       \
 public:
 
 // ---- children -----------------------------------------------------------
 
-#define KVL_PELX_CHILD_LIST_DECLARE_(Child, Member) \
-  Child* add##Member();                             \
-  void remove##Member(unsigned int index);          \
-  void clear##Member();                             \
-  unsigned int get##Member##Count() const;          \
-  Child* get##Member(unsigned int index);           \
-  const Child* get##Member(unsigned int index) const;
-#define KVL_PELX_CHILD_SINGLE_DECLARE_(Child, Member) \
-  Child* add##Member();                               \
-  void remove##Member();                              \
-  Child* get##Member() { return Member; }             \
-  const Child* get##Member() const { return Member; }
+#define KVL_PELX_CHILD_LIST_DECLARE_(Child, Member)                                                                    \
+    Child* add##Member();                                                                                              \
+    void remove##Member(unsigned int index);                                                                           \
+    void clear##Member();                                                                                              \
+    unsigned int get##Member##Count() const;                                                                           \
+    Child* get##Member(unsigned int index);                                                                            \
+    const Child* get##Member(unsigned int index) const;
+#define KVL_PELX_CHILD_SINGLE_DECLARE_(Child, Member)                                                                  \
+    Child* add##Member();                                                                                              \
+    void remove##Member();                                                                                             \
+    Child* get##Member()                                                                                               \
+    {                                                                                                                  \
+        return Member;                                                                                                 \
+    }                                                                                                                  \
+    const Child* get##Member() const                                                                                   \
+    {                                                                                                                  \
+        return Member;                                                                                                 \
+    }
 
 #define KVL_PELX_CHILD_LIST_MEMBER_(Child, Member) std::vector<Child*> Member;
 #define KVL_PELX_CHILD_SINGLE_MEMBER_(Child, Member) Child* Member = nullptr;
 
 // In the class body: typed child members, adders and the rest of the child
 // families (defined in the source with KVL_PELX_DEFINE_CHILDREN).
-#define KVL_PELX_CHILDREN(Class, CHILDREN)                               \
-public:                                                                  \
-  CHILDREN(KVL_PELX_CHILD_LIST_DECLARE_, KVL_PELX_CHILD_SINGLE_DECLARE_) \
-  void copyChildrenFrom(const Class& other);                             \
-  void shrinkToFit() override;                                           \
-                                                                         \
-protected:                                                               \
-  void detachTypedChild(CxmlElement* child) override;                    \
-  CHILDREN(KVL_PELX_CHILD_LIST_MEMBER_, KVL_PELX_CHILD_SINGLE_MEMBER_)   \
-                                                                         \
+#define KVL_PELX_CHILDREN(Class, CHILDREN)                                                                             \
+public:                                                                                                                \
+    CHILDREN(KVL_PELX_CHILD_LIST_DECLARE_, KVL_PELX_CHILD_SINGLE_DECLARE_)                                             \
+    void copyChildrenFrom(const Class& other);                                                                         \
+    void shrinkToFit() override;                                                                                       \
+                                                                                                                       \
+protected:                                                                                                             \
+    void detachTypedChild(CxmlElement* child) override;                                                                \
+    CHILDREN(KVL_PELX_CHILD_LIST_MEMBER_, KVL_PELX_CHILD_SINGLE_MEMBER_)                                               \
+                                                                                                                       \
 public:
 
-#define KVL_PELX_CHILD_LIST_DEFINE_(Child, Member)                                                                  \
-  Child* KvlPelxClass_::add##Member() {                                                                             \
-    Child* child = new Child();                                                                                     \
-    Member.push_back(child);                                                                                        \
-    addChild(child);                                                                                                \
-    return child;                                                                                                   \
-  }                                                                                                                 \
-  void KvlPelxClass_::remove##Member(unsigned int index) {                                                          \
-    if (index >= Member.size()) return;                                                                             \
-    Child* child = Member[index];                                                                                   \
-    Member.erase(Member.begin() + index);                                                                           \
-    deleteChild(child);                                                                                             \
-  }                                                                                                                 \
-  void KvlPelxClass_::clear##Member() {                                                                             \
-    while (!Member.empty()) remove##Member(static_cast<unsigned int>(Member.size() - 1));                           \
-  }                                                                                                                 \
-  unsigned int KvlPelxClass_::get##Member##Count() const { return static_cast<unsigned int>(Member.size()); }       \
-  Child* KvlPelxClass_::get##Member(unsigned int index) { return index < Member.size() ? Member[index] : nullptr; } \
-  const Child* KvlPelxClass_::get##Member(unsigned int index) const {                                               \
-    return index < Member.size() ? Member[index] : nullptr;                                                         \
-  }
+#define KVL_PELX_CHILD_LIST_DEFINE_(Child, Member)                                                                     \
+    Child* KvlPelxClass_::add##Member()                                                                                \
+    {                                                                                                                  \
+        Child* child = new Child();                                                                                    \
+        Member.push_back(child);                                                                                       \
+        addChild(child);                                                                                               \
+        return child;                                                                                                  \
+    }                                                                                                                  \
+    void KvlPelxClass_::remove##Member(unsigned int index)                                                             \
+    {                                                                                                                  \
+        if (index >= Member.size())                                                                                    \
+            return;                                                                                                    \
+        Child* child = Member[index];                                                                                  \
+        Member.erase(Member.begin() + index);                                                                          \
+        deleteChild(child);                                                                                            \
+    }                                                                                                                  \
+    void KvlPelxClass_::clear##Member()                                                                                \
+    {                                                                                                                  \
+        while (!Member.empty())                                                                                        \
+            remove##Member(static_cast<unsigned int>(Member.size() - 1));                                              \
+    }                                                                                                                  \
+    unsigned int KvlPelxClass_::get##Member##Count() const                                                             \
+    {                                                                                                                  \
+        return static_cast<unsigned int>(Member.size());                                                               \
+    }                                                                                                                  \
+    Child* KvlPelxClass_::get##Member(unsigned int index)                                                              \
+    {                                                                                                                  \
+        return index < Member.size() ? Member[index] : nullptr;                                                        \
+    }                                                                                                                  \
+    const Child* KvlPelxClass_::get##Member(unsigned int index) const                                                  \
+    {                                                                                                                  \
+        return index < Member.size() ? Member[index] : nullptr;                                                        \
+    }
 
-#define KVL_PELX_CHILD_SINGLE_DEFINE_(Child, Member) \
-  Child* KvlPelxClass_::add##Member() {              \
-    Child* child = new Child();                      \
-    if (Member == nullptr) Member = child;           \
-    addChild(child);                                 \
-    return child;                                    \
-  }                                                  \
-  void KvlPelxClass_::remove##Member() {             \
-    if (Member == nullptr) return;                   \
-    Child* child = Member;                           \
-    Member = nullptr;                                \
-    deleteChild(child);                              \
-  }
+#define KVL_PELX_CHILD_SINGLE_DEFINE_(Child, Member)                                                                   \
+    Child* KvlPelxClass_::add##Member()                                                                                \
+    {                                                                                                                  \
+        Child* child = new Child();                                                                                    \
+        if (Member == nullptr)                                                                                         \
+            Member = child;                                                                                            \
+        addChild(child);                                                                                               \
+        return child;                                                                                                  \
+    }                                                                                                                  \
+    void KvlPelxClass_::remove##Member()                                                                               \
+    {                                                                                                                  \
+        if (Member == nullptr)                                                                                         \
+            return;                                                                                                    \
+        Child* child = Member;                                                                                         \
+        Member = nullptr;                                                                                              \
+        deleteChild(child);                                                                                            \
+    }
 
-#define KVL_PELX_CHILD_LIST_COPY_(Child, Member)                                              \
-  PelxTable::resizeChildList(*this, Member, other.Member.size(), &KvlPelxClass_::add##Member, \
-                             &KvlPelxClass_::remove##Member);                                 \
-  for (std::size_t index = 0; index < Member.size(); ++index) Member[index]->copyFrom(*other.Member[index]);
-#define KVL_PELX_CHILD_SINGLE_COPY_(Child, Member) \
-  if (other.Member != nullptr) {                   \
-    if (Member == nullptr) add##Member();          \
-    Member->copyFrom(*other.Member);               \
-  }
+#define KVL_PELX_CHILD_LIST_COPY_(Child, Member)                                                                       \
+    PelxTable::resizeChildList(*this, Member, other.Member.size(), &KvlPelxClass_::add##Member,                        \
+                               &KvlPelxClass_::remove##Member);                                                        \
+    for (std::size_t index = 0; index < Member.size(); ++index)                                                        \
+        Member[index]->copyFrom(*other.Member[index]);
+#define KVL_PELX_CHILD_SINGLE_COPY_(Child, Member)                                                                     \
+    if (other.Member != nullptr) {                                                                                     \
+        if (Member == nullptr)                                                                                         \
+            add##Member();                                                                                             \
+        Member->copyFrom(*other.Member);                                                                               \
+    }
 
-#define KVL_PELX_CHILD_LIST_DETACH_(Child, Member)                    \
-  for (auto entry = Member.begin(); entry != Member.end(); ++entry) { \
-    if (*entry == child) {                                            \
-      Member.erase(entry);                                            \
-      break;                                                          \
-    }                                                                 \
-  }
-#define KVL_PELX_CHILD_SINGLE_DETACH_(Child, Member) \
-  if (Member == child) Member = nullptr;
+#define KVL_PELX_CHILD_LIST_DETACH_(Child, Member)                                                                     \
+    for (auto entry = Member.begin(); entry != Member.end(); ++entry) {                                                \
+        if (*entry == child) {                                                                                         \
+            Member.erase(entry);                                                                                       \
+            break;                                                                                                     \
+        }                                                                                                              \
+    }
+#define KVL_PELX_CHILD_SINGLE_DETACH_(Child, Member)                                                                   \
+    if (Member == child)                                                                                               \
+        Member = nullptr;
 
 #define KVL_PELX_CHILD_LIST_SHRINK_(Child, Member) Member.shrink_to_fit();
 #define KVL_PELX_CHILD_SINGLE_SHRINK_(Child, Member)
@@ -517,28 +613,35 @@ public:
 // In the source, after the child classes' headers: the child families and
 // copyChildrenFrom of the children table.
 // Use it once per source file.
-#define KVL_PELX_DEFINE_CHILDREN(Class, CHILDREN)                        \
-  namespace {                                                            \
-  using KvlPelxClass_ = Class;                                           \
-  }                                                                      \
-  CHILDREN(KVL_PELX_CHILD_LIST_DEFINE_, KVL_PELX_CHILD_SINGLE_DEFINE_)   \
-  void Class::copyChildrenFrom(const Class& other) {                     \
-    CHILDREN(KVL_PELX_CHILD_LIST_COPY_, KVL_PELX_CHILD_SINGLE_COPY_)     \
-  }                                                                      \
-  void Class::detachTypedChild(CxmlElement* child) {                     \
-    CHILDREN(KVL_PELX_CHILD_LIST_DETACH_, KVL_PELX_CHILD_SINGLE_DETACH_) \
-  }                                                                      \
-  void Class::shrinkToFit() {                                            \
-    CHILDREN(KVL_PELX_CHILD_LIST_SHRINK_, KVL_PELX_CHILD_SINGLE_SHRINK_) \
-    CxmlElement::shrinkToFit();                                          \
-  }
+#define KVL_PELX_DEFINE_CHILDREN(Class, CHILDREN)                                                                      \
+    namespace {                                                                                                        \
+    using KvlPelxClass_ = Class;                                                                                       \
+    }                                                                                                                  \
+    CHILDREN(KVL_PELX_CHILD_LIST_DEFINE_, KVL_PELX_CHILD_SINGLE_DEFINE_)                                               \
+    void Class::copyChildrenFrom(const Class& other)                                                                   \
+    {                                                                                                                  \
+        CHILDREN(KVL_PELX_CHILD_LIST_COPY_, KVL_PELX_CHILD_SINGLE_COPY_)                                               \
+    }                                                                                                                  \
+    void Class::detachTypedChild(CxmlElement* child)                                                                   \
+    {                                                                                                                  \
+        CHILDREN(KVL_PELX_CHILD_LIST_DETACH_, KVL_PELX_CHILD_SINGLE_DETACH_)                                           \
+    }                                                                                                                  \
+    void Class::shrinkToFit()                                                                                          \
+    {                                                                                                                  \
+        CHILDREN(KVL_PELX_CHILD_LIST_SHRINK_, KVL_PELX_CHILD_SINGLE_SHRINK_)                                           \
+        CxmlElement::shrinkToFit();                                                                                    \
+    }
 
 // In the source: copyFrom and writeAttributes of a class without special
 // rules (see the header comment).
-#define KVL_PELX_DEFINE_COPY(Class)          \
-  bool Class::copyFrom(const Class& other) { \
-    PelxTable::copyTables(*this, other);     \
-    return true;                             \
-  }
-#define KVL_PELX_DEFINE_WRITE_ATTRIBUTES(Class) \
-  void Class::writeAttributes(CxmlFormatter& formatter) const { PelxTable::writeAttributeTable(*this, formatter); }
+#define KVL_PELX_DEFINE_COPY(Class)                                                                                    \
+    bool Class::copyFrom(const Class& other)                                                                           \
+    {                                                                                                                  \
+        PelxTable::copyTables(*this, other);                                                                           \
+        return true;                                                                                                   \
+    }
+#define KVL_PELX_DEFINE_WRITE_ATTRIBUTES(Class)                                                                        \
+    void Class::writeAttributes(CxmlFormatter& formatter) const                                                        \
+    {                                                                                                                  \
+        PelxTable::writeAttributeTable(*this, formatter);                                                              \
+    }

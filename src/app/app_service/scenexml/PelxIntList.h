@@ -20,39 +20,39 @@ namespace PelxTable {
 // a heap block for every list.
 class KVL_APP_SERVICE_EXPORT IntList {
 public:
-  IntList() = default;
-  IntList(const IntList& other);
-  IntList& operator=(const IntList& other);
-  ~IntList();
+    IntList() = default;
+    IntList(const IntList& other);
+    IntList& operator=(const IntList& other);
+    ~IntList();
 
-  std::size_t size() const { return count; }
-  bool empty() const { return count == 0; }
-  const int* data() const { return onHeap() ? heap() : words; }
-  int* data() { return onHeap() ? heap() : words; }
-  int operator[](std::size_t index) const { return data()[index]; }
-  int& operator[](std::size_t index) { return data()[index]; }
+    std::size_t size() const { return count; }
+    bool empty() const { return count == 0; }
+    const int* data() const { return onHeap() ? heap() : words; }
+    int* data() { return onHeap() ? heap() : words; }
+    int operator[](std::size_t index) const { return data()[index]; }
+    int& operator[](std::size_t index) { return data()[index]; }
 
-  void push_back(int value) { append(&value, 1); }
-  void append(const int* values, std::size_t valueCount);
-  void append(const std::list<int>& values);
-  void clear();
-  std::vector<int> toVector() const;
+    void push_back(int value) { append(&value, 1); }
+    void append(const int* values, std::size_t valueCount);
+    void append(const std::list<int>& values);
+    void clear();
+    std::vector<int> toVector() const;
 
-  bool operator==(const IntList& other) const;
+    bool operator==(const IntList& other) const;
 
 private:
-  static constexpr std::uint32_t kInlineCount = 3;
+    static constexpr std::uint32_t kInlineCount = 3;
 
-  // The values are on the heap exactly while there are more than fit inline.
-  bool onHeap() const { return count > kInlineCount; }
-  int* heap() const;
-  std::uint32_t heapCapacity() const;
-  void setHeap(int* values, std::uint32_t capacity);
+    // The values are on the heap exactly while there are more than fit inline.
+    bool onHeap() const { return count > kInlineCount; }
+    int* heap() const;
+    std::uint32_t heapCapacity() const;
+    void setHeap(int* values, std::uint32_t capacity);
 
-  std::uint32_t count = 0;
-  // Inline: the values. On the heap: the capacity, then the block's address
-  // (copied in and out, so the object needs no 8-byte alignment).
-  int words[kInlineCount] = {0, 0, 0};
+    std::uint32_t count = 0;
+    // Inline: the values. On the heap: the capacity, then the block's address
+    // (copied in and out, so the object needs no 8-byte alignment).
+    int words[kInlineCount] = {0, 0, 0};
 };
 
 static_assert(sizeof(IntList) == 16, "an integer list is meant to stay small");
@@ -62,8 +62,8 @@ static_assert(sizeof(IntList) == 16, "an integer list is meant to stay small");
 // cleared first, as the builders need). False when the list was cut short;
 // the caller reports it.
 [[nodiscard]] KVL_APP_SERVICE_EXPORT bool readIntegerList(IntList& list, const std::wstring& text,
-                                                        CxmlTranscoder& transcoder);
+                                                          CxmlTranscoder& transcoder);
 [[nodiscard]] KVL_APP_SERVICE_EXPORT bool readIntegerList(IntList& list, const CxmlText16& text,
-                                                        CxmlTranscoder& transcoder);
+                                                          CxmlTranscoder& transcoder);
 
-}  // namespace PelxTable
+} // namespace PelxTable

@@ -55,7 +55,7 @@ KVL_APP_SERVICE_EXPORT extern const std::vector<std::wstring> TypeValues;
 constexpr int TypeOtherValue = 1;
 KVL_APP_SERVICE_EXPORT extern const std::vector<std::wstring> DistoTypeValues;
 constexpr int DistoTypeOtherValue = 1;
-}  // namespace CameraFrame
+} // namespace CameraFrame
 
 // "L"
 namespace Locator {
@@ -69,7 +69,7 @@ KVL_APP_SERVICE_EXPORT extern const std::wstring AttrS;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrV;
 KVL_APP_SERVICE_EXPORT extern const std::vector<std::wstring> UValues;
 constexpr int UOtherValue = 3;
-}  // namespace Locator
+} // namespace Locator
 
 // "SHOT"
 namespace Shot {
@@ -89,7 +89,7 @@ KVL_APP_SERVICE_EXPORT extern const std::wstring AttrTick;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrRef;
 KVL_APP_SERVICE_EXPORT extern const std::vector<std::wstring> VupValues;
 constexpr int VupOtherValue = 1;
-}  // namespace Shot
+} // namespace Shot
 
 // "MPLN"
 namespace MaskPlane {
@@ -107,7 +107,7 @@ KVL_APP_SERVICE_EXPORT extern const std::vector<std::wstring> ImValues;
 constexpr int ImOtherValue = 1;
 KVL_APP_SERVICE_EXPORT extern const std::vector<std::wstring> CValues;
 constexpr int COtherValue = 2;
-}  // namespace MaskPlane
+} // namespace MaskPlane
 
 // "PELX"
 namespace Project {
@@ -117,7 +117,7 @@ KVL_APP_SERVICE_EXPORT extern const std::wstring AttrApp;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrPath;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrWrs;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrId;
-}  // namespace Project
+} // namespace Project
 
 // "XREF"
 namespace Xref {
@@ -127,7 +127,7 @@ KVL_APP_SERVICE_EXPORT extern const std::wstring AttrT;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrId;
 KVL_APP_SERVICE_EXPORT extern const std::vector<std::wstring> TValues;
 constexpr int TOtherValue = 0;
-}  // namespace Xref
+} // namespace Xref
 
 // "T"
 namespace Translation {
@@ -135,7 +135,7 @@ KVL_APP_SERVICE_EXPORT extern const std::wstring Tag;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrX;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrY;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrZ;
-}  // namespace Translation
+} // namespace Translation
 
 // "R"
 namespace Rotation {
@@ -143,7 +143,7 @@ KVL_APP_SERVICE_EXPORT extern const std::wstring Tag;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrX;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrY;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrZ;
-}  // namespace Rotation
+} // namespace Rotation
 
 // "C"
 namespace Color {
@@ -151,7 +151,7 @@ KVL_APP_SERVICE_EXPORT extern const std::wstring Tag;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrR;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrG;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrB;
-}  // namespace Color
+} // namespace Color
 
 // "P"
 namespace Position {
@@ -161,7 +161,7 @@ KVL_APP_SERVICE_EXPORT extern const std::wstring AttrX;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrY;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrZ;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrCsys;
-}  // namespace Position
+} // namespace Position
 
 // "DPLN"
 namespace DepthPlane {
@@ -173,7 +173,7 @@ KVL_APP_SERVICE_EXPORT extern const std::wstring AttrB;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrE;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrS;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrSc;
-}  // namespace DepthPlane
+} // namespace DepthPlane
 
 // "TPLN"
 namespace TexturePlane {
@@ -184,7 +184,7 @@ KVL_APP_SERVICE_EXPORT extern const std::wstring AttrHash;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrB;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrE;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrS;
-}  // namespace TexturePlane
+} // namespace TexturePlane
 
 // "TRNG"
 namespace TimeRange {
@@ -192,7 +192,7 @@ KVL_APP_SERVICE_EXPORT extern const std::wstring Tag;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrT;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrD;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrF;
-}  // namespace TimeRange
+} // namespace TimeRange
 
 // "IPLN"
 namespace ImagePlane {
@@ -214,7 +214,7 @@ KVL_APP_SERVICE_EXPORT extern const std::vector<std::wstring> KValues;
 constexpr int KOtherValue = 1;
 KVL_APP_SERVICE_EXPORT extern const std::vector<std::wstring> ImValues;
 constexpr int ImOtherValue = 1;
-}  // namespace ImagePlane
+} // namespace ImagePlane
 
 // "CINF"
 namespace CameraInfo {
@@ -252,7 +252,7 @@ KVL_APP_SERVICE_EXPORT extern const std::vector<std::wstring> UfbValues;
 constexpr int UfbOtherValue = 1;
 KVL_APP_SERVICE_EXPORT extern const std::vector<std::wstring> DistoTypeValues;
 constexpr int DistoTypeOtherValue = 1;
-}  // namespace CameraInfo
+} // namespace CameraInfo
 
 // "MGRP"
 namespace MappingGroup {
@@ -262,18 +262,18 @@ KVL_APP_SERVICE_EXPORT extern const std::wstring AttrM;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrDu;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrDv;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrS;
-}  // namespace MappingGroup
+} // namespace MappingGroup
 
 // "PREFS"
 namespace Preferences {
 KVL_APP_SERVICE_EXPORT extern const std::wstring Tag;
-}  // namespace Preferences
+} // namespace Preferences
 
 // "RULER"
 namespace Ruler {
 KVL_APP_SERVICE_EXPORT extern const std::wstring Tag;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrN;
-}  // namespace Ruler
+} // namespace Ruler
 
 // "PREL"
 namespace PointRelation {
@@ -289,7 +289,7 @@ KVL_APP_SERVICE_EXPORT extern const std::vector<std::wstring> TValues;
 constexpr int TOtherValue = 0;
 KVL_APP_SERVICE_EXPORT extern const std::vector<std::wstring> IsValues;
 constexpr int IsOtherValue = 1;
-}  // namespace PointRelation
+} // namespace PointRelation
 
 // "CHUNK"
 namespace Chunk {
@@ -297,26 +297,26 @@ KVL_APP_SERVICE_EXPORT extern const std::wstring Tag;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrI;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrN;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrS;
-}  // namespace Chunk
+} // namespace Chunk
 
 // "SOBJ"
 namespace SceneObject {
 KVL_APP_SERVICE_EXPORT extern const std::wstring Tag;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrI;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrN;
-}  // namespace SceneObject
+} // namespace SceneObject
 
 // "BBOX"
 namespace BoundingBox {
 KVL_APP_SERVICE_EXPORT extern const std::wstring Tag;
-}  // namespace BoundingBox
+} // namespace BoundingBox
 
 // "ANIM"
 namespace AnimationPath {
 KVL_APP_SERVICE_EXPORT extern const std::wstring Tag;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrI;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrN;
-}  // namespace AnimationPath
+} // namespace AnimationPath
 
 // "CSYS"
 namespace CalibrationSystem {
@@ -324,7 +324,7 @@ KVL_APP_SERVICE_EXPORT extern const std::wstring Tag;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrI;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrN;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrL0;
-}  // namespace CalibrationSystem
+} // namespace CalibrationSystem
 
 // "EXPORT"
 namespace ExportPreferences {
@@ -351,7 +351,7 @@ KVL_APP_SERVICE_EXPORT extern const std::vector<std::wstring> UfbValues;
 constexpr int UfbOtherValue = 1;
 KVL_APP_SERVICE_EXPORT extern const std::vector<std::wstring> UpaxisValues;
 constexpr int UpaxisOtherValue = 2;
-}  // namespace ExportPreferences
+} // namespace ExportPreferences
 
 // "MOSAIC"
 namespace Mosaic {
@@ -361,7 +361,7 @@ KVL_APP_SERVICE_EXPORT extern const std::wstring AttrCi;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrSl;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrGcu;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrGcl;
-}  // namespace Mosaic
+} // namespace Mosaic
 
 // "MTL"
 namespace Material {
@@ -369,14 +369,14 @@ KVL_APP_SERVICE_EXPORT extern const std::wstring Tag;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrI;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrN;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrA;
-}  // namespace Material
+} // namespace Material
 
 // "XCLUSTER"
 namespace Cluster {
 KVL_APP_SERVICE_EXPORT extern const std::wstring Tag;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrI;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrN;
-}  // namespace Cluster
+} // namespace Cluster
 
 // "CCSTR"
 namespace CameraConstraint {
@@ -397,13 +397,13 @@ KVL_APP_SERVICE_EXPORT extern const std::vector<std::wstring> IsValues;
 constexpr int IsOtherValue = 1;
 KVL_APP_SERVICE_EXPORT extern const std::vector<std::wstring> AValues;
 constexpr int AOtherValue = 0;
-}  // namespace CameraConstraint
+} // namespace CameraConstraint
 
 // "TRK"
 namespace Track {
 KVL_APP_SERVICE_EXPORT extern const std::wstring Tag;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrI;
-}  // namespace Track
+} // namespace Track
 
 // "RSYS"
 namespace ReferenceSystem {
@@ -411,14 +411,14 @@ KVL_APP_SERVICE_EXPORT extern const std::wstring Tag;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrI;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrN;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrL0;
-}  // namespace ReferenceSystem
+} // namespace ReferenceSystem
 
 // "FG"
 namespace FaceGroup {
 KVL_APP_SERVICE_EXPORT extern const std::wstring Tag;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrO;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrF;
-}  // namespace FaceGroup
+} // namespace FaceGroup
 
 // "URL"
 namespace URLAddress {
@@ -427,7 +427,7 @@ KVL_APP_SERVICE_EXPORT extern const std::wstring AttrT;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrA;
 KVL_APP_SERVICE_EXPORT extern const std::vector<std::wstring> TValues;
 constexpr int TOtherValue = 0;
-}  // namespace URLAddress
+} // namespace URLAddress
 
 // "PAN"
 namespace Panorama {
@@ -461,7 +461,7 @@ KVL_APP_SERVICE_EXPORT extern const std::vector<std::wstring> IntValues;
 constexpr int IntOtherValue = 2;
 KVL_APP_SERVICE_EXPORT extern const std::vector<std::wstring> CxValues;
 constexpr int CxOtherValue = 2;
-}  // namespace Panorama
+} // namespace Panorama
 
 // "HS"
 namespace HotSpot {
@@ -476,13 +476,13 @@ KVL_APP_SERVICE_EXPORT extern const std::wstring AttrT;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrF;
 KVL_APP_SERVICE_EXPORT extern const std::vector<std::wstring> TgValues;
 constexpr int TgOtherValue = 1;
-}  // namespace HotSpot
+} // namespace HotSpot
 
 // "EXIF"
 namespace Exif {
 KVL_APP_SERVICE_EXPORT extern const std::wstring Tag;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrT;
-}  // namespace Exif
+} // namespace Exif
 
 // "M"
 namespace Marker {
@@ -506,7 +506,7 @@ KVL_APP_SERVICE_EXPORT extern const std::vector<std::wstring> TValues;
 constexpr int TOtherValue = 1;
 KVL_APP_SERVICE_EXPORT extern const std::vector<std::wstring> TmValues;
 constexpr int TmOtherValue = 1;
-}  // namespace Marker
+} // namespace Marker
 
 // "KP"
 namespace KeyPoint {
@@ -518,7 +518,7 @@ KVL_APP_SERVICE_EXPORT extern const std::wstring AttrZ;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrT;
 KVL_APP_SERVICE_EXPORT extern const std::vector<std::wstring> TValues;
 constexpr int TOtherValue = 1;
-}  // namespace KeyPoint
+} // namespace KeyPoint
 
 // "V"
 namespace Vertex {
@@ -526,7 +526,7 @@ KVL_APP_SERVICE_EXPORT extern const std::wstring Tag;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrX;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrY;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrZ;
-}  // namespace Vertex
+} // namespace Vertex
 
 // "RP"
 namespace RotationPivot {
@@ -534,7 +534,7 @@ KVL_APP_SERVICE_EXPORT extern const std::wstring Tag;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrX;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrY;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrZ;
-}  // namespace RotationPivot
+} // namespace RotationPivot
 
 // "CTR"
 namespace ContourMask {
@@ -545,7 +545,7 @@ KVL_APP_SERVICE_EXPORT extern const std::wstring AttrT;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrV;
 KVL_APP_SERVICE_EXPORT extern const std::vector<std::wstring> TValues;
 constexpr int TOtherValue = 0;
-}  // namespace ContourMask
+} // namespace ContourMask
 
 // "F"
 namespace Face {
@@ -553,19 +553,19 @@ KVL_APP_SERVICE_EXPORT extern const std::wstring Tag;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrV;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrN;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrT;
-}  // namespace Face
+} // namespace Face
 
 // "DISTO"
 namespace CameraDistortion {
 KVL_APP_SERVICE_EXPORT extern const std::wstring Tag;
-}  // namespace CameraDistortion
+} // namespace CameraDistortion
 
 // "VSTR"
 namespace StringValue {
 KVL_APP_SERVICE_EXPORT extern const std::wstring Tag;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrN;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrV;
-}  // namespace StringValue
+} // namespace StringValue
 
 // "RECT"
 namespace Rectangle {
@@ -574,7 +574,7 @@ KVL_APP_SERVICE_EXPORT extern const std::wstring AttrL;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrR;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrT;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrB;
-}  // namespace Rectangle
+} // namespace Rectangle
 
 // "GIS"
 namespace Gis {
@@ -586,7 +586,7 @@ KVL_APP_SERVICE_EXPORT extern const std::wstring AttrZ;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrCsys;
 KVL_APP_SERVICE_EXPORT extern const std::vector<std::wstring> DatumValues;
 constexpr int DatumOtherValue = 0;
-}  // namespace Gis
+} // namespace Gis
 
 // "IFRM"
 namespace ImageFrame {
@@ -596,7 +596,7 @@ KVL_APP_SERVICE_EXPORT extern const std::wstring AttrF;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrRl;
 KVL_APP_SERVICE_EXPORT extern const std::vector<std::wstring> FValues;
 constexpr int FOtherValue = 1;
-}  // namespace ImageFrame
+} // namespace ImageFrame
 
 // "CMESH"
 namespace CompactMesh {
@@ -604,20 +604,20 @@ KVL_APP_SERVICE_EXPORT extern const std::wstring Tag;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrXrefid;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrQ;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrB;
-}  // namespace CompactMesh
+} // namespace CompactMesh
 
 // "VREAL"
 namespace RealValue {
 KVL_APP_SERVICE_EXPORT extern const std::wstring Tag;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrN;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrV;
-}  // namespace RealValue
+} // namespace RealValue
 
 // "HZ"
 namespace Horizon {
 KVL_APP_SERVICE_EXPORT extern const std::wstring Tag;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrEf;
-}  // namespace Horizon
+} // namespace Horizon
 
 // "RDST"
 namespace ReferenceDistance {
@@ -625,13 +625,13 @@ KVL_APP_SERVICE_EXPORT extern const std::wstring Tag;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrD;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrL1;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrL2;
-}  // namespace ReferenceDistance
+} // namespace ReferenceDistance
 
 // "EQLZ"
 namespace EqualizationFunction {
 KVL_APP_SERVICE_EXPORT extern const std::wstring Tag;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrB;
-}  // namespace EqualizationFunction
+} // namespace EqualizationFunction
 
 // "EQPR"
 namespace PairEqualizationFunc {
@@ -644,30 +644,30 @@ KVL_APP_SERVICE_EXPORT extern const std::wstring AttrX;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrY;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrDx;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrDy;
-}  // namespace PairEqualizationFunc
+} // namespace PairEqualizationFunc
 
 // "LINE"
 namespace Line {
 KVL_APP_SERVICE_EXPORT extern const std::wstring Tag;
-}  // namespace Line
+} // namespace Line
 
 // "SE"
 namespace SharpEdge {
 KVL_APP_SERVICE_EXPORT extern const std::wstring Tag;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrV;
-}  // namespace SharpEdge
+} // namespace SharpEdge
 
 // "KPG"
 namespace KeyGroup {
 KVL_APP_SERVICE_EXPORT extern const std::wstring Tag;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrPid;
-}  // namespace KeyGroup
+} // namespace KeyGroup
 
 // "TKA"
 namespace TrackingArea {
 KVL_APP_SERVICE_EXPORT extern const std::wstring Tag;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrO;
-}  // namespace TrackingArea
+} // namespace TrackingArea
 
 // "N"
 namespace Normal {
@@ -675,7 +675,7 @@ KVL_APP_SERVICE_EXPORT extern const std::wstring Tag;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrX;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrY;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrZ;
-}  // namespace Normal
+} // namespace Normal
 
 // "RPC"
 namespace RotationCompensation {
@@ -683,20 +683,20 @@ KVL_APP_SERVICE_EXPORT extern const std::wstring Tag;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrX;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrY;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrZ;
-}  // namespace RotationCompensation
+} // namespace RotationCompensation
 
 // "MG"
 namespace MaterialGroup {
 KVL_APP_SERVICE_EXPORT extern const std::wstring Tag;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrM;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrF;
-}  // namespace MaterialGroup
+} // namespace MaterialGroup
 
 // "TKP"
 namespace TrackingPattern {
 KVL_APP_SERVICE_EXPORT extern const std::wstring Tag;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrO;
-}  // namespace TrackingPattern
+} // namespace TrackingPattern
 
 // "VCLR"
 namespace ColorValue {
@@ -705,7 +705,7 @@ KVL_APP_SERVICE_EXPORT extern const std::wstring AttrN;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrR;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrG;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrB;
-}  // namespace ColorValue
+} // namespace ColorValue
 
 // "SPC"
 namespace ScalingCompensation {
@@ -713,20 +713,20 @@ KVL_APP_SERVICE_EXPORT extern const std::wstring Tag;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrX;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrY;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrZ;
-}  // namespace ScalingCompensation
+} // namespace ScalingCompensation
 
 // "FUNC"
 namespace Func {
 KVL_APP_SERVICE_EXPORT extern const std::wstring Tag;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrDim;
-}  // namespace Func
+} // namespace Func
 
 // "TC"
 namespace TextureCoordinate {
 KVL_APP_SERVICE_EXPORT extern const std::wstring Tag;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrU;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrV;
-}  // namespace TextureCoordinate
+} // namespace TextureCoordinate
 
 // "SP"
 namespace ScalingPivot {
@@ -734,13 +734,13 @@ KVL_APP_SERVICE_EXPORT extern const std::wstring Tag;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrX;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrY;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrZ;
-}  // namespace ScalingPivot
+} // namespace ScalingPivot
 
 // "MESH"
 namespace Mesh {
 KVL_APP_SERVICE_EXPORT extern const std::wstring Tag;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrM;
-}  // namespace Mesh
+} // namespace Mesh
 
 // "RA"
 namespace RotationAxis {
@@ -748,25 +748,25 @@ KVL_APP_SERVICE_EXPORT extern const std::wstring Tag;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrX;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrY;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrZ;
-}  // namespace RotationAxis
+} // namespace RotationAxis
 
 // "RESP"
 namespace CameraResponse {
 KVL_APP_SERVICE_EXPORT extern const std::wstring Tag;
-}  // namespace CameraResponse
+} // namespace CameraResponse
 
 // "XF"
 namespace Transform {
 KVL_APP_SERVICE_EXPORT extern const std::wstring Tag;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrT;
-}  // namespace Transform
+} // namespace Transform
 
 // "VBOOL"
 namespace BooleanValue {
 KVL_APP_SERVICE_EXPORT extern const std::wstring Tag;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrN;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrV;
-}  // namespace BooleanValue
+} // namespace BooleanValue
 
 // "RAXIS"
 namespace ReferenceAxis {
@@ -777,21 +777,21 @@ KVL_APP_SERVICE_EXPORT extern const std::wstring AttrL2;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrL3;
 KVL_APP_SERVICE_EXPORT extern const std::vector<std::wstring> AValues;
 constexpr int AOtherValue = 0;
-}  // namespace ReferenceAxis
+} // namespace ReferenceAxis
 
 // "VINT"
 namespace IntegerValue {
 KVL_APP_SERVICE_EXPORT extern const std::wstring Tag;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrN;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrV;
-}  // namespace IntegerValue
+} // namespace IntegerValue
 
 // "VBLOB"
 namespace BinaryObject {
 KVL_APP_SERVICE_EXPORT extern const std::wstring Tag;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrN;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrS;
-}  // namespace BinaryObject
+} // namespace BinaryObject
 
 // "S"
 namespace Scaling {
@@ -799,7 +799,7 @@ KVL_APP_SERVICE_EXPORT extern const std::wstring Tag;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrX;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrY;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrZ;
-}  // namespace Scaling
+} // namespace Scaling
 
 // "RDA"
 namespace RenderArea {
@@ -809,21 +809,21 @@ KVL_APP_SERVICE_EXPORT extern const std::wstring AttrH;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrK;
 KVL_APP_SERVICE_EXPORT extern const std::vector<std::wstring> KValues;
 constexpr int KOtherValue = 1;
-}  // namespace RenderArea
+} // namespace RenderArea
 
 // "MAP"
 namespace TextureMap {
 KVL_APP_SERVICE_EXPORT extern const std::wstring Tag;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrImg;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrSl;
-}  // namespace TextureMap
+} // namespace TextureMap
 
 // "STITCH"
 namespace Stitching {
 KVL_APP_SERVICE_EXPORT extern const std::wstring Tag;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrS1;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrS2;
-}  // namespace Stitching
+} // namespace Stitching
 
 // "LUT"
 namespace LookupTable {
@@ -831,6 +831,6 @@ KVL_APP_SERVICE_EXPORT extern const std::wstring Tag;
 KVL_APP_SERVICE_EXPORT extern const std::wstring AttrC;
 KVL_APP_SERVICE_EXPORT extern const std::vector<std::wstring> CValues;
 constexpr int COtherValue = 1;
-}  // namespace LookupTable
+} // namespace LookupTable
 
-}  // namespace PelxVocabulary
+} // namespace PelxVocabulary

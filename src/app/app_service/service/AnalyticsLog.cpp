@@ -27,8 +27,9 @@ Qanto::ZfmFacade& Analytics()
 
 void LogFailure(const char* call, const std::exception& error)
 {
-    AppServiceLog(Mavix::Core::eLogError,
-                  QStringLiteral("AnalyticsLog::%1 failed: %2").arg(QLatin1String(call), QString::fromLocal8Bit(error.what())));
+    AppServiceLog(
+        Mavix::Core::eLogError,
+        QStringLiteral("AnalyticsLog::%1 failed: %2").arg(QLatin1String(call), QString::fromLocal8Bit(error.what())));
 }
 
 // Analytics must never break the operation that reports to them.
@@ -119,8 +120,7 @@ void AnalyticsLog::LoggedIn(const std::wstring& userId)
         // of an e-mail id would be reversed by a dictionary.
         if (!Analytics().IsConsentGiven())
             return;
-        Analytics().RecordWaypoint(kSignInWaypoint,
-                                   {{kSignInState, {{kSignInUserId, Analytics().Pseudonym(userId)}}}});
+        Analytics().RecordWaypoint(kSignInWaypoint, {{kSignInState, {{kSignInUserId, Analytics().Pseudonym(userId)}}}});
     });
 }
 

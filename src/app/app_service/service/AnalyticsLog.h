@@ -14,8 +14,7 @@ namespace Kvl::Services {
 // The application's usage-analytics front end. Records are kept only while the
 // user's consent to usage data is given; every call is a no-op otherwise.
 // Thread-safe: callable from workers. No call ever fails towards the caller.
-class KVL_APP_SERVICE_EXPORT AnalyticsLog
-{
+class KVL_APP_SERVICE_EXPORT AnalyticsLog {
 public:
     using Attributes = std::vector<std::pair<std::wstring, std::wstring>>;
     using Groups = std::vector<std::pair<std::wstring, Attributes>>;

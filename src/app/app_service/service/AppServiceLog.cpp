@@ -6,7 +6,8 @@ namespace Kvl::Services {
 
 void AppServiceLog(Mavix::Core::ELogSeverity severity, const QString& text)
 {
-    Mavix::Core::Kernel::Instance().Logger()->LogText(severity, (QStringLiteral("[app_service] ") + text).toStdWString());
+    Mavix::Core::Kernel::Instance().Logger()->LogText(severity,
+                                                      (QStringLiteral("[app_service] ") + text).toStdWString());
 }
 
 } // namespace Kvl::Services

@@ -4,13 +4,12 @@
 #include "ConfigManager.h"
 #include "FeedbackPostManager.h"
 #include "FileLoaderManager.h"
-#include "ISceneData.h"
 #include "IConfigManager.h"
-
-#include <app_service/appapi/AppManager.h>
-#include <common_util/ConfigKeys.h>
+#include "ISceneData.h"
 
 #include <Mavix/Core/Kernel.h>
+#include <app_service/appapi/AppManager.h>
+#include <common_util/ConfigKeys.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -31,8 +30,8 @@ std::wstring Wide(const QString& text)
 Mavix::Core::LoggerSettings LoggerSettingsFrom(const LogConfig& config, const Mavix::Core::Kernel& kernel)
 {
     const QString folder = config.folder.isEmpty()
-        ? QString::fromStdWString(kernel.GetDataPath(Mavix::Core::eDataPathLogs))
-        : config.folder;
+                               ? QString::fromStdWString(kernel.GetDataPath(Mavix::Core::eDataPathLogs))
+                               : config.folder;
     const QString fileName = config.fileName.isEmpty() ? QStringLiteral("kelvra.log") : config.fileName;
 
     Mavix::Core::LoggerSettings settings;
@@ -44,16 +43,13 @@ Mavix::Core::LoggerSettings LoggerSettingsFrom(const LogConfig& config, const Ma
 
 } // namespace
 
-class ApplicationServicePrivate
-{
+class ApplicationServicePrivate {
 public:
     ApplicationServicePrivate()
         // Creation order matters: later managers may read the configuration.
-        : config(std::make_unique<ConfigManager>())
-        , apps(std::make_unique<AppManager>(*config))
-        , loaders(std::make_unique<FileLoaderManager>())
-    {
-    }
+        : config(std::make_unique<ConfigManager>()), apps(std::make_unique<AppManager>(*config)),
+          loaders(std::make_unique<FileLoaderManager>())
+    {}
 
     ~ApplicationServicePrivate()
     {
@@ -80,8 +76,9 @@ bool ApplicationServicePrivate::ConfigureLogging()
     auto& kernel = Mavix::Core::Kernel::Instance();
     const Mavix::Core::LoggerSettings settings = LoggerSettingsFrom(config->GetLogConfig(), kernel);
     if (!QDir().mkpath(QFileInfo(QString::fromStdWString(settings.filePath)).absolutePath())) {
-        AppServiceLog(Mavix::Core::eLogWarning,
-                      QStringLiteral("Cannot create the log folder of %1").arg(QString::fromStdWString(settings.filePath)));
+        AppServiceLog(
+            Mavix::Core::eLogWarning,
+            QStringLiteral("Cannot create the log folder of %1").arg(QString::fromStdWString(settings.filePath)));
     }
     return kernel.Logger()->Configure(settings);
 }
@@ -105,7 +102,8 @@ bool ApplicationServicePrivate::Start()
 
     const Mavix::Core::EQvmStatus appStatus = apps->Initialize();
     if (appStatus != Mavix::Core::eQvmSuccess) {
-        AppServiceLog(Mavix::Core::eLogError, QStringLiteral("The app plug-ins did not start (status %1).").arg(appStatus));
+        AppServiceLog(Mavix::Core::eLogError,
+                      QStringLiteral("The app plug-ins did not start (status %1).").arg(appStatus));
         return false;
     }
     // Loaders hand their scenes over in queued signals.
@@ -128,10 +126,7 @@ ApplicationService& ApplicationService::GetInstance()
     return instance;
 }
 
-ApplicationService::ApplicationService()
-    : d(std::make_unique<ApplicationServicePrivate>())
-{
-}
+ApplicationService::ApplicationService() : d(std::make_unique<ApplicationServicePrivate>()) {}
 
 ApplicationService::~ApplicationService() = default;
 
@@ -163,7 +158,8 @@ bool ApplicationService::Initialize()
         return false;
     }
     d->initialized = true;
-    AppServiceLog(Mavix::Core::eLogInfo, QStringLiteral("Services started from %1").arg(d->config->GetConfigFilePath()));
+    AppServiceLog(Mavix::Core::eLogInfo,
+                  QStringLiteral("Services started from %1").arg(d->config->GetConfigFilePath()));
     return true;
 }
 

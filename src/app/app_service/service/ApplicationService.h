@@ -28,8 +28,7 @@ class ApplicationServicePrivate;
 
 // The process-wide service locator. It owns the managers, starts and stops the
 // services, and forwards window requests to its one delegate, the main window.
-class KVL_APP_SERVICE_EXPORT ApplicationService : public Mavix::Core::Delegator<ApplicationWindowProtocol>
-{
+class KVL_APP_SERVICE_EXPORT ApplicationService : public Mavix::Core::Delegator<ApplicationWindowProtocol> {
 public:
     static ApplicationService& GetInstance();
 

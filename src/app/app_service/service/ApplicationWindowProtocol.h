@@ -18,8 +18,7 @@ class ShutdownProtocol;
 
 // Requests the services make of the main window, which is their one delegate.
 // Every operation has a neutral default so that a partial delegate is safe.
-class KVL_APP_SERVICE_EXPORT ApplicationWindowProtocol
-{
+class KVL_APP_SERVICE_EXPORT ApplicationWindowProtocol {
 public:
     virtual ~ApplicationWindowProtocol();
     virtual QAction* openFileAction();

@@ -1,12 +1,11 @@
 #include "CameraFrameData.h"
 
-#include <app_service/scenexml/CpelxCameraFrame.h>
-#include <app_service/scenexml/CpelxRotation.h>
-#include <app_service/scenexml/CpelxTranslation.h>
-
 #include <Mavix/Objects/Matrix3.h>
 #include <Mavix/Objects/Matrix4.h>
 #include <Ostrel/Veridane/Common/Math.h>
+#include <app_service/scenexml/CpelxCameraFrame.h>
+#include <app_service/scenexml/CpelxRotation.h>
+#include <app_service/scenexml/CpelxTranslation.h>
 
 namespace Kvl::Data {
 
@@ -36,11 +35,10 @@ Matrix3<double> RotationOf(const CpelxRotation& rotation)
 
 } // namespace
 
-class CameraFrameDataPrivate
-{
+class CameraFrameDataPrivate {
 public:
     const CpelxCameraFrame* frame = nullptr;
-    Matrix3<double> rotation; // R
+    Matrix3<double> rotation;             // R
     ICameraFrameData::Vector translation; // t = -(R . P)
     ICameraFrameData::Vector position;    // P
     double fov = 0.0;
@@ -71,10 +69,9 @@ QMatrix4x4 CameraFrameData::GetViewMatrix() const
     // Storage entry k becomes row k / 4, column k % 4, which puts the
     // translation into the fourth row.
     const double* m = view.data();
-    return QMatrix4x4(float(m[0]), float(m[1]), float(m[2]), float(m[3]),
-                      float(m[4]), float(m[5]), float(m[6]), float(m[7]),
-                      float(m[8]), float(m[9]), float(m[10]), float(m[11]),
-                      float(m[12]), float(m[13]), float(m[14]), float(m[15]));
+    return QMatrix4x4(float(m[0]), float(m[1]), float(m[2]), float(m[3]), float(m[4]), float(m[5]), float(m[6]),
+                      float(m[7]), float(m[8]), float(m[9]), float(m[10]), float(m[11]), float(m[12]), float(m[13]),
+                      float(m[14]), float(m[15]));
 }
 
 QMatrix4x4 CameraFrameData::GetInverseViewMatrix() const

@@ -14,8 +14,7 @@ class CameraFrameDataPrivate;
 // Read-only view over one "CFRM" element; the pose is computed once, when the
 // view is built. The element belongs to the scene's document, which outlives
 // the view. A null element gives the identity pose and zeros.
-class KVL_APP_SERVICE_EXPORT CameraFrameData : public ICameraFrameData
-{
+class KVL_APP_SERVICE_EXPORT CameraFrameData : public ICameraFrameData {
 public:
     explicit CameraFrameData(const CpelxCameraFrame* frame);
     ~CameraFrameData() override;

@@ -44,14 +44,16 @@ QString ReadText(QXmlStreamReader& reader)
     bool hadChildElement = false;
     const QString text = XmlSupport::ReadPlainText(reader, &hadChildElement).trimmed();
     if (hadChildElement)
-        AppServiceLog(Mavix::Core::eLogWarning, QStringLiteral("Configuration: <%1> at line %2 holds markup; only its text is read.")
-                             .arg(name).arg(line));
+        AppServiceLog(
+            Mavix::Core::eLogWarning,
+            QStringLiteral("Configuration: <%1> at line %2 holds markup; only its text is read.").arg(name).arg(line));
     return text;
 }
 
 void WarnUnreadable(const QString& element, const QString& text, const QString& fallback)
 {
-    AppServiceLog(Mavix::Core::eLogWarning, QStringLiteral("Configuration: <%1> \"%2\" is not valid; %3 is used.").arg(element, text, fallback));
+    AppServiceLog(Mavix::Core::eLogWarning,
+                  QStringLiteral("Configuration: <%1> \"%2\" is not valid; %3 is used.").arg(element, text, fallback));
 }
 
 // "serverconfig": a decimal server number 0..2; anything else selects server 0.
@@ -253,8 +255,10 @@ bool ConfigFile::ReadSection(QXmlStreamReader& reader, ConfigContent& content, Q
         m_anchors.settingsEnd = static_cast<int>(reader.characterOffset());
         m_anchors.settingsEmptyTag = m_anchors.settingsEnd == m_anchors.settingsStartTagEnd;
     } else {
-        AppServiceLog(Mavix::Core::eLogWarning, QStringLiteral("Configuration: unknown section <%1> at line %2 is ignored.")
-                             .arg(name.toString()).arg(reader.lineNumber()));
+        AppServiceLog(Mavix::Core::eLogWarning,
+                      QStringLiteral("Configuration: unknown section <%1> at line %2 is ignored.")
+                          .arg(name.toString())
+                          .arg(reader.lineNumber()));
         reader.skipCurrentElement();
     }
     return true;
@@ -265,8 +269,10 @@ void ConfigFile::ReadApps(QXmlStreamReader& reader, ConfigContent& content)
     content.appNames.clear();
     while (reader.readNextStartElement()) {
         if (reader.name() != kApp) {
-            AppServiceLog(Mavix::Core::eLogWarning, QStringLiteral("Configuration: <%1> in <apps> at line %2 is ignored.")
-                                 .arg(reader.name().toString()).arg(reader.lineNumber()));
+            AppServiceLog(Mavix::Core::eLogWarning,
+                          QStringLiteral("Configuration: <%1> in <apps> at line %2 is ignored.")
+                              .arg(reader.name().toString())
+                              .arg(reader.lineNumber()));
             reader.skipCurrentElement();
             continue;
         }
@@ -294,8 +300,10 @@ void ConfigFile::ReadLog(QXmlStreamReader& reader, ConfigContent& content)
                 WarnUnreadable(kLogLevel, text, QStringLiteral("info"));
             content.log.level = level.value_or(LogConfig().level);
         } else {
-            AppServiceLog(Mavix::Core::eLogWarning, QStringLiteral("Configuration: <%1> in <log> at line %2 is ignored.")
-                                 .arg(name.toString()).arg(reader.lineNumber()));
+            AppServiceLog(Mavix::Core::eLogWarning,
+                          QStringLiteral("Configuration: <%1> in <log> at line %2 is ignored.")
+                              .arg(name.toString())
+                              .arg(reader.lineNumber()));
             reader.skipCurrentElement();
         }
     }
@@ -323,7 +331,8 @@ bool ConfigFile::WriteSetting(const QString& key, const QString& value, QString*
         return false;
     QString detail;
     if (Parse(text, &detail) != eReadOk)
-        AppServiceLog(Mavix::Core::eLogWarning, QStringLiteral("Configuration: the rewritten file does not read back: ") + detail);
+        AppServiceLog(Mavix::Core::eLogWarning,
+                      QStringLiteral("Configuration: the rewritten file does not read back: ") + detail);
     return true;
 }
 

@@ -11,16 +11,15 @@ class QXmlStreamReader;
 namespace Kvl::Services {
 
 // What the configuration file says, with paths already made absolute.
-struct ConfigContent
-{
+struct ConfigContent {
     QStringList appNames;
     LogConfig log;
     int serverConfig = 0;
     bool debug = false;
     int quadEngine = 0;
     QString cacheFolder;
-    QString uiStorePath;    // empty: no UI store file
-    QString miscStorePath;  // empty: no misc store file
+    QString uiStorePath;   // empty: no UI store file
+    QString miscStorePath; // empty: no misc store file
     QString helpPath;
     SettingsStore system;
 };
@@ -28,14 +27,13 @@ struct ConfigContent
 // The configuration file "kelvra.cfg" (format: docs/configuration.md). Besides
 // reading it, it can rewrite one entry of its settings block in place, so that
 // the comments and layout of a hand-edited file survive a write-back.
-class ConfigFile
-{
+class ConfigFile {
 public:
     enum EReadResult {
         eReadOk,
-        eReadInvalid,      // missing file, wrong root element or version
-        eReadMalformed,    // not well-formed XML (or not UTF-8)
-        eReadSystemFailed  // cannot be opened, or its settings block breaks the store rules
+        eReadInvalid,     // missing file, wrong root element or version
+        eReadMalformed,   // not well-formed XML (or not UTF-8)
+        eReadSystemFailed // cannot be opened, or its settings block breaks the store rules
     };
 
     // On failure, detail says why (for a malformed file: the reader's error
@@ -54,8 +52,7 @@ public:
 
 private:
     // Where the text can take a new or changed settings entry.
-    struct Anchors
-    {
+    struct Anchors {
         int settingsStartTagEnd = -1;  // -1: no settings block
         int settingsEnd = -1;          // end of the whole block
         bool settingsEmptyTag = false; // written as <settings/>

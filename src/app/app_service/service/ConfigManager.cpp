@@ -37,12 +37,9 @@ const char* const kFailedMisc = "Failed to read misc configuration.";
 {
     AppServiceLog(Mavix::Core::eLogError, QStringLiteral("Configuration file %1 cannot be used: %2").arg(path, detail));
     switch (result) {
-    case ConfigFile::eReadMalformed:
-        throw std::runtime_error(kFailedToRead + detail.toStdString());
-    case ConfigFile::eReadSystemFailed:
-        throw std::runtime_error(kFailedSystem);
-    default:
-        throw std::runtime_error(kInvalidFile);
+    case ConfigFile::eReadMalformed: throw std::runtime_error(kFailedToRead + detail.toStdString());
+    case ConfigFile::eReadSystemFailed: throw std::runtime_error(kFailedSystem);
+    default: throw std::runtime_error(kInvalidFile);
     }
 }
 
@@ -54,7 +51,8 @@ SettingsStore ReadStore(const QString& path, const char* failure)
     if (path.isEmpty())
         return store;
     if (!QFileInfo::exists(path)) {
-        AppServiceLog(Mavix::Core::eLogWarning, QStringLiteral("Settings store %1 does not exist; its defaults are used.").arg(path));
+        AppServiceLog(Mavix::Core::eLogWarning,
+                      QStringLiteral("Settings store %1 does not exist; its defaults are used.").arg(path));
         return store;
     }
     QString reason;
@@ -83,8 +81,10 @@ void CapUploadConnectionLimit(ConfigFile& file)
     }
     QString reason;
     if (!file.WriteSetting(key, QString::number(limit), &reason))
-        AppServiceLog(Mavix::Core::eLogWarning, QStringLiteral("The upload connection limit %1 could not be saved in %2: %3")
-                             .arg(limit).arg(file.Path(), reason));
+        AppServiceLog(Mavix::Core::eLogWarning,
+                      QStringLiteral("The upload connection limit %1 could not be saved in %2: %3")
+                          .arg(limit)
+                          .arg(file.Path(), reason));
 }
 
 QString ProgramFolder()
@@ -109,7 +109,7 @@ QString ExistingSamplePath(const QString& path)
     if (path.isEmpty())
         return QString();
     const QString found = QFileInfo(path).isAbsolute() ? (QFileInfo::exists(path) ? path : QString())
-                                                        : QStandardPaths::locate(QStandardPaths::AppDataLocation, path);
+                                                       : QStandardPaths::locate(QStandardPaths::AppDataLocation, path);
     return found.isEmpty() ? QString() : QDir::cleanPath(found);
 }
 
@@ -121,23 +121,19 @@ const QString& LastFolderKey(bool model)
 
 } // namespace
 
-class ConfigManagerPrivate
-{
+class ConfigManagerPrivate {
 public:
     const SettingsStore* Store(IConfigManager::SettingType type) const
     {
         switch (type) {
-        case IConfigManager::eSystemSettings:
-            return &file.Content().system;
-        case IConfigManager::eUISettings:
-            return &uiStore;
-        case IConfigManager::eMiscSettings:
-            return &miscStore;
+        case IConfigManager::eSystemSettings: return &file.Content().system;
+        case IConfigManager::eUISettings: return &uiStore;
+        case IConfigManager::eMiscSettings: return &miscStore;
         }
         return nullptr;
     }
 
-    template <class T, class Read>
+    template<class T, class Read>
     T Value(IConfigManager::SettingType type, const T& defaultValue, Read read) const
     {
         QReadLocker reading(&lock);
@@ -263,12 +259,9 @@ QString ConfigManager::GetStorePath(SettingType type) const
 {
     QReadLocker reading(&d->lock);
     switch (type) {
-    case eSystemSettings:
-        return d->file.Path();
-    case eUISettings:
-        return d->Content().uiStorePath;
-    case eMiscSettings:
-        return d->Content().miscStorePath;
+    case eSystemSettings: return d->file.Path();
+    case eUISettings: return d->Content().uiStorePath;
+    case eMiscSettings: return d->Content().miscStorePath;
     }
     return QString();
 }

@@ -15,8 +15,7 @@ class ConfigManagerPrivate;
 // stores (formats in docs/configuration.md) and keeps the per-user recent-file
 // list, last folders and sample files. Every getter is thread-safe; the
 // recent-file operations may be called from any thread.
-class KVL_APP_SERVICE_EXPORT ConfigManager : public IConfigManager
-{
+class KVL_APP_SERVICE_EXPORT ConfigManager : public IConfigManager {
 public:
     // The recent-file list's length until SetMaxRecentFiles.
     static constexpr int DefaultMaxRecentFiles = 10;

@@ -6,8 +6,7 @@
 namespace Kvl::Services {
 
 // The converter descriptor of FBX scenes.
-class KVL_APP_SERVICE_EXPORT ConverterFbx : public IConverter
-{
+class KVL_APP_SERVICE_EXPORT ConverterFbx : public IConverter {
 public:
     ConverterFbx();
 };

@@ -6,8 +6,7 @@
 namespace Kvl::Services {
 
 // The converter descriptor of OBJ meshes.
-class KVL_APP_SERVICE_EXPORT ConverterObj : public IConverter
-{
+class KVL_APP_SERVICE_EXPORT ConverterObj : public IConverter {
 public:
     ConverterObj();
 };

@@ -6,8 +6,7 @@
 namespace Kvl::Services {
 
 // The converter descriptor of PLY meshes.
-class KVL_APP_SERVICE_EXPORT ConverterPly : public IConverter
-{
+class KVL_APP_SERVICE_EXPORT ConverterPly : public IConverter {
 public:
     ConverterPly();
 };

@@ -6,8 +6,7 @@
 namespace Kvl::Services {
 
 // The converter descriptor of mesh packages written by an older version, which are migrated.
-class KVL_APP_SERVICE_EXPORT ConverterQvm : public IConverter
-{
+class KVL_APP_SERVICE_EXPORT ConverterQvm : public IConverter {
 public:
     ConverterQvm();
 };

@@ -6,8 +6,7 @@
 namespace Kvl::Services {
 
 // The converter descriptor of scan projects.
-class KVL_APP_SERVICE_EXPORT ConverterQvp : public IConverter
-{
+class KVL_APP_SERVICE_EXPORT ConverterQvp : public IConverter {
 public:
     ConverterQvp();
 };

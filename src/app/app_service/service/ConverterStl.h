@@ -6,8 +6,7 @@
 namespace Kvl::Services {
 
 // The converter descriptor of STL meshes, ASCII or binary (stl, stlb, stla).
-class KVL_APP_SERVICE_EXPORT ConverterStl : public IConverter
-{
+class KVL_APP_SERVICE_EXPORT ConverterStl : public IConverter {
 public:
     ConverterStl();
 };

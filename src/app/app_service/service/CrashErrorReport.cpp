@@ -17,8 +17,9 @@ namespace {
 
 bool Refuse(const QString& dumpPath, const QString& reason)
 {
-    AppServiceLog(Mavix::Core::eLogError, QStringLiteral("Crash report for \"%1\" not sent: %2")
-                                    .arg(QDir::toNativeSeparators(dumpPath), reason));
+    AppServiceLog(
+        Mavix::Core::eLogError,
+        QStringLiteral("Crash report for \"%1\" not sent: %2").arg(QDir::toNativeSeparators(dumpPath), reason));
     return false;
 }
 
@@ -47,8 +48,8 @@ QStringList SenderArguments(const QString& dumpPath)
 
 bool CrashErrorReport::sendDump(const std::wstring& dumpPath)
 {
-    const QString programFolder = QString::fromStdWString(
-        Mavix::Core::Kernel::Instance().GetDataPath(Mavix::Core::eDataPathProgram));
+    const QString programFolder =
+        QString::fromStdWString(Mavix::Core::Kernel::Instance().GetDataPath(Mavix::Core::eDataPathProgram));
     if (programFolder.isEmpty())
         return Refuse(QString::fromStdWString(dumpPath), QStringLiteral("the program folder is unknown"));
     return sendDump(dumpPath, programFolder);
@@ -65,20 +66,22 @@ bool CrashErrorReport::sendDump(const std::wstring& dumpPath, const QString& pro
     const QString sender = QDir(programFolder).filePath(Kvl::Utilities::DEFAULT_CRASH_SENDER_EXE);
     const QFileInfo senderFile(sender);
     if (!senderFile.isFile())
-        return Refuse(dump.filePath(), QStringLiteral("the crash sender \"%1\" is missing")
-                                           .arg(QDir::toNativeSeparators(sender)));
+        return Refuse(dump.filePath(),
+                      QStringLiteral("the crash sender \"%1\" is missing").arg(QDir::toNativeSeparators(sender)));
     if (!senderFile.isExecutable())
-        return Refuse(dump.filePath(), QStringLiteral("the crash sender \"%1\" is not executable")
-                                           .arg(QDir::toNativeSeparators(sender)));
+        return Refuse(
+            dump.filePath(),
+            QStringLiteral("the crash sender \"%1\" is not executable").arg(QDir::toNativeSeparators(sender)));
 
     const QStringList arguments = SenderArguments(dump.absoluteFilePath());
     qint64 pid = 0;
     if (!QProcess::startDetached(sender, arguments, QString(), &pid))
-        return Refuse(dump.filePath(), QStringLiteral("the crash sender \"%1\" could not be started")
-                                           .arg(QDir::toNativeSeparators(sender)));
+        return Refuse(
+            dump.filePath(),
+            QStringLiteral("the crash sender \"%1\" could not be started").arg(QDir::toNativeSeparators(sender)));
     AppServiceLog(Mavix::Core::eLogInfo, QStringLiteral("Crash sender started (process %1) for the dump \"%2\"")
-                                   .arg(pid)
-                                   .arg(QDir::toNativeSeparators(dump.absoluteFilePath())));
+                                             .arg(pid)
+                                             .arg(QDir::toNativeSeparators(dump.absoluteFilePath())));
     return true;
 }
 

@@ -12,8 +12,7 @@ namespace Kvl::Services {
 // which files it as a report in the user's data folder. The sender runs detached,
 // so a slow copy never holds up the program, and it is given an argument list,
 // never a command line a shell would read.
-class KVL_APP_SERVICE_EXPORT CrashErrorReport
-{
+class KVL_APP_SERVICE_EXPORT CrashErrorReport {
 public:
     // Starts the sender from the program folder. False, with the reason logged,
     // when the dump does not exist, the sender is missing or it cannot be started.

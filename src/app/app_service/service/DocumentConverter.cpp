@@ -8,18 +8,17 @@
 #include "ConverterQvp.h"
 #include "ConverterStl.h"
 
-#include <common_res/String.h>
-
 #include <Mavix/Core/Dispatch.h>
 #include <Mavix/IO/MeshIOService.h>
 #include <Mavix/Objects/Vector3.h>
 #include <Ostrel/Veridane/Common/UnitType.h>
-#include <QvmConverterUtil.h>
+#include <common_res/String.h>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <QvmConverterUtil.h>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -48,11 +47,11 @@ QString PatternText(const IConverter& converter)
 bool ReplaceTarget(const QString& finished, const QString& target)
 {
     std::error_code error;
-    std::filesystem::rename(std::filesystem::path(finished.toStdWString()), std::filesystem::path(target.toStdWString()),
-                            error);
+    std::filesystem::rename(std::filesystem::path(finished.toStdWString()),
+                            std::filesystem::path(target.toStdWString()), error);
     if (error) {
         AppServiceLog(Mavix::Core::eLogError, QStringLiteral("The converted package could not replace %1: %2")
-                           .arg(target, QString::fromStdString(error.message())));
+                                                  .arg(target, QString::fromStdString(error.message())));
         return false;
     }
     return true;
@@ -65,8 +64,9 @@ bool ConvertIntoTarget(const QString& source, const QString& target)
     const QFileInfo targetInfo(target);
     QTemporaryDir work(QDir(targetInfo.absolutePath()).filePath(QStringLiteral(".convert-XXXXXX")));
     if (!work.isValid()) {
-        AppServiceLog(Mavix::Core::eLogError, QStringLiteral("Cannot convert %1: no working folder could be made beside %2 (%3).")
-                           .arg(source, target, work.errorString()));
+        AppServiceLog(Mavix::Core::eLogError,
+                      QStringLiteral("Cannot convert %1: no working folder could be made beside %2 (%3).")
+                          .arg(source, target, work.errorString()));
         return false;
     }
     std::wstring partial = QDir(work.path()).filePath(targetInfo.fileName()).toStdWString();
@@ -75,7 +75,7 @@ bool ConvertIntoTarget(const QString& source, const QString& target)
                                                        Ostrel::Veridane::Common::UT_Millimeter, 1.0f, zUp, false);
     if (!converted) {
         AppServiceLog(Mavix::Core::eLogError, QStringLiteral("Conversion of %1 failed: %2")
-                           .arg(source, QString::fromStdString(QvmConverterUtil::lastError())));
+                                                  .arg(source, QString::fromStdString(QvmConverterUtil::lastError())));
         return false;
     }
     if (!ReplaceTarget(QString::fromStdWString(partial), target))
@@ -170,12 +170,14 @@ bool DocumentConverter::convert(const QString& source, const QString& target, co
 {
     const QFileInfo sourceInfo(source);
     if (!sourceInfo.isFile() || !sourceInfo.isReadable()) {
-        AppServiceLog(Mavix::Core::eLogError, QStringLiteral("Cannot convert %1: it is not a readable file.").arg(source));
+        AppServiceLog(Mavix::Core::eLogError,
+                      QStringLiteral("Cannot convert %1: it is not a readable file.").arg(source));
         return false;
     }
     const QFileInfo targetInfo(target);
     if (target.isEmpty() || (targetInfo.exists() && !targetInfo.isWritable())) {
-        AppServiceLog(Mavix::Core::eLogError, QStringLiteral("Cannot convert %1: the target %2 cannot be written.").arg(source, target));
+        AppServiceLog(Mavix::Core::eLogError,
+                      QStringLiteral("Cannot convert %1: the target %2 cannot be written.").arg(source, target));
         return false;
     }
     return Mavix::Core::dispatchAsync(

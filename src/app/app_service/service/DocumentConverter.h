@@ -15,8 +15,7 @@ class IConverter;
 // The table of convertible formats, the package tests, the open-dialog filters
 // built from the table, and the conversion into a mesh package. The table is
 // filled once at start-up and only read afterwards, from any thread.
-class KVL_APP_SERVICE_EXPORT DocumentConverter : public QObject
-{
+class KVL_APP_SERVICE_EXPORT DocumentConverter : public QObject {
     Q_OBJECT
 
 public:

@@ -1,13 +1,9 @@
 #include "DocumentExporter.h"
 
-#include "ApplicationService.h"
 #include "AppServiceLog.h"
+#include "ApplicationService.h"
 #include "ExportParameters.h"
 #include "IConfigManager.h"
-
-#include <common_util/ConfigKeys.h>
-#include <common_util/Conversion.h>
-#include <common_util/Dir.h>
 
 #include <Mavix/Graphics/ICompositeTool.h>
 #include <Mavix/Graphics/IDecimationTool.h>
@@ -20,6 +16,9 @@
 #include <Mavix/Graphics/IVideoTool.h>
 #include <Mavix/Graphics/QvmPointCloudTool.h>
 #include <Mavix/Graphics/QvmScene.h>
+#include <common_util/ConfigKeys.h>
+#include <common_util/Conversion.h>
+#include <common_util/Dir.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -60,12 +59,12 @@ IToolsController* Tools()
 struct ToolRelease {
     void operator()(ITool* tool) const { Tools()->releaseTool(tool); }
 };
-template <class T>
+template<class T>
 using ToolPtr = std::unique_ptr<T, ToolRelease>;
 
 // Every export tool runs synchronously: the export returns only once the file
 // is written or has failed.
-template <class T>
+template<class T>
 ToolPtr<T> Synchronous(T* tool)
 {
     if (tool != nullptr)
@@ -77,7 +76,8 @@ ToolPtr<T> Synchronous(T* tool)
 bool Succeeded(int32_t status, const QString& what, const QString& target)
 {
     if (status != Mavix::Graphics::eOpSuccess) {
-        AppServiceLog(Mavix::Core::eLogError, QStringLiteral("%1 of %2 failed with status %3.").arg(what, target).arg(status));
+        AppServiceLog(Mavix::Core::eLogError,
+                      QStringLiteral("%1 of %2 failed with status %3.").arg(what, target).arg(status));
         return false;
     }
     AppServiceLog(Mavix::Core::eLogInfo, QStringLiteral("%1 wrote %2.").arg(what, target));
@@ -236,7 +236,7 @@ bool DocumentExporter::exportPointCloud(QvmScene* scene, const ExportParameters*
     cloud->setTarget(p->filePath.toStdWString());
     cloud->setSampling(p->sampling);
     cloud->setWriter(p->getType() == eExportXyz ? Mavix::Graphics::QvmPointCloudTool::XYZ
-                                       : Mavix::Graphics::QvmPointCloudTool::PTS);
+                                                : Mavix::Graphics::QvmPointCloudTool::PTS);
     cloud->Asyn(false);
     return Succeeded(cloud->Execute(nullptr), QStringLiteral("Point-cloud export"), p->filePath);
 }
@@ -274,7 +274,8 @@ bool DocumentExporter::exportVideo(QvmScene* scene, const ExportParameters* para
         return Refuse(QStringLiteral("video export without a scene or video parameters."));
     auto video = Synchronous(Tools()->createVideoTool(p->viewport));
     if (!video)
-        return Refuse(QStringLiteral("no video tool for %1: no viewport or rendering is not available.").arg(p->filePath));
+        return Refuse(
+            QStringLiteral("no video tool for %1: no viewport or rendering is not available.").arg(p->filePath));
     video->setWidth(p->videoWidth);
     video->setHeight(p->videoHeight);
     video->setRate(p->rate);
@@ -311,20 +312,21 @@ bool DocumentExporter::exportScanProject(QvmScene* scene, const ExportParameters
 
     // The folder stays ours until the export is over: no other process can
     // take the package's name, and everything in it goes on every path.
-    const std::unique_ptr<QTemporaryDir> work =
-        TemporaryPackageFolder(QString::fromStdWString(model->getFilePath()));
+    const std::unique_ptr<QTemporaryDir> work = TemporaryPackageFolder(QString::fromStdWString(model->getFilePath()));
     if (!work)
         return Refuse(QStringLiteral("no temporary folder for the scan-project package."));
     const QString package = QDir(work->path()).filePath(QStringLiteral("export.qvm"));
     const Mavix::IO::MeshStatus written =
         scene->writeMainModelSynchronously(package.toStdWString(), std::shared_ptr<std::wstring>());
     if (written != Mavix::IO::eMeshSaved)
-        return Refuse(QStringLiteral("the temporary package %1 could not be written (code %2).").arg(package).arg(written));
+        return Refuse(
+            QStringLiteral("the temporary package %1 could not be written (code %2).").arg(package).arg(written));
 
     const QStringList arguments{QStringLiteral("--import"), target.absolutePath(), baseName, package};
     if (!RunScanProjectExporter(program, arguments))
         return false;
-    AppServiceLog(Mavix::Core::eLogInfo, QStringLiteral("Scan-project export wrote %1 in %2.").arg(baseName, target.absolutePath()));
+    AppServiceLog(Mavix::Core::eLogInfo,
+                  QStringLiteral("Scan-project export wrote %1 in %2.").arg(baseName, target.absolutePath()));
     return true;
 }
 

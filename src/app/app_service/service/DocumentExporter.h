@@ -4,7 +4,6 @@
 
 #include <QString>
 
-
 namespace Mavix::Graphics {
 class QvmScene;
 }
@@ -18,8 +17,7 @@ class ExportParameters;
 // rendered image, a video, and scan projects through the exporter program
 // placed with the application. Stateless: every export runs synchronously on
 // the calling thread and returns true only when its file was written.
-class KVL_APP_SERVICE_EXPORT DocumentExporter
-{
+class KVL_APP_SERVICE_EXPORT DocumentExporter {
 public:
     DocumentExporter();
     virtual ~DocumentExporter();

@@ -1,21 +1,20 @@
 #include "DocumentRegistry.h"
 
 #include "AnalyticsLog.h"
-#include "ApplicationService.h"
 #include "AppServiceLog.h"
+#include "ApplicationService.h"
 #include "DocumentConverter.h"
 #include "IConfigManager.h"
 #include "IConverter.h"
 #include "KvlDocument.h"
-
-#include <common_res/String.h>
-#include <common_util/File.h>
 
 #include <Mavix/Graphics/IGraphicsSystem.h>
 #include <Mavix/Graphics/IToolsController.h>
 #include <Mavix/Graphics/QvmBorderInfoTool.h>
 #include <Mavix/Graphics/QvmModel.h>
 #include <Mavix/Graphics/QvmScene.h>
+#include <common_res/String.h>
+#include <common_util/File.h>
 
 #include <QDir>
 #include <QFile>
@@ -74,7 +73,7 @@ QString ReserveFreeName(const QString& path)
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             return candidate;
         if (!file.exists())
-            break;  // not a name clash: the folder cannot be written
+            break; // not a name clash: the folder cannot be written
     }
     AppServiceLog(Mavix::Core::eLogWarning, QStringLiteral("No free name beside %1.").arg(path));
     return QString();
@@ -127,7 +126,8 @@ void EnsureBorderInfo(QvmScene* scene, int modelId)
     Mavix::Graphics::IToolsController* tools = Mavix::Graphics::GetYgsCtrl()->toolsController();
     Mavix::Graphics::QvmBorderInfoTool* tool = tools->createBorderInfoTool(scene);
     if (tool == nullptr) {
-        AppServiceLog(Mavix::Core::eLogWarning, QStringLiteral("No border-information tool: the model's boundary loops stay unknown."));
+        AppServiceLog(Mavix::Core::eLogWarning,
+                      QStringLiteral("No border-information tool: the model's boundary loops stay unknown."));
         return;
     }
     tool->Asyn(false);
@@ -137,8 +137,7 @@ void EnsureBorderInfo(QvmScene* scene, int modelId)
 
 } // namespace
 
-class DocumentRegistryPrivate
-{
+class DocumentRegistryPrivate {
 public:
     // All members below are guarded by `lock`.
     DocumentConverter* converter = nullptr;
@@ -222,10 +221,7 @@ DocumentRegistry& DocumentRegistry::instance()
     return registry;
 }
 
-DocumentRegistry::DocumentRegistry()
-    : d(std::make_unique<DocumentRegistryPrivate>())
-{
-}
+DocumentRegistry::DocumentRegistry() : d(std::make_unique<DocumentRegistryPrivate>()) {}
 
 DocumentRegistry::~DocumentRegistry() = default;
 
@@ -245,7 +241,8 @@ bool DocumentRegistry::openDocument(const QString& path, const DocumentCompletio
 {
     const QString canonical = CanonicalPath(path);
     if (!canOpen(canonical)) {
-        AppServiceLog(Mavix::Core::eLogWarning, QStringLiteral("Cannot open %1: not a readable mesh package.").arg(path));
+        AppServiceLog(Mavix::Core::eLogWarning,
+                      QStringLiteral("Cannot open %1: not a readable mesh package.").arg(path));
         // A missing file has no canonical form; its recent entry goes by its absolute path.
         Config().RemoveRecentFile(canonical.isEmpty() ? QFileInfo(path).absoluteFilePath() : canonical);
         return false;
@@ -259,7 +256,8 @@ bool DocumentRegistry::openDocument(const QString& path, const DocumentCompletio
             busy = d->handlers.contains(open->getId());
         }
         if (busy) {
-            AppServiceLog(Mavix::Core::eLogWarning, QStringLiteral("%1 is being loaded or written; the open waits for nothing.").arg(canonical));
+            AppServiceLog(Mavix::Core::eLogWarning,
+                          QStringLiteral("%1 is being loaded or written; the open waits for nothing.").arg(canonical));
             return false;
         }
         if (completion)
@@ -321,7 +319,8 @@ bool DocumentRegistry::closeDocument(const QString& id)
 }
 
 bool DocumentRegistry::saveDocument(const QString& id, std::shared_ptr<std::wstring> thumbnail,
-                                    const DocumentCompletionHandler& completion, const DocumentProgressHandler& progress)
+                                    const DocumentCompletionHandler& completion,
+                                    const DocumentProgressHandler& progress)
 {
     const DocumentPtr document = getDocumentById(id);
     if (!document)
@@ -336,19 +335,22 @@ bool DocumentRegistry::saveAsDocument(const QString& id, const QString& target, 
     const DocumentPtr document = getDocumentById(id);
     if (target.isEmpty() || !document)
         return false;
-    const QString packagePath = DocumentConverter::isQvmFile(target)
-        ? target
-        : Kvl::Utilities::File::ReplaceFileSuffix(target, Kvl::Resource::String::FILE_EXTENSION_QVM);
+    const QString packagePath =
+        DocumentConverter::isQvmFile(target)
+            ? target
+            : Kvl::Utilities::File::ReplaceFileSuffix(target, Kvl::Resource::String::FILE_EXTENSION_QVM);
     ReportOpened(packagePath);
     {
         QWriteLocker writing(&d->lock);
         const QString holder = d->idsByPath.value(CanonicalPath(packagePath));
         if (!holder.isEmpty() && holder != id) {
-            AppServiceLog(Mavix::Core::eLogWarning, QStringLiteral("Cannot save over %1: another open document holds it.").arg(packagePath));
+            AppServiceLog(Mavix::Core::eLogWarning,
+                          QStringLiteral("Cannot save over %1: another open document holds it.").arg(packagePath));
             return false;
         }
         if (!d->startLocked(id, PendingOperation{EOperation::Write, completion, progress})) {
-            AppServiceLog(Mavix::Core::eLogWarning, QStringLiteral("Cannot save %1: the document is being loaded or written.").arg(packagePath));
+            AppServiceLog(Mavix::Core::eLogWarning,
+                          QStringLiteral("Cannot save %1: the document is being loaded or written.").arg(packagePath));
             return false;
         }
     }
@@ -365,7 +367,8 @@ bool DocumentRegistry::convertDocument(const QString& source, const QString& tar
 {
     const QString canonical = CanonicalPath(source);
     if (!canConvert(canonical)) {
-        AppServiceLog(Mavix::Core::eLogWarning, QStringLiteral("Cannot convert %1: not a readable file of a convertible format.").arg(source));
+        AppServiceLog(Mavix::Core::eLogWarning,
+                      QStringLiteral("Cannot convert %1: not a readable file of a convertible format.").arg(source));
         return false;
     }
     ReportOpened(canonical);
@@ -480,7 +483,9 @@ void DocumentRegistry::onSceneLoadEvent(QvmScene* scene, int modelId, Mavix::IO:
         Config().AddRecentFile(document->getFilePath(), false);
     }
     AppServiceLog(status == Loaded ? Mavix::Core::eLogInfo : Mavix::Core::eLogWarning,
-        QStringLiteral("Load of %1 ended: %2 (code %3).").arg(document->getFilePath(), DocumentStatusName(status)).arg(code));
+                  QStringLiteral("Load of %1 ended: %2 (code %3).")
+                      .arg(document->getFilePath(), DocumentStatusName(status))
+                      .arg(code));
     if (pending->completion)
         pending->completion(document, status);
 }
@@ -513,7 +518,9 @@ void DocumentRegistry::onSceneWriteEvent(QvmScene* scene, int /*modelId*/, Mavix
         status = code == Mavix::IO::eMeshTargetNotWritable ? SaveNotWritable : SaveFailed;
     }
     AppServiceLog(status == Saved ? Mavix::Core::eLogInfo : Mavix::Core::eLogWarning,
-        QStringLiteral("Save of %1 ended: %2 (code %3).").arg(document->getFilePath(), DocumentStatusName(status)).arg(code));
+                  QStringLiteral("Save of %1 ended: %2 (code %3).")
+                      .arg(document->getFilePath(), DocumentStatusName(status))
+                      .arg(code));
     if (finished->pending.completion)
         finished->pending.completion(document, status);
 }

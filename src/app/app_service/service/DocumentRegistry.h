@@ -32,8 +32,7 @@ class DocumentRegistryPrivate;
 // LoadAborted), while a write goes on and reports its own result, so that
 // the answer matches the file on disk. One operation at a time per document:
 // a second one is refused while the first is in flight.
-class KVL_APP_SERVICE_EXPORT DocumentRegistry
-{
+class KVL_APP_SERVICE_EXPORT DocumentRegistry {
 public:
     static DocumentRegistry& instance();
 

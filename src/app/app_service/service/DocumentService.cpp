@@ -16,8 +16,7 @@ namespace {
 
 // Keeps the scene alive for a queued export.
 struct SceneReference {
-    explicit SceneReference(Mavix::Graphics::QvmScene* s)
-        : scene(s)
+    explicit SceneReference(Mavix::Graphics::QvmScene* s) : scene(s)
     {
         if (scene != nullptr)
             scene->AddRef();
@@ -41,10 +40,7 @@ DocumentService& DocumentService::GetInstance()
     return service;
 }
 
-DocumentService::DocumentService()
-    : m_exporter(std::make_unique<DocumentExporter>())
-{
-}
+DocumentService::DocumentService() : m_exporter(std::make_unique<DocumentExporter>()) {}
 
 DocumentService::~DocumentService() = default;
 

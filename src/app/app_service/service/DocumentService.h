@@ -30,8 +30,7 @@ class ExportParameters;
 // background worker, exports with a handler on the main thread (image and
 // video) or a worker (the other kinds). Handlers that touch widgets must
 // re-dispatch to the main thread themselves.
-class KVL_APP_SERVICE_EXPORT DocumentService : public IManagerBase
-{
+class KVL_APP_SERVICE_EXPORT DocumentService : public IManagerBase {
 public:
     static DocumentService& GetInstance();
 

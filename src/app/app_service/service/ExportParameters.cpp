@@ -14,11 +14,14 @@ std::unique_ptr<ExportParameters> ExportParameters::clone() const
     return std::make_unique<ExportParameters>(*this);
 }
 
-#define KVL_EXPORT_KIND(Class, kind)                           \
-    int Class::getType() const { return kind; }                \
-    std::unique_ptr<ExportParameters> Class::clone() const     \
-    {                                                          \
-        return std::make_unique<Class>(*this);                 \
+#define KVL_EXPORT_KIND(Class, kind)                                                                                   \
+    int Class::getType() const                                                                                         \
+    {                                                                                                                  \
+        return kind;                                                                                                   \
+    }                                                                                                                  \
+    std::unique_ptr<ExportParameters> Class::clone() const                                                             \
+    {                                                                                                                  \
+        return std::make_unique<Class>(*this);                                                                         \
     }
 
 KVL_EXPORT_KIND(OBJExportParameters, eExportObj)

@@ -20,22 +20,21 @@ namespace Kvl::Services {
 
 // The kind codes of the export parameters (getType); the numbers are fixed.
 enum EExportKind : int {
-    eExportObj = 0,           // OBJ and PLY
+    eExportObj = 0, // OBJ and PLY
     eExportStl = 1,
     eExportFbx = 2,
     eExportScanProject = 3,
-    eExportObjQuads = 4,      // OBJ with quads
-    eExportMesh = 5,          // another mesh kind, exported as eExportObj
-    eExportImage = 6,         // PNG
+    eExportObjQuads = 4, // OBJ with quads
+    eExportMesh = 5,     // another mesh kind, exported as eExportObj
+    eExportImage = 6,    // PNG
     eExportVideo = 7,
-    eExportPts = 8,           // point cloud
-    eExportXyz = 9            // point cloud
+    eExportPts = 8, // point cloud
+    eExportXyz = 9  // point cloud
 };
 
 // What to export and how; the kind code (getType, an EExportKind) selects the
 // exporter. The apps create and fill these; the exporter only reads them.
-class KVL_APP_SERVICE_EXPORT ExportParameters
-{
+class KVL_APP_SERVICE_EXPORT ExportParameters {
 public:
     virtual ~ExportParameters();
     // eExportObj for the base.
@@ -44,81 +43,75 @@ public:
     // copy, so the caller may drop its parameters at any time.
     virtual std::unique_ptr<ExportParameters> clone() const;
 
-    QString filePath;               // the target file
-    QString auxiliaryPath;          // mesh export: also write a package copy here (empty: none)
-    double decimationLevel = 0;     // mesh export: share of faces to remove; 0: no decimation step
-    QString mapSourcePath;          // mesh export: package the maps are baked from; empty: none
+    QString filePath;           // the target file
+    QString auxiliaryPath;      // mesh export: also write a package copy here (empty: none)
+    double decimationLevel = 0; // mesh export: share of faces to remove; 0: no decimation step
+    QString mapSourcePath;      // mesh export: package the maps are baked from; empty: none
     bool diffuseMaps = false;
     bool normalMaps = false;
     bool displacementMaps = false;
-    bool mapOptionA = false;        // ambient-occlusion map
-    bool mapOptionB = false;        // occlusion multiplied into the diffuse map
-    bool mapOptionC = false;        // luminance-normalised diffuse map
-    bool multipleMaps = false;      // maps may be split into several images
+    bool mapOptionA = false;   // ambient-occlusion map
+    bool mapOptionB = false;   // occlusion multiplied into the diffuse map
+    bool mapOptionC = false;   // luminance-normalised diffuse map
+    bool multipleMaps = false; // maps may be split into several images
     int mapWidth = 1024;
     int mapHeight = 1024;
-    bool keepTextures = true;       // given to the decimation step
-    bool noMaps = false;            // write no texture maps
-    int coordSysType = 0;           // 0 world, 1 the scene's own system
-    bool yUp = false;               // Y axis up in the written file
-    QString faceCountText;          // the face count as the edit app shows it; not read by the exporter
+    bool keepTextures = true; // given to the decimation step
+    bool noMaps = false;      // write no texture maps
+    int coordSysType = 0;     // 0 world, 1 the scene's own system
+    bool yUp = false;         // Y axis up in the written file
+    QString faceCountText;    // the face count as the edit app shows it; not read by the exporter
 };
 
-class KVL_APP_SERVICE_EXPORT OBJExportParameters : public ExportParameters
-{
+class KVL_APP_SERVICE_EXPORT OBJExportParameters : public ExportParameters {
 public:
     int getType() const override;
     std::unique_ptr<ExportParameters> clone() const override;
 };
 
-class KVL_APP_SERVICE_EXPORT STLExportParameters : public ExportParameters
-{
+class KVL_APP_SERVICE_EXPORT STLExportParameters : public ExportParameters {
 public:
     int getType() const override;
     std::unique_ptr<ExportParameters> clone() const override;
 
-    int binary = 0;                 // the edit app's choice; the format comes from the suffix
+    int binary = 0; // the edit app's choice; the format comes from the suffix
 };
 
-class KVL_APP_SERVICE_EXPORT FBXExportParameters : public ExportParameters
-{
+class KVL_APP_SERVICE_EXPORT FBXExportParameters : public ExportParameters {
 public:
     int getType() const override;
     std::unique_ptr<ExportParameters> clone() const override;
 };
 
-class KVL_APP_SERVICE_EXPORT OBJQuadExportParameters : public ExportParameters
-{
+class KVL_APP_SERVICE_EXPORT OBJQuadExportParameters : public ExportParameters {
 public:
     int getType() const override;
     std::unique_ptr<ExportParameters> clone() const override;
 
     int targetFaceCount = 2000;
-    float quadSizeFactor = 1.0f;    // the edit app's setting; not read by the exporter
+    float quadSizeFactor = 1.0f; // the edit app's setting; not read by the exporter
 };
 
-class KVL_APP_SERVICE_EXPORT PNGExportParameters : public ExportParameters
-{
+class KVL_APP_SERVICE_EXPORT PNGExportParameters : public ExportParameters {
 public:
     int getType() const override;
     std::unique_ptr<ExportParameters> clone() const override;
 
-    int imageSize = 4096;                    // not read: the size comes from the camera
+    int imageSize = 4096; // not read: the size comes from the camera
     Mavix::Objects::Color3 backgroundColor;
-    Mavix::Objects::CameraInfo camera;       // the view to render, with the image width and height
+    Mavix::Objects::CameraInfo camera; // the view to render, with the image width and height
     int displayMode = 4;
-    bool displayOption = false;              // ambient occlusion
+    bool displayOption = false; // ambient occlusion
 };
 
-class KVL_APP_SERVICE_EXPORT AVIExportParameters : public ExportParameters
-{
+class KVL_APP_SERVICE_EXPORT AVIExportParameters : public ExportParameters {
 public:
     // One camera stop of the video.
     struct KeyFrame {
         Mavix::Objects::Vector3<float> eye;
         Mavix::Objects::Vector3<float> target;
         Mavix::Objects::Vector3<float> up;
-        int interval = 0;     // milliseconds
+        int interval = 0; // milliseconds
         int displayMode = 4;
     };
 
@@ -137,28 +130,24 @@ public:
 };
 
 // Base of the point-cloud kinds: eExportScanProject, eExportPts, eExportXyz.
-class KVL_APP_SERVICE_EXPORT PointCloudExportParameters : public ExportParameters
-{
+class KVL_APP_SERVICE_EXPORT PointCloudExportParameters : public ExportParameters {
 public:
     double sampling = 10000.0;
 };
 
-class KVL_APP_SERVICE_EXPORT QVPExportParameters : public PointCloudExportParameters
-{
+class KVL_APP_SERVICE_EXPORT QVPExportParameters : public PointCloudExportParameters {
 public:
     int getType() const override;
     std::unique_ptr<ExportParameters> clone() const override;
 };
 
-class KVL_APP_SERVICE_EXPORT PTSExportParameters : public PointCloudExportParameters
-{
+class KVL_APP_SERVICE_EXPORT PTSExportParameters : public PointCloudExportParameters {
 public:
     int getType() const override;
     std::unique_ptr<ExportParameters> clone() const override;
 };
 
-class KVL_APP_SERVICE_EXPORT XYZExportParameters : public PointCloudExportParameters
-{
+class KVL_APP_SERVICE_EXPORT XYZExportParameters : public PointCloudExportParameters {
 public:
     int getType() const override;
     std::unique_ptr<ExportParameters> clone() const override;

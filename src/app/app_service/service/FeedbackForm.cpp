@@ -11,10 +11,9 @@ namespace Kvl::Services {
 void FeedbackForm::Add(const QByteArray& name, const QString& value)
 {
     const QByteArray encoded = QUrl::toPercentEncoding(value);
-    auto place = std::lower_bound(m_encodedFields.begin(), m_encodedFields.end(), name,
-                                  [](const QPair<QByteArray, QByteArray>& field, const QByteArray& wanted) {
-                                      return field.first < wanted;
-                                  });
+    auto place = std::lower_bound(
+        m_encodedFields.begin(), m_encodedFields.end(), name,
+        [](const QPair<QByteArray, QByteArray>& field, const QByteArray& wanted) { return field.first < wanted; });
     if (place != m_encodedFields.end() && place->first == name)
         place->second = encoded;
     else

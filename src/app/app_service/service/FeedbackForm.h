@@ -16,8 +16,7 @@ namespace Kvl::Services {
 // lower-case hex HMAC-SHA1 of that text under the key. The body is the
 // canonical text followed by "&signature=<signature>", so a receiver can check
 // the signature over the raw body bytes it got, without re-encoding anything.
-class FeedbackForm
-{
+class FeedbackForm {
 public:
     // Field names are plain ASCII and unique; a repeated name replaces the value.
     void Add(const QByteArray& name, const QString& value);

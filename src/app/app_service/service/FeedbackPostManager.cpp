@@ -71,8 +71,7 @@ QString Refusal(const FeedbackSettings& settings)
     if (!settings.url.isValid() || settings.url.host().isEmpty())
         return QStringLiteral("the feedback address is not a valid URL");
     if (settings.url.scheme() != QLatin1String("https"))
-        return QStringLiteral("only https feedback addresses are accepted, not \"%1\"")
-            .arg(settings.url.scheme());
+        return QStringLiteral("only https feedback addresses are accepted, not \"%1\"").arg(settings.url.scheme());
     if (settings.key.isEmpty())
         return QStringLiteral("no feedback signing key is configured");
     if (!QSslSocket::supportsSsl())
@@ -89,8 +88,7 @@ QString NetworkErrorName(QNetworkReply::NetworkError error)
 } // namespace
 
 // What the user wrote, fixed when the post is asked for.
-struct FeedbackPost
-{
+struct FeedbackPost {
     QString email;
     QString comment;
     bool productIssue = false;
@@ -99,16 +97,14 @@ struct FeedbackPost
 };
 
 // State of one request in flight, shared by its handlers.
-struct PendingFeedbackPost
-{
+struct PendingFeedbackPost {
     QUrl url;
     int timeoutMs = 0;
     bool timedOut = false;
     QStringList tlsProblems;
 };
 
-class FeedbackPostManagerPrivate
-{
+class FeedbackPostManagerPrivate {
 public:
     explicit FeedbackPostManagerPrivate(FeedbackPostManager* owner);
 
@@ -132,10 +128,8 @@ private:
 };
 
 FeedbackPostManagerPrivate::FeedbackPostManagerPrivate(FeedbackPostManager* owner)
-    : q(owner)
-    , m_network(new QNetworkAccessManager(owner))
-{
-}
+    : q(owner), m_network(new QNetworkAccessManager(owner))
+{}
 
 FeedbackSettings FeedbackPostManagerPrivate::Settings() const
 {
@@ -286,10 +280,8 @@ FeedbackSettings FeedbackPostManager::SettingsFromConfiguration(const IConfigMan
 }
 
 FeedbackPostManager::FeedbackPostManager(QObject* parent)
-    : QObject(parent)
-    , d(std::make_unique<FeedbackPostManagerPrivate>(this))
-{
-}
+    : QObject(parent), d(std::make_unique<FeedbackPostManagerPrivate>(this))
+{}
 
 FeedbackPostManager::~FeedbackPostManager() = default;
 

@@ -20,17 +20,15 @@ class FeedbackPostManagerPrivate;
 
 // Where and how feedback is posted. There is no built-in address or key: both
 // come from the configuration (or the environment) at run time.
-struct FeedbackSettings
-{
-    QUrl url;       // https only
-    QByteArray key; // signing key; never logged
+struct FeedbackSettings {
+    QUrl url;                                                                // https only
+    QByteArray key;                                                          // signing key; never logged
     int timeoutMs = Kvl::Utilities::CFG_ELEM_FEEDBACK_TIMEOUT_DEFAULT_VALUE; // whole post; <= 0: the default
     QList<QSslCertificate> extraCaCertificates; // trusted besides the system CAs (a private CA)
 };
 
 // Posts the user's feedback as a signed form to the feedback service.
-class KVL_APP_SERVICE_EXPORT FeedbackPostManager : public QObject
-{
+class KVL_APP_SERVICE_EXPORT FeedbackPostManager : public QObject {
     Q_OBJECT
 
 public:

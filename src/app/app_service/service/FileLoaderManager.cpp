@@ -10,8 +10,7 @@
 
 namespace Kvl::Services {
 
-class FileLoaderManagerPrivate
-{
+class FileLoaderManagerPrivate {
 public:
     ~FileLoaderManagerPrivate() { qDeleteAll(loaders); }
 

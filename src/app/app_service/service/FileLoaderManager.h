@@ -10,8 +10,7 @@ class FileLoaderManagerPrivate;
 
 // Owns one instance of each built-in loader. The table is filled at
 // construction and only read afterwards, from any thread.
-class KVL_APP_SERVICE_EXPORT FileLoaderManager : public IFileLoaderManager
-{
+class KVL_APP_SERVICE_EXPORT FileLoaderManager : public IFileLoaderManager {
 public:
     FileLoaderManager();
     ~FileLoaderManager() override;

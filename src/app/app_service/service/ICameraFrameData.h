@@ -12,8 +12,7 @@ namespace Kvl::Data {
 
 // One camera pose of a photo, read from the scene description. Angles are
 // radians, the view matrix keeps its translation in the fourth row (m41..m43).
-class KVL_APP_SERVICE_EXPORT ICameraFrameData
-{
+class KVL_APP_SERVICE_EXPORT ICameraFrameData {
 public:
     using Vector = Mavix::Objects::Vector3<double>;
 

@@ -19,8 +19,7 @@ namespace Kvl::Services {
 // storage, the photo-to-mesh service's scene properties and the local cache of
 // cloud jobs. Every call blocks until it has an answer. The cloud services
 // register their implementation with LoaderPhotoScene::SetCloudSceneSource.
-class KVL_APP_SERVICE_EXPORT ICloudSceneSource
-{
+class KVL_APP_SERVICE_EXPORT ICloudSceneSource {
 public:
     virtual ~ICloudSceneSource() = default;
 

@@ -14,25 +14,22 @@
 namespace Kvl::Services {
 
 // One entry of the recent-file list (or of the sample list).
-struct MRUFile
-{
+struct MRUFile {
     QString path;
     bool isNew = false;
 };
 
 // Logging as the configuration file asks for it.
-struct LogConfig
-{
-    QString folder;    // absolute; empty: the kernel's log folder
-    QString fileName;  // empty: "kelvra.log"
-    QString pattern;   // empty: the logger's default pattern
+struct LogConfig {
+    QString folder;   // absolute; empty: the kernel's log folder
+    QString fileName; // empty: "kelvra.log"
+    QString pattern;  // empty: the logger's default pattern
     Mavix::Core::ELogSeverity level = Mavix::Core::eLogInfo;
 };
 
 // Reads the configuration file and the settings stores, and keeps the per-user
 // recent-file list. Recent-file notifications go to the one MRUProtocol delegate.
-class KVL_APP_SERVICE_EXPORT IConfigManager : public IManagerBase, public Mavix::Core::Delegator<MRUProtocol>
-{
+class KVL_APP_SERVICE_EXPORT IConfigManager : public IManagerBase, public Mavix::Core::Delegator<MRUProtocol> {
 public:
     enum SettingType { eSystemSettings = 0, eUISettings = 1, eMiscSettings = 2 };
 

@@ -6,15 +6,11 @@ namespace Kvl::Services {
 
 IConverter::IConverter(const QString& name, const QString& extension, const QString& description)
     : IConverter(name, QStringList{extension}, description)
-{
-}
+{}
 
 IConverter::IConverter(const QString& name, const QStringList& extensions, const QString& description)
-    : m_name(name)
-    , m_description(description)
-    , m_extensions(extensions)
-{
-}
+    : m_name(name), m_description(description), m_extensions(extensions)
+{}
 
 IConverter::~IConverter() = default;
 

@@ -11,8 +11,7 @@ namespace Kvl::Services {
 // Describes one convertible file format: its name (its key in the converter
 // table), its description for open dialogs and its suffixes. A descriptor
 // only: it is never started; conversions run as kernel tasks.
-class KVL_APP_SERVICE_EXPORT IConverter : public QThread
-{
+class KVL_APP_SERVICE_EXPORT IConverter : public QThread {
 public:
     IConverter(const QString& name, const QString& extension, const QString& description);
     IConverter(const QString& name, const QStringList& extensions, const QString& description);

@@ -18,8 +18,7 @@ namespace Kvl::Services {
 // the outcome through LoadCompleted: eLoadSucceeded with the scene,
 // eLoadParseFailed when a capture does not parse or lacks its mesh, eLoadFailed
 // for any other failure (the scene is then empty).
-class KVL_APP_SERVICE_EXPORT IFileLoader : public QObject
-{
+class KVL_APP_SERVICE_EXPORT IFileLoader : public QObject {
     Q_OBJECT
 public:
     // Completion codes of LoadCompleted.

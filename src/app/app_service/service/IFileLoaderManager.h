@@ -11,8 +11,7 @@ namespace Kvl::Services {
 class IFileLoader;
 
 // The registry of file loaders, keyed by loader name.
-class KVL_APP_SERVICE_EXPORT IFileLoaderManager
-{
+class KVL_APP_SERVICE_EXPORT IFileLoaderManager {
 public:
     virtual ~IFileLoaderManager() = default;
 

@@ -7,8 +7,7 @@
 namespace Kvl::Data {
 
 // One locator: a 3D point of the scene seen in several photos.
-class KVL_APP_SERVICE_EXPORT ILocatorData
-{
+class KVL_APP_SERVICE_EXPORT ILocatorData {
 public:
     virtual ~ILocatorData();
 

@@ -5,8 +5,7 @@
 namespace Kvl::Services {
 
 // Base of the managers the service locator owns.
-class KVL_APP_SERVICE_EXPORT IManagerBase
-{
+class KVL_APP_SERVICE_EXPORT IManagerBase {
 public:
     virtual ~IManagerBase();
     virtual bool Initialize() = 0;

@@ -7,8 +7,7 @@
 namespace Kvl::Data {
 
 // The mesh file belonging to a scene.
-class KVL_APP_SERVICE_EXPORT IMeshData
-{
+class KVL_APP_SERVICE_EXPORT IMeshData {
 public:
     virtual ~IMeshData();
 

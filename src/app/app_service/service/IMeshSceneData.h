@@ -10,8 +10,7 @@ namespace Kvl::Data {
 class IMeshData;
 
 // A scene that is a mesh file opened from disk.
-class KVL_APP_SERVICE_EXPORT IMeshSceneData : public ISceneData
-{
+class KVL_APP_SERVICE_EXPORT IMeshSceneData : public ISceneData {
     Q_OBJECT
 
 public:

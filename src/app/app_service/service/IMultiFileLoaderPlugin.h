@@ -5,8 +5,7 @@
 namespace Kvl::Services {
 
 // A loader that turns a set of files into one scene.
-class KVL_APP_SERVICE_EXPORT IMultiFileLoaderPlugin : public IFileLoader
-{
+class KVL_APP_SERVICE_EXPORT IMultiFileLoaderPlugin : public IFileLoader {
     Q_OBJECT
 public:
     using IFileLoader::IFileLoader;

@@ -13,8 +13,7 @@ class ICameraFrameData;
 struct ImagePlane;
 
 // One photo of a photo scene, as the views and the scripting side see it.
-class KVL_APP_SERVICE_EXPORT IPhotoData : public QObject
-{
+class KVL_APP_SERVICE_EXPORT IPhotoData : public QObject {
     Q_OBJECT
     Q_PROPERTY(uint id READ GetId)
     Q_PROPERTY(QString name READ GetName)

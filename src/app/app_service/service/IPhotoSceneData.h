@@ -13,8 +13,7 @@ class IMeshData;
 class IPhotoData;
 
 // A reconstruction project: its photos, its locators and its mesh.
-class KVL_APP_SERVICE_EXPORT IPhotoSceneData : public ISceneData
-{
+class KVL_APP_SERVICE_EXPORT IPhotoSceneData : public ISceneData {
     Q_OBJECT
     Q_PROPERTY(uint photoDataCount READ GetPhotoDataCount)
     Q_PROPERTY(uint locatorDataCount READ GetLocatorDataCount)

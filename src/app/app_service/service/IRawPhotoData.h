@@ -9,8 +9,7 @@
 namespace Kvl::Data {
 
 // One image file picked for a reconstruction, with a reduced image for display.
-class KVL_APP_SERVICE_EXPORT IRawPhotoData : public QObject
-{
+class KVL_APP_SERVICE_EXPORT IRawPhotoData : public QObject {
     Q_OBJECT
 
 public:

@@ -14,8 +14,7 @@ class IRawPhotoData;
 
 // The photos a photo-to-mesh job starts from, in the order picked, and the
 // indices of those the job has marked.
-class KVL_APP_SERVICE_EXPORT IRawPhotoSceneData : public ISceneData
-{
+class KVL_APP_SERVICE_EXPORT IRawPhotoSceneData : public ISceneData {
     Q_OBJECT
 
 public:

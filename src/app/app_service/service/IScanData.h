@@ -9,8 +9,7 @@
 namespace Kvl::Data {
 
 // One scan of a scan project.
-class KVL_APP_SERVICE_EXPORT IScanData : public QObject
-{
+class KVL_APP_SERVICE_EXPORT IScanData : public QObject {
     Q_OBJECT
 
 public:

@@ -15,8 +15,7 @@ class IMeshData;
 class IScanData;
 
 // A scan project: its scans, its mesh and its placement.
-class KVL_APP_SERVICE_EXPORT IScanSceneData : public ISceneData
-{
+class KVL_APP_SERVICE_EXPORT IScanSceneData : public ISceneData {
     Q_OBJECT
 
 public:

@@ -8,9 +8,7 @@
 
 namespace Kvl::Data {
 
-ISceneData::ISceneData() : ISceneData(*new ISceneDataPrivate())
-{
-}
+ISceneData::ISceneData() : ISceneData(*new ISceneDataPrivate()) {}
 
 ISceneData::ISceneData(ISceneDataPrivate& data) : QObject(nullptr), d_ptr(&data)
 {
@@ -48,8 +46,6 @@ ISceneData::CreationParametersPtr ISceneData::GetCreationParams() const
     return d_func()->creationParams;
 }
 
-void ISceneData::Deinitialize()
-{
-}
+void ISceneData::Deinitialize() {}
 
 } // namespace Kvl::Data

@@ -21,8 +21,7 @@ class ISceneDataPrivate;
 // GetId is what other parts find the scene again by; the task-independent id
 // is a second identity that stays when the scene is handed from one task to
 // another. When the application quits, Deinitialize runs on every live scene.
-class KVL_APP_SERVICE_EXPORT ISceneData : public QObject
-{
+class KVL_APP_SERVICE_EXPORT ISceneData : public QObject {
     Q_OBJECT
 
 public:

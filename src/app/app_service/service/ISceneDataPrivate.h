@@ -10,8 +10,7 @@
 
 namespace Kvl::Data {
 
-class ISceneDataPrivate
-{
+class ISceneDataPrivate {
 public:
     ISceneDataPrivate() : taskIndependentId(QUuid::createUuid().toString()) {}
     virtual ~ISceneDataPrivate() = default;

@@ -8,16 +8,15 @@ namespace Kvl::Data {
 
 // Where a photo's image is shown in the 3D view: a rectangle at distance
 // `distance` in front of the photo's camera, with its placement.
-struct KVL_APP_SERVICE_EXPORT ImagePlane
-{
+struct KVL_APP_SERVICE_EXPORT ImagePlane {
     // As after Init: nothing computed yet.
     ImagePlane();
 
     // The six reals to -1 ("not computed"), the matrix to identity.
     void Init();
 
-    double fovY = -1.0;     // vertical field of view, radians
-    double width = -1.0;    // at `distance`
+    double fovY = -1.0;  // vertical field of view, radians
+    double width = -1.0; // at `distance`
     double height = -1.0;
     double left = -1.0;     // -width / 2
     double bottom = -1.0;   // -height / 2

@@ -9,23 +9,17 @@
 
 namespace Kvl::Data {
 
-class KvlDocumentPrivate
-{
+class KvlDocumentPrivate {
 public:
     explicit KvlDocumentPrivate(const QString& path)
-        : id(QUuid::createUuid().toString())
-        , filePath(path)
-        , scene(new Mavix::Graphics::QvmScene())
+        : id(QUuid::createUuid().toString()), filePath(path), scene(new Mavix::Graphics::QvmScene())
     {
         scene->AddRef();
     }
 
     KvlDocumentPrivate(const KvlDocumentPrivate& other)
-        : id(other.id)
-        , filePath(other.filePath)
-        , pendingFilePath(other.pendingFilePath)
-        , thumbnail(other.thumbnail)
-        , scene(other.scene)
+        : id(other.id), filePath(other.filePath), pendingFilePath(other.pendingFilePath), thumbnail(other.thumbnail),
+          scene(other.scene)
     {
         scene->AddRef();
     }
@@ -54,10 +48,7 @@ public:
     Mavix::Graphics::QvmScene* scene;
 };
 
-KvlDocument::KvlDocument(const QString& path)
-    : d(std::make_unique<KvlDocumentPrivate>(path))
-{
-}
+KvlDocument::KvlDocument(const QString& path) : d(std::make_unique<KvlDocumentPrivate>(path)) {}
 
 KvlDocument::KvlDocument(const KvlDocument& other)
 {

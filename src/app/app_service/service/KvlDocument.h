@@ -19,8 +19,7 @@ class KvlDocumentPrivate;
 // Copies share the scene: each holds one reference to it. The path members are
 // guarded, so handlers on the scene's workers may read them while the main
 // thread does.
-class KVL_APP_SERVICE_EXPORT KvlDocument
-{
+class KVL_APP_SERVICE_EXPORT KvlDocument {
 public:
     // A new id, the path unchanged, and a new empty scene of which the
     // document holds the one reference.

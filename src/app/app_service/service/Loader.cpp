@@ -6,15 +6,13 @@
 
 namespace Kvl::Services {
 
-class LoaderPrivate
-{
+class LoaderPrivate {
 public:
     LoaderPrivate(Loader* owner, const QString& loaderName, const QStringList& loaderExtensions,
                   const QString& loaderDescription)
         : name(loaderName), description(loaderDescription), extensions(loaderExtensions),
           thread([owner](const QString& path) { owner->RunLoad(path); })
-    {
-    }
+    {}
 
     QString name;
     QString description;
@@ -24,13 +22,11 @@ public:
 
 Loader::Loader(const QString& name, const QString& extension, const QString& description)
     : Loader(name, QStringList{extension}, description)
-{
-}
+{}
 
 Loader::Loader(const QString& name, const QStringList& extensions, const QString& description)
     : d_ptr(new LoaderPrivate(this, name, extensions, description))
-{
-}
+{}
 
 Loader::~Loader()
 {

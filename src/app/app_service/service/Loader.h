@@ -10,8 +10,7 @@ class LoaderPrivate;
 
 // Base of the single-file loaders: name, extensions and description, the
 // extension test, and the loader thread.
-class KVL_APP_SERVICE_EXPORT Loader : public IFileLoader
-{
+class KVL_APP_SERVICE_EXPORT Loader : public IFileLoader {
     Q_OBJECT
 public:
     Loader(const QString& name, const QString& extension, const QString& description);

@@ -8,9 +8,9 @@
 
 namespace Kvl::Services {
 
-LoaderJpeg::LoaderJpeg() : LoaderMultiple(Resource::String::FILE_LOADER_JPG, Resource::String::FILE_EXTENSION_JPG, 4, 250)
-{
-}
+LoaderJpeg::LoaderJpeg()
+    : LoaderMultiple(Resource::String::FILE_LOADER_JPG, Resource::String::FILE_EXTENSION_JPG, 4, 250)
+{}
 
 std::shared_ptr<Kvl::Data::ISceneData> LoaderJpeg::LoadFiles(const QStringList& files)
 {

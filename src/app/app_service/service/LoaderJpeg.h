@@ -6,8 +6,7 @@ namespace Kvl::Services {
 
 // Turns a set of photo files into a raw photo scene for cloud reconstruction.
 // The file-count limits are offered to callers; the load itself does not check them.
-class KVL_APP_SERVICE_EXPORT LoaderJpeg : public LoaderMultiple
-{
+class KVL_APP_SERVICE_EXPORT LoaderJpeg : public LoaderMultiple {
     Q_OBJECT
 public:
     LoaderJpeg();

@@ -23,20 +23,20 @@ std::shared_ptr<Kvl::Data::ISceneData> LoaderMesh::LoadFile(const QString& path)
     return scene;
 }
 
-LoaderQvm::LoaderQvm() : LoaderMesh(String::FILE_LOADER_QVM, String::FILE_EXTENSION_QVM, String::FILE_FORMAT_QVM_DESC_TEXT)
-{
-}
+LoaderQvm::LoaderQvm()
+    : LoaderMesh(String::FILE_LOADER_QVM, String::FILE_EXTENSION_QVM, String::FILE_FORMAT_QVM_DESC_TEXT)
+{}
 
-LoaderOBJ::LoaderOBJ() : LoaderMesh(String::FILE_LOADER_OBJ, String::FILE_EXTENSION_OBJ, String::FILE_FORMAT_OBJ_DESC_TEXT)
-{
-}
+LoaderOBJ::LoaderOBJ()
+    : LoaderMesh(String::FILE_LOADER_OBJ, String::FILE_EXTENSION_OBJ, String::FILE_FORMAT_OBJ_DESC_TEXT)
+{}
 
-LoaderPLY::LoaderPLY() : LoaderMesh(String::FILE_LOADER_PLY, String::FILE_EXTENSION_PLY, String::FILE_FORMAT_PLY_DESC_TEXT)
-{
-}
+LoaderPLY::LoaderPLY()
+    : LoaderMesh(String::FILE_LOADER_PLY, String::FILE_EXTENSION_PLY, String::FILE_FORMAT_PLY_DESC_TEXT)
+{}
 
-LoaderSTL::LoaderSTL() : LoaderMesh(String::FILE_LOADER_STL, String::FILE_EXTENSION_STL, String::FILE_FORMAT_STL_DESC_TEXT)
-{
-}
+LoaderSTL::LoaderSTL()
+    : LoaderMesh(String::FILE_LOADER_STL, String::FILE_EXTENSION_STL, String::FILE_FORMAT_STL_DESC_TEXT)
+{}
 
 } // namespace Kvl::Services

@@ -5,15 +5,13 @@
 
 namespace Kvl::Services {
 
-class LoaderMultiplePrivate
-{
+class LoaderMultiplePrivate {
 public:
     LoaderMultiplePrivate(LoaderMultiple* owner, const QString& loaderName, const QStringList& loaderExtensions,
                           unsigned minimum, unsigned maximum)
         : name(loaderName), extensions(loaderExtensions), minimumCount(minimum), maximumCount(maximum),
           thread([owner](const QStringList& files) { owner->RunLoad(files); })
-    {
-    }
+    {}
 
     QString name;
     QString description;
@@ -25,14 +23,12 @@ public:
 
 LoaderMultiple::LoaderMultiple(const QString& name, const QStringList& extensions)
     : d_ptr(new LoaderMultiplePrivate(this, name, extensions, 4, 250))
-{
-}
+{}
 
 LoaderMultiple::LoaderMultiple(const QString& name, const QString& extension, unsigned minimumCount,
                                unsigned maximumCount)
     : d_ptr(new LoaderMultiplePrivate(this, name, QStringList{extension}, minimumCount, maximumCount))
-{
-}
+{}
 
 LoaderMultiple::~LoaderMultiple()
 {

@@ -10,8 +10,7 @@ class LoaderMultiplePrivate;
 
 // Base of the multi-file loaders: name, extensions, file-count limits, the
 // extension test and the loader thread.
-class KVL_APP_SERVICE_EXPORT LoaderMultiple : public IMultiFileLoaderPlugin
-{
+class KVL_APP_SERVICE_EXPORT LoaderMultiple : public IMultiFileLoaderPlugin {
     Q_OBJECT
 public:
     // Minimum 4 and maximum 250 files; no description.

@@ -62,9 +62,11 @@ bool ParseInto(CpelxDocument* document, const QString& path)
 bool IsInsideFolder(const QString& path, const QString& folder)
 {
     const QFileInfo pathInfo(path);
-    const QString resolvedPath = pathInfo.exists() ? pathInfo.canonicalFilePath() : QDir::cleanPath(pathInfo.absoluteFilePath());
+    const QString resolvedPath =
+        pathInfo.exists() ? pathInfo.canonicalFilePath() : QDir::cleanPath(pathInfo.absoluteFilePath());
     const QFileInfo folderInfo(folder);
-    QString resolvedFolder = folderInfo.exists() ? folderInfo.canonicalFilePath() : QDir::cleanPath(folderInfo.absoluteFilePath());
+    QString resolvedFolder =
+        folderInfo.exists() ? folderInfo.canonicalFilePath() : QDir::cleanPath(folderInfo.absoluteFilePath());
     if (!resolvedFolder.endsWith(QLatin1Char('/')))
         resolvedFolder += QLatin1Char('/');
     return resolvedPath.startsWith(resolvedFolder);
@@ -76,30 +78,26 @@ bool IsInsideFolder(const QString& path, const QString& folder)
 QString LocatorFilePath(const QFileInfo& capture, const QString& id)
 {
     const QString folder = capture.absolutePath();
-    const QString inCaptureFolder =
-        Utilities::Dir::CombinePaths(QStringList{folder, capture.baseName(), id});
-    const QString path = QFileInfo::exists(inCaptureFolder) ? inCaptureFolder : Utilities::Dir::CombinePaths(folder, id);
+    const QString inCaptureFolder = Utilities::Dir::CombinePaths(QStringList{folder, capture.baseName(), id});
+    const QString path =
+        QFileInfo::exists(inCaptureFolder) ? inCaptureFolder : Utilities::Dir::CombinePaths(folder, id);
     return IsInsideFolder(QDir::fromNativeSeparators(path), folder) ? path : QString();
 }
 
 } // namespace
 
-class LoaderPelxPrivate
-{
+class LoaderPelxPrivate {
 public:
     explicit LoaderPelxPrivate(LoaderPelx* owner)
         : thread([owner](const QString& path) {
               RunGuardedLoad(*owner, QLatin1Char('\'') + path + QLatin1Char('\''), [&] { owner->LoadFile(path); });
           })
-    {
-    }
+    {}
 
     LoaderThread<QString> thread;
 };
 
-LoaderPelx::LoaderPelx() : d(std::make_unique<LoaderPelxPrivate>(this))
-{
-}
+LoaderPelx::LoaderPelx() : d(std::make_unique<LoaderPelxPrivate>(this)) {}
 
 LoaderPelx::~LoaderPelx()
 {
@@ -172,8 +170,9 @@ std::shared_ptr<Kvl::Data::ISceneData> LoaderPelx::LoadFile(const QString& path)
         LinkPhotos(*scene);
     }
 
-    const QString meshPath = Utilities::Dir::CombinePaths(
-        capture.absoluteDir().absolutePath(), capture.baseName() + QLatin1Char('.') + Resource::String::FILE_EXTENSION_QVM);
+    const QString meshPath =
+        Utilities::Dir::CombinePaths(capture.absoluteDir().absolutePath(),
+                                     capture.baseName() + QLatin1Char('.') + Resource::String::FILE_EXTENSION_QVM);
     if (!QFileInfo::exists(meshPath))
         return fail(eLoadParseFailed, QStringLiteral("no mesh package '%1' beside it").arg(meshPath));
     const auto mesh = std::dynamic_pointer_cast<Kvl::Data::MeshData>(scene->GetMeshData());

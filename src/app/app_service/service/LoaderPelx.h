@@ -16,8 +16,7 @@ class LoaderPelxPrivate;
 // scene: its locator file, the photos' links derived from the locators, and the
 // mesh package beside it. Not registered with the loader manager: a component
 // that wants captures creates one itself. Its name is empty.
-class KVL_APP_SERVICE_EXPORT LoaderPelx : public IFileLoader
-{
+class KVL_APP_SERVICE_EXPORT LoaderPelx : public IFileLoader {
     Q_OBJECT
 public:
     LoaderPelx();

@@ -1,7 +1,7 @@
 #include "LoaderPhotoScene.h"
 
-#include "ApplicationService.h"
 #include "AppServiceLog.h"
+#include "ApplicationService.h"
 #include "ICloudSceneSource.h"
 #include "PhotoToMeshTask.h"
 #include "RawPhotoData.h"
@@ -60,15 +60,14 @@ QImage CachedPixmap(const QString& key)
 bool IsTrustedPreviewAddress(const QUrl& address, const QStringList& storageHosts)
 {
     return address.isValid() && address.scheme() == QLatin1String("https") && !address.host().isEmpty()
-        && storageHosts.contains(address.host(), Qt::CaseInsensitive);
+           && storageHosts.contains(address.host(), Qt::CaseInsensitive);
 }
 
 } // namespace
 
 LoaderPhotoScene::LoaderPhotoScene()
     : Loader(Resource::String::FILE_LOADER_PHOTOSCENE, QStringList{QString()}, QString())
-{
-}
+{}
 
 void LoaderPhotoScene::SetCloudSceneSource(std::shared_ptr<ICloudSceneSource> source)
 {
@@ -84,7 +83,8 @@ std::shared_ptr<ICloudSceneSource> LoaderPhotoScene::GetCloudSceneSource()
 
 std::shared_ptr<Kvl::Data::ISceneData> LoaderPhotoScene::Fail(const QString& sceneId, const QString& reason)
 {
-    AppServiceLog(Mavix::Core::eLogWarning, QStringLiteral("Cloud photo scene '%1' not loaded: %2").arg(sceneId, reason));
+    AppServiceLog(Mavix::Core::eLogWarning,
+                  QStringLiteral("Cloud photo scene '%1' not loaded: %2").arg(sceneId, reason));
     emit LoadCompleted(eLoadFailed, {});
     return {};
 }
@@ -115,9 +115,9 @@ bool LoaderPhotoScene::FindMeshFolder(ICloudSceneSource& cloud, const QString& o
     return false;
 }
 
-void LoaderPhotoScene::SetPreview(ICloudSceneSource& cloud, Kvl::Data::RawPhotoSceneData& scene,
-                                  const QImage& cached, const QString& folderId, const QString& meshFolderId,
-                                  const QString& key, const std::vector<FileInfo>& meshFolderFiles)
+void LoaderPhotoScene::SetPreview(ICloudSceneSource& cloud, Kvl::Data::RawPhotoSceneData& scene, const QImage& cached,
+                                  const QString& folderId, const QString& meshFolderId, const QString& key,
+                                  const std::vector<FileInfo>& meshFolderFiles)
 {
     const auto photo = std::dynamic_pointer_cast<Kvl::Data::RawPhotoData>(scene.GetPhoto(0));
     if (!photo)
@@ -182,9 +182,9 @@ LoaderPhotoScene::LoadFromProperties(const LidoraWebApiWrapper::SceneProperties&
     SceneCacheItem item;
     cloud->LookupCachedScene(sceneId, item);
     if (item.GetName().isEmpty())
-        AppServiceLog(Mavix::Core::eLogTrace, QStringLiteral("Scene cache miss for '%1' (status='%2').")
-                                                  .arg(sceneId)
-                                                  .arg(int(properties.status)));
+        AppServiceLog(
+            Mavix::Core::eLogTrace,
+            QStringLiteral("Scene cache miss for '%1' (status='%2').").arg(sceneId).arg(int(properties.status)));
 
     const auto firstPhoto = scene->GetPhoto(0);
     if (!firstPhoto)

@@ -20,8 +20,7 @@ class ICloudSceneSource;
 // "file" it loads is the cloud scene id. Every failure is reported as
 // LoadCompleted(eLoadFailed), except a load that ends because the application closes,
 // which reports nothing: its listeners are going away.
-class KVL_APP_SERVICE_EXPORT LoaderPhotoScene : public Loader
-{
+class KVL_APP_SERVICE_EXPORT LoaderPhotoScene : public Loader {
     Q_OBJECT
 public:
     LoaderPhotoScene();

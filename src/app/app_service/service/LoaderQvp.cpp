@@ -9,8 +9,7 @@ namespace Kvl::Services {
 LoaderQvp::LoaderQvp()
     : Loader(Resource::String::FILE_LOADER_QVP, Resource::String::FILE_EXTENSION_QVP,
              Resource::String::FILE_FORMAT_QVP_DESC_TEXT)
-{
-}
+{}
 
 std::shared_ptr<Kvl::Data::ISceneData> LoaderQvp::LoadFile(const QString& path)
 {

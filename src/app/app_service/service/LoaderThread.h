@@ -38,8 +38,7 @@ void RunGuardedLoad(IFileLoader& loader, const QString& what, Body&& body)
 // thread runs until the queue is empty. Loaders own one each: a loader cannot
 // derive from QThread itself, since its interface is a QObject already.
 template<class Request>
-class LoaderThread : public QThread
-{
+class LoaderThread : public QThread {
 public:
     explicit LoaderThread(std::function<void(const Request&)> body) : m_body(std::move(body)) {}
 

@@ -5,9 +5,7 @@
 
 namespace Kvl::Data {
 
-LocatorData::LocatorData(const CpelxLocator* locatorElement) : locator(locatorElement)
-{
-}
+LocatorData::LocatorData(const CpelxLocator* locatorElement) : locator(locatorElement) {}
 
 LocatorData::~LocatorData() = default;
 

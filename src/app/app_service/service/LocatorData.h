@@ -9,8 +9,7 @@ namespace Kvl::Data {
 
 // Read-only view over one "L" element owned by a document that outlives the
 // view. A null element, or an index out of range, answers 0 or the zero vector.
-class KVL_APP_SERVICE_EXPORT LocatorData : public ILocatorData
-{
+class KVL_APP_SERVICE_EXPORT LocatorData : public ILocatorData {
 public:
     explicit LocatorData(const CpelxLocator* locator);
     ~LocatorData() override;

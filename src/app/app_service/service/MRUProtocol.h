@@ -7,8 +7,7 @@
 namespace Kvl::Services {
 
 // Recent-file notifications of the configuration manager.
-class KVL_APP_SERVICE_EXPORT MRUProtocol
-{
+class KVL_APP_SERVICE_EXPORT MRUProtocol {
 public:
     virtual ~MRUProtocol();
     virtual void fileLoaded(const QString& path);

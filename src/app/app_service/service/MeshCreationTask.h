@@ -12,27 +12,17 @@ namespace Kvl::Services {
 // orders, what the task fills in while it runs and what the scene cache keeps.
 // The task machinery itself derives from this class; callers only ever name
 // the nested types, so they are unaffected by what the class derives from.
-class KVL_APP_SERVICE_EXPORT MeshCreationTask
-{
+class KVL_APP_SERVICE_EXPORT MeshCreationTask {
 public:
     // The state of a job on the service, as the dashboard sorts jobs.
-    enum ETaskStatus : qint32 {
-        ETaskStatus_Done = 0,
-        ETaskStatus_Failed = 1,
-        ETaskStatus_Processing = 2
-    };
+    enum ETaskStatus : qint32 { ETaskStatus_Done = 0, ETaskStatus_Failed = 1, ETaskStatus_Processing = 2 };
 
     // Describes one job. Created on the heap and shared (QSharedPointer)
     // between the scene it is attached to, the task, the scene cache and the
     // dashboard, so what the task writes is seen by all holders.
-    struct KVL_APP_SERVICE_EXPORT CreationParameters
-    {
+    struct KVL_APP_SERVICE_EXPORT CreationParameters {
         // The quality ordered; the service numbers them 7, 8 and 9.
-        enum EMeshQuality : qint32 {
-            EMeshQuality_Draft = 0,
-            EMeshQuality_Standard = 1,
-            EMeshQuality_Best = 2
-        };
+        enum EMeshQuality : qint32 { EMeshQuality_Draft = 0, EMeshQuality_Standard = 1, EMeshQuality_Best = 2 };
 
         CreationParameters();
         CreationParameters(const CreationParameters& other);

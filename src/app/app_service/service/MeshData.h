@@ -6,8 +6,7 @@
 namespace Kvl::Data {
 
 // The editable mesh data: three paths, null until set.
-class KVL_APP_SERVICE_EXPORT MeshData : public IMeshData
-{
+class KVL_APP_SERVICE_EXPORT MeshData : public IMeshData {
 public:
     MeshData();
     ~MeshData() override;

@@ -4,9 +4,7 @@
 
 namespace Kvl::Data {
 
-MeshSceneData::MeshSceneData() : meshData(std::make_shared<MeshData>())
-{
-}
+MeshSceneData::MeshSceneData() : meshData(std::make_shared<MeshData>()) {}
 
 MeshSceneData::~MeshSceneData() = default;
 
@@ -20,9 +18,7 @@ QString MeshSceneData::GetName() const
     return filePath;
 }
 
-void MeshSceneData::UpdateImagesDistance(const QMatrix4x4&)
-{
-}
+void MeshSceneData::UpdateImagesDistance(const QMatrix4x4&) {}
 
 std::shared_ptr<IMeshData> MeshSceneData::GetMeshData() const
 {

@@ -8,8 +8,7 @@ namespace Kvl::Data {
 class MeshData;
 
 // The scene of a mesh file: id "QVM:" + path, named after the path.
-class KVL_APP_SERVICE_EXPORT MeshSceneData : public IMeshSceneData
-{
+class KVL_APP_SERVICE_EXPORT MeshSceneData : public IMeshSceneData {
     Q_OBJECT
 
 public:

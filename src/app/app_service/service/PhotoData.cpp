@@ -84,8 +84,7 @@ int DirectionFlags(const QMatrix4x4& camera, const ICameraFrameData* frame)
 
 } // namespace
 
-class PhotoDataPrivate
-{
+class PhotoDataPrivate {
 public:
     CpelxShot* shot = nullptr;
     const PhotoSceneData* scene = nullptr;

@@ -20,8 +20,7 @@ class PhotoDataPrivate;
 // scene's document and the scene outlives the photo's use: the scene caches
 // its photos and hands them out. Without a shot every getter gives its
 // fallback and the setters do nothing.
-class KVL_APP_SERVICE_EXPORT PhotoData : public IPhotoData
-{
+class KVL_APP_SERVICE_EXPORT PhotoData : public IPhotoData {
     Q_OBJECT
 
 public:

@@ -30,8 +30,7 @@ void LogSaveFailure(const QString& path, const QString& reason)
 
 } // namespace
 
-class PhotoSceneDataPrivate
-{
+class PhotoSceneDataPrivate {
 public:
     std::shared_ptr<CpelxDocument> document = std::make_shared<CpelxDocument>();
     std::shared_ptr<CpelxDocument> locatorDocument;
@@ -65,9 +64,7 @@ public:
     }
 };
 
-PhotoSceneData::PhotoSceneData() : d(std::make_unique<PhotoSceneDataPrivate>())
-{
-}
+PhotoSceneData::PhotoSceneData() : d(std::make_unique<PhotoSceneDataPrivate>()) {}
 
 PhotoSceneData::~PhotoSceneData() = default;
 

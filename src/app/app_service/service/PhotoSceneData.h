@@ -21,8 +21,7 @@ class PhotoSceneDataPrivate;
 // from it. Created empty and filled by its loader; afterwards used from the
 // main thread (its caches take no lock). The photo and locator views point
 // into the documents and must not outlive the scene.
-class KVL_APP_SERVICE_EXPORT PhotoSceneData : public IPhotoSceneData
-{
+class KVL_APP_SERVICE_EXPORT PhotoSceneData : public IPhotoSceneData {
     Q_OBJECT
 
 public:

@@ -7,8 +7,7 @@
 namespace Kvl::Services {
 
 // The cloud photo-to-mesh job.
-class KVL_APP_SERVICE_EXPORT PhotoToMeshTask
-{
+class KVL_APP_SERVICE_EXPORT PhotoToMeshTask {
 public:
     // The file name under which a job's finished mesh is looked for: the job
     // name with the mesh-package extension.

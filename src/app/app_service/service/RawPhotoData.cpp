@@ -29,8 +29,7 @@ QImage LoadImage(const QString& key, const QString& path)
 
 } // namespace
 
-class RawPhotoDataPrivate
-{
+class RawPhotoDataPrivate {
 public:
     mutable QMutex mutex; // guards everything below
     QImage image;

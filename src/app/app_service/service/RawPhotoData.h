@@ -13,8 +13,7 @@ class RawPhotoDataPrivate;
 // A raw photo of a RawPhotoSceneData. Its longer side is reduced (or
 // enlarged) to 1024 pixels when the image is first loaded. The key and the
 // flags may be set from a task's worker while the interface reads them.
-class KVL_APP_SERVICE_EXPORT RawPhotoData : public IRawPhotoData
-{
+class KVL_APP_SERVICE_EXPORT RawPhotoData : public IRawPhotoData {
     Q_OBJECT
 
 public:

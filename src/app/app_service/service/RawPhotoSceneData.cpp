@@ -12,8 +12,7 @@
 
 namespace Kvl::Data {
 
-class RawPhotoSceneDataPrivate
-{
+class RawPhotoSceneDataPrivate {
 public:
     QString id;
     QStringList files;
@@ -45,9 +44,7 @@ QString RawPhotoSceneData::GetName() const
     return d->files.isEmpty() ? QString() : d->files.first();
 }
 
-void RawPhotoSceneData::UpdateImagesDistance(const QMatrix4x4&)
-{
-}
+void RawPhotoSceneData::UpdateImagesDistance(const QMatrix4x4&) {}
 
 uint RawPhotoSceneData::GetPhotoCount() const
 {

@@ -15,8 +15,7 @@ class RawPhotoSceneDataPrivate;
 // construction; photo objects are made on first request and live on the
 // application's thread. Tasks mark photos from their workers while the
 // interface reads: the marked list and the photo cache are locked.
-class KVL_APP_SERVICE_EXPORT RawPhotoSceneData : public IRawPhotoSceneData
-{
+class KVL_APP_SERVICE_EXPORT RawPhotoSceneData : public IRawPhotoSceneData {
     Q_OBJECT
 
 public:

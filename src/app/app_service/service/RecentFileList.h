@@ -14,8 +14,7 @@ namespace Kvl::Services {
 // subgroups "File1", "File2", ... holding "path" and "new". Every read and
 // write holds one mutex, so concurrent changes from several threads are
 // never lost. Paths are kept absolute and clean.
-class RecentFileList
-{
+class RecentFileList {
 public:
     explicit RecentFileList(int maxCount);
 

@@ -4,9 +4,7 @@ namespace Kvl::Data {
 
 ScanData::ScanData() = default;
 
-ScanData::ScanData(const void* scanHandle, const void* projectHandle) : scan(scanHandle), project(projectHandle)
-{
-}
+ScanData::ScanData(const void* scanHandle, const void* projectHandle) : scan(scanHandle), project(projectHandle) {}
 
 ScanData::~ScanData() = default;
 

@@ -8,8 +8,7 @@ namespace Kvl::Data {
 // Scans are not read in this system: every scan answers empty values. The
 // two handles name the scan and its project for a later reader; nothing
 // here dereferences them.
-class KVL_APP_SERVICE_EXPORT ScanData : public IScanData
-{
+class KVL_APP_SERVICE_EXPORT ScanData : public IScanData {
     Q_OBJECT
 
 public:

@@ -5,9 +5,7 @@
 
 namespace Kvl::Data {
 
-ScanSceneData::ScanSceneData() : meshData(std::make_shared<MeshData>())
-{
-}
+ScanSceneData::ScanSceneData() : meshData(std::make_shared<MeshData>()) {}
 
 ScanSceneData::~ScanSceneData() = default;
 
@@ -26,9 +24,7 @@ QString ScanSceneData::GetName() const
     return QString();
 }
 
-void ScanSceneData::UpdateImagesDistance(const QMatrix4x4&)
-{
-}
+void ScanSceneData::UpdateImagesDistance(const QMatrix4x4&) {}
 
 QString ScanSceneData::GetSceneText() const
 {
@@ -84,8 +80,6 @@ QMatrix4x4 ScanSceneData::GetTransform() const
 }
 
 // A scan scene holds nothing that must be released before the application ends.
-void ScanSceneData::Deinitialize()
-{
-}
+void ScanSceneData::Deinitialize() {}
 
 } // namespace Kvl::Data

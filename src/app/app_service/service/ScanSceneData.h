@@ -12,8 +12,7 @@ class MeshData;
 // The scene of a scan project. Scans are not read in this system, so the
 // scan table stays empty and the scene answers empty values; the id, the
 // label and the mesh data are real.
-class KVL_APP_SERVICE_EXPORT ScanSceneData : public IScanSceneData
-{
+class KVL_APP_SERVICE_EXPORT ScanSceneData : public IScanSceneData {
     Q_OBJECT
 
 public:

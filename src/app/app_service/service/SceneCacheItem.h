@@ -19,8 +19,8 @@ namespace Kvl::Services {
 struct KVL_APP_SERVICE_EXPORT SceneCacheItem {
     QImage preview;
     std::shared_ptr<Kvl::Data::ISceneData> sceneData;
-    int progress = 100;   // percent complete
-    int status = 0;       // the dashboard's task status
+    int progress = 100; // percent complete
+    int status = 0;     // the dashboard's task status
 
     QString GetId() const;
     // The creation parameters' name when there are parameters (even an empty

@@ -12,13 +12,11 @@ namespace Kvl::Services {
 // The key/value entries of one settings store and their typed reading. Values
 // are kept as text and converted when read. Not locked: the configuration
 // manager guards the stores it holds.
-class SettingsStore
-{
+class SettingsStore {
 public:
     // Offsets of one entry in the text it was read from: the end of its start
     // tag and the end of the whole element (the same for an empty-element tag).
-    struct EntryOffsets
-    {
+    struct EntryOffsets {
         int startTagEnd = -1;
         int elementEnd = -1;
     };

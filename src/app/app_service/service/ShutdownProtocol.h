@@ -5,8 +5,7 @@
 namespace Kvl::Services {
 
 // Asked before the main window closes; any observer answering false keeps it open.
-class KVL_APP_SERVICE_EXPORT ShutdownProtocol
-{
+class KVL_APP_SERVICE_EXPORT ShutdownProtocol {
 public:
     virtual ~ShutdownProtocol();
     virtual bool canShutdown();

@@ -24,7 +24,7 @@ QString DeclaredEncoding(const QString& text)
 bool IsUtf8Name(const QString& encoding)
 {
     return encoding.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0
-        || encoding.compare(QLatin1String("UTF8"), Qt::CaseInsensitive) == 0;
+           || encoding.compare(QLatin1String("UTF8"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -66,18 +66,14 @@ QString ReadPlainText(QXmlStreamReader& reader, bool* hadChildElement)
     QString result;
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
-        case QXmlStreamReader::Characters:
-            result += reader.text();
-            break;
+        case QXmlStreamReader::Characters: result += reader.text(); break;
         case QXmlStreamReader::StartElement:
             *hadChildElement = true;
             reader.skipCurrentElement();
             break;
         case QXmlStreamReader::EndElement:
-        case QXmlStreamReader::Invalid:
-            return result;
-        default:
-            break;
+        case QXmlStreamReader::Invalid: return result;
+        default: break;
         }
     }
     return result;

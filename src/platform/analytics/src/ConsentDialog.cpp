@@ -36,8 +36,7 @@ QPushButton* AnswerButton(const QString& text, const QString& objectName, QWidge
 
 } // namespace
 
-ConsentDialog::ConsentDialog(const QString& product, QWidget* parent)
-    : QDialog(parent)
+ConsentDialog::ConsentDialog(const QString& product, QWidget* parent) : QDialog(parent)
 {
     const QString shownProduct = product.isEmpty() ? Tr("This application") : product;
     setObjectName(QStringLiteral("qanto_dialog"));

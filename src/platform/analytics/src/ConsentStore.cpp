@@ -30,7 +30,8 @@ bool Save(bool given)
     settings.sync();
     if (settings.status() == QSettings::NoError)
         return true;
-    QantoLog(Mavix::Core::eLogError, QStringLiteral("cannot store the usage-data consent in %1").arg(settings.fileName()));
+    QantoLog(Mavix::Core::eLogError,
+             QStringLiteral("cannot store the usage-data consent in %1").arg(settings.fileName()));
     return false;
 }
 

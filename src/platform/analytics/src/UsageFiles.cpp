@@ -69,7 +69,8 @@ int DeleteExpired(const QString& folder, const QDate& today, int retentionDays)
         if (dir.remove(name)) {
             ++deleted;
         } else {
-            QantoLog(Mavix::Core::eLogWarning, QStringLiteral("cannot delete the expired usage file %1").arg(dir.filePath(name)));
+            QantoLog(Mavix::Core::eLogWarning,
+                     QStringLiteral("cannot delete the expired usage file %1").arg(dir.filePath(name)));
         }
     }
     return deleted;

@@ -58,8 +58,7 @@ QByteArray Waypoint(const Session& session, const QDateTime& time, const std::ws
     return Line(record);
 }
 
-QByteArray FileInput(const Session& session, const QDateTime& time, const std::wstring& type,
-                     int64_t size, bool flag)
+QByteArray FileInput(const Session& session, const QDateTime& time, const std::wstring& type, int64_t size, bool flag)
 {
     QJsonObject record = Header(session, time);
     record.insert(QStringLiteral("fileInput"), QString::fromStdWString(type));

@@ -25,7 +25,6 @@ struct Session {
 QByteArray Waypoint(const Session& session, const QDateTime& time, const std::wstring& name,
                     const std::vector<State>& states);
 
-QByteArray FileInput(const Session& session, const QDateTime& time, const std::wstring& type,
-                     int64_t size, bool flag);
+QByteArray FileInput(const Session& session, const QDateTime& time, const std::wstring& type, int64_t size, bool flag);
 
 } // namespace Qanto::UsageRecord

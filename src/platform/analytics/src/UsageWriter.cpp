@@ -19,8 +19,7 @@ class JobToken {
 public:
     JobToken(std::shared_ptr<UsageWriter> writer, void (UsageWriter::*onDropped)())
         : m_writer(std::move(writer)), m_onDropped(onDropped)
-    {
-    }
+    {}
     ~JobToken()
     {
         if (!m_ran)
@@ -42,8 +41,7 @@ private:
 
 UsageWriter::UsageWriter(QString folder, int64_t rotationBytes, int retentionDays)
     : m_folder(std::move(folder)), m_retentionDays(retentionDays), m_rotationBytes(rotationBytes)
-{
-}
+{}
 
 UsageWriter::~UsageWriter()
 {

@@ -68,7 +68,7 @@ private:
     int m_index = 0;
     QString m_currentPath;
     QFile m_file;
-    int64_t m_fileSize = 0;   // without asking the file, which would flush it
+    int64_t m_fileSize = 0; // without asking the file, which would flush it
 };
 
 } // namespace Qanto

@@ -91,18 +91,14 @@ ZfmFacade& ZfmFacade::Instance()
     return instance;
 }
 
-ZfmFacade::ZfmFacade()
-    : d(std::make_unique<ZfmFacadePrivate>())
-{
-}
+ZfmFacade::ZfmFacade() : d(std::make_unique<ZfmFacadePrivate>()) {}
 
 ZfmFacade::~ZfmFacade()
 {
     Uninitialize();
 }
 
-bool ZfmFacade::Initialize(const std::wstring& product, const std::wstring& version,
-                           const std::wstring& storageFolder)
+bool ZfmFacade::Initialize(const std::wstring& product, const std::wstring& version, const std::wstring& storageFolder)
 {
     if (product.empty()) {
         QantoLog(Mavix::Core::eLogError, QStringLiteral("Initialize needs a product name"));
@@ -185,9 +181,7 @@ int ZfmFacade::DisplayDADialog(void* parentWindow, bool firstRunOnly)
             SetConsent(false);
             result = 0;
             break;
-        case ConsentDialog::eAnswerNone:
-            result = 0;
-            break;
+        case ConsentDialog::eAnswerNone: result = 0; break;
         }
     };
     // Widgets live on the main thread; there the job runs inline.

@@ -37,14 +37,14 @@ ResolvedFrame resolveFrame(const FrameRequest& request, const SourceFrame& sourc
 {
     ResolvedFrame frame;
     const bool trust = request.keepSourceFrame;
-    const double perUnit = trust && source.millimetresPerUnit ? *source.millimetresPerUnit
-                                                              : millimetresPerUnit(request.unit);
+    const double perUnit =
+        trust && source.millimetresPerUnit ? *source.millimetresPerUnit : millimetresPerUnit(request.unit);
     frame.factor = double(request.scale) * perUnit;
     frame.displayUnit = trust && source.displayUnit ? *source.displayUnit : request.unit;
     if (trust && source.up && source.up->lengthSquared() > 0.0f) {
         frame.up = source.up->normalized();
         const bool frontFits = source.front && source.front->lengthSquared() > 0.0f
-            && std::abs(source.front->normalized().dot(frame.up)) < 1e-3f;
+                               && std::abs(source.front->normalized().dot(frame.up)) < 1e-3f;
         frame.front = frontFits ? source.front->normalized() : frontForUp(frame.up);
     } else {
         frame.up = request.up.normalized();
@@ -66,7 +66,7 @@ bool scalesFinitely(const IO::ModelData& model, double factor, std::string& erro
         const auto p = model.mesh.point(vertex) * f;
         if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) {
             error = "vertex " + std::to_string(vertex.idx()) + " scaled by " + std::to_string(factor)
-                + " mm per coordinate is out of range";
+                    + " mm per coordinate is out of range";
             return false;
         }
     }

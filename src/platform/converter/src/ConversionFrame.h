@@ -20,7 +20,7 @@ struct FrameRequest {
 
 // What the source states about itself, when it states anything.
 struct SourceFrame {
-    std::optional<double> millimetresPerUnit;                       // coordinates' unit
+    std::optional<double> millimetresPerUnit; // coordinates' unit
     std::optional<Ostrel::Veridane::Common::UnitType> displayUnit;
     std::optional<Objects::Vector3<float>> up;
     std::optional<Objects::Vector3<float>> front;
@@ -28,7 +28,7 @@ struct SourceFrame {
 
 // The frame the package gets, settled from the request and the source.
 struct ResolvedFrame {
-    double factor = 1.0;                                            // applied to the coordinates
+    double factor = 1.0; // applied to the coordinates
     Ostrel::Veridane::Common::UnitType displayUnit = Ostrel::Veridane::Common::UT_Millimeter;
     Objects::Vector3<float> up{0, 0, 1};
     Objects::Vector3<float> front{0, -1, 0};

@@ -35,10 +35,13 @@ std::optional<double> number(const aiMetadata& metadata, const char* key)
 // FBX states its unit as centimetres per file unit.
 std::optional<Common::UnitType> unitForCentimetres(double centimetres)
 {
-    struct Known { double centimetres; Common::UnitType unit; };
+    struct Known {
+        double centimetres;
+        Common::UnitType unit;
+    };
     static const Known known[] = {{0.0001, Common::UT_Micrometer}, {0.1, Common::UT_Millimeter},
-                                  {1.0, Common::UT_Centimeter},   {2.54, Common::UT_Inch},
-                                  {30.48, Common::UT_Foot},       {100.0, Common::UT_Meter}};
+                                  {1.0, Common::UT_Centimeter},    {2.54, Common::UT_Inch},
+                                  {30.48, Common::UT_Foot},        {100.0, Common::UT_Meter}};
     for (const Known& k : known)
         if (std::abs(centimetres - k.centimetres) <= 1e-6 * k.centimetres)
             return k.unit;

@@ -77,7 +77,7 @@ bool PackageSteps::convert(const std::wstring& package, const std::wstring& targ
     }
     if (version.isNewerThanReader()) {
         error = narrow(package) + " needs a newer program (package version "
-            + QString::fromStdWString(version.toString()).toStdString() + ")";
+                + QString::fromStdWString(version.toString()).toStdString() + ")";
         return false;
     }
     const bool change = changesPackage(request);
@@ -127,7 +127,7 @@ bool PackageSteps::copy(const std::wstring& package, const std::wstring& target,
         if (got < 0 || copy.write(buffer.data(), got) != got) {
             copy.cancelWriting();
             error = "cannot copy " + narrow(package) + " to " + narrow(target) + ": "
-                + (got < 0 ? source.errorString() : copy.errorString()).toStdString();
+                    + (got < 0 ? source.errorString() : copy.errorString()).toStdString();
             return false;
         }
     }

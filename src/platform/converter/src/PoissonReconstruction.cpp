@@ -2,6 +2,7 @@
 
 #include "ConverterLog.h"
 
+#include <CGAL/Eigen_solver_traits.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/IO/facets_in_complex_2_to_triangle_mesh.h>
 #include <CGAL/Implicit_surface_3.h>
@@ -11,14 +12,12 @@
 #include <CGAL/Search_traits_adapter.h>
 #include <CGAL/Surface_mesh.h>
 #include <CGAL/Surface_mesh_default_triangulation_3.h>
+#include <CGAL/bounding_box.h>
 #include <CGAL/compute_average_spacing.h>
 #include <CGAL/jet_estimate_normals.h>
 #include <CGAL/make_surface_mesh.h>
 #include <CGAL/mst_orient_normals.h>
 #include <CGAL/property_map.h>
-
-#include <CGAL/Eigen_solver_traits.h>
-#include <CGAL/bounding_box.h>
 
 #include <algorithm>
 #include <cmath>
@@ -89,13 +88,9 @@ class Deadline {
 public:
     explicit Deadline(const ReconstructionLimits& limits)
         : m_cancel(limits.cancel), m_end(std::chrono::steady_clock::now() + limits.timeBound)
-    {
-    }
+    {}
 
-    bool reached() const
-    {
-        return (m_cancel && m_cancel->load()) || std::chrono::steady_clock::now() >= m_end;
-    }
+    bool reached() const { return (m_cancel && m_cancel->load()) || std::chrono::steady_clock::now() >= m_end; }
     void check() const
     {
         if (m_cancel && m_cancel->load())
@@ -198,7 +193,8 @@ bool meshSurface(const std::vector<Sample>& points, double spacing, const Deadli
                  std::string& error)
 {
     Poisson function(points.begin(), points.end(), PointMap(), NormalMap(), InterruptingVisitor{&deadline});
-    using Solver = CGAL::Eigen_solver_traits<Eigen::ConjugateGradient<CGAL::Eigen_sparse_symmetric_matrix<double>::EigenType>>;
+    using Solver =
+        CGAL::Eigen_solver_traits<Eigen::ConjugateGradient<CGAL::Eigen_sparse_symmetric_matrix<double>::EigenType>>;
     if (!function.compute_implicit_function(Solver(), InterruptingVisitor{&deadline})) {
         error = "the Poisson reconstruction found no implicit surface";
         return false;
@@ -216,7 +212,7 @@ bool meshSurface(const std::vector<Sample>& points, double spacing, const Deadli
     };
     ImplicitSurface surface(bounded, Sphere(inner, searchRadius * searchRadius), dichotomyError / searchRadius);
     CGAL::Surface_mesh_default_criteria_3<SurfaceTriangulation> criteria(kAngleDegrees, kRadiusSpacings * spacing,
-                                                                        kDistanceSpacings * spacing);
+                                                                         kDistanceSpacings * spacing);
     SurfaceTriangulation triangulation;
     Complex complex(triangulation);
     CGAL::make_surface_mesh(complex, surface, criteria, CGAL::Manifold_with_boundary_tag(), kInitialSurfacePoints);
@@ -230,7 +226,7 @@ bool meshSurface(const std::vector<Sample>& points, double spacing, const Deadli
 }
 
 struct VertexMatch {
-    size_t point = 0;      // index into the thinned cloud
+    size_t point = 0; // index into the thinned cloud
     double distance = 0;
 };
 
@@ -287,8 +283,8 @@ bool reconstructWithin(const ScanPointCloud& cloud, const Deadline& deadline, IO
     std::vector<Sample> points = samplesOf(cloud, thinnedIndices(cloud.positions.size()));
     removeDuplicates(points);
     if (points.size() < kMinPoints) {
-        error = "the scan project has too few distinct points to reconstruct a surface (" + std::to_string(points.size())
-            + ")";
+        error = "the scan project has too few distinct points to reconstruct a surface ("
+                + std::to_string(points.size()) + ")";
         return false;
     }
     if (!hasUsableNormals(points)) {
@@ -297,8 +293,8 @@ bool reconstructWithin(const ScanPointCloud& cloud, const Deadline& deadline, IO
         // A cloud the orientation cannot cross is several patches, not one
         // surface; reconstructing a fragment of it would pass for a result.
         if (points.size() < kMinPoints || points.size() * 2 < before) {
-            error = "the scan's normals could not be oriented consistently (" + std::to_string(points.size())
-                + " of " + std::to_string(before) + " points)";
+            error = "the scan's normals could not be oriented consistently (" + std::to_string(points.size()) + " of "
+                    + std::to_string(before) + " points)";
             return false;
         }
     }
@@ -309,7 +305,7 @@ bool reconstructWithin(const ScanPointCloud& cloud, const Deadline& deadline, IO
     }
     const double spacing = std::max(averageSpacing(points, deadline), kMinSpacingOfExtent * extent);
     logConverter(Core::eLogInfo, L"Poisson reconstruction of " + std::to_wstring(points.size()) + L" points, spacing "
-                     + std::to_wstring(spacing));
+                                     + std::to_wstring(spacing));
     ResultMesh mesh;
     if (!meshSurface(points, spacing, deadline, mesh, error))
         return false;
@@ -345,4 +341,3 @@ bool PoissonReconstruction::reconstruct(const ScanPointCloud& cloud, IO::ModelDa
 }
 
 } // namespace Mavix::Converter
-

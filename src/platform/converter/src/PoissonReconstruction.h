@@ -11,7 +11,7 @@ namespace Mavix::Converter {
 
 // When a reconstruction gives up: on request, or when it takes too long.
 struct ReconstructionLimits {
-    const std::atomic<bool>* cancel = nullptr;   // true stops it; null for none
+    const std::atomic<bool>* cancel = nullptr; // true stops it; null for none
     std::chrono::steady_clock::duration timeBound = std::chrono::minutes(30);
 };
 

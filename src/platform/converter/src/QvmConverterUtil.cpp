@@ -1,5 +1,3 @@
-#include <QvmConverterUtil.h>
-
 #include "ConversionFrame.h"
 #include "ConverterLog.h"
 #include "FbxFrame.h"
@@ -16,6 +14,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <QvmConverterUtil.h>
 #include <algorithm>
 #include <exception>
 #include <new>
@@ -111,7 +110,7 @@ void makeTexturesStorable(IO::ModelData& model)
             continue;
         }
         Converter::logConverter(Core::eLogWarning, L"texture " + QString::fromStdString(texture.file).toStdWString()
-                                                        + L" cannot be decoded; its faces stay untextured");
+                                                       + L" cannot be decoded; its faces stay untextured");
         model.textures.erase(model.textures.begin() + long(i));
         for (auto face : model.mesh.faces()) {
             const int index = model.mesh.texture_index(face);
@@ -149,20 +148,18 @@ bool convertMeshFile(const std::wstring& source, const std::wstring& textureFold
         error = "cannot read " + narrow(source) + ": " + readError;
         return false;
     }
-    const Converter::SourceFrame stated = fbx && request.keepSourceFrame ? Converter::readFbxFrame(source)
-                                                                         : Converter::SourceFrame();
+    const Converter::SourceFrame stated =
+        fbx && request.keepSourceFrame ? Converter::readFbxFrame(source) : Converter::SourceFrame();
     return finishModel(model, source, target, Converter::resolveFrame(request, stated), error);
 }
 
 Converter::ScanPointCloud mergedScans(const std::vector<Converter::ScanPointCloud>& scans)
 {
     Converter::ScanPointCloud merged;
-    const bool normals = std::all_of(scans.begin(), scans.end(), [](const auto& s) {
-        return s.normals.size() == s.positions.size();
-    });
-    const bool colors = std::all_of(scans.begin(), scans.end(), [](const auto& s) {
-        return s.colors.size() == s.positions.size();
-    });
+    const bool normals =
+        std::all_of(scans.begin(), scans.end(), [](const auto& s) { return s.normals.size() == s.positions.size(); });
+    const bool colors =
+        std::all_of(scans.begin(), scans.end(), [](const auto& s) { return s.colors.size() == s.positions.size(); });
     for (const auto& scan : scans) {
         for (size_t i = 0; i < scan.positions.size(); ++i) {
             merged.positions.push_back(scan.pose.TransformPoint(scan.positions[i].toDouble()).toFloat());
@@ -189,7 +186,7 @@ bool convertScanProject(const std::wstring& source, const std::wstring& target, 
             return false;
         }
         return Converter::ScanProject::extractMeshPackage(source, package, error)
-            && Converter::PackageSteps::convert(package, target, request, error);
+               && Converter::PackageSteps::convert(package, target, request, error);
     }
     if (!Converter::ScanProject::read(source, project, true, error))
         return false;
@@ -256,7 +253,8 @@ bool QvmConverterUtil::createQVM(const std::wstring& source, const std::wstring&
     std::string error;
     if (!guardedConvert(source, textureFolder, target, request, error)) {
         t_lastError = error.empty() ? "the conversion failed" : error;
-        Converter::logConverter(Core::eLogError, L"conversion failed: " + QString::fromStdString(t_lastError).toStdWString());
+        Converter::logConverter(Core::eLogError,
+                                L"conversion failed: " + QString::fromStdString(t_lastError).toStdWString());
         return false;
     }
     Converter::logConverter(Core::eLogInfo, L"converted " + source + L" to " + target + L" in "

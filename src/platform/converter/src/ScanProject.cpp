@@ -1,7 +1,6 @@
-#include <Mavix/Converter/ScanProject.h>
-
 #include "PointCloudPly.h"
 
+#include <Mavix/Converter/ScanProject.h>
 #include <Mavix/IO/ZipReader.h>
 #include <Mavix/IO/ZipWriter.h>
 
@@ -91,7 +90,7 @@ bool copyFileIntoEntry(ZipWriter& zip, const std::wstring& sourcePath, std::stri
     QFile source(QString::fromStdWString(sourcePath));
     if (!source.open(QIODevice::ReadOnly)) {
         error = "cannot read the mesh package " + source.fileName().toStdString() + ": "
-            + source.errorString().toStdString();
+                + source.errorString().toStdString();
         return false;
     }
     if (!zip.beginEntry(kMeshEntry, false)) {
@@ -122,7 +121,8 @@ bool copyFileIntoEntry(ZipWriter& zip, const std::wstring& sourcePath, std::stri
 bool writeScan(ZipWriter& zip, const ScanPointCloud& scan, size_t index, std::string& error)
 {
     const std::string entry = scanEntryName(index);
-    const bool written = zip.beginEntry(entry, false)
+    const bool written =
+        zip.beginEntry(entry, false)
         && PointCloudPly::write(scan, [&zip](const char* data, size_t size) { return zip.writeToEntry(data, size); })
         && zip.endEntry();
     if (!written)
@@ -216,9 +216,11 @@ bool ScanProject::read(const std::wstring& path, ScanProjectData& out, bool with
         return false;
 
     ScanProjectData project;
-    project.unit = Ostrel::Veridane::Common::UnitType(root.value("unit").toInt(Ostrel::Veridane::Common::UT_Millimeter));
+    project.unit =
+        Ostrel::Veridane::Common::UnitType(root.value("unit").toInt(Ostrel::Veridane::Common::UT_Millimeter));
     const QJsonObject ucs = root.value("ucs").toObject();
-    if (!ucs.isEmpty() && (!fromJson(ucs.value("up"), project.ucsUp) || !fromJson(ucs.value("front"), project.ucsFront))) {
+    if (!ucs.isEmpty()
+        && (!fromJson(ucs.value("up"), project.ucsUp) || !fromJson(ucs.value("front"), project.ucsFront))) {
         error = "the scan project has a malformed UCS";
         return false;
     }

@@ -8,7 +8,7 @@ ARefCounted::ARefCounted(const ARefCounted&) {}
 
 ARefCounted& ARefCounted::operator=(const ARefCounted&)
 {
-    return *this;   // the count belongs to the object, not to its value
+    return *this; // the count belongs to the object, not to its value
 }
 
 ARefCounted::~ARefCounted() = default;
@@ -23,9 +23,9 @@ uint32_t ARefCounted::ReleaseRef() const
     uint32_t current = m_refCount.load(std::memory_order_relaxed);
     do {
         if (current == 0)
-            return 0;   // never counted: not ours to delete
-    } while (!m_refCount.compare_exchange_weak(current, current - 1, std::memory_order_acq_rel,
-                                               std::memory_order_relaxed));
+            return 0; // never counted: not ours to delete
+    } while (
+        !m_refCount.compare_exchange_weak(current, current - 1, std::memory_order_acq_rel, std::memory_order_relaxed));
     if (current == 1) {
         delete this;
         return 0;

@@ -1,6 +1,5 @@
 #include <Hwx/Graphics/ARenderNode.h>
 #include <Hwx/Graphics/ARenderNodePrivate.h>
-
 #include <Hwx/Objects/SharedMatrix.h>
 
 #include <algorithm>
@@ -81,7 +80,7 @@ Objects::SharedMatrix* ARenderNode::sharedWorldMatrix() const
 
 void ARenderNode::setWorldMatrix(Objects::SharedMatrix* m)
 {
-    Objects::AutoPtr<Objects::SharedMatrix> old;   // released outside the lock
+    Objects::AutoPtr<Objects::SharedMatrix> old; // released outside the lock
     {
         std::lock_guard<std::mutex> lock(d_ptr->mutex);
         old = d_ptr->matrix;
@@ -238,7 +237,7 @@ ARenderNode* ARenderNode::pickProxy() const
 
 void ARenderNode::setPickProxy(ARenderNode* proxy)
 {
-    Objects::AutoPtr<ARenderNode> old;   // released outside the lock
+    Objects::AutoPtr<ARenderNode> old; // released outside the lock
     {
         std::lock_guard<std::mutex> lock(d_ptr->mutex);
         old = d_ptr->pickProxy;

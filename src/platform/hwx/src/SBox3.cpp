@@ -5,12 +5,10 @@
 namespace Hwx::Objects {
 
 SBox3::SBox3()
-    : Min(std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
-          std::numeric_limits<double>::max())
-    , Max(std::numeric_limits<double>::lowest(), std::numeric_limits<double>::lowest(),
+    : Min(std::numeric_limits<double>::max(), std::numeric_limits<double>::max(), std::numeric_limits<double>::max()),
+      Max(std::numeric_limits<double>::lowest(), std::numeric_limits<double>::lowest(),
           std::numeric_limits<double>::lowest())
-{
-}
+{}
 
 SBox3::SBox3(const vec3<double>& min, const vec3<double>& max) : Min(min), Max(max) {}
 

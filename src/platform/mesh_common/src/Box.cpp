@@ -6,22 +6,18 @@ namespace Mavix::Objects {
 
 template<class T>
 Box<T>::Box()
-    : min(std::numeric_limits<T>::max(), std::numeric_limits<T>::max(), std::numeric_limits<T>::max())
-    , max(std::numeric_limits<T>::lowest(), std::numeric_limits<T>::lowest(), std::numeric_limits<T>::lowest())
-{
-}
+    : min(std::numeric_limits<T>::max(), std::numeric_limits<T>::max(), std::numeric_limits<T>::max()),
+      max(std::numeric_limits<T>::lowest(), std::numeric_limits<T>::lowest(), std::numeric_limits<T>::lowest())
+{}
 
 template<class T>
 Box<T>::Box(const Vector3<T>& minimum, const Vector3<T>& maximum) : min(minimum), max(maximum)
-{
-}
+{}
 
 template<class T>
 Box<T>::Box(const Hwx::Objects::SBox3& box)
-    : min(T(box.Min.x), T(box.Min.y), T(box.Min.z))
-    , max(T(box.Max.x), T(box.Max.y), T(box.Max.z))
-{
-}
+    : min(T(box.Min.x), T(box.Min.y), T(box.Min.z)), max(T(box.Max.x), T(box.Max.y), T(box.Max.z))
+{}
 
 template<class T>
 T Box<T>::xLength() const

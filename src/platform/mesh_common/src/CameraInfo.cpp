@@ -42,29 +42,89 @@ CameraInfo& CameraInfo::operator=(CameraInfo&& other) noexcept
 
 CameraInfo::~CameraInfo() = default;
 
-const Matrix4<float>& CameraInfo::getPose() const { return d->pose; }
-void CameraInfo::setPose(const Matrix4<float>& pose) { d->pose = pose; }
-const QvmBasicString<wchar_t>& CameraInfo::getName() const { return d->name; }
-void CameraInfo::setName(const QvmBasicString<wchar_t>& name) { d->name = name; }
+const Matrix4<float>& CameraInfo::getPose() const
+{
+    return d->pose;
+}
+void CameraInfo::setPose(const Matrix4<float>& pose)
+{
+    d->pose = pose;
+}
+const QvmBasicString<wchar_t>& CameraInfo::getName() const
+{
+    return d->name;
+}
+void CameraInfo::setName(const QvmBasicString<wchar_t>& name)
+{
+    d->name = name;
+}
 
-float CameraInfo::getFieldOfView() const { return d->fieldOfView; }
-void CameraInfo::setFieldOfView(float radiansVertical) { d->fieldOfView = radiansVertical; }
-float CameraInfo::getImageWidth() const { return d->imageWidth; }
-void CameraInfo::setImageWidth(float width) { d->imageWidth = width; }
-float CameraInfo::getImageHeight() const { return d->imageHeight; }
-void CameraInfo::setImageHeight(float height) { d->imageHeight = height; }
-float CameraInfo::getAspectRatio() const { return d->aspectRatio; }
-void CameraInfo::setAspectRatio(float ratio) { d->aspectRatio = ratio; }
+float CameraInfo::getFieldOfView() const
+{
+    return d->fieldOfView;
+}
+void CameraInfo::setFieldOfView(float radiansVertical)
+{
+    d->fieldOfView = radiansVertical;
+}
+float CameraInfo::getImageWidth() const
+{
+    return d->imageWidth;
+}
+void CameraInfo::setImageWidth(float width)
+{
+    d->imageWidth = width;
+}
+float CameraInfo::getImageHeight() const
+{
+    return d->imageHeight;
+}
+void CameraInfo::setImageHeight(float height)
+{
+    d->imageHeight = height;
+}
+float CameraInfo::getAspectRatio() const
+{
+    return d->aspectRatio;
+}
+void CameraInfo::setAspectRatio(float ratio)
+{
+    d->aspectRatio = ratio;
+}
 
-bool CameraInfo::isPerspective() const { return d->perspective; }
-void CameraInfo::setPerspective(bool perspective) { d->perspective = perspective; }
-float CameraInfo::getOrthoHeight() const { return d->orthoHeight; }
-void CameraInfo::setOrthoHeight(float height) { d->orthoHeight = height; }
-float CameraInfo::getTargetDistance() const { return d->targetDistance; }
-void CameraInfo::setTargetDistance(float distance) { d->targetDistance = distance; }
+bool CameraInfo::isPerspective() const
+{
+    return d->perspective;
+}
+void CameraInfo::setPerspective(bool perspective)
+{
+    d->perspective = perspective;
+}
+float CameraInfo::getOrthoHeight() const
+{
+    return d->orthoHeight;
+}
+void CameraInfo::setOrthoHeight(float height)
+{
+    d->orthoHeight = height;
+}
+float CameraInfo::getTargetDistance() const
+{
+    return d->targetDistance;
+}
+void CameraInfo::setTargetDistance(float distance)
+{
+    d->targetDistance = distance;
+}
 
-float CameraInfo::getNear() const { return d->nearPlane; }
-float CameraInfo::getFar() const { return d->farPlane; }
+float CameraInfo::getNear() const
+{
+    return d->nearPlane;
+}
+float CameraInfo::getFar() const
+{
+    return d->farPlane;
+}
 
 void CameraInfo::setClipPlanes(float nearPlane, float farPlane)
 {

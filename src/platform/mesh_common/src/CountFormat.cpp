@@ -48,9 +48,12 @@ std::wstring Trimmed(const std::wstring& text)
 int SuffixExponent(wchar_t c)
 {
     switch (c) {
-    case L'k': case L'K': return 3;
-    case L'm': case L'M': return 6;
-    case L'g': case L'G': return 9;
+    case L'k':
+    case L'K': return 3;
+    case L'm':
+    case L'M': return 6;
+    case L'g':
+    case L'G': return 9;
     default: return 0;
     }
 }
@@ -165,10 +168,13 @@ std::wstring FormatCount(uint64_t count, bool longForm)
         return WithGroupCommas(count);
     if (count < 1000)
         return std::to_wstring(count);
-    struct Scale { uint64_t unit; wchar_t suffix; };
-    const Scale scale = count < 1000000ULL ? Scale{1000ULL, L'k'}
-                      : count < 1000000000ULL ? Scale{1000000ULL, L'M'}
-                                              : Scale{1000000000ULL, L'G'};
+    struct Scale {
+        uint64_t unit;
+        wchar_t suffix;
+    };
+    const Scale scale = count < 1000000ULL      ? Scale{1000ULL, L'k'}
+                        : count < 1000000000ULL ? Scale{1000000ULL, L'M'}
+                                                : Scale{1000000000ULL, L'G'};
     // Truncated rather than rounded, so that 999 999 stays "999.9k".
     const uint64_t tenths = (count % scale.unit) / (scale.unit / 10);
     return std::to_wstring(count / scale.unit) + L'.' + std::to_wstring(tenths) + scale.suffix;

@@ -14,8 +14,8 @@ bool IsAbsolute(const std::wstring& path)
 {
     if (!path.empty() && IsSeparator(path.front()))
         return true;
-    return path.size() >= 2 && path[1] == L':' &&
-           ((path[0] >= L'A' && path[0] <= L'Z') || (path[0] >= L'a' && path[0] <= L'z'));
+    return path.size() >= 2 && path[1] == L':'
+           && ((path[0] >= L'A' && path[0] <= L'Z') || (path[0] >= L'a' && path[0] <= L'z'));
 }
 
 } // namespace

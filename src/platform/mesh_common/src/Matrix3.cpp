@@ -34,8 +34,7 @@ Matrix3<T> FromEigen(const EigenMatrix3<T>& m)
 
 template<class T>
 Matrix3<T>::Matrix3() : m_values{1, 0, 0, 0, 1, 0, 0, 0, 1}
-{
-}
+{}
 
 template<class T>
 Matrix3<T> Matrix3<T>::Identity()
@@ -48,8 +47,8 @@ Matrix3<T> Matrix3<T>::FromEulerXYZ(T a, T b, T c)
 {
     using Axis = Eigen::AngleAxis<T>;
     const Eigen::Matrix<T, 3, 3> rotation =
-        (Axis(c, Eigen::Matrix<T, 3, 1>::UnitZ()) * Axis(b, Eigen::Matrix<T, 3, 1>::UnitY()) *
-         Axis(a, Eigen::Matrix<T, 3, 1>::UnitX()))
+        (Axis(c, Eigen::Matrix<T, 3, 1>::UnitZ()) * Axis(b, Eigen::Matrix<T, 3, 1>::UnitY())
+         * Axis(a, Eigen::Matrix<T, 3, 1>::UnitX()))
             .toRotationMatrix();
     return FromEigen<T>(rotation);
 }
@@ -85,8 +84,7 @@ template<class T>
 Vector3<T> Matrix3<T>::operator^(const Vector3<T>& v) const
 {
     const Matrix3& m = *this;
-    return Vector3<T>(m(0, 0) * v.x + m(0, 1) * v.y + m(0, 2) * v.z,
-                      m(1, 0) * v.x + m(1, 1) * v.y + m(1, 2) * v.z,
+    return Vector3<T>(m(0, 0) * v.x + m(0, 1) * v.y + m(0, 2) * v.z, m(1, 0) * v.x + m(1, 1) * v.y + m(1, 2) * v.z,
                       m(2, 0) * v.x + m(2, 1) * v.y + m(2, 2) * v.z);
 }
 

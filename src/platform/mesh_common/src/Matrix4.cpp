@@ -4,7 +4,6 @@
 #include <Eigen/LU>
 
 #include <algorithm>
-
 #include <cmath>
 
 namespace Mavix::Objects {
@@ -32,8 +31,7 @@ bool IsSingular(const Eigen::Matrix4d& m, double determinant)
 
 template<class T>
 Matrix4<T>::Matrix4() : m_values{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}
-{
-}
+{}
 
 template<class T>
 void Matrix4<T>::SetIdentity()

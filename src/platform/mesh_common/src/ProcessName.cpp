@@ -1,6 +1,5 @@
-#include <Mavix/Objects/Util.h>
-
 #include <Kvl/Platform/ProcessInfo.h>
+#include <Mavix/Objects/Util.h>
 
 namespace Mavix::Objects::Util {
 

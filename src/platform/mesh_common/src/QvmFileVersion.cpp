@@ -5,8 +5,7 @@ namespace Mavix::Objects {
 QvmFileVersion::QvmFileVersion(int major, int minor, int minReaderMajor, int minReaderMinor)
     : m_valid(major >= 1 && minor >= 0), m_major(major), m_minor(minor), m_minReaderMajor(minReaderMajor),
       m_minReaderMinor(minReaderMinor)
-{
-}
+{}
 
 int QvmFileVersion::majorVersion() const
 {

@@ -4,12 +4,9 @@ namespace Mavix::Objects {
 
 SurveyPoint::SurveyPoint(const std::wstring& label, const Vector3<float>& unitless, const Vector3<float>& reference)
     : m_label(label), m_unitless(unitless), m_reference(reference)
-{
-}
+{}
 
-SurveyPoint::SurveyPoint(const std::wstring& label, const Vector3<float>& v) : SurveyPoint(label, v, v)
-{
-}
+SurveyPoint::SurveyPoint(const std::wstring& label, const Vector3<float>& v) : SurveyPoint(label, v, v) {}
 
 const std::wstring& SurveyPoint::getLabel() const
 {

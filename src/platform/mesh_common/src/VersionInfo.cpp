@@ -15,8 +15,8 @@ Mavix::Core::EQvmStatus QueryVersionInfo(VersionInfo& out)
     out.minorPart = MVX_VERSION_MINOR;
     out.build = MVX_VERSION_PATCH;
     out.revision = MVX_VERSION_BUILD;
-    out.text = std::to_wstring(out.majorPart) + L'.' + std::to_wstring(out.minorPart) + L'.' +
-               std::to_wstring(out.build) + L'.' + std::to_wstring(out.revision);
+    out.text = std::to_wstring(out.majorPart) + L'.' + std::to_wstring(out.minorPart) + L'.'
+               + std::to_wstring(out.build) + L'.' + std::to_wstring(out.revision);
     return Mavix::Core::eQvmSuccess;
 }
 

@@ -107,8 +107,8 @@ EQvmStatus CrashDumpHandOver::SubmitPending(const QString& folderPath, ILogger& 
             continue;
         }
         status = eQvmFailure;
-        logger.LogText(eLogInfo, L"[kernel] Crash dump kept for the next start: "
-                                     + dump.absoluteFilePath().toStdWString());
+        logger.LogText(eLogInfo,
+                       L"[kernel] Crash dump kept for the next start: " + dump.absoluteFilePath().toStdWString());
     }
     m_submitting = false;
     return status;

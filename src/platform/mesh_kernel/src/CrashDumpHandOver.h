@@ -29,7 +29,7 @@ private:
 
     mutable std::mutex m_mutex;
     Handler m_handler;
-    bool m_submitting = false;   // main thread only
+    bool m_submitting = false; // main thread only
 };
 
 } // namespace Mavix::Core

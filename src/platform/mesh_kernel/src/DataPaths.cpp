@@ -33,14 +33,10 @@ QString ResolveDataPath(EDataPath which)
 {
     switch (which) {
     case eDataPathUserData:
-    case eDataPathCrashDumps:
-        return UserDataFolder();
-    case eDataPathCache:
-        return QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    case eDataPathTemp:
-        return QDir::tempPath();
-    case eDataPathProgram:
-        return ProgramFolder();
+    case eDataPathCrashDumps: return UserDataFolder();
+    case eDataPathCache: return QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    case eDataPathTemp: return QDir::tempPath();
+    case eDataPathProgram: return ProgramFolder();
     case eDataPathLogs: {
         const QString userData = UserDataFolder();
         return userData.isEmpty() ? QString() : CreatedFolder(userData + QStringLiteral("/logs"));

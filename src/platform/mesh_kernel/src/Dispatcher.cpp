@@ -13,11 +13,7 @@ Dispatcher& Dispatcher::Instance()
     return *instance;
 }
 
-Dispatcher::Dispatcher()
-    : m_userInitiated(eQoSUserInitiated)
-    , m_background(eQoSBackground)
-{
-}
+Dispatcher::Dispatcher() : m_userInitiated(eQoSUserInitiated), m_background(eQoSBackground) {}
 
 bool Dispatcher::Async(std::function<void()> job, EQualityOfService qos)
 {
@@ -42,13 +38,11 @@ bool Dispatcher::Sync(std::function<void()> job, EQualityOfService qos)
 bool Dispatcher::SyncOnMain(std::function<void()> job)
 {
     switch (m_main.State()) {
-    case MainQueue::EState::eApplicationGone:
-        return false;
+    case MainQueue::EState::eApplicationGone: return false;
     case MainQueue::EState::eNoApplication:
         // Nothing could ever run a held job while this caller waits for it.
         return RunGuardedJob(job);
-    case MainQueue::EState::eRunning:
-        break;
+    case MainQueue::EState::eRunning: break;
     }
     if (m_main.IsMainThread())
         return RunGuardedJob(job);
@@ -125,12 +119,9 @@ Dispatcher::WorkerShutdown Dispatcher::ShutdownWorkers(QDeadlineTimer deadline)
 WorkerQueue* Dispatcher::Worker(EQualityOfService qos)
 {
     switch (qos) {
-    case eQoSUserInitiated:
-        return &m_userInitiated;
-    case eQoSBackground:
-        return &m_background;
-    case eQoSMain:
-        break;
+    case eQoSUserInitiated: return &m_userInitiated;
+    case eQoSBackground: return &m_background;
+    case eQoSMain: break;
     }
     return nullptr;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Mavix/Core/EQualityOfService.h"
 #include "MainQueue.h"
+#include "Mavix/Core/EQualityOfService.h"
 #include "WorkerQueue.h"
 
 #include <QDeadlineTimer>
@@ -31,7 +31,7 @@ public:
 
     struct WorkerShutdown {
         size_t droppedJobs = 0;
-        bool idle = true;   // every running job finished in time
+        bool idle = true; // every running job finished in time
     };
     // Stops both worker classes, drops their unstarted jobs and waits for running ones.
     WorkerShutdown ShutdownWorkers(QDeadlineTimer deadline);

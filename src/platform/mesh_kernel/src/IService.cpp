@@ -4,8 +4,6 @@ namespace Mavix::Core {
 
 IService::~IService() = default;
 
-void IService::Terminate()
-{
-}
+void IService::Terminate() {}
 
 } // namespace Mavix::Core

@@ -44,10 +44,7 @@ Kernel& Kernel::Instance()
     return *instance;
 }
 
-Kernel::Kernel()
-    : d(std::make_unique<KernelPrivate>())
-{
-}
+Kernel::Kernel() : d(std::make_unique<KernelPrivate>()) {}
 
 Kernel::~Kernel() = default;
 
@@ -103,8 +100,7 @@ void Kernel::Shutdown()
 {
     if (d->shutDown.exchange(true))
         return;
-    const Dispatcher::WorkerShutdown result =
-        Dispatcher::Instance().ShutdownWorkers(QDeadlineTimer(kShutdownWaitMs));
+    const Dispatcher::WorkerShutdown result = Dispatcher::Instance().ShutdownWorkers(QDeadlineTimer(kShutdownWaitMs));
     d->logger.Log(eLogInfo, L"[kernel] Shutdown: dropped %zu unstarted worker jobs", result.droppedJobs);
     if (!result.idle)
         d->logger.Log(eLogWarning, L"[kernel] Shutdown: worker jobs still running after %d ms", kShutdownWaitMs);

@@ -51,7 +51,7 @@ private:
     EState m_state = EState::eNoApplication;
     QObject* m_receiver = nullptr;
     std::atomic<QThread*> m_mainThread{nullptr};
-    std::atomic<size_t> m_pending{0};   // before m_held: held jobs uncount themselves
+    std::atomic<size_t> m_pending{0}; // before m_held: held jobs uncount themselves
     std::vector<std::unique_ptr<MainQueueJob>> m_held;
 };
 

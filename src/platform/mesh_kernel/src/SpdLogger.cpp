@@ -41,11 +41,16 @@ using Level = spdlog::level::level_enum;
 
 Level ToSpdLevel(int32_t severity)
 {
-    if (severity < eLogDebug) return spdlog::level::trace;
-    if (severity < eLogInfo) return spdlog::level::debug;
-    if (severity < eLogWarning) return spdlog::level::info;
-    if (severity < eLogError) return spdlog::level::warn;
-    if (severity < eLogFatal) return spdlog::level::err;
+    if (severity < eLogDebug)
+        return spdlog::level::trace;
+    if (severity < eLogInfo)
+        return spdlog::level::debug;
+    if (severity < eLogWarning)
+        return spdlog::level::info;
+    if (severity < eLogError)
+        return spdlog::level::warn;
+    if (severity < eLogFatal)
+        return spdlog::level::err;
     return spdlog::level::critical;
 }
 
@@ -108,10 +113,7 @@ public:
             m_formatter.format(msg, dest);
     }
 
-    std::unique_ptr<custom_flag_formatter> clone() const override
-    {
-        return std::make_unique<SourceSuffixFlag>();
-    }
+    std::unique_ptr<custom_flag_formatter> clone() const override { return std::make_unique<SourceSuffixFlag>(); }
 
 private:
     spdlog::pattern_formatter m_formatter;
@@ -190,12 +192,12 @@ private:
     void StopFlusher();
     void RunFlusher();
 
-    std::mutex m_configureMutex;                    // one Configure at a time
-    mutable std::mutex m_stateMutex;                // guards the four members below
-    std::shared_ptr<spdlog::logger> m_logger;       // swapped whole, so writers never see half a setup
+    std::mutex m_configureMutex;              // one Configure at a time
+    mutable std::mutex m_stateMutex;          // guards the four members below
+    std::shared_ptr<spdlog::logger> m_logger; // swapped whole, so writers never see half a setup
     std::shared_ptr<spdlog::sinks::sink> m_fileSink;
-    std::wstring m_filePath;                        // of m_fileSink; empty without one
-    std::deque<PendingRecord> m_kept;               // only while no file is open
+    std::wstring m_filePath;          // of m_fileSink; empty without one
+    std::deque<PendingRecord> m_kept; // only while no file is open
 
     std::mutex m_flusherMutex;
     std::condition_variable m_flusherWake;
@@ -229,7 +231,7 @@ std::shared_ptr<spdlog::logger> SpdLoggerPrivate::CurrentLogger() const
 std::shared_ptr<spdlog::logger> SpdLoggerPrivate::MakeLogger(std::vector<spdlog::sink_ptr> sinks) const
 {
     auto logger = std::make_shared<spdlog::logger>(kLoggerName, sinks.begin(), sinks.end());
-    logger->set_level(spdlog::level::trace);        // the severity filter is ours, finer than spdlog's
+    logger->set_level(spdlog::level::trace); // the severity filter is ours, finer than spdlog's
     logger->flush_on(spdlog::level::warn);
     return logger;
 }
@@ -248,8 +250,8 @@ void SpdLoggerPrivate::Emit(int32_t severity, const spdlog::source_loc& source, 
     logger->log(time, source, level, spdlog::string_view_t(text.data(), text.size()));
 }
 
-void SpdLoggerPrivate::Keep(int32_t severity, Level level, const spdlog::source_loc& source,
-                            const std::string& text, spdlog::log_clock::time_point time)
+void SpdLoggerPrivate::Keep(int32_t severity, Level level, const spdlog::source_loc& source, const std::string& text,
+                            spdlog::log_clock::time_point time)
 {
     PendingRecord record;
     record.time = time;
@@ -273,9 +275,9 @@ void SpdLoggerPrivate::WriteKept(spdlog::sinks::sink& fileSink, int32_t level)
     for (const PendingRecord& record : m_kept) {
         if (record.severity < level)
             continue;
-        const spdlog::source_loc source = record.hasSource
-            ? spdlog::source_loc(record.file.c_str(), record.line, record.function.c_str())
-            : spdlog::source_loc();
+        const spdlog::source_loc source =
+            record.hasSource ? spdlog::source_loc(record.file.c_str(), record.line, record.function.c_str())
+                             : spdlog::source_loc();
         spdlog::details::log_msg msg(record.time, source, kLoggerName, record.level,
                                      spdlog::string_view_t(record.text.data(), record.text.size()));
         msg.thread_id = record.threadId;
@@ -293,13 +295,14 @@ std::shared_ptr<spdlog::sinks::sink> SpdLoggerPrivate::OpenFile(const LoggerSett
         emergencyFd->store(FileDescriptor(file));
     };
     events.before_close = [emergencyFd](const spdlog::filename_t&, std::FILE* file) {
-        int expected = FileDescriptor(file);     // a newer file may already be the emergency one
+        int expected = FileDescriptor(file); // a newer file may already be the emergency one
         emergencyFd->compare_exchange_strong(expected, -1);
     };
     // 0 bytes means no size limit; maxFiles counts the current file too.
     const std::size_t maxBytes = settings.maxFileBytes == 0
-        ? std::numeric_limits<std::size_t>::max() / 2
-        : static_cast<std::size_t>(std::min<uint64_t>(settings.maxFileBytes, std::numeric_limits<std::size_t>::max() / 2));
+                                     ? std::numeric_limits<std::size_t>::max() / 2
+                                     : static_cast<std::size_t>(std::min<uint64_t>(
+                                         settings.maxFileBytes, std::numeric_limits<std::size_t>::max() / 2));
     const std::size_t olderFiles = static_cast<std::size_t>(std::clamp(settings.maxFiles, 1, 200000) - 1);
     try {
         return std::make_shared<spdlog::sinks::rotating_file_sink_mt>(WideToUtf8(settings.filePath), maxBytes,
@@ -335,7 +338,7 @@ bool SpdLoggerPrivate::Configure(const LoggerSettings& settings)
             WriteKept(*fileSink, settings.level);
         m_level.store(settings.level);
         previous = std::exchange(m_logger, logger);
-        m_fileSink = fileSink;      // without a file, records are kept again for the next one
+        m_fileSink = fileSink; // without a file, records are kept again for the next one
         m_filePath = fileSink ? settings.filePath : std::wstring();
         if (!fileSink)
             m_emergencyFd.store(-1); // the old file may outlive this call in a writer's hands
@@ -402,8 +405,7 @@ void SpdLogger::Log(int32_t severity, const wchar_t* format, ...)
     va_end(args);
 }
 
-void SpdLogger::Log(int32_t severity, const char* file, int32_t line, const char* function,
-                    const wchar_t* format, ...)
+void SpdLogger::Log(int32_t severity, const char* file, int32_t line, const char* function, const wchar_t* format, ...)
 {
     va_list args;
     va_start(args, format);
@@ -412,8 +414,8 @@ void SpdLogger::Log(int32_t severity, const char* file, int32_t line, const char
     va_end(args);
 }
 
-void SpdLogger::LogV(int32_t severity, const char* file, int32_t line, const char* function,
-                     const wchar_t* format, va_list args)
+void SpdLogger::LogV(int32_t severity, const char* file, int32_t line, const char* function, const wchar_t* format,
+                     va_list args)
 {
     if (!IsLogged(severity))
         return;

@@ -21,10 +21,10 @@ public:
     SpdLogger& operator=(const SpdLogger&) = delete;
 
     void Log(int32_t severity, const wchar_t* format, ...) override;
-    void Log(int32_t severity, const char* file, int32_t line, const char* function,
-             const wchar_t* format, ...) override;
-    void LogV(int32_t severity, const char* file, int32_t line, const char* function,
-              const wchar_t* format, va_list args) override;
+    void Log(int32_t severity, const char* file, int32_t line, const char* function, const wchar_t* format,
+             ...) override;
+    void LogV(int32_t severity, const char* file, int32_t line, const char* function, const wchar_t* format,
+              va_list args) override;
     void LogText(int32_t severity, const std::wstring& text) override;
     bool IsLogged(int32_t severity) const override;
     bool Configure(const LoggerSettings& settings) override;

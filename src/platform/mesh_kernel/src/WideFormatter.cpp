@@ -24,14 +24,24 @@ struct ArgList {
 
 enum class ELength { eNone, eHH, eH, eL, eLL, eJ, eZ, eT, eI, eI32, eI64, eLongDouble, eW };
 
-enum class EKind { eSigned, eUnsigned, eFloating, ePointer, eWideText, eNarrowText, eWideChar,
-                   eNarrowChar, ePercent, eLiteral };
+enum class EKind {
+    eSigned,
+    eUnsigned,
+    eFloating,
+    ePointer,
+    eWideText,
+    eNarrowText,
+    eWideChar,
+    eNarrowChar,
+    ePercent,
+    eLiteral
+};
 
 struct ConversionSpec {
-    std::string flags;              // subset of "-+ #0", as written
-    int width = -1;                 // -1: none
+    std::string flags; // subset of "-+ #0", as written
+    int width = -1;    // -1: none
     bool widthFromArg = false;
-    int precision = -1;             // -1: none
+    int precision = -1; // -1: none
     bool precisionFromArg = false;
     ELength length = ELength::eNone;
     wchar_t conversion = 0;
@@ -93,13 +103,20 @@ struct LeadInfo {
 
 LeadInfo ClassifyLead(unsigned char lead)
 {
-    if (lead >= 0xC2 && lead <= 0xDF) return {1, 0x80, 0xBF};
-    if (lead == 0xE0) return {2, 0xA0, 0xBF};
-    if (lead == 0xED) return {2, 0x80, 0x9F};
-    if (lead >= 0xE1 && lead <= 0xEF) return {2, 0x80, 0xBF};
-    if (lead == 0xF0) return {3, 0x90, 0xBF};
-    if (lead >= 0xF1 && lead <= 0xF3) return {3, 0x80, 0xBF};
-    if (lead == 0xF4) return {3, 0x80, 0x8F};
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return {1, 0x80, 0xBF};
+    if (lead == 0xE0)
+        return {2, 0xA0, 0xBF};
+    if (lead == 0xED)
+        return {2, 0x80, 0x9F};
+    if (lead >= 0xE1 && lead <= 0xEF)
+        return {2, 0x80, 0xBF};
+    if (lead == 0xF0)
+        return {3, 0x90, 0xBF};
+    if (lead >= 0xF1 && lead <= 0xF3)
+        return {3, 0x80, 0xBF};
+    if (lead == 0xF4)
+        return {3, 0x80, 0x8F};
     return {-1, 0, 0};
 }
 
@@ -179,11 +196,17 @@ ELength ParseLength(const wchar_t* format, std::size_t& i)
     switch (format[i]) {
     case L'h':
         ++i;
-        if (format[i] == L'h') { ++i; return ELength::eHH; }
+        if (format[i] == L'h') {
+            ++i;
+            return ELength::eHH;
+        }
         return ELength::eH;
     case L'l':
         ++i;
-        if (format[i] == L'l') { ++i; return ELength::eLL; }
+        if (format[i] == L'l') {
+            ++i;
+            return ELength::eLL;
+        }
         return ELength::eL;
     case L'j': ++i; return ELength::eJ;
     case L'z': ++i; return ELength::eZ;
@@ -192,11 +215,16 @@ ELength ParseLength(const wchar_t* format, std::size_t& i)
     case L'w': ++i; return ELength::eW;
     case L'I':
         ++i;
-        if (format[i] == L'3' && format[i + 1] == L'2') { i += 2; return ELength::eI32; }
-        if (format[i] == L'6' && format[i + 1] == L'4') { i += 2; return ELength::eI64; }
+        if (format[i] == L'3' && format[i + 1] == L'2') {
+            i += 2;
+            return ELength::eI32;
+        }
+        if (format[i] == L'6' && format[i + 1] == L'4') {
+            i += 2;
+            return ELength::eI64;
+        }
         return ELength::eI;
-    default:
-        return ELength::eNone;
+    default: return ELength::eNone;
     }
 }
 
@@ -207,8 +235,7 @@ bool IsIntegerLength(ELength length)
 
 bool IsTextLength(ELength length)
 {
-    return length == ELength::eNone || length == ELength::eH || length == ELength::eL
-           || length == ELength::eW;
+    return length == ELength::eNone || length == ELength::eH || length == ELength::eL || length == ELength::eW;
 }
 
 // The Windows convention: the bare upper-case form is the "other" width, h is
@@ -225,24 +252,35 @@ bool IsWideText(wchar_t conversion, ELength length)
 EKind ClassifyConversion(wchar_t conversion, ELength length)
 {
     switch (conversion) {
-    case L'd': case L'i':
-        return IsIntegerLength(length) ? EKind::eSigned : EKind::eLiteral;
-    case L'u': case L'x': case L'X': case L'o':
-        return IsIntegerLength(length) ? EKind::eUnsigned : EKind::eLiteral;
-    case L'f': case L'F': case L'e': case L'E': case L'g': case L'G': case L'a': case L'A':
-        return length == ELength::eNone || length == ELength::eL || length == ELength::eLongDouble
-                   ? EKind::eFloating : EKind::eLiteral;
-    case L'p':
-        return length == ELength::eNone ? EKind::ePointer : EKind::eLiteral;
-    case L's': case L'S':
-        if (!IsTextLength(length)) return EKind::eLiteral;
+    case L'd':
+    case L'i': return IsIntegerLength(length) ? EKind::eSigned : EKind::eLiteral;
+    case L'u':
+    case L'x':
+    case L'X':
+    case L'o': return IsIntegerLength(length) ? EKind::eUnsigned : EKind::eLiteral;
+    case L'f':
+    case L'F':
+    case L'e':
+    case L'E':
+    case L'g':
+    case L'G':
+    case L'a':
+    case L'A':
+        return length == ELength::eNone || length == ELength::eL || length == ELength::eLongDouble ? EKind::eFloating
+                                                                                                   : EKind::eLiteral;
+    case L'p': return length == ELength::eNone ? EKind::ePointer : EKind::eLiteral;
+    case L's':
+    case L'S':
+        if (!IsTextLength(length))
+            return EKind::eLiteral;
         return IsWideText(conversion, length) ? EKind::eWideText : EKind::eNarrowText;
-    case L'c': case L'C':
-        if (!IsTextLength(length)) return EKind::eLiteral;
+    case L'c':
+    case L'C':
+        if (!IsTextLength(length))
+            return EKind::eLiteral;
         return IsWideText(conversion, length) ? EKind::eWideChar : EKind::eNarrowChar;
-    case L'%':
-        return EKind::ePercent;
-    default:                        // %n is refused like any unknown conversion
+    case L'%': return EKind::ePercent;
+    default: // %n is refused like any unknown conversion
         return EKind::eLiteral;
     }
 }
@@ -314,7 +352,8 @@ long long ReadSigned(ArgList& args, ELength length)
     case ELength::eLL: return va_arg(args.ap, long long);
     case ELength::eJ: return static_cast<long long>(va_arg(args.ap, std::intmax_t));
     case ELength::eZ: return va_arg(args.ap, std::make_signed_t<std::size_t>);
-    case ELength::eT: case ELength::eI: return va_arg(args.ap, std::ptrdiff_t);
+    case ELength::eT:
+    case ELength::eI: return va_arg(args.ap, std::ptrdiff_t);
     case ELength::eI32: return va_arg(args.ap, std::int32_t);
     case ELength::eI64: return va_arg(args.ap, std::int64_t);
     default: return va_arg(args.ap, int);
@@ -329,7 +368,8 @@ unsigned long long ReadUnsigned(ArgList& args, ELength length)
     case ELength::eL: return va_arg(args.ap, unsigned long);
     case ELength::eLL: return va_arg(args.ap, unsigned long long);
     case ELength::eJ: return static_cast<unsigned long long>(va_arg(args.ap, std::uintmax_t));
-    case ELength::eZ: case ELength::eI: return va_arg(args.ap, std::size_t);
+    case ELength::eZ:
+    case ELength::eI: return va_arg(args.ap, std::size_t);
     case ELength::eT: return static_cast<std::make_unsigned_t<std::ptrdiff_t>>(va_arg(args.ap, std::ptrdiff_t));
     case ELength::eI32: return va_arg(args.ap, std::uint32_t);
     case ELength::eI64: return va_arg(args.ap, std::uint64_t);
@@ -342,15 +382,15 @@ unsigned long long ReadUnsigned(ArgList& args, ELength length)
 char32_t ReadWideChar(ArgList& args)
 {
     using Promoted = std::conditional_t<(sizeof(wint_t) < sizeof(int)), int, wint_t>;
-    const auto unit = static_cast<char32_t>(static_cast<std::make_unsigned_t<wchar_t>>(
-        static_cast<wchar_t>(va_arg(args.ap, Promoted))));
+    const auto unit = static_cast<char32_t>(
+        static_cast<std::make_unsigned_t<wchar_t>>(static_cast<wchar_t>(va_arg(args.ap, Promoted))));
     return IsSurrogate(unit) || unit > 0x10FFFF ? kReplacement : unit;
 }
 
 char32_t ReadNarrowChar(ArgList& args)
 {
     const auto byte = static_cast<unsigned char>(va_arg(args.ap, int));
-    return byte < 0x80 ? byte : kReplacement;   // a lone byte >= 0x80 is no UTF-8 character
+    return byte < 0x80 ? byte : kReplacement; // a lone byte >= 0x80 is no UTF-8 character
 }
 
 // ---- Producing output ------------------------------------------------------
@@ -369,7 +409,7 @@ std::string CSpec(const ConversionSpec& spec, const char* length)
     return out;
 }
 
-template <typename T>
+template<typename T>
 bool AppendCFormatted(std::string& out, const std::string& cSpec, const ConversionSpec& spec, T value)
 {
     const int width = spec.width < 0 ? 0 : spec.width;
@@ -391,9 +431,11 @@ bool AppendCFormatted(std::string& out, const std::string& cSpec, const Conversi
 void AppendPadded(std::string& out, const std::u32string& text, const ConversionSpec& spec)
 {
     const std::size_t count = spec.precision >= 0 && static_cast<std::size_t>(spec.precision) < text.size()
-                                  ? static_cast<std::size_t>(spec.precision) : text.size();
+                                  ? static_cast<std::size_t>(spec.precision)
+                                  : text.size();
     const std::size_t padding = spec.width > 0 && static_cast<std::size_t>(spec.width) > count
-                                    ? static_cast<std::size_t>(spec.width) - count : 0;
+                                    ? static_cast<std::size_t>(spec.width) - count
+                                    : 0;
     const bool left = HasFlag(spec, '-');
     if (!left)
         out.append(padding, ' ');
@@ -428,17 +470,13 @@ bool AppendConversion(std::string& out, ConversionSpec& spec, ArgList& args)
 {
     ReadStarFields(args, spec);
     switch (spec.kind) {
-    case EKind::eSigned:
-        return AppendCFormatted(out, CSpec(spec, "ll"), spec, ReadSigned(args, spec.length));
-    case EKind::eUnsigned:
-        return AppendCFormatted(out, CSpec(spec, "ll"), spec, ReadUnsigned(args, spec.length));
+    case EKind::eSigned: return AppendCFormatted(out, CSpec(spec, "ll"), spec, ReadSigned(args, spec.length));
+    case EKind::eUnsigned: return AppendCFormatted(out, CSpec(spec, "ll"), spec, ReadUnsigned(args, spec.length));
     case EKind::eFloating:
         if (spec.length == ELength::eLongDouble)
             return AppendCFormatted(out, CSpec(spec, "L"), spec, va_arg(args.ap, long double));
         return AppendCFormatted(out, CSpec(spec, ""), spec, va_arg(args.ap, double));
-    case EKind::ePointer:
-        AppendPointer(out, spec, va_arg(args.ap, const void*));
-        return true;
+    case EKind::ePointer: AppendPointer(out, spec, va_arg(args.ap, const void*)); return true;
     case EKind::eWideText: {
         const wchar_t* text = va_arg(args.ap, const wchar_t*);
         AppendPadded(out, text ? DecodeWide(text) : DecodeUtf8(kNullText), spec);
@@ -456,11 +494,8 @@ bool AppendConversion(std::string& out, ConversionSpec& spec, ArgList& args)
         AppendPadded(out, std::u32string(1, c), spec);
         return true;
     }
-    case EKind::ePercent:
-        out.push_back('%');
-        return true;
-    case EKind::eLiteral:
-        break;
+    case EKind::ePercent: out.push_back('%'); return true;
+    case EKind::eLiteral: break;
     }
     return false;
 }
@@ -497,7 +532,7 @@ std::string FormatWide(const wchar_t* format, va_list args)
     std::string out;
     try {
         out = FormatWithArgs(format, copy);
-    } catch (...) {                 // only allocation can fail; logging must not throw
+    } catch (...) { // only allocation can fail; logging must not throw
         out.clear();
     }
     va_end(copy.ap);

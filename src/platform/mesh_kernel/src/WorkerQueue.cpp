@@ -62,8 +62,7 @@ private:
     bool m_started = false;
 };
 
-WorkerQueue::WorkerQueue(EQualityOfService qos)
-    : m_qos(qos)
+WorkerQueue::WorkerQueue(EQualityOfService qos) : m_qos(qos)
 {
     m_pool.setObjectName(QStringLiteral("mvx-qos%1").arg(static_cast<int>(qos)));
     m_pool.setMaxThreadCount(QThread::idealThreadCount());
@@ -147,8 +146,7 @@ void WorkerQueue::NameCurrentThread()
         return;
     tThreadNamed = true;
     const int number = ++m_threadsNamed;
-    QThread::currentThread()->setObjectName(
-        QStringLiteral("mvx-qos%1-%2").arg(static_cast<int>(m_qos)).arg(number));
+    QThread::currentThread()->setObjectName(QStringLiteral("mvx-qos%1-%2").arg(static_cast<int>(m_qos)).arg(number));
 }
 
 } // namespace Mavix::Core

@@ -52,7 +52,7 @@ private:
     std::atomic<int> m_threadsNamed{0};
     std::mutex m_idleMutex;
     std::condition_variable m_idleChanged;
-    size_t m_outstanding = 0;   // queued or running jobs
+    size_t m_outstanding = 0; // queued or running jobs
     mutable std::mutex m_mutex;
     bool m_accepting = true;
     QThreadPool m_pool;

@@ -4,10 +4,7 @@ namespace Ostrel::Veridane::Common {
 
 QVString::QVString() = default;
 
-QVString::QVString(const std::wstring& text)
-    : m_text(text)
-{
-}
+QVString::QVString(const std::wstring& text) : m_text(text) {}
 
 const wchar_t* QVString::c_str() const
 {

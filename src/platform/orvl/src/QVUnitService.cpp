@@ -11,12 +11,8 @@ struct UnitInfo {
 };
 
 constexpr UnitInfo kUnits[] = {
-    {UT_Millimeter, 1.0, L"mm"},
-    {UT_Centimeter, 10.0, L"cm"},
-    {UT_Meter, 1000.0, L"m"},
-    {UT_Inch, 25.4, L"in"},
-    {UT_Foot, 304.8, L"ft"},
-    {UT_Micrometer, 0.001, L"\u00B5m"},
+    {UT_Millimeter, 1.0, L"mm"}, {UT_Centimeter, 10.0, L"cm"}, {UT_Meter, 1000.0, L"m"},
+    {UT_Inch, 25.4, L"in"},      {UT_Foot, 304.8, L"ft"},      {UT_Micrometer, 0.001, L"\u00B5m"},
 };
 
 const UnitInfo* findUnit(UnitType unit)
@@ -56,14 +52,9 @@ QVString QVUnitService::getUnitDescription(UnitType unit, int dimension)
 {
     std::wstring text = unitOrMillimetre(unit).symbol;
     switch (effectiveDimension(dimension)) {
-    case 2:
-        text += L'\u00B2';
-        break;
-    case 3:
-        text += L'\u00B3';
-        break;
-    default:
-        break;
+    case 2: text += L'\u00B2'; break;
+    case 3: text += L'\u00B3'; break;
+    default: break;
     }
     return QVString(text);
 }

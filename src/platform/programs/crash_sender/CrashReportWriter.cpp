@@ -69,8 +69,8 @@ CopyOutcome CopyHashed(QFile& source, const QString& targetPath, CopiedFile& cop
         const QByteArray chunk = source.read(COPY_CHUNK_BYTES);
         if (chunk.isEmpty()) {
             if (source.error() != QFileDevice::NoError)
-                return Failure(eCrashSenderInputMissing, QStringLiteral("Reading '%1' failed: %2")
-                                                             .arg(source.fileName(), source.errorString()));
+                return Failure(eCrashSenderInputMissing,
+                               QStringLiteral("Reading '%1' failed: %2").arg(source.fileName(), source.errorString()));
             break;
         }
         if (target.write(chunk) != chunk.size())
@@ -108,11 +108,12 @@ QJsonObject FileEntry(const QString& sourcePath, const CopiedFile& copied)
 
 QJsonObject OsEntry()
 {
-    return QJsonObject{{QStringLiteral("name"), QSysInfo::prettyProductName()},
-                       {QStringLiteral("type"), QSysInfo::productType()},
-                       {QStringLiteral("version"), QSysInfo::productVersion()},
-                       {QStringLiteral("kernel"), QSysInfo::kernelType() + QLatin1Char(' ') + QSysInfo::kernelVersion()},
-                       {QStringLiteral("architecture"), QSysInfo::currentCpuArchitecture()}};
+    return QJsonObject{
+        {QStringLiteral("name"), QSysInfo::prettyProductName()},
+        {QStringLiteral("type"), QSysInfo::productType()},
+        {QStringLiteral("version"), QSysInfo::productVersion()},
+        {QStringLiteral("kernel"), QSysInfo::kernelType() + QLatin1Char(' ') + QSysInfo::kernelVersion()},
+        {QStringLiteral("architecture"), QSysInfo::currentCpuArchitecture()}};
 }
 
 bool WriteJson(const QString& path, const QJsonObject& report, QString& error)
@@ -184,11 +185,8 @@ bool MakeReportFolder(const QString& reportsFolder, const QString& baseName, QSt
 } // namespace
 
 CrashReportWriter::CrashReportWriter(QString reportsFolder, QDateTime time, qint64 processId)
-    : m_reportsFolder(std::move(reportsFolder))
-    , m_time(time.toUTC())
-    , m_processId(processId)
-{
-}
+    : m_reportsFolder(std::move(reportsFolder)), m_time(time.toUTC()), m_processId(processId)
+{}
 
 CrashReportResult CrashReportWriter::Write(const CrashReportRequest& request) const
 {
@@ -205,8 +203,8 @@ CrashReportResult CrashReportWriter::Write(const CrashReportRequest& request) co
     if (!OpenInput(request.dumpPath, QStringLiteral("dump"), dump, error))
         return fail(eCrashSenderInputMissing, error);
 
-    const QString baseName = m_time.toString(QStringLiteral("yyyyMMdd-hhmmss")) + QLatin1Char('-')
-        + QString::number(m_processId);
+    const QString baseName =
+        m_time.toString(QStringLiteral("yyyyMMdd-hhmmss")) + QLatin1Char('-') + QString::number(m_processId);
     QString folder;
     if (!MakeReportFolder(m_reportsFolder, baseName, folder, error))
         return fail(eCrashSenderWriteFailed, error);

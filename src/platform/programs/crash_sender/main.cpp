@@ -58,8 +58,8 @@ CrashReportResult WriteReport(const CrashSenderArguments& arguments)
         result.error = QStringLiteral("The user data folder is unknown.");
         return result;
     }
-    const CrashReportWriter writer(userData + QLatin1Char('/') + REPORTS_FOLDER_NAME,
-                                   QDateTime::currentDateTimeUtc(), QCoreApplication::applicationPid());
+    const CrashReportWriter writer(userData + QLatin1Char('/') + REPORTS_FOLDER_NAME, QDateTime::currentDateTimeUtc(),
+                                   QCoreApplication::applicationPid());
     return writer.Write({arguments.dumpPath, arguments.processName, arguments.version, arguments.logPath});
 }
 

@@ -6,10 +6,10 @@
 // `Keystra.exe --import <absolute output folder> <base name> <package path>`.
 struct KeystraArguments {
     QString outputFolder;
-    QString baseName;       // used as given: the caller has already cut it at its first dot
+    QString baseName; // used as given: the caller has already cut it at its first dot
     QString packagePath;
 
-    QString projectPath() const;   // <outputFolder>/<baseName>.qvp
+    QString projectPath() const; // <outputFolder>/<baseName>.qvp
 };
 
 class KeystraCommandLine {

@@ -25,7 +25,7 @@ Mavix::Converter::ScanPointCloud PackageSampler::sample(Mavix::IO::ModelData& mo
         Mavix::IO::sampleSurface(model, std::max(maxPoints, model.mesh.n_vertices()));
     Mavix::Converter::ScanPointCloud scan;
     scan.name = "scan0";
-    scan.pose = model.transform;   // the scan sits where the model does
+    scan.pose = model.transform; // the scan sits where the model does
     scan.positions.reserve(points.size());
     scan.normals.reserve(points.size());
     scan.colors.reserve(points.size());

@@ -17,8 +17,8 @@ using Mavix::IO::MeshStatus;
 
 // Older packages are migrated to a temporary copy first, so that the project
 // always carries a current package and the original stays as it is.
-EKeystraExit readPackage(const QString& path, QTemporaryDir& work, Mavix::IO::ModelData& model,
-                         QString& packageToStore, QString& message)
+EKeystraExit readPackage(const QString& path, QTemporaryDir& work, Mavix::IO::ModelData& model, QString& packageToStore,
+                         QString& message)
 {
     if (!QFileInfo(path).isFile()) {
         message = QStringLiteral("the package %1 does not exist").arg(path);
@@ -27,7 +27,8 @@ EKeystraExit readPackage(const QString& path, QTemporaryDir& work, Mavix::IO::Mo
     packageToStore = path;
     if (GetMeshIOService()->GetQvmFileVersion(path.toStdWString()).isMigrationRequired()) {
         packageToStore = work.filePath(QStringLiteral("migrated.qvm"));
-        const MeshStatus migrated = GetMeshIOService()->migratePackage(path.toStdWString(), packageToStore.toStdWString());
+        const MeshStatus migrated =
+            GetMeshIOService()->migratePackage(path.toStdWString(), packageToStore.toStdWString());
         if (migrated == Mavix::IO::eMeshOutOfMemory) {
             message = QStringLiteral("out of memory migrating %1").arg(path);
             return eKeystraOutOfMemory;
@@ -67,7 +68,7 @@ EKeystraExit ScanProjectExport::run(const KeystraArguments& arguments, QString& 
         project.ucsFront = model.ucsFront;
         project.scans.push_back(PackageSampler::sample(model));
         project.meshPackagePath = packageToStore.toStdWString();
-        model = Mavix::IO::ModelData();   // the scan and the package file are all the project needs
+        model = Mavix::IO::ModelData(); // the scan and the package file are all the project needs
 
         std::string error;
         if (!Mavix::Converter::ScanProject::write(project, arguments.projectPath().toStdWString(), error)) {

@@ -48,7 +48,6 @@ void SceneModifiedProtocol::sceneModified(QvmScene*) {}
 void SceneModifiedProtocol::sceneToBeModified(QvmScene*) {}
 void SceneModifiedProtocol::sceneUCSChanged(Objects::Vector3<float>&, Objects::Vector3<float>&,
                                             Objects::Vector3<float>&, Objects::Vector3<float>&)
-{
-}
+{}
 
 } // namespace Mavix::Graphics

@@ -15,8 +15,8 @@ void YgsLog(int32_t severity, const std::wstring& text)
 
 void YgsReportError(const char* operation, const std::string& message, const char* file, int line)
 {
-    YgsLog(Core::eLogError, QString::fromUtf8(operation).toStdWString() + L": "
-                                + QString::fromStdString(message).toStdWString());
+    YgsLog(Core::eLogError,
+           QString::fromUtf8(operation).toStdWString() + L": " + QString::fromStdString(message).toStdWString());
     if (IErrorHandler* handler = GraphicsSystem::instance().errorHandler())
         handler->report("ygs", operation, message.c_str(), "", file, line);
 }

@@ -10,8 +10,7 @@ namespace Kvl::UiBase {
 
 // An app that only contributes commands: it needs no set-up of its own, so
 // initialising always succeeds and terminating has nothing to undo.
-class KVL_UI_BASE_EXPORT CommandApp : public IApp
-{
+class KVL_UI_BASE_EXPORT CommandApp : public IApp {
 public:
     ~CommandApp() override;
 

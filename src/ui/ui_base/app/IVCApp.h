@@ -9,8 +9,7 @@ namespace Kvl::UiBase {
 class BaseViewController;
 
 // An app that brings a view controller of its own.
-class KVL_UI_BASE_EXPORT IVCApp : public IApp
-{
+class KVL_UI_BASE_EXPORT IVCApp : public IApp {
 public:
     IVCApp() = default;
     // Nothing to copy.

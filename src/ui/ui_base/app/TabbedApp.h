@@ -11,8 +11,7 @@ class BaseViewController;
 // An app shown on a tab of its own, with a view controller that the derived app
 // makes and this base deletes with the app. Initialize and createCommands stay
 // for the derived app to give.
-class KVL_UI_BASE_EXPORT TabbedApp : public IVCApp
-{
+class KVL_UI_BASE_EXPORT TabbedApp : public IVCApp {
 public:
     TabbedApp();
     ~TabbedApp() override;

@@ -10,8 +10,7 @@ class BaseView;
 class CmdsViewController;
 
 // A command app that can also open a screen of its own.
-class KVL_UI_BASE_EXPORT VCCommandApp : public CommandApp
-{
+class KVL_UI_BASE_EXPORT VCCommandApp : public CommandApp {
 public:
     VCCommandApp() = default;
     ~VCCommandApp() override;

@@ -1,3 +1,4 @@
+#include <common_res/Styles.h>
 #include <ui_base/button/ToolButton.h>
 #include <ui_base/button/ToolButtonPrivate.h>
 #include <ui_base/button/ToolButtonWithMenu.h>
@@ -5,8 +6,6 @@
 #include <ui_base/tooltip/TooltipObject.h>
 #include <ui_base/window/UiUtils.h>
 #include <ui_base/window/WidgetPosCalculator.h>
-
-#include <common_res/Styles.h>
 
 #include <QAction>
 #include <QCoreApplication>
@@ -48,26 +47,19 @@ void ToolButtonPrivate::Reset()
     locked = false;
 }
 
-ToolButton::ToolButton(QWidget* parent)
-    : ToolButton(*new ToolButtonPrivate, parent)
-{
-}
+ToolButton::ToolButton(QWidget* parent) : ToolButton(*new ToolButtonPrivate, parent) {}
 
 ToolButton::ToolButton(QAction* action, ToolBar* toolbar, QWidget* parent)
     : ToolButton(*new ToolButtonPrivate, action, toolbar, parent)
-{
-}
+{}
 
-ToolButton::ToolButton(ToolButtonPrivate& d, QWidget* parent)
-    : QToolButton(parent)
-    , d_ptr(&d)
+ToolButton::ToolButton(ToolButtonPrivate& d, QWidget* parent) : QToolButton(parent), d_ptr(&d)
 {
     Initialize(nullptr, nullptr);
 }
 
 ToolButton::ToolButton(ToolButtonPrivate& d, QAction* action, ToolBar* toolbar, QWidget* parent)
-    : QToolButton(parent)
-    , d_ptr(&d)
+    : QToolButton(parent), d_ptr(&d)
 {
     Initialize(action, toolbar);
 }
@@ -88,9 +80,8 @@ QIcon ToolButton::CreateToolButtonIcon(const QString& normalPath, const QString&
     return icon;
 }
 
-QAction* ToolButton::CreateToolButtonAction(QWidget* parent, const QString& text,
-                                            const QIcon& icon, const QString& tooltip,
-                                            QObject* receiver, const char* member)
+QAction* ToolButton::CreateToolButtonAction(QWidget* parent, const QString& text, const QIcon& icon,
+                                            const QString& tooltip, QObject* receiver, const char* member)
 {
     auto* action = new QAction(icon, text, parent);
     if (!tooltip.isEmpty())
@@ -104,14 +95,12 @@ QAction* ToolButton::CreateToolButtonAction(QWidget* parent, const QString& text
     return action;
 }
 
-QAction* ToolButton::CreateToolButtonAction(QWidget* parent, const QString& text,
-                                            const QString& normalIconPath,
-                                            const QString& activeIconPath,
-                                            const QString& tooltip, QObject* receiver,
+QAction* ToolButton::CreateToolButtonAction(QWidget* parent, const QString& text, const QString& normalIconPath,
+                                            const QString& activeIconPath, const QString& tooltip, QObject* receiver,
                                             const char* member)
 {
-    return CreateToolButtonAction(parent, text, CreateToolButtonIcon(normalIconPath, activeIconPath),
-                                  tooltip, receiver, member);
+    return CreateToolButtonAction(parent, text, CreateToolButtonIcon(normalIconPath, activeIconPath), tooltip, receiver,
+                                  member);
 }
 
 void ToolButton::Initialize(QAction* action, ToolBar* toolbar)
@@ -150,8 +139,7 @@ TooltipObject* ToolButton::GetTooltipObject() const
     return d_ptr->tooltipObject;
 }
 
-void ToolButton::SetTooltipParameters(const ArrowedWindow::SArrowParam& arrow,
-                                      EDirection direction, int baseOffset,
+void ToolButton::SetTooltipParameters(const ArrowedWindow::SArrowParam& arrow, EDirection direction, int baseOffset,
                                       EWidgetsAlign alignment, const QPoint& additionalOffset)
 {
     TooltipObject* tooltip = d_ptr->tooltipObject;
@@ -159,8 +147,7 @@ void ToolButton::SetTooltipParameters(const ArrowedWindow::SArrowParam& arrow,
         return;
     if (ArrowedWindow* window = tooltip->GetArrowedWindow())
         window->SetArrow(arrow);
-    SetPosParameters(tooltip->GetPosCalculator(), direction, baseOffset, alignment,
-                     additionalOffset);
+    SetPosParameters(tooltip->GetPosCalculator(), direction, baseOffset, alignment, additionalOffset);
 }
 
 void ToolButton::RefreshTooltip()
@@ -216,9 +203,7 @@ bool ToolButton::IsIconOverridden() const
     return d_ptr->iconOverridden;
 }
 
-void ToolButton::SetExtendMode(bool /*enable*/)
-{
-}
+void ToolButton::SetExtendMode(bool /*enable*/) {}
 
 void ToolButton::EnableActions()
 {
@@ -263,17 +248,14 @@ void ToolButton::OnClicked(bool /*checked*/)
 
 void ToolButton::OnToggled(bool checked)
 {
-    if (qobject_cast<ToolButtonWithMenu*>(this) && isCheckable() && d_ptr->hideMenuWhenUnchecked
-        && d_ptr->toolbar) {
+    if (qobject_cast<ToolButtonWithMenu*>(this) && isCheckable() && d_ptr->hideMenuWhenUnchecked && d_ptr->toolbar) {
         d_ptr->toolbar->HideAllButtonMenusExcept(true, this);
     }
     if (!checked)
         IconState(Hovered());
 }
 
-void ToolButton::ClickedHandler()
-{
-}
+void ToolButton::ClickedHandler() {}
 
 bool ToolButton::IconCachesStale() const
 {
@@ -291,7 +273,7 @@ bool ToolButton::IconCachesStale() const
     // A new picture of the same size must not keep showing the old pixmaps.
     const qint64 key = current.cacheKey();
     return key != d_ptr->iconSourceKey && !(hover && key == hover->cacheKey())
-        && !(normal && key == normal->cacheKey());
+           && !(normal && key == normal->cacheKey());
 }
 
 void ToolButton::RebuildIconCaches()
@@ -299,7 +281,7 @@ void ToolButton::RebuildIconCaches()
     const QIcon current = icon();
     const qint64 key = current.cacheKey();
     const bool showsCache = (d_ptr->hoverIcon && key == d_ptr->hoverIcon->cacheKey())
-        || (d_ptr->normalIcon && key == d_ptr->normalIcon->cacheKey());
+                            || (d_ptr->normalIcon && key == d_ptr->normalIcon->cacheKey());
     // When only the size changed while a cached icon is shown, draw from the
     // icon the caches came from, so that both modes keep their own pictures.
     const QIcon source = showsCache && !d_ptr->iconSource.isNull() ? d_ptr->iconSource : current;
@@ -333,8 +315,7 @@ void ToolButton::InitializeTooltipObject()
     const QString group = d_ptr->toolbar ? d_ptr->toolbar->GetTooltipGroupName() : QString();
     auto* tooltip = new TooltipObject(group, this);
     if (ArrowedWindow* window = tooltip->GetArrowedWindow()) {
-        window->SetBorder(Resource::Styles::Instance().ColorActionPanelBorder(), 1, Qt::SolidLine,
-                          Qt::BevelJoin);
+        window->SetBorder(Resource::Styles::Instance().ColorActionPanelBorder(), 1, Qt::SolidLine, Qt::BevelJoin);
     }
     tooltip->AttachTo(this);
     tooltip->setObjectName(d_ptr->tooltipText);
@@ -360,9 +341,8 @@ void ToolButton::RaiseTooltip()
         window->raise();
 }
 
-void ToolButton::SetPosParameters(WidgetPosCalculator& calculator, EDirection direction,
-                                  int baseOffset, EWidgetsAlign alignment,
-                                  const QPoint& additionalOffset)
+void ToolButton::SetPosParameters(WidgetPosCalculator& calculator, EDirection direction, int baseOffset,
+                                  EWidgetsAlign alignment, const QPoint& additionalOffset)
 {
     calculator.SetDirection(direction);
     calculator.SetBaseOffset(baseOffset);

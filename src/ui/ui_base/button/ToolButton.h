@@ -27,14 +27,12 @@ class WidgetPosCalculator;
 // toolbar, runs a click pipeline the command framework hooks into, can be
 // locked against input, asks callbacks whether its action may be enabled, and
 // carries its own custom tooltip.
-class KVL_UI_BASE_EXPORT ToolButton : public QToolButton
-{
+class KVL_UI_BASE_EXPORT ToolButton : public QToolButton {
     Q_OBJECT
 
 public:
     // Answers whether an action may be enabled now; registered per action.
-    class IToolButtonCallbackHandler
-    {
+    class IToolButtonCallbackHandler {
     public:
         virtual ~IToolButtonCallbackHandler() = default;
         virtual bool IsActionEnabled(QAction* action) = 0;
@@ -60,19 +58,16 @@ public:
     static QAction* CreateToolButtonAction(QWidget* parent, const QString& text, const QIcon& icon,
                                            const QString& tooltip, QObject* receiver = nullptr,
                                            const char* member = nullptr);
-    static QAction* CreateToolButtonAction(QWidget* parent, const QString& text,
-                                           const QString& normalIconPath,
+    static QAction* CreateToolButtonAction(QWidget* parent, const QString& text, const QString& normalIconPath,
                                            const QString& activeIconPath, const QString& tooltip,
-                                           QObject* receiver = nullptr,
-                                           const char* member = nullptr);
+                                           QObject* receiver = nullptr, const char* member = nullptr);
 
     QAction* Action() const;
     ToolBar* GetToolBar() const;
     TooltipObject* GetTooltipObject() const;
     // The tooltip's arrow and placement; nothing without a tooltip object.
-    void SetTooltipParameters(const ArrowedWindow::SArrowParam& arrow, EDirection direction,
-                              int baseOffset, EWidgetsAlign alignment,
-                              const QPoint& additionalOffset);
+    void SetTooltipParameters(const ArrowedWindow::SArrowParam& arrow, EDirection direction, int baseOffset,
+                              EWidgetsAlign alignment, const QPoint& additionalOffset);
     // Shows the action's current tooltip text in the tooltip's label.
     void RefreshTooltip();
 

@@ -10,8 +10,7 @@
 namespace Kvl::UiBase {
 
 // State of a ToolButton; the menu buttons derive their own parts from it.
-class KVL_UI_BASE_EXPORT ToolButtonPrivate
-{
+class KVL_UI_BASE_EXPORT ToolButtonPrivate {
 public:
     ToolButtonPrivate() = default;
     virtual ~ToolButtonPrivate();
@@ -25,10 +24,10 @@ public:
     // Guarded: a command may be destroyed before the button that shows it.
     QPointer<QAction> action;
     QString tooltipText;
-    ToolBar* toolbar = nullptr;                // not owned
-    QMap<QAction*, QList<ToolButton::IToolButtonCallbackHandler*>> callbackHandlers;   // not owned
+    ToolBar* toolbar = nullptr;                                                      // not owned
+    QMap<QAction*, QList<ToolButton::IToolButtonCallbackHandler*>> callbackHandlers; // not owned
     bool locked = false;
-    TooltipObject* tooltipObject = nullptr;    // owned
+    TooltipObject* tooltipObject = nullptr; // owned
     QSharedPointer<QIcon> hoverIcon;
     QSharedPointer<QIcon> normalIcon;
     bool iconOverridden = false;

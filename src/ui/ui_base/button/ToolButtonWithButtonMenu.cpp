@@ -1,11 +1,10 @@
+#include <common_res/Styles.h>
 #include <ui_base/button/ToolButtonWithButtonMenu.h>
 #include <ui_base/button/ToolButtonWithButtonMenuPrivate.h>
 #include <ui_base/button/ToolButtonWithWidgetMenu.h>
 #include <ui_base/toolbar/ToolBar.h>
 #include <ui_base/tooltip/TooltipObject.h>
 #include <ui_base/window/WidgetPosCalculator.h>
-
-#include <common_res/Styles.h>
 
 #include <QAction>
 #include <QPainter>
@@ -50,8 +49,7 @@ std::array<QPoint, 3> arrowPoints(int direction, int right, int bottom)
 
 ToolButtonWithButtonMenuPrivate::ToolButtonWithButtonMenuPrivate()
     : arrowColour(Resource::Styles::Instance().ColorToolButtonArrow())
-{
-}
+{}
 
 ToolButtonWithButtonMenuPrivate::~ToolButtonWithButtonMenuPrivate() = default;
 
@@ -69,17 +67,13 @@ void ToolButtonWithButtonMenuPrivate::Reset()
     clearSelectionOnHide = false;
 }
 
-ToolButtonWithButtonMenu::ToolButtonWithButtonMenu(const QIcon& icon, ToolBar* toolbar,
-                                                   ToolBar* menu, const QString& text,
-                                                   QWidget* parent)
-    : ToolButtonWithButtonMenu(*new ToolButtonWithButtonMenuPrivate, icon, toolbar, menu, text,
-                               parent)
-{
-}
+ToolButtonWithButtonMenu::ToolButtonWithButtonMenu(const QIcon& icon, ToolBar* toolbar, ToolBar* menu,
+                                                   const QString& text, QWidget* parent)
+    : ToolButtonWithButtonMenu(*new ToolButtonWithButtonMenuPrivate, icon, toolbar, menu, text, parent)
+{}
 
-ToolButtonWithButtonMenu::ToolButtonWithButtonMenu(ToolButtonWithButtonMenuPrivate& d,
-                                                   const QIcon& icon, ToolBar* toolbar,
-                                                   ToolBar* menu, const QString& text,
+ToolButtonWithButtonMenu::ToolButtonWithButtonMenu(ToolButtonWithButtonMenuPrivate& d, const QIcon& icon,
+                                                   ToolBar* toolbar, ToolBar* menu, const QString& text,
                                                    QWidget* parent)
     : ToolButtonWithMenu(d, icon, toolbar, text, parent)
 {
@@ -88,9 +82,7 @@ ToolButtonWithButtonMenu::ToolButtonWithButtonMenu(ToolButtonWithButtonMenuPriva
 
 ToolButtonWithButtonMenu::~ToolButtonWithButtonMenu() = default;
 
-void ToolButtonWithButtonMenu::Initialize()
-{
-}
+void ToolButtonWithButtonMenu::Initialize() {}
 
 void ToolButtonWithButtonMenu::SetMenu(ToolBar* menu)
 {
@@ -110,11 +102,9 @@ void ToolButtonWithButtonMenu::SetMenu(ToolBar* menu)
         if (!action)
             continue;
         if (action->isCheckable()) {
-            connect(action, &QAction::toggled, this, &ToolButtonWithMenu::OnActionTriggered,
-                    Qt::UniqueConnection);
+            connect(action, &QAction::toggled, this, &ToolButtonWithMenu::OnActionTriggered, Qt::UniqueConnection);
         } else {
-            connect(action, &QAction::triggered, this, &ToolButtonWithMenu::OnActionTriggered,
-                    Qt::UniqueConnection);
+            connect(action, &QAction::triggered, this, &ToolButtonWithMenu::OnActionTriggered, Qt::UniqueConnection);
         }
     }
     if (icon().isNull()) {
@@ -135,13 +125,11 @@ ToolBar* ToolButtonWithButtonMenu::GetMenu() const
     return qobject_cast<ToolBar*>(d_func()->menu.data());
 }
 
-void ToolButtonWithButtonMenu::SetMenuParameters(EDirection direction, int baseOffset,
-                                                 EWidgetsAlign alignment,
+void ToolButtonWithButtonMenu::SetMenuParameters(EDirection direction, int baseOffset, EWidgetsAlign alignment,
                                                  const QPoint& additionalOffset)
 {
     if (d_func()->posCalculator) {
-        SetPosParameters(*d_func()->posCalculator, direction, baseOffset, alignment,
-                         additionalOffset);
+        SetPosParameters(*d_func()->posCalculator, direction, baseOffset, alignment, additionalOffset);
     }
     RebuildArrow();
     update();
@@ -370,8 +358,8 @@ void ToolButtonWithButtonMenu::SetExtendMode(bool enable)
             // extend mode off (as adding the group again does) removed the
             // request connection and the watching, but kept the controller.
             sub->SetExtendController(this);
-            connect(sub, &ToolButtonWithWidgetMenu::RequestShowMenu, sub,
-                    &ToolButtonWithWidgetMenu::OnRequestShowMenu, Qt::UniqueConnection);
+            connect(sub, &ToolButtonWithWidgetMenu::RequestShowMenu, sub, &ToolButtonWithWidgetMenu::OnRequestShowMenu,
+                    Qt::UniqueConnection);
             if (QWidget* subMenu = sub->ToolButtonWithMenu::GetMenu())
                 subMenu->installEventFilter(this);
         } else if (sub->ExtendController()) {

@@ -13,13 +13,12 @@ class ToolButtonWithButtonMenuPrivate;
 // opens; the button shows the icon of the sub-command last chosen. In extend
 // mode the flyout of a sub-button opens beside this button while the
 // sub-toolbar closes.
-class KVL_UI_BASE_EXPORT ToolButtonWithButtonMenu : public ToolButtonWithMenu
-{
+class KVL_UI_BASE_EXPORT ToolButtonWithButtonMenu : public ToolButtonWithMenu {
     Q_OBJECT
 
 public:
-    ToolButtonWithButtonMenu(const QIcon& icon, ToolBar* toolbar, ToolBar* menu,
-                             const QString& text, QWidget* parent = nullptr);
+    ToolButtonWithButtonMenu(const QIcon& icon, ToolBar* toolbar, ToolBar* menu, const QString& text,
+                             QWidget* parent = nullptr);
     ~ToolButtonWithButtonMenu() override;
 
     void Initialize();
@@ -53,9 +52,8 @@ signals:
     void ButtonMenuCleared();
 
 protected:
-    ToolButtonWithButtonMenu(ToolButtonWithButtonMenuPrivate& d, const QIcon& icon,
-                             ToolBar* toolbar, ToolBar* menu, const QString& text,
-                             QWidget* parent);
+    ToolButtonWithButtonMenu(ToolButtonWithButtonMenuPrivate& d, const QIcon& icon, ToolBar* toolbar, ToolBar* menu,
+                             const QString& text, QWidget* parent);
 
     void ClickedHandler() override;
     QPoint GetMenuPosition() override;

@@ -7,8 +7,7 @@
 
 namespace Kvl::UiBase {
 
-class KVL_UI_BASE_EXPORT ToolButtonWithButtonMenuPrivate : public ToolButtonWithMenuPrivate
-{
+class KVL_UI_BASE_EXPORT ToolButtonWithButtonMenuPrivate : public ToolButtonWithMenuPrivate {
 public:
     ToolButtonWithButtonMenuPrivate();
     ~ToolButtonWithButtonMenuPrivate() override;

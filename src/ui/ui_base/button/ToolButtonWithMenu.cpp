@@ -27,24 +27,20 @@ void ToolButtonWithMenuPrivate::Reset()
 
 ToolButtonWithMenu::ToolButtonWithMenu(QAction* action, ToolBar* toolbar, QWidget* parent)
     : ToolButtonWithMenu(*new ToolButtonWithMenuPrivate, action, toolbar, parent)
-{
-}
+{}
 
-ToolButtonWithMenu::ToolButtonWithMenu(ToolButtonWithMenuPrivate& d, QAction* action,
-                                       ToolBar* toolbar, QWidget* parent)
+ToolButtonWithMenu::ToolButtonWithMenu(ToolButtonWithMenuPrivate& d, QAction* action, ToolBar* toolbar, QWidget* parent)
     : ToolButton(d, action, toolbar, parent)
 {
     Initialize();
 }
 
-ToolButtonWithMenu::ToolButtonWithMenu(const QIcon& icon, ToolBar* toolbar, const QString& text,
-                                       QWidget* parent)
+ToolButtonWithMenu::ToolButtonWithMenu(const QIcon& icon, ToolBar* toolbar, const QString& text, QWidget* parent)
     : ToolButtonWithMenu(*new ToolButtonWithMenuPrivate, icon, toolbar, text, parent)
-{
-}
+{}
 
-ToolButtonWithMenu::ToolButtonWithMenu(ToolButtonWithMenuPrivate& d, const QIcon& icon,
-                                       ToolBar* toolbar, const QString& text, QWidget* parent)
+ToolButtonWithMenu::ToolButtonWithMenu(ToolButtonWithMenuPrivate& d, const QIcon& icon, ToolBar* toolbar,
+                                       const QString& text, QWidget* parent)
     : ToolButton(d, parent)
 {
     Initialize(icon, toolbar, text);
@@ -66,8 +62,7 @@ void ToolButtonWithMenu::Initialize(const QIcon& icon, ToolBar* toolbar, const Q
     InitializePosCalculator();
     d_func()->toolbar = toolbar;
     if (toolbar) {
-        connect(this, &ToolButtonWithMenu::ButtonMenuVisibilityChange, toolbar,
-                &ToolBar::ButtonMenuVisibilityChange);
+        connect(this, &ToolButtonWithMenu::ButtonMenuVisibilityChange, toolbar, &ToolBar::ButtonMenuVisibilityChange);
     }
     d_func()->tooltipText = text;
     InitializeTooltipObject();
@@ -204,8 +199,7 @@ bool ToolButtonWithMenu::IsSubMenuButton(ToolButton* button) const
     return toolbar && button && toolbar->GetButtons().contains(button);
 }
 
-void ToolButtonWithMenu::SetMenuPosParameters(EDirection direction, int baseOffset,
-                                              EWidgetsAlign alignment,
+void ToolButtonWithMenu::SetMenuPosParameters(EDirection direction, int baseOffset, EWidgetsAlign alignment,
                                               const QPoint& additionalOffset)
 {
     if (d_func()->posCalculator)

@@ -11,8 +11,7 @@ class ToolButtonWithMenuPrivate;
 // button when the button moves, checks a checkable button while the popup is
 // open, silences the button's tooltip meanwhile and reports every opening and
 // closing through ButtonMenuVisibilityChange.
-class KVL_UI_BASE_EXPORT ToolButtonWithMenu : public ToolButton
-{
+class KVL_UI_BASE_EXPORT ToolButtonWithMenu : public ToolButton {
     Q_OBJECT
 
 public:
@@ -54,11 +53,10 @@ public slots:
 
 protected:
     ToolButtonWithMenu(QAction* action, ToolBar* toolbar, QWidget* parent);
-    ToolButtonWithMenu(ToolButtonWithMenuPrivate& d, QAction* action, ToolBar* toolbar,
-                       QWidget* parent);
+    ToolButtonWithMenu(ToolButtonWithMenuPrivate& d, QAction* action, ToolBar* toolbar, QWidget* parent);
     ToolButtonWithMenu(const QIcon& icon, ToolBar* toolbar, const QString& text, QWidget* parent);
-    ToolButtonWithMenu(ToolButtonWithMenuPrivate& d, const QIcon& icon, ToolBar* toolbar,
-                       const QString& text, QWidget* parent);
+    ToolButtonWithMenu(ToolButtonWithMenuPrivate& d, const QIcon& icon, ToolBar* toolbar, const QString& text,
+                       QWidget* parent);
 
     void Initialize();
     void Initialize(const QIcon& icon, ToolBar* toolbar, const QString& text);

@@ -7,8 +7,7 @@
 
 namespace Kvl::UiBase {
 
-class KVL_UI_BASE_EXPORT ToolButtonWithMenuPrivate : public ToolButtonPrivate
-{
+class KVL_UI_BASE_EXPORT ToolButtonWithMenuPrivate : public ToolButtonPrivate {
 public:
     ToolButtonWithMenuPrivate() = default;
     ~ToolButtonWithMenuPrivate() override;
@@ -18,7 +17,7 @@ public:
     // The popup: a sub-toolbar, an arrowed window holding a flyout, or a bare
     // widget. Guarded, as a sub-toolbar lives with its own Qt parent.
     QPointer<QWidget> menu;
-    WidgetPosCalculator* posCalculator = nullptr;   // Qt child of the button
+    WidgetPosCalculator* posCalculator = nullptr; // Qt child of the button
     bool noHideMenuOnClick = false;
     QIcon baseIcon;
     bool reportMenuHide = true;

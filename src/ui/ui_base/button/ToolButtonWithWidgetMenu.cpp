@@ -1,5 +1,5 @@
-#include <ui_base/button/ToolButtonWithWidgetMenu.h>
 #include <ui_base/button/ToolButtonWithButtonMenu.h>
+#include <ui_base/button/ToolButtonWithWidgetMenu.h>
 #include <ui_base/button/ToolButtonWithWidgetMenuPrivate.h>
 #include <ui_base/flyout/FlyoutBase.h>
 #include <ui_base/panel/FloatingWidget.h>
@@ -17,16 +17,12 @@ ToolButtonWithWidgetMenuPrivate* ToolButtonWithWidgetMenu::d_func() const
     return static_cast<ToolButtonWithWidgetMenuPrivate*>(d_ptr);
 }
 
-ToolButtonWithWidgetMenu::ToolButtonWithWidgetMenu(QAction* action, ToolBar* toolbar,
-                                                   QWidget* menu, QWidget* parent)
-    : ToolButtonWithWidgetMenu(*new ToolButtonWithWidgetMenuPrivate, action, toolbar, menu,
-                               parent)
-{
-}
+ToolButtonWithWidgetMenu::ToolButtonWithWidgetMenu(QAction* action, ToolBar* toolbar, QWidget* menu, QWidget* parent)
+    : ToolButtonWithWidgetMenu(*new ToolButtonWithWidgetMenuPrivate, action, toolbar, menu, parent)
+{}
 
-ToolButtonWithWidgetMenu::ToolButtonWithWidgetMenu(ToolButtonWithWidgetMenuPrivate& d,
-                                                   QAction* action, ToolBar* toolbar,
-                                                   QWidget* menu, QWidget* parent)
+ToolButtonWithWidgetMenu::ToolButtonWithWidgetMenu(ToolButtonWithWidgetMenuPrivate& d, QAction* action,
+                                                   ToolBar* toolbar, QWidget* menu, QWidget* parent)
     : ToolButtonWithMenu(d, action, toolbar, parent)
 {
     Initialize();
@@ -123,10 +119,8 @@ void ToolButtonWithWidgetMenu::SetMenu(QWidget* content, bool arrowed)
     menu->hide();
 }
 
-void ToolButtonWithWidgetMenu::SetMenuParameters(bool shadow,
-                                                 const ArrowedWindow::SArrowParam& arrow,
-                                                 EDirection direction, int baseOffset,
-                                                 EWidgetsAlign alignment,
+void ToolButtonWithWidgetMenu::SetMenuParameters(bool shadow, const ArrowedWindow::SArrowParam& arrow,
+                                                 EDirection direction, int baseOffset, EWidgetsAlign alignment,
                                                  const QPoint& additionalOffset)
 {
     if (ArrowedWindow* window = d_func()->arrowedWindow) {
@@ -134,8 +128,7 @@ void ToolButtonWithWidgetMenu::SetMenuParameters(bool shadow,
         window->EnableShadow(shadow);
     }
     if (d_func()->posCalculator) {
-        SetPosParameters(*d_func()->posCalculator, direction, baseOffset, alignment,
-                         additionalOffset);
+        SetPosParameters(*d_func()->posCalculator, direction, baseOffset, alignment, additionalOffset);
     }
 }
 
@@ -171,7 +164,7 @@ QPoint ToolButtonWithWidgetMenu::GetMenuPosition()
     menu->adjustSize();
     calculator->SetWidget(menu);
     calculator->SetRefWidget(d_func()->extendController ? d_func()->extendController.data()
-                                                       : static_cast<QWidget*>(this));
+                                                        : static_cast<QWidget*>(this));
     QPoint position;
     if (!calculator->GetPosition(position, menu->rect(), arrowed, arrowPoint))
         return QPoint(0, 0);
@@ -246,8 +239,7 @@ void ToolButtonWithWidgetMenu::CloseMenu()
 
 void ToolButtonWithWidgetMenu::OnFlyoutClosed()
 {
-    if (auto* controller =
-            qobject_cast<ToolButtonWithButtonMenu*>(d_func()->extendController.data())) {
+    if (auto* controller = qobject_cast<ToolButtonWithButtonMenu*>(d_func()->extendController.data())) {
         controller->OnExitExtendMode();
     } else if (isCheckable()) {
         setChecked(false);
@@ -267,8 +259,7 @@ void ToolButtonWithWidgetMenu::OnFlyoutSubWidgetVisibilityChanged(bool /*visible
     OnFlyoutResized();
 }
 
-void ToolButtonWithWidgetMenu::OnFlyoutSetPartialBackgroundColor(bool enable, QRect rect,
-                                                                 QColor colour)
+void ToolButtonWithWidgetMenu::OnFlyoutSetPartialBackgroundColor(bool enable, QRect rect, QColor colour)
 {
     if (d_func()->arrowedWindow)
         d_func()->arrowedWindow->SetPartialBackgroundColor(enable, rect, colour);

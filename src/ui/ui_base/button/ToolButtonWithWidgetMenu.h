@@ -15,22 +15,19 @@ class ToolButtonWithWidgetMenuPrivate;
 // background colour in step with the flyout. A flyout made with a parent
 // belongs to that parent: the button hands it back there instead of deleting
 // it. One made without a parent belongs to the button and goes with it.
-class KVL_UI_BASE_EXPORT ToolButtonWithWidgetMenu : public ToolButtonWithMenu
-{
+class KVL_UI_BASE_EXPORT ToolButtonWithWidgetMenu : public ToolButtonWithMenu {
     Q_OBJECT
 
 public:
-    ToolButtonWithWidgetMenu(QAction* action, ToolBar* toolbar, QWidget* menu,
-                             QWidget* parent = nullptr);
+    ToolButtonWithWidgetMenu(QAction* action, ToolBar* toolbar, QWidget* menu, QWidget* parent = nullptr);
     ~ToolButtonWithWidgetMenu() override;
 
     // A null content is ignored. The previous content is detached, cut off from
     // this button and returned to the parent it had before it was set; without
     // one, it is deleted.
     void SetMenu(QWidget* content, bool arrowed);
-    void SetMenuParameters(bool shadow, const ArrowedWindow::SArrowParam& arrow,
-                           EDirection direction, int baseOffset, EWidgetsAlign alignment,
-                           const QPoint& additionalOffset);
+    void SetMenuParameters(bool shadow, const ArrowedWindow::SArrowParam& arrow, EDirection direction, int baseOffset,
+                           EWidgetsAlign alignment, const QPoint& additionalOffset);
     ArrowedWindow* GetArrowedWindow() const;
     QWidget* GetContent() const;
     QWidget* ExtendController() const;
@@ -55,8 +52,8 @@ public slots:
     void OnFlyoutSetPartialBackgroundColor(bool enable, QRect rect, QColor colour);
 
 protected:
-    ToolButtonWithWidgetMenu(ToolButtonWithWidgetMenuPrivate& d, QAction* action,
-                             ToolBar* toolbar, QWidget* menu, QWidget* parent);
+    ToolButtonWithWidgetMenu(ToolButtonWithWidgetMenuPrivate& d, QAction* action, ToolBar* toolbar, QWidget* menu,
+                             QWidget* parent);
 
     void Initialize();
     void ClickedHandler() override;

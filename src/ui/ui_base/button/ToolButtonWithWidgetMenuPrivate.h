@@ -5,8 +5,7 @@
 
 namespace Kvl::UiBase {
 
-class KVL_UI_BASE_EXPORT ToolButtonWithWidgetMenuPrivate : public ToolButtonWithMenuPrivate
-{
+class KVL_UI_BASE_EXPORT ToolButtonWithWidgetMenuPrivate : public ToolButtonWithMenuPrivate {
 public:
     ToolButtonWithWidgetMenuPrivate() = default;
     ~ToolButtonWithWidgetMenuPrivate() override;

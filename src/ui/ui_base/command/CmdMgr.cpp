@@ -44,7 +44,7 @@ CommandContext readOnMainThread(const std::function<void(CommandContext&)>& read
 
 // Every command of the bag, groups recursively: a group's own entry first,
 // then its contents merged in.
-template <class EntryOf>
+template<class EntryOf>
 void collectRecursive(const CommandBag& bag, CommandContext& context, const EntryOf& entryOf)
 {
     for (const CommandBagEntry& entry : bag) {
@@ -100,11 +100,7 @@ CommandBase* findIn(const CommandBag& bag, const QString& id)
 // Clears the busy flag however the application of a context ends.
 class BusyScope {
 public:
-    explicit BusyScope(std::atomic<bool>& busy)
-        : m_busy(busy)
-        , m_wasBusy(busy.exchange(true))
-    {
-    }
+    explicit BusyScope(std::atomic<bool>& busy) : m_busy(busy), m_wasBusy(busy.exchange(true)) {}
     ~BusyScope() { m_busy = m_wasBusy; }
     BusyScope(const BusyScope&) = delete;
     BusyScope& operator=(const BusyScope&) = delete;
@@ -208,10 +204,7 @@ void CmdMgrState::resetStack()
 
 // ---- manager ----
 
-CmdMgr::CmdMgr()
-    : d(std::make_unique<CmdMgrPrivate>())
-{
-}
+CmdMgr::CmdMgr() : d(std::make_unique<CmdMgrPrivate>()) {}
 
 CmdMgr::~CmdMgr() = default;
 

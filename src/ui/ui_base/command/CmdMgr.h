@@ -2,13 +2,12 @@
 
 #include "kvl_ui_base_export.h"
 
+#include <Mavix/Core/Delegator.h>
 #include <ui_base/command/CmdMgrProtocol.h>
 #include <ui_base/command/CommandContext.h>
 #include <ui_base/command/CommandState.h>
 #include <ui_base/command/CommandStateProtocol.h>
 #include <ui_base/command/SharedObject.h>
-
-#include <Mavix/Core/Delegator.h>
 
 #include <QString>
 #include <QVector>

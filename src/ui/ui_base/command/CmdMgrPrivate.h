@@ -21,7 +21,6 @@ public:
         CommandContext states;
     };
 
-
     // Registration changes the bag on the main thread only: it edits a copy and
     // publishes it, so readers on other threads always see a whole bag.
     CommandBag snapshotBag() const;

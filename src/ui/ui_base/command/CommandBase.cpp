@@ -66,8 +66,7 @@ bool runWork(CommandBase& command, bool checked)
 } // namespace
 
 CommandBase::CommandBase(CmdsViewController* controller)
-    : QAction(nullptr)
-    , d(std::make_unique<CommandBasePrivate>(controller))
+    : QAction(nullptr), d(std::make_unique<CommandBasePrivate>(controller))
 {
     CommandState::registerMetaType();
     if (BaseView* view = getView())
@@ -332,7 +331,8 @@ void CommandBase::traceExecution(bool checked, bool beginning) const
     static const QString endFormat = QStringLiteral("CMD END   %1(%2)");
     const QString className = QString::fromLatin1(metaObject()->className());
     const QString flag = checked ? QStringLiteral("true") : QStringLiteral("false");
-    const QString text = (beginning ? beginFormat : endFormat).arg(className, 0, QLatin1Char(' ')).arg(flag, 0, QLatin1Char(' '));
+    const QString text =
+        (beginning ? beginFormat : endFormat).arg(className, 0, QLatin1Char(' ')).arg(flag, 0, QLatin1Char(' '));
     (void)Kvl::Services::ApplicationService::GetInstance().Kernel().ProfilerWaypoint(text.toStdWString());
 }
 

@@ -2,13 +2,12 @@
 
 #include "kvl_ui_base_export.h"
 
+#include <Mavix/Core/Broadcaster.h>
+#include <Mavix/Core/EQualityOfService.h>
 #include <ui_base/command/CommandContext.h>
 #include <ui_base/command/CommandState.h>
 #include <ui_base/command/CommandStateProtocol.h>
 #include <ui_base/command/SharedObject.h>
-
-#include <Mavix/Core/Broadcaster.h>
-#include <Mavix/Core/EQualityOfService.h>
 
 #include <QAction>
 #include <QSize>
@@ -20,10 +19,16 @@
 
 // Gives a command class its id: its fully qualified Qt class name. Place it
 // after Q_OBJECT; it leaves the class declaration in public access.
-#define COMMAND_ID                                                                                 \
-public:                                                                                            \
-    static QString className() { return QString::fromLatin1(staticMetaObject.className()); }       \
-    QString commandId() const override { return className(); }
+#define COMMAND_ID                                                                                                     \
+public:                                                                                                                \
+    static QString className()                                                                                         \
+    {                                                                                                                  \
+        return QString::fromLatin1(staticMetaObject.className());                                                      \
+    }                                                                                                                  \
+    QString commandId() const override                                                                                 \
+    {                                                                                                                  \
+        return className();                                                                                            \
+    }
 
 namespace Kvl::UiBase {
 

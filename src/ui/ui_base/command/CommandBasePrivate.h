@@ -1,10 +1,8 @@
 #pragma once
 
-#include <ui_base/button/ToolButton.h>
-
-#include <common_res/String.h>
-
 #include <Mavix/Core/EQualityOfService.h>
+#include <common_res/String.h>
+#include <ui_base/button/ToolButton.h>
 
 #include <QPointer>
 #include <QString>
@@ -18,10 +16,7 @@ class CommandGroup;
 
 class CommandBasePrivate {
 public:
-    explicit CommandBasePrivate(CmdsViewController* controller)
-        : viewController(controller)
-    {
-    }
+    explicit CommandBasePrivate(CmdsViewController* controller) : viewController(controller) {}
 
     CmdsViewController* viewController;
     QString baseGroupName = Kvl::Resource::String::COMMAND_DEFAULT_GROUP;

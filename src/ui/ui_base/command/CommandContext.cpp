@@ -10,7 +10,7 @@ public:
 namespace {
 
 // Combines target with source field by field by the given State compound operator.
-template <class Combine>
+template<class Combine>
 void combineFields(CommandState& target, const CommandState& source, Combine combine)
 {
     combine(target.enabled, source.enabled);
@@ -19,15 +19,9 @@ void combineFields(CommandState& target, const CommandState& source, Combine com
 
 } // namespace
 
-CommandContext::CommandContext()
-    : d(std::make_unique<CommandContextPrivate>())
-{
-}
+CommandContext::CommandContext() : d(std::make_unique<CommandContextPrivate>()) {}
 
-CommandContext::CommandContext(const CommandContext& other)
-    : d(std::make_unique<CommandContextPrivate>(*other.d))
-{
-}
+CommandContext::CommandContext(const CommandContext& other) : d(std::make_unique<CommandContextPrivate>(*other.d)) {}
 
 CommandContext& CommandContext::operator=(const CommandContext& other)
 {

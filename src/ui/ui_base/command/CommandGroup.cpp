@@ -1,8 +1,8 @@
 #include "ui_base/command/CommandGroup.h"
 
+#include "ui_base/button/ToolButtonWithButtonMenu.h"
 #include "ui_base/command/CommandBag.h"
 #include "ui_base/command/CommandGroupPrivate.h"
-#include "ui_base/button/ToolButtonWithButtonMenu.h"
 #include "ui_base/toolbar/ToolBar.h"
 #include "ui_base/toolkit/QtUiToolkit.h"
 
@@ -28,8 +28,7 @@ State flag(bool value)
 } // namespace
 
 CommandGroup::CommandGroup(const QString& iconName, const QString& toolTip, const QString& objectName)
-    : CommandBase(nullptr)
-    , d(std::make_unique<CommandGroupPrivate>())
+    : CommandBase(nullptr), d(std::make_unique<CommandGroupPrivate>())
 {
     if (!iconName.isEmpty())
         setIcon(QtUiToolkit::Instance().CreateIcon(iconName));

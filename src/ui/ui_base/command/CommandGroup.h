@@ -37,7 +37,7 @@ public:
     // A new virtual group, named name, owning the command under the rank; both
     // carry the base group name. The caller owns the group.
     static CommandGroup* WrapSingleCmdIntoVirtualCmdGroup(CommandBase* command, int rank, const QString& name,
-                                                         const QString& baseGroupName);
+                                                          const QString& baseGroupName);
 
     QString commandId() const override;
     // The group's own state; then every child's action is enabled or disabled

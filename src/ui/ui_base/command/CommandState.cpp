@@ -2,17 +2,11 @@
 
 namespace Kvl::UiBase {
 
-CommandState::CommandState()
-    : enabled(State::Off)
-    , checked(State::Off)
-{
-}
+CommandState::CommandState() : enabled(State::Off), checked(State::Off) {}
 
 CommandState::CommandState(const State& enabledState, const State& checkedState)
-    : enabled(enabledState)
-    , checked(checkedState)
-{
-}
+    : enabled(enabledState), checked(checkedState)
+{}
 
 CommandState& CommandState::operator=(const CommandState& other)
 {

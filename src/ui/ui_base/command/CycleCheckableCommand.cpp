@@ -40,8 +40,7 @@ CommandBase* nextChildToCheck(const CommandBag& bag)
 
 CycleCheckableCommand::CycleCheckableCommand(CmdsViewController* controller, const QKeySequence& shortcut,
                                              CommandGroup* group)
-    : CommandBase(controller)
-    , m_group(group)
+    : CommandBase(controller), m_group(group)
 {
     setCheckable(false);
     setShortcut(shortcut);

@@ -2,12 +2,11 @@
 
 #include "FlyoutCommandPrivate.h"
 
+#include <Mavix/Core/Dispatch.h>
+#include <common_res/String.h>
 #include <ui_base/button/ToolButton.h>
 #include <ui_base/flyout/FlyoutBase.h>
 #include <ui_base/view/CmdsViewController.h>
-
-#include <Mavix/Core/Dispatch.h>
-#include <common_res/String.h>
 
 #include <QEvent>
 #include <QMetaObject>
@@ -19,8 +18,7 @@
 namespace Kvl::UiBase {
 
 FlyoutCommand::FlyoutCommand(QWidget* flyoutWidget, CmdsViewController* controller)
-    : CommandBase(controller)
-    , d(std::make_unique<FlyoutCommandPrivate>(flyoutWidget))
+    : CommandBase(controller), d(std::make_unique<FlyoutCommandPrivate>(flyoutWidget))
 {
     enableExecutionNotification(true);
     setExecutionQoS(Mavix::Core::eQoSBackground);

@@ -16,16 +16,13 @@ namespace Mavix::Objects {
 // adopts it (the returned pointer is the only owner, so dropping it at once
 // deletes the object). Code that only wants to remember an object without
 // owning it must use weak_from_this(), which never adopts.
-template <class T>
+template<class T>
 class SharedObject : public virtual SharedObjectInternal {
 public:
     SharedObject() = default;
 
     // The root is a virtual base: initialising it here keeps copies unowned.
-    SharedObject(const SharedObject&) noexcept
-        : SharedObjectInternal()
-    {
-    }
+    SharedObject(const SharedObject&) noexcept : SharedObjectInternal() {}
 
     SharedObject& operator=(const SharedObject&) noexcept { return *this; }
 
@@ -50,7 +47,7 @@ public:
     // An owning pointer to another interface U of the same object, sharing the
     // owner group. Never adopts: throws std::bad_weak_ptr when the object has no
     // live owner. Empty (and the count unchanged) when the object is no U.
-    template <class U>
+    template<class U>
     std::shared_ptr<U> shared_from_this_as()
     {
         return std::dynamic_pointer_cast<U>(SharedObjectInternal::shared_from_this());

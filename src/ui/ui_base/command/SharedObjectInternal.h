@@ -13,10 +13,7 @@ public:
     SharedObjectInternal() = default;
 
     // A copy is a new object: it never joins the owners of its source.
-    SharedObjectInternal(const SharedObjectInternal&) noexcept
-        : std::enable_shared_from_this<SharedObjectInternal>()
-    {
-    }
+    SharedObjectInternal(const SharedObjectInternal&) noexcept : std::enable_shared_from_this<SharedObjectInternal>() {}
 
     // Owners belong to the object, not to its value: assignment keeps them.
     SharedObjectInternal& operator=(const SharedObjectInternal&) noexcept { return *this; }

@@ -2,15 +2,9 @@
 
 namespace Kvl::UiBase {
 
-State::State(bool value)
-    : m_value(value ? On : Off)
-{
-}
+State::State(bool value) : m_value(value ? On : Off) {}
 
-State::State(Action value)
-    : m_value(value)
-{
-}
+State::State(Action value) : m_value(value) {}
 
 State::operator bool() const
 {
@@ -25,12 +19,9 @@ State::operator Action() const
 State State::operator!() const
 {
     switch (m_value) {
-    case Off:
-        return State(On);
-    case On:
-        return State(Off);
-    case Unchanged:
-        break;
+    case Off: return State(On);
+    case On: return State(Off);
+    case Unchanged: break;
     }
     return State(Unchanged);
 }

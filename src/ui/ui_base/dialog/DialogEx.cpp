@@ -26,21 +26,13 @@ Qt::WindowFlags FlagsFor(bool frameless)
 
 } // namespace
 
-DialogExPrivate::DialogExPrivate(bool isFrameless)
-    : frameless(isFrameless)
-{
-}
+DialogExPrivate::DialogExPrivate(bool isFrameless) : frameless(isFrameless) {}
 
 DialogExPrivate::~DialogExPrivate() = default;
 
-DialogEx::DialogEx(QWidget* parent, bool frameless)
-    : DialogEx(*new DialogExPrivate(frameless), parent)
-{
-}
+DialogEx::DialogEx(QWidget* parent, bool frameless) : DialogEx(*new DialogExPrivate(frameless), parent) {}
 
-DialogEx::DialogEx(DialogExPrivate& dd, QWidget* parent)
-    : QDialog(parent, FlagsFor(dd.frameless))
-    , d(&dd)
+DialogEx::DialogEx(DialogExPrivate& dd, QWidget* parent) : QDialog(parent, FlagsFor(dd.frameless)), d(&dd)
 {
     Initialize();
 }

@@ -14,17 +14,12 @@ class DialogExPrivate;
 // Base of dialogs that draw their own frame: moved by dragging a band along
 // the top, resized (when frameless) by a grip at the bottom-right corner, and
 // optionally deaf to the keys that would close or accept it.
-class KVL_UI_BASE_EXPORT DialogEx : public QDialog
-{
+class KVL_UI_BASE_EXPORT DialogEx : public QDialog {
     Q_OBJECT
 
 public:
     // What a point of the dialog hits: the resize grip or nothing special.
-    enum EHitArea
-    {
-        EHitArea_Grip = 3,
-        EHitArea_None = 8
-    };
+    enum EHitArea { EHitArea_Grip = 3, EHitArea_None = 8 };
 
     explicit DialogEx(QWidget* parent = nullptr, bool frameless = false);
     ~DialogEx() override;

@@ -10,8 +10,7 @@ namespace Kvl {
 namespace UiToolkit {
 
 // State of a self-framed dialog; dialogs that need more derive their own.
-class KVL_UI_BASE_EXPORT DialogExPrivate
-{
+class KVL_UI_BASE_EXPORT DialogExPrivate {
 public:
     explicit DialogExPrivate(bool isFrameless = false);
     virtual ~DialogExPrivate();

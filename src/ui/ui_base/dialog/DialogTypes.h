@@ -8,8 +8,7 @@ namespace Kvl {
 namespace UiToolkit {
 
 // What a task dialog returns. Only Ok and Yes accept the dialog.
-enum EDialogResult
-{
+enum EDialogResult {
     EDialogResult_None = 0,
     EDialogResult_Ok = 1,
     EDialogResult_Cancel = 2,
@@ -22,8 +21,7 @@ enum EDialogResult
 };
 
 // Which push buttons a task dialog shows; the affirmative one is rightmost.
-enum EDialogButtons
-{
+enum EDialogButtons {
     EDialogButtons_Close = 0,
     EDialogButtons_Ok = 1,
     EDialogButtons_NoYes = 2,
@@ -36,8 +34,7 @@ enum EDialogButtons
 };
 
 // The picture left of a task dialog's title.
-enum EDialogIcon
-{
+enum EDialogIcon {
     EDialogIcon_Error = 0,
     EDialogIcon_Exclamation = 1,
     EDialogIcon_Information = 2,
@@ -50,15 +47,10 @@ enum EDialogIcon
 // How a task dialog reads the caller's texts. Plain is the default because
 // callers pass file names and server messages; only a caller that wrote the
 // markup itself should ask for rich text.
-enum ETextFormat
-{
-    ETextFormat_Plain = 0,
-    ETextFormat_Rich = 1
-};
+enum ETextFormat { ETextFormat_Plain = 0, ETextFormat_Rich = 1 };
 
 // A caller's override for one shown button; empty fields keep the standard.
-struct SIconButton
-{
+struct SIconButton {
     QString iconPath;
     QString text;
 };

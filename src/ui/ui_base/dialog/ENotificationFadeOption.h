@@ -4,8 +4,7 @@ namespace Kvl {
 namespace UiBase {
 
 // How a notification appears and goes away.
-enum ENotificationFadeOption
-{
+enum ENotificationFadeOption {
     // Fades in, waits for the dismiss interval, fades out.
     ENotificationFadeOption_FadeInFadeOut = 0,
     // Fades in, pulses with the spinner until dismissed by a call, fades out.

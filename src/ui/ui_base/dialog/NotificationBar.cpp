@@ -34,19 +34,16 @@ const int kDefaultDismissIntervalMs = 3000;
 // The bar's bottom edge stays this far above the bottom of its view.
 const int kBottomOffset = 57;
 
-const char* const kHolderStyle =
-    "QWidget#%1                    {background-color: rgba(255, 255, 255, 200);"
-    "                    border: 1px solid rgb(180, 180, 180);}";
-const char* const kCloseButtonStyle =
-    "QToolButton { background: transparent; border: none;"
-    " image: url(:/ui_base/dialog/images/sys_close.png); }"
-    "QToolButton:hover { image: url(:/ui_base/dialog/images/sys_close_hover.png); }";
+const char* const kHolderStyle = "QWidget#%1                    {background-color: rgba(255, 255, 255, 200);"
+                                 "                    border: 1px solid rgb(180, 180, 180);}";
+const char* const kCloseButtonStyle = "QToolButton { background: transparent; border: none;"
+                                      " image: url(:/ui_base/dialog/images/sys_close.png); }"
+                                      "QToolButton:hover { image: url(:/ui_base/dialog/images/sys_close_hover.png); }";
 const char* const kLabelStyle = "QLabel{border-radius: 0; border-width: 0;}";
 
 bool IsKnownOption(int option)
 {
-    return option >= ENotificationFadeOption_FadeInFadeOut &&
-           option <= ENotificationFadeOption_NoFade;
+    return option >= ENotificationFadeOption_FadeInFadeOut && option <= ENotificationFadeOption_NoFade;
 }
 
 QRect CenteredSquare(int cx, int cy, int side)
@@ -56,23 +53,16 @@ QRect CenteredSquare(int cx, int cy, int side)
 
 } // namespace
 
-NotificationBarPrivate::NotificationBarPrivate()
-    : font(QStringLiteral("LATO Regular"))
+NotificationBarPrivate::NotificationBarPrivate() : font(QStringLiteral("LATO Regular"))
 {
-    font.setPixelSize(
-        Kvl::Resource::Styles::Instance().Font().FontPixelSize12Value(true, QString()));
+    font.setPixelSize(Kvl::Resource::Styles::Instance().Font().FontPixelSize12Value(true, QString()));
 }
 
 NotificationBarPrivate::~NotificationBarPrivate() = default;
 
-NotificationBar::NotificationBar(QWidget* parent)
-    : NotificationBar(*new NotificationBarPrivate, parent)
-{
-}
+NotificationBar::NotificationBar(QWidget* parent) : NotificationBar(*new NotificationBarPrivate, parent) {}
 
-NotificationBar::NotificationBar(NotificationBarPrivate& dd, QWidget* parent)
-    : QWidget(parent)
-    , d(&dd)
+NotificationBar::NotificationBar(NotificationBarPrivate& dd, QWidget* parent) : QWidget(parent), d(&dd)
 {
     Initialize(parent);
 }
@@ -149,8 +139,7 @@ bool NotificationBar::IsHolderTransparent() const
     return Math::zero(d->opacityEffect->opacity());
 }
 
-void NotificationBar::ShowSimpleText(const QString& text, ENotificationFadeOption option,
-                                     int interval, bool closable)
+void NotificationBar::ShowSimpleText(const QString& text, ENotificationFadeOption option, int interval, bool closable)
 {
     d->fadeOption = IsKnownOption(option) ? option : ENotificationFadeOption_FadeInFadeOut;
     d->dismissTimer->setInterval(std::max(0, interval));
@@ -167,8 +156,7 @@ void NotificationBar::ShowSimpleText(const QString& text, ENotificationFadeOptio
     d->switchTimer->start();
 }
 
-void NotificationBar::ShowControl(QWidget* control, ENotificationFadeOption option, int interval,
-                                  bool closable)
+void NotificationBar::ShowControl(QWidget* control, ENotificationFadeOption option, int interval, bool closable)
 {
     d->fadeOption = IsKnownOption(option) ? option : ENotificationFadeOption_FadeInFadeOut;
     d->dismissTimer->setInterval(std::max(0, interval));
@@ -256,8 +244,7 @@ QSize NotificationBar::ContentSize(bool isText) const
     if (isText && d->textLabel)
         return QFontMetrics(d->textLabel->font()).boundingRect(d->textLabel->text()).size();
     if (!isText && d->control)
-        return d->control->testAttribute(Qt::WA_Resized) ? d->control->size()
-                                                         : d->control->sizeHint();
+        return d->control->testAttribute(Qt::WA_Resized) ? d->control->size() : d->control->sizeHint();
     return QSize();
 }
 
@@ -273,8 +260,7 @@ void NotificationBar::ResizeMe(bool isText)
             label->setFixedWidth(static_cast<int>(std::min(boxWidth, d->maxTextWidth) / 1.1));
             label->adjustSize();
             const QSize s = label->size();
-            boxWidth = std::min(d->maxTextWidth,
-                                std::max(static_cast<int>(s.width() * 1.3), d->minWidth));
+            boxWidth = std::min(d->maxTextWidth, std::max(static_cast<int>(s.width() * 1.3), d->minWidth));
             const int forWidth = label->heightForWidth(boxWidth);
             const int t = forWidth < 0 ? s.height() : forWidth;
             const int scaled = static_cast<int>(t * 1.4);
@@ -346,8 +332,7 @@ void NotificationBar::ShowMe()
         d->dismissTimer->start();
     }
 
-    if (d->fadeOption == ENotificationFadeOption_FadeOutOnly ||
-        d->fadeOption == ENotificationFadeOption_NoFade) {
+    if (d->fadeOption == ENotificationFadeOption_FadeOutOnly || d->fadeOption == ENotificationFadeOption_NoFade) {
         d->opacityEffect->setOpacity(1.0);
         SetBackColor(d->backgroundColor);
     } else {
@@ -428,8 +413,8 @@ void NotificationBar::HideMe()
     fadeOut->setDuration(static_cast<int>(from * d->fadeDuration));
     fadeOut->setEasingCurve(d->easingCurve);
     d->animationGroup->addAnimation(fadeOut);
-    d->fadeOutFinished = connect(d->animationGroup, &QAbstractAnimation::finished, this,
-                                 &NotificationBar::OnAnimationFinished);
+    d->fadeOutFinished =
+        connect(d->animationGroup, &QAbstractAnimation::finished, this, &NotificationBar::OnAnimationFinished);
     d->animationGroup->start();
     d->deterministicSpinner = false;
 }
@@ -541,12 +526,30 @@ void NotificationBar::SetTextColor(const QColor& color)
     d->textLabel->setPalette(palette);
 }
 
-int NotificationBar::FadeOption() const { return d->fadeOption; }
-bool NotificationBar::IsClosable() const { return d->closable; }
-int NotificationBar::SpinnerSize() const { return d->spinnerSize; }
-int NotificationBar::RingSize() const { return d->ringSize; }
-int NotificationBar::InnerSize() const { return d->innerSize; }
-int NotificationBar::PixmapSize() const { return d->pixmapSize; }
+int NotificationBar::FadeOption() const
+{
+    return d->fadeOption;
+}
+bool NotificationBar::IsClosable() const
+{
+    return d->closable;
+}
+int NotificationBar::SpinnerSize() const
+{
+    return d->spinnerSize;
+}
+int NotificationBar::RingSize() const
+{
+    return d->ringSize;
+}
+int NotificationBar::InnerSize() const
+{
+    return d->innerSize;
+}
+int NotificationBar::PixmapSize() const
+{
+    return d->pixmapSize;
+}
 
 bool NotificationBar::eventFilter(QObject* watched, QEvent* event)
 {
@@ -564,8 +567,7 @@ void NotificationBar::mousePressEvent(QMouseEvent* event)
 
 void NotificationBar::enterEvent(QEvent* event)
 {
-    if (!IsHolderTransparent() && !d->closedByUser &&
-        d->fadeOption != ENotificationFadeOption_FadeInPulse) {
+    if (!IsHolderTransparent() && !d->closedByUser && d->fadeOption != ENotificationFadeOption_FadeInPulse) {
         // The notification stays while the pointer rests on it.
         d->dismissTimer->stop();
         d->animationGroup->stop();
@@ -578,8 +580,7 @@ void NotificationBar::enterEvent(QEvent* event)
 
 void NotificationBar::leaveEvent(QEvent* event)
 {
-    if (!IsHolderTransparent() && !d->closedByUser &&
-        d->fadeOption != ENotificationFadeOption_FadeInPulse)
+    if (!IsHolderTransparent() && !d->closedByUser && d->fadeOption != ENotificationFadeOption_FadeInPulse)
         d->dismissTimer->start();
     QWidget::leaveEvent(event);
 }
@@ -591,8 +592,7 @@ void NotificationBar::paintEvent(QPaintEvent* event)
         return;
     }
     QPainter painter(this);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
-                           QPainter::SmoothPixmapTransform);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     painter.setPen(d->spinnerPenColor);
     painter.setBrush(d->spinnerDiscColor);
     painter.drawEllipse(d->discRect);

@@ -17,8 +17,7 @@ class NotificationBarPrivate;
 // in a translucent box, faded in and out, dismissed by a timer, and for
 // long-running work topped by a spinner over a pulsing background. The bar
 // keeps itself centred 57 pixels above its parent's bottom edge.
-class KVL_UI_BASE_EXPORT NotificationBar : public QWidget
-{
+class KVL_UI_BASE_EXPORT NotificationBar : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QColor BackColor READ BackColor WRITE SetBackColor)
     Q_PROPERTY(double SpinnerAngle READ SpinnerAngle WRITE SetSpinnerAngle)
@@ -28,11 +27,9 @@ public:
     ~NotificationBar() override;
 
     // Shows a text after a short delay; an empty text dismisses the bar.
-    void ShowSimpleText(const QString& text, ENotificationFadeOption option, int interval,
-                        bool closable);
+    void ShowSimpleText(const QString& text, ENotificationFadeOption option, int interval, bool closable);
     // Shows a widget instead of a text; the bar takes ownership of it.
-    void ShowControl(QWidget* control, ENotificationFadeOption option, int interval,
-                     bool closable);
+    void ShowControl(QWidget* control, ENotificationFadeOption option, int interval, bool closable);
 
     void SetDismissInterval(int interval);
     void SetShowSpinnerOnly(bool on);

@@ -22,8 +22,7 @@ namespace Kvl {
 namespace UiBase {
 
 // State of a notification bar; bars that need more derive their own record.
-class KVL_UI_BASE_EXPORT NotificationBarPrivate
-{
+class KVL_UI_BASE_EXPORT NotificationBarPrivate {
 public:
     NotificationBarPrivate();
     virtual ~NotificationBarPrivate();

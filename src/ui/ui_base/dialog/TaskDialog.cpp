@@ -1,8 +1,7 @@
 #include "ui_base/dialog/TaskDialog.h"
 
-#include "ui_base/dialog/TaskDialogPrivate.h"
-
 #include "ui_TaskDialogForm.h"
+#include "ui_base/dialog/TaskDialogPrivate.h"
 
 #include <common_res/String.h>
 
@@ -42,8 +41,7 @@ QString Image(const char* name)
     return QStringLiteral(":/ui_base/dialog/images/") + QString::fromLatin1(name);
 }
 
-struct SStandardButton
-{
+struct SStandardButton {
     const QString* text;
     const char* icon;
     int result;
@@ -80,8 +78,7 @@ bool IsKnownButtonSet(EDialogButtons buttons)
     return buttons >= EDialogButtons_Close && buttons <= EDialogButtons_FourCustom;
 }
 
-struct STextMeasure
-{
+struct STextMeasure {
     int width = 0;
     bool multiLine = true;
 };
@@ -139,61 +136,46 @@ QFont arialFont(int pixelSize)
 
 } // namespace
 
-TaskDialogPrivate::TaskDialogPrivate()
-    : ui(std::make_unique<Ui::TaskDialogForm>())
-{
-}
+TaskDialogPrivate::TaskDialogPrivate() : ui(std::make_unique<Ui::TaskDialogForm>()) {}
 
 TaskDialogPrivate::~TaskDialogPrivate() = default;
 
-TaskDialog::TaskDialog(QWidget* parent, const QString& text, EDialogButtons buttons,
-                       EDialogIcon icon, const QList<SIconButton>& customButtons, int maxWidth,
-                       int minWidth, ETextFormat textFormat)
-    : TaskDialog(*new TaskDialogPrivate, parent, text, buttons, icon, customButtons, maxWidth,
-                 minWidth, textFormat)
-{
-}
+TaskDialog::TaskDialog(QWidget* parent, const QString& text, EDialogButtons buttons, EDialogIcon icon,
+                       const QList<SIconButton>& customButtons, int maxWidth, int minWidth, ETextFormat textFormat)
+    : TaskDialog(*new TaskDialogPrivate, parent, text, buttons, icon, customButtons, maxWidth, minWidth, textFormat)
+{}
 
-TaskDialog::TaskDialog(QWidget* parent, const QString& title, const QString& message,
-                       EDialogButtons buttons, EDialogIcon icon,
-                       const QList<SIconButton>& customButtons, int maxWidth, int minWidth,
+TaskDialog::TaskDialog(QWidget* parent, const QString& title, const QString& message, EDialogButtons buttons,
+                       EDialogIcon icon, const QList<SIconButton>& customButtons, int maxWidth, int minWidth,
                        ETextFormat textFormat)
-    : TaskDialog(*new TaskDialogPrivate, parent, title, message, buttons, icon, customButtons,
-                 maxWidth, minWidth, textFormat)
-{
-}
+    : TaskDialog(*new TaskDialogPrivate, parent, title, message, buttons, icon, customButtons, maxWidth, minWidth,
+                 textFormat)
+{}
 
-TaskDialog::TaskDialog(QWidget* parent, QWidget* widget, bool noMargins, EDialogButtons buttons,
-                       EDialogIcon icon, const QList<SIconButton>& customButtons)
+TaskDialog::TaskDialog(QWidget* parent, QWidget* widget, bool noMargins, EDialogButtons buttons, EDialogIcon icon,
+                       const QList<SIconButton>& customButtons)
     : TaskDialog(*new TaskDialogPrivate, parent, widget, noMargins, buttons, icon, customButtons)
-{
-}
+{}
 
-TaskDialog::TaskDialog(TaskDialogPrivate& dd, QWidget* parent, const QString& text,
-                       EDialogButtons buttons, EDialogIcon icon,
-                       const QList<SIconButton>& customButtons, int maxWidth, int minWidth,
+TaskDialog::TaskDialog(TaskDialogPrivate& dd, QWidget* parent, const QString& text, EDialogButtons buttons,
+                       EDialogIcon icon, const QList<SIconButton>& customButtons, int maxWidth, int minWidth,
                        ETextFormat textFormat)
-    : QDialog(parent, Qt::FramelessWindowHint)
-    , d(&dd)
+    : QDialog(parent, Qt::FramelessWindowHint), d(&dd)
 {
     initialize(text, QString(), buttons, icon, customButtons, maxWidth, minWidth, textFormat);
 }
 
-TaskDialog::TaskDialog(TaskDialogPrivate& dd, QWidget* parent, const QString& title,
-                       const QString& message, EDialogButtons buttons, EDialogIcon icon,
-                       const QList<SIconButton>& customButtons, int maxWidth, int minWidth,
-                       ETextFormat textFormat)
-    : QDialog(parent, Qt::FramelessWindowHint)
-    , d(&dd)
+TaskDialog::TaskDialog(TaskDialogPrivate& dd, QWidget* parent, const QString& title, const QString& message,
+                       EDialogButtons buttons, EDialogIcon icon, const QList<SIconButton>& customButtons, int maxWidth,
+                       int minWidth, ETextFormat textFormat)
+    : QDialog(parent, Qt::FramelessWindowHint), d(&dd)
 {
     initialize(title, message, buttons, icon, customButtons, maxWidth, minWidth, textFormat);
 }
 
-TaskDialog::TaskDialog(TaskDialogPrivate& dd, QWidget* parent, QWidget* widget, bool noMargins,
-                       EDialogButtons buttons, EDialogIcon icon,
-                       const QList<SIconButton>& customButtons)
-    : QDialog(parent, Qt::FramelessWindowHint)
-    , d(&dd)
+TaskDialog::TaskDialog(TaskDialogPrivate& dd, QWidget* parent, QWidget* widget, bool noMargins, EDialogButtons buttons,
+                       EDialogIcon icon, const QList<SIconButton>& customButtons)
+    : QDialog(parent, Qt::FramelessWindowHint), d(&dd)
 {
     initialize(widget, noMargins, buttons, icon, customButtons);
 }
@@ -240,14 +222,13 @@ void TaskDialog::buildForm()
     setAutoFillBackground(false);
     setMouseTracking(true);
     // Presses on the panel's labels must reach the drag handling.
-    for (QWidget* widget : {static_cast<QWidget*>(ui.frame), static_cast<QWidget*>(ui.icon_label),
-                            static_cast<QWidget*>(ui.title_label),
-                            static_cast<QWidget*>(ui.msg_label),
-                            static_cast<QWidget*>(ui.widget_frame)})
+    for (QWidget* widget :
+         {static_cast<QWidget*>(ui.frame), static_cast<QWidget*>(ui.icon_label), static_cast<QWidget*>(ui.title_label),
+          static_cast<QWidget*>(ui.msg_label), static_cast<QWidget*>(ui.widget_frame)})
         widget->setAttribute(Qt::WA_TransparentForMouseEvents);
-    for (QWidget* widget : {static_cast<QWidget*>(ui.frame), static_cast<QWidget*>(ui.button1),
-                            static_cast<QWidget*>(ui.button2), static_cast<QWidget*>(ui.button3),
-                            static_cast<QWidget*>(ui.button4)})
+    for (QWidget* widget :
+         {static_cast<QWidget*>(ui.frame), static_cast<QWidget*>(ui.button1), static_cast<QWidget*>(ui.button2),
+          static_cast<QWidget*>(ui.button3), static_cast<QWidget*>(ui.button4)})
         AddShadow(widget);
     // Outside text never opens a browser by itself; see onLinkActivated.
     ui.title_label->setOpenExternalLinks(false);
@@ -267,9 +248,8 @@ void TaskDialog::connectSignalSlots()
     connect(ui.msg_label, &QLabel::linkActivated, this, &TaskDialog::onLinkActivated);
 }
 
-void TaskDialog::initialize(const QString& title, const QString& message, EDialogButtons buttons,
-                            EDialogIcon icon, const QList<SIconButton>& customButtons,
-                            int maxWidth, int minWidth, ETextFormat textFormat)
+void TaskDialog::initialize(const QString& title, const QString& message, EDialogButtons buttons, EDialogIcon icon,
+                            const QList<SIconButton>& customButtons, int maxWidth, int minWidth, ETextFormat textFormat)
 {
     buildForm();
     Ui::TaskDialogForm& ui = *d->ui;
@@ -295,8 +275,8 @@ void TaskDialog::initialize(const QString& title, const QString& message, EDialo
     update();
 }
 
-void TaskDialog::initialize(QWidget* widget, bool noMargins, EDialogButtons buttons,
-                            EDialogIcon icon, const QList<SIconButton>& customButtons)
+void TaskDialog::initialize(QWidget* widget, bool noMargins, EDialogButtons buttons, EDialogIcon icon,
+                            const QList<SIconButton>& customButtons)
 {
     buildForm();
     Ui::TaskDialogForm& ui = *d->ui;
@@ -343,9 +323,7 @@ void TaskDialog::applyIcon(EDialogIcon icon)
     case EDialogIcon_Error:
     case EDialogIcon_Critical: label->setPixmap(QPixmap(Image("sys_message_box_error.png"))); break;
     case EDialogIcon_Exclamation:
-    case EDialogIcon_Warning:
-        label->setPixmap(QPixmap(Image("sys_message_box_exclamation.png")));
-        break;
+    case EDialogIcon_Warning: label->setPixmap(QPixmap(Image("sys_message_box_exclamation.png"))); break;
     case EDialogIcon_Information: label->setPixmap(QPixmap(Image("sys_message_box_info.png"))); break;
     case EDialogIcon_Question: label->setPixmap(QPixmap(Image("sys_message_box_question.png"))); break;
     case EDialogIcon_NoIcon: label->hide(); break;
@@ -376,8 +354,7 @@ QList<QPushButton*> TaskDialog::applyButtonSet(EDialogButtons buttons)
     return shown;
 }
 
-void TaskDialog::applyCustomButtons(const QList<QPushButton*>& shown,
-                                    const QList<SIconButton>& customButtons)
+void TaskDialog::applyCustomButtons(const QList<QPushButton*>& shown, const QList<SIconButton>& customButtons)
 {
     const int count = std::min(shown.size(), customButtons.size());
     for (int i = 0; i < count; ++i) {
@@ -394,8 +371,7 @@ void TaskDialog::fitWidth(int maxWidth, int minWidth)
     Ui::TaskDialogForm& ui = *d->ui;
     const Qt::Alignment multiLineAlignment = Qt::AlignLeft | Qt::AlignVCenter;
 
-    const STextMeasure title =
-        MeasureText(VisibleText(ui.title_label->text(), d->textFormat), ui.title_label->font());
+    const STextMeasure title = MeasureText(VisibleText(ui.title_label->text(), d->textFormat), ui.title_label->font());
     if (title.multiLine)
         ui.title_label->setAlignment(multiLineAlignment);
     int contentWidth = title.width;
@@ -437,10 +413,22 @@ QPushButton* TaskDialog::buttonAt(int index) const
     }
 }
 
-void TaskDialog::onButton1Enabled(bool enabled) { enableButton(0, enabled); }
-void TaskDialog::onButton2Enabled(bool enabled) { enableButton(1, enabled); }
-void TaskDialog::onButton3Enabled(bool enabled) { enableButton(2, enabled); }
-void TaskDialog::onButton4Enabled(bool enabled) { enableButton(3, enabled); }
+void TaskDialog::onButton1Enabled(bool enabled)
+{
+    enableButton(0, enabled);
+}
+void TaskDialog::onButton2Enabled(bool enabled)
+{
+    enableButton(1, enabled);
+}
+void TaskDialog::onButton3Enabled(bool enabled)
+{
+    enableButton(2, enabled);
+}
+void TaskDialog::onButton4Enabled(bool enabled)
+{
+    enableButton(3, enabled);
+}
 
 void TaskDialog::on_closebutton_clicked()
 {
@@ -448,10 +436,22 @@ void TaskDialog::on_closebutton_clicked()
     reject();
 }
 
-void TaskDialog::on_button_1_clicked() { onButtonClicked(d->ui->button1); }
-void TaskDialog::on_button_2_clicked() { onButtonClicked(d->ui->button2); }
-void TaskDialog::on_button_3_clicked() { onButtonClicked(d->ui->button3); }
-void TaskDialog::on_button_4_clicked() { onButtonClicked(d->ui->button4); }
+void TaskDialog::on_button_1_clicked()
+{
+    onButtonClicked(d->ui->button1);
+}
+void TaskDialog::on_button_2_clicked()
+{
+    onButtonClicked(d->ui->button2);
+}
+void TaskDialog::on_button_3_clicked()
+{
+    onButtonClicked(d->ui->button3);
+}
+void TaskDialog::on_button_4_clicked()
+{
+    onButtonClicked(d->ui->button4);
+}
 
 void TaskDialog::onButtonClicked(QPushButton* button)
 {
@@ -544,74 +544,66 @@ int TaskDialog::runAndDelete(TaskDialog* dialog)
     return result;
 }
 
-int TaskDialog::showMessage(QWidget* parent, const QString& text, EDialogButtons buttons,
-                            EDialogIcon icon, const QList<SIconButton>& customButtons,
-                            int maxWidth, int minWidth, ETextFormat textFormat)
+int TaskDialog::showMessage(QWidget* parent, const QString& text, EDialogButtons buttons, EDialogIcon icon,
+                            const QList<SIconButton>& customButtons, int maxWidth, int minWidth, ETextFormat textFormat)
 {
-    return runAndDelete(new TaskDialog(parent, text, buttons, icon, customButtons, maxWidth,
-                                       minWidth, textFormat));
+    return runAndDelete(new TaskDialog(parent, text, buttons, icon, customButtons, maxWidth, minWidth, textFormat));
 }
 
-int TaskDialog::showMessage(QWidget* parent, const QString& title, const QString& message,
-                            EDialogButtons buttons, EDialogIcon icon,
-                            const QList<SIconButton>& customButtons, int maxWidth, int minWidth,
+int TaskDialog::showMessage(QWidget* parent, const QString& title, const QString& message, EDialogButtons buttons,
+                            EDialogIcon icon, const QList<SIconButton>& customButtons, int maxWidth, int minWidth,
                             ETextFormat textFormat)
 {
-    return runAndDelete(new TaskDialog(parent, title, message, buttons, icon, customButtons,
-                                       maxWidth, minWidth, textFormat));
+    return runAndDelete(
+        new TaskDialog(parent, title, message, buttons, icon, customButtons, maxWidth, minWidth, textFormat));
 }
 
 int TaskDialog::showErrorMessage(QWidget* parent, const QString& text, EDialogButtons buttons,
-                                 const QList<SIconButton>& customButtons, int maxWidth,
-                                 int minWidth, ETextFormat textFormat)
+                                 const QList<SIconButton>& customButtons, int maxWidth, int minWidth,
+                                 ETextFormat textFormat)
 {
-    return showMessage(parent, text, buttons, EDialogIcon_Error, customButtons, maxWidth,
-                       minWidth, textFormat);
+    return showMessage(parent, text, buttons, EDialogIcon_Error, customButtons, maxWidth, minWidth, textFormat);
 }
 
-int TaskDialog::showErrorMessage(QWidget* parent, const QString& title, const QString& message,
-                                 EDialogButtons buttons, const QList<SIconButton>& customButtons,
-                                 int maxWidth, int minWidth, ETextFormat textFormat)
+int TaskDialog::showErrorMessage(QWidget* parent, const QString& title, const QString& message, EDialogButtons buttons,
+                                 const QList<SIconButton>& customButtons, int maxWidth, int minWidth,
+                                 ETextFormat textFormat)
 {
-    return showMessage(parent, title, message, buttons, EDialogIcon_Error, customButtons,
-                       maxWidth, minWidth, textFormat);
+    return showMessage(parent, title, message, buttons, EDialogIcon_Error, customButtons, maxWidth, minWidth,
+                       textFormat);
 }
 
 int TaskDialog::showWarningMessage(QWidget* parent, const QString& text, EDialogButtons buttons,
-                                   const QList<SIconButton>& customButtons, int maxWidth,
-                                   int minWidth, ETextFormat textFormat)
+                                   const QList<SIconButton>& customButtons, int maxWidth, int minWidth,
+                                   ETextFormat textFormat)
 {
-    return showMessage(parent, text, buttons, EDialogIcon_Warning, customButtons, maxWidth,
-                       minWidth, textFormat);
+    return showMessage(parent, text, buttons, EDialogIcon_Warning, customButtons, maxWidth, minWidth, textFormat);
 }
 
 int TaskDialog::showWarningMessage(QWidget* parent, const QString& title, const QString& message,
-                                   EDialogButtons buttons, const QList<SIconButton>& customButtons,
-                                   int maxWidth, int minWidth, ETextFormat textFormat)
+                                   EDialogButtons buttons, const QList<SIconButton>& customButtons, int maxWidth,
+                                   int minWidth, ETextFormat textFormat)
 {
-    return showMessage(parent, title, message, buttons, EDialogIcon_Warning, customButtons,
-                       maxWidth, minWidth, textFormat);
+    return showMessage(parent, title, message, buttons, EDialogIcon_Warning, customButtons, maxWidth, minWidth,
+                       textFormat);
 }
 
 int TaskDialog::showQuestionMessage(QWidget* parent, const QString& text, EDialogButtons buttons,
-                                    const QList<SIconButton>& customButtons, int maxWidth,
-                                    int minWidth, ETextFormat textFormat)
+                                    const QList<SIconButton>& customButtons, int maxWidth, int minWidth,
+                                    ETextFormat textFormat)
 {
-    return showMessage(parent, text, buttons, EDialogIcon_Question, customButtons, maxWidth,
-                       minWidth, textFormat);
+    return showMessage(parent, text, buttons, EDialogIcon_Question, customButtons, maxWidth, minWidth, textFormat);
 }
 
-int TaskDialog::showQuestionMessage(QWidget* parent, const QString& title,
-                                    const QString& message, EDialogButtons buttons,
-                                    const QList<SIconButton>& customButtons, int maxWidth,
+int TaskDialog::showQuestionMessage(QWidget* parent, const QString& title, const QString& message,
+                                    EDialogButtons buttons, const QList<SIconButton>& customButtons, int maxWidth,
                                     int minWidth, ETextFormat textFormat)
 {
-    return showMessage(parent, title, message, buttons, EDialogIcon_Question, customButtons,
-                       maxWidth, minWidth, textFormat);
+    return showMessage(parent, title, message, buttons, EDialogIcon_Question, customButtons, maxWidth, minWidth,
+                       textFormat);
 }
 
-int TaskDialog::showWidget(QWidget* parent, QWidget* widget, bool noMargins,
-                           EDialogButtons buttons, EDialogIcon icon,
+int TaskDialog::showWidget(QWidget* parent, QWidget* widget, bool noMargins, EDialogButtons buttons, EDialogIcon icon,
                            const QList<SIconButton>& customButtons)
 {
     return runAndDelete(new TaskDialog(parent, widget, noMargins, buttons, icon, customButtons));

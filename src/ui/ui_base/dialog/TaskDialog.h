@@ -24,25 +24,21 @@ class TaskDialogPrivate;
 //
 // Caller texts are plain text unless the caller asks for rich text; links in
 // rich text open in the browser only when they are https addresses.
-class KVL_UI_BASE_EXPORT TaskDialog : public QDialog
-{
+class KVL_UI_BASE_EXPORT TaskDialog : public QDialog {
     Q_OBJECT
 
 public:
     // Opens an address that passed the link filter; answers whether it did.
     using LinkOpener = std::function<bool(const QUrl&)>;
 
-    TaskDialog(QWidget* parent, const QString& text, UiToolkit::EDialogButtons buttons,
-               UiToolkit::EDialogIcon icon,
-               const QList<UiToolkit::SIconButton>& customButtons = {}, int maxWidth = 0,
+    TaskDialog(QWidget* parent, const QString& text, UiToolkit::EDialogButtons buttons, UiToolkit::EDialogIcon icon,
+               const QList<UiToolkit::SIconButton>& customButtons = {}, int maxWidth = 0, int minWidth = 0,
+               UiToolkit::ETextFormat textFormat = UiToolkit::ETextFormat_Plain);
+    TaskDialog(QWidget* parent, const QString& title, const QString& message, UiToolkit::EDialogButtons buttons,
+               UiToolkit::EDialogIcon icon, const QList<UiToolkit::SIconButton>& customButtons = {}, int maxWidth = 0,
                int minWidth = 0, UiToolkit::ETextFormat textFormat = UiToolkit::ETextFormat_Plain);
-    TaskDialog(QWidget* parent, const QString& title, const QString& message,
-               UiToolkit::EDialogButtons buttons, UiToolkit::EDialogIcon icon,
-               const QList<UiToolkit::SIconButton>& customButtons = {}, int maxWidth = 0,
-               int minWidth = 0, UiToolkit::ETextFormat textFormat = UiToolkit::ETextFormat_Plain);
-    TaskDialog(QWidget* parent, QWidget* widget, bool noMargins,
-               UiToolkit::EDialogButtons buttons, UiToolkit::EDialogIcon icon,
-               const QList<UiToolkit::SIconButton>& customButtons = {});
+    TaskDialog(QWidget* parent, QWidget* widget, bool noMargins, UiToolkit::EDialogButtons buttons,
+               UiToolkit::EDialogIcon icon, const QList<UiToolkit::SIconButton>& customButtons = {});
     ~TaskDialog() override;
 
     // The current EDialogResult; Cancel until a button is clicked.
@@ -54,48 +50,36 @@ public:
 
     // Each runs a dialog modally, deletes it and returns its result.
     static int showMessage(QWidget* parent, const QString& text, UiToolkit::EDialogButtons buttons,
-                           UiToolkit::EDialogIcon icon,
-                           const QList<UiToolkit::SIconButton>& customButtons = {},
+                           UiToolkit::EDialogIcon icon, const QList<UiToolkit::SIconButton>& customButtons = {},
                            int maxWidth = 0, int minWidth = 0,
                            UiToolkit::ETextFormat textFormat = UiToolkit::ETextFormat_Plain);
     static int showMessage(QWidget* parent, const QString& title, const QString& message,
                            UiToolkit::EDialogButtons buttons, UiToolkit::EDialogIcon icon,
-                           const QList<UiToolkit::SIconButton>& customButtons = {},
-                           int maxWidth = 0, int minWidth = 0,
+                           const QList<UiToolkit::SIconButton>& customButtons = {}, int maxWidth = 0, int minWidth = 0,
                            UiToolkit::ETextFormat textFormat = UiToolkit::ETextFormat_Plain);
-    static int showErrorMessage(QWidget* parent, const QString& text,
-                                UiToolkit::EDialogButtons buttons,
-                                const QList<UiToolkit::SIconButton>& customButtons = {},
-                                int maxWidth = 0, int minWidth = 0,
-                                UiToolkit::ETextFormat textFormat = UiToolkit::ETextFormat_Plain);
+    static int showErrorMessage(QWidget* parent, const QString& text, UiToolkit::EDialogButtons buttons,
+                                const QList<UiToolkit::SIconButton>& customButtons = {}, int maxWidth = 0,
+                                int minWidth = 0, UiToolkit::ETextFormat textFormat = UiToolkit::ETextFormat_Plain);
     static int showErrorMessage(QWidget* parent, const QString& title, const QString& message,
                                 UiToolkit::EDialogButtons buttons,
-                                const QList<UiToolkit::SIconButton>& customButtons = {},
-                                int maxWidth = 0, int minWidth = 0,
-                                UiToolkit::ETextFormat textFormat = UiToolkit::ETextFormat_Plain);
-    static int showWarningMessage(QWidget* parent, const QString& text,
-                                  UiToolkit::EDialogButtons buttons,
-                                  const QList<UiToolkit::SIconButton>& customButtons = {},
-                                  int maxWidth = 0, int minWidth = 0,
-                                  UiToolkit::ETextFormat textFormat = UiToolkit::ETextFormat_Plain);
+                                const QList<UiToolkit::SIconButton>& customButtons = {}, int maxWidth = 0,
+                                int minWidth = 0, UiToolkit::ETextFormat textFormat = UiToolkit::ETextFormat_Plain);
+    static int showWarningMessage(QWidget* parent, const QString& text, UiToolkit::EDialogButtons buttons,
+                                  const QList<UiToolkit::SIconButton>& customButtons = {}, int maxWidth = 0,
+                                  int minWidth = 0, UiToolkit::ETextFormat textFormat = UiToolkit::ETextFormat_Plain);
     static int showWarningMessage(QWidget* parent, const QString& title, const QString& message,
                                   UiToolkit::EDialogButtons buttons,
-                                  const QList<UiToolkit::SIconButton>& customButtons = {},
-                                  int maxWidth = 0, int minWidth = 0,
-                                  UiToolkit::ETextFormat textFormat = UiToolkit::ETextFormat_Plain);
-    static int showQuestionMessage(QWidget* parent, const QString& text,
-                                   UiToolkit::EDialogButtons buttons,
-                                   const QList<UiToolkit::SIconButton>& customButtons = {},
-                                   int maxWidth = 0, int minWidth = 0,
-                                   UiToolkit::ETextFormat textFormat = UiToolkit::ETextFormat_Plain);
+                                  const QList<UiToolkit::SIconButton>& customButtons = {}, int maxWidth = 0,
+                                  int minWidth = 0, UiToolkit::ETextFormat textFormat = UiToolkit::ETextFormat_Plain);
+    static int showQuestionMessage(QWidget* parent, const QString& text, UiToolkit::EDialogButtons buttons,
+                                   const QList<UiToolkit::SIconButton>& customButtons = {}, int maxWidth = 0,
+                                   int minWidth = 0, UiToolkit::ETextFormat textFormat = UiToolkit::ETextFormat_Plain);
     static int showQuestionMessage(QWidget* parent, const QString& title, const QString& message,
                                    UiToolkit::EDialogButtons buttons,
-                                   const QList<UiToolkit::SIconButton>& customButtons = {},
-                                   int maxWidth = 0, int minWidth = 0,
-                                   UiToolkit::ETextFormat textFormat = UiToolkit::ETextFormat_Plain);
-    static int showWidget(QWidget* parent, QWidget* widget, bool noMargins,
-                          UiToolkit::EDialogButtons buttons, UiToolkit::EDialogIcon icon,
-                          const QList<UiToolkit::SIconButton>& customButtons = {});
+                                   const QList<UiToolkit::SIconButton>& customButtons = {}, int maxWidth = 0,
+                                   int minWidth = 0, UiToolkit::ETextFormat textFormat = UiToolkit::ETextFormat_Plain);
+    static int showWidget(QWidget* parent, QWidget* widget, bool noMargins, UiToolkit::EDialogButtons buttons,
+                          UiToolkit::EDialogIcon icon, const QList<UiToolkit::SIconButton>& customButtons = {});
 
     // Opens a link of a rich text: https addresses with a host only. Returns
     // false, without opening anything, for every other address.
@@ -118,14 +102,12 @@ public slots:
     void onLinkActivated(const QString& link);
 
 protected:
-    TaskDialog(TaskDialogPrivate& dd, QWidget* parent, const QString& text,
+    TaskDialog(TaskDialogPrivate& dd, QWidget* parent, const QString& text, UiToolkit::EDialogButtons buttons,
+               UiToolkit::EDialogIcon icon, const QList<UiToolkit::SIconButton>& customButtons, int maxWidth,
+               int minWidth, UiToolkit::ETextFormat textFormat = UiToolkit::ETextFormat_Plain);
+    TaskDialog(TaskDialogPrivate& dd, QWidget* parent, const QString& title, const QString& message,
                UiToolkit::EDialogButtons buttons, UiToolkit::EDialogIcon icon,
                const QList<UiToolkit::SIconButton>& customButtons, int maxWidth, int minWidth,
-               UiToolkit::ETextFormat textFormat = UiToolkit::ETextFormat_Plain);
-    TaskDialog(TaskDialogPrivate& dd, QWidget* parent, const QString& title,
-               const QString& message, UiToolkit::EDialogButtons buttons,
-               UiToolkit::EDialogIcon icon, const QList<UiToolkit::SIconButton>& customButtons,
-               int maxWidth, int minWidth,
                UiToolkit::ETextFormat textFormat = UiToolkit::ETextFormat_Plain);
     TaskDialog(TaskDialogPrivate& dd, QWidget* parent, QWidget* widget, bool noMargins,
                UiToolkit::EDialogButtons buttons, UiToolkit::EDialogIcon icon,
@@ -141,19 +123,16 @@ protected:
 
 private:
     void initialize(const QString& title, const QString& message, UiToolkit::EDialogButtons buttons,
-                    UiToolkit::EDialogIcon icon,
-                    const QList<UiToolkit::SIconButton>& customButtons, int maxWidth,
+                    UiToolkit::EDialogIcon icon, const QList<UiToolkit::SIconButton>& customButtons, int maxWidth,
                     int minWidth, UiToolkit::ETextFormat textFormat);
-    void initialize(QWidget* widget, bool noMargins, UiToolkit::EDialogButtons buttons,
-                    UiToolkit::EDialogIcon icon,
+    void initialize(QWidget* widget, bool noMargins, UiToolkit::EDialogButtons buttons, UiToolkit::EDialogIcon icon,
                     const QList<UiToolkit::SIconButton>& customButtons);
     void buildForm();
     void connectSignalSlots();
     void applyTextFormat(QLabel* label, UiToolkit::ETextFormat format);
     void applyIcon(UiToolkit::EDialogIcon icon);
     QList<QPushButton*> applyButtonSet(UiToolkit::EDialogButtons buttons);
-    void applyCustomButtons(const QList<QPushButton*>& shown,
-                            const QList<UiToolkit::SIconButton>& customButtons);
+    void applyCustomButtons(const QList<QPushButton*>& shown, const QList<UiToolkit::SIconButton>& customButtons);
     void fitWidth(int maxWidth, int minWidth);
     void updateMoveArea();
     void onButtonClicked(QPushButton* button);

@@ -19,8 +19,7 @@ namespace UiBase {
 
 // State of a task dialog. Dialogs that extend the message box derive their own
 // record from it and hand it to the dialog's protected constructors.
-class KVL_UI_BASE_EXPORT TaskDialogPrivate
-{
+class KVL_UI_BASE_EXPORT TaskDialogPrivate {
 public:
     TaskDialogPrivate();
     virtual ~TaskDialogPrivate();

@@ -1,14 +1,12 @@
-#include <ui_base/flyout/FlyoutBase.h>
-
-#include <ui_base/flyout/FlyoutBasePrivate.h>
-
 #include "ui_FlyoutBaseForm.h"
-#include <ui_base/panel/InfoPanel.h>
-#include <ui_base/tooltip/InfoDialog.h>
-#include <ui_base/window/UiUtils.h>
 
 #include <common_res/String.h>
 #include <common_res/Styles.h>
+#include <ui_base/flyout/FlyoutBase.h>
+#include <ui_base/flyout/FlyoutBasePrivate.h>
+#include <ui_base/panel/InfoPanel.h>
+#include <ui_base/tooltip/InfoDialog.h>
+#include <ui_base/window/UiUtils.h>
 
 #include <QDialog>
 #include <QFrame>
@@ -58,30 +56,27 @@ QWidget* panelOrPlaceholder(QWidget* mainPanel, QWidget* flyout)
 
 } // namespace
 
-FlyoutBase* FlyoutBase::Create(const QString& title, QWidget* mainPanel, QWidget* advancedPanel,
-                               bool closeVisible, bool cancelVisible, bool applyVisible,
-                               bool resetVisible, QWidget* parent)
+FlyoutBase* FlyoutBase::Create(const QString& title, QWidget* mainPanel, QWidget* advancedPanel, bool closeVisible,
+                               bool cancelVisible, bool applyVisible, bool resetVisible, QWidget* parent)
 {
     if (warnOnNullPanel(mainPanel))
         return nullptr;
-    return new FlyoutBase(title, mainPanel, advancedPanel, closeVisible, cancelVisible,
-                          applyVisible, resetVisible, parent);
+    return new FlyoutBase(title, mainPanel, advancedPanel, closeVisible, cancelVisible, applyVisible, resetVisible,
+                          parent);
 }
 
 FlyoutBase* FlyoutBase::CreateWithInfo(QWidget* parent, const QString& title, QWidget* mainPanel,
-                                       const QString& infoText, bool closeVisible,
-                                       bool cancelVisible, bool applyVisible, bool resetVisible,
-                                       QWidget* advancedPanel)
+                                       const QString& infoText, bool closeVisible, bool cancelVisible,
+                                       bool applyVisible, bool resetVisible, QWidget* advancedPanel)
 {
     if (warnOnNullPanel(mainPanel))
         return nullptr;
-    return new FlyoutBase(parent, title, mainPanel, infoText, closeVisible, cancelVisible,
-                          applyVisible, resetVisible, advancedPanel);
+    return new FlyoutBase(parent, title, mainPanel, infoText, closeVisible, cancelVisible, applyVisible, resetVisible,
+                          advancedPanel);
 }
 
-FlyoutBase::FlyoutBase(const QString& title, QWidget* mainPanel, QWidget* advancedPanel,
-                       bool closeVisible, bool cancelVisible, bool applyVisible, bool resetVisible,
-                       QWidget* parent)
+FlyoutBase::FlyoutBase(const QString& title, QWidget* mainPanel, QWidget* advancedPanel, bool closeVisible,
+                       bool cancelVisible, bool applyVisible, bool resetVisible, QWidget* parent)
     : QWidget(parent), d(std::make_unique<FlyoutBasePrivate>())
 {
     setFocusPolicy(Qt::StrongFocus);
@@ -96,21 +91,22 @@ FlyoutBase::FlyoutBase(const QString& title, QWidget* mainPanel, QWidget* advanc
                                                .arg(QStringLiteral(":/resources/images/sys_reset.png"))
                                                .arg(QStringLiteral(":/resources/images/sys_reset_hover.png")));
     }
-    BuildCommon(title, panelOrPlaceholder(mainPanel, this), advancedPanel, closeVisible,
-                cancelVisible, applyVisible, resetVisible);
+    BuildCommon(title, panelOrPlaceholder(mainPanel, this), advancedPanel, closeVisible, cancelVisible, applyVisible,
+                resetVisible);
 }
 
-FlyoutBase::FlyoutBase(QWidget* parent, const QString& title, QWidget* mainPanel,
-                       const QString& infoText, bool closeVisible, bool cancelVisible,
-                       bool applyVisible, bool resetVisible, QWidget* advancedPanel)
+FlyoutBase::FlyoutBase(QWidget* parent, const QString& title, QWidget* mainPanel, const QString& infoText,
+                       bool closeVisible, bool cancelVisible, bool applyVisible, bool resetVisible,
+                       QWidget* advancedPanel)
     : QWidget(parent), d(std::make_unique<FlyoutBasePrivate>())
 {
     d->ui->setupUi(this);
-    d->ui->close_button->setStyleSheet(Kvl::Resource::Styles::Instance().ToolButtonSystemClose()
+    d->ui->close_button->setStyleSheet(Kvl::Resource::Styles::Instance()
+                                           .ToolButtonSystemClose()
                                            .arg(QStringLiteral(":/resources/images/sys_close_18.png"))
                                            .arg(QStringLiteral(":/resources/images/sys_close_hover_18.png")));
-    BuildCommon(title, panelOrPlaceholder(mainPanel, this), advancedPanel, closeVisible,
-                cancelVisible, applyVisible, resetVisible);
+    BuildCommon(title, panelOrPlaceholder(mainPanel, this), advancedPanel, closeVisible, cancelVisible, applyVisible,
+                resetVisible);
     if (!infoText.isEmpty()) {
         d->ui->ipanel->show();
         // The strip has no heading of its own; the flyout's title names it.
@@ -122,9 +118,8 @@ FlyoutBase::FlyoutBase(QWidget* parent, const QString& title, QWidget* mainPanel
 
 FlyoutBase::~FlyoutBase() = default;
 
-void FlyoutBase::BuildCommon(const QString& title, QWidget* mainPanel, QWidget* advancedPanel,
-                             bool closeVisible, bool cancelVisible, bool applyVisible,
-                             bool resetVisible)
+void FlyoutBase::BuildCommon(const QString& title, QWidget* mainPanel, QWidget* advancedPanel, bool closeVisible,
+                             bool cancelVisible, bool applyVisible, bool resetVisible)
 {
     Ui::FlyoutBaseForm& ui = *d->ui;
     PrepareSpacerItemGeometryMap();
@@ -382,8 +377,7 @@ void FlyoutBase::ApplyButtonRule()
     SetSpacerVirtualVisibility(ui.aboveButtonsSpacer, buttons);
     SetSpacerVirtualVisibility(ui.belowButtonsSpacer, buttons);
     const int bottomCut = buttons ? 0 : ui.gridLayout->verticalSpacing();
-    layout()->setContentsMargins(d->savedLeft, d->savedTop, d->savedRight,
-                                 qMax(0, d->savedBottom - bottomCut));
+    layout()->setContentsMargins(d->savedLeft, d->savedTop, d->savedRight, qMax(0, d->savedBottom - bottomCut));
     adjustSize();
 }
 
@@ -500,8 +494,8 @@ void FlyoutBase::EnableInfoButton(bool enable, QWidget* widget)
     AddSubWidget(widget, eDirectionBelow);
     if (auto* dialog = qobject_cast<Kvl::UiBase::InfoDialog*>(widget)) {
         if (enable) {
-            connect(dialog, &Kvl::UiBase::InfoDialog::VisibilityChanged, this,
-                    &FlyoutBase::SubWidgetVisibilityChanged, Qt::UniqueConnection);
+            connect(dialog, &Kvl::UiBase::InfoDialog::VisibilityChanged, this, &FlyoutBase::SubWidgetVisibilityChanged,
+                    Qt::UniqueConnection);
         } else {
             disconnect(dialog, &Kvl::UiBase::InfoDialog::VisibilityChanged, this,
                        &FlyoutBase::SubWidgetVisibilityChanged);

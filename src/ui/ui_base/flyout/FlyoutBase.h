@@ -28,20 +28,17 @@ class QtUiToolkit;
 // owning command answers; busy mode locks them while the command works. The
 // flyout is a plain widget: whoever shows it decides whether it is a popup, a
 // child or a window.
-class KVL_UI_BASE_EXPORT FlyoutBase : public QWidget
-{
+class KVL_UI_BASE_EXPORT FlyoutBase : public QWidget {
     Q_OBJECT
 
 public:
     // Made through the toolkit factory; these refuse a null main panel and
     // answer null with a warning, as a flyout without a panel has nothing to show.
-    static FlyoutBase* Create(const QString& title, QWidget* mainPanel, QWidget* advancedPanel,
-                              bool closeVisible, bool cancelVisible, bool applyVisible,
-                              bool resetVisible, QWidget* parent = nullptr);
+    static FlyoutBase* Create(const QString& title, QWidget* mainPanel, QWidget* advancedPanel, bool closeVisible,
+                              bool cancelVisible, bool applyVisible, bool resetVisible, QWidget* parent = nullptr);
     static FlyoutBase* CreateWithInfo(QWidget* parent, const QString& title, QWidget* mainPanel,
-                                      const QString& infoText, bool closeVisible,
-                                      bool cancelVisible, bool applyVisible, bool resetVisible,
-                                      QWidget* advancedPanel = nullptr);
+                                      const QString& infoText, bool closeVisible, bool cancelVisible, bool applyVisible,
+                                      bool resetVisible, QWidget* advancedPanel = nullptr);
 
     ~FlyoutBase() override;
 
@@ -104,12 +101,10 @@ public slots:
     void OnExitBusyMode();
 
 protected:
-    FlyoutBase(const QString& title, QWidget* mainPanel, QWidget* advancedPanel,
-               bool closeVisible, bool cancelVisible, bool applyVisible, bool resetVisible,
-               QWidget* parent);
-    FlyoutBase(QWidget* parent, const QString& title, QWidget* mainPanel, const QString& infoText,
-               bool closeVisible, bool cancelVisible, bool applyVisible, bool resetVisible,
-               QWidget* advancedPanel);
+    FlyoutBase(const QString& title, QWidget* mainPanel, QWidget* advancedPanel, bool closeVisible, bool cancelVisible,
+               bool applyVisible, bool resetVisible, QWidget* parent);
+    FlyoutBase(QWidget* parent, const QString& title, QWidget* mainPanel, const QString& infoText, bool closeVisible,
+               bool cancelVisible, bool applyVisible, bool resetVisible, QWidget* advancedPanel);
 
     void CreateInfoPanel(const QString& title, const QString& text);
     void SetInfoPanel(bool collapse);
@@ -137,8 +132,8 @@ private:
     friend class QtUiToolkit;
     Q_DISABLE_COPY(FlyoutBase)
 
-    void BuildCommon(const QString& title, QWidget* mainPanel, QWidget* advancedPanel,
-                     bool closeVisible, bool cancelVisible, bool applyVisible, bool resetVisible);
+    void BuildCommon(const QString& title, QWidget* mainPanel, QWidget* advancedPanel, bool closeVisible,
+                     bool cancelVisible, bool applyVisible, bool resetVisible);
     void ApplyButtonRule();
     bool ApplyOrCancelVisible() const;
 

@@ -17,8 +17,7 @@ namespace Kvl::UiBase {
 
 class InfoPanel;
 
-class FlyoutBasePrivate
-{
+class FlyoutBasePrivate {
 public:
     virtual ~FlyoutBasePrivate() = default;
 

@@ -19,8 +19,8 @@ struct AppMenuToggleItemSpecifier {
     QString offToolTip;
     bool isOn = false;
     QKeySequence shortcut;
-    QObject* receiver = nullptr;   // not owned
-    const char* slot = nullptr;    // string form of Qt's SLOT macro
+    QObject* receiver = nullptr; // not owned
+    const char* slot = nullptr;  // string form of Qt's SLOT macro
 };
 
 } // namespace Kvl::UiBase

@@ -1,13 +1,12 @@
 #include "MenuBuilder.h"
+
 #include "MenuBuilderPrivate.h"
 
+#include <Kvl/Platform/Windowing.h>
+#include <common_res/Styles.h>
 #include <ui_base/toolbar/QVMenuManager.h>
 #include <ui_base/toolbar/QVMenuManagerPrivate.h>
 #include <ui_base/toolkit/QtUiToolkit.h>
-
-#include <Kvl/Platform/Windowing.h>
-
-#include <common_res/Styles.h>
 
 #include <QButtonGroup>
 #include <QCursor>
@@ -20,9 +19,7 @@
 #include <QToolButton>
 
 #include <cstdint>
-
 #include <memory>
-
 
 namespace Kvl::UiBase {
 
@@ -52,8 +49,7 @@ bool connectClicked(QToolButton* button, QObject* receiver, const char* slot)
     if (!slot)
         return false;
     if (!receiver) {
-        qWarning() << "menu bar item" << button->text()
-                   << ": no receiver for its slot; the item stays unconnected.";
+        qWarning() << "menu bar item" << button->text() << ": no receiver for its slot; the item stays unconnected.";
         return false;
     }
     return QObject::connect(button, SIGNAL(clicked()), receiver, slot);
@@ -62,17 +58,14 @@ bool connectClicked(QToolButton* button, QObject* receiver, const char* slot)
 } // namespace
 
 MenuBuilder::MenuBuilder(const QString& name, QMainWindow* mainWindow, QWidget* parent,
-                         Qt::ToolButtonStyle toolButtonStyle, bool hoverMode,
-                         QString itemStyleSheet)
+                         Qt::ToolButtonStyle toolButtonStyle, bool hoverMode, QString itemStyleSheet)
     : QWidget(parent, Qt::FramelessWindowHint), d(std::make_unique<MenuBuilderPrivate>())
 {
     d->name = name;
     d->mainWindow = mainWindow;
     d->parent = parent;
     d->toolButtonStyle = toolButtonStyle;
-    d->itemStyleSheet = itemStyleSheet.isEmpty()
-                            ? Kvl::Resource::Styles::Instance().MenuMain()
-                            : itemStyleSheet;
+    d->itemStyleSheet = itemStyleSheet.isEmpty() ? Kvl::Resource::Styles::Instance().MenuMain() : itemStyleSheet;
     // The steps of Initialize, without the virtual call from a constructor.
     setFocusPolicy(Qt::NoFocus);
     InitializeMenuManager(hoverMode);
@@ -134,12 +127,9 @@ void MenuBuilder::Start()
 
 // ---------------------------------------------------------------- items
 
-QSharedPointer<QToolButton> MenuBuilder::AddOrInsertMenuBarItem(bool append, int layoutIndex,
-                                                                const QString& name,
-                                                                const QIcon& icon,
-                                                                const QString& alternateStyle,
-                                                                const QString& group,
-                                                                const QString& toolTip)
+QSharedPointer<QToolButton> MenuBuilder::AddOrInsertMenuBarItem(bool append, int layoutIndex, const QString& name,
+                                                                const QIcon& icon, const QString& alternateStyle,
+                                                                const QString& group, const QString& toolTip)
 {
     qDebug() << "menu bar item:" << name;
     if (d->items.contains(name))
@@ -163,8 +153,7 @@ QSharedPointer<QToolButton> MenuBuilder::AddOrInsertMenuBarItem(bool append, int
     SetMenuBarItemStyle(button, false);
 
     if (!alternateStyle.isEmpty()) {
-        setStringProperty(button.data(), QVMenuManager::BUTTON_ORIGINAL_STYLE,
-                          d->itemStyleSheet);
+        setStringProperty(button.data(), QVMenuManager::BUTTON_ORIGINAL_STYLE, d->itemStyleSheet);
         setStringProperty(button.data(), QVMenuManager::BUTTON_ALTERNATE_STYLE, alternateStyle);
     }
     if (!group.isEmpty()) {
@@ -188,34 +177,30 @@ QSharedPointer<QToolButton> MenuBuilder::AddOrInsertMenuBarItem(bool append, int
     return button;
 }
 
-bool MenuBuilder::AddMenuBarItem(const QString& name, QIcon icon, const QString& alternateStyle,
-                                 const QString& group, const QString& toolTip)
+bool MenuBuilder::AddMenuBarItem(const QString& name, QIcon icon, const QString& alternateStyle, const QString& group,
+                                 const QString& toolTip)
 {
     return !AddOrInsertMenuBarItem(true, -1, name, icon, alternateStyle, group, toolTip).isNull();
 }
 
-bool MenuBuilder::InsertMenuBarItem(int layoutIndex, const QString& name, QIcon icon,
-                                    const QString& alternateStyle, const QString& group,
-                                    const QString& toolTip)
+bool MenuBuilder::InsertMenuBarItem(int layoutIndex, const QString& name, QIcon icon, const QString& alternateStyle,
+                                    const QString& group, const QString& toolTip)
 {
-    return !AddOrInsertMenuBarItem(false, layoutIndex, name, icon, alternateStyle, group, toolTip)
-                .isNull();
+    return !AddOrInsertMenuBarItem(false, layoutIndex, name, icon, alternateStyle, group, toolTip).isNull();
 }
 
-bool MenuBuilder::AddMenuBarItem(const QString& name, const char* slot, QIcon icon,
-                                 const QString& alternateStyle, const QString& group,
-                                 const QString& toolTip)
+bool MenuBuilder::AddMenuBarItem(const QString& name, const char* slot, QIcon icon, const QString& alternateStyle,
+                                 const QString& group, const QString& toolTip)
 {
-    QSharedPointer<QToolButton> button =
-        AddOrInsertMenuBarItem(true, -1, name, icon, alternateStyle, group, toolTip);
+    QSharedPointer<QToolButton> button = AddOrInsertMenuBarItem(true, -1, name, icon, alternateStyle, group, toolTip);
     if (button.isNull())
         return false;
     connectClicked(button.data(), GetMainWindow(), slot);
     return true;
 }
 
-bool MenuBuilder::AddMenuBarItem(const QSharedPointer<AppMenuItemSpecifier>& item,
-                                 const QString& alternateStyle, const QString& group)
+bool MenuBuilder::AddMenuBarItem(const QSharedPointer<AppMenuItemSpecifier>& item, const QString& alternateStyle,
+                                 const QString& group)
 {
     if (item.isNull())
         return false;
@@ -227,15 +212,13 @@ bool MenuBuilder::AddMenuBarItem(const QSharedPointer<AppMenuItemSpecifier>& ite
     return true;
 }
 
-bool MenuBuilder::AddMenuBarToggleItem(const QString& name,
-                                       const QSharedPointer<AppMenuToggleItemSpecifier>& toggle,
+bool MenuBuilder::AddMenuBarToggleItem(const QString& name, const QSharedPointer<AppMenuToggleItemSpecifier>& toggle,
                                        const QString& alternateStyle, const QString& group)
 {
     if (toggle.isNull())
         return false;
     const QIcon icon(toggle->isOn ? toggle->onIcon : toggle->offIcon);
-    QSharedPointer<QToolButton> button =
-        AddOrInsertMenuBarItem(true, -1, name, icon, alternateStyle, group, QString());
+    QSharedPointer<QToolButton> button = AddOrInsertMenuBarItem(true, -1, name, icon, alternateStyle, group, QString());
     if (button.isNull())
         return false;
     connectClicked(button.data(), GetMainWindow(), toggle->slot);
@@ -244,8 +227,8 @@ bool MenuBuilder::AddMenuBarToggleItem(const QString& name,
     return true;
 }
 
-void MenuBuilder::AddMenuBarToggleTextItem(const QString& name, const QString& styleSheet,
-                                           const QString& toolTip, const char* slot, int height)
+void MenuBuilder::AddMenuBarToggleTextItem(const QString& name, const QString& styleSheet, const QString& toolTip,
+                                           const char* slot, int height)
 {
     if (slot)
         AddMenuBarItem(name, slot, QIcon(), QString(), QString(), toolTip);
@@ -279,12 +262,10 @@ void MenuBuilder::SetMenuBarItemStyle(QSharedPointer<QToolButton> button, bool s
     button->setCheckable(false);
     button->setAutoRaise(true);
     button->setPopupMode(QToolButton::InstantPopup);
-    button->setStyleSheet(separatorStyle ? Kvl::Resource::Styles::Instance().Separator()
-                                         : d->itemStyleSheet);
+    button->setStyleSheet(separatorStyle ? Kvl::Resource::Styles::Instance().Separator() : d->itemStyleSheet);
 }
 
-void MenuBuilder::SetMenuBarItemButtonStyle(QSharedPointer<QToolButton> button,
-                                            Qt::ToolButtonStyle style)
+void MenuBuilder::SetMenuBarItemButtonStyle(QSharedPointer<QToolButton> button, Qt::ToolButtonStyle style)
 {
     if (button.isNull())
         return;
@@ -336,8 +317,7 @@ QSharedPointer<QToolButton> MenuBuilder::GetMenuBarItem(const QString& name) con
     return d->items.value(name);
 }
 
-QSharedPointer<AppMenuToggleItemSpecifier>
-MenuBuilder::GetMenuBarToggleItemSpecifier(const QString& name) const
+QSharedPointer<AppMenuToggleItemSpecifier> MenuBuilder::GetMenuBarToggleItemSpecifier(const QString& name) const
 {
     const QSharedPointer<QToolButton> button = GetMenuBarItem(name);
     if (button.isNull())
@@ -376,15 +356,14 @@ void MenuBuilder::Relink(bool link)
 
 QAction* MenuBuilder::CreateAction(const AppMenuItemSpecifier& item)
 {
-    return QtUiToolkit::Instance().CreateAction(
-        item.iconName, item.text, this, item.shortcut,
-        item.receiver ? item.receiver : GetMainWindow(), item.slot, QAction::TextHeuristicRole);
+    return QtUiToolkit::Instance().CreateAction(item.iconName, item.text, this, item.shortcut,
+                                                item.receiver ? item.receiver : GetMainWindow(), item.slot,
+                                                QAction::TextHeuristicRole);
 }
 
 bool MenuBuilder::GoesToMirror(QAction::MenuRole role)
 {
-    return role != QAction::AboutRole && role != QAction::PreferencesRole
-           && role != QAction::QuitRole;
+    return role != QAction::AboutRole && role != QAction::PreferencesRole && role != QAction::QuitRole;
 }
 
 QMenu* MenuBuilder::MirrorMenu(const QString& name) const
@@ -446,8 +425,7 @@ bool MenuBuilder::AddDropDownMenu(const QString& name, QList<AppMenuItemSpecifie
     return true;
 }
 
-bool MenuBuilder::AddDropDownMenu(const QString& name, const QVector<QAction*>& actions,
-                                  QAction* insertBefore)
+bool MenuBuilder::AddDropDownMenu(const QString& name, const QVector<QAction*>& actions, QAction* insertBefore)
 {
     QSharedPointer<QToolButton> button = GetMenuBarItem(name);
     if (button.isNull())
@@ -490,8 +468,7 @@ QMenu* MenuBuilder::FindMenu(QMenu* menu, const QString& title)
     return nullptr;
 }
 
-QMenu* MenuBuilder::AddActionForSubMenu(QMenu* menu, const QString& title, QAction* insertBefore,
-                                        bool separator)
+QMenu* MenuBuilder::AddActionForSubMenu(QMenu* menu, const QString& title, QAction* insertBefore, bool separator)
 {
     if (QMenu* existing = FindMenu(menu, title))
         return existing;
@@ -518,9 +495,8 @@ QMenu* MenuBuilder::DropDownMenuOf(const QString& name) const
     return d->menuManager->GetMenu(button.data());
 }
 
-bool MenuBuilder::AddSubMenu(const QString& name, const QString& title,
-                             const QVector<QAction*>& actions, QAction* insertBefore,
-                             bool separator)
+bool MenuBuilder::AddSubMenu(const QString& name, const QString& title, const QVector<QAction*>& actions,
+                             QAction* insertBefore, bool separator)
 {
     QMenu* menu = DropDownMenuOf(name);
     if (!menu)
@@ -531,8 +507,7 @@ bool MenuBuilder::AddSubMenu(const QString& name, const QString& title,
     QMenu* sub = AddActionForSubMenu(menu, title, insertBefore, separator);
     sub->installEventFilter(this);
     QMenu* mirror = MirrorMenu(name);
-    QMenu* mirrorSub = mirror ? AddActionForSubMenu(mirror, title, insertBefore, separator)
-                              : nullptr;
+    QMenu* mirrorSub = mirror ? AddActionForSubMenu(mirror, title, insertBefore, separator) : nullptr;
     for (QAction* action : actions) {
         AddAction(sub, action, nullptr);
         if (mirrorSub)
@@ -544,8 +519,7 @@ bool MenuBuilder::AddSubMenu(const QString& name, const QString& title,
     return true;
 }
 
-bool MenuBuilder::AddSubMenu(const QString& name, const QString& title,
-                             QList<AppMenuItemSpecifier>& items)
+bool MenuBuilder::AddSubMenu(const QString& name, const QString& title, QList<AppMenuItemSpecifier>& items)
 {
     QMenu* menu = DropDownMenuOf(name);
     if (!menu)

@@ -35,8 +35,7 @@ class QVMenuManager;
 // Concrete bars derive from it and, in their constructor, add items, menus
 // and separators and then call Start(). Buttons are children of the bar and
 // menus children of their buttons: they all end with the bar.
-class KVL_UI_BASE_EXPORT MenuBuilder : public QWidget
-{
+class KVL_UI_BASE_EXPORT MenuBuilder : public QWidget {
     Q_OBJECT
 
 public:
@@ -46,9 +45,8 @@ public:
 
     // An empty itemStyleSheet means the common menu style. Icon-only style
     // makes icon items; every other style makes text items.
-    MenuBuilder(const QString& name, QMainWindow* mainWindow, QWidget* parent,
-                Qt::ToolButtonStyle toolButtonStyle, bool hoverMode,
-                QString itemStyleSheet = QString());
+    MenuBuilder(const QString& name, QMainWindow* mainWindow, QWidget* parent, Qt::ToolButtonStyle toolButtonStyle,
+                bool hoverMode, QString itemStyleSheet = QString());
     ~MenuBuilder() override;
 
     // Puts every button-menu link in force; called once after building.
@@ -56,40 +54,34 @@ public:
 
     // Item operations answer true when a new item was made and false when the
     // name was taken, in which case nothing changes.
-    bool AddMenuBarItem(const QString& name, QIcon icon = QIcon(),
-                        const QString& alternateStyle = QString(),
+    bool AddMenuBarItem(const QString& name, QIcon icon = QIcon(), const QString& alternateStyle = QString(),
                         const QString& group = QString(), const QString& toolTip = QString());
     bool InsertMenuBarItem(int layoutIndex, const QString& name, QIcon icon = QIcon(),
-                           const QString& alternateStyle = QString(),
-                           const QString& group = QString(),
+                           const QString& alternateStyle = QString(), const QString& group = QString(),
                            const QString& toolTip = QString());
     // clicked() goes to slot (SLOT macro form) of the main window.
     bool AddMenuBarItem(const QString& name, const char* slot, QIcon icon = QIcon(),
-                        const QString& alternateStyle = QString(),
-                        const QString& group = QString(), const QString& toolTip = QString());
+                        const QString& alternateStyle = QString(), const QString& group = QString(),
+                        const QString& toolTip = QString());
     // A text item named after the record's text; clicked() goes to its slot
     // of its receiver (the main window when null).
-    bool AddMenuBarItem(const QSharedPointer<AppMenuItemSpecifier>& item,
-                        const QString& alternateStyle = QString(),
+    bool AddMenuBarItem(const QSharedPointer<AppMenuItemSpecifier>& item, const QString& alternateStyle = QString(),
                         const QString& group = QString());
     // An item showing the icon and tooltip of the record's current state;
     // clicked() goes to the record's slot of the main window.
-    bool AddMenuBarToggleItem(const QString& name,
-                              const QSharedPointer<AppMenuToggleItemSpecifier>& toggle,
-                              const QString& alternateStyle = QString(),
-                              const QString& group = QString());
+    bool AddMenuBarToggleItem(const QString& name, const QSharedPointer<AppMenuToggleItemSpecifier>& toggle,
+                              const QString& alternateStyle = QString(), const QString& group = QString());
     // A text item with its own style sheet, height and pointing-hand cursor;
     // a taken name restyles the existing item.
-    void AddMenuBarToggleTextItem(const QString& name, const QString& styleSheet,
-                                  const QString& toolTip, const char* slot, int height);
+    void AddMenuBarToggleTextItem(const QString& name, const QString& styleSheet, const QString& toolTip,
+                                  const char* slot, int height);
     // A blank gap of size x 1 (horizontal) or 1 x size pixels; always true.
     bool AddSeparator(bool horizontal, int size);
 
     // Null when there is no such item.
     QSharedPointer<QToolButton> GetMenuBarItem(const QString& name) const;
     // Null when the item is missing or is no toggle item.
-    QSharedPointer<AppMenuToggleItemSpecifier>
-    GetMenuBarToggleItemSpecifier(const QString& name) const;
+    QSharedPointer<AppMenuToggleItemSpecifier> GetMenuBarToggleItemSpecifier(const QString& name) const;
     // Enables the linked button whose text (its item name) equals text.
     void SetButtonEnabled(const QString& text, bool enabled);
 
@@ -117,23 +109,20 @@ public:
     bool AddDropDownMenu(const QString& name, QList<AppMenuItemSpecifier>& items);
     // A null entry adds a separator; entries go before insertBefore when it
     // is given, else at the end.
-    bool AddDropDownMenu(const QString& name, const QVector<QAction*>& actions,
-                         QAction* insertBefore = nullptr);
+    bool AddDropDownMenu(const QString& name, const QVector<QAction*>& actions, QAction* insertBefore = nullptr);
     // Reuses a sub-menu of that title anywhere below the item's menu. False
     // when the item or its menu is missing.
     bool AddSubMenu(const QString& name, const QString& title, const QVector<QAction*>& actions,
                     QAction* insertBefore = nullptr, bool separator = false);
     // Always adds a new sub-menu.
-    bool AddSubMenu(const QString& name, const QString& title,
-                    QList<AppMenuItemSpecifier>& items);
+    bool AddSubMenu(const QString& name, const QString& title, QList<AppMenuItemSpecifier>& items);
     // Adds the entry to the item button's own Qt menu (click mode, started).
     bool AppendMenuItem(const QString& name, AppMenuItemSpecifier& item);
 
 protected:
     virtual void Initialize(bool hoverMode);
     virtual void SetMenuBarItemStyle(QSharedPointer<QToolButton> button, bool separatorStyle);
-    virtual void SetMenuBarItemButtonStyle(QSharedPointer<QToolButton> button,
-                                           Qt::ToolButtonStyle style);
+    virtual void SetMenuBarItemButtonStyle(QSharedPointer<QToolButton> button, Qt::ToolButtonStyle style);
     virtual void SetDropDownMenuStyle(QMenu* menu);
     virtual QMainWindow* GetMainWindow() const;
     // Depth-first over the item's menu; null for an empty text.
@@ -150,13 +139,10 @@ protected:
 private:
     Q_DISABLE_COPY(MenuBuilder)
 
-    QSharedPointer<QToolButton> AddOrInsertMenuBarItem(bool append, int layoutIndex,
-                                                       const QString& name, const QIcon& icon,
-                                                       const QString& alternateStyle,
-                                                       const QString& group,
-                                                       const QString& toolTip);
-    QMenu* AddActionForSubMenu(QMenu* menu, const QString& title, QAction* insertBefore,
-                               bool separator);
+    QSharedPointer<QToolButton> AddOrInsertMenuBarItem(bool append, int layoutIndex, const QString& name,
+                                                       const QIcon& icon, const QString& alternateStyle,
+                                                       const QString& group, const QString& toolTip);
+    QMenu* AddActionForSubMenu(QMenu* menu, const QString& title, QAction* insertBefore, bool separator);
     static QMenu* FindMenu(QMenu* menu, const QString& title);
     static void AddAction(QMenu* menu, QAction* action, QAction* insertBefore);
     static QAction* FindActionInMenu(QMenu* menu, const QString& text);

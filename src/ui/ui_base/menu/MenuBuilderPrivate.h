@@ -21,8 +21,7 @@ namespace Kvl::UiBase {
 
 class QVMenuManager;
 
-class MenuBuilderPrivate
-{
+class MenuBuilderPrivate {
 public:
     virtual ~MenuBuilderPrivate() = default;
 

@@ -40,14 +40,10 @@ bool FloatingWidget::isOwnAncestor(const QWidget* widget) const
     return false;
 }
 
-FloatingWidget::FloatingWidget(QWidget* parent)
-    : FloatingWidget(*new FloatingWidgetPrivate, parent)
-{
-}
+FloatingWidget::FloatingWidget(QWidget* parent) : FloatingWidget(*new FloatingWidgetPrivate, parent) {}
 
 FloatingWidget::FloatingWidget(FloatingWidgetPrivate& d, QWidget* parent)
-    : QDialog(checkedParent(parent, d), Qt::FramelessWindowHint)
-    , d_ptr(&d)
+    : QDialog(checkedParent(parent, d), Qt::FramelessWindowHint), d_ptr(&d)
 {
     initialize();
 }
@@ -298,11 +294,8 @@ void FloatingWidget::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Escape:
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        event->ignore();
-        return;
-    default:
-        QDialog::keyPressEvent(event);
+    case Qt::Key_Enter: event->ignore(); return;
+    default: QDialog::keyPressEvent(event);
     }
 }
 

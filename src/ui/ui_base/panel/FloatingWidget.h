@@ -16,8 +16,7 @@ class FloatingWidgetPrivate;
 // A frameless, translucent window laid exactly over its parent widget (inset by
 // margins) that follows the parent and the main window when they move or are
 // resized. Widgets hosted in it float above a view without being clipped by it.
-class KVL_UI_BASE_EXPORT FloatingWidget : public QDialog
-{
+class KVL_UI_BASE_EXPORT FloatingWidget : public QDialog {
     Q_OBJECT
 
 public:

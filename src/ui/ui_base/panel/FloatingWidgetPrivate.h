@@ -7,8 +7,7 @@
 namespace Kvl {
 namespace UiBase {
 
-class FloatingWidgetPrivate
-{
+class FloatingWidgetPrivate {
 public:
     virtual ~FloatingWidgetPrivate() = default;
 

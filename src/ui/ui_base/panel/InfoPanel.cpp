@@ -1,7 +1,7 @@
+#include "ui_InfoPanelForm.h"
+
 #include <ui_base/panel/InfoPanel.h>
 #include <ui_base/panel/InfoPanelPrivate.h>
-
-#include "ui_InfoPanelForm.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -85,14 +85,9 @@ void InfoPanelPrivate::SetupUi(QWidget* panel)
     moreButton = form.pushButton;
 }
 
-InfoPanel::InfoPanel(QWidget* parent)
-    : InfoPanel(*new InfoPanelPrivate, parent)
-{
-}
+InfoPanel::InfoPanel(QWidget* parent) : InfoPanel(*new InfoPanelPrivate, parent) {}
 
-InfoPanel::InfoPanel(InfoPanelPrivate& d, QWidget* parent)
-    : QWidget(parent)
-    , d_ptr(&d)
+InfoPanel::InfoPanel(InfoPanelPrivate& d, QWidget* parent) : QWidget(parent), d_ptr(&d)
 {
     Initialize();
 }
@@ -150,8 +145,8 @@ void InfoPanel::SetContentHeight(int height)
     if (d->webView->height() == height)
         return;
     d->webView->setFixedHeight(height);
-    const int overhead = d->gridLayout->contentsMargins().top() + d->moreLayout->contentsMargins().top() +
-                         d->titleLabel->height() + d->titleSpacer->sizeHint().height() + d->moreButton->height();
+    const int overhead = d->gridLayout->contentsMargins().top() + d->moreLayout->contentsMargins().top()
+                         + d->titleLabel->height() + d->titleSpacer->sizeHint().height() + d->moreButton->height();
     setFixedHeight(overhead + height);
 }
 

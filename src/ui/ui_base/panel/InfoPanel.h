@@ -17,8 +17,7 @@ class InfoPanelPrivate;
 // text. The view shows only what it is given: plug-ins and scripts are off,
 // local content reaches neither remote nor file addresses, and links inside
 // the content are not followed.
-class KVL_UI_BASE_EXPORT InfoPanel : public QWidget
-{
+class KVL_UI_BASE_EXPORT InfoPanel : public QWidget {
     Q_OBJECT
 
 public:

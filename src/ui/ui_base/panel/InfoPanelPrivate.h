@@ -12,8 +12,7 @@ class QWidget;
 namespace Kvl {
 namespace UiBase {
 
-class InfoPanelPrivate
-{
+class InfoPanelPrivate {
 public:
     virtual ~InfoPanelPrivate() = default;
 

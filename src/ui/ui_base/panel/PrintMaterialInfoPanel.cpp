@@ -1,12 +1,10 @@
-#include <ui_base/panel/PrintMaterialInfoPanel.h>
-#include <ui_base/panel/PrintMaterialInfoPanelPrivate.h>
-
 #include "ui_PrintMaterialInfoPanelForm.h"
-
-#include <common_res/String.h>
 
 #include <Ostrel/Veridane/Common/Math.h>
 #include <Ostrel/Veridane/Common/QVUnitService.h>
+#include <common_res/String.h>
+#include <ui_base/panel/PrintMaterialInfoPanel.h>
+#include <ui_base/panel/PrintMaterialInfoPanelPrivate.h>
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -26,9 +24,9 @@ constexpr double kZeroTolerance = 1e-5;
 
 double toDisplayUnit(double volume, int unit)
 {
-    return Common::QVUnitService::convertUnits(volume, static_cast<Common::UnitType>(PrintMaterialInfoPanel::INTERNAL_UNIT),
-                                               static_cast<Common::UnitType>(unit),
-                                               PrintMaterialInfoPanel::VOLUME_DIMENSION);
+    return Common::QVUnitService::convertUnits(
+        volume, static_cast<Common::UnitType>(PrintMaterialInfoPanel::INTERNAL_UNIT),
+        static_cast<Common::UnitType>(unit), PrintMaterialInfoPanel::VOLUME_DIMENSION);
 }
 
 QString volumeText(double volume, int unit)
@@ -41,10 +39,8 @@ QString volumeText(double volume, int unit)
 } // namespace
 
 PrintMaterialInfoPanelPrivate::PrintMaterialInfoPanelPrivate()
-    : busyMovie(QStringLiteral(":/resources/images/sys_loader-16x16.gif"))
-    , unit(PrintMaterialInfoPanel::DEFAULT_UNIT)
-{
-}
+    : busyMovie(QStringLiteral(":/resources/images/sys_loader-16x16.gif")), unit(PrintMaterialInfoPanel::DEFAULT_UNIT)
+{}
 
 void PrintMaterialInfoPanelPrivate::SetupUi(QWidget* panel)
 {
@@ -61,8 +57,7 @@ void PrintMaterialInfoPanelPrivate::SetupUi(QWidget* panel)
 }
 
 PrintMaterialInfoPanel::PrintMaterialInfoPanel(QWidget* parent)
-    : QWidget(parent)
-    , d_ptr(new PrintMaterialInfoPanelPrivate)
+    : QWidget(parent), d_ptr(new PrintMaterialInfoPanelPrivate)
 {
     Q_D(PrintMaterialInfoPanel);
     d->SetupUi(this);

@@ -13,8 +13,7 @@ class PrintMaterialInfoPanelPrivate;
 // Read-only panel telling how much material a print needs: the volume of the
 // model, of its supports and of both, in a display unit of the caller's choice.
 // Volumes are kept in cubic millimetres, so a change of unit re-shows them.
-class KVL_UI_BASE_EXPORT PrintMaterialInfoPanel : public QWidget
-{
+class KVL_UI_BASE_EXPORT PrintMaterialInfoPanel : public QWidget {
     Q_OBJECT
 
 public:

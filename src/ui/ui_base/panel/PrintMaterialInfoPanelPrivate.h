@@ -8,8 +8,7 @@ class QWidget;
 namespace Kvl {
 namespace UiToolkit {
 
-class PrintMaterialInfoPanelPrivate
-{
+class PrintMaterialInfoPanelPrivate {
 public:
     PrintMaterialInfoPanelPrivate();
     virtual ~PrintMaterialInfoPanelPrivate() = default;

@@ -1,5 +1,4 @@
 #include <ui_base/tool/InteractiveTool.h>
-
 #include <ui_base/tool/InteractiveToolPrivate.h>
 
 #include <QPixmap>
@@ -8,29 +7,44 @@ namespace Kvl::UiBase {
 
 using State = InteractiveToolPrivate::EState;
 
-InteractiveTool::InteractiveTool(BaseView* view)
-    : d(std::make_unique<InteractiveToolPrivate>(view))
-{
-}
+InteractiveTool::InteractiveTool(BaseView* view) : d(std::make_unique<InteractiveToolPrivate>(view)) {}
 
 InteractiveTool::~InteractiveTool() = default;
 
-BaseView* InteractiveTool::getView() const { return d->view; }
+BaseView* InteractiveTool::getView() const
+{
+    return d->view;
+}
 
-bool InteractiveTool::isActive() const { return d->state == State::EState_Active; }
+bool InteractiveTool::isActive() const
+{
+    return d->state == State::EState_Active;
+}
 
-bool InteractiveTool::isSuspended() const { return d->state == State::EState_Suspended; }
+bool InteractiveTool::isSuspended() const
+{
+    return d->state == State::EState_Suspended;
+}
 
-bool InteractiveTool::isOperating() const { return d->state == State::EState_Operating; }
+bool InteractiveTool::isOperating() const
+{
+    return d->state == State::EState_Operating;
+}
 
-const QCursor& InteractiveTool::getOperatingCursor() const { return d->operatingCursor; }
+const QCursor& InteractiveTool::getOperatingCursor() const
+{
+    return d->operatingCursor;
+}
 
 const QCursor& InteractiveTool::getIdleCursor() const
 {
     return d->idleCursor ? *d->idleCursor : d->operatingCursor;
 }
 
-const QMouseEvent& InteractiveTool::getPressEvent() const { return d->pressEvent; }
+const QMouseEvent& InteractiveTool::getPressEvent() const
+{
+    return d->pressEvent;
+}
 
 // The state is stored before notifying, so a delegate asking the tool sees the new one.
 void InteractiveTool::changeState(int from, int to, void (ToolStateProtocol::*notification)(InteractiveTool*))
@@ -88,8 +102,7 @@ bool InteractiveTool::mousePress(QMouseEvent* event)
 
 bool InteractiveTool::mouseMove(QMouseEvent* event)
 {
-    return event != nullptr && d->state == State::EState_Operating
-        && (event->buttons() & d->pressEvent.button()) != 0;
+    return event != nullptr && d->state == State::EState_Operating && (event->buttons() & d->pressEvent.button()) != 0;
 }
 
 bool InteractiveTool::mouseRelease(QMouseEvent* event)

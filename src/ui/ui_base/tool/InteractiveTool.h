@@ -2,10 +2,9 @@
 
 #include "kvl_ui_base_export.h"
 
+#include <Mavix/Core/Delegator.h>
 #include <ui_base/tool/ToolStateProtocol.h>
 #include <ui_base/view/ViewResponder.h>
-
-#include <Mavix/Core/Delegator.h>
 
 #include <QPoint>
 #include <QString>
@@ -25,8 +24,7 @@ class InteractiveToolPrivate;
 // an operation and the release of the same button ends it. Each change of state
 // is reported to the delegate. Derived tools call the base operations from
 // their overrides so that the life cycle and the notifications stay intact.
-class KVL_UI_BASE_EXPORT InteractiveTool : public ViewResponder,
-                                           public Mavix::Core::Delegator<ToolStateProtocol> {
+class KVL_UI_BASE_EXPORT InteractiveTool : public ViewResponder, public Mavix::Core::Delegator<ToolStateProtocol> {
 public:
     explicit InteractiveTool(BaseView* view = nullptr);
     ~InteractiveTool() override;

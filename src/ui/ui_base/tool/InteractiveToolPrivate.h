@@ -13,11 +13,7 @@ class InteractiveToolPrivate {
 public:
     enum EState { EState_Inactive = 0, EState_Active = 1, EState_Suspended = 2, EState_Operating = 3 };
 
-    explicit InteractiveToolPrivate(BaseView* toolView)
-        : pressEvent(emptyEvent())
-        , view(toolView)
-    {
-    }
+    explicit InteractiveToolPrivate(BaseView* toolView) : pressEvent(emptyEvent()), view(toolView) {}
 
     static QMouseEvent emptyEvent()
     {

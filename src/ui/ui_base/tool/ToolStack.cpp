@@ -1,6 +1,5 @@
-#include <ui_base/tool/ToolStack.h>
-
 #include <ui_base/tool/InteractiveTool.h>
+#include <ui_base/tool/ToolStack.h>
 #include <ui_base/tool/ToolStackPrivate.h>
 
 #include <QMouseEvent>
@@ -75,10 +74,7 @@ void ToolStackPrivate::resetStack(Stack& stack)
     }
 }
 
-ToolStack::ToolStack()
-    : d(std::make_unique<ToolStackPrivate>())
-{
-}
+ToolStack::ToolStack() : d(std::make_unique<ToolStackPrivate>()) {}
 
 ToolStack::~ToolStack()
 {

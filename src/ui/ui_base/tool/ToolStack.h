@@ -22,8 +22,7 @@ class ToolStackPrivate;
 // left button's top is suspended.
 //
 // The stack must be owned through a shared pointer before its first push.
-class KVL_UI_BASE_EXPORT ToolStack : public Mavix::Objects::SharedObject<ToolStack>,
-                                     public ToolStateProtocol {
+class KVL_UI_BASE_EXPORT ToolStack : public Mavix::Objects::SharedObject<ToolStack>, public ToolStateProtocol {
 public:
     ToolStack();
     virtual ~ToolStack();

@@ -1,13 +1,11 @@
-#include <ui_base/toolbar/ActionPanel.h>
-
+#include <common_res/Styles.h>
 #include <ui_base/button/ToolButton.h>
 #include <ui_base/button/ToolButtonWithButtonMenu.h>
 #include <ui_base/button/ToolButtonWithMenu.h>
 #include <ui_base/button/ToolButtonWithWidgetMenu.h>
 #include <ui_base/command/CommandGroup.h>
+#include <ui_base/toolbar/ActionPanel.h>
 #include <ui_base/toolbar/ActionPanelPrivate.h>
-
-#include <common_res/Styles.h>
 
 #include <QAction>
 
@@ -28,13 +26,9 @@ constexpr int kTooltipBaseOffset = 5;
 
 const QString ActionPanel::OBJECT_NAME = QStringLiteral("action panel");
 
-ActionPanel::ActionPanel(QWidget* parent)
-    : ActionPanel(*new ActionPanelPrivate, parent)
-{
-}
+ActionPanel::ActionPanel(QWidget* parent) : ActionPanel(*new ActionPanelPrivate, parent) {}
 
-ActionPanel::ActionPanel(ActionPanelPrivate& d, QWidget* parent)
-    : ToolBar(d, parent, Qt::LeftToolBarArea)
+ActionPanel::ActionPanel(ActionPanelPrivate& d, QWidget* parent) : ToolBar(d, parent, Qt::LeftToolBarArea)
 {
     Initialize();
 }
@@ -77,34 +71,30 @@ void ActionPanel::InitializeToolBar()
     // Tooltips and flyouts of the panel's buttons open to its right; flyouts
     // sit in an arrowed window without a shadow.
     SetButtonDefaultTooltipParameters(
-        ArrowedWindow::SArrowParam(ArrowedWindow::eArrowPositionLeft, 10, false, 0, 90, true, 0),
-        kTooltipBaseOffset, eDirectionRight, eWidgetsAlignCenter, QPoint(0, 0));
+        ArrowedWindow::SArrowParam(ArrowedWindow::eArrowPositionLeft, 10, false, 0, 90, true, 0), kTooltipBaseOffset,
+        eDirectionRight, eWidgetsAlignCenter, QPoint(0, 0));
     SetButtonDefaultMenuParameters(
-        false,
-        ArrowedWindow::SArrowParam(ArrowedWindow::eArrowPositionTopLeft, 15, true, 180, 90, false,
-                                   20),
+        false, ArrowedWindow::SArrowParam(ArrowedWindow::eArrowPositionTopLeft, 15, true, 180, 90, false, 20),
         kMenuBaseOffset, eDirectionRight, eWidgetsAlignCenter, QPoint(0, 0));
 
-    connect(this, &ToolBar::ButtonMenuVisibilityChange, this,
-            &ActionPanel::OnButtonMenuVisibilityChange, Qt::UniqueConnection);
+    connect(this, &ToolBar::ButtonMenuVisibilityChange, this, &ActionPanel::OnButtonMenuVisibilityChange,
+            Qt::UniqueConnection);
 
     SetBorder(1, styles.ColorActionPanelBorder(), true);
     update();
 }
 
-ToolButton* ActionPanel::CreateToolButton(QWidget* parent, QAction* action, ActionPanel& panel,
-                                          ToolBar* menuToolBar, const QString& group, QIcon icon,
-                                          int rank, const QString& text, QString objectName)
+ToolButton* ActionPanel::CreateToolButton(QWidget* parent, QAction* action, ActionPanel& panel, ToolBar* menuToolBar,
+                                          const QString& group, QIcon icon, int rank, const QString& text,
+                                          QString objectName)
 {
     if (!parent || !menuToolBar)
         return nullptr;
-    ToolButtonWithButtonMenu* button =
-        panel.AddAction(action, icon, menuToolBar, true, group, rank, text, true, true);
+    ToolButtonWithButtonMenu* button = panel.AddAction(action, icon, menuToolBar, true, group, rank, text, true, true);
     if (!button)
         return nullptr;
     if (menuToolBar->IsGridLayout())
-        button->SetMenuParameters(eDirectionRight, kMenuBaseOffset, eWidgetsAlignStart,
-                                  QPoint(0, -2));
+        button->SetMenuParameters(eDirectionRight, kMenuBaseOffset, eWidgetsAlignStart, QPoint(0, -2));
     button->setCheckable(true);
     button->setChecked(false);
     button->setObjectName(objectName);
@@ -112,15 +102,12 @@ ToolButton* ActionPanel::CreateToolButton(QWidget* parent, QAction* action, Acti
     return button;
 }
 
-ToolButton* ActionPanel::CreateToolButton(QWidget* parent, QAction* action, ActionPanel& panel,
-                                          ToolBar* menuToolBar, const QString& group,
-                                          const QString& normalIconPath, int rank,
-                                          const QString& activeIconPath, const QString& text,
-                                          QString objectName)
+ToolButton* ActionPanel::CreateToolButton(QWidget* parent, QAction* action, ActionPanel& panel, ToolBar* menuToolBar,
+                                          const QString& group, const QString& normalIconPath, int rank,
+                                          const QString& activeIconPath, const QString& text, QString objectName)
 {
     return CreateToolButton(parent, action, panel, menuToolBar, group,
-                            ToolButton::CreateToolButtonIcon(normalIconPath, activeIconPath),
-                            rank, text, objectName);
+                            ToolButton::CreateToolButtonIcon(normalIconPath, activeIconPath), rank, text, objectName);
 }
 
 void ActionPanel::PrepareActionPanel()
@@ -142,20 +129,18 @@ ToolBar* ActionPanel::CreateSubToolBar(CommandGroup* group)
     if (!group)
         return nullptr;
     // The panel keeps the grid's own defaults: tooltips below its buttons.
-    return ToolBar::CreateActionPanelToolBar(parentWidget(), GetBaseOfParent(), true,
-                                             kGridCellsPerRow);
+    return ToolBar::CreateActionPanelToolBar(parentWidget(), GetBaseOfParent(), true, kGridCellsPerRow);
 }
 
 ToolButton* ActionPanel::AddButton(ToolBar* menuToolBar, CommandGroup* group, int rank)
 {
     if (!group)
         return nullptr;
-    return CreateToolButton(parentWidget(), group, *this, menuToolBar, group->baseGroupName(),
-                            group->icon(), rank, group->toolTip(), group->objectName());
+    return CreateToolButton(parentWidget(), group, *this, menuToolBar, group->baseGroupName(), group->icon(), rank,
+                            group->toolTip(), group->objectName());
 }
 
-void ActionPanel::OnDismissWidgetMenu(ToolButtonWithButtonMenu* /*groupButton*/,
-                                      ToolButtonWithWidgetMenu* flyoutButton)
+void ActionPanel::OnDismissWidgetMenu(ToolButtonWithButtonMenu* /*groupButton*/, ToolButtonWithWidgetMenu* flyoutButton)
 {
     // The flyout button relays this to its flyout and so to the command's
     // Escape handling, which closes the flyout the command's own way.

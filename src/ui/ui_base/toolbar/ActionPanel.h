@@ -23,8 +23,7 @@ class ToolButtonWithWidgetMenu;
 // row to the panel's right; a group holding a flyout command opens that
 // flyout beside the group button. All own buttons can be switched off at once
 // while a flyout is busy.
-class KVL_UI_BASE_EXPORT ActionPanel : public ToolBar
-{
+class KVL_UI_BASE_EXPORT ActionPanel : public ToolBar {
     Q_OBJECT
 
 public:
@@ -39,15 +38,13 @@ public:
 
     // A checkable, unchecked button-menu button on panel opening menuToolBar,
     // in extend mode; null (nothing made) when parent or menuToolBar is null.
-    static ToolButton* CreateToolButton(QWidget* parent, QAction* action, ActionPanel& panel,
-                                        ToolBar* menuToolBar, const QString& group, QIcon icon,
-                                        int rank, const QString& text, QString objectName);
-    // As above with an icon made of a normal and an active picture.
-    static ToolButton* CreateToolButton(QWidget* parent, QAction* action, ActionPanel& panel,
-                                        ToolBar* menuToolBar, const QString& group,
-                                        const QString& normalIconPath, int rank,
-                                        const QString& activeIconPath, const QString& text,
+    static ToolButton* CreateToolButton(QWidget* parent, QAction* action, ActionPanel& panel, ToolBar* menuToolBar,
+                                        const QString& group, QIcon icon, int rank, const QString& text,
                                         QString objectName);
+    // As above with an icon made of a normal and an active picture.
+    static ToolButton* CreateToolButton(QWidget* parent, QAction* action, ActionPanel& panel, ToolBar* menuToolBar,
+                                        const QString& group, const QString& normalIconPath, int rank,
+                                        const QString& activeIconPath, const QString& text, QString objectName);
 
     // A second click on an own menu button closes its open menu.
     void PrepareActionPanel();
@@ -57,8 +54,7 @@ public:
     ToolBar* CreateSubToolBar(CommandGroup* group) override;
     ToolButton* AddButton(ToolBar* menuToolBar, CommandGroup* group, int rank) override;
     // Hands the Escape key to the flyout opened from a group's grid.
-    void OnDismissWidgetMenu(ToolButtonWithButtonMenu* groupButton,
-                             ToolButtonWithWidgetMenu* flyoutButton) override;
+    void OnDismissWidgetMenu(ToolButtonWithButtonMenu* groupButton, ToolButtonWithWidgetMenu* flyoutButton) override;
 
 public slots:
     void OnFlyoutBusy();

@@ -6,8 +6,6 @@ ActionPanelPrivate::ActionPanelPrivate() = default;
 
 ActionPanelPrivate::~ActionPanelPrivate() = default;
 
-void ActionPanelPrivate::Reset()
-{
-}
+void ActionPanelPrivate::Reset() {}
 
 } // namespace Kvl::UiBase

@@ -8,8 +8,7 @@ namespace Kvl::UiBase {
 
 // State of an ActionPanel beyond the toolbar's: none yet. Subclasses of the
 // panel derive their own state from it.
-class KVL_UI_BASE_EXPORT ActionPanelPrivate : public ToolBarPrivate
-{
+class KVL_UI_BASE_EXPORT ActionPanelPrivate : public ToolBarPrivate {
 public:
     ActionPanelPrivate();
     ~ActionPanelPrivate() override;

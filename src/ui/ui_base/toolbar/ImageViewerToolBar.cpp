@@ -19,41 +19,40 @@ QString Translate(const char* sourceText)
     return QCoreApplication::translate(kFormName, sourceText);
 }
 
-const char* const kStyleSheet =
-    "QFrame {\n"
-    "  font-family: 'Arial';\n"
-    "  font-size: 12px;\n"
-    "}\n"
-    "QWidget#ImageViewerToolBar {\n"
-    "  background-color: white;\n"
-    "  border: 1px solid rgb(128, 128, 128);\n"
-    "}\n"
-    "QToolButton {\n"
-    "  border: 0px solid rgb(160, 160, 160);\n"
-    "  color: rgb(0, 113, 188);\n"
-    "  background-color: rgb(240, 240, 240);\n"
-    "}\n"
-    "QToolButton:hover {\n"
-    "  border: 1px solid rgb(192, 192, 192);\n"
-    "  color: white;\n"
-    "  background-color: rgba(0, 113, 188, 77);\n"
-    "}\n"
-    "QToolButton:focus:pressed {\n"
-    "  border: 1px solid rgb(192, 192, 192);\n"
-    "  background-color: rgb(28, 182, 240);\n"
-    "  color: white;\n"
-    "  padding: 0px;\n"
-    "}\n"
-    "QToolButton:checked {\n"
-    "  border: 1px solid rgb(192, 192, 192);\n"
-    "  background-color: rgb(28, 182, 240);\n"
-    "  color: white;\n"
-    "  padding: 0px;\n"
-    "}\n"
-    "QToolButton:disabled {\n"
-    "  background-color: rgba(220, 220, 220, 220);\n"
-    "  padding: 0px;\n"
-    "}\n";
+const char* const kStyleSheet = "QFrame {\n"
+                                "  font-family: 'Arial';\n"
+                                "  font-size: 12px;\n"
+                                "}\n"
+                                "QWidget#ImageViewerToolBar {\n"
+                                "  background-color: white;\n"
+                                "  border: 1px solid rgb(128, 128, 128);\n"
+                                "}\n"
+                                "QToolButton {\n"
+                                "  border: 0px solid rgb(160, 160, 160);\n"
+                                "  color: rgb(0, 113, 188);\n"
+                                "  background-color: rgb(240, 240, 240);\n"
+                                "}\n"
+                                "QToolButton:hover {\n"
+                                "  border: 1px solid rgb(192, 192, 192);\n"
+                                "  color: white;\n"
+                                "  background-color: rgba(0, 113, 188, 77);\n"
+                                "}\n"
+                                "QToolButton:focus:pressed {\n"
+                                "  border: 1px solid rgb(192, 192, 192);\n"
+                                "  background-color: rgb(28, 182, 240);\n"
+                                "  color: white;\n"
+                                "  padding: 0px;\n"
+                                "}\n"
+                                "QToolButton:checked {\n"
+                                "  border: 1px solid rgb(192, 192, 192);\n"
+                                "  background-color: rgb(28, 182, 240);\n"
+                                "  color: white;\n"
+                                "  padding: 0px;\n"
+                                "}\n"
+                                "QToolButton:disabled {\n"
+                                "  background-color: rgba(220, 220, 220, 220);\n"
+                                "  padding: 0px;\n"
+                                "}\n";
 
 struct ButtonDescription {
     const char* objectName;
@@ -64,13 +63,16 @@ struct ButtonDescription {
 // In the order the buttons appear in the bar.
 const ButtonDescription kButtons[] = {
     {"prev_button", QT_TRANSLATE_NOOP("ImageViewerToolBar", "<"),
-     QT_TRANSLATE_NOOP("ImageViewerToolBar", "<html><head/><body><p>Previous image<br/>Shortcut: &lt;</p></body></html>")},
+     QT_TRANSLATE_NOOP("ImageViewerToolBar",
+                       "<html><head/><body><p>Previous image<br/>Shortcut: &lt;</p></body></html>")},
     {"next_button", QT_TRANSLATE_NOOP("ImageViewerToolBar", ">"),
      QT_TRANSLATE_NOOP("ImageViewerToolBar", "<html><head/><body><p>Next image<br/>Shortcut: &gt;</p></body></html>")},
     {"fit_to_view_button", QT_TRANSLATE_NOOP("ImageViewerToolBar", "F"),
-     QT_TRANSLATE_NOOP("ImageViewerToolBar", "<html><head/><body><p>Fit in the image<br/>Shortcut: F</p></body></html>")},
+     QT_TRANSLATE_NOOP("ImageViewerToolBar",
+                       "<html><head/><body><p>Fit in the image<br/>Shortcut: F</p></body></html>")},
     {"original_size_button", QT_TRANSLATE_NOOP("ImageViewerToolBar", "O"),
-     QT_TRANSLATE_NOOP("ImageViewerToolBar", "<html><head/><body><p>Show image in its original size<br />Shortcut: O</p></body></html>")},
+     QT_TRANSLATE_NOOP("ImageViewerToolBar",
+                       "<html><head/><body><p>Show image in its original size<br />Shortcut: O</p></body></html>")},
     {"zoom_in_button", QT_TRANSLATE_NOOP("ImageViewerToolBar", "+"),
      QT_TRANSLATE_NOOP("ImageViewerToolBar", "<html><head/><body><p>Zoom in<br />Shortcut: +</p></body></html>")},
     {"zoom_out_button", QT_TRANSLATE_NOOP("ImageViewerToolBar", "-"),
@@ -124,7 +126,7 @@ void ImageViewerToolBarForm::Build(QFrame* bar)
     horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
 
     QToolButton** targets[] = {&prev_button,          &next_button,    &fit_to_view_button,
-                             &original_size_button, &zoom_in_button, &zoom_out_button};
+                               &original_size_button, &zoom_in_button, &zoom_out_button};
     for (int i = 0; i < 6; ++i)
         *targets[i] = MakeButton(bar, horizontalLayout, kButtons[i]);
 
@@ -134,9 +136,7 @@ void ImageViewerToolBarForm::Build(QFrame* bar)
     QMetaObject::connectSlotsByName(bar);
 }
 
-ImageViewerToolBar::ImageViewerToolBar(QWidget* parent)
-    : QFrame(parent)
-    , ui(std::make_unique<ImageViewerToolBarForm>())
+ImageViewerToolBar::ImageViewerToolBar(QWidget* parent) : QFrame(parent), ui(std::make_unique<ImageViewerToolBarForm>())
 {
     ui->Build(this);
 }

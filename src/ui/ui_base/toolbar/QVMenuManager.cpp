@@ -29,8 +29,7 @@ void SetButtonMenu(QAbstractButton* button, QMenu* menu)
 } // namespace
 
 QVMenuManager::QVMenuManager(QMainWindow* mainWindow, int menuOffset, bool hoverMode, QObject* parent)
-    : QObject(parent)
-    , d(std::make_unique<QVMenuManagerPrivate>(mainWindow, menuOffset, hoverMode))
+    : QObject(parent), d(std::make_unique<QVMenuManagerPrivate>(mainWindow, menuOffset, hoverMode))
 {
     Initialize();
 }
@@ -65,8 +64,7 @@ void QVMenuManager::AddButtonMenuLinkage(QAbstractButton* button, QMenu* menu)
     d->links.insert(button, menu);
 
     if (menu) {
-        connect(menu, &QMenu::triggered, this, &QVMenuManager::OnMenuActionTriggered,
-                Qt::UniqueConnection);
+        connect(menu, &QMenu::triggered, this, &QVMenuManager::OnMenuActionTriggered, Qt::UniqueConnection);
         if (d->hoverMode)
             menu->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     }
@@ -172,8 +170,7 @@ bool QVMenuManager::eventFilter(QObject* watched, QEvent* event)
                 buttonMenu->setEnabled(false);
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return QObject::eventFilter(watched, event);
 }

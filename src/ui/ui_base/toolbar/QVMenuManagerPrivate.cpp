@@ -29,11 +29,8 @@ void AppendMenuTree(QMenu* menu, QList<QWidget*>& tree)
 } // namespace
 
 QVMenuManagerPrivate::QVMenuManagerPrivate(QMainWindow* window, int offset, bool hover)
-    : mainWindow(window)
-    , menuOffset(offset)
-    , hoverMode(hover)
-{
-}
+    : mainWindow(window), menuOffset(offset), hoverMode(hover)
+{}
 
 QVMenuManagerPrivate::~QVMenuManagerPrivate() = default;
 

@@ -1,6 +1,5 @@
-#include <ui_base/toolbar/ToolBar.h>
-#include <ui_base/toolbar/ToolBarPrivate.h>
-
+#include <common_res/String.h>
+#include <common_res/Styles.h>
 #include <ui_base/button/ToolButtonWithButtonMenu.h>
 #include <ui_base/button/ToolButtonWithMenu.h>
 #include <ui_base/button/ToolButtonWithWidgetMenu.h>
@@ -9,14 +8,13 @@
 #include <ui_base/command/CommandGroup.h>
 #include <ui_base/command/FlyoutCommand.h>
 #include <ui_base/flyout/FlyoutBase.h>
+#include <ui_base/toolbar/ToolBar.h>
+#include <ui_base/toolbar/ToolBarPrivate.h>
 #include <ui_base/toolkit/LayoutBaseWidget.h>
 #include <ui_base/toolkit/QtUiToolkit.h>
 #include <ui_base/tooltip/TooltipManager.h>
 #include <ui_base/tooltip/TooltipObject.h>
 #include <ui_base/window/UiUtils.h>
-
-#include <common_res/String.h>
-#include <common_res/Styles.h>
 
 #include <QBoxLayout>
 #include <QCoreApplication>
@@ -52,8 +50,8 @@ ArrowedWindow::SArrowParam DefaultArrow(ArrowedWindow::EArrowPosition position)
 
 bool IsEdgeArea(Qt::ToolBarArea area)
 {
-    return area == Qt::LeftToolBarArea || area == Qt::RightToolBarArea ||
-           area == Qt::TopToolBarArea || area == Qt::BottomToolBarArea;
+    return area == Qt::LeftToolBarArea || area == Qt::RightToolBarArea || area == Qt::TopToolBarArea
+           || area == Qt::BottomToolBarArea;
 }
 
 QString CommandIdOf(const QWidget* button)
@@ -162,50 +160,46 @@ void ToolBar::MakeMainLayout()
 
 // ---- factories ---------------------------------------------------------------
 
-ToolBar* ToolBar::CreateActionPanelToolBar(QWidget* parent, QWidget* baseWidget, bool grid,
-                                           int gridCount)
+ToolBar* ToolBar::CreateActionPanelToolBar(QWidget* parent, QWidget* baseWidget, bool grid, int gridCount)
 {
     ToolBar* base = qobject_cast<ToolBar*>(baseWidget);
     if (!base)
         return nullptr;
-    ToolBar* toolbar = grid ? new ToolBar(gridCount, true, parent, Qt::TopToolBarArea)
-                            : new ToolBar(parent, Qt::TopToolBarArea);
+    ToolBar* toolbar =
+        grid ? new ToolBar(gridCount, true, parent, Qt::TopToolBarArea) : new ToolBar(parent, Qt::TopToolBarArea);
     toolbar->EnableShadow(false);
     toolbar->CopyAllParametersFrom(base);
-    toolbar->SetButtonDefaultTooltipParameters(DefaultArrow(ArrowedWindow::eArrowPositionTop), 7,
-                                               eDirectionBelow, eWidgetsAlignCenter, QPoint(0, 0));
+    toolbar->SetButtonDefaultTooltipParameters(DefaultArrow(ArrowedWindow::eArrowPositionTop), 7, eDirectionBelow,
+                                               eWidgetsAlignCenter, QPoint(0, 0));
     toolbar->SetButtonSize(base->ButtonSize());
     return toolbar;
 }
 
-ToolBar* ToolBar::CreateMainToolBarButtonMenu(QWidget* parent, QWidget* baseWidget,
-                                              const QSize& /*iconSize*/, const QSize& buttonSize,
-                                              bool grid, int gridCount)
+ToolBar* ToolBar::CreateMainToolBarButtonMenu(QWidget* parent, QWidget* baseWidget, const QSize& /*iconSize*/,
+                                              const QSize& buttonSize, bool grid, int gridCount)
 {
     ToolBar* base = qobject_cast<ToolBar*>(baseWidget);
     if (!base)
         return nullptr;
     // A grid menu is filled column by column so that it grows sideways.
-    ToolBar* toolbar = grid ? new ToolBar(gridCount, false, parent, Qt::TopToolBarArea)
-                            : new ToolBar(parent, Qt::LeftToolBarArea);
+    ToolBar* toolbar =
+        grid ? new ToolBar(gridCount, false, parent, Qt::TopToolBarArea) : new ToolBar(parent, Qt::LeftToolBarArea);
     toolbar->EnableShadow(false);
     toolbar->CopyAllParametersFrom(base);
-    toolbar->SetButtonDefaultTooltipParameters(DefaultArrow(ArrowedWindow::eArrowPositionLeft),
-                                               grid ? 7 : 5, eDirectionRight, eWidgetsAlignCenter,
-                                               QPoint(0, 0));
+    toolbar->SetButtonDefaultTooltipParameters(DefaultArrow(ArrowedWindow::eArrowPositionLeft), grid ? 7 : 5,
+                                               eDirectionRight, eWidgetsAlignCenter, QPoint(0, 0));
     toolbar->SetButtonSize(buttonSize == QSize(-1, -1) ? base->ButtonSize() : buttonSize);
     return toolbar;
 }
 
-ToolButton* ToolBar::CreateToolButton(QWidget* parent, QAction* action, ToolBar& toolbar,
-                                      ToolBar* menuToolBar, const QString& group, QIcon icon,
-                                      int rank, bool closeOnClick, bool /*unused*/,
+ToolButton* ToolBar::CreateToolButton(QWidget* parent, QAction* action, ToolBar& toolbar, ToolBar* menuToolBar,
+                                      const QString& group, QIcon icon, int rank, bool closeOnClick, bool /*unused*/,
                                       const QString& text, QString objectName)
 {
     if (!parent || !menuToolBar)
         return nullptr;
-    ToolButtonWithButtonMenu* button = toolbar.AddAction(action, icon, menuToolBar, closeOnClick,
-                                                         group, rank, text, true, true);
+    ToolButtonWithButtonMenu* button =
+        toolbar.AddAction(action, icon, menuToolBar, closeOnClick, group, rank, text, true, true);
     if (!button)
         return nullptr;
     const EDirection direction = toolbar.IsHorizontalLayout() ? eDirectionAbove : eDirectionRight;
@@ -269,12 +263,11 @@ ToolButton* ToolBar::AddCommandGroup(CommandGroup* group, CommandGroup* parentGr
         group->setToolButton(button);
     }
 
-    ToolButtonWithButtonMenu* groupButton =
-        qobject_cast<ToolButtonWithButtonMenu*>(group->toolButton());
+    ToolButtonWithButtonMenu* groupButton = qobject_cast<ToolButtonWithButtonMenu*>(group->toolButton());
     if (groupButton)
         groupButton->SetExtendMode(false);
 
-    const CommandBag bag = group->commandBag();  // shares every child while it is added
+    const CommandBag bag = group->commandBag(); // shares every child while it is added
     for (const CommandBagEntry& entry : bag) {
         const std::shared_ptr<CommandBase> child = entry.second;
         if (!child)
@@ -293,11 +286,11 @@ ToolButton* ToolBar::AddCommandGroup(CommandGroup* group, CommandGroup* parentGr
                             &ToolBar::ButtonMenuVisibilityChange, Qt::UniqueConnection);
             }
             if (child->isCheckable())
-                connect(child.get(), &QAction::toggled, groupButton,
-                        &ToolButtonWithMenu::OnActionTriggered, Qt::UniqueConnection);
+                connect(child.get(), &QAction::toggled, groupButton, &ToolButtonWithMenu::OnActionTriggered,
+                        Qt::UniqueConnection);
             else
-                connect(child.get(), &QAction::triggered, groupButton,
-                        &ToolButtonWithMenu::OnActionTriggered, Qt::UniqueConnection);
+                connect(child.get(), &QAction::triggered, groupButton, &ToolButtonWithMenu::OnActionTriggered,
+                        Qt::UniqueConnection);
         }
         if (qobject_cast<ToolButtonWithWidgetMenu*>(childButton) && group->toolButton())
             group->toolButton()->SetExtendMode(true);
@@ -311,9 +304,8 @@ ToolBar* ToolBar::CreateSubToolBar(CommandGroup* group)
 {
     if (!group)
         return nullptr;
-    ToolBar* toolbar = CreateMainToolBarButtonMenu(parentWidget(), GetBaseOfParent(), QSize(),
-                                                   QSize(-1, -1), group->isGrid(),
-                                                   group->gridSize());
+    ToolBar* toolbar = CreateMainToolBarButtonMenu(parentWidget(), GetBaseOfParent(), QSize(), QSize(-1, -1),
+                                                   group->isGrid(), group->gridSize());
     if (toolbar)
         toolbar->ApplyDefaultToolbarParams(toolbar, Resource::String::COMMAND_TOOLPANEL_GROUP_ID);
     return toolbar;
@@ -323,9 +315,8 @@ ToolButton* ToolBar::AddButton(ToolBar* menuToolBar, CommandGroup* group, int ra
 {
     if (!group)
         return nullptr;
-    return CreateToolButton(parentWidget(), group, *this, menuToolBar, group->baseGroupName(),
-                            group->icon(), rank, true, true, group->toolTip(),
-                            group->objectName());
+    return CreateToolButton(parentWidget(), group, *this, menuToolBar, group->baseGroupName(), group->icon(), rank,
+                            true, true, group->toolTip(), group->objectName());
 }
 
 ToolButton* ToolBar::AddSingleCommand(CommandBase* command, CommandGroup* group)
@@ -361,8 +352,7 @@ ToolButton* ToolBar::AddSingleCommand(CommandBase* command, CommandGroup* group)
 
 // ---- adding buttons --------------------------------------------------------------
 
-ToolButton* ToolBar::AddAction(QAction* action, QString group, int rank, bool useTooltipDefaults,
-                               bool useMenuDefaults)
+ToolButton* ToolBar::AddAction(QAction* action, QString group, int rank, bool useTooltipDefaults, bool useMenuDefaults)
 {
     if (!action)
         return nullptr;
@@ -372,9 +362,8 @@ ToolButton* ToolBar::AddAction(QAction* action, QString group, int rank, bool us
     return button;
 }
 
-ToolButtonWithWidgetMenu* ToolBar::AddAction(QAction* action, QWidget* menu, QString group,
-                                             int rank, bool useTooltipDefaults,
-                                             bool useMenuDefaults)
+ToolButtonWithWidgetMenu* ToolBar::AddAction(QAction* action, QWidget* menu, QString group, int rank,
+                                             bool useTooltipDefaults, bool useMenuDefaults)
 {
     if (!action || !menu)
         return nullptr;
@@ -389,9 +378,8 @@ ToolButtonWithWidgetMenu* ToolBar::AddAction(QAction* action, QWidget* menu, QSt
     return button;
 }
 
-ToolButtonWithButtonMenu* ToolBar::AddAction(QAction* action, QIcon icon, ToolBar* menuToolBar,
-                                             bool closeOnClick, QString group, int rank,
-                                             QString text, bool useTooltipDefaults,
+ToolButtonWithButtonMenu* ToolBar::AddAction(QAction* action, QIcon icon, ToolBar* menuToolBar, bool closeOnClick,
+                                             QString group, int rank, QString text, bool useTooltipDefaults,
                                              bool useMenuDefaults)
 {
     if (!menuToolBar)
@@ -406,14 +394,12 @@ ToolButtonWithButtonMenu* ToolBar::AddAction(QAction* action, QIcon icon, ToolBa
     return button;
 }
 
-void ToolBar::ApplyButtonDefaults(ToolButton* button, bool useTooltipDefaults,
-                                  bool useMenuDefaults)
+void ToolBar::ApplyButtonDefaults(ToolButton* button, bool useTooltipDefaults, bool useMenuDefaults)
 {
     const ToolBarPrivate& d = *d_ptr;
     if (useTooltipDefaults) {
         const SPopupDefaults& t = d.tooltipDefaults;
-        button->SetTooltipParameters(t.arrow, t.direction, t.baseOffset, t.alignment,
-                                     t.additionalOffset);
+        button->SetTooltipParameters(t.arrow, t.direction, t.baseOffset, t.alignment, t.additionalOffset);
     }
     if (!useMenuDefaults)
         return;
@@ -421,12 +407,11 @@ void ToolBar::ApplyButtonDefaults(ToolButton* button, bool useTooltipDefaults,
     if (auto* buttonMenu = qobject_cast<ToolButtonWithButtonMenu*>(button))
         buttonMenu->SetMenuParameters(m.direction, m.baseOffset, m.alignment, m.additionalOffset);
     else if (auto* widgetMenu = qobject_cast<ToolButtonWithWidgetMenu*>(button))
-        widgetMenu->SetMenuParameters(m.shadow, m.arrow, m.direction, m.baseOffset, m.alignment,
-                                      m.additionalOffset);
+        widgetMenu->SetMenuParameters(m.shadow, m.arrow, m.direction, m.baseOffset, m.alignment, m.additionalOffset);
 }
 
-void ToolBar::OnButtonCreated(ToolButton* button, const QString& group, bool useTooltipDefaults,
-                              bool useMenuDefaults, int rank)
+void ToolBar::OnButtonCreated(ToolButton* button, const QString& group, bool useTooltipDefaults, bool useMenuDefaults,
+                              int rank)
 {
     ToolBarPrivate& d = *d_ptr;
     connect(button, &ToolButton::ToolButtonClicked, this, &ToolBar::OnToolButtonClicked);
@@ -511,8 +496,8 @@ bool ToolBar::RemoveButton(QAction* action)
     for (const QString& group : groups) {
         const QList<ToolButton*> list = d.buttonsByGroup.value(group);
         for (ToolButton* button : list) {
-            const bool matches = button->actions().contains(action) ||
-                                 (command && CommandIdOf(button) == command->commandId());
+            const bool matches =
+                button->actions().contains(action) || (command && CommandIdOf(button) == command->commandId());
             if (!matches)
                 continue;
 
@@ -572,7 +557,7 @@ QList<ToolButton*> ToolBar::GetButtonsRecursively() const
     QSet<const ToolBar*> visited;
     std::function<void(const ToolBar*)> collect = [&](const ToolBar* toolbar) {
         if (visited.contains(toolbar))
-            return;  // a cycle of menus must not loop forever
+            return; // a cycle of menus must not loop forever
         visited.insert(toolbar);
         for (ToolButton* button : toolbar->GetButtons()) {
             result.append(button);
@@ -730,9 +715,8 @@ Qt::ToolButtonStyle ToolBar::GetToolButtonStyle() const
     return d_ptr->toolButtonStyle;
 }
 
-void ToolBar::SetButtonDefaultTooltipParameters(ArrowedWindow::SArrowParam arrow, int baseOffset,
-                                                EDirection direction, EWidgetsAlign alignment,
-                                                QPoint additionalOffset)
+void ToolBar::SetButtonDefaultTooltipParameters(ArrowedWindow::SArrowParam arrow, int baseOffset, EDirection direction,
+                                                EWidgetsAlign alignment, QPoint additionalOffset)
 {
     SPopupDefaults& t = d_ptr->tooltipDefaults;
     t.arrow = arrow;
@@ -742,9 +726,8 @@ void ToolBar::SetButtonDefaultTooltipParameters(ArrowedWindow::SArrowParam arrow
     t.additionalOffset = additionalOffset;
 }
 
-void ToolBar::SetButtonDefaultMenuParameters(bool shadow, ArrowedWindow::SArrowParam arrow,
-                                             int baseOffset, EDirection direction,
-                                             EWidgetsAlign alignment, QPoint additionalOffset)
+void ToolBar::SetButtonDefaultMenuParameters(bool shadow, ArrowedWindow::SArrowParam arrow, int baseOffset,
+                                             EDirection direction, EWidgetsAlign alignment, QPoint additionalOffset)
 {
     SPopupDefaults& m = d_ptr->menuDefaults;
     m.shadow = shadow;
@@ -812,8 +795,8 @@ void ToolBar::ApplyDefaultToolbarParams(ToolBar* other, const QString& tooltipGr
 {
     SetTooltipGroup(tooltipGroup);
     CopyAllParametersFrom(other);
-    SetButtonDefaultTooltipParameters(DefaultArrow(ArrowedWindow::eArrowPositionLeft), 5,
-                                      eDirectionRight, eWidgetsAlignCenter, QPoint(0, 0));
+    SetButtonDefaultTooltipParameters(DefaultArrow(ArrowedWindow::eArrowPositionLeft), 5, eDirectionRight,
+                                      eWidgetsAlignCenter, QPoint(0, 0));
 }
 
 void ToolBar::SetCloseOnClick(bool close)

@@ -15,8 +15,8 @@
 #include <QMargins>
 #include <QPainterPath>
 #include <QPoint>
-#include <QSize>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -43,16 +43,15 @@ class ToolButtonWithWidgetMenu;
 // to its content, paints background, panels, separators and border, keeps its
 // place at its edge, slides in and out, and keeps one menu open at a time
 // along its chain of sub-toolbars.
-class KVL_UI_BASE_EXPORT ToolBar : public QWidget
-{
+class KVL_UI_BASE_EXPORT ToolBar : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QPoint Pos READ Pos WRITE SetPos)
 
 public:
     enum EToolBarRoundCorner {
-        EToolBarRoundCorner_All = 0,    // all four corners rounded
-        EToolBarRoundCorner_Outer = 1,  // only the corners away from the docked edge
-        EToolBarRoundCorner_None = 2    // square corners
+        EToolBarRoundCorner_All = 0,   // all four corners rounded
+        EToolBarRoundCorner_Outer = 1, // only the corners away from the docked edge
+        EToolBarRoundCorner_None = 2   // square corners
     };
 
     // Placement defaults handed to buttons made afterwards.
@@ -62,29 +61,25 @@ public:
         EDirection direction = eDirectionAbove;
         EWidgetsAlign alignment = eWidgetsAlignCenter;
         QPoint additionalOffset;
-        bool shadow = true;  // menus only: drop shadow of the arrowed window
+        bool shadow = true; // menus only: drop shadow of the arrowed window
     };
 
     explicit ToolBar(QWidget* parent = nullptr, Qt::ToolBarArea area = Qt::TopToolBarArea);
-    ToolBar(int gridCount, bool fillByRows, QWidget* parent = nullptr,
-            Qt::ToolBarArea area = Qt::TopToolBarArea);
+    ToolBar(int gridCount, bool fillByRows, QWidget* parent = nullptr, Qt::ToolBarArea area = Qt::TopToolBarArea);
     ~ToolBar() override;
 
     ToolBar(const ToolBar&) = delete;
     ToolBar& operator=(const ToolBar&) = delete;
 
     // ---- factories; null when baseWidget is not a ToolBar -------------------
-    static ToolBar* CreateActionPanelToolBar(QWidget* parent, QWidget* baseWidget, bool grid,
-                                             int gridCount);
+    static ToolBar* CreateActionPanelToolBar(QWidget* parent, QWidget* baseWidget, bool grid, int gridCount);
     // iconSize is ignored; buttonSize (-1, -1) takes the base's button size.
-    static ToolBar* CreateMainToolBarButtonMenu(QWidget* parent, QWidget* baseWidget,
-                                                const QSize& iconSize, const QSize& buttonSize,
-                                                bool grid, int gridCount);
+    static ToolBar* CreateMainToolBarButtonMenu(QWidget* parent, QWidget* baseWidget, const QSize& iconSize,
+                                                const QSize& buttonSize, bool grid, int gridCount);
     // A button-menu button on toolbar opening menuToolBar; null when parent
     // or menuToolBar is null. The ninth argument is ignored.
-    static ToolButton* CreateToolButton(QWidget* parent, QAction* action, ToolBar& toolbar,
-                                        ToolBar* menuToolBar, const QString& group, QIcon icon,
-                                        int rank, bool closeOnClick, bool unused,
+    static ToolButton* CreateToolButton(QWidget* parent, QAction* action, ToolBar& toolbar, ToolBar* menuToolBar,
+                                        const QString& group, QIcon icon, int rank, bool closeOnClick, bool unused,
                                         const QString& text, QString objectName);
 
     // ---- commands -----------------------------------------------------------
@@ -98,13 +93,12 @@ public:
     virtual ToolButton* AddButton(ToolBar* menuToolBar, CommandGroup* group, int rank);
 
     // ---- buttons --------------------------------------------------------------
-    ToolButton* AddAction(QAction* action, QString group, int rank, bool useTooltipDefaults,
-                          bool useMenuDefaults);
+    ToolButton* AddAction(QAction* action, QString group, int rank, bool useTooltipDefaults, bool useMenuDefaults);
     ToolButtonWithWidgetMenu* AddAction(QAction* action, QWidget* menu, QString group, int rank,
                                         bool useTooltipDefaults, bool useMenuDefaults);
-    ToolButtonWithButtonMenu* AddAction(QAction* action, QIcon icon, ToolBar* menuToolBar,
-                                        bool closeOnClick, QString group, int rank, QString text,
-                                        bool useTooltipDefaults, bool useMenuDefaults);
+    ToolButtonWithButtonMenu* AddAction(QAction* action, QIcon icon, ToolBar* menuToolBar, bool closeOnClick,
+                                        QString group, int rank, QString text, bool useTooltipDefaults,
+                                        bool useMenuDefaults);
     // Takes the first button standing for action (or carrying its command id)
     // off the toolbar; false when none does.
     bool RemoveButton(QAction* action);
@@ -139,12 +133,10 @@ public:
     void SetToolButtonStyle(Qt::ToolButtonStyle style);
     Qt::ToolButtonStyle GetToolButtonStyle() const;
 
-    void SetButtonDefaultTooltipParameters(ArrowedWindow::SArrowParam arrow, int baseOffset,
-                                           EDirection direction, EWidgetsAlign alignment,
-                                           QPoint additionalOffset);
-    void SetButtonDefaultMenuParameters(bool shadow, ArrowedWindow::SArrowParam arrow,
-                                        int baseOffset, EDirection direction,
-                                        EWidgetsAlign alignment, QPoint additionalOffset);
+    void SetButtonDefaultTooltipParameters(ArrowedWindow::SArrowParam arrow, int baseOffset, EDirection direction,
+                                           EWidgetsAlign alignment, QPoint additionalOffset);
+    void SetButtonDefaultMenuParameters(bool shadow, ArrowedWindow::SArrowParam arrow, int baseOffset,
+                                        EDirection direction, EWidgetsAlign alignment, QPoint additionalOffset);
     SPopupDefaults GetButtonDefaultTooltipParameters() const;
     SPopupDefaults GetButtonDefaultMenuParameters() const;
     void CopyButtonDefaultTooltipParameters(ToolBar* other);
@@ -177,8 +169,7 @@ public:
     QColor GetGroupBackColor() const;
     void SetButtonSeparatorColor(QColor colour);
     QColor GetButtonSeparatorColor() const;
-    void SetRoundCorner(EToolBarRoundCorner mainCorners, EToolBarRoundCorner groupCorners,
-                        int radius);
+    void SetRoundCorner(EToolBarRoundCorner mainCorners, EToolBarRoundCorner groupCorners, int radius);
     EToolBarRoundCorner GetMainRoundCorner() const;
     EToolBarRoundCorner GetGroupRoundCorner() const;
     int GetCornerRadius() const;
@@ -254,11 +245,9 @@ protected:
 
     void Initialize(Qt::ToolBarArea area, int gridCount, bool fillByRows);
 
-    static QPoint GetAnimationTargetPos(bool show, bool start, QWidget* widget, ToolBar* toolbar,
-                                        QPoint offset);
-    static QPropertyAnimation* InitializePosAnimation(bool show, QWidget* widget, ToolBar* toolbar,
-                                                      QPoint offset, QEasingCurve curve,
-                                                      int duration);
+    static QPoint GetAnimationTargetPos(bool show, bool start, QWidget* widget, ToolBar* toolbar, QPoint offset);
+    static QPropertyAnimation* InitializePosAnimation(bool show, QWidget* widget, ToolBar* toolbar, QPoint offset,
+                                                      QEasingCurve curve, int duration);
     void PassMouseEvent(QMouseEvent* event);
 
     void mousePressEvent(QMouseEvent* event) override;
@@ -273,8 +262,8 @@ protected:
     ToolBarPrivate* const d_ptr;
 
 private:
-    void OnButtonCreated(ToolButton* button, const QString& group, bool useTooltipDefaults,
-                         bool useMenuDefaults, int rank);
+    void OnButtonCreated(ToolButton* button, const QString& group, bool useTooltipDefaults, bool useMenuDefaults,
+                         int rank);
     void AddButtonToLayout(ToolButton* button, const QString& group, int rank);
     int FindPanelIndexToInsertInLayout(int rank) const;
     void AddButtonToNewPanelLayout(ToolButton* button, QWidget* panel, int rank);
@@ -287,8 +276,7 @@ private:
     void PrepareBackgroundPaths();
     void AddBoxSeparators();
     void AddGridSeparators();
-    void AddButtonSeparatorPathToMap(bool toTheRight, const QRectF& panelRect,
-                                     const QRect& buttonRect, int inset);
+    void AddButtonSeparatorPathToMap(bool toTheRight, const QRectF& panelRect, const QRect& buttonRect, int inset);
     QPainterPath ShapeRect(const QRectF& rect, EToolBarRoundCorner corners) const;
     void OnButtonClickCheckExclusiveGroups(ToolButton* clicked);
     QList<ToolButtonWithMenu*> ButtonsWithMenu(bool recursive) const;

@@ -2,12 +2,11 @@
 // out, keeping the menus of its buttons consistent, exclusive groups, locking
 // and passing mouse events on to the base toolbar.
 
-#include <ui_base/toolbar/ToolBar.h>
-#include <ui_base/toolbar/ToolBarPrivate.h>
-
 #include <ui_base/button/ToolButtonWithButtonMenu.h>
 #include <ui_base/button/ToolButtonWithMenu.h>
 #include <ui_base/button/ToolButtonWithWidgetMenu.h>
+#include <ui_base/toolbar/ToolBar.h>
+#include <ui_base/toolbar/ToolBarPrivate.h>
 #include <ui_base/window/UiUtils.h>
 
 #include <QCoreApplication>
@@ -86,8 +85,7 @@ void ToolBar::OnAutoPosition()
 {
     const ToolBarPrivate& d = *d_ptr;
     QWidget* parent = parentWidget();
-    if (!d.autoPosition || d.area == Qt::NoToolBarArea || d.area == Qt::AllToolBarAreas ||
-        !parent)
+    if (!d.autoPosition || d.area == Qt::NoToolBarArea || d.area == Qt::AllToolBarAreas || !parent)
         return;
     const int pw = parent->width();
     const int ph = parent->height();
@@ -98,20 +96,11 @@ void ToolBar::OnAutoPosition()
     const QPoint o = d.offset;
     QPoint target(0, 0);
     switch (d.area) {
-    case Qt::LeftToolBarArea:
-        target = QPoint(o.x(), d.centred ? cy : o.y());
-        break;
-    case Qt::RightToolBarArea:
-        target = QPoint(pw - w - o.x(), d.centred ? cy : o.y());
-        break;
-    case Qt::TopToolBarArea:
-        target = QPoint(d.centred ? cx : o.x(), o.y());
-        break;
-    case Qt::BottomToolBarArea:
-        target = QPoint(d.centred ? cx : o.x(), ph - h - o.y());
-        break;
-    default:
-        break;
+    case Qt::LeftToolBarArea: target = QPoint(o.x(), d.centred ? cy : o.y()); break;
+    case Qt::RightToolBarArea: target = QPoint(pw - w - o.x(), d.centred ? cy : o.y()); break;
+    case Qt::TopToolBarArea: target = QPoint(d.centred ? cx : o.x(), o.y()); break;
+    case Qt::BottomToolBarArea: target = QPoint(d.centred ? cx : o.x(), ph - h - o.y()); break;
+    default: break;
     }
     move(target);
 }
@@ -132,8 +121,7 @@ void ToolBar::HideMe(bool saveMenuState)
     hide();
 }
 
-QPoint ToolBar::GetAnimationTargetPos(bool show, bool start, QWidget* widget, ToolBar* toolbar,
-                                      QPoint offset)
+QPoint ToolBar::GetAnimationTargetPos(bool show, bool start, QWidget* widget, ToolBar* toolbar, QPoint offset)
 {
     if (!widget)
         return QPoint();
@@ -147,27 +135,17 @@ QPoint ToolBar::GetAnimationTargetPos(bool show, bool start, QWidget* widget, To
     const int w = widget->width();
     const int h = widget->height();
     switch (toolbar->ToolBarArea()) {
-    case Qt::LeftToolBarArea:
-        pos.setX(onScreen ? offset.x() : -w);
-        break;
-    case Qt::RightToolBarArea:
-        pos.setX(onScreen ? pw - w - offset.x() : pw);
-        break;
-    case Qt::TopToolBarArea:
-        pos.setY(onScreen ? offset.y() : -h);
-        break;
-    case Qt::BottomToolBarArea:
-        pos.setY(onScreen ? ph - h - offset.y() : ph);
-        break;
-    default:
-        break;
+    case Qt::LeftToolBarArea: pos.setX(onScreen ? offset.x() : -w); break;
+    case Qt::RightToolBarArea: pos.setX(onScreen ? pw - w - offset.x() : pw); break;
+    case Qt::TopToolBarArea: pos.setY(onScreen ? offset.y() : -h); break;
+    case Qt::BottomToolBarArea: pos.setY(onScreen ? ph - h - offset.y() : ph); break;
+    default: break;
     }
     return pos;
 }
 
-QPropertyAnimation* ToolBar::InitializePosAnimation(bool show, QWidget* widget, ToolBar* toolbar,
-                                                    QPoint offset, QEasingCurve curve,
-                                                    int duration)
+QPropertyAnimation* ToolBar::InitializePosAnimation(bool show, QWidget* widget, ToolBar* toolbar, QPoint offset,
+                                                    QEasingCurve curve, int duration)
 {
     if (!widget || !toolbar)
         return nullptr;
@@ -188,8 +166,8 @@ QPropertyAnimation* ToolBar::InitializePosAnimation(bool show, QWidget* widget, 
 
 void ToolBar::ShowAnimated()
 {
-    QPropertyAnimation* animation = InitializePosAnimation(
-        true, this, this, d_ptr->offset, QEasingCurve(QEasingCurve::OutExpo), kSlideDuration);
+    QPropertyAnimation* animation =
+        InitializePosAnimation(true, this, this, d_ptr->offset, QEasingCurve(QEasingCurve::OutExpo), kSlideDuration);
     if (!isVisible()) {
         move(animation->startValue().toPoint());
         show();
@@ -203,8 +181,8 @@ void ToolBar::HideAnimated()
 {
     HideAllButtonMenusExcept(false, nullptr);
     SetLocked(true);
-    QPropertyAnimation* animation = InitializePosAnimation(
-        false, this, this, d_ptr->offset, QEasingCurve(QEasingCurve::InExpo), kSlideDuration);
+    QPropertyAnimation* animation =
+        InitializePosAnimation(false, this, this, d_ptr->offset, QEasingCurve(QEasingCurve::InExpo), kSlideDuration);
     d_ptr->showMode = false;
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
@@ -324,7 +302,7 @@ void ToolBar::DismissLeafMenu()
     ToolButton* parentButton = d_ptr->parentButton;
     ToolBar* holder = parentButton ? parentButton->GetToolBar() : nullptr;
     if (holder && holder != this && holder->GetBaseToolBar() != this)
-        return;  // only the base toolbar dismisses
+        return; // only the base toolbar dismisses
 
     ToolButtonWithMenu* leaf = nullptr;
     for (ToolButtonWithMenu* button : ButtonsWithMenu(true)) {
@@ -471,9 +449,9 @@ bool ToolBar::eventFilter(QObject* watched, QEvent* event)
     ToolBarPrivate& d = *d_ptr;
     QWidget* widget = qobject_cast<QWidget*>(watched);
     const bool isContent = widget && widget == d.contentWidget;
-    const bool isPanel = widget && !isContent &&
-                         std::find(d.panelsByGroup.cbegin(), d.panelsByGroup.cend(), widget) !=
-                             d.panelsByGroup.cend();
+    const bool isPanel =
+        widget && !isContent
+        && std::find(d.panelsByGroup.cbegin(), d.panelsByGroup.cend(), widget) != d.panelsByGroup.cend();
     const bool isParent = widget && widget == parentWidget();
     if (isContent || isPanel)
         FollowContent();

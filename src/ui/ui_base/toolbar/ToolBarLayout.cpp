@@ -2,10 +2,9 @@
 // rank, box or grid panels, the toolbar following its content, and the
 // stored shapes that painting fills.
 
+#include <ui_base/button/ToolButton.h>
 #include <ui_base/toolbar/ToolBar.h>
 #include <ui_base/toolbar/ToolBarPrivate.h>
-
-#include <ui_base/button/ToolButton.h>
 #include <ui_base/toolkit/LayoutBaseWidget.h>
 
 #include <QBoxLayout>
@@ -151,8 +150,7 @@ QColor ToolBar::GetButtonSeparatorColor() const
     return d_ptr->separatorColour;
 }
 
-void ToolBar::SetRoundCorner(EToolBarRoundCorner mainCorners, EToolBarRoundCorner groupCorners,
-                             int radius)
+void ToolBar::SetRoundCorner(EToolBarRoundCorner mainCorners, EToolBarRoundCorner groupCorners, int radius)
 {
     d_ptr->mainCorners = mainCorners;
     d_ptr->groupCorners = groupCorners;
@@ -334,8 +332,7 @@ void ToolBar::AddButtonToNewPanelLayout(ToolButton* button, QWidget* panel, int 
     layout->setSpacing(d.buttonSpacing);
 }
 
-void ToolBar::AddButtonToExistingPanelLayout(ToolButton* button, QWidget* panel, int count,
-                                             int rank)
+void ToolBar::AddButtonToExistingPanelLayout(ToolButton* button, QWidget* panel, int count, int rank)
 {
     const ToolBarPrivate& d = *d_ptr;
     QLayout* layout = panel->layout();
@@ -459,9 +456,7 @@ void ToolBar::UpdatePanelPathMap()
         return;
     const QPoint contentPos = d.contentWidget->pos();
     for (QWidget* panel : d.panelsByGroup)
-        d.panelPaths.insert(panel,
-                            ShapeRect(QRectF(panel->geometry().translated(contentPos)),
-                                      d.groupCorners));
+        d.panelPaths.insert(panel, ShapeRect(QRectF(panel->geometry().translated(contentPos)), d.groupCorners));
 }
 
 void ToolBar::PrepareBackgroundPaths()
@@ -478,26 +473,15 @@ QPainterPath ToolBar::ShapeRect(const QRectF& rect, EToolBarRoundCorner corners)
     const qreal r = d_ptr->cornerRadius;
     QPainterPath path;
     switch (corners) {
-    case EToolBarRoundCorner_All:
-        path.addRoundedRect(rect, r, r, Qt::AbsoluteSize);
-        return path;
+    case EToolBarRoundCorner_All: path.addRoundedRect(rect, r, r, Qt::AbsoluteSize); return path;
     case EToolBarRoundCorner_Outer: {
         QRectF extended = rect;
         switch (d_ptr->area) {
-        case Qt::LeftToolBarArea:
-            extended.setLeft(rect.left() - r);
-            break;
-        case Qt::RightToolBarArea:
-            extended.setRight(rect.right() + r);
-            break;
-        case Qt::TopToolBarArea:
-            extended.setTop(rect.top() - r);
-            break;
-        case Qt::BottomToolBarArea:
-            extended.setBottom(rect.bottom() + r);
-            break;
-        default:
-            break;
+        case Qt::LeftToolBarArea: extended.setLeft(rect.left() - r); break;
+        case Qt::RightToolBarArea: extended.setRight(rect.right() + r); break;
+        case Qt::TopToolBarArea: extended.setTop(rect.top() - r); break;
+        case Qt::BottomToolBarArea: extended.setBottom(rect.bottom() + r); break;
+        default: break;
         }
         QPainterPath rounded;
         rounded.addRoundedRect(extended, r, r, Qt::AbsoluteSize);
@@ -506,9 +490,7 @@ QPainterPath ToolBar::ShapeRect(const QRectF& rect, EToolBarRoundCorner corners)
         return rounded.intersected(plain);
     }
     case EToolBarRoundCorner_None:
-    default:
-        path.addRect(rect);
-        return path;
+    default: path.addRect(rect); return path;
     }
 }
 
@@ -523,10 +505,9 @@ void ToolBar::AddBoxSeparators()
         // Separators go between neighbours as they stand, not as they were added.
         QList<ToolButton*> ordered = *it;
         if (QLayout* layout = panel->layout()) {
-            std::stable_sort(ordered.begin(), ordered.end(),
-                             [layout](ToolButton* a, ToolButton* b) {
-                                 return layout->indexOf(a) < layout->indexOf(b);
-                             });
+            std::stable_sort(ordered.begin(), ordered.end(), [layout](ToolButton* a, ToolButton* b) {
+                return layout->indexOf(a) < layout->indexOf(b);
+            });
         }
         const QRectF panelRect = d.panelPaths.value(panel).boundingRect();
         for (int i = 0; i + 1 < ordered.size(); ++i)
@@ -567,8 +548,7 @@ void ToolBar::AddGridSeparators()
     }
 }
 
-void ToolBar::AddButtonSeparatorPathToMap(bool toTheRight, const QRectF& panelRect,
-                                          const QRect& buttonRect, int inset)
+void ToolBar::AddButtonSeparatorPathToMap(bool toTheRight, const QRectF& panelRect, const QRect& buttonRect, int inset)
 {
     const int spacing = d_ptr->buttonSpacing;
     QRect gap;
@@ -602,8 +582,7 @@ void ToolBar::paintEvent(QPaintEvent* /*event*/)
     for (const QPainterPath& path : d.separatorPaths)
         painter.fillRect(path.boundingRect().toRect(), d.separatorColour);
     if (d.borderWidth != 0) {
-        painter.setPen(QPen(QBrush(d.borderColour), d.borderWidth, Qt::SolidLine, Qt::SquareCap,
-                            Qt::BevelJoin));
+        painter.setPen(QPen(QBrush(d.borderColour), d.borderWidth, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
         painter.setBrush(Qt::NoBrush);
         if (d.borderPerPanel) {
             for (const QPainterPath& path : d.panelPaths) {

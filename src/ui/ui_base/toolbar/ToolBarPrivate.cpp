@@ -1,6 +1,5 @@
-#include <ui_base/toolbar/ToolBarPrivate.h>
-
 #include <common_res/Styles.h>
+#include <ui_base/toolbar/ToolBarPrivate.h>
 
 #include <QBoxLayout>
 #include <QTimer>
@@ -12,8 +11,7 @@ namespace {
 
 ArrowedWindow::SArrowParam DefaultArrow()
 {
-    return ArrowedWindow::SArrowParam(ArrowedWindow::eArrowPositionBottom, 10, false, 0, 90, true,
-                                      0);
+    return ArrowedWindow::SArrowParam(ArrowedWindow::eArrowPositionBottom, 10, false, 0, 90, true, 0);
 }
 
 } // namespace

@@ -26,8 +26,7 @@ class ToolButtonWithWidgetMenu;
 
 // State of a ToolBar. Subclasses of the toolbar derive from it and hand their
 // own part to the toolbar's protected constructor.
-class KVL_UI_BASE_EXPORT ToolBarPrivate
-{
+class KVL_UI_BASE_EXPORT ToolBarPrivate {
 public:
     ToolBarPrivate();
     virtual ~ToolBarPrivate();

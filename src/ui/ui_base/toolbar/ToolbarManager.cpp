@@ -1,10 +1,9 @@
-#include <ui_base/toolbar/ToolbarManager.h>
-
 #include <ui_base/button/ToolButton.h>
 #include <ui_base/command/CommandBag.h>
 #include <ui_base/command/CommandBase.h>
 #include <ui_base/command/CommandGroup.h>
 #include <ui_base/toolbar/ToolBar.h>
+#include <ui_base/toolbar/ToolbarManager.h>
 #include <ui_base/toolbar/ToolbarManagerPrivate.h>
 
 #include <QAction>
@@ -34,8 +33,7 @@ bool IsShown(const QWidget* widget)
 bool ButtonHoldsCommand(const ToolButton* button, const CommandBase* command)
 {
     const QList<QAction*> actions = button->actions();
-    return actions.contains(const_cast<CommandBase*>(command)) ||
-           button->Action() == command;
+    return actions.contains(const_cast<CommandBase*>(command)) || button->Action() == command;
 }
 
 bool ButtonHoldsCommandId(const ToolButton* button, const QString& commandId)
@@ -56,10 +54,7 @@ const QString ToolbarManager::COMMANDGROUP_PROPERTY = QStringLiteral("CMDGROUP_P
 const int ToolbarManager::MAIN_SPACING = 10;
 const int ToolbarManager::ACTION_DELAY_MS = 200;
 
-ToolbarManager::ToolbarManager(ToolBar* mainToolBar)
-    : ToolbarManager(*new ToolbarManagerPrivate, mainToolBar)
-{
-}
+ToolbarManager::ToolbarManager(ToolBar* mainToolBar) : ToolbarManager(*new ToolbarManagerPrivate, mainToolBar) {}
 
 ToolbarManager::ToolbarManager(ToolbarManagerPrivate& d, ToolBar* mainToolBar)
     : QObject(mainToolBar ? mainToolBar->parentWidget() : nullptr), d_ptr(&d)
@@ -110,8 +105,7 @@ void ToolbarManager::addSeparator()
     const bool horizontal = isMainHorizontal();
     QLabel* label = new QLabel(d.mainToolBar->parentWidget());
     label->setFocusPolicy(Qt::NoFocus);
-    const QPixmap picture(QString::fromLatin1(horizontal ? kHorizontalSeparatorImage
-                                                         : kVerticalSeparatorImage));
+    const QPixmap picture(QString::fromLatin1(horizontal ? kHorizontalSeparatorImage : kVerticalSeparatorImage));
     label->setPixmap(picture);
     if (horizontal)
         label->setFixedWidth(picture.width());
@@ -167,21 +161,14 @@ bool ToolbarManager::eventFilter(QObject* watched, QEvent* event)
 
     switch (event->type()) {
     case QEvent::Move:
-    case QEvent::Resize:
-        calcDynamicToolbarPanelGeometry();
-        break;
-    case QEvent::Show:
-        setToolbarsVisible(true);
-        break;
-    case QEvent::Hide:
-        setToolbarsVisible(false);
-        break;
+    case QEvent::Resize: calcDynamicToolbarPanelGeometry(); break;
+    case QEvent::Show: setToolbarsVisible(true); break;
+    case QEvent::Hide: setToolbarsVisible(false); break;
     case QEvent::EnabledChange:
         for (ToolBar* toolbar : dynamicToolbars())
             toolbar->setEnabled(main->isEnabled());
         break;
-    default:
-        break;
+    default: break;
     }
     return QObject::eventFilter(watched, event);
 }
@@ -220,8 +207,8 @@ void ToolbarManager::calcInnerToolbarPositions()
         return;
     const bool horizontal = isMainHorizontal();
     const QMargins groupMargins = d.mainToolBar->GetGroupContentMargins();
-    const int followingStep = d.mainToolBar->GetButtonGroupSpacing() +
-                              (horizontal ? groupMargins.right() : groupMargins.bottom());
+    const int followingStep =
+        d.mainToolBar->GetButtonGroupSpacing() + (horizontal ? groupMargins.right() : groupMargins.bottom());
 
     int step = MAIN_SPACING;
     for (ToolBar* toolbar : dynamicToolbars()) {
@@ -242,8 +229,7 @@ void ToolbarManager::calcInnerToolbarPositions()
 ToolBar* ToolbarManager::findDynamicToolbar(const QString& commandId) const
 {
     for (ToolBar* toolbar : dynamicToolbars()) {
-        if (toolbar->property(COMMANDGROUP_PROPERTY.toLatin1().constData()).toString() ==
-            commandId)
+        if (toolbar->property(COMMANDGROUP_PROPERTY.toLatin1().constData()).toString() == commandId)
             return toolbar;
     }
     return nullptr;
@@ -310,7 +296,7 @@ void ToolbarManager::addDynamicCommandGroup(CommandGroup* group)
         if (added)
             addToolbar(toolbar);
         else
-            delete toolbar;  // nothing to show: do not leave an orphan behind
+            delete toolbar; // nothing to show: do not leave an orphan behind
     }
 }
 

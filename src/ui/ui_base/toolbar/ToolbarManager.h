@@ -22,8 +22,7 @@ class ToolbarManagerPrivate;
 // leave no gap. Announcements are collected for ACTION_DELAY_MS and only the
 // newest state of each toolbar is applied, so a group that ends and begins
 // again at once does not flicker.
-class KVL_UI_BASE_EXPORT ToolbarManager : public QObject, public DynamicCommandGroupStateProtocol
-{
+class KVL_UI_BASE_EXPORT ToolbarManager : public QObject, public DynamicCommandGroupStateProtocol {
     Q_OBJECT
 
 public:

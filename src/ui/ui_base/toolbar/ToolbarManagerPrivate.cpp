@@ -1,6 +1,5 @@
-#include <ui_base/toolbar/ToolbarManagerPrivate.h>
-
 #include <ui_base/toolbar/ToolBar.h>
+#include <ui_base/toolbar/ToolbarManagerPrivate.h>
 
 #include <QLabel>
 

@@ -17,8 +17,7 @@ class ToolBar;
 
 // State of a ToolbarManager. Toolbars and labels are guarded: they belong to
 // the main toolbar's parent widget, which may delete them before the manager.
-class KVL_UI_BASE_EXPORT ToolbarManagerPrivate
-{
+class KVL_UI_BASE_EXPORT ToolbarManagerPrivate {
 public:
     // A toolbar and whether its group began.
     using PendingChange = QPair<QPointer<ToolBar>, bool>;

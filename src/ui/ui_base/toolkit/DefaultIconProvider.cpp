@@ -26,10 +26,8 @@ const QSize kProbeSize(300, 300);
 QString extensionOf(EIconType type)
 {
     switch (type) {
-    case eIconTypePng:
-        return QStringLiteral(".png");
-    case eIconTypeSvg:
-        return QStringLiteral(".svg");
+    case eIconTypePng: return QStringLiteral(".png");
+    case eIconTypeSvg: return QStringLiteral(".svg");
     }
     return QString();
 }
@@ -51,14 +49,12 @@ QPixmap scaledImage(const QString& path, const QSize& size)
 
 const QString DefaultIconProvider::ResourcePrefix = QStringLiteral(":/resources/images/");
 
-QString DefaultIconProvider::ResolvePath(const QString& name, int state, EIconType type,
-                                         const QString& prefix)
+QString DefaultIconProvider::ResolvePath(const QString& name, int state, EIconType type, const QString& prefix)
 {
     const QString extension = extensionOf(type);
     if (name.endsWith(extension, Qt::CaseInsensitive))
         return prefix + name;
-    const QString suffix = state == kActiveState ? QStringLiteral("_active")
-                                                 : QStringLiteral("_normal");
+    const QString suffix = state == kActiveState ? QStringLiteral("_active") : QStringLiteral("_normal");
     const QString candidate = prefix + name + suffix + extension;
     return QFile::exists(candidate) ? candidate : QString();
 }
@@ -86,8 +82,7 @@ QPixmap DefaultIconProvider::RenderSvg(const QString& path, const QSize& size)
     return QPixmap::fromImage(image);
 }
 
-QIcon DefaultIconProvider::CreateIcon(const QString& name, QObject* target, EIconType type,
-                                      const QSize& size)
+QIcon DefaultIconProvider::CreateIcon(const QString& name, QObject* target, EIconType type, const QSize& size)
 {
     const QString normalPath = ResolvePath(name, kNormalState, type);
     const QString activePath = ResolvePath(name, kActiveState, type);
@@ -152,16 +147,14 @@ QIcon DefaultIconProvider::UpdateIconSize(const QIcon& icon, const QSize& size)
     if (normal.isNull())
         return icon;
     QIcon resized;
-    resized.addPixmap(normal.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation),
-                      QIcon::Normal);
+    resized.addPixmap(normal.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation), QIcon::Normal);
     // QIcon derives an active pixmap from the normal one on request; only an
     // active image of the icon's own is carried over.
     if (icon.availableSizes(QIcon::Active).isEmpty())
         return resized;
     const QPixmap active = icon.pixmap(current, QIcon::Active);
     if (!active.isNull())
-        resized.addPixmap(active.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation),
-                          QIcon::Active);
+        resized.addPixmap(active.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation), QIcon::Active);
     return resized;
 }
 

@@ -14,24 +14,21 @@ namespace Kvl::UiBase {
 // target object gets the dynamic properties "icon_type",
 // "icon_normal_resource" and, when there is an active image,
 // "icon_active_resource", from which UpdateIconSize rebuilds the icon.
-class KVL_UI_BASE_EXPORT DefaultIconProvider : public IIconProvider
-{
+class KVL_UI_BASE_EXPORT DefaultIconProvider : public IIconProvider {
 public:
     static const QString ResourcePrefix;
 
     DefaultIconProvider() = default;
     ~DefaultIconProvider() override = default;
 
-    QIcon CreateIcon(const QString& name, QObject* target, EIconType type,
-                     const QSize& size) override;
+    QIcon CreateIcon(const QString& name, QObject* target, EIconType type, const QSize& size) override;
     QIcon CreateIcon(const QString& name) override;
     void UpdateIconSize(QAction* action, const QSize& size) override;
     QIcon UpdateIconSize(const QIcon& icon, const QSize& size) override;
 
     // The resource path of the name in a state (QIcon::Normal or QIcon::Active); empty
     // when a looked-up file does not exist.
-    static QString ResolvePath(const QString& name, int state, EIconType type,
-                               const QString& prefix = ResourcePrefix);
+    static QString ResolvePath(const QString& name, int state, EIconType type, const QString& prefix = ResourcePrefix);
     // The SVG file rendered at size, or at its own size for (-1, -1); an
     // unreadable file gives a transparent image.
     static QPixmap RenderSvg(const QString& path, const QSize& size);

@@ -2,10 +2,7 @@
 
 namespace Kvl::UiBase {
 
-LayoutBaseWidget::LayoutBaseWidget(QWidget* parent)
-    : QWidget(parent)
-{
-}
+LayoutBaseWidget::LayoutBaseWidget(QWidget* parent) : QWidget(parent) {}
 
 void LayoutBaseWidget::SetSizeHint(QSize size)
 {

@@ -8,8 +8,7 @@
 namespace Kvl::UiBase {
 
 // A plain widget whose size hint is decided by whoever lays it out.
-class KVL_UI_BASE_EXPORT LayoutBaseWidget : public QWidget
-{
+class KVL_UI_BASE_EXPORT LayoutBaseWidget : public QWidget {
     Q_OBJECT
 
 public:

@@ -1,9 +1,8 @@
 #include "MDialogBase.h"
 
+#include <common_res/Styles.h>
 #include <ui_base/flyout/FlyoutBase.h>
 #include <ui_base/toolkit/QtUiToolkit.h>
-
-#include <common_res/Styles.h>
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -15,8 +14,7 @@
 
 namespace Kvl::UiBase {
 
-class MDialogBasePrivate
-{
+class MDialogBasePrivate {
 public:
     // Guarded: the flyout is a child of the dialog, but its owner may still
     // delete it first.
@@ -43,13 +41,12 @@ bool isInside(const QWidget* widget, const QWidget* container)
 
 // A part of the flyout's own frame by its form name, passing over widgets of
 // the caller's panels that happen to carry the same name.
-template <typename T>
+template<typename T>
 T* flyoutPart(FlyoutBase* flyout, const char* name)
 {
     const QList<T*> candidates = flyout->findChildren<T*>(QString::fromLatin1(name));
     for (T* candidate : candidates) {
-        if (!isInside(candidate, flyout->MainPanel())
-            && !isInside(candidate, flyout->AdvancedPanel()))
+        if (!isInside(candidate, flyout->MainPanel()) && !isInside(candidate, flyout->AdvancedPanel()))
             return candidate;
     }
     return nullptr;
@@ -64,25 +61,22 @@ QRect geometryInFlyout(FlyoutBase* flyout, const QWidget* part)
 
 } // namespace
 
-MDialogBase::MDialogBase(const QString& title, QWidget* mainPanel, QWidget* advancedPanel,
-                         bool showClose, bool showCancel, bool showApply, bool showReset,
-                         QWidget* parent)
+MDialogBase::MDialogBase(const QString& title, QWidget* mainPanel, QWidget* advancedPanel, bool showClose,
+                         bool showCancel, bool showApply, bool showReset, QWidget* parent)
     : QDialog(parent, Qt::FramelessWindowHint), d(std::make_unique<MDialogBasePrivate>())
 {
-    d->flyout = QtUiToolkit::Instance().CreateFlyout(title, mainPanel, advancedPanel, showClose,
-                                                     showCancel, showApply, showReset, parent);
+    d->flyout = QtUiToolkit::Instance().CreateFlyout(title, mainPanel, advancedPanel, showClose, showCancel, showApply,
+                                                     showReset, parent);
     if (d->flyout)
         Initialize();
 }
 
-MDialogBase::MDialogBase(QWidget* parent, const QString& title, QWidget* mainPanel,
-                         const QString& informationText, bool showClose, bool showCancel,
-                         bool showApply, bool showReset, QWidget* advancedPanel)
+MDialogBase::MDialogBase(QWidget* parent, const QString& title, QWidget* mainPanel, const QString& informationText,
+                         bool showClose, bool showCancel, bool showApply, bool showReset, QWidget* advancedPanel)
     : QDialog(parent, Qt::FramelessWindowHint), d(std::make_unique<MDialogBasePrivate>())
 {
-    d->flyout = QtUiToolkit::Instance().CreateFlyout(parent, title, mainPanel, informationText,
-                                                     showClose, showCancel, showApply,
-                                                     showReset, advancedPanel);
+    d->flyout = QtUiToolkit::Instance().CreateFlyout(parent, title, mainPanel, informationText, showClose, showCancel,
+                                                     showApply, showReset, advancedPanel);
     if (d->flyout)
         Initialize();
 }
@@ -320,8 +314,7 @@ void MDialogBase::HandleMouseEvent(QWidget* watched, QMouseEvent* event)
             flyout->setCursor(Qt::ArrowCursor);
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -340,8 +333,7 @@ bool MDialogBase::eventFilter(QObject* watched, QEvent* event)
         case QEvent::MouseMove:
             HandleMouseEvent(static_cast<QWidget*>(watched), static_cast<QMouseEvent*>(event));
             break;
-        default:
-            break;
+        default: break;
         }
     }
     return QDialog::eventFilter(watched, event);

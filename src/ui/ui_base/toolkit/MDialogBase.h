@@ -24,8 +24,7 @@ class QtUiToolkit;
 // flyout's title bar drags the dialog and its close signal rejects it. Made
 // only through QtUiToolkit::CreateFlyoutDialog. When no flyout could be made
 // every operation does nothing and the readers answer null or empty.
-class KVL_UI_BASE_EXPORT MDialogBase : public QDialog
-{
+class KVL_UI_BASE_EXPORT MDialogBase : public QDialog {
 public:
     ~MDialogBase() override;
 
@@ -75,11 +74,10 @@ private:
     friend class QtUiToolkit;
     Q_DISABLE_COPY(MDialogBase)
 
-    MDialogBase(const QString& title, QWidget* mainPanel, QWidget* advancedPanel, bool showClose,
-                bool showCancel, bool showApply, bool showReset, QWidget* parent);
-    MDialogBase(QWidget* parent, const QString& title, QWidget* mainPanel,
-                const QString& informationText, bool showClose, bool showCancel, bool showApply,
-                bool showReset, QWidget* advancedPanel);
+    MDialogBase(const QString& title, QWidget* mainPanel, QWidget* advancedPanel, bool showClose, bool showCancel,
+                bool showApply, bool showReset, QWidget* parent);
+    MDialogBase(QWidget* parent, const QString& title, QWidget* mainPanel, const QString& informationText,
+                bool showClose, bool showCancel, bool showApply, bool showReset, QWidget* advancedPanel);
 
     void Initialize();
     void WatchChild(QWidget* widget);

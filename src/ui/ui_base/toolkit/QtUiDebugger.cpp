@@ -7,10 +7,7 @@
 
 namespace Kvl::UiBase {
 
-QtUiDebugger::QtUiDebugger(QObject* parent)
-    : QObject(parent)
-{
-}
+QtUiDebugger::QtUiDebugger(QObject* parent) : QObject(parent) {}
 
 QStringList QtUiDebugger::DescribeWidget(const QWidget* widget)
 {
@@ -20,8 +17,7 @@ QStringList QtUiDebugger::DescribeWidget(const QWidget* widget)
     lines << QStringLiteral("Class: ") + QString::fromLatin1(widget->metaObject()->className())
           << QStringLiteral("Name: ") + widget->objectName();
     if (const QObject* parent = widget->parent()) {
-        lines << QStringLiteral("Parent Class: ")
-                     + QString::fromLatin1(parent->metaObject()->className())
+        lines << QStringLiteral("Parent Class: ") + QString::fromLatin1(parent->metaObject()->className())
               << QStringLiteral("Parent Name: ") + parent->objectName();
     }
     return lines;

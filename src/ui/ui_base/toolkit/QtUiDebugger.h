@@ -11,8 +11,7 @@ namespace Kvl::UiBase {
 
 // Developer aid: bound to a shortcut, it shows the class and object names of
 // the widget under the mouse and of its parent.
-class KVL_UI_BASE_EXPORT QtUiDebugger : public QObject
-{
+class KVL_UI_BASE_EXPORT QtUiDebugger : public QObject {
     Q_OBJECT
 
 public:

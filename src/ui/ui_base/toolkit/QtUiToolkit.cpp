@@ -36,10 +36,7 @@ QtUiToolkit& QtUiToolkit::Instance()
     return *expected;
 }
 
-QtUiToolkit::QtUiToolkit()
-    : iconProvider_(new DefaultIconProvider)
-{
-}
+QtUiToolkit::QtUiToolkit() : iconProvider_(new DefaultIconProvider) {}
 
 QtUiToolkit::~QtUiToolkit()
 {
@@ -59,8 +56,7 @@ const IIconProvider* QtUiToolkit::IconProvider() const
     return iconProvider_;
 }
 
-QIcon QtUiToolkit::CreateIcon(const QString& name, QAction* action, EIconType type,
-                              const QSize& size) const
+QIcon QtUiToolkit::CreateIcon(const QString& name, QAction* action, EIconType type, const QSize& size) const
 {
     return iconProvider_->CreateIcon(name, action, type, size);
 }
@@ -81,11 +77,10 @@ QIcon QtUiToolkit::UpdateIconSize(const QIcon& icon, const QSize& size)
 }
 
 QAction* QtUiToolkit::CreateAction(const QString& iconName, const QString& text, QObject* parent,
-                                   const QKeySequence& shortcut, QObject* receiver,
-                                   const char* member, QAction::MenuRole role) const
+                                   const QKeySequence& shortcut, QObject* receiver, const char* member,
+                                   QAction::MenuRole role) const
 {
-    QAction* action = iconName.isEmpty() ? new QAction(text, parent)
-                                         : new QAction(CreateIcon(iconName), text, parent);
+    QAction* action = iconName.isEmpty() ? new QAction(text, parent) : new QAction(CreateIcon(iconName), text, parent);
     if (!shortcut.isEmpty())
         action->setShortcut(shortcut);
     if (receiver && member)
@@ -114,39 +109,33 @@ QAction* QtUiToolkit::FindAction(const QWidget* widget, const QString& text) con
     return nullptr;
 }
 
-FlyoutBase* QtUiToolkit::CreateFlyout(const QString& title, QWidget* mainPanel,
-                                      QWidget* advancedPanel, bool showClose, bool showCancel,
-                                      bool showApply, bool showReset, QWidget* parent)
+FlyoutBase* QtUiToolkit::CreateFlyout(const QString& title, QWidget* mainPanel, QWidget* advancedPanel, bool showClose,
+                                      bool showCancel, bool showApply, bool showReset, QWidget* parent)
 {
-    return FlyoutBase::Create(title, mainPanel, advancedPanel, showClose, showCancel, showApply,
-                              showReset, parent);
+    return FlyoutBase::Create(title, mainPanel, advancedPanel, showClose, showCancel, showApply, showReset, parent);
 }
 
 FlyoutBase* QtUiToolkit::CreateFlyout(QWidget* parent, const QString& title, QWidget* mainPanel,
-                                      const QString& informationText, bool showClose,
-                                      bool showCancel, bool showApply, bool showReset,
-                                      QWidget* advancedPanel)
+                                      const QString& informationText, bool showClose, bool showCancel, bool showApply,
+                                      bool showReset, QWidget* advancedPanel)
 {
-    return FlyoutBase::CreateWithInfo(parent, title, mainPanel, informationText, showClose,
-                                      showCancel, showApply, showReset, advancedPanel);
+    return FlyoutBase::CreateWithInfo(parent, title, mainPanel, informationText, showClose, showCancel, showApply,
+                                      showReset, advancedPanel);
 }
 
-MDialogBase* QtUiToolkit::CreateFlyoutDialog(QWidget* parent, const QString& title,
-                                             QWidget* mainPanel, QWidget* advancedPanel,
-                                             bool showClose, bool showCancel, bool showApply,
+MDialogBase* QtUiToolkit::CreateFlyoutDialog(QWidget* parent, const QString& title, QWidget* mainPanel,
+                                             QWidget* advancedPanel, bool showClose, bool showCancel, bool showApply,
                                              bool showReset)
 {
-    return new MDialogBase(title, mainPanel, advancedPanel, showClose, showCancel, showApply,
-                           showReset, parent);
+    return new MDialogBase(title, mainPanel, advancedPanel, showClose, showCancel, showApply, showReset, parent);
 }
 
-MDialogBase* QtUiToolkit::CreateFlyoutDialog(QWidget* parent, const QString& title,
-                                             QWidget* mainPanel, const QString& informationText,
-                                             bool showClose, bool showCancel, bool showApply,
-                                             bool showReset, QWidget* advancedPanel)
+MDialogBase* QtUiToolkit::CreateFlyoutDialog(QWidget* parent, const QString& title, QWidget* mainPanel,
+                                             const QString& informationText, bool showClose, bool showCancel,
+                                             bool showApply, bool showReset, QWidget* advancedPanel)
 {
-    return new MDialogBase(parent, title, mainPanel, informationText, showClose, showCancel,
-                           showApply, showReset, advancedPanel);
+    return new MDialogBase(parent, title, mainPanel, informationText, showClose, showCancel, showApply, showReset,
+                           advancedPanel);
 }
 
 } // namespace Kvl::UiBase

@@ -21,8 +21,7 @@ class MDialogBase;
 // The one factory through which the system makes its actions, their icons,
 // flyout panels and flyout dialogs. Reached through Instance(); it owns its
 // icon provider (by default one that reads PNG or SVG resources).
-class KVL_UI_BASE_EXPORT QtUiToolkit
-{
+class KVL_UI_BASE_EXPORT QtUiToolkit {
 public:
     // Made on first use from any thread (the first instance stored wins) and
     // destroyed at process exit.
@@ -46,8 +45,8 @@ public:
     // shortcut when not empty, and triggered() connected to member of
     // receiver when both are given.
     virtual QAction* CreateAction(const QString& iconName, const QString& text, QObject* parent,
-                                  const QKeySequence& shortcut = QKeySequence(),
-                                  QObject* receiver = nullptr, const char* member = nullptr,
+                                  const QKeySequence& shortcut = QKeySequence(), QObject* receiver = nullptr,
+                                  const char* member = nullptr,
                                   QAction::MenuRole role = QAction::TextHeuristicRole) const;
     // Enables or disables every action of the list whose text equals text.
     virtual void EnableAction(const QList<QAction*>& actions, const QString& text, bool enabled);
@@ -58,21 +57,18 @@ public:
 
     // A new flyout panel; null (with a warning) when mainPanel is null, as a
     // flyout without a panel has nothing to show.
-    FlyoutBase* CreateFlyout(const QString& title, QWidget* mainPanel, QWidget* advancedPanel,
+    FlyoutBase* CreateFlyout(const QString& title, QWidget* mainPanel, QWidget* advancedPanel, bool showClose,
+                             bool showCancel, bool showApply, bool showReset, QWidget* parent = nullptr);
+    FlyoutBase* CreateFlyout(QWidget* parent, const QString& title, QWidget* mainPanel, const QString& informationText,
                              bool showClose, bool showCancel, bool showApply, bool showReset,
-                             QWidget* parent = nullptr);
-    FlyoutBase* CreateFlyout(QWidget* parent, const QString& title, QWidget* mainPanel,
-                             const QString& informationText, bool showClose, bool showCancel,
-                             bool showApply, bool showReset, QWidget* advancedPanel = nullptr);
+                             QWidget* advancedPanel = nullptr);
 
     // A new movable dialog around a flyout made from the same arguments.
+    MDialogBase* CreateFlyoutDialog(QWidget* parent, const QString& title, QWidget* mainPanel, QWidget* advancedPanel,
+                                    bool showClose, bool showCancel, bool showApply, bool showReset);
     MDialogBase* CreateFlyoutDialog(QWidget* parent, const QString& title, QWidget* mainPanel,
-                                    QWidget* advancedPanel, bool showClose, bool showCancel,
-                                    bool showApply, bool showReset);
-    MDialogBase* CreateFlyoutDialog(QWidget* parent, const QString& title, QWidget* mainPanel,
-                                    const QString& informationText, bool showClose,
-                                    bool showCancel, bool showApply, bool showReset,
-                                    QWidget* advancedPanel = nullptr);
+                                    const QString& informationText, bool showClose, bool showCancel, bool showApply,
+                                    bool showReset, QWidget* advancedPanel = nullptr);
 
 private:
     Q_DISABLE_COPY(QtUiToolkit)

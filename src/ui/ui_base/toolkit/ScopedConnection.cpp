@@ -4,14 +4,13 @@
 
 namespace Kvl::UiBase {
 
-class ScopedConnectionPrivate
-{
+class ScopedConnectionPrivate {
 public:
     // Neither end is owned; both are cleared when the connection ends.
     const QObject* sender = nullptr;
-    QByteArray signal;   // encoded as Qt's SIGNAL macro gives it
+    QByteArray signal; // encoded as Qt's SIGNAL macro gives it
     const QObject* receiver = nullptr;
-    QByteArray method;   // encoded as Qt's SLOT or SIGNAL macro gives it
+    QByteArray method; // encoded as Qt's SLOT or SIGNAL macro gives it
     bool connected = false;
     // Handles, so that breaking the connection while an end is being
     // destroyed never looks the signal up again on a half-destroyed object.
@@ -20,9 +19,8 @@ public:
     QMetaObject::Connection receiverWatch;
 };
 
-ScopedConnection::ScopedConnection(const QObject* sender, const char* signal,
-                                   const QObject* receiver, const char* method,
-                                   Qt::ConnectionType type, QObject* parent)
+ScopedConnection::ScopedConnection(const QObject* sender, const char* signal, const QObject* receiver,
+                                   const char* method, Qt::ConnectionType type, QObject* parent)
     : QObject(parent), d(std::make_unique<ScopedConnectionPrivate>())
 {
     d->sender = sender;
@@ -35,8 +33,7 @@ ScopedConnection::ScopedConnection(const QObject* sender, const char* signal,
 ScopedConnection::ScopedConnection(const QObject* sender, const char* signal, const char* method,
                                    Qt::ConnectionType type, QObject* parent)
     : ScopedConnection(sender, signal, sender, method, type, parent)
-{
-}
+{}
 
 ScopedConnection::~ScopedConnection()
 {
@@ -60,14 +57,11 @@ void ScopedConnection::Connect(Qt::ConnectionType type)
                  "method.");
         return;
     }
-    d->connection = QObject::connect(d->sender, d->signal.constData(), d->receiver,
-                                     d->method.constData(), type);
+    d->connection = QObject::connect(d->sender, d->signal.constData(), d->receiver, d->method.constData(), type);
     d->connected = static_cast<bool>(d->connection);
-    d->senderWatch = connect(d->sender, &QObject::destroyed, this,
-                             &ScopedConnection::onDestroyed);
+    d->senderWatch = connect(d->sender, &QObject::destroyed, this, &ScopedConnection::onDestroyed);
     if (d->receiver != d->sender)
-        d->receiverWatch = connect(d->receiver, &QObject::destroyed, this,
-                                   &ScopedConnection::onDestroyed);
+        d->receiverWatch = connect(d->receiver, &QObject::destroyed, this, &ScopedConnection::onDestroyed);
 }
 
 void ScopedConnection::Disconnect()

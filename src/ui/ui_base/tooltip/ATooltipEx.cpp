@@ -1,6 +1,5 @@
 #include <ui_base/tooltip/ATooltipEx.h>
 #include <ui_base/tooltip/ATooltipExPrivate.h>
-
 #include <ui_base/tooltip/TooltipObject.h>
 
 #include <QFontMetrics>
@@ -19,8 +18,7 @@ const char* const ATooltipEx::ORIGSIZE_PROP = "original_size";
 
 namespace {
 
-const int kMetaTypeId =
-    qRegisterMetaType<ATooltipEx::EWidgetType>("Kvl::UiBase::ATooltipEx::EWidgetType");
+const int kMetaTypeId = qRegisterMetaType<ATooltipEx::EWidgetType>("Kvl::UiBase::ATooltipEx::EWidgetType");
 
 ATooltipEx::EWidgetType PageType(const QWidget* page)
 {
@@ -34,9 +32,7 @@ ATooltipEx::EWidgetType PageType(const QWidget* page)
 
 } // namespace
 
-ATooltipEx::ATooltipEx(ATooltipExPrivate& d, QWidget* parent)
-    : QFrame(parent)
-    , d_ptr(&d)
+ATooltipEx::ATooltipEx(ATooltipExPrivate& d, QWidget* parent) : QFrame(parent), d_ptr(&d)
 {
     setMouseTracking(true);
 }
@@ -60,8 +56,7 @@ QSize ATooltipEx::FindTextLabelSize(QWidget* widget, int width)
         return QSize(0, 0);
     const QFontMetrics metrics(label->font());
     return metrics
-        .boundingRect(QRect(0, 0, width, INT_MAX), Qt::TextWordWrap | Qt::AlignVCenter | Qt::AlignLeft,
-                      label->text())
+        .boundingRect(QRect(0, 0, width, INT_MAX), Qt::TextWordWrap | Qt::AlignVCenter | Qt::AlignLeft, label->text())
         .size();
 }
 
@@ -157,8 +152,7 @@ void ATooltipEx::InternalSetAdvancedWidgetWidth(QWidget* page, int width)
             page->setFixedSize(w, w * pixmap.height() / pixmap.width());
         break;
     }
-    case eWidgetTypeWidget:
-        break;
+    case eWidgetTypeWidget: break;
     }
 }
 

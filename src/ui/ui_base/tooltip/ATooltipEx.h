@@ -17,8 +17,7 @@ class ATooltipExPrivate;
 // stack of pages (text, picture or any widget) shown one at a time, which
 // expands and collapses. Holds the page and width logic; the concrete frames
 // bring the form.
-class KVL_UI_BASE_EXPORT ATooltipEx : public QFrame
-{
+class KVL_UI_BASE_EXPORT ATooltipEx : public QFrame {
     Q_OBJECT
 
 public:
@@ -27,11 +26,7 @@ public:
     static const char* const KEYWORD_PROP;
     static const char* const ORIGSIZE_PROP;
 
-    enum EWidgetType {
-        eWidgetTypeText = 0,
-        eWidgetTypePicture = 1,
-        eWidgetTypeWidget = 2
-    };
+    enum EWidgetType { eWidgetTypeText = 0, eWidgetTypePicture = 1, eWidgetTypeWidget = 2 };
 
     enum EWidgetExVisibility {
         eWidgetExHidden = 0,     // collapsed when shown, a click toggles
@@ -59,8 +54,8 @@ public:
     bool DisconnectFrom(QObject* controller);
 
     virtual int GetAdvancedWidgetMargins() const = 0;
-    virtual void SetParams(const QString& title, const QString& content, QStackedWidget* advanced,
-                           bool fixedMaxWidth, int maxWidth, EWidgetExVisibility visibility) = 0;
+    virtual void SetParams(const QString& title, const QString& content, QStackedWidget* advanced, bool fixedMaxWidth,
+                           int maxWidth, EWidgetExVisibility visibility) = 0;
     virtual bool IsAdvancedWidgetVisible() const = 0;
 
 public slots:

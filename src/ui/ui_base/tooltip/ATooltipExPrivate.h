@@ -7,8 +7,7 @@
 
 namespace Kvl::UiBase {
 
-class KVL_UI_BASE_EXPORT ATooltipExPrivate
-{
+class KVL_UI_BASE_EXPORT ATooltipExPrivate {
 public:
     ATooltipExPrivate() = default;
     virtual ~ATooltipExPrivate() = default;

@@ -1,14 +1,11 @@
+#include <common_res/Styles.h>
+#include <ui_base/panel/FloatingWidget.h>
 #include <ui_base/tooltip/ATooltipObject.h>
 #include <ui_base/tooltip/ATooltipObjectPrivate.h>
 #include <ui_base/tooltip/TooltipManager.h>
-
-#include <ui_base/panel/FloatingWidget.h>
 #include <ui_base/window/WidgetPosCalculator.h>
 
-#include <common_res/Styles.h>
-
 #include <QCursor>
-
 #include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -27,7 +24,7 @@ struct STypePreset {
     ArrowedWindow::EArrowPosition arrowPosition;
     int showUpTime;
     int dismissTime;
-    bool delayed;   // no click to dismiss, hover keeps it up
+    bool delayed; // no click to dismiss, hover keeps it up
 };
 
 const STypePreset kTypePresets[] = {
@@ -44,12 +41,10 @@ const QColor kDefaultBorderColour(150, 150, 150, 100);
 
 ATooltipObject::ATooltipObject(const QString& groupName, QObject* parent)
     : ATooltipObject(*new ATooltipObjectPrivate, groupName, parent)
-{
-}
+{}
 
 ATooltipObject::ATooltipObject(ATooltipObjectPrivate& d, const QString& groupName, QObject* parent)
-    : QObject(parent)
-    , d_ptr(&d)
+    : QObject(parent), d_ptr(&d)
 {
     d_ptr->groupName = groupName;
     Initialize();
@@ -313,8 +308,8 @@ void ATooltipObject::SetTooltipType(ETooltipType type)
     calculator.SetAdditionalOffset(QPoint(0, 0));
 
     if (preset.restyle && d_ptr->arrowedWindow) {
-        d_ptr->arrowedWindow->SetBorder(Resource::Styles::Instance().ColorActionPanelBorder(), 1,
-                                        Qt::SolidLine, Qt::BevelJoin);
+        d_ptr->arrowedWindow->SetBorder(Resource::Styles::Instance().ColorActionPanelBorder(), 1, Qt::SolidLine,
+                                        Qt::BevelJoin);
         ArrowedWindow::SArrowParam arrow(preset.arrowPosition, 10, false, 0, 90, true, 0);
         arrow.anchor = QPoint(0, 0);
         d_ptr->arrowedWindow->SetArrow(arrow);
@@ -488,9 +483,7 @@ void ATooltipObject::EventFilterOnLeave(QObject*)
     d_ptr->dismissTimer->start();
 }
 
-void ATooltipObject::EventFilterOnMouseMove(QObject*, QEvent*)
-{
-}
+void ATooltipObject::EventFilterOnMouseMove(QObject*, QEvent*) {}
 
 void ATooltipObject::EventFilterOnMouseButtonPress(QObject* watched, QEvent*)
 {
@@ -498,9 +491,7 @@ void ATooltipObject::EventFilterOnMouseButtonPress(QObject* watched, QEvent*)
         OnTooltipClicked();
 }
 
-void ATooltipObject::EventFilterOnHide(QObject*)
-{
-}
+void ATooltipObject::EventFilterOnHide(QObject*) {}
 
 bool ATooltipObject::eventFilter(QObject* watched, QEvent* event)
 {

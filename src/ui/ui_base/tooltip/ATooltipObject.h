@@ -19,8 +19,7 @@ class WidgetPosCalculator;
 // timers decide when it comes up (show-up), goes after the mouse left
 // (dismiss) and at the latest (check); an event filter on the widgets involved
 // feeds them. Showing a tooltip hides the others of its group.
-class KVL_UI_BASE_EXPORT ATooltipObject : public QObject
-{
+class KVL_UI_BASE_EXPORT ATooltipObject : public QObject {
     Q_OBJECT
 
 public:
@@ -33,8 +32,7 @@ public:
         eTooltipTypeLeftDelayed = 4   // left, after a rest, kept while hovered
     };
 
-    class IHoverCallbackHandler
-    {
+    class IHoverCallbackHandler {
     public:
         virtual ~IHoverCallbackHandler() = default;
         virtual void HandleHoverState() = 0;

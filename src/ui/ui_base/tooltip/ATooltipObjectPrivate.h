@@ -10,8 +10,7 @@
 namespace Kvl::UiBase {
 
 // State of a tooltip controller; the concrete controllers extend it.
-class KVL_UI_BASE_EXPORT ATooltipObjectPrivate
-{
+class KVL_UI_BASE_EXPORT ATooltipObjectPrivate {
 public:
     ATooltipObjectPrivate() = default;
     virtual ~ATooltipObjectPrivate() = default;

@@ -9,14 +9,12 @@ namespace Kvl::UiBase {
 
 namespace {
 
-const char* const kStyleSheet =
-    "QWidget { background-color: white; }\n"
-    "QLabel { font: 12px 'Arial'; color: rgb(96,96,96); }";
+const char* const kStyleSheet = "QWidget { background-color: white; }\n"
+                                "QLabel { font: 12px 'Arial'; color: rgb(96,96,96); }";
 
 } // namespace
 
-DefaultTooltip::DefaultTooltip(QWidget* parent)
-    : QWidget(parent)
+DefaultTooltip::DefaultTooltip(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("DefaultTooltip"));
     resize(280, 35);

@@ -10,8 +10,7 @@ namespace Kvl::UiBase {
 
 // Plain white label panel: the usual control of a TooltipWrapper, fed by its
 // UpdateTooltipText signal.
-class KVL_UI_BASE_EXPORT DefaultTooltip : public QWidget
-{
+class KVL_UI_BASE_EXPORT DefaultTooltip : public QWidget {
     Q_OBJECT
 
 public:

@@ -1,7 +1,7 @@
+#include "ui_InfoDialogForm.h"
+
 #include <ui_base/tooltip/InfoDialog.h>
 #include <ui_base/tooltip/InfoDialogPrivate.h>
-
-#include "ui_InfoDialogForm.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -15,8 +15,7 @@
 
 namespace Kvl::UiBase {
 
-InfoDialog::InfoDialog(QWidget* parent)
-    : ATooltipEx(*new InfoDialogPrivate, parent)
+InfoDialog::InfoDialog(QWidget* parent) : ATooltipEx(*new InfoDialogPrivate, parent)
 {
     SetupForm();
     Initialize();
@@ -61,8 +60,8 @@ void InfoDialog::on_close_button_clicked()
     hide();
 }
 
-void InfoDialog::SetParams(const QString& title, const QString&, QStackedWidget* advanced,
-                           bool fixedMaxWidth, int maxWidth, EWidgetExVisibility)
+void InfoDialog::SetParams(const QString& title, const QString&, QStackedWidget* advanced, bool fixedMaxWidth,
+                           int maxWidth, EWidgetExVisibility)
 {
     InfoDialogPrivate* d = d_func();
     d->fixedMaxWidth = fixedMaxWidth;
@@ -84,9 +83,7 @@ bool InfoDialog::IsAdvancedWidgetVisible() const
     return true;
 }
 
-void InfoDialog::SetHeightOnAdvancedWidgetHidden(int)
-{
-}
+void InfoDialog::SetHeightOnAdvancedWidgetHidden(int) {}
 
 void InfoDialog::OnAdvancedWidgetVisibilityChange(bool visible)
 {

@@ -11,8 +11,7 @@ class InfoDialogPrivate;
 
 // An extended tooltip with a close button whose advanced pages always show;
 // flyouts and menu buttons carry one for their longer explanations.
-class KVL_UI_BASE_EXPORT InfoDialog : public ATooltipEx
-{
+class KVL_UI_BASE_EXPORT InfoDialog : public ATooltipEx {
     Q_OBJECT
 
 public:
@@ -21,8 +20,8 @@ public:
 
     int GetAdvancedWidgetMargins() const override;
     // The visibility mode is always eWidgetExAlwaysShown; content has no place in this form.
-    void SetParams(const QString& title, const QString& content, QStackedWidget* advanced,
-                   bool fixedMaxWidth, int maxWidth, EWidgetExVisibility visibility) override;
+    void SetParams(const QString& title, const QString& content, QStackedWidget* advanced, bool fixedMaxWidth,
+                   int maxWidth, EWidgetExVisibility visibility) override;
     bool IsAdvancedWidgetVisible() const override;
 
     QLabel* TitleLabel() const;

@@ -11,8 +11,7 @@ class QWidget;
 
 namespace Kvl::UiBase {
 
-class KVL_UI_BASE_EXPORT InfoDialogPrivate : public ATooltipExPrivate
-{
+class KVL_UI_BASE_EXPORT InfoDialogPrivate : public ATooltipExPrivate {
 public:
     QGridLayout* gridLayout = nullptr;
     QVBoxLayout* vlayoutAll = nullptr;

@@ -11,26 +11,23 @@ namespace Kvl::UiToolkit {
 
 namespace {
 
-const char* const kStyleSheet =
-    "QLabel { font: 12px 'Arial'; color: rgb(96,96,96); }\n"
-    "QLineEdit { font: 12px 'Arial'; color: rgb(64,64,64); border: 1px solid gray; }\n"
-    "QPushButton { background-color: rgba(255, 255, 255, 230); border: none; height: 38px;"
-    " font: 16px 'Arial'; }\n"
-    "QPushButton:hover { background-color: rgba(149, 196, 228, 255); }\n"
-    "QPushButton:pressed { background-color: rgba(0, 113, 188, 230); }\n"
-    "QMenu, QComboBox { font: 12px 'Arial'; color: rgb(64,64,64); background-color: white;"
-    " border: 1px solid rgb(200, 200, 200); }\n"
-    "QMenu::item:selected, QComboBox QAbstractItemView::item:selected {"
-    " background-color: rgb(149, 196, 228); }";
+const char* const kStyleSheet = "QLabel { font: 12px 'Arial'; color: rgb(96,96,96); }\n"
+                                "QLineEdit { font: 12px 'Arial'; color: rgb(64,64,64); border: 1px solid gray; }\n"
+                                "QPushButton { background-color: rgba(255, 255, 255, 230); border: none; height: 38px;"
+                                " font: 16px 'Arial'; }\n"
+                                "QPushButton:hover { background-color: rgba(149, 196, 228, 255); }\n"
+                                "QPushButton:pressed { background-color: rgba(0, 113, 188, 230); }\n"
+                                "QMenu, QComboBox { font: 12px 'Arial'; color: rgb(64,64,64); background-color: white;"
+                                " border: 1px solid rgb(200, 200, 200); }\n"
+                                "QMenu::item:selected, QComboBox QAbstractItemView::item:selected {"
+                                " background-color: rgb(149, 196, 228); }";
 
-const char* const kText =
-    "<html><head/><body><p>This is the advanced part of the tooltip! <br /><br />"
-    "<b>Here is a sample image:</b></p></body></html>";
+const char* const kText = "<html><head/><body><p>This is the advanced part of the tooltip! <br /><br />"
+                          "<b>Here is a sample image:</b></p></body></html>";
 
 } // namespace
 
-SampleInnerTooltip::SampleInnerTooltip(QWidget* parent)
-    : QWidget(parent)
+SampleInnerTooltip::SampleInnerTooltip(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("SampleInnerTooltip"));
     setWindowTitle(tr("Sample Inner Tooltip"));

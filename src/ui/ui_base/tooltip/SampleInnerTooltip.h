@@ -9,8 +9,7 @@ class QLabel;
 namespace Kvl::UiToolkit {
 
 // Example of an advanced page for extended tooltips: a rich text and a picture.
-class KVL_UI_BASE_EXPORT SampleInnerTooltip : public QWidget
-{
+class KVL_UI_BASE_EXPORT SampleInnerTooltip : public QWidget {
     Q_OBJECT
 
 public:

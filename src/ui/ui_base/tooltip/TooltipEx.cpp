@@ -1,7 +1,7 @@
+#include "ui_TooltipExForm.h"
+
 #include <ui_base/tooltip/TooltipEx.h>
 #include <ui_base/tooltip/TooltipExPrivate.h>
-
-#include "ui_TooltipExForm.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -13,8 +13,7 @@
 
 namespace Kvl::UiBase {
 
-TooltipEx::TooltipEx(QWidget* parent)
-    : ATooltipEx(*new TooltipExPrivate, parent)
+TooltipEx::TooltipEx(QWidget* parent) : ATooltipEx(*new TooltipExPrivate, parent)
 {
     SetupForm();
     Initialize();
@@ -71,8 +70,8 @@ QLabel* TooltipEx::FooterLabel() const
     return d_func()->footerLabel;
 }
 
-void TooltipEx::SetParams(const QString& title, const QString& content, QStackedWidget* advanced,
-                          bool fixedMaxWidth, int maxWidth, EWidgetExVisibility visibility)
+void TooltipEx::SetParams(const QString& title, const QString& content, QStackedWidget* advanced, bool fixedMaxWidth,
+                          int maxWidth, EWidgetExVisibility visibility)
 {
     TooltipExPrivate* d = d_func();
     d->fixedMaxWidth = fixedMaxWidth;

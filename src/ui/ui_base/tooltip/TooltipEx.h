@@ -10,8 +10,7 @@ class TooltipExPrivate;
 
 // The help tooltip: bold title, content text, an info icon that expands the
 // advanced pages on hover, and a footer line.
-class KVL_UI_BASE_EXPORT TooltipEx : public ATooltipEx
-{
+class KVL_UI_BASE_EXPORT TooltipEx : public ATooltipEx {
     Q_OBJECT
 
 public:
@@ -19,8 +18,8 @@ public:
     ~TooltipEx() override;
 
     int GetAdvancedWidgetMargins() const override;
-    void SetParams(const QString& title, const QString& content, QStackedWidget* advanced,
-                   bool fixedMaxWidth, int maxWidth, EWidgetExVisibility visibility) override;
+    void SetParams(const QString& title, const QString& content, QStackedWidget* advanced, bool fixedMaxWidth,
+                   int maxWidth, EWidgetExVisibility visibility) override;
     bool IsAdvancedWidgetVisible() const override;
 
     QLabel* TitleLabel() const;

@@ -1,7 +1,6 @@
-#include <ui_base/tooltip/TooltipExFactory.h>
-
 #include <ui_base/tooltip/InfoDialog.h>
 #include <ui_base/tooltip/TooltipEx.h>
+#include <ui_base/tooltip/TooltipExFactory.h>
 
 #include <QLabel>
 #include <QPixmap>
@@ -44,15 +43,11 @@ TooltipExFactory& TooltipExFactory::GetInstance()
     return *created;
 }
 
-TooltipExFactory::TooltipExFactory(QObject* parent)
-    : QObject(parent)
-{
-}
+TooltipExFactory::TooltipExFactory(QObject* parent) : QObject(parent) {}
 
 TooltipExFactory::~TooltipExFactory() = default;
 
-void TooltipExFactory::SetWidgetProperties(QWidget* page, ATooltipEx::EWidgetType type,
-                                           const QString& keyword)
+void TooltipExFactory::SetWidgetProperties(QWidget* page, ATooltipEx::EWidgetType type, const QString& keyword)
 {
     page->setProperty(ATooltipEx::WIDGETTYPE_PROP, QVariant::fromValue(type));
     page->setProperty(ATooltipEx::KEYWORD_PROP, keyword);
@@ -97,8 +92,7 @@ QStackedWidget* TooltipExFactory::CreateAdvancedWidget(const QString& text, cons
     return InternalCreateAdvancedWidget(page);
 }
 
-QStackedWidget* TooltipExFactory::CreateAdvancedWidget(const QString& path, const QSize& size,
-                                                       const QString& keyword)
+QStackedWidget* TooltipExFactory::CreateAdvancedWidget(const QString& path, const QSize& size, const QString& keyword)
 {
     QWidget* page = CreateWidgetFromPicture(path, size);
     if (!page)
@@ -115,9 +109,8 @@ QStackedWidget* TooltipExFactory::CreateAdvancedWidget(QWidget* page, const QStr
     return InternalCreateAdvancedWidget(page);
 }
 
-QWidget* TooltipExFactory::InternalCreateExtendedTooltip(QWidget* parent, const QString& title,
-                                                         const QString& content, QStackedWidget* advanced,
-                                                         bool fixedMaxWidth, int maxWidth,
+QWidget* TooltipExFactory::InternalCreateExtendedTooltip(QWidget* parent, const QString& title, const QString& content,
+                                                         QStackedWidget* advanced, bool fixedMaxWidth, int maxWidth,
                                                          ATooltipEx::EWidgetExVisibility visibility,
                                                          const QString& className)
 {
@@ -136,39 +129,34 @@ QWidget* TooltipExFactory::InternalCreateExtendedTooltip(QWidget* parent, const 
     return tooltip;
 }
 
-QWidget* TooltipExFactory::CreateExtendedTooltip(QWidget* parent, const QString& title,
-                                                 const QString& content, QWidget* advanced,
-                                                 bool fixedMaxWidth, int maxWidth,
-                                                 ATooltipEx::EWidgetExVisibility visibility,
-                                                 const QString& className)
+QWidget* TooltipExFactory::CreateExtendedTooltip(QWidget* parent, const QString& title, const QString& content,
+                                                 QWidget* advanced, bool fixedMaxWidth, int maxWidth,
+                                                 ATooltipEx::EWidgetExVisibility visibility, const QString& className)
 {
     return InternalCreateExtendedTooltip(parent, title, content, CreateAdvancedWidget(advanced, QString()),
                                          fixedMaxWidth, maxWidth, visibility, className);
 }
 
-QWidget* TooltipExFactory::CreateExtendedTooltip(QWidget* parent, const QString& title,
-                                                 const QString& content, const QString& picturePath,
-                                                 const QSize& pictureSize, bool fixedMaxWidth, int maxWidth,
-                                                 ATooltipEx::EWidgetExVisibility visibility,
-                                                 const QString& className)
+QWidget* TooltipExFactory::CreateExtendedTooltip(QWidget* parent, const QString& title, const QString& content,
+                                                 const QString& picturePath, const QSize& pictureSize,
+                                                 bool fixedMaxWidth, int maxWidth,
+                                                 ATooltipEx::EWidgetExVisibility visibility, const QString& className)
 {
     return InternalCreateExtendedTooltip(parent, title, content,
-                                         CreateAdvancedWidget(picturePath, pictureSize, QString()),
-                                         fixedMaxWidth, maxWidth, visibility, className);
+                                         CreateAdvancedWidget(picturePath, pictureSize, QString()), fixedMaxWidth,
+                                         maxWidth, visibility, className);
 }
 
-QWidget* TooltipExFactory::CreateExtendedTooltip(QWidget* parent, const QString& title,
-                                                 const QString& content, const QString& text,
-                                                 bool fixedMaxWidth, int maxWidth,
-                                                 ATooltipEx::EWidgetExVisibility visibility,
-                                                 const QString& className)
+QWidget* TooltipExFactory::CreateExtendedTooltip(QWidget* parent, const QString& title, const QString& content,
+                                                 const QString& text, bool fixedMaxWidth, int maxWidth,
+                                                 ATooltipEx::EWidgetExVisibility visibility, const QString& className)
 {
-    return InternalCreateExtendedTooltip(parent, title, content, CreateAdvancedWidget(text, QString()),
-                                         fixedMaxWidth, maxWidth, visibility, className);
+    return InternalCreateExtendedTooltip(parent, title, content, CreateAdvancedWidget(text, QString()), fixedMaxWidth,
+                                         maxWidth, visibility, className);
 }
 
-bool TooltipExFactory::AddPage(ATooltipEx* tooltip, QWidget* page, ATooltipEx::EWidgetType type,
-                               const QString& keyword, int& index)
+bool TooltipExFactory::AddPage(ATooltipEx* tooltip, QWidget* page, ATooltipEx::EWidgetType type, const QString& keyword,
+                               int& index)
 {
     SetWidgetProperties(page, type, keyword);
     index = tooltip->AdvancedWidgets()->addWidget(page);
@@ -176,8 +164,7 @@ bool TooltipExFactory::AddPage(ATooltipEx* tooltip, QWidget* page, ATooltipEx::E
     return true;
 }
 
-bool TooltipExFactory::AddStaticPage(ATooltipEx* tooltip, const QString& text, const QString& keyword,
-                                     int& index)
+bool TooltipExFactory::AddStaticPage(ATooltipEx* tooltip, const QString& text, const QString& keyword, int& index)
 {
     if (!tooltip || !tooltip->AdvancedWidgets())
         return false;

@@ -14,8 +14,7 @@ class QWidget;
 namespace Kvl::UiBase {
 
 // Builds extended tooltips by class name and adds pages to them.
-class KVL_UI_BASE_EXPORT TooltipExFactory : public QObject
-{
+class KVL_UI_BASE_EXPORT TooltipExFactory : public QObject {
     Q_OBJECT
 
 public:
@@ -29,22 +28,21 @@ public:
     ~TooltipExFactory() override;
 
     // Null for a class name other than TooltipExClass and InfoDialogClass.
+    QWidget* CreateExtendedTooltip(QWidget* parent, const QString& title, const QString& content, QWidget* advanced,
+                                   bool fixedMaxWidth, int maxWidth, ATooltipEx::EWidgetExVisibility visibility,
+                                   const QString& className);
     QWidget* CreateExtendedTooltip(QWidget* parent, const QString& title, const QString& content,
-                                   QWidget* advanced, bool fixedMaxWidth, int maxWidth,
-                                   ATooltipEx::EWidgetExVisibility visibility, const QString& className);
-    QWidget* CreateExtendedTooltip(QWidget* parent, const QString& title, const QString& content,
-                                   const QString& picturePath, const QSize& pictureSize,
-                                   bool fixedMaxWidth, int maxWidth,
-                                   ATooltipEx::EWidgetExVisibility visibility, const QString& className);
-    QWidget* CreateExtendedTooltip(QWidget* parent, const QString& title, const QString& content,
-                                   const QString& text, bool fixedMaxWidth, int maxWidth,
-                                   ATooltipEx::EWidgetExVisibility visibility, const QString& className);
+                                   const QString& picturePath, const QSize& pictureSize, bool fixedMaxWidth,
+                                   int maxWidth, ATooltipEx::EWidgetExVisibility visibility, const QString& className);
+    QWidget* CreateExtendedTooltip(QWidget* parent, const QString& title, const QString& content, const QString& text,
+                                   bool fixedMaxWidth, int maxWidth, ATooltipEx::EWidgetExVisibility visibility,
+                                   const QString& className);
 
     // False, with index untouched, for a null tooltip, one without pages or a
     // page that cannot be made.
     bool AddStaticPage(ATooltipEx* tooltip, const QString& text, const QString& keyword, int& index);
-    bool AddStaticPage(ATooltipEx* tooltip, const QString& picturePath, const QSize& size,
-                       const QString& keyword, int& index);
+    bool AddStaticPage(ATooltipEx* tooltip, const QString& picturePath, const QSize& size, const QString& keyword,
+                       int& index);
     bool AddStaticPage(ATooltipEx* tooltip, QWidget* page, const QString& keyword, int& index,
                        ATooltipEx::EWidgetType type);
 
@@ -59,10 +57,8 @@ private:
     QStackedWidget* InternalCreateAdvancedWidget(QWidget* page);
     QWidget* InternalCreateExtendedTooltip(QWidget* parent, const QString& title, const QString& content,
                                            QStackedWidget* advanced, bool fixedMaxWidth, int maxWidth,
-                                           ATooltipEx::EWidgetExVisibility visibility,
-                                           const QString& className);
-    bool AddPage(ATooltipEx* tooltip, QWidget* page, ATooltipEx::EWidgetType type,
-                 const QString& keyword, int& index);
+                                           ATooltipEx::EWidgetExVisibility visibility, const QString& className);
+    bool AddPage(ATooltipEx* tooltip, QWidget* page, ATooltipEx::EWidgetType type, const QString& keyword, int& index);
 };
 
 } // namespace Kvl::UiBase

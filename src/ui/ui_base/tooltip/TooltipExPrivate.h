@@ -9,8 +9,7 @@ class QWidget;
 
 namespace Kvl::UiBase {
 
-class KVL_UI_BASE_EXPORT TooltipExPrivate : public ATooltipExPrivate
-{
+class KVL_UI_BASE_EXPORT TooltipExPrivate : public ATooltipExPrivate {
 public:
     QGridLayout* gridLayout = nullptr;
     QVBoxLayout* vlayoutAll = nullptr;

@@ -1,8 +1,7 @@
-#include <ui_base/tooltip/TooltipManager.h>
-#include <ui_base/tooltip/TooltipManagerPrivate.h>
-
 #include <ui_base/panel/FloatingWidget.h>
 #include <ui_base/tooltip/ATooltipObject.h>
+#include <ui_base/tooltip/TooltipManager.h>
+#include <ui_base/tooltip/TooltipManagerPrivate.h>
 #include <ui_base/view/BaseView.h>
 
 #include <QEvent>
@@ -50,11 +49,7 @@ TooltipManager* TooltipManager::ExistingInstance()
     return tooltipManagerInstance.load(std::memory_order_acquire);
 }
 
-TooltipManager::TooltipManager(QObject* parent)
-    : QObject(parent)
-    , d_ptr(new TooltipManagerPrivate)
-{
-}
+TooltipManager::TooltipManager(QObject* parent) : QObject(parent), d_ptr(new TooltipManagerPrivate) {}
 
 TooltipManager::~TooltipManager()
 {

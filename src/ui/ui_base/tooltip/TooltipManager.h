@@ -17,8 +17,7 @@ class TooltipManagerPrivate;
 // that showing one hides the others of its group, and gives each view one
 // tooltip layer (a floating panel over the view), of which at most one is
 // visible. Controllers register and unregister themselves; it owns none.
-class KVL_UI_BASE_EXPORT TooltipManager : public QObject
-{
+class KVL_UI_BASE_EXPORT TooltipManager : public QObject {
     Q_OBJECT
 
 public:

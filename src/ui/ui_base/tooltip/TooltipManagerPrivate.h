@@ -6,8 +6,7 @@
 
 namespace Kvl::UiBase {
 
-class TooltipManagerPrivate
-{
+class TooltipManagerPrivate {
 public:
     QMap<QString, QList<ATooltipObject*>> groups;
     // View to its layer; both only compared once a layer is gone.

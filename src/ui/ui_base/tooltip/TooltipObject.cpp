@@ -1,14 +1,12 @@
 #include <ui_base/tooltip/TooltipObject.h>
 #include <ui_base/tooltip/TooltipObjectPrivate.h>
-
 #include <ui_base/window/WidgetPosCalculator.h>
 
 namespace Kvl::UiBase {
 
 TooltipObject::TooltipObject(const QString& groupName, QObject* parent)
     : ATooltipObject(*new TooltipObjectPrivate, groupName, parent)
-{
-}
+{}
 
 TooltipObject::~TooltipObject()
 {
@@ -81,7 +79,7 @@ void TooltipObject::EventFilterOnEnter(QObject* watched)
 {
     TooltipObjectPrivate* d = d_func();
     if (watched != d->host)
-        return;   // the dismiss countdown from leaving the host goes on
+        return; // the dismiss countdown from leaving the host goes on
     d->dismissTimer->stop();
     d->mouseInHost = true;
     if (d->hoverEventsEnabled)

@@ -8,8 +8,7 @@ class TooltipObjectPrivate;
 
 // A tooltip explaining a host widget: resting the mouse on the host brings it
 // up; leaving, pressing or hiding the host takes it down.
-class KVL_UI_BASE_EXPORT TooltipObject : public ATooltipObject
-{
+class KVL_UI_BASE_EXPORT TooltipObject : public ATooltipObject {
     Q_OBJECT
 
 public:

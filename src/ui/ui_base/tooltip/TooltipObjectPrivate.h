@@ -6,8 +6,7 @@
 
 namespace Kvl::UiBase {
 
-class KVL_UI_BASE_EXPORT TooltipObjectPrivate : public ATooltipObjectPrivate
-{
+class KVL_UI_BASE_EXPORT TooltipObjectPrivate : public ATooltipObjectPrivate {
 public:
     // Guarded: a host may be deleted while its tooltip is up.
     QPointer<QWidget> host;

@@ -1,14 +1,12 @@
 #include <ui_base/tooltip/TooltipWrapper.h>
 #include <ui_base/tooltip/TooltipWrapperPrivate.h>
-
 #include <ui_base/window/WidgetPosCalculator.h>
 
 namespace Kvl::UiBase {
 
 TooltipWrapper::TooltipWrapper(const QString& groupName, QObject* parent)
     : ATooltipObject(*new TooltipWrapperPrivate, groupName, parent)
-{
-}
+{}
 
 TooltipWrapper::~TooltipWrapper() = default;
 

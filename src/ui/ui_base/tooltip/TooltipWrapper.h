@@ -10,14 +10,13 @@ class TooltipWrapperPrivate;
 
 // A tooltip without host, shown by code at a point (markers drawn in a scene,
 // for instance) and fed its text through UpdateTooltipText.
-class KVL_UI_BASE_EXPORT TooltipWrapper : public ATooltipObject
-{
+class KVL_UI_BASE_EXPORT TooltipWrapper : public ATooltipObject {
     Q_OBJECT
 
 public:
     enum ETooltipShowUpType {
-        eShowUpAutoHide = 0,   // hidden again after the auto-hide time
-        eShowUpStay = 1        // stays until hidden
+        eShowUpAutoHide = 0, // hidden again after the auto-hide time
+        eShowUpStay = 1      // stays until hidden
     };
 
     TooltipWrapper(const QString& groupName, QObject* parent);

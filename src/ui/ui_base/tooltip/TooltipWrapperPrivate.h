@@ -4,8 +4,7 @@
 
 namespace Kvl::UiBase {
 
-class KVL_UI_BASE_EXPORT TooltipWrapperPrivate : public ATooltipObjectPrivate
-{
+class KVL_UI_BASE_EXPORT TooltipWrapperPrivate : public ATooltipObjectPrivate {
 public:
     int autoHideTime = 20000;
 };

@@ -25,7 +25,7 @@ namespace {
 // Offers the event to the controller and falls back on the widget's own
 // handler when there is none or it declines. The local reference keeps the
 // controller alive should the handler detach it from the view.
-template <class Event, class Fallback>
+template<class Event, class Fallback>
 void forward(const std::shared_ptr<BaseViewController>& attached, bool (ViewResponder::*operation)(Event*),
              Event* event, Fallback fallback)
 {
@@ -42,8 +42,7 @@ void forward(const std::shared_ptr<BaseViewController>& attached, bool (ViewResp
 } // namespace
 
 BaseView::BaseView(QWidget* parent, Qt::WindowFlags flags)
-    : QWidget(parent, flags)
-    , d(std::make_unique<BaseViewPrivate>())
+    : QWidget(parent, flags), d(std::make_unique<BaseViewPrivate>())
 {
     setAttribute(Qt::WA_DeleteOnClose);
 }
@@ -94,8 +93,8 @@ bool BaseView::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::ApplicationDeactivate && d->lastPressedKey == Qt::Key_Alt) {
             // The release of an Alt held while another window took over never
             // arrives; without it the controller would believe Alt still held.
-            QCoreApplication::postEvent(this, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier,
-                                                            QString(), false, 1));
+            QCoreApplication::postEvent(
+                this, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier, QString(), false, 1));
         }
     } else if (event->type() == QEvent::Resize && watched == presenterView()) {
         // A presented view covers the view it is presented over.
@@ -167,16 +166,14 @@ void BaseView::mouseMoveEvent(QMouseEvent* event)
 
 void BaseView::wheelEvent(QWheelEvent* event)
 {
-    forward(d->viewController, &ViewResponder::mouseWheel, event,
-            [this](QWheelEvent* e) { QWidget::wheelEvent(e); });
+    forward(d->viewController, &ViewResponder::mouseWheel, event, [this](QWheelEvent* e) { QWidget::wheelEvent(e); });
 }
 
 void BaseView::keyPressEvent(QKeyEvent* event)
 {
     d->lastPressedKey = event->key();
     watchApplicationWhileAltIsHeld();
-    forward(d->viewController, &ViewResponder::keyPress, event,
-            [this](QKeyEvent* e) { QWidget::keyPressEvent(e); });
+    forward(d->viewController, &ViewResponder::keyPress, event, [this](QKeyEvent* e) { QWidget::keyPressEvent(e); });
 }
 
 void BaseView::keyReleaseEvent(QKeyEvent* event)
@@ -189,14 +186,12 @@ void BaseView::keyReleaseEvent(QKeyEvent* event)
 
 void BaseView::enterEvent(QEvent* event)
 {
-    forward(d->viewController, &ViewResponder::mouseEnter, event,
-            [this](QEvent* e) { QWidget::enterEvent(e); });
+    forward(d->viewController, &ViewResponder::mouseEnter, event, [this](QEvent* e) { QWidget::enterEvent(e); });
 }
 
 void BaseView::leaveEvent(QEvent* event)
 {
-    forward(d->viewController, &ViewResponder::mouseLeave, event,
-            [this](QEvent* e) { QWidget::leaveEvent(e); });
+    forward(d->viewController, &ViewResponder::mouseLeave, event, [this](QEvent* e) { QWidget::leaveEvent(e); });
 }
 
 void BaseView::moveEvent(QMoveEvent* event)
@@ -243,8 +238,7 @@ void BaseView::dragLeaveEvent(QDragLeaveEvent* event)
 
 void BaseView::dropEvent(QDropEvent* event)
 {
-    forward(d->viewController, &ViewResponder::mouseDrop, event,
-            [this](QDropEvent* e) { QWidget::dropEvent(e); });
+    forward(d->viewController, &ViewResponder::mouseDrop, event, [this](QDropEvent* e) { QWidget::dropEvent(e); });
 }
 
 void BaseView::showEvent(QShowEvent* event)

@@ -28,15 +28,13 @@ std::shared_ptr<Kvl::Services::ShutdownProtocol> asShutdownVoter(BaseViewControl
 
 } // namespace
 
-BaseViewController::BaseViewController()
-    : d(std::make_unique<BaseViewControllerPrivate>())
+BaseViewController::BaseViewController() : d(std::make_unique<BaseViewControllerPrivate>())
 {
     auto* ownView = new BaseView();
     ownView->setViewController(this);
 }
 
-BaseViewController::BaseViewController(BaseView* view)
-    : d(std::make_unique<BaseViewControllerPrivate>())
+BaseViewController::BaseViewController(BaseView* view) : d(std::make_unique<BaseViewControllerPrivate>())
 {
     // The base operation on purpose: an override in a subclass view may
     // expect a fully constructed controller of its own kind.
@@ -218,8 +216,8 @@ void BaseViewController::showNotification(const QString& text, ENotificationFade
         Mavix::Core::eQoSMain);
 }
 
-void BaseViewController::showNotification(QWidget* control, ENotificationFadeOption option, int interval,
-                                          bool closable, QObject* receiver, const char* member)
+void BaseViewController::showNotification(QWidget* control, ENotificationFadeOption option, int interval, bool closable,
+                                          QObject* receiver, const char* member)
 {
     QPointer<BaseViewController> self(this);
     QPointer<QWidget> guardedControl(control);

@@ -30,12 +30,11 @@ class BaseViewControllerPrivate;
 // it declines all input until a subclass takes it, presents other controllers
 // over its view (or lets a presentation delegate do so), shows notifications
 // floating over the view and, while loaded, takes part in the shutdown vote.
-class KVL_UI_BASE_EXPORT BaseViewController
-    : public QObject,
-      public Mavix::Objects::SharedObject<BaseViewController>,
-      public ViewResponder,
-      public Kvl::Services::ShutdownProtocol,
-      public Mavix::Core::Delegator<PresentViewProtocol> {
+class KVL_UI_BASE_EXPORT BaseViewController : public QObject,
+                                              public Mavix::Objects::SharedObject<BaseViewController>,
+                                              public ViewResponder,
+                                              public Kvl::Services::ShutdownProtocol,
+                                              public Mavix::Core::Delegator<PresentViewProtocol> {
     Q_OBJECT
 
 public:
@@ -78,10 +77,10 @@ public:
     // Both forms queue the work on the main thread and return at once, so they
     // may be called from any thread. A receiver and member given together are
     // connected to the bar's mouseClicked() in place of earlier connections.
-    void showNotification(const QString& text, ENotificationFadeOption option, int interval,
-                          bool closable, QObject* receiver = nullptr, const char* member = nullptr);
-    void showNotification(QWidget* control, ENotificationFadeOption option, int interval,
-                          bool closable, QObject* receiver = nullptr, const char* member = nullptr);
+    void showNotification(const QString& text, ENotificationFadeOption option, int interval, bool closable,
+                          QObject* receiver = nullptr, const char* member = nullptr);
+    void showNotification(QWidget* control, ENotificationFadeOption option, int interval, bool closable,
+                          QObject* receiver = nullptr, const char* member = nullptr);
     void hideNotification();
 
 private:

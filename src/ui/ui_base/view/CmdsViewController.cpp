@@ -2,15 +2,14 @@
 
 #include "CmdsViewControllerPrivate.h"
 
+#include <Mavix/Core/Dispatch.h>
+#include <app_service/appapi/IAppManager.h>
+#include <app_service/service/ApplicationService.h>
+#include <common_res/String.h>
 #include <ui_base/command/CommandBase.h>
 #include <ui_base/command/CommandGroup.h>
 #include <ui_base/tool/InteractiveTool.h>
 #include <ui_base/view/BaseView.h>
-
-#include <app_service/appapi/IAppManager.h>
-#include <app_service/service/ApplicationService.h>
-#include <Mavix/Core/Dispatch.h>
-#include <common_res/String.h>
 
 #include <QActionGroup>
 #include <QApplication>
@@ -57,7 +56,7 @@ EToolActivationButton moveButtonOf(const QMouseEvent* event)
 // Runs the call on the main queue, where the completions of executions are
 // queued too, so that a beginning and an end sent from a worker stay in order.
 // Skipped when the controller or the command has gone by then.
-template <class Call>
+template<class Call>
 void onMainQueue(CmdsViewController* controller, CommandBase* command, Call call)
 {
     QPointer<CmdsViewController> guardedController(controller);
@@ -73,18 +72,11 @@ void onMainQueue(CmdsViewController* controller, CommandBase* command, Call call
 } // namespace
 
 CmdsViewController::CmdsViewController()
-    : BaseViewController()
-    , ToolStack()
-    , CmdMgr()
-    , d(std::make_unique<CmdsViewControllerPrivate>())
-{
-}
+    : BaseViewController(), ToolStack(), CmdMgr(), d(std::make_unique<CmdsViewControllerPrivate>())
+{}
 
 CmdsViewController::CmdsViewController(BaseView* view)
-    : BaseViewController(view)
-    , ToolStack()
-    , CmdMgr()
-    , d(std::make_unique<CmdsViewControllerPrivate>())
+    : BaseViewController(view), ToolStack(), CmdMgr(), d(std::make_unique<CmdsViewControllerPrivate>())
 {
     namespace Str = Kvl::Resource::String;
     d->actionPanelGroup = makeStandardGroup(Str::ACTIONS_GROUP_TEXT, Str::COMMAND_ACTIONPANEL_GROUP_ID);

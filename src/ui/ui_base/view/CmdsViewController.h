@@ -29,9 +29,7 @@ class CmdsViewControllerPrivate;
 // Like every shared object of the framework, the controller must be owned
 // through a shared pointer (its view does that) before commands or tools are
 // added to it.
-class KVL_UI_BASE_EXPORT CmdsViewController : public BaseViewController,
-                                              public ToolStack,
-                                              public CmdMgr {
+class KVL_UI_BASE_EXPORT CmdsViewController : public BaseViewController, public ToolStack, public CmdMgr {
     Q_OBJECT
 
 public:

@@ -29,8 +29,7 @@ QColor ShadowColour()
 
 bool IsArrowPosition(int position)
 {
-    return position >= ArrowedWindow::eArrowPositionTop
-           && position <= ArrowedWindow::eArrowPositionBottomLeft;
+    return position >= ArrowedWindow::eArrowPositionTop && position <= ArrowedWindow::eArrowPositionBottomLeft;
 }
 
 int DefaultAngle(ArrowedWindow::EArrowPosition position)
@@ -143,35 +142,23 @@ QPointF SideBasePoint(const QPointF& tip, const QPointF& side, const QRect& r)
 
 } // namespace
 
-ArrowedWindow::SArrowParam::SArrowParam(EArrowPosition position_, int length_, bool customAngle_,
-                                        int angle_, int apexAngle_, bool horizontalOffset_,
-                                        int offset_)
-    : position(position_)
-    , length(length_)
-    , customAngle(customAngle_)
-    , angle(angle_)
-    , apexAngle(apexAngle_)
-    , horizontalOffset(horizontalOffset_)
-    , offset(offset_)
-{
-}
+ArrowedWindow::SArrowParam::SArrowParam(EArrowPosition position_, int length_, bool customAngle_, int angle_,
+                                        int apexAngle_, bool horizontalOffset_, int offset_)
+    : position(position_), length(length_), customAngle(customAngle_), angle(angle_), apexAngle(apexAngle_),
+      horizontalOffset(horizontalOffset_), offset(offset_)
+{}
 
 bool ArrowedWindow::SArrowParam::operator==(const SArrowParam& other) const
 {
-    return position == other.position && length == other.length
-           && customAngle == other.customAngle && angle == other.angle
-           && apexAngle == other.apexAngle && horizontalOffset == other.horizontalOffset
+    return position == other.position && length == other.length && customAngle == other.customAngle
+           && angle == other.angle && apexAngle == other.apexAngle && horizontalOffset == other.horizontalOffset
            && offset == other.offset && anchor == other.anchor;
 }
 
-ArrowedWindow::ArrowedWindow(QWidget* parent)
-    : ArrowedWindow(*new ArrowedWindowPrivate, parent)
-{
-}
+ArrowedWindow::ArrowedWindow(QWidget* parent) : ArrowedWindow(*new ArrowedWindowPrivate, parent) {}
 
 ArrowedWindow::ArrowedWindow(ArrowedWindowPrivate& d, QWidget* parent)
-    : QWidget(parent, Qt::FramelessWindowHint)
-    , d_ptr(&d)
+    : QWidget(parent, Qt::FramelessWindowHint), d_ptr(&d)
 {
     Initialize();
 }
@@ -260,8 +247,8 @@ void ArrowedWindow::SetArrow(const SArrowParam& arrow)
     RebuildGeometry();
 }
 
-void ArrowedWindow::SetArrow(EArrowPosition position, int length, bool customAngle, int angle,
-                             int apexAngle, bool horizontalOffset, int offset)
+void ArrowedWindow::SetArrow(EArrowPosition position, int length, bool customAngle, int angle, int apexAngle,
+                             bool horizontalOffset, int offset)
 {
     SetArrow(SArrowParam(position, length, customAngle, angle, apexAngle, horizontalOffset, offset));
 }
@@ -277,8 +264,8 @@ void ArrowedWindow::AddArrow(const SArrowParam& arrow)
         RebuildGeometry();
 }
 
-void ArrowedWindow::AddArrow(EArrowPosition position, int length, bool customAngle, int angle,
-                             int apexAngle, bool horizontalOffset, int offset)
+void ArrowedWindow::AddArrow(EArrowPosition position, int length, bool customAngle, int angle, int apexAngle,
+                             bool horizontalOffset, int offset)
 {
     AddArrow(SArrowParam(position, length, customAngle, angle, apexAngle, horizontalOffset, offset));
 }
@@ -335,8 +322,7 @@ void ArrowedWindow::GenerateLayout()
     RebuildGeometry();
 }
 
-void ArrowedWindow::SetBorder(const QColor& colour, int width, Qt::PenStyle penStyle,
-                              Qt::PenJoinStyle joinStyle)
+void ArrowedWindow::SetBorder(const QColor& colour, int width, Qt::PenStyle penStyle, Qt::PenJoinStyle joinStyle)
 {
     d_ptr->borderColour = colour;
     d_ptr->borderWidth = width;
@@ -439,8 +425,7 @@ void ArrowedWindow::paintEvent(QPaintEvent* /*event*/)
         painter.fillPath(d_ptr->outline, GetOutlineFillColor());
     if (d_ptr->partialBackgroundEnabled)
         painter.fillRect(d_ptr->partialBackgroundRect, d_ptr->partialBackgroundColour);
-    QPen pen(d_ptr->borderColour, d_ptr->borderWidth, d_ptr->borderPenStyle, Qt::FlatCap,
-             d_ptr->borderJoinStyle);
+    QPen pen(d_ptr->borderColour, d_ptr->borderWidth, d_ptr->borderPenStyle, Qt::FlatCap, d_ptr->borderJoinStyle);
     painter.strokePath(d_ptr->outline, pen);
     painter.restore();
 }
@@ -466,9 +451,8 @@ void ArrowedWindow::PrepareArrow(SArrowParam& arrow) const
     if (!arrow.customAngle)
         arrow.angle = DefaultAngle(arrow.position);
     if (arrow.offset != 0) {
-        const QPoint moved = arrow.anchor
-                             + (arrow.horizontalOffset ? QPoint(arrow.offset, 0)
-                                                       : QPoint(0, arrow.offset));
+        const QPoint moved =
+            arrow.anchor + (arrow.horizontalOffset ? QPoint(arrow.offset, 0) : QPoint(0, arrow.offset));
         if (r.contains(moved))
             arrow.anchor = moved;
     }
@@ -488,8 +472,7 @@ QSize ArrowedWindow::RebuildGeometry()
     const int fallbackGrowth = 2 * d_ptr->contentMargin + borderWidth;
 
     const QPointF anchor(arrow.anchor);
-    const QPointF tip = QPointF(Rotated(anchor + QPointF(arrow.length, 0), anchor, arrow.angle)
-                                    .toPoint());
+    const QPointF tip = QPointF(Rotated(anchor + QPointF(arrow.length, 0), anchor, arrow.angle).toPoint());
     d_ptr->bounds = r;
 
     QPointF base1;

@@ -10,8 +10,7 @@ class QVBoxLayout;
 namespace Kvl::UiBase {
 
 // State of an ArrowedWindow; derived windows extend it.
-class KVL_UI_BASE_EXPORT ArrowedWindowPrivate
-{
+class KVL_UI_BASE_EXPORT ArrowedWindowPrivate {
 public:
     ArrowedWindowPrivate();
     virtual ~ArrowedWindowPrivate();
@@ -22,8 +21,8 @@ public:
     virtual void SetDefaults();
 
     QVBoxLayout* layout = nullptr;
-    QPointer<QWidget> attachedWidget;    // not owned; cleared if it is deleted
-    QPainterPath outline;                // body and arrow, window coordinates
+    QPointer<QWidget> attachedWidget; // not owned; cleared if it is deleted
+    QPainterPath outline;             // body and arrow, window coordinates
     int borderWidth = 1;
     QColor borderColour;
     Qt::PenStyle borderPenStyle = Qt::SolidLine;

@@ -10,7 +10,7 @@ enum EDirection {
     eDirectionAbove = 1,
     eDirectionRight = 2,
     eDirectionBelow = 3,
-    eDirectionNone = 4   // no side; placement priority lists never keep it
+    eDirectionNone = 4 // no side; placement priority lists never keep it
 };
 
 } // namespace Kvl::UiBase

@@ -40,12 +40,9 @@ void* toPointer(const QVariant& entry)
 // Lives as a child of a flyout and takes destroyed panels out of its
 // "sub_widgets" list: the list holds plain addresses, and a panel may be
 // deleted without being undocked first.
-class SubWidgetGuard : public QObject
-{
+class SubWidgetGuard : public QObject {
 public:
-    explicit SubWidgetGuard(QObject* flyout)
-        : QObject(flyout)
-        , m_flyout(flyout)
+    explicit SubWidgetGuard(QObject* flyout) : QObject(flyout), m_flyout(flyout)
     {
         setObjectName(QString::fromLatin1(kSubWidgetGuardName));
         // A dying flyout deletes its children (the panels among them); its
@@ -157,8 +154,7 @@ EDirection getDirectionTo(QObject* panel)
 
 QMainWindow* findMainWindowAncestor(QWidget* widget)
 {
-    for (QWidget* ancestor = widget ? widget->parentWidget() : nullptr; ancestor;
-         ancestor = ancestor->parentWidget()) {
+    for (QWidget* ancestor = widget ? widget->parentWidget() : nullptr; ancestor; ancestor = ancestor->parentWidget()) {
         if (auto* mainWindow = qobject_cast<QMainWindow*>(ancestor))
             return mainWindow;
     }
@@ -171,8 +167,7 @@ QMouseEvent* createMappedMouseEvent(const QMouseEvent* event, QWidget* widget)
         return nullptr;
     const QPoint global = event->globalPos();
     const QPoint local = widget ? widget->mapFromGlobal(global) : global;
-    return new QMouseEvent(event->type(), local, global, event->button(), event->buttons(),
-                           event->modifiers());
+    return new QMouseEvent(event->type(), local, global, event->button(), event->buttons(), event->modifiers());
 }
 
 } // namespace Kvl::UiBase

@@ -1,7 +1,6 @@
+#include <ui_base/window/UiUtils.h>
 #include <ui_base/window/WidgetPosCalculator.h>
 #include <ui_base/window/WidgetPosCalculatorPrivate.h>
-
-#include <ui_base/window/UiUtils.h>
 
 #include <QApplication>
 #include <QWidget>
@@ -24,18 +23,13 @@ EDirection DirectionOfArrow(ArrowedWindow::EArrowPosition position)
     switch (position) {
     case ArrowedWindow::eArrowPositionRight:
     case ArrowedWindow::eArrowPositionTopRight:
-    case ArrowedWindow::eArrowPositionBottomRight:
-        return eDirectionLeft;
+    case ArrowedWindow::eArrowPositionBottomRight: return eDirectionLeft;
     case ArrowedWindow::eArrowPositionLeft:
     case ArrowedWindow::eArrowPositionTopLeft:
-    case ArrowedWindow::eArrowPositionBottomLeft:
-        return eDirectionRight;
-    case ArrowedWindow::eArrowPositionTop:
-        return eDirectionBelow;
-    case ArrowedWindow::eArrowPositionBottom:
-        return eDirectionAbove;
-    default:
-        return eDirectionNone;
+    case ArrowedWindow::eArrowPositionBottomLeft: return eDirectionRight;
+    case ArrowedWindow::eArrowPositionTop: return eDirectionBelow;
+    case ArrowedWindow::eArrowPositionBottom: return eDirectionAbove;
+    default: return eDirectionNone;
     }
 }
 
@@ -54,33 +48,28 @@ QList<ArrowedWindow::EArrowPosition> ArrowPositionsFor(EDirection direction)
     case eDirectionBelow:
         return {ArrowedWindow::eArrowPositionTop, ArrowedWindow::eArrowPositionTopLeft,
                 ArrowedWindow::eArrowPositionTopRight};
-    default:
-        return {};
+    default: return {};
     }
 }
 
 bool IsLeftCorner(int position)
 {
-    return position == ArrowedWindow::eArrowPositionTopLeft
-           || position == ArrowedWindow::eArrowPositionBottomLeft;
+    return position == ArrowedWindow::eArrowPositionTopLeft || position == ArrowedWindow::eArrowPositionBottomLeft;
 }
 
 bool IsRightCorner(int position)
 {
-    return position == ArrowedWindow::eArrowPositionTopRight
-           || position == ArrowedWindow::eArrowPositionBottomRight;
+    return position == ArrowedWindow::eArrowPositionTopRight || position == ArrowedWindow::eArrowPositionBottomRight;
 }
 
 bool IsTopCorner(int position)
 {
-    return position == ArrowedWindow::eArrowPositionTopLeft
-           || position == ArrowedWindow::eArrowPositionTopRight;
+    return position == ArrowedWindow::eArrowPositionTopLeft || position == ArrowedWindow::eArrowPositionTopRight;
 }
 
 bool IsBottomCorner(int position)
 {
-    return position == ArrowedWindow::eArrowPositionBottomLeft
-           || position == ArrowedWindow::eArrowPositionBottomRight;
+    return position == ArrowedWindow::eArrowPositionBottomLeft || position == ArrowedWindow::eArrowPositionBottomRight;
 }
 
 QPoint GlobalOrigin(const QWidget* widget)
@@ -90,25 +79,17 @@ QPoint GlobalOrigin(const QWidget* widget)
 
 } // namespace
 
-WidgetPosCalculator::WidgetPosCalculator(QObject* parent)
-    : WidgetPosCalculator(*new WidgetPosCalculatorPrivate, parent)
-{
-}
+WidgetPosCalculator::WidgetPosCalculator(QObject* parent) : WidgetPosCalculator(*new WidgetPosCalculatorPrivate, parent)
+{}
 
-WidgetPosCalculator::WidgetPosCalculator(WidgetPosCalculatorPrivate& d, QObject* parent)
-    : QObject(parent)
-    , d_ptr(&d)
-{
-}
+WidgetPosCalculator::WidgetPosCalculator(WidgetPosCalculatorPrivate& d, QObject* parent) : QObject(parent), d_ptr(&d) {}
 
 WidgetPosCalculator::~WidgetPosCalculator()
 {
     delete d_ptr;
 }
 
-void WidgetPosCalculator::Initialize()
-{
-}
+void WidgetPosCalculator::Initialize() {}
 
 void WidgetPosCalculator::SetWidget(QWidget* widget)
 {
@@ -234,8 +215,7 @@ bool WidgetPosCalculator::GetRefGeometry(QRect& out) const
             out = QRect(ref->mapToGlobal(r.topLeft()), ref->mapToGlobal(r.bottomRight()));
         return true;
     }
-    const QRect square(QPoint(-kRefPointHalfSize, -kRefPointHalfSize),
-                       QPoint(kRefPointHalfSize, kRefPointHalfSize));
+    const QRect square(QPoint(-kRefPointHalfSize, -kRefPointHalfSize), QPoint(kRefPointHalfSize, kRefPointHalfSize));
     out = square.translated(parent ? d_ptr->refPoint - GlobalOrigin(parent) : d_ptr->refPoint);
     return true;
 }
@@ -265,8 +245,7 @@ bool WidgetPosCalculator::GetMaxAvailableMovingArea(QRect& out) const
     return true;
 }
 
-bool WidgetPosCalculator::VerifyPosition(const QPoint& position, const QRect& widgetRect,
-                                         QPoint& correction) const
+bool WidgetPosCalculator::VerifyPosition(const QPoint& position, const QRect& widgetRect, QPoint& correction) const
 {
     QRect area;
     if (!d_ptr->widget || !GetMaxAvailableMovingArea(area))
@@ -364,8 +343,8 @@ void WidgetPosCalculator::PrepareArrowParamPairs(const QList<Arrow>& arrows, boo
         pairs.append(pairs.first());
 }
 
-QPoint WidgetPosCalculator::GetPosition(const ArrowPair& pair, const QRect& ref,
-                                        const QRect& windowRect, const QPoint& tip) const
+QPoint WidgetPosCalculator::GetPosition(const ArrowPair& pair, const QRect& ref, const QRect& windowRect,
+                                        const QPoint& tip) const
 {
     const int position = pair.first.position;
     const bool custom = pair.first.customAngle;

@@ -25,8 +25,7 @@ class WidgetPosCalculatorPrivate;
 //
 // Positions are in the popup's parent's coordinates, or global ones for a
 // popup without parent.
-class KVL_UI_BASE_EXPORT WidgetPosCalculator : public QObject
-{
+class KVL_UI_BASE_EXPORT WidgetPosCalculator : public QObject {
     Q_OBJECT
 
 public:
@@ -59,8 +58,8 @@ public:
     // rectangle (its rect() when invalid). False, with position untouched,
     // without popup or reference, or when an arrowed placement is asked for a
     // popup that is no ArrowedWindow with an attached widget.
-    virtual bool GetPosition(QPoint& position, const QRect& widgetRect = QRect(),
-                             bool withArrow = false, const QPoint& arrowPoint = QPoint()) const;
+    virtual bool GetPosition(QPoint& position, const QRect& widgetRect = QRect(), bool withArrow = false,
+                             const QPoint& arrowPoint = QPoint()) const;
 
 protected:
     WidgetPosCalculator(WidgetPosCalculatorPrivate& d, QObject* parent);
@@ -68,17 +67,14 @@ protected:
     virtual void Initialize();
     // True when widgetRect at position lies in the free area; otherwise
     // correction says how far the arrow should slide to bring it back.
-    virtual bool VerifyPosition(const QPoint& position, const QRect& widgetRect,
-                                QPoint& correction) const;
+    virtual bool VerifyPosition(const QPoint& position, const QRect& widgetRect, QPoint& correction) const;
 
     void GetFullPriorityDirectionList();
     bool GetRefGeometry(QRect& out) const;
     bool GetMaxAvailableMovingArea(QRect& out) const;
     QPoint GetPosition(const QRect& ref, const QRect& widgetRect) const;
-    void PrepareArrowParamPairs(const QList<ArrowedWindow::SArrowParam>& arrows,
-                                bool autoDecide) const;
-    QPoint GetPosition(const ArrowPair& pair, const QRect& ref, const QRect& windowRect,
-                       const QPoint& tip) const;
+    void PrepareArrowParamPairs(const QList<ArrowedWindow::SArrowParam>& arrows, bool autoDecide) const;
+    QPoint GetPosition(const ArrowPair& pair, const QRect& ref, const QRect& windowRect, const QPoint& tip) const;
     QPoint GetPosition(const QRect& ref, const QRect& widgetRect, const QPoint& arrowPoint) const;
 
     // The candidates of the last arrowed placement.

@@ -7,8 +7,7 @@
 namespace Kvl::UiBase {
 
 // State of a WidgetPosCalculator; derived calculators extend it.
-class KVL_UI_BASE_EXPORT WidgetPosCalculatorPrivate
-{
+class KVL_UI_BASE_EXPORT WidgetPosCalculatorPrivate {
 public:
     WidgetPosCalculatorPrivate();
     virtual ~WidgetPosCalculatorPrivate();
@@ -21,7 +20,7 @@ public:
     // Not owned; guarded so that a popup or reference deleted while set reads as unset.
     QPointer<QWidget> widget;
     QPointer<QWidget> refWidget;
-    QPoint refPoint;                // global
+    QPoint refPoint; // global
     bool useRefWidget = true;
     QList<EDirection> directions;
     int baseOffset = 10;

@@ -36,8 +36,7 @@ class VideoSequenceEncoderPrivate;
 // (stretched) to the opened size. Transparency in frames is dropped.
 //
 // Not thread-safe: use one encoder from one thread at a time.
-class MVX_VIDEO_EXPORT VideoSequenceEncoder
-{
+class MVX_VIDEO_EXPORT VideoSequenceEncoder {
 public:
     VideoSequenceEncoder();
     ~VideoSequenceEncoder();
@@ -48,8 +47,8 @@ public:
     // Starts a video for the path (an existing file there is replaced by
     // finish()). bitRate is in bits per second; 0 picks a default for the
     // size, frame rate and codec.
-    bool open(const QString& path, int width, int height, double framesPerSecond,
-              EVideoCodec codec = EVideoCodec::Auto, int bitRate = 0);
+    bool open(const QString& path, int width, int height, double framesPerSecond, EVideoCodec codec = EVideoCodec::Auto,
+              int bitRate = 0);
     // Accepts any QImage format; converts it and scales it to the opened size.
     bool addFrame(const QImage& frame);
     // Flushes the encoder, writes the trailer and moves the file into place.

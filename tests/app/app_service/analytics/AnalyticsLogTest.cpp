@@ -24,8 +24,8 @@ Qanto::ZfmFacade& Facade()
 
 QJsonArray OneState(const QString& state, const QString& attribute, const QString& value)
 {
-    return QJsonArray{QJsonObject{{"name", state},
-                                  {"attributes", QJsonArray{QJsonObject{{"name", attribute}, {"value", value}}}}}};
+    return QJsonArray{
+        QJsonObject{{"name", state}, {"attributes", QJsonArray{QJsonObject{{"name", attribute}, {"value", value}}}}}};
 }
 
 class AnalyticsLogTest : public ::testing::Test {
@@ -95,20 +95,28 @@ const AnalyticsLog::Groups kOneGroup{{L"G", {{L"a", L"1"}}}};
 INSTANTIATE_TEST_SUITE_P(
     Cases, AnalyticsLogSilentTest,
     ::testing::Values(
-        SilentCase{"document without consent", false, [] { AnalyticsLog::DocumentOpened({L"obj", 1, false}); }},
+        SilentCase{"document without consent", false,
+                   [] {
+                       AnalyticsLog::DocumentOpened({L"obj", 1, false});
+                   }},
         SilentCase{"waypoint without consent", false, [] { AnalyticsLog::WaypointReached(L"W", kOneGroup); }},
         SilentCase{"sign-in without consent", false, [] { AnalyticsLog::LoggedIn(L"user"); }},
-        SilentCase{"document with an empty suffix", true, [] { AnalyticsLog::DocumentOpened({L"", 1, false}); }},
+        SilentCase{"document with an empty suffix", true,
+                   [] {
+                       AnalyticsLog::DocumentOpened({L"", 1, false});
+                   }},
         SilentCase{"waypoint without a name", true, [] { AnalyticsLog::WaypointReached(L"", kOneGroup); }},
         SilentCase{"waypoint without groups", true, [] { AnalyticsLog::WaypointReached(L"W", {}); }},
         SilentCase{"waypoint with empty groups only", true,
-                   [] { AnalyticsLog::WaypointReached(L"W", {{L"G", {}}, {L"H", {}}}); }},
+                   [] {
+                       AnalyticsLog::WaypointReached(L"W", {{L"G", {}}, {L"H", {}}});
+                   }},
         SilentCase{"sign-in without an id", true, [] { AnalyticsLog::LoggedIn(L""); }}));
 
 struct SignInCase {
     const char* name;
     std::wstring userId;
-    const char* sha256;   // the plain hash, which a dictionary reverses
+    const char* sha256; // the plain hash, which a dictionary reverses
 };
 
 class AnalyticsLogSignInTest : public AnalyticsLogTest, public ::testing::WithParamInterface<SignInCase> {};
@@ -126,7 +134,8 @@ TEST_P(AnalyticsLogSignInTest, KeepsTheInstallationsKeyedHashNeverTheIdNorItsPla
     EXPECT_NE(kept, QString::fromLatin1(c.sha256));
     for (const QJsonObject& record : records) {
         EXPECT_EQ(record.value("waypoint").toString(), "COMMON.QUORIN_INFO");
-        EXPECT_EQ(record.value("states").toArray(), OneState("COMMON.QUORIN_INFO_STATE", "COMMON.QUORIN_USER_ID", kept));
+        EXPECT_EQ(record.value("states").toArray(),
+                  OneState("COMMON.QUORIN_INFO_STATE", "COMMON.QUORIN_USER_ID", kept));
     }
     // Stored in the clear, the id would stand as a JSON string of its own (a
     // bare substring test could match the random session id's hex digits).
@@ -146,8 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(AnalyticsLogTest, WaypointReachedKeepsOneStatePerNonEmptyGroup)
 {
-    AnalyticsLog::WaypointReached(L"RECON.DONE",
-                                  {{L"FIRST", {{L"a", L"1"}}}, {L"EMPTY", {}}, {L"SECOND", {{L"b", L"2"}, {L"c", L"3"}}}});
+    AnalyticsLog::WaypointReached(
+        L"RECON.DONE", {{L"FIRST", {{L"a", L"1"}}}, {L"EMPTY", {}}, {L"SECOND", {{L"b", L"2"}, {L"c", L"3"}}}});
 
     const std::vector<QJsonObject> records = Records();
     ASSERT_EQ(records.size(), 1u);

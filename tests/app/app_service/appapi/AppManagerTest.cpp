@@ -5,12 +5,9 @@
 
 #include "FakeConfigManager.h"
 
+#include <Mavix/Core/Kernel.h>
 #include <app_service/appapi/AppManager.h>
 #include <ui_base/IApp.h>
-
-#include <Mavix/Core/Kernel.h>
-
-#include <KernelTestLog.h>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +17,7 @@
 #include <QPluginLoader>
 #include <QTemporaryDir>
 
+#include <KernelTestLog.h>
 #include <memory>
 #include <ostream>
 
@@ -51,7 +49,6 @@ QString TestAppFolder()
     return QStringLiteral(KVL_TEST_APP_FOLDER);
 }
 
-
 QString Line(const char* call, const QString& app)
 {
     return QLatin1String(call) + QLatin1Char(' ') + app;
@@ -62,8 +59,7 @@ CommandBase* Tag(quintptr value)
     return reinterpret_cast<CommandBase*>(value);
 }
 
-class AppManagerTest : public ::testing::Test
-{
+class AppManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -125,9 +121,9 @@ TEST_F(AppManagerTest, FailingAppTakesThePartialStartDownAgain)
     EXPECT_EQ(manager->Initialize(), Mavix::Core::eQvmFailure);
 
     // The failed app is not terminated, the one after it never initialised.
-    EXPECT_EQ(Journal(), QStringList({Line("Initialize", kGood), Line("Initialize", kSecond),
-                                      Line("Initialize", kFailing), Line("Terminate", kGood),
-                                      Line("Terminate", kSecond)}));
+    EXPECT_EQ(Journal(),
+              QStringList({Line("Initialize", kGood), Line("Initialize", kSecond), Line("Initialize", kFailing),
+                           Line("Terminate", kGood), Line("Terminate", kSecond)}));
     EXPECT_TRUE(manager->GetApps().isEmpty());
     EXPECT_EQ(manager->GetApp(kGood), nullptr);
     EXPECT_TRUE(NewLog().contains(QStringLiteral("App \"%1\" failed to initialise").arg(kFailing)));
@@ -165,16 +161,13 @@ TEST_F(AppManagerTest, DuplicateEntryOfOneLibraryIsSkipped)
     EXPECT_EQ(Journal(), QStringList({Line("Initialize", kGood)}));
 }
 
-struct SkippedCase
-{
+struct SkippedCase {
     const char* title;
     QString name;
     QString logged;
 };
 
-class AppManagerSkipTest : public AppManagerTest, public ::testing::WithParamInterface<SkippedCase>
-{
-};
+class AppManagerSkipTest : public AppManagerTest, public ::testing::WithParamInterface<SkippedCase> {};
 
 TEST_P(AppManagerSkipTest, LibraryThatIsNoAppIsLoggedAndSkipped)
 {
@@ -198,8 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Names that must never reach the file system. For each name a working app
 // library is put where the plain joining of folder and file name would lead
 // (checked by loading it that way), so that a name let through would load.
-class AppManagerRefusedNameTest : public AppManagerTest, public ::testing::WithParamInterface<const char*>
-{
+class AppManagerRefusedNameTest : public AppManagerTest, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override
     {
@@ -219,7 +211,8 @@ protected:
         if (!target.startsWith(root + QLatin1Char('/')))
             return false;
         QString folder = root;
-        const QString rawFolders = rawPath.mid(root.size() + 1, rawPath.lastIndexOf(QLatin1Char('/')) - root.size() - 1);
+        const QString rawFolders =
+            rawPath.mid(root.size() + 1, rawPath.lastIndexOf(QLatin1Char('/')) - root.size() - 1);
         for (const QString& part : rawFolders.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
             folder += QLatin1Char('/') + part;
             QDir().mkdir(folder);
@@ -250,8 +243,8 @@ TEST_P(AppManagerRefusedNameTest, NameIsRefusedLoggedAndNeverLoaded)
 
 INSTANTIATE_TEST_SUITE_P(Names, AppManagerRefusedNameTest,
                          ::testing::Values("../kvl_test_app_good", "x/../../kvl_test_app_good", "sub/kvl_test_app_good",
-                                           "sub\\kvl_test_app_good", "/kvl_test_app_good", "kvl_test_app_good.so",
-                                           "", "kvl test", "kvl-test", "kvl_t\xc3\xa9st"));
+                                           "sub\\kvl_test_app_good", "/kvl_test_app_good", "kvl_test_app_good.so", "",
+                                           "kvl test", "kvl-test", "kvl_t\xc3\xa9st"));
 
 TEST_F(AppManagerTest, NoPluginFolderGivesErrorLoadsNothingAndCanBeRetried)
 {
@@ -322,8 +315,7 @@ TEST_F(AppManagerTest, InitializeAfterTerminateLoadsAndInitialisesAgain)
     EXPECT_EQ(manager->Initialize(), Mavix::Core::eQvmSuccess);
 
     EXPECT_NE(manager->GetApp(kGood), nullptr);
-    EXPECT_EQ(Journal(),
-              QStringList({Line("Initialize", kGood), Line("Terminate", kGood), Line("Initialize", kGood)}));
+    EXPECT_EQ(Journal(), QStringList({Line("Initialize", kGood), Line("Terminate", kGood), Line("Initialize", kGood)}));
 }
 
 TEST_F(AppManagerTest, DestructorTerminatesOnlyWhenTerminateWasNotCalled)

@@ -7,8 +7,7 @@
 
 #include <QStringList>
 
-class FakeConfigManager : public Kvl::Services::IConfigManager
-{
+class FakeConfigManager : public Kvl::Services::IConfigManager {
 public:
     QStringList appNames;
 

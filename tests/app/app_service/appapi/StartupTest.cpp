@@ -2,11 +2,10 @@
 // down in order while the application object still exists, and the kernel is
 // shut down. A program of its own: a shut-down kernel does not start again.
 
+#include <Mavix/Core/Dispatch.h>
 #include <app_service/appapi/AppManager.h>
 #include <app_service/service/ApplicationService.h>
 #include <ui_base/IApp.h>
-
-#include <Mavix/Core/Dispatch.h>
 
 #include <gtest/gtest.h>
 
@@ -23,8 +22,8 @@ void PrintTo(const QString& text, std::ostream* out)
 
 namespace {
 
-using Kvl::Services::AppManager;
 using Kvl::Services::ApplicationService;
+using Kvl::Services::AppManager;
 
 QStringList ReadLines(const QString& path)
 {
@@ -51,9 +50,9 @@ TEST(ServicesStartupTest, AFailingAppTakesThePartialStartDownAndShutsTheKernelDo
     const QString journal = folder.filePath(QStringLiteral("journal.txt"));
     qputenv("KVL_TEST_APP_JOURNAL", QFile::encodeName(journal));
     const QString configuration = folder.filePath(QStringLiteral("kelvra.cfg"));
-    ASSERT_TRUE(WriteConfiguration(configuration, {QStringLiteral("kvl_test_app_good"),
-                                                   QStringLiteral("kvl_test_app_failing"),
-                                                   QStringLiteral("kvl_test_app_second")}));
+    ASSERT_TRUE(
+        WriteConfiguration(configuration, {QStringLiteral("kvl_test_app_good"), QStringLiteral("kvl_test_app_failing"),
+                                           QStringLiteral("kvl_test_app_second")}));
     ApplicationService& services = ApplicationService::GetInstance();
     services.SetConfigFilePath(configuration);
     dynamic_cast<AppManager&>(services.GetAppManager()).SetPluginFolder(QStringLiteral(KVL_TEST_APP_FOLDER));

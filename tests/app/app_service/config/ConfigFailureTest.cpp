@@ -48,7 +48,7 @@ const FailureCase kFailures[] = {
     {"MarkupInAValue", ConfigText("<settings><setting key=\"minfps\"><b>10</b></setting></settings>"), "", "",
      "Failed to read system configuration."},
     {"SecondSettingsBlock", ConfigText(kLimit + kLimit), "", "", "Failed to read system configuration."},
-    {"MalformedUiStore", ConfigText(kGoodStores), StoreText("<setting key=\"k\">1</setting") , kGoodStore,
+    {"MalformedUiStore", ConfigText(kGoodStores), StoreText("<setting key=\"k\">1</setting"), kGoodStore,
      "Failed to read UI configuration."},
     {"UiStoreWithWrongRoot", ConfigText(kGoodStores), "<store version=\"1\"/>", kGoodStore,
      "Failed to read UI configuration."},
@@ -57,7 +57,7 @@ const FailureCase kFailures[] = {
     {"UiStoreWithADuplicate", ConfigText(kGoodStores),
      StoreText("<setting key=\"k\">1</setting><setting key=\"k\">2</setting>"), kGoodStore,
      "Failed to read UI configuration."},
-    {"MalformedMiscStore", ConfigText(kGoodStores), kGoodStore, "<settings version=\"1\">", 
+    {"MalformedMiscStore", ConfigText(kGoodStores), kGoodStore, "<settings version=\"1\">",
      "Failed to read misc configuration."},
 };
 

@@ -32,11 +32,11 @@ protected:
     }
 };
 
-const auto kStores = ::testing::Values(IConfigManager::eSystemSettings, IConfigManager::eUISettings,
-                                       IConfigManager::eMiscSettings);
+const auto kStores =
+    ::testing::Values(IConfigManager::eSystemSettings, IConfigManager::eUISettings, IConfigManager::eMiscSettings);
 
 struct BoolCase {
-    const char* stored;  // null: the key is missing
+    const char* stored; // null: the key is missing
     bool defaultValue;
     bool expected;
 };
@@ -50,16 +50,13 @@ TEST_P(BoolValueTest, ConvertsOrGivesTheDefault)
     EXPECT_EQ(m_manager.GetBoolValue(kKey, c.defaultValue, store), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BoolValueTest, ::testing::Combine(kStores, ::testing::Values(
-    BoolCase{"true", false, true},
-    BoolCase{"FALSE", true, false},
-    BoolCase{" 1 ", false, true},
-    BoolCase{"0", true, false},
-    BoolCase{"yes", true, true},
-    BoolCase{"yes", false, false},
-    BoolCase{"", true, true},
-    BoolCase{nullptr, true, true},
-    BoolCase{nullptr, false, false})));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BoolValueTest,
+    ::testing::Combine(kStores, ::testing::Values(BoolCase{"true", false, true}, BoolCase{"FALSE", true, false},
+                                                  BoolCase{" 1 ", false, true}, BoolCase{"0", true, false},
+                                                  BoolCase{"yes", true, true}, BoolCase{"yes", false, false},
+                                                  BoolCase{"", true, true}, BoolCase{nullptr, true, true},
+                                                  BoolCase{nullptr, false, false})));
 
 struct IntCase {
     const char* stored;
@@ -76,13 +73,11 @@ TEST_P(IntValueTest, ConvertsOrGivesTheDefault)
     EXPECT_EQ(m_manager.GetIntValue(kKey, c.defaultValue, store), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, IntValueTest, ::testing::Combine(kStores, ::testing::Values(
-    IntCase{"42", 0, 42},
-    IntCase{"\n  -7\n", 0, -7},
-    IntCase{"x", 5, 5},
-    IntCase{"4.5", 5, 5},
-    IntCase{"99999999999", 3, 3},
-    IntCase{nullptr, 9, 9})));
+INSTANTIATE_TEST_SUITE_P(Cases, IntValueTest,
+                         ::testing::Combine(kStores,
+                                            ::testing::Values(IntCase{"42", 0, 42}, IntCase{"\n  -7\n", 0, -7},
+                                                              IntCase{"x", 5, 5}, IntCase{"4.5", 5, 5},
+                                                              IntCase{"99999999999", 3, 3}, IntCase{nullptr, 9, 9})));
 
 struct RealCase {
     const char* stored;
@@ -99,13 +94,11 @@ TEST_P(RealValueTest, ConvertsOrGivesTheDefault)
     EXPECT_DOUBLE_EQ(m_manager.GetRealValue(kKey, c.defaultValue, store), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RealValueTest, ::testing::Combine(kStores, ::testing::Values(
-    RealCase{"10.5", 0.0, 10.5},
-    RealCase{"1e3", 0.0, 1000.0},
-    RealCase{"-3", 0.0, -3.0},
-    RealCase{"1,5", 2.0, 2.0},
-    RealCase{"inf", 2.0, 2.0},
-    RealCase{nullptr, 10.0, 10.0})));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RealValueTest,
+    ::testing::Combine(kStores, ::testing::Values(RealCase{"10.5", 0.0, 10.5}, RealCase{"1e3", 0.0, 1000.0},
+                                                  RealCase{"-3", 0.0, -3.0}, RealCase{"1,5", 2.0, 2.0},
+                                                  RealCase{"inf", 2.0, 2.0}, RealCase{nullptr, 10.0, 10.0})));
 
 struct StringCase {
     const char* stored;
@@ -122,13 +115,13 @@ TEST_P(StringValueTest, GivesTheTrimmedTextOrTheDefault)
     EXPECT_EQ(m_manager.GetStringValue(kKey, QString::fromUtf8(c.defaultValue), store), QString::fromUtf8(c.expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StringValueTest, ::testing::Combine(kStores, ::testing::Values(
-    StringCase{"AUTO", "d", "AUTO"},
-    StringCase{"  204, 204, 204, 255\n", "d", "204, 204, 204, 255"},
-    StringCase{"a &lt;b&gt; &amp; <![CDATA[<c>]]>", "d", "a <b> & <c>"},
-    StringCase{"<!-- note -->x", "d", "x"},
-    StringCase{"", "d", ""},
-    StringCase{nullptr, "d", "d"})));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StringValueTest,
+    ::testing::Combine(kStores, ::testing::Values(StringCase{"AUTO", "d", "AUTO"},
+                                                  StringCase{"  204, 204, 204, 255\n", "d", "204, 204, 204, 255"},
+                                                  StringCase{"a &lt;b&gt; &amp; <![CDATA[<c>]]>", "d", "a <b> & <c>"},
+                                                  StringCase{"<!-- note -->x", "d", "x"}, StringCase{"", "d", ""},
+                                                  StringCase{nullptr, "d", "d"})));
 
 TEST_F(ConfigFolderTest, GettersGiveDefaultsBeforeInitializeAndForAnUnknownStore)
 {
@@ -162,21 +155,18 @@ TEST_P(SectionTest, ReadsServerQuadEngineAndDebug)
     EXPECT_EQ(m_manager.IsDebugEnabled(), c.debug);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SectionTest, ::testing::Values(
-    SectionCase{"", 0, 0, false},
-    SectionCase{"<serverconfig>2</serverconfig>", 2, 0, false},
-    SectionCase{"<serverconfig> 1 </serverconfig>", 1, 0, false},
-    SectionCase{"<serverconfig>-1</serverconfig>", 0, 0, false},
-    SectionCase{"<serverconfig>3</serverconfig>", 0, 0, false},
-    SectionCase{"<serverconfig>x</serverconfig>", 0, 0, false},
-    SectionCase{"<quadengine>7</quadengine>", 0, 7, false},
-    SectionCase{"<quadengine>x</quadengine>", 0, 0, false},
-    SectionCase{"<quadengine/>", 0, 0, false},
-    SectionCase{"<debug/>", 0, 0, true},
-    SectionCase{"<debug>false</debug>", 0, 0, true},
-    SectionCase{"<debug><on/></debug>", 0, 0, true},
-    SectionCase{"<!-- <debug/> -->", 0, 0, false},
-    SectionCase{"<log><debug/></log>", 0, 0, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SectionTest,
+    ::testing::Values(SectionCase{"", 0, 0, false}, SectionCase{"<serverconfig>2</serverconfig>", 2, 0, false},
+                      SectionCase{"<serverconfig> 1 </serverconfig>", 1, 0, false},
+                      SectionCase{"<serverconfig>-1</serverconfig>", 0, 0, false},
+                      SectionCase{"<serverconfig>3</serverconfig>", 0, 0, false},
+                      SectionCase{"<serverconfig>x</serverconfig>", 0, 0, false},
+                      SectionCase{"<quadengine>7</quadengine>", 0, 7, false},
+                      SectionCase{"<quadengine>x</quadengine>", 0, 0, false}, SectionCase{"<quadengine/>", 0, 0, false},
+                      SectionCase{"<debug/>", 0, 0, true}, SectionCase{"<debug>false</debug>", 0, 0, true},
+                      SectionCase{"<debug><on/></debug>", 0, 0, true}, SectionCase{"<!-- <debug/> -->", 0, 0, false},
+                      SectionCase{"<log><debug/></log>", 0, 0, false}));
 
 TEST_F(ConfigFolderTest, AppNamesKeepTheirOrder)
 {
@@ -186,7 +176,7 @@ TEST_F(ConfigFolderTest, AppNamesKeepTheirOrder)
 }
 
 struct LevelCase {
-    const char* level;  // null: no <level>
+    const char* level; // null: no <level>
     int expected;
 };
 
@@ -199,20 +189,12 @@ TEST_P(LogLevelTest, MapsNamesAndNumbersToTheSixLevels)
     EXPECT_EQ(m_manager.GetLogConfig().level, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LogLevelTest, ::testing::Values(
-    LevelCase{"trace", 0},
-    LevelCase{"DEBUG", 10000},
-    LevelCase{"info", 20000},
-    LevelCase{"Warning", 30000},
-    LevelCase{"error", 40000},
-    LevelCase{"fatal", 50000},
-    LevelCase{"0", 0},
-    LevelCase{"25000", 20000},
-    LevelCase{"50000", 50000},
-    LevelCase{"60000", 20000},
-    LevelCase{"-1", 20000},
-    LevelCase{"loud", 20000},
-    LevelCase{nullptr, 20000}));
+INSTANTIATE_TEST_SUITE_P(Cases, LogLevelTest,
+                         ::testing::Values(LevelCase{"trace", 0}, LevelCase{"DEBUG", 10000}, LevelCase{"info", 20000},
+                                           LevelCase{"Warning", 30000}, LevelCase{"error", 40000},
+                                           LevelCase{"fatal", 50000}, LevelCase{"0", 0}, LevelCase{"25000", 20000},
+                                           LevelCase{"50000", 50000}, LevelCase{"60000", 20000}, LevelCase{"-1", 20000},
+                                           LevelCase{"loud", 20000}, LevelCase{nullptr, 20000}));
 
 TEST_F(ConfigFolderTest, LogConfigHoldsFolderFileAndPattern)
 {
@@ -233,8 +215,10 @@ TEST_F(ConfigFolderTest, RelativePathsResolveAgainstTheFilesFolder)
     ASSERT_TRUE(WriteFile(FilePath("misc.xml"), StoreText("<setting key=\"k\">misc</setting>")));
     Load("<cachefolder>cache/../scenes</cachefolder>"
          "<uisettings>stores/ui.xml</uisettings>"
-         "<miscsettings>" + Folder().toUtf8() + "/misc.xml</miscsettings>"
-         "<help>../help</help>");
+         "<miscsettings>"
+         + Folder().toUtf8()
+         + "/misc.xml</miscsettings>"
+           "<help>../help</help>");
     EXPECT_EQ(m_manager.GetCacheFolder(), Folder() + "/scenes");
     EXPECT_EQ(m_manager.GetHelpPath(), QDir::cleanPath(Folder() + "/../help"));
     EXPECT_EQ(m_manager.GetStorePath(IConfigManager::eUISettings), Folder() + "/stores/ui.xml");

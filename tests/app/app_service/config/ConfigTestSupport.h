@@ -2,14 +2,14 @@
 
 #include <app_service/service/ConfigManager.h>
 
+#include <gtest/gtest.h>
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>

@@ -1,9 +1,8 @@
 #include "ConfigTestSupport.h"
 
+#include <Mavix/Core/Dispatch.h>
 #include <common_res/String.h>
 #include <common_util/ConfigKeys.h>
-
-#include <Mavix/Core/Dispatch.h>
 
 #include <QMutex>
 #include <QMutexLocker>
@@ -113,24 +112,48 @@ struct AddCase {
     int maxCount;
     MRUFile added;
     QList<MRUFile> after;
-    bool rewritten;  // and announced
+    bool rewritten; // and announced
 };
 
 const AddCase kAdds[] = {
     {"FirstEntry", {}, 10, Entry("/d/a"), {Entry("/d/a")}, true},
-    {"NewEntryGoesFirst", {Entry("/d/a"), Entry("/d/b")}, 10, Entry("/d/c"),
-     {Entry("/d/c"), Entry("/d/a"), Entry("/d/b")}, true},
-    {"ExistingEntryMovesFirst", {Entry("/d/a"), Entry("/d/b", true), Entry("/d/c")}, 10, Entry("/d/b"),
-     {Entry("/d/b"), Entry("/d/a"), Entry("/d/c")}, true},
-    {"FirstWithTheSameFlagIsLeftAlone", {Entry("/d/a", true), Entry("/d/b")}, 10, Entry("/d/a", true),
-     {Entry("/d/a", true), Entry("/d/b")}, false},
-    {"FirstWithAnotherFlagChangesOnlyTheFlag", {Entry("/d/a"), Entry("/d/b")}, 10, Entry("/d/a", true),
-     {Entry("/d/a", true), Entry("/d/b")}, true},
+    {"NewEntryGoesFirst",
+     {Entry("/d/a"), Entry("/d/b")},
+     10,
+     Entry("/d/c"),
+     {Entry("/d/c"), Entry("/d/a"), Entry("/d/b")},
+     true},
+    {"ExistingEntryMovesFirst",
+     {Entry("/d/a"), Entry("/d/b", true), Entry("/d/c")},
+     10,
+     Entry("/d/b"),
+     {Entry("/d/b"), Entry("/d/a"), Entry("/d/c")},
+     true},
+    {"FirstWithTheSameFlagIsLeftAlone",
+     {Entry("/d/a", true), Entry("/d/b")},
+     10,
+     Entry("/d/a", true),
+     {Entry("/d/a", true), Entry("/d/b")},
+     false},
+    {"FirstWithAnotherFlagChangesOnlyTheFlag",
+     {Entry("/d/a"), Entry("/d/b")},
+     10,
+     Entry("/d/a", true),
+     {Entry("/d/a", true), Entry("/d/b")},
+     true},
     {"PathIsCleaned", {Entry("/d/a"), Entry("/d/b")}, 10, Entry("/d/x/../b//"), {Entry("/d/b"), Entry("/d/a")}, true},
-    {"ListIsCapped", {Entry("/d/a"), Entry("/d/b"), Entry("/d/c")}, 3, Entry("/d/n"),
-     {Entry("/d/n"), Entry("/d/a"), Entry("/d/b")}, true},
-    {"LowerCapDropsTheRest", {Entry("/d/a"), Entry("/d/b"), Entry("/d/c")}, 2, Entry("/d/a", true),
-     {Entry("/d/a", true), Entry("/d/b")}, true},
+    {"ListIsCapped",
+     {Entry("/d/a"), Entry("/d/b"), Entry("/d/c")},
+     3,
+     Entry("/d/n"),
+     {Entry("/d/n"), Entry("/d/a"), Entry("/d/b")},
+     true},
+    {"LowerCapDropsTheRest",
+     {Entry("/d/a"), Entry("/d/b"), Entry("/d/c")},
+     2,
+     Entry("/d/a", true),
+     {Entry("/d/a", true), Entry("/d/b")},
+     true},
 };
 
 class RecentFileAddTest : public RecentFilesTest, public ::testing::WithParamInterface<AddCase> {};

@@ -37,7 +37,7 @@ protected:
 };
 
 struct LimitCase {
-    const char* stored;  // null: no entry
+    const char* stored; // null: no entry
     int threads;
     int expected;
     bool written;
@@ -48,8 +48,8 @@ class UploadLimitValueTest : public UploadLimitTest, public ::testing::WithParam
 TEST_P(UploadLimitValueTest, IsCappedAtHalfThePoolAndSavedOnlyWhenChanged)
 {
     const LimitCase& c = GetParam();
-    const QByteArray entry = c.stored ? QByteArray("<setting key=\"uploadconnectionlimit\">") + c.stored + "</setting>"
-                                      : QByteArray();
+    const QByteArray entry =
+        c.stored ? QByteArray("<setting key=\"uploadconnectionlimit\">") + c.stored + "</setting>" : QByteArray();
     const QByteArray original = ConfigText("<settings>" + entry + "<setting key=\"minfps\">12</setting></settings>");
     ReadWithThreads(c.threads, original);
 
@@ -63,16 +63,12 @@ TEST_P(UploadLimitValueTest, IsCappedAtHalfThePoolAndSavedOnlyWhenChanged)
     EXPECT_EQ(reread.GetIntValue(QStringLiteral("minfps"), 0, IConfigManager::eSystemSettings), 12);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, UploadLimitValueTest, ::testing::Values(
-    LimitCase{"100", 8, 4, true},
-    LimitCase{"3", 8, 3, false},
-    LimitCase{"4", 16, 4, false},
-    LimitCase{nullptr, 8, 4, false},
-    LimitCase{nullptr, 4, 2, true},
-    LimitCase{"0", 8, 1, true},
-    LimitCase{"-5", 8, 1, true},
-    LimitCase{"6", 1, 1, true},
-    LimitCase{"x", 16, 4, true}));
+INSTANTIATE_TEST_SUITE_P(Cases, UploadLimitValueTest,
+                         ::testing::Values(LimitCase{"100", 8, 4, true}, LimitCase{"3", 8, 3, false},
+                                           LimitCase{"4", 16, 4, false}, LimitCase{nullptr, 8, 4, false},
+                                           LimitCase{nullptr, 4, 2, true}, LimitCase{"0", 8, 1, true},
+                                           LimitCase{"-5", 8, 1, true}, LimitCase{"6", 1, 1, true},
+                                           LimitCase{"x", 16, 4, true}));
 
 struct LayoutCase {
     const char* name;
@@ -98,20 +94,16 @@ const LayoutCase kLayouts[] = {
      "<kelvra version=\"1\">\n  <settings>\n    <setting key=\"minfps\">10</setting>\n  </settings>\n</kelvra>\n",
      "<kelvra version=\"1\">\n  <settings>\n    <setting key=\"minfps\">10</setting>\n"
      "    <setting key=\"uploadconnectionlimit\">1</setting>\n  </settings>\n</kelvra>\n"},
-    {"EmptyBlockExpanded",
-     "<kelvra version=\"1\">\n\t<settings/>\n</kelvra>\n",
+    {"EmptyBlockExpanded", "<kelvra version=\"1\">\n\t<settings/>\n</kelvra>\n",
      "<kelvra version=\"1\">\n\t<settings>\n\t\t<setting key=\"uploadconnectionlimit\">1</setting>\n\t</settings>\n"
      "</kelvra>\n"},
-    {"BlockAdded",
-     "<kelvra version=\"1\">\n  <debug/>\n</kelvra>",
+    {"BlockAdded", "<kelvra version=\"1\">\n  <debug/>\n</kelvra>",
      "<kelvra version=\"1\">\n  <debug/>\n  <settings>\n    <setting key=\"uploadconnectionlimit\">1</setting>\n"
      "  </settings>\n</kelvra>"},
-    {"EmptyRootExpanded",
-     "<!-- c -->\n<kelvra version=\"1\"/>\n",
+    {"EmptyRootExpanded", "<!-- c -->\n<kelvra version=\"1\"/>\n",
      "<!-- c -->\n<kelvra version=\"1\">\n  <settings>\n    <setting key=\"uploadconnectionlimit\">1</setting>\n"
      "  </settings>\n</kelvra>\n"},
-    {"ByteOrderMarkAndCrLfKept",
-     "\xEF\xBB\xBF<kelvra version=\"1\">\r\n  <settings>\r\n  </settings>\r\n</kelvra>\r\n",
+    {"ByteOrderMarkAndCrLfKept", "\xEF\xBB\xBF<kelvra version=\"1\">\r\n  <settings>\r\n  </settings>\r\n</kelvra>\r\n",
      "\xEF\xBB\xBF<kelvra version=\"1\">\r\n  <settings>\r\n    <setting key=\"uploadconnectionlimit\">1</setting>\r\n"
      "  </settings>\r\n</kelvra>\r\n"},
 };

@@ -27,7 +27,8 @@ TEST(LastOpenedFolderTest, ModelAndImageFoldersAreKeptApart)
     EXPECT_EQ(manager.GetLastOpenedFolder(false), QStringLiteral("/images"));
 
     // Another part of the program may write the same keys: each call reads afresh.
-    UserSettings().setValue(Kvl::Utilities::CFG_ELEM_GENERAL + "/" + Kvl::Utilities::CFG_ELEM_LASTOPENEDMODEL_FOLDER_PATH,
+    UserSettings().setValue(Kvl::Utilities::CFG_ELEM_GENERAL + "/"
+                                + Kvl::Utilities::CFG_ELEM_LASTOPENEDMODEL_FOLDER_PATH,
                             QStringLiteral("/elsewhere"));
     EXPECT_EQ(manager.GetLastOpenedFolder(true), QStringLiteral("/elsewhere"));
     EXPECT_EQ(ConfigManager().GetLastOpenedFolder(false), QStringLiteral("/images"));

@@ -1,9 +1,8 @@
 // CrashErrorReport starts the real crash sender detached; the report it files in
 // a temporary data folder shows what the sender was given.
-#include <app_service/service/CrashErrorReport.h>
-
 #include <Mavix/Core/Kernel.h>
 #include <Mavix/Objects/Util.h>
+#include <app_service/service/CrashErrorReport.h>
 #include <common_util/ConfigKeys.h>
 
 #include <gtest/gtest.h>
@@ -63,10 +62,7 @@ protected:
             qunsetenv("XDG_DATA_HOME");
     }
 
-    QString LogPath() const
-    {
-        return m_work.filePath(QStringLiteral("kelvra.log"));
-    }
+    QString LogPath() const { return m_work.filePath(QStringLiteral("kelvra.log")); }
 
     QString LogText() const
     {
@@ -74,15 +70,9 @@ protected:
         return QString::fromUtf8(ReadFile(LogPath()));
     }
 
-    QString InputPath(const QString& name) const
-    {
-        return m_work.filePath(QStringLiteral("in put/") + name);
-    }
+    QString InputPath(const QString& name) const { return m_work.filePath(QStringLiteral("in put/") + name); }
 
-    QString ReportsFolder() const
-    {
-        return m_work.filePath(QStringLiteral("data/") + REPORTS_SUBFOLDER);
-    }
+    QString ReportsFolder() const { return m_work.filePath(QStringLiteral("data/") + REPORTS_SUBFOLDER); }
 
     // The sender writes report.json last, so its presence means the report is whole.
     QString WaitForReport() const
@@ -108,8 +98,7 @@ struct SendCase {
     bool defaultProgramFolder; // the test program lives in the build's program folder too
 };
 
-class CrashErrorReportSendTest : public CrashErrorReportTest, public ::testing::WithParamInterface<SendCase> {
-};
+class CrashErrorReportSendTest : public CrashErrorReportTest, public ::testing::WithParamInterface<SendCase> {};
 
 TEST_P(CrashErrorReportSendTest, StartsTheSenderWhichFilesTheReport)
 {
@@ -118,8 +107,8 @@ TEST_P(CrashErrorReportSendTest, StartsTheSenderWhichFilesTheReport)
     ASSERT_TRUE(WriteFile(dumpPath, content));
 
     const bool sent = GetParam().defaultProgramFolder
-        ? CrashErrorReport::sendDump(dumpPath.toStdWString())
-        : CrashErrorReport::sendDump(dumpPath.toStdWString(), SENDER_FOLDER);
+                          ? CrashErrorReport::sendDump(dumpPath.toStdWString())
+                          : CrashErrorReport::sendDump(dumpPath.toStdWString(), SENDER_FOLDER);
 
     ASSERT_TRUE(sent) << LogText().toStdString();
     EXPECT_TRUE(LogText().contains(QStringLiteral("Crash sender started")));

@@ -1,11 +1,10 @@
 #include "DocumentTestSupport.h"
 
-#include <app_service/service/DocumentExporter.h>
-#include <app_service/service/ExportParameters.h>
-
 #include <Mavix/Core/Dispatch.h>
 #include <Mavix/Graphics/QvmScene.h>
 #include <Mavix/IO/Formats.h>
+#include <app_service/service/DocumentExporter.h>
+#include <app_service/service/ExportParameters.h>
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -20,13 +19,9 @@ namespace {
 constexpr int kGridFaces = 2 * 20 * 20;
 
 // Kind 5 has no class of its own: the mesh exporter takes it like kind 0.
-class KindParameters : public ExportParameters
-{
+class KindParameters : public ExportParameters {
 public:
-    explicit KindParameters(int kind)
-        : m_kind(kind)
-    {
-    }
+    explicit KindParameters(int kind) : m_kind(kind) {}
     int getType() const override { return m_kind; }
     std::unique_ptr<ExportParameters> clone() const override { return std::make_unique<KindParameters>(*this); }
 
@@ -55,8 +50,7 @@ int LineCount(const QString& path)
     return lines;
 }
 
-class DocumentExporterTest : public ::testing::Test
-{
+class DocumentExporterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -82,7 +76,8 @@ protected:
     QString out(const QString& name) const { return QDir(m_folder.path()).filePath(QStringLiteral("out/") + name); }
     QStringList modelFolder() const
     {
-        return QDir(QFileInfo(m_model).absolutePath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        return QDir(QFileInfo(m_model).absolutePath())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     }
 
     QTemporaryDir m_folder;
@@ -96,9 +91,7 @@ struct MeshCase {
     const char* file;
 };
 
-class MeshExportTest : public DocumentExporterTest, public ::testing::WithParamInterface<MeshCase>
-{
-};
+class MeshExportTest : public DocumentExporterTest, public ::testing::WithParamInterface<MeshCase> {};
 
 TEST_P(MeshExportTest, WritesAFileThatReadsBack)
 {

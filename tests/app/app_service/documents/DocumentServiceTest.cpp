@@ -1,11 +1,10 @@
 #include "DocumentTestSupport.h"
 
+#include <Mavix/Core/Dispatch.h>
+#include <Mavix/Graphics/QvmScene.h>
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/IConfigManager.h>
 #include <app_service/service/MRUProtocol.h>
-
-#include <Mavix/Core/Dispatch.h>
-#include <Mavix/Graphics/QvmScene.h>
 
 #include <QFileInfo>
 #include <QMutex>
@@ -20,8 +19,7 @@ namespace Kvl::Services::DocumentTest {
 namespace {
 
 // Notes the recent-file announcements.
-class RecordingMRU : public MRUProtocol
-{
+class RecordingMRU : public MRUProtocol {
 public:
     void fileLoaded(const QString& path) override { Note(QStringLiteral("loaded ") + path); }
     void fileClosed(const QString& path) override { Note(QStringLiteral("closed ") + path); }
@@ -43,8 +41,7 @@ private:
     QStringList m_events;
 };
 
-class DocumentServiceTest : public ::testing::Test
-{
+class DocumentServiceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -87,8 +84,8 @@ protected:
     DocumentStatus saveAs(const std::shared_ptr<Kvl::Data::KvlDocument>& document, const QString& target)
     {
         Recorder recorder;
-        EXPECT_TRUE(Service().saveAsDocument(document->getId(), target, nullptr, recorder.completion(),
-                                             recorder.progress()));
+        EXPECT_TRUE(
+            Service().saveAsDocument(document->getId(), target, nullptr, recorder.completion(), recorder.progress()));
         EXPECT_TRUE(recorder.waitForCompletion());
         for (const Recorder::Event& e : recorder.events()) {
             if (!e.final) {
@@ -218,7 +215,7 @@ TEST_F(DocumentServiceTest, CloseDuringASaveReportsWhatTheWriteDid)
     struct Case {
         const char* target;
         DocumentStatus status;
-        long long faces;   // of the target afterwards; -1: it does not read
+        long long faces; // of the target afterwards; -1: it does not read
     };
     for (const Case& c : {Case{"copy.qvm", Saved, 2 * 200 * 200}, Case{"blocker/copy.qvm", SaveNotWritable, -1}}) {
         SCOPED_TRACE(c.target);
@@ -227,8 +224,8 @@ TEST_F(DocumentServiceTest, CloseDuringASaveReportsWhatTheWriteDid)
         const QString target = path(QString::fromLatin1(c.target));
         Recorder recorder;
         recorder.holdProgress(true);
-        ASSERT_TRUE(Service().saveAsDocument(document->getId(), target, nullptr, recorder.completion(),
-                                             recorder.progress()));
+        ASSERT_TRUE(
+            Service().saveAsDocument(document->getId(), target, nullptr, recorder.completion(), recorder.progress()));
         ASSERT_TRUE(recorder.waitForProgress());
 
         ASSERT_TRUE(Service().closeDocument(document->getId()));
@@ -309,12 +306,12 @@ TEST_F(DocumentServiceTest, SaveRefusalsCallNoHandler)
     const auto document = open(package(QStringLiteral("grid.qvm")));
     ASSERT_TRUE(document);
     Recorder recorder;
-    EXPECT_FALSE(Service().saveAsDocument(document->getId(), QString(), nullptr, recorder.completion(),
-                                          recorder.progress()));
+    EXPECT_FALSE(
+        Service().saveAsDocument(document->getId(), QString(), nullptr, recorder.completion(), recorder.progress()));
     EXPECT_FALSE(Service().saveAsDocument(QStringLiteral("{no-such-id}"), path(QStringLiteral("x.qvm")), nullptr,
                                           recorder.completion(), recorder.progress()));
-    EXPECT_FALSE(Service().saveDocument(QStringLiteral("{no-such-id}"), nullptr, recorder.completion(),
-                                        recorder.progress()));
+    EXPECT_FALSE(
+        Service().saveDocument(QStringLiteral("{no-such-id}"), nullptr, recorder.completion(), recorder.progress()));
     EXPECT_TRUE(recorder.events().empty());
 }
 
@@ -377,7 +374,6 @@ TEST_F(DocumentServiceTest, ConvertsTheScanNextToItselfAndOpensTheResult)
     // Only the package is left beside the scan: no working files.
     EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{QStringLiteral("bunny.ply"), QStringLiteral("bunny.qvm")}));
-
 }
 
 TEST_F(DocumentServiceTest, ConvertingTheSameScanAgainTakesAFreeNameBesideIt)
@@ -453,9 +449,7 @@ struct TypeCase {
     bool conversionRequired;
 };
 
-class DocumentTypeTest : public ::testing::TestWithParam<TypeCase>
-{
-};
+class DocumentTypeTest : public ::testing::TestWithParam<TypeCase> {};
 
 TEST_P(DocumentTypeTest, AnswersFromTheNameAlone)
 {
@@ -467,29 +461,23 @@ TEST_P(DocumentTypeTest, AnswersFromTheNameAlone)
 }
 
 // Suffixes are matched whole: a part of an extension ("st", "p") is no format.
-INSTANTIATE_TEST_SUITE_P(Paths, DocumentTypeTest,
-                         ::testing::Values(TypeCase{"/no/such/a.OBJ", true, "obj", true},
-                                           TypeCase{"/no/such/a.stlb", true, "stl", true},
-                                           TypeCase{"/no/such/a.stla", true, "stl", true},
-                                           TypeCase{"/no/such/a.qvp", true, "qvp", true},
-                                           TypeCase{"/no/such/a.ply", true, "ply", true},
-                                           TypeCase{"/no/such/a.QVM", true, "qvm", false},
-                                           TypeCase{"/no/such/a.qvm.bak", false, "", true},
-                                           TypeCase{"/no/such/a.txt", false, "", true},
-                                           TypeCase{"/no/such/a.st", false, "", true},
-                                           TypeCase{"/no/such/a.p", false, "", true},
-                                           TypeCase{"stl", false, "", true},
-                                           TypeCase{"", false, "", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Paths, DocumentTypeTest,
+    ::testing::Values(TypeCase{"/no/such/a.OBJ", true, "obj", true}, TypeCase{"/no/such/a.stlb", true, "stl", true},
+                      TypeCase{"/no/such/a.stla", true, "stl", true}, TypeCase{"/no/such/a.qvp", true, "qvp", true},
+                      TypeCase{"/no/such/a.ply", true, "ply", true}, TypeCase{"/no/such/a.QVM", true, "qvm", false},
+                      TypeCase{"/no/such/a.qvm.bak", false, "", true}, TypeCase{"/no/such/a.txt", false, "", true},
+                      TypeCase{"/no/such/a.st", false, "", true}, TypeCase{"/no/such/a.p", false, "", true},
+                      TypeCase{"stl", false, "", true}, TypeCase{"", false, "", false}));
 
 TEST(DocumentFilterTest, ListsEveryFormatInNameOrder)
 {
-    EXPECT_EQ(Service().getSupportedDocumentTypeList(),
-              (QStringList{"fbx", "obj", "ply", "qvm", "qvp", "stl"}));
-    EXPECT_EQ(Service().getSupportedDocumentFilterList(),
-              (QStringList{"All Supported Files (*.fbx *.obj *.ply *.qvm *.qvp *.stl *.stlb *.stla)",
-                           "FBX Files (*.fbx)", "OBJ Files (*.obj)", "PLY Files - mesh only (*.ply)",
-                           "Ostrel Kelvra Model (*.qvm)", "Ostrel Lidora Project Files (*.qvp)",
-                           "STL Files (*.stl *.stlb *.stla)"}));
+    EXPECT_EQ(Service().getSupportedDocumentTypeList(), (QStringList{"fbx", "obj", "ply", "qvm", "qvp", "stl"}));
+    EXPECT_EQ(
+        Service().getSupportedDocumentFilterList(),
+        (QStringList{"All Supported Files (*.fbx *.obj *.ply *.qvm *.qvp *.stl *.stlb *.stla)", "FBX Files (*.fbx)",
+                     "OBJ Files (*.obj)", "PLY Files - mesh only (*.ply)", "Ostrel Kelvra Model (*.qvm)",
+                     "Ostrel Lidora Project Files (*.qvp)", "STL Files (*.stl *.stlb *.stla)"}));
 }
 
 TEST(DocumentFilterTest, FollowsTheGivenNames)

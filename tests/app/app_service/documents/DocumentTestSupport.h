@@ -1,20 +1,19 @@
 #pragma once
 
+#include "../../../common/common_util/TestFolders.h"
+
+#include <Mavix/IO/MeshIOService.h>
+#include <Mavix/IO/ModelData.h>
 #include <app_service/service/DocumentService.h>
 #include <app_service/service/DocumentStatus.h>
 #include <app_service/service/KvlDocument.h>
 
-#include <Mavix/IO/MeshIOService.h>
-#include <Mavix/IO/ModelData.h>
-
-#include "../../../common/common_util/TestFolders.h"
+#include <gtest/gtest.h>
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QString>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -49,8 +48,8 @@ inline std::shared_ptr<Mavix::IO::ModelData> MakeGrid(int n)
 
 inline bool WritePackage(const QString& path, int gridSize)
 {
-    return Mavix::IO::GetMeshIOService()->writePackage(*MakeGrid(gridSize), path.toStdWString(), {}) ==
-        Mavix::IO::eMeshSaved;
+    return Mavix::IO::GetMeshIOService()->writePackage(*MakeGrid(gridSize), path.toStdWString(), {})
+           == Mavix::IO::eMeshSaved;
 }
 
 inline bool WriteBytes(const QString& path, const QByteArray& bytes)
@@ -73,8 +72,7 @@ inline long long PackageFaces(const QString& path)
 }
 
 // What the handlers of one operation received, from whichever thread.
-class Recorder
-{
+class Recorder {
 public:
     struct Event {
         DocumentStatus status;

@@ -1,11 +1,10 @@
 #include "FeedbackTestServer.h"
 #include "TestCertificate.h"
 
-#include <app_service/service/FeedbackPostManager.h>
-#include <app_service/service/IConfigManager.h>
-
 #include <Mavix/Core/Kernel.h>
 #include <Mavix/Objects/Util.h>
+#include <app_service/service/FeedbackPostManager.h>
+#include <app_service/service/IConfigManager.h>
 #include <common_res/String.h>
 #include <common_util/ConfigKeys.h>
 
@@ -46,8 +45,7 @@ std::optional<bool> PostAndWait(const QString& email, const QString& comment, bo
     return spy.takeFirst().at(0).toBool();
 }
 
-class FeedbackPostTest : public ::testing::Test
-{
+class FeedbackPostTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
@@ -126,7 +124,8 @@ TEST_F(FeedbackPostTest, SignedPostCarriesEveryField)
     const qint64 timestamp = std::stoll(post.fields.at("timestamp"));
     EXPECT_GE(timestamp, before);
     EXPECT_LE(timestamp, after);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(FromUtf8(post.fields.at("nonce"))).hasMatch());
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(FromUtf8(post.fields.at("nonce"))).hasMatch());
 }
 
 TEST_F(FeedbackPostTest, EachPostIsAnsweredOnceWithItsOwnNonceAndType)
@@ -149,17 +148,14 @@ TEST_F(FeedbackPostTest, EachPostIsAnsweredOnceWithItsOwnNonceAndType)
     EXPECT_NE(posts[0].fields.at("nonce"), posts[1].fields.at("nonce"));
 }
 
-struct AnswerCase
-{
+struct AnswerCase {
     const char* name;
     QByteArray clientKey;
     int statusWhenSigned;
     bool expectedSuccess;
 };
 
-class FeedbackAnswerTest : public FeedbackPostTest, public ::testing::WithParamInterface<AnswerCase>
-{
-};
+class FeedbackAnswerTest : public FeedbackPostTest, public ::testing::WithParamInterface<AnswerCase> {};
 
 TEST_P(FeedbackAnswerTest, OnlyA2xxAnswerCountsAsSent)
 {
@@ -171,8 +167,7 @@ TEST_P(FeedbackAnswerTest, OnlyA2xxAnswerCountsAsSent)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, FeedbackAnswerTest,
-                         ::testing::Values(AnswerCase{"Ok", kKey, 200, true},
-                                           AnswerCase{"Created", kKey, 201, true},
+                         ::testing::Values(AnswerCase{"Ok", kKey, 200, true}, AnswerCase{"Created", kKey, 201, true},
                                            AnswerCase{"ServerError", kKey, 500, false},
                                            // the server answers 403 to a signature it cannot verify
                                            AnswerCase{"WrongKey", QByteArrayLiteral("another-key"), 200, false}),
@@ -212,16 +207,13 @@ TEST_F(FeedbackPostTest, ConnectionRefusedFails)
     EXPECT_EQ(PostAndWait(QStringLiteral("f@example.org"), QStringLiteral("text"), true), std::optional<bool>(false));
 }
 
-struct RefusalCase
-{
+struct RefusalCase {
     const char* name;
     const char* url; // {tls}, {plain}: ports of the TLS and of the plain server
     QByteArray key;
 };
 
-class FeedbackRefusalTest : public FeedbackPostTest, public ::testing::WithParamInterface<RefusalCase>
-{
-};
+class FeedbackRefusalTest : public FeedbackPostTest, public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(FeedbackRefusalTest, RefusedWithoutAnyRequest)
 {
@@ -243,13 +235,14 @@ TEST_P(FeedbackRefusalTest, RefusedWithoutAnyRequest)
     EXPECT_TRUE(plainServer.Posts().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Refusals, FeedbackRefusalTest,
-    ::testing::Values(RefusalCase{"NoUrl", "", kKey},
-                      RefusalCase{"NoKey", "https://127.0.0.1:{tls}/feedback", QByteArray()},
-                      RefusalCase{"PlainHttp", "http://127.0.0.1:{plain}/feedback", kKey},
-                      RefusalCase{"NoHost", "https:///feedback", kKey}),
-    [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Refusals, FeedbackRefusalTest,
+                         ::testing::Values(RefusalCase{"NoUrl", "", kKey},
+                                           RefusalCase{"NoKey", "https://127.0.0.1:{tls}/feedback", QByteArray()},
+                                           RefusalCase{"PlainHttp", "http://127.0.0.1:{plain}/feedback", kKey},
+                                           RefusalCase{"NoHost", "https:///feedback", kKey}),
+                         [](const ::testing::TestParamInfo<RefusalCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The log names what failed and where, but none of the secrets or the user's text.
 TEST_F(FeedbackPostTest, LogKeepsSecretsAndBodyOut)
@@ -281,15 +274,14 @@ TEST_F(FeedbackPostTest, LogKeepsSecretsAndBodyOut)
     ASSERT_EQ(m_server->Posts().size(), 1u);
     EXPECT_TRUE(log.contains(QStringLiteral("127.0.0.1:%1/feedback").arg(m_server->Port()))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("500"))) << log.toStdString();
-    for (const QString& secret : {QString::fromLatin1(key), QStringLiteral("query-secret"),
-                                  FromUtf8(m_server->Posts().front().signature), QStringLiteral("comment-probe-text"),
-                                  QStringLiteral("probe-mail")})
+    for (const QString& secret :
+         {QString::fromLatin1(key), QStringLiteral("query-secret"), FromUtf8(m_server->Posts().front().signature),
+          QStringLiteral("comment-probe-text"), QStringLiteral("probe-mail")})
         EXPECT_FALSE(log.contains(secret)) << secret.toStdString();
 }
 
 // A configuration with values only in the system store.
-class SystemStoreConfig : public IConfigManager
-{
+class SystemStoreConfig : public IConfigManager {
 public:
     QHash<QString, QString> values;
 
@@ -335,16 +327,14 @@ private:
     }
 };
 
-struct ConfigurationCase
-{
+struct ConfigurationCase {
     const char* name;
     bool configured;              // url, key and timeout in the system store
     const char* environmentValue; // null: variable unset
     QByteArray expectedKey;
 };
 
-class FeedbackConfigurationTest : public ::testing::TestWithParam<ConfigurationCase>
-{
+class FeedbackConfigurationTest : public ::testing::TestWithParam<ConfigurationCase> {
 protected:
     void SetUp() override
     {

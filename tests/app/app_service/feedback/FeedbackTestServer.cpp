@@ -1,11 +1,11 @@
 #include "FeedbackTestServer.h"
+
 #include "TestCertificate.h"
 
 #ifndef CPPHTTPLIB_OPENSSL_SUPPORT
 #define CPPHTTPLIB_OPENSSL_SUPPORT
 #endif
 #include <httplib.h>
-
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 

@@ -17,8 +17,7 @@ namespace Kvl::Services::Test {
 struct TestCertificate;
 
 // One post as the server saw it.
-struct ReceivedPost
-{
+struct ReceivedPost {
     std::string path;
     std::string contentType;
     std::string body;
@@ -28,9 +27,8 @@ struct ReceivedPost
 };
 
 // What the server does with a post.
-struct ServerBehaviour
-{
-    std::string key;           // to check signatures with; a mismatch is answered 403
+struct ServerBehaviour {
+    std::string key;            // to check signatures with; a mismatch is answered 403
     int statusWhenSigned = 200; // answer to a correctly signed post
     bool hold = false;          // answer nothing until Release (or destruction)
 };
@@ -38,8 +36,7 @@ struct ServerBehaviour
 // A feedback endpoint at POST /feedback on 127.0.0.1 (any port), over TLS with
 // the given certificate, or plain HTTP without one. It recomputes the
 // signature over the raw body independently of the code under test.
-class FeedbackTestServer
-{
+class FeedbackTestServer {
 public:
     FeedbackTestServer(const TestCertificate* tls, ServerBehaviour behaviour);
     ~FeedbackTestServer();

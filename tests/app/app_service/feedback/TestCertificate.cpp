@@ -1,13 +1,13 @@
 #include "TestCertificate.h"
 
-#include <QDir>
-#include <QFile>
-
 #include <openssl/bio.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
+
+#include <QDir>
+#include <QFile>
 
 #include <memory>
 
@@ -39,17 +39,18 @@ CertPtr MakeCertificate(EVP_PKEY* key, long serial)
         return cert;
     X509_NAME* name = X509_get_subject_name(cert.get());
     const bool built = X509_set_version(cert.get(), 2) == 1
-        && ASN1_INTEGER_set(X509_get_serialNumber(cert.get()), serial) == 1
-        && X509_gmtime_adj(X509_getm_notBefore(cert.get()), -3600) != nullptr
-        && X509_gmtime_adj(X509_getm_notAfter(cert.get()), 24 * 3600) != nullptr
-        && X509_set_pubkey(cert.get(), key) == 1
-        && X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
-                                      reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0) == 1
-        && X509_set_issuer_name(cert.get(), name) == 1
-        && AddExtension(cert.get(), NID_basic_constraints, "critical,CA:TRUE")
-        && AddExtension(cert.get(), NID_subject_key_identifier, "hash")
-        && AddExtension(cert.get(), NID_subject_alt_name, "IP:127.0.0.1")
-        && X509_sign(cert.get(), key, EVP_sha256()) > 0;
+                       && ASN1_INTEGER_set(X509_get_serialNumber(cert.get()), serial) == 1
+                       && X509_gmtime_adj(X509_getm_notBefore(cert.get()), -3600) != nullptr
+                       && X509_gmtime_adj(X509_getm_notAfter(cert.get()), 24 * 3600) != nullptr
+                       && X509_set_pubkey(cert.get(), key) == 1
+                       && X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                                                     reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0)
+                              == 1
+                       && X509_set_issuer_name(cert.get(), name) == 1
+                       && AddExtension(cert.get(), NID_basic_constraints, "critical,CA:TRUE")
+                       && AddExtension(cert.get(), NID_subject_key_identifier, "hash")
+                       && AddExtension(cert.get(), NID_subject_alt_name, "IP:127.0.0.1")
+                       && X509_sign(cert.get(), key, EVP_sha256()) > 0;
     if (!built)
         cert.reset();
     return cert;

@@ -8,8 +8,7 @@
 namespace Kvl::Services::Test {
 
 // A server certificate and its private key as PEM files.
-struct TestCertificate
-{
+struct TestCertificate {
     QString certificatePath;
     QString keyPath;
     QSslCertificate certificate;

@@ -10,11 +10,10 @@ namespace {
 
 struct LoaderForFileCase {
     const char* path;
-    const char* loader;   // empty: none
+    const char* loader; // empty: none
 };
 
-class LoaderForFileTest : public ::testing::TestWithParam<LoaderForFileCase> {
-};
+class LoaderForFileTest : public ::testing::TestWithParam<LoaderForFileCase> {};
 
 TEST_P(LoaderForFileTest, FindsTheLoaderOfTheWholeSuffix)
 {
@@ -29,30 +28,23 @@ TEST_P(LoaderForFileTest, FindsTheLoaderOfTheWholeSuffix)
     EXPECT_EQ(loader->GetLoaderName(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, LoaderForFileTest,
-                         ::testing::Values(LoaderForFileCase{"/data/b.STL", "stl"},
-                                           LoaderForFileCase{"/data/b.stlb", "stl"},
-                                           LoaderForFileCase{"/data/b.stla", "stl"},
-                                           LoaderForFileCase{"/data/m.qvm", "qvm"},
-                                           LoaderForFileCase{"/data/m.Obj", "obj"},
-                                           LoaderForFileCase{"/data/m.ply", "ply"},
-                                           LoaderForFileCase{"/data/p.jpg", "jpg"},
-                                           LoaderForFileCase{"/data/p.qvp", "qvp"},
-                                           // Parts of an extension are not extensions.
-                                           LoaderForFileCase{"/data/p.jp", ""},
-                                           LoaderForFileCase{"/data/b.st", ""},
-                                           LoaderForFileCase{"/data/m.o", ""},
-                                           // Without a suffix nothing matches, whatever the path holds.
-                                           LoaderForFileCase{"/data/stl", ""},
-                                           LoaderForFileCase{"obj", ""},
-                                           LoaderForFileCase{"", ""},
-                                           LoaderForFileCase{"/data/m.qvm.bak", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Paths, LoaderForFileTest,
+    ::testing::Values(LoaderForFileCase{"/data/b.STL", "stl"}, LoaderForFileCase{"/data/b.stlb", "stl"},
+                      LoaderForFileCase{"/data/b.stla", "stl"}, LoaderForFileCase{"/data/m.qvm", "qvm"},
+                      LoaderForFileCase{"/data/m.Obj", "obj"}, LoaderForFileCase{"/data/m.ply", "ply"},
+                      LoaderForFileCase{"/data/p.jpg", "jpg"}, LoaderForFileCase{"/data/p.qvp", "qvp"},
+                      // Parts of an extension are not extensions.
+                      LoaderForFileCase{"/data/p.jp", ""}, LoaderForFileCase{"/data/b.st", ""},
+                      LoaderForFileCase{"/data/m.o", ""},
+                      // Without a suffix nothing matches, whatever the path holds.
+                      LoaderForFileCase{"/data/stl", ""}, LoaderForFileCase{"obj", ""}, LoaderForFileCase{"", ""},
+                      LoaderForFileCase{"/data/m.qvm.bak", ""}));
 
 TEST(FileLoaderManagerTest, RegistersTheBuiltInLoadersByName)
 {
     FileLoaderManager manager;
-    EXPECT_EQ(manager.GetLoaders().keys(),
-              (QStringList{"jpg", "obj", "photoscene", "ply", "qvm", "qvp", "stl"}));
+    EXPECT_EQ(manager.GetLoaders().keys(), (QStringList{"jpg", "obj", "photoscene", "ply", "qvm", "qvp", "stl"}));
     EXPECT_EQ(manager.GetLoader(QString()), nullptr);
     EXPECT_EQ(manager.GetLoader(QStringLiteral("fbx")), nullptr);
     ASSERT_NE(manager.GetLoader(QStringLiteral("stl")), nullptr);

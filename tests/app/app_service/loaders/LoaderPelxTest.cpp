@@ -3,13 +3,13 @@
 #include <app_service/service/LoaderPelx.h>
 #include <app_service/service/PhotoSceneData.h>
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMutex>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 #include <functional>
 #include <new>
@@ -73,12 +73,13 @@ protected:
         ASSERT_TRUE(m_folder.isValid());
         m_capture = m_folder.filePath("work/scan.3dp");
         WriteFile(m_folder.filePath("work/scan.qvm"), "package");
-        QObject::connect(&m_loader, &IFileLoader::LoadCompleted, &m_loader,
-                         [this](int code, std::shared_ptr<ISceneData>) {
-                             QMutexLocker lock(&m_mutex);
-                             m_codes.append(code);
-                         },
-                         Qt::DirectConnection);
+        QObject::connect(
+            &m_loader, &IFileLoader::LoadCompleted, &m_loader,
+            [this](int code, std::shared_ptr<ISceneData>) {
+                QMutexLocker lock(&m_mutex);
+                m_codes.append(code);
+            },
+            Qt::DirectConnection);
     }
 
     std::shared_ptr<IPhotoSceneData> Load()
@@ -143,12 +144,11 @@ TEST_F(LoaderPelxTest, TheFolderNamedAfterTheCaptureIsSearchedFirst)
 struct FailureCase {
     const char* name;
     QByteArray capture;
-    const char* locatorFile;   // relative to the temporary folder; null: none
+    const char* locatorFile; // relative to the temporary folder; null: none
     bool withMesh;
 };
 
-class LoaderPelxFailureTest : public LoaderPelxTest, public ::testing::WithParamInterface<FailureCase> {
-};
+class LoaderPelxFailureTest : public LoaderPelxTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(LoaderPelxFailureTest, FailsWithCodeOneAndNoScene)
 {
@@ -187,9 +187,9 @@ TEST_F(LoaderPelxTest, AsynchronousLoadsHandTheSceneToTheApplicationThread)
 {
     WriteFile(m_capture, Capture(QByteArray()));
     std::shared_ptr<ISceneData> loaded;
-    QObject::connect(&m_loader, &IFileLoader::LoadCompleted, &m_loader,
-                     [&loaded](int, std::shared_ptr<ISceneData> scene) { loaded = std::move(scene); },
-                     Qt::DirectConnection);
+    QObject::connect(
+        &m_loader, &IFileLoader::LoadCompleted, &m_loader,
+        [&loaded](int, std::shared_ptr<ISceneData> scene) { loaded = std::move(scene); }, Qt::DirectConnection);
 
     m_loader.Load(m_capture);
     m_loader.WaitForLoads();
@@ -203,8 +203,7 @@ struct ThrowCase {
     std::function<void()> fail;
 };
 
-class LoaderPelxThrowTest : public ::testing::TestWithParam<ThrowCase> {
-};
+class LoaderPelxThrowTest : public ::testing::TestWithParam<ThrowCase> {};
 
 // Whatever a load throws on the loader's thread ends as one failed completion,
 // never as the end of the process.
@@ -225,12 +224,13 @@ TEST_P(LoaderPelxThrowTest, EndsAsAFailedLoad)
     ThrowingLoader loader(GetParam().fail);
     QMutex mutex;
     QList<QPair<int, bool>> completions;
-    QObject::connect(&loader, &IFileLoader::LoadCompleted, &loader,
-                     [&](int code, std::shared_ptr<ISceneData> scene) {
-                         QMutexLocker lock(&mutex);
-                         completions.append(qMakePair(code, bool(scene)));
-                     },
-                     Qt::DirectConnection);
+    QObject::connect(
+        &loader, &IFileLoader::LoadCompleted, &loader,
+        [&](int code, std::shared_ptr<ISceneData> scene) {
+            QMutexLocker lock(&mutex);
+            completions.append(qMakePair(code, bool(scene)));
+        },
+        Qt::DirectConnection);
 
     loader.Load(QStringLiteral("/data/scan.3dp"));
     loader.Load(QStringLiteral("/data/other.3dp"));
@@ -241,12 +241,12 @@ TEST_P(LoaderPelxThrowTest, EndsAsAFailedLoad)
     EXPECT_EQ(completions, (QList<QPair<int, bool>>{failed, failed}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Exceptions, LoaderPelxThrowTest,
-    ::testing::Values(ThrowCase{"OutOfMemory", [] { throw std::bad_alloc(); }},
-                      ThrowCase{"StandardException", [] { throw std::runtime_error("disk on fire"); }},
-                      ThrowCase{"OtherException", [] { throw 42; }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Exceptions, LoaderPelxThrowTest,
+                         ::testing::Values(ThrowCase{"OutOfMemory", [] { throw std::bad_alloc(); }},
+                                           ThrowCase{"StandardException",
+                                                     [] { throw std::runtime_error("disk on fire"); }},
+                                           ThrowCase{"OtherException", [] { throw 42; }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LoaderPelxNamesTest, AcceptsTheWholeSuffixOnly)
 {

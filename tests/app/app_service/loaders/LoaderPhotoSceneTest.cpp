@@ -1,3 +1,5 @@
+#include "KernelTestLog.h"
+
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/ICloudSceneSource.h>
 #include <app_service/service/ISceneData.h>
@@ -5,13 +7,11 @@
 #include <app_service/service/RawPhotoData.h>
 #include <app_service/service/RawPhotoSceneData.h>
 
-#include "KernelTestLog.h"
+#include <gtest/gtest.h>
 
 #include <QBuffer>
-#include <QMap>
 #include <QCoreApplication>
-
-#include <gtest/gtest.h>
+#include <QMap>
 
 using Kvl::Data::ISceneData;
 using Kvl::Data::RawPhotoSceneData;
@@ -88,7 +88,7 @@ public:
     bool answerProperties = true;
     LidoraWebApiWrapper::SceneProperties properties;
     SceneCacheItem cached;
-    QMap<QString, QString> folderOf;   // file id -> its folder
+    QMap<QString, QString> folderOf; // file id -> its folder
     std::vector<FileInfo> listing;
     QImage thumbnail;
     QByteArray download;
@@ -122,9 +122,9 @@ protected:
         m_cloud->properties.files = {{"f1", "a.jpg"}, {"f2", "b.jpg"}, {"f3", "c.jpg"}};
         m_cloud->folderOf = {{"f1", "photo-folder"}, {"out-file", "mesh-folder"}};
         LoaderPhotoScene::SetCloudSceneSource(m_cloud);
-        QObject::connect(&m_loader, &IFileLoader::LoadCompleted, &m_loader,
-                         [this](int code, std::shared_ptr<ISceneData>) { m_codes.append(code); },
-                         Qt::DirectConnection);
+        QObject::connect(
+            &m_loader, &IFileLoader::LoadCompleted, &m_loader,
+            [this](int code, std::shared_ptr<ISceneData>) { m_codes.append(code); }, Qt::DirectConnection);
     }
 
     void TearDown() override
@@ -175,8 +175,7 @@ struct ListingCase {
     bool zipped;
 };
 
-class LoaderPhotoSceneListingTest : public LoaderPhotoSceneTest, public ::testing::WithParamInterface<ListingCase> {
-};
+class LoaderPhotoSceneListingTest : public LoaderPhotoSceneTest, public ::testing::WithParamInterface<ListingCase> {};
 
 TEST_P(LoaderPhotoSceneListingTest, TheLastMatchingMeshFileWins)
 {
@@ -192,14 +191,13 @@ TEST_P(LoaderPhotoSceneListingTest, TheLastMatchingMeshFileWins)
 
 INSTANTIATE_TEST_SUITE_P(
     Listings, LoaderPhotoSceneListingTest,
-    ::testing::Values(ListingCase{"Plain", {File("p", "STATUE.qvm", 7)}, "p", 0, false},
-                      ListingCase{"Zipped", {File("z", "statue.qvm.zip", 9)}, "z", 9, true},
-                      ListingCase{"PlainThenZipped", {File("p", "statue.qvm", 7), File("z", "statue.qvm.zip", 9)}, "z",
-                                  9, true},
-                      // The zipped flag describes the file that won, never an earlier one.
-                      ListingCase{"ZippedThenPlain", {File("z", "statue.qvm.zip", 9), File("p", "statue.qvm", 7)}, "p",
-                                  9, false},
-                      ListingCase{"Neither", {File("o", "other.qvm", 3)}, "", 0, false}),
+    ::testing::Values(
+        ListingCase{"Plain", {File("p", "STATUE.qvm", 7)}, "p", 0, false},
+        ListingCase{"Zipped", {File("z", "statue.qvm.zip", 9)}, "z", 9, true},
+        ListingCase{"PlainThenZipped", {File("p", "statue.qvm", 7), File("z", "statue.qvm.zip", 9)}, "z", 9, true},
+        // The zipped flag describes the file that won, never an earlier one.
+        ListingCase{"ZippedThenPlain", {File("z", "statue.qvm.zip", 9), File("p", "statue.qvm", 7)}, "p", 9, false},
+        ListingCase{"Neither", {File("o", "other.qvm", 3)}, "", 0, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LoaderPhotoSceneTest, ACachedJobSuppliesItsFoldersFileAndPreview)
@@ -254,8 +252,7 @@ struct PreviewCase {
     bool hasImage;
 };
 
-class LoaderPhotoScenePreviewTest : public LoaderPhotoSceneTest, public ::testing::WithParamInterface<PreviewCase> {
-};
+class LoaderPhotoScenePreviewTest : public LoaderPhotoSceneTest, public ::testing::WithParamInterface<PreviewCase> {};
 
 TEST_P(LoaderPhotoScenePreviewTest, PreviewsComeOnlyFromTheStorageService)
 {
@@ -285,8 +282,7 @@ struct FailureCase {
     const char* sceneId;
 };
 
-class LoaderPhotoSceneFailureTest : public LoaderPhotoSceneTest, public ::testing::WithParamInterface<FailureCase> {
-};
+class LoaderPhotoSceneFailureTest : public LoaderPhotoSceneTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(LoaderPhotoSceneFailureTest, ReportsCodeFourWithoutAScene)
 {

@@ -1,3 +1,5 @@
+#include "KernelTestLog.h"
+
 #include <app_service/service/IMeshData.h>
 #include <app_service/service/ISceneData.h>
 #include <app_service/service/LoaderJpeg.h>
@@ -5,13 +7,11 @@
 #include <app_service/service/LoaderQvp.h>
 #include <app_service/service/MeshSceneData.h>
 
-#include "KernelTestLog.h"
+#include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QMutex>
 #include <QThread>
-
-#include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <vector>
@@ -26,12 +26,13 @@ class CompletionRecorder {
 public:
     explicit CompletionRecorder(IFileLoader& loader)
     {
-        QObject::connect(&loader, &IFileLoader::LoadCompleted, &loader,
-                         [this](int code, std::shared_ptr<ISceneData> scene) {
-                             QMutexLocker lock(&m_mutex);
-                             m_results.push_back({code, std::move(scene)});
-                         },
-                         Qt::DirectConnection);
+        QObject::connect(
+            &loader, &IFileLoader::LoadCompleted, &loader,
+            [this](int code, std::shared_ptr<ISceneData> scene) {
+                QMutexLocker lock(&m_mutex);
+                m_results.push_back({code, std::move(scene)});
+            },
+            Qt::DirectConnection);
     }
 
     struct Result {
@@ -56,8 +57,7 @@ struct MeshLoaderCase {
     const char* path;
 };
 
-class MeshLoaderTest : public ::testing::TestWithParam<MeshLoaderCase> {
-};
+class MeshLoaderTest : public ::testing::TestWithParam<MeshLoaderCase> {};
 
 TEST_P(MeshLoaderTest, RecordsThePathUnchangedWithoutReadingTheFile)
 {

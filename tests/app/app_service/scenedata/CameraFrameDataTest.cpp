@@ -88,20 +88,32 @@ TEST_P(CameraFramePoseTest, RotationAndTranslation)
 INSTANTIATE_TEST_SUITE_P(
     Poses, CameraFramePoseTest,
     ::testing::Values(
-        PoseCase{"NoRotationNoTranslation", std::nullopt, std::nullopt,
-                 {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, Vector(0, 0, 0)},
-        PoseCase{"TranslationOnly", std::nullopt, Triple{1, 2, 3},
-                 {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, Vector(-1, -2, -3)},
-        PoseCase{"ZeroRotationTurnsXAndY", Triple{0, 0, 0}, std::nullopt,
-                 {{-1, 0, 0}, {0, -1, 0}, {0, 0, 1}}, Vector(0, 0, 0)},
-        PoseCase{"ZeroRotationWithTranslation", Triple{0, 0, 0}, Triple{1, 2, 3},
-                 {{-1, 0, 0}, {0, -1, 0}, {0, 0, 1}}, Vector(1, 2, -3)},
-        PoseCase{"HalfTurnAboutX", Triple{180, 0, 0}, std::nullopt,
-                 {{-1, 0, 0}, {0, 1, 0}, {0, 0, -1}}, Vector(0, 0, 0)},
-        PoseCase{"QuarterTurnAboutY", Triple{0, 90, 0}, Triple{0, 0, 5},
-                 {{0, 0, 1}, {0, -1, 0}, {1, 0, 0}}, Vector(-5, 0, 0)},
-        PoseCase{"QuarterTurnAboutZKeepsTheViewingAxis", Triple{0, 0, 90}, std::nullopt,
-                 {{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}}, Vector(0, 0, 0)}),
+        PoseCase{
+            "NoRotationNoTranslation", std::nullopt, std::nullopt, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, Vector(0, 0, 0)},
+        PoseCase{
+            "TranslationOnly", std::nullopt, Triple{1, 2, 3}, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, Vector(-1, -2, -3)},
+        PoseCase{"ZeroRotationTurnsXAndY",
+                 Triple{0, 0, 0},
+                 std::nullopt,
+                 {{-1, 0, 0}, {0, -1, 0}, {0, 0, 1}},
+                 Vector(0, 0, 0)},
+        PoseCase{"ZeroRotationWithTranslation",
+                 Triple{0, 0, 0},
+                 Triple{1, 2, 3},
+                 {{-1, 0, 0}, {0, -1, 0}, {0, 0, 1}},
+                 Vector(1, 2, -3)},
+        PoseCase{
+            "HalfTurnAboutX", Triple{180, 0, 0}, std::nullopt, {{-1, 0, 0}, {0, 1, 0}, {0, 0, -1}}, Vector(0, 0, 0)},
+        PoseCase{"QuarterTurnAboutY",
+                 Triple{0, 90, 0},
+                 Triple{0, 0, 5},
+                 {{0, 0, 1}, {0, -1, 0}, {1, 0, 0}},
+                 Vector(-5, 0, 0)},
+        PoseCase{"QuarterTurnAboutZKeepsTheViewingAxis",
+                 Triple{0, 0, 90},
+                 std::nullopt,
+                 {{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}},
+                 Vector(0, 0, 0)}),
     [](const ::testing::TestParamInfo<PoseCase>& info) { return std::string(info.param.name); });
 
 TEST(CameraFrameDataTest, FieldOfViewInRadiansAndPixelRatioUnchanged)

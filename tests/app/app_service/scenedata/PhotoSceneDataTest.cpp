@@ -243,13 +243,12 @@ TEST_P(PhotoDistanceTest, DistanceAndDirectionFromTheCamera)
 
 INSTANTIATE_TEST_SUITE_P(
     Cameras, PhotoDistanceTest,
-    ::testing::Values(
-        DistanceCase{"SameDirection", {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 0.0, 16},
-        DistanceCase{"AtRightAngles", {0, 0, 1}, {0, 1, 0}, {-1, 0, 0}, 0.5, 2},
-        DistanceCase{"Opposite", {1, 0, 0}, {0, -1, 0}, {0, 0, -1}, 0.5, 32},
-        DistanceCase{"LeansTowardsMinusY", {1, 0, 0}, {0, 0.6f, -0.8f}, {0, 0.8f, 0.6f}, 0.2, 16 + 4},
-        DistanceCase{"LeansTowardsPlusY", {1, 0, 0}, {0, 0.6f, 0.8f}, {0, 0.8f, -0.6f}, 0.5, 32 + 8},
-        DistanceCase{"AlongMinusX", {0, 0, -1}, {0, 1, 0}, {1, 0, 0}, 0.5, 1}),
+    ::testing::Values(DistanceCase{"SameDirection", {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 0.0, 16},
+                      DistanceCase{"AtRightAngles", {0, 0, 1}, {0, 1, 0}, {-1, 0, 0}, 0.5, 2},
+                      DistanceCase{"Opposite", {1, 0, 0}, {0, -1, 0}, {0, 0, -1}, 0.5, 32},
+                      DistanceCase{"LeansTowardsMinusY", {1, 0, 0}, {0, 0.6f, -0.8f}, {0, 0.8f, 0.6f}, 0.2, 16 + 4},
+                      DistanceCase{"LeansTowardsPlusY", {1, 0, 0}, {0, 0.6f, 0.8f}, {0, 0.8f, -0.6f}, 0.5, 32 + 8},
+                      DistanceCase{"AlongMinusX", {0, 0, -1}, {0, 1, 0}, {1, 0, 0}, 0.5, 1}),
     [](const ::testing::TestParamInfo<DistanceCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PhotoSceneDataTest, PhotoWithoutFramesIsHalfAwayAndPointsNowhere)

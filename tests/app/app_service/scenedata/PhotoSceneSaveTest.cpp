@@ -14,9 +14,9 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <sys/resource.h>
 #include <utility>
 #include <vector>
-#include <sys/resource.h>
 
 namespace Kvl::Data {
 namespace {
@@ -32,8 +32,7 @@ QByteArray ReadAll(const QString& path)
 
 // Lowers the largest file size this process may write, so that every write
 // fails past the first bytes, also for root; restored when it goes.
-class FileSizeLimit
-{
+class FileSizeLimit {
 public:
     explicit FileSizeLimit(rlim_t bytes)
     {

@@ -162,14 +162,15 @@ TEST_P(RawPhotoImageTest, LongerSideBecomes1024)
         QPixmapCache::remove(key);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, RawPhotoImageTest,
-    ::testing::Values(ReductionCase{"Landscape", 4000, 3000, false, 1024, 768},
-                      ReductionCase{"Portrait", 3000, 4000, false, 768, 1024},
-                      ReductionCase{"Square", 2000, 2000, false, 1024, 1024},
-                      ReductionCase{"SmallFromPixmapCache", 200, 100, true, 1024, 512},
-                      ReductionCase{"SmallPortraitFromPixmapCache", 60, 120, true, 512, 1024}),
-    [](const ::testing::TestParamInfo<ReductionCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sizes, RawPhotoImageTest,
+                         ::testing::Values(ReductionCase{"Landscape", 4000, 3000, false, 1024, 768},
+                                           ReductionCase{"Portrait", 3000, 4000, false, 768, 1024},
+                                           ReductionCase{"Square", 2000, 2000, false, 1024, 1024},
+                                           ReductionCase{"SmallFromPixmapCache", 200, 100, true, 1024, 512},
+                                           ReductionCase{"SmallPortraitFromPixmapCache", 60, 120, true, 512, 1024}),
+                         [](const ::testing::TestParamInfo<ReductionCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(RawPhotoImageFallbackTest, UnknownKeyFallsBackToTheFile)
 {

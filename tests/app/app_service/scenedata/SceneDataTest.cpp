@@ -20,8 +20,7 @@ namespace {
 using Parameters = Kvl::Services::MeshCreationTask::CreationParameters;
 
 // Records how often the application's quit reached it.
-class QuitRecordingScene : public MeshSceneData
-{
+class QuitRecordingScene : public MeshSceneData {
 public:
     int deinitializeCalls = 0;
 
@@ -41,7 +40,8 @@ TEST(SceneDataTest, TaskIndependentIdIsAFreshBracedUuid)
         QStringLiteral("^\\{[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\}$"));
 
     EXPECT_EQ(first.GetTaskIndependentId().size(), 38);
-    EXPECT_TRUE(bracedUuid.match(first.GetTaskIndependentId()).hasMatch()) << first.GetTaskIndependentId().toStdString();
+    EXPECT_TRUE(bracedUuid.match(first.GetTaskIndependentId()).hasMatch())
+        << first.GetTaskIndependentId().toStdString();
     EXPECT_NE(first.GetTaskIndependentId(), second.GetTaskIndependentId());
 
     first.SetTaskIndependentId(QStringLiteral("handed-over"));
@@ -123,8 +123,8 @@ void ExpectDefaults(const Parameters& parameters, const QDateTime& before)
     EXPECT_FALSE(parameters.smartTexture);
     EXPECT_FALSE(parameters.meshInSubfolder);
     EXPECT_FALSE(parameters.meshIsZipped);
-    for (const QString* text : {&parameters.name, &parameters.localFolder, &parameters.folderId,
-                                &parameters.meshFileId, &parameters.placeholderFileId, &parameters.meshFolderId})
+    for (const QString* text : {&parameters.name, &parameters.localFolder, &parameters.folderId, &parameters.meshFileId,
+                                &parameters.placeholderFileId, &parameters.meshFolderId})
         EXPECT_TRUE(text->isEmpty());
     EXPECT_EQ(parameters.meshFileSize, 0);
     EXPECT_EQ(parameters.creationDateTime.timeSpec(), Qt::UTC);

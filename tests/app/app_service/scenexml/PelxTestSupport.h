@@ -13,7 +13,7 @@
 namespace PelxTestSupport {
 
 // A new element of the class, as the write tables make their fresh cases.
-template <class Element>
+template<class Element>
 std::unique_ptr<CxmlElement> fresh()
 {
     return std::make_unique<Element>();

@@ -1,10 +1,9 @@
+#include <Mavix/Core/Dispatch.h>
+#include <Mavix/Core/Kernel.h>
 #include <app_service/appapi/IAppManager.h>
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/IConfigManager.h>
 #include <app_service/service/ShutdownProtocol.h>
-
-#include <Mavix/Core/Dispatch.h>
-#include <Mavix/Core/Kernel.h>
 
 #include <gtest/gtest.h>
 
@@ -21,8 +20,7 @@ using Kvl::Services::ShutdownProtocol;
 using Kvl::UiBase::EShowControls;
 
 // A main window that records what it is asked, and on which thread.
-class RecordingWindow : public QObject, public ApplicationWindowProtocol
-{
+class RecordingWindow : public QObject, public ApplicationWindowProtocol {
 public:
     QAction* openFileAction() override { return &openAction; }
     bool openFile(const QString& path) override
@@ -41,7 +39,10 @@ public:
     void setMainWindowTitle(const QString& text) override { title = text; }
     void showFeedbackDialog() override { ++feedbackDialogs; }
     void enableWorkspaceSwitching(bool enable) override { switching = enable; }
-    void addShutdownProtocolDelegate(std::shared_ptr<ShutdownProtocol> observer) override { shutdownObservers << observer.get(); }
+    void addShutdownProtocolDelegate(std::shared_ptr<ShutdownProtocol> observer) override
+    {
+        shutdownObservers << observer.get();
+    }
     void removeShutdownProtocolDelegate(std::shared_ptr<ShutdownProtocol> observer) override
     {
         shutdownObservers.removeAll(observer.get());
@@ -65,8 +66,7 @@ public:
     QThread* answeredOnThread = nullptr;
 };
 
-class ApplicationServiceTest : public ::testing::Test
-{
+class ApplicationServiceTest : public ::testing::Test {
 protected:
     void TearDown() override
     {
@@ -78,7 +78,7 @@ protected:
     static void Deliver() { ASSERT_TRUE(Mavix::Core::Testing::drainMainQueue(5000)); }
 
     QObject parent;
-    RecordingWindow* window = new RecordingWindow;   // owned by parent
+    RecordingWindow* window = new RecordingWindow; // owned by parent
     void SetUp() override { window->setParent(&parent); }
 };
 
@@ -122,7 +122,7 @@ TEST_F(ApplicationServiceTest, QuestionsAreAnsweredByTheWindowAtOnce)
     EXPECT_FALSE(Services().openFile("/data/notes.txt"));
     EXPECT_EQ(window->openedPaths, (QStringList{"/data/bunny.qvm", "/data/notes.txt"}));
     EXPECT_EQ(Services().openFileAction(), &window->openAction);
-    EXPECT_EQ(Services().quitAction(), nullptr);   // the window's default answer
+    EXPECT_EQ(Services().quitAction(), nullptr); // the window's default answer
     EXPECT_TRUE(Services().AreControlsVisible(Kvl::UiBase::eShowControlMoveBar));
     EXPECT_FALSE(Services().AreControlsVisible(Kvl::UiBase::eShowControlAll));
 }
@@ -134,7 +134,7 @@ TEST_F(ApplicationServiceTest, RequestsWithoutAnAnswerArriveThroughTheMainQueue)
     Services().SetControlsVisible(false, Kvl::UiBase::eShowControlAll);
     Services().EnableWorkspaceSwitching(false);
     Services().showFeedBackDialog();
-    EXPECT_TRUE(window->title.isEmpty());   // not yet: the main queue delivers it
+    EXPECT_TRUE(window->title.isEmpty()); // not yet: the main queue delivers it
 
     Deliver();
     EXPECT_EQ(window->title, "bunny.qvm");
@@ -162,8 +162,9 @@ TEST_F(ApplicationServiceTest, AWorkerIsAnsweredByTheWindowOnTheMainThread)
     Services().setDelegate(window);
     std::promise<bool> answer;
     auto future = answer.get_future();
-    ASSERT_TRUE(Mavix::Core::dispatchAsync([&answer] { answer.set_value(ApplicationService::GetInstance().ShowEditorView()); },
-                                           Mavix::Core::eQoSBackground));
+    ASSERT_TRUE(
+        Mavix::Core::dispatchAsync([&answer] { answer.set_value(ApplicationService::GetInstance().ShowEditorView()); },
+                                   Mavix::Core::eQoSBackground));
     // The worker waits for the main thread, which turns its queue here.
     while (future.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
         Mavix::Core::Testing::drainMainQueue(50);

@@ -17,7 +17,7 @@ namespace {
 struct Node {
     std::string name;
     uint64_t propertyCount = 0;
-    std::string properties;   // as stored
+    std::string properties; // as stored
     std::vector<Node> children;
 };
 
@@ -101,8 +101,11 @@ Node* child(std::vector<Node>& nodes, const std::string& name)
 
 Node timeProperty()
 {
-    return {"P", 5, stringProperty("Offset") + stringProperty("KTime") + stringProperty("Time") + stringProperty("")
-                        + longProperty(0), {}};
+    return {"P",
+            5,
+            stringProperty("Offset") + stringProperty("KTime") + stringProperty("Time") + stringProperty("")
+                + longProperty(0),
+            {}};
 }
 
 using Change = std::function<bool(std::vector<Node>&)>;
@@ -166,13 +169,17 @@ struct BinaryCase {
     const char* problem;
 };
 
-void PrintTo(const BinaryCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BinaryCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const BinaryCase kCases[] = {
     {"ConnectionToItself", loopConnection, "the object connections form a loop"},
     {"ModelPropertyOfTime", timeInModelProperties, "a model property of type KTime"},
     {"ModelWithoutPropertiesAndATimeInItsTemplate", timeInTheTemplateOfAModelWithout,
-     "a model without properties takes its template's"},    {"GeometryLayerWithoutItsIndex", layerWithoutIndex, "a geometry layer without its index"},
+     "a model without properties takes its template's"},
+    {"GeometryLayerWithoutItsIndex", layerWithoutIndex, "a geometry layer without its index"},
 };
 
 class FbxBinaryChecksTest : public ::testing::TestWithParam<BinaryCase> {};
@@ -192,7 +199,7 @@ TEST_P(FbxBinaryChecksTest, RefuseWhatTheImporterCannotSurvive)
 
     std::string changed = bytes.substr(0, kHeaderBytes);
     writeNodes(changed, top);
-    changed += bytes.substr(at);   // the footer
+    changed += bytes.substr(at); // the footer
     const std::wstring path = tempPath(dir, "changed.fbx");
     ASSERT_TRUE(writeBytes(path, changed));
     ModelData model;

@@ -49,8 +49,10 @@ std::string withModelProperty(const std::string& property)
 std::string withTimeInModelTemplate(bool ownProperties)
 {
     const std::string templateStart = "PropertyTemplate: \"FbxNode\" {\n\t\t\tProperties70:  {\n";
-    std::string text = replaced(kCube, templateStart, templateStart + "\t\t\t\tP: \"Offset\", \"KTime\", \"Time\", \"\", 0\n");
-    return ownProperties ? text : replaced(text, "\t\tVersion: 232\n\t\tProperties70:  {", "\t\tVersion: 232\n\t\tUnused:  {");
+    std::string text =
+        replaced(kCube, templateStart, templateStart + "\t\t\t\tP: \"Offset\", \"KTime\", \"Time\", \"\", 0\n");
+    return ownProperties ? text
+                         : replaced(text, "\t\tVersion: 232\n\t\tProperties70:  {", "\t\tVersion: 232\n\t\tUnused:  {");
 }
 
 std::string withConnections(const std::string& extra)
@@ -82,10 +84,13 @@ std::string chainOfModels(int length)
 struct DamagedCase {
     const char* name;
     std::function<std::string()> content;
-    std::string problem;   // part of the expected error text
+    std::string problem; // part of the expected error text
 };
 
-void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DamagedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const DamagedCase kDamaged[] = {
     {"NestedTooDeep", [] { return nestedBraces(200000); }, "braces nested more than 128 deep"},
@@ -95,9 +100,11 @@ const DamagedCase kDamaged[] = {
      "an array declares 999999999999 values and holds 24"},
     {"ArrayClaimsLessThanItHolds", [] { return replaced(kCube, "Vertices: *24", "Vertices: *23"); },
      "an array declares 23 values and holds 24"},
-    {"ArrayWithoutValues", [] { return replaced(kCube, "PolygonVertexIndex: *36 {", "PolygonVertexIndex: *36\n\t\tX: {"); },
+    {"ArrayWithoutValues",
+     [] { return replaced(kCube, "PolygonVertexIndex: *36 {", "PolygonVertexIndex: *36\n\t\tX: {"); },
      "an array without its values"},
-    {"NanCoordinate", [] { return withFirstCoordinate("nan"); }, lineOfFirstCoordinates() + ": a number that is not finite"},
+    {"NanCoordinate", [] { return withFirstCoordinate("nan"); },
+     lineOfFirstCoordinates() + ": a number that is not finite"},
     {"InfiniteCoordinate", [] { return withFirstCoordinate("-1e999"); },
      lineOfFirstCoordinates() + ": a number that is not finite"},
     {"OverlongNumber", [] { return withFirstCoordinate("0." + std::string(40, '0')); },
@@ -106,8 +113,7 @@ const DamagedCase kDamaged[] = {
      "mesh 0 \"\", vertex 0: a coordinate is not finite"},
     {"ConnectionToItself", [] { return withConnections("\tC: \"OO\", 1000003, 1000003\n"); },
      "the object connections form a loop"},
-    {"ConnectionLoop",
-     [] { return withConnections("\tC: \"OO\", 1000009, 1000003\n\tC: \"OO\", 1000003, 1000009\n"); },
+    {"ConnectionLoop", [] { return withConnections("\tC: \"OO\", 1000009, 1000003\n\tC: \"OO\", 1000003, 1000009\n"); },
      "the object connections form a loop"},
     {"ConnectionChainTooDeep", [] { return chainOfModels(1100); }, "objects nested more than 1024 deep"},
     {"ModelPropertyOfTime", [] { return withModelProperty("\"Offset\", \"KTime\", \"Time\", \"\", 0"); },
@@ -116,7 +122,8 @@ const DamagedCase kDamaged[] = {
      [] { return withModelProperty("\"Tint\", \"ColorAndAlpha\", \"\", \"\", 1, 1, 1, 1"); },
      "a model property of type \"ColorAndAlpha\""},
     {"ModelWithoutPropertiesAndATimeInItsTemplate", [] { return withTimeInModelTemplate(false); },
-     "a model without properties takes its template's"},    {"GeometryLayerWithoutItsIndex", [] { return replaced(kCube, "\t\tLayer: 0 {", "\t\tLayer: {"); },
+     "a model without properties takes its template's"},
+    {"GeometryLayerWithoutItsIndex", [] { return replaced(kCube, "\t\tLayer: 0 {", "\t\tLayer: {"); },
      "a geometry layer without its index"},
 };
 
@@ -150,12 +157,17 @@ struct SoundCase {
     size_t faces;
 };
 
-void PrintTo(const SoundCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SoundCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const SoundCase kSound[] = {
     {"Cube", [] { return kCube; }, 8, 12},
     {"TexturedQuad", [] { return fixtureText("textured_quad_ascii.fbx"); }, 9, 5},
-    {"NestedAtTheLimit", [] { return replaced(kCube, "Culling: \"CullingOff\"", "Culling: \"CullingOff\"\n" + nestedElements(125)); }, 8, 12},
+    {"NestedAtTheLimit",
+     [] { return replaced(kCube, "Culling: \"CullingOff\"", "Culling: \"CullingOff\"\n" + nestedElements(125)); }, 8,
+     12},
     {"LongestNumber", [] { return withFirstCoordinate("0." + std::string(29, '0')); }, 8, 12},
     {"ChainAtTheLimit", [] { return chainOfModels(1000); }, 8, 12},
     {"TimeInTheTemplateOfAModelWithProperties", [] { return withTimeInModelTemplate(true); }, 8, 12},

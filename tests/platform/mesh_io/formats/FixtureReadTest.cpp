@@ -28,15 +28,15 @@ struct FixtureCase {
 
 // The bunny is a real scan; the cubes are the same solid in each format,
 // quads triangulated, STL corners welded.
-void PrintTo(const FixtureCase& c, std::ostream* os) { *os << c.file; }
+void PrintTo(const FixtureCase& c, std::ostream* os)
+{
+    *os << c.file;
+}
 
 const FixtureCase kFixtures[] = {
-    {"bunny.ply", 1839, 3674, false, false},
-    {"bunny.obj", 1839, 3674, false, false},
-    {"cube.ply", 8, 12, true, true},
-    {"cube.off", 8, 12, false, false},
-    {"cube_ascii.stl", 8, 12, false, false},
-    {"cube_binary.stl", 8, 12, false, false},
+    {"bunny.ply", 1839, 3674, false, false}, {"bunny.obj", 1839, 3674, false, false},
+    {"cube.ply", 8, 12, true, true},         {"cube.off", 8, 12, false, false},
+    {"cube_ascii.stl", 8, 12, false, false}, {"cube_binary.stl", 8, 12, false, false},
     {"textured_grid.fbx", 4, 2, true, true},
 };
 
@@ -107,7 +107,7 @@ TEST(FixtureReadTest, ObjReadsMaterialsTexturesAndRelativeIndices)
     EXPECT_EQ(texture.height, 4);
     QFile png(QString(KVL_TEST_DATA_DIR) + "/meshes/checker.png");
     ASSERT_TRUE(png.open(QIODevice::ReadOnly));
-    EXPECT_EQ(texture.encoded, png.readAll());   // kept verbatim
+    EXPECT_EQ(texture.encoded, png.readAll()); // kept verbatim
 
     int textured = 0, plain = 0;
     for (const OpenMesh::FaceHandle f : model.mesh.faces())
@@ -178,7 +178,10 @@ std::string bigEndianPly()
     return bytes;
 }
 
-void PrintTo(const SmallInputCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SmallInputCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const SmallInputCase kSmallInputs[] = {
     {"ObjPolygonIsFanned", "p.obj", "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0.5 1.5 0\nv 0 1 0\nf 1 2 3 4 5\n", 5, 3},
@@ -196,8 +199,8 @@ const SmallInputCase kSmallInputs[] = {
      "solid s\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\nendloop\nendfacet\n"
      "facet normal 0 0 1\nouter loop\nvertex -0 0 0\nvertex 0 1 0\nvertex -1 0 0\nendloop\nendfacet\nendsolid s\n",
      4, 2},
-    {"OffWithColoursAndComments", "c.off", "COFF # coloured\n3 1 0\n0 0 0 1 0 0 1\n1 0 0 0 1 0 1\n0 1 0 0 0 1 1\n3 0 1 2\n",
-     3, 1},
+    {"OffWithColoursAndComments", "c.off",
+     "COFF # coloured\n3 1 0\n0 0 0 1 0 0 1\n1 0 0 0 1 0 1\n0 1 0 0 0 1 1\n3 0 1 2\n", 3, 1},
 };
 
 class SmallInputTest : public ::testing::TestWithParam<SmallInputCase> {};
@@ -215,6 +218,8 @@ TEST_P(SmallInputTest, Reads)
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, SmallInputTest, ::testing::ValuesIn(kSmallInputs),
-                         [](const ::testing::TestParamInfo<SmallInputCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<SmallInputCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

@@ -48,7 +48,8 @@ ModelData makeGridModel(int attributes, int cells)
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x) {
             const float z = 0.25f * std::sin(0.9f * float(x)) * std::cos(0.7f * float(y)) + 0.1f;
-            const OpenMesh::VertexHandle v = mesh.add_vertex(OpenMesh::Vec3f(0.5f * float(x) - 1.3f, 0.37f * float(y), z));
+            const OpenMesh::VertexHandle v =
+                mesh.add_vertex(OpenMesh::Vec3f(0.5f * float(x) - 1.3f, 0.37f * float(y), z));
             mesh.set_normal(v, OpenMesh::Vec3f(0.1f * float(x), -0.2f * float(y), 1.0f).normalize());
             mesh.set_color(v, OpenMesh::Vec4uc(uchar(17 * x), uchar(29 * y), uchar(200 - 9 * x), uchar(255 - 3 * y)));
         }
@@ -57,8 +58,8 @@ ModelData makeGridModel(int attributes, int cells)
         for (int x = 0; x < cells; ++x) {
             const int a = y * side + x, b = a + 1, c = a + side, d = c + 1;
             for (const std::array<int, 3>& t : {std::array<int, 3>{a, b, d}, std::array<int, 3>{a, d, c}}) {
-                const OpenMesh::FaceHandle f =
-                    mesh.add_face(OpenMesh::VertexHandle(t[0]), OpenMesh::VertexHandle(t[1]), OpenMesh::VertexHandle(t[2]));
+                const OpenMesh::FaceHandle f = mesh.add_face(OpenMesh::VertexHandle(t[0]), OpenMesh::VertexHandle(t[1]),
+                                                             OpenMesh::VertexHandle(t[2]));
                 const float offset = faceNumber % 2 && !(attributes & eWithoutSeams) ? 0.5f : 0.0f;
                 for (const OpenMesh::HalfedgeHandle h : mesh.fh_range(f)) {
                     const int v = mesh.to_vertex_handle(h).idx();
@@ -99,7 +100,8 @@ std::vector<CornerTriangle> cornerTriangles(const ModelData& model)
         const auto less = [](const OpenMesh::Vec3f& a, const OpenMesh::Vec3f& b) {
             return std::tie(a[0], a[1], a[2]) < std::tie(b[0], b[1], b[2]);
         };
-        const size_t first = size_t(std::min_element(t.positions.begin(), t.positions.end(), less) - t.positions.begin());
+        const size_t first =
+            size_t(std::min_element(t.positions.begin(), t.positions.end(), less) - t.positions.begin());
         std::rotate(t.positions.begin(), t.positions.begin() + long(first), t.positions.end());
         std::rotate(t.normals.begin(), t.normals.begin() + long(first), t.normals.end());
         std::rotate(t.colors.begin(), t.colors.begin() + long(first), t.colors.end());
@@ -111,7 +113,8 @@ std::vector<CornerTriangle> cornerTriangles(const ModelData& model)
         std::array<long, 9> k{};
         for (size_t c = 0; c < 3; ++c)
             for (size_t i = 0; i < 3; ++i)
-                k[3 * c + i] = std::isfinite(t.positions[c][int(i)]) ? std::lround(t.positions[c][int(i)] * 1000.0f) : 0;
+                k[3 * c + i] =
+                    std::isfinite(t.positions[c][int(i)]) ? std::lround(t.positions[c][int(i)] * 1000.0f) : 0;
         return k;
     };
     std::stable_sort(triangles.begin(), triangles.end(),
@@ -160,7 +163,8 @@ std::string compareTriangles(const ModelData& expected, const ModelData& actual,
             if (options.uvs && !near(e[t].uvs[c], a[t].uvs[c], options.tolerance))
                 return where + "uv " + text(a[t].uvs[c]) + " instead of " + text(e[t].uvs[c]);
             if (options.textureIndices && e[t].texture != a[t].texture)
-                return where + "texture " + std::to_string(a[t].texture) + " instead of " + std::to_string(e[t].texture);
+                return where + "texture " + std::to_string(a[t].texture) + " instead of "
+                       + std::to_string(e[t].texture);
         }
     return {};
 }
@@ -186,7 +190,8 @@ std::string readBytes(const std::wstring& path)
 std::vector<std::string> folderEntries(const QTemporaryDir& dir)
 {
     std::vector<std::string> names;
-    for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
+    for (const QString& name :
+         QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
         names.push_back(name.toStdString());
     std::sort(names.begin(), names.end());
     return names;

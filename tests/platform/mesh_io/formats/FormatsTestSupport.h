@@ -10,7 +10,14 @@
 
 namespace Mavix::IO::FormatsTest {
 
-enum EModelAttribute { eWithNormals = 1, eWithColors = 2, eWithUVs = 4, eWithTextures = 8, eWithAll = 15, eWithoutSeams = 16 };
+enum EModelAttribute {
+    eWithNormals = 1,
+    eWithColors = 2,
+    eWithUVs = 4,
+    eWithTextures = 8,
+    eWithAll = 15,
+    eWithoutSeams = 16
+};
 
 // A small wavy grid of triangles. With UVs, every other face carries its own
 // offset coordinates, so that vertices sit on texture seams (unless

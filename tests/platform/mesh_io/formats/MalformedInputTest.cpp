@@ -104,16 +104,20 @@ std::string binaryStlWithX(float x)
     return bytes;
 }
 
-const char kPlyHeader[] = "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\nproperty float z\n";
+const char kPlyHeader[] =
+    "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\nproperty float z\n";
 
 struct MalformedCase {
     const char* name;
     const char* file;
     std::string content;
-    const char* problem;   // part of the expected error text
+    const char* problem; // part of the expected error text
 };
 
-void PrintTo(const MalformedCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MalformedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const MalformedCase kMalformed[] = {
     {"EmptyObj", "e.obj", "", "no vertices"},
@@ -129,27 +133,34 @@ const MalformedCase kMalformed[] = {
     {"PlyNoHeaderEnd", "h.ply", "ply\nformat ascii 1.0\nelement vertex 3\n", "not a PLY file"},
     {"PlyUnknownFormat", "f.ply", "ply\nformat zipped 1.0\nend_header\n", "unknown format"},
     {"PlyHugeFaceCount", "c.ply",
-     std::string(kPlyHeader) + "element face 4000000000\nproperty list uchar int vertex_indices\nend_header\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n",
+     std::string(kPlyHeader)
+         + "element face 4000000000\nproperty list uchar int vertex_indices\nend_header\n0 0 0\n1 0 0\n0 1 0\n3 0 1 "
+           "2\n",
      "4000000000"},
     {"PlyHugeBinaryVertexCount", "v.ply",
-     "ply\nformat binary_little_endian 1.0\nelement vertex 2000000000\nproperty float x\nproperty float y\nproperty float z\nend_header\n"
+     "ply\nformat binary_little_endian 1.0\nelement vertex 2000000000\nproperty float x\nproperty float y\nproperty "
+     "float z\nend_header\n"
          + std::string(120, '\0'),
      "2000000000"},
     {"PlyFewerVerticesThanDeclared", "w.ply",
-     std::string(kPlyHeader) + "element face 1\nproperty list uchar int vertex_indices\nend_header\n0 0 0\n1 0 0\n3 0 1 2\n",
+     std::string(kPlyHeader)
+         + "element face 1\nproperty list uchar int vertex_indices\nend_header\n0 0 0\n1 0 0\n3 0 1 2\n",
      "claims 1 items"},
     {"PlyBadNumberNamesTheLine", "n.ply",
-     std::string(kPlyHeader) + "element face 1\nproperty list uchar int vertex_indices\nend_header\n0 0 0\n1 0 x\n0 1 0\n3 0 1 2\n",
+     std::string(kPlyHeader)
+         + "element face 1\nproperty list uchar int vertex_indices\nend_header\n0 0 0\n1 0 x\n0 1 0\n3 0 1 2\n",
      "line 11"},
     {"PlyIndexOutOfRange", "i.ply",
-     std::string(kPlyHeader) + "element face 1\nproperty list uchar int vertex_indices\nend_header\n0 0 0\n1 0 0\n0 1 0\n3 0 1 3\n",
+     std::string(kPlyHeader)
+         + "element face 1\nproperty list uchar int vertex_indices\nend_header\n0 0 0\n1 0 0\n0 1 0\n3 0 1 3\n",
      "out of range"},
     {"PlyHugeListLength", "l.ply",
      "ply\nformat binary_little_endian 1.0\nelement vertex 3\nproperty float x\nproperty float y\nproperty float z\n"
      "element face 1\nproperty list uint int vertex_indices\nend_header\n"
          + std::string(36, '\0') + std::string("\xff\xff\xff\x7f", 4) + std::string(12, '\0'),
      "list length"},
-    {"PlyNoPositions", "p.ply", "ply\nformat ascii 1.0\nelement vertex 1\nproperty float q\nend_header\n1\n", "lacks x"},
+    {"PlyNoPositions", "p.ply", "ply\nformat ascii 1.0\nelement vertex 1\nproperty float q\nend_header\n1\n",
+     "lacks x"},
     {"PlyTruncatedBinary", "t.ply", truncated("bunny.ply", 0.6), "\"face\" claims 3674"},
     {"PlyBinaryCutInLastFace", "u.ply", quadPlyCutInSecondFace(), "ends inside face 1"},
     {"PlyBinaryJunk", "j.ply", "ply\n" + junk(2048), "j.ply"},
@@ -166,18 +177,23 @@ const MalformedCase kMalformed[] = {
     {"FbxTruncatedBinary", "t.fbx", std::string("Kaydara FBX Binary  \0\x1a\0", 23) + junk(200), "t.fbx"},
     {"FbxTextWithoutObjects", "a.fbx", "; FBX 7.4.0 project file\nFBXHeaderExtension:  {\n", "a.fbx"},
     {"UnknownSuffix", "model.xyz", "0 0 0\n", "unknown mesh format"},
-    {"ObjNanCoordinate", "n.obj", "v 0 0 0\nv nan 0 0\nv 0 1 0\nf 1 2 3\n", "line 2: a vertex coordinate is not finite"},
-    {"ObjInfiniteCoordinate", "i.obj", "v 0 0 0\nv 1 0 0\nv 0 -inf 0\nf 1 2 3\n", "line 3: a vertex coordinate is not finite"},
+    {"ObjNanCoordinate", "n.obj", "v 0 0 0\nv nan 0 0\nv 0 1 0\nf 1 2 3\n",
+     "line 2: a vertex coordinate is not finite"},
+    {"ObjInfiniteCoordinate", "i.obj", "v 0 0 0\nv 1 0 0\nv 0 -inf 0\nf 1 2 3\n",
+     "line 3: a vertex coordinate is not finite"},
     {"PlyAsciiNanCoordinateNamesTheLine", "n.ply",
-     std::string(kPlyHeader) + "element face 1\nproperty list uchar int vertex_indices\nend_header\n0 0 0\n1 nan 0\n0 1 0\n3 0 1 2\n",
+     std::string(kPlyHeader)
+         + "element face 1\nproperty list uchar int vertex_indices\nend_header\n0 0 0\n1 nan 0\n0 1 0\n3 0 1 2\n",
      "line 11: vertex 1 has a coordinate that is not a finite float"},
     {"PlyAsciiCoordinateBeyondFloat", "d.ply",
-     std::string(kPlyHeader) + "element face 1\nproperty list uchar int vertex_indices\nend_header\n0 0 0\n1 0 0\n0 1e300 0\n3 0 1 2\n",
+     std::string(kPlyHeader)
+         + "element face 1\nproperty list uchar int vertex_indices\nend_header\n0 0 0\n1 0 0\n0 1e300 0\n3 0 1 2\n",
      "line 12: vertex 2 has a coordinate"},
     {"PlyBinaryInfiniteCoordinate", "b.ply", binaryPlyWithX(std::numeric_limits<float>::infinity()),
      "vertex 1 has a coordinate that is not a finite float"},
     {"StlAsciiNanCoordinate", "n.stla",
-     "solid s\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 nan 0\nendloop\nendfacet\nendsolid s\n",
+     "solid s\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 nan 0\nendloop\nendfacet\nendsolid "
+     "s\n",
      "line 6: a vertex coordinate is not finite"},
     {"StlBinaryNanCoordinate", "n.stlb", binaryStlWithX(std::numeric_limits<float>::quiet_NaN()),
      "triangle 1 has a vertex coordinate that is not finite"},
@@ -192,7 +208,7 @@ TEST_P(MalformedInputTest, FailsWithReasonAndLeavesModelEmpty)
     QTemporaryDir dir;
     const std::wstring path = tempPath(dir, c.file);
     ASSERT_TRUE(writeBytes(path, c.content));
-    ModelData model = makeGridModel(eWithAll);   // a stale model that must not survive
+    ModelData model = makeGridModel(eWithAll); // a stale model that must not survive
     std::string error;
     EXPECT_FALSE(Formats::readMesh(path, model, {}, error));
     EXPECT_NE(error.find(c.file), std::string::npos) << error;
@@ -205,7 +221,9 @@ TEST_P(MalformedInputTest, FailsWithReasonAndLeavesModelEmpty)
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, MalformedInputTest, ::testing::ValuesIn(kMalformed),
-                         [](const ::testing::TestParamInfo<MalformedCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<MalformedCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // Inputs the fuzz targets once crashed on; any answer but a crash will do,
 // as long as a failure says why.

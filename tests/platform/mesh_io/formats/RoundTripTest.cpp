@@ -13,12 +13,15 @@ struct RoundTripCase {
     const char* name;
     const char* file;
     bool binary;
-    int attributes;      // what the format keeps
+    int attributes; // what the format keeps
     bool keepsTextures;
     float tolerance;
 };
 
-void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RoundTripCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const RoundTripCase kRoundTripCases[] = {
     {"ObjWithEverything", "model.obj", true, eWithAll, true, 0.0f},
@@ -103,7 +106,9 @@ TEST_P(RoundTripTest, YUpRotatesPositionsAndNormals)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, RoundTripTest, ::testing::ValuesIn(kRoundTripCases),
-                         [](const ::testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<RoundTripCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(RoundTripTest, PlainModelKeepsVertexCountInEveryFormat)
 {

@@ -84,7 +84,7 @@ std::set<std::array<float, 5>> cornerSet(const ModelData& model)
 TEST(WriteOptionsTest, QuadFacesPairTheLeadingTriangles)
 {
     QTemporaryDir dir;
-    const ModelData model = makeGridModel(eWithUVs | eWithoutSeams, 2);   // 8 triangles, pairs share a diagonal
+    const ModelData model = makeGridModel(eWithUVs | eWithoutSeams, 2); // 8 triangles, pairs share a diagonal
     Formats::WriteOptions options;
     options.quadFaces = 3;
     const std::wstring path = tempPath(dir, "quads.obj");

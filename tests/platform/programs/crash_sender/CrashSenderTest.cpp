@@ -72,20 +72,11 @@ protected:
         m_dataHome = m_work.filePath(QStringLiteral("data"));
     }
 
-    QString InputPath(const QString& name) const
-    {
-        return m_work.filePath(QStringLiteral("input/") + name);
-    }
+    QString InputPath(const QString& name) const { return m_work.filePath(QStringLiteral("input/") + name); }
 
-    QString ReportsFolder() const
-    {
-        return m_dataHome + QLatin1Char('/') + REPORTS_SUBFOLDER;
-    }
+    QString ReportsFolder() const { return m_dataHome + QLatin1Char('/') + REPORTS_SUBFOLDER; }
 
-    QStringList Reports() const
-    {
-        return QDir(ReportsFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    }
+    QStringList Reports() const { return QDir(ReportsFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot); }
 
     RunResult Run(const QStringList& arguments) const
     {
@@ -121,8 +112,7 @@ struct SuccessCase {
     bool backslashes; // the caller writes Windows separators
 };
 
-class CrashSenderReportTest : public CrashSenderTest, public ::testing::WithParamInterface<SuccessCase> {
-};
+class CrashSenderReportTest : public CrashSenderTest, public ::testing::WithParamInterface<SuccessCase> {};
 
 TEST_P(CrashSenderReportTest, FilesByteExactCopyAndReport)
 {
@@ -130,8 +120,8 @@ TEST_P(CrashSenderReportTest, FilesByteExactCopyAndReport)
     const QByteArray content = DumpContent();
     const QString dumpPath = InputPath(QString::fromUtf8(testCase.dumpName));
     ASSERT_TRUE(WriteFile(dumpPath, content));
-    const QString dumpArgument = testCase.backslashes ? QString(dumpPath).replace(QLatin1Char('/'), QLatin1Char('\\'))
-                                                      : dumpPath;
+    const QString dumpArgument =
+        testCase.backslashes ? QString(dumpPath).replace(QLatin1Char('/'), QLatin1Char('\\')) : dumpPath;
     const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
 
     const RunResult run = Run({QStringLiteral("--dump"), dumpArgument, QStringLiteral("--process"),
@@ -218,8 +208,7 @@ struct FailureCase {
     int expectedExit;
 };
 
-class CrashSenderFailureTest : public CrashSenderTest, public ::testing::WithParamInterface<FailureCase> {
-};
+class CrashSenderFailureTest : public CrashSenderTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(CrashSenderFailureTest, ExitsWithItsCodeAndLeavesNoReport)
 {
@@ -246,21 +235,41 @@ bool MakeDataHomeAFile(const QString& dataHome)
 }
 
 const FailureCase FAILURE_CASES[] = {
-    {"NoDump", [](const QString&) { return QStringList{QStringLiteral("--process"), QStringLiteral("kelvra")}; },
+    {"NoDump",
+     [](const QString&) {
+         return QStringList{QStringLiteral("--process"), QStringLiteral("kelvra")};
+     },
      nullptr, 1},
-    {"EmptyDump", [](const QString&) { return QStringList{QStringLiteral("--dump"), QString()}; }, nullptr, 1},
+    {"EmptyDump",
+     [](const QString&) {
+         return QStringList{QStringLiteral("--dump"), QString()};
+     },
+     nullptr, 1},
     {"DumpWithoutValue", [](const QString&) { return QStringList{QStringLiteral("--dump")}; }, nullptr, 1},
     {"UnknownOption",
-     [](const QString& in) { return QStringList{QStringLiteral("--dump"), in + "/a.dmp", QStringLiteral("--upload")}; },
+     [](const QString& in) {
+         return QStringList{QStringLiteral("--dump"), in + "/a.dmp", QStringLiteral("--upload")};
+     },
      nullptr, 1},
     {"StrayArgument",
-     [](const QString& in) { return QStringList{QStringLiteral("--dump"), in + "/a.dmp", QStringLiteral("extra")}; },
+     [](const QString& in) {
+         return QStringList{QStringLiteral("--dump"), in + "/a.dmp", QStringLiteral("extra")};
+     },
      nullptr, 1},
-    {"MissingDump", [](const QString& in) { return QStringList{QStringLiteral("--dump"), in + "/gone.dmp"}; }, nullptr,
-     2},
-    {"DumpIsAFolder", [](const QString& in) { return QStringList{QStringLiteral("--dump"), in + "/folder.dmp"}; },
+    {"MissingDump",
+     [](const QString& in) {
+         return QStringList{QStringLiteral("--dump"), in + "/gone.dmp"};
+     },
      nullptr, 2},
-    {"UnwritableDataFolder", [](const QString& in) { return QStringList{QStringLiteral("--dump"), in + "/a.dmp"}; },
+    {"DumpIsAFolder",
+     [](const QString& in) {
+         return QStringList{QStringLiteral("--dump"), in + "/folder.dmp"};
+     },
+     nullptr, 2},
+    {"UnwritableDataFolder",
+     [](const QString& in) {
+         return QStringList{QStringLiteral("--dump"), in + "/a.dmp"};
+     },
      MakeDataHomeAFile, 3},
 };
 

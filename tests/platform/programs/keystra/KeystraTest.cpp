@@ -4,10 +4,10 @@
 #include "LegacyPackageWriter.h"
 #include "PackageTestSupport.h"
 
-#include <QvmConverterUtil.h>
-
 #include <Mavix/Converter/ScanProject.h>
 #include <Mavix/IO/MeshIOService.h>
+
+#include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,8 +15,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <gtest/gtest.h>
-
+#include <QvmConverterUtil.h>
 #include <cmath>
 
 namespace {
@@ -119,7 +118,7 @@ TEST(KeystraTest, ExportsAnOldPackageAsACurrentOne)
 struct NameCase {
     const char* name;
     const char* baseName;
-    bool backslashes;         // give the paths with '\' separators
+    bool backslashes; // give the paths with '\' separators
     const char* expectedFile;
 };
 
@@ -154,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(Names, KeystraNameTest, testing::ValuesIn(kNames),
 
 struct ExitCase {
     const char* name;
-    QStringList arguments;    // "%w" stands for the work folder
+    QStringList arguments; // "%w" stands for the work folder
     int exitCode;
 };
 

@@ -128,17 +128,16 @@ TEST_P(ExportFrames, GeometryIsWrittenInTheAskedFrame)
         EXPECT_NEAR(extent[0], 6.0f, 1e-3f);
     }
     if (GetParam().coordSysType == eCoordSysWorld && GetParam().yUp) {
-        EXPECT_NEAR(extent[1], 6.0f, 1e-3f);   // world z became y
+        EXPECT_NEAR(extent[1], 6.0f, 1e-3f); // world z became y
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Frames, ExportFrames,
-    ::testing::Values(FrameCase{"World", eCoordSysWorld, false, {100, 20, 5}},
-                      FrameCase{"WorldYUp", eCoordSysWorld, true, {100, 5, -20}},
-                      FrameCase{"UCS", eCoordSysUCS, false, {0, 0, 0}},
-                      FrameCase{"UCSYUp", eCoordSysUCS, true, {0, 0, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Frames, ExportFrames,
+                         ::testing::Values(FrameCase{"World", eCoordSysWorld, false, {100, 20, 5}},
+                                           FrameCase{"WorldYUp", eCoordSysWorld, true, {100, 5, -20}},
+                                           FrameCase{"UCS", eCoordSysUCS, false, {0, 0, 0}},
+                                           FrameCase{"UCSYUp", eCoordSysUCS, true, {0, 0, 0}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ExportTools, WritesThePackageCopyAndHonoursNoMaps)
 {
@@ -166,9 +165,9 @@ class ExportFailures : public ExportTools, public ::testing::WithParamInterface<
 TEST_P(ExportFailures, ReportTheReason)
 {
     const FailureCase& c = GetParam();
-    Hwx::Objects::AutoPtr<QvmScene> scene = c.withModel ? sceneWith(TestMeshes::cube(10.0f))
-                                                        : Hwx::Objects::AutoPtr<QvmScene>(new QvmScene());
-    QFile blocker(m_dir.filePath("plain"));   // a file where a folder would be: unwritable even for root
+    Hwx::Objects::AutoPtr<QvmScene> scene =
+        c.withModel ? sceneWith(TestMeshes::cube(10.0f)) : Hwx::Objects::AutoPtr<QvmScene>(new QvmScene());
+    QFile blocker(m_dir.filePath("plain")); // a file where a folder would be: unwritable even for root
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     std::unique_ptr<IExportTool> tool(m_tools->createMeshExportTool(scene.get()));
@@ -180,13 +179,12 @@ TEST_P(ExportFailures, ReportTheReason)
     EXPECT_FALSE(QFile::exists(m_dir.filePath(c.target)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ExportFailures,
-    ::testing::Values(FailureCase{"UnknownSuffix", "mesh.abc", true, false, eOpNotSupported},
-                      FailureCase{"MapsAsked", "mesh.obj", true, true, eOpNotSupported},
-                      FailureCase{"NoModel", "mesh.obj", false, false, eOpInvalidInput},
-                      FailureCase{"Unwritable", "plain/mesh.stl", true, false, eOpIOError}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ExportFailures,
+                         ::testing::Values(FailureCase{"UnknownSuffix", "mesh.abc", true, false, eOpNotSupported},
+                                           FailureCase{"MapsAsked", "mesh.obj", true, true, eOpNotSupported},
+                                           FailureCase{"NoModel", "mesh.obj", false, false, eOpInvalidInput},
+                                           FailureCase{"Unwritable", "plain/mesh.stl", true, false, eOpIOError}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The exporter's composite: a decimation, then the export of its result; the
 // scene keeps its geometry.
@@ -225,12 +223,12 @@ TEST_F(ExportTools, DecimationOutsideACompositeEditsTheScene)
 
 TEST_F(ExportTools, QuadMeshWritesQuadFaces)
 {
-    auto scene = sceneWith(TestMeshes::gridPlane(20, 50.0f));   // 800 triangles
+    auto scene = sceneWith(TestMeshes::gridPlane(20, 50.0f)); // 800 triangles
     std::unique_ptr<ICompositeTool> composite(m_tools->createCompositeTool(scene.get(), 0));
     IQuadMeshTool* quads = m_tools->createQuadMeshTool(scene.get());
-    quads->setQuadEngine(1);   // falls back to engine 0
+    quads->setQuadEngine(1); // falls back to engine 0
     quads->setTarget(path("quads.obj"));
-    quads->setTargetFaceCount(0);   // a quarter of the faces: 200 quads
+    quads->setTargetFaceCount(0); // a quarter of the faces: 200 quads
     quads->setCoordSysType(eCoordSysWorld);
     quads->setYUp(true);
     composite->addTool(quads);
@@ -274,7 +272,7 @@ TEST_P(PointCloudExport, WritesTheAskedNumberOfPoints)
     for (int i = GetParam().headerLines; i < text.size(); ++i) {
         const QStringList fields = text[i].split(' ');
         ASSERT_EQ(fields.size(), GetParam().fields) << text[i].toStdString();
-        EXPECT_NEAR(fields[2].toDouble(), 50.0, 5.0001);   // world: moved up by 50
+        EXPECT_NEAR(fields[2].toDouble(), 50.0, 5.0001); // world: moved up by 50
     }
 }
 

@@ -1,6 +1,6 @@
-#include "TestMeshes.h"
-
 #include "tools/export/MeshDecimation.h"
+
+#include "TestMeshes.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <limits>
 #include <set>
 
-using Mavix::Graphics::DecimationOptions;
 using Mavix::Graphics::decimateMesh;
+using Mavix::Graphics::DecimationOptions;
 using Mavix::Graphics::decimationTargetFaces;
 using Mavix::IO::ModelData;
 
@@ -78,7 +78,7 @@ TEST(Decimation, KeepsTextureChartsWhole)
             minU = std::min(minU, uv[0]);
             maxU = std::max(maxU, uv[0]);
             if (std::abs(p[2]) > radius * 0.999f)
-                continue;   // the poles have one coordinate per corner
+                continue; // the poles have one coordinate per corner
             const auto expected = TestMeshes::sphereUV(p, radius);
             const float du = std::min(std::abs(uv[0] - expected[0]), std::abs(std::abs(uv[0] - expected[0]) - 1.0f));
             EXPECT_LT(du, 1e-4f);

@@ -1,6 +1,6 @@
-#include "TestMeshes.h"
-
 #include "tools/export/PointCloud.h"
+
+#include "TestMeshes.h"
 
 #include <Mavix/IO/SurfaceSampling.h>
 
@@ -15,8 +15,8 @@
 
 using Mavix::Graphics::CloudPoint;
 using Mavix::Graphics::EPointCloudFormat;
-using Mavix::IO::sampleSurface;
 using Mavix::IO::ModelData;
+using Mavix::IO::sampleSurface;
 
 namespace {
 
@@ -27,7 +27,7 @@ float cubeDistance(const OpenMesh::Vec3f& p)
 
 TEST(PointCloud, FewerPointsThanVerticesAreAllSurfaceSamples)
 {
-    const ModelData data = TestMeshes::gridPlane(20, 10.0f);   // 441 vertices
+    const ModelData data = TestMeshes::gridPlane(20, 10.0f); // 441 vertices
     const auto points = sampleSurface(data, 100);
     ASSERT_EQ(points.size(), 100u);
     for (const auto& point : points) {
@@ -68,7 +68,7 @@ TEST(PointCloud, ColoursComeFromVertexColoursThenTheTexture)
     for (const auto& point : sampleSurface(textured, 200)) {
         const auto uv = TestMeshes::sphereUV(point.position, radius);
         if (uv[0] < 0.05f || uv[0] > 0.95f || uv[1] < 0.1f || uv[1] > 0.9f)
-            continue;   // near the seam and the poles the map is not linear
+            continue; // near the seam and the poles the map is not linear
         EXPECT_NEAR(point.color[1], 255.0f * uv[1], 16.0f);
         EXPECT_NEAR(point.color[0], 255.0f * uv[0], 16.0f);
     }
@@ -102,7 +102,7 @@ TEST_P(PointCloudFile, WritesOneLinePerPoint)
     EXPECT_DOUBLE_EQ(first[2].toDouble(), 3.25);
     EXPECT_EQ(first.mid(first.size() - 3), (QStringList{"255", "0", "0"}));
     if (GetParam().format == EPointCloudFormat::PTS) {
-        EXPECT_EQ(first[3], "76");   // 0.299 * 255
+        EXPECT_EQ(first[3], "76"); // 0.299 * 255
     }
     // Nothing is left behind beside the file.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);

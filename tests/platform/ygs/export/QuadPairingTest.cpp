@@ -1,6 +1,6 @@
-#include "TestMeshes.h"
-
 #include "tools/export/QuadPairing.h"
+
+#include "TestMeshes.h"
 
 #include <gtest/gtest.h>
 

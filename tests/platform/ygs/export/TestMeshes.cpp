@@ -110,7 +110,7 @@ ModelData uvSphere(float radius, int slices, int stacks)
     ModelData data;
     auto& mesh = data.mesh;
     const auto point = [&](int j, int i) {
-        const float theta = kPi * float(i) / float(stacks);        // from the north pole
+        const float theta = kPi * float(i) / float(stacks); // from the north pole
         const float phi = 2 * kPi * float(j % slices) / float(slices);
         return OpenMesh::Vec3f(radius * std::sin(theta) * std::cos(phi), radius * std::sin(theta) * std::sin(phi),
                                radius * std::cos(theta));
@@ -123,7 +123,9 @@ ModelData uvSphere(float radius, int slices, int stacks)
     }
     const auto south = mesh.add_vertex({0, 0, -radius});
     const auto at = [&](int j, int i) { return ring[size_t((i - 1) * slices + j % slices)]; };
-    const auto uv = [&](int j, int i) { return OpenMesh::Vec2f(float(j) / float(slices), 1.0f - float(i) / float(stacks)); };
+    const auto uv = [&](int j, int i) {
+        return OpenMesh::Vec2f(float(j) / float(slices), 1.0f - float(i) / float(stacks));
+    };
     for (int j = 0; j < slices; ++j) {
         const OpenMesh::Vec2f poleTop((float(j) + 0.5f) / float(slices), 1.0f);
         addFace(mesh, north, at(j, 1), at(j + 1, 1), poleTop, uv(j, 1), uv(j + 1, 1), 0);
@@ -152,7 +154,7 @@ uint64_t geometryHash(const ModelData& data)
             std::memcpy(&bits, &p[k], sizeof bits);
             h = (h ^ bits) * 1099511628211ull;
         }
-        hash += h;   // commutative: the vertex order does not matter
+        hash += h; // commutative: the vertex order does not matter
     }
     return hash;
 }

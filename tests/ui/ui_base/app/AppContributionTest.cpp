@@ -1,14 +1,13 @@
+#include <Mavix/Core/Dispatch.h>
+#include <app_service/appapi/AppManager.h>
+#include <app_service/service/ApplicationService.h>
+#include <app_service/service/IConfigManager.h>
 #include <ui_base/IApp.h>
 #include <ui_base/command/CommandBag.h>
 #include <ui_base/command/CommandBase.h>
 #include <ui_base/command/CommandGroup.h>
 #include <ui_base/view/BaseView.h>
 #include <ui_base/view/CmdsViewController.h>
-
-#include <Mavix/Core/Dispatch.h>
-#include <app_service/appapi/AppManager.h>
-#include <app_service/service/ApplicationService.h>
-#include <app_service/service/IConfigManager.h>
 
 #include <gtest/gtest.h>
 
@@ -60,9 +59,10 @@ public:
         const QString path = folder.filePath(QStringLiteral("kelvra.xml"));
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Text));
-        file.write(QStringLiteral("<kelvra version=\"1\"><apps><app>%1</app><app>%2</app><app>%3</app></apps></kelvra>\n")
-                       .arg(kAlpha, kBeta, kGamma)
-                       .toUtf8());
+        file.write(
+            QStringLiteral("<kelvra version=\"1\"><apps><app>%1</app><app>%2</app><app>%3</app></apps></kelvra>\n")
+                .arg(kAlpha, kBeta, kGamma)
+                .toUtf8());
         file.close();
 
         auto& service = Kvl::Services::ApplicationService::GetInstance();
@@ -92,7 +92,7 @@ QStringList topLevelIds(const CmdsViewController& controller)
 const QString kActionPanelId = CommandGroup::className() + QStringLiteral("actionpanel");
 
 // A loaded controller on a view of its own.
-template <class Controller>
+template<class Controller>
 struct Loaded {
     BaseView* view = new BaseView();
     Controller* controller = new Controller(view);
@@ -108,8 +108,7 @@ struct Loaded {
 TEST(AppContribution, ServedControllerGetsTheAppsCommandsInLoadOrder)
 {
     Loaded<ServedController> loaded;
-    EXPECT_EQ(topLevelIds(*loaded.controller),
-              (QStringList{"AlphaApp.first", "AlphaApp.second", kActionPanelId}));
+    EXPECT_EQ(topLevelIds(*loaded.controller), (QStringList{"AlphaApp.first", "AlphaApp.second", kActionPanelId}));
     CommandBase* beta = loaded.controller->findCommand(QStringLiteral("BetaCommand"));
     ASSERT_NE(beta, nullptr);
     EXPECT_EQ(beta->commandGroup(), loaded.controller->ActionPanelGroup());

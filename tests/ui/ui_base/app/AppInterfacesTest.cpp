@@ -1,3 +1,4 @@
+#include <Mavix/Core/Dispatch.h>
 #include <ui_base/IApp.h>
 #include <ui_base/app/CommandApp.h>
 #include <ui_base/app/IVCApp.h>
@@ -6,8 +7,6 @@
 #include <ui_base/view/BaseView.h>
 #include <ui_base/view/BaseViewController.h>
 #include <ui_base/view/CmdsViewController.h>
-
-#include <Mavix/Core/Dispatch.h>
 
 #include <gtest/gtest.h>
 

@@ -52,8 +52,7 @@ inline void parkCursor()
 }
 
 // Counts the events of some types that reach a watched object.
-class EventCounter : public QObject
-{
+class EventCounter : public QObject {
 public:
     explicit EventCounter(QObject* watched) { watched->installEventFilter(this); }
 

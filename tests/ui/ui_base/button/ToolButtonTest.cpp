@@ -28,8 +28,7 @@ const QColor kYellow(255, 255, 0);
 
 // Exposes the click handler so that tests can count it and look at the flags
 // it sees.
-class ProbeButton : public ToolButton
-{
+class ProbeButton : public ToolButton {
 public:
     using ToolButton::ToolButton;
 
@@ -44,8 +43,7 @@ protected:
     }
 };
 
-class ToolButtonTest : public ::testing::Test
-{
+class ToolButtonTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -69,8 +67,7 @@ protected:
     ProbeButton* button = nullptr;
 };
 
-class AnswerHandler : public ToolButton::IToolButtonCallbackHandler
-{
+class AnswerHandler : public ToolButton::IToolButtonCallbackHandler {
 public:
     explicit AnswerHandler(bool answer) : answer(answer) {}
     bool IsActionEnabled(QAction* /*action*/) override
@@ -94,8 +91,7 @@ TEST(ToolButtonUnbound, HasNeitherActionToolbarNorTooltip)
     EXPECT_EQ(button.focusPolicy(), Qt::NoFocus);
     EXPECT_TRUE(button.hasMouseTracking());
     // Operations that need a tooltip object quietly do nothing.
-    button.SetTooltipParameters(ArrowedWindow::SArrowParam(), eDirectionBelow, 3,
-                                eWidgetsAlignStart, QPoint(1, 1));
+    button.SetTooltipParameters(ArrowedWindow::SArrowParam(), eDirectionBelow, 3, eWidgetsAlignStart, QPoint(1, 1));
     button.RefreshTooltip();
     button.SetLocked(true);
     EXPECT_TRUE(button.IsLocked());
@@ -142,8 +138,7 @@ TEST_F(ToolButtonTest, RefreshTooltipShowsTheActionsCurrentText)
 
 TEST_F(ToolButtonTest, TooltipParametersReachThePositionCalculator)
 {
-    button->SetTooltipParameters(ArrowedWindow::SArrowParam(), eDirectionRight, 7,
-                                 eWidgetsAlignEnd, QPoint(2, 3));
+    button->SetTooltipParameters(ArrowedWindow::SArrowParam(), eDirectionRight, 7, eWidgetsAlignEnd, QPoint(2, 3));
     WidgetPosCalculator& calculator = button->GetTooltipObject()->GetPosCalculator();
     EXPECT_EQ(calculator.Direction(), eDirectionRight);
     EXPECT_EQ(calculator.BaseOffset(), 7);
@@ -167,9 +162,7 @@ struct HoverCase {
     QColor expected;
 };
 
-class ToolButtonHoverTest : public ToolButtonTest, public ::testing::WithParamInterface<HoverCase>
-{
-};
+class ToolButtonHoverTest : public ToolButtonTest, public ::testing::WithParamInterface<HoverCase> {};
 
 TEST_P(ToolButtonHoverTest, ShowsTheIconOfItsHoverState)
 {
@@ -190,8 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HoverCase{"leave checked", true, true, QEvent::Leave, kBlue},
                       HoverCase{"leave unchecked", true, false, QEvent::Leave, kRed}),
     [](const ::testing::TestParamInfo<HoverCase>& info) {
-        return std::string(info.param.name).replace(std::string(info.param.name).find(' '), 1,
-                                                    "_");
+        return std::string(info.param.name).replace(std::string(info.param.name).find(' '), 1, "_");
     });
 
 TEST_F(ToolButtonTest, NewPictureOfTheSameSizeIsShownAfterHover)
@@ -243,8 +235,7 @@ TEST_F(ToolButtonTest, SuppressionAlsoAppliesToAQueuedClick)
 TEST_F(ToolButtonTest, ClickRequestIsRaisedOnlyWhileAMouseClickTriggersTheAction)
 {
     std::vector<bool> seenByAction;
-    QObject::connect(action, &QAction::triggered,
-                     [&] { seenByAction.push_back(button->ClickedHandlerRequested()); });
+    QObject::connect(action, &QAction::triggered, [&] { seenByAction.push_back(button->ClickedHandlerRequested()); });
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_EQ(seenByAction.size(), 1u);
     EXPECT_TRUE(seenByAction.front());
@@ -287,8 +278,8 @@ TEST_F(ToolButtonTest, MouseMovesAreForwardedToo)
 {
     EventCounter counter(toolbar);
     QTest::mouseMove(button, QPoint(8, 9));
-    QMouseEvent move(QEvent::MouseMove, QPoint(8, 9), button->mapToGlobal(QPoint(8, 9)),
-                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPoint(8, 9), button->mapToGlobal(QPoint(8, 9)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
     QCoreApplication::sendEvent(button, &move);
     QCoreApplication::processEvents();
     EXPECT_GE(counter.moves, 1);
@@ -302,10 +293,7 @@ struct HandlerCase {
     std::vector<int> expectAsked;
 };
 
-class ToolButtonCallbackTest : public ToolButtonTest,
-                               public ::testing::WithParamInterface<HandlerCase>
-{
-};
+class ToolButtonCallbackTest : public ToolButtonTest, public ::testing::WithParamInterface<HandlerCase> {};
 
 TEST_P(ToolButtonCallbackTest, HandlersDecideInOrderAndStopAtTheFirstNo)
 {
@@ -324,12 +312,11 @@ TEST_P(ToolButtonCallbackTest, HandlersDecideInOrderAndStopAtTheFirstNo)
         EXPECT_EQ(handlers[i]->asked, c.expectAsked[i]) << c.name << " handler " << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, ToolButtonCallbackTest,
-    ::testing::Values(HandlerCase{"first_refuses", {false, true}, false, {1, 0}},
-                      HandlerCase{"second_refuses", {true, false}, false, {1, 1}},
-                      HandlerCase{"all_agree", {true, true}, true, {1, 1}}),
-    [](const ::testing::TestParamInfo<HandlerCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Answers, ToolButtonCallbackTest,
+                         ::testing::Values(HandlerCase{"first_refuses", {false, true}, false, {1, 0}},
+                                           HandlerCase{"second_refuses", {true, false}, false, {1, 1}},
+                                           HandlerCase{"all_agree", {true, true}, true, {1, 1}}),
+                         [](const ::testing::TestParamInfo<HandlerCase>& info) { return info.param.name; });
 
 TEST_F(ToolButtonTest, WithoutHandlersTheButtonKeepsItsState)
 {
@@ -354,9 +341,7 @@ struct IconCase {
     QColor expectActive;
 };
 
-class ToolButtonIconFactoryTest : public ::testing::TestWithParam<IconCase>
-{
-};
+class ToolButtonIconFactoryTest : public ::testing::TestWithParam<IconCase> {};
 
 TEST_P(ToolButtonIconFactoryTest, BuildsTheModesFromTheGivenPictures)
 {
@@ -367,8 +352,8 @@ TEST_P(ToolButtonIconFactoryTest, BuildsTheModesFromTheGivenPictures)
     const QString activePath = dir.filePath(QStringLiteral("active.png"));
     ASSERT_TRUE(solidPixmap(kRed).save(normalPath));
     ASSERT_TRUE(solidPixmap(kBlue).save(activePath));
-    const QIcon icon = ToolButton::CreateToolButtonIcon(c.normal ? normalPath : QString(),
-                                                        c.active ? activePath : QString());
+    const QIcon icon =
+        ToolButton::CreateToolButtonIcon(c.normal ? normalPath : QString(), c.active ? activePath : QString());
     EXPECT_EQ(icon.isNull(), c.expectNull) << c.name;
     if (c.expectNull)
         return;
@@ -376,24 +361,22 @@ TEST_P(ToolButtonIconFactoryTest, BuildsTheModesFromTheGivenPictures)
     EXPECT_EQ(centreColour(icon, QSize(24, 24), QIcon::Active), c.expectActive) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, ToolButtonIconFactoryTest,
-    ::testing::Values(IconCase{"both", true, true, false, kRed, kBlue},
-                      IconCase{"normal_only", true, false, false, kRed, kRed},
-                      IconCase{"none", false, false, true, QColor(), QColor()}),
-    [](const ::testing::TestParamInfo<IconCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Paths, ToolButtonIconFactoryTest,
+                         ::testing::Values(IconCase{"both", true, true, false, kRed, kBlue},
+                                           IconCase{"normal_only", true, false, false, kRed, kRed},
+                                           IconCase{"none", false, false, true, QColor(), QColor()}),
+                         [](const ::testing::TestParamInfo<IconCase>& info) { return info.param.name; });
 
 TEST(ToolButtonIconFactory, MissingPictureGivesANullIcon)
 {
-    EXPECT_TRUE(ToolButton::CreateToolButtonIcon(QStringLiteral("/nonexistent/a.png"), QString())
-                    .isNull());
+    EXPECT_TRUE(ToolButton::CreateToolButtonIcon(QStringLiteral("/nonexistent/a.png"), QString()).isNull());
 }
 
 TEST(ToolButtonActionFactory, WithoutReceiverTheActionIsPlain)
 {
     QWidget parent;
-    QAction* action = ToolButton::CreateToolButtonAction(&parent, QStringLiteral("Cut"), QIcon(),
-                                                         QStringLiteral("Cut the model"));
+    QAction* action =
+        ToolButton::CreateToolButtonAction(&parent, QStringLiteral("Cut"), QIcon(), QStringLiteral("Cut the model"));
     ASSERT_NE(action, nullptr);
     EXPECT_EQ(action->parent(), &parent);
     EXPECT_EQ(action->text(), QStringLiteral("Cut"));
@@ -407,8 +390,8 @@ TEST(ToolButtonActionFactory, WithReceiverTheTriggerReachesIt)
     QWidget parent;
     QAction target;
     target.setCheckable(true);
-    QAction* action = ToolButton::CreateToolButtonAction(
-        &parent, QStringLiteral("Flip"), QString(), QString(), QString(), &target, SLOT(toggle()));
+    QAction* action = ToolButton::CreateToolButtonAction(&parent, QStringLiteral("Flip"), QString(), QString(),
+                                                         QString(), &target, SLOT(toggle()));
     ASSERT_NE(action, nullptr);
     EXPECT_TRUE(action->icon().isNull());
     action->trigger();

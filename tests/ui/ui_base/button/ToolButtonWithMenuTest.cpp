@@ -34,8 +34,7 @@ const QColor kMagenta(255, 0, 255);
 
 using Report = std::pair<ToolButton*, bool>;
 
-class MenuButtonTest : public ::testing::Test
-{
+class MenuButtonTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -66,18 +65,14 @@ protected:
                          [this](ToolButton* b, bool visible) { reports.emplace_back(b, visible); });
     }
 
-    QAction* MakeAction(const QString& text, const QColor& normal, const QColor& active,
-                        bool checkable)
+    QAction* MakeAction(const QString& text, const QColor& normal, const QColor& active, bool checkable)
     {
         auto* action = new QAction(twoModeIcon(normal, active), text, host.get());
         action->setCheckable(checkable);
         return action;
     }
 
-    static QColor ShownColour(const QToolButton* button)
-    {
-        return centreColour(button->icon(), button->iconSize());
-    }
+    static QColor ShownColour(const QToolButton* button) { return centreColour(button->icon(), button->iconSize()); }
 
     std::unique_ptr<QWidget> host;
     ToolBar* toolbar = nullptr;
@@ -86,8 +81,7 @@ protected:
 
 // ---- widget-menu button ------------------------------------------------------
 
-class WidgetMenuButtonTest : public MenuButtonTest
-{
+class WidgetMenuButtonTest : public MenuButtonTest {
 protected:
     void SetUp() override
     {
@@ -143,10 +137,7 @@ struct ClickCase {
     bool openAfterSecondClick;
 };
 
-class WidgetMenuClickTest : public WidgetMenuButtonTest,
-                            public ::testing::WithParamInterface<ClickCase>
-{
-};
+class WidgetMenuClickTest : public WidgetMenuButtonTest, public ::testing::WithParamInterface<ClickCase> {};
 
 TEST_P(WidgetMenuClickTest, SecondClickClosesUnlessToldNotTo)
 {
@@ -158,11 +149,8 @@ TEST_P(WidgetMenuClickTest, SecondClickClosesUnlessToldNotTo)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, WidgetMenuClickTest,
-                         ::testing::Values(ClickCase{"toggles", false, false},
-                                           ClickCase{"stays_open", true, true}),
-                         [](const ::testing::TestParamInfo<ClickCase>& info) {
-                             return info.param.name;
-                         });
+                         ::testing::Values(ClickCase{"toggles", false, false}, ClickCase{"stays_open", true, true}),
+                         [](const ::testing::TestParamInfo<ClickCase>& info) { return info.param.name; });
 
 TEST_F(WidgetMenuButtonTest, OpenMenuFollowsTheButton)
 {
@@ -198,8 +186,7 @@ TEST_F(WidgetMenuButtonTest, SavedMenuStateIsRememberedByTheNextHideOnly)
     EXPECT_EQ(button->SavedMenuOwner(), nullptr);
 }
 
-class FlyoutMenuButtonTest : public MenuButtonTest
-{
+class FlyoutMenuButtonTest : public MenuButtonTest {
 protected:
     void SetUp() override
     {
@@ -283,12 +270,10 @@ TEST_F(FlyoutMenuButtonTest, ReplacedFlyoutGoesBackToItsParentAndIsNoLongerHeard
 struct ContentLifeCase {
     const char* name;
     bool madeWithParent;
-    bool replaced;  // else the button is deleted
+    bool replaced; // else the button is deleted
 };
 
-class ContentLifeTest : public MenuButtonTest, public ::testing::WithParamInterface<ContentLifeCase>
-{
-};
+class ContentLifeTest : public MenuButtonTest, public ::testing::WithParamInterface<ContentLifeCase> {};
 
 // A content made with a parent belongs to that parent and goes back to it; one
 // made without a parent has no other owner and goes with the button that took
@@ -323,13 +308,14 @@ TEST_P(ContentLifeTest, ContentGoesBackToItsParentOrWithTheButton)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Owners, ContentLifeTest,
-    ::testing::Values(ContentLifeCase{"ParentedButtonDeleted", true, false},
-                      ContentLifeCase{"ParentedReplaced", true, true},
-                      ContentLifeCase{"ParentlessButtonDeleted", false, false},
-                      ContentLifeCase{"ParentlessReplaced", false, true}),
-    [](const ::testing::TestParamInfo<ContentLifeCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Owners, ContentLifeTest,
+                         ::testing::Values(ContentLifeCase{"ParentedButtonDeleted", true, false},
+                                           ContentLifeCase{"ParentedReplaced", true, true},
+                                           ContentLifeCase{"ParentlessButtonDeleted", false, false},
+                                           ContentLifeCase{"ParentlessReplaced", false, true}),
+                         [](const ::testing::TestParamInfo<ContentLifeCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(FlyoutMenuButtonTest, NullContentIsIgnored)
 {
@@ -371,19 +357,19 @@ TEST_F(FlyoutMenuButtonTest, InformationPanelFollowsTheArrowedWindow)
     button->ShowMenu();
     ArrowedWindow* window = button->GetArrowedWindow();
     const QRect bounds = window->GetBounds();
-    EXPECT_EQ(info->pos(), QPoint(window->geometry().left() + bounds.left(),
-                                  window->geometry().bottom() + bounds.top()));
+    EXPECT_EQ(info->pos(),
+              QPoint(window->geometry().left() + bounds.left(), window->geometry().bottom() + bounds.top()));
 }
 
 TEST_F(MenuButtonTest, TogglingAGroupOwnedButtonClosesTheOtherMenus)
 {
     auto* content = new QWidget;
     content->setFixedSize(80, 40);
-    auto* other = toolbar->AddAction(MakeAction(QStringLiteral("Other"), kRed, kBlue, false),
-                                     content, QStringLiteral("g"), 2, true, true);
+    auto* other = toolbar->AddAction(MakeAction(QStringLiteral("Other"), kRed, kBlue, false), content,
+                                     QStringLiteral("g"), 2, true, true);
     ASSERT_NE(other, nullptr);
-    auto* groupOwned = toolbar->AddAction(MakeAction(QStringLiteral("Mine"), kGreen, kCyan, true),
-                                          new QWidget, QStringLiteral("g"), 1, true, true);
+    auto* groupOwned = toolbar->AddAction(MakeAction(QStringLiteral("Mine"), kGreen, kCyan, true), new QWidget,
+                                          QStringLiteral("g"), 1, true, true);
     ASSERT_NE(groupOwned, nullptr);
     ShowToolbar();
     other->ShowMenu();
@@ -395,8 +381,7 @@ TEST_F(MenuButtonTest, TogglingAGroupOwnedButtonClosesTheOtherMenus)
 
 // ---- button-menu button ------------------------------------------------------
 
-class ButtonMenuTest : public MenuButtonTest
-{
+class ButtonMenuTest : public MenuButtonTest {
 protected:
     void SetUp() override
     {
@@ -410,8 +395,8 @@ protected:
 
     ToolButtonWithButtonMenu* MakeGroupButton(const QIcon& icon, bool checkable)
     {
-        auto* group = toolbar->AddAction(nullptr, icon, sub, true, QStringLiteral("main"), 1,
-                                         QStringLiteral("Shapes"), true, true);
+        auto* group = toolbar->AddAction(nullptr, icon, sub, true, QStringLiteral("main"), 1, QStringLiteral("Shapes"),
+                                         true, true);
         if (group) {
             group->setCheckable(checkable);
             Watch(group);
@@ -445,10 +430,7 @@ struct NullIconCase {
     QColor expected;
 };
 
-class ButtonMenuNullIconTest : public ButtonMenuTest,
-                               public ::testing::WithParamInterface<NullIconCase>
-{
-};
+class ButtonMenuNullIconTest : public ButtonMenuTest, public ::testing::WithParamInterface<NullIconCase> {};
 
 TEST_P(ButtonMenuNullIconTest, TakesTheIconOfTheFirstCheckedElseTheFirstSubCommand)
 {
@@ -462,9 +444,7 @@ TEST_P(ButtonMenuNullIconTest, TakesTheIconOfTheFirstCheckedElseTheFirstSubComma
 INSTANTIATE_TEST_SUITE_P(Choices, ButtonMenuNullIconTest,
                          ::testing::Values(NullIconCase{"none_checked", false, kRed},
                                            NullIconCase{"second_checked", true, kGreen}),
-                         [](const ::testing::TestParamInfo<NullIconCase>& info) {
-                             return info.param.name;
-                         });
+                         [](const ::testing::TestParamInfo<NullIconCase>& info) { return info.param.name; });
 
 TEST_F(ButtonMenuTest, ChosenSubCommandLendsItsIconAndChecksTheGroup)
 {
@@ -535,8 +515,7 @@ TEST_F(ButtonMenuTest, OpeningReportsOnceAndClickToggles)
     EXPECT_EQ(reports[1], Report(group, false));
 }
 
-class AnswerHandler : public ToolButton::IToolButtonCallbackHandler
-{
+class AnswerHandler : public ToolButton::IToolButtonCallbackHandler {
 public:
     explicit AnswerHandler(bool answer) : answer(answer) {}
     bool IsActionEnabled(QAction* /*action*/) override { return answer; }
@@ -550,10 +529,7 @@ struct GroupEnableCase {
     bool expectGroupEnabled;
 };
 
-class ButtonMenuEnableTest : public ButtonMenuTest,
-                             public ::testing::WithParamInterface<GroupEnableCase>
-{
-};
+class ButtonMenuEnableTest : public ButtonMenuTest, public ::testing::WithParamInterface<GroupEnableCase> {};
 
 TEST_P(ButtonMenuEnableTest, GroupIsEnabledWhenAnySubCommandMayBe)
 {
@@ -574,23 +550,20 @@ INSTANTIATE_TEST_SUITE_P(Answers, ButtonMenuEnableTest,
                          ::testing::Values(GroupEnableCase{"both_refuse", false, false, false},
                                            GroupEnableCase{"one_agrees", false, true, true},
                                            GroupEnableCase{"both_agree", true, true, true}),
-                         [](const ::testing::TestParamInfo<GroupEnableCase>& info) {
-                             return info.param.name;
-                         });
+                         [](const ::testing::TestParamInfo<GroupEnableCase>& info) { return info.param.name; });
 
 TEST_F(MenuButtonTest, GroupWithoutSubCommandsIsDisabled)
 {
     auto* empty = new ToolBar(host.get(), Qt::LeftToolBarArea);
-    ToolButtonWithButtonMenu group(twoModeIcon(kYellow, kMagenta), toolbar, empty,
-                                   QStringLiteral("Empty"), host.get());
+    ToolButtonWithButtonMenu group(twoModeIcon(kYellow, kMagenta), toolbar, empty, QStringLiteral("Empty"), host.get());
     group.EnableActions();
     EXPECT_FALSE(group.isEnabled());
 }
 
 TEST_F(MenuButtonTest, GroupWithoutMenuKeepsItsState)
 {
-    ToolButtonWithButtonMenu group(twoModeIcon(kYellow, kMagenta), toolbar, nullptr,
-                                   QStringLiteral("None"), host.get());
+    ToolButtonWithButtonMenu group(twoModeIcon(kYellow, kMagenta), toolbar, nullptr, QStringLiteral("None"),
+                                   host.get());
     EXPECT_EQ(group.GetMenu(), nullptr);
     group.EnableActions();
     group.ShowMenu();
@@ -609,10 +582,7 @@ struct ArrowCase {
     std::array<QPoint, 3> offsets;
 };
 
-class ButtonMenuArrowTest : public ButtonMenuTest,
-                            public ::testing::WithParamInterface<ArrowCase>
-{
-};
+class ButtonMenuArrowTest : public ButtonMenuTest, public ::testing::WithParamInterface<ArrowCase> {};
 
 TEST_P(ButtonMenuArrowTest, ArrowPointsWhereTheMenuOpensAndBackWhileOpen)
 {
@@ -627,23 +597,18 @@ TEST_P(ButtonMenuArrowTest, ArrowPointsWhereTheMenuOpensAndBackWhileOpen)
     const QPoint corner(group->rect().right(), group->rect().bottom());
     for (int i = 0; i < 3; ++i) {
         const QPainterPath::Element e = path.elementAt(i);
-        EXPECT_EQ(QPoint(int(e.x), int(e.y)), corner + c.offsets[size_t(i)])
-            << c.name << " point " << i;
+        EXPECT_EQ(QPoint(int(e.x), int(e.y)), corner + c.offsets[size_t(i)]) << c.name << " point " << i;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Directions, ButtonMenuArrowTest,
-    ::testing::Values(
-        ArrowCase{"left", eDirectionLeft, false, {QPoint(-3, -2), QPoint(-3, -7), QPoint(-6, -4)}},
-        ArrowCase{"up", eDirectionAbove, false, {QPoint(-8, -2), QPoint(-3, -2), QPoint(-5, -5)}},
-        ArrowCase{"right", eDirectionRight, false,
-                  {QPoint(-6, -2), QPoint(-6, -7), QPoint(-3, -4)}},
-        ArrowCase{"down", eDirectionBelow, false, {QPoint(-8, -5), QPoint(-3, -5), QPoint(-5, -2)}},
-        ArrowCase{"down_open", eDirectionBelow, true,
-                  {QPoint(-8, -2), QPoint(-3, -2), QPoint(-5, -5)}},
-        ArrowCase{"right_open", eDirectionRight, true,
-                  {QPoint(-3, -2), QPoint(-3, -7), QPoint(-6, -4)}}),
+    ::testing::Values(ArrowCase{"left", eDirectionLeft, false, {QPoint(-3, -2), QPoint(-3, -7), QPoint(-6, -4)}},
+                      ArrowCase{"up", eDirectionAbove, false, {QPoint(-8, -2), QPoint(-3, -2), QPoint(-5, -5)}},
+                      ArrowCase{"right", eDirectionRight, false, {QPoint(-6, -2), QPoint(-6, -7), QPoint(-3, -4)}},
+                      ArrowCase{"down", eDirectionBelow, false, {QPoint(-8, -5), QPoint(-3, -5), QPoint(-5, -2)}},
+                      ArrowCase{"down_open", eDirectionBelow, true, {QPoint(-8, -2), QPoint(-3, -2), QPoint(-5, -5)}},
+                      ArrowCase{"right_open", eDirectionRight, true, {QPoint(-3, -2), QPoint(-3, -7), QPoint(-6, -4)}}),
     [](const ::testing::TestParamInfo<ArrowCase>& info) { return info.param.name; });
 
 TEST_F(ButtonMenuTest, LockedGroupDrawsNoArrow)
@@ -662,8 +627,7 @@ TEST_F(ButtonMenuTest, LockedGroupDrawsNoArrow)
 
 // As in a view: the toolbars lie on a floating panel, which also hosts the
 // flyouts, so that a flyout stays visible while its sub-toolbar is closed.
-class ExtendModeTest : public MenuButtonTest
-{
+class ExtendModeTest : public MenuButtonTest {
 protected:
     void SetUp() override
     {
@@ -676,13 +640,12 @@ protected:
         flyoutAction = MakeAction(QStringLiteral("Hollow"), kGreen, kCyan, true);
         auto* panel = new QWidget;
         panel->setFixedSize(150, 80);
-        flyout = FlyoutBase::Create(QStringLiteral("Hollow"), panel, nullptr, true, true, true,
-                                    true);
+        flyout = FlyoutBase::Create(QStringLiteral("Hollow"), panel, nullptr, true, true, true, true);
         ASSERT_NE(sub->AddAction(plain, QStringLiteral("shapes"), 1, true, true), nullptr);
         flyoutButton = sub->AddAction(flyoutAction, flyout, QStringLiteral("shapes"), 2, true, true);
         ASSERT_NE(flyoutButton, nullptr);
-        group = toolbar->AddAction(nullptr, twoModeIcon(kYellow, kMagenta), sub, true,
-                                   QStringLiteral("main"), 1, QStringLiteral("Shapes"), true, true);
+        group = toolbar->AddAction(nullptr, twoModeIcon(kYellow, kMagenta), sub, true, QStringLiteral("main"), 1,
+                                   QStringLiteral("Shapes"), true, true);
         ASSERT_NE(group, nullptr);
         group->setCheckable(true);
         group->SetExtendMode(true);

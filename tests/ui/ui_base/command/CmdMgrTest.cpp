@@ -29,10 +29,7 @@ using namespace Kvl::UiBase::Testing;
 // Writes the manager's announcements as "added:<id>" and "removed:<id>".
 class ManagerObserver : public CmdMgrProtocol {
 public:
-    explicit ManagerObserver(CallLog& log)
-        : log(log)
-    {
-    }
+    explicit ManagerObserver(CallLog& log) : log(log) {}
     void commandAdded(CmdMgr* /*manager*/, CommandBase* command) override
     {
         log.push_back("added:" + command->commandId().toStdString());
@@ -165,8 +162,8 @@ TEST(CmdMgrMergeTest, ChildrenOfAnAbsorbedGroupAreObservedOnce)
     newcomer->addCommand(brought, 0);
     manager->addCommand(newcomer.get());
 
-    for (CommandBase* command : {static_cast<CommandBase*>(own), static_cast<CommandBase*>(brought),
-                                 static_cast<CommandBase*>(registered)})
+    for (CommandBase* command :
+         {static_cast<CommandBase*>(own), static_cast<CommandBase*>(brought), static_cast<CommandBase*>(registered)})
         command->broadcast(&CommandStateProtocol::commandBegan, command);
 
     EXPECT_EQ(manager->began, 3);
@@ -221,10 +218,7 @@ TEST_F(CmdMgrTest, ATaggedGroupComesBeforeItsChildren)
 {
     class TaggedGroup : public CommandGroup {
     public:
-        TaggedGroup()
-            : CommandGroup(QString(), QString(), QStringLiteral("tagged"))
-        {
-        }
+        TaggedGroup() : CommandGroup(QString(), QString(), QStringLiteral("tagged")) {}
         QStringList commandTags() const override { return {QStringLiteral("t")}; }
     };
     auto* group = new TaggedGroup();
@@ -565,8 +559,7 @@ class ThreadRecordingCommand : public RecordingCommand {
 
 public:
     ThreadRecordingCommand(const char* id, LifeRecord& record)
-        : RecordingCommand(QString::fromLatin1(id))
-        , record(record)
+        : RecordingCommand(QString::fromLatin1(id)), record(record)
     {
         tags = QStringList{QStringLiteral("race")};
         std::lock_guard<std::mutex> lock(record.mutex);

@@ -1,15 +1,14 @@
 #include "CommandTestSupport.h"
 #include "StatePrinters.h"
 
+#include <Mavix/Core/Kernel.h>
 #include <ui_base/button/ToolButton.h>
 #include <ui_base/view/BaseView.h>
 #include <ui_base/view/CmdsViewController.h>
 
-#include <Mavix/Core/Kernel.h>
+#include <gtest/gtest.h>
 
 #include <QPointer>
-
-#include <gtest/gtest.h>
 
 #include <memory>
 

@@ -54,18 +54,11 @@ CommandContext combine(ECombine op, const CommandContext& left, const CommandCon
 {
     CommandContext target(left);
     switch (op) {
-    case ECombine::And:
-        return left & right;
-    case ECombine::Or:
-        return left | right;
-    case ECombine::Not:
-        return !left;
-    case ECombine::AndAssign:
-        target &= right;
-        break;
-    case ECombine::OrAssign:
-        target |= right;
-        break;
+    case ECombine::And: return left & right;
+    case ECombine::Or: return left | right;
+    case ECombine::Not: return !left;
+    case ECombine::AndAssign: target &= right; break;
+    case ECombine::OrAssign: target |= right; break;
     }
     return target;
 }
@@ -84,19 +77,26 @@ TEST_P(CommandContextCombineTest, GivesExpectedEntries)
     EXPECT_EQ(entriesOf(right), c.right);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CommandContextCombineTest,
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandContextCombineTest,
     ::testing::Values(
         CombineCase{"AndKeepsOnlyOwnIds", ECombine::And, kA, kB, {{"a", CommandState(Off, On)}}},
-        CombineCase{"OrAddsMissingIds", ECombine::Or, kA, kB,
-            {{"a", CommandState(On, On)}, {"b", CommandState(Off, Off)}}},
-        CombineCase{"NotNegatesBothFields", ECombine::Not, kB, {},
-            {{"a", CommandState(On, Unchanged)}, {"b", CommandState(On, On)}}},
+        CombineCase{
+            "OrAddsMissingIds", ECombine::Or, kA, kB, {{"a", CommandState(On, On)}, {"b", CommandState(Off, Off)}}},
+        CombineCase{"NotNegatesBothFields",
+                    ECombine::Not,
+                    kB,
+                    {},
+                    {{"a", CommandState(On, Unchanged)}, {"b", CommandState(On, On)}}},
         CombineCase{"AndAssignWithEmptyChangesNothing", ECombine::AndAssign, kB, {}, kB},
         CombineCase{"OrAssignWithEmptyChangesNothing", ECombine::OrAssign, kB, {}, kB},
         CombineCase{"EmptyAndAssignStaysEmpty", ECombine::AndAssign, {}, kB, {}},
         CombineCase{"EmptyOrAssignCopiesOther", ECombine::OrAssign, {}, kB, kB},
-        CombineCase{"OrAddsUnchangedFieldsAsTheyAre", ECombine::OrAssign, {},
-            {{"x", CommandState(Unchanged, Unchanged)}}, {{"x", CommandState(Unchanged, Unchanged)}}}),
+        CombineCase{"OrAddsUnchangedFieldsAsTheyAre",
+                    ECombine::OrAssign,
+                    {},
+                    {{"x", CommandState(Unchanged, Unchanged)}},
+                    {{"x", CommandState(Unchanged, Unchanged)}}}),
     [](const ::testing::TestParamInfo<CombineCase>& info) { return std::string(info.param.name); });
 
 TEST(CommandContextTest, DefaultIsEmpty)
@@ -126,7 +126,7 @@ TEST(CommandContextTest, OverwriteWithAllUnchangedMakesEveryEntryInert)
     CommandContext context = makeContext(kB);
     context.overwrite(CommandState(Unchanged, Unchanged));
     EXPECT_EQ(entriesOf(context),
-        Entries({{"a", CommandState(Unchanged, Unchanged)}, {"b", CommandState(Unchanged, Unchanged)}}));
+              Entries({{"a", CommandState(Unchanged, Unchanged)}, {"b", CommandState(Unchanged, Unchanged)}}));
 }
 
 struct SingleIdCase {
@@ -152,7 +152,8 @@ TEST_P(CommandContextSingleIdTest, SetsOnlyThatEntry)
     EXPECT_EQ(context.get().size(), c.start.empty() ? 1 : static_cast<int>(c.start.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CommandContextSingleIdTest,
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandContextSingleIdTest,
     ::testing::Values(
         // A missing id starts from {Off, Off}.
         SingleIdCase{"UpdateMissing", true, {}, CommandState(On, Unchanged), CommandState(On, Off)},

@@ -1,24 +1,23 @@
 #include "CommandTestSupport.h"
 #include "StatePrinters.h"
 
-#include <ui_base/command/CmdMgr.h>
-#include <ui_base/view/BaseView.h>
-#include <ui_base/view/CmdsViewController.h>
-
 #include <Mavix/Core/Dispatch.h>
 #include <Mavix/Core/Kernel.h>
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/ApplicationWindowProtocol.h>
-
-#include <QPointer>
+#include <ui_base/command/CmdMgr.h>
+#include <ui_base/view/BaseView.h>
+#include <ui_base/view/CmdsViewController.h>
 
 #include <gtest/gtest.h>
+
+#include <QPointer>
 
 #include <chrono>
 #include <functional>
 #include <future>
-#include <thread>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -41,8 +40,7 @@ public:
 class GatedCommand : public RecordingCommand {
 public:
     GatedCommand(QString id, CmdsViewController* controller, CommandContext context)
-        : RecordingCommand(std::move(id), nullptr, controller)
-        , context(std::move(context))
+        : RecordingCommand(std::move(id), nullptr, controller), context(std::move(context))
     {
         setExecutionQoS(eQoSUserInitiated);
         release = gate.get_future().share();
@@ -56,10 +54,7 @@ public:
     }
 
     // True once the work runs on its worker.
-    bool waitUntilStarted()
-    {
-        return startedFuture.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
-    }
+    bool waitUntilStarted() { return startedFuture.wait_for(std::chrono::seconds(10)) == std::future_status::ready; }
 
     void open() { gate.set_value(); }
 
@@ -122,7 +117,7 @@ protected:
         return Mavix::Core::Testing::waitForIdle(eQoSUserInitiated, kIdleTimeoutMs) && settle();
     }
 
-    template <class T>
+    template<class T>
     T* add(T* command)
     {
         return static_cast<T*>(static_cast<CmdMgr*>(controller)->addCommand(command));

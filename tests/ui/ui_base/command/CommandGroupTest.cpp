@@ -1,17 +1,16 @@
 #include "CommandTestSupport.h"
 #include "StatePrinters.h"
 
+#include <Mavix/Core/Delegator.h>
 #include <ui_base/button/ToolButton.h>
 #include <ui_base/command/CommandBag.h>
 #include <ui_base/command/CommandGroup.h>
 #include <ui_base/command/DynamicCommandGroupStateProtocol.h>
 
-#include <Mavix/Core/Delegator.h>
+#include <gtest/gtest.h>
 
 #include <QActionGroup>
 #include <QPointer>
-
-#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -197,11 +196,12 @@ TEST_P(GroupSetCommandStateTest, ChildrenFollowOnlyAnEnabledPartThatIsSet)
     EXPECT_TRUE(a->isChecked());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GroupSetCommandStateTest,
-                         ::testing::Values(GroupStateCase{"Off", {State::Off, State::Unchanged}, false, false},
-                                           GroupStateCase{"On", {State::On, State::Unchanged}, true, true},
-                                           GroupStateCase{"Unchanged", {State::Unchanged, State::Unchanged}, true, true}),
-                         [](const ::testing::TestParamInfo<GroupStateCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GroupSetCommandStateTest,
+    ::testing::Values(GroupStateCase{"Off", {State::Off, State::Unchanged}, false, false},
+                      GroupStateCase{"On", {State::On, State::Unchanged}, true, true},
+                      GroupStateCase{"Unchanged", {State::Unchanged, State::Unchanged}, true, true}),
+    [](const ::testing::TestParamInfo<GroupStateCase>& info) { return std::string(info.param.name); });
 
 TEST(CommandGroupTest, TheContextHoldsTheGroupAndItsDirectChildren)
 {
@@ -379,8 +379,14 @@ TEST(CommandGroupTest, CheckableChildrenAreExclusiveThroughTheActionGroup)
 TEST(DynamicCommandGroupStateTest, ADelegatorTellsItsDelegateWhenTheGroupBeginsAndEnds)
 {
     struct Recorder : DynamicCommandGroupStateProtocol {
-        void commandGroupBegan(CommandGroup* group) override { calls.push_back("began:" + group->objectName().toStdString()); }
-        void commandGroupEnded(CommandGroup* group) override { calls.push_back("ended:" + group->objectName().toStdString()); }
+        void commandGroupBegan(CommandGroup* group) override
+        {
+            calls.push_back("began:" + group->objectName().toStdString());
+        }
+        void commandGroupEnded(CommandGroup* group) override
+        {
+            calls.push_back("ended:" + group->objectName().toStdString());
+        }
         CallLog calls;
     };
     struct Owner : Mavix::Core::Delegator<DynamicCommandGroupStateProtocol> {

@@ -1,10 +1,9 @@
 #pragma once
 
+#include <Mavix/Core/Dispatch.h>
 #include <ui_base/command/CommandBase.h>
 #include <ui_base/command/CommandGroup.h>
 #include <ui_base/command/CommandStateProtocol.h>
-
-#include <Mavix/Core/Dispatch.h>
 
 #include <QCoreApplication>
 #include <QObject>
@@ -35,11 +34,8 @@ class RecordingCommand : public CommandBase {
 
 public:
     explicit RecordingCommand(QString id, CallLog* log = nullptr, CmdsViewController* controller = nullptr)
-        : CommandBase(controller)
-        , id(std::move(id))
-        , log(log)
-    {
-    }
+        : CommandBase(controller), id(std::move(id)), log(log)
+    {}
     ~RecordingCommand() override
     {
         if (destroyed != nullptr)
@@ -83,11 +79,7 @@ class CommandObserver : public QObject, public CommandStateProtocol {
     Q_OBJECT
 
 public:
-    explicit CommandObserver(CallLog& log, QObject* parent = nullptr)
-        : QObject(parent)
-        , log(log)
-    {
-    }
+    explicit CommandObserver(CallLog& log, QObject* parent = nullptr) : QObject(parent), log(log) {}
 
     void commandBegan(CommandBase* command) override { log.push_back("began:" + idOf(command)); }
     void commandEnded(CommandBase* command) override { log.push_back("ended:" + idOf(command)); }

@@ -85,16 +85,15 @@ TEST_P(CycleSteps, ShortcutSwitchesOnTheNextEnabledChild)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Groups, CycleSteps,
-    ::testing::Values(CycleCase{"AllEnabled", 0, {}, {"B", "C", "A"}},
-                      CycleCase{"NoneChecked", -1, {}, {"A", "B"}},
-                      CycleCase{"DisabledMiddleIsSkipped", 0, {1}, {"C", "A"}},
-                      CycleCase{"NoneCheckedFirstDisabled", -1, {0}, {"B"}},
-                      // The only enabled child stays on: switching it off would leave
-                      // the group without a checked tool.
-                      CycleCase{"OnlyEnabledChildStaysOn", 0, {1, 2}, {"A", "A"}}),
-    [](const ::testing::TestParamInfo<CycleCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Groups, CycleSteps,
+                         ::testing::Values(CycleCase{"AllEnabled", 0, {}, {"B", "C", "A"}},
+                                           CycleCase{"NoneChecked", -1, {}, {"A", "B"}},
+                                           CycleCase{"DisabledMiddleIsSkipped", 0, {1}, {"C", "A"}},
+                                           CycleCase{"NoneCheckedFirstDisabled", -1, {0}, {"B"}},
+                                           // The only enabled child stays on: switching it off would leave
+                                           // the group without a checked tool.
+                                           CycleCase{"OnlyEnabledChildStaysOn", 0, {1, 2}, {"A", "A"}}),
+                         [](const ::testing::TestParamInfo<CycleCase>& info) { return std::string(info.param.name); });
 
 TEST(CycleCheckableCommand, ResultTellsWhetherAChildWasToggled)
 {

@@ -1,3 +1,5 @@
+#include <Mavix/Core/Dispatch.h>
+#include <common_res/String.h>
 #include <ui_base/button/ToolButton.h>
 #include <ui_base/command/CommandBase.h>
 #include <ui_base/command/CommandStateProtocol.h>
@@ -5,9 +7,6 @@
 #include <ui_base/flyout/FlyoutBase.h>
 #include <ui_base/view/BaseView.h>
 #include <ui_base/view/CmdsViewController.h>
-
-#include <Mavix/Core/Dispatch.h>
-#include <common_res/String.h>
 
 #include <gtest/gtest.h>
 

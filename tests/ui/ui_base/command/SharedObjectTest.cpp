@@ -12,10 +12,7 @@ using Mavix::Objects::SharedObject;
 // Counts destructions, so a test sees an object deleted exactly once.
 class Counted {
 public:
-    explicit Counted(int* deletions)
-        : m_deletions(deletions)
-    {
-    }
+    explicit Counted(int* deletions) : m_deletions(deletions) {}
     Counted(const Counted&) = default;
     Counted& operator=(const Counted&) = default;
     virtual ~Counted() { ++*m_deletions; }
@@ -58,11 +55,7 @@ public:
 // Asks for itself while its last owner destroys it.
 class SelfProbe : public SharedObject<SelfProbe> {
 public:
-    SelfProbe(bool* sharedWasEmpty, bool* asThrew)
-        : m_sharedWasEmpty(sharedWasEmpty)
-        , m_asThrew(asThrew)
-    {
-    }
+    SelfProbe(bool* sharedWasEmpty, bool* asThrew) : m_sharedWasEmpty(sharedWasEmpty), m_asThrew(asThrew) {}
     ~SelfProbe() override
     {
         *m_sharedWasEmpty = shared_from_this() == nullptr;
@@ -151,12 +144,9 @@ enum class EFacet { ViewController, Manager, ToolStack };
 std::shared_ptr<void> ownerThrough(CommandsController* object, EFacet facet)
 {
     switch (facet) {
-    case EFacet::ViewController:
-        return static_cast<ViewController*>(object)->shared_from_this();
-    case EFacet::Manager:
-        return static_cast<Manager*>(object)->shared_from_this();
-    case EFacet::ToolStack:
-        return static_cast<ToolStack*>(object)->shared_from_this();
+    case EFacet::ViewController: return static_cast<ViewController*>(object)->shared_from_this();
+    case EFacet::Manager: return static_cast<Manager*>(object)->shared_from_this();
+    case EFacet::ToolStack: return static_cast<ToolStack*>(object)->shared_from_this();
     }
     return nullptr;
 }
@@ -186,9 +176,10 @@ TEST_P(SharedObjectFacetTest, EveryFacetSharesOneCountAndOneDeletion)
 }
 
 INSTANTIATE_TEST_SUITE_P(FacetPairs, SharedObjectFacetTest,
-    ::testing::Values(FacetCase{EFacet::ViewController, EFacet::Manager},
-        FacetCase{EFacet::Manager, EFacet::ToolStack}, FacetCase{EFacet::ToolStack, EFacet::ViewController},
-        FacetCase{EFacet::Manager, EFacet::Manager}));
+                         ::testing::Values(FacetCase{EFacet::ViewController, EFacet::Manager},
+                                           FacetCase{EFacet::Manager, EFacet::ToolStack},
+                                           FacetCase{EFacet::ToolStack, EFacet::ViewController},
+                                           FacetCase{EFacet::Manager, EFacet::Manager}));
 
 TEST(SharedObjectTest, InterfacePointerNeedsAnOwnerAndDoesNotAdopt)
 {

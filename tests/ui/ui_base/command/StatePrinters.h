@@ -17,12 +17,9 @@ namespace Kvl::UiBase {
 inline const char* stateName(State::Action value)
 {
     switch (value) {
-    case State::Off:
-        return "Off";
-    case State::On:
-        return "On";
-    case State::Unchanged:
-        return "Unchanged";
+    case State::Off: return "Off";
+    case State::On: return "On";
+    case State::Unchanged: return "Unchanged";
     }
     return "?";
 }

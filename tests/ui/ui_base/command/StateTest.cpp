@@ -67,12 +67,9 @@ struct CompoundCase {
 State apply(ECompound op, State target, const State& right)
 {
     switch (op) {
-    case ECompound::And:
-        return target &= right;
-    case ECompound::Or:
-        return target |= right;
-    case ECompound::Xor:
-        return target ^= right;
+    case ECompound::And: return target &= right;
+    case ECompound::Or: return target |= right;
+    case ECompound::Xor: return target ^= right;
     }
     return target;
 }
@@ -88,18 +85,18 @@ TEST_P(StateCompoundTest, FollowsTruthTable)
 
 // Every cell of the three tables: Unchanged on the right is neutral, an
 // Unchanged target takes the right side.
-INSTANTIATE_TEST_SUITE_P(AllCells, StateCompoundTest,
+INSTANTIATE_TEST_SUITE_P(
+    AllCells, StateCompoundTest,
     ::testing::Values(
         CompoundCase{ECompound::And, Off, Off, Off}, CompoundCase{ECompound::And, Off, On, Off},
         CompoundCase{ECompound::And, Off, Unchanged, Off}, CompoundCase{ECompound::And, On, Off, Off},
         CompoundCase{ECompound::And, On, On, On}, CompoundCase{ECompound::And, On, Unchanged, On},
         CompoundCase{ECompound::And, Unchanged, Off, Off}, CompoundCase{ECompound::And, Unchanged, On, On},
-        CompoundCase{ECompound::And, Unchanged, Unchanged, Unchanged},
-        CompoundCase{ECompound::Or, Off, Off, Off}, CompoundCase{ECompound::Or, Off, On, On},
-        CompoundCase{ECompound::Or, Off, Unchanged, Off}, CompoundCase{ECompound::Or, On, Off, On},
-        CompoundCase{ECompound::Or, On, On, On}, CompoundCase{ECompound::Or, On, Unchanged, On},
-        CompoundCase{ECompound::Or, Unchanged, Off, Off}, CompoundCase{ECompound::Or, Unchanged, On, On},
-        CompoundCase{ECompound::Or, Unchanged, Unchanged, Unchanged},
+        CompoundCase{ECompound::And, Unchanged, Unchanged, Unchanged}, CompoundCase{ECompound::Or, Off, Off, Off},
+        CompoundCase{ECompound::Or, Off, On, On}, CompoundCase{ECompound::Or, Off, Unchanged, Off},
+        CompoundCase{ECompound::Or, On, Off, On}, CompoundCase{ECompound::Or, On, On, On},
+        CompoundCase{ECompound::Or, On, Unchanged, On}, CompoundCase{ECompound::Or, Unchanged, Off, Off},
+        CompoundCase{ECompound::Or, Unchanged, On, On}, CompoundCase{ECompound::Or, Unchanged, Unchanged, Unchanged},
         CompoundCase{ECompound::Xor, Off, Off, Off}, CompoundCase{ECompound::Xor, Off, On, On},
         CompoundCase{ECompound::Xor, Off, Unchanged, Off}, CompoundCase{ECompound::Xor, On, Off, On},
         CompoundCase{ECompound::Xor, On, On, Off}, CompoundCase{ECompound::Xor, On, Unchanged, On},

@@ -34,15 +34,12 @@ void SendKey(QWidget* widget, int key)
     QApplication::sendEvent(widget, &event);
 }
 
-struct SBandCase
-{
+struct SBandCase {
     int y;
     bool moves;
 };
 
-class DialogExBand : public ::testing::TestWithParam<SBandCase>
-{
-};
+class DialogExBand : public ::testing::TestWithParam<SBandCase> {};
 
 TEST_P(DialogExBand, MovesOnlyByTheBandBelowTheTopTenPixels)
 {
@@ -57,9 +54,8 @@ TEST_P(DialogExBand, MovesOnlyByTheBandBelowTheTopTenPixels)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, DialogExBand,
-                         ::testing::Values(SBandCase{0, false}, SBandCase{9, false},
-                                           SBandCase{10, true}, SBandCase{31, true},
-                                           SBandCase{32, false}));
+                         ::testing::Values(SBandCase{0, false}, SBandCase{9, false}, SBandCase{10, true},
+                                           SBandCase{31, true}, SBandCase{32, false}));
 
 TEST(DialogEx, MoveBarHeightSetsTheBandAtOnce)
 {
@@ -110,16 +106,13 @@ TEST(DialogEx, FramedDialogMovesButNeverResizesNorChangesTheCursor)
     EXPECT_EQ(dialog.pos() - before, QPoint(-5, 6));
 }
 
-struct SKeyCase
-{
+struct SKeyCase {
     bool dismissByDefaultEvents;
     int key;
     bool staysOpen;
 };
 
-class DialogExKeys : public ::testing::TestWithParam<SKeyCase>
-{
-};
+class DialogExKeys : public ::testing::TestWithParam<SKeyCase> {};
 
 TEST_P(DialogExKeys, DismissKeysCloseOnlyWhenAllowed)
 {
@@ -133,10 +126,8 @@ TEST_P(DialogExKeys, DismissKeysCloseOnlyWhenAllowed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, DialogExKeys,
-                         ::testing::Values(SKeyCase{true, Qt::Key_Escape, false},
-                                           SKeyCase{false, Qt::Key_Escape, true},
-                                           SKeyCase{false, Qt::Key_Return, true},
-                                           SKeyCase{false, Qt::Key_Enter, true},
+                         ::testing::Values(SKeyCase{true, Qt::Key_Escape, false}, SKeyCase{false, Qt::Key_Escape, true},
+                                           SKeyCase{false, Qt::Key_Return, true}, SKeyCase{false, Qt::Key_Enter, true},
                                            SKeyCase{false, Qt::Key_A, true}));
 
 TEST(DialogEx, TabStillMovesTheFocusWhenDismissKeysAreOff)

@@ -20,8 +20,7 @@ using namespace Kvl::UiBase;
 
 namespace {
 
-class NotificationBarTest : public ::testing::Test
-{
+class NotificationBarTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -32,18 +31,9 @@ protected:
     }
 
     QWidget* Holder() const { return bar->findChild<QWidget*>(QStringLiteral("notification_holder")); }
-    double Opacity() const
-    {
-        return qobject_cast<QGraphicsOpacityEffect*>(Holder()->graphicsEffect())->opacity();
-    }
-    QTimer* Timer(const char* name) const
-    {
-        return bar->findChild<QTimer*>(QString::fromLatin1(name));
-    }
-    QParallelAnimationGroup* Animations() const
-    {
-        return bar->findChild<QParallelAnimationGroup*>();
-    }
+    double Opacity() const { return qobject_cast<QGraphicsOpacityEffect*>(Holder()->graphicsEffect())->opacity(); }
+    QTimer* Timer(const char* name) const { return bar->findChild<QTimer*>(QString::fromLatin1(name)); }
+    QParallelAnimationGroup* Animations() const { return bar->findChild<QParallelAnimationGroup*>(); }
     QLabel* TextLabel() const { return Holder()->findChild<QLabel*>(); }
     QToolButton* CloseButton() const { return Holder()->findChild<QToolButton*>(); }
 
@@ -82,8 +72,7 @@ protected:
     {
         int clicks = 0;
         auto connection = QObject::connect(bar, &NotificationBar::mouseClicked, [&] { ++clicks; });
-        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 70), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 70), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(bar, &press);
         QObject::disconnect(connection);
         return clicks;
@@ -101,8 +90,7 @@ protected:
 
 TEST_F(NotificationBarTest, FadeInFadeOutRunsDelayFadeDismissalAndFadeOut)
 {
-    bar->ShowSimpleText(QStringLiteral("Model saved"), ENotificationFadeOption_FadeInFadeOut, 3000,
-                        false);
+    bar->ShowSimpleText(QStringLiteral("Model saved"), ENotificationFadeOption_FadeInFadeOut, 3000, false);
     QTimer* switchTimer = Timer("switch_timer");
     QTimer* dismissTimer = Timer("dismiss_timer");
     EXPECT_TRUE(switchTimer->isActive());
@@ -156,16 +144,13 @@ TEST_F(NotificationBarTest, PulseStaysUntilDismissedAndDismissalResetsThePulsePe
     EXPECT_TRUE(AnimationsOf("BackColor").isEmpty()) << "the pulse stops with the dismissal";
     FinishFade();
 
-    bar->ShowSimpleText(QStringLiteral("Working again"), ENotificationFadeOption_FadeInPulse, 3000,
-                        false);
+    bar->ShowSimpleText(QStringLiteral("Working again"), ENotificationFadeOption_FadeInPulse, 3000, false);
     bar->OnSwitchTimerTimeOut();
     EXPECT_EQ(AnimationsOf("BackColor").first()->duration(), 3000);
 }
 
 class NotificationBarEmptyText : public NotificationBarTest,
-                                 public ::testing::WithParamInterface<ENotificationFadeOption>
-{
-};
+                                 public ::testing::WithParamInterface<ENotificationFadeOption> {};
 
 TEST_P(NotificationBarEmptyText, DismissesAShownBarAndOnlyTheNoFadeOptionCutsAtOnce)
 {
@@ -187,16 +172,13 @@ TEST_P(NotificationBarEmptyText, DismissesAShownBarAndOnlyTheNoFadeOptionCutsAtO
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, NotificationBarEmptyText,
-                         ::testing::Values(ENotificationFadeOption_FadeInFadeOut,
-                                           ENotificationFadeOption_FadeInPulse,
-                                           ENotificationFadeOption_FadeOutOnly,
-                                           ENotificationFadeOption_NoFade));
+                         ::testing::Values(ENotificationFadeOption_FadeInFadeOut, ENotificationFadeOption_FadeInPulse,
+                                           ENotificationFadeOption_FadeOutOnly, ENotificationFadeOption_NoFade));
 
 TEST_F(NotificationBarTest, LongWordsAreElidedAndShortTextsGetTheMinimumBox)
 {
     const QString longWord(300, QLatin1Char('W'));
-    bar->ShowSimpleText(QStringLiteral("Saved to ") + longWord, ENotificationFadeOption_NoFade, 3000,
-                        false);
+    bar->ShowSimpleText(QStringLiteral("Saved to ") + longWord, ENotificationFadeOption_NoFade, 3000, false);
     const QString shown = TextLabel()->text();
     EXPECT_TRUE(shown.startsWith(QStringLiteral("Saved to ")));
     EXPECT_TRUE(shown.contains(QChar(0x2026)));
@@ -214,8 +196,7 @@ TEST_F(NotificationBarTest, LongWordsAreElidedAndShortTextsGetTheMinimumBox)
 TEST_F(NotificationBarTest, TextsAreShownAsPlainTextInTheChosenColour)
 {
     bar->SetTextColor(QColor(10, 20, 30));
-    bar->ShowSimpleText(QStringLiteral("<b>model.stl</b>"), ENotificationFadeOption_NoFade, 3000,
-                        false);
+    bar->ShowSimpleText(QStringLiteral("<b>model.stl</b>"), ENotificationFadeOption_NoFade, 3000, false);
     EXPECT_EQ(TextLabel()->textFormat(), Qt::PlainText);
     EXPECT_EQ(TextLabel()->palette().color(QPalette::WindowText), QColor(10, 20, 30));
 }
@@ -326,12 +307,10 @@ TEST_F(NotificationBarTest, ANewShowDuringAFadeOutEndsFullyVisible)
     EXPECT_GT(halfway, 0.0);
     EXPECT_LT(halfway, 1.0);
 
-    bar->ShowSimpleText(QStringLiteral("Second"), ENotificationFadeOption_FadeInFadeOut, 3000,
-                        false);
+    bar->ShowSimpleText(QStringLiteral("Second"), ENotificationFadeOption_FadeInFadeOut, 3000, false);
     bar->OnSwitchTimerTimeOut();
     ASSERT_EQ(AnimationsOf("opacity").size(), 1);
-    EXPECT_EQ(AnimationsOf("opacity").first()->duration(),
-              static_cast<int>((1.0 - halfway) * 700));
+    EXPECT_EQ(AnimationsOf("opacity").first()->duration(), static_cast<int>((1.0 - halfway) * 700));
     FinishFade();
     EXPECT_DOUBLE_EQ(Opacity(), 1.0);
 }
@@ -348,8 +327,7 @@ TEST_F(NotificationBarTest, ShowsAControlInsteadOfTextAndOwnsIt)
     EXPECT_EQ(Timer("dismiss_timer")->interval(), 2000);
 
     QPointer<QWidget> old(control);
-    bar->ShowSimpleText(QStringLiteral("Text again"), ENotificationFadeOption_FadeOutOnly, 3000,
-                        false);
+    bar->ShowSimpleText(QStringLiteral("Text again"), ENotificationFadeOption_FadeOutOnly, 3000, false);
     EXPECT_TRUE(old.isNull());
 }
 

@@ -1,6 +1,5 @@
-#include <ui_base/dialog/TaskDialog.h>
-
 #include <common_res/String.h>
+#include <ui_base/dialog/TaskDialog.h>
 
 #include <gtest/gtest.h>
 
@@ -24,7 +23,7 @@ namespace Str = Kvl::Resource::String;
 
 namespace {
 
-template <class T>
+template<class T>
 T* Child(QWidget* dialog, const char* name)
 {
     return dialog->findChild<T*>(QString::fromLatin1(name));
@@ -86,8 +85,7 @@ void SendKey(QWidget* widget, int key)
 }
 
 // Records what the dialog would open in the browser.
-class LinkRecorder
-{
+class LinkRecorder {
 public:
     LinkRecorder()
     {
@@ -106,16 +104,13 @@ private:
 
 // ---- Button sets ------------------------------------------------------------
 
-struct SButtonSetCase
-{
+struct SButtonSetCase {
     EDialogButtons set;
     std::vector<const QString*> texts; // null: a custom button without text
     std::vector<int> results;
 };
 
-class TaskDialogButtonSet : public ::testing::TestWithParam<SButtonSetCase>
-{
-};
+class TaskDialogButtonSet : public ::testing::TestWithParam<SButtonSetCase> {};
 
 TEST_P(TaskDialogButtonSet, ShowsTheSetsButtonsLeftToRightWithTheirResults)
 {
@@ -138,25 +133,21 @@ TEST_P(TaskDialogButtonSet, ShowsTheSetsButtonsLeftToRightWithTheirResults)
 
 INSTANTIATE_TEST_SUITE_P(
     AllSets, TaskDialogButtonSet,
-    ::testing::Values(
-        SButtonSetCase{EDialogButtons_Close, {&Str::CLOSE_BUTTON_TEXT}, {2}},
-        SButtonSetCase{EDialogButtons_Ok, {&Str::OK_BUTTON_TEXT}, {1}},
-        SButtonSetCase{EDialogButtons_NoYes, {&Str::NO_BUTTON_TEXT, &Str::YES_BUTTON_TEXT}, {4, 3}},
-        SButtonSetCase{EDialogButtons_CancelNoYes,
-                       {&Str::CANCEL_BUTTON_TEXT, &Str::NO_BUTTON_TEXT, &Str::YES_BUTTON_TEXT},
-                       {2, 4, 3}},
-        SButtonSetCase{EDialogButtons_CancelOk, {&Str::CANCEL_BUTTON_TEXT, &Str::OK_BUTTON_TEXT},
-                       {2, 1}},
-        SButtonSetCase{EDialogButtons_OneCustom, {nullptr}, {5}},
-        SButtonSetCase{EDialogButtons_TwoCustom, {nullptr, nullptr}, {5, 6}},
-        SButtonSetCase{EDialogButtons_ThreeCustom, {nullptr, nullptr, nullptr}, {5, 6, 7}},
-        SButtonSetCase{EDialogButtons_FourCustom, {nullptr, nullptr, nullptr, nullptr},
-                       {5, 6, 7, 8}}));
+    ::testing::Values(SButtonSetCase{EDialogButtons_Close, {&Str::CLOSE_BUTTON_TEXT}, {2}},
+                      SButtonSetCase{EDialogButtons_Ok, {&Str::OK_BUTTON_TEXT}, {1}},
+                      SButtonSetCase{EDialogButtons_NoYes, {&Str::NO_BUTTON_TEXT, &Str::YES_BUTTON_TEXT}, {4, 3}},
+                      SButtonSetCase{EDialogButtons_CancelNoYes,
+                                     {&Str::CANCEL_BUTTON_TEXT, &Str::NO_BUTTON_TEXT, &Str::YES_BUTTON_TEXT},
+                                     {2, 4, 3}},
+                      SButtonSetCase{EDialogButtons_CancelOk, {&Str::CANCEL_BUTTON_TEXT, &Str::OK_BUTTON_TEXT}, {2, 1}},
+                      SButtonSetCase{EDialogButtons_OneCustom, {nullptr}, {5}},
+                      SButtonSetCase{EDialogButtons_TwoCustom, {nullptr, nullptr}, {5, 6}},
+                      SButtonSetCase{EDialogButtons_ThreeCustom, {nullptr, nullptr, nullptr}, {5, 6, 7}},
+                      SButtonSetCase{EDialogButtons_FourCustom, {nullptr, nullptr, nullptr, nullptr}, {5, 6, 7, 8}}));
 
 TEST(TaskDialog, UnknownButtonSetShowsFourEmptyButtonsThatYieldNoResult)
 {
-    TaskDialog dialog(nullptr, QStringLiteral("Text"), static_cast<EDialogButtons>(9),
-                      EDialogIcon_Information);
+    TaskDialog dialog(nullptr, QStringLiteral("Text"), static_cast<EDialogButtons>(9), EDialogIcon_Information);
     ASSERT_EQ(ShownButtons(&dialog).size(), 4);
     for (QPushButton* button : ShownButtons(&dialog)) {
         EXPECT_TRUE(button->text().isEmpty());
@@ -170,23 +161,19 @@ TEST(TaskDialog, UnknownButtonSetShowsFourEmptyButtonsThatYieldNoResult)
 
 // ---- Clicking -----------------------------------------------------------------
 
-struct SClickCase
-{
+struct SClickCase {
     EDialogButtons set;
     int buttonIndex;
     int expectedResult;
     int expectedCode;
 };
 
-class TaskDialogClick : public ::testing::TestWithParam<SClickCase>
-{
-};
+class TaskDialogClick : public ::testing::TestWithParam<SClickCase> {};
 
 TEST_P(TaskDialogClick, StoresTheButtonsResultAndAcceptsOnlyOkAndYes)
 {
     const SClickCase& c = GetParam();
-    TaskDialog dialog(nullptr, QStringLiteral("Title"), QStringLiteral("Message"), c.set,
-                      EDialogIcon_Question);
+    TaskDialog dialog(nullptr, QStringLiteral("Title"), QStringLiteral("Message"), c.set, EDialogIcon_Question);
     EXPECT_EQ(dialog.dialogResult(), EDialogResult_Cancel) << "before any choice";
     dialog.show();
     Button(&dialog, c.buttonIndex)->click();
@@ -195,22 +182,19 @@ TEST_P(TaskDialogClick, StoresTheButtonsResultAndAcceptsOnlyOkAndYes)
     EXPECT_FALSE(dialog.isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Buttons, TaskDialogClick,
-    ::testing::Values(SClickCase{EDialogButtons_Close, 0, 2, QDialog::Rejected},
-                      SClickCase{EDialogButtons_Ok, 0, 1, QDialog::Accepted},
-                      SClickCase{EDialogButtons_NoYes, 0, 4, QDialog::Rejected},
-                      SClickCase{EDialogButtons_NoYes, 1, 3, QDialog::Accepted},
-                      SClickCase{EDialogButtons_CancelNoYes, 0, 2, QDialog::Rejected},
-                      SClickCase{EDialogButtons_CancelOk, 1, 1, QDialog::Accepted},
-                      SClickCase{EDialogButtons_TwoCustom, 1, 6, QDialog::Rejected},
-                      SClickCase{EDialogButtons_FourCustom, 3, 8, QDialog::Rejected}));
+INSTANTIATE_TEST_SUITE_P(Buttons, TaskDialogClick,
+                         ::testing::Values(SClickCase{EDialogButtons_Close, 0, 2, QDialog::Rejected},
+                                           SClickCase{EDialogButtons_Ok, 0, 1, QDialog::Accepted},
+                                           SClickCase{EDialogButtons_NoYes, 0, 4, QDialog::Rejected},
+                                           SClickCase{EDialogButtons_NoYes, 1, 3, QDialog::Accepted},
+                                           SClickCase{EDialogButtons_CancelNoYes, 0, 2, QDialog::Rejected},
+                                           SClickCase{EDialogButtons_CancelOk, 1, 1, QDialog::Accepted},
+                                           SClickCase{EDialogButtons_TwoCustom, 1, 6, QDialog::Rejected},
+                                           SClickCase{EDialogButtons_FourCustom, 3, 8, QDialog::Rejected}));
 
 enum class EDismissWay { CloseButton, PanelCloseButton, Escape };
 
-class TaskDialogErrorMessage : public ::testing::TestWithParam<EDismissWay>
-{
-};
+class TaskDialogErrorMessage : public ::testing::TestWithParam<EDismissWay> {};
 
 TEST_P(TaskDialogErrorMessage, CloseSetReturnsCancelHoweverItIsClosed)
 {
@@ -233,15 +217,14 @@ TEST_P(TaskDialogErrorMessage, CloseSetReturnsCancelHoweverItIsClosed)
         case EDismissWay::Escape: SendKey(dialog, Qt::Key_Escape); break;
         }
     });
-    const int result = TaskDialog::showErrorMessage(nullptr, QStringLiteral("Disk full"),
-                                                    EDialogButtons_Close);
+    const int result = TaskDialog::showErrorMessage(nullptr, QStringLiteral("Disk full"), EDialogButtons_Close);
     EXPECT_TRUE(sawDialog);
     EXPECT_EQ(result, EDialogResult_Cancel);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, TaskDialogErrorMessage,
-                         ::testing::Values(EDismissWay::CloseButton,
-                                           EDismissWay::PanelCloseButton, EDismissWay::Escape));
+                         ::testing::Values(EDismissWay::CloseButton, EDismissWay::PanelCloseButton,
+                                           EDismissWay::Escape));
 
 TEST(TaskDialog, QuestionReturnsYesAndDeletesTheDialog)
 {
@@ -253,8 +236,7 @@ TEST(TaskDialog, QuestionReturnsYesAndDeletesTheDialog)
         EXPECT_EQ(Button(dialog, 2)->text(), Str::YES_BUTTON_TEXT);
         Button(dialog, 2)->click();
     });
-    EXPECT_EQ(TaskDialog::showQuestionMessage(nullptr, QStringLiteral("Save?"),
-                                              QStringLiteral("The file changed."),
+    EXPECT_EQ(TaskDialog::showQuestionMessage(nullptr, QStringLiteral("Save?"), QStringLiteral("The file changed."),
                                               EDialogButtons_CancelNoYes),
               EDialogResult_Yes);
     EXPECT_TRUE(seen.isNull());
@@ -265,36 +247,30 @@ TEST(TaskDialog, QuestionReturnsYesAndDeletesTheDialog)
 TEST(TaskDialog, CustomEntriesApplyInOrderAndOnlyToTheirFields)
 {
     const QString iconPath = QStringLiteral(":/ui_base/dialog/images/sys_message_box_info.png");
-    TaskDialog renamed(nullptr, QStringLiteral("Text"), EDialogButtons_CancelOk,
-                       EDialogIcon_Information, {SIconButton{QString(), QStringLiteral("Later")}});
+    TaskDialog renamed(nullptr, QStringLiteral("Text"), EDialogButtons_CancelOk, EDialogIcon_Information,
+                       {SIconButton{QString(), QStringLiteral("Later")}});
     EXPECT_EQ(Button(&renamed, 0)->text(), QStringLiteral("Later"));
     EXPECT_EQ(Button(&renamed, 1)->text(), Str::OK_BUTTON_TEXT);
 
-    TaskDialog plain(nullptr, QStringLiteral("Text"), EDialogButtons_CancelOk,
-                     EDialogIcon_Information);
-    TaskDialog iconOnly(nullptr, QStringLiteral("Text"), EDialogButtons_CancelOk,
-                        EDialogIcon_Information, {SIconButton{iconPath, QString()}});
+    TaskDialog plain(nullptr, QStringLiteral("Text"), EDialogButtons_CancelOk, EDialogIcon_Information);
+    TaskDialog iconOnly(nullptr, QStringLiteral("Text"), EDialogButtons_CancelOk, EDialogIcon_Information,
+                        {SIconButton{iconPath, QString()}});
     EXPECT_EQ(Button(&iconOnly, 0)->text(), Str::CANCEL_BUTTON_TEXT);
-    EXPECT_NE(Button(&iconOnly, 0)->icon().pixmap(16).toImage(),
-              Button(&plain, 0)->icon().pixmap(16).toImage());
+    EXPECT_NE(Button(&iconOnly, 0)->icon().pixmap(16).toImage(), Button(&plain, 0)->icon().pixmap(16).toImage());
 
     TaskDialog surplus(nullptr, QStringLiteral("Text"), EDialogButtons_Ok, EDialogIcon_Information,
-                       {SIconButton{QString(), QStringLiteral("A")},
-                        SIconButton{QString(), QStringLiteral("B")}});
+                       {SIconButton{QString(), QStringLiteral("A")}, SIconButton{QString(), QStringLiteral("B")}});
     EXPECT_EQ(ShownButtons(&surplus).size(), 1);
     EXPECT_EQ(Button(&surplus, 0)->text(), QStringLiteral("A"));
 }
 
-struct SIconCase
-{
+struct SIconCase {
     EDialogIcon icon;
     bool hidden;
     bool hasPicture;
 };
 
-class TaskDialogIcon : public ::testing::TestWithParam<SIconCase>
-{
-};
+class TaskDialogIcon : public ::testing::TestWithParam<SIconCase> {};
 
 TEST_P(TaskDialogIcon, ShowsThePictureOfTheIconValue)
 {
@@ -309,12 +285,9 @@ TEST_P(TaskDialogIcon, ShowsThePictureOfTheIconValue)
 
 INSTANTIATE_TEST_SUITE_P(
     Icons, TaskDialogIcon,
-    ::testing::Values(SIconCase{EDialogIcon_Error, false, true},
-                      SIconCase{EDialogIcon_Exclamation, false, true},
-                      SIconCase{EDialogIcon_Information, false, true},
-                      SIconCase{EDialogIcon_NoIcon, true, false},
-                      SIconCase{EDialogIcon_Question, false, true},
-                      SIconCase{EDialogIcon_Critical, false, true},
+    ::testing::Values(SIconCase{EDialogIcon_Error, false, true}, SIconCase{EDialogIcon_Exclamation, false, true},
+                      SIconCase{EDialogIcon_Information, false, true}, SIconCase{EDialogIcon_NoIcon, true, false},
+                      SIconCase{EDialogIcon_Question, false, true}, SIconCase{EDialogIcon_Critical, false, true},
                       SIconCase{EDialogIcon_Warning, false, true},
                       SIconCase{static_cast<EDialogIcon>(7), false, false}));
 
@@ -331,8 +304,7 @@ TEST(TaskDialog, SameRoleIconsShareTheirPicture)
 
 TEST(TaskDialog, EnableButtonIgnoresIndexesOutsideTheFourButtons)
 {
-    TaskDialog dialog(nullptr, QStringLiteral("Text"), EDialogButtons_FourCustom,
-                      EDialogIcon_Information);
+    TaskDialog dialog(nullptr, QStringLiteral("Text"), EDialogButtons_FourCustom, EDialogIcon_Information);
     dialog.enableButton(1, false);
     dialog.onButton4Enabled(false);
     dialog.enableButton(4, false);
@@ -357,8 +329,7 @@ TEST(TaskDialog, CallerTextIsPlainUnlessMarkedRich)
         EXPECT_EQ(label->textInteractionFlags(), Qt::NoTextInteraction) << name;
     }
 
-    TaskDialog rich(nullptr, markup, markup, EDialogButtons_Ok, EDialogIcon_Information, {}, 0, 0,
-                    ETextFormat_Rich);
+    TaskDialog rich(nullptr, markup, markup, EDialogButtons_Ok, EDialogIcon_Information, {}, 0, 0, ETextFormat_Rich);
     for (const char* name : {"title_label", "msg_label"}) {
         auto* label = Child<QLabel>(&rich, name);
         EXPECT_EQ(label->textFormat(), Qt::RichText) << name;
@@ -366,15 +337,12 @@ TEST(TaskDialog, CallerTextIsPlainUnlessMarkedRich)
     }
 }
 
-struct SLinkCase
-{
+struct SLinkCase {
     const char* link;
     bool opened;
 };
 
-class TaskDialogLink : public ::testing::TestWithParam<SLinkCase>
-{
-};
+class TaskDialogLink : public ::testing::TestWithParam<SLinkCase> {};
 
 TEST_P(TaskDialogLink, OnlyHttpsAddressesWithAHostAreOpened)
 {
@@ -384,15 +352,12 @@ TEST_P(TaskDialogLink, OnlyHttpsAddressesWithAHostAreOpened)
     EXPECT_EQ(recorder.opened.size(), c.opened ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Links, TaskDialogLink,
-                         ::testing::Values(SLinkCase{"https://example.org/help", true},
-                                           SLinkCase{"HTTPS://example.org/help", true},
-                                           SLinkCase{"http://example.org/help", false},
-                                           SLinkCase{"file:///etc/passwd", false},
-                                           SLinkCase{"javascript:alert(1)", false},
-                                           SLinkCase{"https:///no-host", false},
-                                           SLinkCase{"help.html", false},
-                                           SLinkCase{"", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Links, TaskDialogLink,
+    ::testing::Values(SLinkCase{"https://example.org/help", true}, SLinkCase{"HTTPS://example.org/help", true},
+                      SLinkCase{"http://example.org/help", false}, SLinkCase{"file:///etc/passwd", false},
+                      SLinkCase{"javascript:alert(1)", false}, SLinkCase{"https:///no-host", false},
+                      SLinkCase{"help.html", false}, SLinkCase{"", false}));
 
 TEST(TaskDialog, ActivatedLinksGoThroughTheFilterOnlyForRichText)
 {
@@ -427,8 +392,7 @@ TEST(TaskDialog, MaximumWidthWrapsALongTitleAndLowersItsMargin)
 
 TEST(TaskDialog, MinimumWidthWidensAShortTitleThatKeepsItsLayout)
 {
-    TaskDialog dialog(nullptr, QStringLiteral("Done"), EDialogButtons_Ok, EDialogIcon_Error, {}, 0,
-                      500);
+    TaskDialog dialog(nullptr, QStringLiteral("Done"), EDialogButtons_Ok, EDialogIcon_Error, {}, 0, 500);
     auto* title = Child<QLabel>(&dialog, "title_label");
     EXPECT_EQ(title->width(), 395);
     EXPECT_EQ(TopMargin(&dialog), 14);
@@ -439,15 +403,14 @@ TEST(TaskDialog, MultiLineTextsAreAlignedLeftAndMeasuredByTheirWidestLine)
 {
     const QString shortLine = QStringLiteral("ab");
     const QString longLine = QStringLiteral("a much longer second line");
-    TaskDialog twoLines(nullptr, shortLine + QStringLiteral("\r\n") + longLine, EDialogButtons_Ok,
-                        EDialogIcon_Error);
+    TaskDialog twoLines(nullptr, shortLine + QStringLiteral("\r\n") + longLine, EDialogButtons_Ok, EDialogIcon_Error);
     auto* title = Child<QLabel>(&twoLines, "title_label");
     EXPECT_EQ(title->alignment(), Qt::AlignLeft | Qt::AlignVCenter);
     EXPECT_EQ(TopMargin(&twoLines), 3);
     EXPECT_EQ(title->width(), QFontMetrics(title->font()).boundingRect(longLine).width() + 10);
 
-    TaskDialog withMessage(nullptr, QStringLiteral("Title"), QStringLiteral("one\ntwo"),
-                           EDialogButtons_Ok, EDialogIcon_Error);
+    TaskDialog withMessage(nullptr, QStringLiteral("Title"), QStringLiteral("one\ntwo"), EDialogButtons_Ok,
+                           EDialogIcon_Error);
     EXPECT_EQ(Child<QLabel>(&withMessage, "msg_label")->alignment(), Qt::AlignLeft | Qt::AlignVCenter);
     EXPECT_TRUE(Child<QLabel>(&withMessage, "height_adjust_label")->isHidden());
     EXPECT_EQ(withMessage.windowTitle(), QStringLiteral("Title"));
@@ -490,8 +453,7 @@ TEST(TaskDialog, ShowWidgetDeletesTheWidgetWithTheDialog)
 {
     QPointer<QLabel> widget(new QLabel(QStringLiteral("form")));
     WhenRunning([](TaskDialog* dialog) { Button(dialog, 1)->click(); });
-    EXPECT_EQ(TaskDialog::showWidget(nullptr, widget, false, EDialogButtons_CancelOk,
-                                     EDialogIcon_Information),
+    EXPECT_EQ(TaskDialog::showWidget(nullptr, widget, false, EDialogButtons_CancelOk, EDialogIcon_Information),
               EDialogResult_Ok);
     EXPECT_TRUE(widget.isNull());
 }
@@ -503,13 +465,10 @@ TEST(TaskDialog, DragsOnlyByTheStripLeftOfTheCloseButton)
     TaskDialog dialog(nullptr, QStringLiteral("Text"), EDialogButtons_Ok, EDialogIcon_Error);
     dialog.show();
     for (const char* name : {"frame", "icon_label", "title_label", "msg_label", "widget_frame"})
-        EXPECT_TRUE(Child<QWidget>(&dialog, name)->testAttribute(Qt::WA_TransparentForMouseEvents))
-            << name;
+        EXPECT_TRUE(Child<QWidget>(&dialog, name)->testAttribute(Qt::WA_TransparentForMouseEvents)) << name;
 
-    const int closeLeft =
-        Child<QToolButton>(&dialog, "close_button")->mapTo(&dialog, QPoint(0, 0)).x();
-    struct SPress
-    {
+    const int closeLeft = Child<QToolButton>(&dialog, "close_button")->mapTo(&dialog, QPoint(0, 0)).x();
+    struct SPress {
         QPoint at;
         bool drags;
     };
@@ -522,8 +481,7 @@ TEST(TaskDialog, DragsOnlyByTheStripLeftOfTheCloseButton)
         SendMouse(&dialog, QEvent::MouseButtonPress, press.at, Qt::LeftButton);
         SendMouse(&dialog, QEvent::MouseMove, press.at + QPoint(15, 7), Qt::LeftButton);
         SendMouse(&dialog, QEvent::MouseButtonRelease, press.at + QPoint(15, 7), Qt::NoButton);
-        EXPECT_EQ(dialog.pos() - before, press.drags ? QPoint(15, 7) : QPoint())
-            << press.at.x() << "," << press.at.y();
+        EXPECT_EQ(dialog.pos() - before, press.drags ? QPoint(15, 7) : QPoint()) << press.at.x() << "," << press.at.y();
     }
 }
 

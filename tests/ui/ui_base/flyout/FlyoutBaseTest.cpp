@@ -1,9 +1,10 @@
+#include <common_res/String.h>
 #include <ui_base/flyout/FlyoutBase.h>
 #include <ui_base/panel/InfoPanel.h>
 #include <ui_base/tooltip/InfoDialog.h>
 #include <ui_base/window/UiUtils.h>
 
-#include <common_res/String.h>
+#include <gtest/gtest.h>
 
 #include <QFrame>
 #include <QLabel>
@@ -13,8 +14,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <gtest/gtest.h>
-
 #include <memory>
 
 using Kvl::UiBase::FlyoutBase;
@@ -22,20 +21,15 @@ using Kvl::UiBase::FlyoutBase;
 namespace {
 
 // Opens the protected construction and helpers to the tests.
-class TestFlyout : public FlyoutBase
-{
+class TestFlyout : public FlyoutBase {
 public:
-    TestFlyout(QWidget* advanced = nullptr, bool cancel = true, bool apply = true,
-               bool reset = false, QWidget* parent = nullptr)
-        : FlyoutBase(QStringLiteral("Options"), MakePanel(), advanced, true, cancel, apply, reset,
-                     parent)
-    {
-    }
+    TestFlyout(QWidget* advanced = nullptr, bool cancel = true, bool apply = true, bool reset = false,
+               QWidget* parent = nullptr)
+        : FlyoutBase(QStringLiteral("Options"), MakePanel(), advanced, true, cancel, apply, reset, parent)
+    {}
     explicit TestFlyout(const QString& infoText)
-        : FlyoutBase(nullptr, QStringLiteral("Options"), MakePanel(), infoText, true, true, true,
-                     false, nullptr)
-    {
-    }
+        : FlyoutBase(nullptr, QStringLiteral("Options"), MakePanel(), infoText, true, true, true, false, nullptr)
+    {}
 
     using FlyoutBase::FindItemIndexInLayout;
     using FlyoutBase::GetTitleRegionForMoving;
@@ -47,7 +41,8 @@ public:
         return panel;
     }
 
-    template <typename T> T* Child(const char* name) const
+    template<typename T>
+    T* Child(const char* name) const
     {
         return findChild<T*>(QString::fromLatin1(name));
     }
@@ -55,26 +50,20 @@ public:
     QPushButton* Cancel() const { return Child<QPushButton>("cancel_button"); }
     QToolButton* Close() const { return Child<QToolButton>("close_button"); }
     QToolButton* Reset() const { return Child<QToolButton>("reset_button"); }
-    QSpacerItem* SpacerAt(int index) const
-    {
-        return Child<QVBoxLayout>("mainLayout")->itemAt(index)->spacerItem();
-    }
+    QSpacerItem* SpacerAt(int index) const { return Child<QVBoxLayout>("mainLayout")->itemAt(index)->spacerItem(); }
 };
 
 bool isFlyoutMarked(const QObject* object)
 {
-    return object->property(Kvl::Resource::String::WIDGET_PROPERTY_ISFLYOUT.toLatin1().constData())
-        .toBool();
+    return object->property(Kvl::Resource::String::WIDGET_PROPERTY_ISFLYOUT.toLatin1().constData()).toBool();
 }
 
 } // namespace
 
 TEST(FlyoutBase, FactoriesRefuseANullMainPanel)
 {
-    EXPECT_EQ(FlyoutBase::Create(QStringLiteral("t"), nullptr, nullptr, true, true, true, false),
-              nullptr);
-    EXPECT_EQ(FlyoutBase::CreateWithInfo(nullptr, QStringLiteral("t"), nullptr, QString(), true,
-                                         true, true, false),
+    EXPECT_EQ(FlyoutBase::Create(QStringLiteral("t"), nullptr, nullptr, true, true, true, false), nullptr);
+    EXPECT_EQ(FlyoutBase::CreateWithInfo(nullptr, QStringLiteral("t"), nullptr, QString(), true, true, true, false),
               nullptr);
 }
 
@@ -82,8 +71,8 @@ TEST(FlyoutBase, CreateBuildsTheFlyoutAroundItsPanels)
 {
     auto* panel = new QWidget;
     auto* advanced = new QWidget;
-    std::unique_ptr<FlyoutBase> flyout(FlyoutBase::Create(QStringLiteral("Smooth"), panel, advanced,
-                                                          true, false, true, true));
+    std::unique_ptr<FlyoutBase> flyout(
+        FlyoutBase::Create(QStringLiteral("Smooth"), panel, advanced, true, false, true, true));
     ASSERT_NE(flyout, nullptr);
     EXPECT_EQ(flyout->Title(), QStringLiteral("Smooth"));
     EXPECT_EQ(flyout->windowTitle(), QStringLiteral("Smooth"));
@@ -205,9 +194,7 @@ struct ButtonRuleCase {
     bool apply;
 };
 
-class FlyoutButtonRule : public ::testing::TestWithParam<ButtonRuleCase>
-{
-};
+class FlyoutButtonRule : public ::testing::TestWithParam<ButtonRuleCase> {};
 
 TEST_P(FlyoutButtonRule, SeparatorAndSpacersFollowTheButtons)
 {
@@ -280,9 +267,7 @@ struct PlacementCase {
     bool flipY;
 };
 
-class FlyoutPlacement : public ::testing::TestWithParam<PlacementCase>
-{
-};
+class FlyoutPlacement : public ::testing::TestWithParam<PlacementCase> {};
 
 TEST_P(FlyoutPlacement, OpensBesideThePointOrMirroredWhenItWouldRunPastTheEdge)
 {

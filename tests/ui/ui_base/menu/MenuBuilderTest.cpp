@@ -23,23 +23,16 @@ namespace {
 
 const QString kPrefix = QStringLiteral(":/resources/images/");
 
-class MenuBuilderTest : public ::testing::Test
-{
+class MenuBuilderTest : public ::testing::Test {
 protected:
     std::unique_ptr<TestMenuBar> makeBar(Qt::ToolButtonStyle style, bool hover = false,
-                                         const QString& styleSheet = QStringLiteral(
-                                             "QToolButton { color: black; }"))
+                                         const QString& styleSheet = QStringLiteral("QToolButton { color: black; }"))
     {
-        return std::make_unique<TestMenuBar>(QStringLiteral("bar"), &window, nullptr, style,
-                                             hover, styleSheet);
+        return std::make_unique<TestMenuBar>(QStringLiteral("bar"), &window, nullptr, style, hover, styleSheet);
     }
-    std::unique_ptr<TestMenuBar> textBar(bool hover = false)
-    {
-        return makeBar(Qt::ToolButtonTextOnly, hover);
-    }
+    std::unique_ptr<TestMenuBar> textBar(bool hover = false) { return makeBar(Qt::ToolButtonTextOnly, hover); }
     static QIcon icon(const char* name) { return QIcon(kPrefix + QString::fromLatin1(name)); }
-    static AppMenuItemSpecifier entry(const QString& text, const char* slot = nullptr,
-                                      QObject* receiver = nullptr,
+    static AppMenuItemSpecifier entry(const QString& text, const char* slot = nullptr, QObject* receiver = nullptr,
                                       QAction::MenuRole role = QAction::TextHeuristicRole)
     {
         AppMenuItemSpecifier item;
@@ -87,18 +80,16 @@ TEST_F(MenuBuilderTest, EmptyItemStyleSheetMeansTheCommonMenuStyle)
 {
     auto bar = makeBar(Qt::ToolButtonTextOnly, false, QString());
     ASSERT_TRUE(bar->AddMenuBarItem(QStringLiteral("File")));
-    EXPECT_EQ(bar->GetMenuBarItem(QStringLiteral("File"))->styleSheet(),
-              Kvl::Resource::Styles::Instance().MenuMain());
+    EXPECT_EQ(bar->GetMenuBarItem(QStringLiteral("File"))->styleSheet(), Kvl::Resource::Styles::Instance().MenuMain());
 }
 
 TEST_F(MenuBuilderTest, TakenNameIsRefusedAndTheFirstItemKept)
 {
     auto bar = makeBar(Qt::ToolButtonIconOnly);
-    ASSERT_TRUE(bar->AddMenuBarItem(QStringLiteral("File"), SLOT(OnFirst()), icon("kt_wide.png"),
-                                    QString(), QString(), QStringLiteral("first tip")));
-    EXPECT_FALSE(bar->AddMenuBarItem(QStringLiteral("File"), SLOT(OnSecond()),
-                                     icon("kt_small.png"), QString(), QString(),
-                                     QStringLiteral("second tip")));
+    ASSERT_TRUE(bar->AddMenuBarItem(QStringLiteral("File"), SLOT(OnFirst()), icon("kt_wide.png"), QString(), QString(),
+                                    QStringLiteral("first tip")));
+    EXPECT_FALSE(bar->AddMenuBarItem(QStringLiteral("File"), SLOT(OnSecond()), icon("kt_small.png"), QString(),
+                                     QString(), QStringLiteral("second tip")));
     EXPECT_FALSE(bar->AddMenuBarItem(QStringLiteral("File")));
     QSharedPointer<QToolButton> button = bar->GetMenuBarItem(QStringLiteral("File"));
     ASSERT_FALSE(button.isNull());
@@ -152,10 +143,7 @@ struct PositionCase {
     int expectedItemWidth;
 };
 
-class MenuPositionTest : public MenuBuilderTest,
-                         public ::testing::WithParamInterface<PositionCase>
-{
-};
+class MenuPositionTest : public MenuBuilderTest, public ::testing::WithParamInterface<PositionCase> {};
 
 TEST_P(MenuPositionTest, BarWidthIsItemCountTimesTheWidestItemOfAtLeastThirty)
 {
@@ -172,8 +160,8 @@ TEST_P(MenuPositionTest, BarWidthIsItemCountTimesTheWidestItemOfAtLeastThirty)
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, MenuPositionTest,
-                         ::testing::Values(PositionCase{"kt_big.png", 44},    // 40 + 4
-                                           PositionCase{"kt_small.png", 30},  // 24 < 30
+                         ::testing::Values(PositionCase{"kt_big.png", 44},   // 40 + 4
+                                           PositionCase{"kt_small.png", 30}, // 24 < 30
                                            PositionCase{"kt_wide.png", 36}));
 
 TEST_F(MenuBuilderTest, SeparatorIsABlankGapOfTheGivenSize)
@@ -210,16 +198,13 @@ TEST_F(MenuBuilderTest, AlternateStyleAndGroupAreRecordedOnTheButton)
 {
     auto bar = textBar();
     const QString alternate = QStringLiteral("QToolButton { color: red; }");
-    ASSERT_TRUE(bar->AddMenuBarItem(QStringLiteral("Dashboard"), QIcon(), alternate,
-                                    QStringLiteral("workspace")));
-    ASSERT_TRUE(bar->AddMenuBarItem(QStringLiteral("Editor"), QIcon(), QString(),
-                                    QStringLiteral("workspace")));
+    ASSERT_TRUE(bar->AddMenuBarItem(QStringLiteral("Dashboard"), QIcon(), alternate, QStringLiteral("workspace")));
+    ASSERT_TRUE(bar->AddMenuBarItem(QStringLiteral("Editor"), QIcon(), QString(), QStringLiteral("workspace")));
     ASSERT_TRUE(bar->AddMenuBarItem(QStringLiteral("Help")));
     QSharedPointer<QToolButton> dashboard = bar->GetMenuBarItem(QStringLiteral("Dashboard"));
     QSharedPointer<QToolButton> editor = bar->GetMenuBarItem(QStringLiteral("Editor"));
     EXPECT_EQ(dashboard->property("AlternateStyle").toString(), alternate);
-    EXPECT_EQ(dashboard->property("OriginalStyle").toString(),
-              QStringLiteral("QToolButton { color: black; }"));
+    EXPECT_EQ(dashboard->property("OriginalStyle").toString(), QStringLiteral("QToolButton { color: black; }"));
     ASSERT_NE(dashboard->group(), nullptr);
     EXPECT_EQ(dashboard->group(), editor->group());
     EXPECT_TRUE(dashboard->group()->exclusive());
@@ -235,10 +220,8 @@ TEST_F(MenuBuilderTest, RecordItemConnectsToItsReceiverOrTheMainWindow)
 {
     auto bar = textBar();
     CountingWindow other;
-    auto own = QSharedPointer<AppMenuItemSpecifier>::create(
-        entry(QStringLiteral("Sign in"), SLOT(OnOther()), &other));
-    auto main = QSharedPointer<AppMenuItemSpecifier>::create(
-        entry(QStringLiteral("Account"), SLOT(OnFirst())));
+    auto own = QSharedPointer<AppMenuItemSpecifier>::create(entry(QStringLiteral("Sign in"), SLOT(OnOther()), &other));
+    auto main = QSharedPointer<AppMenuItemSpecifier>::create(entry(QStringLiteral("Account"), SLOT(OnFirst())));
     ASSERT_TRUE(bar->AddMenuBarItem(own));
     ASSERT_TRUE(bar->AddMenuBarItem(main));
     EXPECT_FALSE(bar->AddMenuBarItem(own));
@@ -278,10 +261,8 @@ TEST_F(MenuBuilderTest, ToggleTextItemOnATakenNameRestylesTheExistingItem)
     auto bar = makeBar(Qt::ToolButtonIconOnly);
     ASSERT_TRUE(bar->AddMenuBarItem(QStringLiteral("Editor"), icon("kt_small.png")));
     const QString style = QStringLiteral("QToolButton { color: blue; }");
-    bar->AddMenuBarToggleTextItem(QStringLiteral("Editor"), style, QStringLiteral("tip"),
-                                  SLOT(OnFirst()), 24);
-    bar->AddMenuBarToggleTextItem(QStringLiteral("Dashboard"), style, QStringLiteral("Go"),
-                                  nullptr, 24);
+    bar->AddMenuBarToggleTextItem(QStringLiteral("Editor"), style, QStringLiteral("tip"), SLOT(OnFirst()), 24);
+    bar->AddMenuBarToggleTextItem(QStringLiteral("Dashboard"), style, QStringLiteral("Go"), nullptr, 24);
     for (const QString& name : {QStringLiteral("Editor"), QStringLiteral("Dashboard")}) {
         SCOPED_TRACE(name.toStdString());
         QSharedPointer<QToolButton> button = bar->GetMenuBarItem(name);
@@ -305,8 +286,7 @@ TEST_F(MenuBuilderTest, DropDownRecordsBecomeActionsSeparatorsAndConnections)
     auto bar = textBar();
     CountingWindow other;
     ASSERT_TRUE(bar->AddMenuBarItem(QStringLiteral("File")));
-    QList<AppMenuItemSpecifier> items{entry(QStringLiteral("Open"), SLOT(OnFirst())),
-                                      entry(QString()),
+    QList<AppMenuItemSpecifier> items{entry(QStringLiteral("Open"), SLOT(OnFirst())), entry(QString()),
                                       entry(QStringLiteral("Send"), SLOT(OnOther()), &other),
                                       entry(QStringLiteral("Idle"))};
     ASSERT_TRUE(bar->AddDropDownMenu(QStringLiteral("File"), items));
@@ -359,8 +339,7 @@ TEST_F(MenuBuilderTest, ActionVectorGoesBeforeTheInsertionPointWithNullAsSeparat
     QAction cut(QStringLiteral("Cut"), nullptr);
     QAction quit(QStringLiteral("Quit"), nullptr);
     ASSERT_TRUE(bar->AddDropDownMenu(QStringLiteral("Edit"), QVector<QAction*>{&undo, &quit}));
-    ASSERT_TRUE(bar->AddDropDownMenu(QStringLiteral("Edit"),
-                                     QVector<QAction*>{&redo, nullptr, &cut}, &quit));
+    ASSERT_TRUE(bar->AddDropDownMenu(QStringLiteral("Edit"), QVector<QAction*>{&redo, nullptr, &cut}, &quit));
     QMenu* menu = bar->MenuManager()->GetMenu(bar->GetMenuBarItem(QStringLiteral("Edit")).data());
     EXPECT_EQ(texts(menu), QStringList({"Undo", "Redo", "|", "Cut", "Quit"}));
 }
@@ -383,8 +362,7 @@ TEST_F(MenuBuilderTest, MenusAddedAfterStartAreInForceAtOnce)
     ASSERT_NE(edit->menu(), nullptr);
 
     // Sub-menus of the vector form unlink and relink around their work.
-    ASSERT_TRUE(bar->AddSubMenu(QStringLiteral("Edit"), QStringLiteral("More"),
-                                QVector<QAction*>{&copy}));
+    ASSERT_TRUE(bar->AddSubMenu(QStringLiteral("Edit"), QStringLiteral("More"), QVector<QAction*>{&copy}));
     EXPECT_TRUE(bar->MenuManager()->IsStarted());
     EXPECT_EQ(edit->menu(), bar->MenuManager()->GetMenu(edit.data()));
 }
@@ -412,28 +390,25 @@ TEST_F(MenuBuilderTest, VectorSubMenuReusesADeeperTitleWhileRecordSubMenuAlwaysA
     QAction a(QStringLiteral("A"), nullptr);
     QAction b(QStringLiteral("B"), nullptr);
     QAction c(QStringLiteral("C"), nullptr);
-    EXPECT_FALSE(bar->AddSubMenu(QStringLiteral("View"), QStringLiteral("Panels"),
-                                 QVector<QAction*>{&a}));
+    EXPECT_FALSE(bar->AddSubMenu(QStringLiteral("View"), QStringLiteral("Panels"), QVector<QAction*>{&a}));
     QList<AppMenuItemSpecifier> none;
     EXPECT_FALSE(bar->AddSubMenu(QStringLiteral("View"), QStringLiteral("Panels"), none));
     ASSERT_TRUE(bar->AddDropDownMenu(QStringLiteral("View"), QVector<QAction*>{&a}));
     QMenu* menu = bar->MenuManager()->GetMenu(bar->GetMenuBarItem(QStringLiteral("View")).data());
 
-    ASSERT_TRUE(bar->AddSubMenu(QStringLiteral("View"), QStringLiteral("Layout"),
-                                QVector<QAction*>{&b}, nullptr, true));
+    ASSERT_TRUE(
+        bar->AddSubMenu(QStringLiteral("View"), QStringLiteral("Layout"), QVector<QAction*>{&b}, nullptr, true));
     QMenu* layout = menu->actions().at(1)->menu();
     ASSERT_NE(layout, nullptr);
     EXPECT_EQ(texts(menu), QStringList({"A", "Layout", "|"}));
     // A title found deeper down is reused, with no new entry in the top menu.
     layout->addMenu(QStringLiteral("Docks"));
-    ASSERT_TRUE(bar->AddSubMenu(QStringLiteral("View"), QStringLiteral("Docks"),
-                                QVector<QAction*>{&c, nullptr}));
+    ASSERT_TRUE(bar->AddSubMenu(QStringLiteral("View"), QStringLiteral("Docks"), QVector<QAction*>{&c, nullptr}));
     EXPECT_EQ(texts(menu), QStringList({"A", "Layout", "|"}));
     EXPECT_EQ(texts(layout->actions().at(1)->menu()), QStringList({"C", "|"}));
 
     // Inserted before a given action, owned by the menu.
-    ASSERT_TRUE(bar->AddSubMenu(QStringLiteral("View"), QStringLiteral("Zoom"),
-                                QVector<QAction*>{}, &a, true));
+    ASSERT_TRUE(bar->AddSubMenu(QStringLiteral("View"), QStringLiteral("Zoom"), QVector<QAction*>{}, &a, true));
     EXPECT_EQ(texts(menu), QStringList({"Zoom", "|", "A", "Layout", "|"}));
     EXPECT_EQ(menu->actions().at(0)->menu()->parent(), menu);
 
@@ -453,8 +428,7 @@ TEST_F(MenuBuilderTest, FindActionSearchesDepthFirst)
     QAction later(QStringLiteral("Ruler"), nullptr);
     QAction blank(QString(), nullptr);
     ASSERT_TRUE(bar->AddDropDownMenu(QStringLiteral("Tools"), QVector<QAction*>{&first}));
-    ASSERT_TRUE(bar->AddSubMenu(QStringLiteral("Tools"), QStringLiteral("Sub"),
-                                QVector<QAction*>{&deep}));
+    ASSERT_TRUE(bar->AddSubMenu(QStringLiteral("Tools"), QStringLiteral("Sub"), QVector<QAction*>{&deep}));
     ASSERT_TRUE(bar->AddDropDownMenu(QStringLiteral("Tools"), QVector<QAction*>{&later, &blank}));
     EXPECT_EQ(bar->FindAction(QStringLiteral("Tools"), QStringLiteral("Ruler")), &deep);
     EXPECT_EQ(bar->FindAction(QStringLiteral("Tools"), QStringLiteral("Measure")), &first);
@@ -471,8 +445,7 @@ TEST_F(MenuBuilderTest, EveryStyledMenuAndSubMenuLosesItsNativeShadow)
     ASSERT_TRUE(bar->AddDropDownMenu(QStringLiteral("File"), items));
     ASSERT_TRUE(bar->AddSubMenu(QStringLiteral("File"), QStringLiteral("Recent"), items));
     QAction a(QStringLiteral("A"), nullptr);
-    ASSERT_TRUE(bar->AddSubMenu(QStringLiteral("File"), QStringLiteral("Export"),
-                                QVector<QAction*>{&a}));
+    ASSERT_TRUE(bar->AddSubMenu(QStringLiteral("File"), QStringLiteral("Export"), QVector<QAction*>{&a}));
     QMenu* menu = bar->MenuManager()->GetMenu(bar->GetMenuBarItem(QStringLiteral("File")).data());
     ASSERT_EQ(bar->shadowless.size(), 3);
     EXPECT_EQ(bar->shadowless.at(0), menu);
@@ -556,17 +529,14 @@ TEST_F(MenuBuilderTest, MirrorMenuTakesCopiesExceptAboutPreferencesAndQuit)
     QMenu mirror(QStringLiteral("File"));
     bar->SetMirrorMenu(QStringLiteral("File"), &mirror);
     QList<AppMenuItemSpecifier> items{entry(QStringLiteral("Open")), entry(QString()),
-                                      entry(QStringLiteral("Quit"), nullptr, nullptr,
-                                            QAction::QuitRole),
-                                      entry(QStringLiteral("About"), nullptr, nullptr,
-                                            QAction::AboutRole)};
+                                      entry(QStringLiteral("Quit"), nullptr, nullptr, QAction::QuitRole),
+                                      entry(QStringLiteral("About"), nullptr, nullptr, QAction::AboutRole)};
     ASSERT_TRUE(bar->AddDropDownMenu(QStringLiteral("File"), items));
     QAction prefs(QStringLiteral("Preferences"), nullptr);
     prefs.setMenuRole(QAction::PreferencesRole);
     QAction save(QStringLiteral("Save"), nullptr);
     ASSERT_TRUE(bar->AddDropDownMenu(QStringLiteral("File"), QVector<QAction*>{&prefs, &save}));
-    ASSERT_TRUE(bar->AddSubMenu(QStringLiteral("File"), QStringLiteral("Recent"),
-                                QVector<QAction*>{&save}));
+    ASSERT_TRUE(bar->AddSubMenu(QStringLiteral("File"), QStringLiteral("Recent"), QVector<QAction*>{&save}));
     EXPECT_EQ(texts(&mirror), QStringList({"Open", "|", "Save", "Recent"}));
     EXPECT_EQ(texts(mirror.actions().at(3)->menu()), QStringList({"Save"}));
 
@@ -579,8 +549,7 @@ TEST_F(MenuBuilderTest, MirrorMenuTakesCopiesExceptAboutPreferencesAndQuit)
 
 TEST_F(MenuBuilderTest, EventFilterReachesEveryItemAndItsOwnMenu)
 {
-    class Counter : public QObject
-    {
+    class Counter : public QObject {
     public:
         QSet<QObject*> seen;
         bool eventFilter(QObject* watched, QEvent*) override
@@ -600,8 +569,8 @@ TEST_F(MenuBuilderTest, EventFilterReachesEveryItemAndItsOwnMenu)
     QEvent probe(QEvent::User);
     QSharedPointer<QToolButton> file = bar->GetMenuBarItem(QStringLiteral("File"));
     QSharedPointer<QToolButton> help = bar->GetMenuBarItem(QStringLiteral("Help"));
-    for (QObject* target : {static_cast<QObject*>(file.data()), static_cast<QObject*>(help.data()),
-                            static_cast<QObject*>(file->menu())})
+    for (QObject* target :
+         {static_cast<QObject*>(file.data()), static_cast<QObject*>(help.data()), static_cast<QObject*>(file->menu())})
         QCoreApplication::sendEvent(target, &probe);
     EXPECT_EQ(counter.seen.size(), 3);
 }

@@ -8,8 +8,7 @@
 #include <QMenu>
 
 // A main window that counts the calls of the slots menu items are bound to.
-class CountingWindow : public QMainWindow
-{
+class CountingWindow : public QMainWindow {
     Q_OBJECT
 
 public:
@@ -25,14 +24,13 @@ public slots:
 
 // Opens the protected operations of the bar and records the menus whose
 // native drop shadow it was asked to remove.
-class TestMenuBar : public Kvl::UiBase::MenuBuilder
-{
+class TestMenuBar : public Kvl::UiBase::MenuBuilder {
     Q_OBJECT
 
 public:
-    using MenuBuilder::MenuBuilder;
     using MenuBuilder::FindAction;
     using MenuBuilder::GetMainWindow;
+    using MenuBuilder::MenuBuilder;
     using MenuBuilder::MenuManager;
 
     QList<QMenu*> shadowless;

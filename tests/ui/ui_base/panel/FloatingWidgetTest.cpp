@@ -34,8 +34,7 @@ struct Scene {
 };
 
 // Records the events of the panel, which a hosted widget gets to see first.
-class RecordingWidget : public QWidget
-{
+class RecordingWidget : public QWidget {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {

@@ -23,8 +23,7 @@ namespace {
 
 // Records every request of the view and lets nothing reach the network: web
 // addresses are answered with an error at once.
-class RecordingNetwork : public QNetworkAccessManager
-{
+class RecordingNetwork : public QNetworkAccessManager {
 public:
     QList<QUrl> requested;
 
@@ -168,18 +167,18 @@ TEST_P(InfoPanelSources, ClassifiesTheContents)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, InfoPanelSources,
-    ::testing::Values(
-        SourceCase{"Https", "https://example.invalid/help", ESource::Web, ""},
-        SourceCase{"Http", "http://example.invalid/help", ESource::Web, ""},
-        SourceCase{"CapitalSchemeIsText", "HTTPS://example.invalid/help", ESource::Html, "HTTPS://example.invalid/help"},
-        SourceCase{"CapitalSchemeWithPageEnding", "HTTPS://example.invalid/help.html", ESource::LocalFile, ""},
-        SourceCase{"Htm", "/nonexistent/help.htm", ESource::LocalFile, ""},
-        SourceCase{"Html", "/nonexistent/help.html", ESource::LocalFile, ""},
-        SourceCase{"Xhtml", "/nonexistent/help.xhtml", ESource::LocalFile, ""},
-        SourceCase{"BoldFragment", "<b>bold</b>", ESource::Html, "bold"}),
-    [](const ::testing::TestParamInfo<SourceCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, InfoPanelSources,
+                         ::testing::Values(SourceCase{"Https", "https://example.invalid/help", ESource::Web, ""},
+                                           SourceCase{"Http", "http://example.invalid/help", ESource::Web, ""},
+                                           SourceCase{"CapitalSchemeIsText", "HTTPS://example.invalid/help",
+                                                      ESource::Html, "HTTPS://example.invalid/help"},
+                                           SourceCase{"CapitalSchemeWithPageEnding",
+                                                      "HTTPS://example.invalid/help.html", ESource::LocalFile, ""},
+                                           SourceCase{"Htm", "/nonexistent/help.htm", ESource::LocalFile, ""},
+                                           SourceCase{"Html", "/nonexistent/help.html", ESource::LocalFile, ""},
+                                           SourceCase{"Xhtml", "/nonexistent/help.xhtml", ESource::LocalFile, ""},
+                                           SourceCase{"BoldFragment", "<b>bold</b>", ESource::Html, "bold"}),
+                         [](const ::testing::TestParamInfo<SourceCase>& info) { return std::string(info.param.name); });
 
 TEST(InfoPanel, ShowsHtmlTextBeyondLatin1)
 {
@@ -215,9 +214,8 @@ INSTANTIATE_TEST_SUITE_P(Spellings, InfoPanelResources,
 TEST(InfoPanel, DoesNotFollowLinks)
 {
     Fixture f;
-    ASSERT_TRUE(f.SetContentsAndWait(QStringLiteral(
-        "<body style='margin:0'><a href='https://example.invalid/away' "
-        "style='display:block;width:80px;height:40px'>away</a></body>")));
+    ASSERT_TRUE(f.SetContentsAndWait(QStringLiteral("<body style='margin:0'><a href='https://example.invalid/away' "
+                                                    "style='display:block;width:80px;height:40px'>away</a></body>")));
     QSignalSpy clicked(f.panel.WebView().page(), &QWebPage::linkClicked);
     f.panel.resize(300, 200);
     f.panel.show();
@@ -266,8 +264,7 @@ INSTANTIATE_TEST_SUITE_P(
         HeightCase{"AutoFromContent", "<body style='margin:0'><div style='height:120px'></div></body>", 0, 120},
         HeightCase{"AutoCappedAt300", "<body style='margin:0'><div style='height:1000px'></div></body>", 0, 300},
         HeightCase{"NegativeMeansAuto", "<body style='margin:0'><div style='height:120px'></div></body>", -5, 120},
-        HeightCase{"Explicit", "<p>x</p>", 80, 80},
-        HeightCase{"ExplicitCappedAt300", "<p>x</p>", 450, 300}),
+        HeightCase{"Explicit", "<p>x</p>", 80, 80}, HeightCase{"ExplicitCappedAt300", "<p>x</p>", 450, 300}),
     [](const ::testing::TestParamInfo<HeightCase>& info) { return std::string(info.param.name); });
 
 TEST(InfoPanel, KeepsEverythingWhenTheHeightIsUnchanged)

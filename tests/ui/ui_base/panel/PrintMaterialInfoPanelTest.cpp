@@ -1,6 +1,5 @@
-#include <ui_base/panel/PrintMaterialInfoPanel.h>
-
 #include <common_res/String.h>
+#include <ui_base/panel/PrintMaterialInfoPanel.h>
 
 #include <gtest/gtest.h>
 
@@ -96,15 +95,15 @@ TEST_P(PrintMaterialVolumes, ShowsConvertedVolumesAndTheirSum)
     EXPECT_EQ(shown.combined, text(c.combined_text));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PrintMaterialVolumes,
-    ::testing::Values(VolumeCase{"NoModelVolume", kMillimetre, 0.0, 2.0, "", "2", "2"},
-                      VolumeCase{"Centimetres", kCentimetre, 3000.0, 2000.0, "3", "2", "5"},
-                      VolumeCase{"Inches", kInch, 2 * kCubicInchInMm3, kCubicInchInMm3, "2", "1", "3"},
-                      VolumeCase{"WithinToleranceOfZero", kMillimetre, 1e-6, -1e-6, "", "", ""},
-                      VolumeCase{"JustAboveTolerance", kMillimetre, 2e-5, 0.0, "0", "", "0"},
-                      VolumeCase{"RoundsWithoutDecimals", kMillimetre, 2.6, 0.0, "3", "", "3"}),
-    [](const ::testing::TestParamInfo<VolumeCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PrintMaterialVolumes,
+                         ::testing::Values(VolumeCase{"NoModelVolume", kMillimetre, 0.0, 2.0, "", "2", "2"},
+                                           VolumeCase{"Centimetres", kCentimetre, 3000.0, 2000.0, "3", "2", "5"},
+                                           VolumeCase{"Inches", kInch, 2 * kCubicInchInMm3, kCubicInchInMm3, "2", "1",
+                                                      "3"},
+                                           VolumeCase{"WithinToleranceOfZero", kMillimetre, 1e-6, -1e-6, "", "", ""},
+                                           VolumeCase{"JustAboveTolerance", kMillimetre, 2e-5, 0.0, "0", "", "0"},
+                                           VolumeCase{"RoundsWithoutDecimals", kMillimetre, 2.6, 0.0, "3", "", "3"}),
+                         [](const ::testing::TestParamInfo<VolumeCase>& info) { return std::string(info.param.name); });
 
 TEST(PrintMaterialInfoPanel, UnitChangeRelabelsAndReconvertsStoredVolumes)
 {

@@ -1,10 +1,10 @@
 // Pictures of the framework's windows as a user sees them, on a real display.
-#include <ui_base/dialog/NotificationBar.h>
-#include <ui_base/dialog/TaskDialog.h>
-#include <ui_base/flyout/FlyoutBase.h>
 #include <ui_base/button/ToolButton.h>
 #include <ui_base/command/CommandBase.h>
 #include <ui_base/command/CommandGroup.h>
+#include <ui_base/dialog/NotificationBar.h>
+#include <ui_base/dialog/TaskDialog.h>
+#include <ui_base/flyout/FlyoutBase.h>
 #include <ui_base/toolbar/ToolBar.h>
 #include <ui_base/window/ArrowedWindow.h>
 #include <ui_base/window/UiUtils.h>
@@ -59,8 +59,7 @@ double ShareOfColour(const QImage& image, const QRect& area, const QColor& colou
         for (int x = clipped.left(); x <= clipped.right(); ++x) {
             const QColor c = image.pixelColor(x, y);
             ++total;
-            if (std::abs(c.red() - colour.red()) <= tolerance
-                && std::abs(c.green() - colour.green()) <= tolerance
+            if (std::abs(c.red() - colour.red()) <= tolerance && std::abs(c.green() - colour.green()) <= tolerance
                 && std::abs(c.blue() - colour.blue()) <= tolerance) {
                 ++matching;
             }
@@ -70,8 +69,7 @@ double ShareOfColour(const QImage& image, const QRect& area, const QColor& colou
 }
 
 // A command that only shows: its icon is a plain colour square.
-class SwatchCommand : public CommandBase
-{
+class SwatchCommand : public CommandBase {
 public:
     SwatchCommand(QString id, QString panel, QColor colour) : id_(std::move(id))
     {
@@ -99,8 +97,7 @@ TEST(Screens, FlyoutInAnArrowedWindowPointsLeft)
     auto* layout = new QVBoxLayout(panel);
     layout->addWidget(new QLabel(QStringLiteral("Smoothing strength")));
     layout->addWidget(new QPushButton(QStringLiteral("Preview")));
-    FlyoutBase* flyout = FlyoutBase::Create(QStringLiteral("Smooth"), panel, nullptr, true, true,
-                                            true, true);
+    FlyoutBase* flyout = FlyoutBase::Create(QStringLiteral("Smooth"), panel, nullptr, true, true, true, true);
     ASSERT_NE(flyout, nullptr);
 
     ArrowedWindow window;
@@ -130,8 +127,7 @@ TEST(Screens, FlyoutInAnArrowedWindowPointsLeft)
 }
 
 // The application's style sheet for one test, then the one before it again.
-class ApplicationStyleSheet
-{
+class ApplicationStyleSheet {
 public:
     ApplicationStyleSheet() : saved_(qApp->styleSheet()) { qApp->setStyleSheet(QString()); }
     ~ApplicationStyleSheet() { qApp->setStyleSheet(saved_); }
@@ -151,8 +147,7 @@ TEST(Screens, FlyoutTitleButtonsSitOnTheLightPanelUnderTheToolkitStyleSheet)
     auto* panel = new QWidget;
     auto* layout = new QVBoxLayout(panel);
     layout->addWidget(new QLabel(QStringLiteral("Smoothing strength")));
-    FlyoutBase* flyout = FlyoutBase::Create(QStringLiteral("Smooth"), panel, nullptr, true, true,
-                                            true, true);
+    FlyoutBase* flyout = FlyoutBase::Create(QStringLiteral("Smooth"), panel, nullptr, true, true, true, true);
     ASSERT_NE(flyout, nullptr);
     ArrowedWindow window;
     window.AttachWidget(flyout);
@@ -186,8 +181,7 @@ TEST(Screens, NotificationBarShowsItsTextOnItsBackColour)
     view.setAutoFillBackground(true);
     view.show();
     NotificationBar bar(&view);
-    bar.ShowSimpleText(QStringLiteral("Smoothing the mesh"), ENotificationFadeOption_NoFade, 10000,
-                       true);
+    bar.ShowSimpleText(QStringLiteral("Smoothing the mesh"), ENotificationFadeOption_NoFade, 10000, true);
     Pump(400);
     ASSERT_TRUE(bar.isVisible());
 
@@ -206,8 +200,7 @@ TEST(Screens, NotificationBarShowsItsTextOnItsBackColour)
 
 TEST(Screens, TaskDialogLaysOutItsButtonsAlongTheBottom)
 {
-    TaskDialog dialog(nullptr, QStringLiteral("Save changes"),
-                      QStringLiteral("The mesh has unsaved changes."),
+    TaskDialog dialog(nullptr, QStringLiteral("Save changes"), QStringLiteral("The mesh has unsaved changes."),
                       UiToolkit::EDialogButtons_CancelNoYes, UiToolkit::EDialogIcon_Question);
     dialog.setModal(false);
     dialog.show();
@@ -224,9 +217,9 @@ TEST(Screens, TaskDialogLaysOutItsButtonsAlongTheBottom)
         }
     }
     ASSERT_EQ(shown.size(), 3);
-    std::sort(shown.begin(), shown.end(),
-              [](QPushButton* a, QPushButton* b) { return a->mapTo(a->window(), QPoint()).x()
-                                                        < b->mapTo(b->window(), QPoint()).x(); });
+    std::sort(shown.begin(), shown.end(), [](QPushButton* a, QPushButton* b) {
+        return a->mapTo(a->window(), QPoint()).x() < b->mapTo(b->window(), QPoint()).x();
+    });
     // One row in the lower part of the dialog, inside it, not overlapping.
     const int row = shown.first()->mapTo(&dialog, QPoint()).y();
     for (int i = 0; i < shown.size(); ++i) {
@@ -252,8 +245,7 @@ TEST(Screens, ToolbarShowsItsCommandsInRankOrderInTheirPanels)
     view.resize(800, 400);
     view.show();
     auto* toolbar = new ToolBar(&view, Qt::TopToolBarArea);
-    std::shared_ptr<CommandGroup> group(new CommandGroup(QString(), QStringLiteral("main"),
-                                                         QStringLiteral("main")));
+    std::shared_ptr<CommandGroup> group(new CommandGroup(QString(), QStringLiteral("main"), QStringLiteral("main")));
     group->setToolbar(toolbar);
     // Added out of rank order, in two panels.
     const QColor red(220, 40, 40), green(40, 180, 60), blue(40, 80, 220);
@@ -275,8 +267,7 @@ TEST(Screens, ToolbarShowsItsCommandsInRankOrderInTheirPanels)
     });
     const QStringList order{buttons[0]->defaultAction()->text(), buttons[1]->defaultAction()->text(),
                             buttons[2]->defaultAction()->text()};
-    EXPECT_EQ(order, (QStringList{QStringLiteral("open"), QStringLiteral("save"),
-                                  QStringLiteral("measure")}));
+    EXPECT_EQ(order, (QStringList{QStringLiteral("open"), QStringLiteral("save"), QStringLiteral("measure")}));
     const QList<QColor> colours{red, green, blue};
     QRect previous;
     for (int i = 0; i < buttons.size(); ++i) {
@@ -292,10 +283,10 @@ TEST(Screens, ToolbarShowsItsCommandsInRankOrderInTheirPanels)
         EXPECT_GT(ShareOfColour(image, middle, colours[i], 30), 0.8) << i;
     }
     // The panels stand apart: the gap between them is wider than inside a panel.
-    const int inside = buttons[1]->mapTo(toolbar, QPoint()).x()
-                       - (buttons[0]->mapTo(toolbar, QPoint()).x() + buttons[0]->width());
-    const int between = buttons[2]->mapTo(toolbar, QPoint()).x()
-                        - (buttons[1]->mapTo(toolbar, QPoint()).x() + buttons[1]->width());
+    const int inside =
+        buttons[1]->mapTo(toolbar, QPoint()).x() - (buttons[0]->mapTo(toolbar, QPoint()).x() + buttons[0]->width());
+    const int between =
+        buttons[2]->mapTo(toolbar, QPoint()).x() - (buttons[1]->mapTo(toolbar, QPoint()).x() + buttons[1]->width());
     EXPECT_GT(between, inside);
 }
 

@@ -1,11 +1,11 @@
 #include "ToolRecorder.h"
 
+#include <gtest/gtest.h>
+
 #include <QCursor>
 #include <QImage>
 #include <QPixmap>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
@@ -55,7 +55,10 @@ struct StateCase {
     std::vector<std::string> notices;
 };
 
-void PrintTo(const StateCase& c, std::ostream* out) { *out << c.operation << " from " << int(c.from); }
+void PrintTo(const StateCase& c, std::ostream* out)
+{
+    *out << c.operation << " from " << int(c.from);
+}
 
 void run(TestTool& tool, const std::string& operation)
 {
@@ -93,31 +96,26 @@ TEST_P(ToolStateTable, ChangesStateAndNotifiesOnlyWhereItActs)
 }
 
 using S = EToolState;
-INSTANTIATE_TEST_SUITE_P(AllStates, ToolStateTable, ::testing::Values(
-    StateCase{"activate", S::Inactive, S::Active, {"activated"}},
-    StateCase{"activate", S::Active, S::Active, {}},
-    StateCase{"activate", S::Suspended, S::Suspended, {}},
-    StateCase{"activate", S::Operating, S::Operating, {}},
-    StateCase{"deactivate", S::Inactive, S::Inactive, {}},
-    StateCase{"deactivate", S::Active, S::Inactive, {"deactivated"}},
-    StateCase{"deactivate", S::Suspended, S::Suspended, {}},
-    StateCase{"deactivate", S::Operating, S::Operating, {}},
-    StateCase{"suspend", S::Inactive, S::Inactive, {}},
-    StateCase{"suspend", S::Active, S::Suspended, {"suspended"}},
-    StateCase{"suspend", S::Suspended, S::Suspended, {}},
-    StateCase{"suspend", S::Operating, S::Operating, {}},
-    StateCase{"resume", S::Inactive, S::Inactive, {}},
-    StateCase{"resume", S::Active, S::Active, {}},
-    StateCase{"resume", S::Suspended, S::Active, {"resumed"}},
-    StateCase{"resume", S::Operating, S::Operating, {}},
-    StateCase{"startOperation", S::Inactive, S::Inactive, {}},
-    StateCase{"startOperation", S::Active, S::Operating, {"began", "cursor"}},
-    StateCase{"startOperation", S::Suspended, S::Suspended, {}},
-    StateCase{"startOperation", S::Operating, S::Operating, {}},
-    StateCase{"endOperation", S::Inactive, S::Inactive, {}},
-    StateCase{"endOperation", S::Active, S::Active, {}},
-    StateCase{"endOperation", S::Suspended, S::Suspended, {}},
-    StateCase{"endOperation", S::Operating, S::Active, {"ended"}}));
+INSTANTIATE_TEST_SUITE_P(
+    AllStates, ToolStateTable,
+    ::testing::Values(
+        StateCase{"activate", S::Inactive, S::Active, {"activated"}}, StateCase{"activate", S::Active, S::Active, {}},
+        StateCase{"activate", S::Suspended, S::Suspended, {}}, StateCase{"activate", S::Operating, S::Operating, {}},
+        StateCase{"deactivate", S::Inactive, S::Inactive, {}},
+        StateCase{"deactivate", S::Active, S::Inactive, {"deactivated"}},
+        StateCase{"deactivate", S::Suspended, S::Suspended, {}},
+        StateCase{"deactivate", S::Operating, S::Operating, {}}, StateCase{"suspend", S::Inactive, S::Inactive, {}},
+        StateCase{"suspend", S::Active, S::Suspended, {"suspended"}},
+        StateCase{"suspend", S::Suspended, S::Suspended, {}}, StateCase{"suspend", S::Operating, S::Operating, {}},
+        StateCase{"resume", S::Inactive, S::Inactive, {}}, StateCase{"resume", S::Active, S::Active, {}},
+        StateCase{"resume", S::Suspended, S::Active, {"resumed"}}, StateCase{"resume", S::Operating, S::Operating, {}},
+        StateCase{"startOperation", S::Inactive, S::Inactive, {}},
+        StateCase{"startOperation", S::Active, S::Operating, {"began", "cursor"}},
+        StateCase{"startOperation", S::Suspended, S::Suspended, {}},
+        StateCase{"startOperation", S::Operating, S::Operating, {}},
+        StateCase{"endOperation", S::Inactive, S::Inactive, {}}, StateCase{"endOperation", S::Active, S::Active, {}},
+        StateCase{"endOperation", S::Suspended, S::Suspended, {}},
+        StateCase{"endOperation", S::Operating, S::Active, {"ended"}}));
 
 // A delegate that records the tool's state as each notification arrives.
 class StateWitness : public ToolStateProtocol {
@@ -192,7 +190,10 @@ struct MouseCase {
     EToolState after;
 };
 
-void PrintTo(const MouseCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const MouseCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class OperatingToolInput : public ToolWithRecorder, public ::testing::WithParamInterface<MouseCase> {};
 
@@ -209,15 +210,15 @@ TEST_P(OperatingToolInput, HandlesOnlyThePressedButton)
     EXPECT_EQ(stateOf(tool), c.after);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OperatingToolInput, ::testing::Values(
-    MouseCase{"MoveWithPressedButtonHeld", QEvent::MouseMove, Qt::NoButton, Qt::LeftButton | Qt::RightButton, true,
-              S::Operating},
-    MouseCase{"MoveAfterButtonReleasedElsewhere", QEvent::MouseMove, Qt::NoButton, Qt::RightButton, false,
-              S::Operating},
-    MouseCase{"ReleaseOfAnotherButton", QEvent::MouseButtonRelease, Qt::RightButton, Qt::LeftButton, false,
-              S::Operating},
-    MouseCase{"ReleaseOfPressedButton", QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, true,
-              S::Active}));
+INSTANTIATE_TEST_SUITE_P(Cases, OperatingToolInput,
+                         ::testing::Values(MouseCase{"MoveWithPressedButtonHeld", QEvent::MouseMove, Qt::NoButton,
+                                                     Qt::LeftButton | Qt::RightButton, true, S::Operating},
+                                           MouseCase{"MoveAfterButtonReleasedElsewhere", QEvent::MouseMove,
+                                                     Qt::NoButton, Qt::RightButton, false, S::Operating},
+                                           MouseCase{"ReleaseOfAnotherButton", QEvent::MouseButtonRelease,
+                                                     Qt::RightButton, Qt::LeftButton, false, S::Operating},
+                                           MouseCase{"ReleaseOfPressedButton", QEvent::MouseButtonRelease,
+                                                     Qt::LeftButton, Qt::NoButton, true, S::Active}));
 
 TEST_F(ToolWithRecorder, ReleaseEndsOperationAndForgetsThePress)
 {

@@ -51,9 +51,9 @@ private:
 // Opens the protected operations of a tool to the tests.
 class TestTool : public InteractiveTool {
 public:
-    using InteractiveTool::InteractiveTool;
     using InteractiveTool::endOperation;
     using InteractiveTool::getPressEvent;
+    using InteractiveTool::InteractiveTool;
     using InteractiveTool::loadCursorFromPath;
     using InteractiveTool::setIdleCursor;
     using InteractiveTool::setOperatingCursor;
@@ -66,6 +66,9 @@ inline QMouseEvent mouseEvent(QEvent::Type type, Qt::MouseButton button, Qt::Mou
     return QMouseEvent(type, position, button, held, Qt::NoModifier);
 }
 
-inline QMouseEvent pressOf(Qt::MouseButton button) { return mouseEvent(QEvent::MouseButtonPress, button, button); }
+inline QMouseEvent pressOf(Qt::MouseButton button)
+{
+    return mouseEvent(QEvent::MouseButtonPress, button, button);
+}
 
 } // namespace Kvl::UiBase::Testing

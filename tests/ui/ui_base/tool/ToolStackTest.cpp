@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 namespace Kvl::UiBase::Testing {
@@ -51,8 +51,8 @@ TEST_F(ToolStackTest, PushSuspendsCoveredToolAndPopResumesIt)
     EXPECT_TRUE(a->isSuspended());
     EXPECT_TRUE(b->isActive());
     EXPECT_EQ(stack->getTool(EToolActivationButton_Left), b);
-    EXPECT_EQ(stack->log.notices, (std::vector<Notice>{{"activated", a.get()}, {"suspended", a.get()},
-                                                   {"activated", b.get()}}));
+    EXPECT_EQ(stack->log.notices,
+              (std::vector<Notice>{{"activated", a.get()}, {"suspended", a.get()}, {"activated", b.get()}}));
     stack->log.notices.clear();
 
     EXPECT_EQ(stack->popTool(EToolActivationButton_Left), b);
@@ -137,7 +137,10 @@ struct OperatingCase {
     int expectedIndex; // into the pushed buttons, -1: none
 };
 
-void PrintTo(const OperatingCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const OperatingCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class OperatingToolSearch : public ToolStackTest, public ::testing::WithParamInterface<OperatingCase> {};
 
@@ -162,12 +165,14 @@ TEST_P(OperatingToolSearch, FindsFirstOperatingTopWheelMiddleRightLeft)
         EXPECT_EQ(found, tools[GetParam().expectedIndex]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OperatingToolSearch, ::testing::Values(
-    OperatingCase{"NoneOperates", {}, -1},
-    OperatingCase{"RightOperates", {EToolActivationButton_Right}, 1},
-    OperatingCase{"LeftOperates", {EToolActivationButton_Left}, 0},
-    OperatingCase{"MiddleBeforeRight", {EToolActivationButton_Right, EToolActivationButton_Middle}, 2},
-    OperatingCase{"WheelFirst", {EToolActivationButton_Middle, EToolActivationButton_Wheel}, 3}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OperatingToolSearch,
+    ::testing::Values(OperatingCase{"NoneOperates", {}, -1},
+                      OperatingCase{"RightOperates", {EToolActivationButton_Right}, 1},
+                      OperatingCase{"LeftOperates", {EToolActivationButton_Left}, 0},
+                      OperatingCase{
+                          "MiddleBeforeRight", {EToolActivationButton_Right, EToolActivationButton_Middle}, 2},
+                      OperatingCase{"WheelFirst", {EToolActivationButton_Middle, EToolActivationButton_Wheel}, 3}));
 
 TEST_F(ToolStackTest, OnlyTopsAreSearchedForTheOperatingTool)
 {
@@ -183,7 +188,10 @@ struct OperationCase {
     bool leftSuspendedDuring;
 };
 
-void PrintTo(const OperationCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const OperationCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class OtherButtonOperation : public ToolStackTest, public ::testing::WithParamInterface<OperationCase> {};
 
@@ -203,11 +211,11 @@ TEST_P(OtherButtonOperation, SuspendsLeftTopUntilItEnds)
     EXPECT_TRUE(a->isActive());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OtherButtonOperation, ::testing::Values(
-    OperationCase{"Right", EToolActivationButton_Right, true},
-    OperationCase{"Middle", EToolActivationButton_Middle, true},
-    OperationCase{"Wheel", EToolActivationButton_Wheel, true},
-    OperationCase{"LeftItself", EToolActivationButton_Left, false}));
+INSTANTIATE_TEST_SUITE_P(Cases, OtherButtonOperation,
+                         ::testing::Values(OperationCase{"Right", EToolActivationButton_Right, true},
+                                           OperationCase{"Middle", EToolActivationButton_Middle, true},
+                                           OperationCase{"Wheel", EToolActivationButton_Wheel, true},
+                                           OperationCase{"LeftItself", EToolActivationButton_Left, false}));
 
 TEST_F(ToolStackTest, OperationWithoutLeftToolsChangesNothing)
 {
@@ -225,7 +233,10 @@ struct ResetCase {
     std::vector<std::string> notices;
 };
 
-void PrintTo(const ResetCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ResetCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class ResetTools : public ToolStackTest, public ::testing::WithParamInterface<ResetCase> {};
 
@@ -247,12 +258,13 @@ TEST_P(ResetTools, CyclesActiveAndSuspendedToolsBackIntoTheirState)
     EXPECT_EQ(stack->getTool(EToolActivationButton_Right), a);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ResetTools, ::testing::Values(
-    ResetCase{"Active", [](TestTool&) {}, {"deactivated", "activated"}},
-    ResetCase{"Suspended", [](TestTool& tool) { tool.suspend(); },
-              {"resumed", "deactivated", "activated", "suspended"}},
-    ResetCase{"Operating", [](TestTool& tool) { tool.startOperation(); }, {}},
-    ResetCase{"Inactive", [](TestTool& tool) { tool.deactivate(); }, {}}));
+INSTANTIATE_TEST_SUITE_P(Cases, ResetTools,
+                         ::testing::Values(ResetCase{"Active", [](TestTool&) {}, {"deactivated", "activated"}},
+                                           ResetCase{"Suspended",
+                                                     [](TestTool& tool) { tool.suspend(); },
+                                                     {"resumed", "deactivated", "activated", "suspended"}},
+                                           ResetCase{"Operating", [](TestTool& tool) { tool.startOperation(); }, {}},
+                                           ResetCase{"Inactive", [](TestTool& tool) { tool.deactivate(); }, {}}));
 
 // Sees which tool the stack names for the left button while a notification arrives.
 class TopWitnessStack : public ToolStack {

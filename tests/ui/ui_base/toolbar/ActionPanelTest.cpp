@@ -1,5 +1,6 @@
 #include "ToolBarTestSupport.h"
 
+#include <common_res/Styles.h>
 #include <ui_base/button/ToolButton.h>
 #include <ui_base/button/ToolButtonWithButtonMenu.h>
 #include <ui_base/button/ToolButtonWithWidgetMenu.h>
@@ -8,8 +9,6 @@
 #include <ui_base/command/FlyoutCommand.h>
 #include <ui_base/panel/FloatingWidget.h>
 #include <ui_base/toolbar/ActionPanel.h>
-
-#include <common_res/Styles.h>
 
 #include <gtest/gtest.h>
 
@@ -40,8 +39,7 @@ std::shared_ptr<CommandGroup> MakePanelGroup(const QString& name)
     return MakeGroup(name, kTools);
 }
 
-class PanelHarness
-{
+class PanelHarness {
 protected:
     // In a view the panel floats over the scene in a floating panel.
     explicit PanelHarness(bool inFloatingPanel = false)
@@ -61,8 +59,7 @@ protected:
     // Adds a nested group with one flyout command and one plain command.
     CommandGroup* AddFlyoutGroup()
     {
-        auto* nested =
-            static_cast<CommandGroup*>(top->addCommand(MakePanelGroup(QStringLiteral("shape")), 2));
+        auto* nested = static_cast<CommandGroup*>(top->addCommand(MakePanelGroup(QStringLiteral("shape")), 2));
         flyout = new QWidget(&host);
         flyout->resize(120, 80);
         nested->addCommand(new TestFlyoutCommand(QStringLiteral("fly"), flyout, kTools), 1);
@@ -78,8 +75,7 @@ protected:
             return nullptr;
         groupButton->ShowMenu();
         Settle();
-        auto* flyoutButton =
-            qobject_cast<ToolButtonWithWidgetMenu*>(nested->toolbar()->GetButtons().value(0));
+        auto* flyoutButton = qobject_cast<ToolButtonWithWidgetMenu*>(nested->toolbar()->GetButtons().value(0));
         if (flyoutButton == nullptr)
             return nullptr;
         QTest::mouseClick(flyoutButton, Qt::LeftButton);
@@ -94,9 +90,7 @@ protected:
     QWidget* flyout = nullptr;
 };
 
-class ActionPanelTest : public ::testing::Test, public PanelHarness
-{
-};
+class ActionPanelTest : public ::testing::Test, public PanelHarness {};
 
 TEST_F(ActionPanelTest, NewPanelHasTheLookOfAVerticalStripOfLargeButtons)
 {
@@ -128,16 +122,15 @@ TEST_F(ActionPanelTest, TooltipsAndFlyoutsOpenToThePanelsRight)
     EXPECT_EQ(tooltip.direction, eDirectionRight);
     EXPECT_EQ(tooltip.baseOffset, 5);
     EXPECT_EQ(tooltip.alignment, eWidgetsAlignCenter);
-    EXPECT_EQ(tooltip.arrow, ArrowedWindow::SArrowParam(ArrowedWindow::eArrowPositionLeft, 10,
-                                                        false, 0, 90, true, 0));
+    EXPECT_EQ(tooltip.arrow, ArrowedWindow::SArrowParam(ArrowedWindow::eArrowPositionLeft, 10, false, 0, 90, true, 0));
 
     const ToolBar::SPopupDefaults menu = panel->GetButtonDefaultMenuParameters();
     EXPECT_EQ(menu.direction, eDirectionRight);
     EXPECT_EQ(menu.baseOffset, 7);
     EXPECT_EQ(menu.alignment, eWidgetsAlignCenter);
     EXPECT_FALSE(menu.shadow);
-    EXPECT_EQ(menu.arrow, ArrowedWindow::SArrowParam(ArrowedWindow::eArrowPositionTopLeft, 15,
-                                                     true, 180, 90, false, 20));
+    EXPECT_EQ(menu.arrow,
+              ArrowedWindow::SArrowParam(ArrowedWindow::eArrowPositionTopLeft, 15, true, 180, 90, false, 20));
 }
 
 TEST_F(ActionPanelTest, NestedFlyoutGroupBecomesAnExtendModeButtonOverAFourWideGrid)
@@ -188,8 +181,7 @@ TEST_F(ActionPanelTest, ChoosingTheFlyoutInTheGridOpensItBesideTheGroupButton)
     EXPECT_GT(windowRect.left(), buttonRect.right());
 }
 
-class ActionPanelInAFloatingPanelTest : public ::testing::Test, public PanelHarness
-{
+class ActionPanelInAFloatingPanelTest : public ::testing::Test, public PanelHarness {
 protected:
     ActionPanelInAFloatingPanelTest() : PanelHarness(true) {}
 };
@@ -271,8 +263,7 @@ TEST_F(ActionPanelTest, DismissingAGroupFlyoutHandsTheEscapeKeyToTheFlyoutButton
     CommandGroup* nested = AddFlyoutGroup();
     panel->AddCommandGroup(top.get());
     auto* groupButton = qobject_cast<ToolButtonWithButtonMenu*>(nested->toolButton());
-    auto* flyoutButton =
-        qobject_cast<ToolButtonWithWidgetMenu*>(nested->toolbar()->GetButtons().value(0));
+    auto* flyoutButton = qobject_cast<ToolButtonWithWidgetMenu*>(nested->toolbar()->GetButtons().value(0));
     ASSERT_NE(flyoutButton, nullptr);
     QSignalSpy escape(flyoutButton, &ToolButtonWithWidgetMenu::ESCKeyReleased);
 
@@ -293,10 +284,7 @@ void PrintTo(const MissingPartCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class ActionPanelCreateButtonTest : public ::testing::TestWithParam<MissingPartCase>,
-                                    public PanelHarness
-{
-};
+class ActionPanelCreateButtonTest : public ::testing::TestWithParam<MissingPartCase>, public PanelHarness {};
 
 TEST_P(ActionPanelCreateButtonTest, MissingParentOrMenuMakesNothing)
 {
@@ -304,9 +292,9 @@ TEST_P(ActionPanelCreateButtonTest, MissingParentOrMenuMakesNothing)
     auto* menu = new ToolBar(4, true, &host);
     const MissingPartCase& c = GetParam();
 
-    ToolButton* button = ActionPanel::CreateToolButton(
-        c.withParent ? &host : nullptr, action, *panel, c.withMenu ? menu : nullptr,
-        QStringLiteral("tools"), QIcon(), 1, QStringLiteral("text"), QStringLiteral("name"));
+    ToolButton* button = ActionPanel::CreateToolButton(c.withParent ? &host : nullptr, action, *panel,
+                                                       c.withMenu ? menu : nullptr, QStringLiteral("tools"), QIcon(), 1,
+                                                       QStringLiteral("text"), QStringLiteral("name"));
 
     EXPECT_EQ(button, nullptr);
     EXPECT_TRUE(panel->GetButtons().isEmpty());
@@ -326,13 +314,10 @@ TEST_F(ActionPanelTest, CreatedButtonIsAnUncheckedCheckableExtendModeMenuButton)
     action->setCheckable(true);
     action->setChecked(true);
     auto* grid = new ToolBar(4, true, &host);
-    grid->AddAction(new QAction(QStringLiteral("cell"), &host), QStringLiteral("g"), 0, true,
-                    true);
+    grid->AddAction(new QAction(QStringLiteral("cell"), &host), QStringLiteral("g"), 0, true, true);
 
-    ToolButton* made = ActionPanel::CreateToolButton(&host, action, *panel, grid,
-                                                     QStringLiteral("tools"), QString(), 3,
-                                                     QString(), QStringLiteral("text"),
-                                                     QStringLiteral("made"));
+    ToolButton* made = ActionPanel::CreateToolButton(&host, action, *panel, grid, QStringLiteral("tools"), QString(), 3,
+                                                     QString(), QStringLiteral("text"), QStringLiteral("made"));
 
     auto* button = qobject_cast<ToolButtonWithButtonMenu*>(made);
     ASSERT_NE(button, nullptr);

@@ -107,8 +107,7 @@ TEST_P(ImageViewerToolBarClickTest, ClickEmitsOnlyTheButtonsSignal)
     EXPECT_EQ(counter.Total(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllButtons, ImageViewerToolBarClickTest,
-                         ::testing::ValuesIn(kButtonsInOrder));
+INSTANTIATE_TEST_SUITE_P(AllButtons, ImageViewerToolBarClickTest, ::testing::ValuesIn(kButtonsInOrder));
 
 struct EnableCase {
     const char* objectName;
@@ -139,17 +138,15 @@ TEST_P(ImageViewerToolBarEnableTest, DisabledButtonEmitsNothingUntilEnabledAgain
     EXPECT_EQ(counter.Total(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EnableOperations, ImageViewerToolBarEnableTest,
-    ::testing::Values(
-        EnableCase{"zoom_in_button", &ImageViewerToolBar::EnableZoomInButton,
-                   &ImageViewerToolBar::IsZoomInButtonEnabled},
-        EnableCase{"zoom_out_button", &ImageViewerToolBar::EnableZoomOutButton,
-                   &ImageViewerToolBar::IsZoomOutButtonEnabled},
-        EnableCase{"prev_button", &ImageViewerToolBar::EnablePrevImageButton,
-                   &ImageViewerToolBar::IsPrevImageButtonEnabled},
-        EnableCase{"next_button", &ImageViewerToolBar::EnableNextImageButton,
-                   &ImageViewerToolBar::IsNextImageButtonEnabled}));
+INSTANTIATE_TEST_SUITE_P(EnableOperations, ImageViewerToolBarEnableTest,
+                         ::testing::Values(EnableCase{"zoom_in_button", &ImageViewerToolBar::EnableZoomInButton,
+                                                      &ImageViewerToolBar::IsZoomInButtonEnabled},
+                                           EnableCase{"zoom_out_button", &ImageViewerToolBar::EnableZoomOutButton,
+                                                      &ImageViewerToolBar::IsZoomOutButtonEnabled},
+                                           EnableCase{"prev_button", &ImageViewerToolBar::EnablePrevImageButton,
+                                                      &ImageViewerToolBar::IsPrevImageButtonEnabled},
+                                           EnableCase{"next_button", &ImageViewerToolBar::EnableNextImageButton,
+                                                      &ImageViewerToolBar::IsNextImageButtonEnabled}));
 
 TEST(ImageViewerToolBarTest, EnableOperationsTouchOnlyTheirButton)
 {
@@ -187,8 +184,7 @@ TEST_P(ImageViewerToolBarKeyTest, EveryKeyReleaseIsReportedAndNotPassedOn)
     KeyReleaseWitness parent;
     auto* bar = new ImageViewerToolBar(&parent);
     std::vector<Qt::Key> reported;
-    QObject::connect(bar, &ImageViewerToolBar::KeyReleased,
-                     [&reported](Qt::Key key) { reported.push_back(key); });
+    QObject::connect(bar, &ImageViewerToolBar::KeyReleased, [&reported](Qt::Key key) { reported.push_back(key); });
 
     QTest::keyRelease(bar, GetParam());
 
@@ -199,6 +195,5 @@ TEST_P(ImageViewerToolBarKeyTest, EveryKeyReleaseIsReportedAndNotPassedOn)
 
 // Keys the viewer maps to actions and keys it does not.
 INSTANTIATE_TEST_SUITE_P(Keys, ImageViewerToolBarKeyTest,
-                         ::testing::Values(Qt::Key_Less, Qt::Key_Greater, Qt::Key_F, Qt::Key_O,
-                                           Qt::Key_Plus, Qt::Key_Minus, Qt::Key_A,
-                                           Qt::Key_Escape, Qt::Key_Space));
+                         ::testing::Values(Qt::Key_Less, Qt::Key_Greater, Qt::Key_F, Qt::Key_O, Qt::Key_Plus,
+                                           Qt::Key_Minus, Qt::Key_A, Qt::Key_Escape, Qt::Key_Space));

@@ -51,8 +51,8 @@ void SendLeave(QWidget* widget)
 void SendMouseMove(QWidget* widget, const QPoint& globalPos)
 {
     QCursor::setPos(globalPos);
-    QMouseEvent move(QEvent::MouseMove, widget->mapFromGlobal(globalPos), globalPos, Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, widget->mapFromGlobal(globalPos), globalPos, Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &move);
 }
 
@@ -146,8 +146,8 @@ TEST(QVMenuManagerTest, FindButtonAnswersTheFirstOfEqualTextsInLinkOrder)
     MenuBarScene scene(false);
     scene.helpButton->setText("File");
     // The link table is ordered by the buttons' addresses.
-    QAbstractButton* first = std::min<QAbstractButton*>(scene.fileButton, scene.helpButton,
-                                                        std::less<QAbstractButton*>());
+    QAbstractButton* first =
+        std::min<QAbstractButton*>(scene.fileButton, scene.helpButton, std::less<QAbstractButton*>());
     EXPECT_EQ(scene.manager->FindButton("File"), first);
     EXPECT_EQ(scene.manager->FindButton("Dashboard"), scene.plainButton);
     EXPECT_EQ(scene.manager->FindButton("Quit"), nullptr);
@@ -347,15 +347,11 @@ TEST_P(QVMenuManagerPointerTest, MouseMoveOverTheMainWindowStartsOrStopsTheTimer
 INSTANTIATE_TEST_SUITE_P(
     Places, QVMenuManagerPointerTest,
     ::testing::Values(
-        PointerCase{"outside", [](MenuBarScene& s) { return s.window.mapToGlobal(QPoint(550, 350)); },
-                    true},
-        PointerCase{"button with menu", [](MenuBarScene& s) { return GlobalCenter(s.fileButton); },
-                    false},
+        PointerCase{"outside", [](MenuBarScene& s) { return s.window.mapToGlobal(QPoint(550, 350)); }, true},
+        PointerCase{"button with menu", [](MenuBarScene& s) { return GlobalCenter(s.fileButton); }, false},
         PointerCase{"open menu", [](MenuBarScene& s) { return GlobalCenter(s.fileMenu); }, false},
-        PointerCase{"disabled button", [](MenuBarScene& s) { return GlobalCenter(s.helpButton); },
-                    true},
-        PointerCase{"button without menu",
-                    [](MenuBarScene& s) { return GlobalCenter(s.plainButton); }, true}));
+        PointerCase{"disabled button", [](MenuBarScene& s) { return GlobalCenter(s.helpButton); }, true},
+        PointerCase{"button without menu", [](MenuBarScene& s) { return GlobalCenter(s.plainButton); }, true}));
 
 TEST(QVMenuManagerHoverTest, MouseMoveOverTheOpenSubMenuKeepsTheMenusOpen)
 {
@@ -396,13 +392,13 @@ TEST_P(QVMenuManagerStyleTest, ButtonWearsItsAlternateStyleWhileItsMenuIsOpen)
 }
 
 // A null expectation means the style sheet the button had before.
-INSTANTIATE_TEST_SUITE_P(
-    Properties, QVMenuManagerStyleTest,
-    ::testing::Values(StyleCase{"QToolButton { color: black; }", "QToolButton { color: white; }",
-                                "QToolButton { color: white; }", "QToolButton { color: black; }"},
-                      StyleCase{"", "", QString(), QString()},
-                      StyleCase{"", "QToolButton { color: white; }",
-                                "QToolButton { color: white; }", "QToolButton { color: white; }"}));
+INSTANTIATE_TEST_SUITE_P(Properties, QVMenuManagerStyleTest,
+                         ::testing::Values(StyleCase{"QToolButton { color: black; }", "QToolButton { color: white; }",
+                                                     "QToolButton { color: white; }", "QToolButton { color: black; }"},
+                                           StyleCase{"", "", QString(), QString()},
+                                           StyleCase{"", "QToolButton { color: white; }",
+                                                     "QToolButton { color: white; }",
+                                                     "QToolButton { color: white; }"}));
 
 TEST(QVMenuManagerHoverTest, SubMenuShowEnablesItWithoutTouchingAnyButton)
 {

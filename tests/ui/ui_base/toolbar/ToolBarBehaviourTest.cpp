@@ -33,13 +33,11 @@ struct PlaceCase {
 
 void PrintTo(const PlaceCase& c, std::ostream* os)
 {
-    *os << "area " << int(c.area) << (c.centred ? " centred" : "") << " offset (" << c.offset.x()
-        << ", " << c.offset.y() << ")";
+    *os << "area " << int(c.area) << (c.centred ? " centred" : "") << " offset (" << c.offset.x() << ", "
+        << c.offset.y() << ")";
 }
 
-class AutoPositionTest : public ::testing::TestWithParam<PlaceCase>
-{
-};
+class AutoPositionTest : public ::testing::TestWithParam<PlaceCase> {};
 
 TEST_P(AutoPositionTest, ToolbarKeepsToItsEdge)
 {
@@ -57,14 +55,12 @@ TEST_P(AutoPositionTest, ToolbarKeepsToItsEdge)
 
 INSTANTIATE_TEST_SUITE_P(
     Areas, AutoPositionTest,
-    ::testing::Values(
-        PlaceCase{Qt::LeftToolBarArea, true, QPoint(100, 0), QSize(50, 300), QPoint(100, 150)},
-        PlaceCase{Qt::BottomToolBarArea, false, QPoint(0, 5), QSize(400, 40), QPoint(0, 555)},
-        PlaceCase{Qt::RightToolBarArea, false, QPoint(10, 20), QSize(50, 300), QPoint(740, 20)},
-        PlaceCase{Qt::TopToolBarArea, true, QPoint(0, 7), QSize(401, 40), QPoint(199, 7)}));
+    ::testing::Values(PlaceCase{Qt::LeftToolBarArea, true, QPoint(100, 0), QSize(50, 300), QPoint(100, 150)},
+                      PlaceCase{Qt::BottomToolBarArea, false, QPoint(0, 5), QSize(400, 40), QPoint(0, 555)},
+                      PlaceCase{Qt::RightToolBarArea, false, QPoint(10, 20), QSize(50, 300), QPoint(740, 20)},
+                      PlaceCase{Qt::TopToolBarArea, true, QPoint(0, 7), QSize(401, 40), QPoint(199, 7)}));
 
-class ToolBarBehaviourTest : public ::testing::Test
-{
+class ToolBarBehaviourTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -137,9 +133,8 @@ TEST_F(ToolBarBehaviourTest, ResizingTheParentPlacesTheToolbarAtOnceAndArmsTheMe
 
     EXPECT_EQ(bar->y(), 500 - bar->height() - 5);
     const QList<QTimer*> timers = bar->findChildren<QTimer*>();
-    EXPECT_TRUE(std::any_of(timers.begin(), timers.end(), [](QTimer* t) {
-        return t->isActive() && t->interval() == 100;
-    }));
+    EXPECT_TRUE(
+        std::any_of(timers.begin(), timers.end(), [](QTimer* t) { return t->isActive() && t->interval() == 100; }));
 }
 
 TEST_F(ToolBarBehaviourTest, ShowAnimatedSlidesInAndUnlocksAfterAnnouncingTheEnd)
@@ -149,8 +144,7 @@ TEST_F(ToolBarBehaviourTest, ShowAnimatedSlidesInAndUnlocksAfterAnnouncingTheEnd
     bar->hide();
     bar->SetLocked(true);
     std::vector<bool> lockedAtSignal;
-    QObject::connect(bar, &ToolBar::ShowAnimationFinished,
-                     [&] { lockedAtSignal.push_back(button->IsLocked()); });
+    QObject::connect(bar, &ToolBar::ShowAnimationFinished, [&] { lockedAtSignal.push_back(button->IsLocked()); });
 
     bar->ShowAnimated();
 
@@ -312,8 +306,7 @@ TEST_F(ToolBarBehaviourTest, DismissLeafMenuClosesAWidgetMenuOfTheBaseItself)
 {
     auto* action = new QAction(QStringLiteral("fly"), &host);
     auto* content = new QWidget(&host);
-    ToolButtonWithWidgetMenu* button =
-        bar->AddAction(action, content, QStringLiteral("g"), 1, true, true);
+    ToolButtonWithWidgetMenu* button = bar->AddAction(action, content, QStringLiteral("g"), 1, true, true);
     ASSERT_NE(button, nullptr);
     bar->show();
     Settle();
@@ -326,8 +319,7 @@ TEST_F(ToolBarBehaviourTest, DismissLeafMenuClosesAWidgetMenuOfTheBaseItself)
 }
 
 // Records which menus the toolbar asks to dismiss from a sub-toolbar.
-class RecordingToolBar : public ToolBar
-{
+class RecordingToolBar : public ToolBar {
 public:
     using ToolBar::ToolBar;
     void OnDismissWidgetMenu(ToolButtonWithButtonMenu* owner, ToolButtonWithWidgetMenu* leaf) override
@@ -361,8 +353,7 @@ TEST_F(ToolBarBehaviourTest, DismissingAFlyoutOfASubToolbarGoesThroughItsGroupBu
 }
 
 // Records the mouse presses a widget receives.
-class PressRecorder : public QObject
-{
+class PressRecorder : public QObject {
 public:
     bool eventFilter(QObject*, QEvent* event) override
     {
@@ -402,7 +393,7 @@ TEST_F(ToolBarBehaviourTest, ToolbarWithoutSubToolbarsForwardsNothing)
     QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
     Settle();
 
-    EXPECT_EQ(recorder.positions.size(), 1U);  // only the direct press
+    EXPECT_EQ(recorder.positions.size(), 1U); // only the direct press
     QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
 }
 

@@ -18,8 +18,7 @@
 namespace Kvl::UiBase::Testing {
 namespace {
 
-class ToolBarLayoutTest : public ::testing::Test
-{
+class ToolBarLayoutTest : public ::testing::Test {
 protected:
     void SetUp() override { host.resize(800, 600); }
 
@@ -38,9 +37,7 @@ struct SizeCase {
     int iconSide;
 };
 
-class ButtonSizeTest : public ToolBarLayoutTest, public ::testing::WithParamInterface<SizeCase>
-{
-};
+class ButtonSizeTest : public ToolBarLayoutTest, public ::testing::WithParamInterface<SizeCase> {};
 
 TEST_P(ButtonSizeTest, IconSizeFollowsButtonWidth)
 {
@@ -58,8 +55,8 @@ TEST_P(ButtonSizeTest, IconSizeFollowsButtonWidth)
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, ButtonSizeTest,
-                         ::testing::Values(SizeCase{24, 19}, SizeCase{34, 24}, SizeCase{36, 25},
-                                           SizeCase{42, 28}, SizeCase{48, 32}));
+                         ::testing::Values(SizeCase{24, 19}, SizeCase{34, 24}, SizeCase{36, 25}, SizeCase{42, 28},
+                                           SizeCase{48, 32}));
 
 TEST_F(ToolBarLayoutTest, ButtonsOfAPanelStandInRankOrder)
 {
@@ -87,9 +84,7 @@ TEST_F(ToolBarLayoutTest, ButtonWhoseNextRankIsInAnotherPanelIsAppended)
     EXPECT_EQ(layout->indexOf(four), 1);
 }
 
-class PanelOrderTest : public ToolBarLayoutTest, public ::testing::WithParamInterface<bool>
-{
-};
+class PanelOrderTest : public ToolBarLayoutTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(PanelOrderTest, PanelWithTheLowerRankStandsFirst)
 {
@@ -104,8 +99,7 @@ TEST_P(PanelOrderTest, PanelWithTheLowerRankStandsFirst)
 
     auto* main = qobject_cast<QBoxLayout*>(bar.GetContentWidget()->layout());
     ASSERT_NE(main, nullptr);
-    EXPECT_LT(main->indexOf(bar.GetPanel(QStringLiteral("two"))),
-              main->indexOf(bar.GetPanel(QStringLiteral("five"))));
+    EXPECT_LT(main->indexOf(bar.GetPanel(QStringLiteral("two"))), main->indexOf(bar.GetPanel(QStringLiteral("five"))));
 }
 
 INSTANTIATE_TEST_SUITE_P(AddOrder, PanelOrderTest, ::testing::Bool());
@@ -139,8 +133,7 @@ TEST_F(ToolBarLayoutTest, GridFilledByColumnsHasItsRowsAtOnceAndPlacesByRank)
     ToolButton* two = Add(bar, QStringLiteral("g"), 2);
     ToolButton* three = Add(bar, QStringLiteral("g"), 3);
 
-    const std::vector<std::pair<ToolButton*, Cell>> expected = {
-        {one, {0, 0}}, {two, {1, 0}}, {three, {0, 1}}};
+    const std::vector<std::pair<ToolButton*, Cell>> expected = {{one, {0, 0}}, {two, {1, 0}}, {three, {0, 1}}};
     for (const auto& [button, cell] : expected) {
         EXPECT_EQ(CellOf(panel, button).row, cell.row);
         EXPECT_EQ(CellOf(panel, button).column, cell.column);

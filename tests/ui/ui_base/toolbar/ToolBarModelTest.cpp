@@ -1,11 +1,10 @@
 #include "ToolBarTestSupport.h"
 
+#include <common_res/String.h>
 #include <ui_base/button/ToolButton.h>
 #include <ui_base/button/ToolButtonWithButtonMenu.h>
 #include <ui_base/button/ToolButtonWithWidgetMenu.h>
 #include <ui_base/toolbar/ToolBar.h>
-
-#include <common_res/String.h>
 
 #include <gtest/gtest.h>
 
@@ -18,8 +17,7 @@
 namespace Kvl::UiBase::Testing {
 namespace {
 
-class ToolBarModelTest : public ::testing::Test
-{
+class ToolBarModelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -65,14 +63,11 @@ TEST_F(ToolBarModelTest, RefusedCallsReturnNullAndAddNothing)
     EXPECT_EQ(bar->AddSingleCommand(orphan.get(), nullptr), nullptr);
     EXPECT_EQ(bar->AddAction(nullptr, QStringLiteral("g"), 0, true, true), nullptr);
     EXPECT_EQ(bar->AddAction(orphan.get(), nullptr, QStringLiteral("g"), 0, true, true), nullptr);
-    EXPECT_EQ(bar->AddAction(nullptr, QIcon(), nullptr, true, QStringLiteral("g"), 0, QString(),
-                             true, true),
-              nullptr);
+    EXPECT_EQ(bar->AddAction(nullptr, QIcon(), nullptr, true, QStringLiteral("g"), 0, QString(), true, true), nullptr);
     EXPECT_FALSE(bar->RemoveSingleCommand(nullptr));
     EXPECT_FALSE(bar->RemoveSingleCommand(orphan.get()));
     EXPECT_EQ(ToolBar::CreateActionPanelToolBar(&host, &host, false, 0), nullptr);
-    EXPECT_EQ(ToolBar::CreateMainToolBarButtonMenu(&host, nullptr, QSize(), QSize(-1, -1), false, 0),
-              nullptr);
+    EXPECT_EQ(ToolBar::CreateMainToolBarButtonMenu(&host, nullptr, QSize(), QSize(-1, -1), false, 0), nullptr);
 
     EXPECT_TRUE(bar->GetButtons().isEmpty());
     EXPECT_EQ(layoutChanged.count(), 0);
@@ -102,7 +97,7 @@ TEST_F(ToolBarModelTest, NestedGroupGetsOneButtonAndOneSubToolBarEvenWhenAddedAg
     sub->addCommand(new TestCommand(QStringLiteral("x")), 1);
     sub->addCommand(new TestCommand(QStringLiteral("y")), 2);
 
-    EXPECT_EQ(bar->AddCommandGroup(group.get()), nullptr);  // a top-level group has no button
+    EXPECT_EQ(bar->AddCommandGroup(group.get()), nullptr); // a top-level group has no button
     auto* groupButton = qobject_cast<ToolButtonWithButtonMenu*>(sub->toolButton());
     ASSERT_NE(groupButton, nullptr);
     ToolBar* subBar = sub->toolbar();
@@ -156,10 +151,9 @@ TEST_F(ToolBarModelTest, AGroupAddedAgainStillWatchesItsFlyoutButtons)
     ASSERT_NE(flyoutButton, nullptr);
     ASSERT_EQ(flyoutButton->ExtendController(), groupButton);
     int groupReports = 0;
-    QObject::connect(groupButton, &ToolButtonWithMenu::ButtonMenuVisibilityChange,
-                     [&groupReports, groupButton](ToolButton* reporter, bool) {
-                         groupReports += reporter == groupButton ? 1 : 0;
-                     });
+    QObject::connect(
+        groupButton, &ToolButtonWithMenu::ButtonMenuVisibilityChange,
+        [&groupReports, groupButton](ToolButton* reporter, bool) { groupReports += reporter == groupButton ? 1 : 0; });
 
     // The group hears its flyout button's menu go away...
     QHideEvent hidden;
@@ -212,7 +206,7 @@ TEST_F(ToolBarModelTest, RemovingAGroupRemovesItsChildrensButtonsButKeepsTheGrou
     EXPECT_EQ(x->toolButton(), nullptr);
     EXPECT_EQ(bar->GetButtons().size(), 2);
     EXPECT_NE(plain->toolButton(), nullptr);
-    EXPECT_FALSE(bar->RemoveCommand(sub));  // nothing is left to remove
+    EXPECT_FALSE(bar->RemoveCommand(sub)); // nothing is left to remove
 }
 
 TEST_F(ToolBarModelTest, RemovingTheLastButtonOfAPanelDeletesThePanel)
@@ -227,7 +221,7 @@ TEST_F(ToolBarModelTest, RemovingTheLastButtonOfAPanelDeletesThePanel)
 
     EXPECT_TRUE(bar->RemoveCommand(a));
     Settle();
-    EXPECT_TRUE(aButton.isNull());  // a removed button does not linger
+    EXPECT_TRUE(aButton.isNull()); // a removed button does not linger
     EXPECT_FALSE(panel.isNull());
     EXPECT_EQ(bar->ButtonRank(b->toolButton()), 2);
 
@@ -324,8 +318,7 @@ TEST_F(ToolBarModelTest, NewButtonsTakeTheDefaultsSetBeforeThem)
 TEST_F(ToolBarModelTest, CheckableCommandMakesACheckableButtonInItsState)
 {
     auto group = TopGroup();
-    CommandBase* command =
-        group->addCommand(new TestCommand(QStringLiteral("c"), QStringLiteral("main"), true), 1);
+    CommandBase* command = group->addCommand(new TestCommand(QStringLiteral("c"), QStringLiteral("main"), true), 1);
     command->setChecked(true);
     command->setObjectName(QStringLiteral("checkButton"));
 
@@ -337,8 +330,7 @@ TEST_F(ToolBarModelTest, CheckableCommandMakesACheckableButtonInItsState)
     EXPECT_EQ(button->objectName(), QStringLiteral("checkButton"));
 }
 
-class Refusing : public ToolButton::IToolButtonCallbackHandler
-{
+class Refusing : public ToolButton::IToolButtonCallbackHandler {
 public:
     bool IsActionEnabled(QAction*) override { return false; }
 };

@@ -16,11 +16,9 @@
 namespace Kvl::UiBase::Testing {
 
 // A plain command with a chosen id, shown in the panel of its base group.
-class TestCommand : public CommandBase
-{
+class TestCommand : public CommandBase {
 public:
-    explicit TestCommand(QString id, QString baseGroup = QStringLiteral("main"),
-                         bool checkable = false)
+    explicit TestCommand(QString id, QString baseGroup = QStringLiteral("main"), bool checkable = false)
         : id_(std::move(id))
     {
         setBaseGroupName(baseGroup);
@@ -36,8 +34,7 @@ private:
 };
 
 // A flyout command whose flyout is a plain widget.
-class TestFlyoutCommand : public FlyoutCommand
-{
+class TestFlyoutCommand : public FlyoutCommand {
 public:
     TestFlyoutCommand(QString id, QWidget* flyout, QString baseGroup = QStringLiteral("main"))
         : FlyoutCommand(flyout), id_(std::move(id))
@@ -53,8 +50,7 @@ private:
     QString id_;
 };
 
-inline std::shared_ptr<CommandGroup> MakeGroup(const QString& name,
-                                               const QString& baseGroup = QStringLiteral("main"))
+inline std::shared_ptr<CommandGroup> MakeGroup(const QString& name, const QString& baseGroup = QStringLiteral("main"))
 {
     std::shared_ptr<CommandGroup> group(new CommandGroup(QString(), name, name));
     group->setBaseGroupName(baseGroup);

@@ -24,8 +24,7 @@
 namespace Kvl::UiBase {
 namespace {
 
-class OptionCommand : public CommandBase
-{
+class OptionCommand : public CommandBase {
 public:
     explicit OptionCommand(QString id) : id_(std::move(id))
     {
@@ -48,17 +47,15 @@ std::shared_ptr<CommandGroup> MakeDynamicGroup(const QString& name, int commandC
 }
 
 // Exposes the manager's named constants to the tests.
-class ProbedManager : public ToolbarManager
-{
+class ProbedManager : public ToolbarManager {
 public:
-    using ToolbarManager::ToolbarManager;
     using ToolbarManager::COMMANDGROUP_PROPERTY;
     using ToolbarManager::MAIN_SPACING;
+    using ToolbarManager::ToolbarManager;
 };
 
 // Counts the times a widget is shown.
-class ShowCounter : public QObject
-{
+class ShowCounter : public QObject {
 public:
     bool eventFilter(QObject*, QEvent* event) override
     {
@@ -78,8 +75,7 @@ void SettleEvents()
 }
 
 // A shown host with a main toolbar holding one button, and its manager.
-class ManagerHarness
-{
+class ManagerHarness {
 protected:
     void Build(Qt::ToolBarArea area)
     {
@@ -87,8 +83,7 @@ protected:
         host->resize(1200, 900);
         main = new ToolBar(host.get(), area);
         main->SetEnableAutoPosition(false);
-        main->AddAction(new QAction(QStringLiteral("main"), host.get()), QStringLiteral("g"), 0,
-                        true, true);
+        main->AddAction(new QAction(QStringLiteral("main"), host.get()), QStringLiteral("g"), 0, true, true);
         main->AdjustToolBarSize(true);
         main->move(40, 30);
         host->show();
@@ -132,8 +127,7 @@ protected:
     std::vector<std::shared_ptr<CommandGroup>> groups;
 };
 
-class ToolbarManagerTest : public ::testing::Test, public ManagerHarness
-{
+class ToolbarManagerTest : public ::testing::Test, public ManagerHarness {
 protected:
     void SetUp() override { Build(Qt::TopToolBarArea); }
 };
@@ -141,8 +135,7 @@ protected:
 TEST_F(ToolbarManagerTest, NestedGroupGetsAHiddenToolbarOfItsOwn)
 {
     auto group = MakeDynamicGroup(QStringLiteral("select"), 2);
-    auto* nested = static_cast<CommandGroup*>(
-        group->addCommand(MakeDynamicGroup(QStringLiteral("mode"), 1), 5));
+    auto* nested = static_cast<CommandGroup*>(group->addCommand(MakeDynamicGroup(QStringLiteral("mode"), 1), 5));
 
     manager->addDynamicCommandGroup(group.get());
 
@@ -158,9 +151,7 @@ TEST_F(ToolbarManagerTest, NestedGroupGetsAHiddenToolbarOfItsOwn)
         EXPECT_EQ(toolbar->ToolBarArea(), Qt::BottomToolBarArea);
         EXPECT_FALSE(toolbar->IsAutoPositionEnabled());
     }
-    EXPECT_EQ(toolbars.at(1)
-                  ->property(ProbedManager::COMMANDGROUP_PROPERTY.toLatin1().constData())
-                  .toString(),
+    EXPECT_EQ(toolbars.at(1)->property(ProbedManager::COMMANDGROUP_PROPERTY.toLatin1().constData()).toString(),
               nested->commandId());
     EXPECT_TRUE(manager->separator()->isHidden());
     EXPECT_EQ(manager->parent(), host.get());
@@ -178,7 +169,7 @@ TEST_F(ToolbarManagerTest, AddingAGroupAgainKeepsOneToolbarAndOneButtonPerComman
 
 struct AnnouncementCase {
     const char* name;
-    std::vector<bool> announcements;  // true: began, false: ended
+    std::vector<bool> announcements; // true: began, false: ended
     bool visibleAfter;
     int shows;
 };
@@ -188,9 +179,7 @@ void PrintTo(const AnnouncementCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class ToolbarManagerDebounceTest : public ::testing::TestWithParam<AnnouncementCase>,
-                                   public ManagerHarness
-{
+class ToolbarManagerDebounceTest : public ::testing::TestWithParam<AnnouncementCase>, public ManagerHarness {
 protected:
     void SetUp() override { Build(Qt::TopToolBarArea); }
 };
@@ -210,7 +199,7 @@ TEST_P(ToolbarManagerDebounceTest, OnlyTheNewestAnnouncementIsApplied)
     }
     ASSERT_TRUE(ActionTimer()->isActive());
     EXPECT_EQ(ActionTimer()->interval(), ToolbarManager::ACTION_DELAY_MS);
-    EXPECT_TRUE(toolbar->isHidden());  // nothing before the time-out
+    EXPECT_TRUE(toolbar->isHidden()); // nothing before the time-out
     Flush();
 
     EXPECT_EQ(!toolbar->isHidden(), GetParam().visibleAfter);
@@ -221,23 +210,22 @@ TEST_P(ToolbarManagerDebounceTest, OnlyTheNewestAnnouncementIsApplied)
     EXPECT_EQ(counter.shows, GetParam().shows);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sequences, ToolbarManagerDebounceTest,
-    ::testing::Values(AnnouncementCase{"Began", {true}, true, 1},
-                      AnnouncementCase{"BeganThenEnded", {true, false}, false, 0},
-                      AnnouncementCase{"EndedThenBegan", {false, true}, true, 1},
-                      AnnouncementCase{"Flicker", {true, false, true, false, true}, true, 1},
-                      AnnouncementCase{"EndedOnly", {false}, false, 0}),
-    [](const ::testing::TestParamInfo<AnnouncementCase>& info) {
-        return std::string(info.param.name);
-    });
+INSTANTIATE_TEST_SUITE_P(Sequences, ToolbarManagerDebounceTest,
+                         ::testing::Values(AnnouncementCase{"Began", {true}, true, 1},
+                                           AnnouncementCase{"BeganThenEnded", {true, false}, false, 0},
+                                           AnnouncementCase{"EndedThenBegan", {false, true}, true, 1},
+                                           AnnouncementCase{"Flicker", {true, false, true, false, true}, true, 1},
+                                           AnnouncementCase{"EndedOnly", {false}, false, 0}),
+                         [](const ::testing::TestParamInfo<AnnouncementCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(ToolbarManagerTest, AnnouncementFromAWorkerIsHandledOnTheGuiThread)
 {
     auto group = AddGroup(QStringLiteral("worker"), 1);
     std::thread worker([this, &group]() { manager->commandGroupBegan(group.get()); });
     worker.join();
-    EXPECT_FALSE(ActionTimer()->isActive());  // not yet: queued to the GUI thread
+    EXPECT_FALSE(ActionTimer()->isActive()); // not yet: queued to the GUI thread
 
     SettleEvents();
     ASSERT_TRUE(ActionTimer()->isActive());
@@ -275,9 +263,7 @@ TEST_F(ToolbarManagerTest, EndingAGroupHidesItsToolbarAndTheRowClosesUp)
 }
 
 // The row runs along the main toolbar's orientation.
-class ToolbarManagerRowTest : public ::testing::TestWithParam<Qt::ToolBarArea>,
-                              public ManagerHarness
-{
+class ToolbarManagerRowTest : public ::testing::TestWithParam<Qt::ToolBarArea>, public ManagerHarness {
 protected:
     void SetUp() override { Build(GetParam()); }
 };
@@ -288,7 +274,7 @@ TEST_P(ToolbarManagerRowTest, VisibleToolbarsLineUpPastTheSeparatorAndHiddenOnes
     auto first = AddGroup(QStringLiteral("first"), 2);
     auto hidden = AddGroup(QStringLiteral("hidden"), 1);
     auto third = AddGroup(QStringLiteral("third"), 1);
-    main->move(60, 50);  // places the row
+    main->move(60, 50); // places the row
     manager->commandGroupBegan(first.get());
     manager->commandGroupBegan(third.get());
     Flush();
@@ -338,8 +324,7 @@ TEST_P(ToolbarManagerRowTest, TheRowFollowsTheMainToolbar)
 INSTANTIATE_TEST_SUITE_P(Orientations, ToolbarManagerRowTest,
                          ::testing::Values(Qt::TopToolBarArea, Qt::LeftToolBarArea),
                          [](const ::testing::TestParamInfo<Qt::ToolBarArea>& info) {
-                             return std::string(info.param == Qt::TopToolBarArea ? "Horizontal"
-                                                                                 : "Vertical");
+                             return std::string(info.param == Qt::TopToolBarArea ? "Horizontal" : "Vertical");
                          });
 
 TEST_F(ToolbarManagerTest, DisablingTheMainToolbarDisablesEveryDynamicToolbar)
@@ -375,7 +360,7 @@ TEST_F(ToolbarManagerTest, RemovingTheLastCommandOfAVisibleToolbarDeletesItAndCl
     EXPECT_EQ(Gap(manager->separator(), ToolbarOf(second), true), ProbedManager::MAIN_SPACING);
     EXPECT_FALSE(manager->separator()->isHidden());
 
-    manager->removeDynamicCommand(second.get());  // a group goes child by child
+    manager->removeDynamicCommand(second.get()); // a group goes child by child
     SettleEvents();
     EXPECT_TRUE(manager->dynamicToolbars().isEmpty());
     EXPECT_TRUE(manager->separator()->isHidden());
@@ -411,7 +396,7 @@ TEST_F(ToolbarManagerTest, PendingChangeOfADeletedToolbarIsDropped)
     manager->removeDynamicCommand(group.get());
     SettleEvents();
 
-    Flush();  // must not reach the deleted toolbar
+    Flush(); // must not reach the deleted toolbar
 
     EXPECT_TRUE(manager->dynamicToolbars().isEmpty());
     EXPECT_TRUE(manager->separator()->isHidden());
@@ -489,7 +474,7 @@ TEST_F(ToolbarManagerTest, DeletingTheManagerLeavesToolbarsToTheirParent)
 
     delete manager;
     manager = nullptr;
-    main->move(5, 5);  // the main toolbar no longer reports to the manager
+    main->move(5, 5); // the main toolbar no longer reports to the manager
 
     EXPECT_FALSE(toolbar.isNull());
     EXPECT_FALSE(separator.isNull());
@@ -500,7 +485,7 @@ TEST_F(ToolbarManagerTest, ParentDeletedBeforeTheManagerLeavesNothingDangling)
 {
     auto group = AddGroup(QStringLiteral("gone"), 1);
     QPointer<ToolbarManager> guard = manager;
-    host.reset();  // deletes the main toolbar, the manager and the toolbars
+    host.reset(); // deletes the main toolbar, the manager and the toolbars
     EXPECT_TRUE(guard.isNull());
     manager = nullptr;
 }

@@ -30,7 +30,7 @@ struct ResolveCase {
     const char* name;
     int state;
     int type;
-    const char* expected;   // relative to the prefix; null for an empty path
+    const char* expected; // relative to the prefix; null for an empty path
 };
 
 class ResolvePathTest : public ::testing::TestWithParam<ResolveCase> {};
@@ -38,21 +38,18 @@ class ResolvePathTest : public ::testing::TestWithParam<ResolveCase> {};
 TEST_P(ResolvePathTest, FindsTheStateFileOrTakesANameWithItsExtensionAsItIs)
 {
     const ResolveCase& c = GetParam();
-    const QString path = DefaultIconProvider::ResolvePath(QString::fromLatin1(c.name), c.state,
-                                                          static_cast<EIconType>(c.type));
+    const QString path =
+        DefaultIconProvider::ResolvePath(QString::fromLatin1(c.name), c.state, static_cast<EIconType>(c.type));
     EXPECT_EQ(path, c.expected ? kPrefix + QString::fromLatin1(c.expected) : QString());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ResolvePathTest,
     ::testing::Values(ResolveCase{"kt_pair", 0, 0, "kt_pair_normal.png"},
-                      ResolveCase{"kt_pair", 2, 0, "kt_pair_active.png"},
-                      ResolveCase{"kt_solo", 2, 0, nullptr},
-                      ResolveCase{"kt_missing", 0, 0, nullptr},
-                      ResolveCase{"kt_shape", 2, 1, "kt_shape_active.svg"},
+                      ResolveCase{"kt_pair", 2, 0, "kt_pair_active.png"}, ResolveCase{"kt_solo", 2, 0, nullptr},
+                      ResolveCase{"kt_missing", 0, 0, nullptr}, ResolveCase{"kt_shape", 2, 1, "kt_shape_active.svg"},
                       // A name with its extension, in any case, is used without a check.
-                      ResolveCase{"Absent.PNG", 0, 0, "Absent.PNG"},
-                      ResolveCase{"Absent.PNG", 2, 0, "Absent.PNG"},
+                      ResolveCase{"Absent.PNG", 0, 0, "Absent.PNG"}, ResolveCase{"Absent.PNG", 2, 0, "Absent.PNG"},
                       ResolveCase{"absent.svg", 2, 1, "absent.svg"},
                       // An unknown type has no extension: every name is taken as it is.
                       ResolveCase{"kt_pair", 2, 7, "kt_pair"}));
@@ -61,8 +58,7 @@ TEST(DefaultIconProviderTest, PairGivesNormalAndActiveImagesAndRecordsBoth)
 {
     DefaultIconProvider provider;
     QAction action(nullptr);
-    const QIcon icon = provider.CreateIcon(QStringLiteral("kt_pair"), &action, eIconTypePng,
-                                           QSize(-1, -1));
+    const QIcon icon = provider.CreateIcon(QStringLiteral("kt_pair"), &action, eIconTypePng, QSize(-1, -1));
     EXPECT_EQ(iconSize(icon), QSize(16, 16));
     EXPECT_TRUE(hasActiveImage(icon));
     EXPECT_EQ(action.property("icon_type").toInt(), 0);
@@ -74,8 +70,7 @@ TEST(DefaultIconProviderTest, NormalOnlyResourceGivesNoActiveImageAndNoActiveRec
 {
     DefaultIconProvider provider;
     QAction action(nullptr);
-    const QIcon icon = provider.CreateIcon(QStringLiteral("kt_solo"), &action, eIconTypePng,
-                                           QSize(-1, -1));
+    const QIcon icon = provider.CreateIcon(QStringLiteral("kt_solo"), &action, eIconTypePng, QSize(-1, -1));
     EXPECT_EQ(iconSize(icon), QSize(16, 16));
     EXPECT_FALSE(hasActiveImage(icon));
     EXPECT_EQ(action.property("icon_normal_resource").toString(), kPrefix + "kt_solo_normal.png");
@@ -87,9 +82,7 @@ TEST(DefaultIconProviderTest, MissingImagesGiveAnEmptyIcon)
     DefaultIconProvider provider;
     QAction action(nullptr);
     EXPECT_TRUE(provider.CreateIcon(QStringLiteral("kt_missing")).isNull());
-    EXPECT_TRUE(provider.CreateIcon(QStringLiteral("Absent.PNG"), &action, eIconTypePng,
-                                    QSize(-1, -1))
-                    .isNull());
+    EXPECT_TRUE(provider.CreateIcon(QStringLiteral("Absent.PNG"), &action, eIconTypePng, QSize(-1, -1)).isNull());
     EXPECT_EQ(action.property("icon_normal_resource").toString(), kPrefix + "Absent.PNG");
     EXPECT_EQ(action.property("icon_active_resource").toString(), kPrefix + "Absent.PNG");
 }
@@ -98,8 +91,7 @@ TEST(DefaultIconProviderTest, SvgIsRenderedOnlyForAPositiveSizeAndLaterAtTheActi
 {
     DefaultIconProvider provider;
     QAction action(nullptr);
-    action.setIcon(provider.CreateIcon(QStringLiteral("kt_shape"), &action, eIconTypeSvg,
-                                       QSize(-1, -1)));
+    action.setIcon(provider.CreateIcon(QStringLiteral("kt_shape"), &action, eIconTypeSvg, QSize(-1, -1)));
     EXPECT_TRUE(action.icon().isNull());
     EXPECT_EQ(action.property("icon_type").toInt(), 1);
 
@@ -107,18 +99,15 @@ TEST(DefaultIconProviderTest, SvgIsRenderedOnlyForAPositiveSizeAndLaterAtTheActi
     EXPECT_EQ(iconSize(action.icon()), QSize(24, 24));
     EXPECT_TRUE(hasActiveImage(action.icon()));
 
-    const QIcon sized = provider.CreateIcon(QStringLiteral("kt_shape"), nullptr, eIconTypeSvg,
-                                            QSize(20, 18));
+    const QIcon sized = provider.CreateIcon(QStringLiteral("kt_shape"), nullptr, eIconTypeSvg, QSize(20, 18));
     EXPECT_EQ(iconSize(sized), QSize(20, 18));
 }
 
 TEST(DefaultIconProviderTest, SvgRenderingKeepsItsOwnSizeOrGivesTransparentForUnreadableFiles)
 {
-    EXPECT_EQ(DefaultIconProvider::RenderSvg(kPrefix + "kt_shape_normal.svg", QSize(-1, -1)).size(),
-              QSize(12, 10));
+    EXPECT_EQ(DefaultIconProvider::RenderSvg(kPrefix + "kt_shape_normal.svg", QSize(-1, -1)).size(), QSize(12, 10));
     EXPECT_TRUE(DefaultIconProvider::RenderSvg(kPrefix + "absent.svg", QSize(-1, -1)).isNull());
-    const QImage blank =
-        DefaultIconProvider::RenderSvg(kPrefix + "absent.svg", QSize(8, 8)).toImage();
+    const QImage blank = DefaultIconProvider::RenderSvg(kPrefix + "absent.svg", QSize(8, 8)).toImage();
     ASSERT_EQ(blank.size(), QSize(8, 8));
     EXPECT_EQ(qAlpha(blank.pixel(4, 4)), 0);
 }
@@ -127,8 +116,7 @@ TEST(DefaultIconProviderTest, UpdatingAPngActionToItsOwnSizeLeavesTheIconUntouch
 {
     DefaultIconProvider provider;
     QAction action(nullptr);
-    action.setIcon(provider.CreateIcon(QStringLiteral("kt_pair"), &action, eIconTypePng,
-                                       QSize(-1, -1)));
+    action.setIcon(provider.CreateIcon(QStringLiteral("kt_pair"), &action, eIconTypePng, QSize(-1, -1)));
     const qint64 before = action.icon().cacheKey();
     provider.UpdateIconSize(&action, QSize(16, 16));
     EXPECT_EQ(action.icon().cacheKey(), before);
@@ -162,8 +150,7 @@ TEST(DefaultIconProviderTest, ResizingAnIconScalesItsImagesAndKeepsOnlyItsOwnAct
     EXPECT_EQ(iconSize(bigger), QSize(32, 32));
     EXPECT_TRUE(hasActiveImage(bigger));
 
-    const QIcon solo = provider.UpdateIconSize(provider.CreateIcon(QStringLiteral("kt_solo")),
-                                               QSize(8, 8));
+    const QIcon solo = provider.UpdateIconSize(provider.CreateIcon(QStringLiteral("kt_solo")), QSize(8, 8));
     EXPECT_EQ(iconSize(solo), QSize(8, 8));
     EXPECT_FALSE(hasActiveImage(solo));
 

@@ -66,8 +66,7 @@ TEST(MDialogBaseTest, InformationFormPassesEveryArgumentToTheFlyout)
     auto* panel = new QLabel(QStringLiteral("panel"));
     auto* advanced = new QLabel(QStringLiteral("more"));
     std::unique_ptr<MDialogBase> dialog(QtUiToolkit::Instance().CreateFlyoutDialog(
-        &parent, QStringLiteral("Help"), panel, QStringLiteral("Some help"), false, true, true,
-        false, advanced));
+        &parent, QStringLiteral("Help"), panel, QStringLiteral("Some help"), false, true, true, false, advanced));
     ASSERT_TRUE(dialog->HasFlyout());
     EXPECT_EQ(dialog->Title(), QStringLiteral("Help"));
     EXPECT_EQ(dialog->MainPanel(), panel);
@@ -129,8 +128,7 @@ TEST(MDialogBaseTest, CallersButtonsAcceptRejectAndFollowTheFlyoutsSignals)
     EXPECT_TRUE(reset.isChecked());
 }
 
-class MDialogDragTest : public ::testing::Test
-{
+class MDialogDragTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -145,18 +143,12 @@ protected:
         offTitle = QPoint(2, title->mapTo(flyout, QPoint(0, title->height())).y() + 10);
     }
 
-    void press(const QPoint& at)
-    {
-        sendMouse(flyout, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
-    }
+    void press(const QPoint& at) { sendMouse(flyout, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton); }
     void moveTo(const QPoint& at, Qt::MouseButtons buttons)
     {
         sendMouse(flyout, QEvent::MouseMove, at, Qt::NoButton, buttons);
     }
-    void release(const QPoint& at)
-    {
-        sendMouse(flyout, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
-    }
+    void release(const QPoint& at) { sendMouse(flyout, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton); }
 
     std::unique_ptr<MDialogBase> dialog;
     FlyoutBase* flyout = nullptr;
@@ -244,8 +236,7 @@ TEST(MDialogTitleBarTest, TitleBarEndsWhereTheResetButtonBegins)
 
     const QPoint leftOfReset(resetCorner.x() - 2, resetCorner.y() + 1);
     sendMouse(flyout, QEvent::MouseButtonPress, leftOfReset, Qt::LeftButton, Qt::LeftButton);
-    sendMouse(flyout, QEvent::MouseMove, leftOfReset + QPoint(5, 5), Qt::NoButton,
-              Qt::LeftButton);
+    sendMouse(flyout, QEvent::MouseMove, leftOfReset + QPoint(5, 5), Qt::NoButton, Qt::LeftButton);
     EXPECT_EQ(dialog->pos(), start + QPoint(5, 5));
 }
 

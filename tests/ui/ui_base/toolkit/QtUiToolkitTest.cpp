@@ -28,8 +28,7 @@ struct ProviderLog {
     bool destroyed = false;
 };
 
-class RecordingProvider : public IIconProvider
-{
+class RecordingProvider : public IIconProvider {
 public:
     explicit RecordingProvider(ProviderLog& log) : log_(log) {}
     ~RecordingProvider() override { log_.destroyed = true; }
@@ -78,7 +77,7 @@ TEST(QtUiToolkitTest, ProviderIsReplacedOnlyByAnotherOneAndOwned)
         toolkit.IconProvider(provider);
         EXPECT_EQ(toolkit.IconProvider(), provider);
 
-        toolkit.IconProvider(provider);   // the current one again: kept
+        toolkit.IconProvider(provider); // the current one again: kept
         toolkit.IconProvider(nullptr);
         EXPECT_EQ(toolkit.IconProvider(), provider);
         EXPECT_FALSE(first.destroyed);
@@ -109,9 +108,8 @@ TEST(QtUiToolkitTest, IconOperationsGoToTheProvider)
 TEST(QtUiToolkitTest, PlainActionHasTextParentAndRoleOnly)
 {
     QObject parent;
-    QAction* action = QtUiToolkit::Instance().CreateAction(QString(), QStringLiteral("Open"),
-                                                           &parent, QKeySequence(), nullptr,
-                                                           nullptr, QAction::QuitRole);
+    QAction* action = QtUiToolkit::Instance().CreateAction(QString(), QStringLiteral("Open"), &parent, QKeySequence(),
+                                                           nullptr, nullptr, QAction::QuitRole);
     EXPECT_EQ(action->text(), QStringLiteral("Open"));
     EXPECT_EQ(action->parent(), &parent);
     EXPECT_TRUE(action->icon().isNull());
@@ -124,9 +122,8 @@ TEST(QtUiToolkitTest, FullActionHasIconShortcutAndConnection)
     QObject parent;
     QAction receiver(nullptr);
     receiver.setCheckable(true);
-    QAction* action = QtUiToolkit::Instance().CreateAction(
-        QStringLiteral("kt_pair"), QStringLiteral("Save"), &parent, QKeySequence("Ctrl+S"),
-        &receiver, SLOT(toggle()));
+    QAction* action = QtUiToolkit::Instance().CreateAction(QStringLiteral("kt_pair"), QStringLiteral("Save"), &parent,
+                                                           QKeySequence("Ctrl+S"), &receiver, SLOT(toggle()));
     EXPECT_FALSE(action->icon().isNull());
     EXPECT_EQ(action->shortcut(), QKeySequence("Ctrl+S"));
     EXPECT_EQ(action->menuRole(), QAction::TextHeuristicRole);
@@ -134,8 +131,8 @@ TEST(QtUiToolkitTest, FullActionHasIconShortcutAndConnection)
     EXPECT_TRUE(receiver.isChecked());
 
     // A member without a receiver makes no connection.
-    QAction* lone = QtUiToolkit::Instance().CreateAction(QString(), QStringLiteral("x"), &parent,
-                                                         QKeySequence(), nullptr, SLOT(toggle()));
+    QAction* lone = QtUiToolkit::Instance().CreateAction(QString(), QStringLiteral("x"), &parent, QKeySequence(),
+                                                         nullptr, SLOT(toggle()));
     lone->trigger();
     EXPECT_TRUE(receiver.isChecked());
 }
@@ -168,8 +165,7 @@ TEST(QtUiToolkitTest, FindActionNeedsAWidgetAndAText)
 TEST(QtUiToolkitTest, FlyoutsNeedAMainPanel)
 {
     QtUiToolkit& toolkit = QtUiToolkit::Instance();
-    EXPECT_EQ(toolkit.CreateFlyout(QStringLiteral("T"), nullptr, nullptr, true, true, true, false),
-              nullptr);
+    EXPECT_EQ(toolkit.CreateFlyout(QStringLiteral("T"), nullptr, nullptr, true, true, true, false), nullptr);
 
     auto* panel = new QLabel(QStringLiteral("panel"));
     std::unique_ptr<FlyoutBase> flyout(
@@ -179,9 +175,8 @@ TEST(QtUiToolkitTest, FlyoutsNeedAMainPanel)
     EXPECT_EQ(flyout->MainPanel(), panel);
 
     auto* infoPanel = new QLabel(QStringLiteral("panel"));
-    std::unique_ptr<FlyoutBase> informed(toolkit.CreateFlyout(
-        nullptr, QStringLiteral("Info"), infoPanel, QStringLiteral("Some help"), true, false,
-        true, false));
+    std::unique_ptr<FlyoutBase> informed(toolkit.CreateFlyout(nullptr, QStringLiteral("Info"), infoPanel,
+                                                              QStringLiteral("Some help"), true, false, true, false));
     ASSERT_NE(informed, nullptr);
     EXPECT_EQ(informed->MainPanel(), infoPanel);
 }
@@ -201,10 +196,8 @@ TEST(QtUiDebuggerTest, DescribesAWidgetAndItsParent)
     auto* label = new QLabel(&parent);
     label->setObjectName(QStringLiteral("caption"));
     EXPECT_EQ(QtUiDebugger::DescribeWidget(label),
-              QStringList({"Class: QLabel", "Name: caption", "Parent Class: QWidget",
-                           "Parent Name: host"}));
-    EXPECT_EQ(QtUiDebugger::DescribeWidget(&parent),
-              QStringList({"Class: QWidget", "Name: host"}));
+              QStringList({"Class: QLabel", "Name: caption", "Parent Class: QWidget", "Parent Name: host"}));
+    EXPECT_EQ(QtUiDebugger::DescribeWidget(&parent), QStringList({"Class: QWidget", "Name: host"}));
     EXPECT_TRUE(QtUiDebugger::DescribeWidget(nullptr).isEmpty());
 }
 

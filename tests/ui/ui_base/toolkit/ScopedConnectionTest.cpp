@@ -23,8 +23,7 @@ TEST(ScopedConnectionTest, ConnectsUntilItIsDestroyed)
     QAction sender(nullptr);
     auto receiver = makeReceiver();
     {
-        ScopedConnection connection(&sender, SIGNAL(triggered()), receiver.get(),
-                                    SLOT(toggle()));
+        ScopedConnection connection(&sender, SIGNAL(triggered()), receiver.get(), SLOT(toggle()));
         EXPECT_TRUE(connection.IsConnected());
         sender.trigger();
         EXPECT_TRUE(receiver->isChecked());
@@ -39,8 +38,8 @@ TEST(ScopedConnectionTest, EndsWhenEitherEndIsDestroyed)
         SCOPED_TRACE(killSender ? "sender destroyed" : "receiver destroyed");
         auto sender = std::make_unique<QAction>(nullptr);
         auto receiver = makeReceiver();
-        auto connection = std::make_unique<ScopedConnection>(
-            sender.get(), SIGNAL(triggered()), receiver.get(), SLOT(toggle()));
+        auto connection =
+            std::make_unique<ScopedConnection>(sender.get(), SIGNAL(triggered()), receiver.get(), SLOT(toggle()));
         if (killSender)
             sender.reset();
         else

@@ -4,6 +4,8 @@
 #include <ui_base/tooltip/TooltipExFactory.h>
 #include <ui_base/tooltip/TooltipObject.h>
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -12,8 +14,6 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
-
-#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -25,8 +25,8 @@ TooltipExFactory& Factory()
     return TooltipExFactory::GetInstance();
 }
 
-std::unique_ptr<TooltipEx> MakeTooltipWithText(ATooltipEx::EWidgetExVisibility visibility,
-                                               bool fixedMaxWidth = true, int maxWidth = 300)
+std::unique_ptr<TooltipEx> MakeTooltipWithText(ATooltipEx::EWidgetExVisibility visibility, bool fixedMaxWidth = true,
+                                               int maxWidth = 300)
 {
     QWidget* made = Factory().CreateExtendedTooltip(nullptr, QStringLiteral("Trim"), QStringLiteral("Cuts the mesh"),
                                                     QStringLiteral("page zero"), fixedMaxWidth, maxWidth, visibility,
@@ -51,18 +51,17 @@ QString WritePicture(const QTemporaryDir& dir, int width, int height)
 
 TEST(TooltipExFactoryTest, ClassNameSelectsTheFrameAndAnUnknownNameGivesNull)
 {
-    std::unique_ptr<QWidget> help(Factory().CreateExtendedTooltip(
-        nullptr, QStringLiteral("t"), QStringLiteral("c"), QStringLiteral("text"), true, 300,
-        ATooltipEx::eWidgetExHidden, QStringLiteral("TooltipEx")));
-    std::unique_ptr<QWidget> info(Factory().CreateExtendedTooltip(
-        nullptr, QStringLiteral("t"), QStringLiteral("c"), QStringLiteral("text"), true, 300,
-        ATooltipEx::eWidgetExHidden, QStringLiteral("InfoDialog")));
+    std::unique_ptr<QWidget> help(
+        Factory().CreateExtendedTooltip(nullptr, QStringLiteral("t"), QStringLiteral("c"), QStringLiteral("text"), true,
+                                        300, ATooltipEx::eWidgetExHidden, QStringLiteral("TooltipEx")));
+    std::unique_ptr<QWidget> info(
+        Factory().CreateExtendedTooltip(nullptr, QStringLiteral("t"), QStringLiteral("c"), QStringLiteral("text"), true,
+                                        300, ATooltipEx::eWidgetExHidden, QStringLiteral("InfoDialog")));
     EXPECT_NE(qobject_cast<TooltipEx*>(help.get()), nullptr);
     EXPECT_NE(qobject_cast<InfoDialog*>(info.get()), nullptr);
     EXPECT_EQ(help->focusPolicy(), Qt::NoFocus);
-    EXPECT_EQ(Factory().CreateExtendedTooltip(nullptr, QStringLiteral("t"), QStringLiteral("c"),
-                                              QStringLiteral("text"), true, 300, ATooltipEx::eWidgetExHidden,
-                                              QStringLiteral("tooltipex")),
+    EXPECT_EQ(Factory().CreateExtendedTooltip(nullptr, QStringLiteral("t"), QStringLiteral("c"), QStringLiteral("text"),
+                                              true, 300, ATooltipEx::eWidgetExHidden, QStringLiteral("tooltipex")),
               nullptr);
 }
 
@@ -101,8 +100,8 @@ TEST(TooltipExFactoryTest, FailedAddStaticPageLeavesTheIndexUntouched)
     int index = 42;
     EXPECT_FALSE(Factory().AddStaticPage(nullptr, QStringLiteral("text"), QString(), index));
     EXPECT_FALSE(Factory().AddStaticPage(&withoutStack, QStringLiteral("text"), QString(), index));
-    EXPECT_FALSE(Factory().AddStaticPage(withStack.get(), dir.filePath(QStringLiteral("missing.png")),
-                                         QSize(10, 10), QString(), index));
+    EXPECT_FALSE(Factory().AddStaticPage(withStack.get(), dir.filePath(QStringLiteral("missing.png")), QSize(10, 10),
+                                         QString(), index));
     EXPECT_FALSE(Factory().AddStaticPage(withStack.get(), static_cast<QWidget*>(nullptr), QString(), index,
                                          ATooltipEx::eWidgetTypeWidget));
     EXPECT_EQ(index, 42);
@@ -110,8 +109,8 @@ TEST(TooltipExFactoryTest, FailedAddStaticPageLeavesTheIndexUntouched)
     EXPECT_TRUE(Factory().AddStaticPage(withStack.get(), QStringLiteral("second"), QStringLiteral("k2"), index));
     EXPECT_EQ(index, 1);
     auto* custom = new QWidget;
-    EXPECT_TRUE(Factory().AddStaticPage(withStack.get(), custom, QStringLiteral("k3"), index,
-                                        ATooltipEx::eWidgetTypeWidget));
+    EXPECT_TRUE(
+        Factory().AddStaticPage(withStack.get(), custom, QStringLiteral("k3"), index, ATooltipEx::eWidgetTypeWidget));
     EXPECT_EQ(index, 2);
     EXPECT_EQ(custom->property(ATooltipEx::KEYWORD_PROP).toString(), QStringLiteral("k3"));
     EXPECT_EQ(custom->width(), withStack->MaxWidth() - withStack->GetAdvancedWidgetMargins());
@@ -123,9 +122,7 @@ struct SPictureCase {
     QSize expected;
 };
 
-class PicturePageTest : public ::testing::TestWithParam<SPictureCase>
-{
-};
+class PicturePageTest : public ::testing::TestWithParam<SPictureCase> {};
 
 TEST_P(PicturePageTest, PictureFitsTheStackWidthKeepingItsProportion)
 {
@@ -146,7 +143,7 @@ TEST_P(PicturePageTest, PictureFitsTheStackWidthKeepingItsProportion)
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, PicturePageTest,
-                         ::testing::Values(SPictureCase{300, 151, QSize(200, 100)},   // 200*151/300 = 100
+                         ::testing::Values(SPictureCase{300, 151, QSize(200, 100)}, // 200*151/300 = 100
                                            SPictureCase{300, 150, QSize(200, 100)},
                                            SPictureCase{120, 80, QSize(120, 80)}));
 
@@ -220,9 +217,7 @@ struct SClickCase {
     bool shownAfterClick;
 };
 
-class ClickToggleTest : public ::testing::TestWithParam<SClickCase>
-{
-};
+class ClickToggleTest : public ::testing::TestWithParam<SClickCase> {};
 
 TEST_P(ClickToggleTest, ModeDecidesTheStartAndWhetherClicksToggle)
 {
@@ -252,7 +247,7 @@ TEST(TooltipExTest, WidthFollowsTheAdvancedPartUnlessFixed)
     auto fixed = MakeTooltipWithText(ATooltipEx::eWidgetExHidden, true, 350);
     fixed->show();
     EXPECT_EQ(fixed->width(), 350);
-    fixed->SetMaxWidthForAllAdvancedWidgets(0);   // ignored
+    fixed->SetMaxWidthForAllAdvancedWidgets(0); // ignored
     EXPECT_EQ(fixed->MaxWidth(), 350);
 }
 

@@ -3,10 +3,10 @@
 #include <ui_base/panel/FloatingWidget.h>
 #include <ui_base/tooltip/TooltipManager.h>
 
+#include <gtest/gtest.h>
+
 #include <QLabel>
 #include <QPointer>
-
-#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -54,7 +54,7 @@ TEST(TooltipManagerRegistry, DoubleAddListsOnceAndTwoGroupsBothWithFirstByName)
 
     registry.AddTooltip(&tooltip, QStringLiteral("Alpha"));
     EXPECT_EQ(registry.TooltipsInGroup(QStringLiteral("Alpha")).size(), 1);
-    EXPECT_EQ(registry.GroupOf(&tooltip), QStringLiteral("Alpha"));   // 'A' sorts before 'z'
+    EXPECT_EQ(registry.GroupOf(&tooltip), QStringLiteral("Alpha")); // 'A' sorts before 'z'
 }
 
 TEST(TooltipManagerRegistry, RemoveTakesTheTooltipOutOfEveryGroupTheUnnamedIncluded)
@@ -81,7 +81,7 @@ TEST(TooltipManagerRegistry, DestroyedControllerListedInTwoGroupsIsNotHiddenLate
     manager.AddTooltip(doomed, QStringLiteral("second-of-two"));
     delete doomed;
     EXPECT_FALSE(manager.TooltipsInGroup(QStringLiteral("second-of-two")).contains(doomed));
-    survivor->ShowTooltip();   // hides the group: must not reach the freed controller
+    survivor->ShowTooltip(); // hides the group: must not reach the freed controller
     EXPECT_TRUE(survivor->IsVisible());
 }
 
@@ -92,7 +92,7 @@ TEST(TooltipManagerRegistry, HidingWithAnEmptyGroupNameUsesTheGroupOfTheExcepted
     TooltipProbe* b = MakeShowable(QStringLiteral("implicit-group"), view.get());
     a->ShowTooltip();
     b->ShowTooltip();
-    a->ShowTooltip();   // shown again while b is up: b goes
+    a->ShowTooltip(); // shown again while b is up: b goes
     ASSERT_FALSE(b->IsVisible());
     b->ShowTooltip();
     TooltipManager::GetInstance().HideAllTooltipsInGroupExcept(a, QString());
@@ -191,7 +191,7 @@ TEST(TooltipManagerLayers, DeletingAViewForgetsItsLayerAndANewViewGetsAFreshOne)
     const QWidget* layerAddress = layer.data();
     EXPECT_EQ(manager.LayerCount(), before + 1);
 
-    view.reset();   // takes layer, window and controller along while up
+    view.reset(); // takes layer, window and controller along while up
     EXPECT_TRUE(guard.isNull());
     EXPECT_TRUE(layer.isNull());
     EXPECT_EQ(manager.LayerCount(), before);
@@ -199,7 +199,7 @@ TEST(TooltipManagerLayers, DeletingAViewForgetsItsLayerAndANewViewGetsAFreshOne)
 
     auto next = MakeView();
     TooltipProbe* fresh = MakeShowable(QStringLiteral("view-deleted"), next.get());
-    fresh->ShowTooltip();   // its group held the deleted controller
+    fresh->ShowTooltip(); // its group held the deleted controller
     EXPECT_TRUE(fresh->IsVisible());
     EXPECT_EQ(manager.LayerOf(next.get()), fresh->TooltipLayer());
     EXPECT_EQ(manager.LayerCount(), before + 1);
@@ -211,7 +211,7 @@ TEST(TooltipManagerLayers, LayerDeletedUnderALivingControllerIsFetchedAgain)
     TooltipProbe* tooltip = MakeShowable(QStringLiteral("layer-deleted"), view.get());
     tooltip->ShowTooltip();
     ASSERT_TRUE(tooltip->IsVisible());
-    delete tooltip->TooltipLayer();   // the window and the control die with it
+    delete tooltip->TooltipLayer(); // the window and the control die with it
     EXPECT_EQ(tooltip->TooltipLayer(), nullptr);
     EXPECT_EQ(tooltip->GetArrowedWindow(), nullptr);
     EXPECT_EQ(tooltip->TooltipControl(), nullptr);

@@ -1,11 +1,12 @@
 #include "TooltipTestSupport.h"
 
+#include <common_res/Styles.h>
 #include <ui_base/panel/FloatingWidget.h>
 #include <ui_base/tooltip/DefaultTooltip.h>
 #include <ui_base/tooltip/TooltipManager.h>
 #include <ui_base/window/WidgetPosCalculator.h>
 
-#include <common_res/Styles.h>
+#include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 #include <QHelpEvent>
@@ -14,15 +15,12 @@
 #include <QPointer>
 #include <QPushButton>
 
-#include <gtest/gtest.h>
-
 #include <memory>
 
 namespace Kvl::UiBase::Test {
 namespace {
 
-class TooltipObjectTest : public ::testing::Test
-{
+class TooltipObjectTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -297,7 +295,7 @@ TEST_F(TooltipObjectTest, ShowingStartsNoCheckTimerAndItsExpiryTakesTheTooltipDo
 
     tooltip->SetEnableCheckTimer(false);
     EXPECT_EQ(tooltip->CheckTimer(), nullptr);
-    ShowByHover();   // no check timer, nothing to start
+    ShowByHover(); // no check timer, nothing to start
     tooltip->SetEnableCheckTimer(true);
     ASSERT_NE(tooltip->CheckTimer(), nullptr);
     EXPECT_EQ(tooltip->CheckTimer()->interval(), 20000);
@@ -356,7 +354,7 @@ TEST_F(TooltipObjectTest, NewControlReplacesTheOldOneAndHidesTheTooltip)
 
     tooltip->SetTooltipControl(nullptr, true);
     EXPECT_EQ(tooltip->TooltipControl(), replacement.get());
-    replacement.release();   // the arrowed window holds it now
+    replacement.release(); // the arrowed window holds it now
 }
 
 TEST_F(TooltipObjectTest, ControlWithoutArrowedWindowIsShownItself)
@@ -466,9 +464,7 @@ struct STypeCase {
     bool hover;
 };
 
-class TooltipTypeTest : public TooltipObjectTest, public ::testing::WithParamInterface<STypeCase>
-{
-};
+class TooltipTypeTest : public TooltipObjectTest, public ::testing::WithParamInterface<STypeCase> {};
 
 TEST_P(TooltipTypeTest, PresetSetsPlacementTimingAndArrow)
 {
@@ -505,17 +501,16 @@ TEST_P(TooltipTypeTest, PresetSetsPlacementTimingAndArrow)
 
 INSTANTIATE_TEST_SUITE_P(
     Presets, TooltipTypeTest,
-    ::testing::Values(
-        STypeCase{ATooltipObject::eTooltipTypeRightClose, eDirectionRight, eWidgetsAlignCenter, 5, true,
-                  ArrowedWindow::eArrowPositionLeft, 0, 0, true, false},
-        STypeCase{ATooltipObject::eTooltipTypeAbove, eDirectionAbove, eWidgetsAlignCenter, 10, true,
-                  ArrowedWindow::eArrowPositionBottom, 0, 0, true, false},
-        STypeCase{ATooltipObject::eTooltipTypeRight, eDirectionRight, eWidgetsAlignCenter, 10, true,
-                  ArrowedWindow::eArrowPositionLeft, 0, 0, true, false},
-        STypeCase{ATooltipObject::eTooltipTypeBelowDelayed, eDirectionBelow, eWidgetsAlignStart, 10, false,
-                  ArrowedWindow::eArrowPositionNone, 500, 1000, false, true},
-        STypeCase{ATooltipObject::eTooltipTypeLeftDelayed, eDirectionLeft, eWidgetsAlignStart, 10, true,
-                  ArrowedWindow::eArrowPositionLeft, 500, 1000, false, true}));
+    ::testing::Values(STypeCase{ATooltipObject::eTooltipTypeRightClose, eDirectionRight, eWidgetsAlignCenter, 5, true,
+                                ArrowedWindow::eArrowPositionLeft, 0, 0, true, false},
+                      STypeCase{ATooltipObject::eTooltipTypeAbove, eDirectionAbove, eWidgetsAlignCenter, 10, true,
+                                ArrowedWindow::eArrowPositionBottom, 0, 0, true, false},
+                      STypeCase{ATooltipObject::eTooltipTypeRight, eDirectionRight, eWidgetsAlignCenter, 10, true,
+                                ArrowedWindow::eArrowPositionLeft, 0, 0, true, false},
+                      STypeCase{ATooltipObject::eTooltipTypeBelowDelayed, eDirectionBelow, eWidgetsAlignStart, 10,
+                                false, ArrowedWindow::eArrowPositionNone, 500, 1000, false, true},
+                      STypeCase{ATooltipObject::eTooltipTypeLeftDelayed, eDirectionLeft, eWidgetsAlignStart, 10, true,
+                                ArrowedWindow::eArrowPositionLeft, 500, 1000, false, true}));
 
 TEST_F(TooltipObjectTest, UnknownTypeChangesNothing)
 {
@@ -556,8 +551,7 @@ TEST_F(TooltipObjectTest, ShowingHidesTheOthersOfTheGroupOnly)
 
 // ---- wrapper
 
-class TooltipWrapperTest : public TooltipObjectTest
-{
+class TooltipWrapperTest : public TooltipObjectTest {
 protected:
     void SetUp() override
     {
@@ -619,9 +613,7 @@ struct StayCase {
     ATooltipObject::ETooltipType type;
 };
 
-class TooltipStayTest : public TooltipWrapperTest, public ::testing::WithParamInterface<StayCase>
-{
-};
+class TooltipStayTest : public TooltipWrapperTest, public ::testing::WithParamInterface<StayCase> {};
 
 // Tooltips meant to stay: the wrapper's stay type, and the delayed types while
 // the mouse rests on their host. Time passing alone never takes them down.

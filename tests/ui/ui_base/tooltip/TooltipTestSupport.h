@@ -14,9 +14,8 @@
 namespace Kvl::UiBase::Test {
 
 // Opens the timers to the tests, which fire them by hand instead of waiting.
-template <class Base>
-class Probe : public Base
-{
+template<class Base>
+class Probe : public Base {
 public:
     using Base::Base;
     QTimer* ShowUpTimer() const { return this->d_ptr->showUpTimer; }
@@ -37,16 +36,15 @@ inline bool Send(QObject* target, QEvent::Type type)
 inline void MouseMoveOn(QWidget* target)
 {
     const QPoint local = target->rect().center();
-    QMouseEvent event(QEvent::MouseMove, local, target->mapToGlobal(local), Qt::NoButton, Qt::NoButton,
-                      Qt::NoModifier);
+    QMouseEvent event(QEvent::MouseMove, local, target->mapToGlobal(local), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(target, &event);
 }
 
 inline void PressOn(QWidget* target)
 {
     const QPoint local = target->rect().center();
-    QMouseEvent event(QEvent::MouseButtonPress, local, target->mapToGlobal(local), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent event(QEvent::MouseButtonPress, local, target->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(target, &event);
 }
 

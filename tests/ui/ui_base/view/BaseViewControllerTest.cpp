@@ -1,10 +1,9 @@
 #include "RecordingController.h"
 
-#include <ui_base/dialog/NotificationBar.h>
-
 #include <Mavix/Core/Dispatch.h>
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/ApplicationWindowProtocol.h>
+#include <ui_base/dialog/NotificationBar.h>
 
 #include <gtest/gtest.h>
 
@@ -28,8 +27,16 @@ void runMainQueue()
 class AnsweringDelegate : public QObject, public PresentViewProtocol {
 public:
     explicit AnsweringDelegate(bool answer) : answer(answer) {}
-    bool presentViewController(BaseViewController*, ETransitionDirection) override { ++asked; return answer; }
-    bool dismissViewController() override { ++asked; return answer; }
+    bool presentViewController(BaseViewController*, ETransitionDirection) override
+    {
+        ++asked;
+        return answer;
+    }
+    bool dismissViewController() override
+    {
+        ++asked;
+        return answer;
+    }
     bool answer;
     int asked = 0;
 };
@@ -273,7 +280,9 @@ INSTANTIATE_TEST_SUITE_P(Combinations, BaseViewControllerNotificationReceiver,
                                            ReceiverCase{"ReceiverWithoutMember", true, false, 0},
                                            ReceiverCase{"MemberWithoutReceiver", false, true, 0},
                                            ReceiverCase{"Neither", false, false, 0}),
-                         [](const ::testing::TestParamInfo<ReceiverCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ReceiverCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(BaseViewControllerNotification, ControlBecomesChildOfTheBar)
 {
@@ -320,7 +329,6 @@ TEST(BaseViewControllerNotification, StepOfDestroyedControllerDoesNothing)
     runMainQueue();
     EXPECT_TRUE(n.bars().isEmpty());
 }
-
 
 // Stands in for the main window: keeps the shutdown voters it is given.
 class RecordingWindow : public Kvl::Services::ApplicationWindowProtocol {

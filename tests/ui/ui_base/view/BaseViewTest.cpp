@@ -43,8 +43,7 @@ struct Fixture {
 QMouseEvent* mouse(QEvent::Type type, Qt::MouseButtons buttons = Qt::LeftButton)
 {
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    return new QMouseEvent(type, QPointF(10, 10), QPointF(10, 10), QPointF(10, 10), button, buttons,
-                           Qt::NoModifier);
+    return new QMouseEvent(type, QPointF(10, 10), QPointF(10, 10), QPointF(10, 10), button, buttons, Qt::NoModifier);
 }
 
 struct ForwardCase {
@@ -87,8 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
         ForwardCase{"mouseMove", [](QMimeData*) { return mouse(QEvent::MouseMove, Qt::NoButton); }, true},
         ForwardCase{"mouseWheel",
                     [](QMimeData*) -> QEvent* {
-                        return new QWheelEvent(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, 120),
-                                               Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                        return new QWheelEvent(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, 120), Qt::NoButton,
+                                               Qt::NoModifier, Qt::NoScrollPhase, false);
                     },
                     true},
         ForwardCase{"mouseEnter", [](QMimeData*) { return new QEvent(QEvent::Enter); }, false},
@@ -109,8 +108,14 @@ INSTANTIATE_TEST_SUITE_P(
                         return new QDropEvent(QPointF(10, 10), Qt::CopyAction, mime, Qt::NoButton, Qt::NoModifier);
                     },
                     true},
-        ForwardCase{"keyPress", [](QMimeData*) -> QEvent* { return new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"); }, true},
-        ForwardCase{"keyRelease", [](QMimeData*) -> QEvent* { return new QKeyEvent(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a"); }, true}),
+        ForwardCase{
+            "keyPress",
+            [](QMimeData*) -> QEvent* { return new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"); },
+            true},
+        ForwardCase{
+            "keyRelease",
+            [](QMimeData*) -> QEvent* { return new QKeyEvent(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a"); },
+            true}),
     [](const ::testing::TestParamInfo<ForwardCase>& info) { return std::string(info.param.operation); });
 
 enum class EStep { Press, DragMove, Release, DoubleClick };
@@ -187,15 +192,16 @@ TEST_P(BaseViewAltRelease, DeactivationReleasesAHeldAltOnly)
     QApplication::sendEvent(qApp, &deactivate);
     QCoreApplication::sendPostedEvents(f.view, QEvent::KeyRelease);
 
-    const CallLog expected = GetParam().releasePosted ? CallLog{"C.keyRelease:" + std::to_string(Qt::Key_Alt)}
-                                                      : CallLog{};
+    const CallLog expected =
+        GetParam().releasePosted ? CallLog{"C.keyRelease:" + std::to_string(Qt::Key_Alt)} : CallLog{};
     EXPECT_EQ(f.log, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, BaseViewAltRelease,
     ::testing::Values(AltCase{"AltHeld", {QEvent::KeyPress}, {Qt::Key_Alt}, true},
-                      AltCase{"AltThenShift", {QEvent::KeyPress, QEvent::KeyPress}, {Qt::Key_Alt, Qt::Key_Shift}, false},
+                      AltCase{
+                          "AltThenShift", {QEvent::KeyPress, QEvent::KeyPress}, {Qt::Key_Alt, Qt::Key_Shift}, false},
                       AltCase{"AltReleased", {QEvent::KeyPress, QEvent::KeyRelease}, {Qt::Key_Alt, Qt::Key_Alt}, false},
                       AltCase{"NothingPressed", {}, {}, false}),
     [](const ::testing::TestParamInfo<AltCase>& info) { return std::string(info.param.name); });
@@ -227,10 +233,9 @@ TEST_P(BaseViewFollowing, OnlyAPresentedViewFollowsItsParentsSize)
     EXPECT_EQ(child->size(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Views, BaseViewFollowing,
-    ::testing::Values(FollowCase{"PlainChild", false}, FollowCase{"PresentedChild", true}),
-    [](const ::testing::TestParamInfo<FollowCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Views, BaseViewFollowing,
+                         ::testing::Values(FollowCase{"PlainChild", false}, FollowCase{"PresentedChild", true}),
+                         [](const ::testing::TestParamInfo<FollowCase>& info) { return std::string(info.param.name); });
 
 TEST(BaseViewLifeCycle, ShowHideShowAndReloadAfterClose)
 {

@@ -106,8 +106,16 @@ class ResponderCommand : public CommandBase, public ViewResponder {
 public:
     explicit ResponderCommand(CmdsViewController* controller, bool answer) : CommandBase(controller), answer(answer) {}
     bool onExecuteAsync(bool) override { return true; }
-    bool mousePress(QMouseEvent*) override { ++presses; return answer; }
-    bool mouseEnter(QEvent*) override { ++enters; return answer; }
+    bool mousePress(QMouseEvent*) override
+    {
+        ++presses;
+        return answer;
+    }
+    bool mouseEnter(QEvent*) override
+    {
+        ++enters;
+        return answer;
+    }
 
     bool answer;
     int presses = 0;

@@ -1,9 +1,8 @@
 #pragma once
 
+#include <Mavix/Core/Dispatch.h>
 #include <ui_base/view/BaseView.h>
 #include <ui_base/view/BaseViewController.h>
-
-#include <Mavix/Core/Dispatch.h>
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -35,19 +34,12 @@ inline bool settle()
 class RecordingController : public BaseViewController {
 public:
     RecordingController(std::string name, CallLog& log, bool* destroyed = nullptr)
-        : name(std::move(name))
-        , log(log)
-        , destroyed(destroyed)
-    {
-    }
+        : name(std::move(name)), log(log), destroyed(destroyed)
+    {}
 
     explicit RecordingController(BaseView* view, std::string name, CallLog& log, bool* destroyed = nullptr)
-        : BaseViewController(view)
-        , name(std::move(name))
-        , log(log)
-        , destroyed(destroyed)
-    {
-    }
+        : BaseViewController(view), name(std::move(name)), log(log), destroyed(destroyed)
+    {}
 
     ~RecordingController() override
     {
@@ -55,9 +47,21 @@ public:
             *destroyed = true;
     }
 
-    void viewDidLoad() override { record("viewDidLoad"); BaseViewController::viewDidLoad(); }
-    void viewWillAppear() override { record("viewWillAppear"); BaseViewController::viewWillAppear(); }
-    void viewWillDisappear() override { record("viewWillDisappear"); BaseViewController::viewWillDisappear(); }
+    void viewDidLoad() override
+    {
+        record("viewDidLoad");
+        BaseViewController::viewDidLoad();
+    }
+    void viewWillAppear() override
+    {
+        record("viewWillAppear");
+        BaseViewController::viewWillAppear();
+    }
+    void viewWillDisappear() override
+    {
+        record("viewWillDisappear");
+        BaseViewController::viewWillDisappear();
+    }
     bool viewWillClose() override
     {
         record("viewWillClose");

@@ -58,9 +58,9 @@ TEST(ArrowedWindow, DefaultArrowGeometryAroundWidget)
     // The outline is the rounded body plus the arrow below it, tip included.
     const QPainterPath outline = w.window->GetOutline();
     EXPECT_EQ(outline.boundingRect(), QRectF(6, 6, 110, 54));
-    EXPECT_TRUE(outline.contains(QPointF(60, 58)));      // inside the arrow
-    EXPECT_FALSE(outline.contains(QPointF(45, 58)));     // beside the arrow
-    EXPECT_TRUE(outline.contains(QPointF(8, 30)));       // body margin left of the content
+    EXPECT_TRUE(outline.contains(QPointF(60, 58)));  // inside the arrow
+    EXPECT_FALSE(outline.contains(QPointF(45, 58))); // beside the arrow
+    EXPECT_TRUE(outline.contains(QPointF(8, 30)));   // body margin left of the content
 }
 
 struct PrepareCase {
@@ -95,20 +95,46 @@ const PrepareCase kPrepareCases[] = {
     {"Right", {100, 40}, Arrow(ArrowedWindow::eArrowPositionRight, 10, false, 0, 90, true, 0), {99, 19}, 0},
     {"TopLeft", {100, 40}, Arrow(ArrowedWindow::eArrowPositionTopLeft, 10, false, 0, 90, true, 0), {0, 0}, 225},
     {"TopRight", {100, 40}, Arrow(ArrowedWindow::eArrowPositionTopRight, 10, false, 0, 90, true, 0), {99, 0}, 315},
-    {"BottomRight", {100, 40}, Arrow(ArrowedWindow::eArrowPositionBottomRight, 10, false, 0, 90, true, 0), {99, 39}, 45},
+    {"BottomRight",
+     {100, 40},
+     Arrow(ArrowedWindow::eArrowPositionBottomRight, 10, false, 0, 90, true, 0),
+     {99, 39},
+     45},
     {"BottomLeft", {100, 40}, Arrow(ArrowedWindow::eArrowPositionBottomLeft, 10, false, 0, 90, true, 0), {0, 39}, 135},
-    {"OffsetAlongEdge", {100, 40}, Arrow(ArrowedWindow::eArrowPositionBottom, 10, false, 0, 90, true, 10), {59, 39}, 90},
-    {"OffsetOutsideIgnored", {40, 40}, Arrow(ArrowedWindow::eArrowPositionBottom, 10, false, 0, 90, true, 30), {19, 39}, 90},
-    {"OffsetOffTheEdgeKeepsAngle", {100, 40}, Arrow(ArrowedWindow::eArrowPositionTop, 10, false, 0, 90, false, 10), {49, 10}, 270},
-    {"CustomIntoRightEdge", {100, 40}, Arrow(ArrowedWindow::eArrowPositionRight, 10, true, 200, 90, true, 0), {99, 19}, 0},
-    {"CustomIntoBottomEdge", {100, 40}, Arrow(ArrowedWindow::eArrowPositionBottom, 10, true, 200, 90, true, 0), {49, 39}, 90},
-    {"CustomAwayFromBottomEdge", {100, 40}, Arrow(ArrowedWindow::eArrowPositionBottom, 10, true, 45, 90, true, 0), {49, 39}, 45},
+    {"OffsetAlongEdge",
+     {100, 40},
+     Arrow(ArrowedWindow::eArrowPositionBottom, 10, false, 0, 90, true, 10),
+     {59, 39},
+     90},
+    {"OffsetOutsideIgnored",
+     {40, 40},
+     Arrow(ArrowedWindow::eArrowPositionBottom, 10, false, 0, 90, true, 30),
+     {19, 39},
+     90},
+    {"OffsetOffTheEdgeKeepsAngle",
+     {100, 40},
+     Arrow(ArrowedWindow::eArrowPositionTop, 10, false, 0, 90, false, 10),
+     {49, 10},
+     270},
+    {"CustomIntoRightEdge",
+     {100, 40},
+     Arrow(ArrowedWindow::eArrowPositionRight, 10, true, 200, 90, true, 0),
+     {99, 19},
+     0},
+    {"CustomIntoBottomEdge",
+     {100, 40},
+     Arrow(ArrowedWindow::eArrowPositionBottom, 10, true, 200, 90, true, 0),
+     {49, 39},
+     90},
+    {"CustomAwayFromBottomEdge",
+     {100, 40},
+     Arrow(ArrowedWindow::eArrowPositionBottom, 10, true, 45, 90, true, 0),
+     {49, 39},
+     45},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, ArrowPreparation, testing::ValuesIn(kPrepareCases),
-                         [](const testing::TestParamInfo<PrepareCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         [](const testing::TestParamInfo<PrepareCase>& info) { return std::string(info.param.name); });
 
 struct GeometryCase {
     const char* name;
@@ -141,9 +167,7 @@ const GeometryCase kGeometryCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, ArrowGeometry, testing::ValuesIn(kGeometryCases),
-                         [](const testing::TestParamInfo<GeometryCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         [](const testing::TestParamInfo<GeometryCase>& info) { return std::string(info.param.name); });
 
 TEST(ArrowedWindow, ZeroLengthArrowFallsBackToPlainBody)
 {
@@ -152,7 +176,7 @@ TEST(ArrowedWindow, ZeroLengthArrowFallsBackToPlainBody)
     QSize size;
     QPoint tip;
     ASSERT_TRUE(w.window->GetArrowWindowSize(arrow, size, tip));
-    EXPECT_EQ(size, QSize(101, 41));   // content plus twice the margin and the border
+    EXPECT_EQ(size, QSize(101, 41)); // content plus twice the margin and the border
     EXPECT_EQ(tip, QPoint(49, 39));
 }
 
@@ -251,7 +275,7 @@ TEST(ArrowedWindow, DeletedContentIsForgotten)
     Window w;
     delete w.content;
     EXPECT_EQ(w.window->AttachedWidget(), nullptr);
-    w.window->GenerateLayout();   // must not touch the deleted widget
+    w.window->GenerateLayout(); // must not touch the deleted widget
 }
 
 TEST(ArrowedWindow, FollowsResizeAndHideOfVisibleContent)

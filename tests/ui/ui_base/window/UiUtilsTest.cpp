@@ -18,8 +18,7 @@ using namespace Kvl::UiBase;
 
 namespace {
 
-class StyleSheetGuard
-{
+class StyleSheetGuard {
 public:
     StyleSheetGuard() : m_saved(qApp->styleSheet()) {}
     ~StyleSheetGuard() { qApp->setStyleSheet(m_saved); }
@@ -31,8 +30,7 @@ private:
 QString ToolkitSheetText()
 {
     QFile file(QStringLiteral(":/qss/libkvlkit.css"));
-    return file.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(file.readAll())
-                                                            : QString();
+    return file.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 } // namespace
@@ -53,8 +51,8 @@ TEST(UiUtilsStyleSheet, TheShippedSheetIsReadWithoutComplaint)
     qApp->setStyleSheet(QString());
     static QStringList complaints;
     complaints.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType type, const QMessageLogContext&, const QString& message) {
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
             if (type != QtDebugMsg && type != QtInfoMsg)
                 complaints.append(message);
         });
@@ -111,7 +109,7 @@ TEST(UiUtilsSubWidgets, DestroyedPanelLeavesTheList)
     QWidget kept;
     auto* doomed = new QWidget;
     setSubWidgets(&flyout, {doomed, &kept});
-    setSubWidgets(&flyout, {doomed, &kept});   // recording again must not double the watch
+    setSubWidgets(&flyout, {doomed, &kept}); // recording again must not double the watch
     delete doomed;
     EXPECT_EQ(getSubWidgets(&flyout), (QList<QWidget*>{&kept}));
 }
@@ -143,7 +141,7 @@ TEST(UiUtilsDirection, MissingOrForeignValueReadsAsLeftAndNullPanelAsNone)
     panel.setProperty("direction_to", 3);
     EXPECT_EQ(getDirectionTo(&panel), eDirectionLeft);
     EXPECT_EQ(getDirectionTo(nullptr), eDirectionNone);
-    setDirectionTo(nullptr, eDirectionBelow);   // must simply do nothing
+    setDirectionTo(nullptr, eDirectionBelow); // must simply do nothing
 }
 
 TEST(UiUtilsMainWindow, FindsNearestMainWindowAncestorOnly)
@@ -164,9 +162,8 @@ TEST(UiUtilsMouseEvent, CopiesEventWithPositionMappedIntoWidget)
     host.move(100, 50);
     auto* child = new QWidget(&host);
     child->move(10, 20);
-    const QMouseEvent original(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(150, 100),
-                               Qt::LeftButton, Qt::LeftButton | Qt::RightButton,
-                               Qt::ShiftModifier);
+    const QMouseEvent original(QEvent::MouseButtonPress, QPointF(1, 1), QPointF(150, 100), Qt::LeftButton,
+                               Qt::LeftButton | Qt::RightButton, Qt::ShiftModifier);
     const std::unique_ptr<QMouseEvent> mapped(createMappedMouseEvent(&original, child));
     ASSERT_TRUE(mapped);
     EXPECT_EQ(mapped->type(), QEvent::MouseButtonPress);
@@ -179,8 +176,8 @@ TEST(UiUtilsMouseEvent, CopiesEventWithPositionMappedIntoWidget)
 
 TEST(UiUtilsMouseEvent, NullWidgetKeepsGlobalPositionAsLocal)
 {
-    const QMouseEvent original(QEvent::MouseMove, QPointF(3, 4), QPointF(70, 80), Qt::NoButton,
-                               Qt::NoButton, Qt::NoModifier);
+    const QMouseEvent original(QEvent::MouseMove, QPointF(3, 4), QPointF(70, 80), Qt::NoButton, Qt::NoButton,
+                               Qt::NoModifier);
     const std::unique_ptr<QMouseEvent> mapped(createMappedMouseEvent(&original, nullptr));
     ASSERT_TRUE(mapped);
     EXPECT_EQ(mapped->pos(), QPoint(70, 80));

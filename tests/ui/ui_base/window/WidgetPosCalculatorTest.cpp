@@ -14,8 +14,7 @@ using Arrow = ArrowedWindow::SArrowParam;
 namespace {
 
 // Opens the protected steps of a placement to the tests.
-class Calculator : public WidgetPosCalculator
-{
+class Calculator : public WidgetPosCalculator {
 public:
     using WidgetPosCalculator::ArrowPairs;
     using WidgetPosCalculator::GetMaxAvailableMovingArea;
@@ -26,8 +25,7 @@ public:
 };
 
 // An active window whose rectangle, less 30 pixels on every side, is the free area.
-class PlacementTest : public testing::Test
-{
+class PlacementTest : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -39,10 +37,7 @@ protected:
         ASSERT_EQ(QApplication::activeWindow(), host.get());
     }
 
-    void TearDown() override
-    {
-        QApplication::setActiveWindow(nullptr);
-    }
+    void TearDown() override { QApplication::setActiveWindow(nullptr); }
 
     QWidget* MakeChild(const QRect& geometry)
     {
@@ -81,12 +76,32 @@ TEST_P(DirectionList, CallersSidesThenOppositesThenTheRest)
 }
 
 const DirectionListCase kDirectionListCases[] = {
-    {"Above", {eDirectionAbove}, true, {eDirectionAbove, eDirectionBelow, eDirectionLeft, eDirectionRight}, eDirectionAbove},
-    {"Right", {eDirectionRight}, true, {eDirectionRight, eDirectionLeft, eDirectionAbove, eDirectionBelow}, eDirectionRight},
-    {"NoneSingle", {eDirectionNone}, true, {eDirectionLeft, eDirectionAbove, eDirectionRight, eDirectionBelow}, eDirectionNone},
-    {"BelowRight", {eDirectionBelow, eDirectionRight}, false, {eDirectionBelow, eDirectionRight, eDirectionLeft, eDirectionAbove}, eDirectionBelow},
+    {"Above",
+     {eDirectionAbove},
+     true,
+     {eDirectionAbove, eDirectionBelow, eDirectionLeft, eDirectionRight},
+     eDirectionAbove},
+    {"Right",
+     {eDirectionRight},
+     true,
+     {eDirectionRight, eDirectionLeft, eDirectionAbove, eDirectionBelow},
+     eDirectionRight},
+    {"NoneSingle",
+     {eDirectionNone},
+     true,
+     {eDirectionLeft, eDirectionAbove, eDirectionRight, eDirectionBelow},
+     eDirectionNone},
+    {"BelowRight",
+     {eDirectionBelow, eDirectionRight},
+     false,
+     {eDirectionBelow, eDirectionRight, eDirectionLeft, eDirectionAbove},
+     eDirectionBelow},
     {"Empty", {}, false, {eDirectionLeft, eDirectionAbove, eDirectionRight, eDirectionBelow}, eDirectionLeft},
-    {"NoneInList", {eDirectionNone, eDirectionRight}, false, {eDirectionRight, eDirectionLeft, eDirectionAbove, eDirectionBelow}, eDirectionRight},
+    {"NoneInList",
+     {eDirectionNone, eDirectionRight},
+     false,
+     {eDirectionRight, eDirectionLeft, eDirectionAbove, eDirectionBelow},
+     eDirectionRight},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, DirectionList, testing::ValuesIn(kDirectionListCases),
@@ -110,7 +125,7 @@ TEST_F(PlacementTest, FreshCalculatorTriesOnlyAbove)
 {
     QWidget* popup = MakeChild(QRect(0, 0, 40, 20));
     calculator.SetWidget(popup);
-    calculator.SetRefWidget(MakeChild(QRect(100, 40, 50, 20)));   // no room above
+    calculator.SetRefWidget(MakeChild(QRect(100, 40, 50, 20))); // no room above
     QPoint position;
     ASSERT_TRUE(calculator.GetPosition(position));
     EXPECT_EQ(position, QPoint(105, 10));
@@ -147,7 +162,7 @@ TEST_F(PlacementTest, MissingPopupOrReferenceFails)
     EXPECT_FALSE(calculator.GetPosition(position));
     QWidget* ref = MakeChild(QRect(100, 100, 10, 10));
     calculator.SetRefWidget(ref);
-    delete ref;   // a reference deleted while set reads as unset
+    delete ref; // a reference deleted while set reads as unset
     EXPECT_FALSE(calculator.GetPosition(position));
     EXPECT_EQ(position, QPoint(7, 7));
 }
@@ -185,20 +200,60 @@ const PlainCase kPlainCases[] = {
     {"Below", {100, 100, 50, 20}, {40, 20}, {eDirectionBelow}, eWidgetsAlignCenter, {}, {105, 129}, eDirectionBelow},
     {"Left", {100, 100, 50, 20}, {40, 20}, {eDirectionLeft}, eWidgetsAlignCenter, {}, {50, 100}, eDirectionLeft},
     {"Right", {100, 100, 50, 20}, {40, 20}, {eDirectionRight}, eWidgetsAlignCenter, {}, {159, 100}, eDirectionRight},
-    {"NoRoomAboveGoesBelow", {100, 40, 50, 20}, {40, 20}, {eDirectionAbove}, eWidgetsAlignCenter, {}, {105, 69}, eDirectionBelow},
-    {"NoRoomLeftGoesRight", {40, 100, 50, 20}, {40, 20}, {eDirectionLeft}, eWidgetsAlignCenter, {}, {99, 100}, eDirectionRight},
-    {"AlignStart", {100, 100, 50, 20}, {40, 20}, {eDirectionBelow}, eWidgetsAlignStart, {}, {100, 129}, eDirectionBelow},
+    {"NoRoomAboveGoesBelow",
+     {100, 40, 50, 20},
+     {40, 20},
+     {eDirectionAbove},
+     eWidgetsAlignCenter,
+     {},
+     {105, 69},
+     eDirectionBelow},
+    {"NoRoomLeftGoesRight",
+     {40, 100, 50, 20},
+     {40, 20},
+     {eDirectionLeft},
+     eWidgetsAlignCenter,
+     {},
+     {99, 100},
+     eDirectionRight},
+    {"AlignStart",
+     {100, 100, 50, 20},
+     {40, 20},
+     {eDirectionBelow},
+     eWidgetsAlignStart,
+     {},
+     {100, 129},
+     eDirectionBelow},
     {"AlignEnd", {100, 100, 50, 20}, {40, 20}, {eDirectionBelow}, eWidgetsAlignEnd, {}, {109, 129}, eDirectionBelow},
-    {"AlignStartSideways", {100, 100, 50, 40}, {40, 20}, {eDirectionRight}, eWidgetsAlignStart, {}, {159, 100}, eDirectionRight},
-    {"AdditionalOffset", {100, 100, 50, 20}, {40, 20}, {eDirectionAbove}, eWidgetsAlignCenter, {5, -3}, {110, 67}, eDirectionAbove},
-    {"PopupLargerThanArea", {100, 100, 50, 20}, {500, 20}, {eDirectionAbove}, eWidgetsAlignCenter, {}, {159, 100}, eDirectionRight},
+    {"AlignStartSideways",
+     {100, 100, 50, 40},
+     {40, 20},
+     {eDirectionRight},
+     eWidgetsAlignStart,
+     {},
+     {159, 100},
+     eDirectionRight},
+    {"AdditionalOffset",
+     {100, 100, 50, 20},
+     {40, 20},
+     {eDirectionAbove},
+     eWidgetsAlignCenter,
+     {5, -3},
+     {110, 67},
+     eDirectionAbove},
+    {"PopupLargerThanArea",
+     {100, 100, 50, 20},
+     {500, 20},
+     {eDirectionAbove},
+     eWidgetsAlignCenter,
+     {},
+     {159, 100},
+     eDirectionRight},
     {"TinyPopup", {100, 100, 50, 20}, {8, 6}, {eDirectionAbove}, eWidgetsAlignCenter, {}, {121, 84}, eDirectionAbove},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, PlainPlacement, testing::ValuesIn(kPlainCases),
-                         [](const testing::TestParamInfo<PlainCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         [](const testing::TestParamInfo<PlainCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PlacementTest, WidgetRectStandsInForThePopupsOwnRectangle)
 {
@@ -222,7 +277,7 @@ TEST_F(PlacementTest, WithoutActiveWindowEveryCandidateIsAccepted)
 
 struct CorrectionCase {
     const char* name;
-    QRect popup;   // already at its candidate position
+    QRect popup; // already at its candidate position
     bool fits;
     QPoint correction;
 };
@@ -235,9 +290,7 @@ TEST_P(Correction, OneAxisNeverPushedOutward)
     calculator.SetWidget(MakeChild(QRect(0, 0, 10, 10)));
     const QPoint untouched(1234, 1234);
     QPoint correction = untouched;
-    EXPECT_EQ(calculator.VerifyPosition(c.popup.topLeft(), QRect(QPoint(0, 0), c.popup.size()),
-                                        correction),
-              c.fits);
+    EXPECT_EQ(calculator.VerifyPosition(c.popup.topLeft(), QRect(QPoint(0, 0), c.popup.size()), correction), c.fits);
     EXPECT_EQ(correction, c.fits ? untouched : c.correction);
 }
 
@@ -277,7 +330,7 @@ TEST_F(PlacementTest, DockedPanelsShrinkTheFreeArea)
     ASSERT_TRUE(calculator.GetMaxAvailableMovingArea(area));
     EXPECT_EQ(area, QRect(QPoint(130, 30), QPoint(369, 219)));
 
-    delete left;   // a panel deleted without undocking no longer counts
+    delete left; // a panel deleted without undocking no longer counts
     ASSERT_TRUE(calculator.GetMaxAvailableMovingArea(area));
     EXPECT_EQ(area, QRect(QPoint(30, 30), QPoint(369, 219)));
 }
@@ -319,8 +372,7 @@ TEST(WidgetPosCalculator, ArrowPairsFromArrowsAndPriorityList)
     EXPECT_EQ(pairs.first().first, bottom);
     EXPECT_EQ(pairs.first().second, eDirectionAbove);
     const QList<ArrowedWindow::EArrowPosition> belowPositions = {
-        ArrowedWindow::eArrowPositionTop, ArrowedWindow::eArrowPositionTopLeft,
-        ArrowedWindow::eArrowPositionTopRight};
+        ArrowedWindow::eArrowPositionTop, ArrowedWindow::eArrowPositionTopLeft, ArrowedWindow::eArrowPositionTopRight};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(pairs.at(4 + i).first.position, belowPositions.at(i));
         EXPECT_EQ(pairs.at(4 + i).second, eDirectionBelow);
@@ -359,8 +411,7 @@ TEST(WidgetPosCalculator, AutoDecidedArrowsStartWithoutOffsetOrCustomAngle)
     EXPECT_FALSE(first.customAngle);
 }
 
-class ArrowedPlacement : public PlacementTest
-{
+class ArrowedPlacement : public PlacementTest {
 protected:
     ArrowedWindow* MakeWindow(int width, int height)
     {
@@ -405,7 +456,7 @@ TEST_F(ArrowedPlacement, WindowAtTheAreaEdgeSlidesItsArrow)
     window->GetCurrentArrowParam(current);
     EXPECT_EQ(current.offset, -21);
     EXPECT_TRUE(current.horizontalOffset);
-    EXPECT_EQ(window->GetArrowParams().last(), current);   // the slid arrow joins the list
+    EXPECT_EQ(window->GetArrowParams().last(), current); // the slid arrow joins the list
 }
 
 TEST_F(ArrowedPlacement, SmallWindowIsNotPushedFurtherOut)

@@ -33,8 +33,7 @@ public:
     // means "<user data>/usage". Deletes record files older than
     // kRetentionDays. False, with a log entry, for an empty product, a folder
     // that cannot be created, or when already initialised.
-    bool Initialize(const std::wstring& product, const std::wstring& version,
-                    const std::wstring& storageFolder = L"");
+    bool Initialize(const std::wstring& product, const std::wstring& version, const std::wstring& storageFolder = L"");
     // Ends the session; every line recorded before returns is written.
     void Uninitialize();
 

@@ -21,43 +21,100 @@ struct vec3 {
     }
     T length() const { return std::sqrt(dot(*this)); }
 
-    vec3& operator+=(const vec3& other) { x += other.x; y += other.y; z += other.z; return *this; }
-    vec3& operator-=(const vec3& other) { x -= other.x; y -= other.y; z -= other.z; return *this; }
-    vec3& operator*=(T factor) { x *= factor; y *= factor; z *= factor; return *this; }
-    vec3& operator/=(T divisor) { x /= divisor; y /= divisor; z /= divisor; return *this; }
+    vec3& operator+=(const vec3& other)
+    {
+        x += other.x;
+        y += other.y;
+        z += other.z;
+        return *this;
+    }
+    vec3& operator-=(const vec3& other)
+    {
+        x -= other.x;
+        y -= other.y;
+        z -= other.z;
+        return *this;
+    }
+    vec3& operator*=(T factor)
+    {
+        x *= factor;
+        y *= factor;
+        z *= factor;
+        return *this;
+    }
+    vec3& operator/=(T divisor)
+    {
+        x /= divisor;
+        y /= divisor;
+        z /= divisor;
+        return *this;
+    }
 };
 
 template<class T>
-vec3<T> operator+(vec3<T> a, const vec3<T>& b) { return a += b; }
+vec3<T> operator+(vec3<T> a, const vec3<T>& b)
+{
+    return a += b;
+}
 
 template<class T>
-vec3<T> operator-(vec3<T> a, const vec3<T>& b) { return a -= b; }
+vec3<T> operator-(vec3<T> a, const vec3<T>& b)
+{
+    return a -= b;
+}
 
 template<class T>
-vec3<T> operator-(const vec3<T>& a) { return vec3<T>(-a.x, -a.y, -a.z); }
+vec3<T> operator-(const vec3<T>& a)
+{
+    return vec3<T>(-a.x, -a.y, -a.z);
+}
 
 template<class T>
-vec3<T> operator*(vec3<T> a, T factor) { return a *= factor; }
+vec3<T> operator*(vec3<T> a, T factor)
+{
+    return a *= factor;
+}
 
 template<class T>
-vec3<T> operator*(T factor, vec3<T> a) { return a *= factor; }
+vec3<T> operator*(T factor, vec3<T> a)
+{
+    return a *= factor;
+}
 
 template<class T>
-vec3<T> operator/(vec3<T> a, T divisor) { return a /= divisor; }
+vec3<T> operator/(vec3<T> a, T divisor)
+{
+    return a /= divisor;
+}
 
 template<class T>
-bool operator==(const vec3<T>& a, const vec3<T>& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool operator==(const vec3<T>& a, const vec3<T>& b)
+{
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
 
 template<class T>
-bool operator!=(const vec3<T>& a, const vec3<T>& b) { return !(a == b); }
+bool operator!=(const vec3<T>& a, const vec3<T>& b)
+{
+    return !(a == b);
+}
 
 template<class T>
-T dot(const vec3<T>& a, const vec3<T>& b) { return a.dot(b); }
+T dot(const vec3<T>& a, const vec3<T>& b)
+{
+    return a.dot(b);
+}
 
 template<class T>
-vec3<T> cross(const vec3<T>& a, const vec3<T>& b) { return a.cross(b); }
+vec3<T> cross(const vec3<T>& a, const vec3<T>& b)
+{
+    return a.cross(b);
+}
 
 template<class T>
-T length(const vec3<T>& a) { return a.length(); }
+T length(const vec3<T>& a)
+{
+    return a.length();
+}
 
 } // namespace Hwx

@@ -10,8 +10,8 @@ namespace Mavix::IO::Formats {
 
 namespace {
 
-constexpr size_t kHeaderBytes = 27;        // magic, 0x1A 0x00, version
-constexpr size_t kNullRecordBytes = 25;    // three 64-bit zeros and a zero name length
+constexpr size_t kHeaderBytes = 27;     // magic, 0x1A 0x00, version
+constexpr size_t kNullRecordBytes = 25; // three 64-bit zeros and a zero name length
 constexpr size_t kFooterIdBytes = 16;
 constexpr uint32_t kVersionWith64BitOffsets = 7500;
 
@@ -120,8 +120,7 @@ class LayoutChecker {
 public:
     explicit LayoutChecker(std::string_view bytes, bool wideOffsets)
         : m_bytes(bytes), m_wide(wideOffsets), m_recordHeader(wideOffsets ? 25 : 13)
-    {
-    }
+    {}
 
     bool checkNodeList(size_t& pos, size_t end, int depth)
     {
@@ -197,7 +196,8 @@ private:
         if (depth == 2 && name == "Layer" && properties == 0 && m_path[0] == "Objects" && m_path[1] == "Geometry")
             return fail(pos, "a geometry layer without its index");
         const bool model = depth == 1 && m_path[0] == "Objects" && name == "Model";
-        m_modelHasProperties = (m_modelHasProperties && !model) || (depth == 2 && m_path[1] == "Model" && name == "Properties70");
+        m_modelHasProperties =
+            (m_modelHasProperties && !model) || (depth == 2 && m_path[1] == "Model" && name == "Properties70");
         if (cursor < end && !checkNodeList(cursor, size_t(end), depth + 1))
             return false;
         m_modelWithoutProperties = m_modelWithoutProperties || (model && !m_modelHasProperties);
@@ -247,7 +247,8 @@ private:
             return true;
         if (depth == 3 && m_path[0] == "Objects" && m_path[1] == "Model" && m_path[2] == "Properties70")
             return fail(pos, "a model property of type " + std::string(type) + ", which the importer cannot keep");
-        m_modelTemplateCannotBeKept = m_modelTemplateCannotBeKept
+        m_modelTemplateCannotBeKept =
+            m_modelTemplateCannotBeKept
             || (depth == 4 && m_path[0] == "Definitions" && m_path[1] == "ObjectType" && m_pathValue[1] == "Model"
                 && m_path[2] == "PropertyTemplate" && m_path[3] == "Properties70");
         return true;
@@ -260,17 +261,25 @@ private:
         const char type = m_bytes[pos++];
         size_t size = 0;
         switch (type) {
-        case 'C': case 'B': size = 1; break;
+        case 'C':
+        case 'B': size = 1; break;
         case 'Y': size = 2; break;
-        case 'I': case 'F': size = 4; break;
-        case 'D': case 'L': size = 8; break;
-        case 'S': case 'R':
+        case 'I':
+        case 'F': size = 4; break;
+        case 'D':
+        case 'L': size = 8; break;
+        case 'S':
+        case 'R':
             if (end - pos < 4)
                 return fail(pos, "string length outside the node");
             size = 4 + size_t(readUInt(pos, 4));
             break;
-        case 'f': case 'i': case 'd': case 'l': case 'b': case 'c':
-            return checkArray(type, pos, end);
+        case 'f':
+        case 'i':
+        case 'd':
+        case 'l':
+        case 'b':
+        case 'c': return checkArray(type, pos, end);
         default:
             return fail(pos - 1, std::string("unknown property type 0x") + "0123456789abcdef"[uint8_t(type) >> 4]
                                      + "0123456789abcdef"[uint8_t(type) & 15]);
@@ -308,8 +317,8 @@ private:
     static constexpr int kPathDepth = 5;
 
     std::vector<FbxConnection> m_connections;
-    std::string_view m_path[kPathDepth];       // names of the nodes above the current one
-    std::string_view m_pathValue[kPathDepth];  // and their first string property
+    std::string_view m_path[kPathDepth];      // names of the nodes above the current one
+    std::string_view m_pathValue[kPathDepth]; // and their first string property
     bool m_modelHasProperties = false;
     bool m_modelWithoutProperties = false;
     bool m_modelTemplateCannotBeKept = false;

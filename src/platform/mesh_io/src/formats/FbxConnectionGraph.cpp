@@ -12,7 +12,7 @@ constexpr uint64_t kMaxPaths = uint64_t(1) << 20;
 
 struct GraphNode {
     std::vector<uint32_t> children;
-    uint32_t parentsLeft = 0;   // parents not yet visited in topological order
+    uint32_t parentsLeft = 0; // parents not yet visited in topological order
     uint32_t depth = 0;
     uint64_t paths = 0;
 };

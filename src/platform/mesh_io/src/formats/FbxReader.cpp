@@ -2,7 +2,6 @@
 
 #include "formats/FbxBinaryLayout.h"
 #include "formats/FbxTextLayout.h"
-
 #include "formats/FormatSupport.h"
 #include "formats/MeshBuilder.h"
 
@@ -11,8 +10,8 @@
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 
-#include <QImage>
 #include <QBuffer>
+#include <QImage>
 
 #include <cmath>
 #include <cstring>
@@ -65,8 +64,7 @@ class FbxSceneReader {
 public:
     FbxSceneReader(const aiScene& scene, ModelData& out, std::vector<std::wstring> folders, const std::string& fileName)
         : m_scene(scene), m_out(out), m_builder(out), m_folders(std::move(folders)), m_fileName(fileName)
-    {
-    }
+    {}
 
     bool read(std::string& error)
     {
@@ -124,7 +122,7 @@ private:
         for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
             const aiFace& face = mesh.mFaces[f];
             if (face.mNumIndices != 3)
-                continue;   // points and lines
+                continue; // points and lines
             std::array<int, 3> corners{};
             OpenMesh::Vec2f cornerUVs[3];
             bool valid = true;
@@ -210,7 +208,8 @@ private:
         return index;
     }
 
-    static bool embeddedTexture(const aiTexture& embedded, const std::string& reference, Texture& texture, std::string& error)
+    static bool embeddedTexture(const aiTexture& embedded, const std::string& reference, Texture& texture,
+                                std::string& error)
     {
         std::string name = embedded.mFilename.length ? std::string(embedded.mFilename.C_Str()) : reference;
         const size_t slash = name.find_last_of("/\\");
@@ -223,8 +222,8 @@ private:
                 error = "embedded texture \"" + name + "\" is empty";
                 return false;
             }
-            return textureFromBytes(QByteArray(reinterpret_cast<const char*>(embedded.pcData), int(embedded.mWidth)), name,
-                                    texture, error);
+            return textureFromBytes(QByteArray(reinterpret_cast<const char*>(embedded.pcData), int(embedded.mWidth)),
+                                    name, texture, error);
         }
         if (!embedded.pcData || embedded.mWidth > 65536 || embedded.mHeight > 65536) {
             error = "embedded texture \"" + name + "\" has no usable pixels";

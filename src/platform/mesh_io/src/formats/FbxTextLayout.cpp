@@ -71,13 +71,13 @@ struct Element {
 
 // A scope opened by "{"; its element is the one being read in it.
 struct Scope {
-    std::string_view key;      // of the element that opened it
-    std::string_view keyValue; // that element's first value
+    std::string_view key;       // of the element that opened it
+    std::string_view keyValue;  // that element's first value
     bool hasProperties = false; // met a "Properties70"
-    bool isArray = false;      // opened by an element that declared "*N"
+    bool isArray = false;       // opened by an element that declared "*N"
     uint64_t arrayLength = 0;
     bool isConnections = false;
-    bool hasValues = false;    // an array scope met its "a"
+    bool hasValues = false; // an array scope met its "a"
     bool inElement = false;
     Element element;
 };
@@ -135,22 +135,16 @@ private:
             m_tokenOpen = true;
             m_inQuotes = true;
             return true;
-        case ';':
-            m_comment = true;
-            return flushData(at);
-        case '{':
-            return flushData(at) && countToken() && openScope();
-        case '}':
-            return flushData(at) && countToken() && closeScope();
-        case ',':
-            return flushData(at) && countToken();
+        case ';': m_comment = true; return flushData(at);
+        case '{': return flushData(at) && countToken() && openScope();
+        case '}': return flushData(at) && countToken() && closeScope();
+        case ',': return flushData(at) && countToken();
         case ':':
             if (!m_tokenOpen)
                 return fail("a colon without a key");
             m_tokenOpen = false;
             return onKey(m_text.substr(m_tokenBegin, at - m_tokenBegin));
-        default:
-            break;
+        default: break;
         }
         if (isSpace(c))
             return flushData(at);
@@ -276,15 +270,15 @@ private:
     bool isModelPropertyScope() const
     {
         return m_scopes.size() == 4 && m_scopes[1].key == "Objects" && m_scopes[2].key == "Model"
-            && m_scopes[3].key == "Properties70";
+               && m_scopes[3].key == "Properties70";
     }
 
     // Definitions: { ObjectType: "Model" { PropertyTemplate: { Properties70: { P: ... } } } }
     bool isModelTemplateScope() const
     {
         return m_scopes.size() == 5 && m_scopes[1].key == "Definitions" && m_scopes[2].key == "ObjectType"
-            && m_scopes[2].keyValue == "\"Model\"" && m_scopes[3].key == "PropertyTemplate"
-            && m_scopes[4].key == "Properties70";
+               && m_scopes[2].keyValue == "\"Model\"" && m_scopes[3].key == "PropertyTemplate"
+               && m_scopes[4].key == "Properties70";
     }
 
     static bool arrayLengthOf(std::string_view digits, uint64_t& length)

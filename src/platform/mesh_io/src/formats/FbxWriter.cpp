@@ -1,7 +1,6 @@
 #include "formats/FbxWriter.h"
 
 #include "formats/FbxBinaryLayout.h"
-
 #include "formats/FormatSupport.h"
 #include "formats/SplitMesh.h"
 
@@ -21,7 +20,7 @@ namespace {
 
 // Triangles of one material, with the written vertices they use.
 struct MeshGroup {
-    std::vector<int> vertices;                 // indices into the split mesh's vertices
+    std::vector<int> vertices; // indices into the split mesh's vertices
     std::vector<std::array<unsigned, 3>> triangles;
 };
 
@@ -89,7 +88,7 @@ private:
             auto* texture = new aiTexture;
             scene.mTextures[i] = texture;
             texture->mWidth = unsigned(png.size());
-            texture->mHeight = 0;   // compressed: mWidth is the byte count
+            texture->mHeight = 0; // compressed: mWidth is the byte count
             std::strncpy(texture->achFormatHint, "png", sizeof texture->achFormatHint);
             texture->pcData = reinterpret_cast<aiTexel*>(new char[size_t(png.size())]);
             std::memcpy(texture->pcData, png.constData(), size_t(png.size()));
@@ -100,7 +99,8 @@ private:
 
     std::string textureFileName(size_t index) const
     {
-        const std::wstring base = m_options.textureBaseName.empty() ? std::wstring(L"texture") : m_options.textureBaseName;
+        const std::wstring base =
+            m_options.textureBaseName.empty() ? std::wstring(L"texture") : m_options.textureBaseName;
         return QString::fromStdWString(base).toStdString() + "_" + std::to_string(index) + ".png";
     }
 

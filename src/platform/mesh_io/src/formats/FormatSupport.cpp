@@ -114,7 +114,8 @@ bool writeFileAtomically(const std::wstring& path, const char* data, size_t size
 
 void logWarning(const std::string& text)
 {
-    Core::Kernel::Instance().Logger()->LogText(Core::eLogWarning, L"[mesh_io] " + QString::fromStdString(text).toStdWString());
+    Core::Kernel::Instance().Logger()->LogText(Core::eLogWarning,
+                                               L"[mesh_io] " + QString::fromStdString(text).toStdWString());
 }
 
 namespace {

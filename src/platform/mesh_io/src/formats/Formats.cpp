@@ -5,10 +5,6 @@
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 
-#include <Mavix/IO/Formats.h>
-
-#include <Mavix/IO/MeshIOService.h>
-
 #include "formats/FbxReader.h"
 #include "formats/FbxWriter.h"
 #include "formats/FormatSupport.h"
@@ -21,6 +17,9 @@
 #include "formats/StlReader.h"
 #include "formats/StlWriter.h"
 #include "package/OpenMeshLog.h"
+
+#include <Mavix/IO/Formats.h>
+#include <Mavix/IO/MeshIOService.h>
 
 namespace Mavix::IO::Formats {
 

@@ -54,8 +54,7 @@ std::string mapFileName(std::string_view arguments)
 
 MtlReader::MtlReader(ModelData& model, std::vector<std::wstring> searchFolders)
     : m_model(model), m_folders(std::move(searchFolders))
-{
-}
+{}
 
 void MtlReader::readLibrary(const std::string& reference)
 {
@@ -88,7 +87,8 @@ void MtlReader::parse(std::string_view text, const std::string& libraryName)
         } else if (keyword == "map_Kd" && !current.empty()) {
             const std::string file = mapFileName(tokens.remainder());
             if (file.empty()) {
-                logWarning(libraryName + ": line " + std::to_string(lines.lineNumber()) + ": map_Kd without a file name");
+                logWarning(libraryName + ": line " + std::to_string(lines.lineNumber())
+                           + ": map_Kd without a file name");
                 continue;
             }
             m_materials[current] = textureFor(file, libraryName);

@@ -2,8 +2,8 @@
 
 #include "formats/FormatSupport.h"
 #include "formats/MeshBuilder.h"
-#include "formats/ParseProblem.h"
 #include "formats/MtlReader.h"
+#include "formats/ParseProblem.h"
 #include "formats/TextScanner.h"
 
 #include <cmath>
@@ -16,17 +16,17 @@ namespace {
 
 struct ObjCorner {
     int vertex;
-    int uv;       // -1: none
-    int normal;   // -1: none
+    int uv;     // -1: none
+    int normal; // -1: none
 };
 
 struct ObjData {
     std::vector<OpenMesh::Vec3f> positions;
-    std::vector<OpenMesh::Vec4uc> colors;      // empty unless some vertex has one
+    std::vector<OpenMesh::Vec4uc> colors; // empty unless some vertex has one
     std::vector<OpenMesh::Vec2f> uvs;
     std::vector<OpenMesh::Vec3f> normals;
-    std::vector<ObjCorner> corners;            // triangles, three at a time
-    std::vector<int> faceTextures;             // one per triangle
+    std::vector<ObjCorner> corners; // triangles, three at a time
+    std::vector<int> faceTextures;  // one per triangle
     bool anyColor = false;
 };
 
@@ -43,8 +43,7 @@ class ObjParser : private ParseProblem {
 public:
     ObjParser(std::string_view text, const std::string& fileName, MtlReader& materials)
         : ParseProblem(fileName), m_lines(text), m_materials(materials)
-    {
-    }
+    {}
 
     bool parse(ObjData& data, std::string& error)
     {
@@ -88,7 +87,7 @@ private:
                 m_materials.readLibrary(std::string(names));
             return true;
         }
-        return true;   // groups, objects, smoothing groups, lines and points carry nothing we keep
+        return true; // groups, objects, smoothing groups, lines and points carry nothing we keep
     }
 
     bool parseVertex(LineTokens& tokens, ObjData& data)
@@ -160,8 +159,8 @@ private:
         const size_t slash1 = token.find('/');
         const std::string_view vertex = token.substr(0, slash1);
         if (!resolveIndex(vertex, data.positions.size(), corner.vertex))
-            return fail("vertex index \"" + std::string(vertex) + "\" out of range (" + std::to_string(data.positions.size())
-                        + " vertices so far)");
+            return fail("vertex index \"" + std::string(vertex) + "\" out of range ("
+                        + std::to_string(data.positions.size()) + " vertices so far)");
         if (slash1 == std::string_view::npos)
             return true;
         const std::string_view rest = token.substr(slash1 + 1);

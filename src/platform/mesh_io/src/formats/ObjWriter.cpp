@@ -209,7 +209,8 @@ bool ObjWriter::write(const ModelData& in, const std::wstring& path, std::string
             return false;
     }
     if (withMaterials
-        && !writeFileAtomically(joinPath(folder, QString::fromStdString(mtlName).toStdWString()), mtlText(textureFiles), error))
+        && !writeFileAtomically(joinPath(folder, QString::fromStdString(mtlName).toStdWString()), mtlText(textureFiles),
+                                error))
         return false;
     return writeFileAtomically(path, obj, error);
 }

@@ -113,8 +113,8 @@ private:
             const OpenMesh::VertexHandle v = builder.addVertex(OpenMesh::Vec3f(p[0], p[1], p[2]));
             out.mesh.set_normal(v, OpenMesh::Vec3f(n[0], n[1], n[2]));
             const bool bytes = c[0] > 1 || c[1] > 1 || c[2] > 1 || c[3] > 1;
-            out.mesh.set_color(v, OpenMesh::Vec4uc(colorByte(c[0], bytes), colorByte(c[1], bytes), colorByte(c[2], bytes),
-                                                   colorByte(c[3], bytes)));
+            out.mesh.set_color(v, OpenMesh::Vec4uc(colorByte(c[0], bytes), colorByte(c[1], bytes),
+                                                   colorByte(c[2], bytes), colorByte(c[3], bytes)));
             if (m_layout.uvs)
                 m_uvs[i] = OpenMesh::Vec2f(t[0], t[1]);
         }
@@ -138,11 +138,11 @@ private:
                 if (!m_tokens.nextInt(index))
                     return fail("missing or bad vertex index in face " + std::to_string(f));
                 if (index < 0 || index >= vertexCount)
-                    return fail("vertex index " + std::to_string(index) + " out of range (" + std::to_string(vertexCount)
-                                + " vertices)");
+                    return fail("vertex index " + std::to_string(index) + " out of range ("
+                                + std::to_string(vertexCount) + " vertices)");
                 polygon.push_back(int(index));
             }
-            m_tokens.skipLine();   // an optional face colour
+            m_tokens.skipLine(); // an optional face colour
             triangles += polygon.size() - 2;
             if (triangles > kMaxFaces)
                 return fail("more than 2^31 faces");
@@ -158,7 +158,8 @@ private:
             builder.addTriangle(corners, nullptr, -1);
             return;
         }
-        const OpenMesh::Vec2f uvs[3] = {m_uvs[size_t(corners[0])], m_uvs[size_t(corners[1])], m_uvs[size_t(corners[2])]};
+        const OpenMesh::Vec2f uvs[3] = {m_uvs[size_t(corners[0])], m_uvs[size_t(corners[1])],
+                                        m_uvs[size_t(corners[2])]};
         builder.addTriangle(corners, uvs, -1);
     }
 

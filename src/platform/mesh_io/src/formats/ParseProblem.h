@@ -17,10 +17,7 @@ protected:
         m_problem = problem;
         return false;
     }
-    bool failAt(size_t line, const std::string& problem)
-    {
-        return fail(atLine(line, problem));
-    }
+    bool failAt(size_t line, const std::string& problem) { return fail(atLine(line, problem)); }
     const std::string& fileName() const { return m_fileName; }
     // "file: problem"
     std::string message() const { return m_fileName + ": " + m_problem; }

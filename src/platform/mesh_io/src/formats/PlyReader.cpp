@@ -14,16 +14,29 @@ namespace Mavix::IO::Formats {
 
 namespace {
 
-enum EPlyType { ePlyInt8, ePlyUInt8, ePlyInt16, ePlyUInt16, ePlyInt32, ePlyUInt32, ePlyFloat32, ePlyFloat64, ePlyInvalid };
+enum EPlyType {
+    ePlyInt8,
+    ePlyUInt8,
+    ePlyInt16,
+    ePlyUInt16,
+    ePlyInt32,
+    ePlyUInt32,
+    ePlyFloat32,
+    ePlyFloat64,
+    ePlyInvalid
+};
 enum EPlyEncoding { ePlyAscii, ePlyBinaryLittle, ePlyBinaryBig };
 
 EPlyType typeNamed(std::string_view name)
 {
-    struct Named { const char* name; EPlyType type; };
+    struct Named {
+        const char* name;
+        EPlyType type;
+    };
     static const Named names[] = {
-        {"char", ePlyInt8},     {"int8", ePlyInt8},     {"uchar", ePlyUInt8},    {"uint8", ePlyUInt8},
-        {"short", ePlyInt16},   {"int16", ePlyInt16},   {"ushort", ePlyUInt16},  {"uint16", ePlyUInt16},
-        {"int", ePlyInt32},     {"int32", ePlyInt32},   {"uint", ePlyUInt32},    {"uint32", ePlyUInt32},
+        {"char", ePlyInt8},     {"int8", ePlyInt8},       {"uchar", ePlyUInt8},    {"uint8", ePlyUInt8},
+        {"short", ePlyInt16},   {"int16", ePlyInt16},     {"ushort", ePlyUInt16},  {"uint16", ePlyUInt16},
+        {"int", ePlyInt32},     {"int32", ePlyInt32},     {"uint", ePlyUInt32},    {"uint32", ePlyUInt32},
         {"float", ePlyFloat32}, {"float32", ePlyFloat32}, {"double", ePlyFloat64}, {"float64", ePlyFloat64}};
     for (const Named& n : names)
         if (name == n.name)
@@ -37,7 +50,10 @@ size_t typeSize(EPlyType type)
     return sizes[type];
 }
 
-bool isFloatType(EPlyType type) { return type == ePlyFloat32 || type == ePlyFloat64; }
+bool isFloatType(EPlyType type)
+{
+    return type == ePlyFloat32 || type == ePlyFloat64;
+}
 
 struct PlyProperty {
     std::string name;
@@ -70,10 +86,9 @@ bool hostIsLittleEndian()
 class PlyValueReader {
 public:
     PlyValueReader(std::string_view data, EPlyEncoding encoding, size_t headerLines)
-        : m_data(data), m_encoding(encoding), m_tokens(data), m_headerLines(headerLines), m_swap(encoding != ePlyAscii
-                                                                     && (encoding == ePlyBinaryLittle) != hostIsLittleEndian())
-    {
-    }
+        : m_data(data), m_encoding(encoding), m_tokens(data), m_headerLines(headerLines),
+          m_swap(encoding != ePlyAscii && (encoding == ePlyBinaryLittle) != hostIsLittleEndian())
+    {}
 
     bool read(EPlyType type, double& value)
     {
@@ -93,21 +108,52 @@ public:
     }
 
     bool isAscii() const { return m_encoding == ePlyAscii; }
-    size_t remainingBytes() const { return m_encoding == ePlyAscii ? m_tokens.remainingBytes() : m_data.size() - m_pos; }
+    size_t remainingBytes() const
+    {
+        return m_encoding == ePlyAscii ? m_tokens.remainingBytes() : m_data.size() - m_pos;
+    }
     size_t lineNumber() const { return m_headerLines + m_tokens.lineNumber(); }
 
 private:
     static double decode(EPlyType type, const unsigned char* raw)
     {
         switch (type) {
-        case ePlyInt8: { int8_t v; std::memcpy(&v, raw, 1); return v; }
+        case ePlyInt8: {
+            int8_t v;
+            std::memcpy(&v, raw, 1);
+            return v;
+        }
         case ePlyUInt8: return raw[0];
-        case ePlyInt16: { int16_t v; std::memcpy(&v, raw, 2); return v; }
-        case ePlyUInt16: { uint16_t v; std::memcpy(&v, raw, 2); return v; }
-        case ePlyInt32: { int32_t v; std::memcpy(&v, raw, 4); return v; }
-        case ePlyUInt32: { uint32_t v; std::memcpy(&v, raw, 4); return v; }
-        case ePlyFloat32: { float v; std::memcpy(&v, raw, 4); return v; }
-        case ePlyFloat64: { double v; std::memcpy(&v, raw, 8); return v; }
+        case ePlyInt16: {
+            int16_t v;
+            std::memcpy(&v, raw, 2);
+            return v;
+        }
+        case ePlyUInt16: {
+            uint16_t v;
+            std::memcpy(&v, raw, 2);
+            return v;
+        }
+        case ePlyInt32: {
+            int32_t v;
+            std::memcpy(&v, raw, 4);
+            return v;
+        }
+        case ePlyUInt32: {
+            uint32_t v;
+            std::memcpy(&v, raw, 4);
+            return v;
+        }
+        case ePlyFloat32: {
+            float v;
+            std::memcpy(&v, raw, 4);
+            return v;
+        }
+        case ePlyFloat64: {
+            double v;
+            std::memcpy(&v, raw, 8);
+            return v;
+        }
         case ePlyInvalid: break;
         }
         return 0;
@@ -133,7 +179,7 @@ size_t minimumElementBytes(const PlyElement& element, EPlyEncoding encoding)
     size_t bytes = 0;
     for (const PlyProperty& p : element.properties) {
         if (encoding == ePlyAscii)
-            bytes += isFaceIndexList(p) ? 8 : 2;   // "3 a b c " at the least
+            bytes += isFaceIndexList(p) ? 8 : 2; // "3 a b c " at the least
         else if (p.isList)
             bytes += typeSize(p.countType) + (isFaceIndexList(p) ? 3 * typeSize(p.type) : 0);
         else
@@ -146,8 +192,7 @@ class PlyParser : private ParseProblem {
 public:
     PlyParser(std::string_view bytes, const std::string& fileName, PlyReader::EContent content)
         : ParseProblem(fileName), m_bytes(bytes), m_content(content)
-    {
-    }
+    {}
 
     bool parse(ModelData& out, std::string& error)
     {
@@ -166,7 +211,7 @@ private:
             return fail("not a PLY file (no \"ply\" ... \"end_header\" header)");
         LineScanner lines(m_bytes.substr(0, end));
         std::string_view line;
-        lines.next(line);   // "ply"
+        lines.next(line); // "ply"
         bool haveFormat = false;
         while (lines.next(line)) {
             LineTokens tokens(line);
@@ -219,7 +264,8 @@ private:
         while ((pos = m_bytes.find("end_header", pos)) != std::string_view::npos) {
             if (m_bytes[pos - 1] == '\n') {
                 size_t next = pos + 10;
-                while (next < m_bytes.size() && (m_bytes[next] == ' ' || m_bytes[next] == '\r' || m_bytes[next] == '\t'))
+                while (next < m_bytes.size()
+                       && (m_bytes[next] == ' ' || m_bytes[next] == '\r' || m_bytes[next] == '\t'))
                     ++next;
                 if (next >= m_bytes.size() || m_bytes[next] == '\n') {
                     m_header.dataOffset = std::min(next + 1, m_bytes.size());
@@ -367,8 +413,10 @@ private:
         if (element.count > uint64_t(std::numeric_limits<int>::max()))
             return fail("too many vertices");
         const int nx = indexOf(element, {"nx"}), ny = indexOf(element, {"ny"}), nz = indexOf(element, {"nz"});
-        const int r = indexOf(element, {"red", "diffuse_red", "r"}), g = indexOf(element, {"green", "diffuse_green", "g"}),
-                  b = indexOf(element, {"blue", "diffuse_blue", "b"}), a = indexOf(element, {"alpha", "diffuse_alpha", "a"});
+        const int r = indexOf(element, {"red", "diffuse_red", "r"}),
+                  g = indexOf(element, {"green", "diffuse_green", "g"}),
+                  b = indexOf(element, {"blue", "diffuse_blue", "b"}),
+                  a = indexOf(element, {"alpha", "diffuse_alpha", "a"});
         const int u = indexOf(element, {"s", "u", "texture_u", "texture_s"});
         const int v = indexOf(element, {"t", "v", "texture_v", "texture_t"});
         out.hasNormals = nx >= 0 && ny >= 0 && nz >= 0;
@@ -383,17 +431,18 @@ private:
             if (!fitsFiniteFloat(values[size_t(x)]) || !fitsFiniteFloat(values[size_t(y)])
                 || !fitsFiniteFloat(values[size_t(z)]))
                 return notFinite(reader, i);
-            const OpenMesh::VertexHandle vh =
-                builder.addVertex(OpenMesh::Vec3f(float(values[size_t(x)]), float(values[size_t(y)]), float(values[size_t(z)])));
+            const OpenMesh::VertexHandle vh = builder.addVertex(
+                OpenMesh::Vec3f(float(values[size_t(x)]), float(values[size_t(y)]), float(values[size_t(z)])));
             if (out.hasNormals)
                 out.mesh.set_normal(vh, OpenMesh::Vec3f(float(values[size_t(nx)]), float(values[size_t(ny)]),
                                                         float(values[size_t(nz)])));
             if (out.hasColors) {
                 const auto& p = element.properties;
-                out.mesh.set_color(vh, OpenMesh::Vec4uc(colorByte(values[size_t(r)], p[size_t(r)].type),
-                                                        colorByte(values[size_t(g)], p[size_t(g)].type),
-                                                        colorByte(values[size_t(b)], p[size_t(b)].type),
-                                                        a >= 0 ? colorByte(values[size_t(a)], p[size_t(a)].type) : 255));
+                out.mesh.set_color(vh,
+                                   OpenMesh::Vec4uc(colorByte(values[size_t(r)], p[size_t(r)].type),
+                                                    colorByte(values[size_t(g)], p[size_t(g)].type),
+                                                    colorByte(values[size_t(b)], p[size_t(b)].type),
+                                                    a >= 0 ? colorByte(values[size_t(a)], p[size_t(a)].type) : 255));
             }
             if (out.hasUVs)
                 m_vertexUVs[size_t(i)] = OpenMesh::Vec2f(float(values[size_t(u)]), float(values[size_t(v)]));

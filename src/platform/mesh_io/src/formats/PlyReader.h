@@ -14,8 +14,8 @@ namespace Mavix::IO::Formats {
 class PlyReader {
 public:
     enum EContent {
-        eMesh,         // vertices and faces
-        ePointsOnly    // the vertex element alone (a point cloud; may be empty), faces skipped
+        eMesh,      // vertices and faces
+        ePointsOnly // the vertex element alone (a point cloud; may be empty), faces skipped
     };
 
     explicit PlyReader(EContent content = eMesh) : m_content(content) {}

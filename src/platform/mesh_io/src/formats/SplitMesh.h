@@ -16,10 +16,10 @@ void triangleCorners(const QvmTriMesh& mesh, OpenMesh::FaceHandle face, std::arr
 // vertex whose corners carry different coordinates is written once per
 // coordinate.
 struct SplitMesh {
-    std::vector<int> sourceVertex;            // per written vertex: the model's vertex
-    std::vector<OpenMesh::Vec2f> uvs;         // per written vertex; empty without UVs
+    std::vector<int> sourceVertex;    // per written vertex: the model's vertex
+    std::vector<OpenMesh::Vec2f> uvs; // per written vertex; empty without UVs
     std::vector<std::array<int, 3>> triangles;
-    std::vector<int> faceTextures;            // per triangle
+    std::vector<int> faceTextures; // per triangle
 };
 
 SplitMesh splitByCornerUVs(const ModelData& model);

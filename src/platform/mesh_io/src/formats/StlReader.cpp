@@ -80,8 +80,8 @@ bool startsWithSolid(std::string_view bytes)
 void addFacet(const OpenMesh::Vec3f* corners, const OpenMesh::Vec3f& normal, VertexWelder& welder, MeshBuilder& builder,
               QvmTriMesh& mesh)
 {
-    const OpenMesh::FaceHandle face =
-        builder.addTriangle({welder.vertexAt(corners[0]), welder.vertexAt(corners[1]), welder.vertexAt(corners[2])}, nullptr, -1);
+    const OpenMesh::FaceHandle face = builder.addTriangle(
+        {welder.vertexAt(corners[0]), welder.vertexAt(corners[1]), welder.vertexAt(corners[2])}, nullptr, -1);
     if (face.is_valid())
         mesh.set_normal(face, normal);
 }
@@ -94,7 +94,8 @@ bool readBinary(std::string_view bytes, const std::string& fileName, ModelData& 
     }
     const uint64_t count = readUInt32(bytes.data() + 80);
     if (count > (bytes.size() - kBinaryHeaderBytes) / kBinaryFacetBytes) {
-        error = fileName + ": the binary STL header claims " + std::to_string(count) + " triangles, the file holds only "
+        error = fileName + ": the binary STL header claims " + std::to_string(count)
+                + " triangles, the file holds only "
                 + std::to_string((bytes.size() - kBinaryHeaderBytes) / kBinaryFacetBytes);
         return false;
     }
@@ -143,7 +144,8 @@ private:
         if (!m_tokens.next(token))
             return fail("the file ends where \"" + std::string(keyword) + "\" was expected");
         if (token != keyword)
-            return fail("\"" + std::string(keyword) + "\" expected, found \"" + std::string(token.substr(0, 40)) + "\"");
+            return fail("\"" + std::string(keyword) + "\" expected, found \"" + std::string(token.substr(0, 40))
+                        + "\"");
         return true;
     }
 
@@ -159,7 +161,7 @@ private:
     {
         if (!expect("solid"))
             return false;
-        m_tokens.skipLine();   // the solid's name
+        m_tokens.skipLine(); // the solid's name
         MeshBuilder builder(out);
         VertexWelder welder(builder, 1024);
         uint64_t facets = 0;
@@ -215,12 +217,15 @@ bool StlReader::read(std::string_view bytes, const std::wstring& path, ModelData
     EVariant variant = m_variant;
     if (variant == eStlSniff) {
         if (bytes.size() >= kBinaryHeaderBytes
-            && uint64_t(kBinaryHeaderBytes) + kBinaryFacetBytes * uint64_t(readUInt32(bytes.data() + 80)) == bytes.size())
+            && uint64_t(kBinaryHeaderBytes) + kBinaryFacetBytes * uint64_t(readUInt32(bytes.data() + 80))
+                   == bytes.size())
             variant = eStlBinary;
         else if (startsWithSolid(bytes))
             variant = eStlAscii;
         else {
-            error = fileName + ": neither a binary STL file (size does not match the triangle count) nor an ASCII one (no \"solid\")";
+            error = fileName
+                    + ": neither a binary STL file (size does not match the triangle count) nor an ASCII one (no "
+                      "\"solid\")";
             return false;
         }
     }

@@ -15,7 +15,7 @@ inline bool isBlank(char c)
 }
 
 // A whole token as a number; a leading '+' is accepted, which from_chars does not.
-template <typename Number>
+template<typename Number>
 bool parseNumber(std::string_view token, Number& value)
 {
     if (!token.empty() && token.front() == '+')
@@ -81,7 +81,7 @@ public:
         token = m_text.substr(start, m_pos - start);
         return !token.empty();
     }
-    template <typename Number>
+    template<typename Number>
     bool nextNumber(Number& value)
     {
         std::string_view token;

@@ -2,8 +2,8 @@
 
 #include "package/DecodedBudget.h"
 #include "package/MeshAssembler.h"
-#include "package/PackageManifest.h"
 #include "package/PackageLayout.h"
+#include "package/PackageManifest.h"
 
 #include <Mavix/IO/ZipReader.h>
 
@@ -84,7 +84,7 @@ bool ReadLegacyMesh(const QByteArray& ply, LegacyMesh& mesh)
         if (!OpenMesh::IO::read_mesh(mesh, stream, ".ply", options))
             return false;
     } catch (...) {
-        return false;   // a malformed file must not take the caller down
+        return false; // a malformed file must not take the caller down
     }
     if (!options.vertex_has_normal())
         mesh.release_vertex_normals();

@@ -11,11 +11,11 @@ namespace Mavix::IO::Package {
 // geometry from somewhere else first (salvage, the 1.x layout).
 struct MeshArrays {
     std::vector<OpenMesh::Vec3f> positions;
-    std::vector<OpenMesh::Vec3f> normals;        // empty or one per vertex
-    std::vector<OpenMesh::Vec4uc> colors;        // empty or one per vertex
-    std::vector<uint32_t> faces;                 // 3 per face
-    std::vector<OpenMesh::Vec2f> uvs;            // empty or 3 per face
-    std::vector<int16_t> faceTextures;           // empty or 1 per face
+    std::vector<OpenMesh::Vec3f> normals; // empty or one per vertex
+    std::vector<OpenMesh::Vec4uc> colors; // empty or one per vertex
+    std::vector<uint32_t> faces;          // 3 per face
+    std::vector<OpenMesh::Vec2f> uvs;     // empty or 3 per face
+    std::vector<int16_t> faceTextures;    // empty or 1 per face
 };
 
 class MeshAssembler {

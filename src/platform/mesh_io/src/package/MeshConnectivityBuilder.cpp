@@ -4,7 +4,6 @@
 #include "package/ParallelFor.h"
 
 #include <atomic>
-
 #include <cstring>
 #include <limits>
 
@@ -29,7 +28,7 @@ inline uint64_t NextCorner(uint64_t i)
 
 struct OutgoingHalfedge {
     uint32_t target;
-    uint32_t corner;   // 3 x face + k: the halfedge from corner k to corner k+1
+    uint32_t corner; // 3 x face + k: the halfedge from corner k to corner k+1
 };
 
 // Outgoing halfedges of every vertex, grouped by source vertex.
@@ -222,7 +221,7 @@ bool MeshConnectivityBuilder::build(QvmTriMesh& mesh, const unsigned char* corne
             const uint32_t twin = link[i];
             if (twin != kNone && twin < i)
                 continue;
-            if (twin == kNone)   // the other side is boundary: nobody else names its vertex
+            if (twin == kNone) // the other side is boundary: nobody else names its vertex
                 mesh.set_vertex_handle(OpenMesh::HalfedgeHandle(int(2 * edge + 1)),
                                        OpenMesh::VertexHandle(int(Corner(corners, i))));
             link[i] = uint32_t(2 * edge) | kHalfedgeFlag;

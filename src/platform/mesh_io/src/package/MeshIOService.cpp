@@ -1,5 +1,3 @@
-#include <Mavix/IO/MeshIOService.h>
-
 #include "package/DecodedBudget.h"
 #include "package/LegacyPackage.h"
 #include "package/OpenMeshLog.h"
@@ -11,6 +9,7 @@
 #include "package/PackageVersion.h"
 #include "package/PackageWriter.h"
 
+#include <Mavix/IO/MeshIOService.h>
 #include <Mavix/IO/ZipReader.h>
 
 #include <QString>
@@ -97,8 +96,8 @@ std::shared_ptr<unsigned char> MeshIOService::GetThumbnailData(const std::wstrin
 MeshStatus MeshIOService::readPackage(const std::wstring& path, ModelData& out, const ProgressFn& progress) const
 {
     std::string error;
-    const MeshStatus status = Package::PackageReader::read(path, out, progress, Package::PackageReader::ECheck::eLoad,
-                                                           error);
+    const MeshStatus status =
+        Package::PackageReader::read(path, out, progress, Package::PackageReader::ECheck::eLoad, error);
     if (status != eMeshLoaded)
         Package::LogPackage(Core::eLogWarning, L"Cannot load " + path + L": " + Wide(error));
     return status;
@@ -125,7 +124,7 @@ MeshStatus MeshIOService::migratePackage(const std::wstring& source, const std::
             status = Package::LegacyPackage::read(zip, model, error);
         } else if (version.status == eMeshLoaded) {
             if (source == target)
-                return eMeshSaved;   // already current
+                return eMeshSaved; // already current
             status = Package::PackageReader::read(source, model, {}, Package::PackageReader::ECheck::eLoad, error);
         } else {
             status = version.status;

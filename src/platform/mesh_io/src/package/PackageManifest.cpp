@@ -13,7 +13,7 @@
 namespace Mavix::IO::Package {
 namespace {
 
-constexpr double kMaxExactInteger = 9007199254740992.0;   // 2^53
+constexpr double kMaxExactInteger = 9007199254740992.0; // 2^53
 
 QString VersionText(int major, int minor)
 {

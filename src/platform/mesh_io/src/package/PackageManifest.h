@@ -23,7 +23,7 @@ struct PackageManifest {
         uint32_t crc = 0;
     };
     struct TextureInfo {
-        std::string file;      // name below "textures/"
+        std::string file; // name below "textures/"
         int width = 0;
         int height = 0;
     };
@@ -46,8 +46,8 @@ struct PackageManifest {
     bool faceTextures = false;
     std::vector<TextureInfo> textures;
     std::map<std::string, EntryCheck> entries;
-    std::string cameras;       // entry name; empty for none
-    std::string thumbnail;     // entry name; empty for none
+    std::string cameras;   // entry name; empty for none
+    std::string thumbnail; // entry name; empty for none
     std::wstring sourcePath;
     QJsonObject extra;
 

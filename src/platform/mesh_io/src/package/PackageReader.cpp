@@ -42,8 +42,7 @@ public:
     Loader(const ZipReader& zip, const PackageManifest& manifest, ModelData& out, const ProgressFn& progress,
            PackageReader::ECheck check)
         : m_zip(zip), m_manifest(manifest), m_out(out), m_progress(progress), m_check(check)
-    {
-    }
+    {}
 
     void run();
 
@@ -257,9 +256,10 @@ void Loader::readTextures()
         texture.file = info.file;
         texture.encoded = readSmall(*entry, m_budget);
         const std::string lower = QString::fromStdString(info.file).toLower().toStdString();
-        texture.format = lower.size() >= 4 && (lower.rfind(".jpg") == lower.size() - 4 || lower.rfind(".jpeg") == lower.size() - 5)
-                             ? "jpg"
-                             : "png";
+        texture.format =
+            lower.size() >= 4 && (lower.rfind(".jpg") == lower.size() - 4 || lower.rfind(".jpeg") == lower.size() - 5)
+                ? "jpg"
+                : "png";
         texture.width = info.width;
         texture.height = info.height;
         m_out.textures.push_back(std::move(texture));
@@ -299,7 +299,7 @@ void Loader::checkUnreadEntries() const
         if (!entry || entry->size != listed.size)
             throw LoadFailure(eMeshLoadFailed, "listed entry missing or of the wrong size: " + name);
         if (name.rfind("mesh/", 0) == 0)
-            continue;   // checked while loading
+            continue; // checked while loading
         readSmall(*entry, budget);
     }
 }

@@ -19,8 +19,8 @@ struct PackageManifest;
 class PackageReader {
 public:
     enum class ECheck {
-        eLoad,    // what loading needs: the geometry's CRCs, sizes and indices
-        eFull     // also every other entry's CRC and that no listed entry is missing
+        eLoad, // what loading needs: the geometry's CRCs, sizes and indices
+        eFull  // also every other entry's CRC and that no listed entry is missing
     };
 
     // eMeshLoaded, eMeshLoadFailed, eMeshVersionNotSupported, eMeshUpdateRequired,

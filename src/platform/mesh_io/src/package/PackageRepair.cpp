@@ -27,7 +27,7 @@ constexpr uint64_t kMaxSalvagedArrayBytes = uint64_t(64) << 30;
 // One entry's data with the verdict whether it is exactly as written.
 struct Salvaged {
     bool present = false;
-    bool intact = false;   // complete and its CRC as the manifest (or the archive) states
+    bool intact = false; // complete and its CRC as the manifest (or the archive) states
     std::vector<unsigned char> bytes;
 };
 
@@ -40,7 +40,8 @@ public:
         Salvaged result;
         const ZipEntry* entry = m_zip.find(name);
         // Arrays are stored, so a genuine one is never larger than the file.
-        if (!entry || entry->method != ZipEntry::eStored || entry->size > kMaxSalvagedArrayBytes || entry->size > m_zip.fileSize())
+        if (!entry || entry->method != ZipEntry::eStored || entry->size > kMaxSalvagedArrayBytes
+            || entry->size > m_zip.fileSize())
             return result;
         result.bytes.resize(entry->size);
         if (!m_zip.read(*entry, result.bytes.data()))

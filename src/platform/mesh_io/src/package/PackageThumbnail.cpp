@@ -91,7 +91,8 @@ bool PackageThumbnail::write(const std::wstring& packagePath, const std::wstring
         if (entry.name != kManifest && entry.name != kThumbnail)
             ok = writer.addCopy(entry, zip);
     }
-    ok = ok && writer.addStored(kThumbnail, image.constData(), uint64_t(image.size()), manifest->entries[kThumbnail].crc);
+    ok = ok
+         && writer.addStored(kThumbnail, image.constData(), uint64_t(image.size()), manifest->entries[kThumbnail].crc);
     ok = writer.close() && ok;
     if (!ok) {
         file.cancelWriting();

@@ -13,11 +13,10 @@ class ZipReader;
 
 namespace Mavix::IO::Package {
 
-
 struct PackageVersionInfo {
-    Objects::QvmFileVersion version;   // invalid: no zip or no manifest
-    MeshStatus status = eMeshLoadFailed;   // what a load would answer: eMeshLoaded when readable
-    QByteArray manifestJson;           // the 2.x manifest, when there is one
+    Objects::QvmFileVersion version;     // invalid: no zip or no manifest
+    MeshStatus status = eMeshLoadFailed; // what a load would answer: eMeshLoaded when readable
+    QByteArray manifestJson;             // the 2.x manifest, when there is one
     std::string error;
 };
 

@@ -37,7 +37,7 @@ struct GeometryArrays {
 };
 
 struct TextureEntry {
-    std::string name;   // below textures/
+    std::string name; // below textures/
     QByteArray bytes;
     int width = 0;
     int height = 0;
@@ -167,8 +167,8 @@ PackageManifest MakeManifest(const ModelData& in, const QvmTriMesh& mesh, const 
         manifest.entries[array.name] = {array.bytes, Crc32(array.data, array.bytes)};
     for (const TextureEntry& texture : textures) {
         manifest.textures.push_back({texture.name, texture.width, texture.height});
-        manifest.entries[kTexturePrefix + texture.name] = {uint64_t(texture.bytes.size()),
-                                                           Crc32(texture.bytes.constData(), uint64_t(texture.bytes.size()))};
+        manifest.entries[kTexturePrefix + texture.name] = {
+            uint64_t(texture.bytes.size()), Crc32(texture.bytes.constData(), uint64_t(texture.bytes.size()))};
     }
     if (!in.camerasPxi.isEmpty()) {
         manifest.cameras = kCameras;
@@ -238,7 +238,8 @@ void WriteArchive(QSaveFile& file, const ModelData& in, const ProgressFn& progre
     Report(progress, eMeshWriteProgress, 0.0f);
     for (const TextureEntry& texture : textures) {
         const std::string name = kTexturePrefix + texture.name;
-        if (!zip.addStored(name, texture.bytes.constData(), uint64_t(texture.bytes.size()), manifest.entries.at(name).crc))
+        if (!zip.addStored(name, texture.bytes.constData(), uint64_t(texture.bytes.size()),
+                           manifest.entries.at(name).crc))
             throw failed(name);
         Report(progress, eMeshWriteProgress, float(++done) / float(secondPhase));
     }

@@ -2,10 +2,9 @@
 
 #include <QImage>
 
-#include <vector>
-
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Mavix::IO {
 
@@ -28,8 +27,7 @@ class SurfaceColorPrivate {
 public:
     explicit SurfaceColorPrivate(const ModelData& data)
         : m_data(data), m_images(data.textures.size()), m_tried(data.textures.size(), false)
-    {
-    }
+    {}
 
     const QImage* texture(int index) const;
     Rgb8 sampleTexture(const QImage& image, OpenMesh::Vec2f uv) const;

@@ -1,13 +1,13 @@
+#include "zip/ZipDeviceIo.h"
+
 #include <Mavix/IO/ZipReader.h>
 
-#include "zip/ZipDeviceIo.h"
+#include <minizip/unzip.h>
+#include <zlib.h>
 
 #include <QFile>
 #include <QIODevice>
 #include <QString>
-
-#include <minizip/unzip.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
@@ -30,7 +30,7 @@ constexpr uint64_t kCopyChunkBytes = uint64_t(4) << 20;
 bool PlausibleSize(const ZipEntry& entry)
 {
     return entry.method == ZipEntry::eStored ? entry.size == entry.compressedSize
-                             : entry.size <= entry.compressedSize * kMaxDeflateRatio + 1024;
+                                             : entry.size <= entry.compressedSize * kMaxDeflateRatio + 1024;
 }
 
 uint16_t LoadU16(const unsigned char* p)
@@ -85,10 +85,7 @@ public:
     bool inflateEntry(const ZipEntry& entry, unsigned char* out, uint64_t window, const InflateSink& sink) const;
     bool copyStored(const ZipEntry& entry, const InflateSink& sink) const;
 
-    std::string failure(const std::string& what) const
-    {
-        return what + " (" + file.fileName().toStdString() + ")";
-    }
+    std::string failure(const std::string& what) const { return what + " (" + file.fileName().toStdString() + ")"; }
 };
 
 bool ZipReaderPrivate::indexCentralDirectory()
@@ -121,8 +118,8 @@ bool ZipReaderPrivate::indexCentralDirectory()
         entry.flags = uint16_t(info.flag);
         entry.dataOffset = unzGetCurrentFileZStreamPos64(zip);
         unzCloseCurrentFile(zip);
-        if ((method != ZipEntry::eStored && method != ZipEntry::eDeflated) || !PlausibleSize(entry) || entry.dataOffset > fileSize
-            || entry.compressedSize > fileSize - entry.dataOffset) {
+        if ((method != ZipEntry::eStored && method != ZipEntry::eDeflated) || !PlausibleSize(entry)
+            || entry.dataOffset > fileSize || entry.compressedSize > fileSize - entry.dataOffset) {
             ok = false;
             break;
         }
@@ -142,7 +139,7 @@ bool ZipReaderPrivate::parseLocalHeader(uint64_t offset, ZipEntry& entry) const
     const uint16_t nameBytes = LoadU16(header + 26);
     const uint16_t extraBytes = LoadU16(header + 28);
     if ((flags & 0x0008) != 0 || (method != ZipEntry::eStored && method != ZipEntry::eDeflated) || nameBytes == 0)
-        return false;   // sizes in a trailing descriptor cannot be trusted without the directory
+        return false; // sizes in a trailing descriptor cannot be trusted without the directory
     std::string name(nameBytes, '\0');
     QByteArray extra(extraBytes, '\0');
     if (!readAt(offset + kLocalHeaderBytes, name.data(), nameBytes)
@@ -221,7 +218,7 @@ bool ZipReaderPrivate::inflateEntry(const ZipEntry& entry, unsigned char* out, u
     std::vector<unsigned char> input(std::min<uint64_t>(entry.compressedSize, uint64_t(1) << 20) + 1);
     uint64_t consumed = 0;
     uint64_t produced = 0;
-    uint64_t filled = 0;   // bytes in the current window
+    uint64_t filled = 0; // bytes in the current window
     int rc = Z_OK;
     bool sunk = true;
     while (rc != Z_STREAM_END) {
@@ -246,7 +243,7 @@ bool ZipReaderPrivate::inflateEntry(const ZipEntry& entry, unsigned char* out, u
         stream.avail_out = room > 0 ? uInt(room) : 1;
         rc = inflate(&stream, Z_NO_FLUSH);
         if (room == 0 && stream.avail_out == 0) {
-            rc = Z_DATA_ERROR;   // more output than the declared size
+            rc = Z_DATA_ERROR; // more output than the declared size
         } else if (room > 0) {
             produced += room - stream.avail_out;
             filled += room - stream.avail_out;

@@ -1,17 +1,16 @@
-#include <Mavix/IO/ZipWriter.h>
-
 #include "zip/ZipDeviceIo.h"
 
 #include <Mavix/IO/ZipReader.h>
+#include <Mavix/IO/ZipWriter.h>
+
+#include <minizip/zip.h>
+#include <zlib.h>
 
 #include <QDateTime>
 #include <QFileDevice>
 #include <QIODevice>
 #include <QSaveFile>
 #include <QString>
-
-#include <minizip/zip.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <optional>
@@ -58,12 +57,12 @@ bool IsAscii(const std::string& name)
 class ZipWriterPrivate {
 public:
     QIODevice* device = nullptr;
-    std::optional<QSaveFile> ownFile;   // when the writer replaces a file itself
+    std::optional<QSaveFile> ownFile; // when the writer replaces a file itself
     zlib_filefunc64_def functions{};
     zipFile zip = nullptr;
     bool failed = false;
     std::string error;
-    std::string entry;   // the one being written
+    std::string entry; // the one being written
 
     bool fail(const std::string& what)
     {
@@ -86,9 +85,9 @@ public:
             return fail("cannot add the entry " + name);
         entry = name;
         const uLong flags = IsAscii(name) ? 0 : ZipEntry::kUtf8NameFlag;
-        const int rc = zipOpenNewFileInZip4_64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, method,
-                                               level, raw ? 1 : 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
-                                               nullptr, 0, 0, flags, zip64 ? 1 : 0);
+        const int rc = zipOpenNewFileInZip4_64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, method, level,
+                                               raw ? 1 : 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0,
+                                               0, flags, zip64 ? 1 : 0);
         return rc == ZIP_OK || fail("cannot add the entry " + name);
     }
 
@@ -149,7 +148,7 @@ bool ZipWriter::open()
 bool ZipWriter::addStored(const std::string& name, const void* data, uint64_t size, uint32_t crc)
 {
     return d->beginEntry(name, 0, 0, true, size >= kZip64Threshold) && d->writeData(data, size)
-        && d->endRawEntry(size, crc);
+           && d->endRawEntry(size, crc);
 }
 
 bool ZipWriter::addDeflated(const std::string& name, const QByteArray& data)

@@ -25,8 +25,8 @@ QString userStoreFile(ERegistryHive hive)
 {
     // Honours $XDG_CONFIG_HOME and falls back to ~/.config.
     const QString configHome = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    const QString fileName = hive == ERegistryHive::LocalMachine ? QStringLiteral("machine.ini")
-                                                                  : QStringLiteral("user.ini");
+    const QString fileName =
+        hive == ERegistryHive::LocalMachine ? QStringLiteral("machine.ini") : QStringLiteral("user.ini");
     return configHome + QStringLiteral("/kvl-registry/") + fileName;
 }
 
@@ -59,16 +59,15 @@ bool readFrom(const QString& file, const QString& group, const QString& key, std
     // An unquoted value with commas, as a hand-edited file may hold, reads
     // back as a list; it is still one string.
     const QVariant stored = store.value(key);
-    const QString text = stored.type() == QVariant::StringList ? stored.toStringList().join(QStringLiteral(", "))
-                                                               : stored.toString();
+    const QString text =
+        stored.type() == QVariant::StringList ? stored.toStringList().join(QStringLiteral(", ")) : stored.toString();
     value = text.toStdWString();
     return true;
 }
 
 } // namespace
 
-bool ReadRegistryString(const std::wstring& keyPath, const std::wstring& name, std::wstring& value,
-                        RegistryView view)
+bool ReadRegistryString(const std::wstring& keyPath, const std::wstring& name, std::wstring& value, RegistryView view)
 {
     const std::optional<RegistryPath> path = Detail::ParseRegistryPath(keyPath);
     if (!path)

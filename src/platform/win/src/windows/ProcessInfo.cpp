@@ -1,9 +1,8 @@
 #include "Kvl/Platform/ProcessInfo.h"
 
-#include <windows.h>
 #include <psapi.h>
-
 #include <vector>
+#include <windows.h>
 
 namespace Kvl::Platform {
 

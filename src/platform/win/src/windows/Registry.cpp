@@ -2,9 +2,8 @@
 
 #include "../RegistryPath.h"
 
-#include <windows.h>
-
 #include <vector>
+#include <windows.h>
 
 namespace Kvl::Platform {
 
@@ -20,19 +19,15 @@ HKEY rootOf(ERegistryHive hive)
 REGSAM viewFlag(RegistryView view)
 {
     switch (view) {
-    case RegistryView::View32:
-        return KEY_WOW64_32KEY;
-    case RegistryView::View64:
-        return KEY_WOW64_64KEY;
-    default:
-        return 0;
+    case RegistryView::View32: return KEY_WOW64_32KEY;
+    case RegistryView::View64: return KEY_WOW64_64KEY;
+    default: return 0;
     }
 }
 
 } // namespace
 
-bool ReadRegistryString(const std::wstring& keyPath, const std::wstring& name, std::wstring& value,
-                        RegistryView view)
+bool ReadRegistryString(const std::wstring& keyPath, const std::wstring& name, std::wstring& value, RegistryView view)
 {
     const std::optional<Detail::RegistryPath> path = Detail::ParseRegistryPath(keyPath);
     if (!path)
@@ -66,11 +61,12 @@ bool WriteRegistryString(const std::wstring& keyPath, const std::wstring& name, 
     const std::wstring subKey = Detail::JoinKeys(*path, L'\\');
     HKEY key = nullptr;
     if (RegCreateKeyExW(rootOf(path->hive), subKey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                        KEY_SET_VALUE | viewFlag(view), nullptr, &key, nullptr) != ERROR_SUCCESS)
+                        KEY_SET_VALUE | viewFlag(view), nullptr, &key, nullptr)
+        != ERROR_SUCCESS)
         return false;
     const DWORD bytes = static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t));
-    const LSTATUS status = RegSetValueExW(key, name.c_str(), 0, REG_SZ,
-                                          reinterpret_cast<const BYTE*>(value.c_str()), bytes);
+    const LSTATUS status =
+        RegSetValueExW(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()), bytes);
     RegCloseKey(key);
     return status == ERROR_SUCCESS;
 }

@@ -1,11 +1,10 @@
 #include "Kvl/Platform/SystemInfo.h"
 
-#include <windows.h>
+#include <cstring>
 #include <intrin.h>
 #include <powrprof.h>
-
-#include <cstring>
 #include <vector>
+#include <windows.h>
 
 namespace Kvl::Platform {
 

@@ -30,14 +30,14 @@ const struct MetaTypeRegistration {
 
 std::wstring YgsProfilerSource::ProfilerSnapshot() const
 {
-    return L"ygsScenes=" + std::to_wstring(SceneRegistry::liveScenes())
-        + L" ygsTools=" + std::to_wstring(ToolsController::instance().liveTools())
-        + L" ygsRunningTools=" + std::to_wstring(ToolsController::instance().runningTools());
+    return L"ygsScenes=" + std::to_wstring(SceneRegistry::liveScenes()) + L" ygsTools="
+           + std::to_wstring(ToolsController::instance().liveTools()) + L" ygsRunningTools="
+           + std::to_wstring(ToolsController::instance().runningTools());
 }
 
 GraphicsSystem& GraphicsSystem::instance()
 {
-    static GraphicsSystem* system = new GraphicsSystem();   // lives until the process ends
+    static GraphicsSystem* system = new GraphicsSystem(); // lives until the process ends
     return *system;
 }
 

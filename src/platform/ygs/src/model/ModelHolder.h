@@ -17,13 +17,12 @@ class ModelHolder {
 public:
     explicit ModelHolder(std::shared_ptr<IO::ModelData> modelData)
         : data(modelData ? std::move(modelData) : std::make_shared<IO::ModelData>())
-    {
-    }
+    {}
 
-    std::shared_ptr<IO::ModelData> data;   // never null
+    std::shared_ptr<IO::ModelData> data; // never null
     mutable std::shared_mutex mutex;
     std::atomic<uint64_t> version{1};
-    Objects::QvmBorderInfo borderInfo;     // derived from data; reset when data is swapped
+    Objects::QvmBorderInfo borderInfo; // derived from data; reset when data is swapped
 };
 
 } // namespace Mavix::Graphics

@@ -1,14 +1,12 @@
-#include <Mavix/Graphics/QvmModel.h>
-
 #include "YgsLog.h"
 #include "model/ModelHolder.h"
 
+#include <Hwx/Objects/SharedMatrix.h>
 #include <Mavix/Core/Dispatch.h>
+#include <Mavix/Graphics/QvmModel.h>
 #include <Mavix/Graphics/QvmScene.h>
 #include <Mavix/Objects/Matrix4.h>
 #include <Ostrel/Veridane/Common/QVUnitService.h>
-
-#include <Hwx/Objects/SharedMatrix.h>
 
 #include <algorithm>
 #include <atomic>
@@ -74,7 +72,7 @@ public:
     int32_t id = 0;
     std::shared_ptr<ModelHolder> holder;
 
-    mutable std::mutex mutex;   // guards everything below
+    mutable std::mutex mutex; // guards everything below
     UnitType unit = Ostrel::Veridane::Common::UT_Millimeter;
     std::vector<Objects::SurveyPoint> surveyPoints;
     std::wstring filePath;
@@ -216,7 +214,7 @@ void ApplyAfter(Hwx::Graphics::ARenderNode& node, const ADevMatrix& change)
 {
     const ADevMatrix next = ADevMatrix::Multiply(node.worldMatrix(), change);
     if (SharedMatrix* shared = node.sharedWorldMatrix())
-        shared->setMatrix(next);   // nodes sharing the matrix move along
+        shared->setMatrix(next); // nodes sharing the matrix move along
     else
         node.setWorldMatrix(new SharedMatrix(next));
 }
@@ -338,7 +336,7 @@ void QvmModel::requestSurfaceArea(std::function<void(double area, const std::wst
 {
     if (!callback)
         return;
-    AutoPtr<QvmModel> self(this);   // the model lives until the answer is given
+    AutoPtr<QvmModel> self(this); // the model lives until the answer is given
     auto job = [self, callback, unit] {
         const ADevMatrix m = self->worldMatrix();
         double areaMm2 = 0.0;

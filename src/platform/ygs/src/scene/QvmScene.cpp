@@ -1,11 +1,10 @@
-#include <Mavix/Graphics/QvmScene.h>
-
 #include "YgsLog.h"
 #include "model/ModelHolder.h"
 #include "scene/SceneRegistry.h"
 
 #include <Mavix/Core/Dispatch.h>
 #include <Mavix/Graphics/QvmModel.h>
+#include <Mavix/Graphics/QvmScene.h>
 #include <Mavix/IO/MeshIOService.h>
 
 #include <QFile>
@@ -30,7 +29,7 @@ using IO::MeshStatus;
 
 namespace {
 
-constexpr float kGeometryShare = 0.8f;   // load progress: reading up to 0.8, textures the rest
+constexpr float kGeometryShare = 0.8f; // load progress: reading up to 0.8, textures the rest
 
 // One load in flight: its abort flag, and whether it has ended.
 struct LoadJob {
@@ -68,10 +67,8 @@ MeshStatus FinalLoadCode(MeshStatus code)
     case IO::eMeshUpdateRequired:
     case IO::eMeshLoadFailed:
     case IO::eMeshAborted:
-    case IO::eMeshOutOfMemory:
-        return code;
-    default:
-        return IO::eMeshLoadFailed;
+    case IO::eMeshOutOfMemory: return code;
+    default: return IO::eMeshLoadFailed;
     }
 }
 
@@ -81,10 +78,8 @@ MeshStatus FinalWriteCode(MeshStatus code)
     case IO::eMeshSaved:
     case IO::eMeshTargetNotWritable:
     case IO::eMeshWriteFailed:
-    case IO::eMeshOutOfMemory:
-        return code;
-    default:
-        return IO::eMeshWriteFailed;
+    case IO::eMeshOutOfMemory: return code;
+    default: return IO::eMeshWriteFailed;
     }
 }
 
@@ -116,7 +111,7 @@ public:
     explicit QvmScenePrivate(QvmScene* owner) : q(owner) {}
 
     QvmScene* q;
-    mutable std::recursive_mutex mutex;   // items, UCS and the job state
+    mutable std::recursive_mutex mutex; // items, UCS and the job state
     std::array<std::vector<AutoPtr<ARenderNode>>, 4> items;
     Objects::Vector3<float> ucsUp{0, 0, 1};
     Objects::Vector3<float> ucsFront{0, -1, 0};
@@ -220,10 +215,10 @@ void QvmScene::loadModel(SceneCallback callback, const std::wstring& path)
         std::lock_guard<std::recursive_mutex> lock(d->mutex);
         previous = d->currentLoad;
         if (previous)
-            previous->aborted = true;   // a second load first ends the running one with eMeshAborted
+            previous->aborted = true; // a second load first ends the running one with eMeshAborted
         d->currentLoad = job;
     }
-    AutoPtr<QvmScene> self(this);   // the scene lives until the load has reported its end
+    AutoPtr<QvmScene> self(this); // the scene lives until the load has reported its end
     auto work = [self, job, previous, callback, path] { self->d->runLoad(job, previous, callback, path); };
     if (!Core::dispatchAsync(std::move(work), Core::eQoSUserInitiated)) {
         YgsLog(Core::eLogError, L"loadModel: the worker pool refused the load of " + path);
@@ -241,7 +236,7 @@ void QvmScenePrivate::runLoad(const std::shared_ptr<LoadJob>& job, const std::sh
                               const SceneCallback& callback, const std::wstring& path)
 {
     if (previous)
-        previous->waitUntilDone();   // its final code comes before any code of this load
+        previous->waitUntilDone(); // its final code comes before any code of this load
     int modelId = 0;
     MeshStatus code = IO::eMeshLoadFailed;
     try {
@@ -288,7 +283,7 @@ MeshStatus QvmScenePrivate::loadInto(const std::shared_ptr<LoadJob>& job, const 
         if (job->aborted)
             return IO::eMeshAborted;
         q->announceToBeModified();
-        replaced.swap(items[eSceneItemModel]);   // the old model leaves before the new one enters
+        replaced.swap(items[eSceneItemModel]); // the old model leaves before the new one enters
         for (const AutoPtr<ARenderNode>& node : replaced)
             node->noteRemovedFrom(q);
         items[eSceneItemModel].push_back(AutoPtr<ARenderNode>(model.get()));
@@ -388,12 +383,12 @@ bool QvmScene::writeMainModel(SceneCallback callback, const std::wstring& target
     AutoPtr<QvmModel> model;
     std::shared_ptr<IO::ModelData> data = d->prepareWrite(target, thumbnailPng, model);
     if (!data) {
-        YgsLog(Core::eLogError, model ? L"writeMainModel: a write is already running"
-                                      : L"writeMainModel: the scene has no main model");
+        YgsLog(Core::eLogError,
+               model ? L"writeMainModel: a write is already running" : L"writeMainModel: the scene has no main model");
         Report(callback, this, 0, IO::eMeshWriteFailed, 0.0f);
         return false;
     }
-    AutoPtr<QvmScene> self(this);   // the scene lives until the write has reported its end
+    AutoPtr<QvmScene> self(this); // the scene lives until the write has reported its end
     const int modelId = model->getModelId();
     auto work = [self, model, data, callback, target, thumbnailPng, modelId] {
         QvmScene* scene = self.get();
@@ -486,7 +481,7 @@ bool QvmScene::removeSceneItem(ARenderNode* node, SceneItemType type)
 {
     if (node == nullptr || !QvmScenePrivate::validType(type))
         return false;
-    AutoPtr<ARenderNode> removed;   // released after the lock
+    AutoPtr<ARenderNode> removed; // released after the lock
     {
         std::lock_guard<std::recursive_mutex> lock(d->mutex);
         auto& list = d->items[type];
@@ -548,7 +543,7 @@ Objects::Matrix4<float> QvmScene::getWCSToUCSMatrix() const
     if (up.lengthSquared() == 0.0f)
         up = Objects::Vector3<float>(0, 0, 1);
     up.normalize();
-    front = front - up * front.dot(up);   // at right angles to up
+    front = front - up * front.dot(up); // at right angles to up
     if (front.lengthSquared() < 1e-12f)
         front = up.getPerpendicularVector();
     front.normalize();
@@ -633,7 +628,7 @@ void QvmScene::detachNode(ARenderNode* node)
     for (auto& list : d->items) {
         for (auto it = list.begin(); it != list.end();) {
             if (it->get() == node) {
-                it->detach();   // the node is being destroyed: its count already is 0
+                it->detach(); // the node is being destroyed: its count already is 0
                 it = list.erase(it);
             } else {
                 ++it;

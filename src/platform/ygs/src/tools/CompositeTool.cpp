@@ -53,7 +53,7 @@ int32_t CompositeTool::doWork()
     for (size_t i = 0; i < count; ++i) {
         ITool* tool = m_tools[i].get();
         reportProgress(int(100 * i / count));
-        tool->Asyn(false);   // the sub-tools run one after another on this thread
+        tool->Asyn(false); // the sub-tools run one after another on this thread
         const int32_t status = tool->Execute(selectionSet());
         if (status != eOpSuccess)
             return status;

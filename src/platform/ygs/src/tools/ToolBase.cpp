@@ -3,11 +3,10 @@
 #include "YgsLog.h"
 #include "tools/ToolsController.h"
 
+#include <Hwx/Objects/AutoPtr.h>
 #include <Mavix/Core/Dispatch.h>
 #include <Mavix/Graphics/QvmModel.h>
 #include <Mavix/Graphics/QvmScene.h>
-
-#include <Hwx/Objects/AutoPtr.h>
 
 #include <QString>
 
@@ -29,7 +28,7 @@ public:
     std::atomic<int32_t> startStatus{eOpSuccess};
     std::atomic<QvmSelectionSet*> selection{nullptr};
 
-    std::mutex mutex;   // guards running, the slot and the copy
+    std::mutex mutex; // guards running, the slot and the copy
     std::condition_variable idle;
     bool running = false;
     std::shared_ptr<std::shared_ptr<IO::ModelData>> compositeSlot;
@@ -44,8 +43,8 @@ public:
             YgsLog(Core::eLogError, QString::fromUtf8(step).toStdWString() + L": out of memory");
             return eOpOutOfMemory;
         } catch (const std::exception& e) {
-            YgsLog(Core::eLogError, QString::fromUtf8(step).toStdWString() + L": "
-                                        + QString::fromUtf8(e.what()).toStdWString());
+            YgsLog(Core::eLogError,
+                   QString::fromUtf8(step).toStdWString() + L": " + QString::fromUtf8(e.what()).toStdWString());
             return eOpFailed;
         } catch (...) {
             YgsLog(Core::eLogError, QString::fromUtf8(step).toStdWString() + L": unknown failure");
@@ -73,10 +72,7 @@ public:
         return result;
     }
 
-    void finishReport()
-    {
-        ToolsController::instance().notifyReactors(tool, QvmOperationState{eOpPhaseFinished, 100});
-    }
+    void finishReport() { ToolsController::instance().notifyReactors(tool, QvmOperationState{eOpPhaseFinished, 100}); }
 
     // Queues job on eQoSBackground; false (status eOpFailed) when refused.
     bool queue(std::function<void()> job)

@@ -19,6 +19,6 @@ class QvmScene;
 IExportTool* CreateMeshExportTool(QvmScene* scene);
 IDecimationTool* CreateDecimationTool(QvmScene* scene);
 IQuadMeshTool* CreateQuadMeshTool(QvmScene* scene);
-IMeshTool* CreatePointCloudTool(QvmScene* scene);   // a QvmPointCloudTool
+IMeshTool* CreatePointCloudTool(QvmScene* scene); // a QvmPointCloudTool
 
 } // namespace Mavix::Graphics

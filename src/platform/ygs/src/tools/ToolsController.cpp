@@ -32,7 +32,7 @@ std::nullptr_t RefuseNullScene(const wchar_t* what)
 
 ToolsController& ToolsController::instance()
 {
-    static ToolsController* controller = new ToolsController();   // tools may outlive static destruction order
+    static ToolsController* controller = new ToolsController(); // tools may outlive static destruction order
     return *controller;
 }
 
@@ -82,9 +82,8 @@ void ToolsController::removeReactor(ToolsControllerReactor* reactor)
     // threads are waited for.
     const std::thread::id self = std::this_thread::get_id();
     m_changed.wait(lock, [&] {
-        return std::none_of(m_callsInFlight.begin(), m_callsInFlight.end(), [&](const CallInFlight& call) {
-            return call.reactor == reactor && call.thread != self;
-        });
+        return std::none_of(m_callsInFlight.begin(), m_callsInFlight.end(),
+                            [&](const CallInFlight& call) { return call.reactor == reactor && call.thread != self; });
     });
 }
 

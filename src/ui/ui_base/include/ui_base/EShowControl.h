@@ -12,7 +12,7 @@ enum EShowControl {
     eShowControlMoveBar = 2,
     eShowControlSystemButtons = 4,
     eShowControlSignInMenu = 8,
-    eShowControlWorkspaceButtons = 16,   // only enabled or disabled, never hidden on their own
+    eShowControlWorkspaceButtons = 16, // only enabled or disabled, never hidden on their own
     eShowControlAll = -1
 };
 Q_DECLARE_FLAGS(EShowControls, EShowControl)

@@ -19,8 +19,7 @@ class CommandBase;
 //
 // The virtual slot order (destructor, Initialize, Terminate, createCommands) is
 // relied on by app libraries built separately: append, never insert.
-class IApp : public Mavix::Core::IService
-{
+class IApp : public Mavix::Core::IService {
 public:
     IApp() = default;
     // An app has no state of its own to copy.

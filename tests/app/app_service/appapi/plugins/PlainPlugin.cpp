@@ -3,8 +3,7 @@
 #include <QObject>
 #include <QtPlugin>
 
-class PlainPlugin : public QObject
-{
+class PlainPlugin : public QObject {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID "Kvl.Tests.PlainPlugin/1.0")
 };

@@ -23,8 +23,7 @@ void Journal(const QString& line)
 
 } // namespace
 
-class TestApp : public QObject, public Kvl::UiBase::IApp
-{
+class TestApp : public QObject, public Kvl::UiBase::IApp {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID KVL_IAPP_IID)
     Q_INTERFACES(Kvl::UiBase::IApp)

@@ -36,33 +36,36 @@ using PelxTestSupport::writtenWide;
 namespace {
 
 struct WriteCase {
-  const char* name;
-  std::function<std::unique_ptr<CxmlElement>()> make;
-  bool isDefault;
-  const char* expected;
+    const char* name;
+    std::function<std::unique_ptr<CxmlElement>()> make;
+    bool isDefault;
+    const char* expected;
 };
 
 using PelxTestSupport::fresh;
 
-template <class T> std::function<std::unique_ptr<CxmlElement>()> with(std::function<void(T&)> fill) {
-  return [fill] {
-    auto element = std::make_unique<T>();
-    fill(*element);
-    return std::unique_ptr<CxmlElement>(std::move(element));
-  };
+template<class T>
+std::function<std::unique_ptr<CxmlElement>()> with(std::function<void(T&)> fill)
+{
+    return [fill] {
+        auto element = std::make_unique<T>();
+        fill(*element);
+        return std::unique_ptr<CxmlElement>(std::move(element));
+    };
 }
 
-std::unique_ptr<CxmlElement> transformWithAllParts(double scalingX) {
-  auto transform = std::make_unique<CpelxTransform>();
-  transform->addTranslation();
-  transform->addRotation();
-  transform->addScaling()->setX(scalingX);
-  transform->addRotationPivot();
-  transform->addRotationCompensation();
-  transform->addRotationAxis();
-  transform->addScalingPivot();
-  transform->addScalingCompensation();
-  return transform;
+std::unique_ptr<CxmlElement> transformWithAllParts(double scalingX)
+{
+    auto transform = std::make_unique<CpelxTransform>();
+    transform->addTranslation();
+    transform->addRotation();
+    transform->addScaling()->setX(scalingX);
+    transform->addRotationPivot();
+    transform->addRotationCompensation();
+    transform->addRotationAxis();
+    transform->addScalingPivot();
+    transform->addScalingCompensation();
+    return transform;
 }
 
 const WriteCase kWriteCases[] = {
@@ -76,14 +79,14 @@ const WriteCase kWriteCases[] = {
     {"RotationCompensationX", with<CpelxRotationCompensation>([](CpelxRotationCompensation& e) { e.setX(0.5); }), false,
      "<RPC x=\"0.5\"/>\n"},
     {"RotationAxisNegativeZeroLeftOut", with<CpelxRotationAxis>([](CpelxRotationAxis& e) {
-       e.setX(-0.0);
-       e.setZ(1.0);
+         e.setX(-0.0);
+         e.setZ(1.0);
      }),
      false, "<RA z=\"1\"/>\n"},
     {"ReferenceAxisFresh", fresh<CpelxReferenceAxis>, false, "<RAXIS a=\"\"/>\n"},
     {"ReferenceAxisFilled", with<CpelxReferenceAxis>([](CpelxReferenceAxis& e) {
-       e.setA(CpelxReferenceAxis::parseAAttribute(L"y"));
-       e.setL2(7);
+         e.setA(CpelxReferenceAxis::parseAAttribute(L"y"));
+         e.setL2(7);
      }),
      false, "<RAXIS a=\"y\" l2=\"7\"/>\n"},
     {"TransformIdentityPartsVanish", [] { return transformWithAllParts(1.0); }, true, ""},
@@ -91,8 +94,8 @@ const WriteCase kWriteCases[] = {
      "<XF>\n<S x=\"2\"/>\n</XF>\n"},
     {"TransformT", with<CpelxTransform>([](CpelxTransform& e) { e.setT(3); }), false, "<XF t=\"3\"/>\n"},
     {"TransformSecondScalingWrittenAfterFirst", with<CpelxTransform>([](CpelxTransform& e) {
-       e.addScaling()->setX(2.0);
-       e.addScaling()->setY(3.0);
+         e.addScaling()->setX(2.0);
+         e.addScaling()->setY(3.0);
      }),
      false, "<XF>\n<S x=\"2\"/>\n<S y=\"3\"/>\n</XF>\n"},
     {"MeshFresh", fresh<CpelxMesh>, false, "<MESH/>\n"},
@@ -102,14 +105,14 @@ const WriteCase kWriteCases[] = {
     {"TextureCoordinateFresh", fresh<CpelxTextureCoordinate>, false, "<TC u=\"0\" v=\"0\"/>\n"},
     {"SharpEdgeFresh", fresh<CpelxSharpEdge>, true, ""},
     {"SharpEdgeRunsNotCollapsed", with<CpelxSharpEdge>([](CpelxSharpEdge& e) {
-       for (int v : {4, 5, 6, 9})
-         e.addV(v);
+         for (int v : {4, 5, 6, 9})
+             e.addV(v);
      }),
      false, "<SE v=\"4 5 6 9\"/>\n"},
     {"MaterialGroupFresh", fresh<CpelxMaterialGroup>, false, "<MG m=\"0\" f=\"\"/>\n"},
     {"MaterialGroupRunsCollapsed", with<CpelxMaterialGroup>([](CpelxMaterialGroup& e) {
-       for (int f : {1, 2, 3, 4, 7})
-         e.addF(f);
+         for (int f : {1, 2, 3, 4, 7})
+             e.addF(f);
      }),
      false, "<MG m=\"0\" f=\"1-4 7\"/>\n"},
     {"KeyGroupFresh", fresh<CpelxKeyGroup>, false, "<KPG/>\n"},
@@ -123,17 +126,17 @@ const WriteCase kWriteCases[] = {
     {"FuncFresh", fresh<CpelxFunc>, true, ""},
     {"FuncDimWithoutRows", with<CpelxFunc>([](CpelxFunc& e) { e.setDim(3); }), false, "<FUNC dim=\"3\"/>\n"},
     {"FuncRows", with<CpelxFunc>([](CpelxFunc& e) {
-       e.setDim(2);
-       e.addRow({0.0, 0.0});
-       e.addRow({0.5, 1.0});
+         e.setDim(2);
+         e.addRow({0.0, 0.0});
+         e.addRow({0.5, 1.0});
      }),
      false, "<FUNC dim=\"2\">\n0.000000 0.000000 0.500000 1.000000 \n</FUNC>\n"},
     {"CameraResponseFresh", fresh<CpelxCameraResponse>, true, ""},
     {"CameraResponseDefaultFunc", with<CpelxCameraResponse>([](CpelxCameraResponse& e) { e.addFunc(); }), true, ""},
     {"CameraResponseWithRows", with<CpelxCameraResponse>([](CpelxCameraResponse& e) {
-       CpelxFunc* func = e.addFunc();
-       func->addRow({1.0});
-       func->addRow({2.0});
+         CpelxFunc* func = e.addFunc();
+         func->addRow({1.0});
+         func->addRow({2.0});
      }),
      false, "<RESP>\n<FUNC>\n1.000000 2.000000 \n</FUNC>\n</RESP>\n"},
     {"LookupTableFresh", fresh<CpelxLookupTable>, true, ""},
@@ -141,16 +144,16 @@ const WriteCase kWriteCases[] = {
     {"LookupTableChannelOutsideList", with<CpelxLookupTable>([](CpelxLookupTable& e) { e.setC(5); }), false,
      "<LUT c=\"\"/>\n"},
     {"LookupTableEntries", with<CpelxLookupTable>([](CpelxLookupTable& e) {
-       e.addEntry(7);
-       e.addEntry(255);
+         e.addEntry(7);
+         e.addEntry(255);
      }),
      false, "<LUT>\n  7 255 \n</LUT>\n"},
     {"PairEqualizationFresh", fresh<CpelxPairEqualizationFunc>, false,
      "<EQPR i=\"0\" ml=\"-1\" w=\"0\" h=\"0\" x=\"0\" y=\"0\" dx=\"0\" dy=\"0\"/>\n"},
     {"RenderAreaFresh", fresh<CpelxRenderArea>, false, "<RDA w=\"0\" h=\"0\"/>\n"},
     {"RenderAreaKind", with<CpelxRenderArea>([](CpelxRenderArea& e) {
-       e.setW(640);
-       e.setK(3);
+         e.setW(640);
+         e.setK(3);
      }),
      false, "<RDA w=\"640\" h=\"0\" k=\"sph\"/>\n"},
     {"RenderAreaKindOutsideList", with<CpelxRenderArea>([](CpelxRenderArea& e) { e.setK(4); }), false,
@@ -160,19 +163,20 @@ const WriteCase kWriteCases[] = {
      "<STITCH s1=\"0\" s2=\"4\"/>\n"},
     {"TextureMapFresh", fresh<CpelxTextureMap>, false, "<MAP img=\"\"/>\n"},
     {"TextureMapList", with<CpelxTextureMap>([](CpelxTextureMap& e) {
-       e.setImg(L"a.png");
-       for (int v : {3, 4, 5, 8})
-         e.addSl(v);
+         e.setImg(L"a.png");
+         for (int v : {3, 4, 5, 8})
+             e.addSl(v);
      }),
      false, "<MAP img=\"a.png\" sl=\"3-5 8\"/>\n"},
 };
 
 class GeometryElementsWriteTest : public ::testing::TestWithParam<WriteCase> {};
 
-TEST_P(GeometryElementsWriteTest, IsDefaultAndWrittenForm) {
-  const std::unique_ptr<CxmlElement> element = GetParam().make();
-  EXPECT_EQ(element->isDefault(), GetParam().isDefault);
-  EXPECT_EQ(written(*element), GetParam().expected);
+TEST_P(GeometryElementsWriteTest, IsDefaultAndWrittenForm)
+{
+    const std::unique_ptr<CxmlElement> element = GetParam().make();
+    EXPECT_EQ(element->isDefault(), GetParam().isDefault);
+    EXPECT_EQ(written(*element), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Classes, GeometryElementsWriteTest, ::testing::ValuesIn(kWriteCases),

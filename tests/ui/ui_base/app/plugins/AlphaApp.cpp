@@ -12,8 +12,7 @@
 #include <QObject>
 #include <QString>
 
-class AlphaApp : public Kvl::UiBase::CommandBase, public Kvl::UiBase::IApp
-{
+class AlphaApp : public Kvl::UiBase::CommandBase, public Kvl::UiBase::IApp {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID KVL_IAPP_IID)
     Q_INTERFACES(Kvl::UiBase::IApp)
@@ -21,8 +20,7 @@ class AlphaApp : public Kvl::UiBase::CommandBase, public Kvl::UiBase::IApp
 public:
     explicit AlphaApp(Kvl::UiBase::CmdsViewController* controller = nullptr, QString suffix = QString())
         : CommandBase(controller), suffix(std::move(suffix))
-    {
-    }
+    {}
 
     QString commandId() const override { return QStringLiteral("AlphaApp") + suffix; }
     bool onExecuteAsync(bool) override { return true; }

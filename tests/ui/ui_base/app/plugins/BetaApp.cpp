@@ -2,17 +2,15 @@
 // returns that group, or a group of its own with the same id when the
 // controller has none. It serves every controller.
 
+#include <common_res/String.h>
 #include <ui_base/IApp.h>
 #include <ui_base/command/CommandBase.h>
 #include <ui_base/command/CommandGroup.h>
 #include <ui_base/view/CmdsViewController.h>
 
-#include <common_res/String.h>
-
 #include <QObject>
 
-class BetaApp : public QObject, public Kvl::UiBase::IApp
-{
+class BetaApp : public QObject, public Kvl::UiBase::IApp {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID KVL_IAPP_IID)
     Q_INTERFACES(Kvl::UiBase::IApp)
@@ -25,8 +23,7 @@ public:
 
 namespace {
 
-class BetaCommand : public Kvl::UiBase::CommandBase
-{
+class BetaCommand : public Kvl::UiBase::CommandBase {
     Q_OBJECT
     COMMAND_ID
 

@@ -10,8 +10,7 @@
 #include <QCoreApplication>
 #include <QObject>
 
-class GammaApp : public QObject, public Kvl::UiBase::IApp
-{
+class GammaApp : public QObject, public Kvl::UiBase::IApp {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID KVL_IAPP_IID)
     Q_INTERFACES(Kvl::UiBase::IApp)
@@ -24,15 +23,12 @@ public:
 
 namespace {
 
-class GammaCommand : public Kvl::UiBase::CommandBase
-{
+class GammaCommand : public Kvl::UiBase::CommandBase {
     Q_OBJECT
 
 public:
-    GammaCommand(Kvl::UiBase::CmdsViewController* controller, QString id)
-        : CommandBase(controller), id(std::move(id))
-    {
-    }
+    GammaCommand(Kvl::UiBase::CmdsViewController* controller, QString id) : CommandBase(controller), id(std::move(id))
+    {}
     ~GammaCommand() override
     {
         if (id.isEmpty())

@@ -18,8 +18,8 @@ namespace Mavix::Converter {
 struct ScanPointCloud {
     std::string name;
     std::vector<Objects::Vector3<float>> positions;
-    std::vector<Objects::Vector3<float>> normals;        // empty, or one per point
-    std::vector<std::array<uint8_t, 3>> colors;          // empty, or one RGB per point
+    std::vector<Objects::Vector3<float>> normals; // empty, or one per point
+    std::vector<std::array<uint8_t, 3>> colors;   // empty, or one RGB per point
     Objects::Matrix4<double> pose;
 };
 

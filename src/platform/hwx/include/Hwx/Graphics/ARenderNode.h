@@ -43,7 +43,7 @@ public:
         std::vector<vec2<float>> uvs;
         std::vector<uint32_t> indices;
         bool screenSpace = false;
-        std::shared_ptr<const std::vector<uint8_t>> rgba;   // text nodes: the rasterised image
+        std::shared_ptr<const std::vector<uint8_t>> rgba; // text nodes: the rasterised image
         int textureWidth = 0;
         int textureHeight = 0;
     };
@@ -57,7 +57,7 @@ public:
     // next setWorldMatrix.
     const Objects::ADevMatrix& worldMatrix() const;
     Objects::SharedMatrix* sharedWorldMatrix() const;
-    void setWorldMatrix(Objects::SharedMatrix* m);   // takes a reference; null = identity
+    void setWorldMatrix(Objects::SharedMatrix* m); // takes a reference; null = identity
 
     vec4<float> color() const;
     void setColor(const vec4<float>& c);
@@ -72,19 +72,19 @@ public:
     int32_t priority() const;
     void setPriority(int32_t priority);
 
-    const Billboard* billboard() const;   // null when the node is no billboard
+    const Billboard* billboard() const; // null when the node is no billboard
     void setBillboard(const Billboard& b);
     void removeBillboard();
     // Makes the node a constant-size billboard of `pixels` x factor; a null
     // anchor anchors it at the node's position (the world matrix's translation).
     void setConstantScreenSize(int pixels, float factor, const vec3<float>* anchor);
-    int screenSizePixels() const;         // the pixels of setConstantScreenSize; 0 before
+    int screenSizePixels() const; // the pixels of setConstantScreenSize; 0 before
 
-    ARenderNode* pickProxy() const;       // picked in place of this node; held with a reference
+    ARenderNode* pickProxy() const; // picked in place of this node; held with a reference
     void setPickProxy(ARenderNode* proxy);
 
-    Objects::SBox3 localBounds() const;   // of the geometry's positions; empty without geometry
-    Objects::SBox3 bounds() const;        // local bounds transformed by the world matrix
+    Objects::SBox3 localBounds() const; // of the geometry's positions; empty without geometry
+    Objects::SBox3 bounds() const;      // local bounds transformed by the world matrix
 
     uint64_t version() const;
 

@@ -17,10 +17,10 @@ public:
     AAttachable& operator=(const AAttachable&) = delete;
     virtual ~AAttachable();
 
-    bool AddVoidAttachment(const Intern& key, void* data);   // false when the key is already attached
-    void SetVoidAttachment(const Intern& key, void* data);   // adds or replaces
-    void* GetAttachmentVoidData(const Intern& key) const;    // null when absent
-    bool RemoveAttachment(const Intern& key);                // false when absent
+    bool AddVoidAttachment(const Intern& key, void* data); // false when the key is already attached
+    void SetVoidAttachment(const Intern& key, void* data); // adds or replaces
+    void* GetAttachmentVoidData(const Intern& key) const;  // null when absent
+    bool RemoveAttachment(const Intern& key);              // false when absent
 
 protected:
     // For a subclass whose private part extends AAttachablePrivate; takes it over.

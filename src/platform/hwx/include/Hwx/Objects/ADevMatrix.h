@@ -19,10 +19,8 @@ public:
     float M41, M42, M43, M44;
 
     ADevMatrix(); // identity
-    ADevMatrix(float m11, float m12, float m13, float m14,
-               float m21, float m22, float m23, float m24,
-               float m31, float m32, float m33, float m34,
-               float m41, float m42, float m43, float m44);
+    ADevMatrix(float m11, float m12, float m13, float m14, float m21, float m22, float m23, float m24, float m31,
+               float m32, float m33, float m34, float m41, float m42, float m43, float m44);
 
     static ADevMatrix Identity();
     static ADevMatrix Translation(const vec3<float>& t);

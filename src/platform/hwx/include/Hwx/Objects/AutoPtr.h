@@ -14,11 +14,14 @@ class AutoPtr {
 public:
     AutoPtr() = default;
     AutoPtr(std::nullptr_t) {}
-    AutoPtr(T* p) : m_ptr(p) { addRef(); }   // takes a reference
+    AutoPtr(T* p) : m_ptr(p) { addRef(); } // takes a reference
     AutoPtr(const AutoPtr& other) : m_ptr(other.m_ptr) { addRef(); }
     AutoPtr(AutoPtr&& other) noexcept : m_ptr(other.m_ptr) { other.m_ptr = nullptr; }
     template<class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    AutoPtr(const AutoPtr<U>& other) : m_ptr(other.get()) { addRef(); }
+    AutoPtr(const AutoPtr<U>& other) : m_ptr(other.get())
+    {
+        addRef();
+    }
 
     ~AutoPtr() { release(); }
 
@@ -86,12 +89,24 @@ private:
 };
 
 template<class T, class U>
-bool operator==(const AutoPtr<T>& a, const AutoPtr<U>& b) { return a.get() == b.get(); }
+bool operator==(const AutoPtr<T>& a, const AutoPtr<U>& b)
+{
+    return a.get() == b.get();
+}
 template<class T, class U>
-bool operator!=(const AutoPtr<T>& a, const AutoPtr<U>& b) { return a.get() != b.get(); }
+bool operator!=(const AutoPtr<T>& a, const AutoPtr<U>& b)
+{
+    return a.get() != b.get();
+}
 template<class T>
-bool operator==(const AutoPtr<T>& a, const T* b) { return a.get() == b; }
+bool operator==(const AutoPtr<T>& a, const T* b)
+{
+    return a.get() == b;
+}
 template<class T>
-bool operator!=(const AutoPtr<T>& a, const T* b) { return a.get() != b; }
+bool operator!=(const AutoPtr<T>& a, const T* b)
+{
+    return a.get() != b;
+}
 
 } // namespace Hwx::Objects

@@ -15,12 +15,12 @@ public:
 
     bool operator==(const Intern& other) const { return m_text == other.m_text; }
     bool operator!=(const Intern& other) const { return m_text != other.m_text; }
-    bool operator<(const Intern& other) const { return m_text < other.m_text; }   // pointer order
+    bool operator<(const Intern& other) const { return m_text < other.m_text; } // pointer order
 
     const std::string& text() const { return *m_text; }
 
 private:
-    const std::string* m_text;   // owned by the process-wide table; never freed
+    const std::string* m_text; // owned by the process-wide table; never freed
 };
 
 } // namespace Hwx::Objects

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <Mavix/Objects/TemplateExport.h>
-
-#include <Mavix/Objects/Vector3.h>
-
 #include <Hwx/Objects/SBox3.h>
+#include <Mavix/Objects/TemplateExport.h>
+#include <Mavix/Objects/Vector3.h>
 
 namespace Mavix::Objects {
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <Mavix/Objects/TemplateExport.h>
-
 #include <Mavix/Objects/Quaternion.h>
+#include <Mavix/Objects/TemplateExport.h>
 #include <Mavix/Objects/Vector3.h>
 
 namespace Mavix::Objects {
 
-template<class T> class Matrix4;
+template<class T>
+class Matrix4;
 
 // 3x3 matrix accessed by (row, column); its product with a vector is M . v.
 // Instantiated for float and double.

@@ -1,14 +1,12 @@
 #pragma once
 
-#include <Mavix/Objects/TemplateExport.h>
-
-#include <Mavix/Objects/Matrix3.h>
-#include <Mavix/Objects/Quaternion.h>
-#include <Mavix/Objects/Vector3.h>
-
 #include <Hwx/Objects/ADevMatrix.h>
 #include <Hwx/Objects/XLine.h>
 #include <Hwx/mat4.h>
+#include <Mavix/Objects/Matrix3.h>
+#include <Mavix/Objects/Quaternion.h>
+#include <Mavix/Objects/TemplateExport.h>
+#include <Mavix/Objects/Vector3.h>
 
 #include <algorithm>
 #include <type_traits>

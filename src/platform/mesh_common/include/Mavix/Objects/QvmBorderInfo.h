@@ -17,8 +17,8 @@ public:
     const std::vector<std::vector<uint32_t>>& loops() const;
     size_t holeCount() const;
 
-    void setLoops(std::vector<std::vector<uint32_t>> loops);   // marks the record initialised
-    void reset();                                             // back to uninitialised
+    void setLoops(std::vector<std::vector<uint32_t>> loops); // marks the record initialised
+    void reset();                                            // back to uninitialised
 
 private:
     bool m_initialized = false;

@@ -22,11 +22,11 @@ public:
     // Not major()/minor(): glibc defines macros of those names.
     int majorVersion() const;
     int minorVersion() const;
-    bool isMigrationRequired() const;   // an older package this program can migrate
-    bool isSupported() const;           // readable without migration
-    bool isNewerThanReader() const;     // needs a newer program
-    bool isValid() const;               // a manifest was read at all
-    std::wstring toString() const;      // "2.0"; empty when invalid
+    bool isMigrationRequired() const; // an older package this program can migrate
+    bool isSupported() const;         // readable without migration
+    bool isNewerThanReader() const;   // needs a newer program
+    bool isValid() const;             // a manifest was read at all
+    std::wstring toString() const;    // "2.0"; empty when invalid
 
 private:
     bool m_valid = false;

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <Mavix/Objects/TemplateExport.h>
-
 #include <Mavix/Objects/Circle3.h>
+#include <Mavix/Objects/TemplateExport.h>
 #include <Mavix/Objects/Vector3.h>
 
 namespace Mavix::Objects {

@@ -11,10 +11,30 @@ struct Vector2 {
     Vector2() = default;
     Vector2(T xValue, T yValue) : x(xValue), y(yValue) {}
 
-    Vector2& operator+=(const Vector2& o) { x += o.x; y += o.y; return *this; }
-    Vector2& operator-=(const Vector2& o) { x -= o.x; y -= o.y; return *this; }
-    Vector2& operator*=(T f) { x *= f; y *= f; return *this; }
-    Vector2& operator/=(T d) { x /= d; y /= d; return *this; }
+    Vector2& operator+=(const Vector2& o)
+    {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vector2& operator-=(const Vector2& o)
+    {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    Vector2& operator*=(T f)
+    {
+        x *= f;
+        y *= f;
+        return *this;
+    }
+    Vector2& operator/=(T d)
+    {
+        x /= d;
+        y /= d;
+        return *this;
+    }
 
     Vector2 operator+(const Vector2& o) const { return Vector2(*this) += o; }
     Vector2 operator-(const Vector2& o) const { return Vector2(*this) -= o; }
@@ -27,7 +47,10 @@ struct Vector2 {
 };
 
 template<class T>
-Vector2<T> operator*(T f, const Vector2<T>& v) { return v * f; }
+Vector2<T> operator*(T f, const Vector2<T>& v)
+{
+    return v * f;
+}
 
 using Point2fList = std::vector<Vector2<float>>;
 

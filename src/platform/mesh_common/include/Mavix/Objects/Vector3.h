@@ -1,8 +1,7 @@
 #pragma once
 
-#include <Mavix/Objects/TemplateExport.h>
-
 #include <Hwx/vec3.h>
+#include <Mavix/Objects/TemplateExport.h>
 
 #include <cmath>
 
@@ -25,13 +24,15 @@ struct Vector3 {
     Vector3 normalized() const;
 
     Vector3 operator-() const { return Vector3(-x, -y, -z); }
-    void negate() { x = -x; y = -y; z = -z; }
+    void negate()
+    {
+        x = -x;
+        y = -y;
+        z = -z;
+    }
 
     T dot(const Vector3& o) const { return x * o.x + y * o.y + z * o.z; }
-    Vector3 cross(const Vector3& o) const
-    {
-        return Vector3(y * o.z - z * o.y, z * o.x - x * o.z, x * o.y - y * o.x);
-    }
+    Vector3 cross(const Vector3& o) const { return Vector3(y * o.z - z * o.y, z * o.x - x * o.z, x * o.y - y * o.x); }
 
     // Unit vector along this x e, where e is the axis of this vector's smallest
     // absolute component; the zero vector gives zero.
@@ -46,10 +47,34 @@ struct Vector3 {
     Vector3<double> toDouble() const { return Vector3<double>(double(x), double(y), double(z)); }
     Vector3<float> toFloat() const { return Vector3<float>(float(x), float(y), float(z)); }
 
-    Vector3& operator+=(const Vector3& o) { x += o.x; y += o.y; z += o.z; return *this; }
-    Vector3& operator-=(const Vector3& o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
-    Vector3& operator*=(T f) { x *= f; y *= f; z *= f; return *this; }
-    Vector3& operator/=(T d) { x /= d; y /= d; z /= d; return *this; }
+    Vector3& operator+=(const Vector3& o)
+    {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
+    Vector3& operator-=(const Vector3& o)
+    {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        return *this;
+    }
+    Vector3& operator*=(T f)
+    {
+        x *= f;
+        y *= f;
+        z *= f;
+        return *this;
+    }
+    Vector3& operator/=(T d)
+    {
+        x /= d;
+        y /= d;
+        z /= d;
+        return *this;
+    }
 
     Vector3 operator+(const Vector3& o) const { return Vector3(*this) += o; }
     Vector3 operator-(const Vector3& o) const { return Vector3(*this) -= o; }
@@ -66,7 +91,10 @@ struct Vector3 {
 };
 
 template<class T>
-Vector3<T> operator*(T f, const Vector3<T>& v) { return v * f; }
+Vector3<T> operator*(T f, const Vector3<T>& v)
+{
+    return v * f;
+}
 
 extern template struct MVX_MESH_COMMON_TEMPLATE_EXPORT Vector3<float>;
 extern template struct MVX_MESH_COMMON_TEMPLATE_EXPORT Vector3<double>;

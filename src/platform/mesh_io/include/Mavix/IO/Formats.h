@@ -16,12 +16,12 @@ enum class EMeshFormat {
     eUnknown,
     eObj,
     ePly,
-    eStl,          // ASCII or binary, told apart by the content
+    eStl, // ASCII or binary, told apart by the content
     eStlAscii,
     eStlBinary,
     eFbx,
     eOff,
-    ePackage       // the mesh package (write only here; read through the package service)
+    ePackage // the mesh package (write only here; read through the package service)
 };
 
 // The format the path's suffix names (case-insensitive), eUnknown for none.
@@ -30,20 +30,21 @@ MVX_MESH_IO_EXPORT EMeshFormat formatOfPath(const std::wstring& path);
 MVX_MESH_IO_EXPORT bool isReadable(EMeshFormat format);
 
 struct ReadOptions {
-    std::wstring textureSearchFolder;   // searched before the mesh file's own folder
+    std::wstring textureSearchFolder; // searched before the mesh file's own folder
 };
 
 struct WriteOptions {
-    bool yUp = false;                   // rotate Z-up to Y-up: (x, y, z) -> (x, z, -y)
+    bool yUp = false; // rotate Z-up to Y-up: (x, y, z) -> (x, z, -y)
     bool noTextures = false;
-    bool binary = true;                 // PLY and STL
-    std::wstring textureBaseName;       // base name of written texture files; empty: the target's base name
-    int quadFaces = 0;                  // OBJ: the first 2*quadFaces triangles pair up into quads
+    bool binary = true;           // PLY and STL
+    std::wstring textureBaseName; // base name of written texture files; empty: the target's base name
+    int quadFaces = 0;            // OBJ: the first 2*quadFaces triangles pair up into quads
 };
 
 // obj (+mtl, textures), ply, stl/stlb/stla, fbx, off. False with a reason in
 // `error` on any failure; `out` is then left empty.
-MVX_MESH_IO_EXPORT bool readMesh(const std::wstring& path, ModelData& out, const ReadOptions& options, std::string& error);
+MVX_MESH_IO_EXPORT bool readMesh(const std::wstring& path, ModelData& out, const ReadOptions& options,
+                                 std::string& error);
 // obj (+mtl, png), ply, stl, fbx, off, qvm. Written to a temporary file and
 // renamed, so a failure leaves no partial file and an old target intact.
 // The points of a PLY held in memory, ASCII or binary: the vertex element's

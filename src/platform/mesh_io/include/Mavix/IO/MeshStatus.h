@@ -8,21 +8,21 @@ namespace Mavix::IO {
 // package reader and writer. The numbers are fixed: callers compare with them.
 enum MeshStatus : int32_t {
     eMeshNone = 0,
-    eMeshLoadStarted = 1,          // internal only, never given to a callback
-    eMeshWriteStarted = 2,         // internal only, never given to a callback
-    eMeshVersionNotSupported = 3,  // older package that must be migrated before it opens
-    eMeshUpdateRequired = 4,       // package needs a newer program
-    eMeshLoadFailed = 5,           // unreadable, corrupt, not a package
-    eMeshProgress = 6,             // load or write progress, value = fraction 0..1
-    eMeshLoaded = 7,               // model id given
-    eMeshAborted = 8,              // load ended without a model
-    eMeshReadyToShow = 9,          // geometry is in the scene, textures may still come; value 0
+    eMeshLoadStarted = 1,         // internal only, never given to a callback
+    eMeshWriteStarted = 2,        // internal only, never given to a callback
+    eMeshVersionNotSupported = 3, // older package that must be migrated before it opens
+    eMeshUpdateRequired = 4,      // package needs a newer program
+    eMeshLoadFailed = 5,          // unreadable, corrupt, not a package
+    eMeshProgress = 6,            // load or write progress, value = fraction 0..1
+    eMeshLoaded = 7,              // model id given
+    eMeshAborted = 8,             // load ended without a model
+    eMeshReadyToShow = 9,         // geometry is in the scene, textures may still come; value 0
     eMeshTargetNotWritable = 10,
     eMeshSaved = 11,
     eMeshWriteFailed = 12,
-    eMeshWriteProgress = 13,       // second write phase (textures, thumbnail), value = fraction
-    eMeshOutOfMemory = 14          // load or write failed for lack of memory, or a package needs more than
-                                   // its decoded budget (MeshIOService::setDecodedBudget)
+    eMeshWriteProgress = 13, // second write phase (textures, thumbnail), value = fraction
+    eMeshOutOfMemory = 14    // load or write failed for lack of memory, or a package needs more than
+                             // its decoded budget (MeshIOService::setDecodedBudget)
 };
 
 // The enumerator's name ("eMeshLoaded"), for messages and logs.

@@ -52,29 +52,29 @@ namespace Mavix::IO {
 // One texture image, kept in its encoded form (PNG or JPEG bytes) so that a
 // package round trip is bit for bit; `decoded` is filled on demand.
 struct Texture {
-    std::string file;          // entry or file name, e.g. "diffuse_0.png"
-    QByteArray encoded;        // the image file's bytes
-    std::string format;        // "png" or "jpg"
-    mutable QImage decoded;    // cache; null until decoded
+    std::string file;       // entry or file name, e.g. "diffuse_0.png"
+    QByteArray encoded;     // the image file's bytes
+    std::string format;     // "png" or "jpg"
+    mutable QImage decoded; // cache; null until decoded
     int width = 0;
     int height = 0;
 };
 
 struct ModelData {
     QvmTriMesh mesh;
-    bool hasNormals = false;   // vertex normals are meaningful
-    bool hasColors = false;    // vertex colours are meaningful
-    bool hasUVs = false;       // halfedge texture coordinates are meaningful
+    bool hasNormals = false; // vertex normals are meaningful
+    bool hasColors = false;  // vertex colours are meaningful
+    bool hasUVs = false;     // halfedge texture coordinates are meaningful
     std::vector<Texture> textures;
-    Ostrel::Veridane::Common::UnitType unit = Ostrel::Veridane::Common::UT_Millimeter;   // display unit
+    Ostrel::Veridane::Common::UnitType unit = Ostrel::Veridane::Common::UT_Millimeter; // display unit
     Objects::Vector3<float> ucsUp{0, 0, 1};
     Objects::Vector3<float> ucsFront{0, -1, 0};
-    Objects::Matrix4<double> transform;                // model to world; identity
+    Objects::Matrix4<double> transform; // model to world; identity
     std::vector<Objects::SurveyPoint> surveyPoints;
-    QByteArray camerasPxi;                             // scene-description text of the cameras; may be empty
-    QByteArray thumbnailPng;                           // may be empty
-    std::wstring sourcePath;                           // file the model came from
-    QJsonObject extra;                                 // unknown manifest members, kept on rewrite
+    QByteArray camerasPxi;   // scene-description text of the cameras; may be empty
+    QByteArray thumbnailPng; // may be empty
+    std::wstring sourcePath; // file the model came from
+    QJsonObject extra;       // unknown manifest members, kept on rewrite
 };
 
 // Progress of a read or write: the code is eMeshProgress or eMeshWriteProgress,

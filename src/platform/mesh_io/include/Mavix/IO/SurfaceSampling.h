@@ -13,7 +13,7 @@ namespace Mavix::IO {
 struct SurfacePoint {
     OpenMesh::Vec3f position;
     Rgb8 color;
-    OpenMesh::Vec3f normal{0.0f, 0.0f, 0.0f};   // the vertex normal, or the face normal of a sample
+    OpenMesh::Vec3f normal{0.0f, 0.0f, 0.0f}; // the vertex normal, or the face normal of a sample
 };
 
 // `count` points of the model's surface in the coordinates it holds, coloured

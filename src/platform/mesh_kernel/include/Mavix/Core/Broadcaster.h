@@ -30,8 +30,8 @@ inline std::string ReadableTypeName(const std::type_info& type)
 {
 #if defined(__GNUG__) || defined(__clang__)
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(
-        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                     std::free);
     if (status == 0 && demangled)
         return demangled.get();
 #endif
@@ -40,14 +40,14 @@ inline std::string ReadableTypeName(const std::type_info& type)
 
 // The observer behind a guarded entry; null once the object is destroyed (or
 // is being destroyed and no longer is a P).
-template <class P>
+template<class P>
 P* ObserverOf(const QPointer<QObject>& entry)
 {
     QObject* object = entry.data();
     return object != nullptr ? dynamic_cast<P*>(object) : nullptr;
 }
 
-template <class P>
+template<class P>
 struct ObserverLists {
     // Qt objects, which their parents own; always notified on the main thread.
     std::vector<QPointer<QObject>> plain;
@@ -57,7 +57,7 @@ struct ObserverLists {
 
 // The lists and their lock. Nothing here calls an observer, so the lock is never
 // held while observer code runs and observers may (un)register from a notification.
-template <class P>
+template<class P>
 class ObserverStore {
 public:
     void AddPlain(QObject* object)
@@ -127,7 +127,7 @@ public:
     }
 
 private:
-    template <class Entry, class Predicate>
+    template<class Entry, class Predicate>
     static void EraseIf(std::vector<Entry>& entries, Predicate predicate)
     {
         entries.erase(std::remove_if(entries.begin(), entries.end(), predicate), entries.end());
@@ -138,7 +138,7 @@ private:
 };
 
 // Calls call on every live plain, then every live asynchronous observer, in list order.
-template <class P, class Call>
+template<class P, class Call>
 void NotifyMainThreadObservers(const ObserverLists<P>& observers, Call&& call)
 {
     for (const QPointer<QObject>& entry : observers.plain) {
@@ -152,7 +152,7 @@ void NotifyMainThreadObservers(const ObserverLists<P>& observers, Call&& call)
 }
 
 // Calls call on every live synchronous observer, in list order.
-template <class P, class Call>
+template<class P, class Call>
 void NotifySyncObservers(const ObserverLists<P>& observers, Call&& call)
 {
     for (const std::weak_ptr<P>& entry : observers.sync) {
@@ -172,7 +172,7 @@ void NotifySyncObservers(const ObserverLists<P>& observers, Call&& call)
 // Observers are never kept alive and are not checked for duplicates: one
 // registered twice is notified twice. Thread-safe; no lock is held while an
 // observer runs, so observers may register or unregister from a notification.
-template <class P>
+template<class P>
 class Broadcaster {
 public:
     Broadcaster() : m_observers(std::make_unique<Detail::ObserverStore<P>>()) {}
@@ -219,7 +219,7 @@ public:
     // asynchronous ones; then notifies the synchronous ones on this thread. The
     // job gets its own copies of the arguments, made now. Observers are those
     // registered when the call starts; one destroyed before it is reached is skipped.
-    template <class... Params, class... Args>
+    template<class... Params, class... Args>
     void broadcast(void (P::*op)(Params...), Args&&... args)
     {
         static_assert((!std::is_rvalue_reference_v<Params> && ...),
@@ -245,7 +245,7 @@ public:
     // When no main thread can run the job (the application object is gone) the
     // plain and asynchronous answers are missing. Never call it from a worker
     // thread that the main thread is waiting for: that deadlocks.
-    template <class R, class... Params, class... Args>
+    template<class R, class... Params, class... Args>
     std::vector<R> broadcastCollect(R (P::*op)(Params...), Args&&... args)
     {
         removeNullObservers();

@@ -11,7 +11,7 @@ namespace Mavix::Core {
 
 // A broadcaster with at most one observer, its delegate, which it notifies and
 // asks for answers. Thread-safe like Broadcaster.
-template <class P>
+template<class P>
 class Delegator : public Broadcaster<P> {
 public:
     // Replaces the delegate; an empty pointer leaves none. Only a weak
@@ -39,14 +39,14 @@ public:
     P* getDelegate() const { return this->firstObserver(); }
 
 protected:
-    template <class... Params, class... Args>
+    template<class... Params, class... Args>
     void delegate(void (P::*op)(Params...), Args&&... args)
     {
         this->broadcast(op, std::forward<Args>(args)...);
     }
 
     // The delegate's answer; false without a delegate.
-    template <class... Params, class... Args>
+    template<class... Params, class... Args>
     bool askDelegate(bool (P::*op)(Params...), Args&&... args)
     {
         return askDelegateFor(op, std::forward<Args>(args)...);
@@ -54,7 +54,7 @@ protected:
 
     // The delegate's answer; a value-initialised R without a delegate (or when
     // it cannot be asked, see Broadcaster::broadcastCollect).
-    template <class R, class... Params, class... Args>
+    template<class R, class... Params, class... Args>
     R askDelegateFor(R (P::*op)(Params...), Args&&... args)
     {
         std::vector<R> answers = this->broadcastCollect(op, std::forward<Args>(args)...);

@@ -21,11 +21,6 @@ enum EQvmStatus : int32_t {
 };
 
 // States reported to task-completion handlers: eQvmTaskEnded and eQvmTaskRunning.
-enum EQvmTaskState : int32_t {
-    eQvmTaskEnded = 0,
-    eQvmTaskStarted = 1,
-    eQvmTaskRunning = 2,
-    eQvmTaskCancelled = 3
-};
+enum EQvmTaskState : int32_t { eQvmTaskEnded = 0, eQvmTaskStarted = 1, eQvmTaskRunning = 2, eQvmTaskCancelled = 3 };
 
 } // namespace Mavix::Core

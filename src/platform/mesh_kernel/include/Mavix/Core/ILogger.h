@@ -20,12 +20,12 @@ enum ELogSeverity : int32_t {
 };
 
 struct LoggerSettings {
-    std::wstring filePath;          // empty: no file (stderr only)
-    std::string pattern;            // spdlog pattern; empty: "%Y-%m-%d %H:%M:%S.%e [%l] [%t] %v"
-    int32_t level = eLogInfo;       // records below it are dropped
+    std::wstring filePath;    // empty: no file (stderr only)
+    std::string pattern;      // spdlog pattern; empty: "%Y-%m-%d %H:%M:%S.%e [%l] [%t] %v"
+    int32_t level = eLogInfo; // records below it are dropped
     uint64_t maxFileBytes = 10ull << 20;
     int32_t maxFiles = 5;
-    bool echoToStderr = false;      // warnings and above always go to stderr too
+    bool echoToStderr = false; // warnings and above always go to stderr too
 };
 
 // Formats are printf-style wide formats in the Windows convention:
@@ -36,10 +36,10 @@ public:
     // Form 1: severity and format.
     virtual void Log(int32_t severity, const wchar_t* format, ...) = 0;
     // Form 2: severity, call site and format.
-    virtual void Log(int32_t severity, const char* file, int32_t line, const char* function,
-                     const wchar_t* format, ...) = 0;
-    virtual void LogV(int32_t severity, const char* file, int32_t line, const char* function,
-                      const wchar_t* format, va_list args) = 0;
+    virtual void Log(int32_t severity, const char* file, int32_t line, const char* function, const wchar_t* format,
+                     ...) = 0;
+    virtual void LogV(int32_t severity, const char* file, int32_t line, const char* function, const wchar_t* format,
+                      va_list args) = 0;
     // Logs the text as data, without interpreting '%'.
     virtual void LogText(int32_t severity, const std::wstring& text) = 0;
     virtual bool IsLogged(int32_t severity) const = 0;

@@ -12,7 +12,7 @@ namespace Mavix::Graphics {
 class MVX_YGS_EXPORT ICompositeTool : public ITool {
 public:
     ~ICompositeTool() override;
-    virtual void addTool(ITool* subTool) = 0;   // takes ownership; null ignored
+    virtual void addTool(ITool* subTool) = 0; // takes ownership; null ignored
 };
 
 } // namespace Mavix::Graphics

@@ -9,8 +9,8 @@ class MVX_YGS_EXPORT IErrorHandler {
 public:
     virtual ~IErrorHandler();
     // Narrow UTF-8 texts.
-    virtual void report(const char* component, const char* operation, const char* message,
-                        const char* location, const char* file, int line) = 0;
+    virtual void report(const char* component, const char* operation, const char* message, const char* location,
+                        const char* file, int line) = 0;
 };
 
 } // namespace Mavix::Graphics

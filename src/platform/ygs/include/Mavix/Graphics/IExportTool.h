@@ -12,7 +12,7 @@ namespace Mavix::Graphics {
 class MVX_YGS_EXPORT IExportTool : public IMeshTool {
 public:
     ~IExportTool() override;
-    virtual void setCoordSysType(int type) = 0;   // CoordSysType
+    virtual void setCoordSysType(int type) = 0; // CoordSysType
     virtual void setYUp(bool yUp) = 0;
     virtual void setNoMaps(bool noMaps) = 0;
     // packageCopy: also write the exported mesh as a package there (may be

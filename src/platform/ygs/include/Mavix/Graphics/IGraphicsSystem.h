@@ -24,17 +24,17 @@ public:
     // eQvmSuccess when a QGuiApplication exists (OpenGL is not required); a
     // second call does nothing more.
     virtual Core::EQvmStatus Initialize() = 0;
-    virtual void Shutdown() = 0;                                  // harmless twice
+    virtual void Shutdown() = 0; // harmless twice
     virtual Core::IProfilerSource* profilerSource() = 0;
-    virtual void setErrorHandler(IErrorHandler* handler) = 0;     // not owned; null clears
+    virtual void setErrorHandler(IErrorHandler* handler) = 0; // not owned; null clears
     virtual IGraphicsSettings* settings() = 0;
     virtual IHardwareInfo* hardwareInfo() = 0;
     virtual IToolsController* toolsController() = 0;
-    virtual IImageCapture* createImageCapture(QvmScene* scene) = 0;   // null when rendering is not available
+    virtual IImageCapture* createImageCapture(QvmScene* scene) = 0; // null when rendering is not available
     virtual void releaseImageCapture(IImageCapture* capture) = 0;
     IImageCapture* createOffscreenRenderer(QvmScene* s) { return createImageCapture(s); }
     void releaseOffscreenRenderer(IImageCapture* c) { releaseImageCapture(c); }
-    virtual bool isRenderingAvailable() const = 0;                // an OpenGL 3.3 context can be made
+    virtual bool isRenderingAvailable() const = 0; // an OpenGL 3.3 context can be made
 };
 
 // Never null.

@@ -12,7 +12,7 @@ namespace Mavix::Graphics {
 class MVX_YGS_EXPORT IQuadMeshTool : public IMeshTool {
 public:
     ~IQuadMeshTool() override;
-    virtual void setQuadEngine(int engine) = 0;   // 0 decimation + pairing, 1 remeshing + pairing; others count as 0
+    virtual void setQuadEngine(int engine) = 0; // 0 decimation + pairing, 1 remeshing + pairing; others count as 0
     virtual void setTarget(const std::wstring& path) = 0;
     virtual void setTargetFaceCount(int quads) = 0;
     virtual void setCoordSysType(int type) = 0;

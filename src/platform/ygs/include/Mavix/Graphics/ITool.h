@@ -22,9 +22,9 @@ public:
     virtual int32_t StartOperation() = 0;
     virtual int32_t DoOperation() = 0;
     virtual int32_t EndOperation() = 0;
-    virtual int32_t OperationStatus() const = 0;                        // eOpRunning while an async run is on
-    virtual int32_t Execute(QvmSelectionSet* selection = nullptr) = 0;  // setSelectionSet + Start + Do + End
-    virtual void setSelectionSet(QvmSelectionSet* selection) = 0;       // null = the whole model
+    virtual int32_t OperationStatus() const = 0;                       // eOpRunning while an async run is on
+    virtual int32_t Execute(QvmSelectionSet* selection = nullptr) = 0; // setSelectionSet + Start + Do + End
+    virtual void setSelectionSet(QvmSelectionSet* selection) = 0;      // null = the whole model
 };
 
 } // namespace Mavix::Graphics

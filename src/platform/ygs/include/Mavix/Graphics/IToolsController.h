@@ -50,16 +50,16 @@ public:
     virtual IWrapAroundFaceSelectionTool* acquireWrapAroundFaceSelectionTool(Viewport* viewport) = 0;
     virtual ISmartSelectionTool* acquireSmartSelectionTool(Viewport* viewport) = 0;
     virtual IPointSelectionTool* acquirePickTool(Viewport* viewport, int sceneItemType) = 0;
-    virtual void releaseTool(ITool* tool) = 0;                        // deletes it; null ignored
+    virtual void releaseTool(ITool* tool) = 0; // deletes it; null ignored
     virtual void addReactor(ToolsControllerReactor* reactor) = 0;
-    virtual void removeReactor(ToolsControllerReactor* reactor) = 0;  // returns after calls in flight have ended
+    virtual void removeReactor(ToolsControllerReactor* reactor) = 0; // returns after calls in flight have ended
 
     virtual ITool* createTool(EQvmToolKind kind, Viewport* viewport) = 0;
-    virtual ICompositeTool* createCompositeTool(QvmScene* scene, int flags) = 0;   // flags 0
+    virtual ICompositeTool* createCompositeTool(QvmScene* scene, int flags) = 0; // flags 0
     virtual IExportTool* createMeshExportTool(QvmScene* scene) = 0;
     virtual IDecimationTool* createDecimationTool(QvmScene* scene) = 0;
     virtual IQuadMeshTool* createQuadMeshTool(QvmScene* scene) = 0;
-    virtual IMeshTool* createPointCloudTool(QvmScene* scene) = 0;                  // a QvmPointCloudTool
+    virtual IMeshTool* createPointCloudTool(QvmScene* scene) = 0; // a QvmPointCloudTool
     virtual IVideoTool* createVideoTool(Viewport* viewport) = 0;
     virtual IDefectTool* createDefectTool(Viewport* viewport) = 0;
     virtual IDefectSelectionTool* createDefectSelectionTool(Viewport* viewport) = 0;

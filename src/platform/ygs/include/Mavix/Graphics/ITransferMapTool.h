@@ -16,8 +16,8 @@ public:
     virtual void setMapSize(int width, int height) = 0;
     virtual void setMultipleImages(bool multiple) = 0;
     virtual void setMapSource(const std::wstring& packagePath) = 0;
-    virtual bool isRunning() const = 0;   // any thread
-    virtual float progress() const = 0;   // any thread
+    virtual bool isRunning() const = 0; // any thread
+    virtual float progress() const = 0; // any thread
 };
 
 } // namespace Mavix::Graphics

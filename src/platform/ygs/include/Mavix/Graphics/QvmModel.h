@@ -2,12 +2,11 @@
 
 #include <mvx_ygs_export.h>
 
+#include <Hwx/Graphics/QVMRenderNode.h>
+#include <Hwx/Objects/AutoPtr.h>
 #include <Mavix/IO/ModelData.h>
 #include <Mavix/Objects/IQVMNode.h>
 #include <Mavix/Objects/QvmBorderInfo.h>
-
-#include <Hwx/Graphics/QVMRenderNode.h>
-#include <Hwx/Objects/AutoPtr.h>
 
 #include <memory>
 

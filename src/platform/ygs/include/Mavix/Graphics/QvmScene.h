@@ -2,6 +2,11 @@
 
 #include <mvx_ygs_export.h>
 
+#include <Hwx/Graphics/ASceneContainer.h>
+#include <Hwx/Graphics/QVMRenderNode.h>
+#include <Hwx/Objects/AutoPtr.h>
+#include <Hwx/Objects/HeapOperators.h>
+#include <Hwx/Objects/SBox3.h>
 #include <Mavix/Core/Broadcaster.h>
 #include <Mavix/Graphics/EnumsAndTypes.h>
 #include <Mavix/Graphics/IScene.h>
@@ -11,12 +16,6 @@
 #include <Mavix/Objects/IQVMNode.h>
 #include <Mavix/Objects/Matrix4.h>
 #include <Mavix/Objects/Vector3.h>
-
-#include <Hwx/Graphics/ASceneContainer.h>
-#include <Hwx/Graphics/QVMRenderNode.h>
-#include <Hwx/Objects/AutoPtr.h>
-#include <Hwx/Objects/HeapOperators.h>
-#include <Hwx/Objects/SBox3.h>
 
 #include <memory>
 #include <string>
@@ -39,10 +38,10 @@ public:
     ~QvmScene() override;
 
     // Models.
-    Objects::IQVMNode* getMainModel() const;                    // null while there is none
+    Objects::IQVMNode* getMainModel() const; // null while there is none
     Hwx::Objects::AutoPtr<Hwx::Graphics::QVMRenderNode> getMainModelInternal() const;
-    Objects::IQVMNode* getModelById(int modelId) const;          // any eSceneItemModel item; null when none has the id
-    bool isReady() const;                                        // a main model and no load or write running
+    Objects::IQVMNode* getModelById(int modelId) const; // any eSceneItemModel item; null when none has the id
+    bool isReady() const;                               // a main model and no load or write running
 
     // Loading and writing. Both return at once and report on an eQoSUserInitiated
     // worker. Load: eMeshProgress (0..0.8), eMeshReadyToShow once the geometry is
@@ -54,14 +53,13 @@ public:
     // eMeshSaved, eMeshTargetNotWritable, eMeshWriteFailed, eMeshOutOfMemory.
     // Returns false, and still reports eMeshWriteFailed once, when there is no
     // main model or a write is already running.
-    bool writeMainModel(SceneCallback callback, const std::wstring& target,
-                        std::shared_ptr<std::wstring> thumbnailPng);
+    bool writeMainModel(SceneCallback callback, const std::wstring& target, std::shared_ptr<std::wstring> thumbnailPng);
     // The same write on the calling thread; returns the final code.
     Mavix::IO::MeshStatus writeMainModelSynchronously(const std::wstring& target,
                                                       std::shared_ptr<std::wstring> thumbnailPng);
     // clearScene(eSceneItemModel), ending a running load with eMeshAborted.
     void unloadAllModels();
-    void clearScene(SceneItemType type);                         // removes and releases every item of the type
+    void clearScene(SceneItemType type); // removes and releases every item of the type
 
     // Items. An eSceneItemModel node becomes the main model when the scene has none.
     bool addSceneItem(Hwx::Graphics::ARenderNode* node, SceneItemType type);
@@ -71,19 +69,19 @@ public:
     // Frame and bounds.
     Objects::Vector3<float> getUCSUp() const;
     Objects::Vector3<float> getUCSFront() const;
-    void setUCS(const Objects::Vector3<float>& up, const Objects::Vector3<float>& front);   // up first
+    void setUCS(const Objects::Vector3<float>& up, const Objects::Vector3<float>& front); // up first
     // World to UCS: x = front x up, y = -front, z = up, origin at the main
     // model's bounding-box centre.
     Objects::Matrix4<float> getWCSToUCSMatrix() const;
     // World bounds of every visible eSceneItemModel and eSceneItemDisplayAid
     // item; the unit box at the origin for an empty scene.
     Hwx::Objects::SBox3 getBounds() const;
-    Hwx::Objects::SBox3 getBoundsInUCS() const;                  // the main model's bounds in the UCS
+    Hwx::Objects::SBox3 getBoundsInUCS() const; // the main model's bounds in the UCS
 
     // State.
     bool isDirty() const;
-    void setDirty(bool dirty);                                   // any thread
-    void notifyObservers();                                      // modelModified (with a main model), then sceneModified
+    void setDirty(bool dirty); // any thread
+    void notifyObservers();    // modelModified (with a main model), then sceneModified
 
     // ASceneContainer: a node destroyed while listed here.
     void detachNode(Hwx::Graphics::ARenderNode* node) override;

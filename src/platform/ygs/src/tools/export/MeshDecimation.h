@@ -12,14 +12,14 @@
 namespace Mavix::Graphics {
 
 struct DecimationOptions {
-    bool keepTextures = true;            // false drops UVs and textures
-    bool preserveBoundaries = false;     // boundary vertices stay where they are
-    const std::vector<uint32_t>* selectedFaces = nullptr;   // null: the whole mesh may change
+    bool keepTextures = true;                             // false drops UVs and textures
+    bool preserveBoundaries = false;                      // boundary vertices stay where they are
+    const std::vector<uint32_t>* selectedFaces = nullptr; // null: the whole mesh may change
 };
 
 struct DecimationResult {
     bool ok = false;
-    std::string error;                   // why it failed
+    std::string error; // why it failed
     size_t facesBefore = 0;
     size_t facesAfter = 0;
     bool changed() const { return facesAfter != facesBefore; }
@@ -36,6 +36,7 @@ MVX_YGS_EXPORT size_t decimationTargetFaces(size_t faces, float reduction);
 // Normals are recomputed and the mesh is compacted. A reduction outside
 // [0, 1) fails; 0 leaves the data untouched. May throw std::bad_alloc.
 MVX_YGS_EXPORT DecimationResult decimateMesh(IO::ModelData& data, float reduction, const DecimationOptions& options);
-MVX_YGS_EXPORT DecimationResult decimateMeshToFaces(IO::ModelData& data, size_t targetFaces, const DecimationOptions& options);
+MVX_YGS_EXPORT DecimationResult decimateMeshToFaces(IO::ModelData& data, size_t targetFaces,
+                                                    const DecimationOptions& options);
 
 } // namespace Mavix::Graphics

@@ -76,7 +76,7 @@ private:
         // h ends where o starts and vice versa; the corner coordinates of both
         // ends must agree on the two sides.
         return !sameUV(m_mesh.texcoord2D(h), m_mesh.texcoord2D(m_mesh.prev_halfedge_handle(o)))
-            || !sameUV(m_mesh.texcoord2D(o), m_mesh.texcoord2D(m_mesh.prev_halfedge_handle(h)));
+               || !sameUV(m_mesh.texcoord2D(o), m_mesh.texcoord2D(m_mesh.prev_halfedge_handle(h)));
     }
 
     int seamDegree(typename MeshT::VertexHandle v) const
@@ -110,8 +110,8 @@ private:
     {
         const bool hasLeft = ci.fl.is_valid();
         const bool hasRight = ci.fr.is_valid();
-        const TexCoord leftUV = hasLeft ? m_mesh.texcoord2D(ci.v0v1)
-                                        : m_mesh.texcoord2D(m_mesh.prev_halfedge_handle(ci.v1v0));
+        const TexCoord leftUV =
+            hasLeft ? m_mesh.texcoord2D(ci.v0v1) : m_mesh.texcoord2D(m_mesh.prev_halfedge_handle(ci.v1v0));
         const TexCoord rightUV = hasRight ? m_mesh.texcoord2D(m_mesh.prev_halfedge_handle(ci.v1v0)) : leftUV;
         // Walk away from the collapsed edge on each side until a seam: the faces
         // passed lie in that side's chart.

@@ -42,7 +42,8 @@ int32_t PointCloudTool::doWork()
     std::string error;
     if (writePointCloud(points, m_target, format, error))
         return eOpSuccess;
-    ExportOutput::logWarning(L"point cloud " + m_target + L" not written: " + QString::fromStdString(error).toStdWString());
+    ExportOutput::logWarning(L"point cloud " + m_target + L" not written: "
+                             + QString::fromStdString(error).toStdWString());
     return eOpIOError;
 }
 

@@ -38,7 +38,7 @@ int32_t QuadMeshTool::doWork()
     IO::ModelData copy = *data;
     const size_t faces = copy.mesh.n_faces();
     const size_t quads = m_targetQuads > 0 ? size_t(m_targetQuads) : std::max<size_t>(1, faces / 4);
-    DecimationOptions options;   // keeps the textures
+    DecimationOptions options; // keeps the textures
     if (!decimateMeshToFaces(copy, 2 * quads, options).ok)
         return eOpInvalidInput;
     ExportOutput::toTargetFrame(copy, m_coordSysType, ExportOutput::worldToUCS(scene(), insideComposite(), *data));

@@ -16,7 +16,7 @@ constexpr float kMaxCornerDegrees = 175.0f;
 constexpr float kRadToDeg = 57.29577951308232f;
 
 struct Candidate {
-    Mesh::HalfedgeHandle shared;   // in the first triangle, from c to a
+    Mesh::HalfedgeHandle shared; // in the first triangle, from c to a
     float badness = 0.0f;
 };
 
@@ -24,8 +24,8 @@ struct Candidate {
 std::array<Mesh::VertexHandle, 4> quadAcross(const Mesh& mesh, Mesh::HalfedgeHandle h)
 {
     const auto o = mesh.opposite_halfedge_handle(h);
-    return {mesh.to_vertex_handle(h), mesh.to_vertex_handle(mesh.next_halfedge_handle(h)),
-            mesh.from_vertex_handle(h), mesh.to_vertex_handle(mesh.next_halfedge_handle(o))};
+    return {mesh.to_vertex_handle(h), mesh.to_vertex_handle(mesh.next_halfedge_handle(h)), mesh.from_vertex_handle(h),
+            mesh.to_vertex_handle(mesh.next_halfedge_handle(o))};
 }
 
 float angleDegrees(const OpenMesh::Vec3f& u, const OpenMesh::Vec3f& v)
@@ -43,7 +43,7 @@ bool sameCornerUVs(const Mesh& mesh, Mesh::HalfedgeHandle h)
         return std::abs(a[0] - b[0]) <= 1e-6f && std::abs(a[1] - b[1]) <= 1e-6f;
     };
     return near(mesh.texcoord2D(h), mesh.texcoord2D(mesh.prev_halfedge_handle(o)))
-        && near(mesh.texcoord2D(o), mesh.texcoord2D(mesh.prev_halfedge_handle(h)));
+           && near(mesh.texcoord2D(o), mesh.texcoord2D(mesh.prev_halfedge_handle(h)));
 }
 
 // Fold angle plus the mean distance of the corner angles from a right angle;

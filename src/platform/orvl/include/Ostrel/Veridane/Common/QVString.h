@@ -1,7 +1,7 @@
 #pragma once
 
-#include "orvl_qv_common_export.h"
 #include "Ostrel/Veridane/Common/Veridane.h"
+#include "orvl_qv_common_export.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "orvl_qv_common_export.h"
 #include "Ostrel/Veridane/Common/QVString.h"
 #include "Ostrel/Veridane/Common/UnitType.h"
+#include "orvl_qv_common_export.h"
 
 namespace Ostrel::Veridane::Common {
 

@@ -1,7 +1,6 @@
 #pragma once
 
-namespace Ostrel::Veridane::Common {
-}
+namespace Ostrel::Veridane::Common {}
 
 // Callers spell the namespace without the maker's prefix.
 namespace Veridane = Ostrel::Veridane;
