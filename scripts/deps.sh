@@ -6,6 +6,8 @@ set -euo pipefail
 PACKAGES=(
   # toolchain
   build-essential cmake ninja-build ccache pkg-config
+  # the formatter the tree is kept in (pinned: scripts/format.sh)
+  clang-format-14
   # Qt 5.15
   qtbase5-dev qtbase5-dev-tools libqt5svg5-dev libqt5opengl5-dev libqt5webkit5-dev
   # logging

@@ -5,6 +5,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KVL_BUILD_DIR:-$root/build}
 
 bash "$root/scripts/deps.sh"
+bash "$root/scripts/format.sh"
 bash "$root/scripts/build.sh"
 
 cd "$build"
