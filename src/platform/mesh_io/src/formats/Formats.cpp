@@ -54,19 +54,6 @@ bool readFormat(EMeshFormat format, std::string_view bytes, const std::wstring& 
     return false;
 }
 
-// The text readers refuse a non-finite coordinate at its line; this catches
-// it for every reader, the binary FBX importer's output included.
-bool checkFinitePoints(const ModelData& model, const std::wstring& path, std::string& error)
-{
-    for (const auto vh : model.mesh.vertices()) {
-        if (!isFinitePoint(model.mesh.point(vh))) {
-            error = utf8Path(path) + ": vertex " + std::to_string(vh.idx()) + " has a coordinate that is not finite";
-            return false;
-        }
-    }
-    return true;
-}
-
 bool writePackage(const ModelData& in, const std::wstring& path, std::string& error)
 {
     const MeshStatus status = GetMeshIOService()->writePackage(in, path, ProgressFn());
@@ -105,8 +92,7 @@ bool readMesh(const std::wstring& path, ModelData& out, const ReadOptions& optio
     bool ok = false;
     try {
         std::string bytes;
-        ok = readWholeFile(path, bytes, error) && readFormat(format, bytes, path, out, options, error)
-             && checkFinitePoints(out, path, error);
+        ok = readWholeFile(path, bytes, error) && readFormat(format, bytes, path, out, options, error);
     } catch (const std::bad_alloc&) {
         error = utf8Path(path) + ": not enough memory to read the file";
         ok = false;
