@@ -14,6 +14,8 @@ PACKAGES=(
   libspdlog-dev libfmt-dev
   # maths
   libeigen3-dev
+  # ray casting, parallel loops and nearest points for picking and the mesh tools
+  libembree-dev libtbb-dev libnanoflann-dev
   # scene-description XML
   libxerces-c-dev
   # meshes: in-memory store and interchange formats

@@ -11,6 +11,7 @@
 #include <Mavix/Graphics/IMeshTool.h>
 #include <Mavix/Graphics/IQuadMeshTool.h>
 #include <Mavix/Graphics/IScene.h>
+#include <Mavix/Graphics/ISceneNode.h>
 #include <Mavix/Graphics/ISuspendResumeTool.h>
 #include <Mavix/Graphics/ITool.h>
 #include <Mavix/Graphics/IToolsController.h>
@@ -27,6 +28,7 @@ IGraphicsSettings::~IGraphicsSettings() = default;
 IHardwareInfo::~IHardwareInfo() = default;
 IGraphicsSystem::~IGraphicsSystem() = default;
 IScene::~IScene() = default;
+ISceneNode::~ISceneNode() = default;
 ITool::~ITool() = default;
 ISuspendResumeTool::~ISuspendResumeTool() = default;
 IMeshTool::~IMeshTool() = default;

@@ -3,6 +3,7 @@
 #include "scene/SceneRegistry.h"
 
 #include <Mavix/Core/Dispatch.h>
+#include <Mavix/Graphics/ISceneNode.h>
 #include <Mavix/Graphics/QvmModel.h>
 #include <Mavix/Graphics/QvmScene.h>
 #include <Mavix/IO/MeshIOService.h>
@@ -475,6 +476,16 @@ bool QvmScene::addSceneItem(ARenderNode* node, SceneItemType type)
     }
     announceSceneModified();
     return true;
+}
+
+bool QvmScene::addGraphicsNode(ISceneNode* node, SceneItemType type)
+{
+    if (node == nullptr || !QvmScenePrivate::validType(type))
+        return false;
+    bool allAdded = true;
+    for (ARenderNode* renderNode : node->renderNodes())
+        allAdded = addSceneItem(renderNode, type) && allAdded;
+    return allAdded;
 }
 
 bool QvmScene::removeSceneItem(ARenderNode* node, SceneItemType type)

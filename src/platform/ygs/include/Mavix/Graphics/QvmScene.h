@@ -25,6 +25,7 @@ namespace Mavix::Graphics {
 
 class QvmScenePrivate;
 class QvmModel;
+class ISceneNode;
 
 // A counted 3D scene: the main model and further items by type, loading and
 // writing of mesh packages, the UCS and the dirty flag. A new scene has a
@@ -64,6 +65,8 @@ public:
     // Items. An eSceneItemModel node becomes the main model when the scene has none.
     bool addSceneItem(Hwx::Graphics::ARenderNode* node, SceneItemType type);
     bool removeSceneItem(Hwx::Graphics::ARenderNode* node, SceneItemType type);
+    // Adds every render node of a scene-graph node; false when one was refused.
+    bool addGraphicsNode(ISceneNode* node, SceneItemType type);
     std::vector<Hwx::Objects::AutoPtr<Hwx::Graphics::ARenderNode>> items(SceneItemType type) const;
 
     // Frame and bounds.

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <Mavix/Objects/Ray3.h>
+#include <Mavix/Objects/Vector3.h>
+
+#include <cstdint>
+
+namespace Hwx::Graphics {
+class ARenderNode;
+}
+
+namespace Mavix::Graphics {
+
+class QvmScene;
+class QvmSelectionManager;
+
+struct SurfaceHit {
+    Hwx::Graphics::ARenderNode* model = nullptr; // the model item hit; not referenced
+    uint32_t face = 0;                           // face index in the model's mesh
+    float distance = 0.0f;                       // along the ray, world units
+    Objects::Vector3<float> point;               // world
+    Objects::Vector3<float> normal;              // world, unit, interpolated
+};
+
+// The nearest hit of a world ray on the visible faces of the scene's model
+// items (type 0); with `isolation`, faces its isolation hides are skipped.
+// Uses the model's ray scene, rebuilt when the mesh version changes. Any thread.
+bool PickModelSurface(QvmScene* scene, const Objects::Ray3<float>& ray, bool frontFacesOnly, SurfaceHit& hit,
+                      const QvmSelectionManager* isolation = nullptr);
+
+} // namespace Mavix::Graphics

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "render/FrameSettings.h"
+
+#include <QString>
+
+#include <memory>
+
+class QOpenGLContext;
+class QSurface;
+
+namespace Mavix::Graphics {
+
+class QvmScene;
+class SceneRendererPrivate;
+
+// Draws a scene into the framebuffer bound in the current OpenGL 3.3 core
+// context. One renderer per context; use it only while that context is
+// current. Vertex, index and texture data live in the shared resource context
+// and are uploaded once per mesh version, whichever renderer needs them first.
+class SceneRenderer {
+public:
+    SceneRenderer();
+    ~SceneRenderer(); // call with the context current, or after releaseResources()
+
+    // Compiles the programs; false with the reason when the context is unfit.
+    bool initialize(QString* error);
+    bool isInitialized() const;
+    // Draws every pass into the bound framebuffer at frame.width x frame.height
+    // (the tile size when tiled) and sets the GL viewport itself. False, with the
+    // reason in the log, when nothing could be drawn.
+    bool drawFrame(QvmScene* scene, const FrameSettings& frame);
+    // Drops this context's objects (vertex arrays, programs); the context must be current.
+    void releaseResources();
+
+private:
+    std::unique_ptr<SceneRendererPrivate> d;
+};
+
+namespace GlContext {
+
+// True when an OpenGL 3.3 core context can be made here; probed once on the
+// GUI thread and cached. Every drawing path checks it first.
+bool RenderingAvailable();
+// A new 3.3 core context sharing the resource context, made current on
+// `surface` on success; null with the reason otherwise.
+std::unique_ptr<QOpenGLContext> CreateCoreContext(QSurface* surface, QString* error);
+// Frees the shared resources; called once by the graphics system at shut-down.
+void ReleaseSharedResources();
+
+} // namespace GlContext
+
+} // namespace Mavix::Graphics
