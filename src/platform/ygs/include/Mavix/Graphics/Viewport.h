@@ -1,0 +1,46 @@
+#pragma once
+
+#include <mvx_ygs_export.h>
+
+#include <QImage>
+
+#include <memory>
+#include <qwindowdefs.h>
+
+namespace Mavix::Graphics {
+
+class CameraController;
+class IRenderSettingController;
+class IScene;
+class QvmScene;
+class QvmSelectionManager;
+class ViewportPrivate;
+
+// A 3D view bound to a native window: its camera, render settings and
+// selection over one scene. Without a native window (WId 0, or the offscreen
+// platform) it draws into an off-screen framebuffer only. Main thread.
+class MVX_YGS_EXPORT Viewport {
+public:
+    // Takes a reference on the scene; a null scene gets an empty one.
+    Viewport(int width, int height, WId window, QvmScene* scene);
+    ~Viewport();
+
+    void resize(int width, int height);
+    int width() const;
+    int height() const;
+    CameraController* cameraController() const;                // never null
+    IRenderSettingController* renderSettingController() const; // never null
+    QvmSelectionManager* selectionManager() const;             // never null
+    IScene* getScene() const;                                  // a QvmScene; never null
+    void setScene(QvmScene* scene);                            // adds the new reference, then releases the old
+    void setWinID(WId window);                                 // after the window's id changed
+    QImage grabFrame();                                        // the last rendered frame; null before the first
+
+    Viewport(const Viewport&) = delete;
+    Viewport& operator=(const Viewport&) = delete;
+
+private:
+    std::unique_ptr<ViewportPrivate> d;
+};
+
+} // namespace Mavix::Graphics
