@@ -1,5 +1,7 @@
 #pragma once
 
+#include <mvx_ygs_export.h>
+
 #include <Mavix/Objects/Ray3.h>
 #include <Mavix/Objects/Vector3.h>
 
@@ -25,7 +27,7 @@ struct SurfaceHit {
 // The nearest hit of a world ray on the visible faces of the scene's model
 // items (type 0); with `isolation`, faces its isolation hides are skipped.
 // Uses the model's ray scene, rebuilt when the mesh version changes. Any thread.
-bool PickModelSurface(QvmScene* scene, const Objects::Ray3<float>& ray, bool frontFacesOnly, SurfaceHit& hit,
-                      const QvmSelectionManager* isolation = nullptr);
+MVX_YGS_EXPORT bool PickModelSurface(QvmScene* scene, const Objects::Ray3<float>& ray, bool frontFacesOnly,
+                                     SurfaceHit& hit, const QvmSelectionManager* isolation = nullptr);
 
 } // namespace Mavix::Graphics
