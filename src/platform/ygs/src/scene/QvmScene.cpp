@@ -6,6 +6,7 @@
 #include <Mavix/Graphics/ISceneNode.h>
 #include <Mavix/Graphics/QvmModel.h>
 #include <Mavix/Graphics/QvmScene.h>
+#include <Mavix/Graphics/UndoManager.h>
 #include <Mavix/IO/MeshIOService.h>
 
 #include <QFile>
@@ -109,9 +110,10 @@ SBox3 WorldBoundsOf(const ARenderNode* node)
 
 class QvmScenePrivate {
 public:
-    explicit QvmScenePrivate(QvmScene* owner) : q(owner) {}
+    explicit QvmScenePrivate(QvmScene* owner) : q(owner), undo(owner) {}
 
     QvmScene* q;
+    UndoManager undo;
     mutable std::recursive_mutex mutex; // items, UCS and the job state
     std::array<std::vector<AutoPtr<ARenderNode>>, 4> items;
     Objects::Vector3<float> ucsUp{0, 0, 1};
@@ -294,6 +296,7 @@ MeshStatus QvmScenePrivate::loadInto(const std::shared_ptr<LoadJob>& job, const 
         dirty = false;
     }
     replaced.clear();
+    undo.clear(); // the steps belonged to the model that left
     q->announceSceneModified();
     Report(callback, q, 0, IO::eMeshReadyToShow, 0.0f);
 
@@ -430,6 +433,7 @@ void QvmScene::unloadAllModels()
 {
     d->abortLoad();
     clearScene(eSceneItemModel);
+    d->undo.clear();
     d->dirty = false;
 }
 
@@ -631,6 +635,11 @@ void QvmScene::notifyObservers()
     if (AutoPtr<QvmModel> model = d->mainModel())
         announceModelModified(model.get());
     announceSceneModified();
+}
+
+UndoManager* QvmScene::undoManager()
+{
+    return &d->undo;
 }
 
 void QvmScene::detachNode(ARenderNode* node)

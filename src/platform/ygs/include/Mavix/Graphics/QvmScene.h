@@ -26,6 +26,7 @@ namespace Mavix::Graphics {
 class QvmScenePrivate;
 class QvmModel;
 class ISceneNode;
+class UndoManager;
 
 // A counted 3D scene: the main model and further items by type, loading and
 // writing of mesh packages, the UCS and the dirty flag. A new scene has a
@@ -83,8 +84,9 @@ public:
 
     // State.
     bool isDirty() const;
-    void setDirty(bool dirty); // any thread
-    void notifyObservers();    // modelModified (with a main model), then sceneModified
+    void setDirty(bool dirty);  // any thread
+    void notifyObservers();     // modelModified (with a main model), then sceneModified
+    UndoManager* undoManager(); // never null; one per scene, cleared on load and unload
 
     // ASceneContainer: a node destroyed while listed here.
     void detachNode(Hwx::Graphics::ARenderNode* node) override;

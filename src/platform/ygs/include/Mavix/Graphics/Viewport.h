@@ -40,6 +40,7 @@ public:
     Viewport& operator=(const Viewport&) = delete;
 
 private:
+    friend class ViewportAccess; // test hooks
     std::unique_ptr<ViewportPrivate> d;
 };
 

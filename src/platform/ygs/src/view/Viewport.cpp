@@ -1,0 +1,434 @@
+#include "YgsLog.h"
+#include "pick/ScenePicking.h"
+#include "render/SceneRenderer.h"
+#include "view/ViewRenderSettingController.h"
+#include "view/ViewportAccess.h"
+
+#include <Mavix/Graphics/CameraChangeProtocol.h>
+#include <Mavix/Graphics/CameraController.h>
+#include <Mavix/Graphics/QvmScene.h>
+#include <Mavix/Graphics/QvmSelectionManager.h>
+#include <Mavix/Graphics/SceneModifiedProtocol.h>
+#include <Mavix/Graphics/SelectionIsolationProtocol.h>
+#include <Mavix/Graphics/Viewport.h>
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QPointer>
+#include <QTimer>
+#include <QWindow>
+
+namespace Mavix::Graphics {
+
+using Hwx::Objects::AutoPtr;
+
+namespace {
+
+// A child window can be put into the native window only on X11; elsewhere
+// (the offscreen platform) frames go into a framebuffer object only.
+bool NativeWindowsAvailable()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+QSurfaceFormat DrawingFormat()
+{
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setVersion(3, 3);
+    format.setProfile(QSurfaceFormat::CoreProfile);
+    format.setDepthBufferSize(24);
+    format.setStencilBufferSize(8);
+    return format;
+}
+
+} // namespace
+
+class ViewportPrivate {
+public:
+    explicit ViewportPrivate(Viewport* owner);
+    ~ViewportPrivate();
+
+    void attachScene(QvmScene* scene);
+    void detachScene();
+    void wireSurfacePicker();
+
+    void requestRedraw();
+    void drawFrame();
+    bool ensureTarget();
+    bool makeCurrent();
+    bool ensureFramebuffer();
+    void releaseGl();
+    void resizeWindow();
+
+    Viewport* q;
+    int width = 0;
+    int height = 0;
+    WId window = 0;
+    AutoPtr<QvmScene> scene;
+    std::unique_ptr<CameraController> camera;
+    std::unique_ptr<QvmSelectionManager> selection;
+    std::unique_ptr<ViewRenderSettingController> settings;
+
+    // Observers that turn changes into redraws.
+    std::shared_ptr<CameraChangeProtocol> cameraObserver;
+    std::shared_ptr<SceneModifiedProtocol> sceneObserver;
+    std::shared_ptr<SelectionIsolationProtocol> selectionObserver;
+
+    // The drawing target: a child of the native window, or an offscreen surface.
+    std::unique_ptr<QWindow> foreignWindow;
+    std::unique_ptr<QWindow> childWindow;
+    std::unique_ptr<QObject> updateFilter;
+    std::unique_ptr<QOffscreenSurface> offscreenSurface;
+    std::unique_ptr<QOpenGLContext> context;
+    std::unique_ptr<QOpenGLFramebufferObject> framebuffer;
+    std::unique_ptr<SceneRenderer> renderer;
+    bool targetFailed = false; // logged once; no retry until the target changes
+    bool unavailableLogged = false;
+
+    std::unique_ptr<QObject> timerGuard; // the single-shot redraws die with the viewport
+    bool redrawPending = false;
+    bool hasFrame = false;
+    uint64_t frames = 0;
+};
+
+namespace {
+
+class CameraRedraw : public CameraChangeProtocol {
+public:
+    explicit CameraRedraw(ViewportPrivate* viewport) : m_viewport(viewport) {}
+    void cameraParametersChanged(const Vistrel::CameraParameters&, const Vistrel::CameraParameters&) override
+    {
+        m_viewport->requestRedraw();
+    }
+
+private:
+    ViewportPrivate* m_viewport;
+};
+
+class SceneRedraw : public SceneModifiedProtocol {
+public:
+    explicit SceneRedraw(ViewportPrivate* viewport) : m_viewport(viewport) {}
+    void modelModified(QvmScene*, Hwx::Graphics::QVMRenderNode*) override
+    {
+        m_viewport->selection->refresh(); // an edit may have removed selected faces
+        m_viewport->requestRedraw();
+    }
+    void sceneModified(QvmScene*) override { m_viewport->requestRedraw(); }
+    void sceneUCSChanged(Objects::Vector3<float>&, Objects::Vector3<float>&, Objects::Vector3<float>&,
+                         Objects::Vector3<float>&) override
+    {
+        m_viewport->requestRedraw();
+    }
+
+private:
+    ViewportPrivate* m_viewport;
+};
+
+class SelectionRedraw : public SelectionIsolationProtocol {
+public:
+    explicit SelectionRedraw(ViewportPrivate* viewport) : m_viewport(viewport) {}
+    void selectionModified(QvmSelectionManager*, bool) override { m_viewport->requestRedraw(); }
+    void isolationModified(QvmSelectionManager*, bool) override { m_viewport->requestRedraw(); }
+
+private:
+    ViewportPrivate* m_viewport;
+};
+
+// Draws when the child window asks for the update that requestUpdate scheduled.
+class UpdateRequestFilter : public QObject {
+public:
+    explicit UpdateRequestFilter(ViewportPrivate* viewport) : m_viewport(viewport) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::UpdateRequest) {
+            m_viewport->redrawPending = false;
+            m_viewport->drawFrame();
+            return true;
+        }
+        if (event->type() == QEvent::Expose) {
+            m_viewport->requestRedraw();
+            return false;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    ViewportPrivate* m_viewport;
+};
+
+} // namespace
+
+ViewportPrivate::ViewportPrivate(Viewport* owner)
+    : q(owner), camera(std::make_unique<CameraController>()), selection(std::make_unique<QvmSelectionManager>()),
+      settings(std::make_unique<ViewRenderSettingController>(camera.get(), selection.get())),
+      cameraObserver(std::make_shared<CameraRedraw>(this)), sceneObserver(std::make_shared<SceneRedraw>(this)),
+      selectionObserver(std::make_shared<SelectionRedraw>(this)), timerGuard(std::make_unique<QObject>())
+{
+    settings->setRenderCallbacks([this] { drawFrame(); }, [this] { requestRedraw(); });
+    camera->addObserver(cameraObserver, false); // inside the change, on the main thread
+    selection->addObserver(selectionObserver, true);
+}
+
+ViewportPrivate::~ViewportPrivate()
+{
+    releaseGl();
+    detachScene();
+}
+
+void ViewportPrivate::attachScene(QvmScene* newScene)
+{
+    scene = newScene;
+    camera->setScene(newScene);
+    selection->setScene(newScene);
+    newScene->addObserver(sceneObserver, true);
+    wireSurfacePicker();
+}
+
+void ViewportPrivate::detachScene()
+{
+    if (scene)
+        scene->removeObserver(sceneObserver);
+}
+
+void ViewportPrivate::wireSurfacePicker()
+{
+    QvmScene* picked = scene.get();
+    const QvmSelectionManager* isolation = selection.get();
+    camera->setSurfacePicker([picked, isolation](const Objects::Ray3<float>& ray, Objects::Vector3<float>& point) {
+        SurfaceHit hit;
+        if (!PickModelSurface(picked, ray, true, hit, isolation))
+            return false;
+        point = hit.point;
+        return true;
+    });
+}
+
+void ViewportPrivate::requestRedraw()
+{
+    if (redrawPending)
+        return;
+    redrawPending = true;
+    if (childWindow) {
+        childWindow->requestUpdate();
+        return;
+    }
+    QTimer::singleShot(0, timerGuard.get(), [this] {
+        redrawPending = false;
+        drawFrame();
+    });
+}
+
+void ViewportPrivate::drawFrame()
+{
+    if (!GlContext::RenderingAvailable()) {
+        if (!unavailableLogged)
+            YgsLog(Core::eLogWarning, L"viewport: OpenGL 3.3 is not available; nothing is drawn");
+        unavailableLogged = true;
+        return;
+    }
+    if (width <= 0 || height <= 0 || !ensureTarget() || !makeCurrent() || !ensureFramebuffer())
+        return;
+    if (!renderer) {
+        auto created = std::make_unique<SceneRenderer>();
+        QString error;
+        if (!created->initialize(&error)) {
+            YgsLog(Core::eLogError, L"viewport: the renderer does not start: " + error.toStdWString());
+            targetFailed = true;
+            created->releaseResources();
+            return;
+        }
+        renderer = std::move(created);
+    }
+    framebuffer->bind();
+    renderer->drawFrame(scene.get(), settings->frameSettings());
+    framebuffer->release();
+    if (childWindow && childWindow->isExposed()) {
+        const QRect area(0, 0, width, height);
+        QOpenGLFramebufferObject::blitFramebuffer(nullptr, area, framebuffer.get(), area);
+        context->swapBuffers(childWindow.get());
+    }
+    hasFrame = true;
+    ++frames;
+}
+
+bool ViewportPrivate::ensureTarget()
+{
+    if (context)
+        return true;
+    if (targetFailed)
+        return false;
+    QSurface* surface = nullptr;
+    if (window != 0 && NativeWindowsAvailable()) {
+        foreignWindow.reset(QWindow::fromWinId(window));
+        childWindow = std::make_unique<QWindow>(foreignWindow.get());
+        childWindow->setSurfaceType(QSurface::OpenGLSurface);
+        childWindow->setFlags(Qt::WindowTransparentForInput);
+        childWindow->setFormat(DrawingFormat());
+        childWindow->setGeometry(0, 0, width, height);
+        updateFilter = std::make_unique<UpdateRequestFilter>(this);
+        childWindow->installEventFilter(updateFilter.get());
+        childWindow->show();
+        surface = childWindow.get();
+    } else {
+        offscreenSurface = std::make_unique<QOffscreenSurface>();
+        offscreenSurface->setFormat(DrawingFormat());
+        offscreenSurface->create();
+        surface = offscreenSurface.get();
+    }
+    QString error;
+    context = GlContext::CreateCoreContext(surface, &error);
+    if (!context) {
+        YgsLog(Core::eLogError, L"viewport: no OpenGL context: " + error.toStdWString());
+        targetFailed = true;
+        return false;
+    }
+    return true;
+}
+
+bool ViewportPrivate::makeCurrent()
+{
+    QSurface* surface = childWindow ? static_cast<QSurface*>(childWindow.get()) : offscreenSurface.get();
+    if (context && surface && context->makeCurrent(surface))
+        return true;
+    YgsLog(Core::eLogError, L"viewport: the OpenGL context cannot be made current");
+    return false;
+}
+
+bool ViewportPrivate::ensureFramebuffer()
+{
+    if (framebuffer && framebuffer->size() == QSize(width, height))
+        return true;
+    QOpenGLFramebufferObjectFormat format;
+    format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
+    framebuffer = std::make_unique<QOpenGLFramebufferObject>(QSize(width, height), format);
+    hasFrame = false;
+    if (framebuffer->isValid())
+        return true;
+    YgsLog(Core::eLogError,
+           L"viewport: no framebuffer of " + std::to_wstring(width) + L" x " + std::to_wstring(height));
+    framebuffer.reset();
+    return false;
+}
+
+void ViewportPrivate::releaseGl()
+{
+    if (context && makeCurrent()) {
+        if (renderer)
+            renderer->releaseResources();
+        renderer.reset();
+        framebuffer.reset();
+        context->doneCurrent();
+    }
+    renderer.reset();
+    framebuffer.reset();
+    context.reset();
+    if (childWindow)
+        childWindow->removeEventFilter(updateFilter.get());
+    updateFilter.reset();
+    childWindow.reset();
+    foreignWindow.reset();
+    offscreenSurface.reset();
+    hasFrame = false;
+    targetFailed = false;
+}
+
+void ViewportPrivate::resizeWindow()
+{
+    if (childWindow)
+        childWindow->resize(width, height);
+}
+
+Viewport::Viewport(int width, int height, WId window, QvmScene* scene) : d(std::make_unique<ViewportPrivate>(this))
+{
+    d->window = window;
+    d->camera->setWindowId(window);
+    d->attachScene(scene != nullptr ? scene : new QvmScene());
+    resize(width, height);
+}
+
+Viewport::~Viewport() = default;
+
+void Viewport::resize(int width, int height)
+{
+    d->width = std::max(0, width);
+    d->height = std::max(0, height);
+    d->camera->setViewSize(d->width, d->height);
+    d->resizeWindow();
+    d->requestRedraw();
+}
+
+int Viewport::width() const
+{
+    return d->width;
+}
+
+int Viewport::height() const
+{
+    return d->height;
+}
+
+CameraController* Viewport::cameraController() const
+{
+    return d->camera.get();
+}
+
+IRenderSettingController* Viewport::renderSettingController() const
+{
+    return d->settings.get();
+}
+
+QvmSelectionManager* Viewport::selectionManager() const
+{
+    return d->selection.get();
+}
+
+IScene* Viewport::getScene() const
+{
+    return d->scene.get();
+}
+
+void Viewport::setScene(QvmScene* scene)
+{
+    AutoPtr<QvmScene> next(scene != nullptr ? scene : new QvmScene()); // the new reference first
+    if (next.get() == d->scene.get())
+        return;
+    d->detachScene();
+    AutoPtr<QvmScene> previous = d->scene;
+    d->attachScene(next.get());
+    previous.reset(); // then the old one goes
+    d->requestRedraw();
+}
+
+void Viewport::setWinID(WId window)
+{
+    if (window == d->window)
+        return;
+    d->releaseGl();
+    d->redrawPending = false;
+    d->window = window;
+    d->camera->setWindowId(window);
+    d->requestRedraw();
+}
+
+QImage Viewport::grabFrame()
+{
+    if (!d->hasFrame || !d->framebuffer || !d->makeCurrent())
+        return QImage();
+    return d->framebuffer->toImage();
+}
+
+uint64_t ViewportAccess::framesDrawn(const Viewport& viewport)
+{
+    return viewport.d->frames;
+}
+
+bool ViewportAccess::drawsIntoWindow(const Viewport& viewport)
+{
+    return viewport.d->childWindow != nullptr;
+}
+
+} // namespace Mavix::Graphics
