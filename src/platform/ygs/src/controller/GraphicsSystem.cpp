@@ -1,6 +1,8 @@
 #include "GraphicsSystem.h"
 
 #include "YgsLog.h"
+#include "capture/ImageCapture.h"
+#include "render/SceneRenderer.h"
 #include "scene/SceneRegistry.h"
 #include "tools/ToolsController.h"
 
@@ -106,10 +108,18 @@ IToolsController* GraphicsSystem::toolsController()
     return &ToolsController::instance();
 }
 
-IImageCapture* GraphicsSystem::createImageCapture(QvmScene*)
+IImageCapture* GraphicsSystem::createImageCapture(QvmScene* scene)
 {
-    YgsLog(Core::eLogError, L"image capture needs the renderer, which is not available");
-    return nullptr;
+    if (scene == nullptr) {
+        YgsLog(Core::eLogError, L"createImageCapture: no scene given");
+        return nullptr;
+    }
+    if (!GlContext::RenderingAvailable()) {
+        YgsLog(Core::eLogError, L"createImageCapture: no OpenGL 3.3 core context can be made here, so nothing can be "
+                                L"drawn off screen");
+        return nullptr;
+    }
+    return new ImageCapture(scene);
 }
 
 void GraphicsSystem::releaseImageCapture(IImageCapture* capture)
