@@ -1,0 +1,15 @@
+#pragma once
+
+#include <Wm5/Vector3.h>
+
+namespace Wm5 {
+
+// The infinite line through Origin along Direction (any length).
+template<class T>
+struct Line3 {
+    Vector3<T> Origin, Direction;
+
+    Line3(const Vector3<T>& origin, const Vector3<T>& direction) : Origin(origin), Direction(direction) {}
+};
+
+} // namespace Wm5
