@@ -88,6 +88,8 @@ public:
     void setPivotPoint(const Objects::Vector3<double>& pivot);
     void setPivotFromScreen(int x, int y);
     void projectToScreen(const Objects::Vector3<double>& point, double& x, double& y) const;
+    // While a window zoom is dragged: true and the rectangle to draw, in view pixels.
+    bool windowZoomRectangle(int& left, int& top, int& right, int& bottom) const;
     bool isAlternateOrbit() const;
     void setAlternateOrbit(bool alternate);
 
