@@ -1,6 +1,8 @@
 #include "CameraTestSupport.h"
 #include "camera/CameraMath.h"
 
+#include <Mavix/Graphics/GraphicsUtils.h>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
@@ -438,6 +440,18 @@ TEST_F(CameraControllerTest, MoveToShotAnimatesThenArrives)
     ExpectNear(camera.getEyePosition().toDouble(), Vec3d(1, 2, 10), 1e-4);
     ExpectNear(camera.getTargetPoint().toDouble(), Vec3d(1, 2, 6), 1e-4);
     EXPECT_GE(observer->changes.size(), 3u); // frames in between
+}
+
+// Each conversion keeps every component in its place.
+TEST(GraphicsUtils, ConversionsCarryEachComponentToItsPlace)
+{
+    EXPECT_EQ(Utils::Double3ToVector3d(Hwx::vec3<double>(1.5, -2.25, 3.125)), Vec3d(1.5, -2.25, 3.125));
+    EXPECT_EQ(Utils::Vector3fToVector3(Vec3f(1.5f, -2.25f, 3.125f)), Vistrel::Vector3(1.5, -2.25, 3.125));
+    EXPECT_EQ(Utils::Vector3ToVector3d(Vistrel::Vector3(1.5, -2.25, 3.125)), Vec3d(1.5, -2.25, 3.125));
+    const Hwx::float3 f = Utils::Vector3ToFloat3(Vistrel::Vector3(1.5, -2.25, 3.125));
+    EXPECT_EQ(f.x, 1.5f);
+    EXPECT_EQ(f.y, -2.25f);
+    EXPECT_EQ(f.z, 3.125f);
 }
 
 } // namespace
