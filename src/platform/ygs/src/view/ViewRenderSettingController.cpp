@@ -17,6 +17,8 @@ constexpr int kBackgroundSlots = 3;
 
 } // namespace
 
+IRenderSettingController::~IRenderSettingController() = default;
+
 ViewRenderSettingController::ViewRenderSettingController(CameraController* camera, const QvmSelectionManager* selection)
     : m_camera(camera), m_selection(selection)
 {}

@@ -1,0 +1,69 @@
+#include "render/SceneRenderer.h"
+#include "view/ViewportAccess.h"
+
+#include <Mavix/Graphics/IRenderSettingController.h>
+#include <Mavix/Graphics/Viewport.h>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QImage>
+
+using namespace Mavix::Graphics;
+
+namespace {
+
+class ViewportFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!GlContext::RenderingAvailable())
+            GTEST_SKIP() << "no OpenGL 3.3 here";
+    }
+    // As the graphics system does at shut-down, while the application lives.
+    static void TearDownTestSuite() { GlContext::ReleaseSharedResources(); }
+};
+
+QColor Near(const QImage& image, int x, int y)
+{
+    return image.pixelColor(x, y);
+}
+
+TEST_F(ViewportFrameTest, AnEmptySceneShowsTheGradientTopMiddleBottom)
+{
+    Viewport viewport(64, 48, 0, nullptr);
+    IRenderSettingController* settings = viewport.renderSettingController();
+    settings->setBackgroundColor(3, {1, 0, 0});
+    settings->setBackgroundColor(4, {0, 1, 0});
+    settings->setBackgroundColor(5, {0, 0, 1});
+    settings->render();
+    const QImage frame = viewport.grabFrame();
+    ASSERT_FALSE(frame.isNull());
+    ASSERT_EQ(frame.size(), QSize(64, 48));
+
+    const QColor top = Near(frame, 32, 0), middle = Near(frame, 32, 24), bottom = Near(frame, 32, 47);
+    EXPECT_GT(top.red(), 200);
+    EXPECT_LT(top.green(), 60);
+    EXPECT_LT(top.blue(), 60);
+    EXPECT_GT(middle.green(), 200);
+    EXPECT_LT(middle.red(), 60);
+    EXPECT_LT(middle.blue(), 60);
+    EXPECT_GT(bottom.blue(), 200);
+    EXPECT_LT(bottom.red(), 60);
+    EXPECT_LT(bottom.green(), 60);
+}
+
+TEST_F(ViewportFrameTest, TwoRedrawRequestsInARowDrawOneFrame)
+{
+    Viewport viewport(32, 32, 0, nullptr);
+    QCoreApplication::processEvents(); // the redraw construction asked for
+    const uint64_t before = ViewportAccess::framesDrawn(viewport);
+    viewport.renderSettingController()->requestRedraw();
+    viewport.renderSettingController()->requestRedraw();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ViewportAccess::framesDrawn(viewport), before + 1);
+    EXPECT_FALSE(viewport.grabFrame().isNull());
+}
+
+} // namespace
