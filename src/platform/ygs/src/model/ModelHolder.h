@@ -6,9 +6,12 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <shared_mutex>
 
 namespace Mavix::Graphics {
+
+class RayScene;
 
 // The geometry of a model, shared by its shallow copies. Readers hold the
 // read lock while they look at `data`; an editor takes the write lock only
@@ -23,6 +26,9 @@ public:
     mutable std::shared_mutex mutex;
     std::atomic<uint64_t> version{1};
     Objects::QvmBorderInfo borderInfo; // derived from data; reset when data is swapped
+    // The picking's ray scene, built lazily for the version it carries (pick/RayScene.h).
+    std::mutex raySceneMutex;
+    std::shared_ptr<const RayScene> rayScene;
 };
 
 } // namespace Mavix::Graphics

@@ -15,6 +15,7 @@ namespace Mavix::Graphics {
 
 class QvmScene;
 class QvmSelectionManager;
+class QvmSelectionSet;
 
 struct SurfaceHit {
     Hwx::Graphics::ARenderNode* model = nullptr; // the model item hit; not referenced
@@ -29,5 +30,18 @@ struct SurfaceHit {
 // Uses the model's ray scene, rebuilt when the mesh version changes. Any thread.
 MVX_YGS_EXPORT bool PickModelSurface(QvmScene* scene, const Objects::Ray3<float>& ray, bool frontFacesOnly,
                                      SurfaceHit& hit, const QvmSelectionManager* isolation = nullptr);
+
+// One model item (a QvmModel): its nearest hit closer than maxDistance. With
+// `shown` (an isolation set), faces it does not list are skipped. False for
+// other nodes.
+MVX_YGS_EXPORT bool PickModelItem(Hwx::Graphics::ARenderNode* item, const Objects::Ray3<float>& ray,
+                                  bool frontFacesOnly, const QvmSelectionSet* shown, float maxDistance,
+                                  SurfaceHit& hit);
+
+// The surface point of one model item nearest to a world position, closer
+// than maxDistance (world units); `distance` in the hit is that distance.
+// With frontFacesOnly, only faces whose front side faces the position count.
+MVX_YGS_EXPORT bool NearestModelPoint(Hwx::Graphics::ARenderNode* item, const Objects::Vector3<float>& position,
+                                      bool frontFacesOnly, float maxDistance, SurfaceHit& hit);
 
 } // namespace Mavix::Graphics

@@ -1,6 +1,7 @@
 #include "ToolsController.h"
 
 #include "YgsLog.h"
+#include "pick/PointSelectionTool.h"
 #include "tools/BorderInfoTool.h"
 #include "tools/CompositeTool.h"
 #include "tools/ToolFactories.h"
@@ -56,9 +57,11 @@ ISmartSelectionTool* ToolsController::acquireSmartSelectionTool(Viewport*)
     return RefuseViewportTool(L"the smart selection tool");
 }
 
-IPointSelectionTool* ToolsController::acquirePickTool(Viewport*, int)
+IPointSelectionTool* ToolsController::acquirePickTool(Viewport* viewport, int sceneItemType)
 {
-    return RefuseViewportTool(L"the pick tool");
+    if (viewport == nullptr)
+        return nullptr;
+    return new PointSelectionTool(viewport, sceneItemType);
 }
 
 void ToolsController::releaseTool(ITool* tool)
