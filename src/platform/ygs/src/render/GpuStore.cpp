@@ -1,0 +1,365 @@
+#include "render/GpuStore.h"
+
+#include "YgsLog.h"
+#include "controller/GraphicsSystem.h"
+#include "model/ModelHolder.h"
+
+#include <QBuffer>
+#include <QImageReader>
+
+#include <algorithm>
+#include <limits>
+#include <mutex>
+#include <shared_mutex>
+
+namespace Mavix::Graphics {
+
+namespace {
+
+using Hwx::Graphics::ARenderNode;
+
+// Entries not drawn for this many sweeps (about frames) are freed.
+constexpr uint64_t kUnusedSweeps = 600;
+// Textures declaring more pixels than this are refused before decoding.
+constexpr int64_t kMaxDecodedPixels = int64_t(1) << 28;
+
+template<class T>
+GLuint ArrayBuffer(QOpenGLFunctions_3_3_Core& gl, const std::vector<T>& values, GLenum target = GL_ARRAY_BUFFER)
+{
+    if (values.empty())
+        return 0;
+    GLuint buffer = 0;
+    gl.glGenBuffers(1, &buffer);
+    gl.glBindBuffer(target, buffer);
+    gl.glBufferData(target, GLsizeiptr(values.size() * sizeof(T)), values.data(), GL_STATIC_DRAW);
+    gl.glBindBuffer(target, 0);
+    return buffer;
+}
+
+void DeleteBuffer(QOpenGLFunctions_3_3_Core& gl, GLuint& buffer)
+{
+    if (buffer != 0)
+        gl.glDeleteBuffers(1, &buffer);
+    buffer = 0;
+}
+
+void LocalBounds(const std::vector<float>& positions, float bounds[6])
+{
+    if (positions.empty()) {
+        std::fill(bounds, bounds + 6, 0.0f);
+        return;
+    }
+    for (int c = 0; c < 3; ++c) {
+        bounds[c] = std::numeric_limits<float>::max();
+        bounds[3 + c] = std::numeric_limits<float>::lowest();
+    }
+    for (size_t i = 0; i + 2 < positions.size(); i += 3)
+        for (size_t c = 0; c < 3; ++c) {
+            bounds[c] = std::min(bounds[c], positions[i + c]);
+            bounds[3 + c] = std::max(bounds[3 + c], positions[i + c]);
+        }
+}
+
+GLenum PrimitiveOf(ARenderNode::Geometry::Primitive primitive)
+{
+    switch (primitive) {
+    case ARenderNode::Geometry::Lines: return GL_LINES;
+    case ARenderNode::Geometry::LineStrip: return GL_LINE_STRIP;
+    case ARenderNode::Geometry::LineLoop: return GL_LINE_LOOP;
+    case ARenderNode::Geometry::Points: return GL_POINTS;
+    case ARenderNode::Geometry::Triangles: break;
+    }
+    return GL_TRIANGLES;
+}
+
+std::vector<float> Flatten3(const std::vector<Hwx::vec3<float>>& values)
+{
+    std::vector<float> flat;
+    flat.reserve(values.size() * 3);
+    for (const auto& v : values) {
+        flat.push_back(v.x);
+        flat.push_back(v.y);
+        flat.push_back(v.z);
+    }
+    return flat;
+}
+
+} // namespace
+
+GpuStore& GpuStore::instance()
+{
+    static GpuStore store;
+    return store;
+}
+
+int TextureSizeLimit(QOpenGLFunctions_3_3_Core& gl)
+{
+    GLint maximum = 0;
+    gl.glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maximum);
+    int limit = maximum > 0 ? int(maximum) : 2048;
+    const GraphicsSettings::Values settings = GraphicsSystem::instance().graphicsSettings().values();
+    if (settings.fixedMaxTextureSize && settings.maxTextureSize > 0)
+        limit = std::min(limit, settings.maxTextureSize);
+    return limit;
+}
+
+QImage DecodeTexture(const IO::Texture& texture, int limit)
+{
+    QImage image = texture.decoded;
+    if (image.isNull()) {
+        QByteArray bytes = texture.encoded;
+        QBuffer buffer(&bytes);
+        QImageReader reader(&buffer);
+        const QSize declared = reader.size();
+        if (!declared.isValid() || int64_t(declared.width()) * declared.height() > kMaxDecodedPixels)
+            return {};
+        image = reader.read();
+        if (image.isNull())
+            return {};
+    }
+    if (limit > 0 && (image.width() > limit || image.height() > limit))
+        image = image.scaled(limit, limit, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return image.convertToFormat(QImage::Format_RGBA8888);
+}
+
+GLuint UploadTexture(const QImage& rgba, QOpenGLFunctions_3_3_Core& gl, bool repeat)
+{
+    if (rgba.isNull() || rgba.format() != QImage::Format_RGBA8888)
+        return 0;
+    GLuint texture = 0;
+    gl.glGenTextures(1, &texture);
+    gl.glBindTexture(GL_TEXTURE_2D, texture);
+    gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 4); // RGBA rows are always 4-byte aligned
+    gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, rgba.bytesPerLine() / 4);
+    gl.glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, rgba.width(), rgba.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                    rgba.constBits());
+    gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    gl.glGenerateMipmap(GL_TEXTURE_2D);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    gl.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    gl.glBindTexture(GL_TEXTURE_2D, 0);
+    return texture;
+}
+
+const GpuMesh* GpuStore::meshFor(const std::shared_ptr<ModelHolder>& holder, QOpenGLFunctions_3_3_Core& gl)
+{
+    if (!holder)
+        return nullptr;
+    auto found = m_meshes.find(holder.get());
+    if (found != m_meshes.end() && found->second.holder.lock() != holder) {
+        // A new holder at the address of a freed one.
+        freeMesh(found->second, gl);
+        m_meshes.erase(found);
+        found = m_meshes.end();
+    }
+    const uint64_t version = holder->version.load();
+    if (found != m_meshes.end() && found->second.version == version) {
+        found->second.lastUse = m_clock;
+        return &found->second;
+    }
+    GpuMesh fresh;
+    if (!upload(fresh, *holder, gl)) {
+        if (found != m_meshes.end()) {
+            freeMesh(found->second, gl);
+            m_meshes.erase(found);
+        }
+        return nullptr;
+    }
+    fresh.holder = holder;
+    fresh.lastUse = m_clock;
+    GpuMesh& slot = m_meshes[holder.get()];
+    freeMesh(slot, gl);
+    slot = std::move(fresh);
+    return &slot;
+}
+
+bool GpuStore::upload(GpuMesh& mesh, const ModelHolder& holder, QOpenGLFunctions_3_3_Core& gl)
+{
+    MeshArrays arrays;
+    std::vector<QImage> images;
+    {
+        std::shared_lock<std::shared_mutex> lock(holder.mutex);
+        mesh.version = holder.version.load();
+        if (!BuildMeshArrays(*holder.data, arrays)) {
+            YgsLog(Core::eLogError, L"renderer: the mesh does not fit the vertex buffers, or is not triangular");
+            return false;
+        }
+        if (!arrays.uvs.empty()) {
+            const int limit = TextureSizeLimit(gl);
+            for (const IO::Texture& texture : holder.data->textures)
+                images.push_back(DecodeTexture(texture, limit));
+        }
+    }
+    std::vector<uint32_t> indices;
+    GroupFacesByTexture(arrays, {}, indices, mesh.ranges);
+    mesh.serial = m_nextSerial++;
+    mesh.vertexCount = uint32_t(arrays.vertexCount());
+    mesh.hasMeshNormals = arrays.hasMeshNormals;
+    mesh.hasColors = !arrays.colors.empty();
+    mesh.hasUVs = !arrays.uvs.empty();
+    LocalBounds(arrays.positions, mesh.localBounds);
+    mesh.positions = ArrayBuffer(gl, arrays.positions);
+    mesh.normals = ArrayBuffer(gl, arrays.normals);
+    mesh.colors = ArrayBuffer(gl, arrays.colors);
+    mesh.uvs = ArrayBuffer(gl, arrays.uvs);
+    mesh.indices = ArrayBuffer(gl, indices, GL_ELEMENT_ARRAY_BUFFER);
+    for (size_t i = 0; i < images.size(); ++i) {
+        const GLuint texture = UploadTexture(images[i], gl, true);
+        if (texture == 0)
+            YgsLog(Core::eLogWarning,
+                   L"renderer: texture " + std::to_wstring(i) + L" does not decode; drawn untextured");
+        mesh.textures.push_back(texture);
+    }
+    mesh.faceCorners = std::move(arrays.faceCorners);
+    mesh.faceTexture = std::move(arrays.faceTexture);
+    mesh.meshVertex = std::move(arrays.meshVertex);
+    if (gl.glGetError() == GL_OUT_OF_MEMORY) {
+        YgsLog(Core::eLogError, L"renderer: out of video memory uploading a mesh");
+        freeMesh(mesh, gl);
+        return false;
+    }
+    return true;
+}
+
+void GpuStore::setOcclusion(const GpuMesh& mesh, const std::vector<float>& perMeshVertex, uint64_t version,
+                            QOpenGLFunctions_3_3_Core& gl)
+{
+    auto found = std::find_if(m_meshes.begin(), m_meshes.end(),
+                              [&mesh](const auto& entry) { return entry.second.serial == mesh.serial; });
+    if (found == m_meshes.end() || found->second.version != version)
+        return;
+    GpuMesh& target = found->second;
+    std::vector<float> values(target.meshVertex.size(), 1.0f);
+    for (size_t i = 0; i < values.size(); ++i)
+        if (target.meshVertex[i] < perMeshVertex.size())
+            values[i] = perMeshVertex[target.meshVertex[i]];
+    DeleteBuffer(gl, target.occlusion);
+    target.occlusion = ArrayBuffer(gl, values);
+    target.occlusionVersion = version;
+}
+
+const GpuNode* GpuStore::nodeFor(const ARenderNode& node, QOpenGLFunctions_3_3_Core& gl)
+{
+    const std::shared_ptr<const ARenderNode::Geometry> geometry = node.geometry();
+    auto found = m_nodes.find(&node);
+    if (found != m_nodes.end() && found->second.geometry.lock() == geometry
+        && found->second.version == node.version()) {
+        found->second.lastUse = m_clock;
+        return found->second.count > 0 ? &found->second : nullptr;
+    }
+    GpuNode fresh;
+    fresh.serial = m_nextSerial++;
+    fresh.geometry = geometry;
+    fresh.version = node.version();
+    fresh.lastUse = m_clock;
+    const size_t vertices = geometry ? geometry->positions.size() : 0;
+    if (vertices > 0 && vertices <= std::numeric_limits<uint32_t>::max()) {
+        fresh.primitive = PrimitiveOf(geometry->primitive);
+        fresh.positions = ArrayBuffer(gl, Flatten3(geometry->positions));
+        if (geometry->normals.size() == vertices) {
+            fresh.normals = ArrayBuffer(gl, Flatten3(geometry->normals));
+            fresh.hasNormals = true;
+        }
+        if (geometry->colors.size() == vertices) {
+            std::vector<float> flat;
+            flat.reserve(vertices * 4);
+            for (const auto& c : geometry->colors)
+                flat.insert(flat.end(), {c.x, c.y, c.z, c.w});
+            fresh.colors = ArrayBuffer(gl, flat);
+            fresh.hasColors = true;
+        }
+        if (geometry->uvs.size() == vertices) {
+            std::vector<float> flat;
+            flat.reserve(vertices * 2);
+            for (const auto& uv : geometry->uvs)
+                flat.insert(flat.end(), {uv.x, uv.y});
+            fresh.uvs = ArrayBuffer(gl, flat);
+            fresh.hasUVs = true;
+        }
+        // Indices past the vertices would read outside the buffers.
+        const bool indicesValid = std::all_of(geometry->indices.begin(), geometry->indices.end(),
+                                              [vertices](uint32_t i) { return i < vertices; });
+        if (!geometry->indices.empty() && indicesValid) {
+            fresh.indices = ArrayBuffer(gl, geometry->indices, GL_ELEMENT_ARRAY_BUFFER);
+            fresh.indexed = true;
+            fresh.count = uint32_t(geometry->indices.size());
+        } else if (geometry->indices.empty()) {
+            fresh.count = uint32_t(vertices);
+        }
+        const int64_t w = geometry->textureWidth, h = geometry->textureHeight;
+        if (fresh.hasUVs && geometry->rgba && w > 0 && h > 0 && int64_t(geometry->rgba->size()) >= w * h * 4) {
+            const QImage image(geometry->rgba->data(), int(w), int(h), int(w * 4), QImage::Format_RGBA8888);
+            fresh.texture = UploadTexture(image, gl, false);
+        }
+    }
+    GpuNode& slot = m_nodes[&node];
+    freeNode(slot, gl);
+    slot = std::move(fresh);
+    return slot.count > 0 ? &slot : nullptr;
+}
+
+void GpuStore::sweep(QOpenGLFunctions_3_3_Core& gl)
+{
+    ++m_clock;
+    for (auto it = m_meshes.begin(); it != m_meshes.end();) {
+        if (it->second.holder.expired() || m_clock - it->second.lastUse > kUnusedSweeps) {
+            freeMesh(it->second, gl);
+            it = m_meshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = m_nodes.begin(); it != m_nodes.end();) {
+        if (it->second.geometry.expired() || m_clock - it->second.lastUse > kUnusedSweeps) {
+            freeNode(it->second, gl);
+            it = m_nodes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void GpuStore::releaseAll(QOpenGLFunctions_3_3_Core& gl)
+{
+    for (auto& entry : m_meshes)
+        freeMesh(entry.second, gl);
+    for (auto& entry : m_nodes)
+        freeNode(entry.second, gl);
+    m_meshes.clear();
+    m_nodes.clear();
+}
+
+bool GpuStore::isLive(uint64_t serial) const
+{
+    for (const auto& entry : m_meshes)
+        if (entry.second.serial == serial)
+            return true;
+    for (const auto& entry : m_nodes)
+        if (entry.second.serial == serial)
+            return true;
+    return false;
+}
+
+void GpuStore::freeMesh(GpuMesh& mesh, QOpenGLFunctions_3_3_Core& gl)
+{
+    for (GLuint* buffer : {&mesh.positions, &mesh.normals, &mesh.colors, &mesh.uvs, &mesh.indices, &mesh.occlusion})
+        DeleteBuffer(gl, *buffer);
+    for (GLuint& texture : mesh.textures)
+        if (texture != 0)
+            gl.glDeleteTextures(1, &texture);
+    mesh.textures.clear();
+}
+
+void GpuStore::freeNode(GpuNode& node, QOpenGLFunctions_3_3_Core& gl)
+{
+    for (GLuint* buffer : {&node.positions, &node.normals, &node.colors, &node.uvs, &node.indices})
+        DeleteBuffer(gl, *buffer);
+    if (node.texture != 0)
+        gl.glDeleteTextures(1, &node.texture);
+    node.texture = 0;
+}
+
+} // namespace Mavix::Graphics

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "render/MeshArrays.h"
+
+#include <Hwx/Graphics/ARenderNode.h>
+
+#include <QOpenGLFunctions_3_3_Core>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace Mavix::Graphics {
+
+class ModelHolder;
+
+// A model's mesh on the GPU, uploaded for one mesh version. Buffers and
+// textures belong to the share group; vertex arrays are per context and are
+// made by each renderer, keyed by `serial`.
+struct GpuMesh {
+    uint64_t serial = 0; // unique per upload
+    std::weak_ptr<ModelHolder> holder;
+    uint64_t version = 0;
+    GLuint positions = 0, normals = 0, colors = 0, uvs = 0, indices = 0, occlusion = 0;
+    uint32_t vertexCount = 0;
+    std::vector<TextureRange> ranges; // of `indices`, all faces
+    std::vector<GLuint> textures;     // per texture of the model; 0 where it could not be made
+    bool hasMeshNormals = false;
+    bool hasColors = false;
+    bool hasUVs = false;
+    // Face-order corners and textures, to build highlight and isolation index
+    // buffers without the mesh; and each drawn vertex's mesh vertex.
+    std::vector<uint32_t> faceCorners;
+    std::vector<int32_t> faceTexture;
+    std::vector<uint32_t> meshVertex;
+    uint64_t occlusionVersion = 0;             // mesh version of the values in `occlusion`; 0: none
+    float localBounds[6] = {0, 0, 0, 0, 0, 0}; // min xyz, max xyz
+    uint64_t lastUse = 0;
+
+    size_t faceCount() const { return faceTexture.size(); }
+    bool hasTexture(int32_t index) const
+    {
+        return index >= 0 && size_t(index) < textures.size() && textures[size_t(index)] != 0;
+    }
+};
+
+// A render node's geometry on the GPU, uploaded for one node version.
+struct GpuNode {
+    uint64_t serial = 0;
+    std::weak_ptr<const Hwx::Graphics::ARenderNode::Geometry> geometry;
+    uint64_t version = 0;
+    GLuint positions = 0, normals = 0, colors = 0, uvs = 0, indices = 0, texture = 0;
+    GLenum primitive = GL_TRIANGLES;
+    uint32_t count = 0; // indices when indexed, else vertices
+    bool indexed = false;
+    bool hasNormals = false, hasColors = false, hasUVs = false;
+    uint64_t lastUse = 0;
+};
+
+// The GPU copies of models and nodes, shared by every renderer of the share
+// group. GUI thread only, with a context of the group current.
+class GpuStore {
+public:
+    static GpuStore& instance();
+
+    // The current upload of the holder's mesh, uploading when the version
+    // changed; null when the mesh cannot be drawn (logged).
+    const GpuMesh* meshFor(const std::shared_ptr<ModelHolder>& holder, QOpenGLFunctions_3_3_Core& gl);
+    // Per-vertex occlusion (one value per mesh vertex) for the given mesh version.
+    void setOcclusion(const GpuMesh& mesh, const std::vector<float>& perMeshVertex, uint64_t version,
+                      QOpenGLFunctions_3_3_Core& gl);
+    // Null for a node without drawable geometry.
+    const GpuNode* nodeFor(const Hwx::Graphics::ARenderNode& node, QOpenGLFunctions_3_3_Core& gl);
+
+    // Frees what belongs to gone models and nodes, or was not used for a while.
+    void sweep(QOpenGLFunctions_3_3_Core& gl);
+    void releaseAll(QOpenGLFunctions_3_3_Core& gl);
+    bool isLive(uint64_t serial) const;
+
+private:
+    GpuStore() = default;
+    bool upload(GpuMesh& mesh, const ModelHolder& holder, QOpenGLFunctions_3_3_Core& gl);
+    static void freeMesh(GpuMesh& mesh, QOpenGLFunctions_3_3_Core& gl);
+    static void freeNode(GpuNode& node, QOpenGLFunctions_3_3_Core& gl);
+
+    std::unordered_map<const ModelHolder*, GpuMesh> m_meshes;
+    std::unordered_map<const Hwx::Graphics::ARenderNode*, GpuNode> m_nodes;
+    uint64_t m_nextSerial = 1;
+    uint64_t m_clock = 0;
+};
+
+// The largest texture edge to upload: GL_MAX_TEXTURE_SIZE, or the settings'
+// fixed maximum when that is on and smaller.
+int TextureSizeLimit(QOpenGLFunctions_3_3_Core& gl);
+// A decoded texture as RGBA8888 within `limit` on each edge; null when the
+// data does not decode or declares an absurd size.
+QImage DecodeTexture(const IO::Texture& texture, int limit);
+// A 2-D RGBA texture with mipmaps and repeat wrapping; 0 on failure.
+GLuint UploadTexture(const QImage& rgba, QOpenGLFunctions_3_3_Core& gl, bool repeat);
+
+} // namespace Mavix::Graphics

@@ -1,0 +1,777 @@
+#include "render/SceneRenderer.h"
+
+#include "YgsLog.h"
+#include "camera/CameraMath.h"
+#include "model/ModelHolder.h"
+#include "pick/NodePlacement.h"
+#include "render/GlProgram.h"
+#include "render/GpuStore.h"
+#include "render/RenderPasses.h"
+#include "render/RenderShaders.h"
+
+#include <Hwx/Graphics/ARenderNode.h>
+#include <Mavix/Graphics/QvmModel.h>
+#include <Mavix/Graphics/QvmScene.h>
+#include <Mavix/Graphics/QvmSelectionManager.h>
+#include <Mavix/Graphics/QvmSelectionSet.h>
+
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+
+#include <QOpenGLFunctions_3_3_Core>
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace Mavix::Graphics {
+
+using Hwx::Graphics::ARenderNode;
+using Hwx::Objects::AutoPtr;
+using Matrix4f = Objects::Matrix4<float>;
+using namespace RenderShaders;
+
+namespace {
+
+constexpr float kPointSize = 3.0f;
+constexpr float kPivotCorePixels = 6.0f;
+constexpr float kPivotSeamPixels = 8.0f;
+constexpr int kPivotSegments = 32;
+constexpr double kTwoPi = 6.283185307179586;
+const float kWireColor[4] = {0.05f, 0.05f, 0.05f, 1.0f};
+
+// The camera of one frame, cropped to the tile.
+struct FrameCamera {
+    Matrix4f view;
+    Matrix4f projection;   // of the tile
+    Matrix4f crop;         // whole-image clip space to the tile's
+    ViewState wholeView;   // for node placement: the whole image
+    int viewportWidth = 0; // the tile, or the image
+    int viewportHeight = 0;
+    bool perspective = true;
+};
+
+// The highlight and isolation index buffers of one model in this context.
+struct SelectionBuffers {
+    uint64_t meshSerial = 0;
+    uint64_t changeCount = ~uint64_t(0);
+    const void* selectionSet = nullptr;
+    const void* isolationSet = nullptr;
+    GLuint highlight = 0;
+    uint32_t highlightCount = 0;
+    bool isolated = false;
+    GLuint visible = 0; // the faces isolation keeps, grouped by texture
+    std::vector<TextureRange> visibleRanges;
+};
+
+// A context's vertex array for one uploaded mesh or node.
+struct VertexArray {
+    GLuint id = 0;
+    GLuint occlusion = 0; // the occlusion buffer it was made with
+};
+
+bool MatrixIsFinite(const Matrix4f& m)
+{
+    return std::all_of(m.data(), m.data() + 16, [](float v) { return std::isfinite(v); });
+}
+
+void Attribute(QOpenGLFunctions_3_3_Core& gl, GLuint buffer, int location, int components, GLenum type, bool normalized)
+{
+    if (buffer == 0) {
+        gl.glDisableVertexAttribArray(GLuint(location));
+        return;
+    }
+    gl.glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    gl.glEnableVertexAttribArray(GLuint(location));
+    gl.glVertexAttribPointer(GLuint(location), components, type, normalized ? GL_TRUE : GL_FALSE, 0, nullptr);
+}
+
+const GLvoid* IndexOffset(uint32_t firstIndex)
+{
+    return reinterpret_cast<const GLvoid*>(uintptr_t(firstIndex) * sizeof(uint32_t));
+}
+
+std::wstring ErrorText(GLenum error)
+{
+    switch (error) {
+    case GL_INVALID_ENUM: return L"invalid enum";
+    case GL_INVALID_VALUE: return L"invalid value";
+    case GL_INVALID_OPERATION: return L"invalid operation";
+    case GL_INVALID_FRAMEBUFFER_OPERATION: return L"invalid framebuffer operation";
+    case GL_OUT_OF_MEMORY: return L"out of memory";
+    default: return L"error " + std::to_wstring(error);
+    }
+}
+
+} // namespace
+
+class SceneRendererPrivate {
+public:
+    bool initialize(QString* error);
+    void release();
+    bool drawFrame(QvmScene* scene, const FrameSettings& frame);
+
+    QOpenGLContext* context = nullptr;
+    QOpenGLFunctions_3_3_Core* gl = nullptr;
+    bool initialized = false;
+
+private:
+    bool checkTarget(const FrameSettings& frame, FrameCamera& camera);
+    void setBaseState();
+    void restoreState();
+    void drawBackground(const FrameSettings& frame);
+    void drawModels(QvmScene* scene, const FrameSettings& frame, const FrameCamera& camera);
+    void drawModel(QvmModel& model, const FrameSettings& frame, const FrameCamera& camera, bool clipBorderPass);
+    void drawModelSurface(const GpuMesh& mesh, const SelectionBuffers* selection, const DisplayFlags& flags,
+                          const FrameSettings& frame);
+    void drawHighlight(const GpuMesh& mesh, const SelectionBuffers& selection, const Objects::Color4& color);
+    void drawNodes(QvmScene* scene, SceneItemType type, const FrameCamera& camera, float ambient);
+    void drawNode(const ARenderNode& node, const FrameCamera& camera, float ambient);
+    void drawPivot(const FrameSettings& frame, const FrameCamera& camera);
+    void setModelUniforms(const Matrix4f& world, const FrameSettings& frame, const FrameCamera& camera,
+                          const GpuMesh& mesh);
+    GLuint vertexArrayFor(const GpuMesh& mesh);
+    GLuint vertexArrayFor(const GpuNode& node);
+    const SelectionBuffers* selectionFor(const QvmModel& model, const GpuMesh& mesh, const FrameSettings& frame);
+    void sweepContextObjects();
+
+    GlProgram m_model, m_modelWire, m_node, m_background;
+    GLuint m_emptyVertexArray = 0;
+    GLuint m_streamBuffer = 0; // transient geometry: the pivot widget
+    GLuint m_streamVertexArray = 0;
+    GLuint m_backgroundTexture = 0;
+    qint64 m_backgroundKey = 0;
+    std::unordered_map<uint64_t, VertexArray> m_vertexArrays; // by upload serial
+    std::unordered_set<uint64_t> m_usedSerials;
+    std::unordered_map<const ARenderNode*, SelectionBuffers> m_selection;
+    ClipPlane m_clip;
+    bool m_clipOn = false;
+};
+
+bool SceneRendererPrivate::initialize(QString* error)
+{
+    context = QOpenGLContext::currentContext();
+    auto fail = [error](const QString& reason) {
+        if (error)
+            *error = reason;
+        YgsLog(Core::eLogError, L"renderer: " + reason.toStdWString());
+        return false;
+    };
+    if (!context)
+        return fail(QStringLiteral("no current OpenGL context"));
+    const QSurfaceFormat format = context->format();
+    if (format.majorVersion() < 3 || (format.majorVersion() == 3 && format.minorVersion() < 3))
+        return fail(QStringLiteral("the current context is OpenGL %1.%2, below 3.3")
+                        .arg(format.majorVersion())
+                        .arg(format.minorVersion()));
+    gl = context->versionFunctions<QOpenGLFunctions_3_3_Core>();
+    if (!gl)
+        return fail(QStringLiteral("the OpenGL 3.3 core functions cannot be resolved"));
+    QString reason;
+    const bool built =
+        m_model.build(*gl, "model", "", kModelVertex, nullptr, kModelFragment, &reason)
+        && m_modelWire.build(*gl, "wireframe", "#define WIREFRAME\n", kModelVertex, kModelWireGeometry, kModelFragment,
+                             &reason)
+        && m_node.build(*gl, "node", "", kNodeVertex, nullptr, kNodeFragment, &reason)
+        && m_background.build(*gl, "background", "", kBackgroundVertex, nullptr, kBackgroundFragment, &reason);
+    if (!built) {
+        release();
+        return fail(reason);
+    }
+    gl->glGenVertexArrays(1, &m_emptyVertexArray);
+    gl->glGenVertexArrays(1, &m_streamVertexArray);
+    gl->glGenBuffers(1, &m_streamBuffer);
+    initialized = true;
+    return true;
+}
+
+void SceneRendererPrivate::release()
+{
+    if (!gl)
+        return;
+    for (GlProgram* program : {&m_model, &m_modelWire, &m_node, &m_background})
+        program->release(*gl);
+    for (auto& entry : m_vertexArrays)
+        gl->glDeleteVertexArrays(1, &entry.second.id);
+    m_vertexArrays.clear();
+    for (auto& entry : m_selection) {
+        gl->glDeleteBuffers(1, &entry.second.highlight);
+        gl->glDeleteBuffers(1, &entry.second.visible);
+    }
+    m_selection.clear();
+    gl->glDeleteVertexArrays(1, &m_emptyVertexArray);
+    gl->glDeleteVertexArrays(1, &m_streamVertexArray);
+    gl->glDeleteBuffers(1, &m_streamBuffer);
+    gl->glDeleteTextures(1, &m_backgroundTexture);
+    m_emptyVertexArray = m_streamVertexArray = m_streamBuffer = m_backgroundTexture = 0;
+    m_backgroundKey = 0;
+    initialized = false;
+    gl = nullptr;
+    context = nullptr;
+}
+
+bool SceneRendererPrivate::checkTarget(const FrameSettings& frame, FrameCamera& camera)
+{
+    if (!initialized || QOpenGLContext::currentContext() != context) {
+        YgsLog(Core::eLogError, L"renderer: drawFrame without its context current, or before initialize");
+        return false;
+    }
+    const bool tiled = frame.tileWidth > 0;
+    camera.viewportWidth = tiled ? frame.tileWidth : frame.width;
+    camera.viewportHeight = tiled ? frame.tileHeight : frame.height;
+    if (frame.width <= 0 || frame.height <= 0 || camera.viewportWidth <= 0 || camera.viewportHeight <= 0) {
+        YgsLog(Core::eLogError, L"renderer: an empty frame");
+        return false;
+    }
+    if (!MatrixIsFinite(frame.view) || !MatrixIsFinite(frame.projection)) {
+        YgsLog(Core::eLogError, L"renderer: the camera matrices are not finite");
+        return false;
+    }
+    const GLenum status = gl->glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        YgsLog(Core::eLogError,
+               L"renderer: the bound framebuffer is incomplete (status " + std::to_wstring(status) + L")");
+        return false;
+    }
+    const float w = float(frame.width), h = float(frame.height);
+    camera.view = frame.view;
+    if (tiled) {
+        camera.crop = CameraMath::SubRegion(Matrix4f(), w, h, float(frame.tileX), float(frame.tileY),
+                                            float(frame.tileWidth), float(frame.tileHeight));
+        camera.projection = camera.crop * frame.projection;
+    } else {
+        camera.projection = frame.projection;
+    }
+    camera.wholeView.view = frame.view;
+    camera.wholeView.projection = frame.projection;
+    camera.wholeView.width = w;
+    camera.wholeView.height = h;
+    camera.perspective = CameraMath::IsPerspective(frame.projection);
+    return true;
+}
+
+void SceneRendererPrivate::setBaseState()
+{
+    while (gl->glGetError() != GL_NO_ERROR) {
+        // Errors left by the caller are not ours to report.
+    }
+    gl->glDisable(GL_SCISSOR_TEST);
+    gl->glDisable(GL_STENCIL_TEST);
+    gl->glDisable(GL_CULL_FACE);
+    gl->glDisable(GL_BLEND);
+    gl->glDisable(GL_CLIP_DISTANCE0);
+    gl->glDepthMask(GL_TRUE);
+    gl->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl->glDepthFunc(GL_LEQUAL);
+    gl->glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    gl->glClearDepth(1.0);
+    gl->glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gl->glPointSize(kPointSize);
+    // Arrays a mesh lacks read these constants.
+    // (Qt's 3.3 core table leaves the constant-attribute calls out; the base table has them.)
+    QOpenGLFunctions* base = context->functions();
+    base->glVertexAttrib4f(eAttribColor, 1.0f, 1.0f, 1.0f, 1.0f);
+    base->glVertexAttrib2f(eAttribUV, 0.0f, 0.0f);
+    base->glVertexAttrib3f(eAttribNormal, 0.0f, 0.0f, 1.0f);
+    base->glVertexAttrib1f(eAttribOcclusion, 1.0f);
+}
+
+void SceneRendererPrivate::restoreState()
+{
+    gl->glBindVertexArray(0);
+    gl->glUseProgram(0);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+    gl->glActiveTexture(GL_TEXTURE0);
+    gl->glBindTexture(GL_TEXTURE_2D, 0);
+    gl->glDisable(GL_DEPTH_TEST);
+    gl->glDisable(GL_BLEND);
+    gl->glDisable(GL_CLIP_DISTANCE0);
+    gl->glDepthMask(GL_TRUE);
+    gl->glLineWidth(1.0f);
+}
+
+bool SceneRendererPrivate::drawFrame(QvmScene* scene, const FrameSettings& frame)
+{
+    FrameCamera camera;
+    if (!checkTarget(frame, camera))
+        return false;
+    setBaseState();
+    gl->glViewport(0, 0, camera.viewportWidth, camera.viewportHeight);
+    m_usedSerials.clear();
+
+    drawBackground(frame);
+    gl->glEnable(GL_DEPTH_TEST);
+    if (scene) {
+        drawNodes(scene, eSceneItemGround, camera, frame.ambientLight);
+        drawModels(scene, frame, camera);
+        if (frame.includeDisplayAids) {
+            drawNodes(scene, eSceneItemDisplayAid, camera, frame.ambientLight);
+            gl->glClear(GL_DEPTH_BUFFER_BIT);
+            drawNodes(scene, eSceneItemManipulator, camera, frame.ambientLight);
+        }
+    }
+    if (frame.showPivot)
+        drawPivot(frame, camera);
+    restoreState();
+    sweepContextObjects();
+    GpuStore::instance().sweep(*gl);
+
+    bool clean = true;
+    for (GLenum error = gl->glGetError(); error != GL_NO_ERROR; error = gl->glGetError()) {
+        YgsLog(Core::eLogError, L"renderer: OpenGL reported " + ErrorText(error) + L" while drawing");
+        clean = false;
+    }
+    return clean;
+}
+
+void SceneRendererPrivate::drawBackground(const FrameSettings& frame)
+{
+    const bool useImage = !frame.backgroundImage.isNull();
+    if (useImage && frame.backgroundImage.cacheKey() != m_backgroundKey) {
+        if (m_backgroundTexture != 0)
+            gl->glDeleteTextures(1, &m_backgroundTexture);
+        GLint limit = 0;
+        gl->glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
+        QImage image = frame.backgroundImage;
+        if (limit > 0 && (image.width() > limit || image.height() > limit))
+            image = image.scaled(limit, limit, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        m_backgroundTexture = UploadTexture(image.convertToFormat(QImage::Format_RGBA8888), *gl, false);
+        m_backgroundKey = frame.backgroundImage.cacheKey();
+    }
+    const bool tiled = frame.tileWidth > 0;
+    gl->glDisable(GL_DEPTH_TEST);
+    gl->glDepthMask(GL_FALSE);
+    m_background.use(*gl);
+    m_background.set(*gl, "uTileOrigin", tiled ? float(frame.tileX) : 0.0f, tiled ? float(frame.tileY) : 0.0f);
+    m_background.set(*gl, "uTileSize", float(tiled ? frame.tileWidth : frame.width),
+                     float(tiled ? frame.tileHeight : frame.height));
+    m_background.set(*gl, "uImageSize", float(frame.width), float(frame.height));
+    const Objects::Color3* c = frame.background;
+    m_background.set(*gl, "uTop", c[0].r, c[0].g, c[0].b);
+    m_background.set(*gl, "uMiddle", c[1].r, c[1].g, c[1].b);
+    m_background.set(*gl, "uBottom", c[2].r, c[2].g, c[2].b);
+    const bool drawImage = useImage && m_backgroundTexture != 0;
+    m_background.set(*gl, "uUseImage", drawImage ? 1 : 0);
+    m_background.set(*gl, "uImage", 0);
+    gl->glActiveTexture(GL_TEXTURE0);
+    gl->glBindTexture(GL_TEXTURE_2D, drawImage ? m_backgroundTexture : 0);
+    gl->glBindVertexArray(m_emptyVertexArray);
+    gl->glDrawArrays(GL_TRIANGLES, 0, 3);
+    gl->glDepthMask(GL_TRUE);
+}
+
+void SceneRendererPrivate::drawModels(QvmScene* scene, const FrameSettings& frame, const FrameCamera& camera)
+{
+    std::vector<AutoPtr<ARenderNode>> items = scene->items(eSceneItemModel);
+    std::vector<QvmModel*> models;
+    std::vector<const ARenderNode*> others;
+    Hwx::Objects::SBox3 bounds;
+    for (const auto& item : items) {
+        if (!item || !item->isVisible())
+            continue;
+        if (auto* model = dynamic_cast<QvmModel*>(item.get())) {
+            models.push_back(model);
+            const Hwx::Objects::SBox3 b = model->modelBounds();
+            if (!b.IsEmpty()) {
+                bounds.Min = {std::min(bounds.Min.x, b.Min.x), std::min(bounds.Min.y, b.Min.y),
+                              std::min(bounds.Min.z, b.Min.z)};
+                bounds.Max = {std::max(bounds.Max.x, b.Max.x), std::max(bounds.Max.y, b.Max.y),
+                              std::max(bounds.Max.z, b.Max.z)};
+            }
+        } else {
+            others.push_back(item.get());
+        }
+    }
+    m_clipOn = frame.seeThrough && SeeThroughPlane(bounds, frame.viewDirection, frame.occludedDepth, m_clip);
+    if (m_clipOn)
+        gl->glEnable(GL_CLIP_DISTANCE0);
+    for (QvmModel* model : models)
+        drawModel(*model, frame, camera, false);
+    if (m_clipOn && frame.highlightClippingBorder)
+        for (QvmModel* model : models)
+            drawModel(*model, frame, camera, true);
+    gl->glDisable(GL_CLIP_DISTANCE0);
+    m_clipOn = false;
+    for (const ARenderNode* node : others)
+        drawNode(*node, camera, frame.ambientLight);
+}
+
+void SceneRendererPrivate::setModelUniforms(const Matrix4f& world, const FrameSettings& frame,
+                                            const FrameCamera& camera, const GpuMesh& mesh)
+{
+    for (GlProgram* program : {&m_model, &m_modelWire}) {
+        program->use(*gl);
+        const Matrix4f modelView = camera.view * world;
+        program->set(*gl, "uModelView", modelView);
+        program->set(*gl, "uProjection", camera.projection);
+        program->setNormalMatrix(*gl, "uNormalMatrix", modelView);
+        program->set(*gl, "uModel", world);
+        program->set(*gl, "uClip", m_clipOn ? 1 : 0);
+        program->set(*gl, "uClipPlane", m_clip.normal.x, m_clip.normal.y, m_clip.normal.z, m_clip.offset);
+        program->set(*gl, "uAmbient", std::clamp(frame.ambientLight, 0.0f, 1.0f));
+        program->set(*gl, "uFlatNormals", mesh.hasMeshNormals ? 0 : 1);
+        program->set(*gl, "uPerspective", camera.perspective ? 1 : 0);
+        program->set(*gl, "uTexture", 0);
+    }
+    m_modelWire.set(*gl, "uWireColor", kWireColor[0], kWireColor[1], kWireColor[2], kWireColor[3]);
+}
+
+void SceneRendererPrivate::drawModel(QvmModel& model, const FrameSettings& frame, const FrameCamera& camera,
+                                     bool clipBorderPass)
+{
+    const GpuMesh* mesh = GpuStore::instance().meshFor(model.holder(), *gl);
+    if (!mesh || mesh->vertexCount == 0)
+        return;
+    const Matrix4f world(model.worldMatrix());
+    if (!MatrixIsFinite(world))
+        return;
+    const GLuint vertexArray = vertexArrayFor(*mesh);
+    gl->glBindVertexArray(vertexArray);
+    setModelUniforms(world, frame, camera, *mesh);
+    const SelectionBuffers* selection = selectionFor(model, *mesh, frame);
+
+    if (clipBorderPass) {
+        m_model.use(*gl);
+        m_model.set(*gl, "uShade", int(eShadeClipBorder));
+        const std::vector<TextureRange>& ranges =
+            selection && selection->isolated ? selection->visibleRanges : mesh->ranges;
+        if (selection && selection->isolated)
+            gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, selection->visible);
+        for (const TextureRange& range : ranges)
+            gl->glDrawElements(GL_TRIANGLES, GLsizei(range.indexCount), GL_UNSIGNED_INT, IndexOffset(range.firstIndex));
+        gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh->indices);
+        return;
+    }
+    drawModelSurface(*mesh, selection, ParseDisplayMode(frame.displayMode), frame);
+    if (selection && selection->highlightCount > 0 && frame.selection)
+        drawHighlight(*mesh, *selection, frame.selection->highlightColor());
+}
+
+void SceneRendererPrivate::drawModelSurface(const GpuMesh& mesh, const SelectionBuffers* selection,
+                                            const DisplayFlags& flags, const FrameSettings& frame)
+{
+    const bool isolated = selection && selection->isolated;
+    const std::vector<TextureRange>& ranges = isolated ? selection->visibleRanges : mesh.ranges;
+    if (isolated)
+        gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, selection->visible);
+    const Objects::RawMaterial& material = frame.solidMaterial;
+    const float alpha = std::clamp(material.alpha, 0.0f, 1.0f);
+    auto drawRanges = [&](GlProgram& program, bool textured) {
+        for (const TextureRange& range : ranges) {
+            int shade = eShadeMaterial;
+            if (textured && mesh.hasTexture(range.texture))
+                shade = eShadeTexture;
+            else if (textured && mesh.hasColors)
+                shade = eShadeVertexColor;
+            program.set(*gl, "uShade", shade);
+            gl->glActiveTexture(GL_TEXTURE0);
+            gl->glBindTexture(GL_TEXTURE_2D, shade == eShadeTexture ? mesh.textures[size_t(range.texture)] : 0);
+            gl->glDrawElements(GL_TRIANGLES, GLsizei(range.indexCount), GL_UNSIGNED_INT, IndexOffset(range.firstIndex));
+        }
+    };
+
+    if (flags.xray) {
+        m_model.use(*gl);
+        m_model.set(*gl, "uShade", int(eShadeXRay));
+        m_model.set(*gl, "uColor", material.color.r, material.color.g, material.color.b, 1.0f);
+        gl->glDisable(GL_DEPTH_TEST);
+        gl->glEnable(GL_BLEND);
+        gl->glBlendFunc(GL_ONE, GL_ONE);
+        for (const TextureRange& range : ranges)
+            gl->glDrawElements(GL_TRIANGLES, GLsizei(range.indexCount), GL_UNSIGNED_INT, IndexOffset(range.firstIndex));
+        gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        gl->glDisable(GL_BLEND);
+        gl->glEnable(GL_DEPTH_TEST);
+    } else if (flags.surface || flags.wireframe) {
+        GlProgram& program = flags.wireframe ? m_modelWire : m_model;
+        program.use(*gl);
+        program.set(*gl, "uColor", material.color.r, material.color.g, material.color.b, alpha);
+        if (flags.wireframe)
+            program.set(*gl, "uWireOnly", flags.surface ? 0 : 1);
+        const bool blend = flags.surface && alpha < 1.0f;
+        if (blend)
+            gl->glEnable(GL_BLEND);
+        drawRanges(program, flags.textured);
+        if (blend)
+            gl->glDisable(GL_BLEND);
+    }
+    if (flags.points) {
+        m_model.use(*gl);
+        m_model.set(*gl, "uShade", int(eShadePoints));
+        const float shade = flags.surface ? 0.3f : 1.0f; // dark on a surface, the material alone
+        m_model.set(*gl, "uColor", material.color.r * shade, material.color.g * shade, material.color.b * shade, 1.0f);
+        gl->glDrawArrays(GL_POINTS, 0, GLsizei(mesh.vertexCount));
+    }
+    gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
+}
+
+void SceneRendererPrivate::drawHighlight(const GpuMesh& mesh, const SelectionBuffers& selection,
+                                         const Objects::Color4& color)
+{
+    m_model.use(*gl);
+    m_model.set(*gl, "uShade", int(eShadeHighlight));
+    m_model.set(*gl, "uColor", color.r, color.g, color.b, std::clamp(color.a, 0.0f, 1.0f));
+    gl->glEnable(GL_BLEND);
+    gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, selection.highlight);
+    gl->glDrawElements(GL_TRIANGLES, GLsizei(selection.highlightCount), GL_UNSIGNED_INT, nullptr);
+    gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
+    gl->glDisable(GL_BLEND);
+}
+
+const SelectionBuffers* SceneRendererPrivate::selectionFor(const QvmModel& model, const GpuMesh& mesh,
+                                                           const FrameSettings& frame)
+{
+    if (!frame.selection)
+        return nullptr;
+    const ARenderNode* key = &model;
+    SelectionBuffers& buffers = m_selection[key];
+    const uint64_t changes = frame.selection->changeCount();
+    const AutoPtr<QvmSelectionSet> selected = frame.selection->getSelectionSet();
+    const AutoPtr<QvmSelectionSet> isolation = frame.selection->getIsolationSet();
+    if (buffers.meshSerial == mesh.serial && buffers.changeCount == changes && buffers.selectionSet == selected.get()
+        && buffers.isolationSet == isolation.get())
+        return &buffers;
+    buffers.meshSerial = mesh.serial;
+    buffers.changeCount = changes;
+    buffers.selectionSet = selected.get();
+    buffers.isolationSet = isolation.get();
+
+    const size_t faceCount = mesh.faceCount();
+    std::vector<bool> shown;
+    buffers.isolated = bool(isolation);
+    if (buffers.isolated) {
+        shown.assign(faceCount, false);
+        for (uint32_t face : isolation->faces(key))
+            if (face < faceCount)
+                shown[face] = true;
+    }
+    std::vector<uint32_t> highlight;
+    if (selected)
+        for (uint32_t face : selected->faces(key))
+            if (face < faceCount && mesh.faceTexture[face] >= -1 && (shown.empty() || shown[face]))
+                for (int k = 0; k < 3; ++k)
+                    highlight.push_back(mesh.faceCorners[3 * size_t(face) + size_t(k)]);
+    auto upload = [this](GLuint& buffer, const std::vector<uint32_t>& indices) {
+        if (buffer == 0)
+            gl->glGenBuffers(1, &buffer);
+        gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
+        gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)),
+                         indices.empty() ? nullptr : indices.data(), GL_STATIC_DRAW);
+    };
+    // The element buffer binding is vertex-array state: upload under the mesh's own array.
+    upload(buffers.highlight, highlight);
+    buffers.highlightCount = uint32_t(highlight.size());
+    buffers.visibleRanges.clear();
+    if (buffers.isolated) {
+        MeshArrays faces;
+        faces.faceCorners = mesh.faceCorners;
+        faces.faceTexture = mesh.faceTexture;
+        std::vector<uint32_t> visible;
+        GroupFacesByTexture(faces, shown, visible, buffers.visibleRanges);
+        upload(buffers.visible, visible);
+    }
+    gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
+    return &buffers;
+}
+
+void SceneRendererPrivate::drawNodes(QvmScene* scene, SceneItemType type, const FrameCamera& camera, float ambient)
+{
+    std::vector<AutoPtr<ARenderNode>> items = scene->items(type);
+    std::stable_sort(items.begin(), items.end(), [](const AutoPtr<ARenderNode>& a, const AutoPtr<ARenderNode>& b) {
+        return a->priority() < b->priority();
+    });
+    for (const auto& item : items)
+        if (item && item->isVisible())
+            drawNode(*item, camera, ambient);
+}
+
+void SceneRendererPrivate::drawNode(const ARenderNode& node, const FrameCamera& camera, float ambient)
+{
+    const GpuNode* gpu = GpuStore::instance().nodeFor(node, *gl);
+    if (!gpu)
+        return;
+    const Matrix4f placed = EffectiveNodeMatrix(node, camera.wholeView);
+    const bool screenSpace = IsScreenSpaceNode(node);
+    const Matrix4f clip = screenSpace ? camera.crop * placed : camera.projection * camera.view * placed;
+    if (!MatrixIsFinite(clip))
+        return;
+    const Matrix4f modelView = screenSpace ? Matrix4f() : camera.view * placed;
+    const Hwx::vec4<float> color = node.color();
+    m_node.use(*gl);
+    m_node.set(*gl, "uClipMatrix", clip);
+    m_node.set(*gl, "uModelView", modelView);
+    m_node.setNormalMatrix(*gl, "uNormalMatrix", modelView);
+    m_node.set(*gl, "uColor", color.x, color.y, color.z, color.w);
+    m_node.set(*gl, "uVertexColors", gpu->hasColors ? 1 : 0);
+    m_node.set(*gl, "uLit", node.isLit() && gpu->hasNormals && !screenSpace ? 1 : 0);
+    m_node.set(*gl, "uTextured", gpu->texture != 0 ? 1 : 0);
+    m_node.set(*gl, "uAmbient", std::clamp(ambient, 0.0f, 1.0f));
+    m_node.set(*gl, "uTexture", 0);
+    gl->glActiveTexture(GL_TEXTURE0);
+    gl->glBindTexture(GL_TEXTURE_2D, gpu->texture);
+    gl->glBindVertexArray(vertexArrayFor(*gpu));
+
+    bool translucent = gpu->texture != 0 || color.w < 1.0f;
+    if (gpu->hasColors) {
+        const auto geometry = node.geometry();
+        translucent = translucent
+                      || std::any_of(geometry->colors.begin(), geometry->colors.end(),
+                                     [](const Hwx::vec4<float>& c) { return c.w < 1.0f; });
+    }
+    if (translucent)
+        gl->glEnable(GL_BLEND);
+    const bool isLine = gpu->primitive == GL_LINES || gpu->primitive == GL_LINE_STRIP || gpu->primitive == GL_LINE_LOOP;
+    if (isLine) {
+        GLfloat range[2] = {1.0f, 1.0f};
+        gl->glGetFloatv(GL_ALIASED_LINE_WIDTH_RANGE, range);
+        gl->glLineWidth(std::clamp(node.lineWidth(), range[0], range[1]));
+    }
+    if (gpu->indexed)
+        gl->glDrawElements(gpu->primitive, GLsizei(gpu->count), GL_UNSIGNED_INT, nullptr);
+    else
+        gl->glDrawArrays(gpu->primitive, 0, GLsizei(gpu->count));
+    if (isLine)
+        gl->glLineWidth(1.0f);
+    if (translucent)
+        gl->glDisable(GL_BLEND);
+}
+
+void SceneRendererPrivate::drawPivot(const FrameSettings& frame, const FrameCamera& camera)
+{
+    double x = 0, y = 0, depth = 0;
+    const Objects::Vector3<double> pivot(frame.pivot.x, frame.pivot.y, frame.pivot.z);
+    if (!CameraMath::ProjectToPixel(frame.view, frame.projection, float(frame.width), float(frame.height), pivot, x, y,
+                                    &depth))
+        return;
+    // Two discs in pixels, the seam behind the core, on top of everything.
+    std::vector<float> vertices; // x, y, depth, r, g, b, a
+    auto disc = [&](float radius, const Objects::Color4& c) {
+        for (int i = 0; i < kPivotSegments; ++i) {
+            const float a0 = float(kTwoPi * i / kPivotSegments);
+            const float a1 = float(kTwoPi * (i + 1) / kPivotSegments);
+            const float points[3][2] = {{float(x), float(y)},
+                                        {float(x) + radius * std::cos(a0), float(y) + radius * std::sin(a0)},
+                                        {float(x) + radius * std::cos(a1), float(y) + radius * std::sin(a1)}};
+            for (const auto& p : points)
+                vertices.insert(vertices.end(), {p[0], p[1], 0.0f, c.r, c.g, c.b, c.a});
+        }
+    };
+    disc(kPivotSeamPixels, frame.pivotSeam);
+    disc(kPivotCorePixels, frame.pivotCore);
+    gl->glBindVertexArray(m_streamVertexArray);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, m_streamBuffer);
+    gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(), GL_STREAM_DRAW);
+    const GLsizei stride = 7 * sizeof(float);
+    gl->glEnableVertexAttribArray(eAttribPosition);
+    gl->glVertexAttribPointer(eAttribPosition, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    gl->glEnableVertexAttribArray(eAttribColor);
+    gl->glVertexAttribPointer(eAttribColor, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const GLvoid*>(3 * sizeof(float)));
+    const Matrix4f clip = camera.crop * PixelsToClip(float(frame.width), float(frame.height));
+    m_node.use(*gl);
+    m_node.set(*gl, "uClipMatrix", clip);
+    m_node.set(*gl, "uModelView", Matrix4f());
+    m_node.setNormalMatrix(*gl, "uNormalMatrix", Matrix4f());
+    m_node.set(*gl, "uVertexColors", 1);
+    m_node.set(*gl, "uLit", 0);
+    m_node.set(*gl, "uTextured", 0);
+    gl->glDisable(GL_DEPTH_TEST);
+    gl->glEnable(GL_BLEND);
+    gl->glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size() / 7));
+    gl->glDisable(GL_BLEND);
+    gl->glEnable(GL_DEPTH_TEST);
+}
+
+GLuint SceneRendererPrivate::vertexArrayFor(const GpuMesh& mesh)
+{
+    m_usedSerials.insert(mesh.serial);
+    VertexArray& array = m_vertexArrays[mesh.serial];
+    if (array.id != 0 && array.occlusion == mesh.occlusion)
+        return array.id;
+    if (array.id == 0)
+        gl->glGenVertexArrays(1, &array.id);
+    array.occlusion = mesh.occlusion;
+    gl->glBindVertexArray(array.id);
+    Attribute(*gl, mesh.positions, eAttribPosition, 3, GL_FLOAT, false);
+    Attribute(*gl, mesh.normals, eAttribNormal, 3, GL_FLOAT, false);
+    Attribute(*gl, mesh.colors, eAttribColor, 4, GL_UNSIGNED_BYTE, true);
+    Attribute(*gl, mesh.uvs, eAttribUV, 2, GL_FLOAT, false);
+    Attribute(*gl, mesh.occlusion, eAttribOcclusion, 1, GL_FLOAT, false);
+    gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+    return array.id;
+}
+
+GLuint SceneRendererPrivate::vertexArrayFor(const GpuNode& node)
+{
+    m_usedSerials.insert(node.serial);
+    VertexArray& array = m_vertexArrays[node.serial];
+    if (array.id != 0)
+        return array.id;
+    gl->glGenVertexArrays(1, &array.id);
+    gl->glBindVertexArray(array.id);
+    Attribute(*gl, node.positions, eAttribPosition, 3, GL_FLOAT, false);
+    Attribute(*gl, node.normals, eAttribNormal, 3, GL_FLOAT, false);
+    Attribute(*gl, node.colors, eAttribColor, 4, GL_FLOAT, false);
+    Attribute(*gl, node.uvs, eAttribUV, 2, GL_FLOAT, false);
+    Attribute(*gl, 0, eAttribOcclusion, 1, GL_FLOAT, false);
+    gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, node.indices);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+    return array.id;
+}
+
+void SceneRendererPrivate::sweepContextObjects()
+{
+    // Arrays of uploads not drawn this frame are made again when needed.
+    for (auto it = m_vertexArrays.begin(); it != m_vertexArrays.end();) {
+        if (m_usedSerials.count(it->first) == 0) {
+            gl->glDeleteVertexArrays(1, &it->second.id);
+            it = m_vertexArrays.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = m_selection.begin(); it != m_selection.end();) {
+        if (m_usedSerials.count(it->second.meshSerial) == 0) {
+            gl->glDeleteBuffers(1, &it->second.highlight);
+            gl->glDeleteBuffers(1, &it->second.visible);
+            it = m_selection.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+SceneRenderer::SceneRenderer() : d(std::make_unique<SceneRendererPrivate>()) {}
+
+SceneRenderer::~SceneRenderer()
+{
+    if (d->initialized && QOpenGLContext::currentContext() == d->context)
+        d->release();
+}
+
+bool SceneRenderer::initialize(QString* error)
+{
+    if (d->initialized)
+        return true;
+    return d->initialize(error);
+}
+
+bool SceneRenderer::isInitialized() const
+{
+    return d->initialized;
+}
+
+bool SceneRenderer::drawFrame(QvmScene* scene, const FrameSettings& frame)
+{
+    return d->drawFrame(scene, frame);
+}
+
+void SceneRenderer::releaseResources()
+{
+    if (d->initialized && QOpenGLContext::currentContext() == d->context)
+        d->release();
+}
+
+} // namespace Mavix::Graphics
