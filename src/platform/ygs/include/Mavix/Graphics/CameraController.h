@@ -76,7 +76,8 @@ public:
     void updateToWorld(); // world up (0, 0, 1) and front (0, -1, 0)
     void setLockUpVector(bool lock);
 
-    // Navigation.
+    // Navigation. Positions are view pixels, origin at the top left; rays go
+    // through the pixel's centre. Mode 3 counts as 0, which handles nothing.
     void setNavigationMode(int mode);
     bool handleMousePress(int x, int y);
     bool handleMouseMove(int x, int y);
