@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QImage>
+#include <QWindow>
 
 using namespace Mavix::Graphics;
 
@@ -64,6 +67,35 @@ TEST_F(ViewportFrameTest, TwoRedrawRequestsInARowDrawOneFrame)
     QCoreApplication::processEvents();
     EXPECT_EQ(ViewportAccess::framesDrawn(viewport), before + 1);
     EXPECT_FALSE(viewport.grabFrame().isNull());
+}
+
+TEST_F(ViewportFrameTest, ANativeWindowGetsAChildWindowThatIsDrawnOnRequest)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "child windows need X11";
+    QWindow host;
+    host.resize(48, 32);
+    host.show();
+    Viewport viewport(48, 32, host.winId(), nullptr);
+    viewport.renderSettingController()->setBackgroundColor(4, {0, 1, 0});
+    viewport.renderSettingController()->render();
+    ASSERT_TRUE(ViewportAccess::drawsIntoWindow(viewport));
+    EXPECT_GT(viewport.grabFrame().pixelColor(24, 16).green(), 200);
+
+    // Requests go through the window's update requests.
+    const uint64_t before = ViewportAccess::framesDrawn(viewport);
+    viewport.renderSettingController()->requestRedraw();
+    viewport.renderSettingController()->requestRedraw();
+    QElapsedTimer clock; // the update request comes with the next display frame
+    clock.start();
+    while (ViewportAccess::framesDrawn(viewport) == before && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(ViewportAccess::framesDrawn(viewport), before + 1);
+
+    viewport.resize(40, 30);
+    viewport.renderSettingController()->render();
+    EXPECT_EQ(viewport.grabFrame().size(), QSize(40, 30));
 }
 
 } // namespace

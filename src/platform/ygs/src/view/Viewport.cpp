@@ -212,7 +212,9 @@ void ViewportPrivate::requestRedraw()
     if (redrawPending)
         return;
     redrawPending = true;
-    if (childWindow) {
+    // A window that is not shown may never get its update request; its
+    // frame then goes into the framebuffer, and the expose asks again.
+    if (childWindow && childWindow->isExposed()) {
         childWindow->requestUpdate();
         return;
     }
