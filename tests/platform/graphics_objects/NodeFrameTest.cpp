@@ -214,3 +214,34 @@ INSTANTIATE_TEST_SUITE_P(Colors, NodeColorTest,
                                            ColorCase{{std::nanf(""), 0, 0, 1}, {1, 1, 1, 1}}));
 
 } // namespace
+
+namespace {
+
+using namespace Mavix::Graphics;
+using namespace GraphicsObjectsTest;
+using Hwx::vec3;
+
+TEST(NodeBillboardTest, ConstantScreenSizeAnchorsAtTheNodeAndFollowsIt)
+{
+    Owned<QvmSphereNode> node(QvmSphereNode::createGraphicsNode());
+    node->setPosition(vec3<float>(1, 0, 0));
+    node->setConstantScreenSize(40, 3.0f);
+    const Hwx::Graphics::ARenderNode* drawn = node->renderNodes().front();
+    ASSERT_NE(drawn->billboard(), nullptr);
+    EXPECT_EQ(drawn->screenSizePixels(), 40);
+    EXPECT_FLOAT_EQ(drawn->billboard()->FixedScaleFactor, 3.0f);
+    ExpectNear(drawn->billboard()->AnchorPosition, vec3<float>(1, 0, 0));
+    node->translateBy(vec3<float>(0, 2, 0));
+    ExpectNear(drawn->billboard()->AnchorPosition, vec3<float>(1, 2, 0));
+    ExpectNear(node->getBillboard()->AnchorPosition, vec3<float>(1, 2, 0));
+
+    // An explicit anchor stays where it was put.
+    node->setConstantScreenSize(20, 1.0f, vec3<float>(5, 5, 5));
+    node->translateBy(vec3<float>(0, 2, 0));
+    ExpectNear(drawn->billboard()->AnchorPosition, vec3<float>(5, 5, 5));
+    node->removeBillboard();
+    EXPECT_EQ(drawn->billboard(), nullptr);
+    EXPECT_EQ(node->getBillboard(), nullptr);
+}
+
+} // namespace
