@@ -27,8 +27,9 @@ TEST_P(RoundedSizeTest, RoundsOrRefuses)
     const SizeCase c = GetParam();
     QSize size(-7, -7);
     EXPECT_EQ(Capture::RoundedSize(c.width, c.height, size), c.accepted);
-    if (c.accepted)
+    if (c.accepted) {
         EXPECT_EQ(size, QSize(c.expectedWidth, c.expectedHeight));
+    }
 }
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -57,6 +58,8 @@ TEST_P(TileRectsTest, CoverTheImageExactlyOnce)
     const QSize image(c.width, c.height);
     const auto tiles = Capture::TileRects(image, c.maxTile);
     ASSERT_EQ(tiles.size(), c.tiles);
+    if (c.tiles == 0)
+        return;
     std::vector<int> cover(size_t(std::max(0, c.width * c.height)), 0);
     for (const QRect& tile : tiles) {
         EXPECT_LE(tile.width(), c.maxTile);

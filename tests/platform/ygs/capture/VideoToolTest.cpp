@@ -68,7 +68,7 @@ protected:
             video->setWidth(160);
             video->setHeight(120);
             video->setRate(24);
-            video->setDuration(frames * 1000 / 24);
+            video->setDuration((frames * 1000 + 23) / 24); // the smallest duration of that many frames
             video->setBackgroundColor(kBackground);
             video->setTarget(path(file).toUtf8().toStdString());
         }
