@@ -2,12 +2,16 @@
 
 #include "YgsLog.h"
 #include "pick/PointSelectionTool.h"
+#include "render/SceneRenderer.h"
 #include "tools/BorderInfoTool.h"
 #include "tools/CompositeTool.h"
 #include "tools/ToolFactories.h"
+#include "tools/video/VideoTool.h"
 
 #include <Mavix/Graphics/ITool.h>
 #include <Mavix/Graphics/IVideoTool.h>
+#include <Mavix/Graphics/QvmScene.h>
+#include <Mavix/Graphics/Viewport.h>
 
 #include <algorithm>
 #include <chrono>
@@ -130,10 +134,23 @@ IMeshTool* ToolsController::createPointCloudTool(QvmScene* scene)
     return CreatePointCloudTool(scene);
 }
 
-IVideoTool* ToolsController::createVideoTool(Viewport*)
+IVideoTool* ToolsController::createVideoTool(Viewport* viewport)
 {
-    YgsLog(Core::eLogError, L"the video tool needs the renderer, which is not available");
-    return nullptr;
+    if (viewport == nullptr) {
+        YgsLog(Core::eLogError, L"createVideoTool: no viewport given");
+        return nullptr;
+    }
+    const auto* scene = dynamic_cast<QvmScene*>(viewport->getScene());
+    if (scene == nullptr || scene->getMainModel() == nullptr) {
+        YgsLog(Core::eLogError, L"createVideoTool: the viewport's scene has no model to film");
+        return nullptr;
+    }
+    if (!GlContext::RenderingAvailable()) {
+        YgsLog(Core::eLogError, L"createVideoTool: no OpenGL 3.3 core context can be made here, so no frame can be "
+                                L"drawn");
+        return nullptr;
+    }
+    return new VideoTool(viewport);
 }
 
 IDefectTool* ToolsController::createDefectTool(Viewport*)
