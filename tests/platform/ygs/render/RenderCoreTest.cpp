@@ -175,18 +175,17 @@ TEST(SeeThroughPlaneTest, RefusesAnEmptyBoxOrDirection)
     EXPECT_FALSE(SeeThroughPlane(Hwx::Objects::SBox3({0, 0, 0}, {1, 1, 1}), {0, 0, 0}, 0.5f, plane));
 }
 
-TEST(GlContextTest, ProbeUnderTheOffscreenPlatformIsStableAndNeverCrashes)
+TEST(GlContextTest, OffscreenPlatformHasNoRenderingAndRefusesContexts)
 {
-    const bool available = GlContext::RenderingAvailable();
-    EXPECT_EQ(GlContext::RenderingAvailable(), available);
+    EXPECT_FALSE(GlContext::RenderingAvailable());
+    EXPECT_FALSE(GlContext::RenderingAvailable());
     QOffscreenSurface surface;
     surface.create();
     QString error;
     std::unique_ptr<QOpenGLContext> context = GlContext::CreateCoreContext(&surface, &error);
-    if (!available) {
-        EXPECT_FALSE(context);
-        EXPECT_FALSE(error.isEmpty());
-    }
+    EXPECT_FALSE(context);
+    EXPECT_FALSE(error.isEmpty());
+    error.clear();
     EXPECT_FALSE(GlContext::CreateCoreContext(nullptr, &error));
     EXPECT_FALSE(error.isEmpty());
     context.reset();

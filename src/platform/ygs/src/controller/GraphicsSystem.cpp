@@ -54,7 +54,7 @@ Core::EQvmStatus GraphicsSystem::Initialize()
     }
     RegisterMetaTypes();
     m_initialized = true;
-    YgsLog(Core::eLogInfo, L"initialised; rendering is not available in this build");
+    YgsLog(Core::eLogInfo, L"initialised");
     return Core::eQvmSuccess;
 }
 
@@ -68,6 +68,7 @@ void GraphicsSystem::Shutdown()
     }
     if (!ToolsController::instance().waitForRunningTools(kShutdownToolWaitMs))
         YgsLog(Core::eLogWarning, L"Shutdown: tools still running after 5000 ms");
+    GlContext::ReleaseSharedResources();
     YgsLog(Core::eLogInfo, L"shut down");
 }
 
@@ -129,7 +130,7 @@ void GraphicsSystem::releaseImageCapture(IImageCapture* capture)
 
 bool GraphicsSystem::isRenderingAvailable() const
 {
-    return false;
+    return GlContext::RenderingAvailable();
 }
 
 IGraphicsSystem* GetYgsCtrl()

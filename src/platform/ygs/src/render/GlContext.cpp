@@ -56,6 +56,12 @@ bool VersionAtLeast33(const QSurfaceFormat& format)
 // Makes the hidden resource context; the reason in `error` on failure.
 bool MakeResourceContext(Shared& state, QString& error)
 {
+    // The offscreen platform is the headless one: whether it could reach a GL
+    // driver depends on the environment, so it never draws, the same everywhere.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+        error = QStringLiteral("the offscreen platform has no OpenGL");
+        return false;
+    }
     auto surface = std::make_unique<QOffscreenSurface>();
     surface->setFormat(CoreFormat());
     surface->create();
