@@ -4,6 +4,9 @@
 #include "pick/NearestSurfacePoint.h"
 #include "tools/ToolsController.h"
 
+#include <Mavix/Graphics/CameraController.h>
+#include <Mavix/Graphics/Viewport.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -270,6 +273,24 @@ INSTANTIATE_TEST_SUITE_P(Positions, NearestOnSphere,
 TEST(PickToolFactory, NeedsAViewport)
 {
     EXPECT_EQ(ToolsController::instance().acquirePickTool(nullptr, eSceneItemModel), nullptr);
+}
+
+TEST(PickToolFactory, PicksWithTheViewportsCamera)
+{
+    AutoPtr<QvmModel> model = QvmModel::create(MakeGrid(2, 0.0f));
+    AutoPtr<QvmScene> scene = SceneWith(model.get());
+    Viewport viewport(400, 300, 0, scene.get());
+    viewport.cameraController()->fitToScene(1.0f, Mavix::Objects::Vector3<double>(0, 0, -1), false);
+    IPointSelectionTool* tool = ToolsController::instance().acquirePickTool(&viewport, eSceneItemModel);
+    ASSERT_NE(tool, nullptr);
+    Vec3 point, normal;
+    EXPECT_TRUE(tool->pickPointAndNormal(200, 150, point, normal));
+    EXPECT_NEAR(point.x, 1.0f, 0.05f);
+    EXPECT_NEAR(point.y, 1.0f, 0.05f);
+    Vec3 hit;
+    EXPECT_EQ(tool->pickNode(200, 150, hit), model.get());
+    EXPECT_EQ(tool->pickNode(2, 2, hit), nullptr); // beyond the fitted grid's corner
+    ToolsController::instance().releaseTool(tool);
 }
 
 } // namespace

@@ -102,21 +102,28 @@ void CopyFaces(const IO::QvmTriMesh& mesh, uint32_t* indices)
     });
 }
 
-// Area-weighted face normals summed at each vertex, for meshes that carry none.
-void AccumulateNormals(const float* vertices, const uint32_t* indices, size_t faceCount, std::vector<float>& normals)
+// Area-weighted normals of the faces around each vertex, for meshes that carry
+// none; gathered per vertex, so the vertices run in parallel.
+void GatherNormals(const IO::QvmTriMesh& mesh, std::vector<float>& normals)
 {
-    for (size_t f = 0; f < faceCount; ++f) {
-        const uint32_t* v = indices + 3 * f;
-        const Vec3 a(vertices[3 * v[0]], vertices[3 * v[0] + 1], vertices[3 * v[0] + 2]);
-        const Vec3 b(vertices[3 * v[1]], vertices[3 * v[1] + 1], vertices[3 * v[1] + 2]);
-        const Vec3 c(vertices[3 * v[2]], vertices[3 * v[2] + 1], vertices[3 * v[2] + 2]);
-        const Vec3 n = (b - a).cross(c - a);
-        for (int k = 0; k < 3; ++k) {
-            normals[3 * v[k]] += n.x;
-            normals[3 * v[k] + 1] += n.y;
-            normals[3 * v[k] + 2] += n.z;
+    ParallelFor(mesh.n_vertices(), 4096, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i != end; ++i) {
+            Vec3 sum;
+            for (const auto face : mesh.vf_range(IO::QvmTriMesh::VertexHandle{int(i)})) {
+                Vec3 corners[3];
+                int k = 0;
+                for (const auto corner : mesh.fv_range(face)) {
+                    if (k < 3)
+                        corners[k] = Vec3(mesh.point(corner)[0], mesh.point(corner)[1], mesh.point(corner)[2]);
+                    ++k;
+                }
+                sum += (corners[1] - corners[0]).cross(corners[2] - corners[0]);
+            }
+            normals[3 * i] = sum.x;
+            normals[3 * i + 1] = sum.y;
+            normals[3 * i + 2] = sum.z;
         }
-    }
+    });
 }
 
 void NormalizeAll(std::vector<float>& normals)
@@ -204,7 +211,7 @@ std::shared_ptr<const RayScene> RayScene::Build(const IO::ModelData& data, uint6
     if (data.hasNormals && mesh.has_vertex_normals())
         std::memcpy(scene->m_normals.data(), mesh.vertex_normals(), vertexCount * 3 * sizeof(float));
     else
-        AccumulateNormals(vertices, indices, faceCount, scene->m_normals);
+        GatherNormals(mesh, scene->m_normals);
     NormalizeAll(scene->m_normals);
 
     rtcCommitGeometry(scene->m_geometry);
@@ -212,6 +219,9 @@ std::shared_ptr<const RayScene> RayScene::Build(const IO::ModelData& data, uint6
     if (scene->m_scene == nullptr)
         return nullptr;
     rtcSetSceneFlags(scene->m_scene, RTC_SCENE_FLAG_CONTEXT_FILTER_FUNCTION);
+    // The fast Morton-code build: a scene is rebuilt after every edit, and its
+    // rays (picks, occlusion) are few next to what a slower, tighter tree would cost.
+    rtcSetSceneBuildQuality(scene->m_scene, RTC_BUILD_QUALITY_LOW);
     rtcAttachGeometry(scene->m_scene, scene->m_geometry);
     rtcCommitScene(scene->m_scene);
     if (rtcGetDeviceError(device) != RTC_ERROR_NONE)
