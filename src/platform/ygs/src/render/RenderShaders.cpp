@@ -1,45 +1,93 @@
 #include "render/RenderShaders.h"
 
+#include <string>
+
 namespace Mavix::Graphics::RenderShaders {
 
+std::string ModelDefines(unsigned features)
+{
+    static const struct {
+        EModelFeature feature;
+        const char* define;
+    } names[] = {{eFeatureSmooth, "SMOOTH"},   {eFeatureVertexColor, "VERTEX_COLOR"},
+                 {eFeatureTexture, "TEXTURE"}, {eFeatureOcclusion, "OCCLUSION"},
+                 {eFeatureClip, "CLIP"},       {eFeatureWireframe, "WIREFRAME"}};
+    std::string defines;
+    for (const auto& name : names)
+        if (features & name.feature)
+            defines += std::string("#define ") + name.define + "\n";
+    return defines;
+}
+
+// Variants by #define: SMOOTH (the mesh's normals; else flat from
+// derivatives), VERTEX_COLOR, TEXTURE, OCCLUSION, CLIP, WIREFRAME. Each passes
+// on only what it uses, so the plain solid pass costs little more than the
+// bare transform.
 const char* const kModelVertex = R"(
 layout(location = 0) in vec3 aPosition;
+#ifdef SMOOTH
 layout(location = 1) in vec3 aNormal;
+#endif
+#ifdef VERTEX_COLOR
 layout(location = 2) in vec4 aColor;
+#endif
+#ifdef TEXTURE
 layout(location = 3) in vec2 aUV;
+#endif
+#ifdef OCCLUSION
 layout(location = 4) in float aOcclusion;
+#endif
 
 uniform mat4 uModelView;
 uniform mat4 uProjection;
 uniform mat3 uNormalMatrix;
 uniform mat4 uModel;
 uniform vec4 uClipPlane; // world: kept where dot(p, xyz) >= w
-uniform bool uClip;
 
 out Varyings {
     vec3 viewPosition;
+#ifdef SMOOTH
     vec3 normal;
+#endif
+#ifdef VERTEX_COLOR
     vec4 color;
+#endif
+#ifdef TEXTURE
     vec2 uv;
+#endif
+#ifdef OCCLUSION
     float occlusion;
+#endif
+#ifdef CLIP
     float clipDistance;
+#endif
 } vOut;
+
+// Every variant draws the same depths, so later passes match with GL_LEQUAL.
+invariant gl_Position;
 
 void main()
 {
     vec4 viewPosition = uModelView * vec4(aPosition, 1.0);
     vOut.viewPosition = viewPosition.xyz;
+#ifdef SMOOTH
     vOut.normal = uNormalMatrix * aNormal;
+#endif
+#ifdef VERTEX_COLOR
     vOut.color = aColor;
+#endif
+#ifdef TEXTURE
     vOut.uv = aUV;
+#endif
+#ifdef OCCLUSION
     vOut.occlusion = aOcclusion;
-    float distance = 1.0;
-    if (uClip) {
-        vec3 world = (uModel * vec4(aPosition, 1.0)).xyz;
-        distance = dot(world, uClipPlane.xyz) - uClipPlane.w;
-    }
+#endif
+#ifdef CLIP
+    vec3 world = (uModel * vec4(aPosition, 1.0)).xyz;
+    float distance = dot(world, uClipPlane.xyz) - uClipPlane.w;
     vOut.clipDistance = distance;
     gl_ClipDistance[0] = distance;
+#endif
     gl_Position = uProjection * viewPosition;
 }
 )";
@@ -48,36 +96,58 @@ const char* const kModelWireGeometry = R"(
 layout(triangles) in;
 layout(triangle_strip, max_vertices = 3) out;
 
-in Varyings {
-    vec3 viewPosition;
-    vec3 normal;
-    vec4 color;
-    vec2 uv;
-    float occlusion;
-    float clipDistance;
-} gIn[];
+#define VARYINGS vec3 viewPosition; SMOOTH_VARYING VERTEX_COLOR_VARYING TEXTURE_VARYING OCCLUSION_VARYING CLIP_VARYING
+#ifdef SMOOTH
+#define SMOOTH_VARYING vec3 normal;
+#else
+#define SMOOTH_VARYING
+#endif
+#ifdef VERTEX_COLOR
+#define VERTEX_COLOR_VARYING vec4 color;
+#else
+#define VERTEX_COLOR_VARYING
+#endif
+#ifdef TEXTURE
+#define TEXTURE_VARYING vec2 uv;
+#else
+#define TEXTURE_VARYING
+#endif
+#ifdef OCCLUSION
+#define OCCLUSION_VARYING float occlusion;
+#else
+#define OCCLUSION_VARYING
+#endif
+#ifdef CLIP
+#define CLIP_VARYING float clipDistance;
+#else
+#define CLIP_VARYING
+#endif
 
-out Varyings {
-    vec3 viewPosition;
-    vec3 normal;
-    vec4 color;
-    vec2 uv;
-    float occlusion;
-    float clipDistance;
-} gOut;
+in Varyings { VARYINGS } gIn[];
+out Varyings { VARYINGS } gOut;
 noperspective out vec3 gBarycentric;
 
 void main()
 {
     for (int i = 0; i < 3; ++i) {
         gOut.viewPosition = gIn[i].viewPosition;
+#ifdef SMOOTH
         gOut.normal = gIn[i].normal;
+#endif
+#ifdef VERTEX_COLOR
         gOut.color = gIn[i].color;
+#endif
+#ifdef TEXTURE
         gOut.uv = gIn[i].uv;
+#endif
+#ifdef OCCLUSION
         gOut.occlusion = gIn[i].occlusion;
+#endif
+#ifdef CLIP
         gOut.clipDistance = gIn[i].clipDistance;
-        gBarycentric = vec3(i == 0 ? 1.0 : 0.0, i == 1 ? 1.0 : 0.0, i == 2 ? 1.0 : 0.0);
         gl_ClipDistance[0] = gl_in[i].gl_ClipDistance[0];
+#endif
+        gBarycentric = vec3(i == 0 ? 1.0 : 0.0, i == 1 ? 1.0 : 0.0, i == 2 ? 1.0 : 0.0);
         gl_Position = gl_in[i].gl_Position;
         EmitVertex();
     }
@@ -88,11 +158,21 @@ void main()
 const char* const kModelFragment = R"(
 in Varyings {
     vec3 viewPosition;
+#ifdef SMOOTH
     vec3 normal;
+#endif
+#ifdef VERTEX_COLOR
     vec4 color;
+#endif
+#ifdef TEXTURE
     vec2 uv;
+#endif
+#ifdef OCCLUSION
     float occlusion;
+#endif
+#ifdef CLIP
     float clipDistance;
+#endif
 } fIn;
 #ifdef WIREFRAME
 noperspective in vec3 gBarycentric;
@@ -103,7 +183,6 @@ uniform bool uWireOnly;
 uniform int uShade;
 uniform vec4 uColor;
 uniform float uAmbient;
-uniform bool uFlatNormals;
 uniform bool uPerspective;
 uniform sampler2D uTexture;
 
@@ -111,45 +190,50 @@ out vec4 fragColor;
 
 vec3 SurfaceNormal()
 {
-    // Meshes without their own normals shade flat: the face normal from the
-    // screen-space derivatives of the position.
-    if (uFlatNormals)
-        return normalize(cross(dFdx(fIn.viewPosition), dFdy(fIn.viewPosition)));
+#ifdef SMOOTH
     vec3 n = fIn.normal;
     float length2 = dot(n, n);
     return length2 > 0.0 ? n * inversesqrt(length2) : vec3(0.0, 0.0, 1.0);
-}
-
-vec3 ToEye()
-{
-    return uPerspective ? normalize(-fIn.viewPosition) : vec3(0.0, 0.0, 1.0);
+#else
+    // Meshes without their own normals shade flat: the face normal from the
+    // screen-space derivatives of the position.
+    return normalize(cross(dFdx(fIn.viewPosition), dFdy(fIn.viewPosition)));
+#endif
 }
 
 vec4 Shade()
 {
     if (uShade == 4)
         return vec4(uColor.rgb, 1.0);
+#ifdef CLIP
     if (uShade == 5) {
         float band = 1.5 * fwidth(fIn.clipDistance);
         if (abs(fIn.clipDistance) > band)
             discard;
         return vec4(1.0, 0.0, 0.0, 1.0);
     }
-    vec3 n = SurfaceNormal();
-    vec3 toEye = ToEye();
+#endif
+    vec3 toEye = uPerspective ? normalize(-fIn.viewPosition) : vec3(0.0, 0.0, 1.0);
     // Two-sided head light: scans are open surfaces seen from both sides.
-    float facing = abs(dot(n, toEye));
+    float facing = abs(dot(SurfaceNormal(), toEye));
     if (uShade == 3) {
-        float rim = pow(1.0 - facing, 2.0);
+        float rim = (1.0 - facing) * (1.0 - facing);
         return vec4(uColor.rgb * (0.08 + 0.6 * rim), 1.0);
     }
-    vec4 base = uColor;
+    vec3 base = uColor.rgb;
+#ifdef VERTEX_COLOR
     if (uShade == 1)
-        base = vec4(fIn.color.rgb, uColor.a);
-    else if (uShade == 2)
-        base = vec4(texture(uTexture, vec2(fIn.uv.x, 1.0 - fIn.uv.y)).rgb, uColor.a);
-    float light = (uAmbient + (1.0 - uAmbient) * facing) * fIn.occlusion;
-    return vec4(base.rgb * light, base.a);
+        base = fIn.color.rgb;
+#endif
+#ifdef TEXTURE
+    if (uShade == 2)
+        base = texture(uTexture, vec2(fIn.uv.x, 1.0 - fIn.uv.y)).rgb;
+#endif
+    float light = uAmbient + (1.0 - uAmbient) * facing;
+#ifdef OCCLUSION
+    light *= fIn.occlusion;
+#endif
+    return vec4(base * light, uColor.a);
 }
 
 void main()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // GLSL 3.30 core bodies; the compiler prepends the #version line and the
 // variant's #defines.
 namespace Mavix::Graphics::RenderShaders {
@@ -17,6 +19,17 @@ enum EModelShade : int {
     eShadeClipBorder = 5,  // only the band along the clipping plane, unlit
     eShadeHighlight = 6    // lit highlight colour with its alpha
 };
+
+// What a model program variant reads and passes on.
+enum EModelFeature : unsigned {
+    eFeatureSmooth = 1,      // the mesh's own normals; else flat normals from derivatives
+    eFeatureVertexColor = 2, // eShadeVertexColor
+    eFeatureTexture = 4,     // eShadeTexture
+    eFeatureOcclusion = 8,   // per-vertex ambient occlusion
+    eFeatureClip = 16,       // the see-through plane, and eShadeClipBorder
+    eFeatureWireframe = 32   // with the geometry shader
+};
+std::string ModelDefines(unsigned features);
 
 // Models: lit surfaces, optional clip plane; the wireframe variant adds a
 // geometry shader that hands barycentric coordinates to the fragment shader.

@@ -21,6 +21,7 @@
 #include <QOpenGLFunctions_3_3_Core>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -123,19 +124,24 @@ private:
     void drawModels(QvmScene* scene, const FrameSettings& frame, const FrameCamera& camera);
     void drawModel(QvmModel& model, const FrameSettings& frame, const FrameCamera& camera, bool clipBorderPass);
     void drawModelSurface(const GpuMesh& mesh, const SelectionBuffers* selection, const DisplayFlags& flags,
-                          const FrameSettings& frame);
-    void drawHighlight(const GpuMesh& mesh, const SelectionBuffers& selection, const Objects::Color4& color);
+                          const FrameSettings& frame, const Matrix4f& world, const FrameCamera& camera,
+                          unsigned features);
+    void drawHighlight(const GpuMesh& mesh, const SelectionBuffers& selection, const Objects::Color4& color,
+                       GlProgram& program);
     void drawNodes(QvmScene* scene, SceneItemType type, const FrameCamera& camera, float ambient);
     void drawNode(const ARenderNode& node, const FrameCamera& camera, float ambient);
     void drawPivot(const FrameSettings& frame, const FrameCamera& camera);
-    void setModelUniforms(const Matrix4f& world, const FrameSettings& frame, const FrameCamera& camera,
-                          const GpuMesh& mesh);
+    GlProgram* modelProgram(unsigned features, QString* error = nullptr);
+    GlProgram* useModelProgram(unsigned features, const Matrix4f& world, const FrameSettings& frame,
+                               const FrameCamera& camera);
     GLuint vertexArrayFor(const GpuMesh& mesh);
     GLuint vertexArrayFor(const GpuNode& node);
     const SelectionBuffers* selectionFor(const QvmModel& model, const GpuMesh& mesh, const FrameSettings& frame);
     void sweepContextObjects();
 
-    GlProgram m_model, m_modelWire, m_node, m_background;
+    std::map<unsigned, GlProgram> m_modelPrograms; // by EModelFeature bits, made when first needed
+    GlProgram m_node, m_background;
+    bool m_frameFailed = false;
     GLuint m_emptyVertexArray = 0;
     GLuint m_streamBuffer = 0; // transient geometry: the pivot widget
     GLuint m_streamVertexArray = 0;
@@ -168,12 +174,13 @@ bool SceneRendererPrivate::initialize(QString* error)
     if (!gl)
         return fail(QStringLiteral("the OpenGL 3.3 core functions cannot be resolved"));
     QString reason;
-    const bool built =
-        m_model.build(*gl, "model", "", kModelVertex, nullptr, kModelFragment, &reason)
-        && m_modelWire.build(*gl, "wireframe", "#define WIREFRAME\n", kModelVertex, kModelWireGeometry, kModelFragment,
-                             &reason)
-        && m_node.build(*gl, "node", "", kNodeVertex, nullptr, kNodeFragment, &reason)
-        && m_background.build(*gl, "background", "", kBackgroundVertex, nullptr, kBackgroundFragment, &reason);
+    // The plain variant and the one with every feature: a driver that takes
+    // these takes every variant in between.
+    const unsigned everything =
+        eFeatureSmooth | eFeatureVertexColor | eFeatureTexture | eFeatureOcclusion | eFeatureClip | eFeatureWireframe;
+    bool built = modelProgram(0u) && modelProgram(everything, &reason);
+    built = built && m_node.build(*gl, "node", "", kNodeVertex, nullptr, kNodeFragment, &reason)
+            && m_background.build(*gl, "background", "", kBackgroundVertex, nullptr, kBackgroundFragment, &reason);
     if (!built) {
         release();
         return fail(reason);
@@ -189,7 +196,10 @@ void SceneRendererPrivate::release()
 {
     if (!gl)
         return;
-    for (GlProgram* program : {&m_model, &m_modelWire, &m_node, &m_background})
+    for (auto& entry : m_modelPrograms)
+        entry.second.release(*gl);
+    m_modelPrograms.clear();
+    for (GlProgram* program : {&m_node, &m_background})
         program->release(*gl);
     for (auto& entry : m_vertexArrays)
         gl->glDeleteVertexArrays(1, &entry.second.id);
@@ -299,6 +309,7 @@ bool SceneRendererPrivate::drawFrame(QvmScene* scene, const FrameSettings& frame
     setBaseState();
     gl->glViewport(0, 0, camera.viewportWidth, camera.viewportHeight);
     m_usedSerials.clear();
+    m_frameFailed = false;
 
     drawBackground(frame);
     gl->glEnable(GL_DEPTH_TEST);
@@ -317,7 +328,7 @@ bool SceneRendererPrivate::drawFrame(QvmScene* scene, const FrameSettings& frame
     sweepContextObjects();
     GpuStore::instance().sweep(*gl);
 
-    bool clean = true;
+    bool clean = !m_frameFailed;
     for (GLenum error = gl->glGetError(); error != GL_NO_ERROR; error = gl->glGetError()) {
         YgsLog(Core::eLogError, L"renderer: OpenGL reported " + ErrorText(error) + L" while drawing");
         clean = false;
@@ -339,6 +350,13 @@ void SceneRendererPrivate::drawBackground(const FrameSettings& frame)
         m_backgroundTexture = UploadTexture(image.convertToFormat(QImage::Format_RGBA8888), *gl, false);
         m_backgroundKey = frame.backgroundImage.cacheKey();
     }
+    const Objects::Color3* c = frame.background;
+    if (!useImage && c[0] == c[1] && c[1] == c[2]) {
+        // One colour: a clear is all the gradient would draw.
+        gl->glClearColor(c[0].r, c[0].g, c[0].b, 1.0f);
+        gl->glClear(GL_COLOR_BUFFER_BIT);
+        return;
+    }
     const bool tiled = frame.tileWidth > 0;
     gl->glDisable(GL_DEPTH_TEST);
     gl->glDepthMask(GL_FALSE);
@@ -347,7 +365,6 @@ void SceneRendererPrivate::drawBackground(const FrameSettings& frame)
     m_background.set(*gl, "uTileSize", float(tiled ? frame.tileWidth : frame.width),
                      float(tiled ? frame.tileHeight : frame.height));
     m_background.set(*gl, "uImageSize", float(frame.width), float(frame.height));
-    const Objects::Color3* c = frame.background;
     m_background.set(*gl, "uTop", c[0].r, c[0].g, c[0].b);
     m_background.set(*gl, "uMiddle", c[1].r, c[1].g, c[1].b);
     m_background.set(*gl, "uBottom", c[2].r, c[2].g, c[2].b);
@@ -397,24 +414,48 @@ void SceneRendererPrivate::drawModels(QvmScene* scene, const FrameSettings& fram
         drawNode(*node, camera, frame.ambientLight);
 }
 
-void SceneRendererPrivate::setModelUniforms(const Matrix4f& world, const FrameSettings& frame,
-                                            const FrameCamera& camera, const GpuMesh& mesh)
+GlProgram* SceneRendererPrivate::modelProgram(unsigned features, QString* error)
 {
-    for (GlProgram* program : {&m_model, &m_modelWire}) {
-        program->use(*gl);
-        const Matrix4f modelView = camera.view * world;
-        program->set(*gl, "uModelView", modelView);
-        program->set(*gl, "uProjection", camera.projection);
-        program->setNormalMatrix(*gl, "uNormalMatrix", modelView);
-        program->set(*gl, "uModel", world);
-        program->set(*gl, "uClip", m_clipOn ? 1 : 0);
-        program->set(*gl, "uClipPlane", m_clip.normal.x, m_clip.normal.y, m_clip.normal.z, m_clip.offset);
-        program->set(*gl, "uAmbient", std::clamp(frame.ambientLight, 0.0f, 1.0f));
-        program->set(*gl, "uFlatNormals", mesh.hasMeshNormals ? 0 : 1);
-        program->set(*gl, "uPerspective", camera.perspective ? 1 : 0);
-        program->set(*gl, "uTexture", 0);
+    auto found = m_modelPrograms.find(features);
+    if (found != m_modelPrograms.end())
+        return found->second.isValid() ? &found->second : nullptr;
+    GlProgram& program = m_modelPrograms[features];
+    QString reason;
+    if (!program.build(*gl, "model", ModelDefines(features).c_str(), kModelVertex,
+                       (features & eFeatureWireframe) ? kModelWireGeometry : nullptr, kModelFragment, &reason)) {
+        YgsLog(Core::eLogError, L"renderer: " + reason.toStdWString());
+        if (error)
+            *error = reason;
+        return nullptr;
     }
-    m_modelWire.set(*gl, "uWireColor", kWireColor[0], kWireColor[1], kWireColor[2], kWireColor[3]);
+    return &program;
+}
+
+GlProgram* SceneRendererPrivate::useModelProgram(unsigned features, const Matrix4f& world, const FrameSettings& frame,
+                                                 const FrameCamera& camera)
+{
+    GlProgram* program = modelProgram(features);
+    if (!program) {
+        m_frameFailed = true;
+        return nullptr;
+    }
+    program->use(*gl);
+    const Matrix4f modelView = camera.view * world;
+    program->set(*gl, "uModelView", modelView);
+    program->set(*gl, "uProjection", camera.projection);
+    if (features & eFeatureSmooth)
+        program->setNormalMatrix(*gl, "uNormalMatrix", modelView);
+    if (features & eFeatureClip) {
+        program->set(*gl, "uModel", world);
+        program->set(*gl, "uClipPlane", m_clip.normal.x, m_clip.normal.y, m_clip.normal.z, m_clip.offset);
+    }
+    program->set(*gl, "uAmbient", std::clamp(frame.ambientLight, 0.0f, 1.0f));
+    program->set(*gl, "uPerspective", camera.perspective ? 1 : 0);
+    if (features & eFeatureTexture)
+        program->set(*gl, "uTexture", 0);
+    if (features & eFeatureWireframe)
+        program->set(*gl, "uWireColor", kWireColor[0], kWireColor[1], kWireColor[2], kWireColor[3]);
+    return program;
 }
 
 void SceneRendererPrivate::drawModel(QvmModel& model, const FrameSettings& frame, const FrameCamera& camera,
@@ -426,30 +467,34 @@ void SceneRendererPrivate::drawModel(QvmModel& model, const FrameSettings& frame
     const Matrix4f world(model.worldMatrix());
     if (!MatrixIsFinite(world))
         return;
-    const GLuint vertexArray = vertexArrayFor(*mesh);
-    gl->glBindVertexArray(vertexArray);
-    setModelUniforms(world, frame, camera, *mesh);
+    gl->glBindVertexArray(vertexArrayFor(*mesh));
     const SelectionBuffers* selection = selectionFor(model, *mesh, frame);
+    const bool isolated = selection && selection->isolated;
+    const bool occlusion = frame.ambientOcclusion && mesh->occlusion != 0 && mesh->occlusionVersion == mesh->version;
+    const unsigned features = (mesh->hasMeshNormals ? eFeatureSmooth : 0u) | (m_clipOn ? eFeatureClip : 0u)
+                              | (occlusion ? eFeatureOcclusion : 0u);
 
     if (clipBorderPass) {
-        m_model.use(*gl);
-        m_model.set(*gl, "uShade", int(eShadeClipBorder));
-        const std::vector<TextureRange>& ranges =
-            selection && selection->isolated ? selection->visibleRanges : mesh->ranges;
-        if (selection && selection->isolated)
+        GlProgram* program = useModelProgram(features, world, frame, camera);
+        if (!program)
+            return;
+        program->set(*gl, "uShade", int(eShadeClipBorder));
+        if (isolated)
             gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, selection->visible);
-        for (const TextureRange& range : ranges)
+        for (const TextureRange& range : isolated ? selection->visibleRanges : mesh->ranges)
             gl->glDrawElements(GL_TRIANGLES, GLsizei(range.indexCount), GL_UNSIGNED_INT, IndexOffset(range.firstIndex));
         gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh->indices);
         return;
     }
-    drawModelSurface(*mesh, selection, ParseDisplayMode(frame.displayMode), frame);
+    drawModelSurface(*mesh, selection, ParseDisplayMode(frame.displayMode), frame, world, camera, features);
     if (selection && selection->highlightCount > 0 && frame.selection)
-        drawHighlight(*mesh, *selection, frame.selection->highlightColor());
+        if (GlProgram* program = useModelProgram(features, world, frame, camera))
+            drawHighlight(*mesh, *selection, frame.selection->highlightColor(), *program);
 }
 
 void SceneRendererPrivate::drawModelSurface(const GpuMesh& mesh, const SelectionBuffers* selection,
-                                            const DisplayFlags& flags, const FrameSettings& frame)
+                                            const DisplayFlags& flags, const FrameSettings& frame,
+                                            const Matrix4f& world, const FrameCamera& camera, unsigned features)
 {
     const bool isolated = selection && selection->isolated;
     const std::vector<TextureRange>& ranges = isolated ? selection->visibleRanges : mesh.ranges;
@@ -457,61 +502,72 @@ void SceneRendererPrivate::drawModelSurface(const GpuMesh& mesh, const Selection
         gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, selection->visible);
     const Objects::RawMaterial& material = frame.solidMaterial;
     const float alpha = std::clamp(material.alpha, 0.0f, 1.0f);
-    auto drawRanges = [&](GlProgram& program, bool textured) {
+    auto drawRanges = [&](GlProgram& program, unsigned programFeatures) {
         for (const TextureRange& range : ranges) {
             int shade = eShadeMaterial;
-            if (textured && mesh.hasTexture(range.texture))
+            if ((programFeatures & eFeatureTexture) && mesh.hasTexture(range.texture))
                 shade = eShadeTexture;
-            else if (textured && mesh.hasColors)
+            else if (programFeatures & eFeatureVertexColor)
                 shade = eShadeVertexColor;
             program.set(*gl, "uShade", shade);
-            gl->glActiveTexture(GL_TEXTURE0);
-            gl->glBindTexture(GL_TEXTURE_2D, shade == eShadeTexture ? mesh.textures[size_t(range.texture)] : 0);
+            if (programFeatures & eFeatureTexture) {
+                gl->glActiveTexture(GL_TEXTURE0);
+                gl->glBindTexture(GL_TEXTURE_2D, shade == eShadeTexture ? mesh.textures[size_t(range.texture)] : 0);
+            }
             gl->glDrawElements(GL_TRIANGLES, GLsizei(range.indexCount), GL_UNSIGNED_INT, IndexOffset(range.firstIndex));
         }
     };
 
     if (flags.xray) {
-        m_model.use(*gl);
-        m_model.set(*gl, "uShade", int(eShadeXRay));
-        m_model.set(*gl, "uColor", material.color.r, material.color.g, material.color.b, 1.0f);
-        gl->glDisable(GL_DEPTH_TEST);
-        gl->glEnable(GL_BLEND);
-        gl->glBlendFunc(GL_ONE, GL_ONE);
-        for (const TextureRange& range : ranges)
-            gl->glDrawElements(GL_TRIANGLES, GLsizei(range.indexCount), GL_UNSIGNED_INT, IndexOffset(range.firstIndex));
-        gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        gl->glDisable(GL_BLEND);
-        gl->glEnable(GL_DEPTH_TEST);
-    } else if (flags.surface || flags.wireframe) {
-        GlProgram& program = flags.wireframe ? m_modelWire : m_model;
-        program.use(*gl);
-        program.set(*gl, "uColor", material.color.r, material.color.g, material.color.b, alpha);
-        if (flags.wireframe)
-            program.set(*gl, "uWireOnly", flags.surface ? 0 : 1);
-        const bool blend = flags.surface && alpha < 1.0f;
-        if (blend)
+        if (GlProgram* program = useModelProgram(features, world, frame, camera)) {
+            program->set(*gl, "uShade", int(eShadeXRay));
+            program->set(*gl, "uColor", material.color.r, material.color.g, material.color.b, 1.0f);
+            gl->glDisable(GL_DEPTH_TEST);
             gl->glEnable(GL_BLEND);
-        drawRanges(program, flags.textured);
-        if (blend)
+            gl->glBlendFunc(GL_ONE, GL_ONE);
+            for (const TextureRange& range : ranges)
+                gl->glDrawElements(GL_TRIANGLES, GLsizei(range.indexCount), GL_UNSIGNED_INT,
+                                   IndexOffset(range.firstIndex));
+            gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             gl->glDisable(GL_BLEND);
+            gl->glEnable(GL_DEPTH_TEST);
+        }
+    } else if (flags.surface || flags.wireframe) {
+        const bool textured = flags.surface && flags.textured;
+        const bool anyTexture = std::any_of(ranges.begin(), ranges.end(),
+                                            [&mesh](const TextureRange& r) { return mesh.hasTexture(r.texture); });
+        const unsigned surfaceFeatures = features | (flags.wireframe ? eFeatureWireframe : 0u)
+                                         | (textured && anyTexture ? eFeatureTexture : 0u)
+                                         | (textured && mesh.hasColors ? eFeatureVertexColor : 0u);
+        if (GlProgram* program = useModelProgram(surfaceFeatures, world, frame, camera)) {
+            program->set(*gl, "uColor", material.color.r, material.color.g, material.color.b, alpha);
+            if (flags.wireframe)
+                program->set(*gl, "uWireOnly", flags.surface ? 0 : 1);
+            const bool blend = flags.surface && alpha < 1.0f;
+            if (blend)
+                gl->glEnable(GL_BLEND);
+            drawRanges(*program, surfaceFeatures);
+            if (blend)
+                gl->glDisable(GL_BLEND);
+        }
     }
     if (flags.points) {
-        m_model.use(*gl);
-        m_model.set(*gl, "uShade", int(eShadePoints));
-        const float shade = flags.surface ? 0.3f : 1.0f; // dark on a surface, the material alone
-        m_model.set(*gl, "uColor", material.color.r * shade, material.color.g * shade, material.color.b * shade, 1.0f);
-        gl->glDrawArrays(GL_POINTS, 0, GLsizei(mesh.vertexCount));
+        if (GlProgram* program = useModelProgram(features, world, frame, camera)) {
+            program->set(*gl, "uShade", int(eShadePoints));
+            const float shade = flags.surface ? 0.3f : 1.0f; // dark on a surface, the material alone
+            program->set(*gl, "uColor", material.color.r * shade, material.color.g * shade, material.color.b * shade,
+                         1.0f);
+            gl->glDrawArrays(GL_POINTS, 0, GLsizei(mesh.vertexCount));
+        }
     }
     gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
 }
 
 void SceneRendererPrivate::drawHighlight(const GpuMesh& mesh, const SelectionBuffers& selection,
-                                         const Objects::Color4& color)
+                                         const Objects::Color4& color, GlProgram& program)
 {
-    m_model.use(*gl);
-    m_model.set(*gl, "uShade", int(eShadeHighlight));
-    m_model.set(*gl, "uColor", color.r, color.g, color.b, std::clamp(color.a, 0.0f, 1.0f));
+    program.set(*gl, "uShade", int(eShadeHighlight));
+    program.set(*gl, "uColor", color.r, color.g, color.b, std::clamp(color.a, 0.0f, 1.0f));
     gl->glEnable(GL_BLEND);
     gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, selection.highlight);
     gl->glDrawElements(GL_TRIANGLES, GLsizei(selection.highlightCount), GL_UNSIGNED_INT, nullptr);
