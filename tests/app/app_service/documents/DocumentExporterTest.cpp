@@ -1,6 +1,7 @@
 #include "DocumentTestSupport.h"
 
 #include <Mavix/Core/Dispatch.h>
+#include <Mavix/Graphics/IGraphicsSystem.h>
 #include <Mavix/Graphics/QvmScene.h>
 #include <Mavix/IO/Formats.h>
 #include <app_service/service/DocumentExporter.h>
@@ -181,8 +182,11 @@ TEST_F(DocumentExporterTest, RefusedInputWritesNothing)
     EXPECT_FALSE(m_exporter.exportPointCloud(scene(), &plain)) << "not point-cloud parameters";
     EXPECT_FALSE(m_exporter.exportScene(scene(), &unknown));
     EXPECT_FALSE(m_exporter.exportScene(scene(), &negative));
-    // No renderer and no viewport here: the image and video exports fail.
-    EXPECT_FALSE(m_exporter.exportScene(scene(), &image));
+    // Without rendering there is no image; without a viewport no video.
+    if (!Mavix::Graphics::GetYgsCtrl()->isRenderingAvailable()) {
+        EXPECT_FALSE(m_exporter.exportScene(scene(), &image));
+    }
+    EXPECT_FALSE(m_exporter.exportScene(nullptr, &image));
     EXPECT_FALSE(m_exporter.exportScene(scene(), &video));
     EXPECT_EQ(QDir(out(QString())).entryList(QDir::Files), QStringList());
 }
