@@ -3,9 +3,12 @@
 #include "render/SceneRenderer.h"
 
 #include "camera/CameraMath.h"
+#include "model/ModelHolder.h"
+#include "render/DerivedGeometry.h"
 
 #include <Hwx/Graphics/ARenderNode.h>
 #include <Hwx/Objects/AutoPtr.h>
+#include <Mavix/Core/Dispatch.h>
 #include <Mavix/Graphics/QvmModel.h>
 #include <Mavix/Graphics/QvmScene.h>
 #include <Mavix/Graphics/QvmSelectionManager.h>
@@ -60,6 +63,35 @@ std::shared_ptr<ModelData> MakeCube()
         mesh.add_face(v[q[0]], v[q[2]], v[q[3]]);
     }
     return data;
+}
+
+// Three n x n grids meeting at the origin like the inside corner of a box,
+// each facing into the box.
+std::shared_ptr<ModelData> MakeCorner(int n)
+{
+    auto data = std::make_shared<ModelData>();
+    auto& mesh = data->mesh;
+    const OpenMesh::Vec3f axes[3][2] = {{{1, 0, 0}, {0, 1, 0}}, {{0, 1, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}}};
+    for (const auto& side : axes) {
+        std::vector<QvmTriMesh::VertexHandle> v;
+        for (int j = 0; j <= n; ++j)
+            for (int i = 0; i <= n; ++i)
+                v.push_back(mesh.add_vertex(side[0] * (float(i) / n) + side[1] * (float(j) / n)));
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i) {
+                const size_t at = size_t(j) * (n + 1) + size_t(i);
+                mesh.add_face(v[at], v[at + 1], v[at + n + 2]);
+                mesh.add_face(v[at], v[at + n + 2], v[at + n + 1]);
+            }
+    }
+    return data;
+}
+
+// Runs the workers' jobs and then what they posted to the main thread.
+void WaitForWorkers(Mavix::Core::EQualityOfService queue)
+{
+    ASSERT_TRUE(Mavix::Core::Testing::waitForIdle(queue, 120000));
+    ASSERT_TRUE(Mavix::Core::Testing::drainMainQueue(10000));
 }
 
 struct Rgb {
@@ -416,6 +448,64 @@ TEST_F(SceneRendererTest, TilesStitchedEqualTheWholeFrame)
         for (int x = 0; x < kWidth; ++x)
             differing += Near(PixelAt(whole, x, y), PixelAt(stitched, x, y), 8) ? 0 : 1;
     EXPECT_LE(differing, kWidth * kHeight / 500);
+}
+
+TEST_F(SceneRendererTest, AmbientOcclusionDarkensTheInsideCornerFromTheFrameAfterItIsComputed)
+{
+    addModel(MakeCorner(12));
+    FrameSettings frame = frameLookingAt({0.3f, 0.3f, 0.3f}, 1.0f, true, {1.0f, 1.0f, 1.0f});
+    frame.solidMaterial.color = {1.0f, 1.0f, 1.0f};
+    int ready = 0;
+    SetDerivedGeometryReadyHandler([&ready] { ++ready; });
+    const QImage plain = draw(frame);
+    frame.ambientOcclusion = true;
+    const QImage first = draw(frame); // starts the computation; drawn without it
+    ASSERT_TRUE(drawSucceeded);
+    WaitForWorkers(Mavix::Core::eQoSUserInitiated);
+    EXPECT_GE(ready, 1);
+    const QImage occluded = draw(frame);
+    ASSERT_TRUE(drawSucceeded);
+    SetDerivedGeometryReadyHandler(nullptr);
+
+    double x = 0, y = 0;
+    ASSERT_TRUE(CameraMath::ProjectToPixel(frame.view, frame.projection, kWidth, kHeight, {0.04, 0.04, 0.0}, x, y));
+    const Rgb open = PixelAt(plain, int(x), int(y));
+    EXPECT_TRUE(Near(PixelAt(first, int(x), int(y)), open, 2));
+    EXPECT_LT(PixelAt(occluded, int(x), int(y)).r, open.r - 20);
+}
+
+TEST_F(SceneRendererTest, BigModelsGetAProxyOfAtMostTheLimitDrawnWhenPreferred)
+{
+    // A grid just over the limit: 2 x 511 x 490 faces.
+    auto data = std::make_shared<ModelData>();
+    auto& mesh = data->mesh;
+    const int nx = 511, ny = 490;
+    std::vector<QvmTriMesh::VertexHandle> v;
+    for (int j = 0; j <= ny; ++j)
+        for (int i = 0; i <= nx; ++i)
+            v.push_back(mesh.add_vertex({float(i) / nx - 0.5f, float(j) / nx - 0.5f, 0.0f}));
+    for (int j = 0; j < ny; ++j)
+        for (int i = 0; i < nx; ++i) {
+            const size_t at = size_t(j) * (nx + 1) + size_t(i);
+            mesh.add_face(v[at], v[at + 1], v[at + nx + 2]);
+            mesh.add_face(v[at], v[at + nx + 2], v[at + nx + 1]);
+        }
+    ASSERT_GT(mesh.n_faces(), kProxyFaceLimit);
+    AutoPtr<QvmModel> model = addModel(data);
+    FrameSettings frame = frameLookingAt({0, 0, 0}, 0.8f, true);
+    const QImage full = draw(frame); // asks for the proxy
+    ASSERT_TRUE(drawSucceeded);
+    EXPECT_FALSE(DerivedGeometry::instance().proxyFor(model->holder()));
+    WaitForWorkers(Mavix::Core::eQoSBackground);
+    const std::shared_ptr<ModelHolder> proxy = DerivedGeometry::instance().proxyFor(model->holder());
+    ASSERT_TRUE(proxy);
+    EXPECT_LE(proxy->data->mesh.n_faces(), kProxyFaceLimit);
+
+    frame.preferProxy = true;
+    const QImage fast = draw(frame);
+    ASSERT_TRUE(drawSucceeded);
+    const Rgb background = ToRgb(frame.background[0]);
+    EXPECT_EQ(Silhouette(fast, background), Silhouette(full, background));
 }
 
 TEST_F(SceneRendererTest, IncompleteFramebufferIsRefused)

@@ -4,6 +4,7 @@
 #include "camera/CameraMath.h"
 #include "model/ModelHolder.h"
 #include "pick/NodePlacement.h"
+#include "render/DerivedGeometry.h"
 #include "render/GlProgram.h"
 #include "render/GpuStore.h"
 #include "render/RenderPasses.h"
@@ -131,6 +132,8 @@ private:
     void drawNodes(QvmScene* scene, SceneItemType type, const FrameCamera& camera, float ambient);
     void drawNode(const ARenderNode& node, const FrameCamera& camera, float ambient);
     void drawPivot(const FrameSettings& frame, const FrameCamera& camera);
+    std::shared_ptr<ModelHolder> proxyToDraw(const QvmModel& model, const std::shared_ptr<ModelHolder>& holder,
+                                             const FrameSettings& frame);
     GlProgram* modelProgram(unsigned features, QString* error = nullptr);
     GlProgram* useModelProgram(unsigned features, const Matrix4f& world, const FrameSettings& frame,
                                const FrameCamera& camera);
@@ -327,6 +330,7 @@ bool SceneRendererPrivate::drawFrame(QvmScene* scene, const FrameSettings& frame
     restoreState();
     sweepContextObjects();
     GpuStore::instance().sweep(*gl);
+    DerivedGeometry::instance().sweep();
 
     bool clean = !m_frameFailed;
     for (GLenum error = gl->glGetError(); error != GL_NO_ERROR; error = gl->glGetError()) {
@@ -461,9 +465,17 @@ GlProgram* SceneRendererPrivate::useModelProgram(unsigned features, const Matrix
 void SceneRendererPrivate::drawModel(QvmModel& model, const FrameSettings& frame, const FrameCamera& camera,
                                      bool clipBorderPass)
 {
-    const GpuMesh* mesh = GpuStore::instance().meshFor(model.holder(), *gl);
+    std::shared_ptr<ModelHolder> holder = model.holder();
+    if (std::shared_ptr<ModelHolder> proxy = proxyToDraw(model, holder, frame))
+        holder = proxy;
+    const GpuMesh* mesh = GpuStore::instance().meshFor(holder, *gl);
     if (!mesh || mesh->vertexCount == 0)
         return;
+    if (frame.ambientOcclusion) {
+        const VertexOcclusion* occlusion = DerivedGeometry::instance().occlusionFor(holder);
+        if (occlusion && occlusion->version == mesh->version && mesh->occlusionVersion != occlusion->version)
+            GpuStore::instance().setOcclusion(*mesh, occlusion->values, occlusion->version, *gl);
+    }
     const Matrix4f world(model.worldMatrix());
     if (!MatrixIsFinite(world))
         return;
@@ -490,6 +502,23 @@ void SceneRendererPrivate::drawModel(QvmModel& model, const FrameSettings& frame
     if (selection && selection->highlightCount > 0 && frame.selection)
         if (GlProgram* program = useModelProgram(features, world, frame, camera))
             drawHighlight(*mesh, *selection, frame.selection->highlightColor(), *program);
+}
+
+std::shared_ptr<ModelHolder> SceneRendererPrivate::proxyToDraw(const QvmModel& model,
+                                                               const std::shared_ptr<ModelHolder>& holder,
+                                                               const FrameSettings& frame)
+{
+    // Asked every frame, so that the proxy is made after each load or edit.
+    std::shared_ptr<ModelHolder> proxy = DerivedGeometry::instance().proxyFor(holder);
+    if (!proxy || !frame.preferProxy)
+        return nullptr;
+    // Highlight and isolation name faces of the full mesh.
+    if (frame.selection) {
+        const AutoPtr<QvmSelectionSet> selected = frame.selection->getSelectionSet();
+        if ((selected && selected->contains(&model)) || frame.selection->getIsolationSet())
+            return nullptr;
+    }
+    return proxy;
 }
 
 void SceneRendererPrivate::drawModelSurface(const GpuMesh& mesh, const SelectionBuffers* selection,
