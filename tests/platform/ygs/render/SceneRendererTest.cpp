@@ -9,6 +9,8 @@
 #include <Hwx/Graphics/ARenderNode.h>
 #include <Hwx/Objects/AutoPtr.h>
 #include <Mavix/Core/Dispatch.h>
+#include <Mavix/Graphics/IGraphicsSystem.h>
+#include <Mavix/Graphics/IHardwareInfo.h>
 #include <Mavix/Graphics/QvmModel.h>
 #include <Mavix/Graphics/QvmScene.h>
 #include <Mavix/Graphics/QvmSelectionManager.h>
@@ -531,6 +533,16 @@ TEST_F(SceneRendererTest, PointsModeDrawsVertices)
     EXPECT_FALSE(drawn.isEmpty());
     // Points only: the cube's centre stays background.
     EXPECT_TRUE(Near(PixelAt(image, kWidth / 2, kHeight / 2), ToRgb(frame.background[0]), 2));
+}
+
+TEST(HardwareInfoTest, VideoMemoryIsAskedOnceOfTheDriver)
+{
+    IHardwareInfo* info = GetYgsCtrl()->hardwareInfo();
+    const uint64_t bytes = info->videoMemory(0);
+    // Mesa answers through its renderer query, also for llvmpipe.
+    EXPECT_GT(bytes, 0u);
+    EXPECT_EQ(info->videoMemory(0), bytes);
+    EXPECT_GT(info->physicalMemory(), 0u);
 }
 
 } // namespace
