@@ -223,4 +223,16 @@ TEST_F(VideoToolTest, AUtf8PathKeepsItsCharacters)
     EXPECT_EQ(files(), QStringList{name});
 }
 
+TEST_F(VideoToolTest, AsynchronousRunsAreRefusedAsDrawingStaysOnTheMainThread)
+{
+    VideoPtr video = tool(QStringLiteral("async.avi"), 4);
+    ASSERT_TRUE(video);
+    video->Asyn(true);
+    EXPECT_EQ(video->StartSequence(), eOpNotSupported);
+    EXPECT_NE(video->DoSequence(), eOpSuccess);
+    video->EndSequence();
+    EXPECT_NE(video->OperationStatus(), eOpSuccess);
+    EXPECT_EQ(files(), QStringList());
+}
+
 } // namespace

@@ -172,7 +172,20 @@ OffscreenRenderer::OffscreenRenderer() : d(std::make_unique<OffscreenRendererPri
 
 OffscreenRenderer::~OffscreenRenderer()
 {
-    d->releaseGl();
+    QCoreApplication* application = QCoreApplication::instance();
+    if (OnMainThread() || application == nullptr) {
+        d->releaseGl();
+        return;
+    }
+    // Released from another thread: the GL objects go on the thread that owns them.
+    OffscreenRendererPrivate* orphan = d.release();
+    QMetaObject::invokeMethod(
+        application,
+        [orphan] {
+            orphan->releaseGl();
+            delete orphan;
+        },
+        Qt::QueuedConnection);
 }
 
 bool OffscreenRenderer::OnMainThread()

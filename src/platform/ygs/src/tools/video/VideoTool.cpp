@@ -199,8 +199,9 @@ int32_t VideoTool::onStart()
     const int32_t status = checkSettings();
     if (status != eOpSuccess)
         return status;
-    if (!OffscreenRenderer::OnMainThread()) {
-        LogVideo(Core::eLogError, QStringLiteral("refused off the main thread (drawing stays on the GUI thread)"));
+    if (!OffscreenRenderer::OnMainThread() || isAsyn()) {
+        LogVideo(Core::eLogError, QStringLiteral("refused off the main thread and in asynchronous mode (drawing "
+                                                 "stays on the GUI thread)"));
         return eOpNotSupported;
     }
     takeViewState();
