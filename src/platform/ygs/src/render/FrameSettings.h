@@ -6,6 +6,12 @@
 
 #include <QImage>
 
+#include <vector>
+
+namespace Hwx::Graphics {
+class ARenderNode;
+}
+
 namespace Mavix::Graphics {
 
 class QvmSelectionManager;
@@ -50,6 +56,10 @@ struct FrameSettings {
 
     // The level-of-detail proxy in place of big models (camera moves).
     bool preferProxy = false;
+
+    // 2-D overlays in pixels (screen-space geometry), drawn over everything
+    // but the pivot without a depth test; not owned, alive for the frame.
+    std::vector<const Hwx::Graphics::ARenderNode*> overlays;
 
     // The pivot widget at `pivot`, drawn last.
     bool showPivot = false;

@@ -23,16 +23,19 @@ constexpr uint64_t kUnusedSweeps = 600;
 // Textures declaring more pixels than this are refused before decoding.
 constexpr int64_t kMaxDecodedPixels = int64_t(1) << 28;
 
+// Index data goes through the array-buffer target too: the element-array
+// binding belongs to whatever vertex array is bound, and uploading through it
+// would unbind the indices of a vertex array drawn before.
 template<class T>
-GLuint ArrayBuffer(QOpenGLFunctions_3_3_Core& gl, const std::vector<T>& values, GLenum target = GL_ARRAY_BUFFER)
+GLuint ArrayBuffer(QOpenGLFunctions_3_3_Core& gl, const std::vector<T>& values)
 {
     if (values.empty())
         return 0;
     GLuint buffer = 0;
     gl.glGenBuffers(1, &buffer);
-    gl.glBindBuffer(target, buffer);
-    gl.glBufferData(target, GLsizeiptr(values.size() * sizeof(T)), values.data(), GL_STATIC_DRAW);
-    gl.glBindBuffer(target, 0);
+    gl.glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    gl.glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(values.size() * sizeof(T)), values.data(), GL_STATIC_DRAW);
+    gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
     return buffer;
 }
 
@@ -205,7 +208,7 @@ bool GpuStore::upload(GpuMesh& mesh, const ModelHolder& holder, QOpenGLFunctions
     mesh.normals = ArrayBuffer(gl, arrays.normals);
     mesh.colors = ArrayBuffer(gl, arrays.colors);
     mesh.uvs = ArrayBuffer(gl, arrays.uvs);
-    mesh.indices = ArrayBuffer(gl, indices, GL_ELEMENT_ARRAY_BUFFER);
+    mesh.indices = ArrayBuffer(gl, indices);
     for (size_t i = 0; i < images.size(); ++i) {
         const GLuint texture = UploadTexture(images[i], gl, true);
         if (texture == 0)
@@ -283,7 +286,7 @@ const GpuNode* GpuStore::nodeFor(const ARenderNode& node, QOpenGLFunctions_3_3_C
         const bool indicesValid = std::all_of(geometry->indices.begin(), geometry->indices.end(),
                                               [vertices](uint32_t i) { return i < vertices; });
         if (!geometry->indices.empty() && indicesValid) {
-            fresh.indices = ArrayBuffer(gl, geometry->indices, GL_ELEMENT_ARRAY_BUFFER);
+            fresh.indices = ArrayBuffer(gl, geometry->indices);
             fresh.indexed = true;
             fresh.count = uint32_t(geometry->indices.size());
         } else if (geometry->indices.empty()) {

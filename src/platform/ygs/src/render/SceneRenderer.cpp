@@ -325,6 +325,13 @@ bool SceneRendererPrivate::drawFrame(QvmScene* scene, const FrameSettings& frame
             drawNodes(scene, eSceneItemManipulator, camera, frame.ambientLight);
         }
     }
+    if (!frame.overlays.empty()) {
+        gl->glDisable(GL_DEPTH_TEST);
+        for (const ARenderNode* overlay : frame.overlays)
+            if (overlay != nullptr && overlay->isVisible())
+                drawNode(*overlay, camera, frame.ambientLight);
+        gl->glEnable(GL_DEPTH_TEST);
+    }
     if (frame.showPivot)
         drawPivot(frame, camera);
     restoreState();

@@ -1,6 +1,8 @@
 #include "YgsLog.h"
 #include "pick/ScenePicking.h"
+#include "render/DerivedGeometry.h"
 #include "render/SceneRenderer.h"
+#include "view/ViewOverlays.h"
 #include "view/ViewRenderSettingController.h"
 #include "view/ViewportAccess.h"
 
@@ -12,6 +14,7 @@
 #include <Mavix/Graphics/SelectionIsolationProtocol.h>
 #include <Mavix/Graphics/Viewport.h>
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QOffscreenSurface>
@@ -20,6 +23,8 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
+
+#include <set>
 
 namespace Mavix::Graphics {
 
@@ -43,6 +48,20 @@ QSurfaceFormat DrawingFormat()
     format.setDepthBufferSize(24);
     format.setStencilBufferSize(8);
     return format;
+}
+
+} // namespace
+
+class ViewportPrivate;
+
+namespace {
+
+// Every viewport of the process, so that an ambient occlusion or a proxy
+// finished on a worker gets drawn in the views showing it. Main thread.
+std::set<ViewportPrivate*>& LiveViewports()
+{
+    static std::set<ViewportPrivate*> live;
+    return live;
 }
 
 } // namespace
@@ -72,6 +91,8 @@ public:
     std::unique_ptr<CameraController> camera;
     std::unique_ptr<QvmSelectionManager> selection;
     std::unique_ptr<ViewRenderSettingController> settings;
+    ViewOverlays overlays;
+    double lastFrameMs = 0.0;
 
     // Observers that turn changes into redraws.
     std::shared_ptr<CameraChangeProtocol> cameraObserver;
@@ -169,12 +190,19 @@ ViewportPrivate::ViewportPrivate(Viewport* owner)
       selectionObserver(std::make_shared<SelectionRedraw>(this)), timerGuard(std::make_unique<QObject>())
 {
     settings->setRenderCallbacks([this] { drawFrame(); }, [this] { requestRedraw(); });
+    if (LiveViewports().empty())
+        SetDerivedGeometryReadyHandler([] {
+            for (ViewportPrivate* viewport : LiveViewports())
+                viewport->requestRedraw();
+        });
+    LiveViewports().insert(this);
     camera->addObserver(cameraObserver, false); // inside the change, on the main thread
     selection->addObserver(selectionObserver, true);
 }
 
 ViewportPrivate::~ViewportPrivate()
 {
+    LiveViewports().erase(this);
     releaseGl();
     detachScene();
 }
@@ -245,9 +273,14 @@ void ViewportPrivate::drawFrame()
         }
         renderer = std::move(created);
     }
+    FrameSettings frame = settings->frameSettings();
+    overlays.collect(frame, *settings, *camera, scene.get(), lastFrameMs);
+    QElapsedTimer clock;
+    clock.start();
     framebuffer->bind();
-    renderer->drawFrame(scene.get(), settings->frameSettings());
+    renderer->drawFrame(scene.get(), frame);
     framebuffer->release();
+    lastFrameMs = double(clock.nsecsElapsed()) / 1e6;
     if (childWindow && childWindow->isExposed()) {
         const QRect area(0, 0, width, height);
         QOpenGLFramebufferObject::blitFramebuffer(nullptr, area, framebuffer.get(), area);
