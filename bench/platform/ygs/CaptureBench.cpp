@@ -9,6 +9,8 @@
 //
 // xvfb-run -a mvx_ygs_capture_bench [google benchmark options]; run it from a Release build.
 
+#include "GraphicsBenchSupport.h"
+
 #include <Hwx/Objects/AutoPtr.h>
 #include <Mavix/Graphics/CameraController.h>
 #include <Mavix/Graphics/IGraphicsSystem.h>
@@ -82,33 +84,9 @@ const std::wstring& BigPackage()
     static std::wstring path;
     if (!path.empty())
         return path;
-    ModelData data;
-    QvmTriMesh& mesh = data.mesh;
-    const float pi = 3.14159265358979f;
-    auto radius = [](float theta, float phi) { return 1.0f + 0.05f * std::sin(12 * theta) * std::sin(12 * phi); };
-    const auto top = mesh.add_vertex({0, 0, 100});
-    std::vector<QvmTriMesh::VertexHandle> v;
-    v.reserve(size_t(kRings) * kSegments);
-    for (int r = 1; r < kRings; ++r) {
-        const float theta = pi * float(r) / kRings;
-        for (int s = 0; s < kSegments; ++s) {
-            const float phi = 2 * pi * float(s) / kSegments, rho = 100 * radius(theta, phi);
-            v.push_back(mesh.add_vertex(
-                {rho * std::sin(theta) * std::cos(phi), rho * std::sin(theta) * std::sin(phi), rho * std::cos(theta)}));
-        }
-    }
-    const auto bottom = mesh.add_vertex({0, 0, -100});
-    auto at = [&](int ring, int s) { return v[size_t((ring - 1) * kSegments + (s % kSegments))]; };
-    for (int s = 0; s < kSegments; ++s) {
-        mesh.add_face(top, at(1, s), at(1, s + 1));
-        for (int r = 1; r + 1 < kRings; ++r) {
-            mesh.add_face(at(r, s), at(r + 1, s), at(r + 1, s + 1));
-            mesh.add_face(at(r, s), at(r + 1, s + 1), at(r, s + 1));
-        }
-        mesh.add_face(at(kRings - 1, s), bottom, at(kRings - 1, s + 1));
-    }
+    const std::shared_ptr<ModelData> data = GraphicsBench::MakeBumpySphere(100.0f, kRings, kSegments);
     const std::wstring target = InFolder("sphere.qvm");
-    if (Mavix::IO::GetMeshIOService()->writePackage(data, target, {}) == Mavix::IO::eMeshSaved)
+    if (Mavix::IO::GetMeshIOService()->writePackage(*data, target, {}) == Mavix::IO::eMeshSaved)
         path = target;
     return path;
 }
@@ -224,19 +202,7 @@ BENCHMARK(BM_CapturePng)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealT
 BENCHMARK(BM_ReadPackage)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OpenAndShowFirstFrame)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Keeps each run's real time per iteration in seconds, for the closing summary.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (!run.error_occurred)
-                seconds[run.run_name.function_name] =
-                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
+using GraphicsBench::RecordingReporter;
 
 bool Summarise(const RecordingReporter& reporter, const char* name, const char* baselineName, const char* what,
                const char* baselineWhat, double target)

@@ -6,6 +6,7 @@
 //
 // mvx_ygs_pick_bench [google benchmark options]; run it from a Release build.
 
+#include "GraphicsBenchSupport.h"
 #include "model/ModelHolder.h"
 #include "pick/RayScene.h"
 #include "pick/ScenePicking.h"
@@ -34,37 +35,10 @@ constexpr int kSegments = 1000; // 2 x 1000 x 999 triangles
 constexpr double kBuildTargetSeconds = 0.5;
 constexpr double kPickTargetSeconds = 1e-3;
 
-// A unit sphere with bumps of 5 % of its radius.
+// The unit sphere of every pick measurement, made once.
 std::shared_ptr<ModelData> BumpySphere()
 {
-    static std::shared_ptr<ModelData> made;
-    if (made)
-        return made;
-    made = std::make_shared<ModelData>();
-    QvmTriMesh& mesh = made->mesh;
-    const float pi = 3.14159265358979f;
-    auto radius = [](float theta, float phi) { return 1.0f + 0.05f * std::sin(12 * theta) * std::sin(12 * phi); };
-    const auto top = mesh.add_vertex({0, 0, 1});
-    std::vector<QvmTriMesh::VertexHandle> v;
-    v.reserve(size_t(kRings) * kSegments);
-    for (int r = 1; r < kRings; ++r) {
-        const float theta = pi * float(r) / kRings;
-        for (int s = 0; s < kSegments; ++s) {
-            const float phi = 2 * pi * float(s) / kSegments, rho = radius(theta, phi);
-            v.push_back(mesh.add_vertex(
-                {rho * std::sin(theta) * std::cos(phi), rho * std::sin(theta) * std::sin(phi), rho * std::cos(theta)}));
-        }
-    }
-    const auto bottom = mesh.add_vertex({0, 0, -1});
-    auto at = [&](int ring, int s) { return v[size_t((ring - 1) * kSegments + (s % kSegments))]; };
-    for (int s = 0; s < kSegments; ++s) {
-        mesh.add_face(top, at(1, s), at(1, s + 1));
-        for (int r = 1; r + 1 < kRings; ++r) {
-            mesh.add_face(at(r, s), at(r + 1, s), at(r + 1, s + 1));
-            mesh.add_face(at(r, s), at(r + 1, s + 1), at(r, s + 1));
-        }
-        mesh.add_face(at(kRings - 1, s), bottom, at(kRings - 1, s + 1));
-    }
+    static const std::shared_ptr<ModelData> made = GraphicsBench::MakeBumpySphere(1.0f, kRings, kSegments);
     return made;
 }
 
@@ -131,19 +105,7 @@ BENCHMARK(BM_CopyArrays)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealT
 BENCHMARK(BM_BuildRayScene)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PickOnce)->Iterations(2000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-// Keeps each run's real time per iteration in seconds, for the closing summary.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (!run.error_occurred)
-                seconds[run.run_name.function_name] =
-                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
+using GraphicsBench::RecordingReporter;
 
 bool Summarise(const RecordingReporter& reporter, const char* name, const char* what, double target)
 {

@@ -1,3 +1,4 @@
+#include "../ScriptedSelectionTool.h"
 #include "PickTestSupport.h"
 #include "model/ModelHolder.h"
 #include "pick/RayScene.h"
@@ -161,31 +162,6 @@ TEST(ModelPicking, RefusesNonFiniteRays)
     EXPECT_FALSE(PickModelSurface(nullptr, MakeRay(Vec3(1, 1, 5), Vec3(0, 0, -1)), true, hit));
 }
 
-// Selects a fixed list of faces of the main model.
-class FixedSelection final : public ISelectionTool {
-public:
-    explicit FixedSelection(std::vector<uint32_t> faces) : m_faces(std::move(faces)) {}
-    EQvmToolKind kind() const override { return EQvmToolKind::WindowSelection; }
-    void Asyn(bool) override {}
-    bool isAsyn() const override { return false; }
-    int32_t StartOperation() override { return eOpSuccess; }
-    int32_t DoOperation() override { return eOpSuccess; }
-    int32_t EndOperation() override { return eOpSuccess; }
-    int32_t OperationStatus() const override { return eOpSuccess; }
-    int32_t Execute(QvmSelectionSet*) override { return eOpSuccess; }
-    void setSelectionSet(QvmSelectionSet*) override {}
-    void setSelectionMode(ESelectionMode) override {}
-    ESelectionMode selectionMode() const override { return ESelectionMode(); }
-    void setSelectionType(bool) override {}
-    void paintAt(float, float) override {}
-    bool hoverAt(float, float) override { return false; }
-    void setSelectionColor(const Mavix::Objects::Color4&) override {}
-    const std::vector<uint32_t>& selectedFaces() const override { return m_faces; }
-
-private:
-    std::vector<uint32_t> m_faces;
-};
-
 TEST(ModelPicking, IsolationHidesTheFacesItLeavesOut)
 {
     // Two layers in one mesh: the upper grid's faces come first.
@@ -205,7 +181,7 @@ TEST(ModelPicking, IsolationHidesTheFacesItLeavesOut)
     std::vector<uint32_t> lowerOnly;
     for (uint32_t f = upperFaces; f < uint32_t(data->mesh.n_faces()); ++f)
         lowerOnly.push_back(f);
-    FixedSelection tool(lowerOnly);
+    YgsTest::ScriptedSelectionTool tool(lowerOnly);
     ASSERT_TRUE(selection.applyToolSelection(&tool));
     selection.finishSelectionChange();
 

@@ -27,17 +27,6 @@ constexpr uint64_t kMultisampleBudgetBytes = uint64_t(256) << 20;
 
 std::atomic<int> g_tileLimitForTesting{0};
 
-QSurfaceFormat CoreFormat()
-{
-    QSurfaceFormat format;
-    format.setRenderableType(QSurfaceFormat::OpenGL);
-    format.setVersion(3, 3);
-    format.setProfile(QSurfaceFormat::CoreProfile);
-    format.setDepthBufferSize(24);
-    format.setStencilBufferSize(8);
-    return format;
-}
-
 void Fail(QString* error, const QString& why)
 {
     if (error != nullptr)
@@ -217,7 +206,7 @@ bool OffscreenRenderer::initialize(QString* error)
         return false;
     }
     d->surface = std::make_unique<QOffscreenSurface>();
-    d->surface->setFormat(CoreFormat());
+    d->surface->setFormat(GlContext::CoreFormat());
     d->surface->create();
     if (!d->surface->isValid()) {
         d->surface.reset();

@@ -31,17 +31,6 @@ Shared& State()
     return state;
 }
 
-QSurfaceFormat CoreFormat()
-{
-    QSurfaceFormat format;
-    format.setRenderableType(QSurfaceFormat::OpenGL);
-    format.setVersion(3, 3);
-    format.setProfile(QSurfaceFormat::CoreProfile);
-    format.setDepthBufferSize(24);
-    format.setStencilBufferSize(8);
-    return format;
-}
-
 bool OnGuiThread()
 {
     auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
@@ -104,6 +93,17 @@ bool MakeResourceContext(Shared& state, QString& error)
 } // namespace
 
 void ReleaseSharedResources();
+
+QSurfaceFormat CoreFormat()
+{
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setVersion(3, 3);
+    format.setProfile(QSurfaceFormat::CoreProfile);
+    format.setDepthBufferSize(24);
+    format.setStencilBufferSize(8);
+    return format;
+}
 
 bool RenderingAvailable()
 {

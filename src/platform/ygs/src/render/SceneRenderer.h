@@ -8,6 +8,7 @@
 
 class QOpenGLContext;
 class QSurface;
+class QSurfaceFormat;
 
 namespace Mavix::Graphics {
 
@@ -39,6 +40,9 @@ private:
 
 namespace GlContext {
 
+// OpenGL 3.3 core with a 24-bit depth and an 8-bit stencil buffer: the
+// format of every context and drawing surface.
+QSurfaceFormat CoreFormat();
 // True when an OpenGL 3.3 core context can be made here; probed once on the
 // GUI thread and cached. Every drawing path checks it first.
 bool RenderingAvailable();

@@ -39,17 +39,6 @@ bool NativeWindowsAvailable()
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
-QSurfaceFormat DrawingFormat()
-{
-    QSurfaceFormat format;
-    format.setRenderableType(QSurfaceFormat::OpenGL);
-    format.setVersion(3, 3);
-    format.setProfile(QSurfaceFormat::CoreProfile);
-    format.setDepthBufferSize(24);
-    format.setStencilBufferSize(8);
-    return format;
-}
-
 } // namespace
 
 class ViewportPrivate;
@@ -302,7 +291,7 @@ bool ViewportPrivate::ensureTarget()
         childWindow = std::make_unique<QWindow>(foreignWindow.get());
         childWindow->setSurfaceType(QSurface::OpenGLSurface);
         childWindow->setFlags(Qt::WindowTransparentForInput);
-        childWindow->setFormat(DrawingFormat());
+        childWindow->setFormat(GlContext::CoreFormat());
         childWindow->setGeometry(0, 0, width, height);
         updateFilter = std::make_unique<UpdateRequestFilter>(this);
         childWindow->installEventFilter(updateFilter.get());
@@ -310,7 +299,7 @@ bool ViewportPrivate::ensureTarget()
         surface = childWindow.get();
     } else {
         offscreenSurface = std::make_unique<QOffscreenSurface>();
-        offscreenSurface->setFormat(DrawingFormat());
+        offscreenSurface->setFormat(GlContext::CoreFormat());
         offscreenSurface->create();
         surface = offscreenSurface.get();
     }
