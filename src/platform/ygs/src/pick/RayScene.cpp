@@ -2,6 +2,7 @@
 
 #include "YgsLog.h"
 #include "model/ModelHolder.h"
+#include "model/VertexNormals.h"
 #include "pick/NearestSurfacePoint.h"
 #include "pick/Parallel.h"
 
@@ -102,30 +103,6 @@ void CopyFaces(const IO::QvmTriMesh& mesh, uint32_t* indices)
     });
 }
 
-// Area-weighted normals of the faces around each vertex, for meshes that carry
-// none; gathered per vertex, so the vertices run in parallel.
-void GatherNormals(const IO::QvmTriMesh& mesh, std::vector<float>& normals)
-{
-    ParallelFor(mesh.n_vertices(), 4096, [&](size_t begin, size_t end) {
-        for (size_t i = begin; i != end; ++i) {
-            Vec3 sum;
-            for (const auto face : mesh.vf_range(IO::QvmTriMesh::VertexHandle{int(i)})) {
-                Vec3 corners[3];
-                int k = 0;
-                for (const auto corner : mesh.fv_range(face)) {
-                    if (k < 3)
-                        corners[k] = Vec3(mesh.point(corner)[0], mesh.point(corner)[1], mesh.point(corner)[2]);
-                    ++k;
-                }
-                sum += (corners[1] - corners[0]).cross(corners[2] - corners[0]);
-            }
-            normals[3 * i] = sum.x;
-            normals[3 * i + 1] = sum.y;
-            normals[3 * i + 2] = sum.z;
-        }
-    });
-}
-
 void NormalizeAll(std::vector<float>& normals)
 {
     ParallelFor(normals.size() / 3, 8192, [&](size_t begin, size_t end) {
@@ -207,12 +184,13 @@ std::shared_ptr<const RayScene> RayScene::Build(const IO::ModelData& data, uint6
     scene->m_boundsMin = low;
     scene->m_boundsMax = high;
 
-    scene->m_normals.assign(vertexCount * 3, 0.0f);
-    if (data.hasNormals && mesh.has_vertex_normals())
+    if (data.hasNormals && mesh.has_vertex_normals()) {
+        scene->m_normals.assign(vertexCount * 3, 0.0f);
         std::memcpy(scene->m_normals.data(), mesh.vertex_normals(), vertexCount * 3 * sizeof(float));
-    else
-        GatherNormals(mesh, scene->m_normals);
-    NormalizeAll(scene->m_normals);
+        NormalizeAll(scene->m_normals);
+    } else {
+        AreaWeightedVertexNormals(mesh, scene->m_normals);
+    }
 
     rtcCommitGeometry(scene->m_geometry);
     scene->m_scene = rtcNewScene(device);

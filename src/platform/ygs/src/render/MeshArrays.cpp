@@ -1,6 +1,10 @@
 #include "render/MeshArrays.h"
 
+#include "model/VertexNormals.h"
+#include "pick/Parallel.h"
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -80,31 +84,6 @@ private:
     std::vector<bool> m_assigned;
 };
 
-void ComputeAreaWeightedNormals(const QvmTriMesh& mesh, std::vector<float>& normals)
-{
-    normals.assign(mesh.n_vertices() * 3, 0.0f);
-    for (auto f : mesh.faces()) {
-        QvmTriMesh::VertexHandle v[3];
-        int k = 0;
-        for (auto fv : mesh.fv_range(f))
-            if (k < 3)
-                v[k++] = fv;
-        if (k != 3)
-            continue;
-        const OpenMesh::Vec3f n = (mesh.point(v[1]) - mesh.point(v[0])) % (mesh.point(v[2]) - mesh.point(v[0]));
-        for (auto vh : v)
-            for (int c = 0; c < 3; ++c)
-                normals[3 * size_t(vh.idx()) + c] += n[c];
-    }
-    for (size_t i = 0; i + 2 < normals.size(); i += 3) {
-        const float length =
-            std::sqrt(normals[i] * normals[i] + normals[i + 1] * normals[i + 1] + normals[i + 2] * normals[i + 2]);
-        if (length > 0.0f && std::isfinite(length))
-            for (int c = 0; c < 3; ++c)
-                normals[i + c] /= length;
-    }
-}
-
 void FillVertexAttributes(const IO::ModelData& data, MeshArrays& out)
 {
     const QvmTriMesh& mesh = data.mesh;
@@ -122,7 +101,7 @@ void FillVertexAttributes(const IO::ModelData& data, MeshArrays& out)
             std::copy(n.data(), n.data() + 3, out.normals.begin() + std::ptrdiff_t(3 * i));
         }
     } else {
-        ComputeAreaWeightedNormals(mesh, out.normals);
+        AreaWeightedVertexNormals(mesh, out.normals);
     }
     if (data.hasColors && mesh.has_vertex_colors()) {
         out.colors.resize(count * 4);
@@ -157,24 +136,46 @@ bool BuildMeshArrays(const IO::ModelData& data, MeshArrays& out)
     out.faceCorners.assign(faceCount * 3, 0);
     out.faceTexture.assign(faceCount, kFaceNotDrawn);
     const bool withTextureIndex = mesh.has_face_texture_index();
-    for (auto f : mesh.faces()) {
+    // Returns false for a face of more than three corners.
+    auto fillFace = [&](QvmTriMesh::FaceHandle f, auto&& cornerVertex) {
         const size_t face = size_t(f.idx());
         uint32_t corner[3];
         int k = 0;
         for (auto h : mesh.fh_range(f)) {
-            if (k == 3) {
-                out = MeshArrays();
+            if (k == 3)
                 return false;
-            }
-            const auto v = mesh.to_vertex_handle(h);
-            corner[k++] = withUVs ? corners.vertexFor(v, mesh.texcoord2D(h)) : uint32_t(v.idx());
+            corner[k++] = cornerVertex(h);
         }
         if (k != 3)
-            continue;
+            return true;
         std::copy(corner, corner + 3, out.faceCorners.begin() + std::ptrdiff_t(3 * face));
         const int texture = withTextureIndex ? mesh.texture_index(f) : -1;
         const bool textured = withUVs && texture >= 0 && size_t(texture) < data.textures.size();
         out.faceTexture[face] = textured ? texture : -1;
+        return true;
+    };
+    std::atomic<bool> triangular{true};
+    if (withUVs) {
+        // Splitting vertices at UV seams appends copies: one face after the other.
+        for (auto f : mesh.faces())
+            if (!fillFace(f, [&](QvmTriMesh::HalfedgeHandle h) {
+                    return corners.vertexFor(mesh.to_vertex_handle(h), mesh.texcoord2D(h));
+                })) {
+                triangular = false;
+                break;
+            }
+    } else {
+        ParallelFor(faceCount, 8192, [&](size_t begin, size_t end) {
+            for (size_t face = begin; face != end && triangular; ++face)
+                if (!fillFace(QvmTriMesh::FaceHandle(int(face)), [&mesh](QvmTriMesh::HalfedgeHandle h) {
+                        return uint32_t(mesh.to_vertex_handle(h).idx());
+                    }))
+                    triangular = false;
+        });
+    }
+    if (!triangular) {
+        out = MeshArrays();
+        return false;
     }
     return true;
 }
@@ -186,13 +187,25 @@ void GroupFacesByTexture(const MeshArrays& arrays, const std::vector<bool>& keep
     ranges.clear();
     const size_t faceCount = arrays.faceCount();
     const bool filtered = !keep.empty();
-    std::vector<uint32_t> order;
-    order.reserve(faceCount);
+    // Faces in texture order, each texture's faces in mesh order: a counting
+    // sort over the texture indices (-1 for untextured), linear in the faces.
+    auto drawn = [&](size_t face) {
+        return arrays.faceTexture[face] != kFaceNotDrawn && (!filtered || (face < keep.size() && keep[face]));
+    };
+    int32_t maxTexture = -1;
     for (size_t face = 0; face < faceCount; ++face)
-        if (arrays.faceTexture[face] != kFaceNotDrawn && (!filtered || (face < keep.size() && keep[face])))
-            order.push_back(uint32_t(face));
-    std::stable_sort(order.begin(), order.end(),
-                     [&arrays](uint32_t a, uint32_t b) { return arrays.faceTexture[a] < arrays.faceTexture[b]; });
+        if (drawn(face))
+            maxTexture = std::max(maxTexture, arrays.faceTexture[face]);
+    std::vector<size_t> start(size_t(maxTexture) + 3, 0); // bucket t + 1 holds texture t
+    for (size_t face = 0; face < faceCount; ++face)
+        if (drawn(face))
+            ++start[size_t(arrays.faceTexture[face] + 2)];
+    for (size_t b = 1; b < start.size(); ++b)
+        start[b] += start[b - 1];
+    std::vector<uint32_t> order(start.back());
+    for (size_t face = 0; face < faceCount; ++face)
+        if (drawn(face))
+            order[start[size_t(arrays.faceTexture[face] + 1)]++] = uint32_t(face);
     indices.reserve(order.size() * 3);
     for (uint32_t face : order) {
         const int32_t texture = arrays.faceTexture[face];
