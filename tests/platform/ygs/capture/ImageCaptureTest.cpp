@@ -3,9 +3,11 @@
 #include "CaptureTestSupport.h"
 #include "KernelTestLog.h"
 #include "YgsTestSupport.h"
+#include "camera/CameraMath.h"
 #include "capture/OffscreenRenderer.h"
 
 #include <Mavix/Graphics/IGraphicsSystem.h>
+#include <Mavix/IO/Formats.h>
 #include <Mavix/IO/MeshIOService.h>
 
 #include <gtest/gtest.h>
@@ -15,8 +17,11 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <condition_variable>
 #include <future>
 #include <limits>
+#include <mutex>
 
 using namespace Mavix::Graphics;
 using CaptureTest::ColourDistance;
@@ -189,6 +194,76 @@ TEST_F(ImageCaptureTest, APackageWithoutAThumbnailGetsOne)
     const QImage thumbnail = QImage::fromData(bytes.get(), int(size));
     ASSERT_EQ(thumbnail.size(), QSize(256, 256));
     EXPECT_LE(ColourDistance(thumbnail.pixel(0, 0), ToRgb(kBackground)), 6);
+}
+
+// A textured package opened the way documents are, drawn from a known camera:
+// the texels under the camera are the texture's.
+TEST_F(ImageCaptureTest, ATexturedPackageShowsItsTextureFromAKnownCamera)
+{
+    auto quad = std::make_shared<Mavix::IO::ModelData>();
+    std::string error;
+    ASSERT_TRUE(Mavix::IO::Formats::readMesh(
+        QStringLiteral(KVL_TEST_DATA_DIR "/meshes/textured_quad.obj").toStdWString(), *quad, {}, error))
+        << error;
+    const std::wstring package = path(QStringLiteral("textured.qvm")).toStdWString();
+    ASSERT_EQ(Mavix::IO::GetMeshIOService()->writePackage(*quad, package, {}), Mavix::IO::eMeshSaved);
+
+    Hwx::Objects::AutoPtr<QvmScene> opened(new QvmScene());
+    std::mutex mutex;
+    std::condition_variable changed;
+    Mavix::IO::MeshStatus final = Mavix::IO::eMeshProgress;
+    opened->loadModel(
+        [&](QvmScene*, int, Mavix::IO::MeshStatus code, float) {
+            if (code == Mavix::IO::eMeshProgress || code == Mavix::IO::eMeshReadyToShow)
+                return;
+            std::lock_guard<std::mutex> lock(mutex);
+            final = code;
+            changed.notify_all();
+        },
+        package);
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        ASSERT_TRUE(
+            changed.wait_for(lock, std::chrono::seconds(60), [&] { return final != Mavix::IO::eMeshProgress; }));
+    }
+    ASSERT_EQ(final, Mavix::IO::eMeshLoaded);
+    ASSERT_TRUE(opened->getMainModel()->hasTexture());
+
+    // The first quad spans (0,0)-(1,1) with uv = xy; the camera looks at it head-on from +z.
+    constexpr int kSide = 128;
+    Mavix::Objects::CameraInfo camera;
+    Mavix::Objects::Matrix4<float> pose;
+    pose(0, 3) = 0.5f;
+    pose(1, 3) = 0.5f;
+    pose(2, 3) = 1.5f;
+    camera.setPose(pose);
+    camera.setFieldOfView(0.5f);
+    camera.setPerspective(true);
+    CapturePtr capture(GetYgsCtrl()->createImageCapture(opened.get()));
+    ASSERT_TRUE(capture);
+    capture->setMode(0);
+    capture->setCameraInfo(camera);
+    capture->setSize(kSide, kSide);
+    capture->setDisplayMode(4);
+    capture->setAmbientOcclusion(false);
+    const std::wstring png = path(QStringLiteral("textured.png")).toStdWString();
+    ASSERT_TRUE(capture->save(png));
+    const QImage image(QString::fromStdWString(png));
+    ASSERT_EQ(image.size(), QSize(kSide, kSide));
+
+    const QImage checker(QStringLiteral(KVL_TEST_DATA_DIR "/meshes/checker.png"));
+    ASSERT_FALSE(checker.isNull());
+    const auto view = pose.inverted();
+    const auto projection = CameraMath::Perspective(0.5f, 1.0f, 0.1f, 10.0f);
+    for (int i = 1; i <= 2; ++i)
+        for (int j = 1; j <= 2; ++j) {
+            const float u = (float(i) + 0.5f) / float(checker.width());
+            const float v = 1.0f - (float(j) + 0.5f) / float(checker.height());
+            double x = 0, y = 0;
+            ASSERT_TRUE(CameraMath::ProjectToPixel(view, projection, kSide, kSide, {u, v, 0}, x, y));
+            EXPECT_LE(ColourDistance(image.pixel(int(x), int(y)), checker.pixel(i, j)), 36)
+                << "texel " << i << "," << j;
+        }
 }
 
 } // namespace
