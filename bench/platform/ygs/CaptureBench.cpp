@@ -177,23 +177,28 @@ void BM_OpenAndShowFirstFrame(benchmark::State& state)
 {
     const std::wstring& path = BigPackage();
     for (auto _ : state) {
-        Hwx::Objects::AutoPtr<Mavix::Graphics::QvmScene> scene(new Mavix::Graphics::QvmScene());
+        auto scene =
+            std::make_unique<Hwx::Objects::AutoPtr<Mavix::Graphics::QvmScene>>(new Mavix::Graphics::QvmScene());
         LoadWaiter waiter;
-        scene->loadModel(waiter.callback(), path);
-        if (!waiter.waitUntilShown() || scene->getMainModel() == nullptr) {
+        (*scene)->loadModel(waiter.callback(), path);
+        if (!waiter.waitUntilShown() || (*scene)->getMainModel() == nullptr) {
             state.SkipWithError("the package did not open");
             break;
         }
-        Mavix::Graphics::Viewport viewport(kViewWidth, kViewHeight, 0, scene.get());
-        viewport.cameraController()->fitToScene(0.9f, Mavix::Objects::Vector3<double>(), true);
-        viewport.renderSettingController()->render();
-        if (viewport.grabFrame().isNull()) {
+        auto viewport = std::make_unique<Mavix::Graphics::Viewport>(kViewWidth, kViewHeight, 0, scene->get());
+        viewport->cameraController()->fitToScene(0.9f, Mavix::Objects::Vector3<double>(), true);
+        viewport->renderSettingController()->render();
+        const bool drawn = !viewport->grabFrame().isNull();
+        // Closing the document is not part of opening it.
+        state.PauseTiming();
+        waiter.waitUntilDone();
+        viewport.reset();
+        scene.reset();
+        state.ResumeTiming();
+        if (!drawn) {
             state.SkipWithError("no frame was drawn");
             break;
         }
-        state.PauseTiming();
-        waiter.waitUntilDone();
-        state.ResumeTiming();
     }
 }
 
