@@ -188,6 +188,29 @@ void BM_ReadPackage(benchmark::State& state)
     });
 }
 
+// The package file's bytes into a fresh buffer, with plain reads: the floor a load is measured against.
+void BM_ReadBytes(benchmark::State& state)
+{
+    Fixture& fixture = Get(state.range(0));
+    const QByteArray path = QFile::encodeName(fixture.packagePath);
+    Measure(state, "readBytes", [&](benchmark::State& s) {
+        const int fd = ::open(path.constData(), O_RDONLY);
+        std::unique_ptr<char[]> bytes(new char[fixture.packageBytes]);
+        uint64_t done = 0;
+        while (fd >= 0 && done < fixture.packageBytes) {
+            const ssize_t got = ::read(fd, bytes.get() + done, size_t(fixture.packageBytes - done));
+            if (got <= 0)
+                break;
+            done += uint64_t(got);
+        }
+        if (fd >= 0)
+            ::close(fd);
+        if (done != fixture.packageBytes)
+            s.SkipWithError("reading the package's bytes failed");
+        benchmark::DoNotOptimize(bytes.get());
+    });
+}
+
 void BM_ReadPly(benchmark::State& state)
 {
     Fixture& fixture = Get(state.range(0));
@@ -237,6 +260,12 @@ BENCHMARK(BM_ReadPackage)
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadBytes)
+    ->Arg(kTwoMillion)
+    ->Arg(kEightMillion)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadPly)
     ->Arg(kTwoMillion)
     ->Arg(kEightMillion)
@@ -265,6 +294,14 @@ void PrintSummary()
         const double writePackage = r[Key("writePackage", faces)];
         const double plain = r[Key("plainWrite", faces)];
         const double meshBytes = r[Key("meshBytes", faces)];
+        const double readBytes = r[Key("readBytes", faces)];
+        if (readPackage > 0 && readBytes > 0) {
+            const double bytesRatio = readPackage / readBytes;
+            std::printf("SUMMARY %lld faces: load %.0f ms, %.2fx reading the file's %.0f MB (%.0f ms) (target <= 2.5: "
+                        "%s)\n",
+                        static_cast<long long>(faces), readPackage * 1e3, bytesRatio,
+                        double(Get(faces).packageBytes) / 1e6, readBytes * 1e3, bytesRatio <= 2.5 ? "holds" : "MISSED");
+        }
         if (readPackage <= 0 || readPly <= 0 || writePackage <= 0 || plain <= 0 || meshBytes <= 0)
             continue;
         const double loadSpeedup = readPly / readPackage;
