@@ -1,5 +1,6 @@
 #include "MeshDecimation.h"
 
+#include "FastDecimation.h"
 #include "ModUVSeamT.h"
 
 #include <OpenMesh/Tools/Decimater/DecimaterT.hh>
@@ -49,6 +50,13 @@ void unlockVertices(Mesh& mesh)
 {
     for (auto v : mesh.vertices())
         mesh.status(v).set_locked(false);
+}
+
+// The whole mesh may change: the indexed simplifier does the work. Locked
+// boundaries and selections need the general decimater's per-vertex locks.
+bool wholeMeshMayChange(const DecimationOptions& options)
+{
+    return !options.preserveBoundaries && !options.selectedFaces;
 }
 
 void collapseTo(IO::ModelData& data, size_t targetFaces, bool keepSeams)
@@ -116,7 +124,10 @@ DecimationResult decimateMeshToFaces(IO::ModelData& data, size_t targetFaces, co
     }
     if (!options.keepTextures)
         dropTextures(data);
-    if (targetFaces < result.facesBefore) {
+    if (targetFaces < result.facesBefore && wholeMeshMayChange(options) && decimateWholeMesh(data, targetFaces)) {
+        mesh.update_normals();
+        data.hasNormals = true;
+    } else if (targetFaces < result.facesBefore) {
         mesh.request_halfedge_status();
         mesh.update_face_normals();
         lockVertices(mesh, options);

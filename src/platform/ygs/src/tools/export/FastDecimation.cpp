@@ -1,0 +1,172 @@
+#include "FastDecimation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <meshoptimizer.h>
+#include <vector>
+
+namespace Mavix::Graphics {
+
+namespace {
+
+using Mesh = IO::QvmTriMesh;
+
+constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
+// The tolerance under which two corner coordinates count as one, as the seam
+// module of the general decimater has it.
+constexpr float kSameUVTolerance = 1e-6f;
+
+// One vertex of the indexed copy: an original vertex as seen from the corners
+// that share one texture coordinate and texture.
+struct SplitVertex {
+    uint32_t original;
+    uint32_t nextOfOriginal; // the next split of the same original vertex
+    Mesh::TexCoord2D uv;
+    int texture;
+};
+
+struct IndexedCopy {
+    std::vector<float> positions; // xyz per split vertex
+    std::vector<SplitVertex> splits;
+    std::vector<uint32_t> indices; // three per face, into splits
+};
+
+bool sameCorner(const SplitVertex& split, const Mesh::TexCoord2D& uv, int texture)
+{
+    return split.texture == texture && std::abs(split.uv[0] - uv[0]) <= kSameUVTolerance
+           && std::abs(split.uv[1] - uv[1]) <= kSameUVTolerance;
+}
+
+uint32_t splitFor(IndexedCopy& copy, std::vector<uint32_t>& firstSplit, const Mesh& mesh, Mesh::VertexHandle v,
+                  const Mesh::TexCoord2D& uv, int texture)
+{
+    const uint32_t original = uint32_t(v.idx());
+    uint32_t* link = &firstSplit[original];
+    while (*link != kNone) {
+        if (sameCorner(copy.splits[*link], uv, texture))
+            return *link;
+        link = &copy.splits[*link].nextOfOriginal;
+    }
+    const uint32_t id = uint32_t(copy.splits.size());
+    *link = id;
+    copy.splits.push_back(SplitVertex{original, kNone, uv, texture});
+    const auto& p = mesh.point(v);
+    copy.positions.insert(copy.positions.end(), {p[0], p[1], p[2]});
+    return id;
+}
+
+IndexedCopy makeIndexedCopy(const IO::ModelData& data)
+{
+    const Mesh& mesh = data.mesh;
+    IndexedCopy copy;
+    copy.splits.reserve(mesh.n_vertices() + mesh.n_vertices() / 16);
+    copy.positions.reserve(copy.splits.capacity() * 3);
+    copy.indices.reserve(mesh.n_faces() * 3);
+    std::vector<uint32_t> firstSplit(mesh.n_vertices(), kNone);
+    const Mesh::TexCoord2D noUV(0.0f, 0.0f);
+    for (auto face : mesh.faces()) {
+        const int texture = mesh.texture_index(face);
+        for (auto h : mesh.fh_range(face)) {
+            const auto& uv = data.hasUVs ? mesh.texcoord2D(h) : noUV;
+            copy.indices.push_back(splitFor(copy, firstSplit, mesh, mesh.to_vertex_handle(h), uv, texture));
+        }
+    }
+    return copy;
+}
+
+// A face without area: two corners on one place (coincident seam copies that
+// met) or three in a line, which the simplifier's flip test lets through.
+bool hasNoArea(const Mesh& mesh, const Mesh::VertexHandle (&corners)[3])
+{
+    if (corners[0] == corners[1] || corners[1] == corners[2] || corners[0] == corners[2])
+        return true;
+    const auto a = mesh.point(corners[1]) - mesh.point(corners[0]);
+    const auto b = mesh.point(corners[2]) - mesh.point(corners[0]);
+    const float longest = std::max({a.sqrnorm(), b.sqrnorm(), (b - a).sqrnorm()});
+    const float relativeArea = 1e-6f;
+    return (a % b).norm() <= relativeArea * longest;
+}
+
+std::vector<uint32_t> facesWithArea(const Mesh& source, const IndexedCopy& copy, const std::vector<uint32_t>& kept)
+{
+    std::vector<uint32_t> faces;
+    faces.reserve(kept.size());
+    for (size_t i = 0; i + 2 < kept.size(); i += 3) {
+        Mesh::VertexHandle corners[3];
+        for (size_t k = 0; k < 3; ++k)
+            corners[k] = Mesh::VertexHandle(int(copy.splits[kept[i + k]].original));
+        if (!hasNoArea(source, corners))
+            faces.insert(faces.end(), {kept[i], kept[i + 1], kept[i + 2]});
+    }
+    return faces;
+}
+
+// The simplified faces over the surviving original vertices, kept in their
+// original order.
+void rebuildMesh(IO::ModelData& data, const IndexedCopy& copy, const std::vector<uint32_t>& kept)
+{
+    const Mesh& source = data.mesh;
+    const std::vector<uint32_t> faces = facesWithArea(source, copy, kept);
+    std::vector<int> newIndex(source.n_vertices(), -1);
+    for (uint32_t split : faces)
+        newIndex[copy.splits[split].original] = 0;
+    Mesh result;
+    result.reserve(faces.size() / 6 + 3, faces.size() / 2 + 3, faces.size() / 3);
+    for (auto v : source.vertices()) {
+        if (newIndex[size_t(v.idx())] < 0)
+            continue;
+        const auto added = result.add_vertex(source.point(v));
+        result.set_color(added, source.color(v));
+        newIndex[size_t(v.idx())] = added.idx();
+    }
+    for (size_t i = 0; i + 2 < faces.size(); i += 3) {
+        const SplitVertex* splits[3] = {&copy.splits[faces[i]], &copy.splits[faces[i + 1]], &copy.splits[faces[i + 2]]};
+        Mesh::VertexHandle corners[3];
+        for (int k = 0; k < 3; ++k)
+            corners[k] = Mesh::VertexHandle(newIndex[splits[k]->original]);
+        auto face = result.add_face(corners[0], corners[1], corners[2]);
+        if (!face.is_valid()) {
+            // Two fans met at a vertex or an edge got a third face: the face
+            // keeps its shape on corners of its own.
+            for (auto& corner : corners) {
+                const auto own = result.add_vertex(result.point(corner));
+                result.set_color(own, result.color(corner));
+                corner = own;
+            }
+            face = result.add_face(corners[0], corners[1], corners[2]);
+        }
+        result.set_texture_index(face, splits[0]->texture);
+        for (auto h : result.fh_range(face)) {
+            const auto v = result.to_vertex_handle(h);
+            const int k = v == corners[0] ? 0 : v == corners[1] ? 1 : 2;
+            result.set_texcoord2D(h, splits[k]->uv);
+        }
+    }
+    data.mesh = std::move(result);
+}
+
+} // namespace
+
+bool decimateWholeMesh(IO::ModelData& data, size_t targetFaces)
+{
+    const Mesh& mesh = data.mesh;
+    // Every corner may become a vertex of its own.
+    const size_t corners = mesh.n_faces() * 3;
+    if (corners >= size_t(kNone))
+        return false;
+    const IndexedCopy copy = makeIndexedCopy(data);
+    std::vector<uint32_t> kept(copy.indices.size());
+    // No error bound: the face count alone ends the simplification, as in the
+    // general decimater.
+    const float unbounded = std::numeric_limits<float>::max();
+    const size_t count =
+        meshopt_simplify(kept.data(), copy.indices.data(), copy.indices.size(), copy.positions.data(),
+                         copy.splits.size(), 3 * sizeof(float), targetFaces * 3, unbounded, 0, nullptr);
+    kept.resize(count);
+    rebuildMesh(data, copy, kept);
+    return true;
+}
+
+} // namespace Mavix::Graphics

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <Mavix/IO/ModelData.h>
+
+#include <cstddef>
+
+namespace Mavix::Graphics {
+
+// Whole-mesh quadric decimation on an indexed copy of the mesh. Every vertex
+// is split by the texture coordinate and texture of its corners, so a seam
+// becomes a pair of coincident vertices that the simplifier only slides along
+// the seam; collapses that flip a face are refused. The simplified faces are
+// written back into `data.mesh` over the surviving original vertices (in their
+// original order, with their colours); faces that would make the mesh
+// non-manifold are rebuilt over their own copies of their corners. Normals are
+// not updated. Returns false, leaving the data untouched, when the mesh is too
+// large for 32-bit indices.
+bool decimateWholeMesh(IO::ModelData& data, size_t targetFaces);
+
+} // namespace Mavix::Graphics
