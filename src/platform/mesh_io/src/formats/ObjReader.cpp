@@ -5,8 +5,12 @@
 #include "formats/MtlReader.h"
 #include "formats/ParseProblem.h"
 #include "formats/TextScanner.h"
+#include "package/ParallelFor.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -14,20 +18,61 @@ namespace Mavix::IO::Formats {
 
 namespace {
 
+// Lines below this many bytes are read by one thread: starting a thread costs
+// more than parsing them.
+constexpr size_t kMinBlockBytes = 64 * 1024;
+
 struct ObjCorner {
     int vertex;
     int uv;     // -1: none
     int normal; // -1: none
 };
 
+// The shortest lines that can hold an element, "v 1 2 3", "vt 1" and
+// "vn 1 2 3": shorter ones fail to parse, so counting only the others keeps
+// what is allocated before parsing within the size of the file.
+constexpr size_t kShortestVertexLine = 7;
+constexpr size_t kShortestUVLine = 4;
+constexpr size_t kShortestNormalLine = 8;
+
+struct ObjCounts {
+    uint64_t lines = 0;
+    uint64_t positions = 0;
+    uint64_t uvs = 0;
+    uint64_t normals = 0;
+    uint64_t faceLines = 0;
+};
+
+// An "mtllib" or "usemtl" line, replayed in file order after the parse:
+// material names depend on the libraries read before them.
+struct ObjMaterialLine {
+    bool library;
+    std::string_view names;
+    uint64_t line;    // in the file
+    size_t triangle;  // triangles of its block before it
+    int texture = -1; // of a "usemtl" line, once replayed
+};
+
+// A run of whole lines, parsed on a thread of its own. Its elements go into the
+// shared arrays at the offsets the lines before it give; its indices are global.
+struct ObjBlock {
+    std::string_view text;
+    ObjCounts counts;
+    uint64_t linesBefore = 0;
+    uint64_t positionsBefore = 0;
+    uint64_t uvsBefore = 0;
+    uint64_t normalsBefore = 0;
+    std::vector<OpenMesh::Vec4uc> colors; // one per vertex of the block, empty unless some vertex has one
+    std::vector<ObjCorner> corners;       // triangles, three at a time
+    std::vector<ObjMaterialLine> materialLines;
+    std::string error; // the first problem, with its line; empty when none
+};
+
 struct ObjData {
     std::vector<OpenMesh::Vec3f> positions;
-    std::vector<OpenMesh::Vec4uc> colors; // empty unless some vertex has one
     std::vector<OpenMesh::Vec2f> uvs;
     std::vector<OpenMesh::Vec3f> normals;
-    std::vector<ObjCorner> corners; // triangles, three at a time
-    std::vector<int> faceTextures;  // one per triangle
-    bool anyColor = false;
+    std::vector<ObjBlock> blocks;
 };
 
 unsigned char colorByte(float value)
@@ -39,58 +84,117 @@ unsigned char colorByte(float value)
     return static_cast<unsigned char>(std::lround(value * 255.0f));
 }
 
-class ObjParser : private ParseProblem {
-public:
-    ObjParser(std::string_view text, const std::string& fileName, MtlReader& materials)
-        : ParseProblem(fileName), m_lines(text), m_materials(materials)
-    {}
+bool keywordEndsAt(std::string_view line, size_t at)
+{
+    return at >= line.size() || isBlank(line[at]);
+}
 
-    bool parse(ObjData& data, std::string& error)
+// Which element a line adds, judged as the parser judges its first token.
+void countLine(std::string_view line, ObjCounts& counts)
+{
+    size_t at = 0;
+    while (at < line.size() && isBlank(line[at]))
+        ++at;
+    if (at >= line.size())
+        return;
+    const size_t length = line.size() - at;
+    if (line[at] == 'f') {
+        counts.faceLines += keywordEndsAt(line, at + 1);
+    } else if (line[at] == 'v') {
+        if (keywordEndsAt(line, at + 1))
+            counts.positions += length >= kShortestVertexLine;
+        else if (line[at + 1] == 't' && keywordEndsAt(line, at + 2))
+            counts.uvs += length >= kShortestUVLine;
+        else if (line[at + 1] == 'n' && keywordEndsAt(line, at + 2))
+            counts.normals += length >= kShortestNormalLine;
+    }
+}
+
+ObjCounts countLines(std::string_view text)
+{
+    ObjCounts counts;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const void* newline = std::memchr(text.data() + pos, '\n', text.size() - pos);
+        const size_t end = newline ? size_t(static_cast<const char*>(newline) - text.data()) : text.size();
+        ++counts.lines;
+        countLine(text.substr(pos, end - pos), counts);
+        pos = end + 1;
+    }
+    return counts;
+}
+
+// Cuts `text` after a newline near each of `count` equal parts.
+std::vector<ObjBlock> cutIntoBlocks(std::string_view text, unsigned count)
+{
+    std::vector<ObjBlock> blocks(count);
+    size_t begin = 0;
+    for (unsigned i = 0; i < count; ++i) {
+        size_t end = text.size();
+        if (i + 1 < count) {
+            const size_t newline = text.find('\n', std::max(begin, text.size() * (i + 1) / count));
+            end = newline == std::string_view::npos ? text.size() : newline + 1;
+        }
+        blocks[i].text = text.substr(begin, end - begin);
+        begin = end;
+    }
+    return blocks;
+}
+
+class ObjBlockParser : private ParseProblem {
+public:
+    // `trianglesBefore`: triangles of the blocks before, when known.
+    ObjBlockParser(ObjBlock& block, ObjData& data, const std::string& fileName, uint64_t trianglesBefore)
+        : ParseProblem(fileName), m_block(block), m_data(data), m_lines(block.text), m_positions(block.positionsBefore),
+          m_uvs(block.uvsBefore), m_normals(block.normalsBefore), m_trianglesBefore(trianglesBefore)
+    {
+        m_block.corners.reserve(size_t(block.counts.faceLines) * 3);
+    }
+
+    void parse()
     {
         std::string_view line;
         while (m_lines.next(line)) {
-            if (!parseLine(line, data)) {
-                error = messageAt(m_lines.lineNumber());
-                return false;
+            if (!parseLine(line)) {
+                m_block.error = messageAt(m_block.linesBefore + m_lines.lineNumber());
+                return;
             }
         }
-        return true;
     }
 
 private:
-    bool parseLine(std::string_view line, ObjData& data)
+    uint64_t lineInFile() const { return m_block.linesBefore + m_lines.lineNumber(); }
+
+    bool parseLine(std::string_view line)
     {
         LineTokens tokens(line);
         std::string_view keyword;
         if (!tokens.next(keyword) || keyword.front() == '#')
             return true;
         if (keyword == "v")
-            return parseVertex(tokens, data);
+            return parseVertex(tokens);
         if (keyword == "vt")
-            return parseUV(tokens, data);
+            return parseUV(tokens);
         if (keyword == "vn")
-            return parseNormal(tokens, data);
+            return parseNormal(tokens);
         if (keyword == "f")
-            return parseFace(tokens, data);
+            return parseFace(tokens);
         if (keyword == "usemtl") {
-            const std::string_view name = tokens.remainder();
-            if (!m_materials.knows(name) && m_warnedMaterials < 5) {
-                ++m_warnedMaterials;
-                logWarning(noteAt(m_lines.lineNumber(), "unknown material \"" + std::string(name) + "\""));
-            }
-            m_texture = m_materials.textureIndexOf(name);
+            m_block.materialLines.push_back({false, tokens.remainder(), lineInFile(), triangles()});
             return true;
         }
         if (keyword == "mtllib") {
             const std::string_view names = tokens.remainder();
             if (!names.empty())
-                m_materials.readLibrary(std::string(names));
+                m_block.materialLines.push_back({true, names, lineInFile(), triangles()});
             return true;
         }
         return true; // groups, objects, smoothing groups, lines and points carry nothing we keep
     }
 
-    bool parseVertex(LineTokens& tokens, ObjData& data)
+    size_t triangles() const { return m_block.corners.size() / 3; }
+
+    bool parseVertex(LineTokens& tokens)
     {
         float values[7];
         int count = 0;
@@ -105,21 +209,22 @@ private:
         const OpenMesh::Vec3f position(values[0], values[1], values[2]);
         if (!isFinitePoint(position))
             return fail("a vertex coordinate is not finite");
-        data.positions.push_back(position);
+        if (m_positions >= m_block.positionsBefore + m_block.counts.positions)
+            return fail("more vertices than counted");
+        m_data.positions[m_positions++] = position;
+        std::vector<OpenMesh::Vec4uc>& colors = m_block.colors;
         if (count >= 6) {
-            if (!data.anyColor) {
-                data.colors.assign(data.positions.size() - 1, OpenMesh::Vec4uc(255, 255, 255, 255));
-                data.anyColor = true;
-            }
+            if (colors.empty())
+                colors.assign(m_positions - m_block.positionsBefore - 1, OpenMesh::Vec4uc(255, 255, 255, 255));
             const unsigned char alpha = count == 7 ? colorByte(values[6]) : 255;
-            data.colors.emplace_back(colorByte(values[3]), colorByte(values[4]), colorByte(values[5]), alpha);
-        } else if (data.anyColor) {
-            data.colors.emplace_back(255, 255, 255, 255);
+            colors.emplace_back(colorByte(values[3]), colorByte(values[4]), colorByte(values[5]), alpha);
+        } else if (!colors.empty()) {
+            colors.emplace_back(255, 255, 255, 255);
         }
         return true;
     }
 
-    bool parseUV(LineTokens& tokens, ObjData& data)
+    bool parseUV(LineTokens& tokens)
     {
         float u = 0, v = 0;
         if (!tokens.nextFloat(u))
@@ -127,21 +232,25 @@ private:
         std::string_view token;
         if (tokens.next(token) && !parseFloat(token, v))
             return fail("bad number \"" + std::string(token) + "\" in a texture coordinate");
-        data.uvs.emplace_back(u, v);
+        if (m_uvs >= m_block.uvsBefore + m_block.counts.uvs)
+            return fail("more texture coordinates than counted");
+        m_data.uvs[m_uvs++] = OpenMesh::Vec2f(u, v);
         return true;
     }
 
-    bool parseNormal(LineTokens& tokens, ObjData& data)
+    bool parseNormal(LineTokens& tokens)
     {
         float x = 0, y = 0, z = 0;
         if (!tokens.nextFloat(x) || !tokens.nextFloat(y) || !tokens.nextFloat(z))
             return fail("a normal needs three numbers");
-        data.normals.emplace_back(x, y, z);
+        if (m_normals >= m_block.normalsBefore + m_block.counts.normals)
+            return fail("more normals than counted");
+        m_data.normals[m_normals++] = OpenMesh::Vec3f(x, y, z);
         return true;
     }
 
     // 1-based or negative (relative to the end so far); false when out of range.
-    static bool resolveIndex(std::string_view token, size_t count, int& index)
+    static bool resolveIndex(std::string_view token, uint64_t count, int& index)
     {
         int64_t value = 0;
         if (!parseInt(token, value) || value == 0)
@@ -153,44 +262,44 @@ private:
         return true;
     }
 
-    bool parseCorner(std::string_view token, const ObjData& data, ObjCorner& corner)
+    bool parseCorner(std::string_view token, ObjCorner& corner)
     {
         corner = {-1, -1, -1};
         const size_t slash1 = token.find('/');
         const std::string_view vertex = token.substr(0, slash1);
-        if (!resolveIndex(vertex, data.positions.size(), corner.vertex))
-            return fail("vertex index \"" + std::string(vertex) + "\" out of range ("
-                        + std::to_string(data.positions.size()) + " vertices so far)");
+        if (!resolveIndex(vertex, m_positions, corner.vertex))
+            return fail("vertex index \"" + std::string(vertex) + "\" out of range (" + std::to_string(m_positions)
+                        + " vertices so far)");
         if (slash1 == std::string_view::npos)
             return true;
         const std::string_view rest = token.substr(slash1 + 1);
         const size_t slash2 = rest.find('/');
         const std::string_view uv = rest.substr(0, slash2);
-        if (!uv.empty() && !resolveIndex(uv, data.uvs.size(), corner.uv))
+        if (!uv.empty() && !resolveIndex(uv, m_uvs, corner.uv))
             return fail("texture coordinate index \"" + std::string(uv) + "\" out of range");
         if (slash2 == std::string_view::npos)
             return true;
         const std::string_view normal = rest.substr(slash2 + 1);
-        if (!normal.empty() && !resolveIndex(normal, data.normals.size(), corner.normal))
+        if (!normal.empty() && !resolveIndex(normal, m_normals, corner.normal))
             return fail("normal index \"" + std::string(normal) + "\" out of range");
         return true;
     }
 
-    bool parseFace(LineTokens& tokens, ObjData& data)
+    bool parseFace(LineTokens& tokens)
     {
+        std::vector<ObjCorner>& corners = m_block.corners;
         ObjCorner first{}, previous{}, corner{};
         int count = 0;
         std::string_view token;
         while (tokens.next(token)) {
-            if (!parseCorner(token, data, corner))
+            if (!parseCorner(token, corner))
                 return false;
             if (count >= 2) {
-                if (data.faceTextures.size() >= kMaxFaces)
+                if (m_trianglesBefore + triangles() >= kMaxFaces)
                     return fail("more than 2^31 faces");
-                data.corners.push_back(first);
-                data.corners.push_back(previous);
-                data.corners.push_back(corner);
-                data.faceTextures.push_back(m_texture);
+                corners.push_back(first);
+                corners.push_back(previous);
+                corners.push_back(corner);
             } else if (count == 0) {
                 first = corner;
             }
@@ -202,39 +311,148 @@ private:
         return true;
     }
 
+    ObjBlock& m_block;
+    ObjData& m_data;
     LineScanner m_lines;
+    uint64_t m_positions; // in the file so far
+    uint64_t m_uvs;
+    uint64_t m_normals;
+    const uint64_t m_trianglesBefore;
+};
+
+void forEachBlock(std::vector<ObjBlock>& blocks, const std::function<void(ObjBlock&)>& body)
+{
+    Package::ParallelFor(blocks.size(), 1, [&](uint64_t begin, uint64_t end, unsigned) {
+        for (uint64_t i = begin; i < end; ++i)
+            body(blocks[size_t(i)]);
+    });
+}
+
+// Numbers each block's lines and elements after those of the blocks before it,
+// and sizes the shared arrays.
+void placeBlocks(ObjData& data)
+{
+    ObjCounts total;
+    for (ObjBlock& block : data.blocks) {
+        block.linesBefore = total.lines;
+        block.positionsBefore = total.positions;
+        block.uvsBefore = total.uvs;
+        block.normalsBefore = total.normals;
+        total.lines += block.counts.lines;
+        total.positions += block.counts.positions;
+        total.uvs += block.counts.uvs;
+        total.normals += block.counts.normals;
+    }
+    data.positions.resize(size_t(total.positions));
+    data.uvs.resize(size_t(total.uvs));
+    data.normals.resize(size_t(total.normals));
+}
+
+// The first problem in the file, which is that of the first block with one: the
+// blocks before it parsed whole, so its counts so far are the file's. A block
+// that passes the face limit only with the faces before it is parsed again
+// knowing them.
+const ObjBlock* firstFailure(ObjData& data, const std::string& fileName)
+{
+    uint64_t triangles = 0;
+    for (ObjBlock& block : data.blocks) {
+        if (!block.error.empty())
+            return &block;
+        const uint64_t blockTriangles = block.corners.size() / 3;
+        if (triangles + blockTriangles > kMaxFaces) {
+            block.corners.clear();
+            block.colors.clear();
+            block.materialLines.clear();
+            ObjBlockParser(block, data, fileName, triangles).parse();
+            return &block;
+        }
+        triangles += blockTriangles;
+    }
+    return nullptr;
+}
+
+// Reads the material libraries and resolves the material names in file order,
+// up to and including `last`, with the warnings line by line reading gives.
+class MaterialReplay : private ParseProblem {
+public:
+    MaterialReplay(const std::string& fileName, MtlReader& materials) : ParseProblem(fileName), m_materials(materials)
+    {}
+
+    void replay(std::vector<ObjBlock>& blocks, const ObjBlock* last)
+    {
+        for (ObjBlock& block : blocks) {
+            for (ObjMaterialLine& line : block.materialLines)
+                replay(line);
+            if (&block == last)
+                return;
+        }
+    }
+
+private:
+    void replay(ObjMaterialLine& line)
+    {
+        if (line.library) {
+            m_materials.readLibrary(std::string(line.names));
+            return;
+        }
+        if (!m_materials.knows(line.names) && m_warned < 5) {
+            ++m_warned;
+            logWarning(noteAt(line.line, "unknown material \"" + std::string(line.names) + "\""));
+        }
+        line.texture = m_materials.textureIndexOf(line.names);
+    }
+
     MtlReader& m_materials;
-    int m_texture = -1;
-    int m_warnedMaterials = 0;
+    int m_warned = 0;
 };
 
 void buildMesh(const ObjData& data, ModelData& out, const std::string& fileName)
 {
     QvmTriMesh& mesh = out.mesh;
-    mesh.reserve(data.positions.size(), data.faceTextures.size() * 3 / 2 + 3, data.faceTextures.size());
+    size_t triangles = 0;
+    for (const ObjBlock& block : data.blocks)
+        triangles += block.corners.size() / 3;
+    mesh.reserve(data.positions.size(), triangles * 3 / 2 + 3, triangles);
     MeshBuilder builder(out);
-    for (size_t i = 0; i < data.positions.size(); ++i) {
-        const OpenMesh::VertexHandle v = builder.addVertex(data.positions[i]);
-        if (data.anyColor)
-            mesh.set_color(v, data.colors[i]);
+    for (const ObjBlock& block : data.blocks) {
+        out.hasColors = out.hasColors || !block.colors.empty();
+        for (size_t i = 0; i < block.counts.positions; ++i)
+            builder.addVertex(data.positions[size_t(block.positionsBefore) + i]);
     }
-    out.hasColors = data.anyColor;
-    for (size_t f = 0; f < data.faceTextures.size(); ++f) {
-        const ObjCorner* c = &data.corners[3 * f];
-        OpenMesh::Vec2f uvs[3];
-        const bool withUVs = c[0].uv >= 0 || c[1].uv >= 0 || c[2].uv >= 0;
-        for (int i = 0; i < 3; ++i)
-            uvs[i] = c[i].uv >= 0 ? data.uvs[size_t(c[i].uv)] : OpenMesh::Vec2f(0, 0);
-        const OpenMesh::FaceHandle face =
-            builder.addTriangle({c[0].vertex, c[1].vertex, c[2].vertex}, withUVs ? uvs : nullptr, data.faceTextures[f]);
-        if (!face.is_valid())
-            continue;
-        out.hasUVs = out.hasUVs || withUVs;
-        for (int i = 0; i < 3; ++i) {
-            if (c[i].normal >= 0) {
-                mesh.set_normal(builder.lastCorners()[size_t(i)], data.normals[size_t(c[i].normal)]);
-                out.hasNormals = true;
+    if (out.hasColors) {
+        for (const ObjBlock& block : data.blocks) {
+            for (size_t i = 0; i < block.colors.size(); ++i)
+                mesh.set_color(OpenMesh::VertexHandle(int(block.positionsBefore + i)), block.colors[i]);
+        }
+    }
+    int texture = -1;
+    for (const ObjBlock& block : data.blocks) {
+        auto material = block.materialLines.begin();
+        for (size_t f = 0; f < block.corners.size() / 3; ++f) {
+            for (; material != block.materialLines.end() && material->triangle <= f; ++material) {
+                if (!material->library)
+                    texture = material->texture;
             }
+            const ObjCorner* c = &block.corners[3 * f];
+            OpenMesh::Vec2f uvs[3];
+            const bool withUVs = c[0].uv >= 0 || c[1].uv >= 0 || c[2].uv >= 0;
+            for (int i = 0; i < 3; ++i)
+                uvs[i] = c[i].uv >= 0 ? data.uvs[size_t(c[i].uv)] : OpenMesh::Vec2f(0, 0);
+            const OpenMesh::FaceHandle face =
+                builder.addTriangle({c[0].vertex, c[1].vertex, c[2].vertex}, withUVs ? uvs : nullptr, texture);
+            if (!face.is_valid())
+                continue;
+            out.hasUVs = out.hasUVs || withUVs;
+            for (int i = 0; i < 3; ++i) {
+                if (c[i].normal >= 0) {
+                    mesh.set_normal(builder.lastCorners()[size_t(i)], data.normals[size_t(c[i].normal)]);
+                    out.hasNormals = true;
+                }
+            }
+        }
+        for (; material != block.materialLines.end(); ++material) {
+            if (!material->library)
+                texture = material->texture;
         }
     }
     builder.reportRepairs(fileName);
@@ -247,11 +465,18 @@ ObjReader::ObjReader(const ReadOptions& options) : m_options(options) {}
 bool ObjReader::read(std::string_view text, const std::wstring& path, ModelData& out, std::string& error) const
 {
     const std::string fileName = utf8Path(path);
-    MtlReader materials(out, {m_options.textureSearchFolder, folderOf(path)});
     ObjData data;
-    ObjParser parser(text, fileName, materials);
-    if (!parser.parse(data, error))
+    data.blocks = cutIntoBlocks(text, Package::ParallelSlices(text.size(), kMinBlockBytes));
+    forEachBlock(data.blocks, [](ObjBlock& block) { block.counts = countLines(block.text); });
+    placeBlocks(data);
+    forEachBlock(data.blocks, [&](ObjBlock& block) { ObjBlockParser(block, data, fileName, 0).parse(); });
+    const ObjBlock* failure = firstFailure(data, fileName);
+    MtlReader materials(out, {m_options.textureSearchFolder, folderOf(path)});
+    MaterialReplay(fileName, materials).replay(data.blocks, failure);
+    if (failure) {
+        error = failure->error;
         return false;
+    }
     if (data.positions.empty()) {
         error = fileName + ": no vertices";
         return false;
