@@ -78,10 +78,15 @@ void MeshBuilder::setCornerUV(OpenMesh::FaceHandle face, OpenMesh::VertexHandle 
 
 void MeshBuilder::reportRepairs(const std::string& fileName) const
 {
-    if (m_degenerate)
-        logWarning(fileName + ": skipped " + std::to_string(m_degenerate) + " faces with a repeated vertex");
-    if (m_split)
-        logWarning(fileName + ": gave " + std::to_string(m_split) + " vertices of non-manifold faces their own copy");
+    reportRepairs(fileName, m_degenerate, m_split);
+}
+
+void MeshBuilder::reportRepairs(const std::string& fileName, size_t degenerate, size_t split)
+{
+    if (degenerate)
+        logWarning(fileName + ": skipped " + std::to_string(degenerate) + " faces with a repeated vertex");
+    if (split)
+        logWarning(fileName + ": gave " + std::to_string(split) + " vertices of non-manifold faces their own copy");
 }
 
 } // namespace Mavix::IO::Formats

@@ -30,6 +30,7 @@ public:
     size_t splitCorners() const { return m_split; }
     // One log line about repairs, when there were any.
     void reportRepairs(const std::string& fileName) const;
+    static void reportRepairs(const std::string& fileName, size_t degenerate, size_t split);
 
 private:
     bool fitsManifold(const std::array<OpenMesh::VertexHandle, 3>& v) const;

@@ -4,8 +4,11 @@
 #include "formats/MeshBuilder.h"
 #include "formats/ParseProblem.h"
 #include "formats/TextScanner.h"
+#include "formats/TriangleSoupAssembler.h"
+#include "package/ParallelFor.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -82,6 +85,61 @@ bool hostIsLittleEndian()
     return first == 1;
 }
 
+double decodeRaw(EPlyType type, const unsigned char* raw)
+{
+    switch (type) {
+    case ePlyInt8: {
+        int8_t v;
+        std::memcpy(&v, raw, 1);
+        return v;
+    }
+    case ePlyUInt8: return raw[0];
+    case ePlyInt16: {
+        int16_t v;
+        std::memcpy(&v, raw, 2);
+        return v;
+    }
+    case ePlyUInt16: {
+        uint16_t v;
+        std::memcpy(&v, raw, 2);
+        return v;
+    }
+    case ePlyInt32: {
+        int32_t v;
+        std::memcpy(&v, raw, 4);
+        return v;
+    }
+    case ePlyUInt32: {
+        uint32_t v;
+        std::memcpy(&v, raw, 4);
+        return v;
+    }
+    case ePlyFloat32: {
+        float v;
+        std::memcpy(&v, raw, 4);
+        return v;
+    }
+    case ePlyFloat64: {
+        double v;
+        std::memcpy(&v, raw, 8);
+        return v;
+    }
+    case ePlyInvalid: break;
+    }
+    return 0;
+}
+
+// One binary value at `p`, in the file's byte order.
+double decodeAt(EPlyType type, const char* p, bool swap)
+{
+    const size_t size = typeSize(type);
+    unsigned char raw[8];
+    std::memcpy(raw, p, size);
+    if (swap)
+        std::reverse(raw, raw + size);
+    return decodeRaw(type, raw);
+}
+
 // Reads scalar values of the data section in the file's encoding.
 class PlyValueReader {
 public:
@@ -103,11 +161,15 @@ public:
         if (m_swap)
             for (size_t i = 0; i < size / 2; ++i)
                 std::swap(raw[i], raw[size - 1 - i]);
-        value = decode(type, raw);
+        value = decodeRaw(type, raw);
         return true;
     }
 
     bool isAscii() const { return m_encoding == ePlyAscii; }
+    bool swaps() const { return m_swap; }
+    // Binary only: the next unread byte, and skipping a block read elsewhere.
+    const char* cursor() const { return m_data.data() + m_pos; }
+    void skip(size_t bytes) { m_pos += bytes; }
     size_t remainingBytes() const
     {
         return m_encoding == ePlyAscii ? m_tokens.remainingBytes() : m_data.size() - m_pos;
@@ -115,50 +177,6 @@ public:
     size_t lineNumber() const { return m_headerLines + m_tokens.lineNumber(); }
 
 private:
-    static double decode(EPlyType type, const unsigned char* raw)
-    {
-        switch (type) {
-        case ePlyInt8: {
-            int8_t v;
-            std::memcpy(&v, raw, 1);
-            return v;
-        }
-        case ePlyUInt8: return raw[0];
-        case ePlyInt16: {
-            int16_t v;
-            std::memcpy(&v, raw, 2);
-            return v;
-        }
-        case ePlyUInt16: {
-            uint16_t v;
-            std::memcpy(&v, raw, 2);
-            return v;
-        }
-        case ePlyInt32: {
-            int32_t v;
-            std::memcpy(&v, raw, 4);
-            return v;
-        }
-        case ePlyUInt32: {
-            uint32_t v;
-            std::memcpy(&v, raw, 4);
-            return v;
-        }
-        case ePlyFloat32: {
-            float v;
-            std::memcpy(&v, raw, 4);
-            return v;
-        }
-        case ePlyFloat64: {
-            double v;
-            std::memcpy(&v, raw, 8);
-            return v;
-        }
-        case ePlyInvalid: break;
-        }
-        return 0;
-    }
-
     std::string_view m_data;
     EPlyEncoding m_encoding;
     TokenScanner m_tokens;
@@ -319,24 +337,27 @@ private:
         const std::string_view header = m_bytes.substr(0, m_header.dataOffset);
         const size_t headerLines = size_t(std::count(header.begin(), header.end(), '\n'));
         PlyValueReader reader(m_bytes.substr(m_header.dataOffset), m_header.encoding, headerLines);
-        MeshBuilder builder(out);
+        TriangleSoup soup;
         bool haveVertices = false;
         for (const PlyElement& element : m_header.elements) {
             bool ok = true;
             if (element.name == "vertex") {
-                ok = readVertices(element, reader, builder, out);
+                ok = readVertices(element, reader, soup, out);
                 haveVertices = true;
             } else if (element.name == "face" && m_content == PlyReader::eMesh) {
-                ok = readFaces(element, reader, builder, out);
+                ok = readFaces(element, reader, soup);
             } else {
                 ok = skipElement(element, reader);
             }
             if (!ok)
                 return false;
         }
-        if (!haveVertices || (out.mesh.n_vertices() == 0 && m_content == PlyReader::eMesh))
+        if (!haveVertices || (soup.positions.empty() && m_content == PlyReader::eMesh))
             return fail("no vertices");
-        builder.reportRepairs(fileName());
+        AssemblyRepairs repairs;
+        if (!TriangleSoupAssembler::assemble(std::move(soup), out, repairs))
+            return fail("a face refers to a vertex that does not exist");
+        MeshBuilder::reportRepairs(fileName(), repairs.degenerate, repairs.split);
         return true;
     }
 
@@ -403,66 +424,117 @@ private:
         return value >= 255.0 ? 255 : static_cast<unsigned char>(std::lround(value));
     }
 
-    bool readVertices(const PlyElement& element, PlyValueReader& reader, MeshBuilder& builder, ModelData& out)
+    struct VertexLayout {
+        int x, y, z, nx, ny, nz, r, g, b, a, u, v;
+        EPlyType rType, gType, bType, aType;
+    };
+
+    // Stores vertex `i` from its property values (value(p) is property p);
+    // false when the position is not finite.
+    template<class Value>
+    static bool storeVertex(const VertexLayout& l, const Value& value, uint64_t i, TriangleSoup& soup)
     {
-        if (out.mesh.n_vertices() > 0)
+        const double x = value(l.x), y = value(l.y), z = value(l.z);
+        if (!fitsFiniteFloat(x) || !fitsFiniteFloat(y) || !fitsFiniteFloat(z))
+            return false;
+        soup.positions[i] = OpenMesh::Vec3f(float(x), float(y), float(z));
+        if (!soup.normals.empty())
+            soup.normals[i] = OpenMesh::Vec3f(float(value(l.nx)), float(value(l.ny)), float(value(l.nz)));
+        if (!soup.colors.empty())
+            soup.colors[i] =
+                OpenMesh::Vec4uc(colorByte(value(l.r), l.rType), colorByte(value(l.g), l.gType),
+                                 colorByte(value(l.b), l.bType), l.a >= 0 ? colorByte(value(l.a), l.aType) : 255);
+        if (!soup.vertexUVs.empty())
+            soup.vertexUVs[i] = OpenMesh::Vec2f(float(value(l.u)), float(value(l.v)));
+        return true;
+    }
+
+    // Bytes of one item when every property is a scalar, else 0.
+    static size_t fixedStride(const PlyElement& element)
+    {
+        size_t stride = 0;
+        for (const PlyProperty& p : element.properties) {
+            if (p.isList)
+                return 0;
+            stride += typeSize(p.type);
+        }
+        return stride;
+    }
+
+    bool readVertices(const PlyElement& element, PlyValueReader& reader, TriangleSoup& soup, ModelData& out)
+    {
+        if (!soup.positions.empty())
             return fail("more than one vertex element");
-        const int x = indexOf(element, {"x"}), y = indexOf(element, {"y"}), z = indexOf(element, {"z"});
-        if (x < 0 || y < 0 || z < 0)
+        VertexLayout l{};
+        l.x = indexOf(element, {"x"}), l.y = indexOf(element, {"y"}), l.z = indexOf(element, {"z"});
+        if (l.x < 0 || l.y < 0 || l.z < 0)
             return fail("the vertex element lacks x, y or z");
         if (element.count > uint64_t(std::numeric_limits<int>::max()))
             return fail("too many vertices");
-        const int nx = indexOf(element, {"nx"}), ny = indexOf(element, {"ny"}), nz = indexOf(element, {"nz"});
-        const int r = indexOf(element, {"red", "diffuse_red", "r"}),
-                  g = indexOf(element, {"green", "diffuse_green", "g"}),
-                  b = indexOf(element, {"blue", "diffuse_blue", "b"}),
-                  a = indexOf(element, {"alpha", "diffuse_alpha", "a"});
-        const int u = indexOf(element, {"s", "u", "texture_u", "texture_s"});
-        const int v = indexOf(element, {"t", "v", "texture_v", "texture_t"});
-        out.hasNormals = nx >= 0 && ny >= 0 && nz >= 0;
-        out.hasColors = r >= 0 && g >= 0 && b >= 0;
-        out.hasUVs = u >= 0 && v >= 0;
-        m_vertexUVs.resize(out.hasUVs ? size_t(element.count) : 0);
-        out.mesh.reserve(size_t(element.count), size_t(element.count) * 3, size_t(element.count) * 2);
+        l.nx = indexOf(element, {"nx"}), l.ny = indexOf(element, {"ny"}), l.nz = indexOf(element, {"nz"});
+        l.r = indexOf(element, {"red", "diffuse_red", "r"});
+        l.g = indexOf(element, {"green", "diffuse_green", "g"});
+        l.b = indexOf(element, {"blue", "diffuse_blue", "b"});
+        l.a = indexOf(element, {"alpha", "diffuse_alpha", "a"});
+        l.u = indexOf(element, {"s", "u", "texture_u", "texture_s"});
+        l.v = indexOf(element, {"t", "v", "texture_v", "texture_t"});
+        out.hasNormals = l.nx >= 0 && l.ny >= 0 && l.nz >= 0;
+        out.hasColors = l.r >= 0 && l.g >= 0 && l.b >= 0;
+        out.hasUVs = l.u >= 0 && l.v >= 0;
+        const auto typeOf = [&](int p) { return p >= 0 ? element.properties[size_t(p)].type : ePlyInvalid; };
+        l.rType = typeOf(l.r), l.gType = typeOf(l.g), l.bType = typeOf(l.b), l.aType = typeOf(l.a);
+        const size_t count = size_t(element.count);
+        soup.positions.resize(count);
+        soup.normals.resize(out.hasNormals ? count : 0);
+        soup.colors.resize(out.hasColors ? count : 0);
+        soup.vertexUVs.resize(out.hasUVs ? count : 0);
+        if (readFixedVertices(element, l, reader, soup))
+            return true;
         std::vector<double> values(element.properties.size());
         for (uint64_t i = 0; i < element.count; ++i) {
             if (!readValues(element, reader, values, i))
                 return false;
-            if (!fitsFiniteFloat(values[size_t(x)]) || !fitsFiniteFloat(values[size_t(y)])
-                || !fitsFiniteFloat(values[size_t(z)]))
+            if (!storeVertex(
+                    l, [&](int p) { return values[size_t(p)]; }, i, soup))
                 return notFinite(reader, i);
-            const OpenMesh::VertexHandle vh = builder.addVertex(
-                OpenMesh::Vec3f(float(values[size_t(x)]), float(values[size_t(y)]), float(values[size_t(z)])));
-            if (out.hasNormals)
-                out.mesh.set_normal(vh, OpenMesh::Vec3f(float(values[size_t(nx)]), float(values[size_t(ny)]),
-                                                        float(values[size_t(nz)])));
-            if (out.hasColors) {
-                const auto& p = element.properties;
-                out.mesh.set_color(vh,
-                                   OpenMesh::Vec4uc(colorByte(values[size_t(r)], p[size_t(r)].type),
-                                                    colorByte(values[size_t(g)], p[size_t(g)].type),
-                                                    colorByte(values[size_t(b)], p[size_t(b)].type),
-                                                    a >= 0 ? colorByte(values[size_t(a)], p[size_t(a)].type) : 255));
-            }
-            if (out.hasUVs)
-                m_vertexUVs[size_t(i)] = OpenMesh::Vec2f(float(values[size_t(u)]), float(values[size_t(v)]));
         }
         return true;
     }
 
-    // Per-vertex coordinates go to every corner of the vertex.
-    void addTriangle(std::array<int, 3> corners, MeshBuilder& builder, bool withUVs) const
+    // Binary vertices of scalar properties, decoded in parallel. False (and
+    // nothing consumed) when the layout or the data needs the general path,
+    // which also words any problem.
+    bool readFixedVertices(const PlyElement& element, const VertexLayout& l, PlyValueReader& reader, TriangleSoup& soup)
     {
-        if (!withUVs) {
-            builder.addTriangle(corners, nullptr, -1);
-            return;
-        }
-        const OpenMesh::Vec2f uvs[3] = {m_vertexUVs[size_t(corners[0])], m_vertexUVs[size_t(corners[1])],
-                                        m_vertexUVs[size_t(corners[2])]};
-        builder.addTriangle(corners, uvs, -1);
+        const size_t stride = fixedStride(element);
+        if (reader.isAscii() || stride == 0 || element.count > reader.remainingBytes() / stride)
+            return false;
+        std::vector<size_t> offsets(element.properties.size());
+        for (size_t p = 1; p < offsets.size(); ++p)
+            offsets[p] = offsets[p - 1] + typeSize(element.properties[p - 1].type);
+        const char* data = reader.cursor();
+        const bool swap = reader.swaps();
+        std::atomic<bool> finite{true};
+        Package::ParallelFor(element.count, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
+            for (uint64_t i = begin; i < end; ++i) {
+                const char* item = data + i * stride;
+                const auto value = [&](int p) {
+                    return decodeAt(element.properties[size_t(p)].type, item + offsets[size_t(p)], swap);
+                };
+                if (!storeVertex(l, value, i, soup)) {
+                    finite = false;
+                    return;
+                }
+            }
+        });
+        if (!finite)
+            return false;
+        reader.skip(element.count * stride);
+        return true;
     }
 
-    bool readFaces(const PlyElement& element, PlyValueReader& reader, MeshBuilder& builder, ModelData& out)
+    // Each polygon becomes a fan of triangles.
+    bool readFaces(const PlyElement& element, PlyValueReader& reader, TriangleSoup& soup)
     {
         int list = -1;
         for (size_t p = 0; p < element.properties.size(); ++p)
@@ -470,9 +542,11 @@ private:
                 list = int(p);
         if (list < 0)
             return fail("the face element has no vertex_indices list");
-        const int64_t vertexCount = int64_t(out.mesh.n_vertices());
+        if (readTriangleBlock(element, size_t(list), reader, soup))
+            return true;
+        const int64_t vertexCount = int64_t(soup.positions.size());
         uint64_t triangles = 0;
-        std::vector<int> polygon;
+        std::vector<uint32_t> polygon;
         for (uint64_t f = 0; f < element.count; ++f) {
             for (size_t p = 0; p < element.properties.size(); ++p) {
                 const PlyProperty& property = element.properties[p];
@@ -497,7 +571,7 @@ private:
                     if (!(value >= 0) || value >= double(vertexCount))
                         return fail("face " + std::to_string(f) + ": vertex index " + std::to_string(int64_t(value))
                                     + " out of range (" + std::to_string(vertexCount) + " vertices)");
-                    polygon.push_back(int(value));
+                    polygon.push_back(uint32_t(value));
                 }
                 if (!isIndices)
                     continue;
@@ -505,16 +579,72 @@ private:
                 if (triangles > kMaxFaces)
                     return fail("more than 2^31 faces");
                 for (size_t i = 2; i < polygon.size(); ++i)
-                    addTriangle({polygon[0], polygon[i - 1], polygon[i]}, builder, out.hasUVs);
+                    soup.triangles.insert(soup.triangles.end(), {polygon[0], polygon[i - 1], polygon[i]});
             }
         }
         return true;
     }
 
+    // A binary face block where every face is a triangle and the only list is
+    // the corner list: fixed-size records, decoded in parallel. False (and
+    // nothing consumed) otherwise, or when a face is out of range; the general
+    // path then words the problem.
+    bool readTriangleBlock(const PlyElement& element, size_t list, PlyValueReader& reader, TriangleSoup& soup)
+    {
+        if (reader.isAscii() || !soup.triangles.empty() || element.count > kMaxFaces)
+            return false;
+        size_t listOffset = 0, stride = 0;
+        for (size_t p = 0; p < element.properties.size(); ++p) {
+            const PlyProperty& property = element.properties[p];
+            if (p == list) {
+                listOffset = stride;
+                stride += typeSize(property.countType) + 3 * typeSize(property.type);
+            } else if (property.isList) {
+                return false;
+            } else {
+                stride += typeSize(property.type);
+            }
+        }
+        if (element.count > reader.remainingBytes() / stride)
+            return false;
+        const PlyProperty& corners = element.properties[list];
+        const size_t itemSize = typeSize(corners.type);
+        const double vertexCount = double(soup.positions.size());
+        const char* data = reader.cursor();
+        const bool swap = reader.swaps();
+        soup.triangles.resize(3 * size_t(element.count));
+        std::atomic<bool> sound{true};
+        Package::ParallelFor(element.count, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
+            for (uint64_t f = begin; f < end; ++f) {
+                const char* item = data + f * stride + listOffset;
+                if (decodeAt(corners.countType, item, swap) != 3) {
+                    sound = false;
+                    return;
+                }
+                for (size_t k = 0; k < 3; ++k) {
+                    const double value =
+                        decodeAt(corners.type, item + typeSize(corners.countType) + k * itemSize, swap);
+                    if (!(value >= 0) || value >= vertexCount) {
+                        sound = false;
+                        return;
+                    }
+                    soup.triangles[3 * f + k] = uint32_t(value);
+                }
+            }
+        });
+        if (!sound) {
+            soup.triangles.clear();
+            return false;
+        }
+        reader.skip(element.count * stride);
+        return true;
+    }
+
+    static constexpr uint64_t kMinPerSlice = 1 << 15;
+
     std::string_view m_bytes;
     PlyReader::EContent m_content;
     PlyHeader m_header;
-    std::vector<OpenMesh::Vec2f> m_vertexUVs;
 };
 
 } // namespace

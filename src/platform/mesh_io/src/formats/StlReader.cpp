@@ -4,9 +4,14 @@
 #include "formats/MeshBuilder.h"
 #include "formats/ParseProblem.h"
 #include "formats/TextScanner.h"
+#include "formats/TriangleSoupAssembler.h"
+#include "package/ParallelFor.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
-#include <unordered_map>
+#include <limits>
+#include <vector>
 
 namespace Mavix::IO::Formats {
 
@@ -14,46 +19,132 @@ namespace {
 
 constexpr size_t kBinaryHeaderBytes = 84;
 constexpr size_t kBinaryFacetBytes = 50;
+constexpr uint64_t kMinPerSlice = 1 << 16;
+constexpr uint32_t kFirstFlag = uint32_t(1) << 31;
 
+// A position's bits with -0 taken as +0, so both weld together.
 struct PositionKey {
     uint32_t bits[3];
-    bool operator==(const PositionKey& other) const { return std::memcmp(bits, other.bits, sizeof bits) == 0; }
-};
-
-struct PositionKeyHash {
-    size_t operator()(const PositionKey& key) const
+    uint32_t corner;
+    bool operator<(const PositionKey& other) const
     {
-        uint64_t h = 1469598103934665603ull;
-        for (uint32_t b : key.bits)
-            h = (h ^ b) * 1099511628211ull;
-        return size_t(h ^ (h >> 29));
+        for (int i = 0; i < 3; ++i)
+            if (bits[i] != other.bits[i])
+                return bits[i] < other.bits[i];
+        return corner < other.corner;
     }
+    bool samePosition(const PositionKey& other) const { return std::memcmp(bits, other.bits, sizeof bits) == 0; }
 };
 
-// Shares one vertex among corners at the same position (+0 and -0 alike).
-class VertexWelder {
-public:
-    VertexWelder(MeshBuilder& builder, size_t expected) : m_builder(builder) { m_index.reserve(expected); }
+PositionKey keyOf(const OpenMesh::Vec3f& p, uint32_t corner)
+{
+    PositionKey key{};
+    for (int i = 0; i < 3; ++i) {
+        const float value = p[i] == 0.0f ? 0.0f : p[i];
+        std::memcpy(&key.bits[i], &value, 4);
+    }
+    key.corner = corner;
+    return key;
+}
 
-    int vertexAt(const OpenMesh::Vec3f& p)
-    {
-        PositionKey key{};
-        for (int i = 0; i < 3; ++i) {
-            const float value = p[i] == 0.0f ? 0.0f : p[i];
-            std::memcpy(&key.bits[i], &value, 4);
+uint32_t bucketOf(const PositionKey& key, unsigned bucketBits)
+{
+    if (bucketBits == 0)
+        return 0;
+    uint64_t h = (uint64_t(key.bits[0]) << 32 | key.bits[1]) * 0x9E3779B97F4A7C15ull;
+    h ^= uint64_t(key.bits[2]) * 0xC2B2AE3D27D4EB4Full;
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ull;
+    return uint32_t(h >> (64 - bucketBits));
+}
+
+// Shares one vertex among corners at the same position, numbering the
+// vertices by the corner that first reaches them, as a welder fed corner by
+// corner would. Corners are grouped by a hash of their position with a
+// stable counting sort, then each small group is sorted on its own: no map
+// of millions of entries, and every step runs in parallel.
+template<class CornerPoint>
+void weldCorners(uint64_t cornerCount, const CornerPoint& point, TriangleSoup& soup)
+{
+    using Package::ParallelFor;
+    unsigned bucketBits = 0;
+    while (bucketBits < 22 && (uint64_t(256) << bucketBits) < cornerCount)
+        ++bucketBits;
+    const size_t buckets = size_t(1) << bucketBits;
+    const unsigned slices = Package::ParallelSlices(cornerCount, kMinPerSlice);
+    std::vector<uint32_t> cursor(size_t(slices) * buckets, 0);
+    ParallelFor(cornerCount, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned slice) {
+        uint32_t* counts = &cursor[size_t(slice) * buckets];
+        for (uint64_t c = begin; c < end; ++c)
+            ++counts[bucketOf(keyOf(point(c), 0), bucketBits)];
+    });
+    std::vector<uint32_t> bucketStart(buckets + 1, 0);
+    uint32_t running = 0;
+    for (size_t b = 0; b < buckets; ++b) {
+        bucketStart[b] = running;
+        for (unsigned s = 0; s < slices; ++s) {
+            const uint32_t count = cursor[size_t(s) * buckets + b];
+            cursor[size_t(s) * buckets + b] = running;
+            running += count;
         }
-        const auto found = m_index.find(key);
-        if (found != m_index.end())
-            return found->second;
-        const int index = m_builder.addVertex(p).idx();
-        m_index.emplace(key, index);
-        return index;
     }
+    bucketStart[buckets] = running;
+    std::vector<uint32_t> order(cornerCount);
+    ParallelFor(cornerCount, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned slice) {
+        uint32_t* next = &cursor[size_t(slice) * buckets];
+        for (uint64_t c = begin; c < end; ++c)
+            order[next[bucketOf(keyOf(point(c), 0), bucketBits)]++] = uint32_t(c);
+    });
+    std::vector<uint32_t>().swap(cursor);
 
-private:
-    MeshBuilder& m_builder;
-    std::unordered_map<PositionKey, int, PositionKeyHash> m_index;
-};
+    // Each corner's representative: the first corner at its position.
+    std::vector<uint32_t>& rep = soup.triangles;
+    rep.resize(cornerCount);
+    ParallelFor(buckets, 1, [&](uint64_t begin, uint64_t end, unsigned) {
+        std::vector<PositionKey> group;
+        for (uint64_t b = begin; b < end; ++b) {
+            group.clear();
+            for (uint32_t i = bucketStart[b]; i < bucketStart[b + 1]; ++i)
+                group.push_back(keyOf(point(order[i]), order[i]));
+            std::sort(group.begin(), group.end());
+            for (size_t i = 0; i < group.size(); ++i)
+                rep[group[i].corner] =
+                    i > 0 && group[i].samePosition(group[i - 1]) ? rep[group[i - 1].corner] : group[i].corner;
+        }
+    });
+    std::vector<uint32_t>().swap(order);
+
+    // Vertices in the order of their first corners: counted per slice, then
+    // numbered and flagged; other corners then take their first's number.
+    std::vector<uint32_t> firsts(slices + 1, 0);
+    ParallelFor(cornerCount, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned slice) {
+        uint32_t count = 0;
+        for (uint64_t c = begin; c < end; ++c)
+            count += rep[c] == c ? 1 : 0;
+        firsts[slice + 1] = count;
+    });
+    for (unsigned s = 0; s < slices; ++s)
+        firsts[s + 1] += firsts[s];
+    soup.positions.resize(firsts[slices]);
+    uint32_t* corners = rep.data();
+    ParallelFor(cornerCount, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned slice) {
+        uint32_t id = firsts[slice];
+        for (uint64_t c = begin; c < end; ++c) {
+            if (corners[c] != c)
+                continue;
+            soup.positions[id] = point(c);
+            __atomic_store_n(&corners[c], id++ | kFirstFlag, __ATOMIC_RELAXED);
+        }
+    });
+    ParallelFor(cornerCount, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
+        for (uint64_t c = begin; c < end; ++c) {
+            const uint32_t own = __atomic_load_n(&corners[c], __ATOMIC_RELAXED);
+            const uint32_t id = (own & kFirstFlag) ? own : __atomic_load_n(&corners[own], __ATOMIC_RELAXED);
+            __atomic_store_n(&corners[c], id & ~kFirstFlag, __ATOMIC_RELAXED);
+        }
+    });
+    soup.verticesInFirstUseOrder = true;
+}
 
 uint32_t readUInt32(const char* p)
 {
@@ -77,13 +168,22 @@ bool startsWithSolid(std::string_view bytes)
     return bytes.substr(i, 5) == "solid";
 }
 
-void addFacet(const OpenMesh::Vec3f* corners, const OpenMesh::Vec3f& normal, VertexWelder& welder, MeshBuilder& builder,
-              QvmTriMesh& mesh)
+// Welds the corners, then makes the mesh; facet normals become face normals.
+template<class CornerPoint>
+void assembleFacets(uint64_t cornerCount, const CornerPoint& point, std::vector<OpenMesh::Vec3f>&& normals,
+                    const std::string& fileName, ModelData& out)
 {
-    const OpenMesh::FaceHandle face = builder.addTriangle(
-        {welder.vertexAt(corners[0]), welder.vertexAt(corners[1]), welder.vertexAt(corners[2])}, nullptr, -1);
-    if (face.is_valid())
-        mesh.set_normal(face, normal);
+    TriangleSoup soup;
+    weldCorners(cornerCount, point, soup);
+    soup.faceNormals = std::move(normals);
+    AssemblyRepairs repairs;
+    TriangleSoupAssembler::assemble(std::move(soup), out, repairs);
+    MeshBuilder::reportRepairs(fileName, repairs.degenerate, repairs.split);
+}
+
+bool fitsMesh(uint64_t triangles)
+{
+    return 3 * triangles < uint64_t(std::numeric_limits<int>::max());
 }
 
 bool readBinary(std::string_view bytes, const std::string& fileName, ModelData& out, std::string& error)
@@ -103,24 +203,36 @@ bool readBinary(std::string_view bytes, const std::string& fileName, ModelData& 
         error = fileName + ": no triangles";
         return false;
     }
-    out.mesh.reserve(size_t(count / 2 + 3), size_t(count * 3 / 2 + 3), size_t(count));
-    MeshBuilder builder(out);
-    VertexWelder welder(builder, size_t(count / 2 + 3));
-    for (uint64_t i = 0; i < count; ++i) {
-        const char* facet = bytes.data() + kBinaryHeaderBytes + i * kBinaryFacetBytes;
-        const OpenMesh::Vec3f normal(readFloat32(facet), readFloat32(facet + 4), readFloat32(facet + 8));
-        OpenMesh::Vec3f corners[3];
-        for (int c = 0; c < 3; ++c) {
-            const char* p = facet + 12 + 12 * c;
-            corners[c] = OpenMesh::Vec3f(readFloat32(p), readFloat32(p + 4), readFloat32(p + 8));
-            if (!isFinitePoint(corners[c])) {
-                error = fileName + ": triangle " + std::to_string(i) + " has a vertex coordinate that is not finite";
-                return false;
+    if (!fitsMesh(count)) {
+        error = fileName + ": more triangles than a mesh can hold";
+        return false;
+    }
+    const char* facets = bytes.data() + kBinaryHeaderBytes;
+    const auto point = [facets](uint64_t corner) {
+        const char* p = facets + (corner / 3) * kBinaryFacetBytes + 12 + 12 * (corner % 3);
+        return OpenMesh::Vec3f(readFloat32(p), readFloat32(p + 4), readFloat32(p + 8));
+    };
+    // The first triangle with a non-finite corner is the one named.
+    std::atomic<uint64_t> firstBad{count};
+    std::vector<OpenMesh::Vec3f> normals(count);
+    Package::ParallelFor(count, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
+        for (uint64_t i = begin; i < end; ++i) {
+            const char* facet = facets + i * kBinaryFacetBytes;
+            normals[i] = OpenMesh::Vec3f(readFloat32(facet), readFloat32(facet + 4), readFloat32(facet + 8));
+            if (!isFinitePoint(point(3 * i)) || !isFinitePoint(point(3 * i + 1)) || !isFinitePoint(point(3 * i + 2))) {
+                uint64_t seen = firstBad.load();
+                while (i < seen && !firstBad.compare_exchange_weak(seen, i)) {
+                }
+                return;
             }
         }
-        addFacet(corners, normal, welder, builder, out.mesh);
+    });
+    if (firstBad < count) {
+        error =
+            fileName + ": triangle " + std::to_string(firstBad.load()) + " has a vertex coordinate that is not finite";
+        return false;
     }
-    builder.reportRepairs(fileName);
+    assembleFacets(3 * count, point, std::move(normals), fileName, out);
     return true;
 }
 
@@ -162,8 +274,7 @@ private:
         if (!expect("solid"))
             return false;
         m_tokens.skipLine(); // the solid's name
-        MeshBuilder builder(out);
-        VertexWelder welder(builder, 1024);
+        std::vector<OpenMesh::Vec3f> points, normals;
         uint64_t facets = 0;
         bool ended = false;
         std::string_view token;
@@ -192,15 +303,17 @@ private:
             }
             if (!expect("endloop") || !expect("endfacet"))
                 return false;
-            if (++facets > kMaxFaces)
+            if (++facets > kMaxFaces || !fitsMesh(facets))
                 return fail("more than 2^31 faces");
-            addFacet(corners, normal, welder, builder, out.mesh);
+            points.insert(points.end(), corners, corners + 3);
+            normals.push_back(normal);
         }
         if (!ended)
             return fail("the file ends before \"endsolid\"");
         if (facets == 0)
             return fail("no triangles");
-        builder.reportRepairs(fileName());
+        assembleFacets(
+            points.size(), [&points](uint64_t corner) { return points[corner]; }, std::move(normals), fileName(), out);
         return true;
     }
 

@@ -1,0 +1,239 @@
+#include "formats/TriangleSoupAssembler.h"
+
+#include "formats/MeshBuilder.h"
+#include "package/MeshConnectivityBuilder.h"
+#include "package/MeshStorage.h"
+#include "package/ParallelFor.h"
+
+#include <algorithm>
+#include <atomic>
+#include <limits>
+
+namespace Mavix::IO::Formats {
+
+namespace {
+
+using Package::MeshConnectivityBuilder;
+using Package::MeshStorage;
+using Package::ParallelFor;
+
+constexpr uint64_t kMinPerSlice = 1 << 16;
+
+bool cornersInRange(const std::vector<uint32_t>& triangles, uint64_t vertexCount)
+{
+    std::atomic<bool> inRange{true};
+    ParallelFor(triangles.size(), kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
+        for (uint64_t i = begin; i < end; ++i)
+            if (triangles[i] >= vertexCount) {
+                inRange = false;
+                return;
+            }
+    });
+    return inRange;
+}
+
+bool isDegenerate(const uint32_t* c)
+{
+    return c[0] == c[1] || c[1] == c[2] || c[0] == c[2];
+}
+
+// The triangles that are not skipped for a repeated vertex, in order; empty
+// when every triangle is kept.
+std::vector<uint32_t> keptTriangles(const std::vector<uint32_t>& triangles)
+{
+    const uint64_t count = triangles.size() / 3;
+    std::atomic<bool> any{false};
+    ParallelFor(count, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
+        for (uint64_t f = begin; f < end; ++f)
+            if (isDegenerate(&triangles[3 * f])) {
+                any = true;
+                return;
+            }
+    });
+    std::vector<uint32_t> kept;
+    if (!any)
+        return kept;
+    kept.reserve(count);
+    for (uint64_t f = 0; f < count; ++f)
+        if (!isDegenerate(&triangles[3 * f]))
+            kept.push_back(uint32_t(f));
+    return kept;
+}
+
+// Corners the builder would split show up after the one-pass build as a
+// vertex whose faces do not all lie in the one fan around it (two fans on a
+// vertex, or a closed fan with more faces); sequential add_face handles every
+// other order of a mesh without them.
+bool everyVertexHasOneFan(const QvmTriMesh& mesh, const std::vector<uint32_t>& corners)
+{
+    const uint64_t vertexCount = mesh.n_vertices();
+    std::vector<uint32_t> valence(vertexCount, 0);
+    uint32_t* counts = valence.data();
+    ParallelFor(corners.size(), kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
+        for (uint64_t i = begin; i < end; ++i)
+            __atomic_fetch_add(&counts[corners[i]], 1u, __ATOMIC_RELAXED);
+    });
+    std::atomic<bool> ok{true};
+    ParallelFor(vertexCount, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
+        for (uint64_t v = begin; v < end && ok.load(std::memory_order_relaxed); ++v) {
+            const OpenMesh::HalfedgeHandle first = mesh.halfedge_handle(OpenMesh::VertexHandle(int(v)));
+            if (!first.is_valid()) {
+                if (valence[v] != 0)
+                    ok = false;
+                continue;
+            }
+            uint64_t faces = 0;
+            uint64_t steps = 0;
+            OpenMesh::HalfedgeHandle h = first;
+            do {
+                faces += mesh.face_handle(h).is_valid() ? 1 : 0;
+                h = mesh.next_halfedge_handle(mesh.opposite_halfedge_handle(h));
+            } while (h != first && ++steps <= uint64_t(valence[v]) + 1);
+            if (h != first || faces != valence[v])
+                ok = false;
+        }
+    });
+    return ok;
+}
+
+template<class T>
+void takeOrFill(std::vector<T>& property, std::vector<T>& given, const T& fill)
+{
+    if (given.size() == property.size()) {
+        property.swap(given);
+        std::vector<T>().swap(given);
+        return;
+    }
+    ParallelFor(property.size(), kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
+        std::fill(property.begin() + ptrdiff_t(begin), property.begin() + ptrdiff_t(end), fill);
+    });
+}
+
+void fillFaces(const TriangleSoup& soup, const std::vector<uint32_t>& kept, QvmTriMesh& mesh)
+{
+    auto& texcoords = mesh.property(mesh.halfedge_texcoords2D_pph()).data_vector();
+    auto& textures = mesh.property(mesh.face_texture_index_pph()).data_vector();
+    auto& normals = mesh.property(mesh.face_normals_pph()).data_vector();
+    ParallelFor(texcoords.size(), kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
+        std::fill(texcoords.begin() + ptrdiff_t(begin), texcoords.begin() + ptrdiff_t(end), OpenMesh::Vec2f(0, 0));
+    });
+    const bool vertexUVs = !soup.vertexUVs.empty();
+    const bool cornerUVs = !vertexUVs && !soup.cornerUVs.empty();
+    const bool withTextures = !soup.textureIndices.empty();
+    const bool withNormals = !soup.faceNormals.empty();
+    ParallelFor(mesh.n_faces(), kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
+        for (uint64_t f = begin; f < end; ++f) {
+            const uint64_t source = kept.empty() ? f : kept[f];
+            textures[f] = withTextures ? soup.textureIndices[source] : -1;
+            normals[f] = withNormals ? soup.faceNormals[source] : OpenMesh::Vec3f(0, 0, 0);
+            if (!vertexUVs && !cornerUVs)
+                continue;
+            // The face's halfedge leads into its first corner.
+            OpenMesh::HalfedgeHandle h = mesh.halfedge_handle(OpenMesh::FaceHandle(int(f)));
+            for (uint64_t k = 0; k < 3; ++k) {
+                const uint64_t corner = 3 * source + k;
+                texcoords[size_t(h.idx())] =
+                    vertexUVs ? soup.vertexUVs[soup.triangles[corner]] : soup.cornerUVs[corner];
+                h = mesh.next_halfedge_handle(h);
+            }
+        }
+    });
+}
+
+bool fitsHandles(uint64_t vertexCount, uint64_t faceCount)
+{
+    const uint64_t limit = uint64_t(std::numeric_limits<int>::max());
+    return vertexCount < limit && 3 * faceCount < limit;
+}
+
+} // namespace
+
+bool TriangleSoupAssembler::assemble(TriangleSoup&& soup, ModelData& out, AssemblyRepairs& repairs)
+{
+    repairs = AssemblyRepairs();
+    const uint64_t vertexCount = soup.positions.size();
+    const uint64_t triangleCount = soup.triangles.size() / 3;
+    if (!cornersInRange(soup.triangles, vertexCount))
+        return false;
+    if (!fitsHandles(vertexCount, triangleCount))
+        return assembleOneByOne(soup, out, repairs);
+    const std::vector<uint32_t> kept = keptTriangles(soup.triangles);
+    std::vector<uint32_t> compacted;
+    if (!kept.empty()) {
+        compacted.resize(3 * kept.size());
+        ParallelFor(kept.size(), kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
+            for (uint64_t f = begin; f < end; ++f)
+                std::copy_n(&soup.triangles[3 * uint64_t(kept[f])], 3, &compacted[3 * f]);
+        });
+    }
+    const std::vector<uint32_t>& corners = kept.empty() ? soup.triangles : compacted;
+    const uint64_t faceCount = corners.size() / 3;
+
+    QvmTriMesh& mesh = out.mesh;
+    mesh.clean();
+    MeshStorage::resize(mesh, vertexCount, 0, faceCount);
+    const auto* cornerBytes = reinterpret_cast<const unsigned char*>(corners.data());
+    // A directed edge used twice makes build fail: that is a conflicting face.
+    if (!MeshConnectivityBuilder::build(mesh, cornerBytes, faceCount, vertexCount)
+        || !everyVertexHasOneFan(mesh, corners)) {
+        mesh.clean();
+        return assembleOneByOne(soup, out, repairs);
+    }
+    repairs.degenerate = size_t(triangleCount - faceCount);
+    std::vector<uint32_t>().swap(compacted);
+
+    fillFaces(soup, kept, mesh);
+    takeOrFill(mesh.property(mesh.points_pph()).data_vector(), soup.positions, OpenMesh::Vec3f(0, 0, 0));
+    takeOrFill(mesh.property(mesh.vertex_normals_pph()).data_vector(), soup.normals, OpenMesh::Vec3f(0, 0, 0));
+    takeOrFill(mesh.property(mesh.vertex_colors_pph()).data_vector(), soup.colors,
+               OpenMesh::Vec4uc(255, 255, 255, 255));
+    return true;
+}
+
+bool TriangleSoupAssembler::assembleOneByOne(const TriangleSoup& soup, ModelData& out, AssemblyRepairs& repairs)
+{
+    repairs = AssemblyRepairs();
+    const size_t vertexCount = soup.positions.size();
+    const size_t triangleCount = soup.triangles.size() / 3;
+    if (!cornersInRange(soup.triangles, vertexCount))
+        return false;
+    out.mesh.reserve(vertexCount, triangleCount * 3 / 2, triangleCount);
+    MeshBuilder builder(out);
+    std::vector<int> handleOf(vertexCount, -1);
+    size_t added = 0;
+    const auto addVerticesUpTo = [&](size_t last) {
+        for (; added <= last && added < vertexCount; ++added) {
+            const OpenMesh::VertexHandle v = builder.addVertex(soup.positions[added]);
+            if (soup.normals.size() == vertexCount)
+                out.mesh.set_normal(v, soup.normals[added]);
+            if (soup.colors.size() == vertexCount)
+                out.mesh.set_color(v, soup.colors[added]);
+            handleOf[added] = v.idx();
+        }
+    };
+    if (!soup.verticesInFirstUseOrder && vertexCount > 0)
+        addVerticesUpTo(vertexCount - 1);
+    const bool vertexUVs = !soup.vertexUVs.empty();
+    const bool cornerUVs = !vertexUVs && !soup.cornerUVs.empty();
+    for (size_t f = 0; f < triangleCount; ++f) {
+        const uint32_t* c = &soup.triangles[3 * f];
+        addVerticesUpTo(*std::max_element(c, c + 3));
+        OpenMesh::Vec2f uvs[3];
+        if (vertexUVs)
+            for (int k = 0; k < 3; ++k)
+                uvs[k] = soup.vertexUVs[c[k]];
+        const OpenMesh::Vec2f* faceUVs = vertexUVs ? uvs : cornerUVs ? &soup.cornerUVs[3 * f] : nullptr;
+        const int texture = soup.textureIndices.empty() ? -1 : soup.textureIndices[f];
+        const OpenMesh::FaceHandle face =
+            builder.addTriangle({handleOf[c[0]], handleOf[c[1]], handleOf[c[2]]}, faceUVs, texture);
+        if (face.is_valid() && !soup.faceNormals.empty())
+            out.mesh.set_normal(face, soup.faceNormals[f]);
+    }
+    if (vertexCount > 0)
+        addVerticesUpTo(vertexCount - 1);
+    repairs.degenerate = builder.skippedDegenerate();
+    repairs.split = builder.splitCorners();
+    return true;
+}
+
+} // namespace Mavix::IO::Formats
