@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 #include <set>
 
 using Mavix::Graphics::decimateMesh;
@@ -165,6 +167,79 @@ TEST(Decimation, ZeroReductionChangesNothing)
     EXPECT_TRUE(result.ok);
     EXPECT_FALSE(result.changed());
     EXPECT_EQ(TestMeshes::geometryHash(data), hash);
+}
+
+struct ShapeCase {
+    const char* name;
+    std::function<ModelData()> make;
+    float reduction;
+    bool keepTextures;
+    int eulerCharacteristic; // of the surface, kept by every collapse
+};
+
+class WholeMeshDecimation : public ::testing::TestWithParam<ShapeCase> {};
+
+// Decimating the whole mesh keeps its topology (a closed sphere stays closed),
+// leaves no face without area or vertex without faces, and keeps the
+// surviving vertices in their original order.
+TEST_P(WholeMeshDecimation, KeepsTheSurfaceWholeAndTheVerticesInOrder)
+{
+    const ShapeCase& c = GetParam();
+    ModelData data = c.make();
+    std::map<std::array<float, 3>, int> originalIndex;
+    for (auto v : data.mesh.vertices()) {
+        const auto& p = data.mesh.point(v);
+        originalIndex[{p[0], p[1], p[2]}] = v.idx();
+    }
+    DecimationOptions options;
+    options.keepTextures = c.keepTextures;
+    ASSERT_TRUE(decimateMesh(data, c.reduction, options).ok);
+    const auto& mesh = data.mesh;
+    EXPECT_EQ(int(mesh.n_vertices()) - int(mesh.n_edges()) + int(mesh.n_faces()), c.eulerCharacteristic);
+    int previous = -1;
+    for (auto v : mesh.vertices()) {
+        EXPECT_FALSE(mesh.is_isolated(v));
+        const auto& p = mesh.point(v);
+        const auto found = originalIndex.find({p[0], p[1], p[2]});
+        ASSERT_NE(found, originalIndex.end()) << "a vertex moved";
+        EXPECT_GT(found->second, previous);
+        previous = found->second;
+    }
+    for (auto face : mesh.faces())
+        EXPECT_GT(mesh.calc_face_area(face), 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Meshes, WholeMeshDecimation,
+    ::testing::Values(ShapeCase{"SphereSeamsKept", [] { return TestMeshes::uvSphere(10.0f, 48, 24); }, 0.8f, true, 2},
+                      ShapeCase{"SphereUntextured", [] { return TestMeshes::uvSphere(10.0f, 48, 24); }, 0.9f, false, 2},
+                      ShapeCase{"PlaneHalf", [] { return TestMeshes::gridPlane(30, 100.0f); }, 0.5f, true, 1},
+                      ShapeCase{"PlaneNinetyPercent", [] { return TestMeshes::gridPlane(30, 100.0f); }, 0.9f, false,
+                                1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A change of texture is a seam too: with the northern half on a second
+// texture, no face may reach across the equator afterwards.
+TEST(Decimation, KeepsFacesOnTheirTexture)
+{
+    ModelData data = TestMeshes::uvSphere(10.0f, 48, 24);
+    data.textures.push_back(data.textures.front());
+    for (auto face : data.mesh.faces()) {
+        if (data.mesh.calc_face_centroid(face)[2] > 0)
+            data.mesh.set_texture_index(face, 1);
+    }
+    ASSERT_TRUE(decimateMesh(data, 0.8f, DecimationOptions{}).ok);
+    int north = 0;
+    for (auto face : data.mesh.faces()) {
+        const int texture = data.mesh.texture_index(face);
+        for (auto v : data.mesh.fv_range(face)) {
+            const float z = data.mesh.point(v)[2];
+            EXPECT_TRUE(texture == 1 ? z >= -1e-4f : z <= 1e-4f) << "face on texture " << texture << " reaches z " << z;
+        }
+        north += texture == 1 ? 1 : 0;
+    }
+    EXPECT_GT(north, 0);
+    EXPECT_LT(size_t(north), data.mesh.n_faces());
 }
 
 } // namespace

@@ -1,0 +1,415 @@
+// Decimation of a closed, noisy bumpy sphere of about 2 million triangles with
+// a longitude/latitude texture map (one seam) to 10 % of its faces: the
+// export's decimateMesh against OpenMesh's DecimaterT with ModQuadricT alone
+// on the same mesh in the same run (target: 5 x faster). Both results are then
+// measured against the original by the Hausdorff distance of dense surface
+// samples (max and mean, target: no larger than the baseline's) and checked
+// for texture coordinates stretched across the seam.
+//
+// mvx_ygs_decimation_bench [google benchmark options]; run it from a Release build.
+
+#include "GraphicsBenchSupport.h"
+#include "tools/export/MeshDecimation.h"
+
+#include <Mavix/IO/ModelData.h>
+
+#include <OpenMesh/Tools/Decimater/DecimaterT.hh>
+#include <OpenMesh/Tools/Decimater/ModQuadricT.hh>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+using Mavix::IO::ModelData;
+using Mesh = Mavix::IO::QvmTriMesh;
+using Vec3 = OpenMesh::Vec3f;
+
+constexpr int kRings = 1000;
+constexpr int kSegments = 1000; // 2 x 1000 x 999 triangles
+constexpr float kReduction = 0.9f;
+constexpr double kSpeedTarget = 5.0;
+constexpr float kNoise = 0.002f; // of the radius, on top of 5 % bumps
+constexpr size_t kSamples = 1000000;
+constexpr float kPi = 3.14159265358979f;
+
+uint32_t Hash(uint32_t x)
+{
+    x ^= x >> 16;
+    x *= 0x7feb352dU;
+    x ^= x >> 15;
+    x *= 0x846ca68bU;
+    x ^= x >> 16;
+    return x;
+}
+
+float Unit(uint32_t seed)
+{
+    return float(Hash(seed) >> 8) / float(1u << 24);
+}
+
+// The map the sphere is textured with, from a vertex's direction: u = 0 on the
+// seam at longitude 0.
+OpenMesh::Vec2f SphereUV(const Vec3& p)
+{
+    float u = std::atan2(p[1], p[0]) / (2 * kPi);
+    if (u < 0)
+        u += 1;
+    return {u, std::acos(std::clamp(p[2] / p.norm(), -1.0f, 1.0f)) / kPi};
+}
+
+bool IsPole(const Vec3& p)
+{
+    return std::abs(p[0]) + std::abs(p[1]) < 1e-6f;
+}
+
+// Corner coordinates by SphereUV; corners of faces that close the ring past the
+// seam take u = 1 and the poles the mean u of their face's other corners.
+void AddSphereUVs(ModelData& data)
+{
+    Mesh& mesh = data.mesh;
+    for (auto face : mesh.faces()) {
+        Mesh::HalfedgeHandle corners[3];
+        OpenMesh::Vec2f uv[3];
+        int k = 0;
+        for (auto h : mesh.fh_range(face)) {
+            corners[k] = h;
+            uv[k] = SphereUV(mesh.point(mesh.to_vertex_handle(h)));
+            ++k;
+        }
+        float maxU = 0, sumU = 0;
+        int ring = 0;
+        for (int i = 0; i < 3; ++i)
+            if (!IsPole(mesh.point(mesh.to_vertex_handle(corners[i]))))
+                maxU = std::max(maxU, uv[i][0]);
+        for (int i = 0; i < 3; ++i) {
+            if (IsPole(mesh.point(mesh.to_vertex_handle(corners[i]))))
+                continue;
+            if (maxU > 0.5f && uv[i][0] < 0.25f)
+                uv[i][0] += 1;
+            sumU += uv[i][0];
+            ++ring;
+        }
+        for (int i = 0; i < 3; ++i) {
+            if (IsPole(mesh.point(mesh.to_vertex_handle(corners[i]))))
+                uv[i][0] = sumU / float(ring);
+            mesh.set_texcoord2D(corners[i], uv[i]);
+        }
+        mesh.set_texture_index(face, 0);
+    }
+    data.hasUVs = true;
+    data.textures.resize(1);
+    data.textures[0].file = "sphere.png";
+}
+
+// The sphere every run decimates a copy of, made once.
+const ModelData& Original()
+{
+    static const std::shared_ptr<ModelData> made = [] {
+        auto data = GraphicsBench::MakeBumpySphere(1.0f, kRings, kSegments);
+        for (auto v : data->mesh.vertices()) {
+            if (IsPole(data->mesh.point(v)))
+                continue;
+            const float scale = 1.0f + kNoise * (2 * Unit(uint32_t(v.idx())) - 1);
+            data->mesh.set_point(v, data->mesh.point(v) * scale);
+        }
+        AddSphereUVs(*data);
+        data->mesh.update_normals();
+        data->hasNormals = true;
+        return data;
+    }();
+    return *made;
+}
+
+size_t TargetFaces()
+{
+    return Mavix::Graphics::decimationTargetFaces(Original().mesh.n_faces(), kReduction);
+}
+
+void DecimateByQuadricsAlone(ModelData& data)
+{
+    Mesh& mesh = data.mesh;
+    mesh.request_halfedge_status();
+    mesh.update_face_normals();
+    OpenMesh::Decimater::DecimaterT<Mesh> decimater(mesh);
+    OpenMesh::Decimater::ModQuadricT<Mesh>::Handle quadric;
+    decimater.add(quadric);
+    decimater.module(quadric).unset_max_err();
+    decimater.initialize();
+    decimater.decimate_to_faces(0, TargetFaces());
+    mesh.garbage_collection();
+    mesh.release_halfedge_status();
+    mesh.update_normals();
+}
+
+// The last result of each, kept for the quality figures.
+std::unique_ptr<ModelData>& Result(bool baseline)
+{
+    static std::unique_ptr<ModelData> results[2];
+    return results[baseline ? 1 : 0];
+}
+
+void BM_OpenMeshQuadricDecimater(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto data = std::make_unique<ModelData>(Original());
+        state.ResumeTiming();
+        DecimateByQuadricsAlone(*data);
+        Result(true) = std::move(data);
+    }
+    state.counters["faces"] = double(Result(true)->mesh.n_faces());
+}
+
+void BM_DecimateMesh(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto data = std::make_unique<ModelData>(Original());
+        state.ResumeTiming();
+        if (!Mavix::Graphics::decimateMesh(*data, kReduction, Mavix::Graphics::DecimationOptions{}).ok) {
+            state.SkipWithError("decimation failed");
+            break;
+        }
+        Result(false) = std::move(data);
+    }
+    if (Result(false))
+        state.counters["faces"] = double(Result(false)->mesh.n_faces());
+}
+
+BENCHMARK(BM_OpenMeshQuadricDecimater)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecimateMesh)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Triangles of a mesh in a uniform grid of cells, for nearest-point queries.
+class TriangleGrid {
+public:
+    explicit TriangleGrid(const Mesh& mesh) : m_mesh(mesh)
+    {
+        double edges = 0;
+        for (auto e : mesh.edges())
+            edges += mesh.calc_edge_length(e);
+        m_cell = float(2 * edges / double(std::max<size_t>(1, mesh.n_edges())));
+        for (auto face : mesh.faces()) {
+            Vec3 lo(1e30f), hi(-1e30f);
+            for (auto v : mesh.fv_range(face)) {
+                lo.minimize(mesh.point(v));
+                hi.maximize(mesh.point(v));
+            }
+            const auto a = CellOf(lo), b = CellOf(hi);
+            for (int x = a[0]; x <= b[0]; ++x)
+                for (int y = a[1]; y <= b[1]; ++y)
+                    for (int z = a[2]; z <= b[2]; ++z)
+                        m_cells[Key(x, y, z)].push_back(uint32_t(face.idx()));
+        }
+    }
+
+    // Distance from p to the nearest point of the surface.
+    float Distance(const Vec3& p) const
+    {
+        const auto c = CellOf(p);
+        float best = 1e30f;
+        for (int shell = 0; shell < 64; ++shell) {
+            for (int x = -shell; x <= shell; ++x)
+                for (int y = -shell; y <= shell; ++y)
+                    for (int z = -shell; z <= shell; ++z) {
+                        if (std::max({std::abs(x), std::abs(y), std::abs(z)}) != shell)
+                            continue;
+                        const auto found = m_cells.find(Key(c[0] + x, c[1] + y, c[2] + z));
+                        if (found == m_cells.end())
+                            continue;
+                        for (uint32_t face : found->second)
+                            best = std::min(best, (ClosestOnFace(face, p) - p).norm());
+                    }
+            if (best <= float(shell) * m_cell)
+                break;
+        }
+        return best;
+    }
+
+private:
+    OpenMesh::Vec3i CellOf(const Vec3& p) const
+    {
+        return {int(std::floor(p[0] / m_cell)), int(std::floor(p[1] / m_cell)), int(std::floor(p[2] / m_cell))};
+    }
+    static uint64_t Key(int x, int y, int z)
+    {
+        const auto part = [](int i) { return uint64_t(uint32_t(i + (1 << 20)) & 0x1fffffu); };
+        return part(x) << 42 | part(y) << 21 | part(z);
+    }
+
+    // The closest point of a triangle, by the regions of its corners and edges.
+    Vec3 ClosestOnFace(uint32_t face, const Vec3& p) const
+    {
+        auto fv = m_mesh.cfv_iter(Mesh::FaceHandle(int(face)));
+        const Vec3 a = m_mesh.point(*fv++), b = m_mesh.point(*fv++), c = m_mesh.point(*fv);
+        const Vec3 ab = b - a, ac = c - a, ap = p - a;
+        const float d1 = ab | ap, d2 = ac | ap;
+        if (d1 <= 0 && d2 <= 0)
+            return a;
+        const Vec3 bp = p - b;
+        const float d3 = ab | bp, d4 = ac | bp;
+        if (d3 >= 0 && d4 <= d3)
+            return b;
+        const float vc = d1 * d4 - d3 * d2;
+        if (vc <= 0 && d1 >= 0 && d3 <= 0)
+            return a + ab * (d1 / (d1 - d3));
+        const Vec3 cp = p - c;
+        const float d5 = ab | cp, d6 = ac | cp;
+        if (d6 >= 0 && d5 <= d6)
+            return c;
+        const float vb = d5 * d2 - d1 * d6;
+        if (vb <= 0 && d2 >= 0 && d6 <= 0)
+            return a + ac * (d2 / (d2 - d6));
+        const float va = d3 * d6 - d5 * d4;
+        if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0)
+            return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+        const float denom = 1.0f / (va + vb + vc);
+        return a + ab * (vb * denom) + ac * (vc * denom);
+    }
+
+    const Mesh& m_mesh;
+    float m_cell = 1;
+    std::unordered_map<uint64_t, std::vector<uint32_t>> m_cells;
+};
+
+// About `count` points spread over the surface by area.
+std::vector<Vec3> SurfaceSamples(const Mesh& mesh, size_t count)
+{
+    double area = 0;
+    for (auto face : mesh.faces())
+        area += mesh.calc_face_area(face);
+    std::vector<Vec3> samples;
+    samples.reserve(count + mesh.n_faces());
+    double owed = 0;
+    uint32_t seed = 1;
+    for (auto face : mesh.faces()) {
+        owed += mesh.calc_face_area(face) / area * double(count);
+        auto fv = mesh.cfv_iter(face);
+        const Vec3 a = mesh.point(*fv++), b = mesh.point(*fv++), c = mesh.point(*fv);
+        for (; owed >= 1; owed -= 1) {
+            float s = Unit(seed++), t = Unit(seed++);
+            if (s + t > 1)
+                s = 1 - s, t = 1 - t;
+            samples.push_back(a + (b - a) * s + (c - a) * t);
+        }
+    }
+    return samples;
+}
+
+struct Distances {
+    double max = 0;
+    double sum = 0;
+    size_t count = 0;
+};
+
+Distances OneWay(const Mesh& from, const TriangleGrid& to)
+{
+    const std::vector<Vec3> samples = SurfaceSamples(from, kSamples);
+    const size_t workers = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<Distances> parts(workers);
+    std::vector<std::thread> threads;
+    for (size_t w = 0; w < workers; ++w) {
+        threads.emplace_back([&, w] {
+            Distances& d = parts[w];
+            for (size_t i = w; i < samples.size(); i += workers) {
+                const double distance = to.Distance(samples[i]);
+                d.max = std::max(d.max, distance);
+                d.sum += distance;
+                ++d.count;
+            }
+        });
+    }
+    Distances all;
+    for (size_t w = 0; w < workers; ++w) {
+        threads[w].join();
+        all.max = std::max(all.max, parts[w].max);
+        all.sum += parts[w].sum;
+        all.count += parts[w].count;
+    }
+    return all;
+}
+
+struct Hausdorff {
+    double max = 0;
+    double mean = 0;
+};
+
+// Symmetric: samples of each surface measured against the other.
+Hausdorff Measure(const Mesh& original, const TriangleGrid& originalGrid, const Mesh& result)
+{
+    const Distances there = OneWay(result, originalGrid);
+    const Distances back = OneWay(original, TriangleGrid(result));
+    return {std::max(there.max, back.max), (there.sum + back.sum) / double(there.count + back.count)};
+}
+
+// Corners stretched across the seam: a corner away from the poles whose
+// coordinate is not its own vertex's map, or a face that spans the seam.
+size_t StretchedFaces(const Mesh& mesh)
+{
+    size_t stretched = 0;
+    for (auto face : mesh.faces()) {
+        float minU = 2, maxU = -2;
+        bool wrong = false;
+        for (auto h : mesh.fh_range(face)) {
+            const Vec3& p = mesh.point(mesh.to_vertex_handle(h));
+            const auto uv = mesh.texcoord2D(h);
+            minU = std::min(minU, uv[0]);
+            maxU = std::max(maxU, uv[0]);
+            if (IsPole(p))
+                continue;
+            const auto expected = SphereUV(p);
+            const float du = std::abs(uv[0] - expected[0]);
+            wrong = wrong || std::min(du, std::abs(du - 1.0f)) > 1e-4f || std::abs(uv[1] - expected[1]) > 1e-4f;
+        }
+        stretched += wrong || maxU - minU > 0.5f ? 1 : 0;
+    }
+    return stretched;
+}
+
+using GraphicsBench::RecordingReporter;
+
+bool Summarise(const RecordingReporter& reporter)
+{
+    const auto baseline = reporter.seconds.find("BM_OpenMeshQuadricDecimater");
+    const auto measured = reporter.seconds.find("BM_DecimateMesh");
+    if (baseline == reporter.seconds.end() || measured == reporter.seconds.end() || !Result(true) || !Result(false)) {
+        std::printf("decimation: not measured\n");
+        return false;
+    }
+    const double speedup = baseline->second / measured->second;
+    const bool fast = speedup >= kSpeedTarget;
+    std::printf("decimation to %zu faces: %.0f ms, %.2f x faster than the quadric decimater alone (%.0f ms); target "
+                "%.0f x %s\n",
+                TargetFaces(), measured->second * 1e3, speedup, baseline->second * 1e3, kSpeedTarget,
+                fast ? "holds" : "MISSED");
+    const Mesh& original = Original().mesh;
+    const TriangleGrid originalGrid(original);
+    const Hausdorff ours = Measure(original, originalGrid, Result(false)->mesh);
+    const Hausdorff theirs = Measure(original, originalGrid, Result(true)->mesh);
+    const bool close = ours.max <= theirs.max && ours.mean <= theirs.mean;
+    std::printf("Hausdorff distance to the original (radius 1): max %.6f mean %.7f; quadric decimater alone max %.6f "
+                "mean %.7f; no larger %s\n",
+                ours.max, ours.mean, theirs.max, theirs.mean, close ? "holds" : "MISSED");
+    const size_t stretched = StretchedFaces(Result(false)->mesh);
+    std::printf("faces stretched across the seam: %zu (quadric decimater alone: %zu); seams kept %s\n", stretched,
+                StretchedFaces(Result(true)->mesh), stretched == 0 ? "holds" : "MISSED");
+    return fast && close && stretched == 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return Summarise(reporter) ? 0 : 1;
+}
