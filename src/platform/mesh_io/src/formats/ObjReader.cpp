@@ -5,6 +5,7 @@
 #include "formats/MtlReader.h"
 #include "formats/ParseProblem.h"
 #include "formats/TextScanner.h"
+#include "formats/TriangleSoupAssembler.h"
 #include "package/ParallelFor.h"
 
 #include <algorithm>
@@ -406,56 +407,149 @@ private:
     int m_warned = 0;
 };
 
-void buildMesh(const ObjData& data, ModelData& out, const std::string& fileName)
+bool repeatsVertex(const ObjCorner* c)
 {
-    QvmTriMesh& mesh = out.mesh;
+    return c[0].vertex == c[1].vertex || c[1].vertex == c[2].vertex || c[0].vertex == c[2].vertex;
+}
+
+bool hasUV(const ObjCorner* c)
+{
+    return c[0].uv >= 0 || c[1].uv >= 0 || c[2].uv >= 0;
+}
+
+bool hasNormal(const ObjCorner* c)
+{
+    return c[0].normal >= 0 || c[1].normal >= 0 || c[2].normal >= 0;
+}
+
+// What the blocks say about the whole file, and where each block's triangles start.
+struct ObjSummary {
+    std::vector<size_t> trianglesBefore;
     size_t triangles = 0;
-    for (const ObjBlock& block : data.blocks)
-        triangles += block.corners.size() / 3;
-    mesh.reserve(data.positions.size(), triangles * 3 / 2 + 3, triangles);
-    MeshBuilder builder(out);
-    for (const ObjBlock& block : data.blocks) {
-        out.hasColors = out.hasColors || !block.colors.empty();
-        for (size_t i = 0; i < block.counts.positions; ++i)
-            builder.addVertex(data.positions[size_t(block.positionsBefore) + i]);
-    }
-    if (out.hasColors) {
-        for (const ObjBlock& block : data.blocks) {
-            for (size_t i = 0; i < block.colors.size(); ++i)
-                mesh.set_color(OpenMesh::VertexHandle(int(block.positionsBefore + i)), block.colors[i]);
+    bool colors = false;
+    bool uvs = false;     // some kept triangle has a texture coordinate
+    bool normals = false; // some kept triangle has a normal
+    bool materials = false;
+};
+
+ObjSummary summarize(std::vector<ObjBlock>& blocks)
+{
+    ObjSummary summary;
+    std::vector<char> uvs(blocks.size()), normals(blocks.size());
+    forEachBlock(blocks, [&](ObjBlock& block) {
+        const size_t i = size_t(&block - blocks.data());
+        for (size_t corner = 0; corner < block.corners.size(); corner += 3) {
+            const ObjCorner* c = &block.corners[corner];
+            if (repeatsVertex(c))
+                continue;
+            uvs[i] = uvs[i] || hasUV(c);
+            normals[i] = normals[i] || hasNormal(c);
         }
+    });
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        summary.trianglesBefore.push_back(summary.triangles);
+        summary.triangles += blocks[i].corners.size() / 3;
+        summary.colors = summary.colors || !blocks[i].colors.empty();
+        summary.uvs = summary.uvs || uvs[i];
+        summary.normals = summary.normals || normals[i];
+        summary.materials = summary.materials || !blocks[i].materialLines.empty();
     }
+    return summary;
+}
+
+// The texture of each block's first triangle: that of the last "usemtl" before it.
+std::vector<int> texturesAtBlockStarts(const std::vector<ObjBlock>& blocks)
+{
+    std::vector<int> textures;
     int texture = -1;
-    for (const ObjBlock& block : data.blocks) {
+    for (const ObjBlock& block : blocks) {
+        textures.push_back(texture);
+        for (const ObjMaterialLine& line : block.materialLines)
+            texture = line.library ? texture : line.texture;
+    }
+    return textures;
+}
+
+TriangleSoup makeSoup(ObjData& data, const ObjSummary& summary)
+{
+    TriangleSoup soup;
+    soup.positions = std::move(data.positions);
+    if (summary.colors)
+        soup.colors.assign(soup.positions.size(), OpenMesh::Vec4uc(255, 255, 255, 255));
+    soup.triangles.resize(3 * summary.triangles);
+    if (summary.uvs)
+        soup.cornerUVs.resize(3 * summary.triangles);
+    if (summary.materials)
+        soup.textureIndices.resize(summary.triangles);
+    const std::vector<int> startTextures = texturesAtBlockStarts(data.blocks);
+    forEachBlock(data.blocks, [&](ObjBlock& block) {
+        const size_t i = size_t(&block - data.blocks.data());
+        std::copy(block.colors.begin(), block.colors.end(), soup.colors.begin() + ptrdiff_t(block.positionsBefore));
+        const size_t first = summary.trianglesBefore[i];
+        int texture = startTextures[i];
         auto material = block.materialLines.begin();
         for (size_t f = 0; f < block.corners.size() / 3; ++f) {
-            for (; material != block.materialLines.end() && material->triangle <= f; ++material) {
-                if (!material->library)
-                    texture = material->texture;
-            }
             const ObjCorner* c = &block.corners[3 * f];
-            OpenMesh::Vec2f uvs[3];
-            const bool withUVs = c[0].uv >= 0 || c[1].uv >= 0 || c[2].uv >= 0;
-            for (int i = 0; i < 3; ++i)
-                uvs[i] = c[i].uv >= 0 ? data.uvs[size_t(c[i].uv)] : OpenMesh::Vec2f(0, 0);
-            const OpenMesh::FaceHandle face =
-                builder.addTriangle({c[0].vertex, c[1].vertex, c[2].vertex}, withUVs ? uvs : nullptr, texture);
-            if (!face.is_valid())
-                continue;
-            out.hasUVs = out.hasUVs || withUVs;
-            for (int i = 0; i < 3; ++i) {
-                if (c[i].normal >= 0) {
-                    mesh.set_normal(builder.lastCorners()[size_t(i)], data.normals[size_t(c[i].normal)]);
-                    out.hasNormals = true;
-                }
+            for (int k = 0; k < 3; ++k)
+                soup.triangles[3 * (first + f) + size_t(k)] = uint32_t(c[k].vertex);
+            if (summary.uvs) {
+                for (int k = 0; k < 3; ++k)
+                    soup.cornerUVs[3 * (first + f) + size_t(k)] =
+                        c[k].uv >= 0 ? data.uvs[size_t(c[k].uv)] : OpenMesh::Vec2f(0, 0);
+            }
+            if (summary.materials) {
+                for (; material != block.materialLines.end() && material->triangle <= f; ++material)
+                    texture = material->library ? texture : material->texture;
+                soup.textureIndices[first + f] = texture;
             }
         }
-        for (; material != block.materialLines.end(); ++material) {
-            if (!material->library)
-                texture = material->texture;
+        std::vector<OpenMesh::Vec4uc>().swap(block.colors);
+        if (!summary.normals)
+            std::vector<ObjCorner>().swap(block.corners);
+    });
+    std::vector<OpenMesh::Vec2f>().swap(data.uvs);
+    return soup;
+}
+
+// Vertex normals as setting each kept triangle's corner normals in file order
+// gives them: a corner's normal goes to the vertex the face uses there, which
+// is a copy (made from the vertex as it was then) where the face was split.
+void setVertexNormals(const ObjData& data, size_t originals, bool anySplit, QvmTriMesh& mesh)
+{
+    auto& normals = mesh.property(mesh.vertex_normals_pph()).data_vector();
+    size_t face = 0, nextCopy = originals;
+    for (const ObjBlock& block : data.blocks) {
+        for (size_t corner = 0; corner < block.corners.size(); corner += 3) {
+            const ObjCorner* c = &block.corners[corner];
+            if (repeatsVertex(c))
+                continue;
+            const OpenMesh::HalfedgeHandle h = mesh.halfedge_handle(OpenMesh::FaceHandle(int(face++)));
+            const bool split = anySplit && size_t(mesh.to_vertex_handle(h).idx()) >= originals;
+            for (int k = 0; k < 3; ++k) {
+                size_t vertex = size_t(c[k].vertex);
+                if (split) {
+                    normals[nextCopy] = normals[vertex];
+                    vertex = nextCopy++;
+                }
+                if (c[k].normal >= 0)
+                    normals[vertex] = data.normals[size_t(c[k].normal)];
+            }
         }
     }
-    builder.reportRepairs(fileName);
+}
+
+void assembleMesh(ObjData& data, ModelData& out, const std::string& fileName)
+{
+    const ObjSummary summary = summarize(data.blocks);
+    const size_t originals = data.positions.size();
+    AssemblyRepairs repairs;
+    TriangleSoupAssembler::assemble(makeSoup(data, summary), out, repairs);
+    if (summary.normals)
+        setVertexNormals(data, originals, repairs.split > 0, out.mesh);
+    out.hasColors = summary.colors;
+    out.hasUVs = summary.uvs;
+    out.hasNormals = summary.normals;
+    MeshBuilder::reportRepairs(fileName, repairs.degenerate, repairs.split);
 }
 
 } // namespace
@@ -481,7 +575,7 @@ bool ObjReader::read(std::string_view text, const std::wstring& path, ModelData&
         error = fileName + ": no vertices";
         return false;
     }
-    buildMesh(data, out, fileName);
+    assembleMesh(data, out, fileName);
     return true;
 }
 
