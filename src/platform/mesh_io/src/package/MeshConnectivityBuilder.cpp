@@ -124,15 +124,39 @@ bool LinkBoundaryLoops(QvmTriMesh& mesh)
     return ok;
 }
 
+// Outgoing halfedge of each vertex: its boundary halfedge of the highest index
+// if it has one, else the halfedge of the lowest index, as a serial pass that
+// prefers boundary halfedges would pick. Each vertex keeps the largest key of
+// its halfedges, boundary ones above all others.
 void SetOutgoingHalfedges(QvmTriMesh& mesh)
 {
-    const int halfedges = int(mesh.n_halfedges());
-    for (int i = 0; i < halfedges; ++i) {
-        const OpenMesh::HalfedgeHandle h(i);
-        const OpenMesh::VertexHandle from = mesh.to_vertex_handle(mesh.opposite_halfedge_handle(h));
-        if (!mesh.face_handle(h).is_valid() || !mesh.halfedge_handle(from).is_valid())
-            mesh.set_halfedge_handle(from, h);
-    }
+    constexpr uint32_t kBoundaryKey = uint32_t(1) << 31;
+    constexpr uint32_t kInteriorKey = kBoundaryKey - 1;
+    const uint64_t halfedges = mesh.n_halfedges();
+    std::vector<uint32_t> best;
+    MeshStorage::resizeVector(best, mesh.n_vertices());
+    uint32_t* keys = best.data();
+    ParallelFor(halfedges, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
+        for (uint64_t i = begin; i < end; ++i) {
+            const OpenMesh::HalfedgeHandle h(static_cast<int>(i));
+            const uint32_t key =
+                mesh.face_handle(h).is_valid() ? kInteriorKey - uint32_t(i) : kBoundaryKey | uint32_t(i);
+            uint32_t* slot = &keys[mesh.to_vertex_handle(mesh.opposite_halfedge_handle(h)).idx()];
+            uint32_t seen = __atomic_load_n(slot, __ATOMIC_RELAXED);
+            while (key > seen
+                   && !__atomic_compare_exchange_n(slot, &seen, key, true, __ATOMIC_RELAXED, __ATOMIC_RELAXED)) {
+            }
+        }
+    });
+    ParallelFor(mesh.n_vertices(), kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
+        for (uint64_t v = begin; v < end; ++v) {
+            const uint32_t key = keys[v];
+            if (key == 0)
+                continue; // an isolated vertex
+            const uint32_t h = (key & kBoundaryKey) ? key & ~kBoundaryKey : kInteriorKey - key;
+            mesh.set_halfedge_handle(OpenMesh::VertexHandle(int(v)), OpenMesh::HalfedgeHandle(int(h)));
+        }
+    });
 }
 
 } // namespace

@@ -1,14 +1,47 @@
 #include "package/MeshStorage.h"
 
+#include "package/ParallelFor.h"
+
 #include <Kvl/Platform/SystemInfo.h>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace Mavix::IO::Package {
 namespace {
 
-template<class Handle, class T>
-void AdviseProperty(QvmTriMesh& mesh, Handle handle, size_t count)
+constexpr uint64_t kMinPrefaultBytes = uint64_t(16) << 20;
+
+template<class Handle>
+void PrepareProperty(QvmTriMesh& mesh, Handle handle, size_t count)
 {
-    MeshStorage::adviseHugePages(mesh.property(handle).data_vector().data(), count * sizeof(T));
+    auto& values = mesh.property(handle).data_vector();
+    MeshStorage::prepare(values.data(), count * sizeof(values[0]));
+}
+
+void PrepareElements(QvmTriMesh& mesh, uint64_t vertices, uint64_t edges, uint64_t faces, uint64_t oldVertices,
+                     uint64_t oldEdges, uint64_t oldFaces)
+{
+    if (vertices > oldVertices) {
+        MeshStorage::prepare(&mesh.vertex(OpenMesh::VertexHandle(0)), vertices * sizeof(QvmTriMesh::Vertex));
+        PrepareProperty(mesh, mesh.points_pph(), vertices);
+        PrepareProperty(mesh, mesh.vertex_normals_pph(), vertices);
+        PrepareProperty(mesh, mesh.vertex_colors_pph(), vertices);
+        PrepareProperty(mesh, mesh.vertex_status_pph(), vertices);
+    }
+    if (edges > oldEdges) {
+        MeshStorage::prepare(&mesh.edge(OpenMesh::EdgeHandle(0)), edges * sizeof(QvmTriMesh::Edge));
+        PrepareProperty(mesh, mesh.halfedge_texcoords2D_pph(), 2 * edges);
+        PrepareProperty(mesh, mesh.edge_status_pph(), edges);
+    }
+    if (faces > oldFaces) {
+        MeshStorage::prepare(&mesh.face(OpenMesh::FaceHandle(0)), faces * sizeof(QvmTriMesh::Face));
+        PrepareProperty(mesh, mesh.face_normals_pph(), faces);
+        PrepareProperty(mesh, mesh.face_texture_index_pph(), faces);
+        PrepareProperty(mesh, mesh.face_status_pph(), faces);
+    }
 }
 
 } // namespace
@@ -16,6 +49,32 @@ void AdviseProperty(QvmTriMesh& mesh, Handle handle, size_t count)
 void MeshStorage::adviseHugePages(const void* data, size_t bytes)
 {
     Kvl::Platform::AdviseLargePages(data, bytes);
+}
+
+void MeshStorage::prefault(const void* data, size_t bytes)
+{
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    const auto page = uintptr_t(sysconf(_SC_PAGESIZE));
+    if (!data || bytes < kMinPrefaultBytes || page == 0)
+        return;
+    const uintptr_t first = reinterpret_cast<uintptr_t>(data);
+    ParallelFor(bytes, kMinPrefaultBytes, [&](uint64_t begin, uint64_t end, unsigned) {
+        // Only whole pages inside the slice; the pages at the cuts fault in as usual.
+        const uintptr_t from = (first + begin + page - 1) & ~(page - 1);
+        const uintptr_t to = (first + end) & ~(page - 1);
+        if (to > from)
+            madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+    });
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
+
+void MeshStorage::prepare(const void* data, size_t bytes)
+{
+    adviseHugePages(data, bytes);
+    prefault(data, bytes);
 }
 
 void MeshStorage::resize(QvmTriMesh& mesh, uint64_t vertices, uint64_t edges, uint64_t faces)
@@ -28,19 +87,7 @@ void MeshStorage::resize(QvmTriMesh& mesh, uint64_t vertices, uint64_t edges, ui
     mesh.resize(std::max<uint64_t>(oldVertices, vertices > 0), std::max<uint64_t>(oldEdges, edges > 0),
                 std::max<uint64_t>(oldFaces, faces > 0));
     mesh.reserve(vertices, edges, faces);
-    if (vertices > oldVertices) {
-        adviseHugePages(&mesh.vertex(OpenMesh::VertexHandle(0)), vertices * sizeof(QvmTriMesh::Vertex));
-        AdviseProperty<decltype(mesh.points_pph()), QvmTriMesh::Point>(mesh, mesh.points_pph(), vertices);
-    }
-    if (edges > oldEdges) {
-        adviseHugePages(&mesh.edge(OpenMesh::EdgeHandle(0)), edges * sizeof(QvmTriMesh::Edge));
-        AdviseProperty<decltype(mesh.halfedge_texcoords2D_pph()), QvmTriMesh::TexCoord2D>(
-            mesh, mesh.halfedge_texcoords2D_pph(), 2 * edges);
-    }
-    if (faces > oldFaces) {
-        adviseHugePages(&mesh.face(OpenMesh::FaceHandle(0)), faces * sizeof(QvmTriMesh::Face));
-        AdviseProperty<decltype(mesh.face_normals_pph()), QvmTriMesh::Normal>(mesh, mesh.face_normals_pph(), faces);
-    }
+    PrepareElements(mesh, vertices, edges, faces, oldVertices, oldEdges, oldFaces);
     mesh.resize(vertices, edges, faces);
 }
 

@@ -16,12 +16,17 @@ public:
     static void resize(QvmTriMesh& mesh, uint64_t vertices, uint64_t edges, uint64_t faces);
     // A hint for a large, fresh buffer; harmless where the OS has no such pages.
     static void adviseHugePages(const void* data, size_t bytes);
+    // Maps a large, fresh buffer's pages on several threads at once, so the
+    // serial pass that fills it first does not take every page fault alone.
+    static void prefault(const void* data, size_t bytes);
+    // Both of the above.
+    static void prepare(const void* data, size_t bytes);
 
     template<class T>
     static void resizeVector(std::vector<T>& values, size_t count)
     {
         values.reserve(count);
-        adviseHugePages(values.data(), count * sizeof(T));
+        prepare(values.data(), count * sizeof(T));
         values.resize(count);
     }
 };

@@ -9,6 +9,7 @@
 #include "package/PackageVersion.h"
 #include "package/ParallelCrc.h"
 #include "package/ParallelFor.h"
+#include "package/SlicedEntryReader.h"
 
 #include <Mavix/IO/ZipReader.h>
 
@@ -23,7 +24,7 @@
 namespace Mavix::IO::Package {
 namespace {
 
-constexpr uint64_t kChunkFaces = uint64_t(1) << 20;
+constexpr uint64_t kPieceFaces = uint64_t(1) << 14;
 constexpr uint64_t kMinPerSlice = uint64_t(1) << 16;
 
 class LoadFailure {
@@ -39,9 +40,9 @@ private:
 
 class Loader {
 public:
-    Loader(const ZipReader& zip, const PackageManifest& manifest, ModelData& out, const ProgressFn& progress,
-           PackageReader::ECheck check)
-        : m_zip(zip), m_manifest(manifest), m_out(out), m_progress(progress), m_check(check)
+    Loader(const QString& path, const ZipReader& zip, const PackageManifest& manifest, ModelData& out,
+           const ProgressFn& progress, PackageReader::ECheck check)
+        : m_path(path), m_zip(zip), m_manifest(manifest), m_out(out), m_progress(progress), m_check(check)
     {}
 
     void run();
@@ -59,11 +60,12 @@ private:
     void readColors();
     void readUVs();
     void readFaceTextures();
-    void computeFaceNormals();
+    void computeFaceNormals(const unsigned char* corners);
     void readTextures();
     void readExtras();
     void checkUnreadEntries() const;
 
+    QString m_path;
     const ZipReader& m_zip;
     const PackageManifest& m_manifest;
     ModelData& m_out;
@@ -114,9 +116,10 @@ QByteArray Loader::readSmall(const ZipEntry& entry, DecodedBudget& budget) const
 void Loader::readWhole(const char* name, uint64_t bytes, void* dst) const
 {
     const ZipEntry& entry = arrayEntry(name, bytes);
-    if (!m_zip.read(entry, dst))
+    uint32_t crc = 0;
+    if (!SlicedEntryReader(m_path, entry).readInto(dst, crc))
         throw LoadFailure(eMeshLoadFailed, std::string("cannot read ") + name);
-    checkCrc(name, Crc32(dst, bytes));
+    checkCrc(name, crc);
 }
 
 void Loader::readPositions()
@@ -145,6 +148,7 @@ void Loader::readFaces()
     report(0.35f);
     if (!MeshConnectivityBuilder::build(m_out.mesh, corners, m_manifest.faces, m_manifest.vertices))
         throw LoadFailure(eMeshLoadFailed, "faces do not form an orientable mesh (an edge is used twice the same way)");
+    computeFaceNormals(corners);
 }
 
 void Loader::readNormals()
@@ -166,75 +170,76 @@ void Loader::readColors()
 }
 
 // Per-corner coordinates go to the halfedge into each corner, so they are
-// scattered in chunks rather than read in one piece.
+// scattered piece by piece rather than read in one piece.
 void Loader::readUVs()
 {
     if (!m_manifest.uvs)
         return;
-    const uint64_t corners = 3 * m_manifest.faces;
     const ZipEntry& entry = arrayEntry(kUVs, m_manifest.faces * kUVBytes);
-    std::vector<OpenMesh::Vec2f> chunk(std::min(corners, 3 * kChunkFaces));
     const QvmTriMesh& mesh = m_out.mesh;
     OpenMesh::Vec2f* texcoords = m_out.mesh.property(m_out.mesh.halfedge_texcoords2D_pph()).data_vector().data();
-    uLong crc = crc32(0L, nullptr, 0);
-    for (uint64_t first = 0; first < corners; first += chunk.size()) {
-        const uint64_t count = std::min<uint64_t>(chunk.size(), corners - first);
-        if (!m_zip.readStoredRange(entry, first * 8, chunk.data(), count * 8))
-            throw LoadFailure(eMeshLoadFailed, "cannot read the texture coordinates (arrays must be stored)");
-        crc = crc32_combine(crc, Crc32(chunk.data(), count * 8), z_off_t(count * 8));
-        // A chunk holds whole faces.
-        ParallelFor(count / 3, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
-            for (uint64_t f = begin; f < end; ++f) {
-                OpenMesh::HalfedgeHandle h = mesh.halfedge_handle(OpenMesh::FaceHandle(int(first / 3 + f)));
-                for (uint64_t k = 0; k < 3; ++k) {
-                    texcoords[h.idx()] = chunk[3 * f + k];
-                    h = mesh.next_halfedge_handle(h);
-                }
+    uint32_t crc = 0;
+    const auto scatter = [&](uint64_t first, uint64_t count, const unsigned char* data) {
+        for (uint64_t f = 0; f < count; ++f) {
+            OpenMesh::HalfedgeHandle h = mesh.halfedge_handle(OpenMesh::FaceHandle(int(first + f)));
+            for (uint64_t k = 0; k < 3; ++k) {
+                std::memcpy(&texcoords[h.idx()], data + kUVBytes * f + sizeof(OpenMesh::Vec2f) * k,
+                            sizeof(OpenMesh::Vec2f));
+                h = mesh.next_halfedge_handle(h);
             }
-        });
-    }
-    checkCrc(kUVs, uint32_t(crc));
+        }
+        return true;
+    };
+    if (!SlicedEntryReader(m_path, entry).forEachPiece(kUVBytes, kPieceFaces, scatter, crc))
+        throw LoadFailure(eMeshLoadFailed, "cannot read the texture coordinates");
+    checkCrc(kUVs, crc);
     m_out.hasUVs = true;
 }
 
 void Loader::readFaceTextures()
 {
     QvmTriMesh& mesh = m_out.mesh;
-    auto& indices = mesh.property(mesh.face_texture_index_pph()).data_vector();
+    int* indices = mesh.property(mesh.face_texture_index_pph()).data_vector().data();
     if (!m_manifest.faceTextures) {
-        std::fill(indices.begin(), indices.end(), -1);
+        ParallelFor(m_manifest.faces, kMinPerSlice,
+                    [&](uint64_t begin, uint64_t end, unsigned) { std::fill(indices + begin, indices + end, -1); });
         return;
     }
     const ZipEntry& entry = arrayEntry(kFaceTextures, m_manifest.faces * kFaceTextureBytes);
-    std::vector<int16_t> chunk(std::min(m_manifest.faces, kChunkFaces));
     const int textureCount = int(m_manifest.textures.size());
-    uLong crc = crc32(0L, nullptr, 0);
-    for (uint64_t first = 0; first < m_manifest.faces; first += chunk.size()) {
-        const uint64_t count = std::min<uint64_t>(chunk.size(), m_manifest.faces - first);
-        if (!m_zip.readStoredRange(entry, first * 2, chunk.data(), count * 2))
-            throw LoadFailure(eMeshLoadFailed, "cannot read the face texture indices");
-        crc = crc32_combine(crc, Crc32(chunk.data(), count * 2), z_off_t(count * 2));
-        for (uint64_t c = 0; c < count; ++c) {
-            if (chunk[c] < -1 || chunk[c] >= textureCount)
-                throw LoadFailure(eMeshLoadFailed, "a face texture index is out of range");
-            indices[first + c] = chunk[c];
+    std::atomic<bool> inRange{true};
+    const auto widen = [&](uint64_t first, uint64_t count, const unsigned char* data) {
+        for (uint64_t f = 0; f < count; ++f) {
+            int16_t index;
+            std::memcpy(&index, data + kFaceTextureBytes * f, sizeof(index));
+            if (index < -1 || index >= textureCount)
+                inRange = false;
+            indices[first + f] = index;
         }
-    }
-    checkCrc(kFaceTextures, uint32_t(crc));
+        return inRange.load(std::memory_order_relaxed);
+    };
+    uint32_t crc = 0;
+    const bool read = SlicedEntryReader(m_path, entry).forEachPiece(kFaceTextureBytes, 8 * kPieceFaces, widen, crc);
+    if (!inRange)
+        throw LoadFailure(eMeshLoadFailed, "a face texture index is out of range");
+    if (!read)
+        throw LoadFailure(eMeshLoadFailed, "cannot read the face texture indices");
+    checkCrc(kFaceTextures, crc);
 }
 
-void Loader::computeFaceNormals()
+// The corners are replaced face by face with the normal they give: both are 12 bytes.
+void Loader::computeFaceNormals(const unsigned char* corners)
 {
     QvmTriMesh& mesh = m_out.mesh;
     const auto& points = mesh.property(mesh.points_pph()).data_vector();
     auto& normals = mesh.property(mesh.face_normals_pph()).data_vector();
     ParallelFor(mesh.n_faces(), kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
         for (uint64_t f = begin; f < end; ++f) {
-            const OpenMesh::HalfedgeHandle h0 = mesh.halfedge_handle(OpenMesh::FaceHandle(int(f)));
-            const OpenMesh::HalfedgeHandle h1 = mesh.next_halfedge_handle(h0);
-            const OpenMesh::Vec3f& p0 = points[size_t(mesh.to_vertex_handle(h0).idx())];
-            const OpenMesh::Vec3f& p1 = points[size_t(mesh.to_vertex_handle(h1).idx())];
-            const OpenMesh::Vec3f& p2 = points[size_t(mesh.to_vertex_handle(mesh.next_halfedge_handle(h1)).idx())];
+            uint32_t c[3];
+            std::memcpy(c, corners + kFaceBytes * f, sizeof(c));
+            const OpenMesh::Vec3f& p0 = points[c[0]];
+            const OpenMesh::Vec3f& p1 = points[c[1]];
+            const OpenMesh::Vec3f& p2 = points[c[2]];
             const OpenMesh::Vec3f n = OpenMesh::cross(p1 - p0, p2 - p0);
             const float length = n.norm();
             normals[f] = length > 0 ? n / length : OpenMesh::Vec3f(0, 0, 0);
@@ -335,7 +340,6 @@ void Loader::run()
     report(0.6f);
     readUVs();
     readFaceTextures();
-    computeFaceNormals();
     report(0.8f);
     readTextures();
     readExtras();
@@ -358,7 +362,7 @@ MeshStatus PackageReader::read(const std::wstring& path, ModelData& out, const P
     if (!manifest)
         return eMeshLoadFailed;
     try {
-        Loader(zip, *manifest, out, progress, check).run();
+        Loader(QString::fromStdWString(path), zip, *manifest, out, progress, check).run();
         return eMeshLoaded;
     } catch (const LoadFailure& failure) {
         error = failure.why();
