@@ -142,6 +142,70 @@ std::vector<ObjBlock> cutIntoBlocks(std::string_view text, unsigned count)
     return blocks;
 }
 
+enum EPlainLine {
+    eNotPlain, // left to the general rules
+    eRead,
+    eFailed
+};
+
+// Corners of the longest face read without the general rules.
+constexpr int kMostPlainCorners = 16;
+
+// Reads a line's numbers in place. Each read is false, having consumed
+// nothing, unless the token there is a number as the general rules read it.
+class PlainCursor {
+public:
+    explicit PlainCursor(std::string_view text) : m_at(text.data()), m_end(text.data() + text.size()) {}
+
+    bool atEnd()
+    {
+        while (m_at < m_end && isBlank(*m_at))
+            ++m_at;
+        return m_at == m_end;
+    }
+    bool atBlank() const { return m_at == m_end || isBlank(*m_at); }
+    bool at(char c) const { return m_at < m_end && *m_at == c; }
+    bool take(char c)
+    {
+        if (!at(c))
+            return false;
+        ++m_at;
+        return true;
+    }
+    // A whole blank-ended token; one leading '+' as parseNumber allows.
+    bool number(float& value)
+    {
+        atEnd();
+        const char* from = at('+') ? m_at + 1 : m_at;
+        const auto result = std::from_chars(from, m_end, value);
+        if (result.ec != std::errc() || (result.ptr < m_end && !isBlank(*result.ptr)))
+            return false;
+        m_at = result.ptr;
+        return true;
+    }
+    // An optional '-' and up to 18 digits, so the value cannot overflow;
+    // longer runs are left to the general rules.
+    bool index(int64_t& value)
+    {
+        const char* p = m_at;
+        const bool negative = p < m_end && *p == '-';
+        p += negative;
+        const char* digits = p;
+        int64_t magnitude = 0;
+        while (p < m_end && p - digits < 18 && unsigned(*p - '0') < 10)
+            magnitude = magnitude * 10 + (*p++ - '0');
+        if (p == digits || (p < m_end && unsigned(*p - '0') < 10))
+            return false;
+        value = negative ? -magnitude : magnitude;
+        m_at = p;
+        return true;
+    }
+
+private:
+    const char* m_at;
+    const char* m_end;
+};
+
 class ObjBlockParser : private ParseProblem {
 public:
     // `trianglesBefore`: triangles of the blocks before, when known.
@@ -166,7 +230,26 @@ public:
 private:
     uint64_t lineInFile() const { return m_block.linesBefore + m_lines.lineNumber(); }
 
+    // The common shapes of v, vt and f lines are read straight from the
+    // characters; anything else, and every problem, goes through the general rules.
     bool parseLine(std::string_view line)
+    {
+        size_t at = 0;
+        while (at < line.size() && isBlank(line[at]))
+            ++at;
+        EPlainLine plain = eNotPlain;
+        if (at + 1 < line.size() && line[at] == 'v' && isBlank(line[at + 1]))
+            plain = readPlainVertex(line.substr(at + 1));
+        else if (at + 2 < line.size() && line[at] == 'v' && line[at + 1] == 't' && isBlank(line[at + 2]))
+            plain = readPlainUV(line.substr(at + 2));
+        else if (at + 1 < line.size() && line[at] == 'f' && isBlank(line[at + 1]))
+            plain = readPlainFace(line.substr(at + 1));
+        if (plain != eNotPlain)
+            return plain == eRead;
+        return parseAnyLine(line);
+    }
+
+    bool parseAnyLine(std::string_view line)
     {
         LineTokens tokens(line);
         std::string_view keyword;
@@ -207,6 +290,26 @@ private:
         }
         if (count < 3)
             return fail("a vertex needs three coordinates");
+        return storeVertex(values, count);
+    }
+
+    EPlainLine readPlainVertex(std::string_view rest)
+    {
+        float values[7];
+        int count = 0;
+        PlainCursor cursor(rest);
+        while (count < 7 && !cursor.atEnd()) {
+            if (!cursor.number(values[count]))
+                return eNotPlain;
+            ++count;
+        }
+        if (count < 3)
+            return eNotPlain;
+        return storeVertex(values, count) ? eRead : eFailed;
+    }
+
+    bool storeVertex(const float* values, int count)
+    {
         const OpenMesh::Vec3f position(values[0], values[1], values[2]);
         if (!isFinitePoint(position))
             return fail("a vertex coordinate is not finite");
@@ -233,6 +336,20 @@ private:
         std::string_view token;
         if (tokens.next(token) && !parseFloat(token, v))
             return fail("bad number \"" + std::string(token) + "\" in a texture coordinate");
+        return storeUV(u, v);
+    }
+
+    EPlainLine readPlainUV(std::string_view rest)
+    {
+        float u = 0, v = 0;
+        PlainCursor cursor(rest);
+        if (!cursor.number(u) || (!cursor.atEnd() && !cursor.number(v)))
+            return eNotPlain;
+        return storeUV(u, v) ? eRead : eFailed;
+    }
+
+    bool storeUV(float u, float v)
+    {
         if (m_uvs >= m_block.uvsBefore + m_block.counts.uvs)
             return fail("more texture coordinates than counted");
         m_data.uvs[m_uvs++] = OpenMesh::Vec2f(u, v);
@@ -254,7 +371,12 @@ private:
     static bool resolveIndex(std::string_view token, uint64_t count, int& index)
     {
         int64_t value = 0;
-        if (!parseInt(token, value) || value == 0)
+        return parseInt(token, value) && resolveIndex(value, count, index);
+    }
+
+    static bool resolveIndex(int64_t value, uint64_t count, int& index)
+    {
+        if (value == 0)
             return false;
         const int64_t resolved = value > 0 ? value - 1 : int64_t(count) + value;
         if (resolved < 0 || resolved >= int64_t(count))
@@ -310,6 +432,45 @@ private:
         if (count < 3)
             return fail("a face needs at least three vertices");
         return true;
+    }
+
+    // "f 1 2 3", "f 1/1 2/2 3/3", "f 1//1 ...", "f 1/1/1 ...", relative or not.
+    EPlainLine readPlainFace(std::string_view rest)
+    {
+        ObjCorner corners[kMostPlainCorners];
+        int count = 0;
+        PlainCursor cursor(rest);
+        while (!cursor.atEnd()) {
+            if (count == kMostPlainCorners || !readPlainCorner(cursor, corners[count]))
+                return eNotPlain;
+            ++count;
+        }
+        if (count < 3 || m_trianglesBefore + triangles() + uint64_t(count - 2) > kMaxFaces)
+            return eNotPlain;
+        std::vector<ObjCorner>& stored = m_block.corners;
+        for (int k = 2; k < count; ++k) {
+            stored.push_back(corners[0]);
+            stored.push_back(corners[k - 1]);
+            stored.push_back(corners[k]);
+        }
+        return eRead;
+    }
+
+    bool readPlainCorner(PlainCursor& cursor, ObjCorner& corner) const
+    {
+        corner = {-1, -1, -1};
+        int64_t value = 0;
+        if (!cursor.index(value) || !resolveIndex(value, m_positions, corner.vertex))
+            return false;
+        if (cursor.take('/')) {
+            if (!cursor.at('/') && !cursor.atBlank()
+                && (!cursor.index(value) || !resolveIndex(value, m_uvs, corner.uv)))
+                return false;
+            if (cursor.take('/') && !cursor.atBlank()
+                && (!cursor.index(value) || !resolveIndex(value, m_normals, corner.normal)))
+                return false;
+        }
+        return cursor.atBlank();
     }
 
     ObjBlock& m_block;
