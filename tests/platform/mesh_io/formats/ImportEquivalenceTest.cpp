@@ -210,8 +210,15 @@ TEST_P(AssemblyEquivalence, MatchesTriangleByTriangle)
         EXPECT_EQ(actualRepairs.split, 0u);
     } else {
         EXPECT_GT(expectedRepairs.split, 0u);
-        EXPECT_GT(expectedRepairs.degenerate, 0u);
     }
+}
+
+// Corners to split and no repeated corner.
+Soup splitsOnly()
+{
+    Soup s = needsRepairs();
+    s.triangles.resize(s.triangles.size() - 6);
+    return s;
 }
 
 // The needsRepairs soup renumbered so that vertices appear in first-use order.
@@ -240,6 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
         AssemblyCase{"shuffledOpenSphere", [] { return shuffled(sphere(10, 11, true), 3); }, 0, false, true},
         AssemblyCase{"largeShuffledSphere", [] { return shuffled(sphere(100, 200), 4); }, eVertexUVs, false, true},
         AssemblyCase{"needsRepairs", needsRepairs, eAll | eCornerUVs, false, false},
+        AssemblyCase{"splitsOnly", splitsOnly, eVertexUVs | eFaceData, false, false},
         AssemblyCase{"needsRepairsFirstUse", repairsInFirstUseOrder, eAll, true, false}),
     [](const ::testing::TestParamInfo<AssemblyCase>& info) { return std::string(info.param.name); });
 
@@ -455,6 +463,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ReaderCase{"sphereStl", eStlBinary, [] { return stlBytes(shuffled(sphere(120, 150), 6)); }},
                       ReaderCase{"signedZerosStl", eStlBinary, stlWithSignedZeros},
                       ReaderCase{"repairsStl", eStlBinary, [] { return stlBytes(needsRepairs()); }},
+                      ReaderCase{"splitsOnlyStl", eStlBinary, [] { return stlBytes(splitsOnly()); }},
+                      ReaderCase{"splitsOnlyPly", ePly,
+                                 [] {
+                                     return plyBytes(splitsOnly(), {false, false, true});
+                                 }},
                       ReaderCase{"nonFiniteStl", eStlBinary, [] { return stlBytes(withNonFinite(sphere(8, 8))); }},
                       ReaderCase{"repairsAsciiStl", eStlAscii, [] { return asciiStl(needsRepairs()); }},
                       ReaderCase{"sphereAsciiStl", eStlAscii, [] { return asciiStl(sphere(10, 12)); }}),

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -170,12 +171,12 @@ bool startsWithSolid(std::string_view bytes)
 
 // Welds the corners, then makes the mesh; facet normals become face normals.
 template<class CornerPoint>
-void assembleFacets(uint64_t cornerCount, const CornerPoint& point, std::vector<OpenMesh::Vec3f>&& normals,
+void assembleFacets(uint64_t cornerCount, const CornerPoint& point, std::function<OpenMesh::Vec3f(uint64_t)> normalOf,
                     const std::string& fileName, ModelData& out)
 {
     TriangleSoup soup;
     weldCorners(cornerCount, point, soup);
-    soup.faceNormals = std::move(normals);
+    soup.faceNormalOf = std::move(normalOf);
     AssemblyRepairs repairs;
     TriangleSoupAssembler::assemble(std::move(soup), out, repairs);
     MeshBuilder::reportRepairs(fileName, repairs.degenerate, repairs.split);
@@ -214,11 +215,8 @@ bool readBinary(std::string_view bytes, const std::string& fileName, ModelData& 
     };
     // The first triangle with a non-finite corner is the one named.
     std::atomic<uint64_t> firstBad{count};
-    std::vector<OpenMesh::Vec3f> normals(count);
     Package::ParallelFor(count, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
         for (uint64_t i = begin; i < end; ++i) {
-            const char* facet = facets + i * kBinaryFacetBytes;
-            normals[i] = OpenMesh::Vec3f(readFloat32(facet), readFloat32(facet + 4), readFloat32(facet + 8));
             if (!isFinitePoint(point(3 * i)) || !isFinitePoint(point(3 * i + 1)) || !isFinitePoint(point(3 * i + 2))) {
                 uint64_t seen = firstBad.load();
                 while (i < seen && !firstBad.compare_exchange_weak(seen, i)) {
@@ -232,7 +230,12 @@ bool readBinary(std::string_view bytes, const std::string& fileName, ModelData& 
             fileName + ": triangle " + std::to_string(firstBad.load()) + " has a vertex coordinate that is not finite";
         return false;
     }
-    assembleFacets(3 * count, point, std::move(normals), fileName, out);
+    // Facet normals are read from the file once the faces exist.
+    const auto normalOf = [facets](uint64_t triangle) {
+        const char* facet = facets + triangle * kBinaryFacetBytes;
+        return OpenMesh::Vec3f(readFloat32(facet), readFloat32(facet + 4), readFloat32(facet + 8));
+    };
+    assembleFacets(3 * count, point, normalOf, fileName, out);
     return true;
 }
 
@@ -313,7 +316,8 @@ private:
         if (facets == 0)
             return fail("no triangles");
         assembleFacets(
-            points.size(), [&points](uint64_t corner) { return points[corner]; }, std::move(normals), fileName(), out);
+            points.size(), [&points](uint64_t corner) { return points[corner]; },
+            [&normals](uint64_t triangle) { return normals[triangle]; }, fileName(), out);
         return true;
     }
 

@@ -64,12 +64,12 @@ std::vector<uint32_t> keptTriangles(const std::vector<uint32_t>& triangles)
 // vertex whose faces do not all lie in the one fan around it (two fans on a
 // vertex, or a closed fan with more faces); sequential add_face handles every
 // other order of a mesh without them.
-bool everyVertexHasOneFan(const QvmTriMesh& mesh, const std::vector<uint32_t>& corners)
+bool everyVertexHasOneFan(const QvmTriMesh& mesh, const uint32_t* corners, uint64_t cornerCount)
 {
     const uint64_t vertexCount = mesh.n_vertices();
     std::vector<uint32_t> valence(vertexCount, 0);
     uint32_t* counts = valence.data();
-    ParallelFor(corners.size(), kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
+    ParallelFor(cornerCount, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
         for (uint64_t i = begin; i < end; ++i)
             __atomic_fetch_add(&counts[corners[i]], 1u, __ATOMIC_RELAXED);
     });
@@ -96,19 +96,30 @@ bool everyVertexHasOneFan(const QvmTriMesh& mesh, const std::vector<uint32_t>& c
     return ok;
 }
 
+// Copies `given` into the mesh's prepared storage and frees it, or fills the
+// storage when nothing was given.
 template<class T>
 void takeOrFill(std::vector<T>& property, std::vector<T>& given, const T& fill)
 {
-    if (given.size() == property.size()) {
-        property.swap(given);
-        std::vector<T>().swap(given);
-        return;
-    }
+    const bool take = given.size() == property.size();
     ParallelFor(property.size(), kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
-        std::fill(property.begin() + ptrdiff_t(begin), property.begin() + ptrdiff_t(end), fill);
+        if (take)
+            std::copy(given.begin() + ptrdiff_t(begin), given.begin() + ptrdiff_t(end),
+                      property.begin() + ptrdiff_t(begin));
+        else
+            std::fill(property.begin() + ptrdiff_t(begin), property.begin() + ptrdiff_t(end), fill);
     });
+    std::vector<T>().swap(given);
 }
 
+OpenMesh::Vec3f faceNormal(const TriangleSoup& soup, uint64_t triangle)
+{
+    if (soup.faceNormalOf)
+        return soup.faceNormalOf(triangle);
+    return soup.faceNormals.empty() ? OpenMesh::Vec3f(0, 0, 0) : soup.faceNormals[triangle];
+}
+
+// Per-face data. The face normals overwrite the corners parked in their storage.
 void fillFaces(const TriangleSoup& soup, const std::vector<uint32_t>& kept, QvmTriMesh& mesh)
 {
     auto& texcoords = mesh.property(mesh.halfedge_texcoords2D_pph()).data_vector();
@@ -120,20 +131,18 @@ void fillFaces(const TriangleSoup& soup, const std::vector<uint32_t>& kept, QvmT
     const bool vertexUVs = !soup.vertexUVs.empty();
     const bool cornerUVs = !vertexUVs && !soup.cornerUVs.empty();
     const bool withTextures = !soup.textureIndices.empty();
-    const bool withNormals = !soup.faceNormals.empty();
     ParallelFor(mesh.n_faces(), kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
         for (uint64_t f = begin; f < end; ++f) {
             const uint64_t source = kept.empty() ? f : kept[f];
             textures[f] = withTextures ? soup.textureIndices[source] : -1;
-            normals[f] = withNormals ? soup.faceNormals[source] : OpenMesh::Vec3f(0, 0, 0);
+            normals[f] = faceNormal(soup, source);
             if (!vertexUVs && !cornerUVs)
                 continue;
             // The face's halfedge leads into its first corner.
             OpenMesh::HalfedgeHandle h = mesh.halfedge_handle(OpenMesh::FaceHandle(int(f)));
             for (uint64_t k = 0; k < 3; ++k) {
-                const uint64_t corner = 3 * source + k;
                 texcoords[size_t(h.idx())] =
-                    vertexUVs ? soup.vertexUVs[soup.triangles[corner]] : soup.cornerUVs[corner];
+                    vertexUVs ? soup.vertexUVs[size_t(mesh.to_vertex_handle(h).idx())] : soup.cornerUVs[3 * source + k];
                 h = mesh.next_halfedge_handle(h);
             }
         }
@@ -158,35 +167,40 @@ bool TriangleSoupAssembler::assemble(TriangleSoup&& soup, ModelData& out, Assemb
     if (!fitsHandles(vertexCount, triangleCount))
         return assembleOneByOne(soup, out, repairs);
     const std::vector<uint32_t> kept = keptTriangles(soup.triangles);
-    std::vector<uint32_t> compacted;
-    if (!kept.empty()) {
-        compacted.resize(3 * kept.size());
-        ParallelFor(kept.size(), kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
-            for (uint64_t f = begin; f < end; ++f)
-                std::copy_n(&soup.triangles[3 * uint64_t(kept[f])], 3, &compacted[3 * f]);
-        });
-    }
-    const std::vector<uint32_t>& corners = kept.empty() ? soup.triangles : compacted;
-    const uint64_t faceCount = corners.size() / 3;
+    const uint64_t faceCount = kept.empty() ? triangleCount : kept.size();
 
     QvmTriMesh& mesh = out.mesh;
     mesh.clean();
     MeshStorage::resize(mesh, vertexCount, 0, faceCount);
-    const auto* cornerBytes = reinterpret_cast<const unsigned char*>(corners.data());
+    // The corners are parked in the face-normal storage (12 bytes a face, like
+    // three indices) while the connectivity is built, so the soup's copy can
+    // go; it is rebuilt from there should the builder have to run after all.
+    auto* parked = reinterpret_cast<uint32_t*>(mesh.property(mesh.face_normals_pph()).data_vector().data());
+    ParallelFor(faceCount, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
+        for (uint64_t f = begin; f < end; ++f)
+            std::copy_n(&soup.triangles[3 * (kept.empty() ? f : uint64_t(kept[f]))], 3, &parked[3 * f]);
+    });
+    if (kept.empty())
+        std::vector<uint32_t>().swap(soup.triangles);
+    auto& points = mesh.property(mesh.points_pph()).data_vector();
+    takeOrFill(points, soup.positions, OpenMesh::Vec3f(0, 0, 0));
+
+    const auto* cornerBytes = reinterpret_cast<const unsigned char*>(parked);
     // A directed edge used twice makes build fail: that is a conflicting face.
     if (!MeshConnectivityBuilder::build(mesh, cornerBytes, faceCount, vertexCount)
-        || !everyVertexHasOneFan(mesh, corners)) {
+        || !everyVertexHasOneFan(mesh, parked, 3 * faceCount)) {
+        if (kept.empty())
+            soup.triangles.assign(parked, parked + 3 * faceCount);
+        soup.positions.assign(points.begin(), points.end());
         mesh.clean();
         return assembleOneByOne(soup, out, repairs);
     }
     repairs.degenerate = size_t(triangleCount - faceCount);
-    std::vector<uint32_t>().swap(compacted);
 
-    fillFaces(soup, kept, mesh);
-    takeOrFill(mesh.property(mesh.points_pph()).data_vector(), soup.positions, OpenMesh::Vec3f(0, 0, 0));
     takeOrFill(mesh.property(mesh.vertex_normals_pph()).data_vector(), soup.normals, OpenMesh::Vec3f(0, 0, 0));
     takeOrFill(mesh.property(mesh.vertex_colors_pph()).data_vector(), soup.colors,
                OpenMesh::Vec4uc(255, 255, 255, 255));
+    fillFaces(soup, kept, mesh);
     return true;
 }
 
@@ -226,8 +240,8 @@ bool TriangleSoupAssembler::assembleOneByOne(const TriangleSoup& soup, ModelData
         const int texture = soup.textureIndices.empty() ? -1 : soup.textureIndices[f];
         const OpenMesh::FaceHandle face =
             builder.addTriangle({handleOf[c[0]], handleOf[c[1]], handleOf[c[2]]}, faceUVs, texture);
-        if (face.is_valid() && !soup.faceNormals.empty())
-            out.mesh.set_normal(face, soup.faceNormals[f]);
+        if (face.is_valid() && (soup.faceNormalOf || !soup.faceNormals.empty()))
+            out.mesh.set_normal(face, faceNormal(soup, f));
     }
     if (vertexCount > 0)
         addVerticesUpTo(vertexCount - 1);

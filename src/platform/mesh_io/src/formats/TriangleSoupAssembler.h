@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct TriangleSoup {
     std::vector<OpenMesh::Vec2f> cornerUVs;   // empty or 3 per triangle (used when vertexUVs is empty)
     std::vector<int> textureIndices;          // empty (no texture) or one per triangle
     std::vector<OpenMesh::Vec3f> faceNormals; // empty or one per triangle
+    // Instead of faceNormals: the normal of a triangle, looked up once the
+    // mesh is made (a reader that still holds the file saves the array).
+    std::function<OpenMesh::Vec3f(uint64_t triangle)> faceNormalOf;
     // Vertices are numbered by first use and were added to the mesh just
     // before the triangle that first uses them (a welding reader), not all
     // ahead of the triangles. Matters only where corners are split.
