@@ -66,7 +66,9 @@ struct ObjBlock {
     std::vector<OpenMesh::Vec4uc> colors; // one per vertex of the block, empty unless some vertex has one
     std::vector<ObjCorner> corners;       // triangles, three at a time
     std::vector<ObjMaterialLine> materialLines;
-    std::string error; // the first problem, with its line; empty when none
+    bool keptUVs = false;     // some triangle without a repeated vertex has a texture coordinate
+    bool keptNormals = false; // or a normal
+    std::string error;        // the first problem, with its line; empty when none
 };
 
 struct ObjData {
@@ -75,6 +77,11 @@ struct ObjData {
     std::vector<OpenMesh::Vec3f> normals;
     std::vector<ObjBlock> blocks;
 };
+
+bool repeatsVertex(const ObjCorner* c)
+{
+    return c[0].vertex == c[1].vertex || c[1].vertex == c[2].vertex || c[0].vertex == c[2].vertex;
+}
 
 unsigned char colorByte(float value)
 {
@@ -177,6 +184,10 @@ public:
     {
         atEnd();
         const char* from = at('+') ? m_at + 1 : m_at;
+        if (const char* end = plainDecimal(from, value)) {
+            m_at = end;
+            return true;
+        }
         const auto result = std::from_chars(from, m_end, value);
         if (result.ec != std::errc() || (result.ptr < m_end && !isBlank(*result.ptr)))
             return false;
@@ -202,6 +213,42 @@ public:
     }
 
 private:
+    // "-12.345" with at most 15 digits, blank-ended, as from_chars reads it:
+    // digits and power of ten are exact doubles, so their quotient is the
+    // correctly rounded double, and rounding that to float is correct unless it
+    // lies halfway between two floats (left to from_chars). Null otherwise.
+    const char* plainDecimal(const char* p, float& value) const
+    {
+        static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const bool negative = p < m_end && *p == '-';
+        p += negative;
+        const char* start = p;
+        uint64_t digits = 0;
+        while (p < m_end && unsigned(*p - '0') < 10)
+            digits = digits * 10 + uint64_t(*p++ - '0');
+        const ptrdiff_t whole = p - start;
+        ptrdiff_t fraction = 0;
+        if (p < m_end && *p == '.') {
+            const char* first = ++p;
+            while (p < m_end && unsigned(*p - '0') < 10)
+                digits = digits * 10 + uint64_t(*p++ - '0');
+            fraction = p - first;
+            if (fraction == 0)
+                return nullptr;
+        }
+        if (whole == 0 || whole + fraction > 15 || (p < m_end && !isBlank(*p)))
+            return nullptr;
+        const double exact = double(digits) / kPowersOfTen[fraction];
+        uint64_t bits = 0;
+        std::memcpy(&bits, &exact, sizeof bits);
+        // The 29 mantissa bits a float drops: exactly half an ulp of the float.
+        if ((bits & ((uint64_t(1) << 29) - 1)) == uint64_t(1) << 28)
+            return nullptr;
+        value = float(negative ? -exact : exact);
+        return p;
+    }
+
     const char* m_at;
     const char* m_end;
 };
@@ -410,7 +457,6 @@ private:
 
     bool parseFace(LineTokens& tokens)
     {
-        std::vector<ObjCorner>& corners = m_block.corners;
         ObjCorner first{}, previous{}, corner{};
         int count = 0;
         std::string_view token;
@@ -420,9 +466,7 @@ private:
             if (count >= 2) {
                 if (m_trianglesBefore + triangles() >= kMaxFaces)
                     return fail("more than 2^31 faces");
-                corners.push_back(first);
-                corners.push_back(previous);
-                corners.push_back(corner);
+                addTriangle(first, previous, corner);
             } else if (count == 0) {
                 first = corner;
             }
@@ -447,13 +491,21 @@ private:
         }
         if (count < 3 || m_trianglesBefore + triangles() + uint64_t(count - 2) > kMaxFaces)
             return eNotPlain;
-        std::vector<ObjCorner>& stored = m_block.corners;
-        for (int k = 2; k < count; ++k) {
-            stored.push_back(corners[0]);
-            stored.push_back(corners[k - 1]);
-            stored.push_back(corners[k]);
-        }
+        for (int k = 2; k < count; ++k)
+            addTriangle(corners[0], corners[k - 1], corners[k]);
         return eRead;
+    }
+
+    void addTriangle(const ObjCorner& a, const ObjCorner& b, const ObjCorner& c)
+    {
+        std::vector<ObjCorner>& corners = m_block.corners;
+        corners.push_back(a);
+        corners.push_back(b);
+        corners.push_back(c);
+        if (!repeatsVertex(&corners[corners.size() - 3])) {
+            m_block.keptUVs = m_block.keptUVs || a.uv >= 0 || b.uv >= 0 || c.uv >= 0;
+            m_block.keptNormals = m_block.keptNormals || a.normal >= 0 || b.normal >= 0 || c.normal >= 0;
+        }
     }
 
     bool readPlainCorner(PlainCursor& cursor, ObjCorner& corner) const
@@ -568,21 +620,6 @@ private:
     int m_warned = 0;
 };
 
-bool repeatsVertex(const ObjCorner* c)
-{
-    return c[0].vertex == c[1].vertex || c[1].vertex == c[2].vertex || c[0].vertex == c[2].vertex;
-}
-
-bool hasUV(const ObjCorner* c)
-{
-    return c[0].uv >= 0 || c[1].uv >= 0 || c[2].uv >= 0;
-}
-
-bool hasNormal(const ObjCorner* c)
-{
-    return c[0].normal >= 0 || c[1].normal >= 0 || c[2].normal >= 0;
-}
-
 // What the blocks say about the whole file, and where each block's triangles start.
 struct ObjSummary {
     std::vector<size_t> trianglesBefore;
@@ -593,27 +630,16 @@ struct ObjSummary {
     bool materials = false;
 };
 
-ObjSummary summarize(std::vector<ObjBlock>& blocks)
+ObjSummary summarize(const std::vector<ObjBlock>& blocks)
 {
     ObjSummary summary;
-    std::vector<char> uvs(blocks.size()), normals(blocks.size());
-    forEachBlock(blocks, [&](ObjBlock& block) {
-        const size_t i = size_t(&block - blocks.data());
-        for (size_t corner = 0; corner < block.corners.size(); corner += 3) {
-            const ObjCorner* c = &block.corners[corner];
-            if (repeatsVertex(c))
-                continue;
-            uvs[i] = uvs[i] || hasUV(c);
-            normals[i] = normals[i] || hasNormal(c);
-        }
-    });
-    for (size_t i = 0; i < blocks.size(); ++i) {
+    for (const ObjBlock& block : blocks) {
         summary.trianglesBefore.push_back(summary.triangles);
-        summary.triangles += blocks[i].corners.size() / 3;
-        summary.colors = summary.colors || !blocks[i].colors.empty();
-        summary.uvs = summary.uvs || uvs[i];
-        summary.normals = summary.normals || normals[i];
-        summary.materials = summary.materials || !blocks[i].materialLines.empty();
+        summary.triangles += block.corners.size() / 3;
+        summary.colors = summary.colors || !block.colors.empty();
+        summary.uvs = summary.uvs || block.keptUVs;
+        summary.normals = summary.normals || block.keptNormals;
+        summary.materials = summary.materials || !block.materialLines.empty();
     }
     return summary;
 }
