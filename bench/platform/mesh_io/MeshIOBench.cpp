@@ -161,39 +161,42 @@ void Measure(benchmark::State& state, const char* what, Run run)
     Results()[Key(what, state.range(0))] = total / double(state.iterations());
 }
 
+// One load before the timed ones: it measures the peak memory, and the timed
+// loads, like the timed reads of the bytes, then run on memory the process has
+// had before (the first large allocations of a process on this VM cost several
+// times more than later ones).
 void BM_ReadPackage(benchmark::State& state)
 {
     Fixture& fixture = Get(state.range(0));
-    bool first = true;
+    {
+        auto model = std::make_unique<ModelData>();
+        malloc_trim(0);
+        ResetPeak();
+        const uint64_t before = StatusKiB("VmRSS");
+        if (GetMeshIOService()->readPackage(fixture.packagePath.toStdWString(), *model, {}) != eMeshLoaded) {
+            state.SkipWithError("readPackage failed");
+            return;
+        }
+        Results()[Key("peakGrowth", state.range(0))] = double(StatusKiB("VmHWM") - before) * 1024.0;
+        Results()[Key("meshBytes", state.range(0))] = double(MeshBytes(model->mesh));
+    }
     Measure(state, "readPackage", [&](benchmark::State& s) {
         auto model = std::make_unique<ModelData>();
-        uint64_t before = 0;
-        if (first) {
-            malloc_trim(0);
-            ResetPeak();
-            before = StatusKiB("VmRSS");
-        }
         const MeshStatus status = GetMeshIOService()->readPackage(fixture.packagePath.toStdWString(), *model, {});
         if (status != eMeshLoaded)
             s.SkipWithError("readPackage failed");
-        if (first) {
-            const double growth = double(StatusKiB("VmHWM") - before) * 1024.0;
-            Results()[Key("peakGrowth", s.range(0))] = growth;
-            Results()[Key("meshBytes", s.range(0))] = double(MeshBytes(model->mesh));
-            first = false;
-        }
         s.PauseTiming();
         model.reset();
         s.ResumeTiming();
     });
 }
 
-// The package file's bytes into a fresh buffer, with plain reads: the floor a load is measured against.
+// The package file's bytes into a fresh buffer with plain reads: the floor a load is measured against.
 void BM_ReadBytes(benchmark::State& state)
 {
     Fixture& fixture = Get(state.range(0));
     const QByteArray path = QFile::encodeName(fixture.packagePath);
-    Measure(state, "readBytes", [&](benchmark::State& s) {
+    const auto readAll = [&](benchmark::State& s) {
         const int fd = ::open(path.constData(), O_RDONLY);
         std::unique_ptr<char[]> bytes(new char[fixture.packageBytes]);
         uint64_t done = 0;
@@ -208,7 +211,9 @@ void BM_ReadBytes(benchmark::State& state)
         if (done != fixture.packageBytes)
             s.SkipWithError("reading the package's bytes failed");
         benchmark::DoNotOptimize(bytes.get());
-    });
+    };
+    readAll(state); // untimed, like the first package load
+    Measure(state, "readBytes", readAll);
 }
 
 void BM_ReadPly(benchmark::State& state)

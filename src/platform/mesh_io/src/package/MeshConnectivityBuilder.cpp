@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 namespace Mavix::IO::Package {
 namespace {
@@ -37,7 +38,7 @@ public:
     OutgoingIndex(const unsigned char* corners, uint64_t halfedges, uint64_t vertexCount)
     {
         MeshStorage::resizeVector(m_offsets, vertexCount + 1);
-        MeshStorage::resizeVector(m_items, halfedges);
+        m_items = MeshStorage::freshArray<OutgoingHalfedge>(halfedges);
         // Counted and filled from several threads; the order inside one
         // vertex's list may vary, which no lookup depends on.
         uint32_t* offsets = m_offsets.data();
@@ -49,7 +50,7 @@ public:
             m_offsets[v + 1] += m_offsets[v];
         std::vector<uint32_t> cursor(m_offsets.begin(), m_offsets.end() - 1);
         uint32_t* next = cursor.data();
-        OutgoingHalfedge* items = m_items.data();
+        OutgoingHalfedge* items = m_items.get();
         ParallelFor(halfedges, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
             for (uint64_t i = begin; i < end; ++i) {
                 const uint32_t slot = __atomic_fetch_add(&next[Corner(corners, i)], 1u, __ATOMIC_RELAXED);
@@ -85,7 +86,7 @@ public:
 
 private:
     std::vector<uint32_t> m_offsets;
-    std::vector<OutgoingHalfedge> m_items;
+    std::unique_ptr<OutgoingHalfedge[]> m_items; // every slot is filled
 };
 
 bool FitsHandles(uint64_t faceCount, uint64_t vertexCount)
@@ -205,8 +206,7 @@ bool MeshConnectivityBuilder::build(QvmTriMesh& mesh, const unsigned char* corne
     const uint64_t halfedges = 3 * faceCount;
     // Per corner: first the corner of its twin (or kNone); then, for the corner
     // that makes the edge (the first of the two), its mesh halfedge, flagged.
-    std::vector<uint32_t> link;
-    MeshStorage::resizeVector(link, halfedges);
+    const std::unique_ptr<uint32_t[]> link = MeshStorage::freshArray<uint32_t>(halfedges);
     const unsigned slices = ParallelSlices(halfedges, kMinPerSlice);
     std::vector<uint64_t> creators(slices + 1, 0);
     {

@@ -21,19 +21,19 @@ void PrepareProperty(QvmTriMesh& mesh, Handle handle, size_t count)
     MeshStorage::prepare(values.data(), count * sizeof(values[0]));
 }
 
+// Only what every bulk load writes is mapped ahead; normals, colours and
+// texture coordinates stay untouched (and cost nothing) unless they are filled.
 void PrepareElements(QvmTriMesh& mesh, uint64_t vertices, uint64_t edges, uint64_t faces, uint64_t oldVertices,
                      uint64_t oldEdges, uint64_t oldFaces)
 {
     if (vertices > oldVertices) {
         MeshStorage::prepare(&mesh.vertex(OpenMesh::VertexHandle(0)), vertices * sizeof(QvmTriMesh::Vertex));
         PrepareProperty(mesh, mesh.points_pph(), vertices);
-        PrepareProperty(mesh, mesh.vertex_normals_pph(), vertices);
-        PrepareProperty(mesh, mesh.vertex_colors_pph(), vertices);
         PrepareProperty(mesh, mesh.vertex_status_pph(), vertices);
     }
     if (edges > oldEdges) {
         MeshStorage::prepare(&mesh.edge(OpenMesh::EdgeHandle(0)), edges * sizeof(QvmTriMesh::Edge));
-        PrepareProperty(mesh, mesh.halfedge_texcoords2D_pph(), 2 * edges);
+        MeshStorage::adviseHugePages(mesh.htexcoords2D(), 2 * edges * sizeof(QvmTriMesh::TexCoord2D));
         PrepareProperty(mesh, mesh.edge_status_pph(), edges);
     }
     if (faces > oldFaces) {

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace Mavix::IO::Package {
@@ -21,6 +23,16 @@ public:
     static void prefault(const void* data, size_t bytes);
     // Both of the above.
     static void prepare(const void* data, size_t bytes);
+
+    // An array whose elements are left unset: every one is written before it is read.
+    template<class T>
+    static std::unique_ptr<T[]> freshArray(size_t count)
+    {
+        static_assert(std::is_trivially_default_constructible_v<T>);
+        std::unique_ptr<T[]> values(new T[count]);
+        prepare(values.get(), count * sizeof(T));
+        return values;
+    }
 
     template<class T>
     static void resizeVector(std::vector<T>& values, size_t count)
