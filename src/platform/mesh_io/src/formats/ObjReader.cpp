@@ -29,12 +29,13 @@ struct ObjCorner {
     int normal; // -1: none
 };
 
-// The shortest lines that can hold an element, "v 1 2 3", "vt 1" and
-// "vn 1 2 3": shorter ones fail to parse, so counting only the others keeps
-// what is allocated before parsing within the size of the file.
+// The shortest lines that can hold an element, "v 1 2 3", "vt 1", "vn 1 2 3"
+// and "f 1 2 3": shorter ones fail to parse, so counting only the others keeps
+// what is set aside before parsing to what a valid file of this size needs.
 constexpr size_t kShortestVertexLine = 7;
 constexpr size_t kShortestUVLine = 4;
 constexpr size_t kShortestNormalLine = 8;
+constexpr size_t kShortestFaceLine = 7;
 
 struct ObjCounts {
     uint64_t lines = 0;
@@ -107,7 +108,7 @@ void countLine(std::string_view line, ObjCounts& counts)
         return;
     const size_t length = line.size() - at;
     if (line[at] == 'f') {
-        counts.faceLines += keywordEndsAt(line, at + 1);
+        counts.faceLines += keywordEndsAt(line, at + 1) && length >= kShortestFaceLine;
     } else if (line[at] == 'v') {
         if (keywordEndsAt(line, at + 1))
             counts.positions += length >= kShortestVertexLine;
