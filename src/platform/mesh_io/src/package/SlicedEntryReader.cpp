@@ -17,7 +17,7 @@ namespace {
 // Slices of this size keep every thread busy for long enough to pay for its
 // start and its own open; blocks of this size are still in the cache when
 // their CRC is summed.
-constexpr uint64_t kMinSliceBytes = uint64_t(8) << 20;
+constexpr uint64_t kMinSliceBytes = uint64_t(4) << 20;
 constexpr uint64_t kBlockBytes = uint64_t(256) << 10;
 
 bool ReadAt(QFile& file, uint64_t offset, unsigned char* dst, uint64_t bytes)
