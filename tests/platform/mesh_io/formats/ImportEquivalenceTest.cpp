@@ -398,27 +398,39 @@ struct ReaderCase {
 
 class ReaderEquivalence : public ::testing::TestWithParam<ReaderCase> {};
 
+// Reads with the current reader from a view of the bytes, or from the bytes
+// themselves, which the reader frees once it has parsed them.
+bool readCurrent(EReader reader, const std::string& bytes, bool owned, ModelData& out, std::string& error)
+{
+    if (reader == ePly) {
+        const Formats::PlyReader ply;
+        return owned ? ply.read(std::string(bytes), L"reference.ply", out, error)
+                     : ply.read(std::string_view(bytes), L"reference.ply", out, error);
+    }
+    const Formats::StlReader stl(reader == eStlBinary ? Formats::StlReader::eStlBinary : Formats::StlReader::eStlAscii);
+    return owned ? stl.read(std::string(bytes), L"reference.stl", out, error)
+                 : stl.read(std::string_view(bytes), L"reference.stl", out, error);
+}
+
 TEST_P(ReaderEquivalence, MatchesTheEarlierReader)
 {
     const ReaderCase& c = GetParam();
     const std::string bytes = c.bytes();
     ASSERT_FALSE(bytes.empty());
-    ModelData expected, actual;
-    std::string expectedError, actualError;
-    bool expectedOk = false, actualOk = false;
-    if (c.reader == ePly) {
-        expectedOk = referenceReadPly(bytes, expected, expectedError);
-        actualOk = Formats::PlyReader().read(bytes, L"reference.ply", actual, actualError);
-    } else {
-        const bool binary = c.reader == eStlBinary;
-        expectedOk = referenceReadStl(bytes, binary, expected, expectedError);
-        actualOk = Formats::StlReader(binary ? Formats::StlReader::eStlBinary : Formats::StlReader::eStlAscii)
-                       .read(bytes, L"reference.stl", actual, actualError);
-    }
-    ASSERT_EQ(actualOk, expectedOk) << actualError << " / " << expectedError;
-    EXPECT_EQ(actualError, expectedError);
-    if (expectedOk) {
-        EXPECT_EQ(meshDifference(expected, actual, c.reader != ePly), "");
+    ModelData expected;
+    std::string expectedError;
+    const bool expectedOk = c.reader == ePly ? referenceReadPly(bytes, expected, expectedError)
+                                             : referenceReadStl(bytes, c.reader == eStlBinary, expected, expectedError);
+    for (const bool owned : {false, true}) {
+        SCOPED_TRACE(owned ? "bytes handed over" : "bytes viewed");
+        ModelData actual;
+        std::string actualError;
+        const bool actualOk = readCurrent(c.reader, bytes, owned, actual, actualError);
+        ASSERT_EQ(actualOk, expectedOk) << actualError << " / " << expectedError;
+        EXPECT_EQ(actualError, expectedError);
+        if (expectedOk) {
+            EXPECT_EQ(meshDifference(expected, actual, c.reader != ePly), "");
+        }
     }
 }
 

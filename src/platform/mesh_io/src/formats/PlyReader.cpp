@@ -208,8 +208,10 @@ size_t minimumElementBytes(const PlyElement& element, EPlyEncoding encoding)
 
 class PlyParser : private ParseProblem {
 public:
-    PlyParser(std::string_view bytes, const std::string& fileName, PlyReader::EContent content)
-        : ParseProblem(fileName), m_bytes(bytes), m_content(content)
+    // `owned`, when given, holds `bytes` and is freed once they are parsed.
+    PlyParser(std::string_view bytes, const std::string& fileName, PlyReader::EContent content,
+              std::string* owned = nullptr)
+        : ParseProblem(fileName), m_bytes(bytes), m_content(content), m_owned(owned)
     {}
 
     bool parse(ModelData& out, std::string& error)
@@ -354,6 +356,10 @@ private:
         }
         if (!haveVertices || (soup.positions.empty() && m_content == PlyReader::eMesh))
             return fail("no vertices");
+        if (m_owned) {
+            m_bytes = std::string_view();
+            std::string().swap(*m_owned);
+        }
         AssemblyRepairs repairs;
         if (!TriangleSoupAssembler::assemble(std::move(soup), out, repairs))
             return fail("a face refers to a vertex that does not exist");
@@ -644,6 +650,7 @@ private:
 
     std::string_view m_bytes;
     PlyReader::EContent m_content;
+    std::string* m_owned;
     PlyHeader m_header;
 };
 
@@ -652,6 +659,13 @@ private:
 bool PlyReader::read(std::string_view bytes, const std::wstring& path, ModelData& out, std::string& error) const
 {
     PlyParser parser(bytes, utf8Path(path), m_content);
+    return parser.parse(out, error);
+}
+
+bool PlyReader::read(std::string&& bytes, const std::wstring& path, ModelData& out, std::string& error) const
+{
+    std::string owned = std::move(bytes);
+    PlyParser parser(owned, utf8Path(path), m_content, &owned);
     return parser.parse(out, error);
 }
 

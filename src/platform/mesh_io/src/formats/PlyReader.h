@@ -20,6 +20,9 @@ public:
 
     explicit PlyReader(EContent content = eMesh) : m_content(content) {}
     bool read(std::string_view bytes, const std::wstring& path, ModelData& out, std::string& error) const;
+    // The same, freeing the file's bytes once they are parsed: the mesh is
+    // then made without them, which lowers the peak memory of a large import.
+    bool read(std::string&& bytes, const std::wstring& path, ModelData& out, std::string& error) const;
 
 private:
     EContent m_content;

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <functional>
 #include <limits>
 #include <vector>
 
@@ -90,11 +89,14 @@ void weldCorners(uint64_t cornerCount, const CornerPoint& point, TriangleSoup& s
         }
     }
     bucketStart[buckets] = running;
-    std::vector<uint32_t> order(cornerCount);
+    // Keys go to their buckets whole, so the groups are then read in order.
+    std::vector<PositionKey> keys(cornerCount);
     ParallelFor(cornerCount, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned slice) {
         uint32_t* next = &cursor[size_t(slice) * buckets];
-        for (uint64_t c = begin; c < end; ++c)
-            order[next[bucketOf(keyOf(point(c), 0), bucketBits)]++] = uint32_t(c);
+        for (uint64_t c = begin; c < end; ++c) {
+            const PositionKey key = keyOf(point(c), uint32_t(c));
+            keys[next[bucketOf(key, bucketBits)]++] = key;
+        }
     });
     std::vector<uint32_t>().swap(cursor);
 
@@ -102,18 +104,15 @@ void weldCorners(uint64_t cornerCount, const CornerPoint& point, TriangleSoup& s
     std::vector<uint32_t>& rep = soup.triangles;
     rep.resize(cornerCount);
     ParallelFor(buckets, 1, [&](uint64_t begin, uint64_t end, unsigned) {
-        std::vector<PositionKey> group;
         for (uint64_t b = begin; b < end; ++b) {
-            group.clear();
-            for (uint32_t i = bucketStart[b]; i < bucketStart[b + 1]; ++i)
-                group.push_back(keyOf(point(order[i]), order[i]));
-            std::sort(group.begin(), group.end());
-            for (size_t i = 0; i < group.size(); ++i)
-                rep[group[i].corner] =
-                    i > 0 && group[i].samePosition(group[i - 1]) ? rep[group[i - 1].corner] : group[i].corner;
+            PositionKey* first = keys.data() + bucketStart[b];
+            PositionKey* last = keys.data() + bucketStart[b + 1];
+            std::sort(first, last);
+            for (PositionKey* k = first; k < last; ++k)
+                rep[k->corner] = k > first && k->samePosition(k[-1]) ? rep[k[-1].corner] : k->corner;
         }
     });
-    std::vector<uint32_t>().swap(order);
+    std::vector<PositionKey>().swap(keys);
 
     // Vertices in the order of their first corners: counted per slice, then
     // numbered and flagged; other corners then take their first's number.
@@ -169,14 +168,8 @@ bool startsWithSolid(std::string_view bytes)
     return bytes.substr(i, 5) == "solid";
 }
 
-// Welds the corners, then makes the mesh; facet normals become face normals.
-template<class CornerPoint>
-void assembleFacets(uint64_t cornerCount, const CornerPoint& point, std::function<OpenMesh::Vec3f(uint64_t)> normalOf,
-                    const std::string& fileName, ModelData& out)
+void assembleSoup(TriangleSoup&& soup, const std::string& fileName, ModelData& out)
 {
-    TriangleSoup soup;
-    weldCorners(cornerCount, point, soup);
-    soup.faceNormalOf = std::move(normalOf);
     AssemblyRepairs repairs;
     TriangleSoupAssembler::assemble(std::move(soup), out, repairs);
     MeshBuilder::reportRepairs(fileName, repairs.degenerate, repairs.split);
@@ -187,7 +180,9 @@ bool fitsMesh(uint64_t triangles)
     return 3 * triangles < uint64_t(std::numeric_limits<int>::max());
 }
 
-bool readBinary(std::string_view bytes, const std::string& fileName, ModelData& out, std::string& error)
+// `owned`, when given, holds `bytes` and is freed once the corners are welded.
+bool readBinary(std::string_view bytes, const std::string& fileName, ModelData& out, std::string& error,
+                std::string* owned)
 {
     if (bytes.size() < kBinaryHeaderBytes) {
         error = fileName + ": too short for a binary STL file (" + std::to_string(bytes.size()) + " bytes)";
@@ -230,18 +225,34 @@ bool readBinary(std::string_view bytes, const std::string& fileName, ModelData& 
             fileName + ": triangle " + std::to_string(firstBad.load()) + " has a vertex coordinate that is not finite";
         return false;
     }
-    // Facet normals are read from the file once the faces exist.
     const auto normalOf = [facets](uint64_t triangle) {
         const char* facet = facets + triangle * kBinaryFacetBytes;
         return OpenMesh::Vec3f(readFloat32(facet), readFloat32(facet + 4), readFloat32(facet + 8));
     };
-    assembleFacets(3 * count, point, normalOf, fileName, out);
+    TriangleSoup soup;
+    weldCorners(3 * count, point, soup);
+    if (owned) {
+        // The normals alone are a quarter of the file: keep them, free the rest.
+        soup.faceNormals.resize(count);
+        Package::ParallelFor(count, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
+            for (uint64_t i = begin; i < end; ++i)
+                soup.faceNormals[i] = normalOf(i);
+        });
+        std::string().swap(*owned);
+    } else {
+        // Read from the file once the faces exist.
+        soup.faceNormalOf = normalOf;
+    }
+    assembleSoup(std::move(soup), fileName, out);
     return true;
 }
 
 class AsciiStlParser : private ParseProblem {
 public:
-    AsciiStlParser(std::string_view text, const std::string& fileName) : ParseProblem(fileName), m_tokens(text) {}
+    // `owned`, when given, holds `text` and is freed once it is parsed.
+    AsciiStlParser(std::string_view text, const std::string& fileName, std::string* owned = nullptr)
+        : ParseProblem(fileName), m_tokens(text), m_owned(owned)
+    {}
 
     bool parse(ModelData& out, std::string& error)
     {
@@ -315,13 +326,19 @@ private:
             return fail("the file ends before \"endsolid\"");
         if (facets == 0)
             return fail("no triangles");
-        assembleFacets(
-            points.size(), [&points](uint64_t corner) { return points[corner]; },
-            [&normals](uint64_t triangle) { return normals[triangle]; }, fileName(), out);
+        if (m_owned)
+            std::string().swap(*m_owned);
+        TriangleSoup soup;
+        weldCorners(
+            points.size(), [&points](uint64_t corner) { return points[corner]; }, soup);
+        std::vector<OpenMesh::Vec3f>().swap(points);
+        soup.faceNormals = std::move(normals);
+        assembleSoup(std::move(soup), fileName(), out);
         return true;
     }
 
     TokenScanner m_tokens;
+    std::string* m_owned;
 };
 
 } // namespace
@@ -329,6 +346,18 @@ private:
 StlReader::StlReader(EVariant variant) : m_variant(variant) {}
 
 bool StlReader::read(std::string_view bytes, const std::wstring& path, ModelData& out, std::string& error) const
+{
+    return readBytes(bytes, path, out, error, nullptr);
+}
+
+bool StlReader::read(std::string&& bytes, const std::wstring& path, ModelData& out, std::string& error) const
+{
+    std::string owned = std::move(bytes);
+    return readBytes(owned, path, out, error, &owned);
+}
+
+bool StlReader::readBytes(std::string_view bytes, const std::wstring& path, ModelData& out, std::string& error,
+                          std::string* owned) const
 {
     const std::string fileName = utf8Path(path);
     EVariant variant = m_variant;
@@ -347,8 +376,8 @@ bool StlReader::read(std::string_view bytes, const std::wstring& path, ModelData
         }
     }
     if (variant == eStlBinary)
-        return readBinary(bytes, fileName, out, error);
-    AsciiStlParser parser(bytes, fileName);
+        return readBinary(bytes, fileName, out, error, owned);
+    AsciiStlParser parser(bytes, fileName, owned);
     return parser.parse(out, error);
 }
 

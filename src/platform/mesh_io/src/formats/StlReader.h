@@ -18,8 +18,15 @@ public:
     // eStlSniff: binary when the size is 84 + 50 n for the stored count n,
     // else ASCII when the text starts with "solid".
     bool read(std::string_view bytes, const std::wstring& path, ModelData& out, std::string& error) const;
+    // The same, freeing the file's bytes once the corners are welded: the
+    // mesh is then made without them, which lowers the peak memory of a
+    // large import.
+    bool read(std::string&& bytes, const std::wstring& path, ModelData& out, std::string& error) const;
 
 private:
+    bool readBytes(std::string_view bytes, const std::wstring& path, ModelData& out, std::string& error,
+                   std::string* owned) const;
+
     EVariant m_variant;
 };
 
