@@ -169,6 +169,20 @@ TEST(Decimation, ZeroReductionChangesNothing)
     EXPECT_EQ(TestMeshes::geometryHash(data), hash);
 }
 
+// A finer sphere with its points pushed in and out by up to 2 %, like a scan:
+// collapses on it now and then fold two faces onto one triple of vertices.
+ModelData noisySphere()
+{
+    ModelData data = TestMeshes::uvSphere(10.0f, 200, 100);
+    for (auto v : data.mesh.vertices()) {
+        if (std::abs(data.mesh.point(v)[2]) > 9.999f)
+            continue; // the poles stay on the axis
+        const float noise = float((uint32_t(v.idx()) * 2654435761u) % 1000u) / 1000.0f;
+        data.mesh.set_point(v, data.mesh.point(v) * (1.0f + 0.02f * noise));
+    }
+    return data;
+}
+
 struct ShapeCase {
     const char* name;
     std::function<ModelData()> make;
@@ -213,6 +227,8 @@ INSTANTIATE_TEST_SUITE_P(
     Meshes, WholeMeshDecimation,
     ::testing::Values(ShapeCase{"SphereSeamsKept", [] { return TestMeshes::uvSphere(10.0f, 48, 24); }, 0.8f, true, 2},
                       ShapeCase{"SphereUntextured", [] { return TestMeshes::uvSphere(10.0f, 48, 24); }, 0.9f, false, 2},
+                      ShapeCase{"NoisySphere", noisySphere, 0.9f, true, 2},
+                      ShapeCase{"NoisySphereUntextured", noisySphere, 0.9f, false, 2},
                       ShapeCase{"PlaneHalf", [] { return TestMeshes::gridPlane(30, 100.0f); }, 0.5f, true, 1},
                       ShapeCase{"PlaneNinetyPercent", [] { return TestMeshes::gridPlane(30, 100.0f); }, 0.9f, false,
                                 1}),

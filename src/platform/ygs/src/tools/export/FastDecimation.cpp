@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <meshoptimizer.h>
+#include <unordered_map>
 #include <vector>
 
 namespace Mavix::Graphics {
@@ -147,6 +149,70 @@ void rebuildMesh(IO::ModelData& data, const IndexedCopy& copy, const std::vector
     data.mesh = std::move(result);
 }
 
+struct TriangleKey {
+    uint32_t a, b, c; // ascending
+    bool operator==(const TriangleKey& o) const { return a == o.a && b == o.b && c == o.c; }
+};
+
+struct TriangleKeyHash {
+    size_t operator()(const TriangleKey& k) const
+    {
+        return size_t((uint64_t(k.a) * 0x9E3779B97F4A7C15ull) ^ (uint64_t(k.b) * 0xC2B2AE3D27D4EB4Full) ^ k.c);
+    }
+};
+
+// The simplifier does not test the link condition: now and then a collapse
+// folds two faces onto the same three vertices. Opposite faces on one triple
+// enclose nothing and both go; a repeated face goes once. Returns how many went.
+size_t removeFoldedFaces(const IndexedCopy& copy, std::vector<uint32_t>& faces)
+{
+    std::unordered_map<TriangleKey, size_t, TriangleKeyHash> seen(faces.size() / 3);
+    std::vector<bool> removed(faces.size() / 3, false);
+    size_t removedCount = 0;
+    for (size_t f = 0; f < removed.size(); ++f) {
+        uint32_t v[3];
+        for (size_t k = 0; k < 3; ++k)
+            v[k] = copy.splits[faces[3 * f + k]].original;
+        // An even permutation of the ascending order is one winding, an odd one the other.
+        const bool ascending = (v[0] < v[1]) + (v[1] < v[2]) + (v[2] < v[0]) == 2;
+        std::sort(std::begin(v), std::end(v));
+        const auto [at, inserted] = seen.try_emplace(TriangleKey{v[0], v[1], v[2]}, f * 2 + (ascending ? 1 : 0));
+        if (inserted)
+            continue;
+        const size_t other = at->second / 2;
+        const bool sameWinding = (at->second % 2 == 1) == ascending;
+        removed[f] = true;
+        ++removedCount;
+        if (!sameWinding) {
+            removed[other] = true;
+            ++removedCount;
+            seen.erase(at);
+        }
+    }
+    if (removedCount == 0)
+        return 0;
+    size_t out = 0;
+    for (size_t f = 0; f < removed.size(); ++f) {
+        if (removed[f])
+            continue;
+        for (size_t k = 0; k < 3; ++k)
+            faces[out++] = faces[3 * f + k];
+    }
+    faces.resize(out);
+    return removedCount;
+}
+
+std::vector<uint32_t> simplify(const IndexedCopy& copy, const std::vector<uint32_t>& indices, size_t targetFaces)
+{
+    std::vector<uint32_t> kept(indices.size());
+    // No error bound: the face count alone ends the simplification, as in the
+    // general decimater.
+    const float unbounded = std::numeric_limits<float>::max();
+    kept.resize(meshopt_simplify(kept.data(), indices.data(), indices.size(), copy.positions.data(), copy.splits.size(),
+                                 3 * sizeof(float), targetFaces * 3, unbounded, 0, nullptr));
+    return kept;
+}
+
 } // namespace
 
 bool decimateWholeMesh(IO::ModelData& data, size_t targetFaces)
@@ -157,14 +223,16 @@ bool decimateWholeMesh(IO::ModelData& data, size_t targetFaces)
     if (corners >= size_t(kNone))
         return false;
     const IndexedCopy copy = makeIndexedCopy(data);
-    std::vector<uint32_t> kept(copy.indices.size());
-    // No error bound: the face count alone ends the simplification, as in the
-    // general decimater.
-    const float unbounded = std::numeric_limits<float>::max();
-    const size_t count =
-        meshopt_simplify(kept.data(), copy.indices.data(), copy.indices.size(), copy.positions.data(),
-                         copy.splits.size(), 3 * sizeof(float), targetFaces * 3, unbounded, 0, nullptr);
-    kept.resize(count);
+    // Folded faces are found only after a run, so the first run stops a
+    // little above the target and a second, short one reaches it from the
+    // repaired faces.
+    const size_t margin = targetFaces / 50 + 1;
+    std::vector<uint32_t> kept = simplify(copy, copy.indices, targetFaces + margin);
+    removeFoldedFaces(copy, kept);
+    if (kept.size() / 3 > targetFaces) {
+        kept = simplify(copy, kept, targetFaces);
+        removeFoldedFaces(copy, kept);
+    }
     rebuildMesh(data, copy, kept);
     return true;
 }
