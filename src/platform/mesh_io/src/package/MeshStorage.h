@@ -24,11 +24,13 @@ public:
     // Both of the above.
     static void prepare(const void* data, size_t bytes);
 
-    // An array whose elements are left unset: every one is written before it is read.
+    // An array of plain numbers (or OpenMesh vectors of them, whose default
+    // constructor sets nothing) left unset: every element is written before
+    // it is read.
     template<class T>
     static std::unique_ptr<T[]> freshArray(size_t count)
     {
-        static_assert(std::is_trivially_default_constructible_v<T>);
+        static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
         std::unique_ptr<T[]> values(new T[count]);
         prepare(values.get(), count * sizeof(T));
         return values;
