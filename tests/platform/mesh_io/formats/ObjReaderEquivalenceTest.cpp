@@ -297,4 +297,15 @@ TEST_F(ObjReaderEquivalenceTest, ProblemsAreTheLineByLineProblems)
     }
 }
 
+// Every face repeats a vertex: the mesh is the vertices alone, as line by line.
+TEST_F(ObjReaderEquivalenceTest, OnlyFacesWithARepeatedVertexLeaveTheVertices)
+{
+    ModelData model;
+    std::string error;
+    ASSERT_TRUE(read("v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nf 1/1 2/1 1/1\nf -1 -1 -2\n", model, error)) << error;
+    EXPECT_EQ(model.mesh.n_vertices(), 3u);
+    EXPECT_EQ(model.mesh.n_faces(), 0u);
+    EXPECT_FALSE(model.hasUVs);
+}
+
 } // namespace

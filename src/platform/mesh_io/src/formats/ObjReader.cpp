@@ -67,6 +67,7 @@ struct ObjBlock {
     std::vector<OpenMesh::Vec4uc> colors; // one per vertex of the block, empty unless some vertex has one
     std::vector<ObjCorner> corners;       // triangles, three at a time
     std::vector<ObjMaterialLine> materialLines;
+    size_t keptTriangles = 0; // without a repeated vertex
     bool keptUVs = false;     // some triangle without a repeated vertex has a texture coordinate
     bool keptNormals = false; // or a normal
     std::string error;        // the first problem, with its line; empty when none
@@ -504,6 +505,7 @@ private:
         corners.push_back(b);
         corners.push_back(c);
         if (!repeatsVertex(&corners[corners.size() - 3])) {
+            ++m_block.keptTriangles;
             m_block.keptUVs = m_block.keptUVs || a.uv >= 0 || b.uv >= 0 || c.uv >= 0;
             m_block.keptNormals = m_block.keptNormals || a.normal >= 0 || b.normal >= 0 || c.normal >= 0;
         }
@@ -625,6 +627,7 @@ private:
 struct ObjSummary {
     std::vector<size_t> trianglesBefore;
     size_t triangles = 0;
+    size_t keptTriangles = 0;
     bool colors = false;
     bool uvs = false;     // some kept triangle has a texture coordinate
     bool normals = false; // some kept triangle has a normal
@@ -637,6 +640,7 @@ ObjSummary summarize(const std::vector<ObjBlock>& blocks)
     for (const ObjBlock& block : blocks) {
         summary.trianglesBefore.push_back(summary.triangles);
         summary.triangles += block.corners.size() / 3;
+        summary.keptTriangles += block.keptTriangles;
         summary.colors = summary.colors || !block.colors.empty();
         summary.uvs = summary.uvs || block.keptUVs;
         summary.normals = summary.normals || block.keptNormals;
@@ -731,7 +735,15 @@ void assembleMesh(ObjData& data, ModelData& out, const std::string& fileName)
     const ObjSummary summary = summarize(data.blocks);
     const size_t originals = data.positions.size();
     AssemblyRepairs repairs;
-    TriangleSoupAssembler::assemble(makeSoup(data, summary), out, repairs);
+    TriangleSoup soup = makeSoup(data, summary);
+    if (summary.keptTriangles == 0) {
+        // No triangle survives: the mesh is the vertices alone.
+        soup.triangles.clear();
+        soup.cornerUVs.clear();
+        soup.textureIndices.clear();
+    }
+    TriangleSoupAssembler::assemble(std::move(soup), out, repairs);
+    repairs.degenerate = summary.triangles - summary.keptTriangles;
     if (summary.normals)
         setVertexNormals(data, originals, repairs.split > 0, out.mesh);
     out.hasColors = summary.colors;
