@@ -60,7 +60,8 @@ private:
     void readColors();
     void readUVs();
     void readFaceTextures();
-    void computeFaceNormals(const unsigned char* corners);
+    // Faces [begin, end) get their normals in place of their corners.
+    void replaceCornersByNormals(uint64_t begin, uint64_t end);
     void readTextures();
     void readExtras();
     void checkUnreadEntries() const;
@@ -148,7 +149,10 @@ void Loader::readFaces()
     report(0.35f);
     if (!MeshConnectivityBuilder::build(m_out.mesh, corners, m_manifest.faces, m_manifest.vertices))
         throw LoadFailure(eMeshLoadFailed, "faces do not form an orientable mesh (an edge is used twice the same way)");
-    computeFaceNormals(corners);
+    // With texture coordinates the normals are computed in the same pass over the faces as their scatter.
+    if (!m_manifest.uvs)
+        ParallelFor(m_manifest.faces, kMinPerSlice,
+                    [&](uint64_t begin, uint64_t end, unsigned) { replaceCornersByNormals(begin, end); });
 }
 
 void Loader::readNormals()
@@ -188,6 +192,7 @@ void Loader::readUVs()
                 h = mesh.next_halfedge_handle(h);
             }
         }
+        replaceCornersByNormals(first, first + count);
         return true;
     };
     if (!SlicedEntryReader(m_path, entry).forEachPiece(kUVBytes, kPieceFaces, scatter, crc))
@@ -227,24 +232,23 @@ void Loader::readFaceTextures()
     checkCrc(kFaceTextures, crc);
 }
 
-// The corners are replaced face by face with the normal they give: both are 12 bytes.
-void Loader::computeFaceNormals(const unsigned char* corners)
+// Both a face's corners and its normal are 12 bytes.
+void Loader::replaceCornersByNormals(uint64_t begin, uint64_t end)
 {
     QvmTriMesh& mesh = m_out.mesh;
-    const auto& points = mesh.property(mesh.points_pph()).data_vector();
-    auto& normals = mesh.property(mesh.face_normals_pph()).data_vector();
-    ParallelFor(mesh.n_faces(), kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
-        for (uint64_t f = begin; f < end; ++f) {
-            uint32_t c[3];
-            std::memcpy(c, corners + kFaceBytes * f, sizeof(c));
-            const OpenMesh::Vec3f& p0 = points[c[0]];
-            const OpenMesh::Vec3f& p1 = points[c[1]];
-            const OpenMesh::Vec3f& p2 = points[c[2]];
-            const OpenMesh::Vec3f n = OpenMesh::cross(p1 - p0, p2 - p0);
-            const float length = n.norm();
-            normals[f] = length > 0 ? n / length : OpenMesh::Vec3f(0, 0, 0);
-        }
-    });
+    const OpenMesh::Vec3f* points = mesh.points();
+    OpenMesh::Vec3f* normals = mesh.property(mesh.face_normals_pph()).data_vector().data();
+    const auto* corners = reinterpret_cast<const unsigned char*>(normals);
+    for (uint64_t f = begin; f < end; ++f) {
+        uint32_t c[3];
+        std::memcpy(c, corners + kFaceBytes * f, sizeof(c));
+        const OpenMesh::Vec3f& p0 = points[c[0]];
+        const OpenMesh::Vec3f& p1 = points[c[1]];
+        const OpenMesh::Vec3f& p2 = points[c[2]];
+        const OpenMesh::Vec3f n = OpenMesh::cross(p1 - p0, p2 - p0);
+        const float length = n.norm();
+        normals[f] = length > 0 ? n / length : OpenMesh::Vec3f(0, 0, 0);
+    }
 }
 
 void Loader::readTextures()
