@@ -27,18 +27,17 @@ inline uint64_t NextCorner(uint64_t i)
     return i % 3 == 2 ? i - 2 : i + 1;
 }
 
-struct OutgoingHalfedge {
-    uint32_t target;
-    uint32_t corner; // 3 x face + k: the halfedge from corner k to corner k+1
-};
-
-// Outgoing halfedges of every vertex, grouped by source vertex.
+// Outgoing halfedges of every vertex, grouped by source vertex. A halfedge is
+// named by its corner (3 x face + k: from corner k to corner k+1), and its
+// target is looked up in the corner list: half the memory of keeping both.
 class OutgoingIndex {
 public:
-    OutgoingIndex(const unsigned char* corners, uint64_t halfedges, uint64_t vertexCount)
+    OutgoingIndex(const unsigned char* corners, uint64_t halfedges, uint64_t vertexCount) : m_corners(corners)
     {
-        MeshStorage::resizeVector(m_offsets, vertexCount + 1);
-        m_items = MeshStorage::freshArray<OutgoingHalfedge>(halfedges);
+        // Vertex v's list is [m_offsets[v + 1], m_offsets[v + 2]): the counts
+        // are summed into list ends, which the fill then moves down to the starts.
+        MeshStorage::resizeVector(m_offsets, vertexCount + 2);
+        m_items = MeshStorage::freshArray<uint32_t>(halfedges);
         // Counted and filled from several threads; the order inside one
         // vertex's list may vary, which no lookup depends on.
         uint32_t* offsets = m_offsets.data();
@@ -48,13 +47,12 @@ public:
         });
         for (uint64_t v = 0; v < vertexCount; ++v)
             m_offsets[v + 1] += m_offsets[v];
-        std::vector<uint32_t> cursor(m_offsets.begin(), m_offsets.end() - 1);
-        uint32_t* next = cursor.data();
-        OutgoingHalfedge* items = m_items.get();
+        m_offsets[vertexCount + 1] = m_offsets[vertexCount];
+        uint32_t* items = m_items.get();
         ParallelFor(halfedges, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
             for (uint64_t i = begin; i < end; ++i) {
-                const uint32_t slot = __atomic_fetch_add(&next[Corner(corners, i)], 1u, __ATOMIC_RELAXED);
-                items[slot] = {Corner(corners, NextCorner(i)), uint32_t(i)};
+                const uint32_t slot = __atomic_sub_fetch(&offsets[Corner(corners, i) + 1], 1u, __ATOMIC_RELAXED);
+                items[slot] = uint32_t(i);
             }
         });
     }
@@ -64,13 +62,11 @@ public:
     {
         uint32_t found = kNone;
         int matches = 0;
-        for (uint32_t k = m_offsets[source], end = m_offsets[source + 1]; k < end; ++k) {
-            if (m_items[k].target == target) {
-                if (found == kNone)
-                    found = m_items[k].corner;
-                ++matches;
-            }
-        }
+        forEach(source, target, [&](uint32_t corner) {
+            if (found == kNone)
+                found = corner;
+            ++matches;
+        });
         if (count)
             *count = matches;
         return found;
@@ -79,14 +75,15 @@ public:
     template<class Visit>
     void forEach(uint32_t source, uint32_t target, Visit visit) const
     {
-        for (uint32_t k = m_offsets[source], end = m_offsets[source + 1]; k < end; ++k)
-            if (m_items[k].target == target)
-                visit(m_items[k].corner);
+        for (uint32_t k = m_offsets[source + 1], end = m_offsets[source + 2]; k < end; ++k)
+            if (Corner(m_corners, NextCorner(m_items[k])) == target)
+                visit(m_items[k]);
     }
 
 private:
+    const unsigned char* m_corners;
     std::vector<uint32_t> m_offsets;
-    std::unique_ptr<OutgoingHalfedge[]> m_items; // every slot is filled
+    std::unique_ptr<uint32_t[]> m_items; // every slot is filled
 };
 
 bool FitsHandles(uint64_t faceCount, uint64_t vertexCount)
