@@ -9,6 +9,7 @@
 #include "package/ParallelFor.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -662,14 +663,62 @@ std::vector<int> texturesAtBlockStarts(const std::vector<ObjBlock>& blocks)
     return textures;
 }
 
+OpenMesh::Vec2f cornerUV(const ObjData& data, const ObjCorner& corner)
+{
+    return corner.uv >= 0 ? data.uvs[size_t(corner.uv)] : OpenMesh::Vec2f(0, 0);
+}
+
+uint64_t bitsOf(const OpenMesh::Vec2f& uv)
+{
+    uint64_t bits = 0;
+    std::memcpy(&bits, uv.data(), sizeof bits);
+    return bits;
+}
+
+// One texture coordinate per vertex when every corner at a vertex has the same
+// one, as scans mostly do: the assembler copies them to the corners, and they
+// take a sixth of the storage of one per corner. Empty otherwise. The corners
+// store in any order, so the second pass confirms that all bits agree.
+std::vector<OpenMesh::Vec2f> vertexUVsOf(std::vector<ObjBlock>& blocks, const ObjData& data, size_t vertexCount)
+{
+    std::vector<std::atomic<uint64_t>> shared(vertexCount);
+    forEachBlock(blocks, [&](ObjBlock& block) {
+        for (const ObjCorner& corner : block.corners)
+            shared[size_t(corner.vertex)].store(bitsOf(cornerUV(data, corner)), std::memory_order_relaxed);
+    });
+    std::atomic<bool> agree{true};
+    forEachBlock(blocks, [&](ObjBlock& block) {
+        for (const ObjCorner& corner : block.corners) {
+            if (shared[size_t(corner.vertex)].load(std::memory_order_relaxed) != bitsOf(cornerUV(data, corner))) {
+                agree = false;
+                return;
+            }
+        }
+    });
+    std::vector<OpenMesh::Vec2f> uvs;
+    if (!agree)
+        return uvs;
+    uvs.resize(vertexCount);
+    Package::ParallelFor(vertexCount, kMinBlockBytes, [&](uint64_t begin, uint64_t end, unsigned) {
+        for (uint64_t v = begin; v < end; ++v) {
+            const uint64_t bits = shared[size_t(v)].load(std::memory_order_relaxed);
+            std::memcpy(uvs[size_t(v)].data(), &bits, sizeof bits);
+        }
+    });
+    return uvs;
+}
+
 TriangleSoup makeSoup(ObjData& data, const ObjSummary& summary)
 {
     TriangleSoup soup;
+    if (summary.uvs)
+        soup.vertexUVs = vertexUVsOf(data.blocks, data, data.positions.size());
+    const bool cornerUVs = summary.uvs && soup.vertexUVs.empty();
     soup.positions = std::move(data.positions);
     if (summary.colors)
         soup.colors.assign(soup.positions.size(), OpenMesh::Vec4uc(255, 255, 255, 255));
     soup.triangles.resize(3 * summary.triangles);
-    if (summary.uvs)
+    if (cornerUVs)
         soup.cornerUVs.resize(3 * summary.triangles);
     if (summary.materials)
         soup.textureIndices.resize(summary.triangles);
@@ -684,10 +733,9 @@ TriangleSoup makeSoup(ObjData& data, const ObjSummary& summary)
             const ObjCorner* c = &block.corners[3 * f];
             for (int k = 0; k < 3; ++k)
                 soup.triangles[3 * (first + f) + size_t(k)] = uint32_t(c[k].vertex);
-            if (summary.uvs) {
+            if (cornerUVs) {
                 for (int k = 0; k < 3; ++k)
-                    soup.cornerUVs[3 * (first + f) + size_t(k)] =
-                        c[k].uv >= 0 ? data.uvs[size_t(c[k].uv)] : OpenMesh::Vec2f(0, 0);
+                    soup.cornerUVs[3 * (first + f) + size_t(k)] = cornerUV(data, c[k]);
             }
             if (summary.materials) {
                 for (; material != block.materialLines.end() && material->triangle <= f; ++material)
