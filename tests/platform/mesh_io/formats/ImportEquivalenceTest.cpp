@@ -472,7 +472,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReaderCase{"indexOutOfRangePly", ePly,
                                  [] { return plyBytes(withIndexOutOfRange(sphere(8, 8)), {}); }},
                       ReaderCase{"truncatedPly", ePly, [] { return plyBytes(sphere(8, 8), {}).substr(0, 900); }},
-                      ReaderCase{"sphereStl", eStlBinary, [] { return stlBytes(shuffled(sphere(120, 150), 6)); }},
+                      ReaderCase{"sphereStl", eStlBinary, [] { return stlBytes(shuffled(sphere(160, 210), 6)); }},
                       ReaderCase{"signedZerosStl", eStlBinary, stlWithSignedZeros},
                       ReaderCase{"repairsStl", eStlBinary, [] { return stlBytes(needsRepairs()); }},
                       ReaderCase{"splitsOnlyStl", eStlBinary, [] { return stlBytes(splitsOnly()); }},

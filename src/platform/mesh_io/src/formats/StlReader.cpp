@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace Mavix::IO::Formats {
@@ -26,13 +27,6 @@ constexpr uint32_t kFirstFlag = uint32_t(1) << 31;
 struct PositionKey {
     uint32_t bits[3];
     uint32_t corner;
-    bool operator<(const PositionKey& other) const
-    {
-        for (int i = 0; i < 3; ++i)
-            if (bits[i] != other.bits[i])
-                return bits[i] < other.bits[i];
-        return corner < other.corner;
-    }
     bool samePosition(const PositionKey& other) const { return std::memcmp(bits, other.bits, sizeof bits) == 0; }
 };
 
@@ -47,15 +41,18 @@ PositionKey keyOf(const OpenMesh::Vec3f& p, uint32_t corner)
     return key;
 }
 
-uint32_t bucketOf(const PositionKey& key, unsigned bucketBits)
+uint64_t hashOf(const PositionKey& key)
 {
-    if (bucketBits == 0)
-        return 0;
     uint64_t h = (uint64_t(key.bits[0]) << 32 | key.bits[1]) * 0x9E3779B97F4A7C15ull;
     h ^= uint64_t(key.bits[2]) * 0xC2B2AE3D27D4EB4Full;
     h ^= h >> 29;
-    h *= 0xBF58476D1CE4E5B9ull;
-    return uint32_t(h >> (64 - bucketBits));
+    return h * 0xBF58476D1CE4E5B9ull;
+}
+
+// The bucket takes the hash's high bits, the slot in a bucket's table its low ones.
+uint32_t bucketOf(const PositionKey& key, unsigned bucketBits)
+{
+    return bucketBits == 0 ? 0 : uint32_t(hashOf(key) >> (64 - bucketBits));
 }
 
 // Shares one vertex among corners at the same position, numbering the
@@ -67,8 +64,10 @@ template<class CornerPoint>
 void weldCorners(uint64_t cornerCount, const CornerPoint& point, TriangleSoup& soup)
 {
     using Package::ParallelFor;
+    // Some ten thousand keys a bucket: few enough buckets that scattering
+    // into them stays in the cache, and each bucket sorts in the cache.
     unsigned bucketBits = 0;
-    while (bucketBits < 22 && (uint64_t(256) << bucketBits) < cornerCount)
+    while (bucketBits < 20 && (uint64_t(8192) << bucketBits) < cornerCount)
         ++bucketBits;
     const size_t buckets = size_t(1) << bucketBits;
     const unsigned slices = Package::ParallelSlices(cornerCount, kMinPerSlice);
@@ -90,7 +89,8 @@ void weldCorners(uint64_t cornerCount, const CornerPoint& point, TriangleSoup& s
     }
     bucketStart[buckets] = running;
     // Keys go to their buckets whole, so the groups are then read in order.
-    std::vector<PositionKey> keys(cornerCount);
+    // Every key is written by the scatter: no zeroing pass first.
+    std::unique_ptr<PositionKey[]> keys(new PositionKey[cornerCount]);
     ParallelFor(cornerCount, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned slice) {
         uint32_t* next = &cursor[size_t(slice) * buckets];
         for (uint64_t c = begin; c < end; ++c) {
@@ -103,16 +103,30 @@ void weldCorners(uint64_t cornerCount, const CornerPoint& point, TriangleSoup& s
     // Each corner's representative: the first corner at its position.
     std::vector<uint32_t>& rep = soup.triangles;
     rep.resize(cornerCount);
+    // A bucket's keys are in corner order (the scatter is stable), so the
+    // first key a small open-addressing table meets at a position is the
+    // first corner there.
+    constexpr uint32_t kEmpty = std::numeric_limits<uint32_t>::max();
     ParallelFor(buckets, 1, [&](uint64_t begin, uint64_t end, unsigned) {
+        std::vector<uint32_t> table;
         for (uint64_t b = begin; b < end; ++b) {
-            PositionKey* first = keys.data() + bucketStart[b];
-            PositionKey* last = keys.data() + bucketStart[b + 1];
-            std::sort(first, last);
-            for (PositionKey* k = first; k < last; ++k)
-                rep[k->corner] = k > first && k->samePosition(k[-1]) ? rep[k[-1].corner] : k->corner;
+            const PositionKey* group = keys.get() + bucketStart[b];
+            const uint32_t size = bucketStart[b + 1] - bucketStart[b];
+            size_t tableSize = 16;
+            while (tableSize < 2 * size_t(size))
+                tableSize *= 2;
+            table.assign(tableSize, kEmpty);
+            for (uint32_t i = 0; i < size; ++i) {
+                size_t slot = size_t(hashOf(group[i])) & (tableSize - 1);
+                while (table[slot] != kEmpty && !group[table[slot]].samePosition(group[i]))
+                    slot = (slot + 1) & (tableSize - 1);
+                if (table[slot] == kEmpty)
+                    table[slot] = i;
+                rep[group[i].corner] = group[table[slot]].corner;
+            }
         }
     });
-    std::vector<PositionKey>().swap(keys);
+    keys.reset();
 
     // Vertices in the order of their first corners: counted per slice, then
     // numbered and flagged; other corners then take their first's number.
