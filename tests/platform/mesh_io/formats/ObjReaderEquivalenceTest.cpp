@@ -23,6 +23,7 @@ struct GridShape {
     int colorsFrom = -1; // first vertex with a colour; -1: none
     bool relative = false;
     bool materials = false;
+    bool repairs = true; // faces with a repeated vertex, and a third face on an edge
 };
 
 class GridWriter {
@@ -123,7 +124,7 @@ private:
             }
         }
         // A repeated corner, and a third face on an edge, which gets copies of its vertices.
-        if (row % 11 == 5) {
+        if (m_shape.repairs && row % 11 == 5) {
             const int a = (row - 1) * side;
             m_text += "f " + std::to_string(a + 1) + " " + std::to_string(a + 1) + " " + std::to_string(a + 2) + "\n";
             m_text +=
@@ -228,6 +229,7 @@ const ShapeCase kShapes[] = {
     {"Materials", {110, true, false, -1, false, true}, 17680525686510613753ull},
     {"Everything", {130, true, true, 3000, true, true}, 11360525015689210515ull},
     {"Small", {4, true, true, 2, true, true}, 1000378104282825057ull},
+    {"SameUVAtEveryCornerOfAVertex", {120, true, true, 5000, true, true, false}, 15671280559601211156ull},
 };
 
 TEST_F(ObjReaderEquivalenceTest, GridsGiveTheLineByLineMesh)
