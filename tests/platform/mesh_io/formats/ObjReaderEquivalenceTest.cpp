@@ -2,6 +2,7 @@
 // and the first error, that reading them line by line gives: the digests and
 // messages below were taken from the line-by-line reader.
 #include "FormatsTestSupport.h"
+#include "formats/ObjReader.h"
 
 #include <gtest/gtest.h>
 
@@ -241,6 +242,21 @@ TEST_F(ObjReaderEquivalenceTest, GridsGiveTheLineByLineMesh)
         std::string error;
         ASSERT_TRUE(read(text, model, error)) << error;
         EXPECT_EQ(digestOf(model), c.digest) << c.name << " " << text.size() << " bytes";
+    }
+}
+
+// A reader given the file's bytes to keep frees them before it makes the mesh;
+// the mesh is the same.
+TEST_F(ObjReaderEquivalenceTest, GridsReadFromOwnedBytesGiveTheLineByLineMesh)
+{
+    for (const ShapeCase& c : kShapes) {
+        SCOPED_TRACE(c.name);
+        ModelData model;
+        std::string error;
+        ASSERT_TRUE(Formats::ObjReader(Formats::ReadOptions())
+                        .read(GridWriter(c.shape).write(), tempPath(m_dir, "grid.obj"), model, error))
+            << error;
+        EXPECT_EQ(digestOf(model), c.digest) << c.name;
     }
 }
 

@@ -806,6 +806,18 @@ ObjReader::ObjReader(const ReadOptions& options) : m_options(options) {}
 
 bool ObjReader::read(std::string_view text, const std::wstring& path, ModelData& out, std::string& error) const
 {
+    return readText(text, nullptr, path, out, error);
+}
+
+bool ObjReader::read(std::string&& bytes, const std::wstring& path, ModelData& out, std::string& error) const
+{
+    std::string owned = std::move(bytes);
+    return readText(owned, &owned, path, out, error);
+}
+
+bool ObjReader::readText(std::string_view text, std::string* owned, const std::wstring& path, ModelData& out,
+                         std::string& error) const
+{
     const std::string fileName = utf8Path(path);
     ObjData data;
     data.blocks = cutIntoBlocks(text, Package::ParallelSlices(text.size(), kMinBlockBytes));
@@ -822,6 +834,16 @@ bool ObjReader::read(std::string_view text, const std::wstring& path, ModelData&
     if (data.positions.empty()) {
         error = fileName + ": no vertices";
         return false;
+    }
+    // The material names were the last thing read from the text; the
+    // material lines keep only their textures from here on.
+    if (owned) {
+        for (ObjBlock& block : data.blocks) {
+            block.text = std::string_view();
+            for (ObjMaterialLine& line : block.materialLines)
+                line.names = std::string_view();
+        }
+        std::string().swap(*owned);
     }
     assembleMesh(data, out, fileName);
     return true;

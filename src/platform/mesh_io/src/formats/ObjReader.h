@@ -16,8 +16,14 @@ public:
 
     // `path` names the file in messages and locates the material library.
     bool read(std::string_view text, const std::wstring& path, ModelData& out, std::string& error) const;
+    // The same, freeing the file's bytes once they are parsed: the mesh is
+    // then made without them, which lowers the peak memory of a large import.
+    bool read(std::string&& bytes, const std::wstring& path, ModelData& out, std::string& error) const;
 
 private:
+    bool readText(std::string_view text, std::string* owned, const std::wstring& path, ModelData& out,
+                  std::string& error) const;
+
     ReadOptions m_options;
 };
 
