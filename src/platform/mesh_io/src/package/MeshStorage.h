@@ -26,13 +26,13 @@ public:
 
     // An array of plain numbers (or OpenMesh vectors of them, whose default
     // constructor sets nothing) left unset: every element is written before
-    // it is read.
+    // it is read, by a parallel pass that takes its page faults on all its threads.
     template<class T>
     static std::unique_ptr<T[]> freshArray(size_t count)
     {
         static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
         std::unique_ptr<T[]> values(new T[count]);
-        prepare(values.get(), count * sizeof(T));
+        adviseHugePages(values.get(), count * sizeof(T));
         return values;
     }
 
