@@ -251,6 +251,24 @@ INSTANTIATE_TEST_SUITE_P(
         AssemblyCase{"needsRepairsFirstUse", repairsInFirstUseOrder, eAll, true, false}),
     [](const ::testing::TestParamInfo<AssemblyCase>& info) { return std::string(info.param.name); });
 
+TEST(AssemblyEquivalence, OnlyRepeatedCornersGiveTheVerticesAndNoFaces)
+{
+    Soup s;
+    for (int i = 0; i < 4; ++i)
+        s.positions.emplace_back(float(i), float(i * i), 0.0f);
+    s.triangles = {0, 0, 1, 2, 3, 3, 1, 2, 1};
+    TriangleSoup reference = soupOf(s, eVertexUVs | eFaceData);
+    TriangleSoup soup = soupOf(s, eVertexUVs | eFaceData);
+    ModelData expected, actual;
+    AssemblyRepairs expectedRepairs, actualRepairs;
+    ASSERT_TRUE(TriangleSoupAssembler::assembleOneByOne(reference, expected, expectedRepairs));
+    ASSERT_TRUE(TriangleSoupAssembler::assemble(std::move(soup), actual, actualRepairs));
+    EXPECT_EQ(actual.mesh.n_vertices(), 4u);
+    EXPECT_EQ(actual.mesh.n_faces(), 0u);
+    EXPECT_EQ(meshDifference(expected, actual, true), "");
+    EXPECT_EQ(actualRepairs.degenerate, 3u);
+}
+
 TEST(AssemblyEquivalence, RefusesCornersOutOfRange)
 {
     TriangleSoup soup = soupOf(sphere(4, 5), 0);

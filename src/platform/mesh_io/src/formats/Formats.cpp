@@ -21,6 +21,8 @@
 #include <Mavix/IO/Formats.h>
 #include <Mavix/IO/MeshIOService.h>
 
+#include <utility>
+
 namespace Mavix::IO::Formats {
 
 namespace {
@@ -36,15 +38,17 @@ constexpr NamedFormat kSuffixes[] = {
     {L".off", EMeshFormat::eOff},       {L".qvm", EMeshFormat::ePackage},
 };
 
-bool readFormat(EMeshFormat format, std::string_view bytes, const std::wstring& path, ModelData& out,
+// Takes the file's bytes over, so that the readers which can free them once
+// parsed make the mesh without the whole file still in memory.
+bool readFormat(EMeshFormat format, std::string&& bytes, const std::wstring& path, ModelData& out,
                 const ReadOptions& options, std::string& error)
 {
     switch (format) {
-    case EMeshFormat::eObj: return ObjReader(options).read(bytes, path, out, error);
-    case EMeshFormat::ePly: return PlyReader().read(bytes, path, out, error);
-    case EMeshFormat::eStl: return StlReader(StlReader::eStlSniff).read(bytes, path, out, error);
-    case EMeshFormat::eStlAscii: return StlReader(StlReader::eStlAscii).read(bytes, path, out, error);
-    case EMeshFormat::eStlBinary: return StlReader(StlReader::eStlBinary).read(bytes, path, out, error);
+    case EMeshFormat::eObj: return ObjReader(options).read(std::move(bytes), path, out, error);
+    case EMeshFormat::ePly: return PlyReader().read(std::move(bytes), path, out, error);
+    case EMeshFormat::eStl: return StlReader(StlReader::eStlSniff).read(std::move(bytes), path, out, error);
+    case EMeshFormat::eStlAscii: return StlReader(StlReader::eStlAscii).read(std::move(bytes), path, out, error);
+    case EMeshFormat::eStlBinary: return StlReader(StlReader::eStlBinary).read(std::move(bytes), path, out, error);
     case EMeshFormat::eFbx: return FbxReader(options).read(bytes, path, out, error);
     case EMeshFormat::eOff: return OffReader().read(bytes, path, out, error);
     case EMeshFormat::ePackage:
@@ -92,7 +96,7 @@ bool readMesh(const std::wstring& path, ModelData& out, const ReadOptions& optio
     bool ok = false;
     try {
         std::string bytes;
-        ok = readWholeFile(path, bytes, error) && readFormat(format, bytes, path, out, options, error);
+        ok = readWholeFile(path, bytes, error) && readFormat(format, std::move(bytes), path, out, options, error);
     } catch (const std::bad_alloc&) {
         error = utf8Path(path) + ": not enough memory to read the file";
         ok = false;

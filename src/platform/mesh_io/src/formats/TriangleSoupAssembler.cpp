@@ -167,6 +167,10 @@ bool TriangleSoupAssembler::assemble(TriangleSoup&& soup, ModelData& out, Assemb
     if (!fitsHandles(vertexCount, triangleCount))
         return assembleOneByOne(soup, out, repairs);
     const std::vector<uint32_t> kept = keptTriangles(soup.triangles);
+    // An empty list means every triangle is kept, unless none is: then the
+    // first one repeats a vertex, and the vertices come without faces.
+    if (kept.empty() && triangleCount > 0 && isDegenerate(&soup.triangles[0]))
+        return assembleOneByOne(soup, out, repairs);
     const uint64_t faceCount = kept.empty() ? triangleCount : kept.size();
 
     QvmTriMesh& mesh = out.mesh;
