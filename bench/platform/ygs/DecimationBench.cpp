@@ -6,7 +6,8 @@
 // samples (max and mean, target: no larger than the baseline's) and checked
 // for texture coordinates stretched across the seam.
 //
-// mvx_ygs_decimation_bench [google benchmark options]; run it from a Release build.
+// mvx_ygs_decimation_bench [google benchmark options] [rings, 1000]; run it
+// from a Release build.
 
 #include "GraphicsBenchSupport.h"
 #include "tools/export/MeshDecimation.h"
@@ -21,6 +22,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 #include <unordered_map>
@@ -32,8 +34,7 @@ using Mavix::IO::ModelData;
 using Mesh = Mavix::IO::QvmTriMesh;
 using Vec3 = OpenMesh::Vec3f;
 
-constexpr int kRings = 1000;
-constexpr int kSegments = 1000; // 2 x 1000 x 999 triangles
+int g_rings = 1000; // and as many segments: 2 x 1000 x 999 triangles
 constexpr float kReduction = 0.9f;
 constexpr double kSpeedTarget = 5.0;
 constexpr float kNoise = 0.002f; // of the radius, on top of 5 % bumps
@@ -113,7 +114,7 @@ void AddSphereUVs(ModelData& data)
 const ModelData& Original()
 {
     static const std::shared_ptr<ModelData> made = [] {
-        auto data = GraphicsBench::MakeBumpySphere(1.0f, kRings, kSegments);
+        auto data = GraphicsBench::MakeBumpySphere(1.0f, g_rings, g_rings);
         for (auto v : data->mesh.vertices()) {
             if (IsPole(data->mesh.point(v)))
                 continue;
@@ -408,6 +409,8 @@ bool Summarise(const RecordingReporter& reporter)
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    if (argc > 1)
+        g_rings = std::clamp(std::atoi(argv[1]), 16, 4000);
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

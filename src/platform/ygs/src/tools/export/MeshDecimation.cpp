@@ -19,10 +19,17 @@ using Mesh = IO::QvmTriMesh;
 using Decimater = OpenMesh::Decimater::DecimaterT<Mesh>;
 
 constexpr double kMaxNormalDeviationDegrees = 60.0;
+// On the whole mesh the indexed simplifier takes the faces down to this many
+// times the target and the greedy decimater does the rest: its strict order
+// of least error keeps the surface closer to the original than the
+// simplifier's passes of independent collapses, at a fraction of the cost of
+// running it from the start.
+constexpr double kGreedyShareOfTarget = 1.5;
 
-// Vertices the decimater must leave alone: boundary vertices when asked, and
-// with a selection every vertex that touches an unselected face.
-void lockVertices(Mesh& mesh, const DecimationOptions& options)
+// Vertices the decimater must leave alone: boundary vertices when asked or
+// when the simplifier has already placed them, and with a selection every
+// vertex that touches an unselected face.
+void lockVertices(Mesh& mesh, const DecimationOptions& options, bool boundariesPlaced)
 {
     std::vector<bool> selected;
     if (options.selectedFaces) {
@@ -33,7 +40,7 @@ void lockVertices(Mesh& mesh, const DecimationOptions& options)
         }
     }
     for (auto v : mesh.vertices()) {
-        bool locked = options.preserveBoundaries && mesh.is_boundary(v);
+        bool locked = (options.preserveBoundaries || boundariesPlaced) && mesh.is_boundary(v);
         if (!locked && options.selectedFaces) {
             for (auto face : mesh.vf_range(v)) {
                 if (!selected[face.idx()]) {
@@ -59,7 +66,7 @@ bool wholeMeshMayChange(const DecimationOptions& options)
     return !options.preserveBoundaries && !options.selectedFaces;
 }
 
-void collapseTo(IO::ModelData& data, size_t targetFaces, bool keepSeams)
+void collapseTo(IO::ModelData& data, size_t targetFaces, bool keepSeams, bool seamsFixed)
 {
     Mesh& mesh = data.mesh;
     Decimater decimater(mesh);
@@ -72,8 +79,10 @@ void collapseTo(IO::ModelData& data, size_t targetFaces, bool keepSeams)
     decimater.add(flipping);
     decimater.module(flipping).set_max_normal_deviation(kMaxNormalDeviationDegrees);
     decimater.add(aspect);
-    if (keepSeams)
+    if (keepSeams) {
         decimater.add(seams);
+        decimater.module(seams).set_seams_fixed(seamsFixed);
+    }
     decimater.initialize();
     decimater.decimate_to_faces(0, targetFaces);
 }
@@ -124,14 +133,16 @@ DecimationResult decimateMeshToFaces(IO::ModelData& data, size_t targetFaces, co
     }
     if (!options.keepTextures)
         dropTextures(data);
-    if (targetFaces < result.facesBefore && wholeMeshMayChange(options) && decimateWholeMesh(data, targetFaces)) {
-        mesh.update_normals();
-        data.hasNormals = true;
-    } else if (targetFaces < result.facesBefore) {
+    if (targetFaces < result.facesBefore) {
+        // The simplifier has already placed the seams and boundaries; the
+        // greedy collapses that finish its work stay inside the charts.
+        const size_t coarseFaces = size_t(std::ceil(double(targetFaces) * kGreedyShareOfTarget));
+        const bool coarsened =
+            wholeMeshMayChange(options) && coarseFaces < mesh.n_faces() && decimateWholeMesh(data, coarseFaces);
         mesh.request_halfedge_status();
         mesh.update_face_normals();
-        lockVertices(mesh, options);
-        collapseTo(data, targetFaces, data.hasUVs);
+        lockVertices(mesh, options, coarsened);
+        collapseTo(data, targetFaces, data.hasUVs, coarsened);
         unlockVertices(mesh);
         mesh.garbage_collection();
         mesh.release_halfedge_status();

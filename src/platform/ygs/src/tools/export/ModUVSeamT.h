@@ -24,12 +24,15 @@ public:
 
     explicit ModUVSeamT(MeshT& mesh) : Base(mesh, true), m_mesh(mesh) {}
 
+    // Seam vertices stay where they are; only vertices inside a chart go.
+    void set_seams_fixed(bool fixed) { m_seamsFixed = fixed; }
+
     float collapse_priority(const CollapseInfo& ci) override
     {
         const int degree = seamDegree(ci.v0);
         if (degree == 0)
             return Base::LEGAL_COLLAPSE;
-        if (degree == 2 && isSeam(m_mesh.edge_handle(ci.v0v1)))
+        if (!m_seamsFixed && degree == 2 && isSeam(m_mesh.edge_handle(ci.v0v1)))
             return Base::LEGAL_COLLAPSE;
         return Base::ILLEGAL_COLLAPSE;
     }
@@ -142,6 +145,7 @@ private:
     }
 
     MeshT& m_mesh;
+    bool m_seamsFixed = false;
     std::vector<std::pair<FaceHandle, TexCoord>> m_pending;
 };
 
