@@ -16,6 +16,8 @@ PACKAGES=(
   libeigen3-dev
   # ray casting, parallel loops and nearest points for picking and the mesh tools
   libembree-dev libtbb-dev libnanoflann-dev
+  # mesh simplification
+  libmeshoptimizer-dev
   # scene-description XML
   libxerces-c-dev
   # meshes: in-memory store and interchange formats
