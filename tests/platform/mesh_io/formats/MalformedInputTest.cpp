@@ -154,6 +154,10 @@ const MalformedCase kMalformed[] = {
      std::string(kPlyHeader)
          + "element face 1\nproperty list uchar int vertex_indices\nend_header\n0 0 0\n1 0 0\n0 1 0\n3 0 1 3\n",
      "out of range"},
+    {"PlyIndexBeyondEveryInteger", "b.ply",
+     std::string(kPlyHeader)
+         + "element face 1\nproperty list uchar double vertex_indices\nend_header\n0 0 0\n1 0 0\n0 1 0\n3 0 1 6e81\n",
+     "vertex index 6e+81 out of range"},
     {"PlyHugeListLength", "l.ply",
      "ply\nformat binary_little_endian 1.0\nelement vertex 3\nproperty float x\nproperty float y\nproperty float z\n"
      "element face 1\nproperty list uint int vertex_indices\nend_header\n"

@@ -10,12 +10,24 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
 namespace Mavix::IO::Formats {
 
 namespace {
+
+// An index as a message shows it: whole, or as a number where no integer
+// holds it (converting such a double would be undefined).
+std::string IndexText(double value)
+{
+    if (value > -9.2e18 && value < 9.2e18)
+        return std::to_string(int64_t(value));
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
 
 enum EPlyType {
     ePlyInt8,
@@ -575,7 +587,7 @@ private:
                     if (!isIndices)
                         continue;
                     if (!(value >= 0) || value >= double(vertexCount))
-                        return fail("face " + std::to_string(f) + ": vertex index " + std::to_string(int64_t(value))
+                        return fail("face " + std::to_string(f) + ": vertex index " + IndexText(value)
                                     + " out of range (" + std::to_string(vertexCount) + " vertices)");
                     polygon.push_back(uint32_t(value));
                 }
