@@ -1,6 +1,5 @@
 #include "package/PackageWriter.h"
 
-#include "package/MeshStorage.h"
 #include "package/PackageLayout.h"
 #include "package/PackageManifest.h"
 #include "package/ParallelCrc.h"
@@ -16,7 +15,6 @@
 #include <QSet>
 
 #include <algorithm>
-#include <memory>
 #include <new>
 
 namespace Mavix::IO::Package {
@@ -32,10 +30,9 @@ struct GeometryArrays {
         const void* data = nullptr;
         uint64_t bytes = 0;
     };
-    // Filled in parallel, so left unset until then.
-    std::unique_ptr<uint32_t[]> faces;
-    std::unique_ptr<OpenMesh::Vec2f[]> uvs;
-    std::unique_ptr<int16_t[]> faceTextures;
+    std::vector<uint32_t> faces;
+    std::vector<OpenMesh::Vec2f> uvs;
+    std::vector<int16_t> faceTextures;
     std::vector<Array> arrays;
 };
 
@@ -61,11 +58,11 @@ void GatherGeometry(const ModelData& in, const QvmTriMesh& mesh, bool withFaceTe
 {
     const uint64_t vertices = mesh.n_vertices();
     const uint64_t faces = mesh.n_faces();
-    out.faces = MeshStorage::freshArray<uint32_t>(3 * faces);
+    out.faces.resize(3 * faces);
     if (in.hasUVs)
-        out.uvs = MeshStorage::freshArray<OpenMesh::Vec2f>(3 * faces);
+        out.uvs.resize(3 * faces);
     if (withFaceTextures)
-        out.faceTextures = MeshStorage::freshArray<int16_t>(faces);
+        out.faceTextures.resize(faces);
     const int textureCount = int(in.textures.size());
     const OpenMesh::Vec2f* texcoords = mesh.htexcoords2D();
     ParallelFor(faces, kMinFacesPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
@@ -89,11 +86,11 @@ void GatherGeometry(const ModelData& in, const QvmTriMesh& mesh, bool withFaceTe
         out.arrays.push_back({kNormals, mesh.vertex_normals(), vertices * kNormalBytes});
     if (in.hasColors)
         out.arrays.push_back({kColors, mesh.vertex_colors(), vertices * kColorBytes});
-    out.arrays.push_back({kFaces, out.faces.get(), faces * kFaceBytes});
+    out.arrays.push_back({kFaces, out.faces.data(), faces * kFaceBytes});
     if (in.hasUVs)
-        out.arrays.push_back({kUVs, out.uvs.get(), faces * kUVBytes});
+        out.arrays.push_back({kUVs, out.uvs.data(), faces * kUVBytes});
     if (withFaceTextures)
-        out.arrays.push_back({kFaceTextures, out.faceTextures.get(), faces * kFaceTextureBytes});
+        out.arrays.push_back({kFaceTextures, out.faceTextures.data(), faces * kFaceTextureBytes});
 }
 
 bool IsJpeg(const QByteArray& bytes)
@@ -165,7 +162,7 @@ PackageManifest MakeManifest(const ModelData& in, const QvmTriMesh& mesh, const 
     manifest.normals = in.hasNormals;
     manifest.colors = in.hasColors;
     manifest.uvs = in.hasUVs;
-    manifest.faceTextures = geometry.faceTextures != nullptr;
+    manifest.faceTextures = !geometry.faceTextures.empty();
     for (const GeometryArrays::Array& array : geometry.arrays)
         manifest.entries[array.name] = {array.bytes, Crc32(array.data, array.bytes)};
     for (const TextureEntry& texture : textures) {
