@@ -3,6 +3,8 @@
 // closed noisy bumpy spheres of 2 and 8 million triangles with per-vertex
 // texture coordinates. Ends with one summary line per size and target that
 // states whether it holds.
+#include "PeakMemory.h"
+
 #include <Mavix/IO/Formats.h>
 #include <Mavix/IO/MeshIOService.h>
 
@@ -116,22 +118,8 @@ std::string Key(const std::string& what, int64_t faces)
     return what + "/" + std::to_string(faces);
 }
 
-uint64_t StatusKiB(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(field) + ":";
-    while (std::getline(status, line))
-        if (line.rfind(prefix, 0) == 0)
-            return std::stoull(line.substr(prefix.size()));
-    return 0;
-}
-
-void ResetPeak()
-{
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-}
+using MeshBench::ResetPeak;
+using MeshBench::StatusKiB;
 
 uint64_t MeshBytes(const QvmTriMesh& mesh)
 {

@@ -2,6 +2,8 @@
 // the same bytes, and the peak memory of a load, for grids of 2 and 8 million
 // triangles with per-corner texture coordinates. Ends with one summary line
 // per size that states whether each target holds.
+#include "PeakMemory.h"
+
 #include <Mavix/IO/MeshIOService.h>
 
 #include <OpenMesh/Core/IO/MeshIO.hh>
@@ -121,23 +123,8 @@ std::string Key(const char* what, int64_t faces)
     return std::string(what) + "/" + std::to_string(faces);
 }
 
-uint64_t StatusKiB(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(field) + ":";
-    while (std::getline(status, line))
-        if (line.rfind(prefix, 0) == 0)
-            return std::stoull(line.substr(prefix.size()));
-    return 0;
-}
-
-bool ResetPeak()
-{
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-    return bool(clear);
-}
+using MeshBench::ResetPeak;
+using MeshBench::StatusKiB;
 
 uint64_t MeshBytes(const QvmTriMesh& mesh)
 {
