@@ -223,7 +223,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapeCase{"SphereUntextured", [] { return TestMeshes::uvSphere(10.0f, 48, 24); }, 0.9f, false, 2},
                       ShapeCase{"NoisySphere", noisySphere, 0.9f, true, 2},
                       ShapeCase{"NoisySphereUntextured", noisySphere, 0.9f, false, 2},
-                      ShapeCase{"PlaneHalf", [] { return TestMeshes::gridPlane(30, 100.0f); }, 0.5f, true, 1}),
+                      ShapeCase{"PlaneHalf", [] { return TestMeshes::gridPlane(30, 100.0f); }, 0.5f, true, 1},
+                      ShapeCase{"PlaneNinetyPercent", [] { return TestMeshes::gridPlane(30, 100.0f); }, 0.9f, true, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A change of texture is a seam too: with the northern half on a second

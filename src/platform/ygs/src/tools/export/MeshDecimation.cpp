@@ -59,11 +59,18 @@ void unlockVertices(Mesh& mesh)
         mesh.status(v).set_locked(false);
 }
 
-// The whole mesh may change: the indexed simplifier does the work. Locked
-// boundaries and selections need the general decimater's per-vertex locks.
-bool wholeMeshMayChange(const DecimationOptions& options)
+// The whole of a closed mesh may change: the indexed simplifier does the
+// work. Locked boundaries and selections need the general decimater's
+// per-vertex locks, and on an open mesh the simplifier can change the
+// topology at high reductions, which the general decimater never does.
+bool wholeMeshMayChange(const Mesh& mesh, const DecimationOptions& options)
 {
-    return !options.preserveBoundaries && !options.selectedFaces;
+    if (options.preserveBoundaries || options.selectedFaces)
+        return false;
+    for (auto h : mesh.halfedges())
+        if (mesh.is_boundary(h))
+            return false;
+    return true;
 }
 
 void collapseTo(IO::ModelData& data, size_t targetFaces, bool keepSeams, bool seamsFixed)
@@ -138,7 +145,7 @@ DecimationResult decimateMeshToFaces(IO::ModelData& data, size_t targetFaces, co
         // greedy collapses that finish its work stay inside the charts.
         const size_t coarseFaces = size_t(std::ceil(double(targetFaces) * kGreedyShareOfTarget));
         const bool coarsened =
-            wholeMeshMayChange(options) && coarseFaces < mesh.n_faces() && decimateWholeMesh(data, coarseFaces);
+            wholeMeshMayChange(mesh, options) && coarseFaces < mesh.n_faces() && decimateWholeMesh(data, coarseFaces);
         mesh.request_halfedge_status();
         mesh.update_face_normals();
         lockVertices(mesh, options, coarsened);
