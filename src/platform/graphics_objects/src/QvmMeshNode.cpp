@@ -6,8 +6,6 @@
 #include <Mavix/IO/Formats.h>
 
 #include <QFile>
-#include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <cmath>
 
@@ -35,8 +33,8 @@ bool IsMeshFormat(IO::Formats::EMeshFormat format)
            || format == EMeshFormat::eStlAscii || format == EMeshFormat::eStlBinary;
 }
 
-// The readers take a file path: a Qt resource is read whole through QFile and
-// handed over as a temporary copy under its own file name.
+// A Qt resource is read whole through QFile and parsed from memory; a plain
+// file goes to the reader by its path.
 bool ReadThroughQt(const std::wstring& path, IO::ModelData& data, std::string& error)
 {
     const QString name = QString::fromStdWString(path);
@@ -57,18 +55,8 @@ bool ReadThroughQt(const std::wstring& path, IO::ModelData& data, std::string& e
         return false;
     }
     const QByteArray bytes = file.read(kMaxMeshFileBytes);
-    QTemporaryDir folder;
-    if (!folder.isValid()) {
-        error = "no temporary folder";
-        return false;
-    }
-    QFile copy(folder.filePath(QFileInfo(name).fileName()));
-    if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size()) {
-        error = "cannot copy the resource";
-        return false;
-    }
-    copy.close();
-    return IO::Formats::readMesh(copy.fileName().toStdWString(), data, IO::Formats::ReadOptions(), error);
+    return IO::Formats::readMeshBytes(std::string(bytes.constData(), size_t(bytes.size())), path, data,
+                                      IO::Formats::ReadOptions(), error);
 }
 
 std::shared_ptr<Geometry> MeshGeometry(const IO::ModelData& data)

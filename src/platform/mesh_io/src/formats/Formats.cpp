@@ -83,7 +83,11 @@ bool isReadable(EMeshFormat format)
     return format != EMeshFormat::eUnknown && format != EMeshFormat::ePackage;
 }
 
-bool readMesh(const std::wstring& path, ModelData& out, const ReadOptions& options, std::string& error)
+namespace {
+
+// Reads `bytes`, or the file at `path` when `bytes` is null, as the format of path's suffix.
+bool readMeshFrom(const std::wstring& path, std::string* bytes, ModelData& out, const ReadOptions& options,
+                  std::string& error)
 {
     Package::RouteOpenMeshOutput();
     out = ModelData();
@@ -95,8 +99,11 @@ bool readMesh(const std::wstring& path, ModelData& out, const ReadOptions& optio
     }
     bool ok = false;
     try {
-        std::string bytes;
-        ok = readWholeFile(path, bytes, error) && readFormat(format, std::move(bytes), path, out, options, error);
+        std::string read;
+        if (bytes == nullptr && !readWholeFile(path, read, error))
+            ok = false;
+        else
+            ok = readFormat(format, std::move(bytes != nullptr ? *bytes : read), path, out, options, error);
     } catch (const std::bad_alloc&) {
         error = utf8Path(path) + ": not enough memory to read the file";
         ok = false;
@@ -110,6 +117,19 @@ bool readMesh(const std::wstring& path, ModelData& out, const ReadOptions& optio
     }
     out.sourcePath = path;
     return true;
+}
+
+} // namespace
+
+bool readMesh(const std::wstring& path, ModelData& out, const ReadOptions& options, std::string& error)
+{
+    return readMeshFrom(path, nullptr, out, options, error);
+}
+
+bool readMeshBytes(std::string&& bytes, const std::wstring& name, ModelData& out, const ReadOptions& options,
+                   std::string& error)
+{
+    return readMeshFrom(name, &bytes, out, options, error);
 }
 
 bool readPlyPoints(std::string_view bytes, const std::wstring& name, ModelData& out, std::string& error)

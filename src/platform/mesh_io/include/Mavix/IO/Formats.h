@@ -45,6 +45,10 @@ struct WriteOptions {
 // `error` on any failure; `out` is then left empty.
 MVX_MESH_IO_EXPORT bool readMesh(const std::wstring& path, ModelData& out, const ReadOptions& options,
                                  std::string& error);
+// The same for a file already in memory (a Qt resource, say): the format
+// comes from `name`'s suffix, and files it refers to are looked for beside it.
+MVX_MESH_IO_EXPORT bool readMeshBytes(std::string&& bytes, const std::wstring& name, ModelData& out,
+                                      const ReadOptions& options, std::string& error);
 // obj (+mtl, png), ply, stl, fbx, off, qvm. Written to a temporary file and
 // renamed, so a failure leaves no partial file and an old target intact.
 // The points of a PLY held in memory, ASCII or binary: the vertex element's
