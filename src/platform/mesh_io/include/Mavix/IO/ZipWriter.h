@@ -18,9 +18,10 @@ namespace Mavix::IO {
 class ZipReader;
 class ZipWriterPrivate;
 
-// Writes a zip archive (zip64 where an entry needs it) with minizip, either
-// onto a device the caller opened or into a file that replaces its target
-// only when close() succeeds. Entries are added in the order they should appear;
+// Writes a zip archive (zip64 where an entry needs it), either onto a
+// seekable device the caller opened or into a file that replaces its target
+// only when close() succeeds. Stored data goes to the device as it is, in
+// large writes. Entries are added in the order they should appear;
 // names are UTF-8, flagged as such when they are not plain ASCII.
 class MVX_MESH_IO_EXPORT ZipWriter {
 public:
