@@ -1,0 +1,99 @@
+#include <common_res/String.h>
+#include <common_res/Styles.h>
+#include <ui_toolkit/frame/ICloudSession.h>
+#include <ui_toolkit/frame/NubeoSigninMenu.h>
+
+#include <QToolButton>
+
+namespace Kvl::UiToolkit {
+
+namespace String = Kvl::Resource::String;
+
+namespace {
+
+constexpr int kMaximumNameLength = 40;
+
+} // namespace
+
+const QString NubeoSigninMenu::USER_ITEM_NAME = QStringLiteral("username");
+
+NubeoSigninMenu::NubeoSigninMenu(const QString& name, QMainWindow* window, QWidget* parent)
+    : MenuBuilder(name, window, parent, Qt::ToolButtonTextOnly, false,
+                  Kvl::Resource::Styles::Instance().MenuBlueTheme()),
+      session(ICloudSession::Current())
+{
+    Initialize();
+}
+
+NubeoSigninMenu::~NubeoSigninMenu() = default;
+
+void NubeoSigninMenu::Initialize()
+{
+    AddMenuBarItem(USER_ITEM_NAME);
+    QList<Kvl::UiBase::AppMenuItemSpecifier> items;
+    Kvl::UiBase::AppMenuItemSpecifier signOut;
+    signOut.text = String::NUBEO_SIGN_OUT_BUTTON_TEXT;
+    signOut.receiver = session.data();
+    // Without a session the entry stays unconnected rather than reaching for
+    // a slot of the main window.
+    signOut.slot = session ? SLOT(OnSignOut()) : nullptr;
+    signOut.role = QAction::TextHeuristicRole;
+    items.append(signOut);
+    AddDropDownMenu(USER_ITEM_NAME, items);
+
+    if (session) {
+        auto signIn = QSharedPointer<Kvl::UiBase::AppMenuItemSpecifier>::create();
+        signIn->text = String::NUBEO_SIGN_IN_BUTTON_TEXT;
+        signIn->receiver = session.data();
+        signIn->slot = SLOT(OnSignIn());
+        AddMenuBarItem(signIn);
+    } else {
+        AddMenuBarItem(String::NUBEO_SIGN_IN_BUTTON_TEXT);
+    }
+    Start();
+    SetSignInStatus(QString());
+}
+
+void NubeoSigninMenu::SetSignInStatus(QString name)
+{
+    const QSharedPointer<QToolButton> signInButton = GetMenuBarItem(String::NUBEO_SIGN_IN_BUTTON_TEXT);
+    const QSharedPointer<QToolButton> userButton = GetMenuBarItem(USER_ITEM_NAME);
+    QSharedPointer<QToolButton> shown;
+    if (!name.isEmpty()) {
+        if (signInButton)
+            signInButton->setVisible(false);
+        if (userButton)
+            userButton->setText(TruncateString(name));
+        shown = userButton;
+    } else {
+        if (userButton)
+            userButton->setVisible(false);
+        shown = signInButton;
+    }
+    userName = name;
+    if (!shown)
+        return;
+    shown->setVisible(true);
+    shown->adjustSize();
+    shown->move(0, 0);
+    resize(shown->size());
+}
+
+QString NubeoSigninMenu::UserName() const
+{
+    return userName;
+}
+
+QString NubeoSigninMenu::TruncateText(const QString& text)
+{
+    if (text.size() <= kMaximumNameLength)
+        return text;
+    return QStringLiteral("%1...").arg(text.left(kMaximumNameLength));
+}
+
+QString NubeoSigninMenu::TruncateString(QString text)
+{
+    return TruncateText(text);
+}
+
+} // namespace Kvl::UiToolkit

@@ -1,0 +1,167 @@
+#include "FrameTestSupport.h"
+
+#include <ui_toolkit/frame/SystemButtons.h>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QShortcut>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+namespace Kvl::UiToolkit {
+namespace {
+
+using Testing::CountingMainWindow;
+
+struct ButtonsFixture {
+    CountingMainWindow window;
+    SystemButtons* buttons = nullptr;
+
+    ButtonsFixture()
+    {
+        window.setGeometry(150, 120, 640, 420);
+        auto* central = new QWidget;
+        window.setCentralWidget(central);
+        // Host inside the window, as the panel's host would be.
+        buttons = new SystemButtons(&window, central);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+};
+
+TEST(SystemButtonsTest, FourFixedButtonsInOrderWithTheirImages)
+{
+    ButtonsFixture f;
+    EXPECT_EQ(f.buttons->parentWidget(), &f.window);
+    const QList<QToolButton*> all = {f.buttons->FullScreenButton(), f.buttons->MinimizeButton(),
+                                     f.buttons->MaximizeButton(), f.buttons->CloseButton()};
+    int lastX = -1;
+    for (QToolButton* button : all) {
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->size(), QSize(24, 24));
+        EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+        EXPECT_GT(button->x(), lastX);
+        lastX = button->x();
+    }
+    EXPECT_TRUE(f.buttons->MaximizeButton()->styleSheet().contains("sys_maximize_18.png"));
+    EXPECT_TRUE(f.buttons->MaximizeButton()->styleSheet().contains("sys_maximize_hover_18.png"));
+    EXPECT_TRUE(f.buttons->CloseButton()->styleSheet().contains("sys_close_hover_18.png"));
+    EXPECT_FALSE(f.buttons->EscapeShortcut()->isEnabled());
+}
+
+TEST(SystemButtonsTest, ImagesFollowTheWindowChangedByAnyMeans)
+{
+    ButtonsFixture f;
+    f.window.showMaximized();
+    QTest::qWait(10);
+    EXPECT_TRUE(f.buttons->MaximizeButton()->styleSheet().contains("sys_restore_18.png"));
+    f.window.showNormal();
+    QTest::qWait(10);
+    EXPECT_TRUE(f.buttons->MaximizeButton()->styleSheet().contains("sys_maximize_18.png"));
+    f.window.showFullScreen();
+    QTest::qWait(10);
+    EXPECT_TRUE(f.buttons->FullScreenButton()->styleSheet().contains("sys_fullscreen_restore_18.png"));
+    EXPECT_TRUE(f.buttons->EscapeShortcut()->isEnabled());
+}
+
+TEST(SystemButtonsTest, MaximiseButtonTogglesThroughTheMainWindowsGeometryKeeping)
+{
+    ButtonsFixture f;
+    const QRect normal = f.window.geometry();
+    f.buttons->MaximizeButton()->click();
+    EXPECT_TRUE(f.window.isMaximized());
+    EXPECT_TRUE(f.window.SavedNormalGeometry().isValid());
+    f.buttons->MaximizeButton()->click();
+    EXPECT_FALSE(f.window.isMaximized());
+    EXPECT_EQ(f.window.geometry(), normal);
+}
+
+TEST(SystemButtonsTest, MaximiseThenFullScreenThenEscapeReturnsToTheSavedNormalGeometry)
+{
+    ButtonsFixture f;
+    const QRect normal = f.window.geometry();
+    f.buttons->MaximizeButton()->click();
+    f.buttons->FullScreenButton()->click();
+    ASSERT_TRUE(f.window.isFullScreen());
+    ASSERT_TRUE(f.buttons->EscapeShortcut()->isEnabled());
+
+    auto* edit = new QLineEdit(f.window.centralWidget());
+    edit->show();
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Escape);
+    EXPECT_FALSE(f.window.isFullScreen());
+    EXPECT_FALSE(f.window.isMaximized());
+    EXPECT_EQ(f.window.geometry(), normal);
+    EXPECT_FALSE(f.buttons->EscapeShortcut()->isEnabled());
+}
+
+TEST(SystemButtonsTest, EscapeDoesNothingOutsideFullScreen)
+{
+    ButtonsFixture f;
+    f.buttons->MaximizeButton()->click();
+    ASSERT_TRUE(f.window.isMaximized());
+    QTest::keyClick(&f.window, Qt::Key_Escape);
+    EXPECT_TRUE(f.window.isMaximized());
+}
+
+TEST(SystemButtonsTest, FullScreenButtonTogglesAndReportsOnceToAWindowThatIsAlsoTheHost)
+{
+    CountingMainWindow window;
+    window.resize(500, 300);
+    SystemButtons buttons(&window, &window);
+    window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy reports(&buttons, &SystemButtons::ShowFullScreen);
+    window.fullScreenReports = 0;
+    buttons.UpdateButtonStats();
+    EXPECT_EQ(reports.count(), 1);
+    EXPECT_EQ(window.fullScreenReports, 1);
+
+    buttons.FullScreenButton()->click();
+    EXPECT_TRUE(window.isFullScreen());
+    buttons.FullScreenButton()->click();
+    EXPECT_FALSE(window.isFullScreen());
+}
+
+TEST(SystemButtonsTest, PlainMainWindowsAreMaximisedButNotMinimised)
+{
+    QMainWindow window;
+    window.resize(400, 300);
+    SystemButtons buttons(&window, &window);
+    window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    buttons.MinimizeButton()->click();
+    EXPECT_FALSE(window.isMinimized());
+    buttons.MaximizeButton()->click();
+    EXPECT_TRUE(window.isMaximized());
+    buttons.MaximizeButton()->click();
+    EXPECT_FALSE(window.isMaximized());
+}
+
+TEST(SystemButtonsTest, CloseButtonClosesTheWindow)
+{
+    ButtonsFixture f;
+    f.buttons->CloseButton()->click();
+    EXPECT_FALSE(f.window.isVisible());
+}
+
+TEST(SystemButtonsTest, ButtonsOutlivingTheirWindowDoNothing)
+{
+    auto window = std::make_unique<QMainWindow>();
+    QWidget host;
+    SystemButtons buttons(window.get(), &host);
+    window.reset();
+    buttons.MaximizeButton()->click();
+    buttons.FullScreenButton()->click();
+    buttons.OnExitFullscreen();
+    buttons.CloseButton()->click();
+    buttons.UpdateButtonStats();
+    SUCCEED();
+}
+
+} // namespace
+} // namespace Kvl::UiToolkit
