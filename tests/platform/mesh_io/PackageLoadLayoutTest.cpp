@@ -31,6 +31,19 @@ private:
     uint64_t m_hash = 0xcbf29ce484222325ull;
 };
 
+// The face normal as loads once stored it; the mesh keeps none now, but the
+// recorded hashes include them.
+OpenMesh::Vec3f UnitNormal(const QvmTriMesh& mesh, OpenMesh::FaceHandle face)
+{
+    OpenMesh::Vec3f p[3];
+    int k = 0;
+    for (const auto vh : mesh.fv_range(face))
+        p[k++ % 3] = mesh.point(vh);
+    const OpenMesh::Vec3f n = OpenMesh::cross(p[1] - p[0], p[2] - p[0]);
+    const float length = n.norm();
+    return length > 0 ? n / length : OpenMesh::Vec3f(0, 0, 0);
+}
+
 uint64_t HashLoadedMesh(const ModelData& model)
 {
     const QvmTriMesh& mesh = model.mesh;
@@ -60,8 +73,8 @@ uint64_t HashLoadedMesh(const ModelData& model)
         hash.add(mesh.status(eh).bits());
     for (const auto fh : mesh.all_faces()) {
         hash.add(mesh.halfedge_handle(fh).idx());
-        hash.add(mesh.normal(fh));
-        hash.add(mesh.texture_index(fh));
+        hash.add(UnitNormal(mesh, fh));
+        hash.add(mesh.has_face_texture_index() ? mesh.texture_index(fh) : -1);
         hash.add(mesh.status(fh).bits());
     }
     return hash.value();

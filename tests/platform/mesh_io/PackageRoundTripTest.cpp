@@ -61,8 +61,7 @@ TEST(PackageRoundTripMesh, ScannedBunny)
     OpenMesh::IO::Options options;
     ASSERT_TRUE(OpenMesh::IO::read_mesh(original.mesh, KVL_TEST_DATA_DIR "/meshes/bunny.ply", options));
     ASSERT_GT(original.mesh.n_faces(), 3000u);
-    original.mesh.update_normals();
-    original.hasNormals = true;
+    ComputeVertexNormals(original);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("bunny.qvm"));
     ASSERT_EQ(GetMeshIOService()->writePackage(original, W(path), {}), eMeshSaved);

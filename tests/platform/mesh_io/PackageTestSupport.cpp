@@ -35,13 +35,30 @@ ModelData MakeGridModel(int cells, int parts)
 {
     ModelData model;
     QvmTriMesh& mesh = model.mesh;
+    if (parts & eTextures) {
+        for (int i = 0; i < 2; ++i) {
+            Texture texture;
+            texture.format = i == 0 ? "png" : "jpg";
+            texture.file = "diffuse_" + std::to_string(i) + "." + texture.format;
+            texture.encoded = MakeImage(i == 0 ? "PNG" : "JPG", 16 + i, 8, unsigned(40 + i));
+            texture.width = 16 + i;
+            texture.height = 8;
+            model.textures.push_back(texture);
+        }
+    }
+    model.hasNormals = (parts & eNormals) != 0;
+    model.hasColors = (parts & eColors) != 0;
+    model.hasUVs = (parts & eUVs) != 0;
+    MatchAttributeStorage(model);
     std::vector<QvmTriMesh::VertexHandle> vertices;
     for (int y = 0; y <= cells; ++y) {
         for (int x = 0; x <= cells; ++x) {
             const float z = std::sin(float(x) * 0.7f) * std::cos(float(y) * 0.3f);
             const auto vh = mesh.add_vertex(QvmTriMesh::Point(float(x) * 0.5f, float(y) * 0.25f, z));
-            mesh.set_normal(vh, QvmTriMesh::Normal(0.1f * float(x), 0.2f, 1.0f).normalized());
-            mesh.set_color(vh, QvmTriMesh::Color(uchar(x * 7), uchar(y * 13), uchar(x + y), uchar(200 + x % 50)));
+            if (model.hasNormals)
+                mesh.set_normal(vh, QvmTriMesh::Normal(0.1f * float(x), 0.2f, 1.0f).normalized());
+            if (model.hasColors)
+                mesh.set_color(vh, QvmTriMesh::Color(uchar(x * 7), uchar(y * 13), uchar(x + y), uchar(200 + x % 50)));
             vertices.push_back(vh);
         }
     }
@@ -55,26 +72,13 @@ ModelData MakeGridModel(int cells, int parts)
                 const auto fh = mesh.add_face(corners[0], corners[1], corners[2]);
                 int k = 0;
                 for (const auto h : mesh.fh_range(fh))
-                    mesh.set_texcoord2D(h, QvmTriMesh::TexCoord2D(float(face) * 0.001f + float(k++) * 0.25f,
-                                                                  1.0f - float(face % 7) * 0.125f));
-                mesh.set_texture_index(fh, (parts & eTextures) ? face % 3 - 1 : -1);
+                    if (model.hasUVs)
+                        mesh.set_texcoord2D(h, QvmTriMesh::TexCoord2D(float(face) * 0.001f + float(k++) * 0.25f,
+                                                                      1.0f - float(face % 7) * 0.125f));
+                if (WantsTextureIndices(model))
+                    mesh.set_texture_index(fh, (parts & eTextures) ? face % 3 - 1 : -1);
                 ++face;
             }
-        }
-    }
-    mesh.update_face_normals();
-    model.hasNormals = (parts & eNormals) != 0;
-    model.hasColors = (parts & eColors) != 0;
-    model.hasUVs = (parts & eUVs) != 0;
-    if (parts & eTextures) {
-        for (int i = 0; i < 2; ++i) {
-            Texture texture;
-            texture.format = i == 0 ? "png" : "jpg";
-            texture.file = "diffuse_" + std::to_string(i) + "." + texture.format;
-            texture.encoded = MakeImage(i == 0 ? "PNG" : "JPG", 16 + i, 8, unsigned(40 + i));
-            texture.width = 16 + i;
-            texture.height = 8;
-            model.textures.push_back(texture);
         }
     }
     if (parts & eSettings) {
@@ -105,7 +109,6 @@ ModelData MakeBowtieModel()
         v[i] = mesh.add_vertex(QvmTriMesh::Point(points[i][0], points[i][1], points[i][2]));
     mesh.add_face(v[0], v[1], v[2]);
     mesh.add_face(v[0], v[3], v[4]);
-    mesh.update_face_normals();
     return model;
 }
 
@@ -147,7 +150,8 @@ std::string CompareGeometry(const ModelData& a, const ModelData& b)
             hb = mb.next_halfedge_handle(hb);
         }
         const int ta = a.textures.empty() ? -1 : ma.texture_index(fh);
-        if (ta != mb.texture_index(gh))
+        const int tb = mb.has_face_texture_index() ? mb.texture_index(gh) : -1;
+        if (ta != tb)
             return "texture index of face " + std::to_string(fh.idx());
     }
     return {};

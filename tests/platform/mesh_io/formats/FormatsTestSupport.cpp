@@ -44,14 +44,25 @@ ModelData makeGridModel(int attributes, int cells)
 {
     ModelData model;
     QvmTriMesh& mesh = model.mesh;
+    model.hasNormals = attributes & eWithNormals;
+    model.hasColors = attributes & eWithColors;
+    model.hasUVs = attributes & eWithUVs;
+    if (attributes & eWithTextures) {
+        model.textures.push_back(makeTexture("PNG", "first.png", qRgb(10, 20, 30)));
+        model.textures.push_back(makeTexture("JPG", "second.jpg", qRgb(200, 100, 50)));
+    }
+    MatchAttributeStorage(model);
     const int side = cells + 1;
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x) {
             const float z = 0.25f * std::sin(0.9f * float(x)) * std::cos(0.7f * float(y)) + 0.1f;
             const OpenMesh::VertexHandle v =
                 mesh.add_vertex(OpenMesh::Vec3f(0.5f * float(x) - 1.3f, 0.37f * float(y), z));
-            mesh.set_normal(v, OpenMesh::Vec3f(0.1f * float(x), -0.2f * float(y), 1.0f).normalize());
-            mesh.set_color(v, OpenMesh::Vec4uc(uchar(17 * x), uchar(29 * y), uchar(200 - 9 * x), uchar(255 - 3 * y)));
+            if (model.hasNormals)
+                mesh.set_normal(v, OpenMesh::Vec3f(0.1f * float(x), -0.2f * float(y), 1.0f).normalize());
+            if (model.hasColors)
+                mesh.set_color(v,
+                               OpenMesh::Vec4uc(uchar(17 * x), uchar(29 * y), uchar(200 - 9 * x), uchar(255 - 3 * y)));
         }
     int faceNumber = 0;
     for (int y = 0; y < cells; ++y)
@@ -63,20 +74,15 @@ ModelData makeGridModel(int attributes, int cells)
                 const float offset = faceNumber % 2 && !(attributes & eWithoutSeams) ? 0.5f : 0.0f;
                 for (const OpenMesh::HalfedgeHandle h : mesh.fh_range(f)) {
                     const int v = mesh.to_vertex_handle(h).idx();
-                    mesh.set_texcoord2D(h, OpenMesh::Vec2f(float(v % side) / float(cells) * 0.5f + offset,
-                                                           float(v / side) / float(cells)));
+                    if (model.hasUVs)
+                        mesh.set_texcoord2D(h, OpenMesh::Vec2f(float(v % side) / float(cells) * 0.5f + offset,
+                                                               float(v / side) / float(cells)));
                 }
-                mesh.set_texture_index(f, attributes & eWithTextures ? (faceNumber % 3) - 1 : -1);
+                if (WantsTextureIndices(model))
+                    mesh.set_texture_index(f, attributes & eWithTextures ? (faceNumber % 3) - 1 : -1);
                 ++faceNumber;
             }
         }
-    model.hasNormals = attributes & eWithNormals;
-    model.hasColors = attributes & eWithColors;
-    model.hasUVs = attributes & eWithUVs;
-    if (attributes & eWithTextures) {
-        model.textures.push_back(makeTexture("PNG", "first.png", qRgb(10, 20, 30)));
-        model.textures.push_back(makeTexture("JPG", "second.jpg", qRgb(200, 100, 50)));
-    }
     return model;
 }
 
@@ -90,12 +96,12 @@ std::vector<CornerTriangle> cornerTriangles(const ModelData& model)
         for (const OpenMesh::HalfedgeHandle h : mesh.fh_range(f)) {
             const OpenMesh::VertexHandle v = mesh.to_vertex_handle(h);
             t.positions[size_t(i)] = mesh.point(v);
-            t.normals[size_t(i)] = mesh.normal(v);
-            t.colors[size_t(i)] = mesh.color(v);
-            t.uvs[size_t(i)] = mesh.texcoord2D(h);
+            t.normals[size_t(i)] = model.hasNormals ? mesh.normal(v) : OpenMesh::Vec3f(0, 0, 0);
+            t.colors[size_t(i)] = model.hasColors ? mesh.color(v) : OpenMesh::Vec4uc(255, 255, 255, 255);
+            t.uvs[size_t(i)] = model.hasUVs ? mesh.texcoord2D(h) : OpenMesh::Vec2f(0, 0);
             ++i;
         }
-        t.texture = mesh.texture_index(f);
+        t.texture = mesh.has_face_texture_index() ? mesh.texture_index(f) : -1;
         // Start at the lexicographically smallest corner.
         const auto less = [](const OpenMesh::Vec3f& a, const OpenMesh::Vec3f& b) {
             return std::tie(a[0], a[1], a[2]) < std::tie(b[0], b[1], b[2]);

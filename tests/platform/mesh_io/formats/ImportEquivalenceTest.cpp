@@ -45,14 +45,20 @@ bool sameValue(const T& a, const T& b)
     return sameBits(&a, &b, sizeof(T));
 }
 
-// Empty when the meshes agree element by element, else the first difference.
-std::string meshDifference(const ModelData& expected, const ModelData& actual, bool faceNormals)
+// Empty when the meshes agree element by element and carry the same
+// attribute storage, else the first difference.
+std::string meshDifference(const ModelData& expected, const ModelData& actual)
 {
     const QvmTriMesh& e = expected.mesh;
     const QvmTriMesh& a = actual.mesh;
     if (expected.hasNormals != actual.hasNormals || expected.hasColors != actual.hasColors
         || expected.hasUVs != actual.hasUVs)
         return "attribute flags differ";
+    const bool normals = e.has_vertex_normals(), colors = e.has_vertex_colors();
+    const bool uvs = e.has_halfedge_texcoords2D(), textures = e.has_face_texture_index();
+    if (normals != a.has_vertex_normals() || colors != a.has_vertex_colors() || uvs != a.has_halfedge_texcoords2D()
+        || textures != a.has_face_texture_index() || a.has_face_normals())
+        return "attribute storage differs";
     if (e.n_vertices() != a.n_vertices())
         return "vertex count " + std::to_string(a.n_vertices()) + ", expected " + std::to_string(e.n_vertices());
     if (e.n_faces() != a.n_faces())
@@ -60,8 +66,8 @@ std::string meshDifference(const ModelData& expected, const ModelData& actual, b
     if (e.n_edges() != a.n_edges())
         return "edge count " + std::to_string(a.n_edges()) + ", expected " + std::to_string(e.n_edges());
     for (const OpenMesh::VertexHandle v : e.vertices()) {
-        if (!sameValue(e.point(v), a.point(v)) || !sameValue(e.normal(v), a.normal(v))
-            || !sameValue(e.color(v), a.color(v)))
+        if (!sameValue(e.point(v), a.point(v)) || (normals && !sameValue(e.normal(v), a.normal(v)))
+            || (colors && !sameValue(e.color(v), a.color(v))))
             return "vertex " + std::to_string(v.idx()) + " differs";
         if (e.is_boundary(v) != a.is_boundary(v))
             return "vertex " + std::to_string(v.idx()) + " differs in being on a border";
@@ -73,15 +79,13 @@ std::string meshDifference(const ModelData& expected, const ModelData& actual, b
                 return "face " + std::to_string(f.idx()) + " corner " + std::to_string(k) + " differs";
             if (e.is_boundary(e.opposite_halfedge_handle(he)) != a.is_boundary(a.opposite_halfedge_handle(ha)))
                 return "face " + std::to_string(f.idx()) + " neighbour " + std::to_string(k) + " differs";
-            if (!sameValue(e.texcoord2D(he), a.texcoord2D(ha)))
+            if (uvs && !sameValue(e.texcoord2D(he), a.texcoord2D(ha)))
                 return "face " + std::to_string(f.idx()) + " UV " + std::to_string(k) + " differs";
             he = e.next_halfedge_handle(he);
             ha = a.next_halfedge_handle(ha);
         }
-        if (e.texture_index(f) != a.texture_index(f))
+        if (textures && e.texture_index(f) != a.texture_index(f))
             return "face " + std::to_string(f.idx()) + " texture differs";
-        if (faceNormals && !sameValue(e.normal(f), a.normal(f)))
-            return "face " + std::to_string(f.idx()) + " normal differs";
     }
     return {};
 }
@@ -203,7 +207,7 @@ TEST_P(AssemblyEquivalence, MatchesTriangleByTriangle)
     AssemblyRepairs expectedRepairs, actualRepairs;
     ASSERT_TRUE(TriangleSoupAssembler::assembleOneByOne(soup, expected, expectedRepairs));
     ASSERT_TRUE(TriangleSoupAssembler::assemble(std::move(soup), actual, actualRepairs));
-    EXPECT_EQ(meshDifference(expected, actual, (c.attributes & eFaceData) != 0), "");
+    EXPECT_EQ(meshDifference(expected, actual), "");
     EXPECT_EQ(actualRepairs.degenerate, expectedRepairs.degenerate);
     EXPECT_EQ(actualRepairs.split, expectedRepairs.split);
     if (c.clean) {
@@ -265,7 +269,7 @@ TEST(AssemblyEquivalence, OnlyRepeatedCornersGiveTheVerticesAndNoFaces)
     ASSERT_TRUE(TriangleSoupAssembler::assemble(std::move(soup), actual, actualRepairs));
     EXPECT_EQ(actual.mesh.n_vertices(), 4u);
     EXPECT_EQ(actual.mesh.n_faces(), 0u);
-    EXPECT_EQ(meshDifference(expected, actual, true), "");
+    EXPECT_EQ(meshDifference(expected, actual), "");
     EXPECT_EQ(actualRepairs.degenerate, 3u);
 }
 
@@ -447,7 +451,7 @@ TEST_P(ReaderEquivalence, MatchesTheEarlierReader)
         ASSERT_EQ(actualOk, expectedOk) << actualError << " / " << expectedError;
         EXPECT_EQ(actualError, expectedError);
         if (expectedOk) {
-            EXPECT_EQ(meshDifference(expected, actual, c.reader != ePly), "");
+            EXPECT_EQ(meshDifference(expected, actual), "");
         }
     }
 }

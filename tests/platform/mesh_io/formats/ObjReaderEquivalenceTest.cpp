@@ -164,16 +164,17 @@ uint64_t digestOf(const ModelData& model)
     digest.add(uint64_t(mesh.n_faces()));
     digest.add(int(model.hasUVs) | int(model.hasNormals) << 1 | int(model.hasColors) << 2);
     digest.add(uint64_t(model.textures.size()));
+    // Absent attributes count as the values readers once stored for them.
     for (const OpenMesh::VertexHandle v : mesh.vertices()) {
         digest.add(mesh.point(v));
-        digest.add(mesh.normal(v));
-        digest.add(mesh.color(v));
+        digest.add(mesh.has_vertex_normals() ? mesh.normal(v) : OpenMesh::Vec3f(0, 0, 0));
+        digest.add(mesh.has_vertex_colors() ? mesh.color(v) : OpenMesh::Vec4uc(255, 255, 255, 255));
     }
     for (const OpenMesh::FaceHandle f : mesh.faces()) {
-        digest.add(mesh.texture_index(f));
+        digest.add(mesh.has_face_texture_index() ? mesh.texture_index(f) : -1);
         for (const OpenMesh::HalfedgeHandle h : mesh.fh_range(f)) {
             digest.add(mesh.to_vertex_handle(h).idx());
-            digest.add(mesh.texcoord2D(h));
+            digest.add(mesh.has_halfedge_texcoords2D() ? mesh.texcoord2D(h) : OpenMesh::Vec2f(0, 0));
         }
     }
     return digest.value();

@@ -429,6 +429,7 @@ private:
         out.hasNormals = nx >= 0 && ny >= 0 && nz >= 0;
         out.hasColors = r >= 0 && g >= 0 && b >= 0;
         out.hasUVs = u >= 0 && v >= 0;
+        MatchAttributeStorage(out);
         m_vertexUVs.resize(out.hasUVs ? size_t(element.count) : 0);
         out.mesh.reserve(size_t(element.count), size_t(element.count) * 3, size_t(element.count) * 2);
         std::vector<double> values(element.properties.size());
@@ -594,13 +595,11 @@ bool startsWithSolid(std::string_view bytes)
     return bytes.substr(i, 5) == "solid";
 }
 
-void addFacet(const OpenMesh::Vec3f* corners, const OpenMesh::Vec3f& normal, VertexWelder& welder, MeshBuilder& builder,
-              QvmTriMesh& mesh)
+// The facet's normal is read and dropped: the mesh keeps no face normals.
+void addFacet(const OpenMesh::Vec3f* corners, VertexWelder& welder, MeshBuilder& builder)
 {
-    const OpenMesh::FaceHandle face = builder.addTriangle(
-        {welder.vertexAt(corners[0]), welder.vertexAt(corners[1]), welder.vertexAt(corners[2])}, nullptr, -1);
-    if (face.is_valid())
-        mesh.set_normal(face, normal);
+    builder.addTriangle({welder.vertexAt(corners[0]), welder.vertexAt(corners[1]), welder.vertexAt(corners[2])},
+                        nullptr, -1);
 }
 
 bool readBinary(std::string_view bytes, const std::string& fileName, ModelData& out, std::string& error)
@@ -625,7 +624,6 @@ bool readBinary(std::string_view bytes, const std::string& fileName, ModelData& 
     VertexWelder welder(builder, size_t(count / 2 + 3));
     for (uint64_t i = 0; i < count; ++i) {
         const char* facet = bytes.data() + kBinaryHeaderBytes + i * kBinaryFacetBytes;
-        const OpenMesh::Vec3f normal(readFloat32(facet), readFloat32(facet + 4), readFloat32(facet + 8));
         OpenMesh::Vec3f corners[3];
         for (int c = 0; c < 3; ++c) {
             const char* p = facet + 12 + 12 * c;
@@ -635,7 +633,7 @@ bool readBinary(std::string_view bytes, const std::string& fileName, ModelData& 
                 return false;
             }
         }
-        addFacet(corners, normal, welder, builder, out.mesh);
+        addFacet(corners, welder, builder);
     }
     builder.reportRepairs(fileName);
     return true;
@@ -711,7 +709,7 @@ private:
                 return false;
             if (++facets > kMaxFaces)
                 return fail("more than 2^31 faces");
-            addFacet(corners, normal, welder, builder, out.mesh);
+            addFacet(corners, welder, builder);
         }
         if (!ended)
             return fail("the file ends before \"endsolid\"");

@@ -81,9 +81,16 @@ public:
             if (!checkFinite(*m_scene.mMeshes[m], m, error))
                 return false;
         }
+        // Which attributes the scene has is known only mesh by mesh: all are
+        // kept while reading, the absent ones dropped at the end.
+        m_out.mesh.request_vertex_normals();
+        m_out.mesh.request_vertex_colors();
+        m_out.mesh.request_halfedge_texcoords2D();
+        m_out.mesh.request_face_texture_index();
         m_out.mesh.reserve(size_t(vertices), size_t(faces * 3 / 2 + 3), size_t(faces));
         for (unsigned m = 0; m < m_scene.mNumMeshes; ++m)
             addMesh(*m_scene.mMeshes[m]);
+        MatchAttributeStorage(m_out);
         if (m_out.mesh.n_vertices() == 0) {
             error = m_fileName + ": the scene holds no mesh";
             return false;

@@ -115,6 +115,7 @@ bool readMeshFrom(const std::wstring& path, std::string* bytes, ModelData& out, 
         out = ModelData();
         return false;
     }
+    MatchAttributeStorage(out);
     out.sourcePath = path;
     return true;
 }
@@ -144,6 +145,8 @@ bool readPlyPoints(std::string_view bytes, const std::wstring& name, ModelData& 
     }
     if (!ok)
         out = ModelData();
+    else
+        MatchAttributeStorage(out);
     return ok;
 }
 
@@ -151,6 +154,10 @@ bool writeMesh(const ModelData& in, const std::wstring& path, const WriteOptions
 {
     Package::RouteOpenMeshOutput();
     error.clear();
+    if (!AttributesReadable(in)) {
+        error = utf8Path(path) + ": an attribute flag is set without its storage in the mesh";
+        return false;
+    }
     const EMeshFormat format = formatOfPath(path);
     try {
         switch (format) {

@@ -9,8 +9,10 @@ MeshBuilder::MeshBuilder(ModelData& model) : m_mesh(model.mesh) {}
 OpenMesh::VertexHandle MeshBuilder::addVertex(const OpenMesh::Vec3f& point)
 {
     const OpenMesh::VertexHandle v = m_mesh.add_vertex(point);
-    m_mesh.set_normal(v, OpenMesh::Vec3f(0, 0, 0));
-    m_mesh.set_color(v, OpenMesh::Vec4uc(255, 255, 255, 255));
+    if (m_mesh.has_vertex_normals())
+        m_mesh.set_normal(v, OpenMesh::Vec3f(0, 0, 0));
+    if (m_mesh.has_vertex_colors())
+        m_mesh.set_color(v, OpenMesh::Vec4uc(255, 255, 255, 255));
     return v;
 }
 
@@ -29,11 +31,16 @@ bool MeshBuilder::fitsManifold(const std::array<OpenMesh::VertexHandle, 3>& v) c
 OpenMesh::VertexHandle MeshBuilder::duplicate(OpenMesh::VertexHandle v)
 {
     // Copies, not references: adding the vertex may move the arrays.
-    const OpenMesh::Vec3f point = m_mesh.point(v), normal = m_mesh.normal(v);
-    const OpenMesh::Vec4uc color = m_mesh.color(v);
+    const OpenMesh::Vec3f point = m_mesh.point(v);
     const OpenMesh::VertexHandle copy = m_mesh.add_vertex(point);
-    m_mesh.set_normal(copy, normal);
-    m_mesh.set_color(copy, color);
+    if (m_mesh.has_vertex_normals()) {
+        const OpenMesh::Vec3f normal = m_mesh.normal(v);
+        m_mesh.set_normal(copy, normal);
+    }
+    if (m_mesh.has_vertex_colors()) {
+        const OpenMesh::Vec4uc color = m_mesh.color(v);
+        m_mesh.set_color(copy, color);
+    }
     ++m_split;
     return copy;
 }
@@ -55,7 +62,10 @@ OpenMesh::FaceHandle MeshBuilder::addTriangle(std::array<int, 3> corners, const 
         face = m_mesh.add_face(v[0], v[1], v[2]);
     }
     m_lastCorners = v;
-    m_mesh.set_texture_index(face, textureIndex);
+    if (m_mesh.has_face_texture_index())
+        m_mesh.set_texture_index(face, textureIndex);
+    if (!m_mesh.has_halfedge_texcoords2D())
+        return face;
     if (uvs) {
         for (int i = 0; i < 3; ++i)
             setCornerUV(face, v[i], uvs[i]);
@@ -68,6 +78,8 @@ OpenMesh::FaceHandle MeshBuilder::addTriangle(std::array<int, 3> corners, const 
 
 void MeshBuilder::setCornerUV(OpenMesh::FaceHandle face, OpenMesh::VertexHandle vertex, const OpenMesh::Vec2f& uv)
 {
+    if (!m_mesh.has_halfedge_texcoords2D())
+        return;
     for (const OpenMesh::HalfedgeHandle h : m_mesh.fh_range(face)) {
         if (m_mesh.to_vertex_handle(h) == vertex) {
             m_mesh.set_texcoord2D(h, uv);

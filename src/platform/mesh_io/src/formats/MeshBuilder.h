@@ -11,7 +11,8 @@ namespace Mavix::IO::Formats {
 // Adds triangles to a ModelData's mesh the way every reader needs: per-corner
 // texture coordinates, a face texture index, repeated corners skipped, and a
 // corner that would make the mesh non-manifold given its own copy of the vertex
-// (scans have such spots; the connectivity cannot hold them).
+// (scans have such spots; the connectivity cannot hold them). Attributes go only
+// to the storage the mesh has: the reader requests what its file holds.
 class MeshBuilder {
 public:
     explicit MeshBuilder(ModelData& model);

@@ -792,11 +792,12 @@ void assembleMesh(ObjData& data, ModelData& out, const std::string& fileName)
     }
     TriangleSoupAssembler::assemble(std::move(soup), out, repairs);
     repairs.degenerate = summary.triangles - summary.keptTriangles;
-    if (summary.normals)
-        setVertexNormals(data, originals, repairs.split > 0, out.mesh);
     out.hasColors = summary.colors;
     out.hasUVs = summary.uvs;
     out.hasNormals = summary.normals;
+    MatchAttributeStorage(out);
+    if (summary.normals)
+        setVertexNormals(data, originals, repairs.split > 0, out.mesh);
     MeshBuilder::reportRepairs(fileName, repairs.degenerate, repairs.split);
 }
 

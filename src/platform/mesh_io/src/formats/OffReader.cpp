@@ -96,6 +96,7 @@ private:
         out.hasNormals = m_layout.normals;
         out.hasColors = m_layout.colors;
         out.hasUVs = m_layout.uvs;
+        MatchAttributeStorage(out);
         if (m_layout.uvs)
             m_uvs.resize(count);
         for (size_t i = 0; i < count; ++i) {
@@ -111,10 +112,12 @@ private:
             if (m_layout.uvs && !readVector(t, 2, "texture coordinate"))
                 return false;
             const OpenMesh::VertexHandle v = builder.addVertex(OpenMesh::Vec3f(p[0], p[1], p[2]));
-            out.mesh.set_normal(v, OpenMesh::Vec3f(n[0], n[1], n[2]));
+            if (m_layout.normals)
+                out.mesh.set_normal(v, OpenMesh::Vec3f(n[0], n[1], n[2]));
             const bool bytes = c[0] > 1 || c[1] > 1 || c[2] > 1 || c[3] > 1;
-            out.mesh.set_color(v, OpenMesh::Vec4uc(colorByte(c[0], bytes), colorByte(c[1], bytes),
-                                                   colorByte(c[2], bytes), colorByte(c[3], bytes)));
+            if (m_layout.colors)
+                out.mesh.set_color(v, OpenMesh::Vec4uc(colorByte(c[0], bytes), colorByte(c[1], bytes),
+                                                       colorByte(c[2], bytes), colorByte(c[3], bytes)));
             if (m_layout.uvs)
                 m_uvs[i] = OpenMesh::Vec2f(t[0], t[1]);
         }

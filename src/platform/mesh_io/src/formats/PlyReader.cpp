@@ -375,6 +375,7 @@ private:
         AssemblyRepairs repairs;
         if (!TriangleSoupAssembler::assemble(std::move(soup), out, repairs))
             return fail("a face refers to a vertex that does not exist");
+        MatchAttributeStorage(out);
         MeshBuilder::reportRepairs(fileName(), repairs.degenerate, repairs.split);
         return true;
     }

@@ -9,11 +9,12 @@ void triangleCorners(const QvmTriMesh& mesh, OpenMesh::FaceHandle face, std::arr
                      std::array<OpenMesh::Vec2f, 3>& uvs)
 {
     size_t i = 0;
+    const bool withUVs = mesh.has_halfedge_texcoords2D();
     for (const OpenMesh::HalfedgeHandle h : mesh.fh_range(face)) {
         if (i == 3)
             break;
         vertices[i] = mesh.to_vertex_handle(h).idx();
-        uvs[i] = mesh.texcoord2D(h);
+        uvs[i] = withUVs ? mesh.texcoord2D(h) : OpenMesh::Vec2f(0, 0);
         ++i;
     }
 }
@@ -53,6 +54,7 @@ SplitMesh splitByCornerUVs(const ModelData& model)
     }
     std::array<int, 3> vertices{};
     std::array<OpenMesh::Vec2f, 3> uvs;
+    const bool withTextures = mesh.has_face_texture_index();
     for (const OpenMesh::FaceHandle f : mesh.faces()) {
         triangleCorners(mesh, f, vertices, uvs);
         std::array<int, 3> triangle = vertices;
@@ -70,7 +72,7 @@ SplitMesh splitByCornerUVs(const ModelData& model)
             }
         }
         split.triangles.push_back(triangle);
-        split.faceTextures.push_back(mesh.texture_index(f));
+        split.faceTextures.push_back(withTextures ? mesh.texture_index(f) : -1);
     }
     return split;
 }

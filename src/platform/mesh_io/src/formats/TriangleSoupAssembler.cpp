@@ -112,30 +112,47 @@ void takeOrFill(std::vector<T>& property, std::vector<T>& given, const T& fill)
     std::vector<T>().swap(given);
 }
 
-OpenMesh::Vec3f faceNormal(const TriangleSoup& soup, uint64_t triangle)
+bool hasUVs(const TriangleSoup& soup)
 {
-    if (soup.faceNormalOf)
-        return soup.faceNormalOf(triangle);
-    return soup.faceNormals.empty() ? OpenMesh::Vec3f(0, 0, 0) : soup.faceNormals[triangle];
+    return !soup.vertexUVs.empty() || !soup.cornerUVs.empty();
 }
 
-// Per-face data. The face normals overwrite the corners parked in their storage.
+// Storage for the attributes the soup holds; absent ones cost nothing.
+void requestStorage(const TriangleSoup& soup, QvmTriMesh& mesh)
+{
+    const size_t vertexCount = soup.positions.size();
+    if (soup.normals.size() == vertexCount && vertexCount > 0 && !mesh.has_vertex_normals())
+        mesh.request_vertex_normals();
+    if (soup.colors.size() == vertexCount && vertexCount > 0 && !mesh.has_vertex_colors())
+        mesh.request_vertex_colors();
+    if (hasUVs(soup) && !mesh.has_halfedge_texcoords2D())
+        mesh.request_halfedge_texcoords2D();
+    if (!soup.textureIndices.empty() && !mesh.has_face_texture_index())
+        mesh.request_face_texture_index();
+}
+
+// Per-face data.
 void fillFaces(const TriangleSoup& soup, const std::vector<uint32_t>& kept, QvmTriMesh& mesh)
 {
-    auto& texcoords = mesh.property(mesh.halfedge_texcoords2D_pph()).data_vector();
-    auto& textures = mesh.property(mesh.face_texture_index_pph()).data_vector();
-    auto& normals = mesh.property(mesh.face_normals_pph()).data_vector();
-    ParallelFor(texcoords.size(), kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
-        std::fill(texcoords.begin() + ptrdiff_t(begin), texcoords.begin() + ptrdiff_t(end), OpenMesh::Vec2f(0, 0));
-    });
     const bool vertexUVs = !soup.vertexUVs.empty();
     const bool cornerUVs = !vertexUVs && !soup.cornerUVs.empty();
     const bool withTextures = !soup.textureIndices.empty();
+    if (!vertexUVs && !cornerUVs && !withTextures)
+        return;
+    OpenMesh::Vec2f* texcoords = nullptr;
+    if (vertexUVs || cornerUVs) {
+        auto& values = mesh.property(mesh.halfedge_texcoords2D_pph()).data_vector();
+        ParallelFor(values.size(), kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
+            std::fill(values.begin() + ptrdiff_t(begin), values.begin() + ptrdiff_t(end), OpenMesh::Vec2f(0, 0));
+        });
+        texcoords = values.data();
+    }
+    int* textures = withTextures ? mesh.property(mesh.face_texture_index_pph()).data_vector().data() : nullptr;
     ParallelFor(mesh.n_faces(), kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
         for (uint64_t f = begin; f < end; ++f) {
             const uint64_t source = kept.empty() ? f : kept[f];
-            textures[f] = withTextures ? soup.textureIndices[source] : -1;
-            normals[f] = faceNormal(soup, source);
+            if (textures)
+                textures[f] = soup.textureIndices[source];
             if (!vertexUVs && !cornerUVs)
                 continue;
             // The face's halfedge leads into its first corner.
@@ -175,10 +192,13 @@ bool TriangleSoupAssembler::assemble(TriangleSoup&& soup, ModelData& out, Assemb
 
     QvmTriMesh& mesh = out.mesh;
     mesh.clean();
-    MeshStorage::resize(mesh, vertexCount, 0, faceCount);
-    // The corners are parked in the face-normal storage (12 bytes a face, like
+    // The corners are parked in a face-normal property (12 bytes a face, like
     // three indices) while the connectivity is built, so the soup's copy can
     // go; it is rebuilt from there should the builder have to run after all.
+    // The mesh keeps no face normals: the property goes once the faces stand.
+    mesh.request_face_normals();
+    requestStorage(soup, mesh);
+    MeshStorage::resize(mesh, vertexCount, 0, faceCount);
     auto* parked = reinterpret_cast<uint32_t*>(mesh.property(mesh.face_normals_pph()).data_vector().data());
     ParallelFor(faceCount, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
         for (uint64_t f = begin; f < end; ++f)
@@ -196,14 +216,18 @@ bool TriangleSoupAssembler::assemble(TriangleSoup&& soup, ModelData& out, Assemb
         if (kept.empty())
             soup.triangles.assign(parked, parked + 3 * faceCount);
         soup.positions.assign(points.begin(), points.end());
+        mesh.release_face_normals();
         mesh.clean();
         return assembleOneByOne(soup, out, repairs);
     }
+    mesh.release_face_normals();
     repairs.degenerate = size_t(triangleCount - faceCount);
 
-    takeOrFill(mesh.property(mesh.vertex_normals_pph()).data_vector(), soup.normals, OpenMesh::Vec3f(0, 0, 0));
-    takeOrFill(mesh.property(mesh.vertex_colors_pph()).data_vector(), soup.colors,
-               OpenMesh::Vec4uc(255, 255, 255, 255));
+    if (mesh.has_vertex_normals())
+        takeOrFill(mesh.property(mesh.vertex_normals_pph()).data_vector(), soup.normals, OpenMesh::Vec3f(0, 0, 0));
+    if (mesh.has_vertex_colors())
+        takeOrFill(mesh.property(mesh.vertex_colors_pph()).data_vector(), soup.colors,
+                   OpenMesh::Vec4uc(255, 255, 255, 255));
     fillFaces(soup, kept, mesh);
     return true;
 }
@@ -215,6 +239,7 @@ bool TriangleSoupAssembler::assembleOneByOne(const TriangleSoup& soup, ModelData
     const size_t triangleCount = soup.triangles.size() / 3;
     if (!cornersInRange(soup.triangles, vertexCount))
         return false;
+    requestStorage(soup, out.mesh);
     out.mesh.reserve(vertexCount, triangleCount * 3 / 2, triangleCount);
     MeshBuilder builder(out);
     std::vector<int> handleOf(vertexCount, -1);
@@ -222,9 +247,9 @@ bool TriangleSoupAssembler::assembleOneByOne(const TriangleSoup& soup, ModelData
     const auto addVerticesUpTo = [&](size_t last) {
         for (; added <= last && added < vertexCount; ++added) {
             const OpenMesh::VertexHandle v = builder.addVertex(soup.positions[added]);
-            if (soup.normals.size() == vertexCount)
+            if (soup.normals.size() == vertexCount && out.mesh.has_vertex_normals())
                 out.mesh.set_normal(v, soup.normals[added]);
-            if (soup.colors.size() == vertexCount)
+            if (soup.colors.size() == vertexCount && out.mesh.has_vertex_colors())
                 out.mesh.set_color(v, soup.colors[added]);
             handleOf[added] = v.idx();
         }
@@ -242,10 +267,7 @@ bool TriangleSoupAssembler::assembleOneByOne(const TriangleSoup& soup, ModelData
                 uvs[k] = soup.vertexUVs[c[k]];
         const OpenMesh::Vec2f* faceUVs = vertexUVs ? uvs : cornerUVs ? &soup.cornerUVs[3 * f] : nullptr;
         const int texture = soup.textureIndices.empty() ? -1 : soup.textureIndices[f];
-        const OpenMesh::FaceHandle face =
-            builder.addTriangle({handleOf[c[0]], handleOf[c[1]], handleOf[c[2]]}, faceUVs, texture);
-        if (face.is_valid() && (soup.faceNormalOf || !soup.faceNormals.empty()))
-            out.mesh.set_normal(face, faceNormal(soup, f));
+        builder.addTriangle({handleOf[c[0]], handleOf[c[1]], handleOf[c[2]]}, faceUVs, texture);
     }
     if (vertexCount > 0)
         addVerticesUpTo(vertexCount - 1);

@@ -14,15 +14,15 @@ namespace Mavix::IO::Formats {
 // parallel where the format allows.
 struct TriangleSoup {
     std::vector<OpenMesh::Vec3f> positions;
-    std::vector<OpenMesh::Vec3f> normals;     // empty or one per vertex
-    std::vector<OpenMesh::Vec4uc> colors;     // empty or one per vertex
-    std::vector<uint32_t> triangles;          // 3 per triangle, each below positions.size()
-    std::vector<OpenMesh::Vec2f> vertexUVs;   // empty or one per vertex, copied to its corners
-    std::vector<OpenMesh::Vec2f> cornerUVs;   // empty or 3 per triangle (used when vertexUVs is empty)
-    std::vector<int> textureIndices;          // empty (no texture) or one per triangle
-    std::vector<OpenMesh::Vec3f> faceNormals; // empty or one per triangle
-    // Instead of faceNormals: the normal of a triangle, looked up once the
-    // mesh is made (a reader that still holds the file saves the array).
+    std::vector<OpenMesh::Vec3f> normals;   // empty or one per vertex
+    std::vector<OpenMesh::Vec4uc> colors;   // empty or one per vertex
+    std::vector<uint32_t> triangles;        // 3 per triangle, each below positions.size()
+    std::vector<OpenMesh::Vec2f> vertexUVs; // empty or one per vertex, copied to its corners
+    std::vector<OpenMesh::Vec2f> cornerUVs; // empty or 3 per triangle (used when vertexUVs is empty)
+    std::vector<int> textureIndices;        // empty (no texture) or one per triangle
+    // The file's face normals. The mesh keeps none (they are computed where
+    // needed), so the assembler leaves these alone.
+    std::vector<OpenMesh::Vec3f> faceNormals;
     std::function<OpenMesh::Vec3f(uint64_t triangle)> faceNormalOf;
     // Vertices are numbered by first use and were added to the mesh just
     // before the triangle that first uses them (a welding reader), not all
@@ -44,6 +44,8 @@ class TriangleSoupAssembler {
 public:
     // Consumes the soup's arrays. False when a corner index is out of range.
     // Does not touch out's has* flags: the reader knows what the file said.
+    // Requests storage for the attributes the soup holds; the reader's
+    // MatchAttributeStorage settles the rest.
     static bool assemble(TriangleSoup&& soup, ModelData& out, AssemblyRepairs& repairs);
 
     // The reference path, triangle by triangle; assemble gives the same mesh.

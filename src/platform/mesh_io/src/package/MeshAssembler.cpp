@@ -97,23 +97,24 @@ bool MeshAssembler::assemble(const MeshArrays& arrays, ModelData& out)
         return false;
     mesh.property(mesh.points_pph()).data_vector() = arrays.positions;
     out.hasNormals = arrays.normals.size() == vertices && vertices > 0;
+    out.hasColors = arrays.colors.size() == vertices && vertices > 0;
+    out.hasUVs = arrays.uvs.size() == 3 * faces && faces > 0;
+    MatchAttributeStorage(out);
     if (out.hasNormals)
         mesh.property(mesh.vertex_normals_pph()).data_vector() = arrays.normals;
-    out.hasColors = arrays.colors.size() == vertices && vertices > 0;
     if (out.hasColors)
         mesh.property(mesh.vertex_colors_pph()).data_vector() = arrays.colors;
-    out.hasUVs = arrays.uvs.size() == 3 * faces && faces > 0;
-    const bool withTextures = arrays.faceTextures.size() == faces;
-    for (uint64_t f = 0; f < faces; ++f) {
+    const bool withTextures = arrays.faceTextures.size() == faces && mesh.has_face_texture_index();
+    for (uint64_t f = 0; f < faces && (out.hasUVs || withTextures); ++f) {
         const OpenMesh::FaceHandle fh(static_cast<int>(f));
         OpenMesh::HalfedgeHandle h = mesh.halfedge_handle(fh);
         for (uint64_t k = 0; k < 3 && out.hasUVs; ++k) {
             mesh.set_texcoord2D(h, arrays.uvs[3 * f + k]);
             h = mesh.next_halfedge_handle(h);
         }
-        mesh.set_texture_index(fh, withTextures ? arrays.faceTextures[f] : -1);
+        if (withTextures)
+            mesh.set_texture_index(fh, arrays.faceTextures[f]);
     }
-    mesh.update_face_normals();
     return true;
 }
 

@@ -21,8 +21,9 @@ void PrepareProperty(QvmTriMesh& mesh, Handle handle, size_t count)
     MeshStorage::prepare(values.data(), count * sizeof(values[0]));
 }
 
-// Only what every bulk load writes is mapped ahead; normals, colours and
-// texture coordinates stay untouched (and cost nothing) unless they are filled.
+// Only what every bulk load writes is mapped ahead, and the face normals, which
+// park the corners; normals, colours and texture coordinates are marked for huge
+// pages when the mesh has them and are mapped as they are filled.
 void PrepareElements(QvmTriMesh& mesh, uint64_t vertices, uint64_t edges, uint64_t faces, uint64_t oldVertices,
                      uint64_t oldEdges, uint64_t oldFaces)
 {
@@ -33,13 +34,16 @@ void PrepareElements(QvmTriMesh& mesh, uint64_t vertices, uint64_t edges, uint64
     }
     if (edges > oldEdges) {
         MeshStorage::prepare(&mesh.edge(OpenMesh::EdgeHandle(0)), edges * sizeof(QvmTriMesh::Edge));
-        MeshStorage::adviseHugePages(mesh.htexcoords2D(), 2 * edges * sizeof(QvmTriMesh::TexCoord2D));
+        if (mesh.has_halfedge_texcoords2D())
+            MeshStorage::adviseHugePages(mesh.htexcoords2D(), 2 * edges * sizeof(QvmTriMesh::TexCoord2D));
         PrepareProperty(mesh, mesh.edge_status_pph(), edges);
     }
     if (faces > oldFaces) {
         MeshStorage::prepare(&mesh.face(OpenMesh::FaceHandle(0)), faces * sizeof(QvmTriMesh::Face));
-        PrepareProperty(mesh, mesh.face_normals_pph(), faces);
-        PrepareProperty(mesh, mesh.face_texture_index_pph(), faces);
+        if (mesh.has_face_normals())
+            PrepareProperty(mesh, mesh.face_normals_pph(), faces);
+        if (mesh.has_face_texture_index())
+            PrepareProperty(mesh, mesh.face_texture_index_pph(), faces);
         PrepareProperty(mesh, mesh.face_status_pph(), faces);
     }
 }

@@ -60,8 +60,7 @@ private:
     void readColors();
     void readUVs();
     void readFaceTextures();
-    // Faces [begin, end) get their normals in place of their corners.
-    void replaceCornersByNormals(uint64_t begin, uint64_t end);
+    void requestStorage();
     void readTextures();
     void readExtras();
     void checkUnreadEntries() const;
@@ -139,8 +138,9 @@ void Loader::readPositions()
 
 void Loader::readFaces()
 {
-    // The corner indices are parked in the face-normal storage (12 bytes a face,
-    // like a triangle's three indices) until the connectivity is built.
+    // The corner indices are parked in a face-normal property (12 bytes a face,
+    // like a triangle's three indices) until the connectivity is built; the
+    // loaded mesh keeps no face normals.
     auto& normals = m_out.mesh.property(m_out.mesh.face_normals_pph()).data_vector();
     auto* corners = reinterpret_cast<unsigned char*>(normals.data());
     readWhole(kFaces, m_manifest.faces * kFaceBytes, corners);
@@ -149,10 +149,7 @@ void Loader::readFaces()
     report(0.35f);
     if (!MeshConnectivityBuilder::build(m_out.mesh, corners, m_manifest.faces, m_manifest.vertices))
         throw LoadFailure(eMeshLoadFailed, "faces do not form an orientable mesh (an edge is used twice the same way)");
-    // With texture coordinates the normals are computed in the same pass over the faces as their scatter.
-    if (!m_manifest.uvs)
-        ParallelFor(m_manifest.faces, kMinPerSlice,
-                    [&](uint64_t begin, uint64_t end, unsigned) { replaceCornersByNormals(begin, end); });
+    m_out.mesh.release_face_normals();
 }
 
 void Loader::readNormals()
@@ -192,7 +189,6 @@ void Loader::readUVs()
                 h = mesh.next_halfedge_handle(h);
             }
         }
-        replaceCornersByNormals(first, first + count);
         return true;
     };
     if (!SlicedEntryReader(m_path, entry).forEachPiece(kUVBytes, kPieceFaces, scatter, crc))
@@ -204,8 +200,12 @@ void Loader::readUVs()
 void Loader::readFaceTextures()
 {
     QvmTriMesh& mesh = m_out.mesh;
-    int* indices = mesh.property(mesh.face_texture_index_pph()).data_vector().data();
+    // Without coordinates or textures there is nowhere to keep them; the entry is still checked.
+    int* indices =
+        mesh.has_face_texture_index() ? mesh.property(mesh.face_texture_index_pph()).data_vector().data() : nullptr;
     if (!m_manifest.faceTextures) {
+        if (!indices)
+            return;
         ParallelFor(m_manifest.faces, kMinPerSlice,
                     [&](uint64_t begin, uint64_t end, unsigned) { std::fill(indices + begin, indices + end, -1); });
         return;
@@ -219,7 +219,8 @@ void Loader::readFaceTextures()
             std::memcpy(&index, data + kFaceTextureBytes * f, sizeof(index));
             if (index < -1 || index >= textureCount)
                 inRange = false;
-            indices[first + f] = index;
+            if (indices)
+                indices[first + f] = index;
         }
         return inRange.load(std::memory_order_relaxed);
     };
@@ -232,23 +233,19 @@ void Loader::readFaceTextures()
     checkCrc(kFaceTextures, crc);
 }
 
-// Both a face's corners and its normal are 12 bytes.
-void Loader::replaceCornersByNormals(uint64_t begin, uint64_t end)
+// Storage for what the package holds, and no more.
+void Loader::requestStorage()
 {
     QvmTriMesh& mesh = m_out.mesh;
-    const OpenMesh::Vec3f* points = mesh.points();
-    OpenMesh::Vec3f* normals = mesh.property(mesh.face_normals_pph()).data_vector().data();
-    const auto* corners = reinterpret_cast<const unsigned char*>(normals);
-    for (uint64_t f = begin; f < end; ++f) {
-        uint32_t c[3];
-        std::memcpy(c, corners + kFaceBytes * f, sizeof(c));
-        const OpenMesh::Vec3f& p0 = points[c[0]];
-        const OpenMesh::Vec3f& p1 = points[c[1]];
-        const OpenMesh::Vec3f& p2 = points[c[2]];
-        const OpenMesh::Vec3f n = OpenMesh::cross(p1 - p0, p2 - p0);
-        const float length = n.norm();
-        normals[f] = length > 0 ? n / length : OpenMesh::Vec3f(0, 0, 0);
-    }
+    mesh.request_face_normals();
+    if (m_manifest.normals)
+        mesh.request_vertex_normals();
+    if (m_manifest.colors)
+        mesh.request_vertex_colors();
+    if (m_manifest.uvs)
+        mesh.request_halfedge_texcoords2D();
+    if (m_manifest.uvs || !m_manifest.textures.empty())
+        mesh.request_face_texture_index();
 }
 
 void Loader::readTextures()
@@ -333,6 +330,7 @@ void Loader::run()
     if (m_check == PackageReader::ECheck::eFull)
         checkUnreadEntries();
 
+    requestStorage();
     MeshStorage::resize(m_out.mesh, m_manifest.vertices, 0, m_manifest.faces);
     report(0.0f);
     readPositions();

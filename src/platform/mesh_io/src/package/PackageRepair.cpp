@@ -193,8 +193,7 @@ bool Salvage(const ZipReader& zip, ModelData& out, std::string& report)
         return false;
     }
     if (recomputeNormals) {
-        out.mesh.update_vertex_normals();
-        out.hasNormals = true;
+        ComputeVertexNormals(out);
     }
     std::optional<QByteArray> thumbnail = TakeSmall(zip, kThumbnail, budget);
     if (thumbnail && PackageInspector::decodes(*thumbnail))

@@ -64,7 +64,7 @@ void GatherGeometry(const ModelData& in, const QvmTriMesh& mesh, bool withFaceTe
     if (withFaceTextures)
         out.faceTextures.resize(faces);
     const int textureCount = int(in.textures.size());
-    const OpenMesh::Vec2f* texcoords = mesh.htexcoords2D();
+    const OpenMesh::Vec2f* texcoords = in.hasUVs ? mesh.htexcoords2D() : nullptr;
     ParallelFor(faces, kMinFacesPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
         for (uint64_t f = begin; f < end; ++f) {
             const OpenMesh::FaceHandle fh(static_cast<int>(f));
@@ -279,6 +279,10 @@ MeshStatus PackageWriter::write(const ModelData& in, const std::wstring& path, c
     if (in.textures.size() > kMaxTextures) {
         error = std::to_string(in.textures.size()) + " textures, more than a package holds ("
                 + std::to_string(kMaxTextures) + ")";
+        return eMeshWriteFailed;
+    }
+    if (!AttributesReadable(in)) {
+        error = "an attribute flag is set without its storage in the mesh";
         return eMeshWriteFailed;
     }
     const MeshStatus writable = checkTargetWritable(path, error);

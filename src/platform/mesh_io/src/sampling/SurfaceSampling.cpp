@@ -66,8 +66,10 @@ std::vector<SurfacePoint> sampleSurface(const ModelData& data, size_t count)
     const bool allVertices = count >= mesh.n_vertices() || table.faces.empty();
     points.reserve(allVertices ? std::max(count, mesh.n_vertices()) : count);
     if (allVertices) {
+        const bool withNormals = data.hasNormals && mesh.has_vertex_normals();
         for (auto v : mesh.vertices())
-            points.push_back({mesh.point(v), colors.atVertex(v), mesh.normal(v)});
+            points.push_back(
+                {mesh.point(v), colors.atVertex(v), withNormals ? mesh.normal(v) : OpenMesh::Vec3f(0, 0, 0)});
     }
     if (table.faces.empty())
         return points;

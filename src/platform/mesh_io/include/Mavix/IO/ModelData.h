@@ -21,17 +21,20 @@
 namespace Mavix::IO {
 
 // The in-memory mesh shared by the package reader and writer, the format
-// readers, the converter and the graphics system. Texture coordinates are per
-// corner (halfedge) so seams survive; the face texture index refers into
-// ModelData::textures, -1 meaning none.
+// readers, the converter and the graphics system. Only what every mesh needs is
+// fixed here: statuses for deletion and the previous halfedge for boundary
+// navigation and add_face. Normals, colours, texture coordinates and texture
+// indices are requested per mesh (see MatchAttributeStorage). Texture
+// coordinates are per corner (halfedge) so seams survive; the face texture index
+// refers into ModelData::textures, -1 meaning none.
 struct QvmTraits : OpenMesh::DefaultTraits {
     using Point = OpenMesh::Vec3f;
     using Normal = OpenMesh::Vec3f;
     using TexCoord2D = OpenMesh::Vec2f;
     using Color = OpenMesh::Vec4uc;
-    VertexAttributes(OpenMesh::Attributes::Normal | OpenMesh::Attributes::Color | OpenMesh::Attributes::Status);
-    HalfedgeAttributes(OpenMesh::Attributes::TexCoord2D | OpenMesh::Attributes::PrevHalfedge);
-    FaceAttributes(OpenMesh::Attributes::Normal | OpenMesh::Attributes::TextureIndex | OpenMesh::Attributes::Status);
+    VertexAttributes(OpenMesh::Attributes::Status);
+    HalfedgeAttributes(OpenMesh::Attributes::PrevHalfedge);
+    FaceAttributes(OpenMesh::Attributes::Status);
     EdgeAttributes(OpenMesh::Attributes::Status);
 };
 using QvmTriMesh = OpenMesh::TriMesh_ArrayKernelT<QvmTraits>;
@@ -75,6 +78,41 @@ struct ModelData {
     QByteArray thumbnailPng; // may be empty
     std::wstring sourcePath; // file the model came from
     QJsonObject extra;       // unknown manifest members, kept on rewrite
+};
+
+// A mesh carries storage only for the attributes it has: vertex normals while
+// hasNormals, vertex colours while hasColors, corner texture coordinates while
+// hasUVs, face texture indices while hasUVs or there are textures. It never keeps
+// face normals: whoever needs them holds a ScopedFaceNormals meanwhile. Every
+// reader, assembler and tool leaves a ModelData so; one that changes a flag calls
+// MatchAttributeStorage. Copies keep the requested properties.
+
+// Whether the mesh should carry face texture indices.
+MVX_MESH_IO_EXPORT bool WantsTextureIndices(const ModelData& data);
+// Brings the mesh's storage in line with the flags: the properties of absent
+// attributes are released, missing ones requested with neutral values (zero
+// normals, opaque white, UV (0, 0), texture index -1). Face normals are released.
+MVX_MESH_IO_EXPORT void MatchAttributeStorage(ModelData& data);
+// True when the properties are exactly those the flags call for.
+MVX_MESH_IO_EXPORT bool AttributeStorageMatches(const ModelData& data);
+// True when every attribute the flags claim has its storage, which is what a
+// writer reads; extra storage does no harm there.
+MVX_MESH_IO_EXPORT bool AttributesReadable(const ModelData& data);
+// Vertex normals from the faces' unit normals (OpenMesh's update_vertex_normals);
+// sets hasNormals. The face normals it needs are held only meanwhile.
+MVX_MESH_IO_EXPORT void ComputeVertexNormals(ModelData& data);
+
+// Face normals for the lifetime of the object, computed on construction;
+// requests nest, so the property goes with the last holder.
+class MVX_MESH_IO_EXPORT ScopedFaceNormals {
+public:
+    explicit ScopedFaceNormals(QvmTriMesh& mesh);
+    ~ScopedFaceNormals();
+    ScopedFaceNormals(const ScopedFaceNormals&) = delete;
+    ScopedFaceNormals& operator=(const ScopedFaceNormals&) = delete;
+
+private:
+    QvmTriMesh& m_mesh;
 };
 
 // Progress of a read or write: the code is eMeshProgress or eMeshWriteProgress,
