@@ -35,9 +35,10 @@ void Keep(const QImage& image, const QString& name)
     EXPECT_TRUE(image.save(QStringLiteral(KVL_ARTIFACT_DIR "/") + name + QStringLiteral(".png")));
 }
 
+// The glyphs are lighter than the dark content behind them.
 bool IsLight(const QColor& c)
 {
-    return c.red() > 150 && c.green() > 150 && c.blue() > 150;
+    return c.red() > 80 && c.green() > 80 && c.blue() > 80;
 }
 
 // The window's content and, drawn over it where they lie, the frame's

@@ -3,8 +3,8 @@
 
 Run from this folder: python3 draw_system_buttons.py. Needs only the
 standard library. Each glyph comes in a normal (light grey) and a hover
-(white) variant; the close glyph's hover variant is white too, its red
-background comes from the button's style sheet.
+(white) variant. The close button's images come with the UI framework's
+resources and are not drawn here.
 """
 import struct
 import zlib
@@ -59,17 +59,6 @@ def restore(c):
     return img
 
 
-def close(c):
-    img = blank()
-    for i in range(4, 14):
-        img[i][i] = c
-        img[i][17 - i] = c
-        if i < 13:
-            img[i][i + 1] = c
-            img[i][16 - i] = c
-    return img
-
-
 def corners(img, c, inward):
     # Four L-shaped corner marks; inward ones point at the centre.
     arms = [(3, 3, 1, 1), (14, 3, -1, 1), (3, 14, 1, -1), (14, 14, -1, -1)]
@@ -107,7 +96,6 @@ GLYPHS = {
     "minimize": minimize,
     "maximize": maximize,
     "restore": restore,
-    "close": close,
     "fullscreen": fullscreen,
     "fullscreen_restore": fullscreen_restore,
 }
