@@ -1,6 +1,7 @@
 #include <common_res/String.h>
 #include <common_res/Styles.h>
 #include <ui_base/window/UiUtils.h>
+#include <ui_toolkit/frame/MainWindow.h>
 #include <ui_toolkit/frame/MoveBar.h>
 #include <ui_toolkit/frame/MoveBarPrivate.h>
 #include <ui_toolkit/util/ToolkitUtils.h>
@@ -406,8 +407,16 @@ void MoveBar::DragTo(const QPoint& globalPos)
         const float fraction = oldWidth > 0 ? float(globalPos.x() - window->x()) / float(oldWidth) : 0.0f;
         // The window system applies the restored size later, so width()
         // would still be the maximised one: take the width it returns to.
-        const int newWidth = window->normalGeometry().width();
-        window->showNormal();
+        auto* mainWindow = qobject_cast<MainWindow*>(window);
+        const QRect saved = mainWindow ? mainWindow->SavedNormalGeometry() : QRect();
+        const int newWidth = saved.isValid() ? saved.width() : window->normalGeometry().width();
+        // The drag chooses the new normal place: a main window also forgets
+        // the geometry its maximise kept, or its next restore would go back
+        // to where the window was before.
+        if (mainWindow)
+            mainWindow->ShowNormal();
+        else
+            window->showNormal();
         window->move(globalPos.x() - int(fraction * float(newWidth > 0 ? newWidth : window->width())), globalPos.y());
         return;
     }

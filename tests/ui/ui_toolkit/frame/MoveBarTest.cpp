@@ -234,3 +234,32 @@ TEST(MoveBarTest, ABarWhoseWindowIsGoneStillTakesTheMouse)
 
 } // namespace
 } // namespace Kvl::UiToolkit
+
+namespace Kvl::UiToolkit {
+namespace {
+
+TEST(MoveBarTest, ARestoringDragReplacesTheNormalGeometryKeptByTheMaximise)
+{
+    BarFixture f;
+    const QRect before = f.window.geometry();
+    f.window.ShowMaximized();
+    QTest::qWait(20);
+    ASSERT_TRUE(f.window.isMaximized());
+    f.Send(QEvent::MouseButtonPress, QPoint(200, 10), Qt::LeftButton, Qt::LeftButton);
+    f.Send(QEvent::MouseMove, QPoint(260, 40), Qt::NoButton, Qt::LeftButton);
+    f.Send(QEvent::MouseButtonRelease, QPoint(260, 40), Qt::LeftButton, Qt::NoButton);
+    QTest::qWait(20);
+    const QRect dragged = f.window.geometry();
+    ASSERT_NE(dragged.topLeft(), before.topLeft());
+    EXPECT_EQ(dragged.size(), before.size());
+
+    // Maximise and restore again: back where the drag left the window.
+    f.window.ShowMaximized();
+    QTest::qWait(20);
+    f.window.ShowNormal();
+    QTest::qWait(20);
+    EXPECT_EQ(f.window.geometry(), dragged);
+}
+
+} // namespace
+} // namespace Kvl::UiToolkit

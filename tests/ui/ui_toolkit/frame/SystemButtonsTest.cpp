@@ -165,3 +165,24 @@ TEST(SystemButtonsTest, ButtonsOutlivingTheirWindowDoNothing)
 
 } // namespace
 } // namespace Kvl::UiToolkit
+
+namespace Kvl::UiToolkit {
+namespace {
+
+TEST(SystemButtonsTest, FullScreenAndBackKeepsTheNormalGeometry)
+{
+    ButtonsFixture f;
+    const QRect normal = f.window.geometry();
+    for (int round = 0; round < 2; ++round) {
+        f.buttons->FullScreenButton()->click();
+        QTest::qWait(20);
+        ASSERT_TRUE(f.window.isFullScreen());
+        f.buttons->FullScreenButton()->click();
+        QTest::qWait(20);
+        EXPECT_FALSE(f.window.isFullScreen());
+        EXPECT_EQ(f.window.geometry(), normal) << round;
+    }
+}
+
+} // namespace
+} // namespace Kvl::UiToolkit
