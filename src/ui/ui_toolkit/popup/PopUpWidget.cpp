@@ -1,5 +1,6 @@
 #include "ui_toolkit/popup/PopUpWidget.h"
 
+#include "ui_toolkit/frame/MainWindow.h"
 #include "ui_toolkit/popup/IPopupRingItem.h"
 #include "ui_toolkit/popup/PopUpWidgetPrivate.h"
 #include "ui_toolkit/popup/PopupPlacement.h"
@@ -22,15 +23,11 @@ const char* const kWindowTitle = "popup widget";
 // The popup window is larger than its content by this much in each direction.
 const int kFrameExtra = 4;
 
-// The application window; the active window while there is none (the frame
-// class is looked up by name so that popups need not link it).
+// The application window; the active window while there is none.
 QWidget* FindAppWindow()
 {
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget* window : windows) {
-        if (window->inherits("Kvl::UiToolkit::MainWindow")) {
-            return window;
-        }
+    if (QWidget* window = MainWindow::FindMainWindow(nullptr)) {
+        return window;
     }
     return QApplication::activeWindow();
 }

@@ -1,10 +1,13 @@
 // The popup's own behaviour: shown content, size, timers and closing.
+#include <ui_toolkit/frame/MainWindow.h>
 #include <ui_toolkit/popup/PopUpWidget.h>
 
 #include <gtest/gtest.h>
 
+#include <QCursor>
 #include <QEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTimer>
@@ -136,6 +139,69 @@ TEST(PopUpWidgetTest, TheOffsetMovesThePopup)
                                                MakeContent(40, 20), EArrowPosition_BelowRight, QPoint(7, -3));
     EXPECT_EQ(position, QPoint(107, 97));
     EXPECT_FALSE(popup.isVisible());
+}
+
+TEST(PopUpWidgetTest, InsideTheAppFrameThePopupKeepsToTheWindowsOwnEdges)
+{
+    MainWindow window;
+    window.setGeometry(400, 300, 800, 600);
+    PopUpWidget popup;
+    popup.SetForceWithinAppFrame(true);
+    struct SCase {
+        QPoint point;
+        QPoint expected;
+    };
+    const SCase cases[] = {{{100, 100}, {405, 305}}, {{600, 500}, {600, 500}}, {{1170, 880}, {1154, 854}}};
+    for (const SCase& c : cases) {
+        const QPoint position = popup.CalcGeometry(nullptr, c.point, QPainterPath(), QPainterPath(),
+                                                   MakeContent(40, 40), EArrowPosition_BelowRight, QPoint());
+        EXPECT_EQ(position, c.expected) << c.point.x() << "," << c.point.y();
+    }
+}
+
+TEST(PopUpWidgetTest, WithoutAnAppWindowNothingIsClamped)
+{
+    PopUpWidget popup;
+    popup.SetForceWithinAppFrame(true);
+    const QPoint position = popup.CalcGeometry(nullptr, QPoint(-3, -3), QPainterPath(), QPainterPath(),
+                                               MakeContent(40, 40), EArrowPosition_BelowRight, QPoint());
+    EXPECT_EQ(position, QPoint(-3, -3));
+}
+
+TEST(PopUpWidgetTest, TheCollapseTimeoutClosesUnlessThePointerIsOverThePopupOrItsParent)
+{
+    const QPoint cursor = QCursor::pos();
+    QWidget parent;
+    parent.setGeometry(QRect(cursor - QPoint(50, 50), QSize(100, 100)));
+    parent.show();
+    PopUpWidget popup(&parent);
+    QSignalSpy hidden(&popup, &PopUpWidget::PopupHidden);
+    popup.Show(nullptr, cursor + QPoint(500, 500), QPainterPath(), QPainterPath(), MakeContent(30, 30),
+               EArrowPosition_BelowRight, QPoint());
+    ASSERT_TRUE(QMetaObject::invokeMethod(&popup, "OnCollapseTimerTimeOut"));
+    EXPECT_TRUE(popup.isVisible());
+    EXPECT_EQ(hidden.count(), 0);
+
+    PopUpWidget alone;
+    QSignalSpy aloneHidden(&alone, &PopUpWidget::PopupHidden);
+    alone.Show(nullptr, cursor + QPoint(500, 500), QPainterPath(), QPainterPath(), MakeContent(30, 30),
+               EArrowPosition_BelowRight, QPoint());
+    ASSERT_TRUE(QMetaObject::invokeMethod(&alone, "OnCollapseTimerTimeOut"));
+    EXPECT_FALSE(alone.isVisible());
+    EXPECT_EQ(aloneHidden.count(), 1);
+}
+
+TEST(PopUpWidgetTest, ARightClickClosesOnlyWhenAsked)
+{
+    for (const bool dismiss : {false, true}) {
+        PopUpWidget popup;
+        popup.SetRightClickToDismiss(dismiss);
+        ShowAt(popup, MakeContent(50, 50), EArrowPosition_Below);
+        QMouseEvent release(QEvent::MouseButtonRelease, QPoint(5, 5), popup.mapToGlobal(QPoint(5, 5)), Qt::RightButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&popup, &release);
+        EXPECT_EQ(popup.isVisible(), !dismiss);
+    }
 }
 
 } // namespace
