@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QGraphicsDropShadowEffect>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QSignalSpy>
 
 namespace Kvl::UiToolkit {
 namespace {
@@ -114,6 +116,27 @@ TEST(SDialogTest, AControlDeletedByItsCallerIsForgotten)
     delete control;
     EXPECT_EQ(dialog.TooltipControl(), nullptr);
     dialog.SetTooltipControl(new QWidget);
+}
+
+TEST(SDialogTest, AHoveredDialogShowsItsControlInThePopupAndLeavingHidesIt)
+{
+    SDialog dialog;
+    dialog.setGeometry(QRect(QCursor::pos() - QPoint(50, 50), QSize(100, 100)));
+    dialog.show();
+    dialog.EnableTooltip(true);
+    auto* control = new QWidget;
+    control->resize(40, 20);
+    dialog.SetTooltipControl(control);
+    QHelpEvent help(QEvent::ToolTip, QPoint(50, 50), QCursor::pos());
+    EXPECT_TRUE(QCoreApplication::sendEvent(&dialog, &help));
+    PopUpWidget* popup = dialog.TooltipPopup();
+    ASSERT_TRUE(popup->isVisible());
+    EXPECT_EQ(control->parent(), popup);
+    QSignalSpy hidden(popup, &PopUpWidget::PopupHidden);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&dialog, &leave);
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(hidden.count(), 1);
 }
 
 TEST(SDialogTest, AResizeRecomputesTheOutline)

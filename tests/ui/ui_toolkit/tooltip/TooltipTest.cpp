@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -144,6 +145,53 @@ TEST(TWidgetTest, APressOnTheControlHidesTheTooltip)
     ASSERT_TRUE(widget.TooltipHolder()->isVisible());
     Click(*control, QEvent::MouseButtonPress);
     EXPECT_FALSE(widget.TooltipHolder()->isVisible());
+}
+
+TEST(TWidgetTest, EnteringTheControlKeepsTheTooltipThatLeavingTheWidgetWouldCollapse)
+{
+    TWidget widget;
+    widget.resize(80, 40);
+    widget.move(QCursor::pos() + QPoint(300, 300));
+    widget.show();
+    auto* control = new QWidget;
+    control->resize(30, 30);
+    widget.SetTooltipControl(control);
+    ShowNow(&widget);
+    ASSERT_TRUE(widget.TooltipHolder()->isVisible());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&widget, &leave);
+    EXPECT_EQ(widget.CollapseTimer()->isActive(),
+              !QRect(control->mapToGlobal(QPoint()), control->size()).contains(QCursor::pos()));
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(control, &enter);
+    EXPECT_FALSE(widget.CollapseTimer()->isActive());
+    EXPECT_TRUE(widget.TooltipHolder()->isVisible());
+}
+
+TEST(TWidgetTest, TheCollapseTimeoutHidesAVisibleTooltip)
+{
+    TWidget widget;
+    widget.resize(80, 40);
+    widget.show();
+    widget.SetTooltipControl(new QWidget);
+    ShowNow(&widget);
+    ASSERT_TRUE(QMetaObject::invokeMethod(&widget, "OnTooltipCollapseTimerTimeOut"));
+    EXPECT_FALSE(widget.TooltipHolder()->isVisible());
+    EXPECT_FALSE(widget.CheckTimer()->isActive());
+}
+
+TEST(TWidgetTest, DeletingTheWidgetWithItsTooltipShownTakesThePopupAlong)
+{
+    auto* widget = new TWidget;
+    widget->resize(80, 40);
+    widget->show();
+    widget->SetTooltipControl(new QWidget);
+    ShowNow(widget);
+    QPointer<PopUpWidget> popup = widget->TooltipHolder();
+    ASSERT_TRUE(popup->isVisible());
+    delete widget;
+    EXPECT_TRUE(popup.isNull());
+    QCoreApplication::processEvents();
 }
 
 TEST(TLabelTest, PressAndReleaseIsAClickThatShowsTheTooltipButAMoveBetweenIsNot)
