@@ -1,4 +1,5 @@
 #include <ui_base/window/UiUtils.h>
+#include <ui_toolkit/frame/FrameEdgeResizer.h>
 #include <ui_toolkit/frame/MainWindow.h>
 #include <ui_toolkit/frame/MainWindowPrivate.h>
 
@@ -30,6 +31,8 @@ MainWindow::MainWindow(MainWindowPrivate& d, QWidget* parent, Qt::WindowFlags fl
     : QMainWindow(parent, flags), d_ptr(&d)
 {
     d_ptr->Initialize();
+    // A child of the window; idle unless the window is frameless.
+    new FrameEdgeResizer(this);
     Kvl::UiBase::loadToolkitStyleSheet();
 }
 

@@ -16,7 +16,8 @@ class MainWindowPrivate;
 // hooks, a maximise that keeps the client area inside the available area of
 // the window's screen and remembers the normal geometry to go back to, a
 // full-screen flag, and the title-bar layer (the main panel) raised above
-// every new page of the main container.
+// every new page of the main container. A frameless window is resized from
+// its edges through the window system (FrameEdgeResizer).
 class KVL_UI_TOOLKIT_EXPORT MainWindow : public QMainWindow {
     Q_OBJECT
 
