@@ -216,9 +216,11 @@ TEST(TLabelTest, AFocusedEditInTheControlKeepsTheTooltipOnLeave)
 {
     TLabel label;
     label.resize(60, 30);
-    label.move(0, 0);
+    // Away from the pointer, so that only the focused edit can keep the tooltip.
+    label.move(QCursor::pos() + QPoint(400, 400));
     label.show();
     auto* control = new QWidget;
+    control->resize(80, 30);
     auto* edit = new QLineEdit(control);
     label.SetTooltipControl(control);
     ShowNow(&label);
@@ -231,8 +233,7 @@ TEST(TLabelTest, AFocusedEditInTheControlKeepsTheTooltipOnLeave)
     EXPECT_FALSE(label.CollapseTimer()->isActive());
     edit->clearFocus();
     QCoreApplication::sendEvent(&label, &leave);
-    EXPECT_EQ(label.CollapseTimer()->isActive(),
-              !QRect(label.mapToGlobal(QPoint()), label.size()).contains(QCursor::pos()));
+    EXPECT_TRUE(label.CollapseTimer()->isActive());
 }
 
 TEST(TLabelTest, TheHoveredPixmapShowsOnlyWhileInside)
@@ -252,6 +253,43 @@ TEST(TLabelTest, TheHoveredPixmapShowsOnlyWhileInside)
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(&label, &leave);
     EXPECT_EQ(label.pixmap(Qt::ReturnByValue).toImage().pixelColor(0, 0), QColor(Qt::red));
+}
+
+TEST(TLabelTest, InstantShowOpensTheTooltipOnEnter)
+{
+    for (const bool instant : {false, true}) {
+        TLabel label;
+        label.resize(60, 30);
+        label.show();
+        label.SetTooltipControl(new QWidget);
+        label.SetOnHoverInstantlyShowTooltip(instant);
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(&label, &enter);
+        EXPECT_EQ(label.PopupWidget()->isVisible(), instant);
+    }
+}
+
+TEST(TLabelTest, ThePopupsOwnDismissalFollowsTheLabelsOptions)
+{
+    TLabel label;
+    label.resize(60, 30);
+    label.move(QCursor::pos() + QPoint(300, 300));
+    label.show();
+    auto* control = new QWidget;
+    control->setGeometry(QRect(QCursor::pos() + QPoint(500, 500), QSize(10, 10)));
+    label.SetTooltipControl(control);
+    label.SetOverrideTooltipCollapseTimer(true);
+    EXPECT_EQ(label.PopupWidget()->CollapseTimer(), nullptr);
+    label.SetOverrideTooltipCollapseTimer(false);
+    EXPECT_NE(label.PopupWidget()->CollapseTimer(), nullptr);
+    label.SetDismissTooltipOnMouseLeave(false);
+    EXPECT_FALSE(label.PopupWidget()->LeaveToDismiss());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&label, &leave);
+    EXPECT_FALSE(label.CollapseTimer()->isActive());
+    label.SetDismissTooltipOnMouseLeave(true);
+    QCoreApplication::sendEvent(&label, &leave);
+    EXPECT_TRUE(label.CollapseTimer()->isActive());
 }
 
 TEST(TLabelTest, IsChildSearchesEveryDescendant)
