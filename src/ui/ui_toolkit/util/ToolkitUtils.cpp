@@ -1,5 +1,7 @@
 #include "ToolkitUtils.h"
 
+#include <ui_toolkit/frame/MainWindow.h>
+
 #include <QApplication>
 #include <QColor>
 #include <QFile>
@@ -24,10 +26,6 @@
 namespace Kvl::UiToolkit {
 
 namespace {
-
-// The window class the main frame declares; matched by name so that these
-// helpers need not know the frame's header.
-constexpr char MainWindowClassName[] = "Kvl::UiToolkit::MainWindow";
 
 constexpr qreal DropShadowBlurRadius = 10.0;
 
@@ -267,11 +265,8 @@ double AngleBetween(const QPointF& vertex, const QPointF& first, const QPointF& 
 
 QWidget* FindMainOrActiveWindow()
 {
-    const QWidgetList topLevels = QApplication::topLevelWidgets();
-    for (QWidget* widget : topLevels) {
-        if (widget->inherits(MainWindowClassName)) {
-            return widget;
-        }
+    if (QWidget* mainWindow = MainWindow::FindMainWindow(nullptr)) {
+        return mainWindow;
     }
     return QApplication::activeWindow();
 }

@@ -1,3 +1,4 @@
+#include <ui_toolkit/frame/MainWindow.h>
 #include <ui_toolkit/util/ToolkitUtils.h>
 
 #include <gtest/gtest.h>
@@ -86,6 +87,22 @@ TEST(PositionOnMainWindow, PlacesOnTheActiveWindowAndRefusesUnknownCodes)
     EXPECT_TRUE(PositionOnMainWindow(EWindowPosition_TopLeft, QSize(10, 10), topLeft));
     EXPECT_EQ(topLeft, window.geometry().topLeft());
     EXPECT_FALSE(PositionOnMainWindow(11, QSize(10, 10), topLeft));
+}
+
+TEST(FindMainOrActiveWindow, PrefersTheMainWindowToTheActiveOne)
+{
+    QWidget active;
+    active.show();
+    QApplication::setActiveWindow(&active);
+    {
+        MainWindow mainWindow;
+        mainWindow.setGeometry(0, 0, 300, 200);
+        EXPECT_EQ(FindMainOrActiveWindow(), &mainWindow);
+        QPoint topLeft;
+        EXPECT_TRUE(PositionOnMainWindow(EWindowPosition_BottomRight, QSize(50, 40), topLeft));
+        EXPECT_EQ(topLeft, mainWindow.geometry().bottomRight() - QPoint(50, 40));
+    }
+    EXPECT_EQ(FindMainOrActiveWindow(), &active);
 }
 
 struct AngleCase {
@@ -316,6 +333,19 @@ TEST(SetBackgroundColor, FillsTheWindowRole)
     EXPECT_EQ(widget.palette().color(QPalette::Window), QColor(12, 34, 56));
 }
 
+// Painting through premultiplied alpha may round a channel by one.
+::testing::AssertionResult NearColour(const QColor& actual, const QColor& expected)
+{
+    const bool near = std::abs(actual.red() - expected.red()) <= 1 && std::abs(actual.green() - expected.green()) <= 1
+                      && std::abs(actual.blue() - expected.blue()) <= 1
+                      && std::abs(actual.alpha() - expected.alpha()) <= 1;
+    if (near) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << qPrintable(actual.name(QColor::HexArgb)) << " instead of "
+                                         << qPrintable(expected.name(QColor::HexArgb));
+}
+
 QImage PaintedFrame(int rings, const QSize& size = QSize(20, 20))
 {
     QImage image(size, QImage::Format_ARGB32);
@@ -329,9 +359,9 @@ TEST(DrawShadedFrame, ShadesTheRingsFromTheStartToTheEndColour)
 {
     const QImage image = PaintedFrame(3);
     // Ring 0 (corner cut 1) at the outer edge, ring 2 (no cut) two pixels in.
-    EXPECT_EQ(image.pixelColor(10, 0), QColor(0, 0, 0, 255));
-    EXPECT_EQ(image.pixelColor(10, 1), QColor(100, 100, 100, 155));
-    EXPECT_EQ(image.pixelColor(10, 2), QColor(200, 200, 200, 55));
+    EXPECT_TRUE(NearColour(image.pixelColor(10, 0), QColor(0, 0, 0, 255)));
+    EXPECT_TRUE(NearColour(image.pixelColor(10, 1), QColor(100, 100, 100, 155)));
+    EXPECT_TRUE(NearColour(image.pixelColor(10, 2), QColor(200, 200, 200, 55)));
     EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
     EXPECT_EQ(image.pixelColor(10, 10).alpha(), 0);
 }
@@ -341,8 +371,8 @@ TEST(DrawShadedFrame, ShadesTheRingsFromTheStartToTheEndColour)
 TEST(DrawShadedFrame, ASingleRingTakesTheStartColour)
 {
     const QImage image = PaintedFrame(1);
-    EXPECT_EQ(image.pixelColor(0, 0), QColor(0, 0, 0, 255));
-    EXPECT_EQ(image.pixelColor(19, 19), QColor(0, 0, 0, 255));
+    EXPECT_TRUE(NearColour(image.pixelColor(0, 0), QColor(0, 0, 0, 255)));
+    EXPECT_TRUE(NearColour(image.pixelColor(19, 19), QColor(0, 0, 0, 255)));
     EXPECT_EQ(image.pixelColor(1, 1).alpha(), 0);
 }
 
