@@ -42,6 +42,7 @@ public:
         m_pending.clear();
         recordFacesAroundKeptVertex(ci);
         recordFacesAroundRemovedVertex(ci);
+        recordCornerHandedAcross(ci);
     }
 
     void postprocess_collapse(const CollapseInfo& ci) override
@@ -55,6 +56,9 @@ public:
             }
         }
         m_pending.clear();
+        if (m_handedAcross.is_valid() && !m_mesh.status(m_mesh.face_handle(m_handedAcross)).deleted())
+            m_mesh.set_texcoord2D(m_handedAcross, m_handedAcrossUV);
+        m_handedAcross = HalfedgeHandle();
     }
 
 private:
@@ -144,9 +148,27 @@ private:
         }
     }
 
+    // The collapse removes the left face's edge from vl to v0 and hands that
+    // face's halfedge v1 -> vl to the face across the removed edge. Its corner
+    // at vl must then be that face's own: across a seam the left face's
+    // coordinate belongs to the other chart.
+    void recordCornerHandedAcross(const CollapseInfo& ci)
+    {
+        m_handedAcross = HalfedgeHandle();
+        if (!ci.fl.is_valid())
+            return;
+        const HalfedgeHandle across = m_mesh.opposite_halfedge_handle(m_mesh.prev_halfedge_handle(ci.v0v1));
+        if (m_mesh.is_boundary(across))
+            return;
+        m_handedAcross = m_mesh.next_halfedge_handle(ci.v0v1);
+        m_handedAcrossUV = m_mesh.texcoord2D(across);
+    }
+
     MeshT& m_mesh;
     bool m_seamsFixed = false;
     std::vector<std::pair<FaceHandle, TexCoord>> m_pending;
+    HalfedgeHandle m_handedAcross;
+    TexCoord m_handedAcrossUV{0, 0};
 };
 
 } // namespace Mavix::Graphics
