@@ -109,6 +109,16 @@ std::function<bool(ZipWriter&, const std::string&, const QByteArray&)> AddStream
     };
 }
 
+// Stored with its size and CRC declared up front, the data in pieces.
+bool AddDeclared(ZipWriter& zip, const std::string& name, const QByteArray& data)
+{
+    if (!zip.beginStored(name, uint64_t(data.size()), Crc(data)))
+        return false;
+    const int half = data.size() / 2;
+    return zip.writeToEntry(data.constData(), uint64_t(half))
+           && zip.writeToEntry(data.constData() + half, uint64_t(data.size() - half)) && zip.endEntry();
+}
+
 bool AddFromDevice(ZipWriter& zip, const std::string& name, const QByteArray& data)
 {
     QBuffer source;
@@ -126,6 +136,7 @@ std::vector<Case> Cases()
         {"empty deflated", "empty.json", QByteArray(), AddDeflated, ZipEntry::eDeflated},
         {"streamed stored", "scan.ply", Pattern(1 << 20, 3), AddStreamed(false), ZipEntry::eStored},
         {"streamed deflated", "scan.txt", Pattern(700000, 4), AddStreamed(true), ZipEntry::eDeflated},
+        {"declared stored", "mesh/faces.u32", Pattern(1 << 21, 8), AddDeclared, ZipEntry::eStored},
         {"from a device", "notes.txt", Pattern(2500000, 5), AddFromDevice, ZipEntry::eDeflated},
         {"UTF-8 name", "textures/b\xC3\xA4ume.png", Pattern(5000, 6), AddStored, ZipEntry::eStored},
     };
@@ -279,6 +290,16 @@ TEST_F(ZipWriterTest, FailuresAreReported)
     ZipWriter unwritable(&readOnly);
     EXPECT_FALSE(unwritable.open() && AddStored(unwritable, "a.bin", "abc") && unwritable.close());
     EXPECT_FALSE(unwritable.errorString().empty());
+
+    QBuffer shortDevice;
+    shortDevice.open(QIODevice::ReadWrite);
+    ZipWriter shortEntry(&shortDevice);
+    ASSERT_TRUE(shortEntry.open());
+    ASSERT_TRUE(shortEntry.beginStored("short.bin", 10, 0));
+    ASSERT_TRUE(shortEntry.writeToEntry("abc", 3));
+    EXPECT_FALSE(shortEntry.endEntry());
+    EXPECT_NE(shortEntry.errorString().find("3 bytes written of 10"), std::string::npos);
+    EXPECT_FALSE(shortEntry.close());
 
     QBuffer device;
     device.open(QIODevice::ReadWrite);

@@ -7,6 +7,8 @@
 
 #include <Mavix/IO/ZipWriter.h>
 
+#include <zlib.h>
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -16,24 +18,80 @@
 
 #include <algorithm>
 #include <new>
+#include <vector>
 
 namespace Mavix::IO::Package {
 namespace {
 
 constexpr uint64_t kMinFacesPerSlice = uint64_t(1) << 16;
+// Faces gathered per write (12 MB of corners, 24 MB of texture coordinates):
+// large writes, but no copy of a whole array.
+constexpr uint64_t kFacesPerBlock = uint64_t(1) << 20;
+// Faces gathered per CRC step, small enough to stay in the cache.
+constexpr uint64_t kFacesPerChunk = uint64_t(1) << 13;
 
-// The arrays of one mesh in file order, pointing into the mesh where its own
-// storage already has the file's layout.
-struct GeometryArrays {
-    struct Array {
-        const char* name = nullptr;
-        const void* data = nullptr;
-        uint64_t bytes = 0;
-    };
-    std::vector<uint32_t> faces;
-    std::vector<OpenMesh::Vec2f> uvs;
-    std::vector<int16_t> faceTextures;
-    std::vector<Array> arrays;
+// The per-face arrays of the file, which the mesh keeps in another shape.
+enum class EFaceArray { eFaces, eUVs, eFaceTextures };
+
+uint64_t BytesPerFace(EFaceArray kind)
+{
+    switch (kind) {
+    case EFaceArray::eFaces: return kFaceBytes;
+    case EFaceArray::eUVs: return kUVBytes;
+    case EFaceArray::eFaceTextures: return kFaceTextureBytes;
+    }
+    return 0;
+}
+
+// Fills a run of faces of one per-face array, in file layout, from the mesh.
+class FaceGather {
+public:
+    FaceGather(const QvmTriMesh& mesh, bool withUVs, int textureCount)
+        : m_mesh(mesh), m_texcoords(withUVs ? mesh.htexcoords2D() : nullptr), m_textureCount(textureCount)
+    {}
+
+    void fill(EFaceArray kind, uint64_t begin, uint64_t end, unsigned char* out) const
+    {
+        if (kind == EFaceArray::eFaceTextures) {
+            auto* indices = reinterpret_cast<int16_t*>(out);
+            for (uint64_t f = begin; f < end; ++f) {
+                const int index = m_mesh.texture_index(OpenMesh::FaceHandle(static_cast<int>(f)));
+                indices[f - begin] = int16_t(index >= 0 && index < m_textureCount ? index : -1);
+            }
+            return;
+        }
+        auto* corners = reinterpret_cast<uint32_t*>(out);
+        auto* uvs = reinterpret_cast<OpenMesh::Vec2f*>(out);
+        for (uint64_t f = begin; f < end; ++f) {
+            OpenMesh::HalfedgeHandle h = m_mesh.halfedge_handle(OpenMesh::FaceHandle(static_cast<int>(f)));
+            for (uint64_t k = 0; k < 3; ++k, h = m_mesh.next_halfedge_handle(h)) {
+                if (kind == EFaceArray::eFaces)
+                    corners[3 * (f - begin) + k] = uint32_t(m_mesh.to_vertex_handle(h).idx());
+                else
+                    uvs[3 * (f - begin) + k] = m_texcoords[h.idx()];
+            }
+        }
+    }
+
+private:
+    const QvmTriMesh& m_mesh;
+    const OpenMesh::Vec2f* m_texcoords;
+    int m_textureCount;
+};
+
+// The arrays of one mesh in file order: the mesh's own storage where it
+// already has the file's layout, else a per-face array gathered as written.
+struct GeometryArray {
+    const char* name = nullptr;
+    const void* data = nullptr; // null for a gathered array
+    EFaceArray gathered = EFaceArray::eFaces;
+    uint64_t bytes = 0;
+    uint32_t crc = 0;
+};
+
+struct Geometry {
+    std::vector<GeometryArray> arrays;
+    bool faceTextures = false;
 };
 
 struct TextureEntry {
@@ -54,43 +112,72 @@ private:
     std::string m_why;
 };
 
-void GatherGeometry(const ModelData& in, const QvmTriMesh& mesh, bool withFaceTextures, GeometryArrays& out)
+// The CRC of a gathered array without holding it: each thread gathers its
+// faces a cache-sized chunk at a time, and the partial sums are combined.
+uint32_t GatheredCrc(const FaceGather& gather, EFaceArray kind, uint64_t faces)
+{
+    const uint64_t perFace = BytesPerFace(kind);
+    const unsigned slices = ParallelSlices(faces, kMinFacesPerSlice);
+    std::vector<uLong> partial(slices, 0);
+    std::vector<uint64_t> lengths(slices, 0);
+    ParallelFor(faces, kMinFacesPerSlice, [&](uint64_t begin, uint64_t end, unsigned slice) {
+        std::vector<unsigned char> chunk(kFacesPerChunk * perFace);
+        uLong crc = 0;
+        for (uint64_t at = begin; at < end; at += kFacesPerChunk) {
+            const uint64_t until = std::min(end, at + kFacesPerChunk);
+            gather.fill(kind, at, until, chunk.data());
+            crc = crc32_z(crc, chunk.data(), size_t((until - at) * perFace));
+        }
+        partial[slice] = crc;
+        lengths[slice] = (end - begin) * perFace;
+    });
+    uLong crc = partial[0];
+    for (unsigned slice = 1; slice < slices; ++slice)
+        crc = crc32_combine(crc, partial[slice], z_off_t(lengths[slice]));
+    return uint32_t(crc);
+}
+
+Geometry DescribeGeometry(const ModelData& in, const QvmTriMesh& mesh, const FaceGather& gather, bool withFaceTextures)
 {
     const uint64_t vertices = mesh.n_vertices();
     const uint64_t faces = mesh.n_faces();
-    out.faces.resize(3 * faces);
-    if (in.hasUVs)
-        out.uvs.resize(3 * faces);
-    if (withFaceTextures)
-        out.faceTextures.resize(faces);
-    const int textureCount = int(in.textures.size());
-    const OpenMesh::Vec2f* texcoords = in.hasUVs ? mesh.htexcoords2D() : nullptr;
-    ParallelFor(faces, kMinFacesPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
-        for (uint64_t f = begin; f < end; ++f) {
-            const OpenMesh::FaceHandle fh(static_cast<int>(f));
-            OpenMesh::HalfedgeHandle h = mesh.halfedge_handle(fh);
-            for (uint64_t k = 0; k < 3; ++k) {
-                out.faces[3 * f + k] = uint32_t(mesh.to_vertex_handle(h).idx());
-                if (in.hasUVs)
-                    out.uvs[3 * f + k] = texcoords[h.idx()];
-                h = mesh.next_halfedge_handle(h);
-            }
-            if (withFaceTextures) {
-                const int index = mesh.texture_index(fh);
-                out.faceTextures[f] = int16_t(index >= 0 && index < textureCount ? index : -1);
-            }
-        }
-    });
-    out.arrays.push_back({kPositions, mesh.points(), vertices * kPositionBytes});
+    Geometry geometry;
+    geometry.faceTextures = withFaceTextures;
+    const auto own = [&](const char* name, const void* data, uint64_t bytes) {
+        geometry.arrays.push_back({name, data, EFaceArray::eFaces, bytes, Crc32(data, bytes)});
+    };
+    const auto gathered = [&](const char* name, EFaceArray kind) {
+        geometry.arrays.push_back({name, nullptr, kind, faces * BytesPerFace(kind), GatheredCrc(gather, kind, faces)});
+    };
+    own(kPositions, mesh.points(), vertices * kPositionBytes);
     if (in.hasNormals)
-        out.arrays.push_back({kNormals, mesh.vertex_normals(), vertices * kNormalBytes});
+        own(kNormals, mesh.vertex_normals(), vertices * kNormalBytes);
     if (in.hasColors)
-        out.arrays.push_back({kColors, mesh.vertex_colors(), vertices * kColorBytes});
-    out.arrays.push_back({kFaces, out.faces.data(), faces * kFaceBytes});
+        own(kColors, mesh.vertex_colors(), vertices * kColorBytes);
+    gathered(kFaces, EFaceArray::eFaces);
     if (in.hasUVs)
-        out.arrays.push_back({kUVs, out.uvs.data(), faces * kUVBytes});
+        gathered(kUVs, EFaceArray::eUVs);
     if (withFaceTextures)
-        out.arrays.push_back({kFaceTextures, out.faceTextures.data(), faces * kFaceTextureBytes});
+        gathered(kFaceTextures, EFaceArray::eFaceTextures);
+    return geometry;
+}
+
+// A gathered array block by block into one stored entry.
+bool WriteGathered(ZipWriter& zip, const GeometryArray& array, const FaceGather& gather, uint64_t faces)
+{
+    const uint64_t perFace = BytesPerFace(array.gathered);
+    if (!zip.beginStored(array.name, array.bytes, array.crc))
+        return false;
+    std::vector<unsigned char> block(std::min(faces, kFacesPerBlock) * perFace);
+    for (uint64_t first = 0; first < faces; first += kFacesPerBlock) {
+        const uint64_t count = std::min(faces - first, kFacesPerBlock);
+        ParallelFor(count, kMinFacesPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
+            gather.fill(array.gathered, first + begin, first + end, block.data() + begin * perFace);
+        });
+        if (!zip.writeToEntry(block.data(), count * perFace))
+            return false;
+    }
+    return zip.endEntry();
 }
 
 bool IsJpeg(const QByteArray& bytes)
@@ -147,7 +234,7 @@ std::string Generator()
     return text.toStdString();
 }
 
-PackageManifest MakeManifest(const ModelData& in, const QvmTriMesh& mesh, const GeometryArrays& geometry,
+PackageManifest MakeManifest(const ModelData& in, const QvmTriMesh& mesh, const Geometry& geometry,
                              const std::vector<TextureEntry>& textures)
 {
     PackageManifest manifest;
@@ -162,9 +249,9 @@ PackageManifest MakeManifest(const ModelData& in, const QvmTriMesh& mesh, const 
     manifest.normals = in.hasNormals;
     manifest.colors = in.hasColors;
     manifest.uvs = in.hasUVs;
-    manifest.faceTextures = !geometry.faceTextures.empty();
-    for (const GeometryArrays::Array& array : geometry.arrays)
-        manifest.entries[array.name] = {array.bytes, Crc32(array.data, array.bytes)};
+    manifest.faceTextures = geometry.faceTextures;
+    for (const GeometryArray& array : geometry.arrays)
+        manifest.entries[array.name] = {array.bytes, array.crc};
     for (const TextureEntry& texture : textures) {
         manifest.textures.push_back({texture.name, texture.width, texture.height});
         manifest.entries[kTexturePrefix + texture.name] = {
@@ -213,8 +300,8 @@ void WriteArchive(QSaveFile& file, const ModelData& in, const ProgressFn& progre
         mesh = &compacted;
     }
     Report(progress, eMeshProgress, 0.0f);
-    GeometryArrays geometry;
-    GatherGeometry(in, *mesh, !in.textures.empty(), geometry);
+    const FaceGather gather(*mesh, in.hasUVs, int(in.textures.size()));
+    const Geometry geometry = DescribeGeometry(in, *mesh, gather, !in.textures.empty());
     const std::vector<TextureEntry> textures = GatherTextures(in);
     const PackageManifest manifest = MakeManifest(in, *mesh, geometry, textures);
     Report(progress, eMeshProgress, 0.1f);
@@ -224,11 +311,13 @@ void WriteArchive(QSaveFile& file, const ModelData& in, const ProgressFn& progre
     if (!zip.open() || !zip.addDeflated(kManifest, manifest.toJson()))
         throw failed(kManifest);
     uint64_t total = 0;
-    for (const GeometryArrays::Array& array : geometry.arrays)
+    for (const GeometryArray& array : geometry.arrays)
         total += array.bytes;
     uint64_t written = 0;
-    for (const GeometryArrays::Array& array : geometry.arrays) {
-        if (!zip.addStored(array.name, array.data, array.bytes, manifest.entries.at(array.name).crc))
+    for (const GeometryArray& array : geometry.arrays) {
+        const bool stored = array.data ? zip.addStored(array.name, array.data, array.bytes, array.crc)
+                                       : WriteGathered(zip, array, gather, mesh->n_faces());
+        if (!stored)
             throw failed(array.name);
         written += array.bytes;
         Report(progress, eMeshProgress, 0.1f + 0.9f * float(double(written) / double(std::max<uint64_t>(total, 1))));

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace Mavix::IO {
@@ -175,6 +176,7 @@ public:
     std::vector<EntryRecord> entries;
     // The entry being written, its deflater when it is compressed.
     std::optional<EntryRecord> current;
+    std::optional<EntryRecord> declared; // what a stored entry's header promised
     std::optional<z_stream> deflater;
     std::vector<unsigned char> deflated;
 
@@ -266,7 +268,8 @@ public:
             return fail("cannot write the entry " + (current ? current->name : std::string()));
         current->size += size;
         if (!deflater) {
-            current->crc = uint32_t(crc32_combine(current->crc, Package::Crc32(data, size), z_off_t(size)));
+            if (!declared)
+                current->crc = uint32_t(crc32_combine(current->crc, Package::Crc32(data, size), z_off_t(size)));
             current->compressedSize += size;
             return writeRaw(data, size) || fail("cannot write the entry " + current->name);
         }
@@ -444,6 +447,20 @@ bool ZipWriter::beginEntry(const std::string& name, bool deflate)
     return d->beginEntry(std::move(entry)) && (!deflate || d->startDeflater());
 }
 
+bool ZipWriter::beginStored(const std::string& name, uint64_t size, uint32_t crc)
+{
+    EntryRecord entry;
+    entry.name = name;
+    entry.crc = crc;
+    entry.size = entry.compressedSize = size;
+    entry.zip64Local = size >= kZip64Threshold;
+    if (!d->beginEntry(entry))
+        return false;
+    d->current->size = d->current->compressedSize = 0;
+    d->declared = std::move(entry);
+    return true;
+}
+
 bool ZipWriter::writeToEntry(const void* data, uint64_t size)
 {
     return d->writeData(data, size);
@@ -451,7 +468,17 @@ bool ZipWriter::writeToEntry(const void* data, uint64_t size)
 
 bool ZipWriter::endEntry()
 {
-    return d->endEntry();
+    if (!d->declared)
+        return d->endEntry();
+    const EntryRecord declared = std::move(*d->declared);
+    d->declared.reset();
+    if (d->current && d->current->size != declared.size) {
+        const uint64_t written = d->current->size;
+        d->current.reset();
+        return d->fail("cannot finish the entry " + declared.name + ": " + std::to_string(written)
+                       + " bytes written of " + std::to_string(declared.size));
+    }
+    return d->endEntry(&declared);
 }
 
 bool ZipWriter::close()
@@ -459,7 +486,7 @@ bool ZipWriter::close()
     if (!d->opened)
         return d->fail("the archive is not open");
     if (d->current)
-        d->endEntry();
+        endEntry();
     d->opened = false;
     const QByteArray directory = CentralDirectory(d->entries, uint64_t(d->device->pos()));
     if (!d->failed && !d->writeRaw(directory.constData(), uint64_t(directory.size())))

@@ -44,6 +44,9 @@ public:
     // Streaming form for entries whose size is not known up front: begin, any
     // number of writes, end.
     bool beginEntry(const std::string& name, bool deflate);
+    // The same for a stored entry whose size and CRC-32 are known up front:
+    // the data, in any number of writes, is then only counted, not summed.
+    bool beginStored(const std::string& name, uint64_t size, uint32_t crc);
     bool writeToEntry(const void* data, uint64_t size);
     bool endEntry();
     // Writes the central directory (and replaces the target file); false on
