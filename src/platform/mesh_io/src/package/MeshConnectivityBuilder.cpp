@@ -28,16 +28,18 @@ inline uint64_t NextCorner(uint64_t i)
 }
 
 // Outgoing halfedges of every vertex, grouped by source vertex. A halfedge is
-// named by its corner (3 x face + k: from corner k to corner k+1), and its
-// target is looked up in the corner list: half the memory of keeping both.
+// named by its corner (3 x face + k: from corner k to corner k+1); its target
+// is kept beside it, so that a lookup scans one short list instead of
+// reaching into the corner list once for every halfedge it passes.
 class OutgoingIndex {
 public:
-    OutgoingIndex(const unsigned char* corners, uint64_t halfedges, uint64_t vertexCount) : m_corners(corners)
+    OutgoingIndex(const unsigned char* corners, uint64_t halfedges, uint64_t vertexCount)
     {
         // Vertex v's list is [m_offsets[v + 1], m_offsets[v + 2]): the counts
         // are summed into list ends, which the fill then moves down to the starts.
         MeshStorage::resizeVector(m_offsets, vertexCount + 2);
-        m_items = MeshStorage::freshArray<uint32_t>(halfedges);
+        m_items = MeshStorage::freshArray<Item>(halfedges);
+        MeshStorage::prefault(m_items.get(), halfedges * sizeof(Item));
         // Counted and filled from several threads; the order inside one
         // vertex's list may vary, which no lookup depends on.
         uint32_t* offsets = m_offsets.data();
@@ -48,11 +50,11 @@ public:
         for (uint64_t v = 0; v < vertexCount; ++v)
             m_offsets[v + 1] += m_offsets[v];
         m_offsets[vertexCount + 1] = m_offsets[vertexCount];
-        uint32_t* items = m_items.get();
+        Item* items = m_items.get();
         ParallelFor(halfedges, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
             for (uint64_t i = begin; i < end; ++i) {
                 const uint32_t slot = __atomic_sub_fetch(&offsets[Corner(corners, i) + 1], 1u, __ATOMIC_RELAXED);
-                items[slot] = uint32_t(i);
+                items[slot] = Item{uint32_t(i), Corner(corners, NextCorner(i))};
             }
         });
     }
@@ -76,14 +78,18 @@ public:
     void forEach(uint32_t source, uint32_t target, Visit visit) const
     {
         for (uint32_t k = m_offsets[source + 1], end = m_offsets[source + 2]; k < end; ++k)
-            if (Corner(m_corners, NextCorner(m_items[k])) == target)
-                visit(m_items[k]);
+            if (m_items[k].target == target)
+                visit(m_items[k].corner);
     }
 
 private:
-    const unsigned char* m_corners;
+    struct Item {
+        uint32_t corner;
+        uint32_t target;
+    };
+
     std::vector<uint32_t> m_offsets;
-    std::unique_ptr<uint32_t[]> m_items; // every slot is filled
+    std::unique_ptr<Item[]> m_items; // every slot is filled
 };
 
 bool FitsHandles(uint64_t faceCount, uint64_t vertexCount)
@@ -204,6 +210,7 @@ bool MeshConnectivityBuilder::build(QvmTriMesh& mesh, const unsigned char* corne
     // Per corner: first the corner of its twin (or kNone); then, for the corner
     // that makes the edge (the first of the two), its mesh halfedge, flagged.
     const std::unique_ptr<uint32_t[]> link = MeshStorage::freshArray<uint32_t>(halfedges);
+    MeshStorage::prefault(link.get(), halfedges * sizeof(uint32_t));
     const unsigned slices = ParallelSlices(halfedges, kMinPerSlice);
     std::vector<uint64_t> creators(slices + 1, 0);
     {
