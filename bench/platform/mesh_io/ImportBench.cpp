@@ -77,13 +77,11 @@ std::unique_ptr<ModelData> MakeNoisyBumpySphere(int rings, int segments)
         }
         mesh.add_face(at(rings - 1, s), bottom, at(rings - 1, s + 1));
     }
+    model->hasUVs = true;
+    MatchAttributeStorage(*model);
     for (const auto h : mesh.halfedges())
         if (!mesh.is_boundary(h))
             mesh.set_texcoord2D(h, uvs[size_t(mesh.to_vertex_handle(h).idx())]);
-    for (const auto f : mesh.faces())
-        mesh.set_texture_index(f, -1);
-    mesh.update_face_normals();
-    model->hasUVs = true;
     return model;
 }
 

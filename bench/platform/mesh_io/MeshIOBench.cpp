@@ -1,7 +1,10 @@
 // Package load and write against OpenMesh's binary PLY and a plain write of
 // the same bytes, and the peak memory of a load, for grids of 2 and 8 million
 // triangles with per-corner texture coordinates. Ends with one summary line
-// per size that states whether each target holds.
+// per size that states whether each target holds. A last measurement loads the
+// 8 million triangle grid without texture coordinates and compares the memory
+// its mesh takes with the same mesh in the traits that gave every mesh every
+// attribute.
 #include "PeakMemory.h"
 
 #include <Mavix/IO/MeshIOService.h>
@@ -46,10 +49,12 @@ QTemporaryDir& Folder()
     return folder;
 }
 
-// A grid of cells x (faces / 2 / cells) squares; every face has its own texture coordinates.
-std::unique_ptr<ModelData> MakeGrid(int64_t faces)
+// A grid of cells x (faces / 2 / cells) squares; every face has its own texture coordinates unless !withUVs.
+std::unique_ptr<ModelData> MakeGrid(int64_t faces, bool withUVs = true)
 {
     auto model = std::make_unique<ModelData>();
+    model->hasUVs = withUVs;
+    MatchAttributeStorage(*model);
     QvmTriMesh& mesh = model->mesh;
     const int cellsX = 1000;
     const int cellsY = int(faces / 2 / cellsX);
@@ -64,6 +69,8 @@ std::unique_ptr<ModelData> MakeGrid(int64_t faces)
             const auto c = mesh.vertex_handle(uint((y + 1) * row + x + 1)),
                        d = mesh.vertex_handle(uint((y + 1) * row + x));
             for (const auto fh : {mesh.add_face(a, b, c), mesh.add_face(a, c, d)}) {
+                if (!withUVs)
+                    continue;
                 float k = 0;
                 for (const auto h : mesh.fh_range(fh)) {
                     mesh.set_texcoord2D(h, QvmTriMesh::TexCoord2D(float(x) / cellsX + k, float(y) / float(cellsY)));
@@ -72,7 +79,6 @@ std::unique_ptr<ModelData> MakeGrid(int64_t faces)
             }
         }
     }
-    model->hasUVs = true;
     return model;
 }
 
@@ -126,12 +132,40 @@ std::string Key(const char* what, int64_t faces)
 using MeshBench::ResetPeak;
 using MeshBench::StatusKiB;
 
-uint64_t MeshBytes(const QvmTriMesh& mesh)
+// The mesh as it was before its optional attributes were requested per mesh:
+// every mesh had normals, colours, corner texture coordinates, face normals
+// and texture indices.
+struct EveryAttributeTraits : OpenMesh::DefaultTraits {
+    using Point = OpenMesh::Vec3f;
+    using Normal = OpenMesh::Vec3f;
+    using TexCoord2D = OpenMesh::Vec2f;
+    using Color = OpenMesh::Vec4uc;
+    VertexAttributes(OpenMesh::Attributes::Normal | OpenMesh::Attributes::Color | OpenMesh::Attributes::Status);
+    HalfedgeAttributes(OpenMesh::Attributes::TexCoord2D | OpenMesh::Attributes::PrevHalfedge);
+    FaceAttributes(OpenMesh::Attributes::Normal | OpenMesh::Attributes::TextureIndex | OpenMesh::Attributes::Status);
+    EdgeAttributes(OpenMesh::Attributes::Status);
+};
+using EveryAttributeMesh = OpenMesh::TriMesh_ArrayKernelT<EveryAttributeTraits>;
+
+template<class Iterator>
+uint64_t PropertyBytes(Iterator begin, Iterator end)
 {
-    // Vertex: outgoing halfedge, point, normal, colour, status. Halfedge: face,
-    // vertex, next, previous, texture coordinate. Edge: status. Face: halfedge,
-    // normal, texture index, status.
-    return mesh.n_vertices() * 36 + mesh.n_halfedges() * 24 + mesh.n_edges() * 4 + mesh.n_faces() * 24;
+    uint64_t bytes = 0;
+    for (Iterator p = begin; p != end; ++p)
+        if (*p)
+            bytes += (*p)->size_of();
+    return bytes;
+}
+
+// What the mesh stores: its element arrays and every property it holds.
+template<class Mesh>
+uint64_t MeshBytes(const Mesh& mesh)
+{
+    return mesh.n_vertices() * sizeof(typename Mesh::Vertex) + mesh.n_edges() * sizeof(typename Mesh::Edge)
+           + mesh.n_faces() * sizeof(typename Mesh::Face) + PropertyBytes(mesh.vprops_begin(), mesh.vprops_end())
+           + PropertyBytes(mesh.hprops_begin(), mesh.hprops_end())
+           + PropertyBytes(mesh.eprops_begin(), mesh.eprops_end())
+           + PropertyBytes(mesh.fprops_begin(), mesh.fprops_end());
 }
 
 template<class Run>
@@ -246,6 +280,36 @@ void BM_WritePlain(benchmark::State& state)
 constexpr int64_t kTwoMillion = 2000000;
 constexpr int64_t kEightMillion = 8000000;
 
+// The loaded mesh without texture coordinates, colours or normals against the
+// same mesh with every attribute: by the properties' sizes, and by how much the
+// process grew for the load.
+void BM_StorageWithoutAttributes(benchmark::State& state)
+{
+    const int64_t faces = state.range(0);
+    const QString path = Folder().filePath(QString::number(faces) + QStringLiteral("-plain.qvm"));
+    {
+        const std::unique_ptr<ModelData> grid = MakeGrid(faces, false);
+        if (GetMeshIOService()->writePackage(*grid, path.toStdWString(), {}) != eMeshSaved) {
+            state.SkipWithError("writePackage failed");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        auto model = std::make_unique<ModelData>();
+        malloc_trim(0);
+        const uint64_t before = StatusKiB("VmRSS");
+        if (GetMeshIOService()->readPackage(path.toStdWString(), *model, {}) != eMeshLoaded) {
+            state.SkipWithError("readPackage failed");
+            return;
+        }
+        Results()[Key("plainGrowth", faces)] = double(StatusKiB("VmRSS") - before) * 1024.0;
+        Results()[Key("plainBytes", faces)] = double(MeshBytes(model->mesh));
+        EveryAttributeMesh every;
+        every.assign(model->mesh);
+        Results()[Key("everyBytes", faces)] = double(MeshBytes(every));
+    }
+}
+
 BENCHMARK(BM_ReadPackage)
     ->Arg(kTwoMillion)
     ->Arg(kEightMillion)
@@ -276,6 +340,7 @@ BENCHMARK(BM_WritePlain)
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StorageWithoutAttributes)->Arg(kEightMillion)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void PrintSummary()
 {
@@ -304,6 +369,17 @@ void PrintSummary()
                     static_cast<long long>(faces), loadSpeedup, loadSpeedup >= 4 ? "met" : "NOT met", writeRatio,
                     writeRatio <= 2 ? "met" : "NOT met", memoryRatio, meshBytes / 1e6,
                     memoryRatio < 1.3 ? "met" : "NOT met");
+    }
+    const double plainBytes = r[Key("plainBytes", kEightMillion)];
+    const double everyBytes = r[Key("everyBytes", kEightMillion)];
+    if (plainBytes > 0 && everyBytes > 0) {
+        const double ratio = plainBytes / everyBytes;
+        std::printf(
+            "SUMMARY %lld faces without UVs, colours or normals: the loaded mesh stores %.0f MB, %.2fx the %.0f "
+            "MB of the same mesh with every attribute (target <= 0.6: %s); the load grew the process by %.0f "
+            "MB\n",
+            static_cast<long long>(kEightMillion), plainBytes / 1e6, ratio, everyBytes / 1e6,
+            ratio <= 0.6 ? "holds" : "MISSED", r[Key("plainGrowth", kEightMillion)] / 1e6);
     }
 }
 

@@ -75,6 +75,9 @@ bool IsPole(const Vec3& p)
 // seam take u = 1 and the poles the mean u of their face's other corners.
 void AddSphereUVs(ModelData& data)
 {
+    data.hasUVs = true;
+    data.textures.resize(1);
+    Mavix::IO::MatchAttributeStorage(data);
     Mesh& mesh = data.mesh;
     for (auto face : mesh.faces()) {
         Mesh::HalfedgeHandle corners[3];
@@ -105,8 +108,6 @@ void AddSphereUVs(ModelData& data)
         }
         mesh.set_texture_index(face, 0);
     }
-    data.hasUVs = true;
-    data.textures.resize(1);
     data.textures[0].file = "sphere.png";
 }
 
@@ -122,8 +123,7 @@ const ModelData& Original()
             data->mesh.set_point(v, data->mesh.point(v) * scale);
         }
         AddSphereUVs(*data);
-        data->mesh.update_normals();
-        data->hasNormals = true;
+        Mavix::IO::ComputeVertexNormals(*data);
         return data;
     }();
     return *made;
@@ -138,7 +138,6 @@ void DecimateByQuadricsAlone(ModelData& data)
 {
     Mesh& mesh = data.mesh;
     mesh.request_halfedge_status();
-    mesh.update_face_normals();
     OpenMesh::Decimater::DecimaterT<Mesh> decimater(mesh);
     OpenMesh::Decimater::ModQuadricT<Mesh>::Handle quadric;
     decimater.add(quadric);
@@ -147,7 +146,7 @@ void DecimateByQuadricsAlone(ModelData& data)
     decimater.decimate_to_faces(0, TargetFaces());
     mesh.garbage_collection();
     mesh.release_halfedge_status();
-    mesh.update_normals();
+    Mavix::IO::ComputeVertexNormals(data);
 }
 
 // The last result of each, kept for the quality figures.

@@ -64,11 +64,12 @@ std::shared_ptr<ModelData> MakeScan()
             mesh.add_face(a, b, c);
             mesh.add_face(a, c, d);
         }
+    data->hasUVs = true;
+    Mavix::IO::MatchAttributeStorage(*data);
     for (auto h : mesh.halfedges()) {
         const auto p = mesh.point(mesh.to_vertex_handle(h));
         mesh.set_texcoord2D(h, {p[0] + 0.5f, p[1] + 0.5f});
     }
-    data->hasUVs = true;
     return data;
 }
 

@@ -248,6 +248,8 @@ void toModel(const ResultMesh& mesh, const std::vector<VertexMatch>& matches, do
              const ScanPointCloud& cloud, const std::vector<Sample>& samples, IO::ModelData& out)
 {
     const bool withColors = cloud.colors.size() == cloud.positions.size();
+    if (withColors)
+        out.mesh.request_vertex_colors();
     std::vector<IO::QvmTriMesh::VertexHandle> handles(mesh.number_of_vertices());
     std::vector<bool> kept(mesh.number_of_vertices());
     for (auto v : mesh.vertices()) {
@@ -273,9 +275,9 @@ void toModel(const ResultMesh& mesh, const std::vector<VertexMatch>& matches, do
     }
     out.mesh.delete_isolated_vertices();
     out.mesh.garbage_collection();
-    out.mesh.update_normals();
-    out.hasNormals = true;
     out.hasColors = withColors;
+    IO::MatchAttributeStorage(out);
+    IO::ComputeVertexNormals(out);
 }
 
 bool reconstructWithin(const ScanPointCloud& cloud, const Deadline& deadline, IO::ModelData& out, std::string& error)

@@ -121,6 +121,7 @@ void makeTexturesStorable(IO::ModelData& model)
         }
         --i;
     }
+    IO::MatchAttributeStorage(model);
 }
 
 bool finishModel(IO::ModelData& model, const std::wstring& source, const std::wstring& target,

@@ -17,9 +17,9 @@ Vec3f toVec(const OpenMesh::Vec3f& v)
 
 Mavix::Converter::ScanPointCloud PackageSampler::sample(Mavix::IO::ModelData& model, size_t maxPoints)
 {
-    model.mesh.update_face_normals();
+    // The scan wants a normal at every point; the model gets them for good.
     if (!model.hasNormals)
-        model.mesh.update_vertex_normals();
+        Mavix::IO::ComputeVertexNormals(model);
     // Asking for at least the vertex count keeps every vertex in the scan.
     const std::vector<Mavix::IO::SurfacePoint> points =
         Mavix::IO::sampleSurface(model, std::max(maxPoints, model.mesh.n_vertices()));

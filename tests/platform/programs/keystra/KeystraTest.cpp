@@ -240,9 +240,9 @@ TEST(KeystraPoissonTest, ScanProjectWithoutMeshIsReconstructedFromItsPoints)
     EXPECT_EQ(wrongColours, 0);
     // Outward normals: the reconstruction kept the orientation of the estimate.
     double outward = 0;
-    mesh.mesh.update_face_normals();
     for (auto f : mesh.mesh.faces())
-        outward += double((mesh.mesh.calc_face_centroid(f) - OpenMesh::Vec3f(10, 0, 0)) | mesh.mesh.normal(f));
+        outward +=
+            double((mesh.mesh.calc_face_centroid(f) - OpenMesh::Vec3f(10, 0, 0)) | mesh.mesh.calc_face_normal(f));
     EXPECT_GT(outward, 0.0);
 }
 

@@ -99,8 +99,10 @@ TEST(Decimation, WithoutKeepTexturesDropsTheMaps)
     ASSERT_TRUE(decimateMesh(data, 0.5f, options).ok);
     EXPECT_FALSE(data.hasUVs);
     EXPECT_TRUE(data.textures.empty());
-    for (auto face : data.mesh.faces())
-        EXPECT_EQ(data.mesh.texture_index(face), -1);
+    // Nothing is left to store for them.
+    EXPECT_FALSE(data.mesh.has_halfedge_texcoords2D());
+    EXPECT_FALSE(data.mesh.has_face_texture_index());
+    EXPECT_TRUE(Mavix::IO::AttributeStorageMatches(data));
 }
 
 TEST(Decimation, PreservedBoundariesStayInPlace)

@@ -57,6 +57,7 @@ TEST(PointCloud, ColoursComeFromVertexColoursThenTheTexture)
 {
     ModelData colored = TestMeshes::cube(10.0f);
     colored.hasColors = true;
+    Mavix::IO::MatchAttributeStorage(colored);
     for (auto v : colored.mesh.vertices())
         colored.mesh.set_color(v, {200, 100, 50, 255});
     for (const auto& point : sampleSurface(colored, 50))

@@ -23,8 +23,11 @@ void addFace(Mesh& mesh, Mesh::VertexHandle a, Mesh::VertexHandle b, Mesh::Verte
              int texture = -1)
 {
     const auto face = mesh.add_face(a, b, c);
-    mesh.set_texture_index(face, texture);
+    if (mesh.has_face_texture_index())
+        mesh.set_texture_index(face, texture);
     for (auto h : mesh.fh_range(face)) {
+        if (!mesh.has_halfedge_texcoords2D())
+            break;
         const auto v = mesh.to_vertex_handle(h);
         mesh.set_texcoord2D(h, v == a ? ua : v == b ? ub : uc);
     }
@@ -32,8 +35,7 @@ void addFace(Mesh& mesh, Mesh::VertexHandle a, Mesh::VertexHandle b, Mesh::Verte
 
 void finish(ModelData& data)
 {
-    data.mesh.update_normals();
-    data.hasNormals = true;
+    Mavix::IO::ComputeVertexNormals(data);
 }
 
 Mavix::IO::Texture gradientTexture()
@@ -108,6 +110,9 @@ OpenMesh::Vec2f sphereUV(const OpenMesh::Vec3f& p, float radius)
 ModelData uvSphere(float radius, int slices, int stacks)
 {
     ModelData data;
+    data.hasUVs = true;
+    data.textures.push_back(gradientTexture());
+    Mavix::IO::MatchAttributeStorage(data);
     auto& mesh = data.mesh;
     const auto point = [&](int j, int i) {
         const float theta = kPi * float(i) / float(stacks); // from the north pole
@@ -137,8 +142,6 @@ ModelData uvSphere(float radius, int slices, int stacks)
         addFace(mesh, south, at(j + 1, stacks - 1), at(j, stacks - 1), poleBottom, uv(j + 1, stacks - 1),
                 uv(j, stacks - 1), 0);
     }
-    data.hasUVs = true;
-    data.textures.push_back(gradientTexture());
     finish(data);
     return data;
 }

@@ -29,8 +29,10 @@ ModelData TwoTriangles(bool withUVs, bool seam, int textures)
                                            mesh.add_vertex({1, 1, 0}), mesh.add_vertex({0, 1, 0})};
     const auto f0 = mesh.add_face(v[0], v[1], v[2]);
     const auto f1 = mesh.add_face(v[0], v[2], v[3]);
+    data.hasUVs = withUVs;
+    data.textures.resize(size_t(textures));
+    Mavix::IO::MatchAttributeStorage(data);
     if (withUVs) {
-        data.hasUVs = true;
         for (auto face : {f0, f1})
             for (auto h : mesh.fh_range(face)) {
                 const auto p = mesh.point(mesh.to_vertex_handle(h));
@@ -38,9 +40,10 @@ ModelData TwoTriangles(bool withUVs, bool seam, int textures)
                 mesh.set_texcoord2D(h, {p[0] + shift, p[1]});
             }
     }
-    mesh.set_texture_index(f0, 1);
-    mesh.set_texture_index(f1, 0);
-    data.textures.resize(size_t(textures));
+    if (mesh.has_face_texture_index()) {
+        mesh.set_texture_index(f0, 1);
+        mesh.set_texture_index(f1, 0);
+    }
     return data;
 }
 
@@ -108,9 +111,10 @@ TEST(MeshArraysTest, GroupsFacesByTextureAndFilters)
 TEST(MeshArraysTest, MeshNormalsAreKeptWhenMeaningful)
 {
     ModelData data = TwoTriangles(false, false, 0);
+    data.hasNormals = true;
+    Mavix::IO::MatchAttributeStorage(data);
     for (auto v : data.mesh.vertices())
         data.mesh.set_normal(v, {0, 1, 0});
-    data.hasNormals = true;
     MeshArrays arrays;
     ASSERT_TRUE(BuildMeshArrays(data, arrays));
     EXPECT_TRUE(arrays.hasMeshNormals);

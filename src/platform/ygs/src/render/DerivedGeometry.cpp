@@ -148,6 +148,7 @@ std::shared_ptr<ModelHolder> DerivedGeometry::proxyFor(const std::shared_ptr<Mod
                         const DecimationResult result = decimateMeshToFaces(*copy, kProxyFaceLimit, {});
                         if (result.ok) {
                             copy->hasNormals = meshNormals; // shaded as the full mesh is
+                            IO::MatchAttributeStorage(*copy);
                             proxy = std::make_shared<ModelHolder>(copy);
                         } else {
                             YgsLog(Core::eLogWarning, L"renderer: no level-of-detail proxy: "

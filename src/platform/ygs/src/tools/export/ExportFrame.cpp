@@ -98,7 +98,6 @@ void bake(IO::ModelData& data, const Mat4d& matrix, bool targetIsUCS)
         for (auto v : mesh.vertices())
             mesh.set_normal(v, toVec3f(normals.TransformVector(toVec3d(mesh.normal(v))).normalized()));
     }
-    mesh.update_face_normals();
     for (auto& point : data.surveyPoints) {
         const auto moved = matrix.TransformPoint(point.getUnitlessCoordinate().toDouble()).toFloat();
         point = Objects::SurveyPoint(point.getLabel(), moved, point.getReferenceCoordinate());

@@ -68,8 +68,9 @@ IndexedCopy makeIndexedCopy(const IO::ModelData& data)
     copy.indices.reserve(mesh.n_faces() * 3);
     std::vector<uint32_t> firstSplit(mesh.n_vertices(), kNone);
     const Mesh::TexCoord2D noUV(0.0f, 0.0f);
+    const bool withTextures = mesh.has_face_texture_index();
     for (auto face : mesh.faces()) {
-        const int texture = mesh.texture_index(face);
+        const int texture = withTextures ? mesh.texture_index(face) : -1;
         for (auto h : mesh.fh_range(face)) {
             const auto& uv = data.hasUVs ? mesh.texcoord2D(h) : noUV;
             copy.indices.push_back(splitFor(copy, firstSplit, mesh, mesh.to_vertex_handle(h), uv, texture));
@@ -114,13 +115,26 @@ void rebuildMesh(IO::ModelData& data, const IndexedCopy& copy, const std::vector
     std::vector<int> newIndex(source.n_vertices(), -1);
     for (uint32_t split : faces)
         newIndex[copy.splits[split].original] = 0;
+    // The same attribute storage as the source; vertex normals are the caller's to recompute.
+    const bool colors = source.has_vertex_colors();
+    const bool textures = source.has_face_texture_index();
+    const bool uvs = source.has_halfedge_texcoords2D();
     Mesh result;
+    if (source.has_vertex_normals())
+        result.request_vertex_normals();
+    if (colors)
+        result.request_vertex_colors();
+    if (textures)
+        result.request_face_texture_index();
+    if (uvs)
+        result.request_halfedge_texcoords2D();
     result.reserve(faces.size() / 6 + 3, faces.size() / 2 + 3, faces.size() / 3);
     for (auto v : source.vertices()) {
         if (newIndex[size_t(v.idx())] < 0)
             continue;
         const auto added = result.add_vertex(source.point(v));
-        result.set_color(added, source.color(v));
+        if (colors)
+            result.set_color(added, source.color(v));
         newIndex[size_t(v.idx())] = added.idx();
     }
     for (size_t i = 0; i + 2 < faces.size(); i += 3) {
@@ -134,13 +148,17 @@ void rebuildMesh(IO::ModelData& data, const IndexedCopy& copy, const std::vector
             // keeps its shape on corners of its own.
             for (auto& corner : corners) {
                 const auto own = result.add_vertex(result.point(corner));
-                result.set_color(own, result.color(corner));
+                if (colors)
+                    result.set_color(own, result.color(corner));
                 corner = own;
             }
             face = result.add_face(corners[0], corners[1], corners[2]);
         }
-        result.set_texture_index(face, splits[0]->texture);
+        if (textures)
+            result.set_texture_index(face, splits[0]->texture);
         for (auto h : result.fh_range(face)) {
+            if (!uvs)
+                break;
             const auto v = result.to_vertex_handle(h);
             const int k = v == corners[0] ? 0 : v == corners[1] ? 1 : 2;
             result.set_texcoord2D(h, splits[k]->uv);

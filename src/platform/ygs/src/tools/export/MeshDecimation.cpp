@@ -100,10 +100,7 @@ void dropTextures(IO::ModelData& data)
 {
     data.hasUVs = false;
     data.textures.clear();
-    for (auto face : data.mesh.faces())
-        data.mesh.set_texture_index(face, -1);
-    for (auto h : data.mesh.halfedges())
-        data.mesh.set_texcoord2D(h, Mesh::TexCoord2D(0, 0));
+    IO::MatchAttributeStorage(data);
 }
 
 size_t decimationTargetFaces(size_t faces, float reduction)
@@ -147,14 +144,16 @@ DecimationResult decimateMeshToFaces(IO::ModelData& data, size_t targetFaces, co
         const bool coarsened =
             wholeMeshMayChange(mesh, options) && coarseFaces < mesh.n_faces() && decimateWholeMesh(data, coarseFaces);
         mesh.request_halfedge_status();
-        mesh.update_face_normals();
-        lockVertices(mesh, options, coarsened);
-        collapseTo(data, targetFaces, data.hasUVs, coarsened);
-        unlockVertices(mesh);
-        mesh.garbage_collection();
+        {
+            // The normal-flipping check compares face normals before and after a collapse.
+            const IO::ScopedFaceNormals faceNormals(mesh);
+            lockVertices(mesh, options, coarsened);
+            collapseTo(data, targetFaces, data.hasUVs, coarsened);
+            unlockVertices(mesh);
+            mesh.garbage_collection();
+        }
         mesh.release_halfedge_status();
-        mesh.update_normals();
-        data.hasNormals = true;
+        IO::ComputeVertexNormals(data);
     }
     result.facesAfter = mesh.n_faces();
     result.ok = true;

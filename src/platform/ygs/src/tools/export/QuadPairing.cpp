@@ -56,7 +56,7 @@ float pairBadness(const IO::ModelData& data, Mesh::HalfedgeHandle h)
     const auto f1 = mesh.face_handle(o);
     if (!f0.is_valid() || !f1.is_valid())
         return -1.0f;
-    if (mesh.texture_index(f0) != mesh.texture_index(f1))
+    if (mesh.has_face_texture_index() && mesh.texture_index(f0) != mesh.texture_index(f1))
         return -1.0f;
     if (data.hasUVs && !sameCornerUVs(mesh, h))
         return -1.0f;
@@ -109,23 +109,38 @@ OpenMesh::Vec2f cornerUV(const Mesh& mesh, Mesh::FaceHandle face, Mesh::VertexHa
     return OpenMesh::Vec2f(0, 0);
 }
 
-// A new mesh with the same vertices and the faces in the given order.
+// A new mesh with the same vertices, the same attribute storage and the faces in the given order.
 bool rebuildInOrder(const Mesh& source, const std::vector<OrderedFace>& order, Mesh& result)
 {
+    const bool normals = source.has_vertex_normals();
+    const bool colors = source.has_vertex_colors();
+    const bool textures = source.has_face_texture_index();
+    const bool uvs = source.has_halfedge_texcoords2D();
+    if (normals)
+        result.request_vertex_normals();
+    if (colors)
+        result.request_vertex_colors();
+    if (textures)
+        result.request_face_texture_index();
+    if (uvs)
+        result.request_halfedge_texcoords2D();
     result.reserve(source.n_vertices(), source.n_edges(), order.size());
     for (auto v : source.vertices()) {
         const auto nv = result.add_vertex(source.point(v));
-        result.set_normal(nv, source.normal(v));
-        result.set_color(nv, source.color(v));
+        if (normals)
+            result.set_normal(nv, source.normal(v));
+        if (colors)
+            result.set_color(nv, source.color(v));
     }
     for (const auto& face : order) {
         const auto nf = result.add_face(face.corners[0], face.corners[1], face.corners[2]);
         if (!nf.is_valid())
             return false;
-        result.set_texture_index(nf, source.texture_index(face.source));
-        result.set_normal(nf, source.normal(face.source));
+        if (textures)
+            result.set_texture_index(nf, source.texture_index(face.source));
         for (auto h : result.fh_range(nf))
-            result.set_texcoord2D(h, cornerUV(source, face.source, result.to_vertex_handle(h)));
+            if (uvs)
+                result.set_texcoord2D(h, cornerUV(source, face.source, result.to_vertex_handle(h)));
     }
     return true;
 }
