@@ -112,29 +112,35 @@ private:
     std::string m_why;
 };
 
-// The CRC of a gathered array without holding it: each thread gathers its
-// faces a cache-sized chunk at a time, and the partial sums are combined.
-uint32_t GatheredCrc(const FaceGather& gather, EFaceArray kind, uint64_t faces)
+// The CRCs of the gathered arrays without holding them: each thread gathers
+// its faces a cache-sized chunk at a time, every array from the same chunk
+// while its part of the mesh is in the cache, and the partial sums are combined.
+std::vector<uint32_t> GatheredCrcs(const FaceGather& gather, const std::vector<EFaceArray>& kinds, uint64_t faces)
 {
-    const uint64_t perFace = BytesPerFace(kind);
     const unsigned slices = ParallelSlices(faces, kMinFacesPerSlice);
-    std::vector<uLong> partial(slices, 0);
-    std::vector<uint64_t> lengths(slices, 0);
+    std::vector<uLong> partial(size_t(slices) * kinds.size(), 0);
+    std::vector<uint64_t> sliceFaces(slices, 0);
     ParallelFor(faces, kMinFacesPerSlice, [&](uint64_t begin, uint64_t end, unsigned slice) {
-        std::vector<unsigned char> chunk(kFacesPerChunk * perFace);
-        uLong crc = 0;
+        std::vector<unsigned char> chunk(kFacesPerChunk * kUVBytes);
+        uLong* crcs = &partial[size_t(slice) * kinds.size()];
         for (uint64_t at = begin; at < end; at += kFacesPerChunk) {
             const uint64_t until = std::min(end, at + kFacesPerChunk);
-            gather.fill(kind, at, until, chunk.data());
-            crc = crc32_z(crc, chunk.data(), size_t((until - at) * perFace));
+            for (size_t k = 0; k < kinds.size(); ++k) {
+                gather.fill(kinds[k], at, until, chunk.data());
+                crcs[k] = crc32_z(crcs[k], chunk.data(), size_t((until - at) * BytesPerFace(kinds[k])));
+            }
         }
-        partial[slice] = crc;
-        lengths[slice] = (end - begin) * perFace;
+        sliceFaces[slice] = end - begin;
     });
-    uLong crc = partial[0];
-    for (unsigned slice = 1; slice < slices; ++slice)
-        crc = crc32_combine(crc, partial[slice], z_off_t(lengths[slice]));
-    return uint32_t(crc);
+    std::vector<uint32_t> result(kinds.size());
+    for (size_t k = 0; k < kinds.size(); ++k) {
+        uLong crc = partial[k];
+        for (unsigned slice = 1; slice < slices; ++slice)
+            crc = crc32_combine(crc, partial[size_t(slice) * kinds.size() + k],
+                                z_off_t(sliceFaces[slice] * BytesPerFace(kinds[k])));
+        result[k] = uint32_t(crc);
+    }
+    return result;
 }
 
 Geometry DescribeGeometry(const ModelData& in, const QvmTriMesh& mesh, const FaceGather& gather, bool withFaceTextures)
@@ -147,7 +153,7 @@ Geometry DescribeGeometry(const ModelData& in, const QvmTriMesh& mesh, const Fac
         geometry.arrays.push_back({name, data, EFaceArray::eFaces, bytes, Crc32(data, bytes)});
     };
     const auto gathered = [&](const char* name, EFaceArray kind) {
-        geometry.arrays.push_back({name, nullptr, kind, faces * BytesPerFace(kind), GatheredCrc(gather, kind, faces)});
+        geometry.arrays.push_back({name, nullptr, kind, faces * BytesPerFace(kind), 0});
     };
     own(kPositions, mesh.points(), vertices * kPositionBytes);
     if (in.hasNormals)
@@ -159,6 +165,15 @@ Geometry DescribeGeometry(const ModelData& in, const QvmTriMesh& mesh, const Fac
         gathered(kUVs, EFaceArray::eUVs);
     if (withFaceTextures)
         gathered(kFaceTextures, EFaceArray::eFaceTextures);
+    std::vector<EFaceArray> kinds;
+    for (const GeometryArray& array : geometry.arrays)
+        if (!array.data)
+            kinds.push_back(array.gathered);
+    const std::vector<uint32_t> crcs = GatheredCrcs(gather, kinds, faces);
+    size_t next = 0;
+    for (GeometryArray& array : geometry.arrays)
+        if (!array.data)
+            array.crc = crcs[next++];
     return geometry;
 }
 
