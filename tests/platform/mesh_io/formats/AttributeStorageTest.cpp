@@ -128,6 +128,28 @@ TEST(AttributeStorageApi, MatchingAddsNeutralValuesAndReleasesAbsentOnes)
     EXPECT_EQ(Describe(StorageOf(model)), Describe({false, true, false, false, false}));
 }
 
+// Assignment replaces the properties with the source's, in both directions.
+TEST(AttributeStorageApi, AssignmentTakesTheSourcesProperties)
+{
+    const ModelData everything = makeGridModel(eWithAll);
+    const ModelData plain = makeGridModel(0, 2);
+    ModelData target = plain;
+    target = everything;
+    EXPECT_EQ(Describe(StorageOf(target)), Describe({true, true, true, true, false}));
+    CompareOptions all;
+    all.normals = all.colors = all.uvs = all.textureIndices = true;
+    EXPECT_EQ(compareTriangles(everything, target, all), "");
+    target = plain;
+    EXPECT_EQ(Describe(StorageOf(target)), Describe({false, false, false, false, false}));
+    EXPECT_EQ(target.mesh.n_faces(), plain.mesh.n_faces());
+    // The assigned mesh's own requests still count: releasing what it got leaves none.
+    target = everything;
+    MatchAttributeStorage(target);
+    target.hasColors = false;
+    MatchAttributeStorage(target);
+    EXPECT_FALSE(target.mesh.has_vertex_colors());
+}
+
 TEST(AttributeStorageApi, WriterRefusesAFlagWithoutStorage)
 {
     QTemporaryDir dir;
