@@ -221,13 +221,17 @@ bool MeshConnectivityBuilder::build(QvmTriMesh& mesh, const unsigned char* corne
             for (uint64_t i = begin; i < end; ++i) {
                 const uint32_t a = Corner(corners, i);
                 const uint32_t b = Corner(corners, NextCorner(i));
+                // An edge used twice the same way shows from the other side, where
+                // the twin's lookup finds two; without a twin, from this side.
+                int twins = 0;
+                link[i] = index.find(b, a, &twins);
                 int sameDirection = 0;
-                index.find(a, b, &sameDirection);
-                if (sameDirection > 1) {
+                if (link[i] == kNone)
+                    index.find(a, b, &sameDirection);
+                if (twins > 1 || sameDirection > 1) {
                     repeated = true;
                     return;
                 }
-                link[i] = index.find(b, a);
                 count += link[i] == kNone || link[i] > i ? 1 : 0;
             }
             creators[slice + 1] = count;

@@ -1,0 +1,92 @@
+#include "package/MeshConnectivityBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <vector>
+
+using Mavix::IO::QvmTriMesh;
+using Mavix::IO::Package::MeshConnectivityBuilder;
+
+namespace {
+
+struct TriangleList {
+    const char* name;
+    uint32_t vertices;
+    std::vector<uint32_t> corners;
+    bool accepted;
+};
+
+void PrintTo(const TriangleList& list, std::ostream* os)
+{
+    *os << list.name;
+}
+
+std::vector<unsigned char> Bytes(const std::vector<uint32_t>& corners)
+{
+    std::vector<unsigned char> bytes(corners.size() * sizeof(uint32_t));
+    std::memcpy(bytes.data(), corners.data(), bytes.size());
+    return bytes;
+}
+
+class ConnectivityBuild : public ::testing::TestWithParam<TriangleList> {};
+
+// Accepted lists get exactly the mesh add_face makes, handle for handle; a
+// directed edge used twice is refused whether or not its twin exists.
+TEST_P(ConnectivityBuild, MatchesAddFaceOrRefusesARepeatedEdge)
+{
+    const TriangleList& list = GetParam();
+    const uint64_t faces = list.corners.size() / 3;
+    const std::vector<unsigned char> bytes = Bytes(list.corners);
+    QvmTriMesh built;
+    built.resize(list.vertices, 0, faces);
+    ASSERT_TRUE(MeshConnectivityBuilder::facesAreValid(bytes.data(), faces, list.vertices));
+    EXPECT_EQ(MeshConnectivityBuilder::build(built, bytes.data(), faces, list.vertices), list.accepted);
+    if (!list.accepted)
+        return;
+
+    QvmTriMesh added;
+    for (uint32_t v = 0; v < list.vertices; ++v)
+        added.add_vertex(QvmTriMesh::Point(float(v), 0, 0));
+    for (uint64_t f = 0; f < faces; ++f)
+        ASSERT_TRUE(added
+                        .add_face(QvmTriMesh::VertexHandle(int(list.corners[3 * f])),
+                                  QvmTriMesh::VertexHandle(int(list.corners[3 * f + 1])),
+                                  QvmTriMesh::VertexHandle(int(list.corners[3 * f + 2])))
+                        .is_valid());
+    ASSERT_EQ(built.n_edges(), added.n_edges());
+    for (auto h : added.halfedges()) {
+        const QvmTriMesh::HalfedgeHandle b(h.idx());
+        EXPECT_EQ(built.to_vertex_handle(b), added.to_vertex_handle(h)) << h.idx();
+        EXPECT_EQ(built.face_handle(b), added.face_handle(h)) << h.idx();
+        EXPECT_EQ(built.next_halfedge_handle(b), added.next_halfedge_handle(h)) << h.idx();
+        EXPECT_EQ(built.prev_halfedge_handle(b), added.prev_halfedge_handle(h)) << h.idx();
+    }
+    // An interior vertex may start from any of its halfedges; a boundary one
+    // starts from its boundary halfedge, as OpenMesh's navigation expects.
+    for (auto v : added.vertices()) {
+        EXPECT_EQ(built.from_vertex_handle(built.halfedge_handle(v)), v) << v.idx();
+        if (added.is_boundary(v)) {
+            EXPECT_EQ(built.halfedge_handle(v), added.halfedge_handle(v)) << v.idx();
+        }
+    }
+    for (auto f : added.faces())
+        EXPECT_EQ(built.halfedge_handle(f), added.halfedge_handle(f)) << f.idx();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ConnectivityBuild,
+    ::testing::Values(TriangleList{"OneTriangle", 3, {0, 1, 2}, true},
+                      TriangleList{"TwoSharingAnEdge", 4, {0, 1, 2, 0, 2, 3}, true},
+                      TriangleList{"ClosedTetrahedron", 4, {0, 2, 1, 0, 1, 3, 1, 2, 3, 0, 3, 2}, true},
+                      TriangleList{"FanAroundAVertex", 6, {0, 1, 2, 0, 2, 3, 0, 3, 4, 0, 4, 5, 0, 5, 1}, true},
+                      TriangleList{"RepeatedEdgeWithoutTwin", 4, {0, 1, 2, 0, 1, 3}, false},
+                      TriangleList{"RepeatedEdgeWithTwin", 5, {0, 1, 2, 0, 1, 3, 1, 0, 4}, false},
+                      TriangleList{"TwinUsedTwice", 5, {0, 1, 2, 1, 0, 3, 1, 0, 4}, false},
+                      TriangleList{"SameTriangleTwice", 3, {0, 1, 2, 1, 2, 0}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
