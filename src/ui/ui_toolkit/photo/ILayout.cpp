@@ -1,0 +1,3 @@
+#include "ILayout.h"
+
+// The interface has no code of its own; this file gives it its meta-object.
