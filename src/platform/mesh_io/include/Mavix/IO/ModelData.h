@@ -85,7 +85,11 @@ struct ModelData {
 // hasUVs, face texture indices while hasUVs or there are textures. It never keeps
 // face normals: whoever needs them holds a ScopedFaceNormals meanwhile. Every
 // reader, assembler and tool leaves a ModelData so; one that changes a flag calls
-// MatchAttributeStorage. Copies keep the requested properties.
+// MatchAttributeStorage. Copies keep the requested properties. A mesh whose file
+// had no normals gets them stored only from what changes its surface or needs a
+// normal per point: decimation, package repair, surface reconstruction and the
+// scan export (through ComputeVertexNormals). Display and picking compute their
+// own where a mesh has none.
 
 // Whether the mesh should carry face texture indices.
 MVX_MESH_IO_EXPORT bool WantsTextureIndices(const ModelData& data);
