@@ -131,6 +131,8 @@ const QString FEEDBACK_DIALOG_CONTACTABLE_CHECKBOX_TEXT = QCoreApplication::tran
     "Kvl::Resource::String", "I agree that Ostrel may contact me regarding my feedback via email.");
 const QString FEEDBACK_DIALOG_PRODUCTNEWS_CHECKBOX_TEXT =
     QCoreApplication::translate("Kvl::Resource::String", "I allow Ostrel to send me product news.");
+const QString DYNAMIC_CLOSE_BUTTON_TOOLTIP =
+    QCoreApplication::translate("Kvl::Resource::String", "Hide the Samples Panel");
 
 } // namespace String
 } // namespace Resource
