@@ -1,0 +1,85 @@
+#!/usr/bin/env python3
+"""Draws the about box's product logo into images/sys_kelvra_logo_large.png:
+a blue disc with a white K beside a small faceted mesh, antialiased by
+supersampling. Pure Python: zlib and struct only."""
+import math
+import os
+import struct
+import zlib
+
+W, H, SS = 240, 96, 4
+BLUE = (0, 113, 188)
+LIGHT = (149, 196, 228)
+GREY = (74, 74, 74)
+
+
+def seg_dist(px, py, ax, ay, bx, by):
+    dx, dy = bx - ax, by - ay
+    t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy)))
+    return math.hypot(px - (ax + t * dx), py - (ay + t * dy))
+
+
+def in_triangle(px, py, a, b, c):
+    def side(p, q, r):
+        return (p[0] - r[0]) * (q[1] - r[1]) - (q[0] - r[0]) * (p[1] - r[1])
+    d1, d2, d3 = side((px, py), a, b), side((px, py), b, c), side((px, py), c, a)
+    neg = d1 < 0 or d2 < 0 or d3 < 0
+    pos = d1 > 0 or d2 > 0 or d3 > 0
+    return not (neg and pos)
+
+
+# The mesh motif: a strip of triangles whose shades alternate.
+MESH = [(96 + 24 * i, 70 if i % 2 == 0 else 26) for i in range(6)]
+TRIANGLES = [(MESH[i], MESH[i + 1], MESH[i + 2]) for i in range(len(MESH) - 2)]
+K_STROKES = [((36, 26), (36, 70)), ((58, 26), (38, 48)), ((40, 46), (60, 70))]
+
+
+def colour_at(x, y):
+    if math.hypot(x - 48, y - 48) <= 40:
+        if any(seg_dist(x, y, *a, *b) <= 4.5 for a, b in K_STROKES):
+            return (255, 255, 255, 255)
+        return BLUE + (255,)
+    for i, (a, b, c) in enumerate(TRIANGLES):
+        edge = min(seg_dist(x, y, *a, *b), seg_dist(x, y, *b, *c), seg_dist(x, y, *c, *a))
+        if edge <= 1.2:
+            return GREY + (255,)
+        if in_triangle(x, y, a, b, c):
+            return (LIGHT if i % 2 else BLUE) + (255,)
+    return (0, 0, 0, 0)
+
+
+def draw():
+    rows = []
+    for y in range(H):
+        row = bytearray([0])
+        for x in range(W):
+            acc = [0, 0, 0, 0]
+            for sy in range(SS):
+                for sx in range(SS):
+                    r, g, b, a = colour_at(x + (sx + 0.5) / SS, y + (sy + 0.5) / SS)
+                    acc[0] += r * a
+                    acc[1] += g * a
+                    acc[2] += b * a
+                    acc[3] += a
+            alpha = acc[3]
+            if alpha:
+                row += bytes([round(acc[0] / alpha), round(acc[1] / alpha), round(acc[2] / alpha),
+                              round(alpha / (SS * SS))])
+            else:
+                row += bytes(4)
+        rows.append(bytes(row))
+    return b"".join(rows)
+
+
+def png(width, height, raw):
+    def chunk(tag, data):
+        body = tag + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+
+
+if __name__ == "__main__":
+    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "images", "sys_kelvra_logo_large.png")
+    with open(out, "wb") as f:
+        f.write(png(W, H, draw()))
