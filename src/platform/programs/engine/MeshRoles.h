@@ -1,0 +1,13 @@
+#pragma once
+
+#include "EngineRun.h"
+
+namespace Kvl::Engine {
+
+int RunSimplification(const EngineRun& run);    // Z10A8
+int RunRemeshingCleanUp(const EngineRun& run);  // Z10A9
+int RunCoarsePoisson(const EngineRun& run);     // Z10B3
+int RunTrimming(const EngineRun& run);          // Z10B4
+int RunComponentCleaning(const EngineRun& run); // Z10B5
+
+} // namespace Kvl::Engine
