@@ -14,7 +14,13 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace Mavix::IO::Formats {
 
@@ -23,6 +29,13 @@ namespace {
 // Lines below this many bytes are read by one thread: starting a thread costs
 // more than parsing them.
 constexpr size_t kMinBlockBytes = 64 * 1024;
+// Text the reader owns and that is at least this large has its pages handed
+// back as they are parsed, this many bytes at a time: the whole file's bytes
+// and the parsed elements are then never held at once. An allocation this
+// large is a mapping of its own, so dropping pages inside it leaves the
+// allocator's bookkeeping alone.
+constexpr size_t kMinReleasedTextBytes = size_t(64) << 20;
+constexpr size_t kReleaseStepBytes = size_t(8) << 20;
 
 struct ObjCorner {
     int vertex;
@@ -50,10 +63,10 @@ struct ObjCounts {
 // material names depend on the libraries read before them.
 struct ObjMaterialLine {
     bool library;
-    std::string_view names;
-    uint64_t line;    // in the file
-    size_t triangle;  // triangles of its block before it
-    int texture = -1; // of a "usemtl" line, once replayed
+    std::string names; // copied: the text may be gone by the time they are replayed
+    uint64_t line;     // in the file
+    size_t triangle;   // triangles of its block before it
+    int texture = -1;  // of a "usemtl" line, once replayed
 };
 
 // A run of whole lines, parsed on a thread of its own. Its elements go into the
@@ -72,6 +85,7 @@ struct ObjBlock {
     bool keptUVs = false;     // some triangle without a repeated vertex has a texture coordinate
     bool keptNormals = false; // or a normal
     std::string error;        // the first problem, with its line; empty when none
+    bool releaseText = false; // parsed text is never read again: its pages may go
 };
 
 struct ObjData {
@@ -256,6 +270,21 @@ private:
     const char* m_end;
 };
 
+// Hands back the pages wholly inside `text`, a parsed run of one block: a
+// page shared with a neighbouring block is kept.
+void releasePages(std::string_view text)
+{
+#if defined(__linux__)
+    const auto page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t first = (uintptr_t(text.data()) + page - 1) & ~(page - 1);
+    const uintptr_t last = (uintptr_t(text.data()) + text.size()) & ~(page - 1);
+    if (last > first)
+        madvise(reinterpret_cast<void*>(first), size_t(last - first), MADV_DONTNEED);
+#else
+    (void)text;
+#endif
+}
+
 class ObjBlockParser : private ParseProblem {
 public:
     // `trianglesBefore`: triangles of the blocks before, when known.
@@ -269,10 +298,16 @@ public:
     void parse()
     {
         std::string_view line;
+        size_t released = 0;
         while (m_lines.next(line)) {
             if (!parseLine(line)) {
                 m_block.error = messageAt(m_block.linesBefore + m_lines.lineNumber());
                 return;
+            }
+            const size_t parsed = size_t(line.data() + line.size() - m_block.text.data());
+            if (m_block.releaseText && parsed - released >= kReleaseStepBytes) {
+                releasePages(m_block.text.substr(released, parsed - released));
+                released = parsed;
             }
         }
     }
@@ -314,13 +349,13 @@ private:
         if (keyword == "f")
             return parseFace(tokens);
         if (keyword == "usemtl") {
-            m_block.materialLines.push_back({false, tokens.remainder(), lineInFile(), triangles()});
+            m_block.materialLines.push_back({false, std::string(tokens.remainder()), lineInFile(), triangles()});
             return true;
         }
         if (keyword == "mtllib") {
             const std::string_view names = tokens.remainder();
             if (!names.empty())
-                m_block.materialLines.push_back({true, names, lineInFile(), triangles()});
+                m_block.materialLines.push_back({true, std::string(names), lineInFile(), triangles()});
             return true;
         }
         return true; // groups, objects, smoothing groups, lines and points carry nothing we keep
@@ -824,6 +859,11 @@ bool ObjReader::readText(std::string_view text, std::string* owned, const std::w
     data.blocks = cutIntoBlocks(text, Package::ParallelSlices(text.size(), kMinBlockBytes));
     forEachBlock(data.blocks, [](ObjBlock& block) { block.counts = countLines(block.text); });
     placeBlocks(data);
+    // Every triangle takes at least two characters, so a text this small
+    // cannot pass the face limit, whose check parses a block a second time.
+    const bool release = owned && text.size() >= kMinReleasedTextBytes && text.size() / 2 <= kMaxFaces;
+    for (ObjBlock& block : data.blocks)
+        block.releaseText = release;
     forEachBlock(data.blocks, [&](ObjBlock& block) { ObjBlockParser(block, data, fileName, 0).parse(); });
     const ObjBlock* failure = firstFailure(data, fileName);
     MtlReader materials(out, {m_options.textureSearchFolder, folderOf(path)});
@@ -842,7 +882,7 @@ bool ObjReader::readText(std::string_view text, std::string* owned, const std::w
         for (ObjBlock& block : data.blocks) {
             block.text = std::string_view();
             for (ObjMaterialLine& line : block.materialLines)
-                line.names = std::string_view();
+                std::string().swap(line.names);
         }
         std::string().swap(*owned);
     }
