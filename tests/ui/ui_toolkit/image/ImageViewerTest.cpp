@@ -1,0 +1,182 @@
+#include <ui_base/toolbar/ImageViewerToolBar.h>
+#include <ui_toolkit/image/ImageViewer.h>
+#include <ui_toolkit/image/ImageViewerCreator.h>
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThreadPool>
+
+#include <cmath>
+#include <functional>
+
+namespace Kvl::UiToolkit {
+namespace {
+
+class ImageViewerTest : public ::testing::Test {
+protected:
+    QString Photo(const QString& name, const QSize& size)
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(QColor(90, 140, 200));
+        QPainter painter(&image);
+        painter.fillRect(QRect(QPoint(0, 0), size / 2), QColor(220, 120, 40));
+        painter.end();
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(image.save(path, "JPG"));
+        return path;
+    }
+
+    static bool WaitFor(const std::function<bool()>& done, int timeoutMs = 8000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done() && timer.elapsed() < timeoutMs) {
+            QTest::qWait(5);
+        }
+        return done();
+    }
+
+    static bool Settled(const ImageViewer& viewer)
+    {
+        return WaitFor([&] { return !viewer.IsBusy() && viewer.HasFullImage(); });
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(ImageViewerTest, TheFirstShowFitsThePhotoToTheView)
+{
+    ImageViewer viewer;
+    viewer.resize(1000, 700);
+    viewer.SetImage(QStringList{Photo("a.jpg", QSize(800, 600))}, 0);
+    viewer.show();
+    ASSERT_TRUE(Settled(viewer));
+    EXPECT_GT(viewer.Scale(), 0.5);
+    const QSize shown = viewer.DisplayedSize();
+    EXPECT_NEAR(shown.width(), 800 * viewer.Scale(), 1.0);
+    EXPECT_LT(shown.height(), 700);
+}
+
+TEST_F(ImageViewerTest, ZoomsDuringARescaleAreMergedIntoOne)
+{
+    ImageViewer viewer;
+    viewer.resize(1000, 700);
+    viewer.SetImage(QStringList{Photo("a.jpg", QSize(800, 600))}, 0);
+    viewer.show();
+    ASSERT_TRUE(Settled(viewer));
+    const double fit = viewer.Scale();
+    QSignalSpy scaled(&viewer, &ImageViewer::ImageScaled);
+    viewer.OnZoomIn();
+    viewer.OnZoomIn();
+    viewer.OnZoomIn();
+    ASSERT_TRUE(Settled(viewer));
+    EXPECT_NEAR(viewer.Scale(), fit * std::pow(1.25, 3), 1e-9);
+    EXPECT_EQ(scaled.count(), 2);
+}
+
+TEST_F(ImageViewerTest, AWidePhotoCannotShrinkBelowTheMinimumHeight)
+{
+    ImageViewer viewer;
+    viewer.resize(1000, 700);
+    viewer.SetImage(QStringList{Photo("wide.jpg", QSize(300, 100))}, 0);
+    viewer.show();
+    ASSERT_TRUE(Settled(viewer));
+    EXPECT_DOUBLE_EQ(viewer.MinimumScale(), 1.0);
+    for (int i = 0; i < 12; ++i) {
+        viewer.OnZoomOut();
+        ASSERT_TRUE(Settled(viewer));
+    }
+    EXPECT_NEAR(viewer.Scale(), 1.0, 1e-9);
+    EXPECT_FALSE(viewer.ToolBar()->IsZoomOutButtonEnabled());
+}
+
+TEST_F(ImageViewerTest, AnUnreadablePhotoDoesNotWedgeTheViewer)
+{
+    ImageViewer viewer;
+    viewer.resize(1000, 700);
+    viewer.SetImage(QStringList{dir.filePath("missing.jpg"), Photo("b.jpg", QSize(640, 480))}, 0);
+    viewer.show();
+    QTest::qWait(20);
+    EXPECT_FALSE(viewer.IsBusy());
+    viewer.OnNextImage();
+    ASSERT_TRUE(Settled(viewer));
+    EXPECT_EQ(viewer.CurrentIndex(), 1);
+    EXPECT_EQ(viewer.SourceSize(), QSize(640, 480));
+    EXPECT_FALSE(viewer.DisplayedSize().isEmpty());
+}
+
+TEST_F(ImageViewerTest, DestroyingAViewerWithWorkInFlightIsSafe)
+{
+    const QString path = Photo("big.jpg", QSize(3000, 2000));
+    for (int i = 0; i < 3; ++i) {
+        auto viewer = std::make_unique<ImageViewer>();
+        viewer->resize(800, 600);
+        viewer->SetImage(QStringList{path}, 0);
+        viewer->show();
+        viewer->OnZoomIn();
+        viewer.reset();
+    }
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    SUCCEED();
+}
+
+TEST_F(ImageViewerTest, ALargePhotoShowsAPreviewBeforeTheFullPicture)
+{
+    ImageViewer viewer;
+    viewer.resize(800, 600);
+    viewer.SetImage(QStringList{Photo("large.jpg", QSize(4000, 3000))}, 0);
+    EXPECT_EQ(viewer.SourceSize(), QSize(4000, 3000));
+    viewer.show();
+    ASSERT_TRUE(WaitFor([&] { return !viewer.DisplayedSize().isEmpty(); }));
+    ASSERT_TRUE(Settled(viewer));
+    EXPECT_TRUE(viewer.HasFullImage());
+}
+
+TEST_F(ImageViewerTest, PagingStopsAtTheListEndsAndHidingEmptiesTheList)
+{
+    ImageViewer viewer;
+    viewer.resize(1000, 700);
+    viewer.SetImage(QStringList{Photo("a.jpg", QSize(400, 300)), Photo("b.jpg", QSize(400, 300))}, 1);
+    viewer.show();
+    ASSERT_TRUE(Settled(viewer));
+    EXPECT_FALSE(viewer.ToolBar()->IsNextImageButtonEnabled());
+    EXPECT_TRUE(viewer.ToolBar()->IsPrevImageButtonEnabled());
+    viewer.OnKeyReleased(Qt::Key_Comma);
+    ASSERT_TRUE(Settled(viewer));
+    EXPECT_EQ(viewer.CurrentIndex(), 0);
+    const double scale = viewer.Scale();
+    viewer.hide();
+    EXPECT_TRUE(viewer.ImageList().isEmpty());
+    EXPECT_EQ(viewer.CurrentIndex(), 0);
+    EXPECT_DOUBLE_EQ(viewer.Scale(), scale);
+}
+
+TEST_F(ImageViewerTest, TheCreatorMakesOneViewerAndFeedsItPaths)
+{
+    QWidget parent;
+    ImageViewerCreator creator(&parent);
+    creator.SetImage(QStringLiteral("ignored.jpg"));
+    QWidget* first = creator.CreateImageViewer(true);
+    QWidget* second = creator.CreateImageViewer(false);
+    EXPECT_EQ(first, second);
+    EXPECT_TRUE(first->windowFlags() & Qt::FramelessWindowHint);
+    auto* viewer = qobject_cast<ImageViewer*>(first);
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->ImageList().isEmpty());
+    creator.SetImage(QList<QString>{dir.filePath("0.jpg"), dir.filePath("1.jpg"), dir.filePath("2.jpg")}, 2);
+    EXPECT_EQ(viewer->CurrentPath(), dir.filePath("2.jpg"));
+    creator.SetImage(dir.filePath("3.jpg"));
+    EXPECT_EQ(viewer->ImageList().size(), 4);
+    EXPECT_EQ(viewer->CurrentIndex(), 3);
+    EXPECT_EQ(viewer->CurrentPath(), dir.filePath("3.jpg"));
+}
+
+} // namespace
+} // namespace Kvl::UiToolkit
