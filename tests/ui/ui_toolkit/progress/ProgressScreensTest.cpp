@@ -1,4 +1,5 @@
 // Pictures of the progress widgets as a user sees them, on a real display.
+#include <ui_toolkit/progress/MessageProgressBar.h>
 #include <ui_toolkit/progress/ProgressBar.h>
 #include <ui_toolkit/progress/ProgressBarPanel.h>
 #include <ui_toolkit/progress/ProgressBarStage.h>
@@ -120,6 +121,35 @@ TEST(ProgressBarPanelScreens, MidWayShowsTheActiveStageWithItsIndicator)
     const QImage image = Shoot(*bar, QStringLiteral("progress_bar_panel_midway"));
     EXPECT_EQ(panel.ActiveMainStage(), stages.at(2));
     EXPECT_GT(BluePixels(image), 20);
+}
+
+TEST(MessageProgressBarScreens, FillCoversItsShareOfTheBar)
+{
+    QWidget page;
+    page.setGeometry(200, 200, 600, 200);
+    QPalette palette = page.palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    page.setPalette(palette);
+    page.setAutoFillBackground(true);
+    page.show();
+    auto* bar = new MessageProgressBar(&page);
+    bar->SetSimpleText(QStringLiteral("Uploading photos"), EMessageBarEventType_Normal, false);
+    bar->SetSimpleText(1, QStringLiteral("12 of 40"), EMessageBarEventType_Normal, false);
+    bar->ShowMe(UiBase::ENotificationFadeOption_NoFade, false, 0, 0, 0);
+    bar->UpdateProgress(60);
+    Pump(1200); // the fill animation takes 1000 ms
+    const QImage image = Shoot(*bar, QStringLiteral("message_progress_bar_60"));
+    ASSERT_GT(image.width(), 100);
+    const int middle = image.height() / 2;
+    // Left of the fill's end the fill colour shows between the text lines' edges.
+    int filled = 0;
+    int beyond = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        filled += IsBlue(image.pixelColor(image.width() / 10, y)) ? 1 : 0;
+        beyond += IsBlue(image.pixelColor(image.width() * 9 / 10, y)) ? 1 : 0;
+    }
+    EXPECT_GT(filled, middle / 2);
+    EXPECT_EQ(beyond, 0);
 }
 
 } // namespace
