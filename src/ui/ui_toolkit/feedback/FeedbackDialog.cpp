@@ -50,7 +50,7 @@ void FeedbackDialogPrivate::Initialize()
             "QRadioButton { font-size: %1; color: rgba(74, 74, 74, 100%); margin-right: 3px;"
             " border-width: 3px; border-color: rgba(161, 159, 165, 100%);"
             " background-color: rgba(211, 207, 203, 80%); }"
-            " QRadioButton::indicator { width: 13px; height: 20px; image: url(); }"
+            " QRadioButton::indicator { width: 13px; height: 20px; image: none; }"
             " QRadioButton::indicator::checked { image: url(:/resources/images/sys_radiobutton_checked.png); }"
             " QRadioButton::checked { color: rgba(255, 255, 255, 75%); border-color: rgba(0, 113, 220, 100%);"
             " background-color: rgba(0, 113, 188, 75%); }"
@@ -74,7 +74,16 @@ FeedbackDialog::FeedbackDialog(FeedbackDialogPrivate& dd, QWidget* parent)
     setWidget(CreateWidget());
 }
 
-FeedbackDialog::~FeedbackDialog() = default;
+FeedbackDialog::~FeedbackDialog()
+{
+    // The dialog's bases hide it after this part and its state are gone; an
+    // edit losing the focus then must not reach the slots here.
+    if (Ui::FeedbackForm* form = d_func()->form.get()) {
+        for (QObject* sender : {static_cast<QObject*>(form->emailEdit), static_cast<QObject*>(form->commentEdit),
+                                static_cast<QObject*>(form->issueButton), static_cast<QObject*>(form->featureButton)})
+            disconnect(sender, nullptr, this, nullptr);
+    }
+}
 
 FeedbackDialogPrivate* FeedbackDialog::d_func()
 {

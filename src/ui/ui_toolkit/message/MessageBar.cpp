@@ -124,7 +124,15 @@ MessageBar::MessageBar(MessageBarPrivate& dd, QWidget* parent) : TWidget(parent)
     Initialize(parent);
 }
 
-MessageBar::~MessageBar() = default;
+MessageBar::~MessageBar()
+{
+    // The animation and the timer outlive this part as children of the widget.
+    MessageBarPrivate* d = d_func();
+    d->animationGroup->stop();
+    d->fadeTimer->stop();
+    disconnect(d->animationGroup, nullptr, this, nullptr);
+    disconnect(d->fadeTimer, nullptr, this, nullptr);
+}
 
 void MessageBar::Initialize(QWidget* parent)
 {

@@ -247,5 +247,21 @@ TEST_F(FeedbackDialogTest, PostsOnlyAcceptedFeedbackToTheService)
     EXPECT_FALSE(sent.first().first().toBool());
 }
 
+TEST(FeedbackDialogLifeTest, ClosingWithTheFocusInTheFormIsSafe)
+{
+    for (const char* field : {"emailEdit", "commentEdit"}) {
+        SCOPED_TRACE(field);
+        auto* dialog = new FeedbackDialog(nullptr);
+        dialog->show();
+        QApplication::setActiveWindow(dialog);
+        QWidget* edit = dialog->findChild<QWidget*>(QString::fromLatin1(field));
+        ASSERT_NE(edit, nullptr);
+        edit->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        ASSERT_TRUE(edit->hasFocus());
+        delete dialog; // the edit loses the focus while the dialog goes
+    }
+}
+
 } // namespace
 } // namespace Kvl::UiToolkit
