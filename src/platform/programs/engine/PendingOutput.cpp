@@ -1,19 +1,23 @@
 #include "PendingOutput.h"
 
-#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace Kvl::Engine {
 namespace {
 
-// Fixed storage: the signal handler may only read plain memory and call unlink.
+// Fixed storage: the signal handler may only read plain memory and make system calls.
 constexpr int kSlots = 16;
 constexpr size_t kPathBytes = 4096;
 char g_paths[kSlots][kPathBytes];
@@ -39,20 +43,46 @@ void Unregister(int slot)
         g_used[slot].store(false);
 }
 
+bool IsDotEntry(const char* name)
+{
+    return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
+}
+
+// Empties and removes one partial folder with system calls only, as a signal
+// handler must (writers may have put their own temporary files there).
+void RemovePartialFolder(const char* folder)
+{
+    const int directory = ::open(folder, O_RDONLY | O_DIRECTORY);
+    if (directory >= 0) {
+        alignas(8) char entries[4096];
+        long bytes = 0;
+        while ((bytes = ::syscall(SYS_getdents64, directory, entries, sizeof entries)) > 0) {
+            for (long at = 0; at < bytes;) {
+                const auto* entry = reinterpret_cast<const struct dirent64*>(entries + at);
+                if (!IsDotEntry(entry->d_name))
+                    ::unlinkat(directory, entry->d_name, 0);
+                at += entry->d_reclen;
+            }
+        }
+        ::close(directory);
+    }
+    ::rmdir(folder);
+}
+
 extern "C" void OnStopSignal(int signal)
 {
     for (int slot = 0; slot < kSlots; ++slot)
         if (g_used[slot].load())
-            ::unlink(g_paths[slot]);
+            RemovePartialFolder(g_paths[slot]);
     ::_exit(128 + signal);
 }
 
-QString TemporaryNameFor(const QString& target)
+// A hidden folder of its own beside the target, so that everything written
+// on the way (the writer's own temporary files too) goes with it.
+QString PartialFolderFor(const QString& target)
 {
     const QFileInfo info(target);
-    const QString suffix = info.suffix().isEmpty() ? QString() : "." + info.suffix();
-    return info.absolutePath() + "/." + info.completeBaseName() + "." + QString::number(::getpid()) + ".partial"
-           + suffix;
+    return info.absolutePath() + "/." + info.fileName() + "." + QString::number(::getpid()) + ".partial";
 }
 
 } // namespace
@@ -66,9 +96,12 @@ void InstallStopHandler()
     sigaction(SIGINT, &action, nullptr);
 }
 
-PendingOutput::PendingOutput(const QString& target) : m_target(target), m_temporary(TemporaryNameFor(target))
+PendingOutput::PendingOutput(const QString& target)
+    : m_target(target), m_folder(PartialFolderFor(target)), m_temporary(m_folder + "/" + QFileInfo(target).fileName())
 {
-    m_slot = Register(QFile::encodeName(m_temporary));
+    m_slot = Register(QFile::encodeName(m_folder));
+    // A folder that cannot be made shows when the output is written.
+    QDir().mkpath(m_folder);
 }
 
 PendingOutput::~PendingOutput()
@@ -78,23 +111,21 @@ PendingOutput::~PendingOutput()
 
 bool PendingOutput::Commit(QString& error)
 {
-    if (::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_target).constData()) != 0) {
+    const bool renamed =
+        ::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_target).constData()) == 0;
+    if (!renamed)
         error = QString("cannot write \"%1\": %2").arg(m_target, QString::fromLocal8Bit(std::strerror(errno)));
-        Discard();
-        return false;
-    }
-    Unregister(m_slot);
-    m_slot = -1;
-    m_temporary.clear();
-    return true;
+    Discard();
+    return renamed;
 }
 
 void PendingOutput::Discard()
 {
-    if (!m_temporary.isEmpty())
-        QFile::remove(m_temporary);
+    if (m_slot == kDone)
+        return;
+    QDir(m_folder).removeRecursively();
     Unregister(m_slot);
-    m_slot = -1;
+    m_slot = kDone;
 }
 
 } // namespace Kvl::Engine

@@ -4,13 +4,13 @@
 
 namespace Kvl::Engine {
 
-// Removes registered partial files and ends the process at SIGTERM (and
+// Removes registered partial outputs and ends the process at SIGTERM (and
 // SIGINT), so that a stopped step leaves nothing half-written behind.
 void InstallStopHandler();
 
-// An output written under a temporary name in the target's folder and renamed
-// over the target by Commit. Until then, the temporary file is removed when
-// this object ends or when the process is stopped by a signal.
+// An output written in a partial folder beside the target and renamed over the
+// target by Commit. Until then, the partial folder is removed when this object
+// ends or when the process is stopped by a signal.
 class PendingOutput {
 public:
     explicit PendingOutput(const QString& target);
@@ -18,18 +18,21 @@ public:
     PendingOutput(const PendingOutput&) = delete;
     PendingOutput& operator=(const PendingOutput&) = delete;
 
-    // Keeps the target's suffix, so that writers choosing a format by suffix work.
+    // The target's file name in the partial folder, so that writers choosing a
+    // format by suffix work.
     const QString& TemporaryPath() const { return m_temporary; }
     const QString& Target() const { return m_target; }
-    // False with a reason when the rename fails; the temporary file is then removed.
+    // False with a reason when the rename fails; the partial folder goes either way.
     bool Commit(QString& error);
 
 private:
     void Discard();
 
+    static constexpr int kDone = -2; // committed or discarded
     QString m_target;
+    QString m_folder;
     QString m_temporary;
-    int m_slot = -1;
+    int m_slot = -1; // in the signal handler's list; -1 when that was full
 };
 
 } // namespace Kvl::Engine

@@ -12,6 +12,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 using namespace Kvl::Engine;
@@ -204,6 +208,32 @@ TEST(PendingOutputTest, CommitReplacesTheTarget)
     QFile result(target);
     ASSERT_TRUE(result.open(QIODevice::ReadOnly));
     EXPECT_EQ(result.readAll(), "new");
+}
+
+TEST(PendingOutputTest, TerminationRemovesThePartialFolderWithEverythingInIt)
+{
+    QTemporaryDir folder;
+    const QString target = folder.filePath("coarse.ply");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        InstallStopHandler();
+        PendingOutput output(target);
+        // The output itself and a writer's own temporary file beside it.
+        for (const QString& path : {output.TemporaryPath(), output.TemporaryPath() + ".a1b2c3"}) {
+            QFile partial(path);
+            if (!partial.open(QIODevice::WriteOnly) || partial.write("ply\n") != 4)
+                ::_exit(90);
+            partial.close();
+        }
+        ::raise(SIGTERM);
+        ::_exit(91); // not reached
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+    EXPECT_TRUE(FolderEntries(folder.path()).isEmpty()) << qPrintable(FolderEntries(folder.path()).join(' '));
 }
 
 } // namespace
