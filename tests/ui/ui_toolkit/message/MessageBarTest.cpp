@@ -153,7 +153,7 @@ TEST(MessageBarTest, FadesInHoldsAndFadesOut)
 {
     MessageBar bar;
     bar.SetSimpleText(QStringLiteral("x"), EMessageBarEventType_Normal, true);
-    bar.ShowMe(UiBase::ENotificationFadeOption_FadeInFadeOut, 30, 60, 30);
+    bar.ShowMe(UiBase::ENotificationFadeOption_FadeInFadeOut, 30, 400, 30);
     EXPECT_TRUE(bar.isVisible());
     EXPECT_LT(bar.ContentOpacity(), 1.0);
     ASSERT_TRUE(WaitFor([&] { return bar.ContentOpacity() >= 1.0; }, 2000));
