@@ -27,6 +27,19 @@ TEST(FlatSliderTest, IsTwoHundredBySixtyWithARangeOf1001Steps)
     EXPECT_EQ(slider.height(), 60);
 }
 
+TEST(FlatSliderTest, ShowsOnlyTheIconsItIsGiven)
+{
+    const QString icon = QStringLiteral(":/resources/images/sys_close_18.png");
+    FlatSlider slider{icon, QString()};
+    auto* left = slider.findChild<QLabel*>(QStringLiteral("leftIcon"));
+    auto* right = slider.findChild<QLabel*>(QStringLiteral("rightIcon"));
+    ASSERT_TRUE(left && right);
+    EXPECT_FALSE(left->isHidden());
+    EXPECT_FALSE(left->pixmap(Qt::ReturnByValue).isNull());
+    EXPECT_TRUE(right->isHidden());
+    EXPECT_EQ(slider.size(), QSize(200, 60));
+}
+
 TEST(FlatSliderTest, MovesToAFractionOfItsRange)
 {
     struct SCase {
