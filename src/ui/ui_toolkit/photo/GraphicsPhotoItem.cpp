@@ -4,6 +4,7 @@
 
 #include <common_res/Fonts.h>
 #include <common_res/String.h>
+#include <ui_toolkit/animation/TransitAnims.h>
 
 #include <QDebug>
 #include <QFontMetrics>
@@ -17,28 +18,18 @@
 
 #include <algorithm>
 
-#if __has_include(<ui_toolkit/animation/TransitAnims.h>)
-#include <ui_toolkit/animation/TransitAnims.h>
-#define KVL_HAS_TRANSIT_ANIMS 1
-#endif
-
 namespace Kvl::UiToolkit {
 
 namespace {
 
-// The transition runner paints into the tile's transition picture and ends
-// the transition itself; without one the tile simply shows the previous
-// picture until EndTransitAnimation.
+// The runner paints into the tile's transition picture and ends the
+// transition itself; one that cannot start ends it at once, so the tile never
+// keeps showing the previous picture.
 void RunTransition(TransitAnims* runner, QPixmap* previous, GraphicsPhotoItem* tile, int durationMs)
 {
-#ifdef KVL_HAS_TRANSIT_ANIMS
-    runner->Run(previous, tile, durationMs);
-#else
-    Q_UNUSED(runner);
-    Q_UNUSED(previous);
-    Q_UNUSED(durationMs);
-    tile->update();
-#endif
+    if (!runner->Run(previous, tile, durationMs)) {
+        tile->EndTransitAnimation();
+    }
 }
 
 // A decoded photo is held as 32-bit pixels; this keeps one hostile file from

@@ -1,3 +1,4 @@
+#include <ui_toolkit/animation/TransitAnims.h>
 #include <ui_toolkit/photo/GraphicsPhotoItem.h>
 
 #include <gtest/gtest.h>
@@ -241,6 +242,42 @@ TEST(GraphicsPhotoItemTest, ARealJpegLoadsAtTheThumbnailSize)
     tile.ShowThumbnail(0);
     ASSERT_TRUE(WaitFor([&] { return tile.Ready(); }));
     EXPECT_EQ(tile.OriginalImage()->size(), QSize(80, 60));
+}
+
+TEST(GraphicsPhotoItemTest, TransitionsShowThePreviousPictureOnlyWhileARunnerRuns)
+{
+    struct Case {
+        bool withRunner;
+        bool withPicture;
+        bool running;
+        int loads;
+    };
+    // An empty runner cannot start, so the tile goes straight back to its photo.
+    const Case cases[] = {{true, true, false, 0}, {false, true, false, 1}, {true, false, false, 1}};
+    for (const Case& c : cases) {
+        GatedLoader loader;
+        GraphicsPhotoItem tile;
+        tile.resize(40, 30);
+        tile.SetImageLoader(loader.Function());
+        tile.SetImageUrl(QStringLiteral("fast.jpg"));
+        TransitAnims runner;
+        QPixmap previous(40, 30);
+        previous.fill(Qt::green);
+        tile.TransitAnim(c.withRunner ? &runner : nullptr, c.withPicture ? &previous : nullptr, 100);
+        DrainPool();
+        EXPECT_EQ(tile.TransitionRunning(), c.running);
+        EXPECT_EQ(loader.state->calls.load(), c.loads);
+    }
+}
+
+TEST(GraphicsPhotoItemTest, ATransitionWithoutAPathDoesNothing)
+{
+    GraphicsPhotoItem tile;
+    TransitAnims runner;
+    QPixmap previous(4, 4);
+    tile.TransitAnim(&runner, &previous, 100);
+    EXPECT_FALSE(tile.TransitionRunning());
+    EXPECT_TRUE(tile.TransitionPicture()->isNull());
 }
 
 struct MouseCase {
