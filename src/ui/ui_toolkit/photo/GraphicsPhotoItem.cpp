@@ -5,6 +5,7 @@
 #include <common_res/Fonts.h>
 #include <common_res/String.h>
 #include <ui_toolkit/animation/TransitAnims.h>
+#include <ui_toolkit/util/ToolkitUtils.h>
 
 #include <QDebug>
 #include <QFontMetrics>
@@ -55,6 +56,8 @@ QRectF Inset(const QRectF& r)
 GraphicsPhotoItem::GraphicsPhotoItem(QGraphicsItem* parent)
     : QGraphicsWidget(parent), d(std::make_unique<GraphicsPhotoItemPrivate>())
 {
+    // The placeholder's caption is drawn in a Lato face.
+    RegisterLatoFonts();
     d->loader = DefaultLoader();
     d->channel->tile = this;
     d->insetRect = Inset(rect());
