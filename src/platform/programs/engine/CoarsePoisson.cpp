@@ -2,8 +2,8 @@
 // CGAL's Poisson reconstruction; `--depth` bounds how fine it gets.
 
 #include "DensityPly.h"
+#include "EngineSteps.h"
 #include "MeshFiles.h"
-#include "MeshRoles.h"
 #include "OrientedPoints.h"
 #include "PendingOutput.h"
 

@@ -1,8 +1,8 @@
 // Z10B5: keeps the largest connected piece of the surface and every piece of at
 // least the given share of faces; the rest are stray blobs of the meshing.
 
+#include "EngineSteps.h"
 #include "MeshFiles.h"
-#include "MeshRoles.h"
 
 #include <algorithm>
 #include <vector>

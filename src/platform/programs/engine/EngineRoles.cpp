@@ -1,6 +1,6 @@
 #include "EngineRoles.h"
 
-#include "MeshRoles.h"
+#include "EngineSteps.h"
 
 #include <QFileInfo>
 
@@ -19,7 +19,7 @@ const std::vector<EngineRole>& EngineRoles()
         {"Z10A4",
          {{"--input", true}, {"--bbox", true}, {"--views", true}, {"--output", true}, {"--coverage", true}},
          0,
-         nullptr},
+         RunPairSelection},
         {"Z10A5",
          {{"-m", true},
           {"--sampling", true},

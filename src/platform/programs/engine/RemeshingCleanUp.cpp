@@ -1,8 +1,8 @@
 // Z10A9: repairs what simplification leaves behind. Each operation runs when
 // its option is given; the thresholds are angles in degrees.
 
+#include "EngineSteps.h"
 #include "MeshFiles.h"
-#include "MeshRoles.h"
 
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/repair_degeneracies.h>

@@ -1,8 +1,8 @@
 // Z10A8: decimation within a Hausdorff tolerance of the input, never flipping a
 // face and never raising a vertex above the valence limit.
 
+#include "EngineSteps.h"
 #include "MeshFiles.h"
-#include "MeshRoles.h"
 
 #include <OpenMesh/Tools/Decimater/DecimaterT.hh>
 #include <OpenMesh/Tools/Decimater/ModBaseT.hh>

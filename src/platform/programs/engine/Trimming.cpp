@@ -2,8 +2,8 @@
 // without points: those with a vertex farther from every point than the limit.
 
 #include "DensityPly.h"
+#include "EngineSteps.h"
 #include "MeshFiles.h"
-#include "MeshRoles.h"
 
 namespace Kvl::Engine {
 

@@ -4,6 +4,9 @@
 
 namespace Kvl::Engine {
 
+// The steps built so far, by program name; each returns its exit code.
+
+int RunPairSelection(const EngineRun& run);     // Z10A4
 int RunSimplification(const EngineRun& run);    // Z10A8
 int RunRemeshingCleanUp(const EngineRun& run);  // Z10A9
 int RunCoarsePoisson(const EngineRun& run);     // Z10B3

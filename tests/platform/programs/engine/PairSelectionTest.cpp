@@ -1,0 +1,158 @@
+// Pair selection on a known scene: a cloud of points seen by cameras on a
+// circle around it at known angles.
+
+#include "EngineTestSupport.h"
+#include "OrientedPoints.h"
+#include "SparsePoints.h"
+#include "StitchFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+namespace {
+
+using namespace Kvl::Engine;
+using namespace Kvl::Engine::Test;
+
+// A camera at `degrees` on a circle of radius 10 in the x-y plane; only its
+// centre matters here, so the rotation is the identity and t = -centre.
+StitchImage CameraAt(int id, double degrees)
+{
+    StitchImage image;
+    image.id = id;
+    image.camera = 1;
+    const double radians = degrees * M_PI / 180.0;
+    image.translation = {-10 * std::cos(radians), -10 * std::sin(radians), 0};
+    image.registered = true;
+    image.path = QString("photo %1.jpg").arg(id);
+    return image;
+}
+
+QString ReadText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+class PairSelectionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Images 1, 2, 3 at 0, 20 and 90 degrees; image 4 sees too few points.
+        StitchScene scene;
+        scene.cameras.push_back({1, 800, 600, 700, 400, 300, 0});
+        for (const auto& [id, degrees] : std::vector<std::pair<int, double>>{{1, 0}, {2, 20}, {3, 90}, {4, 10}})
+            scene.images.push_back(CameraAt(id, degrees));
+        QString error;
+        ASSERT_TRUE(WriteStitchFile(m_folder.filePath("pkfile.cams"), scene, error)) << qPrintable(error);
+        // 11 × 11 × 11 points on the integer grid from -5 to 5; the first ten
+        // are also seen by image 4.
+        for (int x = -5; x <= 5; ++x)
+            for (int y = -5; y <= 5; ++y)
+                for (int z = -5; z <= 5; ++z) {
+                    SparsePoint point;
+                    point.position = {float(x) * 0.1f, float(y) * 0.1f, float(z) * 0.1f};
+                    point.images = {1, 2, 3};
+                    if (m_points.size() < 10)
+                        point.images.push_back(4);
+                    m_points.push_back(point);
+                }
+        ASSERT_TRUE(WriteSparsePoints(m_folder.filePath("pkfile.ply"), m_points, error)) << qPrintable(error);
+    }
+
+    QTemporaryDir m_folder;
+    std::vector<SparsePoint> m_points;
+};
+
+TEST_F(PairSelectionTest, SelectsPairsAtAUsableBaselineAndTheCoverageBox)
+{
+    const ProgramRun run = RunProgram(EngineProgram("Z10A4.exe"),
+                                      {"--input", "pkfile.ply", "--bbox", "bbox.txt", "--views", "views.txt",
+                                       "--output", "pairs.txt", "--coverage", "0.8"},
+                                      m_folder.path());
+    ASSERT_EQ(run.exitCode, 0) << run.output.constData();
+    // 1-2 lie 20 degrees apart; 1-3 (90) and 2-3 (70) too far, 4 shares too little.
+    EXPECT_EQ(ReadText(m_folder.filePath("pairs.txt")), "1 2\n");
+    const QStringList box = ReadText(m_folder.filePath("bbox.txt")).split(' ');
+    ASSERT_EQ(box.size(), 6);
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR(box[axis].toDouble(), -0.4, 1e-6);
+        EXPECT_NEAR(box[axis + 3].toDouble(), 0.4, 1e-6);
+    }
+    const QStringList views = ReadText(m_folder.filePath("views.txt")).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(views.size(), 4);
+    EXPECT_TRUE(views[0].startsWith("1 1331 0 1 2 ")) << qPrintable(views[0].left(40));
+    EXPECT_EQ(views[3], "4 10 0 1 2 3 4 5 6 7 8 9");
+    std::vector<OrientedPoint> dump;
+    QString error;
+    ASSERT_TRUE(ReadOrientedPoints(m_folder.filePath("dump.bnpts"), dump, error)) << qPrintable(error);
+    EXPECT_EQ(dump.size(), 9u * 9u * 9u); // the points within the box
+    for (const OrientedPoint& point : dump)
+        EXPECT_NEAR(std::sqrt(point.normal[0] * point.normal[0] + point.normal[1] * point.normal[1]
+                              + point.normal[2] * point.normal[2]),
+                    1.0f, 1e-4f);
+}
+
+TEST_F(PairSelectionTest, ChainArgumentsWriteTheBoxAndThePoints)
+{
+    const ProgramRun run =
+        RunProgram(EngineProgram("Z10A4.exe"),
+                   {"--input", "pkfile.ply", "--bbox", "bbox.txt", "--coverage", "0.800000"}, m_folder.path());
+    ASSERT_EQ(run.exitCode, 0) << run.output.constData();
+    EXPECT_EQ(FolderEntries(m_folder.path()), (QStringList{"bbox.txt", "dump.bnpts", "pkfile.cams", "pkfile.ply"}));
+}
+
+TEST_F(PairSelectionTest, MissingCamerasAreUnreadableInput)
+{
+    ASSERT_TRUE(QFile::remove(m_folder.filePath("pkfile.cams")));
+    const ProgramRun run =
+        RunProgram(EngineProgram("Z10A4.exe"), {"--input", "pkfile.ply", "--bbox", "bbox.txt"}, m_folder.path());
+    EXPECT_EQ(run.exitCode, 2) << run.output.constData();
+    EXPECT_EQ(FolderEntries(m_folder.path()), QStringList{"pkfile.ply"});
+}
+
+TEST(StitchFileTest, RoundTripKeepsPathsWithSpaces)
+{
+    QTemporaryDir folder;
+    StitchScene scene;
+    scene.cameras.push_back({3, 800, 600, 712.5, 400, 300, -0.01});
+    scene.images.push_back(CameraAt(7, 45));
+    scene.images.back().path = "C:/photos/my photo 7.jpg";
+    scene.points.push_back({{1, 2, 3}, {10, 20, 30}, 0.5, {7}});
+    QString error;
+    ASSERT_TRUE(WriteStitchFile(folder.filePath("stitch.txt"), scene, error)) << qPrintable(error);
+    StitchScene read;
+    ASSERT_TRUE(ReadStitchFile(folder.filePath("stitch.txt"), read, error)) << qPrintable(error);
+    ASSERT_EQ(read.images.size(), 1u);
+    EXPECT_EQ(read.images[0].path, "C:/photos/my photo 7.jpg");
+    EXPECT_NEAR(read.images[0].Centre()[0], 10 * std::cos(M_PI / 4), 1e-9);
+    ASSERT_EQ(read.points.size(), 1u);
+    EXPECT_EQ(read.points[0].images, std::vector<int>{7});
+    EXPECT_DOUBLE_EQ(read.cameras[0].focal, 712.5);
+}
+
+TEST(StitchFileTest, RefusesMalformedLines)
+{
+    const char* texts[] = {
+        "KSTITCH 2\n",
+        "KSTITCH 1\ncamera 1 PINHOLE 800 600 700 400 300 0\n",
+        "KSTITCH 1\nimage 1 1 1 0 0 0 0 0 nan 1 a.jpg\n",
+        "KSTITCH 1\npoint 0 0 0 1 2 3 0.5 3 1 2\n", // the track is one id short
+        "KSTITCH 1\npoint 0 0 0 1 2 3 0.5 99999999 1\n",
+    };
+    for (const char* text : texts) {
+        QTemporaryDir folder;
+        QFile file(folder.filePath("pose"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(text) > 0);
+        file.close();
+        StitchScene read;
+        QString error;
+        EXPECT_FALSE(ReadStitchFile(folder.filePath("pose"), read, error)) << text;
+    }
+}
+
+} // namespace
