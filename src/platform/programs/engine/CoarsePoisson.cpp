@@ -48,6 +48,8 @@ constexpr double kDistanceSpacings = 0.375;
 // meets too little of the surface to refine at all.
 constexpr int kInitialSurfacePoints = 400;
 
+// The points with a direction, each position once: repeated points add
+// nothing but a zero spacing, on which the surface mesher would never finish.
 std::vector<PointWithNormal> UsablePoints(const std::vector<OrientedPoint>& input)
 {
     std::vector<PointWithNormal> points;
@@ -58,6 +60,10 @@ std::vector<PointWithNormal> UsablePoints(const std::vector<OrientedPoint>& inpu
             points.emplace_back(Point(p.position[0], p.position[1], p.position[2]),
                                 normal / std::sqrt(normal.squared_length()));
     }
+    const auto byPosition = [](const PointWithNormal& a, const PointWithNormal& b) { return a.first < b.first; };
+    const auto samePosition = [](const PointWithNormal& a, const PointWithNormal& b) { return a.first == b.first; };
+    std::stable_sort(points.begin(), points.end(), byPosition);
+    points.erase(std::unique(points.begin(), points.end(), samePosition), points.end());
     return points;
 }
 

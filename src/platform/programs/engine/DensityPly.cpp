@@ -32,6 +32,7 @@ struct VertexLayout {
     size_t count = 0;
     size_t stride = 0;
     long densityOffset = -1;
+    bool binary = false;
     double spacing = 0;
     qint64 dataStart = 0;
 };
@@ -51,7 +52,7 @@ size_t ScalarSize(const QByteArray& type)
 
 bool ParseHeader(QFile& file, VertexLayout& layout, QString& error)
 {
-    bool inVertex = false, binary = false, seenVertex = false;
+    bool inVertex = false, seenVertex = false;
     while (file.pos() < kMaxHeaderBytes) {
         const QByteArray line = file.readLine(kMaxHeaderBytes).trimmed();
         if (line.isEmpty() && file.atEnd())
@@ -59,8 +60,8 @@ bool ParseHeader(QFile& file, VertexLayout& layout, QString& error)
         const QList<QByteArray> words = line.simplified().split(' ');
         if (line == "end_header") {
             layout.dataStart = file.pos();
-            if (!binary || !seenVertex) {
-                error = "not a binary little-endian PLY with vertices";
+            if (!seenVertex) {
+                error = "a PLY without vertices";
                 return false;
             }
             return true;
@@ -73,7 +74,7 @@ bool ParseHeader(QFile& file, VertexLayout& layout, QString& error)
                 return false;
             }
         } else if (words.value(0) == "format") {
-            binary = words.value(1) == "binary_little_endian";
+            layout.binary = words.value(1) == "binary_little_endian";
         } else if (words.value(0) == "element") {
             // Only the first element's layout matters: the vertices come first.
             inVertex = !seenVertex && words.value(1) == "vertex";
@@ -160,6 +161,10 @@ bool ReadDensityPly(const QString& path, size_t vertexCount, PointDistances& out
         return false;
     if (layout.densityOffset < 0)
         return true;
+    if (!layout.binary) {
+        error = "distances are read from binary little-endian files only";
+        return false;
+    }
     if (layout.count != vertexCount) {
         error = "the distances do not match the vertices";
         return false;

@@ -12,6 +12,8 @@ constexpr qint64 kMaxFileBytes = qint64(2) << 30;
 // The shortest text a point takes: nine one-digit fields, a count and spaces.
 constexpr qint64 kShortestPointBytes = 20;
 constexpr int kMaxVisibility = 100000;
+// A point line with the longest visibility list fits in this.
+constexpr qint64 kMaxLineBytes = qint64(2) << 20;
 
 // Where each known property lies in a vertex line; -1 when absent.
 struct Columns {
@@ -80,6 +82,8 @@ bool ParsePoint(const QList<QByteArray>& fields, const Columns& columns, SparseP
             values[group][axis] = fields[sources[group][axis]].toDouble(&ok);
             if (!ok || !std::isfinite(values[group][axis]))
                 return false;
+            if (group == 2 && (values[group][axis] < 0 || values[group][axis] > 255))
+                return false;
         }
     }
     for (int axis = 0; axis < 3; ++axis) {
@@ -122,7 +126,7 @@ bool ReadSparsePoints(const QString& path, std::vector<SparsePoint>& out, QStrin
     }
     out.resize(size_t(count));
     for (qint64 i = 0; i < count; ++i) {
-        const QList<QByteArray> fields = file.readLine().simplified().split(' ');
+        const QList<QByteArray> fields = file.readLine(kMaxLineBytes).simplified().split(' ');
         if (!ParsePoint(fields, columns, out[size_t(i)])) {
             error = QString("\"%1\": point %2 is malformed").arg(path).arg(i);
             return false;

@@ -10,6 +10,8 @@ namespace {
 
 constexpr qint64 kMaxFileBytes = qint64(2) << 30;
 constexpr int kMaxTrackLength = 100000;
+// A point line with the longest track fits in this.
+constexpr qint64 kMaxLineChars = qint64(2) << 20;
 
 class LineFields {
 public:
@@ -129,7 +131,7 @@ bool ReadStitchFile(const QString& path, StitchScene& out, QString& error)
         return false;
     }
     for (int number = 2; !stream.atEnd(); ++number) {
-        const QString line = stream.readLine().trimmed();
+        const QString line = stream.readLine(kMaxLineChars).trimmed();
         if (line.isEmpty() || line.startsWith('#'))
             continue;
         const LineFields fields(line);

@@ -173,12 +173,18 @@ TEST_F(MeshStepsTest, CoarsePoissonRefusesBadPointFiles)
     truncated.close();
     std::vector<OrientedPoint> nonFinite = SpherePoints(100, 1.0f);
     nonFinite[5].position[1] = std::nanf("");
+    const std::vector<OrientedPoint> repeated(500, SpherePoints(1, 1.0f)[0]);
     QString error;
     ASSERT_TRUE(WriteOrientedPoints(Path("nan.bnpts"), nonFinite, error));
-    for (const char* input : {"missing.bnpts", "short.bnpts", "nan.bnpts"}) {
-        const ProgramRun run = Run("Z10B3.exe", {"--in", input, "--out", "coarse.ply", "--depth", "10"});
-        EXPECT_EQ(run.exitCode, 2) << input << ": " << run.output.constData();
-        EXPECT_FALSE(QFileInfo::exists(Path("coarse.ply"))) << input;
+    ASSERT_TRUE(WriteOrientedPoints(Path("repeated.bnpts"), repeated, error));
+    const struct {
+        const char* input;
+        int exitCode;
+    } cases[] = {{"missing.bnpts", 2}, {"short.bnpts", 2}, {"nan.bnpts", 2}, {"repeated.bnpts", 3}};
+    for (const auto& c : cases) {
+        const ProgramRun run = Run("Z10B3.exe", {"--in", c.input, "--out", "coarse.ply", "--depth", "10"});
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.input << ": " << run.output.constData();
+        EXPECT_FALSE(QFileInfo::exists(Path("coarse.ply"))) << c.input;
     }
 }
 
