@@ -55,10 +55,12 @@ void Decimate(Mesh& mesh, double tolerance, unsigned maxValence)
     OpenMesh::Decimater::ModHausdorffT<Mesh>::Handle hausdorff;
     OpenMesh::Decimater::ModNormalFlippingT<Mesh>::Handle flipping;
     ModValenceLimitT<Mesh>::Handle valence;
+    // The binary modules are asked in this order until one refuses: the
+    // costly distance check comes last.
     decimater.add(quadric);
-    decimater.add(hausdorff);
-    decimater.add(flipping);
     decimater.add(valence);
+    decimater.add(flipping);
+    decimater.add(hausdorff);
     decimater.module(quadric).unset_max_err();
     decimater.module(hausdorff).set_tolerance(Mesh::Scalar(tolerance));
     decimater.module(valence).set_max_valence(maxValence);
