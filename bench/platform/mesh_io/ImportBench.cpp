@@ -22,6 +22,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <unistd.h>
 
 using namespace Mavix::IO;
 
@@ -101,6 +102,7 @@ Fixture& Get(int64_t faces)
         if (!Formats::writeMesh(*model, fixture.paths[i], Formats::WriteOptions(), error))
             std::fprintf(stderr, "writing the %s fixture failed: %s\n", kImportNames[i], error.c_str());
     }
+    ::sync();
     return fixture;
 }
 
@@ -116,16 +118,9 @@ std::string Key(const std::string& what, int64_t faces)
     return what + "/" + std::to_string(faces);
 }
 
+using MeshBench::MeshBytes;
 using MeshBench::ResetPeak;
 using MeshBench::StatusKiB;
-
-uint64_t MeshBytes(const QvmTriMesh& mesh)
-{
-    // As the mesh-store benchmark counts it. Vertex: outgoing halfedge, point,
-    // normal, colour, status. Halfedge: face, vertex, next, previous, texture
-    // coordinate. Edge: status. Face: halfedge, normal, texture index, status.
-    return mesh.n_vertices() * 36 + mesh.n_halfedges() * 24 + mesh.n_edges() * 4 + mesh.n_faces() * 24;
-}
 
 bool Import(EImport kind, const Fixture& fixture, ModelData& out)
 {

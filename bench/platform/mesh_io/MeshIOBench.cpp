@@ -113,6 +113,8 @@ Fixture& Get(int64_t faces)
         GetMeshIOService()->writePackage(*fixture.model, fixture.packagePath.toStdWString(), {});
         fixture.packageBytes = uint64_t(QFileInfo(fixture.packagePath).size());
         WritePly(*fixture.model, fixture.plyPath);
+        // The fixtures' writeback must not compete with the timed writes.
+        ::sync();
     }
     return fixture;
 }
@@ -129,6 +131,7 @@ std::string Key(const char* what, int64_t faces)
     return std::string(what) + "/" + std::to_string(faces);
 }
 
+using MeshBench::MeshBytes;
 using MeshBench::ResetPeak;
 using MeshBench::StatusKiB;
 
@@ -146,27 +149,6 @@ struct EveryAttributeTraits : OpenMesh::DefaultTraits {
     EdgeAttributes(OpenMesh::Attributes::Status);
 };
 using EveryAttributeMesh = OpenMesh::TriMesh_ArrayKernelT<EveryAttributeTraits>;
-
-template<class Iterator>
-uint64_t PropertyBytes(Iterator begin, Iterator end)
-{
-    uint64_t bytes = 0;
-    for (Iterator p = begin; p != end; ++p)
-        if (*p)
-            bytes += (*p)->size_of();
-    return bytes;
-}
-
-// What the mesh stores: its element arrays and every property it holds.
-template<class Mesh>
-uint64_t MeshBytes(const Mesh& mesh)
-{
-    return mesh.n_vertices() * sizeof(typename Mesh::Vertex) + mesh.n_edges() * sizeof(typename Mesh::Edge)
-           + mesh.n_faces() * sizeof(typename Mesh::Face) + PropertyBytes(mesh.vprops_begin(), mesh.vprops_end())
-           + PropertyBytes(mesh.hprops_begin(), mesh.hprops_end())
-           + PropertyBytes(mesh.eprops_begin(), mesh.eprops_end())
-           + PropertyBytes(mesh.fprops_begin(), mesh.fprops_end());
-}
 
 template<class Run>
 void Measure(benchmark::State& state, const char* what, Run run)
