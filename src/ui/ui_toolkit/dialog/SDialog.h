@@ -2,7 +2,7 @@
 
 #include "kvl_ui_toolkit_export.h"
 
-#include <ui_toolkit/popup/EArrowPosition.h>
+#include <ui_base/window/EArrowPosition.h>
 
 #include <QDialog>
 #include <QPainterPath>
@@ -23,6 +23,8 @@ class SDialogPrivate;
 // otherwise), a title kept apart from the window's, keys that may be kept from
 // closing it, and a rich tooltip shown in an arrowed popup instead of Qt's text.
 class KVL_UI_TOOLKIT_EXPORT SDialog : public QDialog {
+    Q_OBJECT
+
 public:
     static const char* const OBJECT_NAME;
 

@@ -2,7 +2,7 @@
 
 #include "kvl_ui_toolkit_export.h"
 
-#include <ui_toolkit/popup/EArrowPosition.h>
+#include <ui_base/window/EArrowPosition.h>
 #include <ui_toolkit/tooltip/ITooltip.h>
 
 #include <QLabel>
