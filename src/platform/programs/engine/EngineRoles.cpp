@@ -14,7 +14,7 @@ const std::vector<EngineRole>& EngineRoles()
     // refuses every other option.
     static const std::vector<EngineRole> roles = {
         {"Z10A1", {{"--stitch", true}, {"--ifile", true}, {"--stats", true}, {"--output", true}}, 0, nullptr},
-        {"Z10A2", {{"--decimate", true}, {"--output", true}, {"--input", true}}, 0, nullptr},
+        {"Z10A2", {{"--decimate", true}, {"--output", true}, {"--input", true}}, 0, RunStitchDecimation},
         {"Z10A3", {{"--cams", true}, {"--points", true}, {"--output", true}, {"--gpu", false}}, 0, nullptr},
         {"Z10A4",
          {{"--input", true}, {"--bbox", true}, {"--views", true}, {"--output", true}, {"--coverage", true}},
@@ -79,7 +79,7 @@ const std::vector<EngineRole>& EngineRoles()
           {"--draft", false}},
          1, // the cameras file
          nullptr},
-        {"Z10B2", {{"--decimate", true}}, 1, nullptr}, // the prepared stitch result ("pose")
+        {"Z10B2", {{"--decimate", true}}, 1, RunPoseDecimation}, // the prepared stitch result ("pose")
         {"Z10B3",
          {{"--in", true}, {"--out", true}, {"--depth", true}, {"--density", false}, {"--verbose", false}},
          0,

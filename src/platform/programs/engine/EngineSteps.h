@@ -6,9 +6,11 @@ namespace Kvl::Engine {
 
 // The steps built so far, by program name; each returns its exit code.
 
+int RunStitchDecimation(const EngineRun& run);  // Z10A2
 int RunPairSelection(const EngineRun& run);     // Z10A4
 int RunSimplification(const EngineRun& run);    // Z10A8
 int RunRemeshingCleanUp(const EngineRun& run);  // Z10A9
+int RunPoseDecimation(const EngineRun& run);    // Z10B2
 int RunCoarsePoisson(const EngineRun& run);     // Z10B3
 int RunTrimming(const EngineRun& run);          // Z10B4
 int RunComponentCleaning(const EngineRun& run); // Z10B5

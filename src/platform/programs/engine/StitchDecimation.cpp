@@ -1,0 +1,140 @@
+// Z10A2 and Z10B2: the stitch result cut down to the cameras and the best
+// points (longest tracks first, then the smallest reprojection error), as
+// pkfile.cams and pkfile.ply.
+
+#include "EngineSteps.h"
+#include "PendingOutput.h"
+#include "SparsePoints.h"
+#include "StitchFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace Kvl::Engine {
+namespace {
+
+constexpr double kDefaultPoints = 10000;
+
+using Vec3 = std::array<double, 3>;
+
+// Photo paths relative to the stitch file's folder become absolute, so that
+// later steps find the photos from any working folder.
+void ResolvePhotoPaths(StitchScene& scene, const QString& stitchFile)
+{
+    const QDir folder = QFileInfo(stitchFile).absoluteDir();
+    for (StitchImage& image : scene.images) {
+        const QString path = NormalisedPath(image.path);
+        image.path = QDir::isAbsolutePath(path) ? path : QDir::cleanPath(folder.absoluteFilePath(path));
+    }
+}
+
+std::vector<StitchPoint> BestPoints(std::vector<StitchPoint> points, size_t count)
+{
+    std::stable_sort(points.begin(), points.end(), [](const StitchPoint& a, const StitchPoint& b) {
+        if (a.images.size() != b.images.size())
+            return a.images.size() > b.images.size();
+        return a.error < b.error;
+    });
+    if (points.size() > count)
+        points.resize(count);
+    return points;
+}
+
+// A point faces the mean of the centres of the registered photos that see it.
+SparsePoint ToSparsePoint(const StitchPoint& point, const std::map<int, Vec3>& centres)
+{
+    SparsePoint sparse;
+    Vec3 towards{0, 0, 0};
+    for (size_t axis = 0; axis < 3; ++axis)
+        sparse.position[axis] = float(point.position[axis]);
+    for (size_t axis = 0; axis < 3; ++axis)
+        sparse.colour[axis] = std::clamp(point.colour[axis], 0, 255);
+    for (int image : point.images) {
+        const auto found = centres.find(image);
+        if (found == centres.end())
+            continue;
+        sparse.images.push_back(image);
+        for (size_t axis = 0; axis < 3; ++axis)
+            towards[axis] += found->second[axis] - point.position[axis];
+    }
+    const double length = std::sqrt(towards[0] * towards[0] + towards[1] * towards[1] + towards[2] * towards[2]);
+    if (length > 0)
+        for (size_t axis = 0; axis < 3; ++axis)
+            sparse.normal[axis] = float(towards[axis] / length);
+    return sparse;
+}
+
+int Decimate(const EngineRun& run, const QString& stitchFile, const QString& outputPrefix)
+{
+    double count = 0;
+    QString error;
+    if (!run.Arguments().Number("--decimate", kDefaultPoints, 1, 1e7, count, error))
+        return run.Fail(eEngineUsage, error);
+    StitchScene scene;
+    if (!ReadStitchFile(stitchFile, scene, error))
+        return run.Fail(eEngineUnreadable, error);
+    ResolvePhotoPaths(scene, stitchFile);
+    const size_t total = scene.points.size();
+    std::map<int, Vec3> centres;
+    for (const StitchImage& image : scene.images)
+        if (image.registered)
+            centres[image.id] = image.Centre();
+    // Only points that a registered photo sees compete for the places.
+    std::vector<StitchPoint> seen;
+    for (StitchPoint& point : scene.points) {
+        point.images.erase(std::remove_if(point.images.begin(), point.images.end(),
+                                          [&centres](int image) { return !centres.count(image); }),
+                           point.images.end());
+        if (!point.images.empty())
+            seen.push_back(std::move(point));
+    }
+    std::vector<SparsePoint> points;
+    for (const StitchPoint& point : BestPoints(std::move(seen), size_t(count)))
+        points.push_back(ToSparsePoint(point, centres));
+    if (centres.empty() || points.empty())
+        return run.Fail(eEngineFailed, QString("nothing to decimate (%1 registered photos, %2 seen points)")
+                                           .arg(centres.size())
+                                           .arg(points.size()));
+    run.Progress(QString("kept %1 of %2 points, %3 registered of %4 photos")
+                     .arg(points.size())
+                     .arg(total)
+                     .arg(centres.size())
+                     .arg(scene.images.size()));
+    scene.points.clear();
+    PendingOutput cameras(outputPrefix + ".cams");
+    PendingOutput sparse(outputPrefix + ".ply");
+    if (!WriteStitchFile(cameras.TemporaryPath(), scene, error)
+        || !WriteSparsePoints(sparse.TemporaryPath(), points, error) || !cameras.Commit(error)
+        || !sparse.Commit(error)) {
+        QFile::remove(cameras.Target()); // the pair goes together or not at all
+        return run.Fail(eEngineFailed, error);
+    }
+    return eEngineSuccess;
+}
+
+} // namespace
+
+int RunStitchDecimation(const EngineRun& run)
+{
+    QString input, output;
+    int exitCode = eEngineUsage;
+    if (!run.RequiredPath("--input", input, exitCode) || !run.RequiredPath("--output", output, exitCode))
+        return exitCode;
+    // stitch.pxi is the scene description for the viewer; the points lie in stitch.txt beside it.
+    const QFileInfo pxi(input);
+    return Decimate(run, pxi.absolutePath() + "/" + pxi.completeBaseName() + ".txt", output);
+}
+
+int RunPoseDecimation(const EngineRun& run)
+{
+    if (run.Arguments().Positional().isEmpty())
+        return run.Fail(eEngineUsage, "the prepared stitch result (\"pose\") is required");
+    return Decimate(run, NormalisedPath(run.Arguments().Positional().first()), QDir::currentPath() + "/pkfile");
+}
+
+} // namespace Kvl::Engine

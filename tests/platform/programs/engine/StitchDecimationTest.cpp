@@ -1,0 +1,104 @@
+// Decimation of a stitch result: the cameras and the best points, with photo
+// paths the later steps can open from any working folder.
+
+#include "EngineTestSupport.h"
+#include "SparsePoints.h"
+#include "StitchFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+namespace {
+
+using namespace Kvl::Engine;
+using namespace Kvl::Engine::Test;
+
+StitchScene SceneWithTracks()
+{
+    StitchScene scene;
+    scene.cameras.push_back({1, 800, 600, 700, 400, 300, 0});
+    for (int id = 1; id <= 3; ++id) {
+        StitchImage image;
+        image.id = id;
+        image.camera = 1;
+        image.translation = {0, 0, 10};
+        image.registered = id != 3;
+        image.path = QString("photos\\shot %1.jpg").arg(id);
+        scene.images.push_back(image);
+    }
+    // Track lengths 1, 2, 2, 1 with errors that break the ties; the last point
+    // is seen only by the unregistered photo.
+    scene.points = {{{0, 0, 0}, {1, 1, 1}, 0.1, {1}},
+                    {{1, 0, 0}, {2, 2, 2}, 0.9, {1, 2}},
+                    {{2, 0, 0}, {3, 3, 3}, 0.2, {1, 2}},
+                    {{3, 0, 0}, {4, 4, 4}, 0.05, {3}}};
+    return scene;
+}
+
+TEST(StitchDecimationTest, PoseKeepsTheBestPointsAndResolvesPhotoPaths)
+{
+    QTemporaryDir project, work;
+    QString error;
+    ASSERT_TRUE(WriteStitchFile(project.filePath("pose"), SceneWithTracks(), error)) << qPrintable(error);
+    const QString pose = QDir::toNativeSeparators(project.path()).replace('/', '\\') + "\\pose";
+    const ProgramRun run = RunProgram(EngineProgram("Z10B2.exe"), {pose, "--decimate", "3"}, work.path());
+    ASSERT_EQ(run.exitCode, 0) << run.output.constData();
+    EXPECT_EQ(FolderEntries(work.path()), (QStringList{"pkfile.cams", "pkfile.ply"}));
+
+    std::vector<SparsePoint> points;
+    ASSERT_TRUE(ReadSparsePoints(work.filePath("pkfile.ply"), points, error)) << qPrintable(error);
+    ASSERT_EQ(points.size(), 3u);
+    const float expectedX[] = {2, 1, 0};
+    for (size_t i = 0; i < points.size(); ++i) {
+        EXPECT_EQ(points[i].position[0], expectedX[i]) << i;
+        // Towards the cameras' centre (0, 0, -10).
+        const float length = std::sqrt(expectedX[i] * expectedX[i] + 100.0f);
+        EXPECT_NEAR(points[i].normal[0], -expectedX[i] / length, 1e-6f) << i;
+        EXPECT_NEAR(points[i].normal[2], -10.0f / length, 1e-6f) << i;
+    }
+    StitchScene cameras;
+    ASSERT_TRUE(ReadStitchFile(work.filePath("pkfile.cams"), cameras, error)) << qPrintable(error);
+    ASSERT_EQ(cameras.images.size(), 3u);
+    EXPECT_TRUE(cameras.points.empty());
+    EXPECT_EQ(cameras.images[0].path, project.filePath("photos/shot 1.jpg"));
+}
+
+TEST(StitchDecimationTest, StitchResultIsReadBesideTheSceneDescription)
+{
+    QTemporaryDir work;
+    QString error;
+    ASSERT_TRUE(WriteStitchFile(work.filePath("stitch.txt"), SceneWithTracks(), error)) << qPrintable(error);
+    const ProgramRun run =
+        RunProgram(EngineProgram("Z10A2.exe"),
+                   {"--decimate", "250", "--output", work.filePath("pkfile"), "--input", work.filePath("stitch.pxi")});
+    ASSERT_EQ(run.exitCode, 0) << run.output.constData();
+    std::vector<SparsePoint> points;
+    ASSERT_TRUE(ReadSparsePoints(work.filePath("pkfile.ply"), points, error)) << qPrintable(error);
+    EXPECT_EQ(points.size(), 3u); // the point seen only by the unregistered photo is dropped
+}
+
+TEST(StitchDecimationTest, MissingOrEmptyStitchResultsFail)
+{
+    QTemporaryDir work;
+    StitchScene empty = SceneWithTracks();
+    empty.points.clear();
+    QString error;
+    ASSERT_TRUE(WriteStitchFile(work.filePath("empty"), empty, error));
+    const struct {
+        const char* pose;
+        int exitCode;
+    } cases[] = {{"missing", 2}, {"empty", 3}};
+    for (const auto& c : cases) {
+        const ProgramRun run =
+            RunProgram(EngineProgram("Z10B2.exe"), {work.filePath(c.pose), "--decimate", "250"}, work.path());
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.pose << ": " << run.output.constData();
+        EXPECT_FALSE(QFileInfo::exists(work.filePath("pkfile.ply"))) << c.pose;
+        EXPECT_FALSE(QFileInfo::exists(work.filePath("pkfile.cams"))) << c.pose;
+    }
+}
+
+} // namespace
