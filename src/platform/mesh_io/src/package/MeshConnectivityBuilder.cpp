@@ -89,7 +89,7 @@ private:
     };
 
     std::vector<uint32_t> m_offsets;
-    std::unique_ptr<Item[]> m_items; // every slot is filled
+    MeshStorage::ScratchArray<Item> m_items; // every slot is filled
 };
 
 bool FitsHandles(uint64_t faceCount, uint64_t vertexCount)
@@ -209,7 +209,7 @@ bool MeshConnectivityBuilder::build(QvmTriMesh& mesh, const unsigned char* corne
     const uint64_t halfedges = 3 * faceCount;
     // Per corner: first the corner of its twin (or kNone); then, for the corner
     // that makes the edge (the first of the two), its mesh halfedge, flagged.
-    const std::unique_ptr<uint32_t[]> link = MeshStorage::freshArray<uint32_t>(halfedges);
+    MeshStorage::ScratchArray<uint32_t> link = MeshStorage::freshArray<uint32_t>(halfedges);
     MeshStorage::prefault(link.get(), halfedges * sizeof(uint32_t));
     const unsigned slices = ParallelSlices(halfedges, kMinPerSlice);
     std::vector<uint64_t> creators(slices + 1, 0);
@@ -277,6 +277,7 @@ bool MeshConnectivityBuilder::build(QvmTriMesh& mesh, const unsigned char* corne
             mesh.set_halfedge_handle(OpenMesh::FaceHandle(int(f)), sides[2]);
         }
     });
+    link.reset(); // before the last passes allocate
     if (!LinkBoundaryLoops(mesh))
         return false;
     SetOutgoingHalfedges(mesh);

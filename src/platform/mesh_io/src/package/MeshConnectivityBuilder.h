@@ -24,8 +24,7 @@ public:
     static std::vector<bool> conflictingFaces(const unsigned char* corners, uint64_t faceCount, uint64_t vertexCount);
 
     // `mesh` holds vertexCount vertices and faceCount faces and no edges;
-    // corners are 3 x faceCount little-endian uint32 (they may live in the
-    // mesh's own face-normal storage). False when a directed edge repeats or
+    // corners are 3 x faceCount little-endian uint32. False when a directed edge repeats or
     // the mesh is too large for OpenMesh's handles; the mesh is then unusable.
     static bool build(QvmTriMesh& mesh, const unsigned char* corners, uint64_t faceCount, uint64_t vertexCount);
 };

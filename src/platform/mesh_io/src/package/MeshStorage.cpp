@@ -50,6 +50,31 @@ void PrepareElements(QvmTriMesh& mesh, uint64_t vertices, uint64_t edges, uint64
 
 } // namespace
 
+void* MeshStorage::allocateScratch(size_t bytes)
+{
+    if (bytes == 0)
+        return nullptr;
+#if defined(__linux__)
+    void* data = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (data == MAP_FAILED)
+        throw std::bad_alloc();
+#else
+    void* data = ::operator new(bytes);
+#endif
+    adviseHugePages(data, bytes);
+    return data;
+}
+
+void MeshStorage::ScratchRelease::operator()(void* data) const
+{
+#if defined(__linux__)
+    if (data)
+        munmap(data, bytes);
+#else
+    ::operator delete(data);
+#endif
+}
+
 void MeshStorage::adviseHugePages(const void* data, size_t bytes)
 {
     Kvl::Platform::AdviseLargePages(data, bytes);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <vector>
 
@@ -24,16 +25,28 @@ public:
     // Both of the above.
     static void prepare(const void* data, size_t bytes);
 
+    // Gives a scratch array's pages back to the system at once. Freed blocks
+    // below the allocator's mapping threshold stay with the process for reuse,
+    // so a load's scratch would otherwise stay resident beside the mesh it built.
+    struct ScratchRelease {
+        size_t bytes = 0;
+        void operator()(void* data) const;
+    };
+    template<class T>
+    using ScratchArray = std::unique_ptr<T[], ScratchRelease>;
+
     // An array of plain numbers (or OpenMesh vectors of them, whose default
     // constructor sets nothing) left unset: every element is written before
-    // it is read, by a parallel pass that takes its page faults on all its threads.
+    // it is read, by a parallel pass that takes its page faults on all its
+    // threads. Null when count is 0; throws std::bad_alloc when out of memory.
     template<class T>
-    static std::unique_ptr<T[]> freshArray(size_t count)
+    static ScratchArray<T> freshArray(size_t count)
     {
         static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
-        std::unique_ptr<T[]> values(new T[count]);
-        adviseHugePages(values.get(), count * sizeof(T));
-        return values;
+        if (count > SIZE_MAX / sizeof(T))
+            throw std::bad_alloc();
+        const size_t bytes = count * sizeof(T);
+        return ScratchArray<T>(static_cast<T*>(allocateScratch(bytes)), ScratchRelease{bytes});
     }
 
     template<class T>
@@ -43,6 +56,9 @@ public:
         prepare(values.data(), count * sizeof(T));
         values.resize(count);
     }
+
+private:
+    static void* allocateScratch(size_t bytes);
 };
 
 } // namespace Mavix::IO::Package

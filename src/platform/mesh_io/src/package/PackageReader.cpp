@@ -138,18 +138,17 @@ void Loader::readPositions()
 
 void Loader::readFaces()
 {
-    // The corner indices are parked in a face-normal property (12 bytes a face,
-    // like a triangle's three indices) until the connectivity is built; the
-    // loaded mesh keeps no face normals.
-    auto& normals = m_out.mesh.property(m_out.mesh.face_normals_pph()).data_vector();
-    auto* corners = reinterpret_cast<unsigned char*>(normals.data());
-    readWhole(kFaces, m_manifest.faces * kFaceBytes, corners);
-    if (!MeshConnectivityBuilder::facesAreValid(corners, m_manifest.faces, m_manifest.vertices))
+    // The corner indices live only until the connectivity stands; their pages
+    // go back at once, before the texture coordinates are filled.
+    const uint64_t bytes = m_manifest.faces * kFaceBytes;
+    const MeshStorage::ScratchArray<unsigned char> corners = MeshStorage::freshArray<unsigned char>(bytes);
+    MeshStorage::prefault(corners.get(), bytes);
+    readWhole(kFaces, bytes, corners.get());
+    if (!MeshConnectivityBuilder::facesAreValid(corners.get(), m_manifest.faces, m_manifest.vertices))
         throw LoadFailure(eMeshLoadFailed, "a face has an index out of range or a repeated corner");
     report(0.35f);
-    if (!MeshConnectivityBuilder::build(m_out.mesh, corners, m_manifest.faces, m_manifest.vertices))
+    if (!MeshConnectivityBuilder::build(m_out.mesh, corners.get(), m_manifest.faces, m_manifest.vertices))
         throw LoadFailure(eMeshLoadFailed, "faces do not form an orientable mesh (an edge is used twice the same way)");
-    m_out.mesh.release_face_normals();
 }
 
 void Loader::readNormals()
@@ -237,7 +236,6 @@ void Loader::readFaceTextures()
 void Loader::requestStorage()
 {
     QvmTriMesh& mesh = m_out.mesh;
-    mesh.request_face_normals();
     if (m_manifest.normals)
         mesh.request_vertex_normals();
     if (m_manifest.colors)

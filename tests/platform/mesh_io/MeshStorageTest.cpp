@@ -1,0 +1,62 @@
+#include "package/MeshStorage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+
+using Mavix::IO::Package::MeshStorage;
+
+namespace {
+
+// The process's resident size in KiB, from /proc; 0 where there is none.
+uint64_t ResidentKiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stoull(line.substr(6));
+    return 0;
+}
+
+// Keeps the compiler from leaving out the block below.
+char* volatile gTouched = nullptr;
+
+// A freed block of a few tens of MB raises the allocator's mapping threshold
+// above that size, as the large buffers of an earlier load or save do: blocks
+// of that size then come from the heap and stay resident after they are freed.
+void RaiseTheMappingThreshold()
+{
+    constexpr size_t kBytes = size_t(30) << 20;
+    std::unique_ptr<char[]> block(new char[kBytes]);
+    std::memset(block.get(), 1, kBytes);
+    gTouched = block.get();
+}
+
+// A load's scratch (the corners, the twin links) must not stay resident
+// beside the mesh it built once it is freed.
+TEST(MeshStorage, AFreedScratchArrayLeavesTheProcess)
+{
+    if (ResidentKiB() == 0)
+        GTEST_SKIP() << "no /proc/self/status";
+    RaiseTheMappingThreshold();
+    constexpr size_t kCount = size_t(6) << 20; // 24 MB of corners, as 2 million faces have
+    auto scratch = MeshStorage::freshArray<uint32_t>(kCount);
+    ASSERT_NE(scratch.get(), nullptr);
+    for (size_t i = 0; i < kCount; ++i)
+        scratch[i] = uint32_t(i);
+    const uint64_t filled = ResidentKiB();
+    scratch.reset();
+    EXPECT_LT(ResidentKiB() + 20 * 1024, filled);
+}
+
+TEST(MeshStorage, AnEmptyScratchArrayIsNull)
+{
+    EXPECT_EQ(MeshStorage::freshArray<uint32_t>(0).get(), nullptr);
+}
+
+} // namespace
