@@ -5,6 +5,7 @@
 #include "EngineSteps.h"
 #include "OrientedPoints.h"
 #include "PendingOutput.h"
+#include "PointNormals.h"
 #include "SparsePoints.h"
 #include "StitchFile.h"
 
@@ -196,19 +197,27 @@ QString PairsText(const std::set<std::pair<int, int>>& pairs)
     return text;
 }
 
-std::vector<OrientedPoint> PointsInBox(const std::vector<SparsePoint>& points, const Box& box,
-                                       const std::map<int, Vec3>& centres)
+// Every point, not only those in the box: the coarse surface closes around the
+// whole object, and trimming takes away what no point supports. Points without
+// normals get the surface's direction, turned towards their cameras.
+std::vector<OrientedPoint> OrientedPoints(std::vector<SparsePoint> points, const std::map<int, Vec3>& centres)
 {
-    std::vector<OrientedPoint> inside;
-    for (const SparsePoint& point : points) {
-        if (!Inside(box, point))
-            continue;
-        const auto normal = OrientedNormal(point, centres);
-        inside.push_back({{point.position[0], point.position[1], point.position[2]},
-                          {normal[0], normal[1], normal[2]},
-                          float(point.images.size())});
+    bool missing = false;
+    for (SparsePoint& point : points) {
+        if (point.normal[0] == 0 && point.normal[1] == 0 && point.normal[2] == 0) {
+            point.normal = OrientedNormal(point, centres);
+            missing = true;
+        }
     }
-    return inside;
+    if (missing)
+        EstimateSurfaceNormals(points);
+    std::vector<OrientedPoint> oriented;
+    oriented.reserve(points.size());
+    for (const SparsePoint& point : points)
+        oriented.push_back({{point.position[0], point.position[1], point.position[2]},
+                            {point.normal[0], point.normal[1], point.normal[2]},
+                            float(point.images.size())});
+    return oriented;
 }
 
 } // namespace
@@ -238,9 +247,11 @@ int RunPairSelection(const EngineRun& run)
 
     const Box box = CoverageBox(points, coverage);
     const std::set<std::pair<int, int>> pairs = SelectPairs(points, centres);
-    const std::vector<OrientedPoint> inside = PointsInBox(points, box, centres);
+    const std::vector<OrientedPoint> oriented = OrientedPoints(points, centres);
+    const size_t inside = size_t(
+        std::count_if(points.begin(), points.end(), [&box](const SparsePoint& point) { return Inside(box, point); }));
     run.Progress(QString("%1 of %2 points in the box, %3 pairs among %4 images")
-                     .arg(inside.size())
+                     .arg(inside)
                      .arg(points.size())
                      .arg(pairs.size())
                      .arg(centres.size()));
@@ -254,7 +265,8 @@ int RunPairSelection(const EngineRun& run)
         result = WriteOutput(run, arguments.Path("--output"),
                              [&](const QString& path) { return WriteText(path, PairsText(pairs)); });
     if (result == eEngineSuccess)
-        result = WriteOutput(run, dump, [&](const QString& path) { return WriteOrientedPoints(path, inside, error); });
+        result =
+            WriteOutput(run, dump, [&](const QString& path) { return WriteOrientedPoints(path, oriented, error); });
     return result;
 }
 

@@ -4,6 +4,7 @@
 
 #include "EngineSteps.h"
 #include "PendingOutput.h"
+#include "PointNormals.h"
 #include "SparsePoints.h"
 #include "StitchFile.h"
 
@@ -33,6 +34,10 @@ void ResolvePhotoPaths(StitchScene& scene, const QString& stitchFile)
     }
 }
 
+// The best points, spread over the object: the points are ranked within cells
+// of a grid with about `count` cells over a surface, and every cell's best
+// point comes before any cell's second best. Without the spreading, the longest
+// tracks would all come from the region most photos share.
 std::vector<StitchPoint> BestPoints(std::vector<StitchPoint> points, size_t count)
 {
     std::stable_sort(points.begin(), points.end(), [](const StitchPoint& a, const StitchPoint& b) {
@@ -40,12 +45,36 @@ std::vector<StitchPoint> BestPoints(std::vector<StitchPoint> points, size_t coun
             return a.images.size() > b.images.size();
         return a.error < b.error;
     });
-    if (points.size() > count)
-        points.resize(count);
-    return points;
+    if (points.size() <= count)
+        return points;
+    Vec3 low{1e300, 1e300, 1e300}, high{-1e300, -1e300, -1e300};
+    for (const StitchPoint& point : points)
+        for (size_t axis = 0; axis < 3; ++axis)
+            low[axis] = std::min(low[axis], point.position[axis]),
+            high[axis] = std::max(high[axis], point.position[axis]);
+    double diagonal = 0;
+    for (size_t axis = 0; axis < 3; ++axis)
+        diagonal += (high[axis] - low[axis]) * (high[axis] - low[axis]);
+    const double cell = std::max(std::sqrt(diagonal) / std::sqrt(double(count)), 1e-12);
+    std::map<std::array<long long, 3>, size_t> taken;
+    std::vector<std::pair<size_t, size_t>> order; // (rank in its cell, quality order)
+    order.reserve(points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        std::array<long long, 3> key{};
+        for (size_t axis = 0; axis < 3; ++axis)
+            key[axis] = (long long)std::floor((points[i].position[axis] - low[axis]) / cell);
+        order.push_back({taken[key]++, i});
+    }
+    std::sort(order.begin(), order.end());
+    std::vector<StitchPoint> best;
+    best.reserve(count);
+    for (size_t i = 0; i < count; ++i)
+        best.push_back(std::move(points[order[i].second]));
+    return best;
 }
 
-// A point faces the mean of the centres of the registered photos that see it.
+// A point's normal starts as the direction to the mean centre of the
+// registered photos that see it, the hint for the surface's direction.
 SparsePoint ToSparsePoint(const StitchPoint& point, const std::map<int, Vec3>& centres)
 {
     SparsePoint sparse;
@@ -96,6 +125,7 @@ int Decimate(const EngineRun& run, const QString& stitchFile, const QString& out
     std::vector<SparsePoint> points;
     for (const StitchPoint& point : BestPoints(std::move(seen), size_t(count)))
         points.push_back(ToSparsePoint(point, centres));
+    EstimateSurfaceNormals(points);
     if (centres.empty() || points.empty())
         return run.Fail(eEngineFailed, QString("nothing to decimate (%1 registered photos, %2 seen points)")
                                            .arg(centres.size())

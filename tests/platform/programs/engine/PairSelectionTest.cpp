@@ -90,7 +90,7 @@ TEST_F(PairSelectionTest, SelectsPairsAtAUsableBaselineAndTheCoverageBox)
     std::vector<OrientedPoint> dump;
     QString error;
     ASSERT_TRUE(ReadOrientedPoints(m_folder.filePath("dump.bnpts"), dump, error)) << qPrintable(error);
-    EXPECT_EQ(dump.size(), 9u * 9u * 9u); // the points within the box
+    EXPECT_EQ(dump.size(), m_points.size());
     for (const OrientedPoint& point : dump)
         EXPECT_NEAR(std::sqrt(point.normal[0] * point.normal[0] + point.normal[1] * point.normal[1]
                               + point.normal[2] * point.normal[2]),
