@@ -2,8 +2,8 @@
 
 #include "kvl_ui_toolkit_export.h"
 
-#include <ui_toolkit/dialog/SDialog.h>
 #include <ui_base/window/EArrowPosition.h>
+#include <ui_toolkit/dialog/SDialog.h>
 #include <ui_toolkit/popup/EPopupLayout.h>
 
 #include <QColor>
