@@ -255,6 +255,25 @@ INSTANTIATE_TEST_SUITE_P(
         AssemblyCase{"needsRepairsFirstUse", repairsInFirstUseOrder, eAll, true, false}),
     [](const ::testing::TestParamInfo<AssemblyCase>& info) { return std::string(info.param.name); });
 
+// Skipped triangles among sound ones: the kept ones are built in one pass
+// from a copy, the soup's own list left whole.
+TEST(AssemblyEquivalence, RepeatedCornersAmongSoundTrianglesAreSkippedInOnePass)
+{
+    Soup s = shuffled(sphere(12, 16), 5);
+    for (uint32_t v : {3u, 40u, 77u})
+        s.triangles.insert(s.triangles.begin() + 3 * v, {v, v + 1, v});
+    for (int attributes : {int(eVertexUVs), int(eAll | eCornerUVs)}) {
+        TriangleSoup soup = soupOf(s, attributes);
+        ModelData expected, actual;
+        AssemblyRepairs expectedRepairs, actualRepairs;
+        ASSERT_TRUE(TriangleSoupAssembler::assembleOneByOne(soup, expected, expectedRepairs));
+        ASSERT_TRUE(TriangleSoupAssembler::assemble(std::move(soup), actual, actualRepairs));
+        EXPECT_EQ(meshDifference(expected, actual), "");
+        EXPECT_EQ(actualRepairs.degenerate, 3u);
+        EXPECT_EQ(actualRepairs.split, 0u);
+    }
+}
+
 TEST(AssemblyEquivalence, OnlyRepeatedCornersGiveTheVerticesAndNoFaces)
 {
     Soup s;

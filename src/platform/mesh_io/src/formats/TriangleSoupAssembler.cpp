@@ -96,19 +96,23 @@ bool everyVertexHasOneFan(const QvmTriMesh& mesh, const uint32_t* corners, uint6
     return ok;
 }
 
-// Copies `given` into the mesh's prepared storage and frees it, or fills the
+// Moves `given` into the mesh's prepared storage (taking its buffer when that
+// holds no more than the storage would) and frees what is left, or fills the
 // storage when nothing was given.
 template<class T>
 void takeOrFill(std::vector<T>& property, std::vector<T>& given, const T& fill)
 {
     const bool take = given.size() == property.size();
-    ParallelFor(property.size(), kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
-        if (take)
-            std::copy(given.begin() + ptrdiff_t(begin), given.begin() + ptrdiff_t(end),
-                      property.begin() + ptrdiff_t(begin));
-        else
-            std::fill(property.begin() + ptrdiff_t(begin), property.begin() + ptrdiff_t(end), fill);
-    });
+    if (take && given.capacity() == given.size())
+        property.swap(given);
+    else
+        ParallelFor(property.size(), kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
+            if (take)
+                std::copy(given.begin() + ptrdiff_t(begin), given.begin() + ptrdiff_t(end),
+                          property.begin() + ptrdiff_t(begin));
+            else
+                std::fill(property.begin() + ptrdiff_t(begin), property.begin() + ptrdiff_t(end), fill);
+        });
     std::vector<T>().swap(given);
 }
 
@@ -190,37 +194,38 @@ bool TriangleSoupAssembler::assemble(TriangleSoup&& soup, ModelData& out, Assemb
         return assembleOneByOne(soup, out, repairs);
     const uint64_t faceCount = kept.empty() ? triangleCount : kept.size();
 
+    // What the reader freed on its way here is of no use to the mesh's arrays.
+    MeshStorage::returnFreedPages();
     QvmTriMesh& mesh = out.mesh;
     mesh.clean();
-    // The corners are parked in a face-normal property (12 bytes a face, like
-    // three indices) while the connectivity is built, so the soup's copy can
-    // go; it is rebuilt from there should the builder have to run after all.
-    // The mesh keeps no face normals: the property goes once the faces stand.
-    mesh.request_face_normals();
     requestStorage(soup, mesh);
     MeshStorage::resize(mesh, vertexCount, 0, faceCount);
-    auto* parked = reinterpret_cast<uint32_t*>(mesh.property(mesh.face_normals_pph()).data_vector().data());
-    ParallelFor(faceCount, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
-        for (uint64_t f = begin; f < end; ++f)
-            std::copy_n(&soup.triangles[3 * (kept.empty() ? f : uint64_t(kept[f]))], 3, &parked[3 * f]);
-    });
-    if (kept.empty())
-        std::vector<uint32_t>().swap(soup.triangles);
+    // The soup's positions become the mesh's; its triangles are the corners
+    // the builder reads unless some are skipped, when the kept ones go to a
+    // scratch array and the soup's stay for the builder should it have to run.
     auto& points = mesh.property(mesh.points_pph()).data_vector();
     takeOrFill(points, soup.positions, OpenMesh::Vec3f(0, 0, 0));
-
-    const auto* cornerBytes = reinterpret_cast<const unsigned char*>(parked);
+    MeshStorage::ScratchArray<uint32_t> keptCorners;
+    if (!kept.empty()) {
+        keptCorners = MeshStorage::freshArray<uint32_t>(3 * faceCount);
+        uint32_t* corners = keptCorners.get();
+        ParallelFor(faceCount, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
+            for (uint64_t f = begin; f < end; ++f)
+                std::copy_n(&soup.triangles[3 * uint64_t(kept[f])], 3, &corners[3 * f]);
+        });
+    }
+    const uint32_t* corners = kept.empty() ? soup.triangles.data() : keptCorners.get();
+    const auto* cornerBytes = reinterpret_cast<const unsigned char*>(corners);
     // A directed edge used twice makes build fail: that is a conflicting face.
     if (!MeshConnectivityBuilder::build(mesh, cornerBytes, faceCount, vertexCount)
-        || !everyVertexHasOneFan(mesh, parked, 3 * faceCount)) {
-        if (kept.empty())
-            soup.triangles.assign(parked, parked + 3 * faceCount);
+        || !everyVertexHasOneFan(mesh, corners, 3 * faceCount)) {
         soup.positions.assign(points.begin(), points.end());
-        mesh.release_face_normals();
         mesh.clean();
         return assembleOneByOne(soup, out, repairs);
     }
-    mesh.release_face_normals();
+    keptCorners.reset();
+    std::vector<uint32_t>().swap(soup.triangles);
+    MeshStorage::returnFreedPages();
     repairs.degenerate = size_t(triangleCount - faceCount);
 
     if (mesh.has_vertex_normals())

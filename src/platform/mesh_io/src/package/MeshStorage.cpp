@@ -4,6 +4,9 @@
 
 #include <Kvl/Platform/SystemInfo.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #if defined(__linux__)
 #include <sys/mman.h>
 #include <unistd.h>
@@ -21,8 +24,8 @@ void PrepareProperty(QvmTriMesh& mesh, Handle handle, size_t count)
     MeshStorage::prepare(values.data(), count * sizeof(values[0]));
 }
 
-// Only what every bulk load writes is mapped ahead, and the face normals, which
-// park the corners; normals, colours and texture coordinates are marked for huge
+// Only what every bulk load writes is mapped ahead, and face normals where a
+// mesh has them; normals, colours and texture coordinates are marked for huge
 // pages when the mesh has them and are mapped as they are filled.
 void PrepareElements(QvmTriMesh& mesh, uint64_t vertices, uint64_t edges, uint64_t faces, uint64_t oldVertices,
                      uint64_t oldEdges, uint64_t oldFaces)
@@ -104,6 +107,13 @@ void MeshStorage::prepare(const void* data, size_t bytes)
 {
     adviseHugePages(data, bytes);
     prefault(data, bytes);
+}
+
+void MeshStorage::returnFreedPages()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 void MeshStorage::resize(QvmTriMesh& mesh, uint64_t vertices, uint64_t edges, uint64_t faces)

@@ -24,6 +24,10 @@ public:
     static void prefault(const void* data, size_t bytes);
     // Both of the above.
     static void prepare(const void* data, size_t bytes);
+    // Hands the pages of freed heap blocks back to the system. The allocator
+    // keeps them for blocks to come, but a mesh's large arrays get mappings of
+    // their own, and the blocks freed on other threads serve only those threads.
+    static void returnFreedPages();
 
     // Gives a scratch array's pages back to the system at once. Freed blocks
     // below the allocator's mapping threshold stay with the process for reuse,
