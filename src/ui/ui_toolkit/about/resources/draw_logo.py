@@ -1,22 +1,18 @@
 #!/usr/bin/env python3
 """Draws the about box's product logo into images/sys_kelvra_logo_large.png:
 a blue disc with a white K beside a small faceted mesh, antialiased by
-supersampling. Pure Python: zlib and struct only."""
+supersampling. Pure Python."""
 import math
 import os
-import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources"))
+from png_drawing import seg_dist, write_image  # noqa: E402
 
 W, H, SS = 240, 96, 4
 BLUE = (0, 113, 188)
 LIGHT = (149, 196, 228)
 GREY = (74, 74, 74)
-
-
-def seg_dist(px, py, ax, ay, bx, by):
-    dx, dy = bx - ax, by - ay
-    t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy)))
-    return math.hypot(px - (ax + t * dx), py - (ay + t * dy))
 
 
 def in_triangle(px, py, a, b, c):
@@ -71,15 +67,5 @@ def draw():
     return b"".join(rows)
 
 
-def png(width, height, raw):
-    def chunk(tag, data):
-        body = tag + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-
-
 if __name__ == "__main__":
-    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "images", "sys_kelvra_logo_large.png")
-    with open(out, "wb") as f:
-        f.write(png(W, H, draw()))
+    write_image(__file__, "sys_kelvra_logo_large.png", W, H, draw())

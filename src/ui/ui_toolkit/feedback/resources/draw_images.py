@@ -1,20 +1,15 @@
 #!/usr/bin/env python3
 """Draws the feedback form's checked-choice mark into
 images/sys_radiobutton_checked.png: a white tick on a 13 x 20 transparent
-field, antialiased by supersampling. Pure Python: zlib and struct only."""
-import math
+field, antialiased by supersampling. Pure Python."""
 import os
-import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources"))
+from png_drawing import seg_dist, write_image  # noqa: E402
 
 W, H, SS = 13, 20, 4
 TICK = [((2.0, 10.5), (5.0, 13.5)), ((5.0, 13.5), (11.0, 6.5))]
-
-
-def seg_dist(px, py, ax, ay, bx, by):
-    dx, dy = bx - ax, by - ay
-    t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy)))
-    return math.hypot(px - (ax + t * dx), py - (ay + t * dy))
 
 
 def draw():
@@ -29,15 +24,5 @@ def draw():
     return b"".join(rows)
 
 
-def png(width, height, raw):
-    def chunk(tag, data):
-        body = tag + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
-
-
 if __name__ == "__main__":
-    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "images", "sys_radiobutton_checked.png")
-    with open(out, "wb") as f:
-        f.write(png(W, H, draw()))
+    write_image(__file__, "sys_radiobutton_checked.png", W, H, draw())
