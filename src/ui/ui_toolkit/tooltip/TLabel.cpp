@@ -18,9 +18,7 @@ TLabel::TLabel(QWidget* parent) : TLabel(*new TLabelPrivate, parent) {}
 
 TLabel::TLabel(TLabelPrivate& d, QWidget* parent) : QLabel(parent), d_ptr(&d)
 {
-    d.tooltipHolder = new PopUpWidget(this);
-    setAttribute(Qt::WA_MouseTracking);
-    TooltipSupport::CreateTimers(d, this);
+    TooltipSupport::Attach(d, this);
     connect(d.tooltipTimer, &QTimer::timeout, this, &TLabel::OnTooltipTimerTimeOut);
     connect(d.collapseTimer, &QTimer::timeout, this, &TLabel::OnTooltipCollapseTimerTimeOut);
     connect(d.checkTimer, &QTimer::timeout, this, &TLabel::OnTooltipCheckTimerTimeOut);
@@ -33,10 +31,7 @@ TLabel::~TLabel()
 
 void TLabel::EnableTooltip(bool enable)
 {
-    d_func()->tooltipEnabled = enable;
-    if (enable && !d_func()->tooltipHolder) {
-        d_func()->tooltipHolder = new PopUpWidget(this);
-    }
+    TooltipSupport::Enable(*d_func(), this, enable);
 }
 
 bool TLabel::IsTooltipEnabled() const
@@ -87,9 +82,7 @@ void TLabel::SetShapePath(const QPainterPath& path)
 
 void TLabel::SetForceTooltipWithinAppFrame(bool force)
 {
-    if (d_func()->tooltipHolder) {
-        d_func()->tooltipHolder->SetForceWithinAppFrame(force);
-    }
+    TooltipSupport::SetForceWithinAppFrame(*d_func(), force);
 }
 
 PopUpWidget* TLabel::PopupWidget() const
@@ -99,7 +92,7 @@ PopUpWidget* TLabel::PopupWidget() const
 
 void TLabel::ForceHideTooltip()
 {
-    if (d_func()->tooltipHolder && d_func()->tooltipHolder->isVisible()) {
+    if (TooltipSupport::IsShown(*d_func())) {
         HideTooltip();
     }
 }
@@ -228,7 +221,6 @@ void TLabel::ShowTooltip(QObject* /*sender*/, QPoint /*cursor*/, const QPainterP
 
 void TLabel::HideTooltip()
 {
-    d_func()->checkTimer->stop();
     TooltipSupport::Hide(*d_func());
 }
 
@@ -274,16 +266,8 @@ void TLabel::mouseReleaseEvent(QMouseEvent* /*event*/)
 
 void TLabel::mouseMoveEvent(QMouseEvent* event)
 {
-    TLabelPrivate* d = d_func();
-    d->mouseInside = TooltipSupport::HoverPath(*d, this).contains(QPointF(event->pos()));
-    if (d->mouseInside) {
-        d->tooltipTimer->start();
-        d->collapseTimer->stop();
-    } else {
-        d->tooltipTimer->stop();
-    }
-    ShowPixmapFor(d->mouseInside);
-    d->pressed = event->button() == Qt::LeftButton;
+    ShowPixmapFor(TooltipSupport::TrackPointer(*d_func(), this, event->pos()));
+    d_func()->pressed = event->button() == Qt::LeftButton;
 }
 
 void TLabel::enterEvent(QEvent* event)
@@ -297,15 +281,11 @@ void TLabel::enterEvent(QEvent* event)
 
 void TLabel::leaveEvent(QEvent* event)
 {
-    TLabelPrivate* d = d_func();
-    d->mouseInside = false;
     QLabel::leaveEvent(event);
     ShowPixmapFor(false);
-    if (d->tooltipEnabled) {
-        d->tooltipTimer->stop();
-    }
+    TooltipSupport::OnPointerLeft(*d_func());
     if (MayCollapseOnLeave()) {
-        d->collapseTimer->start();
+        d_func()->collapseTimer->start();
     }
 }
 
@@ -313,8 +293,7 @@ void TLabel::hideEvent(QHideEvent* event)
 {
     QLabel::hideEvent(event);
     // A hidden label has no pointer over it: nothing may fire later.
-    d_func()->tooltipTimer->stop();
-    d_func()->collapseTimer->stop();
+    TooltipSupport::StopHoverTimers(*d_func());
     HideTooltip();
 }
 
@@ -331,9 +310,7 @@ void TLabel::OnTooltipCollapseTimerTimeOut()
 void TLabel::OnTooltipCheckTimerTimeOut()
 {
     TLabelPrivate* d = d_func();
-    if (!d->tooltipHolder || !d->tooltipHolder->isVisible()) {
-        d->checkTimer->stop();
-    }
+    TooltipSupport::StopCheckingOnceClosed(*d);
     if (MayCollapseOnLeave()) {
         d->collapseTimer->start();
     }

@@ -25,9 +25,7 @@ TWidget::TWidget(QWidget* parent) : TWidget(*new TWidgetPrivate, parent) {}
 
 TWidget::TWidget(TWidgetPrivate& d, QWidget* parent) : QWidget(parent), d_ptr(&d)
 {
-    d.tooltipHolder = new PopUpWidget(this);
-    setAttribute(Qt::WA_MouseTracking);
-    TooltipSupport::CreateTimers(d, this);
+    TooltipSupport::Attach(d, this);
     connect(d.tooltipTimer, &QTimer::timeout, this, &TWidget::OnTooltipTimerTimeOut);
     connect(d.collapseTimer, &QTimer::timeout, this, &TWidget::OnTooltipCollapseTimerTimeOut);
     connect(d.checkTimer, &QTimer::timeout, this, &TWidget::OnTooltipCheckTimerTimeOut);
@@ -42,10 +40,7 @@ TWidget::~TWidget()
 
 void TWidget::EnableTooltip(bool enable)
 {
-    d_func()->tooltipEnabled = enable;
-    if (enable && !d_func()->tooltipHolder) {
-        d_func()->tooltipHolder = new PopUpWidget(this);
-    }
+    TooltipSupport::Enable(*d_func(), this, enable);
 }
 
 bool TWidget::IsTooltipEnabled() const
@@ -100,9 +95,7 @@ void TWidget::SetShapePath(const QPainterPath& path)
 
 void TWidget::SetForceTooltipWithinAppFrame(bool force)
 {
-    if (d_func()->tooltipHolder) {
-        d_func()->tooltipHolder->SetForceWithinAppFrame(force);
-    }
+    TooltipSupport::SetForceWithinAppFrame(*d_func(), force);
 }
 
 PopUpWidget* TWidget::TooltipHolder() const
@@ -112,7 +105,7 @@ PopUpWidget* TWidget::TooltipHolder() const
 
 void TWidget::ForceHideTooltip()
 {
-    if (d_func()->tooltipHolder && d_func()->tooltipHolder->isVisible()) {
+    if (TooltipSupport::IsShown(*d_func())) {
         HideTooltip();
     }
 }
@@ -151,7 +144,6 @@ void TWidget::ShowTooltip(QObject* /*sender*/, QPoint /*cursor*/, const QPainter
 
 void TWidget::HideTooltip()
 {
-    d_func()->checkTimer->stop();
     TooltipSupport::Hide(*d_func());
 }
 
@@ -188,14 +180,8 @@ bool TWidget::eventFilter(QObject* watched, QEvent* event)
 
 void TWidget::mouseMoveEvent(QMouseEvent* event)
 {
-    TWidgetPrivate* d = d_func();
-    d->mouseInside = TooltipSupport::HoverPath(*d, this).contains(QPointF(event->pos()));
-    if (d->mouseInside) {
-        d->tooltipTimer->start();
-        d->collapseTimer->stop();
-    } else {
-        d->tooltipTimer->stop();
-        d->collapseTimer->start();
+    if (!TooltipSupport::TrackPointer(*d_func(), this, event->pos())) {
+        d_func()->collapseTimer->start();
     }
     QWidget::mouseMoveEvent(event);
 }
@@ -207,19 +193,15 @@ void TWidget::enterEvent(QEvent* event)
 
 void TWidget::leaveEvent(QEvent* event)
 {
-    d_func()->mouseInside = false;
     QWidget::leaveEvent(event);
-    if (d_func()->tooltipEnabled) {
-        d_func()->tooltipTimer->stop();
-    }
+    TooltipSupport::OnPointerLeft(*d_func());
 }
 
 void TWidget::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     // A hidden widget has no pointer over it: nothing may fire later.
-    d_func()->tooltipTimer->stop();
-    d_func()->collapseTimer->stop();
+    TooltipSupport::StopHoverTimers(*d_func());
     HideTooltip();
 }
 
@@ -230,7 +212,7 @@ void TWidget::OnTooltipTimerTimeOut()
 
 void TWidget::OnTooltipCollapseTimerTimeOut()
 {
-    if (d_func()->tooltipHolder && d_func()->tooltipHolder->isVisible()) {
+    if (TooltipSupport::IsShown(*d_func())) {
         HideTooltip();
     }
 }
@@ -238,9 +220,7 @@ void TWidget::OnTooltipCollapseTimerTimeOut()
 void TWidget::OnTooltipCheckTimerTimeOut()
 {
     TWidgetPrivate* d = d_func();
-    if (!d->tooltipHolder || !d->tooltipHolder->isVisible()) {
-        d->checkTimer->stop();
-    }
+    TooltipSupport::StopCheckingOnceClosed(*d);
     if (!CheckMouseHover()) {
         d->collapseTimer->start();
     }

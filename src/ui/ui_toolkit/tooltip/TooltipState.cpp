@@ -18,6 +18,13 @@ QTimer* MakeTimer(QObject* owner, bool singleShot)
     return timer;
 }
 
+void HidePopup(TooltipState& state)
+{
+    if (state.tooltipHolder) {
+        state.tooltipHolder->Hide();
+    }
+}
+
 bool CursorOver(const QWidget* widget)
 {
     return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()).contains(QCursor::pos());
@@ -30,6 +37,33 @@ void CreateTimers(TooltipState& state, QObject* owner)
     state.tooltipTimer = MakeTimer(owner, true);
     state.collapseTimer = MakeTimer(owner, true);
     state.checkTimer = MakeTimer(owner, false);
+}
+
+void Attach(TooltipState& state, QWidget* widget)
+{
+    state.tooltipHolder = new PopUpWidget(widget);
+    widget->setAttribute(Qt::WA_MouseTracking);
+    CreateTimers(state, widget);
+}
+
+void Enable(TooltipState& state, QWidget* widget, bool enable)
+{
+    state.tooltipEnabled = enable;
+    if (enable && !state.tooltipHolder) {
+        state.tooltipHolder = new PopUpWidget(widget);
+    }
+}
+
+void SetForceWithinAppFrame(TooltipState& state, bool force)
+{
+    if (state.tooltipHolder) {
+        state.tooltipHolder->SetForceWithinAppFrame(force);
+    }
+}
+
+bool IsShown(const TooltipState& state)
+{
+    return state.tooltipHolder && state.tooltipHolder->isVisible();
 }
 
 bool CheckMouseHover(const TooltipState& state, const QWidget* widget)
@@ -53,7 +87,7 @@ QPainterPath HoverPath(const TooltipState& state, const QWidget* widget)
 bool Show(TooltipState& state, QWidget* widget)
 {
     if (!state.tooltipEnabled || !widget->isVisible() || !state.tooltipControl || !state.tooltipHolder) {
-        Hide(state);
+        HidePopup(state);
         return false;
     }
     if (state.shapePath.isEmpty()) {
@@ -68,9 +102,10 @@ bool Show(TooltipState& state, QWidget* widget)
 
 void Hide(TooltipState& state)
 {
-    if (state.tooltipHolder) {
-        state.tooltipHolder->Hide();
+    if (state.checkTimer) {
+        state.checkTimer->stop();
     }
+    HidePopup(state);
 }
 
 void StopTimers(TooltipState& state)
@@ -79,6 +114,39 @@ void StopTimers(TooltipState& state)
         if (timer) {
             timer->stop();
         }
+    }
+}
+
+bool TrackPointer(TooltipState& state, const QWidget* widget, QPoint pos)
+{
+    state.mouseInside = HoverPath(state, widget).contains(QPointF(pos));
+    if (state.mouseInside) {
+        state.tooltipTimer->start();
+        state.collapseTimer->stop();
+    } else {
+        state.tooltipTimer->stop();
+    }
+    return state.mouseInside;
+}
+
+void OnPointerLeft(TooltipState& state)
+{
+    state.mouseInside = false;
+    if (state.tooltipEnabled) {
+        state.tooltipTimer->stop();
+    }
+}
+
+void StopHoverTimers(TooltipState& state)
+{
+    state.tooltipTimer->stop();
+    state.collapseTimer->stop();
+}
+
+void StopCheckingOnceClosed(TooltipState& state)
+{
+    if (!IsShown(state)) {
+        state.checkTimer->stop();
     }
 }
 

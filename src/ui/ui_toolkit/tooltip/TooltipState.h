@@ -42,6 +42,12 @@ namespace TooltipSupport {
 
 // Makes the three timers as children of owner; the check timer repeats.
 void CreateTimers(TooltipState& state, QObject* owner);
+// Gives the widget its popup and timers and tracks the pointer over it.
+void Attach(TooltipState& state, QWidget* widget);
+// Enabling again brings back a popup that was deleted meanwhile.
+void Enable(TooltipState& state, QWidget* widget, bool enable);
+void SetForceWithinAppFrame(TooltipState& state, bool force);
+bool IsShown(const TooltipState& state);
 // True with a control when the cursor is over the widget or the control.
 bool CheckMouseHover(const TooltipState& state, const QWidget* widget);
 // The shape that counts as over the widget: its own, else its rectangle.
@@ -50,8 +56,17 @@ QPainterPath HoverPath(const TooltipState& state, const QWidget* widget);
 // shape becomes the widget's rectangle, and is kept); false when the tooltip
 // is off, the widget hidden or no control is set.
 bool Show(TooltipState& state, QWidget* widget);
+// Hides the popup and stops watching it.
 void Hide(TooltipState& state);
 void StopTimers(TooltipState& state);
+// Records whether pos lies in the widget's shape: inside restarts the hover
+// delay and cancels a collapse, outside stops the delay. Returns inside.
+bool TrackPointer(TooltipState& state, const QWidget* widget, QPoint pos);
+void OnPointerLeft(TooltipState& state);
+// Stops the hover delay and the collapse.
+void StopHoverTimers(TooltipState& state);
+// The check timer only watches a popup that is shown.
+void StopCheckingOnceClosed(TooltipState& state);
 
 } // namespace TooltipSupport
 
