@@ -24,6 +24,8 @@ PACKAGES=(
   libopenmesh-dev libassimp-dev
   # surface reconstruction of scan projects without a mesh
   libcgal-dev
+  # sparse reconstruction of the engine's stitching step (CPU only)
+  colmap
   # zip archives
   zlib1g-dev libminizip-dev
   # video encoding

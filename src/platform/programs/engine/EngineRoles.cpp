@@ -13,9 +13,9 @@ const std::vector<EngineRole>& EngineRoles()
     // The options are those the callers' argument templates pass; a role
     // refuses every other option.
     static const std::vector<EngineRole> roles = {
-        {"Z10A1", {{"--stitch", true}, {"--ifile", true}, {"--stats", true}, {"--output", true}}, 0, nullptr},
+        {"Z10A1", {{"--stitch", true}, {"--ifile", true}, {"--stats", true}, {"--output", true}}, 0, RunStitching},
         {"Z10A2", {{"--decimate", true}, {"--output", true}, {"--input", true}}, 0, RunStitchDecimation},
-        {"Z10A3", {{"--cams", true}, {"--points", true}, {"--output", true}, {"--gpu", false}}, 0, nullptr},
+        {"Z10A3", {{"--cams", true}, {"--points", true}, {"--output", true}, {"--gpu", false}}, 0, RunBundleAdjustment},
         {"Z10A4",
          {{"--input", true}, {"--bbox", true}, {"--views", true}, {"--output", true}, {"--coverage", true}},
          0,

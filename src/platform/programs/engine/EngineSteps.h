@@ -6,7 +6,9 @@ namespace Kvl::Engine {
 
 // The steps built so far, by program name; each returns its exit code.
 
+int RunStitching(const EngineRun& run);         // Z10A1
 int RunStitchDecimation(const EngineRun& run);  // Z10A2
+int RunBundleAdjustment(const EngineRun& run);  // Z10A3
 int RunPairSelection(const EngineRun& run);     // Z10A4
 int RunSimplification(const EngineRun& run);    // Z10A8
 int RunRemeshingCleanUp(const EngineRun& run);  // Z10A9

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -48,29 +49,52 @@ bool IsDotEntry(const char* name)
     return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
 }
 
-// Empties and removes one partial folder with system calls only, as a signal
-// handler must (writers may have put their own temporary files there).
+// Scratch folders hold a few levels of subfolders; deeper ones are left.
+constexpr int kMaxRemoveDepth = 8;
+
+// Empties and removes the folder entries `directory` holds, with system calls
+// only, as a signal handler must (writers may have put their own temporary
+// files there).
+void RemoveEntries(int directory, int depth)
+{
+    alignas(8) char entries[4096];
+    long bytes = 0;
+    while ((bytes = ::syscall(SYS_getdents64, directory, entries, sizeof entries)) > 0) {
+        for (long at = 0; at < bytes;) {
+            const auto* entry = reinterpret_cast<const struct dirent64*>(entries + at);
+            at += entry->d_reclen;
+            if (IsDotEntry(entry->d_name))
+                continue;
+            if (entry->d_type == DT_DIR && depth < kMaxRemoveDepth) {
+                const int child = ::openat(directory, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW);
+                if (child >= 0) {
+                    RemoveEntries(child, depth + 1);
+                    ::close(child);
+                }
+                ::unlinkat(directory, entry->d_name, AT_REMOVEDIR);
+            } else {
+                ::unlinkat(directory, entry->d_name, 0);
+            }
+        }
+    }
+}
+
 void RemovePartialFolder(const char* folder)
 {
     const int directory = ::open(folder, O_RDONLY | O_DIRECTORY);
     if (directory >= 0) {
-        alignas(8) char entries[4096];
-        long bytes = 0;
-        while ((bytes = ::syscall(SYS_getdents64, directory, entries, sizeof entries)) > 0) {
-            for (long at = 0; at < bytes;) {
-                const auto* entry = reinterpret_cast<const struct dirent64*>(entries + at);
-                if (!IsDotEntry(entry->d_name))
-                    ::unlinkat(directory, entry->d_name, 0);
-                at += entry->d_reclen;
-            }
-        }
+        RemoveEntries(directory, 0);
         ::close(directory);
     }
     ::rmdir(folder);
 }
 
+std::atomic<long> g_child{0};
+
 extern "C" void OnStopSignal(int signal)
 {
+    if (const long child = g_child.load(); child > 0)
+        ::kill(pid_t(child), SIGTERM);
     for (int slot = 0; slot < kSlots; ++slot)
         if (g_used[slot].load())
             RemovePartialFolder(g_paths[slot]);
@@ -94,6 +118,28 @@ void InstallStopHandler()
     sigemptyset(&action.sa_mask);
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+}
+
+void SetStopChild(long pid)
+{
+    g_child.store(pid);
+}
+
+ScratchFolder::ScratchFolder(const QString& prefix)
+{
+    QByteArray pattern = QFile::encodeName(QDir::tempPath() + "/" + prefix + "-XXXXXX");
+    if (::mkdtemp(pattern.data())) {
+        m_path = QFile::decodeName(pattern);
+        m_slot = Register(pattern);
+    }
+}
+
+ScratchFolder::~ScratchFolder()
+{
+    if (m_path.isEmpty())
+        return;
+    QDir(m_path).removeRecursively();
+    Unregister(m_slot);
 }
 
 PendingOutput::PendingOutput(const QString& target)

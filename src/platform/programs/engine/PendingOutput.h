@@ -7,6 +7,8 @@ namespace Kvl::Engine {
 // Removes registered partial outputs and ends the process at SIGTERM (and
 // SIGINT), so that a stopped step leaves nothing half-written behind.
 void InstallStopHandler();
+// The child process a step waits on, ended with the step at SIGTERM; 0 for none.
+void SetStopChild(long pid);
 
 // An output written in a partial folder beside the target and renamed over the
 // target by Commit. Until then, the partial folder is removed when this object
@@ -33,6 +35,23 @@ private:
     QString m_folder;
     QString m_temporary;
     int m_slot = -1; // in the signal handler's list; -1 when that was full
+};
+
+// A scratch folder of its own in the system's temporary folder, removed with
+// everything in it when this object ends or the process is stopped.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const QString& prefix);
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    bool IsValid() const { return !m_path.isEmpty(); }
+    const QString& Path() const { return m_path; }
+
+private:
+    QString m_path;
+    int m_slot = -1;
 };
 
 } // namespace Kvl::Engine

@@ -1,0 +1,257 @@
+// Z10A1: stitching. colmap finds and matches features in the listed photos
+// and maps them; its text model becomes stitch.txt, stats.txt and the scene
+// description stitch.pxi.
+
+#include "Colmap.h"
+#include "EngineSteps.h"
+#include "PendingOutput.h"
+#include "SceneDescription.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <map>
+
+namespace Kvl::Engine {
+namespace {
+
+constexpr int kMinPhotos = 3;
+constexpr int kMaxPhotos = 250;
+constexpr qint64 kMaxPathChars = 4096;
+constexpr qint64 kMaxListBytes = (kMaxPhotos + 1) * (kMaxPathChars + 2);
+
+bool HasControlCharacters(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.unicode() < 0x20)
+            return true;
+    return false;
+}
+
+// The photos of the list, '\' read as '/'. False with the exit code's reason
+// for a list that is missing, too long or too short, or names a photo that
+// cannot be read.
+bool ReadPhotoList(const QString& path, QStringList& photos, QString& error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        error = QString("cannot read the photo list \"%1\": %2").arg(path, file.errorString());
+        return false;
+    }
+    if (file.size() > kMaxListBytes) {
+        error = QString("the photo list \"%1\" names more than %2 photos").arg(path).arg(kMaxPhotos);
+        return false;
+    }
+    QTextStream stream(&file);
+    stream.setCodec("UTF-8");
+    while (!stream.atEnd()) {
+        const QString line = stream.readLine(kMaxPathChars).trimmed();
+        if (line.isEmpty())
+            continue;
+        if (HasControlCharacters(line)) {
+            error = QString("the photo list \"%1\" holds an unreadable line").arg(path);
+            return false;
+        }
+        photos << NormalisedPath(line);
+    }
+    if (photos.size() > kMaxPhotos) {
+        error = QString("%1 photos listed, at most %2 can be stitched").arg(photos.size()).arg(kMaxPhotos);
+        return false;
+    }
+    if (photos.size() < kMinPhotos) {
+        error = QString("%1 photos listed, at least %2 are needed").arg(photos.size()).arg(kMinPhotos);
+        return false;
+    }
+    for (const QString& photo : photos) {
+        QFile readable(photo);
+        if (!readable.open(QIODevice::ReadOnly) || readable.size() == 0) {
+            error = QString("cannot read the photo \"%1\"").arg(photo);
+            return false;
+        }
+    }
+    return true;
+}
+
+// colmap sees the photos under names of our own in one folder, so that photos
+// from several folders, or with the same file name, stay apart.
+QString LinkName(int index, const QString& photo)
+{
+    return QString("%1_%2").arg(index, 4, 10, QChar('0')).arg(QFileInfo(photo).fileName());
+}
+
+bool LinkPhotos(const QStringList& photos, const QString& folder, QString& error)
+{
+    if (!QDir().mkpath(folder)) {
+        error = QString("cannot make \"%1\"").arg(folder);
+        return false;
+    }
+    for (int i = 0; i < photos.size(); ++i) {
+        if (!QFile::link(QFileInfo(photos[i]).absoluteFilePath(), folder + "/" + LinkName(i, photos[i]))) {
+            error = QString("cannot link the photo \"%1\"").arg(photos[i]);
+            return false;
+        }
+    }
+    return true;
+}
+
+// colmap may map the photos into several unconnected models: the one with the
+// most registered photos is the result.
+bool ReadLargestModel(const EngineRun& run, const QString& colmap, const QString& workspace, ColmapModel& best,
+                      QString& error)
+{
+    const QStringList models = QDir(workspace + "/sparse").entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& model : models) {
+        const QString text = workspace + "/text/" + model;
+        ColmapModel read;
+        if (!QDir().mkpath(text)
+            || !RunColmap(
+                run, colmap, "model_converter",
+                {"--input_path", workspace + "/sparse/" + model, "--output_path", text, "--output_type", "TXT"}, error)
+            || !ReadColmapModel(text, read, error))
+            return false;
+        if (read.scene.images.size() > best.scene.images.size())
+            best = std::move(read);
+    }
+    return true;
+}
+
+// The stitch result in list order: image ids are list positions plus one,
+// unregistered photos have camera 0.
+StitchScene StitchResult(const QStringList& photos, const ColmapModel& model)
+{
+    std::map<QString, int> indexOfLink;
+    for (int i = 0; i < photos.size(); ++i)
+        indexOfLink[LinkName(i, photos[i])] = i;
+    StitchScene scene;
+    scene.cameras = model.scene.cameras;
+    scene.images.resize(size_t(photos.size()));
+    for (int i = 0; i < photos.size(); ++i) {
+        scene.images[size_t(i)].id = i + 1;
+        scene.images[size_t(i)].camera = 0;
+        scene.images[size_t(i)].path = photos[i];
+    }
+    std::map<int, int> idOfColmapImage;
+    for (const StitchImage& registered : model.scene.images) {
+        const auto found = indexOfLink.find(registered.path);
+        if (found == indexOfLink.end())
+            continue;
+        StitchImage& image = scene.images[size_t(found->second)];
+        image.camera = registered.camera;
+        image.rotation = registered.rotation;
+        image.translation = registered.translation;
+        image.registered = true;
+        idOfColmapImage[registered.id] = image.id;
+    }
+    for (StitchPoint point : model.scene.points) {
+        std::vector<int> images;
+        for (int colmapId : point.images)
+            if (const auto found = idOfColmapImage.find(colmapId); found != idOfColmapImage.end())
+                images.push_back(found->second);
+        point.images = std::move(images);
+        if (!point.images.empty())
+            scene.points.push_back(std::move(point));
+    }
+    return scene;
+}
+
+bool WriteStats(const QString& path, const StitchScene& scene, double seconds, QString& error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        error = QString("cannot write \"%1\": %2").arg(path, file.errorString());
+        return false;
+    }
+    int registered = 0;
+    for (const StitchImage& image : scene.images)
+        registered += image.registered ? 1 : 0;
+    double errorSum = 0;
+    for (const StitchPoint& point : scene.points)
+        errorSum += point.error;
+    QTextStream stream(&file);
+    stream << "photos " << scene.images.size() << '\n'
+           << "registered " << registered << '\n'
+           << "points " << scene.points.size() << '\n'
+           << "reprojection_error " << (scene.points.empty() ? 0.0 : errorSum / double(scene.points.size())) << '\n'
+           << "seconds " << seconds << '\n';
+    stream.flush();
+    if (stream.status() != QTextStream::Ok || !file.flush()) {
+        error = QString("cannot write \"%1\": %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool Sparse(const EngineRun& run, const QString& colmap, const QStringList& photos, ColmapModel& model, QString& error)
+{
+    ScratchFolder workspace("kvl-stitch");
+    if (!workspace.IsValid()) {
+        error = "cannot make a temporary workspace";
+        return false;
+    }
+    const QString root = workspace.Path();
+    const QString database = root + "/database.db";
+    const QString images = root + "/images";
+    return LinkPhotos(photos, images, error)
+           && RunColmap(run, colmap, "feature_extractor",
+                        {"--database_path", database, "--image_path", images, "--ImageReader.camera_model",
+                         "SIMPLE_RADIAL", "--SiftExtraction.use_gpu", "0"},
+                        error)
+           && RunColmap(run, colmap, "exhaustive_matcher", {"--database_path", database, "--SiftMatching.use_gpu", "0"},
+                        error)
+           && QDir().mkpath(root + "/sparse")
+           && RunColmap(run, colmap, "mapper",
+                        {"--database_path", database, "--image_path", images, "--output_path", root + "/sparse"}, error)
+           && ReadLargestModel(run, colmap, root, model, error);
+}
+
+} // namespace
+
+int RunStitching(const EngineRun& run)
+{
+    QString stitch, list, stats, output;
+    int exitCode = eEngineUsage;
+    if (!run.RequiredPath("--stitch", stitch, exitCode) || !run.RequiredPath("--ifile", list, exitCode)
+        || !run.RequiredPath("--stats", stats, exitCode) || !run.RequiredPath("--output", output, exitCode))
+        return exitCode;
+    const QString colmap = FindColmap();
+    if (colmap.isEmpty())
+        return run.Fail(eEngineUnreadable, "colmap not found");
+    QStringList photos;
+    QString error;
+    if (!ReadPhotoList(list, photos, error))
+        return run.Fail(eEngineUnreadable, error);
+    run.Progress(QString("stitching %1 photos").arg(photos.size()));
+    QElapsedTimer clock;
+    clock.start();
+    ColmapModel model;
+    if (!Sparse(run, colmap, photos, model, error))
+        return run.Fail(eEngineFailed, error);
+    const StitchScene scene = StitchResult(photos, model);
+    int registered = 0;
+    for (const StitchImage& image : scene.images)
+        registered += image.registered ? 1 : 0;
+    if (registered == 0)
+        return run.Fail(eEngineFailed, "no photo registered");
+    run.Progress(QString("%1 of %2 photos registered, %3 points")
+                     .arg(registered)
+                     .arg(scene.images.size())
+                     .arg(scene.points.size()));
+    PendingOutput stitchOut(stitch), statsOut(stats), descriptionOut(output);
+    if (!WriteStitchFile(stitchOut.TemporaryPath(), scene, error)
+        || !WriteStats(statsOut.TemporaryPath(), scene, double(clock.elapsed()) / 1000.0, error)
+        || !WriteSceneDescription(descriptionOut.TemporaryPath(), scene, error)) {
+        return run.Fail(eEngineFailed, error);
+    }
+    // The scene description last: the application reads it as the sign of a finished stitch.
+    if (!stitchOut.Commit(error) || !statsOut.Commit(error) || !descriptionOut.Commit(error)) {
+        QFile::remove(stitch);
+        QFile::remove(stats);
+        return run.Fail(eEngineFailed, error);
+    }
+    return eEngineSuccess;
+}
+
+} // namespace Kvl::Engine

@@ -1,0 +1,255 @@
+// Stitching and bundle adjustment through a stand-in colmap: a script that
+// answers each command as colmap does, with a canned text model.
+
+#include "EngineTestSupport.h"
+#include "SparsePoints.h"
+#include "StitchFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+namespace {
+
+using namespace Kvl::Engine;
+using namespace Kvl::Engine::Test;
+
+bool WriteText(const QString& path, const QString& text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return file.write(text.toUtf8()) == text.toUtf8().size();
+}
+
+QString ReadText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// mapper makes one model folder; model_converter and bundle_adjuster copy the
+// canned model to their output; $FAKE_COLMAP_FAIL names a command that fails.
+const char* const kFakeColmap = R"(#!/bin/sh
+command=$1; shift
+if [ "$command" = "$FAKE_COLMAP_FAIL" ]; then echo "fake colmap: $command failed"; exit 1; fi
+while [ $# -gt 0 ]; do
+  if [ "$1" = --output_path ]; then out=$2; fi
+  shift
+done
+case $command in
+  mapper) [ -n "$FAKE_COLMAP_NO_MODEL" ] || mkdir -p "$out/0" ;;
+  model_converter|bundle_adjuster) cp "$FAKE_COLMAP_MODEL"/*.txt "$out"/ ;;
+esac
+exit 0
+)";
+
+// Photos 0 and 2 of three registered; photo 1 ("b b.jpg") not. Point 7 is
+// seen twice by one photo, point 8 only by an image of no listed photo.
+const char* const kCameras = "# Camera list\n1 SIMPLE_RADIAL 800 600 700.5 400 300 0.01\n";
+const char* const kImages = "# Image list\n"
+                            "1 1 0 0 0 0.5 0 2 1 0000_a.jpg\n"
+                            "10 20 7\n"
+                            "3 0.7071067811865476 0 0.7071067811865476 0 0 0 2 1 0002_c.jpg\n"
+                            "\n"
+                            "9 1 0 0 0 0 0 0 1 other.jpg\n"
+                            "5 5 8\n";
+const char* const kPoints = "# 3D point list\n"
+                            "7 0.25 -1 3 255 128 0 0.5 1 0 3 4 1 1\n"
+                            "8 1 1 1 1 2 3 0.25 9 0\n"
+                            "11 2 2 2 9 9 9 1.5 3 1\n";
+
+class StitchingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_tools.isValid() && m_work.isValid());
+        const QString colmap = m_tools.filePath("colmap");
+        ASSERT_TRUE(WriteText(colmap, kFakeColmap));
+        QFile::setPermissions(colmap, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ASSERT_TRUE(QDir().mkpath(m_tools.filePath("model")));
+        ASSERT_TRUE(WriteText(m_tools.filePath("model/cameras.txt"), kCameras));
+        ASSERT_TRUE(WriteText(m_tools.filePath("model/images.txt"), kImages));
+        ASSERT_TRUE(WriteText(m_tools.filePath("model/points3D.txt"), kPoints));
+        qputenv("KVL_COLMAP", QFile::encodeName(colmap));
+        qputenv("FAKE_COLMAP_MODEL", QFile::encodeName(m_tools.filePath("model")));
+        qunsetenv("FAKE_COLMAP_FAIL");
+        qunsetenv("FAKE_COLMAP_NO_MODEL");
+    }
+    void TearDown() override
+    {
+        for (const char* name : {"KVL_COLMAP", "FAKE_COLMAP_MODEL", "FAKE_COLMAP_FAIL", "FAKE_COLMAP_NO_MODEL"})
+            qunsetenv(name);
+    }
+
+    // The photos as the application lists them: native paths, one per line.
+    QString ListPhotos(const QStringList& names)
+    {
+        QString list;
+        for (const QString& name : names) {
+            const QString photo = m_work.filePath(name);
+            EXPECT_TRUE(WriteText(photo, "not really a photo"));
+            list += QDir::toNativeSeparators(photo) + "\n";
+        }
+        EXPECT_TRUE(WriteText(m_work.filePath("images.txt"), list));
+        return m_work.filePath("images.txt");
+    }
+
+    ProgramRun Stitch()
+    {
+        const QString w = m_work.path().replace('/', '\\');
+        return RunProgram(EngineProgram("Z10A1.exe"), {"--stitch", w + "\\stitch.txt", "--ifile", w + "\\images.txt",
+                                                       "--stats", w + "\\stats.txt", "--output", w + "\\stitch.pxi"});
+    }
+
+    QTemporaryDir m_tools, m_work;
+};
+
+TEST_F(StitchingTest, TextModelBecomesTheStitchResult)
+{
+    ListPhotos({"a.jpg", "b b.jpg", "c.jpg"});
+    const ProgramRun run = Stitch();
+    ASSERT_EQ(run.exitCode, 0) << run.output.constData();
+    EXPECT_TRUE(run.output.contains("[Z10A1] 2 of 3 photos registered, 2 points")) << run.output.constData();
+    EXPECT_EQ(FolderEntries(m_work.path()),
+              (QStringList{"a.jpg", "b b.jpg", "c.jpg", "images.txt", "stats.txt", "stitch.pxi", "stitch.txt"}));
+
+    StitchScene scene;
+    QString error;
+    ASSERT_TRUE(ReadStitchFile(m_work.filePath("stitch.txt"), scene, error)) << qPrintable(error);
+    ASSERT_EQ(scene.cameras.size(), 1u);
+    EXPECT_EQ(scene.cameras[0].focal, 700.5);
+    EXPECT_EQ(scene.cameras[0].k1, 0.01);
+    ASSERT_EQ(scene.images.size(), 3u);
+    const bool registered[] = {true, false, true};
+    const int cameras[] = {1, 0, 1};
+    const char* names[] = {"a.jpg", "b b.jpg", "c.jpg"};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(scene.images[i].id, int(i) + 1);
+        EXPECT_EQ(scene.images[i].registered, registered[i]) << i;
+        EXPECT_EQ(scene.images[i].camera, cameras[i]) << i;
+        EXPECT_EQ(scene.images[i].path, m_work.filePath(names[i]));
+    }
+    EXPECT_EQ(scene.images[0].translation, (std::array<double, 3>{0.5, 0, 2}));
+    EXPECT_EQ(scene.images[2].rotation[2], 0.7071067811865476);
+    // Colmap's image 3 is photo 3; the image of no listed photo is dropped.
+    ASSERT_EQ(scene.points.size(), 2u);
+    EXPECT_EQ(scene.points[0].position, (std::array<double, 3>{0.25, -1, 3}));
+    EXPECT_EQ(scene.points[0].colour, (std::array<int, 3>{255, 128, 0}));
+    EXPECT_EQ(scene.points[0].error, 0.5);
+    EXPECT_EQ(scene.points[0].images, (std::vector<int>{1, 3}));
+    EXPECT_EQ(scene.points[1].images, (std::vector<int>{3}));
+
+    EXPECT_EQ(ReadText(m_work.filePath("stats.txt")).section("seconds", 0, 0),
+              "photos 3\nregistered 2\npoints 2\nreprojection_error 1\n");
+    const QString pxi = ReadText(m_work.filePath("stitch.pxi"));
+    EXPECT_EQ(pxi.count("<SHOT"), 3);
+    EXPECT_EQ(pxi.count("<CFRM cf=\"1\"/>"), 2);
+    EXPECT_TRUE(pxi.contains(QString("<IPLN img=\"%1\"/>").arg(m_work.filePath("b b.jpg").toHtmlEscaped())));
+}
+
+struct FailureCase {
+    const char* name;
+    QStringList photos;      // listed and made
+    const char* failCommand; // the stand-in colmap fails at it
+    bool noModel;            // the mapper maps nothing
+    bool withColmap;
+    int exitCode;
+    const char* reason;
+};
+
+class StitchingFailureTest : public StitchingTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(StitchingFailureTest, ExitsWithTheReasonAndLeavesNoOutput)
+{
+    const FailureCase& c = GetParam();
+    ListPhotos(c.photos);
+    if (c.failCommand[0])
+        qputenv("FAKE_COLMAP_FAIL", c.failCommand);
+    if (c.noModel)
+        qputenv("FAKE_COLMAP_NO_MODEL", "1");
+    const QByteArray path = qgetenv("PATH");
+    if (!c.withColmap) {
+        qunsetenv("KVL_COLMAP");
+        qputenv("PATH", "");
+    }
+    const ProgramRun run = Stitch();
+    qputenv("PATH", path);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.output.constData();
+    EXPECT_TRUE(run.output.contains(c.reason)) << run.output.constData();
+    QStringList expected = c.photos;
+    expected << "images.txt";
+    expected.sort();
+    EXPECT_EQ(FolderEntries(m_work.path()), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StitchingFailureTest,
+    ::testing::Values(FailureCase{"NoColmap", {"a.jpg", "b.jpg", "c.jpg"}, "", false, false, 2, "colmap not found"},
+                      FailureCase{"TwoPhotos", {"a.jpg", "b.jpg"}, "", false, true, 2, "at least 3 are needed"},
+                      FailureCase{"MatcherFails",
+                                  {"a.jpg", "b.jpg", "c.jpg"},
+                                  "exhaustive_matcher",
+                                  false,
+                                  true,
+                                  3,
+                                  "colmap exhaustive_matcher failed"},
+                      FailureCase{
+                          "NothingMapped", {"a.jpg", "b.jpg", "c.jpg"}, "", true, true, 3, "no photo registered"}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST_F(StitchingTest, MissingPhotoIsUnreadable)
+{
+    ListPhotos({"a.jpg", "b.jpg", "c.jpg"});
+    ASSERT_TRUE(QFile::remove(m_work.filePath("b.jpg")));
+    const ProgramRun run = Stitch();
+    EXPECT_EQ(run.exitCode, 2) << run.output.constData();
+    EXPECT_TRUE(run.output.contains("cannot read the photo")) << run.output.constData();
+    EXPECT_FALSE(QFile::exists(m_work.filePath("stitch.txt")));
+}
+
+TEST_F(StitchingTest, BundleAdjustmentTakesBackTheAdjustedModel)
+{
+    // The cameras of a stitch result whose image ids match the canned model's.
+    StitchScene scene;
+    scene.cameras.push_back({1, 800, 600, 650, 400, 300, 0});
+    for (int id : {1, 3}) {
+        StitchImage image;
+        image.id = id;
+        image.camera = 1;
+        image.translation = {0, 0, 5};
+        image.registered = true;
+        image.path = m_work.filePath(QString("p%1.jpg").arg(id));
+        scene.images.push_back(image);
+    }
+    std::vector<SparsePoint> points(8);
+    points[6].images = {1, 3};
+    points[6].normal = {0, 0, -1};
+    points[6].colour = {1, 2, 3};
+    QString error;
+    ASSERT_TRUE(WriteStitchFile(m_work.filePath("pkfile.cams"), scene, error)) << qPrintable(error);
+    ASSERT_TRUE(WriteSparsePoints(m_work.filePath("pkfile.ply"), points, error)) << qPrintable(error);
+    const QString w = m_work.path().replace('/', '\\');
+    const ProgramRun run = RunProgram(EngineProgram("Z10A3.exe"), {"--cams", w + "\\pkfile.cams", "--points",
+                                                                   w + "\\pkfile.ply", "--output", w, "--gpu"});
+    ASSERT_EQ(run.exitCode, 0) << run.output.constData();
+    EXPECT_EQ(FolderEntries(m_work.path()), (QStringList{"pkfile.cams", "pkfile.ply"}));
+    StitchScene adjusted;
+    ASSERT_TRUE(ReadStitchFile(m_work.filePath("pkfile.cams"), adjusted, error)) << qPrintable(error);
+    EXPECT_EQ(adjusted.cameras[0].focal, 700.5);
+    EXPECT_EQ(adjusted.images[0].translation, (std::array<double, 3>{0.5, 0, 2}));
+    EXPECT_EQ(adjusted.images[0].path, m_work.filePath("p1.jpg"));
+    std::vector<SparsePoint> read;
+    ASSERT_TRUE(ReadSparsePoints(m_work.filePath("pkfile.ply"), read, error)) << qPrintable(error);
+    ASSERT_EQ(read.size(), 8u);
+    // Colmap's point 7 is the seventh point; the others keep their place.
+    EXPECT_EQ(read[6].position, (std::array<float, 3>{0.25f, -1, 3}));
+    EXPECT_EQ(read[6].normal, (std::array<float, 3>{0, 0, -1}));
+    EXPECT_EQ(read[6].images, (std::vector<int>{1, 3}));
+    EXPECT_EQ(read[7].position, (std::array<float, 3>{1, 1, 1}));
+}
+
+} // namespace
