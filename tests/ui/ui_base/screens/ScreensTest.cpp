@@ -1,4 +1,6 @@
 // Pictures of the framework's windows as a user sees them, on a real display.
+#include "ScreenshotSupport.h"
+
 #include <ui_base/button/ToolButton.h>
 #include <ui_base/command/CommandBase.h>
 #include <ui_base/command/CommandGroup.h>
@@ -12,8 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -30,43 +30,7 @@
 namespace Kvl::UiBase {
 namespace {
 
-void Pump(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-}
-
-// Grabs the widget, keeps the picture as an artefact and hands it back.
-QImage Shoot(QWidget& widget, const QString& name)
-{
-    Pump(50);
-    QImage image = widget.grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    QDir().mkpath(QStringLiteral(KVL_ARTIFACT_DIR));
-    EXPECT_TRUE(image.save(QStringLiteral(KVL_ARTIFACT_DIR "/") + name + QStringLiteral(".png")));
-    return image;
-}
-
-// Share of pixels in a rectangle whose colour is within a tolerance of the given one.
-double ShareOfColour(const QImage& image, const QRect& area, const QColor& colour, int tolerance = 12)
-{
-    int matching = 0;
-    int total = 0;
-    const QRect clipped = area.intersected(image.rect());
-    for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
-        for (int x = clipped.left(); x <= clipped.right(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            ++total;
-            if (std::abs(c.red() - colour.red()) <= tolerance && std::abs(c.green() - colour.green()) <= tolerance
-                && std::abs(c.blue() - colour.blue()) <= tolerance) {
-                ++matching;
-            }
-        }
-    }
-    return total == 0 ? 0.0 : double(matching) / total;
-}
+using namespace Kvl::TestSupport;
 
 // A command that only shows: its icon is a plain colour square.
 class SwatchCommand : public CommandBase {

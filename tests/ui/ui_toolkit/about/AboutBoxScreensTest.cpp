@@ -1,11 +1,11 @@
 // The about box as a user sees it, on a real display; the picture is kept.
+#include "ScreenshotSupport.h"
+
 #include <ui_toolkit/about/AboutBox.h>
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QTextEdit>
@@ -13,32 +13,7 @@
 namespace Kvl::UiToolkit {
 namespace {
 
-QImage Shoot(QWidget& widget, const QString& name)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 50)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    QImage image = widget.grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    QDir().mkpath(QStringLiteral(KVL_ARTIFACT_DIR));
-    EXPECT_TRUE(image.save(QStringLiteral(KVL_ARTIFACT_DIR "/") + name + QStringLiteral(".png")));
-    return image;
-}
-
-// True when some pixel of the area is close to the colour.
-bool HasColour(const QImage& image, const QRect& area, const QColor& colour, int tolerance = 30)
-{
-    const QRect clipped = area.intersected(image.rect());
-    for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
-        for (int x = clipped.left(); x <= clipped.right(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            if (std::abs(c.red() - colour.red()) <= tolerance && std::abs(c.green() - colour.green()) <= tolerance
-                && std::abs(c.blue() - colour.blue()) <= tolerance)
-                return true;
-        }
-    }
-    return false;
-}
+using namespace Kvl::TestSupport;
 
 TEST(AboutBoxScreensTest, ShowsTheLogoTheVersionAndTheNotices)
 {

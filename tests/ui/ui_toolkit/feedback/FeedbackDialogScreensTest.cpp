@@ -1,12 +1,12 @@
 // The feedback form as a user sees it, on a real display; the picture is kept.
+#include "ScreenshotSupport.h"
+
 #include <ui_toolkit/feedback/FeedbackDialog.h>
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,17 +14,7 @@
 namespace Kvl::UiToolkit {
 namespace {
 
-QImage Shoot(QWidget& widget, const QString& name)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 50)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    QImage image = widget.grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    QDir().mkpath(QStringLiteral(KVL_ARTIFACT_DIR));
-    EXPECT_TRUE(image.save(QStringLiteral(KVL_ARTIFACT_DIR "/") + name + QStringLiteral(".png")));
-    return image;
-}
+using namespace Kvl::TestSupport;
 
 TEST(FeedbackDialogScreensTest, ShowsTheFreshForm)
 {

@@ -1,4 +1,6 @@
 // Pictures of the window frame as a user sees it, on a real display.
+#include "ScreenshotSupport.h"
+
 #include <ui_base/panel/FloatingWidget.h>
 #include <ui_toolkit/frame/MainPanel.h>
 #include <ui_toolkit/frame/MainWindow.h>
@@ -9,31 +11,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QToolButton>
 
-#include <cstdlib>
-
 namespace Kvl::UiToolkit {
 namespace {
 
-void Pump(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-void Keep(const QImage& image, const QString& name)
-{
-    QDir().mkpath(QStringLiteral(KVL_ARTIFACT_DIR));
-    EXPECT_TRUE(image.save(QStringLiteral(KVL_ARTIFACT_DIR "/") + name + QStringLiteral(".png")));
-}
+using namespace Kvl::TestSupport;
 
 // The glyphs are lighter than the dark content behind them.
 bool IsLight(const QColor& c)

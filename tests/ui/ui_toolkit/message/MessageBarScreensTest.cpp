@@ -1,16 +1,17 @@
 // The message bar as a user sees it, on a real display; the picture is kept.
+#include "ScreenshotSupport.h"
+
 #include <ui_toolkit/message/MessageBar.h>
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 
 namespace Kvl::UiToolkit {
 namespace {
+
+using namespace Kvl::TestSupport;
 
 TEST(MessageBarScreensTest, ShowsTwoLinesOnItsLightPanel)
 {
@@ -18,10 +19,7 @@ TEST(MessageBarScreensTest, ShowsTwoLinesOnItsLightPanel)
     bar.SetSimpleText(QStringLiteral("Mission accomplished!"), QStringLiteral("Your feedback has been sent."),
                       EMessageBarEventType_Normal, true);
     bar.ShowMe(UiBase::ENotificationFadeOption_NoFade, 0, 0, 0);
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 50)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    Pump(50);
 
     // On a grey backdrop, as over a window: the translucent panel lightens it.
     QImage image(bar.size(), QImage::Format_ARGB32);
@@ -30,8 +28,7 @@ TEST(MessageBarScreensTest, ShowsTwoLinesOnItsLightPanel)
         QPainter painter(&image);
         painter.drawPixmap(0, 0, bar.grab());
     }
-    QDir().mkpath(QStringLiteral(KVL_ARTIFACT_DIR));
-    EXPECT_TRUE(image.save(QStringLiteral(KVL_ARTIFACT_DIR "/message_bar.png")));
+    Keep(image, QStringLiteral("message_bar"));
 
     const QColor panel = image.pixelColor(8, 8);
     EXPECT_GT(panel.red(), 150);

@@ -1,6 +1,8 @@
 // Pictures of a photo strip and a photo grid filled with real JPEG files, on
 // a real X display. They are kept under artifacts/ui_toolkit for people to
 // look at; the test checks their sizes and a few pixels.
+#include "ScreenshotSupport.h"
+
 #include <ui_toolkit/image/ImageStrip.h>
 #include <ui_toolkit/image/ImageWidget.h>
 #include <ui_toolkit/photo/GraphicsPhotoItem.h>
@@ -8,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -23,6 +24,8 @@
 
 namespace Kvl::UiToolkit {
 namespace {
+
+using namespace Kvl::TestSupport;
 
 // A landscape "photo": sky, sun, hills and a lake, varied by its index.
 QImage DrawPhoto(int index, const QSize& size)
@@ -64,7 +67,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        ASSERT_TRUE(QDir().mkpath(QStringLiteral(KVL_ARTIFACT_DIR)));
         for (int i = 0; i < 12; ++i) {
             const QSize size = i % 4 == 3 ? QSize(480, 640) : QSize(640, 480);
             const QString path = dir.filePath(QStringLiteral("photo_%1.jpg").arg(i));
@@ -72,8 +74,6 @@ protected:
             photos.push_back(path);
         }
     }
-
-    static QString Artifact(const char* name) { return QStringLiteral(KVL_ARTIFACT_DIR "/") + name; }
 
     QTemporaryDir dir;
     std::vector<QString> photos;
@@ -94,7 +94,7 @@ TEST_F(PhotoScreensTest, PhotoStrip)
     strip.SetImageProgress(QStringLiteral("1"), 60);
     QTest::qWait(700);
     const QImage shot = strip.grab().toImage();
-    ASSERT_TRUE(shot.save(Artifact("photo_strip.png")));
+    ASSERT_TRUE(shot.save(ArtifactPath(QStringLiteral("photo_strip.png"))));
     EXPECT_EQ(shot.size(), QSize(900, 140));
     ASSERT_GT(strip.HolderWidth(), 900);
     // The first picture sits at the strip's start with its white frame band.
@@ -145,7 +145,7 @@ TEST_F(PhotoScreensTest, PhotoGrid)
     ASSERT_TRUE(WaitFor([&] { return !layout.IsAnimating(); }));
     QTest::qWait(50);
     const QImage shot = view.grab().toImage();
-    ASSERT_TRUE(shot.save(Artifact("photo_grid.png")));
+    ASSERT_TRUE(shot.save(ArtifactPath(QStringLiteral("photo_grid.png"))));
     EXPECT_EQ(shot.size(), QSize(1000, 720));
     // Centre of the key tile: photo, not the scene's background.
     const QPointF keyCentre = tiles[0]->mapToScene(tiles[0]->rect().center());

@@ -1,5 +1,7 @@
 // Pictures of the frameless dialog, popups beside anchors near each screen
 // edge and a tooltip, as a user sees them on a real display.
+#include "ScreenshotSupport.h"
+
 #include <ui_toolkit/dialog/SDialog.h>
 #include <ui_toolkit/popup/PopUpWidget.h>
 #include <ui_toolkit/tooltip/TWidget.h>
@@ -7,8 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QImage>
@@ -19,31 +19,8 @@
 namespace Kvl::UiToolkit {
 namespace {
 
+using namespace Kvl::TestSupport;
 using namespace UiBase;
-
-void Pump(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-}
-
-QImage Shoot(QWidget& widget, const QString& name)
-{
-    Pump(50);
-    QImage image = widget.grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    QDir().mkpath(QStringLiteral(KVL_ARTIFACT_DIR));
-    EXPECT_TRUE(image.save(QStringLiteral(KVL_ARTIFACT_DIR "/") + name + QStringLiteral(".png")));
-    return image;
-}
-
-bool Near(const QColor& a, const QColor& b, int tolerance = 12)
-{
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance
-           && std::abs(a.blue() - b.blue()) <= tolerance;
-}
 
 QLabel* MakeContent(const QString& text)
 {

@@ -1,4 +1,6 @@
 // Pictures of the progress widgets as a user sees them, on a real display.
+#include "ScreenshotSupport.h"
+
 #include <ui_toolkit/progress/MessageProgressBar.h>
 #include <ui_toolkit/progress/ProgressBar.h>
 #include <ui_toolkit/progress/ProgressBarPanel.h>
@@ -9,30 +11,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPalette>
 
 namespace Kvl::UiToolkit {
 namespace {
 
-void Pump(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-QImage Shoot(QWidget& widget, const QString& name)
-{
-    Pump(50);
-    QImage image = widget.grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    QDir().mkpath(QStringLiteral(KVL_ARTIFACT_DIR));
-    EXPECT_TRUE(image.save(QStringLiteral(KVL_ARTIFACT_DIR "/") + name + QStringLiteral(".png")));
-    return image;
-}
+using namespace Kvl::TestSupport;
 
 bool IsBlue(const QColor& colour)
 {
