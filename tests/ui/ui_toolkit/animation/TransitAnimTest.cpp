@@ -56,6 +56,21 @@ int StepToTheEnd(ATransitAnim& anim)
     return updates.count();
 }
 
+// A red tile in transition from a blue picture, run by one animation.
+template<class Anim = ATransitAnim>
+struct Transit {
+    explicit Transit(int durationMs)
+    {
+        anims.AddAnim(anim);
+        tile->TransitAnim(&anims, &previous, durationMs);
+    }
+
+    const std::unique_ptr<GraphicsPhotoItem> tile = MakeRedTile();
+    QPixmap previous = BluePicture();
+    TransitAnims anims;
+    Anim* const anim = new Anim;
+};
+
 struct StepCase {
     int durationMs;
     int steps;
@@ -109,65 +124,47 @@ INSTANTIATE_TEST_SUITE_P(Cases, TransitNoTimeTest,
 
 TEST(ATransitAnim, EndsOnItsOwnTimerForAShortDuration)
 {
-    const auto tile = MakeRedTile();
-    QPixmap previous = BluePicture();
-    TransitAnims anims;
-    anims.AddAnim(new ATransitAnim);
-    tile->TransitAnim(&anims, &previous, 20);
-    ASSERT_TRUE(tile->TransitionRunning());
-    for (int wait = 0; wait < 200 && tile->TransitionRunning(); ++wait) {
+    const Transit<> transit(20);
+    ASSERT_TRUE(transit.tile->TransitionRunning());
+    for (int wait = 0; wait < 200 && transit.tile->TransitionRunning(); ++wait) {
         QTest::qWait(10);
     }
-    EXPECT_FALSE(tile->TransitionRunning());
+    EXPECT_FALSE(transit.tile->TransitionRunning());
 }
 
 TEST(ATransitAnim, WithoutAPictureEndsTheItemsTransition)
 {
-    const auto tile = MakeRedTile();
-    QPixmap previous = BluePicture();
-    TransitAnims anims;
-    anims.AddAnim(new ATransitAnim);
-    tile->TransitAnim(&anims, &previous, 400);
-    ASSERT_TRUE(tile->TransitionRunning());
+    Transit<> transit(400);
+    ASSERT_TRUE(transit.tile->TransitionRunning());
     ATransitAnim other;
-    EXPECT_FALSE(other.Run(nullptr, tile.get(), 400));
-    EXPECT_FALSE(tile->TransitionRunning());
-    EXPECT_FALSE(other.Run(&previous, nullptr, 400));
+    EXPECT_FALSE(other.Run(nullptr, transit.tile.get(), 400));
+    EXPECT_FALSE(transit.tile->TransitionRunning());
+    EXPECT_FALSE(other.Run(&transit.previous, nullptr, 400));
 }
 
 TEST(ATransitAnim, PaintsTheNewPictureIntoTheTransitionPicture)
 {
-    const auto tile = MakeRedTile();
-    QPixmap previous = BluePicture();
-    TransitAnims anims;
-    auto* anim = new ATransitAnim;
-    anims.AddAnim(anim);
-    tile->TransitAnim(&anims, &previous, 400);
-    EXPECT_EQ(tile->TransitionPicture()->toImage().pixelColor(15, 15), QColor(Qt::blue));
-    anim->OnTimerTimeOut();
-    EXPECT_EQ(tile->TransitionPicture()->toImage().pixelColor(15, 15), QColor(Qt::red));
-    EXPECT_EQ(anim->Mask(), QRegion(0, 0, TileSide, TileSide));
+    const Transit<> transit(400);
+    EXPECT_EQ(transit.tile->TransitionPicture()->toImage().pixelColor(15, 15), QColor(Qt::blue));
+    transit.anim->OnTimerTimeOut();
+    EXPECT_EQ(transit.tile->TransitionPicture()->toImage().pixelColor(15, 15), QColor(Qt::red));
+    EXPECT_EQ(transit.anim->Mask(), QRegion(0, 0, TileSide, TileSide));
 }
 
 TEST(LeftTopAnim, RevealsFromTheTopLeftCorner)
 {
-    const auto tile = MakeRedTile();
-    QPixmap previous = BluePicture();
-    TransitAnims anims;
-    auto* anim = new LeftTopAnim;
-    anims.AddAnim(anim);
-    tile->TransitAnim(&anims, &previous, 400);
+    const Transit<LeftTopAnim> transit(400);
     for (int tick = 0; tick < 20; ++tick) {
-        anim->OnTimerTimeOut();
+        transit.anim->OnTimerTimeOut();
     }
     // Half the time: the upper-left quarter is new.
-    EXPECT_EQ(anim->Mask(), QRegion(0, 0, TileSide / 2, TileSide / 2));
-    const QImage picture = tile->TransitionPicture()->toImage();
+    EXPECT_EQ(transit.anim->Mask(), QRegion(0, 0, TileSide / 2, TileSide / 2));
+    const QImage picture = transit.tile->TransitionPicture()->toImage();
     EXPECT_EQ(picture.pixelColor(5, 5), QColor(Qt::red));
     EXPECT_EQ(picture.pixelColor(15, 15), QColor(Qt::blue));
     EXPECT_EQ(picture.pixelColor(15, 5), QColor(Qt::blue));
-    StepToTheEnd(*anim);
-    EXPECT_FALSE(tile->TransitionRunning());
+    StepToTheEnd(*transit.anim);
+    EXPECT_FALSE(transit.tile->TransitionRunning());
 }
 
 TEST(ATransitAnim, ANewRunForAnotherItemEndsTheFirstItemsTransition)

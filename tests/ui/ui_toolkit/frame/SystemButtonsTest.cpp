@@ -33,6 +33,20 @@ struct ButtonsFixture {
     }
 };
 
+// A shown window that hosts its own buttons.
+template<class Window>
+struct SelfHostedFixture {
+    Window window;
+    SystemButtons buttons{&window, &window};
+
+    explicit SelfHostedFixture(const QSize& size)
+    {
+        window.resize(size);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+};
+
 TEST(SystemButtonsTest, FourFixedButtonsInOrderWithTheirImages)
 {
     ButtonsFixture f;
@@ -110,11 +124,9 @@ TEST(SystemButtonsTest, EscapeDoesNothingOutsideFullScreen)
 
 TEST(SystemButtonsTest, FullScreenButtonTogglesAndReportsOnceToAWindowThatIsAlsoTheHost)
 {
-    CountingMainWindow window;
-    window.resize(500, 300);
-    SystemButtons buttons(&window, &window);
-    window.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    SelfHostedFixture<CountingMainWindow> f(QSize(500, 300));
+    CountingMainWindow& window = f.window;
+    SystemButtons& buttons = f.buttons;
     QSignalSpy reports(&buttons, &SystemButtons::ShowFullScreen);
     window.fullScreenReports = 0;
     buttons.UpdateButtonStats();
@@ -129,11 +141,9 @@ TEST(SystemButtonsTest, FullScreenButtonTogglesAndReportsOnceToAWindowThatIsAlso
 
 TEST(SystemButtonsTest, PlainMainWindowsAreMaximisedButNotMinimised)
 {
-    QMainWindow window;
-    window.resize(400, 300);
-    SystemButtons buttons(&window, &window);
-    window.show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    SelfHostedFixture<QMainWindow> f(QSize(400, 300));
+    QMainWindow& window = f.window;
+    SystemButtons& buttons = f.buttons;
     buttons.MinimizeButton()->click();
     EXPECT_FALSE(window.isMinimized());
     buttons.MaximizeButton()->click();

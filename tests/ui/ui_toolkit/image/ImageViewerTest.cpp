@@ -42,6 +42,13 @@ protected:
         return done();
     }
 
+    static void ShowInAWideView(ImageViewer& viewer, const QStringList& photos, int current)
+    {
+        viewer.resize(1000, 700);
+        viewer.SetImage(photos, current);
+        viewer.show();
+    }
+
     static bool Settled(const ImageViewer& viewer)
     {
         return WaitFor([&] { return !viewer.IsBusy() && viewer.HasFullImage(); });
@@ -53,9 +60,7 @@ protected:
 TEST_F(ImageViewerTest, TheFirstShowFitsThePhotoToTheView)
 {
     ImageViewer viewer;
-    viewer.resize(1000, 700);
-    viewer.SetImage(QStringList{Photo("a.jpg", QSize(800, 600))}, 0);
-    viewer.show();
+    ShowInAWideView(viewer, QStringList{Photo("a.jpg", QSize(800, 600))}, 0);
     ASSERT_TRUE(Settled(viewer));
     EXPECT_GT(viewer.Scale(), 0.5);
     const QSize shown = viewer.DisplayedSize();
@@ -66,9 +71,7 @@ TEST_F(ImageViewerTest, TheFirstShowFitsThePhotoToTheView)
 TEST_F(ImageViewerTest, ZoomsDuringARescaleAreMergedIntoOne)
 {
     ImageViewer viewer;
-    viewer.resize(1000, 700);
-    viewer.SetImage(QStringList{Photo("a.jpg", QSize(800, 600))}, 0);
-    viewer.show();
+    ShowInAWideView(viewer, QStringList{Photo("a.jpg", QSize(800, 600))}, 0);
     ASSERT_TRUE(Settled(viewer));
     const double fit = viewer.Scale();
     QSignalSpy scaled(&viewer, &ImageViewer::ImageScaled);
@@ -83,9 +86,7 @@ TEST_F(ImageViewerTest, ZoomsDuringARescaleAreMergedIntoOne)
 TEST_F(ImageViewerTest, AWidePhotoCannotShrinkBelowTheMinimumHeight)
 {
     ImageViewer viewer;
-    viewer.resize(1000, 700);
-    viewer.SetImage(QStringList{Photo("wide.jpg", QSize(300, 100))}, 0);
-    viewer.show();
+    ShowInAWideView(viewer, QStringList{Photo("wide.jpg", QSize(300, 100))}, 0);
     ASSERT_TRUE(Settled(viewer));
     EXPECT_DOUBLE_EQ(viewer.MinimumScale(), 1.0);
     for (int i = 0; i < 12; ++i) {
@@ -99,9 +100,7 @@ TEST_F(ImageViewerTest, AWidePhotoCannotShrinkBelowTheMinimumHeight)
 TEST_F(ImageViewerTest, AnUnreadablePhotoDoesNotWedgeTheViewer)
 {
     ImageViewer viewer;
-    viewer.resize(1000, 700);
-    viewer.SetImage(QStringList{dir.filePath("missing.jpg"), Photo("b.jpg", QSize(640, 480))}, 0);
-    viewer.show();
+    ShowInAWideView(viewer, QStringList{dir.filePath("missing.jpg"), Photo("b.jpg", QSize(640, 480))}, 0);
     QTest::qWait(20);
     EXPECT_FALSE(viewer.IsBusy());
     viewer.OnNextImage();
@@ -142,9 +141,7 @@ TEST_F(ImageViewerTest, ALargePhotoShowsAPreviewBeforeTheFullPicture)
 TEST_F(ImageViewerTest, PagingStopsAtTheListEndsAndHidingEmptiesTheList)
 {
     ImageViewer viewer;
-    viewer.resize(1000, 700);
-    viewer.SetImage(QStringList{Photo("a.jpg", QSize(400, 300)), Photo("b.jpg", QSize(400, 300))}, 1);
-    viewer.show();
+    ShowInAWideView(viewer, QStringList{Photo("a.jpg", QSize(400, 300)), Photo("b.jpg", QSize(400, 300))}, 1);
     ASSERT_TRUE(Settled(viewer));
     EXPECT_FALSE(viewer.ToolBar()->IsNextImageButtonEnabled());
     EXPECT_TRUE(viewer.ToolBar()->IsPrevImageButtonEnabled());

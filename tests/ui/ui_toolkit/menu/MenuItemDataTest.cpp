@@ -15,36 +15,49 @@ struct Records {
     MenuItem_OptionData& Option() { return *reinterpret_cast<MenuItem_OptionData*>(&storage[3]); }
 };
 
+// The record the holder keeps for each kind; null for a kind never set.
+struct Held {
+    const void* integer;
+    const void* real;
+    const void* boolean;
+    const void* option;
+};
+
+void ExpectHolds(const MenuItemData& data, const Held& held)
+{
+    EXPECT_EQ(data.GetIntegerData(), held.integer);
+    EXPECT_EQ(data.GetRealData(), held.real);
+    EXPECT_EQ(data.GetBoolData(), held.boolean);
+    EXPECT_EQ(data.GetOptionData(), held.option);
+}
+
+// Setting a record makes its kind the item's and its record the current one.
+template<class Record>
+void ExpectSettingMakesCurrent(MenuItemData& data, Record& record, EMenuItemType type)
+{
+    data.SetData(record);
+    EXPECT_EQ(data.GetType(), type);
+    EXPECT_EQ(data.GetData(), &record);
+}
+
 TEST(MenuItemData, StartsAsAnIntegerItemWithoutRecord)
 {
     const MenuItemData data;
     EXPECT_EQ(data.GetType(), EMenuItemType_Integer);
     EXPECT_EQ(data.GetData(), nullptr);
-    EXPECT_EQ(data.GetRealData(), nullptr);
-    EXPECT_EQ(data.GetBoolData(), nullptr);
-    EXPECT_EQ(data.GetOptionData(), nullptr);
+    ExpectHolds(data, Held{nullptr, nullptr, nullptr, nullptr});
 }
 
 TEST(MenuItemData, EachKindGivesItsOwnRecord)
 {
     Records records;
     MenuItemData data;
-    data.SetData(records.Real());
-    EXPECT_EQ(data.GetType(), EMenuItemType_Real);
-    EXPECT_EQ(data.GetData(), &records.Real());
-    data.SetData(records.Bool());
-    EXPECT_EQ(data.GetType(), EMenuItemType_Bool);
-    EXPECT_EQ(data.GetData(), &records.Bool());
-    data.SetData(records.Option());
-    EXPECT_EQ(data.GetType(), EMenuItemType_Option);
-    EXPECT_EQ(data.GetData(), &records.Option());
-    data.SetData(records.Integer());
-    EXPECT_EQ(data.GetType(), EMenuItemType_Integer);
-    EXPECT_EQ(data.GetData(), &records.Integer());
+    ExpectSettingMakesCurrent(data, records.Real(), EMenuItemType_Real);
+    ExpectSettingMakesCurrent(data, records.Bool(), EMenuItemType_Bool);
+    ExpectSettingMakesCurrent(data, records.Option(), EMenuItemType_Option);
+    ExpectSettingMakesCurrent(data, records.Integer(), EMenuItemType_Integer);
     // Changing the kind keeps the records of the other kinds.
-    EXPECT_EQ(data.GetRealData(), &records.Real());
-    EXPECT_EQ(data.GetBoolData(), &records.Bool());
-    EXPECT_EQ(data.GetOptionData(), &records.Option());
+    ExpectHolds(data, Held{&records.Integer(), &records.Real(), &records.Bool(), &records.Option()});
 }
 
 TEST(MenuItemData, AnUnknownKindKeepsEveryRecordAndGivesNone)
@@ -56,10 +69,7 @@ TEST(MenuItemData, AnUnknownKindKeepsEveryRecordAndGivesNone)
     data.SetData(EMenuItemType(7), &records.storage[3]);
     EXPECT_EQ(int(data.GetType()), 7);
     EXPECT_EQ(data.GetData(), nullptr);
-    EXPECT_EQ(data.GetIntegerData(), &records.Integer());
-    EXPECT_EQ(data.GetRealData(), &records.Real());
-    EXPECT_EQ(data.GetBoolData(), nullptr);
-    EXPECT_EQ(data.GetOptionData(), nullptr);
+    ExpectHolds(data, Held{&records.Integer(), &records.Real(), nullptr, nullptr});
 }
 
 TEST(MenuItemData, TheTypedSetterStoresThePointerOfItsKind)
@@ -82,9 +92,7 @@ TEST(MenuItemData, AssignmentCopiesKindAndRecords)
     copy = source;
     EXPECT_EQ(copy.GetType(), EMenuItemType_Option);
     EXPECT_EQ(copy.GetData(), &records.Option());
-    EXPECT_EQ(copy.GetIntegerData(), &records.Integer());
-    EXPECT_EQ(copy.GetBoolData(), nullptr);
-    EXPECT_EQ(copy.GetRealData(), nullptr);
+    ExpectHolds(copy, Held{&records.Integer(), nullptr, nullptr, &records.Option()});
 }
 
 } // namespace

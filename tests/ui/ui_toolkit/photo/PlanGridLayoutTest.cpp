@@ -71,9 +71,10 @@ struct Grid {
     }
 };
 
-TEST(PlanGridLayoutTest, FiveTopItemsInSevenColumnsStartAtColumnOne)
+// Nine tiles on the left and two on the right make seven columns; count
+// tiles go to the region, and the grid is laid out without spacing.
+std::vector<GraphicsPhotoItem*> LayOutInSevenColumns(Grid& grid, ERegion region, int count)
 {
-    Grid grid;
     grid.Add(ERegion_KeyImage);
     for (int i = 0; i < 9; ++i) {
         grid.Add(ERegion_Left);
@@ -81,14 +82,21 @@ TEST(PlanGridLayoutTest, FiveTopItemsInSevenColumnsStartAtColumnOne)
     for (int i = 0; i < 2; ++i) {
         grid.Add(ERegion_Right);
     }
-    std::vector<GraphicsPhotoItem*> top;
-    for (int i = 0; i < 5; ++i) {
-        top.push_back(grid.Add(ERegion_Top));
+    std::vector<GraphicsPhotoItem*> added;
+    for (int i = 0; i < count; ++i) {
+        added.push_back(grid.Add(region));
     }
     grid.layout.SetBoundsRect(QRectF(0, 0, 2000, 1200));
     grid.layout.SetKeyImageMode(false);
     grid.layout.SetHorizontalSpacing(0);
     grid.Run();
+    return added;
+}
+
+TEST(PlanGridLayoutTest, FiveTopItemsInSevenColumnsStartAtColumnOne)
+{
+    Grid grid;
+    const std::vector<GraphicsPhotoItem*> top = LayOutInSevenColumns(grid, ERegion_Top, 5);
     ASSERT_EQ(grid.layout.LastCounts().columns, 7);
     const double slot = grid.layout.LastSlotSize().width();
     ASSERT_GT(slot, 0);
@@ -102,21 +110,7 @@ TEST(PlanGridLayoutTest, FiveTopItemsInSevenColumnsStartAtColumnOne)
 TEST(PlanGridLayoutTest, ALastRowOfThreeInSevenColumnsStartsAtColumnTwo)
 {
     Grid grid;
-    grid.Add(ERegion_KeyImage);
-    for (int i = 0; i < 9; ++i) {
-        grid.Add(ERegion_Left);
-    }
-    for (int i = 0; i < 2; ++i) {
-        grid.Add(ERegion_Right);
-    }
-    std::vector<GraphicsPhotoItem*> bottom;
-    for (int i = 0; i < 10; ++i) {
-        bottom.push_back(grid.Add(ERegion_Bottom));
-    }
-    grid.layout.SetBoundsRect(QRectF(0, 0, 2000, 1200));
-    grid.layout.SetKeyImageMode(false);
-    grid.layout.SetHorizontalSpacing(0);
-    grid.Run();
+    const std::vector<GraphicsPhotoItem*> bottom = LayOutInSevenColumns(grid, ERegion_Bottom, 10);
     const double slot = grid.layout.LastSlotSize().width();
     const double x0 = bottom.front()->pos().x();
     EXPECT_NEAR(bottom[7]->pos().x(), x0 + 2 * slot, 1e-6);

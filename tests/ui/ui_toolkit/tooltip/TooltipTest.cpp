@@ -36,6 +36,15 @@ void Click(QWidget& widget, QEvent::Type type)
     QCoreApplication::sendEvent(&widget, &event);
 }
 
+// Shows the tooltip widget at that size and gives it the control.
+template<class Widget>
+void ShowWithControl(Widget& widget, const QSize& size, QWidget* control)
+{
+    widget.resize(size);
+    widget.show();
+    widget.SetTooltipControl(control);
+}
+
 TEST(TWidgetTest, HasItsNameTimersAndPopup)
 {
     TWidget widget;
@@ -56,9 +65,7 @@ TEST(TWidgetTest, HasItsNameTimersAndPopup)
 TEST(TWidgetTest, AnEmptyShapeBecomesTheRectangleOnceShown)
 {
     TWidget widget;
-    widget.resize(80, 40);
-    widget.show();
-    widget.SetTooltipControl(new QWidget);
+    ShowWithControl(widget, QSize(80, 40), new QWidget);
     EXPECT_TRUE(widget.ShapePath().isEmpty());
     ShowNow(&widget);
     EXPECT_EQ(widget.ShapePath().boundingRect(), QRectF(0, 0, 80, 40));
@@ -69,9 +76,7 @@ TEST(TWidgetTest, AnEmptyShapeBecomesTheRectangleOnceShown)
 TEST(TWidgetTest, TooltipEventsAreSwallowedAndShowNothingWhileThePointerIsOutside)
 {
     TWidget widget;
-    widget.resize(80, 40);
-    widget.show();
-    widget.SetTooltipControl(new QWidget);
+    ShowWithControl(widget, QSize(80, 40), new QWidget);
     QHelpEvent help(QEvent::ToolTip, QPoint(1, 1), widget.mapToGlobal(QPoint(1, 1)));
     EXPECT_TRUE(QCoreApplication::sendEvent(&widget, &help));
     EXPECT_FALSE(widget.TooltipHolder()->isVisible());
@@ -96,9 +101,7 @@ TEST(TWidgetTest, MovingInsideArmsTheTooltipTimerAndOutsideTheCollapseTimer)
 TEST(TWidgetTest, HidingTheWidgetStopsEveryTimerAndTheTooltip)
 {
     TWidget widget;
-    widget.resize(80, 40);
-    widget.show();
-    widget.SetTooltipControl(new QWidget);
+    ShowWithControl(widget, QSize(80, 40), new QWidget);
     ShowNow(&widget);
     Move(widget, QPoint(10, 10));
     widget.hide();
@@ -123,10 +126,8 @@ TEST(TWidgetTest, AReplacedControlIsMovedFarAway)
 TEST(TWidgetTest, AControlDeletedByItsCallerIsNeverShown)
 {
     TWidget widget;
-    widget.resize(80, 40);
-    widget.show();
     auto* control = new QWidget;
-    widget.SetTooltipControl(control);
+    ShowWithControl(widget, QSize(80, 40), control);
     delete control;
     EXPECT_EQ(widget.TooltipControl(), nullptr);
     ShowNow(&widget);
@@ -136,11 +137,9 @@ TEST(TWidgetTest, AControlDeletedByItsCallerIsNeverShown)
 TEST(TWidgetTest, APressOnTheControlHidesTheTooltip)
 {
     TWidget widget;
-    widget.resize(80, 40);
-    widget.show();
     auto* control = new QWidget;
     control->resize(30, 30);
-    widget.SetTooltipControl(control);
+    ShowWithControl(widget, QSize(80, 40), control);
     ShowNow(&widget);
     ASSERT_TRUE(widget.TooltipHolder()->isVisible());
     Click(*control, QEvent::MouseButtonPress);
@@ -150,12 +149,10 @@ TEST(TWidgetTest, APressOnTheControlHidesTheTooltip)
 TEST(TWidgetTest, EnteringTheControlKeepsTheTooltipThatLeavingTheWidgetWouldCollapse)
 {
     TWidget widget;
-    widget.resize(80, 40);
     widget.move(QCursor::pos() + QPoint(300, 300));
-    widget.show();
     auto* control = new QWidget;
     control->resize(30, 30);
-    widget.SetTooltipControl(control);
+    ShowWithControl(widget, QSize(80, 40), control);
     ShowNow(&widget);
     ASSERT_TRUE(widget.TooltipHolder()->isVisible());
     QEvent leave(QEvent::Leave);
@@ -171,9 +168,7 @@ TEST(TWidgetTest, EnteringTheControlKeepsTheTooltipThatLeavingTheWidgetWouldColl
 TEST(TWidgetTest, TheCollapseTimeoutHidesAVisibleTooltip)
 {
     TWidget widget;
-    widget.resize(80, 40);
-    widget.show();
-    widget.SetTooltipControl(new QWidget);
+    ShowWithControl(widget, QSize(80, 40), new QWidget);
     ShowNow(&widget);
     ASSERT_TRUE(QMetaObject::invokeMethod(&widget, "OnTooltipCollapseTimerTimeOut"));
     EXPECT_FALSE(widget.TooltipHolder()->isVisible());
@@ -183,9 +178,7 @@ TEST(TWidgetTest, TheCollapseTimeoutHidesAVisibleTooltip)
 TEST(TWidgetTest, DeletingTheWidgetWithItsTooltipShownTakesThePopupAlong)
 {
     auto* widget = new TWidget;
-    widget->resize(80, 40);
-    widget->show();
-    widget->SetTooltipControl(new QWidget);
+    ShowWithControl(*widget, QSize(80, 40), new QWidget);
     ShowNow(widget);
     QPointer<PopUpWidget> popup = widget->TooltipHolder();
     ASSERT_TRUE(popup->isVisible());
@@ -197,9 +190,7 @@ TEST(TWidgetTest, DeletingTheWidgetWithItsTooltipShownTakesThePopupAlong)
 TEST(TLabelTest, PressAndReleaseIsAClickThatShowsTheTooltipButAMoveBetweenIsNot)
 {
     TLabel label;
-    label.resize(60, 30);
-    label.show();
-    label.SetTooltipControl(new QWidget);
+    ShowWithControl(label, QSize(60, 30), new QWidget);
     QSignalSpy clicked(&label, &TLabel::Clicked);
     Click(label, QEvent::MouseButtonPress);
     Move(label, QPoint(6, 6));
@@ -259,9 +250,7 @@ TEST(TLabelTest, InstantShowOpensTheTooltipOnEnter)
 {
     for (const bool instant : {false, true}) {
         TLabel label;
-        label.resize(60, 30);
-        label.show();
-        label.SetTooltipControl(new QWidget);
+        ShowWithControl(label, QSize(60, 30), new QWidget);
         label.SetOnHoverInstantlyShowTooltip(instant);
         QEvent enter(QEvent::Enter);
         QCoreApplication::sendEvent(&label, &enter);
@@ -272,12 +261,10 @@ TEST(TLabelTest, InstantShowOpensTheTooltipOnEnter)
 TEST(TLabelTest, ThePopupsOwnDismissalFollowsTheLabelsOptions)
 {
     TLabel label;
-    label.resize(60, 30);
     label.move(QCursor::pos() + QPoint(300, 300));
-    label.show();
     auto* control = new QWidget;
     control->setGeometry(QRect(QCursor::pos() + QPoint(500, 500), QSize(10, 10)));
-    label.SetTooltipControl(control);
+    ShowWithControl(label, QSize(60, 30), control);
     label.SetOverrideTooltipCollapseTimer(true);
     EXPECT_EQ(label.PopupWidget()->CollapseTimer(), nullptr);
     label.SetOverrideTooltipCollapseTimer(false);
