@@ -148,7 +148,7 @@ TEST(EngineProgramTest, UnknownNamesAndStepsNotBuiltExitWithUsage)
         const char* line;
     } cases[] = {
         {stranger, "[Z10Q1] not available in this build"},
-        {EngineProgram("Z10A1.exe"), "[Z10A1] not available in this build"},
+        {EngineProgram("Z10A5.exe"), "[Z10A5] not available in this build"},
     };
     for (const auto& c : cases) {
         const ProgramRun run = RunProgram(c.program, {});
