@@ -8,9 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
+
+#include <csignal>
 
 namespace {
 
@@ -32,14 +38,21 @@ QString ReadText(const QString& path)
 }
 
 // mapper makes one model folder; model_converter and bundle_adjuster copy the
-// canned model to their output; $FAKE_COLMAP_FAIL names a command that fails.
+// canned model to their output; $FAKE_COLMAP_FAIL names a command that fails,
+// $FAKE_COLMAP_HANG one that tells its pid and database in
+// $FAKE_COLMAP_PIDFILE and then waits.
 const char* const kFakeColmap = R"(#!/bin/sh
 command=$1; shift
 if [ "$command" = "$FAKE_COLMAP_FAIL" ]; then echo "fake colmap: $command failed"; exit 1; fi
 while [ $# -gt 0 ]; do
   if [ "$1" = --output_path ]; then out=$2; fi
+  if [ "$1" = --database_path ]; then database=$2; fi
   shift
 done
+if [ "$command" = "$FAKE_COLMAP_HANG" ]; then
+  echo "$$ $database" > "$FAKE_COLMAP_PIDFILE.tmp" && mv "$FAKE_COLMAP_PIDFILE.tmp" "$FAKE_COLMAP_PIDFILE"
+  exec sleep 30
+fi
 case $command in
   mapper) [ -n "$FAKE_COLMAP_NO_MODEL" ] || mkdir -p "$out/0" ;;
   model_converter|bundle_adjuster) cp "$FAKE_COLMAP_MODEL"/*.txt "$out"/ ;;
@@ -78,10 +91,12 @@ protected:
         qputenv("FAKE_COLMAP_MODEL", QFile::encodeName(m_tools.filePath("model")));
         qunsetenv("FAKE_COLMAP_FAIL");
         qunsetenv("FAKE_COLMAP_NO_MODEL");
+        qunsetenv("FAKE_COLMAP_HANG");
     }
     void TearDown() override
     {
-        for (const char* name : {"KVL_COLMAP", "FAKE_COLMAP_MODEL", "FAKE_COLMAP_FAIL", "FAKE_COLMAP_NO_MODEL"})
+        for (const char* name : {"KVL_COLMAP", "FAKE_COLMAP_MODEL", "FAKE_COLMAP_FAIL", "FAKE_COLMAP_NO_MODEL",
+                                 "FAKE_COLMAP_HANG", "FAKE_COLMAP_PIDFILE"})
             qunsetenv(name);
     }
 
@@ -209,6 +224,51 @@ TEST_F(StitchingTest, MissingPhotoIsUnreadable)
     EXPECT_EQ(run.exitCode, 2) << run.output.constData();
     EXPECT_TRUE(run.output.contains("cannot read the photo")) << run.output.constData();
     EXPECT_FALSE(QFile::exists(m_work.filePath("stitch.txt")));
+}
+
+// Running or ended (a zombie no one has reaped yet counts as ended).
+bool Alive(qint64 pid)
+{
+    QFile stat(QString("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray fields = stat.readAll();
+    const int state = fields.lastIndexOf(')') + 2;
+    return state < fields.size() && fields[state] != 'Z' && fields[state] != 'X';
+}
+
+TEST_F(StitchingTest, StopEndsColmapAndRemovesTheWorkspace)
+{
+    ListPhotos({"a.jpg", "b.jpg", "c.jpg"});
+    const QString pidFile = m_tools.filePath("colmap.pid");
+    qputenv("FAKE_COLMAP_HANG", "exhaustive_matcher");
+    qputenv("FAKE_COLMAP_PIDFILE", QFile::encodeName(pidFile));
+    QProcess engine;
+    engine.setProcessChannelMode(QProcess::MergedChannels);
+    engine.start(EngineProgram("Z10A1.exe"),
+                 {"--stitch", m_work.filePath("stitch.txt"), "--ifile", m_work.filePath("images.txt"), "--stats",
+                  m_work.filePath("stats.txt"), "--output", m_work.filePath("stitch.pxi")});
+    ASSERT_TRUE(engine.waitForStarted());
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFile::exists(pidFile) && clock.elapsed() < 20000)
+        QThread::msleep(20);
+    const QStringList told = ReadText(pidFile).trimmed().split(' ');
+    ASSERT_EQ(told.size(), 2) << engine.readAll().constData();
+    const qint64 colmap = told[0].toLongLong();
+    const QString workspace = QFileInfo(told[1]).absolutePath();
+    ASSERT_TRUE(Alive(colmap));
+    ASSERT_TRUE(QFileInfo(workspace + "/images").isDir());
+
+    engine.terminate();
+    ASSERT_TRUE(engine.waitForFinished(10000));
+    EXPECT_EQ(engine.exitCode(), 128 + SIGTERM);
+    clock.restart();
+    while (Alive(colmap) && clock.elapsed() < 5000)
+        QThread::msleep(20);
+    EXPECT_FALSE(Alive(colmap));
+    EXPECT_FALSE(QFileInfo::exists(workspace));
+    EXPECT_EQ(FolderEntries(m_work.path()), (QStringList{"a.jpg", "b.jpg", "c.jpg", "images.txt"}));
 }
 
 TEST_F(StitchingTest, BundleAdjustmentTakesBackTheAdjustedModel)
