@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
@@ -439,18 +440,30 @@ struct ReaderCase {
 
 class ReaderEquivalence : public ::testing::TestWithParam<ReaderCase> {};
 
-// Reads with the current reader from a view of the bytes, or from the bytes
-// themselves, which the reader frees once it has parsed them.
-bool readCurrent(EReader reader, const std::string& bytes, bool owned, ModelData& out, std::string& error)
+enum EHandOver { eViewed, eHandedOver, eMappedFile };
+
+// Reads with the current reader from a view of the bytes, from the bytes
+// themselves, which the reader frees once it has parsed them, or (STL) from a
+// file of them, which the reader maps and lets go of as it reads.
+bool readCurrent(EReader reader, const std::string& bytes, EHandOver handOver, const std::wstring& path, ModelData& out,
+                 std::string& error)
 {
     if (reader == ePly) {
         const Formats::PlyReader ply;
-        return owned ? ply.read(std::string(bytes), L"reference.ply", out, error)
-                     : ply.read(std::string_view(bytes), L"reference.ply", out, error);
+        return handOver == eHandedOver ? ply.read(std::string(bytes), path, out, error)
+                                       : ply.read(std::string_view(bytes), path, out, error);
     }
     const Formats::StlReader stl(reader == eStlBinary ? Formats::StlReader::eStlBinary : Formats::StlReader::eStlAscii);
-    return owned ? stl.read(std::string(bytes), L"reference.stl", out, error)
-                 : stl.read(std::string_view(bytes), L"reference.stl", out, error);
+    switch (handOver) {
+    case eViewed: return stl.read(std::string_view(bytes), path, out, error);
+    case eHandedOver: return stl.read(std::string(bytes), path, out, error);
+    case eMappedFile: break;
+    }
+    QFile file(QString::fromStdWString(path));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
+        return false;
+    file.close();
+    return stl.readFile(path, out, error);
 }
 
 TEST_P(ReaderEquivalence, MatchesTheEarlierReader)
@@ -462,13 +475,23 @@ TEST_P(ReaderEquivalence, MatchesTheEarlierReader)
     std::string expectedError;
     const bool expectedOk = c.reader == ePly ? referenceReadPly(bytes, expected, expectedError)
                                              : referenceReadStl(bytes, c.reader == eStlBinary, expected, expectedError);
-    for (const bool owned : {false, true}) {
-        SCOPED_TRACE(owned ? "bytes handed over" : "bytes viewed");
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const EHandOver handOver : {eViewed, eHandedOver, eMappedFile}) {
+        if (handOver == eMappedFile && c.reader == ePly)
+            continue;
+        SCOPED_TRACE(handOver == eViewed       ? "bytes viewed"
+                     : handOver == eHandedOver ? "bytes handed over"
+                                               : "file mapped");
+        const std::string folderPrefix = handOver == eMappedFile ? folder.path().toStdString() + "/" : "";
+        const std::wstring path =
+            QString::fromStdString(folderPrefix + (c.reader == ePly ? "reference.ply" : "reference.stl"))
+                .toStdWString();
         ModelData actual;
         std::string actualError;
-        const bool actualOk = readCurrent(c.reader, bytes, owned, actual, actualError);
+        const bool actualOk = readCurrent(c.reader, bytes, handOver, path, actual, actualError);
         ASSERT_EQ(actualOk, expectedOk) << actualError << " / " << expectedError;
-        EXPECT_EQ(actualError, expectedError);
+        EXPECT_EQ(actualError, expectedError.empty() ? "" : folderPrefix + expectedError);
         if (expectedOk) {
             EXPECT_EQ(meshDifference(expected, actual), "");
         }

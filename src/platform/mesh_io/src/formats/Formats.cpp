@@ -58,6 +58,19 @@ bool readFormat(EMeshFormat format, std::string&& bytes, const std::wstring& pat
     return false;
 }
 
+// STL files are mapped rather than read whole: the pages go as they are read.
+bool isStl(EMeshFormat format)
+{
+    return format == EMeshFormat::eStl || format == EMeshFormat::eStlAscii || format == EMeshFormat::eStlBinary;
+}
+
+StlReader::EVariant stlVariantOf(EMeshFormat format)
+{
+    return format == EMeshFormat::eStlAscii    ? StlReader::eStlAscii
+           : format == EMeshFormat::eStlBinary ? StlReader::eStlBinary
+                                               : StlReader::eStlSniff;
+}
+
 bool writePackage(const ModelData& in, const std::wstring& path, std::string& error)
 {
     const MeshStatus status = GetMeshIOService()->writePackage(in, path, ProgressFn());
@@ -100,7 +113,9 @@ bool readMeshFrom(const std::wstring& path, std::string* bytes, ModelData& out, 
     bool ok = false;
     try {
         std::string read;
-        if (bytes == nullptr && !readWholeFile(path, read, error))
+        if (bytes == nullptr && isStl(format))
+            ok = StlReader(stlVariantOf(format)).readFile(path, out, error);
+        else if (bytes == nullptr && !readWholeFile(path, read, error))
             ok = false;
         else
             ok = readFormat(format, std::move(bytes != nullptr ? *bytes : read), path, out, options, error);

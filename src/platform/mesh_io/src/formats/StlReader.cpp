@@ -7,14 +7,68 @@
 #include "formats/TriangleSoupAssembler.h"
 #include "package/ParallelFor.h"
 
+#include <QFile>
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 namespace Mavix::IO::Formats {
+
+// The file's bytes, in a string or mapped. The pages of a mapped file can be
+// dropped once read: they come back from the page cache should they be read
+// again, so a pass over a large file holds only the part it is reading.
+class StlInput {
+public:
+    StlInput(std::string_view bytes, std::function<void()> release, bool mapped)
+        : m_bytes(bytes), m_release(std::move(release)), m_mapped(mapped)
+    {}
+    StlInput(const StlInput&) = delete;
+    StlInput& operator=(const StlInput&) = delete;
+    ~StlInput() { release(); }
+
+    std::string_view bytes() const { return m_bytes; }
+
+    // Drops the whole pages in [from, to) and the one from starts in.
+    void dropPages(const char* from, const char* to) const
+    {
+#if defined(__linux__)
+        static const auto page = uintptr_t(sysconf(_SC_PAGESIZE));
+        if (!m_mapped || page == 0)
+            return;
+        const uintptr_t first = reinterpret_cast<uintptr_t>(from) & ~(page - 1);
+        const uintptr_t last = reinterpret_cast<uintptr_t>(to) & ~(page - 1);
+        if (last > first)
+            madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+#else
+        (void)from;
+        (void)to;
+#endif
+    }
+
+    // Nothing reads the bytes after this.
+    void release()
+    {
+        if (m_release)
+            std::exchange(m_release, nullptr)();
+        m_bytes = std::string_view();
+    }
+
+private:
+    std::string_view m_bytes;
+    std::function<void()> m_release;
+    bool m_mapped;
+};
 
 namespace {
 
@@ -22,6 +76,22 @@ constexpr size_t kBinaryHeaderBytes = 84;
 constexpr size_t kBinaryFacetBytes = 50;
 constexpr uint64_t kMinPerSlice = 1 << 16;
 constexpr uint32_t kFirstFlag = uint32_t(1) << 31;
+// Corners a slice reads before it lets the pages behind it go.
+constexpr uint64_t kCornersPerBlock = 1 << 14;
+
+// Runs `body` on the corners [begin, end) block by block, telling `passed`
+// after each block which corners it has read.
+template<class Body, class Passed>
+void forCornerBlocks(uint64_t begin, uint64_t end, const Body& body, const Passed& passed)
+{
+    for (uint64_t block = begin; block < end;) {
+        const uint64_t blockEnd = std::min(end, block + kCornersPerBlock);
+        for (uint64_t c = block; c < blockEnd; ++c)
+            body(c);
+        passed(block, blockEnd);
+        block = blockEnd;
+    }
+}
 
 // A position's bits with -0 taken as +0, so both weld together.
 struct PositionKey {
@@ -59,9 +129,10 @@ uint32_t bucketOf(const PositionKey& key, unsigned bucketBits)
 // vertices by the corner that first reaches them, as a welder fed corner by
 // corner would. Corners are grouped by a hash of their position with a
 // stable counting sort, then each small group is sorted on its own: no map
-// of millions of entries, and every step runs in parallel.
-template<class CornerPoint>
-void weldCorners(uint64_t cornerCount, const CornerPoint& point, TriangleSoup& soup)
+// of millions of entries, and every step runs in parallel. The corners are
+// read in order, three times; `passed(begin, end)` hears of each range read.
+template<class CornerPoint, class Passed>
+void weldCorners(uint64_t cornerCount, const CornerPoint& point, const Passed& passed, TriangleSoup& soup)
 {
     using Package::ParallelFor;
     // Some ten thousand keys a bucket: few enough buckets that scattering
@@ -74,8 +145,8 @@ void weldCorners(uint64_t cornerCount, const CornerPoint& point, TriangleSoup& s
     std::vector<uint32_t> cursor(size_t(slices) * buckets, 0);
     ParallelFor(cornerCount, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned slice) {
         uint32_t* counts = &cursor[size_t(slice) * buckets];
-        for (uint64_t c = begin; c < end; ++c)
-            ++counts[bucketOf(keyOf(point(c), 0), bucketBits)];
+        forCornerBlocks(
+            begin, end, [&](uint64_t c) { ++counts[bucketOf(keyOf(point(c), 0), bucketBits)]; }, passed);
     });
     std::vector<uint32_t> bucketStart(buckets + 1, 0);
     uint32_t running = 0;
@@ -93,10 +164,11 @@ void weldCorners(uint64_t cornerCount, const CornerPoint& point, TriangleSoup& s
     std::unique_ptr<PositionKey[]> keys(new PositionKey[cornerCount]);
     ParallelFor(cornerCount, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned slice) {
         uint32_t* next = &cursor[size_t(slice) * buckets];
-        for (uint64_t c = begin; c < end; ++c) {
+        const auto scatter = [&](uint64_t c) {
             const PositionKey key = keyOf(point(c), uint32_t(c));
             keys[next[bucketOf(key, bucketBits)]++] = key;
-        }
+        };
+        forCornerBlocks(begin, end, scatter, passed);
     });
     std::vector<uint32_t>().swap(cursor);
 
@@ -143,12 +215,13 @@ void weldCorners(uint64_t cornerCount, const CornerPoint& point, TriangleSoup& s
     uint32_t* corners = rep.data();
     ParallelFor(cornerCount, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned slice) {
         uint32_t id = firsts[slice];
-        for (uint64_t c = begin; c < end; ++c) {
+        const auto number = [&](uint64_t c) {
             if (corners[c] != c)
-                continue;
+                return;
             soup.positions[id] = point(c);
             __atomic_store_n(&corners[c], id++ | kFirstFlag, __ATOMIC_RELAXED);
-        }
+        };
+        forCornerBlocks(begin, end, number, passed);
     });
     ParallelFor(cornerCount, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
         for (uint64_t c = begin; c < end; ++c) {
@@ -194,10 +267,11 @@ bool fitsMesh(uint64_t triangles)
     return 3 * triangles < uint64_t(std::numeric_limits<int>::max());
 }
 
-// `owned`, when given, holds `bytes` and is freed once the corners are welded.
-bool readBinary(std::string_view bytes, const std::string& fileName, ModelData& out, std::string& error,
-                std::string* owned)
+// The file's bytes are released once the corners are welded. The facet
+// normals are checked by nothing and kept by no mesh: they are not read.
+bool readBinary(StlInput& input, const std::string& fileName, ModelData& out, std::string& error)
 {
+    const std::string_view bytes = input.bytes();
     if (bytes.size() < kBinaryHeaderBytes) {
         error = fileName + ": too short for a binary STL file (" + std::to_string(bytes.size()) + " bytes)";
         return false;
@@ -222,50 +296,39 @@ bool readBinary(std::string_view bytes, const std::string& fileName, ModelData& 
         const char* p = facets + (corner / 3) * kBinaryFacetBytes + 12 + 12 * (corner % 3);
         return OpenMesh::Vec3f(readFloat32(p), readFloat32(p + 4), readFloat32(p + 8));
     };
+    const auto passed = [&input, facets](uint64_t begin, uint64_t end) {
+        input.dropPages(facets + (begin / 3) * kBinaryFacetBytes, facets + (end / 3) * kBinaryFacetBytes);
+    };
     // The first triangle with a non-finite corner is the one named.
     std::atomic<uint64_t> firstBad{count};
-    Package::ParallelFor(count, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
-        for (uint64_t i = begin; i < end; ++i) {
-            if (!isFinitePoint(point(3 * i)) || !isFinitePoint(point(3 * i + 1)) || !isFinitePoint(point(3 * i + 2))) {
-                uint64_t seen = firstBad.load();
-                while (i < seen && !firstBad.compare_exchange_weak(seen, i)) {
-                }
+    Package::ParallelFor(3 * count, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
+        const auto check = [&](uint64_t c) {
+            if (isFinitePoint(point(c)))
                 return;
+            const uint64_t triangle = c / 3;
+            uint64_t seen = firstBad.load();
+            while (triangle < seen && !firstBad.compare_exchange_weak(seen, triangle)) {
             }
-        }
+        };
+        forCornerBlocks(begin, end, check, passed);
     });
     if (firstBad < count) {
         error =
             fileName + ": triangle " + std::to_string(firstBad.load()) + " has a vertex coordinate that is not finite";
         return false;
     }
-    const auto normalOf = [facets](uint64_t triangle) {
-        const char* facet = facets + triangle * kBinaryFacetBytes;
-        return OpenMesh::Vec3f(readFloat32(facet), readFloat32(facet + 4), readFloat32(facet + 8));
-    };
     TriangleSoup soup;
-    weldCorners(3 * count, point, soup);
-    if (owned) {
-        // The normals alone are a quarter of the file: keep them, free the rest.
-        soup.faceNormals.resize(count);
-        Package::ParallelFor(count, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
-            for (uint64_t i = begin; i < end; ++i)
-                soup.faceNormals[i] = normalOf(i);
-        });
-        std::string().swap(*owned);
-    } else {
-        // Read from the file once the faces exist.
-        soup.faceNormalOf = normalOf;
-    }
+    weldCorners(3 * count, point, passed, soup);
+    input.release();
     assembleSoup(std::move(soup), fileName, out);
     return true;
 }
 
 class AsciiStlParser : private ParseProblem {
 public:
-    // `owned`, when given, holds `text` and is freed once it is parsed.
-    AsciiStlParser(std::string_view text, const std::string& fileName, std::string* owned = nullptr)
-        : ParseProblem(fileName), m_tokens(text), m_owned(owned)
+    // The input is released once it is parsed.
+    AsciiStlParser(StlInput& input, const std::string& fileName)
+        : ParseProblem(fileName), m_tokens(input.bytes()), m_input(input)
     {}
 
     bool parse(ModelData& out, std::string& error)
@@ -302,7 +365,7 @@ private:
         if (!expect("solid"))
             return false;
         m_tokens.skipLine(); // the solid's name
-        std::vector<OpenMesh::Vec3f> points, normals;
+        std::vector<OpenMesh::Vec3f> points;
         uint64_t facets = 0;
         bool ended = false;
         std::string_view token;
@@ -334,25 +397,22 @@ private:
             if (++facets > kMaxFaces || !fitsMesh(facets))
                 return fail("more than 2^31 faces");
             points.insert(points.end(), corners, corners + 3);
-            normals.push_back(normal);
         }
         if (!ended)
             return fail("the file ends before \"endsolid\"");
         if (facets == 0)
             return fail("no triangles");
-        if (m_owned)
-            std::string().swap(*m_owned);
+        m_input.release();
         TriangleSoup soup;
         weldCorners(
-            points.size(), [&points](uint64_t corner) { return points[corner]; }, soup);
+            points.size(), [&points](uint64_t corner) { return points[corner]; }, [](uint64_t, uint64_t) {}, soup);
         std::vector<OpenMesh::Vec3f>().swap(points);
-        soup.faceNormals = std::move(normals);
         assembleSoup(std::move(soup), fileName(), out);
         return true;
     }
 
     TokenScanner m_tokens;
-    std::string* m_owned;
+    StlInput& m_input;
 };
 
 } // namespace
@@ -361,18 +421,40 @@ StlReader::StlReader(EVariant variant) : m_variant(variant) {}
 
 bool StlReader::read(std::string_view bytes, const std::wstring& path, ModelData& out, std::string& error) const
 {
-    return readBytes(bytes, path, out, error, nullptr);
+    StlInput input(bytes, nullptr, false);
+    return readInput(input, path, out, error);
 }
 
 bool StlReader::read(std::string&& bytes, const std::wstring& path, ModelData& out, std::string& error) const
 {
-    std::string owned = std::move(bytes);
-    return readBytes(owned, path, out, error, &owned);
+    auto owned = std::make_shared<std::string>(std::move(bytes));
+    StlInput input(
+        *owned, [owned] { std::string().swap(*owned); }, false);
+    return readInput(input, path, out, error);
 }
 
-bool StlReader::readBytes(std::string_view bytes, const std::wstring& path, ModelData& out, std::string& error,
-                          std::string* owned) const
+bool StlReader::readFile(const std::wstring& path, ModelData& out, std::string& error) const
 {
+    auto file = std::make_shared<QFile>(QString::fromStdWString(path));
+    uchar* mapped = nullptr;
+    if (file->open(QIODevice::ReadOnly) && file->size() > 0)
+        mapped = file->map(0, file->size(), QFileDevice::MapPrivateOption);
+    if (mapped == nullptr) {
+        // Nothing to map, or no mapping to be had: the reading names the problem.
+        std::string bytes;
+        if (!readWholeFile(path, bytes, error))
+            return false;
+        return read(std::move(bytes), path, out, error);
+    }
+    const std::string_view bytes(reinterpret_cast<const char*>(mapped), size_t(file->size()));
+    StlInput input(
+        bytes, [file, mapped] { file->unmap(mapped); }, true);
+    return readInput(input, path, out, error);
+}
+
+bool StlReader::readInput(StlInput& input, const std::wstring& path, ModelData& out, std::string& error) const
+{
+    const std::string_view bytes = input.bytes();
     const std::string fileName = utf8Path(path);
     EVariant variant = m_variant;
     if (variant == eStlSniff) {
@@ -390,8 +472,8 @@ bool StlReader::readBytes(std::string_view bytes, const std::wstring& path, Mode
         }
     }
     if (variant == eStlBinary)
-        return readBinary(bytes, fileName, out, error, owned);
-    AsciiStlParser parser(bytes, fileName, owned);
+        return readBinary(input, fileName, out, error);
+    AsciiStlParser parser(input, fileName);
     return parser.parse(out, error);
 }
 

@@ -7,6 +7,8 @@
 
 namespace Mavix::IO::Formats {
 
+class StlInput;
+
 // STL, ASCII and binary. Corners are welded into shared vertices by exact
 // position; facet normals become face normals.
 class StlReader {
@@ -23,9 +25,12 @@ public:
     // large import.
     bool read(std::string&& bytes, const std::wstring& path, ModelData& out, std::string& error) const;
 
+    // The file at `path`, mapped rather than read where it can be: the pages
+    // read go as the reading moves on, and the map before the mesh is made.
+    bool readFile(const std::wstring& path, ModelData& out, std::string& error) const;
+
 private:
-    bool readBytes(std::string_view bytes, const std::wstring& path, ModelData& out, std::string& error,
-                   std::string* owned) const;
+    bool readInput(StlInput& input, const std::wstring& path, ModelData& out, std::string& error) const;
 
     EVariant m_variant;
 };
