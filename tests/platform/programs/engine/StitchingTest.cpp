@@ -176,6 +176,14 @@ struct FailureCase {
     const char* reason;
 };
 
+QStringList ManyPhotos(int count)
+{
+    QStringList names;
+    for (int i = 0; i < count; ++i)
+        names << QString("p%1.jpg").arg(i);
+    return names;
+}
+
 class StitchingFailureTest : public StitchingTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(StitchingFailureTest, ExitsWithTheReasonAndLeavesNoOutput)
@@ -213,7 +221,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   3,
                                   "colmap exhaustive_matcher failed"},
                       FailureCase{
-                          "NothingMapped", {"a.jpg", "b.jpg", "c.jpg"}, "", true, true, 3, "no photo registered"}),
+                          "NothingMapped", {"a.jpg", "b.jpg", "c.jpg"}, "", true, true, 3, "no photo registered"},
+                      FailureCase{"TooManyPhotos", ManyPhotos(251), "", false, true, 2, "at most 250 can be stitched"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(StitchingTest, MissingPhotoIsUnreadable)
@@ -311,5 +320,52 @@ TEST_F(StitchingTest, BundleAdjustmentTakesBackTheAdjustedModel)
     EXPECT_EQ(read[6].images, (std::vector<int>{1, 3}));
     EXPECT_EQ(read[7].position, (std::array<float, 3>{1, 1, 1}));
 }
+
+struct AdjustmentFailureCase {
+    const char* name;
+    bool withInputs;
+    const char* failCommand;
+    int exitCode;
+    const char* reason;
+};
+
+class BundleAdjustmentFailureTest : public StitchingTest,
+                                    public ::testing::WithParamInterface<AdjustmentFailureCase> {};
+
+TEST_P(BundleAdjustmentFailureTest, ExitsWithTheReasonAndLeavesTheInputsAlone)
+{
+    const AdjustmentFailureCase& c = GetParam();
+    QStringList expected;
+    if (c.withInputs) {
+        StitchScene scene;
+        scene.cameras.push_back({1, 800, 600, 650, 400, 300, 0});
+        scene.images.push_back({1, 1, {1, 0, 0, 0}, {0, 0, 5}, true, "p1.jpg"});
+        scene.images.push_back({3, 1, {1, 0, 0, 0}, {1, 0, 5}, true, "p3.jpg"});
+        std::vector<SparsePoint> points(1);
+        points[0].images = {1, 3};
+        QString error;
+        ASSERT_TRUE(WriteStitchFile(m_work.filePath("pkfile.cams"), scene, error)) << qPrintable(error);
+        ASSERT_TRUE(WriteSparsePoints(m_work.filePath("pkfile.ply"), points, error)) << qPrintable(error);
+        expected << "pkfile.cams"
+                 << "pkfile.ply";
+    }
+    const QString cams = ReadText(m_work.filePath("pkfile.cams"));
+    qputenv("FAKE_COLMAP_FAIL", c.failCommand);
+    const ProgramRun run =
+        RunProgram(EngineProgram("Z10A3.exe"), {"--cams", m_work.filePath("pkfile.cams"), "--points",
+                                                m_work.filePath("pkfile.ply"), "--output", m_work.path(), "--gpu"});
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.output.constData();
+    EXPECT_TRUE(run.output.contains(c.reason)) << run.output.constData();
+    EXPECT_EQ(FolderEntries(m_work.path()), expected);
+    EXPECT_EQ(ReadText(m_work.filePath("pkfile.cams")), cams);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BundleAdjustmentFailureTest,
+                         ::testing::Values(AdjustmentFailureCase{"MissingInputs", false, "", 2, "cannot read"},
+                                           AdjustmentFailureCase{"AdjusterFails", true, "bundle_adjuster", 3,
+                                                                 "colmap bundle_adjuster failed"}),
+                         [](const ::testing::TestParamInfo<AdjustmentFailureCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
