@@ -1,7 +1,8 @@
-// Z10A3: cameras and points refined by colmap's bundle adjuster. The sparse
-// points carry no image measurements, so each point is observed where it
-// projects in the photos that see it now; the adjuster then settles cameras
-// and points jointly against those observations.
+// Z10A3: cameras and points refined by colmap's bundle adjuster. The stitch
+// result keeps no image measurements, so each kept point is observed where it
+// projects now in the photos that see it: the adjuster fits the decimated
+// model as one (stage 0's mapper already adjusted it over the real
+// measurements), and the step stays a faithful pass when nothing moves.
 
 #include "Colmap.h"
 #include "EngineSteps.h"
@@ -11,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -99,6 +101,11 @@ bool Adjust(const EngineRun& run, const QString& colmap, StitchScene& scene, std
             QString& error)
 {
     const Observations observations = ObserveAll(scene, points);
+    // Two observed photos are the least an adjustment can fix the scale with.
+    if (std::count_if(observations.begin(), observations.end(), [](const auto& seen) { return !seen.empty(); }) < 2) {
+        run.Progress("too few observed photos to adjust: cameras and points stay as they are");
+        return true;
+    }
     ScratchFolder workspace("kvl-adjust");
     if (!workspace.IsValid()) {
         error = "cannot make a temporary workspace";

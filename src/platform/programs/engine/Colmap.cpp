@@ -291,7 +291,8 @@ bool WriteColmapModel(const QString& folder, const StitchScene& scene,
     std::vector<std::vector<std::pair<int, size_t>>> tracks(scene.points.size());
     for (size_t i = 0; i < scene.images.size(); ++i) {
         const StitchImage& image = scene.images[i];
-        if (!image.registered)
+        // An image without observations gives the adjuster nothing to hold it by.
+        if (!image.registered || observations[i].empty())
             continue;
         imageStream << image.id;
         for (double q : image.rotation)

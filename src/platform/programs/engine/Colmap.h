@@ -33,7 +33,7 @@ struct ColmapModel {
 // the budgets or of a camera model other than SIMPLE_RADIAL / SIMPLE_PINHOLE.
 bool ReadColmapModel(const QString& folder, ColmapModel& out, QString& error);
 // Writes cameras.txt, images.txt and points3D.txt into `folder`. The
-// registered images of `scene` go in, each with the observations in
+// registered images of `scene` that are observed go in, each with the observations in
 // `observations` (same order as scene.images); the point ids are the indexes
 // of scene.points plus one.
 bool WriteColmapModel(const QString& folder, const StitchScene& scene,

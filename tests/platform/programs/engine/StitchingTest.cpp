@@ -368,4 +368,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, BundleAdjustmentFailureTest,
                              return std::string(info.param.name);
                          });
 
+TEST_F(StitchingTest, BundleAdjustmentWithTooFewObservedPhotosKeepsTheModel)
+{
+    // Each point seen by one photo only: nothing ties two photos together.
+    StitchScene scene;
+    scene.cameras.push_back({1, 800, 600, 650, 400, 300, 0});
+    scene.images.push_back({1, 1, {1, 0, 0, 0}, {0, 0, 5}, true, "p1.jpg"});
+    scene.images.push_back({3, 1, {1, 0, 0, 0}, {1, 0, 5}, true, "p3.jpg"});
+    std::vector<SparsePoint> points(2);
+    points[0].images = {1};
+    points[1].images = {3};
+    points[1].position = {0.5f, 0.25f, 1};
+    QString error;
+    ASSERT_TRUE(WriteStitchFile(m_work.filePath("pkfile.cams"), scene, error)) << qPrintable(error);
+    ASSERT_TRUE(WriteSparsePoints(m_work.filePath("pkfile.ply"), points, error)) << qPrintable(error);
+    const QString cams = ReadText(m_work.filePath("pkfile.cams")), ply = ReadText(m_work.filePath("pkfile.ply"));
+    qputenv("FAKE_COLMAP_FAIL", "bundle_adjuster");
+    const ProgramRun run =
+        RunProgram(EngineProgram("Z10A3.exe"), {"--cams", m_work.filePath("pkfile.cams"), "--points",
+                                                m_work.filePath("pkfile.ply"), "--output", m_work.path(), "--gpu"});
+    EXPECT_EQ(run.exitCode, 0) << run.output.constData();
+    EXPECT_TRUE(run.output.contains("too few observed photos")) << run.output.constData();
+    EXPECT_EQ(ReadText(m_work.filePath("pkfile.cams")), cams);
+    EXPECT_EQ(ReadText(m_work.filePath("pkfile.ply")), ply);
+}
+
 } // namespace
