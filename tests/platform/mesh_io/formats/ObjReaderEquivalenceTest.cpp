@@ -261,6 +261,20 @@ TEST_F(ObjReaderEquivalenceTest, GridsReadFromOwnedBytesGiveTheLineByLineMesh)
     }
 }
 
+// A reader given the file maps it and lets its pages go as it reads; the mesh is the same.
+TEST_F(ObjReaderEquivalenceTest, GridsReadFromAMappedFileGiveTheLineByLineMesh)
+{
+    for (const ShapeCase& c : kShapes) {
+        SCOPED_TRACE(c.name);
+        const std::wstring path = tempPath(m_dir, "grid.obj");
+        ASSERT_TRUE(writeBytes(path, GridWriter(c.shape).write()));
+        ModelData model;
+        std::string error;
+        ASSERT_TRUE(Formats::ObjReader(Formats::ReadOptions()).readFile(path, model, error)) << error;
+        EXPECT_EQ(digestOf(model), c.digest) << c.name;
+    }
+}
+
 // `line` (1-based) of the grid text replaced by `replacement`.
 std::string replaceLine(std::string text, size_t line, const std::string& replacement)
 {

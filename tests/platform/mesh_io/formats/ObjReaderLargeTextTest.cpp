@@ -64,7 +64,7 @@ bool SameMesh(const ModelData& left, const ModelData& right)
     return true;
 }
 
-TEST(ObjReaderLargeText, OwnedTextGivesTheMeshOfBorrowedText)
+TEST(ObjReaderLargeText, OwnedTextAndMappedFileGiveTheMeshOfBorrowedText)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -83,6 +83,11 @@ TEST(ObjReaderLargeText, OwnedTextGivesTheMeshOfBorrowedText)
     EXPECT_EQ(owned.mesh.n_faces(), size_t(2 * 639 * 639));
     EXPECT_EQ(owned.textures.size(), size_t(2));
     EXPECT_TRUE(SameMesh(owned, borrowed));
+    // Mapped, the pages go behind the count as well as behind the parse.
+    ASSERT_TRUE(writeBytes(path, text));
+    ModelData mapped;
+    ASSERT_TRUE(reader.readFile(path, mapped, error)) << error;
+    EXPECT_TRUE(SameMesh(mapped, borrowed));
 }
 
 } // namespace

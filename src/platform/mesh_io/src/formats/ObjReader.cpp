@@ -6,7 +6,10 @@
 #include "formats/ParseProblem.h"
 #include "formats/TextScanner.h"
 #include "formats/TriangleSoupAssembler.h"
+#include "package/MeshStorage.h"
 #include "package/ParallelFor.h"
+
+#include <QFile>
 
 #include <algorithm>
 #include <atomic>
@@ -15,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #if defined(__linux__)
@@ -135,16 +139,24 @@ void countLine(std::string_view line, ObjCounts& counts)
     }
 }
 
-ObjCounts countLines(std::string_view text)
+void releasePages(std::string_view text);
+
+// `releaseText`: the text is a mapped file, whose pages come back from the
+// page cache when read again, so they may go behind the count.
+ObjCounts countLines(std::string_view text, bool releaseText)
 {
     ObjCounts counts;
-    size_t pos = 0;
+    size_t pos = 0, released = 0;
     while (pos < text.size()) {
         const void* newline = std::memchr(text.data() + pos, '\n', text.size() - pos);
         const size_t end = newline ? size_t(static_cast<const char*>(newline) - text.data()) : text.size();
         ++counts.lines;
         countLine(text.substr(pos, end - pos), counts);
         pos = end + 1;
+        if (releaseText && end - released >= kReleaseStepBytes) {
+            releasePages(text.substr(released, end - released));
+            released = end;
+        }
     }
     return counts;
 }
@@ -662,6 +674,7 @@ private:
 // What the blocks say about the whole file, and where each block's triangles start.
 struct ObjSummary {
     std::vector<size_t> trianglesBefore;
+    std::vector<size_t> keptBefore;
     size_t triangles = 0;
     size_t keptTriangles = 0;
     bool colors = false;
@@ -675,6 +688,7 @@ ObjSummary summarize(const std::vector<ObjBlock>& blocks)
     ObjSummary summary;
     for (const ObjBlock& block : blocks) {
         summary.trianglesBefore.push_back(summary.triangles);
+        summary.keptBefore.push_back(summary.keptTriangles);
         summary.triangles += block.corners.size() / 3;
         summary.keptTriangles += block.keptTriangles;
         summary.colors = summary.colors || !block.colors.empty();
@@ -743,7 +757,30 @@ std::vector<OpenMesh::Vec2f> vertexUVsOf(std::vector<ObjBlock>& blocks, const Ob
     return uvs;
 }
 
-TriangleSoup makeSoup(ObjData& data, const ObjSummary& summary)
+// What setting the vertex normals reads of a kept triangle's corner: a third
+// less than the corner, in an array of its own mapping, which leaves the
+// process when freed and not the allocator's arena of the thread that freed it.
+struct ObjCornerNormal {
+    int vertex;
+    int normal; // -1: none
+};
+using CornerNormals = Package::MeshStorage::ScratchArray<ObjCornerNormal>;
+
+// The kept triangles' corners of `block`, from `first` on.
+void copyCornerNormals(const ObjBlock& block, ObjCornerNormal* first)
+{
+    for (size_t corner = 0; corner < block.corners.size(); corner += 3) {
+        const ObjCorner* c = &block.corners[corner];
+        if (repeatsVertex(c))
+            continue;
+        for (int k = 0; k < 3; ++k)
+            *first++ = {c[k].vertex, c[k].normal};
+    }
+}
+
+// Frees the blocks' corners once copied; `cornerNormals`, when given, takes
+// those of the kept triangles first.
+TriangleSoup makeSoup(ObjData& data, const ObjSummary& summary, ObjCornerNormal* cornerNormals)
 {
     TriangleSoup soup;
     if (summary.uvs)
@@ -779,8 +816,9 @@ TriangleSoup makeSoup(ObjData& data, const ObjSummary& summary)
             }
         }
         std::vector<OpenMesh::Vec4uc>().swap(block.colors);
-        if (!summary.normals)
-            std::vector<ObjCorner>().swap(block.corners);
+        if (cornerNormals)
+            copyCornerNormals(block, cornerNormals + 3 * summary.keptBefore[i]);
+        std::vector<ObjCorner>().swap(block.corners);
     });
     std::vector<OpenMesh::Vec2f>().swap(data.uvs);
     return soup;
@@ -789,26 +827,23 @@ TriangleSoup makeSoup(ObjData& data, const ObjSummary& summary)
 // Vertex normals as setting each kept triangle's corner normals in file order
 // gives them: a corner's normal goes to the vertex the face uses there, which
 // is a copy (made from the vertex as it was then) where the face was split.
-void setVertexNormals(const ObjData& data, size_t originals, bool anySplit, QvmTriMesh& mesh)
+void setVertexNormals(const ObjData& data, const ObjCornerNormal* corners, size_t keptTriangles, size_t originals,
+                      bool anySplit, QvmTriMesh& mesh)
 {
     auto& normals = mesh.property(mesh.vertex_normals_pph()).data_vector();
-    size_t face = 0, nextCopy = originals;
-    for (const ObjBlock& block : data.blocks) {
-        for (size_t corner = 0; corner < block.corners.size(); corner += 3) {
-            const ObjCorner* c = &block.corners[corner];
-            if (repeatsVertex(c))
-                continue;
-            const OpenMesh::HalfedgeHandle h = mesh.halfedge_handle(OpenMesh::FaceHandle(int(face++)));
-            const bool split = anySplit && size_t(mesh.to_vertex_handle(h).idx()) >= originals;
-            for (int k = 0; k < 3; ++k) {
-                size_t vertex = size_t(c[k].vertex);
-                if (split) {
-                    normals[nextCopy] = normals[vertex];
-                    vertex = nextCopy++;
-                }
-                if (c[k].normal >= 0)
-                    normals[vertex] = data.normals[size_t(c[k].normal)];
+    size_t nextCopy = originals;
+    for (size_t face = 0; face < keptTriangles; ++face) {
+        const ObjCornerNormal* c = &corners[3 * face];
+        const OpenMesh::HalfedgeHandle h = mesh.halfedge_handle(OpenMesh::FaceHandle(int(face)));
+        const bool split = anySplit && size_t(mesh.to_vertex_handle(h).idx()) >= originals;
+        for (int k = 0; k < 3; ++k) {
+            size_t vertex = size_t(c[k].vertex);
+            if (split) {
+                normals[nextCopy] = normals[vertex];
+                vertex = nextCopy++;
             }
+            if (c[k].normal >= 0)
+                normals[vertex] = data.normals[size_t(c[k].normal)];
         }
     }
 }
@@ -818,7 +853,10 @@ void assembleMesh(ObjData& data, ModelData& out, const std::string& fileName)
     const ObjSummary summary = summarize(data.blocks);
     const size_t originals = data.positions.size();
     AssemblyRepairs repairs;
-    TriangleSoup soup = makeSoup(data, summary);
+    CornerNormals cornerNormals;
+    if (summary.normals)
+        cornerNormals = Package::MeshStorage::freshArray<ObjCornerNormal>(3 * summary.keptTriangles);
+    TriangleSoup soup = makeSoup(data, summary, cornerNormals.get());
     if (summary.keptTriangles == 0) {
         // No triangle survives: the mesh is the vertices alone.
         soup.triangles.clear();
@@ -832,7 +870,7 @@ void assembleMesh(ObjData& data, ModelData& out, const std::string& fileName)
     out.hasNormals = summary.normals;
     MatchAttributeStorage(out);
     if (summary.normals)
-        setVertexNormals(data, originals, repairs.split > 0, out.mesh);
+        setVertexNormals(data, cornerNormals.get(), summary.keptTriangles, originals, repairs.split > 0, out.mesh);
     MeshBuilder::reportRepairs(fileName, repairs.degenerate, repairs.split);
 }
 
@@ -842,26 +880,53 @@ ObjReader::ObjReader(const ReadOptions& options) : m_options(options) {}
 
 bool ObjReader::read(std::string_view text, const std::wstring& path, ModelData& out, std::string& error) const
 {
-    return readText(text, nullptr, path, out, error);
+    return readText(text, eViewedText, nullptr, path, out, error);
 }
 
 bool ObjReader::read(std::string&& bytes, const std::wstring& path, ModelData& out, std::string& error) const
 {
     std::string owned = std::move(bytes);
-    return readText(owned, &owned, path, out, error);
+    return readText(
+        owned, eOwnedText, [&owned] { std::string().swap(owned); }, path, out, error);
 }
 
-bool ObjReader::readText(std::string_view text, std::string* owned, const std::wstring& path, ModelData& out,
-                         std::string& error) const
+bool ObjReader::readFile(const std::wstring& path, ModelData& out, std::string& error) const
+{
+    QFile file(QString::fromStdWString(path));
+    uchar* mapped = nullptr;
+    if (file.open(QIODevice::ReadOnly) && file.size() > 0)
+        mapped = file.map(0, file.size(), QFileDevice::MapPrivateOption);
+    if (mapped == nullptr) {
+        // Nothing to map, or no mapping to be had: the reading names the problem.
+        std::string bytes;
+        if (!readWholeFile(path, bytes, error))
+            return false;
+        return read(std::move(bytes), path, out, error);
+    }
+    const std::string_view text(reinterpret_cast<const char*>(mapped), size_t(file.size()));
+    const auto unmap = [&file, &mapped] {
+        if (mapped)
+            file.unmap(std::exchange(mapped, nullptr));
+    };
+    const bool ok = readText(text, eMappedText, unmap, path, out, error);
+    unmap();
+    return ok;
+}
+
+bool ObjReader::readText(std::string_view text, EText kind, const std::function<void()>& freeText,
+                         const std::wstring& path, ModelData& out, std::string& error) const
 {
     const std::string fileName = utf8Path(path);
     ObjData data;
     data.blocks = cutIntoBlocks(text, Package::ParallelSlices(text.size(), kMinBlockBytes));
-    forEachBlock(data.blocks, [](ObjBlock& block) { block.counts = countLines(block.text); });
+    const bool mapped = kind == eMappedText;
+    forEachBlock(data.blocks, [mapped](ObjBlock& block) { block.counts = countLines(block.text, mapped); });
     placeBlocks(data);
     // Every triangle takes at least two characters, so a text this small
     // cannot pass the face limit, whose check parses a block a second time.
-    const bool release = owned && text.size() >= kMinReleasedTextBytes && text.size() / 2 <= kMaxFaces;
+    // A mapped file's pages come back when read again: they may always go.
+    const bool release =
+        mapped || (kind == eOwnedText && text.size() >= kMinReleasedTextBytes && text.size() / 2 <= kMaxFaces);
     for (ObjBlock& block : data.blocks)
         block.releaseText = release;
     forEachBlock(data.blocks, [&](ObjBlock& block) { ObjBlockParser(block, data, fileName, 0).parse(); });
@@ -878,13 +943,13 @@ bool ObjReader::readText(std::string_view text, std::string* owned, const std::w
     }
     // The material names were the last thing read from the text; the
     // material lines keep only their textures from here on.
-    if (owned) {
+    if (freeText) {
         for (ObjBlock& block : data.blocks) {
             block.text = std::string_view();
             for (ObjMaterialLine& line : block.materialLines)
                 std::string().swap(line.names);
         }
-        std::string().swap(*owned);
+        freeText();
     }
     assembleMesh(data, out, fileName);
     return true;

@@ -2,6 +2,7 @@
 
 #include <Mavix/IO/Formats.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,9 +21,15 @@ public:
     // then made without them, which lowers the peak memory of a large import.
     bool read(std::string&& bytes, const std::wstring& path, ModelData& out, std::string& error) const;
 
+    // The file at `path`, mapped rather than read where it can be: the pages
+    // read go as the reading moves on, and the map before the mesh is made.
+    bool readFile(const std::wstring& path, ModelData& out, std::string& error) const;
+
 private:
-    bool readText(std::string_view text, std::string* owned, const std::wstring& path, ModelData& out,
-                  std::string& error) const;
+    enum EText { eViewedText, eOwnedText, eMappedText };
+    // `freeText`, when given, lets the text go once it is parsed.
+    bool readText(std::string_view text, EText kind, const std::function<void()>& freeText, const std::wstring& path,
+                  ModelData& out, std::string& error) const;
 
     ReadOptions m_options;
 };
