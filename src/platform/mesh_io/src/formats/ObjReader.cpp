@@ -46,6 +46,8 @@ struct ObjCorner {
     int uv;     // -1: none
     int normal; // -1: none
 };
+// Filled on the parsing threads and freed on others.
+using ObjCorners = std::vector<ObjCorner, Package::MeshStorage::ScratchAllocator<ObjCorner>>;
 
 // The shortest lines that can hold an element, "v 1 2 3", "vt 1", "vn 1 2 3"
 // and "f 1 2 3": shorter ones fail to parse, so counting only the others keeps
@@ -83,7 +85,7 @@ struct ObjBlock {
     uint64_t uvsBefore = 0;
     uint64_t normalsBefore = 0;
     std::vector<OpenMesh::Vec4uc> colors; // one per vertex of the block, empty unless some vertex has one
-    std::vector<ObjCorner> corners;       // triangles, three at a time
+    ObjCorners corners;                   // triangles, three at a time
     std::vector<ObjMaterialLine> materialLines;
     size_t keptTriangles = 0; // without a repeated vertex
     bool keptUVs = false;     // some triangle without a repeated vertex has a texture coordinate
@@ -548,7 +550,7 @@ private:
 
     void addTriangle(const ObjCorner& a, const ObjCorner& b, const ObjCorner& c)
     {
-        std::vector<ObjCorner>& corners = m_block.corners;
+        ObjCorners& corners = m_block.corners;
         corners.push_back(a);
         corners.push_back(b);
         corners.push_back(c);
@@ -818,7 +820,7 @@ TriangleSoup makeSoup(ObjData& data, const ObjSummary& summary, ObjCornerNormal*
         std::vector<OpenMesh::Vec4uc>().swap(block.colors);
         if (cornerNormals)
             copyCornerNormals(block, cornerNormals + 3 * summary.keptBefore[i]);
-        std::vector<ObjCorner>().swap(block.corners);
+        ObjCorners().swap(block.corners);
     });
     std::vector<OpenMesh::Vec2f>().swap(data.uvs);
     return soup;

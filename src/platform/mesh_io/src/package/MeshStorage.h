@@ -53,6 +53,46 @@ public:
         return ScratchArray<T>(static_cast<T*>(allocateScratch(bytes)), ScratchRelease{bytes});
     }
 
+    // A vector's allocator whose large blocks are mappings of their own, so
+    // they leave the process when freed, whichever thread frees them: a
+    // thread's arena would keep them resident beside the mesh they fed.
+    template<class T>
+    struct ScratchAllocator {
+        using value_type = T;
+        static constexpr size_t kMinMappedBytes = size_t(1) << 20;
+
+        ScratchAllocator() = default;
+        template<class U>
+        ScratchAllocator(const ScratchAllocator<U>&) noexcept
+        {}
+
+        T* allocate(size_t count)
+        {
+            if (count > SIZE_MAX / sizeof(T))
+                throw std::bad_alloc();
+            const size_t bytes = count * sizeof(T);
+            return static_cast<T*>(bytes >= kMinMappedBytes ? allocateScratch(bytes) : ::operator new(bytes));
+        }
+        void deallocate(T* data, size_t count) noexcept
+        {
+            const size_t bytes = count * sizeof(T);
+            if (bytes >= kMinMappedBytes)
+                ScratchRelease{bytes}(data);
+            else
+                ::operator delete(data);
+        }
+        template<class U>
+        bool operator==(const ScratchAllocator<U>&) const noexcept
+        {
+            return true;
+        }
+        template<class U>
+        bool operator!=(const ScratchAllocator<U>&) const noexcept
+        {
+            return false;
+        }
+    };
+
     template<class T>
     static void resizeVector(std::vector<T>& values, size_t count)
     {
