@@ -7,6 +7,8 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 using Mavix::IO::Package::MeshStorage;
 
@@ -52,6 +54,30 @@ TEST(MeshStorage, AFreedScratchArrayLeavesTheProcess)
     const uint64_t filled = ResidentKiB();
     scratch.reset();
     EXPECT_LT(ResidentKiB() + 20 * 1024, filled);
+}
+
+// A reader's per-thread lists are filled on the parsing threads and freed on
+// another: the parsing thread's arena must not keep them resident.
+TEST(MeshStorage, AScratchVectorFilledOnOneThreadLeavesTheProcessWhenFreedOnAnother)
+{
+    if (ResidentKiB() == 0)
+        GTEST_SKIP() << "no /proc/self/status";
+    RaiseTheMappingThreshold();
+    using ScratchVector = std::vector<uint32_t, MeshStorage::ScratchAllocator<uint32_t>>;
+    constexpr size_t kCount = size_t(6) << 20;
+    ScratchVector filled, small;
+    std::thread parser([&] {
+        for (size_t i = 0; i < kCount; ++i)
+            filled.push_back(uint32_t(i));
+        small.assign(16, 7u);
+    });
+    parser.join();
+    ASSERT_EQ(filled.size(), kCount);
+    EXPECT_EQ(filled[kCount - 1], uint32_t(kCount - 1));
+    EXPECT_EQ(small, ScratchVector(16, 7u));
+    const uint64_t resident = ResidentKiB();
+    ScratchVector().swap(filled);
+    EXPECT_LT(ResidentKiB() + 20 * 1024, resident);
 }
 
 TEST(MeshStorage, AnEmptyScratchArrayIsNull)
