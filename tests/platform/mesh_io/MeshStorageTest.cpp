@@ -64,9 +64,10 @@ TEST(MeshStorage, AScratchVectorFilledOnOneThreadLeavesTheProcessWhenFreedOnAnot
         GTEST_SKIP() << "no /proc/self/status";
     RaiseTheMappingThreshold();
     using ScratchVector = std::vector<uint32_t, MeshStorage::ScratchAllocator<uint32_t>>;
-    constexpr size_t kCount = size_t(6) << 20;
+    constexpr size_t kCount = size_t(5) << 20; // 20 MB: below the raised threshold
     ScratchVector filled, small;
     std::thread parser([&] {
+        filled.reserve(kCount);
         for (size_t i = 0; i < kCount; ++i)
             filled.push_back(uint32_t(i));
         small.assign(16, 7u);
@@ -77,7 +78,7 @@ TEST(MeshStorage, AScratchVectorFilledOnOneThreadLeavesTheProcessWhenFreedOnAnot
     EXPECT_EQ(small, ScratchVector(16, 7u));
     const uint64_t resident = ResidentKiB();
     ScratchVector().swap(filled);
-    EXPECT_LT(ResidentKiB() + 20 * 1024, resident);
+    EXPECT_LT(ResidentKiB() + 15 * 1024, resident);
 }
 
 TEST(MeshStorage, AnEmptyScratchArrayIsNull)
