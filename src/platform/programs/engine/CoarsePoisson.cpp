@@ -13,6 +13,7 @@
 #include <CGAL/Implicit_surface_3.h>
 #include <CGAL/Orthogonal_k_neighbor_search.h>
 #include <CGAL/Poisson_reconstruction_function.h>
+#include <CGAL/Random.h>
 #include <CGAL/Search_traits_3.h>
 #include <CGAL/Surface_mesh.h>
 #include <CGAL/Surface_mesh_default_triangulation_3.h>
@@ -111,6 +112,9 @@ bool MeshSurface(const std::vector<PointWithNormal>& points, double spacing, dou
         kAngleDegrees, std::max(kRadiusSpacings * spacing, finest), distanceBound);
     SurfaceTriangulation triangulation;
     Complex complex(triangulation);
+    // The mesher's first points come from CGAL's default generator, which is
+    // seeded from the clock: a fixed seed makes the same points give the same mesh.
+    CGAL::get_default_random() = CGAL::Random(0);
     CGAL::make_surface_mesh(complex, surface, criteria, CGAL::Manifold_with_boundary_tag(), kInitialSurfacePoints);
     // Converting an empty complex would read past its (absent) facets.
     if (triangulation.number_of_vertices() == 0 || complex.number_of_facets() == 0)

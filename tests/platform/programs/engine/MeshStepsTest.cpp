@@ -132,7 +132,7 @@ TEST_F(MeshStepsTest, CoarsePoissonAndTrimmingCloseASphere)
 {
     const float radius = 2.0f;
     QString error;
-    ASSERT_TRUE(WriteOrientedPoints(Path("dump.bnpts"), SpherePoints(3000, radius), error)) << qPrintable(error);
+    ASSERT_TRUE(WriteOrientedPoints(Path("dump.bnpts"), SpherePoints(6000, radius), error)) << qPrintable(error);
     const ProgramRun poisson =
         Run("Z10B3.exe", {"--in", "dump.bnpts", "--out", "coarse.ply", "--depth", "10", "--density", "--verbose"});
     ASSERT_EQ(poisson.exitCode, 0) << poisson.output.constData();
