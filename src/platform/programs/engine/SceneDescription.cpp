@@ -1,5 +1,7 @@
 #include "SceneDescription.h"
 
+#include "TextOutput.h"
+
 #include <QFile>
 #include <QTextStream>
 
@@ -16,27 +18,19 @@ QString Escaped(const QString& text)
 
 bool WriteSceneDescription(const QString& path, const StitchScene& scene, QString& error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        error = QString("cannot write \"%1\": %2").arg(path, file.errorString());
-        return false;
-    }
-    QTextStream stream(&file);
-    stream.setCodec("UTF-8");
-    stream << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PELX>\n";
-    for (const StitchImage& image : scene.images) {
-        stream << "\t<SHOT i=\"" << image.id << "\" ci=\"" << image.camera << "\">\n";
-        if (image.registered)
-            stream << "\t\t<CFRM cf=\"1\"/>\n";
-        stream << "\t\t<IPLN img=\"" << Escaped(image.path) << "\"/>\n\t</SHOT>\n";
-    }
-    stream << "</PELX>\n";
-    stream.flush();
-    if (stream.status() != QTextStream::Ok || !file.flush()) {
-        error = QString("cannot write \"%1\": %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    return WriteTextFile(
+        path,
+        [&](QTextStream& stream) {
+            stream << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PELX>\n";
+            for (const StitchImage& image : scene.images) {
+                stream << "\t<SHOT i=\"" << image.id << "\" ci=\"" << image.camera << "\">\n";
+                if (image.registered)
+                    stream << "\t\t<CFRM cf=\"1\"/>\n";
+                stream << "\t\t<IPLN img=\"" << Escaped(image.path) << "\"/>\n\t</SHOT>\n";
+            }
+            stream << "</PELX>\n";
+        },
+        error);
 }
 
 } // namespace Kvl::Engine

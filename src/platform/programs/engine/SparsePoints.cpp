@@ -1,5 +1,7 @@
 #include "SparsePoints.h"
 
+#include "TextOutput.h"
+
 #include <QFile>
 #include <QTextStream>
 
@@ -137,32 +139,25 @@ bool ReadSparsePoints(const QString& path, std::vector<SparsePoint>& out, QStrin
 
 bool WriteSparsePoints(const QString& path, const std::vector<SparsePoint>& points, QString& error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        error = QString("cannot write \"%1\": %2").arg(path, file.errorString());
-        return false;
-    }
-    QTextStream stream(&file);
-    stream.setRealNumberPrecision(9);
-    stream << "ply\nformat ascii 1.0\nelement vertex " << qulonglong(points.size())
-           << "\nproperty float x\nproperty float y\nproperty float z\n"
-              "property float nx\nproperty float ny\nproperty float nz\n"
-              "property uchar red\nproperty uchar green\nproperty uchar blue\n"
-              "property list int int visibility\nend_header\n";
-    for (const SparsePoint& p : points) {
-        stream << p.position[0] << ' ' << p.position[1] << ' ' << p.position[2] << ' ' << p.normal[0] << ' '
-               << p.normal[1] << ' ' << p.normal[2] << ' ' << p.colour[0] << ' ' << p.colour[1] << ' ' << p.colour[2]
-               << ' ' << int(p.images.size());
-        for (int image : p.images)
-            stream << ' ' << image;
-        stream << '\n';
-    }
-    stream.flush();
-    if (stream.status() != QTextStream::Ok || !file.flush()) {
-        error = QString("cannot write \"%1\": %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    return WriteTextFile(
+        path,
+        [&](QTextStream& stream) {
+            stream.setRealNumberPrecision(9);
+            stream << "ply\nformat ascii 1.0\nelement vertex " << qulonglong(points.size())
+                   << "\nproperty float x\nproperty float y\nproperty float z\n"
+                      "property float nx\nproperty float ny\nproperty float nz\n"
+                      "property uchar red\nproperty uchar green\nproperty uchar blue\n"
+                      "property list int int visibility\nend_header\n";
+            for (const SparsePoint& p : points) {
+                stream << p.position[0] << ' ' << p.position[1] << ' ' << p.position[2] << ' ' << p.normal[0] << ' '
+                       << p.normal[1] << ' ' << p.normal[2] << ' ' << p.colour[0] << ' ' << p.colour[1] << ' '
+                       << p.colour[2] << ' ' << int(p.images.size());
+                for (int image : p.images)
+                    stream << ' ' << image;
+                stream << '\n';
+            }
+        },
+        error);
 }
 
 } // namespace Kvl::Engine

@@ -1,5 +1,7 @@
 #include "StitchFile.h"
 
+#include "TextOutput.h"
+
 #include <QFile>
 #include <QTextStream>
 
@@ -156,39 +158,32 @@ bool ReadStitchFile(const QString& path, StitchScene& out, QString& error)
 
 bool WriteStitchFile(const QString& path, const StitchScene& scene, QString& error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        error = QString("cannot write \"%1\": %2").arg(path, file.errorString());
-        return false;
-    }
-    QTextStream stream(&file);
-    stream.setCodec("UTF-8");
-    stream.setRealNumberPrecision(17);
-    stream << "KSTITCH 1\n";
-    for (const StitchCamera& c : scene.cameras)
-        stream << "camera " << c.id << " SIMPLE_RADIAL " << c.width << ' ' << c.height << ' ' << c.focal << ' ' << c.cx
-               << ' ' << c.cy << ' ' << c.k1 << '\n';
-    for (const StitchImage& i : scene.images) {
-        stream << "image " << i.id << ' ' << i.camera;
-        for (double q : i.rotation)
-            stream << ' ' << q;
-        for (double t : i.translation)
-            stream << ' ' << t;
-        stream << ' ' << (i.registered ? 1 : 0) << ' ' << i.path << '\n';
-    }
-    for (const StitchPoint& p : scene.points) {
-        stream << "point " << p.position[0] << ' ' << p.position[1] << ' ' << p.position[2] << ' ' << p.colour[0] << ' '
-               << p.colour[1] << ' ' << p.colour[2] << ' ' << p.error << ' ' << int(p.images.size());
-        for (int image : p.images)
-            stream << ' ' << image;
-        stream << '\n';
-    }
-    stream.flush();
-    if (stream.status() != QTextStream::Ok || !file.flush()) {
-        error = QString("cannot write \"%1\": %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    return WriteTextFile(
+        path,
+        [&](QTextStream& stream) {
+            stream.setRealNumberPrecision(17);
+            stream << "KSTITCH 1\n";
+            for (const StitchCamera& c : scene.cameras)
+                stream << "camera " << c.id << " SIMPLE_RADIAL " << c.width << ' ' << c.height << ' ' << c.focal << ' '
+                       << c.cx << ' ' << c.cy << ' ' << c.k1 << '\n';
+            for (const StitchImage& i : scene.images) {
+                stream << "image " << i.id << ' ' << i.camera;
+                for (double q : i.rotation)
+                    stream << ' ' << q;
+                for (double t : i.translation)
+                    stream << ' ' << t;
+                stream << ' ' << (i.registered ? 1 : 0) << ' ' << i.path << '\n';
+            }
+            for (const StitchPoint& p : scene.points) {
+                stream << "point " << p.position[0] << ' ' << p.position[1] << ' ' << p.position[2] << ' '
+                       << p.colour[0] << ' ' << p.colour[1] << ' ' << p.colour[2] << ' ' << p.error << ' '
+                       << int(p.images.size());
+                for (int image : p.images)
+                    stream << ' ' << image;
+                stream << '\n';
+            }
+        },
+        error);
 }
 
 } // namespace Kvl::Engine

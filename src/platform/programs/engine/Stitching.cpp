@@ -6,6 +6,7 @@
 #include "EngineSteps.h"
 #include "PendingOutput.h"
 #include "SceneDescription.h"
+#include "TextOutput.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -159,29 +160,23 @@ StitchScene StitchResult(const QStringList& photos, const ColmapModel& model)
 
 bool WriteStats(const QString& path, const StitchScene& scene, double seconds, QString& error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        error = QString("cannot write \"%1\": %2").arg(path, file.errorString());
-        return false;
-    }
     int registered = 0;
     for (const StitchImage& image : scene.images)
         registered += image.registered ? 1 : 0;
     double errorSum = 0;
     for (const StitchPoint& point : scene.points)
         errorSum += point.error;
-    QTextStream stream(&file);
-    stream << "photos " << scene.images.size() << '\n'
-           << "registered " << registered << '\n'
-           << "points " << scene.points.size() << '\n'
-           << "reprojection_error " << (scene.points.empty() ? 0.0 : errorSum / double(scene.points.size())) << '\n'
-           << "seconds " << seconds << '\n';
-    stream.flush();
-    if (stream.status() != QTextStream::Ok || !file.flush()) {
-        error = QString("cannot write \"%1\": %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    return WriteTextFile(
+        path,
+        [&](QTextStream& stream) {
+            stream << "photos " << scene.images.size() << '\n'
+                   << "registered " << registered << '\n'
+                   << "points " << scene.points.size() << '\n'
+                   << "reprojection_error " << (scene.points.empty() ? 0.0 : errorSum / double(scene.points.size()))
+                   << '\n'
+                   << "seconds " << seconds << '\n';
+        },
+        error);
 }
 
 bool Sparse(const EngineRun& run, const QString& colmap, const QStringList& photos, ColmapModel& model, QString& error)
