@@ -36,7 +36,7 @@ const RoundTripCase kRoundTripCases[] = {
     {"GeometryOnly", 6, 0},         {"NormalsAndColours", 5, eNormals | eColors},
     {"SeamedUVs", 7, eUVs},         {"TexturesAndSettings", 4, eUVs | eTextures | eSettings},
     {"Everything", 9, eEverything}, {"OneCell", 1, eEverything},
-    {"NoFaces", 0, eSettings},
+    {"NoFaces", 0, eSettings},      {"MoreFacesThanAWriteBlock", 760, eUVs | eTextures},
 };
 
 INSTANTIATE_TEST_SUITE_P(Models, PackageRoundTrip, ::testing::ValuesIn(kRoundTripCases),

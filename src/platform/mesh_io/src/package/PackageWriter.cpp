@@ -17,7 +17,10 @@
 #include <QSet>
 
 #include <algorithm>
+#include <atomic>
+#include <future>
 #include <new>
+#include <system_error>
 #include <vector>
 
 namespace Mavix::IO::Package {
@@ -177,19 +180,48 @@ Geometry DescribeGeometry(const ModelData& in, const QvmTriMesh& mesh, const Fac
     return geometry;
 }
 
-// A gathered array block by block into one stored entry.
+// Fills one block of a gathered array, its faces split over threads.
+void GatherBlock(const FaceGather& gather, EFaceArray kind, uint64_t first, uint64_t count, unsigned char* out)
+{
+    const uint64_t perFace = BytesPerFace(kind);
+    ParallelFor(count, kMinFacesPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
+        gather.fill(kind, first + begin, first + end, out + begin * perFace);
+    });
+}
+
+// A gathered array block by block into one stored entry. Two buffers: the
+// next block is gathered on other threads while this one is being written,
+// so the calling thread spends its time in the write alone.
 bool WriteGathered(ZipWriter& zip, const GeometryArray& array, const FaceGather& gather, uint64_t faces)
 {
     const uint64_t perFace = BytesPerFace(array.gathered);
     if (!zip.beginStored(array.name, array.bytes, array.crc))
         return false;
-    std::vector<unsigned char> block(std::min(faces, kFacesPerBlock) * perFace);
-    for (uint64_t first = 0; first < faces; first += kFacesPerBlock) {
+    const uint64_t blockBytes = std::min(faces, kFacesPerBlock) * perFace;
+    std::vector<unsigned char> blocks[2];
+    blocks[0].resize(blockBytes);
+    if (faces > kFacesPerBlock)
+        blocks[1].resize(blockBytes);
+    GatherBlock(gather, array.gathered, 0, std::min(faces, kFacesPerBlock), blocks[0].data());
+    for (uint64_t first = 0, current = 0; first < faces; first += kFacesPerBlock, current ^= 1) {
         const uint64_t count = std::min(faces - first, kFacesPerBlock);
-        ParallelFor(count, kMinFacesPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
-            gather.fill(array.gathered, first + begin, first + end, block.data() + begin * perFace);
-        });
-        if (!zip.writeToEntry(block.data(), count * perFace))
+        const uint64_t next = first + count;
+        std::future<void> ahead;
+        if (next < faces) {
+            unsigned char* out = blocks[current ^ 1].data();
+            const auto gatherNext = [&gather, &array, next, faces, out] {
+                GatherBlock(gather, array.gathered, next, std::min(faces - next, kFacesPerBlock), out);
+            };
+            try {
+                ahead = std::async(std::launch::async, gatherNext);
+            } catch (const std::system_error&) {
+                gatherNext(); // no thread to spare: gather before writing
+            }
+        }
+        const bool wrote = zip.writeToEntry(blocks[current].data(), count * perFace);
+        if (ahead.valid())
+            ahead.wait();
+        if (!wrote)
             return false;
     }
     return zip.endEntry();
@@ -287,15 +319,23 @@ PackageManifest MakeManifest(const ModelData& in, const QvmTriMesh& mesh, const 
     return manifest;
 }
 
+// Deleted flags of one kind of element, scanned on several threads.
+template<typename Handle>
+bool AnyDeleted(const QvmTriMesh& mesh, uint64_t count)
+{
+    std::atomic<bool> found{false};
+    ParallelFor(count, kMinFacesPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
+        for (uint64_t i = begin; i < end && !found.load(std::memory_order_relaxed); ++i)
+            if (mesh.status(Handle(static_cast<int>(i))).deleted())
+                found.store(true, std::memory_order_relaxed);
+    });
+    return found.load();
+}
+
 bool HasDeletedElements(const QvmTriMesh& mesh)
 {
-    for (const auto vh : mesh.all_vertices())
-        if (mesh.status(vh).deleted())
-            return true;
-    for (const auto fh : mesh.all_faces())
-        if (mesh.status(fh).deleted())
-            return true;
-    return false;
+    return AnyDeleted<OpenMesh::VertexHandle>(mesh, mesh.n_vertices())
+           || AnyDeleted<OpenMesh::FaceHandle>(mesh, mesh.n_faces());
 }
 
 void Report(const ProgressFn& progress, MeshStatus code, float fraction)
