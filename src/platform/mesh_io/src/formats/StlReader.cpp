@@ -131,8 +131,10 @@ uint32_t bucketOf(const PositionKey& key, unsigned bucketBits)
 // stable counting sort, then each small group is sorted on its own: no map
 // of millions of entries, and every step runs in parallel. The corners are
 // read in order, three times; `passed(begin, end)` hears of each range read.
+// A mapped file that another program rewrites between the readings gives other
+// corners the second time: false then, with every write kept in bounds.
 template<class CornerPoint, class Passed>
-void weldCorners(uint64_t cornerCount, const CornerPoint& point, const Passed& passed, TriangleSoup& soup)
+[[nodiscard]] bool weldCorners(uint64_t cornerCount, const CornerPoint& point, const Passed& passed, TriangleSoup& soup)
 {
     using Package::ParallelFor;
     // Some ten thousand keys a bucket: few enough buckets that scattering
@@ -159,18 +161,33 @@ void weldCorners(uint64_t cornerCount, const CornerPoint& point, const Passed& p
         }
     }
     bucketStart[buckets] = running;
+    // Where each slice's range of a bucket ends: the next slice's start, or the bucket's end.
+    const auto rangeEnd = [&, starts = cursor](unsigned slice, size_t b) {
+        return slice + 1 < slices ? starts[size_t(slice + 1) * buckets + b] : bucketStart[b + 1];
+    };
     // Keys go to their buckets whole, so the groups are then read in order.
-    // Every key is written by the scatter: no zeroing pass first.
+    // Every key is written by the scatter (checked below): no zeroing pass first.
     std::unique_ptr<PositionKey[]> keys(new PositionKey[cornerCount]);
+    std::atomic<bool> changed{false};
     ParallelFor(cornerCount, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned slice) {
         uint32_t* next = &cursor[size_t(slice) * buckets];
         const auto scatter = [&](uint64_t c) {
             const PositionKey key = keyOf(point(c), uint32_t(c));
-            keys[next[bucketOf(key, bucketBits)]++] = key;
+            const uint32_t b = bucketOf(key, bucketBits);
+            if (next[b] >= rangeEnd(slice, b)) {
+                changed = true;
+                return;
+            }
+            keys[next[b]++] = key;
         };
         forCornerBlocks(begin, end, scatter, passed);
+        for (size_t b = 0; b < buckets; ++b)
+            if (next[b] != rangeEnd(slice, b))
+                changed = true;
     });
     std::vector<uint32_t>().swap(cursor);
+    if (changed)
+        return false;
 
     // Each corner's representative: the first corner at its position.
     std::vector<uint32_t>& rep = soup.triangles;
@@ -219,6 +236,8 @@ void weldCorners(uint64_t cornerCount, const CornerPoint& point, const Passed& p
             if (corners[c] != c)
                 return;
             soup.positions[id] = point(c);
+            if (!isFinitePoint(soup.positions[id]))
+                changed = true;
             __atomic_store_n(&corners[c], id++ | kFirstFlag, __ATOMIC_RELAXED);
         };
         forCornerBlocks(begin, end, number, passed);
@@ -231,6 +250,7 @@ void weldCorners(uint64_t cornerCount, const CornerPoint& point, const Passed& p
         }
     });
     soup.verticesInFirstUseOrder = true;
+    return !changed;
 }
 
 uint32_t readUInt32(const char* p)
@@ -318,7 +338,10 @@ bool readBinary(StlInput& input, const std::string& fileName, ModelData& out, st
         return false;
     }
     TriangleSoup soup;
-    weldCorners(3 * count, point, passed, soup);
+    if (!weldCorners(3 * count, point, passed, soup)) {
+        error = fileName + ": the file changed while it was read";
+        return false;
+    }
     input.release();
     assembleSoup(std::move(soup), fileName, out);
     return true;
@@ -404,8 +427,10 @@ private:
             return fail("no triangles");
         m_input.release();
         TriangleSoup soup;
-        weldCorners(
-            points.size(), [&points](uint64_t corner) { return points[corner]; }, [](uint64_t, uint64_t) {}, soup);
+        // The points are the parser's own: they cannot change between the readings.
+        if (!weldCorners(
+                points.size(), [&points](uint64_t corner) { return points[corner]; }, [](uint64_t, uint64_t) {}, soup))
+            return fail("the corners changed while they were welded");
         std::vector<OpenMesh::Vec3f>().swap(points);
         assembleSoup(std::move(soup), fileName(), out);
         return true;

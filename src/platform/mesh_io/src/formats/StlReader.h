@@ -10,7 +10,7 @@ namespace Mavix::IO::Formats {
 class StlInput;
 
 // STL, ASCII and binary. Corners are welded into shared vertices by exact
-// position; facet normals become face normals.
+// position; facet normals are not kept (no mesh stores face normals).
 class StlReader {
 public:
     enum EVariant { eStlSniff, eStlAscii, eStlBinary };

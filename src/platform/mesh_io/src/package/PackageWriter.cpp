@@ -219,8 +219,10 @@ bool WriteGathered(ZipWriter& zip, const GeometryArray& array, const FaceGather&
             }
         }
         const bool wrote = zip.writeToEntry(blocks[current].data(), count * perFace);
+        // get(), not wait(): a gather that threw must fail the save like the
+        // synchronous one, not leave a half-filled block to be written.
         if (ahead.valid())
-            ahead.wait();
+            ahead.get();
         if (!wrote)
             return false;
     }
