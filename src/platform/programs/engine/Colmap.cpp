@@ -104,6 +104,8 @@ bool ParseColmapImage(const QString& line, const QStringList& f, StitchImage& im
         return false;
     for (size_t i = 0; i < 4; ++i)
         image.rotation[i] = v[i];
+    if (!IsRotation(image.rotation))
+        return false;
     for (size_t i = 0; i < 3; ++i)
         image.translation[i] = v[4 + i];
     image.registered = true;
@@ -131,7 +133,7 @@ bool ParseObservations(const QStringList& f, std::vector<std::array<double, 3>>&
 bool ParseColmapPoint(const QStringList& f, long long& id, StitchPoint& point)
 {
     std::vector<double> v;
-    bool ok = f.size() >= 8 && (f.size() - 8) % 2 == 0 && Finite(f, 1, 7, v);
+    bool ok = f.size() >= 8 && (f.size() - 8) % 2 == 0 && (f.size() - 8) / 2 <= kMaxTrackLength && Finite(f, 1, 7, v);
     if (!ok)
         return false;
     id = f[0].toLongLong(&ok);
@@ -139,19 +141,20 @@ bool ParseColmapPoint(const QStringList& f, long long& id, StitchPoint& point)
         return false;
     for (size_t i = 0; i < 3; ++i) {
         point.position[i] = v[i];
-        point.colour[i] = int(v[3 + i]);
         if (v[3 + i] < 0 || v[3 + i] > 255)
             return false;
+        point.colour[i] = int(v[3 + i]);
     }
     point.error = v[6];
     for (int i = 8; i < f.size(); i += 2) {
         const int image = f[i].toInt(&ok);
         if (!ok)
             return false;
-        // One image sees a point once in the stitch result.
-        if (std::find(point.images.begin(), point.images.end(), image) == point.images.end())
-            point.images.push_back(image);
+        point.images.push_back(image);
     }
+    // One image sees a point once in the stitch result.
+    std::sort(point.images.begin(), point.images.end());
+    point.images.erase(std::unique(point.images.begin(), point.images.end()), point.images.end());
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <QTextStream>
 
 #include <cmath>
+#include <limits>
 
 namespace Kvl::Engine {
 namespace {
@@ -38,7 +39,7 @@ void Assign(Columns& columns, const QByteArray& name, int column)
 
 bool ParseHeader(QFile& file, qint64& count, Columns& columns, QString& error)
 {
-    if (file.readLine().trimmed() != "ply" || file.readLine().trimmed() != "format ascii 1.0") {
+    if (file.readLine(64).trimmed() != "ply" || file.readLine(64).trimmed() != "format ascii 1.0") {
         error = "not an ASCII PLY";
         return false;
     }
@@ -82,7 +83,8 @@ bool ParsePoint(const QList<QByteArray>& fields, const Columns& columns, SparseP
                 continue;
             bool ok = false;
             values[group][axis] = fields[sources[group][axis]].toDouble(&ok);
-            if (!ok || !std::isfinite(values[group][axis]))
+            if (!ok || !std::isfinite(values[group][axis])
+                || (group < 2 && std::fabs(values[group][axis]) > std::numeric_limits<float>::max()))
                 return false;
             if (group == 2 && (values[group][axis] < 0 || values[group][axis] > 255))
                 return false;

@@ -11,7 +11,6 @@ namespace Kvl::Engine {
 namespace {
 
 constexpr qint64 kMaxFileBytes = qint64(2) << 30;
-constexpr int kMaxTrackLength = 100000;
 // A point line with the longest track fits in this.
 constexpr qint64 kMaxLineChars = qint64(2) << 20;
 
@@ -63,6 +62,8 @@ bool ParseImage(const QString& line, const LineFields& f, StitchImage& image)
     for (int i = 0; i < 4; ++i)
         if (!f.Number(3 + i, image.rotation[size_t(i)]))
             return false;
+    if (!IsRotation(image.rotation))
+        return false;
     for (int i = 0; i < 3; ++i)
         if (!f.Number(7 + i, image.translation[size_t(i)]))
             return false;
@@ -92,6 +93,12 @@ bool ParsePoint(const LineFields& f, StitchPoint& point)
 }
 
 } // namespace
+
+bool IsRotation(const std::array<double, 4>& q)
+{
+    const double norm2 = q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3];
+    return std::isfinite(norm2) && norm2 > 1e-12;
+}
 
 std::array<double, 3> StitchImage::Centre() const
 {
@@ -128,7 +135,7 @@ bool ReadStitchFile(const QString& path, StitchScene& out, QString& error)
     }
     QTextStream stream(&file);
     stream.setCodec("UTF-8");
-    if (stream.readLine().trimmed() != "KSTITCH 1") {
+    if (stream.readLine(64).trimmed() != "KSTITCH 1") {
         error = QString("\"%1\" is no KSTITCH 1 file").arg(path);
         return false;
     }
@@ -142,6 +149,10 @@ bool ReadStitchFile(const QString& path, StitchScene& out, QString& error)
             out.cameras.emplace_back();
             ok = ParseCamera(fields, out.cameras.back());
         } else if (fields.Word(0) == "image") {
+            if (out.images.size() >= size_t(kMaxStitchImages)) {
+                error = QString("\"%1\" lists more than %2 images").arg(path).arg(kMaxStitchImages);
+                return false;
+            }
             out.images.emplace_back();
             ok = ParseImage(line, fields, out.images.back());
         } else if (fields.Word(0) == "point") {

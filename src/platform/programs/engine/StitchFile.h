@@ -13,6 +13,11 @@ namespace Kvl::Engine {
 //   image <id> <camera> <qw qx qy qz tx ty tz> <registered 0|1> <path>
 //   point <x y z> <r g b> <error> <track length> <image ids...>
 // The pose maps world to camera coordinates (x_cam = R(q) x + t).
+// Budgets of what a stitch result may hold: a point's track lists each image
+// once, so pair counts grow with the square of its length.
+constexpr int kMaxTrackLength = 100000;
+constexpr int kMaxStitchImages = 1000;
+
 struct StitchCamera {
     int id = 0;
     int width = 0, height = 0;
@@ -36,6 +41,9 @@ struct StitchPoint {
     double error = 0;
     std::vector<int> images;
 };
+
+// A quaternion that can be normalised into a rotation (finite, not zero).
+bool IsRotation(const std::array<double, 4>& q);
 
 struct StitchScene {
     std::vector<StitchCamera> cameras;

@@ -68,7 +68,8 @@ bool ReadPhotoList(const QString& path, QStringList& photos, QString& error)
     }
     for (const QString& photo : photos) {
         QFile readable(photo);
-        if (!readable.open(QIODevice::ReadOnly) || readable.size() == 0) {
+        // A listed pipe or device would block the open or never end.
+        if (!QFileInfo(photo).isFile() || !readable.open(QIODevice::ReadOnly) || readable.size() == 0) {
             error = QString("cannot read the photo \"%1\"").arg(photo);
             return false;
         }

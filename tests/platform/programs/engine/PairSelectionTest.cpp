@@ -143,6 +143,7 @@ TEST(StitchFileTest, RefusesMalformedLines)
         "KSTITCH 1\nimage 1 1 1 0 0 0 0 0 nan 1 a.jpg\n",
         "KSTITCH 1\npoint 0 0 0 1 2 3 0.5 3 1 2\n", // the track is one id short
         "KSTITCH 1\npoint 0 0 0 1 2 3 0.5 99999999 1\n",
+        "KSTITCH 1\nimage 1 1 0 0 0 0 0 0 5 1 a.jpg\n", // a zero quaternion is no rotation
     };
     for (const char* text : texts) {
         QTemporaryDir folder;
@@ -153,6 +154,21 @@ TEST(StitchFileTest, RefusesMalformedLines)
         QString error;
         EXPECT_FALSE(ReadStitchFile(folder.filePath("pose"), read, error)) << text;
     }
+}
+
+TEST(StitchFileTest, RefusesMoreImagesThanItsBudget)
+{
+    QByteArray text = "KSTITCH 1\n";
+    for (int i = 1; i <= kMaxStitchImages + 1; ++i)
+        text += "image " + QByteArray::number(i) + " 1 1 0 0 0 0 0 0 1 a.jpg\n";
+    QTemporaryDir folder;
+    QFile file(folder.filePath("pose"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
+    file.close();
+    StitchScene read;
+    QString error;
+    EXPECT_FALSE(ReadStitchFile(folder.filePath("pose"), read, error));
+    EXPECT_TRUE(error.contains("more than")) << qPrintable(error);
 }
 
 } // namespace
