@@ -212,13 +212,19 @@ void ImageViewer::LoadCurrentImage()
                                           Q_ARG(bool, isFull));
             }
         };
+        // The size was checked on the GUI thread: a file replaced since then is
+        // not decoded, each reader checking the file it reads.
         if (std::max(full.width(), full.height()) > PREVIEW_SIDE) {
             QImageReader previewReader(path);
+            if (previewReader.size() != full) {
+                post(QImage(), true);
+                return;
+            }
             previewReader.setScaledSize(full.scaled(PREVIEW_SIDE, PREVIEW_SIDE, Qt::KeepAspectRatio));
             post(previewReader.read(), false);
         }
         QImageReader reader(path);
-        post(reader.read(), true);
+        post(reader.size() == full ? reader.read() : QImage(), true);
     });
 }
 

@@ -68,8 +68,11 @@ void CollapsedImageTiles::SetKeyImage(GraphicsPhotoItem* keyImage)
     if (!keyImage) {
         return;
     }
+    if (d->keyImage) {
+        disconnect(d->keyImage, &GraphicsPhotoItem::ImageLoaded, this, &CollapsedImageTiles::OnImageLoaded);
+    }
     d->keyImage = keyImage;
-    connect(keyImage, &GraphicsPhotoItem::ImageLoaded, this, &CollapsedImageTiles::OnImageLoaded);
+    connect(keyImage, &GraphicsPhotoItem::ImageLoaded, this, &CollapsedImageTiles::OnImageLoaded, Qt::UniqueConnection);
     update();
 }
 

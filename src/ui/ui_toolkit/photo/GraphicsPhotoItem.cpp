@@ -79,13 +79,14 @@ void GraphicsPhotoItem::SetDefaultImageLoader(ImageLoader loader)
 QImage GraphicsPhotoItem::ReadImageFile(const QString& path, const QSize& size)
 {
     QImageReader reader(path);
-    const bool scaled = !size.isEmpty() && size.isValid();
-    if (scaled) {
-        reader.setScaledSize(size);
-    }
-    const QSize decoded = scaled ? size : reader.size();
-    if (decoded.isValid() && qint64(decoded.width()) * decoded.height() > MAX_DECODED_PIXELS) {
+    // Most formats decode whole before they scale: the file's own size is what
+    // is allocated, and a file that does not say its size is not decoded.
+    const QSize source = reader.size();
+    if (!source.isValid() || qint64(source.width()) * source.height() > MAX_DECODED_PIXELS) {
         return QImage();
+    }
+    if (!size.isEmpty() && size.isValid()) {
+        reader.setScaledSize(size);
     }
     return reader.read();
 }
@@ -166,12 +167,13 @@ void GraphicsPhotoItem::OnImageLoaded(quint64 generation, const QImage& image)
         // Pixmaps are made on the GUI thread only: off it they are not safe
         // on every platform.
         d->image = QPixmap::fromImage(image);
-        emit ImageLoaded();
         d->ready = true;
         update();
+        emit ImageLoaded();
         return;
     }
     d->image = MakePlaceholder();
+    update();
 }
 
 QPixmap GraphicsPhotoItem::MakePlaceholder() const

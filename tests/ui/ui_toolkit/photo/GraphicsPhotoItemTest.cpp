@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
 #include <QImage>
+#include <QImageReader>
 #include <QMutex>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -242,6 +245,44 @@ TEST(GraphicsPhotoItemTest, ARealJpegLoadsAtTheThumbnailSize)
     tile.ShowThumbnail(0);
     ASSERT_TRUE(WaitFor([&] { return tile.Ready(); }));
     EXPECT_EQ(tile.OriginalImage()->size(), QSize(80, 60));
+}
+
+// A PNG whose header claims width x height pixels; its data is a 1 x 1 image.
+QByteArray PngClaiming(quint32 width, quint32 height)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    Solid(Qt::red, QSize(1, 1)).save(&buffer, "PNG");
+    // The IHDR chunk follows the 8-byte signature: length, type, width, height ..., CRC.
+    const auto put = [&](int at, quint32 value) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = char(value >> (24 - 8 * i));
+    };
+    put(16, width);
+    put(20, height);
+    quint32 crc = 0xFFFFFFFFu;
+    for (int i = 12; i < 29; ++i) {
+        crc ^= uchar(bytes[i]);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    put(29, ~crc);
+    return bytes;
+}
+
+TEST(GraphicsPhotoItemTest, AFileClaimingMorePixelsThanTheCapIsNotDecodedEvenForAThumbnail)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("huge.png"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(PngClaiming(20000, 20000));
+    file.close();
+    ASSERT_EQ(QImageReader(path).size(), QSize(20000, 20000));
+    EXPECT_TRUE(GraphicsPhotoItem::ReadImageFile(path, QSize(80, 60)).isNull());
+    EXPECT_TRUE(GraphicsPhotoItem::ReadImageFile(path, QSize()).isNull());
 }
 
 TEST(GraphicsPhotoItemTest, TransitionsShowThePreviousPictureOnlyWhileARunnerRuns)
