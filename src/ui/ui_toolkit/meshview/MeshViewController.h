@@ -1,0 +1,142 @@
+#pragma once
+
+#include "MeshViewSceneChangeProtocol.h"
+#include <kvl_ui_toolkit_export.h>
+
+#include <Mavix/Graphics/SceneModifiedProtocol.h>
+#include <app_service/service/DocumentService.h>
+#include <ui_base/view/CmdsViewController.h>
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace Mavix::Graphics {
+class CameraController;
+class IRenderSettingController;
+class QvmScene;
+class QvmSelectionManager;
+} // namespace Mavix::Graphics
+
+namespace Kvl::UiBase {
+class CommandBag;
+class CommandBase;
+} // namespace Kvl::UiBase
+
+namespace Kvl::UiWidget {
+class Widget3DEventHandler;
+}
+
+namespace Kvl::UiToolkit {
+
+class MeshView;
+class MeshViewControllerPrivate;
+
+// The commands view controller of the 3D mesh view. It makes the view and the
+// 3D widget handler, puts the camera tools on the mouse buttons, builds the
+// command bars, keeps the scene, selection, camera and undo observers among
+// its commands registered with the current scene, routes input (3D widgets
+// first, C/X/Z spring-loaded camera tools, file drops), and opens, converts,
+// repairs, saves and closes mesh documents through the document service with
+// the work off the GUI thread. One load, conversion or save at a time.
+class KVL_UI_TOOLKIT_EXPORT MeshViewController : public Kvl::UiBase::CmdsViewController,
+                                                 public Mavix::Graphics::SceneModifiedProtocol,
+                                                 public MeshViewSceneChangeProtocol {
+    Q_OBJECT
+
+public:
+    using CloseCallback = std::function<void()>;
+
+    MeshViewController();
+    ~MeshViewController() override;
+
+    MeshView* getView() const;
+    // None before the view loaded and while a scene is being replaced.
+    Kvl::UiWidget::Widget3DEventHandler* getWidget3DHandler() const;
+
+    Mavix::Graphics::QvmScene* getScene3D() const;
+    void setScene3D(Mavix::Graphics::QvmScene* scene);
+    Mavix::Graphics::QvmSelectionManager* getSelectionManager() const;
+    Mavix::Graphics::CameraController* getCameraController() const;
+    Mavix::Graphics::IRenderSettingController* getRenderController() const;
+    void setPerspectiveProjection(bool perspective);
+    bool isPerspectiveProjection() const;
+    void postRender();
+
+    // The registered command (observers hooked up), or none when refused.
+    Kvl::UiBase::CommandBase* addCommand(Kvl::UiBase::CommandBase* command);
+    bool removeCommand(Kvl::UiBase::CommandBase* command);
+
+    // Life cycle.
+    void setView(Kvl::UiBase::BaseView* view) override;
+    void viewDidLoad() override;
+    void viewWillAppear() override;
+    void viewWillDisappear() override;
+    bool viewWillClose() override;
+
+    // Documents. False from onEsc: this controller consumes no Esc itself.
+    virtual bool onEsc();
+    virtual bool openFile(const QString& path);
+    virtual bool closeFile(const CloseCallback& done);
+    virtual bool saveFile(const Kvl::Services::DocumentCompletionHandler& completion,
+                          const Kvl::Services::DocumentProgressHandler& progress);
+    virtual bool saveAsFile(const QString& target);
+
+    // True while a load, conversion or save of this controller is outstanding.
+    bool isIOInProgress() const;
+
+    // Shutdown vote: closes the document synchronously, asking to save first.
+    bool canShutdown() override;
+
+    // Scene protocols.
+    void sceneWillChange(Hwx::Objects::AutoPtr<Mavix::Graphics::QvmScene> oldScene,
+                         Hwx::Objects::AutoPtr<Mavix::Graphics::QvmScene> newScene) override;
+    void sceneToBeModified(Mavix::Graphics::QvmScene* scene) override;
+    void modelModified(Mavix::Graphics::QvmScene* scene, Hwx::Graphics::QVMRenderNode* model) override;
+
+    // Input.
+    bool mouseDoubleClick(QMouseEvent* event) override;
+    bool mouseMove(QMouseEvent* event) override;
+    bool mousePress(QMouseEvent* event) override;
+    bool mouseRelease(QMouseEvent* event) override;
+    bool mouseDragEnter(QDragEnterEvent* event) override;
+    bool mouseDrop(QDropEvent* event) override;
+    bool keyPress(QKeyEvent* event) override;
+    bool keyRelease(QKeyEvent* event) override;
+
+protected:
+    void addMeshObserver(const std::shared_ptr<Kvl::UiBase::CommandBase>& command);
+    void removeMeshObserver(const std::shared_ptr<Kvl::UiBase::CommandBase>& command);
+    // None means every command of the manager.
+    void addMeshObservers(Kvl::UiBase::CommandBag* bag = nullptr);
+    void removeMeshObservers(Kvl::UiBase::CommandBag* bag = nullptr);
+    void add3DHandlers();
+    void remove3DHandlers();
+
+    // Command bars.
+    void initializeUiPanels();
+    void initializeOptionPanel();
+    void initializeVisualizationBar();
+    void initializeNavigationBarAndSelectionBars();
+    void initializeDynamicToolBars();
+    void initializeMeshAnalysisBar();
+
+    // Opening, converting and closing.
+    bool convertFile(const QString& path);
+    void openCompletionHandler(std::shared_ptr<Kvl::Data::KvlDocument> document, Kvl::Services::DocumentStatus status);
+    void progressHandler(std::shared_ptr<Kvl::Data::KvlDocument> document, Kvl::Services::DocumentStatus status,
+                         float fraction);
+    void setIOInProgress(bool inProgress);
+
+    // Saving.
+    bool saveFileSynchronously();
+    bool closeFileSynchronously();
+    void saveCompletionHandler(std::shared_ptr<Kvl::Data::KvlDocument> document, Kvl::Services::DocumentStatus status);
+
+private:
+    friend class MeshViewControllerPrivate;
+    std::unique_ptr<MeshViewControllerPrivate> d;
+};
+
+} // namespace Kvl::UiToolkit

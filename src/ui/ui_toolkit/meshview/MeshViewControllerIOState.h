@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+
+namespace Kvl::UiToolkit {
+
+// What the controller's document operations share: one load, conversion or
+// save at a time, guarded by a plain mutex.
+struct MeshViewControllerIOState {
+    // Calendar seconds of the last progress repaint during a load.
+    int64_t ioRepaintTime = 0;
+    mutable std::mutex ioMutex;
+    bool ioInProgress = false;
+};
+
+} // namespace Kvl::UiToolkit
