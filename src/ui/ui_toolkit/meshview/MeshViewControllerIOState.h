@@ -12,6 +12,10 @@ struct MeshViewControllerIOState {
     int64_t ioRepaintTime = 0;
     mutable std::mutex ioMutex;
     bool ioInProgress = false;
+    // The saving context of the asynchronous save in flight, pushed and taken
+    // back under ioMutex, so a save's end removes only what that save pushed.
+    bool savingContextPushed = false;
+    std::uint64_t savingContextToken = 0;
 };
 
 } // namespace Kvl::UiToolkit
