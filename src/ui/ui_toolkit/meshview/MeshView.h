@@ -13,6 +13,7 @@
 #include <string>
 
 class QSize;
+class QSizeF;
 
 namespace Mavix::Graphics {
 class CameraController;
@@ -70,6 +71,10 @@ public:
     // Renders the scene off screen into an image file: the viewport's size, or
     // the largest rectangle of the viewport's aspect that fits into size.
     bool renderToFile(const QString& path, QSize* size = nullptr);
+    // The image size renderToFile uses for a viewport of viewportSize: the
+    // viewport's own size without fitInto, else the largest rectangle of the
+    // viewport's aspect inside fitInto; 0 by 0 when either has no area.
+    static QSizeF imageSizeFor(const QSize& viewportSize, const QSize* fitInto);
     // A 320 by 240 PNG in a private temporary folder; the file goes with the
     // last copy of the pointer. Empty when rendering failed.
     std::shared_ptr<std::wstring> generateThumbnail();
@@ -95,6 +100,11 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // The current theme's background colours to the render-setting controller.
+    void applyThemeBackground();
+    // Only while the graphics system reports interactive camera operations.
+    void markCameraOperation(bool inProgress);
+
     std::unique_ptr<MeshViewPrivate> d;
 };
 
