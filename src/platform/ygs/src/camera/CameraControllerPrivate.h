@@ -51,6 +51,11 @@ public:
     bool planeAt(double x, double y, const Vec3d& planePoint, Vec3d& point) const;
     // The surface under (x, y), else the point of the plane through planePoint facing the camera.
     bool surfaceOrPlaneAt(double x, double y, const Vec3d& planePoint, Vec3d& point) const;
+    // A point for a plane facing the camera: the preferred one when it lies in
+    // front of the eye, else the target, else a point ahead of the eye. A
+    // plane behind the eye, or through it, would turn drags backwards or
+    // swallow them.
+    Vec3d pointInFront(const Vec3d& preferred) const;
     QPoint pointerPosition() const;
 
     // Navigation steps; each returns whether the event was the mode's.
@@ -85,6 +90,7 @@ public:
     bool dragging = false;
     QPoint pressPosition;
     QPoint lastPosition;
+    Vec3d panAnchor; // a pan drags the plane through this point, the surface pressed if any
     bool hasLastEvent = false;
     QPoint lastEventPosition;
     bool operationActive = false;

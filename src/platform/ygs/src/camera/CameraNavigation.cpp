@@ -29,6 +29,7 @@ constexpr double kFieldOfViewDegreesPerNotch = 2.0;
 constexpr double kMinFieldOfView = 10.0 * M_PI / 180.0;
 constexpr double kMaxFieldOfView = 100.0 * M_PI / 180.0;
 constexpr int kMinZoomWindowPixels = 3;
+constexpr double kMinPlaneDepthShare = 1e-6; // of the scene radius
 constexpr int kPickRingRays = 8;
 constexpr double kPickRingPixelsPerTolerance = 10.0;
 // Orbits with a locked up stop this close to looking straight along it.
@@ -84,7 +85,22 @@ bool CameraControllerPrivate::planeAt(double x, double y, const Vec3d& planePoin
 
 bool CameraControllerPrivate::surfaceOrPlaneAt(double x, double y, const Vec3d& planePoint, Vec3d& point) const
 {
-    return surfaceAt(x, y, point) || planeAt(x, y, planePoint, point);
+    return surfaceAt(x, y, point) || planeAt(x, y, pointInFront(planePoint), point);
+}
+
+CameraGeometry::Vec3d CameraControllerPrivate::pointInFront(const Vec3d& preferred) const
+{
+    if (!parameters.perspective)
+        return preferred; // parallel rays: any depth gives the same drag
+    const Vec3d eye = ToVec(parameters.eye);
+    const Vec3d view = FrameOf(parameters).view;
+    const double minDepth = kMinPlaneDepthShare * std::max(sceneSphere().radius, 1e-9);
+    if (IsFinite(preferred) && (preferred - eye).dot(view) > minDepth)
+        return preferred;
+    const Vec3d target = ToVec(parameters.target);
+    if ((target - eye).dot(view) > minDepth)
+        return target;
+    return eye + view * std::max(sceneSphere().radius, 1.0);
 }
 
 QPoint CameraControllerPrivate::pointerPosition() const
@@ -112,12 +128,12 @@ Vistrel::CameraParameters CameraControllerPrivate::withLockedUp(const Vistrel::C
 
 bool CameraControllerPrivate::pan(const QPoint& from, const QPoint& to)
 {
-    const Vec3d pivot = ToVec(parameters.pivot);
+    const Vec3d anchor = pointInFront(panAnchor);
     Vec3d a;
     Vec3d b;
     const QPointF pa = PixelCentre(from);
     const QPointF pb = PixelCentre(to);
-    if (!planeAt(pa.x(), pa.y(), pivot, a) || !planeAt(pb.x(), pb.y(), pivot, b))
+    if (!planeAt(pa.x(), pa.y(), anchor, a) || !planeAt(pb.x(), pb.y(), anchor, b))
         return true;
     // The camera moves, the pivot stays: the point under the pointer follows it.
     Vistrel::CameraParameters next = Translated(parameters, a - b);
@@ -332,6 +348,12 @@ bool CameraController::handleMousePress(int x, int y)
     d->stopShot();
     d->dragging = true;
     d->pressPosition = d->lastPosition = QPoint(x, y);
+    if (d->mode == eNavigationPan) {
+        // The grabbed surface point stays under the pointer, whatever its depth.
+        const QPointF centre = PixelCentre(d->pressPosition);
+        if (!d->surfaceAt(centre.x(), centre.y(), d->panAnchor))
+            d->panAnchor = ToVec(d->parameters.pivot);
+    }
     return true;
 }
 
@@ -422,9 +444,15 @@ bool CameraController::windowZoomRectangle(int& left, int& top, int& right, int&
 
 bool CameraController::pickSurfacePoint(Objects::Vector3<double>& point, double tolerance)
 {
+    const QPoint pointer = d->pointerPosition();
+    return pickSurfacePoint(pointer.x(), pointer.y(), point, tolerance);
+}
+
+bool CameraController::pickSurfacePoint(int x, int y, Objects::Vector3<double>& point, double tolerance)
+{
     if (!d->picker)
         return false;
-    const QPointF centre = PixelCentre(d->pointerPosition());
+    const QPointF centre = PixelCentre(QPoint(x, y));
     Vec3d hit;
     if (d->surfaceAt(centre.x(), centre.y(), hit)) {
         point = hit;

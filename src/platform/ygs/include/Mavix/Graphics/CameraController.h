@@ -86,6 +86,8 @@ public:
     bool handleMouseWheel(int x, int y, int step);
     bool handleKeyPress(int qtKey);
     bool pickSurfacePoint(Objects::Vector3<double>& point, double tolerance);
+    // The same at view pixel (x, y) instead of the pointer: a tool that knows where it was pressed.
+    bool pickSurfacePoint(int x, int y, Objects::Vector3<double>& point, double tolerance);
     void setPivotPoint(const Objects::Vector3<double>& pivot);
     void setPivotFromScreen(int x, int y);
     void projectToScreen(const Objects::Vector3<double>& point, double& x, double& y) const;
