@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 
 namespace Kvl::UiToolkit {
+
+struct MeshDocumentRequest;
 
 // What the controller's document operations share: one load, conversion or
 // save at a time, guarded by a plain mutex.
@@ -12,6 +15,9 @@ struct MeshViewControllerIOState {
     int64_t ioRepaintTime = 0;
     mutable std::mutex ioMutex;
     bool ioInProgress = false;
+    // The load or conversion in flight (main thread only); none between
+    // requests and during a save.
+    std::shared_ptr<MeshDocumentRequest> ioRequest;
     // The saving context of the asynchronous save in flight, pushed and taken
     // back under ioMutex, so a save's end removes only what that save pushed.
     bool savingContextPushed = false;

@@ -1,0 +1,478 @@
+#include "MeshDocumentFlow.h"
+
+#include "MeshView.h"
+#include "MeshViewController.h"
+#include "MeshViewControllerPrivate.h"
+
+#include <Mavix/Core/Dispatch.h>
+#include <Mavix/Graphics/CameraController.h>
+#include <Mavix/Graphics/IRenderSettingController.h>
+#include <Mavix/Graphics/QvmScene.h>
+#include <Mavix/IO/MeshIOService.h>
+#include <Mavix/Objects/Vector3.h>
+#include <app_service/service/ApplicationService.h>
+#include <app_service/service/DocumentService.h>
+#include <app_service/service/KvlDocument.h>
+#include <common_res/String.h>
+#include <common_util/File.h>
+#include <ui_base/command/CommandContext.h>
+#include <ui_base/dialog/TaskDialog.h>
+
+#include <QDateTime>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPointer>
+
+#include <mutex>
+
+namespace Kvl::UiToolkit {
+namespace {
+
+using Kvl::Services::DocumentService;
+using Kvl::Services::DocumentStatus;
+using Kvl::UiBase::TaskDialog;
+
+constexpr int NOTICE_INTERVAL_MS = 3000;
+
+QString LoadingNotice()
+{
+    return MeshViewController::tr("Loading model...");
+}
+
+QString ConversionNotice(bool sourceIsPackage)
+{
+    return sourceIsPackage ? MeshViewController::tr("Optimizing mesh ...")
+                           : MeshViewController::tr("Converting mesh ...");
+}
+
+QString NotWritableText(bool sourceIsPackage)
+{
+    return sourceIsPackage ? MeshViewController::tr("File is not writable. \nQVM file version upgrade failed.")
+                           : MeshViewController::tr("File is not writable.");
+}
+
+QString ConversionFailedText(bool sourceIsPackage)
+{
+    return sourceIsPackage ? MeshViewController::tr("QVM file version upgrade failed.")
+                           : MeshViewController::tr("Mesh conversion failed.");
+}
+
+// Empty for a cancelled load: the user asked for it and needs no message.
+QString LoadFailureText(DocumentStatus status)
+{
+    switch (status) {
+    case Kvl::Services::VersionNotSupported: return MeshViewController::tr("Mesh version not supported.");
+    case Kvl::Services::UpdateRequired:
+        return MeshViewController::tr("This mesh requires an update to the latest version of Kelvra.");
+    case Kvl::Services::LoadAborted: return QString();
+    default: return MeshViewController::tr("Unable to load mesh.");
+    }
+}
+
+int64_t CalendarSeconds()
+{
+    return QDateTime::currentSecsSinceEpoch();
+}
+
+// A save name typed without the package extension still names a package.
+QString WithPackageSuffix(const QString& path)
+{
+    if (path.isEmpty() || DocumentService::GetInstance().isQvmFile(path))
+        return path;
+    return path + QLatin1Char('.') + Kvl::Resource::String::FILE_EXTENSION_QVM;
+}
+
+} // namespace
+
+void MeshDocumentFlow::warn(MeshViewController& controller, const QString& text)
+{
+    TaskDialog::showWarningMessage(controller.getView(), text, EDialogButtons_Ok, {}, 0, 0);
+}
+
+MeshDocumentFlow::RequestPtr MeshDocumentFlow::beginRequest(MeshViewController& controller,
+                                                            MeshDocumentRequest::EKind kind, const QString& path,
+                                                            bool sourceIsPackage)
+{
+    MeshViewControllerIOState& io = controller.d->io;
+    std::lock_guard<std::mutex> lock(io.ioMutex);
+    if (io.ioInProgress)
+        return nullptr;
+    io.ioInProgress = true;
+    io.ioRequest = std::make_shared<MeshDocumentRequest>(kind, path, sourceIsPackage);
+    return io.ioRequest;
+}
+
+void MeshDocumentFlow::finishRequest(MeshViewController& controller, const RequestPtr& request)
+{
+    MeshViewControllerIOState& io = controller.d->io;
+    std::lock_guard<std::mutex> lock(io.ioMutex);
+    if (io.ioRequest != request)
+        return;
+    io.ioRequest.reset();
+    io.ioInProgress = false;
+}
+
+void MeshDocumentFlow::showBusy(MeshViewController& controller, MeshDocumentRequest& request, const QString& notice)
+{
+    Kvl::UiBase::CommandContext loading = controller.disabledContext(Kvl::Resource::String::TAG_EDIT);
+    loading |= controller.disabledContext(Kvl::Resource::String::TAG_DOCUMENT);
+    request.contextToken = controller.pushContext(loading);
+    request.contextPushed = true;
+    controller.showNotification(notice, Kvl::UiBase::ENotificationFadeOption_FadeInPulse, NOTICE_INTERVAL_MS, false);
+    request.noticeShown = true;
+}
+
+// Takes back exactly what showBusy did for this request, and nothing else.
+void MeshDocumentFlow::hideBusy(MeshViewController& controller, MeshDocumentRequest& request)
+{
+    if (request.noticeShown)
+        controller.hideNotification();
+    if (request.contextPushed)
+        controller.popContext(request.contextToken);
+    request.noticeShown = false;
+    request.contextPushed = false;
+}
+
+void MeshDocumentFlow::continueOpening(MeshViewController& controller, const QString& path)
+{
+    if (DocumentService::GetInstance().isConversionRequired(path)) {
+        controller.convertFile(path);
+        return;
+    }
+    QPointer<MeshViewController> guard(&controller);
+    offerRepair(controller, path);
+    if (guard)
+        startLoad(controller, path);
+}
+
+// A damaged package loads whatever the answer: the loader refuses what it
+// cannot read, and a repair keeps a copy of the original beside it.
+void MeshDocumentFlow::offerRepair(MeshViewController& controller, const QString& path)
+{
+    Mavix::IO::MeshIOService* io = Mavix::IO::GetMeshIOService();
+    if (!io->isQvmCorrupted(path.toStdWString()))
+        return;
+    const int answer = TaskDialog::showQuestionMessage(
+        controller.getView(), MeshViewController::tr("Some issues were found with the qvm."),
+        MeshViewController::tr("Attempt to repair?"), EDialogButtons_NoYes, {}, 0, 0);
+    if (answer == EDialogResult_Yes && !io->repairQvm(path.toStdWString()))
+        warn(controller, MeshViewController::tr("Failed to repair the qvm."));
+}
+
+void MeshDocumentFlow::startLoad(MeshViewController& controller, const QString& path)
+{
+    const RequestPtr request = beginRequest(controller, MeshDocumentRequest::EKind::eLoad, path, false);
+    if (!request)
+        return;
+    const int64_t now = CalendarSeconds();
+    controller.d->io.ioRepaintTime = now;
+    request->lastRepaint = now;
+
+    // The service may call these on its own threads, and after the controller
+    // is gone: they only mark the request and post to the main queue.
+    QPointer<MeshViewController> guard(&controller);
+    auto completion = [guard, request](Document document, DocumentStatus status) {
+        request->ended = true;
+        Mavix::Core::dispatchAsync(
+            [guard, request, document, status] {
+                if (guard && guard->d->io.ioRequest == request)
+                    guard->openCompletionHandler(document, status);
+            },
+            Mavix::Core::eQoSMain);
+    };
+    auto progress = [guard, request](Document document, DocumentStatus status, float fraction) {
+        if (status == Kvl::Services::LoadProgress) {
+            const int64_t now = CalendarSeconds();
+            int64_t last = request->lastRepaint.load();
+            if (now <= last || !request->lastRepaint.compare_exchange_strong(last, now))
+                return;
+        } else if (status != Kvl::Services::LoadReady) {
+            return;
+        }
+        Mavix::Core::dispatchAsync(
+            [guard, request, document, status, fraction] {
+                if (guard && guard->d->io.ioRequest == request)
+                    guard->progressHandler(document, status, fraction);
+            },
+            Mavix::Core::eQoSMain);
+    };
+
+    DocumentService& service = DocumentService::GetInstance();
+    if (!service.openDocument(path, completion, progress)) {
+        finishRequest(controller, request);
+        return;
+    }
+    // The end may have been reported inside openDocument (a document open
+    // already): its queued step finishes the request, so show nothing.
+    if (request->ended)
+        return;
+    const Document document = service.getDocumentbyPath(path);
+    if (document) {
+        request->documentId = document->getId();
+        if (MeshView* view = controller.getView())
+            view->setScene3D(document->getScene());
+    }
+    if (!request->ended)
+        showBusy(controller, *request, LoadingNotice());
+}
+
+void MeshDocumentFlow::loadEnded(MeshViewController& controller, const Document& document, DocumentStatus status)
+{
+    const RequestPtr request = controller.d->io.ioRequest;
+    if (request) {
+        hideBusy(controller, *request);
+        finishRequest(controller, request);
+    } else {
+        controller.setIOInProgress(false);
+    }
+    if (status == Kvl::Services::Loaded && document) {
+        showLoadedScene(controller, document);
+        return;
+    }
+    QPointer<MeshViewController> guard(&controller);
+    closeFailedDocument(controller, document);
+    const QString message = LoadFailureText(status);
+    if (guard && !message.isEmpty())
+        warn(controller, message);
+}
+
+void MeshDocumentFlow::showLoadedScene(MeshViewController& controller, const Document& document)
+{
+    MeshView* view = controller.getView();
+    if (!view)
+        return;
+    view->setScene3D(document->getScene());
+    Mavix::Graphics::QvmScene* scene = view->getScene3D();
+    scene->setDirty(false);
+    if (Mavix::Graphics::IRenderSettingController* render = view->getRenderController())
+        render->finishModelLoad(-1);
+    controller.add3DHandlers();
+    controller.addMeshObservers();
+    controller.resetTools();
+    view->update();
+    scene->notifyObservers();
+}
+
+// The unfinished document goes without the close of a finished one: no save
+// question and no thumbnail, so a damaged package is left exactly as it was.
+void MeshDocumentFlow::closeFailedDocument(MeshViewController& controller, const Document& document)
+{
+    if (!document)
+        return;
+    MeshView* view = controller.getView();
+    const bool shown = view && view->getScene3D() == document->getScene();
+    DocumentService::GetInstance().closeDocument(document->getId());
+    if (shown) {
+        controller.resetTools();
+        view->setScene3D(nullptr);
+    }
+}
+
+void MeshDocumentFlow::loadProgressed(MeshViewController& controller, const Document& document, DocumentStatus status)
+{
+    MeshView* view = controller.getView();
+    if (!view)
+        return;
+    if (status == Kvl::Services::LoadProgress) {
+        const int64_t now = CalendarSeconds();
+        if (now <= controller.d->io.ioRepaintTime)
+            return;
+        controller.d->io.ioRepaintTime = now;
+        view->update();
+    } else if (status == Kvl::Services::LoadReady) {
+        frameModel(controller, document);
+    }
+}
+
+void MeshDocumentFlow::frameModel(MeshViewController& controller, const Document& document)
+{
+    MeshView* view = controller.getView();
+    Mavix::Graphics::CameraController* camera = view ? view->getCameraController() : nullptr;
+    if (!camera || !document || !document->getScene())
+        return;
+    const Mavix::Graphics::QvmScene* scene = document->getScene();
+    camera->orientCamera(scene->getUCSUp(), scene->getUCSFront());
+    camera->fitToScene(1.0f, Mavix::Objects::Vector3<double>(0.0, 0.0, 0.0), false);
+}
+
+// Empty when the user keeps the existing package and does not choose another.
+QString MeshDocumentFlow::chooseConversionTarget(MeshViewController& controller, const QString& path)
+{
+    const QString target = Kvl::Utilities::File::ReplaceFileSuffix(path, Kvl::Resource::String::FILE_EXTENSION_QVM);
+    const QFileInfo source(path);
+    const int answer = TaskDialog::showMessage(
+        controller.getView(), MeshViewController::tr("Importing the %1.").arg(source.suffix().toUpper()),
+        MeshViewController::tr("%2 already exists.").arg(QFileInfo(target).fileName()), EDialogButtons_CancelNoYes,
+        EDialogIcon_Warning,
+        {SIconButton{}, SIconButton{QString(), MeshViewController::tr("Overwrite")},
+         SIconButton{QString(), MeshViewController::tr("Save as")}},
+        0, 0);
+    if (answer == EDialogResult_No)
+        return target;
+    if (answer != EDialogResult_Yes)
+        return QString();
+    return WithPackageSuffix(QFileDialog::getSaveFileName(controller.getView(), MeshViewController::tr("Save File As"),
+                                                          source.canonicalPath(),
+                                                          Kvl::Resource::String::FILE_FORMAT_QVM_FILTER_TEXT));
+}
+
+bool MeshDocumentFlow::convert(MeshViewController& controller, const QString& path)
+{
+    DocumentService& service = DocumentService::GetInstance();
+    const bool sourceIsPackage = service.isQvmFile(path);
+    QString target = Kvl::Utilities::File::ReplaceFileSuffix(path, Kvl::Resource::String::FILE_EXTENSION_QVM);
+    if (!sourceIsPackage && QFileInfo::exists(target)) {
+        QPointer<MeshViewController> guard(&controller);
+        target = chooseConversionTarget(controller, path);
+        if (!guard || target.isEmpty())
+            return false;
+    }
+    const QFileInfo targetInfo(target);
+    if (targetInfo.exists() && !targetInfo.isWritable()) {
+        warn(controller, NotWritableText(sourceIsPackage));
+        return false;
+    }
+
+    // The converter writes into a private folder beside the target and moves
+    // the finished package over it, so a failed run leaves the file as it was.
+    const RequestPtr request =
+        beginRequest(controller, MeshDocumentRequest::EKind::eConversion, target, sourceIsPackage);
+    if (!request)
+        return false;
+    QPointer<MeshViewController> guard(&controller);
+    auto ended = [guard, request](DocumentStatus status) {
+        request->ended = true;
+        Mavix::Core::dispatchAsync(
+            [guard, request, status] {
+                if (guard)
+                    conversionEnded(*guard, request, status);
+            },
+            Mavix::Core::eQoSMain);
+    };
+    if (!service.convertDocument(path, target, ended)) {
+        finishRequest(controller, request);
+        return false;
+    }
+    if (!request->ended)
+        showBusy(controller, *request, ConversionNotice(sourceIsPackage));
+    return true;
+}
+
+void MeshDocumentFlow::conversionEnded(MeshViewController& controller, const RequestPtr& request, DocumentStatus status)
+{
+    if (controller.d->io.ioRequest != request)
+        return;
+    hideBusy(controller, *request);
+    finishRequest(controller, request);
+    if (request->cancelled)
+        return;
+    if (status == Kvl::Services::Converted)
+        controller.openFile(request->path);
+    else
+        TaskDialog::showErrorMessage(controller.getView(), ConversionFailedText(request->sourceIsPackage),
+                                     EDialogButtons_Ok, {}, 0, 0);
+}
+
+// A load stops at once when its document is closed (the service answers it
+// as cancelled); a conversion cannot be stopped, so its result is dropped
+// and the controller stays busy until the converter has let the file go.
+bool MeshDocumentFlow::cancel(MeshViewController& controller)
+{
+    const RequestPtr request = controller.d->io.ioRequest;
+    if (!request || request->cancelled || request->ended)
+        return false;
+    request->cancelled = true;
+    if (request->kind == MeshDocumentRequest::EKind::eConversion) {
+        hideBusy(controller, *request);
+        return true;
+    }
+    if (request->documentId.isEmpty())
+        return false;
+    DocumentService::GetInstance().closeDocument(request->documentId);
+    return true;
+}
+
+bool MeshDocumentFlow::close(MeshViewController& controller, const std::function<void()>& done)
+{
+    if (controller.isIOInProgress())
+        return false;
+    MeshView* view = controller.getView();
+    Mavix::Graphics::QvmScene* scene = view ? view->getScene3D() : nullptr;
+    const Document document = DocumentService::GetInstance().getDocumentbyScene(scene);
+    if (!document) {
+        if (done)
+            done();
+        return true;
+    }
+    const bool modified = scene->isDirty();
+    if (modified) {
+        QPointer<MeshViewController> guard(&controller);
+        const int answer =
+            TaskDialog::showMessage(view, MeshViewController::tr("Want to save changes before you leave?"),
+                                    EDialogButtons_CancelNoYes, EDialogIcon_Exclamation,
+                                    {SIconButton{}, SIconButton{QString(), MeshViewController::tr("Don't Save")},
+                                     SIconButton{QString(), MeshViewController::tr("Save")}},
+                                    0, 0);
+        // The question ran an event loop: the controller, its scene or its
+        // state may have changed meanwhile.
+        if (!guard || controller.isIOInProgress() || view->getScene3D() != scene)
+            return false;
+        if (answer == EDialogResult_Yes)
+            return saveBeforeClose(controller, done);
+        if (answer != EDialogResult_No)
+            return false;
+    } else {
+        writeMissingThumbnail(*view, document);
+    }
+    if (!DocumentService::GetInstance().closeDocument(document->getId()))
+        return false;
+    controller.resetTools();
+    view->setScene3D(nullptr);
+    if (done)
+        done();
+    else
+        Kvl::Services::ApplicationService::GetInstance().ShowHomeView();
+    return true;
+}
+
+// The save reports on its own thread; the close runs again on the main queue
+// once the save has finished, and finds the scene saved.
+bool MeshDocumentFlow::saveBeforeClose(MeshViewController& controller, const std::function<void()>& done)
+{
+    QPointer<MeshViewController> guard(&controller);
+    auto closeAfterSave = [guard, done](Document document, DocumentStatus status) {
+        Mavix::Core::dispatchAsync(
+            [guard, done, document, status] {
+                if (!guard)
+                    return;
+                guard->saveCompletionHandler(document, status);
+                if (status != Kvl::Services::Saved)
+                    return;
+                Mavix::Core::dispatchAsync(
+                    [guard, done] {
+                        if (guard)
+                            guard->closeFile(done);
+                    },
+                    Mavix::Core::eQoSMain);
+            },
+            Mavix::Core::eQoSMain);
+    };
+    return controller.saveFile(closeAfterSave, {});
+}
+
+// Only a scene that matches the file may stand for it: a modified scene the
+// user chose not to save never reaches the package's thumbnail.
+void MeshDocumentFlow::writeMissingThumbnail(MeshView& view, const Document& document)
+{
+    const QString path = document->getFilePath();
+    if (path.isEmpty() || view.getScene3D()->isDirty() || !DocumentService::GetInstance().isQvmFile(path))
+        return;
+    Mavix::IO::MeshIOService* io = Mavix::IO::GetMeshIOService();
+    if (io->HasThumbnail(path.toStdWString()))
+        return;
+    const std::shared_ptr<std::wstring> thumbnail = view.generateThumbnail();
+    if (thumbnail && !thumbnail->empty())
+        io->WriteThumbnailPNGFile(path.toStdWString(), *thumbnail);
+}
+
+} // namespace Kvl::UiToolkit

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <app_service/service/DocumentStatus.h>
+
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace Kvl::Data {
+class KvlDocument;
+}
+
+namespace Kvl::UiToolkit {
+
+class MeshView;
+class MeshViewController;
+
+// One load or conversion of a mesh view controller. The handlers given to the
+// document service share it with the controller, so that on the service's
+// threads they never touch the controller: they only mark the end and carry
+// each report to the main queue, where it counts only while the controller
+// still waits for this very request.
+struct MeshDocumentRequest {
+    enum class EKind { eLoad, eConversion };
+
+    MeshDocumentRequest(EKind requestKind, const QString& requestPath, bool fromPackage)
+        : kind(requestKind), path(requestPath), sourceIsPackage(fromPackage)
+    {}
+
+    const EKind kind;
+    // The file loaded, or the package a conversion writes.
+    const QString path;
+    // Conversion: the source was an outdated package.
+    const bool sourceIsPackage;
+
+    // Any thread: the service reported the end of the request.
+    std::atomic<bool> ended{false};
+    // Any thread: calendar second of the last progress report let through.
+    std::atomic<int64_t> lastRepaint{0};
+
+    // Main thread only.
+    bool contextPushed = false;
+    uint64_t contextToken = 0;
+    bool noticeShown = false;
+    bool cancelled = false;
+    QString documentId;
+};
+
+// The steps of opening, converting and closing that MeshViewController's
+// document operations are made of. Main thread unless a step says otherwise.
+class MeshDocumentFlow {
+public:
+    using Document = std::shared_ptr<Kvl::Data::KvlDocument>;
+    using RequestPtr = std::shared_ptr<MeshDocumentRequest>;
+
+    // What runs once the current document is gone.
+    static void continueOpening(MeshViewController& controller, const QString& path);
+    static bool convert(MeshViewController& controller, const QString& path);
+    static bool close(MeshViewController& controller, const std::function<void()>& done);
+    static bool cancel(MeshViewController& controller);
+
+    // The ends of a request, on the main queue.
+    static void loadEnded(MeshViewController& controller, const Document& document,
+                          Kvl::Services::DocumentStatus status);
+    static void loadProgressed(MeshViewController& controller, const Document& document,
+                               Kvl::Services::DocumentStatus status);
+
+    static void warn(MeshViewController& controller, const QString& text);
+
+private:
+    // Null when another request is outstanding; else the flag is set.
+    static RequestPtr beginRequest(MeshViewController& controller, MeshDocumentRequest::EKind kind, const QString& path,
+                                   bool sourceIsPackage);
+    static void finishRequest(MeshViewController& controller, const RequestPtr& request);
+    static void showBusy(MeshViewController& controller, MeshDocumentRequest& request, const QString& notice);
+    static void hideBusy(MeshViewController& controller, MeshDocumentRequest& request);
+
+    static void offerRepair(MeshViewController& controller, const QString& path);
+    static void startLoad(MeshViewController& controller, const QString& path);
+    static void showLoadedScene(MeshViewController& controller, const Document& document);
+    static void closeFailedDocument(MeshViewController& controller, const Document& document);
+    static void frameModel(MeshViewController& controller, const Document& document);
+
+    static QString chooseConversionTarget(MeshViewController& controller, const QString& path);
+    static void conversionEnded(MeshViewController& controller, const RequestPtr& request,
+                                Kvl::Services::DocumentStatus status);
+
+    static bool saveBeforeClose(MeshViewController& controller, const std::function<void()>& done);
+    static void writeMissingThumbnail(MeshView& view, const Document& document);
+};
+
+} // namespace Kvl::UiToolkit
