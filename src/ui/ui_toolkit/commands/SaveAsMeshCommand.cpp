@@ -1,0 +1,86 @@
+#include <app_service/service/ApplicationService.h>
+#include <app_service/service/DocumentService.h>
+#include <app_service/service/IConfigManager.h>
+#include <common_res/String.h>
+#include <ui_base/dialog/TaskDialog.h>
+#include <ui_toolkit/commands/SaveAsMeshCommand.h>
+#include <ui_toolkit/meshview/MeshView.h>
+#include <ui_toolkit/meshview/MeshViewController.h>
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeySequence>
+#include <QStandardPaths>
+
+namespace Kvl::UiToolkit {
+
+namespace {
+
+QString AskWithDialog(QWidget* parent, const QString& caption, const QString& folder, const QString& filter)
+{
+    return QFileDialog::getSaveFileName(parent, caption, folder, filter);
+}
+
+SaveAsMeshCommand::FileChooser& Chooser()
+{
+    static SaveAsMeshCommand::FileChooser chooser = AskWithDialog;
+    return chooser;
+}
+
+Kvl::Services::IConfigManager& Config()
+{
+    return Kvl::Services::ApplicationService::GetInstance().GetConfigManager();
+}
+
+QString FolderOf(const QString& path)
+{
+    return path.isEmpty() ? QString() : QFileInfo(path).absolutePath();
+}
+
+} // namespace
+
+SaveAsMeshCommand::SaveAsMeshCommand(MeshViewController* controller) : DocumentCommand(controller)
+{
+    setObjectName(className());
+    setShortcuts(QKeySequence::SaveAs);
+    setText(Kvl::Resource::String::FILE_MENU_ITEM_SAVEAS_TEXT);
+    setToolTip(Kvl::Resource::String::FILE_MENU_ITEM_SAVEAS_TOOLTIP);
+}
+
+SaveAsMeshCommand::~SaveAsMeshCommand() = default;
+
+void SaveAsMeshCommand::setFileChooser(FileChooser chooser)
+{
+    Chooser() = chooser ? std::move(chooser) : FileChooser(AskWithDialog);
+}
+
+QString SaveAsMeshCommand::startFolder()
+{
+    const QString remembered = Config().GetLastOpenedFolder(true);
+    if (!remembered.isEmpty())
+        return remembered;
+    const QString recentFolder = FolderOf(Config().GetRecentFile(0).path);
+    if (!recentFolder.isEmpty())
+        return recentFolder;
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+bool SaveAsMeshCommand::onExecuteAsync(bool)
+{
+    MeshViewController* controller = getViewController();
+    if (controller == nullptr)
+        return false;
+    // Asking for a target that nothing would be written to misleads.
+    if (!Kvl::Services::DocumentService::GetInstance().getDocumentbyScene(getScene3D())) {
+        Kvl::UiBase::TaskDialog::showWarningMessage(getView(), tr("There is no model to save."),
+                                                    Kvl::UiToolkit::EDialogButtons_Ok, {}, 0, 0);
+        return false;
+    }
+    const QString target =
+        Chooser()(getView(), tr("Save File As"), startFolder(), Kvl::Resource::String::FILE_FORMAT_QVM_FILTER_TEXT);
+    if (target.isEmpty())
+        return false;
+    return controller->saveAsFile(target);
+}
+
+} // namespace Kvl::UiToolkit

@@ -1,0 +1,28 @@
+#include <app_service/service/DocumentService.h>
+#include <common_res/String.h>
+#include <ui_toolkit/commands/SaveMeshCommand.h>
+#include <ui_toolkit/meshview/MeshViewController.h>
+
+#include <QKeySequence>
+
+namespace Kvl::UiToolkit {
+
+SaveMeshCommand::SaveMeshCommand(MeshViewController* controller) : DocumentCommand(controller)
+{
+    setObjectName(className());
+    setShortcuts(QKeySequence::Save);
+    setText(Kvl::Resource::String::FILE_MENU_ITEM_SAVE_TEXT);
+    setToolTip(Kvl::Resource::String::FILE_MENU_ITEM_SAVE_TOOLTIP);
+}
+
+SaveMeshCommand::~SaveMeshCommand() = default;
+
+bool SaveMeshCommand::onExecuteAsync(bool)
+{
+    MeshViewController* controller = getViewController();
+    if (controller == nullptr || !Kvl::Services::DocumentService::GetInstance().getDocumentbyScene(getScene3D()))
+        return false;
+    return controller->saveFile(Kvl::Services::DocumentCompletionHandler(), Kvl::Services::DocumentProgressHandler());
+}
+
+} // namespace Kvl::UiToolkit
