@@ -91,6 +91,14 @@ void InteractiveTool::endOperation()
     changeState(State::EState_Operating, State::EState_Active, &ToolStateProtocol::toolEndedOperating);
 }
 
+bool InteractiveTool::cancelOperation()
+{
+    if (d->state != State::EState_Operating)
+        return false;
+    endOperation();
+    return d->state != State::EState_Operating;
+}
+
 bool InteractiveTool::mousePress(QMouseEvent* event)
 {
     if (event == nullptr || d->state != State::EState_Active)

@@ -47,6 +47,9 @@ public:
     virtual void suspend();
     virtual void resume();
     virtual void deactivate();
+    // Ends an operation in progress as its release would (Esc during a drag);
+    // false, changing nothing, when none runs.
+    bool cancelOperation();
 
     bool mousePress(QMouseEvent* event) override;
     bool mouseMove(QMouseEvent* event) override;
