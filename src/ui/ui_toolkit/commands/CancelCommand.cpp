@@ -1,0 +1,56 @@
+#include <Mavix/Graphics/QvmSelectionManager.h>
+#include <ui_base/tool/InteractiveTool.h>
+#include <ui_toolkit/commands/CancelCommand.h>
+#include <ui_toolkit/meshview/MeshViewController.h>
+
+#include <QKeySequence>
+
+namespace Kvl::UiToolkit {
+
+CancelCommand::CancelCommand(MeshViewController* controller) : MeshCommand(controller)
+{
+    setObjectName(className());
+    setShortcut(QKeySequence(Qt::Key_Escape));
+}
+
+CancelCommand::~CancelCommand() = default;
+
+Kvl::UiBase::CommandState CancelCommand::defaultCommandState() const
+{
+    return Kvl::UiBase::CommandState(Kvl::UiBase::State::On, Kvl::UiBase::State::Off);
+}
+
+// The operation is ended as its release would end it, so the tool's own
+// end-of-operation work runs; the restart then drops whatever else it held.
+bool CancelCommand::cancelOperatingTool(MeshViewController& controller)
+{
+    const std::shared_ptr<Kvl::UiBase::InteractiveTool> tool = controller.getOperatingTool();
+    if (!tool || !tool->cancelOperation())
+        return false;
+    tool->deactivate();
+    tool->activate();
+    return true;
+}
+
+bool CancelCommand::clearSelection(MeshViewController& controller)
+{
+    Mavix::Graphics::QvmSelectionManager* selection = controller.getSelectionManager();
+    if (selection == nullptr || !selection->hasSelection())
+        return false;
+    selection->clearSelection();
+    return true;
+}
+
+bool CancelCommand::onExecuteAsync(bool)
+{
+    MeshViewController* controller = getViewController();
+    if (controller == nullptr || getScene3D() == nullptr)
+        return false;
+    if (cancelOperatingTool(*controller))
+        return true;
+    if (controller->onEsc())
+        return true;
+    return clearSelection(*controller);
+}
+
+} // namespace Kvl::UiToolkit

@@ -1,0 +1,27 @@
+#include <common_res/String.h>
+#include <ui_base/view/CmdsViewController.h>
+#include <ui_toolkit/commands/DocumentCommand.h>
+
+namespace Kvl::UiToolkit {
+
+DocumentCommand::DocumentCommand(MeshViewController* controller) : MeshCommand(controller) {}
+
+DocumentCommand::~DocumentCommand() = default;
+
+QStringList DocumentCommand::commandTags() const
+{
+    return MeshCommand::commandTags() << Kvl::Resource::String::TAG_DOCUMENT;
+}
+
+Kvl::UiBase::CommandContext DocumentCommand::getExecutionCommandContext() const
+{
+    // Built from this command's manager, never a context of another controller.
+    const Kvl::UiBase::CmdsViewController* controller = CommandBase::getViewController();
+    if (controller == nullptr)
+        return {};
+    Kvl::UiBase::CommandContext context = controller->disabledContext(Kvl::Resource::String::TAG_EDIT);
+    context |= controller->disabledContext(Kvl::Resource::String::TAG_DOCUMENT);
+    return context;
+}
+
+} // namespace Kvl::UiToolkit
