@@ -1,0 +1,376 @@
+#include "DocumentTestSupport.h"
+
+#include <Mavix/Core/Dispatch.h>
+#include <Mavix/Graphics/IGraphicsSystem.h>
+#include <Mavix/Graphics/QvmScene.h>
+#include <Mavix/Graphics/Viewport.h>
+#include <Mavix/IO/MeshIOService.h>
+#include <app_service/service/DocumentService.h>
+#include <app_service/service/KvlDocument.h>
+#include <ui_toolkit/meshview/MeshView.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QUrl>
+
+#include <memory>
+
+using DocumentTest::DialogAnswerer;
+using DocumentTest::TestController;
+using Kvl::Services::DocumentService;
+
+namespace {
+
+// Records the thread of every scene swap the view announces.
+class SwapThreadRecorder : public QObject, public Kvl::UiToolkit::MeshViewSceneChangeProtocol {
+public:
+    void sceneWillChange(Hwx::Objects::AutoPtr<Mavix::Graphics::QvmScene>,
+                         Hwx::Objects::AutoPtr<Mavix::Graphics::QvmScene>) override
+    {
+        ++swaps;
+        offMainThread += QThread::currentThread() != qApp->thread() ? 1 : 0;
+    }
+    int swaps = 0;
+    int offMainThread = 0;
+};
+
+class DocumentFlowDisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(Mavix::Graphics::GetYgsCtrl()->Initialize(), Mavix::Core::eQvmSuccess);
+        DocumentService::GetInstance().Initialize();
+        ASSERT_TRUE(folder.isValid());
+        controller = new TestController();
+        view = controller->getView();
+        view->resize(640, 480);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    }
+
+    void TearDown() override
+    {
+        settle();
+        if (view) {
+            if (auto document = currentDocument())
+                DocumentService::GetInstance().closeDocument(document->getId());
+            delete view.data();
+        }
+        settle();
+    }
+
+    QString copyBunny(const QString& name)
+    {
+        const QString path = QDir(folder.path()).filePath(name);
+        QFile::copy(QStringLiteral(KVL_TEST_DATA_DIR "/meshes/bunny.obj"), path);
+        return path;
+    }
+
+    static void settle()
+    {
+        Mavix::Core::Testing::drainMainQueue(5000);
+        QTest::qWait(50);
+    }
+
+    std::shared_ptr<Kvl::Data::KvlDocument> currentDocument() const
+    {
+        return DocumentService::GetInstance().getDocumentbyScene(view->getScene3D());
+    }
+
+    // Until no request is outstanding and the view shows a loaded model (or
+    // the time runs out).
+    bool waitForModel(int timeoutMs = 120000)
+    {
+        const bool loaded = QTest::qWaitFor(
+            [this] { return !controller->isIOInProgress() && currentDocument() && view->getScene3D()->getMainModel(); },
+            timeoutMs);
+        settle();
+        return loaded;
+    }
+
+    bool waitForIdle(int timeoutMs = 120000)
+    {
+        const bool idle = QTest::qWaitFor([this] { return !controller->isIOInProgress(); }, timeoutMs);
+        settle();
+        return idle;
+    }
+
+    // A package made from the bunny, closed again.
+    QString bunnyPackage(const QString& name)
+    {
+        const QString obj = copyBunny(name + ".obj");
+        EXPECT_TRUE(controller->openFile(obj));
+        EXPECT_TRUE(waitForModel());
+        EXPECT_TRUE(controller->closeFile([] {}));
+        settle();
+        return QDir(folder.path()).filePath(name + ".qvm");
+    }
+
+    double shareOfModel()
+    {
+        QImage frame;
+        (void)QTest::qWaitFor(
+            [&] {
+                view->update();
+                frame = view->getViewport() ? view->getViewport()->grabFrame() : QImage();
+                return !frame.isNull();
+            },
+            5000);
+        if (frame.isNull())
+            return 0.0;
+        const QRgb background = frame.pixel(2, 2);
+        int differing = 0;
+        for (int y = 0; y < frame.height(); y += 4)
+            for (int x = 0; x < frame.width(); x += 4)
+                differing += frame.pixel(x, y) != background ? 1 : 0;
+        return double(differing) / double((frame.width() / 4) * (frame.height() / 4));
+    }
+
+    QTemporaryDir folder;
+    TestController* controller = nullptr;
+    QPointer<Kvl::UiToolkit::MeshView> view;
+};
+
+TEST_F(DocumentFlowDisplayTest, ObjIsConvertedIntoAPackageThatOpensAndRenders)
+{
+    DialogAnswerer answerer;
+    const QString obj = copyBunny("bunny.obj");
+    ASSERT_TRUE(controller->openFile(obj));
+    ASSERT_TRUE(waitForModel());
+    const QString package = QDir(folder.path()).filePath("bunny.qvm");
+    EXPECT_TRUE(QFile::exists(package));
+    EXPECT_EQ(QFileInfo(currentDocument()->getFilePath()).canonicalFilePath(), QFileInfo(package).canonicalFilePath());
+    EXPECT_FALSE(view->getScene3D()->isDirty());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !controller->isNotificationShowing(); }, 5000));
+    EXPECT_GT(shareOfModel(), 0.01);
+    EXPECT_TRUE(answerer.seen.isEmpty()) << answerer.seen.join('/').toStdString();
+}
+
+TEST_F(DocumentFlowDisplayTest, PackageOpensDirectlyAndDropOpensAFile)
+{
+    const QString package = bunnyPackage("drop");
+    DialogAnswerer answerer;
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(package)});
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    EXPECT_TRUE(controller->mouseDrop(&drop));
+    ASSERT_TRUE(waitForModel());
+    EXPECT_EQ(QFileInfo(currentDocument()->getFilePath()).canonicalFilePath(), QFileInfo(package).canonicalFilePath());
+    EXPECT_TRUE(answerer.seen.isEmpty()) << answerer.seen.join('/').toStdString();
+}
+
+// Every step the end of a load takes runs on the main thread, after the
+// start, and takes back only the context this load pushed.
+TEST_F(DocumentFlowDisplayTest, LoadEndsOnTheMainThreadAndLeavesOthersContextsAlone)
+{
+    const QString package = bunnyPackage("context");
+    auto recorder = std::make_unique<SwapThreadRecorder>();
+    view->addObserver(static_cast<Kvl::UiToolkit::MeshViewSceneChangeProtocol*>(recorder.get()));
+    controller->pushContext(controller->disabledContext(QStringLiteral("selection")));
+    settle();
+    const int before = controller->contextStackSize();
+    ASSERT_TRUE(controller->openFile(package));
+    ASSERT_TRUE(waitForModel());
+    EXPECT_EQ(controller->contextStackSize(), before);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !controller->isNotificationShowing(); }, 5000));
+    EXPECT_GT(recorder->swaps, 0);
+    EXPECT_EQ(recorder->offMainThread, 0);
+    view->removeObserver(static_cast<Kvl::UiToolkit::MeshViewSceneChangeProtocol*>(recorder.get()));
+}
+
+// The service may report after the controller is gone: nothing may touch it.
+TEST_F(DocumentFlowDisplayTest, ControllerDestroyedDuringALoadIgnoresItsEnd)
+{
+    const QString package = bunnyPackage("gone");
+    ASSERT_TRUE(controller->openFile(package));
+    delete view.data();
+    QTest::qWait(3000);
+    settle();
+    EXPECT_TRUE(view.isNull());
+    if (auto document = DocumentService::GetInstance().getDocumentbyPath(package))
+        DocumentService::GetInstance().closeDocument(document->getId());
+}
+
+TEST_F(DocumentFlowDisplayTest, DamagedPackageLoadsAfterRepairOrFailsCleanly)
+{
+    const QString package = bunnyPackage("damaged");
+    QByteArray bytes;
+    {
+        QFile file(package);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        bytes = file.readAll();
+    }
+    // Garbles the middle of the package, where the mesh lies.
+    for (int i = bytes.size() / 3; i < bytes.size() / 3 + 4096 && i < bytes.size(); ++i)
+        bytes[i] = char(0x5a);
+    const auto writeDamaged = [&] {
+        QFile file(package);
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(bytes);
+    };
+    writeDamaged();
+    ASSERT_TRUE(Mavix::IO::GetMeshIOService()->isQvmCorrupted(package.toStdWString()));
+
+    {
+        // Refused: the damaged package is tried and fails with the message; nothing stays behind.
+        DialogAnswerer answerer;
+        answerer.queue(QStringLiteral("No"));
+        controller->openFile(package);
+        ASSERT_TRUE(waitForIdle());
+        (void)QTest::qWaitFor([&] { return answerer.seen.size() >= 2 || currentDocument(); }, 5000);
+        settle();
+        ASSERT_GE(answerer.seen.size(), 1);
+        EXPECT_TRUE(answerer.seen.first().contains("Some issues were found with the qvm."));
+        if (!currentDocument()) {
+            ASSERT_EQ(answerer.seen.size(), 2) << answerer.seen.join('/').toStdString();
+            EXPECT_TRUE(answerer.seen.last().contains("Unable to load mesh.")) << answerer.seen.last().toStdString();
+            EXPECT_FALSE(DocumentService::GetInstance().getDocumentbyPath(package));
+        }
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !controller->isNotificationShowing(); }, 5000));
+        EXPECT_EQ(controller->contextStackSize(), 0);
+        controller->closeFile([] {});
+    }
+    {
+        // Accepted: repaired, the original kept beside it, and loaded.
+        DialogAnswerer answerer;
+        answerer.queue(QStringLiteral("Yes"));
+        ASSERT_TRUE(controller->openFile(package));
+        ASSERT_TRUE(waitForModel());
+        EXPECT_EQ(answerer.seen.size(), 1) << answerer.seen.join('/').toStdString();
+        EXPECT_FALSE(Mavix::IO::GetMeshIOService()->isQvmCorrupted(package.toStdWString()));
+        QFile backup(package + ".bak");
+        ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+        EXPECT_EQ(backup.readAll(), bytes);
+    }
+}
+
+TEST_F(DocumentFlowDisplayTest, ImportOverAnExistingPackageAsksAndAFailedConversionKeepsIt)
+{
+    const QString package = bunnyPackage("scan");
+    QFile original(package);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray kept = original.readAll();
+    original.close();
+    const QString broken = QDir(folder.path()).filePath("scan.obj");
+    {
+        QFile file(broken);
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write("f 7 8 9\nnot a mesh\n");
+    }
+    DialogAnswerer answerer;
+    answerer.queue(QStringLiteral("Overwrite"));
+    controller->openFile(broken);
+    ASSERT_TRUE(waitForIdle());
+    (void)QTest::qWaitFor([&] { return answerer.seen.size() >= 2; }, 5000);
+    settle();
+    ASSERT_EQ(answerer.seen.size(), 2) << answerer.seen.join('/').toStdString();
+    EXPECT_TRUE(answerer.seen.first().contains("Importing the OBJ.")) << answerer.seen.first().toStdString();
+    EXPECT_TRUE(answerer.seen.first().contains("scan.qvm already exists."));
+    EXPECT_TRUE(answerer.seen.last().contains("Mesh conversion failed.")) << answerer.seen.last().toStdString();
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(original.readAll(), kept);
+    EXPECT_EQ(controller->contextStackSize(), 0);
+}
+
+TEST_F(DocumentFlowDisplayTest, EscDuringALongConversionOpensNothing)
+{
+    const QString path = QDir(folder.path()).filePath("large.obj");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        constexpr int N = 700;
+        QByteArray text;
+        text.reserve(64 * N * N);
+        for (int y = 0; y < N; ++y)
+            for (int x = 0; x < N; ++x)
+                text += "v " + QByteArray::number(x) + ' ' + QByteArray::number(y) + ' '
+                        + QByteArray::number((x * y) % 7) + '\n';
+        for (int y = 0; y + 1 < N; ++y)
+            for (int x = 0; x + 1 < N; ++x) {
+                const int a = y * N + x + 1;
+                text += "f " + QByteArray::number(a) + ' ' + QByteArray::number(a + 1) + ' ' + QByteArray::number(a + N)
+                        + "\nf " + QByteArray::number(a + 1) + ' ' + QByteArray::number(a + N + 1) + ' '
+                        + QByteArray::number(a + N) + '\n';
+            }
+        file.write(text);
+    }
+    DialogAnswerer answerer;
+    ASSERT_TRUE(controller->openFile(path));
+    ASSERT_TRUE(controller->isIOInProgress());
+    EXPECT_TRUE(controller->onEsc());
+    EXPECT_FALSE(controller->onEsc());
+    ASSERT_TRUE(waitForIdle());
+    QTest::qWait(500);
+    settle();
+    EXPECT_FALSE(currentDocument());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !controller->isNotificationShowing(); }, 5000));
+    EXPECT_EQ(controller->contextStackSize(), 0);
+    EXPECT_TRUE(answerer.seen.isEmpty()) << answerer.seen.join('/').toStdString();
+}
+
+// The question's answers: Cancel and a dismissed question keep the document;
+// "Don't Save" closes it without putting the unsaved scene into the package's thumbnail.
+TEST_F(DocumentFlowDisplayTest, CloseOfAModifiedDocumentFollowsTheAnswer)
+{
+    const QString package = bunnyPackage("close");
+    {
+        DialogAnswerer answerer;
+        ASSERT_TRUE(controller->openFile(package));
+        ASSERT_TRUE(waitForModel());
+    }
+    ASSERT_FALSE(Mavix::IO::GetMeshIOService()->HasThumbnail(package.toStdWString()));
+    view->getScene3D()->setDirty(true);
+    for (const QString& keep : {QStringLiteral("Cancel"), QString()}) {
+        DialogAnswerer answerer;
+        answerer.queue(keep);
+        bool closed = false;
+        EXPECT_FALSE(controller->closeFile([&closed] { closed = true; }));
+        EXPECT_FALSE(closed);
+        EXPECT_TRUE(currentDocument());
+        ASSERT_EQ(answerer.seen.size(), 1);
+        EXPECT_TRUE(answerer.seen.first().contains("Want to save changes before you leave?"));
+    }
+    DialogAnswerer answerer;
+    answerer.queue(QStringLiteral("Don't Save"));
+    bool closed = false;
+    EXPECT_TRUE(controller->closeFile([&closed] { closed = true; }));
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(currentDocument());
+    EXPECT_FALSE(Mavix::IO::GetMeshIOService()->HasThumbnail(package.toStdWString()));
+}
+
+TEST_F(DocumentFlowDisplayTest, CloseOfAnUnmodifiedPackageGivesItAThumbnail)
+{
+    const QString package = bunnyPackage("thumb");
+    ASSERT_TRUE(controller->openFile(package));
+    ASSERT_TRUE(waitForModel());
+    ASSERT_FALSE(Mavix::IO::GetMeshIOService()->HasThumbnail(package.toStdWString()));
+    DialogAnswerer answerer;
+    EXPECT_TRUE(controller->closeFile([] {}));
+    EXPECT_TRUE(answerer.seen.isEmpty());
+    EXPECT_TRUE(Mavix::IO::GetMeshIOService()->HasThumbnail(package.toStdWString()));
+}
+
+TEST_F(DocumentFlowDisplayTest, SaveAnswerClosesOnceTheSaveHasFinished)
+{
+    const QString package = bunnyPackage("saved");
+    ASSERT_TRUE(controller->openFile(package));
+    ASSERT_TRUE(waitForModel());
+    view->getScene3D()->setDirty(true);
+    DialogAnswerer answerer;
+    answerer.queue(QStringLiteral("Save"));
+    bool closed = false;
+    EXPECT_TRUE(controller->closeFile([&closed] { closed = true; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closed; }, 60000));
+    EXPECT_FALSE(currentDocument());
+}
+
+} // namespace
