@@ -4,7 +4,6 @@
 #include <Mavix/Graphics/QvmPolyline2dNode.h>
 #include <common_res/Styles.h>
 #include <common_util/Conversion.h>
-#include <ui_toolkit/meshview/MeshView.h>
 
 #include <QCursor>
 #include <QMouseEvent>
@@ -168,8 +167,7 @@ void Zoom::showWindowRectangle()
 {
     if (d->rectangle != nullptr)
         return;
-    MeshView* view = getView();
-    Mavix::Graphics::QvmScene* scene = view != nullptr ? view->getScene3D() : nullptr;
+    Mavix::Graphics::QvmScene* scene = getScene3D();
     if (scene == nullptr)
         return;
     d->rectangle =
