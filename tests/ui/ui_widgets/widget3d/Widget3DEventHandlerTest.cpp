@@ -204,6 +204,27 @@ TEST_F(Widget3DEventHandlerTest, RegisteringAGroupTakesItsChildrenOutOfTheRegist
     EXPECT_FALSE(stage.handler->isRegistered(group));
 }
 
+TEST_F(Widget3DEventHandlerTest, MovingBetweenChildrenOfAGroupLeavesOneAndEntersTheOther)
+{
+    std::unique_ptr<Widget3DGroup> group(Widget3DGroup::createWidget3D(stage.handler.get(), eSceneItemManipulator));
+    SphereWidget* left = SphereWidget::createWidget3D(stage.handler.get(), eSceneItemManipulator);
+    SphereWidget* right = SphereWidget::createWidget3D(stage.handler.get(), eSceneItemManipulator);
+    group->addWidget(left);
+    group->addWidget(right);
+    left->setPosition({-3, 0, 0});
+    right->setPosition({3, 0, 0});
+
+    stage.move(stage.pixelOf({-3, 0, 0}), Qt::NoButton);
+    EXPECT_EQ(stage.handler->hoveredWidget(), group.get());
+    EXPECT_EQ(left->enters, 1);
+    stage.move(stage.pixelOf({3, 0, 0}), Qt::NoButton);
+    EXPECT_EQ(stage.handler->hoveredWidget(), group.get());
+    EXPECT_EQ(left->leaves, 1);
+    EXPECT_EQ(right->enters, 1);
+    EXPECT_EQ(right->getColor(), right->getHighlightColor());
+    EXPECT_EQ(left->getColor(), left->getInactiveColor());
+}
+
 TEST_F(Widget3DEventHandlerTest, TheHandlerGoingFirstLeavesWidgetsWithoutOne)
 {
     auto widget = sphereAt({0, 0, 0}, eSceneItemManipulator);
