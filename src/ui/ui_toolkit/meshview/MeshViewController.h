@@ -7,6 +7,7 @@
 #include <app_service/service/DocumentService.h>
 #include <ui_base/view/CmdsViewController.h>
 
+#include <QSharedPointer>
 #include <QString>
 
 #include <functional>
@@ -19,9 +20,12 @@ class QvmScene;
 class QvmSelectionManager;
 } // namespace Mavix::Graphics
 
+class QKeySequence;
+
 namespace Kvl::UiBase {
 class CommandBag;
 class CommandBase;
+class CommandGroup;
 } // namespace Kvl::UiBase
 
 namespace Kvl::UiWidget {
@@ -64,7 +68,9 @@ public:
     bool isPerspectiveProjection() const;
     void postRender();
 
-    // The registered command (observers hooked up), or none when refused.
+    // The registered command (observers hooked up), or none when refused: a
+    // command whose id is already present is refused; a group of a known id
+    // joins the registered group, which is returned.
     Kvl::UiBase::CommandBase* addCommand(Kvl::UiBase::CommandBase* command);
     bool removeCommand(Kvl::UiBase::CommandBase* command);
 
@@ -113,6 +119,9 @@ protected:
     void removeMeshObservers(Kvl::UiBase::CommandBag* bag = nullptr);
     void add3DHandlers();
     void remove3DHandlers();
+    // The handler add3DHandlers installs: one for the view and its viewport,
+    // none without a viewport.
+    virtual QSharedPointer<Kvl::UiWidget::Widget3DEventHandler> createWidget3DHandler();
 
     // Command bars.
     void initializeUiPanels();
@@ -136,6 +145,18 @@ protected:
 
 private:
     friend class MeshViewControllerPrivate;
+
+    // This controller as one of its protocols; empty while nobody owns it.
+    template<class Protocol>
+    std::shared_ptr<Protocol> selfAs();
+    bool offerToWidgets(bool (Kvl::UiWidget::Widget3DEventHandler::*operation)(QMouseEvent*), QMouseEvent* event);
+    void beginSpringLoadedTool(int key);
+    void endSpringLoadedTool(int key);
+    // addCommand for a command made here; a refused one is deleted.
+    void registerCommand(Kvl::UiBase::CommandBase* command);
+    void addCycleCommand(const QKeySequence& key, Kvl::UiBase::CommandGroup* group);
+
+    friend class MeshDocumentFlow;
     std::unique_ptr<MeshViewControllerPrivate> d;
 };
 

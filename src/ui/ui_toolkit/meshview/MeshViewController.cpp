@@ -1,0 +1,528 @@
+#include "MeshViewController.h"
+
+#include "MeshView.h"
+#include "MeshViewControllerPrivate.h"
+
+#include <Mavix/Graphics/CameraChangeProtocol.h>
+#include <Mavix/Graphics/CameraController.h>
+#include <Mavix/Graphics/QvmScene.h>
+#include <Mavix/Graphics/QvmSelectionManager.h>
+#include <Mavix/Graphics/SelectionIsolationProtocol.h>
+#include <Mavix/Graphics/UndoManager.h>
+#include <Mavix/Graphics/UndoRedoProtocol.h>
+#include <app_service/service/ApplicationService.h>
+#include <app_service/service/DocumentService.h>
+#include <app_service/service/KvlDocument.h>
+#include <ui_base/command/CommandBag.h>
+#include <ui_base/command/CommandBase.h>
+#include <ui_base/command/CommandGroup.h>
+#include <ui_base/tool/InteractiveTool.h>
+#include <ui_toolkit/commands/CancelCommand.h>
+#include <ui_toolkit/commands/CloseMeshCommand.h>
+#include <ui_toolkit/commands/OpenMeshCommand.h>
+#include <ui_toolkit/commands/ResetCommand.h>
+#include <ui_toolkit/commands/SaveAsMeshCommand.h>
+#include <ui_toolkit/commands/SaveMeshCommand.h>
+#include <ui_toolkit/tools/Orbit.h>
+#include <ui_toolkit/tools/Pan.h>
+#include <ui_toolkit/tools/Zoom.h>
+#include <ui_widgets/widget3d/Widget3DEventHandler.h>
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QUrl>
+
+#include <exception>
+
+namespace Kvl::UiToolkit {
+
+using Kvl::UiBase::CommandBag;
+using Kvl::UiBase::CommandBase;
+using Kvl::UiBase::CommandGroup;
+using Kvl::UiBase::CommandState;
+using Kvl::UiBase::InteractiveTool;
+using Kvl::UiBase::State;
+
+namespace {
+
+// Tags of the navigation and selection commands, whose states a held C, X or
+// Z key makes inactive.
+const QString kNavigationTag = QStringLiteral("navigation");
+const QString kSelectionTag = QStringLiteral("selection");
+
+template<class Protocol>
+std::shared_ptr<Protocol> asProtocol(const std::shared_ptr<CommandBase>& command)
+{
+    return std::dynamic_pointer_cast<Protocol>(command);
+}
+
+// Registering removes earlier entries first: a broadcaster keeps duplicates,
+// and an observer registered twice would hear every change twice.
+template<class Protocol>
+void observe(Mavix::Core::Broadcaster<Protocol>* broadcaster, const std::shared_ptr<Protocol>& observer, bool async)
+{
+    if (broadcaster == nullptr || !observer)
+        return;
+    broadcaster->removeObserver(observer);
+    broadcaster->addObserver(observer, async);
+}
+
+template<class Protocol>
+void stopObserving(Mavix::Core::Broadcaster<Protocol>* broadcaster, const std::shared_ptr<Protocol>& observer)
+{
+    if (broadcaster != nullptr && observer)
+        broadcaster->removeObserver(observer);
+}
+
+Mavix::Core::Broadcaster<Mavix::Graphics::UndoRedoProtocol>* undoBroadcasterOf(Mavix::Graphics::QvmScene* scene)
+{
+    return scene != nullptr ? scene->undoManager() : nullptr;
+}
+
+// The spring-loaded tool of a key, made for the view; none for other keys.
+std::shared_ptr<InteractiveTool> makeSpringLoadedTool(int key, MeshView* view)
+{
+    switch (key) {
+    case Qt::Key_C: return std::make_shared<Orbit>(view);
+    case Qt::Key_X: return std::make_shared<Pan>(view);
+    case Qt::Key_Z: return std::make_shared<Zoom>(view);
+    default: return {};
+    }
+}
+
+bool isOfSpringLoadedKind(int key, InteractiveTool* tool)
+{
+    switch (key) {
+    case Qt::Key_C: return dynamic_cast<Orbit*>(tool) != nullptr;
+    case Qt::Key_X: return dynamic_cast<Pan*>(tool) != nullptr;
+    case Qt::Key_Z: return dynamic_cast<Zoom*>(tool) != nullptr;
+    default: return false;
+    }
+}
+
+bool isSpringLoadedKey(int key)
+{
+    return key == Qt::Key_C || key == Qt::Key_X || key == Qt::Key_Z;
+}
+
+// Spring-loaded keys act only when pressed alone and not by auto-repeat.
+bool isPlainKeyStroke(const QKeyEvent* event)
+{
+    return !event->isAutoRepeat() && event->modifiers() == Qt::NoModifier;
+}
+
+// The one local file a drag or drop may carry; empty unless it carries exactly one URL.
+QString singleLocalFile(const QMimeData* data)
+{
+    if (data == nullptr || !data->hasUrls())
+        return QString();
+    const QList<QUrl> urls = data->urls();
+    return urls.size() == 1 ? urls.first().toLocalFile() : QString();
+}
+
+} // namespace
+
+MeshViewController::MeshViewController()
+    : CmdsViewController(new MeshView()), d(std::make_unique<MeshViewControllerPrivate>(this))
+{}
+
+MeshViewController::~MeshViewController() = default;
+
+// Accessors.
+
+MeshView* MeshViewController::getView() const
+{
+    return qobject_cast<MeshView*>(CmdsViewController::getView());
+}
+
+Kvl::UiWidget::Widget3DEventHandler* MeshViewController::getWidget3DHandler() const
+{
+    return d->widgetHandler.data();
+}
+
+Mavix::Graphics::QvmScene* MeshViewController::getScene3D() const
+{
+    MeshView* view = getView();
+    return view != nullptr ? view->getScene3D() : nullptr;
+}
+
+void MeshViewController::setScene3D(Mavix::Graphics::QvmScene* scene)
+{
+    if (MeshView* view = getView())
+        view->setScene3D(scene);
+}
+
+Mavix::Graphics::QvmSelectionManager* MeshViewController::getSelectionManager() const
+{
+    MeshView* view = getView();
+    return view != nullptr ? view->getSelectionManager() : nullptr;
+}
+
+Mavix::Graphics::CameraController* MeshViewController::getCameraController() const
+{
+    MeshView* view = getView();
+    return view != nullptr ? view->getCameraController() : nullptr;
+}
+
+Mavix::Graphics::IRenderSettingController* MeshViewController::getRenderController() const
+{
+    MeshView* view = getView();
+    return view != nullptr ? view->getRenderController() : nullptr;
+}
+
+void MeshViewController::setPerspectiveProjection(bool perspective)
+{
+    if (MeshView* view = getView())
+        view->setPerspectiveProjection(perspective);
+}
+
+bool MeshViewController::isPerspectiveProjection() const
+{
+    MeshView* view = getView();
+    return view != nullptr && view->isPerspectiveProjection();
+}
+
+void MeshViewController::postRender()
+{
+    if (MeshView* view = getView())
+        view->update();
+}
+
+// Commands.
+
+CommandBase* MeshViewController::addCommand(CommandBase* command)
+{
+    if (command == nullptr)
+        return nullptr;
+    // The manager would keep both, and lookups by id would never find the second.
+    if (qobject_cast<CommandGroup*>(command) == nullptr && findCommand(command->commandId()) != nullptr)
+        return nullptr;
+    CommandBase* registered = CmdMgr::addCommand(command);
+    if (registered != nullptr)
+        addMeshObserver(registered->shared_from_this());
+    return registered;
+}
+
+bool MeshViewController::removeCommand(CommandBase* command)
+{
+    if (command != nullptr && !command->weak_from_this().expired())
+        removeMeshObserver(command->shared_from_this());
+    return CmdMgr::removeCommand(command);
+}
+
+// Mesh observers. Each protocol has its broadcaster: the scene, the selection
+// manager, the camera controller and the scene's undo manager. Commands hear
+// the camera inline; the rest reach them on the main queue.
+
+void MeshViewController::addMeshObserver(const std::shared_ptr<CommandBase>& command)
+{
+    if (!command)
+        return;
+    if (auto* group = qobject_cast<CommandGroup*>(command.get())) {
+        // A copy: an observer's registration must not run over a bag that changes.
+        const CommandBag children = group->commandBag();
+        for (const Kvl::UiBase::CommandBagEntry& child : children)
+            addMeshObserver(child.second);
+    }
+    Mavix::Graphics::QvmScene* scene = getScene3D();
+    observe<Mavix::Graphics::SceneModifiedProtocol>(scene, asProtocol<Mavix::Graphics::SceneModifiedProtocol>(command),
+                                                    true);
+    observe<Mavix::Graphics::SelectionIsolationProtocol>(
+        getSelectionManager(), asProtocol<Mavix::Graphics::SelectionIsolationProtocol>(command), true);
+    observe<Mavix::Graphics::CameraChangeProtocol>(getCameraController(),
+                                                   asProtocol<Mavix::Graphics::CameraChangeProtocol>(command), false);
+    observe<Mavix::Graphics::UndoRedoProtocol>(undoBroadcasterOf(scene),
+                                               asProtocol<Mavix::Graphics::UndoRedoProtocol>(command), true);
+}
+
+void MeshViewController::removeMeshObserver(const std::shared_ptr<CommandBase>& command)
+{
+    if (!command)
+        return;
+    if (auto* group = qobject_cast<CommandGroup*>(command.get())) {
+        const CommandBag children = group->commandBag();
+        for (const Kvl::UiBase::CommandBagEntry& child : children)
+            removeMeshObserver(child.second);
+    }
+    Mavix::Graphics::QvmScene* scene = getScene3D();
+    stopObserving<Mavix::Graphics::SceneModifiedProtocol>(scene,
+                                                          asProtocol<Mavix::Graphics::SceneModifiedProtocol>(command));
+    stopObserving<Mavix::Graphics::SelectionIsolationProtocol>(
+        getSelectionManager(), asProtocol<Mavix::Graphics::SelectionIsolationProtocol>(command));
+    stopObserving<Mavix::Graphics::CameraChangeProtocol>(getCameraController(),
+                                                         asProtocol<Mavix::Graphics::CameraChangeProtocol>(command));
+    stopObserving<Mavix::Graphics::UndoRedoProtocol>(undoBroadcasterOf(scene),
+                                                     asProtocol<Mavix::Graphics::UndoRedoProtocol>(command));
+}
+
+void MeshViewController::addMeshObservers(CommandBag* bag)
+{
+    observe<Mavix::Graphics::SceneModifiedProtocol>(getScene3D(), selfAs<Mavix::Graphics::SceneModifiedProtocol>(),
+                                                    false);
+    const CommandBag commands = bag != nullptr ? *bag : commandBagCopy();
+    for (const Kvl::UiBase::CommandBagEntry& entry : commands)
+        addMeshObserver(entry.second);
+}
+
+void MeshViewController::removeMeshObservers(CommandBag* bag)
+{
+    stopObserving<Mavix::Graphics::SceneModifiedProtocol>(getScene3D(),
+                                                          selfAs<Mavix::Graphics::SceneModifiedProtocol>());
+    const CommandBag commands = bag != nullptr ? *bag : commandBagCopy();
+    for (const Kvl::UiBase::CommandBagEntry& entry : commands)
+        removeMeshObserver(entry.second);
+}
+
+// 3D widget handler.
+
+QSharedPointer<Kvl::UiWidget::Widget3DEventHandler> MeshViewController::createWidget3DHandler()
+{
+    MeshView* view = getView();
+    if (view == nullptr || view->getViewport() == nullptr)
+        return {};
+    return QSharedPointer<Kvl::UiWidget::Widget3DEventHandler>::create(view, view->getViewport());
+}
+
+void MeshViewController::add3DHandlers()
+{
+    d->widgetHandler = createWidget3DHandler();
+}
+
+void MeshViewController::remove3DHandlers()
+{
+    d->widgetHandler.reset();
+}
+
+// Life cycle.
+
+void MeshViewController::viewDidLoad()
+{
+    CmdsViewController::viewDidLoad();
+    MeshView* view = getView();
+    if (view != nullptr)
+        observe<MeshViewSceneChangeProtocol>(view, selfAs<MeshViewSceneChangeProtocol>(), false);
+    add3DHandlers();
+    pushTool(Kvl::UiBase::EToolActivationButton_Middle, std::make_shared<Pan>(view));
+    pushTool(Kvl::UiBase::EToolActivationButton_Right, std::make_shared<Orbit>(view));
+    pushTool(Kvl::UiBase::EToolActivationButton_Wheel, std::make_shared<Zoom>(view));
+    // Reached by their shortcuts and ids; shown in no bar.
+    registerCommand(new ResetCommand(this));
+    registerCommand(new CancelCommand(this));
+    registerCommand(new OpenMeshCommand(this));
+    registerCommand(new CloseMeshCommand(this));
+    registerCommand(new SaveMeshCommand(this));
+    registerCommand(new SaveAsMeshCommand(this));
+    initializeUiPanels();
+}
+
+void MeshViewController::viewWillAppear()
+{
+    CmdsViewController::viewWillAppear();
+    observe<Mavix::Graphics::SceneModifiedProtocol>(getScene3D(), selfAs<Mavix::Graphics::SceneModifiedProtocol>(),
+                                                    false);
+    postRender();
+}
+
+void MeshViewController::viewWillDisappear()
+{
+    CmdsViewController::viewWillDisappear();
+    stopObserving<Mavix::Graphics::SceneModifiedProtocol>(getScene3D(),
+                                                          selfAs<Mavix::Graphics::SceneModifiedProtocol>());
+}
+
+// A document that cannot be closed keeps the view, and everything hooked up to it.
+bool MeshViewController::viewWillClose()
+{
+    if (!canShutdown())
+        return false;
+    removeMeshObservers();
+    remove3DHandlers();
+    if (MeshView* view = getView())
+        stopObserving<MeshViewSceneChangeProtocol>(view, selfAs<MeshViewSceneChangeProtocol>());
+    return CmdsViewController::viewWillClose();
+}
+
+void MeshViewController::setView(Kvl::UiBase::BaseView* view)
+{
+    auto* meshView = qobject_cast<MeshView*>(view);
+    MeshView* current = getView();
+    if (meshView == nullptr || meshView == current)
+        return;
+    const std::shared_ptr<MeshViewSceneChangeProtocol> self = selfAs<MeshViewSceneChangeProtocol>();
+    stopObserving<MeshViewSceneChangeProtocol>(current, self);
+    CmdsViewController::setView(meshView);
+    observe<MeshViewSceneChangeProtocol>(meshView, self, false);
+}
+
+bool MeshViewController::canShutdown()
+{
+    return closeFileSynchronously();
+}
+
+// Scene changes.
+
+// Runs inline before the view swaps its scene, so the observers still leave
+// the old scene. Until the new document has opened only Open can be used.
+void MeshViewController::sceneWillChange(Hwx::Objects::AutoPtr<Mavix::Graphics::QvmScene> /*oldScene*/,
+                                         Hwx::Objects::AutoPtr<Mavix::Graphics::QvmScene> newScene)
+{
+    removeMeshObservers();
+    remove3DHandlers();
+
+    const std::shared_ptr<Kvl::Data::KvlDocument> document =
+        Kvl::Services::DocumentService::GetInstance().getDocumentbyScene(newScene.get());
+    Kvl::Services::ApplicationService::GetInstance().setMainWindowTitle(document ? document->getFilePath() : QString());
+
+    Kvl::UiBase::CommandContext locked = inactiveContext() | disabledContext();
+    locked.overwrite(OpenMeshCommand::className(), CommandState(State(State::On), State(State::Unchanged)));
+    setContext(locked);
+}
+
+void MeshViewController::sceneToBeModified(Mavix::Graphics::QvmScene* /*scene*/)
+{
+    postRender();
+}
+
+void MeshViewController::modelModified(Mavix::Graphics::QvmScene* /*scene*/, Hwx::Graphics::QVMRenderNode* /*model*/)
+{
+    if (Mavix::Graphics::QvmSelectionManager* selection = getSelectionManager())
+        selection->refresh();
+}
+
+// Input. 3D widgets get the mouse first, but never while a tool is in the
+// middle of an operation.
+
+bool MeshViewController::mouseDoubleClick(QMouseEvent* event)
+{
+    if (offerToWidgets(&Kvl::UiWidget::Widget3DEventHandler::mouseDoubleClick, event))
+        return true;
+    return CmdsViewController::mouseDoubleClick(event);
+}
+
+bool MeshViewController::mouseMove(QMouseEvent* event)
+{
+    if (offerToWidgets(&Kvl::UiWidget::Widget3DEventHandler::mouseMove, event))
+        return true;
+    return CmdsViewController::mouseMove(event);
+}
+
+bool MeshViewController::mousePress(QMouseEvent* event)
+{
+    if (offerToWidgets(&Kvl::UiWidget::Widget3DEventHandler::mousePress, event))
+        return true;
+    return CmdsViewController::mousePress(event);
+}
+
+bool MeshViewController::mouseRelease(QMouseEvent* event)
+{
+    if (offerToWidgets(&Kvl::UiWidget::Widget3DEventHandler::mouseRelease, event))
+        return true;
+    return CmdsViewController::mouseRelease(event);
+}
+
+bool MeshViewController::mouseDragEnter(QDragEnterEvent* event)
+{
+    const QString path = singleLocalFile(event->mimeData());
+    if (path.isEmpty() || !Kvl::Services::DocumentService::GetInstance().isDocumentTypeSupported(path))
+        return false;
+    event->acceptProposedAction();
+    return true;
+}
+
+// Handled whenever the drop carried a URL, whatever the open answered: the
+// open reports its own failures.
+bool MeshViewController::mouseDrop(QDropEvent* event)
+{
+    const QMimeData* data = event->mimeData();
+    if (data == nullptr || !data->hasUrls() || data->urls().isEmpty())
+        return false;
+    const QString path = data->urls().first().toLocalFile();
+    if (!path.isEmpty())
+        (void)openFile(path);
+    return true;
+}
+
+bool MeshViewController::keyPress(QKeyEvent* event)
+{
+    if (isPlainKeyStroke(event) && isSpringLoadedKey(event->key()))
+        beginSpringLoadedTool(event->key());
+    return CmdsViewController::keyPress(event);
+}
+
+bool MeshViewController::keyRelease(QKeyEvent* event)
+{
+    if (isPlainKeyStroke(event) && isSpringLoadedKey(event->key()))
+        endSpringLoadedTool(event->key());
+    return CmdsViewController::keyRelease(event);
+}
+
+// Private helpers.
+
+template<class Protocol>
+std::shared_ptr<Protocol> MeshViewController::selfAs()
+{
+    try {
+        return Mavix::Objects::SharedObject<Kvl::UiBase::BaseViewController>::shared_from_this_as<Protocol>();
+    } catch (const std::bad_weak_ptr&) {
+        // Not owned yet, or already being destroyed: nothing can be registered.
+        return {};
+    }
+}
+
+bool MeshViewController::offerToWidgets(bool (Kvl::UiWidget::Widget3DEventHandler::*operation)(QMouseEvent*),
+                                        QMouseEvent* event)
+{
+    if (getOperatingTool())
+        return false;
+    // Held for the call: a widget's signal may lead to a scene change that drops the handler.
+    const QSharedPointer<Kvl::UiWidget::Widget3DEventHandler> handler = d->widgetHandler;
+    return handler && ((*handler).*operation)(event);
+}
+
+// A tool of the key's kind already on the left button (chosen in the
+// navigation bar) is left alone: nothing is pushed, and so nothing popped.
+void MeshViewController::beginSpringLoadedTool(int key)
+{
+    if (d->springLoaded)
+        return;
+    if (isOfSpringLoadedKind(key, getTool(Kvl::UiBase::EToolActivationButton_Left).get()))
+        return;
+    const std::shared_ptr<InteractiveTool> tool = makeSpringLoadedTool(key, getView());
+    if (!tool)
+        return;
+    auto pushed = std::make_unique<SpringLoadedTool>();
+    pushed->key = key;
+    pushed->context = pushContext(disabledContext() | inactiveContext(kSelectionTag) | inactiveContext(kNavigationTag));
+    pushed->tool = tool;
+    pushTool(Kvl::UiBase::EToolActivationButton_Left, tool);
+    d->springLoaded = std::move(pushed);
+}
+
+void MeshViewController::endSpringLoadedTool(int key)
+{
+    if (!d->springLoaded || d->springLoaded->key != key)
+        return;
+    const std::unique_ptr<SpringLoadedTool> pushed = std::move(d->springLoaded);
+    const std::shared_ptr<InteractiveTool> tool = pushed->tool.lock();
+    if (tool && getTool(Kvl::UiBase::EToolActivationButton_Left) == tool)
+        (void)popTool(Kvl::UiBase::EToolActivationButton_Left);
+    popContext(pushed->context);
+}
+
+void MeshViewController::registerCommand(CommandBase* command)
+{
+    CommandBase* registered = nullptr;
+    try {
+        registered = addCommand(command);
+    } catch (const std::exception& error) {
+        qWarning("A mesh view command was not registered: %s", error.what());
+    }
+    // A refused command nobody else owns would be leaked.
+    if (registered == nullptr && command != nullptr && command->weak_from_this().expired())
+        delete command;
+}
+
+} // namespace Kvl::UiToolkit
