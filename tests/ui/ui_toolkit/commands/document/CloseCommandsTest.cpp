@@ -1,0 +1,98 @@
+#include "../support/CommandTestSupport.h"
+
+#include <ui_base/view/BaseView.h>
+#include <ui_base/view/BaseViewController.h>
+#include <ui_toolkit/commands/CloseMeshCommand.h>
+#include <ui_toolkit/commands/CloseViewCommand.h>
+
+#include <gtest/gtest.h>
+
+#include <QKeySequence>
+
+namespace Kvl::UiToolkit::Testing {
+namespace {
+
+TEST(CloseMeshCommandTest, IsTheCloseActionWithItsIdTagsAndKeys)
+{
+    ControllerFixture fixture;
+    auto* close = dynamic_cast<CloseMeshCommand*>(fixture.controller->findCommand(CloseMeshCommand::className()));
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->commandId(), QStringLiteral("Kvl::UiToolkit::CloseMeshCommand"));
+    EXPECT_TRUE(close->objectName().isEmpty());
+    EXPECT_EQ(close->shortcuts(), QKeySequence::keyBindings(QKeySequence::Close));
+    EXPECT_EQ(close->text(), QStringLiteral("Close"));
+    EXPECT_EQ(close->toolTip(), QStringLiteral("Close this model"));
+    EXPECT_EQ(close->commandTags(), (QStringList{QStringLiteral("mesh"), QStringLiteral("document")}));
+}
+
+TEST(CloseMeshCommandTest, AViewWithoutADocumentHasNothingToClose)
+{
+    ControllerFixture fixture;
+    auto* close = fixture.controller->findCommand(CloseMeshCommand::className());
+    ASSERT_NE(close, nullptr);
+    EXPECT_FALSE(close->onExecute(false));
+    EXPECT_TRUE(fixture.controller->log.empty());
+}
+
+TEST(CloseMeshCommandTest, WithoutAControllerNothingHappens)
+{
+    CloseMeshCommand close(nullptr);
+    EXPECT_FALSE(close.onExecute(false));
+}
+
+// A controller whose dismissal answer is set by the test.
+class ScriptedDismissal : public Kvl::UiBase::BaseViewController {
+public:
+    bool dismissViewController() override
+    {
+        ++asked;
+        return answer;
+    }
+    bool answer = true;
+    int asked = 0;
+};
+
+TEST(CloseViewCommandTest, IsTheBackButtonWithoutTagsOrController)
+{
+    CloseViewCommand back(nullptr);
+    EXPECT_EQ(back.commandId(), QStringLiteral("Kvl::UiToolkit::CloseViewCommand"));
+    EXPECT_EQ(back.objectName(), back.commandId());
+    EXPECT_EQ(back.text(), QStringLiteral("Back"));
+    EXPECT_EQ(back.toolTip(), QStringLiteral("Back"));
+    EXPECT_TRUE(back.commandTags().isEmpty());
+    EXPECT_TRUE(back.shortcuts().isEmpty());
+    EXPECT_EQ(back.getViewController(), nullptr);
+    EXPECT_EQ(back.executionQoS(), Mavix::Core::eQoSMain);
+}
+
+struct DismissCase {
+    const char* name;
+    bool hasController;
+    bool answer;
+    bool expected;
+};
+
+class CloseViewDismissTest : public ::testing::TestWithParam<DismissCase> {};
+
+TEST_P(CloseViewDismissTest, PassesTheControllersAnswerOn)
+{
+    const DismissCase& c = GetParam();
+    auto* controller = new ScriptedDismissal();
+    const std::unique_ptr<Kvl::UiBase::BaseView> view(controller->getView()); // owns the controller
+    controller->answer = c.answer;
+    CloseViewCommand back(c.hasController ? controller : nullptr);
+
+    EXPECT_EQ(back.onExecute(false), c.expected);
+    EXPECT_EQ(controller->asked, c.hasController ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CloseViewDismissTest,
+                         ::testing::Values(DismissCase{"Dismissed", true, true, true},
+                                           DismissCase{"Refused", true, false, false},
+                                           DismissCase{"NoController", false, true, false}),
+                         [](const ::testing::TestParamInfo<DismissCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
+} // namespace Kvl::UiToolkit::Testing
