@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QStringList>
 
 #include <functional>
@@ -107,6 +108,11 @@ public:
     bool mouseDoubleClick(QMouseEvent*) override
     {
         m_log.push_back("tool:double");
+        return true;
+    }
+    bool keyPress(QKeyEvent* event) override
+    {
+        m_log.push_back("tool:key:" + event->text().toStdString());
         return true;
     }
 

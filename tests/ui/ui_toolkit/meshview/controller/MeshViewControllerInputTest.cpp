@@ -18,6 +18,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <utility>
 
 namespace Kvl::UiToolkit::Testing {
 namespace {
@@ -109,6 +110,21 @@ TEST(MeshViewControllerKeyTest, AReleaseOfAnotherKeyThanThePressedOneTakesNothin
     EXPECT_EQ(controller.contextStackSize(), 0);
 }
 
+// Without the camera display command the marker keys only travel on, as every
+// key does, to the left button's tool.
+TEST(MeshViewControllerKeyTest, EveryKeyGoesOnToTheBaseRouting)
+{
+    ControllerFixture fixture;
+    Log log;
+    fixture.controller->pushTool(EToolActivationButton_Left, std::make_shared<RecordingTool>(log));
+
+    for (const auto& [key, text] : {std::pair{Qt::Key_Plus, "+"}, std::pair{Qt::Key_Minus, "-"}}) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text));
+        EXPECT_TRUE(fixture.controller->keyPress(&event));
+    }
+    EXPECT_EQ(log, (Log{"tool:key:+", "tool:key:-"}));
+}
+
 struct IgnoredStrokeCase {
     const char* name;
     Qt::KeyboardModifiers modifiers;
@@ -193,15 +209,19 @@ INSTANTIATE_TEST_SUITE_P(
                       DragCase{"TwoPackages", {QStringLiteral("a.qvm"), QStringLiteral("b.qvm")}, false}),
     [](const ::testing::TestParamInfo<DragCase>& info) { return std::string(info.param.name); });
 
-TEST(MeshViewControllerDropTest, ADroppedFileGoesToTheOpenPath)
+// Dropped on the view itself: the view hands the drop to its controller.
+TEST(MeshViewControllerDropTest, AFileDroppedOnTheViewGoesToTheOpenPath)
 {
     ControllerFixture fixture;
     QMimeData data;
     const QString path = QDir::temp().filePath(QStringLiteral("dropped.obj"));
     data.setUrls({QUrl::fromLocalFile(path)});
     QDropEvent event(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    event.setAccepted(false);
 
-    EXPECT_TRUE(fixture.controller->mouseDrop(&event));
+    // Straight to the view: Qt routes a drop only during a real drag.
+    static_cast<QObject*>(fixture.view)->event(&event);
+    EXPECT_TRUE(event.isAccepted());
     EXPECT_EQ(fixture.controller->opened, QStringList{path});
 }
 
