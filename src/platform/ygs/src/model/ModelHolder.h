@@ -29,6 +29,7 @@ public:
     // The picking's ray scene, built lazily for the version it carries (pick/RayScene.h).
     std::mutex raySceneMutex;
     std::shared_ptr<const RayScene> rayScene;
+    std::atomic<uint64_t> rayBuildQueued{0}; // the version a background build was asked for
 };
 
 } // namespace Mavix::Graphics

@@ -6,6 +6,7 @@
 #include "pick/NearestSurfacePoint.h"
 #include "pick/Parallel.h"
 
+#include <Mavix/Core/Dispatch.h>
 #include <Mavix/IO/ModelData.h>
 
 #include <QString>
@@ -286,6 +287,39 @@ std::shared_ptr<const RayScene> AcquireRayScene(ModelHolder& holder)
         return holder.rayScene;
     holder.rayScene = RayScene::Build(*holder.data, version);
     return holder.rayScene;
+}
+
+std::shared_ptr<const RayScene> AcquireRaySceneWithoutWaiting(const std::shared_ptr<ModelHolder>& holder)
+{
+    if (!holder)
+        return nullptr;
+    {
+        std::unique_lock<std::mutex> cacheLock(holder->raySceneMutex, std::try_to_lock);
+        if (!cacheLock.owns_lock())
+            return nullptr; // a build is under way
+        if (holder->rayScene && holder->rayScene->version() == holder->version.load())
+            return holder->rayScene;
+    }
+    size_t faces = 0;
+    {
+        std::shared_lock<std::shared_mutex> dataLock(holder->mutex, std::try_to_lock);
+        if (!dataLock.owns_lock())
+            return nullptr; // an editor is swapping the mesh in
+        faces = holder->data->mesh.n_faces();
+    }
+    if (faces <= kMaxFacesBuiltWhileWaiting)
+        return AcquireRayScene(*holder);
+    const uint64_t version = holder->version.load();
+    if (holder->rayBuildQueued.exchange(version) != version) {
+        const std::weak_ptr<ModelHolder> weak = holder;
+        Core::dispatchAsync(
+            [weak] {
+                if (const std::shared_ptr<ModelHolder> alive = weak.lock())
+                    AcquireRayScene(*alive);
+            },
+            Core::eQoSBackground);
+    }
+    return nullptr;
 }
 
 } // namespace Mavix::Graphics

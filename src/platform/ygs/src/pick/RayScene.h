@@ -87,4 +87,14 @@ RTCDevice SharedRayDevice();
 // Null for an empty mesh. Any thread.
 MVX_YGS_EXPORT std::shared_ptr<const RayScene> AcquireRayScene(ModelHolder& holder);
 
+// Meshes up to this many faces build their ray scene at once (tens of ms).
+constexpr size_t kMaxFacesBuiltWhileWaiting = 250000;
+
+// The same for callers that must not wait, such as the camera at a press:
+// the cached scene while current, a small mesh's scene built at once, and
+// otherwise null while the scene is built on the background queue (asked
+// once per version). Null too while another thread builds. Any thread.
+MVX_YGS_EXPORT std::shared_ptr<const RayScene>
+AcquireRaySceneWithoutWaiting(const std::shared_ptr<ModelHolder>& holder);
+
 } // namespace Mavix::Graphics

@@ -36,12 +36,12 @@ bool IsFinite(const Vec3& v)
 // The model's ray scene and placement; false for a node that is no model,
 // an empty mesh or a singular matrix.
 bool ModelGeometry(Hwx::Graphics::ARenderNode* item, std::shared_ptr<const RayScene>& rays, Matrix4f& toWorld,
-                   Matrix4f& toModel)
+                   Matrix4f& toModel, bool wait = true)
 {
     auto* model = dynamic_cast<QvmModel*>(item);
     if (model == nullptr)
         return false;
-    rays = AcquireRayScene(*model->holder());
+    rays = wait ? AcquireRayScene(*model->holder()) : AcquireRaySceneWithoutWaiting(model->holder());
     if (!rays)
         return false;
     toWorld = Matrix4f(item->worldMatrix());
@@ -52,7 +52,7 @@ bool ModelGeometry(Hwx::Graphics::ARenderNode* item, std::shared_ptr<const RaySc
 } // namespace
 
 bool PickModelItem(Hwx::Graphics::ARenderNode* item, const Objects::Ray3<float>& ray, bool frontFacesOnly,
-                   const QvmSelectionSet* shown, float maxDistance, SurfaceHit& hit)
+                   const QvmSelectionSet* shown, float maxDistance, SurfaceHit& hit, bool wait)
 {
     if (!IsFinite(ray.origin) || !IsFinite(ray.direction) || !(ray.direction.lengthSquared() > 0.0f))
         return false;
@@ -65,7 +65,7 @@ bool PickModelItem(Hwx::Graphics::ARenderNode* item, const Objects::Ray3<float>&
     }
     std::shared_ptr<const RayScene> rays;
     Matrix4f toWorld, toModel;
-    if (!ModelGeometry(item, rays, toWorld, toModel))
+    if (!ModelGeometry(item, rays, toWorld, toModel, wait))
         return false;
     // The model-space direction is not renormalised, so distances stay in world units.
     RayHit local;
@@ -105,7 +105,7 @@ bool NearestModelPoint(Hwx::Graphics::ARenderNode* item, const Objects::Vector3<
 }
 
 bool PickModelSurface(QvmScene* scene, const Objects::Ray3<float>& ray, bool frontFacesOnly, SurfaceHit& hit,
-                      const QvmSelectionManager* isolation)
+                      const QvmSelectionManager* isolation, bool wait)
 {
     if (scene == nullptr)
         return false;
@@ -116,7 +116,7 @@ bool PickModelSurface(QvmScene* scene, const Objects::Ray3<float>& ray, bool fro
     for (const auto& item : scene->items(eSceneItemModel)) {
         if (!item->isVisible())
             continue;
-        if (PickModelItem(item.get(), ray, frontFacesOnly, shown.get(), nearest, hit)) {
+        if (PickModelItem(item.get(), ray, frontFacesOnly, shown.get(), nearest, hit, wait)) {
             found = true;
             nearest = hit.distance;
         }

@@ -28,15 +28,17 @@ struct SurfaceHit {
 // The nearest hit of a world ray on the visible faces of the scene's model
 // items (type 0); with `isolation`, faces its isolation hides are skipped.
 // Uses the model's ray scene, rebuilt when the mesh version changes. Any thread.
+// Without `wait`, a model whose ray scene is not ready counts as missed
+// (AcquireRaySceneWithoutWaiting).
 MVX_YGS_EXPORT bool PickModelSurface(QvmScene* scene, const Objects::Ray3<float>& ray, bool frontFacesOnly,
-                                     SurfaceHit& hit, const QvmSelectionManager* isolation = nullptr);
+                                     SurfaceHit& hit, const QvmSelectionManager* isolation = nullptr, bool wait = true);
 
 // One model item (a QvmModel): its nearest hit closer than maxDistance. With
 // `shown` (an isolation set), faces it does not list are skipped. False for
 // other nodes.
 MVX_YGS_EXPORT bool PickModelItem(Hwx::Graphics::ARenderNode* item, const Objects::Ray3<float>& ray,
-                                  bool frontFacesOnly, const QvmSelectionSet* shown, float maxDistance,
-                                  SurfaceHit& hit);
+                                  bool frontFacesOnly, const QvmSelectionSet* shown, float maxDistance, SurfaceHit& hit,
+                                  bool wait = true);
 
 // The surface point of one model item nearest to a world position, closer
 // than maxDistance (world units); `distance` in the hit is that distance.

@@ -216,8 +216,10 @@ void ViewportPrivate::wireSurfacePicker()
     QvmScene* picked = scene.get();
     const QvmSelectionManager* isolation = selection.get();
     camera->setSurfacePicker([picked, isolation](const Objects::Ray3<float>& ray, Objects::Vector3<float>& point) {
+        // Navigation never waits for a large mesh's ray scene: until it is
+        // built the camera takes the pivot plane instead.
         SurfaceHit hit;
-        if (!PickModelSurface(picked, ray, true, hit, isolation))
+        if (!PickModelSurface(picked, ray, true, hit, isolation, false))
             return false;
         point = hit.point;
         return true;
