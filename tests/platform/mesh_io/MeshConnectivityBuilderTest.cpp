@@ -77,6 +77,74 @@ TEST_P(ConnectivityBuild, MatchesAddFaceOrRefusesARepeatedEdge)
         EXPECT_EQ(built.halfedge_handle(f), added.halfedge_handle(f)) << f.idx();
 }
 
+// The halfedges, faces and vertices of two meshes, handle for handle.
+void ExpectSameConnectivity(const QvmTriMesh& expected, const QvmTriMesh& actual)
+{
+    ASSERT_EQ(actual.n_edges(), expected.n_edges());
+    ASSERT_EQ(actual.n_faces(), expected.n_faces());
+    for (auto h : expected.halfedges()) {
+        EXPECT_EQ(actual.to_vertex_handle(h), expected.to_vertex_handle(h)) << h.idx();
+        EXPECT_EQ(actual.face_handle(h), expected.face_handle(h)) << h.idx();
+        EXPECT_EQ(actual.next_halfedge_handle(h), expected.next_halfedge_handle(h)) << h.idx();
+        EXPECT_EQ(actual.prev_halfedge_handle(h), expected.prev_halfedge_handle(h)) << h.idx();
+    }
+    for (auto v : expected.vertices())
+        EXPECT_EQ(actual.halfedge_handle(v), expected.halfedge_handle(v)) << v.idx();
+    for (auto f : expected.faces()) {
+        EXPECT_EQ(actual.halfedge_handle(f), expected.halfedge_handle(f)) << f.idx();
+        EXPECT_EQ(actual.status(f).bits(), 0u) << f.idx();
+    }
+    for (auto e : actual.edges())
+        EXPECT_EQ(actual.status(e).bits(), 0u) << e.idx();
+}
+
+// The corner list may go while the mesh is built in its own arrays: the same
+// mesh as build, statuses left clear, the corners read back from the faces;
+// a refused list comes back as it was given.
+TEST_P(ConnectivityBuild, ReleasingTheCornersBuildsTheSameMeshOrHandsThemBack)
+{
+    const TriangleList& list = GetParam();
+    const uint64_t faces = list.corners.size() / 3;
+    const std::vector<unsigned char> bytes = Bytes(list.corners);
+    QvmTriMesh expected;
+    expected.resize(list.vertices, 0, faces);
+    QvmTriMesh released;
+    released.resize(list.vertices, 0, faces);
+    std::vector<uint32_t> corners = list.corners;
+    ASSERT_EQ(MeshConnectivityBuilder::buildReleasingCorners(released, corners, list.vertices), list.accepted);
+    if (!list.accepted) {
+        EXPECT_EQ(corners, list.corners);
+        return;
+    }
+    EXPECT_TRUE(corners.empty());
+    ASSERT_TRUE(MeshConnectivityBuilder::build(expected, bytes.data(), faces, list.vertices));
+    ExpectSameConnectivity(expected, released);
+    EXPECT_EQ(MeshConnectivityBuilder::faceCorners(released), list.corners);
+}
+
+// A grid with a boundary, large enough to be built in several slices.
+TEST(ConnectivityBuildInSlices, ReleasingTheCornersMatchesBuildOnALargeOpenGrid)
+{
+    constexpr uint32_t kSide = 240;
+    std::vector<uint32_t> corners;
+    for (uint32_t y = 0; y + 1 < kSide; ++y)
+        for (uint32_t x = 0; x + 1 < kSide; ++x) {
+            const uint32_t v = y * kSide + x;
+            corners.insert(corners.end(), {v, v + 1, v + kSide + 1, v, v + kSide + 1, v + kSide});
+        }
+    const uint64_t faces = corners.size() / 3;
+    const std::vector<unsigned char> bytes = Bytes(corners);
+    QvmTriMesh expected;
+    expected.resize(kSide * kSide, 0, faces);
+    ASSERT_TRUE(MeshConnectivityBuilder::build(expected, bytes.data(), faces, kSide * kSide));
+    QvmTriMesh released;
+    released.resize(kSide * kSide, 0, faces);
+    std::vector<uint32_t> given = corners;
+    ASSERT_TRUE(MeshConnectivityBuilder::buildReleasingCorners(released, given, kSide * kSide));
+    ExpectSameConnectivity(expected, released);
+    EXPECT_EQ(MeshConnectivityBuilder::faceCorners(released), corners);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Lists, ConnectivityBuild,
     ::testing::Values(TriangleList{"OneTriangle", 3, {0, 1, 2}, true},

@@ -63,15 +63,19 @@ std::vector<uint32_t> keptTriangles(const std::vector<uint32_t>& triangles)
 // Corners the builder would split show up after the one-pass build as a
 // vertex whose faces do not all lie in the one fan around it (two fans on a
 // vertex, or a closed fan with more faces); sequential add_face handles every
-// other order of a mesh without them.
-bool everyVertexHasOneFan(const QvmTriMesh& mesh, const uint32_t* corners, uint64_t cornerCount)
+// other order of a mesh without them. A vertex's faces are counted from the
+// mesh: each face has one halfedge into each of its corners.
+bool everyVertexHasOneFan(const QvmTriMesh& mesh)
 {
     const uint64_t vertexCount = mesh.n_vertices();
     std::vector<uint32_t> valence(vertexCount, 0);
     uint32_t* counts = valence.data();
-    ParallelFor(cornerCount, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
-        for (uint64_t i = begin; i < end; ++i)
-            __atomic_fetch_add(&counts[corners[i]], 1u, __ATOMIC_RELAXED);
+    ParallelFor(mesh.n_halfedges(), kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
+        for (uint64_t i = begin; i < end; ++i) {
+            const OpenMesh::HalfedgeHandle h(static_cast<int>(i));
+            if (mesh.face_handle(h).is_valid())
+                __atomic_fetch_add(&counts[mesh.to_vertex_handle(h).idx()], 1u, __ATOMIC_RELAXED);
+        }
     });
     std::atomic<bool> ok{true};
     ParallelFor(vertexCount, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
@@ -201,29 +205,38 @@ bool TriangleSoupAssembler::assemble(TriangleSoup&& soup, ModelData& out, Assemb
     requestStorage(soup, mesh);
     MeshStorage::resize(mesh, vertexCount, 0, faceCount);
     // The soup's positions become the mesh's; its triangles are the corners
-    // the builder reads unless some are skipped, when the kept ones go to a
-    // scratch array and the soup's stay for the builder should it have to run.
+    // the builder reads.
     auto& points = mesh.property(mesh.points_pph()).data_vector();
     takeOrFill(points, soup.positions, OpenMesh::Vec3f(0, 0, 0));
-    MeshStorage::ScratchArray<uint32_t> keptCorners;
-    if (!kept.empty()) {
-        keptCorners = MeshStorage::freshArray<uint32_t>(3 * faceCount);
+    if (kept.empty()) {
+        // The corners move into the mesh as it is built; for the slow path
+        // they are handed back, or read back from the faces.
+        const bool built = MeshConnectivityBuilder::buildReleasingCorners(mesh, soup.triangles, vertexCount);
+        if (!built || !everyVertexHasOneFan(mesh)) {
+            if (built)
+                soup.triangles = MeshConnectivityBuilder::faceCorners(mesh);
+            soup.positions.assign(points.begin(), points.end());
+            mesh.clean();
+            return assembleOneByOne(soup, out, repairs);
+        }
+    } else {
+        // The kept triangles go to a scratch array; the soup's stay for the
+        // builder should it have to run.
+        MeshStorage::ScratchArray<uint32_t> keptCorners = MeshStorage::freshArray<uint32_t>(3 * faceCount);
         uint32_t* corners = keptCorners.get();
         ParallelFor(faceCount, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
             for (uint64_t f = begin; f < end; ++f)
                 std::copy_n(&soup.triangles[3 * uint64_t(kept[f])], 3, &corners[3 * f]);
         });
+        // A directed edge used twice makes build fail: that is a conflicting face.
+        if (!MeshConnectivityBuilder::build(mesh, reinterpret_cast<const unsigned char*>(corners), faceCount,
+                                            vertexCount)
+            || !everyVertexHasOneFan(mesh)) {
+            soup.positions.assign(points.begin(), points.end());
+            mesh.clean();
+            return assembleOneByOne(soup, out, repairs);
+        }
     }
-    const uint32_t* corners = kept.empty() ? soup.triangles.data() : keptCorners.get();
-    const auto* cornerBytes = reinterpret_cast<const unsigned char*>(corners);
-    // A directed edge used twice makes build fail: that is a conflicting face.
-    if (!MeshConnectivityBuilder::build(mesh, cornerBytes, faceCount, vertexCount)
-        || !everyVertexHasOneFan(mesh, corners, 3 * faceCount)) {
-        soup.positions.assign(points.begin(), points.end());
-        mesh.clean();
-        return assembleOneByOne(soup, out, repairs);
-    }
-    keptCorners.reset();
     std::vector<uint32_t>().swap(soup.triangles);
     MeshStorage::returnFreedPages();
     repairs.degenerate = size_t(triangleCount - faceCount);

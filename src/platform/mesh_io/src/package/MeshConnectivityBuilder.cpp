@@ -163,6 +163,128 @@ void SetOutgoingHalfedges(QvmTriMesh& mesh)
     });
 }
 
+// Scratch kept in a mesh's own arrays while the importer's corner list is
+// gone, so that nothing as large as that list lives beside the mesh:
+//  - the corners of face f in its halfedge handle, its status and the status
+//    of edge f (a closed triangle mesh has 1.5 edges a face, others more);
+//  - item k of the outgoing index in halfedge k's vertex field (the corner)
+//    and face field (its target);
+//  - per corner i, in halfedge i's previous-halfedge field, first its twin,
+//    then its own halfedge, flagged.
+// The halfedges hold at least as many slots as there are corners. Each pass
+// writes fields no other pass running beside it reads.
+class MeshScratch {
+public:
+    explicit MeshScratch(QvmTriMesh& mesh)
+        : m_mesh(mesh), m_faceStatus(mesh.property(mesh.face_status_pph()).data_vector().data()),
+          m_edgeStatus(mesh.property(mesh.edge_status_pph()).data_vector().data())
+    {}
+
+    uint32_t faceSlot(uint64_t i) const
+    {
+        const uint64_t f = i / 3;
+        switch (i % 3) {
+        case 0: return uint32_t(m_mesh.halfedge_handle(OpenMesh::FaceHandle(int(f))).idx());
+        case 1: return m_faceStatus[f].bits();
+        default: return m_edgeStatus[f].bits();
+        }
+    }
+    void setFaceSlots(uint64_t f, uint32_t first, uint32_t second, uint32_t third)
+    {
+        m_mesh.set_halfedge_handle(OpenMesh::FaceHandle(int(f)), OpenMesh::HalfedgeHandle(int(first)));
+        m_faceStatus[f].set_bits(second);
+        m_edgeStatus[f].set_bits(third);
+    }
+    void clearFaceSlots(uint64_t f)
+    {
+        m_faceStatus[f] = OpenMesh::Attributes::StatusInfo();
+        m_edgeStatus[f] = OpenMesh::Attributes::StatusInfo();
+    }
+
+    void setItem(uint64_t k, uint32_t corner, uint32_t target)
+    {
+        const OpenMesh::HalfedgeHandle h{int(k)};
+        m_mesh.set_vertex_handle(h, OpenMesh::VertexHandle(int(corner)));
+        m_mesh.set_face_handle(h, OpenMesh::FaceHandle(int(target)));
+    }
+    uint32_t itemCorner(uint64_t k) const
+    {
+        return uint32_t(m_mesh.to_vertex_handle(OpenMesh::HalfedgeHandle(int(k))).idx());
+    }
+    uint32_t itemTarget(uint64_t k) const
+    {
+        return uint32_t(m_mesh.face_handle(OpenMesh::HalfedgeHandle(int(k))).idx());
+    }
+
+    void setLink(uint64_t i, uint32_t value)
+    {
+        m_mesh.set_prev_halfedge_handle(OpenMesh::HalfedgeHandle(int(i)), OpenMesh::HalfedgeHandle(int(value)),
+                                        OpenMesh::GenProg::TrueType());
+    }
+    uint32_t link(uint64_t i) const
+    {
+        return uint32_t(
+            m_mesh.prev_halfedge_handle(OpenMesh::HalfedgeHandle(int(i)), OpenMesh::GenProg::TrueType()).idx());
+    }
+
+private:
+    QvmTriMesh& m_mesh;
+    OpenMesh::Attributes::StatusInfo* m_faceStatus;
+    OpenMesh::Attributes::StatusInfo* m_edgeStatus;
+};
+
+// The outgoing index of OutgoingIndex, with its items in the mesh's halfedges.
+class MeshOutgoingIndex {
+public:
+    MeshOutgoingIndex(MeshScratch& scratch, uint64_t halfedges, uint64_t vertexCount) : m_scratch(scratch)
+    {
+        MeshStorage::resizeVector(m_offsets, vertexCount + 2);
+        uint32_t* offsets = m_offsets.data();
+        ParallelFor(halfedges, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
+            for (uint64_t i = begin; i < end; ++i)
+                __atomic_fetch_add(&offsets[scratch.faceSlot(i) + 1], 1u, __ATOMIC_RELAXED);
+        });
+        for (uint64_t v = 0; v < vertexCount; ++v)
+            m_offsets[v + 1] += m_offsets[v];
+        m_offsets[vertexCount + 1] = m_offsets[vertexCount];
+        ParallelFor(halfedges, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
+            for (uint64_t i = begin; i < end; ++i) {
+                const uint32_t slot = __atomic_sub_fetch(&offsets[scratch.faceSlot(i) + 1], 1u, __ATOMIC_RELAXED);
+                scratch.setItem(slot, uint32_t(i), scratch.faceSlot(NextCorner(i)));
+            }
+        });
+    }
+
+    uint32_t find(uint32_t source, uint32_t target, int* count) const
+    {
+        uint32_t found = kNone;
+        int matches = 0;
+        for (uint32_t k = m_offsets[source + 1], end = m_offsets[source + 2]; k < end; ++k)
+            if (m_scratch.itemTarget(k) == target) {
+                if (found == kNone)
+                    found = m_scratch.itemCorner(k);
+                ++matches;
+            }
+        *count = matches;
+        return found;
+    }
+
+private:
+    const MeshScratch& m_scratch;
+    std::vector<uint32_t> m_offsets;
+};
+
+std::vector<uint32_t> ScratchCorners(const MeshScratch& scratch, uint64_t faceCount)
+{
+    std::vector<uint32_t> corners;
+    MeshStorage::resizeVector(corners, 3 * faceCount);
+    ParallelFor(3 * faceCount, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
+        for (uint64_t i = begin; i < end; ++i)
+            corners[i] = scratch.faceSlot(i);
+    });
+    return corners;
+}
+
 } // namespace
 
 bool MeshConnectivityBuilder::facesAreValid(const unsigned char* corners, uint64_t faceCount, uint64_t vertexCount)
@@ -245,6 +367,7 @@ bool MeshConnectivityBuilder::build(QvmTriMesh& mesh, const unsigned char* corne
     const uint64_t edges = creators[slices];
     if (2 * edges >= uint64_t(std::numeric_limits<int>::max()))
         return false;
+    MeshStorage::returnFreedPages();
     MeshStorage::resize(mesh, vertexCount, edges, faceCount);
 
     ParallelFor(halfedges, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned slice) {
@@ -280,6 +403,167 @@ bool MeshConnectivityBuilder::build(QvmTriMesh& mesh, const unsigned char* corne
     link.reset(); // before the last passes allocate
     if (!LinkBoundaryLoops(mesh))
         return false;
+    SetOutgoingHalfedges(mesh);
+    return true;
+}
+
+} // namespace Mavix::IO::Package
+
+namespace Mavix::IO::Package {
+
+std::vector<uint32_t> MeshConnectivityBuilder::faceCorners(const QvmTriMesh& mesh)
+{
+    std::vector<uint32_t> corners;
+    MeshStorage::resizeVector(corners, 3 * mesh.n_faces());
+    ParallelFor(mesh.n_faces(), kMinPerSlice / 3, [&](uint64_t begin, uint64_t end, unsigned) {
+        for (uint64_t f = begin; f < end; ++f) {
+            OpenMesh::HalfedgeHandle h = mesh.halfedge_handle(OpenMesh::FaceHandle(int(f)));
+            for (uint64_t k = 0; k < 3; ++k) {
+                corners[3 * f + k] = uint32_t(mesh.to_vertex_handle(h).idx());
+                h = mesh.next_halfedge_handle(h);
+            }
+        }
+    });
+    return corners;
+}
+
+bool MeshConnectivityBuilder::buildReleasingCorners(QvmTriMesh& mesh, std::vector<uint32_t>& corners,
+                                                    uint64_t vertexCount)
+{
+    const uint64_t faceCount = corners.size() / 3;
+    if (corners.size() % 3 != 0 || !FitsHandles(faceCount, vertexCount) || mesh.n_vertices() != vertexCount
+        || mesh.n_faces() != faceCount || mesh.n_edges() != 0 || !mesh.has_face_status() || !mesh.has_edge_status())
+        return false;
+    if (faceCount == 0) {
+        std::vector<uint32_t>().swap(corners);
+        return true;
+    }
+    const uint64_t halfedges = 3 * faceCount;
+    // Two corners of each face go into the face's own arrays now and the third
+    // into an edge's once the edges exist, so that the corner list is gone
+    // before the edges are made.
+    MeshStorage::ScratchArray<uint32_t> thirds = MeshStorage::freshArray<uint32_t>(faceCount);
+    {
+        auto* faceStatus = mesh.property(mesh.face_status_pph()).data_vector().data();
+        ParallelFor(faceCount, kMinPerSlice / 3, [&](uint64_t begin, uint64_t end, unsigned) {
+            for (uint64_t f = begin; f < end; ++f) {
+                mesh.set_halfedge_handle(OpenMesh::FaceHandle(int(f)), OpenMesh::HalfedgeHandle(int(corners[3 * f])));
+                faceStatus[f].set_bits(corners[3 * f + 1]);
+                thirds[f] = corners[3 * f + 2];
+            }
+        });
+    }
+    std::vector<uint32_t>().swap(corners);
+    MeshStorage::returnFreedPages();
+    // The fewest edges the faces can have; room for the most is reserved, so
+    // that the edges grow in place once they are counted.
+    const uint64_t leastEdges = (halfedges + 1) / 2;
+    mesh.reserve(vertexCount, halfedges, faceCount);
+    MeshStorage::resize(mesh, vertexCount, leastEdges, faceCount);
+    {
+        auto* edgeStatus = mesh.property(mesh.edge_status_pph()).data_vector().data();
+        ParallelFor(faceCount, kMinPerSlice / 3, [&](uint64_t begin, uint64_t end, unsigned) {
+            for (uint64_t f = begin; f < end; ++f)
+                edgeStatus[f].set_bits(thirds[f]);
+        });
+    }
+    thirds.reset();
+
+    const unsigned slices = ParallelSlices(halfedges, kMinPerSlice);
+    std::vector<uint64_t> creators(slices + 1, 0);
+    {
+        MeshScratch scratch(mesh);
+        const MeshOutgoingIndex index(scratch, halfedges, vertexCount);
+        std::atomic<bool> repeated{false};
+        ParallelFor(halfedges, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned slice) {
+            uint64_t count = 0;
+            for (uint64_t i = begin; i < end; ++i) {
+                const uint32_t a = scratch.faceSlot(i);
+                const uint32_t b = scratch.faceSlot(NextCorner(i));
+                // As in build: a repeated directed edge shows from one side or the other.
+                int twins = 0;
+                const uint32_t twin = index.find(b, a, &twins);
+                int sameDirection = 0;
+                if (twin == kNone)
+                    index.find(a, b, &sameDirection);
+                if (twins > 1 || sameDirection > 1) {
+                    repeated = true;
+                    return;
+                }
+                scratch.setLink(i, twin);
+                count += twin == kNone || twin > i ? 1 : 0;
+            }
+            creators[slice + 1] = count;
+        });
+        if (repeated) {
+            corners = ScratchCorners(scratch, faceCount);
+            return false;
+        }
+    }
+    for (unsigned slice = 0; slice < slices; ++slice)
+        creators[slice + 1] += creators[slice];
+    const uint64_t edges = creators[slices];
+    if (2 * edges >= uint64_t(std::numeric_limits<int>::max())) {
+        corners = ScratchCorners(MeshScratch(mesh), faceCount);
+        return false;
+    }
+    if (edges > leastEdges)
+        MeshStorage::resize(mesh, vertexCount, edges, faceCount);
+
+    MeshScratch scratch(mesh);
+    // Both halfedges of an edge get their vertices from its creator, so the
+    // corners are not needed once it has run.
+    ParallelFor(halfedges, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned slice) {
+        uint64_t edge = creators[slice];
+        for (uint64_t i = begin; i < end; ++i) {
+            const uint32_t twin = scratch.link(i);
+            if (twin != kNone && twin < i)
+                continue;
+            mesh.set_vertex_handle(OpenMesh::HalfedgeHandle(int(2 * edge)),
+                                   OpenMesh::VertexHandle(int(scratch.faceSlot(NextCorner(i)))));
+            mesh.set_vertex_handle(OpenMesh::HalfedgeHandle(int(2 * edge + 1)),
+                                   OpenMesh::VertexHandle(int(scratch.faceSlot(i))));
+            scratch.setLink(i, uint32_t(2 * edge) | kHalfedgeFlag);
+            ++edge;
+        }
+    });
+    // A corner that did not make its edge takes its twin's other halfedge; a
+    // twin is always a creator, whose value this pass does not change.
+    ParallelFor(halfedges, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
+        for (uint64_t i = begin; i < end; ++i) {
+            const uint32_t own = scratch.link(i);
+            if (!(own & kHalfedgeFlag))
+                scratch.setLink(i, (((scratch.link(own) & ~kHalfedgeFlag) ^ 1u)) | kHalfedgeFlag);
+        }
+    });
+    ParallelFor(faceCount, kMinPerSlice / 3, [&](uint64_t begin, uint64_t end, unsigned) {
+        for (uint64_t f = begin; f < end; ++f)
+            scratch.setFaceSlots(f, scratch.link(3 * f) & ~kHalfedgeFlag, scratch.link(3 * f + 1) & ~kHalfedgeFlag,
+                                 scratch.link(3 * f + 2) & ~kHalfedgeFlag);
+    });
+    // The index left face fields behind; boundary halfedges keep none.
+    ParallelFor(2 * edges, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
+        for (uint64_t h = begin; h < end; ++h)
+            mesh.set_face_handle(OpenMesh::HalfedgeHandle(int(h)), OpenMesh::FaceHandle());
+    });
+    ParallelFor(faceCount, kMinPerSlice / 3, [&](uint64_t begin, uint64_t end, unsigned) {
+        for (uint64_t f = begin; f < end; ++f) {
+            OpenMesh::HalfedgeHandle sides[3];
+            for (uint64_t k = 0; k < 3; ++k)
+                sides[k] = OpenMesh::HalfedgeHandle(int(scratch.faceSlot(3 * f + k)));
+            for (uint64_t k = 0; k < 3; ++k)
+                mesh.set_face_handle(sides[k], OpenMesh::FaceHandle(int(f)));
+            mesh.set_next_halfedge_handle(sides[0], sides[1]);
+            mesh.set_next_halfedge_handle(sides[1], sides[2]);
+            mesh.set_next_halfedge_handle(sides[2], sides[0]);
+            mesh.set_halfedge_handle(OpenMesh::FaceHandle(int(f)), sides[2]);
+            scratch.clearFaceSlots(f);
+        }
+    });
+    if (!LinkBoundaryLoops(mesh)) {
+        corners = faceCorners(mesh);
+        return false;
+    }
     SetOutgoingHalfedges(mesh);
     return true;
 }

@@ -27,6 +27,20 @@ public:
     // corners are 3 x faceCount little-endian uint32. False when a directed edge repeats or
     // the mesh is too large for OpenMesh's handles; the mesh is then unusable.
     static bool build(QvmTriMesh& mesh, const unsigned char* corners, uint64_t faceCount, uint64_t vertexCount);
+
+    // The structure build makes, for a caller whose corner list may go: the
+    // corners move into the mesh's face and edge arrays before the edges are
+    // numbered and the outgoing index lives in its halfedges, so nothing as
+    // large as the corner list is left beside the finished mesh. `mesh` holds
+    // vertexCount vertices, corners.size() / 3 faces and no edges; `corners`
+    // is emptied, and handed back unchanged when a directed edge repeats (false;
+    // the mesh is then unusable). False without handing back when the mesh is
+    // too large for OpenMesh's handles or a boundary loop does not close.
+    static bool buildReleasingCorners(QvmTriMesh& mesh, std::vector<uint32_t>& corners, uint64_t vertexCount);
+
+    // The corners of every face of a built mesh, face by face, each face from
+    // the corner its halfedge leads into: the list build was given.
+    static std::vector<uint32_t> faceCorners(const QvmTriMesh& mesh);
 };
 
 } // namespace Mavix::IO::Package
