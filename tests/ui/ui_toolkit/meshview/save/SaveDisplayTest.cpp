@@ -7,6 +7,9 @@
 #include <Mavix/IO/ModelData.h>
 #include <app_service/service/IConfigManager.h>
 #include <app_service/service/KvlDocument.h>
+#include <ui_base/command/CommandBase.h>
+#include <ui_toolkit/commands/SaveAsMeshCommand.h>
+#include <ui_toolkit/commands/SaveMeshCommand.h>
 
 #include <gtest/gtest.h>
 
@@ -153,6 +156,39 @@ TEST_F(SaveDisplayTest, SaveWritesTheModifiedSceneIntoItsOwnFile)
     EXPECT_EQ(controller->contextStackSize(), contexts);
     EXPECT_EQ(current()->getFilePath(), package);
     EXPECT_TRUE(titles->titles.contains(package));
+    EXPECT_TRUE(answerer.seen.isEmpty());
+}
+
+// The controller's own Save command starts the save; while it runs every
+// document command is disabled, and the end gives back their states.
+TEST_F(SaveDisplayTest, TheSaveCommandSavesAndDocumentCommandsWaitForTheEnd)
+{
+    DialogAnswerer answerer;
+    ASSERT_TRUE(open(package));
+    Kvl::UiBase::CommandBase* save = controller->findCommand(Kvl::UiToolkit::SaveMeshCommand::className());
+    Kvl::UiBase::CommandBase* saveAs = controller->findCommand(Kvl::UiToolkit::SaveAsMeshCommand::className());
+    ASSERT_NE(save, nullptr);
+    ASSERT_NE(saveAs, nullptr);
+    // From the default states, whatever the open left.
+    controller->resetContext();
+    Settle();
+    ASSERT_TRUE(save->isEnabled());
+    ASSERT_TRUE(saveAs->isEnabled());
+    const int contexts = controller->contextStackSize();
+    const ino_t before = FileNode(package);
+    controller->getScene3D()->setDirty(true);
+
+    save->trigger();
+    ASSERT_TRUE(controller->isIOInProgress());
+    EXPECT_TRUE(QTest::qWaitFor([save] { return !save->isEnabled(); }, 5000));
+    EXPECT_FALSE(saveAs->isEnabled());
+    ASSERT_TRUE(waitForSaveEnd());
+
+    EXPECT_TRUE(save->isEnabled());
+    EXPECT_TRUE(saveAs->isEnabled());
+    EXPECT_EQ(controller->contextStackSize(), contexts);
+    EXPECT_NE(FileNode(package), before);
+    EXPECT_FALSE(controller->getScene3D()->isDirty());
     EXPECT_TRUE(answerer.seen.isEmpty());
 }
 
