@@ -1,3 +1,5 @@
+#include "view/ViewportAccess.h"
+
 #include <Hwx/Objects/AutoPtr.h>
 #include <Mavix/Graphics/CameraController.h>
 #include <Mavix/Graphics/IGraphicsSystem.h>
@@ -98,6 +100,13 @@ TEST_F(MeshViewDisplayTest, RendersTheShownModelIntoAnImageOfTheFittedSize)
     EXPECT_GT(ShareOfModel(image, QRect(150, 110, 100, 80), background), 0.5);
     EXPECT_LT(ShareOfModel(image, QRect(0, 0, 400, 3), background), 0.01);
     EXPECT_LT(ShareOfModel(image, QRect(0, 297, 400, 3), background), 0.01);
+}
+
+TEST_F(MeshViewDisplayTest, APaintEventDrawsAFrame)
+{
+    const uint64_t before = Mavix::Graphics::ViewportAccess::framesDrawn(*view->getViewport());
+    view->repaint();
+    EXPECT_GT(Mavix::Graphics::ViewportAccess::framesDrawn(*view->getViewport()), before);
 }
 
 TEST_F(MeshViewDisplayTest, WithoutASizeTheImageHasTheViewportSize)

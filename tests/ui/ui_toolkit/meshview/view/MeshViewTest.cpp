@@ -12,6 +12,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
+#include <QSettings>
 #include <QSize>
 #include <QSizeF>
 #include <QTest>
@@ -214,6 +216,62 @@ TEST(MeshViewTest, ANewSceneGetsTheLightTheThemeAndTheSelectionHighlight)
     EXPECT_FLOAT_EQ(highlight.a, 153 / 255.f);
     // The configured default keeps the pivot widget hidden.
     EXPECT_FALSE(SettingsOf(view).isPivotWidgetShown());
+}
+
+bool SameColor(const Mavix::Objects::Color4& a, int r, int g, int b, int alpha)
+{
+    return SameColor(Mavix::Objects::Color3{a.r, a.g, a.b}, {r / 255.f, g / 255.f, b / 255.f})
+           && std::abs(a.a - alpha / 255.f) < 1e-5f;
+}
+
+TEST(MeshViewTest, MaterialClippingBorderAndPivotColoursComeFromTheConfiguration)
+{
+    MeshView view;
+    const Mavix::Graphics::FrameSettings frame = SettingsOf(view).frameSettings();
+    EXPECT_TRUE(SameColor(frame.solidMaterial.color, {204 / 255.f, 204 / 255.f, 204 / 255.f}));
+    EXPECT_FLOAT_EQ(frame.solidMaterial.alpha, 1.f);
+    EXPECT_TRUE(frame.highlightClippingBorder);
+
+    AutoPtr<QvmScene> scene(new QvmScene());
+    view.setScene3D(scene.get());
+    const Mavix::Graphics::FrameSettings withScene = SettingsOf(view).frameSettings();
+    EXPECT_TRUE(SameColor(withScene.pivotCore, 0, 113, 188, 192));
+    EXPECT_TRUE(SameColor(withScene.pivotSeam, 170, 210, 255, 120));
+}
+
+TEST(MeshViewTest, StartsWithTheUsersColourTheme)
+{
+    QSettings settings;
+    settings.setValue(QStringLiteral("General/ColorTheme"), 1);
+    settings.sync();
+    MeshView view;
+    settings.remove(QStringLiteral("General/ColorTheme"));
+    EXPECT_EQ(view.colorThemeIndex(), 1);
+    EXPECT_TRUE(SameColor(SettingsOf(view).backgroundColor(4), {51 / 255.f, 51 / 255.f, 51 / 255.f}));
+}
+
+TEST(MeshViewTest, ANewNativeWindowGetsTheThemeAgain)
+{
+    MeshView view;
+    view.setColorThemeIndex(1);
+    view.getRenderController()->setBackgroundColor(3, {0.f, 1.f, 0.f});
+    QEvent changed(QEvent::WinIdChange);
+    EXPECT_TRUE(QCoreApplication::sendEvent(&view, &changed));
+    EXPECT_EQ(view.colorThemeIndex(), 1);
+    EXPECT_TRUE(SameColor(SettingsOf(view).backgroundColor(3), {51 / 255.f, 51 / 255.f, 51 / 255.f}));
+}
+
+TEST(MeshViewTest, TheViewportFollowsTheWidgetsSize)
+{
+    MeshView view;
+    view.resize(640, 480);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    EXPECT_EQ(view.getViewport()->width(), 640);
+    EXPECT_EQ(view.getViewport()->height(), 480);
+    view.resize(300, 200);
+    EXPECT_EQ(view.getViewport()->width(), 300);
+    EXPECT_EQ(view.getViewport()->height(), 200);
 }
 
 struct ThemeCase {
