@@ -305,9 +305,7 @@ void MeshViewController::viewDidLoad()
     if (view != nullptr)
         observe<MeshViewSceneChangeProtocol>(view, selfAs<MeshViewSceneChangeProtocol>(), false);
     add3DHandlers();
-    pushTool(Kvl::UiBase::EToolActivationButton_Middle, std::make_shared<Pan>(view));
-    pushTool(Kvl::UiBase::EToolActivationButton_Right, std::make_shared<Orbit>(view));
-    pushTool(Kvl::UiBase::EToolActivationButton_Wheel, std::make_shared<Zoom>(view));
+    pushCameraTools(view);
     // Reached by their shortcuts and ids; shown in no bar.
     registerCommand(new ResetCommand(this));
     registerCommand(new CancelCommand(this));
@@ -345,16 +343,30 @@ bool MeshViewController::viewWillClose()
     return CmdsViewController::viewWillClose();
 }
 
+// The observers and the widget handler belong to the view's viewport and
+// scene: they leave the old view before it goes (a parentless old view is
+// deleted by the move) and join the new one.
 void MeshViewController::setView(Kvl::UiBase::BaseView* view)
 {
     auto* meshView = qobject_cast<MeshView*>(view);
     MeshView* current = getView();
     if (meshView == nullptr || meshView == current)
         return;
+    const bool loaded = isLoaded();
+    if (loaded) {
+        removeMeshObservers();
+        remove3DHandlers();
+        releaseToolsOf(current);
+    }
     const std::shared_ptr<MeshViewSceneChangeProtocol> self = selfAs<MeshViewSceneChangeProtocol>();
     stopObserving<MeshViewSceneChangeProtocol>(current, self);
     CmdsViewController::setView(meshView);
     observe<MeshViewSceneChangeProtocol>(meshView, self, false);
+    if (loaded) {
+        pushCameraTools(meshView);
+        add3DHandlers();
+        addMeshObservers();
+    }
 }
 
 bool MeshViewController::canShutdown()
@@ -510,6 +522,29 @@ void MeshViewController::endSpringLoadedTool(int key)
     if (tool && getTool(Kvl::UiBase::EToolActivationButton_Left) == tool)
         (void)popTool(Kvl::UiBase::EToolActivationButton_Left);
     popContext(pushed->context);
+}
+
+void MeshViewController::pushCameraTools(MeshView* view)
+{
+    pushTool(Kvl::UiBase::EToolActivationButton_Middle, std::make_shared<Pan>(view));
+    pushTool(Kvl::UiBase::EToolActivationButton_Right, std::make_shared<Orbit>(view));
+    pushTool(Kvl::UiBase::EToolActivationButton_Wheel, std::make_shared<Zoom>(view));
+}
+
+// Tools keep a plain pointer to the view they were made for; none may outlive it.
+void MeshViewController::releaseToolsOf(MeshView* view)
+{
+    if (view == nullptr)
+        return;
+    if (d->springLoaded) {
+        popContext(d->springLoaded->context);
+        d->springLoaded.reset();
+    }
+    for (const auto button : {Kvl::UiBase::EToolActivationButton_Wheel, Kvl::UiBase::EToolActivationButton_Left,
+                              Kvl::UiBase::EToolActivationButton_Right, Kvl::UiBase::EToolActivationButton_Middle}) {
+        while (getTool(button)->getView() == view)
+            (void)popTool(button);
+    }
 }
 
 void MeshViewController::registerCommand(CommandBase* command)

@@ -150,6 +150,8 @@ private:
     template<class Protocol>
     std::shared_ptr<Protocol> selfAs();
     bool offerToWidgets(bool (Kvl::UiWidget::Widget3DEventHandler::*operation)(QMouseEvent*), QMouseEvent* event);
+    void pushCameraTools(MeshView* view);
+    void releaseToolsOf(MeshView* view);
     void beginSpringLoadedTool(int key);
     void endSpringLoadedTool(int key);
     // addCommand for a command made here; a refused one is deleted.

@@ -130,6 +130,11 @@ public:
         return true;
     }
     bool canShutdown() override { return mayShutdown; }
+    void sceneToBeModified(Mavix::Graphics::QvmScene* scene) override
+    {
+        ++toBeModified;
+        MeshViewController::sceneToBeModified(scene);
+    }
 
     QSharedPointer<Kvl::UiWidget::Widget3DEventHandler> createWidget3DHandler() override
     {
@@ -145,6 +150,7 @@ public:
     bool mayShutdown = true;
     Log* handlerLog = nullptr;
     bool handlerConsumes = false;
+    int toBeModified = 0;
 };
 
 // A loaded controller on a shown view; the view owns the controller.

@@ -7,10 +7,13 @@
 #include <Mavix/Graphics/UndoManager.h>
 #include <ui_base/command/CommandBag.h>
 #include <ui_base/command/CommandGroup.h>
+#include <ui_base/view/BaseView.h>
 #include <ui_toolkit/commands/CancelCommand.h>
 #include <ui_toolkit/commands/CloseMeshCommand.h>
 #include <ui_toolkit/commands/OpenMeshCommand.h>
 #include <ui_toolkit/commands/ResetCommand.h>
+#include <ui_toolkit/commands/SaveAsMeshCommand.h>
+#include <ui_toolkit/commands/SaveMeshCommand.h>
 #include <ui_toolkit/tools/Orbit.h>
 #include <ui_toolkit/tools/Pan.h>
 #include <ui_toolkit/tools/Zoom.h>
@@ -146,6 +149,52 @@ TEST_F(MeshObserverTest, AViewThatCannotCloseKeepsItsObserversAndHandler)
     EXPECT_EQ(log.size(), 4u);
 }
 
+// The controller hears its scene once, however often it was hooked up (on
+// appearing and again after every load), and not while hidden.
+TEST_F(MeshObserverTest, TheControllerHearsItsSceneOnceAndNotWhileHidden)
+{
+    TestController& controller = *fixture.controller;
+    controller.addMeshObservers();
+    controller.addMeshObservers();
+
+    controller.getScene3D()->announceToBeModified();
+    EXPECT_EQ(controller.toBeModified, 1);
+
+    fixture.view->hide();
+    controller.getScene3D()->announceToBeModified();
+    EXPECT_EQ(controller.toBeModified, 1);
+}
+
+TEST_F(MeshObserverTest, AMovedControllerTakesItsToolsHandlerAndObserversToTheNewView)
+{
+    TestController& controller = *fixture.controller;
+    auto* command = new ObservingCommand(fixture.controller, QStringLiteral("watcher"), log);
+    ASSERT_EQ(controller.addCommand(command), command);
+    auto* next = new MeshView();
+    ASSERT_NE(next->getViewport(), nullptr);
+
+    controller.setView(next);
+    fixture.view = next; // the parentless old view went with the move
+    ASSERT_EQ(controller.getView(), next);
+
+    ASSERT_NE(controller.getWidget3DHandler(), nullptr);
+    EXPECT_EQ(controller.getWidget3DHandler()->GetView(), next);
+    for (const auto button : {Kvl::UiBase::EToolActivationButton_Wheel, Kvl::UiBase::EToolActivationButton_Middle,
+                              Kvl::UiBase::EToolActivationButton_Right})
+        EXPECT_EQ(controller.getTool(button)->getView(), next) << button;
+    broadcastAll();
+    settle();
+    EXPECT_EQ(log, (Log{"watcher:camera", "watcher:scene", "watcher:selection", "watcher:undo"}));
+}
+
+TEST_F(MeshObserverTest, AViewOfAnotherKindIsIgnored)
+{
+    auto other = std::make_unique<Kvl::UiBase::BaseView>();
+    fixture.controller->setView(other.get());
+    EXPECT_EQ(fixture.controller->getView(), fixture.view);
+    EXPECT_EQ(other->getViewController(), nullptr);
+}
+
 TEST(MeshViewControllerLoadTest, TheCameraToolsSitOnTheWheelMiddleAndRightButtons)
 {
     ControllerFixture fixture;
@@ -154,6 +203,15 @@ TEST(MeshViewControllerLoadTest, TheCameraToolsSitOnTheWheelMiddleAndRightButton
     EXPECT_NE(dynamic_cast<Zoom*>(controller.getTool(Kvl::UiBase::EToolActivationButton_Wheel).get()), nullptr);
     EXPECT_NE(dynamic_cast<Pan*>(controller.getTool(Kvl::UiBase::EToolActivationButton_Middle).get()), nullptr);
     EXPECT_NE(dynamic_cast<Orbit*>(controller.getTool(Kvl::UiBase::EToolActivationButton_Right).get()), nullptr);
+}
+
+TEST(MeshViewControllerLoadTest, TheDocumentCommandsAreReachedByTheirIds)
+{
+    ControllerFixture fixture;
+    for (const QString& id :
+         {ResetCommand::className(), CancelCommand::className(), OpenMeshCommand::className(),
+          CloseMeshCommand::className(), SaveMeshCommand::className(), SaveAsMeshCommand::className()})
+        EXPECT_NE(fixture.controller->findCommand(id), nullptr) << id.toStdString();
 }
 
 TEST(MeshViewControllerLoadTest, ThePanelGroupsAreRegisteredAndHoldNoEmptyBar)
