@@ -2,6 +2,7 @@
 // alternate-orbit switch, on a real mesh view with the bunny.
 #include "CameraToolTestSupport.h"
 
+#include <Mavix/Graphics/QvmPolyline2dNode.h>
 #include <Mavix/Graphics/QvmSelectionManager.h>
 #include <Mavix/Graphics/Viewport.h>
 #include <ui_toolkit/tools/Orbit.h>
@@ -51,6 +52,20 @@ protected:
     }
 
     Vistrel::CameraParameters parameters() const { return camera()->cameraParameters(); }
+
+    // The points of the screen polyline among the scene's display aids.
+    std::vector<Hwx::vec3<float>> rectangleCorners() const
+    {
+        for (const auto& item : scene->items(Mavix::Graphics::eSceneItemDisplayAid)) {
+            auto* node = Mavix::Graphics::QvmGraphicsNode::getGraphicsNodeFromZODNode(item.get());
+            if (node == nullptr)
+                continue;
+            if (auto* line = static_cast<Mavix::Graphics::QvmPolyline2dNode*>(
+                    node->GetInterface(Mavix::Graphics::QvmPolyline2dNode::InterfaceID())))
+                return line->getMathModel();
+        }
+        return {};
+    }
 };
 
 TEST_F(CameraToolBehaviourTest, ToolAccessorsGiveWhatTheViewGives)
@@ -313,6 +328,13 @@ TEST_F(CameraToolBehaviourTest, CtrlDragZoomsIntoTheRectangle)
         QMouseEvent move = Move(at.x(), at.y(), Qt::LeftButton, Qt::ControlModifier);
         EXPECT_TRUE(zoom.mouseMove(&move));
     }
+    const std::vector<Hwx::vec3<float>> corners{
+        {250, 200, 0.01f}, {250, 260, 0.01f}, {330, 260, 0.01f}, {330, 200, 0.01f}};
+    EXPECT_EQ(rectangleCorners(), corners);
+    // Without Ctrl the drag goes on, the rectangle stays as last drawn.
+    QMouseEvent plain = Move(360, 300, Qt::LeftButton);
+    EXPECT_TRUE(zoom.mouseMove(&plain));
+    EXPECT_EQ(rectangleCorners(), corners);
     QMouseEvent release = Release(330, 260, Qt::LeftButton, Qt::ControlModifier);
     EXPECT_TRUE(zoom.mouseRelease(&release));
     EXPECT_EQ(aids(), aidsBefore);
