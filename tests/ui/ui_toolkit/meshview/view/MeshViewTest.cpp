@@ -7,6 +7,7 @@
 #include <Mavix/Graphics/Viewport.h>
 #include <ui_base/view/BaseViewController.h>
 #include <ui_toolkit/meshview/MeshView.h>
+#include <ui_toolkit/meshview/MeshViewController.h>
 
 #include <gtest/gtest.h>
 
@@ -352,6 +353,16 @@ TEST(MeshViewTest, AControllerOfAnotherKindIsIgnored)
     EXPECT_EQ(view.Kvl::UiBase::BaseView::getViewController(), nullptr);
     EXPECT_EQ(other->getView()->getViewController(), other);
     delete other->getView();
+}
+
+TEST(MeshViewTest, TheMeshViewControllerIsAccepted)
+{
+    auto view = std::make_unique<MeshView>();
+    auto* controller = new Kvl::UiToolkit::MeshViewController(); // its first view goes when this one takes it
+    view->setViewController(controller);
+    EXPECT_EQ(view->getViewController(), controller);
+    view.reset(); // takes the controller along
+    PumpMainQueue();
 }
 
 TEST(MeshViewTest, FollowsCameraOperationsOnlyWhileShown)
