@@ -12,8 +12,8 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QPainter>
 #include <QPixmap>
-#include <QScreen>
 
 #include <utility>
 
@@ -34,21 +34,23 @@ public:
     }
 };
 
-// The part of the screen the widget covers, as it is shown there: the floating
-// panels are windows of their own, which grabbing the widget would leave out.
-QImage ScreenAround(QWidget& widget)
-{
-    Pump(50);
-    const QRect area(widget.mapToGlobal(QPoint(0, 0)), widget.size());
-    QScreen* screen = QGuiApplication::primaryScreen();
-    return screen->grabWindow(0, area.x(), area.y(), area.width(), area.height())
-        .toImage()
-        .convertToFormat(QImage::Format_ARGB32);
-}
-
 QRect AreaIn(QWidget& reference, QWidget& widget)
 {
     return QRect(widget.mapToGlobal(QPoint(0, 0)) - reference.mapToGlobal(QPoint(0, 0)), widget.size());
+}
+
+// The window as a user with a compositing desktop sees it: the floating
+// panels are translucent windows of their own, laid over it. Grabbing the
+// screen would show them on black where no compositor blends them.
+QImage Composed(QWidget& window, const QList<QWidget*>& floating)
+{
+    Pump(50);
+    QPixmap picture = window.grab();
+    QPainter painter(&picture);
+    for (QWidget* layer : floating)
+        painter.drawPixmap(AreaIn(window, *layer).topLeft(), layer->grab());
+    painter.end();
+    return picture.toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
 TEST(ActionPanelScreens, RunsOnARealDisplay)
@@ -93,7 +95,8 @@ TEST(ActionPanelScreens, HostShowsTheHostedViewBetweenItsPanels)
     window.show();
     Pump(600);
 
-    const QImage image = ScreenAround(window);
+    const QImage image =
+        Composed(window, {host->getActionPanel()->parentWidget(), host->getToolPanel()->parentWidget()});
     Keep(image, QStringLiteral("actionpanel_host"));
     ASSERT_EQ(image.size(), window.size());
 
