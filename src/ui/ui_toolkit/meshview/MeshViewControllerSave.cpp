@@ -4,7 +4,6 @@
 #include "MeshViewController.h"
 #include "MeshViewControllerPrivate.h"
 
-#include <Hwx/Objects/AutoPtr.h>
 #include <Mavix/Core/Dispatch.h>
 #include <Mavix/Graphics/QvmScene.h>
 #include <Mavix/IO/MeshIOService.h>
@@ -17,10 +16,8 @@
 #include <ui_base/dialog/ENotificationFadeOption.h>
 #include <ui_base/dialog/TaskDialog.h>
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QPointer>
-#include <QThread>
 
 #include <condition_variable>
 #include <memory>
@@ -34,12 +31,6 @@ using Kvl::Services::DocumentService;
 using Kvl::Services::DocumentStatus;
 
 constexpr int NOTICE_INTERVAL_MS = 3000;
-
-bool IsMainThread()
-{
-    const QCoreApplication* app = QCoreApplication::instance();
-    return app != nullptr && QThread::currentThread() == app->thread();
-}
 
 // What a caller of saveFileSynchronously and the end of its save share. The
 // end may come from any thread, or from inside the save request itself.
@@ -207,7 +198,7 @@ bool MeshViewController::saveFileSynchronously()
         return true;
     auto wait = std::make_shared<SynchronousSave>();
     const QPointer<MeshViewController> self(this);
-    const bool onMainThread = IsMainThread();
+    const bool onMainThread = Mavix::Core::isMainThread();
     setIOInProgress(true);
     const bool accepted = DocumentService::GetInstance().saveDocument(
         document->getId(), getView()->generateThumbnail(),
