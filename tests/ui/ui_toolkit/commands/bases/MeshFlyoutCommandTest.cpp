@@ -1,5 +1,6 @@
 #include "../support/CommandTestSupport.h"
 
+#include <ui_base/flyout/FlyoutBase.h>
 #include <ui_toolkit/commands/MeshFlyoutCommand.h>
 
 #include <gtest/gtest.h>
@@ -38,7 +39,8 @@ protected:
 };
 
 struct Subject {
-    Subject() : panel(new QWidget()), command(new ProbeFlyoutCommand(panel, fixture.controller))
+    explicit Subject(QWidget* flyout = new QWidget())
+        : panel(flyout), command(new ProbeFlyoutCommand(panel, fixture.controller))
     {
         fixture.controller->addCommand(command);
         settle();
@@ -144,6 +146,23 @@ TEST(MeshFlyoutCommandTest, ASimplePanelStaysActiveAcrossASceneSwap)
     settle();
     EXPECT_TRUE(subject.command->isActive());
     subject.command->finalize();
+}
+
+TEST(MeshFlyoutCommandTest, ASceneSwapClosesAnOpenPanelAndFinalizesOnceTheNewSceneIsShown)
+{
+    Subject subject(
+        Kvl::UiBase::FlyoutBase::Create(QStringLiteral("Probe"), new QWidget(), nullptr, true, true, true, true));
+    ASSERT_NE(subject.command->flyout(), nullptr);
+    subject.command->trigger();
+    subject.panel->show();
+    ASSERT_TRUE(subject.command->isActive());
+
+    subject.fixture.view->setScene3D(nullptr);
+    EXPECT_TRUE(subject.command->isActive());
+    settle();
+    EXPECT_FALSE(subject.command->isActive());
+    EXPECT_FALSE(subject.panel->isVisible());
+    EXPECT_EQ(subject.command->finalizes, 1);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "../support/CommandTestSupport.h"
 
+#include <app_service/service/DocumentService.h>
 #include <ui_base/view/BaseView.h>
 #include <ui_base/view/BaseViewController.h>
 #include <ui_toolkit/commands/CloseMeshCommand.h>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QKeySequence>
+#include <QTest>
 
 namespace Kvl::UiToolkit::Testing {
 namespace {
@@ -38,6 +40,56 @@ TEST(CloseMeshCommandTest, WithoutAControllerNothingHappens)
 {
     CloseMeshCommand close(nullptr);
     EXPECT_FALSE(close.onExecute(false));
+}
+
+class CloseMeshDocumentTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(Kvl::Services::DocumentService::GetInstance().Initialize()); }
+
+    bool hasDocument()
+    {
+        return Kvl::Services::DocumentService::GetInstance().getDocumentbyScene(fixture.view->getScene3D()) != nullptr;
+    }
+    void openSquare()
+    {
+        fixture.controller->realDocuments = true;
+        ASSERT_TRUE(fixture.controller->openFile(WriteSquarePackage(dir)));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return hasDocument() && !fixture.controller->isIOInProgress(); }, 30000));
+        settle();
+    }
+    bool close() { return fixture.controller->findCommand(CloseMeshCommand::className())->onExecute(false); }
+
+    QTemporaryDir dir;
+    ControllerFixture fixture;
+};
+
+TEST_F(CloseMeshDocumentTest, AnUnchangedDocumentClosesAndASecondCloseFindsNothing)
+{
+    openSquare();
+    EXPECT_TRUE(close());
+    settle();
+    EXPECT_FALSE(hasDocument());
+    EXPECT_NE(fixture.view->getScene3D(), nullptr);
+
+    fixture.controller->log.clear();
+    EXPECT_FALSE(close());
+    EXPECT_TRUE(fixture.controller->log.empty());
+}
+
+TEST_F(CloseMeshDocumentTest, ClosingTheSaveQuestionWithoutAnAnswerKeepsTheDocument)
+{
+    openSquare();
+    fixture.view->getScene3D()->setDirty(true);
+    bool asked = false;
+    WhenDialogShows([&asked](Kvl::UiBase::TaskDialog* dialog) {
+        asked = true;
+        dialog->reject();
+    });
+
+    EXPECT_FALSE(close());
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(hasDocument());
+    fixture.view->getScene3D()->setDirty(false);
 }
 
 // A controller whose dismissal answer is set by the test.

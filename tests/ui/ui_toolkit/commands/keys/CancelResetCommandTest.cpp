@@ -13,6 +13,7 @@
 
 #include <QKeySequence>
 #include <QMouseEvent>
+#include <QTest>
 
 #include <map>
 
@@ -197,6 +198,41 @@ TEST(ResetCommandTest, F5RestoresEveryDefaultStateLeavesNoContextAndTellsTheScen
     EXPECT_EQ(open->isEnabled(), open->defaultCommandState().enabled == State::On);
     EXPECT_EQ(listener->modified, 1);
 }
+
+struct KeyPressCase {
+    const char* name;
+    int key;
+};
+
+class KeyPressOnTheViewTest : public ::testing::TestWithParam<KeyPressCase> {};
+
+// Pressed on the focused view, the key reaches its command through the shortcut.
+TEST_P(KeyPressOnTheViewTest, TheKeyRunsItsCommand)
+{
+    ControllerFixture fixture;
+    QApplication::setActiveWindow(fixture.view);
+    fixture.view->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fixture.view));
+    const auto tool = DraggingTool(fixture);
+    (void)fixture.controller->pushContext(Kvl::UiBase::CommandContext());
+    settle();
+
+    QTest::keyClick(fixture.view, Qt::Key(GetParam().key));
+    settle();
+    if (GetParam().key == Qt::Key_Escape) {
+        EXPECT_FALSE(tool->isOperating());
+        EXPECT_EQ(fixture.controller->contextStackSize(), 1);
+    } else {
+        EXPECT_TRUE(tool->isOperating());
+        EXPECT_EQ(fixture.controller->contextStackSize(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyPressOnTheViewTest,
+                         ::testing::Values(KeyPressCase{"Escape", Qt::Key_Escape}, KeyPressCase{"F5", Qt::Key_F5}),
+                         [](const ::testing::TestParamInfo<KeyPressCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
 } // namespace Kvl::UiToolkit::Testing

@@ -49,12 +49,12 @@ public:
     bool openFile(const QString& path) override
     {
         opened.push_back(path);
-        return acceptsOpen;
+        return realDocuments ? MeshViewController::openFile(path) : acceptsOpen;
     }
-    bool closeFile(const CloseCallback&) override
+    bool closeFile(const CloseCallback& done) override
     {
         log.push_back("controller:close");
-        return closes;
+        return realDocuments ? MeshViewController::closeFile(done) : closes;
     }
 
     Log log;
@@ -62,6 +62,8 @@ public:
     bool consumesEsc = false;
     bool acceptsOpen = true;
     bool closes = true;
+    // Open and close go to the controller's own document handling.
+    bool realDocuments = false;
 };
 
 // A loaded controller on a shown view; the view owns the controller.
