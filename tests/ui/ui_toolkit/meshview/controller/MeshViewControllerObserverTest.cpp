@@ -5,6 +5,7 @@
 #include <Mavix/Graphics/QvmScene.h>
 #include <Mavix/Graphics/QvmSelectionManager.h>
 #include <Mavix/Graphics/UndoManager.h>
+#include <app_service/service/ApplicationService.h>
 #include <ui_base/command/CommandBag.h>
 #include <ui_base/command/CommandGroup.h>
 #include <ui_base/view/BaseView.h>
@@ -133,6 +134,23 @@ TEST_F(MeshObserverTest, DuringASceneSwapOnlyOpenIsEnabled)
         ASSERT_NE(controller.findCommand(id), nullptr) << id.toStdString();
         EXPECT_FALSE(controller.findCommand(id)->isEnabled()) << id.toStdString();
     }
+}
+
+class TitleRecorder : public Kvl::Services::ApplicationWindowProtocol {
+public:
+    void setMainWindowTitle(const QString& title) override { titles << title; }
+    QStringList titles;
+};
+
+TEST_F(MeshObserverTest, ASceneOfNoDocumentClearsTheWindowTitle)
+{
+    auto titles = std::make_shared<TitleRecorder>();
+    Kvl::Services::ApplicationService::GetInstance().setDelegate(titles, false);
+
+    fixture.controller->setScene3D(nullptr);
+    settle();
+    Kvl::Services::ApplicationService::GetInstance().setDelegate(nullptr);
+    EXPECT_EQ(titles->titles, QStringList{QString()});
 }
 
 TEST_F(MeshObserverTest, AViewThatCannotCloseKeepsItsObserversAndHandler)
