@@ -44,6 +44,8 @@ protected:
         EXPECT_TRUE(tool.mouseRelease(&release));
     }
 
+    void orbitOverThePole();
+
     Vec3d viewDirection() const { return camera()->getViewDirection().toDouble(); }
     Vec3d target() const { return camera()->getTargetPoint().toDouble(); }
     Vec3d eye() const { return camera()->getEyePosition().toDouble(); }
@@ -83,6 +85,16 @@ TEST_P(CameraToolGeometryTest, OrbitTurnsAboutThePickedSurfacePointWhichStaysPut
 // Dragging far past straight above the model goes on smoothly: no step of the
 // drag turns the view or its up by much more than the drag itself.
 TEST_P(CameraToolGeometryTest, OrbitOverThePoleDoesNotFlip)
+{
+    for (const bool lockedUp : {false, true}) {
+        SCOPED_TRACE(lockedUp ? "up locked" : "up free");
+        camera()->fitToScene(1.0f, Vec3d(0, 0, 0), true);
+        camera()->setLockUpVector(lockedUp);
+        orbitOverThePole();
+    }
+}
+
+void CameraToolGeometryTest::orbitOverThePole()
 {
     Orbit orbit(view.get());
     orbit.activate();

@@ -10,6 +10,7 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QPixmap>
 
 using namespace CameraToolTest;
 using Kvl::UiToolkit::MeshViewController;
@@ -91,6 +92,30 @@ TEST_F(CameraToolRoutingTest, RightDragOrbitsAboutThePressedSurfacePoint)
     EXPECT_GT((camera()->getEyePosition().toDouble() - eyeBefore).length(), 0.1 * (eyeBefore - pressed).length());
     ExpectUnderPixel(pixelOf(pressed), kOnBunny.x(), kOnBunny.y());
     EXPECT_EQ(controller->getOperatingTool(), nullptr);
+}
+
+// While a drag lasts the view shows the tool's cursor, and afterwards what it showed before.
+TEST_F(CameraToolRoutingTest, ViewShowsTheToolCursorDuringTheDrag)
+{
+    const QImage orbit = QPixmap(":/resources/images/Cursors/XjwOrbit.png").toImage();
+    const QImage pan = QPixmap(":/resources/images/Cursors/XjwPan.png").toImage();
+    ASSERT_FALSE(orbit.isNull());
+    const Qt::CursorShape before = view->cursor().shape();
+    struct DragCase {
+        Qt::MouseButton button;
+        const QImage* cursor;
+    };
+    for (const DragCase& c : {DragCase{Qt::RightButton, &orbit}, DragCase{Qt::MiddleButton, &pan}}) {
+        QMouseEvent press = Press(kOnBunny.x(), kOnBunny.y(), c.button);
+        controller->mousePress(&press);
+        QMouseEvent move = Move(kOnBunny.x() + 10, kOnBunny.y(), c.button);
+        controller->mouseMove(&move);
+        EXPECT_EQ(view->cursor().pixmap().toImage(), *c.cursor);
+        EXPECT_EQ(view->cursor().hotSpot(), QPoint(15, 15));
+        QMouseEvent release = Release(kOnBunny.x() + 10, kOnBunny.y(), c.button);
+        controller->mouseRelease(&release);
+        EXPECT_EQ(view->cursor().shape(), before);
+    }
 }
 
 TEST_F(CameraToolRoutingTest, MiddleDragPansWithTheGrabbedPoint)
