@@ -14,10 +14,42 @@ namespace Kvl::UiToolkit {
 
 class MeshCommandPrivate {
 public:
-    // The scene of the latest dispatched execution: a worker reads it instead
-    // of the view's pointer, which the main thread may swap meanwhile.
+    // The scene of the dispatched executions: a worker reads it instead of the
+    // view's pointer, which the main thread may swap meanwhile. Released once
+    // the last execution in flight has ended.
     mutable std::mutex pinMutex;
     Hwx::Objects::AutoPtr<Mavix::Graphics::QvmScene> pinnedScene;
+    int executionsInFlight = 0;
+
+    // Hears the end of each execution (on the main thread, after the work).
+    class PinRelease : public Kvl::UiBase::CommandStateProtocol {
+    public:
+        explicit PinRelease(MeshCommandPrivate& owner) : m_owner(owner) {}
+        void commandEndedExecuting(Kvl::UiBase::CommandBase*, bool) override { m_owner.unpin(); }
+
+    private:
+        MeshCommandPrivate& m_owner;
+    };
+    std::shared_ptr<PinRelease> pinRelease = std::make_shared<PinRelease>(*this);
+
+    void pin(Mavix::Graphics::QvmScene* scene)
+    {
+        const std::lock_guard<std::mutex> lock(pinMutex);
+        pinnedScene = scene;
+        ++executionsInFlight;
+    }
+
+    void unpin()
+    {
+        Hwx::Objects::AutoPtr<Mavix::Graphics::QvmScene> released;
+        {
+            const std::lock_guard<std::mutex> lock(pinMutex);
+            if (executionsInFlight == 0 || --executionsInFlight > 0)
+                return;
+            released = std::move(pinnedScene);
+        }
+        // The scene may go with this reference: never under the lock.
+    }
 };
 
 namespace {
@@ -32,7 +64,9 @@ bool IsMainThread()
 
 MeshCommand::MeshCommand(MeshViewController* controller)
     : Kvl::UiBase::CommandBase(controller), d(std::make_unique<MeshCommandPrivate>())
-{}
+{
+    addObserver(d->pinRelease, false);
+}
 
 MeshCommand::~MeshCommand() = default;
 
@@ -85,10 +119,8 @@ bool MeshCommand::onExecute(bool checked)
 {
     if (requiresMainModel && !MeshViewAccess::HasMainModel(getScene3D()))
         return false;
-    if (executionQoS() != Mavix::Core::eQoSMain) {
-        const std::lock_guard<std::mutex> lock(d->pinMutex);
-        d->pinnedScene = getScene3D();
-    }
+    if (executionQoS() != Mavix::Core::eQoSMain)
+        d->pin(getScene3D());
     return CommandBase::onExecute(checked);
 }
 

@@ -121,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, MeshCommandGateTest,
                          [](const ::testing::TestParamInfo<GateCase>& info) { return std::string(info.param.name); });
 
 // The view may swap its scene while a worker runs the command: the worker
-// still sees the scene the execution was dispatched for.
+// still sees the scene the execution was dispatched for, kept alive until the
+// work has ended.
 TEST(MeshCommandTest, AWorkerKeepsTheSceneItWasDispatchedForWhileTheViewSwapsScenes)
 {
     ControllerFixture fixture;
@@ -130,16 +131,17 @@ TEST(MeshCommandTest, AWorkerKeepsTheSceneItWasDispatchedForWhileTheViewSwapsSce
     command->setExecutionQoS(Mavix::Core::eQoSBackground);
     std::promise<void> release;
     command->workerGate = release.get_future().share();
-    Mavix::Graphics::QvmScene* dispatchedFor = fixture.view->getScene3D();
+    const Hwx::Objects::AutoPtr<Mavix::Graphics::QvmScene> dispatchedFor(fixture.view->getScene3D());
 
     ASSERT_TRUE(command->onExecute(false));
     fixture.view->setScene3D(nullptr);
-    ASSERT_NE(fixture.view->getScene3D(), dispatchedFor);
+    ASSERT_NE(fixture.view->getScene3D(), dispatchedFor.get());
     release.set_value();
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return command->runs == 1; }, 10000));
-    EXPECT_EQ(command->seenScene, dispatchedFor);
+    EXPECT_EQ(command->seenScene, dispatchedFor.get());
     settle();
+    EXPECT_EQ(dispatchedFor->RefCount(), 1u) << "the command lets the scene go once its work has ended";
 }
 
 } // namespace
