@@ -63,6 +63,7 @@ Zoom::Zoom(MeshView* view) : QObject(nullptr), CameraTool(view), d(std::make_uni
     d->zoomCursor = loadCursorFromPath(":/resources/images/Cursors/XjwZoom.png", QPoint(12, 11));
     d->zoomThroughCursor = loadCursorFromPath(":/resources/images/Cursors/XjwZoomThrough.png", QPoint(14, 11));
     d->endTimer.setSingleShot(true);
+    d->endTimer.setTimerType(Qt::PreciseTimer); // a coarse timer may end the operation 5 % early
     d->endTimer.setInterval(END_DELAY_MS);
     connect(&d->endTimer, &QTimer::timeout, this, &Zoom::endOperation);
     setOperatingCursor(d->zoomCursor);

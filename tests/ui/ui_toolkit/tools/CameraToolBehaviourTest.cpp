@@ -248,18 +248,24 @@ TEST_F(CameraToolBehaviourTest, WheelStepsInQuickSuccessionAreOneOperation)
     Zoom zoom(view.get());
     zoom.activate();
     auto states = watch(zoom);
+    QElapsedTimer sinceFirst;
+    sinceFirst.start();
     QWheelEvent first = Wheel(kOnBunny.x(), kOnBunny.y(), QPoint(0, 120));
     EXPECT_TRUE(zoom.mouseWheel(&first));
     EXPECT_TRUE(zoom.isOperating());
     QTest::qWait(300);
-    QWheelEvent second = Wheel(kOnBunny.x(), kOnBunny.y(), QPoint(0, 120));
+    if (sinceFirst.elapsed() >= Zoom::END_DELAY_MS - 50)
+        GTEST_SKIP() << "the event loop was held up for " << sinceFirst.elapsed() << " ms";
     QElapsedTimer sinceLast;
     sinceLast.start();
+    QWheelEvent second = Wheel(kOnBunny.x(), kOnBunny.y(), QPoint(0, 120));
     EXPECT_TRUE(zoom.mouseWheel(&second));
     QTest::qWait(350);
-    EXPECT_TRUE(zoom.isOperating()) << "ended " << sinceLast.elapsed() << " ms after the last step";
+    if (sinceLast.elapsed() < Zoom::END_DELAY_MS - 20) {
+        EXPECT_TRUE(zoom.isOperating()) << "ended " << sinceLast.elapsed() << " ms after the last step";
+    }
     EXPECT_TRUE(QTest::qWaitFor([&] { return !zoom.isOperating(); }, 1000));
-    EXPECT_GE(sinceLast.elapsed(), Zoom::END_DELAY_MS - 20);
+    EXPECT_GE(sinceLast.elapsed(), Zoom::END_DELAY_MS);
     // Each step sets its cursor again, which the view is told while the tool operates.
     EXPECT_EQ(states->names, (std::vector<std::string>{"began", "cursor", "cursor", "ended"}));
     EXPECT_EQ(recorder->events, (std::vector<std::string>{"began", "ended"}));
