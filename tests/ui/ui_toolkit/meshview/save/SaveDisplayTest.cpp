@@ -279,6 +279,31 @@ TEST_F(SaveDisplayTest, ClosingAPackageWithoutAThumbnailGivesItOne)
     EXPECT_EQ(PackageFaces(package), bunnyFaces);
 }
 
+// "Save" chosen at shutdown, and the package's folder has gone meanwhile: the
+// user hears why, and the application stays open with the document.
+TEST_F(SaveDisplayTest, AShutdownSaveThatFailsKeepsTheDocumentOpen)
+{
+    const QString moved = path(QStringLiteral("gone/bunny.qvm"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(moved).absolutePath()));
+    ASSERT_TRUE(QFile::rename(package, moved));
+    ASSERT_TRUE(open(moved));
+    ASSERT_TRUE(QDir(QFileInfo(moved).absolutePath()).removeRecursively());
+    controller->getScene3D()->setDirty(true);
+
+    DialogAnswerer answerer;
+    answerer.queue(QStringLiteral("Save"));
+    EXPECT_FALSE(controller->canShutdown());
+    Settle();
+    (void)QTest::qWaitFor([&answerer] { return answerer.seen.size() >= 2; }, 5000);
+    ASSERT_EQ(answerer.seen.size(), 2);
+    EXPECT_TRUE(answerer.seen.at(1).contains(QStringLiteral("File is not writable.")))
+        << answerer.seen.at(1).toStdString();
+    ASSERT_TRUE(current());
+    EXPECT_TRUE(controller->getScene3D()->isDirty());
+    EXPECT_FALSE(controller->isIOInProgress());
+    EXPECT_FALSE(QFileInfo::exists(moved));
+}
+
 // The three answers of the question asked when the application closes with
 // unsaved changes.
 TEST_F(SaveDisplayTest, ShutdownWithChangesAsksAndFollowsTheAnswer)
