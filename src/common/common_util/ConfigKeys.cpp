@@ -11,6 +11,7 @@ const QString DEFAULT_BSDTAR_DIR = QStringLiteral("bsdtar");
 const QString DEFAULT_BSDTAR_EXE = QStringLiteral("bsdtar.exe");
 
 const QString CFG_ELEM_GENERAL = QStringLiteral("General");
+const QString SETTINGS_COLOR_THEME_INDEX = QStringLiteral("ColorTheme");
 const QString CFG_ELEM_DONT_SHOW_WELCOME_SCREEN = QStringLiteral("DontShowWelcomeScreen");
 const QString CFG_ELEM_LASTOPENEDMODEL_FOLDER_PATH = QStringLiteral("LastOpenedModelFolder");
 const QString CFG_ELEM_LASTOPENEDIMAGE_FOLDER_PATH = QStringLiteral("LastOpenedImageFolder");

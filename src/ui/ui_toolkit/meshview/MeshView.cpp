@@ -35,8 +35,6 @@ using Mavix::Graphics::QvmScene;
 
 namespace {
 
-// Per-user settings key (group "General") of the colour theme index.
-const QString kColorThemeKey = QStringLiteral("ColorTheme");
 const QString kThumbnailFileName = QStringLiteral("thumbnail.png");
 
 // Ambient light after every scene change.
@@ -82,7 +80,7 @@ int StoredColorThemeIndex()
 {
     QSettings settings;
     settings.beginGroup(Kvl::Utilities::CFG_ELEM_GENERAL);
-    return settings.value(kColorThemeKey, 0).toInt();
+    return settings.value(Kvl::Utilities::SETTINGS_COLOR_THEME_INDEX, 0).toInt();
 }
 
 // A thumbnail name in a folder of its own, made private to this user, so no
