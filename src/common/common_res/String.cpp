@@ -138,6 +138,39 @@ const QString FEEDBACK_DIALOG_PRODUCTNEWS_CHECKBOX_TEXT =
 const QString DYNAMIC_CLOSE_BUTTON_TOOLTIP =
     QCoreApplication::translate("Kvl::Resource::String", "Hide the Samples Panel");
 
+const QString MSG_FILE_DOES_NOT_EXIST = QCoreApplication::translate("Kvl::Resource::String", "File does not exist.");
+const QString MSG_MESH_FORMAT_NOT_SUPPORTED =
+    QCoreApplication::translate("Kvl::Resource::String", "Mesh format is not supported.");
+const QString MSG_FILE_NOT_READABLE = QCoreApplication::translate("Kvl::Resource::String", "File is not readable.");
+const QString MSG_FILE_NOT_WRITABLE = QCoreApplication::translate("Kvl::Resource::String", "File is not writable.");
+const QString MSG_FILE_NOT_WRITABLE_QVM_UPGRADE_FAILED =
+    QCoreApplication::translate("Kvl::Resource::String", "File is not writable. \nQVM file version upgrade failed.");
+const QString MSG_QVM_UPGRADE_FAILED =
+    QCoreApplication::translate("Kvl::Resource::String", "QVM file version upgrade failed.");
+const QString MSG_MESH_CONVERSION_FAILED =
+    QCoreApplication::translate("Kvl::Resource::String", "Mesh conversion failed.");
+const QString MSG_MESH_VERSION_NOT_SUPPORTED =
+    QCoreApplication::translate("Kvl::Resource::String", "Mesh version not supported.");
+const QString MSG_MESH_UPDATE_REQUIRED = QCoreApplication::translate(
+    "Kvl::Resource::String", "This mesh requires an update to the latest version of Kelvra.");
+const QString MSG_UNABLE_TO_LOAD_MESH = QCoreApplication::translate("Kvl::Resource::String", "Unable to load mesh.");
+const QString MSG_QVM_ISSUES_FOUND =
+    QCoreApplication::translate("Kvl::Resource::String", "Some issues were found with the qvm.");
+const QString MSG_QVM_ATTEMPT_REPAIR = QCoreApplication::translate("Kvl::Resource::String", "Attempt to repair?");
+const QString MSG_QVM_REPAIR_FAILED = QCoreApplication::translate("Kvl::Resource::String", "Failed to repair the qvm.");
+const QString MSG_IMPORTING_FORMAT = QCoreApplication::translate("Kvl::Resource::String", "Importing the %1.");
+const QString MSG_FILE_ALREADY_EXISTS = QCoreApplication::translate("Kvl::Resource::String", "%2 already exists.");
+const QString MSG_SAVE_CHANGES_BEFORE_LEAVING =
+    QCoreApplication::translate("Kvl::Resource::String", "Want to save changes before you leave?");
+const QString NOTICE_LOADING_MODEL = QCoreApplication::translate("Kvl::Resource::String", "Loading model...");
+const QString NOTICE_CONVERTING_MESH = QCoreApplication::translate("Kvl::Resource::String", "Converting mesh ...");
+const QString NOTICE_OPTIMIZING_MESH = QCoreApplication::translate("Kvl::Resource::String", "Optimizing mesh ...");
+const QString OVERWRITE_BUTTON_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Overwrite");
+const QString SAVE_AS_BUTTON_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Save as");
+const QString SAVE_BUTTON_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Save");
+const QString DONT_SAVE_BUTTON_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Don't Save");
+const QString SAVE_FILE_AS_DIALOG_TITLE = QCoreApplication::translate("Kvl::Resource::String", "Save File As");
+
 } // namespace String
 } // namespace Resource
 } // namespace Kvl
