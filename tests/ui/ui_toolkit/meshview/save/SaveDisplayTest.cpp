@@ -80,9 +80,11 @@ protected:
 
     void TearDown() override
     {
-        (void)QTest::qWaitFor([this] { return !controller->isIOInProgress(); }, kLongWaitMs);
-        if (std::shared_ptr<Kvl::Data::KvlDocument> document = current())
-            DocumentService::GetInstance().closeDocument(document->getId());
+        if (controller) {
+            (void)QTest::qWaitFor([this] { return !controller->isIOInProgress(); }, kLongWaitMs);
+            if (std::shared_ptr<Kvl::Data::KvlDocument> document = current())
+                DocumentService::GetInstance().closeDocument(document->getId());
+        }
         Settle();
         delete view;
         Kvl::Services::ApplicationService::GetInstance().setDelegate(std::shared_ptr<SaveTest::TitleRecorder>(), false);
@@ -277,6 +279,24 @@ TEST_F(SaveDisplayTest, ClosingAPackageWithoutAThumbnailGivesItOne)
     EXPECT_FALSE(current());
     EXPECT_TRUE(HasThumbnail(package));
     EXPECT_EQ(PackageFaces(package), bunnyFaces);
+}
+
+// The save's end reaches a controller only while it exists.
+TEST_F(SaveDisplayTest, AControllerDestroyedDuringASaveIsNotCalledBack)
+{
+    DialogAnswerer answerer;
+    ASSERT_TRUE(open(package));
+    const std::shared_ptr<Kvl::Data::KvlDocument> document = current();
+    const ino_t before = FileNode(package);
+    ASSERT_TRUE(controller->saveFile({}, {}));
+    delete view;
+    view = nullptr;
+    controller = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return FileNode(package) != before; }, kLongWaitMs));
+    Settle(200);
+    EXPECT_TRUE(answerer.seen.isEmpty());
+    EXPECT_EQ(PackageFaces(package), bunnyFaces);
+    DocumentService::GetInstance().closeDocument(document->getId());
 }
 
 // "Save" chosen at shutdown, and the package's folder has gone meanwhile: the
