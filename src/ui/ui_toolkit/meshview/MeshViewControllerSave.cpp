@@ -226,15 +226,11 @@ void MeshViewController::saveCompletionHandler(std::shared_ptr<KvlDocument> docu
 {
     const QPointer<MeshViewController> self(this);
     std::lock_guard<std::mutex> lock(d->io.ioMutex);
-    if (d->io.savingContextPushed) {
-        popContext(d->io.savingContextToken);
-        d->io.savingContextPushed = false;
-    }
     if (status == Kvl::Services::Saved) {
-        showNotification(tr("Done saving mesh."), Kvl::UiBase::ENotificationFadeOption_FadeOutOnly, NOTICE_INTERVAL_MS,
-                         false);
         // The scene flag and the title belong to the main thread, where the
-        // view's scene can be read without racing a swap.
+        // view's scene can be read without racing a swap. Queued before the
+        // saving context is taken back, so no edit made once the commands are
+        // enabled again can be marked saved.
         (void)Mavix::Core::dispatchAsync(
             [self, document] {
                 Mavix::Graphics::QvmScene* scene = document ? document->getScene() : nullptr;
@@ -244,6 +240,8 @@ void MeshViewController::saveCompletionHandler(std::shared_ptr<KvlDocument> docu
                     Kvl::Services::ApplicationService::GetInstance().setMainWindowTitle(document->getFilePath());
             },
             Mavix::Core::eQoSMain);
+        showNotification(tr("Done saving mesh."), Kvl::UiBase::ENotificationFadeOption_FadeOutOnly, NOTICE_INTERVAL_MS,
+                         false);
     } else {
         hideNotification();
         const QString text =
@@ -255,6 +253,10 @@ void MeshViewController::saveCompletionHandler(std::shared_ptr<KvlDocument> docu
                                                                 Kvl::UiToolkit::EDialogButtons_Ok, {}, 0, 0);
             },
             Mavix::Core::eQoSMain);
+    }
+    if (d->io.savingContextPushed) {
+        popContext(d->io.savingContextToken);
+        d->io.savingContextPushed = false;
     }
     d->io.ioInProgress = false;
 }
