@@ -93,6 +93,16 @@ QGridLayout* gridLayoutOf(QWidget* view)
     return grid;
 }
 
+// The release the host posts to the main view for a modifier let go outside
+// it. The main view may pass it on to its parent, the host's own view, whose
+// filter must then not post it once more, and again, for ever.
+class ForwardedKeyRelease : public QKeyEvent {
+public:
+    ForwardedKeyRelease(int key, Qt::KeyboardModifiers modifiers)
+        : QKeyEvent(QEvent::KeyRelease, key, modifiers, QString(), false, 1)
+    {}
+};
+
 QWidget* outermostAncestor(QWidget* widget)
 {
     while (QWidget* parent = widget->parentWidget())
@@ -135,8 +145,10 @@ ActionPanelVC::ActionPanelVC() : d(std::make_unique<ActionPanelVCPrivate>())
     ownView->installEventFilter(this);
     d->toolPanel->installEventFilter(this);
     d->actionPanel->installEventFilter(this);
-    if (QCoreApplication* application = QCoreApplication::instance())
-        application->installEventFilter(this);
+    if (QCoreApplication* application = QCoreApplication::instance()) {
+        d->applicationWatcher = new ApplicationWatcher([this](QEvent::Type type) { onApplicationEvent(type); }, this);
+        application->installEventFilter(d->applicationWatcher);
+    }
 }
 
 // The panels and the main view are children of the own view, which goes with
@@ -523,26 +535,32 @@ bool ActionPanelVC::eventFilter(QObject* watched, QEvent* event)
         if (watched == d->toolPanel.data() || watched == d->actionPanel.data())
             activateTopLevelParentWindowWhenNeeded();
         break;
-    case QEvent::MouseMove: activateTopLevelParentWindowWhenNeeded(); break;
     case QEvent::KeyRelease:
         if (watched == getView())
             onKeyReleasedInOwnView(event);
-        break;
-    case QEvent::ApplicationActivate:
-        if (watched == QCoreApplication::instance())
-            d->applicationInactive = false;
-        break;
-    case QEvent::ApplicationDeactivate:
-        if (watched == QCoreApplication::instance())
-            d->applicationInactive = true;
         break;
     default: break;
     }
     return QObject::eventFilter(watched, event);
 }
 
+void ActionPanelVC::onApplicationEvent(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::ApplicationActivate: d->applicationInactive = false; break;
+    case QEvent::ApplicationDeactivate: d->applicationInactive = true; break;
+    case QEvent::MouseMove:
+        // Moves anywhere in the application, the host's own objects included.
+        activateTopLevelParentWindowWhenNeeded();
+        break;
+    default: break;
+    }
+}
+
 void ActionPanelVC::onKeyReleasedInOwnView(QEvent* event)
 {
+    if (dynamic_cast<ForwardedKeyRelease*>(event) != nullptr)
+        return;
     const auto* keyEvent = static_cast<QKeyEvent*>(event);
     const int key = keyEvent->key();
     if (key == Qt::Key_Escape) {
@@ -557,8 +575,7 @@ void ActionPanelVC::onKeyReleasedInOwnView(QEvent* event)
     const QRect ownArea(ownView->mapToGlobal(QPoint(0, 0)), ownView->size());
     if (ownArea.contains(QCursor::pos()) || !d->mainView)
         return;
-    QCoreApplication::postEvent(d->mainView,
-                                new QKeyEvent(QEvent::KeyRelease, key, keyEvent->modifiers(), QString(), false, 1));
+    QCoreApplication::postEvent(d->mainView, new ForwardedKeyRelease(key, keyEvent->modifiers()));
 }
 
 void ActionPanelVC::activateTopLevelParentWindowWhenNeeded()

@@ -7,11 +7,11 @@
 #include <ui_base/view/BaseViewController.h>
 #include <ui_base/view/PresentViewProtocol.h>
 
+#include <QEvent>
 #include <QString>
 
 #include <memory>
 
-class QEvent;
 class QObject;
 
 namespace Kvl::UiBase {
@@ -103,6 +103,7 @@ private:
     void addBackButton();
     void addFeedbackButton();
     void onKeyReleasedInOwnView(QEvent* event);
+    void onApplicationEvent(QEvent::Type type);
 
     std::unique_ptr<ActionPanelVCPrivate> d;
 };
