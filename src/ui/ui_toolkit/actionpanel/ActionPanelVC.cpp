@@ -413,6 +413,10 @@ void ActionPanelVC::setView(BaseView* view)
         return;
     if (BaseView* ownView = getView())
         ownView->removeEventFilter(this);
+    // A parentless old view goes with the move, and with it every child: the
+    // hosted view and its controller must not go too.
+    if (d->mainView && d->mainView->parentWidget() == getView() && view != getView())
+        d->mainView->setParent(view);
     BaseViewController::setView(view);
     if (BaseView* ownView = getView()) {
         ownView->setFocusPolicy(Qt::NoFocus);

@@ -68,6 +68,7 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    // Takes the hosted view along to the new own view; null changes nothing.
     void setView(UiBase::BaseView* view) override;
     void viewDidLoad() override;
     void viewWillAppear() override;

@@ -240,6 +240,23 @@ TEST_F(ActionPanelHostTest, OwnViewAndCurrentViewAreNoNewMainView)
     EXPECT_EQ(ButtonIds(host->getActionPanel()), (QStringList{"a1", "a2"}));
 }
 
+// The old own view has no parent and goes with the move; the hosted view,
+// and the controller it owns with whatever document that holds, must not.
+TEST_F(ActionPanelHostTest, AMoveToAnotherViewKeepsTheHostedView)
+{
+    Hosted hosted = MakeFilledHosted();
+    QPointer<HostedController> hostedController = hosted.controller;
+    host->setMainView(hosted.view);
+    auto* newOwnView = new BaseView();
+    host->setView(newOwnView);
+    Settle();
+    EXPECT_EQ(host->getView(), newOwnView);
+    ASSERT_EQ(host->getMainView(), hosted.view);
+    EXPECT_EQ(hosted.view->parentWidget(), newOwnView);
+    EXPECT_FALSE(hostedController.isNull());
+    EXPECT_EQ(host->getMainViewController(), hosted.controller);
+}
+
 // A group announced a second time (another group of its id merged into it)
 // is observed once, so every phase reaches the host once.
 TEST(ActionPanelHostObserving, AGroupAnnouncedAgainIsObservedOnce)
