@@ -12,9 +12,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCursor>
+#include <QDialog>
+#include <QGridLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 
 #include <memory>
@@ -231,6 +237,78 @@ TEST_F(MeshViewHosting, ClosingTheHostUnhooksAndClosesTheMeshView)
     Settle();
     EXPECT_TRUE(meshView.isNull());
 }
+
+// Activation of the window that holds the host when the pointer moves over it
+// while focus sits in another dialog.
+
+struct ActivationCase {
+    const char* name;
+    bool focusInLineEdit;
+    bool applicationDeactivated;
+    bool pointerOverWindow;
+    bool activated;
+};
+
+class Activation : public ::testing::TestWithParam<ActivationCase> {};
+
+TEST_P(Activation, FollowsFocusPointerAndApplicationState)
+{
+    const ActivationCase& entry = GetParam();
+    QWidget window;
+    auto* layout = new QGridLayout(&window);
+    auto* host = new ActionPanelVC();
+    layout->addWidget(host->getView(), 0, 0);
+    window.setGeometry(50, 50, 400, 300);
+    window.show();
+
+    QDialog dialog;
+    auto* dialogLayout = new QGridLayout(&dialog);
+    auto* button = new QPushButton(QStringLiteral("Apply"));
+    auto* edit = new QLineEdit();
+    dialogLayout->addWidget(button, 0, 0);
+    dialogLayout->addWidget(edit, 1, 0);
+    dialog.setGeometry(600, 50, 200, 100);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QWidget* focus = entry.focusInLineEdit ? static_cast<QWidget*>(edit) : static_cast<QWidget*>(button);
+    focus->setFocus();
+    Settle();
+    if (QApplication::focusWidget() != focus)
+        GTEST_SKIP() << "the platform does not give the dialog the focus";
+
+    const QPoint pointer = entry.pointerOverWindow ? window.mapToGlobal(QPoint(200, 150)) : QPoint(1200, 900);
+    QCursor::setPos(pointer);
+    if (QCursor::pos() != pointer)
+        GTEST_SKIP() << "the platform does not move the cursor";
+    if (entry.applicationDeactivated) {
+        QEvent deactivate(QEvent::ApplicationDeactivate);
+        QCoreApplication::sendEvent(QCoreApplication::instance(), &deactivate);
+    }
+
+    QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(host->getView(), &move);
+    Settle();
+    EXPECT_EQ(QApplication::activeWindow() == &window, entry.activated);
+
+    QEvent activate(QEvent::ApplicationActivate);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &activate);
+    window.hide();
+    dialog.hide();
+    layout->removeWidget(host->getView());
+    delete host->getView();
+    Settle();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Activation,
+                         ::testing::Values(ActivationCase{"focus in a dialog", false, false, true, true},
+                                           ActivationCase{"focus in a line edit", true, false, true, false},
+                                           ActivationCase{"application deactivated", false, true, true, false},
+                                           ActivationCase{"pointer elsewhere", false, false, false, false}),
+                         [](const ::testing::TestParamInfo<ActivationCase>& info) {
+                             QString name = QString::fromLatin1(info.param.name);
+                             name.replace(QLatin1Char(' '), QLatin1Char('_'));
+                             return name.toStdString();
+                         });
 
 } // namespace
 } // namespace Kvl::UiToolkit::Testing
