@@ -153,7 +153,12 @@ ActionPanelVC::ActionPanelVC() : d(std::make_unique<ActionPanelVCPrivate>())
 
 // The panels and the main view are children of the own view, which goes with
 // this controller; the hosted controller only ever held weak references here.
-ActionPanelVC::~ActionPanelVC() = default;
+// The application watcher goes first: the base destructor may still delete a
+// parentless own view, whose events would reach a handler without its state.
+ActionPanelVC::~ActionPanelVC()
+{
+    delete d->applicationWatcher;
+}
 
 ToolBar* ActionPanelVC::getToolPanel() const
 {

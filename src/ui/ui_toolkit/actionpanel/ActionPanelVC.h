@@ -66,6 +66,7 @@ public:
     // Closes the open leaf menus of both panels.
     virtual bool hidePopups();
 
+    // Own view, panels, main view and the running flyout; never consumes.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Takes the hosted view along to the new own view; null changes nothing.
