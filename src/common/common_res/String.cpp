@@ -170,6 +170,39 @@ const QString SAVE_AS_BUTTON_TEXT = QCoreApplication::translate("Kvl::Resource::
 const QString SAVE_BUTTON_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Save");
 const QString DONT_SAVE_BUTTON_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Don't Save");
 const QString SAVE_FILE_AS_DIALOG_TITLE = QCoreApplication::translate("Kvl::Resource::String", "Save File As");
+const QString TAG_NAVIGATION = QCoreApplication::translate("Kvl::Resource::String", "navigation");
+const QString TAG_SELECTION = QCoreApplication::translate("Kvl::Resource::String", "selection");
+const QString COMMAND_TOOLPANEL_GROUP_OPTIONS = QStringLiteral("options");
+const QString COMMAND_TOOLPANEL_GROUP_VISUALIZATION = QStringLiteral("visualization");
+const QString COMMAND_TOOLPANEL_GROUP_NAVIGATION = QStringLiteral("navigation");
+const QString COMMAND_TOOLPANEL_GROUP_SELECTION = QStringLiteral("selection");
+const QString COMMAND_TOOLPANEL_GROUP_ATTACHED_SELECTION = QStringLiteral("attached_selection");
+const QString COMMAND_TOOLPANEL_GROUP_ATTACHED_WRAPAROUNDBRUSHSIZE = QStringLiteral("attached_brushsize_wraparound");
+const QString COMMAND_TOOLPANEL_GROUP_ATTACHED_ISOLATION = QStringLiteral("attached_isolation");
+const QString COMMAND_TOOLPANEL_GROUP_ATTACHED_ENDISOLATION = QStringLiteral("attached_endisolation");
+const QString COMMAND_ACTIONPANEL_GROUP_ANALYZE = QStringLiteral("analyze");
+const QString OPTIONS_GROUP_TOOLTIP = QCoreApplication::translate("Kvl::Resource::String", "Options");
+const QString RENDER_MODE_GROUP_TOOLTIP = QCoreApplication::translate("Kvl::Resource::String", "Visualization");
+const QString NAVIGATION_TOOLS_GROUP_TOOLTIP =
+    QCoreApplication::translate("Kvl::Resource::String", "Navigation tools<br>Shortcut: Home");
+const QString SELECTION_TOOL_GROUP_TOOLTIP = QCoreApplication::translate("Kvl::Resource::String", "Selection");
+const QString ENQUIRE_GROUP_TOOLTIP = QCoreApplication::translate("Kvl::Resource::String", "Analyze");
+const QString NAVIGATION_ZOOM_TO_FIT_BUTTON_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Home");
+const QString NAVIGATION_ZOOM_TO_FIT_TOOLTIP =
+    QCoreApplication::translate("Kvl::Resource::String", "Fit to view<br>Shortcut: HOME");
+const QString NAVIGATION_ZOOM_BUTTON_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Zoom");
+const QString NAVIGATION_ZOOM_TOOLTIP =
+    QCoreApplication::translate("Kvl::Resource::String", "Zoom<br>Shortcut: Z + Left Click");
+const QString NAVIGATION_PAN_BUTTON_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Pan");
+const QString NAVIGATION_PAN_TOOLTIP =
+    QCoreApplication::translate("Kvl::Resource::String", "Pan<br>Shortcut: X + Left Click");
+const QString NAVIGATION_ORBIT_BUTTON_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Orbit");
+const QString NAVIGATION_ORBIT_TOOLTIP =
+    QCoreApplication::translate("Kvl::Resource::String", "Orbit<br>Shortcut: C + Left Click");
+const QString NAVIGATION_DEFNAV_BUTTON_TEXT =
+    QCoreApplication::translate("Kvl::Resource::String", "Default navigation mode");
+const QString NAVIGATION_DEFNAV_TOOLTIP =
+    QCoreApplication::translate("Kvl::Resource::String", "Default navigation mode");
 
 } // namespace String
 } // namespace Resource
