@@ -78,7 +78,7 @@ const std::vector<EngineRole>& EngineRoles()
           {"--convert", false},
           {"--draft", false}},
          1, // the cameras file
-         nullptr},
+         RunPackageWriter},
         {"Z10B2", {{"--decimate", true}}, 1, RunPoseDecimation}, // the prepared stitch result ("pose")
         {"Z10B3",
          {{"--in", true}, {"--out", true}, {"--depth", true}, {"--density", false}, {"--verbose", false}},

@@ -16,5 +16,9 @@ int RunPoseDecimation(const EngineRun& run);    // Z10B2
 int RunCoarsePoisson(const EngineRun& run);     // Z10B3
 int RunTrimming(const EngineRun& run);          // Z10B4
 int RunComponentCleaning(const EngineRun& run); // Z10B5
+int RunPackageWriter(const EngineRun& run);     // Z10B1
+int RunSmartAtlas(const EngineRun& run);        // Z10B6
+int RunAtlasTexturing(const EngineRun& run);    // Z10B7
+int RunPackageConversion(const EngineRun& run); // qvmconverter
 
 } // namespace Kvl::Engine

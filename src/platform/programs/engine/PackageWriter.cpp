@@ -1,0 +1,167 @@
+// Z10B1: the package writer. The mesh gets a texture atlas painted from the
+// photos (or vertex colours with --convert) and goes into a package together
+// with the cameras.
+
+#include "EngineSteps.h"
+#include "MeshFiles.h"
+#include "PendingOutput.h"
+#include "PhotoViews.h"
+#include "SceneDescription.h"
+#include "StitchFile.h"
+#include "TextureAtlas.h"
+#include "TextureBaking.h"
+
+#include <Mavix/IO/MeshIOService.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace Kvl::Engine {
+namespace {
+
+constexpr qint64 kMaxCamerasFileBytes = qint64(64) * 1024 * 1024;
+constexpr int kJpegQuality = 92;
+
+// The texture edge: "--size" pixels from 256 on, else size class 1, 2 or 3;
+// halved for a draft, never beyond the atlas bound.
+bool TextureEdge(const EngineRun& run, int& edge, int& exitCode)
+{
+    double size = 0;
+    QString error;
+    if (!run.Arguments().Number("--size", 1, 0, 1e9, size, error)) {
+        exitCode = run.Fail(eEngineUsage, error);
+        return false;
+    }
+    const int requested = int(size);
+    if (requested >= 256)
+        edge = requested;
+    else if (requested >= 1 && requested <= 3)
+        edge = 1024 << requested;
+    else
+        edge = 2048;
+    if (run.Arguments().Has("--draft"))
+        edge /= 2;
+    edge = std::clamp(edge, 128, kMaxAtlasEdge);
+    return true;
+}
+
+// The scene-description text of the cameras: the stitch result named by
+// "--stitch", or one made from the cameras file.
+int CamerasDocument(const EngineRun& run, const QString& camerasPath, QByteArray& out)
+{
+    const QString stitch = run.Arguments().Path("--stitch");
+    if (!stitch.isEmpty()) {
+        QFile file(stitch);
+        if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxCamerasFileBytes)
+            return run.Fail(eEngineUnreadable, QString("the stitch result \"%1\" is missing or too large").arg(stitch));
+        out = file.readAll();
+        return eEngineSuccess;
+    }
+    StitchScene scene;
+    QString error;
+    ScratchFolder scratch("kvl-cameras");
+    const QString path = scratch.Path() + "/cameras.pxi";
+    if (!scratch.IsValid() || !ReadStitchFile(camerasPath, scene, error) || !WriteSceneDescription(path, scene, error))
+        return run.Fail(eEngineFailed, QString("cannot describe the cameras: %1").arg(error));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return run.Fail(eEngineFailed, "cannot read the cameras back");
+    out = file.readAll();
+    return eEngineSuccess;
+}
+
+int PaintVertexColours(const PhotoProjection& projection, Mavix::IO::ModelData& model)
+{
+    const std::vector<OpenMesh::Vec4uc> colours = projection.VertexColours();
+    model.hasColors = true;
+    Mavix::IO::MatchAttributeStorage(model);
+    for (auto v : model.mesh.vertices())
+        model.mesh.set_color(v, colours[size_t(v.idx())]);
+    return eEngineSuccess;
+}
+
+int PaintTexture(const EngineRun& run, const PhotoProjection& projection, int edge, Mavix::IO::ModelData& model)
+{
+    TextureAtlas atlas;
+    QString error;
+    if (!BuildTextureAtlas(model.mesh, edge, edge, atlas, error))
+        return run.Fail(eEngineFailed, error);
+    run.Progress(QString("%1 charts in a %2 x %2 atlas").arg(atlas.chartCount).arg(edge));
+    QImage image(edge, edge, QImage::Format_RGB32);
+    if (image.isNull())
+        return run.Fail(eEngineOutOfMemory, "no memory for the texture");
+    image.fill(QColor(128, 128, 128));
+    std::vector<uint8_t> covered;
+    projection.Bake(atlas, projection.ChartViews(atlas), image, covered);
+    GrowCoveredTexels(image, covered, 2 * kAtlasGutter);
+    Mavix::IO::Texture texture;
+    QBuffer buffer(&texture.encoded);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "JPG", kJpegQuality))
+        return run.Fail(eEngineFailed, "cannot encode the texture");
+    texture.file = "diffuse_0.jpg";
+    texture.format = "jpg";
+    texture.width = edge;
+    texture.height = edge;
+    model.textures.assign(1, std::move(texture));
+    StoreAtlasCoordinates(atlas, model);
+    return eEngineSuccess;
+}
+
+} // namespace
+
+int RunPackageWriter(const EngineRun& run)
+{
+    QString input, output;
+    int code = eEngineSuccess;
+    if (!run.RequiredPath("--input", input, code) || !run.RequiredPath("--output", output, code))
+        return code;
+    if (run.Arguments().Positional().isEmpty())
+        return run.Fail(eEngineUsage, "the cameras file is required");
+    const QString camerasPath = NormalisedPath(run.Arguments().Positional().first());
+    int edge = 0;
+    if (!TextureEdge(run, edge, code))
+        return code;
+
+    Mavix::IO::ModelData model;
+    if ((code = ReadStepMesh(run, input, model)) != eEngineSuccess)
+        return code;
+    model.mesh.garbage_collection();
+    if (model.mesh.n_faces() == 0)
+        return run.Fail(eEngineFailed, "the input has no faces");
+    std::vector<PhotoView> views;
+    PhotoLoadOptions options;
+    options.camerasPath = camerasPath;
+    options.photoFolder = run.Arguments().Path("--photodir");
+    if ((code = LoadPhotoViews(run, options, views)) != eEngineSuccess)
+        return code;
+    if ((code = CamerasDocument(run, camerasPath, model.camerasPxi)) != eEngineSuccess)
+        return code;
+
+    PhotoProjection projection(model.mesh, views);
+    if (!projection.Prepare())
+        return run.Fail(eEngineFailed, "cannot cast visibility rays over the mesh");
+    projection.MatchExposure();
+    run.Progress("ranked the photos of every face");
+    code = run.Arguments().Has("--convert") ? PaintVertexColours(projection, model)
+                                            : PaintTexture(run, projection, edge, model);
+    if (code != eEngineSuccess)
+        return code;
+
+    model.thumbnailPng.clear();
+    PendingOutput pending(output);
+    const auto status = Mavix::IO::GetMeshIOService()->writePackage(model, pending.TemporaryPath().toStdWString(), {});
+    if (status != Mavix::IO::eMeshSaved)
+        return run.Fail(eEngineFailed, QString("cannot write the package \"%1\"").arg(output));
+    QString error;
+    if (!pending.Commit(error))
+        return run.Fail(eEngineFailed, error);
+    run.Progress(QString("wrote %1 (%2 faces)").arg(QFileInfo(output).fileName()).arg(model.mesh.n_faces()));
+    return eEngineSuccess;
+}
+
+} // namespace Kvl::Engine

@@ -1,0 +1,150 @@
+#include "PhotoViews.h"
+
+#include "StitchFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Kvl::Engine {
+namespace {
+
+std::array<double, 9> RotationOf(const std::array<double, 4>& q)
+{
+    const double n = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
+    const double w = q[0] / n, x = q[1] / n, y = q[2] / n, z = q[3] / n;
+    return {1 - 2 * (y * y + z * z), 2 * (x * y - w * z),     2 * (x * z + w * y),
+            2 * (x * y + w * z),     1 - 2 * (x * x + z * z), 2 * (y * z - w * x),
+            2 * (x * z - w * y),     2 * (y * z + w * x),     1 - 2 * (x * x + y * y)};
+}
+
+QString ResolvePhoto(const QString& recorded, const PhotoLoadOptions& options)
+{
+    const QString path = NormalisedPath(recorded);
+    if (QFileInfo(path).isFile())
+        return path;
+    const QString name = QFileInfo(path).fileName();
+    for (const QString& folder : {options.photoFolder, QFileInfo(options.camerasPath).absolutePath()}) {
+        if (folder.isEmpty())
+            continue;
+        const QString candidate = QDir(folder).filePath(QDir::isAbsolutePath(path) ? name : path);
+        if (QFileInfo(candidate).isFile())
+            return candidate;
+        const QString byName = QDir(folder).filePath(name);
+        if (QFileInfo(byName).isFile())
+            return byName;
+    }
+    return {};
+}
+
+} // namespace
+
+Vec3d PhotoView::ToCamera(const Vec3d& p) const
+{
+    const auto& r = rotation;
+    return {r[0] * p[0] + r[1] * p[1] + r[2] * p[2] + translation[0],
+            r[3] * p[0] + r[4] * p[1] + r[5] * p[2] + translation[1],
+            r[6] * p[0] + r[7] * p[1] + r[8] * p[2] + translation[2]};
+}
+
+bool PhotoView::Project(const Vec3d& world, double& u, double& v) const
+{
+    const Vec3d c = ToCamera(world);
+    if (!(c[2] > 1e-9))
+        return false;
+    const double x = c[0] / c[2], y = c[1] / c[2];
+    const double radial = 1 + k1 * (x * x + y * y);
+    u = focal * x * radial + cx;
+    v = focal * y * radial + cy;
+    return u >= 0.5 && v >= 0.5 && u <= image.width() - 0.5 && v <= image.height() - 0.5;
+}
+
+std::array<double, 3> PhotoView::Sample(double u, double v) const
+{
+    // Pixel i covers [i, i + 1): its centre lies at i + 0.5.
+    const double x = std::clamp(u - 0.5, 0.0, double(image.width() - 1));
+    const double y = std::clamp(v - 0.5, 0.0, double(image.height() - 1));
+    const int x0 = int(x), y0 = int(y);
+    const int x1 = std::min(x0 + 1, image.width() - 1), y1 = std::min(y0 + 1, image.height() - 1);
+    const double fx = x - x0, fy = y - y0;
+    const auto* row0 = reinterpret_cast<const QRgb*>(image.constScanLine(y0));
+    const auto* row1 = reinterpret_cast<const QRgb*>(image.constScanLine(y1));
+    const QRgb corners[4] = {row0[x0], row0[x1], row1[x0], row1[x1]};
+    const double weights[4] = {(1 - fx) * (1 - fy), fx * (1 - fy), (1 - fx) * fy, fx * fy};
+    std::array<double, 3> colour{0, 0, 0};
+    for (int k = 0; k < 4; ++k) {
+        colour[0] += weights[k] * qRed(corners[k]);
+        colour[1] += weights[k] * qGreen(corners[k]);
+        colour[2] += weights[k] * qBlue(corners[k]);
+    }
+    for (int c = 0; c < 3; ++c)
+        colour[size_t(c)] *= gain[size_t(c)];
+    return colour;
+}
+
+int LoadPhotoViews(const EngineRun& run, const PhotoLoadOptions& options, std::vector<PhotoView>& out)
+{
+    out.clear();
+    if (!QFileInfo(options.camerasPath).isFile())
+        return run.Fail(eEngineUnreadable, QString("the cameras file \"%1\" is missing").arg(options.camerasPath));
+    StitchScene scene;
+    QString error;
+    if (!ReadStitchFile(options.camerasPath, scene, error))
+        return run.Fail(eEngineUnreadable, error);
+    qint64 decodedBytes = 0;
+    for (const StitchImage& image : scene.images) {
+        if (!image.registered)
+            continue;
+        const auto camera = std::find_if(scene.cameras.begin(), scene.cameras.end(),
+                                         [&](const StitchCamera& c) { return c.id == image.camera; });
+        if (camera == scene.cameras.end() || !IsRotation(image.rotation))
+            return run.Fail(eEngineUnreadable, QString("image %1 names no usable camera").arg(image.id));
+        if (!(std::abs(camera->k1) < 1) || camera->cx < 0 || camera->cy < 0 || camera->cx > camera->width
+            || camera->cy > camera->height)
+            return run.Fail(eEngineUnreadable, QString("camera %1 is out of range").arg(camera->id));
+        PhotoView view;
+        view.path = ResolvePhoto(image.path, options);
+        if (view.path.isEmpty())
+            return run.Fail(eEngineUnreadable, QString("the photo \"%1\" is missing").arg(image.path));
+        QImageReader reader(view.path);
+        const QSize size = reader.size();
+        if (!size.isValid() || qint64(size.width()) * size.height() > kMaxPhotoPixels)
+            return run.Fail(eEngineUnreadable, QString("the photo \"%1\" is unreadable or too large").arg(view.path));
+        if (size.width() != camera->width || size.height() != camera->height)
+            return run.Fail(eEngineUnreadable, QString("the photo \"%1\" is %2 x %3, its camera %4 x %5")
+                                                   .arg(view.path)
+                                                   .arg(size.width())
+                                                   .arg(size.height())
+                                                   .arg(camera->width)
+                                                   .arg(camera->height));
+        const int divisor = std::max(1, options.scaleDivisor);
+        const QSize scaled(std::max(1, size.width() / divisor), std::max(1, size.height() / divisor));
+        decodedBytes += qint64(scaled.width()) * scaled.height() * 4;
+        if (decodedBytes > kMaxDecodedPhotoBytes)
+            return run.Fail(eEngineOutOfMemory, "the photos exceed the memory budget");
+        if (scaled != size)
+            reader.setScaledSize(scaled);
+        view.image = reader.read().convertToFormat(QImage::Format_RGB32);
+        if (view.image.isNull())
+            return run.Fail(eEngineUnreadable, QString("cannot decode the photo \"%1\"").arg(view.path));
+        const double sx = double(view.image.width()) / camera->width;
+        const double sy = double(view.image.height()) / camera->height;
+        view.focal = camera->focal * sx;
+        view.cx = camera->cx * sx;
+        view.cy = camera->cy * sy;
+        view.k1 = camera->k1;
+        view.rotation = RotationOf(image.rotation);
+        view.translation = image.translation;
+        view.centre = image.Centre();
+        out.push_back(std::move(view));
+    }
+    if (out.empty())
+        return run.Fail(eEngineFailed, "no registered photo to texture from");
+    run.Progress(QString("loaded %1 registered photos").arg(out.size()));
+    return eEngineSuccess;
+}
+
+} // namespace Kvl::Engine

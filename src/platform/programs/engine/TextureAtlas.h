@@ -1,0 +1,40 @@
+#pragma once
+
+#include <Mavix/IO/ModelData.h>
+
+#include <QString>
+
+#include <vector>
+
+namespace Kvl::Engine {
+
+// A texture atlas laid over a mesh: charts of edge-connected faces that face
+// the same of the six axis directions, each projected along that direction
+// (so that no face of a chart folds over) and packed in rows into the image.
+struct TextureAtlas {
+    int width = 0, height = 0;
+    int chartCount = 0;
+    std::vector<int> faceChart;            // per face
+    std::vector<OpenMesh::Vec2f> cornerUV; // per halfedge of a face, in pixels: x right, y down
+};
+
+// Upper bounds of an atlas edge and of the charts it may hold.
+constexpr int kMaxAtlasEdge = 8192;
+constexpr int kAtlasGutter = 2; // pixels kept free around every chart
+
+// False with a reason when the mesh has no faces or its charts do not fit the
+// atlas even at one pixel each.
+bool BuildTextureAtlas(const Mavix::IO::QvmTriMesh& mesh, int width, int height, TextureAtlas& out, QString& error);
+// `passes` rounds of smoothing of the chart borders in the atlas: a border
+// corner moves halfway towards its two border neighbours unless that would
+// fold one of its faces.
+void SmoothChartBorders(const Mavix::IO::QvmTriMesh& mesh, int passes, TextureAtlas& atlas);
+// The atlas's coordinates as the mesh's texture coordinates (v up) and texture 0
+// as every face's texture.
+void StoreAtlasCoordinates(const TextureAtlas& atlas, Mavix::IO::ModelData& model);
+// Charts read back from a mesh with one texture coordinate per vertex: its
+// vertex-connected components; the coordinates become pixels of a
+// width × height image.
+TextureAtlas AtlasFromCoordinates(const Mavix::IO::QvmTriMesh& mesh, int width, int height);
+
+} // namespace Kvl::Engine

@@ -1,0 +1,389 @@
+#include "TextureBaking.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <functional>
+#include <thread>
+
+namespace Kvl::Engine {
+namespace {
+
+using Mesh = Mavix::IO::QvmTriMesh;
+
+constexpr double kMinimumCosine = 0.1; // grazing views smear the photo
+
+Vec3d ToVec(const OpenMesh::Vec3f& p)
+{
+    return {double(p[0]), double(p[1]), double(p[2])};
+}
+
+double Dot(const Vec3d& a, const Vec3d& b)
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+struct Corners {
+    std::array<Vec3d, 3> position;
+    std::array<int, 3> vertex;
+    std::array<OpenMesh::Vec2f, 3> uv;
+};
+
+Corners FaceCorners(const Mesh& mesh, Mesh::FaceHandle f, const TextureAtlas* atlas)
+{
+    Corners corners;
+    int k = 0;
+    for (auto h : mesh.fh_range(f)) {
+        const auto v = mesh.to_vertex_handle(h);
+        corners.position[size_t(k)] = ToVec(mesh.point(v));
+        corners.vertex[size_t(k)] = v.idx();
+        corners.uv[size_t(k)] = atlas ? atlas->cornerUV[size_t(h.idx())] : OpenMesh::Vec2f(0, 0);
+        if (++k == 3)
+            break;
+    }
+    return corners;
+}
+
+void InsertRanked(FaceViews& ranked, int view, float score)
+{
+    for (size_t i = 0; i < 3; ++i) {
+        if (score > ranked.score[i]) {
+            for (size_t j = 2; j > i; --j) {
+                ranked.view[j] = ranked.view[j - 1];
+                ranked.score[j] = ranked.score[j - 1];
+            }
+            ranked.view[i] = view;
+            ranked.score[i] = score;
+            return;
+        }
+    }
+}
+
+} // namespace
+
+void ParallelRanges(size_t count, const std::function<void(size_t, size_t)>& body)
+{
+    const size_t threads = std::max<size_t>(1, std::min<size_t>(std::thread::hardware_concurrency(), 64));
+    const size_t slice = std::max<size_t>(1, (count + threads * 8 - 1) / (threads * 8));
+    std::atomic<size_t> next{0};
+    auto worker = [&] {
+        for (size_t begin = next.fetch_add(slice); begin < count; begin = next.fetch_add(slice))
+            body(begin, std::min(count, begin + slice));
+    };
+    std::vector<std::thread> pool;
+    for (size_t t = 1; t < threads && t * slice < count; ++t)
+        pool.emplace_back(worker);
+    worker();
+    for (std::thread& thread : pool)
+        thread.join();
+}
+
+PhotoProjection::PhotoProjection(const Mesh& mesh, std::vector<PhotoView>& views) : m_mesh(mesh), m_views(views) {}
+
+bool PhotoProjection::Prepare()
+{
+    if (!m_rays.Build(m_mesh))
+        return false;
+    OpenMesh::Vec3f lower(1e30f), upper(-1e30f);
+    for (auto v : m_mesh.vertices()) {
+        lower.minimize(m_mesh.point(v));
+        upper.maximize(m_mesh.point(v));
+    }
+    m_clearance = 1e-4 * std::max(1e-9, double((upper - lower).norm()));
+    m_faceNormals.assign(m_mesh.n_faces(), Vec3d{0, 0, 0});
+    m_faceViews.assign(m_mesh.n_faces(), FaceViews{});
+    ParallelRanges(m_mesh.n_faces(), [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            const auto f = Mesh::FaceHandle(int(i));
+            if (m_mesh.status(f).deleted())
+                continue;
+            const OpenMesh::Vec3f n = m_mesh.calc_face_normal(f);
+            if (!(n.sqrnorm() > 0) || !std::isfinite(n[0]))
+                continue;
+            m_faceNormals[i] = ToVec(n.normalized());
+            const Vec3d centre = ToVec(m_mesh.calc_face_centroid(f));
+            for (size_t view = 0; view < m_views.size(); ++view) {
+                double score = 0, u = 0, v = 0;
+                if (Sees(int(view), centre, m_faceNormals[i], score, u, v))
+                    InsertRanked(m_faceViews[i], int(view), float(score));
+            }
+        }
+    });
+    return true;
+}
+
+bool PhotoProjection::Sees(int view, const Vec3d& p, const Vec3d& unitNormal, double& score, double& u, double& v) const
+{
+    const PhotoView& photo = m_views[size_t(view)];
+    const Vec3d towards{photo.centre[0] - p[0], photo.centre[1] - p[1], photo.centre[2] - p[2]};
+    const double distance = std::sqrt(Dot(towards, towards));
+    const double cosine = Dot(towards, unitNormal) / std::max(distance, 1e-12);
+    if (!(cosine > kMinimumCosine) || !photo.Project(p, u, v))
+        return false;
+    const double depth = photo.ToCamera(p)[2];
+    if (!m_rays.Visible(p, photo.centre, m_clearance))
+        return false;
+    score = cosine * photo.focal / depth;
+    return true;
+}
+
+void PhotoProjection::MatchExposure()
+{
+    std::vector<std::array<double, 3>> mean(m_views.size(), {0, 0, 0}), own(m_views.size(), {0, 0, 0});
+    for (auto f : m_mesh.faces()) {
+        const FaceViews& ranked = m_faceViews[size_t(f.idx())];
+        if (ranked.view[1] < 0)
+            continue;
+        const Vec3d centre = ToVec(m_mesh.calc_face_centroid(f));
+        std::array<std::array<double, 3>, 3> samples{};
+        std::array<double, 3> average{0, 0, 0};
+        int count = 0;
+        for (size_t k = 0; k < 3 && ranked.view[k] >= 0; ++k, ++count) {
+            const PhotoView& photo = m_views[size_t(ranked.view[k])];
+            double u = 0, v = 0;
+            photo.Project(centre, u, v);
+            samples[k] = photo.Sample(u, v);
+            for (size_t c = 0; c < 3; ++c)
+                average[c] += samples[k][c];
+        }
+        for (size_t k = 0; k < size_t(count); ++k)
+            for (size_t c = 0; c < 3; ++c) {
+                mean[size_t(ranked.view[k])][c] += average[c] / count;
+                own[size_t(ranked.view[k])][c] += samples[k][c];
+            }
+    }
+    for (size_t c = 0; c < 3; ++c) {
+        double logSum = 0;
+        int counted = 0;
+        for (size_t view = 0; view < m_views.size(); ++view) {
+            double gain = own[view][c] > 1e-6 ? mean[view][c] / own[view][c] : 1.0;
+            gain = std::clamp(gain, 0.5, 2.0);
+            m_views[view].gain[c] = gain;
+            logSum += std::log(gain);
+            ++counted;
+        }
+        const double norm = counted ? std::exp(-logSum / counted) : 1.0;
+        for (PhotoView& view : m_views)
+            view.gain[c] = std::clamp(view.gain[c] * norm, 0.5, 2.0);
+    }
+}
+
+std::vector<int> PhotoProjection::ChartViews(const TextureAtlas& atlas) const
+{
+    std::vector<std::vector<double>> sums(size_t(atlas.chartCount), std::vector<double>(m_views.size(), 0.0));
+    for (auto f : m_mesh.faces()) {
+        const int chart = atlas.faceChart[size_t(f.idx())];
+        if (chart < 0)
+            continue;
+        const double area = double(m_mesh.calc_face_area(f));
+        const FaceViews& ranked = m_faceViews[size_t(f.idx())];
+        for (size_t k = 0; k < 3 && ranked.view[k] >= 0; ++k)
+            sums[size_t(chart)][size_t(ranked.view[k])] += area * ranked.score[k];
+    }
+    std::vector<int> best(size_t(atlas.chartCount), -1);
+    for (size_t chart = 0; chart < sums.size(); ++chart) {
+        const auto top = std::max_element(sums[chart].begin(), sums[chart].end());
+        if (top != sums[chart].end() && *top > 0)
+            best[chart] = int(top - sums[chart].begin());
+    }
+    return best;
+}
+
+void PhotoProjection::Bake(const TextureAtlas& atlas, const std::vector<int>& chartViews, QImage& image,
+                           std::vector<uint8_t>& covered) const
+{
+    const int width = image.width(), height = image.height();
+    covered.assign(size_t(width) * size_t(height), 0);
+    // The photos of the charts around each vertex, for blending across chart borders.
+    std::vector<std::array<int, 3>> vertexViews(m_mesh.n_vertices(), {-1, -1, -1});
+    for (auto f : m_mesh.faces()) {
+        const int chart = atlas.faceChart[size_t(f.idx())];
+        const int view = chart >= 0 ? chartViews[size_t(chart)] : -1;
+        if (view < 0)
+            continue;
+        for (auto v : m_mesh.fv_range(f)) {
+            auto& views = vertexViews[size_t(v.idx())];
+            for (int& slot : views) {
+                if (slot == view)
+                    break;
+                if (slot < 0) {
+                    slot = view;
+                    break;
+                }
+            }
+        }
+    }
+    // Charts own disjoint rectangles of the atlas, while the faces of one
+    // chart share the texels on their edges: the work is sliced by chart.
+    std::vector<std::vector<int>> chartFaces(size_t(atlas.chartCount));
+    for (auto f : m_mesh.faces())
+        if (atlas.faceChart[size_t(f.idx())] >= 0 && !m_mesh.status(f).deleted())
+            chartFaces[size_t(atlas.faceChart[size_t(f.idx())])].push_back(f.idx());
+    ParallelRanges(chartFaces.size(), [&](size_t begin, size_t end) {
+        for (size_t chart = begin; chart < end; ++chart)
+            for (int face : chartFaces[chart]) {
+                const Corners c = FaceCorners(m_mesh, Mesh::FaceHandle(face), &atlas);
+                const Vec3d& normal = m_faceNormals[size_t(face)];
+                const int chartView = chartViews[chart];
+                const float area = (c.uv[1][0] - c.uv[0][0]) * (c.uv[2][1] - c.uv[0][1])
+                                   - (c.uv[1][1] - c.uv[0][1]) * (c.uv[2][0] - c.uv[0][0]);
+                if (std::abs(area) < 1e-12f)
+                    continue;
+                const int x0 = std::max(0, int(std::floor(std::min({c.uv[0][0], c.uv[1][0], c.uv[2][0]}))));
+                const int x1 = std::min(width - 1, int(std::ceil(std::max({c.uv[0][0], c.uv[1][0], c.uv[2][0]}))));
+                const int y0 = std::max(0, int(std::floor(std::min({c.uv[0][1], c.uv[1][1], c.uv[2][1]}))));
+                const int y1 = std::min(height - 1, int(std::ceil(std::max({c.uv[0][1], c.uv[1][1], c.uv[2][1]}))));
+                for (int y = y0; y <= y1; ++y) {
+                    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+                    for (int x = x0; x <= x1; ++x) {
+                        const float px = float(x) + 0.5f, py = float(y) + 0.5f;
+                        std::array<double, 3> b;
+                        for (size_t k = 0; k < 3; ++k) {
+                            const auto& p = c.uv[(k + 1) % 3];
+                            const auto& q = c.uv[(k + 2) % 3];
+                            b[k] = double(((q[0] - p[0]) * (py - p[1]) - (q[1] - p[1]) * (px - p[0])) / area);
+                        }
+                        if (b[0] < -1e-5 || b[1] < -1e-5 || b[2] < -1e-5)
+                            continue;
+                        Vec3d point{0, 0, 0};
+                        for (size_t k = 0; k < 3; ++k)
+                            for (size_t d = 0; d < 3; ++d)
+                                point[d] += b[k] * c.position[k][d];
+                        // The chart's photo everywhere, its neighbours' fading in near the border.
+                        std::array<int, 3> candidates{chartView, -1, -1};
+                        std::array<double, 3> weights{1, 0, 0};
+                        for (size_t k = 0; k < 3; ++k)
+                            for (int view : vertexViews[size_t(c.vertex[k])]) {
+                                if (view < 0 || view == chartView)
+                                    continue;
+                                for (size_t s = 1; s < 3; ++s) {
+                                    if (candidates[s] < 0)
+                                        candidates[s] = view;
+                                    if (candidates[s] == view) {
+                                        weights[s] += b[k];
+                                        break;
+                                    }
+                                }
+                            }
+                        std::array<double, 3> colour{0, 0, 0};
+                        double total = 0;
+                        for (size_t s = 0; s < 3; ++s) {
+                            double score = 0, u = 0, v = 0;
+                            if (candidates[s] < 0 || weights[s] <= 0
+                                || !Sees(candidates[s], point, normal, score, u, v))
+                                continue;
+                            const auto sample = m_views[size_t(candidates[s])].Sample(u, v);
+                            for (size_t d = 0; d < 3; ++d)
+                                colour[d] += weights[s] * sample[d];
+                            total += weights[s];
+                        }
+                        if (total <= 0) {
+                            const FaceViews& ranked = m_faceViews[size_t(face)];
+                            for (size_t k = 0; k < 3 && ranked.view[k] >= 0 && total <= 0; ++k) {
+                                double score = 0, u = 0, v = 0;
+                                if (!Sees(ranked.view[k], point, normal, score, u, v))
+                                    continue;
+                                colour = m_views[size_t(ranked.view[k])].Sample(u, v);
+                                total = 1;
+                            }
+                        }
+                        if (total <= 0)
+                            continue;
+                        auto channel = [&](size_t d) {
+                            return int(std::lround(std::clamp(colour[d] / total, 0.0, 255.0)));
+                        };
+                        row[x] = qRgb(channel(0), channel(1), channel(2));
+                        covered[size_t(y) * size_t(width) + size_t(x)] = 1;
+                    }
+                }
+            }
+    });
+}
+
+std::vector<OpenMesh::Vec4uc> PhotoProjection::VertexColours() const
+{
+    std::vector<OpenMesh::Vec4uc> colours(m_mesh.n_vertices(), OpenMesh::Vec4uc(128, 128, 128, 255));
+    ParallelRanges(m_mesh.n_vertices(), [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            const auto vertex = Mesh::VertexHandle(int(i));
+            Vec3d normal{0, 0, 0};
+            std::vector<int> candidates;
+            for (auto f : m_mesh.vf_range(vertex)) {
+                for (size_t d = 0; d < 3; ++d)
+                    normal[d] += m_faceNormals[size_t(f.idx())][d];
+                for (int view : m_faceViews[size_t(f.idx())].view)
+                    if (view >= 0 && std::find(candidates.begin(), candidates.end(), view) == candidates.end())
+                        candidates.push_back(view);
+            }
+            const double length = std::sqrt(Dot(normal, normal));
+            if (!(length > 0))
+                continue;
+            for (double& n : normal)
+                n /= length;
+            const Vec3d point = ToVec(m_mesh.point(vertex));
+            FaceViews ranked;
+            for (int view : candidates) {
+                double score = 0, u = 0, v = 0;
+                if (Sees(view, point, normal, score, u, v))
+                    InsertRanked(ranked, view, float(score));
+            }
+            std::array<double, 3> colour{0, 0, 0};
+            double total = 0;
+            for (size_t k = 0; k < 3 && ranked.view[k] >= 0; ++k) {
+                double u = 0, v = 0;
+                m_views[size_t(ranked.view[k])].Project(point, u, v);
+                const auto sample = m_views[size_t(ranked.view[k])].Sample(u, v);
+                for (size_t d = 0; d < 3; ++d)
+                    colour[d] += ranked.score[k] * sample[d];
+                total += ranked.score[k];
+            }
+            if (total <= 0)
+                continue;
+            auto channel = [&](size_t d) { return uint8_t(std::lround(std::clamp(colour[d] / total, 0.0, 255.0))); };
+            colours[i] = OpenMesh::Vec4uc(channel(0), channel(1), channel(2), 255);
+        }
+    });
+    return colours;
+}
+
+void GrowCoveredTexels(QImage& image, std::vector<uint8_t>& covered, int iterations)
+{
+    const int width = image.width(), height = image.height();
+    std::vector<uint8_t> next;
+    for (int ring = 0; iterations < 0 || ring < iterations; ++ring) {
+        next = covered;
+        std::atomic<bool> grew{false};
+        ParallelRanges(size_t(height), [&](size_t begin, size_t end) {
+            for (int y = int(begin); y < int(end); ++y) {
+                auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+                for (int x = 0; x < width; ++x) {
+                    if (covered[size_t(y) * size_t(width) + size_t(x)])
+                        continue;
+                    int r = 0, g = 0, b = 0, count = 0;
+                    for (int dy = -1; dy <= 1; ++dy)
+                        for (int dx = -1; dx <= 1; ++dx) {
+                            const int nx = x + dx, ny = y + dy;
+                            if (nx < 0 || ny < 0 || nx >= width || ny >= height
+                                || !covered[size_t(ny) * size_t(width) + size_t(nx)])
+                                continue;
+                            const QRgb c = reinterpret_cast<const QRgb*>(image.constScanLine(ny))[nx];
+                            r += qRed(c);
+                            g += qGreen(c);
+                            b += qBlue(c);
+                            ++count;
+                        }
+                    if (!count)
+                        continue;
+                    row[x] = qRgb(r / count, g / count, b / count);
+                    next[size_t(y) * size_t(width) + size_t(x)] = 1;
+                    grew = true;
+                }
+            }
+        });
+        covered.swap(next);
+        if (!grew)
+            break;
+    }
+}
+
+} // namespace Kvl::Engine

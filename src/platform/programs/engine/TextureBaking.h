@@ -1,0 +1,65 @@
+#pragma once
+
+#include "OcclusionRays.h"
+#include "PhotoViews.h"
+#include "TextureAtlas.h"
+
+#include <Mavix/IO/ModelData.h>
+
+#include <QImage>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace Kvl::Engine {
+
+// The views that see a face best: visible centre, facing the camera, ranked by
+// cosine × resolution (focal length over depth); -1 where fewer see it.
+struct FaceViews {
+    std::array<int, 3> view{-1, -1, -1};
+    std::array<float, 3> score{0, 0, 0};
+};
+
+// The geometry the photos are projected onto, with its visibility rays.
+class PhotoProjection {
+public:
+    PhotoProjection(const Mavix::IO::QvmTriMesh& mesh, std::vector<PhotoView>& views);
+
+    // False when the ray scene cannot be built.
+    bool Prepare();
+    // Per-photo, per-channel gains that bring the colours the photos give the
+    // faces they share to their common mean; geometric mean 1, each within [0.5, 2].
+    void MatchExposure();
+    // The best photo of every chart: the largest sum of face area × score.
+    std::vector<int> ChartViews(const TextureAtlas& atlas) const;
+    // Per texel, the chart's photo projected; near chart borders blended with
+    // the photos of the neighbouring charts (up to 3), which fade out across
+    // the border faces; where the chart's photo is hidden, the face's best
+    // visible photo. `covered` marks the texels a photo gave a colour; the
+    // others keep `image`'s colour.
+    void Bake(const TextureAtlas& atlas, const std::vector<int>& chartViews, QImage& image,
+              std::vector<uint8_t>& covered) const;
+    // Per vertex, up to 3 visible photos blended by score; grey where none sees it.
+    std::vector<OpenMesh::Vec4uc> VertexColours() const;
+    const std::vector<FaceViews>& Faces() const { return m_faceViews; }
+
+private:
+    bool Sees(int view, const Vec3d& p, const Vec3d& unitNormal, double& score, double& u, double& v) const;
+
+    const Mavix::IO::QvmTriMesh& m_mesh;
+    std::vector<PhotoView>& m_views;
+    OcclusionRays m_rays;
+    double m_clearance = 0;
+    std::vector<Vec3d> m_faceNormals;
+    std::vector<FaceViews> m_faceViews;
+};
+
+// Spreads covered texels into `iterations` rings of uncovered ones (all of
+// them for a negative count), so that filtering at chart borders picks up no
+// foreign colour.
+void GrowCoveredTexels(QImage& image, std::vector<uint8_t>& covered, int iterations);
+// Runs body(begin, end) over [0, count) on every core.
+void ParallelRanges(size_t count, const std::function<void(size_t, size_t)>& body);
+
+} // namespace Kvl::Engine

@@ -1,0 +1,350 @@
+// The texturing steps (Z10B1, Z10B6, Z10B7) and the package conversion, run as
+// the programs on a cube with one colour per side, photographed by the test
+// from known cameras.
+
+#include "EngineTestSupport.h"
+#include "StitchFile.h"
+
+#include <Mavix/IO/Formats.h>
+#include <Mavix/IO/MeshIOService.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <array>
+#include <cmath>
+#include <map>
+
+namespace {
+
+using namespace Kvl::Engine;
+using namespace Kvl::Engine::Test;
+using Mesh = Mavix::IO::QvmTriMesh;
+using Vec3 = std::array<double, 3>;
+
+constexpr int kPhotoWidth = 320, kPhotoHeight = 240;
+constexpr double kFocal = 260;
+constexpr int kTolerance = 24; // per channel, after JPEG and blending
+const QColor kBackground(40, 40, 40);
+
+// Side 0..5: +x, -x, +y, -y, +z, -z.
+QColor SideColour(int side)
+{
+    static const QColor colours[6] = {QColor(220, 40, 40),  QColor(40, 200, 60),  QColor(50, 70, 220),
+                                      QColor(230, 210, 40), QColor(200, 60, 200), QColor(40, 200, 210)};
+    return colours[side];
+}
+
+int SideOf(const OpenMesh::Vec3f& normal)
+{
+    int axis = 0;
+    for (int k = 1; k < 3; ++k)
+        if (std::abs(normal[k]) > std::abs(normal[axis]))
+            axis = k;
+    return 2 * axis + (normal[axis] < 0 ? 1 : 0);
+}
+
+// The cube [-1, 1]³, each side an n × n grid of split squares, outward faces.
+Mavix::IO::ModelData MakeCube(int n)
+{
+    Mavix::IO::ModelData model;
+    Mesh& mesh = model.mesh;
+    std::map<std::array<int, 3>, Mesh::VertexHandle> vertices;
+    auto vertex = [&](const std::array<int, 3>& grid) -> Mesh::VertexHandle {
+        auto found = vertices.find(grid);
+        if (found != vertices.end())
+            return found->second;
+        const auto handle = mesh.add_vertex(
+            OpenMesh::Vec3f(float(2.0 * grid[0] / n - 1), float(2.0 * grid[1] / n - 1), float(2.0 * grid[2] / n - 1)));
+        vertices.emplace(grid, handle);
+        return handle;
+    };
+    for (int side = 0; side < 6; ++side) {
+        const int axis = side / 2, u = (axis + 1) % 3, v = (axis + 2) % 3;
+        const bool positive = side % 2 == 0;
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) {
+                std::array<Mesh::VertexHandle, 4> quad;
+                const int du[4] = {0, 1, 1, 0}, dv[4] = {0, 0, 1, 1};
+                for (int k = 0; k < 4; ++k) {
+                    std::array<int, 3> grid{};
+                    grid[size_t(axis)] = positive ? n : 0;
+                    grid[size_t(u)] = i + du[k];
+                    grid[size_t(v)] = j + dv[k];
+                    quad[size_t(k)] = vertex(grid);
+                }
+                if (positive) {
+                    mesh.add_face(quad[0], quad[1], quad[2]);
+                    mesh.add_face(quad[0], quad[2], quad[3]);
+                } else {
+                    mesh.add_face(quad[0], quad[2], quad[1]);
+                    mesh.add_face(quad[0], quad[3], quad[2]);
+                }
+            }
+    }
+    return model;
+}
+
+struct Camera {
+    Vec3 centre;
+    std::array<Vec3, 3> rows; // right, down, forward: world to camera
+};
+
+Camera LookingAtOrigin(const Vec3& centre)
+{
+    auto unit = [](Vec3 a) {
+        const double l = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+        return Vec3{a[0] / l, a[1] / l, a[2] / l};
+    };
+    auto cross = [](const Vec3& a, const Vec3& b) {
+        return Vec3{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+    };
+    const Vec3 forward = unit({-centre[0], -centre[1], -centre[2]});
+    const Vec3 up = std::abs(forward[2]) > 0.99 ? Vec3{0, 1, 0} : Vec3{0, 0, 1};
+    const Vec3 right = unit(cross(forward, up));
+    return {centre, {right, cross(forward, right), forward}};
+}
+
+std::array<double, 4> Quaternion(const std::array<Vec3, 3>& r)
+{
+    // The rotation is proper and well away from 180°: the trace form serves.
+    const double trace = r[0][0] + r[1][1] + r[2][2];
+    if (trace > -0.9) {
+        const double w = std::sqrt(1 + trace) / 2;
+        return {w, (r[2][1] - r[1][2]) / (4 * w), (r[0][2] - r[2][0]) / (4 * w), (r[1][0] - r[0][1]) / (4 * w)};
+    }
+    const double x = std::sqrt(1 + r[0][0] - r[1][1] - r[2][2]) / 2;
+    return {(r[2][1] - r[1][2]) / (4 * x), x, (r[0][1] + r[1][0]) / (4 * x), (r[0][2] + r[2][0]) / (4 * x)};
+}
+
+// The cube as the camera sees it: a ray per pixel centre.
+QImage Photograph(const Camera& camera)
+{
+    QImage photo(kPhotoWidth, kPhotoHeight, QImage::Format_RGB32);
+    for (int y = 0; y < kPhotoHeight; ++y)
+        for (int x = 0; x < kPhotoWidth; ++x) {
+            const double cx = (x + 0.5 - kPhotoWidth / 2.0) / kFocal, cy = (y + 0.5 - kPhotoHeight / 2.0) / kFocal;
+            Vec3 d{};
+            for (size_t k = 0; k < 3; ++k)
+                d[k] = camera.rows[0][k] * cx + camera.rows[1][k] * cy + camera.rows[2][k];
+            double enter = -1e30, leave = 1e30;
+            int side = -1;
+            for (size_t k = 0; k < 3; ++k) {
+                if (std::abs(d[k]) < 1e-12)
+                    continue;
+                double t0 = (-1 - camera.centre[k]) / d[k], t1 = (1 - camera.centre[k]) / d[k];
+                int s0 = int(2 * k + 1), s1 = int(2 * k);
+                if (t0 > t1) {
+                    std::swap(t0, t1);
+                    std::swap(s0, s1);
+                }
+                if (t0 > enter) {
+                    enter = t0;
+                    side = s0;
+                }
+                leave = std::min(leave, t1);
+            }
+            photo.setPixelColor(x, y, enter < leave && enter > 0 ? SideColour(side) : kBackground);
+        }
+    return photo;
+}
+
+class TexturingTest : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        ASSERT_TRUE(WritePly(MakeCube(4), Path("remeshed.ply")));
+        StitchScene scene;
+        scene.cameras.push_back({1, kPhotoWidth, kPhotoHeight, kFocal, kPhotoWidth / 2.0, kPhotoHeight / 2.0, 0});
+        std::vector<Vec3> centres;
+        for (int i = 0; i < 8; ++i) {
+            const double angle = 2 * M_PI * (i + 0.5) / 8;
+            centres.push_back({6 * std::cos(angle), 6 * std::sin(angle), i % 2 ? 2.5 : -2.5});
+        }
+        centres.push_back({0.3, 0.2, 6});
+        centres.push_back({-0.2, 0.3, -6});
+        for (size_t i = 0; i < centres.size(); ++i) {
+            const Camera camera = LookingAtOrigin(centres[i]);
+            StitchImage image;
+            image.id = int(i) + 1;
+            image.camera = 1;
+            image.rotation = Quaternion(camera.rows);
+            for (size_t k = 0; k < 3; ++k)
+                image.translation[k] = -(camera.rows[k][0] * centres[i][0] + camera.rows[k][1] * centres[i][1]
+                                         + camera.rows[k][2] * centres[i][2]);
+            image.registered = true;
+            image.path = QString("photo %1.png").arg(i);
+            ASSERT_TRUE(Photograph(camera).save(Path(image.path)));
+            scene.images.push_back(image);
+        }
+        m_scene = scene;
+        WriteCameras(scene);
+    }
+
+    void WriteCameras(const StitchScene& scene)
+    {
+        QString error;
+        ASSERT_TRUE(WriteStitchFile(Path("pkfile.cams"), scene, error)) << error.toStdString();
+    }
+    QString Path(const QString& name) const { return m_folder.filePath(name); }
+    ProgramRun Run(const QString& program, const QStringList& arguments) const
+    {
+        return RunProgram(EngineProgram(program), arguments, m_folder.path());
+    }
+    QStringList PackageWriterArguments(const QString& output) const
+    {
+        return {"--input", Path("remeshed.ply"), Path("pkfile.cams"), "--output", Path(output), "--size",
+                "512",     "--photodir",         m_folder.path(),     "--verbose"};
+    }
+    Mavix::IO::ModelData ReadPackage(const QString& name) const
+    {
+        Mavix::IO::ModelData model;
+        EXPECT_EQ(Mavix::IO::GetMeshIOService()->readPackage(Path(name).toStdWString(), model, {}),
+                  Mavix::IO::eMeshLoaded);
+        return model;
+    }
+
+    QTemporaryDir m_folder;
+    StitchScene m_scene;
+};
+
+QImage DecodedTexture(const Mavix::IO::ModelData& model)
+{
+    if (model.textures.empty())
+        return {};
+    return QImage::fromData(model.textures[0].encoded).convertToFormat(QImage::Format_RGB32);
+}
+
+// Every face's texture colour at its centre, by cube side; the faces whose
+// colour is off are counted.
+int FacesOffColour(const Mavix::IO::ModelData& model, const QImage& texture)
+{
+    const Mesh& mesh = model.mesh;
+    int off = 0;
+    for (auto f : mesh.faces()) {
+        OpenMesh::Vec2f uv(0, 0);
+        for (auto h : mesh.fh_range(f))
+            uv += mesh.texcoord2D(h) / 3.0f;
+        const int x = std::clamp(int(uv[0] * float(texture.width())), 0, texture.width() - 1);
+        const int y = std::clamp(int((1 - uv[1]) * float(texture.height())), 0, texture.height() - 1);
+        const QColor found = texture.pixelColor(x, y);
+        const QColor wanted = SideColour(SideOf(mesh.calc_face_normal(f)));
+        if (std::abs(found.red() - wanted.red()) > kTolerance || std::abs(found.green() - wanted.green()) > kTolerance
+            || std::abs(found.blue() - wanted.blue()) > kTolerance)
+            ++off;
+    }
+    return off;
+}
+
+TEST_F(TexturingTest, PackageTextureHasEachSidesColourAtItsFaces)
+{
+    const ProgramRun run = Run("Z10B1.exe", PackageWriterArguments("cube.qvm"));
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    const Mavix::IO::ModelData model = ReadPackage("cube.qvm");
+    EXPECT_EQ(model.mesh.n_faces(), 6u * 4 * 4 * 2);
+    ASSERT_TRUE(model.hasUVs);
+    const QImage texture = DecodedTexture(model);
+    ASSERT_EQ(texture.width(), 512);
+    EXPECT_EQ(FacesOffColour(model, texture), 0);
+    EXPECT_FALSE(model.camerasPxi.isEmpty());
+    EXPECT_TRUE(model.thumbnailPng.isEmpty());
+}
+
+TEST_F(TexturingTest, TextureEdgeFollowsSizeClassAndDraft)
+{
+    struct Case {
+        QStringList extra;
+        int edge;
+    } cases[] = {{{"--size", "1"}, 2048}, {{"--size", "300", "--draft"}, 150}, {{"--size", "1", "--draft"}, 1024}};
+    for (const Case& c : cases) {
+        QStringList arguments = {"--input",        Path("remeshed.ply"), Path("pkfile.cams"), "--output",
+                                 Path("edge.qvm"), "--photodir",         m_folder.path()};
+        arguments << c.extra;
+        const ProgramRun run = Run("Z10B1.exe", arguments);
+        ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+        EXPECT_EQ(DecodedTexture(ReadPackage("edge.qvm")).width(), c.edge) << c.extra.join(' ').toStdString();
+    }
+}
+
+TEST_F(TexturingTest, ConvertGivesVertexColoursInsteadOfATexture)
+{
+    QStringList arguments = PackageWriterArguments("coloured.qvm");
+    arguments << "--convert";
+    const ProgramRun run = Run("Z10B1.exe", arguments);
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    const Mavix::IO::ModelData model = ReadPackage("coloured.qvm");
+    EXPECT_TRUE(model.textures.empty());
+    ASSERT_TRUE(model.hasColors);
+    int checked = 0;
+    for (auto v : model.mesh.vertices()) {
+        const auto& p = model.mesh.point(v);
+        // Vertices inside a side: one colour around them.
+        int onFaces = 0, axis = 0;
+        for (int k = 0; k < 3; ++k)
+            if (std::abs(std::abs(p[k]) - 1) < 1e-4f) {
+                ++onFaces;
+                axis = k;
+            }
+        if (onFaces != 1)
+            continue;
+        OpenMesh::Vec3f normal(0, 0, 0);
+        normal[axis] = p[axis];
+        const QColor wanted = SideColour(SideOf(normal));
+        const auto found = model.mesh.color(v);
+        EXPECT_NEAR(found[0], wanted.red(), kTolerance);
+        EXPECT_NEAR(found[1], wanted.green(), kTolerance);
+        EXPECT_NEAR(found[2], wanted.blue(), kTolerance);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 6 * 3 * 3);
+}
+
+TEST_F(TexturingTest, BadInputsExitWithTheirCodeAndLeaveNothing)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TexturingTest&)> spoil;
+        int exitCode;
+    } cases[] = {
+        {"missing photo", [](TexturingTest& t) { QFile::remove(t.Path("photo 3.png")); }, 2},
+        {"camera out of range",
+         [](TexturingTest& t) {
+             StitchScene scene = t.m_scene;
+             scene.cameras[0].cx = 5 * kPhotoWidth;
+             t.WriteCameras(scene);
+         },
+         2},
+        {"image without its camera",
+         [](TexturingTest& t) {
+             StitchScene scene = t.m_scene;
+             scene.images[2].camera = 7;
+             t.WriteCameras(scene);
+         },
+         2},
+        {"photo of another size",
+         [](TexturingTest& t) { QImage(100, 100, QImage::Format_RGB32).save(t.Path("photo 1.png")); }, 2},
+        {"missing cameras file", [](TexturingTest& t) { QFile::remove(t.Path("pkfile.cams")); }, 2},
+        {"mesh without faces",
+         [](TexturingTest& t) {
+             Mavix::IO::ModelData points;
+             points.mesh.add_vertex(OpenMesh::Vec3f(0, 0, 0));
+             points.mesh.add_vertex(OpenMesh::Vec3f(1, 0, 0));
+             ASSERT_TRUE(WritePly(points, t.Path("remeshed.ply")));
+         },
+         3},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        c.spoil(*this);
+        const QStringList before = FolderEntries(m_folder.path());
+        const ProgramRun run = Run("Z10B1.exe", PackageWriterArguments("bad.qvm"));
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name << ": " << run.output.toStdString();
+        EXPECT_EQ(FolderEntries(m_folder.path()), before) << c.name;
+    }
+}
+
+} // namespace
