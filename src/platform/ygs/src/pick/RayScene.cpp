@@ -260,12 +260,17 @@ bool RayScene::intersect(const Vec3& origin, const Vec3& direction, float minDis
     return true;
 }
 
-bool RayScene::occluded(const Vec3& origin, const Vec3& direction, float minDistance, float maxDistance) const
+bool RayScene::occluded(const Vec3& origin, const Vec3& direction, float minDistance, float maxDistance,
+                        const RayFilter& filter) const
 {
-    RTCIntersectContext context;
-    rtcInitIntersectContext(&context);
+    FilterContext context;
+    rtcInitIntersectContext(&context.base);
+    context.scene = this;
+    context.filter = filter;
+    if (filter.frontFacesOnly || filter.shown != nullptr)
+        context.base.filter = &FilterHits;
     RTCRay ray = MakeRay(origin, direction, minDistance, maxDistance);
-    rtcOccluded1(m_scene, &context, &ray);
+    rtcOccluded1(m_scene, &context.base, &ray);
     // Embree marks an occluded ray by setting tfar to -inf.
     return ray.tfar < 0.0f;
 }

@@ -58,9 +58,9 @@ public:
     // within (minDistance, maxDistance) in units of that length.
     bool intersect(const Objects::Vector3<float>& origin, const Objects::Vector3<float>& direction, float minDistance,
                    float maxDistance, const RayFilter& filter, RayHit& hit) const;
-    // Whether any face lies within (minDistance, maxDistance) along the ray.
+    // Whether any face the filter accepts lies within (minDistance, maxDistance) along the ray.
     bool occluded(const Objects::Vector3<float>& origin, const Objects::Vector3<float>& direction, float minDistance,
-                  float maxDistance) const;
+                  float maxDistance, const RayFilter& filter = RayFilter()) const;
     // The nearest-point index over the same mesh, built on first use.
     const NearestSurfaceIndex& nearestSurface() const;
 

@@ -3,6 +3,7 @@
 #include "YgsLog.h"
 #include "pick/PointSelectionTool.h"
 #include "render/SceneRenderer.h"
+#include "selection/ScreenSelectionTools.h"
 #include "tools/BorderInfoTool.h"
 #include "tools/CompositeTool.h"
 #include "tools/ToolFactories.h"
@@ -41,19 +42,19 @@ ToolsController& ToolsController::instance()
     return *controller;
 }
 
-IWindowSelectionTool* ToolsController::acquireWindowSelectionTool(Viewport*, int)
+IWindowSelectionTool* ToolsController::acquireWindowSelectionTool(Viewport* viewport, int)
 {
-    return RefuseViewportTool(L"the window selection tool");
+    return viewport != nullptr ? new WindowSelectionTool(viewport) : nullptr;
 }
 
-IPolygonSelectionTool* ToolsController::acquirePolygonSelectionTool(Viewport*, int)
+IPolygonSelectionTool* ToolsController::acquirePolygonSelectionTool(Viewport* viewport, int)
 {
-    return RefuseViewportTool(L"the polygon selection tool");
+    return viewport != nullptr ? new PolygonSelectionTool(viewport) : nullptr;
 }
 
-IWrapAroundFaceSelectionTool* ToolsController::acquireWrapAroundFaceSelectionTool(Viewport*)
+IWrapAroundFaceSelectionTool* ToolsController::acquireWrapAroundFaceSelectionTool(Viewport* viewport)
 {
-    return RefuseViewportTool(L"the brush selection tool");
+    return viewport != nullptr ? new BrushSelectionTool(viewport) : nullptr;
 }
 
 ISmartSelectionTool* ToolsController::acquireSmartSelectionTool(Viewport*)
