@@ -100,9 +100,9 @@ const std::vector<EngineRole>& EngineRoles()
           {"--visib", true},
           {"--base", true}},
          1, // the mesh
-         nullptr},
-        {"Z10B7", {{"--maxsize", true}, {"--blur", false}, {"--photodir", true}, {"--base", true}}, 2, nullptr},
-        {"qvmconverter", {{"--input", true}, {"--output", true}}, 0, nullptr},
+         RunSmartAtlas},
+        {"Z10B7", {{"--maxsize", true}, {"--blur", false}, {"--photodir", true}, {"--base", true}}, 2, RunAtlasTexturing},
+        {"qvmconverter", {{"--input", true}, {"--output", true}}, 0, RunPackageConversion},
     };
     return roles;
 }

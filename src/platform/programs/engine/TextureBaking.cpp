@@ -386,4 +386,67 @@ void GrowCoveredTexels(QImage& image, std::vector<uint8_t>& covered, int iterati
     }
 }
 
+namespace {
+
+// Colour sums and weights of one level of the pull-push pyramid.
+struct FillLevel {
+    int width = 0, height = 0;
+    std::vector<std::array<float, 4>> texels; // r, g, b sums and weight
+
+    std::array<float, 4>& At(int x, int y) { return texels[size_t(y) * size_t(width) + size_t(x)]; }
+};
+
+} // namespace
+
+void FillUncoveredTexels(QImage& image, const std::vector<uint8_t>& covered)
+{
+    std::vector<FillLevel> levels(1);
+    FillLevel& first = levels[0];
+    first.width = image.width();
+    first.height = image.height();
+    first.texels.assign(size_t(first.width) * size_t(first.height), {0, 0, 0, 0});
+    for (int y = 0; y < first.height; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < first.width; ++x)
+            if (covered[size_t(y) * size_t(first.width) + size_t(x)])
+                first.At(x, y) = {float(qRed(row[x])), float(qGreen(row[x])), float(qBlue(row[x])), 1};
+    }
+    while (levels.back().width > 1 || levels.back().height > 1) {
+        FillLevel& fine = levels.back();
+        FillLevel coarse;
+        coarse.width = (fine.width + 1) / 2;
+        coarse.height = (fine.height + 1) / 2;
+        coarse.texels.assign(size_t(coarse.width) * size_t(coarse.height), {0, 0, 0, 0});
+        for (int y = 0; y < fine.height; ++y)
+            for (int x = 0; x < fine.width; ++x) {
+                const auto& t = fine.At(x, y);
+                auto& c = coarse.At(x / 2, y / 2);
+                for (size_t k = 0; k < 4; ++k)
+                    c[k] += t[k];
+            }
+        levels.push_back(std::move(coarse));
+    }
+    // Push: a texel without weight takes the colour of its coarser parent.
+    for (size_t level = levels.size() - 1; level-- > 0;) {
+        FillLevel& fine = levels[level];
+        FillLevel& coarse = levels[level + 1];
+        for (int y = 0; y < fine.height; ++y)
+            for (int x = 0; x < fine.width; ++x) {
+                auto& t = fine.At(x, y);
+                const auto& parent = coarse.At(x / 2, y / 2);
+                if (t[3] <= 0 && parent[3] > 0)
+                    t = {parent[0] / parent[3], parent[1] / parent[3], parent[2] / parent[3], 1};
+            }
+    }
+    FillLevel& finest = levels.front(); // the pyramid's growth moved it
+    for (int y = 0; y < finest.height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < finest.width; ++x) {
+            const auto& t = finest.At(x, y);
+            if (!covered[size_t(y) * size_t(finest.width) + size_t(x)] && t[3] > 0)
+                row[x] = qRgb(int(t[0] / t[3]), int(t[1] / t[3]), int(t[2] / t[3]));
+        }
+    }
+}
+
 } // namespace Kvl::Engine

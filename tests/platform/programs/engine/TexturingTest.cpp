@@ -12,9 +12,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -344,6 +346,155 @@ TEST_F(TexturingTest, BadInputsExitWithTheirCodeAndLeaveNothing)
         const ProgramRun run = Run("Z10B1.exe", PackageWriterArguments("bad.qvm"));
         EXPECT_EQ(run.exitCode, c.exitCode) << c.name << ": " << run.output.toStdString();
         EXPECT_EQ(FolderEntries(m_folder.path()), before) << c.name;
+    }
+}
+
+// The extended run's arguments for the smart atlas, in a 512-texel atlas.
+QStringList SmartAtlasArguments(const QString& folder)
+{
+    return {folder + "/remeshed.ply",
+            "--tex_smooth",
+            "10",
+            "-m",
+            "0",
+            "-o",
+            folder + "/smarttex.obj",
+            "--no_visibility",
+            "--tex_fill",
+            "128,128,128",
+            "--tex_size",
+            "512",
+            "--atlas_only",
+            "--alpha_only",
+            "--one_uv_per_vertex",
+            "--views",
+            folder + "/views.txt",
+            "--visib",
+            folder + "/visib.ply",
+            "--base",
+            folder};
+}
+
+TEST_F(TexturingTest, SmartAtlasHasOneCoordinatePerVertexAndAChartMask)
+{
+    const ProgramRun run = Run("Z10B6.exe", SmartAtlasArguments(m_folder.path()));
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    Mavix::IO::ModelData atlas;
+    std::string error;
+    ASSERT_TRUE(Mavix::IO::Formats::readMesh(Path("smarttex.obj").toStdWString(), atlas, {}, error)) << error;
+    ASSERT_TRUE(atlas.hasUVs);
+    EXPECT_EQ(atlas.mesh.n_faces(), 6u * 4 * 4 * 2);
+    for (auto v : atlas.mesh.vertices()) {
+        std::vector<OpenMesh::Vec2f> uvs;
+        for (auto h : atlas.mesh.vih_range(v))
+            if (atlas.mesh.face_handle(h).is_valid())
+                uvs.push_back(atlas.mesh.texcoord2D(h));
+        for (const auto& uv : uvs)
+            EXPECT_LT((uv - uvs.front()).norm(), 1e-6f);
+    }
+    const QImage mask(Path("smarttex.png"));
+    ASSERT_EQ(mask.width(), 512);
+    int opaque = 0, clear = 0;
+    for (int y = 0; y < mask.height(); ++y)
+        for (int x = 0; x < mask.width(); ++x) {
+            const QColor c = mask.pixelColor(x, y);
+            EXPECT_EQ(c.red(), 128);
+            (c.alpha() == 255 ? opaque : clear) += c.alpha() == 255 || c.alpha() == 0;
+        }
+    EXPECT_GT(opaque, 512 * 512 / 4);
+    EXPECT_GT(clear, 0);
+    EXPECT_TRUE(QFileInfo::exists(Path("smarttex.mtl")));
+}
+
+// Smart atlas, blurred and sharp painting, conversion: the extended run's
+// last four steps with its argument templates.
+TEST_F(TexturingTest, ExtendedRunGivesATexturedPackage)
+{
+    const QString w = m_folder.path();
+    ASSERT_EQ(Run("Z10B6.exe", SmartAtlasArguments(w)).exitCode, 0);
+    const QStringList blurred = {"--maxsize", "8192",   "--blur", w + "/pkfile.cams", w + "/smarttex.obj", "--photodir",
+                                 w,           "--base", w};
+    ProgramRun run = Run("Z10B7.exe", blurred);
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    const QStringList sharp = {"--maxsize",  "8192", w + "/pkfile.cams", w + "/smarttex.obj",
+                               "--photodir", w,      "--base",           w};
+    run = Run("Z10B7.exe", sharp);
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    run = Run("qvmconverter.exe", {"--input", w + "/smarttex.obj", "--output", w + "/cube.qvm"});
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+
+    const Mavix::IO::ModelData model = ReadPackage("cube.qvm");
+    ASSERT_TRUE(model.hasUVs);
+    const QImage texture = DecodedTexture(model);
+    ASSERT_EQ(texture.width(), 512);
+    EXPECT_EQ(FacesOffColour(model, texture), 0);
+}
+
+TEST_F(TexturingTest, BlurredAtlasLeavesNoFillColour)
+{
+    const QString w = m_folder.path();
+    ASSERT_EQ(Run("Z10B6.exe", SmartAtlasArguments(w)).exitCode, 0);
+    const ProgramRun run = Run("Z10B7.exe", {"--maxsize", "256", "--blur", w + "/pkfile.cams", w + "/smarttex.obj",
+                                             "--photodir", w, "--base", w});
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    const QImage atlas(Path("smarttex.png"));
+    ASSERT_EQ(atlas.width(), 256); // capped by --maxsize
+    int grey = 0;
+    for (int y = 0; y < atlas.height(); ++y)
+        for (int x = 0; x < atlas.width(); ++x)
+            grey += atlas.pixelColor(x, y) == QColor(128, 128, 128);
+    EXPECT_EQ(grey, 0);
+}
+
+TEST_F(TexturingTest, ConversionKeepsFacesAndTextureCoordinates)
+{
+    const QString w = m_folder.path();
+    ASSERT_EQ(Run("Z10B6.exe", SmartAtlasArguments(w)).exitCode, 0);
+    const ProgramRun run = Run("qvmconverter.exe", {"--input", w + "\\smarttex.obj", "--output", w + "\\round.qvm"});
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    Mavix::IO::ModelData source;
+    std::string error;
+    ASSERT_TRUE(Mavix::IO::Formats::readMesh(Path("smarttex.obj").toStdWString(), source, {}, error)) << error;
+    const Mavix::IO::ModelData package = ReadPackage("round.qvm");
+    ASSERT_EQ(package.mesh.n_faces(), source.mesh.n_faces());
+    ASSERT_TRUE(package.hasUVs);
+    // Each face's corners, position and coordinate, in the same order.
+    auto corners = [](const Mesh& mesh) {
+        std::vector<std::array<float, 5>> all;
+        for (auto f : mesh.faces())
+            for (auto h : mesh.fh_range(f)) {
+                const auto& p = mesh.point(mesh.to_vertex_handle(h));
+                const auto& t = mesh.texcoord2D(h);
+                all.push_back({p[0], p[1], p[2], t[0], t[1]});
+            }
+        std::sort(all.begin(), all.end());
+        return all;
+    };
+    const auto expected = corners(source.mesh), found = corners(package.mesh);
+    ASSERT_EQ(found.size(), expected.size());
+    for (size_t i = 0; i < found.size(); ++i)
+        for (size_t k = 0; k < 5; ++k)
+            ASSERT_NEAR(found[i][k], expected[i][k], 1e-5f) << i;
+}
+
+TEST_F(TexturingTest, SmartTexturingBadInputsExitWithTheirCode)
+{
+    const QString w = m_folder.path();
+    struct Case {
+        const char* program;
+        QStringList arguments;
+        int exitCode;
+    } cases[] = {
+        {"qvmconverter.exe", {"--input", w + "/none.obj", "--output", w + "/none.qvm"}, 2},
+        {"Z10B6.exe", {w + "/none.ply", "-o", w + "/smarttex.obj"}, 2},
+        {"Z10B7.exe", {w + "/pkfile.cams", w + "/none.obj", "--photodir", w}, 2},
+        {"Z10B6.exe", {w + "/remeshed.ply", "-o", w + "/smarttex.obj", "--tex_fill", "128,300,1"}, 1},
+    };
+    for (const Case& c : cases) {
+        const QStringList before = FolderEntries(w);
+        const ProgramRun run = Run(c.program, c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.program << ": " << run.output.toStdString();
+        EXPECT_EQ(FolderEntries(w), before) << c.program;
     }
 }
 
