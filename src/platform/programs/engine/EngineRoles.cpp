@@ -101,7 +101,10 @@ const std::vector<EngineRole>& EngineRoles()
           {"--base", true}},
          1, // the mesh
          RunSmartAtlas},
-        {"Z10B7", {{"--maxsize", true}, {"--blur", false}, {"--photodir", true}, {"--base", true}}, 2, RunAtlasTexturing},
+        {"Z10B7",
+         {{"--maxsize", true}, {"--blur", false}, {"--photodir", true}, {"--base", true}},
+         2,
+         RunAtlasTexturing},
         {"qvmconverter", {{"--input", true}, {"--output", true}}, 0, RunPackageConversion},
     };
     return roles;
