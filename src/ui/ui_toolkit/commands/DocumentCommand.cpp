@@ -1,6 +1,11 @@
+#include <app_service/service/ApplicationService.h>
+#include <app_service/service/IConfigManager.h>
 #include <common_res/String.h>
 #include <ui_base/view/CmdsViewController.h>
 #include <ui_toolkit/commands/DocumentCommand.h>
+
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace Kvl::UiToolkit {
 
@@ -22,6 +27,18 @@ Kvl::UiBase::CommandContext DocumentCommand::getExecutionCommandContext() const
     Kvl::UiBase::CommandContext context = controller->disabledContext(Kvl::Resource::String::TAG_EDIT);
     context |= controller->disabledContext(Kvl::Resource::String::TAG_DOCUMENT);
     return context;
+}
+
+QString DocumentCommand::modelStartFolder()
+{
+    Kvl::Services::IConfigManager& config = Kvl::Services::ApplicationService::GetInstance().GetConfigManager();
+    const QString remembered = config.GetLastOpenedFolder(true);
+    if (!remembered.isEmpty())
+        return remembered;
+    const QString recent = config.GetRecentFile(0).path;
+    if (!recent.isEmpty())
+        return QFileInfo(recent).absolutePath();
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
 } // namespace Kvl::UiToolkit

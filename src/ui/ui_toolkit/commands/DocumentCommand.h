@@ -26,6 +26,10 @@ public:
 
 protected:
     explicit DocumentCommand(MeshViewController* controller);
+
+    // Where the file dialogs of mesh documents start: the folder a model was
+    // last opened from, else that of the most recent file, else the documents folder.
+    static QString modelStartFolder();
 };
 
 } // namespace Kvl::UiToolkit

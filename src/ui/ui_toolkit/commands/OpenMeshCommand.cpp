@@ -9,7 +9,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeySequence>
-#include <QStandardPaths>
 
 namespace Kvl::UiToolkit {
 
@@ -56,13 +55,7 @@ void OpenMeshCommand::setFileChooser(FileChooser chooser)
 
 QString OpenMeshCommand::startFolder()
 {
-    const QString remembered = Config().GetLastOpenedFolder(true);
-    if (!remembered.isEmpty())
-        return remembered;
-    const QString recentFolder = FolderOf(Config().GetRecentFile(0).path);
-    if (!recentFolder.isEmpty())
-        return recentFolder;
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return modelStartFolder();
 }
 
 QString OpenMeshCommand::fileFilter()

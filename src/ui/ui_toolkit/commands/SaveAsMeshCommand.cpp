@@ -10,7 +10,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeySequence>
-#include <QStandardPaths>
 
 namespace Kvl::UiToolkit {
 
@@ -25,16 +24,6 @@ SaveAsMeshCommand::FileChooser& Chooser()
 {
     static SaveAsMeshCommand::FileChooser chooser = AskWithDialog;
     return chooser;
-}
-
-Kvl::Services::IConfigManager& Config()
-{
-    return Kvl::Services::ApplicationService::GetInstance().GetConfigManager();
-}
-
-QString FolderOf(const QString& path)
-{
-    return path.isEmpty() ? QString() : QFileInfo(path).absolutePath();
 }
 
 } // namespace
@@ -56,13 +45,7 @@ void SaveAsMeshCommand::setFileChooser(FileChooser chooser)
 
 QString SaveAsMeshCommand::startFolder()
 {
-    const QString remembered = Config().GetLastOpenedFolder(true);
-    if (!remembered.isEmpty())
-        return remembered;
-    const QString recentFolder = FolderOf(Config().GetRecentFile(0).path);
-    if (!recentFolder.isEmpty())
-        return recentFolder;
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return modelStartFolder();
 }
 
 bool SaveAsMeshCommand::onExecuteAsync(bool)
