@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -254,6 +255,20 @@ TEST_F(TexturingTest, PackageTextureHasEachSidesColourAtItsFaces)
     EXPECT_EQ(FacesOffColour(model, texture), 0);
     EXPECT_FALSE(model.camerasPxi.isEmpty());
     EXPECT_TRUE(model.thumbnailPng.isEmpty());
+}
+
+// The chain's step 9: names relative to the working folder, the output with
+// a backslash, the program in the program folder.
+TEST_F(TexturingTest, ChainArgumentsFromTheProgramFolderWritePkfile)
+{
+    const QString w = m_folder.path();
+    const ProgramRun run = RunProgram(
+        QCoreApplication::applicationDirPath() + "/Z10B1.exe",
+        {"--input", "remeshed.ply", "pkfile.cams", "--output", w + "\\pkfile.qvm", "--photodir", w, "--verbose"}, w);
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains("[Z10B1] wrote pkfile.qvm"));
+    const Mavix::IO::ModelData model = ReadPackage("pkfile.qvm");
+    EXPECT_EQ(FacesOffColour(model, DecodedTexture(model)), 0);
 }
 
 TEST_F(TexturingTest, TextureEdgeFollowsSizeClassAndDraft)
