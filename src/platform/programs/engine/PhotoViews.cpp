@@ -94,6 +94,18 @@ int LoadPhotoViews(const EngineRun& run, const PhotoLoadOptions& options, std::v
     QString error;
     if (!ReadStitchFile(options.camerasPath, scene, error))
         return run.Fail(eEngineUnreadable, error);
+    // Photos beyond the memory budget are decoded at a reduced scale.
+    qint64 declaredBytes = 0;
+    for (const StitchImage& image : scene.images)
+        if (image.registered)
+            for (const StitchCamera& camera : scene.cameras)
+                if (camera.id == image.camera)
+                    declaredBytes += qint64(camera.width) * camera.height * 4;
+    int divisor = std::max(1, options.scaleDivisor);
+    while (declaredBytes / (qint64(divisor) * divisor) > kMaxDecodedPhotoBytes)
+        ++divisor;
+    if (divisor > options.scaleDivisor)
+        run.Progress(QString("photos decoded at 1/%1 of their size to stay within memory").arg(divisor));
     qint64 decodedBytes = 0;
     for (const StitchImage& image : scene.images) {
         if (!image.registered)
@@ -120,7 +132,6 @@ int LoadPhotoViews(const EngineRun& run, const PhotoLoadOptions& options, std::v
                                                    .arg(size.height())
                                                    .arg(camera->width)
                                                    .arg(camera->height));
-        const int divisor = std::max(1, options.scaleDivisor);
         const QSize scaled(std::max(1, size.width() / divisor), std::max(1, size.height() / divisor));
         decodedBytes += qint64(scaled.width()) * scaled.height() * 4;
         if (decodedBytes > kMaxDecodedPhotoBytes)

@@ -31,7 +31,7 @@ struct PhotoView {
 
 // Budgets: a photo's declared size is checked before it is decoded.
 constexpr qint64 kMaxPhotoPixels = qint64(100) * 1000 * 1000;
-constexpr qint64 kMaxDecodedPhotoBytes = qint64(6) * 1024 * 1024 * 1024;
+constexpr qint64 kMaxDecodedPhotoBytes = qint64(4) * 1024 * 1024 * 1024;
 
 struct PhotoLoadOptions {
     QString camerasPath;

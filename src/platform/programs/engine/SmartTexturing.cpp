@@ -65,8 +65,16 @@ Mavix::IO::ModelData SplitAtSeams(const Mavix::IO::ModelData& source, TextureAtl
             }
             corners.push_back(found->second);
         }
-        if (split.mesh.add_face(corners).is_valid())
-            charts.push_back(chart);
+        // A face the split mesh cannot join where it is gets corners of its own.
+        if (!split.mesh.add_face(corners).is_valid()) {
+            for (auto& corner : corners) {
+                const auto copy = split.mesh.add_vertex(split.mesh.point(corner));
+                uvs.push_back(uvs[size_t(corner.idx())]);
+                corner = copy;
+            }
+            split.mesh.add_face(corners);
+        }
+        charts.push_back(chart);
     }
     TextureAtlas rebuilt;
     rebuilt.width = atlas.width;
