@@ -24,6 +24,8 @@ PACKAGES=(
   libopenmesh-dev libassimp-dev
   # surface reconstruction of scan projects without a mesh
   libcgal-dev
+  # dense stereo of the engine: SGBM, undistortion, rectification (the CMake package needs the full -dev)
+  libopencv-dev
   # sparse reconstruction of the engine's stitching step (CPU only)
   colmap
   # zip archives

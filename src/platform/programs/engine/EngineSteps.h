@@ -10,6 +10,9 @@ int RunStitching(const EngineRun& run);         // Z10A1
 int RunStitchDecimation(const EngineRun& run);  // Z10A2
 int RunBundleAdjustment(const EngineRun& run);  // Z10A3
 int RunPairSelection(const EngineRun& run);     // Z10A4
+int RunDenseStereo(const EngineRun& run);       // Z10A5
+int RunGlobalMesh(const EngineRun& run);        // Z10A6
+int RunRefinement(const EngineRun& run);        // Z10A7
 int RunSimplification(const EngineRun& run);    // Z10A8
 int RunRemeshingCleanUp(const EngineRun& run);  // Z10A9
 int RunPoseDecimation(const EngineRun& run);    // Z10B2

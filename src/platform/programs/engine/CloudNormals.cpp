@@ -1,0 +1,76 @@
+#include "CloudNormals.h"
+
+#include <tbb/parallel_for.h>
+
+#include <Eigen/Eigenvalues>
+
+#include <cmath>
+#include <nanoflann.hpp>
+
+namespace Kvl::Engine {
+namespace {
+
+constexpr size_t kNeighbours = 12;
+
+struct CloudSource {
+    const std::vector<Eigen::Vector3f>* points;
+    size_t kdtree_get_point_count() const { return points->size(); }
+    float kdtree_get_pt(size_t index, size_t axis) const { return (*points)[index][Eigen::Index(axis)]; }
+    template<class Box>
+    bool kdtree_get_bbox(Box&) const
+    {
+        return false;
+    }
+};
+
+using CloudTree =
+    nanoflann::KDTreeSingleIndexAdaptor<nanoflann::L2_Simple_Adaptor<float, CloudSource>, CloudSource, 3, uint32_t>;
+
+LocalPlane PlaneAt(const CloudTree& tree, const std::vector<Eigen::Vector3f>& points, size_t index)
+{
+    uint32_t found[kNeighbours];
+    float squared[kNeighbours];
+    const size_t count = tree.knnSearch(points[index].data(), kNeighbours, found, squared);
+    LocalPlane plane;
+    if (count < 3)
+        return plane;
+    for (size_t i = 0; i < count; ++i)
+        plane.meanDistance += std::sqrt(squared[i]) / float(count - 1); // the point itself adds 0
+    Eigen::Vector3d mean = Eigen::Vector3d::Zero();
+    for (size_t i = 0; i < count; ++i)
+        mean += points[found[i]].cast<double>();
+    mean /= double(count);
+    Eigen::Matrix3d covariance = Eigen::Matrix3d::Zero();
+    for (size_t i = 0; i < count; ++i) {
+        const Eigen::Vector3d d = points[found[i]].cast<double>() - mean;
+        covariance += d * d.transpose();
+    }
+    const Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d> solver(covariance);
+    if (solver.info() != Eigen::Success || !(solver.eigenvalues()[1] > 0))
+        return plane;
+    const Eigen::Vector3d normal = solver.eigenvectors().col(0); // eigenvalues ascend
+    plane.normal = normal.cast<float>();
+    plane.offPlane = float(std::abs(normal.dot(points[index].cast<double>() - mean)));
+    return plane;
+}
+
+} // namespace
+
+std::vector<LocalPlane> PrincipalNormals(const std::vector<Eigen::Vector3f>& points,
+                                         const std::vector<Eigen::Vector3f>& towards)
+{
+    std::vector<LocalPlane> planes(points.size());
+    if (points.size() < 3 || towards.size() != points.size())
+        return planes;
+    const CloudSource source{&points};
+    const CloudTree tree(3, source);
+    tbb::parallel_for(size_t(0), points.size(), [&](size_t i) {
+        LocalPlane plane = PlaneAt(tree, points, i);
+        const float side = plane.normal.dot(towards[i]);
+        plane.normal = side == 0 ? Eigen::Vector3f::Zero() : Eigen::Vector3f(side < 0 ? -plane.normal : plane.normal);
+        planes[i] = plane;
+    });
+    return planes;
+}
+
+} // namespace Kvl::Engine

@@ -1,0 +1,199 @@
+// Z10A7: refinement of the global mesh. Tangential smoothing evens out the
+// vertices without moving the surface, isotropic remeshing brings the edges
+// to diagonal / (16 × subdivide), and three halvings by edge collapse give the
+// coarser levels the simplification step falls back on:
+// <output>_0.ply ... <output>_3.ply.
+
+#include "EngineSteps.h"
+#include "MeshFiles.h"
+#include "StereoCameras.h"
+
+#include <CGAL/Polygon_mesh_processing/bbox.h>
+#include <CGAL/Polygon_mesh_processing/remesh.h>
+#include <CGAL/Polygon_mesh_processing/tangential_relaxation.h>
+#include <CGAL/Simple_cartesian.h>
+#include <CGAL/Surface_mesh.h>
+#include <CGAL/Surface_mesh_simplification/Policies/Edge_collapse/Count_ratio_stop_predicate.h>
+#include <CGAL/Surface_mesh_simplification/edge_collapse.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace Kvl::Engine {
+namespace {
+
+using Kernel = CGAL::Simple_cartesian<double>;
+using Surface = CGAL::Surface_mesh<Kernel::Point_3>;
+namespace PMP = CGAL::Polygon_mesh_processing;
+
+constexpr int kLevels = 4;
+constexpr double kEdgeTolerance = 0.1; // remeshing stops within this share of the target
+constexpr int kMostPasses = 20;
+constexpr int kMostSmoothing = 1000;
+constexpr double kMostSubdivide = 1000;
+constexpr size_t kFewestLevelFaces = 4;
+
+struct RefinementOptions {
+    int smoothing = 10;
+    int fewestPasses = 1;
+    int mostPasses = 2;
+    double subdivide = 12;
+};
+
+bool ToSurface(const Mavix::IO::QvmTriMesh& mesh, Surface& out)
+{
+    std::vector<Surface::Vertex_index> vertices;
+    vertices.reserve(mesh.n_vertices());
+    for (auto vertex : mesh.vertices()) {
+        const auto& p = mesh.point(vertex);
+        vertices.push_back(out.add_vertex({p[0], p[1], p[2]}));
+    }
+    for (auto face : mesh.faces()) {
+        std::vector<Surface::Vertex_index> corners;
+        for (auto vertex : mesh.fv_range(face))
+            corners.push_back(vertices[size_t(vertex.idx())]);
+        if (out.add_face(corners) == Surface::null_face())
+            return false;
+    }
+    return true;
+}
+
+void ToModel(const Surface& surface, Mavix::IO::ModelData& out)
+{
+    out = Mavix::IO::ModelData();
+    std::vector<Mavix::IO::QvmTriMesh::VertexHandle> handles(surface.number_of_vertices()
+                                                             + surface.number_of_removed_vertices());
+    for (auto v : surface.vertices()) {
+        const auto& p = surface.point(v);
+        handles[size_t(v)] = out.mesh.add_vertex({float(p.x()), float(p.y()), float(p.z())});
+    }
+    for (auto f : surface.faces()) {
+        std::vector<Mavix::IO::QvmTriMesh::VertexHandle> corners;
+        for (auto v : surface.vertices_around_face(surface.halfedge(f)))
+            corners.push_back(handles[size_t(v)]);
+        out.mesh.add_face(corners);
+    }
+    Mavix::IO::MatchAttributeStorage(out);
+}
+
+double MeanEdge(const Surface& surface)
+{
+    double sum = 0;
+    for (auto edge : surface.edges())
+        sum += PMP::edge_length(edge, surface);
+    return surface.number_of_edges() ? sum / double(surface.number_of_edges()) : 0.0;
+}
+
+// At least the fewest passes, then more until the edges are near the target,
+// never more than the most.
+int Remesh(Surface& surface, double target, const RefinementOptions& options)
+{
+    int passes = 0;
+    while (passes < options.mostPasses) {
+        if (passes >= options.fewestPasses && std::abs(MeanEdge(surface) - target) <= kEdgeTolerance * target)
+            break;
+        PMP::isotropic_remeshing(faces(surface), target, surface, PMP::parameters::number_of_iterations(1));
+        surface.collect_garbage();
+        ++passes;
+    }
+    return passes;
+}
+
+void Halve(Surface& surface)
+{
+    namespace SMS = CGAL::Surface_mesh_simplification;
+    SMS::edge_collapse(surface, SMS::Count_ratio_stop_predicate<Surface>(0.5));
+    surface.collect_garbage();
+}
+
+QString LevelPath(const QString& output, int level)
+{
+    const QFileInfo info(output);
+    const QString suffix = info.suffix().isEmpty() ? QString("ply") : info.suffix();
+    return info.absolutePath() + "/" + info.completeBaseName() + "_" + QString::number(level) + "." + suffix;
+}
+
+bool ReadOptions(const EngineRun& run, RefinementOptions& out, QString& error)
+{
+    const EngineArguments& arguments = run.Arguments();
+    double smoothing = 0, fewest = 0, most = 0;
+    if (!arguments.Number("--smooth", 10, 0, kMostSmoothing, smoothing, error)
+        || !arguments.Number("-m", 1, 0, kMostPasses, fewest, error)
+        || !arguments.Number("-M", 2, 0, kMostPasses, most, error)
+        || !arguments.Number("--subdivide", 12, 1, kMostSubdivide, out.subdivide, error))
+        return false;
+    if (fewest > most) {
+        error = "option \"-m\" (the fewest remeshing passes) exceeds \"-M\" (the most)";
+        return false;
+    }
+    out.smoothing = int(smoothing);
+    out.fewestPasses = int(fewest);
+    out.mostPasses = int(most);
+    return true;
+}
+
+// Every level, or none: a level that cannot be written takes the others with it.
+int WriteLevels(const EngineRun& run, std::vector<Mavix::IO::ModelData>& levels, const QString& output)
+{
+    for (size_t level = 0; level < levels.size(); ++level) {
+        if (const int result = WriteStepMesh(run, levels[level], LevelPath(output, int(level)));
+            result != eEngineSuccess) {
+            for (size_t written = 0; written < level; ++written)
+                QFile::remove(LevelPath(output, int(written)));
+            return result;
+        }
+    }
+    return eEngineSuccess;
+}
+
+} // namespace
+
+int RunRefinement(const EngineRun& run)
+{
+    QString input, output, error;
+    int exitCode = eEngineUsage;
+    if (!run.RequiredPath("--input", input, exitCode) || !run.RequiredPath("--output", output, exitCode))
+        return exitCode;
+    RefinementOptions options;
+    if (!ReadOptions(run, options, error))
+        return run.Fail(eEngineUsage, error);
+    if (!CheckOutputFolder(output, error))
+        return run.Fail(eEngineFailed, error);
+
+    Mavix::IO::ModelData model;
+    if (const int read = ReadStepMesh(run, input, model); read != eEngineSuccess)
+        return read;
+    Surface surface;
+    if (model.mesh.n_faces() == 0 || !ToSurface(model.mesh, surface))
+        return run.Fail(eEngineFailed, "the input has no faces or is not a manifold triangle mesh");
+
+    const CGAL::Bbox_3 box = PMP::bbox(surface);
+    const double diagonal = std::sqrt(CGAL::square(box.xmax() - box.xmin()) + CGAL::square(box.ymax() - box.ymin())
+                                      + CGAL::square(box.zmax() - box.zmin()));
+    const double target = diagonal / (16.0 * options.subdivide);
+    if (!(target > 0))
+        return run.Fail(eEngineFailed, "the input spans no volume");
+    if (options.smoothing > 0)
+        PMP::tangential_relaxation(surface, PMP::parameters::number_of_iterations(unsigned(options.smoothing)));
+    const int passes = Remesh(surface, target, options);
+    run.Progress(QString("%1 smoothing iterations, %2 remeshing passes to edges of %3: %4 faces")
+                     .arg(options.smoothing)
+                     .arg(passes)
+                     .arg(target)
+                     .arg(surface.number_of_faces()));
+
+    std::vector<Mavix::IO::ModelData> levels(kLevels);
+    for (int level = 0; level < kLevels; ++level) {
+        if (level > 0)
+            Halve(surface);
+        if (surface.number_of_faces() < kFewestLevelFaces)
+            return run.Fail(eEngineFailed,
+                            QString("level %1 keeps too few faces (%2)").arg(level).arg(surface.number_of_faces()));
+        ToModel(surface, levels[size_t(level)]);
+    }
+    return WriteLevels(run, levels, output);
+}
+
+} // namespace Kvl::Engine

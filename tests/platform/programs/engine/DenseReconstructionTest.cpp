@@ -1,0 +1,317 @@
+// The dense cloud, the global mesh and the refinement on a textured sphere
+// drawn by the test from a ring of known cameras.
+
+#include "EngineTestSupport.h"
+#include "SparsePoints.h"
+#include "StitchFile.h"
+
+#include <Eigen/Geometry>
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+using namespace Kvl::Engine;
+using namespace Kvl::Engine::Test;
+
+constexpr int kWidth = 640, kHeight = 480;
+constexpr double kFocal = 560;
+constexpr int kRing = 12;
+constexpr double kRingRadius = 4.0, kRingHeight = 1.0;
+
+// Blobs of many sizes and colours over longitude and latitude.
+QImage SphereTexture()
+{
+    QImage texture(1024, 512, QImage::Format_RGB32);
+    texture.fill(Qt::white);
+    QRandomGenerator random(7);
+    QPainter painter(&texture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    for (int i = 0; i < 2500; ++i) {
+        painter.setBrush(QColor::fromRgb(random.bounded(256), random.bounded(256), random.bounded(256)));
+        const double radius = 2 + random.bounded(10.0);
+        painter.drawEllipse(QPointF(random.bounded(1024.0), random.bounded(512.0)), radius, radius);
+    }
+    return texture;
+}
+
+struct Shot {
+    Eigen::Matrix3d rotation; // world to camera
+    Eigen::Vector3d centre;
+    Eigen::Vector3d Translation() const { return -rotation * centre; }
+};
+
+Shot LookingAtOrigin(const Eigen::Vector3d& centre)
+{
+    const Eigen::Vector3d forward = -centre.normalized();
+    const Eigen::Vector3d right = forward.cross(Eigen::Vector3d::UnitZ()).normalized();
+    const Eigen::Vector3d down = forward.cross(right);
+    Shot shot;
+    shot.rotation.row(0) = right;
+    shot.rotation.row(1) = down;
+    shot.rotation.row(2) = forward;
+    shot.centre = centre;
+    return shot;
+}
+
+Shot RingShot(int index)
+{
+    const double angle = 2 * M_PI * index / kRing;
+    return LookingAtOrigin({kRingRadius * std::cos(angle), kRingRadius * std::sin(angle), kRingHeight});
+}
+
+// The unit sphere at the origin by casting a ray per pixel.
+QImage SpherePhoto(const Shot& shot, const QImage& texture)
+{
+    QImage photo(kWidth, kHeight, QImage::Format_RGB32);
+    photo.fill(QColor(90, 90, 90));
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const Eigen::Vector3d local((x - kWidth / 2.0 + 0.5) / kFocal, (y - kHeight / 2.0 + 0.5) / kFocal, 1);
+            const Eigen::Vector3d ray = (shot.rotation.transpose() * local).normalized();
+            const double b = shot.centre.dot(ray), c = shot.centre.squaredNorm() - 1;
+            const double disc = b * b - c;
+            if (disc < 0)
+                continue;
+            const Eigen::Vector3d hit = shot.centre + ray * (-b - std::sqrt(disc));
+            const double u = (std::atan2(hit.y(), hit.x()) + M_PI) / (2 * M_PI);
+            const double v = std::acos(std::clamp(hit.z(), -1.0, 1.0)) / M_PI;
+            photo.setPixel(x, y,
+                           texture.pixel(std::min(int(u * texture.width()), texture.width() - 1),
+                                         std::min(int(v * texture.height()), texture.height() - 1)));
+        }
+    }
+    return photo;
+}
+
+bool WriteText(const QString& path, const QString& text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) == text.toUtf8().size();
+}
+
+StitchImage ImageOf(int id, const Shot& shot, const QString& path)
+{
+    StitchImage image;
+    image.id = id;
+    image.camera = 1;
+    const Eigen::Quaterniond q(shot.rotation);
+    image.rotation = {q.w(), q.x(), q.y(), q.z()};
+    const Eigen::Vector3d t = shot.Translation();
+    image.translation = {t.x(), t.y(), t.z()};
+    image.registered = true;
+    image.path = path;
+    return image;
+}
+
+// pkfile.cams for the ring cameras `ids`, with their photos in `photos`.
+bool WriteRingCameras(const QString& path, const std::vector<int>& ids, const QString& photos)
+{
+    StitchScene scene;
+    scene.cameras.push_back({1, kWidth, kHeight, kFocal, kWidth / 2.0, kHeight / 2.0, 0});
+    for (int id : ids)
+        scene.images.push_back(ImageOf(id, RingShot(id), QString("%1/photo %2.png").arg(photos).arg(id)));
+    QString error;
+    return WriteStitchFile(path, scene, error);
+}
+
+// Facing the point, up to a grazing angle that an estimated normal may miss by.
+bool Faces(const Eigen::Vector3d& camera, const Eigen::Vector3d& point, const Eigen::Vector3d& normal)
+{
+    return (camera - point).normalized().dot(normal) > -0.1;
+}
+
+// Nothing left in the folder but what the test put there.
+void ExpectNoOutput(const QString& folder, const QStringList& before)
+{
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name), before);
+}
+
+QStringList Entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+class DenseCloudTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_photos = std::make_unique<QTemporaryDir>();
+        const QImage texture = SphereTexture();
+        for (int i = 0; i < kRing; ++i)
+            ASSERT_TRUE(SpherePhoto(RingShot(i), texture).save(s_photos->filePath(QString("photo %1.png").arg(i))));
+    }
+    static void TearDownTestSuite() { s_photos.reset(); }
+
+    // A working folder with the cameras `ids`, the pairs and the box.
+    void Prepare(const std::vector<int>& ids, const QString& pairs, const QString& box = "-1.2 -1.2 -1.2 1.2 1.2 1.2")
+    {
+        ASSERT_TRUE(WriteRingCameras(m_work.filePath("pkfile.cams"), ids, s_photos->path()));
+        ASSERT_TRUE(WriteText(m_work.filePath("pairs.txt"), pairs));
+        ASSERT_TRUE(WriteText(m_work.filePath("bbox.txt"), box));
+        ASSERT_TRUE(WriteText(m_work.filePath("views.txt"), ""));
+    }
+
+    ProgramRun RunDense(const QStringList& extra = {}) const
+    {
+        return RunProgram(EngineProgram("Z10A5.exe"),
+                          QStringList{"-m", "0", "--sampling", "2", "--bbox", m_work.filePath("bbox.txt"), "--views",
+                                      m_work.filePath("views.txt"), "--pairs", m_work.filePath("pairs.txt"), "--output",
+                                      m_work.filePath("dense.ply")}
+                              + extra);
+    }
+
+    static std::unique_ptr<QTemporaryDir> s_photos;
+    QTemporaryDir m_work;
+};
+
+std::unique_ptr<QTemporaryDir> DenseCloudTest::s_photos;
+
+QString RingPairs()
+{
+    QString pairs;
+    for (int i = 0; i < kRing; ++i)
+        pairs += QString("%1 %2\n").arg(std::min(i, (i + 1) % kRing)).arg(std::max(i, (i + 1) % kRing));
+    return pairs;
+}
+
+std::vector<int> AllRing()
+{
+    std::vector<int> ids(kRing);
+    for (int i = 0; i < kRing; ++i)
+        ids[size_t(i)] = i;
+    return ids;
+}
+
+TEST_F(DenseCloudTest, PointsLieOnTheSphereAndCoverItsSeenSide)
+{
+    Prepare(AllRing(), RingPairs());
+    const ProgramRun run = RunDense();
+    ASSERT_EQ(run.exitCode, 0) << run.output.constData();
+    std::vector<SparsePoint> points;
+    QString error;
+    ASSERT_TRUE(ReadSparsePoints(m_work.filePath("dense.ply"), points, error)) << qPrintable(error);
+    ASSERT_GT(points.size(), 2000u);
+
+    size_t near = 0, outward = 0, listed = 0, facing = 0;
+    for (const SparsePoint& point : points) {
+        const Eigen::Vector3d p(point.position[0], point.position[1], point.position[2]);
+        const Eigen::Vector3d n(point.normal[0], point.normal[1], point.normal[2]);
+        EXPECT_LT(std::abs(p.norm() - 1), 0.1);
+        near += std::abs(p.norm() - 1) < 0.02;
+        outward += n.dot(p.normalized()) > 0.8;
+        // Only cameras that face the point saw it (but for a few at its limb).
+        for (int id : point.images) {
+            ++listed;
+            facing += Faces(RingShot(id).centre, p, p.normalized());
+        }
+    }
+    EXPECT_GT(double(facing), 0.97 * double(listed));
+    EXPECT_GT(double(near), 0.9 * double(points.size()));
+    EXPECT_GT(double(outward), 0.9 * double(points.size()));
+
+    // Every direction of the band the ring sees well has points near it.
+    for (int longitude = 0; longitude < 360; longitude += 10) {
+        for (int latitude : {-20, 0, 20, 40}) {
+            const double lon = longitude * M_PI / 180, lat = latitude * M_PI / 180;
+            const Eigen::Vector3d direction(std::cos(lat) * std::cos(lon), std::cos(lat) * std::sin(lon),
+                                            std::sin(lat));
+            double closest = 1e9;
+            for (const SparsePoint& point : points)
+                closest = std::min(
+                    closest,
+                    (Eigen::Vector3d(point.position[0], point.position[1], point.position[2]) - direction).norm());
+            EXPECT_LT(closest, 0.1) << longitude << " " << latitude;
+        }
+    }
+}
+
+struct DenseFailure {
+    const char* name;
+    QString pairs;
+    QString box;
+    QStringList extra;
+    int exitCode;
+};
+
+class DenseFailureTest : public DenseCloudTest, public ::testing::WithParamInterface<DenseFailure> {};
+
+TEST_P(DenseFailureTest, ExitsWithTheReasonAndLeavesNoOutput)
+{
+    const DenseFailure& failure = GetParam();
+    Prepare({0, 1, 5}, failure.pairs, failure.box);
+    if (QString(failure.name) == "missing_photo") {
+        ASSERT_TRUE(WriteRingCameras(m_work.filePath("pkfile.cams"), {0, 1}, m_work.filePath("nowhere")));
+    }
+    if (QString(failure.name) == "photo_of_another_size") {
+        ASSERT_TRUE(QImage(32, 24, QImage::Format_RGB32).save(m_work.filePath("photo 0.png")));
+        ASSERT_TRUE(QFile::copy(s_photos->filePath("photo 1.png"), m_work.filePath("photo 1.png")));
+        ASSERT_TRUE(WriteRingCameras(m_work.filePath("pkfile.cams"), {0, 1}, m_work.path()));
+    }
+    if (QString(failure.name) == "no_cameras_file") {
+        ASSERT_TRUE(QFile::remove(m_work.filePath("pkfile.cams")));
+    }
+    const QStringList before = Entries(m_work.path());
+    const ProgramRun run = RunDense(failure.extra);
+    EXPECT_EQ(run.exitCode, failure.exitCode) << run.output.constData();
+    EXPECT_TRUE(run.output.contains("[Z10A5]")) << run.output.constData();
+    ExpectNoOutput(m_work.path(), before);
+}
+
+const char* const kBox = "-1.2 -1.2 -1.2 1.2 1.2 1.2";
+
+INSTANTIATE_TEST_SUITE_P(Cases, DenseFailureTest,
+                         ::testing::Values(DenseFailure{"unknown_matcher", "0 1\n", kBox, {"-m", "2"}, 1},
+                                           DenseFailure{"no_cameras_file", "0 1\n", kBox, {}, 2},
+                                           DenseFailure{"pair_names_an_unknown_photo", "0 99\n", kBox, {}, 2},
+                                           DenseFailure{"pair_of_one_photo", "1 1\n", kBox, {}, 2},
+                                           DenseFailure{"box_not_finite", "0 1\n", "-1 -1 -1 nan 1 1", {}, 2},
+                                           DenseFailure{"box_inside_out", "0 1\n", "1 1 1 -1 -1 -1", {}, 2},
+                                           DenseFailure{"missing_photo", "0 1\n", kBox, {}, 2},
+                                           DenseFailure{"photo_of_another_size", "0 1\n", kBox, {}, 2},
+                                           DenseFailure{"no_pairs", "", kBox, {}, 3},
+                                           DenseFailure{"box_away_from_the_object", "0 1\n", "5 5 5 6 6 6", {}, 3},
+                                           DenseFailure{"pairs_without_common_view", "0 5\n", kBox, {}, 3}),
+                         [](const ::testing::TestParamInfo<DenseFailure>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(DenseCloudTest, UnwritableOutputFolderFailsAndLeavesNothing)
+{
+    Prepare({0, 1, 2}, "0 1\n1 2\n");
+    const QStringList before = Entries(m_work.path());
+    const ProgramRun run = RunProgram(EngineProgram("Z10A5.exe"),
+                                      {"--bbox", m_work.filePath("bbox.txt"), "--pairs", m_work.filePath("pairs.txt"),
+                                       "--output", m_work.filePath("no such folder/dense.ply")});
+    EXPECT_EQ(run.exitCode, 3) << run.output.constData();
+    ExpectNoOutput(m_work.path(), before);
+}
+
+TEST_F(DenseCloudTest, SmartCropAndBlockMatchingStillFindTheSphere)
+{
+    // A box far larger than the sphere, cropped to what three views see.
+    Prepare(AllRing(), RingPairs(), "-3 -3 -3 3 3 3");
+    const ProgramRun run = RunDense({"--smartcrop", "-m", "1"});
+    ASSERT_EQ(run.exitCode, 0) << run.output.constData();
+    std::vector<SparsePoint> points;
+    QString error;
+    ASSERT_TRUE(ReadSparsePoints(m_work.filePath("dense.ply"), points, error)) << qPrintable(error);
+    ASSERT_GT(points.size(), 1000u);
+    size_t near = 0;
+    for (const SparsePoint& point : points)
+        near += std::abs(Eigen::Vector3d(point.position[0], point.position[1], point.position[2]).norm() - 1) < 0.05;
+    EXPECT_GT(double(near), 0.8 * double(points.size()));
+}
+
+} // namespace
