@@ -13,6 +13,7 @@
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/DocumentService.h>
 #include <app_service/service/KvlDocument.h>
+#include <common_res/String.h>
 #include <ui_base/command/CommandBag.h>
 #include <ui_base/command/CommandBase.h>
 #include <ui_base/command/CommandGroup.h>
@@ -47,11 +48,6 @@ using Kvl::UiBase::InteractiveTool;
 using Kvl::UiBase::State;
 
 namespace {
-
-// Tags of the navigation and selection commands, whose states a held C, X or
-// Z key makes inactive.
-const QString kNavigationTag = QStringLiteral("navigation");
-const QString kSelectionTag = QStringLiteral("selection");
 
 template<class Protocol>
 std::shared_ptr<Protocol> asProtocol(const std::shared_ptr<CommandBase>& command)
@@ -507,7 +503,8 @@ void MeshViewController::beginSpringLoadedTool(int key)
         return;
     auto pushed = std::make_unique<SpringLoadedTool>();
     pushed->key = key;
-    pushed->context = pushContext(disabledContext() | inactiveContext(kSelectionTag) | inactiveContext(kNavigationTag));
+    pushed->context = pushContext(disabledContext() | inactiveContext(Kvl::Resource::String::TAG_SELECTION)
+                                  | inactiveContext(Kvl::Resource::String::TAG_NAVIGATION));
     pushed->tool = tool;
     pushTool(Kvl::UiBase::EToolActivationButton_Left, tool);
     d->springLoaded = std::move(pushed);

@@ -11,52 +11,31 @@
 #include <ui_base/command/CommandBag.h>
 #include <ui_base/command/CommandGroup.h>
 #include <ui_base/command/CycleCheckableCommand.h>
+#include <ui_toolkit/commands/navigation/FitToViewCommand.h>
+#include <ui_toolkit/commands/navigation/NavCommandGroup.h>
+#include <ui_toolkit/commands/navigation/OrbitCommand.h>
+#include <ui_toolkit/commands/navigation/PanCommand.h>
+#include <ui_toolkit/commands/navigation/ZoomCommand.h>
 
 #include <QActionGroup>
-#include <QCoreApplication>
 #include <QKeySequence>
 
 namespace Kvl::UiToolkit {
 
+using Kvl::UiBase::CommandBase;
 using Kvl::UiBase::CommandGroup;
 
 namespace {
 
-// Bar ids (object names and base group names) and tool tips.
-const QString kOptionsBarId = QStringLiteral("options");
-const QString kVisualizationBarId = QStringLiteral("visualization");
-const QString kNavigationBarId = QStringLiteral("navigation");
-const QString kSelectionBarId = QStringLiteral("selection");
-const QString kAttachedSelectionBarId = QStringLiteral("attached_selection");
-const QString kAttachedBrushSizeBarId = QStringLiteral("attached_brushsize_wraparound");
-const QString kAttachedIsolationBarId = QStringLiteral("attached_isolation");
-const QString kAttachedEndIsolationBarId = QStringLiteral("attached_endisolation");
-const QString kAnalysisBarId = QStringLiteral("analyze");
-
-QString optionsToolTip()
-{
-    return QCoreApplication::translate("Kvl::Resource::String", "Options");
-}
-
-QString visualizationToolTip()
-{
-    return QCoreApplication::translate("Kvl::Resource::String", "Visualization");
-}
-
-QString navigationToolTip()
-{
-    return QCoreApplication::translate("Kvl::Resource::String", "Navigation tools<br>Shortcut: Home");
-}
-
-QString selectionToolTip()
-{
-    return QCoreApplication::translate("Kvl::Resource::String", "Selection");
-}
-
-QString analysisToolTip()
-{
-    return QCoreApplication::translate("Kvl::Resource::String", "Analyze");
-}
+using Kvl::Resource::String::COMMAND_ACTIONPANEL_GROUP_ANALYZE;
+using Kvl::Resource::String::COMMAND_TOOLPANEL_GROUP_ATTACHED_ENDISOLATION;
+using Kvl::Resource::String::COMMAND_TOOLPANEL_GROUP_ATTACHED_ISOLATION;
+using Kvl::Resource::String::COMMAND_TOOLPANEL_GROUP_ATTACHED_SELECTION;
+using Kvl::Resource::String::COMMAND_TOOLPANEL_GROUP_ATTACHED_WRAPAROUNDBRUSHSIZE;
+using Kvl::Resource::String::COMMAND_TOOLPANEL_GROUP_NAVIGATION;
+using Kvl::Resource::String::COMMAND_TOOLPANEL_GROUP_OPTIONS;
+using Kvl::Resource::String::COMMAND_TOOLPANEL_GROUP_SELECTION;
+using Kvl::Resource::String::COMMAND_TOOLPANEL_GROUP_VISUALIZATION;
 
 // Ranks of the bars in their panels.
 constexpr int kOptionsRank = 3;
@@ -97,6 +76,31 @@ void placeBar(CommandGroup* panel, CommandGroup* bar, int rank)
         delete bar;
 }
 
+// A refused command (its id taken) is deleted unless someone owns it.
+CommandBase* addToBar(CommandGroup* bar, CommandBase* command, int rank)
+{
+    CommandBase* added = bar->addCommand(command, rank);
+    if (added == nullptr && command->weak_from_this().expired())
+        delete command;
+    return added;
+}
+
+// Fit to view is a push button: it leaves the checked camera tool as it is.
+CommandGroup* makeNavigationBar(MeshViewController* controller)
+{
+    auto* bar =
+        new NavCommandGroup(QStringLiteral("tp_firstperson"), Kvl::Resource::String::NAVIGATION_TOOLS_GROUP_TOOLTIP,
+                            COMMAND_TOOLPANEL_GROUP_NAVIGATION);
+    bar->setBaseGroupName(COMMAND_TOOLPANEL_GROUP_NAVIGATION);
+    bar->setGrid(false);
+    if (CommandBase* fit = addToBar(bar, new FitToViewCommand(controller, COMMAND_TOOLPANEL_GROUP_NAVIGATION), 1))
+        fit->setCheckable(false);
+    (void)addToBar(bar, new ZoomCommand(controller), 2);
+    (void)addToBar(bar, new PanCommand(controller), 3);
+    (void)addToBar(bar, new OrbitCommand(controller), 4);
+    return bar;
+}
+
 } // namespace
 
 void MeshViewController::initializeUiPanels()
@@ -115,7 +119,8 @@ void MeshViewController::initializeUiPanels()
 // and environment, in this order, come with the display commands.
 void MeshViewController::initializeOptionPanel()
 {
-    CommandGroup* bar = makeToolPanelBar(QStringLiteral("tp_options"), optionsToolTip(), kOptionsBarId);
+    CommandGroup* bar = makeToolPanelBar(QStringLiteral("tp_options"), Kvl::Resource::String::OPTIONS_GROUP_TOOLTIP,
+                                         COMMAND_TOOLPANEL_GROUP_OPTIONS);
     if (QActionGroup* actions = bar->groupActionGroup())
         actions->setExclusive(false);
     bar->setCheckable(false);
@@ -126,22 +131,23 @@ void MeshViewController::initializeOptionPanel()
 // once they are in.
 void MeshViewController::initializeVisualizationBar()
 {
-    CommandGroup* bar = makeToolPanelBar(QStringLiteral("tp_texture"), visualizationToolTip(), kVisualizationBarId);
+    CommandGroup* bar = makeToolPanelBar(QStringLiteral("tp_texture"), Kvl::Resource::String::RENDER_MODE_GROUP_TOOLTIP,
+                                         COMMAND_TOOLPANEL_GROUP_VISUALIZATION);
     bar->setGrid(false);
     if (holdsCommands(bar))
         addCycleCommand(QKeySequence(Qt::Key_Backslash), bar);
     placeBar(ToolPanelGroup(), bar, kVisualizationRank);
 }
 
-// Fit to view, Zoom, Pan, Orbit and First person (the default action) and the
-// brush, lasso and window selections come with the navigation and selection
-// commands, whose own group classes then replace these plain groups.
+// The brush, lasso and window selections come with the selection commands,
+// whose own group class then replaces the plain selection group. First person
+// navigation, the navigation bar's default action, comes with the move tool.
 void MeshViewController::initializeNavigationBarAndSelectionBars()
 {
-    CommandGroup* navigation =
-        makeToolPanelBar(QStringLiteral("tp_firstperson"), navigationToolTip(), kNavigationBarId);
-    navigation->setGrid(false);
-    CommandGroup* selection = makeToolPanelBar(QStringLiteral("tp_selwindow"), selectionToolTip(), kSelectionBarId);
+    CommandGroup* navigation = makeNavigationBar(this);
+    CommandGroup* selection =
+        makeToolPanelBar(QStringLiteral("tp_selwindow"), Kvl::Resource::String::SELECTION_TOOL_GROUP_TOOLTIP,
+                         COMMAND_TOOLPANEL_GROUP_SELECTION);
     selection->setGrid(false);
 
     if (holdsCommands(selection))
@@ -152,12 +158,15 @@ void MeshViewController::initializeNavigationBarAndSelectionBars()
     navigation->listenToTrigger(selection, SLOT(uncheckChildren(bool)));
 
     // Space cycles through selection and navigation together, through a group
-    // shown nowhere, which the controller keeps.
+    // shown nowhere, which the controller keeps. Only bars that hold commands
+    // take part: an empty one would be a stop where Space switches all off.
     const bool cycleBoth = holdsCommands(selection) || holdsCommands(navigation);
     if (cycleBoth) {
         d->spaceCycleGroup = std::make_shared<CommandGroup>(QString(), QString(), QString());
-        d->spaceCycleGroup->addCommand(selection, 1);
-        d->spaceCycleGroup->addCommand(navigation, 2);
+        if (holdsCommands(selection))
+            d->spaceCycleGroup->addCommand(selection, 1);
+        if (holdsCommands(navigation))
+            d->spaceCycleGroup->addCommand(navigation, 2);
     }
     placeBar(ToolPanelGroup(), navigation, kNavigationRank);
     placeBar(ToolPanelGroup(), selection, kSelectionRank);
@@ -170,7 +179,8 @@ void MeshViewController::initializeNavigationBarAndSelectionBars()
 void MeshViewController::initializeDynamicToolBars()
 {
     for (const QString& id :
-         {kAttachedSelectionBarId, kAttachedBrushSizeBarId, kAttachedIsolationBarId, kAttachedEndIsolationBarId})
+         {COMMAND_TOOLPANEL_GROUP_ATTACHED_SELECTION, COMMAND_TOOLPANEL_GROUP_ATTACHED_WRAPAROUNDBRUSHSIZE,
+          COMMAND_TOOLPANEL_GROUP_ATTACHED_ISOLATION, COMMAND_TOOLPANEL_GROUP_ATTACHED_ENDISOLATION})
         placeBar(DynamicToolPanelGroup(), makeAttachedBar(id), kAttachedRank);
 }
 
@@ -178,7 +188,8 @@ void MeshViewController::initializeDynamicToolBars()
 // difference analysis come with the analysis commands.
 void MeshViewController::initializeMeshAnalysisBar()
 {
-    auto* bar = new CommandGroup(QStringLiteral("ap_meshanalyze"), analysisToolTip(), kAnalysisBarId);
+    auto* bar = new CommandGroup(QStringLiteral("ap_meshanalyze"), Kvl::Resource::String::ENQUIRE_GROUP_TOOLTIP,
+                                 COMMAND_ACTIONPANEL_GROUP_ANALYZE);
     placeBar(ActionPanelGroup(), bar, kAnalysisRank);
 }
 
