@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QPointer>
 
+#include <atomic>
 #include <mutex>
 
 namespace Kvl::UiToolkit {
@@ -36,42 +37,49 @@ constexpr int NOTICE_INTERVAL_MS = 3000;
 
 QString LoadingNotice()
 {
-    return MeshViewController::tr("Loading model...");
+    return Kvl::Resource::String::NOTICE_LOADING_MODEL;
 }
 
 QString ConversionNotice(bool sourceIsPackage)
 {
-    return sourceIsPackage ? MeshViewController::tr("Optimizing mesh ...")
-                           : MeshViewController::tr("Converting mesh ...");
+    return sourceIsPackage ? Kvl::Resource::String::NOTICE_OPTIMIZING_MESH
+                           : Kvl::Resource::String::NOTICE_CONVERTING_MESH;
 }
 
 QString NotWritableText(bool sourceIsPackage)
 {
-    return sourceIsPackage ? MeshViewController::tr("File is not writable. \nQVM file version upgrade failed.")
-                           : MeshViewController::tr("File is not writable.");
+    return sourceIsPackage ? Kvl::Resource::String::MSG_FILE_NOT_WRITABLE_QVM_UPGRADE_FAILED
+                           : Kvl::Resource::String::MSG_FILE_NOT_WRITABLE;
 }
 
 QString ConversionFailedText(bool sourceIsPackage)
 {
-    return sourceIsPackage ? MeshViewController::tr("QVM file version upgrade failed.")
-                           : MeshViewController::tr("Mesh conversion failed.");
+    return sourceIsPackage ? Kvl::Resource::String::MSG_QVM_UPGRADE_FAILED
+                           : Kvl::Resource::String::MSG_MESH_CONVERSION_FAILED;
 }
 
 // Empty for a cancelled load: the user asked for it and needs no message.
 QString LoadFailureText(DocumentStatus status)
 {
     switch (status) {
-    case Kvl::Services::VersionNotSupported: return MeshViewController::tr("Mesh version not supported.");
-    case Kvl::Services::UpdateRequired:
-        return MeshViewController::tr("This mesh requires an update to the latest version of Kelvra.");
+    case Kvl::Services::VersionNotSupported: return Kvl::Resource::String::MSG_MESH_VERSION_NOT_SUPPORTED;
+    case Kvl::Services::UpdateRequired: return Kvl::Resource::String::MSG_MESH_UPDATE_REQUIRED;
     case Kvl::Services::LoadAborted: return QString();
-    default: return MeshViewController::tr("Unable to load mesh.");
+    default: return Kvl::Resource::String::MSG_UNABLE_TO_LOAD_MESH;
     }
 }
 
-int64_t CalendarSeconds()
+int64_t SystemSeconds()
 {
     return QDateTime::currentSecsSinceEpoch();
+}
+
+// Read by the service's threads, which filter the progress reports.
+std::atomic<MeshDocumentFlow::Clock> g_clock{&SystemSeconds};
+
+int64_t CalendarSeconds()
+{
+    return g_clock.load()();
 }
 
 // A save name typed without the package extension still names a package.
@@ -83,6 +91,11 @@ QString WithPackageSuffix(const QString& path)
 }
 
 } // namespace
+
+void MeshDocumentFlow::setClock(Clock clock)
+{
+    g_clock = clock ? clock : &SystemSeconds;
+}
 
 void MeshDocumentFlow::warn(MeshViewController& controller, const QString& text)
 {
@@ -152,11 +165,11 @@ void MeshDocumentFlow::offerRepair(MeshViewController& controller, const QString
     Mavix::IO::MeshIOService* io = Mavix::IO::GetMeshIOService();
     if (!io->isQvmCorrupted(path.toStdWString()))
         return;
-    const int answer = TaskDialog::showQuestionMessage(
-        controller.getView(), MeshViewController::tr("Some issues were found with the qvm."),
-        MeshViewController::tr("Attempt to repair?"), EDialogButtons_NoYes, {}, 0, 0);
+    const int answer =
+        TaskDialog::showQuestionMessage(controller.getView(), Kvl::Resource::String::MSG_QVM_ISSUES_FOUND,
+                                        Kvl::Resource::String::MSG_QVM_ATTEMPT_REPAIR, EDialogButtons_NoYes, {}, 0, 0);
     if (answer == EDialogResult_Yes && !io->repairQvm(path.toStdWString()))
-        warn(controller, MeshViewController::tr("Failed to repair the qvm."));
+        warn(controller, Kvl::Resource::String::MSG_QVM_REPAIR_FAILED);
 }
 
 void MeshDocumentFlow::startLoad(MeshViewController& controller, const QString& path)
@@ -301,19 +314,19 @@ QString MeshDocumentFlow::chooseConversionTarget(MeshViewController& controller,
     const QString target = Kvl::Utilities::File::ReplaceFileSuffix(path, Kvl::Resource::String::FILE_EXTENSION_QVM);
     const QFileInfo source(path);
     const int answer = TaskDialog::showMessage(
-        controller.getView(), MeshViewController::tr("Importing the %1.").arg(source.suffix().toUpper()),
-        MeshViewController::tr("%2 already exists.").arg(QFileInfo(target).fileName()), EDialogButtons_CancelNoYes,
+        controller.getView(), Kvl::Resource::String::MSG_IMPORTING_FORMAT.arg(source.suffix().toUpper()),
+        Kvl::Resource::String::MSG_FILE_ALREADY_EXISTS.arg(QFileInfo(target).fileName()), EDialogButtons_CancelNoYes,
         EDialogIcon_Warning,
-        {SIconButton{}, SIconButton{QString(), MeshViewController::tr("Overwrite")},
-         SIconButton{QString(), MeshViewController::tr("Save as")}},
+        {SIconButton{}, SIconButton{QString(), Kvl::Resource::String::OVERWRITE_BUTTON_TEXT},
+         SIconButton{QString(), Kvl::Resource::String::SAVE_AS_BUTTON_TEXT}},
         0, 0);
     if (answer == EDialogResult_No)
         return target;
     if (answer != EDialogResult_Yes)
         return QString();
-    return WithPackageSuffix(QFileDialog::getSaveFileName(controller.getView(), MeshViewController::tr("Save File As"),
-                                                          source.canonicalPath(),
-                                                          Kvl::Resource::String::FILE_FORMAT_QVM_FILTER_TEXT));
+    return WithPackageSuffix(
+        QFileDialog::getSaveFileName(controller.getView(), Kvl::Resource::String::SAVE_FILE_AS_DIALOG_TITLE,
+                                     source.canonicalPath(), Kvl::Resource::String::FILE_FORMAT_QVM_FILTER_TEXT));
 }
 
 bool MeshDocumentFlow::convert(MeshViewController& controller, const QString& path)
@@ -407,12 +420,12 @@ bool MeshDocumentFlow::close(MeshViewController& controller, const std::function
     const bool modified = scene->isDirty();
     if (modified) {
         QPointer<MeshViewController> guard(&controller);
-        const int answer =
-            TaskDialog::showMessage(view, MeshViewController::tr("Want to save changes before you leave?"),
-                                    EDialogButtons_CancelNoYes, EDialogIcon_Exclamation,
-                                    {SIconButton{}, SIconButton{QString(), MeshViewController::tr("Don't Save")},
-                                     SIconButton{QString(), MeshViewController::tr("Save")}},
-                                    0, 0);
+        const int answer = TaskDialog::showMessage(
+            view, Kvl::Resource::String::MSG_SAVE_CHANGES_BEFORE_LEAVING, EDialogButtons_CancelNoYes,
+            EDialogIcon_Exclamation,
+            {SIconButton{}, SIconButton{QString(), Kvl::Resource::String::DONT_SAVE_BUTTON_TEXT},
+             SIconButton{QString(), Kvl::Resource::String::SAVE_BUTTON_TEXT}},
+            0, 0);
         // The question ran an event loop: the controller, its scene or its
         // state may have changed meanwhile.
         if (!guard || controller.isIOInProgress() || view->getScene3D() != scene)

@@ -70,6 +70,11 @@ public:
 
     static void warn(MeshViewController& controller, const QString& text);
 
+    // Calendar seconds, which limit the repaints during a load to one a
+    // second; null restores the system clock. Tests drive it.
+    using Clock = int64_t (*)();
+    static void setClock(Clock clock);
+
 private:
     // Null when another request is outstanding; else the flag is set.
     static RequestPtr beginRequest(MeshViewController& controller, MeshDocumentRequest::EKind kind, const QString& path,

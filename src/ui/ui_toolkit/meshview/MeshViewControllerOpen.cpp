@@ -4,6 +4,7 @@
 
 #include <Mavix/Core/Dispatch.h>
 #include <app_service/service/DocumentService.h>
+#include <common_res/String.h>
 
 #include <QFileInfo>
 #include <QPointer>
@@ -23,15 +24,17 @@ bool MeshViewController::openFile(const QString& path)
         return false;
     const QFileInfo info(path);
     if (!info.exists()) {
-        MeshDocumentFlow::warn(*this, tr("File does not exist."));
+        MeshDocumentFlow::warn(*this, Kvl::Resource::String::MSG_FILE_DOES_NOT_EXIST);
         return false;
     }
     if (!Kvl::Services::DocumentService::GetInstance().isDocumentTypeSupported(path)) {
-        MeshDocumentFlow::warn(*this, tr("Mesh format is not supported."));
+        MeshDocumentFlow::warn(*this, Kvl::Resource::String::MSG_MESH_FORMAT_NOT_SUPPORTED);
         return false;
     }
-    if (!info.isReadable()) {
-        MeshDocumentFlow::warn(*this, tr("File is not readable."));
+    // A folder or a pipe named as a mesh is no file a converter can read: a
+    // pipe would hold its worker for good.
+    if (!info.isFile() || !info.isReadable()) {
+        MeshDocumentFlow::warn(*this, Kvl::Resource::String::MSG_FILE_NOT_READABLE);
         return false;
     }
     QPointer<MeshViewController> guard(this);
