@@ -271,6 +271,25 @@ TEST_F(TexturingTest, ChainArgumentsFromTheProgramFolderWritePkfile)
     EXPECT_EQ(FacesOffColour(model, DecodedTexture(model)), 0);
 }
 
+// One photo taken at a shorter exposure: its colours are brought to those of
+// the photos it shares faces with, so the sides it is best for keep their colour.
+TEST_F(TexturingTest, DarkerPhotoIsMatchedToTheOthers)
+{
+    for (const char* name : {"photo 0.png", "photo 7.png"}) {
+        QImage photo(Path(name));
+        for (int y = 0; y < photo.height(); ++y)
+            for (int x = 0; x < photo.width(); ++x) {
+                const QColor c = photo.pixelColor(x, y);
+                photo.setPixelColor(x, y, QColor(c.red() * 6 / 10, c.green() * 6 / 10, c.blue() * 6 / 10));
+            }
+        ASSERT_TRUE(photo.save(Path(name)));
+    }
+    const ProgramRun run = Run("Z10B1.exe", PackageWriterArguments("matched.qvm"));
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    const Mavix::IO::ModelData model = ReadPackage("matched.qvm");
+    EXPECT_EQ(FacesOffColour(model, DecodedTexture(model)), 0);
+}
+
 TEST_F(TexturingTest, TextureEdgeFollowsSizeClassAndDraft)
 {
     struct Case {
