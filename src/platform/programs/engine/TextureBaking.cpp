@@ -12,6 +12,7 @@ namespace {
 using Mesh = Mavix::IO::QvmTriMesh;
 
 constexpr double kMinimumCosine = 0.1; // grazing views smear the photo
+constexpr int kExposureRounds = 12;
 
 Vec3d ToVec(const OpenMesh::Vec3f& p)
 {
@@ -129,42 +130,57 @@ bool PhotoProjection::Sees(int view, const Vec3d& p, const Vec3d& unitNormal, do
 
 void PhotoProjection::MatchExposure()
 {
-    std::vector<std::array<double, 3>> mean(m_views.size(), {0, 0, 0}), own(m_views.size(), {0, 0, 0});
+    // The colours the photos give the centres of faces that two or more see.
+    struct Sample {
+        int view;
+        std::array<double, 3> colour;
+    };
+    std::vector<std::vector<Sample>> shared;
+    for (PhotoView& view : m_views)
+        view.gain = {1, 1, 1};
     for (auto f : m_mesh.faces()) {
         const FaceViews& ranked = m_faceViews[size_t(f.idx())];
         if (ranked.view[1] < 0)
             continue;
         const Vec3d centre = ToVec(m_mesh.calc_face_centroid(f));
-        std::array<std::array<double, 3>, 3> samples{};
-        std::array<double, 3> average{0, 0, 0};
-        int count = 0;
-        for (size_t k = 0; k < 3 && ranked.view[k] >= 0; ++k, ++count) {
+        std::vector<Sample> samples;
+        for (size_t k = 0; k < 3 && ranked.view[k] >= 0; ++k) {
             const PhotoView& photo = m_views[size_t(ranked.view[k])];
             double u = 0, v = 0;
             photo.Project(centre, u, v);
-            samples[k] = photo.Sample(u, v);
-            for (size_t c = 0; c < 3; ++c)
-                average[c] += samples[k][c];
+            samples.push_back({ranked.view[k], photo.Sample(u, v)});
         }
-        for (size_t k = 0; k < size_t(count); ++k)
-            for (size_t c = 0; c < 3; ++c) {
-                mean[size_t(ranked.view[k])][c] += average[c] / count;
-                own[size_t(ranked.view[k])][c] += samples[k][c];
-            }
+        shared.push_back(std::move(samples));
     }
+    // Each round moves every photo's gain towards the mean of the corrected
+    // colours it shares; photos that share faces only with dark ones reach
+    // the others' level over several rounds.
     for (size_t c = 0; c < 3; ++c) {
-        double logSum = 0;
-        int counted = 0;
-        for (size_t view = 0; view < m_views.size(); ++view) {
-            double gain = own[view][c] > 1e-6 ? mean[view][c] / own[view][c] : 1.0;
-            gain = std::clamp(gain, 0.5, 2.0);
-            m_views[view].gain[c] = gain;
-            logSum += std::log(gain);
-            ++counted;
+        for (int round = 0; round < kExposureRounds; ++round) {
+            std::vector<double> mean(m_views.size(), 0.0), own(m_views.size(), 0.0);
+            for (const std::vector<Sample>& samples : shared) {
+                double average = 0;
+                for (const Sample& sample : samples)
+                    average += m_views[size_t(sample.view)].gain[c] * sample.colour[c];
+                average /= double(samples.size());
+                for (const Sample& sample : samples) {
+                    mean[size_t(sample.view)] += average;
+                    own[size_t(sample.view)] += m_views[size_t(sample.view)].gain[c] * sample.colour[c];
+                }
+            }
+            for (size_t view = 0; view < m_views.size(); ++view)
+                if (own[view] > 1e-6)
+                    m_views[view].gain[c] = std::clamp(m_views[view].gain[c] * mean[view] / own[view], 0.25, 4.0);
         }
-        const double norm = counted ? std::exp(-logSum / counted) : 1.0;
+        // The median photo keeps its colours, so that a few odd photos do not
+        // shift all the others.
+        std::vector<double> gains;
+        for (const PhotoView& view : m_views)
+            gains.push_back(view.gain[c]);
+        std::nth_element(gains.begin(), gains.begin() + long(gains.size() / 2), gains.end());
+        const double median = gains[gains.size() / 2];
         for (PhotoView& view : m_views)
-            view.gain[c] = std::clamp(view.gain[c] * norm, 0.5, 2.0);
+            view.gain[c] = std::clamp(view.gain[c] / median, 0.5, 2.0);
     }
 }
 

@@ -29,7 +29,8 @@ public:
     // False when the ray scene cannot be built.
     bool Prepare();
     // Per-photo, per-channel gains that bring the colours the photos give the
-    // faces they share to their common mean; geometric mean 1, each within [0.5, 2].
+    // faces they share to their common mean; the median photo keeps gain 1,
+    // each gain lies within [0.5, 2].
     void MatchExposure();
     // The best photo of every chart: the largest sum of face area × score.
     std::vector<int> ChartViews(const TextureAtlas& atlas) const;
