@@ -21,6 +21,7 @@
 #include <QThread>
 #include <QUrl>
 
+#include <atomic>
 #include <memory>
 
 using DocumentTest::DialogAnswerer;
@@ -58,6 +59,8 @@ protected:
 
     void TearDown() override
     {
+        // A question a failed check left open must not hold the run.
+        DialogAnswerer closing;
         settle();
         if (view) {
             if (auto document = currentDocument())
@@ -103,15 +106,19 @@ protected:
         return idle;
     }
 
-    // A package made from the bunny, closed again.
+    // A package made from the bunny by the document service, without a
+    // thumbnail; the bunny's OBJ stays beside it.
     QString bunnyPackage(const QString& name)
     {
         const QString obj = copyBunny(name + ".obj");
-        EXPECT_TRUE(controller->openFile(obj));
-        EXPECT_TRUE(waitForModel());
-        EXPECT_TRUE(controller->closeFile([] {}));
+        const QString package = QDir(folder.path()).filePath(name + ".qvm");
+        auto status = std::make_shared<std::atomic<int>>(-1);
+        EXPECT_TRUE(DocumentService::GetInstance().convertDocument(
+            obj, package, [status](Kvl::Services::DocumentStatus ended) { *status = int(ended); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return *status >= 0; }, 120000));
+        EXPECT_EQ(*status, int(Kvl::Services::Converted));
         settle();
-        return QDir(folder.path()).filePath(name + ".qvm");
+        return package;
     }
 
     double shareOfModel()
@@ -149,7 +156,7 @@ TEST_F(DocumentFlowDisplayTest, ObjIsConvertedIntoAPackageThatOpensAndRenders)
     EXPECT_TRUE(QFile::exists(package));
     EXPECT_EQ(QFileInfo(currentDocument()->getFilePath()).canonicalFilePath(), QFileInfo(package).canonicalFilePath());
     EXPECT_FALSE(view->getScene3D()->isDirty());
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !controller->isNotificationShowing(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(DocumentTest::NoticeFaded, 5000));
     EXPECT_GT(shareOfModel(), 0.01);
     EXPECT_TRUE(answerer.seen.isEmpty()) << answerer.seen.join('/').toStdString();
 }
@@ -180,7 +187,7 @@ TEST_F(DocumentFlowDisplayTest, LoadEndsOnTheMainThreadAndLeavesOthersContextsAl
     ASSERT_TRUE(controller->openFile(package));
     ASSERT_TRUE(waitForModel());
     EXPECT_EQ(controller->contextStackSize(), before);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !controller->isNotificationShowing(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(DocumentTest::NoticeFaded, 5000));
     EXPECT_GT(recorder->swaps, 0);
     EXPECT_EQ(recorder->offMainThread, 0);
     view->removeObserver(static_cast<Kvl::UiToolkit::MeshViewSceneChangeProtocol*>(recorder.get()));
@@ -208,8 +215,10 @@ TEST_F(DocumentFlowDisplayTest, DamagedPackageLoadsAfterRepairOrFailsCleanly)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         bytes = file.readAll();
     }
-    // Garbles the middle of the package, where the mesh lies.
-    for (int i = bytes.size() / 3; i < bytes.size() / 3 + 4096 && i < bytes.size(); ++i)
+    // Garbles a few bytes of the stored mesh arrays in the first half: their
+    // checksums fail, while the archive's directory at the end stays whole.
+    ASSERT_GT(bytes.size(), 4096);
+    for (int i = bytes.size() / 3; i < bytes.size() / 3 + 16; ++i)
         bytes[i] = char(0x5a);
     const auto writeDamaged = [&] {
         QFile file(package);
@@ -234,7 +243,7 @@ TEST_F(DocumentFlowDisplayTest, DamagedPackageLoadsAfterRepairOrFailsCleanly)
             EXPECT_TRUE(answerer.seen.last().contains("Unable to load mesh.")) << answerer.seen.last().toStdString();
             EXPECT_FALSE(DocumentService::GetInstance().getDocumentbyPath(package));
         }
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !controller->isNotificationShowing(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor(DocumentTest::NoticeFaded, 5000));
         EXPECT_EQ(controller->contextStackSize(), 0);
         controller->closeFile([] {});
     }
@@ -280,6 +289,62 @@ TEST_F(DocumentFlowDisplayTest, ImportOverAnExistingPackageAsksAndAFailedConvers
     EXPECT_EQ(controller->contextStackSize(), 0);
 }
 
+// The question asked when the package of an imported mesh exists already:
+// Cancel, and a cancelled file dialog, convert nothing; a name chosen without
+// the package extension still names the package that opens. The existing
+// package stays as it was.
+TEST_F(DocumentFlowDisplayTest, ImportOverAnExistingPackageFollowsTheAnswer)
+{
+    const QString package = bunnyPackage("scan");
+    const QString obj = QDir(folder.path()).filePath("scan.obj");
+    QFile original(package);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray kept = original.readAll();
+    original.close();
+    const QString chosen = QDir(folder.path()).filePath("chosen");
+    struct Case {
+        QString answer;
+        QString fileName; // empty: the file dialog is cancelled
+        int dialogs;
+        QString opened; // empty: nothing opens
+    };
+    const Case cases[] = {
+        {QStringLiteral("Cancel"), QString(), 1, QString()},
+        {QStringLiteral("Save as"), QString(), 2, QString()},
+        {QStringLiteral("Save as"), chosen, 2, chosen + ".qvm"},
+    };
+    for (const Case& row : cases) {
+        DialogAnswerer answerer;
+        answerer.queue(row.answer);
+        if (!row.fileName.isEmpty())
+            answerer.queueFileName(row.fileName);
+        controller->openFile(obj);
+        if (row.opened.isEmpty()) {
+            ASSERT_TRUE(waitForIdle());
+        } else {
+            ASSERT_TRUE(waitForModel(30000))
+                << answerer.seen.join('/').toStdString() << " busy " << controller->isIOInProgress() << " exists "
+                << QFile::exists(row.opened) << " doc " << bool(currentDocument());
+        }
+        ASSERT_EQ(answerer.seen.size(), row.dialogs) << answerer.seen.join('/').toStdString();
+        EXPECT_TRUE(answerer.seen.first().contains("Importing the OBJ.")) << answerer.seen.first().toStdString();
+        EXPECT_TRUE(answerer.seen.first().contains("scan.qvm already exists."));
+        if (row.dialogs == 2) {
+            EXPECT_EQ(answerer.seen.last(), QStringLiteral("file dialog|Save File As"));
+        }
+        if (row.opened.isEmpty()) {
+            EXPECT_FALSE(currentDocument()) << row.answer.toStdString();
+        } else {
+            ASSERT_TRUE(currentDocument());
+            EXPECT_EQ(QFileInfo(currentDocument()->getFilePath()).canonicalFilePath(),
+                      QFileInfo(row.opened).canonicalFilePath());
+        }
+        EXPECT_EQ(controller->contextStackSize(), 0);
+    }
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(original.readAll(), kept);
+}
+
 TEST_F(DocumentFlowDisplayTest, EscDuringALongConversionOpensNothing)
 {
     const QString path = QDir(folder.path()).filePath("large.obj");
@@ -311,7 +376,7 @@ TEST_F(DocumentFlowDisplayTest, EscDuringALongConversionOpensNothing)
     QTest::qWait(500);
     settle();
     EXPECT_FALSE(currentDocument());
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !controller->isNotificationShowing(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor(DocumentTest::NoticeFaded, 5000));
     EXPECT_EQ(controller->contextStackSize(), 0);
     EXPECT_TRUE(answerer.seen.isEmpty()) << answerer.seen.join('/').toStdString();
 }

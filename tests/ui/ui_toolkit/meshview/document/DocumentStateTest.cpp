@@ -3,16 +3,19 @@
 #include <Mavix/Core/Dispatch.h>
 #include <Mavix/Graphics/IGraphicsSystem.h>
 #include <app_service/service/DocumentService.h>
+#include <ui_toolkit/meshview/MeshDocumentFlow.h>
 #include <ui_toolkit/meshview/MeshView.h>
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
 #include <thread>
 
 using DocumentTest::DialogAnswerer;
@@ -80,6 +83,12 @@ TEST_F(DocumentStateTest, ChecksRunInOrderEachWithItsWarning)
     const QString unsupported = write("notes.txt", "text");
     const QString unreadable = write("locked.obj", "v 0 0 0\n");
     QFile::setPermissions(unreadable, QFileDevice::Permissions());
+    // Bind the super-user too: no converter can read a folder, and a pipe
+    // would hold its reader for good.
+    const QString folderNamedAsMesh = QDir(folder.path()).filePath("folder.obj");
+    ASSERT_TRUE(QDir().mkpath(folderNamedAsMesh));
+    const QString pipe = QDir(folder.path()).filePath("pipe.stl");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     struct Case {
         QString path;
         const char* warning;
@@ -88,6 +97,8 @@ TEST_F(DocumentStateTest, ChecksRunInOrderEachWithItsWarning)
         {QDir(folder.path()).filePath("missing.txt"), "File does not exist."},
         {unsupported, "Mesh format is not supported."},
         {unreadable, "File is not readable."},
+        {folderNamedAsMesh, "File is not readable."},
+        {pipe, "File is not readable."},
     };
     for (const Case& row : cases) {
         // Permissions do not bind the super-user: the unreadable row needs another one.
@@ -140,6 +151,52 @@ TEST_F(DocumentStateTest, LoadEndsReportedOnAWorkerGiveTheirMessageOnTheMainThre
             EXPECT_TRUE(answerer.seen.first().contains(row.message)) << answerer.seen.first().toStdString();
         }
     }
+}
+
+int64_t g_seconds = 0;
+
+int64_t TestSeconds()
+{
+    return g_seconds;
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+    int paints = 0;
+};
+
+// Progress during a load repaints the view at most once a calendar second.
+TEST_F(DocumentStateTest, LoadProgressRepaintsAtMostOnceASecond)
+{
+    struct DrivenClock {
+        DrivenClock() { Kvl::UiToolkit::MeshDocumentFlow::setClock(&TestSeconds); }
+        ~DrivenClock() { Kvl::UiToolkit::MeshDocumentFlow::setClock(nullptr); }
+    } clock;
+    view->resize(320, 240);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    QTest::qWait(100);
+    PaintCounter counter;
+    view->installEventFilter(&counter);
+    struct Case {
+        int64_t second;
+        int paints;
+    };
+    const Case cases[] = {{100, 1}, {100, 0}, {100, 0}, {101, 1}, {101, 0}, {99, 0}, {103, 1}};
+    for (const Case& row : cases) {
+        g_seconds = row.second;
+        const int before = counter.paints;
+        controller->progressHandler(nullptr, Kvl::Services::LoadProgress, 0.5f);
+        QTest::qWait(30);
+        EXPECT_EQ(counter.paints - before, row.paints) << "second " << row.second;
+    }
+    view->removeEventFilter(&counter);
 }
 
 TEST_F(DocumentStateTest, EscWithNothingOutstandingIsNotConsumed)

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <ui_base/dialog/NotificationBar.h>
 #include <ui_base/dialog/TaskDialog.h>
 #include <ui_toolkit/meshview/MeshViewController.h>
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStringList>
 #include <QTimer>
@@ -17,7 +22,8 @@ namespace DocumentTest {
 // Answers every task dialog that comes up, in order, and remembers its texts.
 // An answer is the text of the button to click; an empty answer dismisses
 // the dialog with its close button. Without a queued answer the dialog's only
-// or first button is clicked.
+// or first button is clicked. A file dialog takes the next queued file name,
+// or is cancelled when none is queued; it is seen as "file dialog|<title>".
 class DialogAnswerer {
 public:
     DialogAnswerer()
@@ -28,6 +34,7 @@ public:
     }
 
     void queue(const QString& buttonText) { answers.push_back(buttonText); }
+    void queueFileName(const QString& path) { fileNames.push_back(path); }
 
     // The texts of every dialog seen, one entry per dialog (its labels joined).
     QStringList seen;
@@ -42,8 +49,32 @@ private:
         return nullptr;
     }
 
+    // A file dialog may refuse an accept while it still reads its folder:
+    // the same dialog is then answered again on the next tick.
+    void answerFileDialog(QFileDialog& dialog)
+    {
+        if (answeredFileDialog != &dialog)
+            seen << QStringLiteral("file dialog|") + dialog.windowTitle();
+        answeredFileDialog = &dialog;
+        if (fileNames.empty()) {
+            dialog.reject();
+            return;
+        }
+        if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name->setText(fileNames.front());
+        else
+            dialog.selectFile(fileNames.front());
+        static_cast<QDialog&>(dialog).accept(); // QFileDialog::accept, protected there
+        if (!dialog.isVisible())
+            fileNames.pop_front();
+    }
+
     void answerOpenDialog()
     {
+        if (auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            answerFileDialog(*files);
+            return;
+        }
         Kvl::UiBase::TaskDialog* dialog = openDialog();
         if (!dialog)
             return;
@@ -74,7 +105,26 @@ private:
 
     QTimer timer;
     std::deque<QString> answers;
+    std::deque<QString> fileNames;
+    QPointer<QFileDialog> answeredFileDialog;
 };
+
+// No notice is to be seen: a faded-out bar stays visible with nothing in
+// it, so the opacity of what it holds tells.
+inline bool NoticeFaded()
+{
+    for (QWidget* widget : QApplication::allWidgets()) {
+        auto* bar = qobject_cast<Kvl::UiBase::NotificationBar*>(widget);
+        if (!bar || !bar->isVisible())
+            continue;
+        for (const QWidget* child : bar->findChildren<QWidget*>()) {
+            const auto* effect = qobject_cast<QGraphicsOpacityEffect*>(child->graphicsEffect());
+            if (effect && effect->opacity() > 0.0)
+                return false;
+        }
+    }
+    return true;
+}
 
 // Opens the protected document operations to the tests.
 class TestController : public Kvl::UiToolkit::MeshViewController {
