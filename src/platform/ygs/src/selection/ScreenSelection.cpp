@@ -262,7 +262,8 @@ std::vector<uint32_t> ConnectedFacesInRegion(const FaceGeometry& geometry, const
     while (!front.empty()) {
         const uint32_t face = front.back();
         front.pop_back();
-        if (!IsShown(shown, face) || !inside(face) || !withinCrease(face))
+        // The face under the pointer counts even when the disc is smaller than it.
+        if (!IsShown(shown, face) || (face != seed && !inside(face)) || !withinCrease(face))
             continue;
         if (!visibleOnly || (projector.facesEye(geometry, face) && projector.unoccluded(geometry, face, shown)))
             selected.push_back(face);

@@ -91,7 +91,7 @@ std::vector<uint32_t> FacesInRegion(const FaceGeometry& geometry, const ModelVie
                                     bool visibleOnly, const std::vector<uint32_t>* shown);
 
 // The faces reached from `seed` through shared vertices whose centres are seen
-// inside the region and whose normals lie within `creaseCosine` of the seed's;
+// inside the region (the seed itself whatever its centre) and whose normals lie within `creaseCosine` of the seed's;
 // with visibleOnly those that are front faces and not hidden. Sorted.
 std::vector<uint32_t> ConnectedFacesInRegion(const FaceGeometry& geometry, const ModelView& modelView,
                                              const Region& region, uint32_t seed, float creaseCosine, bool visibleOnly,
