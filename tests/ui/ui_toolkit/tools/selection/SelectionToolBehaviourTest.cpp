@@ -1,0 +1,246 @@
+// The selection tools' states: default colours, the Shift and Alt modes,
+// the brush's size range and its stroke-long add mode, and deactivation in
+// the middle of a drag.
+#include "SelectionTestSupport.h"
+
+#include <Mavix/Graphics/IWrapAroundFaceSelectionTool.h>
+#include <ui_base/tool/ToolStateProtocol.h>
+#include <ui_toolkit/tools/BrushSelection.h>
+#include <ui_toolkit/tools/PolygonSelection.h>
+#include <ui_toolkit/tools/WindowSelection.h>
+
+#include <QKeyEvent>
+
+using namespace SelectionTest;
+using Kvl::UiToolkit::BrushSelection;
+using Kvl::UiToolkit::PolygonSelection;
+using Kvl::UiToolkit::WindowSelection;
+
+namespace {
+
+using Brush = Mavix::Graphics::IWrapAroundFaceSelectionTool;
+
+void ExpectColor(const Mavix::Objects::Color4& color, int r, int g, int b, int a)
+{
+    EXPECT_NEAR(color.r, r / 255.0f, 1e-6f);
+    EXPECT_NEAR(color.g, g / 255.0f, 1e-6f);
+    EXPECT_NEAR(color.b, b / 255.0f, 1e-6f);
+    EXPECT_NEAR(color.a, a / 255.0f, 1e-6f);
+}
+
+using SelectionToolBehaviour = SelectionFixture;
+
+TEST_F(SelectionToolBehaviour, NewToolHasTheStyleColours)
+{
+    showGrid(false);
+    WindowSelection tool(view);
+    ExpectColor(tool.getPositiveSelectionColor(), 37, 142, 37, 76);
+    ExpectColor(tool.getNegativeSelectionColor(), 255, 51, 51, 76);
+    ExpectColor(tool.getNeutralSelectionColor(), 0, 163, 254, 76);
+}
+
+// One key step: press or release of a key, auto-repeated or not.
+struct KeyStep {
+    bool press;
+    int key;
+    bool autoRepeat;
+};
+
+struct ModeKeyCase {
+    const char* name;
+    bool additive, subtractive; // before
+    std::vector<KeyStep> steps; // all handled
+    bool additiveAfter, subtractiveAfter;
+};
+
+class ModeKeys : public SelectionFixture, public ::testing::WithParamInterface<ModeKeyCase> {};
+
+TEST_P(ModeKeys, HeldShiftOrAltSwitchesTheModeUntilReleased)
+{
+    const ModeKeyCase& c = GetParam();
+    showGrid(false);
+    add->setChecked(c.additive);
+    remove->setChecked(c.subtractive);
+    auto tool = pushTool<WindowSelection>();
+    for (const KeyStep& step : c.steps) {
+        QKeyEvent event(step.press ? QEvent::KeyPress : QEvent::KeyRelease, step.key, Qt::NoModifier, QString(),
+                        step.autoRepeat);
+        const bool handled = step.press ? tool->keyPress(&event) : tool->keyRelease(&event);
+        const bool modeKey = step.key == Qt::Key_Shift || step.key == Qt::Key_Alt;
+        EXPECT_EQ(handled, modeKey);
+    }
+    EXPECT_EQ(manager()->isAdditiveMode(), c.additiveAfter);
+    EXPECT_EQ(manager()->isSubtractiveMode(), c.subtractiveAfter);
+}
+
+const KeyStep kShiftDown{true, Qt::Key_Shift, false};
+const KeyStep kShiftRepeat{true, Qt::Key_Shift, true};
+const KeyStep kShiftUp{false, Qt::Key_Shift, false};
+const KeyStep kAltDown{true, Qt::Key_Alt, false};
+const KeyStep kAltUp{false, Qt::Key_Alt, false};
+const KeyStep kLetterDown{true, Qt::Key_A, false};
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ModeKeys,
+    ::testing::Values(
+        ModeKeyCase{"ShiftHeld", false, false, {kShiftDown}, true, false},
+        ModeKeyCase{"ShiftReleased", false, false, {kShiftDown, kShiftUp}, false, false},
+        ModeKeyCase{"ShiftOverRemove", false, true, {kShiftDown}, true, false},
+        ModeKeyCase{"ShiftOverRemoveReleased", false, true, {kShiftDown, kShiftUp}, false, true},
+        ModeKeyCase{"AltOverAdd", true, false, {kAltDown}, false, true},
+        ModeKeyCase{"AltOverAddReleased", true, false, {kAltDown, kAltUp}, true, false},
+        ModeKeyCase{"ShiftWithAddOn", true, false, {kShiftDown}, true, false},
+        // The modes to go back to are those before the key went down.
+        ModeKeyCase{"OtherKeyWhileShiftHeld", false, false, {kShiftDown, kLetterDown, kShiftUp}, false, false},
+        ModeKeyCase{"ShiftAutoRepeat", false, false, {kShiftDown, kShiftRepeat, kShiftRepeat, kShiftUp}, false, false},
+        ModeKeyCase{"AltWhileShiftHeld", false, false, {kShiftDown, kAltDown, kAltUp}, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SelectionToolBehaviour, KeysWhileOperatingChangeNoMode)
+{
+    showGrid(false);
+    auto tool = pushTool<WindowSelection>();
+    QMouseEvent press = MouseAt(QEvent::MouseButtonPress, QPointF(100, 100), Qt::LeftButton, Qt::LeftButton);
+    ASSERT_TRUE(tool->mousePress(&press));
+    QKeyEvent shift(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+    EXPECT_FALSE(tool->keyPress(&shift));
+    QKeyEvent shiftUp(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
+    EXPECT_FALSE(tool->keyRelease(&shiftUp));
+    EXPECT_FALSE(manager()->isAdditiveMode());
+}
+
+class StateRecorder : public Kvl::UiBase::ToolStateProtocol {
+public:
+    void toolActivated(Kvl::UiBase::InteractiveTool*) override { names.push_back("activated"); }
+    void toolDeactivated(Kvl::UiBase::InteractiveTool*) override { names.push_back("deactivated"); }
+    std::vector<std::string> names;
+};
+
+TEST_F(SelectionToolBehaviour, WindowDeactivatedMidDragEndsTheDragSelectsNothingAndCanComeBack)
+{
+    showGrid(false);
+    auto tool = pushTool<WindowSelection>();
+    const size_t itemsBefore = scene->items(Mavix::Graphics::eSceneItemManipulator).size();
+    QMouseEvent press = MouseAt(QEvent::MouseButtonPress, QPointF(100, 100), Qt::LeftButton, Qt::LeftButton);
+    ASSERT_TRUE(tool->mousePress(&press));
+    QMouseEvent move = MouseAt(QEvent::MouseMove, QPointF(500, 400), Qt::NoButton, Qt::LeftButton);
+    ASSERT_TRUE(tool->mouseMove(&move));
+    EXPECT_GT(scene->items(Mavix::Graphics::eSceneItemManipulator).size(), itemsBefore); // the outline
+
+    controller->popTool(Kvl::UiBase::EToolActivationButton_Left);
+    EXPECT_FALSE(tool->isActive());
+    EXPECT_FALSE(tool->isOperating());
+    EXPECT_EQ(scene->items(Mavix::Graphics::eSceneItemManipulator).size(), itemsBefore);
+    EXPECT_FALSE(manager()->hasSelection());
+
+    // Pushed again it activates afresh with a graphics tool of its own.
+    controller->pushTool(Kvl::UiBase::EToolActivationButton_Left, tool);
+    EXPECT_TRUE(tool->isActive());
+    EXPECT_NE(tool->GetSelectionTool(), nullptr);
+}
+
+TEST_F(SelectionToolBehaviour, ActivatingAnActiveToolKeepsItsGraphicsTool)
+{
+    showGrid(false);
+    auto tool = pushTool<PolygonSelection>();
+    Mavix::Graphics::ISelectionTool* first = tool->GetSelectionTool();
+    ASSERT_NE(first, nullptr);
+    tool->activate();
+    EXPECT_EQ(tool->GetSelectionTool(), first);
+}
+
+TEST_F(SelectionToolBehaviour, SetSelectionModeBeforeActivationIsNotRemembered)
+{
+    showGrid(false);
+    auto tool = std::make_shared<WindowSelection>(view);
+    tool->SetSelectionMode(Mavix::Graphics::eSelectionAdd);
+    controller->pushTool(Kvl::UiBase::EToolActivationButton_Left, tool);
+    EXPECT_EQ(tool->GetSelectionTool()->selectionMode(), Mavix::Graphics::eSelectionReplace);
+}
+
+struct BrushSizeCase {
+    const char* name;
+    double start;
+    int key; // 0: SetBrushSize(start) alone
+    double expected;
+};
+
+class BrushSizes : public SelectionFixture, public ::testing::WithParamInterface<BrushSizeCase> {};
+
+TEST_P(BrushSizes, SizeStaysWithinTheBrushRange)
+{
+    const BrushSizeCase& c = GetParam();
+    showGrid(false);
+    auto tool = pushTool<BrushSelection>();
+    tool->SetBrushSize(c.start);
+    if (c.key != 0) {
+        QKeyEvent key(QEvent::KeyPress, c.key, Qt::NoModifier);
+        EXPECT_TRUE(tool->keyPress(&key));
+    }
+    EXPECT_DOUBLE_EQ(tool->GetBrushSize(), c.expected);
+    auto* brush = dynamic_cast<Brush*>(tool->GetSelectionTool());
+    ASSERT_NE(brush, nullptr);
+    EXPECT_FLOAT_EQ(brush->brushSize(), float(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, BrushSizes,
+                         ::testing::Values(BrushSizeCase{"SmallerAtTheMinimum", 1.0, Qt::Key_BracketLeft,
+                                                         Brush::kMinBrushSize},
+                                           BrushSizeCase{"Negative", -5.0, 0, Brush::kMinBrushSize},
+                                           BrushSizeCase{"Larger", 10.0, Qt::Key_BracketRight, 11.0},
+                                           BrushSizeCase{"Smaller", 10.0, Qt::Key_BracketLeft, 9.0},
+                                           BrushSizeCase{"BeyondTheMaximum", 1e6, 0, Brush::kMaxBrushSize}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SelectionToolBehaviour, BrushStrokeAddsForItsDurationOnly)
+{
+    showGrid(false);
+    auto tool = pushTool<BrushSelection>();
+    tool->SetBrushSize(10.0);
+    QMouseEvent press = MouseAt(QEvent::MouseButtonPress, QPointF(300, 200), Qt::LeftButton, Qt::LeftButton);
+    ASSERT_TRUE(tool->mousePress(&press));
+    EXPECT_TRUE(manager()->isAdditiveMode());
+    QMouseEvent move = MouseAt(QEvent::MouseMove, QPointF(310, 205), Qt::NoButton, Qt::LeftButton);
+    tool->mouseMove(&move);
+    QMouseEvent release = MouseAt(QEvent::MouseButtonRelease, QPointF(310, 205), Qt::LeftButton, Qt::NoButton);
+    EXPECT_TRUE(tool->mouseRelease(&release));
+    EXPECT_FALSE(manager()->isAdditiveMode());
+    EXPECT_FALSE(add->isChecked());
+    EXPECT_TRUE(manager()->hasSelection());
+}
+
+TEST_F(SelectionToolBehaviour, BrushStrokeInRemoveModeKeepsIt)
+{
+    showGrid(false);
+    remove->setChecked(true);
+    auto tool = pushTool<BrushSelection>();
+    QMouseEvent press = MouseAt(QEvent::MouseButtonPress, QPointF(300, 200), Qt::LeftButton, Qt::LeftButton);
+    ASSERT_TRUE(tool->mousePress(&press));
+    QMouseEvent release = MouseAt(QEvent::MouseButtonRelease, QPointF(300, 200), Qt::LeftButton, Qt::NoButton);
+    tool->mouseRelease(&release);
+    EXPECT_TRUE(manager()->isSubtractiveMode());
+    EXPECT_FALSE(manager()->isAdditiveMode());
+}
+
+TEST_F(SelectionToolBehaviour, DisabledBrushPicksTheSurfaceWithoutSelecting)
+{
+    showGrid(false);
+    auto tool = std::make_shared<BrushSelection>(view);
+    tool->EnableSelection(false);
+    tool->ShowHitPointNormal(true);
+    controller->pushTool(Kvl::UiBase::EToolActivationButton_Left, tool);
+    QVector3D point, normal;
+    EXPECT_FALSE(tool->GetLastHitPoint(point, normal, true));
+    QMouseEvent press = MouseAt(QEvent::MouseButtonPress, QPointF(320, 240), Qt::LeftButton, Qt::LeftButton);
+    EXPECT_FALSE(tool->mousePress(&press));
+    QMouseEvent move = MouseAt(QEvent::MouseMove, QPointF(320, 240), Qt::NoButton, Qt::NoButton);
+    tool->mouseMove(&move);
+    ASSERT_TRUE(tool->GetLastHitPoint(point, normal, true));
+    EXPECT_NEAR(point.z(), 0.0f, 1e-4f);
+    EXPECT_NEAR(point.x(), 0.0f, 0.01f);
+    EXPECT_NEAR(normal.z(), 1.0f, 1e-4f);
+    EXPECT_FALSE(manager()->hasSelection());
+    EXPECT_EQ(scene->items(Mavix::Graphics::eSceneItemDisplayAid).size() > 0, true);
+}
+
+} // namespace
