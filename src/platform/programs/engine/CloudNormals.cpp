@@ -1,6 +1,6 @@
 #include "CloudNormals.h"
 
-#include <tbb/parallel_for.h>
+#include "ParallelFor.h"
 
 #include <Eigen/Eigenvalues>
 
@@ -64,7 +64,7 @@ std::vector<LocalPlane> PrincipalNormals(const std::vector<Eigen::Vector3f>& poi
         return planes;
     const CloudSource source{&points};
     const CloudTree tree(3, source);
-    tbb::parallel_for(size_t(0), points.size(), [&](size_t i) {
+    ParallelFor(points.size(), [&](size_t i) {
         LocalPlane plane = PlaneAt(tree, points, i);
         const float side = plane.normal.dot(towards[i]);
         plane.normal = side == 0 ? Eigen::Vector3f::Zero() : Eigen::Vector3f(side < 0 ? -plane.normal : plane.normal);

@@ -6,6 +6,7 @@
 
 #include "CloudNormals.h"
 #include "EngineSteps.h"
+#include "ParallelFor.h"
 #include "PendingOutput.h"
 #include "SparsePoints.h"
 #include "StereoCameras.h"
@@ -15,7 +16,6 @@
 #include <opencv2/core/eigen.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
-#include <tbb/parallel_for.h>
 
 #include <QFileInfo>
 
@@ -419,7 +419,7 @@ int ReadInputs(const EngineRun& run, const QString& bboxPath, const QString& pai
     for (const auto& entry : in.photos)
         ids.push_back(entry.first);
     std::vector<QString> errors(ids.size());
-    tbb::parallel_for(size_t(0), ids.size(), [&](size_t i) {
+    ParallelFor(ids.size(), [&](size_t i) {
         LoadPhoto(*FindCamera(in.cameras, ids[i]), sampling, in.photos.at(ids[i]), errors[i]);
     });
     for (const QString& reason : errors)
@@ -462,7 +462,7 @@ int RunDenseStereo(const EngineRun& run)
 
     std::vector<PairCloud> clouds(in.pairs.size());
     std::atomic<int> done{0};
-    tbb::parallel_for(size_t(0), in.pairs.size(), [&](size_t i) {
+    ParallelFor(in.pairs.size(), [&](size_t i) {
         const auto& [first, second] = in.pairs[i];
         clouds[i] = MatchPair(*FindCamera(in.cameras, first), *FindCamera(in.cameras, second), in.photos.at(first),
                               in.photos.at(second), sampling, matcher, box, grid);

@@ -4,16 +4,14 @@
 // cameras that see it unobstructed. The cameras come from the ".cams" file
 // beside the box.
 
-// Before any Qt header, whose "emit" keyword breaks oneTBB's headers.
 #include "EngineRoles.h"
 #include "EngineSteps.h"
 #include "MeshFiles.h"
 #include "OrientedPoints.h"
+#include "ParallelFor.h"
 #include "PendingOutput.h"
 #include "SparsePoints.h"
 #include "StereoCameras.h"
-
-#include <tbb/parallel_for.h>
 
 #include <CGAL/AABB_traits.h>
 #include <CGAL/AABB_tree.h>
@@ -146,7 +144,7 @@ std::vector<std::vector<int>> Visibility(const Mavix::IO::QvmTriMesh& mesh, cons
     tree.build();
     const double offset = kRayStartEdges * MeanEdgeLength(mesh);
     std::vector<std::vector<int>> visible(mesh.n_vertices());
-    tbb::parallel_for(size_t(0), mesh.n_vertices(), [&](size_t index) {
+    ParallelFor(mesh.n_vertices(), [&](size_t index) {
         const auto vertex = mesh.vertex_handle(int(index));
         const Eigen::Vector3d position = ToEigen(mesh.point(vertex));
         const Eigen::Vector3d normal = ToEigen(mesh.normal(vertex)).normalized();
@@ -221,8 +219,12 @@ int RunGlobalMesh(const EngineRun& run)
     if (!WriteSparsePoints(visib.TemporaryPath(), VisibilityRecords(model.mesh, Visibility(model.mesh, cameras)),
                            error))
         return run.Fail(eEngineFailed, error);
-    if (const int result = WriteStepMesh(run, model, output); result != eEngineSuccess)
+    PendingOutput global(output);
+    if (const int result = WriteStepMesh(run, model, global.TemporaryPath()); result != eEngineSuccess)
         return result;
+    if (!global.Commit(error))
+        return run.Fail(eEngineFailed, error);
+    // Both or neither.
     if (!visib.Commit(error)) {
         QFile::remove(output);
         return run.Fail(eEngineFailed, error);

@@ -6,6 +6,7 @@
 
 #include "EngineSteps.h"
 #include "MeshFiles.h"
+#include "PendingOutput.h"
 #include "StereoCameras.h"
 
 #include <CGAL/Polygon_mesh_processing/bbox.h>
@@ -20,6 +21,7 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <memory>
 
 namespace Kvl::Engine {
 namespace {
@@ -134,15 +136,23 @@ bool ReadOptions(const EngineRun& run, RefinementOptions& out, QString& error)
     return true;
 }
 
-// Every level, or none: a level that cannot be written takes the others with it.
+// Every level, or none: each is written in a partial folder of its own and
+// only when all are there do they take their names.
 int WriteLevels(const EngineRun& run, std::vector<Mavix::IO::ModelData>& levels, const QString& output)
 {
+    std::vector<std::unique_ptr<PendingOutput>> pending;
     for (size_t level = 0; level < levels.size(); ++level) {
-        if (const int result = WriteStepMesh(run, levels[level], LevelPath(output, int(level)));
-            result != eEngineSuccess) {
-            for (size_t written = 0; written < level; ++written)
-                QFile::remove(LevelPath(output, int(written)));
+        pending.push_back(std::make_unique<PendingOutput>(LevelPath(output, int(level))));
+        if (const int result = WriteStepMesh(run, levels[level], pending.back()->TemporaryPath());
+            result != eEngineSuccess)
             return result;
+    }
+    QString error;
+    for (size_t level = 0; level < pending.size(); ++level) {
+        if (!pending[level]->Commit(error)) {
+            for (size_t written = 0; written < level; ++written)
+                QFile::remove(pending[written]->Target());
+            return run.Fail(eEngineFailed, error);
         }
     }
     return eEngineSuccess;

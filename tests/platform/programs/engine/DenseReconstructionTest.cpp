@@ -12,11 +12,14 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -312,6 +315,244 @@ TEST_F(DenseCloudTest, SmartCropAndBlockMatchingStillFindTheSphere)
     for (const SparsePoint& point : points)
         near += std::abs(Eigen::Vector3d(point.position[0], point.position[1], point.position[2]).norm() - 1) < 0.05;
     EXPECT_GT(double(near), 0.8 * double(points.size()));
+}
+
+// A ring of radius 1 round the z axis with a tube of radius 0.5: the tube's
+// near side hides its far inner side from the ring cameras.
+constexpr double kTorusRing = 1.0, kTorusTube = 0.5;
+
+Eigen::Vector3d TorusNormal(const Eigen::Vector3d& p)
+{
+    const Eigen::Vector3d onRing = kTorusRing * Eigen::Vector3d(p.x(), p.y(), 0).normalized();
+    return (p - onRing).normalized();
+}
+
+double TorusDistance(const Eigen::Vector3d& p)
+{
+    return std::abs((p - kTorusRing * Eigen::Vector3d(p.x(), p.y(), 0).normalized()).norm() - kTorusTube);
+}
+
+// Samples about `spacing` apart with outward normals.
+std::vector<SparsePoint> TorusSamples(double spacing)
+{
+    std::vector<SparsePoint> points;
+    const int around = int(2 * M_PI * kTorusTube / spacing);
+    for (int j = 0; j < around; ++j) {
+        const double v = 2 * M_PI * j / around;
+        const double radius = kTorusRing + kTorusTube * std::cos(v);
+        const int along = int(2 * M_PI * radius / spacing);
+        for (int i = 0; i < along; ++i) {
+            const double u = 2 * M_PI * (i + 0.5 * (j % 2)) / along;
+            const Eigen::Vector3d p(radius * std::cos(u), radius * std::sin(u), kTorusTube * std::sin(v));
+            const Eigen::Vector3d normal = TorusNormal(p);
+            SparsePoint point;
+            point.position = {float(p.x()), float(p.y()), float(p.z())};
+            point.normal = {float(normal.x()), float(normal.y()), float(normal.z())};
+            point.images = {0};
+            points.push_back(point);
+        }
+    }
+    return points;
+}
+
+class GlobalMeshTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::vector<SparsePoint> points = TorusSamples(0.06);
+        QString error;
+        ASSERT_TRUE(WriteSparsePoints(m_work.filePath("dense.ply"), points, error)) << qPrintable(error);
+        ASSERT_TRUE(WriteRingCameras(m_work.filePath("pkfile.cams"), AllRing(), m_work.path()));
+        ASSERT_TRUE(WriteText(m_work.filePath("bbox.txt"), "-1.6 -1.6 -0.6 1.6 1.6 0.6"));
+    }
+
+    ProgramRun RunGlobal(const QString& output = {}) const
+    {
+        return RunProgram(EngineProgram("Z10A6.exe"),
+                          {"--input", m_work.filePath("dense.ply"), "--sampling", "2", "--bbox",
+                           m_work.filePath("bbox.txt"), "--views", m_work.filePath("views.txt"), "--output",
+                           output.isEmpty() ? m_work.filePath("global.ply") : output, "--visib",
+                           m_work.filePath("visib.ply")});
+    }
+
+    QTemporaryDir m_work;
+};
+
+Eigen::Vector3d PointOf(const SparsePoint& point)
+{
+    return {point.position[0], point.position[1], point.position[2]};
+}
+
+const SparsePoint& Nearest(const std::vector<SparsePoint>& records, const Eigen::Vector3d& to)
+{
+    return *std::min_element(records.begin(), records.end(), [&to](const SparsePoint& a, const SparsePoint& b) {
+        return (PointOf(a) - to).norm() < (PointOf(b) - to).norm();
+    });
+}
+
+TEST_F(GlobalMeshTest, MeshFitsTheSphereAndListsOnlyCamerasThatSeeEachVertex)
+{
+    const ProgramRun run = RunGlobal();
+    ASSERT_EQ(run.exitCode, 0) << run.output.constData();
+    Mavix::IO::ModelData mesh;
+    ASSERT_TRUE(ReadPly(m_work.filePath("global.ply"), mesh));
+    std::vector<SparsePoint> visib;
+    QString error;
+    ASSERT_TRUE(ReadSparsePoints(m_work.filePath("visib.ply"), visib, error)) << qPrintable(error);
+    ASSERT_EQ(visib.size(), mesh.mesh.n_vertices());
+    ASSERT_GT(mesh.mesh.n_faces(), 1000u);
+
+    size_t onSurface = 0;
+    for (size_t i = 0; i < visib.size(); ++i) {
+        const auto& q = mesh.mesh.point(mesh.mesh.vertex_handle(int(i)));
+        const Eigen::Vector3d p = PointOf(visib[i]);
+        EXPECT_LT((p - Eigen::Vector3d(q[0], q[1], q[2])).norm(), 1e-4) << i;
+        onSurface += TorusDistance(p) < 0.03;
+        for (int id : visib[i].images)
+            EXPECT_TRUE(Faces(RingShot(id).centre, p, TorusNormal(p))) << i << " " << id;
+    }
+    EXPECT_GT(double(onSurface), 0.95 * double(visib.size()));
+
+    // Outside, every camera that faces the vertex sees it. The inner side
+    // faces camera 0 and lies in its frame, but the near side of the tube
+    // stands between them.
+    EXPECT_EQ(Nearest(visib, {-1.5, 0, 0}).images, (std::vector<int>{4, 5, 6, 7, 8}));
+    const std::vector<int>& inner = Nearest(visib, {-0.5, 0, 0}).images;
+    EXPECT_EQ(std::count(inner.begin(), inner.end(), 0), 0);
+}
+
+TEST_F(GlobalMeshTest, BadInputsExitWithTheReasonAndLeaveNothing)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        QString output;
+        int exitCode;
+    };
+    const QString dense = m_work.filePath("dense.ply");
+    const std::vector<Case> cases = {
+        {"missing cloud", [&] { QFile::remove(dense); }, {}, 2},
+        {"too few points",
+         [&] {
+             std::vector<SparsePoint> few = TorusSamples(0.06);
+             few.resize(5);
+             QString error;
+             WriteSparsePoints(dense, few, error);
+         },
+         {},
+         3},
+        {"box away from the object", [&] { WriteText(m_work.filePath("bbox.txt"), "5 5 5 6 6 6"); }, {}, 3},
+        {"box not finite", [&] { WriteText(m_work.filePath("bbox.txt"), "0 0 0 1 1 inf"); }, {}, 2},
+        {"missing output folder", [] {}, m_work.filePath("no such folder/global.ply"), 3},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        c.prepare();
+        const QStringList before = Entries(m_work.path());
+        const ProgramRun run = RunGlobal(c.output);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name << "\n" << run.output.constData();
+        ExpectNoOutput(m_work.path(), before);
+    }
+}
+
+TEST_F(GlobalMeshTest, StopDuringPoissonRemovesTheScratchAndPartialFiles)
+{
+    QTemporaryDir temporary;
+    const QStringList before = Entries(m_work.path());
+    QProcess engine;
+    engine.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TMPDIR", temporary.path());
+    engine.setProcessEnvironment(environment);
+    engine.start(EngineProgram("Z10A6.exe"),
+                 {"--input", m_work.filePath("dense.ply"), "--bbox", m_work.filePath("bbox.txt"), "--output",
+                  m_work.filePath("global.ply"), "--visib", m_work.filePath("visib.ply")});
+    ASSERT_TRUE(engine.waitForStarted());
+    QByteArray output;
+    while (!output.contains("Poisson reconstruction") && engine.waitForReadyRead(30000))
+        output += engine.readAll();
+    ASSERT_TRUE(output.contains("Poisson reconstruction")) << output.constData();
+    ASSERT_EQ(Entries(temporary.path()).size(), 1); // the scratch folder
+
+    engine.terminate();
+    ASSERT_TRUE(engine.waitForFinished(10000));
+    EXPECT_EQ(engine.exitCode(), 128 + SIGTERM);
+    EXPECT_TRUE(Entries(temporary.path()).isEmpty());
+    ExpectNoOutput(m_work.path(), before);
+}
+
+class RefinementTest : public ::testing::Test {
+protected:
+    ProgramRun RunRefine(const QStringList& options, const QString& output = {}) const
+    {
+        return RunProgram(EngineProgram("Z10A7.exe"),
+                          QStringList{"--input", m_work.filePath("global.ply"), "--visib", m_work.filePath("visib.ply"),
+                                      "--pairs", m_work.filePath("pairs.txt"), "--sampling", "2", "--views",
+                                      m_work.filePath("views.txt"), "--output",
+                                      output.isEmpty() ? m_work.filePath("refined.ply") : output}
+                              + options);
+    }
+
+    QTemporaryDir m_work;
+};
+
+TEST_F(RefinementTest, FourLevelsEachWithHalfTheFacesOfTheOneBefore)
+{
+    ASSERT_TRUE(WritePly(MakeSphere(4, 1.0f, {0, 0, 0}, 0.0f), m_work.filePath("global.ply")));
+    const ProgramRun run = RunRefine({"-m", "1", "-M", "3", "--smooth", "5", "--subdivide", "2"});
+    ASSERT_EQ(run.exitCode, 0) << run.output.constData();
+    size_t previous = 0;
+    for (int level = 0; level < 4; ++level) {
+        Mavix::IO::ModelData mesh;
+        ASSERT_TRUE(ReadPly(m_work.filePath(QString("refined_%1.ply").arg(level)), mesh)) << level;
+        const size_t faces = mesh.mesh.n_faces();
+        if (level == 0) {
+            // Edges of diagonal / (16 × 2) on a sphere of area 4π: about 2500 faces.
+            EXPECT_GT(faces, 1500u);
+            EXPECT_LT(faces, 4000u);
+        } else {
+            EXPECT_NEAR(double(faces) / double(previous), 0.5, 0.05) << level;
+        }
+        EXPECT_EQ(BoundaryEdges(mesh.mesh), 0u) << level;
+        for (auto vertex : mesh.mesh.vertices())
+            EXPECT_NEAR(mesh.mesh.point(vertex).norm(), 1.0, 0.03) << level;
+        previous = faces;
+    }
+}
+
+TEST_F(RefinementTest, BadInputsExitWithTheReasonAndLeaveNothing)
+{
+    Mavix::IO::ModelData pointsOnly;
+    pointsOnly.mesh.add_vertex({0, 0, 0});
+    pointsOnly.mesh.add_vertex({1, 0, 0});
+    struct Case {
+        const char* name;
+        bool writeSphere;
+        bool writePointsOnly;
+        QStringList options;
+        QString output;
+        int exitCode;
+    };
+    const std::vector<Case> cases = {
+        {"missing input", false, false, {}, {}, 2},
+        {"fewest passes above the most", true, false, {"-m", "3", "-M", "1"}, {}, 1},
+        {"subdivision not a number", true, false, {"--subdivide", "inf"}, {}, 1},
+        {"no faces", false, true, {}, {}, 3},
+        {"missing output folder", true, false, {}, m_work.filePath("no such folder/refined.ply"), 3},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(m_work.filePath("global.ply"));
+        if (c.writeSphere) {
+            ASSERT_TRUE(WritePly(MakeSphere(2, 1.0f, {0, 0, 0}, 0.0f), m_work.filePath("global.ply")));
+        }
+        if (c.writePointsOnly) {
+            ASSERT_TRUE(WritePly(pointsOnly, m_work.filePath("global.ply")));
+        }
+        const QStringList before = Entries(m_work.path());
+        const ProgramRun run = RunRefine(QStringList{"--subdivide", "1"} + c.options, c.output);
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name << "\n" << run.output.constData();
+        ExpectNoOutput(m_work.path(), before);
+    }
 }
 
 } // namespace

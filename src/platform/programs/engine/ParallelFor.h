@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+namespace Kvl::Engine {
+
+// Runs body(i) for every i below count on all cores. Kept apart from the
+// steps: oneTBB's headers do not compile after Qt's, which define "emit".
+void ParallelFor(size_t count, const std::function<void(size_t)>& body);
+
+} // namespace Kvl::Engine
