@@ -87,7 +87,7 @@ TEST_F(KelvraProgramTest, StartsItsServicesLoadsTheAppAndShutsDownInOrder)
     InstallTestApp();
     WriteConfig(Config("<app>kvl_test_app_good</app>", "info"));
 
-    const ProgramRun run = Start();
+    const ProgramRun run = Start({QStringLiteral("--startup-report")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.startsWith("Kelvra " KELVRA_EXPECTED_VERSION "\n")) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains("Configuration: " + QDir::toNativeSeparators(Path("kelvra.cfg"))));
@@ -104,7 +104,7 @@ TEST_F(KelvraProgramTest, StartsItsServicesLoadsTheAppAndShutsDownInOrder)
 TEST_F(KelvraProgramTest, LogsAtTheConfiguredLevel)
 {
     WriteConfig(Config("", "error"));
-    const ProgramRun run = Start();
+    const ProgramRun run = Start({QStringLiteral("--startup-report")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QByteArray log = ReadFile(Path("logs/run.log"));
     EXPECT_FALSE(log.contains("Services started from")) << log.toStdString();
@@ -113,7 +113,7 @@ TEST_F(KelvraProgramTest, LogsAtTheConfiguredLevel)
 TEST_F(KelvraProgramTest, AnAppThatIsNoPluginIsReportedAndTheProgramStillStarts)
 {
     WriteConfig(Config("<app>kvl_no_such_app</app>", "info"));
-    const ProgramRun run = Start();
+    const ProgramRun run = Start({QStringLiteral("--startup-report")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains("kvl_no_such_app (not loaded, see the log)")) << run.out.toStdString();
     EXPECT_TRUE(ReadFile(Path("logs/run.log")).contains("kvl_no_such_app"));
@@ -133,8 +133,8 @@ TEST_P(KelvraBadConfigTest, StopsStartUpWithTheMessageAndLeavesTheFileAlone)
     if (!c.text.isEmpty())
         WriteConfig(c.text);
 
-    const ProgramRun run = Start();
-    EXPECT_EQ(run.exitCode, 255); // -1
+    const ProgramRun run = Start({QStringLiteral("--startup-report")});
+    EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
     if (!c.text.isEmpty()) {
         EXPECT_EQ(ReadFile(Path("kelvra.cfg")), c.text);

@@ -1,0 +1,666 @@
+#include "KvlMainWindow.h"
+
+#include "SampleDatasetsDialog.h"
+#include "WebAddress.h"
+#include "WelcomeScreen.h"
+
+#include <Qanto/ZfmFacade.h>
+#include <app_service/service/ApplicationService.h>
+#include <app_service/service/DocumentService.h>
+#include <app_service/service/FeedbackPostManager.h>
+#include <app_service/service/IConfigManager.h>
+#include <common_res/Fonts.h>
+#include <common_res/String.h>
+#include <common_res/Styles.h>
+#include <common_util/ConfigKeys.h>
+#include <ui_base/menu/MenuBuilder.h>
+#include <ui_base/toolkit/MDialogBase.h>
+#include <ui_base/toolkit/QtUiToolkit.h>
+#include <ui_base/view/BaseView.h>
+#include <ui_toolkit/about/AboutBox.h>
+#include <ui_toolkit/actionpanel/ActionPanelVC.h>
+#include <ui_toolkit/commands/OpenMeshCommand.h>
+#include <ui_toolkit/feedback/FeedbackDialog.h>
+#include <ui_toolkit/frame/MainPanel.h>
+#include <ui_toolkit/meshview/MeshViewController.h>
+#include <ui_toolkit/message/MessageBar.h>
+#include <ui_toolkit/stack/StackedWidget.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QFileOpenEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QScreen>
+#include <QSettings>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace Kvl {
+
+namespace {
+
+using Kvl::UiBase::EShowControl;
+using Kvl::UiBase::EShowControls;
+using Services::ApplicationService;
+
+const char kPosKey[] = "Pos";
+const char kSizeKey[] = "Size";
+const char kWindowStateKey[] = "WindowState";
+
+// Addresses of the help links, in the configuration file; only https
+// addresses with a host are opened.
+const char kVideosKey[] = "learnvideosurl";
+const char kResourcesKey[] = "learnresourcesurl";
+const char kForumKey[] = "forumurl";
+const char kVideosDefault[] = "https://www.kelvra.example/videos";
+const char kResourcesDefault[] = "https://www.kelvra.example/resources";
+const char kForumDefault[] = "https://www.kelvra.example/forum";
+
+constexpr int kSamplesWidth = 247;
+constexpr int kSamplesHeight = 357;
+constexpr int kFeedbackPanelWidth = 370;
+constexpr int kFeedbackLabelWidth = 350;
+constexpr int kFeedbackShowMs = 5000;
+
+bool WelcomeScreenWanted()
+{
+    QSettings settings;
+    settings.beginGroup(Utilities::CFG_ELEM_GENERAL);
+    const bool dontShow = settings.value(Utilities::CFG_ELEM_DONT_SHOW_WELCOME_SCREEN, false).toBool();
+    settings.endGroup();
+    return !dontShow;
+}
+
+QRect AvailableArea(const QWidget* widget)
+{
+    QScreen* screen = widget->screen() != nullptr ? widget->screen() : QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
+}
+
+} // namespace
+
+KvlMainWindow::KvlMainWindow(QWidget*, Qt::WindowFlags flags) : UiToolkit::MainWindow(nullptr, flags)
+{
+    m_exitAction = new QAction(Resource::String::FILE_MENU_ITEM_EXIT_TEXT, this);
+    QApplication::setAttribute(Qt::AA_DontShowIconsInMenus, true);
+    QApplication::setEffectEnabled(Qt::UI_AnimateCombo, false);
+    BuildForm();
+    // No native caption: the main panel draws the title bar; the frame still
+    // resizes from its edges through the window system.
+    setWindowFlag(Qt::FramelessWindowHint, true);
+    SetMainContainer(m_container);
+    m_container->setMouseTracking(true);
+    m_container->setAcceptDrops(true);
+    PlaceDefaultGeometry();
+    setMouseTracking(true);
+    setAcceptDrops(true);
+    connect(m_exitAction, &QAction::triggered, this, &QWidget::close);
+}
+
+KvlMainWindow::~KvlMainWindow()
+{
+    // The services must not hand requests to a window that is going away.
+    auto& services = ApplicationService::GetInstance();
+    if (services.getDelegate() == static_cast<Services::ApplicationWindowProtocol*>(this))
+        services.setDelegate(nullptr);
+}
+
+void KvlMainWindow::BuildForm()
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("Kvl__KvlMainWindow"));
+    resize(MINIMUM_WIDTH, MINIMUM_HEIGHT);
+    setMinimumSize(MINIMUM_WIDTH, MINIMUM_HEIGHT);
+    setWindowIcon(QIcon(QStringLiteral(":/resources/images/Kelvra.png")));
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("centralWidget"));
+    auto* layout = new QVBoxLayout(central);
+    layout->setObjectName(QStringLiteral("verticalLayout"));
+    layout->setSpacing(6);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_container = new UiToolkit::StackedWidget(central);
+    m_container->setObjectName(QStringLiteral("mMainContainer"));
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    policy.setHeightForWidth(m_container->sizePolicy().hasHeightForWidth());
+    m_container->setSizePolicy(policy);
+    layout->addWidget(m_container);
+    setCentralWidget(central);
+    setWindowTitle(QCoreApplication::translate("Kvl::KvlMainWindow", "Kelvra"));
+}
+
+void KvlMainWindow::PlaceDefaultGeometry()
+{
+    QScreen* primary = QGuiApplication::primaryScreen();
+    const QRect available = primary != nullptr ? primary->availableGeometry() : QRect(0, 0, 1920, 1080);
+    const QSize size(qMax(MINIMUM_WIDTH, qRound(available.width() * 0.75)),
+                     qMax(MINIMUM_HEIGHT, qRound(available.height() * 0.75)));
+    m_defaultGeometry = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, available);
+    setGeometry(m_defaultGeometry);
+}
+
+WelcomeScreen* KvlMainWindow::GetWelcomeScreen() const
+{
+    return m_welcomeScreen;
+}
+
+bool KvlMainWindow::Initialize()
+{
+    auto& services = ApplicationService::GetInstance();
+    services.setDelegate(static_cast<Services::ApplicationWindowProtocol*>(this));
+    services.GetConfigManager().SetMaxRecentFiles(MAX_RECENT_FILES);
+    // The services initialised the app plug-ins once already; a second round
+    // would drop the running apps without terminating them.
+
+    auto* panel = new UiToolkit::MainPanel(this, this);
+    SetMainPanel(panel);
+    panel->SetWidgetsVisible(false, UiBase::eShowControlAll);
+
+    m_editorPage = MainPages::CreateEditor();
+    m_container->addWidget(m_editorPage.host->getView());
+
+    m_dashboard = MainPages::CreateDashboard();
+    if (!MainPages::InitializeDashboard(m_dashboard, m_container)) {
+        if (m_dashboard != nullptr)
+            delete m_dashboard->getView();
+        m_dashboard = nullptr;
+        services.setDelegate(nullptr);
+        return false;
+    }
+    m_container->insertWidget(DASHBOARD_PAGE, m_dashboard->getView());
+    if (m_container->count() > 0)
+        m_container->setCurrentIndex(DASHBOARD_PAGE);
+    panel->RaiseMe();
+    m_container->resize(size());
+
+    RestoreGeometry();
+    if (IsInFullScreenMode())
+        panel->UnpinMoveBar();
+    connect(&Services::FeedbackPostManager::GetInstance(), &Services::FeedbackPostManager::PostSent, this,
+            &KvlMainWindow::OnFeedbackPosted);
+    return true;
+}
+
+QByteArray KvlMainWindow::EncodePair(int first, int second)
+{
+    return qCompress(QByteArray::number(first) + ',' + QByteArray::number(second));
+}
+
+bool KvlMainWindow::DecodePair(const QByteArray& value, int& first, int& second)
+{
+    const QList<QByteArray> parts = qUncompress(value).split(',');
+    if (parts.size() != 2)
+        return false;
+    first = parts[0].trimmed().toInt();
+    second = parts[1].trimmed().toInt();
+    return true;
+}
+
+void KvlMainWindow::RestoreGeometry()
+{
+    QSettings settings;
+    settings.beginGroup(Utilities::CFG_ELEM_GENERAL);
+    int x = 0;
+    int y = 0;
+    if (settings.contains(kPosKey) && DecodePair(settings.value(kPosKey).toByteArray(), x, y))
+        move(x, y);
+    const auto stored = Qt::WindowStates(settings.value(kWindowStateKey, 0u).toUInt());
+    const Qt::WindowStates state = stored & ~Qt::WindowStates(Qt::WindowActive);
+    if (state != Qt::WindowNoState)
+        setWindowState(state);
+    if (state & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        QScreen* screen = this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
+        if (screen != nullptr)
+            setMaximumSize(screen->geometry().size());
+    } else if (settings.contains(kSizeKey)) {
+        int width = 0;
+        int height = 0;
+        if (DecodePair(settings.value(kSizeKey).toByteArray(), width, height)) {
+            const QRect available = AvailableArea(this);
+            if (width > 0 && height > 0 && available.contains(QRect(pos(), QSize(width, height))))
+                resize(width, height);
+            else
+                setGeometry(m_defaultGeometry);
+        }
+    }
+    settings.endGroup();
+}
+
+void KvlMainWindow::SaveGeometry()
+{
+    QPoint position = pos();
+    QSize extent = size();
+    if (isMaximized() || isFullScreen()) {
+        const QRect normal = SavedNormalGeometry().isValid() ? SavedNormalGeometry() : normalGeometry();
+        position = normal.topLeft();
+        extent = QSize(normal.right() - normal.left() + 1, normal.bottom() - normal.top() + 1);
+    }
+    QSettings settings;
+    settings.beginGroup(Utilities::CFG_ELEM_GENERAL);
+    settings.setValue(kPosKey, EncodePair(position.x(), position.y()));
+    settings.setValue(kSizeKey, EncodePair(extent.width(), extent.height()));
+    settings.setValue(kWindowStateKey, static_cast<uint>(windowState()));
+    settings.endGroup();
+    settings.sync();
+}
+
+QAction* KvlMainWindow::openFileAction()
+{
+    if (m_editorPage.editor == nullptr)
+        return nullptr;
+    return m_editorPage.editor->findCommand(UiToolkit::OpenMeshCommand::className());
+}
+
+QAction* KvlMainWindow::quitAction()
+{
+    return m_exitAction;
+}
+
+bool KvlMainWindow::openFile(const QString& path)
+{
+    if (IsInBusyMode() || path.isEmpty() || !QFile::exists(path)
+        || !Services::DocumentService::GetInstance().isDocumentTypeSupported(path))
+        return false;
+    showEditorView();
+    if (m_editorPage.editor == nullptr || !m_editorPage.editor->openFile(path))
+        return false;
+    ApplicationService::GetInstance().GetConfigManager().SetLastOpenedFolder(QFileInfo(path).absolutePath(), true);
+    return true;
+}
+
+bool KvlMainWindow::showHomeView()
+{
+    if (m_container->count() >= 1)
+        m_container->setCurrentIndex(DASHBOARD_PAGE);
+    return true;
+}
+
+bool KvlMainWindow::showEditorView()
+{
+    if (m_container->count() >= 2)
+        m_container->setCurrentIndex(EDITOR_PAGE);
+    return true;
+}
+
+bool KvlMainWindow::areControlsVisible(EShowControls controls)
+{
+    UiToolkit::MainPanel* panel = GetMainPanel();
+    return panel != nullptr && panel->AreWidgetsVisible(controls);
+}
+
+void KvlMainWindow::setControlsVisible(bool visible, EShowControls controls)
+{
+    if (UiToolkit::MainPanel* panel = GetMainPanel())
+        panel->SetWidgetsVisible(visible, controls);
+}
+
+QWidget* KvlMainWindow::menuBar()
+{
+    UiToolkit::MainPanel* panel = GetMainPanel();
+    return panel != nullptr ? panel->Menu() : nullptr;
+}
+
+void KvlMainWindow::setMenuBar(QWidget* menuBar)
+{
+    if (UiToolkit::MainPanel* panel = GetMainPanel())
+        panel->Menu(qobject_cast<UiBase::MenuBuilder*>(menuBar));
+}
+
+void KvlMainWindow::enableWorkspaceSwitching(bool enable)
+{
+    if (UiToolkit::MainPanel* panel = GetMainPanel())
+        panel->SetEnabled(enable, UiBase::eShowControlWorkspaceButtons);
+}
+
+void KvlMainWindow::installEventFilter(QObject* filter)
+{
+    if (filter != nullptr)
+        QObject::installEventFilter(filter);
+}
+
+void KvlMainWindow::removeEventFilter(QObject* filter)
+{
+    if (filter != nullptr)
+        QObject::removeEventFilter(filter);
+}
+
+void KvlMainWindow::setMainWindowTitle(const QString& title)
+{
+    if (UiToolkit::MainPanel* panel = GetMainPanel())
+        panel->SetTitle(title);
+}
+
+void KvlMainWindow::addShutdownProtocolDelegate(std::shared_ptr<Services::ShutdownProtocol> observer)
+{
+    addObserver(std::move(observer), false);
+}
+
+void KvlMainWindow::removeShutdownProtocolDelegate(std::shared_ptr<Services::ShutdownProtocol> observer)
+{
+    removeObserver(std::move(observer));
+}
+
+void KvlMainWindow::ShowControls(bool show)
+{
+    if (menuBar() == nullptr)
+        return;
+    setControlsVisible(show, UiBase::eShowControlAll);
+    m_controlsVisible = show;
+}
+
+void KvlMainWindow::SetMainPanel(UiToolkit::MainPanel* panel)
+{
+    if (panel != nullptr)
+        UiToolkit::MainWindow::SetMainPanel(panel);
+}
+
+void KvlMainWindow::EnterBusyMode()
+{
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    if (UiToolkit::MainPanel* panel = GetMainPanel())
+        panel->setEnabled(false);
+}
+
+void KvlMainWindow::ExitBusyMode()
+{
+    if (UiToolkit::MainPanel* panel = GetMainPanel())
+        panel->setEnabled(true);
+    QApplication::restoreOverrideCursor();
+}
+
+void KvlMainWindow::OnShowFullScreen(bool fullScreen)
+{
+    SetFullScreenMode(fullScreen);
+}
+
+void KvlMainWindow::OnMoveBarDoubleClicked()
+{
+    if (IsInFullScreenMode())
+        return;
+    if (isMaximized())
+        ShowNormal();
+    else
+        ShowMaximized();
+}
+
+void KvlMainWindow::OnMainButtonClicked() {}
+
+void KvlMainWindow::OnHelp() {}
+
+void KvlMainWindow::OnResize()
+{
+    if (UiToolkit::MainPanel* panel = GetMainPanel())
+        panel->OnResize();
+    if (m_welcomeScreen != nullptr && m_welcomeScreen->isVisible()) {
+        const QPoint corner = mapToGlobal(QPoint(0, 0));
+        m_welcomeScreen->move(
+            corner + QPoint((width() - m_welcomeScreen->width()) / 2, (height() - m_welcomeScreen->height()) / 2));
+    }
+}
+
+bool KvlMainWindow::eventFilter(QObject*, QEvent* event)
+{
+    if (event->type() == QEvent::FileOpen) {
+        openFile(static_cast<QFileOpenEvent*>(event)->file());
+        return true;
+    }
+    return false;
+}
+
+void KvlMainWindow::resizeEvent(QResizeEvent* event)
+{
+    UiToolkit::MainWindow::resizeEvent(event);
+    OnResize();
+}
+
+bool KvlMainWindow::MayShutdown()
+{
+    // Asked on this thread: the broadcaster runs main-thread observers inline
+    // when the caller is the main thread, so nothing waits on itself.
+    const std::vector<bool> answers = broadcastCollect(&Services::ShutdownProtocol::canShutdown);
+    return std::all_of(answers.begin(), answers.end(), [](bool answer) { return answer; });
+}
+
+void KvlMainWindow::closeEvent(QCloseEvent* event)
+{
+    if (!MayShutdown()) {
+        event->ignore();
+        return;
+    }
+    auto& services = ApplicationService::GetInstance();
+    services.IsAppClosing(true);
+    if (UiToolkit::MainPanel* panel = GetMainPanel())
+        panel->SetVisible(false);
+    while (m_container->count() > 0)
+        m_container->removeWidget(m_container->widget(0));
+    m_container->setCurrentIndex(-1);
+    SaveGeometry();
+    UiToolkit::MainWindow::closeEvent(event);
+}
+
+QString KvlMainWindow::SupportedDroppedFile(const QMimeData* data)
+{
+    if (data == nullptr || !data->hasUrls() || data->urls().size() != 1)
+        return QString();
+    const QString path = data->urls().front().toLocalFile();
+    if (path.isEmpty() || !Services::DocumentService::GetInstance().isDocumentTypeSupported(path))
+        return QString();
+    return path;
+}
+
+void KvlMainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!SupportedDroppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void KvlMainWindow::dropEvent(QDropEvent* event)
+{
+    // A drop that was accepted on entry is opened, not silently dropped.
+    const QString path = SupportedDroppedFile(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    openFile(path);
+}
+
+void KvlMainWindow::showEvent(QShowEvent* event)
+{
+    UiToolkit::MainWindow::showEvent(event);
+    if (m_firstShow) {
+        ShowControls(true);
+        UiToolkit::MainPanel* panel = GetMainPanel();
+        if (!IsInFullScreenMode() && panel != nullptr) {
+            panel->SetWidgetsVisible(true, EShowControl::eShowControlMoveBar | EShowControl::eShowControlSystemButtons);
+            panel->RaiseMe();
+            panel->ShowMoveBar();
+            panel->PinMoveBar();
+        }
+    }
+    OnResize();
+    if (m_firstShow) {
+        if (WelcomeScreenWanted()) {
+            if (!m_welcomeConnected) {
+                connect(this, &KvlMainWindow::enableMainPanel, this, &KvlMainWindow::onEnableMainPanel);
+                m_welcomeConnected = true;
+            }
+            QTimer::singleShot(WELCOME_DELAY_MS, this, &KvlMainWindow::OnShowWelcomeScreen);
+        } else {
+            QTimer::singleShot(WELCOME_DELAY_MS, this, &KvlMainWindow::OnResize);
+        }
+        m_firstShow = false;
+    }
+}
+
+void KvlMainWindow::onEnableMainPanel(bool enable)
+{
+    if (UiToolkit::MainPanel* panel = GetMainPanel())
+        panel->SetEnabled(enable, EShowControl::eShowControlApplicationMenu | EShowControl::eShowControlMoveBar
+                                      | EShowControl::eShowControlSystemButtons);
+}
+
+void KvlMainWindow::OnShowWelcomeScreen()
+{
+    if (m_welcomeScreen == nullptr) {
+        m_welcomeScreen = new WelcomeScreen(this);
+        m_welcomeScreen->setModal(true);
+        connect(m_welcomeScreen, &WelcomeScreen::shown, this, &KvlMainWindow::onWelcomeScreenShown);
+        connect(m_welcomeScreen, &WelcomeScreen::closed, this, &KvlMainWindow::onWelcomeScreenClosed);
+        connect(m_welcomeScreen, &WelcomeScreen::on_forum_button_clicked, this, &KvlMainWindow::OnEngageForum);
+        connect(m_welcomeScreen, &WelcomeScreen::on_resources_button_clicked, this,
+                &KvlMainWindow::OnLearnGettingStarted);
+        connect(m_welcomeScreen, &WelcomeScreen::on_videos_button_clicked, this, &KvlMainWindow::OnLearnVideos);
+    }
+    m_welcomeScreen->show();
+}
+
+void KvlMainWindow::onWelcomeScreenShown()
+{
+    if (GetMainPanel() == nullptr)
+        return;
+    OnResize();
+    emit enableMainPanel(false);
+}
+
+void KvlMainWindow::onWelcomeScreenClosed()
+{
+    UiToolkit::MainPanel* panel = GetMainPanel();
+    if (panel == nullptr)
+        return;
+    const QSize current = size();
+    resize(current.width() + 1, current.height());
+    resize(current);
+    emit enableMainPanel(true);
+    panel->RaiseMe();
+}
+
+void KvlMainWindow::OnAbout()
+{
+    if (m_aboutBox == nullptr)
+        m_aboutBox = new UiToolkit::AboutBox(QCoreApplication::applicationVersion(), this);
+    m_aboutBox->exec();
+}
+
+void KvlMainWindow::OnShortcutKeysHelp()
+{
+    if (m_shortcutKeysBox == nullptr)
+        m_shortcutKeysBox =
+            new UiToolkit::AboutBox(Resource::String::SHORTCUT_KEYS_DIALOG_TITLE,
+                                    QStringLiteral(":/resources/shortcut_keys_windows.htm"), false, this);
+    m_shortcutKeysBox->exec();
+}
+
+void KvlMainWindow::OnSamples()
+{
+    auto* samples = new UiToolkit::SampleDatasetsDialog(this);
+    UiBase::MDialogBase* dialog = UiBase::QtUiToolkit::Instance().CreateFlyoutDialog(
+        this, QCoreApplication::translate("Kvl::KvlMainWindow", "Samples"), samples, nullptr, true, false, false,
+        false);
+    if (dialog == nullptr) {
+        delete samples;
+        return;
+    }
+    const QRect frame = geometry();
+    dialog->move(frame.left() + (frame.right() - frame.left() - kSamplesWidth) / 2,
+                 frame.top() + (frame.bottom() - frame.top() - kSamplesHeight) / 2);
+    dialog->exec();
+    delete dialog;
+}
+
+void KvlMainWindow::OpenConfiguredAddress(const QString& key, const QString& fallback)
+{
+    const QString address = ApplicationService::GetInstance().GetConfigManager().GetStringValue(
+        key, fallback, Services::IConfigManager::eSystemSettings);
+    if (!OpenWebAddress(address))
+        qWarning("Not opened: \"%s\" is no https address with a host.", qPrintable(address));
+}
+
+void KvlMainWindow::OnLearnVideos()
+{
+    OpenConfiguredAddress(kVideosKey, kVideosDefault);
+}
+
+void KvlMainWindow::OnLearnGettingStarted()
+{
+    OpenConfiguredAddress(kResourcesKey, kResourcesDefault);
+}
+
+void KvlMainWindow::OnEngageResources()
+{
+    OnLearnGettingStarted();
+}
+
+void KvlMainWindow::OnEngageForum()
+{
+    OpenConfiguredAddress(kForumKey, kForumDefault);
+}
+
+void KvlMainWindow::OnFeedback()
+{
+    showFeedbackDialog();
+}
+
+void KvlMainWindow::showFeedbackDialog()
+{
+    UiToolkit::FeedbackDialog dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    Services::FeedbackPostManager::GetInstance().PostFeedback(dialog.Email(), dialog.Comment(), dialog.ProductIssue());
+}
+
+QWidget* KvlMainWindow::ComposeFeedbackResult(bool success) const
+{
+    const Resource::Fonts& fonts = Resource::Styles::Instance().Font();
+    const QString spaces(40, QLatin1Char(' '));
+    const QString format =
+        QStringLiteral("<br>") + spaces
+        + QStringLiteral("<span style='font-family:%1; font-size:%4; color:\"#4A4A4A\";'>%2</span><br>") + spaces
+        + QStringLiteral("<span style='font-family:%1; font-size:%5; color:\"#4A4A4A\";'>%3</span><br>");
+    const QString header = success ? Resource::String::MSG_FEEDBACK_SENT_SUCCEED_HEADER
+                                   : Resource::String::MSG_FEEDBACK_SENT_FAILED_HEADER;
+    const QString message = success ? Resource::String::MSG_FEEDBACK_SENT_SUCCEED_MESSAGE
+                                    : Resource::String::MSG_FEEDBACK_SENT_FAILED_MESSAGE;
+    const QString text =
+        format.arg(fonts.MainFontFamilyInStyle(), header, message, fonts.FontPixelSize20Text(true, QString()),
+                   fonts.FontPixelSize14Text(true, QString()));
+
+    auto* panel = new QWidget();
+    panel->setObjectName(QStringLiteral("FeedbackResult"));
+    auto* layout = new QVBoxLayout(panel);
+    panel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    panel->setFixedWidth(kFeedbackPanelWidth);
+    auto* label = new QLabel(text, panel);
+    label->setTextFormat(Qt::RichText);
+    label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    label->setFixedWidth(kFeedbackLabelWidth);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(label);
+    panel->adjustSize();
+    return panel;
+}
+
+void KvlMainWindow::OnFeedbackPosted(bool success)
+{
+    // The outcome is shown on a message bar over the window; the bar owns the panel.
+    if (m_feedbackBar == nullptr)
+        m_feedbackBar = new UiToolkit::MessageBar(this);
+    m_feedbackBar->SetControl(ComposeFeedbackResult(success));
+    m_feedbackBar->move((width() - m_feedbackBar->width()) / 2, (height() - m_feedbackBar->height()) / 2);
+    m_feedbackBar->raise();
+    m_feedbackBar->ShowMe(UiBase::ENotificationFadeOption_FadeInFadeOut, 300, kFeedbackShowMs, 300);
+}
+
+void KvlMainWindow::OnDisplayDADialogOpt()
+{
+    Qanto::ZfmFacade::Instance().DisplayDADialog(nullptr, false);
+}
+
+} // namespace Kvl

@@ -1,0 +1,223 @@
+#include "ProgramStartup.h"
+
+#include "KernelApplication.h"
+#include "KvlMainWindow.h"
+#include "ProgramArguments.h"
+#include "RenderSettings.h"
+#include "StartupReport.h"
+
+#include <Mavix/Core/ILogger.h>
+#include <Mavix/Core/Kernel.h>
+#include <Mavix/Graphics/IErrorHandler.h>
+#include <Mavix/Graphics/IGraphicsSettings.h>
+#include <Mavix/Graphics/IGraphicsSystem.h>
+#include <Qanto/ZfmFacade.h>
+#include <app_service/service/AnalyticsLog.h>
+#include <app_service/service/ApplicationService.h>
+#include <app_service/service/CrashErrorReport.h>
+#include <app_service/service/DocumentService.h>
+#include <app_service/service/IConfigManager.h>
+#include <common_res/Fonts.h>
+#include <common_res/String.h>
+#include <common_res/Styles.h>
+#include <common_util/ConfigKeys.h>
+#include <ui_base/dialog/TaskDialog.h>
+
+#include <QFile>
+#include <QPixmapCache>
+#include <QStandardPaths>
+#include <QTextStream>
+
+#include <memory>
+#include <stdexcept>
+
+// Asks switchable-graphics drivers for the discrete GPU.
+extern "C" {
+__attribute__((visibility("default"))) int NvOptimusEnablement = 1;
+}
+
+namespace Kvl {
+
+namespace {
+
+using Mavix::Graphics::IGraphicsSystem;
+using Services::ApplicationService;
+
+constexpr int kPixmapCacheKb = 102400;
+constexpr int32_t kGraphicsErrorSeverity = 10000;
+
+// Graphics errors go to the program's log; only with debugging on.
+class KernelErrorHandler : public Mavix::Graphics::IErrorHandler {
+public:
+    explicit KernelErrorHandler(Mavix::Core::ILogger* logger) : m_logger(logger) {}
+
+    void report(const char* component, const char* operation, const char* message, const char* location,
+                const char* file, int line) override
+    {
+        if (m_logger == nullptr)
+            return;
+        if (location != nullptr && location[0] != '\0')
+            m_logger->Log(kGraphicsErrorSeverity, L"%S%S%S\n\t%S (%S: %d)", Text(component), Text(operation),
+                          Text(message), location, Text(file), line);
+        else
+            m_logger->Log(kGraphicsErrorSeverity, L"%S%S%S", Text(component), Text(operation), Text(message));
+    }
+
+private:
+    static const char* Text(const char* text) { return text != nullptr ? text : ""; }
+
+    Mavix::Core::ILogger* m_logger;
+};
+
+void SetApplicationIdentity()
+{
+    QCoreApplication::setOrganizationName(Resource::String::COMPANY_NAME);
+    QCoreApplication::setApplicationName(Resource::String::PROJECT_NAME);
+    QCoreApplication::setApplicationVersion(StartupReport::VersionText());
+}
+
+// Says why the start stopped: on stderr always, and in a message box when a
+// person is looking at a screen.
+int Fail(int code, const QString& message)
+{
+    QTextStream(stderr) << message << '\n';
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")
+        && QGuiApplication::platformName() != QLatin1String("minimal"))
+        UiBase::TaskDialog::showErrorMessage(nullptr, message, UiToolkit::EDialogButtons_Ok);
+    return code;
+}
+
+void ApplyStyleSheet(QApplication& app)
+{
+    QFile sheet(QStringLiteral(":/qss/default.qss"));
+    if (sheet.open(QIODevice::ReadOnly))
+        app.setStyleSheet(QString::fromLatin1(sheet.readAll()));
+}
+
+void ApplyStyles(const Services::IConfigManager& config)
+{
+    Resource::StyleSettings styles;
+    styles.fontSizeOffset =
+        config.GetRealValue(QStringLiteral("fontsizeoffset"), 0.0, Services::IConfigManager::eUISettings);
+    if (!Resource::Styles::Instance().Configure(styles))
+        qWarning("The configured font size offset was refused; the default sizes are used.");
+    if (!Resource::Fonts::RegisterApplicationFonts())
+        qWarning("The interface font is missing; a substitute is used.");
+}
+
+// Crash reports leave the machine's program only with the user's consent;
+// without it the dump stays waiting for a later start.
+bool SendDumpWithConsent(const std::wstring& dumpPath)
+{
+    return Qanto::ZfmFacade::Instance().IsConsentGiven() && Services::CrashErrorReport::sendDump(dumpPath);
+}
+
+// The steps after the event loop, also taken by every failed step once the
+// services run, so that nothing keeps a pointer to a window that is gone.
+class OrderedShutdown {
+public:
+    OrderedShutdown(IGraphicsSystem* graphics, ApplicationService& services)
+        : m_graphics(graphics), m_services(services)
+    {}
+    ~OrderedShutdown()
+    {
+        m_window.reset();
+        if (m_graphics != nullptr) {
+            m_graphics->setErrorHandler(nullptr);
+            m_graphics->Shutdown();
+        }
+        m_services.setDelegate(nullptr);
+        m_services.Uninitialize();
+        if (m_analytics)
+            Services::AnalyticsLog::Uninitialize();
+        m_errorHandler.reset();
+    }
+
+    OrderedShutdown(const OrderedShutdown&) = delete;
+    OrderedShutdown& operator=(const OrderedShutdown&) = delete;
+
+    std::unique_ptr<KvlMainWindow> m_window;
+    std::unique_ptr<KernelErrorHandler> m_errorHandler;
+    bool m_analytics = false;
+
+private:
+    IGraphicsSystem* m_graphics;
+    ApplicationService& m_services;
+};
+
+} // namespace
+
+int RunProgram(int argc, char** argv, const StartupHooks& hooks)
+{
+    // Help, version and a command line that cannot be used are answered
+    // before anything starts, so that they work without a display too.
+    SetApplicationIdentity();
+    const ProgramArguments early = ParseProgramArguments(ArgumentsFromArgv(argc, argv));
+    if (!early.error.isEmpty()) {
+        QTextStream(stderr) << "Kelvra cannot use its command line: " << early.error << '\n';
+        return eExitUsage;
+    }
+    if (early.helpOrVersionShown) {
+        QTextStream(stdout) << early.shownText;
+        return eExitSuccess;
+    }
+
+    auto& services = ApplicationService::GetInstance();
+    Mavix::Core::Kernel& kernel = services.Kernel();
+    Mavix::Core::KernelApplication app(&kernel, argc, argv);
+    SetApplicationIdentity();
+    app.SetDumpFolder(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation).toStdWString());
+    // Decoded as the platform hands them over (the wide command line on Windows).
+    const ProgramArguments arguments = ParseProgramArguments(QCoreApplication::arguments());
+
+    QPixmapCache::setCacheLimit(kPixmapCacheKb);
+    IGraphicsSystem* graphics = Mavix::Graphics::GetYgsCtrl();
+    if (graphics == nullptr || graphics->Initialize() != Mavix::Core::eQvmSuccess)
+        return Fail(eExitStartFailed, QStringLiteral("Kelvra cannot start: the graphics system did not initialise."));
+    services.SetConfigFilePath(Utilities::GLOBAL_CFG_FILE);
+    (void)kernel.SetProfilerSource(graphics->profilerSource());
+    (void)kernel.SetSendCrashDumpHandler(&SendDumpWithConsent);
+
+    OrderedShutdown shutdown(graphics, services);
+    try {
+        if (!services.Initialize())
+            return Fail(eExitStartFailed, QStringLiteral("Kelvra could not start its services; the log says why."));
+    } catch (const std::exception& failure) {
+        return Fail(eExitStartFailed, QStringLiteral("Kelvra cannot start: ") + QString::fromUtf8(failure.what()));
+    }
+    if (arguments.startupReport) {
+        Services::AnalyticsLog::Initialize();
+        shutdown.m_analytics = true;
+        QTextStream out(stdout);
+        StartupReport(services).Write(out);
+        return eExitSuccess;
+    }
+    shutdown.m_window = std::make_unique<KvlMainWindow>();
+    Services::AnalyticsLog::Initialize();
+    shutdown.m_analytics = true;
+
+    graphics->settings()->setContinuousRendering(false);
+    ApplyStyleSheet(app);
+    const Services::IConfigManager& config = services.GetConfigManager();
+    ApplyStyles(config);
+    ApplyRenderSettings(config, *graphics->settings());
+
+    if (!Services::DocumentService::GetInstance().Initialize())
+        return Fail(eExitDocumentsFailed, QStringLiteral("Kelvra cannot start: the document service did not start."));
+    if (config.IsDebugEnabled()) {
+        shutdown.m_errorHandler = std::make_unique<KernelErrorHandler>(kernel.Logger());
+        graphics->setErrorHandler(shutdown.m_errorHandler.get());
+    }
+    KvlMainWindow& window = *shutdown.m_window;
+    if (!window.Initialize())
+        return Fail(eExitWindowFailed, QStringLiteral("Kelvra cannot start: its main window could not be set up."));
+
+    window.show();
+    if (!arguments.fileToOpen.isEmpty() && !window.openFile(arguments.fileToOpen))
+        QTextStream(stderr) << "Kelvra cannot open " << arguments.fileToOpen << '\n';
+    if (hooks.windowShown)
+        hooks.windowShown(window);
+    return QApplication::exec();
+}
+
+} // namespace Kvl

@@ -1,0 +1,420 @@
+#include "MainTestServices.h"
+
+#include <app_service/service/ApplicationService.h>
+#include <app_service/service/ShutdownProtocol.h>
+#include <common_util/ConfigKeys.h>
+#include <ui_toolkit/frame/MainPanel.h>
+#include <ui_toolkit/frame/MoveBar.h>
+#include <ui_toolkit/frame/SystemButtons.h>
+#include <ui_toolkit/meshview/MeshViewController.h>
+#include <ui_toolkit/stack/StackedWidget.h>
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <KvlMainWindow.h>
+#include <SampleDatasetsDialog.h>
+#include <WelcomeScreen.h>
+
+namespace {
+
+using Kvl::KvlMainWindow;
+
+const auto* const kServices = ::testing::AddGlobalTestEnvironment(new Kvl::TestSupport::MainServicesEnvironment);
+
+const QString kBunny = QStringLiteral(KVL_TEST_DATA_DIR "/meshes/bunny.ply");
+
+class Answer : public Kvl::Services::ShutdownProtocol {
+public:
+    explicit Answer(bool mayClose) : m_mayClose(mayClose) {}
+    bool canShutdown() override
+    {
+        ++asked;
+        return m_mayClose;
+    }
+    int asked = 0;
+
+private:
+    bool m_mayClose;
+};
+
+class UrlRecorder : public QObject {
+    Q_OBJECT
+
+public slots:
+    void Open(const QUrl& url) { opened.append(url); }
+
+public:
+    QList<QUrl> opened;
+};
+
+void ClearGeneralSettings()
+{
+    QSettings settings;
+    settings.remove(Kvl::Utilities::CFG_ELEM_GENERAL);
+}
+
+bool GeneralHas(const char* key)
+{
+    QSettings settings;
+    settings.beginGroup(Kvl::Utilities::CFG_ELEM_GENERAL);
+    return settings.contains(QLatin1String(key));
+}
+
+void DontOfferWelcome(bool dontOffer)
+{
+    QSettings settings;
+    settings.beginGroup(Kvl::Utilities::CFG_ELEM_GENERAL);
+    settings.setValue(Kvl::Utilities::CFG_ELEM_DONT_SHOW_WELCOME_SCREEN, dontOffer);
+}
+
+void WaitForIdleEditor(KvlMainWindow& window)
+{
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.Editor()->isIOInProgress(); }, 20000));
+}
+
+class KvlMainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ClearGeneralSettings();
+        DontOfferWelcome(true);
+        window = std::make_unique<KvlMainWindow>();
+        ASSERT_TRUE(window->Initialize());
+    }
+
+    void TearDown() override
+    {
+        if (window)
+            WaitForIdleEditor(*window);
+        window.reset();
+        QApplication::processEvents();
+        ClearGeneralSettings();
+    }
+
+    std::unique_ptr<KvlMainWindow> window;
+};
+
+TEST_F(KvlMainWindowTest, HostsTheDashboardFirstAndTheEditorSecond)
+{
+    Kvl::UiToolkit::StackedWidget* pages = window->Pages();
+    ASSERT_EQ(pages->count(), 2);
+    EXPECT_EQ(pages->currentIndex(), KvlMainWindow::DASHBOARD_PAGE);
+    EXPECT_EQ(pages->widget(0)->objectName(), QStringLiteral("DashboardPage"));
+    EXPECT_EQ(pages->widget(1)->objectName(), QStringLiteral("EditorPage"));
+    EXPECT_NE(window->GetMainPanel(), nullptr);
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(Kvl::Services::ApplicationService::GetInstance().getDelegate(),
+              static_cast<Kvl::Services::ApplicationWindowProtocol*>(window.get()));
+    EXPECT_NE(window->openFileAction(), nullptr);
+    EXPECT_EQ(window->quitAction()->text(), QStringLiteral("Exit"));
+
+    EXPECT_TRUE(window->showEditorView());
+    EXPECT_EQ(pages->currentIndex(), KvlMainWindow::EDITOR_PAGE);
+    EXPECT_TRUE(window->showHomeView());
+    EXPECT_EQ(pages->currentIndex(), KvlMainWindow::DASHBOARD_PAGE);
+}
+
+TEST_F(KvlMainWindowTest, TheServicesLoseTheWindowWithIt)
+{
+    window.reset();
+    EXPECT_EQ(Kvl::Services::ApplicationService::GetInstance().getDelegate(), nullptr);
+}
+
+TEST_F(KvlMainWindowTest, ACloseVetoedByAnObserverKeepsTheWindowItsPagesAndTheSettings)
+{
+    auto no = std::make_shared<Answer>(false);
+    auto yes = std::make_shared<Answer>(true);
+    window->addShutdownProtocolDelegate(yes);
+    window->addShutdownProtocolDelegate(no);
+    window->show();
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->Pages()->count(), 2);
+    EXPECT_FALSE(GeneralHas("Pos"));
+    EXPECT_EQ(no->asked, 1);
+    EXPECT_FALSE(Kvl::Services::ApplicationService::GetInstance().IsAppClosing());
+
+    window->removeShutdownProtocolDelegate(no);
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(yes->asked, 2);
+    EXPECT_TRUE(GeneralHas("Pos"));
+    EXPECT_TRUE(GeneralHas("Size"));
+    EXPECT_TRUE(GeneralHas("WindowState"));
+    Kvl::Services::ApplicationService::GetInstance().IsAppClosing(false);
+}
+
+TEST_F(KvlMainWindowTest, TheGeometryOfAnAcceptedCloseComesBackOnTheNextWindow)
+{
+    window->show();
+    window->move(40, 30);
+    window->resize(1000, 760);
+    QApplication::processEvents();
+    const QRect kept = window->geometry();
+    ASSERT_TRUE(window->close());
+    Kvl::Services::ApplicationService::GetInstance().IsAppClosing(false);
+    WaitForIdleEditor(*window);
+    window.reset();
+
+    window = std::make_unique<KvlMainWindow>();
+    ASSERT_TRUE(window->Initialize());
+    EXPECT_EQ(window->pos(), kept.topLeft());
+    EXPECT_EQ(window->size(), kept.size());
+}
+
+struct StoredGeometryCase {
+    const char* name;
+    QSize size;
+    bool kept;
+};
+
+class StoredGeometryTest : public KvlMainWindowTest, public ::testing::WithParamInterface<StoredGeometryCase> {};
+
+TEST_P(StoredGeometryTest, ASizeThatDoesNotFitTheScreenBringsTheDefaultBack)
+{
+    const QRect defaultGeometry = window->geometry();
+    window.reset();
+    QSettings settings;
+    settings.beginGroup(Kvl::Utilities::CFG_ELEM_GENERAL);
+    settings.setValue("Pos", KvlMainWindow::EncodePair(0, 0));
+    settings.setValue("Size", KvlMainWindow::EncodePair(GetParam().size.width(), GetParam().size.height()));
+    settings.sync();
+
+    window = std::make_unique<KvlMainWindow>();
+    ASSERT_TRUE(window->Initialize());
+    if (GetParam().kept)
+        EXPECT_EQ(window->size(), GetParam().size);
+    else
+        EXPECT_EQ(window->geometry(), defaultGeometry);
+}
+
+const StoredGeometryCase kStoredSizes[] = {
+    {"Fits", QSize(950, 720), true},
+    {"LargerThanTheScreen", QSize(40000, 30000), false},
+    {"Empty", QSize(0, 0), false},
+    {"Negative", QSize(-5, 700), false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sizes, StoredGeometryTest, ::testing::ValuesIn(kStoredSizes),
+                         [](const ::testing::TestParamInfo<StoredGeometryCase>& info) { return info.param.name; });
+
+TEST(GeometryPairs, ComeBackAsWrittenAndBrokenValuesAreRefused)
+{
+    int first = 0;
+    int second = 0;
+    ASSERT_TRUE(KvlMainWindow::DecodePair(KvlMainWindow::EncodePair(-12, 3400), first, second));
+    EXPECT_EQ(first, -12);
+    EXPECT_EQ(second, 3400);
+    EXPECT_FALSE(KvlMainWindow::DecodePair(QByteArray("not compressed"), first, second));
+    EXPECT_FALSE(KvlMainWindow::DecodePair(qCompress(QByteArray("1,2,3")), first, second));
+}
+
+struct RefusedFileCase {
+    const char* name;
+    QString path;
+};
+
+class RefusedFileTest : public KvlMainWindowTest, public ::testing::WithParamInterface<RefusedFileCase> {};
+
+TEST_P(RefusedFileTest, IsRefusedAndTheDashboardStays)
+{
+    EXPECT_FALSE(window->openFile(GetParam().path));
+    EXPECT_EQ(window->Pages()->currentIndex(), KvlMainWindow::DASHBOARD_PAGE);
+}
+
+const RefusedFileCase kRefusedFiles[] = {
+    {"Empty", QString()},
+    {"Missing", QStringLiteral("/no/such/folder/bunny.ply")},
+    {"Unsupported", QStringLiteral(KVL_TEST_DATA_DIR "/meshes/checker.png")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Paths, RefusedFileTest, ::testing::ValuesIn(kRefusedFiles),
+                         [](const ::testing::TestParamInfo<RefusedFileCase>& info) { return info.param.name; });
+
+TEST_F(KvlMainWindowTest, ASupportedFileOpensInTheEditor)
+{
+    EXPECT_TRUE(window->openFile(kBunny));
+    EXPECT_EQ(window->Pages()->currentIndex(), KvlMainWindow::EDITOR_PAGE);
+    WaitForIdleEditor(*window);
+    EXPECT_NE(window->Editor()->getScene3D(), nullptr);
+}
+
+void Drop(QWidget& target, const QList<QUrl>& urls, bool& enterAccepted, bool& dropAccepted)
+{
+    QMimeData data;
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&target, &enter);
+    enterAccepted = enter.isAccepted();
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    drop.setAccepted(false);
+    QApplication::sendEvent(&target, &drop);
+    dropAccepted = drop.isAccepted();
+}
+
+// A drop that the window accepts on entry must open the file, not vanish.
+TEST_F(KvlMainWindowTest, ADroppedSupportedFileOpensInTheEditor)
+{
+    bool entered = false;
+    bool dropped = false;
+    Drop(*window, {QUrl::fromLocalFile(kBunny)}, entered, dropped);
+    EXPECT_TRUE(entered);
+    EXPECT_TRUE(dropped);
+    EXPECT_EQ(window->Pages()->currentIndex(), KvlMainWindow::EDITOR_PAGE);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->Editor()->getScene3D() != nullptr; }, 20000));
+}
+
+TEST_F(KvlMainWindowTest, TwoFilesOrAnUnsupportedOneAreNotTaken)
+{
+    for (const QList<QUrl>& urls :
+         {QList<QUrl>{QUrl::fromLocalFile(kBunny), QUrl::fromLocalFile(kBunny)},
+          QList<QUrl>{QUrl::fromLocalFile(QStringLiteral(KVL_TEST_DATA_DIR "/meshes/checker.png"))}}) {
+        bool entered = true;
+        bool dropped = true;
+        Drop(*window, urls, entered, dropped);
+        EXPECT_FALSE(entered);
+        EXPECT_FALSE(dropped);
+        EXPECT_EQ(window->Pages()->currentIndex(), KvlMainWindow::DASHBOARD_PAGE);
+    }
+}
+
+class WelcomeOfferedTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ClearGeneralSettings();
+        window = std::make_unique<KvlMainWindow>();
+        ASSERT_TRUE(window->Initialize());
+        window->show();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return window->GetWelcomeScreen() != nullptr && window->GetWelcomeScreen()->isVisible(); },
+            KvlMainWindow::WELCOME_DELAY_MS + 3000));
+    }
+    void TearDown() override
+    {
+        window.reset();
+        ClearGeneralSettings();
+    }
+
+    bool FrameEnabled() const
+    {
+        Kvl::UiToolkit::MainPanel* panel = window->GetMainPanel();
+        return panel->GetMoveBar()->isEnabled() && panel->GetSystemButtons()->isEnabled();
+    }
+
+    std::unique_ptr<KvlMainWindow> window;
+};
+
+TEST_F(WelcomeOfferedTest, IsOfferedAtStartAndDisablesTheFrameWhileOpen)
+{
+    EXPECT_FALSE(FrameEnabled());
+    window->GetWelcomeScreen()->close();
+    EXPECT_TRUE(FrameEnabled());
+}
+
+// Escape used to hide the dialog without a close event, leaving the title
+// bar, menu and window buttons disabled for the rest of the session.
+TEST_F(WelcomeOfferedTest, EscapeLeavesTheFrameEnabled)
+{
+    QTest::keyClick(window->GetWelcomeScreen(), Qt::Key_Escape);
+    EXPECT_FALSE(window->GetWelcomeScreen()->isVisible());
+    EXPECT_TRUE(FrameEnabled());
+}
+
+TEST_F(WelcomeOfferedTest, ShowingItAgainReusesTheSameDialog)
+{
+    Kvl::WelcomeScreen* first = window->GetWelcomeScreen();
+    first->close();
+    window->OnShowWelcomeScreen();
+    EXPECT_EQ(window->GetWelcomeScreen(), first);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_FALSE(FrameEnabled());
+    QTest::keyClick(first, Qt::Key_Escape);
+    EXPECT_TRUE(FrameEnabled());
+}
+
+class LinksTest : public KvlMainWindowTest {
+protected:
+    void SetUp() override
+    {
+        KvlMainWindowTest::SetUp();
+        for (const char* scheme : {"https", "http", "file"})
+            QDesktopServices::setUrlHandler(QLatin1String(scheme), &recorder, "Open");
+    }
+    void TearDown() override
+    {
+        for (const char* scheme : {"https", "http", "file"})
+            QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+        KvlMainWindowTest::TearDown();
+    }
+
+    UrlRecorder recorder;
+};
+
+TEST_F(LinksTest, TheResourcesPagesOpenTheConfiguredHttpsAddress)
+{
+    window->OnLearnGettingStarted();
+    window->OnEngageResources();
+    ASSERT_EQ(recorder.opened.size(), 2);
+    EXPECT_EQ(recorder.opened[0], QUrl(QStringLiteral("https://www.kelvra.example/resources")));
+    EXPECT_EQ(recorder.opened[1], recorder.opened[0]);
+}
+
+// The configuration names a local program as the forum's address.
+TEST_F(LinksTest, AConfiguredAddressThatIsNoHttpsAddressIsNotOpened)
+{
+    window->OnEngageForum();
+    EXPECT_TRUE(recorder.opened.isEmpty());
+}
+
+TEST_F(LinksTest, ASampleOpensItsAddressOnlyWhenItIsAnHttpsAddress)
+{
+    Kvl::UiToolkit::SampleDatasetsDialog samples(window.get());
+    samples.show();
+    samples.ThumbnailButton(1)->click();
+    samples.ThumbnailButton(2)->click(); // a file: address in the configuration
+    samples.ThumbnailButton(5)->click(); // not configured
+    ASSERT_EQ(recorder.opened.size(), 1);
+    EXPECT_EQ(recorder.opened.front(), QUrl(QStringLiteral("https://samples.kelvra.example/eagle")));
+    EXPECT_TRUE(samples.isVisible());
+    for (int number = 1; number <= Kvl::UiToolkit::SampleDatasetsDialog::SAMPLE_COUNT; ++number)
+        EXPECT_EQ(samples.ThumbnailButton(number)->size(), QSize(70, 100));
+    EXPECT_EQ(samples.ThumbnailButton(9)->toolTip(), QStringLiteral("Laughing Figure"));
+}
+
+// The outcome of a feedback post used to be composed and never shown.
+TEST_F(KvlMainWindowTest, TheOutcomeOfAFeedbackPostIsShown)
+{
+    window->show();
+    window->OnFeedbackPosted(false);
+    ASSERT_NE(window->FeedbackResultBar(), nullptr);
+    EXPECT_TRUE(window->FeedbackResultBar()->isVisible());
+    const auto labels = window->FeedbackResultBar()->findChildren<QLabel*>();
+    const bool saysFailed = std::any_of(labels.begin(), labels.end(), [](const QLabel* label) {
+        return label->text().contains(QStringLiteral("Transmission error :("))
+               && label->text().contains(QStringLiteral("Try again when your connection returns"));
+    });
+    EXPECT_TRUE(saysFailed);
+}
+
+TEST_F(KvlMainWindowTest, AFileOpenEventThroughTheWindowAsFilterOpensTheFile)
+{
+    QObject watched;
+    watched.installEventFilter(window.get());
+    QFileOpenEvent event(kBunny);
+    EXPECT_TRUE(QApplication::sendEvent(&watched, &event));
+    EXPECT_EQ(window->Pages()->currentIndex(), KvlMainWindow::EDITOR_PAGE);
+}
+
+} // namespace
+
+#include "KvlMainWindowTest.moc"

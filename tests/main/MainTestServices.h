@@ -1,0 +1,50 @@
+#pragma once
+
+#include <app_service/service/ApplicationService.h>
+#include <app_service/service/DocumentService.h>
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace Kvl::TestSupport {
+
+// The services of the program, started once for the whole test program from
+// a configuration of its own: no apps, a log in a temporary folder, and the
+// addresses the tests look for.
+class MainServicesEnvironment : public ::testing::Environment {
+public:
+    static QString ConfigText(const QString& logFolder)
+    {
+        return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kelvra version=\"1\">\n<apps></apps>\n"
+                              "<log><folder>%1</folder><file>test.log</file><level>info</level></log>\n"
+                              "<settings>\n"
+                              "<setting key=\"nubeosampleproject1\">https://samples.kelvra.example/eagle</setting>\n"
+                              "<setting key=\"nubeosampleproject2\">file:///etc/passwd</setting>\n"
+                              "<setting key=\"forumurl\">file:///usr/bin/xterm</setting>\n"
+                              "<setting key=\"learnresourcesurl\">https://www.kelvra.example/resources</setting>\n"
+                              "</settings>\n</kelvra>\n")
+            .arg(logFolder);
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        QFile config(m_folder.filePath(QStringLiteral("kelvra.cfg")));
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write(ConfigText(m_folder.filePath(QStringLiteral("logs"))).toUtf8());
+        config.close();
+        auto& services = Services::ApplicationService::GetInstance();
+        services.SetConfigFilePath(config.fileName());
+        ASSERT_TRUE(services.Initialize());
+        ASSERT_TRUE(Services::DocumentService::GetInstance().Initialize());
+    }
+
+    void TearDown() override { Services::ApplicationService::GetInstance().Uninitialize(); }
+
+private:
+    QTemporaryDir m_folder;
+};
+
+} // namespace Kvl::TestSupport
