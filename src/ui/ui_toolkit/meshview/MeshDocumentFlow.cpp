@@ -244,6 +244,8 @@ void MeshDocumentFlow::loadEnded(MeshViewController& controller, const Document&
     }
     QPointer<MeshViewController> guard(&controller);
     closeFailedDocument(controller, document);
+    if (guard)
+        releaseSceneLock(controller);
     const QString message = LoadFailureText(status);
     if (guard && !message.isEmpty())
         warn(controller, message);
@@ -262,8 +264,16 @@ void MeshDocumentFlow::showLoadedScene(MeshViewController& controller, const Doc
     controller.add3DHandlers();
     controller.addMeshObservers();
     controller.resetTools();
+    releaseSceneLock(controller);
     view->update();
     scene->notifyObservers();
+}
+
+// The swap of scenes left only Open usable; the commands go back to their
+// default states. Contexts others pushed stay on the stack for their owners.
+void MeshDocumentFlow::releaseSceneLock(MeshViewController& controller)
+{
+    controller.setContext(controller.defaultContext());
 }
 
 // The unfinished document goes without the close of a finished one: no save

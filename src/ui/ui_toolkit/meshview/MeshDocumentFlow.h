@@ -86,6 +86,7 @@ private:
     static void offerRepair(MeshViewController& controller, const QString& path);
     static void startLoad(MeshViewController& controller, const QString& path);
     static void showLoadedScene(MeshViewController& controller, const Document& document);
+    static void releaseSceneLock(MeshViewController& controller);
     static void closeFailedDocument(MeshViewController& controller, const Document& document);
     static void frameModel(MeshViewController& controller, const Document& document);
 

@@ -7,6 +7,9 @@
 #include <Mavix/IO/MeshIOService.h>
 #include <app_service/service/DocumentService.h>
 #include <app_service/service/KvlDocument.h>
+#include <ui_toolkit/commands/CloseMeshCommand.h>
+#include <ui_toolkit/commands/SaveAsMeshCommand.h>
+#include <ui_toolkit/commands/SaveMeshCommand.h>
 #include <ui_toolkit/meshview/MeshView.h>
 
 #include <gtest/gtest.h>
@@ -172,6 +175,24 @@ TEST_F(DocumentFlowDisplayTest, PackageOpensDirectlyAndDropOpensAFile)
     ASSERT_TRUE(waitForModel());
     EXPECT_EQ(QFileInfo(currentDocument()->getFilePath()).canonicalFilePath(), QFileInfo(package).canonicalFilePath());
     EXPECT_TRUE(answerer.seen.isEmpty()) << answerer.seen.join('/').toStdString();
+}
+
+// The swap of scenes locks every command but Open; once the document is
+// open, saving and closing it are possible again.
+TEST_F(DocumentFlowDisplayTest, AnOpenedDocumentCanBeSavedAndClosed)
+{
+    const QString package = bunnyPackage("commands");
+    DialogAnswerer answerer;
+    ASSERT_TRUE(controller->openFile(package));
+    ASSERT_TRUE(waitForModel());
+    settle();
+    for (const QString& id :
+         {Kvl::UiToolkit::SaveMeshCommand::className(), Kvl::UiToolkit::SaveAsMeshCommand::className(),
+          Kvl::UiToolkit::CloseMeshCommand::className()}) {
+        Kvl::UiBase::CommandBase* command = controller->findCommand(id);
+        ASSERT_NE(command, nullptr) << id.toStdString();
+        EXPECT_TRUE(command->isEnabled()) << id.toStdString();
+    }
 }
 
 // Every step the end of a load takes runs on the main thread, after the

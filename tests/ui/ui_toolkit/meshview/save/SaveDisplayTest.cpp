@@ -171,8 +171,6 @@ TEST_F(SaveDisplayTest, TheSaveCommandSavesAndDocumentCommandsWaitForTheEnd)
     Kvl::UiBase::CommandBase* saveAs = controller->findCommand(Kvl::UiToolkit::SaveAsMeshCommand::className());
     ASSERT_NE(save, nullptr);
     ASSERT_NE(saveAs, nullptr);
-    // From the default states, whatever the open left.
-    controller->resetContext();
     Settle();
     ASSERT_TRUE(save->isEnabled());
     ASSERT_TRUE(saveAs->isEnabled());
