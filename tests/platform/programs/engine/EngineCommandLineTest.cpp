@@ -143,17 +143,23 @@ TEST(EngineProgramTest, UnknownNamesAndStepsNotBuiltExitWithUsage)
     QTemporaryDir folder;
     const QString stranger = folder.filePath("Z10Q1.exe");
     ASSERT_TRUE(QFile::link(QFileInfo(EngineProgram("Z10A8.exe")).symLinkTarget(), stranger));
-    const struct {
+    struct Case {
         QString program;
-        const char* line;
-    } cases[] = {
-        {stranger, "[Z10Q1] not available in this build"},
-        {EngineProgram("Z10A5.exe"), "[Z10A5] not available in this build"},
+        QString line;
     };
+    std::vector<Case> cases = {{stranger, "[Z10Q1] not available in this build"}};
+    // The first step this build still lacks, if any, says so the same way.
+    for (const EngineRole& role : EngineRoles()) {
+        if (!role.run) {
+            cases.push_back({EngineProgram(QString(role.name) + ".exe"),
+                             QString("[%1] not available in this build").arg(role.name)});
+            break;
+        }
+    }
     for (const auto& c : cases) {
         const ProgramRun run = RunProgram(c.program, {});
         EXPECT_EQ(run.exitCode, 1) << qPrintable(c.program);
-        EXPECT_TRUE(run.output.contains(c.line)) << run.output.constData();
+        EXPECT_TRUE(run.output.contains(c.line.toUtf8())) << run.output.constData();
     }
 }
 
