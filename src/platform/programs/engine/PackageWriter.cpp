@@ -24,7 +24,6 @@ namespace Kvl::Engine {
 namespace {
 
 constexpr qint64 kMaxCamerasFileBytes = qint64(64) * 1024 * 1024;
-constexpr int kJpegQuality = 92;
 
 // The texture edge: "--size" pixels from 256 on, else size class 1, 2 or 3;
 // halved for a draft, never beyond the atlas bound.
@@ -101,10 +100,12 @@ int PaintTexture(const EngineRun& run, const PhotoProjection& projection, int ed
     Mavix::IO::Texture texture;
     QBuffer buffer(&texture.encoded);
     buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "JPG", kJpegQuality))
+    // Lossless: JPEG's halved chroma would bleed neighbouring charts' colours
+    // across the narrow gutters into the faces along chart borders.
+    if (!image.save(&buffer, "PNG"))
         return run.Fail(eEngineFailed, "cannot encode the texture");
-    texture.file = "diffuse_0.jpg";
-    texture.format = "jpg";
+    texture.file = "diffuse_0.png";
+    texture.format = "png";
     texture.width = edge;
     texture.height = edge;
     model.textures.assign(1, std::move(texture));

@@ -11,7 +11,11 @@ namespace {
 
 using Mesh = Mavix::IO::QvmTriMesh;
 
-constexpr double kMinimumCosine = 0.1; // grazing views smear the photo
+// Blending across chart borders takes only photos that see the surface within
+// about 53°: beyond, the surface is a sliver in the photo whose pixels mix
+// with what lies behind its silhouette.
+constexpr double kMinimumBlendCosine = 0.6;
+constexpr size_t kMaxBlend = 6; // the chart's photo, 2 neighbours, 3 of the face's own
 constexpr int kExposureRounds = 12;
 
 Vec3d ToVec(const OpenMesh::Vec3f& p)
@@ -113,19 +117,32 @@ bool PhotoProjection::Prepare()
     return true;
 }
 
-bool PhotoProjection::Sees(int view, const Vec3d& p, const Vec3d& unitNormal, double& score, double& u, double& v) const
+bool PhotoProjection::Sees(int view, const Vec3d& p, const Vec3d& unitNormal, double& score, double& u, double& v,
+                           double minimumCosine) const
 {
     const PhotoView& photo = m_views[size_t(view)];
     const Vec3d towards{photo.centre[0] - p[0], photo.centre[1] - p[1], photo.centre[2] - p[2]};
     const double distance = std::sqrt(Dot(towards, towards));
     const double cosine = Dot(towards, unitNormal) / std::max(distance, 1e-12);
-    if (!(cosine > kMinimumCosine) || !photo.Project(p, u, v))
+    if (!(cosine > minimumCosine) || !photo.Project(p, u, v))
         return false;
     const double depth = photo.ToCamera(p)[2];
     if (!m_rays.Visible(p, photo.centre, m_clearance))
         return false;
     score = cosine * photo.focal / depth;
     return true;
+}
+
+bool PhotoProjection::NearSilhouette(int face, int view) const
+{
+    const Vec3d& camera = m_views[size_t(view)].centre;
+    for (auto g : m_mesh.ff_range(Mesh::FaceHandle(face))) {
+        const Vec3d centre = ToVec(m_mesh.calc_face_centroid(g));
+        const Vec3d towards{camera[0] - centre[0], camera[1] - centre[1], camera[2] - centre[2]};
+        if (Dot(towards, m_faceNormals[size_t(g.idx())]) <= 0)
+            return true;
+    }
+    return false;
 }
 
 void PhotoProjection::MatchExposure()
@@ -249,6 +266,26 @@ void PhotoProjection::Bake(const TextureAtlas& atlas, const std::vector<int>& ch
                 const int x1 = std::min(width - 1, int(std::ceil(std::max({c.uv[0][0], c.uv[1][0], c.uv[2][0]}))));
                 const int y0 = std::max(0, int(std::floor(std::min({c.uv[0][1], c.uv[1][1], c.uv[2][1]}))));
                 const int y1 = std::min(height - 1, int(std::ceil(std::max({c.uv[0][1], c.uv[1][1], c.uv[2][1]}))));
+                std::array<int, kMaxBlend> faceCandidates;
+                std::array<bool, kMaxBlend> isFallback{};
+                faceCandidates.fill(-1);
+                size_t count = 0;
+                auto add = [&](int view, bool fallback) {
+                    if (view < 0 || count == kMaxBlend
+                        || std::find(faceCandidates.begin(), faceCandidates.end(), view) != faceCandidates.end())
+                        return;
+                    isFallback[count] = fallback;
+                    faceCandidates[count++] = view;
+                };
+                add(chartView, false);
+                for (size_t k = 0; k < 3; ++k)
+                    for (int view : vertexViews[size_t(c.vertex[k])])
+                        if (count < 3)
+                            add(view, false);
+                const bool chartViewNearSilhouette = chartView < 0 || NearSilhouette(face, chartView);
+                for (int view : m_faceViews[size_t(face)].view)
+                    if (chartViewNearSilhouette)
+                        add(view, true);
                 for (int y = y0; y <= y1; ++y) {
                     auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
                     for (int x = x0; x <= x1; ++x) {
@@ -265,43 +302,38 @@ void PhotoProjection::Bake(const TextureAtlas& atlas, const std::vector<int>& ch
                         for (size_t k = 0; k < 3; ++k)
                             for (size_t d = 0; d < 3; ++d)
                                 point[d] += b[k] * c.position[k][d];
-                        // The chart's photo everywhere, its neighbours' fading in near the border.
-                        std::array<int, 3> candidates{chartView, -1, -1};
-                        std::array<double, 3> weights{1, 0, 0};
-                        for (size_t k = 0; k < 3; ++k)
-                            for (int view : vertexViews[size_t(c.vertex[k])]) {
-                                if (view < 0 || view == chartView)
-                                    continue;
-                                for (size_t s = 1; s < 3; ++s) {
-                                    if (candidates[s] < 0)
-                                        candidates[s] = view;
-                                    if (candidates[s] == view) {
-                                        weights[s] += b[k];
-                                        break;
-                                    }
-                                }
+                        // The chart's photo everywhere, its neighbours' fading in
+                        // near the border; where the chart's photo shows the face
+                        // beside a silhouette, the face's own best photos too.
+                        std::array<int, kMaxBlend> candidates = faceCandidates;
+                        std::array<double, kMaxBlend> weights{};
+                        for (size_t s = 0; s < kMaxBlend; ++s) {
+                            if (candidates[s] < 0)
+                                continue;
+                            if (s == 0 || isFallback[s]) {
+                                weights[s] = 1;
+                                continue;
                             }
+                            for (size_t k = 0; k < 3; ++k)
+                                for (int view : vertexViews[size_t(c.vertex[k])])
+                                    if (view == candidates[s])
+                                        weights[s] += b[k];
+                        }
                         std::array<double, 3> colour{0, 0, 0};
                         double total = 0;
-                        for (size_t s = 0; s < 3; ++s) {
+                        for (size_t s = 0; s < kMaxBlend; ++s) {
+                            // A neighbour's photo blends in only where it sees the
+                            // surface well; each photo counts by how well it sees it.
                             double score = 0, u = 0, v = 0;
                             if (candidates[s] < 0 || weights[s] <= 0
-                                || !Sees(candidates[s], point, normal, score, u, v))
+                                || !Sees(candidates[s], point, normal, score, u, v,
+                                         s == 0 || isFallback[s] ? kMinimumCosine : kMinimumBlendCosine))
                                 continue;
+                            const double weight = weights[s] * score;
                             const auto sample = m_views[size_t(candidates[s])].Sample(u, v);
                             for (size_t d = 0; d < 3; ++d)
-                                colour[d] += weights[s] * sample[d];
-                            total += weights[s];
-                        }
-                        if (total <= 0) {
-                            const FaceViews& ranked = m_faceViews[size_t(face)];
-                            for (size_t k = 0; k < 3 && ranked.view[k] >= 0 && total <= 0; ++k) {
-                                double score = 0, u = 0, v = 0;
-                                if (!Sees(ranked.view[k], point, normal, score, u, v))
-                                    continue;
-                                colour = m_views[size_t(ranked.view[k])].Sample(u, v);
-                                total = 1;
-                            }
+                                colour[d] += weight * sample[d];
+                            total += weight;
                         }
                         if (total <= 0)
                             continue;

@@ -46,7 +46,13 @@ public:
     const std::vector<FaceViews>& Faces() const { return m_faceViews; }
 
 private:
-    bool Sees(int view, const Vec3d& p, const Vec3d& unitNormal, double& score, double& u, double& v) const;
+    bool Sees(int view, const Vec3d& p, const Vec3d& unitNormal, double& score, double& u, double& v,
+              double minimumCosine = kMinimumCosine) const;
+
+    // Whether a face next to it turns away from the photo.
+    bool NearSilhouette(int face, int view) const;
+
+    static constexpr double kMinimumCosine = 0.1; // grazing views smear the photo
 
     const Mavix::IO::QvmTriMesh& m_mesh;
     std::vector<PhotoView>& m_views;

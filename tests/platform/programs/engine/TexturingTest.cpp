@@ -257,6 +257,18 @@ TEST_F(TexturingTest, PackageTextureHasEachSidesColourAtItsFaces)
     EXPECT_TRUE(model.thumbnailPng.isEmpty());
 }
 
+// Faces along the cube's edges lie beside other charts in the atlas and, in
+// the photos of the next side, beside a silhouette or a crease: neither the
+// texture's encoding nor a photo that sees them at a grazing angle may tint them.
+TEST_F(TexturingTest, FacesAlongEdgesKeepTheirSidesColour)
+{
+    ASSERT_TRUE(WritePly(MakeCube(24), Path("remeshed.ply")));
+    const ProgramRun run = Run("Z10B1.exe", PackageWriterArguments("fine.qvm"));
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    const Mavix::IO::ModelData model = ReadPackage("fine.qvm");
+    EXPECT_EQ(FacesOffColour(model, DecodedTexture(model)), 0);
+}
+
 // The chain's step 9: names relative to the working folder, the output with
 // a backslash, the program in the program folder.
 TEST_F(TexturingTest, ChainArgumentsFromTheProgramFolderWritePkfile)
