@@ -146,6 +146,19 @@ void Settle()
     PumpUntil([] { return false; }, 50);
 }
 
+// What a drawn model leaves running on the workers (its level-of-detail
+// proxy, its ambient occlusion, a thumbnail's) would slow the next open down:
+// every run starts with idle workers. The milliseconds waited.
+double WaitForIdleWorkers()
+{
+    QElapsedTimer clock;
+    clock.start();
+    Mavix::Core::Testing::waitForIdle(Mavix::Core::eQoSUserInitiated, kTimeoutMs);
+    Mavix::Core::Testing::waitForIdle(Mavix::Core::eQoSBackground, kTimeoutMs);
+    Settle();
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
 // The longest time between two turns of the GUI event loop while armed: a
 // 0 ms timer fires once per turn. A modal question stops the run (it would
 // wait for the user), so the probe dismisses it and says so.
@@ -164,14 +177,19 @@ public:
         m_questionSeen = false;
         m_clock.start();
         m_last = 0;
+        m_running = true;
         m_timer.start();
     }
 
     // Counts the stretch since the last turn too: the run may end inside one.
+    // Once stopped, the figure stays.
     double stopMs()
     {
-        onTurn();
-        m_timer.stop();
+        if (m_running) {
+            onTurn();
+            m_timer.stop();
+            m_running = false;
+        }
         return double(m_longestNs) / 1e6;
     }
 
@@ -199,6 +217,7 @@ private:
     qint64 m_last = 0;
     qint64 m_longestNs = 0;
     qint64 m_longestBeganNs = 0;
+    bool m_running = false;
     bool m_questionSeen = false;
 };
 
@@ -254,6 +273,7 @@ void BM_EngineOpenAndFirstFrame(benchmark::State& state)
         waiter.waitUntilDone();
         viewport.reset();
         scene.reset();
+        WaitForIdleWorkers();
         state.ResumeTiming();
         if (!drawn) {
             state.SkipWithError("no frame was drawn");
@@ -294,12 +314,14 @@ class ShownController;
 
 // Before every event the GUI thread delivers, notes the viewport's frame count
 // at the first moment the view shows the loaded model; the next frame drawn
-// after that is the first frame with the model. Checking between events
-// rather than between turns of the pump keeps a frame drawn in the same turn
-// as the end of the load from being missed or miscounted.
+// after that is the first frame with the model, and its end stops the clock
+// and the gap probe. Checking between events rather than between turns of the
+// pump keeps a frame drawn in the same turn as the end of the load from being
+// missed, and a later frame of that turn from being counted.
 class FirstModelFrameWatcher : public QObject {
 public:
-    FirstModelFrameWatcher(const ShownController& shown, const QString& package) : m_shown(shown), m_package(package)
+    FirstModelFrameWatcher(const ShownController& shown, const QString& package, EventLoopGapProbe& probe)
+        : m_shown(shown), m_package(package), m_probe(probe)
     {
         m_clock.start();
     }
@@ -315,17 +337,20 @@ public:
     }
     // Since the watcher was made; negative until it happened.
     double modelShownMs() const { return m_modelShownMs; }
+    double drawnMs() const { return m_drawnMs; }
 
 private:
     void observe();
 
     const ShownController& m_shown;
     const QString m_package;
+    EventLoopGapProbe& m_probe;
     QElapsedTimer m_clock;
     bool m_modelShown = false;
     double m_modelShownMs = -1.0;
     uint64_t m_framesBefore = 0;
     bool m_drawn = false;
+    double m_drawnMs = -1.0;
 };
 
 // One shown controller's view for every measured open.
@@ -359,20 +384,20 @@ public:
 
     // From the call until the view has drawn a frame while it held the
     // document of `package` with its model and nothing was outstanding. False
-    // when that does not happen in time.
-    // `phases` gets the milliseconds from the call to the return of
-    // openFile, to the model shown, and to the frame.
-    bool openToFirstFrame(const QString& path, const QString& package, double phases[3])
+    // when that does not happen in time. `phases` gets the milliseconds from
+    // the call to the return of openFile, to the model shown, and to the end
+    // of that frame.
+    bool openToFirstFrame(const QString& path, const QString& package, EventLoopGapProbe& probe, double phases[3])
     {
-        FirstModelFrameWatcher watcher(*this, package);
+        FirstModelFrameWatcher watcher(*this, package, probe);
         qApp->installEventFilter(&watcher);
         QElapsedTimer clock;
         clock.start();
         const bool accepted = m_controller->openFile(path);
         phases[0] = double(clock.nsecsElapsed()) / 1e6;
         const bool drawn = accepted && PumpUntil([&] { return watcher.drawn(); });
-        phases[2] = double(clock.nsecsElapsed()) / 1e6;
         phases[1] = watcher.modelShownMs();
+        phases[2] = watcher.drawnMs();
         qApp->removeEventFilter(&watcher);
         return drawn && !m_view->getViewport()->grabFrame().isNull();
     }
@@ -411,6 +436,10 @@ void FirstModelFrameWatcher::observe()
         return;
     }
     m_drawn = m_shown.framesDrawn() > m_framesBefore;
+    if (m_drawn) {
+        m_drawnMs = double(m_clock.nsecsElapsed()) / 1e6;
+        m_probe.stopMs();
+    }
 }
 
 // Made on first use, gone before the application object.
@@ -436,18 +465,20 @@ void MeasureControllerOpen(benchmark::State& state, EMeasuredSource kind)
     double longest = 0.0;
     double longestBegan = 0.0;
     double phaseSums[3] = {0.0, 0.0, 0.0};
+    double leftoverMs = 0.0;
     int runs = 0;
+    WaitForIdleWorkers();
+    // Timed by hand: from the call to the end of the first frame with the
+    // model, as the watcher saw it, not to the end of the pump's turn.
     for (auto _ : state) {
-        state.PauseTiming();
         const QString path = kind == ePackageSource ? UnderFreshName(sources.package, QStringLiteral("open"))
                                                     : UnderFreshName(sources.obj, QStringLiteral("import"));
         const QString package = kind == ePackageSource ? path : PackageBeside(path);
         Settle();
         probe.start();
-        state.ResumeTiming();
         double phases[3] = {0.0, 0.0, 0.0};
-        const bool shownModel = !path.isEmpty() && shown.openToFirstFrame(path, package, phases);
-        state.PauseTiming();
+        const bool shownModel = !path.isEmpty() && shown.openToFirstFrame(path, package, probe, phases);
+        state.SetIterationTime(std::max(phases[2], 0.0) / 1e3);
         const double gap = probe.stopMs();
         if (gap > longest) {
             longest = gap;
@@ -460,7 +491,7 @@ void MeasureControllerOpen(benchmark::State& state, EMeasuredSource kind)
         shown.closeDocument();
         if (kind == eObjSource)
             QFile::remove(package);
-        state.ResumeTiming();
+        leftoverMs += WaitForIdleWorkers();
         if (!shownModel || probe.questionSeen()) {
             state.SkipWithError(probe.questionSeen() ? "the controller asked a question" : "the model was not shown");
             break;
@@ -470,6 +501,7 @@ void MeasureControllerOpen(benchmark::State& state, EMeasuredSource kind)
     state.counters["open_call_ms"] = runs > 0 ? phaseSums[0] / runs : 0.0;
     state.counters["model_shown_ms"] = runs > 0 ? phaseSums[1] / runs : 0.0;
     state.counters["frame_ms"] = runs > 0 ? phaseSums[2] / runs : 0.0;
+    state.counters["after_close_busy_ms"] = runs > 0 ? leftoverMs / runs : 0.0;
     state.counters["longest_gap_ms"] = longest;
     state.counters["gap_began_ms"] = longestBegan;
     g_longestGapMs[kind] = longest;
@@ -486,9 +518,9 @@ void BM_ControllerOpenObj(benchmark::State& state)
 }
 
 BENCHMARK(BM_EngineOpenAndFirstFrame)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ControllerOpenPackage)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ControllerOpenPackage)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_ServiceConvertObj)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ControllerOpenObj)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ControllerOpenObj)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 using GraphicsBench::RecordingReporter;
 
