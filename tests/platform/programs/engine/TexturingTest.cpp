@@ -12,9 +12,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -300,6 +302,29 @@ TEST_F(TexturingTest, DarkerPhotoIsMatchedToTheOthers)
     ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
     const Mavix::IO::ModelData model = ReadPackage("matched.qvm");
     EXPECT_EQ(FacesOffColour(model, DecodedTexture(model)), 0);
+}
+
+TEST_F(TexturingTest, TerminationWhilePaintingEndsPromptlyWithoutOutput)
+{
+    ASSERT_TRUE(WritePly(MakeCube(60), Path("remeshed.ply")));
+    const QStringList before = FolderEntries(m_folder.path());
+    QStringList arguments = PackageWriterArguments("stopped.qvm");
+    arguments[arguments.indexOf("512")] = "3"; // the largest texture class
+    QProcess process;
+    process.setWorkingDirectory(m_folder.path());
+    process.start(EngineProgram("Z10B1.exe"), arguments);
+    ASSERT_TRUE(process.waitForStarted(30000));
+    QByteArray output;
+    while (!output.contains("charts in a") && process.waitForReadyRead(60000))
+        output += process.readAllStandardOutput();
+    ASSERT_TRUE(output.contains("charts in a")) << output.toStdString(); // painting has begun
+    QElapsedTimer clock;
+    clock.start();
+    process.terminate();
+    ASSERT_TRUE(process.waitForFinished(5000));
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_FALSE(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0);
+    EXPECT_EQ(FolderEntries(m_folder.path()), before);
 }
 
 TEST_F(TexturingTest, TextureEdgeFollowsSizeClassAndDraft)
