@@ -325,4 +325,21 @@ TEST(AxisRotateWidget, HoverMakesTheRingOpaqueAndLeavingTranslucent)
     EXPECT_FLOAT_EQ(ring.widget->ring()->getColor().x, 0.2f);
 }
 
+TEST(AxisRotateWidget, GoingAwayMidDragTakesItsLabelAndGhostOutOfTheScene)
+{
+    Stage stage;
+    auto ring = std::make_unique<Ring>(stage, Hwx::vec3<float>(0, -1, 0));
+    const size_t idle = stage.scene->items(eSceneItemManipulator).size();
+    ASSERT_TRUE(stage.press(stage.pixelOf(ring->at(0.0f, kRatchetRim))));
+    stage.move(stage.pixelOf(ring->at(12.0f, kRatchetRim)));
+    ASSERT_NE(ring->widget->angleLabel(), nullptr);
+    ASSERT_NE(ring->widget->ratchetGhost(), nullptr);
+    EXPECT_GT(stage.scene->items(eSceneItemManipulator).size(), idle);
+    ring.reset();
+    EXPECT_TRUE(stage.scene->items(eSceneItemManipulator).empty());
+    EXPECT_EQ(stage.handler->activeWidget(), nullptr);
+    EXPECT_FALSE(stage.move(stage.pixelOf(Hwx::vec3<float>(3, 0, 3))));
+    EXPECT_FALSE(stage.release(stage.pixelOf(Hwx::vec3<float>(3, 0, 3))));
+}
+
 } // namespace
