@@ -4,6 +4,7 @@
 #include "pick/ScenePicking.h"
 
 #include <Mavix/Graphics/CameraController.h>
+#include <Mavix/Graphics/ISmartSelectionTool.h>
 #include <Mavix/Graphics/QvmModel.h>
 #include <Mavix/Graphics/QvmScene.h>
 #include <Mavix/Graphics/QvmSelectionManager.h>
@@ -76,6 +77,9 @@ bool ViewSelectionTool<Interface>::hoverAt(float x, float y)
     SurfaceHit hit;
     return PickModelSurface(scene, ray, m_state.visibleOnly, hit, m_state.viewport()->selectionManager());
 }
+
+// The smart selection tool is defined apart from the others.
+template bool ViewSelectionTool<ISmartSelectionTool>::hoverAt(float x, float y);
 
 WindowSelectionTool::WindowSelectionTool(Viewport* viewport)
     : ViewSelectionTool(EQvmToolKind::WindowSelection, viewport)
