@@ -126,10 +126,13 @@ inline QMouseEvent MouseAt(QEvent::Type type, QPointF at, Qt::MouseButton button
 
 class SelectionFixture : public ::testing::Test {
 protected:
-    void showGrid(bool withCover, bool flipped = false)
+    // `paint`, when given, colours the vertices of the mesh made.
+    void showGrid(bool withCover, bool flipped = false, const std::function<void(Mavix::IO::ModelData&)>& paint = {})
     {
         auto data = std::make_shared<Mavix::IO::ModelData>();
         grid = MakeGrid(*data, withCover, flipped);
+        if (paint)
+            paint(*data);
         scene = Hwx::Objects::AutoPtr<Mavix::Graphics::QvmScene>(new Mavix::Graphics::QvmScene());
         model = Mavix::Graphics::QvmModel::create(data);
         ASSERT_TRUE(scene->addSceneItem(model.get(), Mavix::Graphics::eSceneItemModel));
