@@ -1,0 +1,53 @@
+#pragma once
+
+#include <kvl_app_dashboard_export.h>
+
+#include <QFont>
+#include <QIcon>
+#include <QImage>
+#include <QModelIndex>
+#include <QRect>
+#include <QRectF>
+#include <QSize>
+#include <QSizeF>
+#include <QString>
+
+class QListView;
+
+namespace Kvl::AppDashboard {
+
+// Geometry, text, image, file and settings helpers shared by the dashboard's
+// lists, thumbnails and pages. Stateless; the widget and settings helpers
+// belong on the main thread.
+class KVL_APP_DASHBOARD_EXPORT DashboardUtil {
+public:
+    DashboardUtil() = delete;
+
+    // The photo without its near-white or transparent frame (and two more
+    // pixels each side), as 32-bit ARGB; unchanged when there is no frame to
+    // trim or too little would be left.
+    static QImage RemoveImageBorder(QImage image);
+    // The largest rectangle of the shape's aspect ratio centred in a box at the origin.
+    static QRectF GetMaxInnerRect(const QSizeF& box, const QRectF& shape);
+    // The largest rectangle of the shape's aspect ratio centred in the frame.
+    static QRectF KeepAspectRatio(const QSizeF& shape, const QRectF& frame);
+    static QModelIndex GetModelIndexAt(QListView* view);
+    // Elided to nine tenths of the rectangle's width.
+    static QString GetElidedText(QString text, const QRect& rect, QFont font, Qt::TextElideMode mode);
+    // The icon's natural size up to 240 x 240; (-1, -1) for an empty icon.
+    static QSize GetIconSize(QIcon icon);
+    static int GetDPIIndependentFontPixelSize(int pixelSize);
+
+    // The folder last used for new projects, in the per-user settings.
+    static void StoreMruFolder(const QString& path);
+    static QString RetrieveMruFolder();
+    static bool FileExists(QString path);
+
+private:
+    static QRect GetImageBorder(const QImage& image);
+    static bool IsBorderColor(const unsigned int* pixel);
+    static bool IsVerticalBorder(const QImage& image, int column);
+    static bool IsHorizontalBorder(const QImage& image, int row);
+};
+
+} // namespace Kvl::AppDashboard

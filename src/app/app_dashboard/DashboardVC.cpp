@@ -1,0 +1,118 @@
+#include "DashboardVC.h"
+
+#include "DashboardMainState.h"
+#include "DashboardView.h"
+#include "DashboardWidget.h"
+
+#include <app_service/service/ApplicationService.h>
+#include <app_service/service/DocumentService.h>
+#include <ui_base/command/CommandBase.h>
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+
+namespace Kvl::AppDashboard {
+
+namespace {
+
+// The one local file a drag or drop carries; empty for none, several, or a
+// non-file address.
+QString SingleLocalFile(const QMimeData* data)
+{
+    if (data == nullptr || !data->hasUrls())
+        return QString();
+    const QList<QUrl> urls = data->urls();
+    if (urls.size() != 1 || !urls.first().isLocalFile())
+        return QString();
+    return urls.first().toLocalFile();
+}
+
+bool IsSupportedFile(const QString& path)
+{
+    return !path.isEmpty() && Kvl::Services::DocumentService::GetInstance().isDocumentTypeSupported(path);
+}
+
+} // namespace
+
+DashboardVC::DashboardVC() : CmdsViewController(new DashboardView())
+{
+    std::shared_ptr<Kvl::UiBase::CmdMgrProtocol> self;
+    try {
+        self = Mavix::Objects::SharedObject<Kvl::UiBase::BaseViewController>::shared_from_this_as<
+            Kvl::UiBase::CmdMgrProtocol>();
+    } catch (const std::bad_weak_ptr&) {
+        // The view owns the controller from its construction on; nothing else can happen.
+    }
+    Mavix::Core::Delegator<Kvl::UiBase::CmdMgrProtocol>::setDelegate(self, false);
+}
+
+DashboardVC::~DashboardVC() = default;
+
+DashboardView* DashboardVC::getView() const
+{
+    return qobject_cast<DashboardView*>(CmdsViewController::getView());
+}
+
+void DashboardVC::viewDidLoad()
+{
+    CmdsViewController::viewDidLoad();
+}
+
+void DashboardVC::viewWillAppear()
+{
+    DashboardView* view = getView();
+    if (auto* state = qobject_cast<DashboardMainState*>(view != nullptr ? view->GetCurrentState() : nullptr))
+        state->FlushPendingRecentFiles();
+    CmdsViewController::viewWillAppear();
+}
+
+bool DashboardVC::viewWillClose()
+{
+    if (!canShutdown())
+        return false;
+    return CmdsViewController::viewWillClose();
+}
+
+bool DashboardVC::canShutdown()
+{
+    DashboardView* view = getView();
+    return view == nullptr || view->CanClose(true);
+}
+
+void DashboardVC::commandAdded(Kvl::UiBase::CmdMgr* /*manager*/, Kvl::UiBase::CommandBase* command)
+{
+    DashboardView* view = getView();
+    auto* state = qobject_cast<DashboardMainState*>(view != nullptr ? view->GetCurrentState() : nullptr);
+    if (state == nullptr || state->GetProjectPage() == nullptr)
+        return;
+    state->GetProjectPage()->AddCreateButton(command);
+}
+
+bool DashboardVC::mouseDragEnter(QDragEnterEvent* event)
+{
+    if (event == nullptr || !IsSupportedFile(SingleLocalFile(event->mimeData())))
+        return false;
+    event->setDropAction(event->proposedAction());
+    event->accept();
+    return true;
+}
+
+bool DashboardVC::mouseDrop(QDropEvent* event)
+{
+    if (event == nullptr || event->mimeData() == nullptr)
+        return false;
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty())
+        return false;
+    (void)openFile(urls.first().toLocalFile());
+    return true;
+}
+
+bool DashboardVC::openFile(const QString& path)
+{
+    return Kvl::Services::ApplicationService::GetInstance().openFile(path);
+}
+
+} // namespace Kvl::AppDashboard
