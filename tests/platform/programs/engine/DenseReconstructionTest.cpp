@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -238,6 +239,42 @@ TEST_F(DenseCloudTest, PointsLieOnTheSphereAndCoverItsSeenSide)
             EXPECT_LT(closest, 0.1) << longitude << " " << latitude;
         }
     }
+}
+
+TEST_F(DenseCloudTest, PhotosBecomeALayeredMeshNearTheSphere)
+{
+    Prepare(AllRing(), RingPairs());
+    ProgramRun run = RunDense();
+    ASSERT_EQ(run.exitCode, 0) << run.output.constData();
+    run = RunProgram(EngineProgram("Z10A6.exe"),
+                     {"--input", m_work.filePath("dense.ply"), "--sampling", "2", "--bbox", m_work.filePath("bbox.txt"),
+                      "--views", m_work.filePath("views.txt"), "--output", m_work.filePath("global.ply"), "--visib",
+                      m_work.filePath("visib.ply")});
+    ASSERT_EQ(run.exitCode, 0) << run.output.constData();
+    std::vector<SparsePoint> visib;
+    QString error;
+    ASSERT_TRUE(ReadSparsePoints(m_work.filePath("visib.ply"), visib, error)) << qPrintable(error);
+    ASSERT_GT(visib.size(), 300u);
+    size_t near = 0, listed = 0, facing = 0;
+    for (const SparsePoint& vertex : visib) {
+        const Eigen::Vector3d p(vertex.position[0], vertex.position[1], vertex.position[2]);
+        near += std::abs(p.norm() - 1) < 0.05;
+        for (int id : vertex.images) {
+            ++listed;
+            facing += Faces(RingShot(id).centre, p, p.normalized());
+        }
+    }
+    // The poles, which the ring sees only at a grazing angle, are the least
+    // sure; the coarse mesh's normals differ a little from the sphere's.
+    EXPECT_GT(double(near), 0.9 * double(visib.size()));
+    EXPECT_GT(double(facing), 0.97 * double(listed));
+
+    run = RunProgram(EngineProgram("Z10A7.exe"),
+                     {"--input", m_work.filePath("global.ply"), "--visib", m_work.filePath("visib.ply"), "-m", "1",
+                      "-M", "2", "--smooth", "10", "--subdivide", "2", "--output", m_work.filePath("refined.ply")});
+    ASSERT_EQ(run.exitCode, 0) << run.output.constData();
+    for (int level = 0; level < 4; ++level)
+        EXPECT_TRUE(QFileInfo(m_work.filePath(QString("refined_%1.ply").arg(level))).isFile()) << level;
 }
 
 struct DenseFailure {
