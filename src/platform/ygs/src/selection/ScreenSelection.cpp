@@ -125,14 +125,34 @@ Region Polygon(const Objects::Point2fList& points)
         region.minY = std::min(region.minY, p.y);
         region.maxY = std::max(region.maxY, p.y);
     }
-    region.contains = [points](float x, float y) {
+    // Each edge is listed under the pixel rows its y range meets, so a test
+    // looks at the few edges of its row, not at the whole outline.
+    struct Edge {
+        float ax, ay, bx, by;
+    };
+    struct Rows {
+        float top = 0.0f;
+        std::vector<std::vector<Edge>> edges;
+    };
+    auto rows = std::make_shared<Rows>();
+    rows->top = std::floor(region.minY);
+    const size_t rowCount = size_t(std::floor(region.maxY) - rows->top) + 1;
+    rows->edges.resize(rowCount);
+    for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+        const Edge edge{points[i].x, points[i].y, points[j].x, points[j].y};
+        const size_t first = size_t(std::floor(std::min(edge.ay, edge.by)) - rows->top);
+        const size_t last = size_t(std::floor(std::max(edge.ay, edge.by)) - rows->top);
+        for (size_t r = first; r <= last && r < rowCount; ++r)
+            rows->edges[r].push_back(edge);
+    }
+    region.contains = [rows](float x, float y) {
+        const float row = std::floor(y) - rows->top;
+        if (!(row >= 0.0f) || row >= float(rows->edges.size()))
+            return false;
         bool inside = false;
-        for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
-            const auto& a = points[i];
-            const auto& b = points[j];
-            if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x)
+        for (const Edge& e : rows->edges[size_t(row)])
+            if ((e.ay > y) != (e.by > y) && x < (e.bx - e.ax) * (y - e.ay) / (e.by - e.ay) + e.ax)
                 inside = !inside;
-        }
         return inside;
     };
     return region;
@@ -265,8 +285,7 @@ std::vector<uint32_t> ConnectedFacesInRegion(const FaceGeometry& geometry, const
         // The face under the pointer counts even when the disc is smaller than it.
         if (!IsShown(shown, face) || (face != seed && !inside(face)) || !withinCrease(face))
             continue;
-        if (!visibleOnly || (projector.facesEye(geometry, face) && projector.unoccluded(geometry, face, shown)))
-            selected.push_back(face);
+        selected.push_back(face);
         geometry.neighbours(face, around);
         for (uint32_t next : around) {
             if (!seen[next]) {
@@ -276,7 +295,21 @@ std::vector<uint32_t> ConnectedFacesInRegion(const FaceGeometry& geometry, const
         }
     }
     std::sort(selected.begin(), selected.end());
-    return selected;
+    if (!visibleOnly)
+        return selected;
+    // The walk is sequential; the rays that tell what is seen are not.
+    std::vector<char> visibleMarks(selected.size(), 0);
+    ParallelFor(selected.size(), 1024, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i != end; ++i)
+            visibleMarks[i] =
+                projector.facesEye(geometry, selected[i]) && projector.unoccluded(geometry, selected[i], shown);
+    });
+    std::vector<uint32_t> visible;
+    visible.reserve(selected.size());
+    for (size_t i = 0; i != selected.size(); ++i)
+        if (visibleMarks[i])
+            visible.push_back(selected[i]);
+    return visible;
 }
 
 } // namespace Mavix::Graphics::ScreenSelection

@@ -4,6 +4,7 @@
 #include "pick/PointSelectionTool.h"
 #include "render/SceneRenderer.h"
 #include "selection/ScreenSelectionTools.h"
+#include "selection/SmartSelectionTool.h"
 #include "tools/BorderInfoTool.h"
 #include "tools/CompositeTool.h"
 #include "tools/ToolFactories.h"
@@ -57,9 +58,9 @@ IWrapAroundFaceSelectionTool* ToolsController::acquireWrapAroundFaceSelectionToo
     return viewport != nullptr ? new BrushSelectionTool(viewport) : nullptr;
 }
 
-ISmartSelectionTool* ToolsController::acquireSmartSelectionTool(Viewport*)
+ISmartSelectionTool* ToolsController::acquireSmartSelectionTool(Viewport* viewport)
 {
-    return RefuseViewportTool(L"the smart selection tool");
+    return viewport != nullptr ? new SmartSelectionTool(viewport) : nullptr;
 }
 
 IPointSelectionTool* ToolsController::acquirePickTool(Viewport* viewport, int sceneItemType)

@@ -149,7 +149,7 @@ TEST_F(SelectionGeometry, BrushOverTheCoverPaintsOnlyTheCover)
 {
     showGrid(true);
     auto tool = pushTool<BrushSelection>();
-    tool->SetBrushSize(200.0);
+    tool->SetBrushSize(100.0);
     const QPointF centre = pixelOf(Vec3d(0, 0, kCoverZ));
     QMouseEvent press = MouseAt(QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton);
     ASSERT_TRUE(tool->mousePress(&press));

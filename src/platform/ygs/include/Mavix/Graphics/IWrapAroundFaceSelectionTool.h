@@ -14,7 +14,7 @@ namespace Mavix::Graphics {
 class MVX_YGS_EXPORT IWrapAroundFaceSelectionTool : public ISelectionTool {
 public:
     static constexpr float kMinBrushSize = 1.0f;
-    static constexpr float kMaxBrushSize = 200.0f;
+    static constexpr float kMaxBrushSize = 100.0f;
 
     ~IWrapAroundFaceSelectionTool() override;
     virtual void setBrushSize(float size) = 0; // clamped to [kMinBrushSize, kMaxBrushSize]; NaN ignored
