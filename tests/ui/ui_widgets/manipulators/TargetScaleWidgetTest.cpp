@@ -1,9 +1,11 @@
 #include "ManipulatorTestSupport.h"
 
 #include <Hwx/Objects/SharedMatrix.h>
+#include <Mavix/Graphics/IPointSelectionTool.h>
 #include <Mavix/Graphics/QvmModel.h>
 #include <Mavix/IO/Formats.h>
 #include <Mavix/IO/ModelData.h>
+#include <ui_widgets/widgets/AxisTranslateWidget.h>
 #include <ui_widgets/widgets/TargetScaleWidget.h>
 
 #include <gtest/gtest.h>
@@ -187,6 +189,34 @@ TEST(TargetScaleWidget, KeepsItsModelWhenTheSceneDropsIt)
     EXPECT_NEAR(raw->getBoundingBox().min.x, corner.x, 1e-4);
     EXPECT_GT(raw->getBoundingBox().max.x, far.x);
     widget.reset();
+}
+
+TEST(AxisTranslateWidget, APressOverTheModelGoesToTheWidgetAndBesideItToTheModel)
+{
+    Stage stage;
+    const Hwx::vec3<float> corner(-2.0f, -1.0f, -2.0f);
+    auto model = placedBunny(stage, corner);
+    ASSERT_TRUE(model);
+    std::unique_ptr<Kvl::UiWidget::AxisTranslateWidget> widget(
+        Kvl::UiWidget::AxisTranslateWidget::createWidget3D(stage.handler.get(), eSceneItemManipulator));
+    widget->setScale(6.0f);
+    widget->setDirection({1, 0, 0});
+    const Mavix::Objects::Box<double> box = model->getBoundingBox();
+    const Hwx::vec3<float> middle = toFloat(box.center());
+    widget->setPosition({float(box.min.x) - 1.0f, 2.0f * middle.y, middle.z});
+    const Hwx::vec3<float> overTheModel(middle.x, widget->getPosition().y, middle.z);
+    EXPECT_TRUE(stage.press(stage.pixelOf(overTheModel)));
+    EXPECT_EQ(stage.handler->activeWidget(), widget.get());
+    stage.release(stage.pixelOf(overTheModel));
+    const Hwx::vec3<float> modelOnly(middle.x, middle.y, middle.z + 1.0f); // past the 0.6 of the pick cylinder
+    Mavix::Objects::Vector3<float> onModel;
+    const QPoint besideTheArrow = stage.pixelOf(modelOnly);
+    ASSERT_NE(
+        stage.handler->GetMeshSelectionTool()->pickNode(float(besideTheArrow.x()), float(besideTheArrow.y()), onModel),
+        nullptr)
+        << "the model lies under that pixel";
+    EXPECT_FALSE(stage.press(besideTheArrow));
+    EXPECT_EQ(stage.handler->activeWidget(), nullptr);
 }
 
 } // namespace
