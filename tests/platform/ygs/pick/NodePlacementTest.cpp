@@ -4,10 +4,14 @@
 
 #include <Hwx/Graphics/ARenderNode.h>
 #include <Hwx/Objects/AutoPtr.h>
+#include <Hwx/Objects/SharedMatrix.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -130,6 +134,75 @@ TEST(NodePlacement, ScreenPositionedBillboardLandsUnderItsPixel)
     EXPECT_NEAR(x, 100.0, 1e-2);
     EXPECT_NEAR(y, 50.0, 1e-2);
     EXPECT_NEAR(depth, 0.5, 1e-4);
+}
+
+// A screen-space node on a billboard (a label at a 3D point) is drawn at its
+// pixel offset from the anchor's projected pixel, wherever the camera is.
+struct AnchoredLabelCase {
+    const char* name;
+    Vector3<float> eye;
+    Vector3<float> anchor;
+};
+
+void PrintTo(const AnchoredLabelCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class AnchoredScreenSpaceNode : public ::testing::TestWithParam<AnchoredLabelCase> {};
+
+TEST_P(AnchoredScreenSpaceNode, FollowsTheAnchorsPixel)
+{
+    const AnchoredLabelCase& c = GetParam();
+    Hwx::Objects::AutoPtr<Hwx::Graphics::ARenderNode> node(new Hwx::Graphics::ARenderNode);
+    auto geometry = std::make_shared<Hwx::Graphics::ARenderNode::Geometry>();
+    geometry->screenSpace = true;
+    geometry->positions = {Hwx::vec3<float>(0, 0, 0)};
+    node->setGeometry(geometry);
+    Hwx::Graphics::Billboard board;
+    board.AnchorPosition = Hwx::vec3<float>(c.anchor.x, c.anchor.y, c.anchor.z);
+    node->setBillboard(board);
+    const float offset[2] = {10.0f, -10.0f};
+    node->setWorldMatrix(new Hwx::Objects::SharedMatrix(
+        Hwx::Objects::ADevMatrix::Translation(Hwx::vec3<float>(offset[0], offset[1], 0))));
+    const ViewState view = MakeView(c.eye);
+
+    double anchorX = 0, anchorY = 0;
+    ASSERT_TRUE(CameraMath::ProjectToPixel(view.view, view.projection, view.width, view.height, c.anchor.toDouble(),
+                                           anchorX, anchorY));
+    const Matrix4<float> toPixels = ScreenSpacePixelMatrix(*node, view);
+    const Vector3<float> pixel = toPixels.TransformPoint({0, 0, 0.25f});
+    EXPECT_NEAR(pixel.x, anchorX + offset[0], 1e-2);
+    EXPECT_NEAR(pixel.y, anchorY + offset[1], 1e-2);
+    EXPECT_NEAR(pixel.z, 0.25f, 1e-6f); // the depth is the geometry's own
+
+    const Vector3<float> clip = EffectiveNodeMatrix(*node, view).TransformPoint({0, 0, 0});
+    EXPECT_NEAR(clip.x, 2.0 * (anchorX + offset[0]) / view.width - 1.0, 1e-4);
+    EXPECT_NEAR(clip.y, 1.0 - 2.0 * (anchorY + offset[1]) / view.height, 1e-4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cameras, AnchoredScreenSpaceNode,
+    ::testing::Values(AnchoredLabelCase{"Ahead", Vector3<float>(0, 0, 5), Vector3<float>(0.5f, -0.25f, 0)},
+                      AnchoredLabelCase{"Oblique", Vector3<float>(3, 2, 6), Vector3<float>(-1, 0.5f, 0.2f)},
+                      AnchoredLabelCase{"Far", Vector3<float>(0.3f, 0.2f, 40), Vector3<float>(2, 1, -1)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(NodePlacement, ScreenSpaceNodeWithItsAnchorBehindTheCameraIsCollapsed)
+{
+    Hwx::Objects::AutoPtr<Hwx::Graphics::ARenderNode> node(new Hwx::Graphics::ARenderNode);
+    auto geometry = std::make_shared<Hwx::Graphics::ARenderNode::Geometry>();
+    geometry->screenSpace = true;
+    geometry->positions = {Hwx::vec3<float>(0, 0, 0), Hwx::vec3<float>(50, 20, 0)};
+    node->setGeometry(geometry);
+    Hwx::Graphics::Billboard board;
+    board.AnchorPosition = Hwx::vec3<float>(0, 0, 10);
+    node->setBillboard(board);
+    const Matrix4<float> m = ScreenSpacePixelMatrix(*node, MakeView(Vector3<float>(0, 0, 5)));
+    const Vector3<float> a = m.TransformPoint({0, 0, 0});
+    const Vector3<float> b = m.TransformPoint({50, 20, 0});
+    EXPECT_NEAR(a.x, b.x, 1e-6f);
+    EXPECT_NEAR(a.y, b.y, 1e-6f);
 }
 
 } // namespace

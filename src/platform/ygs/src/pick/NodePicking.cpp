@@ -30,7 +30,7 @@ public:
           m_screenSpace(geometry.screenSpace), m_billboard(node.billboard() != nullptr)
     {
         if (m_screenSpace)
-            m_matrix = Matrix4f(node.worldMatrix()); // pixel offset only
+            m_matrix = ScreenSpacePixelMatrix(node, pointer.view);
     }
 
     bool pick(NodeHit& hit)

@@ -46,6 +46,25 @@ bool Unproject(const ViewState& view, const Vec3& pixelAndDepth, Vec3& world)
     return true;
 }
 
+// The view pixel of a world point; false behind the eye or for a non-finite result.
+bool AnchorPixel(const ViewState& view, const Vec3& anchor, Vec3& pixel)
+{
+    const Matrix4f viewProjection = view.projection * view.view;
+    double clip[4] = {0, 0, 0, 0};
+    const double point[4] = {anchor.x, anchor.y, anchor.z, 1.0};
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 4; ++col)
+            clip[row] += double(viewProjection(row, col)) * point[col];
+    if (!(clip[3] > 1e-12))
+        return false;
+    const double x = (clip[0] / clip[3] + 1.0) * 0.5 * view.width;
+    const double y = (1.0 - clip[1] / clip[3]) * 0.5 * view.height;
+    if (!std::isfinite(x) || !std::isfinite(y))
+        return false;
+    pixel = Vec3(float(x), float(y), 0.0f);
+    return true;
+}
+
 // World units per pixel at the depth of a world point; vertical, as the
 // projection may stretch x to the aspect ratio.
 float WorldPerPixel(const ViewState& view, const Vec3& point)
@@ -110,11 +129,30 @@ bool IsScreenSpaceNode(const Hwx::Graphics::ARenderNode& node)
     return geometry && geometry->screenSpace;
 }
 
+Matrix4f ScreenSpacePixelMatrix(const Hwx::Graphics::ARenderNode& node, const ViewState& view)
+{
+    const Matrix4f world(node.worldMatrix());
+    const Hwx::Graphics::Billboard* board = node.billboard();
+    if (board == nullptr || board->UseScreenPosition || !IsUsable(view))
+        return world;
+    Vec3 pixel;
+    if (!AnchorPixel(view, board->AnchorPosition, pixel)) {
+        Matrix4f collapsed = world;
+        for (int col = 0; col < 3; ++col)
+            SetColumn(collapsed, col, Vec3(0, 0, 0));
+        return collapsed;
+    }
+    Matrix4f shift;
+    shift(0, 3) = pixel.x;
+    shift(1, 3) = pixel.y;
+    return shift * world;
+}
+
 Matrix4f EffectiveNodeMatrix(const Hwx::Graphics::ARenderNode& node, const ViewState& view)
 {
     const Matrix4f world(node.worldMatrix());
     if (IsScreenSpaceNode(node))
-        return PixelsToClip(view.width, view.height) * world;
+        return PixelsToClip(view.width, view.height) * ScreenSpacePixelMatrix(node, view);
     const Hwx::Graphics::Billboard* board = node.billboard();
     if (board == nullptr || !IsUsable(view))
         return world;

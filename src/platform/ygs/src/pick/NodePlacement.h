@@ -29,11 +29,19 @@ struct ViewState {
 //   switches the world matrix's rotation and scale are kept.
 // - Screen-space geometry (Geometry::screenSpace), whose positions are pixels
 //   x, y (top-left origin) and depth 0..1: the returned matrix maps them
-//   straight to clip space, after the world matrix as an offset in pixels. The
-//   caller applies no view or projection to it.
+//   straight to clip space, after ScreenSpacePixelMatrix. The caller applies
+//   no view or projection to it.
 // An empty view leaves billboards at their world matrix.
 MVX_YGS_EXPORT Objects::Matrix4<float> EffectiveNodeMatrix(const Hwx::Graphics::ARenderNode& node,
                                                            const ViewState& view);
+
+// The pixel placement of a screen-space node, before the mapping to clip
+// space: its world matrix as an offset in pixels; on a billboard without
+// UseScreenPosition, shifted by the anchor's projected pixel so that a label
+// follows its 3D point (the depth stays the geometry's). An anchor behind the
+// camera collapses the node to a point. Picking tests its pixels with this.
+MVX_YGS_EXPORT Objects::Matrix4<float> ScreenSpacePixelMatrix(const Hwx::Graphics::ARenderNode& node,
+                                                              const ViewState& view);
 
 // True when the node's effective matrix already maps to clip space.
 MVX_YGS_EXPORT bool IsScreenSpaceNode(const Hwx::Graphics::ARenderNode& node);
