@@ -275,6 +275,28 @@ bool RayScene::occluded(const Vec3& origin, const Vec3& direction, float minDist
     return ray.tfar < 0.0f;
 }
 
+void RayScene::occludedMany(const Vec3* origins, const Vec3* directions, size_t count, float maxDistance,
+                            const RayFilter& filter, char* occluded) const
+{
+    FilterContext context;
+    rtcInitIntersectContext(&context.base);
+    context.base.flags = RTC_INTERSECT_CONTEXT_FLAG_COHERENT;
+    context.scene = this;
+    context.filter = filter;
+    if (filter.frontFacesOnly || filter.shown != nullptr)
+        context.base.filter = &FilterHits;
+    constexpr size_t kBatch = 256;
+    RTCRay rays[kBatch];
+    for (size_t begin = 0; begin < count; begin += kBatch) {
+        const size_t n = std::min(kBatch, count - begin);
+        for (size_t i = 0; i != n; ++i)
+            rays[i] = MakeRay(origins[begin + i], directions[begin + i], 0.0f, maxDistance);
+        rtcOccluded1M(m_scene, &context.base, rays, unsigned(n), sizeof(RTCRay));
+        for (size_t i = 0; i != n; ++i)
+            occluded[begin + i] = rays[i].tfar < 0.0f ? 1 : 0;
+    }
+}
+
 const NearestSurfaceIndex& RayScene::nearestSurface() const
 {
     std::call_once(m_nearestOnce, [this] { m_nearest = std::make_unique<NearestSurfaceIndex>(*this); });

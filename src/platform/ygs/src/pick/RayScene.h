@@ -61,6 +61,11 @@ public:
     // Whether any face the filter accepts lies within (minDistance, maxDistance) along the ray.
     bool occluded(const Objects::Vector3<float>& origin, const Objects::Vector3<float>& direction, float minDistance,
                   float maxDistance, const RayFilter& filter = RayFilter()) const;
+    // The same for many rays at once, each from origins[i] along directions[i]
+    // within (0, maxDistance); occluded[i] is set to 1 or 0. Rays that start
+    // near each other run fastest.
+    void occludedMany(const Objects::Vector3<float>* origins, const Objects::Vector3<float>* directions, size_t count,
+                      float maxDistance, const RayFilter& filter, char* occluded) const;
     // The nearest-point index over the same mesh, built on first use.
     const NearestSurfaceIndex& nearestSurface() const;
 

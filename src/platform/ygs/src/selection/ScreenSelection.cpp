@@ -225,6 +225,28 @@ bool Projector::unoccluded(const FaceGeometry& geometry, uint32_t face, const st
     return !geometry.rays().occluded(origin, centre - origin, 0.0f, 1.0f - kOcclusionMargin, filter);
 }
 
+void Projector::keepUnoccluded(const FaceGeometry& geometry, std::vector<uint32_t>& faces,
+                               const std::vector<uint32_t>* shown) const
+{
+    std::vector<Vec3> origins(faces.size());
+    std::vector<Vec3> directions(faces.size());
+    for (size_t i = 0; i != faces.size(); ++i) {
+        const Vec3& centre = geometry.centre(faces[i]);
+        origins[i] = m_perspective ? m_eye : centre - m_direction;
+        directions[i] = centre - origins[i];
+    }
+    std::vector<char> occluded(faces.size(), 0);
+    RayFilter filter;
+    filter.shown = shown;
+    geometry.rays().occludedMany(origins.data(), directions.data(), faces.size(), 1.0f - kOcclusionMargin, filter,
+                                 occluded.data());
+    size_t kept = 0;
+    for (size_t i = 0; i != faces.size(); ++i)
+        if (!occluded[i])
+            faces[kept++] = faces[i];
+    faces.resize(kept);
+}
+
 std::vector<uint32_t> FacesInRegion(const FaceGeometry& geometry, const ModelView& modelView, const Region& region,
                                     bool visibleOnly, const std::vector<uint32_t>* shown)
 {
@@ -242,10 +264,12 @@ std::vector<uint32_t> FacesInRegion(const FaceGeometry& geometry, const ModelVie
             if (!projector.pixelOf(geometry.centre(face), x, y) || x < region.minX || x > region.maxX || y < region.minY
                 || y > region.maxY || !region.contains(x, y) || !IsShown(shown, face))
                 continue;
-            if (visibleOnly && (!projector.facesEye(geometry, face) || !projector.unoccluded(geometry, face, shown)))
+            if (visibleOnly && !projector.facesEye(geometry, face))
                 continue;
             local.push_back(face);
         }
+        if (visibleOnly)
+            projector.keepUnoccluded(geometry, local, shown);
         if (local.empty())
             return;
         std::lock_guard<std::mutex> lock(mutex);

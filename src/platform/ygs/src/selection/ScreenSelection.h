@@ -75,6 +75,9 @@ public:
     bool facesEye(const FaceGeometry& geometry, uint32_t face) const;
     // Nothing shown lies between the eye and the face's centre.
     bool unoccluded(const FaceGeometry& geometry, uint32_t face, const std::vector<uint32_t>* shown) const;
+    // Keeps of `faces` those that unoccluded would keep, casting the rays in batches.
+    void keepUnoccluded(const FaceGeometry& geometry, std::vector<uint32_t>& faces,
+                        const std::vector<uint32_t>* shown) const;
 
 private:
     Matrix4f m_toClip;
