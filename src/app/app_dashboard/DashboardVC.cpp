@@ -101,12 +101,12 @@ bool DashboardVC::mouseDragEnter(QDragEnterEvent* event)
 
 bool DashboardVC::mouseDrop(QDropEvent* event)
 {
-    if (event == nullptr || event->mimeData() == nullptr)
+    // Only what drag enter accepts: never the first of several files, nor a
+    // file of a type the editor cannot open. The window reports its own refusals.
+    const QString path = event != nullptr ? SingleLocalFile(event->mimeData()) : QString();
+    if (!IsSupportedFile(path))
         return false;
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.isEmpty())
-        return false;
-    (void)openFile(urls.first().toLocalFile());
+    (void)openFile(path);
     return true;
 }
 

@@ -154,8 +154,11 @@ DashboardVC* DashboardView::getViewController() const
 bool DashboardView::OnCancelProcess(bool closing)
 {
     m_appClosing = closing;
-    if (closing && m_currentState != nullptr && !m_currentState->ConfirmClose())
+    if (closing && m_currentState != nullptr && !m_currentState->ConfirmClose()) {
+        // The application goes on running: it must not act as if closing.
+        m_appClosing = false;
         return false;
+    }
     return CancelProcess();
 }
 
@@ -197,11 +200,10 @@ void DashboardView::resizeEvent(QResizeEvent* event)
         QWidget::resizeEvent(event);
         return;
     }
-    for (int index = 0; index < m_pages->count(); ++index) {
-        QWidget* page = m_pages->widget(index);
-        page->setFixedSize(m_pages->size());
-        page->adjustSize();
-    }
+    // Resized, not fixed: a page held at a size would become the stack's
+    // minimum and keep the window from getting smaller again.
+    for (int index = 0; index < m_pages->count(); ++index)
+        m_pages->widget(index)->resize(m_pages->size());
 }
 
 void DashboardView::showEvent(QShowEvent* event)

@@ -39,8 +39,8 @@ public:
     virtual QWidget* GetActionPanel() const;
     virtual Kvl::UiBase::EShowControls GetControlDisplayOptions() const;
     virtual void SwitchColorScheme(signed char scheme);
-    // False when the current state refuses; a refused close leaves the view
-    // as it was before the question.
+    // False when the current state refuses; the application is then not
+    // marked as closing.
     virtual bool CanClose(bool closing);
     virtual void SetEnabled(bool enabled);
     // Null before Initialize and when the view is not inside a main window.
