@@ -30,6 +30,7 @@ namespace Kvl::Engine {
 namespace {
 
 constexpr qint64 kMaxPhotoBytes = qint64(256) << 20;
+constexpr qint64 kMaxPhotoPixels = qint64(100) << 20;
 constexpr int kMaxDisparities = 256;
 constexpr int kFewestPairsPerVoxel = 2;
 constexpr int kFewestViewsForCrop = 3;
@@ -107,6 +108,10 @@ bool LoadPhoto(const StereoCamera& camera, double sampling, Photo& out, QString&
     const QFileInfo info(camera.path);
     if (!info.isFile()) {
         error = QString("the photo \"%1\" is missing").arg(camera.path);
+        return false;
+    }
+    if (qint64(camera.width) * camera.height > kMaxPhotoPixels) {
+        error = QString("the camera of \"%1\" is larger than %2 pixels").arg(camera.path).arg(kMaxPhotoPixels);
         return false;
     }
     if (info.size() > kMaxPhotoBytes) {

@@ -10,6 +10,7 @@
 #include "StereoCameras.h"
 
 #include <CGAL/Polygon_mesh_processing/bbox.h>
+#include <CGAL/Polygon_mesh_processing/measure.h>
 #include <CGAL/Polygon_mesh_processing/remesh.h>
 #include <CGAL/Polygon_mesh_processing/tangential_relaxation.h>
 #include <CGAL/Simple_cartesian.h>
@@ -36,6 +37,8 @@ constexpr int kMostPasses = 20;
 constexpr int kMostSmoothing = 1000;
 constexpr double kMostSubdivide = 1000;
 constexpr size_t kFewestLevelFaces = 4;
+// What the finest level may hold; the edge length asked for decides it.
+constexpr double kMostRemeshedFaces = 10e6;
 
 struct RefinementOptions {
     int smoothing = 10;
@@ -185,6 +188,13 @@ int RunRefinement(const EngineRun& run)
     const double target = diagonal / (16.0 * options.subdivide);
     if (!(target > 0))
         return run.Fail(eEngineFailed, "the input spans no volume");
+    // Equilateral faces of the target edge: checked before remeshing makes them.
+    const double expectedFaces = PMP::area(surface) / (std::sqrt(3.0) / 4.0 * target * target);
+    if (!(expectedFaces <= kMostRemeshedFaces))
+        return run.Fail(eEngineFailed, QString("edges of %1 would make about %2 faces, more than %3")
+                                           .arg(target)
+                                           .arg(expectedFaces, 0, 'g', 3)
+                                           .arg(kMostRemeshedFaces, 0, 'g', 3));
     if (options.smoothing > 0)
         PMP::tangential_relaxation(surface, PMP::parameters::number_of_iterations(unsigned(options.smoothing)));
     const int passes = Remesh(surface, target, options);

@@ -120,10 +120,11 @@ StitchImage ImageOf(int id, const Shot& shot, const QString& path)
 }
 
 // pkfile.cams for the ring cameras `ids`, with their photos in `photos`.
-bool WriteRingCameras(const QString& path, const std::vector<int>& ids, const QString& photos)
+bool WriteRingCameras(const QString& path, const std::vector<int>& ids, const QString& photos, int width = kWidth,
+                      int height = kHeight)
 {
     StitchScene scene;
-    scene.cameras.push_back({1, kWidth, kHeight, kFocal, kWidth / 2.0, kHeight / 2.0, 0});
+    scene.cameras.push_back({1, width, height, kFocal, kWidth / 2.0, kHeight / 2.0, 0});
     for (int id : ids)
         scene.images.push_back(ImageOf(id, RingShot(id), QString("%1/photo %2.png").arg(photos).arg(id)));
     QString error;
@@ -299,6 +300,9 @@ TEST_P(DenseFailureTest, ExitsWithTheReasonAndLeavesNoOutput)
         ASSERT_TRUE(QFile::copy(s_photos->filePath("photo 1.png"), m_work.filePath("photo 1.png")));
         ASSERT_TRUE(WriteRingCameras(m_work.filePath("pkfile.cams"), {0, 1}, m_work.path()));
     }
+    if (QString(failure.name) == "camera_beyond_the_pixel_budget") {
+        ASSERT_TRUE(WriteRingCameras(m_work.filePath("pkfile.cams"), {0, 1}, s_photos->path(), 60000, 60000));
+    }
     if (QString(failure.name) == "no_cameras_file") {
         ASSERT_TRUE(QFile::remove(m_work.filePath("pkfile.cams")));
     }
@@ -320,6 +324,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DenseFailureTest,
                                            DenseFailure{"box_inside_out", "0 1\n", "1 1 1 -1 -1 -1", {}, 2},
                                            DenseFailure{"missing_photo", "0 1\n", kBox, {}, 2},
                                            DenseFailure{"photo_of_another_size", "0 1\n", kBox, {}, 2},
+                                           DenseFailure{"camera_beyond_the_pixel_budget", "0 1\n", kBox, {}, 2},
                                            DenseFailure{"no_pairs", "", kBox, {}, 3},
                                            DenseFailure{"box_away_from_the_object", "0 1\n", "5 5 5 6 6 6", {}, 3},
                                            DenseFailure{"pairs_without_common_view", "0 5\n", kBox, {}, 3}),
@@ -574,6 +579,7 @@ TEST_F(RefinementTest, BadInputsExitWithTheReasonAndLeaveNothing)
         {"missing input", false, false, {}, {}, 2},
         {"fewest passes above the most", true, false, {"-m", "3", "-M", "1"}, {}, 1},
         {"subdivision not a number", true, false, {"--subdivide", "inf"}, {}, 1},
+        {"edges too fine for the face budget", true, false, {"--subdivide", "1000"}, {}, 3},
         {"no faces", false, true, {}, {}, 3},
         {"missing output folder", true, false, {}, m_work.filePath("no such folder/refined.ply"), 3},
     };
