@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -130,9 +131,12 @@ int RunBundleAdjustment(const EngineRun& run)
 {
     QString camerasPath, pointsPath, output;
     int exitCode = eEngineUsage;
-    if (!run.RequiredPath("--cams", camerasPath, exitCode) || !run.RequiredPath("--points", pointsPath, exitCode)
-        || !run.RequiredPath("--output", output, exitCode))
+    if (!run.RequiredPath("--cams", camerasPath, exitCode) || !run.RequiredPath("--points", pointsPath, exitCode))
         return exitCode;
+    // The chain passes no output folder: the refined pair then replaces its inputs.
+    output = run.Arguments().Path("--output");
+    if (output.isEmpty())
+        output = QFileInfo(camerasPath).absolutePath();
     const QString colmap = FindColmap();
     if (colmap.isEmpty())
         return run.Fail(eEngineUnreadable, "colmap not found");

@@ -120,6 +120,30 @@ protected:
                                                        "--stats", w + "\\stats.txt", "--output", w + "\\stitch.pxi"});
     }
 
+    // The cameras of a stitch result whose image ids match the canned model's,
+    // with eight points, written as pkfile.cams and pkfile.ply in the work folder.
+    void WriteModelToAdjust()
+    {
+        StitchScene scene;
+        scene.cameras.push_back({1, 800, 600, 650, 400, 300, 0});
+        for (int id : {1, 3}) {
+            StitchImage image;
+            image.id = id;
+            image.camera = 1;
+            image.translation = {0, 0, 5};
+            image.registered = true;
+            image.path = m_work.filePath(QString("p%1.jpg").arg(id));
+            scene.images.push_back(image);
+        }
+        std::vector<SparsePoint> points(8);
+        points[6].images = {1, 3};
+        points[6].normal = {0, 0, -1};
+        points[6].colour = {1, 2, 3};
+        QString error;
+        ASSERT_TRUE(WriteStitchFile(m_work.filePath("pkfile.cams"), scene, error)) << qPrintable(error);
+        ASSERT_TRUE(WriteSparsePoints(m_work.filePath("pkfile.ply"), points, error)) << qPrintable(error);
+    }
+
     QTemporaryDir m_tools, m_work;
 };
 
@@ -282,25 +306,8 @@ TEST_F(StitchingTest, StopEndsColmapAndRemovesTheWorkspace)
 
 TEST_F(StitchingTest, BundleAdjustmentTakesBackTheAdjustedModel)
 {
-    // The cameras of a stitch result whose image ids match the canned model's.
-    StitchScene scene;
-    scene.cameras.push_back({1, 800, 600, 650, 400, 300, 0});
-    for (int id : {1, 3}) {
-        StitchImage image;
-        image.id = id;
-        image.camera = 1;
-        image.translation = {0, 0, 5};
-        image.registered = true;
-        image.path = m_work.filePath(QString("p%1.jpg").arg(id));
-        scene.images.push_back(image);
-    }
-    std::vector<SparsePoint> points(8);
-    points[6].images = {1, 3};
-    points[6].normal = {0, 0, -1};
-    points[6].colour = {1, 2, 3};
+    WriteModelToAdjust();
     QString error;
-    ASSERT_TRUE(WriteStitchFile(m_work.filePath("pkfile.cams"), scene, error)) << qPrintable(error);
-    ASSERT_TRUE(WriteSparsePoints(m_work.filePath("pkfile.ply"), points, error)) << qPrintable(error);
     const QString w = m_work.path().replace('/', '\\');
     const ProgramRun run = RunProgram(EngineProgram("Z10A3.exe"), {"--cams", w + "\\pkfile.cams", "--points",
                                                                    w + "\\pkfile.ply", "--output", w, "--gpu"});
@@ -319,6 +326,21 @@ TEST_F(StitchingTest, BundleAdjustmentTakesBackTheAdjustedModel)
     EXPECT_EQ(read[6].normal, (std::array<float, 3>{0, 0, -1}));
     EXPECT_EQ(read[6].images, (std::vector<int>{1, 3}));
     EXPECT_EQ(read[7].position, (std::array<float, 3>{1, 1, 1}));
+}
+
+// The chain names the inputs relative to its working folder and gives no
+// output folder: the adjusted pair replaces the inputs.
+TEST_F(StitchingTest, BundleAdjustmentWithoutAnOutputFolderAdjustsInPlace)
+{
+    WriteModelToAdjust();
+    const ProgramRun run =
+        RunProgram(EngineProgram("Z10A3.exe"), {"--cams", "pkfile.cams", "--points", "pkfile.ply"}, m_work.path());
+    ASSERT_EQ(run.exitCode, 0) << run.output.constData();
+    EXPECT_EQ(FolderEntries(m_work.path()), (QStringList{"pkfile.cams", "pkfile.ply"}));
+    StitchScene adjusted;
+    QString error;
+    ASSERT_TRUE(ReadStitchFile(m_work.filePath("pkfile.cams"), adjusted, error)) << qPrintable(error);
+    EXPECT_EQ(adjusted.images[0].translation, (std::array<double, 3>{0.5, 0, 2}));
 }
 
 struct AdjustmentFailureCase {
