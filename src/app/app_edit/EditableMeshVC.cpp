@@ -23,8 +23,12 @@ EditableMeshVC::EditableMeshVC() = default;
 
 EditableMeshVC::~EditableMeshVC() = default;
 
+// Loaded once: the main program loads the workspace and so does the view on
+// its first show; a second run would stack the camera tools again.
 void EditableMeshVC::viewDidLoad()
 {
+    if (isLoaded())
+        return;
     MeshViewController::viewDidLoad();
     initializeMeshAnalysisBar();
     applyStartContext();

@@ -4,6 +4,7 @@
 #include <ui_base/command/CommandBase.h>
 #include <ui_base/command/CommandContext.h>
 #include <ui_base/command/CommandGroup.h>
+#include <ui_base/tool/ToolStack.h>
 #include <ui_toolkit/commands/OpenMeshCommand.h>
 #include <ui_toolkit/meshview/MeshView.h>
 
@@ -123,6 +124,32 @@ TEST_F(EditableMeshVCTest, ResettingTheContextGivesEveryCommandItsDefaultState)
             anotherEnabled || (command->isEnabled() && entry.key() != Kvl::UiToolkit::OpenMeshCommand::className());
     }
     EXPECT_TRUE(anotherEnabled);
+}
+
+// The main program loads the workspace itself, and the view loads it on its
+// first show: the second load must not stack the camera tools or the
+// observers a second time.
+int PopAll(Kvl::UiBase::ToolStack& tools, Kvl::UiBase::EToolActivationButton button)
+{
+    int count = 0;
+    while (tools.popTool(button) && count < 100)
+        ++count;
+    return count;
+}
+
+TEST_F(EditableMeshVCTest, ASecondLoadChangesNothing)
+{
+    auto* once = new EditableMeshVC();
+    QPointer<Kvl::UiToolkit::MeshView> onceView = once->getView();
+    once->viewDidLoad();
+    controller->viewDidLoad();
+    Settle();
+    EXPECT_EQ(controller->commandBagCopy().size(), once->commandBagCopy().size());
+    EXPECT_TRUE(controller->findCommand(Kvl::UiToolkit::OpenMeshCommand::className())->isEnabled());
+    for (const auto button : {Kvl::UiBase::EToolActivationButton_Right, Kvl::UiBase::EToolActivationButton_Middle,
+                              Kvl::UiBase::EToolActivationButton_Wheel})
+        EXPECT_EQ(PopAll(*controller, button), PopAll(*once, button)) << int(button);
+    delete onceView.data();
 }
 
 struct ReleaseCase {
