@@ -96,6 +96,40 @@ void FaceGeometry::neighbours(uint32_t face, std::vector<uint32_t>& out) const
     }
 }
 
+void FaceGeometry::buildBoundary() const
+{
+    const size_t faceCount = m_centres.size();
+    m_boundary.assign(faceCount, 0);
+    ParallelFor(faceCount, kFaceGrain, [this](size_t begin, size_t end) {
+        for (size_t f = begin; f != end; ++f) {
+            uint32_t v[3];
+            m_rays->faceVertices(uint32_t(f), v);
+            if (v[0] == v[1] && v[1] == v[2])
+                continue;
+            for (int e = 0; e < 3 && !m_boundary[f]; ++e) {
+                const uint32_t a = v[e], b = v[(e + 1) % 3];
+                if (a + 1 >= m_vertexFaceStart.size())
+                    continue;
+                // Another face with both ends of the edge shares it.
+                size_t sharing = 0;
+                for (uint32_t i = m_vertexFaceStart[a]; i != m_vertexFaceStart[a + 1]; ++i) {
+                    uint32_t w[3];
+                    m_rays->faceVertices(m_vertexFaces[i], w);
+                    sharing += (w[0] == b || w[1] == b || w[2] == b) ? 1 : 0;
+                }
+                m_boundary[f] = sharing < 2 ? 1 : 0;
+            }
+        }
+    });
+}
+
+bool FaceGeometry::onBoundary(uint32_t face) const
+{
+    std::call_once(m_vertexFacesOnce, [this] { buildVertexFaces(); });
+    std::call_once(m_boundaryOnce, [this] { buildBoundary(); });
+    return face < m_boundary.size() && m_boundary[face] != 0;
+}
+
 Region Rectangle(const Objects::Vector2<float>& from, const Objects::Vector2<float>& to)
 {
     Region region;
@@ -281,7 +315,7 @@ std::vector<uint32_t> FacesInRegion(const FaceGeometry& geometry, const ModelVie
 
 std::vector<uint32_t> ConnectedFacesInRegion(const FaceGeometry& geometry, const ModelView& modelView,
                                              const Region& region, uint32_t seed, float creaseCosine, bool visibleOnly,
-                                             const std::vector<uint32_t>* shown)
+                                             const std::vector<uint32_t>* shown, bool boundaryOnly)
 {
     std::vector<uint32_t> selected;
     Projector projector;
@@ -309,7 +343,8 @@ std::vector<uint32_t> ConnectedFacesInRegion(const FaceGeometry& geometry, const
         // The face under the pointer counts even when the disc is smaller than it.
         if (!IsShown(shown, face) || (face != seed && !inside(face)) || !withinCrease(face))
             continue;
-        selected.push_back(face);
+        if (!boundaryOnly || geometry.onBoundary(face))
+            selected.push_back(face);
         geometry.neighbours(face, around);
         for (uint32_t next : around) {
             if (!seen[next]) {

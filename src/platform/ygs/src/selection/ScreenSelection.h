@@ -31,10 +31,13 @@ public:
     const Vec3& normal(uint32_t face) const { return m_normals[face]; } // not normalised; zero when degenerate
     // The faces sharing a vertex with `face` (itself included); built on first use.
     void neighbours(uint32_t face, std::vector<uint32_t>& out) const;
+    // Whether one of the face's edges belongs to no other face; built on first use.
+    bool onBoundary(uint32_t face) const;
 
 private:
     explicit FaceGeometry(std::shared_ptr<const RayScene> rays);
     void buildVertexFaces() const;
+    void buildBoundary() const;
 
     std::shared_ptr<const RayScene> m_rays;
     std::vector<Vec3> m_centres;
@@ -42,6 +45,8 @@ private:
     mutable std::once_flag m_vertexFacesOnce;
     mutable std::vector<uint32_t> m_vertexFaceStart; // per vertex + 1, into m_vertexFaces
     mutable std::vector<uint32_t> m_vertexFaces;
+    mutable std::once_flag m_boundaryOnce;
+    mutable std::vector<char> m_boundary; // per face
 };
 
 // How the model is seen: its placement and the camera of the view.
@@ -95,9 +100,10 @@ std::vector<uint32_t> FacesInRegion(const FaceGeometry& geometry, const ModelVie
 
 // The faces reached from `seed` through shared vertices whose centres are seen
 // inside the region (the seed itself whatever its centre) and whose normals lie within `creaseCosine` of the seed's;
-// with visibleOnly those that are front faces and not hidden. Sorted.
+// with visibleOnly those that are front faces and not hidden; with
+// boundaryOnly only faces on a mesh boundary. Sorted.
 std::vector<uint32_t> ConnectedFacesInRegion(const FaceGeometry& geometry, const ModelView& modelView,
                                              const Region& region, uint32_t seed, float creaseCosine, bool visibleOnly,
-                                             const std::vector<uint32_t>* shown);
+                                             const std::vector<uint32_t>* shown, bool boundaryOnly = false);
 
 } // namespace Mavix::Graphics::ScreenSelection

@@ -182,9 +182,9 @@ void BrushSelectionTool::paintAt(float x, float y)
     uint32_t face = 0;
     if (m_state.suspended || !hit(x, y, face) || !m_state.capture(context))
         return;
-    m_state.faces = ScreenSelection::ConnectedFacesInRegion(*context.geometry, context.modelView,
-                                                            ScreenSelection::Disc(x, y, m_size), face, m_crease,
-                                                            m_state.visibleOnly, context.shownFaces());
+    m_state.faces = ScreenSelection::ConnectedFacesInRegion(
+        *context.geometry, context.modelView, ScreenSelection::Disc(x, y, m_size), face, m_crease, m_state.visibleOnly,
+        context.shownFaces(), m_type == eBrushBoundary);
 }
 
 } // namespace Mavix::Graphics

@@ -159,6 +159,26 @@ TEST_F(SelectionGeometry, BrushOverTheCoverPaintsOnlyTheCover)
     EXPECT_EQ(selectedFaces(), cover);
 }
 
+TEST_F(SelectionGeometry, BoundaryBrushPaintsOnlyTheFacesOnTheMeshBoundary)
+{
+    const Mavix::IO::QvmTriMesh* mesh = nullptr;
+    showGrid(false, false, [&mesh](Mavix::IO::ModelData& data) { mesh = &data.mesh; });
+    auto tool = pushTool<BrushSelection>();
+    tool->SetBrushType(Mavix::Graphics::eBrushBoundary);
+    tool->SetBrushSize(30.0);
+    const QPointF edge = pixelOf(Vec3d(-0.98, 0.0, 0));
+    QMouseEvent press = MouseAt(QEvent::MouseButtonPress, edge, Qt::LeftButton, Qt::LeftButton);
+    ASSERT_TRUE(tool->mousePress(&press));
+    std::vector<uint32_t> expected;
+    for (const auto f : mesh->faces()) {
+        const QPointF d = pixelOf(grid.faces[size_t(f.idx())].centre) - edge;
+        if (mesh->is_boundary(f) && d.x() * d.x() + d.y() * d.y() <= 30.0 * 30.0)
+            expected.push_back(uint32_t(f.idx()));
+    }
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(selectedFaces(), expected);
+}
+
 struct ModeCase {
     const char* name;
     bool additive, subtractive;

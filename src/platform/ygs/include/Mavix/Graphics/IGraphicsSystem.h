@@ -7,6 +7,7 @@
 #include <Mavix/Graphics/IErrorHandler.h>
 #include <Mavix/Graphics/IGraphicsSettings.h>
 #include <Mavix/Graphics/IHardwareInfo.h>
+#include <Mavix/Graphics/IWrapAroundFaceSelectionTool.h>
 
 namespace Mavix::Core {
 class IProfilerSource;
@@ -30,6 +31,8 @@ public:
     virtual IGraphicsSettings* settings() = 0;
     virtual IHardwareInfo* hardwareInfo() = 0;
     virtual IToolsController* toolsController() = 0;
+    // The largest brush radius of the brush selection tool, in view pixels.
+    int maxBrushSize() const { return int(IWrapAroundFaceSelectionTool::kMaxBrushSize); }
     virtual IImageCapture* createImageCapture(QvmScene* scene) = 0; // null when rendering is not available
     virtual void releaseImageCapture(IImageCapture* capture) = 0;
     IImageCapture* createOffscreenRenderer(QvmScene* s) { return createImageCapture(s); }

@@ -10,7 +10,9 @@ namespace Mavix::Graphics {
 // The brush: a disc of brushSize() view pixels in radius at the pointer. A
 // dab (paintAt) selects the faces of the surface under the pointer that are
 // connected to the face hit, within the crease threshold of it, and whose
-// centres are seen inside the disc. The brush remembers what it last hit.
+// centres are seen inside the disc; the boundary brush (eBrushBoundary)
+// paints only those of them that lie on a mesh boundary. The brush
+// remembers what it last hit.
 class MVX_YGS_EXPORT IWrapAroundFaceSelectionTool : public ISelectionTool {
 public:
     static constexpr float kMinBrushSize = 1.0f;
