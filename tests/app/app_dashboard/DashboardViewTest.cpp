@@ -4,6 +4,7 @@
 #include <app_dashboard/DashboardMainState.h>
 #include <app_dashboard/DashboardView.h>
 #include <app_dashboard/DashboardWidget.h>
+#include <ui_toolkit/frame/MainWindow.h>
 
 #include <gtest/gtest.h>
 
@@ -147,6 +148,17 @@ TEST(DashboardMainStateInView, ShowsTheProjectPageOnceTheMachineRuns)
     ASSERT_NE(state, nullptr);
     EXPECT_EQ(view.GetLayoutContainer()->currentWidget(), qobject_cast<QWidget*>(state->GetProjectPage()));
     EXPECT_TRUE(state->ConfirmClose());
+}
+
+TEST(DashboardViewInWindow, FindsTheMainWindowAroundItsPageStack)
+{
+    Kvl::UiToolkit::MainWindow window;
+    auto* stack = new QStackedWidget();
+    window.setCentralWidget(stack);
+    auto* view = new DashboardView();
+    ASSERT_TRUE(view->Initialize(stack));
+    stack->insertWidget(0, view);
+    EXPECT_EQ(view->GetMainWindow(), &window);
 }
 
 // The browser receives the cloud drive's address only when it is https with a host.
