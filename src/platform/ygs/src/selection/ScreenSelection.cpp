@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <utility>
 
 namespace Mavix::Graphics::ScreenSelection {
 namespace {
@@ -289,7 +290,10 @@ std::vector<uint32_t> FacesInRegion(const FaceGeometry& geometry, const ModelVie
     if (!region.contains || !(region.maxX > region.minX) || !(region.maxY > region.minY)
         || !projector.init(modelView, geometry))
         return selected;
+    // Each chunk finds its faces in ascending order; ordering the chunks by
+    // where they begin gives the sorted result without sorting it.
     std::mutex mutex;
+    std::vector<std::pair<size_t, std::vector<uint32_t>>> chunks;
     ParallelFor(geometry.faceCount(), kFaceGrain, [&](size_t begin, size_t end) {
         std::vector<uint32_t> local;
         for (size_t f = begin; f != end; ++f) {
@@ -307,9 +311,15 @@ std::vector<uint32_t> FacesInRegion(const FaceGeometry& geometry, const ModelVie
         if (local.empty())
             return;
         std::lock_guard<std::mutex> lock(mutex);
-        selected.insert(selected.end(), local.begin(), local.end());
+        chunks.emplace_back(begin, std::move(local));
     });
-    std::sort(selected.begin(), selected.end());
+    std::sort(chunks.begin(), chunks.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    size_t total = 0;
+    for (const auto& chunk : chunks)
+        total += chunk.second.size();
+    selected.reserve(total);
+    for (const auto& chunk : chunks)
+        selected.insert(selected.end(), chunk.second.begin(), chunk.second.end());
     return selected;
 }
 
