@@ -4,6 +4,7 @@
 #include "SelectionTestSupport.h"
 
 #include <Mavix/Graphics/IWrapAroundFaceSelectionTool.h>
+#include <Mavix/Graphics/SelectionIsolationProtocol.h>
 #include <ui_base/tool/ToolStateProtocol.h>
 #include <ui_toolkit/tools/BrushSelection.h>
 #include <ui_toolkit/tools/PolygonSelection.h>
@@ -95,6 +96,34 @@ INSTANTIATE_TEST_SUITE_P(
         ModeKeyCase{"ShiftAutoRepeat", false, false, {kShiftDown, kShiftRepeat, kShiftRepeat, kShiftUp}, false, false},
         ModeKeyCase{"AltWhileShiftHeld", false, false, {kShiftDown, kAltDown, kAltUp}, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+class SelectionRecorder : public Mavix::Graphics::SelectionIsolationProtocol {
+public:
+    void selectionModified(Mavix::Graphics::QvmSelectionManager*, bool hasSelection) override
+    {
+        reports.push_back(hasSelection);
+    }
+    std::vector<bool> reports;
+};
+
+TEST_F(SelectionToolBehaviour, EachCommittedSelectionIsBroadcastOnce)
+{
+    showGrid(false);
+    auto recorder = std::make_shared<SelectionRecorder>();
+    manager()->addObserver(recorder, false);
+    auto tool = pushTool<WindowSelection>();
+    auto drag = [&](QPointF from, QPointF to) {
+        QMouseEvent press = MouseAt(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        tool->mousePress(&press);
+        QMouseEvent release = MouseAt(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+        tool->mouseRelease(&release);
+    };
+    drag(QPointF(200, 100), QPointF(400, 300)); // faces selected
+    drag(QPointF(200, 100), QPointF(400, 300)); // the same faces: no change, no report
+    drag(QPointF(0, 0), QPointF(10, 10));       // off the grid: the selection empties
+    manager()->removeObserver(recorder.get());
+    EXPECT_EQ(recorder->reports, (std::vector<bool>{true, false}));
+}
 
 TEST_F(SelectionToolBehaviour, KeysWhileOperatingChangeNoMode)
 {
