@@ -2,6 +2,8 @@
 // photo pairs the dense step matches; also the oriented points of the coarse
 // surface. The cameras come from the ".cams" file beside the points.
 
+#include "PairSelection.h"
+
 #include "EngineSteps.h"
 #include "OrientedPoints.h"
 #include "PendingOutput.h"
@@ -17,6 +19,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 
 namespace Kvl::Engine {
@@ -54,9 +57,7 @@ bool Inside(const Box& box, const SparsePoint& point)
     return true;
 }
 
-using Vec3 = std::array<double, 3>;
-
-double AngleDegrees(const Vec3& at, const Vec3& a, const Vec3& b)
+double AngleDegrees(const Vec3d& at, const Vec3d& a, const Vec3d& b)
 {
     double dot = 0, la = 0, lb = 0;
     for (size_t i = 0; i < 3; ++i) {
@@ -69,53 +70,25 @@ double AngleDegrees(const Vec3& at, const Vec3& a, const Vec3& b)
     return std::acos(std::clamp(dot / std::sqrt(la * lb), -1.0, 1.0)) * 180.0 / M_PI;
 }
 
-struct SharedView {
-    int points = 0;
-    Vec3 sum{0, 0, 0};
-};
-
 // The registered images' centres by id.
-std::map<int, Vec3> CameraCentres(const StitchScene& scene)
+std::map<int, Vec3d> CameraCentres(const StitchScene& scene)
 {
-    std::map<int, Vec3> centres;
+    std::map<int, Vec3d> centres;
     for (const StitchImage& image : scene.images)
         if (image.registered)
             centres[image.id] = image.Centre();
     return centres;
 }
 
-std::map<std::pair<int, int>, SharedView> SharedViews(const std::vector<SparsePoint>& points,
-                                                      const std::map<int, Vec3>& centres)
-{
-    std::map<std::pair<int, int>, SharedView> shared;
-    for (const SparsePoint& point : points) {
-        std::vector<int> images;
-        for (int image : point.images)
-            if (centres.count(image))
-                images.push_back(image);
-        std::sort(images.begin(), images.end());
-        images.erase(std::unique(images.begin(), images.end()), images.end());
-        for (size_t i = 0; i < images.size(); ++i) {
-            for (size_t j = i + 1; j < images.size(); ++j) {
-                SharedView& view = shared[{images[i], images[j]}];
-                ++view.points;
-                for (size_t axis = 0; axis < 3; ++axis)
-                    view.sum[axis] += double(point.position[axis]);
-            }
-        }
-    }
-    return shared;
-}
-
 // Up to four partners per image among the pairs with enough shared points at
 // a usable baseline, the most shared first; each pair once, smaller id first.
-std::set<std::pair<int, int>> SelectPairs(const std::vector<SparsePoint>& points, const std::map<int, Vec3>& centres)
+std::set<std::pair<int, int>> SelectPairs(const std::vector<SparsePoint>& points, const std::map<int, Vec3d>& centres)
 {
     std::map<int, std::vector<std::pair<int, int>>> candidates; // image -> (shared, partner)
-    for (const auto& [pair, view] : SharedViews(points, centres)) {
+    for (const auto& [pair, view] : CountSharedViews(points, centres).pairs) {
         if (view.points < kFewestSharedPoints)
             continue;
-        const Vec3 centroid{view.sum[0] / view.points, view.sum[1] / view.points, view.sum[2] / view.points};
+        const Vec3d centroid{view.sum[0] / view.points, view.sum[1] / view.points, view.sum[2] / view.points};
         const double baseline = AngleDegrees(centroid, centres.at(pair.first), centres.at(pair.second));
         if (baseline < kSmallestBaselineDegrees || baseline > kLargestBaselineDegrees)
             continue;
@@ -132,9 +105,9 @@ std::set<std::pair<int, int>> SelectPairs(const std::vector<SparsePoint>& points
 }
 
 // The point's normal, or the direction to its cameras where it has none.
-std::array<float, 3> OrientedNormal(const SparsePoint& point, const std::map<int, Vec3>& centres)
+std::array<float, 3> OrientedNormal(const SparsePoint& point, const std::map<int, Vec3d>& centres)
 {
-    Vec3 normal{point.normal[0], point.normal[1], point.normal[2]};
+    Vec3d normal{point.normal[0], point.normal[1], point.normal[2]};
     if (normal[0] == 0 && normal[1] == 0 && normal[2] == 0) {
         for (int image : point.images) {
             const auto found = centres.find(image);
@@ -150,13 +123,26 @@ std::array<float, 3> OrientedNormal(const SparsePoint& point, const std::map<int
     return {float(normal[0] / length), float(normal[1] / length), float(normal[2] / length)};
 }
 
-// Writes one output through a partial file; `write` fills the temporary path.
-int WriteOutput(const EngineRun& run, const QString& path, const std::function<bool(const QString&)>& write)
+// The outputs are written into partial files first and renamed into place
+// together, so that a failed write leaves none of them.
+using OutputWriter = std::function<bool(const QString&)>;
+
+int WriteOutputs(const EngineRun& run, const std::vector<std::pair<QString, OutputWriter>>& outputs)
 {
-    PendingOutput output(path);
+    std::vector<std::unique_ptr<PendingOutput>> pending;
+    for (const auto& [path, write] : outputs) {
+        pending.push_back(std::make_unique<PendingOutput>(path));
+        if (!write(pending.back()->TemporaryPath()))
+            return run.Fail(eEngineFailed, QString("cannot write \"%1\"").arg(path));
+    }
     QString error;
-    if (!write(output.TemporaryPath()) || !output.Commit(error))
-        return run.Fail(eEngineFailed, error.isEmpty() ? QString("cannot write \"%1\"").arg(path) : error);
+    for (size_t i = 0; i < pending.size(); ++i) {
+        if (!pending[i]->Commit(error)) {
+            for (size_t done = 0; done < i; ++done)
+                QFile::remove(pending[done]->Target());
+            return run.Fail(eEngineFailed, error);
+        }
+    }
     return eEngineSuccess;
 }
 
@@ -176,7 +162,7 @@ QString BoxText(const Box& box)
 }
 
 // Per image with at least one point in view: "<image id> <count> <point ids...>".
-QString ViewsText(const std::vector<SparsePoint>& points, const std::map<int, Vec3>& centres)
+QString ViewsText(const std::vector<SparsePoint>& points, const std::map<int, Vec3d>& centres)
 {
     std::map<int, QStringList> views;
     for (size_t i = 0; i < points.size(); ++i)
@@ -200,7 +186,7 @@ QString PairsText(const std::set<std::pair<int, int>>& pairs)
 // Every point, not only those in the box: the coarse surface closes around the
 // whole object, and trimming takes away what no point supports. Points without
 // normals get the surface's direction, turned towards their cameras.
-std::vector<OrientedPoint> OrientedPoints(std::vector<SparsePoint> points, const std::map<int, Vec3>& centres)
+std::vector<OrientedPoint> OrientedPoints(std::vector<SparsePoint> points, const std::map<int, Vec3d>& centres)
 {
     bool missing = false;
     for (SparsePoint& point : points) {
@@ -222,6 +208,41 @@ std::vector<OrientedPoint> OrientedPoints(std::vector<SparsePoint> points, const
 
 } // namespace
 
+std::vector<int> CountedTrack(const SparsePoint& point, const std::map<int, Vec3d>& centres)
+{
+    std::vector<int> images;
+    images.reserve(std::min(point.images.size(), centres.size()));
+    for (int image : point.images)
+        if (centres.count(image))
+            images.push_back(image);
+    std::sort(images.begin(), images.end());
+    images.erase(std::unique(images.begin(), images.end()), images.end());
+    if (images.size() <= kMostTrackImagesCounted)
+        return images;
+    std::vector<int> sample(kMostTrackImagesCounted);
+    for (size_t i = 0; i < sample.size(); ++i)
+        sample[i] = images[i * images.size() / sample.size()];
+    return sample;
+}
+
+SharedViewCount CountSharedViews(const std::vector<SparsePoint>& points, const std::map<int, Vec3d>& centres)
+{
+    SharedViewCount count;
+    for (const SparsePoint& point : points) {
+        const std::vector<int> images = CountedTrack(point, centres);
+        for (size_t i = 0; i < images.size(); ++i) {
+            for (size_t j = i + 1; j < images.size(); ++j) {
+                SharedView& view = count.pairs[{images[i], images[j]}];
+                ++view.points;
+                for (size_t axis = 0; axis < 3; ++axis)
+                    view.sum[axis] += double(point.position[axis]);
+                ++count.additions;
+            }
+        }
+    }
+    return count;
+}
+
 int RunPairSelection(const EngineRun& run)
 {
     const EngineArguments& arguments = run.Arguments();
@@ -239,7 +260,7 @@ int RunPairSelection(const EngineRun& run)
     StitchScene cameras;
     if (!ReadSparsePoints(input, points, error) || !ReadStitchFile(camerasPath, cameras, error))
         return run.Fail(eEngineUnreadable, error);
-    const std::map<int, Vec3> centres = CameraCentres(cameras);
+    const std::map<int, Vec3d> centres = CameraCentres(cameras);
     if (points.size() < kFewestPoints || centres.size() < 2)
         return run.Fail(eEngineFailed, QString("too little to select pairs from (%1 points, %2 registered images)")
                                            .arg(points.size())
@@ -257,17 +278,16 @@ int RunPairSelection(const EngineRun& run)
                      .arg(centres.size()));
 
     const QString dump = inputInfo.absolutePath() + "/dump.bnpts";
-    int result = WriteOutput(run, bbox, [&](const QString& path) { return WriteText(path, BoxText(box)); });
-    if (result == eEngineSuccess && arguments.Has("--views"))
-        result = WriteOutput(run, arguments.Path("--views"),
+    std::vector<std::pair<QString, OutputWriter>> outputs;
+    outputs.emplace_back(bbox, [&](const QString& path) { return WriteText(path, BoxText(box)); });
+    if (arguments.Has("--views"))
+        outputs.emplace_back(arguments.Path("--views"),
                              [&](const QString& path) { return WriteText(path, ViewsText(points, centres)); });
-    if (result == eEngineSuccess && arguments.Has("--output"))
-        result = WriteOutput(run, arguments.Path("--output"),
+    if (arguments.Has("--output"))
+        outputs.emplace_back(arguments.Path("--output"),
                              [&](const QString& path) { return WriteText(path, PairsText(pairs)); });
-    if (result == eEngineSuccess)
-        result =
-            WriteOutput(run, dump, [&](const QString& path) { return WriteOrientedPoints(path, oriented, error); });
-    return result;
+    outputs.emplace_back(dump, [&](const QString& path) { return WriteOrientedPoints(path, oriented, error); });
+    return WriteOutputs(run, outputs);
 }
 
 } // namespace Kvl::Engine

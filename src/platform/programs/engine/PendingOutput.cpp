@@ -146,8 +146,11 @@ PendingOutput::PendingOutput(const QString& target)
     : m_target(target), m_folder(PartialFolderFor(target)), m_temporary(m_folder + "/" + QFileInfo(target).fileName())
 {
     m_slot = Register(QFile::encodeName(m_folder));
-    // A folder that cannot be made shows when the output is written.
-    QDir().mkpath(m_folder);
+    // One level only: a missing target folder is the caller's mistake, and
+    // making it would leave folders behind a failed step. Writing into the
+    // partial folder fails then, and Commit says why.
+    if (!QDir().mkdir(m_folder))
+        m_missingFolder = !QFileInfo(QFileInfo(m_target).absolutePath()).isDir();
 }
 
 PendingOutput::~PendingOutput()
@@ -157,6 +160,12 @@ PendingOutput::~PendingOutput()
 
 bool PendingOutput::Commit(QString& error)
 {
+    if (m_missingFolder) {
+        error = QString("cannot write \"%1\": the folder \"%2\" is missing")
+                    .arg(m_target, QFileInfo(m_target).absolutePath());
+        Discard();
+        return false;
+    }
     const bool renamed =
         ::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_target).constData()) == 0;
     if (!renamed)

@@ -35,6 +35,7 @@ private:
     QString m_folder;
     QString m_temporary;
     int m_slot = -1; // in the signal handler's list; -1 when that was full
+    bool m_missingFolder = false;
 };
 
 // A scratch folder of its own in the system's temporary folder, removed with

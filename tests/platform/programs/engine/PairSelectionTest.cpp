@@ -1,6 +1,8 @@
 // Pair selection on a known scene: a cloud of points seen by cameras on a
 // circle around it at known angles.
 
+#include "PairSelection.h"
+
 #include "EngineTestSupport.h"
 #include "OrientedPoints.h"
 #include "SparsePoints.h"
@@ -11,7 +13,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -113,6 +117,34 @@ TEST_F(PairSelectionTest, MissingCamerasAreUnreadableInput)
         RunProgram(EngineProgram("Z10A4.exe"), {"--input", "pkfile.ply", "--bbox", "bbox.txt"}, m_folder.path());
     EXPECT_EQ(run.exitCode, 2) << run.output.constData();
     EXPECT_EQ(FolderEntries(m_folder.path()), QStringList{"pkfile.ply"});
+}
+
+TEST(SharedViewsTest, LongTracksAreCountedForABoundedSample)
+{
+    // 1000 registered images, the most a stitch file holds; a few points seen
+    // by every one of them, each id listed twice.
+    std::map<int, Vec3d> centres;
+    for (int id = 1; id <= kMaxStitchImages; ++id)
+        centres[id] = {double(id), 0, 10};
+    std::vector<SparsePoint> points(8);
+    for (SparsePoint& point : points)
+        for (int repeat = 0; repeat < 2; ++repeat)
+            for (int id = kMaxStitchImages; id >= 1; --id)
+                point.images.push_back(id);
+    points.back().images = {3, 1, 2, 999999}; // a short track, an unknown image left out
+
+    const std::vector<int> sample = CountedTrack(points.front(), centres);
+    ASSERT_EQ(sample.size(), kMostTrackImagesCounted);
+    EXPECT_TRUE(std::is_sorted(sample.begin(), sample.end()));
+    EXPECT_EQ(std::adjacent_find(sample.begin(), sample.end()), sample.end());
+    EXPECT_EQ(sample.front(), 1);
+    EXPECT_GT(sample.back(), kMaxStitchImages - kMaxStitchImages / int(kMostTrackImagesCounted) - 1);
+    EXPECT_EQ(CountedTrack(points.back(), centres), (std::vector<int>{1, 2, 3}));
+
+    const SharedViewCount count = CountSharedViews(points, centres);
+    const size_t perLongTrack = kMostTrackImagesCounted * (kMostTrackImagesCounted - 1) / 2;
+    EXPECT_EQ(count.additions, 7 * perLongTrack + 3);
+    EXPECT_LE(count.pairs.size(), perLongTrack + 3);
 }
 
 TEST(StitchFileTest, RoundTripKeepsPathsWithSpaces)

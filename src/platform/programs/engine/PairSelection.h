@@ -1,0 +1,36 @@
+#pragma once
+
+#include "SparsePoints.h"
+
+#include <array>
+#include <cstddef>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace Kvl::Engine {
+
+// A point seen by more registered images than this is counted for an even
+// sample of that many of them: the pairs a point adds grow with the square of
+// its track, and a hostile file could list every image for every point.
+constexpr size_t kMostTrackImagesCounted = 64;
+
+using Vec3d = std::array<double, 3>; // as OcclusionRays.h has it
+
+struct SharedView {
+    int points = 0;
+    Vec3d sum{0, 0, 0}; // of the shared points' positions
+};
+
+struct SharedViewCount {
+    std::map<std::pair<int, int>, SharedView> pairs; // smaller id first
+    size_t additions = 0;                            // pair counts made, the work done
+};
+
+// The registered images of the point's track that its pairs are counted for:
+// each once, in id order, at most kMostTrackImagesCounted.
+std::vector<int> CountedTrack(const SparsePoint& point, const std::map<int, Vec3d>& centres);
+// Per pair of registered images, the points both see.
+SharedViewCount CountSharedViews(const std::vector<SparsePoint>& points, const std::map<int, Vec3d>& centres);
+
+} // namespace Kvl::Engine
