@@ -55,15 +55,24 @@ std::vector<StitchPoint> BestPoints(std::vector<StitchPoint> points, size_t coun
     double diagonal = 0;
     for (size_t axis = 0; axis < 3; ++axis)
         diagonal += (high[axis] - low[axis]) * (high[axis] - low[axis]);
-    const double cell = std::max(std::sqrt(diagonal) / std::sqrt(double(count)), 1e-12);
+    // A surface crosses more cells than its area holds: with more occupied cells
+    // than points to keep, only the cells of the longest tracks would be served.
+    // The cells grow until every occupied one keeps a point.
+    double cell = std::max(std::sqrt(diagonal) / std::sqrt(double(count)), 1e-12);
     std::map<std::array<long long, 3>, size_t> taken;
     std::vector<std::pair<size_t, size_t>> order; // (rank in its cell, quality order)
     order.reserve(points.size());
-    for (size_t i = 0; i < points.size(); ++i) {
-        std::array<long long, 3> key{};
-        for (size_t axis = 0; axis < 3; ++axis)
-            key[axis] = (long long)std::floor((points[i].position[axis] - low[axis]) / cell);
-        order.push_back({taken[key]++, i});
+    for (int attempt = 0; attempt < 200; ++attempt, cell *= 1.05) {
+        taken.clear();
+        order.clear();
+        for (size_t i = 0; i < points.size(); ++i) {
+            std::array<long long, 3> key{};
+            for (size_t axis = 0; axis < 3; ++axis)
+                key[axis] = (long long)std::floor((points[i].position[axis] - low[axis]) / cell);
+            order.push_back({taken[key]++, i});
+        }
+        if (taken.size() <= count)
+            break;
     }
     std::sort(order.begin(), order.end());
     std::vector<StitchPoint> best;

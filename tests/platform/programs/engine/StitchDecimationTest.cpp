@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -65,6 +66,49 @@ TEST(StitchDecimationTest, PoseKeepsTheBestPointsAndResolvesPhotoPaths)
     ASSERT_EQ(cameras.images.size(), 3u);
     EXPECT_TRUE(cameras.points.empty());
     EXPECT_EQ(cameras.images[0].path, project.filePath("photos/shot 1.jpg"));
+}
+
+// Points all over a sphere; its upper half seen by ten photos, its lower half
+// by three, as where a ring of photos and more from above share the top.
+TEST(StitchDecimationTest, KeptPointsCoverTheWholeObjectNotJustItsLongestTracks)
+{
+    StitchScene scene;
+    scene.cameras.push_back({1, 800, 600, 700, 400, 300, 0});
+    for (int id = 1; id <= 10; ++id) {
+        StitchImage image;
+        image.id = id;
+        image.camera = 1;
+        image.translation = {0, 0, 10};
+        image.registered = true;
+        image.path = QString("shot %1.jpg").arg(id);
+        scene.images.push_back(image);
+    }
+    const int count = 4000;
+    const double golden = M_PI * (3.0 - std::sqrt(5.0));
+    for (int i = 0; i < count; ++i) {
+        const double z = 1.0 - 2.0 * (i + 0.5) / count, r = std::sqrt(1.0 - z * z);
+        StitchPoint point;
+        point.position = {r * std::cos(golden * i), r * std::sin(golden * i), z};
+        point.error = 0.5;
+        point.images = z > 0 ? std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10} : std::vector<int>{1, 2, 3};
+        scene.points.push_back(point);
+    }
+    QTemporaryDir project, work;
+    QString error;
+    ASSERT_TRUE(WriteStitchFile(project.filePath("pose"), scene, error)) << qPrintable(error);
+    const ProgramRun run =
+        RunProgram(EngineProgram("Z10B2.exe"), {project.filePath("pose"), "--decimate", "250"}, work.path());
+    ASSERT_EQ(run.exitCode, 0) << run.output.constData();
+    std::vector<SparsePoint> points;
+    ASSERT_TRUE(ReadSparsePoints(work.filePath("pkfile.ply"), points, error)) << qPrintable(error);
+    ASSERT_EQ(points.size(), 250u);
+    const auto lower =
+        std::count_if(points.begin(), points.end(), [](const SparsePoint& p) { return p.position[2] < 0; });
+    // Each half holds half the surface, the bottom a fifth: shares near those.
+    EXPECT_GT(lower, 250 * 35 / 100);
+    const auto bottom =
+        std::count_if(points.begin(), points.end(), [](const SparsePoint& p) { return p.position[2] < -0.6; });
+    EXPECT_GT(bottom, 250 * 10 / 100);
 }
 
 TEST(StitchDecimationTest, StitchResultIsReadBesideTheSceneDescription)
