@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QTextStream>
 
 #include <map>
@@ -180,6 +181,21 @@ bool WriteStats(const QString& path, const StitchScene& scene, double seconds, Q
         error);
 }
 
+// Photos of one size are taken as one camera's: a focal length and distortion
+// shared by all of them is held by every photo, where one per photo drifts
+// (a ring of photos without metadata bends into a wrong shape).
+bool OfOneSize(const QStringList& photos)
+{
+    QSize first;
+    for (const QString& photo : photos) {
+        const QSize size = QImageReader(photo).size();
+        if (!size.isValid() || (first.isValid() && size != first))
+            return false;
+        first = size;
+    }
+    return first.isValid();
+}
+
 bool Sparse(const EngineRun& run, const QString& colmap, const QStringList& photos, ColmapModel& model, QString& error)
 {
     ScratchFolder workspace("kvl-stitch");
@@ -190,11 +206,13 @@ bool Sparse(const EngineRun& run, const QString& colmap, const QStringList& phot
     const QString root = workspace.Path();
     const QString database = root + "/database.db";
     const QString images = root + "/images";
-    return LinkPhotos(photos, images, error)
-           && RunColmap(run, colmap, "feature_extractor",
-                        {"--database_path", database, "--image_path", images, "--ImageReader.camera_model",
-                         "SIMPLE_RADIAL", "--SiftExtraction.use_gpu", "0"},
-                        error)
+    QStringList extraction = {
+        "--database_path",          database, "--image_path", images, "--ImageReader.camera_model", "SIMPLE_RADIAL",
+        "--SiftExtraction.use_gpu", "0"};
+    if (OfOneSize(photos))
+        extraction << "--ImageReader.single_camera"
+                   << "1";
+    return LinkPhotos(photos, images, error) && RunColmap(run, colmap, "feature_extractor", extraction, error)
            && RunColmap(run, colmap, "exhaustive_matcher", {"--database_path", database, "--SiftMatching.use_gpu", "0"},
                         error)
            && QDir().mkpath(root + "/sparse")

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -37,11 +38,12 @@ QString ReadText(const QString& path)
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
-// mapper makes one model folder; model_converter and bundle_adjuster copy the
-// canned model to their output; $FAKE_COLMAP_FAIL names a command that fails,
+// Each call is appended to $FAKE_COLMAP_LOG when set; mapper makes one model folder; model_converter and
+// bundle_adjuster copy the canned model to their output; $FAKE_COLMAP_FAIL names a command that fails,
 // $FAKE_COLMAP_HANG one that tells its pid and database in
 // $FAKE_COLMAP_PIDFILE and then waits.
 const char* const kFakeColmap = R"(#!/bin/sh
+[ -z "$FAKE_COLMAP_LOG" ] || echo "$*" >> "$FAKE_COLMAP_LOG"
 command=$1; shift
 if [ "$command" = "$FAKE_COLMAP_FAIL" ]; then echo "fake colmap: $command failed"; exit 1; fi
 while [ $# -gt 0 ]; do
@@ -96,7 +98,7 @@ protected:
     void TearDown() override
     {
         for (const char* name : {"KVL_COLMAP", "FAKE_COLMAP_MODEL", "FAKE_COLMAP_FAIL", "FAKE_COLMAP_NO_MODEL",
-                                 "FAKE_COLMAP_HANG", "FAKE_COLMAP_PIDFILE"})
+                                 "FAKE_COLMAP_HANG", "FAKE_COLMAP_PIDFILE", "FAKE_COLMAP_LOG"})
             qunsetenv(name);
     }
 
@@ -303,6 +305,42 @@ TEST_F(StitchingTest, StopEndsColmapAndRemovesTheWorkspace)
     EXPECT_FALSE(QFileInfo::exists(workspace));
     EXPECT_EQ(FolderEntries(m_work.path()), (QStringList{"a.jpg", "b.jpg", "c.jpg", "images.txt"}));
 }
+
+struct CameraSharingCase {
+    const char* name;
+    QSize second; // the first photo is 64 x 48
+    bool shared;
+};
+
+class StitchingCameraTest : public StitchingTest, public ::testing::WithParamInterface<CameraSharingCase> {};
+
+// Photos of one size share one camera in the feature extraction; a set of
+// several sizes keeps a camera per photo.
+TEST_P(StitchingCameraTest, PhotosOfOneSizeShareOneCamera)
+{
+    QString list;
+    const QSize sizes[] = {QSize(64, 48), GetParam().second, QSize(64, 48)};
+    for (int i = 0; i < 3; ++i) {
+        QImage photo(sizes[i], QImage::Format_RGB32);
+        photo.fill(Qt::gray);
+        const QString path = m_work.filePath(QString("p%1.png").arg(i));
+        ASSERT_TRUE(photo.save(path));
+        list += path + "\n";
+    }
+    ASSERT_TRUE(WriteText(m_work.filePath("images.txt"), list));
+    qputenv("FAKE_COLMAP_LOG", QFile::encodeName(m_tools.filePath("calls.txt")));
+    // The canned model names other photos: only the calls matter here.
+    Stitch();
+    const QString calls = ReadText(m_tools.filePath("calls.txt"));
+    const QString extraction = calls.section('\n', 0, 0);
+    ASSERT_TRUE(extraction.startsWith("feature_extractor")) << qPrintable(calls);
+    EXPECT_EQ(extraction.contains("--ImageReader.single_camera 1"), GetParam().shared) << qPrintable(extraction);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, StitchingCameraTest,
+                         ::testing::Values(CameraSharingCase{"OneSize", QSize(64, 48), true},
+                                           CameraSharingCase{"TwoSizes", QSize(48, 64), false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StitchingTest, BundleAdjustmentTakesBackTheAdjustedModel)
 {
