@@ -35,6 +35,11 @@ void KernelApplication::SetDumpFolder(const std::wstring& folder)
     if (&folder == &m_dumpFolder)
         return;
     m_dumpFolder = folder;
+    ArmCrashGuard();
+}
+
+void KernelApplication::ArmCrashGuard()
+{
     const int logFd = m_kernel != nullptr ? m_kernel->Logger()->EmergencyFd() : -1;
     if (!Kvl::Platform::InstallCrashGuard(m_dumpFolder, m_dumpFileName, logFd))
         qWarning("The crash guard could not be installed; a crash will leave no dump.");

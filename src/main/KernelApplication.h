@@ -23,6 +23,9 @@ public:
 
     // Also arms the guard of fatal signals for that folder.
     void SetDumpFolder(const std::wstring& folder);
+    // Arms the guard again, so that its log line goes to the log file the
+    // kernel's logger has open now (the services open it when they start).
+    void ArmCrashGuard();
     const std::wstring& DumpFolder() const { return m_dumpFolder; }
     const std::wstring& DumpFileName() const { return m_dumpFileName; }
 

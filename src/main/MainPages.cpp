@@ -6,12 +6,21 @@
 #include <ui_toolkit/meshview/MeshView.h>
 #include <ui_toolkit/meshview/MeshViewController.h>
 
+#include <QPalette>
+
 namespace Kvl {
 
 UiBase::BaseViewController* MainPages::CreateDashboard()
 {
     auto* dashboard = new UiBase::BaseViewController();
     dashboard->getView()->setObjectName(QStringLiteral("DashboardPage"));
+    // Painted in the frame's colour until the dashboard has content.
+    UiBase::BaseView* view = dashboard->getView();
+    view->setAttribute(Qt::WA_StyledBackground, true);
+    view->setAutoFillBackground(true);
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Window, QColor(72, 72, 75));
+    view->setPalette(palette);
     return dashboard;
 }
 

@@ -185,6 +185,7 @@ int RunProgram(int argc, char** argv, const StartupHooks& hooks)
     } catch (const std::exception& failure) {
         return Fail(eExitStartFailed, QStringLiteral("Kelvra cannot start: ") + QString::fromUtf8(failure.what()));
     }
+    app.ArmCrashGuard();
     if (arguments.startupReport) {
         Services::AnalyticsLog::Initialize();
         shutdown.m_analytics = true;

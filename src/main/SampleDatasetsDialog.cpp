@@ -24,7 +24,7 @@ const char* const kSampleTitles[SampleDatasetsDialog::SAMPLE_COUNT] = {
 const char kDialogStyle[] = "QWidget#SampleDatasetsDialog { background-color: white; border: 1px solid rgb(180, 180, "
                             "180); }"
                             "QPushButton { background-color: #66AEC3; border: none; height: 30px; font: 14px Arial;"
-                            " color: rgba(64, 64, 64); }"
+                            " color: rgb(64, 64, 64); }"
                             "QPushButton:hover { background-color: #518A9B; }"
                             "QPushButton:pressed { color: white; background-color: #66AEC3; }";
 const char kThumbnailStyle[] = "QPushButton { background-color: white; }\nQPushButton:hover{\tbackground-color: "

@@ -82,6 +82,14 @@ TEST_F(KelvraProgramTest, VersionOptionPrintsTheBuildVersion)
     EXPECT_TRUE(run.out.contains(KELVRA_EXPECTED_VERSION)) << run.out.toStdString();
 }
 
+TEST_F(KelvraProgramTest, ACommandLineThatCannotBeUsedEndsWithCodeTwoAndSaysWhy)
+{
+    const ProgramRun run = Start({QStringLiteral("--frobnicate")});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.err.contains("Kelvra cannot use its command line: Unknown option 'frobnicate'."))
+        << run.err.toStdString();
+}
+
 TEST_F(KelvraProgramTest, StartsItsServicesLoadsTheAppAndShutsDownInOrder)
 {
     InstallTestApp();

@@ -1,0 +1,167 @@
+#include "ScreenshotSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QMap>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+struct ChildRun {
+    bool finished = false;
+    bool crashed = false;
+    int exitCode = -1;
+    QMap<QString, QString> said;
+    QString err;
+};
+
+// The program with its start-up and window, in a folder of its own with a
+// test configuration; per-user settings and data in
+// temporary folders that outlive one run, so that a second run finds them.
+class KelvraDisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KELVRA_TEST_CHILD), Path("kelvra")));
+        QFile::setPermissions(Path("kelvra"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile config(Path("kelvra.cfg"));
+        ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+        config.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kelvra version=\"1\">\n"
+                     "  <apps></apps>\n  <log><folder>"
+                     + Path("logs").toUtf8() + "</folder><file>run.log</file><level>info</level></log>\n</kelvra>\n");
+    }
+
+    QString Path(const QString& name) const { return m_folder.filePath(name); }
+
+    QByteArray Read(const QString& path) const
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    ChildRun Run(const QByteArray& scenario, const QStringList& arguments = {}, const QString& picture = QString())
+    {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("LD_LIBRARY_PATH", QFileInfo(KELVRA_TEST_CHILD).absolutePath());
+        env.insert("XDG_CONFIG_HOME", Path("config-home"));
+        env.insert("XDG_DATA_HOME", Path("data-home"));
+        env.insert("KVL_CHILD_SCENARIO", QString::fromLatin1(scenario));
+        env.insert("KVL_CHILD_PICTURE", picture);
+        env.remove("QT_QPA_PLATFORM");
+        child.setProcessEnvironment(env);
+        child.start(Path("kelvra"), arguments);
+        ChildRun run;
+        run.finished = child.waitForFinished(90000);
+        if (!run.finished)
+            child.kill();
+        run.crashed = child.exitStatus() == QProcess::CrashExit;
+        run.exitCode = child.exitCode();
+        for (const QString& line : QString::fromUtf8(child.readAllStandardOutput()).split('\n')) {
+            const int equals = line.indexOf('=');
+            if (equals > 0)
+                run.said.insert(line.left(equals), line.mid(equals + 1));
+        }
+        run.err = QString::fromUtf8(child.readAllStandardError());
+        return run;
+    }
+
+    QTemporaryDir m_folder;
+};
+
+TEST_F(KelvraDisplayTest, ShowsTheFrameWithTheDashboardSwitchesToTheEditorAndQuitsCleanly)
+{
+    const QString picture = Kvl::TestSupport::ArtifactPath(QStringLiteral("kelvra_dashboard.png"));
+    QFile::remove(picture);
+    const ChildRun run = Run("tour", {}, picture);
+    ASSERT_TRUE(run.finished);
+    EXPECT_FALSE(run.crashed);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.said.value("frameless"), "true");
+    EXPECT_EQ(run.said.value("panel"), "true");
+    EXPECT_EQ(run.said.value("page"), "0");
+    EXPECT_EQ(run.said.value("pagename"), "DashboardPage");
+    EXPECT_EQ(run.said.value("editorpage"), "1");
+
+    // The picture: the window's size, the title bar's light title text and
+    // window buttons at the top, and the empty dashboard page as one flat
+    // colour below it.
+    const QImage image(picture);
+    ASSERT_FALSE(image.isNull()) << picture.toStdString();
+    const QStringList geometry = run.said.value("geometry").split(',');
+    ASSERT_EQ(geometry.size(), 4);
+    EXPECT_EQ(image.size(), QSize(geometry[2].toInt(), geometry[3].toInt()));
+    const auto lightPixels = [&image](const QRect& area) {
+        int count = 0;
+        for (int x = area.left(); x <= area.right(); ++x)
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                count += image.pixelColor(x, y).lightness() > 150 ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT(lightPixels(QRect(image.width() / 2 - 80, 0, 160, 28)), 20) << "no title";
+    EXPECT_GT(lightPixels(QRect(image.width() - 100, 0, 100, 28)), 10) << "no window buttons";
+    const QColor page = image.pixelColor(image.width() / 2, image.height() / 2);
+    for (const QPoint point :
+         {QPoint(image.width() / 4, image.height() / 3), QPoint(image.width() * 3 / 4, image.height() * 2 / 3)})
+        EXPECT_TRUE(Kvl::TestSupport::Near(image.pixelColor(point), page, 4)) << "the page is not empty";
+}
+
+TEST_F(KelvraDisplayTest, OpensTheMeshNamedOnTheCommandLineEvenWithABlankInItsName)
+{
+    const QString bunny = Path(QStringLiteral("my bunny.ply"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KVL_TEST_DATA_DIR "/meshes/bunny.ply"), bunny));
+    const ChildRun run = Run("open", {bunny}, Kvl::TestSupport::ArtifactPath(QStringLiteral("kelvra_editor.png")));
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.said.value("opened"), "true") << run.err.toStdString();
+    EXPECT_EQ(run.said.value("page"), "1");
+}
+
+TEST_F(KelvraDisplayTest, ACloseVetoedByAnObserverKeepsTheWindow)
+{
+    const ChildRun run = Run("veto");
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.said.value("kept"), "true");
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+}
+
+TEST_F(KelvraDisplayTest, TheGeometryIsRestoredOnTheNextStart)
+{
+    const ChildRun first = Run("place");
+    ASSERT_TRUE(first.finished);
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    const QString placed = first.said.value("geometry");
+    ASSERT_FALSE(placed.isEmpty());
+
+    const ChildRun second = Run("report");
+    ASSERT_TRUE(second.finished);
+    EXPECT_EQ(second.exitCode, 0);
+    const QStringList was = placed.split(',');
+    const QStringList now = second.said.value("geometry").split(',');
+    ASSERT_EQ(now.size(), 4);
+    EXPECT_EQ(now[2], was[2]);
+    EXPECT_EQ(now[3], was[3]);
+}
+
+TEST_F(KelvraDisplayTest, ASegmentationFaultLeavesTheDumpItsSidecarAndTheLogLineAndStillKills)
+{
+    const ChildRun run = Run("crash");
+    ASSERT_TRUE(run.finished);
+    EXPECT_TRUE(run.crashed);
+    const QString dump = Path("data-home/Ostrel/Ostrel Kelvra/kelvra.Qt.dmp");
+    const QByteArray text = Read(dump);
+    EXPECT_TRUE(text.startsWith("KVLDUMP 1\n")) << dump.toStdString();
+    EXPECT_TRUE(text.contains("signal: 11"));
+    EXPECT_TRUE(text.contains("backtrace:\n"));
+    EXPECT_TRUE(text.contains("maps:\n"));
+    EXPECT_TRUE(QFileInfo::exists(dump + ".pending"));
+    EXPECT_TRUE(Read(Path("logs/run.log")).contains("CRASH DETECTED - Mini dump saved to: kelvra.Qt.dmp"));
+}
+
+} // namespace

@@ -1,0 +1,110 @@
+// The program as the display tests run it: its own start-up, with a scenario
+// (named by KVL_CHILD_SCENARIO) played on the shown window. Results go to
+// stdout as "key=value" lines; pictures to KVL_CHILD_PICTURE.
+#include <app_service/service/ShutdownProtocol.h>
+#include <ui_toolkit/frame/MainPanel.h>
+#include <ui_toolkit/meshview/MeshViewController.h>
+#include <ui_toolkit/stack/StackedWidget.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QScreen>
+#include <QTest>
+#include <QTextStream>
+#include <QTimer>
+
+#include <KvlMainWindow.h>
+#include <ProgramStartup.h>
+#include <csignal>
+#include <memory>
+
+namespace {
+
+using Kvl::KvlMainWindow;
+
+void Say(const QString& key, const QVariant& value)
+{
+    QTextStream out(stdout);
+    out << key << '=' << value.toString() << '\n';
+    out.flush();
+}
+
+class Refusal : public Kvl::Services::ShutdownProtocol {
+public:
+    bool canShutdown() override { return false; }
+};
+
+void KeepPicture(KvlMainWindow& window)
+{
+    const QString path = qEnvironmentVariable("KVL_CHILD_PICTURE");
+    if (path.isEmpty())
+        return;
+    QTest::qWait(700);
+    // From the screen: the title bar's controls float in windows of their own.
+    const QRect frame = window.frameGeometry();
+    const QImage picture =
+        window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
+    Say(QStringLiteral("picture"), picture.save(path) ? path : QString());
+}
+
+void ReportWindow(KvlMainWindow& window)
+{
+    Kvl::UiToolkit::StackedWidget* pages = window.Pages();
+    Say(QStringLiteral("frameless"), window.windowFlags().testFlag(Qt::FramelessWindowHint));
+    Say(QStringLiteral("panel"), window.GetMainPanel() != nullptr && window.GetMainPanel()->isVisible());
+    Say(QStringLiteral("page"), pages->currentIndex());
+    Say(QStringLiteral("pagename"),
+        pages->currentWidget() != nullptr ? pages->currentWidget()->objectName() : QString());
+    const QRect geometry = window.geometry();
+    Say(QStringLiteral("geometry"),
+        QStringLiteral("%1,%2,%3,%4").arg(geometry.x()).arg(geometry.y()).arg(geometry.width()).arg(geometry.height()));
+}
+
+void Play(const QByteArray& scenario, KvlMainWindow& window)
+{
+    if (!QTest::qWaitForWindowExposed(&window, 10000))
+        Say(QStringLiteral("exposed"), false);
+    if (scenario == "tour") {
+        ReportWindow(window);
+        KeepPicture(window);
+        window.showEditorView();
+        Say(QStringLiteral("editorpage"), window.Pages()->currentIndex());
+    } else if (scenario == "open") {
+        const bool loaded = QTest::qWaitFor(
+            [&] { return window.Editor()->getScene3D() != nullptr && !window.Editor()->isIOInProgress(); }, 30000);
+        Say(QStringLiteral("opened"), loaded);
+        ReportWindow(window);
+        KeepPicture(window);
+    } else if (scenario == "veto") {
+        auto refusal = std::make_shared<Refusal>();
+        window.addShutdownProtocolDelegate(refusal);
+        window.close();
+        QApplication::processEvents();
+        Say(QStringLiteral("kept"), window.isVisible());
+        window.removeShutdownProtocolDelegate(refusal);
+    } else if (scenario == "place") {
+        window.move(60, 50);
+        window.resize(1000, 740);
+        QTest::qWait(300);
+        ReportWindow(window);
+    } else if (scenario == "report") {
+        ReportWindow(window);
+    } else if (scenario == "crash") {
+        // From inside event delivery, as a real fault would come.
+        QTimer::singleShot(0, [] { std::raise(SIGSEGV); });
+        QTest::qWait(5000);
+    }
+    window.close();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const QByteArray scenario = qgetenv("KVL_CHILD_SCENARIO");
+    Kvl::StartupHooks hooks;
+    hooks.windowShown = [scenario](KvlMainWindow& window) {
+        QTimer::singleShot(0, &window, [scenario, &window] { Play(scenario, window); });
+    };
+    return Kvl::RunProgram(argc, argv, hooks);
+}
