@@ -6,6 +6,7 @@
 #include <Mavix/Objects/Vector3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace Mavix::Graphics {
@@ -57,6 +58,11 @@ float Openness(const RayScene& scene, uint32_t vertex, float reach, float offset
 
 VertexOcclusion ComputeAmbientOcclusion(const RayScene& scene)
 {
+    return ComputeAmbientOcclusion(scene, {});
+}
+
+VertexOcclusion ComputeAmbientOcclusion(const RayScene& scene, const std::function<bool()>& cancelled)
+{
     VertexOcclusion result;
     result.version = scene.version();
     result.values.assign(scene.vertexCount(), 1.0f);
@@ -66,10 +72,19 @@ VertexOcclusion ComputeAmbientOcclusion(const RayScene& scene)
     const float reach = kOcclusionReach * diagonal;
     // Off the surface, so a ray does not hit the faces around its own vertex.
     const float offset = 1e-4f * diagonal;
+    std::atomic<bool> stopped{false};
     ParallelFor(scene.vertexCount(), 256, [&](size_t begin, size_t end) {
+        if (stopped.load(std::memory_order_relaxed))
+            return;
+        if (cancelled && cancelled()) {
+            stopped = true;
+            return;
+        }
         for (size_t v = begin; v < end; ++v)
             result.values[v] = Openness(scene, uint32_t(v), reach, offset);
     });
+    if (stopped)
+        return {};
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include <mvx_ygs_export.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace Mavix::Graphics {
@@ -26,5 +27,8 @@ constexpr float kOcclusionReach = 0.25f;
 // empty mesh. Deterministic: the same mesh gives the same values.
 MVX_YGS_EXPORT VertexOcclusion ComputeAmbientOcclusion(ModelHolder& holder);
 MVX_YGS_EXPORT VertexOcclusion ComputeAmbientOcclusion(const RayScene& scene);
+// As above, asking `cancelled` between runs of vertices; once it answers true
+// the work stops and the result is empty (version 0).
+MVX_YGS_EXPORT VertexOcclusion ComputeAmbientOcclusion(const RayScene& scene, const std::function<bool()>& cancelled);
 
 } // namespace Mavix::Graphics

@@ -2,10 +2,12 @@
 
 #include "YgsLog.h"
 #include "model/ModelHolder.h"
+#include "pick/RayScene.h"
 #include "tools/export/MeshDecimation.h"
 
 #include <Mavix/Core/Dispatch.h>
 
+#include <atomic>
 #include <mutex>
 #include <new>
 #include <shared_mutex>
@@ -16,6 +18,15 @@ namespace {
 
 std::mutex g_handlerMutex;
 std::function<void()> g_readyHandler;
+std::atomic<size_t> g_liveJobs{0};
+
+// Counts a job from its queueing until the worker lets go of it, run or not.
+struct LiveJobToken {
+    LiveJobToken() { ++g_liveJobs; }
+    ~LiveJobToken() { --g_liveJobs; }
+    LiveJobToken(const LiveJobToken&) = delete;
+    LiveJobToken& operator=(const LiveJobToken&) = delete;
+};
 
 void AnnounceReady()
 {
@@ -39,15 +50,73 @@ struct DerivedGeometry::Job {
     std::mutex mutex;
     uint64_t version = 0;
     bool done = false;
+    std::atomic<bool> cancelled{false}; // the GUI thread no longer wants the result
     VertexOcclusion occlusion;
     std::shared_ptr<ModelHolder> proxy;
 };
+
+namespace {
+
+void Cancel(const std::shared_ptr<DerivedGeometry::Job>& job)
+{
+    if (job)
+        job->cancelled = true;
+}
+
+// Whether the worker should stop: the result is unwanted or its model is gone.
+std::function<bool()> CancelCheck(const std::shared_ptr<DerivedGeometry::Job>& job,
+                                  const std::weak_ptr<ModelHolder>& model)
+{
+    return [job, model] { return job->cancelled.load() || model.expired(); };
+}
+
+// The decimated copy of the model's mesh at `version`; null when the model is
+// gone, has changed, or the job was cancelled on the way.
+std::shared_ptr<ModelHolder> MakeProxy(const std::shared_ptr<DerivedGeometry::Job>& job,
+                                       const std::weak_ptr<ModelHolder>& model, uint64_t version)
+{
+    DecimationOptions options;
+    options.cancelled = CancelCheck(job, model);
+    try {
+        std::shared_ptr<IO::ModelData> copy;
+        if (std::shared_ptr<ModelHolder> alive = model.lock()) {
+            std::shared_lock<std::shared_mutex> lock(alive->mutex);
+            if (alive->version.load() == version && !options.cancelled())
+                copy = std::make_shared<IO::ModelData>(*alive->data);
+        }
+        if (!copy)
+            return nullptr;
+        const bool meshNormals = copy->hasNormals;
+        const DecimationResult result = decimateMeshToFaces(*copy, kProxyFaceLimit, options);
+        if (options.cancelled())
+            return nullptr;
+        if (!result.ok) {
+            YgsLog(Core::eLogWarning,
+                   L"renderer: no level-of-detail proxy: " + std::wstring(result.error.begin(), result.error.end()));
+            return nullptr;
+        }
+        copy->hasNormals = meshNormals; // shaded as the full mesh is
+        IO::MatchAttributeStorage(*copy);
+        return std::make_shared<ModelHolder>(copy);
+    } catch (const std::bad_alloc&) {
+        YgsLog(Core::eLogWarning, L"renderer: no level-of-detail proxy: out of memory");
+    }
+    return nullptr;
+}
+
+} // namespace
 
 struct DerivedGeometry::Entry {
     std::weak_ptr<ModelHolder> holder;
     std::shared_ptr<Job> occlusionJob;
     std::shared_ptr<Job> proxyJob;
     VertexOcclusion occlusion; // the last finished, GUI thread's copy
+
+    ~Entry()
+    {
+        Cancel(occlusionJob);
+        Cancel(proxyJob);
+    }
 };
 
 void SetDerivedGeometryReadyHandler(std::function<void()> handler)
@@ -82,9 +151,12 @@ const VertexOcclusion* DerivedGeometry::occlusionFor(const std::shared_ptr<Model
         return &entry.occlusion;
     if (entry.occlusionJob) {
         std::lock_guard<std::mutex> lock(entry.occlusionJob->mutex);
-        if (!entry.occlusionJob->done)
+        if (!entry.occlusionJob->done && entry.occlusionJob->version == version)
             return nullptr; // still running; asked again next frame
-        entry.occlusion = std::move(entry.occlusionJob->occlusion);
+        if (entry.occlusionJob->done)
+            entry.occlusion = std::move(entry.occlusionJob->occlusion);
+        else
+            entry.occlusionJob->cancelled = true; // for an older version
     }
     entry.occlusionJob.reset();
     if (entry.occlusion.version == version)
@@ -92,15 +164,22 @@ const VertexOcclusion* DerivedGeometry::occlusionFor(const std::shared_ptr<Model
     auto job = std::make_shared<Job>();
     job->version = version;
     std::weak_ptr<ModelHolder> weak = holder;
+    auto token = std::make_shared<LiveJobToken>();
     const bool queued = Core::dispatchAsync(
-        [job, weak] {
-            VertexOcclusion result;
+        [job, weak, token] {
+            const std::function<bool()> cancelled = CancelCheck(job, weak);
+            std::shared_ptr<const RayScene> scene;
             if (std::shared_ptr<ModelHolder> alive = weak.lock())
-                result = ComputeAmbientOcclusion(*alive);
+                scene = AcquireRayScene(*alive);
+            VertexOcclusion result;
+            if (scene && !cancelled())
+                result = ComputeAmbientOcclusion(*scene, cancelled);
+            scene.reset();
             std::lock_guard<std::mutex> lock(job->mutex);
             job->occlusion = std::move(result);
             job->done = true;
-            AnnounceReady();
+            if (!job->cancelled)
+                AnnounceReady();
         },
         Core::eQoSUserInitiated);
     if (queued)
@@ -118,8 +197,7 @@ std::shared_ptr<ModelHolder> DerivedGeometry::proxyFor(const std::shared_ptr<Mod
         std::lock_guard<std::mutex> lock(entry.proxyJob->mutex);
         if (entry.proxyJob->version == version)
             return entry.proxyJob->done ? entry.proxyJob->proxy : nullptr;
-        if (!entry.proxyJob->done)
-            return nullptr; // an older version still decimating; the next starts after it
+        entry.proxyJob->cancelled = true; // an older version; stops if still decimating
     }
     size_t faces = 0;
     {
@@ -132,42 +210,25 @@ std::shared_ptr<ModelHolder> DerivedGeometry::proxyFor(const std::shared_ptr<Mod
     auto job = std::make_shared<Job>();
     job->version = version;
     std::weak_ptr<ModelHolder> weak = holder;
+    auto token = std::make_shared<LiveJobToken>();
     const bool queued = Core::dispatchAsync(
-        [job, weak, version] {
-            std::shared_ptr<ModelHolder> proxy;
-            if (std::shared_ptr<ModelHolder> alive = weak.lock()) {
-                try {
-                    std::shared_ptr<IO::ModelData> copy;
-                    {
-                        std::shared_lock<std::shared_mutex> lock(alive->mutex);
-                        if (alive->version.load() == version)
-                            copy = std::make_shared<IO::ModelData>(*alive->data);
-                    }
-                    if (copy) {
-                        const bool meshNormals = copy->hasNormals;
-                        const DecimationResult result = decimateMeshToFaces(*copy, kProxyFaceLimit, {});
-                        if (result.ok) {
-                            copy->hasNormals = meshNormals; // shaded as the full mesh is
-                            IO::MatchAttributeStorage(*copy);
-                            proxy = std::make_shared<ModelHolder>(copy);
-                        } else {
-                            YgsLog(Core::eLogWarning, L"renderer: no level-of-detail proxy: "
-                                                          + std::wstring(result.error.begin(), result.error.end()));
-                        }
-                    }
-                } catch (const std::bad_alloc&) {
-                    YgsLog(Core::eLogWarning, L"renderer: no level-of-detail proxy: out of memory");
-                }
-            }
+        [job, weak, version, token] {
+            std::shared_ptr<ModelHolder> proxy = MakeProxy(job, weak, version);
             std::lock_guard<std::mutex> lock(job->mutex);
             job->proxy = std::move(proxy);
             job->done = true;
-            AnnounceReady();
+            if (!job->cancelled)
+                AnnounceReady();
         },
         Core::eQoSBackground);
     if (queued)
         entry.proxyJob = job;
     return nullptr;
+}
+
+size_t DerivedGeometry::liveJobs()
+{
+    return g_liveJobs.load();
 }
 
 void DerivedGeometry::sweep()

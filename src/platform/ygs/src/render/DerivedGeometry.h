@@ -22,7 +22,9 @@ void SetDerivedGeometryReadyHandler(std::function<void()> handler);
 // per-vertex ambient occlusion (class 1) and the decimated proxy (class 2).
 // Each is started the first time it is asked for a version and handed out
 // from the frame after it is done; until then the callers draw without it.
-// GUI thread only.
+// A job holds its model only while it copies what it needs, and stops early
+// once the model is gone or has a newer version, so that a closed model is
+// freed at once. GUI thread only.
 class DerivedGeometry {
 public:
     static DerivedGeometry& instance();
@@ -32,8 +34,10 @@ public:
     // Null until the proxy of the holder's current version is ready, and for
     // meshes within kProxyFaceLimit.
     std::shared_ptr<ModelHolder> proxyFor(const std::shared_ptr<ModelHolder>& holder);
-    // Forgets the results of models that are gone.
+    // Forgets the results of models that are gone and stops their jobs.
     void sweep();
+    // Jobs queued or running on the workers, over all models. Any thread.
+    static size_t liveJobs();
 
     struct Job;
     struct Entry;

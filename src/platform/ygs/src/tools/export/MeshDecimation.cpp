@@ -25,6 +25,7 @@ constexpr double kMaxNormalDeviationDegrees = 60.0;
 // simplifier's passes of independent collapses, at a fraction of the cost of
 // running it from the start.
 constexpr double kGreedyShareOfTarget = 1.5;
+constexpr const char* kCancelled = "cancelled";
 
 // Vertices the decimater must leave alone: boundary vertices when asked or
 // when the simplifier has already placed them, and with a selection every
@@ -73,7 +74,22 @@ bool wholeMeshMayChange(const Mesh& mesh, const DecimationOptions& options)
     return true;
 }
 
-void collapseTo(IO::ModelData& data, size_t targetFaces, bool keepSeams, bool seamsFixed)
+// Lets the decimater stop when the caller no longer wants its result.
+class CancelObserver : public OpenMesh::Decimater::Observer {
+public:
+    explicit CancelObserver(const std::function<bool()>& cancelled)
+        : Observer(kCollapsesBetweenChecks), m_cancelled(cancelled)
+    {}
+    void notify(size_t) override {}
+    bool abort() const override { return m_cancelled && m_cancelled(); }
+
+private:
+    static constexpr size_t kCollapsesBetweenChecks = 256;
+    const std::function<bool()>& m_cancelled;
+};
+
+void collapseTo(IO::ModelData& data, size_t targetFaces, bool keepSeams, bool seamsFixed,
+                const std::function<bool()>& cancelled)
 {
     Mesh& mesh = data.mesh;
     Decimater decimater(mesh);
@@ -90,8 +106,16 @@ void collapseTo(IO::ModelData& data, size_t targetFaces, bool keepSeams, bool se
         decimater.add(seams);
         decimater.module(seams).set_seams_fixed(seamsFixed);
     }
+    CancelObserver observer(cancelled);
+    if (cancelled)
+        decimater.set_observer(&observer);
     decimater.initialize();
     decimater.decimate_to_faces(0, targetFaces);
+}
+
+bool isCancelled(const DecimationOptions& options)
+{
+    return options.cancelled && options.cancelled();
 }
 
 } // namespace
@@ -143,16 +167,24 @@ DecimationResult decimateMeshToFaces(IO::ModelData& data, size_t targetFaces, co
         const size_t coarseFaces = size_t(std::ceil(double(targetFaces) * kGreedyShareOfTarget));
         const bool coarsened =
             wholeMeshMayChange(mesh, options) && coarseFaces < mesh.n_faces() && decimateWholeMesh(data, coarseFaces);
+        if (isCancelled(options)) {
+            result.error = kCancelled;
+            return result;
+        }
         mesh.request_halfedge_status();
         {
             // The normal-flipping check compares face normals before and after a collapse.
             const IO::ScopedFaceNormals faceNormals(mesh);
             lockVertices(mesh, options, coarsened);
-            collapseTo(data, targetFaces, data.hasUVs, coarsened);
+            collapseTo(data, targetFaces, data.hasUVs, coarsened, options.cancelled);
             unlockVertices(mesh);
             mesh.garbage_collection();
         }
         mesh.release_halfedge_status();
+        if (isCancelled(options)) {
+            result.error = kCancelled;
+            return result;
+        }
         IO::ComputeVertexNormals(data);
     }
     result.facesAfter = mesh.n_faces();

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ struct DecimationOptions {
     bool keepTextures = true;                             // false drops UVs and textures
     bool preserveBoundaries = false;                      // boundary vertices stay where they are
     const std::vector<uint32_t>* selectedFaces = nullptr; // null: the whole mesh may change
+    // Asked between steps and every few hundred collapses; true stops the run,
+    // which then fails with the data partly decimated. Empty: never stops.
+    std::function<bool()> cancelled;
 };
 
 struct DecimationResult {

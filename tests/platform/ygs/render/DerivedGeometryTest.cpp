@@ -1,0 +1,90 @@
+// Background jobs that derive geometry from a model must let go of it as soon
+// as the model leaves, and stop rather than finish for nobody.
+#include "render/DerivedGeometry.h"
+
+#include "YgsTestSupport.h"
+#include "model/ModelHolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <functional>
+#include <memory>
+
+using namespace Mavix::Graphics;
+
+namespace {
+
+// Above the proxy limit, so that both the occlusion and the proxy job start.
+constexpr int kGridSide = 520; // 2 * 520^2 = 540800 faces
+// A guard against a hang; the jobs need many seconds to finish on such a mesh.
+constexpr int kStopBoundMs = 3000;
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents();
+    }
+    return true;
+}
+
+void AskForDerivedGeometry(const std::shared_ptr<ModelHolder>& holder)
+{
+    DerivedGeometry::instance().occlusionFor(holder);
+    DerivedGeometry::instance().proxyFor(holder);
+}
+
+} // namespace
+
+struct ReleaseCase {
+    const char* name;
+    bool sweepAfterRelease; // as the next frame does; without it no frame is drawn any more
+};
+
+class DerivedGeometryReleaseTest : public ::testing::TestWithParam<ReleaseCase> {};
+
+TEST_P(DerivedGeometryReleaseTest, ModelGoneStopsItsJobsAndIsFreed)
+{
+    ASSERT_EQ(DerivedGeometry::liveJobs(), 0u);
+    auto holder = std::make_shared<ModelHolder>(YgsTest::MakeGrid(kGridSide));
+    ASSERT_GT(holder->data->mesh.n_faces(), kProxyFaceLimit);
+    const std::weak_ptr<ModelHolder> watched = holder;
+    AskForDerivedGeometry(holder);
+    EXPECT_EQ(DerivedGeometry::liveJobs(), 2u);
+
+    holder.reset();
+    if (GetParam().sweepAfterRelease)
+        DerivedGeometry::instance().sweep();
+
+    EXPECT_TRUE(WaitFor([&] { return watched.expired(); }, kStopBoundMs)) << "a job still holds the model";
+    EXPECT_TRUE(WaitFor([] { return DerivedGeometry::liveJobs() == 0; }, kStopBoundMs))
+        << DerivedGeometry::liveJobs() << " jobs still run for a gone model";
+    DerivedGeometry::instance().sweep();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DerivedGeometryReleaseTest,
+                         ::testing::Values(ReleaseCase{"NoFrameAfterwards", false},
+                                           ReleaseCase{"SweptByTheNextFrame", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DerivedGeometryTest, NewVersionCancelsTheOlderProxyJob)
+{
+    ASSERT_EQ(DerivedGeometry::liveJobs(), 0u);
+    auto holder = std::make_shared<ModelHolder>(YgsTest::MakeGrid(kGridSide));
+    DerivedGeometry::instance().proxyFor(holder);
+    EXPECT_EQ(DerivedGeometry::liveJobs(), 1u);
+    ++holder->version;
+    DerivedGeometry::instance().proxyFor(holder); // starts the proxy of the new version
+    EXPECT_EQ(DerivedGeometry::liveJobs(), 2u);
+    EXPECT_TRUE(WaitFor([] { return DerivedGeometry::liveJobs() <= 1; }, kStopBoundMs))
+        << "the proxy of the replaced version is still being made";
+    holder.reset();
+    DerivedGeometry::instance().sweep();
+    EXPECT_TRUE(WaitFor([] { return DerivedGeometry::liveJobs() == 0; }, kStopBoundMs));
+}
