@@ -33,7 +33,10 @@ constexpr double kLargestBaselineDegrees = 40.0;
 
 using Box = std::array<double, 6>; // x y z low, x y z high
 
-// Per axis, the central `coverage` share of the coordinates.
+// Per axis, the central `coverage` share of the coordinates, widened to the
+// extent that share implies for points spread evenly along the axis (as a
+// sphere's surface points are). The central share alone keeps outliers out but
+// would cut the object's own ends off the dense cloud and the mesh.
 Box CoverageBox(const std::vector<SparsePoint>& points, double coverage)
 {
     Box box{};
@@ -43,8 +46,11 @@ Box CoverageBox(const std::vector<SparsePoint>& points, double coverage)
             values[i] = points[i].position[size_t(axis)];
         std::sort(values.begin(), values.end());
         const double last = double(values.size() - 1);
-        box[size_t(axis)] = values[size_t(std::floor(last * (1.0 - coverage) / 2.0))];
-        box[size_t(axis + 3)] = values[size_t(std::ceil(last * (1.0 + coverage) / 2.0))];
+        const double low = values[size_t(std::floor(last * (1.0 - coverage) / 2.0))];
+        const double high = values[size_t(std::ceil(last * (1.0 + coverage) / 2.0))];
+        const double margin = (high - low) * (1.0 - coverage) / (2.0 * coverage);
+        box[size_t(axis)] = std::max(low - margin, double(values.front()));
+        box[size_t(axis + 3)] = std::min(high + margin, double(values.back()));
     }
     return box;
 }

@@ -81,11 +81,12 @@ TEST_F(PairSelectionTest, SelectsPairsAtAUsableBaselineAndTheCoverageBox)
     ASSERT_EQ(run.exitCode, 0) << run.output.constData();
     // 1-2 lie 20 degrees apart; 1-3 (90) and 2-3 (70) too far, 4 shares too little.
     EXPECT_EQ(ReadText(m_folder.filePath("pairs.txt")), "1 2\n");
+    // The central 80 % of an even grid from -0.5 to 0.5 implies the whole grid.
     const QStringList box = ReadText(m_folder.filePath("bbox.txt")).split(' ');
     ASSERT_EQ(box.size(), 6);
     for (int axis = 0; axis < 3; ++axis) {
-        EXPECT_NEAR(box[axis].toDouble(), -0.4, 1e-6);
-        EXPECT_NEAR(box[axis + 3].toDouble(), 0.4, 1e-6);
+        EXPECT_NEAR(box[axis].toDouble(), -0.5, 1e-6);
+        EXPECT_NEAR(box[axis + 3].toDouble(), 0.5, 1e-6);
     }
     const QStringList views = ReadText(m_folder.filePath("views.txt")).split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(views.size(), 4);
@@ -99,6 +100,46 @@ TEST_F(PairSelectionTest, SelectsPairsAtAUsableBaselineAndTheCoverageBox)
         EXPECT_NEAR(std::sqrt(point.normal[0] * point.normal[0] + point.normal[1] * point.normal[1]
                               + point.normal[2] * point.normal[2]),
                     1.0f, 1e-4f);
+}
+
+// Points on a unit sphere and a few strays far out: the box holds the sphere
+// to its poles and leaves the strays out.
+TEST(PairSelectionBoxTest, BoxHoldsTheWholeObjectButNotItsOutliers)
+{
+    QTemporaryDir folder;
+    StitchScene scene;
+    scene.cameras.push_back({1, 800, 600, 700, 400, 300, 0});
+    for (const auto& [id, degrees] : std::vector<std::pair<int, double>>{{1, 0}, {2, 20}})
+        scene.images.push_back(CameraAt(id, degrees));
+    QString error;
+    ASSERT_TRUE(WriteStitchFile(folder.filePath("pkfile.cams"), scene, error)) << qPrintable(error);
+    std::vector<SparsePoint> points;
+    const int count = 3000;
+    const double golden = M_PI * (3.0 - std::sqrt(5.0));
+    for (int i = 0; i < count; ++i) {
+        const double z = 1.0 - 2.0 * (i + 0.5) / count, r = std::sqrt(1.0 - z * z);
+        SparsePoint point;
+        point.position = {float(r * std::cos(golden * i)), float(r * std::sin(golden * i)), float(z)};
+        point.images = {1, 2};
+        points.push_back(point);
+    }
+    for (float far : {-30.0f, 40.0f}) {
+        SparsePoint stray;
+        stray.position = {far, far, far};
+        stray.images = {1, 2};
+        points.push_back(stray);
+    }
+    ASSERT_TRUE(WriteSparsePoints(folder.filePath("pkfile.ply"), points, error)) << qPrintable(error);
+    const ProgramRun run =
+        RunProgram(EngineProgram("Z10A4.exe"), {"--input", "pkfile.ply", "--bbox", "bbox.txt", "--coverage", "0.8"},
+                   folder.path());
+    ASSERT_EQ(run.exitCode, 0) << run.output.constData();
+    const QStringList box = ReadText(folder.filePath("bbox.txt")).split(' ');
+    ASSERT_EQ(box.size(), 6);
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR(box[axis].toDouble(), -1.0, 0.02) << axis;
+        EXPECT_NEAR(box[axis + 3].toDouble(), 1.0, 0.02) << axis;
+    }
 }
 
 TEST_F(PairSelectionTest, ChainArgumentsWriteTheBoxAndThePoints)
