@@ -12,6 +12,7 @@
 #include <Mavix/Objects/Matrix4.h>
 #include <Mavix/Objects/Ray3.h>
 #include <Mavix/Objects/Vector3.h>
+#include <ui_widgets/widgets/ScreenSizeKeeper.h>
 
 #include <algorithm>
 #include <cmath>
@@ -250,8 +251,12 @@ float IWidget3D::getScale() const
 
 void IWidget3D::setScreenSize(const Hwx::vec3<float>& anchor, int pixels, float factor)
 {
-    for (QvmGraphicsNode* node : m_graphicsNodes)
-        node->setConstantScreenSize(pixels, factor, anchor);
+    // Not per-node billboards: those replace each node's whole matrix, so a
+    // widget of several nodes would fall apart and its drags would not match
+    // what is drawn. The size is measured where the widget is, which follows
+    // its drags, rather than at a fixed anchor.
+    Q_UNUSED(anchor);
+    m_screenSizeKeeper = ScreenSizeKeeper::Keep(this, float(pixels) * factor);
 }
 
 void IWidget3D::setScreenSize(int pixels, float factor)

@@ -25,6 +25,7 @@ class QvmScene;
 
 namespace Kvl::UiWidget {
 
+class ScreenSizeKeeper;
 class Widget3DEventHandler;
 class Widget3DGroup;
 
@@ -70,6 +71,9 @@ public:
     virtual Hwx::vec3<float> getDirection() const;
     virtual void setScale(float scale);
     virtual float getScale() const;
+    // One widget unit spans pixels x factor pixels on the screen from now on,
+    // however the camera zooms: the whole widget is rescaled on every camera
+    // change, measured at its position. A size that is not positive stops it.
     virtual void setScreenSize(const Hwx::vec3<float>& anchor, int pixels, float factor);
     virtual void setScreenSize(int pixels, float factor);
     virtual void show(bool on);
@@ -170,6 +174,7 @@ protected:
     float m_scale = 1.0f;
     QCursor m_hoverCursor{Qt::ArrowCursor};
     QCursor m_activeCursor{Qt::ClosedHandCursor};
+    std::shared_ptr<ScreenSizeKeeper> m_screenSizeKeeper;
 };
 
 } // namespace Kvl::UiWidget

@@ -223,9 +223,9 @@ void Widget3DGroup::setScale(float scale)
 
 void Widget3DGroup::setScreenSize(const Hwx::vec3<float>& anchor, int pixels, float factor)
 {
+    // The group is rescaled as a whole with its children: a child keeping a
+    // size of its own as well would be scaled twice.
     IWidget3D::setScreenSize(anchor, pixels, factor);
-    for (const QSharedPointer<IWidget3D>& child : m_children)
-        child->setScreenSize(anchor, pixels, factor);
 }
 
 void Widget3DGroup::setScreenSize(int pixels, float factor)
