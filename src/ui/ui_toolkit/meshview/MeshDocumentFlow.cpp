@@ -25,6 +25,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <string>
 
 namespace Kvl::UiToolkit {
 namespace {
@@ -152,31 +153,115 @@ void MeshDocumentFlow::continueOpening(MeshViewController& controller, const QSt
         controller.convertFile(path);
         return;
     }
+    if (const RequestPtr request = beginRequest(controller, MeshDocumentRequest::EKind::eLoad, path, false))
+        checkPackage(controller, request);
+}
+
+// A package the converter has just written needs no check for damage.
+void MeshDocumentFlow::openConverted(MeshViewController& controller, const QString& path)
+{
     QPointer<MeshViewController> guard(&controller);
-    offerRepair(controller, path);
-    if (guard)
-        startLoad(controller, path);
+    controller.closeFile([guard, path] {
+        if (!guard)
+            return;
+        if (const RequestPtr request = beginRequest(*guard, MeshDocumentRequest::EKind::eLoad, path, false))
+            startLoad(*guard, request);
+    });
+}
+
+bool MeshDocumentFlow::isCurrent(MeshViewController& controller, const RequestPtr& request)
+{
+    return controller.d->io.ioRequest == request && !request->cancelled;
+}
+
+void MeshDocumentFlow::checkPackage(MeshViewController& controller, const RequestPtr& request)
+{
+    request->stage = MeshDocumentRequest::EStage::eChecking;
+    QPointer<MeshViewController> guard(&controller);
+    const std::wstring path = request->path.toStdWString();
+    const bool queued = Mavix::Core::dispatchAsync(
+        [guard, request, path] {
+            const bool corrupted = Mavix::IO::GetMeshIOService()->isQvmCorrupted(path);
+            Mavix::Core::dispatchAsync(
+                [guard, request, corrupted] {
+                    if (guard && isCurrent(*guard, request))
+                        checkEnded(*guard, request, corrupted);
+                },
+                Mavix::Core::eQoSMain);
+        },
+        Mavix::Core::eQoSUserInitiated);
+    // Without workers the loader alone judges the package.
+    if (!queued) {
+        startLoad(controller, request);
+        return;
+    }
+    showBusy(controller, *request, LoadingNotice());
 }
 
 // A damaged package loads whatever the answer: the loader refuses what it
 // cannot read, and a repair keeps a copy of the original beside it.
-void MeshDocumentFlow::offerRepair(MeshViewController& controller, const QString& path)
+void MeshDocumentFlow::checkEnded(MeshViewController& controller, const RequestPtr& request, bool corrupted)
 {
-    Mavix::IO::MeshIOService* io = Mavix::IO::GetMeshIOService();
-    if (!io->isQvmCorrupted(path.toStdWString()))
+    hideBusy(controller, *request);
+    if (!corrupted) {
+        startLoad(controller, request);
         return;
+    }
+    QPointer<MeshViewController> guard(&controller);
     const int answer =
         TaskDialog::showQuestionMessage(controller.getView(), Kvl::Resource::String::MSG_QVM_ISSUES_FOUND,
                                         Kvl::Resource::String::MSG_QVM_ATTEMPT_REPAIR, EDialogButtons_NoYes, {}, 0, 0);
-    if (answer == EDialogResult_Yes && !io->repairQvm(path.toStdWString()))
-        warn(controller, Kvl::Resource::String::MSG_QVM_REPAIR_FAILED);
+    if (!guard || !isCurrent(controller, request))
+        return;
+    if (answer == EDialogResult_Yes)
+        repairPackage(controller, request);
+    else
+        startLoad(controller, request);
 }
 
-void MeshDocumentFlow::startLoad(MeshViewController& controller, const QString& path)
+void MeshDocumentFlow::repairPackage(MeshViewController& controller, const RequestPtr& request)
 {
-    const RequestPtr request = beginRequest(controller, MeshDocumentRequest::EKind::eLoad, path, false);
-    if (!request)
+    request->stage = MeshDocumentRequest::EStage::eRepairing;
+    QPointer<MeshViewController> guard(&controller);
+    const std::wstring path = request->path.toStdWString();
+    const bool queued = Mavix::Core::dispatchAsync(
+        [guard, request, path] {
+            const bool repaired = Mavix::IO::GetMeshIOService()->repairQvm(path);
+            Mavix::Core::dispatchAsync(
+                [guard, request, repaired] {
+                    if (guard && guard->d->io.ioRequest == request)
+                        repairEnded(*guard, request, repaired);
+                },
+                Mavix::Core::eQoSMain);
+        },
+        Mavix::Core::eQoSUserInitiated);
+    if (!queued) {
+        repairEnded(controller, request, false);
         return;
+    }
+    showBusy(controller, *request, LoadingNotice());
+}
+
+// A repair cannot be stopped: after Esc the controller stays busy until it
+// has let the file go, and then loads nothing.
+void MeshDocumentFlow::repairEnded(MeshViewController& controller, const RequestPtr& request, bool repaired)
+{
+    hideBusy(controller, *request);
+    if (request->cancelled) {
+        finishRequest(controller, request);
+        return;
+    }
+    QPointer<MeshViewController> guard(&controller);
+    if (!repaired)
+        warn(controller, Kvl::Resource::String::MSG_QVM_REPAIR_FAILED);
+    if (guard && isCurrent(controller, request))
+        startLoad(controller, request);
+}
+
+void MeshDocumentFlow::startLoad(MeshViewController& controller, const RequestPtr& request)
+{
+    request->stage = MeshDocumentRequest::EStage::eLoading;
+    const QString path = request->path;
     const int64_t now = CalendarSeconds();
     controller.d->io.ioRepaintTime = now;
     request->lastRepaint = now;
@@ -240,6 +325,8 @@ void MeshDocumentFlow::loadEnded(MeshViewController& controller, const Document&
     }
     if (status == Kvl::Services::Loaded && document) {
         showLoadedScene(controller, document);
+        if (request && request->framePending)
+            frameModel(controller, document);
         return;
     }
     QPointer<MeshViewController> guard(&controller);
@@ -303,6 +390,11 @@ void MeshDocumentFlow::loadProgressed(MeshViewController& controller, const Docu
         controller.d->io.ioRepaintTime = now;
         view->update();
     } else if (status == Kvl::Services::LoadReady) {
+        const RequestPtr request = controller.d->io.ioRequest;
+        if (request && request->ended) {
+            request->framePending = true;
+            return;
+        }
         frameModel(controller, document);
     }
 }
@@ -390,7 +482,7 @@ void MeshDocumentFlow::conversionEnded(MeshViewController& controller, const Req
     if (request->cancelled)
         return;
     if (status == Kvl::Services::Converted)
-        controller.openFile(request->path);
+        openConverted(controller, request->path);
     else
         TaskDialog::showErrorMessage(controller.getView(), ConversionFailedText(request->sourceIsPackage),
                                      EDialogButtons_Ok, {}, 0, 0);
@@ -405,8 +497,15 @@ bool MeshDocumentFlow::cancel(MeshViewController& controller)
     if (!request || request->cancelled || request->ended)
         return false;
     request->cancelled = true;
-    if (request->kind == MeshDocumentRequest::EKind::eConversion) {
+    if (request->kind == MeshDocumentRequest::EKind::eConversion
+        || request->stage == MeshDocumentRequest::EStage::eRepairing) {
         hideBusy(controller, *request);
+        return true;
+    }
+    // The check only reads the package: the controller is free at once.
+    if (request->stage == MeshDocumentRequest::EStage::eChecking) {
+        hideBusy(controller, *request);
+        finishRequest(controller, request);
         return true;
     }
     if (request->documentId.isEmpty())

@@ -25,6 +25,8 @@ class MeshViewController;
 // still waits for this very request.
 struct MeshDocumentRequest {
     enum class EKind { eLoad, eConversion };
+    // A load first checks the package for damage, may repair it, then loads.
+    enum class EStage { eChecking, eRepairing, eLoading };
 
     MeshDocumentRequest(EKind requestKind, const QString& requestPath, bool fromPackage)
         : kind(requestKind), path(requestPath), sourceIsPackage(fromPackage)
@@ -42,6 +44,10 @@ struct MeshDocumentRequest {
     std::atomic<int64_t> lastRepaint{0};
 
     // Main thread only.
+    EStage stage = EStage::eLoading;
+    // The "ready to show" report came with the end already queued behind it:
+    // the end frames the model, so the two draw one frame.
+    bool framePending = false;
     bool contextPushed = false;
     uint64_t contextToken = 0;
     bool noticeShown = false;
@@ -83,8 +89,15 @@ private:
     static void showBusy(MeshViewController& controller, MeshDocumentRequest& request, const QString& notice);
     static void hideBusy(MeshViewController& controller, MeshDocumentRequest& request);
 
-    static void offerRepair(MeshViewController& controller, const QString& path);
-    static void startLoad(MeshViewController& controller, const QString& path);
+    // The check and the repair read and write the whole package: they run on
+    // a worker, and their ends come back on the main queue.
+    static void checkPackage(MeshViewController& controller, const RequestPtr& request);
+    static void checkEnded(MeshViewController& controller, const RequestPtr& request, bool corrupted);
+    static void repairPackage(MeshViewController& controller, const RequestPtr& request);
+    static void repairEnded(MeshViewController& controller, const RequestPtr& request, bool repaired);
+    static bool isCurrent(MeshViewController& controller, const RequestPtr& request);
+    static void openConverted(MeshViewController& controller, const QString& path);
+    static void startLoad(MeshViewController& controller, const RequestPtr& request);
     static void showLoadedScene(MeshViewController& controller, const Document& document);
     static void releaseSceneLock(MeshViewController& controller);
     static void closeFailedDocument(MeshViewController& controller, const Document& document);

@@ -5,6 +5,7 @@
 #include <Mavix/Graphics/QvmScene.h>
 #include <Mavix/Graphics/Viewport.h>
 #include <Mavix/IO/MeshIOService.h>
+#include <Mavix/IO/ModelData.h>
 #include <app_service/service/DocumentService.h>
 #include <app_service/service/KvlDocument.h>
 #include <ui_toolkit/commands/CloseMeshCommand.h>
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -122,6 +124,28 @@ protected:
         EXPECT_EQ(*status, int(Kvl::Services::Converted));
         settle();
         return package;
+    }
+
+    // A flat grid of 2 x cells x cells triangles written straight as a package,
+    // large enough that reading it back takes a noticeable time.
+    QString gridPackage(const QString& name, int cells)
+    {
+        Mavix::IO::ModelData data;
+        std::vector<Mavix::IO::QvmTriMesh::VertexHandle> vertices;
+        vertices.reserve(size_t(cells + 1) * size_t(cells + 1));
+        for (int y = 0; y <= cells; ++y)
+            for (int x = 0; x <= cells; ++x)
+                vertices.push_back(data.mesh.add_vertex({float(x), float(y), float((x * y) % 7) * 0.1f}));
+        const auto at = [&](int x, int y) { return vertices[size_t(y) * size_t(cells + 1) + size_t(x)]; };
+        for (int y = 0; y < cells; ++y) {
+            for (int x = 0; x < cells; ++x) {
+                data.mesh.add_face(at(x, y), at(x + 1, y), at(x + 1, y + 1));
+                data.mesh.add_face(at(x, y), at(x + 1, y + 1), at(x, y + 1));
+            }
+        }
+        const QString package = QDir(folder.path()).filePath(name + ".qvm");
+        EXPECT_EQ(Mavix::IO::GetMeshIOService()->writePackage(data, package.toStdWString(), {}), Mavix::IO::eMeshSaved);
+        return QFileInfo(package).canonicalFilePath();
     }
 
     double shareOfModel()
@@ -457,6 +481,56 @@ TEST_F(DocumentFlowDisplayTest, SaveAnswerClosesOnceTheSaveHasFinished)
     EXPECT_TRUE(controller->closeFile([&closed] { closed = true; }));
     EXPECT_TRUE(QTest::qWaitFor([&] { return closed; }, 60000));
     EXPECT_FALSE(currentDocument());
+}
+
+// The check of a package for damage reads all of it: the GUI keeps turning
+// meanwhile, and the load starts only once the check has found it sound.
+TEST_F(DocumentFlowDisplayTest, EventLoopKeepsTurningWhileALargePackageIsChecked)
+{
+    const QString package = gridPackage("large", 400);
+    ASSERT_FALSE(package.isEmpty());
+    DialogAnswerer answerer;
+    int turns = 0;
+    QTimer turn;
+    turn.setInterval(0);
+    QObject::connect(&turn, &QTimer::timeout, [&turns] { ++turns; });
+    turn.start();
+    ASSERT_TRUE(controller->openFile(package));
+    const int turnsBeforeLoad = DocumentService::GetInstance().getDocumentbyPath(package) ? 0 : -1;
+    EXPECT_TRUE(controller->isIOInProgress());
+    EXPECT_FALSE(controller->openFile(package));
+    const bool loadStarted =
+        turnsBeforeLoad == 0
+        || QTest::qWaitFor([&] { return bool(DocumentService::GetInstance().getDocumentbyPath(package)); }, 60000);
+    const int turnsDuringCheck = turnsBeforeLoad == 0 ? 0 : turns;
+    turn.stop();
+    ASSERT_TRUE(loadStarted);
+    EXPECT_GE(turnsDuringCheck, 2);
+    ASSERT_TRUE(waitForModel());
+    EXPECT_TRUE(answerer.seen.isEmpty()) << answerer.seen.join('/').toStdString();
+}
+
+// Esc while the package is still being checked: nothing is loaded, the
+// controller is free again, and a later open works.
+TEST_F(DocumentFlowDisplayTest, EscDuringTheCheckOpensNothing)
+{
+    const QString package = gridPackage("escaped", 400);
+    DialogAnswerer answerer;
+    ASSERT_TRUE(controller->openFile(package));
+    if (DocumentService::GetInstance().getDocumentbyPath(package))
+        GTEST_SKIP() << "the check ended inside the call";
+    EXPECT_TRUE(controller->onEsc());
+    EXPECT_FALSE(controller->isIOInProgress());
+    settle();
+    Mavix::Core::Testing::waitForIdle(Mavix::Core::eQoSUserInitiated, 60000);
+    settle();
+    EXPECT_FALSE(DocumentService::GetInstance().getDocumentbyPath(package));
+    EXPECT_FALSE(currentDocument());
+    EXPECT_EQ(controller->contextStackSize(), 0);
+    EXPECT_TRUE(QTest::qWaitFor(DocumentTest::NoticeFaded, 5000));
+    ASSERT_TRUE(controller->openFile(package));
+    ASSERT_TRUE(waitForModel());
+    EXPECT_TRUE(answerer.seen.isEmpty()) << answerer.seen.join('/').toStdString();
 }
 
 } // namespace
