@@ -1,39 +1,33 @@
 #include "MainPages.h"
 
+#include <app_dashboard/DashboardVC.h>
+#include <app_dashboard/DashboardView.h>
+#include <app_edit/EditableMeshVC.h>
 #include <ui_base/view/BaseView.h>
-#include <ui_base/view/BaseViewController.h>
 #include <ui_toolkit/actionpanel/ActionPanelVC.h>
-#include <ui_toolkit/meshview/MeshView.h>
-#include <ui_toolkit/meshview/MeshViewController.h>
 
-#include <QPalette>
+#include <QStackedWidget>
 
 namespace Kvl {
 
 UiBase::BaseViewController* MainPages::CreateDashboard()
 {
-    auto* dashboard = new UiBase::BaseViewController();
+    auto* dashboard = new AppDashboard::DashboardVC();
     dashboard->getView()->setObjectName(QStringLiteral("DashboardPage"));
-    // Painted in the frame's colour until the dashboard has content.
-    UiBase::BaseView* view = dashboard->getView();
-    view->setAttribute(Qt::WA_StyledBackground, true);
-    view->setAutoFillBackground(true);
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, QColor(72, 72, 75));
-    view->setPalette(palette);
     return dashboard;
 }
 
-bool MainPages::InitializeDashboard(UiBase::BaseViewController* dashboard, QStackedWidget*)
+bool MainPages::InitializeDashboard(UiBase::BaseViewController* dashboard, QStackedWidget* container)
 {
-    return dashboard != nullptr && dashboard->getView() != nullptr;
+    auto* view = dashboard != nullptr ? qobject_cast<AppDashboard::DashboardView*>(dashboard->getView()) : nullptr;
+    return view != nullptr && view->Initialize(container);
 }
 
 EditorPage MainPages::CreateEditor()
 {
     EditorPage page;
     page.host = new UiToolkit::ActionPanelVC();
-    page.editor = new UiToolkit::MeshViewController();
+    page.editor = new AppEdit::EditableMeshVC();
     page.host->setMainViewController(page.editor);
     page.host->getView()->setObjectName(QStringLiteral("EditorPage"));
     page.host->viewDidLoad();
