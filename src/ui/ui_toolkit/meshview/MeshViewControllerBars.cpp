@@ -7,6 +7,7 @@
 #include "MeshViewController.h"
 #include "MeshViewControllerPrivate.h"
 
+#include <Mavix/Graphics/QvmSelectionManager.h>
 #include <common_res/String.h>
 #include <ui_base/command/CommandBag.h>
 #include <ui_base/command/CommandGroup.h>
@@ -16,6 +17,10 @@
 #include <ui_toolkit/commands/navigation/OrbitCommand.h>
 #include <ui_toolkit/commands/navigation/PanCommand.h>
 #include <ui_toolkit/commands/navigation/ZoomCommand.h>
+#include <ui_toolkit/commands/selection/SelectionCommand.h>
+#include <ui_toolkit/commands/selection/SelectionCommandGroup.h>
+#include <ui_toolkit/commands/selection/SelectionModeCommands.h>
+#include <ui_toolkit/commands/selection/SelectionOperationCommands.h>
 
 #include <QActionGroup>
 #include <QKeySequence>
@@ -101,6 +106,51 @@ CommandGroup* makeNavigationBar(MeshViewController* controller)
     return bar;
 }
 
+// Exclusive: one selection tool on the left button at a time.
+CommandGroup* makeSelectionBar(MeshViewController* controller)
+{
+    auto* bar =
+        new SelectionCommandGroup(QStringLiteral("tp_selwindow"), Kvl::Resource::String::SELECTION_TOOL_GROUP_TOOLTIP,
+                                  COMMAND_TOOLPANEL_GROUP_SELECTION);
+    bar->setBaseGroupName(COMMAND_TOOLPANEL_GROUP_SELECTION);
+    bar->setGrid(false);
+    (void)addToBar(bar, new BrushSelectionCommand(controller), 1);
+    (void)addToBar(bar, new LassoSelectionCommand(controller), 2);
+    (void)addToBar(bar, new WindowSelectionCommand(controller), 3);
+    return bar;
+}
+
+// The buttons show the selection manager's modes as they are now. Checked
+// through the exclusive grouping, so with both modes on only Remove shows.
+CommandGroup* makeSelectionModeBar(MeshViewController* controller)
+{
+    CommandGroup* bar = makeAttachedBar(COMMAND_TOOLPANEL_GROUP_ATTACHED_SELECTION);
+    CommandBase* add = addToBar(bar, new AddSelectionCommand(controller), 1);
+    CommandBase* remove = addToBar(bar, new RemoveSelectionCommand(controller), 2);
+    if (const Mavix::Graphics::QvmSelectionManager* manager = controller->getSelectionManager()) {
+        if (add != nullptr)
+            add->setChecked(manager->isAdditiveMode());
+        if (remove != nullptr)
+            remove->setChecked(manager->isSubtractiveMode());
+    }
+    return bar;
+}
+
+CommandGroup* makeIsolationBar(MeshViewController* controller)
+{
+    CommandGroup* bar = makeAttachedBar(COMMAND_TOOLPANEL_GROUP_ATTACHED_ISOLATION);
+    (void)addToBar(bar, new InvertSelectionCommand(controller), 1);
+    (void)addToBar(bar, new IsolateSelectionCommand(controller), 2);
+    return bar;
+}
+
+CommandGroup* makeEndIsolationBar(MeshViewController* controller)
+{
+    CommandGroup* bar = makeAttachedBar(COMMAND_TOOLPANEL_GROUP_ATTACHED_ENDISOLATION);
+    (void)addToBar(bar, new EndIsolateCommand(controller), 1);
+    return bar;
+}
+
 } // namespace
 
 void MeshViewController::initializeUiPanels()
@@ -139,16 +189,12 @@ void MeshViewController::initializeVisualizationBar()
     placeBar(ToolPanelGroup(), bar, kVisualizationRank);
 }
 
-// The brush, lasso and window selections come with the selection commands,
-// whose own group class then replaces the plain selection group. First person
-// navigation, the navigation bar's default action, comes with the move tool.
+// First person navigation, the navigation bar's default action, comes with
+// the move tool.
 void MeshViewController::initializeNavigationBarAndSelectionBars()
 {
     CommandGroup* navigation = makeNavigationBar(this);
-    CommandGroup* selection =
-        makeToolPanelBar(QStringLiteral("tp_selwindow"), Kvl::Resource::String::SELECTION_TOOL_GROUP_TOOLTIP,
-                         COMMAND_TOOLPANEL_GROUP_SELECTION);
-    selection->setGrid(false);
+    CommandGroup* selection = makeSelectionBar(this);
 
     if (holdsCommands(selection))
         addCycleCommand(QKeySequence(Qt::Key_Tab), selection);
@@ -174,14 +220,14 @@ void MeshViewController::initializeNavigationBarAndSelectionBars()
         addCycleCommand(QKeySequence(Qt::Key_Space), d->spaceCycleGroup.get());
 }
 
-// Add and Remove selection, the brush size, Invert and Isolate selection, and
-// End isolation come with the navigation, selection and display commands.
+// The brush size comes with the display commands.
 void MeshViewController::initializeDynamicToolBars()
 {
-    for (const QString& id :
-         {COMMAND_TOOLPANEL_GROUP_ATTACHED_SELECTION, COMMAND_TOOLPANEL_GROUP_ATTACHED_WRAPAROUNDBRUSHSIZE,
-          COMMAND_TOOLPANEL_GROUP_ATTACHED_ISOLATION, COMMAND_TOOLPANEL_GROUP_ATTACHED_ENDISOLATION})
-        placeBar(DynamicToolPanelGroup(), makeAttachedBar(id), kAttachedRank);
+    placeBar(DynamicToolPanelGroup(), makeSelectionModeBar(this), kAttachedRank);
+    placeBar(DynamicToolPanelGroup(), makeAttachedBar(COMMAND_TOOLPANEL_GROUP_ATTACHED_WRAPAROUNDBRUSHSIZE),
+             kAttachedRank);
+    placeBar(DynamicToolPanelGroup(), makeIsolationBar(this), kAttachedRank);
+    placeBar(DynamicToolPanelGroup(), makeEndIsolationBar(this), kAttachedRank);
 }
 
 // For the editor: mesh analysis, distance measurement, the mesh report and

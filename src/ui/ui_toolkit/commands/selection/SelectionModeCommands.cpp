@@ -1,0 +1,84 @@
+#include "SelectionTexts.h"
+
+#include <Mavix/Graphics/QvmSelectionManager.h>
+#include <ui_toolkit/commands/selection/SelectionModeCommands.h>
+
+#include <QIcon>
+#include <QKeySequence>
+
+namespace Kvl::UiToolkit {
+
+SelectionModeCommand::SelectionModeCommand(MeshViewController* controller, const QString& objectName,
+                                           const QString& iconPath, const QString& text, const QString& toolTip,
+                                           Qt::Key shortcut)
+    : MeshCommand(controller)
+{
+    setObjectName(objectName);
+    setIcon(QIcon(iconPath));
+    setText(text);
+    setToolTip(toolTip);
+    setExecutionQoS(Mavix::Core::eQoSMain);
+    setShortcut(QKeySequence(shortcut));
+    setCheckable(true);
+    // Only a trigger runs the command; a checked state set from outside shows alone.
+    disconnect(this, &QAction::triggered, this, nullptr);
+    disconnect(this, &QAction::toggled, this, nullptr);
+    connect(this, &QAction::triggered, this, &SelectionModeCommand::onToggled);
+}
+
+SelectionModeCommand::~SelectionModeCommand() = default;
+
+void SelectionModeCommand::onToggled(bool /*unused*/)
+{
+    const bool on = !isModeOn();
+    setChecked(on);
+    (void)onExecute(on);
+}
+
+bool SelectionModeCommand::onExecuteAsync(bool on)
+{
+    setModeOn(on);
+    return true;
+}
+
+AddSelectionCommand::AddSelectionCommand(MeshViewController* controller)
+    : SelectionModeCommand(controller, QStringLiteral("add selection mode"),
+                           QStringLiteral(":/resources/images/tp_seladd_normal.png"), SelectionTexts::AdditiveButton(),
+                           SelectionTexts::AdditiveToolTip(), Qt::Key_Shift)
+{}
+
+AddSelectionCommand::~AddSelectionCommand() = default;
+
+bool AddSelectionCommand::isModeOn() const
+{
+    const Mavix::Graphics::QvmSelectionManager* manager = getSelectionManager();
+    return manager != nullptr && manager->isAdditiveMode();
+}
+
+void AddSelectionCommand::setModeOn(bool on)
+{
+    if (Mavix::Graphics::QvmSelectionManager* manager = getSelectionManager())
+        manager->setAdditiveMode(on);
+}
+
+RemoveSelectionCommand::RemoveSelectionCommand(MeshViewController* controller)
+    : SelectionModeCommand(controller, QStringLiteral("remove selection mode"),
+                           QStringLiteral(":/resources/images/tp_selremove_normal.png"),
+                           SelectionTexts::SubtractiveButton(), SelectionTexts::SubtractiveToolTip(), Qt::Key_Alt)
+{}
+
+RemoveSelectionCommand::~RemoveSelectionCommand() = default;
+
+bool RemoveSelectionCommand::isModeOn() const
+{
+    const Mavix::Graphics::QvmSelectionManager* manager = getSelectionManager();
+    return manager != nullptr && manager->isSubtractiveMode();
+}
+
+void RemoveSelectionCommand::setModeOn(bool on)
+{
+    if (Mavix::Graphics::QvmSelectionManager* manager = getSelectionManager())
+        manager->setSubtractiveMode(on);
+}
+
+} // namespace Kvl::UiToolkit

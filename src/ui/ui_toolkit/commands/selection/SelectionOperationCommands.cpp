@@ -1,0 +1,117 @@
+#include "SelectionTexts.h"
+
+#include <Mavix/Graphics/QvmSelectionManager.h>
+#include <Mavix/Graphics/QvmSelectionSet.h>
+#include <ui_toolkit/commands/selection/SelectionOperationCommands.h>
+
+#include <QIcon>
+#include <QKeySequence>
+
+namespace Kvl::UiToolkit {
+
+namespace {
+
+void describe(MeshCommand& command, const QString& objectName, const QString& iconPath, const QString& text,
+              const QString& toolTip, const QKeySequence& shortcut)
+{
+    command.setObjectName(objectName);
+    command.setIcon(QIcon(iconPath));
+    command.setText(text);
+    command.setToolTip(toolTip);
+    command.setShortcut(shortcut);
+    command.setCheckable(false);
+}
+
+} // namespace
+
+InvertSelectionCommand::InvertSelectionCommand(MeshViewController* controller) : MeshCommand(controller)
+{
+    describe(*this, commandId(), QStringLiteral(":/resources/images/tp_selinvert_normal.png"),
+             SelectionTexts::InvertButton(), SelectionTexts::InvertToolTip(), QKeySequence());
+}
+
+InvertSelectionCommand::~InvertSelectionCommand() = default;
+
+bool InvertSelectionCommand::onExecuteAsync(bool /*unused*/)
+{
+    Mavix::Graphics::QvmSelectionManager* manager = getSelectionManager();
+    if (manager == nullptr || !manager->hasSelection())
+        return true;
+    manager->invertSelection();
+    manager->finishSelectionChange();
+    return true;
+}
+
+IsolateSelectionCommand::IsolateSelectionCommand(MeshViewController* controller) : MeshCommand(controller)
+{
+    describe(*this, QStringLiteral("isolate selection mode"),
+             QStringLiteral(":/resources/images/tp_selisolate_normal.png"), SelectionTexts::IsolateButton(),
+             SelectionTexts::IsolateToolTip(), QKeySequence(Qt::Key_I));
+}
+
+IsolateSelectionCommand::~IsolateSelectionCommand() = default;
+
+void IsolateSelectionCommand::updateSelection() {}
+
+void IsolateSelectionCommand::restoreSelection() {}
+
+bool IsolateSelectionCommand::onExecuteAsync(bool /*unused*/)
+{
+    Mavix::Graphics::QvmSelectionManager* manager = getSelectionManager();
+    if (manager == nullptr || !manager->hasSelection())
+        return true;
+    updateSelection();
+    if (!manager->hasSelection()) {
+        restoreSelection();
+        return true;
+    }
+    manager->isolateSelection();
+    manager->clearSelection();
+    return true;
+}
+
+IsolateOutsideCommand::IsolateOutsideCommand(MeshViewController* controller) : IsolateSelectionCommand(controller)
+{
+    describe(*this, QStringLiteral("isolate outside selection mode"),
+             QStringLiteral(":/resources/images/tp_selisolateinverse_normal.png"),
+             SelectionTexts::IsolateOutsideButton(), SelectionTexts::IsolateOutsideToolTip(),
+             QKeySequence(Qt::SHIFT | Qt::Key_I));
+}
+
+IsolateOutsideCommand::~IsolateOutsideCommand() = default;
+
+void IsolateOutsideCommand::updateSelection()
+{
+    Mavix::Graphics::QvmSelectionManager* manager = getSelectionManager();
+    if (manager == nullptr)
+        return;
+    m_beforeInversion = manager->getSelectionSet();
+    manager->invertSelection();
+    manager->finishSelectionChange();
+}
+
+void IsolateOutsideCommand::restoreSelection()
+{
+    Hwx::Objects::AutoPtr<Mavix::Graphics::QvmSelectionSet> before = std::move(m_beforeInversion);
+    if (Mavix::Graphics::QvmSelectionManager* manager = getSelectionManager())
+        manager->setSelection(before);
+}
+
+EndIsolateCommand::EndIsolateCommand(MeshViewController* controller) : MeshCommand(controller)
+{
+    describe(*this, QStringLiteral("isolate selection mode"),
+             QStringLiteral(":/resources/images/tp_selisolateexit_normal.png"), SelectionTexts::EndIsolateButton(),
+             SelectionTexts::EndIsolateToolTip(), QKeySequence(Qt::CTRL | Qt::Key_I));
+}
+
+EndIsolateCommand::~EndIsolateCommand() = default;
+
+bool EndIsolateCommand::onExecuteAsync(bool /*unused*/)
+{
+    Mavix::Graphics::QvmSelectionManager* manager = getSelectionManager();
+    if (manager != nullptr && manager->isIsolated())
+        manager->endIsolation();
+    return true;
+}
+
+} // namespace Kvl::UiToolkit
