@@ -218,6 +218,56 @@ TEST(PlaneTranslateRotateComposites, MoveByTheirHandles)
     }
 }
 
+// Tilts the composite's plane with its ring: hover the rim, then sweep along
+// the upright indicator circle through the hovered point; the tilted normal.
+Hwx::vec3<float> tiltWithRing(Stage& stage, IWidget3D* composite, float ringRadius)
+{
+    const Hwx::vec3<float> n(0, 0, 1);
+    const Hwx::vec3<float> w = unit({-1, 1, 0}); // clear of the grabber and the arrows
+    const Hwx::vec3<float> centre = composite->getPosition();
+    auto onIndicator = [&](float degrees) {
+        return centre + (w * std::cos(radians(degrees)) + n * std::sin(radians(degrees))) * ringRadius;
+    };
+    stage.move(stage.pixelOf(onIndicator(0.0f)), Qt::NoButton);
+    if (!stage.press(stage.pixelOf(onIndicator(0.0f))))
+        return n;
+    for (int degrees = 5; degrees <= 30; degrees += 5)
+        stage.move(stage.pixelOf(onIndicator(float(degrees))));
+    stage.release(stage.pixelOf(onIndicator(30.0f)));
+    return unit(composite->getDirection());
+}
+
+// The ring tilts the whole composite and is relayed under the composite's name.
+TEST(PlaneComposites, RingTiltsTheWholeCompositeAndIsRelayed)
+{
+    Stage stage;
+    look(stage, kObliqueViews[0]);
+    auto scaleRotate = make<PlaneScaleRotateWidget>(stage);
+    float tilted = 0.0f;
+    QObject::connect(scaleRotate.get(), &PlaneScaleRotateWidget::widgetScalePlaneRotate,
+                     [&](float a, const Hwx::Objects::XLine<float>&) { tilted += a; });
+    const Hwx::vec3<float> grabber = scaleRotate->getGrabberPosition() - scaleRotate->getPosition();
+    const Hwx::vec3<float> normal = tiltWithRing(stage, scaleRotate.get(), scaleRotate->getCircleRadius());
+    EXPECT_NEAR(tilted, radians(30.0f), radians(1.5f));
+    EXPECT_NEAR(std::acos(normal.dot({0, 0, 1})), tilted, radians(0.5f));
+    EXPECT_NEAR(unit(scaleRotate->circle()->getZDirection()).dot(normal), 1.0f, 1e-4f) << "the circle tilts along";
+    EXPECT_NEAR((scaleRotate->getGrabberPosition() - scaleRotate->getPosition()).length(), grabber.length(), 1e-4f);
+    scaleRotate.reset();
+
+    std::unique_ptr<PlaneTranslateRotateWidget> plane(
+        PlaneTranslateRotateWidget::createWidget3D(stage.handler.get(), eSceneItemManipulator));
+    plane->setScale(kScale);
+    float turned = 0.0f;
+    QObject::connect(plane.get(), &PlaneTranslateRotateWidget::widgetAxisRotate,
+                     [&](float a, const Hwx::Objects::XLine<float>&) { turned += a; });
+    const Hwx::vec3<float> planeNormal = tiltWithRing(stage, plane.get(), kScale);
+    EXPECT_NEAR(turned, radians(30.0f), radians(1.5f));
+    EXPECT_NEAR(std::acos(planeNormal.dot({0, 0, 1})), turned, radians(0.5f));
+    auto* mover = qobject_cast<AxisTranslateWidget*>(plane->getChildren().at(0));
+    ASSERT_TRUE(mover);
+    EXPECT_NEAR(unit(mover->getDirection()).dot(planeNormal), 1.0f, 1e-4f) << "the mover moves along the new normal";
+}
+
 // The fill disc shows only while fillable, also after the composite was hidden and shown again.
 template<class W>
 void checkFillDisc(Stage& stage)
