@@ -34,9 +34,13 @@ constexpr double kLargestBaselineDegrees = 40.0;
 using Box = std::array<double, 6>; // x y z low, x y z high
 
 // Per axis, the central `coverage` share of the coordinates, widened to the
-// extent that share implies for points spread evenly along the axis (as a
-// sphere's surface points are). The central share alone keeps outliers out but
-// would cut the object's own ends off the dense cloud and the mesh.
+// object's ends: to the extent that share implies for points spread evenly
+// along the axis, and on to where the coordinates stop running on without a
+// gap (an object seen more on one side thins out towards the other). The
+// central share alone keeps strays out but would cut the object's own ends off
+// the dense cloud and the mesh; the strays stay out, beyond their gap.
+constexpr double kLargestGapShare = 0.02; // of the central share's width
+
 Box CoverageBox(const std::vector<SparsePoint>& points, double coverage)
 {
     Box box{};
@@ -46,11 +50,17 @@ Box CoverageBox(const std::vector<SparsePoint>& points, double coverage)
             values[i] = points[i].position[size_t(axis)];
         std::sort(values.begin(), values.end());
         const double last = double(values.size() - 1);
-        const double low = values[size_t(std::floor(last * (1.0 - coverage) / 2.0))];
-        const double high = values[size_t(std::ceil(last * (1.0 + coverage) / 2.0))];
+        size_t lowIndex = size_t(std::floor(last * (1.0 - coverage) / 2.0));
+        size_t highIndex = size_t(std::ceil(last * (1.0 + coverage) / 2.0));
+        const double low = values[lowIndex], high = values[highIndex];
         const double margin = (high - low) * (1.0 - coverage) / (2.0 * coverage);
-        box[size_t(axis)] = std::max(low - margin, double(values.front()));
-        box[size_t(axis + 3)] = std::min(high + margin, double(values.back()));
+        const double gap = (high - low) * kLargestGapShare;
+        while (lowIndex > 0 && double(values[lowIndex]) - double(values[lowIndex - 1]) <= gap)
+            --lowIndex;
+        while (highIndex + 1 < values.size() && double(values[highIndex + 1]) - double(values[highIndex]) <= gap)
+            ++highIndex;
+        box[size_t(axis)] = std::min(std::max(low - margin, double(values.front())), double(values[lowIndex]));
+        box[size_t(axis + 3)] = std::max(std::min(high + margin, double(values.back())), double(values[highIndex]));
     }
     return box;
 }

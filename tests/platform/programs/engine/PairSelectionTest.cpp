@@ -142,6 +142,40 @@ TEST(PairSelectionBoxTest, BoxHoldsTheWholeObjectButNotItsOutliers)
     }
 }
 
+// A sphere seen mostly from above: few points on its lower half, so that its
+// central share sits high; the box still reaches its bottom.
+TEST(PairSelectionBoxTest, BoxReachesTheThinlySeenSideToo)
+{
+    QTemporaryDir folder;
+    StitchScene scene;
+    scene.cameras.push_back({1, 800, 600, 700, 400, 300, 0});
+    for (const auto& [id, degrees] : std::vector<std::pair<int, double>>{{1, 0}, {2, 20}})
+        scene.images.push_back(CameraAt(id, degrees));
+    QString error;
+    ASSERT_TRUE(WriteStitchFile(folder.filePath("pkfile.cams"), scene, error)) << qPrintable(error);
+    std::vector<SparsePoint> points;
+    const int count = 6000;
+    const double golden = M_PI * (3.0 - std::sqrt(5.0));
+    for (int i = 0; i < count; ++i) {
+        const double z = 1.0 - 2.0 * (i + 0.5) / count, r = std::sqrt(1.0 - z * z);
+        if (z < 0 && i % 6 != 0)
+            continue;
+        SparsePoint point;
+        point.position = {float(r * std::cos(golden * i)), float(r * std::sin(golden * i)), float(z)};
+        point.images = {1, 2};
+        points.push_back(point);
+    }
+    ASSERT_TRUE(WriteSparsePoints(folder.filePath("pkfile.ply"), points, error)) << qPrintable(error);
+    const ProgramRun run =
+        RunProgram(EngineProgram("Z10A4.exe"), {"--input", "pkfile.ply", "--bbox", "bbox.txt", "--coverage", "0.8"},
+                   folder.path());
+    ASSERT_EQ(run.exitCode, 0) << run.output.constData();
+    const QStringList box = ReadText(folder.filePath("bbox.txt")).split(' ');
+    ASSERT_EQ(box.size(), 6);
+    EXPECT_NEAR(box[2].toDouble(), -1.0, 0.02);
+    EXPECT_NEAR(box[5].toDouble(), 1.0, 0.02);
+}
+
 TEST_F(PairSelectionTest, ChainArgumentsWriteTheBoxAndThePoints)
 {
     const ProgramRun run =
