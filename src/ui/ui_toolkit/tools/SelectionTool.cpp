@@ -193,13 +193,16 @@ bool SelectionTool::keyRelease(QKeyEvent* event)
     if (event->isAutoRepeat())
         return true;
     m_heldModeKey = 0;
-    Kvl::UiBase::CommandBase* add = findCommand(ADD_MODE_COMMAND_ID);
-    if (add == nullptr)
+    // The manager's modes, not the buttons: the mode bar checks its buttons
+    // exclusively, so a button can show off while its mode is still on.
+    const Mavix::Graphics::QvmSelectionManager* manager = getSelectionManager();
+    if (manager == nullptr)
         return true;
-    if (add->isChecked() != m_recordedAdditive)
+    Kvl::UiBase::CommandBase* add = findCommand(ADD_MODE_COMMAND_ID);
+    if (add != nullptr && manager->isAdditiveMode() != m_recordedAdditive)
         add->trigger();
     Kvl::UiBase::CommandBase* remove = findCommand(REMOVE_MODE_COMMAND_ID);
-    if (remove != nullptr && remove->isChecked() != m_recordedSubtractive)
+    if (remove != nullptr && manager->isSubtractiveMode() != m_recordedSubtractive)
         remove->trigger();
     return true;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // A mesh view controller showing a flat grid (optionally with a small cover
-// square in front of its centre) to a known camera, the selection-mode
-// commands it finds by id, and the faces a person sees, worked out from the
+// square in front of its centre) to a known camera, its selection-mode
+// commands found by id, and the faces a person sees, worked out from the
 // camera's own projection and the scene's plain geometry.
 #include <Hwx/Objects/AutoPtr.h>
 #include <Mavix/Graphics/CameraController.h>
@@ -89,27 +89,6 @@ inline GridModel MakeGrid(Mavix::IO::ModelData& data, bool withCover, bool flipp
     return model;
 }
 
-// A checkable stand-in for a selection-mode command: checking it turns the
-// manager's mode on, unchecking off, as the real mode commands do.
-class ModeCommand : public Kvl::UiBase::CommandBase {
-public:
-    ModeCommand(QString id, Mavix::Graphics::QvmSelectionManager* manager, bool additive) : m_id(std::move(id))
-    {
-        setCheckable(true);
-        connect(this, &QAction::toggled, this, [manager, additive](bool on) {
-            if (additive)
-                manager->setAdditiveMode(on);
-            else
-                manager->setSubtractiveMode(on);
-        });
-    }
-    QString commandId() const override { return m_id; }
-    bool onExecuteAsync(bool) override { return true; }
-
-private:
-    QString m_id;
-};
-
 inline void Settle(int ms = 30)
 {
     QElapsedTimer timer;
@@ -150,16 +129,28 @@ protected:
         camera.pivot = camera.target;
         camera.perspective = true;
         view->getCameraController()->setCameraParameters(camera);
-        addModeCommands();
+        findModeCommands();
     }
 
-    void addModeCommands()
+    // The controller's own selection-mode commands, found as the tools find them.
+    void findModeCommands()
     {
-        auto* manager = view->getSelectionManager();
-        add = new ModeCommand(Kvl::UiToolkit::SelectionTool::ADD_MODE_COMMAND_ID, manager, true);
-        remove = new ModeCommand(Kvl::UiToolkit::SelectionTool::REMOVE_MODE_COMMAND_ID, manager, false);
-        ASSERT_NE(controller->addCommand(add), nullptr);
-        ASSERT_NE(controller->addCommand(remove), nullptr);
+        add = controller->findCommand(Kvl::UiToolkit::SelectionTool::ADD_MODE_COMMAND_ID);
+        remove = controller->findCommand(Kvl::UiToolkit::SelectionTool::REMOVE_MODE_COMMAND_ID);
+        ASSERT_NE(add, nullptr);
+        ASSERT_NE(remove, nullptr);
+    }
+
+    // A mode as the user leaves it with its command: the manager's flag, and the button showing it.
+    void setAdditive(bool on)
+    {
+        manager()->setAdditiveMode(on);
+        add->setChecked(on);
+    }
+    void setSubtractive(bool on)
+    {
+        manager()->setSubtractiveMode(on);
+        remove->setChecked(on);
     }
 
     void TearDown() override
@@ -223,8 +214,8 @@ protected:
     Hwx::Objects::AutoPtr<Mavix::Graphics::QvmModel> model;
     Kvl::UiToolkit::MeshViewController* controller = nullptr;
     Kvl::UiToolkit::MeshView* view = nullptr;
-    ModeCommand* add = nullptr;
-    ModeCommand* remove = nullptr;
+    Kvl::UiBase::CommandBase* add = nullptr;
+    Kvl::UiBase::CommandBase* remove = nullptr;
 };
 
 } // namespace SelectionTest

@@ -60,8 +60,8 @@ TEST_P(ModeKeys, HeldShiftOrAltSwitchesTheModeUntilReleased)
 {
     const ModeKeyCase& c = GetParam();
     showGrid(false);
-    add->setChecked(c.additive);
-    remove->setChecked(c.subtractive);
+    setAdditive(c.additive);
+    setSubtractive(c.subtractive);
     auto tool = pushTool<WindowSelection>();
     for (const KeyStep& step : c.steps) {
         QKeyEvent event(step.press ? QEvent::KeyPress : QEvent::KeyRelease, step.key, Qt::NoModifier, QString(),
@@ -241,7 +241,7 @@ TEST_F(SelectionToolBehaviour, BrushStrokeAddsForItsDurationOnly)
 TEST_F(SelectionToolBehaviour, BrushStrokeInRemoveModeKeepsIt)
 {
     showGrid(false);
-    remove->setChecked(true);
+    setSubtractive(true);
     auto tool = pushTool<BrushSelection>();
     QMouseEvent press = MouseAt(QEvent::MouseButtonPress, QPointF(300, 200), Qt::LeftButton, Qt::LeftButton);
     ASSERT_TRUE(tool->mousePress(&press));
