@@ -19,8 +19,11 @@ namespace {
 
 // Above the proxy limit, so that both the occlusion and the proxy job start.
 constexpr int kGridSide = 520; // 2 * 520^2 = 540800 faces
-// A guard against a hang; the jobs need many seconds to finish on such a mesh.
-constexpr int kStopBoundMs = 3000;
+// Guards against a hang, they time nothing: the jobs need much longer to
+// finish on such a mesh. A job lets go of the model right after copying what
+// it needs; it may finish the step it is in before it stops.
+constexpr int kReleaseBoundMs = 3000;
+constexpr int kStopBoundMs = 10000;
 
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
 {
@@ -62,7 +65,7 @@ TEST_P(DerivedGeometryReleaseTest, ModelGoneStopsItsJobsAndIsFreed)
     if (GetParam().sweepAfterRelease)
         DerivedGeometry::instance().sweep();
 
-    EXPECT_TRUE(WaitFor([&] { return watched.expired(); }, kStopBoundMs)) << "a job still holds the model";
+    EXPECT_TRUE(WaitFor([&] { return watched.expired(); }, kReleaseBoundMs)) << "a job still holds the model";
     EXPECT_TRUE(WaitFor([] { return DerivedGeometry::liveJobs() == 0; }, kStopBoundMs))
         << DerivedGeometry::liveJobs() << " jobs still run for a gone model";
     DerivedGeometry::instance().sweep();

@@ -233,8 +233,9 @@ std::vector<uint32_t> simplify(const IndexedCopy& copy, const std::vector<uint32
 
 } // namespace
 
-bool decimateWholeMesh(IO::ModelData& data, size_t targetFaces)
+bool decimateWholeMesh(IO::ModelData& data, size_t targetFaces, const std::function<bool()>& cancelled)
 {
+    const auto stop = [&cancelled] { return cancelled && cancelled(); };
     const Mesh& mesh = data.mesh;
     // Every corner may become a vertex of its own.
     const size_t corners = mesh.n_faces() * 3;
@@ -245,12 +246,18 @@ bool decimateWholeMesh(IO::ModelData& data, size_t targetFaces)
     // little above the target and a second, short one reaches it from the
     // repaired faces.
     const size_t margin = targetFaces / 50 + 1;
+    if (stop())
+        return false;
     std::vector<uint32_t> kept = simplify(copy, copy.indices, targetFaces + margin);
     removeFoldedFaces(copy, kept);
+    if (stop())
+        return false;
     if (kept.size() / 3 > targetFaces) {
         kept = simplify(copy, kept, targetFaces);
         removeFoldedFaces(copy, kept);
     }
+    if (stop())
+        return false;
     rebuildMesh(data, copy, kept);
     return true;
 }

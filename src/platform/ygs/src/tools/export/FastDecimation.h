@@ -3,6 +3,7 @@
 #include <Mavix/IO/ModelData.h>
 
 #include <cstddef>
+#include <functional>
 
 namespace Mavix::Graphics {
 
@@ -15,6 +16,8 @@ namespace Mavix::Graphics {
 // non-manifold are rebuilt over their own copies of their corners. Normals are
 // not updated. Returns false, leaving the data untouched, when the mesh is too
 // large for 32-bit indices.
-bool decimateWholeMesh(IO::ModelData& data, size_t targetFaces);
+// `cancelled`, when set, is asked between the steps; once it answers true the
+// run returns false with the data untouched.
+bool decimateWholeMesh(IO::ModelData& data, size_t targetFaces, const std::function<bool()>& cancelled = {});
 
 } // namespace Mavix::Graphics

@@ -165,8 +165,8 @@ DecimationResult decimateMeshToFaces(IO::ModelData& data, size_t targetFaces, co
         // The simplifier has already placed the seams and boundaries; the
         // greedy collapses that finish its work stay inside the charts.
         const size_t coarseFaces = size_t(std::ceil(double(targetFaces) * kGreedyShareOfTarget));
-        const bool coarsened =
-            wholeMeshMayChange(mesh, options) && coarseFaces < mesh.n_faces() && decimateWholeMesh(data, coarseFaces);
+        const bool coarsened = wholeMeshMayChange(mesh, options) && coarseFaces < mesh.n_faces()
+                               && !isCancelled(options) && decimateWholeMesh(data, coarseFaces, options.cancelled);
         if (isCancelled(options)) {
             result.error = kCancelled;
             return result;
