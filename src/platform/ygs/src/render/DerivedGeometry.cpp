@@ -125,6 +125,11 @@ void SetDerivedGeometryReadyHandler(std::function<void()> handler)
     g_readyHandler = std::move(handler);
 }
 
+void AnnounceDerivedGeometryReady()
+{
+    AnnounceReady();
+}
+
 DerivedGeometry& DerivedGeometry::instance()
 {
     static DerivedGeometry derived;

@@ -17,6 +17,9 @@ constexpr uint64_t kProxyFaceLimit = 500000;
 // Called on the main thread when an occlusion or a proxy has been computed, so
 // that the view that asked draws again; the viewport sets it. Any thread.
 void SetDerivedGeometryReadyHandler(std::function<void()> handler);
+// Asks the handler, on the main thread, for the frame that shows what a worker
+// has just made. Any thread.
+void AnnounceDerivedGeometryReady();
 
 // What the renderer derives from a mesh on the workers, per mesh version:
 // per-vertex ambient occlusion (class 1) and the decimated proxy (class 2).

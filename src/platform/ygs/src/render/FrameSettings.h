@@ -57,6 +57,11 @@ struct FrameSettings {
     // The level-of-detail proxy in place of big models (camera moves).
     bool preferProxy = false;
 
+    // A big model whose mesh changed is prepared for drawing on a worker; when
+    // false the frame draws its last upload (or nothing) instead of waiting.
+    // Captures wait, so that every image shows the current meshes.
+    bool waitForMeshes = true;
+
     // 2-D overlays in pixels (screen-space geometry), drawn over everything
     // but the pivot without a depth test; not owned, alive for the frame.
     std::vector<const Hwx::Graphics::ARenderNode*> overlays;

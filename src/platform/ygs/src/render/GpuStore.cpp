@@ -3,6 +3,9 @@
 #include "YgsLog.h"
 #include "controller/GraphicsSystem.h"
 #include "model/ModelHolder.h"
+#include "render/DerivedGeometry.h"
+
+#include <Mavix/Core/Dispatch.h>
 
 #include <QBuffer>
 #include <QImageReader>
@@ -89,6 +92,54 @@ std::vector<float> Flatten3(const std::vector<Hwx::vec3<float>>& values)
 
 } // namespace
 
+// What drawing a mesh version needs besides the GL calls; made without a context.
+struct GpuStore::Prepared {
+    uint64_t version = 0;
+    bool ok = false; // false: the mesh does not fit the buffers (logged)
+    MeshArrays arrays;
+    std::vector<uint32_t> indices;
+    std::vector<TextureRange> ranges;
+    std::vector<QImage> images;
+};
+
+// A preparation on a worker; the GUI thread takes the result once done.
+struct GpuStore::Preparation {
+    std::weak_ptr<ModelHolder> holder;
+    uint64_t version = 0;
+    std::mutex mutex;
+    bool done = false;
+    std::unique_ptr<Prepared> result;
+};
+
+namespace {
+
+std::unique_ptr<GpuStore::Prepared> Prepare(const ModelHolder& holder, int textureLimit)
+{
+    auto prepared = std::make_unique<GpuStore::Prepared>();
+    {
+        std::shared_lock<std::shared_mutex> lock(holder.mutex);
+        prepared->version = holder.version.load();
+        if (!BuildMeshArrays(*holder.data, prepared->arrays)) {
+            YgsLog(Core::eLogError, L"renderer: the mesh does not fit the vertex buffers, or is not triangular");
+            return prepared;
+        }
+        if (!prepared->arrays.uvs.empty())
+            for (const IO::Texture& texture : holder.data->textures)
+                prepared->images.push_back(DecodeTexture(texture, textureLimit));
+    }
+    GroupFacesByTexture(prepared->arrays, {}, prepared->indices, prepared->ranges);
+    prepared->ok = true;
+    return prepared;
+}
+
+size_t FaceCount(const ModelHolder& holder)
+{
+    std::shared_lock<std::shared_mutex> lock(holder.mutex);
+    return holder.data->mesh.n_faces();
+}
+
+} // namespace
+
 GpuStore& GpuStore::instance()
 {
     static GpuStore store;
@@ -147,7 +198,7 @@ GLuint UploadTexture(const QImage& rgba, QOpenGLFunctions_3_3_Core& gl, bool rep
     return texture;
 }
 
-const GpuMesh* GpuStore::meshFor(const std::shared_ptr<ModelHolder>& holder, QOpenGLFunctions_3_3_Core& gl)
+const GpuMesh* GpuStore::meshFor(const std::shared_ptr<ModelHolder>& holder, QOpenGLFunctions_3_3_Core& gl, bool wait)
 {
     if (!holder)
         return nullptr;
@@ -164,7 +215,22 @@ const GpuMesh* GpuStore::meshFor(const std::shared_ptr<ModelHolder>& holder, QOp
         return &found->second;
     }
     GpuMesh fresh;
-    if (!upload(fresh, *holder, gl)) {
+    bool uploaded = false;
+    if (wait || FaceCount(*holder) <= kFacesPreparedInline) {
+        m_preparing.erase(holder.get());
+        uploaded = upload(fresh, *holder, gl);
+    } else {
+        const std::unique_ptr<Prepared> prepared = takePrepared(holder, gl);
+        if (!prepared) {
+            // Still on the worker: the last upload, or nothing, meanwhile.
+            if (found == m_meshes.end())
+                return nullptr;
+            found->second.lastUse = m_clock;
+            return &found->second;
+        }
+        uploaded = upload(fresh, *prepared, gl);
+    }
+    if (!uploaded) {
         if (found != m_meshes.end()) {
             freeMesh(found->second, gl);
             m_meshes.erase(found);
@@ -179,25 +245,66 @@ const GpuMesh* GpuStore::meshFor(const std::shared_ptr<ModelHolder>& holder, QOp
     return &slot;
 }
 
+std::unique_ptr<GpuStore::Prepared> GpuStore::takePrepared(const std::shared_ptr<ModelHolder>& holder,
+                                                           QOpenGLFunctions_3_3_Core& gl)
+{
+    const uint64_t version = holder->version.load();
+    std::shared_ptr<Preparation>& slot = m_preparing[holder.get()];
+    if (!slot || slot->version != version || slot->holder.lock() != holder) {
+        auto preparation = std::make_shared<Preparation>();
+        preparation->holder = holder;
+        preparation->version = version;
+        const std::weak_ptr<ModelHolder> weak = holder;
+        const int limit = TextureSizeLimit(gl);
+        const bool queued = Core::dispatchAsync(
+            [preparation, weak, limit] {
+                std::unique_ptr<Prepared> result;
+                if (const std::shared_ptr<ModelHolder> alive = weak.lock())
+                    if (alive->version.load() == preparation->version)
+                        result = Prepare(*alive, limit);
+                {
+                    std::lock_guard<std::mutex> lock(preparation->mutex);
+                    preparation->result = std::move(result);
+                    preparation->done = true;
+                }
+                AnnounceDerivedGeometryReady();
+            },
+            Core::eQoSUserInitiated);
+        if (!queued) {
+            m_preparing.erase(holder.get());
+            return Prepare(*holder, limit); // no workers any more: here, as small meshes are
+        }
+        slot = std::move(preparation);
+        return nullptr;
+    }
+    std::unique_ptr<Prepared> result;
+    {
+        std::lock_guard<std::mutex> lock(slot->mutex);
+        if (!slot->done)
+            return nullptr;
+        result = std::move(slot->result);
+    }
+    // A failed preparation stays, so that the version is not prepared again every frame.
+    if (result && result->ok)
+        m_preparing.erase(holder.get());
+    return result;
+}
+
 bool GpuStore::upload(GpuMesh& mesh, const ModelHolder& holder, QOpenGLFunctions_3_3_Core& gl)
 {
-    MeshArrays arrays;
-    std::vector<QImage> images;
-    {
-        std::shared_lock<std::shared_mutex> lock(holder.mutex);
-        mesh.version = holder.version.load();
-        if (!BuildMeshArrays(*holder.data, arrays)) {
-            YgsLog(Core::eLogError, L"renderer: the mesh does not fit the vertex buffers, or is not triangular");
-            return false;
-        }
-        if (!arrays.uvs.empty()) {
-            const int limit = TextureSizeLimit(gl);
-            for (const IO::Texture& texture : holder.data->textures)
-                images.push_back(DecodeTexture(texture, limit));
-        }
-    }
-    std::vector<uint32_t> indices;
-    GroupFacesByTexture(arrays, {}, indices, mesh.ranges);
+    const std::unique_ptr<Prepared> prepared = Prepare(holder, TextureSizeLimit(gl));
+    return upload(mesh, *prepared, gl);
+}
+
+bool GpuStore::upload(GpuMesh& mesh, Prepared& prepared, QOpenGLFunctions_3_3_Core& gl)
+{
+    if (!prepared.ok)
+        return false;
+    MeshArrays& arrays = prepared.arrays;
+    const std::vector<QImage>& images = prepared.images;
+    const std::vector<uint32_t>& indices = prepared.indices;
+    mesh.version = prepared.version;
+    mesh.ranges = std::move(prepared.ranges);
     mesh.serial = m_nextSerial++;
     mesh.vertexCount = uint32_t(arrays.vertexCount());
     mesh.hasMeshNormals = arrays.hasMeshNormals;
@@ -315,6 +422,12 @@ void GpuStore::sweep(QOpenGLFunctions_3_3_Core& gl)
             ++it;
         }
     }
+    for (auto it = m_preparing.begin(); it != m_preparing.end();) {
+        if (it->second->holder.expired())
+            it = m_preparing.erase(it);
+        else
+            ++it;
+    }
     for (auto it = m_nodes.begin(); it != m_nodes.end();) {
         if (it->second.geometry.expired() || m_clock - it->second.lastUse > kUnusedSweeps) {
             freeNode(it->second, gl);
@@ -333,6 +446,7 @@ void GpuStore::releaseAll(QOpenGLFunctions_3_3_Core& gl)
         freeNode(entry.second, gl);
     m_meshes.clear();
     m_nodes.clear();
+    m_preparing.clear();
 }
 
 bool GpuStore::isLive(uint64_t serial) const

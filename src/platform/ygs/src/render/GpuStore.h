@@ -14,6 +14,9 @@ namespace Mavix::Graphics {
 
 class ModelHolder;
 
+// Meshes with more faces than this are prepared for drawing off the GUI thread.
+constexpr size_t kFacesPreparedInline = 200000;
+
 // A model's mesh on the GPU, uploaded for one mesh version. Buffers and
 // textures belong to the share group; vertex arrays are per context and are
 // made by each renderer, keyed by `serial`.
@@ -64,8 +67,11 @@ public:
     static GpuStore& instance();
 
     // The current upload of the holder's mesh, uploading when the version
-    // changed; null when the mesh cannot be drawn (logged).
-    const GpuMesh* meshFor(const std::shared_ptr<ModelHolder>& holder, QOpenGLFunctions_3_3_Core& gl);
+    // changed; null when the mesh cannot be drawn (logged). The arrays of a
+    // mesh above kFacesPreparedInline are built on a worker: without `wait`
+    // this returns the last upload (or null) until they are ready, and the
+    // ready handler of the derived geometry asks for the next frame.
+    const GpuMesh* meshFor(const std::shared_ptr<ModelHolder>& holder, QOpenGLFunctions_3_3_Core& gl, bool wait = true);
     // Per-vertex occlusion (one value per mesh vertex) for the given mesh version.
     void setOcclusion(const GpuMesh& mesh, const std::vector<float>& perMeshVertex, uint64_t version,
                       QOpenGLFunctions_3_3_Core& gl);
@@ -77,14 +83,21 @@ public:
     void releaseAll(QOpenGLFunctions_3_3_Core& gl);
     bool isLive(uint64_t serial) const;
 
+    struct Prepared;
+    struct Preparation;
+
 private:
     GpuStore() = default;
     bool upload(GpuMesh& mesh, const ModelHolder& holder, QOpenGLFunctions_3_3_Core& gl);
+    bool upload(GpuMesh& mesh, Prepared& prepared, QOpenGLFunctions_3_3_Core& gl);
+    // The arrays of the holder's current version, from the worker; null while it runs.
+    std::unique_ptr<Prepared> takePrepared(const std::shared_ptr<ModelHolder>& holder, QOpenGLFunctions_3_3_Core& gl);
     static void freeMesh(GpuMesh& mesh, QOpenGLFunctions_3_3_Core& gl);
     static void freeNode(GpuNode& node, QOpenGLFunctions_3_3_Core& gl);
 
     std::unordered_map<const ModelHolder*, GpuMesh> m_meshes;
     std::unordered_map<const Hwx::Graphics::ARenderNode*, GpuNode> m_nodes;
+    std::unordered_map<const ModelHolder*, std::shared_ptr<Preparation>> m_preparing;
     uint64_t m_nextSerial = 1;
     uint64_t m_clock = 0;
 };

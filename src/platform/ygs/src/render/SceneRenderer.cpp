@@ -475,7 +475,7 @@ void SceneRendererPrivate::drawModel(QvmModel& model, const FrameSettings& frame
     std::shared_ptr<ModelHolder> holder = model.holder();
     if (std::shared_ptr<ModelHolder> proxy = proxyToDraw(model, holder, frame))
         holder = proxy;
-    const GpuMesh* mesh = GpuStore::instance().meshFor(holder, *gl);
+    const GpuMesh* mesh = GpuStore::instance().meshFor(holder, *gl, frame.waitForMeshes);
     if (!mesh || mesh->vertexCount == 0)
         return;
     if (frame.ambientOcclusion) {

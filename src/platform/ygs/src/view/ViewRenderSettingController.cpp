@@ -51,6 +51,7 @@ FrameSettings ViewRenderSettingController::frameSettings() const
     frame.highlightClippingBorder = m_highlightClippingBorder;
     frame.selection = m_selection;
     frame.preferProxy = m_cameraOperation;
+    frame.waitForMeshes = false; // interactive: the GUI thread never waits for a big mesh
     frame.showPivot = m_showPivot && m_cameraOperation;
     frame.pivot = m_camera->getPivotPoint();
     frame.pivotCore = m_pivotCore;

@@ -1,0 +1,112 @@
+// A big mesh is prepared for drawing on a worker: an interactive frame does
+// not wait for it, and once it is ready it draws as a waiting frame does.
+#include "YgsTestSupport.h"
+#include "camera/CameraMath.h"
+#include "render/SceneRenderer.h"
+
+#include <Hwx/Objects/AutoPtr.h>
+#include <Mavix/Graphics/QvmModel.h>
+#include <Mavix/Graphics/QvmScene.h>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+
+#include <memory>
+
+using namespace Mavix::Graphics;
+using Hwx::Objects::AutoPtr;
+
+namespace {
+
+constexpr int kSize = 96;
+constexpr int kGridSide = 330;       // 2 * 330^2 faces, above kFacesPreparedInline
+constexpr int kReadyBoundMs = 20000; // a guard against a hang, it times nothing
+
+class MeshPreparationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(GlContext::RenderingAvailable()) << "needs an X display with OpenGL 3.3 core";
+        surface = std::make_unique<QOffscreenSurface>();
+        surface->create();
+        QString error;
+        context = GlContext::CreateCoreContext(surface.get(), &error);
+        ASSERT_TRUE(context) << error.toStdString();
+        ASSERT_TRUE(renderer.initialize(&error)) << error.toStdString();
+        target =
+            std::make_unique<QOpenGLFramebufferObject>(kSize, kSize, QOpenGLFramebufferObject::CombinedDepthStencil);
+        scene = new QvmScene();
+    }
+
+    void TearDown() override
+    {
+        if (context) {
+            context->makeCurrent(surface.get());
+            renderer.releaseResources();
+            target.reset();
+            context->doneCurrent();
+        }
+        scene.reset();
+    }
+
+    FrameSettings frameOverTheGrid(bool waitForMeshes) const
+    {
+        FrameSettings frame;
+        frame.width = frame.height = kSize;
+        const float half = 0.5f * float(kGridSide);
+        const Mavix::Objects::Vector3<float> centre{half, half, 0};
+        frame.eye = centre + Mavix::Objects::Vector3<float>{0, 0, 3.0f * half};
+        frame.viewDirection = {0, 0, -1};
+        frame.view = CameraMath::LookAt(frame.eye, centre, {0, 1, 0});
+        frame.projection = CameraMath::Orthographic(2.4f * half, 1.0f, half, 5.0f * half);
+        frame.waitForMeshes = waitForMeshes;
+        return frame;
+    }
+
+    QImage draw(const FrameSettings& frame)
+    {
+        context->makeCurrent(surface.get());
+        target->bind();
+        EXPECT_TRUE(renderer.drawFrame(scene.get(), frame));
+        return target->toImage(true).convertToFormat(QImage::Format_RGB32);
+    }
+
+    std::unique_ptr<QOffscreenSurface> surface;
+    std::unique_ptr<QOpenGLContext> context;
+    std::unique_ptr<QOpenGLFramebufferObject> target;
+    SceneRenderer renderer;
+    AutoPtr<QvmScene> scene;
+};
+
+} // namespace
+
+TEST_F(MeshPreparationTest, InteractiveFrameDrawsTheBigMeshOnceItsArraysAreReady)
+{
+    AutoPtr<QvmModel> model = QvmModel::create(YgsTest::MakeGrid(kGridSide));
+    scene->addSceneItem(model.get(), eSceneItemModel);
+    const QImage background = [&] {
+        AutoPtr<QvmScene> empty = new QvmScene();
+        std::swap(scene, empty);
+        const QImage image = draw(frameOverTheGrid(true));
+        std::swap(scene, empty);
+        return image;
+    }();
+
+    const QImage first = draw(frameOverTheGrid(false));
+    EXPECT_EQ(first, background) << "the first frame waited for the mesh";
+
+    QImage shown = first;
+    QElapsedTimer timer;
+    timer.start();
+    while (shown == background && timer.elapsed() < kReadyBoundMs) {
+        QCoreApplication::processEvents();
+        shown = draw(frameOverTheGrid(false));
+    }
+    EXPECT_NE(shown, background) << "the prepared mesh is never drawn";
+    EXPECT_EQ(shown, draw(frameOverTheGrid(true)));
+}
