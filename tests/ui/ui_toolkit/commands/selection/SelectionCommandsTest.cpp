@@ -7,6 +7,7 @@
 #include <Mavix/Graphics/QvmSelectionSet.h>
 #include <common_res/String.h>
 #include <ui_base/command/CommandGroup.h>
+#include <ui_base/command/CycleCheckableCommand.h>
 #include <ui_base/command/DynamicCommandGroupStateProtocol.h>
 #include <ui_toolkit/commands/navigation/OrbitCommand.h>
 #include <ui_toolkit/commands/selection/SelectionCommand.h>
@@ -163,6 +164,38 @@ TEST_F(SelectionCommandsTest, ASpringKeyTapLeavesTheSelectionToolWorking)
     selectMiddle();
     EXPECT_GT(selectedFaceCount(), 0u);
     EXPECT_EQ(popAllLeftTools(), 1);
+}
+
+// Brush, lasso, window in that order; from navigation the first comes first.
+TEST_F(SelectionCommandsTest, TabCyclesThroughTheSelectionTools)
+{
+    Kvl::UiBase::CommandBase* tab =
+        command(Kvl::UiBase::CycleCheckableCommand::className() + SelectionCommandGroup::className());
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->shortcut(), QKeySequence(Qt::Key_Tab));
+    for (const QString& id : {kBrush, kLasso, kWindow, kBrush}) {
+        tab->trigger();
+        EXPECT_TRUE(command(id)->isChecked()) << id.toStdString();
+    }
+    command(OrbitCommand::className())->setChecked(true);
+    tab->trigger();
+    EXPECT_TRUE(command(kBrush)->isChecked());
+    EXPECT_FALSE(command(OrbitCommand::className())->isChecked());
+    EXPECT_TRUE(IsA<BrushSelection>(leftTool().get()));
+    EXPECT_EQ(popAllLeftTools(), 1);
+}
+
+// Another tool above the command's own keeps the button; the command's tool
+// stays below it.
+TEST_F(SelectionCommandsTest, UncheckingUnderAnotherToolLeavesTheStackAlone)
+{
+    const auto windowTool = leftTool();
+    auto other = std::make_shared<Orbit>(view);
+    controller->pushTool(EToolActivationButton_Left, other);
+    selectionCommand(kWindow)->setChecked(false);
+    EXPECT_EQ(leftTool(), other);
+    (void)controller->popTool(EToolActivationButton_Left);
+    EXPECT_EQ(leftTool(), windowTool);
 }
 
 TEST_F(SelectionCommandsTest, ATriggerFlipsTheModeAndSettingTheButtonDoesNot)
