@@ -165,6 +165,7 @@ void VideoTool::takeViewState()
     m_viewFrame.height = m_height;
     m_viewFrame.showPivot = false;
     m_viewFrame.preferProxy = false;
+    m_viewFrame.waitForMeshes = true; // every video frame shows the current meshes
     if (m_hasBackground) {
         std::fill(std::begin(m_viewFrame.background), std::end(m_viewFrame.background), m_background);
         m_viewFrame.backgroundImage = QImage();
