@@ -15,13 +15,16 @@
 #include <common_res/String.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <QvmConverterUtil.h>
-#include <filesystem>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
 #include <memory>
-#include <system_error>
 
 namespace Kvl::Services {
 namespace {
@@ -44,14 +47,14 @@ QString PatternText(const IConverter& converter)
 }
 
 // Moves the finished package over the target in one step (replacing it).
+// The names are encoded as Qt made the files: std::filesystem would narrow a
+// wide name through the C locale and throw on anything outside ASCII.
 bool ReplaceTarget(const QString& finished, const QString& target)
 {
-    std::error_code error;
-    std::filesystem::rename(std::filesystem::path(finished.toStdWString()),
-                            std::filesystem::path(target.toStdWString()), error);
-    if (error) {
+    if (std::rename(QFile::encodeName(finished).constData(), QFile::encodeName(target).constData()) != 0) {
+        const int error = errno;
         AppServiceLog(Mavix::Core::eLogError, QStringLiteral("The converted package could not replace %1: %2")
-                                                  .arg(target, QString::fromStdString(error.message())));
+                                                  .arg(target, QString::fromLocal8Bit(std::strerror(error))));
         return false;
     }
     return true;
@@ -82,6 +85,21 @@ bool ConvertIntoTarget(const QString& source, const QString& target)
         return false;
     AppServiceLog(Mavix::Core::eLogInfo, QStringLiteral("Converted %1 into %2.").arg(source, target));
     return true;
+}
+
+// A conversion that throws ends as a failure like any other, so that the one
+// waiting for its status is always answered.
+bool ConvertIntoTargetGuarded(const QString& source, const QString& target)
+{
+    try {
+        return ConvertIntoTarget(source, target);
+    } catch (const std::exception& error) {
+        AppServiceLog(Mavix::Core::eLogError,
+                      QStringLiteral("Conversion of %1 failed: %2").arg(source, QString::fromUtf8(error.what())));
+    } catch (...) {
+        AppServiceLog(Mavix::Core::eLogError, QStringLiteral("Conversion of %1 failed.").arg(source));
+    }
+    return false;
 }
 
 } // namespace
@@ -182,7 +200,7 @@ bool DocumentConverter::convert(const QString& source, const QString& target, co
     }
     return Mavix::Core::dispatchAsync(
         [source, target, handler]() {
-            const bool converted = ConvertIntoTarget(source, target);
+            const bool converted = ConvertIntoTargetGuarded(source, target);
             if (handler)
                 handler(converted ? Converted : ConversionFailed);
         },

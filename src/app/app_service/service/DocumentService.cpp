@@ -1,5 +1,6 @@
 #include "DocumentService.h"
 
+#include "AppServiceLog.h"
 #include "DocumentConverter.h"
 #include "DocumentExporter.h"
 #include "DocumentRegistry.h"
@@ -9,6 +10,7 @@
 #include <Mavix/Core/Dispatch.h>
 #include <Mavix/Graphics/QvmScene.h>
 
+#include <exception>
 #include <memory>
 
 namespace Kvl::Services {
@@ -94,7 +96,14 @@ bool DocumentService::exportScene(Mavix::Graphics::QvmScene* scene, const Export
     DocumentExporter* exporter = m_exporter.get();
     return Mavix::Core::dispatchAsync(
         [exporter, reference, copy, handler]() {
-            const bool exported = exporter->exportScene(reference->scene, copy.get());
+            bool exported = false;
+            try {
+                exported = exporter->exportScene(reference->scene, copy.get());
+            } catch (const std::exception& error) {
+                // An export that throws ends as a failure: the handler is always answered.
+                AppServiceLog(Mavix::Core::eLogError,
+                              QStringLiteral("The export failed: %1").arg(QString::fromUtf8(error.what())));
+            }
             if (handler)
                 handler(exported ? Exported : ExportFailed);
         },

@@ -442,6 +442,41 @@ TEST_F(DocumentServiceTest, ConversionRefusalsAndFailures)
     EXPECT_EQ(ReadBytes(current), before);
 }
 
+// Names the C locale cannot represent: the whole way from the scan to the
+// opened package keeps them, and the conversion ends with a status.
+struct NonAsciiCase {
+    const char* folder;
+    const char* scan;
+    const char* package;
+};
+
+class NonAsciiPathTest : public DocumentServiceTest, public ::testing::WithParamInterface<NonAsciiCase> {};
+
+TEST_P(NonAsciiPathTest, ScanConvertsAndThePackageOpens)
+{
+    const NonAsciiCase& c = GetParam();
+    ASSERT_TRUE(QDir(m_folder.path()).mkpath(QString::fromUtf8(c.folder)));
+    const QString folder = path(QString::fromUtf8(c.folder));
+    const QString scan = QDir(folder).filePath(QString::fromUtf8(c.scan));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KVL_TEST_DATA_DIR "/meshes/bunny.ply"), scan));
+    const QString package = QDir(folder).filePath(QString::fromUtf8(c.package));
+
+    Recorder recorder;
+    ASSERT_TRUE(Service().convertDocument(scan, package, recorder.status()));
+    ASSERT_TRUE(recorder.waitForCompletion());
+    EXPECT_EQ(recorder.finals(), std::vector<DocumentStatus>{Converted});
+    EXPECT_GT(PackageFaces(package), 1000);
+    const auto document = open(package);
+    ASSERT_TRUE(document);
+    EXPECT_TRUE(document->isSceneLoaded());
+    EXPECT_EQ(QFileInfo(document->getFilePath()).fileName(), QString::fromUtf8(c.package));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, NonAsciiPathTest,
+                         ::testing::Values(NonAsciiCase{".", "Hasen-\xc3\xbc.ply", "Hasen-\xc3\xbc.qvm"},
+                                           NonAsciiCase{".", "bunny.ply", "\xc3\xbc.qvm"},
+                                           NonAsciiCase{"Gr\xc3\xb6\xc3\x9f\xe3\x81\x86", "bunny.ply", "bunny.qvm"}));
+
 struct TypeCase {
     const char* path;
     bool supported;
