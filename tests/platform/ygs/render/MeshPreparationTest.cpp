@@ -110,3 +110,39 @@ TEST_F(MeshPreparationTest, InteractiveFrameDrawsTheBigMeshOnceItsArraysAreReady
     EXPECT_NE(shown, background) << "the prepared mesh is never drawn";
     EXPECT_EQ(shown, draw(frameOverTheGrid(true)));
 }
+
+// Whoever waits for the first frame with the model (a benchmark, a thumbnail)
+// asks the renderer whether the frame just drawn lacked a mesh.
+TEST_F(MeshPreparationTest, FrameSaysWhetherItLackedAMeshStillBeingPrepared)
+{
+    struct Case {
+        const char* name;
+        int gridSide;
+        bool waitForMeshes;
+        bool firstShowsCurrentMeshes;
+    };
+    const Case cases[] = {
+        {"big mesh, interactive frame", kGridSide, false, false},
+        {"big mesh, waiting frame", kGridSide, true, true},
+        {"small mesh, interactive frame", 20, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene = new QvmScene();
+        const QImage background = draw(frameOverTheGrid(true));
+        AutoPtr<QvmModel> model = QvmModel::create(YgsTest::MakeGrid(c.gridSide));
+        scene->addSceneItem(model.get(), eSceneItemModel);
+
+        QImage shown = draw(frameOverTheGrid(c.waitForMeshes));
+        EXPECT_EQ(renderer.lastFrameShowsCurrentMeshes(), c.firstShowsCurrentMeshes);
+        QElapsedTimer timer;
+        timer.start();
+        while (!renderer.lastFrameShowsCurrentMeshes() && timer.elapsed() < kReadyBoundMs) {
+            EXPECT_EQ(shown, background) << "a frame without the mesh drew something";
+            QCoreApplication::processEvents();
+            shown = draw(frameOverTheGrid(c.waitForMeshes));
+        }
+        EXPECT_TRUE(renderer.lastFrameShowsCurrentMeshes()) << "the mesh is never ready";
+        EXPECT_NE(shown, background) << "a frame said to show the mesh does not";
+    }
+}

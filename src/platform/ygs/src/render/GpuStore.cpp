@@ -198,7 +198,8 @@ GLuint UploadTexture(const QImage& rgba, QOpenGLFunctions_3_3_Core& gl, bool rep
     return texture;
 }
 
-const GpuMesh* GpuStore::meshFor(const std::shared_ptr<ModelHolder>& holder, QOpenGLFunctions_3_3_Core& gl, bool wait)
+const GpuMesh* GpuStore::meshFor(const std::shared_ptr<ModelHolder>& holder, QOpenGLFunctions_3_3_Core& gl, bool wait,
+                                 bool* deferred)
 {
     if (!holder)
         return nullptr;
@@ -223,6 +224,8 @@ const GpuMesh* GpuStore::meshFor(const std::shared_ptr<ModelHolder>& holder, QOp
         const std::unique_ptr<Prepared> prepared = takePrepared(holder, gl);
         if (!prepared) {
             // Still on the worker: the last upload, or nothing, meanwhile.
+            if (deferred)
+                *deferred = true;
             if (found == m_meshes.end())
                 return nullptr;
             found->second.lastUse = m_clock;

@@ -70,8 +70,10 @@ public:
     // changed; null when the mesh cannot be drawn (logged). The arrays of a
     // mesh above kFacesPreparedInline are built on a worker: without `wait`
     // this returns the last upload (or null) until they are ready, and the
-    // ready handler of the derived geometry asks for the next frame.
-    const GpuMesh* meshFor(const std::shared_ptr<ModelHolder>& holder, QOpenGLFunctions_3_3_Core& gl, bool wait = true);
+    // ready handler of the derived geometry asks for the next frame; `deferred`
+    // is then set, as what is returned is not the current mesh.
+    const GpuMesh* meshFor(const std::shared_ptr<ModelHolder>& holder, QOpenGLFunctions_3_3_Core& gl, bool wait = true,
+                           bool* deferred = nullptr);
     // Per-vertex occlusion (one value per mesh vertex) for the given mesh version.
     void setOcclusion(const GpuMesh& mesh, const std::vector<float>& perMeshVertex, uint64_t version,
                       QOpenGLFunctions_3_3_Core& gl);

@@ -116,6 +116,7 @@ public:
     QOpenGLContext* context = nullptr;
     QOpenGLFunctions_3_3_Core* gl = nullptr;
     bool initialized = false;
+    bool meshesDeferred = false; // in the last frame
 
 private:
     bool checkTarget(const FrameSettings& frame, FrameCamera& camera);
@@ -313,6 +314,7 @@ bool SceneRendererPrivate::drawFrame(QvmScene* scene, const FrameSettings& frame
     gl->glViewport(0, 0, camera.viewportWidth, camera.viewportHeight);
     m_usedSerials.clear();
     m_frameFailed = false;
+    meshesDeferred = false;
 
     drawBackground(frame);
     gl->glEnable(GL_DEPTH_TEST);
@@ -475,7 +477,7 @@ void SceneRendererPrivate::drawModel(QvmModel& model, const FrameSettings& frame
     std::shared_ptr<ModelHolder> holder = model.holder();
     if (std::shared_ptr<ModelHolder> proxy = proxyToDraw(model, holder, frame))
         holder = proxy;
-    const GpuMesh* mesh = GpuStore::instance().meshFor(holder, *gl, frame.waitForMeshes);
+    const GpuMesh* mesh = GpuStore::instance().meshFor(holder, *gl, frame.waitForMeshes, &meshesDeferred);
     if (!mesh || mesh->vertexCount == 0)
         return;
     if (frame.ambientOcclusion) {
@@ -858,6 +860,11 @@ bool SceneRenderer::isInitialized() const
 bool SceneRenderer::drawFrame(QvmScene* scene, const FrameSettings& frame)
 {
     return d->drawFrame(scene, frame);
+}
+
+bool SceneRenderer::lastFrameShowsCurrentMeshes() const
+{
+    return !d->meshesDeferred;
 }
 
 void SceneRenderer::releaseResources()

@@ -31,6 +31,9 @@ public:
     // (the tile size when tiled) and sets the GL viewport itself. False, with the
     // reason in the log, when nothing could be drawn.
     bool drawFrame(QvmScene* scene, const FrameSettings& frame);
+    // False when the last frame drew a model's previous upload, or nothing,
+    // because its current mesh was still being prepared on a worker.
+    bool lastFrameShowsCurrentMeshes() const;
     // Drops this context's objects (vertex arrays, programs); the context must be current.
     void releaseResources();
 

@@ -102,6 +102,7 @@ public:
     std::unique_ptr<QObject> timerGuard; // the single-shot redraws die with the viewport
     bool redrawPending = false;
     bool hasFrame = false;
+    bool frameShowsCurrentMeshes = false;
     uint64_t frames = 0;
 };
 
@@ -269,7 +270,7 @@ void ViewportPrivate::drawFrame()
     QElapsedTimer clock;
     clock.start();
     framebuffer->bind();
-    renderer->drawFrame(scene.get(), frame);
+    frameShowsCurrentMeshes = renderer->drawFrame(scene.get(), frame) && renderer->lastFrameShowsCurrentMeshes();
     framebuffer->release();
     lastFrameMs = double(clock.nsecsElapsed()) / 1e6;
     if (childWindow && childWindow->isExposed()) {
@@ -445,6 +446,11 @@ QImage Viewport::grabFrame()
     if (!d->hasFrame || !d->framebuffer || !d->makeCurrent())
         return QImage();
     return d->framebuffer->toImage();
+}
+
+bool Viewport::lastFrameShowsCurrentMeshes() const
+{
+    return d->hasFrame && d->frameShowsCurrentMeshes;
 }
 
 uint64_t ViewportAccess::framesDrawn(const Viewport& viewport)

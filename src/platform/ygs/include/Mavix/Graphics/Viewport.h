@@ -35,6 +35,9 @@ public:
     void setScene(QvmScene* scene);                            // adds the new reference, then releases the old
     void setWinID(WId window);                                 // after the window's id changed
     QImage grabFrame();                                        // the last rendered frame; null before the first
+    // False before the first frame, and while the last one lacked a model's
+    // current mesh, still being prepared on a worker: a frame follows once it is ready.
+    bool lastFrameShowsCurrentMeshes() const;
 
     Viewport(const Viewport&) = delete;
     Viewport& operator=(const Viewport&) = delete;
