@@ -3,8 +3,8 @@
 //    making the capture to the written file (target 0.5 s), against encoding
 //    the same image as PNG alone;
 //  - opening a generated package of about 2 million triangles and showing its
-//    first frame in a 1280 x 1024 viewport (target 0.6 s), against reading the
-//    package alone.
+//    first frame with the model in a 1280 x 1024 viewport (target 0.6 s),
+//    against reading the package alone.
 // Each is printed with its ratio to the baseline measured in the same run.
 //
 // xvfb-run -a mvx_ygs_capture_bench [google benchmark options]; run it from a Release build.
@@ -143,43 +143,13 @@ void BM_ReadPackage(benchmark::State& state)
     }
 }
 
-// Waits for the load to be shown (or to end) on whichever thread reports it.
-class LoadWaiter {
-public:
-    Mavix::Graphics::SceneCallback callback()
-    {
-        return [this](Mavix::Graphics::QvmScene*, int, Mavix::IO::MeshStatus code, float) {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            if (code != Mavix::IO::eMeshProgress && code != Mavix::IO::eMeshWriteProgress)
-                m_codes.push_back(code);
-            m_changed.notify_all();
-        };
-    }
-    bool waitUntilShown()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        return m_changed.wait_for(lock, std::chrono::minutes(2), [&] { return !m_codes.empty(); })
-               && (m_codes.front() == Mavix::IO::eMeshReadyToShow || m_codes.front() == Mavix::IO::eMeshLoaded);
-    }
-    void waitUntilDone()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_changed.wait_for(lock, std::chrono::minutes(2), [&] { return m_codes.size() >= 2; });
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::vector<Mavix::IO::MeshStatus> m_codes;
-};
-
 void BM_OpenAndShowFirstFrame(benchmark::State& state)
 {
     const std::wstring& path = BigPackage();
     for (auto _ : state) {
         auto scene =
             std::make_unique<Hwx::Objects::AutoPtr<Mavix::Graphics::QvmScene>>(new Mavix::Graphics::QvmScene());
-        LoadWaiter waiter;
+        GraphicsBench::LoadWaiter waiter;
         (*scene)->loadModel(waiter.callback(), path);
         if (!waiter.waitUntilShown() || (*scene)->getMainModel() == nullptr) {
             state.SkipWithError("the package did not open");
@@ -187,8 +157,9 @@ void BM_OpenAndShowFirstFrame(benchmark::State& state)
         }
         auto viewport = std::make_unique<Mavix::Graphics::Viewport>(kViewWidth, kViewHeight, 0, scene->get());
         viewport->cameraController()->fitToScene(0.9f, Mavix::Objects::Vector3<double>(), true);
-        viewport->renderSettingController()->render();
-        const bool drawn = !viewport->grabFrame().isNull();
+        // The first frame may come before the mesh's arrays; pumping until
+        // the frame that shows it is part of the time.
+        const bool drawn = GraphicsBench::RenderUntilMeshesShown(*viewport) && !viewport->grabFrame().isNull();
         // Closing the document is not part of opening it.
         state.PauseTiming();
         waiter.waitUntilDone();
@@ -196,7 +167,7 @@ void BM_OpenAndShowFirstFrame(benchmark::State& state)
         scene.reset();
         state.ResumeTiming();
         if (!drawn) {
-            state.SkipWithError("no frame was drawn");
+            state.SkipWithError("no frame showed the model");
             break;
         }
     }

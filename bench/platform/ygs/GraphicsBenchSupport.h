@@ -1,14 +1,24 @@
 #pragma once
 
-// What the graphics benchmarks share: the generated scan-like mesh and a
-// reporter that keeps each run's time for the closing summary.
+// What the graphics benchmarks share: the generated scan-like mesh, the wait
+// for a frame that shows it, and a reporter that keeps each run's time for the
+// closing summary.
+#include <Mavix/Graphics/IRenderSettingController.h>
+#include <Mavix/Graphics/SceneCallback.h>
+#include <Mavix/Graphics/Viewport.h>
 #include <Mavix/IO/ModelData.h>
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -46,6 +56,54 @@ inline std::shared_ptr<Mavix::IO::ModelData> MakeBumpySphere(float radius, int r
     }
     return data;
 }
+
+// Draws a frame, then pumps the event loop until a frame shows every model's
+// current mesh: the arrays of a big one are built on a worker, the viewport
+// draws without them meanwhile and again once they are ready. False when that
+// takes longer than `timeoutMs`.
+inline bool RenderUntilMeshesShown(Mavix::Graphics::Viewport& viewport, int timeoutMs = 120000)
+{
+    viewport.renderSettingController()->render();
+    QElapsedTimer clock;
+    clock.start();
+    while (!viewport.lastFrameShowsCurrentMeshes()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    return true;
+}
+
+// Waits for a scene's load to be shown (or to end) on whichever thread
+// reports it.
+class LoadWaiter {
+public:
+    Mavix::Graphics::SceneCallback callback()
+    {
+        return [this](Mavix::Graphics::QvmScene*, int, Mavix::IO::MeshStatus code, float) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (code != Mavix::IO::eMeshProgress && code != Mavix::IO::eMeshWriteProgress)
+                m_codes.push_back(code);
+            m_changed.notify_all();
+        };
+    }
+    bool waitUntilShown()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::minutes(2), [&] { return !m_codes.empty(); })
+               && (m_codes.front() == Mavix::IO::eMeshReadyToShow || m_codes.front() == Mavix::IO::eMeshLoaded);
+    }
+    void waitUntilDone()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait_for(lock, std::chrono::minutes(2), [&] { return m_codes.size() >= 2; });
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<Mavix::IO::MeshStatus> m_codes;
+};
 
 // Keeps each run's real time per iteration in seconds, by function name.
 class RecordingReporter : public benchmark::ConsoleReporter {

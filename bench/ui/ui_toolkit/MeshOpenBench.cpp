@@ -221,45 +221,15 @@ private:
     bool m_questionSeen = false;
 };
 
-// Waits for the engine's load to be shown (or to end) on whichever thread
-// reports it.
-class LoadWaiter {
-public:
-    Mavix::Graphics::SceneCallback callback()
-    {
-        return [this](Mavix::Graphics::QvmScene*, int, Mavix::IO::MeshStatus code, float) {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            if (code != Mavix::IO::eMeshProgress && code != Mavix::IO::eMeshWriteProgress)
-                m_codes.push_back(code);
-            m_changed.notify_all();
-        };
-    }
-    bool waitUntilShown()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        return m_changed.wait_for(lock, std::chrono::minutes(2), [&] { return !m_codes.empty(); })
-               && (m_codes.front() == Mavix::IO::eMeshReadyToShow || m_codes.front() == Mavix::IO::eMeshLoaded);
-    }
-    void waitUntilDone()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_changed.wait_for(lock, std::chrono::minutes(2), [&] { return m_codes.size() >= 2; });
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::vector<Mavix::IO::MeshStatus> m_codes;
-};
-
-// The engine alone: the package into a scene, its first frame in a viewport.
+// The engine alone: the package into a scene, its first frame with the model
+// in a viewport.
 void BM_EngineOpenAndFirstFrame(benchmark::State& state)
 {
     const QString& path = BigSources().package;
     for (auto _ : state) {
         auto scene =
             std::make_unique<Hwx::Objects::AutoPtr<Mavix::Graphics::QvmScene>>(new Mavix::Graphics::QvmScene());
-        LoadWaiter waiter;
+        GraphicsBench::LoadWaiter waiter;
         (*scene)->loadModel(waiter.callback(), path.toStdWString());
         if (path.isEmpty() || !waiter.waitUntilShown() || (*scene)->getMainModel() == nullptr) {
             state.SkipWithError("the package did not open");
@@ -267,8 +237,7 @@ void BM_EngineOpenAndFirstFrame(benchmark::State& state)
         }
         auto viewport = std::make_unique<Mavix::Graphics::Viewport>(kViewWidth, kViewHeight, 0, scene->get());
         viewport->cameraController()->fitToScene(0.9f, Mavix::Objects::Vector3<double>(), true);
-        viewport->renderSettingController()->render();
-        const bool drawn = !viewport->grabFrame().isNull();
+        const bool drawn = GraphicsBench::RenderUntilMeshesShown(*viewport) && !viewport->grabFrame().isNull();
         state.PauseTiming();
         waiter.waitUntilDone();
         viewport.reset();
@@ -276,7 +245,7 @@ void BM_EngineOpenAndFirstFrame(benchmark::State& state)
         WaitForIdleWorkers();
         state.ResumeTiming();
         if (!drawn) {
-            state.SkipWithError("no frame was drawn");
+            state.SkipWithError("no frame showed the model");
             break;
         }
     }
@@ -313,9 +282,10 @@ void BM_ServiceConvertObj(benchmark::State& state)
 class ShownController;
 
 // Before every event the GUI thread delivers, notes the viewport's frame count
-// at the first moment the view shows the loaded model; the next frame drawn
-// after that is the first frame with the model, and its end stops the clock
-// and the gap probe. Checking between events rather than between turns of the
+// at the first moment the view holds the loaded model; the first frame drawn
+// after that which has the model's mesh (a big one is prepared on a worker, and
+// the frames meanwhile go without it) is the first frame with the model, and
+// its end stops the clock and the gap probe. Checking between events rather than between turns of the
 // pump keeps a frame drawn in the same turn as the end of the load from being
 // missed, and a later frame of that turn from being counted.
 class FirstModelFrameWatcher : public QObject {
@@ -382,8 +352,13 @@ public:
         return m_view->getViewport() ? Mavix::Graphics::ViewportAccess::framesDrawn(*m_view->getViewport()) : 0;
     }
 
-    // From the call until the view has drawn a frame while it held the
-    // document of `package` with its model and nothing was outstanding. False
+    bool lastFrameShowsCurrentMeshes() const
+    {
+        return m_view->getViewport() && m_view->getViewport()->lastFrameShowsCurrentMeshes();
+    }
+
+    // From the call until the view has drawn a frame with the model's mesh
+    // while it held the document of `package` and nothing was outstanding. False
     // when that does not happen in time. `phases` gets the milliseconds from
     // the call to the return of openFile, to the model shown, and to the end
     // of that frame.
@@ -435,7 +410,7 @@ void FirstModelFrameWatcher::observe()
             m_modelShownMs = double(m_clock.nsecsElapsed()) / 1e6;
         return;
     }
-    m_drawn = m_shown.framesDrawn() > m_framesBefore;
+    m_drawn = m_shown.framesDrawn() > m_framesBefore && m_shown.lastFrameShowsCurrentMeshes();
     if (m_drawn) {
         m_drawnMs = double(m_clock.nsecsElapsed()) / 1e6;
         m_probe.stopMs();
