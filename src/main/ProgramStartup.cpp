@@ -1,5 +1,6 @@
 #include "ProgramStartup.h"
 
+#include "BatchCommandLine.h"
 #include "KernelApplication.h"
 #include "KvlMainWindow.h"
 #include "ProgramArguments.h"
@@ -149,6 +150,10 @@ private:
 
 int RunProgram(int argc, char** argv, const StartupHooks& hooks)
 {
+    // Batch jobs run headless and need none of the services or the window.
+    const int batchExitCode = RunBatchCommandLine(argc, argv);
+    if (batchExitCode != eBatchNoRequest)
+        return batchExitCode;
     // Help, version and a command line that cannot be used are answered
     // before anything starts, so that they work without a display too.
     SetApplicationIdentity();

@@ -1,0 +1,168 @@
+#include "BatchCommandLine.h"
+
+#include "BatchProcess.h"
+#include "BatchScript.h"
+#include "ChainMode.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QSaveFile>
+
+#include <Validater.h>
+
+namespace Kvl {
+
+namespace {
+
+const QString kQuillonOption = QStringLiteral("--quillon");
+const QString kCmdlineOption = QStringLiteral("--cmdline");
+const QString kBatchOption = QStringLiteral("--batch");
+const QString kReconstructionFolder = QStringLiteral("Reconstruction");
+const QString kProgramFolderEngine = QStringLiteral("Z10B1.exe");
+
+const char* const kEngineFileNames[] = {"Z10A1.exe", "Z10A2.exe", "Z10A3.exe", "Z10A4.exe", "Z10A5.exe",
+                                        "Z10A6.exe", "Z10A7.exe", "Z10A8.exe", "Z10A9.exe", "Z10B1.exe",
+                                        "Z10B2.exe", "Z10B3.exe", "Z10B4.exe", "Z10B5.exe"};
+const char* const kChainFileNames[] = {"Z10B2.exe", "Z10A3.exe", "Z10A4.exe", "Z10B3.exe", "Z10B4.exe",
+                                       "Z10B5.exe", "Z10A8.exe", "Z10A9.exe", "Z10B1.exe"};
+
+QFileInfo EngineProgram(const QString& programFolder, const QString& fileName)
+{
+    QDir folder(programFolder);
+    // Without a "Reconstruction" folder the programs are looked for beside the program.
+    if (fileName != kProgramFolderEngine)
+        (void)folder.cd(kReconstructionFolder);
+    return QFileInfo(folder.filePath(fileName));
+}
+
+template<size_t N>
+QList<QFileInfo> EngineProgramsNamed(const QString& programFolder, const char* const (&names)[N])
+{
+    QList<QFileInfo> programs;
+    for (const char* name : names)
+        programs.append(EngineProgram(programFolder, QString::fromLatin1(name)));
+    return programs;
+}
+
+// The same file, whether the folder was reached through a link or not; the
+// program itself may be a link (the engine is one program under many names).
+QString ComparablePath(const QFileInfo& file)
+{
+    const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
+    const QString base = folder.isEmpty() ? file.absolutePath() : folder;
+    return QDir::cleanPath(base + QLatin1Char('/') + file.fileName());
+}
+
+} // namespace
+
+BatchEnvironment BatchEnvironment::ForThisProgram()
+{
+    BatchEnvironment environment;
+    environment.programFolder = QCoreApplication::applicationDirPath();
+    environment.temporaryFolder = QDir::tempPath();
+    environment.programFile = QCoreApplication::applicationFilePath();
+    return environment;
+}
+
+QList<QFileInfo> EnginePrograms(const QString& programFolder)
+{
+    return EngineProgramsNamed(programFolder, kEngineFileNames);
+}
+
+QList<QFileInfo> EngineChainPrograms(const QString& programFolder)
+{
+    return EngineProgramsNamed(programFolder, kChainFileNames);
+}
+
+bool IsEngineProgram(const QFileInfo& program, const QString& programFolder)
+{
+    const QString candidate = ComparablePath(program);
+    for (const QFileInfo& engine : EnginePrograms(programFolder))
+        if (ComparablePath(engine) == candidate)
+            return true;
+    return false;
+}
+
+bool CheckEngineChainPrograms(const QString& programFolder, QString& report)
+{
+    bool allPresent = true;
+    for (const QFileInfo& program : EngineChainPrograms(programFolder)) {
+        if (program.exists() && program.isExecutable())
+            continue;
+        report += program.absoluteFilePath() + QStringLiteral(" is missing!\n");
+        allPresent = false;
+    }
+    return allPresent;
+}
+
+QByteArray EncodeBatchLog(const QString& text)
+{
+    QByteArray bytes = (text + QString::fromUtf8(Validater::chaos_string())).toUtf8();
+    (void)Validater::enc(bytes.data(), static_cast<unsigned long long>(bytes.size()));
+    return bytes;
+}
+
+bool WriteBatchLog(const QString& folder, const QString& prefix, const QString& text)
+{
+    // Binary: the encoded bytes must reach the file unchanged to decode.
+    QSaveFile file(QDir(folder).filePath(prefix + QStringLiteral("_log.txt")));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = EncodeBatchLog(text);
+    return file.write(bytes) == bytes.size() && file.commit();
+}
+
+int RunSingleProgram(const QStringList& arguments, const BatchEnvironment& environment)
+{
+    if (arguments.size() < 3)
+        return eBatchDone;
+    const QFileInfo program(arguments.at(2));
+    if (!IsEngineProgram(program, environment.programFolder))
+        return eBatchProgramRefused;
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(program.absoluteFilePath(), arguments.mid(3), QIODevice::ReadOnly);
+    const ProcessOutcome outcome = WaitForProcess(process, environment.programTimeLimitMs, nullptr);
+    return outcome.finished ? outcome.exitCode : eBatchProgramNotRun;
+}
+
+bool IsBatchRequest(const QStringList& arguments)
+{
+    if (arguments.size() < 2)
+        return false;
+    const QString& mode = arguments.at(1);
+    return mode == kQuillonOption || mode == kCmdlineOption || mode == kBatchOption;
+}
+
+int RunBatchCommandLine(const QStringList& arguments, const BatchEnvironment& environment)
+{
+    if (!IsBatchRequest(arguments))
+        return eBatchNoRequest;
+    if (arguments.at(1) == kQuillonOption)
+        return RunReconstructionChain(arguments, environment);
+    if (arguments.at(1) == kBatchOption)
+        return arguments.size() == 3 && !arguments.at(2).isEmpty() ? RunBatchScript(arguments.at(2), environment)
+                                                                   : eBatchUsage;
+    return RunSingleProgram(arguments, environment);
+}
+
+QStringList BatchArgumentsFromArgv(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int index = 0; index < argc && argv != nullptr && argv[index] != nullptr; ++index)
+        arguments.append(QString::fromUtf8(argv[index]));
+    return arguments;
+}
+
+int RunBatchCommandLine(int argc, char** argv)
+{
+    const QStringList arguments = BatchArgumentsFromArgv(argc, argv);
+    if (!IsBatchRequest(arguments))
+        return eBatchNoRequest;
+    // Batch jobs run without a display: a core application is all they need.
+    QCoreApplication application(argc, argv);
+    return RunBatchCommandLine(arguments, BatchEnvironment::ForThisProgram());
+}
+
+} // namespace Kvl
