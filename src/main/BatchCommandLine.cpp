@@ -4,6 +4,8 @@
 #include "BatchScript.h"
 #include "ChainMode.h"
 
+#include <Kvl/Platform/CommandInterpreter.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
@@ -62,6 +64,7 @@ BatchEnvironment BatchEnvironment::ForThisProgram()
     environment.programFolder = QCoreApplication::applicationDirPath();
     environment.temporaryFolder = QDir::tempPath();
     environment.programFile = QCoreApplication::applicationFilePath();
+    environment.interpreter = QString::fromStdWString(Platform::CommandInterpreterPath());
     return environment;
 }
 

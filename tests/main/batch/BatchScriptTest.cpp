@@ -255,3 +255,55 @@ TEST_F(BatchScriptRunTest, ProgramPathThatCannotBeQuotedIsRefused)
 }
 
 } // namespace
+
+// The program and the interpreter themselves, from a program folder and a
+// script folder whose names hold blanks and a "%".
+class BatchScriptProgramTest : public ::testing::Test {
+protected:
+    BatchScriptProgramTest() : m_engine(QStringLiteral("Kel vra 50%/bin")) {}
+
+    void SetUp() override
+    {
+        m_engine.InstallChain();
+        Kvl::BatchEnvironment& environment = m_engine.Environment();
+        QFile::remove(environment.programFile);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KELVRA_PROGRAM), environment.programFile));
+        environment.interpreter = QStringLiteral(KVL_CMD_PROGRAM);
+        QDir().mkpath(m_engine.Path("my scripts"));
+    }
+
+    QString Script() const { return m_engine.Path("my scripts/job one.bat"); }
+    QString Log() const { return ReadBatchLog(m_engine.Path("my scripts/BatchProcess_log.txt")); }
+    int Run() { return Kvl::RunBatchCommandLine({"kelvra", "--batch", Script()}, m_engine.Environment()); }
+
+    FakeEngine m_engine;
+};
+
+TEST_F(BatchScriptProgramTest, EngineCallsRunWithTheirArguments)
+{
+    m_engine.Install("Z10A1.exe");
+    m_engine.Install("Z10A2.exe");
+    const QByteArray script = "@echo off\r\n"
+                              "Quarnel.exe --ifile \"photo list.txt\" --stats stats.txt\r\n"
+                              "echo between\r\n"
+                              "\r\n"
+                              "  Ovrak.exe --decimate 250\r\n";
+    WriteFile(Script(), script);
+    EXPECT_EQ(Run(), Kvl::eBatchDone) << qPrintable(Log());
+    EXPECT_EQ(m_engine.ReadRecord("Z10A1.exe", "args"), "--ifile\nphoto list.txt\n--stats\nstats.txt\n");
+    EXPECT_EQ(m_engine.ReadRecord("Z10A2.exe", "args"), "--decimate\n250\n");
+    QString blocks;
+    (void)Kvl::TranslateBatchScript(QString::fromUtf8(script), m_engine.Environment(), blocks);
+    EXPECT_EQ(Log(), blocks);
+}
+
+TEST_F(BatchScriptProgramTest, FailingEngineCallStopsTheScript)
+{
+    m_engine.Install("Z10A2.exe", "exit 3");
+    m_engine.Install("Z10A3.exe");
+    WriteFile(Script(), "Ovrak.exe --decimate 250\nFendrix.exe --cams pkfile.cams\n");
+    EXPECT_EQ(Run(), Kvl::eBatchScriptFailed);
+    EXPECT_TRUE(m_engine.Ran("Z10A2.exe"));
+    EXPECT_FALSE(m_engine.Ran("Z10A3.exe"));
+    EXPECT_TRUE(Log().endsWith("The script ended with exit code 3.\n")) << qPrintable(Log());
+}
