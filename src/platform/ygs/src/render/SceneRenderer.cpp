@@ -719,6 +719,11 @@ void SceneRendererPrivate::drawNode(const ARenderNode& node, const FrameCamera& 
     if (isLine) {
         GLfloat range[2] = {1.0f, 1.0f};
         gl->glGetFloatv(GL_ALIASED_LINE_WIDTH_RANGE, range);
+        // A forward-compatible context refuses every width above 1 whatever the range says.
+        GLint flags = 0;
+        gl->glGetIntegerv(GL_CONTEXT_FLAGS, &flags);
+        if ((flags & GL_CONTEXT_FLAG_FORWARD_COMPATIBLE_BIT) != 0)
+            range[1] = 1.0f;
         gl->glLineWidth(std::clamp(node.lineWidth(), range[0], range[1]));
     }
     if (gpu->indexed)
