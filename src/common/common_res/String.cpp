@@ -199,6 +199,10 @@ const QString NAVIGATION_PAN_TOOLTIP =
 const QString NAVIGATION_ORBIT_BUTTON_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Orbit");
 const QString NAVIGATION_ORBIT_TOOLTIP =
     QCoreApplication::translate("Kvl::Resource::String", "Orbit<br>Shortcut: C + Left Click");
+const QString NAVIGATION_FPSNAV_BUTTON_TEXT =
+    QCoreApplication::translate("Kvl::Resource::String", "First Person navigation mode");
+const QString NAVIGATION_FPSNAV_TOOLTIP =
+    QCoreApplication::translate("Kvl::Resource::String", "First person navigation mode");
 const QString NAVIGATION_DEFNAV_BUTTON_TEXT =
     QCoreApplication::translate("Kvl::Resource::String", "Default navigation mode");
 const QString NAVIGATION_DEFNAV_TOOLTIP =

@@ -1,11 +1,34 @@
 #include <Mavix/Graphics/QvmSelectionManager.h>
 #include <ui_base/tool/InteractiveTool.h>
 #include <ui_toolkit/commands/CancelCommand.h>
+#include <ui_toolkit/commands/navigation/NavCommand.h>
+#include <ui_toolkit/commands/navigation/NavCommandGroup.h>
 #include <ui_toolkit/meshview/MeshViewController.h>
+#include <ui_toolkit/tools/SelectionTool.h>
 
 #include <QKeySequence>
 
 namespace Kvl::UiToolkit {
+
+namespace {
+
+// The last step back: the navigation bar's default mode. A selection tool
+// on the left button is the user's choice and stays.
+bool CheckDefaultNavigation(MeshViewController& controller)
+{
+    if (dynamic_cast<SelectionTool*>(controller.getTool(Kvl::UiBase::EToolActivationButton_Left).get()) != nullptr)
+        return false;
+    auto* group = qobject_cast<NavCommandGroup*>(controller.findCommand(NavCommandGroup::className()));
+    if (group == nullptr)
+        return false;
+    const std::shared_ptr<NavCommand> command = group->getDefaultAction().lock();
+    if (!command)
+        return false;
+    command->setChecked(true);
+    return true;
+}
+
+} // namespace
 
 CancelCommand::CancelCommand(MeshViewController* controller) : MeshCommand(controller)
 {
@@ -50,7 +73,9 @@ bool CancelCommand::onExecuteAsync(bool)
         return true;
     if (controller->onEsc())
         return true;
-    return clearSelection(*controller);
+    if (clearSelection(*controller))
+        return true;
+    return CheckDefaultNavigation(*controller);
 }
 
 } // namespace Kvl::UiToolkit

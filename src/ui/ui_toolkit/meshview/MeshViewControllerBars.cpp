@@ -12,6 +12,7 @@
 #include <ui_base/command/CommandBag.h>
 #include <ui_base/command/CommandGroup.h>
 #include <ui_base/command/CycleCheckableCommand.h>
+#include <ui_toolkit/commands/navigation/FirstPersonNavigationCommand.h>
 #include <ui_toolkit/commands/navigation/FitToViewCommand.h>
 #include <ui_toolkit/commands/navigation/NavCommandGroup.h>
 #include <ui_toolkit/commands/navigation/OrbitCommand.h>
@@ -103,6 +104,11 @@ CommandGroup* makeNavigationBar(MeshViewController* controller)
     (void)addToBar(bar, new ZoomCommand(controller), 2);
     (void)addToBar(bar, new PanCommand(controller), 3);
     (void)addToBar(bar, new OrbitCommand(controller), 4);
+    // The bar keeps only a weak pointer to its default action, so it is
+    // handed over by shared pointer; Orbit and it share the rank.
+    auto firstPerson = std::make_shared<FirstPersonNavigationCommand>(controller);
+    if (bar->addCommand(firstPerson, 4) != nullptr)
+        bar->setDefaultAction(firstPerson);
     return bar;
 }
 
@@ -189,8 +195,6 @@ void MeshViewController::initializeVisualizationBar()
     placeBar(ToolPanelGroup(), bar, kVisualizationRank);
 }
 
-// First person navigation, the navigation bar's default action, comes with
-// the move tool.
 void MeshViewController::initializeNavigationBarAndSelectionBars()
 {
     CommandGroup* navigation = makeNavigationBar(this);

@@ -337,6 +337,11 @@ void CameraController::setNavigationMode(int mode)
     d->zoomRectangleShown = false;
 }
 
+int CameraController::navigationMode() const
+{
+    return d->mode;
+}
+
 bool CameraController::handleMousePress(int x, int y)
 {
     if (d->mode == eNavigationNone)

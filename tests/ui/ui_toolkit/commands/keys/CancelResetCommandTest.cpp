@@ -8,6 +8,9 @@
 #include <ui_toolkit/commands/CancelCommand.h>
 #include <ui_toolkit/commands/OpenMeshCommand.h>
 #include <ui_toolkit/commands/ResetCommand.h>
+#include <ui_toolkit/commands/navigation/FirstPersonNavigationCommand.h>
+#include <ui_toolkit/tools/Move.h>
+#include <ui_toolkit/tools/WindowSelection.h>
 
 #include <gtest/gtest.h>
 
@@ -108,8 +111,37 @@ TEST_P(CancelEscTest, WithoutAnOperatingToolTheControllerIsAskedNext)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, CancelEscTest,
-                         ::testing::Values(EscCase{"Consumed", true, true}, EscCase{"Declined", false, false}),
+                         ::testing::Values(EscCase{"Consumed", true, true}, EscCase{"Declined", false, true}),
                          [](const ::testing::TestParamInfo<EscCase>& info) { return std::string(info.param.name); });
+
+Kvl::UiBase::CommandBase* FirstPerson(ControllerFixture& fixture)
+{
+    return fixture.controller->findCommand(FirstPersonNavigationCommand::className());
+}
+
+// With nothing left to cancel, Esc goes back to first-person navigation.
+TEST(CancelCommandTest, WithNothingToCancelFirstPersonNavigationIsChecked)
+{
+    ControllerFixture fixture;
+    ASSERT_NE(FirstPerson(fixture), nullptr);
+    ASSERT_FALSE(FirstPerson(fixture)->isChecked());
+
+    EXPECT_TRUE(Cancel(fixture));
+    EXPECT_TRUE(FirstPerson(fixture)->isChecked());
+    EXPECT_NE(dynamic_cast<Move*>(fixture.controller->getTool(EToolActivationButton_Left).get()), nullptr);
+}
+
+// A selection tool on the left button is kept: Esc then has nothing to do.
+TEST(CancelCommandTest, ASelectionToolOnTheLeftButtonStays)
+{
+    ControllerFixture fixture;
+    const auto selecting = std::make_shared<WindowSelection>(fixture.view);
+    fixture.controller->pushTool(EToolActivationButton_Left, selecting);
+
+    EXPECT_FALSE(Cancel(fixture));
+    EXPECT_FALSE(FirstPerson(fixture)->isChecked());
+    EXPECT_EQ(fixture.controller->getTool(EToolActivationButton_Left), selecting);
+}
 
 class SelectionFixture {
 public:

@@ -4,6 +4,7 @@
 
 #include <ui_base/command/CommandBag.h>
 #include <ui_base/command/CommandGroup.h>
+#include <ui_toolkit/commands/navigation/FirstPersonNavigationCommand.h>
 #include <ui_toolkit/commands/navigation/FitToViewCommand.h>
 #include <ui_toolkit/commands/navigation/NavCommandGroup.h>
 #include <ui_toolkit/commands/navigation/OrbitCommand.h>
@@ -128,7 +129,7 @@ TEST_F(NavCommandGroupTest, TheOtherBarIsSwitchedOffBeforeTheDefaultRuns)
 }
 
 // The navigation bar of the controller.
-TEST_F(NavigationFixture, TheNavigationBarHoldsFitZoomPanOrbitInRankOrder)
+TEST_F(NavigationFixture, TheNavigationBarHoldsFitZoomPanOrbitFirstPersonInRankOrder)
 {
     auto* bar = qobject_cast<NavCommandGroup*>(command(NavCommandGroup::className()));
     ASSERT_NE(bar, nullptr);
@@ -144,9 +145,12 @@ TEST_F(NavigationFixture, TheNavigationBarHoldsFitZoomPanOrbitInRankOrder)
         ranks << bar->getCommandRank(entry.first);
     }
     EXPECT_EQ(ids, (QStringList{FitToViewCommand::className(), ZoomCommand::className(), PanCommand::className(),
-                                OrbitCommand::className()}));
-    EXPECT_EQ(ranks, (QList<int>{1, 2, 3, 4}));
+                                OrbitCommand::className(), FirstPersonNavigationCommand::className()}));
+    EXPECT_EQ(ranks, (QList<int>{1, 2, 3, 4, 4}));
     EXPECT_FALSE(command(FitToViewCommand::className())->isCheckable());
+    const std::shared_ptr<NavCommand> fallback = bar->getDefaultAction().lock();
+    ASSERT_NE(fallback, nullptr);
+    EXPECT_EQ(fallback->commandId(), FirstPersonNavigationCommand::className());
 }
 
 // The Home button leaves the checked camera command and its tool as they are.

@@ -79,6 +79,8 @@ public:
     // Navigation. Positions are view pixels, origin at the top left; rays go
     // through the pixel's centre. Mode 3 counts as 0, which handles nothing.
     void setNavigationMode(int mode);
+    // The mode set last; 0 when a mode outside the table was asked for.
+    int navigationMode() const;
     bool handleMousePress(int x, int y);
     bool handleMouseMove(int x, int y);
     void handleMouseRelease(int x, int y);
