@@ -180,6 +180,41 @@ QString PhotoName(size_t index)
     return QString("photo_%1.jpg").arg(index, 2, 10, QChar('0'));
 }
 
+// A camera writes its lens into the photo; the stitching reads the focal
+// length from there, as it does for real photos. Without it the focal length
+// of a ring of photos that all look at the middle is barely determined, and
+// the object comes out a few per cent too large or too small. Adds an Exif
+// segment with the 35 mm equivalent focal length after the JPEG's start.
+bool AddFocalLengthExif(const QString& path, double focalPixels, int widestSide)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray jpeg = file.readAll();
+    file.close();
+    if (jpeg.size() < 4 || uchar(jpeg[0]) != 0xFF || uchar(jpeg[1]) != 0xD8)
+        return false;
+    const auto focal35 = quint16(std::lround(focalPixels * 35.0 / widestSide));
+    QByteArray tiff;
+    auto put16 = [&](quint16 v) { tiff.append(char(v & 0xFF)).append(char(v >> 8)); };
+    auto put32 = [&](quint32 v) { put16(quint16(v & 0xFFFF)), put16(quint16(v >> 16)); };
+    tiff.append("II*\0", 4);
+    put32(8);
+    // The main directory holds only the pointer to the Exif directory.
+    put16(1);
+    put16(0x8769), put16(4), put32(1), put32(26);
+    put32(0);
+    // The Exif directory: FocalLengthIn35mmFilm.
+    put16(1);
+    put16(0xA405), put16(3), put32(1), put32(focal35);
+    put32(0);
+    QByteArray segment("\xFF\xE1", 2);
+    const QByteArray body = QByteArray("Exif\0\0", 6) + tiff;
+    segment.append(char((body.size() + 2) >> 8)).append(char((body.size() + 2) & 0xFF)).append(body);
+    jpeg.insert(2, segment);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(jpeg) == jpeg.size();
+}
+
 // Renders every camera's photo into `folder`; false with a reason when the
 // capture cannot run here.
 bool RenderPhotos(const Mavix::IO::ModelData& source, const std::vector<KnownCamera>& cameras, const QString& folder,
@@ -221,7 +256,9 @@ bool RenderPhotos(const Mavix::IO::ModelData& source, const std::vector<KnownCam
         capture->setDisplayMode(4);
         for (int slot = 0; slot < 3; ++slot)
             capture->setBackgroundColor(slot, Mavix::Objects::Color3{0.35f, 0.35f, 0.35f});
-        const bool written = capture->prepare() && capture->save(QDir(folder).filePath(PhotoName(i)).toStdWString());
+        const QString photo = QDir(folder).filePath(PhotoName(i));
+        const bool written = capture->prepare() && capture->save(photo.toStdWString())
+                             && AddFocalLengthExif(photo, Focal(), std::max(kPhotoWidth, kPhotoHeight));
         graphics->releaseImageCapture(capture);
         if (!written) {
             reason = "the capture failed";
