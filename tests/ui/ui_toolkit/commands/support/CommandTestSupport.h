@@ -1,4 +1,5 @@
 #pragma once
+#include "../../support/MainQueueSettle.h"
 
 // A loaded mesh view controller on a shown view, scenes with and without a
 // model, and a way to answer the next modal task dialog.
@@ -25,17 +26,6 @@
 #include <vector>
 
 namespace Kvl::UiToolkit::Testing {
-
-using Log = std::vector<std::string>;
-
-// Runs the main queue until it has been idle a moment (contexts apply there).
-inline void settle()
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 50)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 // The controller with Esc, open and close written down; what they answer is
 // set by the test, so the commands are seen deciding on those answers.

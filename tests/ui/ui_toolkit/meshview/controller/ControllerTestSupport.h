@@ -1,4 +1,5 @@
 #pragma once
+#include "../../support/MainQueueSettle.h"
 
 #include <Mavix/Graphics/CameraChangeProtocol.h>
 #include <Mavix/Graphics/SceneModifiedProtocol.h>
@@ -20,17 +21,6 @@
 #include <vector>
 
 namespace Kvl::UiToolkit::Testing {
-
-using Log = std::vector<std::string>;
-
-// Runs the main queue until it is idle for a moment (contexts are applied there).
-inline void settle()
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 50)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 // A command that hears all four mesh protocols and writes down what reached it.
 class ObservingCommand : public Kvl::UiBase::CommandBase,

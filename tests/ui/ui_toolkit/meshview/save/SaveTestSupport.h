@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../support/DialogAnswerer.h"
+
 #include <Mavix/Core/Dispatch.h>
 #include <Mavix/Graphics/IGraphicsSystem.h>
 #include <Mavix/Graphics/QvmScene.h>
@@ -25,62 +27,7 @@
 
 namespace SaveTest {
 
-// Answers every task dialog that comes up, in order, and keeps its texts. An
-// answer is the text of the button to click; without a queued answer the
-// first visible button is clicked.
-class DialogAnswerer {
-public:
-    DialogAnswerer()
-    {
-        m_timer.setInterval(20);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { answerOpenDialog(); });
-        m_timer.start();
-    }
-
-    void queue(const QString& buttonText) { m_answers.push_back(buttonText); }
-
-    // One entry per dialog seen: its label texts joined with '|'.
-    QStringList seen;
-
-private:
-    static Kvl::UiBase::TaskDialog* openDialog()
-    {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* dialog = qobject_cast<Kvl::UiBase::TaskDialog*>(widget); dialog && dialog->isVisible())
-                return dialog;
-        }
-        return nullptr;
-    }
-
-    void answerOpenDialog()
-    {
-        Kvl::UiBase::TaskDialog* dialog = openDialog();
-        if (!dialog)
-            return;
-        QStringList texts;
-        for (const QLabel* label : dialog->findChildren<QLabel*>()) {
-            if (!label->text().isEmpty())
-                texts << label->text();
-        }
-        seen << texts.join(QLatin1Char('|'));
-        QString answer;
-        const bool queued = !m_answers.empty();
-        if (queued) {
-            answer = m_answers.front();
-            m_answers.pop_front();
-        }
-        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
-            if (button->isVisible() && (!queued || button->text() == answer)) {
-                button->click();
-                return;
-            }
-        }
-        dialog->on_closebutton_clicked();
-    }
-
-    QTimer m_timer;
-    std::deque<QString> m_answers;
-};
+using DialogAnswerer = MeshViewTest::DialogAnswerer;
 
 // Keeps the window titles the services ask for.
 class TitleRecorder : public Kvl::Services::ApplicationWindowProtocol {
