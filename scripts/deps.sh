@@ -40,6 +40,10 @@ PACKAGES=(
   fonts-lato fonts-liberation2 fonts-crosextra-carlito fonts-open-sans
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  # install, desktop integration and the Debian package: their checks, and
+  # librsvg2-bin to render the icon's PNG sizes
+  desktop-file-utils appstream shared-mime-info xdg-utils libglib2.0-bin file
+  dpkg-dev fakeroot lintian libx11-dev librsvg2-bin
 )
 
 missing=()

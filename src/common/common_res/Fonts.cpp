@@ -1,5 +1,7 @@
 #include "Fonts.h"
 
+#include <Kvl/Platform/InstallLayout.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFont>
@@ -47,12 +49,13 @@ const QString& MainFamilyInStyle()
 }
 
 // Where the main family's font files are looked for when the font database
-// does not know it: the system's font package first, then a "fonts" folder
-// shipped next to the program.
+// does not know it: the system's font package first, then the "fonts" folder
+// shipped with the program (next to it in the build folder, in the data
+// folder of an installed tree).
 QStringList MainFamilyFolders()
 {
-    return {QStringLiteral("/usr/share/fonts/truetype/lato"),
-            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("fonts"))};
+    const QString shipped = QString::fromStdWString(Kvl::Platform::InstallFolder(Kvl::Platform::EInstallFolder::eData));
+    return {QStringLiteral("/usr/share/fonts/truetype/lato"), QDir(shipped).filePath(QStringLiteral("fonts"))};
 }
 
 QString MainFamilyFileFilter()

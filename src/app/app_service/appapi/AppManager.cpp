@@ -1,5 +1,6 @@
 #include "AppManager.h"
 
+#include <Kvl/Platform/InstallLayout.h>
 #include <app_service/service/AppServiceLog.h>
 #include <app_service/service/IConfigManager.h>
 #include <ui_base/IApp.h>
@@ -78,7 +79,10 @@ public:
 
 QString AppManagerPrivate::ResolvedPluginFolder() const
 {
-    const QString folder = pluginFolder.isEmpty() ? QCoreApplication::applicationDirPath() : pluginFolder;
+    const QString folder =
+        pluginFolder.isEmpty()
+            ? QString::fromStdWString(Kvl::Platform::InstallFolder(Kvl::Platform::EInstallFolder::ePlugins))
+            : pluginFolder;
     return folder.isEmpty() ? QString() : QFileInfo(folder).absoluteFilePath();
 }
 

@@ -7,6 +7,7 @@
 #include "IConfigManager.h"
 #include "ISceneData.h"
 
+#include <Kvl/Platform/InstallLayout.h>
 #include <Mavix/Core/Kernel.h>
 #include <app_service/appapi/AppManager.h>
 #include <common_util/ConfigKeys.h>
@@ -86,8 +87,10 @@ bool ApplicationServicePrivate::ConfigureLogging()
 // The steps of a start, in order. False at the first that fails.
 bool ApplicationServicePrivate::Start()
 {
-    // A relative configuration path names a file next to the program.
-    const QString baseFolder = QCoreApplication::applicationDirPath();
+    // A relative configuration path names a shipped file: next to the program
+    // in the build folder, in the data folder of an installed tree.
+    const QString baseFolder =
+        QString::fromStdWString(Kvl::Platform::InstallFolder(Kvl::Platform::EInstallFolder::eData));
     config->SetConfigFilePath(QDir(baseFolder).absoluteFilePath(configFilePath));
     if (!config->Initialize()) {
         AppServiceLog(Mavix::Core::eLogError, QStringLiteral("The configuration manager did not start."));

@@ -6,6 +6,7 @@
 #include "SettingsStore.h"
 #include "UserSettings.h"
 
+#include <Kvl/Platform/InstallLayout.h>
 #include <common_util/ConfigKeys.h>
 
 #include <QCoreApplication>
@@ -87,9 +88,13 @@ void CapUploadConnectionLimit(ConfigFile& file)
                           .arg(file.Path(), reason));
 }
 
-QString ProgramFolder()
+// Where the shipped configuration is: the program's folder in the build
+// folder, the data folder of an installed tree.
+QString ShippedFolder()
 {
-    return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+    if (!QCoreApplication::instance())
+        return QDir::currentPath();
+    return QString::fromStdWString(Kvl::Platform::InstallFolder(Kvl::Platform::EInstallFolder::eData));
 }
 
 // The number a group name ends with ("File12" -> 12); -1 without one.
@@ -103,13 +108,20 @@ int TrailingNumber(const QString& name)
     return ok ? number : -1;
 }
 
-// A relative sample path is looked up in the application's data folders.
+// A relative sample path is looked up in the application's data folders, then
+// in the shipped data.
 QString ExistingSamplePath(const QString& path)
 {
     if (path.isEmpty())
         return QString();
-    const QString found = QFileInfo(path).isAbsolute() ? (QFileInfo::exists(path) ? path : QString())
-                                                       : QStandardPaths::locate(QStandardPaths::AppDataLocation, path);
+    if (QFileInfo(path).isAbsolute())
+        return QFileInfo::exists(path) ? QDir::cleanPath(path) : QString();
+    QString found = QStandardPaths::locate(QStandardPaths::AppDataLocation, path);
+    if (found.isEmpty() && QCoreApplication::instance()) {
+        const QString shipped = QDir(ShippedFolder()).filePath(path);
+        if (QFileInfo::exists(shipped))
+            found = shipped;
+    }
     return found.isEmpty() ? QString() : QDir::cleanPath(found);
 }
 
@@ -185,7 +197,7 @@ void ConfigManager::SetConfigFilePath(const QString& path)
 QString ConfigManager::GetConfigFilePath() const
 {
     QReadLocker reading(&d->lock);
-    return QDir::cleanPath(QDir(ProgramFolder()).absoluteFilePath(d->configPath));
+    return QDir::cleanPath(QDir(ShippedFolder()).absoluteFilePath(d->configPath));
 }
 
 bool ConfigManager::GetBoolValue(const QString& key, bool defaultValue, SettingType type) const

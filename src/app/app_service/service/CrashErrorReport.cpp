@@ -2,6 +2,7 @@
 
 #include "AppServiceLog.h"
 
+#include <Kvl/Platform/InstallLayout.h>
 #include <Mavix/Core/Kernel.h>
 #include <Mavix/Objects/Util.h>
 #include <common_util/ConfigKeys.h>
@@ -48,11 +49,11 @@ QStringList SenderArguments(const QString& dumpPath)
 
 bool CrashErrorReport::sendDump(const std::wstring& dumpPath)
 {
-    const QString programFolder =
-        QString::fromStdWString(Mavix::Core::Kernel::Instance().GetDataPath(Mavix::Core::eDataPathProgram));
-    if (programFolder.isEmpty())
+    const QString helperFolder =
+        QString::fromStdWString(Kvl::Platform::InstallFolder(Kvl::Platform::EInstallFolder::eHelperPrograms));
+    if (helperFolder.isEmpty())
         return Refuse(QString::fromStdWString(dumpPath), QStringLiteral("the program folder is unknown"));
-    return sendDump(dumpPath, programFolder);
+    return sendDump(dumpPath, helperFolder);
 }
 
 bool CrashErrorReport::sendDump(const std::wstring& dumpPath, const QString& programFolder)

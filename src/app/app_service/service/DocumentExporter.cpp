@@ -5,6 +5,7 @@
 #include "ExportParameters.h"
 #include "IConfigManager.h"
 
+#include <Kvl/Platform/InstallLayout.h>
 #include <Mavix/Graphics/ICompositeTool.h>
 #include <Mavix/Graphics/IDecimationTool.h>
 #include <Mavix/Graphics/IExportTool.h>
@@ -337,8 +338,9 @@ QString DocumentExporter::scanProjectExporterProgram()
         if (!ProgramOverride().isEmpty())
             return ProgramOverride();
     }
-    return Kvl::Utilities::Dir::CombinePaths(QCoreApplication::applicationDirPath(),
-                                             Kvl::Utilities::DEFAULT_KEYSTRA_EXE);
+    return Kvl::Utilities::Dir::CombinePaths(
+        QString::fromStdWString(Kvl::Platform::InstallFolder(Kvl::Platform::EInstallFolder::eHelperPrograms)),
+        Kvl::Utilities::DEFAULT_KEYSTRA_EXE);
 }
 
 namespace Testing {

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# install_test.sh <build> <test app plug-in> <plug-in folder>
+# Installs the build into a temporary prefix and runs the installed program
+# from there.
+set -euo pipefail
+build=$1 test_app=$2 plugindir=$3
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work/install.log"; fail "cmake --install"; }
+
+# The layout.
+for path in bin/kelvra "$plugindir/libkvl_app_service.so" libexec/kelvra/KvlCrashSender.exe \
+    libexec/kelvra/Keystra.exe libexec/kelvra/Reconstruction/kvl_engine libexec/kelvra/Reconstruction/Z10A1.exe \
+    libexec/kelvra/Reconstruction/qvmconverter.exe libexec/kelvra/Z10B1.exe libexec/kelvra/qvmconverter.exe \
+    share/kelvra/kelvra.cfg share/kelvra/kelvra_ui.xml share/kelvra/kelvra_misc.xml share/kelvra/samples/bunny.ply \
+    share/applications/kelvra.desktop share/mime/packages/kelvra.xml share/icons/hicolor/scalable/apps/kelvra.svg \
+    share/icons/hicolor/48x48/apps/kelvra.png share/metainfo/example.kelvra.Kelvra.metainfo.xml; do
+  [ -e "$prefix/$path" ] || fail "$path is not installed"
+done
+[ -e "$prefix/bin/kelvra.cfg" ] && fail "the configuration is installed next to the program"
+
+# Every installed program and library finds our libraries through its RPATH.
+while IFS= read -r -d '' file; do
+  if file -b "$file" | grep -q '^ELF'; then
+    missing=$(env -u LD_LIBRARY_PATH ldd "$file" | grep 'not found' || true)
+    [ -z "$missing" ] || fail "$file: $missing"
+  fi
+done < <(find "$prefix/bin" "$prefix/libexec" "$prefix/$plugindir" -type f -print0)
+
+# The helper programs start from the installed tree (a usage error, not a
+# missing library).
+set +e
+env -u LD_LIBRARY_PATH "$prefix/libexec/kelvra/Keystra.exe" >/dev/null 2>&1; keystra=$?
+env -u LD_LIBRARY_PATH "$prefix/libexec/kelvra/Reconstruction/Z10A1.exe" >/dev/null 2>&1; engine=$?
+set -e
+[ "$keystra" -eq 1 ] || fail "Keystra.exe without arguments ended with $keystra, not 1"
+[ "$engine" -eq 1 ] || fail "Z10A1.exe without arguments ended with $engine, not 1"
+
+export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache
+unset LD_LIBRARY_PATH QT_QPA_PLATFORM
+version=$("$prefix/bin/kelvra" --version) || fail "--version"
+echo "$version" | grep -q 'Kelvra [0-9]' || fail "--version said: $version"
+
+# The plug-ins come from the installed library folder and the configuration
+# from the installed data folder.
+cp "$test_app" "$prefix/$plugindir/"
+sed -i 's|<app>kvl_app_create</app>|<app>kvl_test_app_good</app>|; s|<app>kvl_app_3dp</app>||' \
+  "$prefix/share/kelvra/kelvra.cfg"
+cp "$prefix/share/kelvra/kelvra.cfg" "$work/shipped.cfg"
+report=$(QT_QPA_PLATFORM=offscreen "$prefix/bin/kelvra" --startup-report) || fail "--startup-report: $report"
+echo "$report" | grep -q "Configuration: $prefix/share/kelvra/kelvra.cfg" || fail "configuration not from the data folder: $report"
+echo "$report" | grep -q "kvl_test_app_good (loaded)" || fail "the plug-in was not loaded: $report"
+
+cmp -s "$prefix/share/kelvra/kelvra.cfg" "$work/shipped.cfg" || fail "the program wrote the shipped configuration"
+
+# A start that fails says why and ends with 1.
+echo '<kelvra version="2"/>' >"$prefix/share/kelvra/kelvra.cfg"
+set +e
+err=$(QT_QPA_PLATFORM=offscreen "$prefix/bin/kelvra" --startup-report 2>&1 >/dev/null); status=$?
+set -e
+[ "$status" -eq 1 ] || fail "a failed start ended with $status, not 1"
+echo "$err" | grep -q "Invalid configuration file." || fail "a failed start said: $err"
+echo "install test passed"
