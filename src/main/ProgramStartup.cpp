@@ -75,6 +75,8 @@ void SetApplicationIdentity()
     QCoreApplication::setOrganizationName(Resource::String::COMPANY_NAME);
     QCoreApplication::setApplicationName(Resource::String::PROJECT_NAME);
     QCoreApplication::setApplicationVersion(StartupReport::VersionText());
+    // Ties the windows to the installed desktop entry (icon, name, file types).
+    QGuiApplication::setDesktopFileName(QStringLiteral("kelvra"));
 }
 
 // Says why the start stopped: on stderr always, and in a message box when a
