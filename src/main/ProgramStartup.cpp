@@ -4,6 +4,7 @@
 #include "KernelApplication.h"
 #include "KvlMainWindow.h"
 #include "ProgramArguments.h"
+#include "ProgramTranslator.h"
 #include "RenderSettings.h"
 #include "StartupReport.h"
 
@@ -25,9 +26,11 @@
 #include <ui_base/dialog/TaskDialog.h>
 
 #include <QFile>
+#include <QLocale>
 #include <QPixmapCache>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <QTranslator>
 
 #include <memory>
 #include <stdexcept>
@@ -171,8 +174,15 @@ int RunProgram(int argc, char** argv, const StartupHooks& hooks)
 
     auto& services = ApplicationService::GetInstance();
     Mavix::Core::Kernel& kernel = services.Kernel();
+    // Sizes in device-independent pixels, icons drawn from their 2x images on
+    // high-density screens; both only take effect before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     Mavix::Core::KernelApplication app(&kernel, argc, argv);
     SetApplicationIdentity();
+    // Before any window: every text is translated when it is shown.
+    const std::unique_ptr<QTranslator> translator =
+        InstallProgramTranslator(QLocale::system(), ProgramTranslationsFolder());
     app.SetDumpFolder(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation).toStdWString());
     // Decoded as the platform hands them over (the wide command line on Windows).
     const ProgramArguments arguments = ParseProgramArguments(QCoreApplication::arguments());
