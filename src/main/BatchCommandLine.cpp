@@ -5,6 +5,7 @@
 #include "ChainMode.h"
 
 #include <Kvl/Platform/CommandInterpreter.h>
+#include <Kvl/Platform/InstallLayout.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -61,7 +62,12 @@ QString ComparablePath(const QFileInfo& file)
 BatchEnvironment BatchEnvironment::ForThisProgram()
 {
     BatchEnvironment environment;
-    environment.programFolder = QCoreApplication::applicationDirPath();
+    // The engine programs lie beside the program in the build folder and
+    // among the helper programs when installed.
+    environment.programFolder =
+        QString::fromStdWString(Platform::InstallFolder(Platform::EInstallFolder::eHelperPrograms));
+    if (environment.programFolder.isEmpty())
+        environment.programFolder = QCoreApplication::applicationDirPath();
     environment.temporaryFolder = QDir::tempPath();
     environment.programFile = QCoreApplication::applicationFilePath();
     environment.interpreter = QString::fromStdWString(Platform::CommandInterpreterPath());

@@ -55,6 +55,16 @@ report=$(QT_QPA_PLATFORM=offscreen "$prefix/bin/kelvra" --startup-report) || fai
 echo "$report" | grep -q "Configuration: $prefix/share/kelvra/kelvra.cfg" || fail "configuration not from the data folder: $report"
 echo "$report" | grep -q "kvl_test_app_good (loaded)" || fail "the plug-in was not loaded: $report"
 
+# The batch modes find the engine and the script interpreter among the
+# installed helper programs: an engine program started through the program
+# answers with its own usage exit code, and a script runs.
+set +e
+env -u LD_LIBRARY_PATH "$prefix/bin/kelvra" --cmdline "$prefix/libexec/kelvra/Reconstruction/Z10A1.exe" >/dev/null 2>&1; single=$?
+set -e
+[ "$single" -eq 1 ] || fail "kelvra --cmdline Z10A1.exe ended with $single, not the engine's 1"
+printf '@echo off\r\necho batch ran\r\n' >"$work/job.bat"
+env -u LD_LIBRARY_PATH "$prefix/bin/kelvra" --batch "$work/job.bat" >"$work/batch.out" 2>&1 || fail "kelvra --batch: $(cat "$work/batch.out")"
+grep -q "batch ran" "$work/batch.out" || fail "the script's output is missing: $(cat "$work/batch.out")"
 cmp -s "$prefix/share/kelvra/kelvra.cfg" "$work/shipped.cfg" || fail "the program wrote the shipped configuration"
 
 # A start that fails says why and ends with 1.

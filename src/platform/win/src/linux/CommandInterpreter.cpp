@@ -1,19 +1,19 @@
 #include "Kvl/Platform/CommandInterpreter.h"
 
-#include "Kvl/Platform/ProcessInfo.h"
+#include "Kvl/Platform/InstallLayout.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace Kvl::Platform {
 
 std::wstring CommandInterpreterPath()
 {
-    const std::wstring program = CurrentExecutablePath();
-    if (program.empty())
+    // Beside the program in the build folder, among the helper programs when
+    // installed.
+    const std::wstring folder = InstallFolder(EInstallFolder::eHelperPrograms);
+    if (folder.empty())
         return {};
-    const QDir programFolder = QFileInfo(QString::fromStdWString(program)).absoluteDir();
-    return programFolder.absoluteFilePath(QStringLiteral("cmd.exe")).toStdWString();
+    return QDir(QString::fromStdWString(folder)).absoluteFilePath(QStringLiteral("cmd.exe")).toStdWString();
 }
 
 } // namespace Kvl::Platform
