@@ -297,7 +297,10 @@ void MeshDocumentFlow::startLoad(MeshViewController& controller, const RequestPt
 
     DocumentService& service = DocumentService::GetInstance();
     if (!service.openDocument(path, completion, progress)) {
+        // The service refuses a file it cannot read or one it is still
+        // loading or writing; the log says which.
         finishRequest(controller, request);
+        warn(controller, Kvl::Resource::String::MSG_UNABLE_TO_LOAD_MESH);
         return;
     }
     // The end may have been reported inside openDocument (a document open
@@ -466,6 +469,8 @@ bool MeshDocumentFlow::convert(MeshViewController& controller, const QString& pa
     };
     if (!service.convertDocument(path, target, ended)) {
         finishRequest(controller, request);
+        TaskDialog::showErrorMessage(controller.getView(), ConversionFailedText(sourceIsPackage), EDialogButtons_Ok, {},
+                                     0, 0);
         return false;
     }
     if (!request->ended)
