@@ -1,4 +1,5 @@
 #include <common_res/Styles.h>
+#include <ui_base/button/AccessibleName.h>
 #include <ui_base/button/ToolButton.h>
 #include <ui_base/button/ToolButtonPrivate.h>
 #include <ui_base/button/ToolButtonWithMenu.h>
@@ -120,6 +121,7 @@ void ToolButton::Initialize(QAction* action, ToolBar* toolbar)
     d_ptr->toolbar = toolbar;
     addAction(action);
     setDefaultAction(action);
+    NameAfterAction(this, action);
     d_ptr->tooltipText = action->toolTip();
     InitializeTooltipObject();
 }

@@ -1,3 +1,4 @@
+#include <ui_base/button/AccessibleName.h>
 #include <ui_base/button/ToolButtonWithMenu.h>
 #include <ui_base/button/ToolButtonWithMenuPrivate.h>
 #include <ui_base/toolbar/ToolBar.h>
@@ -65,6 +66,7 @@ void ToolButtonWithMenu::Initialize(const QIcon& icon, ToolBar* toolbar, const Q
         connect(this, &ToolButtonWithMenu::ButtonMenuVisibilityChange, toolbar, &ToolBar::ButtonMenuVisibilityChange);
     }
     d_func()->tooltipText = text;
+    setAccessibleName(AccessibleNameFor(QString(), text));
     InitializeTooltipObject();
     d_func()->baseIcon = icon;
     setIcon(icon);

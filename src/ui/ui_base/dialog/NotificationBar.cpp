@@ -4,6 +4,7 @@
 
 #include <Ostrel/Veridane/Common/Math.h>
 #include <common_res/Fonts.h>
+#include <common_res/String.h>
 #include <common_res/Styles.h>
 
 #include <QEvent>
@@ -101,6 +102,7 @@ void NotificationBar::Initialize(QWidget* parent)
     d->closeButton->setFixedSize(20, 20);
     d->closeButton->setFocusPolicy(Qt::NoFocus);
     d->closeButton->setStyleSheet(QString::fromLatin1(kCloseButtonStyle));
+    d->closeButton->setAccessibleName(Kvl::Resource::String::CLOSE_BUTTON_TEXT);
     d->closeButton->hide();
     connect(d->closeButton, &QToolButton::clicked, this, &NotificationBar::OnCloseButtonClicked);
 

@@ -4,6 +4,7 @@
 
 #include <Kvl/Platform/Windowing.h>
 #include <common_res/Styles.h>
+#include <ui_base/button/AccessibleName.h>
 #include <ui_base/toolbar/QVMenuManager.h>
 #include <ui_base/toolbar/QVMenuManagerPrivate.h>
 #include <ui_base/toolkit/QtUiToolkit.h>
@@ -147,6 +148,7 @@ QSharedPointer<QToolButton> MenuBuilder::AddOrInsertMenuBarItem(bool append, int
         button->setText(name);
     } else {
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        button->setAccessibleName(AccessibleNameFor(name, toolTip));
         button->setIcon(icon);
         button->setIconSize(icon.actualSize(kIconProbeSize, QIcon::Normal, QIcon::Off));
     }

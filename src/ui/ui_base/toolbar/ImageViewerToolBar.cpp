@@ -1,3 +1,4 @@
+#include <ui_base/button/AccessibleName.h>
 #include <ui_base/toolbar/ImageViewerToolBar.h>
 
 #include <QCoreApplication>
@@ -86,6 +87,8 @@ QToolButton* MakeButton(QWidget* owner, QHBoxLayout* row, const ButtonDescriptio
     button->setMinimumSize(24, 24);
     button->setText(Translate(description.text));
     button->setToolTip(Translate(description.toolTip));
+    // The texts are symbols ("+", "1:1"): the tool tip names the button.
+    button->setAccessibleName(Kvl::UiBase::AccessibleNameFor(QString(), button->toolTip()));
     row->addWidget(button);
     return button;
 }

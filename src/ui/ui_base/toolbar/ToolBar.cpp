@@ -1,5 +1,6 @@
 #include <common_res/String.h>
 #include <common_res/Styles.h>
+#include <ui_base/button/AccessibleName.h>
 #include <ui_base/button/ToolButtonWithButtonMenu.h>
 #include <ui_base/button/ToolButtonWithMenu.h>
 #include <ui_base/button/ToolButtonWithWidgetMenu.h>
@@ -391,6 +392,9 @@ ToolButtonWithButtonMenu* ToolBar::AddAction(QAction* action, QIcon icon, ToolBa
     menuToolBar->SetButtonSize(d_ptr->buttonSize);
     if (action)
         button->setDefaultAction(action);
+    // A button without a tool tip of its own is named after its command.
+    if (action && button->accessibleName().isEmpty())
+        NameAfterAction(button, action);
     return button;
 }
 

@@ -134,6 +134,8 @@ ActionPanelVC::ActionPanelVC() : d(std::make_unique<ActionPanelVCPrivate>())
     d->actionPanel = new ActionPanel(ownView);
     d->toolPanelContainer = new FloatingWidget(ownView);
     d->toolPanel = new ToolBar(ownView, Qt::BottomToolBarArea);
+    d->actionPanel->setAccessibleName(Resource::String::ACTIONS_GROUP_TEXT);
+    d->toolPanel->setAccessibleName(Resource::String::TOOLS_GROUP_TEXT);
     d->mainView = new BaseView();
 
     ownView->setFocusPolicy(Qt::NoFocus);

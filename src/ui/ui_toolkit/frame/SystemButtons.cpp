@@ -77,6 +77,11 @@ void SystemButtons::Initialize()
         AddButton(styles.ToolButtonSystem(), kMaximizeImage, kMaximizeHoverImage, SLOT(OnClickedMaximize(bool)));
     d->closeButton =
         AddButton(styles.ToolButtonSystemClose(), kCloseImage, kCloseHoverImage, SLOT(OnClickedClose(bool)));
+    // The buttons show only pictures; these are the names screen readers say.
+    d->fullScreenButton->setAccessibleName(tr("Full screen"));
+    d->minimizeButton->setAccessibleName(tr("Minimize"));
+    d->maximizeButton->setAccessibleName(tr("Maximize"));
+    d->closeButton->setAccessibleName(tr("Close"));
 
     d->escapeShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     d->escapeShortcut->setContext(Qt::ApplicationShortcut);
@@ -129,10 +134,12 @@ void SystemButtons::UpdateButtonStats()
     const bool maximized = d->mainWindow->isMaximized();
     d->maximizeButton->setStyleSheet(maximized ? systemStyle(kRestoreImage, kRestoreHoverImage)
                                                : systemStyle(kMaximizeImage, kMaximizeHoverImage));
+    d->maximizeButton->setAccessibleName(maximized ? tr("Restore") : tr("Maximize"));
     const bool fullScreen = d->mainWindow->isFullScreen();
     emit ShowFullScreen(fullScreen);
     d->fullScreenButton->setStyleSheet(fullScreen ? systemStyle(kFullScreenRestoreImage, kFullScreenRestoreHoverImage)
                                                   : systemStyle(kFullScreenImage, kFullScreenHoverImage));
+    d->fullScreenButton->setAccessibleName(fullScreen ? tr("Exit full screen") : tr("Full screen"));
 }
 
 bool SystemButtons::eventFilter(QObject* watched, QEvent* event)

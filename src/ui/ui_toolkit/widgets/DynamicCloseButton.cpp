@@ -60,6 +60,7 @@ void DynamicCloseButton::Initialize(QWidget* parent)
     d->button->setFixedSize(20, 20);
     d->button->setStyleSheet(kButtonStyle);
     d->button->setToolTip(Resource::String::DYNAMIC_CLOSE_BUTTON_TOOLTIP);
+    d->button->setAccessibleName(Resource::String::DYNAMIC_CLOSE_BUTTON_TOOLTIP);
     layout->addWidget(d->button);
 
     d->holder->setFixedSize(d->button->size());

@@ -158,6 +158,25 @@ TEST_F(ActionPanelTest, NestedFlyoutGroupBecomesAnExtendModeButtonOverAFourWideG
     EXPECT_EQ(grid->GetButtons().size(), 2);
 }
 
+// The panel's buttons show pictures only: a group's button is named by the
+// first line of its tool tip, a command's by its text.
+TEST_F(ActionPanelTest, EveryButtonOfThePanelAndItsGridsHasAnAccessibleName)
+{
+    CommandGroup* nested = AddFlyoutGroup();
+    nested->setToolTip(QStringLiteral("Shapes<br>Shortcut: S"));
+    panel->AddCommandGroup(top.get());
+
+    const QList<ToolButton*> buttons = panel->GetButtonsRecursively();
+    ASSERT_EQ(buttons.size(), 3);
+    for (const ToolButton* button : buttons)
+        EXPECT_FALSE(button->accessibleName().isEmpty()) << button->objectName().toStdString();
+    EXPECT_EQ(nested->toolButton()->accessibleName(), QStringLiteral("Shapes"));
+    const QList<ToolButton*> inGrid = nested->toolbar()->GetButtons();
+    ASSERT_EQ(inGrid.size(), 2);
+    EXPECT_EQ(inGrid.at(0)->accessibleName(), QStringLiteral("fly"));
+    EXPECT_EQ(inGrid.at(1)->accessibleName(), QStringLiteral("inner"));
+}
+
 TEST_F(ActionPanelTest, ChoosingTheFlyoutInTheGridOpensItBesideTheGroupButton)
 {
     CommandGroup* nested = AddFlyoutGroup();

@@ -108,6 +108,12 @@ TEST_F(ActionPanelHostTest, GroupsRegisteredBeforeHostingAppearAtOnce)
     EXPECT_EQ(PresentDelegateOf(hosted.controller), static_cast<PresentViewProtocol*>(host.data()));
 }
 
+TEST_F(ActionPanelHostTest, ThePanelsAreNamedForScreenReaders)
+{
+    EXPECT_EQ(host->getActionPanel()->accessibleName(), QStringLiteral("Actions"));
+    EXPECT_EQ(host->getToolPanel()->accessibleName(), QStringLiteral("Tools"));
+}
+
 TEST_F(ActionPanelHostTest, SetMainViewControllerHostsTheControllersView)
 {
     Hosted hosted = MakeFilledHosted();

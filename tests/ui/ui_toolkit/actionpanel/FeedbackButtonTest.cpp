@@ -72,6 +72,13 @@ TEST(FeedbackButtonLook, ShowsTheNormalImageAtFirst)
     EXPECT_NE(QPixmap(FeedbackButton::ACTIVE_IMAGE).toImage(), QPixmap(FeedbackButton::NORMAL_IMAGE).toImage());
 }
 
+// It shows a picture only; screen readers read its name.
+TEST(FeedbackButtonLook, HasAnAccessibleName)
+{
+    FeedbackButton button;
+    EXPECT_EQ(button.accessibleName(), QStringLiteral("Send feedback"));
+}
+
 TEST(FeedbackButtonLook, LightsUpWhenThePointerEntersOverItAndDimsWhenItLeaves)
 {
     QWidget container;

@@ -155,6 +155,24 @@ TEST(MainPanelTest, EnabledFlagsReachTheirControls)
     EXPECT_TRUE(f.panel->GetSystemButtons()->isEnabled());
 }
 
+// The frame's buttons show pictures only; screen readers read their names.
+TEST(MainPanelTest, EveryIconOnlyButtonOfTheFrameHasAnAccessibleName)
+{
+    PanelFixture f;
+    int iconOnly = 0;
+    for (const QToolButton* button : f.window.findChildren<QToolButton*>()) {
+        if (!button->text().isEmpty() && button->toolButtonStyle() != Qt::ToolButtonIconOnly)
+            continue;
+        ++iconOnly;
+        EXPECT_FALSE(button->accessibleName().isEmpty()) << button->objectName().toStdString();
+    }
+    EXPECT_GE(iconOnly, 4);
+    SystemButtons* buttons = f.panel->GetSystemButtons();
+    EXPECT_EQ(buttons->MinimizeButton()->accessibleName(), QStringLiteral("Minimize"));
+    EXPECT_EQ(buttons->CloseButton()->accessibleName(), QStringLiteral("Close"));
+    EXPECT_EQ(buttons->FullScreenButton()->accessibleName(), QStringLiteral("Full screen"));
+}
+
 struct TitleCase {
     const char* path;
     const char* title;
