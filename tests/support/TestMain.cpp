@@ -25,6 +25,7 @@ int main(int argc, char** argv)
         return 2;
     const QString configHome = home.filePath(QStringLiteral("config"));
     qputenv("XDG_CONFIG_HOME", configHome.toUtf8());
+    qputenv("XDG_CONFIG_DIRS", home.filePath(QStringLiteral("system-config")).toUtf8());
     qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
     qputenv("XDG_DATA_DIRS", home.filePath(QStringLiteral("system-data")).toUtf8());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configHome);

@@ -159,7 +159,47 @@ QString EntryText(const QString& key, const QString& value)
     return QStringLiteral("<setting key=\"%1\">%2</setting>").arg(key.toHtmlEscaped(), value.toHtmlEscaped());
 }
 
+QString LogChild(const QString& name)
+{
+    return kLog + QLatin1Char('/') + name;
+}
+
 } // namespace
+
+void ConfigContent::Override(const ConfigContent& other)
+{
+    const auto take = [&other, this](const QString& name, auto& field, const auto& value) {
+        if (other.given.contains(name)) {
+            field = value;
+            given.insert(name);
+        }
+    };
+    take(kApps, appNames, other.appNames);
+    take(LogChild(kLogFolder), log.folder, other.log.folder);
+    take(LogChild(kLogFile), log.fileName, other.log.fileName);
+    take(LogChild(kLogPattern), log.pattern, other.log.pattern);
+    take(LogChild(kLogLevel), log.level, other.log.level);
+    take(Kvl::Utilities::CFG_ELEM_SERVER_CFG, serverConfig, other.serverConfig);
+    take(Kvl::Utilities::CFG_ELEM_ENABLE_DEBUG, debug, other.debug);
+    take(Kvl::Utilities::CFG_ELEM_QUAD_ENGINE, quadEngine, other.quadEngine);
+    take(kCacheFolder, cacheFolder, other.cacheFolder);
+    take(kUiStore, uiStorePath, other.uiStorePath);
+    take(kMiscStore, miscStorePath, other.miscStorePath);
+    take(kHelp, helpPath, other.helpPath);
+    system.Override(other.system);
+}
+
+ConfigFile ConfigFile::Create(const QString& path)
+{
+    const QFileInfo info(path);
+    ConfigFile file;
+    file.m_path = info.absoluteFilePath();
+    file.m_folder = info.absolutePath();
+    QString detail;
+    file.Parse(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kelvra version=\"1\">\n</kelvra>\n"),
+               &detail);
+    return file;
+}
 
 ConfigFile::EReadResult ConfigFile::Read(const QString& path, QString* detail)
 {
@@ -225,6 +265,8 @@ ConfigFile::EReadResult ConfigFile::Parse(const QString& text, QString* detail)
 bool ConfigFile::ReadSection(QXmlStreamReader& reader, ConfigContent& content, QString* detail)
 {
     const QStringRef name = reader.name();
+    if (name != kSettings)
+        content.given.insert(name.toString());
     if (name == kApps)
         ReadApps(reader, content);
     else if (name == kLog)
@@ -285,8 +327,13 @@ void ConfigFile::ReadApps(QXmlStreamReader& reader, ConfigContent& content)
 void ConfigFile::ReadLog(QXmlStreamReader& reader, ConfigContent& content)
 {
     content.log = LogConfig();
+    // A later <log> of the same file replaces the earlier one as a whole.
+    for (const QString& child : {kLogFolder, kLogFile, kLogPattern, kLogLevel})
+        content.given.remove(LogChild(child));
     while (reader.readNextStartElement()) {
         const QStringRef name = reader.name();
+        if (name == kLogFolder || name == kLogFile || name == kLogPattern || name == kLogLevel)
+            content.given.insert(LogChild(name.toString()));
         if (name == kLogFolder)
             content.log.folder = ReadPath(reader);
         else if (name == kLogFile)
@@ -356,8 +403,13 @@ QString ConfigFile::WithSetting(const QString& key, const QString& value) const
 
 bool ConfigFile::Save(const QString& text, QString* reason) const
 {
-    if (!QFileInfo(m_path).isWritable()) {
+    const QFileInfo info(m_path);
+    if (info.exists() && !info.isWritable()) {
         *reason = QStringLiteral("the file is read-only");
+        return false;
+    }
+    if (!QDir().mkpath(m_folder)) {
+        *reason = QStringLiteral("the folder %1 cannot be created").arg(m_folder);
         return false;
     }
     QSaveFile file(m_path);

@@ -3,6 +3,7 @@
 #include "IConfigManager.h"
 #include "SettingsStore.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -22,11 +23,18 @@ struct ConfigContent {
     QString miscStorePath; // empty: no misc store file
     QString helpPath;
     SettingsStore system;
+    // The sections (and <log> children as "log/<name>") the file gave, so that
+    // an override file replaces only what it names.
+    QSet<QString> given;
+
+    // Takes every section, <log> child and settings entry the other file gave.
+    void Override(const ConfigContent& other);
 };
 
-// The configuration file "kelvra.cfg" (format: docs/configuration.md). Besides
-// reading it, it can rewrite one entry of its settings block in place, so that
-// the comments and layout of a hand-edited file survive a write-back.
+// One configuration file "kelvra.cfg" (format: docs/configuration.md): the
+// shipped one or an override. Besides reading it, it can rewrite one entry of
+// its settings block in place, so that the comments and layout of a
+// hand-edited file survive a write-back.
 class ConfigFile {
 public:
     enum EReadResult {
@@ -39,6 +47,10 @@ public:
     // On failure, detail says why (for a malformed file: the reader's error
     // with line and column). The content is only replaced on success.
     EReadResult Read(const QString& path, QString* detail);
+
+    // A file that does not exist yet: an empty configuration that the first
+    // WriteSetting creates, with its folder.
+    static ConfigFile Create(const QString& path);
 
     const QString& Path() const;
     const ConfigContent& Content() const;

@@ -19,6 +19,7 @@
 #include <QWriteLocker>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -65,27 +66,57 @@ SettingsStore ReadStore(const QString& path, const char* failure)
 }
 
 // More simultaneous uploads than half the pool's threads would starve the
-// other pool work, so the stored limit is capped once per start and the cap
-// kept in the file. A file that cannot be written keeps its value; the cap
+// other pool work, so the stored limit is capped once per start. A changed
+// value is kept in the per-user configuration, never in the shipped file or a
+// system override. A file that cannot be written keeps its value; the cap
 // still holds for this run.
-void CapUploadConnectionLimit(ConfigFile& file)
+void CapUploadConnectionLimit(ConfigContent& content, ConfigFile& userFile)
 {
     const QString& key = Kvl::Utilities::CFG_ELEM_UPLOAD_CONNECTION_LIMIT;
     const int fallback = Kvl::Utilities::CFG_ELEM_UPLOAD_CONNECTION_LIMIT_DEFAULT_VALUE;
-    const std::optional<QString> stored = file.Content().system.Text(key);
+    const std::optional<QString> stored = content.system.Text(key);
     const std::optional<int> storedValue = stored ? SettingsStore::ToInt(*stored) : std::optional<int>(fallback);
     const int cap = QThreadPool::globalInstance()->maxThreadCount() / 2;
     const int limit = std::max(1, std::min(storedValue.value_or(fallback), cap));
-    if (storedValue == limit) {
-        file.SetSetting(key, QString::number(limit));
+    content.system.SetText(key, QString::number(limit));
+    if (storedValue == limit)
+        return;
+    if (userFile.Path().isEmpty()) {
+        AppServiceLog(Mavix::Core::eLogWarning,
+                      QStringLiteral("The upload connection limit %1 is not saved: the per-user configuration "
+                                     "cannot be read.")
+                          .arg(limit));
         return;
     }
     QString reason;
-    if (!file.WriteSetting(key, QString::number(limit), &reason))
+    if (!userFile.WriteSetting(key, QString::number(limit), &reason))
         AppServiceLog(Mavix::Core::eLogWarning,
                       QStringLiteral("The upload connection limit %1 could not be saved in %2: %3")
                           .arg(limit)
-                          .arg(file.Path(), reason));
+                          .arg(userFile.Path(), reason));
+}
+
+// Reads one override file over the content. A missing one is no override; a
+// broken one is reported and skipped. Returns the file when it was read.
+std::optional<ConfigFile> ReadOverride(const QString& path, ConfigContent& content)
+{
+    if (!QFileInfo::exists(path))
+        return std::nullopt;
+    ConfigFile file;
+    QString detail;
+    if (file.Read(path, &detail) != ConfigFile::eReadOk) {
+        AppServiceLog(Mavix::Core::eLogError,
+                      QStringLiteral("Configuration override %1 is skipped: %2").arg(path, detail));
+        return std::nullopt;
+    }
+    content.Override(file.Content());
+    AppServiceLog(Mavix::Core::eLogInfo, QStringLiteral("Configuration override read from %1.").arg(path));
+    return file;
+}
+
+QString OverrideFile(const QString& configFolder)
+{
+    return QDir(configFolder).filePath(QStringLiteral("kelvra/") + Kvl::Utilities::GLOBAL_CFG_FILE);
 }
 
 // Where the shipped configuration is: the program's folder in the build
@@ -138,7 +169,7 @@ public:
     const SettingsStore* Store(IConfigManager::SettingType type) const
     {
         switch (type) {
-        case IConfigManager::eSystemSettings: return &file.Content().system;
+        case IConfigManager::eSystemSettings: return &content.system;
         case IConfigManager::eUISettings: return &uiStore;
         case IConfigManager::eMiscSettings: return &miscStore;
         }
@@ -153,11 +184,12 @@ public:
         return store ? read(*store) : defaultValue;
     }
 
-    const ConfigContent& Content() const { return file.Content(); }
+    const ConfigContent& Content() const { return content; }
 
     mutable QReadWriteLock lock;
     QString configPath = Kvl::Utilities::GLOBAL_CFG_FILE;
-    ConfigFile file;
+    QString shippedPath;
+    ConfigContent content; // the shipped file with the overrides over it
     SettingsStore uiStore;
     SettingsStore miscStore;
     RecentFileList recentFiles{ConfigManager::DefaultMaxRecentFiles};
@@ -170,17 +202,35 @@ ConfigManager::~ConfigManager() = default;
 bool ConfigManager::Initialize()
 {
     const QString path = GetConfigFilePath();
-    ConfigFile file;
+    ConfigFile shipped;
     QString detail;
-    const ConfigFile::EReadResult result = file.Read(path, &detail);
+    const ConfigFile::EReadResult result = shipped.Read(path, &detail);
     if (result != ConfigFile::eReadOk)
         FailToRead(result, path, detail);
-    SettingsStore uiStore = ReadStore(file.Content().uiStorePath, kFailedUi);
-    SettingsStore miscStore = ReadStore(file.Content().miscStorePath, kFailedMisc);
-    CapUploadConnectionLimit(file);
+    ConfigContent content = shipped.Content();
+    const QString shippedPath = QFileInfo(path).canonicalFilePath();
+    const auto isShipped = [&shippedPath](const QString& file) {
+        return QFileInfo(file).canonicalFilePath() == shippedPath;
+    };
+    for (const QString& system : SystemConfigFilePaths()) {
+        if (!isShipped(system))
+            ReadOverride(system, content);
+    }
+    const QString userPath = UserConfigFilePath();
+    ConfigFile user;
+    if (!isShipped(userPath)) {
+        if (std::optional<ConfigFile> read = ReadOverride(userPath, content))
+            user = std::move(*read);
+        else if (!QFileInfo::exists(userPath))
+            user = ConfigFile::Create(userPath);
+    }
+    SettingsStore uiStore = ReadStore(content.uiStorePath, kFailedUi);
+    SettingsStore miscStore = ReadStore(content.miscStorePath, kFailedMisc);
+    CapUploadConnectionLimit(content, user);
     {
         QWriteLocker writing(&d->lock);
-        d->file = std::move(file);
+        d->shippedPath = shipped.Path();
+        d->content = std::move(content);
         d->uiStore = std::move(uiStore);
         d->miscStore = std::move(miscStore);
     }
@@ -198,6 +248,22 @@ QString ConfigManager::GetConfigFilePath() const
 {
     QReadLocker reading(&d->lock);
     return QDir::cleanPath(QDir(ShippedFolder()).absoluteFilePath(d->configPath));
+}
+
+// XDG_CONFIG_DIRS names the most important folder first, so it is read last.
+QStringList ConfigManager::SystemConfigFilePaths()
+{
+    QStringList folders = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
+    folders.removeAll(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    QStringList files;
+    for (auto folder = folders.crbegin(); folder != folders.crend(); ++folder)
+        files.append(OverrideFile(*folder));
+    return files;
+}
+
+QString ConfigManager::UserConfigFilePath()
+{
+    return OverrideFile(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
 }
 
 bool ConfigManager::GetBoolValue(const QString& key, bool defaultValue, SettingType type) const
@@ -271,7 +337,7 @@ QString ConfigManager::GetStorePath(SettingType type) const
 {
     QReadLocker reading(&d->lock);
     switch (type) {
-    case eSystemSettings: return d->file.Path();
+    case eSystemSettings: return d->shippedPath;
     case eUISettings: return d->Content().uiStorePath;
     case eMiscSettings: return d->Content().miscStorePath;
     }

@@ -26,12 +26,16 @@ public:
     ConfigManager(const ConfigManager&) = delete;
     ConfigManager& operator=(const ConfigManager&) = delete;
 
-    // Reads the configuration file and its UI and misc stores, then caps the
-    // upload-connection limit. Returns true, or throws std::runtime_error with
-    // "Invalid configuration file.", "Failed to read configuration: <reader
-    // error>", "Failed to read system configuration.", "Failed to read UI
-    // configuration." or "Failed to read misc configuration."; what was read
-    // before stays in force then, and no file is written.
+    // Reads the shipped configuration file, then the system overrides and the
+    // per-user one over it (a later file replaces the single values it
+    // gives), then the UI and misc stores, and caps the upload-connection
+    // limit, writing a changed limit to the per-user file only. A broken
+    // override is logged and skipped. Returns true, or throws
+    // std::runtime_error with "Invalid configuration file.", "Failed to read
+    // configuration: <reader error>", "Failed to read system configuration.",
+    // "Failed to read UI configuration." or "Failed to read misc
+    // configuration."; what was read before stays in force then, and no file
+    // is written.
     bool Initialize() override;
 
     // A relative path is taken from the program's folder. Before the first
@@ -39,6 +43,13 @@ public:
     void SetConfigFilePath(const QString& path) override;
     // Absolute.
     QString GetConfigFilePath() const override;
+    // The system overrides in reading order: kelvra/kelvra.cfg in every
+    // system configuration folder (XDG_CONFIG_DIRS, by default /etc/xdg).
+    static QStringList SystemConfigFilePaths();
+    // The per-user override, which takes the program's own writes:
+    // kelvra/kelvra.cfg in the user's configuration folder (XDG_CONFIG_HOME,
+    // by default ~/.config).
+    static QString UserConfigFilePath();
 
     bool GetBoolValue(const QString& key, bool defaultValue, SettingType type) const override;
     int GetIntValue(const QString& key, int defaultValue, SettingType type) const override;

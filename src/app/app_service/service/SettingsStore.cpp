@@ -106,6 +106,14 @@ void SettingsStore::SetText(const QString& key, const QString& value)
     m_values.insert(key, value);
 }
 
+void SettingsStore::Override(const SettingsStore& other)
+{
+    for (auto it = other.m_values.constBegin(); it != other.m_values.constEnd(); ++it) {
+        m_values.insert(it.key(), it.value());
+        m_offsets.remove(it.key());
+    }
+}
+
 int SettingsStore::Count() const
 {
     return m_values.size();

@@ -34,6 +34,9 @@ public:
     std::optional<QString> Text(const QString& key) const;
     std::optional<EntryOffsets> Offsets(const QString& key) const;
     void SetText(const QString& key, const QString& value);
+    // Takes every entry of the other store; where they were in their text
+    // is not kept.
+    void Override(const SettingsStore& other);
     int Count() const;
 
     // The stored value converted, or the default when the key is missing or

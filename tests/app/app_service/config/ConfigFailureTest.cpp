@@ -6,7 +6,7 @@ namespace Kvl::Services::ConfigTest {
 namespace {
 
 // Every broken set of files carries an upload limit far above any cap: were
-// anything written back, the configuration file would change.
+// anything written back, the per-user configuration would appear.
 const QByteArray kLimit = "<settings><setting key=\"uploadconnectionlimit\">1000</setting></settings>";
 
 struct FailureCase {
@@ -76,6 +76,8 @@ TEST_P(ConfigFailureTest, ThrowsTheDocumentedMessageAndWritesNothing)
     const FailureCase& c = GetParam();
     // A good configuration read first must stay in force.
     Load("<apps><app>kvl_first</app></apps>");
+    // On a small machine the first read may have saved a capped limit.
+    QFile::remove(UserConfigPath());
 
     const QString config = FilePath("broken.cfg");
     WriteIfGiven("broken.cfg", c.config);
@@ -88,6 +90,7 @@ TEST_P(ConfigFailureTest, ThrowsTheDocumentedMessageAndWritesNothing)
     EXPECT_EQ(ReadFile(FilePath("ui.xml")), c.uiStore);
     EXPECT_EQ(QDir(Folder()).entryList(QDir::Files).size(),
               1 + !c.config.isEmpty() + !c.uiStore.isEmpty() + !c.miscStore.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(UserConfigPath()));
     EXPECT_EQ(m_manager.GetAppNames(), QStringList{"kvl_first"});
     EXPECT_EQ(m_manager.GetStorePath(IConfigManager::eSystemSettings), ConfigPath());
 }

@@ -45,7 +45,9 @@ struct LimitCase {
 
 class UploadLimitValueTest : public UploadLimitTest, public ::testing::WithParamInterface<LimitCase> {};
 
-TEST_P(UploadLimitValueTest, IsCappedAtHalfThePoolAndSavedOnlyWhenChanged)
+// A changed limit goes to the per-user configuration; the shipped file is
+// never written.
+TEST_P(UploadLimitValueTest, IsCappedAtHalfThePoolAndSavedForTheUserOnlyWhenChanged)
 {
     const LimitCase& c = GetParam();
     const QByteArray entry =
@@ -54,7 +56,14 @@ TEST_P(UploadLimitValueTest, IsCappedAtHalfThePoolAndSavedOnlyWhenChanged)
     ReadWithThreads(c.threads, original);
 
     EXPECT_EQ(Limit(), c.expected);
-    EXPECT_EQ(ReadFile(ConfigPath()) != original, c.written);
+    EXPECT_EQ(ReadFile(ConfigPath()), original);
+    EXPECT_EQ(QFileInfo::exists(UserConfigPath()), c.written);
+    if (c.written) {
+        EXPECT_EQ(ReadFile(UserConfigPath()),
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kelvra version=\"1\">\n  <settings>\n"
+                  "    <setting key=\"uploadconnectionlimit\">"
+                      + QByteArray::number(c.expected) + "</setting>\n  </settings>\n</kelvra>\n");
+    }
 
     ConfigManager reread;
     reread.SetConfigFilePath(ConfigPath());
@@ -76,7 +85,8 @@ struct LayoutCase {
     QByteArray after;
 };
 
-// With two pool threads the cap is 1. Only the entry's text may change.
+// With two pool threads the cap is 1. The per-user file is rewritten in
+// place: only the entry's text may change.
 const LayoutCase kLayouts[] = {
     {"EntryReplacedInPlace",
      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- caf\xc3\xa9 \xe2\x86\x92 \xf0\x9f\x98\x80 -->\n"
@@ -110,12 +120,15 @@ const LayoutCase kLayouts[] = {
 
 class UploadLimitLayoutTest : public UploadLimitTest, public ::testing::WithParamInterface<LayoutCase> {};
 
-TEST_P(UploadLimitLayoutTest, RewritesOnlyTheEntry)
+TEST_P(UploadLimitLayoutTest, RewritesOnlyTheEntryOfThePerUserFile)
 {
-    ReadWithThreads(2, GetParam().before);
+    ASSERT_TRUE(WriteFile(UserConfigPath(), GetParam().before));
+    const QByteArray shipped = ConfigText("<settings><setting key=\"uploadconnectionlimit\">8</setting></settings>");
+    ReadWithThreads(2, shipped);
     EXPECT_EQ(Limit(), 1);
-    EXPECT_EQ(ReadFile(ConfigPath()), GetParam().after);
-    EXPECT_EQ(QDir(Folder()).entryList(QDir::Files), QStringList{"kelvra.cfg"});
+    EXPECT_EQ(ReadFile(UserConfigPath()), GetParam().after);
+    EXPECT_EQ(ReadFile(ConfigPath()), shipped);
+    EXPECT_EQ(QDir(QFileInfo(UserConfigPath()).path()).entryList(QDir::Files), QStringList{"kelvra.cfg"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UploadLimitLayoutTest, ::testing::ValuesIn(kLayouts),
@@ -151,8 +164,25 @@ private:
 TEST_F(UploadLimitTest, AFileThatCannotBeWrittenKeepsItsValueAndTheCapStillHolds)
 {
     const QByteArray original = ConfigText("<settings><setting key=\"uploadconnectionlimit\">100</setting></settings>");
+    ASSERT_TRUE(WriteFile(ConfigPath(), ConfigText("")));
+    ASSERT_TRUE(WriteFile(UserConfigPath(), original));
+    ASSERT_TRUE(QFile::setPermissions(UserConfigPath(), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    QThreadPool::globalInstance()->setMaxThreadCount(8);
+    m_manager.SetConfigFilePath(ConfigPath());
+    {
+        FileSizeLimit limit(8);
+        ASSERT_TRUE(limit.IsActive());
+        EXPECT_EQ(InitializeError(m_manager), "");
+    }
+    EXPECT_EQ(Limit(), 4);
+    EXPECT_EQ(ReadFile(UserConfigPath()), original);
+    EXPECT_EQ(QDir(QFileInfo(UserConfigPath()).path()).entryList(QDir::Files), QStringList{"kelvra.cfg"});
+}
+
+TEST_F(UploadLimitTest, APerUserFileThatCannotBeCreatedLeavesNothingBehind)
+{
+    const QByteArray original = ConfigText("<settings><setting key=\"uploadconnectionlimit\">100</setting></settings>");
     ASSERT_TRUE(WriteFile(ConfigPath(), original));
-    ASSERT_TRUE(QFile::setPermissions(ConfigPath(), QFileDevice::ReadOwner | QFileDevice::ReadGroup));
     QThreadPool::globalInstance()->setMaxThreadCount(8);
     m_manager.SetConfigFilePath(ConfigPath());
     {
@@ -162,7 +192,7 @@ TEST_F(UploadLimitTest, AFileThatCannotBeWrittenKeepsItsValueAndTheCapStillHolds
     }
     EXPECT_EQ(Limit(), 4);
     EXPECT_EQ(ReadFile(ConfigPath()), original);
-    EXPECT_EQ(QDir(Folder()).entryList(QDir::Files), QStringList{"kelvra.cfg"});
+    EXPECT_FALSE(QFileInfo::exists(UserConfigPath()));
 }
 #endif
 
