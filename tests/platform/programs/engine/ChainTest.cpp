@@ -1,6 +1,7 @@
 // The chain's steps built so far, run one after another in one working folder
 // with the argument lists the reconstruction chain passes.
 
+#include "EngineChainSteps.h"
 #include "EngineTestSupport.h"
 #include "StitchFile.h"
 
@@ -55,35 +56,19 @@ StitchScene RingScene()
     return scene;
 }
 
-QStringList Arguments(const QString& pattern, const QString& project)
-{
-    return QString(pattern).arg(project).split('*', Qt::SkipEmptyParts);
-}
-
 TEST(EngineChainTest, StepsFromThePoseToTheRemeshedSurface)
 {
     QTemporaryDir project, work;
     QString error;
     ASSERT_TRUE(WriteStitchFile(project.filePath("pose"), RingScene(), error)) << qPrintable(error);
-    // The chain writes "%1\pose" with a literal backslash.
-    const struct {
-        const char* program;
-        const char* pattern;
-    } steps[] = {
-        {"Z10B2.exe", "%1\\pose*--decimate*250*"},
-        {"Z10A4.exe", "--input*pkfile.ply*--bbox*bbox.txt*--coverage*0.800000*"},
-        {"Z10B3.exe", "--in*dump.bnpts*--out*coarse.ply*--depth*10*--density*--verbose*"},
-        {"Z10B4.exe", "--in*coarse.ply*--out*coarse_tmp.ply*--trim*9*"},
-        {"Z10B5.exe", "--in*coarse_tmp.ply*--out*coarse_clean.ply*-c*20000*"},
-        {"Z10A8.exe",
-         "--tolerance*0.1*--input*coarse_clean.ply*--output*simplified.ply*--valenceMax*15*--constraint*1*"},
-        {"Z10A9.exe", "-i*simplified.ply*-o*remeshed.ply*--flipInversedTriangles*140*--flipObtuseTriangles*160*"
-                      "--mergeFlatTriangles*15*--flip3dObtuseTriangles*165*--fixDegeneracies*--fixSharpEdges*110*"
-                      "--moderateValence*15*"},
-    };
-    for (const auto& step : steps) {
+    // The chain's steps but the bundle adjustment, which needs colmap (the
+    // pose's cameras stand as they are), and the package, which needs photos.
+    for (const EngineStep& step : ChainSteps()) {
+        const QString program(step.program);
+        if (program == "Z10A3.exe" || program == "Z10B1.exe")
+            continue;
         const ProgramRun run =
-            RunProgram(EngineProgram(step.program), Arguments(step.pattern, project.path()), work.path());
+            RunProgram(EngineProgram(program), ChainStepArguments(step.pattern, project.path()), work.path());
         ASSERT_EQ(run.exitCode, 0) << step.program << ": " << run.output.constData();
     }
     // 250 sparse points give a draft surface: close to the sphere on the whole,

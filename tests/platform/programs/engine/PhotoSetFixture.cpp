@@ -1,0 +1,662 @@
+#include "PhotoSetFixture.h"
+
+#include "EngineTestSupport.h"
+
+#include <Hwx/Objects/AutoPtr.h>
+#include <Mavix/Graphics/IGraphicsSystem.h>
+#include <Mavix/Graphics/IImageCapture.h>
+#include <Mavix/Graphics/QvmModel.h>
+#include <Mavix/Graphics/QvmScene.h>
+#include <Mavix/IO/MeshIOService.h>
+
+#include <Eigen/Geometry>
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <unordered_map>
+
+namespace Kvl::Engine::Test {
+
+namespace {
+
+using Mesh = Mavix::IO::QvmTriMesh;
+using Vec3 = Eigen::Vector3d;
+
+constexpr int kPhotoWidth = 800, kPhotoHeight = 600;
+constexpr double kFieldOfView = 40.0 * M_PI / 180.0; // vertical
+constexpr int kRingPhotos = 24, kTopPhotos = 8;
+constexpr double kRingDistance = 4.2, kRingElevation = -10.0 * M_PI / 180.0, kTopElevation = 55.0 * M_PI / 180.0;
+constexpr int kTextureWidth = 2048, kTextureHeight = 1024;
+constexpr double kBumpHeight = 0.05; // of the unit radius
+// Texture colour within kColourTolerance at this share of the sample points.
+constexpr double kColourShareWithin = 0.7; // of the sample points
+constexpr double kColourMedianBound = 16;
+
+double Focal()
+{
+    return 0.5 * kPhotoHeight / std::tan(0.5 * kFieldOfView);
+}
+
+// Polynomials in the unit direction, so that the surface is smooth at the
+// poles as well: three bumps around the equator and a slight pear shape.
+double Radius(const Vec3& direction)
+{
+    const Vec3 d = direction.normalized();
+    return 1.0 + kBumpHeight * (3 * d.x() * d.x() * d.y() - d.y() * d.y() * d.y())
+           + 0.6 * kBumpHeight * d.z() * d.z() * d.z();
+}
+
+// Blobs of many sizes and colours on white, repeating across the left and
+// right edges so that the longitude seam does not show.
+QImage SourceTexture()
+{
+    QImage texture(kTextureWidth, kTextureHeight, QImage::Format_RGB32);
+    texture.fill(Qt::white);
+    QRandomGenerator random(11);
+    QPainter painter(&texture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    for (int i = 0; i < 5000; ++i) {
+        painter.setBrush(QColor::fromRgb(random.bounded(256), random.bounded(256), random.bounded(256)));
+        const double radius = 4 + random.bounded(22.0);
+        const QPointF at(random.bounded(double(kTextureWidth)), random.bounded(double(kTextureHeight)));
+        for (double shift : {-double(kTextureWidth), 0.0, double(kTextureWidth)})
+            painter.drawEllipse(at + QPointF(shift, 0), radius, radius);
+    }
+    return texture;
+}
+
+// The subdivided icosahedron moved out to Radius(), with longitude and latitude
+// texture coordinates per corner; faces across the seam take u above 1 (the
+// renderer repeats textures).
+Mavix::IO::ModelData SourceModel(const QImage& texture)
+{
+    Mavix::IO::ModelData model = MakeSphere(6, 1.0f, OpenMesh::Vec3f(0, 0, 0), 0.0f);
+    Mesh& mesh = model.mesh;
+    for (auto v : mesh.vertices()) {
+        const OpenMesh::Vec3f p = mesh.point(v);
+        const Vec3 d(p[0], p[1], p[2]);
+        mesh.set_point(v, p * float(Radius(d) / d.norm()));
+    }
+    model.hasUVs = true;
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    texture.save(&buffer, "PNG");
+    Mavix::IO::Texture image;
+    image.file = "diffuse_0.png";
+    image.encoded = encoded;
+    image.format = "png";
+    image.width = texture.width();
+    image.height = texture.height();
+    model.textures.push_back(image);
+    Mavix::IO::MatchAttributeStorage(model);
+    for (auto f : mesh.faces()) {
+        std::array<Mesh::HalfedgeHandle, 3> corners;
+        std::array<OpenMesh::Vec2f, 3> uv;
+        int k = 0;
+        for (auto h : mesh.fh_range(f)) {
+            const OpenMesh::Vec3f p = mesh.point(mesh.to_vertex_handle(h));
+            const Vec3 d = Vec3(p[0], p[1], p[2]).normalized();
+            corners[size_t(k)] = h;
+            uv[size_t(k)] = OpenMesh::Vec2f(float((std::atan2(d.y(), d.x()) + M_PI) / (2 * M_PI)),
+                                            float(0.5 + std::asin(std::clamp(d.z(), -1.0, 1.0)) / M_PI));
+            ++k;
+        }
+        for (size_t i = 0; i < 3; ++i)
+            for (size_t j = 0; j < 3; ++j)
+                if (uv[j][0] - uv[i][0] > 0.5f)
+                    uv[i][0] += 1.0f;
+        // A pole's longitude is that of the face it serves.
+        for (size_t i = 0; i < 3; ++i)
+            if (std::abs(uv[i][1] - 0.5f) > 0.4999f)
+                uv[i][0] = 0.5f * (uv[(i + 1) % 3][0] + uv[(i + 2) % 3][0]);
+        for (size_t i = 0; i < 3; ++i)
+            mesh.set_texcoord2D(corners[i], uv[i]);
+        mesh.set_texture_index(f, 0);
+    }
+    return model;
+}
+
+std::vector<KnownCamera> KnownCameras()
+{
+    std::vector<KnownCamera> cameras;
+    const auto add = [&](double azimuth, double elevation) {
+        KnownCamera camera;
+        camera.eye = kRingDistance
+                     * Vec3(std::cos(elevation) * std::cos(azimuth), std::cos(elevation) * std::sin(azimuth),
+                            std::sin(elevation));
+        const Vec3 forward = (-camera.eye).normalized();
+        const Vec3 right = forward.cross(Vec3(0, 0, 1)).normalized();
+        const Vec3 down = forward.cross(right);
+        camera.worldToCamera.row(0) = right;
+        camera.worldToCamera.row(1) = down;
+        camera.worldToCamera.row(2) = forward;
+        cameras.push_back(camera);
+    };
+    for (int i = 0; i < kRingPhotos; ++i)
+        add(2 * M_PI * i / kRingPhotos, kRingElevation);
+    for (int i = 0; i < kTopPhotos; ++i)
+        add(2 * M_PI * (i + 0.5) / kTopPhotos, kTopElevation);
+    return cameras;
+}
+
+// A camera writes its lens into the photo; the stitching reads the focal
+// length from there, as it does for real photos. Without it the focal length
+// of a ring of photos that all look at the middle is barely determined, and
+// the object comes out a few per cent too large or too small. Adds an Exif
+// segment with the 35 mm equivalent focal length after the JPEG's start.
+bool AddFocalLengthExif(const QString& path, double focalPixels, int widestSide)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray jpeg = file.readAll();
+    file.close();
+    if (jpeg.size() < 4 || uchar(jpeg[0]) != 0xFF || uchar(jpeg[1]) != 0xD8)
+        return false;
+    const auto focal35 = quint16(std::lround(focalPixels * 35.0 / widestSide));
+    QByteArray tiff;
+    auto put16 = [&](quint16 v) { tiff.append(char(v & 0xFF)).append(char(v >> 8)); };
+    auto put32 = [&](quint32 v) { put16(quint16(v & 0xFFFF)), put16(quint16(v >> 16)); };
+    tiff.append("II*\0", 4);
+    put32(8);
+    // The main directory holds only the pointer to the Exif directory.
+    put16(1);
+    put16(0x8769), put16(4), put32(1), put32(26);
+    put32(0);
+    // The Exif directory: FocalLengthIn35mmFilm.
+    put16(1);
+    put16(0xA405), put16(3), put32(1), put32(focal35);
+    put32(0);
+    QByteArray segment("\xFF\xE1", 2);
+    const QByteArray body = QByteArray("Exif\0\0", 6) + tiff;
+    segment.append(char((body.size() + 2) >> 8)).append(char((body.size() + 2) & 0xFF)).append(body);
+    jpeg.insert(2, segment);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(jpeg) == jpeg.size();
+}
+
+// Renders every camera's photo into `folder`; false with a reason when the
+// capture cannot run here.
+bool RenderPhotos(const Mavix::IO::ModelData& source, const std::vector<KnownCamera>& cameras, const QString& folder,
+                  QString& reason)
+{
+    auto* graphics = Mavix::Graphics::GetYgsCtrl();
+    if (graphics->Initialize() != Mavix::Core::eQvmSuccess || !graphics->isRenderingAvailable()) {
+        reason = "no OpenGL 3.3 context: run under a display (xvfb-run -a)";
+        return false;
+    }
+    Hwx::Objects::AutoPtr<Mavix::Graphics::QvmScene> scene(new Mavix::Graphics::QvmScene());
+    scene->addSceneItem(Mavix::Graphics::QvmModel::create(std::make_shared<Mavix::IO::ModelData>(source)).get(),
+                        Mavix::Graphics::eSceneItemModel);
+    for (size_t i = 0; i < cameras.size(); ++i) {
+        Mavix::Objects::CameraInfo camera;
+        Mavix::Objects::Matrix4<float> pose;
+        // Camera to world, looking along -Z with +Y up.
+        const Eigen::Matrix3d& r = cameras[i].worldToCamera;
+        for (int row = 0; row < 3; ++row) {
+            pose(row, 0) = float(r(0, row));
+            pose(row, 1) = float(-r(1, row));
+            pose(row, 2) = float(-r(2, row));
+            pose(row, 3) = float(cameras[i].eye[row]);
+        }
+        camera.setPose(pose);
+        camera.setPerspective(true);
+        camera.setFieldOfView(float(kFieldOfView));
+        camera.setImageWidth(kPhotoWidth);
+        camera.setImageHeight(kPhotoHeight);
+        camera.setClipPlanes(0.5f, 20.0f);
+        Mavix::Graphics::IImageCapture* capture = graphics->createImageCapture(scene.get());
+        if (capture == nullptr) {
+            reason = "no image capture";
+            return false;
+        }
+        capture->setMode(0);
+        capture->setCameraInfo(camera);
+        capture->setSize(kPhotoWidth, kPhotoHeight);
+        capture->setDisplayMode(4);
+        for (int slot = 0; slot < 3; ++slot)
+            capture->setBackgroundColor(slot, Mavix::Objects::Color3{0.35f, 0.35f, 0.35f});
+        const QString photo = QDir(folder).filePath(PhotoSet::PhotoName(i));
+        const bool written = capture->prepare() && capture->save(photo.toStdWString())
+                             && AddFocalLengthExif(photo, Focal(), std::max(kPhotoWidth, kPhotoHeight));
+        graphics->releaseImageCapture(capture);
+        if (!written) {
+            reason = "the capture failed";
+            return false;
+        }
+    }
+    return true;
+}
+
+std::array<double, 4> Quaternion(const Eigen::Matrix3d& rotation)
+{
+    const Eigen::Quaterniond q(rotation);
+    return {q.w(), q.x(), q.y(), q.z()};
+}
+
+QColor TextureAt(const QImage& texture, OpenMesh::Vec2f uv)
+{
+    const double u = uv[0] - std::floor(uv[0]);
+    const int x = std::clamp(int(u * texture.width()), 0, texture.width() - 1);
+    const int y = std::clamp(int((1.0 - uv[1]) * texture.height()), 0, texture.height() - 1);
+    return texture.pixelColor(x, y);
+}
+
+// The chain's "pose": the known cameras and points sampled on the source, each
+// listed with the photos that face it.
+StitchScene PoseOf(const Mavix::IO::ModelData& source, const QImage& texture, const std::vector<KnownCamera>& cameras)
+{
+    StitchScene scene;
+    scene.cameras.push_back({1, kPhotoWidth, kPhotoHeight, Focal(), kPhotoWidth / 2.0, kPhotoHeight / 2.0, 0});
+    for (size_t i = 0; i < cameras.size(); ++i) {
+        StitchImage image;
+        image.id = int(i) + 1;
+        image.camera = 1;
+        image.rotation = Quaternion(cameras[i].worldToCamera);
+        const Vec3 t = -cameras[i].worldToCamera * cameras[i].eye;
+        image.translation = {t.x(), t.y(), t.z()};
+        image.registered = true;
+        image.path = PhotoSet::PhotoName(i);
+        scene.images.push_back(image);
+    }
+    Mesh mesh = source.mesh;
+    mesh.request_vertex_normals();
+    mesh.request_face_normals();
+    mesh.update_normals();
+    for (auto v : mesh.vertices()) {
+        if (v.idx() % 7 != 0)
+            continue;
+        const OpenMesh::Vec3f p = mesh.point(v), n = mesh.normal(v);
+        StitchPoint point;
+        point.position = {p[0], p[1], p[2]};
+        for (size_t c = 0; c < cameras.size(); ++c) {
+            const Vec3 toEye = (cameras[c].eye - Vec3(p[0], p[1], p[2])).normalized();
+            if (toEye.dot(Vec3(n[0], n[1], n[2])) > 0.3)
+                point.images.push_back(int(c) + 1);
+        }
+        const QColor colour = TextureAt(texture, mesh.texcoord2D(*mesh.vih_begin(v)));
+        point.colour = {colour.red(), colour.green(), colour.blue()};
+        point.error = 0.5;
+        if (point.images.size() >= 2)
+            scene.points.push_back(point);
+    }
+    return scene;
+}
+
+// Closest points on a mesh through a grid of face boxes.
+class MeshLocator {
+public:
+    struct Hit {
+        double distance = std::numeric_limits<double>::infinity();
+        Mesh::FaceHandle face;
+        Vec3 barycentric{1, 0, 0};
+    };
+
+    MeshLocator(const Mesh& mesh, const std::vector<Vec3>& points) : m_mesh(mesh), m_points(points)
+    {
+        double edges = 0;
+        for (auto e : mesh.edges())
+            edges += (points[size_t(mesh.to_vertex_handle(mesh.halfedge_handle(e, 0)).idx())]
+                      - points[size_t(mesh.from_vertex_handle(mesh.halfedge_handle(e, 0)).idx())])
+                         .norm();
+        m_cell = std::max(2.0 * edges / std::max<double>(1, double(mesh.n_edges())), 1e-6);
+        for (auto f : mesh.faces()) {
+            Eigen::AlignedBox3d box;
+            for (auto v : mesh.fv_range(f))
+                box.extend(points[size_t(v.idx())]);
+            const auto low = CellOf(box.min()), high = CellOf(box.max());
+            for (long x = low[0]; x <= high[0]; ++x)
+                for (long y = low[1]; y <= high[1]; ++y)
+                    for (long z = low[2]; z <= high[2]; ++z)
+                        m_grid[Key({x, y, z})].push_back(f);
+            m_bounds.extend(box);
+        }
+    }
+
+    Hit Closest(const Vec3& query) const
+    {
+        Hit best;
+        const auto centre = CellOf(query);
+        const double reach = (m_bounds.exteriorDistance(query) + m_bounds.diagonal().norm()) / m_cell + 1;
+        for (long ring = 0; ring <= long(reach); ++ring) {
+            for (long x = -ring; x <= ring; ++x)
+                for (long y = -ring; y <= ring; ++y)
+                    for (long z = -ring; z <= ring; ++z) {
+                        if (std::max({std::abs(x), std::abs(y), std::abs(z)}) != ring)
+                            continue;
+                        const auto found = m_grid.find(Key({centre[0] + x, centre[1] + y, centre[2] + z}));
+                        if (found == m_grid.end())
+                            continue;
+                        for (auto f : found->second)
+                            Test(query, f, best);
+                    }
+            if (best.distance <= double(ring) * m_cell)
+                break;
+        }
+        return best;
+    }
+
+private:
+    std::array<long, 3> CellOf(const Vec3& p) const
+    {
+        return {long(std::floor(p.x() / m_cell)), long(std::floor(p.y() / m_cell)), long(std::floor(p.z() / m_cell))};
+    }
+    static long long Key(const std::array<long, 3>& c)
+    {
+        return ((long long)(c[0] & 0x1fffff) << 42) | ((long long)(c[1] & 0x1fffff) << 21)
+               | (long long)(c[2] & 0x1fffff);
+    }
+    void Test(const Vec3& p, Mesh::FaceHandle f, Hit& best) const
+    {
+        std::array<Vec3, 3> t;
+        int k = 0;
+        for (auto v : m_mesh.fv_range(f))
+            t[size_t(k++)] = m_points[size_t(v.idx())];
+        const Vec3 bary = ClosestBarycentric(p, t[0], t[1], t[2]);
+        const double distance = (bary[0] * t[0] + bary[1] * t[1] + bary[2] * t[2] - p).norm();
+        if (distance < best.distance)
+            best = {distance, f, bary};
+    }
+    // Ericson, closest point on a triangle, as barycentric weights.
+    static Vec3 ClosestBarycentric(const Vec3& p, const Vec3& a, const Vec3& b, const Vec3& c)
+    {
+        const Vec3 ab = b - a, ac = c - a, ap = p - a;
+        const double d1 = ab.dot(ap), d2 = ac.dot(ap);
+        if (d1 <= 0 && d2 <= 0)
+            return {1, 0, 0};
+        const Vec3 bp = p - b;
+        const double d3 = ab.dot(bp), d4 = ac.dot(bp);
+        if (d3 >= 0 && d4 <= d3)
+            return {0, 1, 0};
+        const double vc = d1 * d4 - d3 * d2;
+        if (vc <= 0 && d1 >= 0 && d3 <= 0) {
+            const double v = d1 / (d1 - d3);
+            return {1 - v, v, 0};
+        }
+        const Vec3 cp = p - c;
+        const double d5 = ab.dot(cp), d6 = ac.dot(cp);
+        if (d6 >= 0 && d5 <= d6)
+            return {0, 0, 1};
+        const double vb = d5 * d2 - d1 * d6;
+        if (vb <= 0 && d2 >= 0 && d6 <= 0) {
+            const double w = d2 / (d2 - d6);
+            return {1 - w, 0, w};
+        }
+        const double va = d3 * d6 - d5 * d4;
+        if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0) {
+            const double w = (d4 - d3) / ((d4 - d3) + (d5 - d6));
+            return {0, 1 - w, w};
+        }
+        const double denominator = 1 / (va + vb + vc);
+        const double v = vb * denominator, w = vc * denominator;
+        return {1 - v - w, v, w};
+    }
+
+    const Mesh& m_mesh;
+    const std::vector<Vec3>& m_points;
+    double m_cell = 1;
+    Eigen::AlignedBox3d m_bounds;
+    std::unordered_map<long long, std::vector<Mesh::FaceHandle>> m_grid;
+};
+
+std::vector<Vec3> Points(const Mesh& mesh, const Eigen::Matrix4d& transform = Eigen::Matrix4d::Identity())
+{
+    std::vector<Vec3> points;
+    for (auto v : mesh.vertices()) {
+        const OpenMesh::Vec3f p = mesh.point(v);
+        points.push_back((transform * Eigen::Vector4d(p[0], p[1], p[2], 1)).head<3>());
+    }
+    return points;
+}
+
+OpenMesh::Vec2f CornerUv(const Mesh& mesh, Mesh::FaceHandle face, const Vec3& barycentric)
+{
+    OpenMesh::Vec2f uv(0, 0);
+    std::array<OpenMesh::Vec2f, 3> corners;
+    int k = 0;
+    for (auto h : mesh.fh_range(face))
+        corners[size_t(k++)] = mesh.texcoord2D(h);
+    // fv_range starts at the vertex the face's first halfedge points to, as fh_range does.
+    for (size_t i = 0; i < 3; ++i)
+        uv += corners[i] * float(barycentric[long(i)]);
+    return uv;
+}
+
+// Source points that at least three photos see within 60 degrees of their
+// normal: the region a reconstruction can answer for (the bottom cap is never
+// photographed squarely).
+std::vector<bool> SeenVertices(const Mesh& source, const std::vector<KnownCamera>& cameras)
+{
+    Mesh mesh = source;
+    mesh.request_vertex_normals();
+    mesh.request_face_normals();
+    mesh.update_normals();
+    std::vector<bool> seen(mesh.n_vertices(), false);
+    for (auto v : mesh.vertices()) {
+        const OpenMesh::Vec3f p = mesh.point(v), n = mesh.normal(v);
+        int count = 0;
+        for (const KnownCamera& camera : cameras)
+            count += (camera.eye - Vec3(p[0], p[1], p[2])).normalized().dot(Vec3(n[0], n[1], n[2])) > 0.5;
+        seen[size_t(v.idx())] = count >= 3;
+    }
+    return seen;
+}
+
+// Whether the source's texture is even around the point, so that a colour
+// comparison does not hinge on where exactly a blob's edge falls.
+bool EvenAround(const QImage& texture, OpenMesh::Vec2f uv)
+{
+    const double u = uv[0] - std::floor(uv[0]);
+    const int x = int(u * texture.width()), y = int((1.0 - uv[1]) * texture.height());
+    if (y < 6 || y >= texture.height() - 6)
+        return false;
+    const QColor centre = texture.pixelColor(std::clamp(x, 0, texture.width() - 1), y);
+    for (int dy = -6; dy <= 6; dy += 2)
+        for (int dx = -6; dx <= 6; dx += 2) {
+            const QColor c = texture.pixelColor((x + dx + texture.width()) % texture.width(), y + dy);
+            if (std::abs(c.red() - centre.red()) + std::abs(c.green() - centre.green())
+                    + std::abs(c.blue() - centre.blue())
+                > 12)
+                return false;
+        }
+    return true;
+}
+
+PackageMeasures MeasurePackage(const Mavix::IO::ModelData& source, const QImage& sourceTexture,
+                               const std::vector<KnownCamera>& cameras, const Mavix::IO::ModelData& package,
+                               const Eigen::Matrix4d& packageToSource)
+{
+    PackageMeasures result;
+    const std::vector<Vec3> sourcePoints = Points(source.mesh), packagePoints = Points(package.mesh, packageToSource);
+    const MeshLocator onSource(source.mesh, sourcePoints), onPackage(package.mesh, packagePoints);
+    for (const Vec3& p : packagePoints)
+        result.hausdorffToSource = std::max(result.hausdorffToSource, onSource.Closest(p).distance);
+    const std::vector<bool> seen = SeenVertices(source.mesh, cameras);
+    QImage texture = package.textures.empty() ? QImage() : QImage::fromData(package.textures.front().encoded);
+    std::vector<std::array<double, 6>> colours; // found rgb, wanted rgb
+    for (auto v : source.mesh.vertices()) {
+        if (!seen[size_t(v.idx())])
+            continue;
+        const MeshLocator::Hit hit = onPackage.Closest(sourcePoints[size_t(v.idx())]);
+        if (hit.distance > result.hausdorffFromSource) {
+            result.hausdorffFromSource = hit.distance;
+            result.worstSourcePoint = sourcePoints[size_t(v.idx())];
+        }
+        if (v.idx() % 5 != 0 || texture.isNull() || !hit.face.is_valid())
+            continue;
+        const OpenMesh::Vec2f sourceUv =
+            source.mesh.texcoord2D(source.mesh.opposite_halfedge_handle(source.mesh.halfedge_handle(v)));
+        if (!EvenAround(sourceTexture, sourceUv))
+            continue;
+        const QColor found = TextureAt(texture, CornerUv(package.mesh, hit.face, hit.barycentric));
+        const QColor wanted = TextureAt(sourceTexture, sourceUv);
+        colours.push_back({double(found.red()), double(found.green()), double(found.blue()), double(wanted.red()),
+                           double(wanted.green()), double(wanted.blue())});
+    }
+    result.hausdorff = std::max(result.hausdorffToSource, result.hausdorffFromSource);
+    result.colourSamples = colours.size();
+    if (colours.empty())
+        return result;
+    double foundSum = 0, wantedSum = 0;
+    for (const auto& c : colours) {
+        foundSum += c[0] + c[1] + c[2];
+        wantedSum += c[3] + c[4] + c[5];
+    }
+    result.gain = foundSum > 0 ? wantedSum / foundSum : 1;
+    std::vector<double> errors;
+    for (const auto& c : colours)
+        errors.push_back((std::abs(std::min(255.0, c[0] * result.gain) - c[3])
+                          + std::abs(std::min(255.0, c[1] * result.gain) - c[4])
+                          + std::abs(std::min(255.0, c[2] * result.gain) - c[5]))
+                         / 3);
+    std::sort(errors.begin(), errors.end());
+    result.colourMedian = errors[errors.size() / 2];
+    result.colourShareWithin =
+        double(std::count_if(errors.begin(), errors.end(), [](double e) { return e <= kColourTolerance; }))
+        / double(errors.size());
+    return result;
+}
+
+// Similarity (package frame to source frame) from the cameras' centres.
+Eigen::Matrix4d CentreSimilarity(const StitchScene& found, const std::vector<KnownCamera>& cameras)
+{
+    Eigen::Matrix3Xd from(3, long(cameras.size())), to(3, long(cameras.size()));
+    long n = 0;
+    for (size_t i = 0; i < cameras.size(); ++i) {
+        const StitchImage* image = nullptr;
+        for (const StitchImage& candidate : found.images)
+            if (QFileInfo(candidate.path).fileName() == PhotoSet::PhotoName(i) && candidate.registered)
+                image = &candidate;
+        if (image == nullptr)
+            continue;
+        const auto c = image->Centre();
+        from.col(n) = Vec3(c[0], c[1], c[2]);
+        to.col(n) = cameras[i].eye;
+        ++n;
+    }
+    return Eigen::umeyama(from.leftCols(n), to.leftCols(n), true);
+}
+
+void ExpectSound(const Mavix::IO::ModelData& package, const char* run)
+{
+    const Mesh& mesh = package.mesh;
+    EXPECT_GT(mesh.n_faces(), 100u) << run;
+    size_t complex = 0;
+    for (auto v : mesh.vertices())
+        complex += mesh.is_manifold(v) ? 0 : 1;
+    EXPECT_EQ(complex, 0u) << run << ": vertices where the surface is not a disc";
+    // Consistent, outward orientation: the faces look away from the middle.
+    OpenMesh::Vec3f middle(0, 0, 0);
+    for (auto v : mesh.vertices())
+        middle += mesh.point(v) / float(mesh.n_vertices());
+    size_t outward = 0;
+    for (auto f : mesh.faces())
+        outward += OpenMesh::dot(mesh.calc_face_normal(f), mesh.calc_face_centroid(f) - middle) > 0 ? 1 : 0;
+    EXPECT_GT(double(outward), 0.97 * double(mesh.n_faces())) << run << ": faces facing inward";
+    EXPECT_TRUE(package.hasUVs) << run;
+    ASSERT_FALSE(package.textures.empty()) << run;
+    EXPECT_FALSE(QImage::fromData(package.textures.front().encoded).isNull()) << run;
+    size_t untextured = 0;
+    if (mesh.has_face_texture_index())
+        for (auto f : mesh.faces())
+            untextured += mesh.texture_index(f) < 0 ? 1 : 0;
+    EXPECT_TRUE(mesh.has_face_texture_index()) << run;
+    EXPECT_EQ(untextured, 0u) << run;
+}
+
+} // namespace
+
+PhotoSet::PhotoSet() : m_texture(SourceTexture()), m_source(SourceModel(m_texture)), m_cameras(KnownCameras())
+{
+    Eigen::AlignedBox3d box;
+    for (const Vec3& p : Points(m_source.mesh))
+        box.extend(p);
+    m_diagonal = box.diagonal().norm();
+}
+
+QString PhotoSet::PhotoName(size_t index)
+{
+    return QString("photo_%1.jpg").arg(index, 2, 10, QChar('0'));
+}
+
+bool PhotoSet::Render(const QString& folder, QString& reason) const
+{
+    return RenderPhotos(m_source, m_cameras, folder, reason);
+}
+
+StitchScene PhotoSet::KnownPose() const
+{
+    return PoseOf(m_source, m_texture, m_cameras);
+}
+
+Eigen::Matrix4d PhotoSet::AlignCentres(const StitchScene& found) const
+{
+    return CentreSimilarity(found, m_cameras);
+}
+
+PackageMeasures PhotoSet::Measure(const Mavix::IO::ModelData& package, const Eigen::Matrix4d& packageToSource) const
+{
+    return MeasurePackage(m_source, m_texture, m_cameras, package, packageToSource);
+}
+
+bool PhotoSet::DistancesFromSource(const Mavix::IO::ModelData& model, const Eigen::Matrix4d& toSource, double& median,
+                                   double& percentile95, double& largest) const
+{
+    if (model.mesh.n_vertices() == 0)
+        return false;
+    const std::vector<Vec3> sourcePoints = Points(m_source.mesh);
+    const MeshLocator onSource(m_source.mesh, sourcePoints);
+    std::vector<double> distances;
+    for (const Vec3& p : Points(model.mesh, toSource))
+        distances.push_back(onSource.Closest(p).distance);
+    std::sort(distances.begin(), distances.end());
+    median = distances[distances.size() / 2];
+    percentile95 = distances[distances.size() * 95 / 100];
+    largest = distances.back();
+    return true;
+}
+
+void PhotoSet::CheckPackage(const char* run, const QString& path, const StitchScene& cameras) const
+{
+    Mavix::IO::ModelData package;
+    ASSERT_EQ(Mavix::IO::GetMeshIOService()->readPackage(path.toStdWString(), package, {}), Mavix::IO::eMeshLoaded)
+        << run;
+    ExpectSound(package, run);
+    const PackageMeasures measures = Measure(package, AlignCentres(cameras));
+    std::printf("[%s] package: %zu faces; Hausdorff %.4f (%.2f %% of the diagonal %.3f; to the source %.4f, from "
+                "the seen source %.4f)\n",
+                run, package.mesh.n_faces(), measures.hausdorff, 100 * measures.hausdorff / m_diagonal, m_diagonal,
+                measures.hausdorffToSource, measures.hausdorffFromSource);
+    const Vec3& worst = measures.worstSourcePoint;
+    std::printf("[%s] farthest from the seen source at (%.2f, %.2f, %.2f)\n", run, worst.x(), worst.y(), worst.z());
+    std::printf("[%s] texture: %zu samples, gain %.3f, median error %.1f, %.1f %% within %.0f\n", run,
+                measures.colourSamples, measures.gain, measures.colourMedian, 100 * measures.colourShareWithin,
+                kColourTolerance);
+    EXPECT_LT(measures.hausdorff, kHausdorffShare * m_diagonal) << run;
+    EXPECT_GT(measures.colourSamples, 200u) << run;
+    EXPECT_GE(measures.colourShareWithin, kColourShareWithin) << run;
+    EXPECT_LE(measures.colourMedian, kColourMedianBound) << run;
+    EXPECT_GT(measures.gain, 0.8) << run;
+    EXPECT_LT(measures.gain, 1.25) << run;
+}
+
+bool HasColmap()
+{
+    return !QStandardPaths::findExecutable("colmap").isEmpty() || !qEnvironmentVariableIsEmpty("KVL_COLMAP");
+}
+
+} // namespace Kvl::Engine::Test

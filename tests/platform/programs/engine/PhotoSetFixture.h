@@ -1,0 +1,91 @@
+#pragma once
+
+// A set of photos rendered by the graphics engine for the tests that run the
+// whole engine: 32 JPEG photos of a bumpy, blob-textured sphere from known
+// cameras (a ring of 24 and 8 from above), the chain's "pose" made of those
+// cameras, and the checks a finished package must pass: sound, textured,
+// close to the source after a similarity on the camera centres, and carrying
+// the source's colours.
+
+#include "StitchFile.h"
+
+#include <Mavix/IO/ModelData.h>
+
+#include <Eigen/Core>
+
+#include <QImage>
+#include <QString>
+
+#include <vector>
+
+namespace Kvl::Engine::Test {
+
+struct KnownCamera {
+    Eigen::Vector3d eye;
+    Eigen::Matrix3d worldToCamera; // rows: right, down, forward
+};
+
+// The Hausdorff bound a package must meet, as a share of the source's
+// bounding-box diagonal.
+constexpr double kHausdorffShare = 0.03;
+// Texture colour: mean absolute channel difference at a sample point, after
+// JPEG, the renderer's head light (which darkens what a photo sees obliquely)
+// and blending; taken after one global gain that the lighting explains. Most
+// of the misses are blob edges shifted by the draft surface's few millimetres.
+constexpr double kColourTolerance = 24;
+
+struct PackageMeasures {
+    double hausdorff = 0, hausdorffToSource = 0, hausdorffFromSource = 0;
+    double colourMedian = 0, colourShareWithin = 0, gain = 1;
+    size_t colourSamples = 0;
+    Eigen::Vector3d worstSourcePoint{0, 0, 0}; // where the package is farthest from the seen source
+};
+
+class PhotoSet {
+public:
+    PhotoSet();
+
+    // The photo of camera `index`, "photo_NN.jpg".
+    static QString PhotoName(size_t index);
+
+    const std::vector<KnownCamera>& Cameras() const { return m_cameras; }
+    const Mavix::IO::ModelData& Source() const { return m_source; }
+    const QImage& Texture() const { return m_texture; }
+    double Diagonal() const { return m_diagonal; }
+
+    // Renders every camera's photo into `folder`, with the focal length in
+    // its Exif as a camera writes it; false with a reason when the capture cannot run here (no display).
+    bool Render(const QString& folder, QString& reason) const;
+
+    // The chain's "pose": the known cameras and points sampled on the source,
+    // each listed with the photos that face it.
+    StitchScene KnownPose() const;
+
+    // Similarity (package frame to source frame) from the registered cameras'
+    // centres in `found`.
+    Eigen::Matrix4d AlignCentres(const StitchScene& found) const;
+
+    PackageMeasures Measure(const Mavix::IO::ModelData& package, const Eigen::Matrix4d& packageToSource) const;
+
+    // Median, 95th percentile and largest distance of the model's vertices,
+    // taken into the source frame, from the source; false for an empty model.
+    bool DistancesFromSource(const Mavix::IO::ModelData& model, const Eigen::Matrix4d& toSource, double& median,
+                             double& percentile95, double& largest) const;
+
+    // Reads the package at `path` with the mesh store and checks it with
+    // gtest expectations: sound, textured, within the Hausdorff bound of the
+    // source after the alignment on `cameras`, and the source's colours.
+    // Prints the figures, each line starting with "[run]".
+    void CheckPackage(const char* run, const QString& path, const StitchScene& cameras) const;
+
+private:
+    QImage m_texture;
+    Mavix::IO::ModelData m_source;
+    std::vector<KnownCamera> m_cameras;
+    double m_diagonal = 0;
+};
+
+// Whether colmap, which the bundle adjustment and the stitching run, is here.
+bool HasColmap();
+
+} // namespace Kvl::Engine::Test
