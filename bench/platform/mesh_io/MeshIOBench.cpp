@@ -242,7 +242,8 @@ void BM_WritePackage(benchmark::State& state)
     });
 }
 
-// The same number of bytes in one write, synced like the package.
+// The same number of bytes in one write into the same folder, synced like the
+// package: fdatasync, as the package's save file does before its rename.
 void BM_WritePlain(benchmark::State& state)
 {
     Fixture& fixture = Get(state.range(0));
@@ -251,7 +252,7 @@ void BM_WritePlain(benchmark::State& state)
     Measure(state, "plainWrite", [&](benchmark::State& s) {
         const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const bool ok =
-            fd >= 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size() && ::fsync(fd) == 0;
+            fd >= 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size() && ::fdatasync(fd) == 0;
         if (fd >= 0)
             ::close(fd);
         if (!ok)

@@ -30,6 +30,9 @@ TEST_P(PackageRoundTrip, ReadsBackBitForBit)
     EXPECT_EQ(CompareModels(original, loaded), "");
     EXPECT_EQ(CheckConnectivity(loaded.mesh), "");
     EXPECT_FALSE(GetMeshIOService()->isQvmCorrupted(W(path)));
+    // The zip library reads every entry back and checks its CRC-32 too.
+    ZipContent zip;
+    EXPECT_TRUE(ReadZip(path, zip));
 }
 
 const RoundTripCase kRoundTripCases[] = {
@@ -41,6 +44,22 @@ const RoundTripCase kRoundTripCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Models, PackageRoundTrip, ::testing::ValuesIn(kRoundTripCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A save over an existing package gives the bytes a save into a new file does.
+TEST(PackageRoundTripMesh, SavingOverAPackageGivesTheBytesOfANewOne)
+{
+    QTemporaryDir folder;
+    const QString replaced = folder.filePath(QStringLiteral("replaced.qvm"));
+    const QString fresh = folder.filePath(QStringLiteral("fresh.qvm"));
+    ASSERT_EQ(GetMeshIOService()->writePackage(MakeGridModel(30, eEverything), W(replaced), {}), eMeshSaved);
+    const ModelData model = MakeGridModel(12, eUVs | eTextures);
+    ASSERT_EQ(GetMeshIOService()->writePackage(model, W(replaced), {}), eMeshSaved);
+    ASSERT_EQ(GetMeshIOService()->writePackage(model, W(fresh), {}), eMeshSaved);
+    EXPECT_EQ(ReadFile(replaced), ReadFile(fresh));
+    ModelData loaded;
+    ASSERT_EQ(GetMeshIOService()->readPackage(W(replaced), loaded, {}), eMeshLoaded);
+    EXPECT_EQ(CompareModels(model, loaded), "");
+}
 
 TEST(PackageRoundTripMesh, KeepsAVertexWithTwoFans)
 {

@@ -11,6 +11,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QSaveFile>
@@ -19,9 +20,16 @@
 #include <algorithm>
 #include <atomic>
 #include <future>
+#include <memory>
 #include <new>
 #include <system_error>
 #include <vector>
+
+#if defined(__linux__)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace Mavix::IO::Package {
 namespace {
@@ -46,32 +54,55 @@ uint64_t BytesPerFace(EFaceArray kind)
     return 0;
 }
 
-// Fills a run of faces of one per-face array, in file layout, from the mesh.
+// Where a run of faces goes in each per-face array of the file; null for an
+// array that is not wanted.
+struct FaceOutputs {
+    uint32_t* corners = nullptr;
+    OpenMesh::Vec2f* uvs = nullptr;
+    int16_t* textures = nullptr;
+};
+
+// Fills runs of faces of the per-face arrays, in file layout, from the mesh.
+// The property arrays are looked up once, not per face.
 class FaceGather {
 public:
     FaceGather(const QvmTriMesh& mesh, bool withUVs, int textureCount)
-        : m_mesh(mesh), m_texcoords(withUVs ? mesh.htexcoords2D() : nullptr), m_textureCount(textureCount)
+        : m_mesh(mesh), m_texcoords(withUVs ? mesh.htexcoords2D() : nullptr),
+          m_textureIndices(mesh.has_face_texture_index() ? mesh.property(mesh.face_texture_index_pph()).data()
+                                                         : nullptr),
+          m_textureCount(textureCount)
     {}
 
+    // One array's faces [begin, end) into `out`.
     void fill(EFaceArray kind, uint64_t begin, uint64_t end, unsigned char* out) const
     {
-        if (kind == EFaceArray::eFaceTextures) {
-            auto* indices = reinterpret_cast<int16_t*>(out);
-            for (uint64_t f = begin; f < end; ++f) {
-                const int index = m_mesh.texture_index(OpenMesh::FaceHandle(static_cast<int>(f)));
-                indices[f - begin] = int16_t(index >= 0 && index < m_textureCount ? index : -1);
-            }
-            return;
+        FaceOutputs outputs;
+        switch (kind) {
+        case EFaceArray::eFaces: outputs.corners = reinterpret_cast<uint32_t*>(out); break;
+        case EFaceArray::eUVs: outputs.uvs = reinterpret_cast<OpenMesh::Vec2f*>(out); break;
+        case EFaceArray::eFaceTextures: outputs.textures = reinterpret_cast<int16_t*>(out); break;
         }
-        auto* corners = reinterpret_cast<uint32_t*>(out);
-        auto* uvs = reinterpret_cast<OpenMesh::Vec2f*>(out);
+        fill(begin, end, outputs);
+    }
+
+    // Every wanted array of the faces [begin, end) in one walk over the mesh.
+    void fill(uint64_t begin, uint64_t end, const FaceOutputs& out) const
+    {
+        if (out.textures)
+            for (uint64_t f = begin; f < end; ++f) {
+                const int index = m_textureIndices ? m_textureIndices[f] : -1;
+                out.textures[f - begin] = int16_t(index >= 0 && index < m_textureCount ? index : -1);
+            }
+        if (!out.corners && !out.uvs)
+            return;
         for (uint64_t f = begin; f < end; ++f) {
             OpenMesh::HalfedgeHandle h = m_mesh.halfedge_handle(OpenMesh::FaceHandle(static_cast<int>(f)));
             for (uint64_t k = 0; k < 3; ++k, h = m_mesh.next_halfedge_handle(h)) {
-                if (kind == EFaceArray::eFaces)
-                    corners[3 * (f - begin) + k] = uint32_t(m_mesh.to_vertex_handle(h).idx());
-                else
-                    uvs[3 * (f - begin) + k] = m_texcoords[h.idx()];
+                const uint64_t at = 3 * (f - begin) + k;
+                if (out.corners)
+                    out.corners[at] = uint32_t(m_mesh.to_vertex_handle(h).idx());
+                if (out.uvs)
+                    out.uvs[at] = m_texcoords[h.idx()];
             }
         }
     }
@@ -79,6 +110,7 @@ public:
 private:
     const QvmTriMesh& m_mesh;
     const OpenMesh::Vec2f* m_texcoords;
+    const int* m_textureIndices;
     int m_textureCount;
 };
 
@@ -116,22 +148,31 @@ private:
 };
 
 // The CRCs of the gathered arrays without holding them: each thread gathers
-// its faces a cache-sized chunk at a time, every array from the same chunk
-// while its part of the mesh is in the cache, and the partial sums are combined.
+// its faces a cache-sized chunk at a time, every array in one walk over the
+// chunk's part of the mesh, and the partial sums are combined.
 std::vector<uint32_t> GatheredCrcs(const FaceGather& gather, const std::vector<EFaceArray>& kinds, uint64_t faces)
 {
     const unsigned slices = ParallelSlices(faces, kMinFacesPerSlice);
     std::vector<uLong> partial(size_t(slices) * kinds.size(), 0);
     std::vector<uint64_t> sliceFaces(slices, 0);
     ParallelFor(faces, kMinFacesPerSlice, [&](uint64_t begin, uint64_t end, unsigned slice) {
-        std::vector<unsigned char> chunk(kFacesPerChunk * kUVBytes);
+        std::vector<std::unique_ptr<unsigned char[]>> chunks;
+        FaceOutputs outputs;
+        for (const EFaceArray kind : kinds) {
+            chunks.emplace_back(new unsigned char[kFacesPerChunk * BytesPerFace(kind)]);
+            unsigned char* chunk = chunks.back().get();
+            switch (kind) {
+            case EFaceArray::eFaces: outputs.corners = reinterpret_cast<uint32_t*>(chunk); break;
+            case EFaceArray::eUVs: outputs.uvs = reinterpret_cast<OpenMesh::Vec2f*>(chunk); break;
+            case EFaceArray::eFaceTextures: outputs.textures = reinterpret_cast<int16_t*>(chunk); break;
+            }
+        }
         uLong* crcs = &partial[size_t(slice) * kinds.size()];
         for (uint64_t at = begin; at < end; at += kFacesPerChunk) {
             const uint64_t until = std::min(end, at + kFacesPerChunk);
-            for (size_t k = 0; k < kinds.size(); ++k) {
-                gather.fill(kinds[k], at, until, chunk.data());
-                crcs[k] = crc32_z(crcs[k], chunk.data(), size_t((until - at) * BytesPerFace(kinds[k])));
-            }
+            gather.fill(at, until, outputs);
+            for (size_t k = 0; k < kinds.size(); ++k)
+                crcs[k] = crc32_z(crcs[k], chunks[k].get(), size_t((until - at) * BytesPerFace(kinds[k])));
         }
         sliceFaces[slice] = end - begin;
     });
@@ -189,26 +230,81 @@ void GatherBlock(const FaceGather& gather, EFaceArray kind, uint64_t first, uint
     });
 }
 
+// The file being replaced goes when the new one is renamed over it. Its cached
+// pages are let go before the save writes, so the new file's pages come from
+// them instead of from memory the system must first find or reclaim from other
+// files while the save waits in its writes. Only a hint: any failure is ignored.
+void ReleaseReplacedFileCache(const QString& path)
+{
+#if defined(__linux__)
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+#else
+    Q_UNUSED(path);
+#endif
+}
+
+// Starts the disk writes of what the save has written so far without waiting
+// for them, so the device works while the rest is gathered and the final sync
+// has little left to do. Only a hint: the commit's sync is what makes the file
+// durable.
+void StartWriteback(QFileDevice& file)
+{
+#if defined(__linux__)
+    const int fd = file.handle();
+    if (fd >= 0)
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+#else
+    Q_UNUSED(file);
+#endif
+}
+
+// The two block buffers of the gathered arrays, allocated once per save for
+// the widest array and left uninitialised: every byte written is gathered first.
+class BlockBuffers {
+public:
+    BlockBuffers(const Geometry& geometry, uint64_t faces)
+    {
+        uint64_t widest = 0;
+        for (const GeometryArray& array : geometry.arrays)
+            if (!array.data)
+                widest = std::max(widest, BytesPerFace(array.gathered));
+        const uint64_t bytes = std::min(faces, kFacesPerBlock) * widest;
+        if (bytes == 0)
+            return;
+        m_blocks[0].reset(new unsigned char[bytes]);
+        if (faces > kFacesPerBlock)
+            m_blocks[1].reset(new unsigned char[bytes]);
+    }
+    unsigned char* block(unsigned which) const { return m_blocks[which].get(); }
+
+private:
+    std::unique_ptr<unsigned char[]> m_blocks[2];
+};
+
 // A gathered array block by block into one stored entry. Two buffers: the
 // next block is gathered on other threads while this one is being written,
 // so the calling thread spends its time in the write alone.
-bool WriteGathered(ZipWriter& zip, const GeometryArray& array, const FaceGather& gather, uint64_t faces)
+bool WriteGathered(ZipWriter& zip, QFileDevice& file, const GeometryArray& array, const FaceGather& gather,
+                   uint64_t faces, const BlockBuffers& buffers)
 {
     const uint64_t perFace = BytesPerFace(array.gathered);
     if (!zip.beginStored(array.name, array.bytes, array.crc))
         return false;
-    const uint64_t blockBytes = std::min(faces, kFacesPerBlock) * perFace;
-    std::vector<unsigned char> blocks[2];
-    blocks[0].resize(blockBytes);
-    if (faces > kFacesPerBlock)
-        blocks[1].resize(blockBytes);
-    GatherBlock(gather, array.gathered, 0, std::min(faces, kFacesPerBlock), blocks[0].data());
+    if (faces == 0)
+        return zip.endEntry();
+    GatherBlock(gather, array.gathered, 0, std::min(faces, kFacesPerBlock), buffers.block(0));
     for (uint64_t first = 0, current = 0; first < faces; first += kFacesPerBlock, current ^= 1) {
         const uint64_t count = std::min(faces - first, kFacesPerBlock);
         const uint64_t next = first + count;
         std::future<void> ahead;
         if (next < faces) {
-            unsigned char* out = blocks[current ^ 1].data();
+            unsigned char* out = buffers.block(unsigned(current ^ 1));
             const auto gatherNext = [&gather, &array, next, faces, out] {
                 GatherBlock(gather, array.gathered, next, std::min(faces - next, kFacesPerBlock), out);
             };
@@ -218,7 +314,9 @@ bool WriteGathered(ZipWriter& zip, const GeometryArray& array, const FaceGather&
                 gatherNext(); // no thread to spare: gather before writing
             }
         }
-        const bool wrote = zip.writeToEntry(blocks[current].data(), count * perFace);
+        const bool wrote = zip.writeToEntry(buffers.block(unsigned(current)), count * perFace);
+        if (wrote)
+            StartWriteback(file);
         // get(), not wait(): a gather that threw must fail the save like the
         // synchronous one, not leave a half-filled block to be written.
         if (ahead.valid())
@@ -321,14 +419,14 @@ PackageManifest MakeManifest(const ModelData& in, const QvmTriMesh& mesh, const 
     return manifest;
 }
 
-// Deleted flags of one kind of element, scanned on several threads.
-template<typename Handle>
-bool AnyDeleted(const QvmTriMesh& mesh, uint64_t count)
+// Deleted flags of one kind of element, scanned on several threads straight
+// from the status array.
+bool AnyDeleted(const OpenMesh::Attributes::StatusInfo* status, uint64_t count)
 {
     std::atomic<bool> found{false};
     ParallelFor(count, kMinFacesPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
         for (uint64_t i = begin; i < end && !found.load(std::memory_order_relaxed); ++i)
-            if (mesh.status(Handle(static_cast<int>(i))).deleted())
+            if (status[i].deleted())
                 found.store(true, std::memory_order_relaxed);
     });
     return found.load();
@@ -336,8 +434,9 @@ bool AnyDeleted(const QvmTriMesh& mesh, uint64_t count)
 
 bool HasDeletedElements(const QvmTriMesh& mesh)
 {
-    return AnyDeleted<OpenMesh::VertexHandle>(mesh, mesh.n_vertices())
-           || AnyDeleted<OpenMesh::FaceHandle>(mesh, mesh.n_faces());
+    // Without status flags nothing can have been deleted.
+    return (mesh.has_vertex_status() && AnyDeleted(mesh.property(mesh.vertex_status_pph()).data(), mesh.n_vertices()))
+           || (mesh.has_face_status() && AnyDeleted(mesh.property(mesh.face_status_pph()).data(), mesh.n_faces()));
 }
 
 void Report(const ProgressFn& progress, MeshStatus code, float fraction)
@@ -371,11 +470,13 @@ void WriteArchive(QSaveFile& file, const ModelData& in, const ProgressFn& progre
     for (const GeometryArray& array : geometry.arrays)
         total += array.bytes;
     uint64_t written = 0;
+    const BlockBuffers buffers(geometry, mesh->n_faces());
     for (const GeometryArray& array : geometry.arrays) {
         const bool stored = array.data ? zip.addStored(array.name, array.data, array.bytes, array.crc)
-                                       : WriteGathered(zip, array, gather, mesh->n_faces());
+                                       : WriteGathered(zip, file, array, gather, mesh->n_faces(), buffers);
         if (!stored)
             throw failed(array.name);
+        StartWriteback(file);
         written += array.bytes;
         Report(progress, eMeshProgress, 0.1f + 0.9f * float(double(written) / double(std::max<uint64_t>(total, 1))));
     }
@@ -434,6 +535,7 @@ MeshStatus PackageWriter::write(const ModelData& in, const std::wstring& path, c
     const MeshStatus writable = checkTargetWritable(path, error);
     if (writable != eMeshSaved)
         return writable;
+    ReleaseReplacedFileCache(QString::fromStdWString(path));
     QSaveFile file(QString::fromStdWString(path));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         error = "cannot create a temporary file next to the target: " + file.errorString().toStdString();
