@@ -2,9 +2,11 @@
 // not wait for it, and once it is ready it draws as a waiting frame does.
 #include "YgsTestSupport.h"
 #include "camera/CameraMath.h"
+#include "render/GpuStore.h"
 #include "render/SceneRenderer.h"
 
 #include <Hwx/Objects/AutoPtr.h>
+#include <Mavix/Core/Dispatch.h>
 #include <Mavix/Graphics/QvmModel.h>
 #include <Mavix/Graphics/QvmScene.h>
 
@@ -45,6 +47,7 @@ protected:
 
     void TearDown() override
     {
+        GpuStore::instance().setUploadBytesPerFrame(0);
         if (context) {
             context->makeCurrent(surface.get());
             renderer.releaseResources();
@@ -144,5 +147,58 @@ TEST_F(MeshPreparationTest, FrameSaysWhetherItLackedAMeshStillBeingPrepared)
         }
         EXPECT_TRUE(renderer.lastFrameShowsCurrentMeshes()) << "the mesh is never ready";
         EXPECT_NE(shown, background) << "a frame said to show the mesh does not";
+    }
+}
+
+// The buffers of a prepared big mesh are filled over several interactive
+// frames; none of them draws a part of the mesh, and the one after the last
+// part draws all of it. A waiting frame (a capture) completes the copy at once.
+TEST_F(MeshPreparationTest, ChunkedUploadDrawsTheCompleteMeshOnlyOnceFinished)
+{
+    constexpr size_t kBudget = 256 * 1024;
+    // Positions and normals per vertex, three indices per face.
+    const size_t vertices = size_t(kGridSide + 1) * size_t(kGridSide + 1);
+    const size_t faces = size_t(2) * kGridSide * kGridSide;
+    const size_t bytes = vertices * 2 * 3 * sizeof(float) + faces * 3 * sizeof(uint32_t);
+    const size_t partsAtLeast = (bytes + kBudget - 1) / kBudget;
+    struct Case {
+        const char* name;
+        bool waitingFrameMidway;
+    };
+    for (const Case c : {Case{"interactive frames only", false}, Case{"a waiting frame midway", true}}) {
+        SCOPED_TRACE(c.name);
+        GpuStore::instance().setUploadBytesPerFrame(kBudget);
+        scene = new QvmScene();
+        const QImage background = draw(frameOverTheGrid(true));
+        AutoPtr<QvmModel> model = QvmModel::create(YgsTest::MakeGrid(kGridSide));
+        scene->addSceneItem(model.get(), eSceneItemModel);
+
+        draw(frameOverTheGrid(false)); // hands the arrays to a worker
+        ASSERT_TRUE(Mavix::Core::Testing::waitForIdle(Mavix::Core::eQoSUserInitiated, kReadyBoundMs));
+        QImage shown = draw(frameOverTheGrid(false)); // the first part
+        EXPECT_FALSE(renderer.lastFrameShowsCurrentMeshes());
+        EXPECT_EQ(shown, background) << "a frame drew a partly copied mesh";
+        size_t frames = 1;
+        if (c.waitingFrameMidway) {
+            shown = draw(frameOverTheGrid(true));
+            EXPECT_TRUE(renderer.lastFrameShowsCurrentMeshes()) << "a waiting frame went without the mesh";
+        }
+        while (!renderer.lastFrameShowsCurrentMeshes() && frames <= partsAtLeast + 1) {
+            EXPECT_EQ(shown, background) << "a frame drew a partly copied mesh";
+            shown = draw(frameOverTheGrid(false));
+            ++frames;
+        }
+        EXPECT_TRUE(renderer.lastFrameShowsCurrentMeshes()) << "the copy never completes";
+        if (!c.waitingFrameMidway) {
+            EXPECT_GE(frames, partsAtLeast) << "more than a frame's share was copied in one frame";
+        }
+        EXPECT_NE(shown, background);
+        GpuStore::instance().setUploadBytesPerFrame(0);
+        AutoPtr<QvmScene> fresh = new QvmScene();
+        AutoPtr<QvmModel> again = QvmModel::create(YgsTest::MakeGrid(kGridSide));
+        fresh->addSceneItem(again.get(), eSceneItemModel);
+        std::swap(scene, fresh);
+        EXPECT_EQ(shown, draw(frameOverTheGrid(true))) << "the copied mesh differs from one uploaded whole";
+        std::swap(scene, fresh);
     }
 }

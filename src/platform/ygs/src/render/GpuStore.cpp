@@ -21,6 +21,14 @@ namespace {
 
 using Hwx::Graphics::ARenderNode;
 
+// A buffer being filled from the prepared arrays.
+struct BufferPart {
+    GLuint buffer = 0;
+    const uint8_t* data = nullptr; // into the upload's prepared arrays
+    size_t size = 0;
+    size_t copied = 0;
+};
+
 // Entries not drawn for this many sweeps (about frames) are freed.
 constexpr uint64_t kUnusedSweeps = 600;
 // Textures declaring more pixels than this are refused before decoding.
@@ -78,6 +86,22 @@ GLenum PrimitiveOf(ARenderNode::Geometry::Primitive primitive)
     return GL_TRIANGLES;
 }
 
+// A buffer of the size of `values`, filled later from them by parts.
+template<class T>
+GLuint EmptyArrayBuffer(QOpenGLFunctions_3_3_Core& gl, const std::vector<T>& values, std::vector<BufferPart>& parts)
+{
+    if (values.empty())
+        return 0;
+    const size_t size = values.size() * sizeof(T);
+    GLuint buffer = 0;
+    gl.glGenBuffers(1, &buffer);
+    gl.glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    gl.glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(size), nullptr, GL_STATIC_DRAW);
+    gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
+    parts.push_back({buffer, reinterpret_cast<const uint8_t*>(values.data()), size, 0});
+    return buffer;
+}
+
 std::vector<float> Flatten3(const std::vector<Hwx::vec3<float>>& values)
 {
     std::vector<float> flat;
@@ -100,6 +124,16 @@ struct GpuStore::Prepared {
     std::vector<uint32_t> indices;
     std::vector<TextureRange> ranges;
     std::vector<QImage> images;
+};
+
+// A mesh whose buffers are being filled over frames. `mesh` owns the buffers
+// and textures until it is complete.
+struct GpuStore::Upload {
+    std::weak_ptr<ModelHolder> holder;
+    std::unique_ptr<Prepared> prepared;
+    GpuMesh mesh;
+    std::vector<BufferPart> parts;
+    size_t next = 0; // the first part not yet complete
 };
 
 // A preparation on a worker; the GUI thread takes the result once done.
@@ -217,21 +251,29 @@ const GpuMesh* GpuStore::meshFor(const std::shared_ptr<ModelHolder>& holder, QOp
     }
     GpuMesh fresh;
     bool uploaded = false;
-    if (wait || FaceCount(*holder) <= kFacesPreparedInline) {
+    if (Upload* inProgress = uploadInProgress(holder, version, gl)) {
+        // A waiting frame copies the rest now; an interactive one its share.
+        if (!continueUpload(*inProgress, wait ? std::numeric_limits<size_t>::max() : m_uploadBytesPerFrame, gl)) {
+            AnnounceDerivedGeometryReady(); // the next frame copies on
+            return lastUpload(found, deferred);
+        }
+        uploaded = finishUpload(*inProgress, fresh, gl);
+        m_uploading.erase(holder.get());
+    } else if (wait || FaceCount(*holder) <= kFacesPreparedInline) {
         m_preparing.erase(holder.get());
         uploaded = upload(fresh, *holder, gl);
     } else {
-        const std::unique_ptr<Prepared> prepared = takePrepared(holder, gl);
-        if (!prepared) {
-            // Still on the worker: the last upload, or nothing, meanwhile.
-            if (deferred)
-                *deferred = true;
-            if (found == m_meshes.end())
-                return nullptr;
-            found->second.lastUse = m_clock;
-            return &found->second;
+        std::unique_ptr<Prepared> prepared = takePrepared(holder, gl);
+        if (!prepared)
+            return lastUpload(found, deferred); // still on the worker
+        std::unique_ptr<Upload> started = beginUpload(std::move(prepared), gl);
+        if (started && !continueUpload(*started, m_uploadBytesPerFrame, gl)) {
+            started->holder = holder;
+            m_uploading[holder.get()] = std::move(started);
+            AnnounceDerivedGeometryReady();
+            return lastUpload(found, deferred);
         }
-        uploaded = upload(fresh, *prepared, gl);
+        uploaded = started && finishUpload(*started, fresh, gl);
     }
     if (!uploaded) {
         if (found != m_meshes.end()) {
@@ -246,6 +288,38 @@ const GpuMesh* GpuStore::meshFor(const std::shared_ptr<ModelHolder>& holder, QOp
     freeMesh(slot, gl);
     slot = std::move(fresh);
     return &slot;
+}
+
+const GpuMesh* GpuStore::lastUpload(std::unordered_map<const ModelHolder*, GpuMesh>::iterator found, bool* deferred)
+{
+    // The current mesh is not ready: the last upload, or nothing, meanwhile.
+    if (deferred)
+        *deferred = true;
+    if (found == m_meshes.end())
+        return nullptr;
+    found->second.lastUse = m_clock;
+    return &found->second;
+}
+
+GpuStore::Upload* GpuStore::uploadInProgress(const std::shared_ptr<ModelHolder>& holder, uint64_t version,
+                                             QOpenGLFunctions_3_3_Core& gl)
+{
+    const auto found = m_uploading.find(holder.get());
+    if (found == m_uploading.end())
+        return nullptr;
+    if (found->second->holder.lock() == holder && found->second->prepared->version == version)
+        return found->second.get();
+    dropUpload(holder.get(), gl); // of an edited mesh, or of a freed holder at this address
+    return nullptr;
+}
+
+void GpuStore::dropUpload(const ModelHolder* holder, QOpenGLFunctions_3_3_Core& gl)
+{
+    const auto found = m_uploading.find(holder);
+    if (found == m_uploading.end())
+        return;
+    freeMesh(found->second->mesh, gl);
+    m_uploading.erase(found);
 }
 
 std::unique_ptr<GpuStore::Prepared> GpuStore::takePrepared(const std::shared_ptr<ModelHolder>& holder,
@@ -295,40 +369,69 @@ std::unique_ptr<GpuStore::Prepared> GpuStore::takePrepared(const std::shared_ptr
 
 bool GpuStore::upload(GpuMesh& mesh, const ModelHolder& holder, QOpenGLFunctions_3_3_Core& gl)
 {
-    const std::unique_ptr<Prepared> prepared = Prepare(holder, TextureSizeLimit(gl));
-    return upload(mesh, *prepared, gl);
+    std::unique_ptr<Upload> started = beginUpload(Prepare(holder, TextureSizeLimit(gl)), gl);
+    return started && continueUpload(*started, std::numeric_limits<size_t>::max(), gl)
+           && finishUpload(*started, mesh, gl);
 }
 
-bool GpuStore::upload(GpuMesh& mesh, Prepared& prepared, QOpenGLFunctions_3_3_Core& gl)
+std::unique_ptr<GpuStore::Upload> GpuStore::beginUpload(std::unique_ptr<Prepared> prepared,
+                                                        QOpenGLFunctions_3_3_Core& gl)
 {
-    if (!prepared.ok)
-        return false;
-    MeshArrays& arrays = prepared.arrays;
-    const std::vector<QImage>& images = prepared.images;
-    const std::vector<uint32_t>& indices = prepared.indices;
-    mesh.version = prepared.version;
-    mesh.ranges = std::move(prepared.ranges);
+    if (!prepared || !prepared->ok)
+        return nullptr;
+    auto started = std::make_unique<Upload>();
+    GpuMesh& mesh = started->mesh;
+    MeshArrays& arrays = prepared->arrays;
+    mesh.version = prepared->version;
+    mesh.ranges = std::move(prepared->ranges);
     mesh.serial = m_nextSerial++;
     mesh.vertexCount = uint32_t(arrays.vertexCount());
     mesh.hasMeshNormals = arrays.hasMeshNormals;
     mesh.hasColors = !arrays.colors.empty();
     mesh.hasUVs = !arrays.uvs.empty();
     LocalBounds(arrays.positions, mesh.localBounds);
-    mesh.positions = ArrayBuffer(gl, arrays.positions);
-    mesh.normals = ArrayBuffer(gl, arrays.normals);
-    mesh.colors = ArrayBuffer(gl, arrays.colors);
-    mesh.uvs = ArrayBuffer(gl, arrays.uvs);
-    mesh.indices = ArrayBuffer(gl, indices);
-    for (size_t i = 0; i < images.size(); ++i) {
-        const GLuint texture = UploadTexture(images[i], gl, true);
+    mesh.positions = EmptyArrayBuffer(gl, arrays.positions, started->parts);
+    mesh.normals = EmptyArrayBuffer(gl, arrays.normals, started->parts);
+    mesh.colors = EmptyArrayBuffer(gl, arrays.colors, started->parts);
+    mesh.uvs = EmptyArrayBuffer(gl, arrays.uvs, started->parts);
+    mesh.indices = EmptyArrayBuffer(gl, prepared->indices, started->parts);
+    for (size_t i = 0; i < prepared->images.size(); ++i) {
+        const GLuint texture = UploadTexture(prepared->images[i], gl, true);
         if (texture == 0)
             YgsLog(Core::eLogWarning,
                    L"renderer: texture " + std::to_wstring(i) + L" does not decode; drawn untextured");
         mesh.textures.push_back(texture);
     }
+    prepared->images.clear();
+    started->prepared = std::move(prepared);
+    return started;
+}
+
+bool GpuStore::continueUpload(Upload& upload, size_t budget, QOpenGLFunctions_3_3_Core& gl)
+{
+    while (upload.next < upload.parts.size() && budget > 0) {
+        BufferPart& part = upload.parts[upload.next];
+        const size_t size = std::min(budget, part.size - part.copied);
+        gl.glBindBuffer(GL_ARRAY_BUFFER, part.buffer);
+        gl.glBufferSubData(GL_ARRAY_BUFFER, GLintptr(part.copied), GLsizeiptr(size), part.data + part.copied);
+        gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
+        part.copied += size;
+        budget -= size;
+        if (part.copied == part.size)
+            ++upload.next;
+    }
+    return upload.next == upload.parts.size();
+}
+
+bool GpuStore::finishUpload(Upload& upload, GpuMesh& mesh, QOpenGLFunctions_3_3_Core& gl)
+{
+    MeshArrays& arrays = upload.prepared->arrays;
+    mesh = std::move(upload.mesh);
+    upload.mesh = GpuMesh(); // its buffers are the mesh's now
     mesh.faceCorners = std::move(arrays.faceCorners);
     mesh.faceTexture = std::move(arrays.faceTexture);
     mesh.meshVertex = std::move(arrays.meshVertex);
+    upload.prepared.reset();
     if (gl.glGetError() == GL_OUT_OF_MEMORY) {
         YgsLog(Core::eLogError, L"renderer: out of video memory uploading a mesh");
         freeMesh(mesh, gl);
@@ -431,6 +534,14 @@ void GpuStore::sweep(QOpenGLFunctions_3_3_Core& gl)
         else
             ++it;
     }
+    for (auto it = m_uploading.begin(); it != m_uploading.end();) {
+        if (it->second->holder.expired()) {
+            freeMesh(it->second->mesh, gl);
+            it = m_uploading.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = m_nodes.begin(); it != m_nodes.end();) {
         if (it->second.geometry.expired() || m_clock - it->second.lastUse > kUnusedSweeps) {
             freeNode(it->second, gl);
@@ -445,8 +556,11 @@ void GpuStore::releaseAll(QOpenGLFunctions_3_3_Core& gl)
 {
     for (auto& entry : m_meshes)
         freeMesh(entry.second, gl);
+    for (auto& entry : m_uploading)
+        freeMesh(entry.second->mesh, gl);
     for (auto& entry : m_nodes)
         freeNode(entry.second, gl);
+    m_uploading.clear();
     m_meshes.clear();
     m_nodes.clear();
     m_preparing.clear();

@@ -16,6 +16,9 @@ class ModelHolder;
 
 // Meshes with more faces than this are prepared for drawing off the GUI thread.
 constexpr size_t kFacesPreparedInline = 200000;
+// What an interactive frame copies into the buffers of a big mesh at most: the
+// rest follows in the next frames, so that no frame stalls on the whole copy.
+constexpr size_t kUploadBytesPerFrame = size_t(8) << 20;
 
 // A model's mesh on the GPU, uploaded for one mesh version. Buffers and
 // textures belong to the share group; vertex arrays are per context and are
@@ -71,7 +74,9 @@ public:
     // mesh above kFacesPreparedInline are built on a worker: without `wait`
     // this returns the last upload (or null) until they are ready, and the
     // ready handler of the derived geometry asks for the next frame; `deferred`
-    // is then set, as what is returned is not the current mesh.
+    // is then set, as what is returned is not the current mesh. Once ready,
+    // the buffers are filled over frames, uploadBytesPerFrame() each, and the
+    // mesh is drawn only when complete; a waiting frame completes it at once.
     const GpuMesh* meshFor(const std::shared_ptr<ModelHolder>& holder, QOpenGLFunctions_3_3_Core& gl, bool wait = true,
                            bool* deferred = nullptr);
     // Per-vertex occlusion (one value per mesh vertex) for the given mesh version.
@@ -85,13 +90,29 @@ public:
     void releaseAll(QOpenGLFunctions_3_3_Core& gl);
     bool isLive(uint64_t serial) const;
 
+    size_t uploadBytesPerFrame() const { return m_uploadBytesPerFrame; }
+    // Tests spread small meshes over frames with a small budget; 0 restores the default.
+    void setUploadBytesPerFrame(size_t bytes) { m_uploadBytesPerFrame = bytes > 0 ? bytes : kUploadBytesPerFrame; }
+
     struct Prepared;
     struct Preparation;
+    struct Upload;
 
 private:
     GpuStore() = default;
     bool upload(GpuMesh& mesh, const ModelHolder& holder, QOpenGLFunctions_3_3_Core& gl);
-    bool upload(GpuMesh& mesh, Prepared& prepared, QOpenGLFunctions_3_3_Core& gl);
+    // Makes the buffers and textures of `prepared`, empty; null when the mesh cannot be drawn.
+    std::unique_ptr<Upload> beginUpload(std::unique_ptr<Prepared> prepared, QOpenGLFunctions_3_3_Core& gl);
+    // Copies up to `budget` bytes; true once everything is copied.
+    static bool continueUpload(Upload& upload, size_t budget, QOpenGLFunctions_3_3_Core& gl);
+    // The complete upload as a mesh; false (and freed) when video memory ran out.
+    static bool finishUpload(Upload& upload, GpuMesh& mesh, QOpenGLFunctions_3_3_Core& gl);
+    // The holder's upload in progress (null after freeing a stale one).
+    Upload* uploadInProgress(const std::shared_ptr<ModelHolder>& holder, uint64_t version,
+                             QOpenGLFunctions_3_3_Core& gl);
+    void dropUpload(const ModelHolder* holder, QOpenGLFunctions_3_3_Core& gl);
+    // The last upload of a mesh not ready yet (null for none); sets `deferred`.
+    const GpuMesh* lastUpload(std::unordered_map<const ModelHolder*, GpuMesh>::iterator found, bool* deferred);
     // The arrays of the holder's current version, from the worker; null while it runs.
     std::unique_ptr<Prepared> takePrepared(const std::shared_ptr<ModelHolder>& holder, QOpenGLFunctions_3_3_Core& gl);
     static void freeMesh(GpuMesh& mesh, QOpenGLFunctions_3_3_Core& gl);
@@ -100,6 +121,8 @@ private:
     std::unordered_map<const ModelHolder*, GpuMesh> m_meshes;
     std::unordered_map<const Hwx::Graphics::ARenderNode*, GpuNode> m_nodes;
     std::unordered_map<const ModelHolder*, std::shared_ptr<Preparation>> m_preparing;
+    std::unordered_map<const ModelHolder*, std::unique_ptr<Upload>> m_uploading;
+    size_t m_uploadBytesPerFrame = kUploadBytesPerFrame;
     uint64_t m_nextSerial = 1;
     uint64_t m_clock = 0;
 };
