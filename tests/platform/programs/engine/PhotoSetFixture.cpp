@@ -325,18 +325,39 @@ public:
                         m_grid[Key({x, y, z})].push_back(f);
             m_bounds.extend(box);
         }
+        if (!m_bounds.isEmpty()) {
+            m_low = CellOf(m_bounds.min());
+            m_high = CellOf(m_bounds.max());
+        }
     }
 
+    // Rings are cubes of cells around the query's cell, visited only where
+    // they overlap the occupied cells: a point far from the mesh (an outlier
+    // of a sparse cloud) costs at most one look-up per occupied cell.
     Hit Closest(const Vec3& query) const
     {
         Hit best;
+        if (m_grid.empty())
+            return best;
         const auto centre = CellOf(query);
-        const double reach = (m_bounds.exteriorDistance(query) + m_bounds.diagonal().norm()) / m_cell + 1;
-        for (long ring = 0; ring <= long(reach); ++ring) {
-            for (long x = -ring; x <= ring; ++x)
-                for (long y = -ring; y <= ring; ++y)
-                    for (long z = -ring; z <= ring; ++z) {
-                        if (std::max({std::abs(x), std::abs(y), std::abs(z)}) != ring)
+        std::array<long, 3> low, high;
+        long first = 0, last = 0;
+        for (size_t a = 0; a < 3; ++a) {
+            low[a] = m_low[a] - centre[a];
+            high[a] = m_high[a] - centre[a];
+            first = std::max({first, low[a], -high[a]});
+            last = std::max({last, -low[a], high[a]});
+        }
+        for (long ring = first; ring <= last; ++ring) {
+            const long x0 = std::max(-ring, low[0]), x1 = std::min(ring, high[0]);
+            const long y0 = std::max(-ring, low[1]), y1 = std::min(ring, high[1]);
+            const long z0 = std::max(-ring, low[2]), z1 = std::min(ring, high[2]);
+            for (long x = x0; x <= x1; ++x)
+                for (long y = y0; y <= y1; ++y) {
+                    // Off the ring's sides in x and y only its top and bottom remain.
+                    const bool side = std::abs(x) == ring || std::abs(y) == ring;
+                    for (long z = side ? z0 : -ring; z <= (side ? z1 : ring); z += side ? 1 : 2 * ring) {
+                        if (z < z0 || z > z1)
                             continue;
                         const auto found = m_grid.find(Key({centre[0] + x, centre[1] + y, centre[2] + z}));
                         if (found == m_grid.end())
@@ -344,6 +365,7 @@ public:
                         for (auto f : found->second)
                             Test(query, f, best);
                     }
+                }
             if (best.distance <= double(ring) * m_cell)
                 break;
         }
@@ -410,6 +432,7 @@ private:
     const std::vector<Vec3>& m_points;
     double m_cell = 1;
     Eigen::AlignedBox3d m_bounds;
+    std::array<long, 3> m_low{0, 0, 0}, m_high{0, 0, 0}; // the occupied cells
     std::unordered_map<long long, std::vector<Mesh::FaceHandle>> m_grid;
 };
 
