@@ -2,25 +2,29 @@
 
 #include <QCoreApplication>
 
-// All constants live in this one translation unit, in dependency order: a
-// constant defined from another (the loaders from the extensions, the filters
-// from the descriptions) must be initialised after it, and C++ orders static
-// initialisation only within a translation unit.
-//
-// The translation context is spelt out in every call so that the translation
-// tools find the texts.
+// The QString constants depend on one another (the loaders on the
+// extensions) and live in this one translation unit, in dependency order: C++
+// orders dynamic initialisation only within a translation unit. The Texts are
+// constant-initialised and hold only their source; QT_TRANSLATE_NOOP lets the
+// translation tools find them under the context spelt out in each.
 
 namespace {
 
-QString FilterText(const QString& description, const QStringList& extensions)
-{
-    return QStringLiteral("%1 (*.%2)").arg(description, extensions.join(QStringLiteral(" *.")));
-}
+constexpr char kContext[] = "Kvl::Resource::String";
 
 } // namespace
 
 namespace Kvl {
 namespace Resource {
+
+QString Text::toString() const
+{
+    QString text = QCoreApplication::translate(kContext, m_source);
+    if (m_suffix)
+        text += QLatin1String(m_suffix);
+    return text;
+}
+
 namespace String {
 
 const QString FILE_EXTENSION_QVM = QStringLiteral("qvm");
@@ -41,44 +45,45 @@ const QString FILE_LOADER_JPG = FILE_EXTENSION_JPG;
 const QString FILE_LOADER_STL = FILE_EXTENSION_STL.first();
 const QString FILE_LOADER_PHOTOSCENE = QStringLiteral("photoscene");
 
-const QString FILE_FORMAT_QVM_DESC_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Ostrel Kelvra Model");
-const QString FILE_FORMAT_QVP_DESC_TEXT =
-    QCoreApplication::translate("Kvl::Resource::String", "Ostrel Lidora Project Files");
-const QString FILE_FORMAT_OBJ_DESC_TEXT = QCoreApplication::translate("Kvl::Resource::String", "OBJ Files");
-const QString FILE_FORMAT_PLY_DESC_TEXT = QCoreApplication::translate("Kvl::Resource::String", "PLY Files - mesh only");
-const QString FILE_FORMAT_FBX_DESC_TEXT = QCoreApplication::translate("Kvl::Resource::String", "FBX Files");
-const QString FILE_FORMAT_STL_DESC_TEXT = QCoreApplication::translate("Kvl::Resource::String", "STL Files");
+constexpr Text FILE_FORMAT_QVM_DESC_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Ostrel Kelvra Model")};
+constexpr Text FILE_FORMAT_QVP_DESC_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Ostrel Lidora Project Files")};
+constexpr Text FILE_FORMAT_OBJ_DESC_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "OBJ Files")};
+constexpr Text FILE_FORMAT_PLY_DESC_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "PLY Files - mesh only")};
+constexpr Text FILE_FORMAT_FBX_DESC_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "FBX Files")};
+constexpr Text FILE_FORMAT_STL_DESC_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "STL Files")};
 
-const QString FILE_FORMAT_QVM_FILTER_TEXT = FilterText(FILE_FORMAT_QVM_DESC_TEXT, {FILE_EXTENSION_QVM});
-const QString FILE_FORMAT_QVP_FILTER_TEXT = FilterText(FILE_FORMAT_QVP_DESC_TEXT, {FILE_EXTENSION_QVP});
-const QString FILE_FORMAT_OBJ_FILTER_TEXT = FilterText(FILE_FORMAT_OBJ_DESC_TEXT, {FILE_EXTENSION_OBJ});
-const QString FILE_FORMAT_PLY_FILTER_TEXT = FilterText(FILE_FORMAT_PLY_DESC_TEXT, {FILE_EXTENSION_PLY});
-const QString FILE_FORMAT_FBX_FILTER_TEXT = FilterText(FILE_FORMAT_FBX_DESC_TEXT, {FILE_EXTENSION_FBX});
-const QString FILE_FORMAT_STL_FILTER_TEXT = FilterText(FILE_FORMAT_STL_DESC_TEXT, FILE_EXTENSION_STL);
+// "<description> (*.<extensions>)"; the patterns repeat the extensions above
+// (the tests hold them to it).
+constexpr Text FILE_FORMAT_QVM_FILTER_TEXT{FILE_FORMAT_QVM_DESC_TEXT.source(), " (*.qvm)"};
+constexpr Text FILE_FORMAT_QVP_FILTER_TEXT{FILE_FORMAT_QVP_DESC_TEXT.source(), " (*.qvp)"};
+constexpr Text FILE_FORMAT_OBJ_FILTER_TEXT{FILE_FORMAT_OBJ_DESC_TEXT.source(), " (*.obj)"};
+constexpr Text FILE_FORMAT_PLY_FILTER_TEXT{FILE_FORMAT_PLY_DESC_TEXT.source(), " (*.ply)"};
+constexpr Text FILE_FORMAT_FBX_FILTER_TEXT{FILE_FORMAT_FBX_DESC_TEXT.source(), " (*.fbx)"};
+constexpr Text FILE_FORMAT_STL_FILTER_TEXT{FILE_FORMAT_STL_DESC_TEXT.source(), " (*.stl *.stlb *.stla)"};
 
 const QString COMMAND_DEFAULT_GROUP = QStringLiteral("_default");
 const QString COMMAND_ACTIONPANEL_GROUP_ID = QStringLiteral("actionpanel");
 const QString COMMAND_TOOLPANEL_GROUP_ID = QStringLiteral("toolpanel");
 const QString COMMAND_DYNAMIC_TOOLPANEL_GROUP_ID = QStringLiteral("dynamic_toolpanel");
-const QString ACTIONS_GROUP_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Actions");
-const QString TOOLS_GROUP_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Tools");
-const QString DYNAMIC_TOOLS_GROUP_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Dynamic tools");
+constexpr Text ACTIONS_GROUP_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Actions")};
+constexpr Text TOOLS_GROUP_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Tools")};
+constexpr Text DYNAMIC_TOOLS_GROUP_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Dynamic tools")};
 
-const QString TAG_FLYOUT = QCoreApplication::translate("Kvl::Resource::String", "flyout");
-const QString TAG_MESH = QCoreApplication::translate("Kvl::Resource::String", "mesh");
-const QString TAG_EDIT = QCoreApplication::translate("Kvl::Resource::String", "edit");
-const QString TAG_DOCUMENT = QCoreApplication::translate("Kvl::Resource::String", "document");
+constexpr Text TAG_FLYOUT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "flyout")};
+constexpr Text TAG_MESH{QT_TRANSLATE_NOOP("Kvl::Resource::String", "mesh")};
+constexpr Text TAG_EDIT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "edit")};
+constexpr Text TAG_DOCUMENT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "document")};
 
 const QString WIDGET_PROPERTY_ISFLYOUT = QStringLiteral("isFlyout");
 
-const QString OK_BUTTON_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Ok");
-const QString CANCEL_BUTTON_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Cancel");
-const QString YES_BUTTON_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Yes");
-const QString NO_BUTTON_TEXT = QCoreApplication::translate("Kvl::Resource::String", "No");
-const QString CLOSE_BUTTON_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Close");
-const QString BACK_BUTTON_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Back");
-const QString BACK_BUTTON_TOOLTIP = QCoreApplication::translate("Kvl::Resource::String", "Back");
-const QString NOT_APPLICABLE_LABEL_TEXT = QCoreApplication::translate("Kvl::Resource::String", "N/A");
+constexpr Text OK_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Ok")};
+constexpr Text CANCEL_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Cancel")};
+constexpr Text YES_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Yes")};
+constexpr Text NO_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "No")};
+constexpr Text CLOSE_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Close")};
+constexpr Text BACK_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Back")};
+constexpr Text BACK_BUTTON_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Back")};
+constexpr Text NOT_APPLICABLE_LABEL_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "N/A")};
 
 const QString COMPANY_NAME = QStringLiteral("Ostrel");
 const QString PROJECT_NAME = QStringLiteral("Ostrel Kelvra");
@@ -88,90 +93,82 @@ const QString PRODUCT_DISPLAY_NAME = QStringLiteral("Ostrel Kelvra");
 const QString PRODUCT_DISPLAY_STYLED_NAME = QStringLiteral(
     "<span style=\"font-weight:300;\">Ostrel</span>&nbsp;<span style=\"font-weight:700;\">Kelvra</span>");
 
-const QString DASHBOARD_WORKSPACE_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Dashboard");
-const QString MESHEDITOR_WORKSPACE_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Editor");
-const QString NUBEO_SIGN_IN_BUTTON_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Sign In");
-const QString NUBEO_SIGN_OUT_BUTTON_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Sign Out");
-const QString FILE_MENU_ITEM_EXIT_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Exit");
-const QString FILE_MENU_ITEM_OPEN_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Open");
-const QString FILE_MENU_ITEM_OPEN_TOOLTIP = QCoreApplication::translate("Kvl::Resource::String", "Open a model");
-const QString FILE_MENU_ITEM_CLOSE_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Close");
-const QString FILE_MENU_ITEM_CLOSE_TOOLTIP = QCoreApplication::translate("Kvl::Resource::String", "Close this model");
-const QString FILE_MENU_ITEM_SAVE_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Save");
-const QString FILE_MENU_ITEM_SAVE_TOOLTIP = QCoreApplication::translate("Kvl::Resource::String", "Save model");
-const QString FILE_MENU_ITEM_SAVEAS_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Save As");
-const QString FILE_MENU_ITEM_SAVEAS_TOOLTIP = QCoreApplication::translate("Kvl::Resource::String", "Save model as...");
-const QString OPEN_FILE_DIALOG_TITLE = QCoreApplication::translate("Kvl::Resource::String", "Open File");
-const QString SHORTCUT_KEYS_DIALOG_TITLE = QCoreApplication::translate("Kvl::Resource::String", "Shortcut Keys");
-const QString PRODUCT_VERSION_LABEL_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Product Version: ");
-const QString MSG_PHOTO_FILE_NOT_FOUND = QCoreApplication::translate("Kvl::Resource::String", "Photo file not found.");
+constexpr Text DASHBOARD_WORKSPACE_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Dashboard")};
+constexpr Text MESHEDITOR_WORKSPACE_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Editor")};
+constexpr Text NUBEO_SIGN_IN_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Sign In")};
+constexpr Text NUBEO_SIGN_OUT_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Sign Out")};
+constexpr Text FILE_MENU_ITEM_EXIT_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Exit")};
+constexpr Text FILE_MENU_ITEM_OPEN_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Open")};
+constexpr Text FILE_MENU_ITEM_OPEN_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Open a model")};
+constexpr Text FILE_MENU_ITEM_CLOSE_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Close")};
+constexpr Text FILE_MENU_ITEM_CLOSE_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Close this model")};
+constexpr Text FILE_MENU_ITEM_SAVE_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Save")};
+constexpr Text FILE_MENU_ITEM_SAVE_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Save model")};
+constexpr Text FILE_MENU_ITEM_SAVEAS_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Save As")};
+constexpr Text FILE_MENU_ITEM_SAVEAS_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Save model as...")};
+constexpr Text OPEN_FILE_DIALOG_TITLE{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Open File")};
+constexpr Text SHORTCUT_KEYS_DIALOG_TITLE{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Shortcut Keys")};
+constexpr Text PRODUCT_VERSION_LABEL_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Product Version: ")};
+constexpr Text MSG_PHOTO_FILE_NOT_FOUND{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Photo file not found.")};
 
-const QString MSG_FEEDBACK_SENT_SUCCEED_HEADER =
-    QCoreApplication::translate("Kvl::Resource::String", "Mission accomplished!");
-const QString MSG_FEEDBACK_SENT_SUCCEED_MESSAGE = QCoreApplication::translate(
-    "Kvl::Resource::String", "Your feedback has been sent, and we may be<br>in touch with followup questions. Thanks!");
-const QString MSG_FEEDBACK_SENT_FAILED_HEADER =
-    QCoreApplication::translate("Kvl::Resource::String", "Transmission error :(");
-const QString MSG_FEEDBACK_SENT_FAILED_MESSAGE =
-    QCoreApplication::translate("Kvl::Resource::String", "Try again when your connection returns");
-const QString FEEDBACK_DIALOG_TITLE = QCoreApplication::translate("Kvl::Resource::String", "We love feedback!");
-const QString FEEDBACK_DIALOG_EMAIL_ADDR_PLACEHOLDER_TEXT =
-    QCoreApplication::translate("Kvl::Resource::String", "Email address");
-const QString FEEDBACK_DIALOG_PRODUCT_ISSUE_PLACEHOLDER_TEXT = QCoreApplication::translate(
-    "Kvl::Resource::String", "What did you encounter?<br>Tell us exactly what happened here...");
-const QString FEEDBACK_DIALOG_FEATURE_REQUEST_PLACEHOLDER_TEXT = QCoreApplication::translate(
-    "Kvl::Resource::String",
-    "Tell us what you are using Ostrel Kelvra for,<br>and what more you would like to see in it!<br>"
-    "(info like industry, workflow, etc is helpful also)");
-const QString FEEDBACK_DIALOG_SUBMIT_OPTION_GROUP_TEXT =
-    QCoreApplication::translate("Kvl::Resource::String", "Submit a: ");
-const QString FEEDBACK_DIALOG_SUBMIT_OPTION_PRODUCT_ISSUE_BUTTON_TEXT =
-    QCoreApplication::translate("Kvl::Resource::String", "Product Issue ");
-const QString FEEDBACK_DIALOG_SUBMIT_OPTION_FEATURE_REQUEST_BUTTON_TEXT =
-    QCoreApplication::translate("Kvl::Resource::String", "Feature Request ");
-const QString FEEDBACK_DIALOG_SUBMIT_BUTTON_TEXT =
-    QCoreApplication::translate("Kvl::Resource::String", "Send Feedback!");
-const QString FEEDBACK_DIALOG_CONTACTABLE_CHECKBOX_TEXT = QCoreApplication::translate(
-    "Kvl::Resource::String", "I agree that Ostrel may contact me regarding my feedback via email.");
-const QString FEEDBACK_DIALOG_PRODUCTNEWS_CHECKBOX_TEXT =
-    QCoreApplication::translate("Kvl::Resource::String", "I allow Ostrel to send me product news.");
-const QString DYNAMIC_CLOSE_BUTTON_TOOLTIP =
-    QCoreApplication::translate("Kvl::Resource::String", "Hide the Samples Panel");
+constexpr Text MSG_FEEDBACK_SENT_SUCCEED_HEADER{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Mission accomplished!")};
+constexpr Text MSG_FEEDBACK_SENT_SUCCEED_MESSAGE{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String",
+                      "Your feedback has been sent, and we may be<br>in touch with followup questions. Thanks!")};
+constexpr Text MSG_FEEDBACK_SENT_FAILED_HEADER{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Transmission error :(")};
+constexpr Text MSG_FEEDBACK_SENT_FAILED_MESSAGE{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Try again when your connection returns")};
+constexpr Text FEEDBACK_DIALOG_TITLE{QT_TRANSLATE_NOOP("Kvl::Resource::String", "We love feedback!")};
+constexpr Text FEEDBACK_DIALOG_EMAIL_ADDR_PLACEHOLDER_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Email address")};
+constexpr Text FEEDBACK_DIALOG_PRODUCT_ISSUE_PLACEHOLDER_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "What did you encounter?<br>Tell us exactly what happened here...")};
+constexpr Text FEEDBACK_DIALOG_FEATURE_REQUEST_PLACEHOLDER_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String",
+                      "Tell us what you are using Ostrel Kelvra for,<br>and what more you would like to see in it!<br>"
+                      "(info like industry, workflow, etc is helpful also)")};
+constexpr Text FEEDBACK_DIALOG_SUBMIT_OPTION_GROUP_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Submit a: ")};
+constexpr Text FEEDBACK_DIALOG_SUBMIT_OPTION_PRODUCT_ISSUE_BUTTON_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Product Issue ")};
+constexpr Text FEEDBACK_DIALOG_SUBMIT_OPTION_FEATURE_REQUEST_BUTTON_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Feature Request ")};
+constexpr Text FEEDBACK_DIALOG_SUBMIT_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Send Feedback!")};
+constexpr Text FEEDBACK_DIALOG_CONTACTABLE_CHECKBOX_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "I agree that Ostrel may contact me regarding my feedback via email.")};
+constexpr Text FEEDBACK_DIALOG_PRODUCTNEWS_CHECKBOX_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "I allow Ostrel to send me product news.")};
+constexpr Text DYNAMIC_CLOSE_BUTTON_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Hide the Samples Panel")};
 
-const QString MSG_FILE_DOES_NOT_EXIST = QCoreApplication::translate("Kvl::Resource::String", "File does not exist.");
-const QString MSG_MESH_FORMAT_NOT_SUPPORTED =
-    QCoreApplication::translate("Kvl::Resource::String", "Mesh format is not supported.");
-const QString MSG_FILE_NOT_READABLE = QCoreApplication::translate("Kvl::Resource::String", "File is not readable.");
-const QString MSG_FILE_NOT_WRITABLE = QCoreApplication::translate("Kvl::Resource::String", "File is not writable.");
-const QString MSG_FILE_NOT_WRITABLE_QVM_UPGRADE_FAILED =
-    QCoreApplication::translate("Kvl::Resource::String", "File is not writable. \nQVM file version upgrade failed.");
-const QString MSG_QVM_UPGRADE_FAILED =
-    QCoreApplication::translate("Kvl::Resource::String", "QVM file version upgrade failed.");
-const QString MSG_MESH_CONVERSION_FAILED =
-    QCoreApplication::translate("Kvl::Resource::String", "Mesh conversion failed.");
-const QString MSG_MESH_VERSION_NOT_SUPPORTED =
-    QCoreApplication::translate("Kvl::Resource::String", "Mesh version not supported.");
-const QString MSG_MESH_UPDATE_REQUIRED = QCoreApplication::translate(
-    "Kvl::Resource::String", "This mesh requires an update to the latest version of Kelvra.");
-const QString MSG_UNABLE_TO_LOAD_MESH = QCoreApplication::translate("Kvl::Resource::String", "Unable to load mesh.");
-const QString MSG_QVM_ISSUES_FOUND =
-    QCoreApplication::translate("Kvl::Resource::String", "Some issues were found with the qvm.");
-const QString MSG_QVM_ATTEMPT_REPAIR = QCoreApplication::translate("Kvl::Resource::String", "Attempt to repair?");
-const QString MSG_QVM_REPAIR_FAILED = QCoreApplication::translate("Kvl::Resource::String", "Failed to repair the qvm.");
-const QString MSG_IMPORTING_FORMAT = QCoreApplication::translate("Kvl::Resource::String", "Importing the %1.");
-const QString MSG_FILE_ALREADY_EXISTS = QCoreApplication::translate("Kvl::Resource::String", "%2 already exists.");
-const QString MSG_SAVE_CHANGES_BEFORE_LEAVING =
-    QCoreApplication::translate("Kvl::Resource::String", "Want to save changes before you leave?");
-const QString NOTICE_LOADING_MODEL = QCoreApplication::translate("Kvl::Resource::String", "Loading model...");
-const QString NOTICE_CONVERTING_MESH = QCoreApplication::translate("Kvl::Resource::String", "Converting mesh ...");
-const QString NOTICE_OPTIMIZING_MESH = QCoreApplication::translate("Kvl::Resource::String", "Optimizing mesh ...");
-const QString OVERWRITE_BUTTON_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Overwrite");
-const QString SAVE_AS_BUTTON_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Save as");
-const QString SAVE_BUTTON_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Save");
-const QString DONT_SAVE_BUTTON_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Don't Save");
-const QString SAVE_FILE_AS_DIALOG_TITLE = QCoreApplication::translate("Kvl::Resource::String", "Save File As");
-const QString TAG_NAVIGATION = QCoreApplication::translate("Kvl::Resource::String", "navigation");
-const QString TAG_SELECTION = QCoreApplication::translate("Kvl::Resource::String", "selection");
+constexpr Text MSG_FILE_DOES_NOT_EXIST{QT_TRANSLATE_NOOP("Kvl::Resource::String", "File does not exist.")};
+constexpr Text MSG_MESH_FORMAT_NOT_SUPPORTED{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Mesh format is not supported.")};
+constexpr Text MSG_FILE_NOT_READABLE{QT_TRANSLATE_NOOP("Kvl::Resource::String", "File is not readable.")};
+constexpr Text MSG_FILE_NOT_WRITABLE{QT_TRANSLATE_NOOP("Kvl::Resource::String", "File is not writable.")};
+constexpr Text MSG_FILE_NOT_WRITABLE_QVM_UPGRADE_FAILED{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "File is not writable. \nQVM file version upgrade failed.")};
+constexpr Text MSG_QVM_UPGRADE_FAILED{QT_TRANSLATE_NOOP("Kvl::Resource::String", "QVM file version upgrade failed.")};
+constexpr Text MSG_MESH_CONVERSION_FAILED{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Mesh conversion failed.")};
+constexpr Text MSG_MESH_VERSION_NOT_SUPPORTED{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Mesh version not supported.")};
+constexpr Text MSG_MESH_UPDATE_REQUIRED{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "This mesh requires an update to the latest version of Kelvra.")};
+constexpr Text MSG_UNABLE_TO_LOAD_MESH{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Unable to load mesh.")};
+constexpr Text MSG_QVM_ISSUES_FOUND{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Some issues were found with the qvm.")};
+constexpr Text MSG_QVM_ATTEMPT_REPAIR{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Attempt to repair?")};
+constexpr Text MSG_QVM_REPAIR_FAILED{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Failed to repair the qvm.")};
+constexpr Text MSG_IMPORTING_FORMAT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Importing the %1.")};
+constexpr Text MSG_FILE_ALREADY_EXISTS{QT_TRANSLATE_NOOP("Kvl::Resource::String", "%2 already exists.")};
+constexpr Text MSG_SAVE_CHANGES_BEFORE_LEAVING{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Want to save changes before you leave?")};
+constexpr Text NOTICE_LOADING_MODEL{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Loading model...")};
+constexpr Text NOTICE_CONVERTING_MESH{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Converting mesh ...")};
+constexpr Text NOTICE_OPTIMIZING_MESH{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Optimizing mesh ...")};
+constexpr Text OVERWRITE_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Overwrite")};
+constexpr Text SAVE_AS_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Save as")};
+constexpr Text SAVE_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Save")};
+constexpr Text DONT_SAVE_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Don't Save")};
+constexpr Text SAVE_FILE_AS_DIALOG_TITLE{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Save File As")};
+constexpr Text TAG_NAVIGATION{QT_TRANSLATE_NOOP("Kvl::Resource::String", "navigation")};
+constexpr Text TAG_SELECTION{QT_TRANSLATE_NOOP("Kvl::Resource::String", "selection")};
 const QString COMMAND_TOOLPANEL_GROUP_OPTIONS = QStringLiteral("options");
 const QString COMMAND_TOOLPANEL_GROUP_VISUALIZATION = QStringLiteral("visualization");
 const QString COMMAND_TOOLPANEL_GROUP_NAVIGATION = QStringLiteral("navigation");
@@ -181,32 +178,27 @@ const QString COMMAND_TOOLPANEL_GROUP_ATTACHED_WRAPAROUNDBRUSHSIZE = QStringLite
 const QString COMMAND_TOOLPANEL_GROUP_ATTACHED_ISOLATION = QStringLiteral("attached_isolation");
 const QString COMMAND_TOOLPANEL_GROUP_ATTACHED_ENDISOLATION = QStringLiteral("attached_endisolation");
 const QString COMMAND_ACTIONPANEL_GROUP_ANALYZE = QStringLiteral("analyze");
-const QString OPTIONS_GROUP_TOOLTIP = QCoreApplication::translate("Kvl::Resource::String", "Options");
-const QString RENDER_MODE_GROUP_TOOLTIP = QCoreApplication::translate("Kvl::Resource::String", "Visualization");
-const QString NAVIGATION_TOOLS_GROUP_TOOLTIP =
-    QCoreApplication::translate("Kvl::Resource::String", "Navigation tools<br>Shortcut: Home");
-const QString SELECTION_TOOL_GROUP_TOOLTIP = QCoreApplication::translate("Kvl::Resource::String", "Selection");
-const QString ENQUIRE_GROUP_TOOLTIP = QCoreApplication::translate("Kvl::Resource::String", "Analyze");
-const QString NAVIGATION_ZOOM_TO_FIT_BUTTON_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Home");
-const QString NAVIGATION_ZOOM_TO_FIT_TOOLTIP =
-    QCoreApplication::translate("Kvl::Resource::String", "Fit to view<br>Shortcut: HOME");
-const QString NAVIGATION_ZOOM_BUTTON_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Zoom");
-const QString NAVIGATION_ZOOM_TOOLTIP =
-    QCoreApplication::translate("Kvl::Resource::String", "Zoom<br>Shortcut: Z + Left Click");
-const QString NAVIGATION_PAN_BUTTON_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Pan");
-const QString NAVIGATION_PAN_TOOLTIP =
-    QCoreApplication::translate("Kvl::Resource::String", "Pan<br>Shortcut: X + Left Click");
-const QString NAVIGATION_ORBIT_BUTTON_TEXT = QCoreApplication::translate("Kvl::Resource::String", "Orbit");
-const QString NAVIGATION_ORBIT_TOOLTIP =
-    QCoreApplication::translate("Kvl::Resource::String", "Orbit<br>Shortcut: C + Left Click");
-const QString NAVIGATION_FPSNAV_BUTTON_TEXT =
-    QCoreApplication::translate("Kvl::Resource::String", "First Person navigation mode");
-const QString NAVIGATION_FPSNAV_TOOLTIP =
-    QCoreApplication::translate("Kvl::Resource::String", "First person navigation mode");
-const QString NAVIGATION_DEFNAV_BUTTON_TEXT =
-    QCoreApplication::translate("Kvl::Resource::String", "Default navigation mode");
-const QString NAVIGATION_DEFNAV_TOOLTIP =
-    QCoreApplication::translate("Kvl::Resource::String", "Default navigation mode");
+constexpr Text OPTIONS_GROUP_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Options")};
+constexpr Text RENDER_MODE_GROUP_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Visualization")};
+constexpr Text NAVIGATION_TOOLS_GROUP_TOOLTIP{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Navigation tools<br>Shortcut: Home")};
+constexpr Text SELECTION_TOOL_GROUP_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Selection")};
+constexpr Text ENQUIRE_GROUP_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Analyze")};
+constexpr Text NAVIGATION_ZOOM_TO_FIT_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Home")};
+constexpr Text NAVIGATION_ZOOM_TO_FIT_TOOLTIP{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Fit to view<br>Shortcut: HOME")};
+constexpr Text NAVIGATION_ZOOM_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Zoom")};
+constexpr Text NAVIGATION_ZOOM_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Zoom<br>Shortcut: Z + Left Click")};
+constexpr Text NAVIGATION_PAN_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Pan")};
+constexpr Text NAVIGATION_PAN_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Pan<br>Shortcut: X + Left Click")};
+constexpr Text NAVIGATION_ORBIT_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Orbit")};
+constexpr Text NAVIGATION_ORBIT_TOOLTIP{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Orbit<br>Shortcut: C + Left Click")};
+constexpr Text NAVIGATION_FPSNAV_BUTTON_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "First Person navigation mode")};
+constexpr Text NAVIGATION_FPSNAV_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "First person navigation mode")};
+constexpr Text NAVIGATION_DEFNAV_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Default navigation mode")};
+constexpr Text NAVIGATION_DEFNAV_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Default navigation mode")};
 
 } // namespace String
 } // namespace Resource

@@ -42,7 +42,7 @@ QString Image(const char* name)
 }
 
 struct SStandardButton {
-    const QString* text;
+    const Kvl::Resource::Text* text;
     const char* icon;
     int result;
 };

@@ -33,9 +33,9 @@ QString Tag(const QString& text)
 
 } // namespace
 
-const QString FeedbackDialog::INIT_EMAIL_ADDRESS_TEXT = Str::FEEDBACK_DIALOG_EMAIL_ADDR_PLACEHOLDER_TEXT;
-const QString FeedbackDialog::INIT_PRODUCT_ISSUE_TEXT = Str::FEEDBACK_DIALOG_PRODUCT_ISSUE_PLACEHOLDER_TEXT;
-const QString FeedbackDialog::INIT_FEATURE_REQUEST_TEXT = Str::FEEDBACK_DIALOG_FEATURE_REQUEST_PLACEHOLDER_TEXT;
+const Resource::Text FeedbackDialog::INIT_EMAIL_ADDRESS_TEXT = Str::FEEDBACK_DIALOG_EMAIL_ADDR_PLACEHOLDER_TEXT;
+const Resource::Text FeedbackDialog::INIT_PRODUCT_ISSUE_TEXT = Str::FEEDBACK_DIALOG_PRODUCT_ISSUE_PLACEHOLDER_TEXT;
+const Resource::Text FeedbackDialog::INIT_FEATURE_REQUEST_TEXT = Str::FEEDBACK_DIALOG_FEATURE_REQUEST_PLACEHOLDER_TEXT;
 
 FeedbackDialogPrivate::FeedbackDialogPrivate() = default;
 FeedbackDialogPrivate::~FeedbackDialogPrivate() = default;

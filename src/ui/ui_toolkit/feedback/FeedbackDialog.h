@@ -2,6 +2,7 @@
 
 #include "kvl_ui_toolkit_export.h"
 
+#include <common_res/String.h>
 #include <ui_base/dialog/TaskDialog.h>
 
 #include <QString>
@@ -39,9 +40,9 @@ public:
     void SetInitialContents(bool reset);
 
 protected:
-    static const QString INIT_EMAIL_ADDRESS_TEXT;
-    static const QString INIT_PRODUCT_ISSUE_TEXT;
-    static const QString INIT_FEATURE_REQUEST_TEXT;
+    static const Resource::Text INIT_EMAIL_ADDRESS_TEXT;
+    static const Resource::Text INIT_PRODUCT_ISSUE_TEXT;
+    static const Resource::Text INIT_FEATURE_REQUEST_TEXT;
 
     FeedbackDialog(FeedbackDialogPrivate& dd, QWidget* parent);
 

@@ -106,7 +106,7 @@ private:
 
 struct SButtonSetCase {
     EDialogButtons set;
-    std::vector<const QString*> texts; // null: a custom button without text
+    std::vector<const Kvl::Resource::Text*> texts; // null: a custom button without text
     std::vector<int> results;
 };
 

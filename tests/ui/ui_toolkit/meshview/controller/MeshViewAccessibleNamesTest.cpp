@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QSet>
 #include <QToolButton>
+#include <QTranslator>
 
 namespace Kvl::UiToolkit::Testing {
 namespace {
@@ -46,6 +47,18 @@ QAbstractButton* ButtonNamed(const QString& objectName)
     }
     return nullptr;
 }
+
+// Translates one text of the shared texts, as a catalogue would.
+class ZoomTranslator : public QTranslator {
+public:
+    QString translate(const char* context, const char* sourceText, const char*, int) const override
+    {
+        if (qstrcmp(context, "Kvl::Resource::String") == 0 && qstrcmp(sourceText, "Zoom") == 0)
+            return QStringLiteral("Zoomen");
+        return QString();
+    }
+    bool isEmpty() const override { return false; }
+};
 
 // The mesh view hosted as the program hosts it: its bars in the action panel
 // and the tool panel, their menus and grids as separate widgets.
@@ -92,6 +105,22 @@ TEST_F(MeshViewAccessibleNamesTest, CommandsAreNamedByTheirTextAndBarsByTheirToo
     const QAbstractButton* navigation = ButtonNamed(QStringLiteral("Kvl::UiToolkit::NavCommandGroup"));
     ASSERT_NE(navigation, nullptr);
     EXPECT_EQ(navigation->accessibleName(), QStringLiteral("Navigation tools"));
+}
+
+TEST(MeshViewAccessibleNamesTranslatedTest, NamesAreInTheLanguageOfTheInstalledTranslator)
+{
+    ZoomTranslator translator;
+    ASSERT_TRUE(QCoreApplication::installTranslator(&translator));
+    auto* host = new ActionPanelVC();
+    host->setMainViewController(new TestController());
+    host->getView()->show();
+    settle();
+    const QAbstractButton* zoom = ButtonNamed(QStringLiteral("Kvl::UiToolkit::ZoomCommand"));
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_EQ(zoom->accessibleName(), QStringLiteral("Zoomen"));
+    delete host->getView();
+    settle();
+    QCoreApplication::removeTranslator(&translator);
 }
 
 } // namespace
