@@ -40,17 +40,19 @@ set -e
 [ "$keystra" -eq 1 ] || fail "Keystra.exe without arguments ended with $keystra, not 1"
 [ "$engine" -eq 1 ] || fail "Z10A1.exe without arguments ended with $engine, not 1"
 
-export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache
+export XDG_CONFIG_HOME=$work/config XDG_CONFIG_DIRS=$work/xdg XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache
 unset LD_LIBRARY_PATH QT_QPA_PLATFORM
 version=$("$prefix/bin/kelvra" --version) || fail "--version"
 echo "$version" | grep -q 'Kelvra [0-9]' || fail "--version said: $version"
 
 # The plug-ins come from the installed library folder and the configuration
-# from the installed data folder.
+# from the installed data folder, with the system override over it (naming
+# the test plug-in); a broken per-user override is skipped.
 cp "$test_app" "$prefix/$plugindir/"
-sed -i 's|<app>kvl_app_create</app>|<app>kvl_test_app_good</app>|; s|<app>kvl_app_3dp</app>||' \
-  "$prefix/share/kelvra/kelvra.cfg"
 cp "$prefix/share/kelvra/kelvra.cfg" "$work/shipped.cfg"
+mkdir -p "$XDG_CONFIG_DIRS/kelvra" "$XDG_CONFIG_HOME/kelvra"
+echo '<kelvra version="1"><apps><app>kvl_test_app_good</app></apps></kelvra>' >"$XDG_CONFIG_DIRS/kelvra/kelvra.cfg"
+echo '<kelvra version="1"><apps>' >"$XDG_CONFIG_HOME/kelvra/kelvra.cfg"
 report=$(QT_QPA_PLATFORM=offscreen "$prefix/bin/kelvra" --startup-report) || fail "--startup-report: $report"
 echo "$report" | grep -q "Configuration: $prefix/share/kelvra/kelvra.cfg" || fail "configuration not from the data folder: $report"
 echo "$report" | grep -q "kvl_test_app_good (loaded)" || fail "the plug-in was not loaded: $report"
