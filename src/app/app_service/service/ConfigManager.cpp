@@ -114,8 +114,11 @@ std::optional<ConfigFile> ReadOverride(const QString& path, ConfigContent& conte
     return file;
 }
 
+// Empty for no folder: a relative path would be taken from the working folder.
 QString OverrideFile(const QString& configFolder)
 {
+    if (configFolder.isEmpty())
+        return QString();
     return QDir(configFolder).filePath(QStringLiteral("kelvra/") + Kvl::Utilities::GLOBAL_CFG_FILE);
 }
 
@@ -160,6 +163,27 @@ const QString& LastFolderKey(bool model)
 {
     return model ? Kvl::Utilities::CFG_ELEM_LASTOPENEDMODEL_FOLDER_PATH
                  : Kvl::Utilities::CFG_ELEM_LASTOPENEDIMAGE_FOLDER_PATH;
+}
+
+// Reads the system overrides and then the user's over the content. Returns the
+// user's file, which takes the program's writes; without a path when it cannot
+// be written (it is broken, or there is no user folder).
+ConfigFile ReadOverrides(const QString& shippedFile, ConfigContent& content)
+{
+    const QString shippedPath = QFileInfo(shippedFile).canonicalFilePath();
+    const auto isShipped = [&shippedPath](const QString& file) {
+        return QFileInfo(file).canonicalFilePath() == shippedPath;
+    };
+    for (const QString& system : ConfigManager::SystemConfigFilePaths()) {
+        if (!isShipped(system))
+            ReadOverride(system, content);
+    }
+    const QString userPath = ConfigManager::UserConfigFilePath();
+    if (userPath.isEmpty() || isShipped(userPath))
+        return ConfigFile();
+    if (std::optional<ConfigFile> read = ReadOverride(userPath, content))
+        return std::move(*read);
+    return QFileInfo::exists(userPath) ? ConfigFile() : ConfigFile::Create(userPath);
 }
 
 } // namespace
@@ -208,22 +232,7 @@ bool ConfigManager::Initialize()
     if (result != ConfigFile::eReadOk)
         FailToRead(result, path, detail);
     ConfigContent content = shipped.Content();
-    const QString shippedPath = QFileInfo(path).canonicalFilePath();
-    const auto isShipped = [&shippedPath](const QString& file) {
-        return QFileInfo(file).canonicalFilePath() == shippedPath;
-    };
-    for (const QString& system : SystemConfigFilePaths()) {
-        if (!isShipped(system))
-            ReadOverride(system, content);
-    }
-    const QString userPath = UserConfigFilePath();
-    ConfigFile user;
-    if (!isShipped(userPath)) {
-        if (std::optional<ConfigFile> read = ReadOverride(userPath, content))
-            user = std::move(*read);
-        else if (!QFileInfo::exists(userPath))
-            user = ConfigFile::Create(userPath);
-    }
+    ConfigFile user = ReadOverrides(path, content);
     SettingsStore uiStore = ReadStore(content.uiStorePath, kFailedUi);
     SettingsStore miscStore = ReadStore(content.miscStorePath, kFailedMisc);
     CapUploadConnectionLimit(content, user);
@@ -256,8 +265,10 @@ QStringList ConfigManager::SystemConfigFilePaths()
     QStringList folders = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
     folders.removeAll(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
     QStringList files;
-    for (auto folder = folders.crbegin(); folder != folders.crend(); ++folder)
-        files.append(OverrideFile(*folder));
+    for (auto folder = folders.crbegin(); folder != folders.crend(); ++folder) {
+        if (!folder->isEmpty())
+            files.append(OverrideFile(*folder));
+    }
     return files;
 }
 
