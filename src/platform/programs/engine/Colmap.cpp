@@ -182,7 +182,9 @@ bool RunColmap(const EngineRun& run, const QString& colmap, const QString& comma
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
     run.Progress(QString("colmap %1").arg(command));
-    process.start(colmap, QStringList{command} + arguments);
+    // Its log goes with the rest of its output instead of into files of its
+    // own in the temporary folder, which nothing would remove.
+    process.start(colmap, QStringList{command} + arguments + QStringList{"--log_to_stderr", "1"});
     if (!process.waitForStarted(-1)) {
         error = QString("cannot start \"%1\": %2").arg(colmap, process.errorString());
         return false;
