@@ -199,6 +199,8 @@ constexpr Text NAVIGATION_FPSNAV_BUTTON_TEXT{
 constexpr Text NAVIGATION_FPSNAV_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "First person navigation mode")};
 constexpr Text NAVIGATION_DEFNAV_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Default navigation mode")};
 constexpr Text NAVIGATION_DEFNAV_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Default navigation mode")};
+constexpr Text NAVIGATION_GIMBAL_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Orbit gimbal")};
+constexpr Text NAVIGATION_GIMBAL_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Orbit gimbal<br>Shortcut: G")};
 
 } // namespace String
 } // namespace Resource

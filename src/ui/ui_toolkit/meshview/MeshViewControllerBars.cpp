@@ -15,6 +15,7 @@
 #include <ui_toolkit/commands/navigation/FirstPersonNavigationCommand.h>
 #include <ui_toolkit/commands/navigation/FitToViewCommand.h>
 #include <ui_toolkit/commands/navigation/NavCommandGroup.h>
+#include <ui_toolkit/commands/navigation/NavGimbalCommand.h>
 #include <ui_toolkit/commands/navigation/OrbitCommand.h>
 #include <ui_toolkit/commands/navigation/PanCommand.h>
 #include <ui_toolkit/commands/navigation/ZoomCommand.h>
@@ -50,6 +51,8 @@ constexpr int kNavigationRank = 5;
 constexpr int kSelectionRank = 6;
 constexpr int kAttachedRank = 0;
 constexpr int kAnalysisRank = 4;
+// Of the commands in the options bar.
+constexpr int kNavigationGimbalRank = 5;
 
 // A tool-panel bar: its base group name is its id.
 CommandGroup* makeToolPanelBar(const QString& icon, const QString& toolTip, const QString& id)
@@ -171,8 +174,9 @@ void MeshViewController::initializeUiPanels()
     }
 }
 
-// Camera display, orthographic view, orientation, theme, navigation gimbal
-// and environment, in this order, come with the display commands.
+// Camera display, orthographic view, orientation, theme and environment
+// come with the display commands; the navigation gimbal goes between theme
+// and environment.
 void MeshViewController::initializeOptionPanel()
 {
     CommandGroup* bar = makeToolPanelBar(QStringLiteral("tp_options"), Kvl::Resource::String::OPTIONS_GROUP_TOOLTIP,
@@ -180,6 +184,7 @@ void MeshViewController::initializeOptionPanel()
     if (QActionGroup* actions = bar->groupActionGroup())
         actions->setExclusive(false);
     bar->setCheckable(false);
+    (void)addToBar(bar, new NavGimbalCommand(this), kNavigationGimbalRank);
     placeBar(ToolPanelGroup(), bar, kOptionsRank);
 }
 
