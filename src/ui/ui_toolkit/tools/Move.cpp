@@ -1,9 +1,8 @@
 #include "Move.h"
 
+#include "ZoomRectangle.h"
+
 #include <Mavix/Graphics/CameraController.h>
-#include <Mavix/Graphics/QvmPolyline2dNode.h>
-#include <common_res/Styles.h>
-#include <common_util/Conversion.h>
 
 #include <QCursor>
 #include <QKeyEvent>
@@ -14,9 +13,6 @@ namespace Kvl::UiToolkit {
 
 namespace {
 
-constexpr float kRectangleDepth = 0.01f;
-constexpr float kRectangleWeight = 2.0f;
-const char* const kRectangleColor = "rgba(220, 220, 220, 60%)";
 const QPoint kHotSpot(15, 15);
 
 bool WindowZoomHeld(const QMouseEvent& event)
@@ -47,8 +43,8 @@ public:
     bool windowZoomStarted = false;
     QPoint pressPoint;
     QPoint currentPoint;
-    QPoint lastDragPoint;                                    // where the drag was last passed on to the controller
-    Mavix::Graphics::QvmPolyline2dNode* rectangle = nullptr; // one reference, ours
+    QPoint lastDragPoint; // where the drag was last passed on to the controller
+    ZoomRectangle rectangle;
 };
 
 Move::Move(MeshView* view) : CameraTool(view), d(std::make_unique<MovePrivate>())
@@ -107,7 +103,7 @@ bool Move::mouseMove(QMouseEvent* event)
         if (WindowZoomHeld(*event)) {
             if (d->windowZoomStarted) {
                 d->currentPoint = event->pos();
-                if (d->rectangle != nullptr)
+                if (d->rectangle.isShown())
                     drawWindowRectangle(d->currentPoint);
             }
         } else {
@@ -196,41 +192,17 @@ bool Move::keyPress(QKeyEvent* event)
 
 void Move::showWindowRectangle()
 {
-    if (d->rectangle != nullptr)
-        return;
-    Mavix::Graphics::QvmScene* scene = getScene3D();
-    if (scene == nullptr)
-        return;
-    d->rectangle =
-        Mavix::Graphics::QvmPolyline2dNode::createAndAddGraphicsNode(scene, Mavix::Graphics::eSceneItemDisplayAid);
-    if (d->rectangle == nullptr)
-        return;
-    d->rectangle->setColor(
-        Kvl::Utilities::Conversion::ToColor4(Kvl::Resource::Styles::ColorFromString(kRectangleColor)));
-    d->rectangle->setWeight(kRectangleWeight);
-    d->rectangle->setClosed(true);
-    d->rectangle->setFillable(false);
+    d->rectangle.show(getScene3D());
 }
 
 void Move::drawWindowRectangle(const QPoint& to)
 {
-    const float x0 = float(d->pressPoint.x());
-    const float y0 = float(d->pressPoint.y());
-    const float x1 = float(to.x());
-    const float y1 = float(to.y());
-    d->rectangle->removeAllPoints();
-    d->rectangle->addPoint(Hwx::vec3<float>(x0, y0, kRectangleDepth));
-    d->rectangle->addPoint(Hwx::vec3<float>(x0, y1, kRectangleDepth));
-    d->rectangle->addPoint(Hwx::vec3<float>(x1, y1, kRectangleDepth));
-    d->rectangle->addPoint(Hwx::vec3<float>(x1, y0, kRectangleDepth));
+    d->rectangle.draw(d->pressPoint, to);
 }
 
 void Move::releaseWindowRectangle()
 {
-    if (d->rectangle == nullptr)
-        return;
-    d->rectangle->ReleaseRef();
-    d->rectangle = nullptr;
+    d->rectangle.release();
 }
 
 } // namespace Kvl::UiToolkit

@@ -1,9 +1,8 @@
 #include "Zoom.h"
 
+#include "ZoomRectangle.h"
+
 #include <Mavix/Graphics/CameraController.h>
-#include <Mavix/Graphics/QvmPolyline2dNode.h>
-#include <common_res/Styles.h>
-#include <common_util/Conversion.h>
 
 #include <QCursor>
 #include <QMouseEvent>
@@ -16,10 +15,6 @@
 namespace Kvl::UiToolkit {
 
 namespace {
-
-constexpr float kRectangleDepth = 0.01f;
-constexpr float kRectangleWeight = 2.0f;
-const char* const kRectangleColor = "rgba(220, 220, 220, 60%)";
 
 // A screen coordinate as the int an event carries; far-off or non-finite
 // projections (a pivot near the eye plane) must not overflow the conversion.
@@ -54,7 +49,7 @@ public:
     QPoint dragPressPoint;
     int lastDragY = 0;
     bool windowZoomActive = false;
-    Mavix::Graphics::QvmPolyline2dNode* rectangle = nullptr; // one reference, ours
+    ZoomRectangle rectangle;
     QTimer endTimer;
 };
 
@@ -149,7 +144,7 @@ bool Zoom::mouseMove(QMouseEvent* event)
     }
     if (!CameraTool::mouseMove(event))
         return false;
-    if (event->modifiers().testFlag(Qt::ControlModifier) && d->windowZoomActive && d->rectangle != nullptr)
+    if (event->modifiers().testFlag(Qt::ControlModifier) && d->windowZoomActive && d->rectangle.isShown())
         drawWindowRectangle(getPressEvent().pos(), event->pos());
     return true;
 }
@@ -166,42 +161,17 @@ bool Zoom::mouseRelease(QMouseEvent* event)
 
 void Zoom::showWindowRectangle()
 {
-    if (d->rectangle != nullptr)
-        return;
-    Mavix::Graphics::QvmScene* scene = getScene3D();
-    if (scene == nullptr)
-        return;
-    d->rectangle =
-        Mavix::Graphics::QvmPolyline2dNode::createAndAddGraphicsNode(scene, Mavix::Graphics::eSceneItemDisplayAid);
-    if (d->rectangle == nullptr)
-        return;
-    const Mavix::Objects::Color4 color =
-        Kvl::Utilities::Conversion::ToColor4(Kvl::Resource::Styles::ColorFromString(kRectangleColor));
-    d->rectangle->setColor(color);
-    d->rectangle->setWeight(kRectangleWeight);
-    d->rectangle->setClosed(true);
-    d->rectangle->setFillable(false);
+    d->rectangle.show(getScene3D());
 }
 
 void Zoom::drawWindowRectangle(const QPoint& from, const QPoint& to)
 {
-    d->rectangle->removeAllPoints();
-    const float x0 = float(from.x());
-    const float y0 = float(from.y());
-    const float x1 = float(to.x());
-    const float y1 = float(to.y());
-    d->rectangle->addPoint(Hwx::vec3<float>(x0, y0, kRectangleDepth));
-    d->rectangle->addPoint(Hwx::vec3<float>(x0, y1, kRectangleDepth));
-    d->rectangle->addPoint(Hwx::vec3<float>(x1, y1, kRectangleDepth));
-    d->rectangle->addPoint(Hwx::vec3<float>(x1, y0, kRectangleDepth));
+    d->rectangle.draw(from, to);
 }
 
 void Zoom::releaseWindowRectangle()
 {
-    if (d->rectangle == nullptr)
-        return;
-    d->rectangle->ReleaseRef();
-    d->rectangle = nullptr;
+    d->rectangle.release();
 }
 
 } // namespace Kvl::UiToolkit
