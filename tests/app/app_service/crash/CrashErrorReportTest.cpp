@@ -1,5 +1,7 @@
 // CrashErrorReport starts the real crash sender detached; the report it files in
 // a temporary data folder shows what the sender was given.
+#include "FileSupport.h"
+
 #include <Mavix/Core/Kernel.h>
 #include <Mavix/Objects/Util.h>
 #include <app_service/service/CrashErrorReport.h>
@@ -18,24 +20,15 @@
 
 namespace {
 
+using Kvl::TestSupport::ReadFile;
+using Kvl::TestSupport::WriteFile;
+
 using Kvl::Services::CrashErrorReport;
 
 const QString SENDER_FOLDER = QStringLiteral(KVL_CRASH_SENDER_FOLDER);
 const QString REPORTS_SUBFOLDER = QStringLiteral("Ostrel/Ostrel Kelvra/CrashReports");
 // A bound for the detached sender to finish, not a speed expectation.
 constexpr qint64 REPORT_WAIT_MS = 60000;
-
-bool WriteFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class CrashErrorReportTest : public ::testing::Test {
 protected:

@@ -1,6 +1,8 @@
 // Runs the real interpreter on scripts in a temporary folder and checks what
 // they print, the files they leave, what the programs they start receive and
 // the exit code.
+#include "FileSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -10,6 +12,9 @@
 #include <QTemporaryDir>
 
 namespace {
+
+using Kvl::TestSupport::ReadFile;
+using Kvl::TestSupport::WriteFile;
 
 const QString INTERPRETER = QStringLiteral(KVL_CMD_PATH);
 const QString STUB = QStringLiteral(KVL_CMD_STUB_PATH);
@@ -22,18 +27,6 @@ struct RunResult {
     QByteArray out;
     QByteArray err;
 };
-
-bool WriteFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class CmdScriptTest : public ::testing::Test {
 protected:

@@ -1,5 +1,7 @@
 // Runs the real crash sender as a child process with its data folder in a
 // temporary place, and checks the report it leaves and its exit codes.
+#include "FileSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
@@ -15,6 +17,9 @@
 #include <functional>
 
 namespace {
+
+using Kvl::TestSupport::ReadFile;
+using Kvl::TestSupport::WriteFile;
 
 const QString SENDER = QStringLiteral(KVL_CRASH_SENDER_PATH);
 const QString REPORTS_SUBFOLDER = QStringLiteral("Ostrel/Ostrel Kelvra/CrashReports");
@@ -43,18 +48,6 @@ QByteArray DumpContent()
         content.append(static_cast<char>(value));
     content.append("\r\n\n\r\x1a", 5);
     return content;
-}
-
-bool WriteFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QString Sha256Hex(const QByteArray& content)

@@ -1,5 +1,7 @@
 // Runs the real log decoder on logs encoded as the program writes them, and on
 // files that are not such logs.
+#include "FileSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -10,6 +12,9 @@
 #include <Validater.h>
 
 namespace {
+
+using Kvl::TestSupport::ReadFile;
+using Kvl::TestSupport::WriteFile;
 
 const QString DECODER = QStringLiteral(KVL_LOGDECODE_PATH);
 constexpr int RUN_LIMIT_MS = 60000;
@@ -38,18 +43,6 @@ QByteArray Encoded(const QByteArray& text)
     QByteArray bytes = text + Validater::chaos_string();
     Validater::enc(bytes.data(), static_cast<unsigned long long>(bytes.size()));
     return bytes;
-}
-
-bool WriteFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
-QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 class LogDecodeTest : public ::testing::Test {
