@@ -202,3 +202,42 @@ TEST_F(MeshPreparationTest, ChunkedUploadDrawsTheCompleteMeshOnlyOnceFinished)
         std::swap(scene, fresh);
     }
 }
+
+// An interactive frame of big meshes is drawn over several calls; the parts
+// add up to the frame drawn whole, and a frame whose meshes change between
+// calls starts over rather than mixing both scenes.
+TEST_F(MeshPreparationTest, AFrameDrawnInPartsEqualsTheFrameDrawnWhole)
+{
+    constexpr size_t kIndicesPerPart = 3 * 20000;
+    const size_t indices = size_t(3) * 2 * kGridSide * kGridSide;
+    AutoPtr<QvmModel> model = QvmModel::create(YgsTest::MakeGrid(kGridSide));
+    scene->addSceneItem(model.get(), eSceneItemModel);
+    const FrameSettings frame = frameOverTheGrid(true);
+    const QImage whole = draw(frame);
+
+    auto drawInParts = [&](bool restart, int maxCalls, int& calls) {
+        context->makeCurrent(surface.get());
+        target->bind();
+        bool complete = false;
+        while (!complete && calls < maxCalls) {
+            EXPECT_TRUE(renderer.drawFramePart(scene.get(), frame, kIndicesPerPart, restart && calls == 0, &complete));
+            ++calls;
+        }
+        return complete;
+    };
+    int calls = 0;
+    EXPECT_TRUE(drawInParts(true, 1000, calls));
+    EXPECT_GE(size_t(calls), indices / kIndicesPerPart) << "a call drew more than its share";
+    EXPECT_EQ(target->toImage(true).convertToFormat(QImage::Format_RGB32), whole);
+
+    // Midway the big grid gives way to a small one.
+    calls = 0;
+    EXPECT_FALSE(drawInParts(true, 3, calls));
+    ASSERT_TRUE(scene->removeSceneItem(model.get(), eSceneItemModel));
+    AutoPtr<QvmModel> small = QvmModel::create(YgsTest::MakeGrid(20));
+    scene->addSceneItem(small.get(), eSceneItemModel);
+    EXPECT_TRUE(drawInParts(false, 1000, calls));
+    const QImage parted = target->toImage(true).convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(parted, draw(frame)) << "the parts mixed the scene before and after the change";
+    EXPECT_NE(parted, whole);
+}

@@ -1,8 +1,14 @@
+#include "YgsTestSupport.h"
 #include "render/SceneRenderer.h"
 #include "view/ViewportAccess.h"
 
+#include <Hwx/Objects/AutoPtr.h>
+#include <Mavix/Graphics/CameraController.h>
 #include <Mavix/Graphics/IRenderSettingController.h>
+#include <Mavix/Graphics/QvmModel.h>
+#include <Mavix/Graphics/QvmScene.h>
 #include <Mavix/Graphics/Viewport.h>
+#include <Mavix/Objects/Vector3.h>
 
 #include <gtest/gtest.h>
 
@@ -96,6 +102,33 @@ TEST_F(ViewportFrameTest, ANativeWindowGetsAChildWindowThatIsDrawnOnRequest)
     viewport.resize(40, 30);
     viewport.renderSettingController()->render();
     EXPECT_EQ(viewport.grabFrame().size(), QSize(40, 30));
+}
+
+// A frame of a big mesh is drawn over several turns of the event loop and
+// counts (and shows) only once whole; grabbing the frame meanwhile finishes it.
+TEST_F(ViewportFrameTest, AFrameOfABigMeshIsShownOnlyWhole)
+{
+    Hwx::Objects::AutoPtr<QvmScene> scene = new QvmScene();
+    Hwx::Objects::AutoPtr<QvmModel> model = QvmModel::create(YgsTest::MakeGrid(400)); // 320 000 faces
+    scene->addSceneItem(model.get(), eSceneItemModel);
+    Viewport viewport(64, 64, 0, scene.get());
+    viewport.cameraController()->fitToScene(0.9f, Mavix::Objects::Vector3<double>(), true);
+    QElapsedTimer clock; // a guard against a hang, it times nothing
+    clock.start();
+    while (!viewport.lastFrameShowsCurrentMeshes() && clock.elapsed() < 20000) {
+        viewport.renderSettingController()->requestRedraw();
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(viewport.lastFrameShowsCurrentMeshes()) << "the mesh is never drawn";
+    const QImage whole = viewport.grabFrame();
+
+    const uint64_t before = ViewportAccess::framesDrawn(viewport);
+    viewport.renderSettingController()->render(); // the first part only
+    EXPECT_EQ(ViewportAccess::framesDrawn(viewport), before) << "a part of a frame counted as a frame";
+    QCoreApplication::processEvents(); // the next part
+    EXPECT_EQ(ViewportAccess::framesDrawn(viewport), before);
+    EXPECT_EQ(viewport.grabFrame(), whole);
+    EXPECT_EQ(ViewportAccess::framesDrawn(viewport), before + 1);
 }
 
 } // namespace

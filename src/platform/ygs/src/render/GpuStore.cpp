@@ -27,6 +27,7 @@ struct BufferPart {
     const uint8_t* data = nullptr; // into the upload's prepared arrays
     size_t size = 0;
     size_t copied = 0;
+    bool allocated = false;
 };
 
 // Entries not drawn for this many sweeps (about frames) are freed.
@@ -86,19 +87,15 @@ GLenum PrimitiveOf(ARenderNode::Geometry::Primitive primitive)
     return GL_TRIANGLES;
 }
 
-// A buffer of the size of `values`, filled later from them by parts.
+// A buffer for `values`, given its storage and filled from them later by parts.
 template<class T>
-GLuint EmptyArrayBuffer(QOpenGLFunctions_3_3_Core& gl, const std::vector<T>& values, std::vector<BufferPart>& parts)
+GLuint LaterArrayBuffer(QOpenGLFunctions_3_3_Core& gl, const std::vector<T>& values, std::vector<BufferPart>& parts)
 {
     if (values.empty())
         return 0;
-    const size_t size = values.size() * sizeof(T);
     GLuint buffer = 0;
     gl.glGenBuffers(1, &buffer);
-    gl.glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    gl.glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(size), nullptr, GL_STATIC_DRAW);
-    gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
-    parts.push_back({buffer, reinterpret_cast<const uint8_t*>(values.data()), size, 0});
+    parts.push_back({buffer, reinterpret_cast<const uint8_t*>(values.data()), values.size() * sizeof(T), 0, false});
     return buffer;
 }
 
@@ -390,11 +387,11 @@ std::unique_ptr<GpuStore::Upload> GpuStore::beginUpload(std::unique_ptr<Prepared
     mesh.hasColors = !arrays.colors.empty();
     mesh.hasUVs = !arrays.uvs.empty();
     LocalBounds(arrays.positions, mesh.localBounds);
-    mesh.positions = EmptyArrayBuffer(gl, arrays.positions, started->parts);
-    mesh.normals = EmptyArrayBuffer(gl, arrays.normals, started->parts);
-    mesh.colors = EmptyArrayBuffer(gl, arrays.colors, started->parts);
-    mesh.uvs = EmptyArrayBuffer(gl, arrays.uvs, started->parts);
-    mesh.indices = EmptyArrayBuffer(gl, prepared->indices, started->parts);
+    mesh.positions = LaterArrayBuffer(gl, arrays.positions, started->parts);
+    mesh.normals = LaterArrayBuffer(gl, arrays.normals, started->parts);
+    mesh.colors = LaterArrayBuffer(gl, arrays.colors, started->parts);
+    mesh.uvs = LaterArrayBuffer(gl, arrays.uvs, started->parts);
+    mesh.indices = LaterArrayBuffer(gl, prepared->indices, started->parts);
     for (size_t i = 0; i < prepared->images.size(); ++i) {
         const GLuint texture = UploadTexture(prepared->images[i], gl, true);
         if (texture == 0)
@@ -409,10 +406,21 @@ std::unique_ptr<GpuStore::Upload> GpuStore::beginUpload(std::unique_ptr<Prepared
 
 bool GpuStore::continueUpload(Upload& upload, size_t budget, QOpenGLFunctions_3_3_Core& gl)
 {
+    const size_t given = budget;
     while (upload.next < upload.parts.size() && budget > 0) {
         BufferPart& part = upload.parts[upload.next];
-        const size_t size = std::min(budget, part.size - part.copied);
         gl.glBindBuffer(GL_ARRAY_BUFFER, part.buffer);
+        if (!part.allocated) {
+            // Storage is not free either: a buffer's comes in a call of its own
+            // unless the call has no limit.
+            if (budget < given && given != std::numeric_limits<size_t>::max()) {
+                gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
+                break;
+            }
+            gl.glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(part.size), nullptr, GL_STATIC_DRAW);
+            part.allocated = true;
+        }
+        const size_t size = std::min(budget, part.size - part.copied);
         gl.glBufferSubData(GL_ARRAY_BUFFER, GLintptr(part.copied), GLsizeiptr(size), part.data + part.copied);
         gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
         part.copied += size;

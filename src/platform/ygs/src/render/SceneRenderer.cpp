@@ -22,6 +22,7 @@
 #include <QOpenGLFunctions_3_3_Core>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <unordered_map>
 #include <unordered_set>
@@ -111,7 +112,7 @@ class SceneRendererPrivate {
 public:
     bool initialize(QString* error);
     void release();
-    bool drawFrame(QvmScene* scene, const FrameSettings& frame);
+    bool drawFrame(QvmScene* scene, const FrameSettings& frame, size_t indexBudget, bool restart, bool* complete);
 
     QOpenGLContext* context = nullptr;
     QOpenGLFunctions_3_3_Core* gl = nullptr;
@@ -142,6 +143,13 @@ private:
     GLuint vertexArrayFor(const GpuNode& node);
     const SelectionBuffers* selectionFor(const QvmModel& model, const GpuMesh& mesh, const FrameSettings& frame);
     void sweepContextObjects();
+    // Whether the draw at the frame's current position, of `cost` indices and
+    // not divisible, falls to this call; advances the position.
+    bool takeDraw(uint64_t cost = 3);
+    // This call's share of `count` indices (or vertices) from `first`: false
+    // when none; `first` and `count` become the share.
+    bool takeShare(uint32_t& first, uint32_t& count, uint32_t perUnit);
+    void drawElements(GLenum mode, uint32_t first, uint32_t count);
 
     std::map<unsigned, GlProgram> m_modelPrograms; // by EModelFeature bits, made when first needed
     GlProgram m_node, m_background;
@@ -156,6 +164,17 @@ private:
     std::unordered_map<const ARenderNode*, SelectionBuffers> m_selection;
     ClipPlane m_clip;
     bool m_clipOn = false;
+
+    // A frame drawn over several calls. Positions count indices (points and
+    // indivisible draws count 3 each) in the order the frame draws them; every
+    // call sets the whole state up again and draws from `done` to `limit`.
+    uint64_t m_done = 0;
+    uint64_t m_limit = 0;
+    uint64_t m_position = 0;
+    bool m_frameOpen = false;
+    // The uploads the frame's earlier calls drew, in order: when a call finds
+    // others (an upload finished, a mesh changed), the frame starts over.
+    std::vector<uint64_t> m_frameSerials, m_callSerials;
 };
 
 bool SceneRendererPrivate::initialize(QString* error)
@@ -279,7 +298,8 @@ void SceneRendererPrivate::setBaseState()
     gl->glDepthFunc(GL_LEQUAL);
     gl->glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     gl->glClearDepth(1.0);
-    gl->glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (takeDraw())
+        gl->glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     gl->glPointSize(kPointSize);
     // Arrays a mesh lacks read these constants.
@@ -305,15 +325,26 @@ void SceneRendererPrivate::restoreState()
     gl->glLineWidth(1.0f);
 }
 
-bool SceneRendererPrivate::drawFrame(QvmScene* scene, const FrameSettings& frame)
+bool SceneRendererPrivate::drawFrame(QvmScene* scene, const FrameSettings& frame, size_t indexBudget, bool restart,
+                                     bool* complete)
 {
+    if (complete)
+        *complete = true;
     FrameCamera camera;
     if (!checkTarget(frame, camera))
         return false;
+    if (restart || !m_frameOpen) {
+        m_done = 0;
+        m_frameFailed = false;
+    }
+    const uint64_t budget = indexBudget == 0 ? std::numeric_limits<uint64_t>::max() / 2
+                                             : std::max<uint64_t>(3, uint64_t(indexBudget) / 3 * 3);
+    m_limit = m_done + budget;
+    m_position = 0;
+    m_callSerials.clear();
     setBaseState();
     gl->glViewport(0, 0, camera.viewportWidth, camera.viewportHeight);
     m_usedSerials.clear();
-    m_frameFailed = false;
     meshesDeferred = false;
 
     drawBackground(frame);
@@ -323,7 +354,8 @@ bool SceneRendererPrivate::drawFrame(QvmScene* scene, const FrameSettings& frame
         drawModels(scene, frame, camera);
         if (frame.includeDisplayAids) {
             drawNodes(scene, eSceneItemDisplayAid, camera, frame.ambientLight);
-            gl->glClear(GL_DEPTH_BUFFER_BIT);
+            if (takeDraw())
+                gl->glClear(GL_DEPTH_BUFFER_BIT);
             drawNodes(scene, eSceneItemManipulator, camera, frame.ambientLight);
         }
     }
@@ -340,6 +372,19 @@ bool SceneRendererPrivate::drawFrame(QvmScene* scene, const FrameSettings& frame
     sweepContextObjects();
     GpuStore::instance().sweep(*gl);
     DerivedGeometry::instance().sweep();
+
+    bool whole = m_position <= m_limit;
+    if (m_done > 0 && m_callSerials != m_frameSerials) {
+        // What the earlier calls drew is not what this one drew on: over again.
+        whole = false;
+        m_done = 0;
+    } else {
+        m_done = m_limit;
+    }
+    m_frameSerials = m_callSerials;
+    m_frameOpen = !whole;
+    if (complete)
+        *complete = whole;
 
     bool clean = !m_frameFailed;
     for (GLenum error = gl->glGetError(); error != GL_NO_ERROR; error = gl->glGetError()) {
@@ -367,7 +412,8 @@ void SceneRendererPrivate::drawBackground(const FrameSettings& frame)
     if (!useImage && c[0] == c[1] && c[1] == c[2]) {
         // One colour: a clear is all the gradient would draw.
         gl->glClearColor(c[0].r, c[0].g, c[0].b, 1.0f);
-        gl->glClear(GL_COLOR_BUFFER_BIT);
+        if (takeDraw())
+            gl->glClear(GL_COLOR_BUFFER_BIT);
         return;
     }
     const bool tiled = frame.tileWidth > 0;
@@ -387,7 +433,8 @@ void SceneRendererPrivate::drawBackground(const FrameSettings& frame)
     gl->glActiveTexture(GL_TEXTURE0);
     gl->glBindTexture(GL_TEXTURE_2D, drawImage ? m_backgroundTexture : 0);
     gl->glBindVertexArray(m_emptyVertexArray);
-    gl->glDrawArrays(GL_TRIANGLES, 0, 3);
+    if (takeDraw())
+        gl->glDrawArrays(GL_TRIANGLES, 0, 3);
     gl->glDepthMask(GL_TRUE);
 }
 
@@ -492,6 +539,7 @@ void SceneRendererPrivate::drawModel(QvmModel& model, const FrameSettings& frame
     const SelectionBuffers* selection = selectionFor(model, *mesh, frame);
     const bool isolated = selection && selection->isolated;
     const bool occlusion = frame.ambientOcclusion && mesh->occlusion != 0 && mesh->occlusionVersion == mesh->version;
+    m_callSerials.push_back(occlusion ? mesh->occlusion : 0); // occlusion that came midway starts the frame over
     const unsigned features = (mesh->hasMeshNormals ? eFeatureSmooth : 0u) | (m_clipOn ? eFeatureClip : 0u)
                               | (occlusion ? eFeatureOcclusion : 0u);
 
@@ -503,7 +551,7 @@ void SceneRendererPrivate::drawModel(QvmModel& model, const FrameSettings& frame
         if (isolated)
             gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, selection->visible);
         for (const TextureRange& range : isolated ? selection->visibleRanges : mesh->ranges)
-            gl->glDrawElements(GL_TRIANGLES, GLsizei(range.indexCount), GL_UNSIGNED_INT, IndexOffset(range.firstIndex));
+            drawElements(GL_TRIANGLES, range.firstIndex, range.indexCount);
         gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh->indices);
         return;
     }
@@ -552,7 +600,7 @@ void SceneRendererPrivate::drawModelSurface(const GpuMesh& mesh, const Selection
                 gl->glActiveTexture(GL_TEXTURE0);
                 gl->glBindTexture(GL_TEXTURE_2D, shade == eShadeTexture ? mesh.textures[size_t(range.texture)] : 0);
             }
-            gl->glDrawElements(GL_TRIANGLES, GLsizei(range.indexCount), GL_UNSIGNED_INT, IndexOffset(range.firstIndex));
+            drawElements(GL_TRIANGLES, range.firstIndex, range.indexCount);
         }
     };
 
@@ -564,8 +612,7 @@ void SceneRendererPrivate::drawModelSurface(const GpuMesh& mesh, const Selection
             gl->glEnable(GL_BLEND);
             gl->glBlendFunc(GL_ONE, GL_ONE);
             for (const TextureRange& range : ranges)
-                gl->glDrawElements(GL_TRIANGLES, GLsizei(range.indexCount), GL_UNSIGNED_INT,
-                                   IndexOffset(range.firstIndex));
+                drawElements(GL_TRIANGLES, range.firstIndex, range.indexCount);
             gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             gl->glDisable(GL_BLEND);
             gl->glEnable(GL_DEPTH_TEST);
@@ -595,7 +642,9 @@ void SceneRendererPrivate::drawModelSurface(const GpuMesh& mesh, const Selection
             const float shade = flags.surface ? 0.3f : 1.0f; // dark on a surface, the material alone
             program->set(*gl, "uColor", material.color.r * shade, material.color.g * shade, material.color.b * shade,
                          1.0f);
-            gl->glDrawArrays(GL_POINTS, 0, GLsizei(mesh.vertexCount));
+            uint32_t first = 0, count = mesh.vertexCount;
+            if (takeShare(first, count, 3))
+                gl->glDrawArrays(GL_POINTS, GLint(first), GLsizei(count));
         }
     }
     gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
@@ -608,7 +657,7 @@ void SceneRendererPrivate::drawHighlight(const GpuMesh& mesh, const SelectionBuf
     program.set(*gl, "uColor", color.r, color.g, color.b, std::clamp(color.a, 0.0f, 1.0f));
     gl->glEnable(GL_BLEND);
     gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, selection.highlight);
-    gl->glDrawElements(GL_TRIANGLES, GLsizei(selection.highlightCount), GL_UNSIGNED_INT, nullptr);
+    drawElements(GL_TRIANGLES, 0, selection.highlightCount);
     gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
     gl->glDisable(GL_BLEND);
 }
@@ -726,10 +775,12 @@ void SceneRendererPrivate::drawNode(const ARenderNode& node, const FrameCamera& 
             range[1] = 1.0f;
         gl->glLineWidth(std::clamp(node.lineWidth(), range[0], range[1]));
     }
-    if (gpu->indexed)
-        gl->glDrawElements(gpu->primitive, GLsizei(gpu->count), GL_UNSIGNED_INT, nullptr);
-    else
-        gl->glDrawArrays(gpu->primitive, 0, GLsizei(gpu->count));
+    if (takeDraw()) {
+        if (gpu->indexed)
+            gl->glDrawElements(gpu->primitive, GLsizei(gpu->count), GL_UNSIGNED_INT, nullptr);
+        else
+            gl->glDrawArrays(gpu->primitive, 0, GLsizei(gpu->count));
+    }
     if (isLine)
         gl->glLineWidth(1.0f);
     if (translucent)
@@ -777,7 +828,8 @@ void SceneRendererPrivate::drawPivot(const FrameSettings& frame, const FrameCame
     m_node.set(*gl, "uTextured", 0);
     gl->glDisable(GL_DEPTH_TEST);
     gl->glEnable(GL_BLEND);
-    gl->glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size() / 7));
+    if (takeDraw())
+        gl->glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices.size() / 7));
     gl->glDisable(GL_BLEND);
     gl->glEnable(GL_DEPTH_TEST);
 }
@@ -785,6 +837,7 @@ void SceneRendererPrivate::drawPivot(const FrameSettings& frame, const FrameCame
 GLuint SceneRendererPrivate::vertexArrayFor(const GpuMesh& mesh)
 {
     m_usedSerials.insert(mesh.serial);
+    m_callSerials.push_back(mesh.serial);
     VertexArray& array = m_vertexArrays[mesh.serial];
     if (array.id != 0 && array.occlusion == mesh.occlusion)
         return array.id;
@@ -805,6 +858,7 @@ GLuint SceneRendererPrivate::vertexArrayFor(const GpuMesh& mesh)
 GLuint SceneRendererPrivate::vertexArrayFor(const GpuNode& node)
 {
     m_usedSerials.insert(node.serial);
+    m_callSerials.push_back(node.serial);
     VertexArray& array = m_vertexArrays[node.serial];
     if (array.id != 0)
         return array.id;
@@ -818,6 +872,34 @@ GLuint SceneRendererPrivate::vertexArrayFor(const GpuNode& node)
     gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, node.indices);
     gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
     return array.id;
+}
+
+bool SceneRendererPrivate::takeDraw(uint64_t cost)
+{
+    const uint64_t begin = m_position;
+    m_position += cost;
+    return begin >= m_done && begin < m_limit;
+}
+
+bool SceneRendererPrivate::takeShare(uint32_t& first, uint32_t& count, uint32_t perUnit)
+{
+    const uint64_t begin = m_position;
+    const uint64_t end = begin + uint64_t(count) * perUnit;
+    m_position = end;
+    const uint64_t from = std::max(begin, m_done);
+    const uint64_t to = std::min(end, m_limit);
+    if (from >= to)
+        return false;
+    // Positions stay multiples of 3, so triangles are never cut.
+    first += uint32_t((from - begin) / perUnit);
+    count = uint32_t((to - from + perUnit - 1) / perUnit);
+    return true;
+}
+
+void SceneRendererPrivate::drawElements(GLenum mode, uint32_t first, uint32_t count)
+{
+    if (takeShare(first, count, 1))
+        gl->glDrawElements(mode, GLsizei(count), GL_UNSIGNED_INT, IndexOffset(first));
 }
 
 void SceneRendererPrivate::sweepContextObjects()
@@ -864,7 +946,13 @@ bool SceneRenderer::isInitialized() const
 
 bool SceneRenderer::drawFrame(QvmScene* scene, const FrameSettings& frame)
 {
-    return d->drawFrame(scene, frame);
+    return d->drawFrame(scene, frame, 0, true, nullptr);
+}
+
+bool SceneRenderer::drawFramePart(QvmScene* scene, const FrameSettings& frame, size_t indexBudget, bool restart,
+                                  bool* complete)
+{
+    return d->drawFrame(scene, frame, indexBudget, restart, complete);
 }
 
 bool SceneRenderer::lastFrameShowsCurrentMeshes() const

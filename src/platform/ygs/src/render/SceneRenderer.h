@@ -31,6 +31,13 @@ public:
     // (the tile size when tiled) and sets the GL viewport itself. False, with the
     // reason in the log, when nothing could be drawn.
     bool drawFrame(QvmScene* scene, const FrameSettings& frame);
+    // An interactive frame over several calls, so that a frame of big meshes
+    // does not hold the GUI thread for its whole drawing: each call draws up to
+    // `indexBudget` more indices (0: no limit) into the same framebuffer and
+    // sets `complete` once the frame is whole; show the framebuffer only then.
+    // `restart` starts the frame over (the camera or settings changed); a
+    // frame also starts over by itself when its meshes changed between calls.
+    bool drawFramePart(QvmScene* scene, const FrameSettings& frame, size_t indexBudget, bool restart, bool* complete);
     // False when the last frame drew a model's previous upload, or nothing,
     // because its current mesh was still being prepared on a worker.
     bool lastFrameShowsCurrentMeshes() const;

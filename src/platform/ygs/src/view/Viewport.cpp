@@ -32,6 +32,10 @@ using Hwx::Objects::AutoPtr;
 
 namespace {
 
+// Indices an interactive frame draws per turn of the event loop at most: a
+// frame of bigger meshes is drawn over several turns and shown once whole.
+constexpr size_t kIndicesPerTurn = size_t(3) * 100000;
+
 // A child window can be put into the native window only on X11; elsewhere
 // (the offscreen platform) frames go into a framebuffer object only.
 bool NativeWindowsAvailable()
@@ -65,7 +69,14 @@ public:
     void wireSurfacePicker();
 
     void requestRedraw();
-    void drawFrame();
+    // What the frame shows changed (not just the camera or the settings): a
+    // frame in progress starts over.
+    void contentChanged();
+    void scheduleFrame();
+    void continueFrame();
+    // `inParts`: over turns of the event loop, as kIndicesPerTurn allows;
+    // otherwise the frame (or the rest of the one begun) is drawn whole now.
+    void drawFrame(bool inParts);
     bool ensureTarget();
     bool makeCurrent();
     bool ensureFramebuffer();
@@ -82,6 +93,7 @@ public:
     std::unique_ptr<ViewRenderSettingController> settings;
     ViewOverlays overlays;
     double lastFrameMs = 0.0;
+    double partsMs = 0.0; // the drawing so far of the frame in progress
 
     // Observers that turn changes into redraws.
     std::shared_ptr<CameraChangeProtocol> cameraObserver;
@@ -101,6 +113,12 @@ public:
 
     std::unique_ptr<QObject> timerGuard; // the single-shot redraws die with the viewport
     bool redrawPending = false;
+    // A frame drawn in parts is drawn with the settings it began with, so that
+    // every part shows the same camera; a redraw asked for meanwhile follows it.
+    bool frameInProgress = false; // the framebuffer holds a part of a frame, not yet shown
+    bool restartFrame = false;    // the scene changed since the frame in progress began
+    bool redrawAfterFrame = false;
+    FrameSettings frameBegun;
     bool hasFrame = false;
     bool frameShowsCurrentMeshes = false;
     uint64_t frames = 0;
@@ -126,9 +144,9 @@ public:
     void modelModified(QvmScene*, Hwx::Graphics::QVMRenderNode*) override
     {
         m_viewport->selection->refresh(); // an edit may have removed selected faces
-        m_viewport->requestRedraw();
+        m_viewport->contentChanged();
     }
-    void sceneModified(QvmScene*) override { m_viewport->requestRedraw(); }
+    void sceneModified(QvmScene*) override { m_viewport->contentChanged(); }
     void sceneUCSChanged(Objects::Vector3<float>&, Objects::Vector3<float>&, Objects::Vector3<float>&,
                          Objects::Vector3<float>&) override
     {
@@ -142,8 +160,8 @@ private:
 class SelectionRedraw : public SelectionIsolationProtocol {
 public:
     explicit SelectionRedraw(ViewportPrivate* viewport) : m_viewport(viewport) {}
-    void selectionModified(QvmSelectionManager*, bool) override { m_viewport->requestRedraw(); }
-    void isolationModified(QvmSelectionManager*, bool) override { m_viewport->requestRedraw(); }
+    void selectionModified(QvmSelectionManager*, bool) override { m_viewport->contentChanged(); }
+    void isolationModified(QvmSelectionManager*, bool) override { m_viewport->contentChanged(); }
 
 private:
     ViewportPrivate* m_viewport;
@@ -157,7 +175,7 @@ public:
     {
         if (event->type() == QEvent::UpdateRequest) {
             m_viewport->redrawPending = false;
-            m_viewport->drawFrame();
+            m_viewport->drawFrame(true);
             return true;
         }
         if (event->type() == QEvent::Expose) {
@@ -179,7 +197,9 @@ ViewportPrivate::ViewportPrivate(Viewport* owner)
       cameraObserver(std::make_shared<CameraRedraw>(this)), sceneObserver(std::make_shared<SceneRedraw>(this)),
       selectionObserver(std::make_shared<SelectionRedraw>(this)), timerGuard(std::make_unique<QObject>())
 {
-    settings->setRenderCallbacks([this] { drawFrame(); }, [this] { requestRedraw(); });
+    // Drawn now, yet a frame of big meshes in parts too: widgets ask for frames
+    // when they repaint, and must not hold the GUI thread for a whole one.
+    settings->setRenderCallbacks([this] { drawFrame(true); }, [this] { requestRedraw(); });
     if (LiveViewports().empty())
         SetDerivedGeometryReadyHandler([] {
             for (ViewportPrivate* viewport : LiveViewports())
@@ -229,6 +249,21 @@ void ViewportPrivate::wireSurfacePicker()
 
 void ViewportPrivate::requestRedraw()
 {
+    if (frameInProgress) {
+        redrawAfterFrame = true; // its next part is on its way
+        return;
+    }
+    scheduleFrame();
+}
+
+void ViewportPrivate::contentChanged()
+{
+    restartFrame = restartFrame || frameInProgress;
+    requestRedraw();
+}
+
+void ViewportPrivate::scheduleFrame()
+{
     if (redrawPending)
         return;
     redrawPending = true;
@@ -240,11 +275,25 @@ void ViewportPrivate::requestRedraw()
     }
     QTimer::singleShot(0, timerGuard.get(), [this] {
         redrawPending = false;
-        drawFrame();
+        drawFrame(true);
     });
 }
 
-void ViewportPrivate::drawFrame()
+void ViewportPrivate::continueFrame()
+{
+    // The next part in the next turn of the event loop: nothing is shown
+    // before the frame is whole, so it need not wait for a display frame. A
+    // change meanwhile starts the frame over there.
+    if (redrawPending)
+        return;
+    redrawPending = true;
+    QTimer::singleShot(0, timerGuard.get(), [this] {
+        redrawPending = false;
+        drawFrame(true);
+    });
+}
+
+void ViewportPrivate::drawFrame(bool inParts)
 {
     if (!GlContext::RenderingAvailable()) {
         if (!unavailableLogged)
@@ -265,14 +314,31 @@ void ViewportPrivate::drawFrame()
         }
         renderer = std::move(created);
     }
-    FrameSettings frame = settings->frameSettings();
-    overlays.collect(frame, *settings, *camera, scene.get(), lastFrameMs);
+    const bool restart = restartFrame || !frameInProgress;
+    restartFrame = false;
+    if (restart) {
+        frameBegun = settings->frameSettings();
+        overlays.collect(frameBegun, *settings, *camera, scene.get(), lastFrameMs); // nodes the overlays own
+    }
+    const FrameSettings& frame = frameBegun;
     QElapsedTimer clock;
     clock.start();
     framebuffer->bind();
-    frameShowsCurrentMeshes = renderer->drawFrame(scene.get(), frame) && renderer->lastFrameShowsCurrentMeshes();
+    bool complete = true;
+    const bool drawn = renderer->drawFramePart(scene.get(), frame, inParts ? kIndicesPerTurn : 0, restart, &complete);
     framebuffer->release();
-    lastFrameMs = double(clock.nsecsElapsed()) / 1e6;
+    partsMs = (restart ? 0.0 : partsMs) + double(clock.nsecsElapsed()) / 1e6;
+    frameInProgress = drawn && !complete;
+    if (frameInProgress) {
+        continueFrame();
+        return;
+    }
+    frameShowsCurrentMeshes = drawn && renderer->lastFrameShowsCurrentMeshes();
+    lastFrameMs = partsMs;
+    if (redrawAfterFrame) {
+        redrawAfterFrame = false;
+        scheduleFrame();
+    }
     if (childWindow && childWindow->isExposed()) {
         const QRect area(0, 0, width, height);
         QOpenGLFramebufferObject::blitFramebuffer(nullptr, area, framebuffer.get(), area);
@@ -333,6 +399,7 @@ bool ViewportPrivate::ensureFramebuffer()
     format.setAttachment(QOpenGLFramebufferObject::CombinedDepthStencil);
     framebuffer = std::make_unique<QOpenGLFramebufferObject>(QSize(width, height), format);
     hasFrame = false;
+    restartFrame = restartFrame || frameInProgress; // a part drawn into the old one is gone
     if (framebuffer->isValid())
         return true;
     YgsLog(Core::eLogError,
@@ -360,6 +427,8 @@ void ViewportPrivate::releaseGl()
     foreignWindow.reset();
     offscreenSurface.reset();
     hasFrame = false;
+    frameInProgress = false;
+    restartFrame = false;
     targetFailed = false;
 }
 
@@ -443,6 +512,8 @@ void Viewport::setWinID(WId window)
 
 QImage Viewport::grabFrame()
 {
+    if (d->frameInProgress)
+        d->drawFrame(false); // the framebuffer holds a part: complete it
     if (!d->hasFrame || !d->framebuffer || !d->makeCurrent())
         return QImage();
     return d->framebuffer->toImage();

@@ -17,7 +17,9 @@ public:
     enum DisplayMode : int32_t { ePoints = 1, eSolid = 2, eTextured = 4, eWireframe = 8, eXRay = 16 };
 
     virtual ~IRenderSettingController();
-    virtual void render() = 0;        // one frame now
+    // One frame now; a frame of big meshes is begun now and finished in the
+    // next turns of the event loop (Viewport::grabFrame finishes it at once).
+    virtual void render() = 0;
     virtual void requestRedraw() = 0; // at most one frame per display frame
     virtual void setDisplayMode(DisplayMode mode) = 0;
     virtual DisplayMode displayMode() const = 0;
