@@ -131,6 +131,7 @@ struct GpuStore::Upload {
     GpuMesh mesh;
     std::vector<BufferPart> parts;
     size_t next = 0; // the first part not yet complete
+    uint64_t lastUse = 0;
 };
 
 // A preparation on a worker; the GUI thread takes the result once done.
@@ -250,7 +251,9 @@ const GpuMesh* GpuStore::meshFor(const std::shared_ptr<ModelHolder>& holder, QOp
     bool uploaded = false;
     if (Upload* inProgress = uploadInProgress(holder, version, gl)) {
         // A waiting frame copies the rest now; an interactive one its share.
+        inProgress->lastUse = m_clock;
         if (!continueUpload(*inProgress, wait ? std::numeric_limits<size_t>::max() : m_uploadBytesPerFrame, gl)) {
+            ++m_uploadSteps;
             AnnounceDerivedGeometryReady(); // the next frame copies on
             return lastUpload(found, deferred);
         }
@@ -266,6 +269,8 @@ const GpuMesh* GpuStore::meshFor(const std::shared_ptr<ModelHolder>& holder, QOp
         std::unique_ptr<Upload> started = beginUpload(std::move(prepared), gl);
         if (started && !continueUpload(*started, m_uploadBytesPerFrame, gl)) {
             started->holder = holder;
+            started->lastUse = m_clock;
+            ++m_uploadSteps;
             m_uploading[holder.get()] = std::move(started);
             AnnounceDerivedGeometryReady();
             return lastUpload(found, deferred);
@@ -543,7 +548,7 @@ void GpuStore::sweep(QOpenGLFunctions_3_3_Core& gl)
             ++it;
     }
     for (auto it = m_uploading.begin(); it != m_uploading.end();) {
-        if (it->second->holder.expired()) {
+        if (it->second->holder.expired() || m_clock - it->second->lastUse > kUnusedSweeps) {
             freeMesh(it->second->mesh, gl);
             it = m_uploading.erase(it);
         } else {

@@ -89,6 +89,9 @@ public:
     void sweep(QOpenGLFunctions_3_3_Core& gl);
     void releaseAll(QOpenGLFunctions_3_3_Core& gl);
     bool isLive(uint64_t serial) const;
+    // Counts the parts of big meshes copied while incomplete: a frame that
+    // moved it on wants the next frame soon, to copy on.
+    uint64_t uploadSteps() const { return m_uploadSteps; }
 
     size_t uploadBytesPerFrame() const { return m_uploadBytesPerFrame; }
     // Tests spread small meshes over frames with a small budget; 0 restores the default.
@@ -123,6 +126,7 @@ private:
     std::unordered_map<const ModelHolder*, std::shared_ptr<Preparation>> m_preparing;
     std::unordered_map<const ModelHolder*, std::unique_ptr<Upload>> m_uploading;
     size_t m_uploadBytesPerFrame = kUploadBytesPerFrame;
+    uint64_t m_uploadSteps = 0;
     uint64_t m_nextSerial = 1;
     uint64_t m_clock = 0;
 };

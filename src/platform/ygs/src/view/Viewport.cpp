@@ -1,6 +1,7 @@
 #include "YgsLog.h"
 #include "pick/ScenePicking.h"
 #include "render/DerivedGeometry.h"
+#include "render/GpuStore.h"
 #include "render/SceneRenderer.h"
 #include "view/ViewOverlays.h"
 #include "view/ViewRenderSettingController.h"
@@ -34,7 +35,7 @@ namespace {
 
 // Indices an interactive frame draws per turn of the event loop at most: a
 // frame of bigger meshes is drawn over several turns and shown once whole.
-constexpr size_t kIndicesPerTurn = size_t(3) * 100000;
+constexpr size_t kIndicesPerTurn = size_t(3) * 75000;
 
 // A child window can be put into the native window only on X11; elsewhere
 // (the offscreen platform) frames go into a framebuffer object only.
@@ -112,6 +113,9 @@ public:
     bool unavailableLogged = false;
 
     std::unique_ptr<QObject> timerGuard; // the single-shot redraws die with the viewport
+    // The next part of a frame: a timer, not a posted call, so that the event
+    // loop's other timers get their turn between two parts.
+    std::unique_ptr<QTimer> partTimer;
     bool redrawPending = false;
     // A frame drawn in parts is drawn with the settings it began with, so that
     // every part shows the same camera; a redraw asked for meanwhile follows it.
@@ -200,6 +204,13 @@ ViewportPrivate::ViewportPrivate(Viewport* owner)
     // Drawn now, yet a frame of big meshes in parts too: widgets ask for frames
     // when they repaint, and must not hold the GUI thread for a whole one.
     settings->setRenderCallbacks([this] { drawFrame(true); }, [this] { requestRedraw(); });
+    partTimer = std::make_unique<QTimer>();
+    partTimer->setSingleShot(true);
+    partTimer->setInterval(0);
+    QObject::connect(partTimer.get(), &QTimer::timeout, [this] {
+        redrawPending = false;
+        drawFrame(true);
+    });
     if (LiveViewports().empty())
         SetDerivedGeometryReadyHandler([] {
             for (ViewportPrivate* viewport : LiveViewports())
@@ -287,10 +298,7 @@ void ViewportPrivate::continueFrame()
     if (redrawPending)
         return;
     redrawPending = true;
-    QTimer::singleShot(0, timerGuard.get(), [this] {
-        redrawPending = false;
-        drawFrame(true);
-    });
+    partTimer->start();
 }
 
 void ViewportPrivate::drawFrame(bool inParts)
@@ -321,6 +329,7 @@ void ViewportPrivate::drawFrame(bool inParts)
         overlays.collect(frameBegun, *settings, *camera, scene.get(), lastFrameMs); // nodes the overlays own
     }
     const FrameSettings& frame = frameBegun;
+    const uint64_t uploadSteps = GpuStore::instance().uploadSteps();
     QElapsedTimer clock;
     clock.start();
     framebuffer->bind();
@@ -339,6 +348,10 @@ void ViewportPrivate::drawFrame(bool inParts)
         redrawAfterFrame = false;
         scheduleFrame();
     }
+    // A frame that copied a part of a mesh's buffers shows nothing new: the
+    // next copy need not wait for a display frame either.
+    if (GpuStore::instance().uploadSteps() != uploadSteps)
+        continueFrame();
     if (childWindow && childWindow->isExposed()) {
         const QRect area(0, 0, width, height);
         QOpenGLFramebufferObject::blitFramebuffer(nullptr, area, framebuffer.get(), area);
