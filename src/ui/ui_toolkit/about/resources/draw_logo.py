@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Draws the about box's product logo into images/sys_kelvra_logo_large.png:
 a blue disc with a white K beside a small faceted mesh, antialiased by
-supersampling. Pure Python."""
+supersampling; also its @2x variant (480 x 192) for high-DPI screens. Pure
+Python."""
 import math
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources"))
-from png_drawing import seg_dist, write_image  # noqa: E402
+from png_drawing import SCALES, scaled_name, seg_dist, write_image  # noqa: E402
 
 W, H, SS = 240, 96, 4
 BLUE = (0, 113, 188)
@@ -44,15 +45,15 @@ def colour_at(x, y):
     return (0, 0, 0, 0)
 
 
-def draw():
+def draw(scale=1):
     rows = []
-    for y in range(H):
+    for y in range(H * scale):
         row = bytearray([0])
-        for x in range(W):
+        for x in range(W * scale):
             acc = [0, 0, 0, 0]
             for sy in range(SS):
                 for sx in range(SS):
-                    r, g, b, a = colour_at(x + (sx + 0.5) / SS, y + (sy + 0.5) / SS)
+                    r, g, b, a = colour_at((x + (sx + 0.5) / SS) / scale, (y + (sy + 0.5) / SS) / scale)
                     acc[0] += r * a
                     acc[1] += g * a
                     acc[2] += b * a
@@ -68,4 +69,5 @@ def draw():
 
 
 if __name__ == "__main__":
-    write_image(__file__, "sys_kelvra_logo_large.png", W, H, draw())
+    for scale in SCALES:
+        write_image(__file__, scaled_name("sys_kelvra_logo_large.png", scale), W * scale, H * scale, draw(scale))

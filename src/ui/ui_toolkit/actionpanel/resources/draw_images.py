@@ -2,13 +2,14 @@
 """Draws the feedback button's pictures into images/sys_feedback_normal.png
 and images/sys_feedback_active.png: a speech bubble with three dots on a
 20 x 20 field, grey at rest and blue while the pointer is over it,
-antialiased by supersampling. Pure Python."""
+antialiased by supersampling; each also as its @2x variant (40 x 40) for
+high-DPI screens. Pure Python."""
 import math
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources"))
-from png_drawing import write_image  # noqa: E402
+from png_drawing import SCALES, scaled_name, write_image  # noqa: E402
 
 W, H, SS = 20, 20, 4
 BODY = (2.0, 3.0, 18.0, 14.0)  # left, top, right, bottom of the rounded bubble
@@ -39,18 +40,21 @@ def coverage(x, y):
     return inside and not dot
 
 
-def draw(colour):
+def draw(colour, scale=1):
     rows = []
-    for y in range(H):
+    for y in range(H * scale):
         row = bytearray([0])
-        for x in range(W):
+        for x in range(W * scale):
             hits = sum(1 for sy in range(SS) for sx in range(SS)
-                       if coverage(x + (sx + 0.5) / SS, y + (sy + 0.5) / SS))
+                       if coverage((x + (sx + 0.5) / SS) / scale, (y + (sy + 0.5) / SS) / scale))
             row += bytes([*colour, round(255 * hits / (SS * SS))])
         rows.append(bytes(row))
     return b"".join(rows)
 
 
 if __name__ == "__main__":
-    write_image(__file__, "sys_feedback_normal.png", W, H, draw((160, 160, 160)))
-    write_image(__file__, "sys_feedback_active.png", W, H, draw((0, 113, 188)))
+    for scale in SCALES:
+        write_image(__file__, scaled_name("sys_feedback_normal.png", scale), W * scale, H * scale,
+                    draw((160, 160, 160), scale))
+        write_image(__file__, scaled_name("sys_feedback_active.png", scale), W * scale, H * scale,
+                    draw((0, 113, 188), scale))

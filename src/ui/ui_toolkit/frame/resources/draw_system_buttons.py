@@ -3,8 +3,9 @@
 
 Run from this folder: python3 draw_system_buttons.py. Needs only the
 standard library. Each glyph comes in a normal (light grey) and a hover
-(white) variant. The close button's images come with the UI framework's
-resources and are not drawn here.
+(white) variant, at 1x and as the @2x variant (36 x 36) for high-DPI
+screens. The close button's images come with the UI framework's resources
+and are not drawn here.
 """
 import struct
 import zlib
@@ -14,70 +15,60 @@ NORMAL = (200, 200, 200, 255)
 HOVER = (255, 255, 255, 255)
 
 
-def blank():
-    return [[(0, 0, 0, 0)] * SIZE for _ in range(SIZE)]
+# Each glyph is a list of boxes in logical pixels, (x0, y0, x1, y1) with the
+# far edges excluded, painted in order; a box with colour None clears. A device
+# pixel takes the box its centre lies in, so the lines stay crisp at every scale.
+def box(x0, y0, x1, y1):
+    return (x0, y0, x1 + 1, y1 + 1)
 
 
-def hline(img, y, x0, x1, c):
-    for x in range(x0, x1 + 1):
-        img[y][x] = c
+def rect(x0, y0, x1, y1):
+    return [box(x0, y0, x1, y0), box(x0, y1, x1, y1), box(x0, y0, x0, y1), box(x1, y0, x1, y1)]
 
 
-def vline(img, x, y0, y1, c):
-    for y in range(y0, y1 + 1):
-        img[y][x] = c
+def minimize():
+    return [(box(4, 12, 13, 13), True)]
 
 
-def rect(img, x0, y0, x1, y1, c):
-    hline(img, y0, x0, x1, c)
-    hline(img, y1, x0, x1, c)
-    vline(img, x0, y0, y1, c)
-    vline(img, x1, y0, y1, c)
+def maximize():
+    return [(b, True) for b in rect(4, 4, 13, 13) + [box(4, 5, 13, 5)]]
 
 
-def minimize(c):
-    img = blank()
-    hline(img, 12, 4, 13, c)
-    hline(img, 13, 4, 13, c)
-    return img
+def restore():
+    return [(b, True) for b in rect(6, 3, 14, 11)] + [(box(3, 6, 11, 14), False)] + \
+        [(b, True) for b in rect(3, 6, 11, 14)]
 
 
-def maximize(c):
-    img = blank()
-    rect(img, 4, 4, 13, 13, c)
-    hline(img, 5, 4, 13, c)
-    return img
-
-
-def restore(c):
-    img = blank()
-    rect(img, 6, 3, 14, 11, c)
-    for y in range(6, 15):
-        for x in range(3, 12):
-            img[y][x] = (0, 0, 0, 0)
-    rect(img, 3, 6, 11, 14, c)
-    return img
-
-
-def corners(img, c, inward):
+def corners(inward):
     # Four L-shaped corner marks; inward ones point at the centre.
     arms = [(3, 3, 1, 1), (14, 3, -1, 1), (3, 14, 1, -1), (14, 14, -1, -1)]
+    boxes = []
     for x, y, dx, dy in arms:
         if inward:
             x, y = x + 3 * dx, y + 3 * dy
             dx, dy = -dx, -dy
-        for k in range(4):
-            img[y][x + k * dx] = c
-            img[y + k * dy][x] = c
+        boxes.append((box(min(x, x + 3 * dx), y, max(x, x + 3 * dx), y), True))
+        boxes.append((box(x, min(y, y + 3 * dy), x, max(y, y + 3 * dy)), True))
+    return boxes
+
+
+def fullscreen():
+    return corners(False)
+
+
+def fullscreen_restore():
+    return corners(True)
+
+
+def draw(boxes, colour, scale=1):
+    img = [[(0, 0, 0, 0)] * (SIZE * scale) for _ in range(SIZE * scale)]
+    for y in range(SIZE * scale):
+        for x in range(SIZE * scale):
+            cx, cy = (x + 0.5) / scale, (y + 0.5) / scale
+            for (x0, y0, x1, y1), ink in boxes:
+                if x0 <= cx < x1 and y0 <= cy < y1:
+                    img[y][x] = colour if ink else (0, 0, 0, 0)
     return img
-
-
-def fullscreen(c):
-    return corners(blank(), c, False)
-
-
-def fullscreen_restore(c):
-    return corners(blank(), c, True)
 
 
 def write_png(path, img):
@@ -87,7 +78,7 @@ def write_png(path, img):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
-    header = struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0)
+    header = struct.pack(">IIBBBBB", len(img[0]), len(img), 8, 6, 0, 0, 0)
     with open(path, "wb") as f:
         f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
@@ -101,6 +92,7 @@ GLYPHS = {
 }
 
 if __name__ == "__main__":
-    for name, draw in GLYPHS.items():
-        write_png(f"images/sys_{name}_18.png", draw(NORMAL))
-        write_png(f"images/sys_{name}_hover_18.png", draw(HOVER))
+    for name, glyph in GLYPHS.items():
+        for scale, suffix in ((1, ""), (2, "@2x")):
+            write_png(f"images/sys_{name}_18{suffix}.png", draw(glyph(), NORMAL, scale))
+            write_png(f"images/sys_{name}_hover_18{suffix}.png", draw(glyph(), HOVER, scale))

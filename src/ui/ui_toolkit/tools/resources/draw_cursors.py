@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Draws the camera tools' 32 x 32 cursors into images/Cursors/: black strokes
-with a white rim, antialiased by supersampling. Pure Python."""
+with a white rim, antialiased by supersampling, at 1x and as the @2x variants
+for high-DPI screens (64 x 64, the same drawing at twice the resolution; the
+hot spots stay in logical pixels). Pure Python."""
 import math
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources"))
-from png_drawing import seg_dist, write_image  # noqa: E402
+from png_drawing import SCALES, scaled_name, seg_dist, write_image  # noqa: E402
 
 N, SS = 32, 3
 
@@ -57,15 +59,15 @@ def zoom_through():
     return magnifier([((9, 11.5), (16, 11.5))] + arrow_head(16, 11.5, 0.0, 3.0))
 
 
-def draw(segs):
+def draw(segs, scale=1):
     rows = []
-    for y in range(N):
+    for y in range(N * scale):
         row = bytearray([0])
-        for x in range(N):
+        for x in range(N * scale):
             ink = rim = 0
             for sy in range(SS):
                 for sx in range(SS):
-                    px, py = x + (sx + 0.5) / SS, y + (sy + 0.5) / SS
+                    px, py = (x + (sx + 0.5) / SS) / scale, (y + (sy + 0.5) / SS) / scale
                     dist = min(seg_dist(px, py, *a, *b) for a, b in segs)
                     if dist <= 0.9:
                         ink += 1
@@ -82,4 +84,6 @@ def draw(segs):
 if __name__ == "__main__":
     for name, shape in (("XjwOrbit.png", orbit), ("XjwLook.png", look), ("XjwPan.png", pan),
                         ("XjwZoom.png", zoom), ("XjwZoomThrough.png", zoom_through)):
-        write_image(__file__, os.path.join("Cursors", name), N, N, draw(shape()))
+        for scale in SCALES:
+            write_image(__file__, os.path.join("Cursors", scaled_name(name, scale)), N * scale, N * scale,
+                        draw(shape(), scale))

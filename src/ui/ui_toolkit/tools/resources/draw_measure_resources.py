@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the measurement tool's resources: the face-picker cursor into
-images/Cursors/ in the style of the other tool cursors, and the thumbtack
+images/Cursors/ in the style of the other tool cursors (1x and @2x), and the thumbtack
 marker mesh into meshes/ (an ASCII STL: the needle's tip at the origin, the
 head along +z, about one unit high). Pure Python."""
 import math
@@ -8,7 +8,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from draw_cursors import N, arc, draw, write_image  # noqa: E402
+from draw_cursors import N, SCALES, arc, draw, scaled_name, write_image  # noqa: E402
 
 SLICES = 16
 
@@ -65,5 +65,7 @@ def write_stl(path, tris):
 
 if __name__ == "__main__":
     here = os.path.dirname(os.path.abspath(__file__))
-    write_image(__file__, os.path.join("Cursors", "XjwFacepicker.png"), N, N, draw(face_picker()))
+    for scale in SCALES:
+        write_image(__file__, os.path.join("Cursors", scaled_name("XjwFacepicker.png", scale)), N * scale, N * scale,
+                    draw(face_picker(), scale))
     write_stl(os.path.join(here, "meshes", "thumbtack.stl"), thumbtack())

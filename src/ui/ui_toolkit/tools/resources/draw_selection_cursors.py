@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
 """Draws the selection tools' 32 x 32 cursors into images/Cursors/ in the
-style of the camera tools' cursors. Pure Python."""
+style of the camera tools' cursors, at 1x and @2x. Pure Python."""
 import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from draw_cursors import N, arc, draw, write_image  # noqa: E402
+from draw_cursors import N, SCALES, arc, draw, scaled_name, write_image  # noqa: E402
 
 
 def pointer():
@@ -45,4 +45,6 @@ if __name__ == "__main__":
     for name, shape in (("XjwMarquee.png", marquee), ("XjwLasso.png", lasso), ("XjwBrush.png", brush),
                         ("XjwEdgeSelecting.png", lambda: edge(False)), ("XjwEdgeSelected.png", lambda: edge(True)),
                         ("XjwSelSmart.png", smart)):
-        write_image(__file__, os.path.join("Cursors", name), N, N, draw(shape()))
+        for scale in SCALES:
+            write_image(__file__, os.path.join("Cursors", scaled_name(name, scale)), N * scale, N * scale,
+                        draw(shape(), scale))
