@@ -1,7 +1,6 @@
+#include <ui_base/tool/CursorImage.h>
 #include <ui_base/tool/InteractiveTool.h>
 #include <ui_base/tool/InteractiveToolPrivate.h>
-
-#include <QPixmap>
 
 namespace Kvl::UiBase {
 
@@ -123,10 +122,7 @@ bool InteractiveTool::mouseRelease(QMouseEvent* event)
 
 QCursor InteractiveTool::loadCursorFromPath(const QString& path, const QPoint& hotSpot)
 {
-    const QPixmap image(path);
-    if (image.isNull())
-        return QCursor();
-    return QCursor(image, hotSpot.x(), hotSpot.y());
+    return CursorImage::load(path, hotSpot);
 }
 
 void InteractiveTool::setOperatingCursor(const QCursor& cursor)

@@ -64,8 +64,9 @@ protected:
     // Forgets the kept press in any state; leaves the operating state only.
     virtual void endOperation();
 
-    // The image at path as a cursor with the given hot spot; the arrow when
-    // the path names no readable image.
+    // The image at path as a cursor with the given hot spot in logical pixels,
+    // its @2x variant on high-DPI screens; the arrow when the path names no
+    // readable image.
     QCursor loadCursorFromPath(const QString& path, const QPoint& hotSpot);
     void setOperatingCursor(const QCursor& cursor);
     void setIdleCursor(const QCursor& cursor);

@@ -11,10 +11,11 @@
 #include <Mavix/Objects/Circle3.h>
 #include <Mavix/Objects/Ray3.h>
 #include <Mavix/Objects/Vector3.h>
+#include <ui_base/tool/CursorImage.h>
 #include <ui_widgets/nodes/NodeCreation.h>
 #include <ui_widgets/nodes/QvmMarginTextNode.h>
 
-#include <QPixmap>
+#include <QPoint>
 
 #include <cmath>
 #include <iomanip>
@@ -79,7 +80,8 @@ void AxisRotateWidget::init()
     addGraphicsNode(m_ratchet.get());
 
     m_angleStream << std::fixed << std::setprecision(1);
-    const QCursor cursor(QPixmap(QStringLiteral(":/resources/images/Cursors/XjwPlaneFreeOrbit.png")), 1, 1);
+    const QCursor cursor =
+        UiBase::CursorImage::load(QStringLiteral(":/resources/images/Cursors/XjwPlaneFreeOrbit.png"), QPoint(1, 1));
     setHoverCursor(cursor);
     setActiveCursor(cursor);
 }

@@ -8,9 +8,10 @@
 #include <Mavix/Graphics/QvmGraphicsNodeWithProxy.h>
 #include <Mavix/Graphics/QvmGroupNode.h>
 #include <Mavix/Graphics/QvmLineSegmentNode.h>
+#include <ui_base/tool/CursorImage.h>
 #include <ui_widgets/nodes/NodeCreation.h>
 
-#include <QPixmap>
+#include <QPoint>
 
 namespace Kvl::UiWidget {
 
@@ -73,7 +74,8 @@ void AxisTranslateWidget::init()
 
 void AxisTranslateWidget::setTranslateCursors()
 {
-    const QCursor cursor(QPixmap(QStringLiteral(":/resources/images/Cursors/XjwTranslate.png")), 1, 1);
+    const QCursor cursor =
+        UiBase::CursorImage::load(QStringLiteral(":/resources/images/Cursors/XjwTranslate.png"), QPoint(1, 1));
     setHoverCursor(cursor);
     setActiveCursor(cursor);
 }

@@ -9,11 +9,12 @@
 #include <Mavix/Graphics/QvmLineSegmentNode.h>
 #include <Mavix/Graphics/QvmScene.h>
 #include <Mavix/Graphics/QvmTorusNode.h>
+#include <ui_base/tool/CursorImage.h>
 #include <ui_widgets/nodes/NodeColors.h>
 #include <ui_widgets/nodes/NodeCreation.h>
 #include <ui_widgets/nodes/QvmMarginTextNode.h>
 
-#include <QPixmap>
+#include <QPoint>
 
 #include <cmath>
 #include <iomanip>
@@ -66,7 +67,8 @@ void PlaneRotateWidget::init()
     proxy->ReleaseRef();
     addGraphicsNode(ring);
     ring->ReleaseRef();
-    const QCursor cursor(QPixmap(QStringLiteral(":/resources/images/Cursors/XjwPlaneFreeOrbit.png")), 1, 1);
+    const QCursor cursor =
+        UiBase::CursorImage::load(QStringLiteral(":/resources/images/Cursors/XjwPlaneFreeOrbit.png"), QPoint(1, 1));
     setHoverCursor(cursor);
     setActiveCursor(cursor);
 }

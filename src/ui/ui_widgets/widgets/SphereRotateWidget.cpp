@@ -4,8 +4,9 @@
 
 #include <Mavix/Graphics/QvmCircleNode.h>
 #include <Mavix/Graphics/QvmSphereNode.h>
+#include <ui_base/tool/CursorImage.h>
 
-#include <QPixmap>
+#include <QPoint>
 
 #include <cmath>
 
@@ -45,7 +46,8 @@ void SphereRotateWidget::init()
     outline->ReleaseRef();
     m_outline->setFillable(false);
     addGraphicsNode(outline);
-    const QCursor cursor(QPixmap(QStringLiteral(":/resources/images/Cursors/XjwPlaneFreeOrbit.png")), 1, 1);
+    const QCursor cursor =
+        UiBase::CursorImage::load(QStringLiteral(":/resources/images/Cursors/XjwPlaneFreeOrbit.png"), QPoint(1, 1));
     setHoverCursor(cursor);
     setActiveCursor(cursor);
 }
