@@ -4,6 +4,7 @@
 #include "ui_base/dialog/TaskDialogPrivate.h"
 
 #include <common_res/String.h>
+#include <ui_base/tool/CursorImage.h>
 
 #include <QDesktopServices>
 #include <QFontMetrics>
@@ -321,11 +322,11 @@ void TaskDialog::applyIcon(EDialogIcon icon)
     QLabel* label = d->ui->icon_label;
     switch (icon) {
     case EDialogIcon_Error:
-    case EDialogIcon_Critical: label->setPixmap(QPixmap(Image("sys_message_box_error.png"))); break;
+    case EDialogIcon_Critical: label->setPixmap(CursorImage::pixmap(Image("sys_message_box_error.png"))); break;
     case EDialogIcon_Exclamation:
-    case EDialogIcon_Warning: label->setPixmap(QPixmap(Image("sys_message_box_exclamation.png"))); break;
-    case EDialogIcon_Information: label->setPixmap(QPixmap(Image("sys_message_box_info.png"))); break;
-    case EDialogIcon_Question: label->setPixmap(QPixmap(Image("sys_message_box_question.png"))); break;
+    case EDialogIcon_Warning: label->setPixmap(CursorImage::pixmap(Image("sys_message_box_exclamation.png"))); break;
+    case EDialogIcon_Information: label->setPixmap(CursorImage::pixmap(Image("sys_message_box_info.png"))); break;
+    case EDialogIcon_Question: label->setPixmap(CursorImage::pixmap(Image("sys_message_box_question.png"))); break;
     case EDialogIcon_NoIcon: label->hide(); break;
     default: label->clear(); break;
     }

@@ -5,6 +5,7 @@
 #include <ui_base/flyout/FlyoutBase.h>
 #include <ui_base/flyout/FlyoutBasePrivate.h>
 #include <ui_base/panel/InfoPanel.h>
+#include <ui_base/tool/CursorImage.h>
 #include <ui_base/tooltip/InfoDialog.h>
 #include <ui_base/window/UiUtils.h>
 
@@ -126,8 +127,8 @@ void FlyoutBase::BuildCommon(const QString& title, QWidget* mainPanel, QWidget* 
     ui.info_button->hide();
     ui.ipanel->hide();
     layout()->getContentsMargins(&d->savedLeft, &d->savedTop, &d->savedRight, &d->savedBottom);
-    d->collapsePixmap = QPixmap(QStringLiteral(":/resources/images/sys_panel_collapse.png"));
-    d->expandPixmap = QPixmap(QStringLiteral(":/resources/images/sys_panel_expand.png"));
+    d->collapsePixmap = CursorImage::pixmap(QStringLiteral(":/resources/images/sys_panel_collapse.png"));
+    d->expandPixmap = CursorImage::pixmap(QStringLiteral(":/resources/images/sys_panel_expand.png"));
 
     d->mainPanel = mainPanel;
     d->advancedPanel = advancedPanel;

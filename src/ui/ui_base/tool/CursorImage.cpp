@@ -30,6 +30,11 @@ QCursor CursorImage::load(const QString& path, const QPoint& hotSpot, qreal rati
     return QCursor(image, hotSpot.x(), hotSpot.y());
 }
 
+QPixmap CursorImage::pixmap(const QString& path)
+{
+    return pixmap(path, applicationRatio());
+}
+
 QPixmap CursorImage::pixmap(const QString& path, qreal ratio)
 {
     if (ratio > 1.0) {

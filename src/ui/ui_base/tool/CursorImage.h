@@ -21,6 +21,9 @@ public:
     static QCursor load(const QString& path, const QPoint& hotSpot);
     // As load, for an explicit device pixel ratio.
     static QCursor load(const QString& path, const QPoint& hotSpot, qreal ratio);
+    // The image at path for the application's device pixel ratio; also for
+    // pictures that are not cursors.
+    static QPixmap pixmap(const QString& path);
     // The image at path for the ratio: the @2x variant with ratio 2 above 1
     // when there is one, else the 1x image; null when neither can be read.
     static QPixmap pixmap(const QString& path, qreal ratio);

@@ -1,3 +1,4 @@
+#include <ui_base/tool/CursorImage.h>
 #include <ui_base/tooltip/SampleInnerTooltip.h>
 
 #include <QGridLayout>
@@ -66,7 +67,7 @@ SampleInnerTooltip::SampleInnerTooltip(QWidget* parent) : QWidget(parent)
     pictureColumn->setContentsMargins(-1, 10, -1, -1);
     m_picture = new QLabel(this);
     m_picture->setObjectName(QStringLiteral("label_picture"));
-    m_picture->setPixmap(QPixmap(QStringLiteral(":/resources/images/sys_sample.png")));
+    m_picture->setPixmap(Kvl::UiBase::CursorImage::pixmap(QStringLiteral(":/resources/images/sys_sample.png")));
     m_picture->setScaledContents(true);
     pictureColumn->addWidget(m_picture);
     column->addLayout(pictureColumn);
