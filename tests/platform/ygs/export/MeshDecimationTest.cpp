@@ -1,6 +1,7 @@
 #include "tools/export/MeshDecimation.h"
 
 #include "TestMeshes.h"
+#include "tools/export/ManifoldFaces.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,12 @@
 #include <functional>
 #include <limits>
 #include <set>
+#include <vector>
 
 using Mavix::Graphics::decimateMesh;
 using Mavix::Graphics::DecimationOptions;
 using Mavix::Graphics::decimationTargetFaces;
+using Mavix::Graphics::makeManifold;
 using Mavix::IO::ModelData;
 
 namespace {
@@ -227,6 +230,135 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapeCase{"NoisySphereUntextured", noisySphere, 0.9f, false, 2},
                       ShapeCase{"PlaneHalf", [] { return TestMeshes::gridPlane(30, 100.0f); }, 0.5f, true, 1},
                       ShapeCase{"PlaneNinetyPercent", [] { return TestMeshes::gridPlane(30, 100.0f); }, 0.9f, true, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+float unitNoise(uint32_t seed)
+{
+    seed ^= seed >> 16;
+    seed *= 0x7feb352dU;
+    seed ^= seed >> 15;
+    seed *= 0x846ca68bU;
+    seed ^= seed >> 16;
+    return float(seed >> 8) / float(1u << 24);
+}
+
+// A bumpy sphere, noisy like a fine scan, on which the simplifier collapses
+// an edge of a triangle of edges that bounds no face: the few faces inside it
+// then hang on one edge of four faces.
+ModelData pinchingSphere()
+{
+    ModelData data = TestMeshes::uvSphere(1.0f, 100, 100);
+    for (auto v : data.mesh.vertices()) {
+        const auto p = data.mesh.point(v);
+        if (std::abs(p[2]) > 0.9999f)
+            continue; // the poles stay on the axis
+        const float theta = std::acos(p[2]), phi = std::atan2(p[1], p[0]);
+        const float bump = 1.0f + 0.05f * std::sin(12 * theta) * std::sin(12 * phi);
+        const float noise = 0.02f * (2 * unitNoise(uint32_t(v.idx()) + 523645u) - 1);
+        data.mesh.set_point(v, p * bump * (1.0f + noise));
+    }
+    return data;
+}
+
+size_t connectedPieces(const Mavix::IO::QvmTriMesh& mesh)
+{
+    std::vector<bool> seen(mesh.n_faces(), false);
+    size_t pieces = 0;
+    for (auto start : mesh.faces()) {
+        if (seen[size_t(start.idx())])
+            continue;
+        ++pieces;
+        std::vector<Mavix::IO::QvmTriMesh::FaceHandle> open{start};
+        seen[size_t(start.idx())] = true;
+        while (!open.empty()) {
+            const auto face = open.back();
+            open.pop_back();
+            for (auto next : mesh.ff_range(face)) {
+                if (!seen[size_t(next.idx())]) {
+                    seen[size_t(next.idx())] = true;
+                    open.push_back(next);
+                }
+            }
+        }
+    }
+    return pieces;
+}
+
+// Where the simplifier pinches the surface, the decimated sphere is still one
+// closed manifold surface: no hole, no loose face, no vertex where two fans
+// meet, and about as many faces as asked for.
+TEST(Decimation, AClosedSurfaceStaysClosedWhereTheSimplifierPinchesIt)
+{
+    ModelData data = pinchingSphere();
+    const size_t before = data.mesh.n_faces();
+    ASSERT_TRUE(decimateMesh(data, 0.9f, DecimationOptions{}).ok);
+    const auto& mesh = data.mesh;
+    const double target = double(decimationTargetFaces(before, 0.9f));
+    EXPECT_NEAR(double(mesh.n_faces()), target, 0.01 * target);
+    size_t boundaryEdges = 0, complexVertices = 0, looseFaces = 0;
+    for (auto e : mesh.edges())
+        boundaryEdges += mesh.is_boundary(e) ? 1 : 0;
+    for (auto v : mesh.vertices())
+        complexVertices += mesh.is_manifold(v) ? 0 : 1;
+    for (auto face : mesh.faces())
+        looseFaces += mesh.ff_range(face).begin() == mesh.ff_range(face).end() ? 1 : 0;
+    EXPECT_EQ(boundaryEdges, 0u);
+    EXPECT_EQ(complexVertices, 0u);
+    EXPECT_EQ(looseFaces, 0u);
+    EXPECT_EQ(connectedPieces(mesh), 1u);
+    EXPECT_EQ(int(mesh.n_vertices()) - int(mesh.n_edges()) + int(mesh.n_faces()), 2);
+}
+
+// Two consistently wound tetrahedra over vertices a, b, c, d.
+std::vector<uint32_t> tetrahedron(uint32_t a, uint32_t b, uint32_t c, uint32_t d)
+{
+    return {a, b, c, a, d, b, a, c, d, b, d, c};
+}
+
+std::vector<uint32_t> joined(std::vector<uint32_t> first, const std::vector<uint32_t>& second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+struct PinchCase {
+    const char* name;
+    std::vector<uint32_t> corners;
+    size_t vertexCount;
+    size_t copies; // vertices a fan of their own was given
+};
+
+class ManifoldRepair : public ::testing::TestWithParam<PinchCase> {};
+
+// Pieces of like size that meet at an edge or a vertex are kept whole and
+// separated there, so a halfedge mesh takes every face and is closed.
+TEST_P(ManifoldRepair, SeparatesPiecesThatMeetAndKeepsEveryFace)
+{
+    const PinchCase& c = GetParam();
+    const auto repaired = makeManifold(c.corners, c.vertexCount);
+    EXPECT_EQ(repaired.faces.size(), c.corners.size() / 3);
+    EXPECT_EQ(repaired.pocketFaces, 0u);
+    EXPECT_EQ(repaired.copies.size(), c.copies);
+    Mavix::IO::QvmTriMesh mesh;
+    for (size_t v = 0; v < c.vertexCount + repaired.copies.size(); ++v)
+        mesh.add_vertex({0, 0, 0});
+    for (size_t i = 0; i + 2 < repaired.corners.size(); i += 3) {
+        using V = Mavix::IO::QvmTriMesh::VertexHandle;
+        EXPECT_TRUE(
+            mesh.add_face(V(int(repaired.corners[i])), V(int(repaired.corners[i + 1])), V(int(repaired.corners[i + 2])))
+                .is_valid());
+    }
+    for (auto e : mesh.edges())
+        EXPECT_FALSE(mesh.is_boundary(e));
+    for (auto v : mesh.vertices())
+        EXPECT_TRUE(mesh.is_manifold(v));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pinches, ManifoldRepair,
+    ::testing::Values(PinchCase{"Whole", tetrahedron(0, 1, 2, 3), 4, 0},
+                      PinchCase{"AtAnEdge", joined(tetrahedron(0, 1, 2, 3), tetrahedron(0, 1, 4, 5)), 6, 2},
+                      PinchCase{"AtAVertex", joined(tetrahedron(0, 1, 2, 3), tetrahedron(0, 4, 5, 6)), 7, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A change of texture is a seam too: with the northern half on a second

@@ -1,5 +1,7 @@
 #include "FastDecimation.h"
 
+#include "ManifoldFaces.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -106,15 +108,42 @@ std::vector<uint32_t> facesWithArea(const Mesh& source, const IndexedCopy& copy,
     return faces;
 }
 
+// Three original vertices per face.
+std::vector<uint32_t> originalCorners(const IndexedCopy& copy, const std::vector<uint32_t>& faces)
+{
+    std::vector<uint32_t> corners(faces.size());
+    for (size_t i = 0; i < faces.size(); ++i)
+        corners[i] = copy.splits[faces[i]].original;
+    return corners;
+}
+
+void dropIsolatedVertices(Mesh& mesh)
+{
+    mesh.request_vertex_status();
+    mesh.request_edge_status();
+    mesh.request_face_status();
+    for (auto v : mesh.vertices()) {
+        if (mesh.is_isolated(v))
+            mesh.delete_vertex(v, false);
+    }
+    mesh.garbage_collection();
+    mesh.release_face_status();
+    mesh.release_edge_status();
+    mesh.release_vertex_status();
+}
+
 // The simplified faces over the surviving original vertices, kept in their
-// original order.
+// original order; the copies of vertices the repair of pinched edges needs
+// follow.
 void rebuildMesh(IO::ModelData& data, const IndexedCopy& copy, const std::vector<uint32_t>& kept)
 {
     const Mesh& source = data.mesh;
     const std::vector<uint32_t> faces = facesWithArea(source, copy, kept);
-    std::vector<int> newIndex(source.n_vertices(), -1);
-    for (uint32_t split : faces)
-        newIndex[copy.splits[split].original] = 0;
+    const ManifoldFaces manifold = makeManifold(originalCorners(copy, faces), source.n_vertices());
+    const size_t vertexCount = source.n_vertices() + manifold.copies.size();
+    std::vector<int> newIndex(vertexCount, -1);
+    for (uint32_t v : manifold.corners)
+        newIndex[v] = 0;
     // The same attribute storage as the source; vertex normals are the caller's to recompute.
     const bool colors = source.has_vertex_colors();
     const bool textures = source.has_face_texture_index();
@@ -128,35 +157,34 @@ void rebuildMesh(IO::ModelData& data, const IndexedCopy& copy, const std::vector
         result.request_face_texture_index();
     if (uvs)
         result.request_halfedge_texcoords2D();
-    result.reserve(faces.size() / 6 + 3, faces.size() / 2 + 3, faces.size() / 3);
-    for (auto v : source.vertices()) {
-        if (newIndex[size_t(v.idx())] < 0)
+    result.reserve(manifold.faces.size() / 2 + 3, manifold.faces.size() * 3 / 2 + 3, manifold.faces.size());
+    for (size_t v = 0; v < vertexCount; ++v) {
+        if (newIndex[v] < 0)
             continue;
-        const auto added = result.add_vertex(source.point(v));
+        const Mesh::VertexHandle original(int(v < source.n_vertices() ? v : manifold.copies[v - source.n_vertices()]));
+        const auto added = result.add_vertex(source.point(original));
         if (colors)
-            result.set_color(added, source.color(v));
-        newIndex[size_t(v.idx())] = added.idx();
+            result.set_color(added, source.color(original));
+        newIndex[v] = added.idx();
     }
-    for (size_t i = 0; i + 2 < faces.size(); i += 3) {
-        const SplitVertex* splits[3] = {&copy.splits[faces[i]], &copy.splits[faces[i + 1]], &copy.splits[faces[i + 2]]};
+    bool refused = false;
+    for (size_t f = 0; f < manifold.faces.size(); ++f) {
+        const uint32_t* face = &faces[3 * size_t(manifold.faces[f])];
+        const SplitVertex* splits[3] = {&copy.splits[face[0]], &copy.splits[face[1]], &copy.splits[face[2]]};
         Mesh::VertexHandle corners[3];
-        for (int k = 0; k < 3; ++k)
-            corners[k] = Mesh::VertexHandle(newIndex[splits[k]->original]);
-        auto face = result.add_face(corners[0], corners[1], corners[2]);
-        if (!face.is_valid()) {
-            // Two fans met at a vertex or an edge got a third face: the face
-            // keeps its shape on corners of its own.
-            for (auto& corner : corners) {
-                const auto own = result.add_vertex(result.point(corner));
-                if (colors)
-                    result.set_color(own, result.color(corner));
-                corner = own;
-            }
-            face = result.add_face(corners[0], corners[1], corners[2]);
+        for (size_t k = 0; k < 3; ++k)
+            corners[k] = Mesh::VertexHandle(newIndex[manifold.corners[3 * f + k]]);
+        // After the repair an edge has two faces of opposite winding but in
+        // tangles the simplifier does not make; a face refused there is left
+        // out rather than kept loose.
+        const auto added = result.add_face(corners[0], corners[1], corners[2]);
+        if (!added.is_valid()) {
+            refused = true;
+            continue;
         }
         if (textures)
-            result.set_texture_index(face, splits[0]->texture);
-        for (auto h : result.fh_range(face)) {
+            result.set_texture_index(added, splits[0]->texture);
+        for (auto h : result.fh_range(added)) {
             if (!uvs)
                 break;
             const auto v = result.to_vertex_handle(h);
@@ -164,6 +192,8 @@ void rebuildMesh(IO::ModelData& data, const IndexedCopy& copy, const std::vector
             result.set_texcoord2D(h, splits[k]->uv);
         }
     }
+    if (refused)
+        dropIsolatedVertices(result);
     data.mesh = std::move(result);
 }
 

@@ -12,9 +12,10 @@ namespace Mavix::Graphics {
 // becomes a pair of coincident vertices that the simplifier only slides along
 // the seam; collapses that flip a face are refused. The simplified faces are
 // written back into `data.mesh` over the surviving original vertices (in their
-// original order, with their colours); faces that would make the mesh
-// non-manifold are rebuilt over their own copies of their corners. Normals are
-// not updated. Returns false, leaving the data untouched, when the mesh is too
+// original order, with their colours). Where the simplifier pinched the
+// surface (an edge of four faces), the small piece pinched off is dropped and
+// larger pieces are separated, so a closed manifold mesh stays closed and
+// manifold. Normals are not updated. Returns false, leaving the data untouched, when the mesh is too
 // large for 32-bit indices.
 // `cancelled`, when set, is asked between the steps; once it answers true the
 // run returns false with the data untouched.
