@@ -10,6 +10,8 @@ PACKAGES=(
   clang-format-14
   # Qt 5.15
   qtbase5-dev qtbase5-dev-tools libqt5svg5-dev libqt5opengl5-dev libqt5webkit5-dev
+  # lrelease, for the catalogues the tests compile
+  qttools5-dev-tools
   # logging
   libspdlog-dev libfmt-dev
   # maths
