@@ -16,12 +16,15 @@
 #include <common_res/String.h>
 #include <common_util/File.h>
 #include <ui_base/command/CommandContext.h>
+#include <ui_base/dialog/NotificationBar.h>
 #include <ui_base/dialog/TaskDialog.h>
 
 #include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
+#include <QTimer>
+#include <QWindow>
 
 #include <atomic>
 #include <mutex>
@@ -35,6 +38,8 @@ using Kvl::Services::DocumentStatus;
 using Kvl::UiBase::TaskDialog;
 
 constexpr int NOTICE_INTERVAL_MS = 3000;
+// The longest a first load waits for its notice to be drawn.
+constexpr int NOTICE_WAIT_MS = 150;
 
 QString LoadingNotice()
 {
@@ -83,6 +88,58 @@ int64_t CalendarSeconds()
     return g_clock.load()();
 }
 
+// Runs `step` once, after the notice's window has been drawn for the first
+// time, or at the latest after NOTICE_WAIT_MS. The first notice of a view makes
+// its window, loads its font and fills a window-sized buffer; done while the
+// workers fill memory with a model, that stalls the event loop for a long time.
+class NoticeWaiter : public QObject {
+public:
+    // Not a child of the window: a window closed meanwhile must not take the
+    // step with it, which would leave the controller busy for good.
+    NoticeWaiter(QWindow* window, std::function<void()> step) : m_window(window), m_step(std::move(step))
+    {
+        window->installEventFilter(this);
+        QTimer::singleShot(NOTICE_WAIT_MS, this, [this] { run(); });
+    }
+    ~NoticeWaiter() override
+    {
+        if (m_window)
+            m_window->removeEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        // The expose paints the window once this filter returns; the step
+        // follows on the main queue.
+        if (event->type() == QEvent::Expose && !m_queued) {
+            m_queued = true;
+            QPointer<NoticeWaiter> self(this);
+            Mavix::Core::dispatchAsync(
+                [self] {
+                    if (self)
+                        self->run();
+                },
+                Mavix::Core::eQoSMain);
+        }
+        return false;
+    }
+
+private:
+    void run()
+    {
+        if (!m_step)
+            return;
+        const std::function<void()> step = std::move(m_step);
+        m_step = nullptr;
+        deleteLater();
+        step();
+    }
+
+    QPointer<QWindow> m_window;
+    std::function<void()> m_step;
+    bool m_queued = false;
+};
+
 // A save name typed without the package extension still names a package.
 QString WithPackageSuffix(const QString& path)
 {
@@ -128,6 +185,8 @@ void MeshDocumentFlow::finishRequest(MeshViewController& controller, const Reque
 
 void MeshDocumentFlow::showBusy(MeshViewController& controller, MeshDocumentRequest& request, const QString& notice)
 {
+    if (request.noticeShown)
+        return;
     Kvl::UiBase::CommandContext loading = controller.disabledContext(Kvl::Resource::String::TAG_EDIT);
     loading |= controller.disabledContext(Kvl::Resource::String::TAG_DOCUMENT);
     request.contextToken = controller.pushContext(loading);
@@ -153,8 +212,36 @@ void MeshDocumentFlow::continueOpening(MeshViewController& controller, const QSt
         controller.convertFile(path);
         return;
     }
-    if (const RequestPtr request = beginRequest(controller, MeshDocumentRequest::EKind::eLoad, path, false))
-        checkPackage(controller, request);
+    if (const RequestPtr request = beginRequest(controller, MeshDocumentRequest::EKind::eLoad, path, false)) {
+        request->stage = MeshDocumentRequest::EStage::eChecking;
+        showBusy(controller, *request, LoadingNotice());
+        whenNoticeShown(controller, request);
+    }
+}
+
+// The notice's show is queued on the main queue before this step, so the
+// check and the load begin once it has been made and drawn.
+void MeshDocumentFlow::whenNoticeShown(MeshViewController& controller, const RequestPtr& request)
+{
+    QPointer<MeshViewController> guard(&controller);
+    auto begin = [guard, request] {
+        if (guard && isCurrent(*guard, request))
+            checkPackage(*guard, request);
+    };
+    Mavix::Core::dispatchAsync(
+        [guard, begin] {
+            if (!guard)
+                return;
+            MeshView* view = guard->getView();
+            const Kvl::UiBase::NotificationBar* bar = view ? view->findChild<Kvl::UiBase::NotificationBar*>() : nullptr;
+            QWindow* window = bar ? bar->window()->windowHandle() : nullptr;
+            if (!window || window->isExposed()) {
+                begin();
+                return;
+            }
+            new NoticeWaiter(window, begin);
+        },
+        Mavix::Core::eQoSMain);
 }
 
 // A package the converter has just written needs no check for damage.
@@ -174,9 +261,10 @@ bool MeshDocumentFlow::isCurrent(MeshViewController& controller, const RequestPt
     return controller.d->io.ioRequest == request && !request->cancelled;
 }
 
+// The check and the load both only read the package: they run side by side,
+// and the model is shown only once the check has found it sound.
 void MeshDocumentFlow::checkPackage(MeshViewController& controller, const RequestPtr& request)
 {
-    request->stage = MeshDocumentRequest::EStage::eChecking;
     QPointer<MeshViewController> guard(&controller);
     const std::wstring path = request->path.toStdWString();
     const bool queued = Mavix::Core::dispatchAsync(
@@ -191,22 +279,69 @@ void MeshDocumentFlow::checkPackage(MeshViewController& controller, const Reques
         },
         Mavix::Core::eQoSUserInitiated);
     // Without workers the loader alone judges the package.
-    if (!queued) {
-        startLoad(controller, request);
-        return;
-    }
-    showBusy(controller, *request, LoadingNotice());
+    request->checkPending = queued;
+    startLoad(controller, request);
 }
 
 // A damaged package loads whatever the answer: the loader refuses what it
 // cannot read, and a repair keeps a copy of the original beside it.
 void MeshDocumentFlow::checkEnded(MeshViewController& controller, const RequestPtr& request, bool corrupted)
 {
-    hideBusy(controller, *request);
+    request->checkPending = false;
+    const bool held = request->endHeld;
+    const Document document = request->heldDocument;
+    request->endHeld = false;
+    request->heldDocument.reset();
     if (!corrupted) {
-        startLoad(controller, request);
+        if (held)
+            loadEnded(controller, document, request->heldStatus);
         return;
     }
+    if (held) {
+        // Loaded before the verdict: the model goes unseen, and the
+        // question follows as it would before a load.
+        closeFailedDocument(controller, document);
+        releaseSceneLock(controller);
+        askRepair(controller, request);
+        return;
+    }
+    // The question waits for the end of the stopped load, so that the
+    // repair never writes a package still being read.
+    request->damaged = true;
+    if (!request->ended && !request->documentId.isEmpty())
+        DocumentService::GetInstance().closeDocument(request->documentId);
+}
+
+// True when the end of the load waits for the check, or opens the repair
+// question instead of showing the model.
+bool MeshDocumentFlow::holdsEnd(MeshViewController& controller, const RequestPtr& request, const Document& document,
+                                DocumentStatus status)
+{
+    if (!request || request->cancelled)
+        return false;
+    if (request->checkPending) {
+        request->endHeld = true;
+        request->heldDocument = document;
+        request->heldStatus = status;
+        return true;
+    }
+    if (!request->damaged)
+        return false;
+    request->damaged = false;
+    QPointer<MeshViewController> guard(&controller);
+    closeFailedDocument(controller, document);
+    if (guard) {
+        releaseSceneLock(controller);
+        askRepair(controller, request);
+    }
+    return true;
+}
+
+void MeshDocumentFlow::askRepair(MeshViewController& controller, const RequestPtr& request)
+{
+    hideBusy(controller, *request);
+    request->documentId.clear();
+    request->framePending = false;
     QPointer<MeshViewController> guard(&controller);
     const int answer =
         TaskDialog::showQuestionMessage(controller.getView(), Kvl::Resource::String::MSG_QVM_ISSUES_FOUND,
@@ -261,6 +396,8 @@ void MeshDocumentFlow::repairEnded(MeshViewController& controller, const Request
 void MeshDocumentFlow::startLoad(MeshViewController& controller, const RequestPtr& request)
 {
     request->stage = MeshDocumentRequest::EStage::eLoading;
+    // A load stopped for the repair question has ended for good.
+    request->ended = false;
     const QString path = request->path;
     const int64_t now = CalendarSeconds();
     controller.d->io.ioRepaintTime = now;
@@ -320,6 +457,8 @@ void MeshDocumentFlow::startLoad(MeshViewController& controller, const RequestPt
 void MeshDocumentFlow::loadEnded(MeshViewController& controller, const Document& document, DocumentStatus status)
 {
     const RequestPtr request = controller.d->io.ioRequest;
+    if (holdsEnd(controller, request, document, status))
+        return;
     if (request) {
         hideBusy(controller, *request);
         finishRequest(controller, request);

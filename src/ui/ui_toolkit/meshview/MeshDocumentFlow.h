@@ -25,7 +25,8 @@ class MeshViewController;
 // still waits for this very request.
 struct MeshDocumentRequest {
     enum class EKind { eLoad, eConversion };
-    // A load first checks the package for damage, may repair it, then loads.
+    // A load checks the package for damage while it loads; damage stops the
+    // load, and after the repair question the package loads again.
     enum class EStage { eChecking, eRepairing, eLoading };
 
     MeshDocumentRequest(EKind requestKind, const QString& requestPath, bool fromPackage)
@@ -53,6 +54,15 @@ struct MeshDocumentRequest {
     bool noticeShown = false;
     bool cancelled = false;
     QString documentId;
+    // The check runs beside the load: its verdict comes before the model is
+    // shown, and an end of the load meanwhile waits here.
+    bool checkPending = false;
+    bool endHeld = false;
+    std::shared_ptr<Kvl::Data::KvlDocument> heldDocument;
+    Kvl::Services::DocumentStatus heldStatus = Kvl::Services::Loaded;
+    // The check found damage: the load is being stopped, and its end asks
+    // the repair question.
+    bool damaged = false;
 };
 
 // The steps of opening, converting and closing that MeshViewController's
@@ -91,8 +101,12 @@ private:
 
     // The check and the repair read and write the whole package: they run on
     // a worker, and their ends come back on the main queue.
+    static void whenNoticeShown(MeshViewController& controller, const RequestPtr& request);
     static void checkPackage(MeshViewController& controller, const RequestPtr& request);
     static void checkEnded(MeshViewController& controller, const RequestPtr& request, bool corrupted);
+    static void askRepair(MeshViewController& controller, const RequestPtr& request);
+    static bool holdsEnd(MeshViewController& controller, const RequestPtr& request, const Document& document,
+                         Kvl::Services::DocumentStatus status);
     static void repairPackage(MeshViewController& controller, const RequestPtr& request);
     static void repairEnded(MeshViewController& controller, const RequestPtr& request, bool repaired);
     static bool isCurrent(MeshViewController& controller, const RequestPtr& request);
