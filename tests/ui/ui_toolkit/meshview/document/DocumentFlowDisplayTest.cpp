@@ -21,9 +21,11 @@
 #include <QFileInfo>
 #include <QMimeData>
 #include <QPointer>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 
 #include <atomic>
@@ -146,6 +148,23 @@ protected:
         const QString package = QDir(folder.path()).filePath(name + ".qvm");
         EXPECT_EQ(Mavix::IO::GetMeshIOService()->writePackage(data, package.toStdWString(), {}), Mavix::IO::eMeshSaved);
         return QFileInfo(package).canonicalFilePath();
+    }
+
+    // Garbles a few bytes of the stored mesh arrays in the first third: their
+    // checksums fail, while the archive's directory at the end stays whole.
+    static QByteArray damage(const QString& package)
+    {
+        QFile file(package);
+        if (!file.open(QIODevice::ReadWrite))
+            return QByteArray();
+        QByteArray bytes = file.readAll();
+        if (bytes.size() <= 4096)
+            return QByteArray();
+        for (int i = bytes.size() / 3; i < bytes.size() / 3 + 16; ++i)
+            bytes[i] = char(0x5a);
+        file.seek(0);
+        file.write(bytes);
+        return bytes;
     }
 
     double shareOfModel()
@@ -531,6 +550,69 @@ TEST_F(DocumentFlowDisplayTest, EscDuringTheCheckOpensNothing)
     ASSERT_TRUE(controller->openFile(package));
     ASSERT_TRUE(waitForModel());
     EXPECT_TRUE(answerer.seen.isEmpty()) << answerer.seen.join('/').toStdString();
+}
+
+// The check runs beside the load. A sound package is loaded by one document
+// only; a damaged one, small (its load may end before the check) or large
+// (its load is stopped), gets the repair question before any of its model is
+// shown, and after the repair loads.
+TEST_F(DocumentFlowDisplayTest, SoundPackageLoadsOnceWhileChecked)
+{
+    const QString package = gridPackage("sound", 200);
+    DialogAnswerer answerer;
+    QSet<const Kvl::Data::KvlDocument*> documents;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (const auto document = DocumentService::GetInstance().getDocumentbyPath(package))
+            documents.insert(document.get());
+    });
+    watch.start();
+    ASSERT_TRUE(controller->openFile(package));
+    ASSERT_TRUE(waitForModel());
+    watch.stop();
+    EXPECT_EQ(documents.size(), 1);
+    EXPECT_TRUE(answerer.seen.isEmpty()) << answerer.seen.join('/').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor(DocumentTest::NoticeFaded, 5000));
+    EXPECT_EQ(controller->contextStackSize(), 0);
+}
+
+TEST_F(DocumentFlowDisplayTest, DamagedPackageGetsTheRepairQuestionBeforeItsModelIsShown)
+{
+    for (const int cells : {0, 400}) {
+        SCOPED_TRACE(cells);
+        const QString name = QStringLiteral("damaged%1").arg(cells);
+        const QString package = cells == 0 ? bunnyPackage(name) : gridPackage(name, cells);
+        const QByteArray bytes = damage(package);
+        ASSERT_FALSE(bytes.isEmpty());
+        ASSERT_TRUE(Mavix::IO::GetMeshIOService()->isQvmCorrupted(package.toStdWString()));
+
+        DialogAnswerer answerer;
+        answerer.queue(QStringLiteral("Yes"));
+        bool shownBeforeQuestion = false;
+        QTimer watch;
+        watch.setInterval(0);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (answerer.seen.isEmpty() && currentDocument() && view->getScene3D()->getMainModel()
+                && !controller->isIOInProgress())
+                shownBeforeQuestion = true;
+        });
+        watch.start();
+        ASSERT_TRUE(controller->openFile(package));
+        ASSERT_TRUE(waitForModel());
+        watch.stop();
+        EXPECT_FALSE(shownBeforeQuestion);
+        ASSERT_EQ(answerer.seen.size(), 1) << answerer.seen.join('/').toStdString();
+        EXPECT_TRUE(answerer.seen.first().contains("Some issues were found with the qvm."));
+        EXPECT_FALSE(Mavix::IO::GetMeshIOService()->isQvmCorrupted(package.toStdWString()));
+        QFile backup(package + ".bak");
+        ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+        EXPECT_EQ(backup.readAll(), bytes);
+        EXPECT_TRUE(QTest::qWaitFor(DocumentTest::NoticeFaded, 5000));
+        EXPECT_EQ(controller->contextStackSize(), 0);
+        controller->closeFile([] {});
+        settle();
+    }
 }
 
 } // namespace
