@@ -8,6 +8,7 @@
 #include <Mavix/IO/ModelData.h>
 #include <app_service/service/DocumentService.h>
 #include <app_service/service/KvlDocument.h>
+#include <ui_base/dialog/NotificationBar.h>
 #include <ui_toolkit/commands/CloseMeshCommand.h>
 #include <ui_toolkit/commands/SaveAsMeshCommand.h>
 #include <ui_toolkit/commands/SaveMeshCommand.h>
@@ -613,6 +614,25 @@ TEST_F(DocumentFlowDisplayTest, DamagedPackageGetsTheRepairQuestionBeforeItsMode
         controller->closeFile([] {});
         settle();
     }
+}
+
+// The first load of a view waits for its notice to be drawn, but never for
+// good: with the notice's window hidden the package still opens.
+TEST_F(DocumentFlowDisplayTest, PackageOpensWhenTheNoticeWindowIsNeverDrawn)
+{
+    const QString package = bunnyPackage("unseen");
+    DialogAnswerer answerer;
+    controller->showNotification(QStringLiteral("ready"), Kvl::UiBase::ENotificationFadeOption_NoFade, 0, false);
+    settle();
+    auto* bar = view->findChild<Kvl::UiBase::NotificationBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->window(), view->window());
+    bar->window()->hide();
+    settle();
+    ASSERT_TRUE(controller->openFile(package));
+    ASSERT_TRUE(waitForModel(20000));
+    EXPECT_TRUE(answerer.seen.isEmpty()) << answerer.seen.join('/').toStdString();
+    EXPECT_EQ(controller->contextStackSize(), 0);
 }
 
 } // namespace
