@@ -317,23 +317,30 @@ void MeshDocumentFlow::checkEnded(MeshViewController& controller, const RequestP
 bool MeshDocumentFlow::holdsEnd(MeshViewController& controller, const RequestPtr& request, const Document& document,
                                 DocumentStatus status)
 {
-    if (!request || request->cancelled)
+    if (!request)
         return false;
-    if (request->checkPending) {
-        request->endHeld = true;
-        request->heldDocument = document;
-        request->heldStatus = status;
+    if (request->damaged) {
+        // Even a load that ended before it could be stopped shows nothing of
+        // a damaged package; after Esc there is no question either.
+        request->damaged = false;
+        QPointer<MeshViewController> guard(&controller);
+        closeFailedDocument(controller, document);
+        if (!guard)
+            return true;
+        releaseSceneLock(controller);
+        if (request->cancelled) {
+            hideBusy(controller, *request);
+            finishRequest(controller, request);
+        } else {
+            askRepair(controller, request);
+        }
         return true;
     }
-    if (!request->damaged)
+    if (request->cancelled || !request->checkPending)
         return false;
-    request->damaged = false;
-    QPointer<MeshViewController> guard(&controller);
-    closeFailedDocument(controller, document);
-    if (guard) {
-        releaseSceneLock(controller);
-        askRepair(controller, request);
-    }
+    request->endHeld = true;
+    request->heldDocument = document;
+    request->heldStatus = status;
     return true;
 }
 
