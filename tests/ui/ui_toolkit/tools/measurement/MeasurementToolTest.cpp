@@ -1,6 +1,8 @@
 // Clicks on a flat square of side 2 at z = 0, seen from z = 5, each sent at
 // the view position where a chosen world point is seen; the distance the
 // tool reports, its markers and link, and the paths that clear them.
+#include "../ToolTestModels.h"
+
 #include <Hwx/Objects/ADevMatrix.h>
 #include <Hwx/Objects/AutoPtr.h>
 #include <Hwx/Objects/SharedMatrix.h>
@@ -49,18 +51,7 @@ void SettleLoads()
     QCoreApplication::processEvents();
 }
 
-Hwx::Objects::AutoPtr<Mavix::Graphics::QvmModel> SquareModel()
-{
-    auto data = std::make_shared<Mavix::IO::ModelData>();
-    auto& mesh = data->mesh;
-    const auto a = mesh.add_vertex({-1.0f, -1.0f, 0.0f});
-    const auto b = mesh.add_vertex({1.0f, -1.0f, 0.0f});
-    const auto c = mesh.add_vertex({1.0f, 1.0f, 0.0f});
-    const auto d = mesh.add_vertex({-1.0f, 1.0f, 0.0f});
-    mesh.add_face(a, b, c);
-    mesh.add_face(a, c, d);
-    return Mavix::Graphics::QvmModel::create(data);
-}
+using ToolTest::SquareModel;
 
 // The tool with its protected parts in reach.
 class InspectableMeasurementTool : public MeasurementTool {

@@ -1,6 +1,8 @@
 // Drags of the transform tool over a flat square of side 2 in a shown view:
 // which way the model turns for the camera's frame, about which pivot, and
 // what is left when the drag ends or cannot start.
+#include "../ToolTestModels.h"
+
 #include <Hwx/Objects/ADevMatrix.h>
 #include <Hwx/Objects/AutoPtr.h>
 #include <Hwx/Objects/SharedMatrix.h>
@@ -32,18 +34,7 @@ constexpr Kvl::UiBase::EToolActivationButton kLeft = Kvl::UiBase::EToolActivatio
 const QPointF kCentre(320, 240);
 const float kHalf = std::sqrt(0.75f); // cos 30 degrees
 
-Hwx::Objects::AutoPtr<Mavix::Graphics::QvmModel> SquareModel()
-{
-    auto data = std::make_shared<Mavix::IO::ModelData>();
-    auto& mesh = data->mesh;
-    const auto a = mesh.add_vertex({-1.0f, -1.0f, 0.0f});
-    const auto b = mesh.add_vertex({1.0f, -1.0f, 0.0f});
-    const auto c = mesh.add_vertex({1.0f, 1.0f, 0.0f});
-    const auto d = mesh.add_vertex({-1.0f, 1.0f, 0.0f});
-    mesh.add_face(a, b, c);
-    mesh.add_face(a, c, d);
-    return Mavix::Graphics::QvmModel::create(data);
-}
+using ToolTest::SquareModel;
 
 QMouseEvent Mouse(QEvent::Type type, const QPointF& at, Qt::MouseButton button, Qt::MouseButtons held)
 {
