@@ -32,6 +32,18 @@ std::vector<unsigned char> Bytes(const std::vector<uint32_t>& corners)
     return bytes;
 }
 
+// An open fan of `faces` triangles about vertex 0; with `repeat` one more
+// face uses the directed edge 0 -> 5 a second time.
+TriangleList LongFan(const char* name, uint32_t faces, bool repeat)
+{
+    TriangleList list{name, repeat ? faces + 3 : faces + 2, {}, !repeat};
+    for (uint32_t i = 1; i <= faces; ++i)
+        list.corners.insert(list.corners.end(), {0, i, i + 1});
+    if (repeat)
+        list.corners.insert(list.corners.end(), {0, 5, faces + 2});
+    return list;
+}
+
 class ConnectivityBuild : public ::testing::TestWithParam<TriangleList> {};
 
 // Accepted lists get exactly the mesh add_face makes, handle for handle; a
@@ -45,6 +57,8 @@ TEST_P(ConnectivityBuild, MatchesAddFaceOrRefusesARepeatedEdge)
     built.resize(list.vertices, 0, faces);
     ASSERT_TRUE(MeshConnectivityBuilder::facesAreValid(bytes.data(), faces, list.vertices));
     EXPECT_EQ(MeshConnectivityBuilder::build(built, bytes.data(), faces, list.vertices), list.accepted);
+    // The check without a mesh must answer as build does.
+    EXPECT_EQ(MeshConnectivityBuilder::formsMesh(bytes.data(), faces, list.vertices), list.accepted);
     if (!list.accepted)
         return;
 
@@ -154,7 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TriangleList{"RepeatedEdgeWithoutTwin", 4, {0, 1, 2, 0, 1, 3}, false},
                       TriangleList{"RepeatedEdgeWithTwin", 5, {0, 1, 2, 0, 1, 3, 1, 0, 4}, false},
                       TriangleList{"TwinUsedTwice", 5, {0, 1, 2, 1, 0, 3, 1, 0, 4}, false},
-                      TriangleList{"SameTriangleTwice", 3, {0, 1, 2, 1, 2, 0}, false}),
+                      TriangleList{"SameTriangleTwice", 3, {0, 1, 2, 1, 2, 0}, false}, LongFan("LongFan", 40, false),
+                      LongFan("LongFanWithARepeatedEdge", 40, true)),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

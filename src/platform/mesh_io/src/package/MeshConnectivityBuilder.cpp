@@ -3,6 +3,7 @@
 #include "package/MeshStorage.h"
 #include "package/ParallelFor.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <limits>
@@ -285,7 +286,103 @@ std::vector<uint32_t> ScratchCorners(const MeshScratch& scratch, uint64_t faceCo
     return corners;
 }
 
+// Per corner the corner of its twin (or kNone) into `link` when it is given,
+// and per slice how many corners make an edge (the first of the two) into
+// creators[slice + 1]. False when a directed edge is used twice.
+bool LinkTwins(const unsigned char* corners, uint64_t halfedges, uint64_t vertexCount, uint32_t* link,
+               std::vector<uint64_t>& creators)
+{
+    const OutgoingIndex index(corners, halfedges, vertexCount);
+    std::atomic<bool> repeated{false};
+    ParallelFor(halfedges, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned slice) {
+        uint64_t count = 0;
+        for (uint64_t i = begin; i < end; ++i) {
+            const uint32_t a = Corner(corners, i);
+            const uint32_t b = Corner(corners, NextCorner(i));
+            // An edge used twice the same way shows from the other side, where
+            // the twin's lookup finds two; without a twin, from this side.
+            int twins = 0;
+            const uint32_t twin = index.find(b, a, &twins);
+            if (link)
+                link[i] = twin;
+            int sameDirection = 0;
+            if (twin == kNone)
+                index.find(a, b, &sameDirection);
+            if (twins > 1 || sameDirection > 1) {
+                repeated = true;
+                return;
+            }
+            count += twin == kNone || twin > i ? 1 : 0;
+        }
+        creators[slice + 1] = count;
+    });
+    return !repeated;
+}
+
+// Whether a directed edge is used twice: every vertex's outgoing targets,
+// grouped by vertex as the index groups them but without the corners, and each
+// group searched for a repeat where it lies, instead of a lookup per halfedge.
+bool RepeatsDirectedEdge(const unsigned char* corners, uint64_t halfedges, uint64_t vertexCount)
+{
+    std::vector<uint32_t> offsets;
+    MeshStorage::resizeVector(offsets, vertexCount + 2);
+    MeshStorage::ScratchArray<uint32_t> targets = MeshStorage::freshArray<uint32_t>(halfedges);
+    MeshStorage::prefault(targets.get(), halfedges * sizeof(uint32_t));
+    uint32_t* ends = offsets.data();
+    ParallelFor(halfedges, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
+        for (uint64_t i = begin; i < end; ++i)
+            __atomic_fetch_add(&ends[Corner(corners, i) + 1], 1u, __ATOMIC_RELAXED);
+    });
+    for (uint64_t v = 0; v < vertexCount; ++v)
+        offsets[v + 1] += offsets[v];
+    offsets[vertexCount + 1] = offsets[vertexCount];
+    uint32_t* grouped = targets.get();
+    ParallelFor(halfedges, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
+        for (uint64_t i = begin; i < end; ++i) {
+            const uint32_t slot = __atomic_sub_fetch(&ends[Corner(corners, i) + 1], 1u, __ATOMIC_RELAXED);
+            grouped[slot] = Corner(corners, NextCorner(i));
+        }
+    });
+    constexpr uint32_t kShortGroup = 16;
+    std::atomic<bool> repeated{false};
+    ParallelFor(vertexCount, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
+        for (uint64_t v = begin; v < end && !repeated.load(std::memory_order_relaxed); ++v) {
+            uint32_t* first = grouped + offsets[v + 1];
+            uint32_t* last = grouped + offsets[v + 2];
+            // A long group (a fan of many faces) is sorted so it cannot cost its square.
+            if (last - first > kShortGroup) {
+                std::sort(first, last);
+                if (std::adjacent_find(first, last) != last)
+                    repeated = true;
+                continue;
+            }
+            for (const uint32_t* a = first; a < last; ++a)
+                if (std::find(a + 1, static_cast<const uint32_t*>(last), *a) != last)
+                    repeated = true;
+        }
+    });
+    return repeated;
+}
+
 } // namespace
+
+bool MeshConnectivityBuilder::formsMesh(const unsigned char* corners, uint64_t faceCount, uint64_t vertexCount)
+{
+    if (!FitsHandles(faceCount, vertexCount))
+        return false;
+    const uint64_t halfedges = 3 * faceCount;
+    // Below this many halfedges the edges always fit OpenMesh's handles, and
+    // only a repeated directed edge can make build refuse the faces.
+    if (2 * halfedges < uint64_t(std::numeric_limits<int>::max()))
+        return !RepeatsDirectedEdge(corners, halfedges, vertexCount);
+    std::vector<uint64_t> creators(ParallelSlices(halfedges, kMinPerSlice) + 1, 0);
+    if (!LinkTwins(corners, halfedges, vertexCount, nullptr, creators))
+        return false;
+    uint64_t edges = 0;
+    for (const uint64_t count : creators)
+        edges += count;
+    return 2 * edges < uint64_t(std::numeric_limits<int>::max());
+}
 
 bool MeshConnectivityBuilder::facesAreValid(const unsigned char* corners, uint64_t faceCount, uint64_t vertexCount)
 {
@@ -335,32 +432,8 @@ bool MeshConnectivityBuilder::build(QvmTriMesh& mesh, const unsigned char* corne
     MeshStorage::prefault(link.get(), halfedges * sizeof(uint32_t));
     const unsigned slices = ParallelSlices(halfedges, kMinPerSlice);
     std::vector<uint64_t> creators(slices + 1, 0);
-    {
-        const OutgoingIndex index(corners, halfedges, vertexCount);
-        std::atomic<bool> repeated{false};
-        ParallelFor(halfedges, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned slice) {
-            uint64_t count = 0;
-            for (uint64_t i = begin; i < end; ++i) {
-                const uint32_t a = Corner(corners, i);
-                const uint32_t b = Corner(corners, NextCorner(i));
-                // An edge used twice the same way shows from the other side, where
-                // the twin's lookup finds two; without a twin, from this side.
-                int twins = 0;
-                link[i] = index.find(b, a, &twins);
-                int sameDirection = 0;
-                if (link[i] == kNone)
-                    index.find(a, b, &sameDirection);
-                if (twins > 1 || sameDirection > 1) {
-                    repeated = true;
-                    return;
-                }
-                count += link[i] == kNone || link[i] > i ? 1 : 0;
-            }
-            creators[slice + 1] = count;
-        });
-        if (repeated)
-            return false;
-    }
+    if (!LinkTwins(corners, halfedges, vertexCount, link.get(), creators))
+        return false;
     // Counting creators per slice numbers the edges as one serial pass would.
     for (unsigned slice = 0; slice < slices; ++slice)
         creators[slice + 1] += creators[slice];

@@ -18,6 +18,10 @@ public:
     // Every index below the vertex count and the three corners of a face different.
     static bool facesAreValid(const unsigned char* corners, uint64_t faceCount, uint64_t vertexCount);
 
+    // Whether build would accept the faces, without making the mesh: no
+    // directed edge repeats and the edges fit OpenMesh's handles. Requires valid faces.
+    static bool formsMesh(const unsigned char* corners, uint64_t faceCount, uint64_t vertexCount);
+
     // For salvage: faces that cannot join after the faces before them, because
     // one of their directed edges is taken already (a third face on an edge, or
     // a flipped neighbour). Requires valid faces.

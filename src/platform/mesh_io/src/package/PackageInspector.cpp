@@ -1,5 +1,6 @@
 #include "package/PackageInspector.h"
 
+#include "package/PackageCheck.h"
 #include "package/PackageReader.h"
 #include "package/PackageVersion.h"
 
@@ -39,6 +40,13 @@ bool PackageInspector::isSound(const std::wstring& path, std::string& why)
 }
 
 MeshStatus PackageInspector::inspect(const std::wstring& path, std::string& why)
+{
+    if (const std::optional<MeshStatus> checked = PackageCheck::run(path, why))
+        return *checked;
+    return inspectByLoading(path, why);
+}
+
+MeshStatus PackageInspector::inspectByLoading(const std::wstring& path, std::string& why)
 {
     ModelData model;
     const MeshStatus status = PackageReader::read(path, model, {}, PackageReader::ECheck::eFull, why);

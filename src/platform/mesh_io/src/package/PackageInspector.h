@@ -17,7 +17,11 @@ public:
     // eMeshLoaded when sound, eMeshOutOfMemory when the package cannot be
     // judged within the memory (or the decoded budget) it may use, else the
     // reader's failure.
+    // Checked from one map of the file without making the mesh, or, when the
+    // file cannot be mapped, by loading it.
     static MeshStatus inspect(const std::wstring& path, std::string& why);
+    // The same judged by a full load: what the check must agree with.
+    static MeshStatus inspectByLoading(const std::wstring& path, std::string& why);
     // Whether the path holds a 1.x package (which is migrated, not judged).
     static bool isLegacy(const std::wstring& path);
     static bool isWellFormedXml(const QByteArray& text);
