@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -203,41 +204,59 @@ TEST_F(MeshPreparationTest, ChunkedUploadDrawsTheCompleteMeshOnlyOnceFinished)
     }
 }
 
-// An interactive frame of big meshes is drawn over several calls; the parts
-// add up to the frame drawn whole, and a frame whose meshes change between
-// calls starts over rather than mixing both scenes.
+// An interactive frame of big meshes is drawn over several calls, each until
+// its deadline: a call already out of time still draws a piece, one with time
+// to spare draws the frame whole, and the parts add up to the frame drawn
+// whole either way. A frame whose meshes change between calls starts over
+// rather than mixing both scenes.
 TEST_F(MeshPreparationTest, AFrameDrawnInPartsEqualsTheFrameDrawnWhole)
 {
-    constexpr size_t kIndicesPerPart = 3 * 20000;
-    const size_t indices = size_t(3) * 2 * kGridSide * kGridSide;
+    constexpr int kMaxCalls = 10000; // a guard against a frame that never ends
+    constexpr qint64 kAmpleMs = 600000;
     AutoPtr<QvmModel> model = QvmModel::create(YgsTest::MakeGrid(kGridSide));
     scene->addSceneItem(model.get(), eSceneItemModel);
     const FrameSettings frame = frameOverTheGrid(true);
     const QImage whole = draw(frame);
 
-    auto drawInParts = [&](bool restart, int maxCalls, int& calls) {
+    auto drawInParts = [&](qint64 budgetMs, bool restart, int maxCalls, int& calls) {
         context->makeCurrent(surface.get());
         target->bind();
         bool complete = false;
         while (!complete && calls < maxCalls) {
-            EXPECT_TRUE(renderer.drawFramePart(scene.get(), frame, kIndicesPerPart, restart && calls == 0, &complete));
+            const QDeadlineTimer turnEnd(budgetMs, Qt::PreciseTimer);
+            EXPECT_TRUE(renderer.drawFramePart(scene.get(), frame, turnEnd, restart && calls == 0, &complete));
             ++calls;
         }
         return complete;
     };
-    int calls = 0;
-    EXPECT_TRUE(drawInParts(true, 1000, calls));
-    EXPECT_GE(size_t(calls), indices / kIndicesPerPart) << "a call drew more than its share";
-    EXPECT_EQ(target->toImage(true).convertToFormat(QImage::Format_RGB32), whole);
+    auto shown = [&] { return target->toImage(true).convertToFormat(QImage::Format_RGB32); };
+
+    struct Case {
+        const char* name;
+        qint64 budgetMs;
+        bool oneCall;
+    };
+    for (const Case& c : {Case{"no time left", 0, false}, Case{"ample time", kAmpleMs, true}}) {
+        SCOPED_TRACE(c.name);
+        int calls = 0;
+        EXPECT_TRUE(drawInParts(c.budgetMs, true, kMaxCalls, calls));
+        if (c.oneCall) {
+            EXPECT_EQ(calls, 1) << "a call with time to spare left the frame unfinished";
+        } else {
+            // 217 800 triangles, a few pieces of them per call at most.
+            EXPECT_GT(calls, 10) << "a call out of time drew more than a piece";
+        }
+        EXPECT_EQ(shown(), whole);
+    }
 
     // Midway the big grid gives way to a small one.
-    calls = 0;
-    EXPECT_FALSE(drawInParts(true, 3, calls));
+    int calls = 0;
+    EXPECT_FALSE(drawInParts(0, true, 3, calls));
     ASSERT_TRUE(scene->removeSceneItem(model.get(), eSceneItemModel));
     AutoPtr<QvmModel> small = QvmModel::create(YgsTest::MakeGrid(20));
     scene->addSceneItem(small.get(), eSceneItemModel);
-    EXPECT_TRUE(drawInParts(false, 1000, calls));
-    const QImage parted = target->toImage(true).convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(drawInParts(0, false, kMaxCalls, calls));
+    const QImage parted = shown();
     EXPECT_EQ(parted, draw(frame)) << "the parts mixed the scene before and after the change";
     EXPECT_NE(parted, whole);
 }

@@ -29,6 +29,7 @@ protected:
         if (!GlContext::RenderingAvailable())
             GTEST_SKIP() << "no OpenGL 3.3 here";
     }
+    void TearDown() override { SetFrameTurnBudgetMs(0.0); }
     // As the graphics system does at shut-down, while the application lives.
     static void TearDownTestSuite() { GlContext::ReleaseSharedResources(); }
 };
@@ -104,8 +105,9 @@ TEST_F(ViewportFrameTest, ANativeWindowGetsAChildWindowThatIsDrawnOnRequest)
     EXPECT_EQ(viewport.grabFrame().size(), QSize(40, 30));
 }
 
-// A frame of a big mesh is drawn over several turns of the event loop and
-// counts (and shows) only once whole; grabbing the frame meanwhile finishes it.
+// A frame of a big mesh is drawn over as many turns of the event loop as its
+// time per turn needs, and counts (and shows) only once whole; grabbing the
+// frame meanwhile finishes it.
 TEST_F(ViewportFrameTest, AFrameOfABigMeshIsShownOnlyWhole)
 {
     Hwx::Objects::AutoPtr<QvmScene> scene = new QvmScene();
@@ -122,13 +124,34 @@ TEST_F(ViewportFrameTest, AFrameOfABigMeshIsShownOnlyWhole)
     ASSERT_TRUE(viewport.lastFrameShowsCurrentMeshes()) << "the mesh is never drawn";
     const QImage whole = viewport.grabFrame();
 
-    const uint64_t before = ViewportAccess::framesDrawn(viewport);
+    // Out of time at once, each turn draws a piece only.
+    SetFrameTurnBudgetMs(1e-6);
+    uint64_t before = ViewportAccess::framesDrawn(viewport);
     viewport.renderSettingController()->render(); // the first part only
     EXPECT_EQ(ViewportAccess::framesDrawn(viewport), before) << "a part of a frame counted as a frame";
     QCoreApplication::processEvents(); // the next part
     EXPECT_EQ(ViewportAccess::framesDrawn(viewport), before);
     EXPECT_EQ(viewport.grabFrame(), whole);
     EXPECT_EQ(ViewportAccess::framesDrawn(viewport), before + 1);
+
+    // Parts alone make the same frame.
+    before = ViewportAccess::framesDrawn(viewport);
+    viewport.renderSettingController()->render();
+    int turns = 1;
+    while (ViewportAccess::framesDrawn(viewport) == before && turns < 10000) {
+        QCoreApplication::processEvents();
+        ++turns;
+    }
+    EXPECT_GT(turns, 2) << "a turn out of time drew more than a piece";
+    EXPECT_EQ(viewport.grabFrame(), whole);
+
+    // With time to spare the frame is drawn in the turn that asks for it.
+    SetFrameTurnBudgetMs(600000.0);
+    before = ViewportAccess::framesDrawn(viewport);
+    viewport.renderSettingController()->render();
+    EXPECT_EQ(ViewportAccess::framesDrawn(viewport), before + 1);
+    EXPECT_EQ(viewport.grabFrame(), whole);
+    SetFrameTurnBudgetMs(0.0);
 }
 
 } // namespace

@@ -30,6 +30,8 @@ struct BufferPart {
     bool allocated = false;
 };
 
+// A big buffer is copied in pieces of this size, the clock read after each.
+constexpr size_t kUploadPieceBytes = size_t(2) << 20;
 // Entries not drawn for this many sweeps (about frames) are freed.
 constexpr uint64_t kUnusedSweeps = 600;
 // Textures declaring more pixels than this are refused before decoding.
@@ -231,8 +233,13 @@ GLuint UploadTexture(const QImage& rgba, QOpenGLFunctions_3_3_Core& gl, bool rep
 }
 
 const GpuMesh* GpuStore::meshFor(const std::shared_ptr<ModelHolder>& holder, QOpenGLFunctions_3_3_Core& gl, bool wait,
-                                 bool* deferred)
+                                 bool* deferred, const QDeadlineTimer& copyEnd)
 {
+    const QDeadlineTimer noEnd(QDeadlineTimer::Forever);
+    const QDeadlineTimer frameEnd = wait                  ? noEnd
+                                    : copyEnd.isForever() ? QDeadlineTimer(kUploadMsPerFrame, Qt::PreciseTimer)
+                                                          : copyEnd;
+    const size_t budget = wait ? std::numeric_limits<size_t>::max() : m_uploadBytesPerFrame;
     if (!holder)
         return nullptr;
     auto found = m_meshes.find(holder.get());
@@ -252,7 +259,7 @@ const GpuMesh* GpuStore::meshFor(const std::shared_ptr<ModelHolder>& holder, QOp
     if (Upload* inProgress = uploadInProgress(holder, version, gl)) {
         // A waiting frame copies the rest now; an interactive one its share.
         inProgress->lastUse = m_clock;
-        if (!continueUpload(*inProgress, wait ? std::numeric_limits<size_t>::max() : m_uploadBytesPerFrame, gl)) {
+        if (!continueUpload(*inProgress, budget, frameEnd, gl)) {
             ++m_uploadSteps;
             AnnounceDerivedGeometryReady(); // the next frame copies on
             return lastUpload(found, deferred);
@@ -267,7 +274,7 @@ const GpuMesh* GpuStore::meshFor(const std::shared_ptr<ModelHolder>& holder, QOp
         if (!prepared)
             return lastUpload(found, deferred); // still on the worker
         std::unique_ptr<Upload> started = beginUpload(std::move(prepared), gl);
-        if (started && !continueUpload(*started, m_uploadBytesPerFrame, gl)) {
+        if (started && !continueUpload(*started, budget, frameEnd, gl)) {
             started->holder = holder;
             started->lastUse = m_clock;
             ++m_uploadSteps;
@@ -372,7 +379,8 @@ std::unique_ptr<GpuStore::Prepared> GpuStore::takePrepared(const std::shared_ptr
 bool GpuStore::upload(GpuMesh& mesh, const ModelHolder& holder, QOpenGLFunctions_3_3_Core& gl)
 {
     std::unique_ptr<Upload> started = beginUpload(Prepare(holder, TextureSizeLimit(gl)), gl);
-    return started && continueUpload(*started, std::numeric_limits<size_t>::max(), gl)
+    return started
+           && continueUpload(*started, std::numeric_limits<size_t>::max(), QDeadlineTimer(QDeadlineTimer::Forever), gl)
            && finishUpload(*started, mesh, gl);
 }
 
@@ -409,27 +417,27 @@ std::unique_ptr<GpuStore::Upload> GpuStore::beginUpload(std::unique_ptr<Prepared
     return started;
 }
 
-bool GpuStore::continueUpload(Upload& upload, size_t budget, QOpenGLFunctions_3_3_Core& gl)
+bool GpuStore::continueUpload(Upload& upload, size_t budget, const QDeadlineTimer& copyEnd,
+                              QOpenGLFunctions_3_3_Core& gl)
 {
-    const size_t given = budget;
+    bool worked = false;
     while (upload.next < upload.parts.size() && budget > 0) {
+        // Storage is not free either: making it counts as a piece.
+        if (worked && copyEnd.hasExpired())
+            break;
         BufferPart& part = upload.parts[upload.next];
         gl.glBindBuffer(GL_ARRAY_BUFFER, part.buffer);
         if (!part.allocated) {
-            // Storage is not free either: a buffer's comes in a call of its own
-            // unless the call has no limit.
-            if (budget < given && given != std::numeric_limits<size_t>::max()) {
-                gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
-                break;
-            }
             gl.glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(part.size), nullptr, GL_STATIC_DRAW);
             part.allocated = true;
+        } else {
+            const size_t size = std::min({budget, kUploadPieceBytes, part.size - part.copied});
+            gl.glBufferSubData(GL_ARRAY_BUFFER, GLintptr(part.copied), GLsizeiptr(size), part.data + part.copied);
+            part.copied += size;
+            budget -= size;
         }
-        const size_t size = std::min(budget, part.size - part.copied);
-        gl.glBufferSubData(GL_ARRAY_BUFFER, GLintptr(part.copied), GLsizeiptr(size), part.data + part.copied);
         gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
-        part.copied += size;
-        budget -= size;
+        worked = true;
         if (part.copied == part.size)
             ++upload.next;
     }

@@ -4,8 +4,11 @@
 
 #include <Hwx/Graphics/ARenderNode.h>
 
+#include <QDeadlineTimer>
+
 #include <QOpenGLFunctions_3_3_Core>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -16,9 +19,10 @@ class ModelHolder;
 
 // Meshes with more faces than this are prepared for drawing off the GUI thread.
 constexpr size_t kFacesPreparedInline = 200000;
-// What an interactive frame copies into the buffers of a big mesh at most: the
-// rest follows in the next frames, so that no frame stalls on the whole copy.
-constexpr size_t kUploadBytesPerFrame = size_t(8) << 20;
+// How long an interactive frame without a deadline of its own copies into the
+// buffers of a big mesh: the rest follows in the next frames, so that no frame
+// stalls on the whole copy.
+constexpr int kUploadMsPerFrame = 20;
 
 // A model's mesh on the GPU, uploaded for one mesh version. Buffers and
 // textures belong to the share group; vertex arrays are per context and are
@@ -75,10 +79,12 @@ public:
     // this returns the last upload (or null) until they are ready, and the
     // ready handler of the derived geometry asks for the next frame; `deferred`
     // is then set, as what is returned is not the current mesh. Once ready,
-    // the buffers are filled over frames, uploadBytesPerFrame() each, and the
-    // mesh is drawn only when complete; a waiting frame completes it at once.
+    // the buffers are filled over frames, each copying until `copyEnd` (for
+    // none, kUploadMsPerFrame) and at least a piece, and the mesh is drawn
+    // only when complete; a waiting frame completes it at once.
     const GpuMesh* meshFor(const std::shared_ptr<ModelHolder>& holder, QOpenGLFunctions_3_3_Core& gl, bool wait = true,
-                           bool* deferred = nullptr);
+                           bool* deferred = nullptr,
+                           const QDeadlineTimer& copyEnd = QDeadlineTimer(QDeadlineTimer::Forever));
     // Per-vertex occlusion (one value per mesh vertex) for the given mesh version.
     void setOcclusion(const GpuMesh& mesh, const std::vector<float>& perMeshVertex, uint64_t version,
                       QOpenGLFunctions_3_3_Core& gl);
@@ -93,9 +99,14 @@ public:
     // moved it on wants the next frame soon, to copy on.
     uint64_t uploadSteps() const { return m_uploadSteps; }
 
+    // What an interactive frame copies at most besides its time; no limit by
+    // default. Tests spread small meshes over frames with a small one; 0
+    // restores the default.
     size_t uploadBytesPerFrame() const { return m_uploadBytesPerFrame; }
-    // Tests spread small meshes over frames with a small budget; 0 restores the default.
-    void setUploadBytesPerFrame(size_t bytes) { m_uploadBytesPerFrame = bytes > 0 ? bytes : kUploadBytesPerFrame; }
+    void setUploadBytesPerFrame(size_t bytes)
+    {
+        m_uploadBytesPerFrame = bytes > 0 ? bytes : std::numeric_limits<size_t>::max();
+    }
 
     struct Prepared;
     struct Preparation;
@@ -106,8 +117,10 @@ private:
     bool upload(GpuMesh& mesh, const ModelHolder& holder, QOpenGLFunctions_3_3_Core& gl);
     // Makes the buffers and textures of `prepared`, empty; null when the mesh cannot be drawn.
     std::unique_ptr<Upload> beginUpload(std::unique_ptr<Prepared> prepared, QOpenGLFunctions_3_3_Core& gl);
-    // Copies up to `budget` bytes; true once everything is copied.
-    static bool continueUpload(Upload& upload, size_t budget, QOpenGLFunctions_3_3_Core& gl);
+    // Copies up to `budget` bytes, piece by piece until `copyEnd` has passed
+    // (at least one piece); true once everything is copied.
+    static bool continueUpload(Upload& upload, size_t budget, const QDeadlineTimer& copyEnd,
+                               QOpenGLFunctions_3_3_Core& gl);
     // The complete upload as a mesh; false (and freed) when video memory ran out.
     static bool finishUpload(Upload& upload, GpuMesh& mesh, QOpenGLFunctions_3_3_Core& gl);
     // The holder's upload in progress (null after freeing a stale one).
@@ -125,7 +138,7 @@ private:
     std::unordered_map<const Hwx::Graphics::ARenderNode*, GpuNode> m_nodes;
     std::unordered_map<const ModelHolder*, std::shared_ptr<Preparation>> m_preparing;
     std::unordered_map<const ModelHolder*, std::unique_ptr<Upload>> m_uploading;
-    size_t m_uploadBytesPerFrame = kUploadBytesPerFrame;
+    size_t m_uploadBytesPerFrame = std::numeric_limits<size_t>::max();
     uint64_t m_uploadSteps = 0;
     uint64_t m_nextSerial = 1;
     uint64_t m_clock = 0;

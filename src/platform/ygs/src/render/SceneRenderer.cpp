@@ -42,6 +42,13 @@ constexpr float kPivotSeamPixels = 8.0f;
 constexpr int kPivotSegments = 32;
 constexpr double kTwoPi = 6.283185307179586;
 const float kWireColor[4] = {0.05f, 0.05f, 0.05f, 1.0f};
+// A frame in parts draws its big ranges in pieces of this many indices and
+// looks at the clock after each: a piece costs a few milliseconds in software.
+constexpr uint64_t kIndicesPerPiece = uint64_t(3) * 16384;
+// Well under what a turn of the event loop may take without being felt, for
+// the other work of the turn and a last piece past the deadline.
+constexpr double kDefaultTurnBudgetMs = 20.0;
+double g_turnBudgetMs = kDefaultTurnBudgetMs;
 
 // The camera of one frame, cropped to the tile.
 struct FrameCamera {
@@ -112,7 +119,8 @@ class SceneRendererPrivate {
 public:
     bool initialize(QString* error);
     void release();
-    bool drawFrame(QvmScene* scene, const FrameSettings& frame, size_t indexBudget, bool restart, bool* complete);
+    bool drawFrame(QvmScene* scene, const FrameSettings& frame, const QDeadlineTimer& turnEnd, bool restart,
+                   bool* complete);
 
     QOpenGLContext* context = nullptr;
     QOpenGLFunctions_3_3_Core* gl = nullptr;
@@ -146,10 +154,13 @@ private:
     // Whether the draw at the frame's current position, of `cost` indices and
     // not divisible, falls to this call; advances the position.
     bool takeDraw(uint64_t cost = 3);
-    // This call's share of `count` indices (or vertices) from `first`: false
-    // when none; `first` and `count` become the share.
-    bool takeShare(uint32_t& first, uint32_t& count, uint32_t perUnit);
-    void drawElements(GLenum mode, uint32_t first, uint32_t count);
+    // Draws this call's share of `count` indices (or, not `indexed`, points)
+    // from `first`, piece by piece while the turn has time; advances the position.
+    void drawShare(GLenum mode, uint32_t first, uint32_t count, bool indexed);
+    void drawElements(GLenum mode, uint32_t first, uint32_t count) { drawShare(mode, first, count, true); }
+    // The turn's time is up: the call ends at `position`. A call draws at
+    // least one piece, so that every frame ends.
+    bool stopsAt(uint64_t position);
 
     std::map<unsigned, GlProgram> m_modelPrograms; // by EModelFeature bits, made when first needed
     GlProgram m_node, m_background;
@@ -167,11 +178,14 @@ private:
 
     // A frame drawn over several calls. Positions count indices (points and
     // indivisible draws count 3 each) in the order the frame draws them; every
-    // call sets the whole state up again and draws from `done` to `limit`.
+    // call sets the whole state up again and draws from `done` until its
+    // deadline, where `limit` is set.
     uint64_t m_done = 0;
     uint64_t m_limit = 0;
     uint64_t m_position = 0;
     bool m_frameOpen = false;
+    QDeadlineTimer m_turnEnd;
+    bool m_drewThisCall = false;
     // The uploads the frame's earlier calls drew, in order: when a call finds
     // others (an upload finished, a mesh changed), the frame starts over.
     std::vector<uint64_t> m_frameSerials, m_callSerials;
@@ -325,8 +339,8 @@ void SceneRendererPrivate::restoreState()
     gl->glLineWidth(1.0f);
 }
 
-bool SceneRendererPrivate::drawFrame(QvmScene* scene, const FrameSettings& frame, size_t indexBudget, bool restart,
-                                     bool* complete)
+bool SceneRendererPrivate::drawFrame(QvmScene* scene, const FrameSettings& frame, const QDeadlineTimer& turnEnd,
+                                     bool restart, bool* complete)
 {
     if (complete)
         *complete = true;
@@ -337,9 +351,9 @@ bool SceneRendererPrivate::drawFrame(QvmScene* scene, const FrameSettings& frame
         m_done = 0;
         m_frameFailed = false;
     }
-    const uint64_t budget = indexBudget == 0 ? std::numeric_limits<uint64_t>::max() / 2
-                                             : std::max<uint64_t>(3, uint64_t(indexBudget) / 3 * 3);
-    m_limit = m_done + budget;
+    m_limit = std::numeric_limits<uint64_t>::max();
+    m_turnEnd = turnEnd;
+    m_drewThisCall = false;
     m_position = 0;
     m_callSerials.clear();
     setBaseState();
@@ -385,6 +399,8 @@ bool SceneRendererPrivate::drawFrame(QvmScene* scene, const FrameSettings& frame
     m_frameOpen = !whole;
     if (complete)
         *complete = whole;
+    if (!whole)
+        gl->glFlush(); // a software rasteriser works on this part while the event loop turns
 
     bool clean = !m_frameFailed;
     for (GLenum error = gl->glGetError(); error != GL_NO_ERROR; error = gl->glGetError()) {
@@ -524,7 +540,7 @@ void SceneRendererPrivate::drawModel(QvmModel& model, const FrameSettings& frame
     std::shared_ptr<ModelHolder> holder = model.holder();
     if (std::shared_ptr<ModelHolder> proxy = proxyToDraw(model, holder, frame))
         holder = proxy;
-    const GpuMesh* mesh = GpuStore::instance().meshFor(holder, *gl, frame.waitForMeshes, &meshesDeferred);
+    const GpuMesh* mesh = GpuStore::instance().meshFor(holder, *gl, frame.waitForMeshes, &meshesDeferred, m_turnEnd);
     if (!mesh || mesh->vertexCount == 0)
         return;
     if (frame.ambientOcclusion) {
@@ -642,9 +658,7 @@ void SceneRendererPrivate::drawModelSurface(const GpuMesh& mesh, const Selection
             const float shade = flags.surface ? 0.3f : 1.0f; // dark on a surface, the material alone
             program->set(*gl, "uColor", material.color.r * shade, material.color.g * shade, material.color.b * shade,
                          1.0f);
-            uint32_t first = 0, count = mesh.vertexCount;
-            if (takeShare(first, count, 3))
-                gl->glDrawArrays(GL_POINTS, GLint(first), GLsizei(count));
+            drawShare(GL_POINTS, 0, mesh.vertexCount, false);
         }
     }
     gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
@@ -874,32 +888,44 @@ GLuint SceneRendererPrivate::vertexArrayFor(const GpuNode& node)
     return array.id;
 }
 
+bool SceneRendererPrivate::stopsAt(uint64_t position)
+{
+    if (!m_drewThisCall || !m_turnEnd.hasExpired())
+        return false;
+    m_limit = position;
+    return true;
+}
+
 bool SceneRendererPrivate::takeDraw(uint64_t cost)
 {
     const uint64_t begin = m_position;
     m_position += cost;
-    return begin >= m_done && begin < m_limit;
-}
-
-bool SceneRendererPrivate::takeShare(uint32_t& first, uint32_t& count, uint32_t perUnit)
-{
-    const uint64_t begin = m_position;
-    const uint64_t end = begin + uint64_t(count) * perUnit;
-    m_position = end;
-    const uint64_t from = std::max(begin, m_done);
-    const uint64_t to = std::min(end, m_limit);
-    if (from >= to)
+    if (begin < m_done || begin >= m_limit || stopsAt(begin))
         return false;
-    // Positions stay multiples of 3, so triangles are never cut.
-    first += uint32_t((from - begin) / perUnit);
-    count = uint32_t((to - from + perUnit - 1) / perUnit);
+    m_drewThisCall = true;
     return true;
 }
 
-void SceneRendererPrivate::drawElements(GLenum mode, uint32_t first, uint32_t count)
+void SceneRendererPrivate::drawShare(GLenum mode, uint32_t first, uint32_t count, bool indexed)
 {
-    if (takeShare(first, count, 1))
-        gl->glDrawElements(mode, GLsizei(count), GL_UNSIGNED_INT, IndexOffset(first));
+    const uint64_t perUnit = indexed ? 1 : 3;
+    const uint64_t begin = m_position;
+    const uint64_t end = begin + uint64_t(count) * perUnit;
+    m_position = end;
+    // Positions stay multiples of 3, so triangles are never cut.
+    for (uint64_t from = std::max(begin, m_done); from < std::min(end, m_limit);) {
+        if (stopsAt(from))
+            return;
+        const uint64_t to = std::min({end, m_limit, from + kIndicesPerPiece});
+        const uint32_t pieceFirst = first + uint32_t((from - begin) / perUnit);
+        const uint32_t pieceCount = uint32_t((to - from + perUnit - 1) / perUnit);
+        if (indexed)
+            gl->glDrawElements(mode, GLsizei(pieceCount), GL_UNSIGNED_INT, IndexOffset(pieceFirst));
+        else
+            gl->glDrawArrays(mode, GLint(pieceFirst), GLsizei(pieceCount));
+        m_drewThisCall = true;
+        from = to;
+    }
 }
 
 void SceneRendererPrivate::sweepContextObjects()
@@ -946,18 +972,28 @@ bool SceneRenderer::isInitialized() const
 
 bool SceneRenderer::drawFrame(QvmScene* scene, const FrameSettings& frame)
 {
-    return d->drawFrame(scene, frame, 0, true, nullptr);
+    return d->drawFrame(scene, frame, QDeadlineTimer(QDeadlineTimer::Forever), true, nullptr);
 }
 
-bool SceneRenderer::drawFramePart(QvmScene* scene, const FrameSettings& frame, size_t indexBudget, bool restart,
-                                  bool* complete)
+bool SceneRenderer::drawFramePart(QvmScene* scene, const FrameSettings& frame, const QDeadlineTimer& turnEnd,
+                                  bool restart, bool* complete)
 {
-    return d->drawFrame(scene, frame, indexBudget, restart, complete);
+    return d->drawFrame(scene, frame, turnEnd, restart, complete);
 }
 
 bool SceneRenderer::lastFrameShowsCurrentMeshes() const
 {
     return !d->meshesDeferred;
+}
+
+double FrameTurnBudgetMs()
+{
+    return g_turnBudgetMs;
+}
+
+void SetFrameTurnBudgetMs(double milliseconds)
+{
+    g_turnBudgetMs = milliseconds > 0.0 ? milliseconds : kDefaultTurnBudgetMs;
 }
 
 void SceneRenderer::releaseResources()

@@ -2,6 +2,7 @@
 
 #include "render/FrameSettings.h"
 
+#include <QDeadlineTimer>
 #include <QString>
 
 #include <memory>
@@ -32,12 +33,14 @@ public:
     // reason in the log, when nothing could be drawn.
     bool drawFrame(QvmScene* scene, const FrameSettings& frame);
     // An interactive frame over several calls, so that a frame of big meshes
-    // does not hold the GUI thread for its whole drawing: each call draws up to
-    // `indexBudget` more indices (0: no limit) into the same framebuffer and
-    // sets `complete` once the frame is whole; show the framebuffer only then.
-    // `restart` starts the frame over (the camera or settings changed); a
-    // frame also starts over by itself when its meshes changed between calls.
-    bool drawFramePart(QvmScene* scene, const FrameSettings& frame, size_t indexBudget, bool restart, bool* complete);
+    // does not hold the GUI thread for its whole drawing: each call draws (and
+    // copies buffers) into the same framebuffer until `turnEnd` has passed,
+    // at least one piece, and sets `complete` once the frame is whole; show
+    // the framebuffer only then. `restart` starts the frame over (the camera
+    // or settings changed); a frame also starts over by itself when its
+    // meshes changed between calls.
+    bool drawFramePart(QvmScene* scene, const FrameSettings& frame, const QDeadlineTimer& turnEnd, bool restart,
+                       bool* complete);
     // False when the last frame drew a model's previous upload, or nothing,
     // because its current mesh was still being prepared on a worker.
     bool lastFrameShowsCurrentMeshes() const;
@@ -47,6 +50,12 @@ public:
 private:
     std::unique_ptr<SceneRendererPrivate> d;
 };
+
+// How long an interactive frame draws in one turn of the GUI event loop
+// before the rest follows in the next; tests shrink it to split small frames,
+// 0 restores the default.
+double FrameTurnBudgetMs();
+void SetFrameTurnBudgetMs(double milliseconds);
 
 namespace GlContext {
 

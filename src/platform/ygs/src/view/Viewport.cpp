@@ -15,6 +15,7 @@
 #include <Mavix/Graphics/SelectionIsolationProtocol.h>
 #include <Mavix/Graphics/Viewport.h>
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
@@ -32,10 +33,6 @@ namespace Mavix::Graphics {
 using Hwx::Objects::AutoPtr;
 
 namespace {
-
-// Indices an interactive frame draws per turn of the event loop at most: a
-// frame of bigger meshes is drawn over several turns and shown once whole.
-constexpr size_t kIndicesPerTurn = size_t(3) * 75000;
 
 // A child window can be put into the native window only on X11; elsewhere
 // (the offscreen platform) frames go into a framebuffer object only.
@@ -75,8 +72,11 @@ public:
     void contentChanged();
     void scheduleFrame();
     void continueFrame();
-    // `inParts`: over turns of the event loop, as kIndicesPerTurn allows;
-    // otherwise the frame (or the rest of the one begun) is drawn whole now.
+    // A frame asked for at once (a widget's repaint): drawn, or its next part.
+    void renderNow();
+    // `inParts`: over turns of the event loop, each drawing as much as fits in
+    // FrameTurnBudgetMs(); otherwise the frame (or the rest of the one begun)
+    // is drawn whole now.
     void drawFrame(bool inParts);
     bool ensureTarget();
     bool makeCurrent();
@@ -203,7 +203,7 @@ ViewportPrivate::ViewportPrivate(Viewport* owner)
 {
     // Drawn now, yet a frame of big meshes in parts too: widgets ask for frames
     // when they repaint, and must not hold the GUI thread for a whole one.
-    settings->setRenderCallbacks([this] { drawFrame(true); }, [this] { requestRedraw(); });
+    settings->setRenderCallbacks([this] { renderNow(); }, [this] { requestRedraw(); });
     partTimer = std::make_unique<QTimer>();
     partTimer->setSingleShot(true);
     partTimer->setInterval(0);
@@ -301,8 +301,21 @@ void ViewportPrivate::continueFrame()
     partTimer->start();
 }
 
+void ViewportPrivate::renderNow()
+{
+    // The next part of a frame in parts is already on its way: a second part
+    // in the same turn of the event loop would double the turn.
+    if (frameInProgress && redrawPending)
+        return;
+    drawFrame(true);
+}
+
 void ViewportPrivate::drawFrame(bool inParts)
 {
+    // The turn's time counts from here: making the context current is part of it.
+    QDeadlineTimer turnEnd(QDeadlineTimer::Forever);
+    if (inParts)
+        turnEnd.setPreciseRemainingTime(0, qint64(FrameTurnBudgetMs() * 1e6), Qt::PreciseTimer);
     if (!GlContext::RenderingAvailable()) {
         if (!unavailableLogged)
             YgsLog(Core::eLogWarning, L"viewport: OpenGL 3.3 is not available; nothing is drawn");
@@ -334,7 +347,7 @@ void ViewportPrivate::drawFrame(bool inParts)
     clock.start();
     framebuffer->bind();
     bool complete = true;
-    const bool drawn = renderer->drawFramePart(scene.get(), frame, inParts ? kIndicesPerTurn : 0, restart, &complete);
+    const bool drawn = renderer->drawFramePart(scene.get(), frame, turnEnd, restart, &complete);
     framebuffer->release();
     partsMs = (restart ? 0.0 : partsMs) + double(clock.nsecsElapsed()) / 1e6;
     frameInProgress = drawn && !complete;
@@ -398,6 +411,9 @@ bool ViewportPrivate::ensureTarget()
 bool ViewportPrivate::makeCurrent()
 {
     QSurface* surface = childWindow ? static_cast<QSurface*>(childWindow.get()) : offscreenSurface.get();
+    // Still current from the last part of a frame: the platform call is not free.
+    if (context && surface && QOpenGLContext::currentContext() == context.get() && context->surface() == surface)
+        return true;
     if (context && surface && context->makeCurrent(surface))
         return true;
     YgsLog(Core::eLogError, L"viewport: the OpenGL context cannot be made current");
