@@ -319,46 +319,84 @@ bool LinkTwins(const unsigned char* corners, uint64_t halfedges, uint64_t vertex
     return !repeated;
 }
 
-// Whether a directed edge is used twice: every vertex's outgoing targets,
-// grouped by vertex as the index groups them but without the corners, and each
-// group searched for a repeat where it lies, instead of a lookup per halfedge.
+// Whether the targets of one vertex's outgoing halfedges repeat; a long
+// group (a fan of many faces) is sorted so it cannot cost its square.
+bool RepeatsTarget(uint32_t* first, uint32_t* last)
+{
+    constexpr ptrdiff_t kShortGroup = 16;
+    if (last - first > kShortGroup) {
+        std::sort(first, last);
+        return std::adjacent_find(first, last) != last;
+    }
+    for (const uint32_t* a = first; a < last; ++a)
+        if (std::find(a + 1, static_cast<const uint32_t*>(last), *a) != last)
+            return true;
+    return false;
+}
+
+// Whether a directed edge is used twice, i.e. some vertex has two outgoing
+// halfedges to the same target. The halfedges are first sorted into blocks of
+// source vertices, each slice writing its own runs so that no counter is
+// shared; then each block is grouped by vertex in memory of its own, which
+// stays in the cache, and every group searched for a repeat.
 bool RepeatsDirectedEdge(const unsigned char* corners, uint64_t halfedges, uint64_t vertexCount)
 {
-    std::vector<uint32_t> offsets;
-    MeshStorage::resizeVector(offsets, vertexCount + 2);
-    MeshStorage::ScratchArray<uint32_t> targets = MeshStorage::freshArray<uint32_t>(halfedges);
-    MeshStorage::prefault(targets.get(), halfedges * sizeof(uint32_t));
-    uint32_t* ends = offsets.data();
-    ParallelFor(halfedges, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
+    constexpr unsigned kBlockBits = 12;
+    constexpr uint64_t kBlockVertices = uint64_t(1) << kBlockBits;
+    const uint64_t blocks = (vertexCount >> kBlockBits) + 1;
+    const unsigned slices = ParallelSlices(halfedges, kMinPerSlice);
+    // Per slice and block: first the count, then where the slice's run in the block goes.
+    std::vector<uint64_t> runs(uint64_t(slices) * blocks, 0);
+    ParallelFor(halfedges, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned slice) {
+        uint64_t* counts = runs.data() + uint64_t(slice) * blocks;
         for (uint64_t i = begin; i < end; ++i)
-            __atomic_fetch_add(&ends[Corner(corners, i) + 1], 1u, __ATOMIC_RELAXED);
+            ++counts[Corner(corners, i) >> kBlockBits];
     });
-    for (uint64_t v = 0; v < vertexCount; ++v)
-        offsets[v + 1] += offsets[v];
-    offsets[vertexCount + 1] = offsets[vertexCount];
-    uint32_t* grouped = targets.get();
-    ParallelFor(halfedges, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
-        for (uint64_t i = begin; i < end; ++i) {
-            const uint32_t slot = __atomic_sub_fetch(&ends[Corner(corners, i) + 1], 1u, __ATOMIC_RELAXED);
-            grouped[slot] = Corner(corners, NextCorner(i));
+    std::vector<uint64_t> blockStart(blocks + 1, 0);
+    uint64_t placed = 0;
+    for (uint64_t block = 0; block < blocks; ++block) {
+        blockStart[block] = placed;
+        for (unsigned slice = 0; slice < slices; ++slice) {
+            uint64_t& run = runs[uint64_t(slice) * blocks + block];
+            const uint64_t count = run;
+            run = placed;
+            placed += count;
         }
+    }
+    blockStart[blocks] = placed;
+    MeshStorage::ScratchArray<uint32_t> byBlock = MeshStorage::freshArray<uint32_t>(halfedges);
+    MeshStorage::prefault(byBlock.get(), halfedges * sizeof(uint32_t));
+    uint32_t* sorted = byBlock.get();
+    ParallelFor(halfedges, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned slice) {
+        uint64_t* next = runs.data() + uint64_t(slice) * blocks;
+        for (uint64_t i = begin; i < end; ++i)
+            sorted[next[Corner(corners, i) >> kBlockBits]++] = uint32_t(i);
     });
-    constexpr uint32_t kShortGroup = 16;
     std::atomic<bool> repeated{false};
-    ParallelFor(vertexCount, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
-        for (uint64_t v = begin; v < end && !repeated.load(std::memory_order_relaxed); ++v) {
-            uint32_t* first = grouped + offsets[v + 1];
-            uint32_t* last = grouped + offsets[v + 2];
-            // A long group (a fan of many faces) is sorted so it cannot cost its square.
-            if (last - first > kShortGroup) {
-                std::sort(first, last);
-                if (std::adjacent_find(first, last) != last)
-                    repeated = true;
-                continue;
+    ParallelFor(blocks, 1, [&](uint64_t firstBlock, uint64_t endBlock, unsigned) {
+        std::vector<uint32_t> starts(kBlockVertices + 1);
+        std::vector<uint32_t> targets;
+        for (uint64_t block = firstBlock; block < endBlock && !repeated.load(std::memory_order_relaxed); ++block) {
+            const uint64_t begin = blockStart[block];
+            const uint64_t end = blockStart[block + 1];
+            const uint64_t base = block << kBlockBits;
+            std::fill(starts.begin(), starts.end(), 0u);
+            for (uint64_t k = begin; k < end; ++k)
+                ++starts[Corner(corners, sorted[k]) - base + 1];
+            for (uint64_t v = 0; v < kBlockVertices; ++v)
+                starts[v + 1] += starts[v];
+            targets.resize(end - begin);
+            for (uint64_t k = begin; k < end; ++k) {
+                const uint64_t i = sorted[k];
+                targets[starts[Corner(corners, i) - base]++] = Corner(corners, NextCorner(i));
             }
-            for (const uint32_t* a = first; a < last; ++a)
-                if (std::find(a + 1, static_cast<const uint32_t*>(last), *a) != last)
+            // Each vertex's start has moved to its end, which is the next one's start.
+            for (uint64_t v = 0; v < kBlockVertices; ++v) {
+                if (RepeatsTarget(targets.data() + (v == 0 ? 0 : starts[v - 1]), targets.data() + starts[v])) {
                     repeated = true;
+                    break;
+                }
+            }
         }
     });
     return repeated;
