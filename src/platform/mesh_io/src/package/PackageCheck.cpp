@@ -2,6 +2,7 @@
 
 #include "package/DecodedBudget.h"
 #include "package/MeshConnectivityBuilder.h"
+#include "package/PackageArrays.h"
 #include "package/PackageInspector.h"
 #include "package/PackageLayout.h"
 #include "package/PackageManifest.h"
@@ -17,7 +18,6 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <new>
 #include <set>
 
@@ -71,15 +71,10 @@ private:
 
 const ZipEntry& Checker::arrayEntry(const char* name, uint64_t bytes) const
 {
-    const ZipEntry* entry = m_zip.find(name);
-    if (!entry)
-        Fail(std::string("missing entry ") + name);
-    if (entry->method != ZipEntry::eStored || entry->compressedSize != entry->size || entry->size > m_fileBytes
-        || entry->dataOffset > m_fileBytes - entry->size)
-        Fail(std::string(name) + " is compressed (arrays must be stored) or lies beyond the end of the file");
-    const auto listed = m_manifest.entries.find(name);
-    if (entry->size != bytes || listed == m_manifest.entries.end() || listed->second.size != bytes)
-        Fail(std::string("wrong size of ") + name);
+    const ZipEntry* entry = nullptr;
+    const std::string problem = ArrayEntryProblem(m_zip, m_manifest, name, bytes, m_fileBytes, entry);
+    if (!problem.empty())
+        Fail(problem);
     return *entry;
 }
 
@@ -96,20 +91,10 @@ const unsigned char* Checker::checkedArray(const char* name, uint64_t bytes) con
 // judged before a byte of its arrays is read.
 void Checker::checkStructure() const
 {
-    if (m_manifest.vertices == 0 && m_manifest.faces > 0)
-        Fail("faces without vertices");
-    if (3 * m_manifest.faces >= uint64_t(std::numeric_limits<int>::max()))
-        Fail("more faces than the in-memory mesh can address");
-    arrayEntry(kPositions, m_manifest.vertices * kPositionBytes);
-    arrayEntry(kFaces, m_manifest.faces * kFaceBytes);
-    if (m_manifest.normals)
-        arrayEntry(kNormals, m_manifest.vertices * kNormalBytes);
-    if (m_manifest.colors)
-        arrayEntry(kColors, m_manifest.vertices * kColorBytes);
-    if (m_manifest.uvs)
-        arrayEntry(kUVs, m_manifest.faces * kUVBytes);
-    if (m_manifest.faceTextures)
-        arrayEntry(kFaceTextures, m_manifest.faces * kFaceTextureBytes);
+    if (const std::string problem = CountsProblem(m_manifest); !problem.empty())
+        Fail(problem);
+    for (const ExpectedArray& array : ExpectedArrays(m_manifest))
+        arrayEntry(array.name, array.bytes);
     for (const auto& [name, listed] : m_manifest.entries) {
         const ZipEntry* entry = m_zip.find(name);
         if (!entry || entry->size != listed.size)

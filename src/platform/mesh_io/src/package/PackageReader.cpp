@@ -3,6 +3,7 @@
 #include "package/DecodedBudget.h"
 #include "package/MeshConnectivityBuilder.h"
 #include "package/MeshStorage.h"
+#include "package/PackageArrays.h"
 #include "package/PackageLayout.h"
 #include "package/PackageLog.h"
 #include "package/PackageManifest.h"
@@ -82,16 +83,10 @@ void Loader::report(float fraction) const
 
 const ZipEntry& Loader::arrayEntry(const char* name, uint64_t bytes) const
 {
-    const ZipEntry* entry = m_zip.find(name);
-    if (!entry)
-        throw LoadFailure(eMeshLoadFailed, std::string("missing entry ") + name);
-    // Only a stored array has a size the file itself bounds; a deflated one
-    // could claim any size and have it allocated before a byte is inflated.
-    if (entry->method != ZipEntry::eStored || entry->compressedSize != entry->size || entry->size > m_zip.fileSize())
-        throw LoadFailure(eMeshLoadFailed, std::string(name) + " is compressed (arrays must be stored)");
-    const auto listed = m_manifest.entries.find(name);
-    if (entry->size != bytes || listed == m_manifest.entries.end() || listed->second.size != bytes)
-        throw LoadFailure(eMeshLoadFailed, std::string("wrong size of ") + name);
+    const ZipEntry* entry = nullptr;
+    const std::string problem = ArrayEntryProblem(m_zip, m_manifest, name, bytes, m_zip.fileSize(), entry);
+    if (!problem.empty())
+        throw LoadFailure(eMeshLoadFailed, problem);
     return *entry;
 }
 
@@ -310,21 +305,11 @@ void Loader::checkUnreadEntries() const
 
 void Loader::run()
 {
-    if (m_manifest.vertices == 0 && m_manifest.faces > 0)
-        throw LoadFailure(eMeshLoadFailed, "faces without vertices");
-    if (3 * m_manifest.faces >= uint64_t(std::numeric_limits<int>::max()))
-        throw LoadFailure(eMeshLoadFailed, "more faces than the in-memory mesh can address");
+    if (const std::string problem = CountsProblem(m_manifest); !problem.empty())
+        throw LoadFailure(eMeshLoadFailed, problem);
     // Sizes are checked before anything is allocated: a lying manifest cannot cause a huge allocation.
-    arrayEntry(kPositions, m_manifest.vertices * kPositionBytes);
-    arrayEntry(kFaces, m_manifest.faces * kFaceBytes);
-    if (m_manifest.normals)
-        arrayEntry(kNormals, m_manifest.vertices * kNormalBytes);
-    if (m_manifest.colors)
-        arrayEntry(kColors, m_manifest.vertices * kColorBytes);
-    if (m_manifest.uvs)
-        arrayEntry(kUVs, m_manifest.faces * kUVBytes);
-    if (m_manifest.faceTextures)
-        arrayEntry(kFaceTextures, m_manifest.faces * kFaceTextureBytes);
+    for (const ExpectedArray& array : ExpectedArrays(m_manifest))
+        arrayEntry(array.name, array.bytes);
     if (m_check == PackageReader::ECheck::eFull)
         checkUnreadEntries();
 
