@@ -8,7 +8,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources"))
-from png_drawing import SCALES, scaled_name, seg_dist, write_image  # noqa: E402
+from png_drawing import SCALES, render, scaled_name, seg_dist, write_image  # noqa: E402
 
 W, H, SS = 240, 96, 4
 BLUE = (0, 113, 188)
@@ -45,27 +45,14 @@ def colour_at(x, y):
     return (0, 0, 0, 0)
 
 
+def colour_at_straight(x, y):
+    """colour_at with its alpha in 0..1, as the shared renderer takes it."""
+    r, g, b, a = colour_at(x, y)
+    return (r, g, b, a / 255.0)
+
+
 def draw(scale=1):
-    rows = []
-    for y in range(H * scale):
-        row = bytearray([0])
-        for x in range(W * scale):
-            acc = [0, 0, 0, 0]
-            for sy in range(SS):
-                for sx in range(SS):
-                    r, g, b, a = colour_at((x + (sx + 0.5) / SS) / scale, (y + (sy + 0.5) / SS) / scale)
-                    acc[0] += r * a
-                    acc[1] += g * a
-                    acc[2] += b * a
-                    acc[3] += a
-            alpha = acc[3]
-            if alpha:
-                row += bytes([round(acc[0] / alpha), round(acc[1] / alpha), round(acc[2] / alpha),
-                              round(alpha / (SS * SS))])
-            else:
-                row += bytes(4)
-        rows.append(bytes(row))
-    return b"".join(rows)
+    return render(W, H, scale, colour_at_straight, SS)
 
 
 if __name__ == "__main__":

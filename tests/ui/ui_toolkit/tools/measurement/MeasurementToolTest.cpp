@@ -80,13 +80,7 @@ protected:
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
         view->setScene3D(scene.get());
-        Vistrel::CameraParameters camera;
-        camera.eye = Vistrel::Vector3(0, 0, kEyeZ);
-        camera.target = Vistrel::Vector3(0, 0, 0);
-        camera.up = Vistrel::Vector3(0, 1, 0);
-        camera.pivot = camera.target;
-        camera.perspective = true;
-        view->getCameraController()->setCameraParameters(camera);
+        ToolTest::LookDownTheZAxis(*view, kEyeZ);
         tool = std::make_shared<InspectableMeasurementTool>(view);
         spy = std::make_unique<QSignalSpy>(tool.get(), &MeasurementTool::markersAndDistance);
         controller->pushTool(kLeft, tool);

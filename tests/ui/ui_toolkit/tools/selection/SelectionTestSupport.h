@@ -4,6 +4,8 @@
 // square in front of its centre) to a known camera, its selection-mode
 // commands found by id, and the faces a person sees, worked out from the
 // camera's own projection and the scene's plain geometry.
+#include "../ToolTestModels.h"
+
 #include <Hwx/Objects/AutoPtr.h>
 #include <Mavix/Graphics/CameraController.h>
 #include <Mavix/Graphics/QvmModel.h>
@@ -122,13 +124,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
         Settle();
         view->setScene3D(scene.get());
-        Vistrel::CameraParameters camera;
-        camera.eye = Vistrel::Vector3(0, 0, kEyeZ);
-        camera.target = Vistrel::Vector3(0, 0, 0);
-        camera.up = Vistrel::Vector3(0, 1, 0);
-        camera.pivot = camera.target;
-        camera.perspective = true;
-        view->getCameraController()->setCameraParameters(camera);
+        ToolTest::LookDownTheZAxis(*view, kEyeZ);
         findModeCommands();
     }
 
