@@ -304,6 +304,7 @@ public:
         double distance = std::numeric_limits<double>::infinity();
         Mesh::FaceHandle face;
         Vec3 barycentric{1, 0, 0};
+        Vec3 point{0, 0, 0};
     };
 
     MeshLocator(const Mesh& mesh, const std::vector<Vec3>& points) : m_mesh(mesh), m_points(points)
@@ -391,7 +392,7 @@ private:
         const Vec3 bary = ClosestBarycentric(p, t[0], t[1], t[2]);
         const double distance = (bary[0] * t[0] + bary[1] * t[1] + bary[2] * t[2] - p).norm();
         if (distance < best.distance)
-            best = {distance, f, bary};
+            best = {distance, f, bary, bary[0] * t[0] + bary[1] * t[1] + bary[2] * t[2]};
     }
     // Ericson, closest point on a triangle, as barycentric weights.
     static Vec3 ClosestBarycentric(const Vec3& p, const Vec3& a, const Vec3& b, const Vec3& c)
@@ -444,6 +445,47 @@ std::vector<Vec3> Points(const Mesh& mesh, const Eigen::Matrix4d& transform = Ei
         points.push_back((transform * Eigen::Vector4d(p[0], p[1], p[2], 1)).head<3>());
     }
     return points;
+}
+
+// Photos fix a shape only up to a similarity, and the focal length the
+// stitching settles on trades against the cameras' distance: a ring that comes
+// out a few per cent wider leaves the object's shape as it was but moves it
+// against the cameras' centres. The shape's own fit onto the source starts
+// from the cameras' alignment and takes, a number of times, the similarity
+// onto the closest source points of the nearest share of the model's points,
+// so that an outlier or a surface made up where no photo looks does not pull it.
+Eigen::Matrix4d FitOntoSource(const MeshLocator& onSource, const std::vector<Vec3>& all, Eigen::Matrix4d toSource)
+{
+    constexpr int kIterations = 20;
+    constexpr double kNearestShare = 0.8;
+    constexpr size_t kMostPoints = 4000; // an even spread of them fits as well as all
+    std::vector<Vec3> points;
+    for (size_t i = 0, step = all.size() / kMostPoints + 1; i < all.size(); i += step)
+        points.push_back(all[i]);
+    if (points.size() < 4)
+        return toSource;
+    for (int iteration = 0; iteration < kIterations; ++iteration) {
+        std::vector<std::pair<double, size_t>> order;
+        std::vector<Vec3> closest(points.size());
+        for (size_t i = 0; i < points.size(); ++i) {
+            const MeshLocator::Hit hit = onSource.Closest((toSource * points[i].homogeneous()).head<3>());
+            closest[i] = hit.point;
+            order.emplace_back(hit.distance, i);
+        }
+        const size_t kept = std::max<size_t>(4, size_t(kNearestShare * double(points.size())));
+        std::nth_element(order.begin(), order.begin() + long(kept) - 1, order.end());
+        Eigen::Matrix3Xd from(3, long(kept)), to(3, long(kept));
+        for (size_t k = 0; k < kept; ++k) {
+            from.col(long(k)) = points[order[k].second];
+            to.col(long(k)) = closest[order[k].second];
+        }
+        const Eigen::Matrix4d next = Eigen::umeyama(from, to, true);
+        const double change = (next - toSource).norm();
+        toSource = next;
+        if (change < 1e-6)
+            break;
+    }
+    return toSource;
 }
 
 OpenMesh::Vec2f CornerUv(const Mesh& mesh, Mesh::FaceHandle face, const Vec3& barycentric)
@@ -504,8 +546,13 @@ PackageMeasures MeasurePackage(const Mavix::IO::ModelData& source, const QImage&
                                const Eigen::Matrix4d& packageToSource)
 {
     PackageMeasures result;
-    const std::vector<Vec3> sourcePoints = Points(source.mesh), packagePoints = Points(package.mesh, packageToSource);
-    const MeshLocator onSource(source.mesh, sourcePoints), onPackage(package.mesh, packagePoints);
+    const std::vector<Vec3> sourcePoints = Points(source.mesh);
+    const MeshLocator onSource(source.mesh, sourcePoints);
+    const Eigen::Matrix4d fitted = FitOntoSource(onSource, Points(package.mesh), packageToSource);
+    result.shapeFitScale =
+        std::cbrt(fitted.topLeftCorner<3, 3>().determinant() / packageToSource.topLeftCorner<3, 3>().determinant());
+    const std::vector<Vec3> packagePoints = Points(package.mesh, fitted);
+    const MeshLocator onPackage(package.mesh, packagePoints);
     for (const Vec3& p : packagePoints)
         result.hausdorffToSource = std::max(result.hausdorffToSource, onSource.Closest(p).distance);
     const std::vector<bool> seen = SeenVertices(source.mesh, cameras);
@@ -644,7 +691,7 @@ bool PhotoSet::DistancesFromSource(const Mavix::IO::ModelData& model, const Eige
     const std::vector<Vec3> sourcePoints = Points(m_source.mesh);
     const MeshLocator onSource(m_source.mesh, sourcePoints);
     std::vector<double> distances;
-    for (const Vec3& p : Points(model.mesh, toSource))
+    for (const Vec3& p : Points(model.mesh, FitOntoSource(onSource, Points(model.mesh), toSource)))
         distances.push_back(onSource.Closest(p).distance);
     std::sort(distances.begin(), distances.end());
     median = distances[distances.size() / 2];
@@ -665,7 +712,9 @@ void PhotoSet::CheckPackage(const char* run, const QString& path, const StitchSc
                 run, package.mesh.n_faces(), measures.hausdorff, 100 * measures.hausdorff / m_diagonal, m_diagonal,
                 measures.hausdorffToSource, measures.hausdorffFromSource);
     const Vec3& worst = measures.worstSourcePoint;
-    std::printf("[%s] farthest from the seen source at (%.2f, %.2f, %.2f)\n", run, worst.x(), worst.y(), worst.z());
+    std::printf("[%s] farthest from the seen source at (%.2f, %.2f, %.2f); the shape's fit scales the cameras' "
+                "alignment by %.3f\n",
+                run, worst.x(), worst.y(), worst.z(), measures.shapeFitScale);
     std::printf("[%s] texture: %zu samples, gain %.3f, median error %.1f, %.1f %% within %.0f\n", run,
                 measures.colourSamples, measures.gain, measures.colourMedian, 100 * measures.colourShareWithin,
                 kColourTolerance);

@@ -38,6 +38,7 @@ struct PackageMeasures {
     double hausdorff = 0, hausdorffToSource = 0, hausdorffFromSource = 0;
     double colourMedian = 0, colourShareWithin = 0, gain = 1;
     size_t colourSamples = 0;
+    double shapeFitScale = 1;                  // the shape's fit onto the source against the cameras' alignment
     Eigen::Vector3d worstSourcePoint{0, 0, 0}; // where the package is farthest from the seen source
 };
 
@@ -65,16 +66,20 @@ public:
     // centres in `found`.
     Eigen::Matrix4d AlignCentres(const StitchScene& found) const;
 
+    // The package's measures after its shape's own fit onto the source,
+    // starting from `packageToSource`.
     PackageMeasures Measure(const Mavix::IO::ModelData& package, const Eigen::Matrix4d& packageToSource) const;
 
     // Median, 95th percentile and largest distance of the model's vertices,
-    // taken into the source frame, from the source; false for an empty model.
+    // taken into the source frame and fitted onto it from `toSource`, from
+    // the source; false for an empty model.
     bool DistancesFromSource(const Mavix::IO::ModelData& model, const Eigen::Matrix4d& toSource, double& median,
                              double& percentile95, double& largest) const;
 
     // Reads the package at `path` with the mesh store and checks it with
     // gtest expectations: sound, textured, within the Hausdorff bound of the
-    // source after the alignment on `cameras`, and the source's colours.
+    // source after the alignment on `cameras` and the shape's fit, and the
+    // source's colours.
     // Prints the figures, each line starting with "[run]".
     void CheckPackage(const char* run, const QString& path, const StitchScene& cameras) const;
 
