@@ -215,31 +215,31 @@ void MeshDocumentFlow::continueOpening(MeshViewController& controller, const QSt
     if (const RequestPtr request = beginRequest(controller, MeshDocumentRequest::EKind::eLoad, path, false)) {
         request->stage = MeshDocumentRequest::EStage::eChecking;
         showBusy(controller, *request, LoadingNotice());
-        whenNoticeShown(controller, request);
+        QPointer<MeshViewController> guard(&controller);
+        whenNoticeShown(controller, [guard, request] {
+            if (guard && isCurrent(*guard, request))
+                checkPackage(*guard, request);
+        });
     }
 }
 
 // The notice's show is queued on the main queue before this step, so the
-// check and the load begin once it has been made and drawn.
-void MeshDocumentFlow::whenNoticeShown(MeshViewController& controller, const RequestPtr& request)
+// step begins once it has been made and drawn.
+void MeshDocumentFlow::whenNoticeShown(MeshViewController& controller, const std::function<void()>& step)
 {
     QPointer<MeshViewController> guard(&controller);
-    auto begin = [guard, request] {
-        if (guard && isCurrent(*guard, request))
-            checkPackage(*guard, request);
-    };
     Mavix::Core::dispatchAsync(
-        [guard, begin] {
+        [guard, step] {
             if (!guard)
                 return;
             MeshView* view = guard->getView();
             const Kvl::UiBase::NotificationBar* bar = view ? view->findChild<Kvl::UiBase::NotificationBar*>() : nullptr;
             QWindow* window = bar ? bar->window()->windowHandle() : nullptr;
             if (!window || window->isExposed()) {
-                begin();
+                step();
                 return;
             }
-            new NoticeWaiter(window, begin);
+            new NoticeWaiter(window, step);
         },
         Mavix::Core::eQoSMain);
 }
@@ -603,6 +603,25 @@ bool MeshDocumentFlow::convert(MeshViewController& controller, const QString& pa
         beginRequest(controller, MeshDocumentRequest::EKind::eConversion, target, sourceIsPackage);
     if (!request)
         return false;
+    showBusy(controller, *request, ConversionNotice(sourceIsPackage));
+    QPointer<MeshViewController> guard(&controller);
+    whenNoticeShown(controller, [guard, request, path] {
+        if (guard)
+            startConversion(*guard, request, path);
+    });
+    return true;
+}
+
+// Esc before the conversion began leaves nothing running: the request ends here.
+void MeshDocumentFlow::startConversion(MeshViewController& controller, const RequestPtr& request, const QString& source)
+{
+    if (controller.d->io.ioRequest != request)
+        return;
+    if (request->cancelled) {
+        hideBusy(controller, *request);
+        finishRequest(controller, request);
+        return;
+    }
     QPointer<MeshViewController> guard(&controller);
     auto ended = [guard, request](DocumentStatus status) {
         request->ended = true;
@@ -613,15 +632,12 @@ bool MeshDocumentFlow::convert(MeshViewController& controller, const QString& pa
             },
             Mavix::Core::eQoSMain);
     };
-    if (!service.convertDocument(path, target, ended)) {
+    if (!DocumentService::GetInstance().convertDocument(source, request->path, ended)) {
+        hideBusy(controller, *request);
         finishRequest(controller, request);
-        TaskDialog::showErrorMessage(controller.getView(), ConversionFailedText(sourceIsPackage), EDialogButtons_Ok, {},
-                                     0, 0);
-        return false;
+        TaskDialog::showErrorMessage(controller.getView(), ConversionFailedText(request->sourceIsPackage),
+                                     EDialogButtons_Ok, {}, 0, 0);
     }
-    if (!request->ended)
-        showBusy(controller, *request, ConversionNotice(sourceIsPackage));
-    return true;
 }
 
 void MeshDocumentFlow::conversionEnded(MeshViewController& controller, const RequestPtr& request, DocumentStatus status)

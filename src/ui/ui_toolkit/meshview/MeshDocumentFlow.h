@@ -99,9 +99,11 @@ private:
     static void showBusy(MeshViewController& controller, MeshDocumentRequest& request, const QString& notice);
     static void hideBusy(MeshViewController& controller, MeshDocumentRequest& request);
 
+    // Runs `step` once the view's busy notice has been drawn (at most a short
+    // while later): its first show must not compete with the workers.
+    static void whenNoticeShown(MeshViewController& controller, const std::function<void()>& step);
     // The check and the repair read and write the whole package: they run on
     // a worker, and their ends come back on the main queue.
-    static void whenNoticeShown(MeshViewController& controller, const RequestPtr& request);
     static void checkPackage(MeshViewController& controller, const RequestPtr& request);
     static void checkEnded(MeshViewController& controller, const RequestPtr& request, bool corrupted);
     static void askRepair(MeshViewController& controller, const RequestPtr& request);
@@ -118,6 +120,7 @@ private:
     static void frameModel(MeshViewController& controller, const Document& document);
 
     static QString chooseConversionTarget(MeshViewController& controller, const QString& path);
+    static void startConversion(MeshViewController& controller, const RequestPtr& request, const QString& source);
     static void conversionEnded(MeshViewController& controller, const RequestPtr& request,
                                 Kvl::Services::DocumentStatus status);
 

@@ -616,23 +616,50 @@ TEST_F(DocumentFlowDisplayTest, DamagedPackageGetsTheRepairQuestionBeforeItsMode
     }
 }
 
-// The first load of a view waits for its notice to be drawn, but never for
-// good: with the notice's window hidden the package still opens.
-TEST_F(DocumentFlowDisplayTest, PackageOpensWhenTheNoticeWindowIsNeverDrawn)
+// A load and a conversion begin once the view's notice has been drawn, but
+// never wait for good: with the notice's window hidden a package and an OBJ
+// still open.
+TEST_F(DocumentFlowDisplayTest, FilesOpenWhenTheNoticeWindowIsNeverDrawn)
 {
-    const QString package = bunnyPackage("unseen");
+    const QString files[] = {bunnyPackage("unseen"), copyBunny("hidden.obj")};
     DialogAnswerer answerer;
     controller->showNotification(QStringLiteral("ready"), Kvl::UiBase::ENotificationFadeOption_NoFade, 0, false);
     settle();
     auto* bar = view->findChild<Kvl::UiBase::NotificationBar*>();
     ASSERT_NE(bar, nullptr);
     ASSERT_NE(bar->window(), view->window());
-    bar->window()->hide();
-    settle();
-    ASSERT_TRUE(controller->openFile(package));
-    ASSERT_TRUE(waitForModel(20000));
+    for (const QString& file : files) {
+        bar->window()->hide();
+        settle();
+        ASSERT_TRUE(controller->openFile(file)) << file.toStdString();
+        ASSERT_TRUE(waitForModel(20000)) << file.toStdString();
+        EXPECT_EQ(QFileInfo(currentDocument()->getFilePath()).completeBaseName(), QFileInfo(file).completeBaseName());
+        EXPECT_EQ(controller->contextStackSize(), 0);
+    }
     EXPECT_TRUE(answerer.seen.isEmpty()) << answerer.seen.join('/').toStdString();
+}
+
+// Esc before the conversion has begun (its notice not yet drawn): nothing is
+// converted or opened, the controller is free again, and a later open works.
+TEST_F(DocumentFlowDisplayTest, EscBeforeTheConversionBeginsConvertsNothing)
+{
+    const QString obj = copyBunny("early.obj");
+    const QString package = QDir(folder.path()).filePath("early.qvm");
+    DialogAnswerer answerer;
+    ASSERT_TRUE(controller->openFile(obj));
+    ASSERT_TRUE(controller->isIOInProgress());
+    EXPECT_TRUE(controller->onEsc());
+    ASSERT_TRUE(waitForIdle(5000));
+    Mavix::Core::Testing::waitForIdle(Mavix::Core::eQoSUserInitiated, 60000);
+    settle();
+    EXPECT_FALSE(QFile::exists(package));
+    EXPECT_FALSE(currentDocument());
     EXPECT_EQ(controller->contextStackSize(), 0);
+    EXPECT_TRUE(QTest::qWaitFor(DocumentTest::NoticeFaded, 5000));
+    ASSERT_TRUE(controller->openFile(obj));
+    ASSERT_TRUE(waitForModel());
+    EXPECT_TRUE(QFile::exists(package));
+    EXPECT_TRUE(answerer.seen.isEmpty()) << answerer.seen.join('/').toStdString();
 }
 
 } // namespace
