@@ -145,12 +145,48 @@ TEST_F(ViewportFrameTest, AFrameOfABigMeshIsShownOnlyWhole)
     EXPECT_GT(turns, 2) << "a turn out of time drew more than a piece";
     EXPECT_EQ(viewport.grabFrame(), whole);
 
-    // With time to spare the frame is drawn in the turn that asks for it.
+    // With time to spare the frame is drawn in the turn that asks for it
+    // (once the turn that drew the last long part is over).
     SetFrameTurnBudgetMs(600000.0);
+    QCoreApplication::processEvents();
     before = ViewportAccess::framesDrawn(viewport);
     viewport.renderSettingController()->render();
     EXPECT_EQ(ViewportAccess::framesDrawn(viewport), before + 1);
     EXPECT_EQ(viewport.grabFrame(), whole);
+    SetFrameTurnBudgetMs(0.0);
+}
+
+// A turn of the event loop whose part of a frame used up its time draws no
+// second part: a repaint asked for in the same turn, after that part finished
+// the frame, begins the next frame in the next turn.
+TEST_F(ViewportFrameTest, ATurnThatDrewALongPartDrawsNoOther)
+{
+    Hwx::Objects::AutoPtr<QvmScene> scene = new QvmScene();
+    Hwx::Objects::AutoPtr<QvmModel> model = QvmModel::create(YgsTest::MakeGrid(400));
+    scene->addSceneItem(model.get(), eSceneItemModel);
+    Viewport viewport(64, 64, 0, scene.get());
+    viewport.cameraController()->fitToScene(0.9f, Mavix::Objects::Vector3<double>(), true);
+    QElapsedTimer clock; // a guard against a hang, it times nothing
+    clock.start();
+    while (!viewport.lastFrameShowsCurrentMeshes() && clock.elapsed() < 20000) {
+        viewport.renderSettingController()->requestRedraw();
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(viewport.lastFrameShowsCurrentMeshes()) << "the mesh is never drawn";
+
+    SetFrameTurnBudgetMs(1e-6); // every part uses up its turn
+    QCoreApplication::processEvents();
+    const uint64_t framesBefore = ViewportAccess::framesDrawn(viewport);
+    viewport.renderSettingController()->render();
+    while (ViewportAccess::framesDrawn(viewport) == framesBefore && clock.elapsed() < 20000)
+        QCoreApplication::processEvents();
+    ASSERT_EQ(ViewportAccess::framesDrawn(viewport), framesBefore + 1);
+    // Still the turn of the part that finished the frame.
+    const uint64_t parts = ViewportAccess::partsDrawn(viewport);
+    viewport.renderSettingController()->render();
+    EXPECT_EQ(ViewportAccess::partsDrawn(viewport), parts) << "a second part in one turn";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ViewportAccess::partsDrawn(viewport), parts + 1) << "the repaint was dropped, or doubled";
     SetFrameTurnBudgetMs(0.0);
 }
 

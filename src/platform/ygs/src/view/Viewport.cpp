@@ -77,7 +77,9 @@ public:
     // `inParts`: over turns of the event loop, each drawing as much as fits in
     // FrameTurnBudgetMs(); otherwise the frame (or the rest of the one begun)
     // is drawn whole now.
-    void drawFrame(bool inParts);
+    // `queued`: asked for by the event loop (the next part, an update
+    // request), not by a caller that wants the frame now.
+    void drawFrame(bool inParts, bool queued = false);
     bool ensureTarget();
     bool makeCurrent();
     bool ensureFramebuffer();
@@ -117,6 +119,12 @@ public:
     // loop's other timers get their turn between two parts.
     std::unique_ptr<QTimer> partTimer;
     bool redrawPending = false;
+    // A turn of the event loop already holds a long part of a frame drawn in
+    // parts: a repaint or update request in the same turn waits for the next,
+    // so two parts never double a turn. The timer fires in the next turn.
+    std::unique_ptr<QTimer> turnTimer;
+    bool turnSpent = false;
+    uint64_t parts = 0;
     // A frame drawn in parts is drawn with the settings it began with, so that
     // every part shows the same camera; a redraw asked for meanwhile follows it.
     bool frameInProgress = false; // the framebuffer holds a part of a frame, not yet shown
@@ -179,7 +187,7 @@ public:
     {
         if (event->type() == QEvent::UpdateRequest) {
             m_viewport->redrawPending = false;
-            m_viewport->drawFrame(true);
+            m_viewport->drawFrame(true, true);
             return true;
         }
         if (event->type() == QEvent::Expose) {
@@ -209,8 +217,12 @@ ViewportPrivate::ViewportPrivate(Viewport* owner)
     partTimer->setInterval(0);
     QObject::connect(partTimer.get(), &QTimer::timeout, [this] {
         redrawPending = false;
-        drawFrame(true);
+        drawFrame(true, true);
     });
+    turnTimer = std::make_unique<QTimer>();
+    turnTimer->setSingleShot(true);
+    turnTimer->setInterval(0);
+    QObject::connect(turnTimer.get(), &QTimer::timeout, [this] { turnSpent = false; });
     if (LiveViewports().empty())
         SetDerivedGeometryReadyHandler([] {
             for (ViewportPrivate* viewport : LiveViewports())
@@ -286,7 +298,7 @@ void ViewportPrivate::scheduleFrame()
     }
     QTimer::singleShot(0, timerGuard.get(), [this] {
         redrawPending = false;
-        drawFrame(true);
+        drawFrame(true, true);
     });
 }
 
@@ -310,10 +322,14 @@ void ViewportPrivate::renderNow()
     drawFrame(true);
 }
 
-void ViewportPrivate::drawFrame(bool inParts)
+void ViewportPrivate::drawFrame(bool inParts, bool queued)
 {
     // The turn's time counts from here: making the context current is part of it.
     QDeadlineTimer turnEnd(QDeadlineTimer::Forever);
+    if (inParts && turnSpent) {
+        continueFrame();
+        return;
+    }
     if (inParts)
         turnEnd.setPreciseRemainingTime(0, qint64(FrameTurnBudgetMs() * 1e6), Qt::PreciseTimer);
     if (!GlContext::RenderingAvailable()) {
@@ -349,7 +365,16 @@ void ViewportPrivate::drawFrame(bool inParts)
     bool complete = true;
     const bool drawn = renderer->drawFramePart(scene.get(), frame, turnEnd, restart, &complete);
     framebuffer->release();
-    partsMs = (restart ? 0.0 : partsMs) + double(clock.nsecsElapsed()) / 1e6;
+    const double partMs = double(clock.nsecsElapsed()) / 1e6;
+    partsMs = (restart ? 0.0 : partsMs) + partMs;
+    ++parts;
+    // Only a part the event loop asked for, of a frame drawn in parts, spends
+    // the turn: a frame asked for at once is still begun at once.
+    const bool inSeveralParts = drawn && (!complete || !restart);
+    if (queued && inSeveralParts && partMs >= 0.5 * FrameTurnBudgetMs()) {
+        turnSpent = true;
+        turnTimer->start();
+    }
     frameInProgress = drawn && !complete;
     if (frameInProgress) {
         continueFrame();
@@ -556,6 +581,11 @@ bool Viewport::lastFrameShowsCurrentMeshes() const
 uint64_t ViewportAccess::framesDrawn(const Viewport& viewport)
 {
     return viewport.d->frames;
+}
+
+uint64_t ViewportAccess::partsDrawn(const Viewport& viewport)
+{
+    return viewport.d->parts;
 }
 
 bool ViewportAccess::drawsIntoWindow(const Viewport& viewport)

@@ -10,6 +10,7 @@ class Viewport;
 class ViewportAccess {
 public:
     static uint64_t framesDrawn(const Viewport& viewport); // frames that reached the renderer
+    static uint64_t partsDrawn(const Viewport& viewport);  // calls that drew into the framebuffer
     static bool drawsIntoWindow(const Viewport& viewport); // a native child window, not only an FBO
 };
 
