@@ -8,6 +8,7 @@
 //    and first frame (target 1.2 x);
 //  - during both, the longest gap between two turns of the GUI event loop
 //    (target 50 ms): the load and the conversion must run off the GUI thread.
+// Times are medians of interleaved repetitions; the gap is the longest of all.
 //
 // xvfb-run -a -s "-screen 0 1920x1080x24" kvl_ui_toolkit_mesh_open_bench [google benchmark options];
 // run it from a Release build.
@@ -479,7 +480,7 @@ void MeasureControllerOpen(benchmark::State& state, EMeasuredSource kind)
     state.counters["after_close_busy_ms"] = runs > 0 ? leftoverMs / runs : 0.0;
     state.counters["longest_gap_ms"] = longest;
     state.counters["gap_began_ms"] = longestBegan;
-    g_longestGapMs[kind] = longest;
+    g_longestGapMs[kind] = std::max(g_longestGapMs[kind], longest); // the longest of all repetitions
 }
 
 void BM_ControllerOpenPackage(benchmark::State& state)
@@ -492,10 +493,27 @@ void BM_ControllerOpenObj(benchmark::State& state)
     MeasureControllerOpen(state, eObjSource);
 }
 
-BENCHMARK(BM_EngineOpenAndFirstFrame)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ControllerOpenPackage)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(BM_ServiceConvertObj)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ControllerOpenObj)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
+// The machine's own pace drifts by a third over a run (here, a shared VM):
+// each figure is the median of five repetitions, and the repetitions of the
+// measured opens and their baselines take turns (see main), so the drift
+// weighs on both alike.
+constexpr int kRepetitions = 5;
+BENCHMARK(BM_EngineOpenAndFirstFrame)
+    ->Iterations(3)
+    ->Repetitions(kRepetitions)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_ControllerOpenPackage)
+    ->Iterations(3)
+    ->Repetitions(kRepetitions)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+BENCHMARK(BM_ServiceConvertObj)->Iterations(3)->Repetitions(kRepetitions)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ControllerOpenObj)
+    ->Iterations(3)
+    ->Repetitions(kRepetitions)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 using GraphicsBench::RecordingReporter;
 
@@ -554,7 +572,12 @@ int main(int argc, char** argv)
         return 2;
     UsePrivateHome(home);
     QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    // Repetitions interleaved unless the command line says otherwise.
+    std::vector<char*> arguments(argv, argv + argc);
+    static char interleaved[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleaved);
+    int argumentCount = int(arguments.size());
+    benchmark::Initialize(&argumentCount, arguments.data());
     if (GetYgsCtrl()->Initialize() != Mavix::Core::eQvmSuccess || !GetYgsCtrl()->isRenderingAvailable()) {
         std::printf("no OpenGL 3.3 context here: run under a display (xvfb-run -a)\n");
         return 2;
