@@ -6,11 +6,13 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QRegularExpression>
 #include <QThread>
 
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <future>
 #include <numeric>
 #include <stdexcept>
@@ -120,6 +122,43 @@ void WorkerAsyncRunsOnANamedThreadOfItsPool()
         ASSERT_TRUE(Testing::waitForIdle(qos, kTimeoutMs));
     }
 }
+
+#ifdef __linux__
+// The calling thread's nice value, field 19 of its stat line; the name in
+// field 2 may hold blanks, so counting starts after its last ')'.
+int NiceOfThisThread()
+{
+    QFile stat(QStringLiteral("/proc/thread-self/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return INT_MIN;
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 16 ? fields[16].toInt() : INT_MIN;
+}
+
+// A load spread over every core must leave the GUI thread its turn: the
+// pools' threads run below it, and so do the threads they start.
+void PoolThreadsRunBelowTheMainThread()
+{
+    const int mainNice = NiceOfThisThread();
+    ASSERT_NE(mainNice, INT_MIN);
+    for (EQualityOfService qos : {eQoSUserInitiated, eQoSBackground}) {
+        std::promise<std::pair<int, int>> seen;
+        ASSERT_TRUE(dispatchAsync(
+            [&] {
+                int started = INT_MIN;
+                std::thread([&] { started = NiceOfThisThread(); }).join();
+                seen.set_value({NiceOfThisThread(), started});
+            },
+            qos));
+        const auto [poolNice, startedNice] = seen.get_future().get();
+        EXPECT_GT(poolNice, mainNice) << "quality of service " << int(qos);
+        EXPECT_EQ(startedNice, poolNice) << "quality of service " << int(qos);
+        EXPECT_EQ(NiceOfThisThread(), mainNice);
+        ASSERT_TRUE(Testing::waitForIdle(qos, kTimeoutMs));
+    }
+}
+#endif
 
 void MainSyncOnMainRunsInline()
 {
@@ -238,6 +277,9 @@ const DispatchCase kDispatchCases[] = {
     {"WorkerSyncToOwnClassRunsInlineThreeDeep", &WorkerSyncToOwnClassRunsInlineThreeDeep},
     {"ThrowingJobIsLoggedAndTheQueueGoesOn", &ThrowingJobIsLoggedAndTheQueueGoesOn},
     {"EmptyJobsAndUnknownClassesAreRefused", &EmptyJobsAndUnknownClassesAreRefused},
+#ifdef __linux__
+    {"PoolThreadsRunBelowTheMainThread", &PoolThreadsRunBelowTheMainThread},
+#endif
 };
 
 class DispatchTest : public ::testing::TestWithParam<DispatchCase> {

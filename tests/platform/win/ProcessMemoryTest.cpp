@@ -6,7 +6,13 @@
 #include <QProcess>
 #include <QStringList>
 
-#ifndef _WIN32
+#include <thread>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -76,6 +82,31 @@ TEST(ProcessMemoryTest, InvalidPidsGiveNothing)
 {
     for (int64_t pid : {int64_t{0}, int64_t{-1}, int64_t{-12345}})
         EXPECT_FALSE(SampleProcessMemory(pid).has_value()) << pid;
+}
+
+} // namespace
+
+namespace {
+
+// A thread that lowers itself runs below the thread that started it, which
+// stays as it was; a thread it then starts inherits the lower priority.
+TEST(ThreadPriority, ALoweredThreadRunsBelowItsStarterAndPassesThatOn)
+{
+    bool lowered = false;
+    bool inheritedSame = false;
+    std::thread([&] {
+        lowered = Kvl::Platform::LowerCurrentThreadPriority();
+#ifdef __linux__
+        const int own = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)));
+        int child = 0;
+        std::thread([&] { child = getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid))); }).join();
+        inheritedSame = child == own && own > getpriority(PRIO_PROCESS, static_cast<id_t>(getpid()));
+#else
+        inheritedSame = GetThreadPriority(GetCurrentThread()) == THREAD_PRIORITY_BELOW_NORMAL;
+#endif
+    }).join();
+    EXPECT_TRUE(lowered);
+    EXPECT_TRUE(inheritedSame);
 }
 
 } // namespace

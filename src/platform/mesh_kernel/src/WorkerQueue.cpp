@@ -3,6 +3,8 @@
 #include "GuardedJob.h"
 #include "SyncCompletion.h"
 
+#include <Kvl/Platform/ProcessInfo.h>
+
 #include <QRunnable>
 #include <QString>
 #include <QThread>
@@ -147,6 +149,9 @@ void WorkerQueue::NameCurrentThread()
     tThreadNamed = true;
     const int number = ++m_threadsNamed;
     QThread::currentThread()->setObjectName(QStringLiteral("mvx-qos%1-%2").arg(static_cast<int>(m_qos)).arg(number));
+    // A load or a check spreads over every core; below the GUI thread, the
+    // pool's threads (and those they start) leave it its turn at once.
+    Kvl::Platform::LowerCurrentThreadPriority();
 }
 
 } // namespace Mavix::Core

@@ -2,10 +2,14 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace Kvl::Platform {
@@ -80,6 +84,18 @@ std::optional<ProcessMemory> SampleProcessMemory(int64_t pid)
     if (!peak || !faults)
         return std::nullopt;
     return ProcessMemory{*peak, *faults};
+}
+
+bool LowerCurrentThreadPriority()
+{
+    // On Linux the nice value belongs to each thread, addressed by its id.
+    constexpr int kSteps = 5;
+    const auto thread = static_cast<id_t>(syscall(SYS_gettid));
+    errno = 0;
+    const int current = getpriority(PRIO_PROCESS, thread);
+    if (current == -1 && errno != 0)
+        return false;
+    return setpriority(PRIO_PROCESS, thread, std::min(current + kSteps, 19)) == 0;
 }
 
 } // namespace Kvl::Platform

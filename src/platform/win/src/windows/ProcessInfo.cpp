@@ -41,4 +41,9 @@ std::optional<ProcessMemory> SampleProcessMemory(int64_t pid)
     return result;
 }
 
+bool LowerCurrentThreadPriority()
+{
+    return SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL) != 0;
+}
+
 } // namespace Kvl::Platform

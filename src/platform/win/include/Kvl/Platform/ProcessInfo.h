@@ -20,4 +20,10 @@ struct ProcessMemory {
 // process is gone, not accessible, or (as a zombie) has no figures left.
 KVL_PLATFORM_WIN_EXPORT std::optional<ProcessMemory> SampleProcessMemory(int64_t pid);
 
+// Puts the calling thread below the threads that serve the user at once (the
+// GUI thread), so that work spread over every core leaves the GUI thread its
+// turn: the thread's own nice value rises by a few steps (threads it starts
+// inherit it), on Windows it goes below normal. False when the OS refuses.
+KVL_PLATFORM_WIN_EXPORT bool LowerCurrentThreadPriority();
+
 } // namespace Kvl::Platform
