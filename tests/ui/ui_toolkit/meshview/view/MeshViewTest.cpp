@@ -14,9 +14,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QSettings>
 #include <QSize>
 #include <QSizeF>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -338,10 +340,18 @@ TEST(MeshViewTest, AFailedThumbnailGivesNothingAndLeavesNoFile)
 {
     if (Mavix::Graphics::GetYgsCtrl()->isRenderingAvailable())
         GTEST_SKIP() << "rendering is available here; the display test covers thumbnails";
+    // A temporary folder of its own: tests running beside this one use the shared one.
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QByteArray sharedTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
     MeshView view;
-    const QStringList before = QDir::temp().entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     EXPECT_EQ(view.generateThumbnail(), nullptr);
-    EXPECT_EQ(QDir::temp().entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    if (sharedTemp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", sharedTemp);
 }
 
 TEST(MeshViewTest, AControllerOfAnotherKindIsIgnored)
