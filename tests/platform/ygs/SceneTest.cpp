@@ -83,6 +83,29 @@ TEST_F(SceneTest, LoadReportsTheSequenceAndEntersTheModel)
     EXPECT_FALSE(scene->isDirty());
 }
 
+// The model enters the scene with its boundary loops: the open grid's one
+// border is known from the report that it is ready to show.
+TEST_F(SceneTest, ALoadedModelComesWithItsBoundaryLoops)
+{
+    Recorder recorder;
+    std::atomic<int> loopsWhenReady{-1};
+    const Mavix::Graphics::SceneCallback record = recorder.callback();
+    scene->loadModel(
+        [&](QvmScene* loading, int modelId, Mavix::IO::MeshStatus code, float value) {
+            if (code == Mavix::IO::eMeshReadyToShow)
+                if (auto* model = dynamic_cast<QvmModel*>(loading->getMainModel()))
+                    loopsWhenReady = model->borderInfo()->IsInitialized() ? int(model->borderInfo()->holeCount()) : -2;
+            record(loading, modelId, code, value);
+        },
+        gridPath);
+    ASSERT_TRUE(recorder.waitForFinal());
+    EXPECT_EQ(loopsWhenReady.load(), 1);
+    auto* model = dynamic_cast<QvmModel*>(scene->getMainModel());
+    ASSERT_NE(model, nullptr);
+    ASSERT_EQ(model->borderInfo()->loops().size(), 1u);
+    EXPECT_EQ(model->borderInfo()->loops().front().size(), 16u); // the 4 x 4 grid's rim
+}
+
 TEST_F(SceneTest, WriteReportsProgressThenSavedAndRoundTrips)
 {
     Recorder load;

@@ -1,6 +1,7 @@
 #include "YgsLog.h"
 #include "model/ModelHolder.h"
 #include "scene/SceneRegistry.h"
+#include "tools/BorderInfoTool.h"
 
 #include <Mavix/Core/Dispatch.h>
 #include <Mavix/Graphics/ISceneNode.h>
@@ -280,6 +281,13 @@ MeshStatus QvmScenePrivate::loadInto(const std::shared_ptr<LoadJob>& job, const 
         data->sourcePath = path;
 
     AutoPtr<QvmModel> model = QvmModel::create(data);
+    // The boundary loops come with the load, while nothing else reads the
+    // mesh: asked for later, their record waits for the first frame's arrays,
+    // which hold the mesh for a long while on a big model.
+    {
+        std::unique_lock<std::shared_mutex> lock(model->holder()->mutex);
+        model->borderInfo()->setLoops(BorderInfoTool::BoundaryLoops(data->mesh));
+    }
     std::vector<AutoPtr<ARenderNode>> replaced;
     {
         std::lock_guard<std::recursive_mutex> lock(mutex);
