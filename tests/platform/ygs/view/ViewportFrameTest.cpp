@@ -34,6 +34,30 @@ protected:
     static void TearDownTestSuite() { GlContext::ReleaseSharedResources(); }
 };
 
+// A 64 x 64 view of a 320 000-face grid, drawn until a frame shows it.
+struct BigMeshView {
+    static Hwx::Objects::AutoPtr<QvmScene> SceneOf(QvmModel* model)
+    {
+        Hwx::Objects::AutoPtr<QvmScene> scene = new QvmScene();
+        scene->addSceneItem(model, eSceneItemModel);
+        return scene;
+    }
+    BigMeshView()
+        : model(QvmModel::create(YgsTest::MakeGrid(400))), scene(SceneOf(model.get())), viewport(64, 64, 0, scene.get())
+    {
+        viewport.cameraController()->fitToScene(0.9f, Mavix::Objects::Vector3<double>(), true);
+        clock.start();
+        while (!viewport.lastFrameShowsCurrentMeshes() && clock.elapsed() < 20000) {
+            viewport.renderSettingController()->requestRedraw();
+            QCoreApplication::processEvents();
+        }
+    }
+    Hwx::Objects::AutoPtr<QvmModel> model;
+    Hwx::Objects::AutoPtr<QvmScene> scene;
+    Viewport viewport;
+    QElapsedTimer clock; // a guard against a hang, it times nothing
+};
+
 QColor Near(const QImage& image, int x, int y)
 {
     return image.pixelColor(x, y);
@@ -110,17 +134,8 @@ TEST_F(ViewportFrameTest, ANativeWindowGetsAChildWindowThatIsDrawnOnRequest)
 // frame meanwhile finishes it.
 TEST_F(ViewportFrameTest, AFrameOfABigMeshIsShownOnlyWhole)
 {
-    Hwx::Objects::AutoPtr<QvmScene> scene = new QvmScene();
-    Hwx::Objects::AutoPtr<QvmModel> model = QvmModel::create(YgsTest::MakeGrid(400)); // 320 000 faces
-    scene->addSceneItem(model.get(), eSceneItemModel);
-    Viewport viewport(64, 64, 0, scene.get());
-    viewport.cameraController()->fitToScene(0.9f, Mavix::Objects::Vector3<double>(), true);
-    QElapsedTimer clock; // a guard against a hang, it times nothing
-    clock.start();
-    while (!viewport.lastFrameShowsCurrentMeshes() && clock.elapsed() < 20000) {
-        viewport.renderSettingController()->requestRedraw();
-        QCoreApplication::processEvents();
-    }
+    BigMeshView view;
+    Viewport& viewport = view.viewport;
     ASSERT_TRUE(viewport.lastFrameShowsCurrentMeshes()) << "the mesh is never drawn";
     const QImage whole = viewport.grabFrame();
 
@@ -161,17 +176,9 @@ TEST_F(ViewportFrameTest, AFrameOfABigMeshIsShownOnlyWhole)
 // the frame, begins the next frame in the next turn.
 TEST_F(ViewportFrameTest, ATurnThatDrewALongPartDrawsNoOther)
 {
-    Hwx::Objects::AutoPtr<QvmScene> scene = new QvmScene();
-    Hwx::Objects::AutoPtr<QvmModel> model = QvmModel::create(YgsTest::MakeGrid(400));
-    scene->addSceneItem(model.get(), eSceneItemModel);
-    Viewport viewport(64, 64, 0, scene.get());
-    viewport.cameraController()->fitToScene(0.9f, Mavix::Objects::Vector3<double>(), true);
-    QElapsedTimer clock; // a guard against a hang, it times nothing
-    clock.start();
-    while (!viewport.lastFrameShowsCurrentMeshes() && clock.elapsed() < 20000) {
-        viewport.renderSettingController()->requestRedraw();
-        QCoreApplication::processEvents();
-    }
+    BigMeshView view;
+    Viewport& viewport = view.viewport;
+    const QElapsedTimer& clock = view.clock;
     ASSERT_TRUE(viewport.lastFrameShowsCurrentMeshes()) << "the mesh is never drawn";
 
     SetFrameTurnBudgetMs(1e-6); // every part uses up its turn
