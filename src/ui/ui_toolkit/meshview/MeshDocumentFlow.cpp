@@ -661,7 +661,25 @@ void MeshDocumentFlow::conversionEnded(MeshViewController& controller, const Req
 bool MeshDocumentFlow::cancel(MeshViewController& controller)
 {
     const RequestPtr request = controller.d->io.ioRequest;
-    if (!request || request->cancelled || request->ended)
+    if (!request || request->cancelled)
+        return false;
+    // The load has ended and waits for the check's verdict: its model goes
+    // unseen and the controller is free at once; the verdict is ignored.
+    if (request->endHeld) {
+        request->cancelled = true;
+        const Document held = request->heldDocument;
+        request->endHeld = false;
+        request->heldDocument.reset();
+        QPointer<MeshViewController> guard(&controller);
+        closeFailedDocument(controller, held);
+        if (!guard)
+            return true;
+        releaseSceneLock(controller);
+        hideBusy(controller, *request);
+        finishRequest(controller, request);
+        return true;
+    }
+    if (request->ended)
         return false;
     request->cancelled = true;
     if (request->kind == MeshDocumentRequest::EKind::eConversion
@@ -669,7 +687,7 @@ bool MeshDocumentFlow::cancel(MeshViewController& controller)
         hideBusy(controller, *request);
         return true;
     }
-    // The check only reads the package: the controller is free at once.
+    // Still waiting for the notice: nothing has begun, the controller is free at once.
     if (request->stage == MeshDocumentRequest::EStage::eChecking) {
         hideBusy(controller, *request);
         finishRequest(controller, request);
