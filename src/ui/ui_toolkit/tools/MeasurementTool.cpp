@@ -174,11 +174,16 @@ void MeasurementTool::DrawMarker(const Mavix::Objects::Vector3<float>& point,
 
 void MeasurementTool::placeMarker(Mavix::Graphics::QvmMeshNode* loaded, bool ok, const MarkerRequest& request)
 {
-    if (request.generation != m_generation || request.scene.get() != getScene3D()) {
+    if (request.generation != m_generation) {
         loaded->ReleaseRef();
         return;
     }
+    // Counted off even when dropped, or the next clicks would wait for it.
     --m_pendingMarkers;
+    if (request.scene.get() != getScene3D()) {
+        loaded->ReleaseRef();
+        return;
+    }
     const Hwx::vec4<float> color = Kvl::Utilities::Conversion::ToColor4(m_markerColor);
     Mavix::Graphics::QvmGraphicsNode* marker = loaded;
     if (ok) {

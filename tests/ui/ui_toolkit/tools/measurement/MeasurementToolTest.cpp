@@ -348,6 +348,15 @@ TEST_F(MeasurementTool_, AMarkerLoadingWhenTheViewChangesSceneIsDropped)
     EXPECT_EQ(markersInScene(), 0u);
     EXPECT_TRUE(other->items(Mavix::Graphics::eSceneItemDisplayAid).empty());
     EXPECT_TRUE(tool->Markers().empty());
+
+    // The dropped marker is not waited for: back on the model, two clicks measure.
+    view->setScene3D(scene.get());
+    click(pixelOf({-0.5, 0, 0}));
+    SettleLoads();
+    click(pixelOf({0.5, 0, 0}));
+    SettleLoads();
+    EXPECT_EQ(tool->Markers().size(), 2u);
+    EXPECT_NE(tool->Link(), nullptr);
 }
 
 TEST_F(MeasurementTool_, AMarkerLoadingWhenTheToolIsDestroyedIsDropped)
