@@ -168,6 +168,7 @@ private:
     GLuint m_emptyVertexArray = 0;
     GLuint m_streamBuffer = 0; // transient geometry: the pivot widget
     GLuint m_streamVertexArray = 0;
+    GLfloat m_lineWidths[2] = {1.0f, 1.0f}; // the widths the context draws lines with
     GLuint m_backgroundTexture = 0;
     qint64 m_backgroundKey = 0;
     std::unordered_map<uint64_t, VertexArray> m_vertexArrays; // by upload serial
@@ -225,6 +226,14 @@ bool SceneRendererPrivate::initialize(QString* error)
     gl->glGenVertexArrays(1, &m_emptyVertexArray);
     gl->glGenVertexArrays(1, &m_streamVertexArray);
     gl->glGenBuffers(1, &m_streamBuffer);
+    // Fixed for the context's life: asked once, not for every line drawn.
+    gl->glGetFloatv(GL_ALIASED_LINE_WIDTH_RANGE, m_lineWidths);
+    // A forward-compatible context refuses every width above 1 whatever the range says.
+    GLint flags = 0;
+    gl->glGetIntegerv(GL_CONTEXT_FLAGS, &flags);
+    if ((flags & GL_CONTEXT_FLAG_FORWARD_COMPATIBLE_BIT) != 0)
+        m_lineWidths[1] = 1.0f;
+    m_lineWidths[1] = std::max(m_lineWidths[0], m_lineWidths[1]);
     initialized = true;
     return true;
 }
@@ -780,14 +789,7 @@ void SceneRendererPrivate::drawNode(const ARenderNode& node, const FrameCamera& 
         gl->glEnable(GL_BLEND);
     const bool isLine = gpu->primitive == GL_LINES || gpu->primitive == GL_LINE_STRIP || gpu->primitive == GL_LINE_LOOP;
     if (isLine) {
-        GLfloat range[2] = {1.0f, 1.0f};
-        gl->glGetFloatv(GL_ALIASED_LINE_WIDTH_RANGE, range);
-        // A forward-compatible context refuses every width above 1 whatever the range says.
-        GLint flags = 0;
-        gl->glGetIntegerv(GL_CONTEXT_FLAGS, &flags);
-        if ((flags & GL_CONTEXT_FLAG_FORWARD_COMPATIBLE_BIT) != 0)
-            range[1] = 1.0f;
-        gl->glLineWidth(std::clamp(node.lineWidth(), range[0], range[1]));
+        gl->glLineWidth(std::clamp(node.lineWidth(), m_lineWidths[0], m_lineWidths[1]));
     }
     if (takeDraw()) {
         if (gpu->indexed)
