@@ -69,10 +69,10 @@ constexpr Text ACTIONS_GROUP_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Ac
 constexpr Text TOOLS_GROUP_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Tools")};
 constexpr Text DYNAMIC_TOOLS_GROUP_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Dynamic tools")};
 
-constexpr Text TAG_FLYOUT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "flyout")};
-constexpr Text TAG_MESH{QT_TRANSLATE_NOOP("Kvl::Resource::String", "mesh")};
-constexpr Text TAG_EDIT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "edit")};
-constexpr Text TAG_DOCUMENT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "document")};
+const QString TAG_FLYOUT = QStringLiteral("flyout");     // a command tag: a lookup key, never translated
+const QString TAG_MESH = QStringLiteral("mesh");         // a command tag: a lookup key, never translated
+const QString TAG_EDIT = QStringLiteral("edit");         // a command tag: a lookup key, never translated
+const QString TAG_DOCUMENT = QStringLiteral("document"); // a command tag: a lookup key, never translated
 
 const QString WIDGET_PROPERTY_ISFLYOUT = QStringLiteral("isFlyout");
 
@@ -167,8 +167,8 @@ constexpr Text SAVE_AS_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "S
 constexpr Text SAVE_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Save")};
 constexpr Text DONT_SAVE_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Don't Save")};
 constexpr Text SAVE_FILE_AS_DIALOG_TITLE{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Save File As")};
-constexpr Text TAG_NAVIGATION{QT_TRANSLATE_NOOP("Kvl::Resource::String", "navigation")};
-constexpr Text TAG_SELECTION{QT_TRANSLATE_NOOP("Kvl::Resource::String", "selection")};
+const QString TAG_NAVIGATION = QStringLiteral("navigation"); // a command tag: a lookup key, never translated
+const QString TAG_SELECTION = QStringLiteral("selection");   // a command tag: a lookup key, never translated
 const QString COMMAND_TOOLPANEL_GROUP_OPTIONS = QStringLiteral("options");
 const QString COMMAND_TOOLPANEL_GROUP_VISUALIZATION = QStringLiteral("visualization");
 const QString COMMAND_TOOLPANEL_GROUP_NAVIGATION = QStringLiteral("navigation");

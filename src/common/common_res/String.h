@@ -120,10 +120,10 @@ KVL_COMMON_RES_EXPORT extern const Text TOOLS_GROUP_TEXT;
 KVL_COMMON_RES_EXPORT extern const Text DYNAMIC_TOOLS_GROUP_TEXT;
 
 // Command tags (translated).
-KVL_COMMON_RES_EXPORT extern const Text TAG_FLYOUT;
-KVL_COMMON_RES_EXPORT extern const Text TAG_MESH;
-KVL_COMMON_RES_EXPORT extern const Text TAG_EDIT;
-KVL_COMMON_RES_EXPORT extern const Text TAG_DOCUMENT;
+KVL_COMMON_RES_EXPORT extern const QString TAG_FLYOUT;
+KVL_COMMON_RES_EXPORT extern const QString TAG_MESH;
+KVL_COMMON_RES_EXPORT extern const QString TAG_EDIT;
+KVL_COMMON_RES_EXPORT extern const QString TAG_DOCUMENT;
 
 // Name of the dynamic bool property marking a flyout and the widgets inside it.
 KVL_COMMON_RES_EXPORT extern const QString WIDGET_PROPERTY_ISFLYOUT;
@@ -211,8 +211,8 @@ KVL_COMMON_RES_EXPORT extern const Text DONT_SAVE_BUTTON_TEXT;
 KVL_COMMON_RES_EXPORT extern const Text SAVE_FILE_AS_DIALOG_TITLE;
 
 // Tags of the navigation and selection commands (translated).
-KVL_COMMON_RES_EXPORT extern const Text TAG_NAVIGATION;
-KVL_COMMON_RES_EXPORT extern const Text TAG_SELECTION;
+KVL_COMMON_RES_EXPORT extern const QString TAG_NAVIGATION;
+KVL_COMMON_RES_EXPORT extern const QString TAG_SELECTION;
 
 // Ids and base group names of the mesh view's command bars, and the tool tips
 // of its tool-panel and action-panel bars (translated).

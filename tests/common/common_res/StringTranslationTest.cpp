@@ -74,6 +74,18 @@ TEST_F(StringTranslationTest, IdsStayFixed)
     EXPECT_EQ(Str::COMMAND_TOOLPANEL_GROUP_ID, QStringLiteral("toolpanel"));
 }
 
+// Command tags key the command contexts: a catalogue that happens to
+// translate the same words leaves them as they are.
+TEST(StringTagTest, CommandTagsAreNeverTranslated)
+{
+    TableTranslator translator({{QStringLiteral("edit"), QStringLiteral("bearbeiten")},
+                                {QStringLiteral("selection"), QStringLiteral("Auswahl")}});
+    ASSERT_TRUE(QCoreApplication::installTranslator(&translator));
+    EXPECT_EQ(Str::TAG_EDIT, QStringLiteral("edit"));
+    EXPECT_EQ(Str::TAG_SELECTION, QStringLiteral("selection"));
+    QCoreApplication::removeTranslator(&translator);
+}
+
 TEST(StringTranslationRemovedTest, TextsReturnToEnglishOnceTheTranslatorIsRemoved)
 {
     TableTranslator translator({{QStringLiteral("Cancel"), QStringLiteral("Abbrechen")}});

@@ -95,7 +95,7 @@ void BeginSavingNotice(MeshViewController& controller, MeshViewControllerIOState
 {
     // Built before the lock: reading the commands never waits for the end.
     Kvl::UiBase::CommandContext saving;
-    for (const QString tag : {Kvl::Resource::String::TAG_DOCUMENT, Kvl::Resource::String::TAG_EDIT}) {
+    for (const QString& tag : {Kvl::Resource::String::TAG_DOCUMENT, Kvl::Resource::String::TAG_EDIT}) {
         for (Kvl::UiBase::CommandBase* command : controller.findCommands(tag))
             saving.overwrite(command->commandId(), Kvl::UiBase::CommandState());
     }
