@@ -208,16 +208,17 @@ ConfigFile::EReadResult ConfigFile::Read(const QString& path, QString* detail)
         *detail = QStringLiteral("%1 does not exist or is not a file").arg(path);
         return eReadInvalid;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *detail = QStringLiteral("%1: %2").arg(path, file.errorString());
+    QByteArray bytes;
+    QString reason;
+    if (!XmlSupport::ReadWholeFile(path, &bytes, &reason)) {
+        *detail = QStringLiteral("%1: %2").arg(path, reason);
         return eReadSystemFailed;
     }
     ConfigFile candidate;
     candidate.m_path = info.absoluteFilePath();
     candidate.m_folder = info.absolutePath();
     QString text;
-    if (!XmlSupport::DecodeUtf8(file.readAll(), &text, &candidate.m_byteOrderMark, detail))
+    if (!XmlSupport::DecodeUtf8(bytes, &text, &candidate.m_byteOrderMark, detail))
         return eReadMalformed;
     const EReadResult result = candidate.Parse(text, detail);
     if (result == eReadOk)

@@ -63,15 +63,12 @@ bool SettingsStore::ReadEntry(QXmlStreamReader& reader, QString* reason)
 
 bool SettingsStore::ReadFile(const QString& path, QString* reason)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *reason = file.errorString();
+    QByteArray bytes;
+    if (!XmlSupport::ReadWholeFile(path, &bytes, reason))
         return false;
-    }
     QString text;
     bool hadByteOrderMark = false;
-    if (!XmlSupport::DecodeUtf8(file.readAll(), &text, &hadByteOrderMark, reason)
-        || !XmlSupport::IsWellFormed(text, reason))
+    if (!XmlSupport::DecodeUtf8(bytes, &text, &hadByteOrderMark, reason) || !XmlSupport::IsWellFormed(text, reason))
         return false;
 
     QXmlStreamReader reader(text);

@@ -1,5 +1,7 @@
 #include "XmlSupport.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTextCodec>
 #include <QXmlStreamReader>
@@ -28,6 +30,31 @@ bool IsUtf8Name(const QString& encoding)
 }
 
 } // namespace
+
+bool ReadWholeFile(const QString& path, QByteArray* bytes, QString* reason)
+{
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        *reason = QStringLiteral("it is not a regular file");
+        return false;
+    }
+    if (info.size() > kMostFileBytes) {
+        *reason = QStringLiteral("it is larger than %1 bytes").arg(kMostFileBytes);
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *reason = file.errorString();
+        return false;
+    }
+    // Read at most one byte beyond the budget: a file that grew meanwhile is refused too.
+    *bytes = file.read(kMostFileBytes + 1);
+    if (bytes->size() > kMostFileBytes) {
+        *reason = QStringLiteral("it is larger than %1 bytes").arg(kMostFileBytes);
+        return false;
+    }
+    return true;
+}
 
 bool DecodeUtf8(const QByteArray& bytes, QString* text, bool* hadByteOrderMark, QString* reason)
 {

@@ -10,6 +10,13 @@ class QXmlStreamReader;
 // which is also how QXmlStreamReader counts them for text it is given as a QString.
 namespace Kvl::Services::XmlSupport {
 
+// Configuration and settings files are a few kilobytes; a bigger one (or a
+// device, a pipe) is refused before anything is read.
+constexpr qint64 kMostFileBytes = 4 * 1024 * 1024;
+
+// The bytes of a regular file of at most kMostFileBytes; false with a reason otherwise.
+bool ReadWholeFile(const QString& path, QByteArray* bytes, QString* reason);
+
 // Decodes UTF-8 (a leading byte-order mark is dropped and reported). False
 // with a reason for invalid bytes or an XML declaration naming another encoding.
 bool DecodeUtf8(const QByteArray& bytes, QString* text, bool* hadByteOrderMark, QString* reason);

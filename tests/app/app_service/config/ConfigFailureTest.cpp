@@ -59,6 +59,11 @@ const FailureCase kFailures[] = {
      "Failed to read UI configuration."},
     {"MalformedMiscStore", ConfigText(kGoodStores), kGoodStore, "<settings version=\"1\">",
      "Failed to read misc configuration."},
+    // Sound XML, yet far bigger than any configuration: refused before it is read.
+    {"HugeFile", ConfigText(kLimit) + QByteArray(5 * 1024 * 1024, ' '), "", "", "Failed to read system configuration."},
+    {"HugeUiStore", ConfigText(kGoodStores),
+     StoreText("<setting key=\"k\">1</setting>") + QByteArray(5 * 1024 * 1024, ' '), kGoodStore,
+     "Failed to read UI configuration."},
 };
 
 class ConfigFailureTest : public ConfigFolderTest, public ::testing::WithParamInterface<FailureCase> {
