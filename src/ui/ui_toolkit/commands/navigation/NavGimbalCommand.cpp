@@ -57,21 +57,15 @@ bool NavGimbalCommand::onExecuteAsync(bool checked)
 }
 
 // A gimbal shown before is replaced, never kept beside the new one; it goes
-// once the new one is made.
+// once the new one is made. Its screen size is measured where it stands, so
+// it is placed first.
 void NavGimbalCommand::showGimbal(Kvl::UiWidget::Widget3DEventHandler* handler)
 {
-    NavGimbalWidget* made = NavGimbalWidget::createWidget3D(handler, Mavix::Graphics::eSceneItemManipulator);
-    if (made != m_gimbal) {
-        NavGimbalWidget* old = m_gimbal;
-        m_gimbal = made;
-        delete old;
-    }
+    NavGimbalWidget* old = m_gimbal;
+    m_gimbal = NavGimbalWidget::createWidget3D(handler, Mavix::Graphics::eSceneItemManipulator);
+    delete old;
     m_gimbal->setCamera(getCameraController());
-    sizeGimbal();
     placeGimbal();
-    // The size was measured where a new gimbal starts, at the origin; far from
-    // it the rings would come out at a size of that distance's, or none.
-    // Measured again where the gimbal now stands.
     sizeGimbal();
 }
 
