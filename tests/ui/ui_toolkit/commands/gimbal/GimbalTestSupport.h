@@ -2,6 +2,7 @@
 
 // A shown mesh view of a real controller whose 3D widget handler can be made
 // anew, and the geometry the gimbal tests compare against.
+#include "../../support/MainQueueSettle.h"
 #include "../../tools/CameraToolTestSupport.h"
 
 #include <Hwx/Objects/SBox3.h>
@@ -34,13 +35,6 @@ public:
     using MeshViewController::remove3DHandlers;
 };
 
-// Runs the main queue a while: command contexts and repaints are applied there.
-inline void Settle()
-{
-    for (int round = 0; round < 20; ++round)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
 inline Vec3f Unit(const Vec3f& v)
 {
     return v / v.length();
@@ -67,7 +61,7 @@ protected:
     void TearDown() override
     {
         delete view;
-        Settle();
+        Testing::settle();
     }
 
     void setUpView(int width, int height, bool withBunny)
@@ -77,7 +71,7 @@ protected:
         view->resize(width, height);
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
-        Settle();
+        Testing::settle();
         if (withBunny) {
             scene = CameraToolTest::BunnyScene();
             ASSERT_TRUE(scene);
@@ -85,7 +79,7 @@ protected:
             camera()->fitToScene(1.0f, Vec3d(0, 0, 0), true);
         }
         controller->resetContext();
-        Settle();
+        Testing::settle();
     }
 
     // As a document's scene is shown: the handler and the observers follow
@@ -97,7 +91,7 @@ protected:
         controller->add3DHandlers();
         controller->addMeshObservers();
         controller->resetContext();
-        Settle();
+        Testing::settle();
     }
 
     Mavix::Graphics::CameraController* camera() const { return view->getCameraController(); }

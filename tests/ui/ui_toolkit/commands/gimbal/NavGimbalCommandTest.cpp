@@ -131,7 +131,7 @@ TEST_F(GimbalCommandTest, ResizingLeavesAShownGimbalShowingItAgainSizesItAnew)
     const Vec3f placed = shown->getPosition();
     const float scale = shown->getScale();
     view->resize(400, 300);
-    Settle();
+    Testing::settle();
     ASSERT_EQ(gimbal(), shown);
     EXPECT_EQ(gimbal()->getPosition(), placed);
     EXPECT_EQ(gimbal()->getScale(), scale);

@@ -232,7 +232,7 @@ TEST_F(GimbalDisplayTest, TheGimbalIsDrawnWhereItStandsAndLeavesWithItsKey)
     ASSERT_FALSE(bare.isNull());
 
     QTest::keyClick(view, Qt::Key_G);
-    Settle();
+    Testing::settle();
     ASSERT_TRUE(command()->isChecked());
     ASSERT_NE(gimbal(), nullptr);
     EXPECT_LT(Distance(gimbal()->getPosition(), centre), 1e-4f);
@@ -271,7 +271,7 @@ TEST_F(GimbalDisplayTest, TheGimbalIsDrawnWhereItStandsAndLeavesWithItsKey)
     EXPECT_LE(ColourDistance(shown.pixel(5, 5), bare.pixel(5, 5)), 6);
 
     QTest::keyClick(view, Qt::Key_G);
-    Settle();
+    Testing::settle();
     EXPECT_FALSE(command()->isChecked());
     EXPECT_EQ(gimbal(), nullptr);
     const QImage gone = frame();
