@@ -50,14 +50,14 @@ QList<QFileInfo> EngineProgramsNamed(const QString& programFolder, const char* c
 
 // The same file, whether the folder was reached through a link or not; the
 // program itself may be a link (the engine is one program under many names).
+} // namespace
+
 QString ComparablePath(const QFileInfo& file)
 {
     const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
     const QString base = folder.isEmpty() ? file.absolutePath() : folder;
     return QDir::cleanPath(base + QLatin1Char('/') + file.fileName());
 }
-
-} // namespace
 
 BatchEnvironment BatchEnvironment::ForThisProgram()
 {

@@ -56,6 +56,10 @@ struct BatchEnvironment {
 QList<QFileInfo> EnginePrograms(const QString& programFolder);
 bool IsEngineProgram(const QFileInfo& program, const QString& programFolder);
 
+// The file's path with its folder resolved (links followed) where it exists:
+// two names of one file compare equal even before the file is made.
+QString ComparablePath(const QFileInfo& file);
+
 // The nine chain programs in chain order.
 QList<QFileInfo> EngineChainPrograms(const QString& programFolder);
 // Appends "<absolute path> is missing!\n" for each chain program that does not

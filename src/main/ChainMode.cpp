@@ -42,14 +42,6 @@ QString UniqueSibling(const QString& path, const char* suffix)
                                        + QUuid::createUuid().toString(QUuid::WithoutBraces) + QLatin1String(suffix));
 }
 
-// The same file, whether its folder was reached through a link or not.
-QString ComparablePath(const QString& path)
-{
-    const QFileInfo file(path);
-    const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
-    return QDir::cleanPath((folder.isEmpty() ? file.absolutePath() : folder) + QLatin1Char('/') + file.fileName());
-}
-
 // The integer in the starter's segment; the chain looks it up and never makes it.
 class ChainProgress {
 public:
