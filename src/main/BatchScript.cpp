@@ -76,8 +76,12 @@ QString QuoteScriptPath(const QString& path)
 {
     if (path.isEmpty())
         return {};
+    // The interpreter reads a backslash as a separator: where it is an
+    // ordinary character of a name, the path would name another file.
+    const bool backslashInName = QDir::separator() != QLatin1Char('\\');
     for (const QChar c : path)
-        if (c == QLatin1Char('"') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+        if (c == QLatin1Char('"') || c == QLatin1Char('\n') || c == QLatin1Char('\r')
+            || (backslashInName && c == QLatin1Char('\\')))
             return {};
     // Inside quotes only "%" still means something: it is doubled to stand for itself.
     QString quoted = QDir::toNativeSeparators(path);

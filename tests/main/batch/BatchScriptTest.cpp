@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                       QuoteCase{"/home/Jo Ann/My Programs/kelvra", "\"/home/Jo Ann/My Programs/kelvra\""},
                       QuoteCase{"/data/50%/kelvra", "\"/data/50%%/kelvra\""},
                       QuoteCase{"/data/a&b/kelvra", "\"/data/a&b/kelvra\""}, QuoteCase{"/data/\"x\"/kelvra", ""},
-                      QuoteCase{"/data/a\nb", ""}, QuoteCase{"", ""}));
+                      QuoteCase{"/data/a\nb", ""}, QuoteCase{"/data/a\\b/kelvra", ""}, QuoteCase{"", ""}));
 
 class TranslateScriptTest : public ::testing::Test {
 protected:
