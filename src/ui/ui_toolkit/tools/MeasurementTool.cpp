@@ -24,13 +24,6 @@ namespace {
 
 const wchar_t* const kThumbtackPath = L":resources/meshes/thumbtack.stl";
 
-Hwx::vec3<float> ToModel(const Hwx::Objects::ADevMatrix& m, const Hwx::vec3<float>& p)
-{
-    return Hwx::vec3<float>(p.x * m.M11 + p.y * m.M21 + p.z * m.M31 + m.M41,
-                            p.x * m.M12 + p.y * m.M22 + p.z * m.M32 + m.M42,
-                            p.x * m.M13 + p.y * m.M23 + p.z * m.M33 + m.M43);
-}
-
 } // namespace
 
 // What a marker load needs once it is back on the main thread.
@@ -235,12 +228,9 @@ double MeasurementTool::GetDistance()
     // A flattened placement has no model coordinates to measure in.
     if (!toModel.Invert())
         return 0.0;
-    const Hwx::vec3<float> a = ToModel(toModel, m_markers[0]->getPosition());
-    const Hwx::vec3<float> b = ToModel(toModel, m_markers[1]->getPosition());
-    const float dx = b.x - a.x;
-    const float dy = b.y - a.y;
-    const float dz = b.z - a.z;
-    return double(std::sqrt(dx * dx + dy * dy + dz * dz));
+    return double(
+        (toModel.TransformPoint(m_markers[1]->getPosition()) - toModel.TransformPoint(m_markers[0]->getPosition()))
+            .length());
 }
 
 } // namespace Kvl::UiToolkit

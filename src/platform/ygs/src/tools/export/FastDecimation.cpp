@@ -117,21 +117,6 @@ std::vector<uint32_t> originalCorners(const IndexedCopy& copy, const std::vector
     return corners;
 }
 
-void dropIsolatedVertices(Mesh& mesh)
-{
-    mesh.request_vertex_status();
-    mesh.request_edge_status();
-    mesh.request_face_status();
-    for (auto v : mesh.vertices()) {
-        if (mesh.is_isolated(v))
-            mesh.delete_vertex(v, false);
-    }
-    mesh.garbage_collection();
-    mesh.release_face_status();
-    mesh.release_edge_status();
-    mesh.release_vertex_status();
-}
-
 // The simplified faces over the surviving original vertices, kept in their
 // original order; the copies of vertices the repair of pinched edges needs
 // follow.
@@ -192,8 +177,10 @@ void rebuildMesh(IO::ModelData& data, const IndexedCopy& copy, const std::vector
             result.set_texcoord2D(h, splits[k]->uv);
         }
     }
-    if (refused)
-        dropIsolatedVertices(result);
+    if (refused) {
+        result.delete_isolated_vertices();
+        result.garbage_collection();
+    }
     data.mesh = std::move(result);
 }
 
