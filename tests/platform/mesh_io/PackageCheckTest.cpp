@@ -2,7 +2,10 @@
 #include "package/PackageInspector.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
+#include <QBuffer>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -156,6 +159,38 @@ TEST_P(PackageCheckDamage, IsFoundAsTheLoadFindsIt)
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PackageCheckDamage, ::testing::ValuesIn(ContentDamage()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A PNG of one pixel whose header claims `width` x `height`.
+QByteArray PngClaiming(quint32 width, quint32 height)
+{
+    QImage pixel(1, 1, QImage::Format_RGB32);
+    pixel.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    pixel.save(&buffer, "PNG");
+    // The signature (8), the IHDR chunk's length and type (8), then width and height.
+    for (int i = 0; i < 4; ++i) {
+        png[16 + i] = char(width >> (24 - 8 * i));
+        png[20 + i] = char(height >> (24 - 8 * i));
+    }
+    const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(png.constData() + 12), 17));
+    for (int i = 0; i < 4; ++i)
+        png[29 + i] = char(crc >> (24 - 8 * i));
+    return png;
+}
+
+TEST(PackageCheck, AnImageClaimingAHugeSizeIsRefusedUndecoded)
+{
+    EXPECT_TRUE(PackageInspector::decodes(PngClaiming(1, 1)));
+    EXPECT_TRUE(PackageInspector::decodes(MakeImage("PNG", 64, 32, 3)));
+    EXPECT_FALSE(PackageInspector::decodes(PngClaiming(20000, 20000)));
+    EXPECT_FALSE(PackageInspector::decodes(PngClaiming(16385, 16384)));
+    EXPECT_FALSE(PackageInspector::decodes(QByteArray("not an image")));
+    // The claimed size decides, before any decoding: a sound picture above the bound is refused.
+    EXPECT_TRUE(PackageInspector::decodes(MakeImage("PNG", 64, 32, 3), 64 * 32));
+    EXPECT_FALSE(PackageInspector::decodes(MakeImage("PNG", 64, 32, 3), 64 * 32 - 1));
+}
 
 TEST(PackageCheck, FindsNoDamageInSoundPackages)
 {

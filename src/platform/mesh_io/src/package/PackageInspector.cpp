@@ -6,7 +6,9 @@
 
 #include <Mavix/IO/ZipReader.h>
 
+#include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <QXmlStreamReader>
 
 namespace Mavix::IO::Package {
@@ -22,10 +24,16 @@ bool PackageInspector::isWellFormedXml(const QByteArray& text)
     return !reader.hasError() && sawElement;
 }
 
-bool PackageInspector::decodes(const QByteArray& image)
+bool PackageInspector::decodes(const QByteArray& image, int64_t mostPixels)
 {
-    QImage decoded;
-    return decoded.loadFromData(image) && !decoded.isNull();
+    QBuffer buffer;
+    buffer.setData(image);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty() || int64_t(size.width()) * size.height() > mostPixels)
+        return false;
+    const QImage decoded = reader.read();
+    return !decoded.isNull();
 }
 
 bool PackageInspector::isLegacy(const std::wstring& path)

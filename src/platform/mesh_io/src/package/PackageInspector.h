@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 
+#include <cstdint>
 #include <string>
 
 namespace Mavix::IO::Package {
@@ -25,7 +26,10 @@ public:
     // Whether the path holds a 1.x package (which is migrated, not judged).
     static bool isLegacy(const std::wstring& path);
     static bool isWellFormedXml(const QByteArray& text);
-    static bool decodes(const QByteArray& image);
+    // Pictures claiming more pixels than `mostPixels` are refused undecoded:
+    // a few bytes can claim one that takes gigabytes.
+    static constexpr int64_t kMostImagePixels = int64_t(16384) * 16384;
+    static bool decodes(const QByteArray& image, int64_t mostPixels = kMostImagePixels);
 };
 
 } // namespace Mavix::IO::Package
