@@ -1,5 +1,6 @@
 #include "PhotoSetFixture.h"
 
+#include "Colmap.h"
 #include "EngineTestSupport.h"
 
 #include <Hwx/Objects/AutoPtr.h>
@@ -18,7 +19,6 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QRandomGenerator>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <array>
@@ -719,6 +719,7 @@ void PhotoSet::CheckPackage(const char* run, const QString& path, const StitchSc
                 measures.colourSamples, measures.gain, measures.colourMedian, 100 * measures.colourShareWithin,
                 kColourTolerance);
     EXPECT_LT(measures.hausdorff, kHausdorffShare * m_diagonal) << run;
+    EXPECT_NEAR(measures.shapeFitScale, 1.0, kScaleTolerance) << run << ": the object's size against the cameras";
     EXPECT_GT(measures.colourSamples, 200u) << run;
     EXPECT_GE(measures.colourShareWithin, kColourShareWithin) << run;
     EXPECT_LE(measures.colourMedian, kColourMedianBound) << run;
@@ -728,7 +729,7 @@ void PhotoSet::CheckPackage(const char* run, const QString& path, const StitchSc
 
 bool HasColmap()
 {
-    return !QStandardPaths::findExecutable("colmap").isEmpty() || !qEnvironmentVariableIsEmpty("KVL_COLMAP");
+    return !FindColmap().isEmpty();
 }
 
 } // namespace Kvl::Engine::Test

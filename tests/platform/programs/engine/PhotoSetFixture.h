@@ -28,6 +28,10 @@ struct KnownCamera {
 // The Hausdorff bound a package must meet, as a share of the source's
 // bounding-box diagonal.
 constexpr double kHausdorffShare = 0.03;
+// The size the reconstruction comes out at, against the source seen through
+// the cameras. The focal length the stitching settles on moves it by a few
+// per cent from run to run (up to about 9 % seen); a grossly wrong size fails.
+constexpr double kScaleTolerance = 0.12;
 // Texture colour: mean absolute channel difference at a sample point, after
 // JPEG, the renderer's head light (which darkens what a photo sees obliquely)
 // and blending; taken after one global gain that the lighting explains. Most
