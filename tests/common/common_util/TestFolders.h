@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -10,17 +12,8 @@
 
 namespace Kvl::Utilities::TestSupport {
 
-inline bool WriteFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
-inline QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using Kvl::TestSupport::ReadFile;
+using Kvl::TestSupport::WriteFile;
 
 // Makes the current directory a throw-away folder for the test's lifetime,
 // so that a mistake aimed at "the current directory" can only hit the sandbox.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileSupport.h"
+
 #include <app_service/service/ConfigManager.h>
 
 #include <gtest/gtest.h>
@@ -16,17 +18,13 @@
 
 namespace Kvl::Services::ConfigTest {
 
+using Kvl::TestSupport::ReadFile;
+
+// Makes the file's folder first: the per-user and system folders start absent.
 inline bool WriteFile(const QString& path, const QByteArray& content)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
-}
-
-inline QByteArray ReadFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return Kvl::TestSupport::WriteFile(path, content);
 }
 
 // A configuration document around the given sections.
