@@ -2,6 +2,7 @@
 // they print, the files they leave, what the programs they start receive and
 // the exit code.
 #include "FileSupport.h"
+#include "ProcessSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -22,11 +23,7 @@ constexpr int RUN_LIMIT_MS = 60000;
 // Errorlevel 9009 (unknown program or unsupported line), as a POSIX exit status keeps it.
 constexpr int NOT_FOUND_STATUS = 9009 % 256;
 
-struct RunResult {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using RunResult = Kvl::TestSupport::ProcessResult;
 
 class CmdScriptTest : public ::testing::Test {
 protected:
@@ -58,13 +55,7 @@ protected:
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(m_folder);
         process.start(INTERPRETER, arguments + QStringList{"script.bat"});
-        RunResult result;
-        if (!process.waitForFinished(RUN_LIMIT_MS) || process.exitStatus() != QProcess::NormalExit)
-            return result;
-        result.exitCode = process.exitCode();
-        result.out = process.readAllStandardOutput();
-        result.err = process.readAllStandardError();
-        return result;
+        return Kvl::TestSupport::FinishProcess(process, RUN_LIMIT_MS);
     }
 
     QTemporaryDir m_work;

@@ -1,6 +1,7 @@
 // Runs the real log decoder on logs encoded as the program writes them, and on
 // files that are not such logs.
 #include "FileSupport.h"
+#include "ProcessSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -19,23 +20,13 @@ using Kvl::TestSupport::WriteFile;
 const QString DECODER = QStringLiteral(KVL_LOGDECODE_PATH);
 constexpr int RUN_LIMIT_MS = 60000;
 
-struct RunResult {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using RunResult = Kvl::TestSupport::ProcessResult;
 
 RunResult RunDecoder(const QStringList& arguments)
 {
     QProcess process;
     process.start(DECODER, arguments);
-    RunResult result;
-    if (!process.waitForFinished(RUN_LIMIT_MS) || process.exitStatus() != QProcess::NormalExit)
-        return result;
-    result.exitCode = process.exitCode();
-    result.out = process.readAllStandardOutput();
-    result.err = process.readAllStandardError();
-    return result;
+    return Kvl::TestSupport::FinishProcess(process, RUN_LIMIT_MS);
 }
 
 QByteArray Encoded(const QByteArray& text)
