@@ -130,8 +130,8 @@ void Checker::checkSmallEntries() const
         if (!budget.take(entry->size))
             throw CheckFailure(eMeshOutOfMemory, DecodedBudget::exceeded(name));
         const std::optional<QByteArray> bytes = m_zip.readBytes(*entry, kMaxSmallEntryBytes);
-        if (!bytes || listed.size != uint64_t(bytes->size())
-            || listed.crc != Crc32(bytes->constData(), uint64_t(bytes->size())))
+        // The bytes came back only if they match the archive's CRC: that one is compared with the manifest's.
+        if (!bytes || listed.size != uint64_t(bytes->size()) || listed.crc != entry->crc)
             Fail("unreadable entry " + name);
         if (images.count(name) != 0 && !PackageInspector::decodes(*bytes))
             Fail(name + " does not decode");

@@ -102,8 +102,9 @@ QByteArray Loader::readSmall(const ZipEntry& entry, DecodedBudget& budget) const
         throw LoadFailure(eMeshOutOfMemory, DecodedBudget::exceeded(entry.name));
     std::optional<QByteArray> bytes = m_zip.readBytes(entry, kMaxSmallEntryBytes);
     const auto listed = m_manifest.entries.find(entry.name);
+    // The bytes came back only if they match the archive's CRC: that one is compared with the manifest's.
     if (!bytes || listed == m_manifest.entries.end() || listed->second.size != uint64_t(bytes->size())
-        || listed->second.crc != Crc32(bytes->constData(), uint64_t(bytes->size())))
+        || listed->second.crc != entry.crc)
         throw LoadFailure(eMeshLoadFailed, "unreadable entry " + entry.name);
     return std::move(*bytes);
 }
