@@ -48,7 +48,7 @@ public:
     {
         m_started = true;
         --m_queue.m_pending;
-        m_queue.NameCurrentThread();
+        m_queue.PrepareCurrentThread();
         const WorkerQueue* previous = tCurrentQueue;
         tCurrentQueue = &m_queue;
         const bool ran = RunGuardedJob(m_job);
@@ -141,9 +141,9 @@ size_t WorkerQueue::StopAccepting()
     return m_dropped.load() - droppedBefore;
 }
 
-void WorkerQueue::NameCurrentThread()
+void WorkerQueue::PrepareCurrentThread()
 {
-    // Pool threads serve one pool for their whole life, so one name each.
+    // Pool threads serve one pool for their whole life: named and lowered once.
     if (tThreadNamed)
         return;
     tThreadNamed = true;

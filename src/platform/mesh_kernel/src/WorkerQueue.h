@@ -42,7 +42,8 @@ public:
 private:
     friend class WorkerJob;
 
-    void NameCurrentThread();
+    // Once per pool thread: its name, and a priority below the GUI thread's.
+    void PrepareCurrentThread();
     void JobCreated();
     void JobDestroyed();
 
