@@ -42,6 +42,8 @@ PACKAGES=(
   fonts-lato fonts-liberation2 fonts-crosextra-carlito fonts-open-sans
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  # the screen tests: real pointer and key input, and a compositing manager
+  xdotool xcompmgr
   # install, desktop integration and the Debian package: their checks, and
   # librsvg2-bin to render the icon's PNG sizes
   desktop-file-utils appstream shared-mime-info xdg-utils libglib2.0-bin file

@@ -1,0 +1,637 @@
+// The real program on an X display of the test's own, once on a plain X
+// server and once with a compositing manager, used as a person uses it: real
+// pointer and key input, and only the screen to tell what happened.
+#include "FileSupport.h"
+#include "PictureAnalysis.h"
+#include "ScreenshotSupport.h"
+#include "XDisplaySupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cmath>
+#include <functional>
+#include <iostream>
+#include <memory>
+
+namespace {
+
+using namespace Kvl::TestSupport;
+
+enum class EDesktop { ePlain, eComposited };
+
+const QSize kScreenSize(1600, 1000);
+constexpr int kWindowLimitMs = 60000;
+constexpr int kSettleLimitMs = 20000;
+constexpr int kModelLimitMs = 60000;
+constexpr int kReactionLimitMs = 10000;
+constexpr int kLassoLimitMs = 20000;
+constexpr int kLassoMoves = 300;
+constexpr int kLassoPauseMs = 8;
+// The title bar the program draws itself, and the command bar along the bottom of the mesh view.
+constexpr int kTitleBarHeight = 34;
+constexpr int kCommandBarHeight = 90;
+
+// Colours of the program's own style that a person tells things apart by.
+const QColor kAccent(102, 174, 195);       // the dashboard's large buttons
+const QColor kTileCard(230, 230, 230);     // a recent file's picture before its preview
+const QColor kButtonFace(72, 72, 76);      // a command button
+const QColor kButtonChecked(81, 138, 155); // a checked command button
+
+bool IsNear(QRgb pixel, const QColor& colour, int tolerance)
+{
+    return ChannelDistance(pixel, colour.rgb()) <= tolerance;
+}
+
+bool IsBlack(QRgb pixel)
+{
+    return qRed(pixel) < 14 && qGreen(pixel) < 14 && qBlue(pixel) < 14;
+}
+
+// Selected faces are drawn tinted with the accent's blue over their grey.
+bool IsSelectionTinted(QRgb pixel)
+{
+    return qBlue(pixel) - qRed(pixel) >= 30 && qGreen(pixel) - qRed(pixel) >= 10;
+}
+
+QString DesktopName(EDesktop desktop)
+{
+    return desktop == EDesktop::ePlain ? QStringLiteral("PlainX") : QStringLiteral("Composited");
+}
+
+// Points round an ellipse, as a hand draws a freehand loop.
+QVector<QPoint> Loop(const QPoint& centre, int radiusX, int radiusY, int points)
+{
+    QVector<QPoint> loop;
+    for (int i = 0; i <= points; ++i) {
+        const double angle = 2.0 * M_PI * i / points;
+        loop.append(centre + QPoint(int(std::lround(radiusX * std::cos(angle))),
+                                    int(std::lround(radiusY * std::sin(angle)))));
+    }
+    return loop;
+}
+
+bool InEllipse(const QPoint& point, const QPoint& centre, double radiusX, double radiusY)
+{
+    const double dx = (point.x() - centre.x()) / radiusX;
+    const double dy = (point.y() - centre.y()) / radiusY;
+    return dx * dx + dy * dy <= 1.0;
+}
+
+// The program in a folder of its own with a test configuration and its own
+// per-user folders, on a display the test started.
+class KelvraScreenTest : public ::testing::TestWithParam<EDesktop> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        QString why;
+        ASSERT_TRUE(m_display.Start(kScreenSize, &why)) << why.toStdString();
+        if (GetParam() == EDesktop::eComposited) {
+            ASSERT_TRUE(m_display.StartCompositor(&why)) << why.toStdString();
+        }
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KELVRA_PROGRAM), Path("kelvra")));
+        QFile::setPermissions(Path("kelvra"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        ASSERT_TRUE(WriteFile(Path("kelvra.cfg"),
+                              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kelvra version=\"1\">\n  <apps></apps>\n"
+                              "  <log><folder>"
+                                  + Path("logs").toUtf8()
+                                  + "</folder><file>run.log</file><level>info</level></log>\n</kelvra>\n"));
+        // A person who has seen the welcome screen once and asked not to see it again.
+        UserSettings()->setValue(QStringLiteral("General/DontShowWelcomeScreen"), true);
+    }
+
+    void TearDown() override
+    {
+        if (m_program && m_program->state() != QProcess::NotRunning) {
+            m_program->kill();
+            m_program->waitForFinished(5000);
+        }
+        if (HasFailure()) {
+            const QByteArray said = ReadFile(Path("kelvra.err"));
+            std::cerr << "What kelvra wrote on stderr (the end):\n" << said.right(3000).toStdString() << '\n';
+        }
+        m_display.Stop();
+    }
+
+    QString Path(const QString& name) const { return m_folder.filePath(name); }
+
+    // The per-user settings the program reads, in the file it reads them from.
+    std::unique_ptr<QSettings> UserSettings() const
+    {
+        return std::make_unique<QSettings>(Path("config-home/Ostrel/Ostrel Kelvra.conf"), QSettings::IniFormat);
+    }
+
+    // A copy of the scanned bunny in the test's folder, so that the program may write next to it.
+    QString Bunny() const
+    {
+        const QString path = Path("models/bunny.ply");
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        if (!QFileInfo::exists(path))
+            QFile::copy(QStringLiteral(KVL_TEST_DATA_DIR "/meshes/bunny.ply"), path);
+        return path;
+    }
+
+    // Starts the program and waits until its window shows and stops changing.
+    bool Start(const QStringList& arguments, QString* why)
+    {
+        m_program = std::make_unique<QProcess>();
+        QProcessEnvironment env = m_display.Environment();
+        env.insert(QStringLiteral("LD_LIBRARY_PATH"), QFileInfo(QStringLiteral(KELVRA_PROGRAM)).absolutePath());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), Path("config-home"));
+        env.insert(QStringLiteral("XDG_CONFIG_DIRS"), Path("config-dirs"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), Path("data-home"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), Path("runtime"));
+        QDir().mkpath(Path("runtime"));
+        QFile::setPermissions(Path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        m_program->setProcessEnvironment(env);
+        m_program->setWorkingDirectory(m_folder.path());
+        // To files: a program that fills a pipe nobody reads would stop.
+        m_program->setStandardOutputFile(Path("kelvra.out"));
+        m_program->setStandardErrorFile(Path("kelvra.err"));
+        m_program->start(Path("kelvra"), arguments);
+        if (!m_program->waitForStarted(kWindowLimitMs)) {
+            *why = QStringLiteral("kelvra did not start: ") + m_program->errorString();
+            return false;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < kWindowLimitMs && m_program->state() == QProcess::Running) {
+            const QVector<XWindow> windows = m_display.WindowsOf(m_program->processId());
+            for (const XWindow& window : windows) {
+                if (window.geometry.width() >= 400 && window.geometry.height() >= 300
+                    && qint64(window.geometry.width()) * window.geometry.height()
+                           > qint64(m_window.width()) * m_window.height()) {
+                    m_window = window.geometry;
+                    m_windowId = window.id;
+                }
+            }
+            if (!m_window.isEmpty())
+                break;
+            QThread::msleep(200);
+        }
+        if (m_window.isEmpty()) {
+            *why = m_program->state() == QProcess::Running
+                       ? QStringLiteral("no window of kelvra came up on the screen in %1 s").arg(kWindowLimitMs / 1000)
+                       : QStringLiteral("kelvra ended before it showed a window (exit code %1)")
+                             .arg(m_program->exitCode());
+            return false;
+        }
+        m_screen = Settled(m_window);
+        if (m_screen.isNull()) {
+            *why = m_grabProblem;
+            return false;
+        }
+        return true;
+    }
+
+    // The screen now; a null image when it cannot be read (m_grabProblem says why).
+    QImage Grab()
+    {
+        return m_display.Screen(QStringLiteral(KVL_SCREEN_GRAB), &m_grabProblem);
+    }
+
+    // The screen once the area stopped changing, or as it is when the limit is reached.
+    QImage Settled(const QRect& area, int limitMs = kSettleLimitMs)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        QImage last = Grab();
+        while (!last.isNull() && timer.elapsed() < limitMs) {
+            QThread::msleep(300);
+            const QImage now = Grab();
+            if (now.isNull() || ShareChanged(last, now, area, 8) < 0.0005)
+                return now;
+            last = now;
+        }
+        return last;
+    }
+
+    // Grabs the screen until `shown` holds for it or the limit passes; the last picture either way.
+    bool WaitForScreen(const std::function<bool(const QImage&)>& shown, int limitMs, QImage* last)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        do {
+            *last = Grab();
+            if (!last->isNull() && shown(*last))
+                return true;
+            QThread::msleep(200);
+        } while (timer.elapsed() < limitMs);
+        return false;
+    }
+
+    // Keeps the picture under a name that says which desktop it is of; its path, for messages.
+    std::string Keep(const QImage& image, const QString& name)
+    {
+        const QString fileName = QStringLiteral("kelvra_screen_%1_%2").arg(DesktopName(GetParam()), name);
+        Kvl::TestSupport::Keep(image, fileName);
+        return ArtifactPath(fileName + QStringLiteral(".png")).toStdString();
+    }
+
+    // The window below its title bar.
+    QRect Page() const { return m_window.adjusted(0, kTitleBarHeight, 0, 0); }
+
+    // The mesh view without the title bar and the command bar along its bottom.
+    QRect View() const { return m_window.adjusted(8, kTitleBarHeight, -8, -kCommandBarHeight); }
+
+    QRect TitleBar() const { return QRect(m_window.left(), m_window.top(), m_window.width(), kTitleBarHeight - 4); }
+
+    QRect CommandBar() const
+    {
+        return QRect(m_window.left(), m_window.bottom() - kCommandBarHeight + 1, m_window.width(), kCommandBarHeight);
+    }
+
+    // The view's background: the colour of its top-left corner.
+    QRgb ViewBackground(const QImage& image) const { return image.pixel(View().topLeft() + QPoint(4, 4)); }
+
+    // Pixels of the model: anything that is not the view's background.
+    std::function<bool(QRgb)> ModelPixels(const QImage& image) const
+    {
+        const QRgb background = ViewBackground(image);
+        return [background](QRgb pixel) { return ChannelDistance(pixel, background) > 30; };
+    }
+
+    // True once the mesh view shows: the dashboard has gone and a model
+    // covers a good part of the view's middle.
+    bool ShowsAModel(const QImage& image) const
+    {
+        const QRect view = View();
+        const QRect middle(view.center() - QPoint(view.width() / 4, view.height() / 4),
+                           QSize(view.width() / 2, view.height() / 2));
+        return OpenButton(image).isNull() && !IsBlack(ViewBackground(image))
+               && ShareMatching(image, middle, ModelPixels(image)) > 0.05;
+    }
+
+    // The dashboard's Open button: the largest area of the accent colour; null when there is none.
+    QRect OpenButton(const QImage& image) const
+    {
+        const QVector<Blob> blobs =
+            FindBlobs(image, Page(), [](QRgb pixel) { return IsNear(pixel, kAccent, 10); }, 2000);
+        return blobs.isEmpty() ? QRect() : blobs.front().box;
+    }
+
+    // The command buttons along the bottom of the mesh view, left to right.
+    QVector<QRect> CommandButtons(const QImage& image) const
+    {
+        const auto isFace = [](QRgb pixel) { return IsNear(pixel, kButtonFace, 8) || IsNear(pixel, kButtonChecked, 10); };
+        QVector<QRect> buttons;
+        for (const Blob& blob : FindBlobs(image, CommandBar(), isFace, 200)) {
+            const QRect& box = blob.box;
+            const bool buttonSized = box.width() >= 20 && box.width() <= 72 && box.height() >= 20 && box.height() <= 72;
+            if (buttonSized && blob.pixels * 3 >= box.width() * box.height())
+                buttons.append(box);
+        }
+        std::sort(buttons.begin(), buttons.end(), [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
+        return buttons;
+    }
+
+    // The window's own close button: the rightmost mark in the title bar; null when there is none.
+    QRect CloseButton(const QImage& image) const
+    {
+        const QRect bar = TitleBar();
+        const QRgb background = image.pixel(bar.right() - 2, bar.bottom() - 2);
+        const auto isMark = [&](int x) {
+            for (int y = bar.top() + 2; y <= bar.bottom() - 2; ++y)
+                if (ChannelDistance(image.pixel(x, y), background) > 60)
+                    return true;
+            return false;
+        };
+        int right = bar.right() - 2;
+        while (right > bar.right() - 80 && !isMark(right))
+            --right;
+        if (!isMark(right))
+            return QRect();
+        int left = right;
+        while (left > right - 30 && (isMark(left - 1) || isMark(left - 2)))
+            --left;
+        const QRect mark = ExtentOf(image, QRect(QPoint(left, bar.top()), QPoint(right, bar.bottom())),
+                                    [&](QRgb pixel) { return ChannelDistance(pixel, background) > 60; });
+        return mark;
+    }
+
+    // Starts the program on a model named on the command line and waits until the model is drawn.
+    void StartOnTheBunny(QImage* shown)
+    {
+        QString why;
+        ASSERT_TRUE(Start({Bunny()}, &why)) << why.toStdString();
+        const bool drawn = WaitForScreen([this](const QImage& image) { return ShowsAModel(image); }, kModelLimitMs, shown);
+        ASSERT_TRUE(drawn) << "kelvra was started on bunny.ply, but no model is drawn in the view after "
+                           << kModelLimitMs / 1000 << " s (picture: " << Keep(*shown, QStringLiteral("bunny_missing"))
+                           << ")";
+        *shown = Settled(View());
+        ASSERT_FALSE(shown->isNull()) << m_grabProblem.toStdString();
+    }
+
+    QTemporaryDir m_folder;
+    XDisplay m_display;
+    std::unique_ptr<QProcess> m_program;
+    QRect m_window;
+    QString m_windowId;
+    QImage m_screen; // as the window first settled
+    QString m_grabProblem;
+};
+
+TEST_P(KelvraScreenTest, TheDashboardShowsAndThePageIsNotBlack)
+{
+    QString why;
+    ASSERT_TRUE(Start({}, &why)) << why.toStdString();
+    const std::string picture = Keep(m_screen, QStringLiteral("dashboard"));
+    const double black = ShareMatching(m_screen, Page(), IsBlack);
+    EXPECT_LT(black, 0.5) << int(black * 100) << "% of the window below its title bar is black: a person sees "
+                          << "no dashboard (picture: " << picture << ")";
+    EXPECT_FALSE(OpenButton(m_screen).isNull())
+        << "the dashboard shows no Open button (picture: " << picture << ")";
+}
+
+TEST_P(KelvraScreenTest, TheDashboardsOpenButtonOpensTheFileDialog)
+{
+    QString why;
+    ASSERT_TRUE(Start({}, &why)) << why.toStdString();
+    const QRect open = OpenButton(m_screen);
+    ASSERT_FALSE(open.isNull()) << "the dashboard shows no Open button to click (picture: "
+                                << Keep(m_screen, QStringLiteral("dashboard_no_open_button")) << ")";
+    QStringList before;
+    for (const XWindow& window : m_display.WindowsOf(m_program->processId()))
+        before << window.id;
+
+    ASSERT_TRUE(m_display.Click(open.center()));
+    XWindow dialog;
+    QElapsedTimer timer;
+    timer.start();
+    while (dialog.id.isEmpty() && timer.elapsed() < kReactionLimitMs) {
+        for (const XWindow& window : m_display.WindowsOf(m_program->processId()))
+            if (!before.contains(window.id) && window.geometry.width() >= 300 && window.geometry.height() >= 200)
+                dialog = window;
+        QThread::msleep(200);
+    }
+    const QImage shown = Settled(dialog.id.isEmpty() ? Page() : dialog.geometry);
+    const std::string picture = Keep(shown, QStringLiteral("file_dialog"));
+    ASSERT_FALSE(dialog.id.isEmpty()) << "a click on the dashboard's Open button (at " << open.center().x() << ", "
+                                      << open.center().y() << ") brought up no file dialog in "
+                                      << kReactionLimitMs / 1000 << " s (picture: " << picture << ")";
+    EXPECT_GT(ShareChanged(m_screen, shown, dialog.geometry), 0.3)
+        << "a file dialog window came up, but the screen where it stands shows the same as before (picture: "
+        << picture << ")";
+    EXPECT_FALSE(ShareMatching(shown, dialog.geometry, IsBlack) > 0.5)
+        << "the file dialog is black (picture: " << picture << ")";
+
+    // Esc closes the dialog without opening anything.
+    ASSERT_TRUE(m_display.MoveTo(dialog.geometry.center()));
+    ASSERT_TRUE(m_display.Key(QStringLiteral("Escape")));
+    bool closed = false;
+    timer.restart();
+    while (!closed && timer.elapsed() < kReactionLimitMs) {
+        closed = true;
+        for (const XWindow& window : m_display.WindowsOf(m_program->processId()))
+            closed = closed && window.id != dialog.id;
+        QThread::msleep(200);
+    }
+    EXPECT_TRUE(closed) << "Esc did not close the file dialog (picture: "
+                        << Keep(Grab(), QStringLiteral("file_dialog_after_escape")) << ")";
+}
+
+TEST_P(KelvraScreenTest, ARecentFilesTileOpensItsModel)
+{
+    // The list a person has after opening the bunny once.
+    {
+        const std::unique_ptr<QSettings> settings = UserSettings();
+        settings->setValue(QStringLiteral("Recent File List/File1/path"), Bunny());
+        settings->setValue(QStringLiteral("Recent File List/File1/new"), false);
+    }
+    QString why;
+    ASSERT_TRUE(Start({}, &why)) << why.toStdString();
+    const QVector<Blob> cards =
+        FindBlobs(m_screen, Page(), [](QRgb pixel) { return IsNear(pixel, kTileCard, 6); }, 8000);
+    ASSERT_FALSE(cards.isEmpty()) << "the dashboard shows no tile for the recent file bunny.ply (picture: "
+                                  << Keep(m_screen, QStringLiteral("recent_tile_missing")) << ")";
+    const QRect tile = cards.front().box;
+
+    ASSERT_TRUE(m_display.Click(tile.center(), 1, 2));
+    QImage shown;
+    const bool opened = WaitForScreen([this](const QImage& image) { return ShowsAModel(image); }, kModelLimitMs, &shown);
+    const std::string picture = Keep(shown, QStringLiteral("recent_tile_opened"));
+    EXPECT_TRUE(opened) << "a double click on the tile of the recent file bunny.ply did not open the model: no "
+                        << "model is drawn after " << kModelLimitMs / 1000 << " s (picture: " << picture << ")";
+}
+
+TEST_P(KelvraScreenTest, ARightDragOrbitsTheWheelZoomsAndHomeFitsTheModel)
+{
+    QImage framed;
+    ASSERT_NO_FATAL_FAILURE(StartOnTheBunny(&framed));
+    Keep(framed, QStringLiteral("mesh_framed"));
+    const QRect view = View();
+    const QRect first = ExtentOf(framed, view, ModelPixels(framed));
+    const auto area = [](const QRect& r) { return double(r.width()) * r.height(); };
+
+    // The wheel turned away from the user brings the model closer; towards the user takes it away.
+    ASSERT_TRUE(m_display.Wheel(first.center(), 3));
+    const QImage closer = Settled(view);
+    const QRect closeExtent = ExtentOf(closer, view, ModelPixels(closer));
+    EXPECT_GT(area(closeExtent), area(first) * 1.15)
+        << "three notches of the wheel forward did not bring the model closer: it covered " << first.width() << " x "
+        << first.height() << " pixels and covers " << closeExtent.width() << " x " << closeExtent.height()
+        << " (picture: " << Keep(closer, QStringLiteral("mesh_wheel_forward")) << ")";
+    ASSERT_TRUE(m_display.Wheel(first.center(), -6));
+    const QImage farther = Settled(view);
+    const QRect farExtent = ExtentOf(farther, view, ModelPixels(farther));
+    EXPECT_LT(area(farExtent), area(closeExtent) * 0.85)
+        << "six notches of the wheel back did not take the model away: it covered " << closeExtent.width() << " x "
+        << closeExtent.height() << " pixels and covers " << farExtent.width() << " x " << farExtent.height()
+        << " (picture: " << Keep(farther, QStringLiteral("mesh_wheel_back")) << ")";
+
+    // Home fits the model into the view as it was framed at the start.
+    ASSERT_TRUE(m_display.MoveTo(view.center()));
+    ASSERT_TRUE(m_display.Key(QStringLiteral("Home")));
+    const QImage fitted = Settled(view);
+    const QRect refit = ExtentOf(fitted, view, ModelPixels(fitted));
+    EXPECT_NEAR(area(refit) / area(first), 1.0, 0.2)
+        << "Home did not fit the model into the view again: framed it covered " << first.width() << " x "
+        << first.height() << " pixels, after Home " << refit.width() << " x " << refit.height()
+        << " (picture: " << Keep(fitted, QStringLiteral("mesh_home")) << ")";
+
+    // A right drag across the model turns it: its outline and shading change.
+    QVector<QPoint> across;
+    for (int step = 0; step <= 40; ++step)
+        across.append(refit.center() + QPoint(-150 + step * 300 / 40, 0));
+    ASSERT_TRUE(m_display.Drag(3, across, 10));
+    const QImage turned = Settled(view);
+    const std::string picture = Keep(turned, QStringLiteral("mesh_right_drag"));
+    EXPECT_GT(ShareChanged(fitted, turned, view), 0.03)
+        << "a right drag of 300 pixels across the model did not turn it: the view shows the same picture (picture: "
+        << picture << ")";
+    EXPECT_TRUE(ShowsAModel(turned)) << "after the right drag the model is gone from the view (picture: " << picture
+                                     << ")";
+}
+
+TEST_P(KelvraScreenTest, AFreehandLassoStaysInteractiveAndSelectsWhatItEncloses)
+{
+    QImage framed;
+    ASSERT_NO_FATAL_FAILURE(StartOnTheBunny(&framed));
+    const QRect view = View();
+    const QRect model = ExtentOf(framed, view, ModelPixels(framed));
+    const auto isModel = ModelPixels(framed);
+
+    // Tab steps through the selection tools: the brush, then the lasso.
+    ASSERT_TRUE(m_display.MoveTo(view.center()));
+    ASSERT_TRUE(m_display.Key(QStringLiteral("Tab")));
+    QThread::msleep(300);
+    ASSERT_TRUE(m_display.Key(QStringLiteral("Tab")));
+    const QImage ready = Settled(view);
+
+    const QPoint centre = model.center();
+    const int radiusX = model.width() / 4;
+    const int radiusY = model.height() / 4;
+    const QVector<QPoint> loop = Loop(centre, radiusX, radiusY, kLassoMoves);
+    QElapsedTimer timer;
+    timer.start();
+    std::unique_ptr<QProcess> hand = m_display.BeginXDoTool(XDisplay::DragCommands(1, loop, kLassoPauseMs));
+    ASSERT_TRUE(hand != nullptr) << "xdotool did not start";
+
+    // Half way round, the line drawn so far follows the pointer.
+    QThread::msleep(kLassoMoves * kLassoPauseMs / 2);
+    const QImage drawing = Grab();
+    const std::string drawingPicture = Keep(drawing, QStringLiteral("lasso_drawing"));
+    int traced = 0;
+    int sampled = 0;
+    for (int i = 10; i < kLassoMoves / 3; i += 10) {
+        ++sampled;
+        const QRect around(loop[i] - QPoint(3, 3), QSize(7, 7));
+        traced += ShareChanged(ready, drawing, around, 20) > 0.0 ? 1 : 0;
+    }
+    EXPECT_GE(traced * 2, sampled) << "half way through the lasso drag, the screen shows no line along the first "
+                                   << "third of the path (" << traced << " of " << sampled
+                                   << " points traced; picture: " << drawingPicture << ")";
+
+    ASSERT_TRUE(hand->waitForFinished(kLassoLimitMs)) << "xdotool did not finish the drag";
+    const auto isSelected = [&](const QImage& image, double scale) {
+        int inside = 0;
+        int tinted = 0;
+        for (int y = model.top(); y <= model.bottom(); y += 2) {
+            for (int x = model.left(); x <= model.right(); x += 2) {
+                const QPoint point(x, y);
+                if (isModel(framed.pixel(point)) && InEllipse(point, centre, radiusX * scale, radiusY * scale)) {
+                    ++inside;
+                    tinted += IsSelectionTinted(image.pixel(point)) ? 1 : 0;
+                }
+            }
+        }
+        return inside == 0 ? 0.0 : double(tinted) / inside;
+    };
+    QImage selected;
+    const bool done = WaitForScreen([&](const QImage& image) { return isSelected(image, 0.6) > 0.6; },
+                                    int(kLassoLimitMs - timer.elapsed()), &selected);
+    const qint64 tookMs = timer.elapsed();
+    selected = Settled(view);
+    const std::string picture = Keep(selected, QStringLiteral("lasso_selected"));
+    EXPECT_TRUE(done && tookMs <= kLassoLimitMs)
+        << "a freehand lasso of " << kLassoMoves << " pointer moves round the model's middle did not show a "
+        << "selection within " << kLassoLimitMs / 1000 << " s (it took " << tookMs / 1000.0
+        << " s; picture: " << picture << ")";
+    EXPECT_GT(isSelected(selected, 0.6), 0.6) << "the faces inside the lasso are not drawn in the selection colour "
+                                              << "(picture: " << picture << ")";
+    // What lies outside the loop stays as it was.
+    int outside = 0;
+    int tintedOutside = 0;
+    for (int y = model.top(); y <= model.bottom(); y += 2) {
+        for (int x = model.left(); x <= model.right(); x += 2) {
+            const QPoint point(x, y);
+            if (isModel(framed.pixel(point)) && !InEllipse(point, centre, radiusX * 1.4, radiusY * 1.4)) {
+                ++outside;
+                tintedOutside += IsSelectionTinted(selected.pixel(point)) ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_LT(outside == 0 ? 1.0 : double(tintedOutside) / outside, 0.1)
+        << "faces well outside the lasso are drawn selected as well (picture: " << picture << ")";
+
+    // Esc clears the selection.
+    ASSERT_TRUE(m_display.Key(QStringLiteral("Escape")));
+    const QImage cleared = Settled(view);
+    EXPECT_LT(isSelected(cleared, 0.6), 0.1)
+        << "Esc did not clear the selection (picture: " << Keep(cleared, QStringLiteral("lasso_escape")) << ")";
+}
+
+TEST_P(KelvraScreenTest, ACommandButtonLooksPressedWhilePressedAndDoesItsCommand)
+{
+    QImage framed;
+    ASSERT_NO_FATAL_FAILURE(StartOnTheBunny(&framed));
+    const QVector<QRect> buttons = CommandButtons(framed);
+    ASSERT_FALSE(buttons.isEmpty()) << "the mesh view shows no command buttons along its bottom (picture: "
+                                    << Keep(framed, QStringLiteral("command_bar_missing")) << ")";
+    const QRect button = buttons.front();
+
+    ASSERT_TRUE(m_display.MoveTo(button.center()));
+    const QImage hovered = Settled(button, 3000);
+    ASSERT_TRUE(m_display.Press(1));
+    const QImage pressed = Settled(button, 3000);
+    const std::string pressedPicture = Keep(pressed, QStringLiteral("command_button_pressed"));
+    ASSERT_TRUE(m_display.Release(1));
+    EXPECT_GT(ShareChanged(hovered, pressed, button, 12), 0.1)
+        << "the first command button looks the same pressed as not (picture: " << pressedPicture << ")";
+
+    // Its command: the first button is the navigation bar's, which shows its commands above the bar.
+    const QImage after = Settled(Page(), 5000);
+    const QRect above(button.center().x() - 200, button.top() - 260, 400, 256);
+    EXPECT_GT(ShareChanged(hovered, after, above, 24), 0.02)
+        << "a click on the first command button showed nothing above the command bar (picture: "
+        << Keep(after, QStringLiteral("command_button_released")) << ")";
+}
+
+TEST_P(KelvraScreenTest, EveryCommandButtonShowsAnIcon)
+{
+    QImage framed;
+    ASSERT_NO_FATAL_FAILURE(StartOnTheBunny(&framed));
+    ASSERT_TRUE(m_display.MoveTo(View().center()));
+    const QImage shown = Settled(CommandBar());
+    const std::string picture = Keep(shown, QStringLiteral("command_buttons"));
+    const QVector<QRect> buttons = CommandButtons(shown);
+    ASSERT_FALSE(buttons.isEmpty()) << "the mesh view shows no command buttons along its bottom (picture: "
+                                    << picture << ")";
+    QStringList blank;
+    for (int i = 0; i < buttons.size(); ++i) {
+        const QRect& box = buttons[i];
+        const QRgb face = shown.pixel(box.topLeft() + QPoint(3, 3));
+        const QRect middle = box.adjusted(box.width() / 5, box.height() / 5, -box.width() / 5, -box.height() / 5);
+        const double drawn = ShareMatching(shown, middle, [face](QRgb pixel) { return ChannelDistance(pixel, face) > 40; });
+        if (drawn < 0.04)
+            blank << QStringLiteral("%1 (at %2, %3)").arg(i + 1).arg(box.center().x()).arg(box.center().y());
+    }
+    EXPECT_TRUE(blank.isEmpty()) << "of the " << buttons.size() << " command buttons, these are blank squares "
+                                 << "without an icon: " << blank.join(QStringLiteral(", ")).toStdString()
+                                 << " (picture: " << picture << ")";
+}
+
+TEST_P(KelvraScreenTest, TheWindowsCloseButtonEndsTheProgram)
+{
+    QString why;
+    ASSERT_TRUE(Start({}, &why)) << why.toStdString();
+    const QRect close = CloseButton(m_screen);
+    const std::string picture = Keep(m_screen, QStringLiteral("close_button"));
+    ASSERT_FALSE(close.isNull()) << "the title bar shows no close button (picture: " << picture << ")";
+    ASSERT_TRUE(m_display.Click(close.center()));
+    const bool ended = m_program->waitForFinished(15000);
+    EXPECT_TRUE(ended) << "a click on the window's close button (at " << close.center().x() << ", "
+                       << close.center().y() << ") did not end the program (picture: "
+                       << Keep(Grab(), QStringLiteral("close_button_clicked")) << ")";
+    if (ended) {
+        EXPECT_EQ(m_program->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(m_program->exitCode(), 0) << "the program ended on its close button with an error";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, KelvraScreenTest, ::testing::Values(EDesktop::ePlain, EDesktop::eComposited),
+                         [](const ::testing::TestParamInfo<EDesktop>& info) {
+                             return DesktopName(info.param).toStdString();
+                         });
+
+} // namespace
