@@ -95,6 +95,11 @@ struct LassoCase {
     bool freehand;
 };
 
+void PrintTo(const LassoCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class LassoOutline : public SelectionFixture, public ::testing::WithParamInterface<LassoCase> {};
 
 // The fill and handles used to keep every point they were ever given: the
@@ -134,7 +139,8 @@ TEST_P(LassoOutline, OutlineFillAndHandlesHoldExactlyTheCurrentPolygon)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, LassoOutline, ::testing::Values(LassoCase{"Freehand", true}, LassoCase{"PointByPoint", false}),
+INSTANTIATE_TEST_SUITE_P(Modes, LassoOutline,
+                         ::testing::Values(LassoCase{"Freehand", true}, LassoCase{"PointByPoint", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The fill is the render node of triangles among the tool's drawings.
@@ -203,6 +209,11 @@ struct FootprintCase {
     Mavix::Objects::Color4 (Kvl::UiToolkit::SelectionTool::*color)() const;
 };
 
+void PrintTo(const FootprintCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class BrushFootprint : public SelectionFixture, public ::testing::WithParamInterface<FootprintCase> {};
 
 TEST_P(BrushFootprint, CircleOfTheBrushSizeAboutThePointerInTheModeColour)
@@ -234,14 +245,12 @@ TEST_P(BrushFootprint, CircleOfTheBrushSizeAboutThePointerInTheModeColour)
     EXPECT_EQ(scene->items(Mavix::Graphics::eSceneItemManipulator).size(), itemsBefore) << "left behind";
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, BrushFootprint,
-                         ::testing::Values(FootprintCase{"Select", false, false,
-                                                         &Kvl::UiToolkit::SelectionTool::getNeutralSelectionColor},
-                                           FootprintCase{"Add", true, false,
-                                                         &Kvl::UiToolkit::SelectionTool::getPositiveSelectionColor},
-                                           FootprintCase{"Remove", false, true,
-                                                         &Kvl::UiToolkit::SelectionTool::getNegativeSelectionColor}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, BrushFootprint,
+    ::testing::Values(FootprintCase{"Select", false, false, &Kvl::UiToolkit::SelectionTool::getNeutralSelectionColor},
+                      FootprintCase{"Add", true, false, &Kvl::UiToolkit::SelectionTool::getPositiveSelectionColor},
+                      FootprintCase{"Remove", false, true, &Kvl::UiToolkit::SelectionTool::getNegativeSelectionColor}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The mode follows Shift at once, and a stroke's own add mode shows while it lasts.
 TEST_F(SelectionFeedback, TheFootprintTakesTheColourOfEachModeChange)
