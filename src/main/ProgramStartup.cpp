@@ -162,7 +162,7 @@ int RunProgram(int argc, char** argv, const StartupHooks& hooks)
     // Help, version and a command line that cannot be used are answered
     // before anything starts, so that they work without a display too.
     SetApplicationIdentity();
-    const ProgramArguments early = ParseProgramArguments(ArgumentsFromArgv(argc, argv));
+    const ProgramArguments early = ParseProgramArguments(WithoutQtOptions(ArgumentsFromArgv(argc, argv)));
     if (!early.error.isEmpty()) {
         QTextStream(stderr) << "Kelvra cannot use its command line: " << early.error << '\n';
         return eExitUsage;

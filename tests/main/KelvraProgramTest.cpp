@@ -46,10 +46,12 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    ProgramRun Start(const QStringList& arguments = {})
+    ProgramRun Start(const QStringList& arguments = {}, const QStringList& unset = {})
     {
         QProcess program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString& name : unset)
+            env.remove(name);
         env.insert("LD_LIBRARY_PATH", QFileInfo(KELVRA_PROGRAM).absolutePath());
         env.insert("XDG_CONFIG_HOME", Path("config-home"));
         env.insert("XDG_DATA_HOME", Path("data-home"));
@@ -81,6 +83,35 @@ TEST_F(KelvraProgramTest, VersionOptionPrintsTheBuildVersion)
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.out.contains(KELVRA_EXPECTED_VERSION)) << run.out.toStdString();
 }
+
+struct ShownCase {
+    const char* name;
+    QStringList arguments;
+    const char* expected;
+};
+
+class KelvraShownTextTest : public KelvraProgramTest, public ::testing::WithParamInterface<ShownCase> {};
+
+// Answered before anything starts: no display, no configuration, no crash.
+TEST_P(KelvraShownTextTest, PrintsAndEndsWithCodeZeroWithoutADisplay)
+{
+    const ShownCase& c = GetParam();
+    const ProgramRun run = Start(c.arguments, {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QLatin1String(c.expected))) << run.out.toStdString();
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+}
+
+const ShownCase kShownCases[] = {
+    {"Help", {"--help"}, "--quillon <project folder>"},
+    {"HelpShort", {"-h"}, "Usage: kelvra [options] [file]"},
+    {"HelpAll", {"--help-all"}, "-platform <name>"},
+    {"Version", {"--version"}, KELVRA_EXPECTED_VERSION},
+    {"HelpAfterAQtOption", {"-platform", "offscreen", "--help"}, "--startup-report"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Options, KelvraShownTextTest, ::testing::ValuesIn(kShownCases),
+                         [](const ::testing::TestParamInfo<ShownCase>& info) { return info.param.name; });
 
 TEST_F(KelvraProgramTest, ACommandLineThatCannotBeUsedEndsWithCodeTwoAndSaysWhy)
 {
