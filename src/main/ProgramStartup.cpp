@@ -95,9 +95,13 @@ int Fail(int code, const QString& message)
 
 void ApplyStyleSheet(QApplication& app)
 {
+    KvlMainWindow::InitializeResources();
     QFile sheet(QStringLiteral(":/qss/default.qss"));
-    if (sheet.open(QIODevice::ReadOnly))
-        app.setStyleSheet(QString::fromLatin1(sheet.readAll()));
+    if (!sheet.open(QIODevice::ReadOnly)) {
+        qWarning("The program's style sheet is missing; Qt's default style is used.");
+        return;
+    }
+    app.setStyleSheet(QString::fromLatin1(sheet.readAll()));
 }
 
 void ApplyStyles(const Services::IConfigManager& config)
