@@ -116,6 +116,13 @@ KvlMainWindow::KvlMainWindow(QWidget*, Qt::WindowFlags flags) : UiToolkit::MainW
     setMouseTracking(true);
     setAcceptDrops(true);
     connect(m_exitAction, &QAction::triggered, this, &QWidget::close);
+    // The window has no help menu: the shortcut page is a key away, and lists that key too.
+    auto* shortcutKeys = new QAction(QCoreApplication::translate("Kvl::KvlMainWindow", "Show the shortcut keys"), this);
+    shortcutKeys->setObjectName(QStringLiteral("shortcutKeysAction"));
+    shortcutKeys->setShortcut(QKeySequence(Qt::Key_F1));
+    shortcutKeys->setShortcutContext(Qt::WindowShortcut);
+    addAction(shortcutKeys);
+    connect(shortcutKeys, &QAction::triggered, this, &KvlMainWindow::OnShortcutKeysHelp);
 }
 
 KvlMainWindow::~KvlMainWindow()

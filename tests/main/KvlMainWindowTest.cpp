@@ -371,7 +371,8 @@ TEST_F(KvlMainWindowTest, TheShortcutPageListsEveryRegisteredShortcutAsItWorks)
           row("Shift (held)", "Add to selection"), row("Alt (held)", "Remove from selection"),
           row("Tab", "Switch to the next of: Brush, Lasso / Fence, Window"), row("Ctrl+O", "Open a model"),
           row("Ctrl+S", "Save model"), row("Right drag", "Orbit about"), row("Middle drag", "Pan"),
-          row("Wheel", "Zoom towards the cursor"), row("C held + left drag", "Orbit"), row("Esc", "Leave full screen")})
+          row("Wheel", "Zoom towards the cursor"), row("C held + left drag", "Orbit"), row("Esc", "Leave full screen"),
+          row("F1", "Show the shortcut keys")})
         EXPECT_TRUE(page.contains(expected)) << expected.toStdString() << "\n" << page.toStdString();
     EXPECT_FALSE(page.contains(row("F5", "Fit")));
     EXPECT_FALSE(page.contains(row("Left drag", "Orbit")));
