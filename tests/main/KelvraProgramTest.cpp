@@ -158,6 +158,21 @@ TEST_F(KelvraProgramTest, AnAppThatIsNoPluginIsReportedAndTheProgramStillStarts)
     EXPECT_TRUE(ReadFile(Path("logs/run.log")).contains("kvl_no_such_app"));
 }
 
+// The shipped configuration names only what is built: a start with it
+// reports no app that failed and prints nothing on stderr.
+TEST_F(KelvraProgramTest, StartsCleanlyWithTheShippedConfiguration)
+{
+    for (const char* name : {"kelvra.cfg", "kelvra_ui.xml", "kelvra_misc.xml"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KELVRA_SHIPPED_CONFIG_DIR "/") + name, Path(name))) << name;
+    QDir().mkpath(Path("runtime"));
+    QFile::setPermissions(Path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", Path("runtime").toLocal8Bit());
+    const ProgramRun run = Start({QStringLiteral("--startup-report")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_FALSE(run.out.contains("not loaded")) << run.out.toStdString();
+    EXPECT_TRUE(run.err.trimmed().isEmpty()) << run.err.toStdString();
+}
+
 struct BadConfigCase {
     const char* name;
     QByteArray text; // empty: no configuration file at all
