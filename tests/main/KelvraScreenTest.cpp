@@ -74,8 +74,8 @@ QVector<QPoint> Loop(const QPoint& centre, int radiusX, int radiusY, int points)
     QVector<QPoint> loop;
     for (int i = 0; i <= points; ++i) {
         const double angle = 2.0 * M_PI * i / points;
-        loop.append(centre + QPoint(int(std::lround(radiusX * std::cos(angle))),
-                                    int(std::lround(radiusY * std::sin(angle)))));
+        loop.append(centre
+                    + QPoint(int(std::lround(radiusX * std::cos(angle))), int(std::lround(radiusY * std::sin(angle)))));
     }
     return loop;
 }
@@ -88,15 +88,30 @@ bool InEllipse(const QPoint& point, const QPoint& centre, double radiusX, double
 }
 
 // The program in a folder of its own with a test configuration and its own
-// per-user folders, on a display the test started.
-class KelvraScreenTest : public ::testing::TestWithParam<EDesktop> {
-protected:
-    void SetUp() override
+// per-user folders, on a display the test started; what a person does with it
+// and sees of it.
+class KelvraSession {
+public:
+    explicit KelvraSession(EDesktop desktop) : m_desktop(desktop) {}
+    KelvraSession(const KelvraSession&) = delete;
+    KelvraSession& operator=(const KelvraSession&) = delete;
+
+    ~KelvraSession()
+    {
+        if (m_program && m_program->state() != QProcess::NotRunning) {
+            m_program->kill();
+            m_program->waitForFinished(5000);
+        }
+        m_display.Stop();
+    }
+
+    // The display and the program's folder; fatal failures when either cannot be had.
+    void Prepare()
     {
         ASSERT_TRUE(m_folder.isValid());
         QString why;
         ASSERT_TRUE(m_display.Start(kScreenSize, &why)) << why.toStdString();
-        if (GetParam() == EDesktop::eComposited) {
+        if (m_desktop == EDesktop::eComposited) {
             ASSERT_TRUE(m_display.StartCompositor(&why)) << why.toStdString();
         }
         ASSERT_TRUE(QFile::copy(QStringLiteral(KELVRA_PROGRAM), Path("kelvra")));
@@ -110,18 +125,8 @@ protected:
         UserSettings()->setValue(QStringLiteral("General/DontShowWelcomeScreen"), true);
     }
 
-    void TearDown() override
-    {
-        if (m_program && m_program->state() != QProcess::NotRunning) {
-            m_program->kill();
-            m_program->waitForFinished(5000);
-        }
-        if (HasFailure()) {
-            const QByteArray said = ReadFile(Path("kelvra.err"));
-            std::cerr << "What kelvra wrote on stderr (the end):\n" << said.right(3000).toStdString() << '\n';
-        }
-        m_display.Stop();
-    }
+    // The end of what the program wrote on stderr, for a failed test's log.
+    std::string ProgramErrors() const { return ReadFile(Path("kelvra.err")).right(3000).toStdString(); }
 
     QString Path(const QString& name) const { return m_folder.filePath(name); }
 
@@ -152,7 +157,8 @@ protected:
         env.insert(QStringLiteral("XDG_DATA_HOME"), Path("data-home"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), Path("runtime"));
         QDir().mkpath(Path("runtime"));
-        QFile::setPermissions(Path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(Path("runtime"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         m_program->setProcessEnvironment(env);
         m_program->setWorkingDirectory(m_folder.path());
         // To files: a program that fills a pipe nobody reads would stop.
@@ -186,7 +192,15 @@ protected:
                              .arg(m_program->exitCode());
             return false;
         }
-        m_screen = Settled(m_window);
+        // The window may be placed again after it first shows (the program
+        // restores its last geometry): it is taken where it stays.
+        QRect placed;
+        do {
+            if (!m_display.Geometry(m_windowId, &placed))
+                placed = m_window;
+            m_window = placed;
+            m_screen = Settled(m_window);
+        } while (timer.elapsed() < kWindowLimitMs && m_display.Geometry(m_windowId, &placed) && placed != m_window);
         if (m_screen.isNull()) {
             *why = m_grabProblem;
             return false;
@@ -195,10 +209,7 @@ protected:
     }
 
     // The screen now; a null image when it cannot be read (m_grabProblem says why).
-    QImage Grab()
-    {
-        return m_display.Screen(QStringLiteral(KVL_SCREEN_GRAB), &m_grabProblem);
-    }
+    QImage Grab() { return m_display.Screen(QStringLiteral(KVL_SCREEN_GRAB), &m_grabProblem); }
 
     // The screen once the area stopped changing, or as it is when the limit is reached.
     QImage Settled(const QRect& area, int limitMs = kSettleLimitMs)
@@ -233,7 +244,7 @@ protected:
     // Keeps the picture under a name that says which desktop it is of; its path, for messages.
     std::string Keep(const QImage& image, const QString& name)
     {
-        const QString fileName = QStringLiteral("kelvra_screen_%1_%2").arg(DesktopName(GetParam()), name);
+        const QString fileName = QStringLiteral("kelvra_screen_%1_%2").arg(DesktopName(m_desktop), name);
         Kvl::TestSupport::Keep(image, fileName);
         return ArtifactPath(fileName + QStringLiteral(".png")).toStdString();
     }
@@ -275,34 +286,84 @@ protected:
     // The dashboard's Open button: the largest area of the accent colour; null when there is none.
     QRect OpenButton(const QImage& image) const
     {
-        const QVector<Blob> blobs =
-            FindBlobs(image, Page(), [](QRgb pixel) { return IsNear(pixel, kAccent, 10); }, 2000);
+        const QVector<Blob> blobs = FindBlobs(
+            image, Page(), [](QRgb pixel) { return IsNear(pixel, kAccent, 10); }, 2000);
         return blobs.isEmpty() ? QRect() : blobs.front().box;
     }
 
-    // The command buttons along the bottom of the mesh view, left to right.
-    QVector<QRect> CommandButtons(const QImage& image) const
+    // Command buttons in the area, left to right and then top to bottom: squares of a button's face colour.
+    static QVector<QRect> ButtonsIn(const QImage& image, const QRect& area)
     {
-        const auto isFace = [](QRgb pixel) { return IsNear(pixel, kButtonFace, 8) || IsNear(pixel, kButtonChecked, 10); };
+        const auto isFace = [](QRgb pixel) {
+            return IsNear(pixel, kButtonFace, 8) || IsNear(pixel, kButtonChecked, 10);
+        };
         QVector<QRect> buttons;
-        for (const Blob& blob : FindBlobs(image, CommandBar(), isFace, 200)) {
+        for (const Blob& blob : FindBlobs(image, area, isFace, 200)) {
             const QRect& box = blob.box;
-            const bool buttonSized = box.width() >= 20 && box.width() <= 72 && box.height() >= 20 && box.height() <= 72;
-            if (buttonSized && blob.pixels * 3 >= box.width() * box.height())
-                buttons.append(box);
+            if (blob.pixels * 3 < box.width() * box.height())
+                continue;
+            // Buttons side by side or one above the other touch: a row or
+            // column of them is cut into squares.
+            const int side = std::min(box.width(), box.height());
+            if (side < 20 || side > 72)
+                continue;
+            const int across = std::max(1, int(std::lround(double(box.width()) / side)));
+            const int down = std::max(1, int(std::lround(double(box.height()) / side)));
+            for (int i = 0; i < across; ++i)
+                for (int j = 0; j < down; ++j)
+                    buttons.append(QRect(box.left() + i * box.width() / across, box.top() + j * box.height() / down,
+                                         box.width() / across, box.height() / down));
         }
-        std::sort(buttons.begin(), buttons.end(), [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
+        std::sort(buttons.begin(), buttons.end(), [](const QRect& a, const QRect& b) {
+            return a.left() != b.left() ? a.left() < b.left() : a.top() < b.top();
+        });
         return buttons;
+    }
+
+    // The command buttons along the bottom of the mesh view.
+    QVector<QRect> CommandButtons(const QImage& image) const { return ButtonsIn(image, CommandBar()); }
+
+    // The buttons a bar button brought up above the command bar: its flyout, top to bottom.
+    QVector<QRect> FlyoutButtons(const QImage& before, const QImage& after, const QRect& opener) const
+    {
+        const QRect above(QPoint(opener.center().x() - 150, View().top()),
+                          QPoint(opener.center().x() + 150, opener.top() - 3));
+        QVector<QRect> flyout;
+        for (const QRect& button : ButtonsIn(after, above))
+            if (ShareChanged(before, after, button, 24) > 0.3)
+                flyout.append(button);
+        std::sort(flyout.begin(), flyout.end(), [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
+        return flyout;
+    }
+
+    // An icon fills a good part of its button with a picture; a blank square
+    // has nothing there, and a text standing in for the icon is one thin line.
+    static bool ShowsAnIcon(const QImage& image, const QRect& button)
+    {
+        const QRgb face = image.pixel(button.topLeft() + QPoint(3, 3));
+        const QRect middle =
+            button.adjusted(button.width() / 6, button.height() / 6, -button.width() / 6, -button.height() / 6);
+        const auto drawn = [face](QRgb pixel) { return ChannelDistance(pixel, face) > 40; };
+        const QRect mark = ExtentOf(image, middle, drawn);
+        return ShareMatching(image, middle, drawn) >= 0.04 && mark.height() * 3 >= button.height()
+               && mark.width() * 3 >= button.width();
+    }
+
+    static QString Where(const QRect& box)
+    {
+        return QStringLiteral("at %1, %2").arg(box.center().x()).arg(box.center().y());
     }
 
     // The window's own close button: the rightmost mark in the title bar; null when there is none.
     QRect CloseButton(const QImage& image) const
     {
+        // The cross is drawn dim: 96 grey on the dark theme's 58.
+        constexpr int kMarkContrast = 24;
         const QRect bar = TitleBar();
         const QRgb background = image.pixel(bar.right() - 2, bar.bottom() - 2);
         const auto isMark = [&](int x) {
             for (int y = bar.top() + 2; y <= bar.bottom() - 2; ++y)
-                if (ChannelDistance(image.pixel(x, y), background) > 60)
+                if (ChannelDistance(image.pixel(x, y), background) > kMarkContrast)
                     return true;
             return false;
         };
@@ -315,7 +376,7 @@ protected:
         while (left > right - 30 && (isMark(left - 1) || isMark(left - 2)))
             --left;
         const QRect mark = ExtentOf(image, QRect(QPoint(left, bar.top()), QPoint(right, bar.bottom())),
-                                    [&](QRgb pixel) { return ChannelDistance(pixel, background) > 60; });
+                                    [&](QRgb pixel) { return ChannelDistance(pixel, background) > kMarkContrast; });
         return mark;
     }
 
@@ -324,14 +385,20 @@ protected:
     {
         QString why;
         ASSERT_TRUE(Start({Bunny()}, &why)) << why.toStdString();
-        const bool drawn = WaitForScreen([this](const QImage& image) { return ShowsAModel(image); }, kModelLimitMs, shown);
-        ASSERT_TRUE(drawn) << "kelvra was started on bunny.ply, but no model is drawn in the view after "
-                           << kModelLimitMs / 1000 << " s (picture: " << Keep(*shown, QStringLiteral("bunny_missing"))
-                           << ")";
+        const bool drawn =
+            WaitForScreen([this](const QImage& image) { return ShowsAModel(image); }, kModelLimitMs, shown);
+        ASSERT_TRUE(drawn) << "kelvra was started on bunny.ply, but no model is drawn in the view of its window at "
+                           << m_window.x() << ", " << m_window.y() << " (" << m_window.width() << " x "
+                           << m_window.height() << ") after " << kModelLimitMs / 1000
+                           << " s (picture: " << Keep(*shown, QStringLiteral("bunny_missing")) << ")";
+        QRect now;
+        if (m_display.Geometry(m_windowId, &now))
+            m_window = now;
         *shown = Settled(View());
         ASSERT_FALSE(shown->isNull()) << m_grabProblem.toStdString();
     }
 
+    EDesktop m_desktop;
     QTemporaryDir m_folder;
     XDisplay m_display;
     std::unique_ptr<QProcess> m_program;
@@ -339,6 +406,20 @@ protected:
     QString m_windowId;
     QImage m_screen; // as the window first settled
     QString m_grabProblem;
+};
+
+// Each scenario once on a plain X server and once with a compositing manager.
+class KelvraScreenTest : public ::testing::TestWithParam<EDesktop>, protected KelvraSession {
+protected:
+    KelvraScreenTest() : KelvraSession(GetParam()) {}
+
+    void SetUp() override { Prepare(); }
+
+    void TearDown() override
+    {
+        if (HasFailure())
+            std::cerr << "What kelvra wrote on stderr (the end):\n" << ProgramErrors() << '\n';
+    }
 };
 
 TEST_P(KelvraScreenTest, TheDashboardShowsAndThePageIsNotBlack)
@@ -349,8 +430,21 @@ TEST_P(KelvraScreenTest, TheDashboardShowsAndThePageIsNotBlack)
     const double black = ShareMatching(m_screen, Page(), IsBlack);
     EXPECT_LT(black, 0.5) << int(black * 100) << "% of the window below its title bar is black: a person sees "
                           << "no dashboard (picture: " << picture << ")";
-    EXPECT_FALSE(OpenButton(m_screen).isNull())
-        << "the dashboard shows no Open button (picture: " << picture << ")";
+    EXPECT_FALSE(OpenButton(m_screen).isNull()) << "the dashboard shows no Open button (picture: " << picture << ")";
+}
+
+TEST_P(KelvraScreenTest, NothingBlackStandsOverTheMeshView)
+{
+    QImage framed;
+    ASSERT_NO_FATAL_FAILURE(StartOnTheBunny(&framed));
+    ASSERT_TRUE(m_display.MoveTo(View().center()));
+    const QImage shown = Settled(Page());
+    QStringList black;
+    for (const Blob& blob : FindBlobs(shown, Page(), IsBlack, 400))
+        black << QStringLiteral("%1 x %2 %3").arg(blob.box.width()).arg(blob.box.height()).arg(Where(blob.box));
+    EXPECT_TRUE(black.isEmpty()) << "black areas stand over the mesh view where the page should show: "
+                                 << black.join(QStringLiteral(", ")).toStdString()
+                                 << " (picture: " << Keep(shown, QStringLiteral("mesh_view")) << ")";
 }
 
 TEST_P(KelvraScreenTest, TheDashboardsOpenButtonOpensTheFileDialog)
@@ -380,8 +474,8 @@ TEST_P(KelvraScreenTest, TheDashboardsOpenButtonOpensTheFileDialog)
                                       << open.center().y() << ") brought up no file dialog in "
                                       << kReactionLimitMs / 1000 << " s (picture: " << picture << ")";
     EXPECT_GT(ShareChanged(m_screen, shown, dialog.geometry), 0.3)
-        << "a file dialog window came up, but the screen where it stands shows the same as before (picture: "
-        << picture << ")";
+        << "a file dialog window came up, but the screen where it stands shows the same as before (picture: " << picture
+        << ")";
     EXPECT_FALSE(ShareMatching(shown, dialog.geometry, IsBlack) > 0.5)
         << "the file dialog is black (picture: " << picture << ")";
 
@@ -410,15 +504,16 @@ TEST_P(KelvraScreenTest, ARecentFilesTileOpensItsModel)
     }
     QString why;
     ASSERT_TRUE(Start({}, &why)) << why.toStdString();
-    const QVector<Blob> cards =
-        FindBlobs(m_screen, Page(), [](QRgb pixel) { return IsNear(pixel, kTileCard, 6); }, 8000);
+    const QVector<Blob> cards = FindBlobs(
+        m_screen, Page(), [](QRgb pixel) { return IsNear(pixel, kTileCard, 6); }, 8000);
     ASSERT_FALSE(cards.isEmpty()) << "the dashboard shows no tile for the recent file bunny.ply (picture: "
                                   << Keep(m_screen, QStringLiteral("recent_tile_missing")) << ")";
     const QRect tile = cards.front().box;
 
     ASSERT_TRUE(m_display.Click(tile.center(), 1, 2));
     QImage shown;
-    const bool opened = WaitForScreen([this](const QImage& image) { return ShowsAModel(image); }, kModelLimitMs, &shown);
+    const bool opened =
+        WaitForScreen([this](const QImage& image) { return ShowsAModel(image); }, kModelLimitMs, &shown);
     const std::string picture = Keep(shown, QStringLiteral("recent_tile_opened"));
     EXPECT_TRUE(opened) << "a double click on the tile of the recent file bunny.ply did not open the model: no "
                         << "model is drawn after " << kModelLimitMs / 1000 << " s (picture: " << picture << ")";
@@ -531,6 +626,7 @@ TEST_P(KelvraScreenTest, AFreehandLassoStaysInteractiveAndSelectsWhatItEncloses)
     const bool done = WaitForScreen([&](const QImage& image) { return isSelected(image, 0.6) > 0.6; },
                                     int(kLassoLimitMs - timer.elapsed()), &selected);
     const qint64 tookMs = timer.elapsed();
+    RecordProperty("lasso_ms", int(tookMs));
     selected = Settled(view);
     const std::string picture = Keep(selected, QStringLiteral("lasso_selected"));
     EXPECT_TRUE(done && tookMs <= kLassoLimitMs)
@@ -565,26 +661,43 @@ TEST_P(KelvraScreenTest, ACommandButtonLooksPressedWhilePressedAndDoesItsCommand
 {
     QImage framed;
     ASSERT_NO_FATAL_FAILURE(StartOnTheBunny(&framed));
-    const QVector<QRect> buttons = CommandButtons(framed);
-    ASSERT_FALSE(buttons.isEmpty()) << "the mesh view shows no command buttons along its bottom (picture: "
-                                    << Keep(framed, QStringLiteral("command_bar_missing")) << ")";
-    const QRect button = buttons.front();
+    const QRect view = View();
+    const QRect first = ExtentOf(framed, view, ModelPixels(framed));
+    ASSERT_TRUE(m_display.Wheel(first.center(), 3));
+    const QImage closer = Settled(view);
 
-    ASSERT_TRUE(m_display.MoveTo(button.center()));
-    const QImage hovered = Settled(button, 3000);
+    // The navigation bar is the second button of the command bar; its flyout
+    // lists fit to view first, at the top.
+    const QVector<QRect> bar = CommandButtons(closer);
+    ASSERT_GE(bar.size(), 2) << "the mesh view shows no navigation button along its bottom (picture: "
+                             << Keep(closer, QStringLiteral("command_bar_missing")) << ")";
+    ASSERT_TRUE(m_display.Click(bar[1].center()));
+    const QImage opened = Settled(Page(), 5000);
+    const std::string openedPicture = Keep(opened, QStringLiteral("navigation_flyout"));
+    const QVector<QRect> flyout = FlyoutButtons(closer, opened, bar[1]);
+    ASSERT_FALSE(flyout.isEmpty()) << "a click on the navigation button (" << Where(bar[1]).toStdString()
+                                   << ") showed none of its commands above it (picture: " << openedPicture << ")";
+    const QRect fit = flyout.front();
+
+    ASSERT_TRUE(m_display.MoveTo(fit.center()));
+    const QImage hovered = Settled(fit, 3000);
     ASSERT_TRUE(m_display.Press(1));
-    const QImage pressed = Settled(button, 3000);
-    const std::string pressedPicture = Keep(pressed, QStringLiteral("command_button_pressed"));
+    const QImage pressed = Settled(fit, 3000);
+    const std::string pressedPicture = Keep(pressed, QStringLiteral("fit_button_pressed"));
     ASSERT_TRUE(m_display.Release(1));
-    EXPECT_GT(ShareChanged(hovered, pressed, button, 12), 0.1)
-        << "the first command button looks the same pressed as not (picture: " << pressedPicture << ")";
+    EXPECT_GT(ShareChanged(hovered, pressed, fit, 12), 0.1)
+        << "the fit-to-view button (" << Where(fit).toStdString()
+        << ") looks the same pressed as not (picture: " << pressedPicture << ")";
 
-    // Its command: the first button is the navigation bar's, which shows its commands above the bar.
-    const QImage after = Settled(Page(), 5000);
-    const QRect above(button.center().x() - 200, button.top() - 260, 400, 256);
-    EXPECT_GT(ShareChanged(hovered, after, above, 24), 0.02)
-        << "a click on the first command button showed nothing above the command bar (picture: "
-        << Keep(after, QStringLiteral("command_button_released")) << ")";
+    // Its command: the model is framed again as at the start.
+    ASSERT_TRUE(m_display.MoveTo(view.center()));
+    const QImage fitted = Settled(view);
+    const QRect refit = ExtentOf(fitted, view, ModelPixels(fitted));
+    const auto area = [](const QRect& r) { return double(r.width()) * r.height(); };
+    EXPECT_NEAR(area(refit) / area(first), 1.0, 0.2)
+        << "a click on the fit-to-view button did not fit the model into the view: framed it covered " << first.width()
+        << " x " << first.height() << " pixels, after the click " << refit.width() << " x " << refit.height()
+        << " (picture: " << Keep(fitted, QStringLiteral("fit_button_released")) << ")";
 }
 
 TEST_P(KelvraScreenTest, EveryCommandButtonShowsAnIcon)
@@ -594,21 +707,31 @@ TEST_P(KelvraScreenTest, EveryCommandButtonShowsAnIcon)
     ASSERT_TRUE(m_display.MoveTo(View().center()));
     const QImage shown = Settled(CommandBar());
     const std::string picture = Keep(shown, QStringLiteral("command_buttons"));
-    const QVector<QRect> buttons = CommandButtons(shown);
-    ASSERT_FALSE(buttons.isEmpty()) << "the mesh view shows no command buttons along its bottom (picture: "
-                                    << picture << ")";
+    const QVector<QRect> bar = CommandButtons(shown);
+    ASSERT_FALSE(bar.isEmpty()) << "the mesh view shows no command buttons along its bottom (picture: " << picture
+                                << ")";
     QStringList blank;
-    for (int i = 0; i < buttons.size(); ++i) {
-        const QRect& box = buttons[i];
-        const QRgb face = shown.pixel(box.topLeft() + QPoint(3, 3));
-        const QRect middle = box.adjusted(box.width() / 5, box.height() / 5, -box.width() / 5, -box.height() / 5);
-        const double drawn = ShareMatching(shown, middle, [face](QRgb pixel) { return ChannelDistance(pixel, face) > 40; });
-        if (drawn < 0.04)
-            blank << QStringLiteral("%1 (at %2, %3)").arg(i + 1).arg(box.center().x()).arg(box.center().y());
+    for (int i = 0; i < bar.size(); ++i)
+        if (!ShowsAnIcon(shown, bar[i]))
+            blank << QStringLiteral("bar button %1 (%2)").arg(i + 1).arg(Where(bar[i]));
+
+    // The commands of each bar show in its flyout.
+    for (int i = 0; i < bar.size(); ++i) {
+        ASSERT_TRUE(m_display.MoveTo(View().center()));
+        const QImage before = Settled(Page(), 3000);
+        ASSERT_TRUE(m_display.Click(bar[i].center()));
+        const QImage opened = Settled(Page(), 5000);
+        const QVector<QRect> flyout = FlyoutButtons(before, opened, bar[i]);
+        if (!flyout.isEmpty())
+            Keep(opened, QStringLiteral("flyout_%1").arg(i + 1));
+        for (int j = 0; j < flyout.size(); ++j)
+            if (!ShowsAnIcon(opened, flyout[j]))
+                blank << QStringLiteral("command %1 of bar button %2 (%3)").arg(j + 1).arg(i + 1).arg(Where(flyout[j]));
+        ASSERT_TRUE(m_display.Key(QStringLiteral("Escape")));
     }
-    EXPECT_TRUE(blank.isEmpty()) << "of the " << buttons.size() << " command buttons, these are blank squares "
-                                 << "without an icon: " << blank.join(QStringLiteral(", ")).toStdString()
-                                 << " (picture: " << picture << ")";
+    EXPECT_TRUE(blank.isEmpty()) << "these command buttons show no icon, only a blank square or a line of text: "
+                                 << blank.join(QStringLiteral(", ")).toStdString() << " (pictures: " << picture
+                                 << " and the flyout_N pictures beside it)";
 }
 
 TEST_P(KelvraScreenTest, TheWindowsCloseButtonEndsTheProgram)
@@ -621,12 +744,69 @@ TEST_P(KelvraScreenTest, TheWindowsCloseButtonEndsTheProgram)
     ASSERT_TRUE(m_display.Click(close.center()));
     const bool ended = m_program->waitForFinished(15000);
     EXPECT_TRUE(ended) << "a click on the window's close button (at " << close.center().x() << ", "
-                       << close.center().y() << ") did not end the program (picture: "
-                       << Keep(Grab(), QStringLiteral("close_button_clicked")) << ")";
+                       << close.center().y()
+                       << ") did not end the program (picture: " << Keep(Grab(), QStringLiteral("close_button_clicked"))
+                       << ")";
     if (ended) {
         EXPECT_EQ(m_program->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(m_program->exitCode(), 0) << "the program ended on its close button with an error";
     }
+}
+
+// The window draws the same with and without a compositor: the program
+// started alike on two displays side by side, its window compared pixel by pixel.
+void ExpectTheSameOnBothDesktops(bool onTheBunny, const QString& name)
+{
+    KelvraSession plain(EDesktop::ePlain);
+    KelvraSession composited(EDesktop::eComposited);
+    ASSERT_NO_FATAL_FAILURE(plain.Prepare());
+    ASSERT_NO_FATAL_FAILURE(composited.Prepare());
+    for (KelvraSession* session : {&plain, &composited}) {
+        QImage shown;
+        if (onTheBunny) {
+            ASSERT_NO_FATAL_FAILURE(session->StartOnTheBunny(&shown));
+        } else {
+            QString why;
+            ASSERT_TRUE(session->Start({}, &why)) << why.toStdString();
+        }
+        ASSERT_TRUE(session->m_display.MoveTo(session->m_window.bottomRight() + QPoint(40, 40)));
+    }
+    ASSERT_EQ(plain.m_window, composited.m_window) << "the window stands in different places on the two displays";
+    const QImage plainShot = plain.Settled(plain.Page());
+    const QImage compositedShot = composited.Settled(composited.Page());
+    ASSERT_FALSE(plainShot.isNull() || compositedShot.isNull()) << "the screens could not be read";
+    const std::string plainPicture = plain.Keep(plainShot, name);
+    const std::string compositedPicture = composited.Keep(compositedShot, name);
+
+    // Where the two differ, in red over the composited picture.
+    QImage difference = compositedShot;
+    const QRect window = plain.m_window;
+    for (int y = window.top(); y <= window.bottom(); ++y)
+        for (int x = window.left(); x <= window.right(); ++x)
+            if (ChannelDistance(plainShot.pixel(x, y), compositedShot.pixel(x, y)) > 24)
+                difference.setPixel(x, y, qRgb(255, 0, 0));
+    const std::string differencePicture = composited.Keep(difference, name + QStringLiteral("_differences"));
+    QStringList areas;
+    for (const Blob& blob : FindBlobs(
+             difference, window, [](QRgb pixel) { return pixel == qRgb(255, 0, 0); }, 50))
+        areas << QStringLiteral("%1 x %2 %3")
+                     .arg(blob.box.width())
+                     .arg(blob.box.height())
+                     .arg(KelvraSession::Where(blob.box));
+    EXPECT_LT(ShareChanged(plainShot, compositedShot, window), 0.002)
+        << "the window looks different without a compositor than with one, in these areas: "
+        << areas.join(QStringLiteral(", ")).toStdString() << " (pictures: " << plainPicture << ", " << compositedPicture
+        << ", and the differences in red: " << differencePicture << ")";
+}
+
+TEST(KelvraScreenCompareTest, TheDashboardLooksTheSameWithAndWithoutACompositor)
+{
+    ExpectTheSameOnBothDesktops(false, QStringLiteral("dashboard_compared"));
+}
+
+TEST(KelvraScreenCompareTest, TheMeshViewLooksTheSameWithAndWithoutACompositor)
+{
+    ExpectTheSameOnBothDesktops(true, QStringLiteral("mesh_view_compared"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, KelvraScreenTest, ::testing::Values(EDesktop::ePlain, EDesktop::eComposited),
