@@ -36,7 +36,9 @@ QVector<Blob> FindBlobs(const QImage& image, const QRect& area, Match match, int
         return blobs;
     const int width = clipped.width();
     std::vector<char> seen(size_t(width) * size_t(clipped.height()), 0);
-    const auto index = [&](const QPoint& p) { return size_t(p.y() - clipped.top()) * width + (p.x() - clipped.left()); };
+    const auto index = [&](const QPoint& p) {
+        return size_t(p.y() - clipped.top()) * width + (p.x() - clipped.left());
+    };
     std::vector<QPoint> stack;
     for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
         for (int x = clipped.left(); x <= clipped.right(); ++x) {

@@ -57,11 +57,11 @@ public:
         m_server = std::make_unique<QProcess>();
         m_server->setProcessChannelMode(QProcess::SeparateChannels);
         // -displayfd 1: the server picks a free number and writes it on stdout.
-        m_server->start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                                  QStringLiteral("-screen"), QStringLiteral("0"),
-                                                  QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()),
-                                                  QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                                                  QStringLiteral("+extension"), QStringLiteral("Composite")});
+        m_server->start(QStringLiteral("Xvfb"),
+                        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                         QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()),
+                         QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("+extension"),
+                         QStringLiteral("Composite")});
         if (!m_server->waitForStarted(kXStartLimitMs))
             return Fail(why, QStringLiteral("Xvfb did not start: ") + m_server->errorString());
         QElapsedTimer timer;
