@@ -1,5 +1,6 @@
 #include "KvlMainWindow.h"
 
+#include "MainResources.h"
 #include "SampleDatasetsDialog.h"
 #include "WebAddress.h"
 #include "WelcomeScreen.h"
@@ -89,6 +90,7 @@ QRect AvailableArea(const QWidget* widget)
 
 KvlMainWindow::KvlMainWindow(QWidget*, Qt::WindowFlags flags) : UiToolkit::MainWindow(nullptr, flags)
 {
+    RegisterMainResources();
     m_exitAction = new QAction(Resource::String::FILE_MENU_ITEM_EXIT_TEXT, this);
     QApplication::setAttribute(Qt::AA_DontShowIconsInMenus, true);
     QApplication::setEffectEnabled(Qt::UI_AnimateCombo, false);

@@ -3,6 +3,7 @@
 #include "BatchCommandLine.h"
 #include "KernelApplication.h"
 #include "KvlMainWindow.h"
+#include "MainResources.h"
 #include "ProgramArguments.h"
 #include "ProgramTranslator.h"
 #include "RenderSettings.h"
@@ -95,6 +96,7 @@ int Fail(int code, const QString& message)
 
 void ApplyStyleSheet(QApplication& app)
 {
+    RegisterMainResources();
     QFile sheet(QStringLiteral(":/qss/default.qss"));
     if (sheet.open(QIODevice::ReadOnly))
         app.setStyleSheet(QString::fromLatin1(sheet.readAll()));

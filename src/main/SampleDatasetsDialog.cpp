@@ -1,5 +1,6 @@
 #include "SampleDatasetsDialog.h"
 
+#include "MainResources.h"
 #include "WebAddress.h"
 
 #include <app_service/service/ApplicationService.h>
@@ -34,6 +35,7 @@ const char kThumbnailStyle[] = "QPushButton { background-color: white; }\nQPushB
 
 SampleDatasetsDialog::SampleDatasetsDialog(QWidget* parent) : QWidget(parent)
 {
+    RegisterMainResources();
     BuildForm();
     QMetaObject::connectSlotsByName(this);
 }
