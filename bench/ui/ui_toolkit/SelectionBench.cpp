@@ -5,6 +5,11 @@
 // through every pixel of the view on all cores, so figures from different
 // machines compare.
 //
+// Drawing a freehand lasso of 300 moves (the outline, its fill and handles
+// redrawn at each), against a baseline of the same run: setting the final
+// polygon on an outline once, times the moves. Each redraw triangulates the
+// fill once, so the lasso holds at 1 x that baseline at most.
+//
 // QT_QPA_PLATFORM=offscreen kvl_ui_toolkit_selection_bench [google benchmark options]; from a Release build.
 
 #include "GraphicsBenchSupport.h"
@@ -20,10 +25,14 @@
 #include <Mavix/Graphics/QvmModel.h>
 #include <Mavix/Graphics/QvmScene.h>
 #include <ui_toolkit/meshview/MeshView.h>
+#include <ui_toolkit/tools/PolygonSelection.h>
+#include <ui_widgets/nodes/QvmPolygonSelectionNode.h>
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTest>
 
 #include <algorithm>
@@ -45,6 +54,8 @@ constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr double kAreaTargetSeconds = 0.1;
 constexpr double kBrushTargetSeconds = 0.016;
+constexpr int kLassoMoves = 300;
+constexpr double kLassoTargetRatio = 1.0; // x (one triangulation of the final polygon x moves)
 
 // One view on the sphere for every measurement, framed as a person would open it.
 struct Stage {
@@ -160,10 +171,79 @@ void BM_BrushSample(benchmark::State& state)
     Tools().releaseTool(brush);
 }
 
+// An empty view: drawing a lasso touches no mesh.
+Kvl::UiToolkit::MeshView& LassoView()
+{
+    static Kvl::UiToolkit::MeshView* view = [] {
+        auto* made = new Kvl::UiToolkit::MeshView();
+        made->resize(kWidth, kHeight);
+        made->show();
+        if (!QTest::qWaitForWindowExposed(made))
+            std::printf("the lasso view was not shown\n");
+        Hwx::Objects::AutoPtr<Mavix::Graphics::QvmScene> scene(new Mavix::Graphics::QvmScene());
+        made->setScene3D(scene.get());
+        return made;
+    }();
+    return *view;
+}
+
+// The pointer positions of a freehand lasso: a wavy loop round the view's centre.
+std::vector<QPoint> LassoPath()
+{
+    std::vector<QPoint> path;
+    for (int i = 0; i <= kLassoMoves; ++i) {
+        const double a = 2.0 * 3.14159265358979 * i / (kLassoMoves + 1);
+        const double r = 250.0 + 40.0 * std::sin(7.0 * a);
+        path.emplace_back(int(std::lround(kWidth / 2.0 + 1.6 * r * std::cos(a))),
+                          int(std::lround(kHeight / 2.0 + r * std::sin(a))));
+    }
+    return path;
+}
+
+void BM_LassoFinalPolygonOnce(benchmark::State& state)
+{
+    Kvl::UiToolkit::MeshView& view = LassoView();
+    std::vector<Hwx::vec3<float>> polygon;
+    for (const QPoint& p : LassoPath())
+        polygon.emplace_back(float(p.x()), float(p.y()), 0.01f);
+    auto* outline = Kvl::UiWidget::QvmPolygonSelectionNode::createAndAddGraphicsNode(
+        view.getScene3D(), Mavix::Graphics::eSceneItemManipulator);
+    outline->showEndPoints(false);
+    for (auto _ : state)
+        outline->setPoints(polygon);
+    state.counters["points"] = double(polygon.size());
+    outline->ReleaseRef();
+}
+
+void BM_LassoOfMoves(benchmark::State& state)
+{
+    Kvl::UiToolkit::MeshView& view = LassoView();
+    const std::vector<QPoint> path = LassoPath();
+    auto lasso = std::make_shared<Kvl::UiToolkit::PolygonSelection>(&view);
+    lasso->activate();
+    for (auto _ : state) {
+        QMouseEvent press(QEvent::MouseButtonPress, path[0], Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        lasso->mousePress(&press);
+        for (size_t i = 1; i < path.size(); ++i) {
+            QMouseEvent move(QEvent::MouseMove, path[i], Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            lasso->mouseMove(&move);
+        }
+        state.counters["vertices"] = double(lasso->vertices().size());
+        state.PauseTiming();
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier); // drops the polygon unselected
+        lasso->keyPress(&escape);
+        state.ResumeTiming();
+    }
+    state.counters["moves"] = double(kLassoMoves);
+    lasso->deactivate();
+}
+
 BENCHMARK(BM_FullViewPickPass)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_WindowOverHalfTheView)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LassoOverHalfTheView)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BrushSample)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LassoFinalPolygonOnce)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_LassoOfMoves)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 bool Summarise(const GraphicsBench::RecordingReporter& reporter, const char* name, double target, const char* what)
 {
@@ -177,6 +257,24 @@ bool Summarise(const GraphicsBench::RecordingReporter& reporter, const char* nam
     std::printf("%s: %.2f ms, %.3f x a full-view pick pass (%.1f ms); target %.0f ms %s\n", what,
                 measured->second * 1e3, measured->second / baseline->second, baseline->second * 1e3, target * 1e3,
                 holds ? "holds" : "MISSED");
+    return holds;
+}
+
+bool SummariseLasso(const GraphicsBench::RecordingReporter& reporter)
+{
+    const auto lasso = reporter.seconds.find("BM_LassoOfMoves");
+    const auto once = reporter.seconds.find("BM_LassoFinalPolygonOnce");
+    if (lasso == reporter.seconds.end() || once == reporter.seconds.end()) {
+        std::printf("lasso of %d moves: not measured\n", kLassoMoves);
+        return false;
+    }
+    const double baseline = once->second * kLassoMoves;
+    const double ratio = lasso->second / baseline;
+    const bool holds = ratio <= kLassoTargetRatio;
+    std::printf("lasso of %d moves: %.2f ms, %.3f x its final polygon set once per move (%.3f ms x %d = %.2f ms); "
+                "target %.1f x %s\n",
+                kLassoMoves, lasso->second * 1e3, ratio, once->second * 1e3, kLassoMoves, baseline * 1e3,
+                kLassoTargetRatio, holds ? "holds" : "MISSED");
     return holds;
 }
 
@@ -194,5 +292,6 @@ int main(int argc, char** argv)
         Summarise(reporter, "BM_WindowOverHalfTheView", kAreaTargetSeconds, "window over half the view");
     const bool lasso = Summarise(reporter, "BM_LassoOverHalfTheView", kAreaTargetSeconds, "lasso over half the view");
     const bool brush = Summarise(reporter, "BM_BrushSample", kBrushTargetSeconds, "brush sample");
-    return window && lasso && brush ? 0 : 1;
+    const bool drawing = SummariseLasso(reporter);
+    return window && lasso && brush && drawing ? 0 : 1;
 }

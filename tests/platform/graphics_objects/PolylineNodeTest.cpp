@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,35 @@ TEST(PolylineFillTest, ClosedFillableConcavePolylineIsFilledInItsPlane)
     EXPECT_NEAR(area, 3.0, 1e-6);
     node->setFillable(false);
     EXPECT_FALSE(GeometryOf(*node, 1));
+}
+
+// A redraw sets every point at once: outline and fill are built once, and
+// the points that cannot be drawn are left out and reported.
+TEST(PolylineFillTest, SetPointsReplacesThemAllWithOneBuild)
+{
+    Owned<QvmPolylineNode> node(QvmPolylineNode::createGraphicsNode());
+    node->setClosed(true);
+    node->setFillable(true);
+    for (int i = 0; i < 5; ++i)
+        node->addPoint(vec3<float>(float(i), float(i * i), 0));
+    const uint64_t outlineBefore = node->renderNodes()[0]->version();
+    const uint64_t fillBefore = node->renderNodes()[1]->version();
+    const std::vector<vec3<float>> square{{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}};
+    EXPECT_TRUE(node->setPoints(square));
+    EXPECT_EQ(node->getMathModel(), square);
+    EXPECT_EQ(node->renderNodes()[0]->version() - outlineBefore, 1u);
+    EXPECT_EQ(node->renderNodes()[1]->version() - fillBefore, 1u);
+    const auto fill = GeometryOf(*node, 1);
+    ASSERT_TRUE(fill);
+    EXPECT_EQ(fill->positions, square);
+    EXPECT_EQ(fill->indices.size(), 6u);
+
+    const float inf = std::numeric_limits<float>::infinity();
+    EXPECT_FALSE(node->setPoints({{0, 0, 0}, {inf, 0, 0}, {2, 0, 0}, {2, 2, std::nanf("")}, {0, 2, 0}}));
+    EXPECT_EQ(node->getMathModel(), (std::vector<vec3<float>>{{0, 0, 0}, {2, 0, 0}, {0, 2, 0}}));
+    EXPECT_TRUE(node->setPoints({}));
+    EXPECT_TRUE(node->getMathModel().empty());
+    EXPECT_FALSE(GeometryOf(*node, 0));
 }
 
 TEST(Polyline2dTest, PointsStayInPixelsWhateverTheFrame)

@@ -124,6 +124,17 @@ void QvmPolylineNode::removeAllPoints()
     update();
 }
 
+bool QvmPolylineNode::setPoints(const std::vector<vec3<float>>& points)
+{
+    m_points.clear();
+    m_points.reserve(points.size());
+    for (const vec3<float>& point : points)
+        if (FrameMath::IsFinite(point))
+            m_points.push_back(point);
+    update();
+    return m_points.size() == points.size();
+}
+
 const std::vector<vec3<float>>& QvmPolylineNode::getMathModel() const
 {
     return m_points;

@@ -430,7 +430,9 @@ bool MeshViewController::mouseRelease(QMouseEvent* event)
 {
     if (offerToWidgets(&Kvl::UiWidget::Widget3DEventHandler::mouseRelease, event))
         return true;
-    return CmdsViewController::mouseRelease(event);
+    const bool handled = CmdsViewController::mouseRelease(event);
+    endSpringLoadedToolAfterItsDrag();
+    return handled;
 }
 
 bool MeshViewController::mouseDragEnter(QDragEnterEvent* event)
@@ -459,12 +461,16 @@ bool MeshViewController::keyPress(QKeyEvent* event)
 {
     if (isPlainKeyStroke(event) && isSpringLoadedKey(event->key()))
         beginSpringLoadedTool(event->key());
-    return CmdsViewController::keyPress(event);
+    const bool handled = CmdsViewController::keyPress(event);
+    endSpringLoadedToolAfterItsDrag(); // Esc ends a drag too
+    return handled;
 }
 
+// Only a plain press lends a tool, but its key may go up with a modifier held
+// (Ctrl for a window zoom): the tool is given back all the same.
 bool MeshViewController::keyRelease(QKeyEvent* event)
 {
-    if (isPlainKeyStroke(event) && isSpringLoadedKey(event->key()))
+    if (!event->isAutoRepeat() && isSpringLoadedKey(event->key()))
         endSpringLoadedTool(event->key());
     return CmdsViewController::keyRelease(event);
 }
@@ -496,8 +502,11 @@ bool MeshViewController::offerToWidgets(bool (Kvl::UiWidget::Widget3DEventHandle
 // navigation bar) is left alone: nothing is pushed, and so nothing popped.
 void MeshViewController::beginSpringLoadedTool(int key)
 {
-    if (d->springLoaded)
+    if (d->springLoaded) {
+        if (d->springLoaded->key == key)
+            d->springLoaded->keyUp = false; // held again before its drag ended
         return;
+    }
     if (isOfSpringLoadedKind(key, getTool(Kvl::UiBase::EToolActivationButton_Left).get()))
         return;
     const std::shared_ptr<InteractiveTool> tool = makeSpringLoadedTool(key, getView());
@@ -516,11 +525,23 @@ void MeshViewController::endSpringLoadedTool(int key)
 {
     if (!d->springLoaded || d->springLoaded->key != key)
         return;
+    // A drag keeps the tool that began it: popped midway, the tool would take
+    // its drawing with it and leave the camera in the middle of the drag.
+    if (const std::shared_ptr<InteractiveTool> lent = d->springLoaded->tool.lock(); lent && lent->isOperating()) {
+        d->springLoaded->keyUp = true;
+        return;
+    }
     const std::unique_ptr<SpringLoadedTool> pushed = std::move(d->springLoaded);
     const std::shared_ptr<InteractiveTool> tool = pushed->tool.lock();
     if (tool && getTool(Kvl::UiBase::EToolActivationButton_Left) == tool)
         (void)popTool(Kvl::UiBase::EToolActivationButton_Left);
     popContext(pushed->context);
+}
+
+void MeshViewController::endSpringLoadedToolAfterItsDrag()
+{
+    if (d->springLoaded && d->springLoaded->keyUp)
+        endSpringLoadedTool(d->springLoaded->key);
 }
 
 void MeshViewController::pushCameraTools(MeshView* view)

@@ -154,6 +154,8 @@ private:
     void releaseToolsOf(MeshView* view);
     void beginSpringLoadedTool(int key);
     void endSpringLoadedTool(int key);
+    // Gives back a spring-loaded tool whose key went up during its drag, once the drag has ended.
+    void endSpringLoadedToolAfterItsDrag();
     // addCommand for a command made here; a refused one is deleted.
     void registerCommand(Kvl::UiBase::CommandBase* command);
     void addCycleCommand(const QKeySequence& key, Kvl::UiBase::CommandGroup* group);

@@ -28,6 +28,7 @@ struct SpringLoadedTool {
     int key = 0;
     std::weak_ptr<Kvl::UiBase::InteractiveTool> tool;
     Kvl::UiBase::CmdMgr::ContextToken context = 0;
+    bool keyUp = false; // let go during the tool's drag: given back once the drag ends
 };
 
 // State of the controller's input routing and command bars; the document

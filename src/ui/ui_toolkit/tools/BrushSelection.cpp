@@ -13,6 +13,7 @@
 #include <ui_base/command/CommandBase.h>
 #include <ui_toolkit/meshview/MeshView.h>
 #include <ui_widgets/nodes/QvmArrowNode.h>
+#include <ui_widgets/nodes/QvmPolygonSelectionNode.h>
 
 #include <QCursor>
 #include <QKeyEvent>
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Kvl::UiToolkit {
 
@@ -29,6 +31,9 @@ namespace {
 using Brush = Mavix::Graphics::IWrapAroundFaceSelectionTool;
 
 constexpr int kArrowScreenSize = 75;
+constexpr int kFootprintSegments = 48;
+constexpr float kFootprintDepth = 0.01f;
+constexpr double kPi = 3.14159265358979323846;
 
 Mavix::Objects::Color4 StyleColor(const char* text)
 {
@@ -54,6 +59,7 @@ BrushSelection::BrushSelection(MeshView* view) : SelectionTool(view)
 BrushSelection::~BrushSelection()
 {
     ResetWidget();
+    releaseFootprint();
 }
 
 void BrushSelection::activate()
@@ -75,6 +81,7 @@ void BrushSelection::deactivate()
         m_selectionTool->setSelectionColor(StyleColor("rgba(102,174,195,60%)"));
     m_timer.stop();
     ResetWidget();
+    releaseFootprint();
     cancelOperation();
     releaseSelectionTool();
     Kvl::UiBase::InteractiveTool::deactivate();
@@ -86,6 +93,7 @@ void BrushSelection::suspend()
         pausable->suspend();
     if (m_showHitNormal && m_arrow != nullptr)
         m_arrow->removeFromScene();
+    releaseFootprint();
     m_timer.stop();
     Kvl::UiBase::InteractiveTool::suspend();
 }
@@ -150,6 +158,8 @@ void BrushSelection::SetBrushSize(double size)
         return;
     m_size = std::clamp(size, double(Brush::kMinBrushSize), double(Brush::kMaxBrushSize));
     UpdateBrushSize();
+    if (m_footprint != nullptr)
+        drawFootprint(m_footprintCentre);
 }
 
 double BrushSelection::GetBrushSize() const
@@ -225,6 +235,41 @@ void BrushSelection::ResetWidget()
     m_arrow = nullptr;
 }
 
+void BrushSelection::drawFootprint(const QPointF& at)
+{
+    Mavix::Graphics::QvmScene* scene = getScene3D();
+    if (m_footprint != nullptr && m_footprint->getScene() != scene)
+        releaseFootprint(); // the view shows another scene now
+    if (scene == nullptr)
+        return;
+    if (m_footprint == nullptr) {
+        m_footprint = Kvl::UiWidget::QvmPolygonSelectionNode::createAndAddGraphicsNode(
+            scene, Mavix::Graphics::eSceneItemManipulator);
+        if (m_footprint == nullptr)
+            return;
+        m_footprint->showEndPoints(false);
+        m_footprint->setColor(borderColorSetting());
+    }
+    m_footprintCentre = at;
+    m_footprint->setFillableColor(modeColor());
+    std::vector<Hwx::vec3<float>> circle;
+    circle.reserve(kFootprintSegments);
+    for (int i = 0; i < kFootprintSegments; ++i) {
+        const double angle = 2.0 * kPi * i / kFootprintSegments;
+        circle.emplace_back(float(at.x() + m_size * std::cos(angle)), float(at.y() + m_size * std::sin(angle)),
+                            kFootprintDepth);
+    }
+    m_footprint->setPoints(circle);
+}
+
+void BrushSelection::releaseFootprint()
+{
+    if (m_footprint == nullptr)
+        return;
+    m_footprint->ReleaseRef(); // the last reference: it leaves the scene
+    m_footprint = nullptr;
+}
+
 QPoint BrushSelection::cursorInView() const
 {
     MeshView* view = getView();
@@ -233,7 +278,7 @@ QPoint BrushSelection::cursorInView() const
 
 bool BrushSelection::mousePress(QMouseEvent* event)
 {
-    if (!m_selectionEnabled || !Kvl::UiBase::InteractiveTool::mousePress(event))
+    if (!m_selectionEnabled || !SelectionTool::mousePress(event))
         return false;
     if (m_selectionTool != nullptr) {
         m_selectionTool->paintAt(float(event->localPos().x()), float(event->localPos().y()));
@@ -255,6 +300,7 @@ bool BrushSelection::mouseMove(QMouseEvent* event)
 {
     if (event == nullptr)
         return false;
+    followModeModifiers(event->modifiers());
     const Mavix::Graphics::QvmSelectionManager* manager = getSelectionManager();
     const bool additive = manager != nullptr && manager->isAdditiveMode();
     const bool subtractive = manager != nullptr && manager->isSubtractiveMode();
@@ -288,6 +334,7 @@ bool BrushSelection::mouseMove(QMouseEvent* event)
         m_selectionTool->paintAt(x, y);
         UpdateSelection();
     }
+    drawFootprint(event->localPos());
     if (Mavix::Graphics::IRenderSettingController* render = getRenderController())
         render->requestRedraw();
     return true;
@@ -302,11 +349,15 @@ void BrushSelection::triggerCheckedModeCommands()
 
 bool BrushSelection::mouseRelease(QMouseEvent* event)
 {
-    const bool ends = Kvl::UiBase::InteractiveTool::mouseRelease(event);
+    const bool ends = SelectionTool::mouseRelease(event);
     // The add mode the press switched on lasts for the stroke only; the modes
     // as they were before it are what the release goes back to.
     if (ends && !m_pressAdditive && !m_pressSubtractive)
         triggerCheckedModeCommands();
+    if (ends)
+        followModeModifiers(event->modifiers());
+    if (m_footprint != nullptr)
+        drawFootprint(m_footprintCentre); // the stroke's own add mode is over
     return ends;
 }
 
@@ -322,7 +373,9 @@ bool BrushSelection::keyPress(QKeyEvent* event)
 {
     if (event == nullptr)
         return false;
-    SelectionTool::keyPress(event);
+    const bool modeKey = SelectionTool::keyPress(event);
+    if (modeKey && m_footprint != nullptr)
+        drawFootprint(m_footprintCentre); // Shift or Alt recolours it at once
     switch (event->key()) {
     case Qt::Key_BracketLeft:
         SetBrushSize(GetBrushSize() - 1.0);
@@ -336,6 +389,14 @@ bool BrushSelection::keyPress(QKeyEvent* event)
     case Qt::Key_Down: UpdateCreaseThreshold(-0.01f); return true;
     default: return false;
     }
+}
+
+bool BrushSelection::keyRelease(QKeyEvent* event)
+{
+    const bool modeKey = SelectionTool::keyRelease(event);
+    if (modeKey && m_footprint != nullptr)
+        drawFootprint(m_footprintCentre);
+    return modeKey;
 }
 
 } // namespace Kvl::UiToolkit

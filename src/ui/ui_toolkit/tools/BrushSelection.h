@@ -3,6 +3,7 @@
 #include "SelectionTool.h"
 #include "kvl_ui_toolkit_export.h"
 
+#include <QPointF>
 #include <QTimer>
 #include <QVector3D>
 
@@ -10,7 +11,8 @@ class QWheelEvent;
 
 namespace Kvl::UiWidget {
 class QvmArrowNode;
-}
+class QvmPolygonSelectionNode;
+} // namespace Kvl::UiWidget
 
 namespace Kvl::UiToolkit {
 
@@ -18,7 +20,9 @@ namespace Kvl::UiToolkit {
 // dab, under the selection manager's modes; a stroke begun with no mode on
 // adds for its duration. [ and ] or Ctrl+wheel size the brush, the arrows
 // move the crease threshold. With selection disabled it serves as a surface
-// picker that shows the normal under the pointer.
+// picker that shows the normal under the pointer. Its footprint, a circle of
+// the brush size around the pointer, is filled in the colour of the mode, as
+// the window and the lasso are.
 class KVL_UI_TOOLKIT_EXPORT BrushSelection : public SelectionTool {
 public:
     static constexpr int REFRESH_INTERVAL_MS = 250;
@@ -51,6 +55,8 @@ public:
     bool mouseWheel(QWheelEvent* event) override;
     bool keyPress(QKeyEvent* event) override;
 
+    bool keyRelease(QKeyEvent* event) override;
+
     bool isRefreshPending() const { return m_timer.isActive(); }
 
 protected:
@@ -61,6 +67,9 @@ protected:
 private:
     QPoint cursorInView() const;
     void triggerCheckedModeCommands();
+    // The circle of the brush size around `at`, in the colour of the modes now on.
+    void drawFootprint(const QPointF& at);
+    void releaseFootprint();
 
     QTimer m_timer;
     int m_refreshCount = 0;
@@ -74,7 +83,9 @@ private:
     bool m_seenSubtractive = false;
     bool m_pressAdditive = false; // the modes before the stroke began
     bool m_pressSubtractive = false;
-    Kvl::UiWidget::QvmArrowNode* m_arrow = nullptr; // one reference, ours
+    Kvl::UiWidget::QvmArrowNode* m_arrow = nullptr;                // one reference, ours
+    Kvl::UiWidget::QvmPolygonSelectionNode* m_footprint = nullptr; // one reference, ours
+    QPointF m_footprintCentre;
 };
 
 } // namespace Kvl::UiToolkit

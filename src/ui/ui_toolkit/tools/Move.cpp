@@ -193,6 +193,9 @@ bool Move::keyPress(QKeyEvent* event)
 void Move::showWindowRectangle()
 {
     d->rectangle.show(getScene3D());
+    // One rectangle: the controller draws none while this one shows.
+    if (Mavix::Graphics::CameraController* camera = getCameraController(); camera != nullptr && d->rectangle.isShown())
+        camera->setWindowZoomRectangleDrawnByCaller(true);
 }
 
 void Move::drawWindowRectangle(const QPoint& to)

@@ -9,6 +9,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <vector>
+
 namespace Kvl::UiToolkit {
 
 namespace {
@@ -78,9 +80,11 @@ void PolygonSelection::DrawPolygon()
 {
     if (m_outline == nullptr)
         return;
-    m_outline->removeAllPoints();
+    std::vector<Hwx::vec3<float>> points;
+    points.reserve(size_t(m_vertices.size()));
     for (const QPoint& vertex : m_vertices)
-        m_outline->addPoint(Hwx::vec3<float>(float(vertex.x()), float(vertex.y()), kOutlineDepth));
+        points.emplace_back(float(vertex.x()), float(vertex.y()), kOutlineDepth);
+    m_outline->setPoints(points); // one triangulation of the fill per redraw
 }
 
 void PolygonSelection::OperateSelection()
@@ -107,7 +111,7 @@ bool PolygonSelection::mousePress(QMouseEvent* event)
 {
     if (event == nullptr)
         return false;
-    Kvl::UiBase::InteractiveTool::mousePress(event);
+    SelectionTool::mousePress(event);
     if (m_vertices.isEmpty() || m_vertices.last() != event->pos())
         m_vertices.append(event->pos());
     if (m_vertices.size() == 1)
@@ -119,7 +123,7 @@ bool PolygonSelection::mouseMove(QMouseEvent* event)
 {
     if (event == nullptr)
         return false;
-    Kvl::UiBase::InteractiveTool::mouseMove(event);
+    SelectionTool::mouseMove(event);
     if (m_vertices.isEmpty())
         return false;
     if (m_mode == eUndecided) {
@@ -138,6 +142,7 @@ bool PolygonSelection::mouseRelease(QMouseEvent* event)
 {
     if (event == nullptr)
         return false;
+    followModeModifiers(event->modifiers());
     const bool pressButton = event->button() == getPressEvent().button();
     if (m_mode == ePointByPoint) {
         if (pressButton)
@@ -148,6 +153,7 @@ bool PolygonSelection::mouseRelease(QMouseEvent* event)
     if (m_mode == eFreehand && pressButton) {
         OperateSelection();
         endOperation();
+        followModeModifiers(event->modifiers());
         return true;
     }
     return false;
@@ -180,6 +186,7 @@ bool PolygonSelection::keyPress(QKeyEvent* event)
             m_vertices.append(cursorInView());
             OperateSelection();
             endOperation();
+            followModeModifiers(event->modifiers());
         }
         return true;
     default: return true;

@@ -15,6 +15,7 @@
 #include <ui_toolkit/meshview/MeshViewController.h>
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 namespace Kvl::UiToolkit {
 
@@ -188,23 +189,66 @@ bool SelectionTool::keyPress(QKeyEvent* event)
 
 bool SelectionTool::keyRelease(QKeyEvent* event)
 {
-    if (event == nullptr || isOperating() || !IsModeKey(event->key()))
+    if (event == nullptr || !IsModeKey(event->key()))
         return false;
+    if (isOperating()) {
+        // The drag keeps its mode; the release ends the temporary one after it.
+        if (m_heldModeKey != 0 && !event->isAutoRepeat())
+            m_modeKeyLetGo = true;
+        return false;
+    }
     if (event->isAutoRepeat())
         return true;
+    endTemporaryMode();
+    return true;
+}
+
+void SelectionTool::endTemporaryMode()
+{
     m_heldModeKey = 0;
+    m_modeKeyLetGo = false;
     // The manager's modes, not the buttons: the mode bar checks its buttons
     // exclusively, so a button can show off while its mode is still on.
     const Mavix::Graphics::QvmSelectionManager* manager = getSelectionManager();
     if (manager == nullptr)
-        return true;
+        return;
     Kvl::UiBase::CommandBase* add = findCommand(ADD_MODE_COMMAND_ID);
     if (add != nullptr && manager->isAdditiveMode() != m_recordedAdditive)
         add->trigger();
     Kvl::UiBase::CommandBase* remove = findCommand(REMOVE_MODE_COMMAND_ID);
     if (remove != nullptr && manager->isSubtractiveMode() != m_recordedSubtractive)
         remove->trigger();
-    return true;
+}
+
+void SelectionTool::followModeModifiers(Qt::KeyboardModifiers modifiers)
+{
+    if (m_heldModeKey == 0)
+        return;
+    const Qt::KeyboardModifier held = m_heldModeKey == Qt::Key_Shift ? Qt::ShiftModifier : Qt::AltModifier;
+    m_modeKeyLetGo = !modifiers.testFlag(held); // the event's own state: held again counts too
+    if (m_modeKeyLetGo && !isOperating())
+        endTemporaryMode();
+}
+
+bool SelectionTool::mousePress(QMouseEvent* event)
+{
+    if (event != nullptr)
+        followModeModifiers(event->modifiers());
+    return Kvl::UiBase::InteractiveTool::mousePress(event);
+}
+
+bool SelectionTool::mouseMove(QMouseEvent* event)
+{
+    if (event != nullptr)
+        followModeModifiers(event->modifiers());
+    return Kvl::UiBase::InteractiveTool::mouseMove(event);
+}
+
+bool SelectionTool::mouseRelease(QMouseEvent* event)
+{
+    if (event != nullptr)
+        followModeModifiers(event->modifiers());
+    return Kvl::UiBase::InteractiveTool::mouseRelease(event);
 }
 
 void SelectionTool::deactivate()

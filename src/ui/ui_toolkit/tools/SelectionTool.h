@@ -25,7 +25,8 @@ namespace Kvl::UiToolkit {
 // The base of the mesh view's selection tools: it holds the graphics
 // system's selection tool while active, commits its result to the view's
 // selection manager, keeps the feedback colours and lets Shift and Alt switch
-// to adding or removing for as long as the key is held.
+// to adding or removing for as long as the key is held. A drag keeps the mode
+// it began with; a key let go meanwhile ends the temporary mode at its end.
 class KVL_UI_TOOLKIT_EXPORT SelectionTool : public QObject, public MeshTool {
     Q_OBJECT
 
@@ -50,6 +51,10 @@ public:
 
     bool keyPress(QKeyEvent* event) override;
     bool keyRelease(QKeyEvent* event) override;
+    // Each follows the modifiers (followModeModifiers), then does the base's part.
+    bool mousePress(QMouseEvent* event) override;
+    bool mouseMove(QMouseEvent* event) override;
+    bool mouseRelease(QMouseEvent* event) override;
     void deactivate() override;
 
 protected:
@@ -65,6 +70,13 @@ protected:
     // visible-only flag; the border colour of the outlines.
     static bool visibleOnlySetting();
     static Mavix::Objects::Color4 borderColorSetting();
+    // The view does not always get the release of Shift or Alt (let go over
+    // another window, or during a drag, when the key goes to no tool): every
+    // mouse event's modifiers say whether the key of the temporary mode is
+    // still held. One let go ends the mode at once, or at the end of a drag;
+    // a release handler calls this again once its drag has ended and its
+    // selection is committed.
+    void followModeModifiers(Qt::KeyboardModifiers modifiers);
 
     QCursor m_cursors[3];
     bool m_recordedAdditive = false;
@@ -79,7 +91,10 @@ protected slots:
 
 private:
     void applyTemporaryMode(int key);
-    int m_heldModeKey = 0; // the Shift or Alt that started the temporary mode
+    // Back to the modes recorded when the temporary one began.
+    void endTemporaryMode();
+    int m_heldModeKey = 0;       // the Shift or Alt that started the temporary mode
+    bool m_modeKeyLetGo = false; // ...is up, during a drag that keeps the mode until it ends
 };
 
 } // namespace Kvl::UiToolkit

@@ -190,7 +190,7 @@ bool SmartSelection::HitTest(const QPoint& at)
 
 bool SmartSelection::mousePress(QMouseEvent* event)
 {
-    if (!Kvl::UiBase::InteractiveTool::mousePress(event))
+    if (!SelectionTool::mousePress(event))
         return false;
     if (Mavix::Graphics::QvmSelectionManager* manager = getSelectionManager())
         manager->clearSelection();
@@ -201,7 +201,7 @@ bool SmartSelection::mousePress(QMouseEvent* event)
 
 bool SmartSelection::mouseMove(QMouseEvent* event)
 {
-    if (!Kvl::UiBase::InteractiveTool::mouseMove(event))
+    if (!SelectionTool::mouseMove(event))
         return false;
     HitTest(event->pos());
     return true;
@@ -209,8 +209,9 @@ bool SmartSelection::mouseMove(QMouseEvent* event)
 
 bool SmartSelection::mouseRelease(QMouseEvent* event)
 {
-    if (!Kvl::UiBase::InteractiveTool::mouseRelease(event))
+    if (!SelectionTool::mouseRelease(event))
         return false;
+    followModeModifiers(event->modifiers());
     if (!m_positive)
         return true;
     auto* tool = GetTool();

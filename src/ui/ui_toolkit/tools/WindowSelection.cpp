@@ -55,7 +55,7 @@ void WindowSelection::deactivate()
 
 bool WindowSelection::mousePress(QMouseEvent* event)
 {
-    if (!Kvl::UiBase::InteractiveTool::mousePress(event))
+    if (!SelectionTool::mousePress(event))
         return false;
     startOperation();
     return true;
@@ -74,22 +74,21 @@ void WindowSelection::startOperation()
 
 bool WindowSelection::mouseMove(QMouseEvent* event)
 {
-    if (!Kvl::UiBase::InteractiveTool::mouseMove(event) || m_outline == nullptr)
+    if (!SelectionTool::mouseMove(event) || m_outline == nullptr)
         return false;
     const QPointF from = getPressEvent().localPos();
     const QPointF to = event->localPos();
-    m_outline->removeAllPoints();
-    m_outline->addPoint(Hwx::vec3<float>(float(from.x()), float(from.y()), kOutlineDepth));
-    m_outline->addPoint(Hwx::vec3<float>(float(from.x()), float(to.y()), kOutlineDepth));
-    m_outline->addPoint(Hwx::vec3<float>(float(to.x()), float(to.y()), kOutlineDepth));
-    m_outline->addPoint(Hwx::vec3<float>(float(to.x()), float(from.y()), kOutlineDepth));
+    m_outline->setPoints({Hwx::vec3<float>(float(from.x()), float(from.y()), kOutlineDepth),
+                          Hwx::vec3<float>(float(from.x()), float(to.y()), kOutlineDepth),
+                          Hwx::vec3<float>(float(to.x()), float(to.y()), kOutlineDepth),
+                          Hwx::vec3<float>(float(to.x()), float(from.y()), kOutlineDepth)});
     return true;
 }
 
 bool WindowSelection::mouseRelease(QMouseEvent* event)
 {
     const QPointF from = getPressEvent().localPos();
-    if (!Kvl::UiBase::InteractiveTool::mouseRelease(event))
+    if (!SelectionTool::mouseRelease(event))
         return false;
     if (auto* window = dynamic_cast<Mavix::Graphics::IWindowSelectionTool*>(m_selectionTool)) {
         const QPointF to = event->localPos();
@@ -97,6 +96,7 @@ bool WindowSelection::mouseRelease(QMouseEvent* event)
                                    Mavix::Objects::Vector2<float>(float(to.x()), float(to.y())));
         UpdateSelection();
     }
+    followModeModifiers(event->modifiers());
     return true;
 }
 

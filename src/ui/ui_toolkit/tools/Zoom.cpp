@@ -162,6 +162,10 @@ bool Zoom::mouseRelease(QMouseEvent* event)
 void Zoom::showWindowRectangle()
 {
     d->rectangle.show(getScene3D());
+    // The controller would draw the drag's rectangle as well; it follows the
+    // pointer where this one stays once Ctrl is let go: two would show.
+    if (Mavix::Graphics::CameraController* camera = getCameraController(); camera != nullptr && d->rectangle.isShown())
+        camera->setWindowZoomRectangleDrawnByCaller(true);
 }
 
 void Zoom::drawWindowRectangle(const QPoint& from, const QPoint& to)

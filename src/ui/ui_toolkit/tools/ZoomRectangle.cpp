@@ -40,11 +40,8 @@ void ZoomRectangle::draw(const QPoint& from, const QPoint& to)
     const float y0 = float(from.y());
     const float x1 = float(to.x());
     const float y1 = float(to.y());
-    m_node->removeAllPoints();
-    m_node->addPoint(Hwx::vec3<float>(x0, y0, kRectangleDepth));
-    m_node->addPoint(Hwx::vec3<float>(x0, y1, kRectangleDepth));
-    m_node->addPoint(Hwx::vec3<float>(x1, y1, kRectangleDepth));
-    m_node->addPoint(Hwx::vec3<float>(x1, y0, kRectangleDepth));
+    m_node->setPoints({Hwx::vec3<float>(x0, y0, kRectangleDepth), Hwx::vec3<float>(x0, y1, kRectangleDepth),
+                       Hwx::vec3<float>(x1, y1, kRectangleDepth), Hwx::vec3<float>(x1, y0, kRectangleDepth)});
 }
 
 void ZoomRectangle::release()

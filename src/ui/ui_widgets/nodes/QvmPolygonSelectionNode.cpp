@@ -126,14 +126,26 @@ QvmCircleNode* QvmPolygonSelectionNode::makeHandle(const Vec3& point) const
     handle->setColor(getColor());
     handle->setVisible(true);
     handle->setRenderPriority(kHandlePriority);
+    placeHandle(handle, point);
+    if (QvmScene* scene = getScene())
+        handle->addToScene(scene, eSceneItemDisplayAid);
+    return handle;
+}
+
+void QvmPolygonSelectionNode::placeHandle(QvmCircleNode* handle, const Vec3& point)
+{
     Hwx::Graphics::Billboard billboard;
     billboard.ScreenPosition = point;
     billboard.UseScreenPosition = true;
     billboard.FixedScaleFactor = kHandleScale;
     handle->setBillboard(billboard);
-    if (QvmScene* scene = getScene())
-        handle->addToScene(scene, eSceneItemDisplayAid);
-    return handle;
+}
+
+void QvmPolygonSelectionNode::releaseHandles(size_t from)
+{
+    for (size_t i = from; i < m_handles.size(); ++i)
+        m_handles[i]->ReleaseRef(); // the last reference: it leaves the scene
+    m_handles.resize(std::min(from, m_handles.size()));
 }
 
 bool QvmPolygonSelectionNode::insertPointAtIndex(int index, const Vec3& point)
@@ -159,6 +171,28 @@ bool QvmPolygonSelectionNode::removePointAtIndex(int index)
         handle->ReleaseRef(); // the last reference: it leaves the scene
     }
     return true;
+}
+
+void QvmPolygonSelectionNode::removeAllPoints()
+{
+    QvmPolyline2dNode::removeAllPoints();
+    m_fill->removeAllPoints();
+    releaseHandles(0);
+}
+
+bool QvmPolygonSelectionNode::setPoints(const std::vector<Vec3>& points)
+{
+    const bool allFinite = QvmPolyline2dNode::setPoints(points);
+    const std::vector<Vec3>& kept = getMathModel();
+    m_fill->setPoints(kept);
+    // Handles stand for the points there are: hidden ones would keep old places.
+    const size_t wanted = m_endPointsShown ? kept.size() : 0;
+    releaseHandles(wanted);
+    for (size_t i = 0; i < m_handles.size(); ++i)
+        placeHandle(m_handles[i], kept[i]);
+    while (m_handles.size() < wanted)
+        m_handles.push_back(makeHandle(kept[m_handles.size()]));
+    return allFinite;
 }
 
 void QvmPolygonSelectionNode::setFillableColor(const Hwx::vec4<float>& color)

@@ -12,6 +12,8 @@ namespace Kvl::UiWidget {
 
 // A closed outline on the screen, a filled copy of it, and a round handle at
 // every vertex while end points are shown. Points are pixels x, y and depth.
+// Outline, fill and handles always hold the same, current points; a redraw
+// sets them all at once (setPoints), so that the fill is triangulated once.
 // Scene membership and the world matrix reach the outline, the fill and every
 // handle; call them on this class, not through the base.
 class KVL_UI_WIDGETS_EXPORT QvmPolygonSelectionNode : public Mavix::Graphics::QvmPolyline2dNode {
@@ -36,6 +38,8 @@ public:
     void setColor(const Hwx::vec4<float>& color) override;
     bool insertPointAtIndex(int index, const Hwx::vec3<float>& point) override;
     bool removePointAtIndex(int index) override;
+    void removeAllPoints() override;
+    bool setPoints(const std::vector<Hwx::vec3<float>>& points) override;
 
     void setFillableColor(const Hwx::vec4<float>& color);
     Hwx::vec4<float> getFillableColor() const;
@@ -50,6 +54,8 @@ protected:
 
 private:
     Mavix::Graphics::QvmCircleNode* makeHandle(const Hwx::vec3<float>& point) const;
+    static void placeHandle(Mavix::Graphics::QvmCircleNode* handle, const Hwx::vec3<float>& point);
+    void releaseHandles(size_t from);
 
     std::vector<Mavix::Graphics::QvmCircleNode*> m_handles; // one reference each
     Mavix::Graphics::QvmPolyline2dNode* m_fill = nullptr;   // one reference

@@ -91,6 +91,13 @@ bool DimensionBoundingBoxWidget::mouseDown(const Widget3DMouseEvent&)
     return false;
 }
 
+Hwx::Objects::ADevMatrix DimensionBoundingBoxWidget::mouseMove(const Widget3DMouseEvent& event)
+{
+    if (!m_pressEvent || event.buttons() == Qt::NoButton)
+        return Hwx::Objects::ADevMatrix::Identity();
+    return IWidget3D::mouseMove(event);
+}
+
 Hwx::Objects::ADevMatrix DimensionBoundingBoxWidget::mouseUp(const Widget3DMouseEvent&)
 {
     return Hwx::Objects::ADevMatrix::Identity();

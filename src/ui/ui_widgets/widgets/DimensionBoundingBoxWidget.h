@@ -13,7 +13,8 @@ class QvmTextNode;
 namespace Kvl::UiWidget {
 
 // A box around a model with three labels giving its extent along X, Y and Z
-// in a unit, such as "X  120.5 mm". A display aid: it never takes a press.
+// in a unit, such as "X  120.5 mm". A display aid: it never takes a press,
+// and so, even left interactive, never follows the mouse.
 class KVL_UI_WIDGETS_EXPORT DimensionBoundingBoxWidget : public IWidget3D {
     Q_OBJECT
 public:
@@ -21,6 +22,9 @@ public:
                                                       Mavix::Graphics::SceneItemType sceneItemType);
 
     bool mouseDown(const Widget3DMouseEvent& event) override;
+    // The base's drag only while a press it took is held with a button down:
+    // the handler passes every hover move to the hovered widget.
+    Hwx::Objects::ADevMatrix mouseMove(const Widget3DMouseEvent& event) override;
     Hwx::Objects::ADevMatrix mouseUp(const Widget3DMouseEvent& event) override;
     // Box, labels and fill in their own colours again (hover and drags recolour every widget).
     void resetColor() override;

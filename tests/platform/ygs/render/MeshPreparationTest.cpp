@@ -1,7 +1,9 @@
 // A big mesh is prepared for drawing on a worker: an interactive frame does
 // not wait for it, and once it is ready it draws as a waiting frame does.
+#include "HeldWriter.h"
 #include "YgsTestSupport.h"
 #include "camera/CameraMath.h"
+#include "render/DerivedGeometry.h"
 #include "render/GpuStore.h"
 #include "render/SceneRenderer.h"
 
@@ -19,6 +21,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 
+#include <functional>
 #include <memory>
 
 using namespace Mavix::Graphics;
@@ -149,6 +152,63 @@ TEST_F(MeshPreparationTest, FrameSaysWhetherItLackedAMeshStillBeingPrepared)
         EXPECT_TRUE(renderer.lastFrameShowsCurrentMeshes()) << "the mesh is never ready";
         EXPECT_NE(shown, background) << "a frame said to show the mesh does not";
     }
+}
+
+// The GUI thread only tries a mesh's lock: while an editing tool holds it, an
+// interactive frame draws what was uploaded last (or nothing) at once, says it
+// lacks the current mesh and asks for one more frame; once the tool lets go a
+// later frame shows the mesh as a waiting frame does.
+TEST_F(MeshPreparationTest, AnInteractiveFrameDoesNotWaitForAWriterAndCompletesOnceItLetsGo)
+{
+    struct Case {
+        const char* name;
+        int gridSide;
+        bool drawnBefore; // the writer edits a mesh already uploaded
+    };
+    const Case cases[] = {
+        {"small mesh, first frame", 20, false},
+        {"big mesh, first frame", kGridSide, false},
+        {"small mesh, edited", 20, true},
+        {"big mesh, edited", kGridSide, true},
+    };
+    int asked = 0;
+    SetDerivedGeometryReadyHandler([&asked] { ++asked; });
+    const std::function<void(Mavix::IO::ModelData&)> halve = [](Mavix::IO::ModelData& data) {
+        for (const auto v : data.mesh.vertices())
+            data.mesh.set_point(v, data.mesh.point(v) * 0.5f);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene = new QvmScene();
+        const QImage background = draw(frameOverTheGrid(true));
+        AutoPtr<QvmModel> model = QvmModel::create(YgsTest::MakeGrid(c.gridSide));
+        scene->addSceneItem(model.get(), eSceneItemModel);
+        const QImage before = c.drawnBefore ? draw(frameOverTheGrid(true)) : background;
+        QCoreApplication::processEvents();
+        asked = 0;
+        {
+            YgsTest::HeldWriter writer(model->holder(),
+                                       c.drawnBefore ? halve : std::function<void(Mavix::IO::ModelData&)>());
+            const QImage shown = draw(frameOverTheGrid(false));
+            EXPECT_TRUE(writer.holding()) << "the frame waited for the writer";
+            EXPECT_FALSE(renderer.lastFrameShowsCurrentMeshes());
+            EXPECT_EQ(shown, before) << "not the last upload";
+        }
+        QCoreApplication::processEvents();
+        EXPECT_GT(asked, 0) << "no frame was asked for";
+
+        QImage shown;
+        QElapsedTimer timer;
+        timer.start();
+        do {
+            QCoreApplication::processEvents();
+            shown = draw(frameOverTheGrid(false));
+        } while (!renderer.lastFrameShowsCurrentMeshes() && timer.elapsed() < kReadyBoundMs);
+        EXPECT_TRUE(renderer.lastFrameShowsCurrentMeshes()) << "the frame is never completed";
+        EXPECT_NE(shown, before);
+        EXPECT_EQ(shown, draw(frameOverTheGrid(true)));
+    }
+    SetDerivedGeometryReadyHandler({});
 }
 
 // The buffers of a prepared big mesh are filled over several interactive

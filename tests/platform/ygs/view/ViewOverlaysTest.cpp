@@ -1,5 +1,6 @@
 #include "view/ViewOverlays.h"
 
+#include "HeldWriter.h"
 #include "render/SceneRenderer.h"
 
 #include <Mavix/Graphics/CameraController.h>
@@ -57,6 +58,25 @@ TEST(ViewOverlaysText, TheStatusNamesTheModelsCountsAndTheDrawingTime)
     EXPECT_TRUE(ViewOverlays::statusText(empty.get(), 3.0).isEmpty()) << "no model, no status";
     EXPECT_EQ(ViewOverlays::statusText(QuadScene().get(), 12.34).toStdString(),
               "Faces: 2   Vertices: 4   Draw: 12.3 ms");
+}
+
+// The counts are read under the model's lock, which the GUI thread only
+// tries: while a tool writes the mesh, the status says so instead of waiting.
+TEST(ViewOverlaysText, TheStatusDoesNotWaitForAWriterOfTheModel)
+{
+    AutoPtr<QvmScene> scene = QuadScene();
+    auto* model = dynamic_cast<QvmModel*>(scene->getMainModel());
+    ASSERT_NE(model, nullptr);
+    {
+        YgsTest::HeldWriter writer(model->holder());
+        bool busy = false;
+        EXPECT_TRUE(ViewOverlays::statusText(scene.get(), 1.0, &busy).isEmpty());
+        EXPECT_TRUE(writer.holding()) << "the status waited for the writer";
+        EXPECT_TRUE(busy);
+    }
+    bool busy = true;
+    EXPECT_FALSE(ViewOverlays::statusText(scene.get(), 1.0, &busy).isEmpty());
+    EXPECT_FALSE(busy);
 }
 
 class ViewOverlaysFrameTest : public ::testing::Test {

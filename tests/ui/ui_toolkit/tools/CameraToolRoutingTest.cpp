@@ -3,14 +3,21 @@
 // until the first move.
 #include "CameraToolTestSupport.h"
 
+#include <Mavix/Graphics/QvmGraphicsNode.h>
+#include <Mavix/Graphics/QvmPolyline2dNode.h>
 #include <ui_toolkit/meshview/MeshViewController.h>
+#include <ui_toolkit/tools/Move.h>
 #include <ui_toolkit/tools/Pan.h>
+#include <ui_toolkit/tools/Zoom.h>
 
 #include <QCoreApplication>
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPixmap>
+
+#include <functional>
+#include <set>
 
 using namespace CameraToolTest;
 using Kvl::UiToolkit::MeshViewController;
@@ -159,5 +166,98 @@ TEST_F(CameraToolRoutingTest, LeftDragWithXHeldPans)
     EXPECT_EQ(dynamic_cast<Kvl::UiToolkit::Pan*>(controller->getTool(Kvl::UiBase::EToolActivationButton_Left).get()),
               nullptr);
 }
+
+// The window-zoom rectangles a person sees: the tool's outline among the
+// display aids, and the one the view draws for the controller.
+int ZoomRectanglesShown(Mavix::Graphics::QvmScene& scene, const Mavix::Graphics::CameraController& camera)
+{
+    std::set<Mavix::Graphics::QvmGraphicsNode*> outlines;
+    for (const auto& item : scene.items(Mavix::Graphics::eSceneItemDisplayAid)) {
+        auto* node = Mavix::Graphics::QvmGraphicsNode::getGraphicsNodeFromZODNode(item.get());
+        if (node != nullptr && node->GetInterface(Mavix::Graphics::QvmPolyline2dNode::InterfaceID()) != nullptr)
+            outlines.insert(node);
+    }
+    int left = 0, top = 0, right = 0, bottom = 0;
+    return int(outlines.size()) + (camera.windowZoomRectangle(left, top, right, bottom) ? 1 : 0);
+}
+
+struct WindowZoomCase {
+    const char* name;
+    // Puts the tool on the left button; the key that lends it, or 0.
+    std::function<int(MeshViewController*, Kvl::UiToolkit::MeshView*)> setUp;
+    // The lending key goes up in the middle of the drag, with these modifiers.
+    bool keyUpMidDrag = false;
+    Qt::KeyboardModifiers keyUpModifiers = Qt::NoModifier;
+};
+
+void PrintTo(const WindowZoomCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class WindowZoomRectangles : public CameraToolRoutingTest, public ::testing::WithParamInterface<WindowZoomCase> {};
+
+// Ctrl let go in the middle of the drag freezes the tool's rectangle; the
+// controller's own, which went on following the pointer, made a second one.
+// A spring-loaded zoom whose key goes up midway stays until the drag ends.
+TEST_P(WindowZoomRectangles, OneShowsFromThePressToTheReleaseWithOrWithoutCtrl)
+{
+    const WindowZoomCase& c = GetParam();
+    const int key = c.setUp(controller, view);
+    const auto leftTool = [&] { return controller->getTool(Kvl::UiBase::EToolActivationButton_Left); };
+    const std::shared_ptr<Kvl::UiBase::InteractiveTool> zooming = leftTool();
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    QMouseEvent press = Press(200, 150, Qt::LeftButton, ctrl);
+    controller->mousePress(&press);
+    ASSERT_NE(controller->getOperatingTool(), nullptr);
+    for (const QPoint& at : {QPoint(240, 190), QPoint(290, 230), QPoint(330, 260), QPoint(360, 300)}) {
+        const bool withCtrl = at.x() < 300;
+        QMouseEvent move = Move(at.x(), at.y(), Qt::LeftButton, withCtrl ? ctrl : Qt::NoModifier);
+        controller->mouseMove(&move);
+        EXPECT_EQ(ZoomRectanglesShown(*scene, *camera()), 1) << "at " << at.x() << (withCtrl ? " with Ctrl" : "");
+    }
+    if (c.keyUpMidDrag) {
+        QKeyEvent up(QEvent::KeyRelease, key, c.keyUpModifiers);
+        controller->keyRelease(&up);
+        EXPECT_EQ(leftTool(), zooming) << "the drag lost its tool";
+        QMouseEvent move = Move(380, 320, Qt::LeftButton);
+        controller->mouseMove(&move);
+        EXPECT_EQ(ZoomRectanglesShown(*scene, *camera()), 1) << "after the key went up";
+    }
+    QMouseEvent release = Release(380, 320, Qt::LeftButton);
+    controller->mouseRelease(&release);
+    EXPECT_EQ(ZoomRectanglesShown(*scene, *camera()), 0) << "after the release";
+    EXPECT_EQ(controller->getOperatingTool(), nullptr);
+    if (key != 0 && !c.keyUpMidDrag) {
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+        controller->keyRelease(&up);
+    }
+    Settle();
+    if (key != 0) {
+        EXPECT_NE(leftTool(), zooming) << "the lent tool was not given back";
+    }
+}
+
+int HoldZ(MeshViewController* controller, Kvl::UiToolkit::MeshView*)
+{
+    QKeyEvent z(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, "z");
+    controller->keyPress(&z);
+    Settle();
+    return int(Qt::Key_Z);
+}
+
+template<class Tool>
+int PushOnLeft(MeshViewController* controller, Kvl::UiToolkit::MeshView* view)
+{
+    controller->pushTool(Kvl::UiBase::EToolActivationButton_Left, std::make_shared<Tool>(view));
+    return 0;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, WindowZoomRectangles,
+                         ::testing::Values(WindowZoomCase{"ZHeld", HoldZ}, WindowZoomCase{"ZLetGoMidDrag", HoldZ, true},
+                                           WindowZoomCase{"ZLetGoMidDragWithCtrl", HoldZ, true, Qt::ControlModifier},
+                                           WindowZoomCase{"ZoomTool", PushOnLeft<Kvl::UiToolkit::Zoom>},
+                                           WindowZoomCase{"FirstPersonTool", PushOnLeft<Kvl::UiToolkit::Move>}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -110,6 +110,40 @@ TEST(DimensionBoundingBoxWidget, RefitsWithoutDriftAndTakesNoPress)
     EXPECT_FALSE(box->mouseDown(Widget3DMouseEvent::empty()));
 }
 
+// A box left interactive is hovered like any widget, and the handler passes
+// every hover move to the hovered widget: the box must stay where it is.
+TEST(DimensionBoundingBoxWidget, LeftInteractiveItStaysPutUnderTheMouse)
+{
+    Stage stage;
+    std::unique_ptr<DimensionBoundingBoxWidget> box(
+        DimensionBoundingBoxWidget::createWidget3D(stage.handler.get(), eSceneItemDisplayAid));
+    Mavix::Objects::Box<double> extent;
+    extent.min = {-3, -3, -3};
+    extent.max = {3, 3, 3};
+    box->updateToBox(extent, Ostrel::Veridane::Common::UT_Millimeter, 0.5);
+    box->setFillWithColor(QvmBoxNode::MinusY, true, {0.9f, 0.1f, 0.1f, 0.5f}); // the face the camera sees
+    ASSERT_TRUE(box->isInteractive());
+    Widget3DTest::SignalCounts counts;
+    counts.watch(box.get());
+    const Hwx::vec3<float> placed = box->boxNode()->getPosition();
+
+    // Off the centre, where the base drag would bring the box's pivot.
+    const QPoint over = stage.pixelOf({1.5f, -3.0f, 1.0f});
+    for (const Qt::MouseButtons buttons : {Qt::MouseButtons(Qt::NoButton), Qt::MouseButtons(Qt::LeftButton)}) {
+        const QMouseEvent qt = Stage::mouse(QEvent::MouseMove, over, buttons);
+        EXPECT_TRUE(box->mouseMove(Widget3DMouseEvent(&qt)).IsIdentity()) << "buttons " << int(buttons);
+        stage.move(over + QPoint(2, 0), buttons);
+        stage.move(over, buttons);
+    }
+    EXPECT_EQ(counts.transforms, 0);
+    EXPECT_EQ(box->boxNode()->getPosition(), placed);
+    EXPECT_FALSE(stage.press(over)) << "a display aid takes no press";
+    stage.move(over + QPoint(4, 4));
+    stage.release(over + QPoint(4, 4));
+    EXPECT_EQ(counts.transforms, 0);
+    EXPECT_EQ(box->boxNode()->getPosition(), placed);
+}
+
 // A display command fills one face in its own colour; hovering and every drag
 // end reset the colours of all widgets, and the face must keep that fill.
 TEST(DimensionBoundingBoxWidget, ResetColorKeepsTheFillColour)

@@ -95,6 +95,7 @@ public:
     QPoint lastEventPosition;
     bool operationActive = false;
     bool zoomRectangleShown = false;
+    bool zoomRectangleDrawnByCaller = false; // for the current window-zoom drag
     QTimer operationEndTimer;
 
     QTimeLine shotTimeLine;

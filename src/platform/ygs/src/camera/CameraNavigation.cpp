@@ -335,6 +335,7 @@ void CameraController::setNavigationMode(int mode)
     d->mode = mode;
     d->dragging = false;
     d->zoomRectangleShown = false;
+    d->zoomRectangleDrawnByCaller = false;
 }
 
 int CameraController::navigationMode() const
@@ -385,6 +386,7 @@ void CameraController::handleMouseRelease(int x, int y)
     d->dragging = false;
     if (d->mode == eNavigationWindowZoom) {
         d->zoomRectangleShown = false;
+        d->zoomRectangleDrawnByCaller = false;
         d->zoomWindow(d->pressPosition, QPoint(x, y));
     } else if (d->lastPosition != QPoint(x, y)) {
         d->dragTo(QPoint(x, y));
@@ -438,13 +440,18 @@ bool CameraController::handleKeyPress(int qtKey)
 
 bool CameraController::windowZoomRectangle(int& left, int& top, int& right, int& bottom) const
 {
-    if (!d->zoomRectangleShown)
+    if (!d->zoomRectangleShown || d->zoomRectangleDrawnByCaller)
         return false;
     left = std::min(d->pressPosition.x(), d->lastPosition.x());
     right = std::max(d->pressPosition.x(), d->lastPosition.x());
     top = std::min(d->pressPosition.y(), d->lastPosition.y());
     bottom = std::max(d->pressPosition.y(), d->lastPosition.y());
     return true;
+}
+
+void CameraController::setWindowZoomRectangleDrawnByCaller(bool drawn)
+{
+    d->zoomRectangleDrawnByCaller = drawn;
 }
 
 bool CameraController::pickSurfacePoint(Objects::Vector3<double>& point, double tolerance)

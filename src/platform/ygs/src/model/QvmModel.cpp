@@ -83,7 +83,51 @@ public:
     mutable uint64_t boundsGeometryVersion = 0;
     mutable uint64_t boundsNodeVersion = 0;
     mutable SBox3 bounds;
+
+    // The bounds of the mesh placed by `world`, cached; false, with the last
+    // bounds computed, when `wait` is off and a writer holds the mesh.
+    bool worldBounds(const ADevMatrix& world, uint64_t nodeVersion, bool wait, SBox3& out) const;
 };
+
+bool QvmModelPrivate::worldBounds(const ADevMatrix& world, uint64_t nodeVersion, bool wait, SBox3& out) const
+{
+    const uint64_t geometryVersion = holder->version.load();
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        out = bounds;
+        if (boundsGeometryVersion == geometryVersion && boundsNodeVersion == nodeVersion)
+            return true;
+    }
+    SBox3 box;
+    {
+        std::shared_lock<std::shared_mutex> lock(holder->mutex, std::defer_lock);
+        if (wait)
+            lock.lock();
+        else if (!lock.try_lock())
+            return false;
+        const IO::QvmTriMesh& mesh = holder->data->mesh;
+        bool first = true;
+        for (const auto v : mesh.vertices()) {
+            const auto& p = mesh.point(v);
+            const Hwx::vec3<float> q = world.TransformPoint(Hwx::vec3<float>(p[0], p[1], p[2]));
+            const Hwx::vec3<double> w(q.x, q.y, q.z);
+            if (first) {
+                box.Min = w;
+                box.Max = w;
+                first = false;
+                continue;
+            }
+            box.Min = Hwx::vec3<double>(std::min(box.Min.x, w.x), std::min(box.Min.y, w.y), std::min(box.Min.z, w.z));
+            box.Max = Hwx::vec3<double>(std::max(box.Max.x, w.x), std::max(box.Max.y, w.y), std::max(box.Max.z, w.z));
+        }
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    bounds = box;
+    boundsGeometryVersion = geometryVersion;
+    boundsNodeVersion = nodeVersion;
+    out = box;
+    return true;
+}
 
 AutoPtr<QvmModel> QvmModel::create(std::shared_ptr<IO::ModelData> data)
 {
@@ -387,38 +431,14 @@ Hwx::vec3<float> QvmModel::pivot() const
 
 SBox3 QvmModel::modelBounds() const
 {
-    const uint64_t geometryVersion = d->holder->version.load();
-    const uint64_t nodeVersion = version();
-    {
-        std::lock_guard<std::mutex> lock(d->mutex);
-        if (d->boundsGeometryVersion == geometryVersion && d->boundsNodeVersion == nodeVersion)
-            return d->bounds;
-    }
-    const ADevMatrix m = worldMatrix();
     SBox3 box;
-    {
-        std::shared_lock<std::shared_mutex> lock(d->holder->mutex);
-        const IO::QvmTriMesh& mesh = d->holder->data->mesh;
-        bool first = true;
-        for (const auto v : mesh.vertices()) {
-            const auto& p = mesh.point(v);
-            const Hwx::vec3<float> q = m.TransformPoint(Hwx::vec3<float>(p[0], p[1], p[2]));
-            const Hwx::vec3<double> w(q.x, q.y, q.z);
-            if (first) {
-                box.Min = w;
-                box.Max = w;
-                first = false;
-                continue;
-            }
-            box.Min = Hwx::vec3<double>(std::min(box.Min.x, w.x), std::min(box.Min.y, w.y), std::min(box.Min.z, w.z));
-            box.Max = Hwx::vec3<double>(std::max(box.Max.x, w.x), std::max(box.Max.y, w.y), std::max(box.Max.z, w.z));
-        }
-    }
-    std::lock_guard<std::mutex> lock(d->mutex);
-    d->bounds = box;
-    d->boundsGeometryVersion = geometryVersion;
-    d->boundsNodeVersion = nodeVersion;
+    d->worldBounds(worldMatrix(), version(), true, box);
     return box;
+}
+
+bool QvmModel::tryModelBounds(SBox3& bounds) const
+{
+    return d->worldBounds(worldMatrix(), version(), false, bounds);
 }
 
 AutoPtr<Hwx::Graphics::QVMRenderNode> QvmModel::shallowCopy() const

@@ -198,15 +198,24 @@ std::shared_ptr<ModelHolder> DerivedGeometry::proxyFor(const std::shared_ptr<Mod
         return nullptr;
     Entry& entry = entryFor(holder);
     const uint64_t version = holder->version.load();
+    std::shared_ptr<ModelHolder> older; // the proxy of an older version, done
     if (entry.proxyJob) {
         std::lock_guard<std::mutex> lock(entry.proxyJob->mutex);
         if (entry.proxyJob->version == version)
             return entry.proxyJob->done ? entry.proxyJob->proxy : nullptr;
         entry.proxyJob->cancelled = true; // an older version; stops if still decimating
+        if (entry.proxyJob->done)
+            older = entry.proxyJob->proxy;
     }
     size_t faces = 0;
     {
-        std::shared_lock<std::shared_mutex> lock(holder->mutex);
+        // The GUI thread only tries the lock: while a writer holds the mesh,
+        // the older proxy (or none) is drawn and the next frame asks again.
+        std::shared_lock<std::shared_mutex> lock(holder->mutex, std::try_to_lock);
+        if (!lock.owns_lock()) {
+            AnnounceReady();
+            return older;
+        }
         faces = holder->data->mesh.n_faces();
     }
     entry.proxyJob.reset();

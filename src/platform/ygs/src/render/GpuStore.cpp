@@ -147,11 +147,17 @@ struct GpuStore::Preparation {
 
 namespace {
 
-std::unique_ptr<GpuStore::Prepared> Prepare(const ModelHolder& holder, int textureLimit)
+// Null, without waiting, when `wait` is off and a writer holds the mesh: the
+// GUI thread only tries the lock (the frame then shows the last upload).
+std::unique_ptr<GpuStore::Prepared> Prepare(const ModelHolder& holder, int textureLimit, bool wait)
 {
     auto prepared = std::make_unique<GpuStore::Prepared>();
     {
-        std::shared_lock<std::shared_mutex> lock(holder.mutex);
+        std::shared_lock<std::shared_mutex> lock(holder.mutex, std::defer_lock);
+        if (wait)
+            lock.lock();
+        else if (!lock.try_lock())
+            return nullptr;
         prepared->version = holder.version.load();
         if (!BuildMeshArrays(*holder.data, prepared->arrays)) {
             YgsLog(Core::eLogError, L"renderer: the mesh does not fit the vertex buffers, or is not triangular");
@@ -166,10 +172,14 @@ std::unique_ptr<GpuStore::Prepared> Prepare(const ModelHolder& holder, int textu
     return prepared;
 }
 
-size_t FaceCount(const ModelHolder& holder)
+// False, without waiting, while a writer holds the mesh.
+bool TryFaceCount(const ModelHolder& holder, size_t& faces)
 {
-    std::shared_lock<std::shared_mutex> lock(holder.mutex);
-    return holder.data->mesh.n_faces();
+    std::shared_lock<std::shared_mutex> lock(holder.mutex, std::try_to_lock);
+    if (!lock.owns_lock())
+        return false;
+    faces = holder.data->mesh.n_faces();
+    return true;
 }
 
 } // namespace
@@ -266,9 +276,15 @@ const GpuMesh* GpuStore::meshFor(const std::shared_ptr<ModelHolder>& holder, QOp
         }
         uploaded = finishUpload(*inProgress, fresh, gl);
         m_uploading.erase(holder.get());
-    } else if (wait || FaceCount(*holder) <= kFacesPreparedInline) {
+    } else if (size_t faces = 0; !wait && !TryFaceCount(*holder, faces)) {
+        // The GUI thread only tries a mesh's lock: an interactive frame never waits for a writer.
+        return meshBeingWritten(found, deferred);
+    } else if (wait || faces <= kFacesPreparedInline) {
         m_preparing.erase(holder.get());
-        uploaded = upload(fresh, *holder, gl);
+        std::unique_ptr<Prepared> prepared = Prepare(*holder, TextureSizeLimit(gl), wait);
+        if (!prepared)
+            return meshBeingWritten(found, deferred);
+        uploaded = upload(fresh, std::move(prepared), gl);
     } else {
         std::unique_ptr<Prepared> prepared = takePrepared(holder, gl);
         if (!prepared)
@@ -297,6 +313,14 @@ const GpuMesh* GpuStore::meshFor(const std::shared_ptr<ModelHolder>& holder, QOp
     freeMesh(slot, gl);
     slot = std::move(fresh);
     return &slot;
+}
+
+const GpuMesh* GpuStore::meshBeingWritten(std::unordered_map<const ModelHolder*, GpuMesh>::iterator found,
+                                          bool* deferred)
+{
+    ++m_lockMisses;
+    AnnounceDerivedGeometryReady(); // one more frame tries again
+    return lastUpload(found, deferred);
 }
 
 const GpuMesh* GpuStore::lastUpload(std::unordered_map<const ModelHolder*, GpuMesh>::iterator found, bool* deferred)
@@ -347,7 +371,7 @@ std::unique_ptr<GpuStore::Prepared> GpuStore::takePrepared(const std::shared_ptr
                 std::unique_ptr<Prepared> result;
                 if (const std::shared_ptr<ModelHolder> alive = weak.lock())
                     if (alive->version.load() == preparation->version)
-                        result = Prepare(*alive, limit);
+                        result = Prepare(*alive, limit, true); // a worker may wait
                 {
                     std::lock_guard<std::mutex> lock(preparation->mutex);
                     preparation->result = std::move(result);
@@ -358,7 +382,13 @@ std::unique_ptr<GpuStore::Prepared> GpuStore::takePrepared(const std::shared_ptr
             Core::eQoSUserInitiated);
         if (!queued) {
             m_preparing.erase(holder.get());
-            return Prepare(*holder, limit); // no workers any more: here, as small meshes are
+            // No workers any more: here, as small meshes are, and as they without waiting.
+            std::unique_ptr<Prepared> prepared = Prepare(*holder, limit, false);
+            if (!prepared) {
+                ++m_lockMisses;
+                AnnounceDerivedGeometryReady();
+            }
+            return prepared;
         }
         slot = std::move(preparation);
         return nullptr;
@@ -376,9 +406,9 @@ std::unique_ptr<GpuStore::Prepared> GpuStore::takePrepared(const std::shared_ptr
     return result;
 }
 
-bool GpuStore::upload(GpuMesh& mesh, const ModelHolder& holder, QOpenGLFunctions_3_3_Core& gl)
+bool GpuStore::upload(GpuMesh& mesh, std::unique_ptr<Prepared> prepared, QOpenGLFunctions_3_3_Core& gl)
 {
-    std::unique_ptr<Upload> started = beginUpload(Prepare(holder, TextureSizeLimit(gl)), gl);
+    std::unique_ptr<Upload> started = beginUpload(std::move(prepared), gl);
     return started
            && continueUpload(*started, std::numeric_limits<size_t>::max(), QDeadlineTimer(QDeadlineTimer::Forever), gl)
            && finishUpload(*started, mesh, gl);

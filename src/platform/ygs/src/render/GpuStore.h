@@ -81,7 +81,9 @@ public:
     // is then set, as what is returned is not the current mesh. Once ready,
     // the buffers are filled over frames, each copying until `copyEnd` (for
     // none, kUploadMsPerFrame) and at least a piece, and the mesh is drawn
-    // only when complete; a waiting frame completes it at once.
+    // only when complete; a waiting frame completes it at once. Without
+    // `wait` the mesh's lock is only tried: while a writer holds it, this is
+    // the last upload too, `deferred` is set and the next frame is asked for.
     const GpuMesh* meshFor(const std::shared_ptr<ModelHolder>& holder, QOpenGLFunctions_3_3_Core& gl, bool wait = true,
                            bool* deferred = nullptr,
                            const QDeadlineTimer& copyEnd = QDeadlineTimer(QDeadlineTimer::Forever));
@@ -98,6 +100,8 @@ public:
     // Counts the parts of big meshes copied while incomplete: a frame that
     // moved it on wants the next frame soon, to copy on.
     uint64_t uploadSteps() const { return m_uploadSteps; }
+    // Counts the frames that found a mesh's lock taken by a writer and did not wait.
+    uint64_t lockMisses() const { return m_lockMisses; }
 
     // What an interactive frame copies at most besides its time; no limit by
     // default. Tests spread small meshes over frames with a small one; 0
@@ -114,7 +118,7 @@ public:
 
 private:
     GpuStore() = default;
-    bool upload(GpuMesh& mesh, const ModelHolder& holder, QOpenGLFunctions_3_3_Core& gl);
+    bool upload(GpuMesh& mesh, std::unique_ptr<Prepared> prepared, QOpenGLFunctions_3_3_Core& gl);
     // Makes the buffers and textures of `prepared`, empty; null when the mesh cannot be drawn.
     std::unique_ptr<Upload> beginUpload(std::unique_ptr<Prepared> prepared, QOpenGLFunctions_3_3_Core& gl);
     // Copies up to `budget` bytes, piece by piece until `copyEnd` has passed
@@ -129,6 +133,8 @@ private:
     void dropUpload(const ModelHolder* holder, QOpenGLFunctions_3_3_Core& gl);
     // The last upload of a mesh not ready yet (null for none); sets `deferred`.
     const GpuMesh* lastUpload(std::unordered_map<const ModelHolder*, GpuMesh>::iterator found, bool* deferred);
+    // The same for a mesh a writer holds, asking for one more frame.
+    const GpuMesh* meshBeingWritten(std::unordered_map<const ModelHolder*, GpuMesh>::iterator found, bool* deferred);
     // The arrays of the holder's current version, from the worker; null while it runs.
     std::unique_ptr<Prepared> takePrepared(const std::shared_ptr<ModelHolder>& holder, QOpenGLFunctions_3_3_Core& gl);
     static void freeMesh(GpuMesh& mesh, QOpenGLFunctions_3_3_Core& gl);
@@ -140,6 +146,7 @@ private:
     std::unordered_map<const ModelHolder*, std::unique_ptr<Upload>> m_uploading;
     size_t m_uploadBytesPerFrame = std::numeric_limits<size_t>::max();
     uint64_t m_uploadSteps = 0;
+    uint64_t m_lockMisses = 0;
     uint64_t m_nextSerial = 1;
     uint64_t m_clock = 0;
 };

@@ -474,7 +474,14 @@ void SceneRendererPrivate::drawModels(QvmScene* scene, const FrameSettings& fram
             continue;
         if (auto* model = dynamic_cast<QvmModel*>(item.get())) {
             models.push_back(model);
-            const Hwx::Objects::SBox3 b = model->modelBounds();
+            Hwx::Objects::SBox3 b;
+            if (frame.waitForMeshes) {
+                b = model->modelBounds();
+            } else if (!model->tryModelBounds(b)) {
+                // Being written: the last bounds now, the current ones in one more frame.
+                meshesDeferred = true;
+                AnnounceDerivedGeometryReady();
+            }
             if (!b.IsEmpty()) {
                 bounds.Min = {std::min(bounds.Min.x, b.Min.x), std::min(bounds.Min.y, b.Min.y),
                               std::min(bounds.Min.z, b.Min.z)};

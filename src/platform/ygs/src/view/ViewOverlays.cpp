@@ -1,8 +1,11 @@
 #include "view/ViewOverlays.h"
 
+#include "model/ModelHolder.h"
+#include "render/DerivedGeometry.h"
 #include "view/ViewRenderSettingController.h"
 
 #include <Mavix/Graphics/CameraController.h>
+#include <Mavix/Graphics/QvmModel.h>
 #include <Mavix/Graphics/QvmScene.h>
 
 #include <QFont>
@@ -13,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <shared_mutex>
 
 namespace Mavix::Graphics {
 
@@ -89,8 +93,14 @@ void ViewOverlays::collect(FrameSettings& frame, const ViewRenderSettingControll
     }
     const bool hasModel = scene != nullptr && scene->getMainModel() != nullptr;
     if (settings.isStatusMessageShown() && hasModel) {
-        updateLabel(*m_status, m_statusShown, statusText(scene, lastFrameMs), settings.statusMessageCorner(),
-                    kStatusPixelSize, 1.0f, frame.width, frame.height);
+        bool busy = false;
+        const QString text = statusText(scene, lastFrameMs, &busy);
+        if (busy)
+            AnnounceDerivedGeometryReady(); // the counts in one more frame; the last ones meanwhile
+        else
+            m_statusText = text;
+        updateLabel(*m_status, m_statusShown, m_statusText, settings.statusMessageCorner(), kStatusPixelSize, 1.0f,
+                    frame.width, frame.height);
         frame.overlays.push_back(m_status.get());
     }
     if (settings.isStartupLogoShown() && !hasModel) {
@@ -100,14 +110,31 @@ void ViewOverlays::collect(FrameSettings& frame, const ViewRenderSettingControll
     }
 }
 
-QString ViewOverlays::statusText(QvmScene* scene, double lastFrameMs)
+QString ViewOverlays::statusText(QvmScene* scene, double lastFrameMs, bool* busy)
 {
+    if (busy)
+        *busy = false;
     Objects::IQVMNode* model = scene != nullptr ? scene->getMainModel() : nullptr;
     if (model == nullptr)
         return QString();
+    uint64_t faces = 0, vertices = 0;
+    if (const auto* own = dynamic_cast<const QvmModel*>(model)) {
+        const std::shared_ptr<ModelHolder> holder = own->holder();
+        std::shared_lock<std::shared_mutex> lock(holder->mutex, std::try_to_lock);
+        if (!lock.owns_lock()) {
+            if (busy)
+                *busy = true;
+            return QString();
+        }
+        faces = holder->data->mesh.n_faces();
+        vertices = holder->data->mesh.n_vertices();
+    } else {
+        faces = model->getFaceCount();
+        vertices = model->getVertexCount();
+    }
     const QLocale locale = QLocale::c();
     return QStringLiteral("Faces: %1   Vertices: %2   Draw: %3 ms")
-        .arg(locale.toString(qulonglong(model->getFaceCount())), locale.toString(qulonglong(model->getVertexCount())),
+        .arg(locale.toString(qulonglong(faces)), locale.toString(qulonglong(vertices)),
              QString::number(lastFrameMs, 'f', 1));
 }
 

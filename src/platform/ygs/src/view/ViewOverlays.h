@@ -28,7 +28,9 @@ public:
                  QvmScene* scene, double lastFrameMs);
 
     // The text the status message shows for a scene; empty without a model.
-    static QString statusText(QvmScene* scene, double lastFrameMs);
+    // Empty too, with `busy` set, while a writer holds the main model's mesh:
+    // the counts are read under its lock, which the GUI thread only tries.
+    static QString statusText(QvmScene* scene, double lastFrameMs, bool* busy = nullptr);
 
 private:
     void updateZoomRectangle(int left, int top, int right, int bottom);
@@ -42,6 +44,7 @@ private:
     Hwx::Objects::AutoPtr<Hwx::Graphics::ARenderNode> m_status;
     Hwx::Objects::AutoPtr<Hwx::Graphics::ARenderNode> m_logo;
     QString m_statusShown; // the text, corner and size last rasterised
+    QString m_statusText;  // the text last shown, kept while the model is being written
     QString m_logoShown;
 };
 

@@ -138,6 +138,96 @@ TEST_F(SelectionToolBehaviour, KeysWhileOperatingChangeNoMode)
     EXPECT_FALSE(manager()->isAdditiveMode());
 }
 
+// Shift or Alt let go during a drag: the drag keeps the temporary mode it
+// began with, and the mode ends with it, whether the key's release reached the
+// tool or only the mouse events' modifiers tell (the release went elsewhere).
+struct LetGoCase {
+    const char* name;
+    int key;
+    bool releaseDelivered;
+    std::function<std::shared_ptr<Kvl::UiToolkit::SelectionTool>(Kvl::UiToolkit::MeshViewController*,
+                                                                 Kvl::UiToolkit::MeshView*)>
+        push;
+};
+
+void PrintTo(const LetGoCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+template<class Tool>
+std::shared_ptr<Kvl::UiToolkit::SelectionTool> PushOnLeft(Kvl::UiToolkit::MeshViewController* controller,
+                                                          Kvl::UiToolkit::MeshView* view)
+{
+    auto tool = std::make_shared<Tool>(view);
+    controller->pushTool(Kvl::UiBase::EToolActivationButton_Left, tool);
+    return tool;
+}
+
+class ModeKeyLetGo : public SelectionFixture, public ::testing::WithParamInterface<LetGoCase> {};
+
+TEST_P(ModeKeyLetGo, DuringADragEndsTheTemporaryModeWithTheDrag)
+{
+    const LetGoCase& c = GetParam();
+    showGrid(false);
+    auto tool = c.push(controller, view);
+    const bool adding = c.key == Qt::Key_Shift;
+    const Qt::KeyboardModifiers held = adding ? Qt::ShiftModifier : Qt::AltModifier;
+    auto temporaryOn = [&] { return adding ? manager()->isAdditiveMode() : manager()->isSubtractiveMode(); };
+    QKeyEvent down(QEvent::KeyPress, c.key, held);
+    tool->keyPress(&down); // handled or not, by tool
+    ASSERT_TRUE(temporaryOn());
+
+    QMouseEvent press = MouseAt(QEvent::MouseButtonPress, QPointF(200, 150), Qt::LeftButton, Qt::LeftButton, held);
+    ASSERT_TRUE(tool->mousePress(&press));
+    for (const QPointF& at : {QPointF(300, 180), QPointF(380, 300)}) {
+        QMouseEvent move = MouseAt(QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton, held);
+        tool->mouseMove(&move);
+    }
+    if (c.releaseDelivered) {
+        QKeyEvent up(QEvent::KeyRelease, c.key, Qt::NoModifier);
+        tool->keyRelease(&up);
+    }
+    QMouseEvent plain = MouseAt(QEvent::MouseMove, QPointF(420, 340), Qt::NoButton, Qt::LeftButton);
+    tool->mouseMove(&plain);
+    EXPECT_TRUE(temporaryOn()) << "the drag keeps the mode it began with";
+    QMouseEvent release = MouseAt(QEvent::MouseButtonRelease, QPointF(420, 340), Qt::LeftButton, Qt::NoButton);
+    tool->mouseRelease(&release);
+    EXPECT_FALSE(tool->isOperating());
+    EXPECT_FALSE(manager()->isAdditiveMode());
+    EXPECT_FALSE(manager()->isSubtractiveMode());
+    EXPECT_FALSE(add->isChecked());
+    EXPECT_FALSE(remove->isChecked());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, ModeKeyLetGo,
+    ::testing::Values(LetGoCase{"WindowShiftReleased", Qt::Key_Shift, true, PushOnLeft<WindowSelection>},
+                      LetGoCase{"WindowShiftReleaseLost", Qt::Key_Shift, false, PushOnLeft<WindowSelection>},
+                      LetGoCase{"WindowAltReleaseLost", Qt::Key_Alt, false, PushOnLeft<WindowSelection>},
+                      LetGoCase{"LassoShiftReleased", Qt::Key_Shift, true, PushOnLeft<PolygonSelection>},
+                      LetGoCase{"LassoAltReleaseLost", Qt::Key_Alt, false, PushOnLeft<PolygonSelection>},
+                      LetGoCase{"BrushShiftReleased", Qt::Key_Shift, true, PushOnLeft<BrushSelection>},
+                      LetGoCase{"BrushShiftReleaseLost", Qt::Key_Shift, false, PushOnLeft<BrushSelection>}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Let go over another window while no drag runs: the next move ends the mode.
+TEST_F(SelectionToolBehaviour, ModeKeyWhoseReleaseWasLostEndsAtTheNextMove)
+{
+    showGrid(false);
+    auto tool = pushTool<WindowSelection>();
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Shift, Qt::ShiftModifier);
+    ASSERT_TRUE(tool->keyPress(&down));
+    QMouseEvent stillHeld =
+        MouseAt(QEvent::MouseMove, QPointF(100, 100), Qt::NoButton, Qt::NoButton, Qt::ShiftModifier);
+    tool->mouseMove(&stillHeld);
+    EXPECT_TRUE(manager()->isAdditiveMode());
+    QMouseEvent letGo = MouseAt(QEvent::MouseMove, QPointF(110, 100), Qt::NoButton, Qt::NoButton);
+    tool->mouseMove(&letGo);
+    EXPECT_FALSE(manager()->isAdditiveMode());
+    EXPECT_FALSE(add->isChecked());
+}
+
 class StateRecorder : public Kvl::UiBase::ToolStateProtocol {
 public:
     void toolActivated(Kvl::UiBase::InteractiveTool*) override { names.push_back("activated"); }

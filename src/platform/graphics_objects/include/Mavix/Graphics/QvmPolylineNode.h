@@ -24,6 +24,9 @@ public:
     virtual bool insertPointAtIndex(int index, const Hwx::vec3<float>& point);
     virtual bool removePointAtIndex(int index);
     virtual void removeAllPoints();
+    // Replaces every point at once: one rebuild (and one triangulation of a
+    // fill) however many points. Non-finite points are left out; false then.
+    virtual bool setPoints(const std::vector<Hwx::vec3<float>>& points);
     const std::vector<Hwx::vec3<float>>& getMathModel() const;
 
 protected:

@@ -94,7 +94,11 @@ public:
     void setPivotFromScreen(int x, int y);
     void projectToScreen(const Objects::Vector3<double>& point, double& x, double& y) const;
     // While a window zoom is dragged: true and the rectangle to draw, in view pixels.
+    // False while the caller draws its own (below): one rectangle shows.
     bool windowZoomRectangle(int& left, int& top, int& right, int& bottom) const;
+    // Set after its press by a tool that draws the rectangle of the window
+    // zoom itself; the view then draws none until that drag ends.
+    void setWindowZoomRectangleDrawnByCaller(bool drawn);
     bool isAlternateOrbit() const;
     void setAlternateOrbit(bool alternate);
 

@@ -58,6 +58,9 @@ public:
     Hwx::Objects::ADevMatrix modelMatrix() const override;
     Hwx::vec3<float> pivot() const override;
     Hwx::Objects::SBox3 modelBounds() const override;
+    // The same without waiting for a writer of the mesh: false then, with the
+    // bounds computed last. The renderer only tries the mesh's lock.
+    bool tryModelBounds(Hwx::Objects::SBox3& bounds) const;
     Hwx::Objects::AutoPtr<Hwx::Graphics::QVMRenderNode> shallowCopy() const override;
 
     // The boundary loops, filled by the border-information tool; never null.
