@@ -48,8 +48,28 @@ QList<QFileInfo> EngineProgramsNamed(const QString& programFolder, const char* c
     return programs;
 }
 
-// The same file, whether the folder was reached through a link or not; the
-// program itself may be a link (the engine is one program under many names).
+// The exit codes in the order the help lists them; one code may mean one
+// thing in one mode and another in another.
+const struct {
+    int code;
+    const char* meaning;
+} kExitCodeTexts[] = {
+    {eBatchDone, "done"},
+    {eBatchUsage, "the batch arguments cannot be used"},
+    {eBatchProgramsMissing, "one or more of the engine programs are missing"},
+    {eBatchNoProjectFolder, "--quillon was given no project folder"},
+    {eBatchProgramRefused, "--cmdline names a program that is not an engine program"},
+    {eBatchNoResult, "--quillon: the last step left no result; --batch: the script interpreter cannot be started"},
+    {eBatchProgramNotRun, "--cmdline: the program could not start, crashed or ran too long"},
+    {eBatchNoWorkingFolder, "the private working folder cannot be made"},
+    {eBatchOutputNotPlaced, "the result cannot be put at the output path (it stays in the project folder)"},
+    {eBatchResultNotCleared, "a result of an earlier run cannot be set aside"},
+    {eBatchScriptUnreadable, "the script cannot be read"},
+    {eBatchScriptFailed, "the script stopped at a failing command, or ended with a failure"},
+    {eBatchScriptNotWritten, "the translated script cannot be written"},
+};
+static_assert(eBatchNoResult == eBatchInterpreterNotRun, "one line of the help speaks for both codes");
+
 } // namespace
 
 QString ComparablePath(const QFileInfo& file)
@@ -142,6 +162,29 @@ bool IsBatchRequest(const QStringList& arguments)
         return false;
     const QString& mode = arguments.at(1);
     return mode == kQuillonOption || mode == kCmdlineOption || mode == kBatchOption;
+}
+
+QString BatchModesHelpText()
+{
+    QString text = QStringLiteral("Batch modes (the first argument; no window, no display needed):\n"
+                                  "  --quillon <project folder> [<output file> [<segment name>]]\n"
+                                  "      Runs the reconstruction chain on a folder of photos with a \"pose\" file\n"
+                                  "      and moves the package to the output file (without one it stays in the\n"
+                                  "      project folder); the segment name labels the progress lines. The log\n"
+                                  "      is QuillonRecon_log.txt in the project folder.\n"
+                                  "  --cmdline <engine program> [<argument>...]\n"
+                                  "      Runs one engine program with its own arguments; the exit code is the\n"
+                                  "      program's own.\n"
+                                  "  --batch <script>\n"
+                                  "      Runs a script of engine calls with the interpreter that ships with the\n"
+                                  "      program; the log is BatchProcess_log.txt beside the script.\n"
+                                  "  The logs are encoded: kvl_logdecode <log> prints them.\n"
+                                  "\n"
+                                  "Exit codes of the batch modes:\n");
+    for (const auto& entry : kExitCodeTexts)
+        text += QStringLiteral("  %1  %2\n").arg(entry.code, 2).arg(QLatin1String(entry.meaning));
+    text += QStringLiteral("  %1+k  --quillon: step k (1..9) of the chain failed\n").arg(eBatchStepFailedBase);
+    return text;
 }
 
 int RunBatchCommandLine(const QStringList& arguments, const BatchEnvironment& environment)

@@ -89,4 +89,8 @@ QStringList BatchArgumentsFromArgv(int argc, char** argv);
 // "--batch", never because a file handed to the program ends in ".bat".
 bool IsBatchRequest(const QStringList& arguments);
 
+// The batch modes with their arguments and every exit code, as the program's
+// help shows them: a person has nowhere else to learn them.
+QString BatchModesHelpText();
+
 } // namespace Kvl

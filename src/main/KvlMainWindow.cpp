@@ -24,6 +24,7 @@
 #include <ui_toolkit/feedback/FeedbackDialog.h>
 #include <ui_toolkit/frame/MainPanel.h>
 #include <ui_toolkit/meshview/MeshViewController.h>
+#include <ui_toolkit/meshview/MeshViewControls.h>
 #include <ui_toolkit/message/MessageBar.h>
 #include <ui_toolkit/stack/StackedWidget.h>
 
@@ -38,6 +39,7 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QSettings>
+#include <QShortcut>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -56,14 +58,11 @@ const char kPosKey[] = "Pos";
 const char kSizeKey[] = "Size";
 const char kWindowStateKey[] = "WindowState";
 
-// Addresses of the help links, in the configuration file; only https
-// addresses with a host are opened.
+// Addresses of the help links, in the configuration file only; only https
+// addresses with a host are opened, and a link without one is not offered.
 const char kVideosKey[] = "learnvideosurl";
 const char kResourcesKey[] = "learnresourcesurl";
 const char kForumKey[] = "forumurl";
-const char kVideosDefault[] = "https://www.kelvra.example/videos";
-const char kResourcesDefault[] = "https://www.kelvra.example/resources";
-const char kForumDefault[] = "https://www.kelvra.example/forum";
 
 constexpr int kSamplesWidth = 247;
 constexpr int kSamplesHeight = 357;
@@ -105,6 +104,13 @@ KvlMainWindow::KvlMainWindow(QWidget*, Qt::WindowFlags flags) : UiToolkit::MainW
     setMouseTracking(true);
     setAcceptDrops(true);
     connect(m_exitAction, &QAction::triggered, this, &QWidget::close);
+    // The window has no help menu: the shortcut page is a key away, and lists that key too.
+    auto* shortcutKeys = new QAction(QCoreApplication::translate("Kvl::KvlMainWindow", "Show the shortcut keys"), this);
+    shortcutKeys->setObjectName(QStringLiteral("shortcutKeysAction"));
+    shortcutKeys->setShortcut(QKeySequence(Qt::Key_F1));
+    shortcutKeys->setShortcutContext(Qt::WindowShortcut);
+    addAction(shortcutKeys);
+    connect(shortcutKeys, &QAction::triggered, this, &KvlMainWindow::OnShortcutKeysHelp);
 }
 
 KvlMainWindow::~KvlMainWindow()
@@ -511,7 +517,7 @@ void KvlMainWindow::onEnableMainPanel(bool enable)
 void KvlMainWindow::OnShowWelcomeScreen()
 {
     if (m_welcomeScreen == nullptr) {
-        m_welcomeScreen = new WelcomeScreen(this);
+        m_welcomeScreen = new WelcomeScreen(this, ComposeWelcomeContent());
         m_welcomeScreen->setModal(true);
         connect(m_welcomeScreen, &WelcomeScreen::shown, this, &KvlMainWindow::onWelcomeScreenShown);
         connect(m_welcomeScreen, &WelcomeScreen::closed, this, &KvlMainWindow::onWelcomeScreenClosed);
@@ -521,6 +527,18 @@ void KvlMainWindow::OnShowWelcomeScreen()
         connect(m_welcomeScreen, &WelcomeScreen::on_videos_button_clicked, this, &KvlMainWindow::OnLearnVideos);
     }
     m_welcomeScreen->show();
+}
+
+WelcomeContent KvlMainWindow::ComposeWelcomeContent() const
+{
+    WelcomeContent content;
+    content.resourcesLink = !ConfiguredWebAddress(QLatin1String(kResourcesKey)).isEmpty();
+    content.videosLink = !ConfiguredWebAddress(QLatin1String(kVideosKey)).isEmpty();
+    content.forumLink = !ConfiguredWebAddress(QLatin1String(kForumKey)).isEmpty();
+    if (m_editorPage.editor != nullptr)
+        content.mouseControls = UiToolkit::MeshViewControls::Mouse(*m_editorPage.editor)
+                                + UiToolkit::MeshViewControls::HeldKeys(*m_editorPage.editor);
+    return content;
 }
 
 void KvlMainWindow::onWelcomeScreenShown()
@@ -550,12 +568,22 @@ void KvlMainWindow::OnAbout()
     m_aboutBox->exec();
 }
 
+QString KvlMainWindow::ShortcutKeysPage()
+{
+    if (m_editorPage.editor == nullptr)
+        return QString();
+    return UiToolkit::MeshViewControls::Html(UiToolkit::MeshViewControls::Sections(
+        *m_editorPage.editor, findChildren<QAction*>(), findChildren<QShortcut*>()));
+}
+
+// Composed each time from what is registered then, so the page cannot teach
+// a control the program does not have.
 void KvlMainWindow::OnShortcutKeysHelp()
 {
     if (m_shortcutKeysBox == nullptr)
         m_shortcutKeysBox =
-            new UiToolkit::AboutBox(Resource::String::SHORTCUT_KEYS_DIALOG_TITLE,
-                                    QStringLiteral(":/resources/shortcut_keys_windows.htm"), false, this);
+            new UiToolkit::AboutBox(Resource::String::SHORTCUT_KEYS_DIALOG_TITLE, QString(), false, this);
+    m_shortcutKeysBox->SetDocument(ShortcutKeysPage());
     m_shortcutKeysBox->exec();
 }
 
@@ -576,22 +604,23 @@ void KvlMainWindow::OnSamples()
     delete dialog;
 }
 
-void KvlMainWindow::OpenConfiguredAddress(const QString& key, const QString& fallback)
+void KvlMainWindow::OpenConfiguredAddress(const QString& key)
 {
-    const QString address = ApplicationService::GetInstance().GetConfigManager().GetStringValue(
-        key, fallback, Services::IConfigManager::eSystemSettings);
-    if (!OpenWebAddress(address))
-        qWarning("Not opened: \"%s\" is no https address with a host.", qPrintable(address));
+    const QString address = ConfiguredWebAddress(key);
+    if (address.isEmpty())
+        qWarning("Not opened: the configuration holds no https address with a host under \"%s\".", qPrintable(key));
+    else if (!OpenWebAddress(address))
+        qWarning("Not opened: the desktop refused \"%s\".", qPrintable(address));
 }
 
 void KvlMainWindow::OnLearnVideos()
 {
-    OpenConfiguredAddress(kVideosKey, kVideosDefault);
+    OpenConfiguredAddress(QLatin1String(kVideosKey));
 }
 
 void KvlMainWindow::OnLearnGettingStarted()
 {
-    OpenConfiguredAddress(kResourcesKey, kResourcesDefault);
+    OpenConfiguredAddress(QLatin1String(kResourcesKey));
 }
 
 void KvlMainWindow::OnEngageResources()
@@ -601,7 +630,7 @@ void KvlMainWindow::OnEngageResources()
 
 void KvlMainWindow::OnEngageForum()
 {
-    OpenConfiguredAddress(kForumKey, kForumDefault);
+    OpenConfiguredAddress(QLatin1String(kForumKey));
 }
 
 void KvlMainWindow::OnFeedback()

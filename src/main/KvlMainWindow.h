@@ -23,6 +23,7 @@ class StackedWidget;
 namespace Kvl {
 
 class WelcomeScreen;
+struct WelcomeContent;
 
 // The program's one top-level window: the frameless frame with its main
 // panel over two pages, the dashboard (0) and the editor (1). It answers the
@@ -52,6 +53,9 @@ public:
     UiToolkit::StackedWidget* Pages() const { return m_container; }
     UiToolkit::MeshViewController* Editor() const { return m_editorPage.editor; }
     WelcomeScreen* GetWelcomeScreen() const;
+    // The shortcut keys page as it is shown now: read from the editor's
+    // registered commands and tools and the window's own actions.
+    QString ShortcutKeysPage();
     // The last feedback result shown; null before any.
     UiToolkit::MessageBar* FeedbackResultBar() const { return m_feedbackBar; }
 
@@ -122,7 +126,8 @@ private:
     bool MayShutdown();
     // The one local file a drag carries when the editor can open it; empty otherwise.
     static QString SupportedDroppedFile(const QMimeData* data);
-    void OpenConfiguredAddress(const QString& key, const QString& fallback);
+    void OpenConfiguredAddress(const QString& key);
+    WelcomeContent ComposeWelcomeContent() const;
     QWidget* ComposeFeedbackResult(bool success) const;
 
     UiToolkit::StackedWidget* m_container = nullptr;

@@ -31,6 +31,10 @@ struct ProgramArguments {
 // arguments starts with the program name, as QCoreApplication::arguments().
 ProgramArguments ParseProgramArguments(const QStringList& arguments);
 
+// The arguments without Qt's own options (-platform xcb, -style=fusion, ...),
+// which the application object takes out of its arguments once it exists.
+QStringList WithoutQtOptions(const QStringList& arguments);
+
 // The arguments of main in the locale's encoding, for use before the
 // application object exists.
 QStringList ArgumentsFromArgv(int argc, char** argv);

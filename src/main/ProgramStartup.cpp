@@ -98,8 +98,11 @@ void ApplyStyleSheet(QApplication& app)
 {
     RegisterMainResources();
     QFile sheet(QStringLiteral(":/qss/default.qss"));
-    if (sheet.open(QIODevice::ReadOnly))
-        app.setStyleSheet(QString::fromLatin1(sheet.readAll()));
+    if (!sheet.open(QIODevice::ReadOnly)) {
+        qWarning("The program's style sheet is missing; Qt's default style is used.");
+        return;
+    }
+    app.setStyleSheet(QString::fromLatin1(sheet.readAll()));
 }
 
 void ApplyStyles(const Services::IConfigManager& config)
@@ -164,7 +167,7 @@ int RunProgram(int argc, char** argv, const StartupHooks& hooks)
     // Help, version and a command line that cannot be used are answered
     // before anything starts, so that they work without a display too.
     SetApplicationIdentity();
-    const ProgramArguments early = ParseProgramArguments(ArgumentsFromArgv(argc, argv));
+    const ProgramArguments early = ParseProgramArguments(WithoutQtOptions(ArgumentsFromArgv(argc, argv)));
     if (!early.error.isEmpty()) {
         QTextStream(stderr) << "Kelvra cannot use its command line: " << early.error << '\n';
         return eExitUsage;

@@ -3,9 +3,6 @@
 #include "MainResources.h"
 #include "WebAddress.h"
 
-#include <app_service/service/ApplicationService.h>
-#include <app_service/service/IConfigManager.h>
-
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QIcon>
@@ -79,6 +76,8 @@ void SampleDatasetsDialog::BuildForm()
         button->setIcon(QIcon(QStringLiteral(":/resources/images/thumbnail_sample_%1.png").arg(index + 1)));
         button->setIconSize(kThumbnailSize);
         button->setToolTip(QCoreApplication::translate("SampleDatasetsDialog", kSampleTitles[index]));
+        // A sample is a link: without an address it is not offered.
+        button->setVisible(!ConfiguredWebAddress(SampleKey(index + 1)).isEmpty());
         grid->addWidget(button, index / 3, (index % 3) * 2);
         m_buttons[index] = button;
     }
@@ -88,8 +87,7 @@ void SampleDatasetsDialog::BuildForm()
 
 bool SampleDatasetsDialog::OpenSampleProject(const QString& key)
 {
-    const QString address = Services::ApplicationService::GetInstance().GetConfigManager().GetStringValue(
-        key, QString(), Services::IConfigManager::eSystemSettings);
+    const QString address = ConfiguredWebAddress(key);
     return !address.isEmpty() && OpenWebAddress(address);
 }
 

@@ -1,26 +1,49 @@
 #pragma once
 
+#include <ui_toolkit/meshview/MeshViewControls.h>
+
 #include <QDialog>
+#include <QVector>
+
+#include <memory>
 
 class QCheckBox;
+class QLabel;
 class QTabWidget;
 class QToolButton;
 
+namespace Ui {
+class WelcomeScreen;
+}
+
 namespace Kvl {
 
+// What the welcome screen offers: the link buttons that have an address
+// (the others are not shown; with none the links page goes) and the mouse
+// controls as the mesh view's controller has them.
+struct WelcomeContent {
+    bool resourcesLink = false;
+    bool videosLink = false;
+    bool forumLink = false;
+    QVector<UiToolkit::ControlLine> mouseControls;
+};
+
 // The frameless greeting dialog: a welcome page, links to learning resources
-// and a picture of the mouse controls, above a "Don't show again" box that is
-// stored when the user closes the dialog with its cross.
+// and the mouse controls, above a "Don't show again" box that is stored when
+// the user closes the dialog with its cross.
 class WelcomeScreen : public QDialog {
     Q_OBJECT
 
 public:
-    explicit WelcomeScreen(QWidget* parent);
+    WelcomeScreen(QWidget* parent, const WelcomeContent& content);
     ~WelcomeScreen() override;
 
-    QCheckBox* DontShowAgainBox() const { return m_dontShowAgain; }
-    QToolButton* CloseButton() const { return m_closeButton; }
-    QTabWidget* Tabs() const { return m_tabs; }
+    QCheckBox* DontShowAgainBox() const;
+    QToolButton* CloseButton() const;
+    QTabWidget* Tabs() const;
+
+    // The controls as the mouse page lists them, one "input: action" a line.
+    static QString ControlsText(const QVector<UiToolkit::ControlLine>& controls);
 
 signals:
     void closed();
@@ -41,14 +64,11 @@ protected:
     void done(int result) override;
 
 private:
-    void BuildForm();
-    QWidget* BuildPicturePage(const QString& name, const QString& picture, const QString& fallbackText);
-    QWidget* BuildGettingStartedPage();
+    void ShowPicture(const QString& picture, QLabel* label);
+    void ShowLinks(const WelcomeContent& content);
     void PlaceCloseButton();
 
-    QTabWidget* m_tabs = nullptr;
-    QCheckBox* m_dontShowAgain = nullptr;
-    QToolButton* m_closeButton = nullptr;
+    std::unique_ptr<Ui::WelcomeScreen> m_ui;
     bool m_closedAnnounced = false;
 };
 

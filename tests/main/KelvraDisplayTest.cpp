@@ -54,6 +54,11 @@ protected:
         env.insert("XDG_DATA_HOME", Path("data-home"));
         env.insert("KVL_CHILD_SCENARIO", QString::fromLatin1(scenario));
         env.insert("KVL_CHILD_PICTURE", picture);
+        // A private runtime folder: Qt complains on stderr about a missing or shared one.
+        QDir().mkpath(Path("runtime"));
+        QFile::setPermissions(Path("runtime"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        env.insert("XDG_RUNTIME_DIR", Path("runtime"));
         env.remove("QT_QPA_PLATFORM");
         child.setProcessEnvironment(env);
         child.start(Path("kelvra"), arguments);
@@ -162,6 +167,22 @@ TEST_F(KelvraDisplayTest, ASegmentationFaultLeavesTheDumpItsSidecarAndTheLogLine
     EXPECT_TRUE(text.contains("maps:\n"));
     EXPECT_TRUE(QFileInfo::exists(dump + ".pending"));
     EXPECT_TRUE(Read(Path("logs/run.log")).contains("CRASH DETECTED - Mini dump saved to: kelvra.Qt.dmp"));
+}
+
+// The program as shipped says nothing on stderr when nothing is wrong: no
+// app that is not built, no debug line, no style sheet it cannot read.
+TEST_F(KelvraDisplayTest, AStartWithTheShippedConfigurationPrintsNothingOnStderr)
+{
+    for (const char* name : {"kelvra.cfg", "kelvra_ui.xml", "kelvra_misc.xml"}) {
+        QFile::remove(Path(name));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KELVRA_SHIPPED_CONFIG_DIR "/") + name, Path(name))) << name;
+    }
+    const ChildRun run = Run("tour");
+    ASSERT_TRUE(run.finished);
+    EXPECT_FALSE(run.crashed);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.said.value("editorpage"), "1");
+    EXPECT_TRUE(run.err.trimmed().isEmpty()) << run.err.toStdString();
 }
 
 } // namespace

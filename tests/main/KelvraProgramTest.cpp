@@ -46,10 +46,12 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    ProgramRun Start(const QStringList& arguments = {})
+    ProgramRun Start(const QStringList& arguments = {}, const QStringList& unset = {})
     {
         QProcess program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString& name : unset)
+            env.remove(name);
         env.insert("LD_LIBRARY_PATH", QFileInfo(KELVRA_PROGRAM).absolutePath());
         env.insert("XDG_CONFIG_HOME", Path("config-home"));
         env.insert("XDG_DATA_HOME", Path("data-home"));
@@ -81,6 +83,35 @@ TEST_F(KelvraProgramTest, VersionOptionPrintsTheBuildVersion)
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.out.contains(KELVRA_EXPECTED_VERSION)) << run.out.toStdString();
 }
+
+struct ShownCase {
+    const char* name;
+    QStringList arguments;
+    const char* expected;
+};
+
+class KelvraShownTextTest : public KelvraProgramTest, public ::testing::WithParamInterface<ShownCase> {};
+
+// Answered before anything starts: no display, no configuration, no crash.
+TEST_P(KelvraShownTextTest, PrintsAndEndsWithCodeZeroWithoutADisplay)
+{
+    const ShownCase& c = GetParam();
+    const ProgramRun run = Start(c.arguments, {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QLatin1String(c.expected))) << run.out.toStdString();
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+}
+
+const ShownCase kShownCases[] = {
+    {"Help", {"--help"}, "--quillon <project folder>"},
+    {"HelpShort", {"-h"}, "Usage: kelvra [options] [file]"},
+    {"HelpAll", {"--help-all"}, "-platform <name>"},
+    {"Version", {"--version"}, KELVRA_EXPECTED_VERSION},
+    {"HelpAfterAQtOption", {"-platform", "offscreen", "--help"}, "--startup-report"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Options, KelvraShownTextTest, ::testing::ValuesIn(kShownCases),
+                         [](const ::testing::TestParamInfo<ShownCase>& info) { return info.param.name; });
 
 TEST_F(KelvraProgramTest, ACommandLineThatCannotBeUsedEndsWithCodeTwoAndSaysWhy)
 {
@@ -125,6 +156,21 @@ TEST_F(KelvraProgramTest, AnAppThatIsNoPluginIsReportedAndTheProgramStillStarts)
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains("kvl_no_such_app (not loaded, see the log)")) << run.out.toStdString();
     EXPECT_TRUE(ReadFile(Path("logs/run.log")).contains("kvl_no_such_app"));
+}
+
+// The shipped configuration names only what is built: a start with it
+// reports no app that failed and prints nothing on stderr.
+TEST_F(KelvraProgramTest, StartsCleanlyWithTheShippedConfiguration)
+{
+    for (const char* name : {"kelvra.cfg", "kelvra_ui.xml", "kelvra_misc.xml"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KELVRA_SHIPPED_CONFIG_DIR "/") + name, Path(name))) << name;
+    QDir().mkpath(Path("runtime"));
+    QFile::setPermissions(Path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", Path("runtime").toLocal8Bit());
+    const ProgramRun run = Start({QStringLiteral("--startup-report")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_FALSE(run.out.contains("not loaded")) << run.out.toStdString();
+    EXPECT_TRUE(run.err.trimmed().isEmpty()) << run.err.toStdString();
 }
 
 struct BadConfigCase {

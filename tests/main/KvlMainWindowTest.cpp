@@ -3,10 +3,14 @@
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/ShutdownProtocol.h>
 #include <common_util/ConfigKeys.h>
+#include <ui_base/command/CommandBag.h>
+#include <ui_base/command/CommandBase.h>
+#include <ui_base/command/CommandGroup.h>
 #include <ui_toolkit/frame/MainPanel.h>
 #include <ui_toolkit/frame/MoveBar.h>
 #include <ui_toolkit/frame/SystemButtons.h>
 #include <ui_toolkit/meshview/MeshViewController.h>
+#include <ui_toolkit/meshview/MeshViewControls.h>
 #include <ui_toolkit/stack/StackedWidget.h>
 
 #include <gtest/gtest.h>
@@ -14,10 +18,13 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QDropEvent>
+#include <QFile>
 #include <QLabel>
+#include <QMap>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSettings>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -287,6 +294,126 @@ TEST_F(KvlMainWindowTest, TwoFilesOrAnUnsupportedOneAreNotTaken)
     }
 }
 
+QStringList g_styleWarnings;
+
+void CollectStyleWarnings(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+    if (message.contains(QLatin1String("Could not parse")) || message.contains(QLatin1String("QCssParser")))
+        g_styleWarnings.append(message);
+}
+
+QString ReadResource(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The dashboard's sheet once wrote rgba() with three components: every start
+// logged a warning per label and its captions fell back to black on dark grey.
+TEST_F(KvlMainWindowTest, NoShippedStyleSheetLogsAWarningOnTheWindowAndItsDialogs)
+{
+    g_styleWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(CollectStyleWarnings);
+    for (const char* sheet : {":/qss/default.qss", ":/qss/libkvlkit.css"}) {
+        const QString text = ReadResource(QLatin1String(sheet));
+        EXPECT_FALSE(text.isEmpty()) << sheet;
+        qApp->setStyleSheet(text);
+        window->show();
+        window->showEditorView();
+        QApplication::processEvents();
+        window->showHomeView();
+        QApplication::processEvents();
+        window->OnShowWelcomeScreen();
+        for (int tab = 0; tab < window->GetWelcomeScreen()->Tabs()->count(); ++tab) {
+            window->GetWelcomeScreen()->Tabs()->setCurrentIndex(tab);
+            QApplication::processEvents();
+        }
+        window->GetWelcomeScreen()->close();
+        Kvl::UiToolkit::SampleDatasetsDialog samples(window.get());
+        samples.show();
+        QApplication::processEvents();
+    }
+    qApp->setStyleSheet(QString());
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(g_styleWarnings.isEmpty()) << g_styleWarnings.join('\n').toStdString();
+}
+
+// What README's "Using it" promises, read from the registered tools.
+TEST_F(KvlMainWindowTest, TheEditorsMouseControlsAreTheOnesThePagesTeach)
+{
+    const QVector<Kvl::UiToolkit::ControlLine> mouse = Kvl::UiToolkit::MeshViewControls::Mouse(*window->Editor());
+    QMap<QString, QString> actions;
+    for (const Kvl::UiToolkit::ControlLine& line : mouse)
+        actions.insert(line.input, line.action);
+    EXPECT_TRUE(actions.value("Left drag").startsWith("Walk and turn (first-person navigation)"))
+        << actions.value("Left drag").toStdString();
+    EXPECT_EQ(actions.value("Right drag"), "Orbit about the point under the cursor");
+    EXPECT_EQ(actions.value("Middle drag"), "Pan");
+    EXPECT_EQ(actions.value("Wheel"), "Zoom towards the cursor");
+    QStringList held;
+    for (const Kvl::UiToolkit::ControlLine& line : Kvl::UiToolkit::MeshViewControls::HeldKeys(*window->Editor()))
+        held.append(line.input + ": " + line.action);
+    EXPECT_EQ(held, (QStringList{"C held + left drag: Orbit about the point under the cursor",
+                                 "X held + left drag: Pan", "Z held + left drag: Zoom towards the cursor"}));
+}
+
+// The page once taught "F5 fits" and "left drag orbits".
+TEST_F(KvlMainWindowTest, TheShortcutPageListsEveryRegisteredShortcutAsItWorks)
+{
+    const QString page = window->ShortcutKeysPage();
+    const auto row = [](const char* input, const char* action) {
+        return QStringLiteral("<tr><td><b>%1</b></td><td>%2").arg(QLatin1String(input), QLatin1String(action));
+    };
+    for (const QString& expected :
+         {row("F5", "Put every tool back as it was at the start"), row("Home", "Fit to view"),
+          row("Esc", "Cancel the running operation"), row("G", "Orbit gimbal"), row("I", "Isolate selection"),
+          row("Shift+I", "Hide selection"), row("Ctrl+I", "Exit isolation mode"),
+          row("Shift (held)", "Add to selection"), row("Alt (held)", "Remove from selection"),
+          row("Tab", "Switch to the next of: Brush, Lasso / Fence, Window"), row("Ctrl+O", "Open a model"),
+          row("Ctrl+S", "Save model"), row("Right drag", "Orbit about"), row("Middle drag", "Pan"),
+          row("Wheel", "Zoom towards the cursor"), row("C held + left drag", "Orbit"), row("Esc", "Leave full screen"),
+          row("F1", "Show the shortcut keys")})
+        EXPECT_TRUE(page.contains(expected)) << expected.toStdString() << "\n" << page.toStdString();
+    EXPECT_FALSE(page.contains(row("F5", "Fit")));
+    EXPECT_FALSE(page.contains(row("Left drag", "Orbit")));
+    // Every command's shortcut of the editor is on the page.
+    QVector<Kvl::UiBase::CommandBase*> pending;
+    for (const auto& entry : window->Editor()->commandBagCopy())
+        pending.append(entry.second.get());
+    while (!pending.isEmpty()) {
+        Kvl::UiBase::CommandBase* command = pending.takeLast();
+        if (auto* group = qobject_cast<Kvl::UiBase::CommandGroup*>(command))
+            for (const auto& entry : group->commandBag())
+                pending.append(entry.second.get());
+        for (const QKeySequence& key : command->shortcuts()) {
+            // A modifier alone has no name of its own in Qt; the rows above check them.
+            if (key.count() == 1 && (key[0] == Qt::Key_Shift || key[0] == Qt::Key_Alt))
+                continue;
+            EXPECT_TRUE(page.contains("<b>" + key.toString(QKeySequence::NativeText)))
+                << key.toString().toStdString() << " of " << command->commandId().toStdString();
+        }
+    }
+}
+
+TEST_F(KvlMainWindowTest, TheWelcomeScreenTeachesTheEditorsMouseControlsAndOnlyLinksWithAnAddress)
+{
+    window->OnShowWelcomeScreen();
+    Kvl::WelcomeScreen* screen = window->GetWelcomeScreen();
+    ASSERT_NE(screen, nullptr);
+    auto* controls = screen->findChild<QLabel*>(QStringLiteral("mouse_controls_text"));
+    ASSERT_NE(controls, nullptr);
+    EXPECT_EQ(controls->text(),
+              Kvl::WelcomeScreen::ControlsText(Kvl::UiToolkit::MeshViewControls::Mouse(*window->Editor())
+                                               + Kvl::UiToolkit::MeshViewControls::HeldKeys(*window->Editor())));
+    EXPECT_TRUE(controls->text().contains("Orbit about the point under the cursor"));
+    // The test configuration has an https address for the resources only.
+    screen->Tabs()->setCurrentIndex(1);
+    EXPECT_TRUE(screen->findChild<QPushButton*>(QStringLiteral("resources_button"))->isVisible());
+    EXPECT_FALSE(screen->findChild<QPushButton*>(QStringLiteral("videos_button"))->isVisible());
+    EXPECT_FALSE(screen->findChild<QPushButton*>(QStringLiteral("forum_button"))->isVisible());
+    screen->close();
+}
+
 class WelcomeOfferedTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -387,8 +514,11 @@ TEST_F(LinksTest, ASampleOpensItsAddressOnlyWhenItIsAnHttpsAddress)
     ASSERT_EQ(recorder.opened.size(), 1);
     EXPECT_EQ(recorder.opened.front(), QUrl(QStringLiteral("https://samples.kelvra.example/eagle")));
     EXPECT_TRUE(samples.isVisible());
-    for (int number = 1; number <= Kvl::UiToolkit::SampleDatasetsDialog::SAMPLE_COUNT; ++number)
+    // Only the sample with an address is offered.
+    for (int number = 1; number <= Kvl::UiToolkit::SampleDatasetsDialog::SAMPLE_COUNT; ++number) {
         EXPECT_EQ(samples.ThumbnailButton(number)->size(), QSize(70, 100));
+        EXPECT_EQ(samples.ThumbnailButton(number)->isVisible(), number == 1) << number;
+    }
     EXPECT_EQ(samples.ThumbnailButton(9)->toolTip(), QStringLiteral("Laughing Figure"));
 }
 

@@ -41,12 +41,72 @@ const ArgumentsCase kCases[] = {
     {"Report", {"--startup-report"}, QString(), true, false, false},
     {"Version", {"--version"}, QString(), false, true, false},
     {"Help", {"--help"}, QString(), false, true, false},
+    {"HelpShort", {"-h"}, QString(), false, true, false},
+    {"HelpAll", {"--help-all"}, QString(), false, true, false},
+    {"VersionShort", {"-v"}, QString(), false, true, false},
     {"UnknownOption", {"--no-such-option"}, QString(), false, false, true},
     {"FileAfterSeparator", {"--", "--odd-name.ply"}, "--odd-name.ply", false, false, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Lines, ProgramArgumentsTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<ArgumentsCase>& info) { return info.param.name; });
+
+QString ShownText(const char* option)
+{
+    return ParseProgramArguments({QStringLiteral("kelvra"), QLatin1String(option)}).shownText;
+}
+
+// The only place a person learns the batch modes and their exit codes.
+TEST(ProgramHelp, ListsTheOptionsTheBatchModesAndEveryExitCode)
+{
+    const QString help = ShownText("--help");
+    EXPECT_EQ(ShownText("-h"), help);
+    for (const char* expected :
+         {"Usage: kelvra [options] [file]", "-h, --help", "--help-all", "-v, --version", "--startup-report",
+          "--quillon <project folder>", "--cmdline <engine program>", "--batch <script>", "kvl_logdecode", "   0  done",
+          "   2  the command line cannot be used", "   4  the main window could not be set up",
+          "   3  one or more of the engine programs are missing", "   6  --quillon: the last step left no result",
+          "  13  the translated script cannot be written", "  20+k  --quillon: step k (1..9) of the chain failed"})
+        EXPECT_TRUE(help.contains(QLatin1String(expected))) << expected << "\n" << help.toStdString();
+    EXPECT_FALSE(help.contains(QLatin1String("-platform <name>")));
+}
+
+TEST(ProgramHelp, HelpAllAddsQtsOwnOptions)
+{
+    const QString help = ShownText("--help");
+    const QString all = ShownText("--help-all");
+    EXPECT_TRUE(all.startsWith(help)) << all.toStdString();
+    for (const char* expected : {"-platform <name>", "-display <display>", "-style <style>", "-reverse"})
+        EXPECT_TRUE(all.contains(QLatin1String(expected))) << expected;
+}
+
+struct QtOptionsCase {
+    const char* name;
+    QStringList arguments; // after the program name
+    QStringList kept;
+};
+
+class WithoutQtOptionsTest : public ::testing::TestWithParam<QtOptionsCase> {};
+
+TEST_P(WithoutQtOptionsTest, LeavesOnlyTheProgramsOwnArguments)
+{
+    const QtOptionsCase& c = GetParam();
+    EXPECT_EQ(Kvl::WithoutQtOptions(QStringList{QStringLiteral("kelvra")} + c.arguments),
+              QStringList{QStringLiteral("kelvra")} + c.kept);
+}
+
+const QtOptionsCase kQtOptionCases[] = {
+    {"None", {"/a.ply"}, {"/a.ply"}},
+    {"PlatformWithValue", {"-platform", "offscreen", "--help"}, {"--help"}},
+    {"DoubleDash", {"--platform", "xcb", "/a.ply"}, {"/a.ply"}},
+    {"ValueInside", {"-style=fusion", "-reverse", "--version"}, {"--version"}},
+    {"NotAfterTheSeparator", {"--", "-reverse"}, {"--", "-reverse"}},
+    {"OwnOptionKept", {"--startup-report", "-stylesheet", "a.qss"}, {"--startup-report"}},
+    {"UnknownKept", {"-platformx"}, {"-platformx"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Lines, WithoutQtOptionsTest, ::testing::ValuesIn(kQtOptionCases),
+                         [](const ::testing::TestParamInfo<QtOptionsCase>& info) { return info.param.name; });
 
 TEST(ProgramArgumentsFromArgv, TakesEveryArgumentInOrder)
 {

@@ -29,7 +29,6 @@
 
 #include <KvlMainWindow.h>
 #include <SampleDatasetsDialog.h>
-
 #include <algorithm>
 #include <functional>
 #include <memory>

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QKeySequence>
+#include <QLabel>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -14,7 +17,23 @@
 
 namespace {
 
+using Kvl::WelcomeContent;
 using Kvl::WelcomeScreen;
+
+WelcomeContent AllLinks()
+{
+    WelcomeContent content;
+    content.resourcesLink = content.videosLink = content.forumLink = true;
+    return content;
+}
+
+// What a button shows of its text: "&&" is one ampersand, a lone "&" marks a mnemonic.
+QString ShownText(QString text)
+{
+    return text.replace(QLatin1String("&&"), QLatin1String("\x01"))
+        .remove(QLatin1Char('&'))
+        .replace(QLatin1Char('\x01'), QLatin1Char('&'));
+}
 
 void StoreDontShow(const QVariant& value)
 {
@@ -43,18 +62,18 @@ protected:
 TEST_F(WelcomeScreenTest, TheBoxStartsAsStored)
 {
     {
-        WelcomeScreen screen(nullptr);
+        WelcomeScreen screen(nullptr, AllLinks());
         EXPECT_FALSE(screen.DontShowAgainBox()->isChecked());
     }
     StoreDontShow(true);
-    WelcomeScreen screen(nullptr);
+    WelcomeScreen screen(nullptr, AllLinks());
     EXPECT_TRUE(screen.DontShowAgainBox()->isChecked());
 }
 
 TEST_F(WelcomeScreenTest, TheCrossStoresTheBoxAndAnnouncesTheClose)
 {
     for (const bool ticked : {true, false}) {
-        WelcomeScreen screen(nullptr);
+        WelcomeScreen screen(nullptr, AllLinks());
         QSignalSpy closed(&screen, &WelcomeScreen::closed);
         screen.show();
         screen.DontShowAgainBox()->setChecked(ticked);
@@ -69,7 +88,7 @@ TEST_F(WelcomeScreenTest, TheCrossStoresTheBoxAndAnnouncesTheClose)
 // stays disabled; it stores nothing.
 TEST_F(WelcomeScreenTest, EscapeHidesWithoutStoringAndStillAnnouncesTheClose)
 {
-    WelcomeScreen screen(nullptr);
+    WelcomeScreen screen(nullptr, AllLinks());
     QSignalSpy closed(&screen, &WelcomeScreen::closed);
     QSignalSpy shown(&screen, &WelcomeScreen::shown);
     screen.show();
@@ -87,7 +106,7 @@ TEST_F(WelcomeScreenTest, EscapeHidesWithoutStoringAndStillAnnouncesTheClose)
 
 TEST_F(WelcomeScreenTest, EachLinkButtonRaisesItsSignalOnceAndTheDialogStays)
 {
-    WelcomeScreen screen(nullptr);
+    WelcomeScreen screen(nullptr, AllLinks());
     screen.show();
     const struct {
         const char* button;
@@ -107,7 +126,7 @@ TEST_F(WelcomeScreenTest, EachLinkButtonRaisesItsSignalOnceAndTheDialogStays)
 
 TEST_F(WelcomeScreenTest, TheCrossKeepsItsPlaceInsideTheTopRightCorner)
 {
-    WelcomeScreen screen(nullptr);
+    WelcomeScreen screen(nullptr, AllLinks());
     screen.show();
     for (const QSize size : {screen.size(), screen.size() + QSize(120, 40)}) {
         screen.setFixedSize(size);
@@ -118,13 +137,98 @@ TEST_F(WelcomeScreenTest, TheCrossKeepsItsPlaceInsideTheTopRightCorner)
 
 TEST_F(WelcomeScreenTest, ShowsItsThreePagesStartingWithTheWelcome)
 {
-    WelcomeScreen screen(nullptr);
+    WelcomeScreen screen(nullptr, AllLinks());
     ASSERT_EQ(screen.Tabs()->count(), 3);
     EXPECT_EQ(screen.Tabs()->currentIndex(), 0);
     EXPECT_EQ(screen.Tabs()->tabText(0), QStringLiteral("WELCOME"));
     EXPECT_EQ(screen.Tabs()->tabText(1), QStringLiteral("GETTING STARTED"));
     EXPECT_EQ(screen.Tabs()->tabText(2), QStringLiteral("MOUSE CONTROLS"));
     EXPECT_EQ(screen.DontShowAgainBox()->text(), QStringLiteral("Don't show again"));
+}
+
+TEST_F(WelcomeScreenTest, TheLinkButtonsShowTheirTextsWholeAndHaveNoMnemonic)
+{
+    WelcomeScreen screen(nullptr, AllLinks());
+    const struct {
+        const char* button;
+        const char* shown;
+    } links[] = {{"resources_button", "LEARNING RESOURCES"},
+                 {"videos_button", "VIDEOS & TUTORIALS"},
+                 {"forum_button", "WEBSITE / FORUM"}};
+    for (const auto& link : links) {
+        auto* button = screen.findChild<QPushButton*>(QLatin1String(link.button));
+        ASSERT_NE(button, nullptr) << link.button;
+        EXPECT_EQ(ShownText(button->text()), QLatin1String(link.shown));
+        EXPECT_TRUE(QKeySequence::mnemonic(button->text()).isEmpty()) << link.button;
+    }
+}
+
+struct LinksCase {
+    const char* name;
+    bool resources;
+    bool videos;
+    bool forum;
+};
+
+class WelcomeLinksTest : public WelcomeScreenTest, public ::testing::WithParamInterface<LinksCase> {};
+
+// A link without an address is not shown; with none the links page goes.
+TEST_P(WelcomeLinksTest, ShowsOnlyTheLinksThatHaveAnAddress)
+{
+    const LinksCase& c = GetParam();
+    WelcomeContent content;
+    content.resourcesLink = c.resources;
+    content.videosLink = c.videos;
+    content.forumLink = c.forum;
+    WelcomeScreen screen(nullptr, content);
+    screen.show();
+    const bool any = c.resources || c.videos || c.forum;
+    ASSERT_EQ(screen.Tabs()->count(), any ? 3 : 2);
+    EXPECT_EQ(screen.Tabs()->tabText(1), any ? QStringLiteral("GETTING STARTED") : QStringLiteral("MOUSE CONTROLS"));
+    screen.Tabs()->setCurrentIndex(1);
+    const struct {
+        const char* button;
+        bool shown;
+    } links[] = {{"resources_button", c.resources}, {"videos_button", c.videos}, {"forum_button", c.forum}};
+    for (const auto& link : links)
+        EXPECT_EQ(screen.findChild<QPushButton*>(QLatin1String(link.button))->isVisible(), any && link.shown)
+            << link.button;
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, WelcomeLinksTest,
+                         ::testing::Values(LinksCase{"All", true, true, true}, LinksCase{"None", false, false, false},
+                                           LinksCase{"OnlyVideos", false, true, false},
+                                           LinksCase{"ResourcesAndForum", true, false, true}),
+                         [](const ::testing::TestParamInfo<LinksCase>& info) { return info.param.name; });
+
+// The tab bar used to be wider than the dialog, its last tab cut off.
+TEST_F(WelcomeScreenTest, EveryTabLiesWithinTheDialog)
+{
+    WelcomeScreen screen(nullptr, AllLinks());
+    screen.show();
+    QApplication::processEvents();
+    QTabBar* bar = screen.Tabs()->tabBar();
+    ASSERT_EQ(bar->count(), 3);
+    for (int index = 0; index < bar->count(); ++index) {
+        const QRect tab(bar->mapTo(&screen, bar->tabRect(index).topLeft()), bar->tabRect(index).size());
+        EXPECT_TRUE(screen.rect().contains(tab))
+            << index << ": " << tab.x() << "," << tab.y() << " " << tab.width() << "x" << tab.height() << " in "
+            << screen.width() << "x" << screen.height();
+        EXPECT_TRUE(bar->rect().contains(bar->tabRect(index))) << index;
+    }
+    EXPECT_TRUE(screen.rect().contains(QRect(screen.Tabs()->mapTo(&screen, QPoint()), screen.Tabs()->size())));
+}
+
+TEST_F(WelcomeScreenTest, TheMouseControlsPageListsTheControlsItIsGiven)
+{
+    WelcomeContent content = AllLinks();
+    content.mouseControls = {{"Right drag", "Orbit about the point under the cursor"}, {"Wheel", "Zoom & more"}};
+    WelcomeScreen screen(nullptr, content);
+    auto* text = screen.findChild<QLabel*>(QStringLiteral("mouse_controls_text"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), WelcomeScreen::ControlsText(content.mouseControls));
+    EXPECT_TRUE(text->text().contains(QStringLiteral("Zoom &amp; more")));
+    EXPECT_TRUE(text->text().contains(QStringLiteral("Right drag")));
 }
 
 } // namespace

@@ -19,9 +19,8 @@ namespace Kvl::AppDashboard {
 
 namespace {
 
-// System store: the cloud drive's home page.
+// System store: the cloud drive's home page; there is no built-in address.
 const QString kNubeoHomeLinkKey = QStringLiteral("nubeohomelink");
-const QString kNubeoHomeLinkDefault = QStringLiteral("https://drive.kelvra.example/");
 
 bool IsHttpsAddressWithHost(const QUrl& address)
 {
@@ -170,7 +169,7 @@ void DashboardView::OnProcessReset()
 void DashboardView::OnNubeoHome()
 {
     Kvl::Services::ApplicationService& service = Kvl::Services::ApplicationService::GetInstance();
-    const QString link = service.GetConfigManager().GetStringValue(kNubeoHomeLinkKey, kNubeoHomeLinkDefault,
+    const QString link = service.GetConfigManager().GetStringValue(kNubeoHomeLinkKey, QString(),
                                                                    Kvl::Services::IConfigManager::eSystemSettings);
     const QUrl address(link.trimmed(), QUrl::StrictMode);
     if (IsHttpsAddressWithHost(address))

@@ -20,13 +20,15 @@ const QSize kLargeIconSize(32, 32);
 const QSize kThumbnailCellSize(200, 190);
 const QSize kThumbnailIconSize(180, 150);
 
-const char kPageStyle[] = "QWidget:disabled { color: rgba(128, 128, 128); background: rgb(240, 240, 240); }"
-                          "QLabel { font-family: 'Arial'; font-size: 12px; color: rgba(64, 64, 64); }"
-                          "QAbstractButton { background: #66AEC3; border: 0px; color: rgba(64, 64, 64); }"
+// The page lies on the dark dashboard ground (the program's style sheet):
+// light captions.
+const char kPageStyle[] = "QWidget:disabled { color: rgb(128, 128, 128); background: rgb(240, 240, 240); }"
+                          "QLabel { font-family: 'Arial'; font-size: 12px; color: rgb(228, 228, 228); }"
+                          "QAbstractButton { background: #66AEC3; border: 0px; color: rgb(43, 43, 46); }"
                           "QAbstractButton:hover { background: #518A9B; }"
                           "QAbstractButton:pressed { color: white; background: #66AEC3; }"
                           "QListView { background: transparent; border: 0px; }";
-const char kTitleStyle[] = "QLabel { font-size: 16px; font-weight: bold; color: gray; }";
+const char kTitleStyle[] = "QLabel { font-size: 16px; font-weight: bold; color: rgb(200, 200, 200); }";
 const char kLargeButtonStyle[] = "QToolButton { font-size: 14px; color: white; }";
 
 QLabel* TitleLabel(const QString& objectName, const QString& text, QWidget* parent)

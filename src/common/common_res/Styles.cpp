@@ -4,6 +4,7 @@
 
 #include <QLatin1String>
 #include <QStringList>
+#include <QVector>
 
 #include <utility>
 
@@ -28,6 +29,12 @@ constexpr char ColorTextTextMuted[] = "rgb(140, 140, 140)";
 constexpr char ColorTextTextOnAccent[] = "rgb(255, 255, 255)";
 constexpr char ColorTextAccent[] = "rgb(102, 174, 195)";
 constexpr char ColorTextAccentLight[] = "rgb(128, 192, 211)";
+// The accent deep enough for white text to read on it (contrast above 4.5).
+constexpr char ColorTextAccentDeep[] = "rgb(40, 110, 130)";
+// The mesh view's backgrounds: the light theme and the dark one. The title
+// bar's captions stand on them as well as on the frame's greys.
+constexpr char ColorTextViewBackLight[] = "rgb(255, 255, 255)";
+constexpr char ColorTextViewBackDark[] = "rgb(51, 51, 51)";
 constexpr char ColorTextCloseHover[] = "rgb(196, 52, 52)";
 constexpr char ColorTextClosePressed[] = "rgb(160, 40, 40)";
 // The accent's components, shared by the translucent accent colours.
@@ -205,10 +212,12 @@ QMenu::separator {
 }
 )qss";
 
+// Menu-bar items lie over the pages, light or dark: each brings its own
+// ground so that its caption reads on both.
 constexpr char MenuMainSheet[] = R"qss(
 QToolButton {
     color: @text@;
-    background-color: transparent;
+    background-color: @panelBack@;
     border: none;
     padding: 2px 10px;
     font-family: @family@;
@@ -232,7 +241,7 @@ QToolButton::menu-indicator {
 constexpr char MenuBlueThemeSheet[] = R"qss(
 QToolButton {
     color: @textOnAccent@;
-    background-color: @accent@;
+    background-color: @accentDeep@;
     border: none;
     border-radius: 2px;
     padding: 2px 12px;
@@ -240,10 +249,10 @@ QToolButton {
     font-size: @size12@;
 }
 QToolButton:hover {
-    background-color: @accentLight@;
+    background-color: @accentDark@;
 }
 QToolButton:pressed {
-    background-color: @accentDark@;
+    background-color: @accentDeep@;
 }
 QToolButton:disabled {
     color: @textMuted@;
@@ -265,10 +274,14 @@ QToolButton {
 }
 )qss";
 
+// The title lies over the pages, the editor's white as well as the dark
+// greys: it brings its own dark ground.
 constexpr char AppTitleSheet[] = R"qss(
 QLabel {
     color: @text@;
-    background-color: transparent;
+    background-color: @windowBack@;
+    border-radius: 3px;
+    padding: 0px 10px;
     font-family: @family@;
     font-size: @size14@;
 }
@@ -328,6 +341,7 @@ QString StylesPrivate::Expand(const char* sheet) const
         {"@textOnAccent@", QLatin1String(ColorTextTextOnAccent)},
         {"@accent@", QLatin1String(ColorTextAccent)},
         {"@accentLight@", QLatin1String(ColorTextAccentLight)},
+        {"@accentDeep@", QLatin1String(ColorTextAccentDeep)},
         {"@accentDark@", QLatin1String(ColorText3DWidgetHighlightBlue)},
         {"@closeHover@", QLatin1String(ColorTextCloseHover)},
         {"@closePressed@", QLatin1String(ColorTextClosePressed)},
@@ -457,6 +471,22 @@ QColor Styles::Color3DWidgetBlue() const
 QColor Styles::Color3DWidgetHighlightBlue() const
 {
     return ColorFromString(QLatin1String(ColorText3DWidgetHighlightBlue));
+}
+
+QColor Styles::ColorViewBackgroundLight() const
+{
+    return ColorFromString(QLatin1String(ColorTextViewBackLight));
+}
+
+QColor Styles::ColorViewBackgroundDark() const
+{
+    return ColorFromString(QLatin1String(ColorTextViewBackDark));
+}
+
+QVector<QColor> Styles::CaptionBackgrounds() const
+{
+    return {ColorFromString(QLatin1String(ColorTextWindowBack)), ColorToolPaletteMainBack(),
+            ColorActionPanelGroupBack(), ColorViewBackgroundLight(), ColorViewBackgroundDark()};
 }
 
 QString Styles::ColorToolPaletteShadow() const

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QVector>
 
 #include <memory>
 
@@ -64,6 +65,12 @@ public:
     QColor Color3DWidgetGrayTransparent() const;
     QColor Color3DWidgetBlue() const;
     QColor Color3DWidgetHighlightBlue() const;
+    // The mesh view's backgrounds of the light and the dark theme.
+    QColor ColorViewBackgroundLight() const;
+    QColor ColorViewBackgroundDark() const;
+    // Every ground the theme paints where the title bar's captions stand:
+    // the frame's and panels' greys and the mesh view's backgrounds.
+    QVector<QColor> CaptionBackgrounds() const;
     // A colour text that QColor's constructor accepts.
     QString ColorToolPaletteShadow() const;
 

@@ -221,7 +221,7 @@ TEST_P(NubeoHomeTest, OpensOnlyAnHttpsAddressWithAHost)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NubeoHomeTest,
-                         ::testing::Values(HomeLinkCase{"Default", nullptr, true},
+                         ::testing::Values(HomeLinkCase{"NoneConfigured", nullptr, false},
                                            HomeLinkCase{"Https", "https://drive.example.org/home", true},
                                            HomeLinkCase{"PlainHttp", "http://drive.example.org/", false},
                                            HomeLinkCase{"LocalFile", "file:///etc/passwd", false},

@@ -132,7 +132,6 @@ QSharedPointer<QToolButton> MenuBuilder::AddOrInsertMenuBarItem(bool append, int
                                                                 const QIcon& icon, const QString& alternateStyle,
                                                                 const QString& group, const QString& toolTip)
 {
-    qDebug() << "menu bar item:" << name;
     if (d->items.contains(name))
         return {};
     QSharedPointer<QToolButton> button = shareButton(new QToolButton(this));
@@ -141,7 +140,6 @@ QSharedPointer<QToolButton> MenuBuilder::AddOrInsertMenuBarItem(bool append, int
     d->items.insert(name, button);
     button->setObjectName(name);
     button->setToolTip(toolTip);
-    qDebug() << "menu bar items:" << d->items.size();
 
     if (d->toolButtonStyle != Qt::ToolButtonIconOnly) {
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);

@@ -113,6 +113,14 @@ void AboutBox::InitParams()
     adjustSize();
 }
 
+void AboutBox::SetDocument(const QString& text)
+{
+    AboutBoxPrivate* dd = d_func();
+    dd->content->textView->setText(text);
+    dd->widget->adjustSize();
+    adjustSize();
+}
+
 void AboutBox::LoadDocument()
 {
     AboutBoxPrivate* dd = d_func();

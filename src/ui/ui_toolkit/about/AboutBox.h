@@ -32,6 +32,10 @@ public:
              const QList<SIconButton>& customButtons, QWidget* parent);
     ~AboutBox() override;
 
+    // Shows the text in place of the document: a page composed at run time.
+    // An HTML page is rendered, anything else stays plain.
+    void SetDocument(const QString& text);
+
     // The version the program was built as, the same text its --version prints.
     static QString ProductVersion();
 

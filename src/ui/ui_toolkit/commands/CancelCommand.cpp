@@ -34,6 +34,10 @@ CancelCommand::CancelCommand(MeshViewController* controller) : MeshCommand(contr
 {
     setObjectName(className());
     setShortcut(QKeySequence(Qt::Key_Escape));
+    // Reached only by its key, with no text of its own: the shortcut page
+    // reads what it does from the tool tip.
+    setToolTip(tr("Cancel the running operation; else clear the selection; else go back to the navigation "
+                  "bar's default mode"));
 }
 
 CancelCommand::~CancelCommand() = default;

@@ -10,6 +10,9 @@ ResetCommand::ResetCommand(MeshViewController* controller) : MeshCommand(control
 {
     setObjectName(className());
     setShortcut(QKeySequence(Qt::Key_F5));
+    // Reached only by its key, with no text of its own: the shortcut page
+    // reads what it does from the tool tip.
+    setToolTip(tr("Put every tool back as it was at the start"));
 }
 
 ResetCommand::~ResetCommand() = default;

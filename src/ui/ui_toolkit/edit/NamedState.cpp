@@ -1,16 +1,21 @@
 #include "NamedState.h"
 
 #include <QDebug>
+#include <QLoggingCategory>
 
 namespace Kvl::UiToolkit {
 
 namespace {
 
+// Off unless asked for ("kvl.ui.states.debug=true" in QT_LOGGING_RULES): a
+// trace for whoever follows a state machine, never a print of a normal run.
+Q_LOGGING_CATEGORY(StatesLog, "kvl.ui.states", QtInfoMsg)
+
 // "<tag> <what> <full name>", without a leading space when there is no tag.
 void LogTransit(const QString& tag, const char* what, const QString& fullName)
 {
     const QString prefix = tag.isEmpty() ? QString() : tag + QLatin1Char(' ');
-    qDebug().noquote().nospace() << prefix << what << ' ' << fullName;
+    qCDebug(StatesLog).noquote().nospace() << prefix << what << ' ' << fullName;
 }
 
 } // namespace

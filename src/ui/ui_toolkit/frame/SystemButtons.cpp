@@ -85,6 +85,8 @@ void SystemButtons::Initialize()
 
     d->escapeShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     d->escapeShortcut->setContext(Qt::ApplicationShortcut);
+    // What the shortcut page says of it.
+    d->escapeShortcut->setWhatsThis(tr("Leave full screen"));
     d->escapeShortcut->setEnabled(false);
     connect(d->escapeShortcut, &QShortcut::activated, this, &SystemButtons::OnExitFullscreen);
 

@@ -49,9 +49,9 @@ IConfigManager& Config()
 
 ThemeColors DefaultThemeColors()
 {
-    using Kvl::Resource::Styles;
-    const QColor light = Styles::ColorFromString(QStringLiteral("rgba(255, 255, 255, 100%)"));
-    const QColor dark = Styles::ColorFromString(QStringLiteral("rgba(51, 51, 51, 100%)"));
+    const Kvl::Resource::Styles& styles = Kvl::Resource::Styles::Instance();
+    const QColor light = styles.ColorViewBackgroundLight();
+    const QColor dark = styles.ColorViewBackgroundDark();
     ThemeColors colors;
     for (int32_t slot : {eBackgroundTop, eBackgroundMiddle, eBackgroundBottom})
         colors[0][slot] = light;

@@ -79,30 +79,42 @@ Mavix::Core::Broadcaster<Mavix::Graphics::UndoRedoProtocol>* undoBroadcasterOf(M
     return scene != nullptr ? scene->undoManager() : nullptr;
 }
 
-// The spring-loaded tool of a key, made for the view; none for other keys.
-std::shared_ptr<InteractiveTool> makeSpringLoadedTool(int key, MeshView* view)
+// The keys that lend a camera tool to the left button while held down.
+enum class ECameraKind { eOrbit, ePan, eZoom };
+const struct {
+    int key;
+    ECameraKind kind;
+} kSpringLoadedKeys[] = {
+    {Qt::Key_C, ECameraKind::eOrbit}, {Qt::Key_X, ECameraKind::ePan}, {Qt::Key_Z, ECameraKind::eZoom}};
+
+bool springLoadedKind(int key, ECameraKind& kind)
 {
-    switch (key) {
-    case Qt::Key_C: return std::make_shared<Orbit>(view);
-    case Qt::Key_X: return std::make_shared<Pan>(view);
-    case Qt::Key_Z: return std::make_shared<Zoom>(view);
-    default: return {};
+    for (const auto& entry : kSpringLoadedKeys) {
+        if (entry.key == key) {
+            kind = entry.kind;
+            return true;
+        }
     }
+    return false;
 }
 
 bool isOfSpringLoadedKind(int key, InteractiveTool* tool)
 {
-    switch (key) {
-    case Qt::Key_C: return dynamic_cast<Orbit*>(tool) != nullptr;
-    case Qt::Key_X: return dynamic_cast<Pan*>(tool) != nullptr;
-    case Qt::Key_Z: return dynamic_cast<Zoom*>(tool) != nullptr;
-    default: return false;
+    ECameraKind kind{};
+    if (!springLoadedKind(key, kind))
+        return false;
+    switch (kind) {
+    case ECameraKind::eOrbit: return dynamic_cast<Orbit*>(tool) != nullptr;
+    case ECameraKind::ePan: return dynamic_cast<Pan*>(tool) != nullptr;
+    case ECameraKind::eZoom: return dynamic_cast<Zoom*>(tool) != nullptr;
     }
+    return false;
 }
 
 bool isSpringLoadedKey(int key)
 {
-    return key == Qt::Key_C || key == Qt::Key_X || key == Qt::Key_Z;
+    ECameraKind kind{};
+    return springLoadedKind(key, kind);
 }
 
 // Spring-loaded keys act only when pressed alone and not by auto-repeat.
@@ -127,6 +139,27 @@ MeshViewController::MeshViewController()
 {}
 
 MeshViewController::~MeshViewController() = default;
+
+QList<int> MeshViewController::springLoadedKeys()
+{
+    QList<int> keys;
+    for (const auto& entry : kSpringLoadedKeys)
+        keys.append(entry.key);
+    return keys;
+}
+
+std::shared_ptr<InteractiveTool> MeshViewController::makeSpringLoadedTool(int key, MeshView* view)
+{
+    ECameraKind kind{};
+    if (!springLoadedKind(key, kind))
+        return {};
+    switch (kind) {
+    case ECameraKind::eOrbit: return std::make_shared<Orbit>(view);
+    case ECameraKind::ePan: return std::make_shared<Pan>(view);
+    case ECameraKind::eZoom: return std::make_shared<Zoom>(view);
+    }
+    return {};
+}
 
 // Accessors.
 

@@ -7,6 +7,7 @@
 #include <app_service/service/DocumentService.h>
 #include <ui_base/view/CmdsViewController.h>
 
+#include <QList>
 #include <QSharedPointer>
 #include <QString>
 
@@ -23,6 +24,7 @@ class QvmSelectionManager;
 class QKeySequence;
 
 namespace Kvl::UiBase {
+class InteractiveTool;
 class CommandBag;
 class CommandBase;
 class CommandGroup;
@@ -54,6 +56,12 @@ public:
 
     MeshViewController();
     ~MeshViewController() override;
+
+    // The keys (C, X, Z) that lend a camera tool to the left button while held,
+    // and a tool of the kind a key lends, made for the view (none for other
+    // keys); the help pages list what these give.
+    static QList<int> springLoadedKeys();
+    static std::shared_ptr<Kvl::UiBase::InteractiveTool> makeSpringLoadedTool(int key, MeshView* view);
 
     MeshView* getView() const;
     // None before the view loaded and while a scene is being replaced.

@@ -7,7 +7,6 @@
 #include <ui_toolkit/animation/TransitAnims.h>
 #include <ui_toolkit/util/ToolkitUtils.h>
 
-#include <QDebug>
 #include <QFontMetrics>
 #include <QGraphicsScene>
 #include <QGraphicsSceneHoverEvent>
@@ -324,7 +323,6 @@ void GraphicsPhotoItem::paint(QPainter* painter, const QStyleOptionGraphicsItem*
 void GraphicsPhotoItem::hoverEnterEvent(QGraphicsSceneHoverEvent* event)
 {
     emit HoverEntered();
-    qDebug() << "photo tile hovered, key image" << d->keyImage << "at" << mapToScene(QPointF(0, 0));
     if (d->keyImage) {
         QGraphicsWidget::hoverEnterEvent(event);
     }

@@ -5,7 +5,6 @@
 #include <Ostrel/Veridane/Common/Math.h>
 #include <common_res/Fonts.h>
 
-#include <QDebug>
 #include <QFontMetrics>
 #include <QGraphicsDropShadowEffect>
 #include <QImage>
@@ -244,8 +243,6 @@ void CircularItemPrivate::PaintBackground(QPainter* painter)
         painter->drawPath(segmentPath);
     }
     painter->fillPath(segmentPath, QBrush(CurrentBackColor));
-    if (Text == QLatin1String("Clip Outside"))
-        qDebug() << "backcolor: " << CurrentBackColor;
 }
 
 void CircularItemPrivate::PaintText(QPainter* painter)

@@ -5,7 +5,6 @@
 #include "ui_toolkit/progress/ProgressBarStagePrivate.h"
 #include "ui_toolkit/progress/ProgressBarStagesPrivate.h"
 
-#include <QDebug>
 #include <QEvent>
 
 #include <stdexcept>
@@ -262,10 +261,8 @@ void ProgressBarStages::ResetTo(ProgressBarStage* stage)
         // Resetting never moves on.
         if (forward)
             return;
-        for (ProgressBarStage* reset : between) {
+        for (ProgressBarStage* reset : between)
             reset->UpdateStage(eProgressNotEntered, 0);
-            qDebug() << "double-clicked reset stage: " << reset->Name() << "to " << reset->ProgressState();
-        }
     }
     SetActiveMainStage(stage);
     stage->UpdateStage(eProgressActive, 0);

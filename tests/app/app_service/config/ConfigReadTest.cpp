@@ -258,7 +258,8 @@ TEST_F(ConfigFolderTest, ShippedFilesReadAndKeepTheBuiltInDefaults)
     m_manager.SetConfigFilePath(ConfigPath());
     ASSERT_EQ(InitializeError(m_manager), "");
 
-    EXPECT_EQ(m_manager.GetAppNames(), (QStringList{"kvl_app_create", "kvl_app_3dp"}));
+    // Only apps that are built may be named: any other is an error at every start.
+    EXPECT_EQ(m_manager.GetAppNames(), QStringList());
     EXPECT_TRUE(m_manager.IsDefaultServer());
     EXPECT_FALSE(m_manager.IsDebugEnabled());
     EXPECT_EQ(m_manager.GetLogConfig().level, 20000);

@@ -22,20 +22,18 @@ void CollectDebugLines(QtMsgType type, const QMessageLogContext&, const QString&
     }
 }
 
-// Collects the debug lines of the default category, which the platform's
-// logging rules may have switched off.
+// Collects the debug lines of the states' category, switched on for the
+// while: a normal run prints none of them.
 class DebugLines {
 public:
-    DebugLines()
-        : m_previous(qInstallMessageHandler(CollectDebugLines)),
-          m_wasEnabled(QLoggingCategory::defaultCategory()->isDebugEnabled())
+    DebugLines() : m_previous(qInstallMessageHandler(CollectDebugLines))
     {
         g_debugLines = &m_lines;
-        QLoggingCategory::defaultCategory()->setEnabled(QtDebugMsg, true);
+        QLoggingCategory::setFilterRules(QStringLiteral("kvl.ui.states.debug=true"));
     }
     ~DebugLines()
     {
-        QLoggingCategory::defaultCategory()->setEnabled(QtDebugMsg, m_wasEnabled);
+        QLoggingCategory::setFilterRules(QString());
         g_debugLines = nullptr;
         qInstallMessageHandler(m_previous);
     }
@@ -44,7 +42,6 @@ public:
 private:
     QStringList m_lines;
     QtMessageHandler m_previous;
-    bool m_wasEnabled;
 };
 
 TEST(NamedState, FullNameStopsAtTheFirstPlainState)
@@ -57,6 +54,27 @@ TEST(NamedState, FullNameStopsAtTheFirstPlainState)
     EXPECT_EQ(child.GetTag(), QStringLiteral("[tag]"));
     EXPECT_EQ(child.GetFullName(), QStringLiteral("parent->child"));
     EXPECT_EQ(parent.GetFullName(), QStringLiteral("parent"));
+}
+
+TEST(NamedState, PrintsNothingUnlessItsCategoryIsSwitchedOn)
+{
+    QStringList lines;
+    g_debugLines = &lines;
+    const QtMessageHandler previous = qInstallMessageHandler(CollectDebugLines);
+    QLoggingCategory::defaultCategory()->setEnabled(QtDebugMsg, true);
+    {
+        QStateMachine machine;
+        auto* state = new NamedState(QStringLiteral("quiet"), &machine);
+        auto* done = new QFinalState(&machine);
+        machine.setInitialState(state);
+        state->addTransition(state, &QState::entered, done);
+        QSignalSpy finished(&machine, &QStateMachine::finished);
+        machine.start();
+        ASSERT_TRUE(finished.wait(2000));
+    }
+    qInstallMessageHandler(previous);
+    g_debugLines = nullptr;
+    EXPECT_TRUE(lines.isEmpty()) << lines.join('\n').toStdString();
 }
 
 TEST(NamedState, LogsEntryAndExitWithTagAndFullName)
