@@ -449,7 +449,6 @@ TEST(FloatingWidget, HostsAWidgetNativeInItsFormerParentAsAnOrdinaryChild)
     top.show();
     ASSERT_NE(view->winId(), 0u);
     auto* bar = new QWidget(view);
-    bar->show();
     ASSERT_TRUE(bar->testAttribute(Qt::WA_NativeWindow));
 
     FloatingWidget panel(view);
