@@ -114,7 +114,8 @@ void FloatingWidget::initialize()
     setFocusPolicy(Qt::NoFocus);
     // Without a compositing manager a translucent window's transparent pixels
     // show black. Opaque, the panel fills what its children leave transparent
-    // inside their shapes with its background; the shape keeps the rest.
+    // inside the shape with the colour of what lies beneath (paintEvent); the
+    // shape leaves the rest to the window beneath.
     d->composited = windowsAreComposited();
     if (d->composited)
         setAttribute(Qt::WA_TranslucentBackground);
