@@ -42,6 +42,10 @@ PACKAGES=(
   fonts-lato fonts-liberation2 fonts-crosextra-carlito fonts-open-sans
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  # display tests: the real pointer and keyboard, and a compositing manager
+  xdotool xcompmgr
+  # whether the X display composites (src/platform/win)
+  libxcb1-dev
   # install, desktop integration and the Debian package: their checks, and
   # librsvg2-bin to render the icon's PNG sizes
   desktop-file-utils appstream shared-mime-info xdg-utils libglib2.0-bin file

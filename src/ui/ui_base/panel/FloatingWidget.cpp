@@ -1,10 +1,15 @@
+#include <Kvl/Platform/Windowing.h>
 #include <ui_base/panel/FloatingWidget.h>
 #include <ui_base/panel/FloatingWidgetPrivate.h>
 
 #include <QApplication>
+#include <QChildEvent>
+#include <QGraphicsEffect>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMoveEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QResizeEvent>
 
 #include <stdexcept>
@@ -25,6 +30,50 @@ QWidget* checkedParent(QWidget* parent, FloatingWidgetPrivate& d)
         throw std::runtime_error("null widget");
     }
     return parent;
+}
+
+// Only the X11 platform can draw a window without compositing; the offscreen
+// and Wayland platforms, and every other system, blend translucent windows.
+bool windowsAreComposited()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return true;
+    return Kvl::Platform::IsCompositingManagerRunning();
+}
+
+// What one child covers: its own mask where it has one (it draws and takes
+// the pointer only there), else its geometry; composited, also what a
+// graphics effect such as a drop shadow draws around it. Opaque, a shadow
+// would only darken a box of the panel's own background around the child.
+QRegion regionOf(const QWidget& child, bool withEffects)
+{
+    const QRect local = child.rect();
+    const QRegion ownMask = child.mask();
+    QRegion region = ownMask.isEmpty() ? QRegion(local) : ownMask.intersected(local);
+    const QGraphicsEffect* effect = child.graphicsEffect();
+    if (withEffects && ownMask.isEmpty() && effect != nullptr && effect->isEnabled())
+        region += effect->boundingRectFor(QRectF(local)).toAlignedRect();
+    return region.translated(child.pos());
+}
+
+// A widget native in its former parent (every child of a view that paints on
+// the screen is) would make all the panel's children native: Qt keeps the
+// siblings of a native child native. A native child is a window of its own
+// that leaves black, over an opaque panel, whatever it does not paint. Only a
+// widget without a parent can drop its native window, hence the step through
+// none; given back to such a view, Qt makes it native again.
+void comeInAlien(QWidget& widget)
+{
+    if (!widget.testAttribute(Qt::WA_NativeWindow))
+        return;
+    if (widget.parentWidget())
+        widget.setParent(nullptr);
+    widget.setAttribute(Qt::WA_NativeWindow, false);
+}
+
+bool isChildWidget(const QObject* object)
+{
+    return object->isWidgetType() && !static_cast<const QWidget*>(object)->isWindow();
 }
 
 } // namespace
@@ -60,9 +109,18 @@ FloatingWidget::~FloatingWidget()
 
 void FloatingWidget::initialize()
 {
+    Q_D(FloatingWidget);
     setObjectName(OBJECT_NAME);
     setFocusPolicy(Qt::NoFocus);
-    setAttribute(Qt::WA_TranslucentBackground);
+    // Without a compositing manager a translucent window's transparent pixels
+    // show black. Opaque, the panel fills what its children leave transparent
+    // inside the shape with the colour of what lies beneath (paintEvent); the
+    // shape leaves the rest to the window beneath.
+    d->composited = windowsAreComposited();
+    if (d->composited)
+        setAttribute(Qt::WA_TranslucentBackground);
+    // Shaped before the native window exists, so that it never appears whole.
+    setMask(nothingShownShape());
 }
 
 QWidget* FloatingWidget::mainWindow()
@@ -144,6 +202,7 @@ bool FloatingWidget::addWidget(QWidget* widget)
     if (!widget || isOwnAncestor(widget) || d->hostedWidgets.contains(widget))
         return false;
     QWidget* previousParent = widget->parentWidget();
+    comeInAlien(*widget);
     widget->setParent(this);
     if (d->hostedWidgets.isEmpty())
         setUp();
@@ -227,6 +286,60 @@ bool FloatingWidget::isParentFilterInstalled() const
     return d->parentFilterInstalled;
 }
 
+QRegion FloatingWidget::shownRegion() const
+{
+    Q_D(const FloatingWidget);
+    QRegion region;
+    for (const QObject* object : children()) {
+        if (!isChildWidget(object))
+            continue;
+        const auto* child = static_cast<const QWidget*>(object);
+        if (!child->isHidden())
+            region += regionOf(*child, d->composited);
+    }
+    return region.intersected(rect());
+}
+
+QRegion FloatingWidget::nothingShownShape()
+{
+    return QRegion(-1, -1, 1, 1);
+}
+
+// Nothing shown is a shape outside the window, not a hidden window: callers
+// show and hide the panel themselves (the tooltip manager keeps one layer
+// shown per view, the main panel reports its controls' visibility from it),
+// and hiding behind their backs would undo their wish once a child shows.
+void FloatingWidget::updateShape()
+{
+    Q_D(FloatingWidget);
+    d->shapeUpdatePending = false;
+    const QRegion shown = shownRegion();
+    const QRegion shape = shown.isEmpty() ? nothingShownShape() : shown;
+    // What leaves the shape is painted (transparent) before it goes: once
+    // outside the shape it is never painted again, and a compositing manager
+    // that keeps the window's pixels would go on showing what stood there.
+    const QRegion leaving = mask().subtracted(shape).intersected(rect());
+    if (isVisible() && !leaving.isEmpty())
+        repaint(leaving);
+    setMask(shape);
+}
+
+void FloatingWidget::scheduleShapeUpdate()
+{
+    Q_D(FloatingWidget);
+    if (d->shapeUpdatePending)
+        return;
+    d->shapeUpdatePending = true;
+    QMetaObject::invokeMethod(
+        this, [this] { updateShape(); }, Qt::QueuedConnection);
+}
+
+bool FloatingWidget::isComposited() const
+{
+    Q_D(const FloatingWidget);
+    return d->composited;
+}
+
 void FloatingWidget::updateGeometry()
 {
     if (!parentWidget())
@@ -270,6 +383,15 @@ bool FloatingWidget::eventFilter(QObject* watched, QEvent* event)
 {
     Q_D(FloatingWidget);
     QWidget* parent = parentWidget();
+    if (watched->parent() == this && isChildWidget(watched)) {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::Move:
+        case QEvent::Resize: scheduleShapeUpdate(); break;
+        default: break;
+        }
+    }
     if (event->type() == QEvent::Move && watched == d->mainWindow.data()) {
         onMainWindowMove();
     } else if (parent && watched == parent) {
@@ -285,6 +407,48 @@ void FloatingWidget::show()
 {
     QWidget::show();
     raise();
+}
+
+// Opaque, what the children leave transparent shows the colour of what lies
+// beneath (the parent's background), not the panel's own.
+void FloatingWidget::paintEvent(QPaintEvent* event)
+{
+    Q_D(FloatingWidget);
+    if (!d->composited && parentWidget()) {
+        QPainter painter(this);
+        painter.fillRect(event->rect(), parentWidget()->palette().window());
+    }
+    QDialog::paintEvent(event);
+}
+
+// Shaped before it is mapped: the show event comes before the window does.
+void FloatingWidget::showEvent(QShowEvent* event)
+{
+    updateShape();
+    QDialog::showEvent(event);
+}
+
+void FloatingWidget::resizeEvent(QResizeEvent* event)
+{
+    scheduleShapeUpdate();
+    QDialog::resizeEvent(event);
+}
+
+// A child may still be under construction when it is added: only watched
+// here, looked at when the queued update runs.
+void FloatingWidget::childEvent(QChildEvent* event)
+{
+    QObject* child = event->child();
+    if (child->isWidgetType()) {
+        if (event->added()) {
+            child->installEventFilter(this);
+            scheduleShapeUpdate();
+        } else if (event->removed()) {
+            child->removeEventFilter(this);
+            scheduleShapeUpdate();
+        }
+    }
+    QDialog::childEvent(event);
 }
 
 void FloatingWidget::keyPressEvent(QKeyEvent* event)

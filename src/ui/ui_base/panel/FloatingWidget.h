@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QMargins>
+#include <QRegion>
 #include <QScopedPointer>
 
 class QKeyEvent;
@@ -16,6 +17,12 @@ class FloatingWidgetPrivate;
 // A frameless, translucent window laid exactly over its parent widget (inset by
 // margins) that follows the parent and the main window when they move or are
 // resized. Widgets hosted in it float above a view without being clipped by it.
+//
+// The window is shaped to what its children show (QWidget::setMask, which on
+// X11 sets the window's bounding shape and so clips both drawing and input):
+// everywhere else the pointer reaches the view beneath and the view's own
+// pixels show, with or without a compositing manager. Without one the window
+// is opaque, as its transparent pixels would show black.
 class KVL_UI_BASE_EXPORT FloatingWidget : public QDialog {
     Q_OBJECT
 
@@ -47,6 +54,22 @@ public:
     bool isMainWindowFilterInstalled() const;
     bool isParentFilterInstalled() const;
 
+    // What the visible children show, in the panel's coordinates: each shown
+    // child's geometry (its own mask where it has one), clipped to the panel.
+    // Empty when nothing shows.
+    QRegion shownRegion() const;
+    // Gives the window the shape of shownRegion() now. Happens by itself,
+    // once per turn of the event loop, when a child is shown, hidden, moved,
+    // resized, added or removed; call it after changing a child's mask.
+    void updateShape();
+    // The shape of a panel that shows nothing: one pixel outside the window.
+    // An empty region would clear the mask and make the whole window take
+    // the pointer again.
+    static QRegion nothingShownShape();
+    // Whether the panel is drawn translucent over a compositing manager
+    // (true) or opaque where its children show (false); decided when built.
+    bool isComposited() const;
+
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 public slots:
@@ -64,6 +87,10 @@ protected:
     void onMainWindowMove();
 
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void childEvent(QChildEvent* event) override;
 
     QScopedPointer<FloatingWidgetPrivate> d_ptr;
 
@@ -78,6 +105,7 @@ private:
     bool isOwnAncestor(const QWidget* widget) const;
     void resizeToParent();
     void removeAllFilters();
+    void scheduleShapeUpdate();
 };
 
 } // namespace UiBase

@@ -22,6 +22,11 @@ public:
     int bottomMargin = 0;
     bool mainWindowFilterInstalled = false;
     bool parentFilterInstalled = false;
+    // Whether a compositing manager blends the panel's transparent pixels
+    // over what lies beneath; decided once, before the native window exists.
+    bool composited = true;
+    // One shape recompute queued for the next turn of the event loop.
+    bool shapeUpdatePending = false;
 };
 
 } // namespace UiBase

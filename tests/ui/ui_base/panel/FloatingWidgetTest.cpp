@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGraphicsDropShadowEffect>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QPointer>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -259,3 +261,205 @@ TEST_P(FloatingWidgetKeys, KeyNeitherClosesNorAcceptsThePanel)
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, FloatingWidgetKeys, ::testing::Values(Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter));
+
+namespace {
+
+// A panel over a 400x300 parent with one 60x40 widget hosted at (10, 20);
+// the cases change the children and name the shape they must leave. Shown,
+// as a hidden panel's children get their move and resize events only once
+// it shows, which shapes it anew.
+struct ShapeScene {
+    explicit ShapeScene(bool shown = true)
+    {
+        parent.resize(400, 300);
+        hosted->setGeometry(10, 20, 60, 40);
+        EXPECT_TRUE(panel.addWidget(hosted));
+        if (shown)
+            panel.show();
+    }
+
+    // The shape as it stands once the queued update of this turn ran.
+    QRegion SettledMask()
+    {
+        QCoreApplication::processEvents();
+        return panel.mask();
+    }
+
+    QWidget parent;
+    FloatingWidget panel{&parent};
+    QWidget* hosted = new QWidget;
+};
+
+struct ShapeCase {
+    const char* name;
+    std::function<void(ShapeScene&)> change;
+    QRegion shape; // empty: nothing shows
+};
+
+void PrintTo(const ShapeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class FloatingWidgetShape : public ::testing::TestWithParam<ShapeCase> {};
+
+QRegion Rects(std::initializer_list<QRect> rects)
+{
+    QRegion region;
+    for (const QRect& r : rects)
+        region += r;
+    return region;
+}
+
+} // namespace
+
+TEST_P(FloatingWidgetShape, IsWhatTheVisibleChildrenShow)
+{
+    ShapeScene scene;
+    GetParam().change(scene);
+    const QRegion expected = GetParam().shape;
+    EXPECT_EQ(scene.panel.shownRegion(), expected);
+    const QRegion mask = scene.SettledMask();
+    if (expected.isEmpty()) {
+        EXPECT_EQ(mask, FloatingWidget::nothingShownShape());
+        EXPECT_FALSE(mask.isEmpty()) << "an empty mask is no mask: the whole window would take the pointer";
+        EXPECT_FALSE(mask.intersects(scene.panel.rect())) << "a panel showing nothing must cover nothing";
+    } else {
+        EXPECT_EQ(mask, expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FloatingWidgetShape,
+    ::testing::Values(
+        ShapeCase{"OneShownChild", [](ShapeScene&) {}, QRegion(10, 20, 60, 40)},
+        ShapeCase{"TwoChildren",
+                  [](ShapeScene& s) {
+                      auto* second = new QWidget;
+                      second->setGeometry(300, 250, 20, 30);
+                      s.panel.addWidget(second);
+                      second->show();
+                  },
+                  Rects({QRect(10, 20, 60, 40), QRect(300, 250, 20, 30)})},
+        ShapeCase{"Hidden", [](ShapeScene& s) { s.hosted->hide(); }, QRegion()},
+        ShapeCase{"HiddenAndShownAgain",
+                  [](ShapeScene& s) {
+                      s.hosted->hide();
+                      s.SettledMask();
+                      s.hosted->show();
+                  },
+                  QRegion(10, 20, 60, 40)},
+        ShapeCase{"Moved", [](ShapeScene& s) { s.hosted->move(100, 110); }, QRegion(100, 110, 60, 40)},
+        ShapeCase{"Resized", [](ShapeScene& s) { s.hosted->resize(80, 10); }, QRegion(10, 20, 80, 10)},
+        ShapeCase{"Removed", [](ShapeScene& s) { s.panel.removeWidget(s.hosted); delete s.hosted; }, QRegion()},
+        ShapeCase{"Deleted", [](ShapeScene& s) { delete s.hosted; }, QRegion()},
+        ShapeCase{"PartlyOutsideThePanel", [](ShapeScene& s) { s.hosted->move(380, 280); },
+                  QRegion(380, 280, 20, 20)},
+        ShapeCase{"WithItsOwnMask",
+                  [](ShapeScene& s) { s.hosted->setMask(QRegion(0, 0, 60, 40, QRegion::Ellipse)); },
+                  QRegion(10, 20, 60, 40, QRegion::Ellipse)},
+        ShapeCase{"NestedChildrenAreClippedToTheirParent",
+                  [](ShapeScene& s) {
+                      auto* inner = new QWidget(s.hosted);
+                      inner->setGeometry(50, 30, 200, 200);
+                  },
+                  QRegion(10, 20, 60, 40)},
+        ShapeCase{"ANestedChildHiddenLeavesItsParentShowing",
+                  [](ShapeScene& s) { (new QWidget(s.hosted))->hide(); }, QRegion(10, 20, 60, 40)},
+        ShapeCase{"AChildParentedWithoutHosting",
+                  [](ShapeScene& s) {
+                      auto* direct = new QWidget(&s.panel);
+                      direct->setGeometry(200, 0, 30, 30);
+                      direct->show();
+                  },
+                  Rects({QRect(10, 20, 60, 40), QRect(200, 0, 30, 30)})},
+        ShapeCase{"AChildWindowIsNoPartOfIt",
+                  [](ShapeScene& s) {
+                      auto* window = new QWidget(&s.panel, Qt::Tool);
+                      window->setGeometry(200, 0, 30, 30);
+                      window->show();
+                  },
+                  QRegion(10, 20, 60, 40)},
+        ShapeCase{"ADropShadowAroundAChild",
+                  [](ShapeScene& s) {
+                      auto* shadow = new QGraphicsDropShadowEffect;
+                      shadow->setBlurRadius(10);
+                      shadow->setOffset(0, 0);
+                      s.hosted->setGraphicsEffect(shadow);
+                  },
+                  QRegion(0, 10, 80, 60)}),
+    [](const ::testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
+
+TEST(FloatingWidget, ShowsNothingBeforeAnythingIsHosted)
+{
+    QWidget parent;
+    parent.resize(200, 100);
+    FloatingWidget panel(&parent);
+    EXPECT_EQ(panel.mask(), FloatingWidget::nothingShownShape()) << "shaped before its window exists";
+    panel.show();
+    EXPECT_EQ(panel.mask(), FloatingWidget::nothingShownShape());
+    EXPECT_TRUE(panel.isVisible()) << "showing nothing is not being hidden: the caller's wish to show it stands";
+}
+
+TEST(FloatingWidget, IsShapedToItsChildrenBeforeItShows)
+{
+    ShapeScene scene(false);
+    scene.hosted->move(5, 6);
+    scene.hosted->resize(7, 8);
+    scene.panel.show();
+    EXPECT_EQ(scene.panel.mask(), QRegion(5, 6, 7, 8)) << "no turn of the event loop between show and map";
+}
+
+TEST(FloatingWidget, GathersTheChangesOfOneTurnIntoOneShape)
+{
+    ShapeScene scene;
+    scene.SettledMask();
+    scene.hosted->move(30, 40);
+    scene.hosted->resize(5, 6);
+    EXPECT_EQ(scene.panel.mask(), QRegion(10, 20, 60, 40)) << "updated at the end of the turn, not per change";
+    EXPECT_EQ(scene.SettledMask(), QRegion(30, 40, 5, 6));
+}
+
+TEST(FloatingWidget, FollowsAChildTakenAwayByReparenting)
+{
+    ShapeScene scene;
+    QWidget elsewhere;
+    scene.hosted->setParent(&elsewhere);
+    EXPECT_EQ(scene.SettledMask(), FloatingWidget::nothingShownShape());
+    scene.hosted->move(1, 1);
+    scene.hosted->show();
+    EXPECT_EQ(scene.SettledMask(), FloatingWidget::nothingShownShape()) << "a former child no longer shapes it";
+}
+
+TEST(FloatingWidget, ShrinkingThePanelClipsTheShape)
+{
+    ShapeScene scene;
+    scene.parent.show();
+    scene.parent.resize(30, 30);
+    EXPECT_EQ(scene.SettledMask(), QRegion(10, 20, 20, 10));
+}
+
+TEST(FloatingWidget, HostsAWidgetNativeInItsFormerParentAsAnOrdinaryChild)
+{
+    // The children of a view painting on the screen are native windows.
+    QWidget top;
+    auto* view = new QWidget(&top);
+    view->setAttribute(Qt::WA_PaintOnScreen);
+    top.resize(300, 200);
+    top.show();
+    ASSERT_NE(view->winId(), 0u);
+    auto* bar = new QWidget(view);
+    ASSERT_TRUE(bar->testAttribute(Qt::WA_NativeWindow));
+
+    FloatingWidget panel(view);
+    ASSERT_TRUE(panel.addWidget(bar));
+    auto* other = new QWidget;
+    ASSERT_TRUE(panel.addWidget(other));
+    panel.show();
+    bar->show();
+    other->show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(bar->testAttribute(Qt::WA_NativeWindow));
+    EXPECT_EQ(bar->internalWinId(), 0u) << "a native child draws black where it leaves its pixels transparent";
+    EXPECT_EQ(other->internalWinId(), 0u) << "one native child makes all its siblings native";
+}

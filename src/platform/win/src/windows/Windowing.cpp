@@ -18,4 +18,10 @@ bool RemoveClassDropShadow(std::uintptr_t nativeWindowId)
     return true;
 }
 
+// The desktop window manager composites every window since Windows 8.
+bool IsCompositingManagerRunning()
+{
+    return true;
+}
+
 } // namespace Kvl::Platform
