@@ -94,8 +94,6 @@ install(FILES
 # The interface font, for systems without the distribution's font package.
 file(GLOB kvl_fallback_fonts ${CMAKE_SOURCE_DIR}/src/ui/ui_toolkit/util/resources/fonts/Lato-*.ttf)
 install(FILES ${kvl_fallback_fonts} DESTINATION ${KVL_INSTALL_DATADIR}/fonts COMPONENT runtime)
-install(FILES ${CMAKE_SOURCE_DIR}/src/main/resources/shortcut_keys_windows.htm
-  DESTINATION ${KVL_INSTALL_DATADIR}/help COMPONENT runtime)
 install(FILES ${CMAKE_SOURCE_DIR}/tests/data/meshes/bunny.ply
   DESTINATION ${KVL_INSTALL_DATADIR}/samples COMPONENT runtime)
 

@@ -1,5 +1,6 @@
 #include "KvlMainWindow.h"
 
+#include "MainResources.h"
 #include "SampleDatasetsDialog.h"
 #include "WebAddress.h"
 #include "WelcomeScreen.h"
@@ -45,14 +46,6 @@
 
 #include <algorithm>
 
-// The program's resources (its style sheet, its icon) are compiled into a
-// static library, whose unreferenced objects the linker drops: they are
-// registered by hand.
-static void InitializeMainResources()
-{
-    Q_INIT_RESOURCE(main);
-}
-
 namespace Kvl {
 
 namespace {
@@ -94,14 +87,9 @@ QRect AvailableArea(const QWidget* widget)
 
 } // namespace
 
-void KvlMainWindow::InitializeResources()
-{
-    InitializeMainResources();
-}
-
 KvlMainWindow::KvlMainWindow(QWidget*, Qt::WindowFlags flags) : UiToolkit::MainWindow(nullptr, flags)
 {
-    InitializeResources();
+    RegisterMainResources();
     m_exitAction = new QAction(Resource::String::FILE_MENU_ITEM_EXIT_TEXT, this);
     QApplication::setAttribute(Qt::AA_DontShowIconsInMenus, true);
     QApplication::setEffectEnabled(Qt::UI_AnimateCombo, false);

@@ -46,10 +46,6 @@ public:
     explicit KvlMainWindow(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
     ~KvlMainWindow() override;
 
-    // Registers the program's own resources (style sheet, icon); the window
-    // does it on construction, anyone reading them before calls it first.
-    static void InitializeResources();
-
     // Becomes the services' window delegate and builds the pages; false when
     // the dashboard cannot be set up (the delegate is then cleared again).
     bool Initialize();

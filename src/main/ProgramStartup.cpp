@@ -3,6 +3,7 @@
 #include "BatchCommandLine.h"
 #include "KernelApplication.h"
 #include "KvlMainWindow.h"
+#include "MainResources.h"
 #include "ProgramArguments.h"
 #include "ProgramTranslator.h"
 #include "RenderSettings.h"
@@ -95,7 +96,7 @@ int Fail(int code, const QString& message)
 
 void ApplyStyleSheet(QApplication& app)
 {
-    KvlMainWindow::InitializeResources();
+    RegisterMainResources();
     QFile sheet(QStringLiteral(":/qss/default.qss"));
     if (!sheet.open(QIODevice::ReadOnly)) {
         qWarning("The program's style sheet is missing; Qt's default style is used.");

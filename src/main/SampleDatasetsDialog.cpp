@@ -1,5 +1,6 @@
 #include "SampleDatasetsDialog.h"
 
+#include "MainResources.h"
 #include "WebAddress.h"
 
 #include <QCoreApplication>
@@ -31,6 +32,7 @@ const char kThumbnailStyle[] = "QPushButton { background-color: white; }\nQPushB
 
 SampleDatasetsDialog::SampleDatasetsDialog(QWidget* parent) : QWidget(parent)
 {
+    RegisterMainResources();
     BuildForm();
     QMetaObject::connectSlotsByName(this);
 }

@@ -23,6 +23,7 @@ done
 grep -q '/kelvra/libkvl_app_service.so' "$work/contents" || fail "the libraries are not in the package"
 depends=$(dpkg-deb --field "$deb" Depends)
 echo "$depends" | grep -q 'libqt5widgets5' || fail "the dependencies were not taken from the libraries: $depends"
+echo "$depends" | grep -q 'libqt5svg5' || fail "the SVG icon engine the command icons need is not a dependency: $depends"
 lintian --fail-on error "$deb" | tee "$work/lintian.log" \
   || fail "lintian found errors"
 echo "package test passed: $(basename "$deb")"

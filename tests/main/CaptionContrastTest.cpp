@@ -7,7 +7,7 @@
 #include <QRegularExpression>
 #include <QVector>
 
-#include <KvlMainWindow.h>
+#include <MainResources.h>
 #include <cmath>
 
 namespace {
@@ -52,7 +52,7 @@ QString FirstRuleValue(const QString& sheet, const QString& property)
 // frame, and the theme's own.
 QVector<QColor> Backgrounds()
 {
-    Kvl::KvlMainWindow::InitializeResources();
+    Kvl::RegisterMainResources();
     QVector<QColor> grounds = Styles::Instance().CaptionBackgrounds();
     const QString sheet = Read(QStringLiteral(":/qss/default.qss"));
     const QRegularExpression pattern(QStringLiteral("background-color\\s*:\\s*(rgba?\\([^)]*\\))"));

@@ -80,6 +80,26 @@ protected:
     QTemporaryDir m_folder;
 };
 
+int LightPixels(const QImage& image, const QRect& area, int above = 150)
+{
+    int count = 0;
+    for (int x = area.left(); x <= area.right(); ++x)
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            count += image.pixelColor(x, y).lightness() > above ? 1 : 0;
+    return count;
+}
+
+// Pixels no part of the program paints: what a translucent window shows of
+// its transparent pixels without a compositing manager.
+int BlackPixels(const QImage& image, const QRect& area)
+{
+    int count = 0;
+    for (int x = area.left(); x <= area.right(); ++x)
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            count += Kvl::TestSupport::Near(image.pixelColor(x, y), Qt::black, 6) ? 1 : 0;
+    return count;
+}
+
 TEST_F(KelvraDisplayTest, ShowsTheFrameWithTheDashboardSwitchesToTheEditorAndQuitsCleanly)
 {
     const QString picture = Kvl::TestSupport::ArtifactPath(QStringLiteral("kelvra_dashboard.png"));
@@ -94,27 +114,26 @@ TEST_F(KelvraDisplayTest, ShowsTheFrameWithTheDashboardSwitchesToTheEditorAndQui
     EXPECT_EQ(run.said.value("pagename"), "DashboardPage");
     EXPECT_EQ(run.said.value("editorpage"), "1");
 
-    // The picture: the window's size, the title bar's light title text and
-    // window buttons at the top, and the empty dashboard page as one flat
-    // colour below it.
+    // The picture, read from the screen: the window's size, the title bar's
+    // light title text and window buttons at the top, and the dashboard below
+    // it, nowhere black, with its Open button showing.
     const QImage image(picture);
     ASSERT_FALSE(image.isNull()) << picture.toStdString();
     const QStringList geometry = run.said.value("geometry").split(',');
     ASSERT_EQ(geometry.size(), 4);
     EXPECT_EQ(image.size(), QSize(geometry[2].toInt(), geometry[3].toInt()));
-    const auto lightPixels = [&image](const QRect& area) {
-        int count = 0;
-        for (int x = area.left(); x <= area.right(); ++x)
-            for (int y = area.top(); y <= area.bottom(); ++y)
-                count += image.pixelColor(x, y).lightness() > 150 ? 1 : 0;
-        return count;
-    };
-    EXPECT_GT(lightPixels(QRect(image.width() / 2 - 80, 0, 160, 28)), 20) << "no title";
-    EXPECT_GT(lightPixels(QRect(image.width() - 100, 0, 100, 28)), 10) << "no window buttons";
+    EXPECT_GT(LightPixels(image, QRect(image.width() / 2 - 80, 0, 160, 28)), 20) << "no title";
+    EXPECT_GT(LightPixels(image, QRect(image.width() - 100, 0, 100, 28)), 10) << "no window buttons";
+    EXPECT_EQ(BlackPixels(image, image.rect()), 0) << "black where the page should show";
     const QColor page = image.pixelColor(image.width() / 2, image.height() / 2);
-    for (const QPoint point :
-         {QPoint(image.width() / 4, image.height() / 3), QPoint(image.width() * 3 / 4, image.height() * 2 / 3)})
-        EXPECT_TRUE(Kvl::TestSupport::Near(image.pixelColor(point), page, 4)) << "the page is not empty";
+    EXPECT_GT(page.lightness(), 20) << "the dashboard's page does not show";
+
+    const QStringList open = run.said.value("openbutton").split(',');
+    ASSERT_EQ(open.size(), 4) << "the dashboard shows no Open button";
+    const QRect button(open[0].toInt(), open[1].toInt(), open[2].toInt(), open[3].toInt());
+    ASSERT_TRUE(image.rect().contains(button));
+    EXPECT_LT(Kvl::TestSupport::ShareOfColour(image, button, page, 8), 0.5) << "the Open button is not drawn";
+    EXPECT_GT(LightPixels(image, button, 200), 10) << "the Open button has no text";
 }
 
 TEST_F(KelvraDisplayTest, OpensTheMeshNamedOnTheCommandLineEvenWithABlankInItsName)
@@ -126,6 +145,11 @@ TEST_F(KelvraDisplayTest, OpensTheMeshNamedOnTheCommandLineEvenWithABlankInItsNa
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(run.said.value("opened"), "true") << run.err.toStdString();
     EXPECT_EQ(run.said.value("page"), "1");
+    // The editor's panels float in windows of their own over the view; none
+    // may leave black what should show the view.
+    const QImage image(run.said.value("picture"));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(BlackPixels(image, image.rect()), 0) << "black where the view should show";
 }
 
 TEST_F(KelvraDisplayTest, ACloseVetoedByAnObserverKeepsTheWindow)

@@ -55,9 +55,13 @@ void ReportWindow(KvlMainWindow& window)
     Say(QStringLiteral("page"), pages->currentIndex());
     Say(QStringLiteral("pagename"),
         pages->currentWidget() != nullptr ? pages->currentWidget()->objectName() : QString());
-    const QRect geometry = window.geometry();
-    Say(QStringLiteral("geometry"),
-        QStringLiteral("%1,%2,%3,%4").arg(geometry.x()).arg(geometry.y()).arg(geometry.width()).arg(geometry.height()));
+    const auto rectText = [](const QRect& r) {
+        return QStringLiteral("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    };
+    Say(QStringLiteral("geometry"), rectText(window.geometry()));
+    // Where the dashboard's Open button stands in the window, for the picture.
+    if (const QWidget* open = window.findChild<QWidget*>(QStringLiteral("browse_button")); open && open->isVisible())
+        Say(QStringLiteral("openbutton"), rectText(QRect(open->mapTo(&window, QPoint(0, 0)), open->size())));
 }
 
 void Play(const QByteArray& scenario, KvlMainWindow& window)

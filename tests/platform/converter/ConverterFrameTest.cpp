@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <QvmConverterUtil.h>
@@ -105,7 +106,7 @@ const FrameCase kFrames[] = {
      {0, 1, 0}},
     // A format that states no frame of its own keeps the arguments.
     {"keepWithoutSourceFrame",
-     "m.obj",
+     "m.stl",
      Common::UT_Centimeter,
      1.0f,
      {0, 0, 1},
@@ -114,10 +115,55 @@ const FrameCase kFrames[] = {
      Common::UT_Centimeter,
      {0, 0, 1},
      {0, -1, 0}},
+    // The PLY and OBJ files written here state the model's frame (Z up), which
+    // wins over the argument only when kept.
+    {"keepStatedPly",
+     "m.ply",
+     Common::UT_Millimeter,
+     1.0f,
+     {1, 0, 0},
+     true,
+     1.0,
+     Common::UT_Millimeter,
+     {0, 0, 1},
+     {0, -1, 0}},
+    {"keepStatedObj", "m.obj", Common::UT_Inch, 1.0f, {1, 0, 0}, true, 25.4, Common::UT_Inch, {0, 0, 1}, {0, -1, 0}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Frames, ConverterFrameTest, testing::ValuesIn(kFrames),
                          [](const testing::TestParamInfo<FrameCase>& info) { return info.param.name; });
+
+// A scan written Y up with nothing said about it (the bunny, as PLY and OBJ)
+// gets a Y-up UCS with its front at +Z when its frame is kept; the geometry
+// stays as it was. Without keeping, the caller's up wins.
+TEST(ConverterYUpScanTest, KeptFrameOfAnUnstatedPlyOrObjIsYUp)
+{
+    for (const char* name : {"bunny.ply", "bunny.obj"}) {
+        SCOPED_TRACE(name);
+        QTemporaryDir folder;
+        const QString source = folder.filePath(name);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KVL_TEST_DATA_DIR "/meshes/") + name, source));
+        std::wstring kept = folder.filePath("kept.qvm").toStdWString();
+        std::wstring given = folder.filePath("given.qvm").toStdWString();
+        ASSERT_TRUE(
+            QvmConverterUtil::createQVM(source.toStdWString(), L"", kept, Common::UT_Millimeter, 1.0f, {0, 0, 1}, true))
+            << QvmConverterUtil::lastError();
+        ASSERT_TRUE(QvmConverterUtil::createQVM(source.toStdWString(), L"", given, Common::UT_Millimeter, 1.0f,
+                                                {0, 0, 1}, false))
+            << QvmConverterUtil::lastError();
+        Mavix::IO::ModelData keptPackage, givenPackage;
+        ASSERT_TRUE(ReadPackage(QString::fromStdWString(kept), keptPackage));
+        ASSERT_TRUE(ReadPackage(QString::fromStdWString(given), givenPackage));
+        ExpectNear(keptPackage.ucsUp, {0, 1, 0});
+        ExpectNear(keptPackage.ucsFront, {0, 0, 1});
+        ExpectNear(givenPackage.ucsUp, {0, 0, 1});
+        ExpectNear(givenPackage.ucsFront, {0, -1, 0});
+        EXPECT_EQ(CompareScaledBounds(BoundsOf(givenPackage.mesh), 1.0, BoundsOf(keptPackage.mesh)), "");
+        // The scan stands on its feet along +Y: taller along Y than deep along Z.
+        const Bounds bounds = BoundsOf(keptPackage.mesh);
+        EXPECT_GT(bounds.max[1] - bounds.min[1], bounds.max[2] - bounds.min[2]);
+    }
+}
 
 // An FBX states its unit (centimetres per file unit) and up axis; kept only on request.
 TEST(ConverterFbxFrameTest, KeepSourceFrameTrustsTheFileSettings)

@@ -60,6 +60,15 @@ bool ReplaceTarget(const QString& finished, const QString& target)
     return true;
 }
 
+// Whether a file opens in the frame it gives itself rather than Z up: a PLY's or
+// OBJ's (most are written Y up), a scan project's UCS. An FBX does not: our FBX
+// writer (Assimp's exporter) states Y up in centimetres whatever the geometry
+// is in, so our own exports would come back turned and ten times too large.
+bool KeepsItsOwnFrame(const QString& source)
+{
+    return QFileInfo(source).suffix().compare(Kvl::Resource::String::FILE_EXTENSION_FBX, Qt::CaseInsensitive) != 0;
+}
+
 // Converts into a private folder beside the target, so that a failed or partial
 // conversion never touches the target (a package migrated in place included).
 bool ConvertIntoTarget(const QString& source, const QString& target)
@@ -74,8 +83,9 @@ bool ConvertIntoTarget(const QString& source, const QString& target)
     }
     std::wstring partial = QDir(work.path()).filePath(targetInfo.fileName()).toStdWString();
     const Mavix::Objects::Vector3<float> zUp(0.0f, 0.0f, 1.0f);
-    const bool converted = QvmConverterUtil::createQVM(source.toStdWString(), std::wstring(), partial,
-                                                       Ostrel::Veridane::Common::UT_Millimeter, 1.0f, zUp, false);
+    const bool converted =
+        QvmConverterUtil::createQVM(source.toStdWString(), std::wstring(), partial,
+                                    Ostrel::Veridane::Common::UT_Millimeter, 1.0f, zUp, KeepsItsOwnFrame(source));
     if (!converted) {
         AppServiceLog(Mavix::Core::eLogError, QStringLiteral("Conversion of %1 failed: %2")
                                                   .arg(source, QString::fromStdString(QvmConverterUtil::lastError())));

@@ -138,6 +138,25 @@ bool finishModel(IO::ModelData& model, const std::wstring& source, const std::ws
     return Converter::PackageSteps::write(model, target, error);
 }
 
+// The frame a mesh file gives its coordinates: an FBX's global settings; a PLY's
+// or OBJ's own statement, or else those formats' Y-up convention. STL states none.
+Converter::SourceFrame sourceFrameOf(const std::wstring& source, bool fbx)
+{
+    if (fbx)
+        return Converter::readFbxFrame(source);
+    Converter::SourceFrame stated;
+    IO::Formats::FileFrame frame;
+    std::string problem;
+    if (IO::Formats::readFileFrame(source, frame, problem)) {
+        stated.up = frame.up;
+        stated.front = frame.front;
+    }
+    if (!problem.empty())
+        Converter::logConverter(Core::eLogWarning,
+                                QString::fromStdString(problem).toStdWString() + L"; the statement is not used");
+    return stated;
+}
+
 bool convertMeshFile(const std::wstring& source, const std::wstring& textureFolder, const std::wstring& target,
                      const FrameRequest& request, bool fbx, std::string& error)
 {
@@ -150,7 +169,7 @@ bool convertMeshFile(const std::wstring& source, const std::wstring& textureFold
         return false;
     }
     const Converter::SourceFrame stated =
-        fbx && request.keepSourceFrame ? Converter::readFbxFrame(source) : Converter::SourceFrame();
+        request.keepSourceFrame ? sourceFrameOf(source, fbx) : Converter::SourceFrame();
     return finishModel(model, source, target, Converter::resolveFrame(request, stated), error);
 }
 

@@ -392,7 +392,7 @@ void NotificationBar::OnDismissTimerTimeOut()
             d->closedByUser = false;
             d->showSpinner = false;
             lower();
-            update();
+            hide();
         } else {
             HideMe();
         }
@@ -427,8 +427,11 @@ void NotificationBar::OnAnimationFinished()
     d->opacityEffect->setOpacity(0.0);
     d->showSpinner = false;
     d->closedByUser = false;
-    update();
     lower();
+    // Faded out, the bar shows nothing; shown, it would still take the
+    // pointer where it stands (a floating panel keeps its place in the
+    // window's shape). The next show brings it back.
+    hide();
 }
 
 void NotificationBar::OnSwitchTimerTimeOut()

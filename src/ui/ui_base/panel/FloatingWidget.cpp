@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMoveEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QResizeEvent>
 
 #include <stdexcept>
@@ -54,6 +56,21 @@ QRegion regionOf(const QWidget& child, bool withEffects)
     return region.translated(child.pos());
 }
 
+// A widget native in its former parent (every child of a view that paints on
+// the screen is) would make all the panel's children native: Qt keeps the
+// siblings of a native child native. A native child is a window of its own
+// that leaves black, over an opaque panel, whatever it does not paint. Only a
+// widget without a parent can drop its native window, hence the step through
+// none; given back to such a view, Qt makes it native again.
+void comeInAlien(QWidget& widget)
+{
+    if (!widget.testAttribute(Qt::WA_NativeWindow))
+        return;
+    if (widget.parentWidget())
+        widget.setParent(nullptr);
+    widget.setAttribute(Qt::WA_NativeWindow, false);
+}
+
 bool isChildWidget(const QObject* object)
 {
     return object->isWidgetType() && !static_cast<const QWidget*>(object)->isWindow();
@@ -97,7 +114,8 @@ void FloatingWidget::initialize()
     setFocusPolicy(Qt::NoFocus);
     // Without a compositing manager a translucent window's transparent pixels
     // show black. Opaque, the panel fills what its children leave transparent
-    // inside their shapes with its background; the shape keeps the rest.
+    // inside the shape with the colour of what lies beneath (paintEvent); the
+    // shape leaves the rest to the window beneath.
     d->composited = windowsAreComposited();
     if (d->composited)
         setAttribute(Qt::WA_TranslucentBackground);
@@ -184,6 +202,7 @@ bool FloatingWidget::addWidget(QWidget* widget)
     if (!widget || isOwnAncestor(widget) || d->hostedWidgets.contains(widget))
         return false;
     QWidget* previousParent = widget->parentWidget();
+    comeInAlien(*widget);
     widget->setParent(this);
     if (d->hostedWidgets.isEmpty())
         setUp();
@@ -388,6 +407,18 @@ void FloatingWidget::show()
 {
     QWidget::show();
     raise();
+}
+
+// Opaque, what the children leave transparent shows the colour of what lies
+// beneath (the parent's background), not the panel's own.
+void FloatingWidget::paintEvent(QPaintEvent* event)
+{
+    Q_D(FloatingWidget);
+    if (!d->composited && parentWidget()) {
+        QPainter painter(this);
+        painter.fillRect(event->rect(), parentWidget()->palette().window());
+    }
+    QDialog::paintEvent(event);
 }
 
 // Shaped before it is mapped: the show event comes before the window does.

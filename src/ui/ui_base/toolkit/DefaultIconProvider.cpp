@@ -5,8 +5,12 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPainter>
+#include <QSet>
 #include <QVariant>
+#include <QtDebug>
 
 namespace Kvl::UiBase {
 
@@ -32,6 +36,26 @@ QString extensionOf(EIconType type)
     return QString();
 }
 
+// What a name stands for under the prefix, for the warning.
+QString prefixedName(const QString& name, const QString& extension)
+{
+    const QString base = DefaultIconProvider::ResourcePrefix + name;
+    if (name.endsWith(extension, Qt::CaseInsensitive))
+        return base;
+    return base + QStringLiteral("_normal") + extension;
+}
+
+// The files the one-argument look-up tries: a drawing, then an image.
+QString lookedFor(const QString& name)
+{
+    for (const EIconType type : {eIconTypeSvg, eIconTypePng}) {
+        if (name.endsWith(extensionOf(type), Qt::CaseInsensitive))
+            return DefaultIconProvider::ResourcePrefix + name;
+    }
+    return prefixedName(name, extensionOf(eIconTypeSvg)) + QStringLiteral(" or ")
+           + prefixedName(name, extensionOf(eIconTypePng));
+}
+
 QSize currentIconSize(const QIcon& icon)
 {
     const QSize normal = icon.actualSize(kProbeSize, QIcon::Normal);
@@ -43,6 +67,51 @@ QSize currentIconSize(const QIcon& icon)
 QPixmap scaledImage(const QString& path, const QSize& size)
 {
     return QPixmap(path).scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+// A pixmap icon lists the sizes of its images; a drawing has none, as it is
+// drawn at whatever size is asked.
+bool isScalable(const QIcon& icon)
+{
+    return !icon.isNull() && icon.availableSizes(QIcon::Normal, QIcon::Off).isEmpty()
+           && icon.availableSizes(QIcon::Normal, QIcon::On).isEmpty();
+}
+
+// The drawings are added for both states: the SVG engine looks for the other
+// mode's drawing of the asked state before it tries the other state.
+QIcon scalableIcon(const QString& normalPath, const QString& activePath)
+{
+    QIcon icon;
+    for (const QIcon::State state : {QIcon::Off, QIcon::On}) {
+        icon.addFile(normalPath, QSize(), QIcon::Normal, state);
+        if (!activePath.isEmpty())
+            icon.addFile(activePath, QSize(), QIcon::Active, state);
+    }
+    // An unreadable drawing leaves an icon that paints nothing.
+    const QSize probe(16, 16);
+    return icon.pixmap(probe).isNull() ? QIcon() : icon;
+}
+
+QIcon pixmapIcon(const QString& normalPath, const QString& activePath)
+{
+    QIcon icon;
+    icon.addPixmap(QPixmap(normalPath), QIcon::Normal, QIcon::Off);
+    if (!activePath.isEmpty())
+        icon.addPixmap(QPixmap(activePath), QIcon::Active, QIcon::Off);
+    return icon;
+}
+
+// Once per name: a toolbar asks for the same icon whenever it is built.
+void warnUnresolved(const QString& name, const QString& looked)
+{
+    static QMutex mutex;
+    static QSet<QString> warned;
+    QMutexLocker lock(&mutex);
+    if (warned.contains(name))
+        return;
+    warned.insert(name);
+    qWarning().noquote()
+        << QStringLiteral("Icon provider: no picture for the icon \"%1\" (looked for %2)").arg(name, looked);
 }
 
 } // namespace
@@ -92,11 +161,15 @@ QIcon DefaultIconProvider::CreateIcon(const QString& name, QObject* target, EIco
         if (!activePath.isEmpty())
             target->setProperty(kActiveResourceProperty, activePath);
     }
+    if (normalPath.isEmpty()) {
+        warnUnresolved(name, prefixedName(name, extensionOf(type)));
+        return QIcon();
+    }
     QIcon icon;
     if (type == eIconTypePng) {
-        icon.addPixmap(QPixmap(normalPath), QIcon::Normal, QIcon::Off);
-        if (!activePath.isEmpty())
-            icon.addPixmap(QPixmap(activePath), QIcon::Active, QIcon::Off);
+        icon = pixmapIcon(normalPath, activePath);
+        if (icon.isNull())
+            warnUnresolved(name, normalPath);
         return icon;
     }
     if (size.width() <= 0 || size.height() <= 0)
@@ -109,7 +182,19 @@ QIcon DefaultIconProvider::CreateIcon(const QString& name, QObject* target, EIco
 
 QIcon DefaultIconProvider::CreateIcon(const QString& name)
 {
-    return CreateIcon(name, nullptr, eIconTypePng, QSize(-1, -1));
+    // A drawing first: it stays sharp at every size and pixel ratio.
+    const QString normalSvg = ResolvePath(name, kNormalState, eIconTypeSvg);
+    if (!normalSvg.isEmpty()) {
+        const QIcon icon = scalableIcon(normalSvg, ResolvePath(name, kActiveState, eIconTypeSvg));
+        if (!icon.isNull())
+            return icon;
+    }
+    const QString normalPng = ResolvePath(name, kNormalState, eIconTypePng);
+    const QIcon icon =
+        normalPng.isEmpty() ? QIcon() : pixmapIcon(normalPng, ResolvePath(name, kActiveState, eIconTypePng));
+    if (icon.isNull())
+        warnUnresolved(name, lookedFor(name));
+    return icon;
 }
 
 void DefaultIconProvider::UpdateIconSize(QAction* action, const QSize& size)
@@ -140,6 +225,8 @@ void DefaultIconProvider::UpdateIconSize(QAction* action, const QSize& size)
 
 QIcon DefaultIconProvider::UpdateIconSize(const QIcon& icon, const QSize& size)
 {
+    if (isScalable(icon))
+        return icon;
     const QSize current = currentIconSize(icon);
     if (current == size)
         return icon;

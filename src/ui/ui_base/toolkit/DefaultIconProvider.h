@@ -14,6 +14,11 @@ namespace Kvl::UiBase {
 // target object gets the dynamic properties "icon_type",
 // "icon_normal_resource" and, when there is an active image,
 // "icon_active_resource", from which UpdateIconSize rebuilds the icon.
+//
+// The one-argument CreateIcon takes the drawings "<name>_normal.svg" and
+// "<name>_active.svg" where they exist, as a scalable icon that is drawn
+// anew at each size and pixel ratio, and the PNG images otherwise. A name
+// that resolves to nothing gives an empty icon and one warning.
 class KVL_UI_BASE_EXPORT DefaultIconProvider : public IIconProvider {
 public:
     static const QString ResourcePrefix;
@@ -24,6 +29,7 @@ public:
     QIcon CreateIcon(const QString& name, QObject* target, EIconType type, const QSize& size) override;
     QIcon CreateIcon(const QString& name) override;
     void UpdateIconSize(QAction* action, const QSize& size) override;
+    // A scalable icon is handed back as it is.
     QIcon UpdateIconSize(const QIcon& icon, const QSize& size) override;
 
     // The resource path of the name in a state (QIcon::Normal or QIcon::Active); empty

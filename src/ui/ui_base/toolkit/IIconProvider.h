@@ -28,7 +28,8 @@ public:
     // A two-state icon (normal and active) for the resource name. An SVG icon
     // is rendered only for a size with positive sides; otherwise it is empty.
     virtual QIcon CreateIcon(const QString& name, QObject* target, EIconType type, const QSize& size) = 0;
-    // The PNG icon of the name, with no target and no size.
+    // The icon of the name, with no target and no size: its SVG drawings,
+    // else its PNG images.
     virtual QIcon CreateIcon(const QString& name) = 0;
     // Rebuilds the action's icon at the size from what the action records.
     virtual void UpdateIconSize(QAction* action, const QSize& size) = 0;

@@ -383,8 +383,15 @@ void ATooltipObject::SetTooltipLayer(QWidget* layer)
         return;
     if (!d_ptr->arrowedWindow)
         InitializeArrowedWindow();
-    if (!floating->isHosted(d_ptr->arrowedWindow))
+    if (!floating->isHosted(d_ptr->arrowedWindow)) {
         floating->addWidget(d_ptr->arrowedWindow);
+        // Hosted, it would show with the layer without ever being placed
+        // (and a tooltip without an arrow never shows it): the layer is
+        // shaped to what shows, so it would take the pointer where it lies.
+        // Showing the tooltip shows it.
+        if (!d_ptr->visible)
+            d_ptr->arrowedWindow->hide();
+    }
     d_ptr->arrowedWindow->GenerateLayout();
 }
 

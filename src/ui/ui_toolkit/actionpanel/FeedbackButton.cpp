@@ -29,7 +29,6 @@ const QString FeedbackButton::ACTIVE_IMAGE = QStringLiteral(":/resources/images/
 
 FeedbackButton::FeedbackButton() : d(std::make_unique<FeedbackButtonPrivate>())
 {
-    setAttribute(Qt::WA_OpaquePaintEvent);
     // A picture only: the name is what screen readers say.
     setAccessibleName(tr("Send feedback"));
     d->activeImage = QPixmap(ACTIVE_IMAGE);

@@ -1,5 +1,6 @@
 #include <app_service/service/DocumentService.h>
 #include <common_res/String.h>
+#include <ui_base/toolkit/QtUiToolkit.h>
 #include <ui_toolkit/commands/CloseMeshCommand.h>
 #include <ui_toolkit/meshview/MeshView.h>
 #include <ui_toolkit/meshview/MeshViewController.h>
@@ -11,6 +12,7 @@ namespace Kvl::UiToolkit {
 CloseMeshCommand::CloseMeshCommand(MeshViewController* controller) : DocumentCommand(controller)
 {
     setShortcuts(QKeySequence::Close);
+    setIcon(Kvl::UiBase::QtUiToolkit::Instance().CreateIcon(QStringLiteral("ap_close")));
     setText(Kvl::Resource::String::FILE_MENU_ITEM_CLOSE_TEXT);
     setToolTip(Kvl::Resource::String::FILE_MENU_ITEM_CLOSE_TOOLTIP);
 }

@@ -41,7 +41,7 @@ OpenMeshCommand::OpenMeshCommand(MeshViewController* controller) : DocumentComma
 {
     setObjectName(className());
     setShortcuts(QKeySequence::Open);
-    setIcon(Kvl::UiBase::QtUiToolkit::Instance().CreateIcon(QStringLiteral("hdd_highlight.png")));
+    setIcon(Kvl::UiBase::QtUiToolkit::Instance().CreateIcon(QStringLiteral("ap_open")));
     setText(Kvl::Resource::String::FILE_MENU_ITEM_OPEN_TEXT);
     setToolTip(Kvl::Resource::String::FILE_MENU_ITEM_OPEN_TOOLTIP);
 }

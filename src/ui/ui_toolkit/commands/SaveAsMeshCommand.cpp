@@ -3,6 +3,7 @@
 #include <app_service/service/IConfigManager.h>
 #include <common_res/String.h>
 #include <ui_base/dialog/TaskDialog.h>
+#include <ui_base/toolkit/QtUiToolkit.h>
 #include <ui_toolkit/commands/SaveAsMeshCommand.h>
 #include <ui_toolkit/meshview/MeshView.h>
 #include <ui_toolkit/meshview/MeshViewController.h>
@@ -32,6 +33,7 @@ SaveAsMeshCommand::SaveAsMeshCommand(MeshViewController* controller) : DocumentC
 {
     setObjectName(className());
     setShortcuts(QKeySequence::SaveAs);
+    setIcon(Kvl::UiBase::QtUiToolkit::Instance().CreateIcon(QStringLiteral("ap_saveas")));
     setText(Kvl::Resource::String::FILE_MENU_ITEM_SAVEAS_TEXT);
     setToolTip(Kvl::Resource::String::FILE_MENU_ITEM_SAVEAS_TOOLTIP);
 }

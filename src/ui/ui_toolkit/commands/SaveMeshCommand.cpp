@@ -1,5 +1,6 @@
 #include <app_service/service/DocumentService.h>
 #include <common_res/String.h>
+#include <ui_base/toolkit/QtUiToolkit.h>
 #include <ui_toolkit/commands/SaveMeshCommand.h>
 #include <ui_toolkit/meshview/MeshViewController.h>
 
@@ -11,6 +12,7 @@ SaveMeshCommand::SaveMeshCommand(MeshViewController* controller) : DocumentComma
 {
     setObjectName(className());
     setShortcuts(QKeySequence::Save);
+    setIcon(Kvl::UiBase::QtUiToolkit::Instance().CreateIcon(QStringLiteral("ap_save")));
     setText(Kvl::Resource::String::FILE_MENU_ITEM_SAVE_TEXT);
     setToolTip(Kvl::Resource::String::FILE_MENU_ITEM_SAVE_TOOLTIP);
 }

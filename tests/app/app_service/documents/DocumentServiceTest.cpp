@@ -2,6 +2,7 @@
 
 #include <Mavix/Core/Dispatch.h>
 #include <Mavix/Graphics/QvmScene.h>
+#include <Mavix/IO/Formats.h>
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/IConfigManager.h>
 #include <app_service/service/MRUProtocol.h>
@@ -371,9 +372,44 @@ TEST_F(DocumentServiceTest, ConvertsTheScanNextToItselfAndOpensTheResult)
     const auto document = open(converted);
     ASSERT_TRUE(document);
     EXPECT_TRUE(document->isSceneLoaded());
+    // The scan is written Y up and says nothing of it; its scene stands it up
+    // that way, the front facing +Z, so that the view frames it upright.
+    EXPECT_EQ(document->getScene()->getUCSUp(), Mavix::Objects::Vector3<float>(0, 1, 0));
+    EXPECT_EQ(document->getScene()->getUCSFront(), Mavix::Objects::Vector3<float>(0, 0, 1));
     // Only the package is left beside the scan: no working files.
     EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{QStringLiteral("bunny.ply"), QStringLiteral("bunny.qvm")}));
+}
+
+// A mesh exported from here comes back in the frame it left in, in millimetres:
+// PLY and OBJ state the frame; an FBX's stated Y up and centimetres are fixed
+// values, not read.
+TEST_F(DocumentServiceTest, ConvertedExportsKeepTheFrameTheyWereWrittenIn)
+{
+    struct Case {
+        const char* name;
+        bool yUp;
+        Mavix::Objects::Vector3<float> up;
+    };
+    const Case cases[] = {{"z.ply", false, {0, 0, 1}}, {"y.ply", true, {0, 1, 0}},  {"z.obj", false, {0, 0, 1}},
+                          {"y.obj", true, {0, 1, 0}},  {"z.stl", false, {0, 0, 1}}, {"z.fbx", false, {0, 0, 1}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString source = path(QString::fromLatin1(c.name));
+        Mavix::IO::Formats::WriteOptions options;
+        options.yUp = c.yUp;
+        std::string error;
+        ASSERT_TRUE(Mavix::IO::Formats::writeMesh(*MakeGrid(2), source.toStdWString(), options, error)) << error;
+        Recorder recorder;
+        const QString package = source + QStringLiteral(".qvm");
+        ASSERT_TRUE(Service().convertDocument(source, package, recorder.status()));
+        ASSERT_TRUE(recorder.waitForCompletion());
+        ASSERT_EQ(recorder.finals(), std::vector<DocumentStatus>{Converted});
+        Mavix::IO::ModelData data;
+        ASSERT_EQ(Mavix::IO::GetMeshIOService()->readPackage(package.toStdWString(), data, {}), Mavix::IO::eMeshLoaded);
+        EXPECT_EQ(data.ucsUp, c.up);
+        EXPECT_EQ(data.unit, Ostrel::Veridane::Common::UT_Millimeter);
+    }
 }
 
 TEST_F(DocumentServiceTest, ConvertingTheSameScanAgainTakesAFreeNameBesideIt)

@@ -87,15 +87,33 @@ TEST_F(ViewportFrameTest, AnEmptySceneShowsTheGradientTopMiddleBottom)
     EXPECT_LT(bottom.green(), 60);
 }
 
+// Turns the event loop until no frame has been drawn for 200 ms (at most 5 s).
+void SettleFrames(Viewport& viewport)
+{
+    QElapsedTimer total, quiet;
+    total.start();
+    quiet.start();
+    uint64_t seen = ViewportAccess::framesDrawn(viewport);
+    while (quiet.elapsed() < 200 && total.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        const uint64_t now = ViewportAccess::framesDrawn(viewport);
+        if (now != seen) {
+            seen = now;
+            quiet.restart();
+        }
+    }
+}
+
 TEST_F(ViewportFrameTest, TwoRedrawRequestsInARowDrawOneFrame)
 {
     Viewport viewport(32, 32, 0, nullptr);
-    QCoreApplication::processEvents(); // the redraw construction asked for
+    // On a loaded machine the frame construction asked for may come turns
+    // later: wait until no frame has come for a while before counting.
+    SettleFrames(viewport);
     const uint64_t before = ViewportAccess::framesDrawn(viewport);
     viewport.renderSettingController()->requestRedraw();
     viewport.renderSettingController()->requestRedraw();
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    SettleFrames(viewport);
     EXPECT_EQ(ViewportAccess::framesDrawn(viewport), before + 1);
     EXPECT_FALSE(viewport.grabFrame().isNull());
 }

@@ -159,6 +159,7 @@ TEST_P(NotificationBarEmptyText, DismissesAShownBarAndOnlyTheNoFadeOptionCutsAtO
     if (option == ENotificationFadeOption_FadeInPulse)
         Animations()->setCurrentTime(700);
     EXPECT_DOUBLE_EQ(Opacity(), 1.0);
+    EXPECT_TRUE(bar->isVisible());
 
     bar->ShowSimpleText(QString(), option, 3000, false);
     if (option == ENotificationFadeOption_NoFade) {
@@ -169,6 +170,10 @@ TEST_P(NotificationBarEmptyText, DismissesAShownBarAndOnlyTheNoFadeOptionCutsAtO
         EXPECT_DOUBLE_EQ(Opacity(), 0.0);
     }
     EXPECT_FALSE(Timer("switch_timer")->isActive());
+    EXPECT_FALSE(bar->isVisible()) << "faded out, it shows nothing and must not take the pointer where it stood";
+
+    ShowFully(QStringLiteral("Shown again"), option);
+    EXPECT_TRUE(bar->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, NotificationBarEmptyText,

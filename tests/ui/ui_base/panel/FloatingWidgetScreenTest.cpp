@@ -3,6 +3,7 @@
 // with xcompmgr on the same display.
 #include "ScreenshotSupport.h"
 
+#include <Kvl/Platform/Windowing.h>
 #include <ui_base/panel/FloatingWidget.h>
 
 #include <gtest/gtest.h>
@@ -17,7 +18,6 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include <Kvl/Platform/Windowing.h>
 #include <memory>
 
 using Kvl::UiBase::FloatingWidget;
@@ -104,9 +104,9 @@ struct Scene {
 bool ClickAt(const QPoint& global)
 {
     QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"),
-                                              QString::number(global.x()), QString::number(global.y()),
-                                              QStringLiteral("click"), QStringLiteral("1")});
+    xdotool.start(QStringLiteral("xdotool"),
+                  {QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
+                   QStringLiteral("click"), QStringLiteral("1")});
     return xdotool.waitForFinished(5000) && xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0;
 }
 
@@ -209,8 +209,8 @@ TEST_P(FloatingWidgetScreen, NothingIsBlackWhereThePageShows)
 
     // Everywhere off the hosted widgets and the button the page shows itself.
     QRegion covered;
-    for (const QWidget* widget : {static_cast<QWidget*>(scene.label), static_cast<QWidget*>(scene.disc),
-                                  static_cast<QWidget*>(scene.button)})
+    for (const QWidget* widget :
+         {static_cast<QWidget*>(scene.label), static_cast<QWidget*>(scene.disc), static_cast<QWidget*>(scene.button)})
         covered += QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()).adjusted(-2, -2, 2, 2);
     int pageSamples = 0;
     int wrong = 0;

@@ -438,3 +438,28 @@ TEST(FloatingWidget, ShrinkingThePanelClipsTheShape)
     scene.parent.resize(30, 30);
     EXPECT_EQ(scene.SettledMask(), QRegion(10, 20, 20, 10));
 }
+
+TEST(FloatingWidget, HostsAWidgetNativeInItsFormerParentAsAnOrdinaryChild)
+{
+    // The children of a view painting on the screen are native windows.
+    QWidget top;
+    auto* view = new QWidget(&top);
+    view->setAttribute(Qt::WA_PaintOnScreen);
+    top.resize(300, 200);
+    top.show();
+    ASSERT_NE(view->winId(), 0u);
+    auto* bar = new QWidget(view);
+    ASSERT_TRUE(bar->testAttribute(Qt::WA_NativeWindow));
+
+    FloatingWidget panel(view);
+    ASSERT_TRUE(panel.addWidget(bar));
+    auto* other = new QWidget;
+    ASSERT_TRUE(panel.addWidget(other));
+    panel.show();
+    bar->show();
+    other->show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(bar->testAttribute(Qt::WA_NativeWindow));
+    EXPECT_EQ(bar->internalWinId(), 0u) << "a native child draws black where it leaves its pixels transparent";
+    EXPECT_EQ(other->internalWinId(), 0u) << "one native child makes all its siblings native";
+}

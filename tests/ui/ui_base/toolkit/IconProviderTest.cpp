@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QImage>
 #include <QPixmap>
+#include <QStringList>
 
 using Kvl::UiBase::DefaultIconProvider;
 using Kvl::UiBase::EIconType;
@@ -25,6 +26,40 @@ bool hasActiveImage(const QIcon& icon)
 {
     return !icon.availableSizes(QIcon::Active).isEmpty();
 }
+
+QRgb centre(const QIcon& icon, const QSize& size, QIcon::Mode mode, QIcon::State state = QIcon::Off)
+{
+    const QImage image = icon.pixmap(size, mode, state).toImage();
+    return image.isNull() ? 0 : image.pixel(image.width() / 2, image.height() / 2);
+}
+
+// The warnings the provider gives while it lives.
+class WarningRecorder {
+public:
+    WarningRecorder()
+    {
+        recorded().clear();
+        m_previous = qInstallMessageHandler(&WarningRecorder::record);
+    }
+    ~WarningRecorder() { qInstallMessageHandler(m_previous); }
+    WarningRecorder(const WarningRecorder&) = delete;
+    WarningRecorder& operator=(const WarningRecorder&) = delete;
+
+    int count(const QString& text) const { return recorded().filter(text).size(); }
+
+private:
+    static QStringList& recorded()
+    {
+        static QStringList list;
+        return list;
+    }
+    static void record(QtMsgType type, const QMessageLogContext&, const QString& message)
+    {
+        if (type == QtWarningMsg)
+            recorded().append(message);
+    }
+    QtMessageHandler m_previous = nullptr;
+};
 
 struct ResolveCase {
     const char* name;
@@ -85,6 +120,54 @@ TEST(DefaultIconProviderTest, MissingImagesGiveAnEmptyIcon)
     EXPECT_TRUE(provider.CreateIcon(QStringLiteral("Absent.PNG"), &action, eIconTypePng, QSize(-1, -1)).isNull());
     EXPECT_EQ(action.property("icon_normal_resource").toString(), kPrefix + "Absent.PNG");
     EXPECT_EQ(action.property("icon_active_resource").toString(), kPrefix + "Absent.PNG");
+}
+
+TEST(DefaultIconProviderTest, ANameWithDrawingsGivesAScalableIconOfBothModesInBothStates)
+{
+    DefaultIconProvider provider;
+    const QIcon icon = provider.CreateIcon(QStringLiteral("kt_shape"));
+    ASSERT_FALSE(icon.isNull());
+    // Drawn anew at each size, not scaled from an image of its own size.
+    EXPECT_EQ(icon.pixmap(QSize(96, 80)).size(), QSize(96, 80));
+    EXPECT_EQ(icon.pixmap(QSize(24, 20)).size(), QSize(24, 20));
+    for (const QIcon::State state : {QIcon::Off, QIcon::On}) {
+        EXPECT_EQ(centre(icon, QSize(24, 20), QIcon::Normal, state), qRgb(255, 0, 0));
+        EXPECT_EQ(centre(icon, QSize(24, 20), QIcon::Active, state), qRgb(0, 0, 255));
+    }
+    // A drawn icon keeps its drawings when a toolbar resizes it.
+    EXPECT_EQ(provider.UpdateIconSize(icon, QSize(48, 40)).cacheKey(), icon.cacheKey());
+}
+
+TEST(DefaultIconProviderTest, TheDrawingIsPreferredToTheImageAndTheImageServesWhereNoDrawingIs)
+{
+    DefaultIconProvider provider;
+    EXPECT_EQ(provider.CreateIcon(QStringLiteral("kt_both")).pixmap(QSize(60, 50)).size(), QSize(60, 50));
+    EXPECT_EQ(iconSize(provider.CreateIcon(QStringLiteral("kt_pair"))), QSize(16, 16));
+    // A drawing that cannot be read gives no icon rather than a blank one.
+    EXPECT_TRUE(provider.CreateIcon(QStringLiteral("kt_broken")).isNull());
+}
+
+TEST(DefaultIconProviderTest, ANameThatResolvesToNothingIsWarnedAboutOnce)
+{
+    WarningRecorder warnings;
+    DefaultIconProvider provider;
+    EXPECT_TRUE(provider.CreateIcon(QStringLiteral("kt_nowhere_one")).isNull());
+    EXPECT_TRUE(provider.CreateIcon(QStringLiteral("kt_nowhere_one")).isNull());
+    EXPECT_EQ(warnings.count(QStringLiteral("\"kt_nowhere_one\"")), 1);
+    EXPECT_EQ(warnings.count(QStringLiteral(":/resources/images/kt_nowhere_one_normal.svg or "
+                                            ":/resources/images/kt_nowhere_one_normal.png")),
+              1);
+
+    QAction action(nullptr);
+    EXPECT_TRUE(provider.CreateIcon(QStringLiteral("kt_nowhere_two.png"), &action, eIconTypePng, QSize()).isNull());
+    EXPECT_TRUE(provider.CreateIcon(QStringLiteral("kt_nowhere_three"), &action, eIconTypeSvg, QSize(8, 8)).isNull());
+    EXPECT_EQ(warnings.count(QStringLiteral(":/resources/images/kt_nowhere_two.png)")), 1);
+    EXPECT_EQ(warnings.count(QStringLiteral(":/resources/images/kt_nowhere_three_normal.svg)")), 1);
+
+    // Names that resolve say nothing.
+    (void)provider.CreateIcon(QStringLiteral("kt_pair"));
+    (void)provider.CreateIcon(QStringLiteral("kt_shape"));
+    EXPECT_EQ(warnings.count(QStringLiteral("Icon provider")), 3);
 }
 
 TEST(DefaultIconProviderTest, SvgIsRenderedOnlyForAPositiveSizeAndLaterAtTheActionsSize)

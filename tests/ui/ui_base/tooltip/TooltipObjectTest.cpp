@@ -373,6 +373,28 @@ TEST_F(TooltipObjectTest, ControlWithoutArrowedWindowIsShownItself)
     EXPECT_FALSE(tooltip->IsVisible());
 }
 
+// The layer is shaped to what it shows: an arrowed window no tooltip shows
+// must not stand on it, taking the pointer over the view where it lies.
+TEST_F(TooltipObjectTest, AnUnusedArrowedWindowTakesNoPlaceOnTheLayer)
+{
+    TooltipProbe plainTooltip(QStringLiteral("plain-test"), host);
+    plainTooltip.AttachTo(host);
+    auto* plain = new QLabel(QStringLiteral("plain"), view.get());
+    plainTooltip.SetTooltipControl(plain, false);
+    plainTooltip.ShowTooltip();
+    ASSERT_TRUE(plainTooltip.IsVisible());
+    auto* layer = qobject_cast<FloatingWidget*>(plainTooltip.TooltipLayer());
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(layer->isHosted(plainTooltip.GetArrowedWindow()));
+    EXPECT_TRUE(layer->shownRegion().isEmpty());
+
+    ShowByHover();
+    ArrowedWindow* shown = tooltip->GetArrowedWindow();
+    ASSERT_EQ(tooltip->TooltipLayer(), layer);
+    EXPECT_TRUE(layer->shownRegion().contains(shown->geometry().center()));
+    EXPECT_FALSE(layer->shownRegion().contains(QPoint(1, 1))) << "only the tooltip that is up shows";
+}
+
 TEST_F(TooltipObjectTest, HostDeletedWhileShownHidesTheTooltip)
 {
     auto* otherHost = new QPushButton(QStringLiteral("other"), view.get());

@@ -300,14 +300,16 @@ TEST(BaseViewControllerNotification, ShowingFollowsTheViewAfterTheFirstNotificat
     n.controller->showNotification("text", ENotificationFadeOption_NoFade, 1000, false);
     runMainQueue();
     EXPECT_TRUE(n.controller->isNotificationShowing());
-    n.controller->hideNotification();
-    runMainQueue();
-    EXPECT_TRUE(n.controller->isNotificationShowing());
 
     n.view->hide();
     EXPECT_FALSE(n.controller->isNotificationShowing());
     n.view->show();
     EXPECT_TRUE(n.controller->isNotificationShowing());
+
+    // Hidden, a bar that shows nothing takes no pointer where it stood.
+    n.controller->hideNotification();
+    runMainQueue();
+    EXPECT_FALSE(n.controller->isNotificationShowing());
 }
 
 TEST(BaseViewControllerNotification, HideWithoutBarMakesNone)

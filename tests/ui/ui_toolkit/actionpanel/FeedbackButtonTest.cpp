@@ -65,7 +65,6 @@ TEST(FeedbackButtonLook, ShowsTheNormalImageAtFirst)
 {
     FeedbackButton button;
     EXPECT_FALSE(button.isActive());
-    EXPECT_TRUE(button.testAttribute(Qt::WA_OpaquePaintEvent));
     const QPixmap shown = button.pixmap(Qt::ReturnByValue);
     EXPECT_FALSE(shown.isNull());
     EXPECT_EQ(shown.toImage(), QPixmap(FeedbackButton::NORMAL_IMAGE).toImage());

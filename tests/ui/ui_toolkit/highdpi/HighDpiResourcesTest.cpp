@@ -1,5 +1,6 @@
 #include <ui_base/tool/CursorImage.h>
 #include <ui_base/tool/InteractiveTool.h>
+#include <ui_base/toolkit/QtUiToolkit.h>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,27 @@ TEST(HighDpiResources, EveryPngHasADoubleSizePartner)
         ++pairs;
     }
     EXPECT_EQ(pairs * 2, pngs.size());
+}
+
+// The command icons are drawings, made at the screen's pixels rather than
+// enlarged from an image of logical size.
+TEST(HighDpiResources, CommandIconsAreDrawnAtTwiceTheirLogicalSize)
+{
+    const QString suffix = QStringLiteral("_normal.svg");
+    QDirIterator it(QStringLiteral(":/resources/images"), {QStringLiteral("*") + suffix}, QDir::Files);
+    int icons = 0;
+    while (it.hasNext()) {
+        const QString name = it.next().section(QLatin1Char('/'), -1).chopped(suffix.size());
+        SCOPED_TRACE(name.toStdString());
+        const QIcon icon = Kvl::UiBase::QtUiToolkit::Instance().CreateIcon(name);
+        for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Active}) {
+            const QPixmap pixmap = icon.pixmap(QSize(24, 24), mode);
+            EXPECT_DOUBLE_EQ(pixmap.devicePixelRatio(), 2.0);
+            EXPECT_EQ(pixmap.size(), QSize(48, 48));
+        }
+        ++icons;
+    }
+    EXPECT_GE(icons, 20);
 }
 
 TEST(HighDpiResources, HighDpiPathNamesTheVariant)

@@ -1,5 +1,6 @@
 #include "formats/ObjWriter.h"
 
+#include "formats/FileFrame.h"
 #include "formats/FormatSupport.h"
 #include "formats/SplitMesh.h"
 
@@ -92,6 +93,7 @@ std::string ObjWriter::objText(const ModelData& in, const std::string& mtlName) 
     const QvmTriMesh& mesh = in.mesh;
     std::string out;
     out.reserve(mesh.n_vertices() * 40 + mesh.n_faces() * (in.hasUVs ? 60 : 30));
+    out += frameStatement(in, m_options.yUp, "# ");
     if (!mtlName.empty())
         out += "mtllib " + mtlName + "\n";
     // Alpha goes out as a fourth colour value only when some vertex needs it.

@@ -1,5 +1,6 @@
 #include "formats/PlyWriter.h"
 
+#include "formats/FileFrame.h"
 #include "formats/FormatSupport.h"
 #include "formats/SplitMesh.h"
 
@@ -68,10 +69,11 @@ private:
     bool m_first = true;
 };
 
-std::string header(const ModelData& in, size_t vertices, size_t faces, bool binary)
+std::string header(const ModelData& in, size_t vertices, size_t faces, const WriteOptions& options)
 {
     std::string out = "ply\nformat ";
-    out += binary ? "binary_little_endian 1.0\n" : "ascii 1.0\n";
+    out += options.binary ? "binary_little_endian 1.0\n" : "ascii 1.0\n";
+    out += frameStatement(in, options.yUp, "comment ");
     out += "element vertex " + std::to_string(vertices) + "\nproperty float x\nproperty float y\nproperty float z\n";
     if (in.hasNormals)
         out += "property float nx\nproperty float ny\nproperty float nz\n";
@@ -91,7 +93,7 @@ bool PlyWriter::write(const ModelData& in, const std::wstring& path, std::string
 {
     const QvmTriMesh& mesh = in.mesh;
     const SplitMesh split = splitByCornerUVs(in);
-    std::string out = header(in, split.sourceVertex.size(), split.triangles.size(), m_options.binary);
+    std::string out = header(in, split.sourceVertex.size(), split.triangles.size(), m_options);
     out.reserve(out.size() + split.sourceVertex.size() * 40 + split.triangles.size() * 13);
     PlyValueWriter values(out, m_options.binary);
     for (size_t i = 0; i < split.sourceVertex.size(); ++i) {

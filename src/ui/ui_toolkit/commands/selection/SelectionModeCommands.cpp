@@ -1,20 +1,20 @@
 #include "SelectionTexts.h"
 
 #include <Mavix/Graphics/QvmSelectionManager.h>
+#include <ui_base/toolkit/QtUiToolkit.h>
 #include <ui_toolkit/commands/selection/SelectionModeCommands.h>
 
-#include <QIcon>
 #include <QKeySequence>
 
 namespace Kvl::UiToolkit {
 
 SelectionModeCommand::SelectionModeCommand(MeshViewController* controller, const QString& objectName,
-                                           const QString& iconPath, const QString& text, const QString& toolTip,
+                                           const QString& iconName, const QString& text, const QString& toolTip,
                                            Qt::Key shortcut)
     : MeshCommand(controller)
 {
     setObjectName(objectName);
-    setIcon(QIcon(iconPath));
+    setIcon(Kvl::UiBase::QtUiToolkit::Instance().CreateIcon(iconName));
     setText(text);
     setToolTip(toolTip);
     setExecutionQoS(Mavix::Core::eQoSMain);
@@ -42,9 +42,8 @@ bool SelectionModeCommand::onExecuteAsync(bool on)
 }
 
 AddSelectionCommand::AddSelectionCommand(MeshViewController* controller)
-    : SelectionModeCommand(controller, QStringLiteral("add selection mode"),
-                           QStringLiteral(":/resources/images/tp_seladd_normal.png"), SelectionTexts::AdditiveButton(),
-                           SelectionTexts::AdditiveToolTip(), Qt::Key_Shift)
+    : SelectionModeCommand(controller, QStringLiteral("add selection mode"), QStringLiteral("tp_seladd"),
+                           SelectionTexts::AdditiveButton(), SelectionTexts::AdditiveToolTip(), Qt::Key_Shift)
 {}
 
 AddSelectionCommand::~AddSelectionCommand() = default;
@@ -62,8 +61,7 @@ void AddSelectionCommand::setModeOn(bool on)
 }
 
 RemoveSelectionCommand::RemoveSelectionCommand(MeshViewController* controller)
-    : SelectionModeCommand(controller, QStringLiteral("remove selection mode"),
-                           QStringLiteral(":/resources/images/tp_selremove_normal.png"),
+    : SelectionModeCommand(controller, QStringLiteral("remove selection mode"), QStringLiteral("tp_selremove"),
                            SelectionTexts::SubtractiveButton(), SelectionTexts::SubtractiveToolTip(), Qt::Key_Alt)
 {}
 

@@ -23,7 +23,7 @@ public slots:
     bool onExecuteAsync(bool on) override;
 
 protected:
-    SelectionModeCommand(MeshViewController* controller, const QString& objectName, const QString& iconPath,
+    SelectionModeCommand(MeshViewController* controller, const QString& objectName, const QString& iconName,
                          const QString& text, const QString& toolTip, Qt::Key shortcut);
 
     // False without a selection manager.

@@ -2,20 +2,20 @@
 
 #include <Mavix/Graphics/QvmSelectionManager.h>
 #include <Mavix/Graphics/QvmSelectionSet.h>
+#include <ui_base/toolkit/QtUiToolkit.h>
 #include <ui_toolkit/commands/selection/SelectionOperationCommands.h>
 
-#include <QIcon>
 #include <QKeySequence>
 
 namespace Kvl::UiToolkit {
 
 namespace {
 
-void describe(MeshCommand& command, const QString& objectName, const QString& iconPath, const QString& text,
+void describe(MeshCommand& command, const QString& objectName, const QString& iconName, const QString& text,
               const QString& toolTip, const QKeySequence& shortcut)
 {
     command.setObjectName(objectName);
-    command.setIcon(QIcon(iconPath));
+    command.setIcon(Kvl::UiBase::QtUiToolkit::Instance().CreateIcon(iconName));
     command.setText(text);
     command.setToolTip(toolTip);
     command.setShortcut(shortcut);
@@ -26,8 +26,8 @@ void describe(MeshCommand& command, const QString& objectName, const QString& ic
 
 InvertSelectionCommand::InvertSelectionCommand(MeshViewController* controller) : MeshCommand(controller)
 {
-    describe(*this, commandId(), QStringLiteral(":/resources/images/tp_selinvert_normal.png"),
-             SelectionTexts::InvertButton(), SelectionTexts::InvertToolTip(), QKeySequence());
+    describe(*this, commandId(), QStringLiteral("tp_selinvert"), SelectionTexts::InvertButton(),
+             SelectionTexts::InvertToolTip(), QKeySequence());
 }
 
 InvertSelectionCommand::~InvertSelectionCommand() = default;
@@ -44,9 +44,8 @@ bool InvertSelectionCommand::onExecuteAsync(bool /*unused*/)
 
 IsolateSelectionCommand::IsolateSelectionCommand(MeshViewController* controller) : MeshCommand(controller)
 {
-    describe(*this, QStringLiteral("isolate selection mode"),
-             QStringLiteral(":/resources/images/tp_selisolate_normal.png"), SelectionTexts::IsolateButton(),
-             SelectionTexts::IsolateToolTip(), QKeySequence(Qt::Key_I));
+    describe(*this, QStringLiteral("isolate selection mode"), QStringLiteral("tp_selisolate"),
+             SelectionTexts::IsolateButton(), SelectionTexts::IsolateToolTip(), QKeySequence(Qt::Key_I));
 }
 
 IsolateSelectionCommand::~IsolateSelectionCommand() = default;
@@ -72,8 +71,7 @@ bool IsolateSelectionCommand::onExecuteAsync(bool /*unused*/)
 
 IsolateOutsideCommand::IsolateOutsideCommand(MeshViewController* controller) : IsolateSelectionCommand(controller)
 {
-    describe(*this, QStringLiteral("isolate outside selection mode"),
-             QStringLiteral(":/resources/images/tp_selisolateinverse_normal.png"),
+    describe(*this, QStringLiteral("isolate outside selection mode"), QStringLiteral("tp_selisolateinverse"),
              SelectionTexts::IsolateOutsideButton(), SelectionTexts::IsolateOutsideToolTip(),
              QKeySequence(Qt::SHIFT | Qt::Key_I));
 }
@@ -99,9 +97,9 @@ void IsolateOutsideCommand::restoreSelection()
 
 EndIsolateCommand::EndIsolateCommand(MeshViewController* controller) : MeshCommand(controller)
 {
-    describe(*this, QStringLiteral("isolate selection mode"),
-             QStringLiteral(":/resources/images/tp_selisolateexit_normal.png"), SelectionTexts::EndIsolateButton(),
-             SelectionTexts::EndIsolateToolTip(), QKeySequence(Qt::CTRL | Qt::Key_I));
+    describe(*this, QStringLiteral("isolate selection mode"), QStringLiteral("tp_selisolateexit"),
+             SelectionTexts::EndIsolateButton(), SelectionTexts::EndIsolateToolTip(),
+             QKeySequence(Qt::CTRL | Qt::Key_I));
 }
 
 EndIsolateCommand::~EndIsolateCommand() = default;

@@ -194,7 +194,7 @@ TEST_F(SaveCommandsTest, IdsTextsAndStandardKeys)
         EXPECT_TRUE(c.command->commandTags().contains(Kvl::Resource::String::TAG_DOCUMENT));
         EXPECT_TRUE(c.command->commandTags().contains(Kvl::Resource::String::TAG_MESH));
         EXPECT_FALSE(c.command->isCheckable());
-        EXPECT_TRUE(c.command->icon().isNull());
+        EXPECT_FALSE(c.command->icon().isNull());
     }
     EXPECT_EQ(SaveMeshCommand::className(), QStringLiteral("Kvl::UiToolkit::SaveMeshCommand"));
     EXPECT_EQ(SaveAsMeshCommand::className(), QStringLiteral("Kvl::UiToolkit::SaveAsMeshCommand"));

@@ -1,6 +1,7 @@
 #include "DocumentTestSupport.h"
 
 #include <Mavix/Core/Dispatch.h>
+#include <Mavix/Graphics/CameraController.h>
 #include <Mavix/Graphics/IGraphicsSystem.h>
 #include <Mavix/Graphics/QvmScene.h>
 #include <Mavix/Graphics/Viewport.h>
@@ -30,6 +31,7 @@
 #include <QUrl>
 
 #include <atomic>
+#include <cmath>
 #include <memory>
 
 using DocumentTest::DialogAnswerer;
@@ -168,6 +170,34 @@ protected:
         return bytes;
     }
 
+    QImage currentFrame()
+    {
+        QImage frame;
+        (void)QTest::qWaitFor(
+            [&] {
+                view->update();
+                frame = view->getViewport() ? view->getViewport()->grabFrame() : QImage();
+                return !frame.isNull();
+            },
+            5000);
+        return frame;
+    }
+
+    // The box of the pixels that differ from the background's corner.
+    QRect modelRect()
+    {
+        const QImage frame = currentFrame();
+        if (frame.isNull())
+            return QRect();
+        const QRgb background = frame.pixel(2, 2);
+        QRect box;
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x)
+                if (frame.pixel(x, y) != background)
+                    box |= QRect(x, y, 1, 1);
+        return box;
+    }
+
     double shareOfModel()
     {
         QImage frame;
@@ -206,6 +236,32 @@ TEST_F(DocumentFlowDisplayTest, ObjIsConvertedIntoAPackageThatOpensAndRenders)
     EXPECT_TRUE(QTest::qWaitFor(DocumentTest::NoticeFaded, 5000));
     EXPECT_GT(shareOfModel(), 0.01);
     EXPECT_TRUE(answerer.seen.isEmpty()) << answerer.seen.join('/').toStdString();
+}
+
+// The scan in tests/data is written Y up. Opened, it stands upright and shows
+// its side from the front (+Z), not its underside: the camera's up is the
+// scan's +Y, it looks across Y, and the drawn silhouette is about as tall as
+// the scan's Y extent against its X extent (0.97), not as its Z extent (0.76).
+TEST_F(DocumentFlowDisplayTest, AYUpScanIsFramedUprightFromItsFront)
+{
+    DialogAnswerer answerer;
+    const QString ply = QDir(folder.path()).filePath("bunny.ply");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KVL_TEST_DATA_DIR "/meshes/bunny.ply"), ply));
+    ASSERT_TRUE(controller->openFile(ply));
+    ASSERT_TRUE(waitForModel());
+    Mavix::Graphics::CameraController* camera = view->getCameraController();
+    ASSERT_NE(camera, nullptr);
+    const Mavix::Objects::Vector3<float> yUp(0, 1, 0);
+    EXPECT_GT(camera->getVerticalAxis().dot(yUp), 0.99f);
+    EXPECT_LT(std::abs(camera->getViewDirection().dot(yUp)), 0.01f);
+    EXPECT_LT(camera->getViewDirection().dot(Mavix::Objects::Vector3<float>(0, 0, 1)), -0.99f) << "seen from +Z";
+
+    EXPECT_TRUE(QTest::qWaitFor(DocumentTest::NoticeFaded, 5000));
+    const QRect drawn = modelRect();
+    ASSERT_FALSE(drawn.isEmpty());
+    const double tallness = double(drawn.height()) / double(drawn.width());
+    EXPECT_GT(tallness, 0.88) << drawn.width() << " x " << drawn.height();
+    EXPECT_LT(tallness, 1.1) << drawn.width() << " x " << drawn.height();
 }
 
 TEST_F(DocumentFlowDisplayTest, PackageOpensDirectlyAndDropOpensAFile)

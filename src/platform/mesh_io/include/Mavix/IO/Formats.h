@@ -41,6 +41,23 @@ struct WriteOptions {
     int quadFaces = 0;            // OBJ: the first 2*quadFaces triangles pair up into quads
 };
 
+// Which way is up in a file's coordinates, and which side of the model faces
+// the front there.
+struct FileFrame {
+    Objects::Vector3<float> up{0, 0, 1};
+    Objects::Vector3<float> front{0, -1, 0};
+    bool stated = false; // written in the file, not the format's convention
+};
+
+// The frame of a PLY or OBJ file: the one its leading comments state ("up_axis"
+// and "front_axis", as the writers here put the model's UCS), else the Y-up
+// convention most programs write these formats in (up +Y, front +Z). False for
+// the other formats, which leave the frame to the caller, and for a file that
+// cannot be read (the reason in `problem`). A statement that makes no frame
+// (a zero or non-finite vector, a front not at right angles to the up) is set
+// aside for the convention, with the reason in `problem`.
+MVX_MESH_IO_EXPORT bool readFileFrame(const std::wstring& path, FileFrame& frame, std::string& problem);
+
 // obj (+mtl, textures), ply, stl/stlb/stla, fbx, off. False with a reason in
 // `error` on any failure; `out` is then left empty.
 MVX_MESH_IO_EXPORT bool readMesh(const std::wstring& path, ModelData& out, const ReadOptions& options,

@@ -1,0 +1,23 @@
+#include "MainResources.h"
+
+#include <QtGlobal>
+
+// Q_INIT_RESOURCE declares the registration function where it is used, so it
+// must be used outside every namespace.
+static void InitMainResources()
+{
+    Q_INIT_RESOURCE(main);
+}
+
+namespace Kvl {
+
+void RegisterMainResources()
+{
+    static const bool registered = [] {
+        InitMainResources();
+        return true;
+    }();
+    (void)registered;
+}
+
+} // namespace Kvl

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <Mavix/IO/ModelData.h>
+
+#include <string>
+
+namespace Mavix::IO::Formats {
+
+// The lines that state a model's frame at the top of a PLY or OBJ file, each
+// begun with `lead` ("comment " or "# "): the UCS up and front in the file's
+// coordinates (turned with the geometry when yUp is set), so that the file
+// reads back in the frame it was written in. Empty for a UCS that is no frame.
+std::string frameStatement(const ModelData& in, bool yUp, const char* lead);
+
+} // namespace Mavix::IO::Formats
