@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
+#include <QPolygon>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -32,7 +34,7 @@ enum class EDesktop { ePlain, eComposited };
 const QSize kScreenSize(1600, 1000);
 constexpr int kWindowLimitMs = 60000;
 constexpr int kSettleLimitMs = 20000;
-constexpr int kModelLimitMs = 60000;
+constexpr int kModelLimitMs = 30000;
 constexpr int kReactionLimitMs = 10000;
 constexpr int kLassoLimitMs = 20000;
 constexpr int kLassoMoves = 300;
@@ -336,17 +338,49 @@ public:
         return flyout;
     }
 
-    // An icon fills a good part of its button with a picture; a blank square
-    // has nothing there, and a text standing in for the icon is one thin line.
+    // An icon is a picture of icon size on its button; a blank square has
+    // nothing there, and a text standing in for the icon is one line of
+    // letters, less tall than an icon. The small triangle in the corner of a
+    // bar's button, which says that the bar opens, does not count.
     static bool ShowsAnIcon(const QImage& image, const QRect& button)
     {
+        constexpr int kIconSide = 12;
+        constexpr int kCorner = 9;
         const QRgb face = image.pixel(button.topLeft() + QPoint(3, 3));
-        const QRect middle =
-            button.adjusted(button.width() / 6, button.height() / 6, -button.width() / 6, -button.height() / 6);
-        const auto drawn = [face](QRgb pixel) { return ChannelDistance(pixel, face) > 40; };
-        const QRect mark = ExtentOf(image, middle, drawn);
-        return ShareMatching(image, middle, drawn) >= 0.04 && mark.height() * 3 >= button.height()
-               && mark.width() * 3 >= button.width();
+        const QRect inside = button.adjusted(3, 3, -3, -3);
+        const QRect corner(inside.bottomRight() - QPoint(kCorner - 1, kCorner - 1), QSize(kCorner, kCorner));
+        QRect mark;
+        int drawn = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            for (int x = inside.left(); x <= inside.right(); ++x) {
+                if (!corner.contains(x, y) && ChannelDistance(image.pixel(x, y), face) > 40) {
+                    mark |= QRect(x, y, 1, 1);
+                    ++drawn;
+                }
+            }
+        }
+        return drawn >= 30 && mark.width() >= kIconSide && mark.height() >= kIconSide
+               && mark.width() <= 2 * mark.height();
+    }
+
+    // Share of the model's pixels where `where` holds that the picture draws
+    // in the selection colour; the model's pixels are those of `framed`.
+    static double SelectedShare(const QImage& image, const QImage& framed, const QRect& model,
+                                const std::function<bool(const QPoint&)>& where)
+    {
+        const QRgb background = framed.pixel(model.topLeft() - QPoint(4, 4));
+        int inside = 0;
+        int tinted = 0;
+        for (int y = model.top(); y <= model.bottom(); y += 2) {
+            for (int x = model.left(); x <= model.right(); x += 2) {
+                const QPoint point(x, y);
+                if (ChannelDistance(framed.pixel(point), background) > 30 && where(point)) {
+                    ++inside;
+                    tinted += IsSelectionTinted(image.pixel(point)) ? 1 : 0;
+                }
+            }
+        }
+        return inside == 0 ? 0.0 : double(tinted) / inside;
     }
 
     static QString Where(const QRect& box)
@@ -574,7 +608,6 @@ TEST_P(KelvraScreenTest, AFreehandLassoStaysInteractiveAndSelectsWhatItEncloses)
     ASSERT_NO_FATAL_FAILURE(StartOnTheBunny(&framed));
     const QRect view = View();
     const QRect model = ExtentOf(framed, view, ModelPixels(framed));
-    const auto isModel = ModelPixels(framed);
 
     // Tab steps through the selection tools: the brush, then the lasso.
     ASSERT_TRUE(m_display.MoveTo(view.center()));
@@ -609,18 +642,9 @@ TEST_P(KelvraScreenTest, AFreehandLassoStaysInteractiveAndSelectsWhatItEncloses)
 
     ASSERT_TRUE(hand->waitForFinished(kLassoLimitMs)) << "xdotool did not finish the drag";
     const auto isSelected = [&](const QImage& image, double scale) {
-        int inside = 0;
-        int tinted = 0;
-        for (int y = model.top(); y <= model.bottom(); y += 2) {
-            for (int x = model.left(); x <= model.right(); x += 2) {
-                const QPoint point(x, y);
-                if (isModel(framed.pixel(point)) && InEllipse(point, centre, radiusX * scale, radiusY * scale)) {
-                    ++inside;
-                    tinted += IsSelectionTinted(image.pixel(point)) ? 1 : 0;
-                }
-            }
-        }
-        return inside == 0 ? 0.0 : double(tinted) / inside;
+        return SelectedShare(image, framed, model, [&](const QPoint& point) {
+            return InEllipse(point, centre, radiusX * scale, radiusY * scale);
+        });
     };
     QImage selected;
     const bool done = WaitForScreen([&](const QImage& image) { return isSelected(image, 0.6) > 0.6; },
@@ -635,26 +659,62 @@ TEST_P(KelvraScreenTest, AFreehandLassoStaysInteractiveAndSelectsWhatItEncloses)
         << " s; picture: " << picture << ")";
     EXPECT_GT(isSelected(selected, 0.6), 0.6) << "the faces inside the lasso are not drawn in the selection colour "
                                               << "(picture: " << picture << ")";
-    // What lies outside the loop stays as it was.
-    int outside = 0;
-    int tintedOutside = 0;
-    for (int y = model.top(); y <= model.bottom(); y += 2) {
-        for (int x = model.left(); x <= model.right(); x += 2) {
-            const QPoint point(x, y);
-            if (isModel(framed.pixel(point)) && !InEllipse(point, centre, radiusX * 1.4, radiusY * 1.4)) {
-                ++outside;
-                tintedOutside += IsSelectionTinted(selected.pixel(point)) ? 1 : 0;
-            }
-        }
-    }
-    EXPECT_LT(outside == 0 ? 1.0 : double(tintedOutside) / outside, 0.1)
-        << "faces well outside the lasso are drawn selected as well (picture: " << picture << ")";
+    // What lies well outside the loop stays as it was.
+    const double outside = SelectedShare(selected, framed, model, [&](const QPoint& point) {
+        return !InEllipse(point, centre, radiusX * 1.4, radiusY * 1.4);
+    });
+    EXPECT_LT(outside, 0.1) << "faces well outside the lasso are drawn selected as well (picture: " << picture << ")";
 
     // Esc clears the selection.
     ASSERT_TRUE(m_display.Key(QStringLiteral("Escape")));
     const QImage cleared = Settled(view);
     EXPECT_LT(isSelected(cleared, 0.6), 0.1)
         << "Esc did not clear the selection (picture: " << Keep(cleared, QStringLiteral("lasso_escape")) << ")";
+}
+
+TEST_P(KelvraScreenTest, AWindowSelectionsRectangleFollowsThePointerAndSelectsWhatItEncloses)
+{
+    QImage framed;
+    ASSERT_NO_FATAL_FAILURE(StartOnTheBunny(&framed));
+    const QRect view = View();
+    const QRect model = ExtentOf(framed, view, ModelPixels(framed));
+    ASSERT_TRUE(m_display.MoveTo(view.topLeft() + QPoint(20, 20)));
+    const QImage ready = Settled(view);
+
+    // The window selection is the left button's tool at the start: a drag
+    // from a quarter into the model to three quarters, held still at its end.
+    const QRect window(model.topLeft() + QPoint(model.width() / 4, model.height() / 4),
+                       model.topLeft() + QPoint(model.width() * 3 / 4, model.height() * 3 / 4));
+    QVector<QPoint> path;
+    for (int step = 0; step <= 40; ++step)
+        path.append(window.topLeft() + (window.bottomRight() - window.topLeft()) * step / 40);
+    std::unique_ptr<QProcess> hand = m_display.BeginXDoTool(XDisplay::DragCommands(1, path, 10, 2000));
+    ASSERT_TRUE(hand != nullptr) << "xdotool did not start";
+    QThread::msleep(40 * 10 + 1200);
+    const QImage held = Grab();
+    const std::string heldPicture = Keep(held, QStringLiteral("window_selection_held"));
+    QStringList missed;
+    for (const QPoint& corner : {window.bottomRight(), QPoint(window.right(), window.center().y()),
+                                 QPoint(window.center().x(), window.bottom())}) {
+        if (ShareChanged(ready, held, QRect(corner - QPoint(3, 3), QSize(7, 7)), 20) == 0.0)
+            missed << QStringLiteral("%1, %2").arg(corner.x()).arg(corner.y());
+    }
+    EXPECT_TRUE(missed.isEmpty()) << "while the drag is held at its end, the selection rectangle does not reach the "
+                                  << "pointer: nothing is drawn at " << missed.join(QStringLiteral("; ")).toStdString()
+                                  << " (picture: " << heldPicture << ")";
+
+    ASSERT_TRUE(hand->waitForFinished(kLassoLimitMs)) << "xdotool did not finish the drag";
+    const QImage selected = Settled(view);
+    const std::string picture = Keep(selected, QStringLiteral("window_selection_selected"));
+    const QRect inner =
+        window.adjusted(window.width() / 5, window.height() / 5, -window.width() / 5, -window.height() / 5);
+    const QRect outer =
+        window.adjusted(-window.width() / 5, -window.height() / 5, window.width() / 5, window.height() / 5);
+    EXPECT_GT(SelectedShare(selected, framed, model, [&](const QPoint& point) { return inner.contains(point); }), 0.6)
+        << "the faces inside the selection rectangle are not drawn in the selection colour (picture: " << picture
+        << ")";
+    EXPECT_LT(SelectedShare(selected, framed, model, [&](const QPoint& point) { return !outer.contains(point); }), 0.1)
+        << "faces well outside the selection rectangle are drawn selected as well (picture: " << picture << ")";
 }
 
 TEST_P(KelvraScreenTest, ACommandButtonLooksPressedWhilePressedAndDoesItsCommand)
@@ -752,6 +812,72 @@ TEST_P(KelvraScreenTest, TheWindowsCloseButtonEndsTheProgram)
         EXPECT_EQ(m_program->exitCode(), 0) << "the program ended on its close button with an error";
     }
 }
+
+// What the icon check takes for an icon, on buttons drawn here as the
+// program's command buttons look.
+struct ButtonFaceCase {
+    const char* name;
+    std::function<void(QPainter&)> draw;
+    bool icon;
+};
+
+class KelvraScreenIconTest : public ::testing::TestWithParam<ButtonFaceCase> {};
+
+TEST_P(KelvraScreenIconTest, OnlyAPictureOfIconSizeCountsAsAnIcon)
+{
+    QImage image(60, 60, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const QRect button(10, 10, 36, 36);
+    {
+        QPainter painter(&image);
+        painter.fillRect(button, kButtonFace);
+        painter.setPen(QColor(200, 200, 200));
+        painter.translate(button.topLeft());
+        GetParam().draw(painter);
+    }
+    EXPECT_EQ(KelvraSession::ShowsAnIcon(image, button), GetParam().icon);
+}
+
+const ButtonFaceCase kButtonFaces[] = {
+    {"Blank", [](QPainter&) {}, false},
+    {"TheTriangleOfABarThatOpens",
+     [](QPainter& painter) {
+         painter.setBrush(QColor(200, 200, 200));
+         painter.drawPolygon(QPolygon({QPoint(27, 31), QPoint(31, 31), QPoint(31, 27)}));
+     },
+     false},
+    {"AWordInsteadOfAnIcon",
+     [](QPainter& painter) {
+         QFont font = painter.font();
+         font.setPixelSize(11);
+         painter.setFont(font);
+         painter.drawText(QRect(0, 0, 36, 36), Qt::AlignCenter, QStringLiteral("Home"));
+     },
+     false},
+    {"AClippedWordWithADescender",
+     [](QPainter& painter) {
+         QFont font = painter.font();
+         font.setPixelSize(11);
+         painter.setFont(font);
+         painter.drawText(QRect(2, 0, 32, 36), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("navigation"));
+     },
+     false},
+    {"ARing",
+     [](QPainter& painter) {
+         painter.setPen(QPen(QColor(200, 200, 200), 2));
+         painter.drawEllipse(QRect(8, 10, 20, 14));
+     },
+     true},
+    {"ADashedSquare",
+     [](QPainter& painter) {
+         painter.setPen(QPen(QColor(200, 200, 200), 1, Qt::DashLine));
+         painter.drawRect(QRect(10, 10, 16, 16));
+     },
+     true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Faces, KelvraScreenIconTest, ::testing::ValuesIn(kButtonFaces),
+                         [](const ::testing::TestParamInfo<ButtonFaceCase>& info) { return info.param.name; });
 
 // The window draws the same with and without a compositor: the program
 // started alike on two displays side by side, its window compared pixel by pixel.

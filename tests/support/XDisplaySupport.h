@@ -22,6 +22,8 @@ namespace Kvl::TestSupport {
 
 constexpr int kXStartLimitMs = 15000;
 constexpr int kXToolLimitMs = 60000;
+// Longer than any test keeps its display.
+constexpr int kXServerLifeSeconds = 900;
 // Far above any screen the tests use: a BMP of 8192 x 8192 pixels, 32 bits each.
 constexpr qint64 kMaxScreenBytes = qint64(8192) * 8192 * 4 + 1024;
 
@@ -57,8 +59,11 @@ public:
         m_server = std::make_unique<QProcess>();
         m_server->setProcessChannelMode(QProcess::SeparateChannels);
         // -displayfd 1: the server picks a free number and writes it on stdout.
-        m_server->start(QStringLiteral("Xvfb"),
-                        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+        // Under `timeout`, so that a server left behind by a test that was
+        // killed ends by itself, and the programs on it with it.
+        m_server->start(QStringLiteral("timeout"),
+                        {QStringLiteral("--kill-after=5"), QString::number(kXServerLifeSeconds), QStringLiteral("Xvfb"),
+                         QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                          QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()),
                          QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("+extension"),
                          QStringLiteral("Composite")});
@@ -168,8 +173,9 @@ public:
 
     // xdotool's commands for a drag: press the button at the path's first
     // point, move through every point with a pause between moves, as a hand
-    // does, and let go at the last.
-    static QStringList DragCommands(int button, const QVector<QPoint>& path, int pauseMs)
+    // does, and let go at the last, after holding still there for `holdMs`
+    // (one pause when negative).
+    static QStringList DragCommands(int button, const QVector<QPoint>& path, int pauseMs, int holdMs = -1)
     {
         if (path.isEmpty())
             return {};
@@ -180,7 +186,8 @@ public:
             commands << QStringLiteral("sleep") << pause << QStringLiteral("mousemove") << QString::number(point.x())
                      << QString::number(point.y());
         }
-        commands << QStringLiteral("sleep") << pause << QStringLiteral("mouseup") << QString::number(button);
+        const QString hold = holdMs < 0 ? pause : QString::number(holdMs / 1000.0, 'f', 3);
+        commands << QStringLiteral("sleep") << hold << QStringLiteral("mouseup") << QString::number(button);
         return commands;
     }
 
