@@ -158,6 +158,9 @@ public:
         env.insert(QStringLiteral("XDG_CONFIG_DIRS"), Path("config-dirs"));
         env.insert(QStringLiteral("XDG_DATA_HOME"), Path("data-home"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), Path("runtime"));
+        // The file dialog starts in the user's folders: the test's own.
+        env.insert(QStringLiteral("HOME"), Path("home"));
+        QDir().mkpath(Path("home/Documents"));
         QDir().mkpath(Path("runtime"));
         QFile::setPermissions(Path("runtime"),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -383,6 +386,42 @@ public:
         return inside == 0 ? 0.0 : double(tinted) / inside;
     }
 
+    // Clicks there and waits for a window of the program that was not there
+    // before; an empty id when none came up.
+    XWindow ClickForNewWindow(const QPoint& point)
+    {
+        QStringList before;
+        for (const XWindow& window : m_display.WindowsOf(m_program->processId()))
+            before << window.id;
+        XWindow shown;
+        if (!m_display.Click(point))
+            return shown;
+        QElapsedTimer timer;
+        timer.start();
+        while (shown.id.isEmpty() && timer.elapsed() < kReactionLimitMs) {
+            QThread::msleep(200);
+            for (const XWindow& window : m_display.WindowsOf(m_program->processId()))
+                if (!before.contains(window.id) && window.geometry.width() >= 300 && window.geometry.height() >= 200)
+                    shown = window;
+        }
+        return shown;
+    }
+
+    bool WaitUntilGone(const QString& id)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < kReactionLimitMs) {
+            bool gone = true;
+            for (const XWindow& window : m_display.WindowsOf(m_program->processId()))
+                gone = gone && window.id != id;
+            if (gone)
+                return true;
+            QThread::msleep(200);
+        }
+        return false;
+    }
+
     static QString Where(const QRect& box)
     {
         return QStringLiteral("at %1, %2").arg(box.center().x()).arg(box.center().y());
@@ -481,32 +520,20 @@ TEST_P(KelvraScreenTest, NothingBlackStandsOverTheMeshView)
                                  << " (picture: " << Keep(shown, QStringLiteral("mesh_view")) << ")";
 }
 
-TEST_P(KelvraScreenTest, TheDashboardsOpenButtonOpensTheFileDialog)
+TEST_P(KelvraScreenTest, TheDashboardsOpenButtonOpensTheFileDialogAndTheModelChosenThere)
 {
     QString why;
     ASSERT_TRUE(Start({}, &why)) << why.toStdString();
     const QRect open = OpenButton(m_screen);
     ASSERT_FALSE(open.isNull()) << "the dashboard shows no Open button to click (picture: "
                                 << Keep(m_screen, QStringLiteral("dashboard_no_open_button")) << ")";
-    QStringList before;
-    for (const XWindow& window : m_display.WindowsOf(m_program->processId()))
-        before << window.id;
 
-    ASSERT_TRUE(m_display.Click(open.center()));
-    XWindow dialog;
-    QElapsedTimer timer;
-    timer.start();
-    while (dialog.id.isEmpty() && timer.elapsed() < kReactionLimitMs) {
-        for (const XWindow& window : m_display.WindowsOf(m_program->processId()))
-            if (!before.contains(window.id) && window.geometry.width() >= 300 && window.geometry.height() >= 200)
-                dialog = window;
-        QThread::msleep(200);
-    }
+    XWindow dialog = ClickForNewWindow(open.center());
     const QImage shown = Settled(dialog.id.isEmpty() ? Page() : dialog.geometry);
     const std::string picture = Keep(shown, QStringLiteral("file_dialog"));
-    ASSERT_FALSE(dialog.id.isEmpty()) << "a click on the dashboard's Open button (at " << open.center().x() << ", "
-                                      << open.center().y() << ") brought up no file dialog in "
-                                      << kReactionLimitMs / 1000 << " s (picture: " << picture << ")";
+    ASSERT_FALSE(dialog.id.isEmpty()) << "a click on the dashboard's Open button (" << Where(open).toStdString()
+                                      << ") brought up no file dialog in " << kReactionLimitMs / 1000
+                                      << " s (picture: " << picture << ")";
     EXPECT_GT(ShareChanged(m_screen, shown, dialog.geometry), 0.3)
         << "a file dialog window came up, but the screen where it stands shows the same as before (picture: " << picture
         << ")";
@@ -516,16 +543,23 @@ TEST_P(KelvraScreenTest, TheDashboardsOpenButtonOpensTheFileDialog)
     // Esc closes the dialog without opening anything.
     ASSERT_TRUE(m_display.MoveTo(dialog.geometry.center()));
     ASSERT_TRUE(m_display.Key(QStringLiteral("Escape")));
-    bool closed = false;
-    timer.restart();
-    while (!closed && timer.elapsed() < kReactionLimitMs) {
-        closed = true;
-        for (const XWindow& window : m_display.WindowsOf(m_program->processId()))
-            closed = closed && window.id != dialog.id;
-        QThread::msleep(200);
-    }
-    EXPECT_TRUE(closed) << "Esc did not close the file dialog (picture: "
-                        << Keep(Grab(), QStringLiteral("file_dialog_after_escape")) << ")";
+    EXPECT_TRUE(WaitUntilGone(dialog.id))
+        << "Esc did not close the file dialog (picture: " << Keep(Grab(), QStringLiteral("file_dialog_after_escape"))
+        << ")";
+
+    // The model's name typed into the dialog and Enter open it.
+    dialog = ClickForNewWindow(open.center());
+    ASSERT_FALSE(dialog.id.isEmpty()) << "a second click on the Open button brought up no file dialog";
+    Settled(dialog.geometry);
+    ASSERT_TRUE(m_display.MoveTo(dialog.geometry.center()));
+    ASSERT_TRUE(m_display.Type(Bunny()));
+    ASSERT_TRUE(m_display.Key(QStringLiteral("Return")));
+    QImage opened;
+    const bool drawn =
+        WaitForScreen([this](const QImage& image) { return ShowsAModel(image); }, kModelLimitMs, &opened);
+    EXPECT_TRUE(drawn) << "bunny.ply typed into the file dialog and Enter did not open the model: none is drawn "
+                       << "after " << kModelLimitMs / 1000
+                       << " s (picture: " << Keep(opened, QStringLiteral("file_dialog_opened")) << ")";
 }
 
 TEST_P(KelvraScreenTest, ARecentFilesTileOpensItsModel)
@@ -551,6 +585,12 @@ TEST_P(KelvraScreenTest, ARecentFilesTileOpensItsModel)
     const std::string picture = Keep(shown, QStringLiteral("recent_tile_opened"));
     EXPECT_TRUE(opened) << "a double click on the tile of the recent file bunny.ply did not open the model: no "
                         << "model is drawn after " << kModelLimitMs / 1000 << " s (picture: " << picture << ")";
+    // The window list and the task bar name the model too.
+    QStringList titles;
+    for (const XWindow& window : m_display.WindowsOf(m_program->processId()))
+        titles << m_display.Title(window.id);
+    EXPECT_FALSE(titles.filter(QStringLiteral("bunny")).isEmpty())
+        << "no window title names the opened model: " << titles.join(QStringLiteral(" | ")).toStdString();
 }
 
 TEST_P(KelvraScreenTest, ARightDragOrbitsTheWheelZoomsAndHomeFitsTheModel)

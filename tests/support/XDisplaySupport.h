@@ -171,6 +171,12 @@ public:
 
     bool Key(const QString& keys) const { return XDoTool({QStringLiteral("key"), keys}); }
 
+    // Types the text key by key into the window that has the keyboard.
+    bool Type(const QString& text) const
+    {
+        return XDoTool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
+    }
+
     // xdotool's commands for a drag: press the button at the path's first
     // point, move through every point with a pause between moves, as a hand
     // does, and let go at the last, after holding still there for `holdMs`
