@@ -87,8 +87,9 @@ protected:
         return package;
     }
 
-    // The page as a compositing desktop shows it: the viewport's frame where
-    // the mesh view stands, and the floating panels laid over the page.
+    // The page as the screen shows it: the viewport's frame where the mesh
+    // view stands, and the floating panels laid over the page, shaped to what
+    // they show.
     QImage Composed(const QImage& frame)
     {
         Kvl::TestSupport::Pump(50);
@@ -99,10 +100,11 @@ protected:
         };
         painter.drawImage(areaOf(editor->getView()), frame);
         for (QWidget* layer : {host->getActionPanel()->parentWidget(), host->getToolPanel()->parentWidget()}) {
-            if (layer != nullptr && layer->isVisible())
-                painter.drawPixmap(
-                    QRect(layer->mapToGlobal(QPoint(0, 0)) - page->mapToGlobal(QPoint(0, 0)), layer->size()),
-                    layer->grab());
+            if (layer == nullptr || !layer->isVisible())
+                continue;
+            const QPoint at = layer->mapToGlobal(QPoint(0, 0)) - page->mapToGlobal(QPoint(0, 0));
+            painter.setClipRegion(layer->mask().isEmpty() ? QRegion(picture.rect()) : layer->mask().translated(at));
+            painter.drawPixmap(QRect(at, layer->size()), layer->grab());
         }
         painter.end();
         return picture.toImage().convertToFormat(QImage::Format_ARGB32);

@@ -39,16 +39,18 @@ QRect AreaIn(QWidget& reference, QWidget& widget)
     return QRect(widget.mapToGlobal(QPoint(0, 0)) - reference.mapToGlobal(QPoint(0, 0)), widget.size());
 }
 
-// The window as a user with a compositing desktop sees it: the floating
-// panels are translucent windows of their own, laid over it. Grabbing the
-// screen would show them on black where no compositor blends them.
+// The window as a user sees it: the floating panels are windows of their
+// own, laid over it and shaped to what they show.
 QImage Composed(QWidget& window, const QList<QWidget*>& floating)
 {
     Pump(50);
     QPixmap picture = window.grab();
     QPainter painter(&picture);
-    for (QWidget* layer : floating)
-        painter.drawPixmap(AreaIn(window, *layer).topLeft(), layer->grab());
+    for (QWidget* layer : floating) {
+        const QPoint at = AreaIn(window, *layer).topLeft();
+        painter.setClipRegion(layer->mask().isEmpty() ? QRegion(picture.rect()) : layer->mask().translated(at));
+        painter.drawPixmap(at, layer->grab());
+    }
     painter.end();
     return picture.toImage().convertToFormat(QImage::Format_ARGB32);
 }

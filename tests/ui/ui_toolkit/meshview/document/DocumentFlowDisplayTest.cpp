@@ -200,14 +200,7 @@ protected:
 
     double shareOfModel()
     {
-        QImage frame;
-        (void)QTest::qWaitFor(
-            [&] {
-                view->update();
-                frame = view->getViewport() ? view->getViewport()->grabFrame() : QImage();
-                return !frame.isNull();
-            },
-            5000);
+        const QImage frame = currentFrame();
         if (frame.isNull())
             return 0.0;
         const QRgb background = frame.pixel(2, 2);
