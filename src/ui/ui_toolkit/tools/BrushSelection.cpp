@@ -335,8 +335,7 @@ bool BrushSelection::mouseMove(QMouseEvent* event)
         UpdateSelection();
     }
     drawFootprint(event->localPos());
-    if (Mavix::Graphics::IRenderSettingController* render = getRenderController())
-        render->requestRedraw();
+    requestRedraw();
     return true;
 }
 

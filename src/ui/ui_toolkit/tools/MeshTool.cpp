@@ -1,5 +1,6 @@
 #include "MeshTool.h"
 
+#include <Mavix/Graphics/IRenderSettingController.h>
 #include <ui_toolkit/meshview/MeshView.h>
 
 namespace Kvl::UiToolkit {
@@ -35,6 +36,12 @@ Mavix::Graphics::CameraController* MeshTool::getCameraController() const
 {
     MeshView* view = getView();
     return view != nullptr ? view->getCameraController() : nullptr;
+}
+
+void MeshTool::requestRedraw() const
+{
+    if (Mavix::Graphics::IRenderSettingController* render = getRenderController())
+        render->requestRedraw();
 }
 
 } // namespace Kvl::UiToolkit

@@ -30,6 +30,11 @@ public:
     Mavix::Graphics::QvmSelectionManager* getSelectionManager() const;
     Mavix::Graphics::IRenderSettingController* getRenderController() const;
     Mavix::Graphics::CameraController* getCameraController() const;
+
+    // Asks the view for a frame. A tool that changes what it draws itself (an
+    // outline, a rectangle, a footprint) calls it: nothing else in the scene
+    // changed, so nothing else asks.
+    void requestRedraw() const;
 };
 
 } // namespace Kvl::UiToolkit

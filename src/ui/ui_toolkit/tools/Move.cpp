@@ -201,6 +201,7 @@ void Move::showWindowRectangle()
 void Move::drawWindowRectangle(const QPoint& to)
 {
     d->rectangle.draw(d->pressPoint, to);
+    requestRedraw();
 }
 
 void Move::releaseWindowRectangle()

@@ -85,6 +85,7 @@ void PolygonSelection::DrawPolygon()
     for (const QPoint& vertex : m_vertices)
         points.emplace_back(float(vertex.x()), float(vertex.y()), kOutlineDepth);
     m_outline->setPoints(points); // one triangulation of the fill per redraw
+    requestRedraw();
 }
 
 void PolygonSelection::OperateSelection()

@@ -82,6 +82,7 @@ bool WindowSelection::mouseMove(QMouseEvent* event)
                           Hwx::vec3<float>(float(from.x()), float(to.y()), kOutlineDepth),
                           Hwx::vec3<float>(float(to.x()), float(to.y()), kOutlineDepth),
                           Hwx::vec3<float>(float(to.x()), float(from.y()), kOutlineDepth)});
+    requestRedraw();
     return true;
 }
 

@@ -171,6 +171,7 @@ void Zoom::showWindowRectangle()
 void Zoom::drawWindowRectangle(const QPoint& from, const QPoint& to)
 {
     d->rectangle.draw(from, to);
+    requestRedraw();
 }
 
 void Zoom::releaseWindowRectangle()

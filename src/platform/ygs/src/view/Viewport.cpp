@@ -134,6 +134,7 @@ public:
     bool hasFrame = false;
     bool frameShowsCurrentMeshes = false;
     uint64_t frames = 0;
+    uint64_t redrawRequests = 0;
 };
 
 namespace {
@@ -272,6 +273,7 @@ void ViewportPrivate::wireSurfacePicker()
 
 void ViewportPrivate::requestRedraw()
 {
+    ++redrawRequests;
     if (frameInProgress) {
         redrawAfterFrame = true; // its next part is on its way
         return;
@@ -581,6 +583,11 @@ bool Viewport::lastFrameShowsCurrentMeshes() const
 uint64_t ViewportAccess::framesDrawn(const Viewport& viewport)
 {
     return viewport.d->frames;
+}
+
+uint64_t ViewportAccess::redrawsRequested(const Viewport& viewport)
+{
+    return viewport.d->redrawRequests;
 }
 
 uint64_t ViewportAccess::partsDrawn(const Viewport& viewport)

@@ -2,6 +2,7 @@
 // and handles hold exactly the polygon being drawn, each move builds the fill
 // once, and the brush shows its footprint in the colour of the mode.
 #include "SelectionTestSupport.h"
+#include "view/ViewportAccess.h"
 
 #include <Hwx/Graphics/ARenderNode.h>
 #include <Mavix/Graphics/QvmCircleNode.h>
@@ -9,6 +10,7 @@
 #include <Mavix/Graphics/QvmPolyline2dNode.h>
 #include <ui_toolkit/tools/BrushSelection.h>
 #include <ui_toolkit/tools/PolygonSelection.h>
+#include <ui_toolkit/tools/WindowSelection.h>
 #include <ui_widgets/nodes/QvmPolygonSelectionNode.h>
 
 #include <QKeyEvent>
@@ -173,6 +175,36 @@ TEST_F(SelectionFeedback, EachLassoMoveTriangulatesTheFillOnce)
         ASSERT_EQ(fill->version() - before, 1u) << "move " << i << " of a polygon of " << tool->vertices().size();
         ASSERT_NE(fill->geometry(), nullptr);
         EXPECT_EQ(fill->geometry()->positions.size(), size_t(tool->vertices().size()));
+    }
+}
+
+// The outline is the tool's own drawing: nothing else in the scene changes
+// while it is dragged, so unless the tool asks, no frame shows it.
+TEST_F(SelectionFeedback, EveryMoveOfALassoOrAWindowAsksForAFrame)
+{
+    showGrid(false);
+    const auto dragged = [this](Kvl::UiToolkit::SelectionTool& tool, const std::vector<QPoint>& path) {
+        QMouseEvent press = MouseAt(QEvent::MouseButtonPress, path[0], Qt::LeftButton, Qt::LeftButton);
+        ASSERT_TRUE(tool.mousePress(&press));
+        Settle();
+        for (size_t i = 1; i < path.size(); ++i) {
+            const uint64_t before = Mavix::Graphics::ViewportAccess::redrawsRequested(*view->getViewport());
+            QMouseEvent move = MouseAt(QEvent::MouseMove, path[i], Qt::NoButton, Qt::LeftButton);
+            ASSERT_TRUE(tool.mouseMove(&move));
+            ASSERT_GT(Mavix::Graphics::ViewportAccess::redrawsRequested(*view->getViewport()), before) << "move " << i;
+        }
+        QMouseEvent release = MouseAt(QEvent::MouseButtonRelease, path.back(), Qt::LeftButton, Qt::NoButton);
+        tool.mouseRelease(&release);
+    };
+    {
+        SCOPED_TRACE("lasso");
+        auto lasso = pushTool<PolygonSelection>();
+        dragged(*lasso, LassoPath(12));
+    }
+    {
+        SCOPED_TRACE("window");
+        auto window = pushTool<Kvl::UiToolkit::WindowSelection>();
+        dragged(*window, {QPoint(40, 40), QPoint(60, 70), QPoint(90, 100), QPoint(120, 110)});
     }
 }
 
