@@ -409,14 +409,20 @@ void FloatingWidget::show()
     raise();
 }
 
-// Opaque, what the children leave transparent shows the colour of what lies
-// beneath (the parent's background), not the panel's own.
+// Opaque, what the children leave transparent shows the background colour of
+// the widget that lies beneath each of them (the parent's where none does),
+// not the panel's own: over a view, the view's backdrop.
 void FloatingWidget::paintEvent(QPaintEvent* event)
 {
     Q_D(FloatingWidget);
-    if (!d->composited && parentWidget()) {
+    QWidget* parent = parentWidget();
+    if (!d->composited && parent != nullptr) {
         QPainter painter(this);
-        painter.fillRect(event->rect(), parentWidget()->palette().window());
+        for (const QRect& area : event->region()) {
+            const QPoint beneath = parent->mapFromGlobal(mapToGlobal(area.center()));
+            const QWidget* under = parent->childAt(beneath);
+            painter.fillRect(area, (under != nullptr ? under : parent)->palette().window());
+        }
     }
     QDialog::paintEvent(event);
 }

@@ -18,6 +18,7 @@
 
 #include <QEvent>
 #include <QFile>
+#include <QPalette>
 #include <QRegion>
 #include <QSettings>
 #include <QSize>
@@ -227,6 +228,12 @@ void MeshView::applyThemeBackground()
     render->setBackgroundColor(eBackgroundTop, top);
     render->setBackgroundColor(eBackgroundMiddle, middle);
     render->setBackgroundColor(eBackgroundBottom, bottom);
+    // What an opaque floating panel over the view's top edge (the title strip)
+    // shows where it draws nothing, so that it looks as it does over a
+    // compositing desktop.
+    QPalette backdrop = palette();
+    backdrop.setColor(QPalette::Window, theme[eBackgroundTop]);
+    setPalette(backdrop);
 }
 
 void MeshView::postRender()
