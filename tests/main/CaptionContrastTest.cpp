@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QVector>
 
@@ -97,6 +98,31 @@ TEST(CaptionGrounds, TakeInTheEditorsLightAndDarkThemesAndThePages)
     EXPECT_TRUE(grounds.contains(QColor(255, 255, 255)));
     EXPECT_TRUE(grounds.contains(QColor(51, 51, 51)));
     EXPECT_TRUE(grounds.contains(QColor(72, 72, 75))) << "the dashboard page of the program's style sheet";
+}
+
+// The window buttons stand on the title's ground; their marks were once light
+// grey on the editor's white and a dark grey cross on the dashboard's grey.
+// 3 is the accessibility rules' minimum for the parts of a control.
+TEST(WindowButtonMarks, ReadOnTheirOwnGround)
+{
+    const QColor ground = Styles::Instance().ColorCaptionBack();
+    for (const char* name : {"fullscreen", "minimize", "maximize", "restore", "window_close"}) {
+        for (const char* state : {"", "_hover"}) {
+            const QString path = QStringLiteral(":/resources/images/sys_%1%2_18.png").arg(name, state);
+            const QImage image(path);
+            ASSERT_FALSE(image.isNull()) << path.toStdString();
+            int ink = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor pixel = image.pixelColor(x, y);
+                    if (pixel.alpha() < 128)
+                        continue;
+                    ++ink;
+                    EXPECT_GE(Contrast(pixel, ground), 3.0) << path.toStdString();
+                }
+            EXPECT_GT(ink, 8) << path.toStdString() << " draws no mark";
+        }
+    }
 }
 
 } // namespace

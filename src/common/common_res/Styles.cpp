@@ -483,10 +483,15 @@ QColor Styles::ColorViewBackgroundDark() const
     return ColorFromString(QLatin1String(ColorTextViewBackDark));
 }
 
+QColor Styles::ColorCaptionBack() const
+{
+    return ColorFromString(QLatin1String(ColorTextWindowBack));
+}
+
 QVector<QColor> Styles::CaptionBackgrounds() const
 {
-    return {ColorFromString(QLatin1String(ColorTextWindowBack)), ColorToolPaletteMainBack(),
-            ColorActionPanelGroupBack(), ColorViewBackgroundLight(), ColorViewBackgroundDark()};
+    return {ColorCaptionBack(), ColorToolPaletteMainBack(), ColorActionPanelGroupBack(), ColorViewBackgroundLight(),
+            ColorViewBackgroundDark()};
 }
 
 QString Styles::ColorToolPaletteShadow() const

@@ -66,6 +66,9 @@ public:
     QColor Color3DWidgetBlue() const;
     QColor Color3DWidgetHighlightBlue() const;
     // The mesh view's backgrounds of the light and the dark theme.
+    // The ground of the title and the window buttons, which read on it
+    // whatever lies beneath them.
+    QColor ColorCaptionBack() const;
     QColor ColorViewBackgroundLight() const;
     QColor ColorViewBackgroundDark() const;
     // Every ground the theme paints where the title bar's captions stand:

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QMetaObject>
+#include <QPainter>
 
 namespace Kvl::UiToolkit {
 
@@ -21,8 +22,9 @@ const QString kMaximizeImage = QStringLiteral(":/resources/images/sys_maximize_1
 const QString kMaximizeHoverImage = QStringLiteral(":/resources/images/sys_maximize_hover_18.png");
 const QString kRestoreImage = QStringLiteral(":/resources/images/sys_restore_18.png");
 const QString kRestoreHoverImage = QStringLiteral(":/resources/images/sys_restore_hover_18.png");
-const QString kCloseImage = QStringLiteral(":/resources/images/sys_close_18.png");
-const QString kCloseHoverImage = QStringLiteral(":/resources/images/sys_close_hover_18.png");
+constexpr qreal kGroundRadius = 3.0;
+const QString kCloseImage = QStringLiteral(":/resources/images/sys_window_close_18.png");
+const QString kCloseHoverImage = QStringLiteral(":/resources/images/sys_window_close_hover_18.png");
 
 constexpr int kButtonSize = 24;
 
@@ -256,6 +258,17 @@ void SystemButtons::OnClickedClose(bool)
     Q_D(SystemButtons);
     if (d->mainWindow)
         d->mainWindow->close();
+}
+
+// The buttons stand on a ground of their own, as the title does: their light
+// marks read on the editor's white view as on the dark dashboard.
+void SystemButtons::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Kvl::Resource::Styles::Instance().ColorCaptionBack());
+    painter.drawRoundedRect(QRectF(rect()), kGroundRadius, kGroundRadius);
 }
 
 } // namespace Kvl::UiToolkit

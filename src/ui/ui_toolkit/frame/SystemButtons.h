@@ -36,6 +36,9 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 public slots:
     void OnClickedMinimize(bool checked);
     void OnClickedMaximize(bool checked);

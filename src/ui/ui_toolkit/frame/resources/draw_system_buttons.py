@@ -4,8 +4,9 @@
 Run from this folder: python3 draw_system_buttons.py. Needs only the
 standard library. Each glyph comes in a normal (light grey) and a hover
 (white) variant, at 1x and as the @2x variant (36 x 36) for high-DPI
-screens. The close button's images come with the UI framework's resources
-and are not drawn here.
+screens. The window's close button is drawn here too, light as its
+neighbours: the dialogs' close images of the UI framework are dark, for light
+grounds.
 """
 import struct
 import zlib
@@ -60,6 +61,17 @@ def fullscreen_restore():
     return corners(True)
 
 
+def window_close():
+    # Two diagonals of one-pixel steps, two pixels wide.
+    boxes = []
+    for i in range(4, 14):
+        boxes.append((box(i, i, i, i), True))
+        boxes.append((box(min(i + 1, 13), i, min(i + 1, 13), i), True))
+        boxes.append((box(17 - i, i, 17 - i, i), True))
+        boxes.append((box(max(16 - i, 4), i, max(16 - i, 4), i), True))
+    return boxes
+
+
 def draw(boxes, colour, scale=1):
     img = [[(0, 0, 0, 0)] * (SIZE * scale) for _ in range(SIZE * scale)]
     for y in range(SIZE * scale):
@@ -89,6 +101,7 @@ GLYPHS = {
     "restore": restore,
     "fullscreen": fullscreen,
     "fullscreen_restore": fullscreen_restore,
+    "window_close": window_close,
 }
 
 if __name__ == "__main__":
