@@ -1,50 +1,31 @@
 // The real program on an X display of the test's own, once on a plain X
 // server and once with a compositing manager, used as a person uses it: real
 // pointer and key input, and only the screen to tell what happened.
-#include "FileSupport.h"
-#include "PictureAnalysis.h"
-#include "ScreenshotSupport.h"
-#include "XDisplaySupport.h"
+#include "KelvraSession.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPolygon>
-#include <QProcess>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <cmath>
 #include <functional>
-#include <iostream>
 #include <memory>
 
 namespace {
 
 using namespace Kvl::TestSupport;
 
-enum class EDesktop { ePlain, eComposited };
-
 const QSize kScreenSize(1600, 1000);
-constexpr int kWindowLimitMs = 60000;
-constexpr int kSettleLimitMs = 20000;
 constexpr int kModelLimitMs = 30000;
-constexpr int kReactionLimitMs = 10000;
 constexpr int kLassoLimitMs = 20000;
 constexpr int kLassoMoves = 300;
 constexpr int kLassoPauseMs = 8;
-// The title bar the program draws itself, and the command bar along the bottom of the mesh view.
-constexpr int kTitleBarHeight = 34;
-constexpr int kCommandBarHeight = 90;
 
 // Colours of the program's own style that a person tells things apart by.
-const QColor kAccent(102, 174, 195);       // the dashboard's large buttons
 const QColor kTileCard(230, 230, 230);     // a recent file's picture before its preview
 const QColor kButtonFace(72, 72, 76);      // a command button
 const QColor kButtonChecked(81, 138, 155); // a checked command button
@@ -54,20 +35,10 @@ bool IsNear(QRgb pixel, const QColor& colour, int tolerance)
     return ChannelDistance(pixel, colour.rgb()) <= tolerance;
 }
 
-bool IsBlack(QRgb pixel)
-{
-    return qRed(pixel) < 14 && qGreen(pixel) < 14 && qBlue(pixel) < 14;
-}
-
 // Selected faces are drawn tinted with the accent's blue over their grey.
 bool IsSelectionTinted(QRgb pixel)
 {
     return qBlue(pixel) - qRed(pixel) >= 30 && qGreen(pixel) - qRed(pixel) >= 10;
-}
-
-QString DesktopName(EDesktop desktop)
-{
-    return desktop == EDesktop::ePlain ? QStringLiteral("PlainX") : QStringLiteral("Composited");
 }
 
 // Points round an ellipse, as a hand draws a freehand loop.
@@ -89,114 +60,19 @@ bool InEllipse(const QPoint& point, const QPoint& centre, double radiusX, double
     return dx * dx + dy * dy <= 1.0;
 }
 
-// The program in a folder of its own with a test configuration and its own
-// per-user folders, on a display the test started; what a person does with it
-// and sees of it.
-class KelvraSession {
+// The program on the test's display, seen and driven as a person does: its
+// dashboard, mesh view, command bar and the windows it brings up.
+class ScreenSession : public KelvraSession {
 public:
-    explicit KelvraSession(EDesktop desktop) : m_desktop(desktop) {}
-    KelvraSession(const KelvraSession&) = delete;
-    KelvraSession& operator=(const KelvraSession&) = delete;
-
-    ~KelvraSession()
-    {
-        if (m_program && m_program->state() != QProcess::NotRunning) {
-            m_program->kill();
-            m_program->waitForFinished(5000);
-        }
-        m_display.Stop();
-    }
-
-    // The display and the program's folder; fatal failures when either cannot be had.
-    void Prepare()
-    {
-        ASSERT_TRUE(m_folder.isValid());
-        QString why;
-        ASSERT_TRUE(m_display.Start(kScreenSize, &why)) << why.toStdString();
-        if (m_desktop == EDesktop::eComposited) {
-            ASSERT_TRUE(m_display.StartCompositor(&why)) << why.toStdString();
-        }
-        ASSERT_TRUE(QFile::copy(QStringLiteral(KELVRA_PROGRAM), Path("kelvra")));
-        QFile::setPermissions(Path("kelvra"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        ASSERT_TRUE(WriteFile(Path("kelvra.cfg"),
-                              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kelvra version=\"1\">\n  <apps></apps>\n"
-                              "  <log><folder>"
-                                  + Path("logs").toUtf8()
-                                  + "</folder><file>run.log</file><level>info</level></log>\n</kelvra>\n"));
-        // A person who has seen the welcome screen once and asked not to see it again.
-        UserSettings()->setValue(QStringLiteral("General/DontShowWelcomeScreen"), true);
-    }
-
-    // The end of what the program wrote on stderr, for a failed test's log.
-    std::string ProgramErrors() const { return ReadFile(Path("kelvra.err")).right(3000).toStdString(); }
-
-    QString Path(const QString& name) const { return m_folder.filePath(name); }
-
-    // The per-user settings the program reads, in the file it reads them from.
-    std::unique_ptr<QSettings> UserSettings() const
-    {
-        return std::make_unique<QSettings>(Path("config-home/Ostrel/Ostrel Kelvra.conf"), QSettings::IniFormat);
-    }
-
-    // A copy of the scanned bunny in the test's folder, so that the program may write next to it.
-    QString Bunny() const
-    {
-        const QString path = Path("models/bunny.ply");
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        if (!QFileInfo::exists(path))
-            QFile::copy(QStringLiteral(KVL_TEST_DATA_DIR "/meshes/bunny.ply"), path);
-        return path;
-    }
+    explicit ScreenSession(EDesktop desktop) : KelvraSession(desktop, {kScreenSize, QStringLiteral("kelvra_screen")}) {}
 
     // Starts the program and waits until its window shows and stops changing.
     bool Start(const QStringList& arguments, QString* why)
     {
-        m_program = std::make_unique<QProcess>();
-        QProcessEnvironment env = m_display.Environment();
-        env.insert(QStringLiteral("LD_LIBRARY_PATH"), QFileInfo(QStringLiteral(KELVRA_PROGRAM)).absolutePath());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), Path("config-home"));
-        env.insert(QStringLiteral("XDG_CONFIG_DIRS"), Path("config-dirs"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), Path("data-home"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), Path("runtime"));
-        // The file dialog starts in the user's folders: the test's own.
-        env.insert(QStringLiteral("HOME"), Path("home"));
-        QDir().mkpath(Path("home/Documents"));
-        QDir().mkpath(Path("runtime"));
-        QFile::setPermissions(Path("runtime"),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        m_program->setProcessEnvironment(env);
-        m_program->setWorkingDirectory(m_folder.path());
-        // To files: a program that fills a pipe nobody reads would stop.
-        m_program->setStandardOutputFile(Path("kelvra.out"));
-        m_program->setStandardErrorFile(Path("kelvra.err"));
-        m_program->start(Path("kelvra"), arguments);
-        if (!m_program->waitForStarted(kWindowLimitMs)) {
-            *why = QStringLiteral("kelvra did not start: ") + m_program->errorString();
-            return false;
-        }
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < kWindowLimitMs && m_program->state() == QProcess::Running) {
-            const QVector<XWindow> windows = m_display.WindowsOf(m_program->processId());
-            for (const XWindow& window : windows) {
-                if (window.geometry.width() >= 400 && window.geometry.height() >= 300
-                    && qint64(window.geometry.width()) * window.geometry.height()
-                           > qint64(m_window.width()) * m_window.height()) {
-                    m_window = window.geometry;
-                    m_windowId = window.id;
-                }
-            }
-            if (!m_window.isEmpty())
-                break;
-            QThread::msleep(200);
-        }
-        if (m_window.isEmpty()) {
-            *why = m_program->state() == QProcess::Running
-                       ? QStringLiteral("no window of kelvra came up on the screen in %1 s").arg(kWindowLimitMs / 1000)
-                       : QStringLiteral("kelvra ended before it showed a window (exit code %1)")
-                             .arg(m_program->exitCode());
+        if (!Launch(arguments, QSize(400, 300), why))
             return false;
-        }
         // The window may be placed again after it first shows (the program
         // restores its last geometry): it is taken where it stays.
         QRect placed;
@@ -213,68 +89,9 @@ public:
         return true;
     }
 
-    // The screen now; a null image when it cannot be read (m_grabProblem says why).
-    QImage Grab() { return m_display.Screen(QStringLiteral(KVL_SCREEN_GRAB), &m_grabProblem); }
-
-    // The screen once the area stopped changing, or as it is when the limit is reached.
-    QImage Settled(const QRect& area, int limitMs = kSettleLimitMs)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        QImage last = Grab();
-        while (!last.isNull() && timer.elapsed() < limitMs) {
-            QThread::msleep(300);
-            const QImage now = Grab();
-            if (now.isNull() || ShareChanged(last, now, area, 8) < 0.0005)
-                return now;
-            last = now;
-        }
-        return last;
-    }
-
-    // Grabs the screen until `shown` holds for it or the limit passes; the last picture either way.
-    bool WaitForScreen(const std::function<bool(const QImage&)>& shown, int limitMs, QImage* last)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        do {
-            *last = Grab();
-            if (!last->isNull() && shown(*last))
-                return true;
-            QThread::msleep(200);
-        } while (timer.elapsed() < limitMs);
-        return false;
-    }
-
-    // Keeps the picture under a name that says which desktop it is of; its path, for messages.
-    std::string Keep(const QImage& image, const QString& name)
-    {
-        const QString fileName = QStringLiteral("kelvra_screen_%1_%2").arg(DesktopName(m_desktop), name);
-        Kvl::TestSupport::Keep(image, fileName);
-        return ArtifactPath(fileName + QStringLiteral(".png")).toStdString();
-    }
-
-    // The window below its title bar.
-    QRect Page() const { return m_window.adjusted(0, kTitleBarHeight, 0, 0); }
-
-    // The mesh view without the title bar and the command bar along its bottom.
-    QRect View() const { return m_window.adjusted(8, kTitleBarHeight, -8, -kCommandBarHeight); }
-
-    QRect TitleBar() const { return QRect(m_window.left(), m_window.top(), m_window.width(), kTitleBarHeight - 4); }
-
     QRect CommandBar() const
     {
         return QRect(m_window.left(), m_window.bottom() - kCommandBarHeight + 1, m_window.width(), kCommandBarHeight);
-    }
-
-    // The view's background: the colour of its top-left corner.
-    QRgb ViewBackground(const QImage& image) const { return image.pixel(View().topLeft() + QPoint(4, 4)); }
-
-    // Pixels of the model: anything that is not the view's background.
-    std::function<bool(QRgb)> ModelPixels(const QImage& image) const
-    {
-        const QRgb background = ViewBackground(image);
-        return [background](QRgb pixel) { return ChannelDistance(pixel, background) > 30; };
     }
 
     // True once the mesh view shows: the dashboard has gone and a model
@@ -286,14 +103,6 @@ public:
                            QSize(view.width() / 2, view.height() / 2));
         return OpenButton(image).isNull() && !IsBlack(ViewBackground(image))
                && ShareMatching(image, middle, ModelPixels(image)) > 0.05;
-    }
-
-    // The dashboard's Open button: the largest area of the accent colour; null when there is none.
-    QRect OpenButton(const QImage& image) const
-    {
-        const QVector<Blob> blobs = FindBlobs(
-            image, Page(), [](QRgb pixel) { return IsNear(pixel, kAccent, 10); }, 2000);
-        return blobs.isEmpty() ? QRect() : blobs.front().box;
     }
 
     // Command buttons in the area, left to right and then top to bottom: squares of a button's face colour.
@@ -407,21 +216,6 @@ public:
         return shown;
     }
 
-    bool WaitUntilGone(const QString& id)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < kReactionLimitMs) {
-            bool gone = true;
-            for (const XWindow& window : m_display.WindowsOf(m_program->processId()))
-                gone = gone && window.id != id;
-            if (gone)
-                return true;
-            QThread::msleep(200);
-        }
-        return false;
-    }
-
     static QString Where(const QRect& box)
     {
         return QStringLiteral("at %1, %2").arg(box.center().x()).arg(box.center().y());
@@ -471,29 +265,11 @@ public:
         ASSERT_FALSE(shown->isNull()) << m_grabProblem.toStdString();
     }
 
-    EDesktop m_desktop;
-    QTemporaryDir m_folder;
-    XDisplay m_display;
-    std::unique_ptr<QProcess> m_program;
-    QRect m_window;
-    QString m_windowId;
     QImage m_screen; // as the window first settled
-    QString m_grabProblem;
 };
 
 // Each scenario once on a plain X server and once with a compositing manager.
-class KelvraScreenTest : public ::testing::TestWithParam<EDesktop>, protected KelvraSession {
-protected:
-    KelvraScreenTest() : KelvraSession(GetParam()) {}
-
-    void SetUp() override { Prepare(); }
-
-    void TearDown() override
-    {
-        if (HasFailure())
-            std::cerr << "What kelvra wrote on stderr (the end):\n" << ProgramErrors() << '\n';
-    }
-};
+class KelvraScreenTest : public KelvraSessionTest<ScreenSession> {};
 
 TEST_P(KelvraScreenTest, TheDashboardShowsAndThePageIsNotBlack)
 {
@@ -875,7 +651,7 @@ TEST_P(KelvraScreenIconTest, OnlyAPictureOfIconSizeCountsAsAnIcon)
         painter.translate(button.topLeft());
         GetParam().draw(painter);
     }
-    EXPECT_EQ(KelvraSession::ShowsAnIcon(image, button), GetParam().icon);
+    EXPECT_EQ(ScreenSession::ShowsAnIcon(image, button), GetParam().icon);
 }
 
 const ButtonFaceCase kButtonFaces[] = {
@@ -923,11 +699,11 @@ INSTANTIATE_TEST_SUITE_P(Faces, KelvraScreenIconTest, ::testing::ValuesIn(kButto
 // started alike on two displays side by side, its window compared pixel by pixel.
 void ExpectTheSameOnBothDesktops(bool onTheBunny, const QString& name)
 {
-    KelvraSession plain(EDesktop::ePlain);
-    KelvraSession composited(EDesktop::eComposited);
+    ScreenSession plain(EDesktop::ePlain);
+    ScreenSession composited(EDesktop::eComposited);
     ASSERT_NO_FATAL_FAILURE(plain.Prepare());
     ASSERT_NO_FATAL_FAILURE(composited.Prepare());
-    for (KelvraSession* session : {&plain, &composited}) {
+    for (ScreenSession* session : {&plain, &composited}) {
         QImage shown;
         if (onTheBunny) {
             ASSERT_NO_FATAL_FAILURE(session->StartOnTheBunny(&shown));
@@ -958,7 +734,7 @@ void ExpectTheSameOnBothDesktops(bool onTheBunny, const QString& name)
         areas << QStringLiteral("%1 x %2 %3")
                      .arg(blob.box.width())
                      .arg(blob.box.height())
-                     .arg(KelvraSession::Where(blob.box));
+                     .arg(ScreenSession::Where(blob.box));
     EXPECT_LT(ShareChanged(plainShot, compositedShot, window), 0.002)
         << "the window looks different without a compositor than with one, in these areas: "
         << areas.join(QStringLiteral(", ")).toStdString() << " (pictures: " << plainPicture << ", " << compositedPicture

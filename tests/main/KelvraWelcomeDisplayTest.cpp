@@ -2,41 +2,22 @@
 // screen, on an X display of the test's own: once on a plain X server and once
 // with a compositing manager, the screen read from the root window as a person
 // sees it, closed with the Escape key a person presses.
-#include "FileSupport.h"
-#include "PictureAnalysis.h"
-#include "ScreenshotSupport.h"
-#include "XDisplaySupport.h"
+#include "KelvraSession.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QImage>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <cstdlib>
 #include <functional>
-#include <iostream>
-#include <memory>
 
 namespace {
 
 using namespace Kvl::TestSupport;
 
-enum class EDesktop { ePlain, eComposited };
-
 const QSize kScreenSize(1800, 1000);
-constexpr int kWindowLimitMs = 60000;
-constexpr int kSettleLimitMs = 20000;
 constexpr int kModelLimitMs = 60000;
-constexpr int kReactionLimitMs = 10000;
-// The title bar the program draws itself, and the command bar along the bottom of the mesh view.
-constexpr int kTitleBarHeight = 34;
-constexpr int kCommandBarHeight = 90;
 // How the welcome screen's window is named, and a size it stays within.
 const QString kWelcomeTitle = QStringLiteral("Welcome");
 const QSize kWelcomeMaximum(800, 700);
@@ -45,13 +26,6 @@ const QSize kWelcomeMaximum(800, 700);
 // it, the welcome screen beside it.
 const QRect kEditorWindow(0, 0, 1000, 1000);
 const QPoint kWelcomeAside(1030, 170);
-
-const QColor kAccent(102, 174, 195); // the dashboard's large buttons
-
-bool IsBlack(QRgb pixel)
-{
-    return qRed(pixel) < 14 && qGreen(pixel) < 14 && qBlue(pixel) < 14;
-}
 
 // The welcome screen's grounds: its form, tab page, tabs and bottom strip are greys from 230 up.
 bool IsLight(QRgb pixel)
@@ -75,11 +49,6 @@ int CountMatching(const QImage& image, const QRect& area, const std::function<bo
     return count;
 }
 
-QString DesktopName(EDesktop desktop)
-{
-    return desktop == EDesktop::ePlain ? QStringLiteral("PlainX") : QStringLiteral("Composited");
-}
-
 QString Where(const QRect& box)
 {
     return QStringLiteral("%1 x %2 at %3, %4").arg(box.width()).arg(box.height()).arg(box.x()).arg(box.y());
@@ -87,99 +56,23 @@ QString Where(const QRect& box)
 
 // The program in a folder of its own with a test configuration and per-user
 // folders that have never seen it, on a display the test started.
-class FirstStart {
+class FirstStart : public KelvraSession {
 public:
-    explicit FirstStart(EDesktop desktop) : m_desktop(desktop) {}
-    FirstStart(const FirstStart&) = delete;
-    FirstStart& operator=(const FirstStart&) = delete;
+    explicit FirstStart(EDesktop desktop) : KelvraSession(desktop, Options()) {}
 
-    ~FirstStart()
+    static KelvraSessionOptions Options()
     {
-        if (m_program && m_program->state() != QProcess::NotRunning) {
-            m_program->kill();
-            m_program->waitForFinished(5000);
-        }
-        m_display.Stop();
-    }
-
-    void Prepare()
-    {
-        ASSERT_TRUE(m_folder.isValid());
-        QString why;
-        ASSERT_TRUE(m_display.Start(kScreenSize, &why)) << why.toStdString();
-        if (m_desktop == EDesktop::eComposited) {
-            ASSERT_TRUE(m_display.StartCompositor(&why)) << why.toStdString();
-        }
-        ASSERT_TRUE(QFile::copy(QStringLiteral(KELVRA_PROGRAM), Path("kelvra")));
-        QFile::setPermissions(Path("kelvra"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        ASSERT_TRUE(WriteFile(Path("kelvra.cfg"),
-                              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kelvra version=\"1\">\n  <apps></apps>\n"
-                              "  <log><folder>"
-                                  + Path("logs").toUtf8()
-                                  + "</folder><file>run.log</file><level>info</level></log>\n</kelvra>\n"));
-    }
-
-    std::string ProgramErrors() const { return ReadFile(Path("kelvra.err")).right(3000).toStdString(); }
-
-    QString Path(const QString& name) const { return m_folder.filePath(name); }
-
-    // A copy of the scanned bunny in the test's folder, so that the program may write next to it.
-    QString Bunny() const
-    {
-        const QString path = Path("models/bunny.ply");
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        if (!QFileInfo::exists(path))
-            QFile::copy(QStringLiteral(KVL_TEST_DATA_DIR "/meshes/bunny.ply"), path);
-        return path;
+        KelvraSessionOptions options{kScreenSize, QStringLiteral("kelvra_welcome")};
+        options.welcomeSeen = false;
+        options.ownHome = false;
+        return options;
     }
 
     // Starts the program and waits until its main window shows: the largest
     // of its windows (the welcome screen is smaller).
     bool Start(const QStringList& arguments, QString* why)
     {
-        m_program = std::make_unique<QProcess>();
-        QProcessEnvironment env = m_display.Environment();
-        env.insert(QStringLiteral("LD_LIBRARY_PATH"), QFileInfo(QStringLiteral(KELVRA_PROGRAM)).absolutePath());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), Path("config-home"));
-        env.insert(QStringLiteral("XDG_CONFIG_DIRS"), Path("config-dirs"));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), Path("data-home"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), Path("runtime"));
-        QDir().mkpath(Path("runtime"));
-        QFile::setPermissions(Path("runtime"),
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        m_program->setProcessEnvironment(env);
-        m_program->setWorkingDirectory(m_folder.path());
-        // To files: a program that fills a pipe nobody reads would stop.
-        m_program->setStandardOutputFile(Path("kelvra.out"));
-        m_program->setStandardErrorFile(Path("kelvra.err"));
-        m_program->start(Path("kelvra"), arguments);
-        if (!m_program->waitForStarted(kWindowLimitMs)) {
-            *why = QStringLiteral("kelvra did not start: ") + m_program->errorString();
-            return false;
-        }
-        QElapsedTimer timer;
-        timer.start();
-        while (m_window.isEmpty() && timer.elapsed() < kWindowLimitMs && m_program->state() == QProcess::Running) {
-            for (const XWindow& window : m_display.WindowsOf(m_program->processId())) {
-                if (window.geometry.width() > kWelcomeMaximum.width()
-                    && window.geometry.height() > kWelcomeMaximum.height()
-                    && qint64(window.geometry.width()) * window.geometry.height()
-                           > qint64(m_window.width()) * m_window.height()) {
-                    m_window = window.geometry;
-                    m_windowId = window.id;
-                }
-            }
-            if (m_window.isEmpty())
-                QThread::msleep(200);
-        }
-        if (m_window.isEmpty()) {
-            *why = m_program->state() == QProcess::Running
-                       ? QStringLiteral("no window of kelvra came up on the screen in %1 s").arg(kWindowLimitMs / 1000)
-                       : QStringLiteral("kelvra ended before it showed a window (exit code %1)")
-                             .arg(m_program->exitCode());
-            return false;
-        }
-        return true;
+        return Launch(arguments, kWelcomeMaximum + QSize(1, 1), why);
     }
 
     // The first window of the program whose title `wanted` accepts, as it
@@ -209,31 +102,15 @@ public:
         return welcome;
     }
 
-    // Whether the window is gone from the screen within the limit.
-    bool WaitUntilGone(const QString& id) const
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < kReactionLimitMs) {
-            bool shown = false;
-            for (const XWindow& window : m_display.WindowsOf(m_program->processId()))
-                shown = shown || window.id == id;
-            if (!shown)
-                return true;
-            QThread::msleep(200);
-        }
-        return false;
-    }
-
     // Places the window as a window manager would, and waits until it stands there.
     bool Place(const QString& id, const QRect& where) const
     {
-        if (!m_display.XDoTool({QStringLiteral("windowmove"), id, QString::number(where.x()),
-                                QString::number(where.y())}))
+        if (!m_display.XDoTool(
+                {QStringLiteral("windowmove"), id, QString::number(where.x()), QString::number(where.y())}))
             return false;
         if (!where.size().isEmpty()
-            && !m_display.XDoTool({QStringLiteral("windowsize"), id, QString::number(where.width()),
-                                   QString::number(where.height())}))
+            && !m_display.XDoTool(
+                {QStringLiteral("windowsize"), id, QString::number(where.width()), QString::number(where.height())}))
             return false;
         QElapsedTimer timer;
         timer.start();
@@ -246,49 +123,6 @@ public:
         }
         return false;
     }
-
-    QImage Grab() { return m_display.Screen(QStringLiteral(KVL_SCREEN_GRAB), &m_grabProblem); }
-
-    // The screen once the area stopped changing, or as it is when the limit is reached.
-    QImage Settled(const QRect& area)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        QImage last = Grab();
-        while (!last.isNull() && timer.elapsed() < kSettleLimitMs) {
-            QThread::msleep(300);
-            const QImage now = Grab();
-            if (now.isNull() || ShareChanged(last, now, area, 8) < 0.0005)
-                return now;
-            last = now;
-        }
-        return last;
-    }
-
-    // Grabs the screen until `shown` holds for it or the limit passes; the last picture either way.
-    bool WaitForScreen(const std::function<bool(const QImage&)>& shown, int limitMs, QImage* last)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        do {
-            *last = Grab();
-            if (!last->isNull() && shown(*last))
-                return true;
-            QThread::msleep(200);
-        } while (timer.elapsed() < limitMs);
-        return false;
-    }
-
-    std::string Keep(const QImage& image, const QString& name)
-    {
-        const QString fileName = QStringLiteral("kelvra_welcome_%1_%2").arg(DesktopName(m_desktop), name);
-        Kvl::TestSupport::Keep(image, fileName);
-        return ArtifactPath(fileName + QStringLiteral(".png")).toStdString();
-    }
-
-    // The window below its title bar, and the title bar.
-    QRect Page() const { return m_window.adjusted(0, kTitleBarHeight, 0, 0); }
-    QRect TitleBar() const { return QRect(m_window.left(), m_window.top(), m_window.width(), kTitleBarHeight - 4); }
 
     // What a person reads off the title bar: no black, the title in its
     // middle and the window's buttons at its right end, light on dark.
@@ -311,14 +145,6 @@ public:
         for (const Blob& blob : FindBlobs(image, Page(), IsBlack, 400))
             black << Where(blob.box);
         return black;
-    }
-
-    // The dashboard's Open button: the largest area of the accent colour; null when there is none.
-    QRect OpenButton(const QImage& image) const
-    {
-        const QVector<Blob> blobs = FindBlobs(
-            image, Page(), [](QRgb pixel) { return ChannelDistance(pixel, kAccent.rgb()) <= 10; }, 2000);
-        return blobs.isEmpty() ? QRect() : blobs.front().box;
     }
 
     // The Open button drawn in its flat colour, not in a pattern of dots or
@@ -351,19 +177,6 @@ public:
         const QRect bottom(dialog.left(), dialog.bottom() - 49, dialog.width(), 50);
         EXPECT_GT(CountMatching(image, bottom, IsText), 50)
             << "the welcome screen shows no \"Don't show again\" (picture: " << picture << ")";
-    }
-
-    // The view above its command bar.
-    QRect View() const { return Page().adjusted(8, 0, -8, -kCommandBarHeight); }
-
-    // The view's background: the colour of its top-left corner.
-    QRgb ViewBackground(const QImage& image) const { return image.pixel(View().topLeft() + QPoint(4, 4)); }
-
-    // Pixels of the model: anything far from the view's background.
-    std::function<bool(QRgb)> ModelPixels(const QImage& image) const
-    {
-        const QRgb background = ViewBackground(image);
-        return [background](QRgb pixel) { return ChannelDistance(pixel, background) > 30; };
     }
 
     // Where the model is drawn in the view; null when nowhere.
@@ -415,29 +228,10 @@ public:
             problem += QStringLiteral(", and the view's %1 edge is not its background").arg(edge);
         return (problem + QStringLiteral(", in the view ") + Where(View())).toStdString();
     }
-
-    EDesktop m_desktop;
-    QTemporaryDir m_folder;
-    XDisplay m_display;
-    std::unique_ptr<QProcess> m_program;
-    QRect m_window;
-    QString m_windowId;
-    QString m_grabProblem;
 };
 
 // Each scenario once on a plain X server and once with a compositing manager.
-class KelvraWelcomeDisplayTest : public ::testing::TestWithParam<EDesktop>, protected FirstStart {
-protected:
-    KelvraWelcomeDisplayTest() : FirstStart(GetParam()) {}
-
-    void SetUp() override { Prepare(); }
-
-    void TearDown() override
-    {
-        if (HasFailure())
-            std::cerr << "What kelvra wrote on stderr (the end):\n" << ProgramErrors() << '\n';
-    }
-};
+class KelvraWelcomeDisplayTest : public KelvraSessionTest<FirstStart> {};
 
 TEST_P(KelvraWelcomeDisplayTest, TheWelcomeScreenShowsOverTheDashboardAndEscapeGivesThePageBack)
 {
@@ -446,9 +240,9 @@ TEST_P(KelvraWelcomeDisplayTest, TheWelcomeScreenShowsOverTheDashboardAndEscapeG
     const XWindow welcome = WaitForWelcomeScreen();
     ASSERT_FALSE(welcome.id.isEmpty()) << "a first start shows no welcome screen in " << kWindowLimitMs / 1000
                                        << " s (picture: " << Keep(Grab(), QStringLiteral("no_welcome")) << ")";
-    EXPECT_TRUE(m_window.contains(welcome.geometry)) << "the welcome screen (" << Where(welcome.geometry).toStdString()
-                                                     << ") does not stand over the window ("
-                                                     << Where(m_window).toStdString() << ")";
+    EXPECT_TRUE(m_window.contains(welcome.geometry))
+        << "the welcome screen (" << Where(welcome.geometry).toStdString() << ") does not stand over the window ("
+        << Where(m_window).toStdString() << ")";
 
     const QImage shown = Settled(m_window);
     ASSERT_FALSE(shown.isNull()) << m_grabProblem.toStdString();
@@ -462,8 +256,9 @@ TEST_P(KelvraWelcomeDisplayTest, TheWelcomeScreenShowsOverTheDashboardAndEscapeG
     ExpectAPlainOpenButton(shown, picture);
 
     ASSERT_TRUE(m_display.Key(QStringLiteral("Escape")));
-    ASSERT_TRUE(WaitUntilGone(welcome.id)) << "Escape did not close the welcome screen (picture: "
-                                           << Keep(Grab(), QStringLiteral("dashboard_escape_kept")) << ")";
+    ASSERT_TRUE(WaitUntilGone(welcome.id))
+        << "Escape did not close the welcome screen (picture: " << Keep(Grab(), QStringLiteral("dashboard_escape_kept"))
+        << ")";
     const QImage after = Settled(m_window);
     ASSERT_FALSE(after.isNull()) << m_grabProblem.toStdString();
     const std::string afterPicture = Keep(after, QStringLiteral("dashboard_after"));
@@ -501,8 +296,8 @@ TEST_P(KelvraWelcomeDisplayTest, TheMeshViewDrawsWhileTheWelcomeScreenShowsAndAf
     QThread::msleep(500);
     ASSERT_TRUE(Place(welcome.id, QRect(kWelcomeAside, QSize()))) << "the welcome screen could not be moved";
     QImage shown;
-    const bool drawn = WaitForScreen(
-        [this](const QImage& image) { return ShowsTheModelInTheMiddle(image); }, kModelLimitMs, &shown);
+    const bool drawn =
+        WaitForScreen([this](const QImage& image) { return ShowsTheModelInTheMiddle(image); }, kModelLimitMs, &shown);
     shown = Settled(m_window);
     const std::string picture = Keep(shown, QStringLiteral("editor_welcome"));
     EXPECT_TRUE(drawn) << "while the welcome screen shows, the view does not show the model in its middle: "
@@ -515,15 +310,15 @@ TEST_P(KelvraWelcomeDisplayTest, TheMeshViewDrawsWhileTheWelcomeScreenShowsAndAf
 
     // Back over the model, where the program placed it, and closed there:
     // the view draws where it stood.
-    const QRect over(m_window.center() - QPoint(welcome.geometry.width() / 2, welcome.geometry.height() / 2),
-                     QSize());
+    const QRect over(m_window.center() - QPoint(welcome.geometry.width() / 2, welcome.geometry.height() / 2), QSize());
     ASSERT_TRUE(Place(welcome.id, over)) << "the welcome screen could not be moved back";
     ASSERT_TRUE(m_display.Key(QStringLiteral("Escape")));
-    ASSERT_TRUE(WaitUntilGone(welcome.id)) << "Escape did not close the welcome screen (picture: "
-                                           << Keep(Grab(), QStringLiteral("editor_escape_kept")) << ")";
+    ASSERT_TRUE(WaitUntilGone(welcome.id))
+        << "Escape did not close the welcome screen (picture: " << Keep(Grab(), QStringLiteral("editor_escape_kept"))
+        << ")";
     QImage after;
-    const bool redrawn = WaitForScreen(
-        [this](const QImage& image) { return ShowsTheModelInTheMiddle(image); }, kReactionLimitMs, &after);
+    const bool redrawn = WaitForScreen([this](const QImage& image) { return ShowsTheModelInTheMiddle(image); },
+                                       kReactionLimitMs, &after);
     after = Settled(m_window);
     const std::string afterPicture = Keep(after, QStringLiteral("editor_after"));
     EXPECT_TRUE(redrawn) << "once the welcome screen closed, the view does not show the model in its middle: "
@@ -535,8 +330,7 @@ TEST_P(KelvraWelcomeDisplayTest, TheMeshViewDrawsWhileTheWelcomeScreenShowsAndAf
         << " (picture: " << afterPicture << ")";
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops, KelvraWelcomeDisplayTest,
-                         ::testing::Values(EDesktop::ePlain, EDesktop::eComposited),
+INSTANTIATE_TEST_SUITE_P(Desktops, KelvraWelcomeDisplayTest, ::testing::Values(EDesktop::ePlain, EDesktop::eComposited),
                          [](const ::testing::TestParamInfo<EDesktop>& info) {
                              return DesktopName(info.param).toStdString();
                          });

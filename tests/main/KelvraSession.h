@@ -1,0 +1,290 @@
+#pragma once
+
+// What the tests of the real program on a screen share: the program started
+// from a folder of its own, with a test configuration and per-user folders of
+// its own, on an X display the test started (plain or with a compositing
+// manager), and what a person sees of it there. A test using it defines
+// KELVRA_PROGRAM, KVL_SCREEN_GRAB and KVL_ARTIFACT_DIR.
+#include "FileSupport.h"
+#include "PictureAnalysis.h"
+#include "ScreenshotSupport.h"
+#include "XDisplaySupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QSettings>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace Kvl::TestSupport {
+
+enum class EDesktop { ePlain, eComposited };
+
+constexpr int kWindowLimitMs = 60000;
+constexpr int kSettleLimitMs = 20000;
+constexpr int kReactionLimitMs = 10000;
+// The title bar the program draws itself, and the command bar along the bottom of the mesh view.
+constexpr int kTitleBarHeight = 34;
+constexpr int kCommandBarHeight = 90;
+
+const QColor kAccent(102, 174, 195); // the dashboard's large buttons
+
+inline bool IsBlack(QRgb pixel)
+{
+    return qRed(pixel) < 14 && qGreen(pixel) < 14 && qBlue(pixel) < 14;
+}
+
+inline QString DesktopName(EDesktop desktop)
+{
+    return desktop == EDesktop::ePlain ? QStringLiteral("PlainX") : QStringLiteral("Composited");
+}
+
+// How a test wants its program session.
+struct KelvraSessionOptions {
+    QSize screen;
+    // Pictures are kept as <pictures>_<desktop>_<name>.png.
+    QString pictures;
+    // A person who has seen the welcome screen once and asked not to see it
+    // again; otherwise the per-user folders have never seen the program.
+    bool welcomeSeen = true;
+    // The user's folders, where the file dialog starts, are the test's own.
+    bool ownHome = true;
+};
+
+class KelvraSession {
+public:
+    KelvraSession(EDesktop desktop, KelvraSessionOptions options)
+        : m_desktop(desktop), m_options(std::move(options))
+    {
+    }
+    KelvraSession(const KelvraSession&) = delete;
+    KelvraSession& operator=(const KelvraSession&) = delete;
+
+    ~KelvraSession()
+    {
+        if (m_program && m_program->state() != QProcess::NotRunning) {
+            m_program->kill();
+            m_program->waitForFinished(5000);
+        }
+        m_display.Stop();
+    }
+
+    // The display and the program's folder; fatal failures when either cannot be had.
+    void Prepare()
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        QString why;
+        ASSERT_TRUE(m_display.Start(m_options.screen, &why)) << why.toStdString();
+        if (m_desktop == EDesktop::eComposited) {
+            ASSERT_TRUE(m_display.StartCompositor(&why)) << why.toStdString();
+        }
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KELVRA_PROGRAM), Path("kelvra")));
+        QFile::setPermissions(Path("kelvra"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        ASSERT_TRUE(WriteFile(Path("kelvra.cfg"),
+                              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kelvra version=\"1\">\n  <apps></apps>\n"
+                              "  <log><folder>"
+                                  + Path("logs").toUtf8()
+                                  + "</folder><file>run.log</file><level>info</level></log>\n</kelvra>\n"));
+        if (m_options.welcomeSeen)
+            UserSettings()->setValue(QStringLiteral("General/DontShowWelcomeScreen"), true);
+    }
+
+    // The end of what the program wrote on stderr, for a failed test's log.
+    std::string ProgramErrors() const { return ReadFile(Path("kelvra.err")).right(3000).toStdString(); }
+
+    QString Path(const QString& name) const { return m_folder.filePath(name); }
+
+    // The per-user settings the program reads, in the file it reads them from.
+    std::unique_ptr<QSettings> UserSettings() const
+    {
+        return std::make_unique<QSettings>(Path("config-home/Ostrel/Ostrel Kelvra.conf"), QSettings::IniFormat);
+    }
+
+    // A copy of the scanned bunny in the test's folder, so that the program may write next to it.
+    QString Bunny() const
+    {
+        const QString path = Path("models/bunny.ply");
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        if (!QFileInfo::exists(path))
+            QFile::copy(QStringLiteral(KVL_TEST_DATA_DIR "/meshes/bunny.ply"), path);
+        return path;
+    }
+
+    // Starts the program and waits until its main window shows: the largest
+    // of its windows of at least `smallest` (smaller ones are its dialogs).
+    bool Launch(const QStringList& arguments, const QSize& smallest, QString* why)
+    {
+        m_program = std::make_unique<QProcess>();
+        QProcessEnvironment env = m_display.Environment();
+        env.insert(QStringLiteral("LD_LIBRARY_PATH"), QFileInfo(QStringLiteral(KELVRA_PROGRAM)).absolutePath());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), Path("config-home"));
+        env.insert(QStringLiteral("XDG_CONFIG_DIRS"), Path("config-dirs"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), Path("data-home"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), Path("runtime"));
+        if (m_options.ownHome) {
+            env.insert(QStringLiteral("HOME"), Path("home"));
+            QDir().mkpath(Path("home/Documents"));
+        }
+        QDir().mkpath(Path("runtime"));
+        QFile::setPermissions(Path("runtime"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        m_program->setProcessEnvironment(env);
+        m_program->setWorkingDirectory(m_folder.path());
+        // To files: a program that fills a pipe nobody reads would stop.
+        m_program->setStandardOutputFile(Path("kelvra.out"));
+        m_program->setStandardErrorFile(Path("kelvra.err"));
+        m_program->start(Path("kelvra"), arguments);
+        if (!m_program->waitForStarted(kWindowLimitMs)) {
+            *why = QStringLiteral("kelvra did not start: ") + m_program->errorString();
+            return false;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        while (m_window.isEmpty() && timer.elapsed() < kWindowLimitMs && m_program->state() == QProcess::Running) {
+            for (const XWindow& window : m_display.WindowsOf(m_program->processId())) {
+                if (window.geometry.width() >= smallest.width() && window.geometry.height() >= smallest.height()
+                    && qint64(window.geometry.width()) * window.geometry.height()
+                           > qint64(m_window.width()) * m_window.height()) {
+                    m_window = window.geometry;
+                    m_windowId = window.id;
+                }
+            }
+            if (m_window.isEmpty())
+                QThread::msleep(200);
+        }
+        if (m_window.isEmpty()) {
+            *why = m_program->state() == QProcess::Running
+                       ? QStringLiteral("no window of kelvra came up on the screen in %1 s").arg(kWindowLimitMs / 1000)
+                       : QStringLiteral("kelvra ended before it showed a window (exit code %1)")
+                             .arg(m_program->exitCode());
+            return false;
+        }
+        return true;
+    }
+
+    // The screen now; a null image when it cannot be read (m_grabProblem says why).
+    QImage Grab() { return m_display.Screen(QStringLiteral(KVL_SCREEN_GRAB), &m_grabProblem); }
+
+    // The screen once the area stopped changing, or as it is when the limit is reached.
+    QImage Settled(const QRect& area, int limitMs = kSettleLimitMs)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        QImage last = Grab();
+        while (!last.isNull() && timer.elapsed() < limitMs) {
+            QThread::msleep(300);
+            const QImage now = Grab();
+            if (now.isNull() || ShareChanged(last, now, area, 8) < 0.0005)
+                return now;
+            last = now;
+        }
+        return last;
+    }
+
+    // Grabs the screen until `shown` holds for it or the limit passes; the last picture either way.
+    bool WaitForScreen(const std::function<bool(const QImage&)>& shown, int limitMs, QImage* last)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        do {
+            *last = Grab();
+            if (!last->isNull() && shown(*last))
+                return true;
+            QThread::msleep(200);
+        } while (timer.elapsed() < limitMs);
+        return false;
+    }
+
+    // Whether the window is gone from the screen within the limit.
+    bool WaitUntilGone(const QString& id) const
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < kReactionLimitMs) {
+            bool gone = true;
+            for (const XWindow& window : m_display.WindowsOf(m_program->processId()))
+                gone = gone && window.id != id;
+            if (gone)
+                return true;
+            QThread::msleep(200);
+        }
+        return false;
+    }
+
+    // Keeps the picture under a name that says which desktop it is of; its path, for messages.
+    std::string Keep(const QImage& image, const QString& name)
+    {
+        const QString fileName = QStringLiteral("%1_%2_%3").arg(m_options.pictures, DesktopName(m_desktop), name);
+        Kvl::TestSupport::Keep(image, fileName);
+        return ArtifactPath(fileName + QStringLiteral(".png")).toStdString();
+    }
+
+    // The window below its title bar.
+    QRect Page() const { return m_window.adjusted(0, kTitleBarHeight, 0, 0); }
+
+    QRect TitleBar() const { return QRect(m_window.left(), m_window.top(), m_window.width(), kTitleBarHeight - 4); }
+
+    // The mesh view without the title bar and the command bar along its bottom.
+    QRect View() const { return m_window.adjusted(8, kTitleBarHeight, -8, -kCommandBarHeight); }
+
+    // The view's background: the colour of its top-left corner.
+    QRgb ViewBackground(const QImage& image) const { return image.pixel(View().topLeft() + QPoint(4, 4)); }
+
+    // Pixels of the model: anything far from the view's background.
+    std::function<bool(QRgb)> ModelPixels(const QImage& image) const
+    {
+        const QRgb background = ViewBackground(image);
+        return [background](QRgb pixel) { return ChannelDistance(pixel, background) > 30; };
+    }
+
+    // The dashboard's Open button: the largest area of the accent colour; null when there is none.
+    QRect OpenButton(const QImage& image) const
+    {
+        const QVector<Blob> blobs = FindBlobs(
+            image, Page(), [](QRgb pixel) { return ChannelDistance(pixel, kAccent.rgb()) <= 10; }, 2000);
+        return blobs.isEmpty() ? QRect() : blobs.front().box;
+    }
+
+    EDesktop m_desktop;
+    KelvraSessionOptions m_options;
+    QTemporaryDir m_folder;
+    XDisplay m_display;
+    std::unique_ptr<QProcess> m_program;
+    QRect m_window;
+    QString m_windowId;
+    QString m_grabProblem;
+};
+
+// A fixture running each scenario once on a plain X server and once with a
+// compositing manager; a failed test's log ends with what the program wrote on stderr.
+template <class Session>
+class KelvraSessionTest : public ::testing::TestWithParam<EDesktop>, protected Session {
+protected:
+    KelvraSessionTest() : Session(this->GetParam()) {}
+
+    void SetUp() override { this->Prepare(); }
+
+    void TearDown() override
+    {
+        if (this->HasFailure())
+            std::cerr << "What kelvra wrote on stderr (the end):\n" << this->ProgramErrors() << '\n';
+    }
+};
+
+} // namespace Kvl::TestSupport
