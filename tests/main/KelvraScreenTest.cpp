@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPolygon>
@@ -199,11 +201,18 @@ public:
     // before; an empty id when none came up.
     XWindow ClickForNewWindow(const QPoint& point)
     {
+        return NewWindowAfter([&] { return m_display.Click(point); });
+    }
+
+    // Does what `act` does (a click, a key) and waits for a window of the
+    // program that was not there before; an empty id when none came up.
+    XWindow NewWindowAfter(const std::function<bool()>& act)
+    {
         QStringList before;
         for (const XWindow& window : m_display.WindowsOf(m_program->processId()))
             before << window.id;
         XWindow shown;
-        if (!m_display.Click(point))
+        if (!act())
             return shown;
         QElapsedTimer timer;
         timer.start();
@@ -224,7 +233,7 @@ public:
     // The window's own close button: the rightmost mark in the title bar; null when there is none.
     QRect CloseButton(const QImage& image) const
     {
-        // The cross is drawn dim: 96 grey on the dark theme's 58.
+        // Any mark that stands apart from the buttons' ground.
         constexpr int kMarkContrast = 24;
         const QRect bar = TitleBar();
         const QRgb background = image.pixel(bar.right() - 2, bar.bottom() - 2);
@@ -608,6 +617,41 @@ TEST_P(KelvraScreenTest, EveryCommandButtonShowsAnIcon)
     EXPECT_TRUE(blank.isEmpty()) << "these command buttons show no icon, only a blank square or a line of text: "
                                  << blank.join(QStringLiteral(", ")).toStdString() << " (pictures: " << picture
                                  << " and the flyout_N pictures beside it)";
+}
+
+// Ctrl+Shift+S asks where the model goes as a new package, and writes it
+// there: a package is a zip archive.
+TEST_P(KelvraScreenTest, SaveAsWritesTheModelWhereTheDialogSays)
+{
+    QImage framed;
+    ASSERT_NO_FATAL_FAILURE(StartOnTheBunny(&framed));
+    ASSERT_TRUE(m_display.MoveTo(View().center()));
+    const XWindow dialog = NewWindowAfter([this] { return m_display.Key(QStringLiteral("ctrl+shift+s")); });
+    ASSERT_FALSE(dialog.id.isEmpty()) << "Ctrl+Shift+S in the mesh view brought up no dialog to save into (picture: "
+                                      << Keep(Grab(), QStringLiteral("save_as_missing")) << ")";
+    const std::string picture = Keep(Settled(dialog.geometry), QStringLiteral("save_as_dialog"));
+    const QString target = Path(QStringLiteral("models/saved bunny.qvm"));
+    ASSERT_TRUE(m_display.MoveTo(dialog.geometry.center()));
+    ASSERT_TRUE(m_display.Key(QStringLiteral("ctrl+a")));
+    ASSERT_TRUE(m_display.Type(target));
+    ASSERT_TRUE(m_display.Key(QStringLiteral("Return")));
+    QElapsedTimer timer;
+    timer.start();
+    const auto written = [&target] {
+        QFile file(target);
+        return file.open(QIODevice::ReadOnly) && file.size() > 1024 && file.read(2) == "PK";
+    };
+    while (!written() && timer.elapsed() < kModelLimitMs)
+        QThread::msleep(200);
+    EXPECT_TRUE(written()) << "the path typed into the save dialog (picture: " << picture << ") and Enter left no "
+                           << "package there after " << kModelLimitMs / 1000
+                           << " s (picture: " << Keep(Grab(), QStringLiteral("save_as_done")) << ")";
+    EXPECT_TRUE(WaitUntilGone(dialog.id)) << "the save dialog stayed up";
+    QStringList titles;
+    for (const XWindow& window : m_display.WindowsOf(m_program->processId()))
+        titles << m_display.Title(window.id);
+    EXPECT_FALSE(titles.filter(QStringLiteral("saved bunny")).isEmpty())
+        << "no window title names the saved package: " << titles.join(QStringLiteral(" | ")).toStdString();
 }
 
 TEST_P(KelvraScreenTest, TheWindowsCloseButtonEndsTheProgram)

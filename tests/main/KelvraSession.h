@@ -69,10 +69,7 @@ struct KelvraSessionOptions {
 
 class KelvraSession {
 public:
-    KelvraSession(EDesktop desktop, KelvraSessionOptions options)
-        : m_desktop(desktop), m_options(std::move(options))
-    {
-    }
+    KelvraSession(EDesktop desktop, KelvraSessionOptions options) : m_desktop(desktop), m_options(std::move(options)) {}
     KelvraSession(const KelvraSession&) = delete;
     KelvraSession& operator=(const KelvraSession&) = delete;
 
@@ -273,7 +270,7 @@ public:
 
 // A fixture running each scenario once on a plain X server and once with a
 // compositing manager; a failed test's log ends with what the program wrote on stderr.
-template <class Session>
+template<class Session>
 class KelvraSessionTest : public ::testing::TestWithParam<EDesktop>, protected Session {
 protected:
     KelvraSessionTest() : Session(this->GetParam()) {}

@@ -32,7 +32,12 @@ SaveAsMeshCommand::FileChooser& Chooser()
 SaveAsMeshCommand::SaveAsMeshCommand(MeshViewController* controller) : DocumentCommand(controller)
 {
     setObjectName(className());
-    setShortcuts(QKeySequence::SaveAs);
+    // The platform's key for "save as" where it has one; a desktop without
+    // one (a bare X server, many remote sessions) gets the usual Ctrl+Shift+S.
+    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::SaveAs);
+    if (keys.isEmpty())
+        keys.append(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    setShortcuts(keys);
     setIcon(Kvl::UiBase::QtUiToolkit::Instance().CreateIcon(QStringLiteral("ap_saveas")));
     setText(Kvl::Resource::String::FILE_MENU_ITEM_SAVEAS_TEXT);
     setToolTip(Kvl::Resource::String::FILE_MENU_ITEM_SAVEAS_TOOLTIP);

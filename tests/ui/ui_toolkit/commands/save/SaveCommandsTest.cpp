@@ -178,19 +178,24 @@ TEST_F(SaveCommandsTest, IdsTextsAndStandardKeys)
         QString text;
         QString tooltip;
         QKeySequence::StandardKey key;
+        QKeySequence fallback;
     };
     const Case cases[] = {
         {save.get(), "Kvl::UiToolkit::SaveMeshCommand", Kvl::Resource::String::FILE_MENU_ITEM_SAVE_TEXT,
-         Kvl::Resource::String::FILE_MENU_ITEM_SAVE_TOOLTIP, QKeySequence::Save},
+         Kvl::Resource::String::FILE_MENU_ITEM_SAVE_TOOLTIP, QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S)},
         {saveAs.get(), "Kvl::UiToolkit::SaveAsMeshCommand", Kvl::Resource::String::FILE_MENU_ITEM_SAVEAS_TEXT,
-         Kvl::Resource::String::FILE_MENU_ITEM_SAVEAS_TOOLTIP, QKeySequence::SaveAs},
+         Kvl::Resource::String::FILE_MENU_ITEM_SAVEAS_TOOLTIP, QKeySequence::SaveAs,
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
         EXPECT_EQ(c.command->commandId(), QString::fromLatin1(c.id));
         EXPECT_EQ(c.command->text(), c.text);
         EXPECT_EQ(c.command->toolTip(), c.tooltip);
-        EXPECT_EQ(c.command->shortcuts(), QKeySequence::keyBindings(c.key));
+        // The platform's keys; where it binds none (the bare X server's and
+        // offscreen platforms bind no "save as"), the usual one.
+        const QList<QKeySequence> platformKeys = QKeySequence::keyBindings(c.key);
+        EXPECT_EQ(c.command->shortcuts(), platformKeys.isEmpty() ? QList<QKeySequence>{c.fallback} : platformKeys);
         EXPECT_TRUE(c.command->commandTags().contains(Kvl::Resource::String::TAG_DOCUMENT));
         EXPECT_TRUE(c.command->commandTags().contains(Kvl::Resource::String::TAG_MESH));
         EXPECT_FALSE(c.command->isCheckable());
