@@ -63,7 +63,10 @@ TEST(SystemButtonsTest, FourFixedButtonsInOrderWithTheirImages)
     }
     EXPECT_TRUE(f.buttons->MaximizeButton()->styleSheet().contains("sys_maximize_18.png"));
     EXPECT_TRUE(f.buttons->MaximizeButton()->styleSheet().contains("sys_maximize_hover_18.png"));
-    EXPECT_TRUE(f.buttons->CloseButton()->styleSheet().contains("sys_close_hover_18.png"));
+    // The window's close cross is drawn light for the title's ground; the
+    // dialogs' close images are dark, for their light grounds.
+    EXPECT_TRUE(f.buttons->CloseButton()->styleSheet().contains("sys_window_close_18.png"));
+    EXPECT_TRUE(f.buttons->CloseButton()->styleSheet().contains("sys_window_close_hover_18.png"));
     EXPECT_FALSE(f.buttons->EscapeShortcut()->isEnabled());
 }
 
