@@ -14,8 +14,8 @@ struct ConnectionCloser {
     void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
 };
 
-// The owner of the selection a compositing manager takes on the screen
-// (the window-manager specification's rule), or 0 when nobody holds it.
+// The owner of the selection "_NET_WM_CM_S<screen>", which a compositing
+// manager holds for as long as it runs on that screen; 0 when nobody holds it.
 xcb_window_t CompositingSelectionOwner(xcb_connection_t* connection, int screen)
 {
     const std::string name = "_NET_WM_CM_S" + std::to_string(screen);
