@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace Kvl::Platform {
@@ -14,20 +15,39 @@ struct ConnectionCloser {
     void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
 };
 
-// The owner of the selection "_NET_WM_CM_S<screen>", which a compositing
-// manager holds for as long as it runs on that screen; 0 when nobody holds it.
-xcb_window_t CompositingSelectionOwner(xcb_connection_t* connection, int screen)
+// One connection of this layer's own, so that it needs nothing of the
+// toolkit's, opened at the first question and kept with the selection's atom:
+// every panel asks when it is built, and each question is then one round trip.
+struct CompositingProbe {
+    std::unique_ptr<xcb_connection_t, ConnectionCloser> connection;
+    xcb_atom_t selection = XCB_ATOM_NONE;
+};
+
+bool OpenProbe(const char* display, CompositingProbe& probe)
 {
+    int screen = 0;
+    probe.connection.reset(xcb_connect(display, &screen));
+    if (!probe.connection || xcb_connection_has_error(probe.connection.get()))
+        return false;
+    // The selection "_NET_WM_CM_S<screen>" is held by a compositing manager
+    // for as long as it runs on that screen.
     const std::string name = "_NET_WM_CM_S" + std::to_string(screen);
-    const xcb_intern_atom_cookie_t atomCookie =
-        xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.c_str());
+    const xcb_intern_atom_cookie_t cookie =
+        xcb_intern_atom(probe.connection.get(), 0, static_cast<uint16_t>(name.size()), name.c_str());
     std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
-        xcb_intern_atom_reply(connection, atomCookie, nullptr), &std::free);
+        xcb_intern_atom_reply(probe.connection.get(), cookie, nullptr), &std::free);
     if (!atom)
-        return XCB_WINDOW_NONE;
-    const xcb_get_selection_owner_cookie_t ownerCookie = xcb_get_selection_owner(connection, atom->atom);
+        return false;
+    probe.selection = atom->atom;
+    return true;
+}
+
+// The selection's owner, or 0 when nobody holds it.
+xcb_window_t CompositingSelectionOwner(const CompositingProbe& probe)
+{
+    const xcb_get_selection_owner_cookie_t cookie = xcb_get_selection_owner(probe.connection.get(), probe.selection);
     std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
-        xcb_get_selection_owner_reply(connection, ownerCookie, nullptr), &std::free);
+        xcb_get_selection_owner_reply(probe.connection.get(), cookie, nullptr), &std::free);
     return owner ? owner->owner : xcb_window_t{XCB_WINDOW_NONE};
 }
 
@@ -39,18 +59,22 @@ bool RemoveClassDropShadow(std::uintptr_t)
     return false;
 }
 
-// A connection of its own, so that this layer needs nothing of the toolkit's;
-// asked once per window that cares, which costs one round trip.
 bool IsCompositingManagerRunning()
 {
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || *display == '\0')
         return true;
-    int screen = 0;
-    std::unique_ptr<xcb_connection_t, ConnectionCloser> connection(xcb_connect(display, &screen));
-    if (!connection || xcb_connection_has_error(connection.get()))
+    static std::mutex guard;
+    static CompositingProbe probe;
+    const std::lock_guard<std::mutex> lock(guard);
+    if (probe.selection == XCB_ATOM_NONE && !OpenProbe(display, probe))
         return true;
-    return CompositingSelectionOwner(connection.get(), screen) != XCB_WINDOW_NONE;
+    if (xcb_connection_has_error(probe.connection.get())) {
+        // The server went away (or restarted): ask a new connection next time.
+        probe = CompositingProbe();
+        return true;
+    }
+    return CompositingSelectionOwner(probe) != XCB_WINDOW_NONE;
 }
 
 } // namespace Kvl::Platform
