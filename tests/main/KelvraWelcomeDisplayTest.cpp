@@ -18,8 +18,9 @@ using namespace Kvl::TestSupport;
 
 const QSize kScreenSize(1800, 1000);
 constexpr int kModelLimitMs = 60000;
-// How the welcome screen's window is named, and a size it stays within.
-const QString kWelcomeTitle = QStringLiteral("Welcome");
+// How the welcome screen's window is named (its form's title, never shown:
+// the dialog has no frame), and a size it stays within.
+const QString kWelcomeTitle = QStringLiteral("Check for Updates");
 const QSize kWelcomeMaximum(800, 700);
 // Where the test puts the window and the welcome screen when it looks at the
 // mesh view beneath: the window narrower and taller than the program placed
