@@ -52,11 +52,18 @@ struct ViewerChannel {
     ImageViewer* viewer = nullptr;
 };
 
+// Scales are absolute (1.0 shows the photo's own pixels): a command names the
+// scale it wants, never a step from a scale that a running rescale is about
+// to change.
 struct ImageViewerState {
+    // The scale of the picture shown.
     double scale = 1.0;
-    double pendingFactor = 0.0;
-    // The factor of the rescale under way, applied to the scale when it ends.
-    double runningFactor = 0.0;
+    // Where the last command asked to be; zooms step from here.
+    double targetScale = 1.0;
+    // The scale the rescale under way makes; 0 while none runs.
+    double runningScale = 0.0;
+    // The target or the picture changed since the running rescale began.
+    bool rescaleWanted = false;
     QImage source;
     bool sourceIsFull = false;
     QSize sourceSize;
@@ -179,7 +186,8 @@ ImageViewerToolBar* ImageViewer::ToolBar() const
 }
 
 // Reads the file's header on the GUI thread for its size, then decodes a
-// preview and the full photo on the pool.
+// preview and the full photo on the pool. The picture of the photo left goes
+// at once, with its rescale, so it never shows under the new photo's name.
 void ImageViewer::LoadCurrentImage()
 {
     if (s->index < 0 || s->index >= s->list.size()) {
@@ -188,6 +196,8 @@ void ImageViewer::LoadCurrentImage()
     s->currentPath = QFileInfo(s->list.at(s->index)).absoluteFilePath();
     ui->image_name_label->setToolTip(s->currentPath);
     UpdateNameLabel();
+    DropRunningRescale();
+    ui->image_label->clear();
     s->source = QImage();
     s->sourceIsFull = false;
     s->sourceSize = QImageReader(s->currentPath).size();
@@ -197,6 +207,10 @@ void ImageViewer::LoadCurrentImage()
     UpdateScaleLimits();
     if (s->sourceSize.isEmpty()) {
         return;
+    }
+    const double target = StandingTargetScale();
+    if (!IsZero(target)) {
+        s->targetScale = target;
     }
     const quint64 generation = ++s->decodeGeneration;
     s->decoding = true;
@@ -246,8 +260,8 @@ void ImageViewer::OnImageDecoded(quint64 generation, const QSize& fullSize, cons
     s->source = image;
     s->sourceIsFull = full;
     if (isVisible()) {
-        // The scale is already right; only the picture it is made from changes.
-        RequestScale(s->zoomRequest == EZoomRequest_KeepScale ? 1.0 : ZoomFactor(s->zoomRequest));
+        // Only the picture changes: it is made at the scale already asked for.
+        RequestScale(s->targetScale);
     }
 }
 
@@ -269,106 +283,142 @@ void ImageViewer::UpdateScaleLimits()
     s->maximumScale = std::sqrt(double(s->maximumSize.width()) * s->maximumSize.height() / aspect) / h;
 }
 
-double ImageViewer::ZoomFactor(int request) const
+double ImageViewer::FitScale() const
 {
-    double factor = 0.0;
-    switch (request) {
-    case EZoomRequest_FitToView: {
-        if (s->sourceSize.isEmpty()) {
-            return 0.0;
-        }
-        QRect area = ui->scrollArea->rect();
-        if (ui->scrollArea->verticalScrollBar()->isVisible()) {
-            area.setRight(area.right() - (ui->scrollArea->verticalScrollBar()->width() + 2));
-        }
-        if (ui->scrollArea->horizontalScrollBar()->isVisible()) {
-            area.setBottom(area.bottom() - (ui->scrollArea->horizontalScrollBar()->height() + 2));
-        }
-        if (area.width() <= 0 || area.height() <= 0) {
-            return 0.0;
-        }
-        const double w = s->sourceSize.width();
-        const double h = s->sourceSize.height();
-        factor = w / h > double(area.width()) / area.height() ? area.width() / w : area.height() / h;
-        break;
+    if (s->sourceSize.isEmpty()) {
+        return 0.0;
     }
-    case EZoomRequest_OriginalSize:
-    case EZoomRequest_KeepScale: factor = 1.0; break;
-    case EZoomRequest_ZoomIn: factor = ZOOM_IN_FACTOR; break;
-    case EZoomRequest_ZoomOut: factor = ZOOM_OUT_FACTOR; break;
-    default: return 0.0;
+    QRect area = ui->scrollArea->rect();
+    if (ui->scrollArea->verticalScrollBar()->isVisible()) {
+        area.setRight(area.right() - (ui->scrollArea->verticalScrollBar()->width() + 2));
     }
-    // The scale a running rescale will reach is the one to zoom from.
-    const double scale = s->scale * (IsZero(s->runningFactor) ? 1.0 : s->runningFactor)
-                         * (IsZero(s->pendingFactor) ? 1.0 : s->pendingFactor);
-    if (IsZero(scale)) {
-        return 1.0;
+    if (ui->scrollArea->horizontalScrollBar()->isVisible()) {
+        area.setBottom(area.bottom() - (ui->scrollArea->horizontalScrollBar()->height() + 2));
     }
-    const QSize size(qRound(scale * factor * s->sourceSize.width()), qRound(scale * factor * s->sourceSize.height()));
-    if (size.width() < s->minimumSize.width() || size.height() < s->minimumSize.height()) {
-        return s->minimumScale / scale;
+    if (area.width() <= 0 || area.height() <= 0) {
+        return 0.0;
     }
-    if (qint64(size.width()) * size.height() > qint64(s->maximumSize.width()) * s->maximumSize.height()) {
-        return s->maximumScale / scale;
-    }
-    return factor;
+    const double w = s->sourceSize.width();
+    const double h = s->sourceSize.height();
+    return w / h > double(area.width()) / area.height() ? area.width() / w : area.height() / h;
 }
 
-void ImageViewer::RequestScale(double factor)
+double ImageViewer::ClampScale(double scale) const
 {
-    s->pendingFactor = IsZero(s->pendingFactor) ? factor : factor * s->pendingFactor;
+    const QSize size(qRound(scale * s->sourceSize.width()), qRound(scale * s->sourceSize.height()));
+    if (size.width() < s->minimumSize.width() || size.height() < s->minimumSize.height()) {
+        return s->minimumScale;
+    }
+    if (qint64(size.width()) * size.height() > qint64(s->maximumSize.width()) * s->maximumSize.height()) {
+        return s->maximumScale;
+    }
+    return scale;
+}
+
+// The scale a request asks for, within the photo's limits; 0 when it cannot
+// be told.
+double ImageViewer::TargetScale(int request) const
+{
+    double scale = 0.0;
+    switch (request) {
+    case EZoomRequest_FitToView: scale = FitScale(); break;
+    case EZoomRequest_OriginalSize: scale = 1.0; break;
+    case EZoomRequest_ZoomIn: scale = s->targetScale * ZOOM_IN_FACTOR; break;
+    case EZoomRequest_ZoomOut: scale = s->targetScale * ZOOM_OUT_FACTOR; break;
+    case EZoomRequest_KeepScale: scale = s->targetScale; break;
+    default: return 0.0;
+    }
+    if (IsZero(scale) || s->sourceSize.isEmpty()) {
+        return 0.0;
+    }
+    return ClampScale(scale);
+}
+
+// For a new photo or a new showing: fit and original size hold while they are
+// under way; any other scale is kept, within the photo's limits. A zoom under
+// way is already in the target and is not taken again.
+double ImageViewer::StandingTargetScale() const
+{
+    const bool sizeCommand = s->zoomRequest == EZoomRequest_FitToView || s->zoomRequest == EZoomRequest_OriginalSize;
+    return TargetScale(sizeCommand ? s->zoomRequest : EZoomRequest_KeepScale);
+}
+
+double ImageViewer::ZoomFactor(int request) const
+{
+    const double target = TargetScale(request);
+    return IsZero(target) || IsZero(s->targetScale) ? 0.0 : target / s->targetScale;
+}
+
+void ImageViewer::RequestScale(double scale)
+{
+    if (IsZero(scale)) {
+        return;
+    }
+    s->targetScale = scale;
+    s->rescaleWanted = true;
     if (!s->busy) {
         StartRescale();
     }
 }
 
+// Its result, still on its way, is dropped by its generation.
+void ImageViewer::DropRunningRescale()
+{
+    ++s->scaleGeneration;
+    s->busy = false;
+    s->runningScale = 0.0;
+}
+
 // Scales a copy of the best picture at hand on the pool; the GUI thread holds
-// no lock meanwhile and is never kept waiting.
+// no lock meanwhile and is never kept waiting. Without a picture the target
+// waits for the decoder, which asks for it again.
 void ImageViewer::StartRescale()
 {
-    const double factor = s->pendingFactor;
-    s->pendingFactor = 0.0;
-    if (IsZero(factor) || s->source.isNull() || s->sourceSize.isEmpty()) {
+    s->rescaleWanted = false;
+    if (s->source.isNull() || s->sourceSize.isEmpty()) {
         s->busy = false;
         return;
     }
     s->busy = true;
-    s->runningFactor = factor;
-    const double scale = s->scale * factor;
+    s->runningScale = s->targetScale;
+    const double scale = s->runningScale;
     const QSize target(qRound(s->sourceSize.width() * scale), qRound(s->sourceSize.height() * scale));
     const quint64 generation = ++s->scaleGeneration;
     std::shared_ptr<ViewerChannel> channel = s->channel;
     const QImage source = s->source;
-    QThreadPool::globalInstance()->start([channel, source, target, factor, generation]() {
+    QThreadPool::globalInstance()->start([channel, source, target, generation]() {
         const QImage scaled =
             target.isEmpty() ? QImage() : source.scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         QMutexLocker lock(&channel->mutex);
         if (channel->viewer) {
             QMetaObject::invokeMethod(channel->viewer, "OnScaleFinished", Qt::QueuedConnection,
-                                      Q_ARG(quint64, generation), Q_ARG(double, scaled.isNull() ? 0.0 : factor),
-                                      Q_ARG(QImage, scaled));
+                                      Q_ARG(quint64, generation), Q_ARG(QImage, scaled));
         }
     });
 }
 
-void ImageViewer::OnScaleFinished(quint64 generation, double factor, const QImage& image)
+void ImageViewer::OnScaleFinished(quint64 generation, const QImage& image)
 {
     if (generation != s->scaleGeneration) {
         return;
     }
     // Cleared on every outcome, so a failed scaling never wedges the viewer.
     s->busy = false;
-    s->runningFactor = 0.0;
-    if (!IsZero(factor)) {
-        s->scale *= factor;
+    double factor = 0.0;
+    if (!image.isNull()) {
+        factor = IsZero(s->scale) ? 1.0 : s->runningScale / s->scale;
+        s->scale = s->runningScale;
         ShowScaled(image);
         for (QScrollBar* bar : {ui->scrollArea->horizontalScrollBar(), ui->scrollArea->verticalScrollBar()}) {
             bar->setValue(int(bar->value() * factor + bar->pageStep() * (factor - 1) * 0.5));
         }
     }
-    s->zoomRequest = EZoomRequest_KeepScale;
+    s->runningScale = 0.0;
+    if (!s->rescaleWanted) {
+        s->zoomRequest = EZoomRequest_KeepScale;
+    }
     emit ImageScaled(factor);
-    if (!IsZero(s->pendingFactor)) {
+    if (s->rescaleWanted) {
         StartRescale();
     }
 }
@@ -396,28 +446,26 @@ void ImageViewer::on_close_button_clicked()
 
 void ImageViewer::OnFitToView()
 {
-    s->scale = 1.0;
     s->zoomRequest = EZoomRequest_FitToView;
-    RequestScale(ZoomFactor(EZoomRequest_FitToView));
+    RequestScale(TargetScale(EZoomRequest_FitToView));
 }
 
 void ImageViewer::OnOriginalSize()
 {
-    s->scale = 1.0;
     s->zoomRequest = EZoomRequest_OriginalSize;
-    RequestScale(ZoomFactor(EZoomRequest_OriginalSize));
+    RequestScale(TargetScale(EZoomRequest_OriginalSize));
 }
 
 void ImageViewer::OnZoomIn()
 {
     s->zoomRequest = EZoomRequest_ZoomIn;
-    RequestScale(ZoomFactor(EZoomRequest_ZoomIn));
+    RequestScale(TargetScale(EZoomRequest_ZoomIn));
 }
 
 void ImageViewer::OnZoomOut()
 {
     s->zoomRequest = EZoomRequest_ZoomOut;
-    RequestScale(ZoomFactor(EZoomRequest_ZoomOut));
+    RequestScale(TargetScale(EZoomRequest_ZoomOut));
 }
 
 void ImageViewer::OnPrevImage()
@@ -426,7 +474,6 @@ void ImageViewer::OnPrevImage()
         --s->index;
     }
     LoadCurrentImage();
-    RequestScale(ZoomFactor(s->zoomRequest));
 }
 
 void ImageViewer::OnNextImage()
@@ -435,7 +482,6 @@ void ImageViewer::OnNextImage()
         ++s->index;
     }
     LoadCurrentImage();
-    RequestScale(ZoomFactor(s->zoomRequest));
 }
 
 void ImageViewer::OnKeyReleased(Qt::Key key)
@@ -507,9 +553,9 @@ void ImageViewer::resizeEvent(QResizeEvent* event)
 
 void ImageViewer::showEvent(QShowEvent* event)
 {
-    s->busy = false;
+    DropRunningRescale();
     UpdateNameLabel();
-    RequestScale(ZoomFactor(s->zoomRequest));
+    RequestScale(StandingTargetScale());
     PlaceToolBar();
     s->toolbar->setVisible(rect().contains(mapFromGlobal(QCursor::pos())));
     DialogEx::showEvent(event);

@@ -21,9 +21,11 @@ struct ImageViewerState;
 
 // A modal dialog that shows one photo of a list at a time, zoomed, fitted or
 // at its original size. Photos are decoded and rescaled on Qt's global thread
-// pool: a scaled preview first, the full photo after it. Requests that arrive
-// during a rescale are merged into one. The viewer may be destroyed with work
-// in flight; the workers hold no pointer to it.
+// pool: a scaled preview first, the full photo after it. Every command names
+// the scale it wants, so requests that arrive during a rescale are merged into
+// one rescale to the last of them, and a picture decoded meanwhile is shown at
+// that scale. Paging drops the rescale of the photo left. The viewer may be
+// destroyed with work in flight; the workers hold no pointer to it.
 class KVL_UI_TOOLKIT_EXPORT ImageViewer : public DialogEx {
     Q_OBJECT
 
@@ -55,6 +57,8 @@ public:
     bool IsBusy() const;
     bool HasFullImage() const;
     ImageViewerToolBar* ToolBar() const;
+    // The factor from the scale the viewer is heading for to the one the
+    // request would give; 0 when it cannot be told (no photo, no view area).
     double ZoomFactor(int request) const;
 
 signals:
@@ -81,12 +85,18 @@ protected:
 
 private slots:
     void OnImageDecoded(quint64 generation, const QSize& fullSize, const QImage& image, bool full);
-    void OnScaleFinished(quint64 generation, double factor, const QImage& image);
+    // A null image: the rescale failed and the scale stays.
+    void OnScaleFinished(quint64 generation, const QImage& image);
 
 private:
     void LoadCurrentImage();
     void UpdateScaleLimits();
-    void RequestScale(double factor);
+    double FitScale() const;
+    double ClampScale(double scale) const;
+    double TargetScale(int request) const;
+    double StandingTargetScale() const;
+    void RequestScale(double scale);
+    void DropRunningRescale();
     void StartRescale();
     void ShowScaled(const QImage& image);
     void UpdateButtons();

@@ -10,8 +10,8 @@ class ImageViewerCreatorPrivate {
 public:
     virtual ~ImageViewerCreatorPrivate() = default;
     QWidget* parent = nullptr;
-    // Owned by the parent widget; guarded, since it may outlive or predecease
-    // the creator.
+    // Owned by the parent widget, or without one by the creator; guarded,
+    // since a parent may delete it first.
     QPointer<ImageViewer> viewer;
 };
 
@@ -23,7 +23,12 @@ ImageViewerCreator::ImageViewerCreator(ImageViewerCreatorPrivate& dd, QWidget* p
     Initialize();
 }
 
-ImageViewerCreator::~ImageViewerCreator() = default;
+ImageViewerCreator::~ImageViewerCreator()
+{
+    if (d->viewer && !d->viewer->parent()) {
+        delete d->viewer.data();
+    }
+}
 
 void ImageViewerCreator::Initialize() {}
 

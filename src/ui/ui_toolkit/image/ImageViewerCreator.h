@@ -16,6 +16,7 @@ class ImageViewerCreatorPrivate;
 
 // Gives other modules the toolkit's image viewer without its class: creates
 // one viewer, as a child of the creator's parent, and hands it photo paths.
+// Without a parent the creator owns the viewer and deletes it when it goes.
 class KVL_UI_TOOLKIT_EXPORT ImageViewerCreator : public QObject {
     Q_OBJECT
 

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -57,6 +58,30 @@ protected:
     QTemporaryDir dir;
 };
 
+// Runs the pool's work one task at a time, in the order it was started, so a
+// test knows which result the viewer hears first.
+class OnePoolThread {
+public:
+    OnePoolThread() : count(QThreadPool::globalInstance()->maxThreadCount())
+    {
+        QThreadPool::globalInstance()->waitForDone();
+        QThreadPool::globalInstance()->setMaxThreadCount(1);
+    }
+    ~OnePoolThread()
+    {
+        QThreadPool::globalInstance()->waitForDone();
+        QThreadPool::globalInstance()->setMaxThreadCount(count);
+    }
+
+private:
+    const int count;
+};
+
+bool IsPortrait(const QSize& size)
+{
+    return size.height() > size.width();
+}
+
 TEST_F(ImageViewerTest, TheFirstShowFitsThePhotoToTheView)
 {
     ImageViewer viewer;
@@ -82,6 +107,90 @@ TEST_F(ImageViewerTest, ZoomsDuringARescaleAreMergedIntoOne)
     EXPECT_NEAR(viewer.Scale(), fit * std::pow(1.25, 3), 1e-9);
     EXPECT_EQ(scaled.count(), 2);
 }
+
+struct SizeCommandCase {
+    const char* name;
+    void (ImageViewer::*command)();
+    bool fits; // else the photo's own pixels
+};
+
+class ImageViewerSizeCommandTest : public ImageViewerTest, public ::testing::WithParamInterface<SizeCommandCase> {};
+
+TEST_P(ImageViewerSizeCommandTest, PressedDuringAZoomItEndsAtItsOwnScale)
+{
+    ImageViewer viewer;
+    ShowInAWideView(viewer, QStringList{Photo("a.jpg", QSize(800, 600))}, 0);
+    ASSERT_TRUE(Settled(viewer));
+    const double fit = viewer.Scale();
+    ASSERT_GT(std::abs(fit - 1.0), 0.05);
+    viewer.OnZoomIn();
+    viewer.OnZoomIn();
+    ASSERT_TRUE(viewer.IsBusy());
+    (viewer.*GetParam().command)();
+    ASSERT_TRUE(Settled(viewer));
+    const double expected = GetParam().fits ? fit : 1.0;
+    EXPECT_NEAR(viewer.Scale(), expected, 1e-9);
+    EXPECT_NEAR(viewer.DisplayedSize().width(), 800 * expected, 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, ImageViewerSizeCommandTest,
+                         ::testing::Values(SizeCommandCase{"Fit", &ImageViewer::OnFitToView, true},
+                                           SizeCommandCase{"Original", &ImageViewer::OnOriginalSize, false}),
+                         [](const ::testing::TestParamInfo<SizeCommandCase>& info) { return info.param.name; });
+
+TEST_F(ImageViewerTest, TheFullPictureDecodedDuringTheFirstFitIsShownAtThatFit)
+{
+    // One pool thread: the preview's rescale waits behind the full decode, so
+    // the full picture always arrives while that rescale runs.
+    const OnePoolThread onePoolThread;
+    ImageViewer viewer;
+    ShowInAWideView(viewer, QStringList{Photo("large.jpg", QSize(4000, 3000))}, 0);
+    ASSERT_TRUE(Settled(viewer));
+    const double firstFit = viewer.Scale();
+    viewer.OnFitToView();
+    ASSERT_TRUE(Settled(viewer));
+    EXPECT_NEAR(firstFit, viewer.Scale(), 1e-9);
+    EXPECT_NEAR(viewer.DisplayedSize().width(), 4000 * firstFit, 1.0);
+}
+
+struct PagingCase {
+    const char* name;
+    bool nextReadable;
+};
+
+class ImageViewerPagingTest : public ImageViewerTest, public ::testing::WithParamInterface<PagingCase> {};
+
+TEST_P(ImageViewerPagingTest, PagingDuringAZoomNeverShowsThePhotoLeft)
+{
+    ImageViewer viewer;
+    const QString next = GetParam().nextReadable ? Photo("portrait.jpg", QSize(450, 800)) : dir.filePath("missing.jpg");
+    ShowInAWideView(viewer, QStringList{Photo("landscape.jpg", QSize(800, 600)), next}, 0);
+    ASSERT_TRUE(Settled(viewer));
+    const double fit = viewer.Scale();
+    QList<QSize> shownAfterPaging;
+    QObject::connect(&viewer, &ImageViewer::ImageScaled, &viewer,
+                     [&] { shownAfterPaging.append(viewer.DisplayedSize()); });
+    viewer.OnZoomIn();
+    viewer.OnNextImage();
+    EXPECT_EQ(viewer.CurrentIndex(), 1);
+    if (GetParam().nextReadable) {
+        ASSERT_TRUE(Settled(viewer));
+        EXPECT_NEAR(viewer.Scale(), fit * 1.25, 1e-9);
+        EXPECT_TRUE(IsPortrait(viewer.DisplayedSize()));
+    } else {
+        QThreadPool::globalInstance()->waitForDone();
+        QTest::qWait(20);
+        EXPECT_FALSE(viewer.IsBusy());
+        EXPECT_TRUE(viewer.DisplayedSize().isEmpty());
+    }
+    for (const QSize& shown : shownAfterPaging) {
+        EXPECT_TRUE(IsPortrait(shown)) << shown.width() << "x" << shown.height();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(NextPhotos, ImageViewerPagingTest,
+                         ::testing::Values(PagingCase{"Readable", true}, PagingCase{"Missing", false}),
+                         [](const ::testing::TestParamInfo<PagingCase>& info) { return info.param.name; });
 
 TEST_F(ImageViewerTest, AWidePhotoCannotShrinkBelowTheMinimumHeight)
 {
@@ -153,6 +262,29 @@ TEST_F(ImageViewerTest, PagingStopsAtTheListEndsAndHidingEmptiesTheList)
     EXPECT_TRUE(viewer.ImageList().isEmpty());
     EXPECT_EQ(viewer.CurrentIndex(), 0);
     EXPECT_DOUBLE_EQ(viewer.Scale(), scale);
+}
+
+TEST_F(ImageViewerTest, ACreatorWithoutAParentTakesItsViewerAlong)
+{
+    QPointer<QWidget> viewer;
+    {
+        ImageViewerCreator creator;
+        viewer = creator.CreateImageViewer(false);
+        ASSERT_FALSE(viewer.isNull());
+    }
+    EXPECT_TRUE(viewer.isNull());
+}
+
+TEST_F(ImageViewerTest, ACreatorWithAParentLeavesItsViewerToTheParent)
+{
+    QWidget parent;
+    QPointer<QWidget> viewer;
+    {
+        ImageViewerCreator creator(&parent);
+        viewer = creator.CreateImageViewer(false);
+    }
+    ASSERT_FALSE(viewer.isNull());
+    EXPECT_EQ(viewer->parentWidget(), &parent);
 }
 
 TEST_F(ImageViewerTest, TheCreatorMakesOneViewerAndFeedsItPaths)
