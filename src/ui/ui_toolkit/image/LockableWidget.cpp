@@ -1,5 +1,7 @@
 #include "LockableWidget.h"
 
+#include <QEvent>
+
 namespace Kvl::UiToolkit {
 
 LockableWidget::LockableWidget(QWidget* parent) : QWidget(parent)
@@ -32,9 +34,12 @@ void LockableWidget::OnUnlocked()
     emit Unlocked();
 }
 
+// Deferred deletes and queued calls are the program's own work, not input:
+// swallowed, the widget would never go and its queued slots never run.
 bool LockableWidget::event(QEvent* event)
 {
-    if (m_locked) {
+    const bool passes = event->type() == QEvent::DeferredDelete || event->type() == QEvent::MetaCall;
+    if (m_locked && !passes) {
         return true;
     }
     return QWidget::event(event);

@@ -6,7 +6,8 @@
 
 namespace Kvl::UiToolkit {
 
-// A widget that swallows every event while locked. It follows its parent's
+// A widget that swallows every event while locked, but for deferred deletes
+// and queued calls, which always go through. It follows its parent's
 // Locked()/Unlocked() signals and re-emits them, so locking spreads down a
 // chain of nested lockable widgets.
 class KVL_UI_TOOLKIT_EXPORT LockableWidget : public QWidget {

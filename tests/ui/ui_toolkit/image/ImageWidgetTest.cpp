@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPaintEvent>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -154,6 +155,22 @@ TEST(LockableWidgetTest, LockingSpreadsDownAndSwallowsEvents)
     EXPECT_FALSE(inner.IsLocked());
     QCoreApplication::sendEvent(&inner, &resize);
     EXPECT_EQ(inner.resizes, 1);
+}
+
+TEST(LockableWidgetTest, ALockedWidgetStillRunsQueuedCallsAndDeferredDeletes)
+{
+    LockableWidget outer;
+    QPointer<LockableWidget> inner = new LockableWidget(&outer);
+    outer.OnLocked();
+    ASSERT_TRUE(inner->IsLocked());
+    bool called = false;
+    QMetaObject::invokeMethod(
+        inner, [&called] { called = true; }, Qt::QueuedConnection);
+    QCoreApplication::sendPostedEvents(inner, QEvent::MetaCall);
+    EXPECT_TRUE(called);
+    inner->deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(inner.isNull());
 }
 
 TEST(LockableWidgetTest, AParentWithoutTheSignalsIsHarmless)
