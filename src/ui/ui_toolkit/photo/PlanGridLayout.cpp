@@ -101,7 +101,7 @@ PlanGridLayout::PlanGridLayout() : d(std::make_unique<PlanGridLayoutPrivate>())
 PlanGridLayout::~PlanGridLayout()
 {
     d->group->stop();
-    delete d->imageCover;
+    delete d->imageCover.data();
 }
 
 void PlanGridLayout::SetBoundsRect(const QRectF& rect)

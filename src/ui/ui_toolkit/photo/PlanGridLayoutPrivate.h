@@ -37,7 +37,8 @@ public:
     bool keyImageMode = true;
     bool modeChanged = true;
     bool layoutPending = false;
-    ImageCover* imageCover = nullptr;
+    // A child of the caller's widget, which may go first and take it along.
+    QPointer<ImageCover> imageCover;
     QList<QPointer<QGraphicsView>> disabledViews;
     PlanGridCounts lastCounts;
     QSizeF lastSlot;

@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <memory>
 #include <vector>
 
 namespace Kvl::UiToolkit {
@@ -250,6 +251,24 @@ TEST(PlanGridLayoutTest, ItemsGrowTheBoundsAndClearingResetsThem)
     layout.ClearItems();
     EXPECT_EQ(layout.GetCount(ERegion_Left), 0u);
     EXPECT_EQ(layout.GetBoundingRect(), QRectF());
+}
+
+TEST(PlanGridLayoutTest, TheCoverGoesWithTheCallersWidgetAndIsMadeAgainForTheNext)
+{
+    auto layout = std::make_unique<PlanGridLayout>();
+    auto owner = std::make_unique<QWidget>();
+    layout->CreateImageCoverWidget(owner.get());
+    ASSERT_NE(layout->ImageCoverWidget(), nullptr);
+    owner.reset();
+    EXPECT_EQ(layout->ImageCoverWidget(), nullptr);
+    layout->SetImageCoverGeometry(QRect(0, 0, 10, 10));
+
+    QWidget next;
+    layout->CreateImageCoverWidget(&next);
+    ASSERT_NE(layout->ImageCoverWidget(), nullptr);
+    EXPECT_EQ(layout->ImageCoverWidget()->parentWidget(), &next);
+    layout.reset();
+    EXPECT_TRUE(next.findChildren<QWidget*>().isEmpty());
 }
 
 } // namespace
