@@ -121,7 +121,7 @@ MessageBar::MessageBar(QWidget* parent) : MessageBar(*new MessageBarPrivate, par
 
 MessageBar::MessageBar(MessageBarPrivate& dd, QWidget* parent) : TWidget(parent), d_ptr(&dd)
 {
-    Initialize(parent);
+    Initialize();
 }
 
 MessageBar::~MessageBar()
@@ -134,7 +134,7 @@ MessageBar::~MessageBar()
     disconnect(d->fadeTimer, nullptr, this, nullptr);
 }
 
-void MessageBar::Initialize(QWidget* parent)
+void MessageBar::Initialize()
 {
     MessageBarPrivate* d = d_func();
     setAttribute(Qt::WA_TranslucentBackground);
@@ -170,9 +170,6 @@ void MessageBar::Initialize(QWidget* parent)
     barPalette.setColor(backgroundRole(), kTransparentWhite);
     setPalette(barPalette);
     update();
-
-    if (parent)
-        parent->installEventFilter(this);
 }
 
 void MessageBar::SetSimpleText(const QString& text, EMessageBarEventType type, bool clear)

@@ -93,7 +93,7 @@ protected:
     // For subclasses with a derived private part; the bar takes ownership.
     MessageBar(MessageBarPrivate& dd, QWidget* parent);
 
-    void Initialize(QWidget* parent);
+    void Initialize();
     void RecalculateSize();
     virtual void ResizeMe();
     virtual void UpdateBackgroundWidget(QSize size);

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
@@ -40,6 +41,31 @@ bool WaitFor(const std::function<bool()>& done, int ms)
 QColor FillAt(MessageBar& bar, QPoint point)
 {
     return bar.grab().toImage().pixelColor(point);
+}
+
+// Counts the tooltip requests that reach it.
+class TooltipCountingWidget : public QWidget {
+public:
+    int tooltips = 0;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::ToolTip)
+            ++tooltips;
+        return QWidget::event(event);
+    }
+};
+
+TEST(MessageBarTest, TheParentStillGetsItsTooltips)
+{
+    TooltipCountingWidget parent;
+    parent.setToolTip(QStringLiteral("the parent's own tip"));
+    MessageBar bar(&parent);
+    bar.SetSimpleText(QStringLiteral("Saved."), EMessageBarEventType_Normal, true);
+    QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), parent.mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(&parent, &help);
+    EXPECT_EQ(parent.tooltips, 1);
 }
 
 TEST(MessageBarTest, SizesItselfToOneShortText)
