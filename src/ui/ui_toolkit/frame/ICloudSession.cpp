@@ -6,10 +6,16 @@ namespace Kvl::UiToolkit {
 
 namespace {
 
-QPointer<ICloudSession>& currentSession()
+struct CurrentSession {
+    QPointer<ICloudSession> session;
+    // Announces the session's end; by then the pointer above reads null.
+    QMetaObject::Connection destroyed;
+};
+
+CurrentSession& currentSession()
 {
-    static QPointer<ICloudSession> session;
-    return session;
+    static CurrentSession current;
+    return current;
 }
 
 } // namespace
@@ -18,12 +24,27 @@ ICloudSession::~ICloudSession() = default;
 
 ICloudSession* ICloudSession::Current()
 {
-    return currentSession().data();
+    return currentSession().session.data();
 }
 
 void ICloudSession::SetCurrent(ICloudSession* session)
 {
-    currentSession() = session;
+    CurrentSession& current = currentSession();
+    if (current.session == session)
+        return;
+    QObject::disconnect(current.destroyed);
+    current.session = session;
+    CloudSessionAnnouncer& announcer = CloudSessionAnnouncer::Instance();
+    if (session)
+        current.destroyed =
+            QObject::connect(session, &QObject::destroyed, &announcer, &CloudSessionAnnouncer::CurrentChanged);
+    emit announcer.CurrentChanged();
+}
+
+CloudSessionAnnouncer& CloudSessionAnnouncer::Instance()
+{
+    static CloudSessionAnnouncer announcer;
+    return announcer;
 }
 
 void ICloudSession::RegisterSignInAndOutNotifications(bool connect, QObject* receiver, const char* signedInSlot,

@@ -21,6 +21,7 @@ public:
     // The process's session, or null while the program has none (the frame
     // then shows the signed-out look and its sign-in button does nothing).
     // Not owned: a session that is destroyed reads as null from then on.
+    // Every change is announced by CloudSessionAnnouncer.
     static ICloudSession* Current();
     static void SetCurrent(ICloudSession* session);
 
@@ -39,6 +40,24 @@ public slots:
 signals:
     void LoggedIn();
     void LoggedOut();
+};
+
+// Announces each change of ICloudSession::Current(): another session set, or
+// the current one cleared or destroyed. The program installs its session after
+// the frame is built, so the frame listens here rather than reading the
+// session once.
+class KVL_UI_TOOLKIT_EXPORT CloudSessionAnnouncer : public QObject {
+    Q_OBJECT
+
+public:
+    static CloudSessionAnnouncer& Instance();
+
+signals:
+    // ICloudSession::Current() already gives the new session.
+    void CurrentChanged();
+
+private:
+    CloudSessionAnnouncer() = default;
 };
 
 } // namespace Kvl::UiToolkit

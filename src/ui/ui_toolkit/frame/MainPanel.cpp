@@ -48,8 +48,7 @@ MainPanel::~MainPanel()
     Q_D(MainPanel);
     if (d->mainWindow)
         d->mainWindow->removeEventFilter(this);
-    if (ICloudSession* session = ICloudSession::Current())
-        session->RegisterSignInAndOutNotifications(false, this, SLOT(onSignedIn()), SLOT(onSignedOut()));
+    HearSession(nullptr);
 }
 
 void MainPanel::Initialize()
@@ -74,8 +73,28 @@ void MainPanel::Initialize()
         d->container->show();
     }
 
-    if (ICloudSession* session = ICloudSession::Current())
+    connect(&CloudSessionAnnouncer::Instance(), &CloudSessionAnnouncer::CurrentChanged, this,
+            &MainPanel::OnCloudSessionChanged);
+    HearSession(ICloudSession::Current());
+}
+
+// Only one session is heard: the one left would otherwise still move the menu.
+void MainPanel::HearSession(ICloudSession* session)
+{
+    Q_D(MainPanel);
+    if (d->session)
+        d->session->RegisterSignInAndOutNotifications(false, this, SLOT(onSignedIn()), SLOT(onSignedOut()));
+    d->session = session;
+    if (session)
         session->RegisterSignInAndOutNotifications(true, this, SLOT(onSignedIn()), SLOT(onSignedOut()));
+}
+
+// A session installed later may be signed in already: its state is read now.
+void MainPanel::OnCloudSessionChanged()
+{
+    ICloudSession* session = ICloudSession::Current();
+    HearSession(session);
+    SetSignIn(session ? session->GetLoginUserName() : QString());
 }
 
 void MainPanel::AddMoveBar()

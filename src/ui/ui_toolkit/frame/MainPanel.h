@@ -16,6 +16,7 @@ class MenuBuilder;
 
 namespace Kvl::UiToolkit {
 
+class ICloudSession;
 class MainPanelPrivate;
 class MainWindow;
 class MoveBar;
@@ -92,11 +93,15 @@ protected:
 
     QScopedPointer<MainPanelPrivate> d_ptr;
 
+private slots:
+    void OnCloudSessionChanged();
+
 private:
     Q_DECLARE_PRIVATE(MainPanel)
     Q_DISABLE_COPY(MainPanel)
 
     QPoint SystemButtonsPos() const;
+    void HearSession(ICloudSession* session);
 };
 
 } // namespace Kvl::UiToolkit

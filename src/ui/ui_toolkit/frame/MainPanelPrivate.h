@@ -2,6 +2,7 @@
 
 #include <ui_base/menu/MenuBuilder.h>
 #include <ui_base/panel/FloatingWidget.h>
+#include <ui_toolkit/frame/ICloudSession.h>
 #include <ui_toolkit/frame/MainWindow.h>
 #include <ui_toolkit/frame/MoveBar.h>
 #include <ui_toolkit/frame/NubeoSigninMenu.h>
@@ -27,6 +28,8 @@ public:
     QPointer<NubeoSigninMenu> signInMenu;
     QPointer<MoveBar> moveBar;
     QPointer<Kvl::UiBase::FloatingWidget> container;
+    // The session whose announcements the panel hears.
+    QPointer<ICloudSession> session;
 };
 
 } // namespace Kvl::UiToolkit

@@ -19,8 +19,7 @@ const QString NubeoSigninMenu::USER_ITEM_NAME = QStringLiteral("username");
 
 NubeoSigninMenu::NubeoSigninMenu(const QString& name, QMainWindow* window, QWidget* parent)
     : MenuBuilder(name, window, parent, Qt::ToolButtonTextOnly, false,
-                  Kvl::Resource::Styles::Instance().MenuBlueTheme()),
-      session(ICloudSession::Current())
+                  Kvl::Resource::Styles::Instance().MenuBlueTheme())
 {
     Initialize();
 }
@@ -33,23 +32,19 @@ void NubeoSigninMenu::Initialize()
     QList<Kvl::UiBase::AppMenuItemSpecifier> items;
     Kvl::UiBase::AppMenuItemSpecifier signOut;
     signOut.text = String::NUBEO_SIGN_OUT_BUTTON_TEXT;
-    signOut.receiver = session.data();
-    // Without a session the entry stays unconnected rather than reaching for
-    // a slot of the main window.
-    signOut.slot = session ? SLOT(OnSignOut()) : nullptr;
+    // The menu's own slots, never the main window's, which a missing receiver
+    // would mean.
+    signOut.receiver = this;
+    signOut.slot = SLOT(OnSignOutClicked());
     signOut.role = QAction::TextHeuristicRole;
     items.append(signOut);
     AddDropDownMenu(USER_ITEM_NAME, items);
 
-    if (session) {
-        auto signIn = QSharedPointer<Kvl::UiBase::AppMenuItemSpecifier>::create();
-        signIn->text = String::NUBEO_SIGN_IN_BUTTON_TEXT;
-        signIn->receiver = session.data();
-        signIn->slot = SLOT(OnSignIn());
-        AddMenuBarItem(signIn);
-    } else {
-        AddMenuBarItem(String::NUBEO_SIGN_IN_BUTTON_TEXT);
-    }
+    auto signIn = QSharedPointer<Kvl::UiBase::AppMenuItemSpecifier>::create();
+    signIn->text = String::NUBEO_SIGN_IN_BUTTON_TEXT;
+    signIn->receiver = this;
+    signIn->slot = SLOT(OnSignInClicked());
+    AddMenuBarItem(signIn);
     Start();
     SetSignInStatus(QString());
 }
@@ -77,6 +72,22 @@ void NubeoSigninMenu::SetSignInStatus(QString name)
     shown->adjustSize();
     shown->move(0, 0);
     resize(shown->size());
+}
+
+void NubeoSigninMenu::OnSignInClicked()
+{
+    if (ICloudSession* session = ICloudSession::Current())
+        session->OnSignIn();
+    else
+        qWarning("Sign In was pressed, but the program has no cloud session to sign in to.");
+}
+
+void NubeoSigninMenu::OnSignOutClicked()
+{
+    if (ICloudSession* session = ICloudSession::Current())
+        session->OnSignOut();
+    else
+        qWarning("Sign Out was chosen, but the program has no cloud session to sign out of.");
 }
 
 QString NubeoSigninMenu::UserName() const

@@ -4,16 +4,13 @@
 
 #include <ui_base/menu/MenuBuilder.h>
 
-#include <QPointer>
-
 namespace Kvl::UiToolkit {
-
-class ICloudSession;
 
 // The cloud account's menu at the top right of the main window: a "Sign In"
 // button while nobody is signed in, else a button with the user's name whose
-// drop-down offers "Sign Out". The requests go to the current cloud session;
-// the look changes only through SetSignInStatus.
+// drop-down offers "Sign Out". The requests go to the cloud session current at
+// the click, whenever it was installed; the look changes only through
+// SetSignInStatus.
 class KVL_UI_TOOLKIT_EXPORT NubeoSigninMenu : public Kvl::UiBase::MenuBuilder {
     Q_OBJECT
 
@@ -21,7 +18,6 @@ public:
     // Item name of the user button (the sign-in button goes by its text).
     static const QString USER_ITEM_NAME;
 
-    // Talks to ICloudSession::Current() as it is at construction.
     NubeoSigninMenu(const QString& name, QMainWindow* window, QWidget* parent);
     ~NubeoSigninMenu() override;
 
@@ -37,11 +33,14 @@ protected:
     virtual void Initialize();
     virtual QString TruncateString(QString text);
 
+private slots:
+    void OnSignInClicked();
+    void OnSignOutClicked();
+
 private:
     Q_DISABLE_COPY(NubeoSigninMenu)
 
     QString userName;
-    QPointer<ICloudSession> session;
 };
 
 } // namespace Kvl::UiToolkit

@@ -84,6 +84,38 @@ TEST(MainPanelTest, SignInMovesTheMenuAndTheTitleLimit)
     EXPECT_EQ(menu->x() + menu->width(), buttons->x() - MainPanel::SIGN_IN_MENU_GAP);
 }
 
+TEST(MainPanelTest, ASessionInstalledAfterThePanelIsHeard)
+{
+    PanelFixture f;
+    NubeoSigninMenu* menu = f.panel->GetSignInMenu();
+    FakeCloudSession session;
+    session.userName = QStringLiteral("ada");
+    ScopedCurrentSession current(&session);
+    EXPECT_EQ(menu->UserName(), QStringLiteral("ada"));
+
+    session.AnnounceSignedOut();
+    EXPECT_TRUE(menu->UserName().isEmpty());
+    session.AnnounceSignedIn(QStringLiteral("grace"));
+    EXPECT_EQ(menu->UserName(), QStringLiteral("grace"));
+}
+
+TEST(MainPanelTest, AReplacedOrDestroyedSessionIsNoLongerHeard)
+{
+    PanelFixture f;
+    NubeoSigninMenu* menu = f.panel->GetSignInMenu();
+    FakeCloudSession first;
+    auto second = std::make_unique<FakeCloudSession>();
+    ScopedCurrentSession current(&first);
+    ICloudSession::SetCurrent(second.get());
+    first.AnnounceSignedIn(QStringLiteral("ada"));
+    EXPECT_TRUE(menu->UserName().isEmpty());
+    second->AnnounceSignedIn(QStringLiteral("grace"));
+    EXPECT_EQ(menu->UserName(), QStringLiteral("grace"));
+
+    second.reset();
+    EXPECT_TRUE(menu->UserName().isEmpty());
+}
+
 TEST(MainPanelTest, AHiddenContainerMakesEveryControlInvisible)
 {
     PanelFixture f;

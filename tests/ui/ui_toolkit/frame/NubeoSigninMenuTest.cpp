@@ -94,6 +94,23 @@ TEST(NubeoSigninMenuTest, ButtonsReachTheCurrentSession)
     EXPECT_EQ(session.signOutRequests, 1);
 }
 
+TEST(NubeoSigninMenuTest, ButtonsReachASessionInstalledAfterTheMenu)
+{
+    NubeoSigninMenu menu(QStringLiteral("Nubeo"), nullptr, nullptr);
+    menu.show();
+    FakeCloudSession session;
+    ScopedCurrentSession current(&session);
+    menu.GetMenuBarItem(Kvl::Resource::String::NUBEO_SIGN_IN_BUTTON_TEXT)->click();
+    EXPECT_EQ(session.signInRequests, 1);
+    for (QMenu* dropDown : menu.findChildren<QMenu*>()) {
+        for (QAction* action : dropDown->actions()) {
+            if (action->text() == Kvl::Resource::String::NUBEO_SIGN_OUT_BUTTON_TEXT)
+                action->trigger();
+        }
+    }
+    EXPECT_EQ(session.signOutRequests, 1);
+}
+
 TEST(NubeoSigninMenuTest, WithoutASessionTheButtonsDoNothing)
 {
     NubeoSigninMenu menu(QStringLiteral("Nubeo"), nullptr, nullptr);
