@@ -94,6 +94,12 @@ void CxmlParser::reportTruncation(const std::wstring& what)
     report(ECxmlIssueKind::Error, d_func()->currentLine, what + L" cut short: " + reason);
 }
 
+void CxmlParser::reportRefusedValue(const std::wstring& what, const std::wstring& text)
+{
+    CxmlTranscoder::reportRefusedValue(what, text);
+    report(ECxmlIssueKind::Error, d_func()->currentLine, what + L" refuses '" + text + L"': outside its range");
+}
+
 void CxmlParser::setCurrentLine(std::uint64_t line)
 {
     d_func()->currentLine = line;

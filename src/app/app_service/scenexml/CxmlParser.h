@@ -95,6 +95,8 @@ public:
 
     // Counts the cut as an error on the line being read.
     void reportTruncation(const std::wstring& what) override;
+    // Counts the refused value as an error on the line being read.
+    void reportRefusedValue(const std::wstring& what, const std::wstring& text) override;
 
 protected:
     // Takes over or drops the read element; returns the element that stays

@@ -167,18 +167,20 @@ int toIntOf(const Char* text, std::size_t length)
 }
 
 template<class Char>
-std::uint32_t toUIntOf(const Char* text, std::size_t length)
+bool toUIntOf(const Char* text, std::size_t length, std::uint32_t& value)
 {
     std::size_t index = 0;
     const bool negative = skipSpaceAndSign(text, length, index);
     constexpr std::uint64_t kLargest = UINT32_MAX;
-    constexpr std::uint64_t kLargestNegative = std::uint64_t(1) << 31;
-    const std::uint64_t limit = negative ? kLargestNegative : kLargest;
-    std::uint64_t value = 0;
+    std::uint64_t magnitude = 0;
     for (; index < length && isDecimalDigit(text[index]); ++index) {
-        value = std::min(limit, value * 10 + static_cast<std::uint64_t>(text[index] - Char('0')));
+        magnitude = std::min(kLargest, magnitude * 10 + static_cast<std::uint64_t>(text[index] - Char('0')));
     }
-    return static_cast<std::uint32_t>(negative ? (std::uint64_t(1) << 32) - value : value);
+    if (negative && magnitude != 0) {
+        return false;
+    }
+    value = static_cast<std::uint32_t>(magnitude);
+    return true;
 }
 
 } // namespace
@@ -207,14 +209,14 @@ int CxmlTranscoder::toInt(const char16_t* text, std::size_t length)
     return toIntOf(text, length);
 }
 
-std::uint32_t CxmlTranscoder::toUInt(const std::wstring& text)
+bool CxmlTranscoder::toUInt(const std::wstring& text, std::uint32_t& value)
 {
-    return toUIntOf(text.data(), text.size());
+    return toUIntOf(text.data(), text.size(), value);
 }
 
-std::uint32_t CxmlTranscoder::toUInt(const char16_t* text, std::size_t length)
+bool CxmlTranscoder::toUInt(const char16_t* text, std::size_t length, std::uint32_t& value)
 {
-    return toUIntOf(text, length);
+    return toUIntOf(text, length, value);
 }
 
 bool CxmlTranscoder::toBool(const std::wstring& text)
@@ -256,6 +258,11 @@ bool CxmlTranscoder::chargeExpansion(std::size_t bytes)
 void CxmlTranscoder::reportTruncation(const std::wstring& /*what*/)
 {
     ++truncationCount;
+}
+
+void CxmlTranscoder::reportRefusedValue(const std::wstring& /*what*/, const std::wstring& /*text*/)
+{
+    ++refusalCount;
 }
 
 template<class Char, class Values>

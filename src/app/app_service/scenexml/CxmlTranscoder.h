@@ -46,6 +46,11 @@ public:
     // an element). The base counts it; a parser also records it as an issue.
     virtual void reportTruncation(const std::wstring& what);
     std::size_t getTruncationCount() const { return truncationCount; }
+    // A value read has no place in its attribute (what names the attribute,
+    // text is the value as read), so the attribute keeps the value it had.
+    // The base counts it; a parser also records it as an error.
+    virtual void reportRefusedValue(const std::wstring& what, const std::wstring& text);
+    std::size_t getRefusalCount() const { return refusalCount; }
 
     // Leading white space, a decimal number with optional sign, fraction and
     // exponent (also inf/nan); the rest is ignored. No number gives 0.0; a
@@ -55,12 +60,12 @@ public:
     // No digits gives 0; values outside the 32-bit range saturate to
     // INT_MIN/INT_MAX.
     static int toInt(const std::wstring& text);
-    // Unsigned 32-bit values, read over the whole range they are written in:
-    // leading white space, optional sign, decimal digits. A negative number
-    // is taken modulo 2^32 (so "-1", an int's way of writing it, gives
-    // 4294967295); magnitudes beyond the range saturate to 4294967295, or for
-    // negative numbers to the pattern of INT_MIN.
-    static std::uint32_t toUInt(const std::wstring& text);
+    // Unsigned 32-bit values: leading white space, optional sign, decimal
+    // digits; the rest is ignored. No digits gives 0; magnitudes beyond the
+    // range saturate to 4294967295. A negative number other than zero has no
+    // unsigned value: false, and value is left as it was, rather than taken
+    // modulo 2^32 into a count or an index nobody wrote.
+    [[nodiscard]] static bool toUInt(const std::wstring& text, std::uint32_t& value);
     // toInt(text) != 0 (so "true" is false, "2" is true).
     static bool toBool(const std::wstring& text);
 
@@ -83,7 +88,7 @@ public:
     // readers above for the same characters.
     static double toDouble(const char16_t* text, std::size_t length);
     static int toInt(const char16_t* text, std::size_t length);
-    static std::uint32_t toUInt(const char16_t* text, std::size_t length);
+    [[nodiscard]] static bool toUInt(const char16_t* text, std::size_t length, std::uint32_t& value);
     static bool toBool(const char16_t* text, std::size_t length);
     [[nodiscard]] bool readIntegerList(const char16_t* text, std::size_t length, std::vector<int>& values);
 
@@ -99,4 +104,5 @@ private:
     std::size_t expansionBudget = kDefaultExpansionBudget;
     std::size_t expansionUsed = 0;
     std::size_t truncationCount = 0;
+    std::size_t refusalCount = 0;
 };

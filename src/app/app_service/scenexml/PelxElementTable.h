@@ -13,7 +13,7 @@
 // - member: the attribute's exact name; Name: the same with its first letter
 //   capitalised (accessors get<Name>/set<Name>; the vocabulary constant
 //   PelxVocabulary::<Class>::Attr<Name> gives the attribute text).
-// - Kind: PelxInt (int), PelxUInt (unsigned 32-bit), PelxByte
+// - Kind: PelxInt (int), PelxUInt (unsigned 32-bit, refusing negative numbers), PelxByte
 //   (unsigned 8-bit: low 8 bits of the int), PelxBool, PelxReal (double),
 //   PelxText (std::wstring), or an enumeration kind <Attr>Kind declared with
 //   KVL_PELX_ENUMERATION (stored as int, written as its value text).
@@ -33,9 +33,10 @@
 //           get<Name>List() (a copy; lists are stored as PelxTable::IntList)
 // - readAttribute(name, value, transcoder), over wide text or over the
 //   reader's UTF-16 (CxmlText16): the parser's builder row; stores
-//   the converted value and returns true for a known name, else false (the
-//   parser then keeps the attribute as a generic record; see
-//   PelxTable::readAttributes)
+//   the converted value (a value its kind refuses goes to the transcoder's
+//   reportRefusedValue, the member unchanged) and returns true for a known
+//   name, else false (the parser then keeps the attribute as a generic
+//   record; see PelxTable::readAttributes)
 // - writeTableAttributes(formatter): the rows under their write policies
 // - attributesAtDefaults(): every attribute member equals its default
 // - copyAttributesFrom(other)
@@ -130,16 +131,32 @@ inline bool sameName(const CxmlText16& name, const std::wstring& known)
     return name.equals(known);
 }
 
+inline const std::wstring& wideText(const std::wstring& text)
+{
+    return text;
+}
+inline std::wstring wideText(const CxmlText16& text)
+{
+    return text.toWide();
+}
+
 // Attribute kinds: how a member is stored, converted from attribute text and
-// written. Get/Param are the accessor types.
+// written. Get/Param are the accessor types. read returns false when the text
+// has no value of the kind; the member then keeps what it had, and the table
+// reports the refusal.
 struct Int {
     using Type = int;
     using Get = int;
     using Param = int;
-    static void read(Type& member, const std::wstring& text, CxmlTranscoder&) { member = CxmlTranscoder::toInt(text); }
-    static void read(Type& member, const CxmlText16& text, CxmlTranscoder&)
+    static bool read(Type& member, const std::wstring& text, CxmlTranscoder&)
+    {
+        member = CxmlTranscoder::toInt(text);
+        return true;
+    }
+    static bool read(Type& member, const CxmlText16& text, CxmlTranscoder&)
     {
         member = CxmlTranscoder::toInt(text.data, text.size);
+        return true;
     }
     static void write(CxmlFormatter& formatter, const std::wstring& name, Type value)
     {
@@ -151,11 +168,14 @@ struct UInt {
     using Type = std::uint32_t;
     using Get = std::uint32_t;
     using Param = std::uint32_t;
-    // Read over the range it is written in; "-1" gives 4294967295.
-    static void read(Type& member, const std::wstring& text, CxmlTranscoder&) { member = CxmlTranscoder::toUInt(text); }
-    static void read(Type& member, const CxmlText16& text, CxmlTranscoder&)
+    // A negative number is refused, not wrapped: "-1" is no unsigned value.
+    static bool read(Type& member, const std::wstring& text, CxmlTranscoder&)
     {
-        member = CxmlTranscoder::toUInt(text.data, text.size);
+        return CxmlTranscoder::toUInt(text, member);
+    }
+    static bool read(Type& member, const CxmlText16& text, CxmlTranscoder&)
+    {
+        return CxmlTranscoder::toUInt(text.data, text.size, member);
     }
     static void write(CxmlFormatter& formatter, const std::wstring& name, Type value)
     {
@@ -168,14 +188,16 @@ struct Byte {
     using Get = std::uint8_t;
     using Param = std::uint8_t;
     // The low 8 bits of the int: "300" gives 44, "-1" gives 255.
-    static void read(Type& member, const std::wstring& text, CxmlTranscoder&)
+    static bool read(Type& member, const std::wstring& text, CxmlTranscoder&)
     {
         member = static_cast<std::uint8_t>(static_cast<unsigned int>(CxmlTranscoder::toInt(text)) & 0xFFu);
+        return true;
     }
-    static void read(Type& member, const CxmlText16& text, CxmlTranscoder&)
+    static bool read(Type& member, const CxmlText16& text, CxmlTranscoder&)
     {
         member =
             static_cast<std::uint8_t>(static_cast<unsigned int>(CxmlTranscoder::toInt(text.data, text.size)) & 0xFFu);
+        return true;
     }
     static void write(CxmlFormatter& formatter, const std::wstring& name, Type value)
     {
@@ -187,10 +209,15 @@ struct Bool {
     using Type = bool;
     using Get = bool;
     using Param = bool;
-    static void read(Type& member, const std::wstring& text, CxmlTranscoder&) { member = CxmlTranscoder::toBool(text); }
-    static void read(Type& member, const CxmlText16& text, CxmlTranscoder&)
+    static bool read(Type& member, const std::wstring& text, CxmlTranscoder&)
+    {
+        member = CxmlTranscoder::toBool(text);
+        return true;
+    }
+    static bool read(Type& member, const CxmlText16& text, CxmlTranscoder&)
     {
         member = CxmlTranscoder::toBool(text.data, text.size);
+        return true;
     }
     static void write(CxmlFormatter& formatter, const std::wstring& name, Type value)
     {
@@ -202,13 +229,15 @@ struct Real {
     using Type = double;
     using Get = double;
     using Param = double;
-    static void read(Type& member, const std::wstring& text, CxmlTranscoder&)
+    static bool read(Type& member, const std::wstring& text, CxmlTranscoder&)
     {
         member = CxmlTranscoder::toDouble(text);
+        return true;
     }
-    static void read(Type& member, const CxmlText16& text, CxmlTranscoder&)
+    static bool read(Type& member, const CxmlText16& text, CxmlTranscoder&)
     {
         member = CxmlTranscoder::toDouble(text.data, text.size);
+        return true;
     }
     static void write(CxmlFormatter& formatter, const std::wstring& name, Type value)
     {
@@ -220,8 +249,16 @@ struct Text {
     using Type = std::wstring;
     using Get = const std::wstring&;
     using Param = const std::wstring&;
-    static void read(Type& member, const std::wstring& text, CxmlTranscoder&) { member = text; }
-    static void read(Type& member, const CxmlText16& text, CxmlTranscoder&) { member = text.toWide(); }
+    static bool read(Type& member, const std::wstring& text, CxmlTranscoder&)
+    {
+        member = text;
+        return true;
+    }
+    static bool read(Type& member, const CxmlText16& text, CxmlTranscoder&)
+    {
+        member = text.toWide();
+        return true;
+    }
     static void write(CxmlFormatter& formatter, const std::wstring& name, const Type& value)
     {
         formatter.writeAttribute(name, value);
@@ -237,8 +274,16 @@ struct Enumeration {
     using Param = int;
     static int parse(const std::wstring& text) { return PelxVocabulary::parseEnumeration(*Values, text, OtherValue); }
     static const std::wstring& format(int number) { return PelxVocabulary::formatEnumeration(*Values, number); }
-    static void read(Type& member, const std::wstring& text, CxmlTranscoder&) { member = parse(text); }
-    static void read(Type& member, const CxmlText16& text, CxmlTranscoder&) { member = parse(text.toWide()); }
+    static bool read(Type& member, const std::wstring& text, CxmlTranscoder&)
+    {
+        member = parse(text);
+        return true;
+    }
+    static bool read(Type& member, const CxmlText16& text, CxmlTranscoder&)
+    {
+        member = parse(text.toWide());
+        return true;
+    }
     static void write(CxmlFormatter& formatter, const std::wstring& name, Type value)
     {
         formatter.writeAttribute(name, format(value));
@@ -420,7 +465,10 @@ using PelxUnlessDefault = PelxTable::UnlessDefault;
 
 #define KVL_PELX_ATTR_READ_(Kind, member, Name, def, Policy)                                                           \
     if (PelxTable::sameName(name, KvlPelxNames_::Attr##Name)) {                                                        \
-        Kind::read(member, value, transcoder);                                                                         \
+        if (!Kind::read(member, value, transcoder)) {                                                                  \
+            transcoder.reportRefusedValue(L"attribute '" + KvlPelxNames_::Attr##Name + L"'",                           \
+                                          PelxTable::wideText(value));                                                 \
+        }                                                                                                              \
         return true;                                                                                                   \
     }
 #define KVL_PELX_LIST_READ_(member, Name, collapse, Policy)                                                            \

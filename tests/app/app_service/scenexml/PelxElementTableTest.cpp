@@ -140,7 +140,7 @@ TEST(PelxElementTableTest, BuilderRowConvertsKnownAttributesAndKeepsTheRest)
     EXPECT_EQ(locator.getAttribute(1)->getValue(), L"case");
 }
 
-TEST(PelxElementTableTest, BytesAndUnsignedKeepTheLowBits)
+TEST(PelxElementTableTest, BytesKeepTheLowBitsAndUnsignedRefuseNegativeNumbers)
 {
     CxmlTranscoder transcoder;
     CpelxColor color;
@@ -148,10 +148,13 @@ TEST(PelxElementTableTest, BytesAndUnsignedKeepTheLowBits)
     EXPECT_EQ(color.getR(), 44);
     EXPECT_EQ(color.getG(), 255);
     EXPECT_EQ(color.getB(), 0);
+    EXPECT_EQ(transcoder.getRefusalCount(), 0u);
     CpelxPosition position;
+    EXPECT_TRUE(position.readAttribute(L"t", L"12", transcoder));
     EXPECT_TRUE(position.readAttribute(L"t", L"-1", transcoder));
     EXPECT_FALSE(position.readAttribute(L"w", L"1", transcoder));
-    EXPECT_EQ(position.getT(), 4294967295u);
+    EXPECT_EQ(position.getT(), 12u);
+    EXPECT_EQ(transcoder.getRefusalCount(), 1u);
 }
 
 TEST(PelxElementTableTest, IntegerListAccessors)

@@ -199,7 +199,7 @@ TEST(MosaicPartTest, ParserRowsReadRangesAndReservedWordAttributes)
     CxmlElement readPanorama(L"PAN");
     readPanorama.addAttribute(L"if", L"tif");
     readPanorama.addAttribute(L"int", L"nearest");
-    readPanorama.addAttribute(L"vw", L"-1");
+    readPanorama.addAttribute(L"vw", L"4294967295");
     CpelxPanorama panorama;
     PelxTable::readAttributes(panorama, readPanorama, transcoder);
     EXPECT_EQ(panorama.getIf(), 9);

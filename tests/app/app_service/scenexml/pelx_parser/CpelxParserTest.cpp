@@ -185,12 +185,14 @@ const ConversionCase kConversionCases[] = {
      }},
     {"TextIsCopiedUnchanged", "<L n=' two  words &amp; more '/>",
      [](CpelxProject& project) { EXPECT_EQ(project.getLocator(0)->getN(), L" two  words & more "); }},
-    {"UnsignedReadsTheRangeItIsWrittenIn", "<SOBJ><XF t='-1'/><XF t='3000000000'/><XF t='99999999999'/></SOBJ>",
+    {"UnsignedReadsItsWholeRangeAndSaturatesBeyond",
+     "<SOBJ><XF t='4294967295'/><XF t='3000000000'/><XF t='99999999999'/><XF t=' -0'/></SOBJ>",
      [](CpelxProject& project) {
          const CpelxSceneObject* object = project.getSceneObject(0);
          EXPECT_EQ(object->getTransform(0)->getT(), 4294967295u);
          EXPECT_EQ(object->getTransform(1)->getT(), 3000000000u);
          EXPECT_EQ(object->getTransform(2)->getT(), 4294967295u);
+         EXPECT_EQ(object->getTransform(3)->getT(), 0u);
      }},
     {"FunctionRowGoesOnAfterAComment", "<CINF><RESP><FUNC dim='3'>1 2 <!-- c -->3 4 5<!-- c --> 6</FUNC></RESP></CINF>",
      [](CpelxProject& project) {
@@ -423,6 +425,23 @@ TEST(CpelxParserLimitTest, ListOverItsOwnCapIsAnErrorToo)
     EXPECT_EQ(document.getProject()->getChunk(0)->getSCount(), CxmlTranscoder::kMaxIntegerListValues);
 }
 
+TEST(CpelxParserLimitTest, ANegativeNumberInAnUnsignedAttributeIsAnErrorOnItsLine)
+{
+    CpelxParser parser;
+    CpelxDocument document;
+    EXPECT_FALSE(parseText(parser, "<PELX>\n<SOBJ>\n<XF t='7'/>\n<XF t='-1'/>\n</SOBJ>\n</PELX>", document));
+    EXPECT_EQ(parser.getErrorCount(), 1);
+    ASSERT_EQ(parser.getIssues().size(), 1u);
+    EXPECT_EQ(parser.getIssues()[0].line, 4u);
+    const std::wstring& message = parser.getIssues()[0].message;
+    EXPECT_NE(message.find(L"attribute 't'"), std::wstring::npos) << QString::fromStdWString(message).toStdString();
+    EXPECT_NE(message.find(L"'-1'"), std::wstring::npos) << QString::fromStdWString(message).toStdString();
+    const CpelxSceneObject* object = document.getProject()->getSceneObject(0);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->getTransform(0)->getT(), 7u);
+    EXPECT_EQ(object->getTransform(1)->getT(), 0u);
+}
+
 TEST(CpelxParserLimitTest, DecodedBinaryDataStopsAtTheExpansionBudget)
 {
     CpelxParser parser;
@@ -473,7 +492,7 @@ const KeptContentCase kKeptContentCases[] = {
     {"ResponseWithAnUnknownChild", "<CINF><RESP><FUTURE/></RESP></CINF>"},
     {"BinaryObjectWithSizeZero", "<PREFS><VBLOB n='k' s='0'>TWFu</VBLOB></PREFS>"},
     {"BinaryObjectWithoutData", "<PREFS><VBLOB n='k' s='3'/></PREFS>"},
-    {"UnsignedAboveTheIntRange", "<SOBJ><XF t='-1'/><XF t='3000000000'/></SOBJ>"},
+    {"UnsignedAboveTheIntRange", "<SOBJ><XF t='4294967295'/><XF t='3000000000'/></SOBJ>"},
     {"ZeroPoseOfACamera", "<SHOT><CFRM><T x='0'/><R x='0' y='0' z='0'/></CFRM></SHOT>"},
     {"HorizonWithAnUnknownAttribute", "<MOSAIC><HZ future='1'/></MOSAIC>"},
 };
