@@ -2,7 +2,8 @@
 #   bin/kelvra                       the program
 #   <libdir>/kelvra/                 our shared libraries and the app plug-ins
 #   libexec/kelvra/                  helper programs; Reconstruction/ holds the engine
-#   share/kelvra/                    shipped configuration, settings stores, fonts, samples
+#   share/kelvra/                    shipped configuration, settings stores, fonts, samples;
+#                                    translations/ holds the compiled catalogues
 #   share/applications, metainfo, mime, icons: desktop integration
 # Every program and library finds the others through an RPATH relative to its
 # own folder.
@@ -94,6 +95,9 @@ install(FILES
 # The interface font, for systems without the distribution's font package.
 file(GLOB kvl_fallback_fonts ${CMAKE_SOURCE_DIR}/src/ui/ui_toolkit/util/resources/fonts/Lato-*.ttf)
 install(FILES ${kvl_fallback_fonts} DESTINATION ${KVL_INSTALL_DATADIR}/fonts COMPONENT runtime)
+# The compiled catalogues, where ProgramTranslator looks in the data folder.
+get_directory_property(kvl_catalogue_files DIRECTORY ${CMAKE_SOURCE_DIR}/src/main DEFINITION KVL_CATALOGUE_FILES)
+install(FILES ${kvl_catalogue_files} DESTINATION ${KVL_INSTALL_DATADIR}/translations COMPONENT runtime)
 install(FILES ${CMAKE_SOURCE_DIR}/tests/data/meshes/bunny.ply
   DESTINATION ${KVL_INSTALL_DATADIR}/samples COMPONENT runtime)
 

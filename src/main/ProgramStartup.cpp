@@ -195,7 +195,9 @@ int RunProgram(int argc, char** argv, const StartupHooks& hooks)
     QPixmapCache::setCacheLimit(kPixmapCacheKb);
     IGraphicsSystem* graphics = Mavix::Graphics::GetYgsCtrl();
     if (graphics == nullptr || graphics->Initialize() != Mavix::Core::eQvmSuccess)
-        return Fail(eExitStartFailed, QStringLiteral("Kelvra cannot start: the graphics system did not initialise."));
+        return Fail(eExitStartFailed,
+                    QCoreApplication::translate("Kvl::ProgramStartup",
+                                                "Kelvra cannot start: the graphics system did not initialise."));
     services.SetConfigFilePath(Utilities::GLOBAL_CFG_FILE);
     (void)kernel.SetProfilerSource(graphics->profilerSource());
     (void)kernel.SetSendCrashDumpHandler(&SendDumpWithConsent);
@@ -203,9 +205,12 @@ int RunProgram(int argc, char** argv, const StartupHooks& hooks)
     OrderedShutdown shutdown(graphics, services);
     try {
         if (!services.Initialize())
-            return Fail(eExitStartFailed, QStringLiteral("Kelvra could not start its services; the log says why."));
+            return Fail(eExitStartFailed,
+                        QCoreApplication::translate("Kvl::ProgramStartup",
+                                                    "Kelvra could not start its services; the log says why."));
     } catch (const std::exception& failure) {
-        return Fail(eExitStartFailed, QStringLiteral("Kelvra cannot start: ") + QString::fromUtf8(failure.what()));
+        return Fail(eExitStartFailed, QCoreApplication::translate("Kvl::ProgramStartup", "Kelvra cannot start: ")
+                                          + QString::fromUtf8(failure.what()));
     }
     app.ArmCrashGuard();
     if (arguments.startupReport) {
@@ -226,14 +231,18 @@ int RunProgram(int argc, char** argv, const StartupHooks& hooks)
     ApplyRenderSettings(config, *graphics->settings());
 
     if (!Services::DocumentService::GetInstance().Initialize())
-        return Fail(eExitDocumentsFailed, QStringLiteral("Kelvra cannot start: the document service did not start."));
+        return Fail(eExitDocumentsFailed,
+                    QCoreApplication::translate("Kvl::ProgramStartup",
+                                                "Kelvra cannot start: the document service did not start."));
     if (config.IsDebugEnabled()) {
         shutdown.m_errorHandler = std::make_unique<KernelErrorHandler>(kernel.Logger());
         graphics->setErrorHandler(shutdown.m_errorHandler.get());
     }
     KvlMainWindow& window = *shutdown.m_window;
     if (!window.Initialize())
-        return Fail(eExitWindowFailed, QStringLiteral("Kelvra cannot start: its main window could not be set up."));
+        return Fail(eExitWindowFailed,
+                    QCoreApplication::translate("Kvl::ProgramStartup",
+                                                "Kelvra cannot start: its main window could not be set up."));
 
     window.show();
     if (!arguments.fileToOpen.isEmpty() && !window.openFile(arguments.fileToOpen))

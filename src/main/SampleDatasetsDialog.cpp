@@ -15,9 +15,18 @@ namespace {
 
 constexpr QSize kThumbnailSize(70, 100);
 
+// Marked for the translation tools; translated when the buttons are made.
 const char* const kSampleTitles[SampleDatasetsDialog::SAMPLE_COUNT] = {
-    "Eagle Statue", "Lion Statue",  "Fern Fossil",     "Fossilized Tree Trunk", "Smiling Figure",
-    "Coral",        "Dragon Panel", "Hillside Church", "Laughing Figure"};
+    QT_TRANSLATE_NOOP("SampleDatasetsDialog", "Eagle Statue"),
+    QT_TRANSLATE_NOOP("SampleDatasetsDialog", "Lion Statue"),
+    QT_TRANSLATE_NOOP("SampleDatasetsDialog", "Fern Fossil"),
+    QT_TRANSLATE_NOOP("SampleDatasetsDialog", "Fossilized Tree Trunk"),
+    QT_TRANSLATE_NOOP("SampleDatasetsDialog", "Smiling Figure"),
+    QT_TRANSLATE_NOOP("SampleDatasetsDialog", "Coral"),
+    QT_TRANSLATE_NOOP("SampleDatasetsDialog", "Dragon Panel"),
+    QT_TRANSLATE_NOOP("SampleDatasetsDialog", "Hillside Church"),
+    QT_TRANSLATE_NOOP("SampleDatasetsDialog", "Laughing Figure"),
+};
 
 const char kDialogStyle[] = "QWidget#SampleDatasetsDialog { background-color: white; border: 1px solid rgb(180, 180, "
                             "180); }"

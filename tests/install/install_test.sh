@@ -18,7 +18,8 @@ for path in bin/kelvra "$plugindir/libkvl_app_service.so" libexec/kelvra/KvlCras
     libexec/kelvra/Reconstruction/qvmconverter.exe libexec/kelvra/Z10B1.exe libexec/kelvra/qvmconverter.exe \
     share/kelvra/kelvra.cfg share/kelvra/kelvra_ui.xml share/kelvra/kelvra_misc.xml share/kelvra/samples/bunny.ply \
     share/applications/kelvra.desktop share/mime/packages/kelvra.xml share/icons/hicolor/scalable/apps/kelvra.svg \
-    share/icons/hicolor/48x48/apps/kelvra.png share/metainfo/example.kelvra.Kelvra.metainfo.xml; do
+    share/icons/hicolor/48x48/apps/kelvra.png share/metainfo/example.kelvra.Kelvra.metainfo.xml \
+    share/kelvra/translations/kelvra_de.qm; do
   [ -e "$prefix/$path" ] || fail "$path is not installed"
 done
 [ -e "$prefix/bin/kelvra.cfg" ] && fail "the configuration is installed next to the program"
@@ -76,4 +77,9 @@ err=$(QT_QPA_PLATFORM=offscreen "$prefix/bin/kelvra" --startup-report 2>&1 >/dev
 set -e
 [ "$status" -eq 1 ] || fail "a failed start ended with $status, not 1"
 echo "$err" | grep -q "Invalid configuration file." || fail "a failed start said: $err"
+# A German system language loads the installed German catalogue.
+set +e
+err=$(env -u LANGUAGE LC_ALL=de_DE.UTF-8 QT_QPA_PLATFORM=offscreen "$prefix/bin/kelvra" --startup-report 2>&1 >/dev/null)
+set -e
+echo "$err" | grep -q "Kelvra kann nicht starten: " || fail "a failed start under a German locale said: $err"
 echo "install test passed"

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
+#include <QPair>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -46,12 +48,15 @@ protected:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    ProgramRun Start(const QStringList& arguments = {}, const QStringList& unset = {})
+    ProgramRun Start(const QStringList& arguments = {}, const QStringList& unset = {},
+                     const QList<QPair<QString, QString>>& set = {})
     {
         QProcess program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const QString& name : unset)
             env.remove(name);
+        for (const auto& variable : set)
+            env.insert(variable.first, variable.second);
         env.insert("LD_LIBRARY_PATH", QFileInfo(KELVRA_PROGRAM).absolutePath());
         env.insert("XDG_CONFIG_HOME", Path("config-home"));
         env.insert("XDG_DATA_HOME", Path("data-home"));
@@ -171,6 +176,30 @@ TEST_F(KelvraProgramTest, StartsCleanlyWithTheShippedConfiguration)
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_FALSE(run.out.contains("not loaded")) << run.out.toStdString();
     EXPECT_TRUE(run.err.trimmed().isEmpty()) << run.err.toStdString();
+}
+
+// The system's language picks the catalogue in the translations folder beside
+// the program: what the program says of a start it cannot make is German
+// under a German locale and English under the C locale.
+TEST_F(KelvraProgramTest, TheSystemLanguageChoosesTheLanguageOfWhatTheProgramSays)
+{
+    ASSERT_TRUE(QDir(m_folder.path()).mkpath(QStringLiteral("translations")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KELVRA_CATALOGUES "/kelvra_de.qm"), Path("translations/kelvra_de.qm")));
+    const QStringList languageVariables = {QStringLiteral("LANGUAGE"), QStringLiteral("LC_MESSAGES"),
+                                           QStringLiteral("LANG")};
+    struct LocaleCase {
+        const char* locale;
+        const char* said;
+    };
+    for (const LocaleCase& c :
+         {LocaleCase{"de_DE.UTF-8", "Kelvra kann nicht starten: "},
+          LocaleCase{"de_AT.UTF-8", "Kelvra kann nicht starten: "}, LocaleCase{"C", "Kelvra cannot start: "}}) {
+        // No configuration file: the start stops with a message.
+        const ProgramRun run = Start({QStringLiteral("--startup-report")}, languageVariables,
+                                     {{QStringLiteral("LC_ALL"), QString::fromLatin1(c.locale)}});
+        EXPECT_EQ(run.exitCode, 1) << c.locale;
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.said))) << c.locale << ": " << run.err.toStdString();
+    }
 }
 
 struct BadConfigCase {

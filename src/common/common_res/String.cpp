@@ -60,6 +60,7 @@ constexpr Text FILE_FORMAT_OBJ_FILTER_TEXT{FILE_FORMAT_OBJ_DESC_TEXT.source(), "
 constexpr Text FILE_FORMAT_PLY_FILTER_TEXT{FILE_FORMAT_PLY_DESC_TEXT.source(), " (*.ply)"};
 constexpr Text FILE_FORMAT_FBX_FILTER_TEXT{FILE_FORMAT_FBX_DESC_TEXT.source(), " (*.fbx)"};
 constexpr Text FILE_FORMAT_STL_FILTER_TEXT{FILE_FORMAT_STL_DESC_TEXT.source(), " (*.stl *.stlb *.stla)"};
+constexpr Text FILE_FORMAT_ALL_SUPPORTED_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "All Supported Files ")};
 
 const QString COMMAND_DEFAULT_GROUP = QStringLiteral("_default");
 const QString COMMAND_ACTIONPANEL_GROUP_ID = QStringLiteral("actionpanel");
@@ -167,6 +168,10 @@ constexpr Text SAVE_AS_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "S
 constexpr Text SAVE_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Save")};
 constexpr Text DONT_SAVE_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Don't Save")};
 constexpr Text SAVE_FILE_AS_DIALOG_TITLE{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Save File As")};
+constexpr Text MSG_NO_MODEL_TO_SAVE{QT_TRANSLATE_NOOP("Kvl::Resource::String", "There is no model to save.")};
+constexpr Text MSG_MESH_SAVE_FAILED{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Mesh failed to save.")};
+constexpr Text NOTICE_SAVING_MESH{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Saving mesh ...")};
+constexpr Text NOTICE_MESH_SAVED{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Done saving mesh.")};
 const QString TAG_NAVIGATION = QStringLiteral("navigation"); // a command tag: a lookup key, never translated
 const QString TAG_SELECTION = QStringLiteral("selection");   // a command tag: a lookup key, never translated
 const QString COMMAND_TOOLPANEL_GROUP_OPTIONS = QStringLiteral("options");
@@ -201,6 +206,44 @@ constexpr Text NAVIGATION_DEFNAV_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::S
 constexpr Text NAVIGATION_DEFNAV_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Default navigation mode")};
 constexpr Text NAVIGATION_GIMBAL_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Orbit gimbal")};
 constexpr Text NAVIGATION_GIMBAL_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Orbit gimbal<br>Shortcut: G")};
+
+constexpr Text FULL_SCREEN_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Full screen")};
+constexpr Text EXIT_FULL_SCREEN_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Exit full screen")};
+constexpr Text LEAVE_FULL_SCREEN_KEY_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Leave full screen")};
+constexpr Text MINIMIZE_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Minimize")};
+constexpr Text MAXIMIZE_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Maximize")};
+constexpr Text RESTORE_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Restore")};
+
+constexpr Text SELECTION_WINDOW_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Window")};
+constexpr Text SELECTION_WINDOW_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Window<br>Shortcut: Tab")};
+constexpr Text SELECTION_LASSO_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Lasso")};
+constexpr Text SELECTION_LASSO_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Lasso / Fence<br>Shortcut: Tab")};
+constexpr Text SELECTION_BRUSH_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Brush")};
+constexpr Text SELECTION_BRUSH_TOOLTIP{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Brush<br>Shortcut: Ctrl + Mouse Wheel or [ , ]")};
+constexpr Text SELECTION_ADDITIVE_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Additive")};
+constexpr Text SELECTION_ADDITIVE_TOOLTIP{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Add to selection<br>Shortcut: Shift")};
+constexpr Text SELECTION_SUBTRACTIVE_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Subtractive")};
+constexpr Text SELECTION_SUBTRACTIVE_TOOLTIP{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Remove from selection<br>Shortcut: Alt")};
+constexpr Text SELECTION_INVERT_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Invert selection")};
+constexpr Text SELECTION_INVERT_TOOLTIP{SELECTION_INVERT_BUTTON_TEXT.source()};
+constexpr Text SELECTION_ISOLATE_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Isolate selection")};
+constexpr Text SELECTION_ISOLATE_TOOLTIP{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Isolate selection<br>Shortcut: I")};
+constexpr Text SELECTION_ISOLATE_OUTSIDE_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Hide selection")};
+constexpr Text SELECTION_ISOLATE_OUTSIDE_TOOLTIP{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Hide selection<br>Shortcut: SHIFT + I")};
+constexpr Text SELECTION_END_ISOLATE_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Show everything")};
+constexpr Text SELECTION_END_ISOLATE_TOOLTIP{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Exit isolation mode<br>Shortcut: CTRL + I")};
+
+constexpr Text UNIT_MILLIMETER_LABEL_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "mm")};
+constexpr Text UNIT_CENTIMETER_LABEL_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "cm")};
+constexpr Text UNIT_METER_LABEL_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "m")};
+constexpr Text UNIT_MICROMETER_LABEL_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "um")};
+constexpr Text UNIT_INCH_LABEL_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "in")};
 
 } // namespace String
 } // namespace Resource

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QSettings>
 #include <QTimer>
+#include <QTranslator>
 #include <QWidget>
 
 #include <atomic>
@@ -115,6 +116,21 @@ TEST_P(ZfmFacadeDialogAnswerTest, StoresTheAnswer)
 
 INSTANTIATE_TEST_SUITE_P(Buttons, ZfmFacadeDialogAnswerTest,
                          ::testing::Values(AnswerCase{"qanto_allow", 1, true}, AnswerCase{"qanto_deny", 0, false}));
+
+// The dialog's texts are in the program's catalogue: with the German one
+// installed, its buttons read German.
+TEST_F(ZfmFacadeDialogTest, TheButtonsReadTheInstalledCatalogue)
+{
+    QTranslator german;
+    ASSERT_TRUE(german.load(QStringLiteral(KVL_CATALOGUES "/kelvra_de.qm")));
+    ASSERT_TRUE(QCoreApplication::installTranslator(&german));
+    DialogAnswerer answerer("qanto_deny");
+    EXPECT_EQ(Facade().DisplayDADialog(nullptr, false), 0);
+    QCoreApplication::removeTranslator(&german);
+    EXPECT_TRUE(answerer.Answered());
+    EXPECT_EQ(answerer.ButtonText("qanto_allow"), "Erlauben");
+    EXPECT_EQ(answerer.ButtonText("qanto_deny"), "Nicht erlauben");
+}
 
 TEST_F(ZfmFacadeDialogTest, ClosingWithoutAnAnswerStoresNothing)
 {

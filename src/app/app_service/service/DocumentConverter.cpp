@@ -190,7 +190,8 @@ QStringList DocumentConverter::getFilterList(const QStringList& names) const
         }
     }
     if (!collection.isEmpty())
-        filters.prepend(tr("All Supported Files ") + QLatin1Char('(') + collection.trimmed() + QLatin1Char(')'));
+        filters.prepend(Kvl::Resource::String::FILE_FORMAT_ALL_SUPPORTED_TEXT.toString() + QLatin1Char('(')
+                        + collection.trimmed() + QLatin1Char(')'));
     return filters;
 }
 

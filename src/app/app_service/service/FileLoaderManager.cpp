@@ -6,6 +6,8 @@
 #include "LoaderPhotoScene.h"
 #include "LoaderQvp.h"
 
+#include <common_res/String.h>
+
 #include <QObject>
 
 namespace Kvl::Services {
@@ -86,7 +88,8 @@ QStringList FileLoaderManager::GetFileFilters(const QStringList& names, bool wit
         }
     }
     if (withAll && !all.isEmpty())
-        filters.prepend(QObject::tr("All Supported Files ") + QLatin1Char('(') + all.trimmed() + QLatin1Char(')'));
+        filters.prepend(Kvl::Resource::String::FILE_FORMAT_ALL_SUPPORTED_TEXT.toString() + QLatin1Char('(')
+                        + all.trimmed() + QLatin1Char(')'));
     return filters;
 }
 

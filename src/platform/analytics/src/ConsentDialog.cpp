@@ -10,18 +10,13 @@
 namespace Qanto {
 namespace {
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("Qanto::ConsentDialog", text);
-}
-
 QString Explanation(const QString& product)
 {
-    return Tr("<p>%1 can keep a record of how it is used: which features are opened and the "
-              "types and sizes of the files worked on. File names and contents are never recorded.</p>"
-              "<p>The record stays in files on this computer and is deleted after 90 days. "
-              "Nothing is sent anywhere.</p>"
-              "<p>You can change this answer later.</p>")
+    return ConsentDialog::tr("<p>%1 can keep a record of how it is used: which features are opened and the "
+                             "types and sizes of the files worked on. File names and contents are never recorded.</p>"
+                             "<p>The record stays in files on this computer and is deleted after 90 days. "
+                             "Nothing is sent anywhere.</p>"
+                             "<p>You can change this answer later.</p>")
         .arg(product.toHtmlEscaped());
 }
 
@@ -38,17 +33,17 @@ QPushButton* AnswerButton(const QString& text, const QString& objectName, QWidge
 
 ConsentDialog::ConsentDialog(const QString& product, QWidget* parent) : QDialog(parent)
 {
-    const QString shownProduct = product.isEmpty() ? Tr("This application") : product;
+    const QString shownProduct = product.isEmpty() ? tr("This application") : product;
     setObjectName(QStringLiteral("qanto_dialog"));
-    setWindowTitle(Tr("Usage data"));
+    setWindowTitle(tr("Usage data"));
     setWindowModality(Qt::ApplicationModal);
 
     auto* text = new QLabel(Explanation(shownProduct), this);
     text->setWordWrap(true);
     text->setTextFormat(Qt::RichText);
 
-    QPushButton* allow = AnswerButton(Tr("Allow"), QStringLiteral("qanto_allow"), this);
-    QPushButton* deny = AnswerButton(Tr("Do not allow"), QStringLiteral("qanto_deny"), this);
+    QPushButton* allow = AnswerButton(tr("Allow"), QStringLiteral("qanto_allow"), this);
+    QPushButton* deny = AnswerButton(tr("Do not allow"), QStringLiteral("qanto_deny"), this);
     connect(allow, &QPushButton::clicked, this, &ConsentDialog::OnAllowClicked);
     connect(deny, &QPushButton::clicked, this, &ConsentDialog::OnDenyClicked);
 

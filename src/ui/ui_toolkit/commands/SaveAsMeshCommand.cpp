@@ -14,6 +14,8 @@
 
 namespace Kvl::UiToolkit {
 
+namespace Str = Kvl::Resource::String;
+
 namespace {
 
 QString AskWithDialog(QWidget* parent, const QString& caption, const QString& folder, const QString& filter)
@@ -39,8 +41,8 @@ SaveAsMeshCommand::SaveAsMeshCommand(MeshViewController* controller) : DocumentC
         keys.append(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     setShortcuts(keys);
     setIcon(Kvl::UiBase::QtUiToolkit::Instance().CreateIcon(QStringLiteral("ap_saveas")));
-    setText(Kvl::Resource::String::FILE_MENU_ITEM_SAVEAS_TEXT);
-    setToolTip(Kvl::Resource::String::FILE_MENU_ITEM_SAVEAS_TOOLTIP);
+    setText(Str::FILE_MENU_ITEM_SAVEAS_TEXT);
+    setToolTip(Str::FILE_MENU_ITEM_SAVEAS_TOOLTIP);
 }
 
 SaveAsMeshCommand::~SaveAsMeshCommand() = default;
@@ -62,12 +64,12 @@ bool SaveAsMeshCommand::onExecuteAsync(bool)
         return false;
     // Asking for a target that nothing would be written to misleads.
     if (!Kvl::Services::DocumentService::GetInstance().getDocumentbyScene(getScene3D())) {
-        Kvl::UiBase::TaskDialog::showWarningMessage(getView(), tr("There is no model to save."),
+        Kvl::UiBase::TaskDialog::showWarningMessage(getView(), Str::MSG_NO_MODEL_TO_SAVE,
                                                     Kvl::UiToolkit::EDialogButtons_Ok, {}, 0, 0);
         return false;
     }
     const QString target =
-        Chooser()(getView(), tr("Save File As"), startFolder(), Kvl::Resource::String::FILE_FORMAT_QVM_FILTER_TEXT);
+        Chooser()(getView(), Str::SAVE_FILE_AS_DIALOG_TITLE, startFolder(), Str::FILE_FORMAT_QVM_FILTER_TEXT);
     if (target.isEmpty())
         return false;
     return controller->saveAsFile(target);

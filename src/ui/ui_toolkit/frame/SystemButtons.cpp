@@ -1,3 +1,4 @@
+#include <common_res/String.h>
 #include <common_res/Styles.h>
 #include <ui_toolkit/frame/MainWindow.h>
 #include <ui_toolkit/frame/SystemButtons.h>
@@ -11,6 +12,8 @@
 namespace Kvl::UiToolkit {
 
 namespace {
+
+namespace Str = Kvl::Resource::String;
 
 const QString kFullScreenImage = QStringLiteral(":/resources/images/sys_fullscreen_18.png");
 const QString kFullScreenHoverImage = QStringLiteral(":/resources/images/sys_fullscreen_hover_18.png");
@@ -80,15 +83,15 @@ void SystemButtons::Initialize()
     d->closeButton =
         AddButton(styles.ToolButtonSystemClose(), kCloseImage, kCloseHoverImage, SLOT(OnClickedClose(bool)));
     // The buttons show only pictures; these are the names screen readers say.
-    d->fullScreenButton->setAccessibleName(tr("Full screen"));
-    d->minimizeButton->setAccessibleName(tr("Minimize"));
-    d->maximizeButton->setAccessibleName(tr("Maximize"));
-    d->closeButton->setAccessibleName(tr("Close"));
+    d->fullScreenButton->setAccessibleName(Str::FULL_SCREEN_BUTTON_TEXT);
+    d->minimizeButton->setAccessibleName(Str::MINIMIZE_BUTTON_TEXT);
+    d->maximizeButton->setAccessibleName(Str::MAXIMIZE_BUTTON_TEXT);
+    d->closeButton->setAccessibleName(Str::CLOSE_BUTTON_TEXT);
 
     d->escapeShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     d->escapeShortcut->setContext(Qt::ApplicationShortcut);
     // What the shortcut page says of it.
-    d->escapeShortcut->setWhatsThis(tr("Leave full screen"));
+    d->escapeShortcut->setWhatsThis(Str::LEAVE_FULL_SCREEN_KEY_TEXT);
     d->escapeShortcut->setEnabled(false);
     connect(d->escapeShortcut, &QShortcut::activated, this, &SystemButtons::OnExitFullscreen);
 
@@ -138,12 +141,13 @@ void SystemButtons::UpdateButtonStats()
     const bool maximized = d->mainWindow->isMaximized();
     d->maximizeButton->setStyleSheet(maximized ? systemStyle(kRestoreImage, kRestoreHoverImage)
                                                : systemStyle(kMaximizeImage, kMaximizeHoverImage));
-    d->maximizeButton->setAccessibleName(maximized ? tr("Restore") : tr("Maximize"));
+    d->maximizeButton->setAccessibleName(maximized ? Str::RESTORE_BUTTON_TEXT : Str::MAXIMIZE_BUTTON_TEXT);
     const bool fullScreen = d->mainWindow->isFullScreen();
     emit ShowFullScreen(fullScreen);
     d->fullScreenButton->setStyleSheet(fullScreen ? systemStyle(kFullScreenRestoreImage, kFullScreenRestoreHoverImage)
                                                   : systemStyle(kFullScreenImage, kFullScreenHoverImage));
-    d->fullScreenButton->setAccessibleName(fullScreen ? tr("Exit full screen") : tr("Full screen"));
+    d->fullScreenButton->setAccessibleName(fullScreen ? Str::EXIT_FULL_SCREEN_BUTTON_TEXT
+                                                      : Str::FULL_SCREEN_BUTTON_TEXT);
 }
 
 bool SystemButtons::eventFilter(QObject* watched, QEvent* event)

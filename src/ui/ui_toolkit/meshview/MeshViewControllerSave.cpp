@@ -24,6 +24,9 @@
 #include <mutex>
 
 namespace Kvl::UiToolkit {
+
+namespace Str = Kvl::Resource::String;
+
 namespace {
 
 using Kvl::Data::KvlDocument;
@@ -95,7 +98,7 @@ void BeginSavingNotice(MeshViewController& controller, MeshViewControllerIOState
 {
     // Built before the lock: reading the commands never waits for the end.
     Kvl::UiBase::CommandContext saving;
-    for (const QString& tag : {Kvl::Resource::String::TAG_DOCUMENT, Kvl::Resource::String::TAG_EDIT}) {
+    for (const QString& tag : {Str::TAG_DOCUMENT, Str::TAG_EDIT}) {
         for (Kvl::UiBase::CommandBase* command : controller.findCommands(tag))
             saving.overwrite(command->commandId(), Kvl::UiBase::CommandState());
     }
@@ -106,8 +109,8 @@ void BeginSavingNotice(MeshViewController& controller, MeshViewControllerIOState
         return;
     io.savingContextToken = controller.pushContext(saving);
     io.savingContextPushed = true;
-    controller.showNotification(MeshViewController::tr("Saving mesh ..."),
-                                Kvl::UiBase::ENotificationFadeOption_FadeInPulse, NOTICE_INTERVAL_MS, false);
+    controller.showNotification(Str::NOTICE_SAVING_MESH, Kvl::UiBase::ENotificationFadeOption_FadeInPulse,
+                                NOTICE_INTERVAL_MS, false);
 }
 
 // A package without a thumbnail gets one of the scene it holds; never a
@@ -165,7 +168,7 @@ bool MeshViewController::saveAsFile(const QString& target)
     if (isIOInProgress() || !document)
         return false;
     if (!DocumentService::GetInstance().isQvmFile(target)) {
-        Kvl::UiBase::TaskDialog::showWarningMessage(getView(), tr("Mesh format is not supported."),
+        Kvl::UiBase::TaskDialog::showWarningMessage(getView(), Str::MSG_MESH_FORMAT_NOT_SUPPORTED,
                                                     Kvl::UiToolkit::EDialogButtons_Ok, {}, 0, 0);
         return false;
     }
@@ -240,12 +243,12 @@ void MeshViewController::saveCompletionHandler(std::shared_ptr<KvlDocument> docu
                     Kvl::Services::ApplicationService::GetInstance().setMainWindowTitle(document->getFilePath());
             },
             Mavix::Core::eQoSMain);
-        showNotification(tr("Done saving mesh."), Kvl::UiBase::ENotificationFadeOption_FadeOutOnly, NOTICE_INTERVAL_MS,
+        showNotification(Str::NOTICE_MESH_SAVED, Kvl::UiBase::ENotificationFadeOption_FadeOutOnly, NOTICE_INTERVAL_MS,
                          false);
     } else {
         hideNotification();
-        const QString text =
-            status == Kvl::Services::SaveNotWritable ? tr("File is not writable.") : tr("Mesh failed to save.");
+        const QString text = status == Kvl::Services::SaveNotWritable ? Str::MSG_FILE_NOT_WRITABLE.toString()
+                                                                      : Str::MSG_MESH_SAVE_FAILED.toString();
         (void)Mavix::Core::dispatchAsync(
             [self, text] {
                 if (self)
@@ -270,8 +273,9 @@ bool MeshViewController::closeFileSynchronously()
     if (!document)
         return true;
     if (scene->isDirty()) {
-        const QList<Kvl::UiToolkit::SIconButton> buttons{{}, {QString(), tr("Don't Save")}, {QString(), tr("Save")}};
-        const int answer = Kvl::UiBase::TaskDialog::showMessage(getView(), tr("Want to save changes before you leave?"),
+        const QList<Kvl::UiToolkit::SIconButton> buttons{
+            {}, {QString(), Str::DONT_SAVE_BUTTON_TEXT}, {QString(), Str::SAVE_BUTTON_TEXT}};
+        const int answer = Kvl::UiBase::TaskDialog::showMessage(getView(), Str::MSG_SAVE_CHANGES_BEFORE_LEAVING,
                                                                 Kvl::UiToolkit::EDialogButtons_CancelNoYes,
                                                                 Kvl::UiToolkit::EDialogIcon_Exclamation, buttons, 0, 0);
         if (answer == Kvl::UiToolkit::EDialogResult_Yes) {

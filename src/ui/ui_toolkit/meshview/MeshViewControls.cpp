@@ -3,6 +3,7 @@
 #include "MeshView.h"
 #include "MeshViewController.h"
 
+#include <common_res/String.h>
 #include <ui_base/command/CommandBag.h>
 #include <ui_base/command/CommandBase.h>
 #include <ui_base/command/CommandGroup.h>
@@ -37,11 +38,6 @@ using Kvl::UiBase::CommandGroup;
 
 namespace {
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("Kvl::UiToolkit::MeshViewControls", text);
-}
-
 template<class Tool>
 bool Is(const Kvl::UiBase::InteractiveTool* tool)
 {
@@ -75,7 +71,7 @@ QString CycleText(const CommandGroup& group)
     for (const Kvl::UiBase::CommandBagEntry& entry : group.commandBag())
         names.append(ActionText(*entry.second));
     names.removeAll(QString());
-    return Tr("Switch to the next of: %1").arg(names.join(QStringLiteral(", ")));
+    return MeshViewControls::tr("Switch to the next of: %1").arg(names.join(QStringLiteral(", ")));
 }
 
 QString CommandText(const CommandBase& command)
@@ -108,7 +104,7 @@ QString KeyText(const QKeySequence& sequence)
         QString name = QKeySequence(static_cast<int>(modifier)).toString(QKeySequence::NativeText);
         if (name.endsWith(QLatin1Char('+')))
             name.chop(1);
-        return Tr("%1 (held)").arg(name);
+        return MeshViewControls::tr("%1 (held)").arg(name);
     }
     return sequence.toString(QKeySequence::NativeText);
 }
@@ -161,20 +157,20 @@ void CollectCommandShortcuts(const Kvl::UiBase::CommandBag& bag, QSet<const Comm
 QString MeshViewControls::DescribeTool(const Kvl::UiBase::InteractiveTool* tool)
 {
     if (Is<Orbit>(tool))
-        return Tr("Orbit about the point under the cursor");
+        return tr("Orbit about the point under the cursor");
     if (Is<Pan>(tool))
-        return Tr("Pan");
+        return Kvl::Resource::String::NAVIGATION_PAN_BUTTON_TEXT;
     if (Is<Zoom>(tool))
-        return Tr("Zoom towards the cursor");
+        return tr("Zoom towards the cursor");
     if (Is<Move>(tool))
-        return Tr("Walk and turn (first-person navigation); with the right or middle button also held, orbit "
+        return tr("Walk and turn (first-person navigation); with the right or middle button also held, orbit "
                   "or pan; with Ctrl, zoom into the dragged rectangle. The arrow keys or W, A, S, D walk");
     if (Is<WindowSelection>(tool))
-        return Tr("Select inside the dragged rectangle");
+        return tr("Select inside the dragged rectangle");
     if (Is<PolygonSelection>(tool))
-        return Tr("Select inside the drawn lasso");
+        return tr("Select inside the drawn lasso");
     if (Is<BrushSelection>(tool))
-        return Tr("Select under the brush");
+        return tr("Select under the brush");
     return QString();
 }
 
@@ -184,17 +180,17 @@ QVector<ControlLine> MeshViewControls::Mouse(MeshViewController& controller)
     const struct {
         EToolActivationButton button;
         const char* input;
-    } buttons[] = {{EToolActivationButton_Left, "Left drag"},
-                   {EToolActivationButton_Right, "Right drag"},
-                   {EToolActivationButton_Middle, "Middle drag"},
-                   {EToolActivationButton_Wheel, "Wheel"}};
+    } buttons[] = {{EToolActivationButton_Left, QT_TRANSLATE_NOOP("Kvl::UiToolkit::MeshViewControls", "Left drag")},
+                   {EToolActivationButton_Right, QT_TRANSLATE_NOOP("Kvl::UiToolkit::MeshViewControls", "Right drag")},
+                   {EToolActivationButton_Middle, QT_TRANSLATE_NOOP("Kvl::UiToolkit::MeshViewControls", "Middle drag")},
+                   {EToolActivationButton_Wheel, QT_TRANSLATE_NOOP("Kvl::UiToolkit::MeshViewControls", "Wheel")}};
     QVector<ControlLine> lines;
     for (const auto& entry : buttons) {
         QString action = DescribeTool(controller.getTool(entry.button).get());
         if (action.isEmpty() && entry.button == EToolActivationButton_Left)
             action = DescribeDefaultNavigation(controller);
         if (!action.isEmpty())
-            lines.append({Tr(entry.input), action});
+            lines.append({tr(entry.input), action});
     }
     return lines;
 }
@@ -205,7 +201,7 @@ QVector<ControlLine> MeshViewControls::HeldKeys(MeshViewController& controller)
     for (const int key : MeshViewController::springLoadedKeys()) {
         const QString action = DescribeTool(MeshViewController::makeSpringLoadedTool(key, controller.getView()).get());
         if (!action.isEmpty())
-            lines.append({Tr("%1 held + left drag").arg(QKeySequence(key).toString(QKeySequence::NativeText)), action});
+            lines.append({tr("%1 held + left drag").arg(QKeySequence(key).toString(QKeySequence::NativeText)), action});
     }
     return lines;
 }
@@ -229,9 +225,9 @@ QVector<ControlsSection> MeshViewControls::Sections(MeshViewController& controll
                                                     const QList<QAction*>& windowActions,
                                                     const QList<QShortcut*>& windowShortcuts)
 {
-    return {{Tr("Mouse"), Mouse(controller)},
-            {Tr("Keys held down"), HeldKeys(controller)},
-            {Tr("Keys"), Shortcuts(controller, windowActions, windowShortcuts)}};
+    return {{tr("Mouse"), Mouse(controller)},
+            {tr("Keys held down"), HeldKeys(controller)},
+            {tr("Keys"), Shortcuts(controller, windowActions, windowShortcuts)}};
 }
 
 QString MeshViewControls::Html(const QVector<ControlsSection>& sections)

@@ -2,6 +2,7 @@
 
 #include <kvl_ui_toolkit_export.h>
 
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 #include <QVector>
@@ -35,6 +36,8 @@ struct ControlsSection {
 // command of the controller (groups searched to any depth), followed by the
 // given window actions and shortcuts that carry a shortcut and a text.
 class KVL_UI_TOOLKIT_EXPORT MeshViewControls {
+    Q_DECLARE_TR_FUNCTIONS(Kvl::UiToolkit::MeshViewControls)
+
 public:
     // What a tool does with the input that starts it; empty for a tool
     // this help does not know.

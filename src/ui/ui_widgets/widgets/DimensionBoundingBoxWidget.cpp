@@ -3,8 +3,7 @@
 #include <Hwx/Objects/ADevMatrix.h>
 #include <Mavix/Graphics/QvmTextNode.h>
 #include <Ostrel/Veridane/Common/QVUnitService.h>
-
-#include <QCoreApplication>
+#include <common_res/String.h>
 
 #include <algorithm>
 #include <cmath>
@@ -37,13 +36,13 @@ const LabelAxis kLabelAxes[3] = {
 
 QString UnitText(UnitType unit)
 {
-    const char* context = "Kvl::Resource::String";
+    namespace Str = Kvl::Resource::String;
     switch (unit) {
-    case Ostrel::Veridane::Common::UT_Meter: return QCoreApplication::translate(context, "m");
-    case Ostrel::Veridane::Common::UT_Inch: return QCoreApplication::translate(context, "in");
-    case Ostrel::Veridane::Common::UT_Centimeter: return QCoreApplication::translate(context, "cm");
-    case Ostrel::Veridane::Common::UT_Micrometer: return QCoreApplication::translate(context, "um");
-    default: return QCoreApplication::translate(context, "mm");
+    case Ostrel::Veridane::Common::UT_Meter: return Str::UNIT_METER_LABEL_TEXT;
+    case Ostrel::Veridane::Common::UT_Inch: return Str::UNIT_INCH_LABEL_TEXT;
+    case Ostrel::Veridane::Common::UT_Centimeter: return Str::UNIT_CENTIMETER_LABEL_TEXT;
+    case Ostrel::Veridane::Common::UT_Micrometer: return Str::UNIT_MICROMETER_LABEL_TEXT;
+    default: return Str::UNIT_MILLIMETER_LABEL_TEXT;
     }
 }
 

@@ -5,17 +5,42 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHash>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QShortcut>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QTranslator>
 
 namespace Kvl::UiToolkit {
 namespace {
 
 using Testing::CountingMainWindow;
+
+// Answers for the shared texts' context only, as the program's catalogue
+// holds them.
+class SharedTextsTranslator : public QTranslator {
+public:
+    QString translate(const char* context, const char* source, const char* /*disambiguation*/, int /*n*/) const override
+    {
+        static const QHash<QString, QString> table = {
+            {QStringLiteral("Full screen"), QStringLiteral("Vollbild")},
+            {QStringLiteral("Exit full screen"), QStringLiteral("Vollbild beenden")},
+            {QStringLiteral("Leave full screen"), QStringLiteral("Vollbild verlassen")},
+            {QStringLiteral("Minimize"), QStringLiteral("Minimieren")},
+            {QStringLiteral("Maximize"), QStringLiteral("Maximieren")},
+            {QStringLiteral("Restore"), QStringLiteral("Wiederherstellen")},
+            {QStringLiteral("Close"), QStringLiteral("Schließen")},
+        };
+        if (QLatin1String(context) != QLatin1String("Kvl::Resource::String"))
+            return QString();
+        return table.value(QString::fromUtf8(source));
+    }
+
+    bool isEmpty() const override { return false; }
+};
 
 struct ButtonsFixture {
     CountingMainWindow window;
@@ -95,6 +120,30 @@ TEST(SystemButtonsTest, MaximiseButtonTogglesThroughTheMainWindowsGeometryKeepin
     f.buttons->MaximizeButton()->click();
     EXPECT_FALSE(f.window.isMaximized());
     EXPECT_EQ(f.window.geometry(), normal);
+}
+
+// The names are the shared texts: the one catalogue entry of each translates
+// them, in every state of the window.
+TEST(SystemButtonsTest, AccessibleNamesAreTheSharedTextsInTheInstalledLanguage)
+{
+    SharedTextsTranslator translator;
+    ASSERT_TRUE(QCoreApplication::installTranslator(&translator));
+    {
+        ButtonsFixture f;
+        EXPECT_EQ(f.buttons->FullScreenButton()->accessibleName(), QStringLiteral("Vollbild"));
+        EXPECT_EQ(f.buttons->MinimizeButton()->accessibleName(), QStringLiteral("Minimieren"));
+        EXPECT_EQ(f.buttons->MaximizeButton()->accessibleName(), QStringLiteral("Maximieren"));
+        EXPECT_EQ(f.buttons->CloseButton()->accessibleName(), QStringLiteral("Schließen"));
+        EXPECT_EQ(f.buttons->EscapeShortcut()->whatsThis(), QStringLiteral("Vollbild verlassen"));
+        f.buttons->MaximizeButton()->click();
+        ASSERT_TRUE(f.window.isMaximized());
+        EXPECT_EQ(f.buttons->MaximizeButton()->accessibleName(), QStringLiteral("Wiederherstellen"));
+        f.buttons->FullScreenButton()->click();
+        QTest::qWait(20);
+        ASSERT_TRUE(f.window.isFullScreen());
+        EXPECT_EQ(f.buttons->FullScreenButton()->accessibleName(), QStringLiteral("Vollbild beenden"));
+    }
+    QCoreApplication::removeTranslator(&translator);
 }
 
 TEST(SystemButtonsTest, MaximiseThenFullScreenThenEscapeReturnsToTheSavedNormalGeometry)

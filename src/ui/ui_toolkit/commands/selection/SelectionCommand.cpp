@@ -1,5 +1,3 @@
-#include "SelectionTexts.h"
-
 #include <Mavix/Graphics/QvmSelectionManager.h>
 #include <common_res/String.h>
 #include <ui_base/command/CommandGroup.h>
@@ -14,6 +12,8 @@
 #include <ui_toolkit/tools/WindowSelection.h>
 
 namespace Kvl::UiToolkit {
+
+namespace Str = Kvl::Resource::String;
 
 using Kvl::UiBase::CommandGroup;
 using Kvl::UiBase::DynamicCommandGroupStateProtocol;
@@ -157,7 +157,7 @@ void switchModesOff(SelectionCommand& command)
 
 WindowSelectionCommand::WindowSelectionCommand(MeshViewController* controller) : SelectionCommand(controller)
 {
-    describe(QStringLiteral("tp_selwindow"), SelectionTexts::WindowButton(), SelectionTexts::WindowToolTip());
+    describe(QStringLiteral("tp_selwindow"), Str::SELECTION_WINDOW_BUTTON_TEXT, Str::SELECTION_WINDOW_TOOLTIP);
 }
 
 WindowSelectionCommand::~WindowSelectionCommand() = default;
@@ -182,7 +182,7 @@ bool WindowSelectionCommand::onExecuteAsync(bool checked)
 
 LassoSelectionCommand::LassoSelectionCommand(MeshViewController* controller) : SelectionCommand(controller)
 {
-    describe(QStringLiteral("tp_selboundary"), SelectionTexts::LassoButton(), SelectionTexts::LassoToolTip());
+    describe(QStringLiteral("tp_selboundary"), Str::SELECTION_LASSO_BUTTON_TEXT, Str::SELECTION_LASSO_TOOLTIP);
 }
 
 LassoSelectionCommand::~LassoSelectionCommand() = default;
@@ -204,7 +204,7 @@ bool LassoSelectionCommand::onExecuteAsync(bool checked)
 
 BrushSelectionCommand::BrushSelectionCommand(MeshViewController* controller) : SelectionCommand(controller)
 {
-    describe(QStringLiteral("tp_selsurfacebrush"), SelectionTexts::BrushButton(), SelectionTexts::BrushToolTip());
+    describe(QStringLiteral("tp_selsurfacebrush"), Str::SELECTION_BRUSH_BUTTON_TEXT, Str::SELECTION_BRUSH_TOOLTIP);
 }
 
 BrushSelectionCommand::~BrushSelectionCommand() = default;

@@ -1,12 +1,13 @@
-#include "SelectionTexts.h"
-
 #include <Mavix/Graphics/QvmSelectionManager.h>
+#include <common_res/String.h>
 #include <ui_base/toolkit/QtUiToolkit.h>
 #include <ui_toolkit/commands/selection/SelectionModeCommands.h>
 
 #include <QKeySequence>
 
 namespace Kvl::UiToolkit {
+
+namespace Str = Kvl::Resource::String;
 
 SelectionModeCommand::SelectionModeCommand(MeshViewController* controller, const QString& objectName,
                                            const QString& iconName, const QString& text, const QString& toolTip,
@@ -43,7 +44,7 @@ bool SelectionModeCommand::onExecuteAsync(bool on)
 
 AddSelectionCommand::AddSelectionCommand(MeshViewController* controller)
     : SelectionModeCommand(controller, QStringLiteral("add selection mode"), QStringLiteral("tp_seladd"),
-                           SelectionTexts::AdditiveButton(), SelectionTexts::AdditiveToolTip(), Qt::Key_Shift)
+                           Str::SELECTION_ADDITIVE_BUTTON_TEXT, Str::SELECTION_ADDITIVE_TOOLTIP, Qt::Key_Shift)
 {}
 
 AddSelectionCommand::~AddSelectionCommand() = default;
@@ -62,7 +63,7 @@ void AddSelectionCommand::setModeOn(bool on)
 
 RemoveSelectionCommand::RemoveSelectionCommand(MeshViewController* controller)
     : SelectionModeCommand(controller, QStringLiteral("remove selection mode"), QStringLiteral("tp_selremove"),
-                           SelectionTexts::SubtractiveButton(), SelectionTexts::SubtractiveToolTip(), Qt::Key_Alt)
+                           Str::SELECTION_SUBTRACTIVE_BUTTON_TEXT, Str::SELECTION_SUBTRACTIVE_TOOLTIP, Qt::Key_Alt)
 {}
 
 RemoveSelectionCommand::~RemoveSelectionCommand() = default;

@@ -1,13 +1,14 @@
-#include "SelectionTexts.h"
-
 #include <Mavix/Graphics/QvmSelectionManager.h>
 #include <Mavix/Graphics/QvmSelectionSet.h>
+#include <common_res/String.h>
 #include <ui_base/toolkit/QtUiToolkit.h>
 #include <ui_toolkit/commands/selection/SelectionOperationCommands.h>
 
 #include <QKeySequence>
 
 namespace Kvl::UiToolkit {
+
+namespace Str = Kvl::Resource::String;
 
 namespace {
 
@@ -26,8 +27,8 @@ void describe(MeshCommand& command, const QString& objectName, const QString& ic
 
 InvertSelectionCommand::InvertSelectionCommand(MeshViewController* controller) : MeshCommand(controller)
 {
-    describe(*this, commandId(), QStringLiteral("tp_selinvert"), SelectionTexts::InvertButton(),
-             SelectionTexts::InvertToolTip(), QKeySequence());
+    describe(*this, commandId(), QStringLiteral("tp_selinvert"), Str::SELECTION_INVERT_BUTTON_TEXT,
+             Str::SELECTION_INVERT_TOOLTIP, QKeySequence());
 }
 
 InvertSelectionCommand::~InvertSelectionCommand() = default;
@@ -45,7 +46,7 @@ bool InvertSelectionCommand::onExecuteAsync(bool /*unused*/)
 IsolateSelectionCommand::IsolateSelectionCommand(MeshViewController* controller) : MeshCommand(controller)
 {
     describe(*this, QStringLiteral("isolate selection mode"), QStringLiteral("tp_selisolate"),
-             SelectionTexts::IsolateButton(), SelectionTexts::IsolateToolTip(), QKeySequence(Qt::Key_I));
+             Str::SELECTION_ISOLATE_BUTTON_TEXT, Str::SELECTION_ISOLATE_TOOLTIP, QKeySequence(Qt::Key_I));
 }
 
 IsolateSelectionCommand::~IsolateSelectionCommand() = default;
@@ -72,7 +73,7 @@ bool IsolateSelectionCommand::onExecuteAsync(bool /*unused*/)
 IsolateOutsideCommand::IsolateOutsideCommand(MeshViewController* controller) : IsolateSelectionCommand(controller)
 {
     describe(*this, QStringLiteral("isolate outside selection mode"), QStringLiteral("tp_selisolateinverse"),
-             SelectionTexts::IsolateOutsideButton(), SelectionTexts::IsolateOutsideToolTip(),
+             Str::SELECTION_ISOLATE_OUTSIDE_BUTTON_TEXT, Str::SELECTION_ISOLATE_OUTSIDE_TOOLTIP,
              QKeySequence(Qt::SHIFT | Qt::Key_I));
 }
 
@@ -98,7 +99,7 @@ void IsolateOutsideCommand::restoreSelection()
 EndIsolateCommand::EndIsolateCommand(MeshViewController* controller) : MeshCommand(controller)
 {
     describe(*this, QStringLiteral("isolate selection mode"), QStringLiteral("tp_selisolateexit"),
-             SelectionTexts::EndIsolateButton(), SelectionTexts::EndIsolateToolTip(),
+             Str::SELECTION_END_ISOLATE_BUTTON_TEXT, Str::SELECTION_END_ISOLATE_TOOLTIP,
              QKeySequence(Qt::CTRL | Qt::Key_I));
 }
 

@@ -1,0 +1,1161 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de">
+<context>
+    <name>FlyoutBaseForm</name>
+    <message>
+        <location filename="../../ui/ui_base/flyout/FlyoutBaseForm.ui" line="+20"/>
+        <source>BaseFlyout</source>
+        <translation>BaseFlyout</translation>
+    </message>
+    <message>
+        <location line="+128"/>
+        <source>Reset</source>
+        <translation>Zurücksetzen</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Close the flyout</source>
+        <translation>Ausklappfeld schließen</translation>
+    </message>
+    <message>
+        <location line="+123"/>
+        <source>Show/Hide advanced settings</source>
+        <translation>Erweiterte Einstellungen ein-/ausblenden</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>Advanced</source>
+        <translation>Erweitert</translation>
+    </message>
+    <message>
+        <location line="+158"/>
+        <source>Cancel the changes</source>
+        <translation>Änderungen verwerfen</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Apply the changes</source>
+        <translation>Änderungen übernehmen</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Apply</source>
+        <translation>Übernehmen</translation>
+    </message>
+    <message>
+        <location line="+79"/>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+</context>
+<context>
+    <name>ImageViewer</name>
+    <message>
+        <location filename="../../ui/ui_toolkit/image/ImageViewer.ui" line="+15"/>
+        <source>Image Viewer</source>
+        <translation>Bildbetrachter</translation>
+    </message>
+</context>
+<context>
+    <name>ImageViewerToolBar</name>
+    <message>
+        <location filename="../../ui/ui_base/toolbar/ImageViewerToolBar.cpp" line="+66"/>
+        <source>&lt;</source>
+        <translation>&lt;</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Previous image&lt;br/&gt;Shortcut: &amp;lt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Vorheriges Bild&lt;br/&gt;Tastenkürzel: &amp;lt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>&gt;</source>
+        <translation>&gt;</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Next image&lt;br/&gt;Shortcut: &amp;gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Nächstes Bild&lt;br/&gt;Tastenkürzel: &amp;gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>F</source>
+        <translation>F</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Fit in the image&lt;br/&gt;Shortcut: F&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Bild einpassen&lt;br/&gt;Tastenkürzel: F&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>O</source>
+        <translation>O</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Show image in its original size&lt;br /&gt;Shortcut: O&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Bild in Originalgröße zeigen&lt;br /&gt;Tastenkürzel: O&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>+</source>
+        <translation>+</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Zoom in&lt;br /&gt;Shortcut: +&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Vergrößern&lt;br /&gt;Tastenkürzel: +&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Zoom Out&lt;br /&gt;Shortcut: -&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Verkleinern&lt;br /&gt;Tastenkürzel: -&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <location line="+58"/>
+        <source>Image Viewer Tool Bar</source>
+        <translation>Werkzeugleiste des Bildbetrachters</translation>
+    </message>
+</context>
+<context>
+    <name>InfoDialogForm</name>
+    <message>
+        <location filename="../../ui/ui_base/tooltip/InfoDialogForm.ui" line="+23"/>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+</context>
+<context>
+    <name>InfoPanelForm</name>
+    <message>
+        <location filename="../../ui/ui_base/panel/InfoPanelForm.ui" line="+23"/>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <location line="+203"/>
+        <source>More...</source>
+        <translation>Mehr …</translation>
+    </message>
+</context>
+<context>
+    <name>Kvl::AppDashboard::DashboardWidget</name>
+    <message>
+        <location filename="../../app/app_dashboard/DashboardWidget.cpp" line="+70"/>
+        <source>Create 3D</source>
+        <translation>3D erstellen</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>My Computer</source>
+        <translation>Mein Computer</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Browse for model</source>
+        <translation>Modell suchen</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Load a model</source>
+        <translation>Modell laden</translation>
+    </message>
+</context>
+<context>
+    <name>Kvl::KvlMainWindow</name>
+    <message>
+        <location filename="../KvlMainWindow.cpp" line="+108"/>
+        <source>Show the shortcut keys</source>
+        <translation>Tastenkürzel anzeigen</translation>
+    </message>
+    <message>
+        <location line="+36"/>
+        <source>Kelvra</source>
+        <translation>Kelvra</translation>
+    </message>
+    <message>
+        <location line="+450"/>
+        <source>Samples</source>
+        <translation>Beispiele</translation>
+    </message>
+</context>
+<context>
+    <name>Kvl::ProgramStartup</name>
+    <message>
+        <location filename="../ProgramStartup.cpp" line="+199"/>
+        <source>Kelvra cannot start: the graphics system did not initialise.</source>
+        <translation>Kelvra kann nicht starten: Das Grafiksystem ließ sich nicht initialisieren.</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Kelvra could not start its services; the log says why.</source>
+        <translation>Kelvra konnte seine Dienste nicht starten; das Protokoll nennt den Grund.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Kelvra cannot start: </source>
+        <translation>Kelvra kann nicht starten: </translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>Kelvra cannot start: the document service did not start.</source>
+        <translation>Kelvra kann nicht starten: Der Dokumentdienst ist nicht gestartet.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Kelvra cannot start: its main window could not be set up.</source>
+        <translation>Kelvra kann nicht starten: Das Hauptfenster ließ sich nicht einrichten.</translation>
+    </message>
+</context>
+<context>
+    <name>Kvl::Resource::String</name>
+    <message>
+        <location filename="../../common/common_res/String.cpp" line="+48"/>
+        <source>Ostrel Kelvra Model</source>
+        <translation>Ostrel-Kelvra-Modell</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ostrel Lidora Project Files</source>
+        <translation>Ostrel-Lidora-Projektdateien</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>OBJ Files</source>
+        <translation>OBJ-Dateien</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>PLY Files - mesh only</source>
+        <translation>PLY-Dateien – nur Netz</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>FBX Files</source>
+        <translation>FBX-Dateien</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>STL Files</source>
+        <translation>STL-Dateien</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>All Supported Files </source>
+        <translation>Alle unterstützten Dateien </translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Actions</source>
+        <translation>Aktionen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Tools</source>
+        <translation>Werkzeuge</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Dynamic tools</source>
+        <translation>Dynamische Werkzeuge</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Yes</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>No</source>
+        <translation>Nein</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+20"/>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <location line="-19"/>
+        <location line="+1"/>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>N/A</source>
+        <translation>k. A.</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Dashboard</source>
+        <translation>Übersicht</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Editor</source>
+        <translation>Editor</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Sign In</source>
+        <translation>Anmelden</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Sign Out</source>
+        <translation>Abmelden</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Exit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Open a model</source>
+        <translation>Ein Modell öffnen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Close this model</source>
+        <translation>Dieses Modell schließen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+62"/>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <location line="-61"/>
+        <source>Save model</source>
+        <translation>Modell speichern</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Save As</source>
+        <translation>Speichern unter</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Save model as...</source>
+        <translation>Modell speichern unter …</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Open File</source>
+        <translation>Datei öffnen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Shortcut Keys</source>
+        <translation>Tastenkürzel</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Product Version: </source>
+        <translation>Produktversion: </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Photo file not found.</source>
+        <translation>Fotodatei nicht gefunden.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Mission accomplished!</source>
+        <translation>Geschafft!</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Your feedback has been sent, and we may be&lt;br&gt;in touch with followup questions. Thanks!</source>
+        <translation>Ihr Feedback wurde gesendet; vielleicht melden wir&lt;br&gt;uns mit Rückfragen bei Ihnen. Danke!</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Transmission error :(</source>
+        <translation>Übertragungsfehler :(</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Try again when your connection returns</source>
+        <translation>Versuchen Sie es erneut, sobald die Verbindung wieder besteht</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>We love feedback!</source>
+        <translation>Wir freuen uns über Feedback!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Email address</source>
+        <translation>E-Mail-Adresse</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>What did you encounter?&lt;br&gt;Tell us exactly what happened here...</source>
+        <translation>Worauf sind Sie gestoßen?&lt;br&gt;Beschreiben Sie hier genau, was passiert ist …</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Tell us what you are using Ostrel Kelvra for,&lt;br&gt;and what more you would like to see in it!&lt;br&gt;(info like industry, workflow, etc is helpful also)</source>
+        <translation>Erzählen Sie uns, wofür Sie Ostrel Kelvra verwenden&lt;br&gt;und was Sie sich darin noch wünschen!&lt;br&gt;(Angaben wie Branche, Arbeitsablauf usw. helfen ebenfalls)</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Submit a: </source>
+        <translation>Senden: </translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Product Issue </source>
+        <translation>Produktproblem </translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Feature Request </source>
+        <translation>Funktionswunsch </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Send Feedback!</source>
+        <translation>Feedback senden!</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>I agree that Ostrel may contact me regarding my feedback via email.</source>
+        <translation>Ich bin einverstanden, dass Ostrel mich zu meinem Feedback per E-Mail kontaktiert.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>I allow Ostrel to send me product news.</source>
+        <translation>Ostrel darf mir Produktneuigkeiten senden.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Hide the Samples Panel</source>
+        <translation>Beispielbereich ausblenden</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>File does not exist.</source>
+        <translation>Die Datei existiert nicht.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Mesh format is not supported.</source>
+        <translation>Das Netzformat wird nicht unterstützt.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>File is not readable.</source>
+        <translation>Die Datei ist nicht lesbar.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>File is not writable.</source>
+        <translation>Die Datei ist nicht beschreibbar.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>File is not writable. 
+QVM file version upgrade failed.</source>
+        <translation>Die Datei ist nicht beschreibbar. 
+Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>QVM file version upgrade failed.</source>
+        <translation>Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Mesh conversion failed.</source>
+        <translation>Die Netzkonvertierung ist fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Mesh version not supported.</source>
+        <translation>Die Netzversion wird nicht unterstützt.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>This mesh requires an update to the latest version of Kelvra.</source>
+        <translation>Dieses Netz erfordert eine Aktualisierung auf die neueste Version von Kelvra.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Unable to load mesh.</source>
+        <translation>Das Netz kann nicht geladen werden.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Some issues were found with the qvm.</source>
+        <translation>In der QVM-Datei wurden Probleme gefunden.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Attempt to repair?</source>
+        <translation>Reparatur versuchen?</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Failed to repair the qvm.</source>
+        <translation>Die QVM-Datei konnte nicht repariert werden.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Importing the %1.</source>
+        <translation>%1 wird importiert.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%2 already exists.</source>
+        <translation>%2 ist bereits vorhanden.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Want to save changes before you leave?</source>
+        <translation>Möchten Sie die Änderungen vor dem Verlassen speichern?</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Loading model...</source>
+        <translation>Modell wird geladen …</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Converting mesh ...</source>
+        <translation>Netz wird konvertiert …</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Optimizing mesh ...</source>
+        <translation>Netz wird optimiert …</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Overwrite</source>
+        <translation>Überschreiben</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Save as</source>
+        <translation>Speichern unter</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Don&apos;t Save</source>
+        <translation>Nicht speichern</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Save File As</source>
+        <translation>Datei speichern unter</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>There is no model to save.</source>
+        <translation>Es gibt kein Modell zum Speichern.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Mesh failed to save.</source>
+        <translation>Das Netz konnte nicht gespeichert werden.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Saving mesh ...</source>
+        <translation>Netz wird gespeichert …</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Done saving mesh.</source>
+        <translation>Netz gespeichert.</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Options</source>
+        <translation>Optionen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Visualization</source>
+        <translation>Darstellung</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Navigation tools&lt;br&gt;Shortcut: Home</source>
+        <translation>Navigationswerkzeuge&lt;br&gt;Tastenkürzel: Pos1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Selection</source>
+        <translation>Auswahl</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Analyze</source>
+        <translation>Analysieren</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Home</source>
+        <translation>Startansicht</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Fit to view&lt;br&gt;Shortcut: HOME</source>
+        <translation>In Ansicht einpassen&lt;br&gt;Tastenkürzel: POS1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Zoom&lt;br&gt;Shortcut: Z + Left Click</source>
+        <translation>Zoom&lt;br&gt;Tastenkürzel: Z + Linksklick</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Pan</source>
+        <translation>Verschieben</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Pan&lt;br&gt;Shortcut: X + Left Click</source>
+        <translation>Verschieben&lt;br&gt;Tastenkürzel: X + Linksklick</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Orbit</source>
+        <translation>Umkreisen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Orbit&lt;br&gt;Shortcut: C + Left Click</source>
+        <translation>Umkreisen&lt;br&gt;Tastenkürzel: C + Linksklick</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>First Person navigation mode</source>
+        <translation>Navigation aus der Ich-Perspektive</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>First person navigation mode</source>
+        <translation>Navigation aus der Ich-Perspektive</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+1"/>
+        <source>Default navigation mode</source>
+        <translation>Standard-Navigationsmodus</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Orbit gimbal</source>
+        <translation>Umkreisungs-Gimbal</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Orbit gimbal&lt;br&gt;Shortcut: G</source>
+        <translation>Umkreisungs-Gimbal&lt;br&gt;Tastenkürzel: G</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Full screen</source>
+        <translation>Vollbild</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Exit full screen</source>
+        <translation>Vollbild beenden</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Leave full screen</source>
+        <translation>Vollbild verlassen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Minimize</source>
+        <translation>Minimieren</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Maximize</source>
+        <translation>Maximieren</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Restore</source>
+        <translation>Wiederherstellen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Window</source>
+        <translation>Rechteck</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Window&lt;br&gt;Shortcut: Tab</source>
+        <translation>Rechteck&lt;br&gt;Tastenkürzel: Tab</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Lasso</source>
+        <translation>Lasso</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Lasso / Fence&lt;br&gt;Shortcut: Tab</source>
+        <translation>Lasso / Zaun&lt;br&gt;Tastenkürzel: Tab</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Brush</source>
+        <translation>Pinsel</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Brush&lt;br&gt;Shortcut: Ctrl + Mouse Wheel or [ , ]</source>
+        <translation>Pinsel&lt;br&gt;Tastenkürzel: Strg + Mausrad oder [ , ]</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Additive</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Add to selection&lt;br&gt;Shortcut: Shift</source>
+        <translation>Zur Auswahl hinzufügen&lt;br&gt;Tastenkürzel: Umschalt</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Subtractive</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Remove from selection&lt;br&gt;Shortcut: Alt</source>
+        <translation>Aus der Auswahl entfernen&lt;br&gt;Tastenkürzel: Alt</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Invert selection</source>
+        <translation>Auswahl umkehren</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Isolate selection</source>
+        <translation>Auswahl isolieren</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Isolate selection&lt;br&gt;Shortcut: I</source>
+        <translation>Auswahl isolieren&lt;br&gt;Tastenkürzel: I</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Hide selection</source>
+        <translation>Auswahl ausblenden</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Hide selection&lt;br&gt;Shortcut: SHIFT + I</source>
+        <translation>Auswahl ausblenden&lt;br&gt;Tastenkürzel: UMSCHALT + I</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Show everything</source>
+        <translation>Alles anzeigen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Exit isolation mode&lt;br&gt;Shortcut: CTRL + I</source>
+        <translation>Isolationsmodus beenden&lt;br&gt;Tastenkürzel: STRG + I</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>mm</source>
+        <translation>mm</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>cm</source>
+        <translation>cm</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>m</source>
+        <translation>m</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>um</source>
+        <translation>µm</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>in</source>
+        <translation>Zoll</translation>
+    </message>
+</context>
+<context>
+    <name>Kvl::UiToolkit::CancelCommand</name>
+    <message>
+        <location filename="../../ui/ui_toolkit/commands/CancelCommand.cpp" line="+39"/>
+        <source>Cancel the running operation; else clear the selection; else go back to the navigation bar&apos;s default mode</source>
+        <translation>Laufenden Vorgang abbrechen, sonst die Auswahl aufheben, sonst zum Standardmodus der Navigationsleiste zurückkehren</translation>
+    </message>
+</context>
+<context>
+    <name>Kvl::UiToolkit::FeedbackButton</name>
+    <message>
+        <location filename="../../ui/ui_toolkit/actionpanel/FeedbackButton.cpp" line="+33"/>
+        <source>Send feedback</source>
+        <translation>Feedback senden</translation>
+    </message>
+</context>
+<context>
+    <name>Kvl::UiToolkit::MeshViewControls</name>
+    <message>
+        <location filename="../../ui/ui_toolkit/meshview/MeshViewControls.cpp" line="+74"/>
+        <source>Switch to the next of: %1</source>
+        <translation>Zum nächsten wechseln von: %1</translation>
+    </message>
+    <message>
+        <location line="+33"/>
+        <source>%1 (held)</source>
+        <translation>%1 (gehalten)</translation>
+    </message>
+    <message>
+        <location line="+53"/>
+        <source>Orbit about the point under the cursor</source>
+        <translation>Um den Punkt unter dem Mauszeiger kreisen</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Zoom towards the cursor</source>
+        <translation>Zum Mauszeiger hin zoomen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Walk and turn (first-person navigation); with the right or middle button also held, orbit or pan; with Ctrl, zoom into the dragged rectangle. The arrow keys or W, A, S, D walk</source>
+        <translation>Gehen und drehen (Ich-Perspektive); mit zusätzlich gehaltener rechter oder mittlerer Taste umkreisen oder verschieben; mit Strg in das aufgezogene Rechteck zoomen. Die Pfeiltasten oder W, A, S, D gehen</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Select inside the dragged rectangle</source>
+        <translation>Innerhalb des aufgezogenen Rechtecks auswählen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Select inside the drawn lasso</source>
+        <translation>Innerhalb des gezeichneten Lassos auswählen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Select under the brush</source>
+        <translation>Unter dem Pinsel auswählen</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Left drag</source>
+        <translation>Ziehen mit linker Taste</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Right drag</source>
+        <translation>Ziehen mit rechter Taste</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Middle drag</source>
+        <translation>Ziehen mit mittlerer Taste</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Wheel</source>
+        <translation>Mausrad</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>%1 held + left drag</source>
+        <translation>%1 gehalten + Ziehen mit linker Taste</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Mouse</source>
+        <translation>Maus</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Keys held down</source>
+        <translation>Gehaltene Tasten</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Keys</source>
+        <translation>Tasten</translation>
+    </message>
+</context>
+<context>
+    <name>Kvl::UiToolkit::ResetCommand</name>
+    <message>
+        <location filename="../../ui/ui_toolkit/commands/ResetCommand.cpp" line="+15"/>
+        <source>Put every tool back as it was at the start</source>
+        <translation>Alle Werkzeuge auf den Ausgangszustand zurücksetzen</translation>
+    </message>
+</context>
+<context>
+    <name>Kvl::UiToolkit::SampleInnerTooltip</name>
+    <message>
+        <location filename="../../ui/ui_base/tooltip/SampleInnerTooltip.cpp" line="+34"/>
+        <source>Sample Inner Tooltip</source>
+        <translation>Innerer Beispiel-Tooltip</translation>
+    </message>
+</context>
+<context>
+    <name>Kvl::Utilities::Conversion</name>
+    <message>
+        <location filename="../../common/common_util/Conversion.cpp" line="+46"/>
+        <source>%1k</source>
+        <translation>%1 Tsd.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1M</source>
+        <translation>%1 Mio.</translation>
+    </message>
+</context>
+<context>
+    <name>PrintMaterialInfoPanelForm</name>
+    <message>
+        <location filename="../../ui/ui_base/panel/PrintMaterialInfoPanelForm.ui" line="+87"/>
+        <source>Volume info</source>
+        <translation>Volumeninformationen</translation>
+    </message>
+    <message>
+        <location line="+52"/>
+        <source>Model:</source>
+        <translation>Modell:</translation>
+    </message>
+    <message>
+        <location line="+39"/>
+        <source>Supports:</source>
+        <translation>Stützen:</translation>
+    </message>
+    <message>
+        <location line="+39"/>
+        <source>Combined:</source>
+        <translation>Gesamt:</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <location filename="../../app/app_service/service/LoaderPelx.cpp" line="+33"/>
+        <source>Ostrel Captures</source>
+        <translation>Ostrel-Aufnahmen</translation>
+    </message>
+</context>
+<context>
+    <name>Qanto::ConsentDialog</name>
+    <message>
+        <location filename="../../platform/analytics/src/ConsentDialog.cpp" line="+15"/>
+        <source>&lt;p&gt;%1 can keep a record of how it is used: which features are opened and the types and sizes of the files worked on. File names and contents are never recorded.&lt;/p&gt;&lt;p&gt;The record stays in files on this computer and is deleted after 90 days. Nothing is sent anywhere.&lt;/p&gt;&lt;p&gt;You can change this answer later.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;%1 kann aufzeichnen, wie es verwendet wird: welche Funktionen geöffnet werden und Typ und Größe der bearbeiteten Dateien. Dateinamen und -inhalte werden nie aufgezeichnet.&lt;/p&gt;&lt;p&gt;Die Aufzeichnung bleibt in Dateien auf diesem Computer und wird nach 90 Tagen gelöscht. Es wird nichts gesendet.&lt;/p&gt;&lt;p&gt;Sie können diese Antwort später ändern.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>This application</source>
+        <translation>Dieses Programm</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Usage data</source>
+        <translation>Nutzungsdaten</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Allow</source>
+        <translation>Erlauben</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Do not allow</source>
+        <translation>Nicht erlauben</translation>
+    </message>
+</context>
+<context>
+    <name>SampleDatasetsDialog</name>
+    <message>
+        <location filename="../SampleDatasetsDialog.cpp" line="+20"/>
+        <source>Eagle Statue</source>
+        <translation>Adlerstatue</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Lion Statue</source>
+        <translation>Löwenstatue</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Fern Fossil</source>
+        <translation>Farnfossil</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Fossilized Tree Trunk</source>
+        <translation>Versteinerter Baumstamm</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Smiling Figure</source>
+        <translation>Lächelnde Figur</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Coral</source>
+        <translation>Koralle</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Dragon Panel</source>
+        <translation>Drachenrelief</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Hillside Church</source>
+        <translation>Kirche am Hang</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Laughing Figure</source>
+        <translation>Lachende Figur</translation>
+    </message>
+    <message>
+        <location line="+36"/>
+        <source>SampleDatasetsDialog</source>
+        <translation>Beispieldaten</translation>
+    </message>
+</context>
+<context>
+    <name>TaskDialogForm</name>
+    <message>
+        <location filename="../../ui/ui_base/dialog/TaskDialogForm.ui" line="+138"/>
+        <source>Close the message box</source>
+        <translation>Meldungsfenster schließen</translation>
+    </message>
+</context>
+<context>
+    <name>TooltipExForm</name>
+    <message>
+        <location filename="../../ui/ui_base/tooltip/TooltipExForm.ui" line="+20"/>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <location line="+114"/>
+        <source>Show more</source>
+        <translation>Mehr anzeigen</translation>
+    </message>
+    <message>
+        <location line="+133"/>
+        <source>Press F1 for more help</source>
+        <translation>F1 drücken für weitere Hilfe</translation>
+    </message>
+</context>
+<context>
+    <name>WelcomeScreen</name>
+    <message>
+        <location filename="../WelcomeScreen.ui" line="+6"/>
+        <source>Check for Updates</source>
+        <translation>Nach Aktualisierungen suchen</translation>
+    </message>
+    <message>
+        <location line="+76"/>
+        <source>WELCOME</source>
+        <translation>WILLKOMMEN</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Welcome to Kelvra</source>
+        <translation>Willkommen bei Kelvra</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>GETTING STARTED</source>
+        <translation>ERSTE SCHRITTE</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>LINKS TO</source>
+        <translation>LINKS ZU</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>LEARNING RESOURCES</source>
+        <translation>LERNMATERIAL</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>VIDEOS &amp;&amp; TUTORIALS</source>
+        <translation>VIDEOS &amp;&amp; ANLEITUNGEN</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>WEBSITE / FORUM</source>
+        <translation>WEBSITE / FORUM</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>MOUSE CONTROLS</source>
+        <translation>MAUSSTEUERUNG</translation>
+    </message>
+    <message>
+        <location line="+79"/>
+        <source>Don&apos;t show again</source>
+        <translation>Nicht mehr anzeigen</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+</TS>
