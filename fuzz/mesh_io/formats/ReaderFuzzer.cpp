@@ -3,6 +3,7 @@
 // a hang or a runaway allocation is a finding.
 #include "formats/FbxReader.h"
 #include "formats/ObjReader.h"
+#include "formats/OffReader.h"
 #include "formats/PlyReader.h"
 #include "formats/StlReader.h"
 
@@ -24,6 +25,8 @@ bool readInput(std::string_view bytes, ModelData& model, std::string& error)
 {
 #if defined(MVX_FUZZ_FORMAT_obj)
     return Formats::ObjReader(Formats::ReadOptions()).read(bytes, kInputPath + L".obj", model, error);
+#elif defined(MVX_FUZZ_FORMAT_off)
+    return Formats::OffReader().read(bytes, kInputPath + L".off", model, error);
 #elif defined(MVX_FUZZ_FORMAT_ply)
     // The point-cloud reading of scan projects goes through the same parser.
     ModelData points;

@@ -20,8 +20,9 @@ namespace {
 
 using Entries = std::vector<std::pair<QByteArray, QByteArray>>; // stored name, content
 
-// Builds archives with any entry names, including hostile ones.
-bool WriteZip(const QString& path, const Entries& entries)
+// Builds archives with any entry names, including hostile ones, flagged as
+// UTF-8 unless told otherwise.
+bool WriteZip(const QString& path, const Entries& entries, uLong nameFlags = 0x800)
 {
     zipFile zip = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
     if (!zip)
@@ -32,7 +33,7 @@ bool WriteZip(const QString& path, const Entries& entries)
         ok = ok
              && zipOpenNewFileInZip4_64(zip, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
                                         Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
-                                        nullptr, 0, 0, 0x800, 0)
+                                        nullptr, 0, 0, nameFlags, 0)
                     == ZIP_OK
              && zipWriteInFileInZip(zip, content.constData(), static_cast<unsigned>(content.size())) == ZIP_OK
              && zipCloseFileInZip(zip) == ZIP_OK;
@@ -121,6 +122,32 @@ TEST_F(CompressTest, UnzipFileCreatesSubFoldersAndKeepsExistingFiles)
     ASSERT_TRUE(Compress::UnzipFile(Path("a.zip"), Path("target"), &error)) << error.toStdString();
     const QMap<QString, QByteArray> expected{
         {"textures/wood.png", "png"}, {"mesh/part/é.obj", "obj"}, {"kept.txt", "old"}, {"windows/style.txt", "bs"}};
+    EXPECT_EQ(FilesBelow(Path("target")), expected);
+}
+
+// Names without the UTF-8 flag are UTF-8 when they decode as such (many
+// archivers write them so), else the zip format's code page, IBM 437.
+TEST_F(CompressTest, UnzipFileDecodesUnflaggedNames)
+{
+    ASSERT_TRUE(WriteZip(Path("a.zip"),
+                         {{"\x81"
+                           "ber.txt",
+                           "1"},
+                          {"caf\x82/\x9c"
+                           "5.txt",
+                           "2"},
+                          {"\xe1\xa0\xe9.txt", "3"},
+                          {"na\xc3\xafve.txt", "4"},
+                          {"plain.txt", "5"}},
+                         0));
+    ASSERT_TRUE(QDir().mkpath(Path("target")));
+    QString error;
+    ASSERT_TRUE(Compress::UnzipFile(Path("a.zip"), Path("target"), &error)) << error.toStdString();
+    const QMap<QString, QByteArray> expected{{QString::fromUtf8("über.txt"), "1"},
+                                             {QString::fromUtf8("café/£5.txt"), "2"},
+                                             {QString::fromUtf8("ßáΘ.txt"), "3"},
+                                             {QString::fromUtf8("naïve.txt"), "4"},
+                                             {"plain.txt", "5"}};
     EXPECT_EQ(FilesBelow(Path("target")), expected);
 }
 

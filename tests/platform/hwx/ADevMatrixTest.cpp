@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <string>
 
 using Hwx::vec3;
@@ -151,9 +152,12 @@ TEST(ADevMatrixTest, InvertHandlesSmallScaleFarFromTheOrigin)
 
 TEST(ADevMatrixTest, InvertOfSingularMatrixFailsAndKeepsTheMatrix)
 {
-    const std::array<ADevMatrix, 3> singular = {
-        ADevMatrix::Scale({1, 0, 1}), ADevMatrix(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0),
+    const float infinity = std::numeric_limits<float>::infinity();
+    const std::array<ADevMatrix, 4> singular = {
+        ADevMatrix::Scale({1, 0, 1}),
+        ADevMatrix(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0),
         ADevMatrix(1, 2, 3, 0, 2, 4, 6, 0, 0, 0, 1, 0, 0, 0, 0, 1), // two equal rows up to a factor
+        ADevMatrix::Translation({infinity, 0, 0}),
     };
     for (const ADevMatrix& m : singular) {
         ADevMatrix copy = m;

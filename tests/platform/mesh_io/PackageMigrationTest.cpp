@@ -1,5 +1,8 @@
 #include "LegacyPackageWriter.h"
 #include "PackageTestSupport.h"
+#include "package/LegacyPackage.h"
+
+#include <Mavix/IO/ZipReader.h>
 
 #include <gtest/gtest.h>
 
@@ -93,7 +96,7 @@ TEST(PackageMigrationFailure, LeavesAnUnreadableSourceAlone)
     EXPECT_EQ(FolderEntries(folder.path()).size(), 1u);
 }
 
-// A 1.x package whose mesh.ply holds only faces OpenMesh refuses (every
+// A 1.x package whose mesh.ply holds only faces the reader refuses (every
 // one repeats a corner).
 bool WriteLegacyPackageWithoutValidFaces(const QString& path)
 {
@@ -147,9 +150,45 @@ TEST(PackageMigrationFailure, RefusesAMeshWithoutValidFacesQuietly)
         ConsoleLinesOf([&] { status = GetMeshIOService()->migratePackage(W(source), W(target)); });
     EXPECT_EQ(status, eMeshLoadFailed);
     EXPECT_FALSE(QFileInfo::exists(target));
-    // What OpenMesh has to say arrives as records of our log (which may echo to the console).
+    // What the reader has to say arrives as records of our log (which may echo to the console).
     for (const std::string& line : printed)
         EXPECT_NE(line.find("[mesh_io]"), std::string::npos) << line;
+}
+
+// The 1.x mesh is read by the project's own PLY reader: a malformed one is
+// refused with that reader's reason, naming the entry and its line.
+TEST(PackageMigrationFailure, AMalformedMeshIsRefusedWithTheReadersReason)
+{
+    const struct {
+        const char* name;
+        QByteArray ply;
+        const char* reason;
+    } cases[] = {
+        {"NonFinite",
+         "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\nproperty float z\n"
+         "element face 1\nproperty list uchar int vertex_indices\nend_header\n0 0 0\n1 nan 0\n0 1 0\n3 0 1 2\n",
+         "mesh.ply: line 11: vertex 1 has a coordinate that is not a finite float"},
+        {"CountBeyondTheFile",
+         "ply\nformat binary_little_endian 1.0\nelement vertex 100000000\nproperty float x\nproperty float y\n"
+         "property float z\nend_header\n",
+         "mesh.ply: element \"vertex\" claims 100000000 items"},
+    };
+    for (const auto& entry : cases) {
+        QTemporaryDir folder;
+        const QString source = folder.filePath(QStringLiteral("old.qvm"));
+        ZipContent content;
+        content.names = {"manifest.xml", "mesh.ply"};
+        content.data["manifest.xml"] = "<?xml version=\"1.0\"?>\n<qvm version=\"1.0\">\n  <unit>6</unit>\n</qvm>\n";
+        content.data["mesh.ply"] = entry.ply;
+        ASSERT_TRUE(WriteZip(source, content)) << entry.name;
+        ZipReader zip;
+        ASSERT_TRUE(zip.open(W(source))) << entry.name;
+        ModelData model;
+        std::string error;
+        EXPECT_EQ(Package::LegacyPackage::read(zip, model, error), eMeshLoadFailed) << entry.name;
+        EXPECT_EQ(error.rfind("unreadable mesh.ply: ", 0), 0u) << entry.name << ": " << error;
+        EXPECT_NE(error.find(entry.reason), std::string::npos) << entry.name << ": " << error;
+    }
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #include <Hwx/Objects/ADevMatrix.h>
 
+#include <Eigen/Dense>
+
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstddef>
 #include <type_traits>
@@ -15,52 +16,8 @@ static_assert(offsetof(ADevMatrix, M11) == 0 && offsetof(ADevMatrix, M44) == 15 
 
 namespace {
 
-using Matrix = std::array<double, 16>;
-
-Matrix ToDoubles(const float* m)
-{
-    Matrix result{};
-    std::copy(m, m + 16, result.begin());
-    return result;
-}
-
-// Cofactor expansion of the 4x4 inverse (row-major); returns the determinant.
-double AdjugateAndDeterminant(const Matrix& m, Matrix& inv)
-{
-    inv[0] = m[5] * m[10] * m[15] - m[5] * m[11] * m[14] - m[9] * m[6] * m[15] + m[9] * m[7] * m[14]
-             + m[13] * m[6] * m[11] - m[13] * m[7] * m[10];
-    inv[4] = -m[4] * m[10] * m[15] + m[4] * m[11] * m[14] + m[8] * m[6] * m[15] - m[8] * m[7] * m[14]
-             - m[12] * m[6] * m[11] + m[12] * m[7] * m[10];
-    inv[8] = m[4] * m[9] * m[15] - m[4] * m[11] * m[13] - m[8] * m[5] * m[15] + m[8] * m[7] * m[13]
-             + m[12] * m[5] * m[11] - m[12] * m[7] * m[9];
-    inv[12] = -m[4] * m[9] * m[14] + m[4] * m[10] * m[13] + m[8] * m[5] * m[14] - m[8] * m[6] * m[13]
-              - m[12] * m[5] * m[10] + m[12] * m[6] * m[9];
-    inv[1] = -m[1] * m[10] * m[15] + m[1] * m[11] * m[14] + m[9] * m[2] * m[15] - m[9] * m[3] * m[14]
-             - m[13] * m[2] * m[11] + m[13] * m[3] * m[10];
-    inv[5] = m[0] * m[10] * m[15] - m[0] * m[11] * m[14] - m[8] * m[2] * m[15] + m[8] * m[3] * m[14]
-             + m[12] * m[2] * m[11] - m[12] * m[3] * m[10];
-    inv[9] = -m[0] * m[9] * m[15] + m[0] * m[11] * m[13] + m[8] * m[1] * m[15] - m[8] * m[3] * m[13]
-             - m[12] * m[1] * m[11] + m[12] * m[3] * m[9];
-    inv[13] = m[0] * m[9] * m[14] - m[0] * m[10] * m[13] - m[8] * m[1] * m[14] + m[8] * m[2] * m[13]
-              + m[12] * m[1] * m[10] - m[12] * m[2] * m[9];
-    inv[2] = m[1] * m[6] * m[15] - m[1] * m[7] * m[14] - m[5] * m[2] * m[15] + m[5] * m[3] * m[14] + m[13] * m[2] * m[7]
-             - m[13] * m[3] * m[6];
-    inv[6] = -m[0] * m[6] * m[15] + m[0] * m[7] * m[14] + m[4] * m[2] * m[15] - m[4] * m[3] * m[14]
-             - m[12] * m[2] * m[7] + m[12] * m[3] * m[6];
-    inv[10] = m[0] * m[5] * m[15] - m[0] * m[7] * m[13] - m[4] * m[1] * m[15] + m[4] * m[3] * m[13]
-              + m[12] * m[1] * m[7] - m[12] * m[3] * m[5];
-    inv[14] = -m[0] * m[5] * m[14] + m[0] * m[6] * m[13] + m[4] * m[1] * m[14] - m[4] * m[2] * m[13]
-              - m[12] * m[1] * m[6] + m[12] * m[2] * m[5];
-    inv[3] = -m[1] * m[6] * m[11] + m[1] * m[7] * m[10] + m[5] * m[2] * m[11] - m[5] * m[3] * m[10] - m[9] * m[2] * m[7]
-             + m[9] * m[3] * m[6];
-    inv[7] = m[0] * m[6] * m[11] - m[0] * m[7] * m[10] - m[4] * m[2] * m[11] + m[4] * m[3] * m[10] + m[8] * m[2] * m[7]
-             - m[8] * m[3] * m[6];
-    inv[11] = -m[0] * m[5] * m[11] + m[0] * m[7] * m[9] + m[4] * m[1] * m[11] - m[4] * m[3] * m[9] - m[8] * m[1] * m[7]
-              + m[8] * m[3] * m[5];
-    inv[15] = m[0] * m[5] * m[10] - m[0] * m[6] * m[9] - m[4] * m[1] * m[10] + m[4] * m[2] * m[9] + m[8] * m[1] * m[6]
-              - m[8] * m[2] * m[5];
-    return m[0] * inv[0] + m[1] * inv[4] + m[2] * inv[8] + m[3] * inv[12];
-}
+// Row-major like the matrix itself, so the indices read the same.
+using Matrix = Eigen::Matrix<double, 4, 4, Eigen::RowMajor>;
 
 // |det| never exceeds the product of the row lengths, nor that of the column
 // lengths (Hadamard); the ratio is near 1 for well-formed transforms and
@@ -68,17 +25,7 @@ double AdjugateAndDeterminant(const Matrix& m, Matrix& inv)
 // but regular matrix (millimetres to metres far from the origin) still inverts.
 double HadamardRatio(const Matrix& m, double determinant)
 {
-    double rows = 1.0, cols = 1.0;
-    for (int i = 0; i < 4; ++i) {
-        double rowSquared = 0.0, colSquared = 0.0;
-        for (int j = 0; j < 4; ++j) {
-            rowSquared += m[i * 4 + j] * m[i * 4 + j];
-            colSquared += m[j * 4 + i] * m[j * 4 + i];
-        }
-        rows *= std::sqrt(rowSquared);
-        cols *= std::sqrt(colSquared);
-    }
-    const double bound = std::min(rows, cols);
+    const double bound = std::min(m.rowwise().norm().prod(), m.colwise().norm().prod());
     return bound > 0.0 ? std::abs(determinant) / bound : 0.0;
 }
 
@@ -152,14 +99,12 @@ bool ADevMatrix::IsIdentity(float tolerance) const
 
 bool ADevMatrix::Invert()
 {
-    const Matrix m = ToDoubles(data());
-    Matrix inverse{};
-    const double determinant = AdjugateAndDeterminant(m, inverse);
-    if (IsSingular(m, determinant))
+    using FloatMatrix = Eigen::Matrix<float, 4, 4, Eigen::RowMajor>;
+    const Matrix m = Eigen::Map<const FloatMatrix>(data()).cast<double>();
+    if (IsSingular(m, m.determinant()))
         return false;
-    float* out = data();
-    for (int k = 0; k < 16; ++k)
-        out[k] = float(inverse[k] / determinant);
+    Eigen::Map<FloatMatrix> out(data());
+    out = m.inverse().cast<float>();
     return true;
 }
 

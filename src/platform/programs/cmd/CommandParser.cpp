@@ -9,7 +9,7 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-std::string TrimLeft(const std::string& text)
+std::string_view TrimLeft(std::string_view text)
 {
     size_t start = 0;
     while (start < text.size() && IsBlank(text[start]))
@@ -17,27 +17,42 @@ std::string TrimLeft(const std::string& text)
     return text.substr(start);
 }
 
-std::string Trim(const std::string& text)
+std::string_view Trim(std::string_view text)
 {
-    std::string trimmed = TrimLeft(text);
-    while (!trimmed.empty() && IsBlank(trimmed.back()))
-        trimmed.pop_back();
-    return trimmed;
-}
-
-std::string AsciiLower(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    text = TrimLeft(text);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
     return text;
 }
 
-bool EqualsIgnoringCase(const std::string& a, const std::string& b)
+namespace {
+
+char AsciiLowerChar(char c)
 {
-    return a.size() == b.size() && AsciiLower(a) == AsciiLower(b);
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 }
 
-std::string ExpandVariables(const std::string& line, const VariableLookup& lookup)
+} // namespace
+
+std::string AsciiLower(std::string_view text)
+{
+    std::string lower(text);
+    for (char& c : lower)
+        c = AsciiLowerChar(c);
+    return lower;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (AsciiLowerChar(a[i]) != AsciiLowerChar(b[i]))
+            return false;
+    return true;
+}
+
+std::string ExpandVariables(std::string_view line, const VariableLookup& lookup)
 {
     std::string expanded;
     size_t i = 0;
@@ -61,7 +76,7 @@ std::string ExpandVariables(const std::string& line, const VariableLookup& looku
                 expanded += line.substr(i);
                 break;
             }
-            expanded += lookup(line.substr(i + 1, close - i - 1)).value_or(std::string());
+            expanded += lookup(std::string(line.substr(i + 1, close - i - 1))).value_or(std::string());
             i = close + 1;
         }
     }
@@ -76,7 +91,7 @@ bool EndsTarget(char c)
 }
 
 // Reads a redirection's file name from pos on.
-std::string ReadTarget(const std::string& line, size_t& pos)
+std::string ReadTarget(std::string_view line, size_t& pos)
 {
     while (pos < line.size() && IsBlank(line[pos]))
         ++pos;
@@ -100,7 +115,7 @@ std::string ReadTarget(const std::string& line, size_t& pos)
 
 } // namespace
 
-ParsedCommand ParseCommand(const std::string& line)
+ParsedCommand ParseCommand(std::string_view line)
 {
     ParsedCommand command;
     std::string word;
@@ -185,7 +200,7 @@ ParsedCommand ParseCommand(const std::string& line)
     return command;
 }
 
-std::string NextWord(const std::string& text, size_t& pos)
+std::string NextWord(std::string_view text, size_t& pos)
 {
     while (pos < text.size() && IsBlank(text[pos]))
         ++pos;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Kvl::Cmd {
@@ -13,7 +14,7 @@ using VariableLookup = std::function<std::optional<std::string>(const std::strin
 // Replaces %NAME% by the variable's value (an unset variable by nothing), %%
 // by %, and %0 … %9 and %* by the script's arguments. A % without a closing
 // one stays as it is.
-std::string ExpandVariables(const std::string& line, const VariableLookup& lookup);
+std::string ExpandVariables(std::string_view line, const VariableLookup& lookup);
 
 struct Redirection {
     int fd = 1;                    // 1 standard output, 2 standard error
@@ -32,17 +33,17 @@ struct ParsedCommand {
 
 // Splits a command line into its words and redirections. A caret takes the
 // next character literally.
-ParsedCommand ParseCommand(const std::string& line);
+ParsedCommand ParseCommand(std::string_view line);
 
 // Reads the next word from pos on (leading blanks skipped, double quotes
 // grouping and removed); pos ends after the word. Empty at the end of the text.
-std::string NextWord(const std::string& text, size_t& pos);
+std::string NextWord(std::string_view text, size_t& pos);
 
-// Blanks and tabs.
+// Blanks and tabs. The trimmed views point into the text they are given.
 bool IsBlank(char c);
-std::string TrimLeft(const std::string& text);
-std::string Trim(const std::string& text);
-std::string AsciiLower(std::string text);
-bool EqualsIgnoringCase(const std::string& a, const std::string& b);
+std::string_view TrimLeft(std::string_view text);
+std::string_view Trim(std::string_view text);
+std::string AsciiLower(std::string_view text);
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
 } // namespace Kvl::Cmd

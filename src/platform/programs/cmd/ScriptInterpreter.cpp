@@ -66,7 +66,7 @@ std::vector<std::string> SortedEnvironment()
 
 // The command word at the start of a line: letters up to a blank or one of
 // the characters that may follow a built-in command directly ("echo.", "cd..").
-std::string CommandWord(const std::string& command)
+std::string CommandWord(std::string_view command)
 {
     size_t end = 0;
     while (end < command.size() && !IsBlank(command[end]) && std::strchr(".:(/\\\"", command[end]) == nullptr)
@@ -104,7 +104,9 @@ ScriptInterpreter::ScriptInterpreter(std::string scriptPath) : m_scriptPath(std:
 
 int ScriptInterpreter::Run(const std::vector<std::string>& lines)
 {
+    m_lineNumber = 0;
     for (const std::string& line : lines) {
+        ++m_lineNumber;
         RunLine(line);
         if (m_exit)
             break;
@@ -114,7 +116,7 @@ int ScriptInterpreter::Run(const std::vector<std::string>& lines)
 
 void ScriptInterpreter::RunLine(const std::string& rawLine)
 {
-    std::string line = TrimLeft(rawLine);
+    std::string_view line = TrimLeft(rawLine);
     // Labels and "::" comments are never run nor shown.
     if (line.empty() || line[0] == ':')
         return;
@@ -131,10 +133,31 @@ void ScriptInterpreter::RunLine(const std::string& rawLine)
     Dispatch(expanded);
 }
 
-void ScriptInterpreter::Dispatch(const std::string& command)
+// The conditions of a line are read one after another, each a view into the
+// line, so that the nesting a script can build costs neither stack nor copies.
+// All of them are read (and the depth checked) before the command runs.
+void ScriptInterpreter::Dispatch(std::string_view command)
+{
+    bool run = true;
+    int depth = 0;
+    while (CommandWord(command) == "if") {
+        if (++depth > MAX_IF_NESTING)
+            return Fail("line " + std::to_string(m_lineNumber) + ": more than " + std::to_string(MAX_IF_NESTING)
+                            + " nested 'if' conditions",
+                        ERRORLEVEL_FAILED);
+        bool condition = false;
+        if (!ReadCondition(command.substr(2), condition, command))
+            return;
+        run = run && condition;
+    }
+    if (run)
+        RunCommand(command);
+}
+
+void ScriptInterpreter::RunCommand(std::string_view command)
 {
     const std::string word = CommandWord(command);
-    const std::string rest = command.substr(word.size());
+    const std::string_view rest = command.substr(word.size());
     if (word == "rem")
         return;
     if (word == "echo")
@@ -145,17 +168,15 @@ void ScriptInterpreter::Dispatch(const std::string& command)
         ChangeFolder(rest);
     else if (word == "exit")
         Exit(rest);
-    else if (word == "if")
-        If(rest);
     else if (std::find(std::begin(UNSUPPORTED_WORDS), std::end(UNSUPPORTED_WORDS), word) != std::end(UNSUPPORTED_WORDS))
         Unsupported(word);
-    else if (command[0] == '(')
+    else if (command.empty() || command[0] == '(')
         Unsupported("(");
     else
         RunProgramLine(command);
 }
 
-void ScriptInterpreter::Echo(const std::string& rest)
+void ScriptInterpreter::Echo(std::string_view rest)
 {
     const ParsedCommand parsed = ParseCommand(rest);
     if (!parsed.unsupported.empty())
@@ -181,9 +202,9 @@ void ScriptInterpreter::Echo(const std::string& rest)
     }
 }
 
-void ScriptInterpreter::Set(const std::string& rest)
+void ScriptInterpreter::Set(std::string_view rest)
 {
-    std::string assignment = TrimLeft(rest);
+    std::string_view assignment = TrimLeft(rest);
     if (!assignment.empty() && assignment[0] == '/')
         return Unsupported("set " + AsciiLower(assignment.substr(0, 2)));
     if (assignment.empty()) {
@@ -206,24 +227,25 @@ void ScriptInterpreter::Set(const std::string& rest)
             }
         }
         if (!found)
-            Fail("environment variable " + assignment + " is not defined", ERRORLEVEL_FAILED);
+            Fail("environment variable " + std::string(assignment) + " is not defined", ERRORLEVEL_FAILED);
         return;
     }
     if (equals == 0)
-        return Fail("the syntax of the command is incorrect: set " + assignment, ERRORLEVEL_FAILED);
-    const std::string name = assignment.substr(0, equals);
-    const std::string value = assignment.substr(equals + 1);
+        return Fail("the syntax of the command is incorrect: set " + std::string(assignment), ERRORLEVEL_FAILED);
+    const std::string name(assignment.substr(0, equals));
+    const std::string value(assignment.substr(equals + 1));
     if (const std::optional<std::string> existing = FindVariableName(name))
         unsetenv(existing->c_str());
     if (!value.empty() && setenv(name.c_str(), value.c_str(), 1) != 0)
         Fail("cannot set " + name + ": " + std::strerror(errno), ERRORLEVEL_FAILED);
 }
 
-void ScriptInterpreter::ChangeFolder(const std::string& rest)
+void ScriptInterpreter::ChangeFolder(std::string_view rest)
 {
-    std::string path = Trim(rest);
-    if (AsciiLower(path.substr(0, 2)) == "/d" && (path.size() == 2 || IsBlank(path[2])))
-        path = Trim(path.substr(2));
+    std::string_view written = Trim(rest);
+    if (AsciiLower(written.substr(0, 2)) == "/d" && (written.size() == 2 || IsBlank(written[2])))
+        written = Trim(written.substr(2));
+    std::string path(written);
     path.erase(std::remove(path.begin(), path.end(), '"'), path.end());
     if (path.empty()) {
         Write(1, CurrentFolder() + "\n");
@@ -233,7 +255,7 @@ void ScriptInterpreter::ChangeFolder(const std::string& rest)
         Fail("cannot change to '" + path + "': " + std::strerror(errno), ERRORLEVEL_FAILED);
 }
 
-void ScriptInterpreter::Exit(const std::string& rest)
+void ScriptInterpreter::Exit(std::string_view rest)
 {
     size_t pos = 0;
     std::string word = NextWord(rest, pos);
@@ -244,7 +266,9 @@ void ScriptInterpreter::Exit(const std::string& rest)
     m_exit = true;
 }
 
-void ScriptInterpreter::If(const std::string& rest)
+// Reads one condition from rest (the line after its "if") and leaves command
+// at what follows it; false, with the failure reported, when it cannot be read.
+bool ScriptInterpreter::ReadCondition(std::string_view rest, bool& condition, std::string_view& command)
 {
     size_t pos = 0;
     std::string word = AsciiLower(NextWord(rest, pos));
@@ -252,30 +276,36 @@ void ScriptInterpreter::If(const std::string& rest)
     if (negated)
         word = AsciiLower(NextWord(rest, pos));
 
-    bool condition = false;
     if (word == "exist") {
         const std::string path = NextWord(rest, pos);
-        if (path.empty())
-            return Fail("a path is missing after 'if exist'", ERRORLEVEL_FAILED);
+        if (path.empty()) {
+            Fail("a path is missing after 'if exist'", ERRORLEVEL_FAILED);
+            return false;
+        }
         condition = PathExists(path);
     } else if (word == "errorlevel") {
         bool valid = false;
         const int level = LeadingNumber(NextWord(rest, pos), &valid);
-        if (!valid)
-            return Fail("a number is missing after 'if errorlevel'", ERRORLEVEL_FAILED);
+        if (!valid) {
+            Fail("a number is missing after 'if errorlevel'", ERRORLEVEL_FAILED);
+            return false;
+        }
         condition = m_errorLevel >= level;
     } else {
         // String comparisons, "defined", "/i" and the like.
-        return Unsupported("if " + word);
+        Unsupported("if " + word);
+        return false;
     }
-    const std::string command = TrimLeft(rest.substr(pos));
-    if (command.empty())
-        return Fail("a command is missing after 'if'", ERRORLEVEL_FAILED);
-    if (condition != negated)
-        Dispatch(command);
+    command = TrimLeft(rest.substr(pos));
+    if (command.empty()) {
+        Fail("a command is missing after 'if'", ERRORLEVEL_FAILED);
+        return false;
+    }
+    condition = condition != negated;
+    return true;
 }
 
-void ScriptInterpreter::RunProgramLine(const std::string& command)
+void ScriptInterpreter::RunProgramLine(std::string_view command)
 {
     const ParsedCommand parsed = ParseCommand(command);
     if (!parsed.unsupported.empty())

@@ -2,9 +2,14 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Kvl::Cmd {
+
+// The most conditions one line may chain ("if exist a if exist b ..."); a
+// deeper line is refused rather than read.
+constexpr int MAX_IF_NESTING = 32;
 
 // Runs the lines of a script one after another, as the command interpreter of
 // batch-script mode: the built-in commands it supports, and every other line
@@ -18,13 +23,14 @@ public:
 
 private:
     void RunLine(const std::string& line);
-    void Dispatch(const std::string& command);
-    void Echo(const std::string& rest);
-    void Set(const std::string& rest);
-    void ChangeFolder(const std::string& rest);
-    void Exit(const std::string& rest);
-    void If(const std::string& rest);
-    void RunProgramLine(const std::string& command);
+    void Dispatch(std::string_view command);
+    void RunCommand(std::string_view command);
+    void Echo(std::string_view rest);
+    void Set(std::string_view rest);
+    void ChangeFolder(std::string_view rest);
+    void Exit(std::string_view rest);
+    bool ReadCondition(std::string_view rest, bool& condition, std::string_view& command);
+    void RunProgramLine(std::string_view command);
 
     void Unsupported(const std::string& word);
     void Fail(const std::string& message, int errorLevel);
@@ -34,6 +40,7 @@ private:
     bool m_echo = true;
     bool m_exit = false;
     int m_errorLevel = 0;
+    size_t m_lineNumber = 0; // of the line being run, from 1
 };
 
 // The current folder; empty when it cannot be told.

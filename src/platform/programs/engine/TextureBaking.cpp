@@ -1,10 +1,10 @@
 #include "TextureBaking.h"
 
+#include "ParallelFor.h"
+
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <functional>
-#include <thread>
 
 namespace Kvl::Engine {
 namespace {
@@ -65,23 +65,6 @@ void InsertRanked(FaceViews& ranked, int view, float score)
 }
 
 } // namespace
-
-void ParallelRanges(size_t count, const std::function<void(size_t, size_t)>& body)
-{
-    const size_t threads = std::max<size_t>(1, std::min<size_t>(std::thread::hardware_concurrency(), 64));
-    const size_t slice = std::max<size_t>(1, (count + threads * 8 - 1) / (threads * 8));
-    std::atomic<size_t> next{0};
-    auto worker = [&] {
-        for (size_t begin = next.fetch_add(slice); begin < count; begin = next.fetch_add(slice))
-            body(begin, std::min(count, begin + slice));
-    };
-    std::vector<std::thread> pool;
-    for (size_t t = 1; t < threads && t * slice < count; ++t)
-        pool.emplace_back(worker);
-    worker();
-    for (std::thread& thread : pool)
-        thread.join();
-}
 
 PhotoProjection::PhotoProjection(const Mesh& mesh, std::vector<PhotoView>& views) : m_mesh(mesh), m_views(views) {}
 

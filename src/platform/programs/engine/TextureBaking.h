@@ -69,7 +69,5 @@ void GrowCoveredTexels(QImage& image, std::vector<uint8_t>& covered, int iterati
 // Gives every uncovered texel a colour spread from the covered ones (a
 // pull-push over halved images), so that nothing keeps a fill colour.
 void FillUncoveredTexels(QImage& image, const std::vector<uint8_t>& covered);
-// Runs body(begin, end) over [0, count) on every core.
-void ParallelRanges(size_t count, const std::function<void(size_t, size_t)>& body);
 
 } // namespace Kvl::Engine

@@ -176,6 +176,8 @@ const MalformedCase kMalformed[] = {
     {"StlEmptySolid", "e.stla", "solid x\nendsolid x\n", "no triangles"},
     {"OffBadCounts", "c.off", "OFF\n3 x 0\n", "counts"},
     {"OffHugeCounts", "h.off", "OFF\n900000000 900000000 0\n0 0 0\n", "do not fit"},
+    {"OffNoVertices", "e.off", "OFF\n0 0 0\n", "line 2: the counts line gives 0 vertices"},
+    {"OffNegativeFaceCount", "n.off", "OFF\n3 -1 0\n0 0 0\n1 0 0\n0 1 0\n", "negative face count (-1)"},
     {"OffIndexOutOfRange", "i.off", "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 5\n", "out of range"},
     {"FbxBinaryJunk", "j.fbx", junk(3000), "not an FBX file"},
     {"FbxTruncatedBinary", "t.fbx", std::string("Kaydara FBX Binary  \0\x1a\0", 23) + junk(200), "t.fbx"},

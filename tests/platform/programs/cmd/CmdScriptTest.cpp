@@ -3,6 +3,7 @@
 // the exit code.
 #include "FileSupport.h"
 #include "ProcessSupport.h"
+#include "ScriptInterpreter.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,13 @@ protected:
 
     RunResult RunScript(const QByteArray& script, const QStringList& arguments = {"/C"})
     {
+        return RunScriptThrough(INTERPRETER, {}, script, arguments);
+    }
+
+    // Runs the interpreter as the last of `launcher`'s arguments, or directly without a launcher.
+    RunResult RunScriptThrough(const QString& launcher, const QStringList& launcherArguments, const QByteArray& script,
+                               const QStringList& arguments = {"/C"})
+    {
         EXPECT_TRUE(WriteFile(Path("script.bat"), Fill(script)));
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -54,13 +62,26 @@ protected:
         environment.remove("KVL_STUB_EXIT");
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(m_folder);
-        process.start(INTERPRETER, arguments + QStringList{"script.bat"});
+        const QStringList interpreterCall = arguments + QStringList{"script.bat"};
+        if (launcher == INTERPRETER)
+            process.start(INTERPRETER, interpreterCall);
+        else
+            process.start(launcher, launcherArguments + QStringList{INTERPRETER} + interpreterCall);
         return Kvl::TestSupport::FinishProcess(process, RUN_LIMIT_MS);
     }
 
     QTemporaryDir m_work;
     QString m_folder;
 };
+
+// A line of `depth` conditions, all true in the script's folder, before `command`.
+QByteArray NestedLine(int depth, const QByteArray& command)
+{
+    return QByteArray("if exist script.bat ").repeated(depth) + command + "\n";
+}
+
+const QByteArray TOO_DEEP_MESSAGE =
+    "cmd.exe: line 2: more than " + QByteArray::number(Kvl::Cmd::MAX_IF_NESTING) + " nested 'if' conditions\n";
 
 struct ScriptCase {
     const char* name;
@@ -101,6 +122,16 @@ const ScriptCase SCRIPT_CASES[] = {
      "set KVL_STUB_EXIT=4\n{stub} > nul.txt\nif errorlevel 4 echo four\nif errorlevel 5 echo five\n"
      "if not errorlevel 5 echo below five\n",
      "yes\nno\nfour\nbelow five\n", 4, "stub err", "run\n", "", ""},
+    {"NestedConditions",
+     "@echo off\nif exist script.bat if not exist none.txt echo both\nif exist none.txt if exist script.bat echo "
+     "wrong\nif not exist none.txt if errorlevel 0 if exist script.bat echo three\n"
+     "if exist script.bat if exist none.txt echo wrong\n",
+     "both\nthree\n", 0, "", "", "", ""},
+    {"NestingAtTheLimitRuns", "@echo off\n" + NestedLine(Kvl::Cmd::MAX_IF_NESTING, "echo deepest"), "deepest\n", 0, "",
+     "", "", ""},
+    {"NestingBeyondTheLimitIsRefusedNamingTheLine",
+     "@echo off\n" + NestedLine(Kvl::Cmd::MAX_IF_NESTING + 1, "echo too deep") + "echo after\n", "after\n", 1,
+     TOO_DEEP_MESSAGE, "", "", ""},
     {"ChangeFolder", "@echo off\ncd /d \"sub folder\"\ncd\necho x> here.txt\ncd ..\ncd no_such_folder\n",
      "{cwd}/sub folder\n", 1, "cannot change to 'no_such_folder'", "", "sub folder/here.txt", "x\n"},
     {"ErrorlevelOfWholeMultiplesOf256IsNoSuccess", "@exit /b 512\n", "", 255, "", "", "", ""},
@@ -153,6 +184,35 @@ TEST_F(CmdScriptTest, GeneratedBlockRunsTheProgramWithItsArguments)
     EXPECT_EQ(ReadFile(Path("record.txt")),
               "run\n--cmdline\n/opt/kvl/Reconstruction/Z10A1.exe\nimages\nout\nrun\n--cmdline\n/opt/kvl/Z10B1.exe\n");
     EXPECT_EQ(result.exitCode, 0);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KVL_CMD_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KVL_CMD_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+// Each condition of a line once cost a stack frame and a copy of the rest of
+// the line: a 160 KB script of one nested line took 1.6 GB. Under a 64 MiB
+// address space and a 1 MiB stack the same script must still be answered,
+// the deep line refused and the lines after it run.
+TEST_F(CmdScriptTest, LongNestedScriptRunsInBoundedMemory)
+{
+#ifdef KVL_CMD_ADDRESS_SANITIZER
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
+#endif
+    QByteArray script = "@echo off\n" + NestedLine(7000, "echo too deep");
+    for (int line = 0; line < 30; ++line)
+        script += NestedLine(Kvl::Cmd::MAX_IF_NESTING, "rem within the limit");
+    script += NestedLine(Kvl::Cmd::MAX_IF_NESTING, "echo reached");
+    ASSERT_GE(script.size(), 160 * 1000);
+
+    const RunResult result = RunScriptThrough("prlimit", {"--as=67108864", "--stack=1048576", "--"}, script);
+    EXPECT_EQ(result.out, "reached\n");
+    EXPECT_EQ(result.err, TOO_DEEP_MESSAGE);
+    EXPECT_EQ(result.exitCode, 1);
 }
 
 TEST_F(CmdScriptTest, WrongCommandLineAndMissingScript)

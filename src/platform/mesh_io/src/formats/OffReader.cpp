@@ -69,10 +69,13 @@ private:
         int64_t vertices = 0, faces = 0, edges = 0;
         if (!m_tokens.nextInt(vertices) || !m_tokens.nextInt(faces) || !m_tokens.nextInt(edges))
             return fail("the counts line needs three numbers");
+        if (vertices <= 0)
+            return fail("the counts line gives " + std::to_string(vertices) + " vertices: a mesh needs some");
+        if (faces < 0)
+            return fail("the counts line gives a negative face count (" + std::to_string(faces) + ")");
         // Each vertex takes at least 6 bytes of text ("0 0 0\n"), each face 8.
         const size_t available = m_tokens.remainingBytes();
-        if (vertices <= 0 || faces < 0 || uint64_t(vertices) > available / 6 || uint64_t(faces) > available / 8
-            || uint64_t(faces) > kMaxFaces)
+        if (uint64_t(vertices) > available / 6 || uint64_t(faces) > available / 8 || uint64_t(faces) > kMaxFaces)
             return fail("counts " + std::to_string(vertices) + " vertices and " + std::to_string(faces)
                         + " faces do not fit the file");
         out.mesh.reserve(size_t(vertices), size_t(faces) * 3 / 2 + 3, size_t(faces));

@@ -1,5 +1,6 @@
 #include "package/LegacyPackage.h"
 
+#include "formats/PlyReader.h"
 #include "package/DecodedBudget.h"
 #include "package/MeshAssembler.h"
 #include "package/PackageLayout.h"
@@ -7,27 +8,13 @@
 
 #include <Mavix/IO/ZipReader.h>
 
-#include <OpenMesh/Core/IO/MeshIO.hh>
-#include <OpenMesh/Core/Mesh/TriMesh_ArrayKernelT.hh>
-
 #include <QBuffer>
 #include <QImageReader>
 #include <QStringList>
 #include <QXmlStreamReader>
 
-#include <sstream>
-
 namespace Mavix::IO::Package {
 namespace {
-
-struct LegacyTraits : OpenMesh::DefaultTraits {
-    using Point = OpenMesh::Vec3f;
-    using Normal = OpenMesh::Vec3f;
-    using TexCoord2D = OpenMesh::Vec2f;
-    using Color = OpenMesh::Vec4uc;
-    VertexAttributes(OpenMesh::Attributes::Normal | OpenMesh::Attributes::Color | OpenMesh::Attributes::TexCoord2D);
-};
-using LegacyMesh = OpenMesh::TriMesh_ArrayKernelT<LegacyTraits>;
 
 struct LegacyManifest {
     int major = 1;
@@ -74,35 +61,32 @@ bool ParseManifest(const ZipReader& zip, LegacyManifest& manifest)
     return !reader.hasError();
 }
 
-bool ReadLegacyMesh(const QByteArray& ply, LegacyMesh& mesh)
+// The 1.x mesh.ply goes through the same PLY reader as an imported file, with
+// its size checks and its refusal of non-finite numbers; its per-vertex
+// texture coordinates arrive on every corner.
+// Its messages begin with the entry's name.
+bool ReadLegacyMesh(const QByteArray& ply, ModelData& mesh, std::string& error)
 {
-    std::istringstream stream(std::string(ply.constData(), size_t(ply.size())), std::ios::binary);
-    OpenMesh::IO::Options options = OpenMesh::IO::Options::Binary | OpenMesh::IO::Options::VertexColor
-                                    | OpenMesh::IO::Options::VertexTexCoord | OpenMesh::IO::Options::VertexNormal;
-    mesh.request_vertex_normals();
-    try {
-        if (!OpenMesh::IO::read_mesh(mesh, stream, ".ply", options))
-            return false;
-    } catch (...) {
-        return false; // a malformed file must not take the caller down
-    }
-    if (!options.vertex_has_normal())
-        mesh.release_vertex_normals();
-    return true;
+    const std::string name = kLegacyMesh;
+    return Formats::PlyReader().read(std::string_view(ply.constData(), size_t(ply.size())),
+                                     std::wstring(name.begin(), name.end()), mesh, error);
 }
 
-MeshArrays ToArrays(const LegacyMesh& mesh, bool withTextures)
+MeshArrays ToArrays(const ModelData& model, bool withTextures)
 {
+    const QvmTriMesh& mesh = model.mesh;
     MeshArrays arrays;
     const auto& points = mesh.property(mesh.points_pph()).data_vector();
     arrays.positions.assign(points.begin(), points.end());
-    if (mesh.has_vertex_normals())
+    if (model.hasNormals)
         arrays.normals.assign(mesh.vertex_normals(), mesh.vertex_normals() + mesh.n_vertices());
-    arrays.colors.assign(mesh.vertex_colors(), mesh.vertex_colors() + mesh.n_vertices());
+    if (model.hasColors)
+        arrays.colors.assign(mesh.vertex_colors(), mesh.vertex_colors() + mesh.n_vertices());
     for (const auto fh : mesh.faces()) {
-        for (const auto vh : mesh.fv_range(fh)) {
-            arrays.faces.push_back(uint32_t(vh.idx()));
-            arrays.uvs.push_back(mesh.texcoord2D(vh));
+        for (const auto h : mesh.fh_range(fh)) {
+            arrays.faces.push_back(uint32_t(mesh.to_vertex_handle(h).idx()));
+            if (model.hasUVs)
+                arrays.uvs.push_back(mesh.texcoord2D(h));
         }
         if (withTextures)
             arrays.faceTextures.push_back(0);
@@ -136,9 +120,14 @@ MeshStatus LegacyPackage::read(const ZipReader& zip, ModelData& out, std::string
         return eMeshOutOfMemory;
     }
     std::optional<QByteArray> ply = plyEntry ? zip.readBytes(*plyEntry, kMaxSmallEntryBytes) : std::nullopt;
-    LegacyMesh mesh;
-    if (!ply || !ReadLegacyMesh(*ply, mesh)) {
+    if (!ply) {
         error = "unreadable mesh.ply";
+        return eMeshLoadFailed;
+    }
+    ModelData mesh;
+    std::string plyError;
+    if (!ReadLegacyMesh(*ply, mesh, plyError)) {
+        error = "unreadable " + plyError;
         return eMeshLoadFailed;
     }
     out = ModelData();
