@@ -1,0 +1,121 @@
+#include "ui_toolkit/progress/JobProgress.h"
+
+#include "ui_toolkit/progress/MessageProgressBar.h"
+
+#include <Mavix/Core/Dispatch.h>
+#include <ui_base/view/BaseViewController.h>
+
+#include <QCoreApplication>
+#include <QVariant>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <limits>
+
+namespace Kvl::UiToolkit {
+namespace {
+
+// The notification waits this long before it dismisses itself: the job's
+// end hides it, however long the job takes.
+constexpr int kUntilHidden = std::numeric_limits<int>::max();
+
+constexpr int kDefaultReportIntervalMs = 250;
+std::atomic<int> g_reportIntervalMs{kDefaultReportIntervalMs};
+
+QString Translated(const char* text)
+{
+    return QCoreApplication::translate("Kvl::UiToolkit::JobProgress", text);
+}
+
+} // namespace
+
+std::shared_ptr<JobProgress> JobProgress::create(const QString& notice, int stage, int stageCount)
+{
+    const bool known = stageCount >= 1 && stage >= 1 && stage <= stageCount;
+    return std::shared_ptr<JobProgress>(new JobProgress(notice, known ? stage : 1, known ? stageCount : 1));
+}
+
+JobProgress::JobProgress(const QString& notice, int stage, int stageCount)
+    : m_notice(notice), m_stage(stage), m_stageCount(stageCount), m_throttle(g_reportIntervalMs.load())
+{}
+
+void JobProgress::setReportInterval(int ms)
+{
+    g_reportIntervalMs = ms < 0 ? kDefaultReportIntervalMs : ms;
+}
+
+JobProgress::~JobProgress() = default;
+
+int JobProgress::percentOf(float fraction) const
+{
+    const double within = std::isfinite(fraction) ? std::clamp(double(fraction), 0.0, 1.0) : 0.0;
+    return int(std::floor((m_stage - 1 + within) * 100.0 / m_stageCount));
+}
+
+QString JobProgress::text(int percent) const
+{
+    if (m_stageCount == 1)
+        return Translated("%1 %2%").arg(m_notice).arg(percent);
+    return Translated("%1 (stage %2 of %3) %4%").arg(m_notice).arg(m_stage).arg(m_stageCount).arg(percent);
+}
+
+MessageProgressBar* JobProgress::bar() const
+{
+    return m_bar.data();
+}
+
+void JobProgress::show(Kvl::UiBase::BaseViewController& controller)
+{
+    // Reports let through before the show are not lost.
+    const int start = percentOf(float(std::max(0, m_throttle.shown())) / 100.0f);
+    auto* bar = new MessageProgressBar;
+    // Collapsed, the bar would hide the number the person waits for.
+    bar->SetCollapsible(false);
+    bar->SetSimpleText(text(start), EMessageBarEventType_Normal, false);
+    bar->ShowMe(Kvl::UiBase::ENotificationFadeOption_NoFade, false, 0, 0, 0);
+    // The fill starts where the stages before this one ended, at once.
+    if (start > 0)
+        bar->setProperty("CurrentProgress", start);
+    m_bar = bar;
+    // At once: the bar fades its own content, and a fade of the notification
+    // around it would nest the two opacity effects, which Qt cannot paint.
+    controller.showNotification(bar, Kvl::UiBase::ENotificationFadeOption_NoFade, kUntilHidden, false);
+}
+
+void JobProgress::report(float fraction)
+{
+    // The throttle thins this stage's reports; the stage's share of the
+    // whole job only scales what it lets through.
+    const int stagePercent = m_throttle.admit(fraction);
+    if (stagePercent < 0)
+        return;
+    const int percent = percentOf(float(stagePercent) / 100.0f);
+    const std::weak_ptr<JobProgress> weak = weak_from_this();
+    Mavix::Core::dispatchAsync(
+        [weak, percent] {
+            if (const std::shared_ptr<JobProgress> self = weak.lock())
+                self->showPercent(percent);
+        },
+        Mavix::Core::eQoSMain);
+}
+
+// The bar goes before the notification fades out, for the same reason it
+// came without a fade.
+void JobProgress::close()
+{
+    if (m_bar)
+        m_bar->hide();
+    m_bar = nullptr;
+}
+
+// The number is the job's own at once; the fill follows in its animation.
+void JobProgress::showPercent(int percent)
+{
+    if (!m_bar)
+        return;
+    m_bar->SetSimpleText(text(percent), EMessageBarEventType_Normal, false);
+    m_bar->UpdateProgress(percent);
+}
+
+} // namespace Kvl::UiToolkit
