@@ -28,7 +28,9 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 using DocumentTest::DialogAnswerer;
@@ -108,7 +110,6 @@ private:
 
 void ExpectRising(const std::vector<int>& values, const char* what)
 {
-
     for (size_t i = 1; i < values.size(); ++i)
         EXPECT_LE(values[i - 1], values[i]) << what << " fell at sample " << i;
 }
@@ -294,4 +295,39 @@ TEST_F(DocumentProgressDisplayTest, ASaveShowsItsFractionRising)
     ExpectRising(shown, "the percent shown");
     EXPECT_TRUE(AnyBetween(shown, 0, 100)) << "no fraction seen within the save";
     EXPECT_TRUE(recorder.anyTextContains(QStringLiteral("Saving")));
+}
+
+// The writer's geometry phase and its texture phase each count from 0 to 1;
+// the one waiting for the save hears a single fraction that never falls.
+TEST_F(DocumentProgressDisplayTest, ASavesReportedFractionNeverFalls)
+{
+    const QString package = gridPackage("phases", 200);
+    ASSERT_TRUE(controller->openFile(package));
+    ASSERT_TRUE(waitForModel());
+    const std::shared_ptr<Kvl::Data::KvlDocument> document = currentDocument();
+    ASSERT_TRUE(document);
+
+    struct Reports {
+        std::mutex mutex;
+        std::vector<float> fractions;
+        std::atomic<int> status{-1};
+    };
+    auto reports = std::make_shared<Reports>();
+    ASSERT_TRUE(DocumentService::GetInstance().saveDocument(
+        document->getId(), nullptr,
+        [reports](std::shared_ptr<Kvl::Data::KvlDocument>, Kvl::Services::DocumentStatus status) {
+            reports->status = int(status);
+        },
+        [reports](std::shared_ptr<Kvl::Data::KvlDocument>, Kvl::Services::DocumentStatus status, float fraction) {
+            std::lock_guard<std::mutex> lock(reports->mutex);
+            if (status == Kvl::Services::SaveProgress)
+                reports->fractions.push_back(fraction);
+        }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reports->status >= 0; }, 60000));
+    EXPECT_EQ(reports->status, int(Kvl::Services::Saved));
+
+    std::lock_guard<std::mutex> lock(reports->mutex);
+    ASSERT_GE(reports->fractions.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(reports->fractions.begin(), reports->fractions.end()));
+    EXPECT_FLOAT_EQ(reports->fractions.back(), 1.0f);
 }
