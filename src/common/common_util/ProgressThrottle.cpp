@@ -1,5 +1,6 @@
 #include "ProgressThrottle.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -18,13 +19,19 @@ ProgressThrottle::ProgressThrottle(int intervalMs, Clock clock)
     : m_intervalMs(intervalMs < 0 ? 0 : intervalMs), m_clock(clock ? clock : &SteadyMilliseconds)
 {}
 
+int ProgressThrottle::percentOf(double fraction)
+{
+    // Floor, so that 100 means done and not "almost done".
+    constexpr double kFloatRounding = 1e-4;
+    const double clamped = fraction < 0.0 ? 0.0 : (fraction > 1.0 ? 1.0 : fraction);
+    return std::min(100, static_cast<int>(std::floor(clamped * 100.0 + kFloatRounding)));
+}
+
 int ProgressThrottle::admit(double fraction)
 {
     if (!std::isfinite(fraction))
         return -1;
-    const double clamped = fraction < 0.0 ? 0.0 : (fraction > 1.0 ? 1.0 : fraction);
-    // Floor, so that 100 means done and not "almost done".
-    const int percent = static_cast<int>(std::floor(clamped * 100.0));
+    const int percent = percentOf(fraction);
     const int64_t now = m_clock();
     int shown = m_shown.load();
     while (percent > shown) {

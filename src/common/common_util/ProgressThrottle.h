@@ -26,6 +26,10 @@ public:
     // The last percent let through; -1 before the first.
     int shown() const { return m_shown.load(); }
 
+    // The whole percent of a fraction in 0..1, rounded down; a fraction that
+    // misses a whole percent only by the float's rounding (0.42f) reaches it.
+    static int percentOf(double fraction);
+
 private:
     const int m_intervalMs;
     const Clock m_clock;

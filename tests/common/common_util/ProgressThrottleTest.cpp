@@ -36,14 +36,14 @@ protected:
 TEST_F(ProgressThrottleTest, LetsThroughRisingPercentsAtMostOncePerInterval)
 {
     const std::vector<Report> reports = {
-        {1000, 0.0, 0},     // the first always passes
-        {1010, 0.05, -1},   // too soon
-        {1250, 0.05, 5},    // an interval later
-        {1600, 0.051, -1},  // the same whole percent
-        {1700, 0.03, -1},   // backwards
-        {1800, 0.42, 42},   //
-        {1810, 1.0, 100},   // the end passes at once
-        {5000, 1.0, -1},    // nothing above 100
+        {1000, 0.0, 0},    // the first always passes
+        {1010, 0.05, -1},  // too soon
+        {1250, 0.05, 5},   // an interval later
+        {1600, 0.051, -1}, // the same whole percent
+        {1700, 0.03, -1},  // backwards
+        {1800, 0.42, 42},  //
+        {1810, 1.0, 100},  // the end passes at once
+        {5000, 1.0, -1},   // nothing above 100
     };
     ProgressThrottle throttle(250, &TestClock);
     for (const Report& report : reports) {
@@ -63,6 +63,15 @@ TEST_F(ProgressThrottleTest, RefusesNonFiniteFractionsAndClampsTheRest)
     EXPECT_EQ(throttle.admit(-3.0), 0);
     EXPECT_EQ(throttle.admit(0.999), 99);
     EXPECT_EQ(throttle.admit(7.0), 100);
+}
+
+// A float's 0.42 lies just below 0.42: it still shows 42, not 41.
+TEST_F(ProgressThrottleTest, AFloatsRoundingDoesNotCostAPercent)
+{
+    EXPECT_EQ(ProgressThrottle::percentOf(double(0.42f)), 42);
+    EXPECT_EQ(ProgressThrottle::percentOf(double(0.29f)), 29);
+    EXPECT_EQ(ProgressThrottle::percentOf(0.4199), 41);
+    EXPECT_EQ(ProgressThrottle::percentOf(double(1.0f)), 100);
 }
 
 // Reporters racing on several threads: every value let through is above the

@@ -80,7 +80,9 @@ INSTANTIATE_TEST_SUITE_P(Formats, ConverterProgressTest,
                          ::testing::Values(ProgressCase{"Obj", "obj", 300, true},
                                            ProgressCase{"Ply", "ply", 100, false},
                                            ProgressCase{"Stl", "stl", 100, false}),
-                         [](const ::testing::TestParamInfo<ProgressCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ProgressCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // A failed conversion never claims to be done.
 TEST(ConverterProgressFailureTest, AFailedConversionNeverReportsOne)
@@ -91,9 +93,8 @@ TEST(ConverterProgressFailureTest, AFailedConversionNeverReportsOne)
     ASSERT_TRUE(WriteText(source, "v 0 0 0\nf 1 2 3\n"));
     std::vector<float> reported;
     std::wstring target = QDir(folder.path()).filePath("broken.qvm").toStdWString();
-    EXPECT_FALSE(QvmConverterUtil::createQVM(source.toStdWString(), L"", target, Common::UT_Millimeter, 1.0f,
-                                             {0, 0, 1}, false,
-                                             [&reported](float fraction) { reported.push_back(fraction); }));
+    EXPECT_FALSE(QvmConverterUtil::createQVM(source.toStdWString(), L"", target, Common::UT_Millimeter, 1.0f, {0, 0, 1},
+                                             false, [&reported](float fraction) { reported.push_back(fraction); }));
     EXPECT_TRUE(std::none_of(reported.begin(), reported.end(), [](float f) { return f >= 1.0f; }));
 }
 

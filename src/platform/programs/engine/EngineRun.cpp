@@ -34,7 +34,8 @@ void EngineRun::Fraction(double done, double total) const
 {
     if (!(total > 0.0) || !std::isfinite(done) || !std::isfinite(total))
         return;
-    const int percent = static_cast<int>(std::floor(std::clamp(done / total, 0.0, 1.0) * 100.0));
+    // Rounded down, but 29 of 100 is 29 even where the division falls just short.
+    const int percent = std::min(100, static_cast<int>(std::floor(std::clamp(done / total, 0.0, 1.0) * 100.0 + 1e-4)));
     std::lock_guard<std::mutex> lock(m_fraction->mutex);
     const int64_t now = SteadyMilliseconds();
     if (percent <= m_fraction->printed || (percent < 100 && now - m_fraction->printedAtMs < kFractionIntervalMs))

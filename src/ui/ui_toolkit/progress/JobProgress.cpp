@@ -50,7 +50,13 @@ JobProgress::~JobProgress() = default;
 int JobProgress::percentOf(float fraction) const
 {
     const double within = std::isfinite(fraction) ? std::clamp(double(fraction), 0.0, 1.0) : 0.0;
-    return int(std::floor((m_stage - 1 + within) * 100.0 / m_stageCount));
+    return wholePercentOf(Kvl::Utilities::ProgressThrottle::percentOf(within));
+}
+
+// In whole numbers: a percent through a float would come back one short.
+int JobProgress::wholePercentOf(int stagePercent) const
+{
+    return ((m_stage - 1) * 100 + stagePercent) / m_stageCount;
 }
 
 QString JobProgress::text(int percent) const
@@ -68,7 +74,7 @@ MessageProgressBar* JobProgress::bar() const
 void JobProgress::show(Kvl::UiBase::BaseViewController& controller)
 {
     // Reports let through before the show are not lost.
-    const int start = percentOf(float(std::max(0, m_throttle.shown())) / 100.0f);
+    const int start = wholePercentOf(std::max(0, m_throttle.shown()));
     auto* bar = new MessageProgressBar;
     // Collapsed, the bar would hide the number the person waits for.
     bar->SetCollapsible(false);
@@ -90,7 +96,7 @@ void JobProgress::report(float fraction)
     const int stagePercent = m_throttle.admit(fraction);
     if (stagePercent < 0)
         return;
-    const int percent = percentOf(float(stagePercent) / 100.0f);
+    const int percent = wholePercentOf(stagePercent);
     const std::weak_ptr<JobProgress> weak = weak_from_this();
     Mavix::Core::dispatchAsync(
         [weak, percent] {

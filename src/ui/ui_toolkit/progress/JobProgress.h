@@ -57,6 +57,7 @@ public:
 private:
     JobProgress(const QString& notice, int stage, int stageCount);
     void showPercent(int percent);
+    int wholePercentOf(int stagePercent) const;
 
     const QString m_notice;
     const int m_stage;

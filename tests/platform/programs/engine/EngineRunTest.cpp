@@ -16,14 +16,14 @@ TEST(EngineRunTest, PrintsRisingPercentsAndTheEndAtOnce)
 {
     const EngineRun run("Z10A9.exe", {});
     testing::internal::CaptureStdout();
-    run.Fraction(1, 10);
-    run.Fraction(2, 10);                                       // within the second
+    run.Fraction(29, 100);                                     // 0.29 falls short of 29 %
+    run.Fraction(30, 100);                                     // within the second
     run.Fraction(std::numeric_limits<double>::quiet_NaN(), 1); // not a number
     run.Fraction(3, 0);                                        // no total
     run.Fraction(10, 10);                                      // the end
     run.Fraction(5, 10);                                       // falls
     run.Fraction(20, 10);                                      // past the end
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[Z10A9.exe] progress 10%\n[Z10A9.exe] progress 100%\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[Z10A9.exe] progress 29%\n[Z10A9.exe] progress 100%\n");
 }
 
 // The copies of a run (a step hands its run on) print one sequence.
