@@ -185,6 +185,8 @@ bool MeshViewController::saveFile(const Kvl::Services::DocumentCompletionHandler
     if (!document)
         return true;
     const std::shared_ptr<JobProgress> fraction = JobProgress::create(SavingNotice());
+    if (Mavix::Core::isMainThread())
+        fraction->prepare();
     setIOInProgress(true);
     if (!DocumentService::GetInstance().saveDocument(document->getId(), getView()->generateThumbnail(), onEnd,
                                                      WithSavingFraction(fraction, onProgress))) {
@@ -207,6 +209,8 @@ bool MeshViewController::saveAsFile(const QString& target)
     }
     const QPointer<MeshViewController> self(this);
     const std::shared_ptr<JobProgress> fraction = JobProgress::create(SavingNotice());
+    if (Mavix::Core::isMainThread())
+        fraction->prepare();
     setIOInProgress(true);
     const bool accepted = DocumentService::GetInstance().saveAsDocument(
         document->getId(), target, getView()->generateThumbnail(),

@@ -6,6 +6,8 @@
 #include <ui_base/view/BaseViewController.h>
 
 #include <QCoreApplication>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QVariant>
 
 #include <algorithm>
@@ -21,11 +23,26 @@ namespace {
 constexpr int kUntilHidden = std::numeric_limits<int>::max();
 
 constexpr int kDefaultReportIntervalMs = 250;
+// Room beyond the measured text: digits and the label's own margins vary.
+constexpr double kTextSlack = 1.3;
 std::atomic<int> g_reportIntervalMs{kDefaultReportIntervalMs};
 
 QString Translated(const char* text)
 {
     return QCoreApplication::translate("Kvl::UiToolkit::JobProgress", text);
+}
+
+// One line as wide as the longest text the job shows, and a size that stays:
+// the notification measures its control once, and a bar that grew with its
+// digits would be cut off there.
+void FitToLongestText(MessageProgressBar& bar, const QString& longest)
+{
+    const QLabel* label = bar.findChild<QLabel*>();
+    const QFontMetrics metrics(label ? label->font() : bar.font());
+    const QMargins margins = bar.ContentMargins();
+    bar.SetFixedWidth(int(metrics.horizontalAdvance(longest) * kTextSlack) + margins.left() + margins.right());
+    bar.SetUseFixedWidth(true);
+    bar.setFixedSize(bar.size());
 }
 
 } // namespace
@@ -45,7 +62,12 @@ void JobProgress::setReportInterval(int ms)
     g_reportIntervalMs = ms < 0 ? kDefaultReportIntervalMs : ms;
 }
 
-JobProgress::~JobProgress() = default;
+// The last holder may be a worker's handler: an unshown bar goes on the main thread.
+JobProgress::~JobProgress()
+{
+    if (m_unshown)
+        m_unshown->deleteLater();
+}
 
 int JobProgress::percentOf(float fraction) const
 {
@@ -71,19 +93,36 @@ MessageProgressBar* JobProgress::bar() const
     return m_bar.data();
 }
 
-void JobProgress::show(Kvl::UiBase::BaseViewController& controller)
+void JobProgress::prepare()
 {
-    // Reports let through before the show are not lost.
-    const int start = wholePercentOf(std::max(0, m_throttle.shown()));
+    if (m_bar)
+        return;
     auto* bar = new MessageProgressBar;
     // Collapsed, the bar would hide the number the person waits for.
     bar->SetCollapsible(false);
+    // The notification's box frames it already; and the fill, which spans the
+    // bar's whole size, would run into a shadow's margin.
+    bar->SetShowShadow(false);
+    bar->SetSimpleText(text(100), EMessageBarEventType_Normal, false);
+    FitToLongestText(*bar, text(100));
+    m_bar = bar;
+    m_unshown = bar;
+}
+
+void JobProgress::show(Kvl::UiBase::BaseViewController& controller)
+{
+    prepare();
+    MessageProgressBar* bar = m_bar;
+    if (!bar || !m_unshown)
+        return;
+    m_unshown = nullptr;
+    // Reports let through before the show are not lost.
+    const int start = wholePercentOf(std::max(0, m_throttle.shown()));
     bar->SetSimpleText(text(start), EMessageBarEventType_Normal, false);
     bar->ShowMe(Kvl::UiBase::ENotificationFadeOption_NoFade, false, 0, 0, 0);
     // The fill starts where the stages before this one ended, at once.
     if (start > 0)
         bar->setProperty("CurrentProgress", start);
-    m_bar = bar;
     // At once: the bar fades its own content, and a fade of the notification
     // around it would nest the two opacity effects, which Qt cannot paint.
     controller.showNotification(bar, Kvl::UiBase::ENotificationFadeOption_NoFade, kUntilHidden, false);
@@ -110,6 +149,8 @@ void JobProgress::report(float fraction)
 // came without a fade.
 void JobProgress::close()
 {
+    delete m_unshown;
+    m_unshown = nullptr;
     if (m_bar)
         m_bar->hide();
     m_bar = nullptr;
@@ -118,7 +159,8 @@ void JobProgress::close()
 // The number is the job's own at once; the fill follows in its animation.
 void JobProgress::showPercent(int percent)
 {
-    if (!m_bar)
+    // A bar without a parent yet would show as a window of its own.
+    if (!m_bar || m_unshown)
         return;
     m_bar->SetSimpleText(text(percent), EMessageBarEventType_Normal, false);
     m_bar->UpdateProgress(percent);

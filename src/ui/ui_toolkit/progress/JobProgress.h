@@ -33,9 +33,12 @@ public:
     JobProgress& operator=(const JobProgress&) = delete;
     ~JobProgress();
 
-    // Main thread: shows the bar at the stage's start in the controller's
-    // notification bar, which owns it from then on; it stays until the
-    // notification is hidden.
+    // Main thread: makes the bar, not yet shown, so that a job whose end may
+    // come at once is started before the show and not after making widgets.
+    void prepare();
+    // Main thread: shows the bar (made now unless prepared) at the stage's
+    // start in the controller's notification bar, which owns it from then
+    // on; it stays until the notification is hidden.
     void show(Kvl::UiBase::BaseViewController& controller);
     // Any thread: the stage's own fraction, 0..1.
     void report(float fraction);
@@ -65,6 +68,8 @@ private:
     Kvl::Utilities::ProgressThrottle m_throttle;
     // Main thread only.
     QPointer<MessageProgressBar> m_bar;
+    // Prepared and not yet handed to a notification: still this job's own.
+    MessageProgressBar* m_unshown = nullptr;
 };
 
 } // namespace Kvl::UiToolkit

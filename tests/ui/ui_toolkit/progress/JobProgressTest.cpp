@@ -1,9 +1,8 @@
-#include <ui_toolkit/progress/JobProgress.h>
-#include <ui_toolkit/progress/MessageProgressBar.h>
-
 #include <Mavix/Core/Dispatch.h>
 #include <ui_base/view/BaseView.h>
 #include <ui_base/view/BaseViewController.h>
+#include <ui_toolkit/progress/JobProgress.h>
+#include <ui_toolkit/progress/MessageProgressBar.h>
 
 #include <gtest/gtest.h>
 

@@ -116,8 +116,12 @@ void ExpectRising(const std::vector<int>& values, const char* what)
 
 class DocumentProgressDisplayTest : public ::testing::Test {
 protected:
+    // These jobs take a second or less here: every percent they report is
+    // let through, so that the bar has something to show. The bound on the
+    // rate is the throttle's, tested with it.
     void SetUp() override
     {
+        Kvl::UiToolkit::JobProgress::setReportInterval(0);
         ASSERT_EQ(Mavix::Graphics::GetYgsCtrl()->Initialize(), Mavix::Core::eQvmSuccess);
         DocumentService::GetInstance().Initialize();
         ASSERT_TRUE(folder.isValid());
@@ -130,6 +134,7 @@ protected:
 
     void TearDown() override
     {
+        Kvl::UiToolkit::JobProgress::setReportInterval(-1);
         DialogAnswerer closing;
         settle();
         if (view) {
@@ -272,14 +277,8 @@ TEST_F(DocumentProgressDisplayTest, ALoadShowsItsFractionRisingAndEndsWithItsBar
     EXPECT_FALSE(recorder.anyTextContains(QStringLiteral("stage")));
 }
 
-// A save of millions of faces takes a fraction of a second; every percent
-// it reports is let through, so that the fill has something to show.
 TEST_F(DocumentProgressDisplayTest, ASaveShowsItsFractionRising)
 {
-    struct EveryPercent {
-        EveryPercent() { Kvl::UiToolkit::JobProgress::setReportInterval(0); }
-        ~EveryPercent() { Kvl::UiToolkit::JobProgress::setReportInterval(-1); }
-    } everyPercent;
     const QString package = gridPackage("saved", 1200);
     ASSERT_TRUE(controller->openFile(package));
     ASSERT_TRUE(waitForModel());
