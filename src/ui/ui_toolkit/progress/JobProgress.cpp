@@ -27,11 +27,6 @@ constexpr int kDefaultReportIntervalMs = 250;
 constexpr double kTextSlack = 1.3;
 std::atomic<int> g_reportIntervalMs{kDefaultReportIntervalMs};
 
-QString Translated(const char* text)
-{
-    return QCoreApplication::translate("Kvl::UiToolkit::JobProgress", text);
-}
-
 // One line as wide as the longest text the job shows, and a size that stays:
 // the notification measures its control once, and a bar that grew with its
 // digits would be cut off there.
@@ -83,9 +78,14 @@ int JobProgress::wholePercentOf(int stagePercent) const
 
 QString JobProgress::text(int percent) const
 {
+    // Literal texts at the call, where lupdate finds them.
     if (m_stageCount == 1)
-        return Translated("%1 %2%").arg(m_notice).arg(percent);
-    return Translated("%1 (stage %2 of %3) %4%").arg(m_notice).arg(m_stage).arg(m_stageCount).arg(percent);
+        return QCoreApplication::translate("Kvl::UiToolkit::JobProgress", "%1 %2%").arg(m_notice).arg(percent);
+    return QCoreApplication::translate("Kvl::UiToolkit::JobProgress", "%1 (stage %2 of %3) %4%")
+        .arg(m_notice)
+        .arg(m_stage)
+        .arg(m_stageCount)
+        .arg(percent);
 }
 
 MessageProgressBar* JobProgress::bar() const
