@@ -47,6 +47,8 @@ struct BatchEnvironment {
     // A step (or the single program) still running after this long is stopped
     // and counts as failed.
     int programTimeLimitMs = 12 * 60 * 60 * 1000;
+    // Where the chain's progress lines go; empty: standard output.
+    std::function<void(const QString& line)> console;
 
     static BatchEnvironment ForThisProgram();
 };

@@ -11,11 +11,14 @@ namespace {
 
 constexpr int kWaitSliceMs = 500;
 
-void CollectOutput(QProcess& process, QByteArray* output, bool& truncated)
+void CollectOutput(QProcess& process, QByteArray* output, bool& truncated,
+                   const std::function<void(const QByteArray&)>& onOutput)
 {
     if (output == nullptr)
         return;
     const QByteArray chunk = process.readAll();
+    if (onOutput && !chunk.isEmpty())
+        onOutput(chunk);
     const int room = kBatchOutputBudget - output->size();
     if (chunk.size() > room)
         truncated = true;
@@ -24,7 +27,8 @@ void CollectOutput(QProcess& process, QByteArray* output, bool& truncated)
 
 } // namespace
 
-ProcessOutcome WaitForProcess(QProcess& process, qint64 timeLimitMs, QByteArray* output)
+ProcessOutcome WaitForProcess(QProcess& process, qint64 timeLimitMs, QByteArray* output,
+                              const std::function<void(const QByteArray&)>& onOutput)
 {
     ProcessOutcome outcome;
     QElapsedTimer clock;
@@ -38,10 +42,10 @@ ProcessOutcome WaitForProcess(QProcess& process, qint64 timeLimitMs, QByteArray*
             break;
         }
         (void)process.waitForFinished(kWaitSliceMs);
-        CollectOutput(process, output, truncated);
+        CollectOutput(process, output, truncated, onOutput);
         QCoreApplication::processEvents(QEventLoop::AllEvents, kWaitSliceMs);
     }
-    CollectOutput(process, output, truncated);
+    CollectOutput(process, output, truncated, onOutput);
     if (truncated)
         output->append("\n[output cut off: more than the log keeps]\n");
 

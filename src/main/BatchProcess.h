@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 class QProcess;
 
 namespace Kvl {
@@ -22,8 +24,10 @@ struct ProcessOutcome {
 // Waits for a started process in short waits, letting Qt process events in
 // between, and stops it after timeLimitMs (never when it is negative). When
 // output is given, the merged output is collected into it, at most
-// kBatchOutputBudget bytes.
-ProcessOutcome WaitForProcess(QProcess& process, qint64 timeLimitMs, QByteArray* output);
+// kBatchOutputBudget bytes. `onOutput`, when given, hears every piece of the
+// output as it comes, whether or not it still fits into `output`.
+ProcessOutcome WaitForProcess(QProcess& process, qint64 timeLimitMs, QByteArray* output,
+                              const std::function<void(const QByteArray&)>& onOutput = {});
 
 // More output of one step than this is dropped (and said so in the log).
 constexpr int kBatchOutputBudget = 16 * 1024 * 1024;

@@ -2,6 +2,7 @@
 
 #include "BatchCommandLine.h"
 #include "BatchProcess.h"
+#include "ChainConsole.h"
 
 #include <boost/interprocess/managed_shared_memory.hpp>
 
@@ -175,10 +176,13 @@ public:
     {
         const QList<QFileInfo> programs = EngineChainPrograms(m_environment.programFolder);
         const QList<QStringList> arguments = EngineChainArguments(m_projectFolder);
+        ChainConsole console(m_environment.console);
         for (int step = 0; step < programs.size(); ++step) {
-            const QString problem = RunStep(programs.at(step), arguments.at(step), workingFolder);
+            console.StepBegan(step + 1, programs.size(), ChainConsole::StepName(programs.at(step).fileName()));
+            const QString problem = RunStep(programs.at(step), arguments.at(step), workingFolder, console);
             if (!problem.isEmpty())
                 return Fail(eBatchStepFailedBase + step + 1, programs.at(step).fileName() + QLatin1Char(' ') + problem);
+            console.StepEnded();
             progress.Publish((step + 1) * 99 / programs.size());
         }
         return eBatchDone;
@@ -186,7 +190,8 @@ public:
 
 private:
     // Empty when the step ran and succeeded; else what went wrong.
-    QString RunStep(const QFileInfo& program, const QStringList& arguments, const QString& workingFolder)
+    QString RunStep(const QFileInfo& program, const QStringList& arguments, const QString& workingFolder,
+                    ChainConsole& console)
     {
         m_log += QStringLiteral("\n\n=============%1=============\n").arg(program.fileName());
         m_log += program.absoluteFilePath() + QLatin1Char(' ');
@@ -199,7 +204,9 @@ private:
         process.setWorkingDirectory(workingFolder);
         process.start(program.absoluteFilePath(), arguments, QIODevice::ReadOnly);
         QByteArray output;
-        const ProcessOutcome outcome = WaitForProcess(process, m_environment.programTimeLimitMs, &output);
+        const ProcessOutcome outcome =
+            WaitForProcess(process, m_environment.programTimeLimitMs, &output,
+                           [&console](const QByteArray& piece) { console.StepOutput(piece); });
         m_log += QString::fromUtf8(output);
         if (!outcome.finished)
             return outcome.problem + QLatin1Char('.');

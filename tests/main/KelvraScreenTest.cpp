@@ -31,6 +31,7 @@ constexpr int kLassoPauseMs = 8;
 const QColor kTileCard(230, 230, 230);     // a recent file's picture before its preview
 const QColor kButtonFace(72, 72, 76);      // a command button
 const QColor kButtonChecked(81, 138, 155); // a checked command button
+const QColor kProgressFill(138, 196, 255); // the fill of a long job's progress bar
 
 bool IsNear(QRgb pixel, const QColor& colour, int tolerance)
 {
@@ -272,6 +273,41 @@ public:
             m_window = now;
         *shown = Settled(View());
         ASSERT_FALSE(shown->isNull()) << m_grabProblem.toStdString();
+    }
+
+    // A flat grid of 2 x cells x cells triangles as an OBJ in the test's
+    // folder: a conversion of it takes a person's moment, not an instant.
+    QString LargeGridObj(int cells) const
+    {
+        const QString path = Path("models/grid.obj");
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return QString();
+        const auto at = [cells](int x, int y) { return QByteArray::number(y * (cells + 1) + x + 1); };
+        for (int y = 0; y <= cells; ++y) {
+            QByteArray row;
+            for (int x = 0; x <= cells; ++x)
+                row += "v " + QByteArray::number(x) + ' ' + QByteArray::number(y) + ' '
+                       + QByteArray::number(((x * y) % 7) * 0.1) + '\n';
+            file.write(row);
+        }
+        for (int y = 0; y < cells; ++y) {
+            QByteArray row;
+            for (int x = 0; x < cells; ++x)
+                row += "f " + at(x, y) + ' ' + at(x + 1, y) + ' ' + at(x + 1, y + 1) + "\nf " + at(x, y) + ' '
+                       + at(x + 1, y + 1) + ' ' + at(x, y + 1) + '\n';
+            file.write(row);
+        }
+        return file.error() == QFileDevice::NoError ? path : QString();
+    }
+
+    // The fill of a progress bar somewhere on the screen: its box, null when none shows.
+    static QRect ProgressFill(const QImage& image)
+    {
+        const QVector<Blob> blobs = FindBlobs(
+            image, image.rect(), [](QRgb pixel) { return ChannelDistance(pixel, kProgressFill.rgb()) <= 12; }, 150);
+        return blobs.isEmpty() ? QRect() : blobs.front().box;
     }
 
     QImage m_screen; // as the window first settled
@@ -793,6 +829,36 @@ TEST(KelvraScreenCompareTest, TheDashboardLooksTheSameWithAndWithoutACompositor)
 TEST(KelvraScreenCompareTest, TheMeshViewLooksTheSameWithAndWithoutACompositor)
 {
     ExpectTheSameOnBothDesktops(true, QStringLiteral("mesh_view_compared"));
+}
+
+// A large OBJ named on the command line is converted and loaded with its
+// progress in view: the bar's fill stands over the mesh view while the
+// package is made, and goes once the model is drawn.
+TEST_P(KelvraScreenTest, ALargeObjShowsItsProgressBarUntilTheModelIsDrawn)
+{
+    const QString obj = LargeGridObj(1400);
+    ASSERT_FALSE(obj.isEmpty());
+    QString why;
+    ASSERT_TRUE(Launch({obj}, QSize(400, 300), &why)) << why.toStdString();
+    QImage during;
+    const bool barShown =
+        WaitForScreen([](const QImage& image) { return !ProgressFill(image).isNull(); }, kModelLimitMs, &during);
+    const std::string picture = Keep(during, QStringLiteral("conversion_progress"));
+    ASSERT_TRUE(barShown) << "no progress bar was seen while kelvra converted a large OBJ (picture: " << picture << ")";
+    const QRect fill = ProgressFill(during);
+    EXPECT_TRUE(m_window.contains(fill.center())) << "the progress bar stands outside the window, "
+                                                  << Where(fill).toStdString() << " (picture: " << picture << ")";
+
+    // The window may have been placed again since it first showed.
+    QRect now;
+    if (m_display.Geometry(m_windowId, &now))
+        m_window = now;
+    QImage after;
+    const bool drawn =
+        WaitForScreen([this](const QImage& image) { return ShowsAModel(image) && ProgressFill(image).isNull(); },
+                      kModelLimitMs, &after);
+    EXPECT_TRUE(drawn) << "the model is not drawn, or the progress bar stays, after the conversion (picture: "
+                       << Keep(after, QStringLiteral("conversion_done")) << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, KelvraScreenTest, ::testing::Values(EDesktop::ePlain, EDesktop::eComposited),

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QUuid>
 
 #include <BatchCommandLine.h>
+#include <ChainConsole.h>
 #include <ChainMode.h>
 
 namespace {
@@ -234,6 +236,96 @@ TEST_F(ChainModeTest, MissingProgramIsLoggedAndNothingRuns)
     EXPECT_EQ(Log(), m_engine.Path("bin/Reconstruction/Z10B4.exe")
                          + " is missing!\nSome binaries are missing. Terminating...\n");
     EXPECT_FALSE(m_engine.Ran("Z10B2.exe"));
+}
+
+// The chain's steps print their progress on the console: every step's start
+// and end, and the percents a step prints in between when they rise.
+TEST_F(ChainModeTest, PrintsEveryStepsProgressOnTheConsole)
+{
+    m_engine.Install("Z10A4.exe", "sleep 1.2; echo '[Z10A4.exe] progress 60%'; echo 'pair 1 2: 3 voxels'");
+    QStringList lines;
+    m_engine.Environment().console = [&lines](const QString& line) { lines << line; };
+    EXPECT_EQ(Run(), Kvl::eBatchDone);
+
+    EXPECT_EQ(lines.first(), "step 1/9 pose decimation: 0%");
+    EXPECT_EQ(lines.last(), "step 9/9 package writing: 100%");
+    EXPECT_TRUE(lines.contains("step 3/9 pair selection: 60%")) << qPrintable(lines.join('\n'));
+    for (int step = 1; step <= 9; ++step) {
+        const QString prefix = QStringLiteral("step %1/9 ").arg(step);
+        const QStringList own = lines.filter(QRegularExpression("^" + QRegularExpression::escape(prefix)));
+        ASSERT_GE(own.size(), 2) << step;
+        EXPECT_TRUE(own.first().endsWith(": 0%")) << qPrintable(own.first());
+        EXPECT_TRUE(own.last().endsWith(": 100%")) << qPrintable(own.last());
+    }
+}
+
+TEST_F(ChainModeTest, AFailedStepPrintsNoEnd)
+{
+    m_engine.Install("Z10A4.exe", "exit 3");
+    QStringList lines;
+    m_engine.Environment().console = [&lines](const QString& line) { lines << line; };
+    EXPECT_EQ(Run(), Kvl::eBatchStepFailedBase + 3);
+    EXPECT_EQ(lines.last(), "step 3/9 pair selection: 0%");
+}
+
+int64_t g_consoleNowMs = 0;
+
+int64_t ConsoleClock()
+{
+    return g_consoleNowMs;
+}
+
+struct ConsoleOutputCase {
+    int64_t atMs;
+    const char* output;
+    const char* printed; // empty: nothing
+};
+
+// Lines split anywhere, other lines between, falling and repeated percents,
+// and more than one line a second.
+TEST(ChainConsoleTest, PassesOnRisingPercentsOncePerSecondAtMost)
+{
+    const ConsoleOutputCase cases[] = {
+        {500, "[Z10A4.exe] progress 10%\n", ""},     // a second has not passed since the start
+        {1000, "[Z10A4.exe] prog", ""},              // half a line
+        {1001, "ress 20%\nsomething else\n", "20%"}, // the rest of it
+        {2100, "[Z10A4.exe] progress 15%\n", ""},    // falls
+        {2200, "[Z10A4.exe] progress 20%\n", ""},    // repeats
+        {2300, "[Z10A4.exe] progress 45%\n", "45%"}, // rises after a second
+        {2400, "[Z10A4.exe] progress 50%\n", ""},    // too soon
+        {3500, "x [Z10A4.exe] progress 90%\n", ""},  // not a progress line
+        {3600, "[Z10A4.exe] progress 100%\n", ""},   // the end is the chain's to say
+        {3700, "[Z10A4.exe] progress 200%\n", ""},   // no percent
+    };
+    QStringList lines;
+    g_consoleNowMs = 0;
+    Kvl::ChainConsole console([&lines](const QString& line) { lines << line; }, 1000, &ConsoleClock);
+    console.StepBegan(3, 9, "pair selection");
+    ASSERT_EQ(lines, QStringList{"step 3/9 pair selection: 0%"});
+    for (const ConsoleOutputCase& c : cases) {
+        g_consoleNowMs = c.atMs;
+        const int before = lines.size();
+        console.StepOutput(c.output);
+        if (*c.printed == 0) {
+            EXPECT_EQ(lines.size(), before) << c.atMs << ": " << qPrintable(lines.last());
+        } else {
+            ASSERT_EQ(lines.size(), before + 1) << c.atMs;
+            EXPECT_EQ(lines.last(), QStringLiteral("step 3/9 pair selection: ") + c.printed);
+        }
+    }
+    console.StepEnded();
+    EXPECT_EQ(lines.last(), "step 3/9 pair selection: 100%");
+}
+
+TEST(ChainConsoleTest, AnEndlessLineIsDroppedNotKept)
+{
+    QStringList lines;
+    g_consoleNowMs = 0;
+    Kvl::ChainConsole console([&lines](const QString& line) { lines << line; }, 0, &ConsoleClock);
+    console.StepBegan(1, 9, "pose decimation");
+    console.StepOutput(QByteArray(1 << 20, 'x'));
+    console.StepOutput("[Z10B2.exe] progress 30%\n");
+    EXPECT_EQ(lines.last(), "step 1/9 pose decimation: 30%");
 }
 
 } // namespace

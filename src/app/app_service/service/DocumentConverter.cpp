@@ -71,7 +71,7 @@ bool KeepsItsOwnFrame(const QString& source)
 
 // Converts into a private folder beside the target, so that a failed or partial
 // conversion never touches the target (a package migrated in place included).
-bool ConvertIntoTarget(const QString& source, const QString& target)
+bool ConvertIntoTarget(const QString& source, const QString& target, const ConversionProgressHandler& progress)
 {
     const QFileInfo targetInfo(target);
     QTemporaryDir work(QDir(targetInfo.absolutePath()).filePath(QStringLiteral(".convert-XXXXXX")));
@@ -83,9 +83,9 @@ bool ConvertIntoTarget(const QString& source, const QString& target)
     }
     std::wstring partial = QDir(work.path()).filePath(targetInfo.fileName()).toStdWString();
     const Mavix::Objects::Vector3<float> zUp(0.0f, 0.0f, 1.0f);
-    const bool converted =
-        QvmConverterUtil::createQVM(source.toStdWString(), std::wstring(), partial,
-                                    Ostrel::Veridane::Common::UT_Millimeter, 1.0f, zUp, KeepsItsOwnFrame(source));
+    const bool converted = QvmConverterUtil::createQVM(source.toStdWString(), std::wstring(), partial,
+                                                       Ostrel::Veridane::Common::UT_Millimeter, 1.0f, zUp,
+                                                       KeepsItsOwnFrame(source), progress);
     if (!converted) {
         AppServiceLog(Mavix::Core::eLogError, QStringLiteral("Conversion of %1 failed: %2")
                                                   .arg(source, QString::fromStdString(QvmConverterUtil::lastError())));
@@ -99,10 +99,10 @@ bool ConvertIntoTarget(const QString& source, const QString& target)
 
 // A conversion that throws ends as a failure like any other, so that the one
 // waiting for its status is always answered.
-bool ConvertIntoTargetGuarded(const QString& source, const QString& target)
+bool ConvertIntoTargetGuarded(const QString& source, const QString& target, const ConversionProgressHandler& progress)
 {
     try {
-        return ConvertIntoTarget(source, target);
+        return ConvertIntoTarget(source, target, progress);
     } catch (const std::exception& error) {
         AppServiceLog(Mavix::Core::eLogError,
                       QStringLiteral("Conversion of %1 failed: %2").arg(source, QString::fromUtf8(error.what())));
@@ -195,7 +195,8 @@ QStringList DocumentConverter::getFilterList(const QStringList& names) const
     return filters;
 }
 
-bool DocumentConverter::convert(const QString& source, const QString& target, const DocumentStatusHandler& handler)
+bool DocumentConverter::convert(const QString& source, const QString& target, const DocumentStatusHandler& handler,
+                                const ConversionProgressHandler& progress)
 {
     const QFileInfo sourceInfo(source);
     if (!sourceInfo.isFile() || !sourceInfo.isReadable()) {
@@ -210,8 +211,8 @@ bool DocumentConverter::convert(const QString& source, const QString& target, co
         return false;
     }
     return Mavix::Core::dispatchAsync(
-        [source, target, handler]() {
-            const bool converted = ConvertIntoTargetGuarded(source, target);
+        [source, target, handler, progress]() {
+            const bool converted = ConvertIntoTargetGuarded(source, target, progress);
             if (handler)
                 handler(converted ? Converted : ConversionFailed);
         },

@@ -51,7 +51,9 @@ public:
     // thread with Converted or ConversionFailed. The package is written
     // beside the target and moved over it only when complete, so a failed
     // conversion leaves an existing target as it was.
-    bool convert(const QString& source, const QString& target, const DocumentStatusHandler& handler);
+    // The progress, when given, hears the fraction done (ConversionProgressHandler).
+    bool convert(const QString& source, const QString& target, const DocumentStatusHandler& handler,
+                 const ConversionProgressHandler& progress = {});
 
 private:
     DocumentConverter();

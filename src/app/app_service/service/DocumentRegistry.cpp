@@ -105,6 +105,15 @@ bool IsProgress(EOperation kind, Mavix::IO::MeshStatus code)
     return code == Mavix::IO::eMeshProgress || code == Mavix::IO::eMeshWriteProgress;
 }
 
+// The writer runs two phases (geometry, then textures and thumbnail), each
+// from 0 to 1; the one waiting for the save hears one fraction that rises.
+float SaveFraction(Mavix::IO::MeshStatus code, float value)
+{
+    constexpr float kGeometryShare = 0.9f;
+    return code == Mavix::IO::eMeshWriteProgress ? kGeometryShare + (1.0f - kGeometryShare) * value
+                                                 : kGeometryShare * value;
+}
+
 DocumentStatus LoadStatus(Mavix::IO::MeshStatus code)
 {
     switch (code) {
@@ -363,7 +372,8 @@ bool DocumentRegistry::saveAsDocument(const QString& id, const QString& target, 
 }
 
 bool DocumentRegistry::convertDocument(const QString& source, const QString& target,
-                                       const DocumentStatusHandler& handler, QString* chosen)
+                                       const DocumentStatusHandler& handler, QString* chosen,
+                                       const ConversionProgressHandler& progress)
 {
     const QString canonical = CanonicalPath(source);
     if (!canConvert(canonical)) {
@@ -399,7 +409,7 @@ bool DocumentRegistry::convertDocument(const QString& source, const QString& tar
     QReadLocker reading(&d->lock);
     DocumentConverter* converter = d->converter;
     reading.unlock();
-    if (converter == nullptr || !converter->convert(canonical, package, answer)) {
+    if (converter == nullptr || !converter->convert(canonical, package, answer, progress)) {
         if (reservedName)
             RemovePlaceholder(package);
         return false;
@@ -502,7 +512,7 @@ void DocumentRegistry::onSceneWriteEvent(QvmScene* scene, int /*modelId*/, Mavix
         if (!document)
             return;
         if (const DocumentProgressHandler progress = registry.d->progressOf(document->getId(), EOperation::Write))
-            progress(document, SaveProgress, value);
+            progress(document, SaveProgress, SaveFraction(code, value));
         return;
     }
     const std::optional<FinishedWrite> finished = registry.d->finishWrite(scene, code == Mavix::IO::eMeshSaved);

@@ -54,7 +54,7 @@ public:
     // free "<name>-<n>.qvm" beside it is taken instead. An accepted conversion
     // stores the package's path in `package` (when given) before returning.
     bool convertDocument(const QString& source, const QString& target, const DocumentStatusHandler& handler,
-                         QString* package = nullptr);
+                         QString* package = nullptr, const ConversionProgressHandler& progress = {});
 
     std::shared_ptr<Kvl::Data::KvlDocument> getDocumentById(const QString& id) const;
     QString getIdByPath(const QString& path) const;

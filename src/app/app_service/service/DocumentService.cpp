@@ -111,9 +111,10 @@ bool DocumentService::exportScene(Mavix::Graphics::QvmScene* scene, const Export
 }
 
 bool DocumentService::convertDocument(const QString& source, const QString& target,
-                                      const DocumentStatusHandler& handler, QString* package)
+                                      const DocumentStatusHandler& handler, QString* package,
+                                      const ConversionProgressHandler& progress)
 {
-    return DocumentRegistry::instance().convertDocument(source, target, handler, package);
+    return DocumentRegistry::instance().convertDocument(source, target, handler, package, progress);
 }
 
 std::shared_ptr<Kvl::Data::KvlDocument> DocumentService::getDocumentbyID(const QString& id)

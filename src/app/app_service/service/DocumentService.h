@@ -62,8 +62,9 @@ public:
     // name beside it ("<name>-1.qvm", ...) when another file has that name.
     // An accepted conversion stores the package's path in `package` (when
     // given) before returning, and always answers the handler.
+    // The progress hears the converter's fraction (ConversionProgressHandler).
     bool convertDocument(const QString& source, const QString& target, const DocumentStatusHandler& handler,
-                         QString* package = nullptr);
+                         QString* package = nullptr, const ConversionProgressHandler& progress = {});
 
     std::shared_ptr<Kvl::Data::KvlDocument> getDocumentbyID(const QString& id);
     std::shared_ptr<Kvl::Data::KvlDocument> getDocumentbyPath(const QString& path);

@@ -38,6 +38,9 @@ enum DocumentStatus : int {
 using DocumentCompletionHandler = std::function<void(std::shared_ptr<Kvl::Data::KvlDocument>, DocumentStatus)>;
 using DocumentProgressHandler = std::function<void(std::shared_ptr<Kvl::Data::KvlDocument>, DocumentStatus, float)>;
 using DocumentStatusHandler = std::function<void(DocumentStatus)>;
+// A conversion's fraction done, 0..1 and never falling, on the converter's
+// threads one call at a time.
+using ConversionProgressHandler = std::function<void(float)>;
 
 // The enumerator's name ("Loaded"), for log lines; "DocumentStatus(<n>)" for
 // a number that is no status.

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <string>
 
 // Turns every importable mesh or scan format into a mesh package, and migrates
@@ -30,6 +31,14 @@ public:
     static bool createQVM(const std::wstring& source, const std::wstring& textureFolder, std::wstring& target,
                           Ostrel::Veridane::Common::UnitType unit, float scale,
                           const Mavix::Objects::Vector3<float>& up, bool keepSourceFrame);
+    // The same, telling `progress` how much of the conversion is done: a
+    // fraction of 0..1 that never falls, 1 once the package is whole. Reading
+    // the source is the first 60 %, writing the package the rest. Called on
+    // the caller's thread, or by the OBJ reader's workers, one call at a time.
+    using ProgressFn = std::function<void(float fraction)>;
+    static bool createQVM(const std::wstring& source, const std::wstring& textureFolder, std::wstring& target,
+                          Ostrel::Veridane::Common::UnitType unit, float scale,
+                          const Mavix::Objects::Vector3<float>& up, bool keepSourceFrame, const ProgressFn& progress);
 
     // Meshing a scan project that holds only points stops, and the conversion
     // fails, once `*cancel` becomes true or after `timeBound`. Applies to later

@@ -58,9 +58,10 @@ std::string PackageSteps::statusText(IO::MeshStatus status)
     }
 }
 
-bool PackageSteps::write(const IO::ModelData& model, const std::wstring& target, std::string& error)
+bool PackageSteps::write(const IO::ModelData& model, const std::wstring& target, std::string& error,
+                         const IO::ProgressFn& progress)
 {
-    const IO::MeshStatus status = IO::GetMeshIOService()->writePackage(model, target, {});
+    const IO::MeshStatus status = IO::GetMeshIOService()->writePackage(model, target, progress);
     if (status == IO::eMeshSaved)
         return true;
     error = "cannot write the package " + narrow(target) + ": " + statusText(status);

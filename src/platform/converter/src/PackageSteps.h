@@ -13,7 +13,8 @@ namespace Mavix::Converter {
 // reason in `error`; none leaves a partial file at the target.
 class PackageSteps {
 public:
-    static bool write(const IO::ModelData& model, const std::wstring& target, std::string& error);
+    static bool write(const IO::ModelData& model, const std::wstring& target, std::string& error,
+                      const IO::ProgressFn& progress = {});
     // A package (any version) to a current package at `target` in the requested frame.
     static bool convert(const std::wstring& package, const std::wstring& target, const FrameRequest& request,
                         std::string& error);

@@ -26,6 +26,62 @@ using Converter::FrameRequest;
 
 thread_local std::string t_lastError;
 thread_local Converter::ReconstructionLimits t_reconstructionLimits;
+// The progress of the conversion running on this thread, and what it was told last.
+thread_local const QvmConverterUtil::ProgressFn* t_progress = nullptr;
+thread_local float t_reported = 0.0f;
+
+// Reading the source takes the first part of a conversion, writing the package the rest.
+constexpr float kReadShare = 0.6f;
+// Within the write, the geometry comes first and takes most of the time.
+constexpr float kGeometryShare = 0.9f;
+
+void reportProgress(float fraction)
+{
+    if (t_progress == nullptr || !*t_progress || !(fraction > t_reported))
+        return;
+    t_reported = std::min(fraction, 1.0f);
+    (*t_progress)(t_reported);
+}
+
+// The package writer's two phases, each from 0 to 1, as one rising share.
+IO::ProgressFn writeProgress()
+{
+    if (t_progress == nullptr)
+        return {};
+    return [](IO::MeshStatus code, float fraction) {
+        const float within = code == IO::eMeshWriteProgress ? kGeometryShare + (1.0f - kGeometryShare) * fraction
+                                                            : kGeometryShare * fraction;
+        reportProgress(kReadShare + (1.0f - kReadShare) * within);
+        return true;
+    };
+}
+
+// The reader's fraction as the read share. The reader calls it from its
+// workers one at a time, so it goes to the caller's function directly; what
+// follows on this thread reports more than any of it.
+std::function<void(float)> readProgress()
+{
+    const QvmConverterUtil::ProgressFn* progress = t_progress;
+    if (progress == nullptr || !*progress)
+        return {};
+    return [progress](float fraction) { (*progress)(kReadShare * std::clamp(fraction, 0.0f, 1.0f)); };
+}
+
+// Sets the progress of this thread's conversion for the guard's life.
+class ScopedProgress {
+public:
+    explicit ScopedProgress(const QvmConverterUtil::ProgressFn* progress) : m_previous(t_progress)
+    {
+        t_progress = progress;
+        t_reported = 0.0f;
+    }
+    ~ScopedProgress() { t_progress = m_previous; }
+    ScopedProgress(const ScopedProgress&) = delete;
+    ScopedProgress& operator=(const ScopedProgress&) = delete;
+
+private:
+    const QvmConverterUtil::ProgressFn* m_previous;
+};
 
 QString qt(const std::wstring& path)
 {
@@ -135,7 +191,8 @@ bool finishModel(IO::ModelData& model, const std::wstring& source, const std::ws
         return false;
     model.sourcePath = source;
     makeTexturesStorable(model);
-    return Converter::PackageSteps::write(model, target, error);
+    reportProgress(kReadShare);
+    return Converter::PackageSteps::write(model, target, error, writeProgress());
 }
 
 // The frame a mesh file gives its coordinates: an FBX's global settings; a PLY's
@@ -163,6 +220,7 @@ bool convertMeshFile(const std::wstring& source, const std::wstring& textureFold
     IO::ModelData model;
     IO::Formats::ReadOptions options;
     options.textureSearchFolder = textureFolder.empty() ? QFileInfo(qt(source)).path().toStdWString() : textureFolder;
+    options.progress = readProgress();
     std::string readError;
     if (!IO::Formats::readMesh(source, model, options, readError)) {
         error = "cannot read " + narrow(source) + ": " + readError;
@@ -266,6 +324,15 @@ bool QvmConverterUtil::createQVM(const std::wstring& source, const std::wstring&
                                  Ostrel::Veridane::Common::UnitType unit, float scale,
                                  const Mavix::Objects::Vector3<float>& up, bool keepSourceFrame)
 {
+    return createQVM(source, textureFolder, target, unit, scale, up, keepSourceFrame, ProgressFn());
+}
+
+bool QvmConverterUtil::createQVM(const std::wstring& source, const std::wstring& textureFolder, std::wstring& target,
+                                 Ostrel::Veridane::Common::UnitType unit, float scale,
+                                 const Mavix::Objects::Vector3<float>& up, bool keepSourceFrame,
+                                 const ProgressFn& progress)
+{
+    const ScopedProgress reporting(&progress);
     QElapsedTimer timer;
     timer.start();
     t_lastError.clear();
@@ -277,6 +344,7 @@ bool QvmConverterUtil::createQVM(const std::wstring& source, const std::wstring&
                                 L"conversion failed: " + QString::fromStdString(t_lastError).toStdWString());
         return false;
     }
+    reportProgress(1.0f);
     Converter::logConverter(Core::eLogInfo, L"converted " + source + L" to " + target + L" in "
                                                 + std::to_wstring(timer.elapsed()) + L" ms");
     return true;

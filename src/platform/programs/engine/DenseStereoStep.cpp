@@ -477,6 +477,7 @@ int RunDenseStereo(const EngineRun& run)
                          .arg(clouds[i].size())
                          .arg(++done)
                          .arg(in.pairs.size()));
+        run.Fraction(done, double(in.pairs.size()));
     });
     const std::vector<SparsePoint> points = FusedPoints(Fuse(clouds, in.pairs), in.cameras, grid.size);
     if (points.size() < kFewestPoints)

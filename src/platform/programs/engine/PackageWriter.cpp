@@ -134,6 +134,8 @@ int RunPackageWriter(const EngineRun& run)
     model.mesh.garbage_collection();
     if (model.mesh.n_faces() == 0)
         return run.Fail(eEngineFailed, "the input has no faces");
+    // Milestones of this step's work, as the batch modes show it.
+    run.Fraction(0.1, 1.0);
     std::vector<PhotoView> views;
     PhotoLoadOptions options;
     options.camerasPath = camerasPath;
@@ -143,11 +145,13 @@ int RunPackageWriter(const EngineRun& run)
     if ((code = CamerasDocument(run, camerasPath, model.camerasPxi)) != eEngineSuccess)
         return code;
 
+    run.Fraction(0.3, 1.0);
     PhotoProjection projection(model.mesh, views);
     if (!projection.Prepare())
         return run.Fail(eEngineFailed, "cannot cast visibility rays over the mesh");
     projection.MatchExposure();
     run.Progress("ranked the photos of every face");
+    run.Fraction(0.5, 1.0);
     code = run.Arguments().Has("--convert") ? PaintVertexColours(projection, model)
                                             : PaintTexture(run, projection, edge, model);
     if (code != eEngineSuccess)
@@ -155,7 +159,14 @@ int RunPackageWriter(const EngineRun& run)
 
     model.thumbnailPng.clear();
     PendingOutput pending(output);
-    const auto status = Mavix::IO::GetMeshIOService()->writePackage(model, pending.TemporaryPath().toStdWString(), {});
+    run.Fraction(0.8, 1.0);
+    // The writer's geometry, then its textures, as the last fifth.
+    const Mavix::IO::ProgressFn writing = [&run](Mavix::IO::MeshStatus code, float fraction) {
+        run.Fraction(code == Mavix::IO::eMeshWriteProgress ? 0.98 + 0.02 * fraction : 0.8 + 0.18 * fraction, 1.0);
+        return true;
+    };
+    const auto status =
+        Mavix::IO::GetMeshIOService()->writePackage(model, pending.TemporaryPath().toStdWString(), writing);
     if (status != Mavix::IO::eMeshSaved)
         return run.Fail(eEngineFailed, QString("cannot write the package \"%1\"").arg(output));
     QString error;

@@ -355,6 +355,7 @@ int RunRemeshingCleanUp(const EngineRun& run)
         run.Progress(QString("pass %1: %2 changes").arg(pass + 1).arg(changes));
         if (changes == 0)
             break;
+        run.Fraction(pass + 1, kPasses);
     }
     if (model.mesh.n_faces() == 0)
         return run.Fail(eEngineFailed, "no face is left");

@@ -89,6 +89,10 @@ void NotificationBar::Initialize(QWidget* parent)
     d->animationGroup = new QParallelAnimationGroup(this);
     d->opacityEffect = new QGraphicsOpacityEffect; // owned by the holder below
     d->opacityEffect->setOpacity(0.0);
+    // Fully shown, the holder paints without its effect: Qt cannot paint an
+    // effect inside another, and a control may fade its own content.
+    connect(d->opacityEffect, &QGraphicsOpacityEffect::opacityChanged, d->opacityEffect,
+            [effect = d->opacityEffect](qreal opacity) { effect->setEnabled(opacity < 1.0); });
     lower();
 
     d->holder = new QWidget(this);

@@ -18,6 +18,7 @@
 #include <ui_base/command/CommandContext.h>
 #include <ui_base/dialog/NotificationBar.h>
 #include <ui_base/dialog/TaskDialog.h>
+#include <ui_toolkit/progress/JobProgress.h>
 
 #include <QDateTime>
 #include <QFileDialog>
@@ -183,25 +184,53 @@ void MeshDocumentFlow::finishRequest(MeshViewController& controller, const Reque
     io.ioInProgress = false;
 }
 
-void MeshDocumentFlow::showBusy(MeshViewController& controller, MeshDocumentRequest& request, const QString& notice)
+void MeshDocumentFlow::disableDocumentCommands(MeshViewController& controller, MeshDocumentRequest& request)
 {
-    if (request.noticeShown)
+    if (request.contextPushed)
         return;
     Kvl::UiBase::CommandContext loading = controller.disabledContext(Kvl::Resource::String::TAG_EDIT);
     loading |= controller.disabledContext(Kvl::Resource::String::TAG_DOCUMENT);
     request.contextToken = controller.pushContext(loading);
     request.contextPushed = true;
+}
+
+void MeshDocumentFlow::showBusy(MeshViewController& controller, MeshDocumentRequest& request, const QString& notice)
+{
+    if (request.noticeShown)
+        return;
+    disableDocumentCommands(controller, request);
     controller.showNotification(notice, Kvl::UiBase::ENotificationFadeOption_FadeInPulse, NOTICE_INTERVAL_MS, false);
     request.noticeShown = true;
 }
 
-// Takes back exactly what showBusy did for this request, and nothing else.
+// The request's fraction, made on first use; the handlers given to the
+// service hold it before it is shown.
+const std::shared_ptr<JobProgress>& MeshDocumentFlow::fractionOf(MeshDocumentRequest& request, const QString& notice)
+{
+    if (!request.progress)
+        request.progress = JobProgress::create(notice, request.jobStage, request.jobStageCount);
+    return request.progress;
+}
+
+void MeshDocumentFlow::showFraction(MeshViewController& controller, MeshDocumentRequest& request, const QString& notice)
+{
+    if (request.noticeShown)
+        return;
+    disableDocumentCommands(controller, request);
+    fractionOf(request, notice)->show(controller);
+    request.noticeShown = true;
+}
+
+// Takes back exactly what showBusy or showFraction did for this request, and nothing else.
 void MeshDocumentFlow::hideBusy(MeshViewController& controller, MeshDocumentRequest& request)
 {
     if (request.noticeShown)
         controller.hideNotification();
     if (request.contextPushed)
         controller.popContext(request.contextToken);
+    if (request.progress)
+        request.progress->close();
+    request.progress.reset();
     request.noticeShown = false;
     request.contextPushed = false;
 }
@@ -214,7 +243,7 @@ void MeshDocumentFlow::continueOpening(MeshViewController& controller, const QSt
     }
     if (const RequestPtr request = beginRequest(controller, MeshDocumentRequest::EKind::eLoad, path, false)) {
         request->stage = MeshDocumentRequest::EStage::eChecking;
-        showBusy(controller, *request, LoadingNotice());
+        showFraction(controller, *request, LoadingNotice());
         QPointer<MeshViewController> guard(&controller);
         whenNoticeShown(controller, [guard, request] {
             if (guard && isCurrent(*guard, request))
@@ -251,8 +280,11 @@ void MeshDocumentFlow::openConverted(MeshViewController& controller, const QStri
     controller.closeFile([guard, path] {
         if (!guard)
             return;
-        if (const RequestPtr request = beginRequest(*guard, MeshDocumentRequest::EKind::eLoad, path, false))
+        if (const RequestPtr request = beginRequest(*guard, MeshDocumentRequest::EKind::eLoad, path, false)) {
+            request->jobStage = 2;
+            request->jobStageCount = 2;
             startLoad(*guard, request);
+        }
     });
 }
 
@@ -413,6 +445,7 @@ void MeshDocumentFlow::startLoad(MeshViewController& controller, const RequestPt
     // The service may call these on its own threads, and after the controller
     // is gone: they only mark the request and post to the main queue.
     QPointer<MeshViewController> guard(&controller);
+    const std::shared_ptr<JobProgress> fraction = fractionOf(*request, LoadingNotice());
     auto completion = [guard, request](Document document, DocumentStatus status) {
         request->ended = true;
         Mavix::Core::dispatchAsync(
@@ -422,8 +455,11 @@ void MeshDocumentFlow::startLoad(MeshViewController& controller, const RequestPt
             },
             Mavix::Core::eQoSMain);
     };
-    auto progress = [guard, request](Document document, DocumentStatus status, float fraction) {
+    auto progress = [guard, request, fraction](Document document, DocumentStatus status, float done) {
         if (status == Kvl::Services::LoadProgress) {
+            // The bar hears every report and thins them itself; the view
+            // repaints the growing model once a second at most.
+            fraction->report(done);
             const int64_t now = CalendarSeconds();
             int64_t last = request->lastRepaint.load();
             if (now <= last || !request->lastRepaint.compare_exchange_strong(last, now))
@@ -432,9 +468,9 @@ void MeshDocumentFlow::startLoad(MeshViewController& controller, const RequestPt
             return;
         }
         Mavix::Core::dispatchAsync(
-            [guard, request, document, status, fraction] {
+            [guard, request, document, status, done] {
                 if (guard && guard->d->io.ioRequest == request)
-                    guard->progressHandler(document, status, fraction);
+                    guard->progressHandler(document, status, done);
             },
             Mavix::Core::eQoSMain);
     };
@@ -458,7 +494,7 @@ void MeshDocumentFlow::startLoad(MeshViewController& controller, const RequestPt
             view->setScene3D(document->getScene());
     }
     if (!request->ended)
-        showBusy(controller, *request, LoadingNotice());
+        showFraction(controller, *request, LoadingNotice());
 }
 
 void MeshDocumentFlow::loadEnded(MeshViewController& controller, const Document& document, DocumentStatus status)
@@ -603,7 +639,8 @@ bool MeshDocumentFlow::convert(MeshViewController& controller, const QString& pa
         beginRequest(controller, MeshDocumentRequest::EKind::eConversion, target, sourceIsPackage);
     if (!request)
         return false;
-    showBusy(controller, *request, ConversionNotice(sourceIsPackage));
+    request->jobStageCount = 2;
+    showFraction(controller, *request, ConversionNotice(sourceIsPackage));
     QPointer<MeshViewController> guard(&controller);
     whenNoticeShown(controller, [guard, request, path] {
         if (guard)
@@ -632,7 +669,9 @@ void MeshDocumentFlow::startConversion(MeshViewController& controller, const Req
             },
             Mavix::Core::eQoSMain);
     };
-    if (!DocumentService::GetInstance().convertDocument(source, request->path, ended)) {
+    const std::shared_ptr<JobProgress> fraction = fractionOf(*request, ConversionNotice(request->sourceIsPackage));
+    auto progress = [fraction](float done) { fraction->report(done); };
+    if (!DocumentService::GetInstance().convertDocument(source, request->path, ended, nullptr, progress)) {
         hideBusy(controller, *request);
         finishRequest(controller, request);
         TaskDialog::showErrorMessage(controller.getView(), ConversionFailedText(request->sourceIsPackage),

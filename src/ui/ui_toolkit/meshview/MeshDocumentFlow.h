@@ -15,6 +15,7 @@ class KvlDocument;
 
 namespace Kvl::UiToolkit {
 
+class JobProgress;
 class MeshView;
 class MeshViewController;
 
@@ -52,6 +53,13 @@ struct MeshDocumentRequest {
     bool contextPushed = false;
     uint64_t contextToken = 0;
     bool noticeShown = false;
+    // The fraction shown instead of the busy notice; handed to the service's
+    // handlers, which report to it from their threads.
+    std::shared_ptr<JobProgress> progress;
+    // Which stage of the person's job this request is: a conversion is
+    // followed by the load of the package it wrote.
+    int jobStage = 1;
+    int jobStageCount = 1;
     bool cancelled = false;
     QString documentId;
     // The check runs beside the load: its verdict comes before the model is
@@ -97,6 +105,11 @@ private:
                                    bool sourceIsPackage);
     static void finishRequest(MeshViewController& controller, const RequestPtr& request);
     static void showBusy(MeshViewController& controller, MeshDocumentRequest& request, const QString& notice);
+    // The job's fraction instead of the busy notice: for the steps whose
+    // service reports one (load, conversion).
+    static void showFraction(MeshViewController& controller, MeshDocumentRequest& request, const QString& notice);
+    static const std::shared_ptr<JobProgress>& fractionOf(MeshDocumentRequest& request, const QString& notice);
+    static void disableDocumentCommands(MeshViewController& controller, MeshDocumentRequest& request);
     static void hideBusy(MeshViewController& controller, MeshDocumentRequest& request);
 
     // Runs `step` once the view's busy notice has been drawn (at most a short

@@ -7,6 +7,7 @@
 namespace Kvl::UiToolkit {
 
 struct MeshDocumentRequest;
+class JobProgress;
 
 // What the controller's document operations share: one load, conversion or
 // save at a time, guarded by a plain mutex.
@@ -22,6 +23,8 @@ struct MeshViewControllerIOState {
     // back under ioMutex, so a save's end removes only what that save pushed.
     bool savingContextPushed = false;
     std::uint64_t savingContextToken = 0;
+    // The fraction of that save, shown in place of a busy notice.
+    std::shared_ptr<JobProgress> savingProgress;
 };
 
 } // namespace Kvl::UiToolkit

@@ -15,6 +15,7 @@
 #include <ui_base/command/CommandState.h>
 #include <ui_base/dialog/ENotificationFadeOption.h>
 #include <ui_base/dialog/TaskDialog.h>
+#include <ui_toolkit/progress/JobProgress.h>
 
 #include <QEventLoop>
 #include <QPointer>
@@ -91,10 +92,33 @@ void WakeMainThreadWaiter(const std::shared_ptr<SynchronousSave>& wait)
         Mavix::Core::eQoSMain);
 }
 
+// The save's fraction, told by the writer on its thread, and the caller's own
+// progress handler, if any, after it.
+Kvl::Services::DocumentProgressHandler WithSavingFraction(const std::shared_ptr<JobProgress>& fraction,
+                                                          const Kvl::Services::DocumentProgressHandler& progress)
+{
+    return [fraction, progress](std::shared_ptr<KvlDocument> document, DocumentStatus status, float done) {
+        if (status == Kvl::Services::SaveProgress)
+            fraction->report(done);
+        if (progress)
+            progress(std::move(document), status, done);
+    };
+}
+
+// The save's end on whatever thread: its fraction stops on the main queue.
+void EndSavingFraction(MeshViewControllerIOState& io)
+{
+    const std::shared_ptr<JobProgress> fraction = std::move(io.savingProgress);
+    if (!fraction)
+        return;
+    (void)Mavix::Core::dispatchAsync([fraction] { fraction->close(); }, Mavix::Core::eQoSMain);
+}
+
 // Pushes the saving context (document and edit commands disabled, no check
-// mark changed) and shows the notice, unless the save's end was handled
+// mark changed) and shows the fraction, unless the save's end was handled
 // already, e.g. inside the request: then there is nothing to take back.
-void BeginSavingNotice(MeshViewController& controller, MeshViewControllerIOState& io)
+void BeginSavingNotice(MeshViewController& controller, MeshViewControllerIOState& io,
+                       const std::shared_ptr<JobProgress>& fraction)
 {
     // Built before the lock: reading the commands never waits for the end.
     Kvl::UiBase::CommandContext saving;
@@ -109,8 +133,14 @@ void BeginSavingNotice(MeshViewController& controller, MeshViewControllerIOState
         return;
     io.savingContextToken = controller.pushContext(saving);
     io.savingContextPushed = true;
-    controller.showNotification(Str::NOTICE_SAVING_MESH, Kvl::UiBase::ENotificationFadeOption_FadeInPulse,
-                                NOTICE_INTERVAL_MS, false);
+    // The bar is a widget: away from the main thread only the busy notice can be queued.
+    if (!Mavix::Core::isMainThread()) {
+        controller.showNotification(QString(Str::NOTICE_SAVING_MESH), Kvl::UiBase::ENotificationFadeOption_FadeInPulse,
+                                    NOTICE_INTERVAL_MS, false);
+        return;
+    }
+    io.savingProgress = fraction;
+    fraction->show(controller);
 }
 
 // A package without a thumbnail gets one of the scene it holds; never a
@@ -152,13 +182,16 @@ bool MeshViewController::saveFile(const Kvl::Services::DocumentCompletionHandler
     const std::shared_ptr<KvlDocument> document = DocumentService::GetInstance().getDocumentbyScene(getScene3D());
     if (!document)
         return true;
+    const std::shared_ptr<JobProgress> fraction = JobProgress::create(QString(Str::NOTICE_SAVING_MESH));
+    if (Mavix::Core::isMainThread())
+        fraction->prepare();
     setIOInProgress(true);
     if (!DocumentService::GetInstance().saveDocument(document->getId(), getView()->generateThumbnail(), onEnd,
-                                                     onProgress)) {
+                                                     WithSavingFraction(fraction, onProgress))) {
         setIOInProgress(false);
         return false;
     }
-    BeginSavingNotice(*this, d->io);
+    BeginSavingNotice(*this, d->io, fraction);
     return true;
 }
 
@@ -173,6 +206,9 @@ bool MeshViewController::saveAsFile(const QString& target)
         return false;
     }
     const QPointer<MeshViewController> self(this);
+    const std::shared_ptr<JobProgress> fraction = JobProgress::create(QString(Str::NOTICE_SAVING_MESH));
+    if (Mavix::Core::isMainThread())
+        fraction->prepare();
     setIOInProgress(true);
     const bool accepted = DocumentService::GetInstance().saveAsDocument(
         document->getId(), target, getView()->generateThumbnail(),
@@ -180,15 +216,15 @@ bool MeshViewController::saveAsFile(const QString& target)
             if (self)
                 self->saveCompletionHandler(std::move(saved), status);
         },
-        [self](std::shared_ptr<KvlDocument> saved, DocumentStatus status, float fraction) {
+        WithSavingFraction(fraction, [self](std::shared_ptr<KvlDocument> saved, DocumentStatus status, float done) {
             if (self)
-                self->progressHandler(std::move(saved), status, fraction);
-        });
+                self->progressHandler(std::move(saved), status, done);
+        }));
     if (!accepted) {
         setIOInProgress(false);
         return false;
     }
-    BeginSavingNotice(*this, d->io);
+    BeginSavingNotice(*this, d->io, fraction);
     return true;
 }
 
@@ -261,6 +297,7 @@ void MeshViewController::saveCompletionHandler(std::shared_ptr<KvlDocument> docu
         popContext(d->io.savingContextToken);
         d->io.savingContextPushed = false;
     }
+    EndSavingFraction(d->io);
     d->io.ioInProgress = false;
 }
 

@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGraphicsOpacityEffect>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QParallelAnimationGroup>
 #include <QPointer>
 #include <QPropertyAnimation>
@@ -334,6 +336,36 @@ TEST_F(NotificationBarTest, ShowsAControlInsteadOfTextAndOwnsIt)
     QPointer<QWidget> old(control);
     bar->ShowSimpleText(QStringLiteral("Text again"), ENotificationFadeOption_FadeOutOnly, 3000, false);
     EXPECT_TRUE(old.isNull());
+}
+
+class RedPanel : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), Qt::red); }
+};
+
+// A control that fades its own content carries an opacity effect of its own.
+// Qt cannot paint an effect inside another: once shown fully, the bar's own
+// fade must be out of the way, or the control's content never appears.
+TEST_F(NotificationBarTest, AControlWithItsOwnOpacityEffectIsPaintedOnceFullyShown)
+{
+    auto* control = new QWidget;
+    control->setFixedSize(300, 60);
+    auto* content = new RedPanel(control);
+    content->setGeometry(0, 0, 300, 60);
+    content->setGraphicsEffect(new QGraphicsOpacityEffect);
+    bar->ShowControl(control, ENotificationFadeOption_NoFade, 3000, false);
+    bar->OnSwitchTimerTimeOut();
+    ASSERT_DOUBLE_EQ(Opacity(), 1.0);
+
+    const QImage painted = bar->grab().toImage();
+    const QPoint centre = content->mapTo(bar, content->rect().center());
+    // Red, through the bar's own translucency; unpainted, the bar's grey shows.
+    const QColor seen(painted.pixel(centre));
+    EXPECT_GT(seen.red(), 200) << qPrintable(seen.name());
+    EXPECT_LT(seen.green(), 100) << qPrintable(seen.name());
 }
 
 } // namespace

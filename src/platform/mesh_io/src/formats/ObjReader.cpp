@@ -17,6 +17,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -587,6 +588,35 @@ private:
     const uint64_t m_trianglesBefore;
 };
 
+// Tells the reader's caller how many blocks are parsed; the mesh is then
+// made, which takes the last tenth.
+class BlockProgress {
+public:
+    BlockProgress(const std::function<void(float)>& progress, size_t blocks) : m_progress(progress), m_blocks(blocks) {}
+
+    void blockParsed()
+    {
+        if (!m_progress || m_blocks == 0)
+            return;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_parsed;
+        m_progress(kParseShare * float(m_parsed) / float(m_blocks));
+    }
+
+    void done()
+    {
+        if (m_progress)
+            m_progress(1.0f);
+    }
+
+private:
+    static constexpr float kParseShare = 0.9f;
+    const std::function<void(float)>& m_progress;
+    const size_t m_blocks;
+    std::mutex m_mutex;
+    size_t m_parsed = 0;
+};
+
 void forEachBlock(std::vector<ObjBlock>& blocks, const std::function<void(ObjBlock&)>& body)
 {
     Package::ParallelFor(blocks.size(), 1, [&](uint64_t begin, uint64_t end, unsigned) {
@@ -931,7 +961,11 @@ bool ObjReader::readText(std::string_view text, EText kind, const std::function<
         mapped || (kind == eOwnedText && text.size() >= kMinReleasedTextBytes && text.size() / 2 <= kMaxFaces);
     for (ObjBlock& block : data.blocks)
         block.releaseText = release;
-    forEachBlock(data.blocks, [&](ObjBlock& block) { ObjBlockParser(block, data, fileName, 0).parse(); });
+    BlockProgress progress(m_options.progress, data.blocks.size());
+    forEachBlock(data.blocks, [&](ObjBlock& block) {
+        ObjBlockParser(block, data, fileName, 0).parse();
+        progress.blockParsed();
+    });
     const ObjBlock* failure = firstFailure(data, fileName);
     MtlReader materials(out, {m_options.textureSearchFolder, folderOf(path)});
     MaterialReplay(fileName, materials).replay(data.blocks, failure);
@@ -954,6 +988,7 @@ bool ObjReader::readText(std::string_view text, EText kind, const std::function<
         freeText();
     }
     assembleMesh(data, out, fileName);
+    progress.done();
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <Mavix/IO/ModelData.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,9 @@ MVX_MESH_IO_EXPORT bool isReadable(EMeshFormat format);
 
 struct ReadOptions {
     std::wstring textureSearchFolder; // searched before the mesh file's own folder
+    // The fraction of the file read, rising to 1 at the end, where the reader
+    // can tell (OBJ); called from the reader's workers, one call at a time.
+    std::function<void(float fraction)> progress;
 };
 
 struct WriteOptions {
