@@ -851,6 +851,19 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
     </message>
 </context>
 <context>
+    <name>Kvl::UiToolkit::JobProgress</name>
+    <message>
+        <location filename="../../ui/ui_toolkit/progress/JobProgress.cpp" line="+83"/>
+        <source>%1 %2%</source>
+        <translation>%1 %2 %</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 (stage %2 of %3) %4%</source>
+        <translation>%1 (Schritt %2 von %3) %4 %</translation>
+    </message>
+</context>
+<context>
     <name>Kvl::UiToolkit::MeshViewControls</name>
     <message>
         <location filename="../../ui/ui_toolkit/meshview/MeshViewControls.cpp" line="+74"/>
