@@ -4,6 +4,7 @@
 #   libexec/kelvra/                  helper programs; Reconstruction/ holds the engine
 #   share/kelvra/                    shipped configuration, settings stores, fonts, samples
 #   share/applications, metainfo, mime, icons: desktop integration
+#   share/man/man1/kelvra.1.gz        the manual page, from the program's help
 # Every program and library finds the others through an RPATH relative to its
 # own folder.
 
@@ -116,5 +117,18 @@ find_program(KVL_GZIP gzip REQUIRED)
 execute_process(COMMAND ${KVL_GZIP} -9nc ${CMAKE_BINARY_DIR}/dist/changelog
   OUTPUT_FILE ${CMAKE_BINARY_DIR}/dist/changelog.gz COMMAND_ERROR_IS_FATAL ANY)
 install(FILES ${CMAKE_BINARY_DIR}/dist/changelog.gz DESTINATION ${KVL_INSTALL_DOCDIR} COMPONENT runtime)
+
+# The manual page, made from the built program's own help (cmake/KvlManPage.cmake).
+string(TIMESTAMP kvl_manual_date "%Y-%m-%d" UTC)
+set(kvl_manual ${CMAKE_BINARY_DIR}/dist/kelvra.1)
+add_custom_command(OUTPUT ${kvl_manual} ${kvl_manual}.gz
+  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:kelvra> -DOUTPUT=${kvl_manual}
+          -DVERSION=${PROJECT_VERSION}.${KVL_BUILD_NUMBER} -DDATE=${kvl_manual_date}
+          -P ${CMAKE_SOURCE_DIR}/cmake/KvlManPage.cmake
+  DEPENDS kelvra ${CMAKE_SOURCE_DIR}/cmake/KvlManPage.cmake
+  COMMENT "Writing the manual page from kelvra --help-all"
+  VERBATIM)
+add_custom_target(kelvra_manual ALL DEPENDS ${kvl_manual}.gz)
+install(FILES ${kvl_manual}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT runtime)
 
 include(KvlPackage)

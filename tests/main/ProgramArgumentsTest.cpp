@@ -74,6 +74,19 @@ TEST(ProgramHelp, ListsTheOptionsTheBatchModesAndEveryExitCode)
     EXPECT_FALSE(help.contains(QLatin1String("-platform <name>")));
 }
 
+// The README's batch section shows the help's batch text line by line, so
+// that what a person reads there is what the program says.
+TEST(ProgramHelp, TheReadmeShowsTheBatchModesAsTheHelpDoes)
+{
+    QFile readme(QStringLiteral(KVL_README));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly | QIODevice::Text)) << KVL_README;
+    const QStringList readmeLines = QString::fromUtf8(readme.readAll()).split(QLatin1Char('\n'));
+    const QString batch = Kvl::BatchModesHelpText();
+    ASSERT_TRUE(ShownText("--help").contains(batch));
+    for (const QString& line : batch.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        EXPECT_TRUE(readmeLines.contains(line)) << "README.md lacks the help's line:\n" << line.toStdString();
+}
+
 TEST(ProgramHelp, HelpAllAddsQtsOwnOptions)
 {
     const QString help = ShownText("--help");
