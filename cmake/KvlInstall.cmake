@@ -2,7 +2,7 @@
 #   bin/kelvra                       the program
 #   <libdir>/kelvra/                 our shared libraries and the app plug-ins
 #   libexec/kelvra/                  helper programs; Reconstruction/ holds the engine
-#   share/kelvra/                    shipped configuration, settings stores, fonts, samples
+#   share/kelvra/                    shipped configuration, settings stores, samples
 #   share/applications, metainfo, mime, icons: desktop integration
 #   share/man/man1/kelvra.1.gz        the manual page, from the program's help
 # Every program and library finds the others through an RPATH relative to its
@@ -92,9 +92,7 @@ install(FILES
   ${CMAKE_SOURCE_DIR}/src/main/kelvra_ui.xml
   ${CMAKE_SOURCE_DIR}/src/main/kelvra_misc.xml
   DESTINATION ${KVL_INSTALL_DATADIR} COMPONENT runtime)
-# The interface font, for systems without the distribution's font package.
-file(GLOB kvl_fallback_fonts ${CMAKE_SOURCE_DIR}/src/ui/ui_toolkit/util/resources/fonts/Lato-*.ttf)
-install(FILES ${kvl_fallback_fonts} DESTINATION ${KVL_INSTALL_DATADIR}/fonts COMPONENT runtime)
+# The interface font comes from the distribution's fonts-lato, a dependency.
 install(FILES ${CMAKE_SOURCE_DIR}/tests/data/meshes/bunny.ply
   DESTINATION ${KVL_INSTALL_DATADIR}/samples COMPONENT runtime)
 
