@@ -83,7 +83,9 @@ EOF
 remove_root() {
   local root=$1
   [ -e "$root" ] || return 0
-  if findmnt -rno TARGET | grep -q "^$(realpath "$root")/"; then
+  local mounts
+  mounts=$(findmnt -rno TARGET)
+  if grep -q "^$(realpath "$root")/" <<<"$mounts"; then
     fail "$root still has mounts; not removed"
   fi
   rm -rf --one-file-system "$root"

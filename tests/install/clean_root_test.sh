@@ -12,7 +12,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 cache=$build/clean-root
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-[ "$(id -u)" -eq 0 ] || fail "needs root to make and enter the clean root"
+if [ "$(id -u)" -ne 0 ]; then
+  # Making and entering the root takes root; a user with sudo gets it asked for.
+  sudo -n true 2>/dev/null || fail "needs root, or sudo without a password, to make and enter the clean root"
+  exec sudo -n bash "$0" "$@"
+fi
 work=$(mktemp -d "$build/clean-root-test.XXXXXX")
 root=$work/root
 cleanup() {

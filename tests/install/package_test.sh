@@ -55,17 +55,19 @@ done < <(sed -n 's/^License: *//p' "$copyright" | sort -u)
 # and fortified calls where the code has them to use.
 protected=0 fortified=0
 while IFS= read -r -d '' file; do
-  file -b "$file" | grep -q '^ELF' || continue
-  readelf -lW "$file" | grep -q 'GNU_RELRO' || fail "$file has no RELRO"
-  readelf -dW "$file" | grep -qE 'BIND_NOW|FLAGS_1.*NOW' || fail "$file is not linked with -z now"
-  if file -b "$file" | grep -q 'LSB executable'; then
+  # Read whole before grep: an early grep -q would end readelf with SIGPIPE.
+  kind=$(file -b "$file")
+  grep -q '^ELF' <<<"$kind" || continue
+  grep -q 'GNU_RELRO' <<<"$(readelf -lW "$file")" || fail "$file has no RELRO"
+  grep -qE 'BIND_NOW|FLAGS_1.*NOW' <<<"$(readelf -dW "$file")" || fail "$file is not linked with -z now"
+  if grep -q 'LSB executable' <<<"$kind"; then
     fail "$file is not a position-independent program"
   fi
   symbols=$(readelf --dyn-syms -W "$file")
   grep -q '__stack_chk_fail' <<<"$symbols" && protected=$((protected + 1))
   grep -qE '__[a-z]+_chk(@| |$)' <<<"$symbols" && fortified=$((fortified + 1))
 done < <(find "$unpacked" -type f -print0)
-readelf --dyn-syms -W "$unpacked/usr/bin/kelvra" | grep -q '__stack_chk_fail' ||
+grep -q '__stack_chk_fail' <<<"$(readelf --dyn-syms -W "$unpacked/usr/bin/kelvra")" ||
   fail "the program is built without the stack protector"
 [ "$protected" -gt 5 ] || fail "only $protected files use the stack protector"
 [ "$fortified" -gt 5 ] || fail "only $fortified files use fortified calls"
