@@ -8,6 +8,7 @@
 #                                         /sys and /dev mounted and the cache's downloaded
 #                                         packages shared, and unmounts them again
 #   clean_root.sh remove <root>           removes a copy (never crossing into a mount)
+#   clean_root.sh reach                   whether the Debian mirror answers (77 when not)
 #
 # By hand, scripts/test.sh on a fresh minimal Debian from a tree without .git:
 #   tests/install/clean_root.sh fresh build/clean-root /var/tmp/kvl-root
@@ -143,5 +144,6 @@ make) [ $# -eq 2 ] || fail "usage: clean_root.sh make <cache>"; make_root "$2" ;
 fresh) [ $# -eq 3 ] || fail "usage: clean_root.sh fresh <cache> <root>"; fresh_root "$2" "$3" ;;
 run) [ $# -ge 3 ] || fail "usage: clean_root.sh run <root> <command...>"; run_in_root "${@:2}" ;;
 remove) [ $# -eq 2 ] || fail "usage: clean_root.sh remove <root>"; remove_root "$2" ;;
-*) fail "usage: clean_root.sh make|fresh|run|remove ..." ;;
+reach) check_mirror ;;
+*) fail "usage: clean_root.sh make|fresh|run|remove|reach ..." ;;
 esac

@@ -46,7 +46,15 @@ in_root() { bash "$here/clean_root.sh" run "$root" "$@"; }
 
 # apt resolves what the package depends on; man-db to read the page, Xvfb
 # for a display.
-in_root apt-get update -qq >"$work/apt.log" 2>&1 || { tail -n 20 "$work/apt.log"; fail "apt-get update in the root"; }
+if ! in_root apt-get update -qq >"$work/apt.log" 2>&1; then
+  tail -n 20 "$work/apt.log"
+  # A root from the cache still needs the mirror for the dependencies.
+  if ! bash "$here/clean_root.sh" reach; then
+    echo "SKIP: the package's dependencies cannot be installed without the Debian mirror (see above)"
+    exit 77
+  fi
+  fail "apt-get update in the root"
+fi
 in_root apt-get install -y -qq --no-install-recommends /tmp/kelvra.deb man-db xvfb xauth >>"$work/apt.log" 2>&1 ||
   { tail -n 30 "$work/apt.log"; fail "the package did not install into the clean root"; }
 
