@@ -75,8 +75,8 @@ EOF
   rm -f "$root/etc/apt/apt.conf.d/docker-clean"
   echo 'Binary::apt::APT::Keep-Downloaded-Packages "true";' >"$root/etc/apt/apt.conf.d/90keep-downloads"
   rm -rf "$root/var/cache/apt/archives/"*.deb
-  tar -C "$root" -cf "$image.part" . || fail "cannot write $image"
-  mv "$image.part" "$image"
+  tar -C "$root" -cf "$image.new" . || fail "cannot write $image"
+  mv "$image.new" "$image"
   remove_root "$root"
 }
 

@@ -36,7 +36,7 @@ dpkg-deb -x "$deb" "$unpacked"
 fonts=$(find "$unpacked" -iname '*.ttf' -o -iname '*.otf' -o -path '*/kelvra/fonts*')
 [ -z "$fonts" ] || fail "the package ships fonts of its own: $fonts"
 while IFS= read -r -d '' file; do
-  if grep -qa "Copyright (c) 2010-2014 by tyPoland" "$file"; then
+  if grep -qaF 'Reserved Font Name "Lato"' "$file"; then
     fail "$file carries a copy of the Lato fonts"
   fi
 done < <(find "$unpacked" -type f -print0)
