@@ -5,7 +5,7 @@
 #   clean_root.sh make  <cache>           makes the pristine root once, kept in <cache>
 #   clean_root.sh fresh <cache> <root>    a new copy of it at <root> (made first when missing)
 #   clean_root.sh run   <root> <cmd...>   runs the command as root inside it, with /proc,
-#                                         /sys and /dev mounted and the cache's downloaded
+#                                         /sys, /dev/pts and /dev/shm mounted and the cache's downloaded
 #                                         packages shared, and unmounts them again
 #   clean_root.sh remove <root>           removes a copy (never crossing into a mount)
 #   clean_root.sh reach                   whether the Debian mirror answers (77 when not)
@@ -124,8 +124,10 @@ run_in_root() {
   }
   bind -t proc proc "$root/proc"
   bind -t sysfs sysfs "$root/sys"
-  bind --rbind /dev "$root/dev"
-  mount --make-rslave "$root/dev"
+  # The root keeps the device nodes debootstrap made; the host's /dev is never
+  # bound in, so a root left mounted by a killed run cannot lose it to rm.
+  bind -t devpts -o newinstance,ptmxmode=0666 devpts "$root/dev/pts"
+  bind -t tmpfs tmpfs "$root/dev/shm"
   mkdir -p "$cache/archives/partial"
   bind --bind "$cache/archives" "$root/var/cache/apt/archives"
   cp -L /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
