@@ -2,9 +2,10 @@
 #   bin/kelvra                       the program
 #   <libdir>/kelvra/                 our shared libraries and the app plug-ins
 #   libexec/kelvra/                  helper programs; Reconstruction/ holds the engine
-#   share/kelvra/                    shipped configuration, settings stores, fonts, samples;
+#   share/kelvra/                    shipped configuration, settings stores, samples;
 #                                    translations/ holds the compiled catalogues
 #   share/applications, metainfo, mime, icons: desktop integration
+#   share/man/man1/kelvra.1.gz        the manual page, from the program's help
 # Every program and library finds the others through an RPATH relative to its
 # own folder.
 
@@ -92,9 +93,7 @@ install(FILES
   ${CMAKE_SOURCE_DIR}/src/main/kelvra_ui.xml
   ${CMAKE_SOURCE_DIR}/src/main/kelvra_misc.xml
   DESTINATION ${KVL_INSTALL_DATADIR} COMPONENT runtime)
-# The interface font, for systems without the distribution's font package.
-file(GLOB kvl_fallback_fonts ${CMAKE_SOURCE_DIR}/src/ui/ui_toolkit/util/resources/fonts/Lato-*.ttf)
-install(FILES ${kvl_fallback_fonts} DESTINATION ${KVL_INSTALL_DATADIR}/fonts COMPONENT runtime)
+# The interface font comes from the distribution's fonts-lato, a dependency.
 # The compiled catalogues, where ProgramTranslator looks in the data folder.
 get_directory_property(kvl_catalogue_files DIRECTORY ${CMAKE_SOURCE_DIR}/src/main DEFINITION KVL_CATALOGUE_FILES)
 install(FILES ${kvl_catalogue_files} DESTINATION ${KVL_INSTALL_DATADIR}/translations COMPONENT runtime)
@@ -120,5 +119,18 @@ find_program(KVL_GZIP gzip REQUIRED)
 execute_process(COMMAND ${KVL_GZIP} -9nc ${CMAKE_BINARY_DIR}/dist/changelog
   OUTPUT_FILE ${CMAKE_BINARY_DIR}/dist/changelog.gz COMMAND_ERROR_IS_FATAL ANY)
 install(FILES ${CMAKE_BINARY_DIR}/dist/changelog.gz DESTINATION ${KVL_INSTALL_DOCDIR} COMPONENT runtime)
+
+# The manual page, made from the built program's own help (cmake/KvlManPage.cmake).
+string(TIMESTAMP kvl_manual_date "%Y-%m-%d" UTC)
+set(kvl_manual ${CMAKE_BINARY_DIR}/dist/kelvra.1)
+add_custom_command(OUTPUT ${kvl_manual} ${kvl_manual}.gz
+  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:kelvra> -DOUTPUT=${kvl_manual}
+          -DVERSION=${PROJECT_VERSION}.${KVL_BUILD_NUMBER} -DDATE=${kvl_manual_date}
+          -P ${CMAKE_SOURCE_DIR}/cmake/KvlManPage.cmake
+  DEPENDS kelvra ${CMAKE_SOURCE_DIR}/cmake/KvlManPage.cmake
+  COMMENT "Writing the manual page from kelvra --help-all"
+  VERBATIM)
+add_custom_target(kelvra_manual ALL DEPENDS ${kvl_manual}.gz)
+install(FILES ${kvl_manual}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT runtime)
 
 include(KvlPackage)

@@ -50,6 +50,8 @@ PACKAGES=(
   # librsvg2-bin to render the icon's PNG sizes
   desktop-file-utils appstream shared-mime-info xdg-utils libglib2.0-bin file
   dpkg-dev fakeroot lintian libx11-dev librsvg2-bin
+  # the clean Debian root the installed package is tested in
+  debootstrap
 )
 
 missing=()

@@ -14,6 +14,7 @@
 #include <common_res/String.h>
 #include <common_res/Styles.h>
 #include <common_util/ConfigKeys.h>
+#include <ui_base/dialog/TaskDialog.h>
 #include <ui_base/menu/MenuBuilder.h>
 #include <ui_base/toolkit/MDialogBase.h>
 #include <ui_base/toolkit/QtUiToolkit.h>
@@ -41,6 +42,7 @@
 #include <QSettings>
 #include <QShortcut>
 #include <QStyle>
+#include <QTextStream>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -273,14 +275,41 @@ QAction* KvlMainWindow::quitAction()
 
 bool KvlMainWindow::openFile(const QString& path)
 {
-    if (IsInBusyMode() || path.isEmpty() || !QFile::exists(path)
-        || !Services::DocumentService::GetInstance().isDocumentTypeSupported(path))
+    if (IsInBusyMode() || path.isEmpty())
         return false;
+    // Told as the Open command tells it, over the page the user is on.
+    const QString refusal = UiToolkit::MeshViewController::openRefusal(path);
+    if (!refusal.isEmpty()) {
+        UiBase::TaskDialog::showWarningMessage(this, refusal, UiToolkit::EDialogButtons_Ok);
+        return false;
+    }
     showEditorView();
     if (m_editorPage.editor == nullptr || !m_editorPage.editor->openFile(path))
         return false;
     ApplicationService::GetInstance().GetConfigManager().SetLastOpenedFolder(QFileInfo(path).absolutePath(), true);
     return true;
+}
+
+void KvlMainWindow::OpenStartFiles(const QStringList& files)
+{
+    if (files.isEmpty())
+        return;
+    // Said on stderr too, before the message waits for its button.
+    const QString& first = files.front();
+    const QString refusal = UiToolkit::MeshViewController::openRefusal(first);
+    if (!refusal.isEmpty())
+        QTextStream(stderr) << "Kelvra cannot open " << first << ": " << refusal << '\n';
+    if (!openFile(first) && refusal.isEmpty())
+        QTextStream(stderr) << "Kelvra cannot open " << first << '\n';
+    const QStringList others = files.mid(1);
+    if (others.isEmpty())
+        return;
+    QStringList names;
+    for (const QString& other : others)
+        names << QFileInfo(other).fileName();
+    const QString text =
+        tr("Kelvra opens one file at a time; these were not opened: %1").arg(names.join(QStringLiteral(", ")));
+    UiBase::TaskDialog::showMessage(this, text, UiToolkit::EDialogButtons_Ok, UiToolkit::EDialogIcon_Information);
 }
 
 bool KvlMainWindow::showHomeView()

@@ -59,6 +59,11 @@ public:
     // The last feedback result shown; null before any.
     UiToolkit::MessageBar* FeedbackResultBar() const { return m_feedbackBar; }
 
+    // Opens the first of the files a start was given, with the Open command's
+    // messages, and says that the others were not opened: the window holds
+    // one document at a time.
+    void OpenStartFiles(const QStringList& files);
+
     // The geometry texts of the settings: "<a>,<b>" compressed.
     static QByteArray EncodePair(int first, int second);
     static bool DecodePair(const QByteArray& value, int& first, int& second);

@@ -111,7 +111,9 @@ QString HelpText(const QList<QCommandLineOption>& options, bool withQtOptions)
     for (const QCommandLineOption& option : options)
         text += Row(OptionNames(option), option.description());
     text += QStringLiteral("\nArguments:\n");
-    text += Row(QStringLiteral("file"), QStringLiteral("A mesh to open: OBJ, PLY, STL, FBX, OFF or a .qvm package."));
+    text += Row(QStringLiteral("file"),
+                QStringLiteral("A mesh to open: OBJ, PLY, STL, FBX, OFF, a .qvm package or a .qvp scan project. Of "
+                               "several, the first opens and the window names the others."));
     text += QStringLiteral("\nExit codes:\n");
     for (const auto& entry : kExitCodeTexts)
         text += QStringLiteral("  %1  %2\n").arg(entry.code, 2).arg(QLatin1String(entry.meaning));
@@ -156,9 +158,7 @@ ProgramArguments ParseProgramArguments(const QStringList& arguments)
         return result;
     }
     result.startupReport = parser.isSet(report);
-    const QStringList files = parser.positionalArguments();
-    if (!files.isEmpty())
-        result.fileToOpen = files.front();
+    result.filesToOpen = parser.positionalArguments();
     return result;
 }
 

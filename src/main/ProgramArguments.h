@@ -18,8 +18,9 @@ enum EExitCode {
 // What the command line asks for, as Qt decoded it (UTF-8 paths on Linux, the
 // wide command line on Windows).
 struct ProgramArguments {
-    // The file to open in the editor; empty for none. Later names are ignored.
-    QString fileToOpen;
+    // Every file named, in order: the editor opens the first and says that
+    // the others were not opened.
+    QStringList filesToOpen;
     // Start the services, print what was started and stop again, with no window.
     bool startupReport = false;
     // Set when the command line cannot be used; the text says why.

@@ -31,6 +31,7 @@
 #include <QPixmapCache>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <QTimer>
 #include <QTranslator>
 
 #include <memory>
@@ -245,8 +246,9 @@ int RunProgram(int argc, char** argv, const StartupHooks& hooks)
                                                 "Kelvra cannot start: its main window could not be set up."));
 
     window.show();
-    if (!arguments.fileToOpen.isEmpty() && !window.openFile(arguments.fileToOpen))
-        QTextStream(stderr) << "Kelvra cannot open " << arguments.fileToOpen << '\n';
+    // Once the event loop runs, so that a message about the files stands over
+    // the shown window.
+    QTimer::singleShot(0, &window, [&window, files = arguments.filesToOpen] { window.OpenStartFiles(files); });
     if (hooks.windowShown)
         hooks.windowShown(window);
     return QApplication::exec();

@@ -152,6 +152,63 @@ TEST_F(KelvraDisplayTest, OpensTheMeshNamedOnTheCommandLineEvenWithABlankInItsNa
     EXPECT_EQ(BlackPixels(image, image.rect()), 0) << "black where the view should show";
 }
 
+struct NamedFilesCase {
+    const char* name;
+    QStringList files; // made in the test's folder: "*.ply" folders stay folders, "*.png" get bytes
+    QStringList messages;
+    bool opened;
+};
+
+class NamedFilesTest : public KelvraDisplayTest, public ::testing::WithParamInterface<NamedFilesCase> {};
+
+// A file named on the command line that cannot be opened gets the Open
+// command's message in the window, not only a line on stderr; of several
+// files the first opens and the window says the others were not.
+TEST_P(NamedFilesTest, TheWindowSaysWhatItDidWithThem)
+{
+    const NamedFilesCase& c = GetParam();
+    QStringList arguments;
+    for (const QString& name : c.files) {
+        const QString path = Path(name);
+        if (name.endsWith(QLatin1String(".png"))) {
+            ASSERT_TRUE(QFile::copy(QStringLiteral(KVL_TEST_DATA_DIR "/meshes/checker.png"), path));
+        } else if (name == QLatin1String("cube.off")) {
+            ASSERT_TRUE(QFile::copy(QStringLiteral(KVL_TEST_DATA_DIR "/meshes/cube.off"), path));
+        } else if (name == QLatin1String("folder.ply")) {
+            ASSERT_TRUE(QDir().mkpath(path));
+        }
+        arguments << path;
+    }
+    const ChildRun run = Run("messages", arguments);
+    ASSERT_TRUE(run.finished);
+    EXPECT_FALSE(run.crashed);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.said.value("messages").toInt(), c.messages.size()) << run.err.toStdString();
+    for (int index = 0; index < c.messages.size(); ++index) {
+        const QString said = run.said.value(QStringLiteral("message%1").arg(index + 1));
+        EXPECT_TRUE(said.contains(c.messages.at(index))) << said.toStdString();
+    }
+    // Refused, the window stays on the dashboard; opened, the editor shows the model.
+    EXPECT_EQ(run.said.value("page"), c.opened ? "1" : "0");
+    if (c.opened) {
+        EXPECT_EQ(run.said.value("opened"), "true") << run.err.toStdString();
+    }
+}
+
+const NamedFilesCase kNamedFiles[] = {
+    {"Missing", {"missing.ply"}, {"File does not exist."}, false},
+    {"Unsupported", {"picture.png"}, {"Mesh format is not supported."}, false},
+    {"Unreadable", {"folder.ply"}, {"File is not readable."}, false},
+    {"AnOffFile", {"cube.off"}, {}, true},
+    {"SeveralFiles",
+     {"cube.off", "missing.ply", "picture.png"},
+     {"one file at a time; these were not opened: missing.ply, picture.png"},
+     true},
+};
+
+INSTANTIATE_TEST_SUITE_P(CommandLines, NamedFilesTest, ::testing::ValuesIn(kNamedFiles),
+                         [](const ::testing::TestParamInfo<NamedFilesCase>& info) { return info.param.name; });
+
 TEST_F(KelvraDisplayTest, ACloseVetoedByAnObserverKeepsTheWindow)
 {
     const ChildRun run = Run("veto");

@@ -2,12 +2,15 @@
 // (named by KVL_CHILD_SCENARIO) played on the shown window. Results go to
 // stdout as "key=value" lines; pictures to KVL_CHILD_PICTURE.
 #include <app_service/service/ShutdownProtocol.h>
+#include <ui_base/dialog/TaskDialog.h>
 #include <ui_toolkit/frame/MainPanel.h>
 #include <ui_toolkit/meshview/MeshViewController.h>
 #include <ui_toolkit/stack/StackedWidget.h>
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTextStream>
@@ -64,6 +67,36 @@ void ReportWindow(KvlMainWindow& window)
         Say(QStringLiteral("openbutton"), rectText(QRect(open->mapTo(&window, QPoint(0, 0)), open->size())));
 }
 
+Kvl::UiBase::TaskDialog* ShownTaskDialog()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<Kvl::UiBase::TaskDialog*>(widget); dialog && dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+
+// Says the texts of every message the window shows, as "message<n>", and
+// closes each with its button; done once no new one comes for a while.
+void AnswerMessages()
+{
+    int count = 0;
+    while (QTest::qWaitFor([] { return ShownTaskDialog() != nullptr; }, count == 0 ? 10000 : 3000)) {
+        Kvl::UiBase::TaskDialog* dialog = ShownTaskDialog();
+        QStringList texts;
+        for (const QLabel* label : dialog->findChildren<QLabel*>())
+            if (!label->text().isEmpty())
+                texts << label->text();
+        Say(QStringLiteral("message%1").arg(++count), texts.join(QLatin1Char('|')));
+        QPushButton* button = dialog->findChild<QPushButton*>();
+        if (button != nullptr && button->isVisible())
+            button->click();
+        else
+            dialog->reject();
+        (void)QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 2000);
+    }
+    Say(QStringLiteral("messages"), count);
+}
+
 void Play(const QByteArray& scenario, KvlMainWindow& window)
 {
     if (!QTest::qWaitForWindowExposed(&window, 10000))
@@ -79,6 +112,11 @@ void Play(const QByteArray& scenario, KvlMainWindow& window)
         Say(QStringLiteral("opened"), loaded);
         ReportWindow(window);
         KeepPicture(window);
+    } else if (scenario == "messages") {
+        AnswerMessages();
+        (void)QTest::qWaitFor([&] { return !window.Editor()->isIOInProgress(); }, 30000);
+        Say(QStringLiteral("opened"), window.Editor()->getScene3D() != nullptr);
+        ReportWindow(window);
     } else if (scenario == "veto") {
         auto refusal = std::make_shared<Refusal>();
         window.addShutdownProtocolDelegate(refusal);

@@ -2,10 +2,12 @@
 
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/ShutdownProtocol.h>
+#include <common_res/String.h>
 #include <common_util/ConfigKeys.h>
 #include <ui_base/command/CommandBag.h>
 #include <ui_base/command/CommandBase.h>
 #include <ui_base/command/CommandGroup.h>
+#include <ui_base/dialog/TaskDialog.h>
 #include <ui_toolkit/frame/MainPanel.h>
 #include <ui_toolkit/frame/MoveBar.h>
 #include <ui_toolkit/frame/SystemButtons.h>
@@ -17,6 +19,7 @@
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QLabel>
@@ -27,6 +30,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <KvlMainWindow.h>
 #include <SampleDatasetsDialog.h>
@@ -224,27 +228,103 @@ TEST(GeometryPairs, ComeBackAsWrittenAndBrokenValuesAreRefused)
     EXPECT_FALSE(KvlMainWindow::DecodePair(qCompress(QByteArray("1,2,3")), first, second));
 }
 
+// Closes every task dialog that comes up and keeps its texts, one entry per
+// dialog (its labels joined).
+class MessageCatcher {
+public:
+    MessageCatcher()
+    {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Answer(); });
+        m_timer.start();
+    }
+
+    QStringList seen;
+
+private:
+    void Answer()
+    {
+        auto* dialog = qobject_cast<Kvl::UiBase::TaskDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        QStringList texts;
+        for (const QLabel* label : dialog->findChildren<QLabel*>())
+            if (!label->text().isEmpty())
+                texts << label->text();
+        seen << texts.join(QLatin1Char('|'));
+        dialog->reject();
+    }
+
+    QTimer m_timer;
+};
+
 struct RefusedFileCase {
     const char* name;
-    QString path;
+    QString path;    // a name of a folder to make in a temporary one when folder is set
+    QString message; // the Open command's; empty for none
+    bool folder = false;
 };
 
 class RefusedFileTest : public KvlMainWindowTest, public ::testing::WithParamInterface<RefusedFileCase> {};
 
-TEST_P(RefusedFileTest, IsRefusedAndTheDashboardStays)
+// The window says why with the Open command's own message, and stays on the
+// page it was on.
+TEST_P(RefusedFileTest, IsRefusedWithTheOpenCommandsMessageAndTheDashboardStays)
 {
-    EXPECT_FALSE(window->openFile(GetParam().path));
+    QTemporaryDir folder;
+    QString path = GetParam().path;
+    if (GetParam().folder) {
+        path = folder.filePath(path);
+        ASSERT_TRUE(QDir().mkpath(path));
+    }
+    MessageCatcher messages;
+    EXPECT_FALSE(window->openFile(path));
     EXPECT_EQ(window->Pages()->currentIndex(), KvlMainWindow::DASHBOARD_PAGE);
+    const QString expected = GetParam().message;
+    EXPECT_EQ(messages.seen.size(), expected.isEmpty() ? 0 : 1) << messages.seen.join('\n').toStdString();
+    if (!expected.isEmpty() && !messages.seen.isEmpty()) {
+        EXPECT_TRUE(messages.seen.front().contains(expected)) << messages.seen.front().toStdString();
+        EXPECT_EQ(expected, Kvl::UiToolkit::MeshViewController::openRefusal(path));
+    }
 }
 
 const RefusedFileCase kRefusedFiles[] = {
-    {"Empty", QString()},
-    {"Missing", QStringLiteral("/no/such/folder/bunny.ply")},
-    {"Unsupported", QStringLiteral(KVL_TEST_DATA_DIR "/meshes/checker.png")},
+    {"Empty", QString(), QString()},
+    {"Missing", QStringLiteral("/no/such/folder/bunny.ply"), Kvl::Resource::String::MSG_FILE_DOES_NOT_EXIST},
+    {"Unsupported", QStringLiteral(KVL_TEST_DATA_DIR "/meshes/checker.png"),
+     Kvl::Resource::String::MSG_MESH_FORMAT_NOT_SUPPORTED},
+    {"AFolderNamedAsAMesh", QStringLiteral("folder.ply"), Kvl::Resource::String::MSG_FILE_NOT_READABLE, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Paths, RefusedFileTest, ::testing::ValuesIn(kRefusedFiles),
                          [](const ::testing::TestParamInfo<RefusedFileCase>& info) { return info.param.name; });
+
+// The mesh store reads OFF itself: the file converts and opens like the others.
+TEST_F(KvlMainWindowTest, AnOffFileOpensInTheEditor)
+{
+    QTemporaryDir folder;
+    const QString cube = folder.filePath(QStringLiteral("cube.off"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KVL_TEST_DATA_DIR "/meshes/cube.off"), cube));
+    MessageCatcher messages;
+    EXPECT_TRUE(window->openFile(cube));
+    WaitForIdleEditor(*window);
+    EXPECT_NE(window->Editor()->getScene3D(), nullptr) << messages.seen.join('\n').toStdString();
+    EXPECT_EQ(window->Pages()->currentIndex(), KvlMainWindow::EDITOR_PAGE);
+    EXPECT_TRUE(messages.seen.isEmpty()) << messages.seen.join('\n').toStdString();
+}
+
+TEST_F(KvlMainWindowTest, OfTheStartFilesTheFirstOpensAndTheOthersAreNamedAsNotOpened)
+{
+    MessageCatcher messages;
+    window->OpenStartFiles({Kvl::TestSupport::MainServicesEnvironment::BunnyCopy(), QStringLiteral("/no/such/b.ply"),
+                            QStringLiteral(KVL_TEST_DATA_DIR "/meshes/cube.off")});
+    EXPECT_EQ(window->Pages()->currentIndex(), KvlMainWindow::EDITOR_PAGE);
+    WaitForIdleEditor(*window);
+    EXPECT_NE(window->Editor()->getScene3D(), nullptr);
+    ASSERT_EQ(messages.seen.size(), 1) << messages.seen.join('\n').toStdString();
+    EXPECT_TRUE(messages.seen.front().contains(QLatin1String("these were not opened: b.ply, cube.off")))
+        << messages.seen.front().toStdString();
+}
 
 TEST_F(KvlMainWindowTest, ASupportedFileOpensInTheEditor)
 {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+
+#include <BatchCommandLine.h>
 #include <ProgramArguments.h>
 
 namespace {
@@ -9,7 +12,7 @@ using Kvl::ParseProgramArguments;
 struct ArgumentsCase {
     const char* name;
     QStringList arguments; // after the program name
-    QString file;
+    QStringList files;
     bool report;
     bool shown;
     bool error;
@@ -21,31 +24,31 @@ TEST_P(ProgramArgumentsTest, ReadsWhatTheCommandLineAsksFor)
 {
     const ArgumentsCase& c = GetParam();
     const Kvl::ProgramArguments parsed = ParseProgramArguments(QStringList{QStringLiteral("kelvra")} + c.arguments);
-    EXPECT_EQ(parsed.fileToOpen, c.file);
+    EXPECT_EQ(parsed.filesToOpen, c.files);
     EXPECT_EQ(parsed.startupReport, c.report);
     EXPECT_EQ(parsed.helpOrVersionShown, c.shown);
     EXPECT_EQ(!parsed.error.isEmpty(), c.error) << parsed.error.toStdString();
 }
 
 const ArgumentsCase kCases[] = {
-    {"Nothing", {}, QString(), false, false, false},
-    {"OneFile", {"/data/bunny.ply"}, "/data/bunny.ply", false, false, false},
-    {"LaterFilesIgnored", {"/a.ply", "/b.ply"}, "/a.ply", false, false, false},
+    {"Nothing", {}, {}, false, false, false},
+    {"OneFile", {"/data/bunny.ply"}, {"/data/bunny.ply"}, false, false, false},
+    {"EveryFileKeptInOrder", {"/b.ply", "/a.ply"}, {"/b.ply", "/a.ply"}, false, false, false},
     {"NonAsciiPathKept",
      {QString::fromUtf8("/d\xC3\xA4ten/h\xC3\xA4se m\xC3\xBC.ply")},
-     QString::fromUtf8("/d\xC3\xA4ten/h\xC3\xA4se m\xC3\xBC.ply"),
+     {QString::fromUtf8("/d\xC3\xA4ten/h\xC3\xA4se m\xC3\xBC.ply")},
      false,
      false,
      false},
-    {"InnerBlanksKept", {"/my  files/a b.ply"}, "/my  files/a b.ply", false, false, false},
-    {"Report", {"--startup-report"}, QString(), true, false, false},
-    {"Version", {"--version"}, QString(), false, true, false},
-    {"Help", {"--help"}, QString(), false, true, false},
-    {"HelpShort", {"-h"}, QString(), false, true, false},
-    {"HelpAll", {"--help-all"}, QString(), false, true, false},
-    {"VersionShort", {"-v"}, QString(), false, true, false},
-    {"UnknownOption", {"--no-such-option"}, QString(), false, false, true},
-    {"FileAfterSeparator", {"--", "--odd-name.ply"}, "--odd-name.ply", false, false, false},
+    {"InnerBlanksKept", {"/my  files/a b.ply"}, {"/my  files/a b.ply"}, false, false, false},
+    {"Report", {"--startup-report"}, {}, true, false, false},
+    {"Version", {"--version"}, {}, false, true, false},
+    {"Help", {"--help"}, {}, false, true, false},
+    {"HelpShort", {"-h"}, {}, false, true, false},
+    {"HelpAll", {"--help-all"}, {}, false, true, false},
+    {"VersionShort", {"-v"}, {}, false, true, false},
+    {"UnknownOption", {"--no-such-option"}, {}, false, false, true},
+    {"FileAfterSeparator", {"--", "--odd-name.ply"}, {"--odd-name.ply"}, false, false, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Lines, ProgramArgumentsTest, ::testing::ValuesIn(kCases),
@@ -69,6 +72,19 @@ TEST(ProgramHelp, ListsTheOptionsTheBatchModesAndEveryExitCode)
           "  13  the translated script cannot be written", "  20+k  --quillon: step k (1..9) of the chain failed"})
         EXPECT_TRUE(help.contains(QLatin1String(expected))) << expected << "\n" << help.toStdString();
     EXPECT_FALSE(help.contains(QLatin1String("-platform <name>")));
+}
+
+// The README's batch section shows the help's batch text line by line, so
+// that what a person reads there is what the program says.
+TEST(ProgramHelp, TheReadmeShowsTheBatchModesAsTheHelpDoes)
+{
+    QFile readme(QStringLiteral(KVL_README));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly | QIODevice::Text)) << KVL_README;
+    const QStringList readmeLines = QString::fromUtf8(readme.readAll()).split(QLatin1Char('\n'));
+    const QString batch = Kvl::BatchModesHelpText();
+    ASSERT_TRUE(ShownText("--help").contains(batch));
+    for (const QString& line : batch.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        EXPECT_TRUE(readmeLines.contains(line)) << "README.md lacks the help's line:\n" << line.toStdString();
 }
 
 TEST(ProgramHelp, HelpAllAddsQtsOwnOptions)

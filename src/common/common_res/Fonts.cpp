@@ -1,7 +1,5 @@
 #include "Fonts.h"
 
-#include <Kvl/Platform/InstallLayout.h>
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFont>
@@ -49,13 +47,12 @@ const QString& MainFamilyInStyle()
 }
 
 // Where the main family's font files are looked for when the font database
-// does not know it: the system's font package first, then the "fonts" folder
-// shipped with the program (next to it in the build folder, in the data
-// folder of an installed tree).
+// does not know it (a fontconfig without the font package's configuration):
+// the distribution's font package, a dependency of the program's package.
+// The program ships no copy of its own.
 QStringList MainFamilyFolders()
 {
-    const QString shipped = QString::fromStdWString(Kvl::Platform::InstallFolder(Kvl::Platform::EInstallFolder::eData));
-    return {QStringLiteral("/usr/share/fonts/truetype/lato"), QDir(shipped).filePath(QStringLiteral("fonts"))};
+    return {QStringLiteral("/usr/share/fonts/truetype/lato")};
 }
 
 QString MainFamilyFileFilter()

@@ -32,6 +32,7 @@ const QString FILE_EXTENSION_QVP = QStringLiteral("qvp");
 const QString FILE_EXTENSION_OBJ = QStringLiteral("obj");
 const QString FILE_EXTENSION_PLY = QStringLiteral("ply");
 const QString FILE_EXTENSION_FBX = QStringLiteral("fbx");
+const QString FILE_EXTENSION_OFF = QStringLiteral("off");
 const QString FILE_EXTENSION_JPG = QStringLiteral("jpg");
 const QString FILE_EXTENSION_QVM_ZIP = QStringLiteral("qvm.zip");
 const QStringList FILE_EXTENSION_STL = {QStringLiteral("stl"), QStringLiteral("stlb"), QStringLiteral("stla")};
@@ -41,6 +42,7 @@ const QString FILE_LOADER_QVP = FILE_EXTENSION_QVP;
 const QString FILE_LOADER_OBJ = FILE_EXTENSION_OBJ;
 const QString FILE_LOADER_PLY = FILE_EXTENSION_PLY;
 const QString FILE_LOADER_FBX = FILE_EXTENSION_FBX;
+const QString FILE_LOADER_OFF = FILE_EXTENSION_OFF;
 const QString FILE_LOADER_JPG = FILE_EXTENSION_JPG;
 const QString FILE_LOADER_STL = FILE_EXTENSION_STL.first();
 const QString FILE_LOADER_PHOTOSCENE = QStringLiteral("photoscene");
@@ -50,6 +52,7 @@ constexpr Text FILE_FORMAT_QVP_DESC_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::Strin
 constexpr Text FILE_FORMAT_OBJ_DESC_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "OBJ Files")};
 constexpr Text FILE_FORMAT_PLY_DESC_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "PLY Files - mesh only")};
 constexpr Text FILE_FORMAT_FBX_DESC_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "FBX Files")};
+constexpr Text FILE_FORMAT_OFF_DESC_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "OFF Files")};
 constexpr Text FILE_FORMAT_STL_DESC_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "STL Files")};
 
 // "<description> (*.<extensions>)"; the patterns repeat the extensions above

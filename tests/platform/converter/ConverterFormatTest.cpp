@@ -78,6 +78,7 @@ const FormatCase kFormats[] = {
     {"stlBinary", "model.stl", 0, true, EHas::eNo, EHas::eNo, false},
     {"stlAscii", "model.stla", 0, false, EHas::eNo, EHas::eNo, false},
     {"stlb", "model.stlb", 0, true, EHas::eNo, EHas::eNo, false},
+    {"off", "model.off", 0, false, EHas::eNo, EHas::eEither, false},
     {"fbx", "model.fbx", PackageTest::eUVs, true, EHas::eYes, EHas::eEither, false},
     {"upperCaseSuffix", "model.OBJ", PackageTest::eUVs, true, EHas::eYes, EHas::eEither, false},
 };

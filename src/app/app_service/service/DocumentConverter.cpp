@@ -3,6 +3,7 @@
 #include "AppServiceLog.h"
 #include "ConverterFbx.h"
 #include "ConverterObj.h"
+#include "ConverterOff.h"
 #include "ConverterPly.h"
 #include "ConverterQvm.h"
 #include "ConverterQvp.h"
@@ -134,6 +135,7 @@ bool DocumentConverter::initialize()
     Enter(m_converters, new ConverterPly());
     Enter(m_converters, new ConverterStl());
     Enter(m_converters, new ConverterFbx());
+    Enter(m_converters, new ConverterOff());
     Enter(m_converters, new ConverterQvm());
     return true;
 }

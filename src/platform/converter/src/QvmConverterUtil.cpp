@@ -104,10 +104,10 @@ ESourceKind kindOf(const std::wstring& source)
     case EMeshFormat::ePly:
     case EMeshFormat::eStl:
     case EMeshFormat::eStlAscii:
-    case EMeshFormat::eStlBinary: return ESourceKind::eMeshFile;
+    case EMeshFormat::eStlBinary:
+    case EMeshFormat::eOff: return ESourceKind::eMeshFile;
     case EMeshFormat::eFbx: return ESourceKind::eFbx;
     case EMeshFormat::ePackage: return ESourceKind::ePackage;
-    case EMeshFormat::eOff:
     case EMeshFormat::eUnknown: break;
     }
     return Converter::ScanProject::isScanProjectPath(source) ? ESourceKind::eScanProject : ESourceKind::eUnknown;

@@ -92,6 +92,9 @@ public:
     // Documents. False from onEsc: this controller consumes no Esc itself.
     virtual bool onEsc();
     virtual bool openFile(const QString& path);
+    // What openFile tells the user about a file it cannot open (missing,
+    // unsupported or unreadable); empty when the file can be tried.
+    static QString openRefusal(const QString& path);
     virtual bool closeFile(const CloseCallback& done);
     virtual bool saveFile(const Kvl::Services::DocumentCompletionHandler& completion,
                           const Kvl::Services::DocumentProgressHandler& progress);

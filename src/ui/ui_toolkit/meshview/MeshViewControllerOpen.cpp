@@ -18,23 +18,27 @@ bool MeshViewController::onEsc()
     return MeshDocumentFlow::cancel(*this);
 }
 
+QString MeshViewController::openRefusal(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return Kvl::Resource::String::MSG_FILE_DOES_NOT_EXIST;
+    if (!Kvl::Services::DocumentService::GetInstance().isDocumentTypeSupported(path))
+        return Kvl::Resource::String::MSG_MESH_FORMAT_NOT_SUPPORTED;
+    // A folder or a pipe named as a mesh is no file a converter can read: a
+    // pipe would hold its worker for good.
+    if (!info.isFile() || !info.isReadable())
+        return Kvl::Resource::String::MSG_FILE_NOT_READABLE;
+    return QString();
+}
+
 bool MeshViewController::openFile(const QString& path)
 {
     if (isIOInProgress())
         return false;
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        MeshDocumentFlow::warn(*this, Kvl::Resource::String::MSG_FILE_DOES_NOT_EXIST);
-        return false;
-    }
-    if (!Kvl::Services::DocumentService::GetInstance().isDocumentTypeSupported(path)) {
-        MeshDocumentFlow::warn(*this, Kvl::Resource::String::MSG_MESH_FORMAT_NOT_SUPPORTED);
-        return false;
-    }
-    // A folder or a pipe named as a mesh is no file a converter can read: a
-    // pipe would hold its worker for good.
-    if (!info.isFile() || !info.isReadable()) {
-        MeshDocumentFlow::warn(*this, Kvl::Resource::String::MSG_FILE_NOT_READABLE);
+    const QString refusal = openRefusal(path);
+    if (!refusal.isEmpty()) {
+        MeshDocumentFlow::warn(*this, refusal);
         return false;
     }
     QPointer<MeshViewController> guard(this);

@@ -1,10 +1,10 @@
 #include "ToolkitUtils.h"
 
+#include <common_res/Fonts.h>
 #include <ui_toolkit/frame/MainWindow.h>
 
 #include <QApplication>
 #include <QColor>
-#include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -104,14 +104,7 @@ void RegisterLatoFonts()
         return;
     }
     registered = true;
-    static const char* const fontFiles[] = {"Lato-Bla.otf", "Lato-Reg.otf",    "Lato-RegIta.otf",
-                                            "Lato-Lig.otf", "Lato-LigIta.otf", "Lato-Hai.otf"};
-    for (const char* fileName : fontFiles) {
-        QFile file(QStringLiteral(":/fonts/") + QLatin1String(fileName));
-        if (file.open(QIODevice::ReadOnly)) {
-            QFontDatabase::addApplicationFontFromData(file.readAll());
-        }
-    }
+    (void)Kvl::Resource::Fonts::RegisterApplicationFonts();
 }
 
 QRectF FitTextToRect(const QRectF& rect, const QString& text, QFont& font)

@@ -37,8 +37,9 @@ KVL_UI_TOOLKIT_EXPORT QPropertyAnimation* CreatePropertyAnimation(QObject* targe
 
 // Fonts and text
 
-// Registers the library's Lato faces (":/fonts/") with the application font
-// database, once per process: a failed registration is not tried again.
+// Makes the Lato faces of the system's font package known to the application
+// font database (Resource::Fonts), once per process: a failed registration,
+// which says why, is not tried again.
 KVL_UI_TOOLKIT_EXPORT void RegisterLatoFonts();
 
 // The largest pixel size at which FitTextToRect lets a font grow, so that a huge

@@ -392,7 +392,8 @@ TEST_F(DocumentServiceTest, ConvertedExportsKeepTheFrameTheyWereWrittenIn)
         Mavix::Objects::Vector3<float> up;
     };
     const Case cases[] = {{"z.ply", false, {0, 0, 1}}, {"y.ply", true, {0, 1, 0}},  {"z.obj", false, {0, 0, 1}},
-                          {"y.obj", true, {0, 1, 0}},  {"z.stl", false, {0, 0, 1}}, {"z.fbx", false, {0, 0, 1}}};
+                          {"y.obj", true, {0, 1, 0}},  {"z.stl", false, {0, 0, 1}}, {"z.fbx", false, {0, 0, 1}},
+                          {"z.off", false, {0, 0, 1}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString source = path(QString::fromLatin1(c.name));
@@ -537,18 +538,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TypeCase{"/no/such/a.OBJ", true, "obj", true}, TypeCase{"/no/such/a.stlb", true, "stl", true},
                       TypeCase{"/no/such/a.stla", true, "stl", true}, TypeCase{"/no/such/a.qvp", true, "qvp", true},
                       TypeCase{"/no/such/a.ply", true, "ply", true}, TypeCase{"/no/such/a.QVM", true, "qvm", false},
+                      TypeCase{"/no/such/a.off", true, "off", true}, TypeCase{"/no/such/a.OFF", true, "off", true},
                       TypeCase{"/no/such/a.qvm.bak", false, "", true}, TypeCase{"/no/such/a.txt", false, "", true},
                       TypeCase{"/no/such/a.st", false, "", true}, TypeCase{"/no/such/a.p", false, "", true},
                       TypeCase{"stl", false, "", true}, TypeCase{"", false, "", false}));
 
 TEST(DocumentFilterTest, ListsEveryFormatInNameOrder)
 {
-    EXPECT_EQ(Service().getSupportedDocumentTypeList(), (QStringList{"fbx", "obj", "ply", "qvm", "qvp", "stl"}));
-    EXPECT_EQ(
-        Service().getSupportedDocumentFilterList(),
-        (QStringList{"All Supported Files (*.fbx *.obj *.ply *.qvm *.qvp *.stl *.stlb *.stla)", "FBX Files (*.fbx)",
-                     "OBJ Files (*.obj)", "PLY Files - mesh only (*.ply)", "Ostrel Kelvra Model (*.qvm)",
-                     "Ostrel Lidora Project Files (*.qvp)", "STL Files (*.stl *.stlb *.stla)"}));
+    EXPECT_EQ(Service().getSupportedDocumentTypeList(), (QStringList{"fbx", "obj", "off", "ply", "qvm", "qvp", "stl"}));
+    EXPECT_EQ(Service().getSupportedDocumentFilterList(),
+              (QStringList{"All Supported Files (*.fbx *.obj *.off *.ply *.qvm *.qvp *.stl *.stlb *.stla)",
+                           "FBX Files (*.fbx)", "OBJ Files (*.obj)", "OFF Files (*.off)",
+                           "PLY Files - mesh only (*.ply)", "Ostrel Kelvra Model (*.qvm)",
+                           "Ostrel Lidora Project Files (*.qvp)", "STL Files (*.stl *.stlb *.stla)"}));
 }
 
 TEST(DocumentFilterTest, FollowsTheGivenNames)

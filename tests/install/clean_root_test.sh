@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# clean_root_test.sh <build> <source>: the package built from the build folder,
+# installed into a clean minimal Debian 12 (clean_root.sh; the pristine root
+# and the downloaded packages are kept in <build>/clean-root) with apt
+# resolving its dependencies, works there as the program says: --help lists
+# the batch modes and ends with 0, the manual page renders, an OFF file named
+# on the command line opens (under Xvfb in the root) and a missing one is
+# told. Ends with 77 (a skip) only when the Debian mirror cannot be reached.
+set -euo pipefail
+build=$(realpath "$1") source=$(realpath "$2")
+here=$(cd "$(dirname "$0")" && pwd)
+cache=$build/clean-root
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+if [ "$(id -u)" -ne 0 ]; then
+  # Making and entering the root takes root; a user with sudo gets it asked for.
+  sudo -n true 2>/dev/null || fail "needs root, or sudo without a password, to make and enter the clean root"
+  exec sudo -n bash "$0" "$@"
+fi
+work=$(mktemp -d "$build/clean-root-test.XXXXXX")
+root=$work/root
+cleanup() {
+  bash "$here/clean_root.sh" remove "$root" || echo "the test root $root is left behind" >&2
+  rm -rf --one-file-system "$work"
+}
+trap cleanup EXIT
+
+set +e
+bash "$here/clean_root.sh" fresh "$cache" "$root"
+status=$?
+set -e
+if [ "$status" -eq 77 ]; then
+  echo "SKIP: the clean root cannot be made without the Debian mirror (see above)"
+  exit 77
+fi
+[ "$status" -eq 0 ] || fail "the clean root could not be made"
+
+(cd "$build" && cpack -G DEB -D CPACK_PACKAGING_INSTALL_PREFIX=/usr -D CPACK_PACKAGE_DIRECTORY="$work" -B "$work") \
+  >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack"; }
+deb=$(find "$work" -maxdepth 1 -name 'kelvra_*.deb' | head -1)
+[ -n "$deb" ] || fail "no package was written"
+cp "$deb" "$root/tmp/kelvra.deb"
+cp "$source/tests/data/meshes/cube.off" "$root/tmp/cube.off"
+
+in_root() { bash "$here/clean_root.sh" run "$root" "$@"; }
+
+# apt resolves what the package depends on; man-db to read the page, Xvfb
+# for a display.
+if ! in_root apt-get update -qq >"$work/apt.log" 2>&1; then
+  tail -n 20 "$work/apt.log"
+  # A root from the cache still needs the mirror for the dependencies.
+  if ! bash "$here/clean_root.sh" reach; then
+    echo "SKIP: the package's dependencies cannot be installed without the Debian mirror (see above)"
+    exit 77
+  fi
+  fail "apt-get update in the root"
+fi
+in_root apt-get install -y -qq --no-install-recommends /tmp/kelvra.deb man-db xvfb xauth >>"$work/apt.log" 2>&1 ||
+  { tail -n 30 "$work/apt.log"; fail "the package did not install into the clean root"; }
+
+# The help, without a display, ends with 0 and lists the batch modes.
+help=$(in_root kelvra --help) || fail "kelvra --help ended with $?"
+for expected in "Usage: kelvra" "--quillon <project folder>" "--cmdline <engine program>" "--batch <script>" \
+    "Exit codes of the batch modes:"; do
+  grep -qF -- "$expected" <<<"$help" || fail "kelvra --help does not say '$expected': $help"
+done
+in_root kelvra -h >/dev/null || fail "kelvra -h ended with $?"
+
+# The manual page renders without a warning and holds the same modes.
+page=$(in_root bash -c 'MANWIDTH=100 man --warnings -P cat -l /usr/share/man/man1/kelvra.1.gz 2>/tmp/man.err; cat /tmp/man.err >&2') \
+  2>"$work/man.err" || fail "man -l ended with $?: $(cat "$work/man.err")"
+[ ! -s "$work/man.err" ] || fail "man -l warned: $(cat "$work/man.err")"
+for expected in "NAME" "kelvra - views and edits 3D meshes" "BATCH MODES" "--quillon <project folder>" "EXIT CODES"; do
+  grep -qF -- "$expected" <<<"$page" || fail "the manual page does not say '$expected': $page"
+done
+
+# On a display: an OFF file named on the command line converts and loads
+# (the document service logs the end of every load); a missing one is told.
+cat >"$root/tmp/start.sh" <<'EOF'
+#!/bin/sh
+# start.sh <file> <seconds>: kelvra with the file on a display of its own; its
+# log and output in /tmp/run, stopped once the load ended or the time is up.
+set -u
+rm -rf /tmp/run && mkdir -p /tmp/run/config/kelvra
+export XDG_CONFIG_HOME=/tmp/run/config XDG_DATA_HOME=/tmp/run/data XDG_CACHE_HOME=/tmp/run/cache
+export XDG_RUNTIME_DIR=/tmp/run/runtime && mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+cat >/tmp/run/config/kelvra/kelvra.cfg <<CFG
+<?xml version="1.0" encoding="UTF-8"?>
+<kelvra version="1"><log><folder>/tmp/run/logs</folder><file>kelvra.log</file><level>info</level></log></kelvra>
+CFG
+xvfb-run -a -s "-screen 0 1600x1000x24" kelvra "$1" >/tmp/run/out.txt 2>&1 &
+runner=$!
+for _ in $(seq $(($2 * 4))); do
+  grep -q "Load of .* ended" /tmp/run/logs/kelvra.log 2>/dev/null && break
+  grep -q "cannot open" /tmp/run/out.txt 2>/dev/null && break
+  kill -0 $runner 2>/dev/null || break
+  sleep 0.25
+done
+stop() {
+  for process in /proc/[0-9]*; do
+    [ "$(cat "$process/comm" 2>/dev/null)" = kelvra ] && kill "-$1" "${process#/proc/}" 2>/dev/null
+  done
+}
+stop TERM
+for _ in $(seq 40); do
+  kill -0 $runner 2>/dev/null || break
+  sleep 0.25
+done
+stop KILL
+wait $runner
+exit 0
+EOF
+chmod +x "$root/tmp/start.sh"
+in_root /tmp/start.sh /tmp/cube.off 120 || fail "the OFF run could not be started"
+grep -q "Load of .* ended: Loaded" "$root/tmp/run/logs/kelvra.log" 2>/dev/null ||
+  fail "the OFF file did not load: $(cat "$root/tmp/run/out.txt"; cat "$root/tmp/run/logs/kelvra.log" 2>/dev/null)"
+in_root /tmp/start.sh /tmp/no-such-mesh.ply 60 || fail "the missing-file run could not be started"
+grep -q "Kelvra cannot open /tmp/no-such-mesh.ply" "$root/tmp/run/out.txt" ||
+  fail "a missing file was not told: $(cat "$root/tmp/run/out.txt")"
+echo "clean root test passed: $(basename "$deb") in a minimal $(cat "$root/etc/debian_version")"
