@@ -29,11 +29,11 @@ tracked_by_git() {
 
 list_files() {
   if tracked_by_git; then
-    local specs=()
+    local patterns=()
     for folder in "${folders[@]}"; do
-      specs+=("$folder/*.cpp" "$folder/*.h")
+      patterns+=("$folder/*.cpp" "$folder/*.h")
     done
-    git ls-files -z -- "${specs[@]}" ':!tests/data/*'
+    git ls-files -z -- "${patterns[@]}" ':!tests/data/*'
     return
   fi
   echo "format.sh: no git work tree here; checking the C++ files found under ${folders[*]}" >&2

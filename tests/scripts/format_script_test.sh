@@ -31,10 +31,10 @@ grep -q "no git work tree here" "$work/copy.out" || fail "format.sh did not say 
 # A small tree: the script, the style, a formatted file and an unformatted one.
 small() {
   local tree=$1
-  mkdir -p "$tree/scripts" "$tree/src/part" "$tree/tests/data"
+  mkdir -p "$tree/scripts" "$tree/src/mesh" "$tree/tests/data"
   cp "$source/scripts/format.sh" "$tree/scripts/"
   cp "$source/.clang-format" "$tree/"
-  printf 'int Answer()\n{\n    return 42;\n}\n' >"$tree/src/part/Good.cpp"
+  printf 'int Answer()\n{\n    return 42;\n}\n' >"$tree/src/mesh/Good.cpp"
   printf 'int   Bad( ) {return 1;}\n' >"$tree/tests/data/Bad.cpp"
 }
 # expect <tree> <exit status> [text the output holds]
@@ -48,8 +48,8 @@ expect() {
 tree=$work/small
 small "$tree"
 expect "$tree" 0
-printf 'int   Bad( ) {return 1;}\n' >"$tree/src/part/Bad.h"
-expect "$tree" 1 "src/part/Bad.h"
+printf 'int   Bad( ) {return 1;}\n' >"$tree/src/mesh/Bad.h"
+expect "$tree" 1 "src/mesh/Bad.h"
 
 if command -v git >/dev/null 2>&1; then
   # Inside a work tree of another project that does not track the files, the
