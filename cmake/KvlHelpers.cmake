@@ -33,8 +33,9 @@ endfunction()
 # kvl_add_test(<name> SOURCES ... LIBS ... [QT_MAIN] [GUI] [DISPLAY] [PRIVATE_HOME] [NO_MAIN])
 #  QT_MAIN       links the shared main that creates a QCoreApplication
 #  GUI           the shared main creates a QApplication on the offscreen platform
-#  DISPLAY       the test needs a real X display or an OpenGL context; scripts/test.sh
-#                runs those under xvfb-run (label "display")
+#  DISPLAY       the test needs a real X display or an OpenGL context (label "display");
+#                it runs on an X server of its own (tests/support/own_display.sh), so
+#                that tests run together never share a screen, pointer or focus
 #  PRIVATE_HOME  with QT_MAIN or GUI: per-user settings and data in a temporary
 #                folder, application named as the program names itself
 #  NO_MAIN       the test brings its own main()
@@ -56,7 +57,11 @@ function(kvl_add_test name)
   endif()
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock ${ARG_LIBS})
   target_compile_definitions(${name} PRIVATE KVL_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
-  add_test(NAME ${name} COMMAND ${name})
+  if(ARG_DISPLAY)
+    add_test(NAME ${name} COMMAND bash ${CMAKE_SOURCE_DIR}/tests/support/own_display.sh $<TARGET_FILE:${name}>)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
   set(labels unit)
   set(env "")
   if(ARG_DISPLAY)

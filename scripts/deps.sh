@@ -40,8 +40,13 @@ PACKAGES=(
   libssl-dev openssl libcpp-httplib-dev
   # fonts the styles name
   fonts-lato fonts-liberation2 fonts-crosextra-carlito fonts-open-sans
-  # tests and benchmarks
+  # tests and benchmarks; xvfb-run needs xauth, which xvfb only recommends
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  # what the tests run beyond the above: python3 closes the installed
+  # program's window, unzip checks the archives the zip writer writes
+  python3 unzip
+  # the certificate authorities the HTTPS clients trust, and apt over https
+  ca-certificates
   # display tests: the real pointer and keyboard, and a compositing manager
   xdotool xcompmgr
   # whether the X display composites (src/platform/win)

@@ -13,7 +13,8 @@ jobs=$(nproc)
 status=0
 # Headless tests: widgets on the offscreen platform (set per test by CMake).
 ctest --output-on-failure --parallel "$jobs" --label-exclude display || status=$?
-# Tests that need a real X display or an OpenGL context.
+# Tests that need a real X display or an OpenGL context: each built with
+# kvl_add_test starts an X server of its own, the others use this one.
 if ctest -N --label-regex display | grep -q 'Total Tests: [1-9]'; then
   xvfb-run -a -s "-screen 0 1920x1080x24" \
     ctest --output-on-failure --parallel "$jobs" --label-regex display || status=$?

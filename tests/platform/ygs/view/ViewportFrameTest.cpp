@@ -87,33 +87,31 @@ TEST_F(ViewportFrameTest, AnEmptySceneShowsTheGradientTopMiddleBottom)
     EXPECT_LT(bottom.green(), 60);
 }
 
-// Turns the event loop until no frame has been drawn for 200 ms (at most 5 s).
-void SettleFrames(Viewport& viewport)
+// Turns the event loop until the viewport has no frame asked for or under way,
+// as it reports itself: a quiet spell of wall time ends early on a loaded
+// machine, between two parts of a frame. False when it never settles.
+bool SettleFrames(Viewport& viewport)
 {
-    QElapsedTimer total, quiet;
-    total.start();
-    quiet.start();
-    uint64_t seen = ViewportAccess::framesDrawn(viewport);
-    while (quiet.elapsed() < 200 && total.elapsed() < 5000) {
+    QElapsedTimer guard; // against a hang, it times nothing
+    guard.start();
+    while (ViewportAccess::framePending(viewport) && guard.elapsed() < 60000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        const uint64_t now = ViewportAccess::framesDrawn(viewport);
-        if (now != seen) {
-            seen = now;
-            quiet.restart();
-        }
-    }
+    return !ViewportAccess::framePending(viewport);
 }
 
 TEST_F(ViewportFrameTest, TwoRedrawRequestsInARowDrawOneFrame)
 {
     Viewport viewport(32, 32, 0, nullptr);
-    // On a loaded machine the frame construction asked for may come turns
-    // later: wait until no frame has come for a while before counting.
-    SettleFrames(viewport);
+    ASSERT_TRUE(SettleFrames(viewport)) << "the frame construction asked for never ends";
     const uint64_t before = ViewportAccess::framesDrawn(viewport);
     viewport.renderSettingController()->requestRedraw();
     viewport.renderSettingController()->requestRedraw();
-    SettleFrames(viewport);
+    EXPECT_TRUE(ViewportAccess::framePending(viewport)) << "a requested frame is drawn later, not at once";
+    ASSERT_TRUE(SettleFrames(viewport)) << "the requested frame never ends";
+    // A second frame queued behind the first would come in these turns.
+    for (int turn = 0; turn < 20; ++turn)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(ViewportAccess::framePending(viewport));
     EXPECT_EQ(ViewportAccess::framesDrawn(viewport), before + 1);
     EXPECT_FALSE(viewport.grabFrame().isNull());
 }

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace Kvl::UiToolkit {
@@ -28,6 +29,31 @@ QLabel* MakeContent(const QString& text)
     label->setAlignment(Qt::AlignCenter);
     label->resize(160, 60);
     return label;
+}
+
+// Where the label draws its text, in the popup.
+QRect TextArea(const QLabel& label)
+{
+    const QSize size = label.fontMetrics().size(Qt::TextSingleLine, label.text());
+    return QStyle::alignedRect(label.layoutDirection(), label.alignment(), size, label.geometry());
+}
+
+// The popup shows the label: its text is drawn, and the popup's white ground
+// lies beside and above it. The ground is read off the text, where no font
+// puts a glyph.
+void ExpectShowsLabel(const QImage& image, const PopUpWidget& popup, const QLabel& label, const char* name)
+{
+    const QRect text = TextArea(label);
+    EXPECT_TRUE(HasColour(image, text, label.palette().color(QPalette::WindowText), 80)) << name << ": no text";
+    const int gap = 6;
+    const QPoint ground[] = {{text.left() - gap, text.center().y()},
+                             {text.right() + gap, text.center().y()},
+                             {text.center().x(), text.top() - gap}};
+    for (const QPoint& point : ground) {
+        ASSERT_TRUE(popup.Shape().contains(QPointF(point))) << name << ": the text fills the popup";
+        EXPECT_TRUE(Near(image.pixelColor(point), Qt::white))
+            << name << ": at " << point.x() << ", " << point.y() << " the ground is not white";
+    }
 }
 
 TEST(PopupScreensTest, AFramelessDialogCastsItsShadowAroundTheBody)
@@ -87,8 +113,8 @@ TEST(PopupScreensTest, APopupBesideAnAnchorNearEachEdgeStaysOnTheScreenWithItsAr
         area.addRect(QRectF(screen));
         QPainterPath shape;
         shape.addRect(QRectF(global));
-        popup.Show(&anchor, global.center(), shape, area, MakeContent(QString::fromLatin1(c.name)), EArrowPosition_None,
-                   QPoint());
+        QLabel* content = MakeContent(QString::fromLatin1(c.name));
+        popup.Show(&anchor, global.center(), shape, area, content, EArrowPosition_None, QPoint());
         Pump(30);
         const QRect placed = popup.geometry();
         EXPECT_TRUE(screen.contains(placed)) << c.name;
@@ -97,8 +123,7 @@ TEST(PopupScreensTest, APopupBesideAnAnchorNearEachEdgeStaysOnTheScreenWithItsAr
         EXPECT_EQ(placed.size(), QSize(164, 64)) << c.name;
 
         const QImage image = Shoot(popup, QStringLiteral("popup_%1").arg(QString::fromLatin1(c.name)));
-        const QPointF inside = popup.Shape().boundingRect().center();
-        EXPECT_TRUE(Near(image.pixelColor(inside.toPoint()), Qt::white)) << c.name;
+        ExpectShowsLabel(image, popup, *content, c.name);
     }
 }
 
@@ -111,7 +136,8 @@ TEST(PopupScreensTest, ATooltipShowsItsControlBesideTheWidget)
     widget->setGeometry(150, 150, 100, 40);
     window.show();
     Pump(30);
-    widget->SetTooltipControl(MakeContent(QStringLiteral("Rich tooltip")));
+    QLabel* control = MakeContent(QStringLiteral("Rich tooltip"));
+    widget->SetTooltipControl(control);
     ASSERT_TRUE(QMetaObject::invokeMethod(widget, "OnTooltipTimerTimeOut"));
     Pump(30);
     PopUpWidget* popup = widget->TooltipHolder();
@@ -122,7 +148,7 @@ TEST(PopupScreensTest, ATooltipShowsItsControlBesideTheWidget)
     EXPECT_GT(popup->geometry().left(), global.center().x());
     EXPECT_EQ(popup->geometry().top() + 60, global.top());
     const QImage image = Shoot(*popup, QStringLiteral("tooltip"));
-    EXPECT_TRUE(Near(image.pixelColor(80, 30), Qt::white));
+    ExpectShowsLabel(image, *popup, *control, "tooltip");
 }
 
 } // namespace

@@ -600,4 +600,9 @@ bool ViewportAccess::drawsIntoWindow(const Viewport& viewport)
     return viewport.d->childWindow != nullptr;
 }
 
+bool ViewportAccess::framePending(const Viewport& viewport)
+{
+    return viewport.d->redrawPending || viewport.d->frameInProgress;
+}
+
 } // namespace Mavix::Graphics
