@@ -242,10 +242,10 @@ TEST_F(ProgramCatalogueScanTest, TextsOnceHiddenFromTheToolsAreFound)
 TEST_F(ProgramCatalogueScanTest, NoSharedTextIsDefinedAgainInTheCode)
 {
     const QString sharedContext = QStringLiteral("Kvl::Resource::String");
-    const QSet<QString> forms = {QStringLiteral("FlyoutBaseForm"),  QStringLiteral("ImageViewer"),
-                                 QStringLiteral("InfoDialogForm"),  QStringLiteral("InfoPanelForm"),
-                                 QStringLiteral("TaskDialogForm"),  QStringLiteral("TooltipExForm"),
-                                 QStringLiteral("WelcomeScreen"),   QStringLiteral("PrintMaterialInfoPanelForm")};
+    const QSet<QString> forms = {QStringLiteral("FlyoutBaseForm"), QStringLiteral("ImageViewer"),
+                                 QStringLiteral("InfoDialogForm"), QStringLiteral("InfoPanelForm"),
+                                 QStringLiteral("TaskDialogForm"), QStringLiteral("TooltipExForm"),
+                                 QStringLiteral("WelcomeScreen"),  QStringLiteral("PrintMaterialInfoPanelForm")};
     QSet<QString> shared;
     for (const CatalogueEntry& entry : s_scanned) {
         if (entry.context == sharedContext)

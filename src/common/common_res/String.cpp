@@ -158,6 +158,7 @@ constexpr Text MSG_MESH_UPDATE_REQUIRED{
 constexpr Text MSG_UNABLE_TO_LOAD_MESH{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Unable to load mesh.")};
 constexpr Text MSG_QVM_ISSUES_FOUND{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Some issues were found with the qvm.")};
 constexpr Text MSG_QVM_ATTEMPT_REPAIR{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Attempt to repair?")};
+constexpr Text NOTICE_REPAIRING_PACKAGE{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Repairing the package ...")};
 constexpr Text MSG_QVM_REPAIR_FAILED{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Failed to repair the qvm.")};
 constexpr Text MSG_IMPORTING_FORMAT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Importing the %1.")};
 constexpr Text MSG_FILE_ALREADY_EXISTS{QT_TRANSLATE_NOOP("Kvl::Resource::String", "%2 already exists.")};

@@ -177,7 +177,7 @@
 <context>
     <name>Kvl::KvlMainWindow</name>
     <message>
-        <location filename="../KvlMainWindow.cpp" line="+108"/>
+        <location filename="../KvlMainWindow.cpp" line="+110"/>
         <source>Show the shortcut keys</source>
         <translation>Tastenkürzel anzeigen</translation>
     </message>
@@ -187,7 +187,12 @@
         <translation>Kelvra</translation>
     </message>
     <message>
-        <location line="+450"/>
+        <location line="+165"/>
+        <source>Kelvra opens one file at a time; these were not opened: %1</source>
+        <translation>Kelvra öffnet eine Datei auf einmal; diese wurden nicht geöffnet: %1</translation>
+    </message>
+    <message>
+        <location line="+312"/>
         <source>Samples</source>
         <translation>Beispiele</translation>
     </message>
@@ -195,7 +200,7 @@
 <context>
     <name>Kvl::ProgramStartup</name>
     <message>
-        <location filename="../ProgramStartup.cpp" line="+199"/>
+        <location filename="../ProgramStartup.cpp" line="+200"/>
         <source>Kelvra cannot start: the graphics system did not initialise.</source>
         <translation>Kelvra kann nicht starten: Das Grafiksystem ließ sich nicht initialisieren.</translation>
     </message>
@@ -223,7 +228,7 @@
 <context>
     <name>Kvl::Resource::String</name>
     <message>
-        <location filename="../../common/common_res/String.cpp" line="+48"/>
+        <location filename="../../common/common_res/String.cpp" line="+50"/>
         <source>Ostrel Kelvra Model</source>
         <translation>Ostrel-Kelvra-Modell</translation>
     </message>
@@ -246,6 +251,11 @@
         <location line="+1"/>
         <source>FBX Files</source>
         <translation>FBX-Dateien</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>OFF Files</source>
+        <translation>OFF-Dateien</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -351,12 +361,12 @@
     </message>
     <message>
         <location line="+1"/>
-        <location line="+62"/>
+        <location line="+63"/>
         <source>Save</source>
         <translation>Speichern</translation>
     </message>
     <message>
-        <location line="-61"/>
+        <location line="-62"/>
         <source>Save model</source>
         <translation>Modell speichern</translation>
     </message>
@@ -526,6 +536,11 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
         <location line="+1"/>
         <source>Attempt to repair?</source>
         <translation>Reparatur versuchen?</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Repairing the package ...</source>
+        <translation>Paket wird repariert ...</translation>
     </message>
     <message>
         <location line="+1"/>

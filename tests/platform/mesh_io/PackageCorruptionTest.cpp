@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -205,6 +206,29 @@ TEST(PackageRepair, RecomputesNormalsWhoseArrayIsDamaged)
     ASSERT_TRUE(repaired.hasNormals);
     for (const auto vh : repaired.mesh.vertices())
         EXPECT_NEAR(repaired.mesh.normal(vh).norm(), 1.0f, 1e-4f);
+}
+
+// The salvage and both phases of the write are one fraction that only rises
+// and reaches the end; the codes of the write's phases stay inside the repair.
+TEST(PackageRepair, TellsOneRisingFractionUpToTheEnd)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("model.qvm"));
+    ASSERT_TRUE(WriteFile(path, Base().bytes.left(Base().bytes.size() * 95 / 100)));
+    std::vector<float> told;
+    std::vector<MeshStatus> codes;
+    ASSERT_TRUE(GetMeshIOService()->repairQvm(W(path), [&](MeshStatus code, float fraction) {
+        codes.push_back(code);
+        told.push_back(fraction);
+        return false; // not asked: a repair once begun is not stopped
+    }));
+    ASSERT_GE(told.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    EXPECT_GT(told.front(), 0.0f);
+    EXPECT_LT(told.front(), 0.5f);
+    EXPECT_FLOAT_EQ(told.back(), 1.0f);
+    EXPECT_TRUE(std::all_of(codes.begin(), codes.end(), [](MeshStatus code) { return code == eMeshProgress; }));
+    EXPECT_FALSE(GetMeshIOService()->isQvmCorrupted(W(path)));
 }
 
 TEST(PackageRepair, NumbersBackupsThatWouldCollide)

@@ -47,6 +47,11 @@ QString LoadingNotice()
     return Kvl::Resource::String::NOTICE_LOADING_MODEL;
 }
 
+QString RepairNotice()
+{
+    return Kvl::Resource::String::NOTICE_REPAIRING_PACKAGE;
+}
+
 QString ConversionNotice(bool sourceIsPackage)
 {
     return sourceIsPackage ? Kvl::Resource::String::NOTICE_OPTIMIZING_MESH
@@ -396,11 +401,19 @@ void MeshDocumentFlow::askRepair(MeshViewController& controller, const RequestPt
 void MeshDocumentFlow::repairPackage(MeshViewController& controller, const RequestPtr& request)
 {
     request->stage = MeshDocumentRequest::EStage::eRepairing;
+    // The repair and the load of its result are one job of two stages.
+    request->jobStage = 1;
+    request->jobStageCount = 2;
     QPointer<MeshViewController> guard(&controller);
     const std::wstring path = request->path.toStdWString();
+    const std::shared_ptr<JobProgress> fraction = fractionOf(*request, RepairNotice());
     const bool queued = Mavix::Core::dispatchAsync(
-        [guard, request, path] {
-            const bool repaired = Mavix::IO::GetMeshIOService()->repairQvm(path);
+        [guard, request, path, fraction] {
+            const bool repaired =
+                Mavix::IO::GetMeshIOService()->repairQvm(path, [fraction](Mavix::IO::MeshStatus, float done) {
+                    fraction->report(done);
+                    return true;
+                });
             Mavix::Core::dispatchAsync(
                 [guard, request, repaired] {
                     if (guard && guard->d->io.ioRequest == request)
@@ -413,7 +426,7 @@ void MeshDocumentFlow::repairPackage(MeshViewController& controller, const Reque
         repairEnded(controller, request, false);
         return;
     }
-    showBusy(controller, *request, LoadingNotice());
+    showFraction(controller, *request, RepairNotice());
 }
 
 // A repair cannot be stopped: after Esc the controller stays busy until it
@@ -428,8 +441,13 @@ void MeshDocumentFlow::repairEnded(MeshViewController& controller, const Request
     QPointer<MeshViewController> guard(&controller);
     if (!repaired)
         warn(controller, Kvl::Resource::String::MSG_QVM_REPAIR_FAILED);
-    if (guard && isCurrent(controller, request))
-        startLoad(controller, request);
+    if (!guard || !isCurrent(controller, request))
+        return;
+    if (repaired)
+        request->jobStage = 2;
+    else
+        request->jobStageCount = 1;
+    startLoad(controller, request);
 }
 
 void MeshDocumentFlow::startLoad(MeshViewController& controller, const RequestPtr& request)

@@ -53,10 +53,10 @@ bool MeshIOService::isQvmCorrupted(const std::wstring& packagePath) const
     return true;
 }
 
-bool MeshIOService::repairQvm(const std::wstring& packagePath)
+bool MeshIOService::repairQvm(const std::wstring& packagePath, const ProgressFn& progress)
 {
     std::string report;
-    const bool repaired = Package::PackageRepair::repair(packagePath, report);
+    const bool repaired = Package::PackageRepair::repair(packagePath, report, progress);
     if (!repaired)
         Package::LogPackage(Core::eLogError, L"Cannot repair " + packagePath + L": " + Wide(report));
     return repaired;

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -207,6 +208,41 @@ bool Salvage(const ZipReader& zip, ModelData& out, std::string& report)
     return true;
 }
 
+// The salvage reads what it can in one go; the write of the result tells its
+// two phases (geometry, then textures and thumbnail), each from 0 to 1. The
+// repair's caller hears one fraction across all three.
+class RepairFraction {
+public:
+    explicit RepairFraction(const ProgressFn& progress) : m_progress(progress) {}
+
+    void salvaged() const { tell(kSalvageShare); }
+    ProgressFn writer() const
+    {
+        return [this](MeshStatus code, float value) {
+            const float phase = std::clamp(std::isfinite(value) ? value : 0.0f, 0.0f, 1.0f);
+            const float within =
+                code == eMeshWriteProgress ? kGeometryShare + (1.0f - kGeometryShare) * phase : kGeometryShare * phase;
+            tell(kSalvageShare + (1.0f - kSalvageShare) * within);
+            return true;
+        };
+    }
+
+private:
+    static constexpr float kSalvageShare = 0.3f;
+    static constexpr float kGeometryShare = 0.9f;
+
+    void tell(float fraction) const
+    {
+        if (m_progress && fraction >= m_told) {
+            m_told = fraction;
+            (void)m_progress(eMeshProgress, fraction);
+        }
+    }
+
+    const ProgressFn& m_progress;
+    mutable float m_told = 0.0f;
+};
+
 } // namespace
 
 std::wstring PackageRepair::backupPath(const std::wstring& path)
@@ -217,8 +253,9 @@ std::wstring PackageRepair::backupPath(const std::wstring& path)
     return candidate;
 }
 
-bool PackageRepair::repair(const std::wstring& path, std::string& report)
+bool PackageRepair::repair(const std::wstring& path, std::string& report, const ProgressFn& progress)
 {
+    const RepairFraction fraction(progress);
     try {
         if (!QFileInfo(QString::fromStdWString(path)).isFile() || PackageInspector::isLegacy(path)) {
             report = "not a 2.x package file";
@@ -232,13 +269,14 @@ bool PackageRepair::repair(const std::wstring& path, std::string& report)
         ModelData model;
         if (!Salvage(zip, model, report))
             return false;
+        fraction.salvaged();
         const std::wstring backup = backupPath(path);
         if (!QFile::copy(QString::fromStdWString(path), QString::fromStdWString(backup))) {
             report = "cannot keep a backup of the original";
             return false;
         }
         std::string error;
-        if (PackageWriter::write(model, path, {}, error) != eMeshSaved) {
+        if (PackageWriter::write(model, path, fraction.writer(), error) != eMeshSaved) {
             report = "cannot write the repaired package: " + error;
             return false;
         }

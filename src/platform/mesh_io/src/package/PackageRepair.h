@@ -1,5 +1,7 @@
 #pragma once
 
+#include <Mavix/IO/ModelData.h>
+
 #include <string>
 
 namespace Mavix::IO::Package {
@@ -10,7 +12,9 @@ namespace Mavix::IO::Package {
 class PackageRepair {
 public:
     // True only when the result is a sound 2.0 package with at least one face.
-    static bool repair(const std::wstring& path, std::string& report);
+    // progress (optional) hears one rising fraction, 0..1, as eMeshProgress:
+    // the salvage, then the writing of the result.
+    static bool repair(const std::wstring& path, std::string& report, const ProgressFn& progress = {});
     // "<name>.bak", or "<name>.bak1", ".bak2", ... when that is taken.
     static std::wstring backupPath(const std::wstring& path);
 };

@@ -330,3 +330,45 @@ TEST_F(DocumentProgressDisplayTest, ASavesReportedFractionNeverFalls)
     EXPECT_TRUE(std::is_sorted(reports->fractions.begin(), reports->fractions.end()));
     EXPECT_FLOAT_EQ(reports->fractions.back(), 1.0f);
 }
+
+// A damaged package the user lets repair: the repair and the load of its
+// result are the two stages of one bar, the repair's numbers below the half
+// and the load's above, and no pulsing notice stands in for them.
+TEST_F(DocumentProgressDisplayTest, ARepairShowsItsFractionAndThenTheLoads)
+{
+    const QString package = gridPackage("damaged", 1200);
+    QFile file(package);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray bytes = file.readAll();
+    ASSERT_GT(bytes.size(), 4096);
+    // Garbled stored arrays in the first third: their checksums fail, the
+    // archive's directory at the end stays whole.
+    for (int i = bytes.size() / 3; i < bytes.size() / 3 + 16; ++i)
+        bytes[i] = char(0x5a);
+    file.seek(0);
+    file.write(bytes);
+    file.close();
+    ASSERT_TRUE(Mavix::IO::GetMeshIOService()->isQvmCorrupted(package.toStdWString()));
+
+    DialogAnswerer answerer;
+    answerer.queue(QStringLiteral("Yes"));
+    FractionRecorder recorder;
+    ASSERT_TRUE(controller->openFile(package));
+    ASSERT_TRUE(waitForModel());
+    EXPECT_TRUE(QTest::qWaitFor(noBarLeft, 10000));
+    ASSERT_EQ(answerer.seen.size(), 1) << answerer.seen.join('/').toStdString();
+
+    std::vector<int> repairing, loading;
+    for (const Sample& s : recorder.samples()) {
+        if (s.text.contains(QStringLiteral("Repairing")) && s.text.contains(QStringLiteral("stage 1 of 2")))
+            repairing.push_back(s.shown);
+        else if (s.text.contains(QStringLiteral("stage 2 of 2")))
+            loading.push_back(s.shown);
+    }
+    ASSERT_FALSE(repairing.empty()) << "the repair showed no fraction";
+    EXPECT_TRUE(AnyBetween(repairing, 0, 50)) << "no fraction seen within the repair";
+    EXPECT_TRUE(std::all_of(repairing.begin(), repairing.end(), [](int v) { return v <= 50; }));
+    ExpectRising(repairing, "the repair's percent");
+    ASSERT_FALSE(loading.empty()) << "the load of the repaired package showed no fraction";
+    EXPECT_TRUE(std::all_of(loading.begin(), loading.end(), [](int v) { return v >= 50; }));
+}

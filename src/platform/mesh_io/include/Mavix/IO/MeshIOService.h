@@ -20,7 +20,9 @@ class MVX_MESH_IO_EXPORT MeshIOService {
 public:
     Objects::QvmFileVersion GetQvmFileVersion(const std::wstring& path) const;
     bool isQvmCorrupted(const std::wstring& packagePath) const;
-    bool repairQvm(const std::wstring& packagePath);
+    // progress (optional) hears the repair's fraction as eMeshProgress, 0..1,
+    // rising; its answer is not asked: a repair once begun is not stopped.
+    bool repairQvm(const std::wstring& packagePath, const ProgressFn& progress = {});
     bool HasThumbnail(const std::wstring& packagePath) const;
     bool WriteThumbnailPNGFile(const std::wstring& packagePath, const std::wstring& pngPath);
     std::shared_ptr<unsigned char> GetThumbnailData(const std::wstring& path, size_t& size) const;
