@@ -131,44 +131,14 @@ protected:
         return package;
     }
 
-    // A flat grid of 2 x cells x cells triangles written straight as a package,
-    // large enough that reading it back takes a noticeable time.
     QString gridPackage(const QString& name, int cells)
     {
-        Mavix::IO::ModelData data;
-        std::vector<Mavix::IO::QvmTriMesh::VertexHandle> vertices;
-        vertices.reserve(size_t(cells + 1) * size_t(cells + 1));
-        for (int y = 0; y <= cells; ++y)
-            for (int x = 0; x <= cells; ++x)
-                vertices.push_back(data.mesh.add_vertex({float(x), float(y), float((x * y) % 7) * 0.1f}));
-        const auto at = [&](int x, int y) { return vertices[size_t(y) * size_t(cells + 1) + size_t(x)]; };
-        for (int y = 0; y < cells; ++y) {
-            for (int x = 0; x < cells; ++x) {
-                data.mesh.add_face(at(x, y), at(x + 1, y), at(x + 1, y + 1));
-                data.mesh.add_face(at(x, y), at(x + 1, y + 1), at(x, y + 1));
-            }
-        }
-        const QString package = QDir(folder.path()).filePath(name + ".qvm");
-        EXPECT_EQ(Mavix::IO::GetMeshIOService()->writePackage(data, package.toStdWString(), {}), Mavix::IO::eMeshSaved);
-        return QFileInfo(package).canonicalFilePath();
+        const QString package = DocumentTest::GridPackage(folder.path(), name, cells);
+        EXPECT_FALSE(package.isEmpty());
+        return package;
     }
 
-    // Garbles a few bytes of the stored mesh arrays in the first third: their
-    // checksums fail, while the archive's directory at the end stays whole.
-    static QByteArray damage(const QString& package)
-    {
-        QFile file(package);
-        if (!file.open(QIODevice::ReadWrite))
-            return QByteArray();
-        QByteArray bytes = file.readAll();
-        if (bytes.size() <= 4096)
-            return QByteArray();
-        for (int i = bytes.size() / 3; i < bytes.size() / 3 + 16; ++i)
-            bytes[i] = char(0x5a);
-        file.seek(0);
-        file.write(bytes);
-        return bytes;
-    }
+    static QByteArray damage(const QString& package) { return DocumentTest::Damage(package); }
 
     QImage currentFrame()
     {

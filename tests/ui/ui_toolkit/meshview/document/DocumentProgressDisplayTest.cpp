@@ -189,21 +189,9 @@ protected:
 
     QString gridPackage(const QString& name, int cells)
     {
-        Mavix::IO::ModelData data;
-        std::vector<Mavix::IO::QvmTriMesh::VertexHandle> vertices;
-        for (int y = 0; y <= cells; ++y)
-            for (int x = 0; x <= cells; ++x)
-                vertices.push_back(data.mesh.add_vertex({float(x), float(y), float((x * y) % 7) * 0.1f}));
-        const auto at = [&](int x, int y) { return vertices[size_t(y) * size_t(cells + 1) + size_t(x)]; };
-        for (int y = 0; y < cells; ++y) {
-            for (int x = 0; x < cells; ++x) {
-                data.mesh.add_face(at(x, y), at(x + 1, y), at(x + 1, y + 1));
-                data.mesh.add_face(at(x, y), at(x + 1, y + 1), at(x, y + 1));
-            }
-        }
-        const QString package = QDir(folder.path()).filePath(name + ".qvm");
-        EXPECT_EQ(Mavix::IO::GetMeshIOService()->writePackage(data, package.toStdWString(), {}), Mavix::IO::eMeshSaved);
-        return QFileInfo(package).canonicalFilePath();
+        const QString package = DocumentTest::GridPackage(folder.path(), name, cells);
+        EXPECT_FALSE(package.isEmpty());
+        return package;
     }
 
     // Every job ends with its bar closed: none is left on screen.
@@ -337,17 +325,7 @@ TEST_F(DocumentProgressDisplayTest, ASavesReportedFractionNeverFalls)
 TEST_F(DocumentProgressDisplayTest, ARepairShowsItsFractionAndThenTheLoads)
 {
     const QString package = gridPackage("damaged", 1200);
-    QFile file(package);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    QByteArray bytes = file.readAll();
-    ASSERT_GT(bytes.size(), 4096);
-    // Garbled stored arrays in the first third: their checksums fail, the
-    // archive's directory at the end stays whole.
-    for (int i = bytes.size() / 3; i < bytes.size() / 3 + 16; ++i)
-        bytes[i] = char(0x5a);
-    file.seek(0);
-    file.write(bytes);
-    file.close();
+    ASSERT_FALSE(DocumentTest::Damage(package).isEmpty());
     ASSERT_TRUE(Mavix::IO::GetMeshIOService()->isQvmCorrupted(package.toStdWString()));
 
     DialogAnswerer answerer;
