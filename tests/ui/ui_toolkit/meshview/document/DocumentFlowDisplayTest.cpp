@@ -53,60 +53,13 @@ public:
     int offMainThread = 0;
 };
 
-class DocumentFlowDisplayTest : public ::testing::Test {
+class DocumentFlowDisplayTest : public DocumentTest::ViewFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(Mavix::Graphics::GetYgsCtrl()->Initialize(), Mavix::Core::eQvmSuccess);
-        DocumentService::GetInstance().Initialize();
-        ASSERT_TRUE(folder.isValid());
-        controller = new TestController();
-        view = controller->getView();
-        view->resize(640, 480);
-        view->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
-    }
-
-    void TearDown() override
-    {
-        // A question a failed check left open must not hold the run.
-        DialogAnswerer closing;
-        settle();
-        if (view) {
-            if (auto document = currentDocument())
-                DocumentService::GetInstance().closeDocument(document->getId());
-            delete view.data();
-        }
-        settle();
-    }
-
     QString copyBunny(const QString& name)
     {
         const QString path = QDir(folder.path()).filePath(name);
         QFile::copy(QStringLiteral(KVL_TEST_DATA_DIR "/meshes/bunny.obj"), path);
         return path;
-    }
-
-    static void settle()
-    {
-        Mavix::Core::Testing::drainMainQueue(5000);
-        QTest::qWait(50);
-    }
-
-    std::shared_ptr<Kvl::Data::KvlDocument> currentDocument() const
-    {
-        return DocumentService::GetInstance().getDocumentbyScene(view->getScene3D());
-    }
-
-    // Until no request is outstanding and the view shows a loaded model (or
-    // the time runs out).
-    bool waitForModel(int timeoutMs = 120000)
-    {
-        const bool loaded = QTest::qWaitFor(
-            [this] { return !controller->isIOInProgress() && currentDocument() && view->getScene3D()->getMainModel(); },
-            timeoutMs);
-        settle();
-        return loaded;
     }
 
     bool waitForIdle(int timeoutMs = 120000)
@@ -128,13 +81,6 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return *status >= 0; }, 120000));
         EXPECT_EQ(*status, int(Kvl::Services::Converted));
         settle();
-        return package;
-    }
-
-    QString gridPackage(const QString& name, int cells)
-    {
-        const QString package = DocumentTest::GridPackage(folder.path(), name, cells);
-        EXPECT_FALSE(package.isEmpty());
         return package;
     }
 
@@ -180,10 +126,6 @@ protected:
                 differing += frame.pixel(x, y) != background ? 1 : 0;
         return double(differing) / double((frame.width() / 4) * (frame.height() / 4));
     }
-
-    QTemporaryDir folder;
-    TestController* controller = nullptr;
-    QPointer<Kvl::UiToolkit::MeshView> view;
 };
 
 TEST_F(DocumentFlowDisplayTest, ObjIsConvertedIntoAPackageThatOpensAndRenders)

@@ -114,7 +114,7 @@ void ExpectRising(const std::vector<int>& values, const char* what)
         EXPECT_LE(values[i - 1], values[i]) << what << " fell at sample " << i;
 }
 
-class DocumentProgressDisplayTest : public ::testing::Test {
+class DocumentProgressDisplayTest : public DocumentTest::ViewFixture {
 protected:
     // These jobs take a second or less here: every percent they report is
     // let through, so that the bar has something to show. The bound on the
@@ -122,47 +122,13 @@ protected:
     void SetUp() override
     {
         Kvl::UiToolkit::JobProgress::setReportInterval(0);
-        ASSERT_EQ(Mavix::Graphics::GetYgsCtrl()->Initialize(), Mavix::Core::eQvmSuccess);
-        DocumentService::GetInstance().Initialize();
-        ASSERT_TRUE(folder.isValid());
-        controller = new TestController();
-        view = controller->getView();
-        view->resize(640, 480);
-        view->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+        ViewFixture::SetUp();
     }
 
     void TearDown() override
     {
         Kvl::UiToolkit::JobProgress::setReportInterval(-1);
-        DialogAnswerer closing;
-        settle();
-        if (view) {
-            if (auto document = currentDocument())
-                DocumentService::GetInstance().closeDocument(document->getId());
-            delete view.data();
-        }
-        settle();
-    }
-
-    static void settle()
-    {
-        Mavix::Core::Testing::drainMainQueue(5000);
-        QTest::qWait(50);
-    }
-
-    std::shared_ptr<Kvl::Data::KvlDocument> currentDocument() const
-    {
-        return DocumentService::GetInstance().getDocumentbyScene(view->getScene3D());
-    }
-
-    bool waitForModel(int timeoutMs = 180000)
-    {
-        const bool loaded = QTest::qWaitFor(
-            [this] { return !controller->isIOInProgress() && currentDocument() && view->getScene3D()->getMainModel(); },
-            timeoutMs);
-        settle();
-        return loaded;
+        ViewFixture::TearDown();
     }
 
     // A wavy grid of 2 x cells x cells triangles, written as OBJ text: large
@@ -187,13 +153,6 @@ protected:
         return path;
     }
 
-    QString gridPackage(const QString& name, int cells)
-    {
-        const QString package = DocumentTest::GridPackage(folder.path(), name, cells);
-        EXPECT_FALSE(package.isEmpty());
-        return package;
-    }
-
     // Every job ends with its bar closed: none is left on screen.
     static bool noBarLeft()
     {
@@ -204,10 +163,6 @@ protected:
         }
         return true;
     }
-
-    QTemporaryDir folder;
-    TestController* controller = nullptr;
-    QPointer<Kvl::UiToolkit::MeshView> view;
 };
 
 } // namespace

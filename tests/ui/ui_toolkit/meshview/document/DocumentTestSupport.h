@@ -2,11 +2,19 @@
 
 #include "../support/DialogAnswerer.h"
 
+#include <Mavix/Core/Dispatch.h>
+#include <Mavix/Graphics/IGraphicsSystem.h>
+#include <Mavix/Graphics/QvmScene.h>
 #include <Mavix/IO/MeshIOService.h>
 #include <Mavix/IO/ModelData.h>
+#include <app_service/service/DocumentService.h>
+#include <app_service/service/KvlDocument.h>
 #include <ui_base/dialog/NotificationBar.h>
 #include <ui_base/dialog/TaskDialog.h>
+#include <ui_toolkit/meshview/MeshView.h>
 #include <ui_toolkit/meshview/MeshViewController.h>
+
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QByteArray>
@@ -20,6 +28,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <deque>
@@ -95,6 +105,69 @@ public:
     using MeshViewController::openCompletionHandler;
     using MeshViewController::progressHandler;
     using MeshViewController::setIOInProgress;
+};
+
+// A shown mesh view with its controller, on a fresh graphics system and
+// document service, and a folder of its own for the files of a test.
+class ViewFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(Mavix::Graphics::GetYgsCtrl()->Initialize(), Mavix::Core::eQvmSuccess);
+        Kvl::Services::DocumentService::GetInstance().Initialize();
+        ASSERT_TRUE(folder.isValid());
+        controller = new TestController();
+        view = controller->getView();
+        view->resize(640, 480);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    }
+
+    void TearDown() override
+    {
+        // A question a failed step left open must not hold the run.
+        DialogAnswerer closing;
+        settle();
+        if (view) {
+            if (auto document = currentDocument())
+                Kvl::Services::DocumentService::GetInstance().closeDocument(document->getId());
+            delete view.data();
+        }
+        settle();
+    }
+
+    static void settle()
+    {
+        Mavix::Core::Testing::drainMainQueue(5000);
+        QTest::qWait(50);
+    }
+
+    std::shared_ptr<Kvl::Data::KvlDocument> currentDocument() const
+    {
+        return Kvl::Services::DocumentService::GetInstance().getDocumentbyScene(view->getScene3D());
+    }
+
+    // Until no request is outstanding and the view shows a loaded model (or
+    // the time runs out).
+    bool waitForModel(int timeoutMs = 180000)
+    {
+        const bool loaded = QTest::qWaitFor(
+            [this] { return !controller->isIOInProgress() && currentDocument() && view->getScene3D()->getMainModel(); },
+            timeoutMs);
+        settle();
+        return loaded;
+    }
+
+    QString gridPackage(const QString& name, int cells)
+    {
+        const QString package = GridPackage(folder.path(), name, cells);
+        EXPECT_FALSE(package.isEmpty());
+        return package;
+    }
+
+    QTemporaryDir folder;
+    TestController* controller = nullptr;
+    QPointer<Kvl::UiToolkit::MeshView> view;
 };
 
 } // namespace DocumentTest
