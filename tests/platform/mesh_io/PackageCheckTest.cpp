@@ -60,6 +60,11 @@ void ExpectBothFind(const QString& path, bool damaged)
     EXPECT_EQ(mapped == eMeshLoaded, !damaged) << why;
     EXPECT_EQ(PackageInspector::inspectByLoading(W(path), why), mapped) << why;
     EXPECT_EQ(GetMeshIOService()->isQvmCorrupted(W(path)), damaged);
+    // The open judges in its one read what the check judges.
+    ModelData opened;
+    const MeshStatus open = GetMeshIOService()->openPackage(W(path), opened, {});
+    EXPECT_EQ(open, damaged ? eMeshCorrupted : eMeshLoaded);
+    EXPECT_EQ(opened.mesh.n_faces() == 0, damaged);
 }
 
 struct Damage {

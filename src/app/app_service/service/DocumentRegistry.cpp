@@ -121,6 +121,7 @@ DocumentStatus LoadStatus(Mavix::IO::MeshStatus code)
     case Mavix::IO::eMeshUpdateRequired: return UpdateRequired;
     case Mavix::IO::eMeshLoaded: return Loaded;
     case Mavix::IO::eMeshAborted: return LoadAborted;
+    case Mavix::IO::eMeshCorrupted: return LoadDamaged;
     default: return LoadFailed;
     }
 }

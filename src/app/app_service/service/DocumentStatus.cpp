@@ -20,6 +20,7 @@ QString DocumentStatusName(DocumentStatus status)
     case ConversionFailed: return QStringLiteral("ConversionFailed");
     case Exported: return QStringLiteral("Exported");
     case ExportFailed: return QStringLiteral("ExportFailed");
+    case LoadDamaged: return QStringLiteral("LoadDamaged");
     }
     return QStringLiteral("DocumentStatus(%1)").arg(static_cast<int>(status));
 }

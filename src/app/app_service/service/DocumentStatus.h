@@ -30,7 +30,8 @@ enum DocumentStatus : int {
     Converted = 11,          // convert: the mesh package was written
     ConversionFailed = 12,   // convert: the conversion failed
     Exported = 14,           // export: the file was written
-    ExportFailed = 15        // export: the export failed
+    ExportFailed = 15,       // export: the export failed
+    LoadDamaged = 16         // open: the package is damaged; nothing of it entered the scene
 };
 
 // The handler shapes of the document operations. An empty handler is allowed

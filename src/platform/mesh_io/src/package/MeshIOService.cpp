@@ -103,6 +103,18 @@ MeshStatus MeshIOService::readPackage(const std::wstring& path, ModelData& out, 
     return status;
 }
 
+MeshStatus MeshIOService::openPackage(const std::wstring& path, ModelData& out, const ProgressFn& progress) const
+{
+    std::string error;
+    const MeshStatus status =
+        Package::PackageReader::read(path, out, progress, Package::PackageReader::ECheck::eOpen, error);
+    if (status == eMeshCorrupted)
+        Package::LogPackage(Core::eLogWarning, L"Package " + path + L" is damaged: " + Wide(error));
+    else if (status != eMeshLoaded)
+        Package::LogPackage(Core::eLogWarning, L"Cannot load " + path + L": " + Wide(error));
+    return status;
+}
+
 MeshStatus MeshIOService::writePackage(const ModelData& in, const std::wstring& path, const ProgressFn& progress) const
 {
     std::string error;
@@ -153,6 +165,11 @@ void MeshIOService::setDecodedBudget(uint64_t bytes)
 uint64_t MeshIOService::decodedBudget()
 {
     return Package::DecodedBudget::perPackage();
+}
+
+uint64_t MeshIOService::entryReads()
+{
+    return Package::PackageReader::entryReads();
 }
 
 MeshIOService* GetMeshIOService()

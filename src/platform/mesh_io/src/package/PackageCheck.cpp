@@ -6,6 +6,7 @@
 #include "package/PackageInspector.h"
 #include "package/PackageLayout.h"
 #include "package/PackageManifest.h"
+#include "package/PackageReader.h"
 #include "package/PackageVersion.h"
 #include "package/ParallelCrc.h"
 #include "package/ParallelFor.h"
@@ -84,6 +85,7 @@ const unsigned char* Checker::checkedArray(const char* name, uint64_t bytes) con
     const unsigned char* data = m_file + entry.dataOffset;
     if (Crc32(data, entry.size) != m_manifest.entries.at(name).crc)
         Fail(std::string("CRC mismatch in ") + name);
+    PackageReader::countEntryRead();
     return data;
 }
 
@@ -133,6 +135,7 @@ void Checker::checkSmallEntries() const
         // The bytes came back only if they match the archive's CRC: that one is compared with the manifest's.
         if (!bytes || listed.size != uint64_t(bytes->size()) || listed.crc != entry->crc)
             Fail("unreadable entry " + name);
+        PackageReader::countEntryRead();
         if (images.count(name) != 0 && !PackageInspector::decodes(*bytes))
             Fail(name + " does not decode");
         if (name == m_manifest.cameras && !PackageInspector::isWellFormedXml(*bytes))

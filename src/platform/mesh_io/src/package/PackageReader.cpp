@@ -4,6 +4,7 @@
 #include "package/MeshConnectivityBuilder.h"
 #include "package/MeshStorage.h"
 #include "package/PackageArrays.h"
+#include "package/PackageInspector.h"
 #include "package/PackageLayout.h"
 #include "package/PackageLog.h"
 #include "package/PackageManifest.h"
@@ -21,12 +22,15 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <set>
 
 namespace Mavix::IO::Package {
 namespace {
 
 constexpr uint64_t kPieceFaces = uint64_t(1) << 14;
 constexpr uint64_t kMinPerSlice = uint64_t(1) << 16;
+
+std::atomic<uint64_t> g_entryReads{0};
 
 class LoadFailure {
 public:
@@ -65,6 +69,7 @@ private:
     void readTextures();
     void readExtras();
     void checkUnreadEntries() const;
+    void checkDecoding() const;
 
     QString m_path;
     const ZipReader& m_zip;
@@ -106,6 +111,7 @@ QByteArray Loader::readSmall(const ZipEntry& entry, DecodedBudget& budget) const
     if (!bytes || listed == m_manifest.entries.end() || listed->second.size != uint64_t(bytes->size())
         || listed->second.crc != entry.crc)
         throw LoadFailure(eMeshLoadFailed, "unreadable entry " + entry.name);
+    PackageReader::countEntryRead();
     return std::move(*bytes);
 }
 
@@ -115,6 +121,7 @@ void Loader::readWhole(const char* name, uint64_t bytes, void* dst) const
     uint32_t crc = 0;
     if (!SlicedEntryReader(m_path, entry).readInto(dst, crc))
         throw LoadFailure(eMeshLoadFailed, std::string("cannot read ") + name);
+    PackageReader::countEntryRead();
     checkCrc(name, crc);
 }
 
@@ -188,6 +195,7 @@ void Loader::readUVs()
     };
     if (!SlicedEntryReader(m_path, entry).forEachPiece(kUVBytes, kPieceFaces, scatter, crc))
         throw LoadFailure(eMeshLoadFailed, "cannot read the texture coordinates");
+    PackageReader::countEntryRead();
     checkCrc(kUVs, crc);
     m_out.hasUVs = true;
 }
@@ -225,6 +233,7 @@ void Loader::readFaceTextures()
         throw LoadFailure(eMeshLoadFailed, "a face texture index is out of range");
     if (!read)
         throw LoadFailure(eMeshLoadFailed, "cannot read the face texture indices");
+    PackageReader::countEntryRead();
     checkCrc(kFaceTextures, crc);
 }
 
@@ -290,18 +299,40 @@ void Loader::readExtras()
 
 // The full check also wants every listed entry present, of its size and CRC.
 // It holds one entry at a time but must not inflate without end either, so it
-// has a budget of its own.
+// has a budget of its own. The open reads only what the load leaves unread:
+// the load checks the rest as it reads it.
 void Loader::checkUnreadEntries() const
 {
+    std::set<std::string> loaded;
+    if (m_check == PackageReader::ECheck::eOpen) {
+        for (const PackageManifest::TextureInfo& info : m_manifest.textures)
+            loaded.insert(std::string(kTexturePrefix) + info.file);
+        loaded.insert(m_manifest.cameras);
+        loaded.insert(m_manifest.thumbnail);
+    }
     DecodedBudget budget;
     for (const auto& [name, listed] : m_manifest.entries) {
         const ZipEntry* entry = m_zip.find(name);
         if (!entry || entry->size != listed.size)
             throw LoadFailure(eMeshLoadFailed, "listed entry missing or of the wrong size: " + name);
-        if (name.rfind("mesh/", 0) == 0)
+        if (name.rfind("mesh/", 0) == 0 || loaded.count(name) != 0)
             continue; // checked while loading
         readSmall(*entry, budget);
     }
+}
+
+// What only the damage check asked of a load's entries: pictures that
+// decode and camera text that parses.
+void Loader::checkDecoding() const
+{
+    for (const Texture& texture : m_out.textures) {
+        if (!PackageInspector::decodes(texture.encoded))
+            throw LoadFailure(eMeshLoadFailed, "texture " + texture.file + " does not decode");
+    }
+    if (!m_out.thumbnailPng.isEmpty() && !PackageInspector::decodes(m_out.thumbnailPng))
+        throw LoadFailure(eMeshLoadFailed, "the thumbnail does not decode");
+    if (!m_out.camerasPxi.isEmpty() && !PackageInspector::isWellFormedXml(m_out.camerasPxi))
+        throw LoadFailure(eMeshLoadFailed, "the camera text is not well-formed XML");
 }
 
 void Loader::run()
@@ -311,7 +342,7 @@ void Loader::run()
     // Sizes are checked before anything is allocated: a lying manifest cannot cause a huge allocation.
     for (const ExpectedArray& array : ExpectedArrays(m_manifest))
         arrayEntry(array.name, array.bytes);
-    if (m_check == PackageReader::ECheck::eFull)
+    if (m_check != PackageReader::ECheck::eLoad)
         checkUnreadEntries();
 
     requestStorage();
@@ -329,6 +360,8 @@ void Loader::run()
     report(0.8f);
     readTextures();
     readExtras();
+    if (m_check == PackageReader::ECheck::eOpen)
+        checkDecoding();
     report(1.0f);
 }
 
@@ -344,16 +377,18 @@ MeshStatus PackageReader::read(const std::wstring& path, ModelData& out, const P
         error = version.error;
         return version.status;
     }
+    // What cannot be read past the version is damage to an open: a repair may mend it.
+    const MeshStatus unreadable = check == ECheck::eOpen ? eMeshCorrupted : eMeshLoadFailed;
     std::optional<PackageManifest> manifest = PackageManifest::fromJson(version.manifestJson, error);
     if (!manifest)
-        return eMeshLoadFailed;
+        return unreadable;
     try {
         Loader(QString::fromStdWString(path), zip, *manifest, out, progress, check).run();
         return eMeshLoaded;
     } catch (const LoadFailure& failure) {
         error = failure.why();
         out = ModelData();
-        return failure.status();
+        return failure.status() == eMeshLoadFailed ? unreadable : failure.status();
     } catch (const std::bad_alloc&) {
         error = "out of memory";
         out = ModelData();
@@ -363,6 +398,16 @@ MeshStatus PackageReader::read(const std::wstring& path, ModelData& out, const P
         out = ModelData();
         return eMeshOutOfMemory;
     }
+}
+
+uint64_t PackageReader::entryReads()
+{
+    return g_entryReads.load();
+}
+
+void PackageReader::countEntryRead()
+{
+    ++g_entryReads;
 }
 
 } // namespace Mavix::IO::Package

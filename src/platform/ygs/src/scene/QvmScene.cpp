@@ -70,7 +70,8 @@ MeshStatus FinalLoadCode(MeshStatus code)
     case IO::eMeshUpdateRequired:
     case IO::eMeshLoadFailed:
     case IO::eMeshAborted:
-    case IO::eMeshOutOfMemory: return code;
+    case IO::eMeshOutOfMemory:
+    case IO::eMeshCorrupted: return code;
     default: return IO::eMeshLoadFailed;
     }
 }
@@ -272,7 +273,7 @@ MeshStatus QvmScenePrivate::loadInto(const std::shared_ptr<LoadJob>& job, const 
         Report(callback, q, 0, IO::eMeshProgress, std::clamp(fraction, 0.0f, 1.0f) * kGeometryShare);
         return true;
     };
-    const MeshStatus read = IO::GetMeshIOService()->readPackage(path, *data, progress);
+    const MeshStatus read = IO::GetMeshIOService()->openPackage(path, *data, progress);
     if (job->aborted)
         return IO::eMeshAborted;
     if (read != IO::eMeshLoaded)

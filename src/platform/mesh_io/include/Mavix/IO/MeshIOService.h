@@ -30,6 +30,10 @@ public:
     // Returns eMeshLoaded, eMeshVersionNotSupported (1.x), eMeshUpdateRequired,
     // eMeshLoadFailed, eMeshAborted (progress answered false) or eMeshOutOfMemory.
     MeshStatus readPackage(const std::wstring& path, ModelData& out, const ProgressFn& progress) const;
+    // The read of an open: readPackage that also judges everything
+    // isQvmCorrupted judges, in the same one read, and returns eMeshCorrupted
+    // for a damaged package (one whose version was read but not its contents).
+    MeshStatus openPackage(const std::wstring& path, ModelData& out, const ProgressFn& progress) const;
     // Atomic replace: a temporary file in the target's folder, renamed over the
     // target only after success. Returns eMeshSaved, eMeshTargetNotWritable,
     // eMeshWriteFailed, eMeshAborted (progress answered false) or eMeshOutOfMemory.
@@ -42,6 +46,9 @@ public:
     // and migration. A package that needs more is refused with eMeshOutOfMemory.
     static void setDecodedBudget(uint64_t bytes);
     static uint64_t decodedBudget();
+    // Entries read whole from packages by this process, by loads and damage
+    // checks alike: how often a package was read.
+    static uint64_t entryReads();
 };
 
 // Never null; one per process.

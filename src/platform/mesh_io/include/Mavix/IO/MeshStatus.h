@@ -21,8 +21,10 @@ enum MeshStatus : int32_t {
     eMeshSaved = 11,
     eMeshWriteFailed = 12,
     eMeshWriteProgress = 13, // second write phase (textures, thumbnail), value = fraction
-    eMeshOutOfMemory = 14    // load or write failed for lack of memory, or a package needs more than
+    eMeshOutOfMemory = 14,   // load or write failed for lack of memory, or a package needs more than
                              // its decoded budget (MeshIOService::setDecodedBudget)
+    eMeshCorrupted = 15      // open: the package is damaged (an entry's size or CRC, the manifest, the
+                             // mesh, an image or the camera text); a repair may mend it
 };
 
 // The enumerator's name ("eMeshLoaded"), for messages and logs.
@@ -44,6 +46,7 @@ inline const char* MeshStatusName(MeshStatus status)
     case eMeshWriteFailed: return "eMeshWriteFailed";
     case eMeshWriteProgress: return "eMeshWriteProgress";
     case eMeshOutOfMemory: return "eMeshOutOfMemory";
+    case eMeshCorrupted: return "eMeshCorrupted";
     }
     return "an unknown MeshStatus";
 }

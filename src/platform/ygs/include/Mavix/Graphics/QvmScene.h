@@ -49,7 +49,7 @@ public:
     // worker. Load: eMeshProgress (0..0.8), eMeshReadyToShow once the geometry is
     // in, eMeshProgress (0.8..1) while textures decode, then exactly one of
     // eMeshLoaded (with the model id), eMeshVersionNotSupported,
-    // eMeshUpdateRequired, eMeshLoadFailed, eMeshAborted, eMeshOutOfMemory.
+    // eMeshUpdateRequired, eMeshLoadFailed, eMeshAborted, eMeshOutOfMemory, or eMeshCorrupted for a damaged package.
     void loadModel(SceneCallback callback, const std::wstring& path);
     // Write: eMeshProgress and eMeshWriteProgress, then exactly one of
     // eMeshSaved, eMeshTargetNotWritable, eMeshWriteFailed, eMeshOutOfMemory.
