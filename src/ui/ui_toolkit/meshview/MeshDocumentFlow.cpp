@@ -252,7 +252,7 @@ void MeshDocumentFlow::continueOpening(MeshViewController& controller, const QSt
         QPointer<MeshViewController> guard(&controller);
         whenNoticeShown(controller, [guard, request] {
             if (guard && isCurrent(*guard, request))
-                checkPackage(*guard, request);
+                startLoad(*guard, request);
         });
     }
 }
@@ -298,92 +298,10 @@ bool MeshDocumentFlow::isCurrent(MeshViewController& controller, const RequestPt
     return controller.d->io.ioRequest == request && !request->cancelled;
 }
 
-// The check and the load both only read the package: they run side by side,
-// and the model is shown only once the check has found it sound.
-void MeshDocumentFlow::checkPackage(MeshViewController& controller, const RequestPtr& request)
-{
-    QPointer<MeshViewController> guard(&controller);
-    const std::wstring path = request->path.toStdWString();
-    const bool queued = Mavix::Core::dispatchAsync(
-        [guard, request, path] {
-            const bool corrupted = Mavix::IO::GetMeshIOService()->isQvmCorrupted(path);
-            Mavix::Core::dispatchAsync(
-                [guard, request, corrupted] {
-                    if (guard && isCurrent(*guard, request))
-                        checkEnded(*guard, request, corrupted);
-                },
-                Mavix::Core::eQoSMain);
-        },
-        Mavix::Core::eQoSUserInitiated);
-    // Without workers the loader alone judges the package.
-    request->checkPending = queued;
-    startLoad(controller, request);
-}
-
-// A damaged package loads whatever the answer: the loader refuses what it
-// cannot read, and a repair keeps a copy of the original beside it.
-void MeshDocumentFlow::checkEnded(MeshViewController& controller, const RequestPtr& request, bool corrupted)
-{
-    request->checkPending = false;
-    const bool held = request->endHeld;
-    const Document document = request->heldDocument;
-    request->endHeld = false;
-    request->heldDocument.reset();
-    if (!corrupted) {
-        if (held)
-            loadEnded(controller, document, request->heldStatus);
-        return;
-    }
-    if (held) {
-        // Loaded before the verdict: the model goes unseen, and the
-        // question follows as it would before a load.
-        closeFailedDocument(controller, document);
-        releaseSceneLock(controller);
-        askRepair(controller, request);
-        return;
-    }
-    // The question waits for the end of the stopped load, so that the
-    // repair never writes a package still being read.
-    request->damaged = true;
-    if (!request->ended && !request->documentId.isEmpty())
-        DocumentService::GetInstance().closeDocument(request->documentId);
-}
-
-// True when the end of the load waits for the check, or opens the repair
-// question instead of showing the model.
-bool MeshDocumentFlow::holdsEnd(MeshViewController& controller, const RequestPtr& request, const Document& document,
-                                DocumentStatus status)
-{
-    if (!request)
-        return false;
-    if (request->damaged) {
-        // Even a load that ended before it could be stopped shows nothing of
-        // a damaged package; after Esc there is no question either.
-        request->damaged = false;
-        QPointer<MeshViewController> guard(&controller);
-        closeFailedDocument(controller, document);
-        if (!guard)
-            return true;
-        releaseSceneLock(controller);
-        if (request->cancelled) {
-            hideBusy(controller, *request);
-            finishRequest(controller, request);
-        } else {
-            askRepair(controller, request);
-        }
-        return true;
-    }
-    if (request->cancelled || !request->checkPending)
-        return false;
-    request->endHeld = true;
-    request->heldDocument = document;
-    request->heldStatus = status;
-    return true;
-}
-
 void MeshDocumentFlow::askRepair(MeshViewController& controller, const RequestPtr& request)
 {
     hideBusy(controller, *request);
+    request->repairAsked = true;
     request->documentId.clear();
     request->framePending = false;
     QPointer<MeshViewController> guard(&controller);
@@ -505,12 +423,10 @@ void MeshDocumentFlow::startLoad(MeshViewController& controller, const RequestPt
     // already): its queued step finishes the request, so show nothing.
     if (request->ended)
         return;
-    const Document document = service.getDocumentbyPath(path);
-    if (document) {
+    // The scene goes on the view only once the load has found the package
+    // sound (LoadReady), so nothing of a damaged one is ever drawn.
+    if (const Document document = service.getDocumentbyPath(path))
         request->documentId = document->getId();
-        if (MeshView* view = controller.getView())
-            view->setScene3D(document->getScene());
-    }
     if (!request->ended)
         showFraction(controller, *request, LoadingNotice());
 }
@@ -518,7 +434,7 @@ void MeshDocumentFlow::startLoad(MeshViewController& controller, const RequestPt
 void MeshDocumentFlow::loadEnded(MeshViewController& controller, const Document& document, DocumentStatus status)
 {
     const RequestPtr request = controller.d->io.ioRequest;
-    if (holdsEnd(controller, request, document, status))
+    if (endsDamaged(controller, request, document, status))
         return;
     if (request) {
         hideBusy(controller, *request);
@@ -559,6 +475,27 @@ void MeshDocumentFlow::showLoadedScene(MeshViewController& controller, const Doc
     scene->notifyObservers();
 }
 
+// A damaged package's first load ends in the repair question, after Esc in
+// nothing; the load after the answer fails as any other would.
+bool MeshDocumentFlow::endsDamaged(MeshViewController& controller, const RequestPtr& request, const Document& document,
+                                   DocumentStatus status)
+{
+    if (status != Kvl::Services::LoadDamaged || !request || request->repairAsked)
+        return false;
+    QPointer<MeshViewController> guard(&controller);
+    closeFailedDocument(controller, document);
+    if (!guard)
+        return true;
+    releaseSceneLock(controller);
+    if (request->cancelled) {
+        hideBusy(controller, *request);
+        finishRequest(controller, request);
+    } else {
+        askRepair(controller, request);
+    }
+    return true;
+}
+
 // The swap of scenes left only Open usable; the commands go back to their
 // default states. Contexts others pushed stay on the stack for their owners.
 void MeshDocumentFlow::releaseSceneLock(MeshViewController& controller)
@@ -593,6 +530,9 @@ void MeshDocumentFlow::loadProgressed(MeshViewController& controller, const Docu
         controller.d->io.ioRepaintTime = now;
         view->update();
     } else if (status == Kvl::Services::LoadReady) {
+        // The load has judged the package sound: its scene may be seen now.
+        if (document && view->getScene3D() != document->getScene())
+            view->setScene3D(document->getScene());
         const RequestPtr request = controller.d->io.ioRequest;
         if (request && request->ended) {
             request->framePending = true;
@@ -720,22 +660,6 @@ bool MeshDocumentFlow::cancel(MeshViewController& controller)
     const RequestPtr request = controller.d->io.ioRequest;
     if (!request || request->cancelled)
         return false;
-    // The load has ended and waits for the check's verdict: its model goes
-    // unseen and the controller is free at once; the verdict is ignored.
-    if (request->endHeld) {
-        request->cancelled = true;
-        const Document held = request->heldDocument;
-        request->endHeld = false;
-        request->heldDocument.reset();
-        QPointer<MeshViewController> guard(&controller);
-        closeFailedDocument(controller, held);
-        if (!guard)
-            return true;
-        releaseSceneLock(controller);
-        hideBusy(controller, *request);
-        finishRequest(controller, request);
-        return true;
-    }
     if (request->ended)
         return false;
     request->cancelled = true;

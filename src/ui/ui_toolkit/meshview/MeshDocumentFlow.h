@@ -26,8 +26,9 @@ class MeshViewController;
 // still waits for this very request.
 struct MeshDocumentRequest {
     enum class EKind { eLoad, eConversion };
-    // A load checks the package for damage while it loads; damage stops the
-    // load, and after the repair question the package loads again.
+    // A load judges the package for damage as it reads it (eChecking is the
+    // wait for the notice before it); a damaged one ends in the repair
+    // question, and after the answer the package loads again.
     enum class EStage { eChecking, eRepairing, eLoading };
 
     MeshDocumentRequest(EKind requestKind, const QString& requestPath, bool fromPackage)
@@ -62,15 +63,8 @@ struct MeshDocumentRequest {
     int jobStageCount = 1;
     bool cancelled = false;
     QString documentId;
-    // The check runs beside the load: its verdict comes before the model is
-    // shown, and an end of the load meanwhile waits here.
-    bool checkPending = false;
-    bool endHeld = false;
-    std::shared_ptr<Kvl::Data::KvlDocument> heldDocument;
-    Kvl::Services::DocumentStatus heldStatus = Kvl::Services::Loaded;
-    // The check found damage: the load is being stopped, and its end asks
-    // the repair question.
-    bool damaged = false;
+    // The repair question was asked once: damage found again is a failure.
+    bool repairAsked = false;
 };
 
 // The steps of opening, converting and closing that MeshViewController's
@@ -115,13 +109,13 @@ private:
     // Runs `step` once the view's busy notice has been drawn (at most a short
     // while later): its first show must not compete with the workers.
     static void whenNoticeShown(MeshViewController& controller, const std::function<void()>& step);
-    // The check and the repair read and write the whole package: they run on
-    // a worker, and their ends come back on the main queue.
-    static void checkPackage(MeshViewController& controller, const RequestPtr& request);
-    static void checkEnded(MeshViewController& controller, const RequestPtr& request, bool corrupted);
     static void askRepair(MeshViewController& controller, const RequestPtr& request);
-    static bool holdsEnd(MeshViewController& controller, const RequestPtr& request, const Document& document,
-                         Kvl::Services::DocumentStatus status);
+    // True when the end of the load found damage and took the request on to
+    // the repair question (or, after Esc, to its end).
+    static bool endsDamaged(MeshViewController& controller, const RequestPtr& request, const Document& document,
+                            Kvl::Services::DocumentStatus status);
+    // The repair reads and writes the whole package: it runs on a worker,
+    // and its end comes back on the main queue.
     static void repairPackage(MeshViewController& controller, const RequestPtr& request);
     static void repairEnded(MeshViewController& controller, const RequestPtr& request, bool repaired);
     static bool isCurrent(MeshViewController& controller, const RequestPtr& request);

@@ -539,6 +539,55 @@ TEST_F(DocumentFlowDisplayTest, SoundPackageLoadsOnceWhileChecked)
     EXPECT_EQ(controller->contextStackSize(), 0);
 }
 
+// The open judges the package in the read of its load: a sound package's
+// entries are read as often as one load reads them, and no more.
+TEST_F(DocumentFlowDisplayTest, SoundPackageOpenReadsEachEntryOnce)
+{
+    const QString package = gridPackage("readonce", 200);
+    ASSERT_FALSE(package.isEmpty());
+    Mavix::IO::ModelData model;
+    const uint64_t beforeLoad = Mavix::IO::MeshIOService::entryReads();
+    ASSERT_EQ(Mavix::IO::GetMeshIOService()->readPackage(package.toStdWString(), model, {}), Mavix::IO::eMeshLoaded);
+    const uint64_t oneLoad = Mavix::IO::MeshIOService::entryReads() - beforeLoad;
+    ASSERT_GT(oneLoad, 0u);
+
+    DialogAnswerer answerer;
+    const uint64_t beforeOpen = Mavix::IO::MeshIOService::entryReads();
+    ASSERT_TRUE(controller->openFile(package));
+    ASSERT_TRUE(waitForModel());
+    settle();
+    EXPECT_EQ(Mavix::IO::MeshIOService::entryReads() - beforeOpen, oneLoad);
+    EXPECT_TRUE(answerer.seen.isEmpty()) << answerer.seen.join('/').toStdString();
+}
+
+// Until the repair question is answered the view holds no scene with a model
+// of the damaged package, not even for a turn of the event loop.
+TEST_F(DocumentFlowDisplayTest, DamagedPackageIsNeverOnTheViewBeforeTheAnswer)
+{
+    const QString package = gridPackage("unseendamage", 200);
+    ASSERT_FALSE(damage(package).isEmpty());
+    DialogAnswerer answerer;
+    answerer.queue(QStringLiteral("No"));
+    bool onViewBeforeQuestion = false;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const auto document = DocumentService::GetInstance().getDocumentbyPath(package);
+        if (answerer.seen.isEmpty() && document && view->getScene3D() == document->getScene())
+            onViewBeforeQuestion = true;
+    });
+    watch.start();
+    ASSERT_TRUE(controller->openFile(package));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answerer.seen.size() >= 2; }, 20000));
+    watch.stop();
+    settle();
+    EXPECT_FALSE(onViewBeforeQuestion);
+    EXPECT_TRUE(answerer.seen.first().contains("Some issues were found with the qvm."));
+    EXPECT_TRUE(answerer.seen.last().contains("Unable to load mesh.")) << answerer.seen.last().toStdString();
+    EXPECT_FALSE(currentDocument());
+    EXPECT_EQ(controller->contextStackSize(), 0);
+}
+
 TEST_F(DocumentFlowDisplayTest, DamagedPackageGetsTheRepairQuestionBeforeItsModelIsShown)
 {
     for (const int cells : {0, 400}) {
