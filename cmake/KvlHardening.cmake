@@ -4,12 +4,19 @@
 # tested build is the packaged one. The build type keeps choosing the
 # optimisation and debug information; the sanitizer and fuzz builds go
 # without (fortified calls hide faults from the sanitizers).
-option(KVL_HARDENING "Build with Debian's hardening flags from dpkg-buildflags" ON)
+# On by default where dpkg-buildflags is there (Debian and its kin, and so
+# every build of the package); elsewhere the platform's toolchain decides.
+find_program(KVL_DPKG_BUILDFLAGS dpkg-buildflags)
+if(KVL_DPKG_BUILDFLAGS)
+  set(kvl_hardening_default ON)
+else()
+  set(kvl_hardening_default OFF)
+endif()
+option(KVL_HARDENING "Build with Debian's hardening flags from dpkg-buildflags" ${kvl_hardening_default})
 if(NOT KVL_HARDENING OR KVL_SANITIZE OR KVL_FUZZ)
   return()
 endif()
 
-find_program(KVL_DPKG_BUILDFLAGS dpkg-buildflags)
 if(NOT KVL_DPKG_BUILDFLAGS)
   message(FATAL_ERROR "KVL_HARDENING needs dpkg-buildflags (package dpkg-dev); configure with -DKVL_HARDENING=OFF "
                       "to build without Debian's hardening flags.")
