@@ -250,3 +250,30 @@ TEST(PackageCheck, FindsALargePackageCutShort)
 }
 
 } // namespace
+
+// A package the user chose to open unrepaired is read once as the load alone
+// judges it: damaged extras, such as a thumbnail that does not decode, pass
+// as they did before the open judged them; the next open judges again.
+TEST(PackageCheck, AnOpenAsItIsReadsAsTheLoadAloneJudges)
+{
+    ASSERT_FALSE(Small().bytes.isEmpty());
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("model.qvm"));
+    const std::vector<Damage> damages = ContentDamage();
+    const auto thumbnail = std::find_if(damages.begin(), damages.end(),
+                                        [](const Damage& d) { return std::string(d.name) == "BrokenThumbnail"; });
+    ASSERT_NE(thumbnail, damages.end());
+    ASSERT_TRUE(thumbnail->make(path));
+
+    ModelData judged;
+    EXPECT_EQ(GetMeshIOService()->openPackage(W(path), judged, {}), eMeshCorrupted);
+    ModelData read;
+    ASSERT_EQ(GetMeshIOService()->readPackage(W(path), read, {}), eMeshLoaded);
+
+    GetMeshIOService()->openNextAsIs(W(path));
+    ModelData asIs;
+    EXPECT_EQ(GetMeshIOService()->openPackage(W(path), asIs, {}), eMeshLoaded);
+    EXPECT_EQ(asIs.mesh.n_faces(), read.mesh.n_faces());
+    ModelData again;
+    EXPECT_EQ(GetMeshIOService()->openPackage(W(path), again, {}), eMeshCorrupted);
+}

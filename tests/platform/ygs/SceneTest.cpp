@@ -164,7 +164,7 @@ TEST_P(SceneLoadFailureTest, EndsWithTheReadersCodeAndNoModel)
 INSTANTIATE_TEST_SUITE_P(Packages, SceneLoadFailureTest,
                          testing::Values(FailingLoad{"legacy_v1.qvm", Mavix::IO::eMeshVersionNotSupported},
                                          FailingLoad{"needs_newer_reader.qvm", Mavix::IO::eMeshUpdateRequired},
-                                         FailingLoad{"corrupt.qvm", Mavix::IO::eMeshLoadFailed},
+                                         FailingLoad{"corrupt.qvm", Mavix::IO::eMeshCorrupted},
                                          FailingLoad{"missing.qvm", Mavix::IO::eMeshLoadFailed}));
 
 // A callback that holds the loader at its first report until released, so

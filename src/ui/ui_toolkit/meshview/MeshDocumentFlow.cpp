@@ -310,10 +310,13 @@ void MeshDocumentFlow::askRepair(MeshViewController& controller, const RequestPt
                                         Kvl::Resource::String::MSG_QVM_ATTEMPT_REPAIR, EDialogButtons_NoYes, {}, 0, 0);
     if (!guard || !isCurrent(controller, request))
         return;
-    if (answer == EDialogResult_Yes)
+    if (answer == EDialogResult_Yes) {
         repairPackage(controller, request);
-    else
-        startLoad(controller, request);
+        return;
+    }
+    // Declined: the package opens as far as its load can read it.
+    Mavix::IO::GetMeshIOService()->openNextAsIs(request->path.toStdWString());
+    startLoad(controller, request);
 }
 
 void MeshDocumentFlow::repairPackage(MeshViewController& controller, const RequestPtr& request)

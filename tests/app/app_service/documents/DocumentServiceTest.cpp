@@ -165,14 +165,15 @@ TEST_F(DocumentServiceTest, OpenRefusesWhatIsNoReadablePackageWithoutCallingHand
     }
 }
 
-TEST_F(DocumentServiceTest, UnreadablePackageEndsWithLoadFailed)
+// An unreadable package is damaged: the one who opened it may try a repair.
+TEST_F(DocumentServiceTest, UnreadablePackageEndsDamaged)
 {
     const QString p = path(QStringLiteral("garbage.qvm"));
     ASSERT_TRUE(WriteBytes(p, QByteArray(4096, 'x')));
     Recorder recorder;
     ASSERT_TRUE(Service().openDocument(p, recorder.completion(), recorder.progress()));
     ASSERT_TRUE(recorder.waitForCompletion());
-    EXPECT_EQ(recorder.finals(), std::vector<DocumentStatus>{LoadFailed});
+    EXPECT_EQ(recorder.finals(), std::vector<DocumentStatus>{LoadDamaged});
     ASSERT_TRUE(recorder.document());
     m_opened << recorder.document()->getId();
     EXPECT_FALSE(recorder.document()->isSceneLoaded());

@@ -12,10 +12,13 @@
 #include <Mavix/IO/MeshIOService.h>
 #include <Mavix/IO/ZipReader.h>
 
+#include <QFileInfo>
 #include <QString>
 
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <set>
 
 namespace Mavix::IO {
 namespace {
@@ -103,11 +106,45 @@ MeshStatus MeshIOService::readPackage(const std::wstring& path, ModelData& out, 
     return status;
 }
 
+namespace {
+
+// The paths whose next open takes the package as it is; shared by every
+// thread that opens packages.
+std::mutex s_asIsMutex;
+std::set<std::wstring> s_openAsIs;
+
+bool TakeOpenAsIs(const std::wstring& path)
+{
+    std::lock_guard<std::mutex> lock(s_asIsMutex);
+    return s_openAsIs.erase(path) > 0;
+}
+
+} // namespace
+
+void MeshIOService::openNextAsIs(const std::wstring& path)
+{
+    std::lock_guard<std::mutex> lock(s_asIsMutex);
+    s_openAsIs.insert(path);
+}
+
 MeshStatus MeshIOService::openPackage(const std::wstring& path, ModelData& out, const ProgressFn& progress) const
 {
+    if (TakeOpenAsIs(path))
+        return readPackage(path, out, progress);
     std::string error;
-    const MeshStatus status =
-        Package::PackageReader::read(path, out, progress, Package::PackageReader::ECheck::eOpen, error);
+    MeshStatus status = Package::PackageReader::read(path, out, progress, Package::PackageReader::ECheck::eOpen, error);
+    // A package whose archive or manifest cannot be read at all (cut short,
+    // overwritten) is damaged as much as one with a bad entry, and is offered
+    // the repair, which reads what the local headers still hold; older and
+    // newer packages are not ours to judge, and a missing file is no damage.
+    if (status == eMeshLoadFailed && QFileInfo(QString::fromStdWString(path)).isFile()) {
+        ZipReader zip;
+        const Package::PackageVersionInfo version = Package::ReadPackageVersion(zip, path);
+        if (!version.version.isMigrationRequired() && version.status != eMeshUpdateRequired) {
+            out = ModelData();
+            status = eMeshCorrupted;
+        }
+    }
     if (status == eMeshCorrupted)
         Package::LogPackage(Core::eLogWarning, L"Package " + path + L" is damaged: " + Wide(error));
     else if (status != eMeshLoaded)

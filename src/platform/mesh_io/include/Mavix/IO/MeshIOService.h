@@ -34,6 +34,10 @@ public:
     // isQvmCorrupted judges, in the same one read, and returns eMeshCorrupted
     // for a damaged package (one whose version was read but not its contents).
     MeshStatus openPackage(const std::wstring& path, ModelData& out, const ProgressFn& progress) const;
+    // The next openPackage of this path reads it as readPackage does: the user
+    // chose to open the package unrepaired, so only what the load itself
+    // needs is judged (damaged extras such as an undecodable thumbnail pass).
+    void openNextAsIs(const std::wstring& path);
     // Atomic replace: a temporary file in the target's folder, renamed over the
     // target only after success. Returns eMeshSaved, eMeshTargetNotWritable,
     // eMeshWriteFailed, eMeshAborted (progress answered false) or eMeshOutOfMemory.
