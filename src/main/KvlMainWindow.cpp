@@ -26,6 +26,7 @@
 #include <ui_toolkit/frame/MainPanel.h>
 #include <ui_toolkit/meshview/MeshViewController.h>
 #include <ui_toolkit/meshview/MeshViewControls.h>
+#include <ui_toolkit/meshview/document/MeshDocumentCheck.h>
 #include <ui_toolkit/message/MessageBar.h>
 #include <ui_toolkit/stack/StackedWidget.h>
 
@@ -277,16 +278,23 @@ bool KvlMainWindow::openFile(const QString& path)
 {
     if (IsInBusyMode() || path.isEmpty())
         return false;
+    return OpenChecked(UiToolkit::MeshDocumentCheck::of(path));
+}
+
+bool KvlMainWindow::OpenChecked(const UiToolkit::MeshDocumentCheck& check)
+{
+    if (IsInBusyMode())
+        return false;
     // Told as the Open command tells it, over the page the user is on.
-    const QString refusal = UiToolkit::MeshViewController::openRefusal(path);
-    if (!refusal.isEmpty()) {
-        UiBase::TaskDialog::showWarningMessage(this, refusal, UiToolkit::EDialogButtons_Ok);
+    if (!check.canOpen()) {
+        UiBase::TaskDialog::showWarningMessage(this, check.refusal(), UiToolkit::EDialogButtons_Ok);
         return false;
     }
     showEditorView();
-    if (m_editorPage.editor == nullptr || !m_editorPage.editor->openFile(path))
+    if (m_editorPage.editor == nullptr || !m_editorPage.editor->openChecked(check))
         return false;
-    ApplicationService::GetInstance().GetConfigManager().SetLastOpenedFolder(QFileInfo(path).absolutePath(), true);
+    ApplicationService::GetInstance().GetConfigManager().SetLastOpenedFolder(QFileInfo(check.path()).absolutePath(),
+                                                                             true);
     return true;
 }
 
@@ -296,10 +304,10 @@ void KvlMainWindow::OpenStartFiles(const QStringList& files)
         return;
     // Said on stderr too, before the message waits for its button.
     const QString& first = files.front();
-    const QString refusal = UiToolkit::MeshViewController::openRefusal(first);
-    if (!refusal.isEmpty())
-        QTextStream(stderr) << "Kelvra cannot open " << first << ": " << refusal << '\n';
-    if (!openFile(first) && refusal.isEmpty())
+    const UiToolkit::MeshDocumentCheck check = UiToolkit::MeshDocumentCheck::of(first);
+    if (!check.canOpen())
+        QTextStream(stderr) << "Kelvra cannot open " << first << ": " << check.refusal() << '\n';
+    if (!OpenChecked(check) && check.canOpen())
         QTextStream(stderr) << "Kelvra cannot open " << first << '\n';
     const QStringList others = files.mid(1);
     if (others.isEmpty())

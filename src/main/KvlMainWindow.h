@@ -17,6 +17,7 @@ class QMimeData;
 
 namespace Kvl::UiToolkit {
 class AboutBox;
+class MeshDocumentCheck;
 class StackedWidget;
 } // namespace Kvl::UiToolkit
 
@@ -124,6 +125,8 @@ protected:
     void SetMainPanel(UiToolkit::MainPanel* panel) override;
 
 private:
+    // The open of a file checked once, for the message and for the editor.
+    bool OpenChecked(const UiToolkit::MeshDocumentCheck& check);
     void BuildForm();
     void PlaceDefaultGeometry();
     void RestoreGeometry();

@@ -13,6 +13,7 @@
 #include <ui_toolkit/frame/SystemButtons.h>
 #include <ui_toolkit/meshview/MeshViewController.h>
 #include <ui_toolkit/meshview/MeshViewControls.h>
+#include <ui_toolkit/meshview/document/MeshDocumentCheck.h>
 #include <ui_toolkit/stack/StackedWidget.h>
 
 #include <gtest/gtest.h>
@@ -284,7 +285,7 @@ TEST_P(RefusedFileTest, IsRefusedWithTheOpenCommandsMessageAndTheDashboardStays)
     EXPECT_EQ(messages.seen.size(), expected.isEmpty() ? 0 : 1) << messages.seen.join('\n').toStdString();
     if (!expected.isEmpty() && !messages.seen.isEmpty()) {
         EXPECT_TRUE(messages.seen.front().contains(expected)) << messages.seen.front().toStdString();
-        EXPECT_EQ(expected, Kvl::UiToolkit::MeshViewController::openRefusal(path));
+        EXPECT_EQ(expected, Kvl::UiToolkit::MeshDocumentCheck::of(path).refusal());
     }
 }
 

@@ -270,9 +270,8 @@ TEST(PackageCheck, AnOpenAsItIsReadsAsTheLoadAloneJudges)
     ModelData read;
     ASSERT_EQ(GetMeshIOService()->readPackage(W(path), read, {}), eMeshLoaded);
 
-    GetMeshIOService()->openNextAsIs(W(path));
     ModelData asIs;
-    EXPECT_EQ(GetMeshIOService()->openPackage(W(path), asIs, {}), eMeshLoaded);
+    EXPECT_EQ(GetMeshIOService()->openPackage(W(path), asIs, {}, EPackageCheck::eAsItIs), eMeshLoaded);
     EXPECT_EQ(asIs.mesh.n_faces(), read.mesh.n_faces());
     ModelData again;
     EXPECT_EQ(GetMeshIOService()->openPackage(W(path), again, {}), eMeshCorrupted);

@@ -247,7 +247,7 @@ void DocumentRegistry::initialize(DocumentConverter* converter)
 }
 
 bool DocumentRegistry::openDocument(const QString& path, const DocumentCompletionHandler& completion,
-                                    const DocumentProgressHandler& progress)
+                                    const DocumentProgressHandler& progress, Mavix::IO::EPackageCheck check)
 {
     const QString canonical = CanonicalPath(path);
     if (!canOpen(canonical)) {
@@ -284,7 +284,7 @@ bool DocumentRegistry::openDocument(const QString& path, const DocumentCompletio
         d->startLocked(document->getId(), PendingOperation{EOperation::Load, completion, progress});
     }
     AppServiceLog(Mavix::Core::eLogInfo, QStringLiteral("Opening %1.").arg(canonical));
-    document->getScene()->loadModel(&DocumentRegistry::onSceneLoadEvent, canonical.toStdWString());
+    document->getScene()->loadModel(&DocumentRegistry::onSceneLoadEvent, canonical.toStdWString(), check);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "DocumentStatus.h"
 #include "kvl_app_service_export.h"
 
+#include <Mavix/IO/EPackageCheck.h>
 #include <Mavix/IO/MeshStatus.h>
 
 #include <QString>
@@ -42,8 +43,11 @@ public:
     // Forgets every document and keeps the converter.
     void initialize(DocumentConverter* converter);
 
+    // A package the user chose to open unrepaired is opened eAsItIs; any
+    // other open judges the package for damage in its one read (LoadDamaged).
     bool openDocument(const QString& path, const DocumentCompletionHandler& completion,
-                      const DocumentProgressHandler& progress);
+                      const DocumentProgressHandler& progress,
+                      Mavix::IO::EPackageCheck check = Mavix::IO::EPackageCheck::eJudgeDamage);
     bool closeDocument(const QString& id);
     bool saveDocument(const QString& id, std::shared_ptr<std::wstring> thumbnail,
                       const DocumentCompletionHandler& completion, const DocumentProgressHandler& progress);

@@ -55,9 +55,9 @@ bool DocumentService::Initialize()
 }
 
 bool DocumentService::openDocument(const QString& path, const DocumentCompletionHandler& completion,
-                                   const DocumentProgressHandler& progress)
+                                   const DocumentProgressHandler& progress, Mavix::IO::EPackageCheck check)
 {
-    return DocumentRegistry::instance().openDocument(path, completion, progress);
+    return DocumentRegistry::instance().openDocument(path, completion, progress, check);
 }
 
 bool DocumentService::closeDocument(const QString& id)

@@ -4,6 +4,8 @@
 #include "IManagerBase.h"
 #include "kvl_app_service_export.h"
 
+#include <Mavix/IO/EPackageCheck.h>
+
 #include <QString>
 #include <QStringList>
 
@@ -41,8 +43,11 @@ public:
     // Hands the converter to the registry and registers the converters.
     bool Initialize() override;
 
+    // A package the user chose to open unrepaired is opened eAsItIs; any
+    // other open judges the package for damage in its one read (LoadDamaged).
     bool openDocument(const QString& path, const DocumentCompletionHandler& completion,
-                      const DocumentProgressHandler& progress);
+                      const DocumentProgressHandler& progress,
+                      Mavix::IO::EPackageCheck check = Mavix::IO::EPackageCheck::eJudgeDamage);
     // The id is the document's getId(), not a path.
     bool closeDocument(const QString& id);
     bool saveDocument(const QString& id, std::shared_ptr<std::wstring> thumbnail,

@@ -2,6 +2,7 @@
 
 #include "MeshView.h"
 #include "MeshViewControllerPrivate.h"
+#include "document/MeshDocumentOperation.h"
 
 #include <Mavix/Graphics/CameraChangeProtocol.h>
 #include <Mavix/Graphics/CameraController.h>
@@ -138,7 +139,12 @@ MeshViewController::MeshViewController()
     : CmdsViewController(new MeshView()), d(std::make_unique<MeshViewControllerPrivate>(this))
 {}
 
-MeshViewController::~MeshViewController() = default;
+// An open still in flight hears nothing more: its reports are dropped.
+MeshViewController::~MeshViewController()
+{
+    if (d->io.operation)
+        d->io.operation->detach();
+}
 
 QList<int> MeshViewController::springLoadedKeys()
 {

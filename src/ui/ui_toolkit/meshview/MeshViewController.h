@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MeshViewSceneChangeProtocol.h"
+#include "document/IMeshDocumentHost.h"
 #include <kvl_ui_toolkit_export.h>
 
 #include <Mavix/Graphics/SceneModifiedProtocol.h>
@@ -36,6 +37,7 @@ class Widget3DEventHandler;
 
 namespace Kvl::UiToolkit {
 
+class MeshDocumentCheck;
 class MeshView;
 class MeshViewControllerPrivate;
 
@@ -45,10 +47,12 @@ class MeshViewControllerPrivate;
 // its commands registered with the current scene, routes input (3D widgets
 // first, C/X/Z spring-loaded camera tools, file drops), and opens, converts,
 // repairs, saves and closes mesh documents through the document service with
-// the work off the GUI thread. One load, conversion or save at a time.
+// the work off the GUI thread. One load, conversion or save at a time: an open
+// is a MeshDocumentOperation, for which the controller is the host.
 class KVL_UI_TOOLKIT_EXPORT MeshViewController : public Kvl::UiBase::CmdsViewController,
                                                  public Mavix::Graphics::SceneModifiedProtocol,
-                                                 public MeshViewSceneChangeProtocol {
+                                                 public MeshViewSceneChangeProtocol,
+                                                 private IMeshDocumentHost {
     Q_OBJECT
 
 public:
@@ -92,9 +96,8 @@ public:
     // Documents. False from onEsc: this controller consumes no Esc itself.
     virtual bool onEsc();
     virtual bool openFile(const QString& path);
-    // What openFile tells the user about a file it cannot open (missing,
-    // unsupported or unreadable); empty when the file can be tried.
-    static QString openRefusal(const QString& path);
+    // openFile of a file checked already: the checks run once per open.
+    bool openChecked(const MeshDocumentCheck& check);
     virtual bool closeFile(const CloseCallback& done);
     virtual bool saveFile(const Kvl::Services::DocumentCompletionHandler& completion,
                           const Kvl::Services::DocumentProgressHandler& progress);
@@ -171,7 +174,28 @@ private:
     void registerCommand(Kvl::UiBase::CommandBase* command);
     void addCycleCommand(const QKeySequence& key, Kvl::UiBase::CommandGroup* group);
 
-    friend class MeshDocumentFlow;
+    // The host of the document operations.
+    bool beginDocumentIO(const std::shared_ptr<MeshDocumentOperation>& operation) override;
+    void endDocumentIO(const MeshDocumentOperation& operation) override;
+    bool isCurrent(const MeshDocumentOperation& operation) const override;
+    bool closeShownDocument(const std::function<void()>& closed) override;
+    void showProgress(const std::shared_ptr<JobProgress>& progress) override;
+    void hideProgress() override;
+    void whenProgressShown(const std::function<void()>& step) override;
+    QString chooseConversionTarget(const QString& source, const QString& target) override;
+    bool askRepair() override;
+    void warn(const QString& text) override;
+    void showError(const QString& text) override;
+    void showScene(const Document& document) override;
+    void finishShownScene(const Document& document) override;
+    void frameModel(const Document& document) override;
+    void repaintLoad() override;
+    void dropFailedDocument(const Document& document) override;
+    // A load end or report that reached the controller with no open of its own outstanding.
+    void endStrayLoad(const Document& document, Kvl::Services::DocumentStatus status);
+    bool saveBeforeClose(const CloseCallback& done);
+    void writeMissingThumbnail(const Document& document);
+
     std::unique_ptr<MeshViewControllerPrivate> d;
 };
 

@@ -6,7 +6,7 @@
 
 namespace Kvl::UiToolkit {
 
-struct MeshDocumentRequest;
+class MeshDocumentOperation;
 class JobProgress;
 
 // What the controller's document operations share: one load, conversion or
@@ -16,9 +16,10 @@ struct MeshViewControllerIOState {
     int64_t ioRepaintTime = 0;
     mutable std::mutex ioMutex;
     bool ioInProgress = false;
-    // The load or conversion in flight (main thread only); none between
-    // requests and during a save.
-    std::shared_ptr<MeshDocumentRequest> ioRequest;
+    // The open in flight (main thread only); none between opens and during a save.
+    std::shared_ptr<MeshDocumentOperation> operation;
+    // The context that disables the document commands while its fraction shows.
+    std::uint64_t operationContextToken = 0;
     // The saving context of the asynchronous save in flight, pushed and taken
     // back under ioMutex, so a save's end removes only what that save pushed.
     bool savingContextPushed = false;

@@ -16,9 +16,7 @@
 #include <QString>
 
 #include <cstring>
-#include <mutex>
 #include <new>
-#include <set>
 
 namespace Mavix::IO {
 namespace {
@@ -106,30 +104,10 @@ MeshStatus MeshIOService::readPackage(const std::wstring& path, ModelData& out, 
     return status;
 }
 
-namespace {
-
-// The paths whose next open takes the package as it is; shared by every
-// thread that opens packages.
-std::mutex s_asIsMutex;
-std::set<std::wstring> s_openAsIs;
-
-bool TakeOpenAsIs(const std::wstring& path)
+MeshStatus MeshIOService::openPackage(const std::wstring& path, ModelData& out, const ProgressFn& progress,
+                                      EPackageCheck check) const
 {
-    std::lock_guard<std::mutex> lock(s_asIsMutex);
-    return s_openAsIs.erase(path) > 0;
-}
-
-} // namespace
-
-void MeshIOService::openNextAsIs(const std::wstring& path)
-{
-    std::lock_guard<std::mutex> lock(s_asIsMutex);
-    s_openAsIs.insert(path);
-}
-
-MeshStatus MeshIOService::openPackage(const std::wstring& path, ModelData& out, const ProgressFn& progress) const
-{
-    if (TakeOpenAsIs(path))
+    if (check == EPackageCheck::eAsItIs)
         return readPackage(path, out, progress);
     std::string error;
     MeshStatus status = Package::PackageReader::read(path, out, progress, Package::PackageReader::ECheck::eOpen, error);

@@ -157,10 +157,10 @@ public:
             currentLoad->aborted = true;
     }
 
-    void runLoad(const std::shared_ptr<LoadJob>& job, const std::shared_ptr<LoadJob>& previous,
+    void runLoad(const std::shared_ptr<LoadJob>& job, const std::shared_ptr<LoadJob>& previous, IO::EPackageCheck check,
                  const SceneCallback& callback, const std::wstring& path);
-    MeshStatus loadInto(const std::shared_ptr<LoadJob>& job, const SceneCallback& callback, const std::wstring& path,
-                        int& modelId);
+    MeshStatus loadInto(const std::shared_ptr<LoadJob>& job, IO::EPackageCheck check, const SceneCallback& callback,
+                        const std::wstring& path, int& modelId);
     MeshStatus write(const std::shared_ptr<IO::ModelData>& data, const std::wstring& target,
                      const std::shared_ptr<std::wstring>& thumbnailPng, const IO::ProgressFn& progress);
     std::shared_ptr<IO::ModelData> prepareWrite(const std::wstring& target,
@@ -212,7 +212,7 @@ bool QvmScene::isReady() const
     return d->mainModelLocked() != nullptr && !d->currentLoad && !d->writing;
 }
 
-void QvmScene::loadModel(SceneCallback callback, const std::wstring& path)
+void QvmScene::loadModel(SceneCallback callback, const std::wstring& path, IO::EPackageCheck check)
 {
     auto job = std::make_shared<LoadJob>();
     std::shared_ptr<LoadJob> previous;
@@ -224,7 +224,9 @@ void QvmScene::loadModel(SceneCallback callback, const std::wstring& path)
         d->currentLoad = job;
     }
     AutoPtr<QvmScene> self(this); // the scene lives until the load has reported its end
-    auto work = [self, job, previous, callback, path] { self->d->runLoad(job, previous, callback, path); };
+    auto work = [self, job, previous, check, callback, path] {
+        self->d->runLoad(job, previous, check, callback, path);
+    };
     if (!Core::dispatchAsync(std::move(work), Core::eQoSUserInitiated)) {
         YgsLog(Core::eLogError, L"loadModel: the worker pool refused the load of " + path);
         {
@@ -238,14 +240,14 @@ void QvmScene::loadModel(SceneCallback callback, const std::wstring& path)
 }
 
 void QvmScenePrivate::runLoad(const std::shared_ptr<LoadJob>& job, const std::shared_ptr<LoadJob>& previous,
-                              const SceneCallback& callback, const std::wstring& path)
+                              IO::EPackageCheck check, const SceneCallback& callback, const std::wstring& path)
 {
     if (previous)
         previous->waitUntilDone(); // its final code comes before any code of this load
     int modelId = 0;
     MeshStatus code = IO::eMeshLoadFailed;
     try {
-        code = loadInto(job, callback, path, modelId);
+        code = loadInto(job, check, callback, path, modelId);
     } catch (const std::bad_alloc&) {
         code = IO::eMeshOutOfMemory;
     }
@@ -262,8 +264,8 @@ void QvmScenePrivate::runLoad(const std::shared_ptr<LoadJob>& job, const std::sh
     job->finish();
 }
 
-MeshStatus QvmScenePrivate::loadInto(const std::shared_ptr<LoadJob>& job, const SceneCallback& callback,
-                                     const std::wstring& path, int& modelId)
+MeshStatus QvmScenePrivate::loadInto(const std::shared_ptr<LoadJob>& job, IO::EPackageCheck check,
+                                     const SceneCallback& callback, const std::wstring& path, int& modelId)
 {
     Report(callback, q, 0, IO::eMeshProgress, 0.0f);
     auto data = std::make_shared<IO::ModelData>();
@@ -273,7 +275,7 @@ MeshStatus QvmScenePrivate::loadInto(const std::shared_ptr<LoadJob>& job, const 
         Report(callback, q, 0, IO::eMeshProgress, std::clamp(fraction, 0.0f, 1.0f) * kGeometryShare);
         return true;
     };
-    const MeshStatus read = IO::GetMeshIOService()->openPackage(path, *data, progress);
+    const MeshStatus read = IO::GetMeshIOService()->openPackage(path, *data, progress, check);
     if (job->aborted)
         return IO::eMeshAborted;
     if (read != IO::eMeshLoaded)

@@ -3,8 +3,8 @@
 #include <Mavix/Core/Dispatch.h>
 #include <Mavix/Graphics/IGraphicsSystem.h>
 #include <app_service/service/DocumentService.h>
-#include <ui_toolkit/meshview/MeshDocumentFlow.h>
 #include <ui_toolkit/meshview/MeshView.h>
+#include <ui_toolkit/meshview/document/MeshDocumentOperation.h>
 
 #include <gtest/gtest.h>
 
@@ -175,8 +175,8 @@ public:
 TEST_F(DocumentStateTest, LoadProgressRepaintsAtMostOnceASecond)
 {
     struct DrivenClock {
-        DrivenClock() { Kvl::UiToolkit::MeshDocumentFlow::setClock(&TestSeconds); }
-        ~DrivenClock() { Kvl::UiToolkit::MeshDocumentFlow::setClock(nullptr); }
+        DrivenClock() { Kvl::UiToolkit::MeshDocumentOperation::setClock(&TestSeconds); }
+        ~DrivenClock() { Kvl::UiToolkit::MeshDocumentOperation::setClock(nullptr); }
     } clock;
     view->resize(320, 240);
     view->show();

@@ -2,6 +2,7 @@
 
 #include <mvx_mesh_io_export.h>
 
+#include <Mavix/IO/EPackageCheck.h>
 #include <Mavix/IO/ModelData.h>
 #include <Mavix/Objects/QvmFileVersion.h>
 
@@ -30,14 +31,14 @@ public:
     // Returns eMeshLoaded, eMeshVersionNotSupported (1.x), eMeshUpdateRequired,
     // eMeshLoadFailed, eMeshAborted (progress answered false) or eMeshOutOfMemory.
     MeshStatus readPackage(const std::wstring& path, ModelData& out, const ProgressFn& progress) const;
-    // The read of an open: readPackage that also judges everything
-    // isQvmCorrupted judges, in the same one read, and returns eMeshCorrupted
-    // for a damaged package (one whose version was read but not its contents).
-    MeshStatus openPackage(const std::wstring& path, ModelData& out, const ProgressFn& progress) const;
-    // The next openPackage of this path reads it as readPackage does: the user
-    // chose to open the package unrepaired, so only what the load itself
-    // needs is judged (damaged extras such as an undecodable thumbnail pass).
-    void openNextAsIs(const std::wstring& path);
+    // The read of an open. eJudgeDamage: readPackage that also judges
+    // everything isQvmCorrupted judges, in the same one read, and returns
+    // eMeshCorrupted for a damaged package (one whose version was read but not
+    // its contents). eAsItIs: readPackage itself, for a package the user chose
+    // to open unrepaired, so only what the load needs is judged (damaged
+    // extras such as an undecodable thumbnail pass).
+    MeshStatus openPackage(const std::wstring& path, ModelData& out, const ProgressFn& progress,
+                           EPackageCheck check = EPackageCheck::eJudgeDamage) const;
     // Atomic replace: a temporary file in the target's folder, renamed over the
     // target only after success. Returns eMeshSaved, eMeshTargetNotWritable,
     // eMeshWriteFailed, eMeshAborted (progress answered false) or eMeshOutOfMemory.

@@ -12,6 +12,7 @@
 #include <Mavix/Graphics/IScene.h>
 #include <Mavix/Graphics/SceneCallback.h>
 #include <Mavix/Graphics/SceneModifiedProtocol.h>
+#include <Mavix/IO/EPackageCheck.h>
 #include <Mavix/IO/MeshStatus.h>
 #include <Mavix/Objects/IQVMNode.h>
 #include <Mavix/Objects/Matrix4.h>
@@ -49,8 +50,10 @@ public:
     // worker. Load: eMeshProgress (0..0.8), eMeshReadyToShow once the geometry is
     // in, eMeshProgress (0.8..1) while textures decode, then exactly one of
     // eMeshLoaded (with the model id), eMeshVersionNotSupported,
-    // eMeshUpdateRequired, eMeshLoadFailed, eMeshAborted, eMeshOutOfMemory, or eMeshCorrupted for a damaged package.
-    void loadModel(SceneCallback callback, const std::wstring& path);
+    // eMeshUpdateRequired, eMeshLoadFailed, eMeshAborted, eMeshOutOfMemory, or eMeshCorrupted for a damaged package
+    // (never with eAsItIs, which judges only what the load needs).
+    void loadModel(SceneCallback callback, const std::wstring& path,
+                   IO::EPackageCheck check = IO::EPackageCheck::eJudgeDamage);
     // Write: eMeshProgress and eMeshWriteProgress, then exactly one of
     // eMeshSaved, eMeshTargetNotWritable, eMeshWriteFailed, eMeshOutOfMemory.
     // Returns false, and still reports eMeshWriteFailed once, when there is no
