@@ -249,6 +249,30 @@ TEST(PackageCheck, FindsALargePackageCutShort)
     }
 }
 
+// The open that judged the textures keeps what it decoded: the scene draws
+// them without decoding them again. A load that does not judge decodes none.
+TEST(PackageCheck, AJudgedOpenHandsItsTexturesOnDecoded)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("small.qvm"));
+    ASSERT_TRUE(WriteFile(path, Small().bytes));
+    ModelData judged;
+    ASSERT_EQ(GetMeshIOService()->openPackage(W(path), judged, {}), eMeshLoaded);
+    ASSERT_FALSE(judged.textures.empty());
+    for (const Texture& texture : judged.textures) {
+        const QImage expected = QImage::fromData(texture.encoded);
+        ASSERT_FALSE(texture.decoded.isNull()) << texture.file;
+        EXPECT_EQ(texture.decoded.size(), expected.size()) << texture.file;
+        EXPECT_EQ(texture.decoded.convertToFormat(QImage::Format_ARGB32),
+                  expected.convertToFormat(QImage::Format_ARGB32))
+            << texture.file;
+    }
+    ModelData read;
+    ASSERT_EQ(GetMeshIOService()->readPackage(W(path), read, {}), eMeshLoaded);
+    for (const Texture& texture : read.textures)
+        EXPECT_TRUE(texture.decoded.isNull()) << texture.file;
+}
+
 } // namespace
 
 // A package the user chose to open unrepaired is read once as the load alone

@@ -26,13 +26,19 @@ bool PackageInspector::isWellFormedXml(const QByteArray& text)
 
 bool PackageInspector::decodes(const QByteArray& image, int64_t mostPixels)
 {
+    QImage decoded;
+    return decode(image, decoded, mostPixels);
+}
+
+bool PackageInspector::decode(const QByteArray& image, QImage& decoded, int64_t mostPixels)
+{
     QBuffer buffer;
     buffer.setData(image);
     QImageReader reader(&buffer);
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty() || int64_t(size.width()) * size.height() > mostPixels)
         return false;
-    const QImage decoded = reader.read();
+    decoded = reader.read();
     return !decoded.isNull();
 }
 

@@ -3,6 +3,7 @@
 #include <Mavix/IO/MeshStatus.h>
 
 #include <QByteArray>
+#include <QImage>
 
 #include <cstdint>
 #include <string>
@@ -30,6 +31,9 @@ public:
     // a few bytes can claim one that takes gigabytes.
     static constexpr int64_t kMostImagePixels = int64_t(16384) * 16384;
     static bool decodes(const QByteArray& image, int64_t mostPixels = kMostImagePixels);
+    // decodes, keeping the picture: an open that judges its textures hands
+    // them on decoded, so nothing decodes them a second time.
+    static bool decode(const QByteArray& image, QImage& decoded, int64_t mostPixels = kMostImagePixels);
 };
 
 } // namespace Mavix::IO::Package

@@ -326,7 +326,7 @@ void Loader::checkUnreadEntries() const
 void Loader::checkDecoding() const
 {
     for (const Texture& texture : m_out.textures) {
-        if (!PackageInspector::decodes(texture.encoded))
+        if (!PackageInspector::decode(texture.encoded, texture.decoded))
             throw LoadFailure(eMeshLoadFailed, "texture " + texture.file + " does not decode");
     }
     if (!m_out.thumbnailPng.isEmpty() && !PackageInspector::decodes(m_out.thumbnailPng))

@@ -311,16 +311,17 @@ MeshStatus QvmScenePrivate::loadInto(const std::shared_ptr<LoadJob>& job, IO::EP
     q->announceSceneModified();
     Report(callback, q, 0, IO::eMeshReadyToShow, 0.0f);
 
-    // Textures decode after the geometry is shown.
+    // Textures decode after the geometry is shown, unless the open that
+    // judged them decoded them already.
     std::shared_ptr<ModelHolder> holder = model->holder();
     const size_t textureCount = data->textures.size();
     for (size_t i = 0; i < textureCount; ++i) {
         if (job->aborted)
             return IO::eMeshAborted;
-        QImage decoded = QImage::fromData(data->textures[i].encoded);
-        if (decoded.isNull())
-            YgsLog(Core::eLogWarning, L"texture " + std::to_wstring(i) + L" of " + path + L" does not decode");
-        {
+        if (data->textures[i].decoded.isNull()) {
+            QImage decoded = QImage::fromData(data->textures[i].encoded);
+            if (decoded.isNull())
+                YgsLog(Core::eLogWarning, L"texture " + std::to_wstring(i) + L" of " + path + L" does not decode");
             std::unique_lock<std::shared_mutex> lock(holder->mutex);
             data->textures[i].decoded = std::move(decoded);
         }
