@@ -1,10 +1,13 @@
 #include "model/ModelHolder.h"
+#include "pick/Parallel.h"
 
 #include <Hwx/Objects/ADevMatrix.h>
 #include <Mavix/Graphics/GroundShadow.h>
 #include <Mavix/Graphics/QvmModel.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <mutex>
@@ -23,6 +26,8 @@ constexpr float kMaxSoftness = 0.5f;
 constexpr float kMinLightElevation = 0.0523f;
 // Three box passes approach a Gaussian; their joint reach is three radii.
 constexpr int kBlurPasses = 3;
+// Rows of the image one thread fills.
+constexpr int kRowsPerBand = 16;
 
 bool Finite(const Vec3& v)
 {
@@ -59,9 +64,10 @@ double Edge(const PlanePoint& a, const PlanePoint& b, double u, double v)
     return (double(b.u) - a.u) * (v - a.v) - (double(b.v) - a.v) * (u - a.u);
 }
 
-// Sets every texel whose centre lies in the triangle, edges included, so
-// that neighbouring triangles leave no crack between them.
-void FillTriangle(const PlanePoint (&t)[3], const GroundShadowImage& image, std::vector<uint8_t>& mask)
+// Sets every texel of rows rowBegin .. rowEnd - 1 whose centre lies in the
+// triangle, edges included, so that neighbouring triangles leave no crack.
+void FillTriangle(const PlanePoint (&t)[3], const GroundShadowImage& image, int rowBegin, int rowEnd,
+                  std::vector<uint8_t>& mask)
 {
     double area = Edge(t[0], t[1], t[2].u, t[2].v);
     if (area == 0.0 || !std::isfinite(area))
@@ -70,8 +76,8 @@ void FillTriangle(const PlanePoint (&t)[3], const GroundShadowImage& image, std:
     const float lowV = std::min({t[0].v, t[1].v, t[2].v}), highV = std::max({t[0].v, t[1].v, t[2].v});
     const int i0 = std::max(0, int(std::ceil((lowU - image.minU) / image.texel - 0.5f)));
     const int i1 = std::min(image.width - 1, int(std::floor((highU - image.minU) / image.texel - 0.5f)));
-    const int j0 = std::max(0, int(std::ceil((lowV - image.minV) / image.texel - 0.5f)));
-    const int j1 = std::min(image.height - 1, int(std::floor((highV - image.minV) / image.texel - 0.5f)));
+    const int j0 = std::max(rowBegin, int(std::ceil((lowV - image.minV) / image.texel - 0.5f)));
+    const int j1 = std::min(rowEnd - 1, int(std::floor((highV - image.minV) / image.texel - 0.5f)));
     const double sign = area > 0.0 ? 1.0 : -1.0;
     for (int j = j0; j <= j1; ++j) {
         const double v = image.minV + (j + 0.5) * double(image.texel);
@@ -84,26 +90,32 @@ void FillTriangle(const PlanePoint (&t)[3], const GroundShadowImage& image, std:
     }
 }
 
+// One line of a box pass: `count` values `step` apart from `base`.
+void BoxLine(const std::vector<float>& values, std::vector<float>& scratch, int count, size_t base, size_t step,
+             int radius, float scale)
+{
+    double sum = 0.0;
+    for (int k = 0; k <= radius && k < count; ++k)
+        sum += values[base + size_t(k) * step];
+    for (int k = 0; k < count; ++k) {
+        scratch[base + size_t(k) * step] = float(sum) * scale;
+        const int leaving = k - radius, entering = k + radius + 1;
+        if (leaving >= 0)
+            sum -= values[base + size_t(leaving) * step];
+        if (entering < count)
+            sum += values[base + size_t(entering) * step];
+    }
+}
+
 // One box pass of the radius along rows (step 1) or columns (step width).
 void BoxPass(std::vector<float>& values, std::vector<float>& scratch, int count, int lines, size_t step,
              size_t lineStep, int radius)
 {
     const float scale = 1.0f / float(2 * radius + 1);
-    for (int line = 0; line < lines; ++line) {
-        const size_t base = size_t(line) * lineStep;
-        double sum = 0.0;
-        for (int k = -radius; k <= radius; ++k)
-            if (k >= 0 && k < count)
-                sum += values[base + size_t(k) * step];
-        for (int k = 0; k < count; ++k) {
-            scratch[base + size_t(k) * step] = float(sum) * scale;
-            const int leaving = k - radius, entering = k + radius + 1;
-            if (leaving >= 0)
-                sum -= values[base + size_t(leaving) * step];
-            if (entering < count)
-                sum += values[base + size_t(entering) * step];
-        }
-    }
+    ParallelFor(size_t(lines), 16, [&](size_t first, size_t last) {
+        for (size_t line = first; line < last; ++line)
+            BoxLine(values, scratch, count, line * lineStep, step, radius, scale);
+    });
     values.swap(scratch);
 }
 
@@ -146,28 +158,38 @@ bool CastGroundShadow(const QvmModel& model, const GroundShadowSetup& setup, Gro
     const std::shared_ptr<ModelHolder> holder = model.holder();
     std::shared_lock<std::shared_mutex> lock(holder->mutex);
     const IO::QvmTriMesh& mesh = holder->data->mesh;
+    // Read only, the mesh may be shared by the threads of the passes.
     std::vector<PlanePoint> projected(mesh.n_vertices());
+    std::atomic<bool> finite{true};
+    ParallelFor(projected.size(), 4096, [&](size_t begin, size_t end) {
+        for (size_t k = begin; k < end; ++k) {
+            const auto& p = mesh.point(IO::QvmTriMesh::VertexHandle(int(k)));
+            const Hwx::vec3<float> w = world.TransformPoint(Hwx::vec3<float>(p[0], p[1], p[2]));
+            projected[k] = project(Vec3(w.x, w.y, w.z));
+            if (!std::isfinite(projected[k].u) || !std::isfinite(projected[k].v))
+                finite = false;
+        }
+    });
+    if (!finite)
+        return Fail(reason, "the model has a vertex that is not finite");
+    std::vector<std::array<uint32_t, 3>> triangles;
+    triangles.reserve(mesh.n_faces());
     float lowU = std::numeric_limits<float>::max(), lowV = lowU, highU = -lowU, highV = -lowU;
-    for (const auto vertex : mesh.vertices()) {
-        const auto& p = mesh.point(vertex);
-        const Hwx::vec3<float> w = world.TransformPoint(Hwx::vec3<float>(p[0], p[1], p[2]));
-        const PlanePoint q = project(Vec3(w.x, w.y, w.z));
-        if (!std::isfinite(q.u) || !std::isfinite(q.v))
-            return Fail(reason, "the model has a vertex that is not finite");
-        projected[size_t(vertex.idx())] = q;
-    }
-    size_t faces = 0;
     for (const auto face : mesh.faces()) {
-        if (mesh.status(face).deleted())
-            continue;
+        std::array<uint32_t, 3> corners{};
+        int n = 0;
         for (const auto vertex : mesh.fv_range(face)) {
+            if (n == 3)
+                break;
+            corners[size_t(n++)] = uint32_t(vertex.idx());
             const PlanePoint& q = projected[size_t(vertex.idx())];
             lowU = std::min(lowU, q.u), highU = std::max(highU, q.u);
             lowV = std::min(lowV, q.v), highV = std::max(highV, q.v);
         }
-        ++faces;
+        if (n == 3)
+            triangles.push_back(corners);
     }
-    if (faces == 0)
+    if (triangles.empty())
         return Fail(reason, "the model has no faces to cast a shadow");
 
     const float longer = std::max({highU - lowU, highV - lowV, std::numeric_limits<float>::min()});
@@ -179,20 +201,24 @@ bool CastGroundShadow(const QvmModel& model, const GroundShadowSetup& setup, Gro
     image.width = std::clamp(int(std::ceil((highU - lowU + 2.0f * pad) / image.texel)), 1, setup.resolution);
     image.height = std::clamp(int(std::ceil((highV - lowV + 2.0f * pad) / image.texel)), 1, setup.resolution);
 
+    // Bands of rows, each filled by one thread from every triangle that reaches it.
     std::vector<uint8_t> mask(size_t(image.width) * size_t(image.height), 0);
-    for (const auto face : mesh.faces()) {
-        if (mesh.status(face).deleted())
-            continue;
-        PlanePoint corners[3];
-        int n = 0;
-        for (const auto vertex : mesh.fv_range(face)) {
-            if (n == 3)
-                break;
-            corners[n++] = projected[size_t(vertex.idx())];
+    const size_t bands = size_t((image.height + kRowsPerBand - 1) / kRowsPerBand);
+    ParallelFor(bands, 1, [&](size_t begin, size_t end) {
+        for (size_t band = begin; band < end; ++band) {
+            const int rowBegin = int(band) * kRowsPerBand;
+            const int rowEnd = std::min(image.height, rowBegin + kRowsPerBand);
+            const float bandLow = image.minV + float(rowBegin) * image.texel;
+            const float bandHigh = image.minV + float(rowEnd) * image.texel;
+            for (const std::array<uint32_t, 3>& triangle : triangles) {
+                const PlanePoint corners[3] = {projected[triangle[0]], projected[triangle[1]], projected[triangle[2]]};
+                if (std::max({corners[0].v, corners[1].v, corners[2].v}) < bandLow
+                    || std::min({corners[0].v, corners[1].v, corners[2].v}) > bandHigh)
+                    continue;
+                FillTriangle(corners, image, rowBegin, rowEnd, mask);
+            }
         }
-        if (n == 3)
-            FillTriangle(corners, image, mask);
-    }
+    });
     lock.unlock();
 
     std::vector<float> values(mask.begin(), mask.end()), scratch(values.size());
