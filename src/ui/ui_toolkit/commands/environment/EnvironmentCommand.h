@@ -8,7 +8,7 @@ namespace Kvl::UiToolkit {
 
 // One of the mesh view's environment choices, and on its own the choice
 // "No environment", which draws nothing. Every registered command tagged
-// "environment" takes part in one exclusive set: checking one unchecks the
+// "environment" belongs to one exclusive set: checking one unchecks the
 // others, and unchecking the last checked one checks "No environment" again.
 // Runs at once on the thread that changes its state, with or without a model.
 //

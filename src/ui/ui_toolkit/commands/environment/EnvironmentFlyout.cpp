@@ -5,6 +5,7 @@
 #include <common_res/String.h>
 
 #include <QHideEvent>
+#include <QToolButton>
 
 namespace Kvl::UiToolkit {
 
@@ -14,6 +15,10 @@ EnvironmentFlyout::EnvironmentFlyout() : QWidget(nullptr), m_form(std::make_uniq
     // The texts the commands share, from the one place they are kept.
     m_form->coordinategrid_button->setToolTip(Kvl::Resource::String::COORDINATE_GRID_BUTTON_TEXT);
     m_form->nothingness_button->setToolTip(Kvl::Resource::String::NOTHINGNESS_BUTTON_TEXT);
+    // The buttons show icons only: a screen reader names them by their tooltips.
+    for (QToolButton* button : {m_form->boundingbox_button, m_form->groundshadow_button, m_form->coordinategrid_button,
+                                m_form->nothingness_button})
+        button->setAccessibleName(button->toolTip());
 }
 
 EnvironmentFlyout::~EnvironmentFlyout() = default;

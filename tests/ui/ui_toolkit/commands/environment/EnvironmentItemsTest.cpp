@@ -36,8 +36,8 @@ Hwx::Objects::SBox3 DrawnBounds(const Mavix::Graphics::QvmGraphicsNode* node)
 {
     Hwx::Objects::SBox3 all;
     bool any = false;
-    for (const Hwx::Graphics::ARenderNode* part : node->renderNodes()) {
-        const Hwx::Objects::SBox3 b = part->bounds();
+    for (const Hwx::Graphics::ARenderNode* drawn : node->renderNodes()) {
+        const Hwx::Objects::SBox3 b = drawn->bounds();
         if (b.IsEmpty())
             continue;
         if (!any) {
