@@ -176,6 +176,9 @@ TEST_F(EnvironmentDisplayTest, BoxEdgesDrawWhereTheyProject)
     EXPECT_GE(seen.changed, seen.tried * 9 / 10) << seen.changed << " of " << seen.tried;
     // Far from the box, nothing changed.
     EXPECT_LE(ColourDistance(drawn.pixel(2, 2), plain.pixel(2, 2)), 3);
+    // Unchecked, the box only hides, which the scene hears nothing of: the
+    // command itself asks for the frame that shows it gone.
+    EXPECT_EQ(frameWith(Choice::eNothing, QStringLiteral("box_gone")), plain);
 }
 
 TEST_F(EnvironmentDisplayTest, GridLinesDrawWhereTheyProject)
