@@ -24,6 +24,7 @@
 #include <ui_toolkit/commands/environment/CoordinateGridCommand.h>
 #include <ui_toolkit/commands/environment/EnvironmentToggleCommand.h>
 #include <ui_toolkit/commands/environment/GroundShadowCommand.h>
+#include <ui_toolkit/commands/environment/GroundShadowNode.h>
 #include <ui_toolkit/meshview/MeshView.h>
 #include <ui_toolkit/meshview/MeshViewController.h>
 
@@ -148,11 +149,15 @@ int main(int argc, char** argv)
         castClock.start();
         shadow->setChecked(true);
     }
-    const double castMs = double(castClock.nsecsElapsed()) / 1e6;
+    // The shadow is cast on a worker and reaches the scene on the main queue.
     auto* shadowCommand = qobject_cast<Kvl::UiToolkit::GroundShadowCommand*>(shadow);
+    while (shadowCommand->isCasting() && castClock.elapsed() < 120000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    const double castMs = double(castClock.nsecsElapsed()) / 1e6;
     auto* gridCommand = qobject_cast<Kvl::UiToolkit::CoordinateGridCommand*>(grid);
     auto* boxCommand = qobject_cast<Kvl::UiToolkit::BoundingBoxCommand*>(box);
-    if (!shadowCommand->shadowNode() || !gridCommand->gridWidget() || !boxCommand->boxWidget()) {
+    if (!shadowCommand->shadowNode() || !shadowCommand->shadowNode()->shadow().rgba || !gridCommand->gridWidget()
+        || !boxCommand->boxWidget()) {
         std::fprintf(stderr, "the environment is not all in the scene: shadow %d, grid %d, box %d\n",
                      shadowCommand->shadowNode() != nullptr, gridCommand->gridWidget() != nullptr,
                      boxCommand->boxWidget() != nullptr);
@@ -197,7 +202,7 @@ int main(int argc, char** argv)
                 kHeight);
     std::printf("plain frame:       %.2f ms\n", plainMs);
     std::printf("environment frame: %.2f ms (grid, bounding box, ground shadow)\n", environmentMs);
-    std::printf("shadow cast:       %.1f ms (on check, not per frame)\n", castMs);
+    std::printf("shadow cast:       %.1f ms (on a worker, on check and model changes; not per frame)\n", castMs);
     std::printf("ratio %.3f (target <= %.2f): %s\n", ratio, kTargetRatio,
                 g_frames.drew && ratio <= kTargetRatio ? "holds" : "does not hold");
     renderer.releaseResources();

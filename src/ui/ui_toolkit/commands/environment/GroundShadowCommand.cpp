@@ -4,6 +4,7 @@
 #include "GroundShadowNode.h"
 
 #include <Hwx/Objects/SBox3.h>
+#include <Mavix/Core/Dispatch.h>
 #include <Mavix/Graphics/GroundShadow.h>
 #include <Mavix/Graphics/QvmCircleNode.h>
 #include <Mavix/Graphics/QvmModel.h>
@@ -12,9 +13,12 @@
 #include <common_res/String.h>
 #include <ui_base/toolkit/QtUiToolkit.h>
 
+#include <QPointer>
 #include <QtGlobal>
 
 #include <algorithm>
+#include <memory>
+#include <string>
 
 namespace Kvl::UiToolkit {
 
@@ -93,7 +97,7 @@ void GroundShadowCommand::updateGroundPlane()
     if (scene == nullptr || !m_disc || !m_shadow)
         return;
     const Hwx::Objects::AutoPtr<Hwx::Graphics::QVMRenderNode> main = scene->getMainModelInternal();
-    const auto* model = dynamic_cast<const Mavix::Graphics::QvmModel*>(main.get());
+    auto* model = dynamic_cast<Mavix::Graphics::QvmModel*>(main.get());
     const Hwx::Objects::SBox3 bounds = scene->getBoundsInUCS();
     if (model == nullptr || bounds.IsEmpty()) {
         m_disc->setVisible(false);
@@ -119,17 +123,65 @@ void GroundShadowCommand::updateGroundPlane()
     setup.xAxis = userToWorld.TransformVector(Vec3(1.0f, 0.0f, 0.0f));
     setup.yAxis = userToWorld.TransformVector(Vec3(0.0f, 1.0f, 0.0f));
     setup.lightDirection = -up;
-    Mavix::Graphics::GroundShadowImage image;
-    std::string reason;
-    if (!Mavix::Graphics::CastGroundShadow(*model, setup, image, &reason)) {
-        qWarning("Ground shadow: none cast: %s", reason.c_str());
-        m_shadow->setVisible(false);
+    castShadow(Hwx::Objects::AutoPtr<Mavix::Graphics::QvmModel>(model), setup);
+    redraw();
+}
+
+// A big model takes a while to cast: on a worker, one cast at a time. A
+// request while one runs is answered by casting again for the scene as it is
+// once that one ends; a result that a later request or a release made stale
+// is dropped.
+void GroundShadowCommand::castShadow(Hwx::Objects::AutoPtr<Mavix::Graphics::QvmModel> model,
+                                     const Mavix::Graphics::GroundShadowSetup& setup)
+{
+    const uint64_t generation = ++m_castGeneration;
+    if (m_casting)
+        return;
+    m_casting = true;
+    QPointer<GroundShadowCommand> self(this);
+    auto job = [self, model, setup, generation] {
+        auto image = std::make_shared<Mavix::Graphics::GroundShadowImage>();
+        auto reason = std::make_shared<std::string>();
+        const bool cast = Mavix::Graphics::CastGroundShadow(*model, setup, *image, reason.get());
+        (void)Mavix::Core::dispatchAsync(
+            [self, image, reason, cast, setup, generation] {
+                if (self)
+                    self->shadowCast(generation, cast ? image : nullptr, *reason, setup);
+            },
+            Mavix::Core::eQoSMain);
+    };
+    if (!Mavix::Core::dispatchAsync(std::move(job), Mavix::Core::eQoSUserInitiated)) {
+        m_casting = false;
+        qWarning("Ground shadow: none cast: the worker queue refused the cast");
+    }
+}
+
+void GroundShadowCommand::shadowCast(uint64_t generation, std::shared_ptr<Mavix::Graphics::GroundShadowImage> image,
+                                     const std::string& reason, const Mavix::Graphics::GroundShadowSetup& setup)
+{
+    m_casting = false;
+    if (!m_shadow)
+        return;
+    if (generation != m_castGeneration) {
+        updateGroundPlane();
         return;
     }
-    m_shadow->setShadow(image);
+    if (!image) {
+        qWarning("Ground shadow: none cast: %s", reason.c_str());
+        m_shadow->setVisible(false);
+        redraw();
+        return;
+    }
+    m_shadow->setShadow(*image);
     m_shadow->setPosition(ToHwx(setup.origin));
     m_shadow->setXYDirections(ToHwx(setup.xAxis), ToHwx(setup.yAxis));
     m_shadow->setVisible(true);
+    redraw();
+}
+
+bool GroundShadowCommand::isCasting() const
+{
+    return m_casting;
 }
 
 // Notices that come while the ground is not shown change nothing.
@@ -152,6 +204,7 @@ void GroundShadowCommand::sceneWillChange(Hwx::Objects::AutoPtr<Mavix::Graphics:
 // Out of the scene before the last reference goes.
 void GroundShadowCommand::releaseGround()
 {
+    ++m_castGeneration; // a cast under way is for graphics that are gone
     if (m_shadow) {
         m_shadow->removeFromScene();
         m_shadow.reset();

@@ -86,6 +86,7 @@ protected:
         const uint64_t before = Mavix::Graphics::ViewportAccess::framesDrawn(*viewport);
         // The command asks for the frame itself; none is forced here.
         choice(position)->setChecked(true);
+        waitForShadow();
         QElapsedTimer waited;
         waited.start();
         while (waited.elapsed() < 20000

@@ -208,6 +208,7 @@ TEST_F(EnvironmentFixture, SceneChangeTakesTheEnvironmentOutOfTheOldScene)
 TEST_F(EnvironmentFixture, GroundLiesBeneathTheModelAndTheShadowOnIt)
 {
     setUpView(320, 240, true);
+    waitForShadow();
     ASSERT_TRUE(shadow()->isChecked()); // the default
     Mavix::Graphics::QvmCircleNode* disc = shadow()->groundDisc();
     GroundShadowNode* cast = shadow()->shadowNode();
@@ -239,12 +240,34 @@ TEST_F(EnvironmentFixture, UserCoordinateChangeTurnsTheGround)
     setUpView(320, 240, true);
     scene->setUCS({0, 1, 0}, {0, 0, 1});
     Testing::settle();
+    waitForShadow();
     Mavix::Graphics::QvmCircleNode* disc = shadow()->groundDisc();
     ASSERT_NE(disc, nullptr);
     EXPECT_NEAR(disc->getNormal().y, 1.0f, kTolerance);
     const Hwx::Objects::SBox3 world = MainModel(scene.get())->modelBounds();
     EXPECT_NEAR(disc->getPosition().y, world.Min.y, kTolerance);
     EXPECT_NEAR(shadow()->shadowNode()->getZDirection().y, 1.0f, kTolerance);
+}
+
+TEST_F(EnvironmentFixture, ACastOvertakenByAnUncheckOrANewCheckIsDropped)
+{
+    setUpView(320, 240, true);
+    waitForShadow();
+    // Unchecked before its cast comes back: the result finds nothing to go to.
+    shadow()->setChecked(false);
+    shadow()->setChecked(true);
+    shadow()->setChecked(false);
+    waitForShadow();
+    EXPECT_EQ(shadow()->shadowNode(), nullptr);
+    EXPECT_EQ(itemCount(eSceneItemGround), 0u);
+    // Checked twice while the first cast runs: the shadow that shows is the last one asked for.
+    shadow()->setChecked(true);
+    EXPECT_TRUE(shadow()->onExecute(true));
+    GroundShadowNode* shown = shadow()->shadowNode();
+    waitForShadow();
+    ASSERT_EQ(shadow()->shadowNode(), shown);
+    EXPECT_TRUE(shown->shadow().rgba);
+    EXPECT_EQ(itemCount(eSceneItemGround), shadow()->groundDisc()->renderNodes().size() + shown->renderNodes().size());
 }
 
 TEST_F(EnvironmentFixture, UncheckingTheGroundReleasesItTwiceOver)

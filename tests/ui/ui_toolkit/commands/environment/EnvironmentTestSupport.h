@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QTest>
 
 #include <memory>
@@ -125,6 +126,16 @@ protected:
         // The form in step again; its buttons' echoes run nothing new.
         toggle()->update();
         log->runs.clear();
+    }
+
+    // Until the ground shadow's cast on its worker has reached the node.
+    void waitForShadow() const
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (shadow()->isCasting() && waited.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        Testing::settle();
     }
 
     size_t itemCount(Mavix::Graphics::SceneItemType type) const { return view->getScene3D()->items(type).size(); }
