@@ -163,7 +163,10 @@ bool CastGroundShadow(const QvmModel& model, const GroundShadowSetup& setup, Gro
     std::atomic<bool> finite{true};
     ParallelFor(projected.size(), 4096, [&](size_t begin, size_t end) {
         for (size_t k = begin; k < end; ++k) {
-            const auto& p = mesh.point(IO::QvmTriMesh::VertexHandle(int(k)));
+            const IO::QvmTriMesh::VertexHandle vertex{int(k)};
+            if (mesh.status(vertex).deleted())
+                continue; // no face left uses it
+            const auto& p = mesh.point(vertex);
             const Hwx::vec3<float> w = world.TransformPoint(Hwx::vec3<float>(p[0], p[1], p[2]));
             projected[k] = project(Vec3(w.x, w.y, w.z));
             if (!std::isfinite(projected[k].u) || !std::isfinite(projected[k].v))
