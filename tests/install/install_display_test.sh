@@ -8,15 +8,16 @@
 # installed. Last, a missing file named: the program says so and still
 # closes cleanly.
 set -euo pipefail
-build=$1
-shift
-meshes=("$@")
-here=$(cd "$(dirname "$0")" && pwd)
-
+# Started again under its own server with every argument it was given.
 if [ -z "${DISPLAY:-}" ]; then
   command -v xvfb-run >/dev/null || { echo "FAIL: no display and no xvfb-run" >&2; exit 1; }
   exec xvfb-run -a -s "-screen 0 1920x1080x24" bash "$0" "$@"
 fi
+
+build=$1
+shift
+meshes=("$@")
+here=$(cd "$(dirname "$0")" && pwd)
 
 work=$(mktemp -d)
 pid=""

@@ -78,6 +78,8 @@ const QString TAG_MESH = QStringLiteral("mesh");         // a command tag: a loo
 const QString TAG_EDIT = QStringLiteral("edit");         // a command tag: a lookup key, never translated
 const QString TAG_DOCUMENT = QStringLiteral("document"); // a command tag: a lookup key, never translated
 
+const QString TAG_ENVIRONMENT = QStringLiteral("environment"); // a command tag: a lookup key, never translated
+
 const QString WIDGET_PROPERTY_ISFLYOUT = QStringLiteral("isFlyout");
 
 constexpr Text OK_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Ok")};
@@ -210,6 +212,18 @@ constexpr Text NAVIGATION_DEFNAV_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::S
 constexpr Text NAVIGATION_DEFNAV_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Default navigation mode")};
 constexpr Text NAVIGATION_GIMBAL_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Orbit gimbal")};
 constexpr Text NAVIGATION_GIMBAL_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Orbit gimbal<br>Shortcut: G")};
+
+constexpr Text NOTHINGNESS_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "No environment")};
+constexpr Text NOTHINGNESS_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "No environment<br>Shortcut: B")};
+constexpr Text BOUNDING_BOX_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Model bounds")};
+constexpr Text BOUNDING_BOX_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Model bounds<br>Shortcut: B")};
+constexpr Text COORDINATE_GRID_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Coordinate grid")};
+constexpr Text COORDINATE_GRID_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Coordinate grid<br>Shortcut: B")};
+constexpr Text GROUND_SHADOW_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Ground plane")};
+constexpr Text GROUND_SHADOW_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Ground plane<br>Shortcut: B")};
+constexpr Text ENVIRONMENT_TOGGLE_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Environment toggle")};
+constexpr Text ENVIRONMENT_TOGGLE_TOOLTIP{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Environment toggle<br>Shortcut: B")};
 
 constexpr Text FULL_SCREEN_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Full screen")};
 constexpr Text EXIT_FULL_SCREEN_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Exit full screen")};

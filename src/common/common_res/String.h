@@ -129,6 +129,7 @@ KVL_COMMON_RES_EXPORT extern const QString TAG_FLYOUT;
 KVL_COMMON_RES_EXPORT extern const QString TAG_MESH;
 KVL_COMMON_RES_EXPORT extern const QString TAG_EDIT;
 KVL_COMMON_RES_EXPORT extern const QString TAG_DOCUMENT;
+KVL_COMMON_RES_EXPORT extern const QString TAG_ENVIRONMENT;
 
 // Name of the dynamic bool property marking a flyout and the widgets inside it.
 KVL_COMMON_RES_EXPORT extern const QString WIDGET_PROPERTY_ISFLYOUT;
@@ -256,6 +257,18 @@ KVL_COMMON_RES_EXPORT extern const Text NAVIGATION_DEFNAV_BUTTON_TEXT;
 KVL_COMMON_RES_EXPORT extern const Text NAVIGATION_DEFNAV_TOOLTIP;
 KVL_COMMON_RES_EXPORT extern const Text NAVIGATION_GIMBAL_BUTTON_TEXT;
 KVL_COMMON_RES_EXPORT extern const Text NAVIGATION_GIMBAL_TOOLTIP;
+
+// Texts and tool tips of the environment choices and their toggle (translated).
+KVL_COMMON_RES_EXPORT extern const Text NOTHINGNESS_BUTTON_TEXT;
+KVL_COMMON_RES_EXPORT extern const Text NOTHINGNESS_TOOLTIP;
+KVL_COMMON_RES_EXPORT extern const Text BOUNDING_BOX_BUTTON_TEXT;
+KVL_COMMON_RES_EXPORT extern const Text BOUNDING_BOX_TOOLTIP;
+KVL_COMMON_RES_EXPORT extern const Text COORDINATE_GRID_BUTTON_TEXT;
+KVL_COMMON_RES_EXPORT extern const Text COORDINATE_GRID_TOOLTIP;
+KVL_COMMON_RES_EXPORT extern const Text GROUND_SHADOW_BUTTON_TEXT;
+KVL_COMMON_RES_EXPORT extern const Text GROUND_SHADOW_TOOLTIP;
+KVL_COMMON_RES_EXPORT extern const Text ENVIRONMENT_TOGGLE_BUTTON_TEXT;
+KVL_COMMON_RES_EXPORT extern const Text ENVIRONMENT_TOGGLE_TOOLTIP;
 
 // The window's system buttons: accessible names and the full-screen key's
 // description (translated).

@@ -2,6 +2,30 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>EnvironmentFlyout</name>
+    <message>
+        <location filename="../../ui/ui_toolkit/commands/environment/EnvironmentFlyout.ui" line="+20"/>
+        <source>Environment</source>
+        <translation>Umgebung</translation>
+    </message>
+    <message>
+        <location line="+53"/>
+        <source>Bounding box</source>
+        <translation>Begrenzungsrahmen</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Ground shadow</source>
+        <translation>Bodenschatten</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <location line="+23"/>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+</context>
+<context>
     <name>FlyoutBaseForm</name>
     <message>
         <location filename="../../ui/ui_base/flyout/FlyoutBaseForm.ui" line="+20"/>
@@ -283,7 +307,7 @@
         <translation>Dynamische Werkzeuge</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+11"/>
         <source>Ok</source>
         <translation>OK</translation>
     </message>
@@ -707,6 +731,56 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
         <location line="+1"/>
         <source>Orbit gimbal&lt;br&gt;Shortcut: G</source>
         <translation>Umkreisungs-Gimbal&lt;br&gt;Tastenkürzel: G</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>No environment</source>
+        <translation>Keine Umgebung</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>No environment&lt;br&gt;Shortcut: B</source>
+        <translation>Keine Umgebung&lt;br&gt;Tastenkürzel: B</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Model bounds</source>
+        <translation>Modellgrenzen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Model bounds&lt;br&gt;Shortcut: B</source>
+        <translation>Modellgrenzen&lt;br&gt;Tastenkürzel: B</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Coordinate grid</source>
+        <translation>Koordinatengitter</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Coordinate grid&lt;br&gt;Shortcut: B</source>
+        <translation>Koordinatengitter&lt;br&gt;Tastenkürzel: B</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ground plane</source>
+        <translation>Bodenebene</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ground plane&lt;br&gt;Shortcut: B</source>
+        <translation>Bodenebene&lt;br&gt;Tastenkürzel: B</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Environment toggle</source>
+        <translation>Umgebung wechseln</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Environment toggle&lt;br&gt;Shortcut: B</source>
+        <translation>Umgebung wechseln&lt;br&gt;Tastenkürzel: B</translation>
     </message>
     <message>
         <location line="+2"/>

@@ -53,6 +53,25 @@ TEST_F(NodeCountingTest, LastReleaseTakesTheNodeOutOfItsScene)
     EXPECT_EQ(ItemCount(eSceneItemGround), 0u);
 }
 
+// A group taken in by the scene itself, not through addToScene: its last
+// release must still take all of it out, children included, and it moves
+// out of the scene it was in before.
+TEST_F(NodeCountingTest, NodeTheSceneTookInLeavesItOnRelease)
+{
+    QvmGroupNode* group = QvmGroupNode::createGraphicsNode();
+    QvmSphereNode* child = QvmSphereNode::createGraphicsNode();
+    group->addChildNode(child, false);
+    child->ReleaseRef();
+    ASSERT_TRUE(scene->addGraphicsNode(group, eSceneItemManipulator));
+    EXPECT_EQ(group->getScene(), scene.get());
+    EXPECT_EQ(ItemCount(eSceneItemManipulator), group->renderNodes().size());
+    ASSERT_TRUE(scene->addGraphicsNode(group, eSceneItemDisplayAid));
+    EXPECT_EQ(ItemCount(eSceneItemManipulator), 0u);
+    EXPECT_EQ(group->getSceneType(), eSceneItemDisplayAid);
+    group->ReleaseRef();
+    EXPECT_EQ(ItemCount(eSceneItemDisplayAid), 0u);
+}
+
 TEST_F(NodeCountingTest, RemoveFromSceneLeavesTheNodeToItsOwner)
 {
     Owned<QvmLineSegmentNode> node(QvmLineSegmentNode::createAndAddGraphicsNode(scene.get(), eSceneItemManipulator));

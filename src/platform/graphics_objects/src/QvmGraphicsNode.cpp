@@ -135,6 +135,18 @@ bool QvmGraphicsNode::addToScene(QvmScene* scene, SceneItemType type)
     return added;
 }
 
+void QvmGraphicsNode::addedToScene(QvmScene* scene, SceneItemType type)
+{
+    QvmScene* previous = getScene();
+    if (previous != nullptr && (previous != scene || d->sceneType != type)) {
+        for (ARenderNode* node : renderNodes()) {
+            if (ListedIn(node, previous))
+                previous->removeSceneItem(node, d->sceneType);
+        }
+    }
+    noteScene(scene, type);
+}
+
 void QvmGraphicsNode::removeFromScene()
 {
     QvmScene* scene = getScene();

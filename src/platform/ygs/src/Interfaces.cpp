@@ -29,6 +29,8 @@ IHardwareInfo::~IHardwareInfo() = default;
 IGraphicsSystem::~IGraphicsSystem() = default;
 IScene::~IScene() = default;
 ISceneNode::~ISceneNode() = default;
+
+void ISceneNode::addedToScene(QvmScene*, SceneItemType) {}
 ITool::~ITool() = default;
 ISuspendResumeTool::~ISuspendResumeTool() = default;
 IMeshTool::~IMeshTool() = default;

@@ -12,6 +12,7 @@
 #include <ui_base/command/CommandBag.h>
 #include <ui_base/command/CommandGroup.h>
 #include <ui_base/command/CycleCheckableCommand.h>
+#include <ui_toolkit/commands/environment/EnvironmentFlyoutCommand.h>
 #include <ui_toolkit/commands/navigation/FirstPersonNavigationCommand.h>
 #include <ui_toolkit/commands/navigation/FitToViewCommand.h>
 #include <ui_toolkit/commands/navigation/NavCommandGroup.h>
@@ -53,6 +54,7 @@ constexpr int kAttachedRank = 0;
 constexpr int kAnalysisRank = 4;
 // Of the commands in the options bar.
 constexpr int kNavigationGimbalRank = 5;
+constexpr int kEnvironmentRank = 6;
 
 // A tool-panel bar: its base group name is its id.
 CommandGroup* makeToolPanelBar(const QString& icon, const QString& toolTip, const QString& id)
@@ -185,6 +187,7 @@ void MeshViewController::initializeOptionPanel()
         actions->setExclusive(false);
     bar->setCheckable(false);
     (void)addToBar(bar, new NavGimbalCommand(this), kNavigationGimbalRank);
+    (void)addToBar(bar, new EnvironmentFlyoutCommand(this), kEnvironmentRank);
     placeBar(ToolPanelGroup(), bar, kOptionsRank);
 }
 

@@ -501,6 +501,7 @@ bool QvmScene::addGraphicsNode(ISceneNode* node, SceneItemType type)
     bool allAdded = true;
     for (ARenderNode* renderNode : node->renderNodes())
         allAdded = addSceneItem(renderNode, type) && allAdded;
+    node->addedToScene(this, type);
     return allAdded;
 }
 

@@ -58,6 +58,9 @@ public:
 
     // ISceneNode: the node's own render nodes, then those of its drawn children.
     std::vector<Hwx::Graphics::ARenderNode*> renderNodes() const override;
+    // ISceneNode: a node the scene took in directly (QvmScene::addGraphicsNode)
+    // is in that scene as if added by addToScene, and leaves the one it was in.
+    void addedToScene(QvmScene* scene, SceneItemType type) override;
 
     // Scene. A node is in at most one scene; adding it elsewhere moves it.
     // False for a null scene, an unknown type or a render node the scene refused.
