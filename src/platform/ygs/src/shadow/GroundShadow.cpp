@@ -12,6 +12,7 @@
 #include <limits>
 #include <mutex>
 #include <shared_mutex>
+#include <thread>
 
 namespace Mavix::Graphics {
 
@@ -28,6 +29,15 @@ constexpr float kMinLightElevation = 0.0523f;
 constexpr int kBlurPasses = 3;
 // Rows of the image one thread fills.
 constexpr int kRowsPerBand = 16;
+
+// A shadow is a decoration: once it has let go of the mesh, it leaves most
+// of the machine to the frame that is being drawn meanwhile (on a software
+// renderer, all cores draw it). What it reads of the mesh is read on every
+// core, so that edits wait for it as short a while as can be.
+int ShadowThreads()
+{
+    return std::max(1, int(std::thread::hardware_concurrency()) / 4);
+}
 
 bool Finite(const Vec3& v)
 {
@@ -112,10 +122,13 @@ void BoxPass(std::vector<float>& values, std::vector<float>& scratch, int count,
              size_t lineStep, int radius)
 {
     const float scale = 1.0f / float(2 * radius + 1);
-    ParallelFor(size_t(lines), 16, [&](size_t first, size_t last) {
-        for (size_t line = first; line < last; ++line)
-            BoxLine(values, scratch, count, line * lineStep, step, radius, scale);
-    });
+    ParallelFor(
+        size_t(lines), 16,
+        [&](size_t first, size_t last) {
+            for (size_t line = first; line < last; ++line)
+                BoxLine(values, scratch, count, line * lineStep, step, radius, scale);
+        },
+        ShadowThreads());
     values.swap(scratch);
 }
 
@@ -175,22 +188,35 @@ bool CastGroundShadow(const QvmModel& model, const GroundShadowSetup& setup, Gro
     });
     if (!finite)
         return Fail(reason, "the model has a vertex that is not finite");
-    std::vector<std::array<uint32_t, 3>> triangles;
-    triangles.reserve(mesh.n_faces());
+    // The corners of every face, gathered in parallel; the mesh is let go of
+    // then, so that a writer (an edit, a selection) waits only this long.
+    constexpr uint32_t kNoFace = std::numeric_limits<uint32_t>::max();
+    std::vector<std::array<uint32_t, 3>> triangles(mesh.n_faces());
+    ParallelFor(triangles.size(), 4096, [&](size_t begin, size_t end) {
+        for (size_t k = begin; k < end; ++k) {
+            const IO::QvmTriMesh::FaceHandle face{int(k)};
+            if (mesh.status(face).deleted()) {
+                triangles[k][0] = kNoFace;
+                continue;
+            }
+            IO::QvmTriMesh::HalfedgeHandle halfedge = mesh.halfedge_handle(face);
+            for (uint32_t& corner : triangles[k]) {
+                corner = uint32_t(mesh.to_vertex_handle(halfedge).idx());
+                halfedge = mesh.next_halfedge_handle(halfedge);
+            }
+        }
+    });
+    lock.unlock();
+    triangles.erase(std::remove_if(triangles.begin(), triangles.end(),
+                                   [](const std::array<uint32_t, 3>& corners) { return corners[0] == kNoFace; }),
+                    triangles.end());
     float lowU = std::numeric_limits<float>::max(), lowV = lowU, highU = -lowU, highV = -lowU;
-    for (const auto face : mesh.faces()) {
-        std::array<uint32_t, 3> corners{};
-        int n = 0;
-        for (const auto vertex : mesh.fv_range(face)) {
-            if (n == 3)
-                break;
-            corners[size_t(n++)] = uint32_t(vertex.idx());
-            const PlanePoint& q = projected[size_t(vertex.idx())];
+    for (const std::array<uint32_t, 3>& corners : triangles) {
+        for (const uint32_t corner : corners) {
+            const PlanePoint& q = projected[corner];
             lowU = std::min(lowU, q.u), highU = std::max(highU, q.u);
             lowV = std::min(lowV, q.v), highV = std::max(highV, q.v);
         }
-        if (n == 3)
-            triangles.push_back(corners);
     }
     if (triangles.empty())
         return Fail(reason, "the model has no faces to cast a shadow");
@@ -207,22 +233,25 @@ bool CastGroundShadow(const QvmModel& model, const GroundShadowSetup& setup, Gro
     // Bands of rows, each filled by one thread from every triangle that reaches it.
     std::vector<uint8_t> mask(size_t(image.width) * size_t(image.height), 0);
     const size_t bands = size_t((image.height + kRowsPerBand - 1) / kRowsPerBand);
-    ParallelFor(bands, 1, [&](size_t begin, size_t end) {
-        for (size_t band = begin; band < end; ++band) {
-            const int rowBegin = int(band) * kRowsPerBand;
-            const int rowEnd = std::min(image.height, rowBegin + kRowsPerBand);
-            const float bandLow = image.minV + float(rowBegin) * image.texel;
-            const float bandHigh = image.minV + float(rowEnd) * image.texel;
-            for (const std::array<uint32_t, 3>& triangle : triangles) {
-                const PlanePoint corners[3] = {projected[triangle[0]], projected[triangle[1]], projected[triangle[2]]};
-                if (std::max({corners[0].v, corners[1].v, corners[2].v}) < bandLow
-                    || std::min({corners[0].v, corners[1].v, corners[2].v}) > bandHigh)
-                    continue;
-                FillTriangle(corners, image, rowBegin, rowEnd, mask);
+    ParallelFor(
+        bands, 1,
+        [&](size_t begin, size_t end) {
+            for (size_t band = begin; band < end; ++band) {
+                const int rowBegin = int(band) * kRowsPerBand;
+                const int rowEnd = std::min(image.height, rowBegin + kRowsPerBand);
+                const float bandLow = image.minV + float(rowBegin) * image.texel;
+                const float bandHigh = image.minV + float(rowEnd) * image.texel;
+                for (const std::array<uint32_t, 3>& triangle : triangles) {
+                    const PlanePoint corners[3] = {projected[triangle[0]], projected[triangle[1]],
+                                                   projected[triangle[2]]};
+                    if (std::max({corners[0].v, corners[1].v, corners[2].v}) < bandLow
+                        || std::min({corners[0].v, corners[1].v, corners[2].v}) > bandHigh)
+                        continue;
+                    FillTriangle(corners, image, rowBegin, rowEnd, mask);
+                }
             }
-        }
-    });
-    lock.unlock();
+        },
+        ShadowThreads());
 
     std::vector<float> values(mask.begin(), mask.end()), scratch(values.size());
     const int radius = int(std::lround(blur / image.texel));
