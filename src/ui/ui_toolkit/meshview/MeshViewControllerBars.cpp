@@ -12,6 +12,7 @@
 #include <ui_base/command/CommandBag.h>
 #include <ui_base/command/CommandGroup.h>
 #include <ui_base/command/CycleCheckableCommand.h>
+#include <ui_toolkit/commands/display/DisplayModeCommands.h>
 #include <ui_toolkit/commands/navigation/FirstPersonNavigationCommand.h>
 #include <ui_toolkit/commands/navigation/FitToViewCommand.h>
 #include <ui_toolkit/commands/navigation/NavCommandGroup.h>
@@ -188,15 +189,22 @@ void MeshViewController::initializeOptionPanel()
     placeBar(ToolPanelGroup(), bar, kOptionsRank);
 }
 
-// The five display modes come with the display commands; Textured is checked
-// once they are in.
+// The five display modes, in the order the backslash key steps through them;
+// Textured is checked once they are in.
 void MeshViewController::initializeVisualizationBar()
 {
     CommandGroup* bar = makeToolPanelBar(QStringLiteral("tp_texture"), Kvl::Resource::String::RENDER_MODE_GROUP_TOOLTIP,
                                          COMMAND_TOOLPANEL_GROUP_VISUALIZATION);
     bar->setGrid(false);
+    (void)addToBar(bar, new SolidDisplayModeCommand(this), 1);
+    (void)addToBar(bar, new SolidWithWireframeDisplayModeCommand(this), 2);
+    CommandBase* textured = addToBar(bar, new TexturedDisplayModeCommand(this), 3);
+    (void)addToBar(bar, new TexturedWithWireframeDisplayModeCommand(this), 4);
+    (void)addToBar(bar, new XrayDisplayModeCommand(this), 5);
     if (holdsCommands(bar))
         addCycleCommand(QKeySequence(Qt::Key_Backslash), bar);
+    if (textured != nullptr)
+        textured->setChecked(true);
     placeBar(ToolPanelGroup(), bar, kVisualizationRank);
 }
 

@@ -200,6 +200,12 @@ bool QvmModel::hasTexture() const
     return d->holder->data->hasUVs && !d->holder->data->textures.empty();
 }
 
+bool QvmModel::hasVertexColors() const
+{
+    std::shared_lock<std::shared_mutex> lock(d->holder->mutex);
+    return d->holder->data->hasColors;
+}
+
 uint64_t QvmModel::getFaceCount() const
 {
     std::shared_lock<std::shared_mutex> lock(d->holder->mutex);

@@ -34,6 +34,7 @@ public:
     Hwx::Objects::ADevMatrix getTransformMatrix() const override;
     Objects::Vector3<float> getPosition() const override;
     bool hasTexture() const override;
+    bool hasVertexColors() const; // what a textured display mode shows without a texture
     uint64_t getFaceCount() const override;
     uint64_t getVertexCount() const override;
     Ostrel::Veridane::Common::UnitType getUnit() const override;
