@@ -24,6 +24,8 @@
 #include <ui_toolkit/commands/ResetCommand.h>
 #include <ui_toolkit/commands/SaveAsMeshCommand.h>
 #include <ui_toolkit/commands/SaveMeshCommand.h>
+#include <ui_toolkit/commands/display/AmbientOcclusionCommand.h>
+#include <ui_toolkit/commands/display/ShowStatusMsgCommand.h>
 #include <ui_toolkit/commands/selection/SelectionOperationCommands.h>
 #include <ui_toolkit/tools/Orbit.h>
 #include <ui_toolkit/tools/Pan.h>
@@ -339,7 +341,9 @@ void MeshViewController::viewDidLoad()
     // Reached by their shortcuts and ids; shown in no bar.
     registerCommand(new ResetCommand(this));
     registerCommand(new CancelCommand(this));
+    registerCommand(new ShowStatusMsgCommand(this));
     registerCommand(new IsolateOutsideCommand(this));
+    registerCommand(new AmbientOcclusionCommand(this));
     registerCommand(new OpenMeshCommand(this));
     registerCommand(new CloseMeshCommand(this));
     registerCommand(new SaveMeshCommand(this));
