@@ -13,6 +13,9 @@
 #include <ui_base/command/CommandGroup.h>
 #include <ui_base/command/CycleCheckableCommand.h>
 #include <ui_toolkit/commands/display/DisplayModeCommands.h>
+#include <ui_toolkit/commands/display/OrthoCommand.h>
+#include <ui_toolkit/commands/display/SetOrientationCommand.h>
+#include <ui_toolkit/commands/display/SetThemeCommand.h>
 #include <ui_toolkit/commands/navigation/FirstPersonNavigationCommand.h>
 #include <ui_toolkit/commands/navigation/FitToViewCommand.h>
 #include <ui_toolkit/commands/navigation/NavCommandGroup.h>
@@ -53,6 +56,9 @@ constexpr int kSelectionRank = 6;
 constexpr int kAttachedRank = 0;
 constexpr int kAnalysisRank = 4;
 // Of the commands in the options bar.
+constexpr int kOrthoRank = 2;
+constexpr int kOrientationRank = 3;
+constexpr int kThemeRank = 4;
 constexpr int kNavigationGimbalRank = 5;
 
 // A tool-panel bar: its base group name is its id.
@@ -185,6 +191,9 @@ void MeshViewController::initializeOptionPanel()
     if (QActionGroup* actions = bar->groupActionGroup())
         actions->setExclusive(false);
     bar->setCheckable(false);
+    (void)addToBar(bar, new OrthoCommand(this), kOrthoRank);
+    (void)addToBar(bar, new SetOrientationCommand(this), kOrientationRank);
+    (void)addToBar(bar, new SetThemeCommand(this), kThemeRank);
     (void)addToBar(bar, new NavGimbalCommand(this), kNavigationGimbalRank);
     placeBar(ToolPanelGroup(), bar, kOptionsRank);
 }
