@@ -14,6 +14,7 @@
 #include <ui_base/command/CycleCheckableCommand.h>
 #include <ui_toolkit/commands/display/DisplayModeCommands.h>
 #include <ui_toolkit/commands/display/OrthoCommand.h>
+#include <ui_toolkit/commands/display/SetBrushSizeCommand.h>
 #include <ui_toolkit/commands/display/SetOrientationCommand.h>
 #include <ui_toolkit/commands/display/SetThemeCommand.h>
 #include <ui_toolkit/commands/navigation/FirstPersonNavigationCommand.h>
@@ -152,6 +153,13 @@ CommandGroup* makeSelectionModeBar(MeshViewController* controller)
     return bar;
 }
 
+CommandGroup* makeBrushSizeBar(MeshViewController* controller)
+{
+    CommandGroup* bar = makeAttachedBar(COMMAND_TOOLPANEL_GROUP_ATTACHED_WRAPAROUNDBRUSHSIZE);
+    (void)addToBar(bar, new SetBrushSizeCommand(controller), 1);
+    return bar;
+}
+
 CommandGroup* makeIsolationBar(MeshViewController* controller)
 {
     CommandGroup* bar = makeAttachedBar(COMMAND_TOOLPANEL_GROUP_ATTACHED_ISOLATION);
@@ -246,12 +254,10 @@ void MeshViewController::initializeNavigationBarAndSelectionBars()
         addCycleCommand(QKeySequence(Qt::Key_Space), d->spaceCycleGroup.get());
 }
 
-// The brush size comes with the display commands.
 void MeshViewController::initializeDynamicToolBars()
 {
     placeBar(DynamicToolPanelGroup(), makeSelectionModeBar(this), kAttachedRank);
-    placeBar(DynamicToolPanelGroup(), makeAttachedBar(COMMAND_TOOLPANEL_GROUP_ATTACHED_WRAPAROUNDBRUSHSIZE),
-             kAttachedRank);
+    placeBar(DynamicToolPanelGroup(), makeBrushSizeBar(this), kAttachedRank);
     placeBar(DynamicToolPanelGroup(), makeIsolationBar(this), kAttachedRank);
     placeBar(DynamicToolPanelGroup(), makeEndIsolationBar(this), kAttachedRank);
 }

@@ -105,8 +105,7 @@ XrayDisplayModeCommand::XrayDisplayModeCommand(MeshViewController* controller) :
 
 XrayDisplayModeCommand::~XrayDisplayModeCommand() = default;
 
-TexturedModeCommand::TexturedModeCommand(MeshViewController* controller, EDisplayMode mode,
-                                         const QString& fallBackId)
+TexturedModeCommand::TexturedModeCommand(MeshViewController* controller, EDisplayMode mode, const QString& fallBackId)
     : DisplayModeCommand(controller, mode), m_fallBackId(fallBackId)
 {}
 

@@ -23,10 +23,8 @@ std::ostream& operator<<(std::ostream& out, const ModeCase& c)
 }
 
 const ModeCase kModes[] = {
-    {"Kvl::UiToolkit::SolidDisplayModeCommand", 2},
-    {"Kvl::UiToolkit::SolidWithWireframeDisplayModeCommand", 10},
-    {"Kvl::UiToolkit::TexturedDisplayModeCommand", 4},
-    {"Kvl::UiToolkit::TexturedWithWireframeDisplayModeCommand", 12},
+    {"Kvl::UiToolkit::SolidDisplayModeCommand", 2},    {"Kvl::UiToolkit::SolidWithWireframeDisplayModeCommand", 10},
+    {"Kvl::UiToolkit::TexturedDisplayModeCommand", 4}, {"Kvl::UiToolkit::TexturedWithWireframeDisplayModeCommand", 12},
     {"Kvl::UiToolkit::XrayDisplayModeCommand", 16},
 };
 
@@ -208,8 +206,8 @@ TEST_F(TextureFallBackTest, ColoursWithoutATextureKeepTheTexturedModes)
 {
     auto data = std::make_shared<Mavix::IO::ModelData>();
     std::string error;
-    ASSERT_TRUE(Mavix::IO::Formats::readMesh(
-        QStringLiteral(KVL_TEST_DATA_DIR "/meshes/bunny.obj").toStdWString(), *data, {}, error));
+    ASSERT_TRUE(Mavix::IO::Formats::readMesh(QStringLiteral(KVL_TEST_DATA_DIR "/meshes/bunny.obj").toStdWString(),
+                                             *data, {}, error));
     data->hasColors = true;
     Hwx::Objects::AutoPtr<Mavix::Graphics::QvmScene> coloured = SceneOf(data);
     ASSERT_TRUE(coloured);

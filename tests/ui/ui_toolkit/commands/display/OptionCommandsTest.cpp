@@ -59,9 +59,9 @@ TEST_P(CellSizeTest, TheCellIsTheSmallestRoundSizeOfAtLeastTwelvePixels)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cells, CellSizeTest,
-                         ::testing::Values(CellCase{800.0, 800, 20.0},  // 12 mm at least: 20
-                                           CellCase{100.0, 1200, 1.0},  // exactly 1 mm
-                                           CellCase{12.0, 801, 0.2},    // 0.1798 mm at least
+                         ::testing::Values(CellCase{800.0, 800, 20.0}, // 12 mm at least: 20
+                                           CellCase{100.0, 1200, 1.0}, // exactly 1 mm
+                                           CellCase{12.0, 801, 0.2},   // 0.1798 mm at least
                                            CellCase{5000.0, 600, 100.0}, CellCase{0.0, 600, 0.0},
                                            CellCase{std::nan(""), 600, 0.0}, CellCase{10.0, 0, 0.0}));
 
