@@ -25,6 +25,7 @@
 #include <ui_toolkit/commands/SaveAsMeshCommand.h>
 #include <ui_toolkit/commands/SaveMeshCommand.h>
 #include <ui_toolkit/commands/display/AmbientOcclusionCommand.h>
+#include <ui_toolkit/commands/display/DisplayCamerasCommand.h>
 #include <ui_toolkit/commands/display/ShowStatusMsgCommand.h>
 #include <ui_toolkit/commands/selection/SelectionOperationCommands.h>
 #include <ui_toolkit/tools/Orbit.h>
@@ -494,8 +495,29 @@ bool MeshViewController::mouseDrop(QDropEvent* event)
     return true;
 }
 
+namespace {
+
+// + (or =) and - (or _) resize the camera markers while they are shown.
+bool stepCameraMarkers(const MeshViewController& controller, const QKeyEvent* event)
+{
+    auto* cameras = qobject_cast<DisplayCamerasCommand*>(controller.findCommand(DisplayCamerasCommand::className()));
+    if (cameras == nullptr || !cameras->isChecked())
+        return false;
+    switch (event->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: cameras->increaseWidgetSize(); return true;
+    case Qt::Key_Minus:
+    case Qt::Key_Underscore: cameras->decreaseWidgetSize(); return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
 bool MeshViewController::keyPress(QKeyEvent* event)
 {
+    if (stepCameraMarkers(*this, event))
+        return true;
     if (isPlainKeyStroke(event) && isSpringLoadedKey(event->key()))
         beginSpringLoadedTool(event->key());
     const bool handled = CmdsViewController::keyPress(event);

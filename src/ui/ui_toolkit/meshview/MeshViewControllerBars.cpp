@@ -12,6 +12,7 @@
 #include <ui_base/command/CommandBag.h>
 #include <ui_base/command/CommandGroup.h>
 #include <ui_base/command/CycleCheckableCommand.h>
+#include <ui_toolkit/commands/display/DisplayCamerasCommand.h>
 #include <ui_toolkit/commands/display/DisplayModeCommands.h>
 #include <ui_toolkit/commands/display/OrthoCommand.h>
 #include <ui_toolkit/commands/display/SetBrushSizeCommand.h>
@@ -57,6 +58,7 @@ constexpr int kSelectionRank = 6;
 constexpr int kAttachedRank = 0;
 constexpr int kAnalysisRank = 4;
 // Of the commands in the options bar.
+constexpr int kCameraDisplayRank = 1;
 constexpr int kOrthoRank = 2;
 constexpr int kOrientationRank = 3;
 constexpr int kThemeRank = 4;
@@ -199,6 +201,7 @@ void MeshViewController::initializeOptionPanel()
     if (QActionGroup* actions = bar->groupActionGroup())
         actions->setExclusive(false);
     bar->setCheckable(false);
+    (void)addToBar(bar, new DisplayCamerasCommand(this), kCameraDisplayRank);
     (void)addToBar(bar, new OrthoCommand(this), kOrthoRank);
     (void)addToBar(bar, new SetOrientationCommand(this), kOrientationRank);
     (void)addToBar(bar, new SetThemeCommand(this), kThemeRank);

@@ -3,17 +3,19 @@
 // concave corner and a sphere, the orthographic projection of a box and
 // see-through over a box that hides another. Every picture is kept as a
 // build artefact.
-#include "DisplayTestSupport.h"
+#include "CameraDisplayTestSupport.h"
 
 #include <Mavix/Graphics/IGraphicsSystem.h>
 #include <Mavix/Graphics/Viewport.h>
 #include <render/DerivedGeometry.h>
 #include <ui_toolkit/commands/display/AmbientOcclusionCommand.h>
+#include <ui_toolkit/commands/display/DisplayCamerasCommand.h>
 #include <ui_toolkit/commands/display/DisplayModeCommands.h>
 #include <ui_toolkit/commands/display/OrthoCommand.h>
 #include <ui_toolkit/commands/display/SeeThroughCommand.h>
 #include <ui_toolkit/commands/display/SeeThroughFlyout.h>
 #include <ui_toolkit/commands/display/ShowStatusMsgCommand.h>
+#include <ui_widgets/widget3d/IWidget3D.h>
 
 #include <QDir>
 #include <QImage>
@@ -96,6 +98,11 @@ Hwx::Objects::AutoPtr<Mavix::Graphics::QvmScene> MeshScene(const std::function<v
     auto data = std::make_shared<Mavix::IO::ModelData>();
     build(data->mesh);
     return SceneOf(data);
+}
+
+int ColourDistance(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
 }
 
 int Brightness(QRgb c)
@@ -245,13 +252,13 @@ TEST_F(DisplayCommandsDisplayTest, EveryModeOfTheBunnyDrawsAsItShould)
     EXPECT_GT(darker, int(bunny.size() / 10));
     EXPECT_NEAR(double(modelPixels(wire).size()), double(bunny.size()), 0.05 * double(bunny.size()));
     // Without a texture the textured mode has given way to solid: the same picture.
-    EXPECT_TRUE(controller->findCommand(SolidDisplayModeCommand::className())->isChecked() ||
-                frames[TexturedDisplayModeCommand::className()] == solid);
+    EXPECT_TRUE(controller->findCommand(SolidDisplayModeCommand::className())->isChecked()
+                || frames[TexturedDisplayModeCommand::className()] == solid);
     // X-ray draws something else than the solid surface.
     int changed = 0;
     for (const QPoint& p : bunny)
-        if (std::abs(Brightness(frames[XrayDisplayModeCommand::className()].pixel(p)) - Brightness(solid.pixel(p))) >
-            30)
+        if (std::abs(Brightness(frames[XrayDisplayModeCommand::className()].pixel(p)) - Brightness(solid.pixel(p)))
+            > 30)
             ++changed;
     EXPECT_GT(changed, int(bunny.size() / 2));
 }
@@ -304,7 +311,9 @@ TEST_F(DisplayCommandsDisplayTest, OcclusionDarkensAnInnerCornerAndLeavesASphere
 // Seen obliquely, the box's vertical edges stay parallel only without perspective.
 TEST_F(DisplayCommandsDisplayTest, OrthographicKeepsParallelEdgesParallel)
 {
-    show(MeshScene([](Mesh& mesh) { AddBox(mesh, Vec3f(0, 0, 0), 5.0f, {Vec3f(1, 0, 0), Vec3f(0, 1, 0), Vec3f(0, 0, 1)}); }));
+    show(MeshScene([](Mesh& mesh) {
+        AddBox(mesh, Vec3f(0, 0, 0), 5.0f, {Vec3f(1, 0, 0), Vec3f(0, 1, 0), Vec3f(0, 0, 1)});
+    }));
     check(SolidDisplayModeCommand::className());
     lookFrom(Vec3d(1, -1.3, 0.9));
     camera()->fitToScene(0.6f, Vec3d(0, 0, 0), false); // close, so that perspective shows
@@ -360,6 +369,46 @@ TEST_F(DisplayCommandsDisplayTest, SeeThroughShowsAFaceBehindTheFront)
     command.form()->hide();
     Testing::settle();
     EXPECT_FALSE(render()->isSeeThrough());
+}
+
+// Three cameras beside the bunny, each drawn where its position projects.
+TEST_F(DisplayCommandsDisplayTest, EachCameraOfThePackageDrawsAtItsProjectedPosition)
+{
+    const Hwx::Objects::SBox3 bounds = CameraToolTest::BunnyScene()->getBounds();
+    const Hwx::vec3<double> c = bounds.Center();
+    const float r = float(bounds.LengthByAxis(0) + bounds.LengthByAxis(1) + bounds.LengthByAxis(2)) / 3.0f;
+    const std::vector<ShotSpec> shots = {{"left.jpg", float(c.x) - r, float(c.y) - 0.3f * r, float(c.z), true, true},
+                                         {"right.jpg", float(c.x) + r, float(c.y) - 0.3f * r, float(c.z), true, true},
+                                         {"top.jpg", float(c.x), float(c.y) - 0.3f * r, float(c.z) + r, true, true}};
+    show(BunnyWithCameras(shots));
+    check(SolidDisplayModeCommand::className());
+    lookFrom(Vec3d(0, -1, 0));
+    camera()->fitToScene(0.5f, Vec3d(0, 0, 0), false); // room around the bunny for the cameras
+    Testing::settle();
+    const QImage bare = frame();
+    activate();
+    press(Qt::Key_K);
+    auto* cameras = find<DisplayCamerasCommand>();
+    ASSERT_TRUE(cameras->isChecked());
+    for (int i = 0; i < 12; ++i)
+        cameras->increaseWidgetSize(); // large enough to see
+    const QImage shown = frame();
+    keep(shown, QStringLiteral("cameras"));
+    const auto markers = cameras->markers();
+    ASSERT_EQ(markers.size(), shots.size());
+    for (const auto& marker : markers) {
+        const Hwx::vec3<float> p = marker.first->getPosition();
+        const QPoint at = pixelOf(Vec3f(p.x, p.y, p.z));
+        ASSERT_TRUE(QRect(0, 0, kWidth, kHeight).contains(at)) << marker.second.name.toStdString();
+        // The symbol opens from its position along the camera's view, here down the picture.
+        int changed = 0;
+        for (int y = at.y() - 8; y <= at.y() + 32; ++y)
+            for (int x = at.x() - 16; x <= at.x() + 16; ++x)
+                if (QRect(0, 0, kWidth, kHeight).contains(x, y)
+                    && ColourDistance(shown.pixel(x, y), bare.pixel(x, y)) > 20)
+                    ++changed;
+        EXPECT_GT(changed, 10) << marker.second.name.toStdString() << " at " << at.x() << ", " << at.y();
+    }
 }
 
 TEST_F(DisplayCommandsDisplayTest, TheStatusMessageShowsTopLeftWithItsKey)

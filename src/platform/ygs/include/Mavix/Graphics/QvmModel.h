@@ -8,6 +8,7 @@
 #include <Mavix/Objects/IQVMNode.h>
 #include <Mavix/Objects/QvmBorderInfo.h>
 
+#include <functional>
 #include <memory>
 
 namespace Mavix::Graphics {
@@ -24,6 +25,13 @@ public:
     // A new model with a fresh id and a count of 0, placed by data->transform,
     // with data's unit and survey points. Null data makes an empty mesh.
     static Hwx::Objects::AutoPtr<QvmModel> create(std::shared_ptr<IO::ModelData> data);
+
+    // Turns the scene-description text of a model's cameras into its
+    // document; set once by the layer that knows the format. Until then, and
+    // for a model without cameras, getCameraDocument is empty.
+    using CameraDocumentReader = std::function<std::shared_ptr<CpelxDocument>(const QByteArray& text)>;
+    static void setCameraDocumentReader(CameraDocumentReader reader);
+    static bool hasCameraDocumentReader();
 
     // IQVMNode
     int32_t getModelId() const override;
