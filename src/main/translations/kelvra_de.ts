@@ -1234,16 +1234,19 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
     </message>
     <message>
         <location line="+25"/>
+        <location line="+1"/>
         <source>Decrease the shade level</source>
         <translation>Durchsichttiefe verringern</translation>
     </message>
     <message>
         <location line="+8"/>
+        <location line="+1"/>
         <source>Increase the shade level</source>
         <translation>Durchsichttiefe erhöhen</translation>
     </message>
     <message>
         <location line="+8"/>
+        <location line="+1"/>
         <source>Reset the shade level</source>
         <translation>Durchsichttiefe zurücksetzen</translation>
     </message>
@@ -1257,11 +1260,13 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
     </message>
     <message>
         <location line="+36"/>
+        <location line="+1"/>
         <source>Decrease the brush size</source>
         <translation>Pinsel verkleinern</translation>
     </message>
     <message>
         <location line="+16"/>
+        <location line="+1"/>
         <source>Increase the brush size</source>
         <translation>Pinsel vergrößern</translation>
     </message>
@@ -1275,16 +1280,19 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
     </message>
     <message>
         <location line="+25"/>
+        <location line="+1"/>
         <source>Rotate along vertical axis</source>
         <translation>Um die senkrechte Achse drehen</translation>
     </message>
     <message>
         <location line="+6"/>
+        <location line="+1"/>
         <source>Rotate along horizontal axis</source>
         <translation>Um die waagrechte Achse drehen</translation>
     </message>
     <message>
         <location line="+9"/>
+        <location line="+1"/>
         <source>Rotate along view&apos;s axis</source>
         <translation>Um die Blickachse drehen</translation>
     </message>
@@ -1298,11 +1306,13 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
     </message>
     <message>
         <location line="+25"/>
+        <location line="+1"/>
         <source>Set light theme</source>
         <translation>Helles Farbschema</translation>
     </message>
     <message>
         <location line="+7"/>
+        <location line="+1"/>
         <source>Set dark theme</source>
         <translation>Dunkles Farbschema</translation>
     </message>
