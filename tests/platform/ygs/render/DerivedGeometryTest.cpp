@@ -126,3 +126,20 @@ TEST(DerivedGeometryTest, OcclusionProgressRisesToTheEndAndStopsWithTheVersion)
     DerivedGeometry::instance().sweep();
     EXPECT_TRUE(WaitFor([] { return DerivedGeometry::liveJobs() == 0; }, kStopBoundMs));
 }
+
+// Switched off while it runs, the occlusion stops at once rather than finishing for nobody.
+TEST(DerivedGeometryTest, ACancelledOcclusionStopsAndStartsAfreshWhenAskedAgain)
+{
+    ASSERT_EQ(DerivedGeometry::liveJobs(), 0u);
+    auto holder = std::make_shared<ModelHolder>(YgsTest::MakeGrid(kGridSide));
+    ASSERT_EQ(DerivedGeometry::instance().occlusionFor(holder), nullptr);
+    EXPECT_GE(DerivedGeometry::instance().occlusionProgress(holder), 0.0f);
+    DerivedGeometry::instance().cancelOcclusion(holder);
+    EXPECT_FLOAT_EQ(DerivedGeometry::instance().occlusionProgress(holder), -1.0f);
+    EXPECT_TRUE(WaitFor([] { return DerivedGeometry::liveJobs() == 0; }, kReleaseBoundMs))
+        << "the cancelled occlusion still runs";
+    ASSERT_EQ(DerivedGeometry::instance().occlusionFor(holder), nullptr);
+    EXPECT_TRUE(WaitFor([&] { return DerivedGeometry::instance().occlusionFor(holder) != nullptr; }, kStopBoundMs * 3));
+    holder.reset();
+    DerivedGeometry::instance().sweep();
+}

@@ -200,6 +200,19 @@ const VertexOcclusion* DerivedGeometry::occlusionFor(const std::shared_ptr<Model
     return nullptr;
 }
 
+void DerivedGeometry::cancelOcclusion(const std::shared_ptr<ModelHolder>& holder)
+{
+    const auto found = holder ? m_entries.find(holder.get()) : m_entries.end();
+    if (found == m_entries.end() || !found->second->occlusionJob)
+        return;
+    std::shared_ptr<Job> job = std::move(found->second->occlusionJob);
+    std::lock_guard<std::mutex> lock(job->mutex);
+    if (job->done)
+        found->second->occlusion = std::move(job->occlusion); // finished all the same: kept for its version
+    else
+        job->cancelled = true;
+}
+
 float DerivedGeometry::occlusionProgress(const std::shared_ptr<ModelHolder>& holder) const
 {
     const auto found = holder ? m_entries.find(holder.get()) : m_entries.end();
