@@ -57,19 +57,19 @@ TEST_P(UsableShotTest, OnlyACalibratedShotWithAnImagePlaneEnablesTheCommand)
 {
     show(GetParam().shots);
     EXPECT_EQ(command()->isEnabled(), GetParam().usable);
-    EXPECT_EQ(command()->toolTip(), GetParam().usable ? QStringLiteral("Camera positions<br>Shortcut: K<br>Change size: +/-")
-                                                      : QStringLiteral("Camera positions not available.<br>Please reconstruct model."));
+    EXPECT_EQ(command()->toolTip(),
+              GetParam().usable ? QStringLiteral("Camera positions<br>Shortcut: K<br>Change size: +/-")
+                                : QStringLiteral("Camera positions not available.<br>Please reconstruct model."));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Shots, UsableShotTest,
-    ::testing::Values(UsableCase{"calibrated with image plane", {{"a.jpg", 0, -200, 0, true, true}}, true},
-                      UsableCase{"not calibrated", {{"a.jpg", 0, -200, 0, false, true}}, false},
-                      UsableCase{"no image plane", {{"a.jpg", 0, -200, 0, true, false}}, false},
-                      UsableCase{"one of two counts",
-                                 {{"a.jpg", 0, -200, 0, false, true}, {"b.jpg", 0, 200, 0, true, true}},
-                                 true},
-                      UsableCase{"no shots", {}, false}));
+    ::testing::Values(
+        UsableCase{"calibrated with image plane", {{"a.jpg", 0, -200, 0, true, true}}, true},
+        UsableCase{"not calibrated", {{"a.jpg", 0, -200, 0, false, true}}, false},
+        UsableCase{"no image plane", {{"a.jpg", 0, -200, 0, true, false}}, false},
+        UsableCase{"one of two counts", {{"a.jpg", 0, -200, 0, false, true}, {"b.jpg", 0, 200, 0, true, true}}, true},
+        UsableCase{"no shots", {}, false}));
 
 TEST_F(CameraDisplayTest, AModelWithoutCameraDataDisablesTheCommandAndShowsNothing)
 {
@@ -153,7 +153,8 @@ TEST_F(CameraDisplayTest, ADisabledCommandRebuildsNoMarkers)
     command()->setChecked(true);
     Testing::settle();
     ASSERT_EQ(command()->markers().size(), 1u);
-    Hwx::Objects::AutoPtr<Mavix::Graphics::QvmScene> uncalibrated = BunnyWithCameras({{"a.jpg", 0, -300, 0, false, true}});
+    Hwx::Objects::AutoPtr<Mavix::Graphics::QvmScene> uncalibrated =
+        BunnyWithCameras({{"a.jpg", 0, -300, 0, false, true}});
     view->setScene3D(uncalibrated.get());
     controller->addMeshObservers();
     command()->setEnabled(true);

@@ -209,7 +209,8 @@ std::set<int> Colours(const QImage& image, const std::vector<QPoint>& pixels)
 
 TEST_F(DisplayCommandsDisplayTest, TextureColoursShowOnlyInTheTexturedModes)
 {
-    show(FileScene("textured_quad.obj"));
+    show(FilePackageScene("textured_quad.obj"));
+    ASSERT_TRUE(shown->getMainModel()->hasTexture());
     lookFrom(Vec3d(0, 0, 1));
     check(SolidDisplayModeCommand::className());
     const QImage solid = frame();
@@ -380,7 +381,7 @@ TEST_F(DisplayCommandsDisplayTest, EachCameraOfThePackageDrawsAtItsProjectedPosi
     const std::vector<ShotSpec> shots = {{"left.jpg", float(c.x) - r, float(c.y) - 0.3f * r, float(c.z), true, true},
                                          {"right.jpg", float(c.x) + r, float(c.y) - 0.3f * r, float(c.z), true, true},
                                          {"top.jpg", float(c.x), float(c.y) - 0.3f * r, float(c.z) + r, true, true}};
-    show(BunnyWithCameras(shots));
+    show(BunnyPackageWithCameras(shots));
     check(SolidDisplayModeCommand::className());
     lookFrom(Vec3d(0, -1, 0));
     camera()->fitToScene(0.5f, Vec3d(0, 0, 0), false); // room around the bunny for the cameras

@@ -5,6 +5,7 @@
 // render settings read back through the engine's own controller.
 #include "../../support/MainQueueSettle.h"
 #include "../../tools/CameraToolTestSupport.h"
+#include "../support/CommandTestSupport.h"
 
 #include <Mavix/Graphics/CameraController.h>
 #include <Mavix/Graphics/QvmModel.h>
@@ -59,6 +60,28 @@ inline Hwx::Objects::AutoPtr<Mavix::Graphics::QvmScene> FileScene(const char* na
     if (!Mavix::IO::Formats::readMesh(path.toStdWString(), *data, {}, error))
         return nullptr;
     return SceneOf(data);
+}
+
+// The model written as a package and loaded back, as a user opens one.
+inline Hwx::Objects::AutoPtr<Mavix::Graphics::QvmScene> PackageScene(const Mavix::IO::ModelData& data)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("display.qvm"));
+    if (!dir.isValid()
+        || Mavix::IO::GetMeshIOService()->writePackage(data, path.toStdWString(), {}) != Mavix::IO::eMeshSaved)
+        return nullptr;
+    Hwx::Objects::AutoPtr<Mavix::Graphics::QvmScene> scene = Testing::LoadedScene(path);
+    return scene && scene->getMainModel() != nullptr ? scene : nullptr;
+}
+
+inline Hwx::Objects::AutoPtr<Mavix::Graphics::QvmScene> FilePackageScene(const char* name)
+{
+    Mavix::IO::ModelData data;
+    std::string error;
+    const QString path = QStringLiteral(KVL_TEST_DATA_DIR "/meshes/") + QString::fromLatin1(name);
+    if (!Mavix::IO::Formats::readMesh(path.toStdWString(), data, {}, error))
+        return nullptr;
+    return PackageScene(data);
 }
 
 class DisplayFixture : public ::testing::Test {
