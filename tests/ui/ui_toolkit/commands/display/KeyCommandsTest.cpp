@@ -2,8 +2,11 @@
 // their check state is what the render settings get.
 #include "DisplayTestSupport.h"
 
+#include <ui_base/tool/EToolActivationButton.h>
 #include <ui_toolkit/commands/display/AmbientOcclusionCommand.h>
 #include <ui_toolkit/commands/display/ShowStatusMsgCommand.h>
+#include <ui_toolkit/tools/Move.h>
+#include <ui_toolkit/tools/Orbit.h>
 
 namespace Kvl::UiToolkit::DisplayTest {
 namespace {
@@ -71,6 +74,30 @@ TEST_F(KeyCommandsTest, DShowsTheStatusTopLeftAndAResetHidesIt)
     Testing::settle();
     EXPECT_FALSE(find<ShowStatusMsgCommand>()->isChecked());
     EXPECT_FALSE(render()->isStatusMessageShown());
+}
+
+// A and D also walk in first-person navigation: while it holds the left
+// button they walk, and with another tool there they switch the display.
+TEST_F(KeyCommandsTest, FirstPersonNavigationKeepsItsWalkingKeys)
+{
+    Hwx::Objects::AutoPtr<Mavix::Graphics::QvmScene> bunny = CameraToolTest::BunnyScene();
+    ASSERT_TRUE(bunny);
+    showScene(bunny.get());
+    activate();
+    controller->pushTool(Kvl::UiBase::EToolActivationButton_Left, std::make_shared<Move>(view));
+    const Mavix::Objects::Vector3<float> eye = camera()->getEyePosition();
+    press(Qt::Key_A);
+    press(Qt::Key_D);
+    EXPECT_FALSE(find<AmbientOcclusionCommand>()->isChecked());
+    EXPECT_FALSE(find<ShowStatusMsgCommand>()->isChecked());
+    press(Qt::Key_A);
+    EXPECT_GT((camera()->getEyePosition() - eye).length(), 0.0f) << "A did not walk";
+
+    controller->pushTool(Kvl::UiBase::EToolActivationButton_Left, std::make_shared<Orbit>(view));
+    press(Qt::Key_A);
+    press(Qt::Key_D);
+    EXPECT_TRUE(find<AmbientOcclusionCommand>()->isChecked());
+    EXPECT_TRUE(find<ShowStatusMsgCommand>()->isChecked());
 }
 
 TEST(KeyCommandsWithoutView, ExecutionIsFalseAndChangesNothing)
