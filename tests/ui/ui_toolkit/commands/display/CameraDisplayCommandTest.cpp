@@ -16,7 +16,7 @@ class CameraDisplayTest : public DisplayFixture {
 protected:
     void SetUp() override { setUpView(640, 480); }
 
-    void show(const std::vector<ShotSpec>& shots)
+    void show(const std::vector<ShotPlace>& shots)
     {
         scene = BunnyWithCameras(shots);
         ASSERT_TRUE(scene);
@@ -42,7 +42,7 @@ protected:
 
 struct UsableCase {
     const char* name;
-    std::vector<ShotSpec> shots;
+    std::vector<ShotPlace> shots;
     bool usable;
 };
 

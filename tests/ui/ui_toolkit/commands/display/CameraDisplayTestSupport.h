@@ -10,18 +10,18 @@
 
 namespace Kvl::UiToolkit::DisplayTest {
 
-struct ShotSpec {
+struct ShotPlace {
     const char* name;
     float x, y, z;   // where the camera stands
     bool calibrated; // its first frame marked "cf"
     bool hasImagePlane;
 };
 
-inline QByteArray CameraText(const std::vector<ShotSpec>& shots)
+inline QByteArray CameraText(const std::vector<ShotPlace>& shots)
 {
     QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<PELX v=\"1\">\n");
     int id = 1;
-    for (const ShotSpec& shot : shots) {
+    for (const ShotPlace& shot : shots) {
         text +=
             QStringLiteral("<SHOT i=\"%1\" n=\"%2\" w=\"100\" h=\"100\">\n").arg(id++).arg(QLatin1String(shot.name));
         text += QStringLiteral(
@@ -39,7 +39,7 @@ inline QByteArray CameraText(const std::vector<ShotSpec>& shots)
 }
 
 // The bunny with the cameras' text, as a package load leaves it.
-inline Hwx::Objects::AutoPtr<Mavix::Graphics::QvmScene> BunnyWithCameras(const std::vector<ShotSpec>& shots)
+inline Hwx::Objects::AutoPtr<Mavix::Graphics::QvmScene> BunnyWithCameras(const std::vector<ShotPlace>& shots)
 {
     auto data = std::make_shared<Mavix::IO::ModelData>();
     std::string error;
@@ -51,7 +51,7 @@ inline Hwx::Objects::AutoPtr<Mavix::Graphics::QvmScene> BunnyWithCameras(const s
 }
 
 // The same written as a package and opened again.
-inline Hwx::Objects::AutoPtr<Mavix::Graphics::QvmScene> BunnyPackageWithCameras(const std::vector<ShotSpec>& shots)
+inline Hwx::Objects::AutoPtr<Mavix::Graphics::QvmScene> BunnyPackageWithCameras(const std::vector<ShotPlace>& shots)
 {
     Mavix::IO::ModelData data;
     std::string error;

@@ -378,9 +378,9 @@ TEST_F(DisplayCommandsDisplayTest, EachCameraOfThePackageDrawsAtItsProjectedPosi
     const Hwx::Objects::SBox3 bounds = CameraToolTest::BunnyScene()->getBounds();
     const Hwx::vec3<double> c = bounds.Center();
     const float r = float(bounds.LengthByAxis(0) + bounds.LengthByAxis(1) + bounds.LengthByAxis(2)) / 3.0f;
-    const std::vector<ShotSpec> shots = {{"left.jpg", float(c.x) - r, float(c.y) - 0.3f * r, float(c.z), true, true},
-                                         {"right.jpg", float(c.x) + r, float(c.y) - 0.3f * r, float(c.z), true, true},
-                                         {"top.jpg", float(c.x), float(c.y) - 0.3f * r, float(c.z) + r, true, true}};
+    const std::vector<ShotPlace> shots = {{"left.jpg", float(c.x) - r, float(c.y) - 0.3f * r, float(c.z), true, true},
+                                          {"right.jpg", float(c.x) + r, float(c.y) - 0.3f * r, float(c.z), true, true},
+                                          {"top.jpg", float(c.x), float(c.y) - 0.3f * r, float(c.z) + r, true, true}};
     show(BunnyPackageWithCameras(shots));
     check(SolidDisplayModeCommand::className());
     lookFrom(Vec3d(0, -1, 0));
