@@ -1,4 +1,5 @@
 #include <Mavix/Graphics/IRenderSettingController.h>
+#include <ui_base/toolkit/QtUiToolkit.h>
 #include <ui_toolkit/commands/display/AmbientOcclusionCommand.h>
 
 #include <QKeySequence>
@@ -8,6 +9,7 @@ namespace Kvl::UiToolkit {
 AmbientOcclusionCommand::AmbientOcclusionCommand(MeshViewController* controller) : MeshCommand(controller)
 {
     setObjectName(commandId());
+    setIcon(Kvl::UiBase::QtUiToolkit::Instance().CreateIcon(QStringLiteral("tp_ambientocclusion")));
     setShortcut(QKeySequence(Qt::Key_A));
     setCheckable(true);
 }

@@ -232,8 +232,7 @@ void DisplayCamerasCommand::decreaseWidgetSize()
     }
 }
 
-std::vector<std::pair<Kvl::UiWidget::IWidget3D*, DisplayCamerasCommand::Camera>>
-DisplayCamerasCommand::markers() const
+std::vector<std::pair<Kvl::UiWidget::IWidget3D*, DisplayCamerasCommand::Camera>> DisplayCamerasCommand::markers() const
 {
     return {m_markers.begin(), m_markers.end()};
 }

@@ -1,5 +1,6 @@
 #include <Mavix/Graphics/IRenderSettingController.h>
 #include <common_res/String.h>
+#include <ui_base/toolkit/QtUiToolkit.h>
 #include <ui_toolkit/commands/display/ShowStatusMsgCommand.h>
 
 #include <QKeySequence>
@@ -15,6 +16,7 @@ constexpr int kTopLeftCorner = 0;
 ShowStatusMsgCommand::ShowStatusMsgCommand(MeshViewController* controller) : MeshCommand(controller)
 {
     setObjectName(commandId());
+    setIcon(Kvl::UiBase::QtUiToolkit::Instance().CreateIcon(QStringLiteral("tp_statusmsg")));
     setText(Kvl::Resource::String::SHOWSTATUSMSG_BUTTON_TEXT);
     setToolTip(Kvl::Resource::String::SHOWSTATUSMSG_TOOLTIP);
     setShortcut(QKeySequence(Qt::Key_D));

@@ -20,7 +20,7 @@ protected:
     }
 };
 
-TEST_F(KeyCommandsTest, TheyAreFoundByIdWithTheirKeysAndNoIcon)
+TEST_F(KeyCommandsTest, TheyAreFoundByIdWithTheirKeysAndIcons)
 {
     AmbientOcclusionCommand* occlusion = find<AmbientOcclusionCommand>();
     ShowStatusMsgCommand* status = find<ShowStatusMsgCommand>();
@@ -30,7 +30,8 @@ TEST_F(KeyCommandsTest, TheyAreFoundByIdWithTheirKeysAndNoIcon)
     EXPECT_EQ(status->objectName(), QStringLiteral("Kvl::UiToolkit::ShowStatusMsgCommand"));
     EXPECT_EQ(occlusion->shortcut(), QKeySequence(Qt::Key_A));
     EXPECT_EQ(status->shortcut(), QKeySequence(Qt::Key_D));
-    EXPECT_TRUE(occlusion->icon().isNull());
+    EXPECT_FALSE(occlusion->icon().isNull());
+    EXPECT_FALSE(status->icon().isNull());
     EXPECT_EQ(status->toolTip(), QStringLiteral("Display status message"));
     EXPECT_FALSE(occlusion->isChecked());
     EXPECT_FALSE(status->isChecked());
