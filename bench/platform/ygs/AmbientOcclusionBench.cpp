@@ -13,8 +13,9 @@
 #include "pick/RayScene.h"
 
 #include <Mavix/IO/ModelData.h>
-#include <benchmark/benchmark.h>
 #include <embree3/rtcore.h>
+
+#include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cmath>
@@ -66,8 +67,8 @@ RTCScene BareScene(const ModelData& data)
     RTCGeometry geometry = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
     auto* vertices = static_cast<float*>(rtcSetNewGeometryBuffer(geometry, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3,
                                                                  3 * sizeof(float), mesh.n_vertices()));
-    auto* indices = static_cast<uint32_t*>(rtcSetNewGeometryBuffer(geometry, RTC_BUFFER_TYPE_INDEX, 0,
-                                                                   RTC_FORMAT_UINT3, 3 * sizeof(uint32_t), mesh.n_faces()));
+    auto* indices = static_cast<uint32_t*>(rtcSetNewGeometryBuffer(geometry, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3,
+                                                                   3 * sizeof(uint32_t), mesh.n_faces()));
     for (size_t i = 0; i < mesh.n_vertices(); ++i) {
         const auto& p = mesh.point(QvmTriMesh::VertexHandle{int(i)});
         vertices[3 * i] = p[0], vertices[3 * i + 1] = p[1], vertices[3 * i + 2] = p[2];
