@@ -244,10 +244,17 @@ public:
     QRgb ViewBackground(const QImage& image) const { return image.pixel(View().topLeft() + QPoint(4, 4)); }
 
     // Pixels of the model: anything far from the view's background.
+    // What differs from the view's background and is not the ground the view
+    // shows by default: the ground disc and the shadow on it keep the disc's
+    // cool tint (blue above green above red), the shaded model is grey.
     std::function<bool(QRgb)> ModelPixels(const QImage& image) const
     {
         const QRgb background = ViewBackground(image);
-        return [background](QRgb pixel) { return ChannelDistance(pixel, background) > 30; };
+        return [background](QRgb pixel) {
+            const bool ground =
+                qBlue(pixel) - qRed(pixel) >= 3 && qBlue(pixel) >= qGreen(pixel) && qGreen(pixel) >= qRed(pixel);
+            return ChannelDistance(pixel, background) > 30 && !ground;
+        };
     }
 
     // The dashboard's Open button: the largest area of the accent colour; null when there is none.

@@ -224,6 +224,41 @@ constexpr Text GROUND_SHADOW_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", 
 constexpr Text ENVIRONMENT_TOGGLE_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Environment toggle")};
 constexpr Text ENVIRONMENT_TOGGLE_TOOLTIP{
     QT_TRANSLATE_NOOP("Kvl::Resource::String", "Environment toggle<br>Shortcut: B")};
+const QString TAG_VISUALIZATION = QStringLiteral("visualization"); // a command tag: a lookup key, never translated
+constexpr Text RENDER_SOLID_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Solid")};
+constexpr Text RENDER_SOLID_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Solid<br>Shortcut: \\")};
+constexpr Text RENDER_SOLIDWIREFRAME_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Solid with wireframe")};
+constexpr Text RENDER_SOLIDWIREFRAME_TOOLTIP{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Solid with wireframe<br>Shortcut: \\")};
+constexpr Text RENDER_TEXTURE_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Texture")};
+constexpr Text RENDER_TEXTURE_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Textured<br>Shortcut: \\")};
+constexpr Text RENDER_TEXTUREWIREFRAME_BUTTON_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Texture with wireframe")};
+constexpr Text RENDER_TEXTUREWIREFRAME_TOOLTIP{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Textured with wireframe<br>Shortcut: \\")};
+constexpr Text RENDER_XRAY_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "X-ray")};
+constexpr Text RENDER_XRAY_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "X-ray<br>Shortcut: \\")};
+constexpr Text SHOWSTATUSMSG_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Display status Message")};
+constexpr Text SHOWSTATUSMSG_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Display status message")};
+constexpr Text TURNTABLE_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Turntable")};
+constexpr Text TURNTABLE_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Turntable")};
+constexpr Text ORTHOGRAPHIC_PROJECTION_BUTTON_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Orthographic projection")};
+constexpr Text ORTHOGRAPHIC_PROJECTION_TOOLTIP{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Orthographic projection<br>Shortcut: O")};
+constexpr Text SETORIENTATION_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Ortho views")};
+constexpr Text SETORIENTATION_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Ortho views")};
+constexpr Text CAMERA_POSITION_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Camera Positions")};
+constexpr Text CAMERA_POSITION_TOOLTIP{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Camera positions<br>Shortcut: K<br>Change size: +/-")};
+constexpr Text CAMERA_POSITION_NOT_AVAILABLE_TOOLTIP{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Camera positions not available.<br>Please reconstruct model.")};
+constexpr Text SEETHROUGH_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "See through")};
+constexpr Text SEETHROUGH_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "See through a model")};
+constexpr Text SETBRUSHSIZE_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Set brush Size")};
+constexpr Text SETBRUSHSIZE_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Set brush size")};
+constexpr Text SETTHEME_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Set theme")};
+constexpr Text SETTHEME_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Set theme")};
 
 constexpr Text FULL_SCREEN_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Full screen")};
 constexpr Text EXIT_FULL_SCREEN_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Exit full screen")};

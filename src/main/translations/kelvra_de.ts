@@ -201,7 +201,7 @@
 <context>
     <name>Kvl::KvlMainWindow</name>
     <message>
-        <location filename="../KvlMainWindow.cpp" line="+110"/>
+        <location filename="../KvlMainWindow.cpp" line="+111"/>
         <source>Show the shortcut keys</source>
         <translation>Tastenkürzel anzeigen</translation>
     </message>
@@ -211,7 +211,7 @@
         <translation>Kelvra</translation>
     </message>
     <message>
-        <location line="+165"/>
+        <location line="+172"/>
         <source>Kelvra opens one file at a time; these were not opened: %1</source>
         <translation>Kelvra öffnet eine Datei auf einmal; diese wurden nicht geöffnet: %1</translation>
     </message>
@@ -733,7 +733,130 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
         <translation>Umkreisungs-Gimbal&lt;br&gt;Tastenkürzel: G</translation>
     </message>
     <message>
+        <location line="+14"/>
+        <source>Solid</source>
+        <translation>Schattiert</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Solid&lt;br&gt;Shortcut: \</source>
+        <translation>Schattiert&lt;br&gt;Tastenkürzel: \</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Solid with wireframe</source>
+        <translation>Schattiert mit Drahtgitter</translation>
+    </message>
+    <message>
         <location line="+2"/>
+        <source>Solid with wireframe&lt;br&gt;Shortcut: \</source>
+        <translation>Schattiert mit Drahtgitter&lt;br&gt;Tastenkürzel: \</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Texture</source>
+        <translation>Textur</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Textured&lt;br&gt;Shortcut: \</source>
+        <translation>Texturiert&lt;br&gt;Tastenkürzel: \</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Texture with wireframe</source>
+        <translation>Textur mit Drahtgitter</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Textured with wireframe&lt;br&gt;Shortcut: \</source>
+        <translation>Texturiert mit Drahtgitter&lt;br&gt;Tastenkürzel: \</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>X-ray</source>
+        <translation>Röntgen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>X-ray&lt;br&gt;Shortcut: \</source>
+        <translation>Röntgen&lt;br&gt;Tastenkürzel: \</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Display status Message</source>
+        <translation>Statusmeldung anzeigen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Display status message</source>
+        <translation>Statusmeldung anzeigen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+1"/>
+        <source>Turntable</source>
+        <translation>Drehteller</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Orthographic projection</source>
+        <translation>Orthografische Projektion</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Orthographic projection&lt;br&gt;Shortcut: O</source>
+        <translation>Orthografische Projektion&lt;br&gt;Tastenkürzel: O</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+1"/>
+        <source>Ortho views</source>
+        <translation>Orthoansichten</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Camera Positions</source>
+        <translation>Kamerapositionen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Camera positions&lt;br&gt;Shortcut: K&lt;br&gt;Change size: +/-</source>
+        <translation>Kamerapositionen&lt;br&gt;Tastenkürzel: K&lt;br&gt;Größe ändern: +/-</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Camera positions not available.&lt;br&gt;Please reconstruct model.</source>
+        <translation>Keine Kamerapositionen vorhanden.&lt;br&gt;Bitte das Modell rekonstruieren.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>See through</source>
+        <translation>Durchsicht</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>See through a model</source>
+        <translation>Durch ein Modell hindurchsehen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Set brush Size</source>
+        <translation>Pinselgröße festlegen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Set brush size</source>
+        <translation>Pinselgröße festlegen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+1"/>
+        <source>Set theme</source>
+        <translation>Farbschema festlegen</translation>
+    </message>
+    <message>
+        <location line="-45"/>
         <source>No environment</source>
         <translation>Keine Umgebung</translation>
     </message>
@@ -783,7 +906,7 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
         <translation>Umgebung wechseln&lt;br&gt;Tastenkürzel: B</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+37"/>
         <source>Full screen</source>
         <translation>Vollbild</translation>
     </message>
@@ -929,6 +1052,14 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
         <location filename="../../ui/ui_toolkit/commands/CancelCommand.cpp" line="+39"/>
         <source>Cancel the running operation; else clear the selection; else go back to the navigation bar&apos;s default mode</source>
         <translation>Laufenden Vorgang abbrechen, sonst die Auswahl aufheben, sonst zum Standardmodus der Navigationsleiste zurückkehren</translation>
+    </message>
+</context>
+<context>
+    <name>Kvl::UiToolkit::EnvironmentToggleCommand</name>
+    <message>
+        <location filename="../../ui/ui_toolkit/commands/environment/EnvironmentToggleCommand.cpp" line="+23"/>
+        <source>Switch to the next environment: none, bounding box, grid or ground plane</source>
+        <translation>Zur nächsten Umgebung wechseln: keine, Begrenzungsrahmen, Raster oder Bodenebene</translation>
     </message>
 </context>
 <context>
@@ -1177,6 +1308,98 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
     </message>
 </context>
 <context>
+    <name>SeeThroughFlyout</name>
+    <message>
+        <location filename="../../ui/ui_toolkit/commands/display/SeeThroughFlyout.ui" line="+8"/>
+        <source>See Through Flyout</source>
+        <translation>Durchsicht-Ausklappfeld</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <location line="+1"/>
+        <source>Decrease the shade level</source>
+        <translation>Durchsichttiefe verringern</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <location line="+1"/>
+        <source>Increase the shade level</source>
+        <translation>Durchsichttiefe erhöhen</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <location line="+1"/>
+        <source>Reset the shade level</source>
+        <translation>Durchsichttiefe zurücksetzen</translation>
+    </message>
+</context>
+<context>
+    <name>SetBrushSizeFlyout</name>
+    <message>
+        <location filename="../../ui/ui_toolkit/commands/display/SetBrushSizeFlyout.ui" line="+8"/>
+        <source>Set Brush Size Flyout</source>
+        <translation>Pinselgröße-Ausklappfeld</translation>
+    </message>
+    <message>
+        <location line="+36"/>
+        <location line="+1"/>
+        <source>Decrease the brush size</source>
+        <translation>Pinsel verkleinern</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <location line="+1"/>
+        <source>Increase the brush size</source>
+        <translation>Pinsel vergrößern</translation>
+    </message>
+</context>
+<context>
+    <name>SetOrientationFlyout</name>
+    <message>
+        <location filename="../../ui/ui_toolkit/commands/display/SetOrientationFlyout.ui" line="+7"/>
+        <source>Set Orientation Flyout</source>
+        <translation>Ausrichtungs-Ausklappfeld</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <location line="+1"/>
+        <source>Rotate along vertical axis</source>
+        <translation>Um die senkrechte Achse drehen</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <location line="+1"/>
+        <source>Rotate along horizontal axis</source>
+        <translation>Um die waagrechte Achse drehen</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <location line="+1"/>
+        <source>Rotate along view&apos;s axis</source>
+        <translation>Um die Blickachse drehen</translation>
+    </message>
+</context>
+<context>
+    <name>SetThemeFlyout</name>
+    <message>
+        <location filename="../../ui/ui_toolkit/commands/display/SetThemeFlyout.ui" line="+7"/>
+        <source>Set Theme Flyout</source>
+        <translation>Farbschema-Ausklappfeld</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <location line="+1"/>
+        <source>Set light theme</source>
+        <translation>Helles Farbschema</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <location line="+1"/>
+        <source>Set dark theme</source>
+        <translation>Dunkles Farbschema</translation>
+    </message>
+</context>
+<context>
     <name>TaskDialogForm</name>
     <message>
         <location filename="../../ui/ui_base/dialog/TaskDialogForm.ui" line="+138"/>
@@ -1200,6 +1423,14 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
         <location line="+133"/>
         <source>Press F1 for more help</source>
         <translation>F1 drücken für weitere Hilfe</translation>
+    </message>
+</context>
+<context>
+    <name>TurntableFlyout</name>
+    <message>
+        <location filename="../../ui/ui_toolkit/commands/display/TurntableFlyout.ui" line="+8"/>
+        <source>Turntable Flyout</source>
+        <translation>Drehteller-Ausklappfeld</translation>
     </message>
 </context>
 <context>

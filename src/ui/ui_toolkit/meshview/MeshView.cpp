@@ -15,9 +15,12 @@
 #include <common_res/Styles.h>
 #include <common_util/ConfigKeys.h>
 #include <common_util/Conversion.h>
+#include <ui_toolkit/commands/navigation/LeftButtonTool.h>
+#include <ui_toolkit/tools/Move.h>
 
 #include <QEvent>
 #include <QFile>
+#include <QKeyEvent>
 #include <QPalette>
 #include <QRegion>
 #include <QSettings>
@@ -328,8 +331,45 @@ void MeshView::initAppearance()
     setColorThemeIndex(StoredColorThemeIndex());
 }
 
+namespace {
+
+// The keys first-person navigation walks with.
+bool IsWalkingKey(int key)
+{
+    switch (key) {
+    case Qt::Key_W:
+    case Qt::Key_A:
+    case Qt::Key_S:
+    case Qt::Key_D:
+    case Qt::Key_Q:
+    case Qt::Key_E:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+// While first-person navigation holds the left button, its walking keys walk:
+// the commands whose shortcuts share them (A, D) wait for another tool.
+bool MeshView::takesKeyFromShortcuts(const QKeyEvent& key) const
+{
+    MeshViewController* controller = getViewController();
+    return controller != nullptr && key.modifiers() == Qt::NoModifier && IsWalkingKey(key.key())
+           && LeftButtonTool::IsOnTop<Move>(*controller);
+}
+
 bool MeshView::event(QEvent* event)
 {
+    if (event->type() == QEvent::ShortcutOverride && takesKeyFromShortcuts(*static_cast<QKeyEvent*>(event))) {
+        event->accept(); // delivered as a key press instead
+        return true;
+    }
     if (!d->viewport || event->type() != QEvent::WinIdChange)
         return Kvl::UiBase::BaseView::event(event);
     d->viewport->setWinID(effectiveWinId());

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+class QKeyEvent;
 class QSize;
 class QSizeF;
 
@@ -78,6 +79,10 @@ public:
     // A 320 by 240 PNG in a private temporary folder; the file goes with the
     // last copy of the pointer. Empty when rendering failed.
     std::shared_ptr<std::wstring> generateThumbnail();
+
+    // Whether the key goes to the left button's tool rather than to a shortcut
+    // of the same key: the walking keys while first-person navigation holds it.
+    bool takesKeyFromShortcuts(const QKeyEvent& key) const;
 
     // Not a Qt paint device: the viewport draws into the native window.
     QPaintEngine* paintEngine() const override;

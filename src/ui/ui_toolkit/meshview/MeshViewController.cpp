@@ -25,6 +25,9 @@
 #include <ui_toolkit/commands/ResetCommand.h>
 #include <ui_toolkit/commands/SaveAsMeshCommand.h>
 #include <ui_toolkit/commands/SaveMeshCommand.h>
+#include <ui_toolkit/commands/display/AmbientOcclusionCommand.h>
+#include <ui_toolkit/commands/display/DisplayCamerasCommand.h>
+#include <ui_toolkit/commands/display/ShowStatusMsgCommand.h>
 #include <ui_toolkit/commands/selection/SelectionOperationCommands.h>
 #include <ui_toolkit/tools/Orbit.h>
 #include <ui_toolkit/tools/Pan.h>
@@ -345,7 +348,9 @@ void MeshViewController::viewDidLoad()
     // Reached by their shortcuts and ids; shown in no bar.
     registerCommand(new ResetCommand(this));
     registerCommand(new CancelCommand(this));
+    registerCommand(new ShowStatusMsgCommand(this));
     registerCommand(new IsolateOutsideCommand(this));
+    registerCommand(new AmbientOcclusionCommand(this));
     registerCommand(new OpenMeshCommand(this));
     registerCommand(new CloseMeshCommand(this));
     registerCommand(new SaveMeshCommand(this));
@@ -496,8 +501,29 @@ bool MeshViewController::mouseDrop(QDropEvent* event)
     return true;
 }
 
+namespace {
+
+// + (or =) and - (or _) resize the camera markers while they are shown.
+bool stepCameraMarkers(const MeshViewController& controller, const QKeyEvent* event)
+{
+    auto* cameras = qobject_cast<DisplayCamerasCommand*>(controller.findCommand(DisplayCamerasCommand::className()));
+    if (cameras == nullptr || !cameras->isChecked())
+        return false;
+    switch (event->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: cameras->increaseWidgetSize(); return true;
+    case Qt::Key_Minus:
+    case Qt::Key_Underscore: cameras->decreaseWidgetSize(); return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
 bool MeshViewController::keyPress(QKeyEvent* event)
 {
+    if (stepCameraMarkers(*this, event))
+        return true;
     if (isPlainKeyStroke(event) && isSpringLoadedKey(event->key()))
         beginSpringLoadedTool(event->key());
     const bool handled = CmdsViewController::keyPress(event);

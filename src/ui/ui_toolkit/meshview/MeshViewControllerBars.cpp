@@ -12,6 +12,12 @@
 #include <ui_base/command/CommandBag.h>
 #include <ui_base/command/CommandGroup.h>
 #include <ui_base/command/CycleCheckableCommand.h>
+#include <ui_toolkit/commands/display/DisplayCamerasCommand.h>
+#include <ui_toolkit/commands/display/DisplayModeCommands.h>
+#include <ui_toolkit/commands/display/OrthoCommand.h>
+#include <ui_toolkit/commands/display/SetBrushSizeCommand.h>
+#include <ui_toolkit/commands/display/SetOrientationCommand.h>
+#include <ui_toolkit/commands/display/SetThemeCommand.h>
 #include <ui_toolkit/commands/environment/EnvironmentFlyoutCommand.h>
 #include <ui_toolkit/commands/navigation/FirstPersonNavigationCommand.h>
 #include <ui_toolkit/commands/navigation/FitToViewCommand.h>
@@ -53,6 +59,10 @@ constexpr int kSelectionRank = 6;
 constexpr int kAttachedRank = 0;
 constexpr int kAnalysisRank = 4;
 // Of the commands in the options bar.
+constexpr int kCameraDisplayRank = 1;
+constexpr int kOrthoRank = 2;
+constexpr int kOrientationRank = 3;
+constexpr int kThemeRank = 4;
 constexpr int kNavigationGimbalRank = 5;
 constexpr int kEnvironmentRank = 6;
 
@@ -147,6 +157,13 @@ CommandGroup* makeSelectionModeBar(MeshViewController* controller)
     return bar;
 }
 
+CommandGroup* makeBrushSizeBar(MeshViewController* controller)
+{
+    CommandGroup* bar = makeAttachedBar(COMMAND_TOOLPANEL_GROUP_ATTACHED_WRAPAROUNDBRUSHSIZE);
+    (void)addToBar(bar, new SetBrushSizeCommand(controller), 1);
+    return bar;
+}
+
 CommandGroup* makeIsolationBar(MeshViewController* controller)
 {
     CommandGroup* bar = makeAttachedBar(COMMAND_TOOLPANEL_GROUP_ATTACHED_ISOLATION);
@@ -186,20 +203,31 @@ void MeshViewController::initializeOptionPanel()
     if (QActionGroup* actions = bar->groupActionGroup())
         actions->setExclusive(false);
     bar->setCheckable(false);
+    (void)addToBar(bar, new DisplayCamerasCommand(this), kCameraDisplayRank);
+    (void)addToBar(bar, new OrthoCommand(this), kOrthoRank);
+    (void)addToBar(bar, new SetOrientationCommand(this), kOrientationRank);
+    (void)addToBar(bar, new SetThemeCommand(this), kThemeRank);
     (void)addToBar(bar, new NavGimbalCommand(this), kNavigationGimbalRank);
     (void)addToBar(bar, new EnvironmentFlyoutCommand(this), kEnvironmentRank);
     placeBar(ToolPanelGroup(), bar, kOptionsRank);
 }
 
-// The five display modes come with the display commands; Textured is checked
-// once they are in.
+// The five display modes, in the order the backslash key steps through them;
+// Textured is checked once they are in.
 void MeshViewController::initializeVisualizationBar()
 {
     CommandGroup* bar = makeToolPanelBar(QStringLiteral("tp_texture"), Kvl::Resource::String::RENDER_MODE_GROUP_TOOLTIP,
                                          COMMAND_TOOLPANEL_GROUP_VISUALIZATION);
     bar->setGrid(false);
+    (void)addToBar(bar, new SolidDisplayModeCommand(this), 1);
+    (void)addToBar(bar, new SolidWithWireframeDisplayModeCommand(this), 2);
+    CommandBase* textured = addToBar(bar, new TexturedDisplayModeCommand(this), 3);
+    (void)addToBar(bar, new TexturedWithWireframeDisplayModeCommand(this), 4);
+    (void)addToBar(bar, new XrayDisplayModeCommand(this), 5);
     if (holdsCommands(bar))
         addCycleCommand(QKeySequence(Qt::Key_Backslash), bar);
+    if (textured != nullptr)
+        textured->setChecked(true);
     placeBar(ToolPanelGroup(), bar, kVisualizationRank);
 }
 
@@ -232,12 +260,10 @@ void MeshViewController::initializeNavigationBarAndSelectionBars()
         addCycleCommand(QKeySequence(Qt::Key_Space), d->spaceCycleGroup.get());
 }
 
-// The brush size comes with the display commands.
 void MeshViewController::initializeDynamicToolBars()
 {
     placeBar(DynamicToolPanelGroup(), makeSelectionModeBar(this), kAttachedRank);
-    placeBar(DynamicToolPanelGroup(), makeAttachedBar(COMMAND_TOOLPANEL_GROUP_ATTACHED_WRAPAROUNDBRUSHSIZE),
-             kAttachedRank);
+    placeBar(DynamicToolPanelGroup(), makeBrushSizeBar(this), kAttachedRank);
     placeBar(DynamicToolPanelGroup(), makeIsolationBar(this), kAttachedRank);
     placeBar(DynamicToolPanelGroup(), makeEndIsolationBar(this), kAttachedRank);
 }

@@ -91,3 +91,55 @@ TEST(DerivedGeometryTest, NewVersionCancelsTheOlderProxyJob)
     DerivedGeometry::instance().sweep();
     EXPECT_TRUE(WaitFor([] { return DerivedGeometry::liveJobs() == 0; }, kStopBoundMs));
 }
+
+// The progress rises while the occlusion is computed, and is -1 before it is
+// asked for, once it is ready and once a new mesh version replaced it.
+TEST(DerivedGeometryTest, OcclusionProgressRisesToTheEndAndStopsWithTheVersion)
+{
+    ASSERT_EQ(DerivedGeometry::liveJobs(), 0u);
+    auto holder = std::make_shared<ModelHolder>(YgsTest::MakeGrid(kGridSide));
+    EXPECT_FLOAT_EQ(DerivedGeometry::instance().occlusionProgress(holder), -1.0f);
+    ASSERT_EQ(DerivedGeometry::instance().occlusionFor(holder), nullptr);
+    float last = 0.0f;
+    bool rose = false;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            const float now = DerivedGeometry::instance().occlusionProgress(holder);
+            if (now < 0.0f)
+                return true;
+            EXPECT_GE(now, last);
+            EXPECT_LE(now, 1.0f);
+            rose = rose || now > 0.0f;
+            last = now;
+            return false;
+        },
+        kStopBoundMs * 3));
+    EXPECT_TRUE(rose) << "no progress was seen between the start and the end";
+    EXPECT_NE(DerivedGeometry::instance().occlusionFor(holder), nullptr);
+    EXPECT_FLOAT_EQ(DerivedGeometry::instance().occlusionProgress(holder), -1.0f);
+
+    ++holder->version;
+    ASSERT_EQ(DerivedGeometry::instance().occlusionFor(holder), nullptr); // the new version's job
+    ++holder->version;
+    EXPECT_FLOAT_EQ(DerivedGeometry::instance().occlusionProgress(holder), -1.0f); // that one is outdated
+    holder.reset();
+    DerivedGeometry::instance().sweep();
+    EXPECT_TRUE(WaitFor([] { return DerivedGeometry::liveJobs() == 0; }, kStopBoundMs));
+}
+
+// Switched off while it runs, the occlusion stops at once rather than finishing for nobody.
+TEST(DerivedGeometryTest, ACancelledOcclusionStopsAndStartsAfreshWhenAskedAgain)
+{
+    ASSERT_EQ(DerivedGeometry::liveJobs(), 0u);
+    auto holder = std::make_shared<ModelHolder>(YgsTest::MakeGrid(kGridSide));
+    ASSERT_EQ(DerivedGeometry::instance().occlusionFor(holder), nullptr);
+    EXPECT_GE(DerivedGeometry::instance().occlusionProgress(holder), 0.0f);
+    DerivedGeometry::instance().cancelOcclusion(holder);
+    EXPECT_FLOAT_EQ(DerivedGeometry::instance().occlusionProgress(holder), -1.0f);
+    EXPECT_TRUE(WaitFor([] { return DerivedGeometry::liveJobs() == 0; }, kReleaseBoundMs))
+        << "the cancelled occlusion still runs";
+    ASSERT_EQ(DerivedGeometry::instance().occlusionFor(holder), nullptr);
+    EXPECT_TRUE(WaitFor([&] { return DerivedGeometry::instance().occlusionFor(holder) != nullptr; }, kStopBoundMs * 3));
+    holder.reset();
+    DerivedGeometry::instance().sweep();
+}

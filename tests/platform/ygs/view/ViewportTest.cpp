@@ -1,5 +1,6 @@
 #include "../YgsTestSupport.h"
 #include "ViewTestSupport.h"
+#include "render/DerivedGeometry.h"
 #include "render/SceneRenderer.h"
 #include "view/ViewRenderSettingController.h"
 #include "view/ViewportAccess.h"
@@ -179,6 +180,21 @@ TEST(RenderSettingsTest, FinishingAllModelsResetsSeeThrough)
     settings.finishModelLoad(-1);
     EXPECT_FALSE(settings.isSeeThrough());
     EXPECT_FLOAT_EQ(settings.occludedDepth(), 0.0f);
+}
+
+// Switching occlusion off stops the occlusion of the viewport's models.
+TEST(RenderSettingsTest, OcclusionOffStopsItsComputation)
+{
+    AutoPtr<QvmScene> scene(new QvmScene());
+    AutoPtr<QvmModel> model = QvmModel::create(YgsTest::MakeGrid(400));
+    ASSERT_TRUE(scene->addSceneItem(model.get(), eSceneItemModel));
+    Viewport viewport(10, 10, 0, scene.get());
+    ViewRenderSettingController& settings = SettingsOf(viewport);
+    settings.setAmbientOcclusion(true);
+    ASSERT_EQ(DerivedGeometry::instance().occlusionFor(model->holder()), nullptr); // as the next frame asks
+    ASSERT_GE(DerivedGeometry::instance().occlusionProgress(model->holder()), 0.0f);
+    settings.setAmbientOcclusion(false);
+    EXPECT_FLOAT_EQ(DerivedGeometry::instance().occlusionProgress(model->holder()), -1.0f);
 }
 
 TEST(RenderSettingsTest, TheFrameCarriesTheSettingsAndTheCamera)

@@ -200,6 +200,12 @@ bool QvmModel::hasTexture() const
     return d->holder->data->hasUVs && !d->holder->data->textures.empty();
 }
 
+bool QvmModel::hasVertexColors() const
+{
+    std::shared_lock<std::shared_mutex> lock(d->holder->mutex);
+    return d->holder->data->hasColors;
+}
+
 uint64_t QvmModel::getFaceCount() const
 {
     std::shared_lock<std::shared_mutex> lock(d->holder->mutex);
@@ -245,10 +251,49 @@ void QvmModel::setUnit(double fromScale, double toScale, UnitType unit)
     setUnit(unit);
 }
 
+namespace {
+
+std::mutex& CameraReaderMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+QvmModel::CameraDocumentReader& CameraReader()
+{
+    static QvmModel::CameraDocumentReader reader;
+    return reader;
+}
+
+} // namespace
+
+void QvmModel::setCameraDocumentReader(CameraDocumentReader reader)
+{
+    std::lock_guard<std::mutex> lock(CameraReaderMutex());
+    CameraReader() = std::move(reader);
+}
+
+bool QvmModel::hasCameraDocumentReader()
+{
+    std::lock_guard<std::mutex> lock(CameraReaderMutex());
+    return bool(CameraReader());
+}
+
 std::shared_ptr<CpelxDocument> QvmModel::getCameraDocument() const
 {
-    // The camera codec is registered by the application layer; none is reachable here yet.
-    return {};
+    QByteArray text;
+    {
+        std::shared_lock<std::shared_mutex> lock(d->holder->mutex);
+        text = d->holder->data->camerasPxi;
+    }
+    if (text.isEmpty())
+        return {};
+    CameraDocumentReader reader;
+    {
+        std::lock_guard<std::mutex> lock(CameraReaderMutex());
+        reader = CameraReader();
+    }
+    return reader ? reader(text) : nullptr;
 }
 
 namespace {

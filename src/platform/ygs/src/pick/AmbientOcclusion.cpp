@@ -63,6 +63,12 @@ VertexOcclusion ComputeAmbientOcclusion(const RayScene& scene)
 
 VertexOcclusion ComputeAmbientOcclusion(const RayScene& scene, const std::function<bool()>& cancelled)
 {
+    return ComputeAmbientOcclusion(scene, cancelled, nullptr);
+}
+
+VertexOcclusion ComputeAmbientOcclusion(const RayScene& scene, const std::function<bool()>& cancelled,
+                                        std::atomic<size_t>* done)
+{
     VertexOcclusion result;
     result.version = scene.version();
     result.values.assign(scene.vertexCount(), 1.0f);
@@ -82,6 +88,8 @@ VertexOcclusion ComputeAmbientOcclusion(const RayScene& scene, const std::functi
         }
         for (size_t v = begin; v < end; ++v)
             result.values[v] = Openness(scene, uint32_t(v), reach, offset);
+        if (done != nullptr)
+            done->fetch_add(end - begin, std::memory_order_relaxed);
     });
     if (stopped)
         return {};

@@ -2,6 +2,7 @@
 
 #include <mvx_ygs_export.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -30,5 +31,9 @@ MVX_YGS_EXPORT VertexOcclusion ComputeAmbientOcclusion(const RayScene& scene);
 // As above, asking `cancelled` between runs of vertices; once it answers true
 // the work stops and the result is empty (version 0).
 MVX_YGS_EXPORT VertexOcclusion ComputeAmbientOcclusion(const RayScene& scene, const std::function<bool()>& cancelled);
+// The same, adding the vertices done to *done as it goes (for a progress
+// read on another thread); done may be null.
+MVX_YGS_EXPORT VertexOcclusion ComputeAmbientOcclusion(const RayScene& scene, const std::function<bool()>& cancelled,
+                                                       std::atomic<size_t>* done);
 
 } // namespace Mavix::Graphics

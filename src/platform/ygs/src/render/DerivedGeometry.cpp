@@ -7,6 +7,7 @@
 
 #include <Mavix/Core/Dispatch.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <new>
@@ -50,7 +51,9 @@ struct DerivedGeometry::Job {
     std::mutex mutex;
     uint64_t version = 0;
     bool done = false;
-    std::atomic<bool> cancelled{false}; // the GUI thread no longer wants the result
+    std::atomic<bool> cancelled{false};  // the GUI thread no longer wants the result
+    std::atomic<size_t> verticesDone{0}; // of the occlusion, for its progress
+    size_t vertexCount = 0;
     VertexOcclusion occlusion;
     std::shared_ptr<ModelHolder> proxy;
 };
@@ -177,8 +180,13 @@ const VertexOcclusion* DerivedGeometry::occlusionFor(const std::shared_ptr<Model
             if (std::shared_ptr<ModelHolder> alive = weak.lock())
                 scene = AcquireRayScene(*alive);
             VertexOcclusion result;
-            if (scene && !cancelled())
-                result = ComputeAmbientOcclusion(*scene, cancelled);
+            if (scene && !cancelled()) {
+                {
+                    std::lock_guard<std::mutex> lock(job->mutex);
+                    job->vertexCount = scene->vertexCount();
+                }
+                result = ComputeAmbientOcclusion(*scene, cancelled, &job->verticesDone);
+            }
             scene.reset();
             std::lock_guard<std::mutex> lock(job->mutex);
             job->occlusion = std::move(result);
@@ -190,6 +198,31 @@ const VertexOcclusion* DerivedGeometry::occlusionFor(const std::shared_ptr<Model
     if (queued)
         entry.occlusionJob = job;
     return nullptr;
+}
+
+void DerivedGeometry::cancelOcclusion(const std::shared_ptr<ModelHolder>& holder)
+{
+    const auto found = holder ? m_entries.find(holder.get()) : m_entries.end();
+    if (found == m_entries.end() || !found->second->occlusionJob)
+        return;
+    std::shared_ptr<Job> job = std::move(found->second->occlusionJob);
+    std::lock_guard<std::mutex> lock(job->mutex);
+    if (job->done)
+        found->second->occlusion = std::move(job->occlusion); // finished all the same: kept for its version
+    else
+        job->cancelled = true;
+}
+
+float DerivedGeometry::occlusionProgress(const std::shared_ptr<ModelHolder>& holder) const
+{
+    const auto found = holder ? m_entries.find(holder.get()) : m_entries.end();
+    if (found == m_entries.end() || !found->second->occlusionJob)
+        return -1.0f;
+    const std::shared_ptr<Job>& job = found->second->occlusionJob;
+    std::lock_guard<std::mutex> lock(job->mutex);
+    if (job->done || job->version != holder->version.load())
+        return -1.0f;
+    return job->vertexCount > 0 ? std::min(1.0f, float(job->verticesDone.load()) / float(job->vertexCount)) : 0.0f;
 }
 
 std::shared_ptr<ModelHolder> DerivedGeometry::proxyFor(const std::shared_ptr<ModelHolder>& holder)

@@ -34,6 +34,12 @@ public:
 
     // Null until the occlusion of the holder's current version is ready.
     const VertexOcclusion* occlusionFor(const std::shared_ptr<ModelHolder>& holder);
+    // Stops the occlusion being computed for the holder, if any: nobody draws
+    // it now. Asked for again, it starts afresh.
+    void cancelOcclusion(const std::shared_ptr<ModelHolder>& holder);
+    // How far the occlusion of the holder's current version has come, 0 .. 1;
+    // -1 when none is being computed (ready, not asked for, or cancelled).
+    float occlusionProgress(const std::shared_ptr<ModelHolder>& holder) const;
     // Null until the proxy of the holder's current version is ready, and for
     // meshes within kProxyFaceLimit.
     std::shared_ptr<ModelHolder> proxyFor(const std::shared_ptr<ModelHolder>& holder);

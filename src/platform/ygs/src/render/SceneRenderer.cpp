@@ -22,6 +22,7 @@
 #include <QOpenGLFunctions_3_3_Core>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <unordered_map>
@@ -42,6 +43,8 @@ constexpr float kPivotSeamPixels = 8.0f;
 constexpr int kPivotSegments = 32;
 constexpr double kTwoPi = 6.283185307179586;
 const float kWireColor[4] = {0.05f, 0.05f, 0.05f, 1.0f};
+// Of the front faces over the inside when see-through is on.
+constexpr float kSeeThroughOpacity = 0.35f;
 // A frame in parts draws its big ranges in pieces of this many indices and
 // looks at the clock after each: a piece costs a few milliseconds in software.
 constexpr uint64_t kIndicesPerPiece = uint64_t(3) * 16384;
@@ -139,6 +142,8 @@ private:
                           unsigned features);
     void drawHighlight(const GpuMesh& mesh, const SelectionBuffers& selection, const Objects::Color4& color,
                        GlProgram& program);
+    void drawSeeThrough(GlProgram& program, const Objects::RawMaterial& material, float opacity,
+                        const std::function<void()>& drawFaces);
     void drawNodes(QvmScene* scene, SceneItemType type, const FrameCamera& camera, float ambient);
     void drawNode(const ARenderNode& node, const FrameCamera& camera, float ambient);
     void drawPivot(const FrameSettings& frame, const FrameCamera& camera);
@@ -492,7 +497,9 @@ void SceneRendererPrivate::drawModels(QvmScene* scene, const FrameSettings& fram
             others.push_back(item.get());
         }
     }
-    m_clipOn = frame.seeThrough && SeeThroughPlane(bounds, frame.viewDirection, frame.occludedDepth, m_clip);
+    // At depth 0 nothing is cut: a plane on the nearest face would mark all of it as the cut's border.
+    m_clipOn = frame.seeThrough && frame.occludedDepth > 0.0f
+               && SeeThroughPlane(bounds, frame.viewDirection, frame.occludedDepth, m_clip);
     if (m_clipOn)
         gl->glEnable(GL_CLIP_DISTANCE0);
     for (QvmModel* model : models)
@@ -660,6 +667,12 @@ void SceneRendererPrivate::drawModelSurface(const GpuMesh& mesh, const Selection
             program->set(*gl, "uColor", material.color.r, material.color.g, material.color.b, alpha);
             if (flags.wireframe)
                 program->set(*gl, "uWireOnly", flags.surface ? 0 : 1);
+            if (frame.seeThrough && flags.surface) {
+                drawSeeThrough(*program, material, std::min(alpha, kSeeThroughOpacity),
+                               [&] { drawRanges(*program, surfaceFeatures); });
+                gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
+                return;
+            }
             const bool blend = flags.surface && alpha < 1.0f;
             if (blend)
                 gl->glEnable(GL_BLEND);
@@ -678,6 +691,30 @@ void SceneRendererPrivate::drawModelSurface(const GpuMesh& mesh, const Selection
         }
     }
     gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
+}
+
+// A closed surface seen through its front: the nearest back face opaque,
+// then the nearest front face over it, translucent. The front faces' depth
+// goes in first, so a farther front face never blends over a nearer one and
+// the two layers show in their true order whatever the faces' order.
+void SceneRendererPrivate::drawSeeThrough(GlProgram& program, const Objects::RawMaterial& material, float opacity,
+                                          const std::function<void()>& drawFaces)
+{
+    gl->glEnable(GL_CULL_FACE);
+    gl->glCullFace(GL_FRONT);
+    program.set(*gl, "uColor", material.color.r, material.color.g, material.color.b, 1.0f);
+    drawFaces();
+    gl->glCullFace(GL_BACK);
+    gl->glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    drawFaces();
+    gl->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl->glDepthMask(GL_FALSE);
+    gl->glEnable(GL_BLEND);
+    program.set(*gl, "uColor", material.color.r, material.color.g, material.color.b, opacity);
+    drawFaces();
+    gl->glDisable(GL_BLEND);
+    gl->glDepthMask(GL_TRUE);
+    gl->glDisable(GL_CULL_FACE);
 }
 
 void SceneRendererPrivate::drawHighlight(const GpuMesh& mesh, const SelectionBuffers& selection,

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QLocale>
 #include <QPainter>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstring>
@@ -29,6 +30,8 @@ namespace {
 
 constexpr int kLabelMargin = 8;
 constexpr int kStatusPixelSize = 13;
+constexpr int kProgressCorner = 3; // bottom left, clear of the status message
+constexpr int kProgressFrameMs = 250;
 constexpr int kLogoPixelSize = 48;
 constexpr float kLogoAlpha = 0.12f;
 constexpr int kMaxLabelSide = 4096;
@@ -77,7 +80,9 @@ QPointF LabelOrigin(int corner, int labelWidth, int labelHeight, int width, int 
 
 } // namespace
 
-ViewOverlays::ViewOverlays() : m_zoomRectangle(NewOverlayNode()), m_status(NewOverlayNode()), m_logo(NewOverlayNode())
+ViewOverlays::ViewOverlays()
+    : m_zoomRectangle(NewOverlayNode()), m_status(NewOverlayNode()), m_logo(NewOverlayNode()),
+      m_progress(NewOverlayNode())
 {
     m_zoomRectangle->setColor(vec4<float>{1, 1, 1, 0.9f});
     m_zoomRectangle->setLineWidth(1.0f);
@@ -102,6 +107,23 @@ void ViewOverlays::collect(FrameSettings& frame, const ViewRenderSettingControll
         updateLabel(*m_status, m_statusShown, m_statusText, settings.statusMessageCorner(), kStatusPixelSize, 1.0f,
                     frame.width, frame.height);
         frame.overlays.push_back(m_status.get());
+    }
+    const auto* own = hasModel ? dynamic_cast<const QvmModel*>(scene->getMainModel()) : nullptr;
+    const float progress = settings.isAmbientOcclusion() && own != nullptr
+                               ? DerivedGeometry::instance().occlusionProgress(own->holder())
+                               : -1.0f;
+    if (progress >= 0.0f) {
+        updateLabel(*m_progress, m_progressShown, QStringLiteral("Ambient occlusion %1%").arg(int(progress * 100.0f)),
+                    kProgressCorner, kStatusPixelSize, 1.0f, frame.width, frame.height);
+        frame.overlays.push_back(m_progress.get());
+        // A few frames a second show it moving; more would take time from the computation.
+        if (!*m_progressFramePending) {
+            *m_progressFramePending = true;
+            QTimer::singleShot(kProgressFrameMs, [pending = m_progressFramePending] {
+                *pending = false;
+                AnnounceDerivedGeometryReady();
+            });
+        }
     }
     if (settings.isStartupLogoShown() && !hasModel) {
         updateLabel(*m_logo, m_logoShown, QStringLiteral("Kelvra"), -1, kLogoPixelSize, kLogoAlpha, frame.width,

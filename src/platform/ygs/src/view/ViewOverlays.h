@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <memory>
+
 namespace Mavix::Graphics {
 
 class CameraController;
@@ -14,8 +16,9 @@ class QvmScene;
 class ViewRenderSettingController;
 
 // What a view draws over its scene, in pixels: the window-zoom rectangle
-// while one is dragged, the status message in its corner, and the faint
-// product mark of an empty view. Each is a screen-space render node kept
+// while one is dragged, the status message in its corner, the progress of the
+// ambient occlusion while it is computed, and the faint product mark of an
+// empty view. Each is a screen-space render node kept
 // between frames, so its buffers are uploaded only when its content changes.
 // Main thread.
 class ViewOverlays {
@@ -43,6 +46,11 @@ private:
     Hwx::Objects::AutoPtr<Hwx::Graphics::ARenderNode> m_zoomRectangle;
     Hwx::Objects::AutoPtr<Hwx::Graphics::ARenderNode> m_status;
     Hwx::Objects::AutoPtr<Hwx::Graphics::ARenderNode> m_logo;
+    Hwx::Objects::AutoPtr<Hwx::Graphics::ARenderNode> m_progress;
+    QString m_progressShown;
+    // A frame that shows the occlusion's progress anew is asked for; shared
+    // with the timer that asks, which may outlive the overlays.
+    std::shared_ptr<bool> m_progressFramePending = std::make_shared<bool>(false);
     QString m_statusShown; // the text, corner and size last rasterised
     QString m_statusText;  // the text last shown, kept while the model is being written
     QString m_logoShown;

@@ -82,8 +82,15 @@ IRenderSettingController::DisplayMode ViewRenderSettingController::displayMode()
     return m_displayMode == 0 ? eSolid : m_displayMode;
 }
 
+void ViewRenderSettingController::setOcclusionOffCallback(std::function<void()> occlusionOff)
+{
+    m_occlusionOff = std::move(occlusionOff);
+}
+
 void ViewRenderSettingController::setAmbientOcclusion(bool on)
 {
+    if (!on && m_ambientOcclusion && m_occlusionOff)
+        m_occlusionOff();
     m_ambientOcclusion = on;
     requestRedraw();
 }

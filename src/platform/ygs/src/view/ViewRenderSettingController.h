@@ -24,6 +24,8 @@ public:
 
     // What render() and requestRedraw() do; unset, they do nothing.
     void setRenderCallbacks(std::function<void()> renderNow, std::function<void()> scheduleRedraw);
+    // Called when ambient occlusion is switched off, to stop computing it.
+    void setOcclusionOffCallback(std::function<void()> occlusionOff);
 
     // The frame at the camera's view size, from the camera and the settings.
     FrameSettings frameSettings() const;
@@ -69,6 +71,7 @@ private:
     const QvmSelectionManager* m_selection;
     std::function<void()> m_renderNow;
     std::function<void()> m_scheduleRedraw;
+    std::function<void()> m_occlusionOff;
 
     DisplayMode m_displayMode = eSolid;
     bool m_ambientOcclusion = false;

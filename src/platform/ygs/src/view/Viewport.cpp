@@ -9,6 +9,7 @@
 
 #include <Mavix/Graphics/CameraChangeProtocol.h>
 #include <Mavix/Graphics/CameraController.h>
+#include <Mavix/Graphics/QvmModel.h>
 #include <Mavix/Graphics/QvmScene.h>
 #include <Mavix/Graphics/QvmSelectionManager.h>
 #include <Mavix/Graphics/SceneModifiedProtocol.h>
@@ -63,6 +64,8 @@ public:
     ~ViewportPrivate();
 
     void attachScene(QvmScene* scene);
+    // Stops the occlusion of the scene's models; another view that draws it asks again.
+    void cancelOcclusion();
     void detachScene();
     void wireSurfacePicker();
 
@@ -204,6 +207,15 @@ private:
 
 } // namespace
 
+void ViewportPrivate::cancelOcclusion()
+{
+    if (!scene)
+        return;
+    for (const AutoPtr<Hwx::Graphics::ARenderNode>& item : scene->items(eSceneItemModel))
+        if (auto* model = dynamic_cast<QvmModel*>(item.get()))
+            DerivedGeometry::instance().cancelOcclusion(model->holder());
+}
+
 ViewportPrivate::ViewportPrivate(Viewport* owner)
     : q(owner), camera(std::make_unique<CameraController>()), selection(std::make_unique<QvmSelectionManager>()),
       settings(std::make_unique<ViewRenderSettingController>(camera.get(), selection.get())),
@@ -213,6 +225,7 @@ ViewportPrivate::ViewportPrivate(Viewport* owner)
     // Drawn now, yet a frame of big meshes in parts too: widgets ask for frames
     // when they repaint, and must not hold the GUI thread for a whole one.
     settings->setRenderCallbacks([this] { renderNow(); }, [this] { requestRedraw(); });
+    settings->setOcclusionOffCallback([this] { cancelOcclusion(); });
     partTimer = std::make_unique<QTimer>();
     partTimer->setSingleShot(true);
     partTimer->setInterval(0);

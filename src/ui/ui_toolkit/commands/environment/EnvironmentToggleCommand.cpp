@@ -6,6 +6,7 @@
 #include "GroundShadowCommand.h"
 
 #include <Mavix/Graphics/QvmScene.h>
+#include <ui_base/toolkit/QtUiToolkit.h>
 #include <ui_toolkit/meshview/MeshView.h>
 #include <ui_toolkit/meshview/MeshViewController.h>
 
@@ -19,6 +20,9 @@ EnvironmentToggleCommand::EnvironmentToggleCommand(MeshViewController* controlle
 {
     setObjectName(commandId());
     setShortcut(QKeySequence(Qt::Key_B));
+    // No button shows it; the shortcut page names what the key does.
+    setText(tr("Switch to the next environment: none, bounding box, grid or ground plane"));
+    setIcon(Kvl::UiBase::QtUiToolkit::Instance().CreateIcon(QStringLiteral("tp_space")));
     setExecutionQoS(Mavix::Core::eQoSMain);
     setCheckable(false);
     makeChoices(controller);

@@ -3,6 +3,7 @@
 #include <ui_base/command/CommandGroup.h>
 #include <ui_base/tool/EToolActivationButton.h>
 #include <ui_base/toolkit/QtUiToolkit.h>
+#include <ui_toolkit/commands/display/SetBrushSizeCommand.h>
 #include <ui_toolkit/commands/selection/SelectionCommand.h>
 #include <ui_toolkit/commands/selection/SelectionModeCommands.h>
 #include <ui_toolkit/meshview/MeshView.h>
@@ -214,6 +215,14 @@ std::shared_ptr<BrushSelection> BrushSelectionCommand::getSelectionTool() const
     return std::dynamic_pointer_cast<BrushSelection>(SelectionCommand::getSelectionTool());
 }
 
+// The brush-size command keeps the first tool it gets for its life.
+void BrushSelectionCommand::handOverToBrushSize(MeshViewController& controller) const
+{
+    auto* brushSize = qobject_cast<SetBrushSizeCommand*>(controller.findCommand(SetBrushSizeCommand::className()));
+    if (brushSize != nullptr && brushSize->brushSelection() == nullptr)
+        brushSize->setBrushSelection(getSelectionTool().get());
+}
+
 bool BrushSelectionCommand::onExecuteAsync(bool checked)
 {
     MeshViewController* controller = getViewController();
@@ -229,6 +238,7 @@ bool BrushSelectionCommand::onExecuteAsync(bool checked)
         if (!getSelectionTool())
             setSelectionTool(makeTool<BrushSelection>(*controller));
         getSelectionTool()->SetBrushType(Mavix::Graphics::eBrushFaces);
+        handOverToBrushSize(*controller);
         pushSelectionTool();
         triggerModeCommandUnless(AddSelectionCommand::className(), true);
         if (Mavix::Graphics::QvmSelectionManager* manager = getSelectionManager())

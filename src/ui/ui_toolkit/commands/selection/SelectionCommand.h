@@ -118,6 +118,9 @@ public slots:
     // Without a mesh view controller it unchecks itself again and is false, so
     // that the button never shows a brush that is not there.
     bool onExecuteAsync(bool checked) override;
+
+private:
+    void handOverToBrushSize(MeshViewController& controller) const;
 };
 
 } // namespace Kvl::UiToolkit

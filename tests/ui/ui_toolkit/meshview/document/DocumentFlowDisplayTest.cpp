@@ -13,6 +13,7 @@
 #include <ui_toolkit/commands/CloseMeshCommand.h>
 #include <ui_toolkit/commands/SaveAsMeshCommand.h>
 #include <ui_toolkit/commands/SaveMeshCommand.h>
+#include <ui_toolkit/commands/environment/EnvironmentCommand.h>
 #include <ui_toolkit/meshview/MeshView.h>
 
 #include <gtest/gtest.h>
@@ -162,6 +163,11 @@ TEST_F(DocumentFlowDisplayTest, AYUpScanIsFramedUprightFromItsFront)
     EXPECT_LT(camera->getViewDirection().dot(Mavix::Objects::Vector3<float>(0, 0, 1)), -0.99f) << "seen from +Z";
 
     EXPECT_TRUE(QTest::qWaitFor(DocumentTest::NoticeFaded, 5000));
+    // The silhouette alone: the ground the view shows by default lies wider than the model.
+    Kvl::UiBase::CommandBase* noEnvironment = controller->findCommand(Kvl::UiToolkit::EnvironmentCommand::className());
+    ASSERT_NE(noEnvironment, nullptr);
+    noEnvironment->setChecked(true);
+    settle();
     const QRect drawn = modelRect();
     ASSERT_FALSE(drawn.isEmpty());
     const double tallness = double(drawn.height()) / double(drawn.width());

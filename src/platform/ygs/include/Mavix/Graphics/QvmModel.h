@@ -8,6 +8,7 @@
 #include <Mavix/Objects/IQVMNode.h>
 #include <Mavix/Objects/QvmBorderInfo.h>
 
+#include <functional>
 #include <memory>
 
 namespace Mavix::Graphics {
@@ -25,6 +26,13 @@ public:
     // with data's unit and survey points. Null data makes an empty mesh.
     static Hwx::Objects::AutoPtr<QvmModel> create(std::shared_ptr<IO::ModelData> data);
 
+    // Turns the scene-description text of a model's cameras into its
+    // document; set once by the layer that knows the format. Until then, and
+    // for a model without cameras, getCameraDocument is empty.
+    using CameraDocumentReader = std::function<std::shared_ptr<CpelxDocument>(const QByteArray& text)>;
+    static void setCameraDocumentReader(CameraDocumentReader reader);
+    static bool hasCameraDocumentReader();
+
     // IQVMNode
     int32_t getModelId() const override;
     Objects::QvmBasicString<wchar_t> getFilePath() const override;
@@ -34,6 +42,7 @@ public:
     Hwx::Objects::ADevMatrix getTransformMatrix() const override;
     Objects::Vector3<float> getPosition() const override;
     bool hasTexture() const override;
+    bool hasVertexColors() const; // what a textured display mode shows without a texture
     uint64_t getFaceCount() const override;
     uint64_t getVertexCount() const override;
     Ostrel::Veridane::Common::UnitType getUnit() const override;
