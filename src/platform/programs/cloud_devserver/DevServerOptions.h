@@ -1,0 +1,31 @@
+#pragma once
+
+// The command line of the development server.
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+namespace Kvl::DevServer {
+
+struct DevServerOptions {
+    int port = 0; // 0 picks a free port
+    QString bind = QStringLiteral("127.0.0.1");
+    QString dataFolder;
+    QString seedPath;
+    QString tlsCertificate;
+    QString tlsKey;
+    int64_t tokenLifetime = 3600;   // seconds
+    int64_t signatureWindow = 300;  // seconds a timestamp may differ from the server's clock
+    int64_t maxBodyBytes = 1 << 20; // account requests are small forms
+    int requestTimeout = 15;        // seconds to read or write one request
+};
+
+// False with the reason in `error` for an unknown option, a missing value,
+// a number out of range, a bind address other than 127.0.0.1, no --data, or
+// only one of --tls-cert and --tls-key.
+bool ParseDevServerOptions(const QStringList& arguments, DevServerOptions& options, QString& error);
+
+QString DevServerUsage();
+
+} // namespace Kvl::DevServer
