@@ -61,6 +61,17 @@ std::string FormValue(const std::string& body, const std::string& name)
     return {};
 }
 
+void AnswerFault(const std::string& kind, httplib::Response& response)
+{
+    if (kind == "malformed") {
+        response.set_content("<html>this is not the answer</html>", "text/html");
+    } else if (kind == "oversized") {
+        response.set_content(std::string(16 << 20, 'x'), "application/octet-stream");
+    } else {
+        AnswerError(response, kind == "status503" ? 503 : 500, "injected_fault");
+    }
+}
+
 } // namespace
 
 DevServer::DevServer(DevServerOptions options)
@@ -120,6 +131,13 @@ void DevServer::AddRoutes()
     // The query is left out: signed URLs carry signatures and tokens.
     m_server->set_logger([](const httplib::Request& request, const httplib::Response& response) {
         std::fprintf(stderr, "%s %s %d\n", request.method.c_str(), request.path.c_str(), response.status);
+    });
+    m_server->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+        const auto fault = m_options.faults.find(request.path);
+        if (fault == m_options.faults.end())
+            return httplib::Server::HandlerResponse::Unhandled;
+        AnswerFault(fault->second, response);
+        return httplib::Server::HandlerResponse::Handled;
     });
     m_server->set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
         AnswerError(response, 500, "internal_error");

@@ -22,6 +22,7 @@ QString DevServerUsage()
         "usage: kvl_cloud_devserver --data <folder> [--port <n>] [--bind 127.0.0.1] [--seed <json>]\n"
         "                           [--tls-cert <file> --tls-key <file>] [--token-lifetime <s>]\n"
         "                           [--signature-window <s>] [--max-body <bytes>] [--request-timeout <s>]\n"
+        "                           [--fault <path>=malformed|oversized|status500|status503]...\n"
         "Ends on SIGTERM or when its standard input closes.\n");
 }
 
@@ -58,6 +59,13 @@ bool ParseDevServerOptions(const QStringList& arguments, DevServerOptions& optio
         } else if (name == QLatin1String("--request-timeout")) {
             good = ReadNumber(value, 1, 600, number);
             options.requestTimeout = static_cast<int>(number);
+        } else if (name == QLatin1String("--fault")) {
+            const int equals = value.indexOf(QLatin1Char('='));
+            const QString kind = value.mid(equals + 1);
+            static const QStringList kinds{QStringLiteral("malformed"), QStringLiteral("oversized"),
+                                           QStringLiteral("status500"), QStringLiteral("status503")};
+            good = equals > 0 && value.startsWith(QLatin1Char('/')) && kinds.contains(kind);
+            options.faults[value.left(equals).toStdString()] = kind.toStdString();
         } else {
             error = QStringLiteral("unknown option %1").arg(name);
             return false;

@@ -355,6 +355,25 @@ TEST_F(DevServerProtocolTest, OversizedBodyIsRefusedBeforeItIsRead)
     EXPECT_EQ(result->status, 413);
 }
 
+TEST_F(DevServerProtocolTest, InjectedFaultsAnswerAndAHangUpLeavesTheServerRunning)
+{
+    StartServer({QStringLiteral("--fault"), QStringLiteral("/oauth/userinfo=oversized"), QStringLiteral("--fault"),
+                 QStringLiteral("/oauth/refresh=status503")});
+    // The client stops reading early; the server's write to the closed connection must not end it.
+    size_t received = 0;
+    m_client->Get("/oauth/userinfo", [&received](const char*, size_t length) {
+        received += length;
+        return received < 4096;
+    });
+    const auto unavailable = Post("/oauth/refresh", {}, ConsumerSigner());
+    ASSERT_TRUE(unavailable);
+    EXPECT_EQ(unavailable->status, 503);
+    ClientSigner signer = ConsumerSigner();
+    EXPECT_TRUE(SignIn(signer, m_server.account.password.toStdString()));
+    m_client.reset();
+    EXPECT_TRUE(m_server.Stop());
+}
+
 TEST(DevServerCommandLineTest, UnsafeOrIncompleteStartsAreRefusedWithTheReason)
 {
     QTemporaryDir folder;
@@ -373,6 +392,7 @@ TEST(DevServerCommandLineTest, UnsafeOrIncompleteStartsAreRefusedWithTheReason)
         {{"--port", "0"}, 1, "--data is missing"},
         {{"--data", data, "--tls-cert", "x.crt"}, 1, "go together"},
         {{"--data", data, "--port", "70000"}, 1, "does not take"},
+        {{"--data", data, "--fault", "/oauth/userinfo=sometimes"}, 1, "does not take"},
         {{"--data", data, "--seed", seed.fileName()}, 2, "cannot name a storage folder"},
         {{"--data", data, "--seed", folder.filePath("absent.json")}, 2, "cannot read"},
     };
