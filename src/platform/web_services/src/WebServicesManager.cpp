@@ -367,7 +367,7 @@ bool WebServicesManager::IsLoggedIn() const
 bool WebServicesManager::IsLoginValid() const
 {
     std::lock_guard<std::mutex> lock(d->mutex);
-    return d->login && !d->login->refused && d->login->expiresAt > Now();
+    return d->login && d->login->expiresAt > Now();
 }
 
 bool WebServicesManager::RefreshToken(bool force)
@@ -377,7 +377,7 @@ bool WebServicesManager::RefreshToken(bool force)
     QString error;
     if (!d->RequestContext(config, held, error) || !held)
         return false;
-    if (!force && !held->refused && held->expiresAt > Now())
+    if (!force && held->expiresAt > Now())
         return true;
     AccountServer server;
     if (!ReadAccountServer(config.server, server, error)) {
@@ -422,7 +422,6 @@ bool WebServicesManager::RefreshToken(bool force)
     HeldLogin renewed = *held;
     renewed.token = token;
     renewed.expiresAt = Now() + token.expiresIn;
-    renewed.refused = false;
     {
         std::lock_guard<std::mutex> lock(d->mutex);
         d->login = renewed;

@@ -17,7 +17,6 @@ struct HeldLogin {
     TokenAnswer token;
     Identity identity;
     int64_t expiresAt = 0; // seconds since the epoch
-    bool refused = false;  // the server answered 401
 };
 
 class WebServicesManagerPrivate {

@@ -35,7 +35,7 @@ public:
     // Reads the stored login and refreshes it when expired. False only when not configured.
     bool RestoreLogin();
     bool IsLoggedIn() const;
-    // Also false once the token expired or the server refused it.
+    // Also false once the token expired (a refused token ends the login itself).
     bool IsLoginValid() const;
     // Exchanges the token when expired, or always when `force`. A refusal ends the login.
     bool RefreshToken(bool force);
