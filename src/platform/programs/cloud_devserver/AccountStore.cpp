@@ -241,8 +241,8 @@ std::optional<Account> AccountStore::FindAccount(const std::string& userId) cons
     return found->second;
 }
 
-Token AccountStore::IssueLocked(const std::string& userId, const std::string& consumerKey, int64_t now,
-                                int64_t lifetime)
+Token AccountStore::NewTokenLocked(const std::string& userId, const std::string& consumerKey, int64_t now,
+                                   int64_t lifetime)
 {
     Token token{RandomHex(20), RandomHex(20), userId, consumerKey, now + lifetime};
     m_tokens[token.token] = token;
@@ -259,7 +259,7 @@ std::optional<Token> AccountStore::SignIn(const std::string& email, const std::s
             continue;
         if (!EqualInConstantTime(PasswordHash(password, account.salt), account.passwordHash))
             break;
-        const Token token = IssueLocked(account.id, consumerKey, now, lifetime);
+        const Token token = NewTokenLocked(account.id, consumerKey, now, lifetime);
         if (!SaveLocked(error)) {
             m_tokens.erase(token.token);
             return std::nullopt;
@@ -280,7 +280,7 @@ std::optional<Token> AccountStore::Refresh(const std::string& token, int64_t now
     }
     const Token old = found->second;
     m_tokens.erase(found);
-    const Token fresh = IssueLocked(old.userId, old.consumerKey, now, lifetime);
+    const Token fresh = NewTokenLocked(old.userId, old.consumerKey, now, lifetime);
     if (!SaveLocked(error)) {
         m_tokens.erase(fresh.token);
         m_tokens[old.token] = old;

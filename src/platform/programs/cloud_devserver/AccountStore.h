@@ -57,7 +57,7 @@ private:
     bool LoadState(QString& error);
     bool MergeSeed(const QString& seedPath, QString& error);
     bool SaveLocked(QString& error) const;
-    Token IssueLocked(const std::string& userId, const std::string& consumerKey, int64_t now, int64_t lifetime);
+    Token NewTokenLocked(const std::string& userId, const std::string& consumerKey, int64_t now, int64_t lifetime);
 
     mutable std::mutex m_mutex;
     QString m_statePath;

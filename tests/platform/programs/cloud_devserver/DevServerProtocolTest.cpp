@@ -265,7 +265,7 @@ TEST_F(DevServerProtocolTest, BadlySignedRequestsAreRefusedWithTheirReason)
         {"unknown token",
          [&] {
              ClientSigner signer = signedIn;
-             signer.token = "not-issued";
+             signer.token = "never-handed-out";
              return Get("/oauth/userinfo", signer);
          },
          "token_unknown"},
