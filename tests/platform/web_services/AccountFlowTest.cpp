@@ -139,6 +139,27 @@ TEST_F(AccountFlowTest, LibrarySignaturesPassAndTamperedOnesAreRefused)
     EXPECT_NE(refused->body.find("signature_invalid"), std::string::npos) << refused->body;
 }
 
+TEST_F(AccountFlowTest, UrlSignedForTheBrowserIsAcceptedAsItStands)
+{
+    std::wstring errorText;
+    ASSERT_TRUE(SignIn(errorText));
+    const std::wstring url = (server.BaseUrl() + QStringLiteral("/oauth/userinfo?view=full")).toStdWString();
+    for (const bool asUser : {true, false}) {
+        wchar_t* signedUrl = Manager().SignUrlForBrowser(url.c_str(), asUser, nullptr);
+        ASSERT_NE(signedUrl, nullptr);
+        const QUrl address(QString::fromWCharArray(signedUrl));
+        WebServicesManager::FreeString(signedUrl);
+        httplib::SSLClient client("127.0.0.1", server.Port());
+        client.set_ca_cert_path(server.CertificatePath().toStdString().c_str());
+        client.enable_server_certificate_verification(true);
+        const auto result =
+            client.Get(address.toString(QUrl::RemoveScheme | QUrl::RemoveAuthority).toStdString().c_str());
+        ASSERT_TRUE(result);
+        // The user's token passes; a consumer-only signature is refused where a user is needed.
+        EXPECT_EQ(result->status, asUser ? 200 : 401) << result->body;
+    }
+}
+
 TEST_F(AccountFlowTest, RefusedTokenEndsTheLoginAndTellsObservers)
 {
     std::wstring errorText;
