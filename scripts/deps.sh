@@ -38,6 +38,10 @@ PACKAGES=(
   libgl-dev libgl1-mesa-dri
   # HTTPS for the network clients and their local test servers
   libssl-dev openssl libcpp-httplib-dev
+  # the cloud sign-in: request signatures and the stored login in the OS key store
+  libqt5networkauth5-dev qt5keychain-dev
+  # the stored-login tests: a private session bus and secrets daemon
+  dbus gnome-keyring
   # fonts the styles name
   fonts-lato fonts-liberation2 fonts-crosextra-carlito fonts-open-sans
   # tests and benchmarks; xvfb-run needs xauth, which xvfb only recommends

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -96,6 +97,14 @@ bool LowerCurrentThreadPriority()
     if (current == -1 && errno != 0)
         return false;
     return setpriority(PRIO_PROCESS, thread, std::min(current + kSteps, 19)) == 0;
+}
+
+bool IgnoreBrokenPipeSignal()
+{
+    struct sigaction action = {};
+    action.sa_handler = SIG_IGN;
+    sigemptyset(&action.sa_mask);
+    return sigaction(SIGPIPE, &action, nullptr) == 0;
 }
 
 } // namespace Kvl::Platform

@@ -46,4 +46,10 @@ bool LowerCurrentThreadPriority()
     return SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_BELOW_NORMAL) != 0;
 }
 
+// Windows has no such signal: a closed connection is an error code already.
+bool IgnoreBrokenPipeSignal()
+{
+    return true;
+}
+
 } // namespace Kvl::Platform

@@ -26,4 +26,10 @@ KVL_PLATFORM_WIN_EXPORT std::optional<ProcessMemory> SampleProcessMemory(int64_t
 // inherit it), on Windows it goes below normal. False when the OS refuses.
 KVL_PLATFORM_WIN_EXPORT bool LowerCurrentThreadPriority();
 
+// Makes a write to a connection the peer has closed fail with an error
+// instead of ending the process. TLS libraries write to their sockets without
+// the per-call flag that would prevent the signal, so every network client and
+// server of the process needs it. Process-wide; true when in effect.
+KVL_PLATFORM_WIN_EXPORT bool IgnoreBrokenPipeSignal();
+
 } // namespace Kvl::Platform

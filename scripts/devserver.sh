@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Starts the development cloud server on 127.0.0.1 with one seeded account,
+# for manual runs of the program's sign-in and cloud features.
+#   scripts/devserver.sh [folder] [-- extra server options]
+# The folder (default ~/.cache/kelvra-devserver) keeps the server's data, its
+# certificate (made here on first use, never part of the tree), the seed with
+# a consumer key and secret drawn on first use, and platform_services.ini,
+# which the program reads when KVL_PLATFORM_SERVICES_INI names it.
+# The server ends with Ctrl-C or when its standard input closes.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${KVL_BUILD_DIR:-$root/build}
+folder=${1:-${XDG_CACHE_HOME:-$HOME/.cache}/kelvra-devserver}
+[ $# -gt 0 ] && shift
+[ "${1:-}" = "--" ] && shift
+port=${KVL_DEVSERVER_PORT:-8443}
+server=$build/bin/kvl_cloud_devserver
+email=${KVL_DEVSERVER_EMAIL:-developer@example.test}
+password=${KVL_DEVSERVER_PASSWORD:-kelvra-dev}
+
+if [ ! -x "$server" ]; then
+  echo "devserver.sh: $server is missing; build it with: cmake --build $build --target kvl_cloud_devserver" >&2
+  exit 1
+fi
+mkdir -p "$folder"
+chmod 700 "$folder"
+
+if [ ! -f "$folder/server.crt" ] || [ ! -f "$folder/server.key" ]; then
+  openssl req -x509 -newkey rsa:2048 -nodes -days 30 -subj /CN=127.0.0.1 \
+    -addext subjectAltName=IP:127.0.0.1 -keyout "$folder/server.key" -out "$folder/server.crt" 2>/dev/null
+  chmod 600 "$folder/server.key"
+fi
+
+if [ ! -f "$folder/seed.json" ]; then
+  key=kelvra-dev-$(openssl rand -hex 8)
+  secret=$(openssl rand -hex 32)
+  umask 077
+  cat >"$folder/seed.json" <<JSON
+{
+  "users": [{"id": "dev1", "email": "$email", "password": "$password",
+             "loginName": "developer", "firstName": "Dev", "lastName": "Eloper"}],
+  "consumers": [{"key": "$key", "secret": "$secret"}]
+}
+JSON
+fi
+
+cat >"$folder/platform_services.ini" <<INI
+[webservices]
+server0=https://127.0.0.1:$port
+server1=https://127.0.0.1:$port
+server2=https://127.0.0.1:$port
+cafile=$folder/server.crt
+INI
+
+echo "Seeded account: $email / $password (change with KVL_DEVSERVER_EMAIL and KVL_DEVSERVER_PASSWORD before the first run)"
+echo "Consumer key and secret: in $folder/seed.json"
+echo "Point the program at it: KVL_PLATFORM_SERVICES_INI=$folder/platform_services.ini"
+exec "$server" --port "$port" --data "$folder/data" --seed "$folder/seed.json" \
+  --tls-cert "$folder/server.crt" --tls-key "$folder/server.key" "$@"

@@ -1,0 +1,242 @@
+#include "DevServer.h"
+
+#include "OAuthText.h"
+
+#ifndef CPPHTTPLIB_OPENSSL_SUPPORT
+#define CPPHTTPLIB_OPENSSL_SUPPORT
+#endif
+#include <httplib.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <chrono>
+#include <cstdio>
+
+namespace Kvl::DevServer {
+
+namespace {
+
+int64_t Now()
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+bool IsForm(const httplib::Request& request)
+{
+    return request.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0;
+}
+
+std::string RawQuery(const httplib::Request& request)
+{
+    const auto question = request.target.find('?');
+    return question == std::string::npos ? std::string() : request.target.substr(question + 1);
+}
+
+void AnswerError(httplib::Response& response, int status, const std::string& reason)
+{
+    response.status = status;
+    const QJsonObject body{{"error", QString::fromStdString(reason)}};
+    response.set_content(QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString(), "application/json");
+}
+
+void AnswerToken(httplib::Response& response, const Token& token, int64_t now)
+{
+    const std::string body =
+        "oauth_token=" + PercentEncode(token.token) + "&oauth_token_secret=" + PercentEncode(token.secret)
+        + "&user_id=" + PercentEncode(token.userId) + "&expires_in=" + std::to_string(token.expiresAt - now);
+    response.set_content(body, "application/x-www-form-urlencoded");
+}
+
+std::string FormValue(const std::string& body, const std::string& name)
+{
+    std::vector<Pair> pairs;
+    if (!ParseFormPairs(body, 64, pairs))
+        return {};
+    for (const Pair& pair : pairs) {
+        if (pair.first == name)
+            return pair.second;
+    }
+    return {};
+}
+
+void AnswerFault(const std::string& kind, httplib::Response& response)
+{
+    if (kind == "malformed") {
+        response.set_content("<html>this is not the answer</html>", "text/html");
+    } else if (kind == "oversized") {
+        response.set_content(std::string(16 << 20, 'x'), "application/octet-stream");
+    } else {
+        AnswerError(response, kind == "status503" ? 503 : 500, "injected_fault");
+    }
+}
+
+} // namespace
+
+DevServer::DevServer(DevServerOptions options)
+    : m_options(std::move(options)), m_checker(m_accounts, m_options.signatureWindow)
+{
+    if (!m_options.tlsCertificate.isEmpty())
+        m_server = std::make_unique<httplib::SSLServer>(m_options.tlsCertificate.toStdString().c_str(),
+                                                        m_options.tlsKey.toStdString().c_str());
+    else
+        m_server = std::make_unique<httplib::Server>();
+}
+
+DevServer::~DevServer() = default;
+
+int DevServer::Bind(QString& error)
+{
+    if (!m_server->is_valid()) {
+        error = QStringLiteral("the TLS certificate or key cannot be used");
+        return -1;
+    }
+    if (!m_accounts.Open(m_options.dataFolder, m_options.seedPath, error))
+        return -1;
+    m_server->set_payload_max_length(static_cast<size_t>(m_options.maxBodyBytes));
+    m_server->set_read_timeout(m_options.requestTimeout);
+    m_server->set_write_timeout(m_options.requestTimeout);
+    m_server->set_keep_alive_timeout(5);
+    AddRoutes();
+    const std::string host = m_options.bind.toStdString();
+    const int port = m_options.port == 0 ? m_server->bind_to_any_port(host)
+                                         : (m_server->bind_to_port(host, m_options.port) ? m_options.port : -1);
+    if (port <= 0)
+        error = QStringLiteral("cannot listen on %1:%2").arg(m_options.bind).arg(m_options.port);
+    return port <= 0 ? -1 : port;
+}
+
+bool DevServer::Serve()
+{
+    return m_server->listen_after_bind();
+}
+
+void DevServer::Stop()
+{
+    m_server->stop();
+}
+
+void DevServer::AddRoutes()
+{
+    const auto route = [this](void (DevServer::*handler)(const httplib::Request&, httplib::Response&)) {
+        return httplib::Server::Handler([this, handler](const httplib::Request& request, httplib::Response& response) {
+            (this->*handler)(request, response);
+        });
+    };
+    m_server->Post("/oauth/access_token", route(&DevServer::OnAccessToken));
+    m_server->Get("/oauth/userinfo", route(&DevServer::OnUserInfo));
+    m_server->Post("/oauth/refresh", route(&DevServer::OnRefresh));
+    m_server->Post("/oauth/revoke", route(&DevServer::OnRevoke));
+    // The query is left out: signed URLs carry signatures and tokens.
+    m_server->set_logger([](const httplib::Request& request, const httplib::Response& response) {
+        std::fprintf(stderr, "%s %s %d\n", request.method.c_str(), request.path.c_str(), response.status);
+    });
+    m_server->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+        const auto fault = m_options.faults.find(request.path);
+        if (fault == m_options.faults.end())
+            return httplib::Server::HandlerResponse::Unhandled;
+        AnswerFault(fault->second, response);
+        return httplib::Server::HandlerResponse::Handled;
+    });
+    m_server->set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
+        AnswerError(response, 500, "internal_error");
+    });
+}
+
+std::string DevServer::BaseUrl(const httplib::Request& request) const
+{
+    const bool tls = !m_options.tlsCertificate.isEmpty();
+    std::string host = QString::fromStdString(request.get_header_value("Host")).toLower().toStdString();
+    const std::string defaultPort = tls ? ":443" : ":80";
+    if (host.size() > defaultPort.size()
+        && host.compare(host.size() - defaultPort.size(), std::string::npos, defaultPort) == 0)
+        host.resize(host.size() - defaultPort.size());
+    const auto question = request.target.find('?');
+    return std::string(tls ? "https://" : "http://") + host + request.target.substr(0, question);
+}
+
+bool DevServer::Verify(const httplib::Request& request, httplib::Response& response, bool needsToken,
+                       SignatureVerdict& verdict)
+{
+    SignedRequest signedRequest{request.method, BaseUrl(request), RawQuery(request),
+                                IsForm(request) ? request.body : std::string(),
+                                request.get_header_value("Authorization")};
+    verdict = m_checker.Check(signedRequest, needsToken, Now());
+    if (!verdict.accepted)
+        AnswerError(response, 401, verdict.reason);
+    return verdict.accepted;
+}
+
+void DevServer::OnAccessToken(const httplib::Request& request, httplib::Response& response)
+{
+    SignatureVerdict verdict;
+    if (!Verify(request, response, false, verdict))
+        return;
+    if (!IsForm(request) || FormValue(request.body, "x_auth_mode") != "client_auth") {
+        AnswerError(response, 400, "client_auth_expected");
+        return;
+    }
+    const int64_t now = Now();
+    QString error;
+    const std::optional<Token> token =
+        m_accounts.SignIn(FormValue(request.body, "x_auth_username"), FormValue(request.body, "x_auth_password"),
+                          verdict.consumerKey, now, m_options.tokenLifetime, error);
+    if (!token) {
+        AnswerError(response, 401, "credentials_refused");
+        return;
+    }
+    AnswerToken(response, *token, now);
+}
+
+void DevServer::OnUserInfo(const httplib::Request& request, httplib::Response& response)
+{
+    SignatureVerdict verdict;
+    if (!Verify(request, response, true, verdict))
+        return;
+    if (verdict.token->expiresAt <= Now()) {
+        AnswerError(response, 401, "token_expired");
+        return;
+    }
+    const std::optional<Account> account = m_accounts.FindAccount(verdict.token->userId);
+    if (!account) {
+        AnswerError(response, 401, "account_gone");
+        return;
+    }
+    const QJsonObject body{{"userId", QString::fromStdString(account->id)},
+                           {"email", QString::fromStdString(account->email)},
+                           {"loginName", QString::fromStdString(account->loginName)},
+                           {"firstName", QString::fromStdString(account->firstName)},
+                           {"lastName", QString::fromStdString(account->lastName)}};
+    response.set_content(QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString(), "application/json");
+}
+
+void DevServer::OnRefresh(const httplib::Request& request, httplib::Response& response)
+{
+    SignatureVerdict verdict;
+    if (!Verify(request, response, true, verdict))
+        return;
+    const int64_t now = Now();
+    QString error;
+    const std::optional<Token> token = m_accounts.Refresh(verdict.token->token, now, m_options.tokenLifetime, error);
+    if (!token) {
+        AnswerError(response, 401, "token_unknown");
+        return;
+    }
+    AnswerToken(response, *token, now);
+}
+
+void DevServer::OnRevoke(const httplib::Request& request, httplib::Response& response)
+{
+    SignatureVerdict verdict;
+    if (!Verify(request, response, true, verdict))
+        return;
+    QString error;
+    if (!m_accounts.Revoke(verdict.token->token, error)) {
+        AnswerError(response, 500, "state_not_written");
+        return;
+    }
+    response.set_content("{}", "application/json");
+}
+
+} // namespace Kvl::DevServer

@@ -1,0 +1,48 @@
+#pragma once
+
+// The HTTP(S) front of the development server: routes, body and time bounds,
+// and the signature check in front of every signed endpoint.
+#include "AccountStore.h"
+#include "DevServerOptions.h"
+#include "SignatureChecker.h"
+
+#include <memory>
+#include <string>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+} // namespace httplib
+
+namespace Kvl::DevServer {
+
+class DevServer {
+public:
+    explicit DevServer(DevServerOptions options);
+    ~DevServer();
+
+    // Opens the accounts and binds; the port it got, or -1 with the reason in `error`.
+    int Bind(QString& error);
+    // Serves until Stop(); false when the server could not run.
+    bool Serve();
+    void Stop();
+
+private:
+    void AddRoutes();
+    bool Verify(const httplib::Request& request, httplib::Response& response, bool needsToken,
+                SignatureVerdict& verdict);
+    std::string BaseUrl(const httplib::Request& request) const;
+
+    void OnAccessToken(const httplib::Request& request, httplib::Response& response);
+    void OnUserInfo(const httplib::Request& request, httplib::Response& response);
+    void OnRefresh(const httplib::Request& request, httplib::Response& response);
+    void OnRevoke(const httplib::Request& request, httplib::Response& response);
+
+    const DevServerOptions m_options;
+    AccountStore m_accounts;
+    SignatureChecker m_checker;
+    std::unique_ptr<httplib::Server> m_server;
+};
+
+} // namespace Kvl::DevServer

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "os_web_services_export.h"
+
+#include <QWidget>
+
+#include <memory>
+
+namespace Ostrel::WebServicesUI {
+
+class WebServicesUIManagerPrivate;
+
+// The sign-in window over the web services' LoginWithPassword. Main thread only.
+class OS_WEB_SERVICES_EXPORT WebServicesUIManager {
+public:
+    // False without a QApplication.
+    static bool Initialize();
+    static WebServicesUIManager& GetInstance();
+
+    // Shows the modal sign-in window; true when the user signed in.
+    bool Login();
+    bool Logout();
+    bool IsLoginInProgress() const;
+    // The window the sign-in window is modal to.
+    void SetHostApplicationWindow(WId window);
+    // Only English texts exist; every locale is accepted.
+    void SetCurrentLocale(const char* locale);
+
+private:
+    WebServicesUIManager();
+    ~WebServicesUIManager();
+    WebServicesUIManager(const WebServicesUIManager&) = delete;
+    WebServicesUIManager& operator=(const WebServicesUIManager&) = delete;
+
+    std::unique_ptr<WebServicesUIManagerPrivate> d;
+};
+
+} // namespace Ostrel::WebServicesUI

@@ -1,0 +1,83 @@
+#include "Ostrel/WebServicesUI/WebServicesUIManager.h"
+
+#include "LoginDialog.h"
+#include "Ostrel/WebServices/WebServicesManager.h"
+#include "WebServicesManagerPrivate.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QWindow>
+
+namespace Ostrel::WebServicesUI {
+
+class WebServicesUIManagerPrivate {
+public:
+    WId hostWindow = 0;
+    QPointer<LoginDialog> dialog;
+    QByteArray locale = "en-US";
+};
+
+WebServicesUIManager::WebServicesUIManager() : d(std::make_unique<WebServicesUIManagerPrivate>()) {}
+
+WebServicesUIManager::~WebServicesUIManager() = default;
+
+bool WebServicesUIManager::Initialize()
+{
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
+
+WebServicesUIManager& WebServicesUIManager::GetInstance()
+{
+    static WebServicesUIManager instance;
+    return instance;
+}
+
+bool WebServicesUIManager::Login()
+{
+    if (!Initialize() || d->dialog)
+        return false;
+    auto& services = WebServices::WebServicesManager::GetInstance();
+    QWidget* host = d->hostWindow ? QWidget::find(d->hostWindow) : nullptr;
+    LoginDialog dialog(host);
+    d->dialog = &dialog;
+    if (!host && d->hostWindow) {
+        dialog.winId();
+        if (QWindow* transientParent = QWindow::fromWinId(d->hostWindow))
+            dialog.windowHandle()->setTransientParent(transientParent);
+    }
+    services.d->Notify([](WebServices::IWebServicesObserver2* observer) { observer->OnLoginWindowShown(); });
+    const bool signedIn = dialog.exec() == QDialog::Accepted;
+    d->dialog = nullptr;
+    if (signedIn)
+        services.d->Notify([](WebServices::IWebServicesObserver2* observer) { observer->OnLoginChanged(); });
+    services.d->Notify(
+        [signedIn](WebServices::IWebServicesObserver2* observer) { observer->OnLoginWindowClosed(signedIn); });
+    return signedIn;
+}
+
+bool WebServicesUIManager::Logout()
+{
+    auto& services = WebServices::WebServicesManager::GetInstance();
+    const bool wasSignedIn = services.IsLoggedIn();
+    services.Logout();
+    if (wasSignedIn)
+        services.d->Notify([](WebServices::IWebServicesObserver2* observer) { observer->OnLogoutRequested(); });
+    return true;
+}
+
+bool WebServicesUIManager::IsLoginInProgress() const
+{
+    return !d->dialog.isNull();
+}
+
+void WebServicesUIManager::SetHostApplicationWindow(WId window)
+{
+    d->hostWindow = window;
+}
+
+void WebServicesUIManager::SetCurrentLocale(const char* locale)
+{
+    d->locale = locale ? QByteArray(locale) : QByteArray("en-US");
+}
+
+} // namespace Ostrel::WebServicesUI
