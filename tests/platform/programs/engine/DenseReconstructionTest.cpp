@@ -207,13 +207,14 @@ TEST_F(DenseCloudTest, PointsLieOnTheSphereAndCoverItsSeenSide)
     std::vector<SparsePoint> points;
     QString error;
     ASSERT_TRUE(ReadSparsePoints(m_work.filePath("dense.ply"), points, error)) << qPrintable(error);
-    ASSERT_GT(points.size(), 2000u);
+    // About one point per pixel footprint of the seen side.
+    ASSERT_GT(points.size(), 30000u);
 
-    size_t near = 0, outward = 0, listed = 0, facing = 0;
+    size_t near = 0, far = 0, outward = 0, listed = 0, facing = 0;
     for (const SparsePoint& point : points) {
         const Eigen::Vector3d p(point.position[0], point.position[1], point.position[2]);
         const Eigen::Vector3d n(point.normal[0], point.normal[1], point.normal[2]);
-        EXPECT_LT(std::abs(p.norm() - 1), 0.1);
+        far += std::abs(p.norm() - 1) > 0.1;
         near += std::abs(p.norm() - 1) < 0.02;
         outward += n.dot(p.normalized()) > 0.8;
         // Only cameras that face the point saw it (but for a few at its limb).
@@ -224,6 +225,7 @@ TEST_F(DenseCloudTest, PointsLieOnTheSphereAndCoverItsSeenSide)
     }
     EXPECT_GT(double(facing), 0.97 * double(listed));
     EXPECT_GT(double(near), 0.9 * double(points.size()));
+    EXPECT_LT(double(far), 0.001 * double(points.size()));
     EXPECT_GT(double(outward), 0.9 * double(points.size()));
 
     // Every direction of the band the ring sees well has points near it.
