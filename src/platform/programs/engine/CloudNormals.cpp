@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <nanoflann.hpp>
 
 namespace Kvl::Engine {
@@ -89,6 +90,23 @@ std::vector<float> MeanNeighbourDistances(const std::vector<Eigen::Vector3f>& po
         for (size_t k = 0; k < count; ++k)
             sum += std::sqrt(squared[k]); // the point itself adds 0
         distances[i] = count > 1 ? sum / float(count - 1) : 0;
+    });
+    return distances;
+}
+
+std::vector<float> NearestDistances(const std::vector<Eigen::Vector3f>& cloud,
+                                    const std::vector<Eigen::Vector3f>& queries)
+{
+    std::vector<float> distances(queries.size(), std::numeric_limits<float>::infinity());
+    if (cloud.empty())
+        return distances;
+    const CloudSource source{&cloud};
+    const CloudTree tree(3, source);
+    ParallelFor(queries.size(), [&](size_t i) {
+        uint32_t found = 0;
+        float squared = 0;
+        if (tree.knnSearch(queries[i].data(), 1, &found, &squared) == 1)
+            distances[i] = std::sqrt(squared);
     });
     return distances;
 }

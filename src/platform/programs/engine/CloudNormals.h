@@ -25,4 +25,8 @@ std::vector<LocalPlane> PrincipalNormals(const std::vector<Eigen::Vector3f>& poi
 // close to each other.
 std::vector<float> MeanNeighbourDistances(const std::vector<Eigen::Vector3f>& points, size_t neighbours);
 
+// Per query, the distance to the nearest point of the cloud; infinite for an empty cloud.
+std::vector<float> NearestDistances(const std::vector<Eigen::Vector3f>& cloud,
+                                    const std::vector<Eigen::Vector3f>& queries);
+
 } // namespace Kvl::Engine

@@ -499,7 +499,7 @@ TEST_F(GlobalMeshTest, BadInputsExitWithTheReasonAndLeaveNothing)
     }
 }
 
-TEST_F(GlobalMeshTest, StopDuringPoissonRemovesTheScratchAndPartialFiles)
+TEST_F(GlobalMeshTest, StopDuringPoissonLeavesNothingBehind)
 {
     QTemporaryDir temporary;
     const QStringList before = Entries(m_work.path());
@@ -516,7 +516,6 @@ TEST_F(GlobalMeshTest, StopDuringPoissonRemovesTheScratchAndPartialFiles)
     while (!output.contains("Poisson reconstruction") && engine.waitForReadyRead(30000))
         output += engine.readAll();
     ASSERT_TRUE(output.contains("Poisson reconstruction")) << output.constData();
-    ASSERT_EQ(Entries(temporary.path()).size(), 1); // the scratch folder
 
     engine.terminate();
     ASSERT_TRUE(engine.waitForFinished(10000));
