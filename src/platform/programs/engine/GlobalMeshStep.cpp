@@ -33,9 +33,10 @@ constexpr int kDeepestDepth = 11;
 // The finest cells are this many point spacings wide: finer fits the noise.
 constexpr double kCellSpacings = 1.5;
 constexpr size_t kSpacingNeighbours = 6;
-// Vertices whose density is below this share of the densities go first (the
-// least supported surface), then those farther from the cloud than this many
-// finest cells: the surface made up to close what no photo saw.
+// Vertices farther from the cloud than kTrimCells finest cells go, and those
+// farther than one cell whose density is below kTrimDensityShare of the
+// densities: the surface made up to close what no photo saw. A thin part's tip
+// has few points around it and a low density, but points of its own.
 constexpr double kTrimDensityShare = 0.02;
 constexpr double kTrimCells = 2.0;
 // Cameras that see a vertex at a grazing angle tell nothing about it.
@@ -84,7 +85,8 @@ std::vector<bool> TrimmedVertices(const PoissonMesh& surface, const CloudPoints&
     const std::vector<float> distances = NearestDistances(cloud.single, vertices);
     std::vector<bool> kept(vertices.size());
     for (size_t i = 0; i < kept.size(); ++i)
-        kept[i] = surface.density[i] >= lowest && double(distances[i]) <= kTrimCells * cell;
+        kept[i] =
+            double(distances[i]) <= kTrimCells * cell && (surface.density[i] >= lowest || double(distances[i]) <= cell);
     return kept;
 }
 

@@ -465,6 +465,48 @@ TEST_F(GlobalMeshTest, MeshFitsTheSphereAndListsOnlyCamerasThatSeeEachVertex)
     EXPECT_EQ(std::count(inner.begin(), inner.end(), 0), 0);
 }
 
+// A finger 3 % of the diagonal wide standing out of the torus: the surface
+// keeps it to its tip, where a mesher of triangles many spacings wide cut it.
+TEST_F(GlobalMeshTest, ThinFingerSurvivesToItsTip)
+{
+    constexpr double kFingerRadius = 0.06, kFingerEnd = 2.1, kSpacing = 0.02;
+    std::vector<SparsePoint> points = TorusSamples(kSpacing);
+    const auto add = [&points](const Eigen::Vector3d& p, const Eigen::Vector3d& n) {
+        SparsePoint point;
+        point.position = {float(p.x()), float(p.y()), float(p.z())};
+        point.normal = {float(n.x()), float(n.y()), float(n.z())};
+        point.images = {0};
+        points.push_back(point);
+    };
+    const int around = int(2 * M_PI * kFingerRadius / kSpacing);
+    for (double x = kTorusRing + kTorusTube - 0.02; x <= kFingerEnd; x += kSpacing)
+        for (int i = 0; i < around; ++i) {
+            const double angle = 2 * M_PI * i / around;
+            const Eigen::Vector3d n(0, std::cos(angle), std::sin(angle));
+            add(Eigen::Vector3d(x, 0, 0) + kFingerRadius * n, n);
+        }
+    for (double r = 0; r < kFingerRadius; r += kSpacing)
+        for (int i = 0; i < std::max(1, int(2 * M_PI * r / kSpacing)); ++i) {
+            const double angle = 2 * M_PI * i / std::max(1, int(2 * M_PI * r / kSpacing));
+            add({kFingerEnd, r * std::cos(angle), r * std::sin(angle)}, Eigen::Vector3d::UnitX());
+        }
+    QString error;
+    ASSERT_TRUE(WriteSparsePoints(m_work.filePath("dense.ply"), points, error)) << qPrintable(error);
+    ASSERT_TRUE(WriteText(m_work.filePath("bbox.txt"), "-1.6 -1.6 -0.6 2.2 1.6 0.6"));
+    const ProgramRun run = RunGlobal();
+    ASSERT_EQ(run.exitCode, 0) << run.output.constData();
+    std::vector<SparsePoint> visib;
+    ASSERT_TRUE(ReadSparsePoints(m_work.filePath("visib.ply"), visib, error)) << qPrintable(error);
+    EXPECT_LT((PointOf(Nearest(visib, {kFingerEnd, 0, 0})) - Eigen::Vector3d(kFingerEnd, 0, 0)).norm(), 0.03)
+        << run.output.constData();
+    // Around the finger's middle, the surface stands at its radius.
+    for (int i = 0; i < 8; ++i) {
+        const double angle = 2 * M_PI * i / 8;
+        const Eigen::Vector3d onFinger(1.85, kFingerRadius * std::cos(angle), kFingerRadius * std::sin(angle));
+        EXPECT_LT((PointOf(Nearest(visib, onFinger)) - onFinger).norm(), 0.03) << i;
+    }
+}
+
 TEST_F(GlobalMeshTest, BadInputsExitWithTheReasonAndLeaveNothing)
 {
     struct Case {
