@@ -54,6 +54,7 @@ constexpr int kFewestAgreeing = 2;
 // A fused point stands for one pixel footprint at the matching resolution.
 constexpr double kVoxelFootprints = 1.0;
 constexpr int kVoxelAxisBits = 21;
+constexpr double kMostDensePoints = 4e6;
 // Photos a fused point remembers; the rest add to its position only.
 constexpr size_t kMostPointPhotos = 8;
 // Photos that must support a point (in its cell or those next to it).
@@ -180,8 +181,10 @@ Box SmartCrop(const Box& box, const std::vector<StereoCamera>& cameras)
     return any ? seen : box;
 }
 
-// A voxel one pixel footprint wide at the cameras' mean distance to the box,
-// and never so small that the box overflows the key.
+// A voxel one pixel footprint wide at the cameras' mean distance to the box;
+// never so small that the box overflows the key, nor that a surface as large
+// as the box's would take more than kMostDensePoints of them: the cloud, its
+// normals and the surface after it stay bounded as photos grow.
 double VoxelSize(const Box& box, const std::vector<StereoCamera>& cameras, double sampling)
 {
     const Eigen::Vector3d middle = (box.low + box.high) / 2;
@@ -189,7 +192,10 @@ double VoxelSize(const Box& box, const std::vector<StereoCamera>& cameras, doubl
     for (const StereoCamera& camera : cameras)
         footprint += (camera.centre - middle).norm() * sampling / camera.focal;
     footprint /= double(cameras.size());
-    const double smallest = box.Diagonal() / double(1 << (kVoxelAxisBits - 1));
+    const Eigen::Vector3d sides = box.high - box.low;
+    const double boxSurface = 2 * (sides.x() * sides.y() + sides.y() * sides.z() + sides.z() * sides.x());
+    const double smallest =
+        std::max(box.Diagonal() / double(1 << (kVoxelAxisBits - 1)), std::sqrt(boxSurface / kMostDensePoints));
     return std::max(kVoxelFootprints * footprint, smallest);
 }
 
