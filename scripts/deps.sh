@@ -30,6 +30,8 @@ PACKAGES=(
   libopencv-dev
   # sparse reconstruction of the engine's stitching step (CPU only)
   colmap
+  # the engine's global mesh: screened Poisson reconstruction
+  libopen3d-dev
   # zip archives
   zlib1g-dev libminizip-dev
   # video encoding

@@ -18,6 +18,15 @@ struct LocalPlane {
 };
 
 std::vector<LocalPlane> PrincipalNormals(const std::vector<Eigen::Vector3f>& points,
-                                         const std::vector<Eigen::Vector3f>& towards);
+                                         const std::vector<Eigen::Vector3f>& towards, size_t neighbours = 12);
+
+// Per point, the mean distance to its `neighbours` nearest others: a stray's is
+// far beyond the cloud's usual one, while a thin part's few points still lie
+// close to each other.
+std::vector<float> MeanNeighbourDistances(const std::vector<Eigen::Vector3f>& points, size_t neighbours);
+
+// Per query, the distance to the nearest point of the cloud; infinite for an empty cloud.
+std::vector<float> NearestDistances(const std::vector<Eigen::Vector3f>& cloud,
+                                    const std::vector<Eigen::Vector3f>& queries);
 
 } // namespace Kvl::Engine

@@ -1,8 +1,12 @@
-// Z10A5: the dense cloud. Each photo pair is rectified and matched (semi-global
-// or block matching) at a reduced resolution; the depths are taken back into
-// the world, kept inside the box and fused on a voxel grid, where only voxels
-// that two pairs or more agree on survive. The cameras come from the ".cams"
-// file beside the box.
+// Z10A5: the dense cloud. Each photo gets a depth map against its best
+// neighbours (the pairs it is in): every pair is rectified and matched
+// (semi-global or block matching) at 1/sampling of the photos' resolution over
+// the disparities the photo's own sparse points give, and a pixel keeps a depth
+// where the matches against two neighbours or more agree. The depth maps are
+// fused into one point per pixel footprint that at least two photos support;
+// strays off their neighbours' surface go. Photos are decoded per photo and
+// its neighbours, never all at once. The cameras come from the ".cams" file
+// beside the box, the sparse points from the ".ply" beside it.
 
 #include "CloudNormals.h"
 #include "EngineSteps.h"
@@ -17,13 +21,16 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <unordered_map>
 
 namespace Kvl::Engine {
@@ -31,21 +38,37 @@ namespace {
 
 constexpr qint64 kMaxPhotoBytes = qint64(256) << 20;
 constexpr qint64 kMaxPhotoPixels = qint64(100) << 20;
-constexpr int kMaxDisparities = 256;
-constexpr int kFewestPairsPerVoxel = 2;
+constexpr qint64 kMaxViewsBytes = qint64(256) << 20;
 constexpr int kFewestViewsForCrop = 3;
 constexpr int kCropCells = 24;
 constexpr size_t kFewestPoints = 16;
-// A voxel spans this many pixel footprints at the matching resolution.
-constexpr double kVoxelFootprints = 2.0;
+// The disparities a photo's sparse points span, widened by this share of the
+// span and this many pixels on each side: the dense surface reaches past the
+// sparse points (thin parts carry few of them).
+constexpr double kRangeWidening = 0.15;
+constexpr double kRangePixels = 6.0;
+// Depths from two neighbours agree within this share of the depth: a quarter
+// of a pixel's disparity at the usual baselines is far less, a wrong match far more.
+constexpr double kDepthAgreement = 0.01;
+constexpr int kFewestAgreeing = 2;
+// A fused point stands for one pixel footprint at the matching resolution.
+constexpr double kVoxelFootprints = 1.0;
 constexpr int kVoxelAxisBits = 21;
+constexpr double kMostDensePoints = 4e6;
+// Photos a fused point remembers; the rest add to its position only.
+constexpr size_t kMostPointPhotos = 8;
+// Photos that must support a point (in its cell or those next to it).
+constexpr size_t kFewestSupportingPhotos = 3;
 // Plain regions: grey levels varying by less than this (variance) over the window.
 constexpr int kTextureRadius = 3;
 constexpr double kSmallestTextureVariance = 4.0;
 // Strays: farther than this many voxels off their neighbours' plane, or on
 // average this far from their neighbours.
-constexpr double kMostOffPlaneVoxels = 0.5;
-constexpr double kMostNeighbourVoxels = 3.0;
+constexpr double kMostOffPlaneVoxels = 1.5;
+constexpr double kMostNeighbourVoxels = 4.0;
+// Points one footprint apart carry a footprint of noise: their surface's
+// direction needs more of them than a sparse cloud's.
+constexpr size_t kNormalNeighbours = 30;
 
 enum class EMatcher { eSemiGlobal = 0, eBlock = 1 };
 
@@ -54,35 +77,41 @@ struct Photo {
     cv::Mat grey;
 };
 
-// What one pair saw of one voxel.
-struct VoxelSum {
-    Eigen::Vector3d position = Eigen::Vector3d::Zero();
-    Eigen::Vector3d colour = Eigen::Vector3d::Zero();
-    int count = 0;
-};
-using PairCloud = std::unordered_map<uint64_t, VoxelSum>;
-
 struct VoxelGrid {
     Eigen::Vector3d origin;
     double size = 0;
 
-    bool Key(const Eigen::Vector3d& p, uint64_t& key) const
+    bool Cell(const Eigen::Vector3d& p, std::array<int64_t, 3>& cell) const
     {
-        const Eigen::Vector3d cell = ((p - origin) / size).array().floor();
+        const Eigen::Vector3d at = ((p - origin) / size).array().floor();
         constexpr double limit = double(1 << kVoxelAxisBits);
-        if ((cell.array() < 0).any() || (cell.array() >= limit).any())
+        if ((at.array() < 0).any() || (at.array() >= limit).any())
             return false;
-        key =
-            (uint64_t(cell.x()) << (2 * kVoxelAxisBits)) | (uint64_t(cell.y()) << kVoxelAxisBits) | uint64_t(cell.z());
+        cell = {int64_t(at.x()), int64_t(at.y()), int64_t(at.z())};
         return true;
+    }
+    static uint64_t Key(const std::array<int64_t, 3>& cell)
+    {
+        return (uint64_t(cell[0]) << (2 * kVoxelAxisBits)) | (uint64_t(cell[1]) << kVoxelAxisBits) | uint64_t(cell[2]);
     }
 };
 
+// What the depth maps put into one voxel.
 struct FusedVoxel {
-    VoxelSum sum;
-    int pairs = 0;
-    std::vector<int> cameras;
+    Eigen::Vector3d position = Eigen::Vector3d::Zero();
+    Eigen::Vector3f colour = Eigen::Vector3f::Zero();
+    int count = 0;
+    std::array<int, kMostPointPhotos> photos{};
+    size_t photoCount = 0;
+
+    void AddPhoto(int id)
+    {
+        if (photoCount < photos.size()
+            && std::find(photos.begin(), photos.begin() + long(photoCount), id) == photos.begin() + long(photoCount))
+            photos[photoCount++] = id;
+    }
 };
+using FusedCloud = std::unordered_map<uint64_t, FusedVoxel>;
 
 cv::Mat CameraMatrix(const StereoCamera& camera, double sampling)
 {
@@ -152,8 +181,10 @@ Box SmartCrop(const Box& box, const std::vector<StereoCamera>& cameras)
     return any ? seen : box;
 }
 
-// A voxel about two pixel footprints wide, at the cameras' mean distance to
-// the box, and never so small that the box overflows the key.
+// A voxel one pixel footprint wide at the cameras' mean distance to the box;
+// never so small that the box overflows the key, nor that a surface as large
+// as the box's would take more than kMostDensePoints of them: the cloud, its
+// normals and the surface after it stay bounded as photos grow.
 double VoxelSize(const Box& box, const std::vector<StereoCamera>& cameras, double sampling)
 {
     const Eigen::Vector3d middle = (box.low + box.high) / 2;
@@ -161,7 +192,10 @@ double VoxelSize(const Box& box, const std::vector<StereoCamera>& cameras, doubl
     for (const StereoCamera& camera : cameras)
         footprint += (camera.centre - middle).norm() * sampling / camera.focal;
     footprint /= double(cameras.size());
-    const double smallest = box.Diagonal() / double(1 << (kVoxelAxisBits - 1));
+    const Eigen::Vector3d sides = box.high - box.low;
+    const double boxSurface = 2 * (sides.x() * sides.y() + sides.y() * sides.z() + sides.z() * sides.x());
+    const double smallest =
+        std::max(box.Diagonal() / double(1 << (kVoxelAxisBits - 1)), std::sqrt(boxSurface / kMostDensePoints));
     return std::max(kVoxelFootprints * footprint, smallest);
 }
 
@@ -170,35 +204,66 @@ struct Rectification {
     bool vertical = false;
 };
 
-// The disparities the box can give: d = f b / z, so its extremes lie at the
-// box's corners. False when the whole box lies behind the first camera.
-bool DisparityRange(const Box& box, const StereoCamera& a, const Rectification& rect, int& minimum, int& count)
+double Disparity(const Eigen::Vector3d& world, const StereoCamera& a, const Eigen::Matrix3d& r1,
+                 const Eigen::Matrix<double, 3, 4>& p1, const Eigen::Matrix<double, 3, 4>& p2, int axis, bool& valid)
+{
+    Eigen::Vector4d rectified;
+    rectified << r1 * (a.rotation * world + a.translation), 1;
+    const Eigen::Vector3d first = p1 * rectified, second = p2 * rectified;
+    valid = first.z() > 1e-9 && second.z() > 1e-9;
+    return valid ? first[axis] / first.z() - second[axis] / second.z() : 0;
+}
+
+// The disparities the points can give, widened; false when none lies in
+// front of both cameras. A range wider than the photo is no pair: it is cut
+// to the photo's width around the disparity of the points' middle.
+bool DisparityRange(const std::vector<Eigen::Vector3d>& points, const StereoCamera& a, const Rectification& rect,
+                    int width, int& minimum, int& count)
 {
     Eigen::Matrix3d r1;
     Eigen::Matrix<double, 3, 4> p1, p2;
     cv::cv2eigen(rect.r1, r1);
     cv::cv2eigen(rect.p1, p1);
     cv::cv2eigen(rect.p2, p2);
+    const int axis = rect.vertical ? 1 : 0;
     double low = 1e300, high = -1e300;
-    for (int corner = 0; corner < 8; ++corner) {
-        const Eigen::Vector3d world((corner & 1) ? box.high.x() : box.low.x(),
-                                    (corner & 2) ? box.high.y() : box.low.y(),
-                                    (corner & 4) ? box.high.z() : box.low.z());
-        Eigen::Vector4d rectified;
-        rectified << r1 * (a.rotation * world + a.translation), 1;
-        const Eigen::Vector3d first = p1 * rectified, second = p2 * rectified;
-        if (!(first.z() > 1e-9))
+    Eigen::Vector3d middle = Eigen::Vector3d::Zero();
+    for (const Eigen::Vector3d& world : points) {
+        middle += world / double(points.size());
+        bool valid = false;
+        const double disparity = Disparity(world, a, r1, p1, p2, axis, valid);
+        if (!valid)
             continue;
-        const int axis = rect.vertical ? 1 : 0;
-        const double disparity = first[axis] / first.z() - second[axis] / second.z();
         low = std::min(low, disparity);
         high = std::max(high, disparity);
     }
     if (low > high)
         return false;
-    minimum = int(std::floor(low)) - 2;
-    count = std::min(kMaxDisparities, (int(std::ceil(high - low)) + 4 + 15) / 16 * 16);
+    const double widening = kRangeWidening * (high - low) + kRangePixels;
+    low -= widening;
+    high += widening;
+    const int widest = std::max(16, width / 16 * 16);
+    if (high - low > widest) {
+        bool valid = false;
+        const double centre = Disparity(middle, a, r1, p1, p2, axis, valid);
+        if (valid) {
+            low = std::max(low, centre - widest / 2.0);
+            high = low + widest;
+        }
+    }
+    minimum = int(std::floor(low));
+    count = std::min((int(std::ceil(high - low)) + 15) / 16 * 16, widest);
     return true;
+}
+
+// The corners of the box: the disparity range of a photo without sparse points.
+std::vector<Eigen::Vector3d> Corners(const Box& box)
+{
+    std::vector<Eigen::Vector3d> corners;
+    for (int corner = 0; corner < 8; ++corner)
+        corners.emplace_back((corner & 1) ? box.high.x() : box.low.x(), (corner & 2) ? box.high.y() : box.low.y(),
+                             (corner & 4) ? box.high.z() : box.low.z());
+    return corners;
 }
 
 // Marks a pixel without a match in the disparity maps.
@@ -259,14 +324,15 @@ cv::Mat Textured(const cv::Mat& grey)
     return variance > kSmallestTextureVariance;
 }
 
-// The world points one pair sees inside the box, summed per voxel.
-PairCloud MatchPair(const StereoCamera& a, const StereoCamera& b, const Photo& photoA, const Photo& photoB,
-                    double sampling, EMatcher matcher, const Box& box, const VoxelGrid& grid)
+// The depths (along the first camera's axis, 0 where none) that matching
+// `first` against `second` gives at `first`'s pixels, inside the box.
+cv::Mat PairDepths(const StereoCamera& a, const StereoCamera& b, const Photo& photoA, const Photo& photoB,
+                   double sampling, EMatcher matcher, const Box& box, const std::vector<Eigen::Vector3d>& sparse)
 {
-    PairCloud cloud;
     const cv::Size size = photoA.grey.size();
+    cv::Mat depths(size, CV_32F, cv::Scalar(0));
     if (photoB.grey.size() != size)
-        return cloud;
+        return depths;
     const Eigen::Matrix3d relative = b.rotation * a.rotation.transpose();
     const Eigen::Vector3d offset = b.translation - relative * a.translation;
     cv::Mat r, t;
@@ -278,13 +344,13 @@ PairCloud MatchPair(const StereoCamera& a, const StereoCamera& b, const Photo& p
                       cv::CALIB_ZERO_DISPARITY, -1);
     rect.vertical = std::abs(rect.p2.at<double>(1, 3)) > std::abs(rect.p2.at<double>(0, 3));
     int minimum = 0, count = 0;
-    if (!DisparityRange(box, a, rect, minimum, count))
-        return cloud;
+    const int along = rect.vertical ? size.height : size.width;
+    if (!DisparityRange(sparse.empty() ? Corners(box) : sparse, a, rect, along, minimum, count))
+        return depths;
 
-    cv::Mat mapX, mapY, greyA, greyB, colourA;
-    cv::initUndistortRectifyMap(ka, Distortion(a), rect.r1, rect.p1, size, CV_32FC1, mapX, mapY);
-    cv::remap(photoA.grey, greyA, mapX, mapY, cv::INTER_LINEAR);
-    cv::remap(photoA.colour, colourA, mapX, mapY, cv::INTER_LINEAR);
+    cv::Mat mapXA, mapYA, mapX, mapY, greyA, greyB;
+    cv::initUndistortRectifyMap(ka, Distortion(a), rect.r1, rect.p1, size, CV_32FC1, mapXA, mapYA);
+    cv::remap(photoA.grey, greyA, mapXA, mapYA, cv::INTER_LINEAR);
     cv::initUndistortRectifyMap(kb, Distortion(b), rect.r2, rect.p2, size, CV_32FC1, mapX, mapY);
     cv::remap(photoB.grey, greyB, mapX, mapY, cv::INTER_LINEAR);
     // The matchers search along rows: a vertical pair is matched transposed.
@@ -293,63 +359,180 @@ PairCloud MatchPair(const StereoCamera& a, const StereoCamera& b, const Photo& p
         cv::transpose(greyB, greyB);
     }
     cv::Mat disparity = Disparities(greyA, greyB, matcher, minimum, count);
-    if (rect.vertical) {
+    if (rect.vertical)
         cv::transpose(disparity, disparity);
-        cv::transpose(greyA, greyA);
-    }
-    const cv::Mat textured = Textured(greyA);
 
     Eigen::Matrix4d q;
     Eigen::Matrix3d r1;
     cv::cv2eigen(rect.q, q);
     cv::cv2eigen(rect.r1, r1);
-    const Eigen::Matrix3d toWorld = a.rotation.transpose() * r1.transpose();
+    const Eigen::Matrix3d toCamera = r1.transpose();
     for (int y = 0; y < disparity.rows; ++y) {
         const short* row = disparity.ptr<short>(y);
         for (int x = 0; x < disparity.cols; ++x) {
-            if (row[x] == kNoDisparity || !textured.at<uchar>(y, x))
+            if (row[x] == kNoDisparity)
                 continue;
             const Eigen::Vector4d h = q * Eigen::Vector4d(x, y, row[x] / 16.0, 1);
             if (!(std::abs(h.w()) > 1e-12))
                 continue;
-            const Eigen::Vector3d rectified = h.head<3>() / h.w();
-            if (!(rectified.z() > 0))
+            const Eigen::Vector3d local = toCamera * (h.head<3>() / h.w());
+            if (!(local.z() > 0) || !box.Contains(a.rotation.transpose() * (local - a.translation)))
                 continue;
-            const Eigen::Vector3d world = toWorld * rectified - a.rotation.transpose() * a.translation;
-            uint64_t key = 0;
-            if (!box.Contains(world) || !grid.Key(world, key))
+            // Where the rectified pixel came from in the first photo.
+            const int u = int(std::lround(mapXA.at<float>(y, x))), v = int(std::lround(mapYA.at<float>(y, x)));
+            if (u < 0 || v < 0 || u >= size.width || v >= size.height)
                 continue;
-            const cv::Vec3b bgr = colourA.at<cv::Vec3b>(y, x);
-            VoxelSum& sum = cloud[key];
-            sum.position += world;
-            sum.colour += Eigen::Vector3d(bgr[2], bgr[1], bgr[0]);
-            ++sum.count;
+            float& depth = depths.at<float>(v, u);
+            if (depth == 0 || float(local.z()) < depth)
+                depth = float(local.z());
         }
     }
-    return cloud;
+    return depths;
 }
 
-void AddCamera(std::vector<int>& cameras, int id)
+// Per pixel, the mean of the largest group of depths that agree: at least
+// two where two neighbours or more gave one; a depth that only one neighbour
+// gives stands alone (the fusion asks a second photo for it). 0 elsewhere.
+cv::Mat AgreedDepths(const std::vector<cv::Mat>& depths, const cv::Mat& textured)
 {
-    if (std::find(cameras.begin(), cameras.end(), id) == cameras.end())
-        cameras.push_back(id);
-}
-
-std::map<uint64_t, FusedVoxel> Fuse(const std::vector<PairCloud>& clouds, const std::vector<std::pair<int, int>>& pairs)
-{
-    std::map<uint64_t, FusedVoxel> fused;
-    for (size_t i = 0; i < clouds.size(); ++i) {
-        for (const auto& [key, sum] : clouds[i]) {
-            FusedVoxel& voxel = fused[key];
-            voxel.sum.position += sum.position;
-            voxel.sum.colour += sum.colour;
-            voxel.sum.count += sum.count;
-            ++voxel.pairs;
-            AddCamera(voxel.cameras, pairs[i].first);
-            AddCamera(voxel.cameras, pairs[i].second);
+    cv::Mat agreed(textured.size(), CV_32F, cv::Scalar(0));
+    std::vector<float> values;
+    for (int y = 0; y < agreed.rows; ++y) {
+        for (int x = 0; x < agreed.cols; ++x) {
+            if (!textured.at<uchar>(y, x))
+                continue;
+            values.clear();
+            for (const cv::Mat& map : depths)
+                if (const float d = map.at<float>(y, x); d > 0)
+                    values.push_back(d);
+            if (values.empty())
+                continue;
+            std::sort(values.begin(), values.end());
+            size_t bestFirst = 0, bestCount = 0;
+            for (size_t first = 0, last = 0; first < values.size(); ++first) {
+                last = std::max(last, first);
+                while (last + 1 < values.size() && values[last + 1] - values[first] <= kDepthAgreement * values[first])
+                    ++last;
+                if (last - first + 1 > bestCount) {
+                    bestFirst = first;
+                    bestCount = last - first + 1;
+                }
+            }
+            if (int(bestCount) < std::min(kFewestAgreeing, int(values.size())))
+                continue;
+            float sum = 0;
+            for (size_t i = bestFirst; i < bestFirst + bestCount; ++i)
+                sum += values[i];
+            agreed.at<float>(y, x) = sum / float(bestCount);
         }
     }
-    return fused;
+    return agreed;
+}
+
+// The photo's pixels' rays in its camera frame (z = 1), distortion undone.
+cv::Mat PixelRays(const StereoCamera& camera, double sampling, cv::Size size)
+{
+    std::vector<cv::Point2f> pixels;
+    pixels.reserve(size_t(size.area()));
+    for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x)
+            pixels.emplace_back(float(x), float(y));
+    std::vector<cv::Point2f> rays;
+    cv::undistortPoints(pixels, rays, CameraMatrix(camera, sampling), Distortion(camera));
+    return cv::Mat(rays, true).reshape(2, size.height);
+}
+
+struct DenseInputs {
+    std::vector<StereoCamera> cameras;
+    std::vector<std::pair<int, int>> pairs;
+    Box box;
+    std::map<int, std::vector<int>> neighbours;         // photo -> the photos it is paired with
+    std::map<int, std::vector<Eigen::Vector3d>> sparse; // photo -> its sparse points inside the box
+};
+
+struct PhotoDepths {
+    size_t depths = 0; // pixels with an agreed depth
+    QString error;
+};
+
+// The photo's depth map against its neighbours, fused into the cloud.
+PhotoDepths DepthsOfPhoto(const DenseInputs& in, int id, double sampling, EMatcher matcher, const VoxelGrid& grid,
+                          FusedCloud& cloud, std::mutex& cloudLock)
+{
+    PhotoDepths result;
+    const StereoCamera& camera = *FindCamera(in.cameras, id);
+    Photo photo;
+    if (!LoadPhoto(camera, sampling, photo, result.error))
+        return result;
+    const auto sparse = in.sparse.find(id);
+    const std::vector<Eigen::Vector3d> none;
+    std::vector<cv::Mat> depths;
+    for (int other : in.neighbours.at(id)) {
+        const StereoCamera& neighbour = *FindCamera(in.cameras, other);
+        Photo second;
+        if (!LoadPhoto(neighbour, sampling, second, result.error))
+            return result;
+        depths.push_back(PairDepths(camera, neighbour, photo, second, sampling, matcher, in.box,
+                                    sparse == in.sparse.end() ? none : sparse->second));
+    }
+    const cv::Mat agreed = AgreedDepths(depths, Textured(photo.grey));
+    const cv::Mat rays = PixelRays(camera, sampling, agreed.size());
+    const Eigen::Matrix3d toWorld = camera.rotation.transpose();
+    std::vector<std::pair<uint64_t, std::pair<Eigen::Vector3d, Eigen::Vector3f>>> samples;
+    for (int y = 0; y < agreed.rows; ++y) {
+        for (int x = 0; x < agreed.cols; ++x) {
+            const float depth = agreed.at<float>(y, x);
+            if (depth <= 0)
+                continue;
+            const cv::Vec2f ray = rays.at<cv::Vec2f>(y, x);
+            const Eigen::Vector3d local = double(depth) * Eigen::Vector3d(ray[0], ray[1], 1);
+            const Eigen::Vector3d world = toWorld * (local - camera.translation);
+            std::array<int64_t, 3> cell;
+            if (!grid.Cell(world, cell))
+                continue;
+            const cv::Vec3b bgr = photo.colour.at<cv::Vec3b>(y, x);
+            samples.push_back({VoxelGrid::Key(cell), {world, Eigen::Vector3f(bgr[2], bgr[1], bgr[0])}});
+        }
+    }
+    result.depths = samples.size();
+    const std::lock_guard<std::mutex> hold(cloudLock);
+    for (const auto& [key, sample] : samples) {
+        FusedVoxel& voxel = cloud[key];
+        voxel.position += sample.first;
+        voxel.colour += sample.second;
+        ++voxel.count;
+        voxel.AddPhoto(id);
+    }
+    return result;
+}
+
+// The photos that support a voxel, its own and those of the voxels next to
+// it, counted up to kFewestSupportingPhotos.
+size_t SupportingPhotos(const FusedCloud& cloud, uint64_t key, const FusedVoxel& voxel)
+{
+    if (voxel.photoCount >= kFewestSupportingPhotos)
+        return voxel.photoCount;
+    constexpr uint64_t mask = (uint64_t(1) << kVoxelAxisBits) - 1;
+    const std::array<int64_t, 3> cell{int64_t(key >> (2 * kVoxelAxisBits)), int64_t((key >> kVoxelAxisBits) & mask),
+                                      int64_t(key & mask)};
+    std::array<int, kFewestSupportingPhotos> seen{};
+    size_t count = 0;
+    for (int64_t dx = -1; dx <= 1; ++dx)
+        for (int64_t dy = -1; dy <= 1; ++dy)
+            for (int64_t dz = -1; dz <= 1; ++dz) {
+                const auto found = cloud.find(VoxelGrid::Key({cell[0] + dx, cell[1] + dy, cell[2] + dz}));
+                if (found == cloud.end())
+                    continue;
+                for (size_t i = 0; i < found->second.photoCount; ++i) {
+                    const int photo = found->second.photos[i];
+                    if (std::find(seen.begin(), seen.begin() + long(count), photo) != seen.begin() + long(count))
+                        continue;
+                    seen[count++] = photo;
+                    if (count == kFewestSupportingPhotos)
+                        return count;
+                }
+            }
+    return count;
 }
 
 // A point keeps the cameras its surface faces; one that stands off its
@@ -368,29 +551,29 @@ bool KeepPoint(const LocalPlane& plane, double voxel, const std::vector<StereoCa
     return !point.images.empty();
 }
 
-std::vector<SparsePoint> FusedPoints(const std::map<uint64_t, FusedVoxel>& fused,
-                                     const std::vector<StereoCamera>& cameras, double voxel)
+std::vector<SparsePoint> FusedPoints(const FusedCloud& cloud, const std::vector<StereoCamera>& cameras, double voxel)
 {
     std::vector<Eigen::Vector3f> positions, towards;
     std::vector<SparsePoint> points;
-    for (const auto& [key, fusedVoxel] : fused) {
-        if (fusedVoxel.pairs < kFewestPairsPerVoxel)
+    for (const auto& [key, fused] : cloud) {
+        if (SupportingPhotos(cloud, key, fused) < kFewestSupportingPhotos)
             continue;
-        const Eigen::Vector3d position = fusedVoxel.sum.position / fusedVoxel.sum.count;
-        const Eigen::Vector3d colour = fusedVoxel.sum.colour / fusedVoxel.sum.count;
+        const Eigen::Vector3d position = fused.position / fused.count;
+        const Eigen::Vector3f colour = fused.colour / float(fused.count);
         Eigen::Vector3d toCameras = Eigen::Vector3d::Zero();
-        for (int id : fusedVoxel.cameras)
-            toCameras += (FindCamera(cameras, id)->centre - position).normalized();
         SparsePoint point;
+        for (size_t i = 0; i < fused.photoCount; ++i) {
+            toCameras += (FindCamera(cameras, fused.photos[i])->centre - position).normalized();
+            point.images.push_back(fused.photos[i]);
+        }
         point.position = {float(position.x()), float(position.y()), float(position.z())};
         point.colour = {int(std::lround(colour.x())), int(std::lround(colour.y())), int(std::lround(colour.z()))};
-        point.images = fusedVoxel.cameras;
         std::sort(point.images.begin(), point.images.end());
         points.push_back(point);
         positions.push_back(position.cast<float>());
         towards.push_back(toCameras.cast<float>());
     }
-    const std::vector<LocalPlane> planes = PrincipalNormals(positions, towards);
+    const std::vector<LocalPlane> planes = PrincipalNormals(positions, towards, kNormalNeighbours);
     std::vector<SparsePoint> kept;
     kept.reserve(points.size());
     for (size_t i = 0; i < points.size(); ++i)
@@ -399,37 +582,83 @@ std::vector<SparsePoint> FusedPoints(const std::map<uint64_t, FusedVoxel>& fused
     return kept;
 }
 
-struct DenseInputs {
-    std::vector<StereoCamera> cameras;
-    std::vector<std::pair<int, int>> pairs;
-    Box box;
-    std::map<int, Photo> photos;
-};
+// views.txt: per photo "<id> <count> <point ids...>", the ids indexing the
+// sparse points. Photos and points it names that are not there are left out.
+bool ReadViews(const QString& path, const std::vector<SparsePoint>& points, const Box& box,
+               std::map<int, std::vector<Eigen::Vector3d>>& out, QString& error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QString("cannot read \"%1\": %2").arg(path, file.errorString());
+        return false;
+    }
+    if (file.size() > kMaxViewsBytes) {
+        error = QString("\"%1\" is larger than %2 bytes").arg(path).arg(kMaxViewsBytes);
+        return false;
+    }
+    int lineNumber = 0;
+    while (!file.atEnd()) {
+        const QList<QByteArray> fields = file.readLine().simplified().split(' ');
+        ++lineNumber;
+        if (fields.size() == 1 && fields[0].isEmpty())
+            continue;
+        bool okId = false, okCount = false;
+        const int id = fields[0].toInt(&okId);
+        const int count = fields.value(1).toInt(&okCount);
+        if (!okId || !okCount || count != fields.size() - 2) {
+            error = QString("\"%1\" line %2: not \"<photo> <count> <point ids>\"").arg(path).arg(lineNumber);
+            return false;
+        }
+        std::vector<Eigen::Vector3d>& seen = out[id];
+        for (int i = 2; i < fields.size(); ++i) {
+            bool ok = false;
+            const qlonglong index = fields[i].toLongLong(&ok);
+            if (!ok || index < 0 || index >= qlonglong(points.size())) {
+                error = QString("\"%1\" line %2: no point %3").arg(path).arg(lineNumber).arg(QString(fields[i]));
+                return false;
+            }
+            const auto& p = points[size_t(index)].position;
+            const Eigen::Vector3d position(p[0], p[1], p[2]);
+            if (box.Contains(position))
+                seen.push_back(position);
+        }
+    }
+    return true;
+}
 
-int ReadInputs(const EngineRun& run, const QString& bboxPath, const QString& pairsPath, double sampling,
-               DenseInputs& in)
+int ReadInputs(const EngineRun& run, const QString& bboxPath, const QString& pairsPath, DenseInputs& in)
 {
     QString error;
-    const QString camerasPath = QFileInfo(bboxPath).absolutePath() + "/pkfile.cams";
-    if (!ReadBoxFile(bboxPath, in.box, error) || !ReadStereoCameras(camerasPath, in.cameras, error)
+    const QString folder = QFileInfo(bboxPath).absolutePath();
+    if (!ReadBoxFile(bboxPath, in.box, error) || !ReadStereoCameras(folder + "/pkfile.cams", in.cameras, error)
         || !ReadPairsFile(pairsPath, in.cameras, in.pairs, error))
         return run.Fail(eEngineUnreadable, error);
     if (in.pairs.empty())
         return run.Fail(eEngineFailed, "no photo pairs to match");
     for (const auto& [first, second] : in.pairs) {
-        in.photos[first];
-        in.photos[second];
+        in.neighbours[first].push_back(second);
+        in.neighbours[second].push_back(first);
     }
-    std::vector<int> ids;
-    for (const auto& entry : in.photos)
-        ids.push_back(entry.first);
-    std::vector<QString> errors(ids.size());
-    ParallelFor(ids.size(), [&](size_t i) {
-        LoadPhoto(*FindCamera(in.cameras, ids[i]), sampling, in.photos.at(ids[i]), errors[i]);
-    });
-    for (const QString& reason : errors)
-        if (!reason.isEmpty())
-            return run.Fail(eEngineUnreadable, reason);
+    for (auto& [photo, partners] : in.neighbours) {
+        std::sort(partners.begin(), partners.end());
+        partners.erase(std::unique(partners.begin(), partners.end()), partners.end());
+    }
+    return eEngineSuccess;
+}
+
+// The sparse points each photo sees, for its disparity ranges; without them
+// (no views or no sparse points) the box's corners give the ranges.
+int ReadSparseViews(const EngineRun& run, const QString& viewsPath, const QString& bboxPath, DenseInputs& in)
+{
+    const QString sparsePath = QFileInfo(bboxPath).absolutePath() + "/pkfile.ply";
+    if (viewsPath.isEmpty() || !QFileInfo(sparsePath).isFile()) {
+        run.Progress("no sparse points beside the box: disparity ranges from the box");
+        return eEngineSuccess;
+    }
+    std::vector<SparsePoint> points;
+    QString error;
+    if (!ReadSparsePoints(sparsePath, points, error) || !ReadViews(viewsPath, points, in.box, in.sparse, error))
+        return run.Fail(eEngineUnreadable, error);
     return eEngineSuccess;
 }
 
@@ -453,40 +682,53 @@ int RunDenseStereo(const EngineRun& run)
         return run.Fail(eEngineFailed, error);
 
     DenseInputs in;
-    if (const int read = ReadInputs(run, bboxPath, pairsPath, sampling, in); read != eEngineSuccess)
+    if (const int read = ReadInputs(run, bboxPath, pairsPath, in); read != eEngineSuccess)
         return read;
-    Box box = in.box;
     if (arguments.Has("--smartcrop"))
-        box = SmartCrop(box, in.cameras);
-    const VoxelGrid grid{box.low, VoxelSize(box, in.cameras, sampling)};
-    run.Progress(QString("matching %1 pairs of %2 photos at 1/%3 resolution, voxels of %4")
+        in.box = SmartCrop(in.box, in.cameras);
+    if (const int read =
+            ReadSparseViews(run, arguments.Has("--views") ? arguments.Path("--views") : QString(), bboxPath, in);
+        read != eEngineSuccess)
+        return read;
+    const VoxelGrid grid{in.box.low, VoxelSize(in.box, in.cameras, sampling)};
+    std::vector<int> photos;
+    for (const auto& entry : in.neighbours)
+        photos.push_back(entry.first);
+    run.Progress(QString("depth maps of %1 photos against %2 pairs at 1/%3 resolution, fused in voxels of %4")
+                     .arg(photos.size())
                      .arg(in.pairs.size())
-                     .arg(in.photos.size())
                      .arg(sampling)
                      .arg(grid.size));
 
-    std::vector<PairCloud> clouds(in.pairs.size());
+    FusedCloud cloud;
+    std::mutex cloudLock;
+    std::vector<QString> errors(photos.size());
     std::atomic<int> done{0};
-    ParallelFor(in.pairs.size(), [&](size_t i) {
-        const auto& [first, second] = in.pairs[i];
-        clouds[i] = MatchPair(*FindCamera(in.cameras, first), *FindCamera(in.cameras, second), in.photos.at(first),
-                              in.photos.at(second), sampling, matcher, box, grid);
-        run.Progress(QString("pair %1 %2: %3 voxels (%4 of %5)")
-                         .arg(first)
-                         .arg(second)
-                         .arg(clouds[i].size())
+    ParallelFor(photos.size(), [&](size_t i) {
+        const PhotoDepths depths = DepthsOfPhoto(in, photos[i], sampling, matcher, grid, cloud, cloudLock);
+        errors[i] = depths.error;
+        run.Progress(QString("photo %1: %2 depths against %3 neighbours (%4 of %5)")
+                         .arg(photos[i])
+                         .arg(depths.depths)
+                         .arg(in.neighbours.at(photos[i]).size())
                          .arg(++done)
-                         .arg(in.pairs.size()));
-        run.Fraction(done, double(in.pairs.size()));
+                         .arg(photos.size()));
+        run.Fraction(done, double(photos.size()));
     });
-    const std::vector<SparsePoint> points = FusedPoints(Fuse(clouds, in.pairs), in.cameras, grid.size);
+    for (const QString& reason : errors)
+        if (!reason.isEmpty())
+            return run.Fail(eEngineUnreadable, reason);
+    const std::vector<SparsePoint> points = FusedPoints(cloud, in.cameras, grid.size);
     if (points.size() < kFewestPoints)
-        return run.Fail(eEngineFailed, QString("the pairs agree on too few points (%1)").arg(points.size()));
+        return run.Fail(eEngineFailed, QString("the depth maps agree on too few points (%1)").arg(points.size()));
 
     PendingOutput pending(output);
     if (!WriteSparsePoints(pending.TemporaryPath(), points, error) || !pending.Commit(error))
         return run.Fail(eEngineFailed, error.isEmpty() ? QString("cannot write \"%1\"").arg(output) : error);
-    run.Progress(QString("wrote %1 fused points to %2").arg(points.size()).arg(QFileInfo(output).fileName()));
+    run.Progress(QString("wrote %1 fused points (of %2 voxels) to %3")
+                     .arg(points.size())
+                     .arg(cloud.size())
+                     .arg(QFileInfo(output).fileName()));
     return eEngineSuccess;
 }
 

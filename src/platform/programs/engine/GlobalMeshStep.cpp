@@ -1,100 +1,142 @@
-// Z10A6: the global mesh. The dense cloud goes through the coarse Poisson
-// step and the trimming step (faces farther than two point spacings from the
-// cloud go), the rest is clipped to the box, and each vertex gets the list of
-// cameras that see it unobstructed. The cameras come from the ".cams" file
-// beside the box.
+// Z10A6: the global mesh. Screened Poisson reconstruction of the dense cloud
+// at a depth whose finest cells follow the points' spacing, so that thin parts
+// and hollows survive; trimmed by density and by the distance to the cloud
+// (the surface made up to close the unseen goes), clipped to the box, and each
+// vertex gets the list of cameras that see it unobstructed. The cameras come
+// from the ".cams" file beside the box.
 
-#include "EngineRoles.h"
+#include "CloudNormals.h"
 #include "EngineSteps.h"
 #include "MeshFiles.h"
-#include "OrientedPoints.h"
+#include "OcclusionRays.h"
 #include "ParallelFor.h"
 #include "PendingOutput.h"
+#include "ScreenedPoisson.h"
 #include "SparsePoints.h"
 #include "StereoCameras.h"
 
-#include <CGAL/AABB_traits.h>
-#include <CGAL/AABB_tree.h>
-#include <CGAL/AABB_triangle_primitive.h>
-#include <CGAL/Simple_cartesian.h>
+#include <Eigen/Geometry>
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace Kvl::Engine {
 namespace {
 
-using Kernel = CGAL::Simple_cartesian<double>;
-using Triangle = Kernel::Triangle_3;
-using Triangles = std::vector<Triangle>;
-using Primitive = CGAL::AABB_triangle_primitive<Kernel, Triangles::const_iterator>;
-using TriangleTree = CGAL::AABB_tree<CGAL::AABB_traits<Kernel, Primitive>>;
-
 constexpr size_t kFewestPoints = 16;
 constexpr int kShallowestDepth = 6;
-constexpr int kDeepestDepth = 10;
-// Trimming keeps faces within (11 - trim) point spacings of the cloud.
-constexpr int kTrimToTwoSpacings = 9;
+constexpr int kDeepestDepth = 11;
+// The finest cells are this many point spacings wide: finer fits the noise.
+constexpr double kCellSpacings = 1.5;
+constexpr size_t kSpacingNeighbours = 6;
+// Vertices farther from the cloud than kTrimCells finest cells go, and those
+// farther than one cell whose density is below kTrimDensityShare of the
+// densities: the surface made up to close what no photo saw. A thin part's tip
+// has few points around it and a low density, but points of its own.
+constexpr double kTrimDensityShare = 0.02;
+constexpr double kTrimCells = 2.0;
 // Cameras that see a vertex at a grazing angle tell nothing about it.
 constexpr double kSmallestViewCosine = 0.05;
 // Rays start this share of the mean edge off the surface, clear of its own faces.
 constexpr double kRayStartEdges = 0.1;
 
-// Octree depth from the point count: a surface of n samples needs about
-// log4(n) levels to resolve them.
-int DepthFor(size_t points)
+double Median(std::vector<float> values)
 {
-    const int depth = int(std::ceil(std::log(double(points)) / std::log(4.0)));
-    return std::clamp(depth, kShallowestDepth, kDeepestDepth);
+    if (values.empty())
+        return 0;
+    std::nth_element(values.begin(), values.begin() + long(values.size() / 2), values.end());
+    return double(values[values.size() / 2]);
 }
 
-std::vector<OrientedPoint> Oriented(const std::vector<SparsePoint>& points)
+struct CloudPoints {
+    std::vector<Eigen::Vector3d> positions, normals;
+    std::vector<Eigen::Vector3f> single; // the positions in single precision, for the neighbour searches
+};
+
+CloudPoints Oriented(const std::vector<SparsePoint>& points)
 {
-    std::vector<OrientedPoint> oriented;
-    for (const SparsePoint& p : points)
-        if (p.normal[0] != 0 || p.normal[1] != 0 || p.normal[2] != 0)
-            oriented.push_back({{p.position[0], p.position[1], p.position[2]},
-                                {p.normal[0], p.normal[1], p.normal[2]},
-                                float(p.images.size())});
-    return oriented;
+    CloudPoints cloud;
+    for (const SparsePoint& p : points) {
+        const Eigen::Vector3d normal(p.normal[0], p.normal[1], p.normal[2]);
+        if (!(normal.norm() > 0))
+            continue;
+        cloud.positions.emplace_back(p.position[0], p.position[1], p.position[2]);
+        cloud.normals.push_back(normal.normalized());
+        cloud.single.emplace_back(p.position[0], p.position[1], p.position[2]);
+    }
+    return cloud;
 }
 
-// Runs another step of this program on files in the scratch folder.
-int RunInner(const EngineRun& run, RoleFunction step, const QStringList& arguments)
+// Which vertices stay: dense enough and near the cloud.
+std::vector<bool> TrimmedVertices(const PoissonMesh& surface, const CloudPoints& cloud, double cell)
 {
-    EngineArguments parsed;
-    QString error;
-    const std::vector<OptionSpec> options = {
-        {"--in", true}, {"--out", true}, {"--depth", true}, {"--density", false}, {"--trim", true}};
-    if (!parsed.Parse(arguments, options, 0, error))
-        return run.Fail(eEngineUsage, error);
-    return step(EngineRun(run.Program(), parsed));
+    std::vector<double> sorted = surface.density;
+    const size_t at = std::min(sorted.size() - 1, size_t(kTrimDensityShare * double(sorted.size())));
+    std::nth_element(sorted.begin(), sorted.begin() + long(at), sorted.end());
+    const double lowest = sorted[at];
+    std::vector<Eigen::Vector3f> vertices;
+    vertices.reserve(surface.vertices.size());
+    for (const Eigen::Vector3d& v : surface.vertices)
+        vertices.push_back(v.cast<float>());
+    const std::vector<float> distances = NearestDistances(cloud.single, vertices);
+    std::vector<bool> kept(vertices.size());
+    for (size_t i = 0; i < kept.size(); ++i)
+        kept[i] =
+            double(distances[i]) <= kTrimCells * cell && (surface.density[i] >= lowest || double(distances[i]) <= cell);
+    return kept;
 }
 
-// The coarse surface through the points, trimmed to where they are.
-int PoissonSurface(const EngineRun& run, const std::vector<OrientedPoint>& points, Mavix::IO::ModelData& out)
+// The screened Poisson surface through the points, trimmed to where they are.
+int PoissonSurface(const EngineRun& run, const CloudPoints& cloud, Mavix::IO::ModelData& out)
 {
-    ScratchFolder scratch("kvl-global-mesh");
-    if (!scratch.IsValid())
-        return run.Fail(eEngineFailed, "cannot make a scratch folder");
-    const QString dump = scratch.Path() + "/dense.bnpts", coarse = scratch.Path() + "/coarse.ply",
-                  trimmed = scratch.Path() + "/trimmed.ply";
-    QString error;
-    if (!WriteOrientedPoints(dump, points, error))
-        return run.Fail(eEngineFailed, error);
-    const int depth = DepthFor(points.size());
-    if (const int result = RunInner(run, RunCoarsePoisson,
-                                    {"--in", dump, "--out", coarse, "--depth", QString::number(depth), "--density"});
-        result != eEngineSuccess)
-        return result;
-    if (const int result = RunInner(run, RunTrimming,
-                                    {"--in", coarse, "--out", trimmed, "--trim", QString::number(kTrimToTwoSpacings)});
-        result != eEngineSuccess)
-        return result;
-    return ReadStepMesh(run, trimmed, out, eEngineFailed);
+    Eigen::AlignedBox3d bounds;
+    for (const Eigen::Vector3d& p : cloud.positions)
+        bounds.extend(p);
+    const double extent = bounds.sizes().maxCoeff();
+    const double spacing = Median(MeanNeighbourDistances(cloud.single, kSpacingNeighbours));
+    const int depth = PoissonDepth(extent, spacing, kCellSpacings, kShallowestDepth, kDeepestDepth);
+    const double cell = 1.1 * extent / std::pow(2.0, depth);
+    run.Progress(QString("screened Poisson reconstruction of %1 points, spacing %2, depth %3")
+                     .arg(cloud.positions.size())
+                     .arg(spacing)
+                     .arg(depth));
+    PoissonMesh surface;
+    std::string error;
+    if (!ScreenedPoisson(cloud.positions, cloud.normals, depth, surface, error))
+        return run.Fail(eEngineFailed, QString::fromStdString(error));
+    const std::vector<bool> kept = TrimmedVertices(surface, cloud, cell);
+    Mavix::IO::QvmTriMesh& mesh = out.mesh;
+    std::vector<Mavix::IO::QvmTriMesh::VertexHandle> handles(surface.vertices.size());
+    for (size_t i = 0; i < surface.vertices.size(); ++i)
+        if (kept[i])
+            handles[i] = mesh.add_vertex(
+                {float(surface.vertices[i].x()), float(surface.vertices[i].y()), float(surface.vertices[i].z())});
+    // The reconstruction can join a few faces at one edge; those stay out
+    // (quietly: the count is reported), the mesh stays a manifold.
+    size_t complex = 0;
+    omerr().disable();
+    for (const std::array<int, 3>& face : surface.faces) {
+        const auto a = size_t(face[0]), b = size_t(face[1]), c = size_t(face[2]);
+        if (a < kept.size() && b < kept.size() && c < kept.size() && kept[a] && kept[b] && kept[c])
+            complex += mesh.add_face(handles[a], handles[b], handles[c]).is_valid() ? 0 : 1;
+    }
+    omerr().enable();
+    for (auto vertex : mesh.vertices())
+        if (mesh.is_isolated(vertex))
+            mesh.delete_vertex(vertex, false);
+    mesh.garbage_collection();
+    run.Progress(QString("kept %1 of %2 faces after trimming by density and by the distance to the points; "
+                         "%3 faces at complex edges left out")
+                     .arg(mesh.n_faces())
+                     .arg(surface.faces.size())
+                     .arg(complex));
+    if (mesh.n_faces() == 0)
+        return run.Fail(eEngineFailed, "trimming left no surface");
+    return eEngineSuccess;
 }
 
 Eigen::Vector3d ToEigen(const Mavix::IO::QvmTriMesh::Point& p)
@@ -119,31 +161,15 @@ size_t ClipToBox(Mavix::IO::QvmTriMesh& mesh, const Box& box)
     return removed;
 }
 
-Triangles TrianglesOf(const Mavix::IO::QvmTriMesh& mesh)
-{
-    Triangles triangles;
-    triangles.reserve(mesh.n_faces());
-    for (auto face : mesh.faces()) {
-        Kernel::Point_3 corners[3];
-        int i = 0;
-        for (auto vertex : mesh.fv_range(face)) {
-            const auto& p = mesh.point(vertex);
-            corners[i++] = {p[0], p[1], p[2]};
-        }
-        triangles.emplace_back(corners[0], corners[1], corners[2]);
-    }
-    return triangles;
-}
-
 // Per vertex, the cameras it faces, falls into the frame of and reaches by a
-// ray that no face blocks.
+// ray that no face blocks; empty lists when the ray caster cannot start.
 std::vector<std::vector<int>> Visibility(const Mavix::IO::QvmTriMesh& mesh, const std::vector<StereoCamera>& cameras)
 {
-    const Triangles triangles = TrianglesOf(mesh);
-    TriangleTree tree(triangles.begin(), triangles.end());
-    tree.build();
-    const double offset = kRayStartEdges * MeanEdgeLength(mesh);
     std::vector<std::vector<int>> visible(mesh.n_vertices());
+    OcclusionRays rays;
+    if (!rays.Build(mesh))
+        return visible;
+    const double clearance = kRayStartEdges * MeanEdgeLength(mesh);
     ParallelFor(mesh.n_vertices(), [&](size_t index) {
         const auto vertex = mesh.vertex_handle(int(index));
         const Eigen::Vector3d position = ToEigen(mesh.point(vertex));
@@ -152,10 +178,8 @@ std::vector<std::vector<int>> Visibility(const Mavix::IO::QvmTriMesh& mesh, cons
             const Eigen::Vector3d direction = (camera.centre - position).normalized();
             if (!(normal.dot(direction) > kSmallestViewCosine) || !camera.Sees(position))
                 continue;
-            const Eigen::Vector3d start = position + direction * offset;
-            const Kernel::Segment_3 ray({start.x(), start.y(), start.z()},
-                                        {camera.centre.x(), camera.centre.y(), camera.centre.z()});
-            if (!tree.do_intersect(ray))
+            if (rays.Visible({position.x(), position.y(), position.z()},
+                             {camera.centre.x(), camera.centre.y(), camera.centre.z()}, clearance))
                 visible[index].push_back(camera.id);
         }
     });
@@ -199,9 +223,10 @@ int RunGlobalMesh(const EngineRun& run)
     if (!ReadSparsePoints(input, dense, error) || !ReadBoxFile(bboxPath, box, error)
         || !ReadStereoCameras(camerasPath, cameras, error))
         return run.Fail(eEngineUnreadable, error);
-    const std::vector<OrientedPoint> points = Oriented(dense);
-    if (points.size() < kFewestPoints)
-        return run.Fail(eEngineFailed, QString("too few oriented points in \"%1\" (%2)").arg(input).arg(points.size()));
+    const CloudPoints points = Oriented(dense);
+    if (points.positions.size() < kFewestPoints)
+        return run.Fail(eEngineFailed,
+                        QString("too few oriented points in \"%1\" (%2)").arg(input).arg(points.positions.size()));
 
     Mavix::IO::ModelData model;
     if (const int result = PoissonSurface(run, points, model); result != eEngineSuccess)

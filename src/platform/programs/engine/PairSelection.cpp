@@ -4,6 +4,7 @@
 
 #include "PairSelection.h"
 
+#include "CloudNormals.h"
 #include "EngineSteps.h"
 #include "OrientedPoints.h"
 #include "PendingOutput.h"
@@ -26,43 +27,81 @@ namespace Kvl::Engine {
 namespace {
 
 constexpr size_t kFewestPoints = 16;
-constexpr int kMostPartners = 4;
+constexpr int kFewestPartners = 3;
+constexpr int kMostPartners = 5;
 constexpr int kFewestSharedPoints = 30;
 constexpr double kSmallestBaselineDegrees = 5.0;
 constexpr double kLargestBaselineDegrees = 40.0;
 
 using Box = std::array<double, 6>; // x y z low, x y z high
 
-// Per axis, the central `coverage` share of the coordinates, widened to the
-// object's ends: to the extent that share implies for points spread evenly
-// along the axis, and on to where the coordinates stop running on without a
-// gap (an object seen more on one side thins out towards the other). The
-// central share alone keeps strays out but would cut the object's own ends off
-// the dense cloud and the mesh; the strays stay out, beyond their gap.
-constexpr double kLargestGapShare = 0.02; // of the central share's width
+// The working region: the box around the points that at least three photos
+// agree on, less the strays among them, enlarged by a margin. Nothing else cuts
+// it: thin parts carry few sparse points, and every later step keeps only what
+// lies inside.
+// A stray's mean distance to its nearest neighbours is far beyond the cloud's
+// usual one: beyond the median by this many spreads (1.4826 × the median
+// absolute deviation), and at least this many times the median.
+constexpr double kStraySpreads = 8.0;
+constexpr size_t kStrayNeighbours = 3;
+constexpr double kStrayMedians = 4.0;
 
-Box CoverageBox(const std::vector<SparsePoint>& points, double coverage)
-{
+struct WorkingRegion {
     Box box{};
-    std::vector<float> values(points.size());
-    for (int axis = 0; axis < 3; ++axis) {
-        for (size_t i = 0; i < points.size(); ++i)
-            values[i] = points[i].position[size_t(axis)];
-        std::sort(values.begin(), values.end());
-        const double last = double(values.size() - 1);
-        size_t lowIndex = size_t(std::floor(last * (1.0 - coverage) / 2.0));
-        size_t highIndex = size_t(std::ceil(last * (1.0 + coverage) / 2.0));
-        const double low = values[lowIndex], high = values[highIndex];
-        const double margin = (high - low) * (1.0 - coverage) / (2.0 * coverage);
-        const double gap = (high - low) * kLargestGapShare;
-        while (lowIndex > 0 && double(values[lowIndex]) - double(values[lowIndex - 1]) <= gap)
-            --lowIndex;
-        while (highIndex + 1 < values.size() && double(values[highIndex + 1]) - double(values[highIndex]) <= gap)
-            ++highIndex;
-        box[size_t(axis)] = std::min(std::max(low - margin, double(values.front())), double(values[lowIndex]));
-        box[size_t(axis + 3)] = std::max(std::min(high + margin, double(values.back())), double(values[highIndex]));
+    size_t agreed = 0; // points seen by enough photos
+    size_t strays = 0; // of those, dropped as strays
+};
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::nth_element(values.begin(), values.begin() + long(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
+// The points seen by enough registered photos; all points where too few are.
+std::vector<Eigen::Vector3f> AgreedPositions(const std::vector<SparsePoint>& points,
+                                             const std::map<int, Vec3d>& centres, size_t fewestPoints)
+{
+    std::vector<Eigen::Vector3f> agreed, all;
+    for (const SparsePoint& point : points) {
+        const Eigen::Vector3f position(point.position[0], point.position[1], point.position[2]);
+        all.push_back(position);
+        if (CountedTrack(point, centres).size() >= kFewestViewsInRegion)
+            agreed.push_back(position);
     }
-    return box;
+    return agreed.size() >= fewestPoints ? agreed : all;
+}
+
+WorkingRegion FindWorkingRegion(const std::vector<SparsePoint>& points, const std::map<int, Vec3d>& centres,
+                                size_t fewestPoints)
+{
+    WorkingRegion region;
+    const std::vector<Eigen::Vector3f> agreed = AgreedPositions(points, centres, fewestPoints);
+    region.agreed = agreed.size();
+    const std::vector<float> meanDistances = MeanNeighbourDistances(agreed, kStrayNeighbours);
+    const std::vector<double> distances(meanDistances.begin(), meanDistances.end());
+    const double median = Median(distances);
+    std::vector<double> deviations(distances.size());
+    for (size_t i = 0; i < distances.size(); ++i)
+        deviations[i] = std::abs(distances[i] - median);
+    const double limit = std::max(median + kStraySpreads * 1.4826 * Median(deviations), kStrayMedians * median);
+    Eigen::Vector3d low = Eigen::Vector3d::Constant(1e300), high = Eigen::Vector3d::Constant(-1e300);
+    for (size_t i = 0; i < agreed.size(); ++i) {
+        if (distances[i] > limit) {
+            ++region.strays;
+            continue;
+        }
+        low = low.cwiseMin(agreed[i].cast<double>());
+        high = high.cwiseMax(agreed[i].cast<double>());
+    }
+    const double margin = kRegionMarginShare * (high - low).norm();
+    for (int axis = 0; axis < 3; ++axis) {
+        region.box[size_t(axis)] = low[axis] - margin;
+        region.box[size_t(axis + 3)] = high[axis] + margin;
+    }
+    return region;
 }
 
 bool Inside(const Box& box, const SparsePoint& point)
@@ -96,11 +135,15 @@ std::map<int, Vec3d> CameraCentres(const StitchScene& scene)
     return centres;
 }
 
-// Up to four partners per image among the pairs with enough shared points at
-// a usable baseline, the most shared first; each pair once, smaller id first.
-std::set<std::pair<int, int>> SelectPairs(const std::vector<SparsePoint>& points, const std::map<int, Vec3d>& centres)
+// Per image, the partners whose shared points cover `coverage` of the points
+// it sees, the most new points first, among the pairs with enough shared
+// points at a usable baseline: at least kFewestPartners of them where there
+// are as many, so that the dense step has several depths to check each other,
+// and at most kMostPartners. Each pair once, smaller id first.
+std::set<std::pair<int, int>> SelectPairs(const std::vector<SparsePoint>& points, const std::map<int, Vec3d>& centres,
+                                          double coverage)
 {
-    std::map<int, std::vector<std::pair<int, int>>> candidates; // image -> (shared, partner)
+    std::map<int, std::set<int>> candidates; // image -> partners
     for (const auto& [pair, view] : CountSharedViews(points, centres).pairs) {
         if (view.points < kFewestSharedPoints)
             continue;
@@ -108,14 +151,49 @@ std::set<std::pair<int, int>> SelectPairs(const std::vector<SparsePoint>& points
         const double baseline = AngleDegrees(centroid, centres.at(pair.first), centres.at(pair.second));
         if (baseline < kSmallestBaselineDegrees || baseline > kLargestBaselineDegrees)
             continue;
-        candidates[pair.first].push_back({view.points, pair.second});
-        candidates[pair.second].push_back({view.points, pair.first});
+        candidates[pair.first].insert(pair.second);
+        candidates[pair.second].insert(pair.first);
     }
+    std::map<int, std::vector<size_t>> seen; // image -> the points it sees
+    for (size_t i = 0; i < points.size(); ++i)
+        for (int image : CountedTrack(points[i], centres))
+            if (candidates.count(image))
+                seen[image].push_back(i);
     std::set<std::pair<int, int>> pairs;
-    for (auto& [image, partners] : candidates) {
-        std::sort(partners.begin(), partners.end(), std::greater<>());
-        for (size_t i = 0; i < partners.size() && i < size_t(kMostPartners); ++i)
-            pairs.insert({std::min(image, partners[i].second), std::max(image, partners[i].second)});
+    for (const auto& [image, partners] : candidates) {
+        const std::vector<size_t>& own = seen[image];
+        std::vector<bool> covered(own.size(), false);
+        size_t coveredCount = 0;
+        std::set<int> open = partners;
+        for (int chosen = 0; chosen < kMostPartners && !open.empty(); ++chosen) {
+            if (chosen >= kFewestPartners && double(coveredCount) >= coverage * double(own.size()))
+                break;
+            int best = -1;
+            std::pair<size_t, size_t> bestGain{0, 0}; // new points, shared points
+            for (int partner : open) {
+                std::pair<size_t, size_t> gain{0, 0};
+                for (size_t k = 0; k < own.size(); ++k) {
+                    const std::vector<int>& track = points[own[k]].images;
+                    if (std::find(track.begin(), track.end(), partner) == track.end())
+                        continue;
+                    ++gain.second;
+                    gain.first += covered[k] ? 0 : 1;
+                }
+                if (best < 0 || gain > bestGain) {
+                    best = partner;
+                    bestGain = gain;
+                }
+            }
+            open.erase(best);
+            for (size_t k = 0; k < own.size(); ++k) {
+                const std::vector<int>& track = points[own[k]].images;
+                if (!covered[k] && std::find(track.begin(), track.end(), best) != track.end()) {
+                    covered[k] = true;
+                    ++coveredCount;
+                }
+            }
+            pairs.insert({std::min(image, best), std::max(image, best)});
+        }
     }
     return pairs;
 }
@@ -282,16 +360,20 @@ int RunPairSelection(const EngineRun& run)
                                            .arg(points.size())
                                            .arg(centres.size()));
 
-    const Box box = CoverageBox(points, coverage);
-    const std::set<std::pair<int, int>> pairs = SelectPairs(points, centres);
+    const WorkingRegion region = FindWorkingRegion(points, centres, kFewestPoints);
+    const Box& box = region.box;
+    const std::set<std::pair<int, int>> pairs = SelectPairs(points, centres, coverage);
     const std::vector<OrientedPoint> oriented = OrientedPoints(points, centres);
     const size_t inside = size_t(
         std::count_if(points.begin(), points.end(), [&box](const SparsePoint& point) { return Inside(box, point); }));
-    run.Progress(QString("%1 of %2 points in the box, %3 pairs among %4 images")
+    run.Progress(QString("working region around %1 points seen by %2 photos or more, %3 of them strays; "
+                         "%4 of %5 points in it")
+                     .arg(region.agreed - region.strays)
+                     .arg(kFewestViewsInRegion)
+                     .arg(region.strays)
                      .arg(inside)
-                     .arg(points.size())
-                     .arg(pairs.size())
-                     .arg(centres.size()));
+                     .arg(points.size()));
+    run.Progress(QString("%1 pairs among %2 images").arg(pairs.size()).arg(centres.size()));
 
     const QString dump = inputInfo.absolutePath() + "/dump.bnpts";
     std::vector<std::pair<QString, OutputWriter>> outputs;

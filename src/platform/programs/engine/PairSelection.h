@@ -15,6 +15,12 @@ namespace Kvl::Engine {
 // its track, and a hostile file could list every image for every point.
 constexpr size_t kMostTrackImagesCounted = 64;
 
+// The working region holds the sparse points that at least this many
+// registered photos see, and a margin of this share of their diagonal on every
+// side: the sparse points stop short of an object's edges and tips.
+constexpr size_t kFewestViewsInRegion = 3;
+constexpr double kRegionMarginShare = 0.05;
+
 using Vec3d = std::array<double, 3>; // as OcclusionRays.h has it
 
 struct SharedView {

@@ -14,7 +14,9 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QTextStream>
+#include <QThread>
 
+#include <algorithm>
 #include <map>
 
 namespace Kvl::Engine {
@@ -196,6 +198,17 @@ bool OfOneSize(const QStringList& photos)
     return first.isValid();
 }
 
+// Feature extraction holds each photo's scale space, upsampled twice, per
+// thread: at 12 megapixels and a thread per core that exceeded the machine.
+// Photos are read at most this large, by at most this many threads.
+constexpr int kLargestSiftSide = 2400;
+constexpr int kMostSiftThreads = 6;
+
+int SiftThreads()
+{
+    return std::clamp(QThread::idealThreadCount(), 1, kMostSiftThreads);
+}
+
 bool Sparse(const EngineRun& run, const QString& colmap, const QStringList& photos, ColmapModel& model, QString& error)
 {
     ScratchFolder workspace("kvl-stitch");
@@ -206,9 +219,18 @@ bool Sparse(const EngineRun& run, const QString& colmap, const QStringList& phot
     const QString root = workspace.Path();
     const QString database = root + "/database.db";
     const QString images = root + "/images";
-    QStringList extraction = {
-        "--database_path",          database, "--image_path", images, "--ImageReader.camera_model", "SIMPLE_RADIAL",
-        "--SiftExtraction.use_gpu", "0"};
+    QStringList extraction = {"--database_path",
+                              database,
+                              "--image_path",
+                              images,
+                              "--ImageReader.camera_model",
+                              "SIMPLE_RADIAL",
+                              "--SiftExtraction.use_gpu",
+                              "0",
+                              "--SiftExtraction.max_image_size",
+                              QString::number(kLargestSiftSide),
+                              "--SiftExtraction.num_threads",
+                              QString::number(SiftThreads())};
     if (OfOneSize(photos))
         extraction << "--ImageReader.single_camera"
                    << "1";

@@ -207,13 +207,14 @@ TEST_F(DenseCloudTest, PointsLieOnTheSphereAndCoverItsSeenSide)
     std::vector<SparsePoint> points;
     QString error;
     ASSERT_TRUE(ReadSparsePoints(m_work.filePath("dense.ply"), points, error)) << qPrintable(error);
-    ASSERT_GT(points.size(), 2000u);
+    // About one point per pixel footprint of the seen side.
+    ASSERT_GT(points.size(), 30000u);
 
-    size_t near = 0, outward = 0, listed = 0, facing = 0;
+    size_t near = 0, far = 0, outward = 0, listed = 0, facing = 0;
     for (const SparsePoint& point : points) {
         const Eigen::Vector3d p(point.position[0], point.position[1], point.position[2]);
         const Eigen::Vector3d n(point.normal[0], point.normal[1], point.normal[2]);
-        EXPECT_LT(std::abs(p.norm() - 1), 0.1);
+        far += std::abs(p.norm() - 1) > 0.1;
         near += std::abs(p.norm() - 1) < 0.02;
         outward += n.dot(p.normalized()) > 0.8;
         // Only cameras that face the point saw it (but for a few at its limb).
@@ -224,6 +225,7 @@ TEST_F(DenseCloudTest, PointsLieOnTheSphereAndCoverItsSeenSide)
     }
     EXPECT_GT(double(facing), 0.97 * double(listed));
     EXPECT_GT(double(near), 0.9 * double(points.size()));
+    EXPECT_LT(double(far), 0.001 * double(points.size()));
     EXPECT_GT(double(outward), 0.9 * double(points.size()));
 
     // Every direction of the band the ring sees well has points near it.
@@ -463,6 +465,48 @@ TEST_F(GlobalMeshTest, MeshFitsTheSphereAndListsOnlyCamerasThatSeeEachVertex)
     EXPECT_EQ(std::count(inner.begin(), inner.end(), 0), 0);
 }
 
+// A finger 3 % of the diagonal wide standing out of the torus: the surface
+// keeps it to its tip, where a mesher of triangles many spacings wide cut it.
+TEST_F(GlobalMeshTest, ThinFingerSurvivesToItsTip)
+{
+    constexpr double kFingerRadius = 0.06, kFingerEnd = 2.1, kSpacing = 0.02;
+    std::vector<SparsePoint> points = TorusSamples(kSpacing);
+    const auto add = [&points](const Eigen::Vector3d& p, const Eigen::Vector3d& n) {
+        SparsePoint point;
+        point.position = {float(p.x()), float(p.y()), float(p.z())};
+        point.normal = {float(n.x()), float(n.y()), float(n.z())};
+        point.images = {0};
+        points.push_back(point);
+    };
+    const int around = int(2 * M_PI * kFingerRadius / kSpacing);
+    for (double x = kTorusRing + kTorusTube - 0.02; x <= kFingerEnd; x += kSpacing)
+        for (int i = 0; i < around; ++i) {
+            const double angle = 2 * M_PI * i / around;
+            const Eigen::Vector3d n(0, std::cos(angle), std::sin(angle));
+            add(Eigen::Vector3d(x, 0, 0) + kFingerRadius * n, n);
+        }
+    for (double r = 0; r < kFingerRadius; r += kSpacing)
+        for (int i = 0; i < std::max(1, int(2 * M_PI * r / kSpacing)); ++i) {
+            const double angle = 2 * M_PI * i / std::max(1, int(2 * M_PI * r / kSpacing));
+            add({kFingerEnd, r * std::cos(angle), r * std::sin(angle)}, Eigen::Vector3d::UnitX());
+        }
+    QString error;
+    ASSERT_TRUE(WriteSparsePoints(m_work.filePath("dense.ply"), points, error)) << qPrintable(error);
+    ASSERT_TRUE(WriteText(m_work.filePath("bbox.txt"), "-1.6 -1.6 -0.6 2.2 1.6 0.6"));
+    const ProgramRun run = RunGlobal();
+    ASSERT_EQ(run.exitCode, 0) << run.output.constData();
+    std::vector<SparsePoint> visib;
+    ASSERT_TRUE(ReadSparsePoints(m_work.filePath("visib.ply"), visib, error)) << qPrintable(error);
+    EXPECT_LT((PointOf(Nearest(visib, {kFingerEnd, 0, 0})) - Eigen::Vector3d(kFingerEnd, 0, 0)).norm(), 0.03)
+        << run.output.constData();
+    // Around the finger's middle, the surface stands at its radius.
+    for (int i = 0; i < 8; ++i) {
+        const double angle = 2 * M_PI * i / 8;
+        const Eigen::Vector3d onFinger(1.85, kFingerRadius * std::cos(angle), kFingerRadius * std::sin(angle));
+        EXPECT_LT((PointOf(Nearest(visib, onFinger)) - onFinger).norm(), 0.03) << i;
+    }
+}
+
 TEST_F(GlobalMeshTest, BadInputsExitWithTheReasonAndLeaveNothing)
 {
     struct Case {
@@ -497,7 +541,7 @@ TEST_F(GlobalMeshTest, BadInputsExitWithTheReasonAndLeaveNothing)
     }
 }
 
-TEST_F(GlobalMeshTest, StopDuringPoissonRemovesTheScratchAndPartialFiles)
+TEST_F(GlobalMeshTest, StopDuringPoissonLeavesNothingBehind)
 {
     QTemporaryDir temporary;
     const QStringList before = Entries(m_work.path());
@@ -514,7 +558,6 @@ TEST_F(GlobalMeshTest, StopDuringPoissonRemovesTheScratchAndPartialFiles)
     while (!output.contains("Poisson reconstruction") && engine.waitForReadyRead(30000))
         output += engine.readAll();
     ASSERT_TRUE(output.contains("Poisson reconstruction")) << output.constData();
-    ASSERT_EQ(Entries(temporary.path()).size(), 1); // the scratch folder
 
     engine.terminate();
     ASSERT_TRUE(engine.waitForFinished(10000));

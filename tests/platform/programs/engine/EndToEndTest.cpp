@@ -112,61 +112,63 @@ protected:
         }
     }
 
+    // The standard run (stitching to package) on the photos of m_photos.
+    void RunStandard(const char* name, const PackageBounds& bounds)
+    {
+        QTemporaryDir work;
+        Keep(work, "working folder");
+        if (!Photograph(work.path()))
+            GTEST_SKIP() << qPrintable(m_skipReason);
+        QString list;
+        for (size_t i = 0; i < m_photos->Cameras().size(); ++i)
+            list += work.filePath(PhotoSet::PhotoName(i)) + "\n";
+        QFile listFile(work.filePath("images.txt"));
+        ASSERT_TRUE(listFile.open(QIODevice::WriteOnly) && listFile.write(list.toUtf8()) > 0);
+        listFile.close();
+        std::vector<Stage> stages;
+        for (const EngineStep& step : StandardSteps())
+            stages.push_back({step.program, step.pattern});
+        RunStages(name, stages, work.path(), work.path());
+        if (HasFatalFailure())
+            return;
+        StitchScene stitched;
+        QString error;
+        ASSERT_TRUE(ReadStitchFile(work.filePath("stitch.txt"), stitched, error)) << qPrintable(error);
+        const size_t registered =
+            size_t(std::count_if(stitched.images.begin(), stitched.images.end(), [](auto& i) { return i.registered; }));
+        std::printf("[%s] registered photos: %zu of %zu\n", name, registered, m_photos->Cameras().size());
+        EXPECT_EQ(registered, m_photos->Cameras().size());
+        StitchScene adjusted;
+        ASSERT_TRUE(ReadStitchFile(work.filePath("pkfile.cams"), adjusted, error)) << qPrintable(error);
+        PrintIntermediates(name, work.path(),
+                           {"pkfile.ply", "dense.ply", "global.ply", "refined_0.ply", "simplified.ply", "remeshed.ply"},
+                           adjusted);
+        m_photos->CheckPackage(name, work.filePath("object.qvm"), adjusted, bounds);
+        EXPECT_LT(m_totalSeconds, 300.0) << "the 32-photo run takes longer than five minutes";
+    }
+
     std::unique_ptr<PhotoSet> m_photos;
     double m_totalSeconds = 0;
     QString m_skipReason;
 };
 
+// What a package of either object must reach: the F-scores at 0.5 and 1 % of
+// the diagonal, the seen-surface Hausdorff distance and the median colour
+// error (measured at about 10 on both objects; the blob edges the texture
+// shifts by a texel or two make most of it).
+const PackageBounds kStandardBounds{{0.95, 0.98}, 0.02, 12};
+
 TEST_F(EndToEndTest, StandardRunFromPhotosToATexturedPackage)
 {
-    QTemporaryDir work;
-    Keep(work, "working folder");
-    if (!Photograph(work.path()))
-        GTEST_SKIP() << qPrintable(m_skipReason);
-    QString list;
-    for (size_t i = 0; i < m_photos->Cameras().size(); ++i)
-        list += work.filePath(PhotoSet::PhotoName(i)) + "\n";
-    QFile listFile(work.filePath("images.txt"));
-    ASSERT_TRUE(listFile.open(QIODevice::WriteOnly) && listFile.write(list.toUtf8()) > 0);
-    listFile.close();
-    // Full quality, the project's default surface and resolution, a 2048 texture.
-    const std::vector<Stage> stages = {
-        {"Z10A1.exe", "--stitch*%1\\stitch.txt*--ifile*%1\\images.txt*--stats*%1\\stats.txt*--output*%1\\stitch.pxi*"},
-        {"Z10A2.exe", "--decimate*10000*--output*%1\\pkfile*--input*%1\\stitch.pxi*"},
-        {"Z10A3.exe", "--cams*%1\\pkfile.cams*--points*%1\\pkfile.ply*--output*%1*--gpu*"},
-        {"Z10A4.exe",
-         "--input*%1\\pkfile.ply*--bbox*%1\\bbox.txt*--views*%1\\views.txt*--output*%1\\pairs.txt*--coverage*0.8*"},
-        {"Z10A5.exe",
-         "-m*0*--sampling*2*--bbox*%1\\bbox.txt*--views*%1\\views.txt*--pairs*%1\\pairs.txt*--output*%1\\dense.ply*"},
-        {"Z10A6.exe",
-         "--input*%1\\dense.ply*--sampling*2*--bbox*%1\\bbox.txt*--views*%1\\views.txt*--output*%1\\global."
-         "ply*--visib*%1\\visib.ply*"},
-        {"Z10A7.exe", "--input*%1\\global.ply*--visib**%1\\visib.ply*--pairs*%1\\pairs.txt*-m*0*-M*3*--smooth*5*--"
-                      "sampling*2*--subdivide*8*--views*%1\\views.txt*--output*%1\\refined.ply*"},
-        {"Z10A8.exe", "--tolerance*0.1*--input*%1\\refined_0.ply*--output*%1\\simplified.ply*--valenceMax*15*"},
-        {"Z10A9.exe", "-i*%1\\simplified.ply*-o*%1\\remeshed.ply*--flipInversedTriangles*140*--flipObtuseTriangles*"
-                      "160*--mergeFlatTriangles*15*--flip3dObtuseTriangles*165*--fixDegeneracies*--fixSharpEdges*110*"
-                      "--moderateValence*15*"},
-        {"Z10B1.exe", QString("--input*%1\\remeshed.ply*%1\\pkfile.cams*--output*%1\\sphere.qvm*--size*1*--photodir*")
-                          + QDir::toNativeSeparators(work.path()) + "*--verbose*--stitch*%1\\stitch.pxi*"},
-    };
-    RunStages("standard", stages, work.path(), work.path());
-    if (HasFatalFailure())
-        return;
-    StitchScene stitched;
-    QString error;
-    ASSERT_TRUE(ReadStitchFile(work.filePath("stitch.txt"), stitched, error)) << qPrintable(error);
-    const size_t registered =
-        size_t(std::count_if(stitched.images.begin(), stitched.images.end(), [](auto& i) { return i.registered; }));
-    std::printf("[standard] registered photos: %zu of %zu\n", registered, m_photos->Cameras().size());
-    EXPECT_EQ(registered, m_photos->Cameras().size());
-    StitchScene adjusted;
-    ASSERT_TRUE(ReadStitchFile(work.filePath("pkfile.cams"), adjusted, error)) << qPrintable(error);
-    PrintIntermediates("standard", work.path(),
-                       {"pkfile.ply", "dense.ply", "global.ply", "refined_0.ply", "simplified.ply", "remeshed.ply"},
-                       adjusted);
-    m_photos->CheckPackage("standard", work.filePath("sphere.qvm"), adjusted);
-    EXPECT_LT(m_totalSeconds, 300.0) << "the 32-photo run takes longer than five minutes";
+    RunStandard("standard", kStandardBounds);
+}
+
+// Fingers 2 to 5 % of the diagonal wide and a hollow: the parts a coarse box,
+// a thin cloud or a coarse surface lose.
+TEST_F(EndToEndTest, StandardRunKeepsThinPartsAndAHollow)
+{
+    m_photos = std::make_unique<PhotoSet>(EPhotoObject::eThinParts);
+    RunStandard("thin parts", kStandardBounds);
 }
 
 TEST_F(EndToEndTest, ChainFromAKnownPoseToATexturedPackage)

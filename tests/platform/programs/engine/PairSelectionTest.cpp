@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -81,12 +82,13 @@ TEST_F(PairSelectionTest, SelectsPairsAtAUsableBaselineAndTheCoverageBox)
     ASSERT_EQ(run.exitCode, 0) << run.output.constData();
     // 1-2 lie 20 degrees apart; 1-3 (90) and 2-3 (70) too far, 4 shares too little.
     EXPECT_EQ(ReadText(m_folder.filePath("pairs.txt")), "1 2\n");
-    // The central 80 % of an even grid from -0.5 to 0.5 implies the whole grid.
+    // The whole grid from -0.5 to 0.5, and the margin on every side.
     const QStringList box = ReadText(m_folder.filePath("bbox.txt")).split(' ');
     ASSERT_EQ(box.size(), 6);
+    const double margin = kRegionMarginShare * std::sqrt(3.0);
     for (int axis = 0; axis < 3; ++axis) {
-        EXPECT_NEAR(box[axis].toDouble(), -0.5, 1e-6);
-        EXPECT_NEAR(box[axis + 3].toDouble(), 0.5, 1e-6);
+        EXPECT_NEAR(box[axis].toDouble(), -0.5 - margin, 1e-6);
+        EXPECT_NEAR(box[axis + 3].toDouble(), 0.5 + margin, 1e-6);
     }
     const QStringList views = ReadText(m_folder.filePath("views.txt")).split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(views.size(), 4);
@@ -102,33 +104,50 @@ TEST_F(PairSelectionTest, SelectsPairsAtAUsableBaselineAndTheCoverageBox)
                     1.0f, 1e-4f);
 }
 
-// Points on a unit sphere and a few strays far out: the box holds the sphere
-// to its poles and leaves the strays out.
-TEST(PairSelectionBoxTest, BoxHoldsTheWholeObjectButNotItsOutliers)
+// Points on a unit sphere seen by three photos, seen by `views` of them.
+std::vector<SparsePoint> SpherePoints(int count, const std::vector<int>& views)
 {
-    QTemporaryDir folder;
-    StitchScene scene;
-    scene.cameras.push_back({1, 800, 600, 700, 400, 300, 0});
-    for (const auto& [id, degrees] : std::vector<std::pair<int, double>>{{1, 0}, {2, 20}})
-        scene.images.push_back(CameraAt(id, degrees));
-    QString error;
-    ASSERT_TRUE(WriteStitchFile(folder.filePath("pkfile.cams"), scene, error)) << qPrintable(error);
     std::vector<SparsePoint> points;
-    const int count = 3000;
     const double golden = M_PI * (3.0 - std::sqrt(5.0));
     for (int i = 0; i < count; ++i) {
         const double z = 1.0 - 2.0 * (i + 0.5) / count, r = std::sqrt(1.0 - z * z);
         SparsePoint point;
         point.position = {float(r * std::cos(golden * i)), float(r * std::sin(golden * i)), float(z)};
-        point.images = {1, 2};
+        point.images = views;
         points.push_back(point);
     }
-    for (float far : {-30.0f, 40.0f}) {
-        SparsePoint stray;
-        stray.position = {far, far, far};
-        stray.images = {1, 2};
-        points.push_back(stray);
-    }
+    return points;
+}
+
+SparsePoint PointAt(float x, float y, float z, const std::vector<int>& views)
+{
+    SparsePoint point;
+    point.position = {x, y, z};
+    point.images = views;
+    return point;
+}
+
+struct BoxCase {
+    const char* what;
+    std::vector<SparsePoint> extra;  // besides the sphere
+    std::array<double, 6> objectBox; // what the box must hold beyond its margin
+};
+
+// The sphere and what each case adds: the box is the one around what three
+// photos agree on, less the strays, and the margin.
+class PairSelectionBoxTest : public ::testing::TestWithParam<BoxCase> {};
+
+TEST_P(PairSelectionBoxTest, BoxHoldsWhatThreePhotosAgreeOnAndAMargin)
+{
+    QTemporaryDir folder;
+    StitchScene scene;
+    scene.cameras.push_back({1, 800, 600, 700, 400, 300, 0});
+    for (const auto& [id, degrees] : std::vector<std::pair<int, double>>{{1, 0}, {2, 20}, {3, 10}})
+        scene.images.push_back(CameraAt(id, degrees));
+    QString error;
+    ASSERT_TRUE(WriteStitchFile(folder.filePath("pkfile.cams"), scene, error)) << qPrintable(error);
+    std::vector<SparsePoint> points = SpherePoints(3000, {1, 2, 3});
+    points.insert(points.end(), GetParam().extra.begin(), GetParam().extra.end());
     ASSERT_TRUE(WriteSparsePoints(folder.filePath("pkfile.ply"), points, error)) << qPrintable(error);
     const ProgramRun run =
         RunProgram(EngineProgram("Z10A4.exe"), {"--input", "pkfile.ply", "--bbox", "bbox.txt", "--coverage", "0.8"},
@@ -136,44 +155,64 @@ TEST(PairSelectionBoxTest, BoxHoldsTheWholeObjectButNotItsOutliers)
     ASSERT_EQ(run.exitCode, 0) << run.output.constData();
     const QStringList box = ReadText(folder.filePath("bbox.txt")).split(' ');
     ASSERT_EQ(box.size(), 6);
-    for (int axis = 0; axis < 3; ++axis) {
-        EXPECT_NEAR(box[axis].toDouble(), -1.0, 0.02) << axis;
-        EXPECT_NEAR(box[axis + 3].toDouble(), 1.0, 0.02) << axis;
+    const std::array<double, 6>& object = GetParam().objectBox;
+    const double margin = kRegionMarginShare
+                          * std::sqrt(std::pow(object[3] - object[0], 2) + std::pow(object[4] - object[1], 2)
+                                      + std::pow(object[5] - object[2], 2));
+    for (size_t axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR(box[int(axis)].toDouble(), object[axis] - margin, 0.02) << GetParam().what << " " << axis;
+        EXPECT_NEAR(box[int(axis) + 3].toDouble(), object[axis + 3] + margin, 0.02) << GetParam().what << " " << axis;
     }
 }
 
-// A sphere seen mostly from above: few points on its lower half, so that its
-// central share sits high; the box still reaches its bottom.
-TEST(PairSelectionBoxTest, BoxReachesTheThinlySeenSideToo)
+std::vector<SparsePoint> ThinSpike()
+{
+    // Twelve points along a spike to x = 1.8, two hundredths apart across.
+    std::vector<SparsePoint> spike;
+    for (int i = 0; i < 12; ++i)
+        spike.push_back(PointAt(1.0f + 0.07f * float(i + 1) - 0.04f, 0.01f * float(i % 2), 0, {1, 2, 3}));
+    return spike;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PairSelectionBoxTest,
+    ::testing::Values(BoxCase{"the sphere alone", {}, {-1, -1, -1, 1, 1, 1}},
+                      BoxCase{"strays far out",
+                              {PointAt(-30, -30, -30, {1, 2, 3}), PointAt(40, 40, 40, {1, 2, 3})},
+                              {-1, -1, -1, 1, 1, 1}},
+                      BoxCase{"points only two photos see",
+                              {PointAt(0, 0, 2.5f, {1, 2}), PointAt(0, 0.01f, 2.5f, {1, 2}), PointAt(0, -3, 0, {2, 3})},
+                              {-1, -1, -1, 1, 1, 1}},
+                      BoxCase{"a thin spike with few points", ThinSpike(), {-1, -1, -1, 1.8, 1, 1}}));
+
+// Cameras 10 degrees apart on an arc, all seeing every point: each has at
+// least three partners, so that the dense step can check depths against each other.
+TEST(PairSelectionPartnersTest, EveryImageGetsSeveralPartners)
 {
     QTemporaryDir folder;
     StitchScene scene;
     scene.cameras.push_back({1, 800, 600, 700, 400, 300, 0});
-    for (const auto& [id, degrees] : std::vector<std::pair<int, double>>{{1, 0}, {2, 20}})
-        scene.images.push_back(CameraAt(id, degrees));
+    for (int id = 1; id <= 8; ++id)
+        scene.images.push_back(CameraAt(id, 10.0 * (id - 1)));
     QString error;
     ASSERT_TRUE(WriteStitchFile(folder.filePath("pkfile.cams"), scene, error)) << qPrintable(error);
-    std::vector<SparsePoint> points;
-    const int count = 6000;
-    const double golden = M_PI * (3.0 - std::sqrt(5.0));
-    for (int i = 0; i < count; ++i) {
-        const double z = 1.0 - 2.0 * (i + 0.5) / count, r = std::sqrt(1.0 - z * z);
-        if (z < 0 && i % 6 != 0)
-            continue;
-        SparsePoint point;
-        point.position = {float(r * std::cos(golden * i)), float(r * std::sin(golden * i)), float(z)};
-        point.images = {1, 2};
-        points.push_back(point);
-    }
-    ASSERT_TRUE(WriteSparsePoints(folder.filePath("pkfile.ply"), points, error)) << qPrintable(error);
+    ASSERT_TRUE(WriteSparsePoints(folder.filePath("pkfile.ply"), SpherePoints(500, {1, 2, 3, 4, 5, 6, 7, 8}), error))
+        << qPrintable(error);
     const ProgramRun run =
-        RunProgram(EngineProgram("Z10A4.exe"), {"--input", "pkfile.ply", "--bbox", "bbox.txt", "--coverage", "0.8"},
+        RunProgram(EngineProgram("Z10A4.exe"), {"--input", "pkfile.ply", "--bbox", "bbox.txt", "--output", "pairs.txt"},
                    folder.path());
     ASSERT_EQ(run.exitCode, 0) << run.output.constData();
-    const QStringList box = ReadText(folder.filePath("bbox.txt")).split(' ');
-    ASSERT_EQ(box.size(), 6);
-    EXPECT_NEAR(box[2].toDouble(), -1.0, 0.02);
-    EXPECT_NEAR(box[5].toDouble(), 1.0, 0.02);
+    std::map<int, int> partners;
+    for (const QString& line : ReadText(folder.filePath("pairs.txt")).split('\n', Qt::SkipEmptyParts)) {
+        const QStringList ids = line.split(' ');
+        ASSERT_EQ(ids.size(), 2) << qPrintable(line);
+        EXPECT_LE(std::abs(ids[0].toInt() - ids[1].toInt()), 4) << "a baseline over 40 degrees: " << qPrintable(line);
+        ++partners[ids[0].toInt()];
+        ++partners[ids[1].toInt()];
+    }
+    ASSERT_EQ(partners.size(), 8u);
+    for (const auto& [image, count] : partners)
+        EXPECT_GE(count, 3) << "image " << image;
 }
 
 TEST_F(PairSelectionTest, ChainArgumentsWriteTheBoxAndThePoints)

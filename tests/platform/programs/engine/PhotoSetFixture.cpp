@@ -35,19 +35,18 @@ namespace {
 using Mesh = Mavix::IO::QvmTriMesh;
 using Vec3 = Eigen::Vector3d;
 
-constexpr int kPhotoWidth = 800, kPhotoHeight = 600;
 constexpr double kFieldOfView = 40.0 * M_PI / 180.0; // vertical
-constexpr int kRingPhotos = 24, kTopPhotos = 8;
 constexpr double kRingDistance = 4.2, kRingElevation = -10.0 * M_PI / 180.0, kTopElevation = 55.0 * M_PI / 180.0;
 constexpr int kTextureWidth = 2048, kTextureHeight = 1024;
 constexpr double kBumpHeight = 0.05; // of the unit radius
 // Texture colour within kColourTolerance at this share of the sample points.
 constexpr double kColourShareWithin = 0.7; // of the sample points
-constexpr double kColourMedianBound = 16;
+// Points spread over each surface for the precision and recall.
+constexpr size_t kSurfaceSamples = 200000;
 
-double Focal()
+double Focal(const PhotoLayout& layout)
 {
-    return 0.5 * kPhotoHeight / std::tan(0.5 * kFieldOfView);
+    return 0.5 * layout.height / std::tan(0.5 * kFieldOfView);
 }
 
 // Polynomials in the unit direction, so that the surface is smooth at the
@@ -57,6 +56,49 @@ double Radius(const Vec3& direction)
     const Vec3 d = direction.normalized();
     return 1.0 + kBumpHeight * (3 * d.x() * d.x() * d.y() - d.y() * d.y() * d.y())
            + 0.6 * kBumpHeight * d.z() * d.z() * d.z();
+}
+
+Vec3 Direction(double longitudeDegrees, double latitudeDegrees)
+{
+    const double lon = longitudeDegrees * M_PI / 180, lat = latitudeDegrees * M_PI / 180;
+    return {std::cos(lat) * std::cos(lon), std::cos(lat) * std::sin(lon), std::sin(lat)};
+}
+
+// The thin parts: fingers standing out of the sphere, each a plateau of the
+// radius over a small cone of directions, 2 to 5 % of the diagonal wide, and
+// a hollow pressed into one side.
+struct Finger {
+    Vec3 axis;
+    double halfAngle; // radians
+};
+constexpr double kFingerLength = 0.45, kFingerEdge = 0.012; // the edge's width in radians
+constexpr double kHollowDepth = 0.3, kHollowAngle = 0.6;
+
+const std::vector<Finger>& Fingers()
+{
+    static const std::vector<Finger> fingers = {
+        {Direction(30, 0), 0.035}, {Direction(150, 25), 0.045}, {Direction(260, -15), 0.055}, {Direction(0, 65), 0.04}};
+    return fingers;
+}
+
+double Smoothstep(double edge0, double edge1, double x)
+{
+    const double t = std::clamp((x - edge0) / (edge1 - edge0), 0.0, 1.0);
+    return t * t * (3 - 2 * t);
+}
+
+double ThinPartsRadius(const Vec3& direction)
+{
+    const Vec3 d = direction.normalized();
+    double radius = Radius(d);
+    for (const Finger& finger : Fingers()) {
+        const double angle = std::acos(std::clamp(d.dot(finger.axis), -1.0, 1.0));
+        radius += kFingerLength * (1 - Smoothstep(finger.halfAngle, finger.halfAngle + kFingerEdge, angle));
+    }
+    const double fromHollow = std::acos(std::clamp(d.dot(Direction(200, 10)), -1.0, 1.0)) / kHollowAngle;
+    if (fromHollow < 1)
+        radius -= kHollowDepth * std::pow(1 - fromHollow * fromHollow, 2);
+    return radius;
 }
 
 // Blobs of many sizes and colours on white, repeating across the left and
@@ -82,14 +124,16 @@ QImage SourceTexture()
 // The subdivided icosahedron moved out to Radius(), with longitude and latitude
 // texture coordinates per corner; faces across the seam take u above 1 (the
 // renderer repeats textures).
-Mavix::IO::ModelData SourceModel(const QImage& texture)
+Mavix::IO::ModelData SourceModel(const QImage& texture, EPhotoObject object)
 {
-    Mavix::IO::ModelData model = MakeSphere(6, 1.0f, OpenMesh::Vec3f(0, 0, 0), 0.0f);
+    // The fingers need finer faces to be round.
+    const bool thin = object == EPhotoObject::eThinParts;
+    Mavix::IO::ModelData model = MakeSphere(thin ? 7 : 6, 1.0f, OpenMesh::Vec3f(0, 0, 0), 0.0f);
     Mesh& mesh = model.mesh;
     for (auto v : mesh.vertices()) {
         const OpenMesh::Vec3f p = mesh.point(v);
         const Vec3 d(p[0], p[1], p[2]);
-        mesh.set_point(v, p * float(Radius(d) / d.norm()));
+        mesh.set_point(v, p * float((thin ? ThinPartsRadius(d) : Radius(d)) / d.norm()));
     }
     model.hasUVs = true;
     QByteArray encoded;
@@ -131,7 +175,7 @@ Mavix::IO::ModelData SourceModel(const QImage& texture)
     return model;
 }
 
-std::vector<KnownCamera> KnownCameras()
+std::vector<KnownCamera> KnownCameras(const PhotoLayout& layout)
 {
     std::vector<KnownCamera> cameras;
     const auto add = [&](double azimuth, double elevation) {
@@ -147,10 +191,10 @@ std::vector<KnownCamera> KnownCameras()
         camera.worldToCamera.row(2) = forward;
         cameras.push_back(camera);
     };
-    for (int i = 0; i < kRingPhotos; ++i)
-        add(2 * M_PI * i / kRingPhotos, kRingElevation);
-    for (int i = 0; i < kTopPhotos; ++i)
-        add(2 * M_PI * (i + 0.5) / kTopPhotos, kTopElevation);
+    for (int i = 0; i < layout.ring; ++i)
+        add(2 * M_PI * i / layout.ring, kRingElevation);
+    for (int i = 0; i < layout.top; ++i)
+        add(2 * M_PI * (i + 0.5) / layout.top, kTopElevation);
     return cameras;
 }
 
@@ -191,8 +235,8 @@ bool AddFocalLengthExif(const QString& path, double focalPixels, int widestSide)
 
 // Renders every camera's photo into `folder`; false with a reason when the
 // capture cannot run here.
-bool RenderPhotos(const Mavix::IO::ModelData& source, const std::vector<KnownCamera>& cameras, const QString& folder,
-                  QString& reason)
+bool RenderPhotos(const Mavix::IO::ModelData& source, const std::vector<KnownCamera>& cameras,
+                  const PhotoLayout& layout, const QString& folder, QString& reason)
 {
     auto* graphics = Mavix::Graphics::GetYgsCtrl();
     if (graphics->Initialize() != Mavix::Core::eQvmSuccess || !graphics->isRenderingAvailable()) {
@@ -216,8 +260,8 @@ bool RenderPhotos(const Mavix::IO::ModelData& source, const std::vector<KnownCam
         camera.setPose(pose);
         camera.setPerspective(true);
         camera.setFieldOfView(float(kFieldOfView));
-        camera.setImageWidth(kPhotoWidth);
-        camera.setImageHeight(kPhotoHeight);
+        camera.setImageWidth(layout.width);
+        camera.setImageHeight(layout.height);
         camera.setClipPlanes(0.5f, 20.0f);
         Mavix::Graphics::IImageCapture* capture = graphics->createImageCapture(scene.get());
         if (capture == nullptr) {
@@ -226,13 +270,13 @@ bool RenderPhotos(const Mavix::IO::ModelData& source, const std::vector<KnownCam
         }
         capture->setMode(0);
         capture->setCameraInfo(camera);
-        capture->setSize(kPhotoWidth, kPhotoHeight);
+        capture->setSize(layout.width, layout.height);
         capture->setDisplayMode(4);
         for (int slot = 0; slot < 3; ++slot)
             capture->setBackgroundColor(slot, Mavix::Objects::Color3{0.35f, 0.35f, 0.35f});
         const QString photo = QDir(folder).filePath(PhotoSet::PhotoName(i));
         const bool written = capture->prepare() && capture->save(photo.toStdWString())
-                             && AddFocalLengthExif(photo, Focal(), std::max(kPhotoWidth, kPhotoHeight));
+                             && AddFocalLengthExif(photo, Focal(layout), std::max(layout.width, layout.height));
         graphics->releaseImageCapture(capture);
         if (!written) {
             reason = "the capture failed";
@@ -258,10 +302,12 @@ QColor TextureAt(const QImage& texture, OpenMesh::Vec2f uv)
 
 // The chain's "pose": the known cameras and points sampled on the source, each
 // listed with the photos that face it.
-StitchScene PoseOf(const Mavix::IO::ModelData& source, const QImage& texture, const std::vector<KnownCamera>& cameras)
+StitchScene PoseOf(const Mavix::IO::ModelData& source, const QImage& texture, const std::vector<KnownCamera>& cameras,
+                   const PhotoLayout& layout)
 {
     StitchScene scene;
-    scene.cameras.push_back({1, kPhotoWidth, kPhotoHeight, Focal(), kPhotoWidth / 2.0, kPhotoHeight / 2.0, 0});
+    scene.cameras.push_back(
+        {1, layout.width, layout.height, Focal(layout), layout.width / 2.0, layout.height / 2.0, 0});
     for (size_t i = 0; i < cameras.size(); ++i) {
         StitchImage image;
         image.id = int(i) + 1;
@@ -447,6 +493,46 @@ std::vector<Vec3> Points(const Mesh& mesh, const Eigen::Matrix4d& transform = Ei
     return points;
 }
 
+// Points spread evenly by area over the mesh (its vertices taken through
+// `points`), with their faces' normals: the precision and recall are shares
+// of surface, which a mesh's vertices are not where its faces differ in size.
+struct SurfaceSample {
+    Vec3 point;
+    Vec3 normal;
+};
+
+std::vector<SurfaceSample> AreaSamples(const Mesh& mesh, const std::vector<Vec3>& points, size_t count)
+{
+    double total = 0;
+    for (auto f : mesh.faces()) {
+        std::array<Vec3, 3> t;
+        int k = 0;
+        for (auto v : mesh.fv_range(f))
+            t[size_t(k++)] = points[size_t(v.idx())];
+        total += 0.5 * (t[1] - t[0]).cross(t[2] - t[0]).norm();
+    }
+    std::vector<SurfaceSample> samples;
+    if (!(total > 0))
+        return samples;
+    QRandomGenerator random(5);
+    double carry = 0;
+    for (auto f : mesh.faces()) {
+        std::array<Vec3, 3> t;
+        int k = 0;
+        for (auto v : mesh.fv_range(f))
+            t[size_t(k++)] = points[size_t(v.idx())];
+        const Vec3 cross = (t[1] - t[0]).cross(t[2] - t[0]);
+        carry += 0.5 * cross.norm() / total * double(count);
+        for (; carry >= 1; carry -= 1) {
+            double a = random.generateDouble(), b = random.generateDouble();
+            if (a + b > 1)
+                a = 1 - a, b = 1 - b;
+            samples.push_back({t[0] + a * (t[1] - t[0]) + b * (t[2] - t[0]), cross.normalized()});
+        }
+    }
+    return samples;
+}
+
 // Photos fix a shape only up to a similarity, and the focal length the
 // stitching settles on trades against the cameras' distance: a ring that comes
 // out a few per cent wider leaves the object's shape as it was but moves it
@@ -501,9 +587,17 @@ OpenMesh::Vec2f CornerUv(const Mesh& mesh, Mesh::FaceHandle face, const Vec3& ba
     return uv;
 }
 
-// Source points that at least three photos see within 60 degrees of their
+// Whether at least two photos face the point within 60 degrees of its
 // normal: the region a reconstruction can answer for (the bottom cap is never
 // photographed squarely).
+bool Seen(const Vec3& point, const Vec3& normal, const std::vector<KnownCamera>& cameras)
+{
+    int count = 0;
+    for (const KnownCamera& camera : cameras)
+        count += (camera.eye - point).normalized().dot(normal) > 0.5;
+    return count >= 2;
+}
+
 std::vector<bool> SeenVertices(const Mesh& source, const std::vector<KnownCamera>& cameras)
 {
     Mesh mesh = source;
@@ -513,10 +607,7 @@ std::vector<bool> SeenVertices(const Mesh& source, const std::vector<KnownCamera
     std::vector<bool> seen(mesh.n_vertices(), false);
     for (auto v : mesh.vertices()) {
         const OpenMesh::Vec3f p = mesh.point(v), n = mesh.normal(v);
-        int count = 0;
-        for (const KnownCamera& camera : cameras)
-            count += (camera.eye - Vec3(p[0], p[1], p[2])).normalized().dot(Vec3(n[0], n[1], n[2])) > 0.5;
-        seen[size_t(v.idx())] = count >= 3;
+        seen[size_t(v.idx())] = Seen(Vec3(p[0], p[1], p[2]), Vec3(n[0], n[1], n[2]), cameras);
     }
     return seen;
 }
@@ -543,7 +634,7 @@ bool EvenAround(const QImage& texture, OpenMesh::Vec2f uv)
 
 PackageMeasures MeasurePackage(const Mavix::IO::ModelData& source, const QImage& sourceTexture,
                                const std::vector<KnownCamera>& cameras, const Mavix::IO::ModelData& package,
-                               const Eigen::Matrix4d& packageToSource)
+                               const Eigen::Matrix4d& packageToSource, double diagonal)
 {
     PackageMeasures result;
     const std::vector<Vec3> sourcePoints = Points(source.mesh);
@@ -555,6 +646,27 @@ PackageMeasures MeasurePackage(const Mavix::IO::ModelData& source, const QImage&
     const MeshLocator onPackage(package.mesh, packagePoints);
     for (const Vec3& p : packagePoints)
         result.hausdorffToSource = std::max(result.hausdorffToSource, onSource.Closest(p).distance);
+    std::array<size_t, 2> precise{0, 0}, recalled{0, 0};
+    const std::vector<SurfaceSample> packageSamples = AreaSamples(package.mesh, packagePoints, kSurfaceSamples);
+    for (const SurfaceSample& sample : packageSamples) {
+        const double distance = onSource.Closest(sample.point).distance;
+        result.hausdorffToSource = std::max(result.hausdorffToSource, distance);
+        for (size_t k = 0; k < kFScoreShares.size(); ++k)
+            precise[k] += distance <= kFScoreShares[k] * diagonal ? 1 : 0;
+    }
+    size_t seenCount = 0;
+    for (const SurfaceSample& sample : AreaSamples(source.mesh, sourcePoints, kSurfaceSamples)) {
+        if (!Seen(sample.point, sample.normal, cameras))
+            continue;
+        const double distance = onPackage.Closest(sample.point).distance;
+        ++seenCount;
+        for (size_t k = 0; k < kFScoreShares.size(); ++k)
+            recalled[k] += distance <= kFScoreShares[k] * diagonal ? 1 : 0;
+        if (distance > result.hausdorffFromSource) {
+            result.hausdorffFromSource = distance;
+            result.worstSourcePoint = sample.point;
+        }
+    }
     const std::vector<bool> seen = SeenVertices(source.mesh, cameras);
     QImage texture = package.textures.empty() ? QImage() : QImage::fromData(package.textures.front().encoded);
     std::vector<std::array<double, 6>> colours; // found rgb, wanted rgb
@@ -578,6 +690,12 @@ PackageMeasures MeasurePackage(const Mavix::IO::ModelData& source, const QImage&
                            double(wanted.green()), double(wanted.blue())});
     }
     result.hausdorff = std::max(result.hausdorffToSource, result.hausdorffFromSource);
+    for (size_t k = 0; k < kFScoreShares.size(); ++k) {
+        result.precision[k] = packageSamples.empty() ? 0 : double(precise[k]) / double(packageSamples.size());
+        result.recall[k] = seenCount == 0 ? 0 : double(recalled[k]) / double(seenCount);
+        const double sum = result.precision[k] + result.recall[k];
+        result.fScore[k] = sum > 0 ? 2 * result.precision[k] * result.recall[k] / sum : 0;
+    }
     result.colourSamples = colours.size();
     if (colours.empty())
         return result;
@@ -629,14 +747,27 @@ void ExpectSound(const Mavix::IO::ModelData& package, const char* run)
     for (auto v : mesh.vertices())
         complex += mesh.is_manifold(v) ? 0 : 1;
     EXPECT_EQ(complex, 0u) << run << ": vertices where the surface is not a disc";
-    // Consistent, outward orientation: the faces look away from the middle.
+    // Consistent, outward orientation: the faces that look mostly along the
+    // line from the middle look away from it (a finger's sides look across it).
     OpenMesh::Vec3f middle(0, 0, 0);
     for (auto v : mesh.vertices())
         middle += mesh.point(v) / float(mesh.n_vertices());
-    size_t outward = 0;
-    for (auto f : mesh.faces())
-        outward += OpenMesh::dot(mesh.calc_face_normal(f), mesh.calc_face_centroid(f) - middle) > 0 ? 1 : 0;
-    EXPECT_GT(double(outward), 0.97 * double(mesh.n_faces())) << run << ": faces facing inward";
+    // By area: a simplified mesh's faces crowd where it bends most.
+    double radial = 0, outward = 0;
+    for (auto f : mesh.faces()) {
+        std::array<OpenMesh::Vec3f, 3> t;
+        int k = 0;
+        for (auto v : mesh.fv_range(f))
+            t[size_t(k++)] = mesh.point(v);
+        const OpenMesh::Vec3f cross = OpenMesh::cross(t[1] - t[0], t[2] - t[0]);
+        const float area = 0.5f * cross.norm();
+        if (!(area > 0))
+            continue;
+        const float cosine = OpenMesh::dot(cross / (2 * area), (mesh.calc_face_centroid(f) - middle).normalized());
+        radial += std::abs(cosine) > 0.5f ? area : 0;
+        outward += cosine > 0.5f ? area : 0;
+    }
+    EXPECT_GT(outward, 0.97 * radial) << run << ": faces facing inward";
     EXPECT_TRUE(package.hasUVs) << run;
     ASSERT_FALSE(package.textures.empty()) << run;
     EXPECT_FALSE(QImage::fromData(package.textures.front().encoded).isNull()) << run;
@@ -650,7 +781,9 @@ void ExpectSound(const Mavix::IO::ModelData& package, const char* run)
 
 } // namespace
 
-PhotoSet::PhotoSet() : m_texture(SourceTexture()), m_source(SourceModel(m_texture)), m_cameras(KnownCameras())
+PhotoSet::PhotoSet(EPhotoObject object, const PhotoLayout& layout)
+    : m_texture(SourceTexture()), m_source(SourceModel(m_texture, object)), m_layout(layout),
+      m_cameras(KnownCameras(layout))
 {
     Eigen::AlignedBox3d box;
     for (const Vec3& p : Points(m_source.mesh))
@@ -665,12 +798,12 @@ QString PhotoSet::PhotoName(size_t index)
 
 bool PhotoSet::Render(const QString& folder, QString& reason) const
 {
-    return RenderPhotos(m_source, m_cameras, folder, reason);
+    return RenderPhotos(m_source, m_cameras, m_layout, folder, reason);
 }
 
 StitchScene PhotoSet::KnownPose() const
 {
-    return PoseOf(m_source, m_texture, m_cameras);
+    return PoseOf(m_source, m_texture, m_cameras, m_layout);
 }
 
 Eigen::Matrix4d PhotoSet::AlignCentres(const StitchScene& found) const
@@ -680,7 +813,7 @@ Eigen::Matrix4d PhotoSet::AlignCentres(const StitchScene& found) const
 
 PackageMeasures PhotoSet::Measure(const Mavix::IO::ModelData& package, const Eigen::Matrix4d& packageToSource) const
 {
-    return MeasurePackage(m_source, m_texture, m_cameras, package, packageToSource);
+    return MeasurePackage(m_source, m_texture, m_cameras, package, packageToSource, m_diagonal);
 }
 
 bool PhotoSet::DistancesFromSource(const Mavix::IO::ModelData& model, const Eigen::Matrix4d& toSource, double& median,
@@ -700,7 +833,8 @@ bool PhotoSet::DistancesFromSource(const Mavix::IO::ModelData& model, const Eige
     return true;
 }
 
-void PhotoSet::CheckPackage(const char* run, const QString& path, const StitchScene& cameras) const
+void PhotoSet::CheckPackage(const char* run, const QString& path, const StitchScene& cameras,
+                            const PackageBounds& bounds) const
 {
     Mavix::IO::ModelData package;
     ASSERT_EQ(Mavix::IO::GetMeshIOService()->readPackage(path.toStdWString(), package, {}), Mavix::IO::eMeshLoaded)
@@ -718,11 +852,16 @@ void PhotoSet::CheckPackage(const char* run, const QString& path, const StitchSc
     std::printf("[%s] texture: %zu samples, gain %.3f, median error %.1f, %.1f %% within %.0f\n", run,
                 measures.colourSamples, measures.gain, measures.colourMedian, 100 * measures.colourShareWithin,
                 kColourTolerance);
-    EXPECT_LT(measures.hausdorff, kHausdorffShare * m_diagonal) << run;
+    for (size_t k = 0; k < kFScoreShares.size(); ++k) {
+        std::printf("[%s] at %.1f %% of the diagonal: precision %.4f, recall %.4f, F-score %.4f\n", run,
+                    100 * kFScoreShares[k], measures.precision[k], measures.recall[k], measures.fScore[k]);
+        EXPECT_GE(measures.fScore[k], bounds.fScore[k]) << run << " at " << 100 * kFScoreShares[k] << " %";
+    }
+    EXPECT_LT(measures.hausdorff, bounds.hausdorffShare * m_diagonal) << run;
     EXPECT_NEAR(measures.shapeFitScale, 1.0, kScaleTolerance) << run << ": the object's size against the cameras";
     EXPECT_GT(measures.colourSamples, 200u) << run;
     EXPECT_GE(measures.colourShareWithin, kColourShareWithin) << run;
-    EXPECT_LE(measures.colourMedian, kColourMedianBound) << run;
+    EXPECT_LE(measures.colourMedian, bounds.colourMedian) << run;
     EXPECT_GT(measures.gain, 0.8) << run;
     EXPECT_LT(measures.gain, 1.25) << run;
 }

@@ -1,11 +1,12 @@
 #pragma once
 
 // A set of photos rendered by the graphics engine for the tests that run the
-// whole engine: 32 JPEG photos of a bumpy, blob-textured sphere from known
-// cameras (a ring of 24 and 8 from above), the chain's "pose" made of those
-// cameras, and the checks a finished package must pass: sound, textured,
-// close to the source after a similarity on the camera centres, and carrying
-// the source's colours.
+// whole engine: 32 JPEG photos of a blob-textured object from known cameras (a
+// ring of 24 and 8 from above), the chain's "pose" made of those cameras, and
+// the checks a finished package must pass: sound, textured, close to the
+// source after a similarity on the camera centres, and carrying the source's
+// colours. The object is a bumpy sphere, or the same with thin fingers and a
+// hollow, the parts a reconstruction loses first.
 
 #include "StitchFile.h"
 
@@ -16,6 +17,7 @@
 #include <QImage>
 #include <QString>
 
+#include <array>
 #include <vector>
 
 namespace Kvl::Engine::Test {
@@ -38,17 +40,43 @@ constexpr double kScaleTolerance = 0.12;
 // of the misses are blob edges shifted by the draft surface's few millimetres.
 constexpr double kColourTolerance = 24;
 
+enum class EPhotoObject { eBumpySphere, eThinParts };
+
+// The cameras (a ring and a circle above it) and the photos' size.
+struct PhotoLayout {
+    int ring = 24;
+    int top = 8;
+    int width = 800;
+    int height = 600;
+};
+
+// The distances the precision and recall are taken at, as shares of the
+// source's bounding-box diagonal.
+constexpr std::array<double, 2> kFScoreShares{0.005, 0.01};
+
 struct PackageMeasures {
     double hausdorff = 0, hausdorffToSource = 0, hausdorffFromSource = 0;
     double colourMedian = 0, colourShareWithin = 0, gain = 1;
     size_t colourSamples = 0;
     double shapeFitScale = 1;                  // the shape's fit onto the source against the cameras' alignment
     Eigen::Vector3d worstSourcePoint{0, 0, 0}; // where the package is farthest from the seen source
+    // Per share of kFScoreShares: the package's share within it of the source,
+    // the seen source's share within it of the package, and their F-score.
+    std::array<double, 2> precision{}, recall{}, fScore{};
+};
+
+// What a package of the object must reach: the F-scores at kFScoreShares,
+// the seen-surface Hausdorff distance (share of the diagonal), the median
+// texture colour error.
+struct PackageBounds {
+    std::array<double, 2> fScore{0, 0};
+    double hausdorffShare = kHausdorffShare;
+    double colourMedian = 16;
 };
 
 class PhotoSet {
 public:
-    PhotoSet();
+    explicit PhotoSet(EPhotoObject object = EPhotoObject::eBumpySphere, const PhotoLayout& layout = {});
 
     // The photo of camera `index`, "photo_NN.jpg".
     static QString PhotoName(size_t index);
@@ -85,11 +113,13 @@ public:
     // source after the alignment on `cameras` and the shape's fit, and the
     // source's colours.
     // Prints the figures, each line starting with "[run]".
-    void CheckPackage(const char* run, const QString& path, const StitchScene& cameras) const;
+    void CheckPackage(const char* run, const QString& path, const StitchScene& cameras,
+                      const PackageBounds& bounds = {}) const;
 
 private:
     QImage m_texture;
     Mavix::IO::ModelData m_source;
+    PhotoLayout m_layout;
     std::vector<KnownCamera> m_cameras;
     double m_diagonal = 0;
 };
