@@ -7,6 +7,7 @@
 //
 // xvfb-run -a -s "-screen 0 1280x1024x24" mvx_ygs_render_bench [frames]; run it from a Release build.
 
+#include "OffscreenFrameSupport.h"
 #include "camera/CameraMath.h"
 #include "model/ModelHolder.h"
 #include "render/GpuStore.h"
@@ -103,22 +104,6 @@ GLuint BareProgram(QOpenGLFunctions_3_3_Core& gl)
     return linked == GL_TRUE ? program : 0;
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
-
-template<class Draw>
-double TimedMs(QOpenGLFunctions_3_3_Core& gl, Draw draw)
-{
-    gl.glFinish();
-    const auto start = std::chrono::steady_clock::now();
-    draw();
-    gl.glFinish();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -129,17 +114,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no OpenGL 3.3 core context here; run under xvfb-run\n");
         return 2;
     }
-    QOffscreenSurface surface;
-    surface.create();
-    QString error;
-    std::unique_ptr<QOpenGLContext> context = GlContext::CreateCoreContext(&surface, &error);
-    if (!context) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    GraphicsBench::OffscreenFrame offscreen;
+    if (!offscreen.open(kWidth, kHeight))
         return 2;
-    }
-    auto* gl = context->versionFunctions<QOpenGLFunctions_3_3_Core>();
-    QOpenGLFramebufferObject target(kWidth, kHeight, QOpenGLFramebufferObject::CombinedDepthStencil);
-    target.bind();
+    QOpenGLFunctions_3_3_Core* gl = offscreen.gl();
+    QString error;
 
     Hwx::Objects::AutoPtr<QvmScene> scene = new QvmScene();
     Hwx::Objects::AutoPtr<QvmModel> model = QvmModel::create(MakeScan());
@@ -203,11 +182,12 @@ int main(int argc, char** argv)
     auto drawGradient = [&]() { drew = renderer.drawFrame(scene.get(), gradientFrame) && drew; };
     std::vector<double> bareMs, fullMs, gradientMs;
     for (int i = 0; i < frames; ++i) {
-        bareMs.push_back(TimedMs(*gl, drawBare));
-        fullMs.push_back(TimedMs(*gl, drawFull));
-        gradientMs.push_back(TimedMs(*gl, drawGradient));
+        bareMs.push_back(GraphicsBench::TimedMs(*gl, drawBare));
+        fullMs.push_back(GraphicsBench::TimedMs(*gl, drawFull));
+        gradientMs.push_back(GraphicsBench::TimedMs(*gl, drawGradient));
     }
-    const double bareMedian = Median(bareMs), fullMedian = Median(fullMs), gradientMedian = Median(gradientMs);
+    const double bareMedian = GraphicsBench::Median(bareMs), fullMedian = GraphicsBench::Median(fullMs),
+                 gradientMedian = GraphicsBench::Median(gradientMs);
     const double ratio = bareMedian > 0.0 ? fullMedian / bareMedian : 0.0;
     std::printf("mesh: %zu triangles, %u vertices, %d x %d, %d frames each\n", mesh->faceCount(), mesh->vertexCount,
                 kWidth, kHeight, frames);
@@ -221,6 +201,6 @@ int main(int argc, char** argv)
     gl->glDeleteVertexArrays(1, &bareArray);
     gl->glDeleteProgram(bare);
     renderer.releaseResources();
-    target.release();
+    offscreen.target().release();
     return drew ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 // xvfb-run -a -s "-screen 0 1280x1024x24" mvx_ygs_seethrough_bench [frames]; run it from a Release build.
 
 #include "GraphicsBenchSupport.h"
+#include "OffscreenFrameSupport.h"
 #include "camera/CameraMath.h"
 #include "render/SceneRenderer.h"
 
@@ -39,22 +40,6 @@ constexpr int kRings = 1000;
 constexpr int kSegments = 1000; // 2 x 1000 x 999 triangles
 constexpr double kTargetRatio = 2.0;
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
-
-template<class Draw>
-double TimedMs(QOpenGLFunctions_3_3_Core& gl, Draw draw)
-{
-    gl.glFinish();
-    const auto start = std::chrono::steady_clock::now();
-    draw();
-    gl.glFinish();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -65,17 +50,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "no OpenGL 3.3 core context here; run under xvfb-run\n");
         return 2;
     }
-    QOffscreenSurface surface;
-    surface.create();
-    QString error;
-    std::unique_ptr<QOpenGLContext> context = GlContext::CreateCoreContext(&surface, &error);
-    if (!context) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    GraphicsBench::OffscreenFrame offscreen;
+    if (!offscreen.open(kWidth, kHeight))
         return 2;
-    }
-    auto* gl = context->versionFunctions<QOpenGLFunctions_3_3_Core>();
-    QOpenGLFramebufferObject target(kWidth, kHeight, QOpenGLFramebufferObject::CombinedDepthStencil);
-    target.bind();
+    QOpenGLFunctions_3_3_Core* gl = offscreen.gl();
+    QString error;
 
     Hwx::Objects::AutoPtr<QvmScene> scene = new QvmScene();
     Hwx::Objects::AutoPtr<QvmModel> model = QvmModel::create(GraphicsBench::MakeBumpySphere(1.0f, kRings, kSegments));
@@ -103,10 +82,10 @@ int main(int argc, char** argv)
     drawSeeThrough(); // warm both paths
     std::vector<double> plainMs, seeThroughMs;
     for (int i = 0; i < frames; ++i) {
-        plainMs.push_back(TimedMs(*gl, drawPlain));
-        seeThroughMs.push_back(TimedMs(*gl, drawSeeThrough));
+        plainMs.push_back(GraphicsBench::TimedMs(*gl, drawPlain));
+        seeThroughMs.push_back(GraphicsBench::TimedMs(*gl, drawSeeThrough));
     }
-    const double plainMedian = Median(plainMs), seeThroughMedian = Median(seeThroughMs);
+    const double plainMedian = GraphicsBench::Median(plainMs), seeThroughMedian = GraphicsBench::Median(seeThroughMs);
     const double ratio = plainMedian > 0.0 ? seeThroughMedian / plainMedian : 0.0;
     std::printf("mesh: %zu triangles, %d x %d, %d frames each\n", size_t(model->getFaceCount()), kWidth, kHeight,
                 frames);
@@ -115,6 +94,6 @@ int main(int argc, char** argv)
     std::printf("ratio %.3f (target <= %.2f): %s\n", ratio, kTargetRatio,
                 drew && ratio <= kTargetRatio ? "holds" : "does not hold");
     renderer.releaseResources();
-    target.release();
+    offscreen.target().release();
     return drew && ratio <= kTargetRatio ? 0 : 1;
 }

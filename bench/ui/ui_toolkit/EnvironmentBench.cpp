@@ -11,6 +11,7 @@
 // run it from a Release build.
 
 #include "GraphicsBenchSupport.h"
+#include "OffscreenFrameSupport.h"
 #include "render/SceneRenderer.h"
 #include "view/ViewRenderSettingController.h"
 
@@ -166,18 +167,12 @@ int main(int argc, char** argv)
     Hwx::Objects::AutoPtr<QvmScene> plain(new QvmScene());
     plain->addSceneItem(model.get(), eSceneItemModel);
 
-    QOffscreenSurface surface;
-    surface.create();
-    QString error;
-    std::unique_ptr<QOpenGLContext> context = GlContext::CreateCoreContext(&surface, &error);
-    if (!context) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    GraphicsBench::OffscreenFrame offscreen;
+    if (!offscreen.open(kWidth, kHeight))
         return 2;
-    }
-    QOpenGLFramebufferObject target(kWidth, kHeight, QOpenGLFramebufferObject::CombinedDepthStencil);
-    target.bind();
     SceneRenderer renderer;
-    g_frames.gl = context->versionFunctions<QOpenGLFunctions_3_3_Core>();
+    QString error;
+    g_frames.gl = offscreen.gl();
     g_frames.renderer = &renderer;
     g_frames.frame = ViewportFrameSettings(*view->getViewport());
     g_frames.frame.width = kWidth;
@@ -206,6 +201,6 @@ int main(int argc, char** argv)
     std::printf("ratio %.3f (target <= %.2f): %s\n", ratio, kTargetRatio,
                 g_frames.drew && ratio <= kTargetRatio ? "holds" : "does not hold");
     renderer.releaseResources();
-    target.release();
+    offscreen.target().release();
     return g_frames.drew ? 0 : 1;
 }
