@@ -245,7 +245,8 @@ TEST_F(ProgramCatalogueScanTest, NoSharedTextIsDefinedAgainInTheCode)
     const QSet<QString> forms = {QStringLiteral("FlyoutBaseForm"), QStringLiteral("ImageViewer"),
                                  QStringLiteral("InfoDialogForm"), QStringLiteral("InfoPanelForm"),
                                  QStringLiteral("TaskDialogForm"), QStringLiteral("TooltipExForm"),
-                                 QStringLiteral("WelcomeScreen"),  QStringLiteral("PrintMaterialInfoPanelForm")};
+                                 QStringLiteral("WelcomeScreen"),  QStringLiteral("PrintMaterialInfoPanelForm"),
+                                 QStringLiteral("LoginDialog")};
     QSet<QString> shared;
     for (const CatalogueEntry& entry : s_scanned) {
         if (entry.context == sharedContext)

@@ -1057,7 +1057,7 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
 <context>
     <name>Kvl::UiToolkit::EnvironmentToggleCommand</name>
     <message>
-        <location filename="../../ui/ui_toolkit/commands/environment/EnvironmentToggleCommand.cpp" line="+23"/>
+        <location filename="../../ui/ui_toolkit/commands/environment/EnvironmentToggleCommand.cpp" line="+24"/>
         <source>Switch to the next environment: none, bounding box, grid or ground plane</source>
         <translation>Zur nächsten Umgebung wechseln: keine, Begrenzungsrahmen, Raster oder Bodenebene</translation>
     </message>
@@ -1193,6 +1193,30 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
         <location line="+1"/>
         <source>%1M</source>
         <translation>%1 Mio.</translation>
+    </message>
+</context>
+<context>
+    <name>LoginDialog</name>
+    <message>
+        <location filename="../../platform/web_services/src/LoginDialog.ui" line="+14"/>
+        <location line="+73"/>
+        <source>Sign in</source>
+        <translation>Anmelden</translation>
+    </message>
+    <message>
+        <location line="-65"/>
+        <source>E-mail address</source>
+        <translation>E-Mail-Adresse</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <location line="+45"/>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 <context>

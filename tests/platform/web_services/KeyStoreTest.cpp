@@ -56,7 +56,9 @@ TEST_F(KeyStoreTest, AnExpiredStoredLoginIsRefreshedOnRestore)
     ASSERT_TRUE(SignIn(errorText));
     std::this_thread::sleep_for(std::chrono::milliseconds(1200));
     Manager().ResetForTesting();
-    StartServer({QStringLiteral("--token-lifetime"), QStringLiteral("1")});
+    // The stored token keeps the second it expired at; the one the refresh
+    // gives lives long enough to be looked at on a busy machine.
+    StartServer({QStringLiteral("--token-lifetime"), QStringLiteral("3600")});
     ASSERT_TRUE(Manager().RestoreLogin());
     EXPECT_TRUE(Manager().IsLoggedIn());
     EXPECT_TRUE(Manager().IsLoginValid());
