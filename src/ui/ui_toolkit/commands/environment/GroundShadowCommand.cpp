@@ -9,11 +9,15 @@
 #include <Mavix/Graphics/QvmCircleNode.h>
 #include <Mavix/Graphics/QvmModel.h>
 #include <Mavix/Graphics/QvmScene.h>
+#include <Mavix/Graphics/Viewport.h>
 #include <Mavix/Objects/Matrix4.h>
 #include <common_res/String.h>
 #include <ui_base/toolkit/QtUiToolkit.h>
+#include <ui_toolkit/commands/MeshViewAccess.h>
+#include <ui_toolkit/meshview/MeshView.h>
 
 #include <QPointer>
+#include <QTimer>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -26,6 +30,11 @@ using Mavix::Graphics::QvmCircleNode;
 using Vec3 = Mavix::Objects::Vector3<float>;
 
 namespace {
+
+// While the view has not yet shown the model, the cast waits in steps of
+// this, for this long at the most.
+constexpr int kModelShownPollMs = 40;
+constexpr int kLongestWaitForTheModelMs = 2000;
 
 // The shadow lies this share of the disc's radius above it: enough for the
 // depth buffer to tell the two apart at any model size.
@@ -138,6 +147,29 @@ void GroundShadowCommand::castShadow(Hwx::Objects::AutoPtr<Mavix::Graphics::QvmM
     if (m_casting)
         return;
     m_casting = true;
+    castOnceShown(model, setup, generation, 0);
+}
+
+void GroundShadowCommand::castOnceShown(Hwx::Objects::AutoPtr<Mavix::Graphics::QvmModel> model,
+                                        const Mavix::Graphics::GroundShadowSetup& setup, uint64_t generation,
+                                        int waitedMs)
+{
+    const MeshView* view = getView();
+    Mavix::Graphics::Viewport* viewport = MeshViewAccess::Viewport(view);
+    if (view != nullptr && view->isVisible() && viewport != nullptr && !viewport->lastFrameShowsCurrentMeshes()
+        && waitedMs < kLongestWaitForTheModelMs) {
+        QTimer::singleShot(kModelShownPollMs, this, [this, model, setup, generation, waitedMs] {
+            castOnceShown(model, setup, generation, waitedMs + kModelShownPollMs);
+        });
+        return;
+    }
+    if (generation != m_castGeneration || !m_shadow) {
+        // Asked again, or let go, while it waited.
+        m_casting = false;
+        if (m_shadow)
+            updateGroundPlane();
+        return;
+    }
     QPointer<GroundShadowCommand> self(this);
     auto job = [self, model, setup, generation] {
         auto image = std::make_shared<Mavix::Graphics::GroundShadowImage>();

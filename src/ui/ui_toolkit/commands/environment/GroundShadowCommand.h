@@ -65,6 +65,10 @@ protected:
 private:
     void castShadow(Hwx::Objects::AutoPtr<Mavix::Graphics::QvmModel> model,
                     const Mavix::Graphics::GroundShadowSetup& setup);
+    // The cast begins once the view shows the model (or a while later at the
+    // latest), so that it never competes with drawing a model's first frame.
+    void castOnceShown(Hwx::Objects::AutoPtr<Mavix::Graphics::QvmModel> model,
+                       const Mavix::Graphics::GroundShadowSetup& setup, uint64_t generation, int waitedMs);
     void shadowCast(uint64_t generation, std::shared_ptr<Mavix::Graphics::GroundShadowImage> image,
                     const std::string& reason, const Mavix::Graphics::GroundShadowSetup& setup);
     void releaseGround();
