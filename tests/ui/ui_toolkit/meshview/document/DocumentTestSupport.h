@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../support/DialogAnswerer.h"
+#include "../support/GridPackage.h"
 
 #include <Mavix/Core/Dispatch.h>
 #include <Mavix/Graphics/IGraphicsSystem.h>
@@ -40,29 +41,7 @@ namespace DocumentTest {
 
 using DialogAnswerer = MeshViewTest::DialogAnswerer;
 
-// A flat grid of 2 x cells x cells triangles written straight as a package
-// named <name>.qvm in the folder, large enough that reading it back takes a
-// noticeable time; its canonical path.
-inline QString GridPackage(const QString& folder, const QString& name, int cells)
-{
-    Mavix::IO::ModelData data;
-    std::vector<Mavix::IO::QvmTriMesh::VertexHandle> vertices;
-    vertices.reserve(size_t(cells + 1) * size_t(cells + 1));
-    for (int y = 0; y <= cells; ++y)
-        for (int x = 0; x <= cells; ++x)
-            vertices.push_back(data.mesh.add_vertex({float(x), float(y), float((x * y) % 7) * 0.1f}));
-    const auto at = [&](int x, int y) { return vertices[size_t(y) * size_t(cells + 1) + size_t(x)]; };
-    for (int y = 0; y < cells; ++y) {
-        for (int x = 0; x < cells; ++x) {
-            data.mesh.add_face(at(x, y), at(x + 1, y), at(x + 1, y + 1));
-            data.mesh.add_face(at(x, y), at(x + 1, y + 1), at(x, y + 1));
-        }
-    }
-    const QString package = QDir(folder).filePath(name + ".qvm");
-    if (Mavix::IO::GetMeshIOService()->writePackage(data, package.toStdWString(), {}) != Mavix::IO::eMeshSaved)
-        return QString();
-    return QFileInfo(package).canonicalFilePath();
-}
+using MeshViewTest::GridPackage;
 
 // Garbles a few bytes of the stored mesh arrays in the first third: their
 // checksums fail, while the archive's directory at the end stays whole. The

@@ -1,6 +1,7 @@
 // Saving the real bunny through the mesh view controller: Save, Save As to a
 // new package and to targets that cannot be written, and the shutdown
 // question with its three answers.
+#include "../support/GridPackage.h"
 #include "SaveTestSupport.h"
 
 #include <Mavix/IO/MeshIOService.h>
@@ -166,6 +167,10 @@ TEST_F(SaveDisplayTest, SaveWritesTheModifiedSceneIntoItsOwnFile)
 TEST_F(SaveDisplayTest, TheSaveCommandSavesAndDocumentCommandsWaitForTheEnd)
 {
     DialogAnswerer answerer;
+    // Large enough that its save is still running when the command returns,
+    // however the threads are scheduled.
+    const QString package = MeshViewTest::GridPackage(folder.path(), QStringLiteral("grid"), 700);
+    ASSERT_FALSE(package.isEmpty());
     ASSERT_TRUE(open(package));
     Kvl::UiBase::CommandBase* save = controller->findCommand(Kvl::UiToolkit::SaveMeshCommand::className());
     Kvl::UiBase::CommandBase* saveAs = controller->findCommand(Kvl::UiToolkit::SaveAsMeshCommand::className());
