@@ -7,11 +7,14 @@
 #endif
 #include <httplib.h>
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
 namespace Kvl::DevServer {
 
@@ -61,15 +64,30 @@ std::string FormValue(const std::string& body, const std::string& name)
     return {};
 }
 
-void AnswerFault(const std::string& kind, httplib::Response& response)
+// False when the fault only holds the answer back and the request is then served.
+bool AnswerFault(const std::string& kind, httplib::Response& response)
 {
-    if (kind == "malformed") {
+    if (kind == "slow") {
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        return false;
+    }
+    if (kind == "truncated") {
+        response.set_content("<?xml version=\"1.0\"?>\n<Response><Photoscene><photosceneid>4f1e", "text/xml");
+    } else if (kind == "dropped") {
+        // Half of the announced body, then the connection closes.
+        response.set_content_provider(4096, "text/xml", [](size_t, size_t, httplib::DataSink& sink) {
+            const std::string half = "<?xml version=\"1.0\"?>\n<Response><Photoscene>" + std::string(2000, ' ');
+            sink.write(half.data(), half.size());
+            return false;
+        });
+    } else if (kind == "malformed") {
         response.set_content("<html>this is not the answer</html>", "text/html");
     } else if (kind == "oversized") {
         response.set_content(std::string(16 << 20, 'x'), "application/octet-stream");
     } else {
         AnswerError(response, kind == "status503" ? 503 : 500, "injected_fault");
     }
+    return true;
 }
 
 } // namespace
@@ -77,6 +95,15 @@ void AnswerFault(const std::string& kind, httplib::Response& response)
 DevServer::DevServer(DevServerOptions options)
     : m_options(std::move(options)), m_checker(m_accounts, m_options.signatureWindow)
 {
+    PhotoSceneOptions photoScenes;
+    photoScenes.dataFolder = m_options.dataFolder;
+    photoScenes.maxUploadBytes = m_options.maxUploadBytes;
+    photoScenes.maxBodyBytes = m_options.maxBodyBytes;
+    photoScenes.runner.workers = m_options.jobWorkers;
+    photoScenes.runner.engineFolder = m_options.engineFolder.isEmpty()
+                                          ? QCoreApplication::applicationDirPath() + QStringLiteral("/Reconstruction")
+                                          : m_options.engineFolder;
+    m_photoScenes = std::make_unique<PhotoSceneRoutes>(photoScenes);
     if (!m_options.tlsCertificate.isEmpty())
         m_server = std::make_unique<httplib::SSLServer>(m_options.tlsCertificate.toStdString().c_str(),
                                                         m_options.tlsKey.toStdString().c_str());
@@ -92,9 +119,10 @@ int DevServer::Bind(QString& error)
         error = QStringLiteral("the TLS certificate or key cannot be used");
         return -1;
     }
-    if (!m_accounts.Open(m_options.dataFolder, m_options.seedPath, error))
+    if (!m_accounts.Open(m_options.dataFolder, m_options.seedPath, error) || !m_photoScenes->Open(error))
         return -1;
-    m_server->set_payload_max_length(static_cast<size_t>(m_options.maxBodyBytes));
+    // Uploads may be larger; every other route is held to --max-body once read.
+    m_server->set_payload_max_length(static_cast<size_t>(std::max(m_options.maxBodyBytes, m_options.maxUploadBytes)));
     m_server->set_read_timeout(m_options.requestTimeout);
     m_server->set_write_timeout(m_options.requestTimeout);
     m_server->set_keep_alive_timeout(5);
@@ -121,6 +149,11 @@ void DevServer::AddRoutes()
 {
     const auto route = [this](void (DevServer::*handler)(const httplib::Request&, httplib::Response&)) {
         return httplib::Server::Handler([this, handler](const httplib::Request& request, httplib::Response& response) {
+            // The read is bounded by the uploads' limit; account requests are held to their own.
+            if (request.body.size() > static_cast<size_t>(m_options.maxBodyBytes)) {
+                AnswerError(response, 413, "body_too_large");
+                return;
+            }
             (this->*handler)(request, response);
         });
     };
@@ -128,15 +161,18 @@ void DevServer::AddRoutes()
     m_server->Get("/oauth/userinfo", route(&DevServer::OnUserInfo));
     m_server->Post("/oauth/refresh", route(&DevServer::OnRefresh));
     m_server->Post("/oauth/revoke", route(&DevServer::OnRevoke));
+    m_photoScenes->AddRoutes(*m_server, [this](const httplib::Request& request, const std::string& signedFields,
+                                               httplib::Response& response, SignatureVerdict& verdict) {
+        return Verify(request, response, true, verdict, signedFields);
+    });
     // The query is left out: signed URLs carry signatures and tokens.
     m_server->set_logger([](const httplib::Request& request, const httplib::Response& response) {
         std::fprintf(stderr, "%s %s %d\n", request.method.c_str(), request.path.c_str(), response.status);
     });
     m_server->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
         const auto fault = m_options.faults.find(request.path);
-        if (fault == m_options.faults.end())
+        if (fault == m_options.faults.end() || !AnswerFault(fault->second, response))
             return httplib::Server::HandlerResponse::Unhandled;
-        AnswerFault(fault->second, response);
         return httplib::Server::HandlerResponse::Handled;
     });
     m_server->set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
@@ -157,10 +193,12 @@ std::string DevServer::BaseUrl(const httplib::Request& request) const
 }
 
 bool DevServer::Verify(const httplib::Request& request, httplib::Response& response, bool needsToken,
-                       SignatureVerdict& verdict)
+                       SignatureVerdict& verdict, const std::string& signedFields)
 {
-    SignedRequest signedRequest{request.method, BaseUrl(request), RawQuery(request),
-                                IsForm(request) ? request.body : std::string(),
+    std::string query = RawQuery(request);
+    if (!signedFields.empty())
+        query += (query.empty() ? "" : "&") + signedFields;
+    SignedRequest signedRequest{request.method, BaseUrl(request), query, IsForm(request) ? request.body : std::string(),
                                 request.get_header_value("Authorization")};
     verdict = m_checker.Check(signedRequest, needsToken, Now());
     if (!verdict.accepted)
