@@ -71,7 +71,16 @@ bool AnswerFault(const std::string& kind, httplib::Response& response)
         std::this_thread::sleep_for(std::chrono::seconds(2));
         return false;
     }
-    if (kind == "truncated") {
+    if (kind == "deep") {
+        // Well formed, and holding what the client looks for, but nested past any sane depth.
+        std::string nested;
+        for (int i = 0; i < 64; ++i)
+            nested += "<Photoscene>";
+        nested += "<photosceneid>deep</photosceneid><file><fileid>0.jpg</fileid></file>";
+        for (int i = 0; i < 64; ++i)
+            nested += "</Photoscene>";
+        response.set_content("<?xml version=\"1.0\"?>\n<Response>" + nested + "</Response>", "text/xml");
+    } else if (kind == "truncated") {
         response.set_content("<?xml version=\"1.0\"?>\n<Response><Photoscene><photosceneid>4f1e", "text/xml");
     } else if (kind == "dropped") {
         // Half of the announced body, then the connection closes.

@@ -24,7 +24,7 @@ QString DevServerUsage()
         "                           [--signature-window <s>] [--max-body <bytes>] [--request-timeout <s>]\n"
         "                           [--max-upload <bytes>] [--jobs <n>] [--engine-dir <folder>]\n"
         "                           [--fault "
-        "<path>=malformed|oversized|status500|status503|dropped|slow|truncated]...\n"
+        "<path>=malformed|oversized|status500|status503|dropped|slow|truncated|deep]...\n"
         "Ends on SIGTERM or when its standard input closes.\n");
 }
 
@@ -74,7 +74,7 @@ bool ParseDevServerOptions(const QStringList& arguments, DevServerOptions& optio
             static const QStringList kinds{QStringLiteral("malformed"), QStringLiteral("oversized"),
                                            QStringLiteral("status500"), QStringLiteral("status503"),
                                            QStringLiteral("dropped"),   QStringLiteral("slow"),
-                                           QStringLiteral("truncated")};
+                                           QStringLiteral("truncated"), QStringLiteral("deep")};
             good = equals > 0 && value.startsWith(QLatin1Char('/')) && kinds.contains(kind);
             options.faults[value.left(equals).toStdString()] = kind.toStdString();
         } else {
