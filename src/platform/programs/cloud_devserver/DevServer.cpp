@@ -128,7 +128,8 @@ int DevServer::Bind(QString& error)
         error = QStringLiteral("the TLS certificate or key cannot be used");
         return -1;
     }
-    if (!m_accounts.Open(m_options.dataFolder, m_options.seedPath, error) || !m_photoScenes->Open(error))
+    if (!m_accounts.Open(m_options.dataFolder, m_options.seedPath, error) || !m_photoScenes->Open(error)
+        || !m_gallery.Open(m_options.dataFolder, m_options.seedPath, error))
         return -1;
     // Uploads may be larger; every other route is held to --max-body once read.
     m_server->set_payload_max_length(static_cast<size_t>(std::max(m_options.maxBodyBytes, m_options.maxUploadBytes)));
@@ -170,9 +171,20 @@ void DevServer::AddRoutes()
     m_server->Get("/oauth/userinfo", route(&DevServer::OnUserInfo));
     m_server->Post("/oauth/refresh", route(&DevServer::OnRefresh));
     m_server->Post("/oauth/revoke", route(&DevServer::OnRevoke));
-    m_photoScenes->AddRoutes(*m_server, [this](const httplib::Request& request, const std::string& signedFields,
-                                               httplib::Response& response, SignatureVerdict& verdict) {
-        return Verify(request, response, true, verdict, signedFields);
+    // The photo-to-mesh and gallery requests act for a user: an expired token is refused.
+    const auto verifyUser = [this](const httplib::Request& request, const std::string& signedFields,
+                                   httplib::Response& response, SignatureVerdict& verdict) {
+        if (!Verify(request, response, true, verdict, signedFields))
+            return false;
+        if (verdict.token->expiresAt > Now())
+            return true;
+        AnswerError(response, 401, "token_expired");
+        return false;
+    };
+    m_photoScenes->AddRoutes(*m_server, verifyUser);
+    m_gallery.AddRoutes(*m_server, verifyUser, [this](const httplib::Request& request) {
+        const std::string url = BaseUrl(request);
+        return url.substr(0, url.size() - request.path.size());
     });
     // The query is left out: signed URLs carry signatures and tokens.
     m_server->set_logger([](const httplib::Request& request, const httplib::Response& response) {

@@ -4,6 +4,7 @@
 // and the signature check in front of every signed endpoint.
 #include "AccountStore.h"
 #include "DevServerOptions.h"
+#include "GalleryRoutes.h"
 #include "PhotoSceneRoutes.h"
 #include "SignatureChecker.h"
 
@@ -46,6 +47,7 @@ private:
     SignatureChecker m_checker;
     std::unique_ptr<httplib::Server> m_server;
     std::unique_ptr<PhotoSceneRoutes> m_photoScenes;
+    GalleryRoutes m_gallery;
 };
 
 } // namespace Kvl::DevServer

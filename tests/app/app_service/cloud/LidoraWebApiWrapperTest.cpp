@@ -57,6 +57,7 @@ protected:
     }
     void RestartServer(const QStringList& extra)
     {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(m_server.server.Stop());
         StartServer(extra);
     }
@@ -384,6 +385,14 @@ TEST_F(LidoraWebApiWrapperTest, UploadOverTheBoundIsRefusedAndKeepsNothing)
                                           {Photo(QStringLiteral("big.jpg"), QByteArray(8000, 'x'))}, count));
     ASSERT_TRUE(m_client.AddFilesToScene(id, Client::EFileType_Image, {Photo(QStringLiteral("small.jpg"))}, count));
     EXPECT_EQ(count, 1);
+}
+
+TEST_F(LidoraWebApiWrapperTest, ExpiredTokenIsRefused)
+{
+    RestartServer({QStringLiteral("--token-lifetime"), QStringLiteral("1")});
+    EXPECT_FALSE(m_client.QueryUserId().isEmpty());
+    QThread::msleep(2100);
+    EXPECT_TRUE(m_client.QueryUserId().isEmpty());
 }
 
 TEST_F(LidoraWebApiWrapperTest, SignedOutClientSendsNothing)

@@ -1,6 +1,7 @@
 #pragma once
 
-// A development server for the photo-to-mesh client's tests, with two users,
+// A development server for the cloud clients' tests, with two users (the
+// first has accepted the gallery's terms), an installer list,
 // the test's certificate authority for Qt's clients, the client pointed at
 // it, and the signing library signed in as one of the users.
 #include "CloudDevServerSupport.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -46,6 +48,9 @@ public:
     PhotoSceneServer() : server(QStringLiteral(KVL_CLOUD_DEVSERVER_PATH)) {}
     ~PhotoSceneServer()
     {
+        // Clients let go of their network managers later; their idle
+        // connections would hold the server's stop for its keep-alive time.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         LidoraWebApiWrapper::SetServerAddressForTesting(QString());
         if (m_defaultConfiguration)
             QSslConfiguration::setDefaultConfiguration(*m_defaultConfiguration);
@@ -152,7 +157,9 @@ private:
                                      {"lastName", account.lastName}});
         const QJsonObject seed{
             {"users", users},
-            {"consumers", QJsonArray{QJsonObject{{"key", server.consumer.key}, {"secret", server.consumer.secret}}}}};
+            {"consumers", QJsonArray{QJsonObject{{"key", server.consumer.key}, {"secret", server.consumer.secret}}}},
+            {"galleryTermsAccepted", QJsonArray{server.account.id}},
+            {"installers", QJsonArray{"2.4.0.117", "Kelvra-2.4.0.117.sfx", "Kelvra-2.4.0.117.msp"}}};
         QFile file(server.SeedPath());
         if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(seed).toJson()) <= 0) {
             error = QStringLiteral("cannot write the seed");
