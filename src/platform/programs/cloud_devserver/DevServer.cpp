@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -64,13 +65,8 @@ std::string FormValue(const std::string& body, const std::string& name)
     return {};
 }
 
-// False when the fault only holds the answer back and the request is then served.
-bool AnswerFault(const std::string& kind, httplib::Response& response)
+void AnswerFault(const std::string& kind, httplib::Response& response)
 {
-    if (kind == "slow") {
-        std::this_thread::sleep_for(std::chrono::seconds(2));
-        return false;
-    }
     if (kind == "deep") {
         // Well formed, and holding what the client looks for, but nested past any sane depth.
         std::string nested;
@@ -96,7 +92,6 @@ bool AnswerFault(const std::string& kind, httplib::Response& response)
     } else {
         AnswerError(response, kind == "status503" ? 503 : 500, "injected_fault");
     }
-    return true;
 }
 
 } // namespace
@@ -167,6 +162,29 @@ void DevServer::AddRoutes()
             (this->*handler)(request, response);
         });
     };
+    // Fixed answers and faults come first, as routes, so that the request's
+    // body is read before they answer and the connection stays sound.
+    const auto addFixed = [this](const std::string& path, const httplib::Server::Handler& handler) {
+        std::string pattern;
+        for (const char c : path)
+            pattern +=
+                std::isalnum(static_cast<unsigned char>(c)) || c == '/' ? std::string(1, c) : std::string("\\") + c;
+        m_server->Get(pattern, handler);
+        m_server->Post(pattern, handler);
+        m_server->Delete(pattern, handler);
+    };
+    for (const auto& answer : m_options.answers) {
+        const std::string content = answer.second;
+        addFixed(answer.first, [content](const httplib::Request&, httplib::Response& response) {
+            response.set_content(content, "text/xml; charset=utf-8");
+        });
+    }
+    for (const auto& fault : m_options.faults) {
+        const std::string kind = fault.second;
+        if (kind != "slow")
+            addFixed(fault.first,
+                     [kind](const httplib::Request&, httplib::Response& response) { AnswerFault(kind, response); });
+    }
     m_server->Post("/oauth/access_token", route(&DevServer::OnAccessToken));
     m_server->Get("/oauth/userinfo", route(&DevServer::OnUserInfo));
     m_server->Post("/oauth/refresh", route(&DevServer::OnRefresh));
@@ -190,11 +208,12 @@ void DevServer::AddRoutes()
     m_server->set_logger([](const httplib::Request& request, const httplib::Response& response) {
         std::fprintf(stderr, "%s %s %d\n", request.method.c_str(), request.path.c_str(), response.status);
     });
-    m_server->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+    m_server->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
+        // A slow answer is held back here, then served as usual.
         const auto fault = m_options.faults.find(request.path);
-        if (fault == m_options.faults.end() || !AnswerFault(fault->second, response))
-            return httplib::Server::HandlerResponse::Unhandled;
-        return httplib::Server::HandlerResponse::Handled;
+        if (fault != m_options.faults.end() && fault->second == "slow")
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+        return httplib::Server::HandlerResponse::Unhandled;
     });
     m_server->set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
         AnswerError(response, 500, "internal_error");

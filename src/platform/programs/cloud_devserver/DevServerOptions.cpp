@@ -1,5 +1,7 @@
 #include "DevServerOptions.h"
 
+#include <QFile>
+
 namespace Kvl::DevServer {
 
 namespace {
@@ -23,6 +25,7 @@ QString DevServerUsage()
         "                           [--tls-cert <file> --tls-key <file>] [--token-lifetime <s>]\n"
         "                           [--signature-window <s>] [--max-body <bytes>] [--request-timeout <s>]\n"
         "                           [--max-upload <bytes>] [--jobs <n>] [--engine-dir <folder>]\n"
+        "                           [--answer <path>=<file>]...\n"
         "                           [--fault "
         "<path>=malformed|oversized|status500|status503|dropped|slow|truncated|deep]...\n"
         "Ends on SIGTERM or when its standard input closes.\n");
@@ -68,6 +71,13 @@ bool ParseDevServerOptions(const QStringList& arguments, DevServerOptions& optio
             options.jobWorkers = static_cast<int>(number);
         } else if (name == QLatin1String("--engine-dir")) {
             options.engineFolder = value;
+        } else if (name == QLatin1String("--answer")) {
+            const int equals = value.indexOf(QLatin1Char('='));
+            QFile file(value.mid(equals + 1));
+            good = equals > 0 && value.startsWith(QLatin1Char('/')) && file.open(QIODevice::ReadOnly)
+                   && file.size() <= (1 << 20);
+            if (good)
+                options.answers[value.left(equals).toStdString()] = file.readAll().toStdString();
         } else if (name == QLatin1String("--fault")) {
             const int equals = value.indexOf(QLatin1Char('='));
             const QString kind = value.mid(equals + 1);

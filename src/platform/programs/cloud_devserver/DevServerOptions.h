@@ -30,6 +30,9 @@ struct DevServerOptions {
     // answer held back two seconds) or "truncated" (200 with XML cut off mid-element) or "deep"
     // (200 with XML nested 64 levels deep).
     std::map<std::string, std::string> faults;
+    // Fixed answers by request path, read from files at the start (--answer <path>=<file>, at
+    // most 1 MiB each): 200 with the file's content as XML, for the clients' tests of odd answers.
+    std::map<std::string, std::string> answers;
 };
 
 // False with the reason in `error` for an unknown option, a missing value,
