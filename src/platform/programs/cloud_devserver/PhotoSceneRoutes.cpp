@@ -202,10 +202,7 @@ void PhotoSceneRoutes::AddRoutes(httplib::Server& server, Verifier verifier)
             (this->*handler)(call);
         });
     };
-    server.Get(kApi + "/service/date", [this](const httplib::Request& request, httplib::Response& response) {
-        Call call{request, response, {}};
-        OnDate(call);
-    });
+    server.Get(kApi + "/service/date", route(&PhotoSceneRoutes::OnDate));
     server.Post(kApi + "/photoscene", route(&PhotoSceneRoutes::OnCreatePhotoScene));
     server.Post(kApi + "/scan/scan2meshscene", route(&PhotoSceneRoutes::OnCreateScanScene));
     server.Post(kApi + "/file", route(&PhotoSceneRoutes::OnAddFiles));
