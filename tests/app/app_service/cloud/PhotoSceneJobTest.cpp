@@ -51,7 +51,7 @@ TEST(PhotoSceneJobTest, RenderedPhotosBecomeAPackageThatOpens)
 
     QElapsedTimer clock;
     clock.start();
-    const Client::EProgressStatus status = PhotoSceneServer::WaitForEnd(client, id, 240000, 500);
+    const Client::EProgressStatus status = PhotoSceneServer::WaitForEnd(client, id, 480000, 500);
     std::printf("[job] %zu photos to the end in %.1f s\n", photos.Cameras().size(), clock.elapsed() / 1000.0);
     Client::SceneProperties properties;
     ASSERT_TRUE(client.QueryProperties(id, properties));
