@@ -39,7 +39,9 @@ if [ ! -f "$folder/seed.json" ]; then
 {
   "users": [{"id": "dev1", "email": "$email", "password": "$password",
              "loginName": "developer", "firstName": "Dev", "lastName": "Eloper"}],
-  "consumers": [{"key": "$key", "secret": "$secret"}]
+  "consumers": [{"key": "$key", "secret": "$secret"}],
+  "galleryTermsAccepted": ["dev1"],
+  "installers": ["0.0.0.0"]
 }
 JSON
 fi

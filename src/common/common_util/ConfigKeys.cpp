@@ -58,6 +58,7 @@ const QString CFG_ELEM_LIDORA_WEB_API_VERSION = QStringLiteral("lidorawebapivers
 const QString CFG_ELEM_LIDORA_WEB_BETA = QStringLiteral("lidorawebbeta");
 const QString CFG_ELEM_LIDORA_WEB_CLIENT_ID = QStringLiteral("lidorawebclientid");
 const QString CFG_ELEM_PUBLISH_BASE_ADDR = QStringLiteral("publishbaseaddr");
+const QString CFG_ELEM_VYZO_CLIENT_SECRET = QStringLiteral("vyzoclientsecret");
 const QString CFG_ELEM_NUBEO_HISTORY_MAX_DAYS = QStringLiteral("nubeohistorymaxdays");
 const QString CFG_ELEM_UPLOAD_CONNECTION_LIMIT = QStringLiteral("uploadconnectionlimit");
 const QString CFG_ELEM_WS_CREATE_PHOTO_COUNT_UPPER_LIMIT = QStringLiteral("photocountupperlimit");

@@ -6,9 +6,6 @@
 
 namespace Kvl::Services {
 
-namespace {
-
-// A form-data name as browsers write it: quote, CR and LF percent-escaped.
 QByteArray FormDataName(const QString& name)
 {
     QByteArray escaped;
@@ -24,6 +21,8 @@ QByteArray FormDataName(const QString& name)
     }
     return escaped;
 }
+
+namespace {
 
 QByteArray Disposition(const QString& name)
 {

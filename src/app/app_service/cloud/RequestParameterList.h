@@ -16,6 +16,10 @@ class QNetworkRequest;
 
 namespace Kvl::Services {
 
+// A form-data name or file name as browsers write it: quote, CR and LF
+// percent-escaped, so that it cannot end the part's header.
+KVL_APP_SERVICE_EXPORT QByteArray FormDataName(const QString& name);
+
 // "multipart/form-data; boundary=" and the boundary, unquoted.
 KVL_APP_SERVICE_EXPORT QByteArray MultiPartContentType(const QByteArray& boundary);
 

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "FileInfo.h"
-#include "LidoraWebApiWrapper.h"
 #include "SceneCacheItem.h"
 #include "kvl_app_service_export.h"
+
+#include <app_service/cloud/LidoraWebApiWrapper.h>
 
 #include <QByteArray>
 #include <QImage>

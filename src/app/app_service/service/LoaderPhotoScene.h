@@ -1,8 +1,9 @@
 #pragma once
 
 #include "FileInfo.h"
-#include "LidoraWebApiWrapper.h"
 #include "Loader.h"
+
+#include <app_service/cloud/LidoraWebApiWrapper.h>
 
 #include <memory>
 #include <vector>

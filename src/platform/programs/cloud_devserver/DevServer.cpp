@@ -7,11 +7,15 @@
 #endif
 #include <httplib.h>
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
 namespace Kvl::DevServer {
 
@@ -63,7 +67,25 @@ std::string FormValue(const std::string& body, const std::string& name)
 
 void AnswerFault(const std::string& kind, httplib::Response& response)
 {
-    if (kind == "malformed") {
+    if (kind == "deep") {
+        // Well formed, and holding what the client looks for, but nested past any sane depth.
+        std::string nested;
+        for (int i = 0; i < 64; ++i)
+            nested += "<Photoscene>";
+        nested += "<photosceneid>deep</photosceneid><file><fileid>0.jpg</fileid></file>";
+        for (int i = 0; i < 64; ++i)
+            nested += "</Photoscene>";
+        response.set_content("<?xml version=\"1.0\"?>\n<Response>" + nested + "</Response>", "text/xml");
+    } else if (kind == "truncated") {
+        response.set_content("<?xml version=\"1.0\"?>\n<Response><Photoscene><photosceneid>4f1e", "text/xml");
+    } else if (kind == "dropped") {
+        // Half of the announced body, then the connection closes.
+        response.set_content_provider(4096, "text/xml", [](size_t, size_t, httplib::DataSink& sink) {
+            const std::string half = "<?xml version=\"1.0\"?>\n<Response><Photoscene>" + std::string(2000, ' ');
+            sink.write(half.data(), half.size());
+            return false;
+        });
+    } else if (kind == "malformed") {
         response.set_content("<html>this is not the answer</html>", "text/html");
     } else if (kind == "oversized") {
         response.set_content(std::string(16 << 20, 'x'), "application/octet-stream");
@@ -77,6 +99,15 @@ void AnswerFault(const std::string& kind, httplib::Response& response)
 DevServer::DevServer(DevServerOptions options)
     : m_options(std::move(options)), m_checker(m_accounts, m_options.signatureWindow)
 {
+    PhotoSceneOptions photoScenes;
+    photoScenes.dataFolder = m_options.dataFolder;
+    photoScenes.maxUploadBytes = m_options.maxUploadBytes;
+    photoScenes.maxBodyBytes = m_options.maxBodyBytes;
+    photoScenes.runner.workers = m_options.jobWorkers;
+    photoScenes.runner.engineFolder = m_options.engineFolder.isEmpty()
+                                          ? QCoreApplication::applicationDirPath() + QStringLiteral("/Reconstruction")
+                                          : m_options.engineFolder;
+    m_photoScenes = std::make_unique<PhotoSceneRoutes>(photoScenes);
     if (!m_options.tlsCertificate.isEmpty())
         m_server = std::make_unique<httplib::SSLServer>(m_options.tlsCertificate.toStdString().c_str(),
                                                         m_options.tlsKey.toStdString().c_str());
@@ -92,9 +123,11 @@ int DevServer::Bind(QString& error)
         error = QStringLiteral("the TLS certificate or key cannot be used");
         return -1;
     }
-    if (!m_accounts.Open(m_options.dataFolder, m_options.seedPath, error))
+    if (!m_accounts.Open(m_options.dataFolder, m_options.seedPath, error) || !m_photoScenes->Open(error)
+        || !m_gallery.Open(m_options.dataFolder, m_options.seedPath, error))
         return -1;
-    m_server->set_payload_max_length(static_cast<size_t>(m_options.maxBodyBytes));
+    // Uploads may be larger; every other route is held to --max-body once read.
+    m_server->set_payload_max_length(static_cast<size_t>(std::max(m_options.maxBodyBytes, m_options.maxUploadBytes)));
     m_server->set_read_timeout(m_options.requestTimeout);
     m_server->set_write_timeout(m_options.requestTimeout);
     m_server->set_keep_alive_timeout(5);
@@ -121,23 +154,66 @@ void DevServer::AddRoutes()
 {
     const auto route = [this](void (DevServer::*handler)(const httplib::Request&, httplib::Response&)) {
         return httplib::Server::Handler([this, handler](const httplib::Request& request, httplib::Response& response) {
+            // The read is bounded by the uploads' limit; account requests are held to their own.
+            if (request.body.size() > static_cast<size_t>(m_options.maxBodyBytes)) {
+                AnswerError(response, 413, "body_too_large");
+                return;
+            }
             (this->*handler)(request, response);
         });
     };
+    // Fixed answers and faults come first, as routes, so that the request's
+    // body is read before they answer and the connection stays sound.
+    const auto addFixed = [this](const std::string& path, const httplib::Server::Handler& handler) {
+        std::string pattern;
+        for (const char c : path)
+            pattern +=
+                std::isalnum(static_cast<unsigned char>(c)) || c == '/' ? std::string(1, c) : std::string("\\") + c;
+        m_server->Get(pattern, handler);
+        m_server->Post(pattern, handler);
+        m_server->Delete(pattern, handler);
+    };
+    for (const auto& answer : m_options.answers) {
+        const std::string content = answer.second;
+        addFixed(answer.first, [content](const httplib::Request&, httplib::Response& response) {
+            response.set_content(content, "text/xml; charset=utf-8");
+        });
+    }
+    for (const auto& fault : m_options.faults) {
+        const std::string kind = fault.second;
+        if (kind != "slow")
+            addFixed(fault.first,
+                     [kind](const httplib::Request&, httplib::Response& response) { AnswerFault(kind, response); });
+    }
     m_server->Post("/oauth/access_token", route(&DevServer::OnAccessToken));
     m_server->Get("/oauth/userinfo", route(&DevServer::OnUserInfo));
     m_server->Post("/oauth/refresh", route(&DevServer::OnRefresh));
     m_server->Post("/oauth/revoke", route(&DevServer::OnRevoke));
+    // The photo-to-mesh and gallery requests act for a user: an expired token is refused.
+    const auto verifyUser = [this](const httplib::Request& request, const std::string& signedFields,
+                                   httplib::Response& response, SignatureVerdict& verdict) {
+        if (!Verify(request, response, true, verdict, signedFields))
+            return false;
+        if (verdict.token->expiresAt > Now())
+            return true;
+        AnswerError(response, 401, "token_expired");
+        return false;
+    };
+    m_photoScenes->AddRoutes(*m_server, verifyUser);
+    m_gallery.AddRoutes(*m_server, verifyUser, [this](const httplib::Request& request) {
+        const std::string url = BaseUrl(request);
+        return url.substr(0, url.size() - request.path.size());
+    });
     // The query is left out: signed URLs carry signatures and tokens.
     m_server->set_logger([](const httplib::Request& request, const httplib::Response& response) {
         std::fprintf(stderr, "%s %s %d\n", request.method.c_str(), request.path.c_str(), response.status);
     });
-    m_server->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+    m_server->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
+        // A slow answer is held back here, then served as usual.
         const auto fault = m_options.faults.find(request.path);
-        if (fault == m_options.faults.end())
-            return httplib::Server::HandlerResponse::Unhandled;
-        AnswerFault(fault->second, response);
-        return httplib::Server::HandlerResponse::Handled;
+        if (fault != m_options.faults.end() && fault->second == "slow")
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+        return httplib::Server::HandlerResponse::Unhandled;
     });
     m_server->set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
         AnswerError(response, 500, "internal_error");
@@ -157,10 +233,12 @@ std::string DevServer::BaseUrl(const httplib::Request& request) const
 }
 
 bool DevServer::Verify(const httplib::Request& request, httplib::Response& response, bool needsToken,
-                       SignatureVerdict& verdict)
+                       SignatureVerdict& verdict, const std::string& signedFields)
 {
-    SignedRequest signedRequest{request.method, BaseUrl(request), RawQuery(request),
-                                IsForm(request) ? request.body : std::string(),
+    std::string query = RawQuery(request);
+    if (!signedFields.empty())
+        query += (query.empty() ? "" : "&") + signedFields;
+    SignedRequest signedRequest{request.method, BaseUrl(request), query, IsForm(request) ? request.body : std::string(),
                                 request.get_header_value("Authorization")};
     verdict = m_checker.Check(signedRequest, needsToken, Now());
     if (!verdict.accepted)

@@ -4,6 +4,8 @@
 // and the signature check in front of every signed endpoint.
 #include "AccountStore.h"
 #include "DevServerOptions.h"
+#include "GalleryRoutes.h"
+#include "PhotoSceneRoutes.h"
 #include "SignatureChecker.h"
 
 #include <memory>
@@ -30,8 +32,9 @@ public:
 
 private:
     void AddRoutes();
+    // `signedFields`: parameters the client signed that travel in neither the query nor a plain form.
     bool Verify(const httplib::Request& request, httplib::Response& response, bool needsToken,
-                SignatureVerdict& verdict);
+                SignatureVerdict& verdict, const std::string& signedFields = {});
     std::string BaseUrl(const httplib::Request& request) const;
 
     void OnAccessToken(const httplib::Request& request, httplib::Response& response);
@@ -43,6 +46,8 @@ private:
     AccountStore m_accounts;
     SignatureChecker m_checker;
     std::unique_ptr<httplib::Server> m_server;
+    std::unique_ptr<PhotoSceneRoutes> m_photoScenes;
+    GalleryRoutes m_gallery;
 };
 
 } // namespace Kvl::DevServer

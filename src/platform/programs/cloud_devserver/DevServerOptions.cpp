@@ -1,5 +1,7 @@
 #include "DevServerOptions.h"
 
+#include <QFile>
+
 namespace Kvl::DevServer {
 
 namespace {
@@ -22,7 +24,10 @@ QString DevServerUsage()
         "usage: kvl_cloud_devserver --data <folder> [--port <n>] [--bind 127.0.0.1] [--seed <json>]\n"
         "                           [--tls-cert <file> --tls-key <file>] [--token-lifetime <s>]\n"
         "                           [--signature-window <s>] [--max-body <bytes>] [--request-timeout <s>]\n"
-        "                           [--fault <path>=malformed|oversized|status500|status503]...\n"
+        "                           [--max-upload <bytes>] [--jobs <n>] [--engine-dir <folder>]\n"
+        "                           [--answer <path>=<file>]...\n"
+        "                           [--fault "
+        "<path>=malformed|oversized|status500|status503|dropped|slow|truncated|deep]...\n"
         "Ends on SIGTERM or when its standard input closes.\n");
 }
 
@@ -59,11 +64,27 @@ bool ParseDevServerOptions(const QStringList& arguments, DevServerOptions& optio
         } else if (name == QLatin1String("--request-timeout")) {
             good = ReadNumber(value, 1, 600, number);
             options.requestTimeout = static_cast<int>(number);
+        } else if (name == QLatin1String("--max-upload")) {
+            good = ReadNumber(value, 1, 1LL << 40, options.maxUploadBytes);
+        } else if (name == QLatin1String("--jobs")) {
+            good = ReadNumber(value, 1, 64, number);
+            options.jobWorkers = static_cast<int>(number);
+        } else if (name == QLatin1String("--engine-dir")) {
+            options.engineFolder = value;
+        } else if (name == QLatin1String("--answer")) {
+            const int equals = value.indexOf(QLatin1Char('='));
+            QFile file(value.mid(equals + 1));
+            good = equals > 0 && value.startsWith(QLatin1Char('/')) && file.open(QIODevice::ReadOnly)
+                   && file.size() <= (1 << 20);
+            if (good)
+                options.answers[value.left(equals).toStdString()] = file.readAll().toStdString();
         } else if (name == QLatin1String("--fault")) {
             const int equals = value.indexOf(QLatin1Char('='));
             const QString kind = value.mid(equals + 1);
             static const QStringList kinds{QStringLiteral("malformed"), QStringLiteral("oversized"),
-                                           QStringLiteral("status500"), QStringLiteral("status503")};
+                                           QStringLiteral("status500"), QStringLiteral("status503"),
+                                           QStringLiteral("dropped"),   QStringLiteral("slow"),
+                                           QStringLiteral("truncated"), QStringLiteral("deep")};
             good = equals > 0 && value.startsWith(QLatin1Char('/')) && kinds.contains(kind);
             options.faults[value.left(equals).toStdString()] = kind.toStdString();
         } else {

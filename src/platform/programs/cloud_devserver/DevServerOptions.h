@@ -17,14 +17,22 @@ struct DevServerOptions {
     QString seedPath;
     QString tlsCertificate;
     QString tlsKey;
-    int64_t tokenLifetime = 3600;   // seconds
-    int64_t signatureWindow = 300;  // seconds a timestamp may differ from the server's clock
-    int64_t maxBodyBytes = 1 << 20; // account requests are small forms
-    int requestTimeout = 15;        // seconds to read or write one request
+    int64_t tokenLifetime = 3600;         // seconds
+    int64_t signatureWindow = 300;        // seconds a timestamp may differ from the server's clock
+    int64_t maxBodyBytes = 1 << 20;       // account requests are small forms
+    int requestTimeout = 15;              // seconds to read or write one request
+    int64_t maxUploadBytes = 256LL << 20; // one photo upload to the photo-to-mesh API
+    int jobWorkers = 1;                   // photo-to-mesh jobs run at once
+    QString engineFolder;                 // the engine's programs; empty: Reconstruction beside the server
     // Answers the tests' clients must survive, by request path: "malformed"
     // (200 with a body of the wrong form), "oversized" (200 with 16 MiB, more than a socket buffers),
-    // "status500" or "status503".
+    // "status500" or "status503", "dropped" (the connection closed mid-body), "slow" (the
+    // answer held back two seconds) or "truncated" (200 with XML cut off mid-element) or "deep"
+    // (200 with XML nested 64 levels deep).
     std::map<std::string, std::string> faults;
+    // Fixed answers by request path, read from files at the start (--answer <path>=<file>, at
+    // most 1 MiB each): 200 with the file's content as XML, for the clients' tests of odd answers.
+    std::map<std::string, std::string> answers;
 };
 
 // False with the reason in `error` for an unknown option, a missing value,

@@ -1,4 +1,4 @@
-// The development cloud server: accounts and request signing for the
+// The development cloud server: accounts, request signing and photo-to-mesh jobs for the
 // program's cloud clients, on 127.0.0.1 only.
 #include "DevServer.h"
 #include "DevServerOptions.h"

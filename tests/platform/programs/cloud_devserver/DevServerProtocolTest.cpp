@@ -383,6 +383,12 @@ TEST(DevServerCommandLineTest, UnsafeOrIncompleteStartsAreRefusedWithTheReason)
     seed.write(R"({"users":[{"id":"../outside","email":"e@example.test","password":"p"}]})");
     seed.close();
     const QString data = folder.filePath("data");
+    // A job's record that is not one: the server does not guess at the rest of its jobs.
+    const QString brokenData = folder.filePath("broken");
+    ASSERT_TRUE(QDir().mkpath(brokenData + "/jobs/abc"));
+    QFile record(brokenData + "/jobs/abc/scene.json");
+    ASSERT_TRUE(record.open(QIODevice::WriteOnly) && record.write("{\"id\": \"../x\", \"state\": \"DONE\"}") > 0);
+    record.close();
     const struct {
         QStringList arguments;
         int exitCode;
@@ -395,6 +401,9 @@ TEST(DevServerCommandLineTest, UnsafeOrIncompleteStartsAreRefusedWithTheReason)
         {{"--data", data, "--fault", "/oauth/userinfo=sometimes"}, 1, "does not take"},
         {{"--data", data, "--seed", seed.fileName()}, 2, "cannot name a storage folder"},
         {{"--data", data, "--seed", folder.filePath("absent.json")}, 2, "cannot read"},
+        {{"--data", data, "--jobs", "0"}, 1, "does not take"},
+        {{"--data", data, "--max-upload", "0"}, 1, "does not take"},
+        {{"--data", brokenData}, 2, "is not a scene record"},
     };
     for (const auto& c : cases) {
         QProcess process;
