@@ -30,6 +30,12 @@ void BorderedIconRingMenuItemPrivate::UpdatePaintPath(QSize size)
     const double inner = outerCircleRect.width() / 2.0 - borderThickness;
     if (inner <= 0.0)
         return;
+    if (inner <= innerCircleRect.width() / 2.0) {
+        borderPath = paintPath;
+        return;
+    }
+    if (isRing && BuildUprightSector(inner, currentSpanAngle, borderPath))
+        return;
     QPainterPath core;
     core.addEllipse(outerCircleRect.center(), inner, inner);
     borderPath = paintPath.subtracted(core);

@@ -67,6 +67,7 @@ void IconRingMenuItemPrivate::UpdatePaintPath(QSize size)
 void IconRingMenuItemPrivate::UpdateShapePath(QSize size)
 {
     RingMenuItemPrivate::UpdateShapePath(size);
+    fittedLabelKey.clear();
     iconCenter = ItemTransform(0.0).map(iconAnchor);
 }
 
@@ -180,22 +181,39 @@ void IconRingMenuItemPrivate::PaintIconText(QPainter* painter)
     painter->save();
     painter->setPen(pen);
     const QString text = ActionText();
-    QFont labelFont = painter->font();
-    int pixelSize = QFontInfo(labelFont).pixelSize();
-    labelFont.setPixelSize(pixelSize);
-    auto fitted = [&r, &text](const QFont& f) {
-        QRect bounds = QFontMetrics(f).boundingRect(text);
-        bounds.moveCenter(r.center());
-        return bounds;
-    };
-    QRect bounds = fitted(labelFont);
-    // A label wider than its segment shrinks until it fits, down to 3 pixels.
-    while (!shapePath.contains(QRectF(bounds)) && pixelSize > 3) {
-        labelFont.setPixelSize(--pixelSize);
-        bounds = fitted(labelFont);
+    const QFont& painterFont = painter->font();
+    const QString key = QStringLiteral("%1|%2|%3,%4,%5,%6")
+                            .arg(text, painterFont.key())
+                            .arg(r.x())
+                            .arg(r.y())
+                            .arg(r.width())
+                            .arg(r.height());
+    if (key != fittedLabelKey) {
+        QFont labelFont = painterFont;
+        int pixelSize = QFontInfo(labelFont).pixelSize();
+        labelFont.setPixelSize(pixelSize);
+        auto fitted = [&r, &text](const QFont& f) {
+            QRect bounds = QFontMetrics(f).boundingRect(text);
+            bounds.moveCenter(r.center());
+            return bounds;
+        };
+        QRect bounds = fitted(labelFont);
+        // A label wider than its segment shrinks until it fits, down to 3 pixels.
+        while (!shapePath.contains(QRectF(bounds)) && pixelSize > 3) {
+            labelFont.setPixelSize(--pixelSize);
+            bounds = fitted(labelFont);
+        }
+        fittedLabelKey = key;
+        fittedLabelFont = labelFont;
+        // Laid out once: the label is drawn on every paint.
+        fittedLabel = QStaticText(text);
+        fittedLabel.setTextFormat(Qt::PlainText);
+        fittedLabel.prepare(QTransform(), labelFont);
+        const QSizeF size = fittedLabel.size();
+        fittedLabelOrigin = QPointF(bounds.center()) + QPointF(0.5, 0.5) - QPointF(size.width(), size.height()) / 2.0;
     }
-    painter->setFont(labelFont);
-    painter->drawText(bounds, Qt::AlignCenter, text);
+    painter->setFont(fittedLabelFont);
+    painter->drawStaticText(fittedLabelOrigin, fittedLabel);
     painter->restore();
 }
 

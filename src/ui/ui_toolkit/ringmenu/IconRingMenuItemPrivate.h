@@ -5,7 +5,9 @@
 #include <ui_toolkit/ringmenu/IconRingMenuItem.h>
 #include <ui_toolkit/ringmenu/RingMenuItemPrivate.h>
 
+#include <QFont>
 #include <QPixmap>
+#include <QStaticText>
 
 namespace Kvl::UiToolkit {
 
@@ -49,6 +51,12 @@ public:
     bool showTextOnlyWhenExpanded = false;
     bool showTextOnlyWhenHighlighted = false;
     int iconVerticalOffset = 0;
+    // The label's pixel size once fitted into the segment, for the text,
+    // font and place it was fitted for; fitting tests the outline many times.
+    QString fittedLabelKey;
+    QFont fittedLabelFont;
+    QStaticText fittedLabel;
+    QPointF fittedLabelOrigin;
 };
 
 } // namespace Kvl::UiToolkit

@@ -1197,6 +1197,9 @@ void RingMenu::resizeEvent(QResizeEvent* event)
 void RingMenu::UpdateItemGeomParams()
 {
     RingMenuPrivate* d = d_func();
+    // The items are the root's widgets: a sub-menu's own size must not reach them.
+    if (d->parentMenu)
+        return;
     for (RingMenuItem* item : AllItems()) {
         item->SetGeomOffset(d->itemOffset);
         item->SetVirtualBounds(d->virtualRect);

@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace Kvl::UiToolkit {
 
 namespace {
@@ -117,6 +119,10 @@ void RingMenuItemPrivate::UpdateClipPath(QSize size)
     clipRectPath.moveTo(centre);
     clipRectPath.arcTo(QRectF(rect), clipStartAngle, clipSpanAngle);
     clipRectPath.closeSubpath();
+    // A full ellipse holding the outer circle clips nothing away.
+    const QPointF apart = outerCircleRect.center() - centre;
+    const double reach = std::hypot(apart.x(), apart.y()) + outerCircleRect.width() / 2.0;
+    clipNeeded = std::abs(clipSpanAngle) < 360.0 || reach > std::min(rect.width(), rect.height()) / 2.0;
 }
 
 double RingMenuItemPrivate::EffectiveOuterRadiusRatio(double ratio) const

@@ -192,7 +192,56 @@ QPainterPath RingMenuItemBasePrivate::BuildSegmentPath(double start, double span
 
 QPainterPath RingMenuItemBasePrivate::BuildUprightPath(double span) const
 {
+    QPainterPath sector;
+    if (isRing && BuildUprightSector(innerCircleRect.width() / 2.0, span, sector))
+        return sector;
     return BuildSegmentPath(90.0 - span / 2.0, span);
+}
+
+namespace {
+
+// Where the ray from (0, shift) in the direction theta (degrees, y up) meets
+// the circle of the given radius around the origin; the ray starts inside it.
+QPointF RayOnCircle(double shift, double theta, double radius)
+{
+    const double radians = qDegreesToRadians(theta);
+    const double sine = std::sin(radians);
+    const double t = -shift * sine + std::sqrt(shift * shift * sine * sine - shift * shift + radius * radius);
+    return QPointF(t * std::cos(radians), shift + t * sine);
+}
+
+double AngleOf(QPointF p)
+{
+    return qRadiansToDegrees(std::atan2(p.y(), p.x()));
+}
+
+} // namespace
+
+bool RingMenuItemBasePrivate::BuildUprightSector(double innerRadius, double span, QPainterPath& path) const
+{
+    const double outerRadius = outerCircleRect.width() / 2.0;
+    const double shift = currentCenterOffsetGap;
+    // The pushed-out gap circle must stay inside the inner circle, and the
+    // edges must rise from their apex, for the sector to be just these arcs.
+    if (span <= 0.0 || span >= 179.0 || shift < 0.0 || shift > centerOffsetGap + 1e-9 || shift >= innerRadius
+        || innerRadius >= outerRadius)
+        return false;
+    const double start = 90.0 - span / 2.0;
+    const QPointF outerStart = RayOnCircle(shift, start, outerRadius);
+    const QPointF outerEnd = RayOnCircle(shift, start + span, outerRadius);
+    const QPointF innerStart = RayOnCircle(shift, start, innerRadius);
+    const QPointF innerEnd = RayOnCircle(shift, start + span, innerRadius);
+    const QPointF centre = outerCircleRect.center();
+    auto onScreen = [&centre](QPointF p) { return QPointF(centre.x() + p.x(), centre.y() - p.y()); };
+    QRectF inner(0.0, 0.0, 2.0 * innerRadius, 2.0 * innerRadius);
+    inner.moveCenter(centre);
+    path = QPainterPath();
+    path.moveTo(onScreen(outerEnd));
+    path.arcTo(outerCircleRect, AngleOf(outerEnd), AngleOf(outerStart) - AngleOf(outerEnd));
+    path.lineTo(onScreen(innerStart));
+    path.arcTo(inner, AngleOf(innerStart), AngleOf(innerEnd) - AngleOf(innerStart));
+    path.closeSubpath();
+    return true;
 }
 
 QRectF RingMenuItemBasePrivate::MidCircleRect() const
@@ -231,8 +280,10 @@ void RingMenuItemBasePrivate::UpdateShapePath(QSize)
 
 void RingMenuItemBasePrivate::UpdateClipPath(QSize size)
 {
+    const QRectF rect{QPointF(geomOffset), QSizeF(size)};
     clipRectPath = QPainterPath();
-    clipRectPath.addRect(QRectF(QPointF(geomOffset), QSizeF(size)));
+    clipRectPath.addRect(rect);
+    clipNeeded = !rect.contains(outerCircleRect);
 }
 
 void RingMenuItemBasePrivate::UpdateTextPaths()
@@ -370,7 +421,7 @@ bool RingMenuItemBasePrivate::SetupClip(QWidget* widget, QPainter* painter, cons
         clip += maskRectangle.intersected(rect);
     if (!clip.isEmpty())
         painter->setClipRegion(clip);
-    else if (!clipRectPath.isEmpty())
+    else if (!clipRectPath.isEmpty() && clipNeeded)
         painter->setClipPath(clipRectPath);
     return true;
 }

@@ -58,6 +58,11 @@ public:
     QPainterPath BuildSegmentPath(double start, double span) const;
     // The segment upright (centred on 12 o'clock) with the given span.
     QPainterPath BuildUprightPath(double span) const;
+    // The upright ring sector between two radii with its edges pushed out by
+    // the centre gap, built from its arcs rather than by path operations (far
+    // fewer edges to paint). False when the shape is not such a sector (a span
+    // of half a turn or more, or a gap wider than the inner radius).
+    bool BuildUprightSector(double innerRadius, double span, QPainterPath& path) const;
     void UpdateGeomCenter(double start, double span);
     // The circle half-way between the inner and the outer circle.
     QRectF MidCircleRect() const;
@@ -110,6 +115,9 @@ public:
     bool fullSizePie = false;
     bool rotateShapeOnly = false;
     QPainterPath clipRectPath;
+    // False when the default clip holds the whole outer circle: clipping to a
+    // path is costly and would change nothing then.
+    bool clipNeeded = true;
     bool growSpanAngleToFill = false;
     bool useMaskRectangle = false;
     QRect maskRectangle;

@@ -88,6 +88,24 @@ TEST(IconRingMenuItemTest, TheIconStandsUprightInTheMiddleOfTheBand)
     }
 }
 
+TEST(IconRingMenuItemTest, TheIconMakesRoomForItsLabel)
+{
+    QAction action("a");
+    IconRingMenuItem item(&action, nullptr, QString());
+    item.SetSubMenuItem(true);
+    item.SetIcon(SolidIcon(16, Qt::blue));
+    Place(item, 45.0, 90.0);
+    Start(item, false);
+    const QPointF lowEdge = item.IconCenter() + QPointF(0.0, 6.0);
+    EXPECT_TRUE(Near(PixelAt(Paint(item), lowEdge), QColor(Qt::blue)));
+    item.SetDisplayText(true);
+    // Raised by a third of its height: its lower rows are now free.
+    EXPECT_FALSE(Near(PixelAt(Paint(item), lowEdge), QColor(Qt::blue)));
+    EXPECT_TRUE(Near(PixelAt(Paint(item), item.IconCenter() - QPointF(0.0, 10.0)), QColor(Qt::blue)));
+    item.SetShowTextOnlyWhenHighlighted(true);
+    EXPECT_TRUE(Near(PixelAt(Paint(item), lowEdge), QColor(Qt::blue)));
+}
+
 TEST(IconRingMenuItemTest, ACollapsedItemShowsOnlyItsAlternateIcon)
 {
     QTemporaryDir dir;
