@@ -401,8 +401,10 @@ void CollapsibleRingMenu::CollapseImpl(bool immediately)
         UpdateSizeAnimationDuration(false, 1);
     emit Collapse();
     HideTooltip();
-    MenuPopUp()->close();
-    emit MenuPopUp()->PopupHidden();
+    if (RingMenuPopUp* popup = MenuPopUp()) {
+        popup->close();
+        emit popup->PopupHidden();
+    }
     if (immediately)
         UpdateSizeAnimationDuration(false, duration);
 }

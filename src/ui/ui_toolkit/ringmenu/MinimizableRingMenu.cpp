@@ -85,6 +85,8 @@ void MinimizableRingMenu::HideMe()
     else
         HideSubMenus();
     for (RingMenuPopUp* popup : {MenuPopUp(), TooltipPopUp()}) {
+        if (!popup)
+            continue;
         popup->close();
         emit popup->PopupHidden();
     }

@@ -57,6 +57,16 @@ QWidget* ApplicationWindow()
     return QApplication::activeWindow();
 }
 
+bool Visible(const RingMenuPopUp* popup)
+{
+    return popup && popup->isVisible();
+}
+
+bool ActivatedByParent(const RingMenuPopUp* popup)
+{
+    return popup && popup->ActivateByParent();
+}
+
 void ClosePopup(RingMenuPopUp* popup)
 {
     if (!popup)
@@ -74,8 +84,8 @@ RingMenuPrivate::RingMenuPrivate() : unavailableCursor(QPixmap(kUnavailableCurso
 
 RingMenuPrivate::~RingMenuPrivate()
 {
-    delete menuPopUp;
-    delete tooltipPopUp;
+    delete menuPopUp.data();
+    delete tooltipPopUp.data();
 }
 
 void RingMenuPrivate::ValidateRatios()
@@ -664,9 +674,9 @@ void RingMenu::AddMenuItem(RingMenuItem* item, bool addWidgets)
     if (d->items.size() == 1)
         connect(item, &RingMenuItem::ShowHideAnimationFinished, this, &RingMenu::OnShowHideAnimationFinished);
     if (addWidgets) {
-        if (item->GetPopup())
+        if (item->GetPopup() && d->menuPopUp)
             d->menuPopUp->AddWidget(*item->GetPopup());
-        if (item->Tooltip())
+        if (item->Tooltip() && d->tooltipPopUp)
             d->tooltipPopUp->AddWidget(*item->Tooltip());
         if (item->SubControl() && d->menuSubControl)
             d->menuSubControl->AddWidget(*item->SubControl());
@@ -692,9 +702,9 @@ void RingMenu::AddMenu(RingMenu* subMenu, RingMenuItem* item)
     for (RingMenuItem* subItem : subMenu->Items()) {
         subItem->SetSubMenuItem(true);
         subItem->setParent(root);
-        if (subItem->GetPopup())
+        if (subItem->GetPopup() && rd->menuPopUp)
             rd->menuPopUp->AddWidget(*subItem->GetPopup());
-        if (subItem->Tooltip())
+        if (subItem->Tooltip() && rd->tooltipPopUp)
             rd->tooltipPopUp->AddWidget(*subItem->Tooltip());
         if (subItem->SubControl() && rd->menuSubControl)
             rd->menuSubControl->AddWidget(*subItem->SubControl());
@@ -900,7 +910,7 @@ void RingMenu::HideMe()
 {
     RingMenuPrivate* d = d_func();
     HideTooltip();
-    if (!d->menuPopUp->ActivateByParent())
+    if (!ActivatedByParent(d->menuPopUp))
         ClosePopup(d->menuPopUp);
     hide();
 }
@@ -1264,7 +1274,7 @@ void RingMenu::mouseMoveEvent(QMouseEvent* event)
     if (!SetDraggableCursor() && !d->dragging)
         setCursor(d->disabled && hit ? d->unavailableCursor : QCursor(Qt::ArrowCursor));
     if (d->previousHoveredItem != remembered && d->previousHoveredItem && !d->hideTooltips && d->allowCustomTooltipEvent
-        && d->tooltipPopUp->isVisible())
+        && Visible(d->tooltipPopUp))
         HideTooltip();
     if (!hit) {
         d->hoveredItem = nullptr;
@@ -1323,7 +1333,7 @@ void RingMenu::MenuItemHoveredEventHandler()
     }
     QWidget* popup = hovered->GetPopup();
     bool closed = false;
-    if (!popup || !hovered->ShowPopup() || d->menuPopUp->ActivateByParent()) {
+    if (!popup || !hovered->ShowPopup() || ActivatedByParent(d->menuPopUp)) {
         ClosePopup(d->menuPopUp);
         closed = true;
     }
@@ -1384,8 +1394,8 @@ void RingMenu::mousePressEvent(QMouseEvent* event)
     for (RingMenuItem* item : AllItems()) {
         if (item->Hidden() || !item->Entered(global, false))
             continue;
-        if (event->button() == Qt::RightButton && d->menuPopUp->ActivateByParent()) {
-            if (d->menuPopUp->isVisible() && d->menuPopUp->ActiveWidget() == item->GetPopup())
+        if (event->button() == Qt::RightButton && ActivatedByParent(d->menuPopUp)) {
+            if (Visible(d->menuPopUp) && d->menuPopUp->ActiveWidget() == item->GetPopup())
                 ClosePopup(d->menuPopUp);
             else if (item->ShowPopup())
                 ShowMenuPopup(item->GetPopup());
@@ -1633,7 +1643,7 @@ void RingMenu::OnShowTooltip(QObject* sender, QPoint, QPainterPath)
         } else {
             OnHideTooltip();
         }
-    } else if (d->tooltipPopUp->isVisible()) {
+    } else if (Visible(d->tooltipPopUp)) {
         HideTooltip();
     }
 }
@@ -1651,20 +1661,22 @@ void RingMenu::ShowTooltip(RingMenuItem* item)
     owner.addPath(extra);
     QPainterPath menuPath = ShapePath().translated(origin);
     menuPath.addPath(extra);
+    if (!d->tooltipPopUp)
+        return;
     if (QWidget* tooltip = item->Tooltip()) {
         d->tooltipPopUp->SetActiveWidget(*tooltip);
         d->tooltipPopUp->Show(item, owner.boundingRect().center().toPoint(), owner, menuPath, tooltip,
                               item->PreferredTooltipArrowPosition(), item->TooltipOffset());
         if (d->allowCustomTooltipEvent && d->tooltipShowUpTimer)
             d->tooltipShowUpTimer->start();
-    } else if (d->tooltipPopUp->isVisible()) {
+    } else if (Visible(d->tooltipPopUp)) {
         HideTooltip();
     }
 }
 
 void RingMenu::OnCustomTooltipShowUpTimerTimeOut()
 {
-    if (d_func()->tooltipPopUp->isVisible())
+    if (Visible(d_func()->tooltipPopUp))
         HideTooltip();
 }
 
@@ -1684,7 +1696,7 @@ void RingMenu::HideTooltip()
 
 void RingMenu::OnHideTooltip()
 {
-    if (d_func()->tooltipPopUp->isVisible())
+    if (Visible(d_func()->tooltipPopUp))
         HideTooltip();
 }
 
@@ -1707,7 +1719,7 @@ bool RingMenu::event(QEvent* event)
             return true;
         }
     }
-    if (d->tooltipPopUp->isVisible())
+    if (Visible(d->tooltipPopUp))
         HideTooltip();
     event->ignore();
     return true;
@@ -1717,7 +1729,7 @@ void RingMenu::ShowMenuPopup(QWidget* popup)
 {
     RingMenuPrivate* d = d_func();
     RingMenuItem* hovered = d->hoveredItem;
-    if (!popup || !hovered)
+    if (!popup || !hovered || !d->menuPopUp)
         return;
     const QPointF origin(mapToGlobal(QPoint(0, 0)));
     const QPainterPath owner = hovered->ShapePath().translated(origin);

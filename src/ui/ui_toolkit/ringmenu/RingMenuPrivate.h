@@ -4,6 +4,7 @@
 
 #include <ui_toolkit/ringmenu/RingMenu.h>
 #include <ui_toolkit/ringmenu/RingMenuLayerParams.h>
+#include <ui_toolkit/ringmenu/RingMenuPopUp.h>
 
 #include <QCursor>
 #include <QList>
@@ -90,8 +91,9 @@ public:
     bool subMenuBasePointCentered = true;
     double subMenuBasePointOffsetAngle = 0.0;
     QPoint itemOffset;
-    RingMenuPopUp* menuPopUp = nullptr;
-    RingMenuPopUp* tooltipPopUp = nullptr;
+    // Guarded: their Qt parent, the application window, may go first.
+    QPointer<RingMenuPopUp> menuPopUp;
+    QPointer<RingMenuPopUp> tooltipPopUp;
     // Lives with the application window, not with the menu.
     QPointer<RingMenuSubControl> menuSubControl;
     bool alwaysShowSubMenus = false;
