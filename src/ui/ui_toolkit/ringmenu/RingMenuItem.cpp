@@ -206,6 +206,7 @@ namespace {
 void AssignGeometry(QState* state, RingMenuItemPrivate* d, bool min)
 {
     RingMenuItem* q = d->Item();
+    state->assignProperty(q, "CurrentInterLevelGap", min ? d->minInterLevelGap : d->interLevelGap);
     state->assignProperty(q, "CurrentAngle", min ? d->minAngle : d->startAngle);
     state->assignProperty(q, "CurrentSpanAngle", min ? d->minSpanAngle : d->spanAngle);
     state->assignProperty(q, "CurrentSizeRatio", min ? d->minSizeRatio : d->sizeRatio);
@@ -294,6 +295,7 @@ void RingMenuItem::InitStatusStateMachine(bool startCollapsed)
         minToMax->addAnimation(Animate(this, "CurrentSizeRatio", d->sizeRatio, grow, size));
         minToMax->addAnimation(Animate(this, "CurrentInnerRadiusRatio", d->innerRadiusRatio, grow, size));
         minToMax->addAnimation(Animate(this, "CurrentOuterRadiusRatio", d->outerRadiusRatio, grow, size));
+        minToMax->addAnimation(Animate(this, "CurrentInterLevelGap", d->interLevelGap, grow, size));
         minToMax->addAnimation(Animate(this, "CurrentBackColor", d->colors.BackColor(), grow, size));
         minToMax->addAnimation(Animate(this, "CurrentBorderColor", d->colors.BorderColor(), grow, size));
         if (imageText)
@@ -312,6 +314,7 @@ void RingMenuItem::InitStatusStateMachine(bool startCollapsed)
         maxToMin->addAnimation(Animate(this, "CurrentSizeRatio", d->minSizeRatio, shrink, size));
         maxToMin->addAnimation(Animate(this, "CurrentInnerRadiusRatio", d->minInnerRadiusRatio, shrink, size));
         maxToMin->addAnimation(Animate(this, "CurrentOuterRadiusRatio", d->minOuterRadiusRatio, shrink, size));
+        maxToMin->addAnimation(Animate(this, "CurrentInterLevelGap", d->minInterLevelGap, shrink, size));
         maxToMin->addAnimation(Animate(this, "CurrentBorderColor", d->minColors.BorderColor(), shrink, size));
         maxToMin->addAnimation(Animate(this, "CurrentBackColor", d->minColors.BackColor(), QEasingCurve::InExpo, size));
         if (imageText)
@@ -998,6 +1001,67 @@ void RingMenuItem::AddTransitionAnimation(QAnimationGroup* g, bool minToMax)
             connect(g, &QAbstractAnimation::finished, this, &RingMenuItem::MaxToMinAnimationFinished);
         return;
     }
+}
+
+void RingMenuItem::AddSizeTransitAnimForAngle(QAnimationGroup* g, QEasingCurve curve, int durationMs)
+{
+    if (g)
+        g->addAnimation(Animate(this, "CurrentAngle", QVariant(), curve, durationMs));
+}
+
+void RingMenuItem::AddSizeTransitAnimForSpanAngle(QAnimationGroup* g, QEasingCurve curve, int durationMs)
+{
+    if (g)
+        g->addAnimation(Animate(this, "CurrentSpanAngle", QVariant(), curve, durationMs));
+}
+
+void RingMenuItem::AddSizeTransitAnimForSizeRatio(QAnimationGroup* g, QEasingCurve curve, int durationMs)
+{
+    if (g)
+        g->addAnimation(Animate(this, "CurrentSizeRatio", QVariant(), curve, durationMs));
+}
+
+void RingMenuItem::AddSizeTransitAnimForInnerRadiusRatio(QAnimationGroup* g, QEasingCurve curve, int durationMs)
+{
+    if (g)
+        g->addAnimation(Animate(this, "CurrentInnerRadiusRatio", QVariant(), curve, durationMs));
+}
+
+void RingMenuItem::AddSizeTransitAnimForOuterRadiusRatio(QAnimationGroup* g, QEasingCurve curve, int durationMs)
+{
+    if (g)
+        g->addAnimation(Animate(this, "CurrentOuterRadiusRatio", QVariant(), curve, durationMs));
+}
+
+void RingMenuItem::AddSizeTransitAnimForInnerGapRatio(QAnimationGroup* g, QEasingCurve curve, int durationMs)
+{
+    if (g)
+        g->addAnimation(Animate(this, "CurrentInterLevelGap", QVariant(), curve, durationMs));
+}
+
+void RingMenuItem::AddSizeTransitAnimForBackColor(QAnimationGroup* g, QEasingCurve curve, int durationMs)
+{
+    if (g)
+        g->addAnimation(Animate(this, "CurrentBackColor", QVariant(), curve, durationMs));
+}
+
+void RingMenuItem::AddSizeTransitAnimForBorderColor(QAnimationGroup* g, QEasingCurve curve, int durationMs)
+{
+    if (g)
+        g->addAnimation(Animate(this, "CurrentBorderColor", QVariant(), curve, durationMs));
+}
+
+void RingMenuItem::AddSizeTransitAnimForTextColor(QAnimationGroup* g, QEasingCurve curve, int durationMs)
+{
+    if (g)
+        g->addAnimation(Animate(this, d_func()->useImageAsText ? "ImageOpacity" : "CurrentTextColor", QVariant(), curve,
+                                durationMs));
+}
+
+void RingMenuItem::ResetStateValue(QState* s, const char* name, double v)
+{
+    if (s && name)
+        s->assignProperty(this, name, v);
 }
 
 // ---------------------------------------------------------------------------

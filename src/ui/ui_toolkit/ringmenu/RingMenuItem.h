@@ -207,6 +207,21 @@ public:
     int GetPropertyAnimationDuration(bool minToMax) const;
     // Replaces the expand (minToMax) or collapse animations; the caller keeps g.
     void AddTransitionAnimation(QAnimationGroup* g, bool minToMax);
+    // Parts for a caller's own expand and collapse groups: each adds to g an
+    // animation of one Current value that runs toward what the entered state
+    // assigns.
+    void AddSizeTransitAnimForAngle(QAnimationGroup* g, QEasingCurve curve, int durationMs);
+    void AddSizeTransitAnimForSpanAngle(QAnimationGroup* g, QEasingCurve curve, int durationMs);
+    void AddSizeTransitAnimForSizeRatio(QAnimationGroup* g, QEasingCurve curve, int durationMs);
+    void AddSizeTransitAnimForInnerRadiusRatio(QAnimationGroup* g, QEasingCurve curve, int durationMs);
+    void AddSizeTransitAnimForOuterRadiusRatio(QAnimationGroup* g, QEasingCurve curve, int durationMs);
+    // The gap between levels, which moves with the rest of the geometry.
+    void AddSizeTransitAnimForInnerGapRatio(QAnimationGroup* g, QEasingCurve curve, int durationMs);
+    void AddSizeTransitAnimForBackColor(QAnimationGroup* g, QEasingCurve curve, int durationMs);
+    void AddSizeTransitAnimForBorderColor(QAnimationGroup* g, QEasingCurve curve, int durationMs);
+    void AddSizeTransitAnimForTextColor(QAnimationGroup* g, QEasingCurve curve, int durationMs);
+    // From then on the state s assigns v to the property name.
+    void ResetStateValue(QState* s, const char* name, double v);
 
     void OnMouseClicked(QPoint globalPos, bool leftButton, bool force);
     void ExecuteCurrentCommand();

@@ -56,6 +56,7 @@ class KVL_UI_TOOLKIT_EXPORT RingMenuItemBase : public QWidget {
     Q_PROPERTY(bool CenterImageOrigin READ CenterImageOrigin WRITE SetCenterImageOrigin)
     Q_PROPERTY(double ShadowColorAlpha READ ShadowColorAlpha WRITE SetShadowColorAlpha)
     Q_PROPERTY(double CurrentCenterOffsetGap READ CurrentCenterOffsetGap WRITE SetCurrentCenterOffsetGap)
+    Q_PROPERTY(double CurrentInterLevelGap READ CurrentInterLevelGap WRITE SetCurrentInterLevelGap)
     Q_PROPERTY(QRect MaskRectangle READ MaskRectangle WRITE SetMaskRectangle)
 
 public:

@@ -9,6 +9,7 @@
 #include <QActionGroup>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QParallelAnimationGroup>
 #include <QSignalSpy>
 #include <QState>
 #include <QStateMachine>
@@ -78,6 +79,34 @@ TEST(RingMenuItemStatesTest, ExpandsFromItsCollapsedFormToItsTargets)
     EXPECT_TRUE(In(*item, RingMenuItem::NORMAL_STATE_OBJECT_NAME));
     EXPECT_DOUBLE_EQ(item->CurrentSizeRatio(), 0.9);
     EXPECT_DOUBLE_EQ(item->CurrentAngle(), 315.0);
+}
+
+TEST(RingMenuItemStatesTest, ACallersOwnExpandAnimationTakesTheItemToItsTargets)
+{
+    QAction action("a");
+    auto item = MakeItem(&action);
+    Start(*item, true);
+    EXPECT_DOUBLE_EQ(item->CurrentInterLevelGap(), item->MinInterLevelGap());
+    QParallelAnimationGroup group;
+    const QEasingCurve curve(QEasingCurve::OutQuad);
+    item->AddSizeTransitAnimForAngle(&group, curve, 30);
+    item->AddSizeTransitAnimForSpanAngle(&group, curve, 30);
+    item->AddSizeTransitAnimForSizeRatio(&group, curve, 30);
+    item->AddSizeTransitAnimForInnerRadiusRatio(&group, curve, 30);
+    item->AddSizeTransitAnimForOuterRadiusRatio(&group, curve, 30);
+    item->AddSizeTransitAnimForInnerGapRatio(&group, curve, 30);
+    item->AddSizeTransitAnimForBackColor(&group, curve, 30);
+    item->AddSizeTransitAnimForBorderColor(&group, curve, 30);
+    item->AddSizeTransitAnimForTextColor(&group, curve, 30);
+    item->AddSizeTransitAnimForAngle(nullptr, curve, 30);
+    EXPECT_EQ(group.animationCount(), 9);
+    item->AddTransitionAnimation(&group, true);
+    QSignalSpy expanded(item.get(), &RingMenuItem::FullyExpanded);
+    item->ExpandMe();
+    ASSERT_TRUE(WaitFor([&] { return expanded.count() == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return item->IsExpanded(); }));
+    EXPECT_DOUBLE_EQ(item->CurrentSizeRatio(), 0.9);
+    EXPECT_DOUBLE_EQ(item->CurrentInterLevelGap(), item->InterLevelGap());
 }
 
 TEST(RingMenuItemStatesTest, CollapseAskedWhileGrowingEndsCollapsed)
