@@ -27,12 +27,13 @@ namespace VMath = Ostrel::Veridane::Common::Math;
 
 constexpr char kItemFontFamily[] = "Segoe UI";
 
-// Advance widths and outlines of the printable ASCII characters, measured once
-// per font and shared by every item: text along an arc is laid out glyph by
-// glyph on every paint.
+// Advance widths and outlines of characters, measured once per font and
+// shared by every item: text along an arc is laid out glyph by glyph on every
+// paint. The printable ASCII characters are measured up front; any other
+// character (a translated label's) when it is first drawn.
 struct GlyphTables {
-    QHash<char, qreal> advances;
-    QHash<char, QRectF> bounds;
+    QHash<QChar, qreal> advances;
+    QHash<QChar, QRectF> bounds;
     QFont font;
     bool built = false;
 };
@@ -43,6 +44,14 @@ GlyphTables& Glyphs()
     return tables;
 }
 
+void MeasureGlyph(GlyphTables& tables, QChar c)
+{
+    const QFontMetricsF metrics(tables.font);
+    const QString text(c);
+    tables.advances.insert(c, metrics.size(Qt::TextSingleLine, text).width());
+    tables.bounds.insert(c, metrics.boundingRect(text));
+}
+
 void BuildGlyphTables(const QFont& font)
 {
     GlyphTables& tables = Glyphs();
@@ -50,23 +59,24 @@ void BuildGlyphTables(const QFont& font)
     tables.bounds.clear();
     tables.font = font;
     tables.built = true;
-    const QFontMetricsF metrics(font);
-    for (int c = 32; c <= 126; ++c) {
-        const QString text(QChar(static_cast<char>(c)));
-        tables.advances.insert(static_cast<char>(c), metrics.size(Qt::TextSingleLine, text).width());
-        tables.bounds.insert(static_cast<char>(c), metrics.boundingRect(text));
-    }
+    for (int c = 32; c <= 126; ++c)
+        MeasureGlyph(tables, QChar(c));
 }
 
 qreal GlyphAdvance(QChar c)
 {
-    const char key = c.toLatin1();
-    return Glyphs().advances.value(key, 0.0);
+    GlyphTables& tables = Glyphs();
+    if (!tables.advances.contains(c))
+        MeasureGlyph(tables, c);
+    return tables.advances.value(c);
 }
 
 QRectF GlyphBounds(QChar c)
 {
-    return Glyphs().bounds.value(c.toLatin1());
+    GlyphTables& tables = Glyphs();
+    if (!tables.bounds.contains(c))
+        MeasureGlyph(tables, c);
+    return tables.bounds.value(c);
 }
 
 QPointF PointOnEllipse(const QRectF& rect, double degrees)

@@ -200,6 +200,39 @@ TEST(RingMenuItemPaintTest, NothingIsPaintedAtSizeZeroOrWhileHidden)
     EXPECT_EQ(PixelAt(placed.Paint(), middle).alpha(), 0);
 }
 
+// Glyph pixels of a label painted along the arc of a bare segment.
+int LabelPixels(const QString& text)
+{
+    QAction action(text);
+    RingMenuItemBase item(&action, nullptr);
+    RingMenuItemColors colors(Qt::transparent, Qt::black, Qt::transparent, Qt::gray);
+    item.SetColors(&colors);
+    item.SetShowBorder(false);
+    item.SetInnerRadiusRatio(0.4);
+    item.SetCriticalParams(0.9, 0.0, 180.0);
+    item.resize(kSide, kSide);
+    item.OnGeometryChanged(QRect(0, 0, kSide, kSide));
+    QImage image = Canvas(QSize(kSide, kSide));
+    QPainter painter(&image);
+    item.PaintOn(&painter);
+    painter.end();
+    int count = 0;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            count += image.pixelColor(x, y).alpha() > 100 ? 1 : 0;
+    return count;
+}
+
+TEST(RingMenuItemPaintTest, LabelsOutsideAsciiAdvanceLikeAnyOther)
+{
+    const int two = LabelPixels(QString::fromUtf8("\xc3\x96\xc3\x96"));
+    const int four = LabelPixels(QString::fromUtf8("\xc3\x96\xc3\x96\xc3\x96\xc3\x96"));
+    ASSERT_GT(two, 0);
+    // Side by side, not stacked on one spot.
+    EXPECT_GT(four, two * 3 / 2);
+    EXPECT_GT(LabelPixels("OOOO"), LabelPixels("OO") * 3 / 2);
+}
+
 TEST(RingMenuItemPaintTest, MaskRectangleClipsThePainting)
 {
     PlacedItem placed(315.0, 90.0);
