@@ -1271,8 +1271,20 @@ void RingMenu::mouseMoveEvent(QMouseEvent* event)
         d->hoveredItem = hit;
         ShowSubControl(hit);
     }
-    if (!SetDraggableCursor() && !d->dragging)
-        setCursor(d->disabled && hit ? d->unavailableCursor : QCursor(Qt::ArrowCursor));
+    if (!SetDraggableCursor() && !d->dragging) {
+        // A disabled menu's items are disabled too, so they are looked for
+        // apart from the hit test.
+        bool overItem = hit != nullptr;
+        if (d->disabled) {
+            for (const RingMenuItem* item : AllItems()) {
+                if (!item->isHidden() && !item->Hidden() && item->ShapePath().contains(QPointF(event->pos()))) {
+                    overItem = true;
+                    break;
+                }
+            }
+        }
+        setCursor(d->disabled && overItem ? d->unavailableCursor : QCursor(Qt::ArrowCursor));
+    }
     if (d->previousHoveredItem != remembered && d->previousHoveredItem && !d->hideTooltips && d->allowCustomTooltipEvent
         && Visible(d->tooltipPopUp))
         HideTooltip();

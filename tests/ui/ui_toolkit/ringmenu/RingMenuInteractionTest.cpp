@@ -4,11 +4,13 @@
 
 #include <ui_toolkit/ringmenu/RingMenu.h>
 #include <ui_toolkit/ringmenu/RingMenuItem.h>
+#include <ui_toolkit/ringmenu/RingMenuPopUp.h>
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QCursor>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QSignalSpy>
 
@@ -264,6 +266,63 @@ TEST_F(RingMenuInteractionTest, TheLastClickedItemRunsAgain)
     top[1]->SetEnabled(false);
     menu->ExecuteLastClickedMenuItem(QPoint());
     EXPECT_EQ(triggered.count(), 1);
+}
+
+TEST_F(RingMenuInteractionTest, ADraggableMenuIsDraggedByItsItems)
+{
+    menu->SetDraggable(true);
+    const QPoint start = menu->pos();
+    Send(QEvent::MouseMove, At(180.0, 64.0));
+    Send(QEvent::MouseButtonPress, At(180.0, 64.0), Qt::LeftButton);
+    EXPECT_EQ(menu->cursor().shape(), Qt::ClosedHandCursor);
+    const QPoint local = At(180.0, 64.0) + QPoint(30, 20);
+    QMouseEvent drag(QEvent::MouseMove, local, menu->mapToGlobal(local), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(menu.get(), &drag);
+    EXPECT_EQ(menu->pos(), start + QPoint(30, 20));
+    QSignalSpy actionSpy(menu.get(), &RingMenu::MenuAction);
+    Send(QEvent::MouseButtonRelease, At(180.0, 64.0), Qt::LeftButton);
+    EXPECT_EQ(menu->cursor().shape(), Qt::OpenHandCursor);
+    EXPECT_EQ(actionSpy.count(), 0);
+}
+
+TEST_F(RingMenuInteractionTest, ADisabledMenuShowsTheUnavailableCursorOverItsItems)
+{
+    menu->SetEnabled(false);
+    EXPECT_FALSE(menu->IsEnabled());
+    EXPECT_FALSE(top[2]->isEnabled());
+    Send(QEvent::MouseMove, At(180.0, 64.0));
+    EXPECT_EQ(menu->HoveredItem(), nullptr);
+    EXPECT_EQ(menu->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_FALSE(menu->cursor().pixmap().isNull());
+    Send(QEvent::MouseMove, At(0.0, 0.0));
+    EXPECT_EQ(menu->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(RingMenuInteractionTest, TheNextShowReopensThePathToTheLastChoice)
+{
+    Hover(At(90.0, 64.0));
+    Click(At(120.0, 93.0));
+    ASSERT_EQ(menu->LastClickedMenuItem(), subItems[2]);
+    menu->HideMe();
+    menu->SetOneTimeExpandToLastClickedItem(true);
+    QCursor::setPos(QPoint(0, 0));
+    menu->ShowMe();
+    EXPECT_FALSE(menu->OneTimeExpandToLastClickedItem());
+    for (const RingMenuItem* item : subItems)
+        EXPECT_FALSE(item->Hidden());
+    // Once still, the pointer is put on the last choice.
+    EXPECT_TRUE(
+        WaitFor([&] { return QCursor::pos() == subItems[2]->mapToGlobal(subItems[2]->GeomCenter().toPoint()); }));
+    menu->HideMe();
+    menu->ShowMe();
+    EXPECT_TRUE(subItems[0]->Hidden());
+}
+
+TEST_F(RingMenuInteractionTest, ToolTipEventsAreLeftToTheMenusOwnTimers)
+{
+    QHelpEvent help(QEvent::ToolTip, At(180.0, 64.0), menu->mapToGlobal(At(180.0, 64.0)));
+    EXPECT_TRUE(QCoreApplication::sendEvent(menu.get(), &help));
+    EXPECT_FALSE(menu->TooltipPopUp()->isVisible());
 }
 
 TEST_F(RingMenuInteractionTest, NonBaseMenusIgnoreThePointer)

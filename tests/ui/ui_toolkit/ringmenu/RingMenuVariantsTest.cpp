@@ -103,6 +103,22 @@ TEST(CollapsibleRingMenuTest, ShowsCollapsedAndExpandsOnAClickOfItsTriggerButton
     EXPECT_DOUBLE_EQ(built.First()->CurrentSizeRatio(), 0.9);
 }
 
+TEST(CollapsibleRingMenuTest, ThePointerEnteringTheTriggerAreaExpandsIt)
+{
+    Built<CollapsibleRingMenu> built;
+    built.menu->ShowMe(true);
+    ASSERT_TRUE(WaitFor([&] { return built.Settled(); }));
+    ASSERT_FALSE(built.menu->TriggerPath().isEmpty());
+    QEvent enter(QEvent::Enter);
+    QCursor::setPos(built.menu->mapToGlobal(QPoint(2, 2)));
+    QCoreApplication::sendEvent(built.menu.get(), &enter);
+    QTest::qWait(60);
+    EXPECT_FALSE(built.menu->IsExpanded());
+    QCursor::setPos(built.menu->mapToGlobal(QPoint(139, 150)));
+    QCoreApplication::sendEvent(built.menu.get(), &enter);
+    EXPECT_TRUE(WaitFor([&] { return built.menu->IsExpanded(); }));
+}
+
 TEST(CollapsibleRingMenuTest, ACallbackVetoesThePointerButNotExpandMe)
 {
     Built<CollapsibleRingMenu> built;
