@@ -379,6 +379,15 @@ void RingMenuItem::InitStatusStateMachine(bool startCollapsed)
     d->animatingNormalState->addTransition(this, &RingMenuItem::Highlight, d->highlightedState);
     d->animatingNormalState->addTransition(this, &RingMenuItem::Press, d->pressedState);
 
+    connect(d->machine, &QStateMachine::started, this, [this] {
+        RingMenuItemPrivate* p = d_func();
+        const auto pending = p->pendingSize;
+        p->pendingSize = RingMenuItemPrivate::EPendingSize::eNone;
+        if (pending == RingMenuItemPrivate::EPendingSize::eExpand)
+            emit Expand();
+        else if (pending == RingMenuItemPrivate::EPendingSize::eCollapse)
+            emit Collapse();
+    });
     const bool collapsed = !d->isSubMenuItem && startCollapsed;
     d->machine->setInitialState(collapsed ? d->minState : d->maxState);
     SetParamsOnSize(collapsed);
@@ -475,13 +484,25 @@ void RingMenuItem::OnShowHideAnimationFinished()
     update();
 }
 
+namespace {
+
+void RememberUntilRunning(RingMenuItemPrivate* d, RingMenuItemPrivate::EPendingSize size)
+{
+    if (d->machine && !d->machine->isRunning())
+        d->pendingSize = size;
+}
+
+} // namespace
+
 void RingMenuItem::OnExpand()
 {
+    RememberUntilRunning(d_func(), RingMenuItemPrivate::EPendingSize::eExpand);
     emit Expand();
 }
 
 void RingMenuItem::OnCollapse()
 {
+    RememberUntilRunning(d_func(), RingMenuItemPrivate::EPendingSize::eCollapse);
     d_func()->hovered = false;
     if (!d_func()->isSubMenuItem)
         emit Normal();
@@ -567,6 +588,7 @@ void RingMenuItem::UnfadeMe()
 
 void RingMenuItem::ExpandMe()
 {
+    RememberUntilRunning(d_func(), RingMenuItemPrivate::EPendingSize::eExpand);
     emit Expand();
 }
 

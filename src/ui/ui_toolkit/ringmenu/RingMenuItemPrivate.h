@@ -82,6 +82,10 @@ public:
     QTimer* animStopRefreshTimer = nullptr;
     int animStopRefreshInterval = 200;
     bool moveCursorOnRefresh = false;
+    // A machine runs from the next turn of the event loop on; a size change
+    // asked for before then is kept and made once it runs.
+    enum class EPendingSize { eNone, eExpand, eCollapse };
+    EPendingSize pendingSize = EPendingSize::eNone;
     double clipStartAngle = 0.0;
     double clipSpanAngle = 360.0;
     QPropertyAnimation* showHideAnimation = nullptr;

@@ -269,6 +269,16 @@ TEST(MinimizableRingMenuTest, StartsWithAZeroMinimumThatTheSetterWouldRaise)
     EXPECT_DOUBLE_EQ(menu.MinimumSizeRatio(), 0.01);
 }
 
+TEST(MinimizableRingMenuTest, ShownAgainAtOnceItStillGrows)
+{
+    Built<MinimizableRingMenu> built;
+    // The items' machines run from the next turn of the event loop on.
+    built.menu->ShowMe(true);
+    built.menu->ShowMe();
+    EXPECT_TRUE(WaitFor([&] { return built.menu->IsExpanded() && built.Settled(); }));
+    EXPECT_DOUBLE_EQ(built.First()->CurrentSizeRatio(), 0.9);
+}
+
 TEST(MinimizableRingMenuTest, GrowsWhenShownAndShrinksAwayWhenHidden)
 {
     Built<MinimizableRingMenu> built;
