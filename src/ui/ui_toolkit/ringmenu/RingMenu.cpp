@@ -551,6 +551,8 @@ void RingMenu::SetDelayActivateTimerInterval(int ms)
 {
     RingMenuPrivate* d = d_func();
     d->delayActivateTimerInterval = ms;
+    // The hover waits what it is told to, as the tooltip's timing assumes.
+    d->delayActivateTimer->setInterval(ms);
     if (d->customTooltipTimer)
         d->customTooltipTimer->setInterval(EffectiveTooltipDelay(d));
 }

@@ -249,6 +249,16 @@ TEST_F(RingMenuInteractionTest, WithTheHoverDelayOnlyARestTakesEffect)
     EXPECT_EQ(Hovered(), QStringLiteral("right"));
 }
 
+TEST_F(RingMenuInteractionTest, TheHoverDelayIsTheOneSet)
+{
+    menu->SetDelayActivateTimerEnabled(true);
+    menu->SetDelayActivateTimerInterval(40);
+    menu->hovers = 0;
+    Send(QEvent::MouseMove, At(180.0, 64.0));
+    QTest::qWait(250);
+    EXPECT_EQ(menu->hovers, 1);
+}
+
 TEST_F(RingMenuInteractionTest, WithoutTheDelayEveryMoveHovers)
 {
     menu->hovers = 0;
