@@ -144,6 +144,11 @@ int Fonts::FontPixelSize10Value(bool applyOffset, const QString&) const
     return PixelSize(10, applyOffset);
 }
 
+int Fonts::FontPixelSize11Value(bool applyOffset, const QString&) const
+{
+    return PixelSize(11, applyOffset);
+}
+
 int Fonts::FontPixelSize12Value(bool applyOffset, const QString&) const
 {
     return PixelSize(12, applyOffset);

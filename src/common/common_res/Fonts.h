@@ -32,6 +32,7 @@ public:
     // truncated and limited to MinimumPixelSize..MaximumPixelSize. The text
     // argument is not used; callers pass an empty one.
     int FontPixelSize10Value(bool applyOffset, const QString& unused) const;
+    int FontPixelSize11Value(bool applyOffset, const QString& unused) const;
     int FontPixelSize12Value(bool applyOffset, const QString& unused) const;
     int FontPixelSize16Value(bool applyOffset, const QString& unused) const;
     int FontPixelSize20Value(bool applyOffset, const QString& unused) const;

@@ -40,6 +40,9 @@ TEST_P(FontPixelSizeTest, AddsTruncatedOffsetWithinLimits)
 
 const SizeCase SizeCases[] = {
     {"10", &Fonts::FontPixelSize10Value, 0.0, true, 10},
+    {"11", &Fonts::FontPixelSize11Value, 0.0, true, 11},
+    {"11", &Fonts::FontPixelSize11Value, 2.0, true, 13},
+    {"11", &Fonts::FontPixelSize11Value, -2.0, true, 10},
     {"12", &Fonts::FontPixelSize12Value, 0.0, true, 12},
     {"16", &Fonts::FontPixelSize16Value, 0.0, true, 16},
     {"20", &Fonts::FontPixelSize20Value, 0.0, true, 20},
