@@ -4,6 +4,8 @@
 #include <app_service/service/ITask.h>
 #include <app_service/service/TaskJob.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMatrix4x4>
 #include <QSignalSpy>
 
