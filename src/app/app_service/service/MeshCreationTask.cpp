@@ -29,9 +29,17 @@ void MeshCreationTask::CreationParameters::Reset()
     meshFileSize = 0;
     creationDateTime = QDateTime::currentDateTimeUtc();
     meshIsZipped = false;
+    pendingSceneId.clear();
 }
 
 MeshCreationTask::MeshCreationTask() = default;
+
+MeshCreationTask::MeshCreationTask(ITaskPrivate& d) : ITask(d) {}
+
+QString MeshCreationTask::CloudFileReference(const QString& fileId)
+{
+    return QStringLiteral("n2://%1").arg(fileId, 0, QLatin1Char(' '));
+}
 
 MeshCreationTask::~MeshCreationTask() = default;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ITask.h"
 #include "kvl_app_service_export.h"
 
 #include <QDateTime>
@@ -8,11 +9,10 @@
 
 namespace Kvl::Services {
 
-// The vocabulary shared about one cloud mesh job: what the creation app
-// orders, what the task fills in while it runs and what the scene cache keeps.
-// The task machinery itself derives from this class; callers only ever name
-// the nested types, so they are unaffected by what the class derives from.
-class KVL_APP_SERVICE_EXPORT MeshCreationTask {
+// Base of the tasks that have a mesh made in the cloud, and the vocabulary
+// shared about one cloud mesh job: what the creation app orders, what the
+// task fills in while it runs and what the scene cache keeps.
+class KVL_APP_SERVICE_EXPORT MeshCreationTask : public ITask {
 public:
     // The state of a job on the service, as the dashboard sorts jobs.
     enum ETaskStatus : qint32 { ETaskStatus_Done = 0, ETaskStatus_Failed = 1, ETaskStatus_Processing = 2 };
@@ -51,12 +51,22 @@ public:
         QDateTime creationDateTime;
         // The mesh was found as a zipped package.
         bool meshIsZipped = false;
+        // A photo scene made on the service whose processing was not yet
+        // confirmed; a resumed job deletes it before it makes a new one.
+        QString pendingSceneId;
     };
 
-    virtual ~MeshCreationTask();
+    ~MeshCreationTask() override;
+
+    // Gives the task the scene of the job; set before the task runs.
+    virtual void SetSceneData(std::shared_ptr<Kvl::Data::ISceneData> sceneData) = 0;
+
+    // How the cloud service is given a file of the user's storage: "n2://" and its id.
+    static QString CloudFileReference(const QString& fileId);
 
 protected:
     MeshCreationTask();
+    explicit MeshCreationTask(ITaskPrivate& d);
     MeshCreationTask(const MeshCreationTask&) = delete;
     MeshCreationTask& operator=(const MeshCreationTask&) = delete;
 };

@@ -61,6 +61,7 @@ const QString kCreationDateTime = QStringLiteral("CreationDateTime");
 const QString kLocalFolder = QStringLiteral("LocalFolder");
 const QString kPlaceholderFileId = QStringLiteral("PlaceholderFileId");
 const QString kMeshInSubfolder = QStringLiteral("MeshInSubfolder");
+const QString kPendingSceneId = QStringLiteral("PendingSceneId");
 const QString kMeshTask = QStringLiteral("MeshTask");
 const QString kQuality = QStringLiteral("Quality");
 const QString kSmartCrop = QStringLiteral("SmartCrop");
@@ -572,6 +573,7 @@ public:
                                    parameters->creationDateTime.toUTC().toString(SceneCache::DATE_TIME_FORMAT));
             thumbnail.SetAttribute(kLocalFolder, parameters->localFolder);
             thumbnail.SetAttribute(kPlaceholderFileId, parameters->placeholderFileId);
+            thumbnail.SetAttribute(kPendingSceneId, parameters->pendingSceneId);
             thumbnail.SetAttribute(kMeshInSubfolder, Flag(parameters->meshInSubfolder));
             WriteQuality(thumbnail, *parameters);
         }
@@ -680,6 +682,7 @@ public:
         parameters->meshFolderId = element.Attribute(kMeshFolderId);
         parameters->localFolder = element.Attribute(kLocalFolder);
         parameters->placeholderFileId = element.Attribute(kPlaceholderFileId);
+        parameters->pendingSceneId = element.Attribute(kPendingSceneId);
         parameters->meshInSubfolder = element.Attribute(kMeshInSubfolder) == kTrue;
         ReadQuality(meshTask ? *meshTask : element, *parameters);
         scene->AttachCreationParams(parameters);

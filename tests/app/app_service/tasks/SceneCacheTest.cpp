@@ -56,6 +56,7 @@ QSharedPointer<Parameters> FullParameters(const QString& name)
     parameters->meshFileSize = 5'000'000'123LL;
     parameters->creationDateTime = QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7), Qt::UTC);
     parameters->meshIsZipped = true;
+    parameters->pendingSceneId = "pending-" + name;
     return parameters;
 }
 
@@ -95,6 +96,7 @@ void ExpectSameParameters(const Parameters& read, const Parameters& written, con
     EXPECT_EQ(read.meshFileSize, written.meshFileSize) << name;
     EXPECT_EQ(read.creationDateTime, written.creationDateTime) << name;
     EXPECT_EQ(read.meshIsZipped, written.meshIsZipped) << name;
+    EXPECT_EQ(read.pendingSceneId, written.pendingSceneId) << name;
 }
 
 QList<SceneCacheItem> LoadFresh(const QString& folder, bool* loaded = nullptr)
