@@ -22,6 +22,26 @@ void CachedPhotoSceneData::AddUploadedFile(const QString& filePath, const QStrin
     uploadedFiles.append({filePath, fileId});
 }
 
+void CachedPhotoSceneData::SetUploadFileId(const QString& filePath, const QString& fileId)
+{
+    bool known = false;
+    for (Kvl::Data::UploadFile& file : uploadFiles) {
+        if (file.filePath == filePath) {
+            file.fileId = fileId;
+            known = true;
+        }
+    }
+    if (!known)
+        return;
+    for (Kvl::Data::UploadedFile& file : uploadedFiles) {
+        if (file.filePath == filePath) {
+            file.fileId = fileId;
+            return;
+        }
+    }
+    uploadedFiles.append({filePath, fileId});
+}
+
 QList<Kvl::Data::UploadFile> CachedPhotoSceneData::GetUploadFiles() const
 {
     return uploadFiles;

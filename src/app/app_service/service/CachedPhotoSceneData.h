@@ -17,6 +17,8 @@ public:
 
     void AddUploadFile(const QString& filePath, const QString& fileId, bool existing, bool selected);
     void AddUploadedFile(const QString& filePath, const QString& fileId);
+    // Records that the photo of that path reached the cloud under fileId.
+    void SetUploadFileId(const QString& filePath, const QString& fileId);
     QList<Kvl::Data::UploadFile> GetUploadFiles() const override;
     QList<Kvl::Data::UploadedFile> GetUploadedFiles() const;
 

@@ -13,15 +13,39 @@ namespace Kvl::Services {
 IMeshJobJournal::~IMeshJobJournal() = default;
 
 SceneCacheJournal::SceneCacheJournal(SceneCache& cache, const QString& taskIndependentId,
-                                     QList<Kvl::Data::UploadFile> uploadFiles, QImage preview)
+                                     QList<Kvl::Data::UploadFile> uploadFiles, QImage preview,
+                                     const MeshCreationTask::CreationParameters& parameters)
     : cache(cache), taskIndependentId(taskIndependentId), uploadFiles(std::move(uploadFiles)),
-      preview(std::move(preview))
+      preview(std::move(preview)), parameters(parameters)
 {}
 
 SceneCacheJournal::~SceneCacheJournal() = default;
 
-bool SceneCacheJournal::Record(const QString& sceneId, const MeshCreationTask::CreationParameters& parameters,
-                               int status, int progress)
+bool SceneCacheJournal::Record(const QString& id, const MeshCreationTask::CreationParameters& confirmed, int status,
+                               int progress)
+{
+    QMutexLocker locker(&mutex);
+    sceneId = id;
+    parameters = confirmed;
+    return WriteLocked(status, progress);
+}
+
+bool SceneCacheJournal::RecordUploaded(const QString& localPath, const QString& fileId, const QString& folderId)
+{
+    QMutexLocker locker(&mutex);
+    int done = 0;
+    for (Kvl::Data::UploadFile& file : uploadFiles) {
+        if (file.filePath == localPath)
+            file.fileId = fileId;
+        if (!file.fileId.isEmpty() || file.existing)
+            ++done;
+    }
+    parameters.folderId = folderId;
+    const int progress = uploadFiles.isEmpty() ? 0 : done * 100 / uploadFiles.size();
+    return WriteLocked(SceneCache::EStatus_Uploading, progress);
+}
+
+bool SceneCacheJournal::WriteLocked(int status, int progress)
 {
     auto snapshot = std::make_shared<CachedPhotoSceneData>();
     // The cache may keep the snapshot; it must not belong to a pool thread.
