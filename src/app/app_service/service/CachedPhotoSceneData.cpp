@@ -4,6 +4,8 @@ namespace Kvl::Data {
 
 IUploadFileList::~IUploadFileList() = default;
 
+IScanFileList::~IScanFileList() = default;
+
 } // namespace Kvl::Data
 
 namespace Kvl::Services {

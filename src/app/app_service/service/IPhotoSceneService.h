@@ -11,7 +11,7 @@
 
 namespace Kvl::Services {
 
-// What a photo-to-mesh job asks of the photo-to-mesh web service. Every call
+// What a cloud mesh job asks of the photo-to-mesh web service. Every call
 // blocks until the service answered; a failure leaves its code for
 // LastErrorCode. The web client implements it.
 class KVL_APP_SERVICE_EXPORT IPhotoSceneService {
@@ -26,6 +26,15 @@ public:
     virtual bool AddFilesToScene(const QString& sceneId, const QList<QPair<QString, QString>>& photos) = 0;
     // The id the scene is processed under (the service may change it); empty on failure.
     virtual QString ProcessPhotoScene(const QString& sceneId) = 0;
+
+    // The scan scenes: made like photo scenes, given the scans and their scan
+    // project by (cloud file reference, file name), processed as scans.
+    enum EScanFileType : qint32 { EScanFileType_Source = 1, EScanFileType_Scan = 2 };
+    virtual QString CreateScanScene(const MeshCreationTask::CreationParameters& parameters,
+                                    const QString& outputReference) = 0;
+    virtual bool AddScanFilesToScene(const QString& sceneId, EScanFileType type,
+                                     const QList<QPair<QString, QString>>& files) = 0;
+    virtual QString ProcessScanScene(const QString& sceneId) = 0;
     virtual bool QueryProgress(const QString& sceneId, double& progress,
                                LidoraWebApiWrapper::EProgressStatus& status) = 0;
     // The error message id of a failed scene.

@@ -40,4 +40,14 @@ public:
     virtual QList<UploadFile> GetUploadFiles() const = 0;
 };
 
+// Offered by a scan scene whose scans and scan project are in the cloud for
+// a cloud job: the scans in their order and the project, each with its cloud
+// file id (empty while it is not there).
+class KVL_APP_SERVICE_EXPORT IScanFileList {
+public:
+    virtual ~IScanFileList();
+    virtual QList<UploadFile> GetScanFiles() const = 0;
+    virtual UploadFile GetProjectFile() const = 0;
+};
+
 } // namespace Kvl::Data

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
+
 namespace Kvl::Services {
 
 // Base of the tasks that have a mesh made in the cloud, and the vocabulary
@@ -56,6 +58,25 @@ public:
         QString pendingSceneId;
     };
 
+    // The bounds of a cloud mesh job's waits; every wait ends.
+    struct Limits {
+        int sceneRetries = 10;
+        int sceneRetryPauseMs = 15000;
+        int restartsOnErrorSeven = 3;
+        int minimumPollPauseMs = 10000;
+        int pollPauseFactor = 15;
+        int failedPollPauseMs = 10000;
+        // About a day of polling at the shortest pause.
+        int maximumProgressPolls = 8640;
+        int meshPollPauseMs = 10000;
+        int maximumMeshPolls = 360;
+    };
+    // Waits pauseMs; false when the wait ended because the job should stop.
+    using PauseFunction = std::function<bool(int pauseMs)>;
+
+    // The service's error id after which a scene is made again.
+    static constexpr quint32 ERROR_ID_RETRY_SCENE = 7;
+
     ~MeshCreationTask() override;
 
     // Gives the task the scene of the job; set before the task runs.
@@ -63,8 +84,18 @@ public:
 
     // How the cloud service is given a file of the user's storage: "n2://" and its id.
     static QString CloudFileReference(const QString& fileId);
+    // The file name under which a job's finished mesh is looked for: the job
+    // name with the mesh-package extension.
+    static const QString GetMeshFilename(const QString& name);
+    // The hidden placeholder of a job, named after its task-independent id,
+    // never after its name.
+    static QString GetPlaceholderFilename(const QString& taskIndependentId);
+    static qint64 GetEstimatedTimeInSec(CreationParameters::EMeshQuality quality);
+    static qint64 GetEstimatedPolygonCount(CreationParameters::EMeshQuality quality);
 
 protected:
+    friend class CloudMeshJob;
+
     MeshCreationTask();
     explicit MeshCreationTask(ITaskPrivate& d);
     MeshCreationTask(const MeshCreationTask&) = delete;

@@ -5,7 +5,6 @@
 
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 namespace Kvl::Services {
@@ -13,7 +12,7 @@ namespace Kvl::Services {
 class ICloudFileStore;
 class IMeshJobJournal;
 class IPhotoSceneService;
-class PhotoToMeshTaskPrivate;
+class CloudMeshJob;
 
 // The cloud photo-to-mesh job: from photos already in the user's storage to
 // the mesh file in the mesh folder. Steps: the mesh folder and a hidden
@@ -35,24 +34,6 @@ class KVL_APP_SERVICE_EXPORT PhotoToMeshTask : public MeshCreationTask {
     Q_OBJECT
 
 public:
-    struct Limits {
-        int sceneRetries = 10;
-        int sceneRetryPauseMs = 15000;
-        int restartsOnErrorSeven = 3;
-        int minimumPollPauseMs = 10000;
-        int pollPauseFactor = 15;
-        int failedPollPauseMs = 10000;
-        // About a day of polling at the shortest pause.
-        int maximumProgressPolls = 8640;
-        int meshPollPauseMs = 10000;
-        int maximumMeshPolls = 360;
-    };
-    // Waits pauseMs; false when the wait ended because the job should stop.
-    using PauseFunction = std::function<bool(int pauseMs)>;
-
-    // The service's error id after which a scene is made again.
-    static constexpr quint32 ERROR_ID_RETRY_SCENE = 7;
-
     PhotoToMeshTask(std::shared_ptr<IPhotoSceneService> service, std::shared_ptr<ICloudFileStore> store,
                     std::shared_ptr<IMeshJobJournal> journal = {});
     ~PhotoToMeshTask() override;
@@ -68,22 +49,12 @@ public:
     // ending at a cancel or the application's quit.
     void SetPauseFunction(PauseFunction pause);
 
-    // The file name under which a job's finished mesh is looked for: the job
-    // name with the mesh-package extension.
-    static const QString GetMeshFilename(const QString& name);
-    // The hidden placeholder of a job, named after its task-independent id,
-    // never after its name.
-    static QString GetPlaceholderFilename(const QString& taskIndependentId);
-    static qint64 GetEstimatedTimeInSec(CreationParameters::EMeshQuality quality);
-    static qint64 GetEstimatedPolygonCount(CreationParameters::EMeshQuality quality);
-
 protected:
     QFuture<QVariant> Run() override;
     virtual QThread* GetThread() const;
 
 private:
-    friend class PhotoToMeshTaskPrivate;
-    std::unique_ptr<PhotoToMeshTaskPrivate> d;
+    std::unique_ptr<CloudMeshJob> d;
 };
 
 } // namespace Kvl::Services

@@ -64,6 +64,8 @@ public:
     QMap<QString, QString> files; // folder + "/" + name -> id
     int meshPolls = 0;
     int errorIdQueries = 0;
+    int scanAdds = 0;
+    int projectAdds = 0;
 
     QString CreatePhotoScene(const Kvl::Services::MeshCreationTask::CreationParameters&,
                              const QString& outputReference) override
@@ -84,6 +86,21 @@ public:
         photoAddsTotal += photos.size();
         return true;
     }
+    QString CreateScanScene(const Kvl::Services::MeshCreationTask::CreationParameters& parameters,
+                            const QString& outputReference) override
+    {
+        return CreatePhotoScene(parameters, outputReference);
+    }
+    bool AddScanFilesToScene(const QString& sceneId, EScanFileType type,
+                             const QList<QPair<QString, QString>>& files) override
+    {
+        if (!AddFilesToScene(sceneId, files))
+            return false;
+        QMutexLocker locker(&mutex);
+        (type == EScanFileType_Source ? projectAdds : scanAdds) += files.size();
+        return true;
+    }
+    QString ProcessScanScene(const QString& sceneId) override { return ProcessPhotoScene(sceneId); }
     QString ProcessPhotoScene(const QString& sceneId) override
     {
         QMutexLocker locker(&mutex);
