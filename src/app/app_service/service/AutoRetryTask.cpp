@@ -154,6 +154,8 @@ AutoRetryTask::EOutcome AutoRetryTask::LastOutcome() const
 
 bool AutoRetryTask::ApplicationQuitting()
 {
+    // Whoever asks first makes sure the quit is heard.
+    WatchApplicationQuit();
     return applicationQuitting.loadAcquire() != 0;
 }
 

@@ -1,6 +1,7 @@
 #include "TaskManager.h"
 
 #include "AppServiceLog.h"
+#include "AutoRetryTask.h"
 #include "ISceneData.h"
 #include "ITask.h"
 #include "SequentialTaskGroup.h"
@@ -32,6 +33,8 @@ bool WaitUntilFinished(const QFuture<QVariant>& future, const QDeadlineTimer& de
 TaskManager::TaskManager()
 {
     qRegisterMetaType<QSharedPointer<ITask>>("QSharedPointer<Kvl::Services::ITask>");
+    // From here on every task's waits end at the application's quit.
+    AutoRetryTask::ApplicationQuitting();
 }
 
 TaskManager::~TaskManager()
