@@ -63,8 +63,12 @@ void TaskJob::MarkEnded()
 
 void TaskJob::run()
 {
+    // A task may wait for hours: while it runs it does not count against the
+    // pool's threads, so other tasks and pool work never queue behind it.
+    QThreadPool::globalInstance()->releaseThread();
     if (!(skipWhenCanceled && isCanceled()))
         work(*this);
+    QThreadPool::globalInstance()->reserveThread();
     reportFinished();
     MarkEnded();
 }

@@ -15,7 +15,8 @@ namespace Kvl::Services {
 
 // The thread-pool job of a concrete task: a future interface of QVariant
 // results joined with a runnable that the pool does not delete (the job
-// belongs to its task). The work reports results and progress on the job
+// belongs to its task). A running job gives its slot in the pool back, so
+// long jobs never hold up the pool's other work. The work reports results and progress on the job
 // itself and checks isCanceled() at its own points.
 class KVL_APP_SERVICE_EXPORT TaskJob : public QRunnable, public QFutureInterface<QVariant> {
 public:

@@ -9,8 +9,11 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QThread>
+#include <QThreadPool>
 
 #include <atomic>
+#include <memory>
+#include <vector>
 
 using Kvl::Services::ITask;
 using Kvl::Tests::FakeTask;
@@ -177,4 +180,25 @@ TEST(TaskTest, DestroyingARunningTaskCancelsAndWaitsForItsWork)
         ASSERT_TRUE(WaitFor([&] { return started.load(); }));
     }
     EXPECT_TRUE(ended);
+}
+
+TEST(TaskTest, LongTasksDoNotHoldUpAShortOne)
+{
+    std::vector<std::unique_ptr<FakeTask>> waiting;
+    const int count = QThreadPool::globalInstance()->maxThreadCount() + 2;
+    std::atomic<int> started{0};
+    for (int i = 0; i < count; ++i) {
+        waiting.push_back(std::make_unique<FakeTask>([&started](FakeTask&, Kvl::Services::TaskJob& job) {
+            ++started;
+            while (!job.isCanceled())
+                QThread::msleep(1);
+        }));
+        waiting.back()->Start();
+    }
+    FakeTask quick([](FakeTask&, Kvl::Services::TaskJob& job) { job.reportResult(QVariant(1)); });
+    const QFuture<QVariant> future = quick.Start();
+    EXPECT_TRUE(WaitFor([&] { return future.isFinished(); }, 5000));
+    EXPECT_TRUE(WaitFor([&] { return started.load() == count; }, 5000));
+    for (auto& task : waiting)
+        task->GetFuture().cancel();
 }

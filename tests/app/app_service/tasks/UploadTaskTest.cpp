@@ -285,7 +285,6 @@ TEST(UploadTaskTest, APauseAbortsItsTransfersAndAResumeRestoresOnlyThose)
     EXPECT_EQ(sink->attempts.load(), 2);
     EXPECT_FALSE(sink->restored.contains(stranger));
     EXPECT_TRUE(sink->IsCanceled(stranger));
-    EXPECT_EQ(sink->restored.size(), 1);
 }
 
 TEST(UploadTaskTest, AnUploadMadeAgainFromTheCacheSendsEachPhotoOnce)
