@@ -1,5 +1,8 @@
 #include "MeshCreationTask.h"
 
+#include <common_res/String.h>
+#include <common_util/File.h>
+
 namespace Kvl::Services {
 
 MeshCreationTask::CreationParameters::CreationParameters()
@@ -29,10 +32,48 @@ void MeshCreationTask::CreationParameters::Reset()
     meshFileSize = 0;
     creationDateTime = QDateTime::currentDateTimeUtc();
     meshIsZipped = false;
+    pendingSceneId.clear();
 }
 
 MeshCreationTask::MeshCreationTask() = default;
 
+MeshCreationTask::MeshCreationTask(ITaskPrivate& d) : ITask(d) {}
+
+QString MeshCreationTask::CloudFileReference(const QString& fileId)
+{
+    return QStringLiteral("n2://%1").arg(fileId, 0, QLatin1Char(' '));
+}
+
 MeshCreationTask::~MeshCreationTask() = default;
+
+const QString MeshCreationTask::GetMeshFilename(const QString& name)
+{
+    return Utilities::File::SetFileExt(name, Resource::String::FILE_EXTENSION_QVM);
+}
+
+QString MeshCreationTask::GetPlaceholderFilename(const QString& taskIndependentId)
+{
+    QString stem = taskIndependentId;
+    stem.remove(QLatin1Char('{')).remove(QLatin1Char('}'));
+    return QStringLiteral(".kelvra-output-%1").arg(stem);
+}
+
+qint64 MeshCreationTask::GetEstimatedTimeInSec(CreationParameters::EMeshQuality quality)
+{
+    switch (quality) {
+    case CreationParameters::EMeshQuality_Standard: return 1052;
+    case CreationParameters::EMeshQuality_Best: return 3254;
+    default: return 511;
+    }
+}
+
+qint64 MeshCreationTask::GetEstimatedPolygonCount(CreationParameters::EMeshQuality quality)
+{
+    switch (quality) {
+    case CreationParameters::EMeshQuality_Standard: return 5000000;
+    case CreationParameters::EMeshQuality_Best: return 10000000;
+    default: return 1000000;
+    }
+}
 
 } // namespace Kvl::Services

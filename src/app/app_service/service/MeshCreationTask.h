@@ -1,18 +1,20 @@
 #pragma once
 
+#include "ITask.h"
 #include "kvl_app_service_export.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
+
 namespace Kvl::Services {
 
-// The vocabulary shared about one cloud mesh job: what the creation app
-// orders, what the task fills in while it runs and what the scene cache keeps.
-// The task machinery itself derives from this class; callers only ever name
-// the nested types, so they are unaffected by what the class derives from.
-class KVL_APP_SERVICE_EXPORT MeshCreationTask {
+// Base of the tasks that have a mesh made in the cloud, and the vocabulary
+// shared about one cloud mesh job: what the creation app orders, what the
+// task fills in while it runs and what the scene cache keeps.
+class KVL_APP_SERVICE_EXPORT MeshCreationTask : public ITask {
 public:
     // The state of a job on the service, as the dashboard sorts jobs.
     enum ETaskStatus : qint32 { ETaskStatus_Done = 0, ETaskStatus_Failed = 1, ETaskStatus_Processing = 2 };
@@ -51,12 +53,51 @@ public:
         QDateTime creationDateTime;
         // The mesh was found as a zipped package.
         bool meshIsZipped = false;
+        // A photo scene made on the service whose processing was not yet
+        // confirmed; a resumed job deletes it before it makes a new one.
+        QString pendingSceneId;
     };
 
-    virtual ~MeshCreationTask();
+    // The bounds of a cloud mesh job's waits; every wait ends.
+    struct Limits {
+        int sceneRetries = 10;
+        int sceneRetryPauseMs = 15000;
+        int restartsOnErrorSeven = 3;
+        int minimumPollPauseMs = 10000;
+        int pollPauseFactor = 15;
+        int failedPollPauseMs = 10000;
+        // About a day of polling at the shortest pause.
+        int maximumProgressPolls = 8640;
+        int meshPollPauseMs = 10000;
+        int maximumMeshPolls = 360;
+    };
+    // Waits pauseMs; false when the wait ended because the job should stop.
+    using PauseFunction = std::function<bool(int pauseMs)>;
+
+    // The service's error id after which a scene is made again.
+    static constexpr quint32 ERROR_ID_RETRY_SCENE = 7;
+
+    ~MeshCreationTask() override;
+
+    // Gives the task the scene of the job; set before the task runs.
+    virtual void SetSceneData(std::shared_ptr<Kvl::Data::ISceneData> sceneData) = 0;
+
+    // How the cloud service is given a file of the user's storage: "n2://" and its id.
+    static QString CloudFileReference(const QString& fileId);
+    // The file name under which a job's finished mesh is looked for: the job
+    // name with the mesh-package extension.
+    static const QString GetMeshFilename(const QString& name);
+    // The hidden placeholder of a job, named after its task-independent id,
+    // never after its name.
+    static QString GetPlaceholderFilename(const QString& taskIndependentId);
+    static qint64 GetEstimatedTimeInSec(CreationParameters::EMeshQuality quality);
+    static qint64 GetEstimatedPolygonCount(CreationParameters::EMeshQuality quality);
 
 protected:
+    friend class CloudMeshJob;
+
     MeshCreationTask();
+    explicit MeshCreationTask(ITaskPrivate& d);
     MeshCreationTask(const MeshCreationTask&) = delete;
     MeshCreationTask& operator=(const MeshCreationTask&) = delete;
 };

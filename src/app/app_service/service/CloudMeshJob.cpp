@@ -1,0 +1,331 @@
+#include "CloudMeshJob.h"
+
+#include "AppServiceLog.h"
+#include "AutoRetryTask.h"
+#include "CachedSceneData.h"
+#include "SceneCache.h"
+
+#include <common_res/String.h>
+#include <common_util/File.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QMetaObject>
+#include <QReadLocker>
+#include <QThread>
+
+#include <cmath>
+#include <utility>
+
+namespace Kvl::Services {
+
+namespace {
+
+using Status = LidoraWebApiWrapper::EProgressStatus;
+
+// The scene cache keeps a job without a processing scene, and so with its
+// input list, only under the uploading status.
+constexpr int kBeforeProcessing = SceneCache::EStatus_Uploading;
+
+} // namespace
+
+void LogMeshJobFailure(const QString& text)
+{
+    AppServiceLog(Mavix::Core::eLogError, QStringLiteral("cloud mesh job: ") + text);
+}
+
+CloudMeshJob::~CloudMeshJob() = default;
+
+void CloudMeshJob::Body()
+{
+    resultCode = 0;
+    interrupted = false;
+    std::shared_ptr<Kvl::Data::ISceneData> scene;
+    {
+        QReadLocker locker(&sceneDataLock);
+        scene = sceneData;
+    }
+    if (!scene) {
+        Finish(Fail(ITask::ETaskErrorCode_ContentNotFound,
+                    QCoreApplication::translate("Kvl::Services::CloudMeshJob", "The photos of the job are missing.")));
+        return;
+    }
+    const auto live = scene->GetCreationParams();
+    if (!live) {
+        Finish(Fail(ITask::ETaskErrorCode_ContentNotFound,
+                    QCoreApplication::translate("Kvl::Services::CloudMeshJob", "The job has no settings.")));
+        return;
+    }
+    parameters = *live;
+    sceneId = scene->GetId();
+    taskIndependentId = scene->GetTaskIndependentId();
+    if (!parameters.meshFileId.isEmpty()) {
+        ReportProgress(100, QCoreApplication::translate("Kvl::Services::CloudMeshJob", "Mesh creation restored..."));
+        Finish(Step::Done);
+        return;
+    }
+    if (job.isCanceled()) {
+        resultCode = ITask::ETaskErrorCode_Canceled;
+        Finish(Step::Stopped);
+        return;
+    }
+    ReportProgress(0, QCoreApplication::translate("Kvl::Services::CloudMeshJob", "Preparing mesh creation..."));
+    if (!store->IsLoggedIn()) {
+        Finish(Fail(
+            ITask::ETaskErrorCode_AuthenticationRequired,
+            QCoreApplication::translate("Kvl::Services::CloudMeshJob", "Sign in to create the mesh in the cloud.")));
+        return;
+    }
+    const bool haveInputs = GatherInputs(*scene);
+
+    Step step = Step::Done;
+    for (int restarts = 0;;) {
+        if (sceneId.isEmpty()) {
+            step = Prepare(haveInputs);
+            if (step == Step::Done)
+                step = ProcessScene();
+            if (step != Step::Done)
+                break;
+        }
+        bool restart = false;
+        step = PollProgress(restart);
+        if (step != Step::Done || !restart)
+            break;
+        if (++restarts > limits.restartsOnErrorSeven) {
+            step = Fail(int(MeshCreationTask::ERROR_ID_RETRY_SCENE),
+                        QCoreApplication::translate("Kvl::Services::CloudMeshJob",
+                                                    "The cloud service could not create the mesh (error %1).")
+                            .arg(MeshCreationTask::ERROR_ID_RETRY_SCENE));
+            break;
+        }
+        // The failed scene is deleted before a new one is made.
+        task.SetErrorNumber(int(MeshCreationTask::ERROR_ID_RETRY_SCENE));
+        parameters.pendingSceneId = sceneId;
+        sceneId.clear();
+        Confirm(kBeforeProcessing, 0);
+    }
+    if (step == Step::Done)
+        step = WaitForMesh();
+    Finish(step);
+}
+
+CloudMeshJob::Step CloudMeshJob::Prepare(bool haveInputs)
+{
+    if (!haveInputs) {
+        LogMeshJobFailure(QStringLiteral("no input of the job is in the cloud"));
+        return Fail(ITask::ETaskErrorCode_ContentNotFound, NoInputsText());
+    }
+    if (!UsesPlaceholder() || (!parameters.placeholderFileId.isEmpty() && !parameters.meshFolderId.isEmpty()))
+        return Step::Done;
+    return PreparePlaceholder();
+}
+
+CloudMeshJob::Step CloudMeshJob::PreparePlaceholder()
+{
+    parameters.meshFolderId = parameters.folderId;
+    if (parameters.meshInSubfolder) {
+        QString folderId;
+        if (!store->GetFileId(parameters.name, parameters.folderId, folderId) || folderId.isEmpty()) {
+            if (!store->CreateFolder(parameters.name, parameters.folderId, folderId) || folderId.isEmpty()) {
+                LogMeshJobFailure(
+                    QStringLiteral("the mesh folder %1 can be neither found nor made").arg(parameters.name));
+                return Fail(ITask::ETaskErrorCode_ContentNotFound,
+                            QCoreApplication::translate("Kvl::Services::CloudMeshJob",
+                                                        "The folder for the mesh cannot be made in the cloud."));
+            }
+        }
+        parameters.meshFolderId = folderId;
+    }
+    // A placeholder kept by an earlier run is found again, not uploaded twice.
+    const QString name = MeshCreationTask::GetPlaceholderFilename(taskIndependentId);
+    QString placeholderId;
+    if (!store->GetFileId(name, parameters.meshFolderId, placeholderId) || placeholderId.isEmpty()) {
+        if (!store->UploadHidden(name, QByteArray(1, '\0'), parameters.meshFolderId, placeholderId)
+            || placeholderId.isEmpty()) {
+            LogMeshJobFailure(QStringLiteral("the mesh placeholder %1 cannot be uploaded").arg(name));
+            return Fail(ITask::ETaskErrorCode_ContentAccessDenied,
+                        QCoreApplication::translate("Kvl::Services::CloudMeshJob",
+                                                    "The cloud storage refused the mesh's place."));
+        }
+    }
+    parameters.placeholderFileId = placeholderId;
+    Confirm(kBeforeProcessing, 0);
+    return Step::Done;
+}
+
+bool CloudMeshJob::AttemptScene()
+{
+    task.SetErrorNumber(ITask::ETaskErrorCode_NoError);
+    if (!store->SilentLogin()) {
+        task.SetErrorNumber(ITask::ETaskErrorCode_ConnectionLost);
+        LogMeshJobFailure(QStringLiteral("connection lost when creating the scene"));
+        return false;
+    }
+    if (!parameters.pendingSceneId.isEmpty()) {
+        if (!service->DeletePhotoScene(parameters.pendingSceneId)) {
+            task.SetErrorNumber(service->LastErrorCode());
+            return false;
+        }
+        parameters.pendingSceneId.clear();
+        Confirm(kBeforeProcessing, 0);
+    }
+    const QString created = CreateScene();
+    if (created.isEmpty()) {
+        task.SetErrorNumber(service->LastErrorCode());
+        LogMeshJobFailure(QStringLiteral("the scene %1 cannot be made (error %2)")
+                              .arg(parameters.name)
+                              .arg(service->LastErrorCode()));
+        return false;
+    }
+    parameters.pendingSceneId = created;
+    Confirm(kBeforeProcessing, 0);
+    if (!AddInputs(created)) {
+        task.SetErrorNumber(service->LastErrorCode());
+        LogMeshJobFailure(QStringLiteral("the inputs cannot be added to the scene %1 (error %2)")
+                              .arg(created)
+                              .arg(service->LastErrorCode()));
+        return false;
+    }
+    const QString processing = StartProcessing(created);
+    if (processing.isEmpty()) {
+        task.SetErrorNumber(service->LastErrorCode());
+        LogMeshJobFailure(QStringLiteral("the processing of the scene %1 cannot be started (error %2)")
+                              .arg(created)
+                              .arg(service->LastErrorCode()));
+        return false;
+    }
+    // Processing is confirmed: the scene is no longer pending.
+    sceneId = processing;
+    parameters.pendingSceneId.clear();
+    Confirm(SceneCache::EStatus_CloudProcessing, 1);
+    return true;
+}
+
+CloudMeshJob::Step CloudMeshJob::ProcessScene()
+{
+    ReportProgressValue(0);
+    for (int attempt = 0;; ++attempt) {
+        if (ShouldStop())
+            return Step::Stopped;
+        if (AttemptScene())
+            return Step::Done;
+        if (attempt >= limits.sceneRetries)
+            return Fail(ITask::ETaskErrorCode_RetryLimitExceeded,
+                        QCoreApplication::translate("Kvl::Services::CloudMeshJob",
+                                                    "The cloud service did not take the job; try again later."));
+        if (Wait(limits.sceneRetryPauseMs) == Step::Stopped)
+            return Step::Stopped;
+    }
+}
+
+CloudMeshJob::Step CloudMeshJob::PollProgress(bool& restart)
+{
+    restart = false;
+    for (int poll = 0; poll < limits.maximumProgressPolls; ++poll) {
+        if (ShouldStop())
+            return Step::Stopped;
+        task.SetErrorNumber(ITask::ETaskErrorCode_NoError);
+        int pauseMs = limits.failedPollPauseMs;
+        double progress = 0;
+        Status status = LidoraWebApiWrapper::EProgressStatus_Unknown;
+        if (!store->SilentLogin()) {
+            task.SetErrorNumber(ITask::ETaskErrorCode_ConnectionLost);
+        } else if (!service->QueryProgress(sceneId, progress, status)) {
+            task.SetErrorNumber(service->LastErrorCode());
+            LogMeshJobFailure(QStringLiteral("the processing state of the scene %1 cannot be asked").arg(sceneId));
+        } else if (status == LidoraWebApiWrapper::EProgressStatus_Error
+                   || status == LidoraWebApiWrapper::EProgressStatus_Canceled) {
+            quint32 errorId = 0;
+            const bool known = service->QueryErrorMessageId(sceneId, errorId);
+            LogMeshJobFailure(QStringLiteral("the scene %1 failed (error id %2)").arg(sceneId).arg(errorId));
+            if (known && errorId == MeshCreationTask::ERROR_ID_RETRY_SCENE) {
+                restart = true;
+                return Step::Done;
+            }
+            // A failure without an id of its own is still a failure.
+            return Fail(known && errorId != 0 ? int(errorId) : int(ITask::ETaskErrorCode_Unknown),
+                        QCoreApplication::translate("Kvl::Services::CloudMeshJob",
+                                                    "The cloud service could not create the mesh (error %1).")
+                            .arg(known ? errorId : quint32(ITask::ETaskErrorCode_Unknown)));
+        } else if (status == LidoraWebApiWrapper::EProgressStatus_Done || progress >= 100) {
+            ReportProgress(job.progressValue() == 0 ? 98 : 99,
+                           QCoreApplication::translate("Kvl::Services::CloudMeshJob", "Creating mesh..."));
+            return Step::Done;
+        } else if (std::isfinite(progress)) {
+            // An unknown state is polled again, never taken as the end.
+            if (progress <= 0)
+                ReportProgress(1, QCoreApplication::translate("Kvl::Services::CloudMeshJob", "Waiting in queue..."));
+            else
+                ReportProgress(qMax(1, int(progress)),
+                               QCoreApplication::translate("Kvl::Services::CloudMeshJob", "Creating mesh..."));
+            pauseMs = qMax(limits.minimumPollPauseMs, limits.pollPauseFactor * service->LastRequestElapsedMs());
+        }
+        if (Wait(pauseMs) == Step::Stopped)
+            return Step::Stopped;
+    }
+    return Fail(ITask::ETaskErrorCode_RetryLimitExceeded,
+                QCoreApplication::translate("Kvl::Services::CloudMeshJob",
+                                            "The cloud service took too long to create the mesh."));
+}
+
+CloudMeshJob::Step CloudMeshJob::WaitForMesh()
+{
+    if (parameters.name.isEmpty() || parameters.meshFolderId.isEmpty())
+        return Fail(ITask::ETaskErrorCode_ContentNotFound,
+                    QCoreApplication::translate("Kvl::Services::CloudMeshJob", "The mesh's file name is unknown."));
+    QString meshName = MeshCreationTask::GetMeshFilename(parameters.name);
+    if (parameters.meshIsZipped)
+        meshName = Utilities::File::SetFileExt(meshName, Resource::String::FILE_EXTENSION_QVM_ZIP);
+    for (int poll = 0; poll < limits.maximumMeshPolls; ++poll) {
+        if (ShouldStop())
+            return Step::Stopped;
+        task.SetErrorNumber(ITask::ETaskErrorCode_NoError);
+        QString meshId;
+        if (!store->SilentLogin()) {
+            task.SetErrorNumber(ITask::ETaskErrorCode_ConnectionLost);
+        } else if (store->GetFileId(meshName, parameters.meshFolderId, meshId) && !meshId.isEmpty()) {
+            qint64 size = 0;
+            store->GetFileSize(meshId, size);
+            parameters.meshFileId = meshId;
+            parameters.meshFileSize = qMax<qint64>(0, size);
+            Confirm(SceneCache::EStatus_Finished, 100);
+            ReportProgressValue(100);
+            return Step::Done;
+        }
+        if (Wait(limits.meshPollPauseMs) == Step::Stopped)
+            return Step::Stopped;
+    }
+    return Fail(ITask::ETaskErrorCode_RetryLimitExceeded,
+                QCoreApplication::translate("Kvl::Services::CloudMeshJob",
+                                            "The finished mesh did not arrive in the cloud folder."));
+}
+
+void CloudMeshJob::Finish(Step step)
+{
+    if (step == Step::Stopped) {
+        if (job.isCanceled()) {
+            resultCode = ITask::ETaskErrorCode_Canceled;
+            task.SetErrorNumber(resultCode);
+            task.SetFailed();
+        } else {
+            // The quit: the job stays on the service and resumes at the next start.
+            interrupted = true;
+            resultCode = ITask::ETaskErrorCode_Canceled;
+            task.SetErrorNumber(resultCode);
+            task.SetFailed();
+        }
+    }
+    service->Abort();
+    const bool cleanServer = (step == Step::Failed || (step == Step::Stopped && !interrupted));
+    if (cleanServer) {
+        for (const QString& id : {sceneId, parameters.pendingSceneId}) {
+            if (id.isEmpty())
+                continue;
+            service->CancelPhotoScene(id);
+            service->DeletePhotoScene(id);
+        }
+    }
+    job.reportResult(QVariant(resultCode));
+}
+
+} // namespace Kvl::Services

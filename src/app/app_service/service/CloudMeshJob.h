@@ -1,0 +1,162 @@
+#pragma once
+
+// Private to the cloud mesh tasks: the body they share, from the job's
+// inputs in the cloud to the mesh file in the mesh folder.
+
+#include "AutoRetryTask.h"
+#include "CachedSceneData.h"
+#include "ICloudFileStore.h"
+#include "IMeshJobJournal.h"
+#include "IPhotoSceneService.h"
+#include "ISceneData.h"
+#include "MeshCreationTask.h"
+#include "TaskJob.h"
+
+#include <QDeadlineTimer>
+#include <QMetaObject>
+#include <QReadLocker>
+#include <QReadWriteLock>
+#include <QString>
+#include <QThread>
+
+#include <memory>
+
+namespace Kvl::Services {
+
+// Logs one failure of a cloud mesh job.
+void LogMeshJobFailure(const QString& text);
+
+// The job's body and what it confirmed so far. The body works on its own
+// copy of the creation parameters; confirmed values reach the live ones on
+// the task's thread.
+class CloudMeshJob {
+public:
+    // How a step of the job ended.
+    enum class Step { Done, Failed, Stopped };
+
+    CloudMeshJob(MeshCreationTask& task, std::shared_ptr<IPhotoSceneService> service,
+                 std::shared_ptr<ICloudFileStore> store, std::shared_ptr<IMeshJobJournal> journal)
+        : task(task), service(std::move(service)), store(std::move(store)), journal(std::move(journal)),
+          job([this](TaskJob&) { Body(); })
+    {
+        pause = [this](int ms) { return PauseInSlices(ms); };
+    }
+
+    MeshCreationTask& task;
+    std::shared_ptr<IPhotoSceneService> service;
+    std::shared_ptr<ICloudFileStore> store;
+    std::shared_ptr<IMeshJobJournal> journal;
+    MeshCreationTask::Limits limits;
+    MeshCreationTask::PauseFunction pause;
+
+    mutable QReadWriteLock sceneDataLock;
+    std::shared_ptr<Kvl::Data::ISceneData> sceneData;
+
+    // The body's working state.
+    MeshCreationTask::CreationParameters parameters;
+    QString sceneId;
+    QString taskIndependentId;
+    int resultCode = 0;
+    bool interrupted = false;
+
+    // Last: destroyed first, so its run ends before the members above go.
+    mutable TaskJob job;
+
+    bool ShouldStop() const { return job.isCanceled() || AutoRetryTask::ApplicationQuitting(); }
+
+    bool PauseInSlices(int ms)
+    {
+        const QDeadlineTimer deadline(qMax(0, ms));
+        while (!deadline.hasExpired()) {
+            if (ShouldStop())
+                return false;
+            QThread::msleep(static_cast<unsigned long>(qMin<qint64>(50, qMax<qint64>(1, deadline.remainingTime()))));
+        }
+        return !ShouldStop();
+    }
+
+    // A wait that ended early means a cancel or the quit.
+    Step Wait(int ms)
+    {
+        if (!pause(ms) || ShouldStop())
+            return Step::Stopped;
+        return Step::Done;
+    }
+
+    void ReportProgress(int value, const QString& text)
+    {
+        task.SetProgressTextAndValue(text, value);
+        job.setProgressValueAndText(value, text);
+    }
+
+    void ReportProgressValue(int value)
+    {
+        task.SetProgressValue(value);
+        job.setProgressValue(value);
+    }
+
+    // Ends the job failed: the code, the sentence the user sees, the result.
+    Step Fail(int code, const QString& sentence)
+    {
+        resultCode = code == 0 ? int(ITask::ETaskErrorCode_Unknown) : code;
+        task.SetErrorNumber(resultCode);
+        task.SetFailed();
+        task.SetProgressText(sentence);
+        job.setProgressValueAndText(job.progressValue(), sentence);
+        return Step::Failed;
+    }
+
+    // Keeps what the cloud confirmed before the job goes on, then hands it to
+    // the live parameters and scene on the task's thread.
+    void Confirm(int status, int progress)
+    {
+        if (journal && !journal->Record(sceneId, parameters, status, progress))
+            LogMeshJobFailure(
+                QStringLiteral("the job's step could not be kept; a restart resumes from an earlier one"));
+        std::shared_ptr<Kvl::Data::ISceneData> scene;
+        {
+            QReadLocker locker(&sceneDataLock);
+            scene = sceneData;
+        }
+        QMetaObject::invokeMethod(
+            &task,
+            [scene, confirmed = parameters, id = sceneId] {
+                if (!scene)
+                    return;
+                if (const auto live = scene->GetCreationParams()) {
+                    live->meshFolderId = confirmed.meshFolderId;
+                    live->placeholderFileId = confirmed.placeholderFileId;
+                    live->pendingSceneId = confirmed.pendingSceneId;
+                    live->meshFileId = confirmed.meshFileId;
+                    live->meshFileSize = confirmed.meshFileSize;
+                }
+                if (auto* cached = dynamic_cast<CachedSceneData*>(scene.get()))
+                    cached->SetId(id);
+            },
+            Qt::QueuedConnection);
+    }
+
+    virtual ~CloudMeshJob();
+
+    // What the kind of job adds: its inputs gathered from the scene (false
+    // when there are none in the cloud), whether the output location is a
+    // placeholder in the mesh folder, and the scene made, given the inputs
+    // and started on the service.
+    virtual bool GatherInputs(Kvl::Data::ISceneData& scene) = 0;
+    virtual QString NoInputsText() const = 0;
+    virtual bool UsesPlaceholder() const = 0;
+    virtual QString CreateScene() = 0;
+    virtual bool AddInputs(const QString& createdSceneId) = 0;
+    virtual QString StartProcessing(const QString& createdSceneId) = 0;
+
+    void Body();
+    Step Prepare(bool haveInputs);
+    Step PreparePlaceholder();
+    Step ProcessScene();
+    bool AttemptScene();
+    Step PollProgress(bool& restart);
+    Step WaitForMesh();
+    void Finish(Step step);
+};
+
+} // namespace Kvl::Services

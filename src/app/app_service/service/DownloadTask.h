@@ -1,0 +1,91 @@
+#pragma once
+
+#include "ITask.h"
+#include "kvl_app_service_export.h"
+
+#include <QList>
+#include <QMetaType>
+#include <QPair>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace Kvl::Services {
+
+class DownloadTaskPrivate;
+class ICloudFileSource;
+
+// Copies files of the user's cloud storage to local paths, one after
+// another, with one Result per file in its future and the run's progress on
+// the future (a structured text of ProgressDetails).
+//
+// A file is streamed into a temporary file next to its destination, checked
+// against the size the cloud reported and only then renamed over the
+// destination, so a failed, cancelled or killed download never leaves a
+// partial file and never removes the one that was there. Waits and retries
+// are bounded. A run with any file that did not arrive is marked failed
+// (signed out: ETaskErrorCode_AuthenticationRequired; cancelled:
+// ETaskErrorCode_Canceled; otherwise ETaskErrorCode_Unknown).
+class KVL_APP_SERVICE_EXPORT DownloadTask : public ITask {
+    Q_OBJECT
+
+public:
+    struct KVL_APP_SERVICE_EXPORT Result {
+        enum ECode : qint32 { ECode_Done = 0, ECode_Canceled = 99, ECode_Failed = 203, ECode_SignedOut = 204 };
+        virtual ~Result();
+        qint32 errorCode = ECode_Done;
+        QString fileId;
+        // Why the file did not arrive; empty when it did.
+        QString detail;
+    };
+
+    struct KVL_APP_SERVICE_EXPORT ProgressDetails {
+        virtual ~ProgressDetails();
+        QString text;
+        int filePercent = 0;
+        int fileNumber = 0;
+        int fileCount = 0;
+        quint64 bytesDone = 0;
+        quint64 bytesTotal = 0;
+
+        QString ToText() const;
+    };
+
+    struct Limits {
+        int attemptsPerFile = 3;
+        int retryPauseMs = 10000;
+        // How often the size of a file is asked for before the file fails.
+        int sizeQueries = 30;
+    };
+    // Waits pauseMs; false when the wait ended because the run should stop.
+    using PauseFunction = std::function<bool(int pauseMs)>;
+
+    explicit DownloadTask(std::shared_ptr<ICloudFileSource> source);
+    ~DownloadTask() override;
+
+    // (cloud file id, local path) pairs; waits for a run to end.
+    virtual void SaveAs(const QList<QPair<QString, QString>>& files);
+    void SetLimits(const Limits& limits);
+    void SetPauseFunction(PauseFunction pause);
+
+    QFuture<QVariant> GetFuture() const override;
+    const std::shared_ptr<Kvl::Data::ISceneData> GetSceneData() const override;
+
+    static Result ToResult(const QVariant& value);
+    // False (details untouched) unless the text has the six fields.
+    static bool ToDetails(const QString& text, ProgressDetails& details);
+    static qint64 GetEstimatedTimeInSec(qint64 bytes);
+
+protected:
+    QFuture<QVariant> Run() override;
+    virtual QThread* GetThread() const;
+
+private:
+    friend class DownloadTaskPrivate;
+    std::unique_ptr<DownloadTaskPrivate> d;
+};
+
+} // namespace Kvl::Services
+
+Q_DECLARE_METATYPE(Kvl::Services::DownloadTask::Result)

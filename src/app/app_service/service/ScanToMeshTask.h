@@ -1,0 +1,51 @@
+#pragma once
+
+#include "MeshCreationTask.h"
+#include "kvl_app_service_export.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace Kvl::Services {
+
+class CloudMeshJob;
+class ICloudFileStore;
+class IMeshJobJournal;
+class IPhotoSceneService;
+
+// The cloud scan-to-mesh job: scans and their scan project, already in the
+// user's storage, made into a mesh in the mesh folder of the job's
+// parameters. It runs the same steps, bounds and resumption as the photo job
+// (PhotoToMeshTask): a scan scene made, given the scans, then the project,
+// and started (retried; a scene whose processing was not confirmed is deleted
+// before the next is made, so nothing is added twice to a scene the service
+// keeps); progress polled; the mesh file waited for. The inputs are gathered
+// on every run, so a job resumed in processing can still make its scene
+// again. Every scan and the project must be in the cloud.
+class KVL_APP_SERVICE_EXPORT ScanToMeshTask : public MeshCreationTask {
+    Q_OBJECT
+
+public:
+    ScanToMeshTask(std::shared_ptr<IPhotoSceneService> service, std::shared_ptr<ICloudFileStore> store,
+                   std::shared_ptr<IMeshJobJournal> journal = {});
+    ~ScanToMeshTask() override;
+
+    QFuture<QVariant> GetFuture() const override;
+    const std::shared_ptr<Kvl::Data::ISceneData> GetSceneData() const override;
+    // A new job's scene offers its scans (IScanFileList); a job in
+    // processing needs only its scene id.
+    void SetSceneData(std::shared_ptr<Kvl::Data::ISceneData> sceneData) override;
+
+    void SetLimits(const Limits& limits);
+    void SetPauseFunction(PauseFunction pause);
+
+protected:
+    QFuture<QVariant> Run() override;
+    virtual QThread* GetThread() const;
+
+private:
+    std::unique_ptr<CloudMeshJob> d;
+};
+
+} // namespace Kvl::Services
