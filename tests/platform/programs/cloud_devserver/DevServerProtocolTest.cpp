@@ -250,6 +250,10 @@ TEST_F(DevServerProtocolTest, BadlySignedRequestsAreRefusedWithTheirReason)
          [&] {
              ClientSigner signer = signedIn;
              signer.nonce = "once-only";
+             // A nonce is one-time within its timestamp: both requests carry the same one.
+             signer.timestamp =
+                 std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                     .count();
              const auto first = Get("/oauth/userinfo", signer);
              EXPECT_TRUE(first && first->status == 200);
              return Get("/oauth/userinfo", signer);
