@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LidoraWebApiWrapper.h"
+#include <app_service/cloud/LidoraWebApiWrapper.h>
 #include "MeshCreationTask.h"
 #include "kvl_app_service_export.h"
 
