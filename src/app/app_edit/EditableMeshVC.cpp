@@ -1,8 +1,16 @@
 #include "EditableMeshVC.h"
 
+#include "DeleteCommand.h"
+#include "DeleteOutsideCommand.h"
+#include "RedoCommand.h"
+#include "SmoothCommand.h"
+#include "SubdivideCommand.h"
+#include "UndoCommand.h"
+
 #include <common_res/String.h>
 #include <ui_base/command/CommandBase.h>
 #include <ui_base/command/CommandContext.h>
+#include <ui_base/command/CommandGroup.h>
 #include <ui_base/command/CommandState.h>
 #include <ui_base/command/State.h>
 #include <ui_toolkit/commands/OpenMeshCommand.h>
@@ -17,6 +25,15 @@ namespace {
 const QString kPrintCommandId = QStringLiteral("Kvl::App3dp::PrintApp");
 const QString kModelExportCommandId = QStringLiteral("Kvl::AppEdit::ExportModelCommand");
 
+// Places in the panels.
+constexpr int kUndoRedoRank = 1;
+constexpr int kEditRank = 2;
+constexpr int kTopoRank = 3;
+// Of the members of the "edit" and "topo" groups.
+constexpr int kDeleteRank = 3;
+constexpr int kSmoothRank = 1;
+constexpr int kSubdivideRank = 2;
+
 } // namespace
 
 EditableMeshVC::EditableMeshVC() = default;
@@ -30,8 +47,55 @@ void EditableMeshVC::viewDidLoad()
     if (isLoaded())
         return;
     MeshViewController::viewDidLoad();
+    addUndoRedoBar();
     initializeMeshAnalysisBar();
+    addEditBars();
     applyStartContext();
+}
+
+EditGate& EditableMeshVC::editGate()
+{
+    return m_editGate;
+}
+
+void EditableMeshVC::addUndoRedoBar()
+{
+    using Kvl::Resource::String::COMMAND_TOOLPANEL_GROUP_UNDOREDO;
+    auto* bar = new Kvl::UiBase::CommandGroup(QString(), QString(), COMMAND_TOOLPANEL_GROUP_UNDOREDO);
+    bar->setBaseGroupName(COMMAND_TOOLPANEL_GROUP_UNDOREDO);
+    bar->setVirtualGroup(true);
+    bar->addCommand(new UndoCommand(this, COMMAND_TOOLPANEL_GROUP_UNDOREDO), 1);
+    bar->addCommand(new RedoCommand(this, COMMAND_TOOLPANEL_GROUP_UNDOREDO), 2);
+    attachBar(ToolPanelGroup(), bar, kUndoRedoRank);
+}
+
+void EditableMeshVC::addEditBars()
+{
+    using namespace Kvl::Resource::String;
+    auto* edit = new Kvl::UiBase::CommandGroup(QStringLiteral("ap_meshtools"), MESH_TOOLS_GROUP_TOOLTIP,
+                                               COMMAND_ACTIONPANEL_GROUP_EDIT);
+    edit->addCommand(new DeleteCommand(this), kDeleteRank);
+    attachBar(ActionPanelGroup(), edit, kEditRank);
+
+    auto* topo = new Kvl::UiBase::CommandGroup(QStringLiteral("ap_topotools"), TOPO_TOOLS_GROUP_TOOLTIP,
+                                               COMMAND_ACTIONPANEL_GROUP_TOPO);
+    topo->addCommand(new SmoothCommand(this), kSmoothRank);
+    topo->addCommand(new SubdivideCommand(this), kSubdivideRank);
+    attachBar(ActionPanelGroup(), topo, kTopoRank);
+
+    auto* deleteOutside = new DeleteOutsideCommand(this);
+    if (addCommand(deleteOutside) == nullptr && deleteOutside->weak_from_this().expired())
+        delete deleteOutside;
+}
+
+void EditableMeshVC::attachBar(Kvl::UiBase::CommandGroup* panel, Kvl::UiBase::CommandGroup* bar, int rank)
+{
+    if (panel == nullptr || panel->addCommand(bar, rank) == nullptr) {
+        if (bar->weak_from_this().expired())
+            delete bar;
+        return;
+    }
+    addMeshObserver(bar->shared_from_this());
 }
 
 // Everything off and unchecked but Open; the base resets to the default

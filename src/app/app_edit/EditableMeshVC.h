@@ -1,17 +1,25 @@
 #pragma once
 
+#include "EditGate.h"
 #include <kvl_app_edit_export.h>
 
 #include <ui_toolkit/meshview/MeshViewController.h>
 
 class QMouseEvent;
 
+namespace Kvl::UiBase {
+class CommandGroup;
+}
+
 namespace Kvl::AppEdit {
 
 // The edit workspace: the mesh view with its document, navigation and analysis
-// commands. Until a document has opened only Open can be used. Commands reach
-// one another by id through the command manager, so an entry whose command is
-// not registered simply does nothing.
+// commands, undo and redo in the tool panel, and the "edit" and "topo" groups
+// of one-click edits in the action panel (delete outside is registered without
+// a button, for its shortcut). Until a document has opened only Open can be
+// used. Commands reach one another by id through the command manager, so an
+// entry whose command is not registered simply does nothing. One edit runs at
+// a time (editGate).
 class KVL_APP_EDIT_EXPORT EditableMeshVC : public Kvl::UiToolkit::MeshViewController {
     Q_OBJECT
 
@@ -27,6 +35,8 @@ public:
     // context menu's place), whether or not anything opens.
     bool mouseRelease(QMouseEvent* event) override;
 
+    EditGate& editGate();
+
 public slots:
     void onMenuPrintFile();
     void onMenuExportFile();
@@ -37,6 +47,13 @@ private:
     bool isSelectionModeEnabled() const;
     void triggerRegistered(const QString& id);
     void applyStartContext();
+    void addUndoRedoBar();
+    void addEditBars();
+    // The panel is registered already: the bar joins it and its commands
+    // become graphics observers once, here.
+    void attachBar(Kvl::UiBase::CommandGroup* panel, Kvl::UiBase::CommandGroup* bar, int rank);
+
+    EditGate m_editGate;
 };
 
 } // namespace Kvl::AppEdit

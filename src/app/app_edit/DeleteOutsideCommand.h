@@ -1,0 +1,24 @@
+#pragma once
+
+#include "DeleteCommand.h"
+#include <kvl_app_edit_export.h>
+
+namespace Kvl::AppEdit {
+
+// "Delete unselected mesh" (Shift+Delete): inverts the selection, then
+// deletes, so what the user had selected is what remains. After a failure
+// the selection is inverted back.
+class KVL_APP_EDIT_EXPORT DeleteOutsideCommand : public DeleteCommand {
+    Q_OBJECT
+    COMMAND_ID
+
+public:
+    explicit DeleteOutsideCommand(EditableMeshVC* controller);
+    ~DeleteOutsideCommand() override;
+
+protected:
+    void updateSelection() override;
+    void restoreSelection() override;
+};
+
+} // namespace Kvl::AppEdit

@@ -1,0 +1,244 @@
+// The one-click edits of the edit workspace on real documents under a
+// display: the bunny and a flat grid of two million triangles, each opened
+// through the controller, edited through the commands and brought back by
+// Undo and Redo to the same arrays.
+#include "../../ui/ui_toolkit/meshview/support/GridPackage.h"
+
+#include <Hwx/Objects/AutoPtr.h>
+#include <Mavix/Core/Dispatch.h>
+#include <Mavix/Graphics/IGraphicsSystem.h>
+#include <Mavix/Graphics/QvmModel.h>
+#include <Mavix/Graphics/QvmScene.h>
+#include <Mavix/Graphics/QvmSelectionManager.h>
+#include <Mavix/Graphics/QvmSelectionSet.h>
+#include <Mavix/Graphics/UndoManager.h>
+#include <Mavix/Graphics/Viewport.h>
+#include <Mavix/IO/FaceArrays.h>
+#include <app_edit/DeleteCommand.h>
+#include <app_edit/DeleteOutsideCommand.h>
+#include <app_edit/EditableMeshVC.h>
+#include <app_edit/RedoCommand.h>
+#include <app_edit/SmoothCommand.h>
+#include <app_edit/SubdivideCommand.h>
+#include <app_edit/UndoCommand.h>
+#include <app_service/service/DocumentService.h>
+#include <app_service/service/KvlDocument.h>
+#include <ui_base/command/CommandBase.h>
+#include <ui_base/view/BaseView.h>
+#include <ui_toolkit/actionpanel/ActionPanelVC.h>
+#include <ui_toolkit/meshview/MeshView.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <ScreenshotSupport.h>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+using Kvl::Services::DocumentService;
+using Mavix::IO::FaceArrays;
+
+namespace {
+
+constexpr int kWaitMs = 120000;
+
+class EditCommandsDisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(Mavix::Graphics::GetYgsCtrl()->Initialize(), Mavix::Core::eQvmSuccess);
+        DocumentService::GetInstance().Initialize();
+        ASSERT_TRUE(folder.isValid());
+        host = new Kvl::UiToolkit::ActionPanelVC();
+        editor = new Kvl::AppEdit::EditableMeshVC();
+        host->setMainViewController(editor);
+        page = host->getView();
+        page->resize(1024, 700);
+        page->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
+        Settle();
+    }
+
+    void TearDown() override
+    {
+        Settle();
+        if (page) {
+            if (auto document = DocumentService::GetInstance().getDocumentbyScene(editor->getScene3D()))
+                DocumentService::GetInstance().closeDocument(document->getId());
+            delete page.data();
+        }
+        Settle();
+    }
+
+    static void Settle()
+    {
+        Mavix::Core::Testing::drainMainQueue(5000);
+        QTest::qWait(50);
+    }
+
+    QString bunnyPackage()
+    {
+        const QString obj = QDir(folder.path()).filePath("bunny.obj");
+        EXPECT_TRUE(QFile::copy(QStringLiteral(KVL_TEST_DATA_DIR "/meshes/bunny.obj"), obj));
+        const QString package = QDir(folder.path()).filePath("bunny.qvm");
+        auto status = std::make_shared<std::atomic<int>>(-1);
+        EXPECT_TRUE(DocumentService::GetInstance().convertDocument(
+            obj, package, [status](Kvl::Services::DocumentStatus ended) { *status = int(ended); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return *status >= 0; }, kWaitMs));
+        Settle();
+        return package;
+    }
+
+    void open(const QString& package)
+    {
+        ASSERT_FALSE(package.isEmpty());
+        ASSERT_TRUE(editor->openFile(package));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] {
+                return !editor->isIOInProgress() && editor->getScene3D() && editor->getScene3D()->getMainModel();
+            },
+            kWaitMs));
+        Settle();
+    }
+
+    Mavix::Graphics::QvmModel* model() const
+    {
+        m_node = editor->getScene3D()->getMainModelInternal();
+        return dynamic_cast<Mavix::Graphics::QvmModel*>(m_node.get());
+    }
+    FaceArrays arrays() const { return Mavix::IO::FaceArraysOf(*model()->snapshot()); }
+
+    // The faces whose centres lie left of the middle of the model: what a
+    // window over the left half selects.
+    std::vector<uint32_t> leftHalf() const
+    {
+        const std::shared_ptr<Mavix::IO::ModelData> data = model()->snapshot();
+        float low = 1e30f, high = -1e30f;
+        for (auto v : data->mesh.vertices()) {
+            low = std::min(low, data->mesh.point(v)[0]);
+            high = std::max(high, data->mesh.point(v)[0]);
+        }
+        std::vector<uint32_t> faces;
+        for (auto f : data->mesh.faces()) {
+            float x = 0;
+            for (auto v : data->mesh.fv_range(f))
+                x += data->mesh.point(v)[0] / 3.0f;
+            if (x < 0.5f * (low + high))
+                faces.push_back(uint32_t(f.idx()));
+        }
+        return faces;
+    }
+
+    void select(const std::vector<uint32_t>& faces)
+    {
+        editor->getSelectionManager()->setSelection(Hwx::Objects::AutoPtr<Mavix::Graphics::QvmSelectionSet>(
+            new Mavix::Graphics::QvmSelectionSet({{model(), faces}})));
+    }
+
+    Kvl::UiBase::CommandBase* command(const QString& id) const { return editor->findCommand(id); }
+    bool enabled(const QString& id) const { return command(id) != nullptr && command(id)->isEnabled(); }
+
+    // Triggers an enabled command and waits until its edit has ended.
+    void runEdit(const QString& id)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return enabled(id); }, 5000)) << id.toStdString();
+        command(id)->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !editor->editGate().isBusy(); }, kWaitMs));
+        Settle();
+    }
+
+    void keepPicture(const QString& name)
+    {
+        QTest::qWait(300);
+        const QImage frame = editor->getView()->getViewport()->grabFrame();
+        QPixmap picture = page->grab();
+        Kvl::TestSupport::Keep(frame.isNull() ? picture.toImage() : frame, name);
+        Kvl::TestSupport::Keep(picture.toImage(), name + QStringLiteral("-page"));
+    }
+
+    QTemporaryDir folder;
+    Kvl::UiToolkit::ActionPanelVC* host = nullptr;
+    Kvl::AppEdit::EditableMeshVC* editor = nullptr;
+    QPointer<Kvl::UiBase::BaseView> page;
+    mutable Hwx::Objects::AutoPtr<Hwx::Graphics::QVMRenderNode> m_node;
+};
+
+TEST_F(EditCommandsDisplayTest, DeleteAndDeleteOutsideOfTheBunnyAreUndoneAndRedoneToTheSameArrays)
+{
+    using namespace Kvl::AppEdit;
+    open(bunnyPackage());
+    const FaceArrays before = arrays();
+    const std::vector<uint32_t> left = leftHalf();
+    ASSERT_FALSE(left.empty());
+
+    select(left);
+    runEdit(DeleteCommand::className());
+    const FaceArrays deleted = arrays();
+    EXPECT_EQ(deleted.faceCount(), before.faceCount() - left.size());
+    EXPECT_FALSE(editor->getSelectionManager()->hasSelection());
+    keepPicture(QStringLiteral("edit-delete-window"));
+
+    runEdit(UndoCommand::className());
+    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
+    runEdit(RedoCommand::className());
+    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), deleted));
+    runEdit(UndoCommand::className());
+    ASSERT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
+
+    // Delete outside keeps what was selected.
+    select(left);
+    runEdit(DeleteOutsideCommand::className());
+    EXPECT_EQ(arrays().faceCount(), left.size());
+    keepPicture(QStringLiteral("edit-delete-outside"));
+    runEdit(UndoCommand::className());
+    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
+}
+
+TEST_F(EditCommandsDisplayTest, RefineAndSubdivideOfTheBunnySelectionAreUndone)
+{
+    using namespace Kvl::AppEdit;
+    open(bunnyPackage());
+    const FaceArrays before = arrays();
+    for (const QString& id : {SmoothCommand::className(), SubdivideCommand::className()}) {
+        const std::vector<uint32_t> left = leftHalf();
+        select(left);
+        runEdit(id);
+        EXPECT_GE(arrays().faceCount(), before.faceCount() + 3 * left.size()) << id.toStdString();
+        keepPicture(id == SmoothCommand::className() ? QStringLiteral("edit-refine")
+                                                     : QStringLiteral("edit-subdivide"));
+        runEdit(UndoCommand::className());
+        EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before)) << id.toStdString();
+    }
+}
+
+TEST_F(EditCommandsDisplayTest, ASecondEditWhileADeleteOfTwoMillionTrianglesRunsIsRefused)
+{
+    using namespace Kvl::AppEdit;
+    open(MeshViewTest::GridPackage(folder.path(), QStringLiteral("grid"), 1000));
+    const FaceArrays before = arrays();
+    ASSERT_EQ(before.faceCount(), 2000000u);
+    const std::vector<uint32_t> left = leftHalf();
+    select(left);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return enabled(DeleteCommand::className()); }, 5000));
+    command(DeleteCommand::className())->trigger();
+    ASSERT_TRUE(editor->editGate().isBusy());
+    // Whatever a notice did to their actions meanwhile, neither runs now.
+    EXPECT_FALSE(command(UndoCommand::className())->onExecute(false));
+    EXPECT_FALSE(command(SubdivideCommand::className())->onExecute(false));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !editor->editGate().isBusy(); }, kWaitMs));
+    Settle();
+    EXPECT_EQ(arrays().faceCount(), before.faceCount() - left.size());
+    EXPECT_EQ(editor->getScene3D()->undoManager()->undoCount(), 1u);
+    keepPicture(QStringLiteral("edit-delete-grid"));
+
+    runEdit(UndoCommand::className());
+    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
+}
+
+} // namespace
