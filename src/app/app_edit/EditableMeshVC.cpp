@@ -1,5 +1,6 @@
 #include "EditableMeshVC.h"
 
+#include "DecimateModelCommand.h"
 #include "DeleteCommand.h"
 #include "DeleteOutsideCommand.h"
 #include "RedoCommand.h"
@@ -33,6 +34,7 @@ constexpr int kTopoRank = 3;
 constexpr int kDeleteRank = 3;
 constexpr int kSmoothRank = 1;
 constexpr int kSubdivideRank = 2;
+constexpr int kDecimateRank = 3;
 
 } // namespace
 
@@ -81,6 +83,7 @@ void EditableMeshVC::addEditBars()
                                                COMMAND_ACTIONPANEL_GROUP_TOPO);
     topo->addCommand(new SmoothCommand(this), kSmoothRank);
     topo->addCommand(new SubdivideCommand(this), kSubdivideRank);
+    topo->addCommand(new DecimateModelCommand(this), kDecimateRank);
     attachBar(ActionPanelGroup(), topo, kTopoRank);
 
     auto* deleteOutside = new DeleteOutsideCommand(this);

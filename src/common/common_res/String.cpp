@@ -328,6 +328,17 @@ constexpr Text MESH_SUBDIVIDE_OPERATION_FAIL_INDICATOR{
     QT_TRANSLATE_NOOP("Kvl::Resource::String", "Unable to subdivide mesh due to an error")};
 constexpr Text EDIT_ALREADY_RUNNING_TEXT{
     QT_TRANSLATE_NOOP("Kvl::Resource::String", "Another edit is still running; try again when it has finished")};
+constexpr Text MESH_DECIMATION_WIDGET_TITLE{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Decimate")};
+constexpr Text MESH_DECIMATION_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Decimate")};
+constexpr Text MESH_DECIMATION_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Decimate mesh")};
+constexpr Text MESH_DECIMATION_OPERATION_START_INDICATOR{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Decimating model")};
+constexpr Text MESH_DECIMATION_OPERATION_FINISH_INDICATOR{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Model decimated")};
+constexpr Text MESH_DECIMATION_OPERATION_FAIL_INDICATOR{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Unable to decimate model due to an error")};
+constexpr Text MESH_DECIMATION_NOTHING_TO_DO_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Nothing to decimate: the target is not below the current face count")};
 
 } // namespace String
 } // namespace Resource

@@ -1,5 +1,7 @@
 // The edit command bases and the one-click edits headless: where they sit,
 // their tags, enabling by selection and undo notices, and the one-edit gate.
+#include <app_edit/DecimateModelCommand.h>
+#include <app_edit/DecimationFlyout.h>
 #include <app_edit/DeleteCommand.h>
 #include <app_edit/DeleteOutsideCommand.h>
 #include <app_edit/EditCommand.h>
@@ -17,9 +19,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QSlider>
 #include <QTest>
 
 #include <string>
@@ -210,6 +216,69 @@ TEST_F(EditCommandTest, ADeleteWithoutAModelIsRefusedAndLeavesTheGateOpen)
     deleteCommand->setEnabled(true);
     EXPECT_FALSE(deleteCommand->onExecute(false));
     EXPECT_FALSE(controller->editGate().isBusy());
+}
+
+struct FractionCase {
+    const char* name;
+    int64_t faces;
+    int slider;        // the share kept, in percent; 0 leaves it
+    const char* typed; // typed over the slider's target; null leaves it
+    double fraction;
+};
+
+class DecimationFractionTest : public ::testing::TestWithParam<FractionCase> {};
+
+TEST_P(DecimationFractionTest, TheShareToRemoveFollowsTheSliderAndTheTypedTarget)
+{
+    DecimationFlyout panel;
+    panel.setFaceCount(GetParam().faces);
+    if (GetParam().slider > 0)
+        panel.findChild<QSlider*>(QStringLiteral("DecimationSlider"))->setValue(GetParam().slider);
+    if (GetParam().typed != nullptr)
+        panel.findChild<QLineEdit*>(QStringLiteral("targetFaces_edit"))->setText(QString::fromLatin1(GetParam().typed));
+    EXPECT_NEAR(panel.decimationFraction(), GetParam().fraction, 1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DecimationFractionTest,
+                         ::testing::Values(FractionCase{"Untouched", 4000, 0, nullptr, 0.0},
+                                           FractionCase{"HalfKept", 4000, 50, nullptr, 0.5},
+                                           FractionCase{"TypedQuarter", 4000, 0, "1000", 0.75},
+                                           FractionCase{"TypedAboveTheCount", 4000, 0, "9000", 0.0},
+                                           FractionCase{"TypedNoNumber", 4000, 0, "many", 0.0},
+                                           FractionCase{"NoFaces", 0, 50, nullptr, 0.0}),
+                         [](const ::testing::TestParamInfo<FractionCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(DecimationFlyoutTest, TheSelectionSwitchesTheButtonsAndUnchecksBestGeometry)
+{
+    DecimationFlyout panel;
+    auto* local = panel.findChild<QPushButton*>(QStringLiteral("local_decimation_button"));
+    auto* global = panel.findChild<QPushButton*>(QStringLiteral("global_decimation_button"));
+    auto* best = panel.findChild<QCheckBox*>(QStringLiteral("smoothgeom_checkbox"));
+    ASSERT_TRUE(local && global && best);
+    best->setChecked(true);
+    EXPECT_FALSE(panel.keepTextures());
+    panel.setSelectionMode(true);
+    EXPECT_TRUE(local->isEnabled());
+    EXPECT_FALSE(global->isEnabled());
+    EXPECT_FALSE(best->isChecked());
+    EXPECT_FALSE(best->isEnabled());
+    panel.setSelectionMode(false);
+    EXPECT_FALSE(local->isEnabled());
+    EXPECT_TRUE(global->isEnabled());
+    EXPECT_TRUE(panel.keepTextures());
+    EXPECT_FALSE(panel.findChild<QCheckBox*>(QStringLiteral("reprojectex_checkbox"))->isVisibleTo(&panel));
+}
+
+TEST_F(EditCommandTest, DecimateSitsThirdInTheTopoGroupAndIsAnEdit)
+{
+    DecimateModelCommand* decimate = find<DecimateModelCommand>();
+    ASSERT_NE(decimate, nullptr);
+    EXPECT_TRUE(decimate->hasTag(Kvl::Resource::String::TAG_EDIT));
+    ASSERT_NE(decimate->commandGroup(), nullptr);
+    EXPECT_EQ(decimate->commandGroup()->objectName(), Kvl::Resource::String::COMMAND_ACTIONPANEL_GROUP_TOPO);
+    EXPECT_NE(decimate->panel(), nullptr);
 }
 
 } // namespace

@@ -14,6 +14,8 @@
 #include <Mavix/Graphics/UndoManager.h>
 #include <Mavix/Graphics/Viewport.h>
 #include <Mavix/IO/FaceArrays.h>
+#include <app_edit/DecimateModelCommand.h>
+#include <app_edit/DecimationFlyout.h>
 #include <app_edit/DeleteCommand.h>
 #include <app_edit/DeleteOutsideCommand.h>
 #include <app_edit/EditableMeshVC.h>
@@ -23,6 +25,7 @@
 #include <app_edit/UndoCommand.h>
 #include <app_service/service/DocumentService.h>
 #include <app_service/service/KvlDocument.h>
+#include <common_res/String.h>
 #include <ui_base/command/CommandBase.h>
 #include <ui_base/view/BaseView.h>
 #include <ui_toolkit/actionpanel/ActionPanelVC.h>
@@ -32,6 +35,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -236,6 +240,46 @@ TEST_F(EditCommandsDisplayTest, ASecondEditWhileADeleteOfTwoMillionTrianglesRuns
     EXPECT_EQ(arrays().faceCount(), before.faceCount() - left.size());
     EXPECT_EQ(editor->getScene3D()->undoManager()->undoCount(), 1u);
     keepPicture(QStringLiteral("edit-delete-grid"));
+
+    runEdit(UndoCommand::className());
+    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
+}
+
+TEST_F(EditCommandsDisplayTest, DecimateAllKeepsTheBunnyClosedAndANoOpShowsNoEarlierSuccess)
+{
+    using namespace Kvl::AppEdit;
+    open(bunnyPackage());
+    const FaceArrays before = arrays();
+    auto* decimate = dynamic_cast<DecimateModelCommand*>(command(DecimateModelCommand::className()));
+    ASSERT_NE(decimate, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return decimate->isEnabled(); }, 5000));
+    DecimationFlyout* panel = decimate->panel();
+    const int64_t target = int64_t(before.faceCount() / 4);
+    panel->setFaceCount(int64_t(before.faceCount()));
+    panel->findChild<QLineEdit*>(QStringLiteral("targetFaces_edit"))->setText(QString::number(target));
+    decimate->onGlobalDecimation();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !editor->editGate().isBusy(); }, kWaitMs));
+    Settle();
+    const std::shared_ptr<Mavix::IO::ModelData> decimated = model()->snapshot();
+    EXPECT_NEAR(double(decimated->mesh.n_faces()), double(target), 2.0);
+    size_t boundary = 0;
+    for (auto h : decimated->mesh.halfedges())
+        boundary += decimated->mesh.is_boundary(h) ? 1 : 0;
+    EXPECT_EQ(boundary, 0u);
+    EXPECT_EQ(decimate->getExecutionNotificationMessage(Kvl::UiBase::CommandBase::ExecutionEnd),
+              QString(Kvl::Resource::String::MESH_DECIMATION_OPERATION_FINISH_INDICATOR));
+    keepPicture(QStringLiteral("edit-decimate"));
+
+    // The slider untouched: nothing to remove, and no success shown again.
+    panel->setFaceCount(int64_t(decimated->mesh.n_faces()));
+    panel->findChild<QLineEdit*>(QStringLiteral("targetFaces_edit"))
+        ->setText(QString::number(decimated->mesh.n_faces()));
+    decimate->onGlobalDecimation();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !editor->editGate().isBusy(); }, kWaitMs));
+    Settle();
+    EXPECT_EQ(decimate->getExecutionNotificationMessage(Kvl::UiBase::CommandBase::ExecutionEnd),
+              QString(Kvl::Resource::String::MESH_DECIMATION_NOTHING_TO_DO_TEXT));
+    EXPECT_EQ(model()->getFaceCount(), decimated->mesh.n_faces());
 
     runEdit(UndoCommand::className());
     EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
