@@ -8,7 +8,12 @@
 #include "SubdivideCommand.h"
 #include "UndoCommand.h"
 
+#include <Mavix/Graphics/QvmScene.h>
+#include <Mavix/Graphics/UndoManager.h>
+#include <app_service/service/ApplicationService.h>
+#include <app_service/service/IConfigManager.h>
 #include <common_res/String.h>
+#include <common_util/ConfigKeys.h>
 #include <ui_base/command/CommandBase.h>
 #include <ui_base/command/CommandContext.h>
 #include <ui_base/command/CommandGroup.h>
@@ -17,6 +22,8 @@
 #include <ui_toolkit/commands/OpenMeshCommand.h>
 
 #include <QMouseEvent>
+
+#include <algorithm>
 
 namespace Kvl::AppEdit {
 
@@ -53,6 +60,23 @@ void EditableMeshVC::viewDidLoad()
     initializeMeshAnalysisBar();
     addEditBars();
     applyStartContext();
+}
+
+void EditableMeshVC::sceneWillChange(Hwx::Objects::AutoPtr<Mavix::Graphics::QvmScene> oldScene,
+                                     Hwx::Objects::AutoPtr<Mavix::Graphics::QvmScene> newScene)
+{
+    if (newScene)
+        newScene->undoManager()->setMemoryBudget(undoMemoryBudget());
+    MeshViewController::sceneWillChange(std::move(oldScene), std::move(newScene));
+}
+
+uint64_t EditableMeshVC::undoMemoryBudget()
+{
+    using namespace Kvl::Utilities;
+    const int configured = Kvl::Services::ApplicationService::GetInstance().GetConfigManager().GetIntValue(
+        CFG_ELEM_UNDO_MEMORY_MB, CFG_ELEM_UNDO_MEMORY_MB_DEFAULT_VALUE, Kvl::Services::IConfigManager::eUISettings);
+    const int megabytes = std::clamp(configured, CFG_ELEM_UNDO_MEMORY_MB_MIN, CFG_ELEM_UNDO_MEMORY_MB_MAX);
+    return uint64_t(megabytes) << 20;
 }
 
 EditGate& EditableMeshVC::editGate()

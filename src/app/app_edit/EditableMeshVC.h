@@ -37,6 +37,12 @@ public:
 
     EditGate& editGate();
 
+    // A new scene's undo history takes at most the configured memory
+    // ("undomemorymb", MiB, clamped to a sane range).
+    void sceneWillChange(Hwx::Objects::AutoPtr<Mavix::Graphics::QvmScene> oldScene,
+                         Hwx::Objects::AutoPtr<Mavix::Graphics::QvmScene> newScene) override;
+    static uint64_t undoMemoryBudget();
+
 public slots:
     void onMenuPrintFile();
     void onMenuExportFile();

@@ -1,5 +1,7 @@
 // The edit command bases and the one-click edits headless: where they sit,
 // their tags, enabling by selection and undo notices, and the one-edit gate.
+#include <Mavix/Graphics/QvmScene.h>
+#include <Mavix/Graphics/UndoManager.h>
 #include <app_edit/DecimateModelCommand.h>
 #include <app_edit/DecimationFlyout.h>
 #include <app_edit/DeleteCommand.h>
@@ -12,6 +14,7 @@
 #include <app_edit/SubdivideCommand.h>
 #include <app_edit/UndoCommand.h>
 #include <common_res/String.h>
+#include <common_util/ConfigKeys.h>
 #include <ui_base/command/CommandBase.h>
 #include <ui_base/command/CommandContext.h>
 #include <ui_base/command/CommandGroup.h>
@@ -269,6 +272,16 @@ TEST(DecimationFlyoutTest, TheSelectionSwitchesTheButtonsAndUnchecksBestGeometry
     EXPECT_TRUE(global->isEnabled());
     EXPECT_TRUE(panel.keepTextures());
     EXPECT_FALSE(panel.findChild<QCheckBox*>(QStringLiteral("reprojectex_checkbox"))->isVisibleTo(&panel));
+}
+
+TEST_F(EditCommandTest, ANewScenesUndoHistoryGetsTheConfiguredBudget)
+{
+    EXPECT_EQ(EditableMeshVC::undoMemoryBudget(), uint64_t(Kvl::Utilities::CFG_ELEM_UNDO_MEMORY_MB_DEFAULT_VALUE)
+                                                      << 20);
+    Hwx::Objects::AutoPtr<Mavix::Graphics::QvmScene> scene(new Mavix::Graphics::QvmScene());
+    scene->undoManager()->setMemoryBudget(1);
+    controller->sceneWillChange(Hwx::Objects::AutoPtr<Mavix::Graphics::QvmScene>(), scene);
+    EXPECT_EQ(scene->undoManager()->memoryBudget(), EditableMeshVC::undoMemoryBudget());
 }
 
 TEST_F(EditCommandTest, DecimateSitsThirdInTheTopoGroupAndIsAnEdit)
