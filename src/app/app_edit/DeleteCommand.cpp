@@ -39,7 +39,7 @@ void DeleteCommand::prepareExecution()
 
 void DeleteCommand::updateSelection() {}
 
-void DeleteCommand::restoreSelection() {}
+void DeleteCommand::finishSelection(bool) {}
 
 bool DeleteCommand::onExecuteAsync(bool)
 {
@@ -47,8 +47,7 @@ bool DeleteCommand::onExecuteAsync(bool)
         GraphicsSystem::RunViewportTool(getView(), Mavix::Graphics::EQvmToolKind::Delete, takenSelection());
     releaseSelection();
     const bool succeeded = GraphicsSystem::Succeeded(status);
-    if (!succeeded)
-        restoreSelection();
+    finishSelection(succeeded);
     setEndMessage(succeeded ? QString() : QString(Kvl::Resource::String::MESH_DELETE_OPERATION_FAIL_INDICATOR));
     return succeeded;
 }

@@ -27,8 +27,8 @@ protected:
     // Makes the selection what is to be removed, on the main thread before the
     // selection is taken; nothing here.
     virtual void updateSelection();
-    // Undoes what updateSelection did, after a failed run.
-    virtual void restoreSelection();
+    // After the run: a failed one undoes what updateSelection did.
+    virtual void finishSelection(bool succeeded);
 };
 
 } // namespace Kvl::AppEdit

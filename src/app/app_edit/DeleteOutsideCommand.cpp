@@ -1,6 +1,7 @@
 #include "DeleteOutsideCommand.h"
 
 #include <Mavix/Graphics/QvmSelectionManager.h>
+#include <Mavix/Graphics/QvmSelectionSet.h>
 #include <common_res/String.h>
 
 #include <QKeySequence>
@@ -19,13 +20,19 @@ DeleteOutsideCommand::~DeleteOutsideCommand() = default;
 
 void DeleteOutsideCommand::updateSelection()
 {
-    if (Mavix::Graphics::QvmSelectionManager* selection = getSelectionManager())
-        selection->invertSelection();
+    Mavix::Graphics::QvmSelectionManager* selection = getSelectionManager();
+    if (selection == nullptr)
+        return;
+    m_userSelection = selection->getSelectionSet();
+    selection->invertSelection();
 }
 
-void DeleteOutsideCommand::restoreSelection()
+void DeleteOutsideCommand::finishSelection(bool succeeded)
 {
-    updateSelection();
+    Mavix::Graphics::QvmSelectionManager* selection = getSelectionManager();
+    if (!succeeded && selection != nullptr)
+        selection->setSelection(m_userSelection);
+    m_userSelection = Hwx::Objects::AutoPtr<Mavix::Graphics::QvmSelectionSet>();
 }
 
 } // namespace Kvl::AppEdit

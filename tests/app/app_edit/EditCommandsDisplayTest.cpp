@@ -204,6 +204,29 @@ TEST_F(EditCommandsDisplayTest, DeleteAndDeleteOutsideOfTheBunnyAreUndoneAndRedo
     EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
 }
 
+// With everything selected nothing lies outside: the run fails, says so, and
+// gives the selection back as the user made it.
+TEST_F(EditCommandsDisplayTest, AFailedDeleteOutsideShowsTheFailureAndKeepsTheSelection)
+{
+    using namespace Kvl::AppEdit;
+    open(bunnyPackage());
+    const FaceArrays before = arrays();
+    std::vector<uint32_t> all(before.faceCount());
+    for (size_t f = 0; f < all.size(); ++f)
+        all[f] = uint32_t(f);
+    select(all);
+    runEdit(DeleteOutsideCommand::className());
+    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
+    Hwx::Objects::AutoPtr<Mavix::Graphics::QvmSelectionSet> selection =
+        editor->getSelectionManager()->getSelectionSet();
+    ASSERT_TRUE(selection);
+    EXPECT_EQ(selection->getFaceCount(), all.size());
+    EXPECT_EQ(command(DeleteOutsideCommand::className())
+                  ->getExecutionNotificationMessage(Kvl::UiBase::CommandBase::ExecutionEnd),
+              QString(Kvl::Resource::String::MESH_DELETE_OPERATION_FAIL_INDICATOR));
+    EXPECT_EQ(editor->getScene3D()->undoManager()->undoCount(), 0u);
+}
+
 TEST_F(EditCommandsDisplayTest, RefineAndSubdivideOfTheBunnySelectionAreUndone)
 {
     using namespace Kvl::AppEdit;
