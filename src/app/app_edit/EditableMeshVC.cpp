@@ -55,10 +55,13 @@ void EditableMeshVC::viewDidLoad()
 {
     if (isLoaded())
         return;
-    MeshViewController::viewDidLoad();
+    // The bars go into the panels before the base registers the panels, so
+    // that each panel and each command is registered, and observed, once.
     addUndoRedoBar();
-    initializeMeshAnalysisBar();
     addEditBars();
+    MeshViewController::viewDidLoad();
+    initializeMeshAnalysisBar();
+    registerDeleteOutside();
     applyStartContext();
 }
 
@@ -109,7 +112,11 @@ void EditableMeshVC::addEditBars()
     topo->addCommand(new SubdivideCommand(this), kSubdivideRank);
     topo->addCommand(new DecimateModelCommand(this), kDecimateRank);
     attachBar(ActionPanelGroup(), topo, kTopoRank);
+}
 
+// Without a button: reached by its shortcut.
+void EditableMeshVC::registerDeleteOutside()
+{
     auto* deleteOutside = new DeleteOutsideCommand(this);
     if (addCommand(deleteOutside) == nullptr && deleteOutside->weak_from_this().expired())
         delete deleteOutside;
@@ -117,12 +124,8 @@ void EditableMeshVC::addEditBars()
 
 void EditableMeshVC::attachBar(Kvl::UiBase::CommandGroup* panel, Kvl::UiBase::CommandGroup* bar, int rank)
 {
-    if (panel == nullptr || panel->addCommand(bar, rank) == nullptr) {
-        if (bar->weak_from_this().expired())
-            delete bar;
-        return;
-    }
-    addMeshObserver(bar->shared_from_this());
+    if ((panel == nullptr || panel->addCommand(bar, rank) == nullptr) && bar->weak_from_this().expired())
+        delete bar;
 }
 
 // Everything off and unchecked but Open; the base resets to the default

@@ -55,8 +55,8 @@ private:
     void applyStartContext();
     void addUndoRedoBar();
     void addEditBars();
-    // The panel is registered already: the bar joins it and its commands
-    // become graphics observers once, here.
+    void registerDeleteOutside();
+    // Before the panel is registered: its registration registers the bar's commands.
     void attachBar(Kvl::UiBase::CommandGroup* panel, Kvl::UiBase::CommandGroup* bar, int rank);
 
     EditGate m_editGate;

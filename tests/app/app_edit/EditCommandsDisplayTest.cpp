@@ -27,6 +27,8 @@
 #include <app_service/service/KvlDocument.h>
 #include <common_res/String.h>
 #include <ui_base/command/CommandBase.h>
+#include <ui_base/toolbar/ActionPanel.h>
+#include <ui_base/toolbar/ToolBar.h>
 #include <ui_base/view/BaseView.h>
 #include <ui_toolkit/actionpanel/ActionPanelVC.h>
 #include <ui_toolkit/meshview/MeshView.h>
@@ -36,6 +38,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -157,13 +160,28 @@ protected:
         Settle();
     }
 
+    // The view's frame, and the workspace as the screen shows it: the frame
+    // where the mesh view stands with the floating panels laid over it.
     void keepPicture(const QString& name)
     {
         QTest::qWait(300);
         const QImage frame = editor->getView()->getViewport()->grabFrame();
+        if (frame.isNull())
+            return;
+        Kvl::TestSupport::Keep(frame, name);
+        Kvl::TestSupport::Pump(50);
         QPixmap picture = page->grab();
-        Kvl::TestSupport::Keep(frame.isNull() ? picture.toImage() : frame, name);
-        Kvl::TestSupport::Keep(picture.toImage(), name + QStringLiteral("-page"));
+        QPainter painter(&picture);
+        painter.drawImage(QRect(editor->getView()->mapTo(page.data(), QPoint(0, 0)), editor->getView()->size()), frame);
+        for (QWidget* layer : {host->getActionPanel()->parentWidget(), host->getToolPanel()->parentWidget()}) {
+            if (layer == nullptr || !layer->isVisible())
+                continue;
+            const QPoint at = layer->mapToGlobal(QPoint(0, 0)) - page->mapToGlobal(QPoint(0, 0));
+            painter.setClipRegion(layer->mask().isEmpty() ? QRegion(picture.rect()) : layer->mask().translated(at));
+            painter.drawPixmap(QRect(at, layer->size()), layer->grab());
+        }
+        painter.end();
+        Kvl::TestSupport::Keep(picture.toImage(), name + QStringLiteral("-workspace"));
     }
 
     QTemporaryDir folder;
