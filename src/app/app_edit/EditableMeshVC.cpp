@@ -3,6 +3,7 @@
 #include "DecimateModelCommand.h"
 #include "DeleteCommand.h"
 #include "DeleteOutsideCommand.h"
+#include "EditMenu.h"
 #include "RedoCommand.h"
 #include "SmoothCommand.h"
 #include "SubdivideCommand.h"
@@ -62,7 +63,26 @@ void EditableMeshVC::viewDidLoad()
     MeshViewController::viewDidLoad();
     initializeMeshAnalysisBar();
     registerDeleteOutside();
+    m_editMenu = new EditMenu(this);
+    m_editMenu->setFocusPolicy(Qt::NoFocus);
+    m_editMenu->hide();
     applyStartContext();
+}
+
+void EditableMeshVC::viewWillAppear()
+{
+    if (m_editMenu) {
+        Kvl::Services::ApplicationService& application = Kvl::Services::ApplicationService::GetInstance();
+        application.SetMenuBar(m_editMenu);
+        if (application.AreControlsVisible(Kvl::UiBase::EShowControls(-1)))
+            m_editMenu->show();
+    }
+    MeshViewController::viewWillAppear();
+}
+
+EditMenu* EditableMeshVC::editMenu() const
+{
+    return m_editMenu;
 }
 
 void EditableMeshVC::sceneWillChange(Hwx::Objects::AutoPtr<Mavix::Graphics::QvmScene> oldScene,

@@ -5,6 +5,8 @@
 
 #include <ui_toolkit/meshview/MeshViewController.h>
 
+#include <QPointer>
+
 class QMouseEvent;
 
 namespace Kvl::UiBase {
@@ -12,6 +14,8 @@ class CommandGroup;
 }
 
 namespace Kvl::AppEdit {
+
+class EditMenu;
 
 // The edit workspace: the mesh view with its document, navigation and analysis
 // commands, undo and redo in the tool panel, and the "edit" and "topo" groups
@@ -31,11 +35,16 @@ public:
     EditableMeshVC& operator=(const EditableMeshVC&) = delete;
 
     void viewDidLoad() override;
+    // The edit menu becomes the main window's menu bar, shown while the
+    // window shows its controls.
+    void viewWillAppear() override;
     // A right-button release in selection mode belongs to the workspace (the
     // context menu's place), whether or not anything opens.
     bool mouseRelease(QMouseEvent* event) override;
 
     EditGate& editGate();
+    // Null before viewDidLoad; its Qt parent is the view.
+    EditMenu* editMenu() const;
 
     // A new scene's undo history takes at most the configured memory
     // ("undomemorymb", MiB, clamped to a sane range).
@@ -59,6 +68,7 @@ private:
     // Before the panel is registered: its registration registers the bar's commands.
     void attachBar(Kvl::UiBase::CommandGroup* panel, Kvl::UiBase::CommandGroup* bar, int rank);
 
+    QPointer<EditMenu> m_editMenu;
     EditGate m_editGate;
 };
 

@@ -339,6 +339,16 @@ constexpr Text MESH_DECIMATION_OPERATION_FAIL_INDICATOR{
     QT_TRANSLATE_NOOP("Kvl::Resource::String", "Unable to decimate model due to an error")};
 constexpr Text MESH_DECIMATION_NOTHING_TO_DO_TEXT{
     QT_TRANSLATE_NOOP("Kvl::Resource::String", "Nothing to decimate: the target is not below the current face count")};
+constexpr Text FILE_MENU_TITLE{QT_TRANSLATE_NOOP("Kvl::Resource::String", "File")};
+constexpr Text HELP_MENU_TITLE{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Help")};
+constexpr Text FILE_MENU_ITEM_SHOWWELCOMESCREEN_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Startup Screen...")};
+constexpr Text FILE_MENU_ITEM_DISCUSSIONFORUM_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Discussion Forum")};
+constexpr Text FILE_MENU_ITEM_LEARNINGRES_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Learning Resources")};
+constexpr Text FILE_MENU_ITEM_SAMPLEDATASET_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Sample Datasets")};
+constexpr Text FILE_MENU_ITEM_CHECKFORUPDATES_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Check for Updates...")};
+constexpr Text FILE_MENU_ITEM_CONTACTUS_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Contact Us")};
+constexpr Text FILE_MENU_ITEM_ABOUT_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "About")};
+constexpr Text DASHBOARD_WORKSPACE_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Switch to Dashboard")};
 
 } // namespace String
 } // namespace Resource

@@ -8,6 +8,7 @@
 #include <app_edit/DeleteOutsideCommand.h>
 #include <app_edit/EditCommand.h>
 #include <app_edit/EditGate.h>
+#include <app_edit/EditMenu.h>
 #include <app_edit/EditableMeshVC.h>
 #include <app_edit/RedoCommand.h>
 #include <app_edit/SmoothCommand.h>
@@ -282,6 +283,39 @@ TEST_F(EditCommandTest, ANewScenesUndoHistoryGetsTheConfiguredBudget)
     scene->undoManager()->setMemoryBudget(1);
     controller->sceneWillChange(Hwx::Objects::AutoPtr<Mavix::Graphics::QvmScene>(), scene);
     EXPECT_EQ(scene->undoManager()->memoryBudget(), EditableMeshVC::undoMemoryBudget());
+}
+
+// Without the print app and the template export their entries are missing,
+// while their separators stay.
+TEST_F(EditCommandTest, TheFileMenuListsTheRegisteredDocumentCommandsThenQuit)
+{
+    EditMenu* menu = controller->editMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->isVisible());
+    const QList<QAction*> entries = menu->menuActions(Kvl::Resource::String::FILE_MENU_TITLE);
+    QStringList shown;
+    for (QAction* entry : entries) {
+        const auto* command = qobject_cast<const Kvl::UiBase::CommandBase*>(entry);
+        shown << (entry->isSeparator() ? QStringLiteral("-")
+                  : command != nullptr ? command->commandId()
+                                       : entry->text());
+    }
+    const QStringList expected = {QStringLiteral("Kvl::UiToolkit::OpenMeshCommand"),
+                                  QStringLiteral("Kvl::UiToolkit::CloseMeshCommand"),
+                                  QStringLiteral("-"),
+                                  QStringLiteral("Kvl::UiToolkit::SaveMeshCommand"),
+                                  QStringLiteral("Kvl::UiToolkit::SaveAsMeshCommand"),
+                                  QStringLiteral("-"),
+                                  QStringLiteral("-"),
+                                  QStringLiteral("-")};
+    ASSERT_GE(shown.size(), expected.size()) << shown.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(shown.mid(0, expected.size()), expected) << shown.join(QLatin1Char(',')).toStdString();
+    QAction* updates = menu->findEntry(Kvl::Resource::String::HELP_MENU_TITLE,
+                                       Kvl::Resource::String::FILE_MENU_ITEM_CHECKFORUPDATES_TEXT);
+    ASSERT_NE(updates, nullptr);
+    EXPECT_FALSE(updates->isEnabled());
+    EXPECT_NE(menu->findEntry(Kvl::Resource::String::HELP_MENU_TITLE, Kvl::Resource::String::FILE_MENU_ITEM_ABOUT_TEXT),
+              nullptr);
 }
 
 TEST_F(EditCommandTest, DecimateSitsThirdInTheTopoGroupAndIsAnEdit)

@@ -18,6 +18,7 @@
 #include <app_edit/DecimationFlyout.h>
 #include <app_edit/DeleteCommand.h>
 #include <app_edit/DeleteOutsideCommand.h>
+#include <app_edit/EditMenu.h>
 #include <app_edit/EditableMeshVC.h>
 #include <app_edit/RedoCommand.h>
 #include <app_edit/SmoothCommand.h>
@@ -205,6 +206,9 @@ TEST_F(EditCommandsDisplayTest, DeleteAndDeleteOutsideOfTheBunnyAreUndoneAndRedo
     EXPECT_EQ(deleted.faceCount(), before.faceCount() - left.size());
     EXPECT_FALSE(editor->getSelectionManager()->hasSelection());
     keepPicture(QStringLiteral("edit-delete-window"));
+    ASSERT_NE(editor->editMenu(), nullptr);
+    editor->editMenu()->adjustSize();
+    Kvl::TestSupport::Keep(editor->editMenu()->grab().toImage(), QStringLiteral("edit-menu-bar"));
 
     runEdit(UndoCommand::className());
     EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
