@@ -4,13 +4,18 @@
 // on the same mesh in the same run (target: 5 x faster). Both results are then
 // measured against the original by the Hausdorff distance of dense surface
 // samples (max and mean, target: no larger than the baseline's) and checked
-// for texture coordinates stretched across the seam.
+// for texture coordinates stretched across the seam. Without the texture the
+// kept vertices are placed where their quadrics are least: that run is
+// measured against a greedy optimal-placement quadric collapse of the whole
+// mesh (the same error order, one collapse at a time; target: no larger
+// distances, and still 5 x faster than OpenMesh's quadric decimater).
 //
 // mvx_ygs_decimation_bench [google benchmark options] [rings, 1000]; run it
 // from a Release build.
 
 #include "GraphicsBenchSupport.h"
 #include "tools/export/MeshDecimation.h"
+#include "tools/export/ModOptimalQuadricT.h"
 
 #include <Mavix/IO/ModelData.h>
 
@@ -149,8 +154,39 @@ void DecimateByQuadricsAlone(ModelData& data)
     Mavix::IO::ComputeVertexNormals(data);
 }
 
+// The sphere without its texture.
+const ModelData& Untextured()
+{
+    static const std::shared_ptr<ModelData> made = [] {
+        auto data = std::make_shared<ModelData>(Original());
+        Mavix::Graphics::dropTextures(*data);
+        return data;
+    }();
+    return *made;
+}
+
+void DecimateByOptimalPlacement(ModelData& data)
+{
+    Mesh& mesh = data.mesh;
+    mesh.request_halfedge_status();
+    OpenMesh::Decimater::DecimaterT<Mesh> decimater(mesh);
+    Mavix::Graphics::ModOptimalQuadricT<Mesh>::Handle quadric;
+    decimater.add(quadric);
+    decimater.initialize();
+    decimater.decimate_to_faces(0, TargetFaces());
+    mesh.garbage_collection();
+    mesh.release_halfedge_status();
+    Mavix::IO::ComputeVertexNormals(data);
+}
+
 // The last result of each, kept for the quality figures.
 std::unique_ptr<ModelData>& Result(bool baseline)
+{
+    static std::unique_ptr<ModelData> results[2];
+    return results[baseline ? 1 : 0];
+}
+
+std::unique_ptr<ModelData>& UntexturedResult(bool baseline)
 {
     static std::unique_ptr<ModelData> results[2];
     return results[baseline ? 1 : 0];
@@ -184,8 +220,38 @@ void BM_DecimateMesh(benchmark::State& state)
         state.counters["faces"] = double(Result(false)->mesh.n_faces());
 }
 
+void BM_OptimalPlacementCollapse(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto data = std::make_unique<ModelData>(Untextured());
+        state.ResumeTiming();
+        DecimateByOptimalPlacement(*data);
+        UntexturedResult(true) = std::move(data);
+    }
+    state.counters["faces"] = double(UntexturedResult(true)->mesh.n_faces());
+}
+
+void BM_DecimateMeshUntextured(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto data = std::make_unique<ModelData>(Untextured());
+        state.ResumeTiming();
+        if (!Mavix::Graphics::decimateMesh(*data, kReduction, Mavix::Graphics::DecimationOptions{}).ok) {
+            state.SkipWithError("decimation failed");
+            break;
+        }
+        UntexturedResult(false) = std::move(data);
+    }
+    if (UntexturedResult(false))
+        state.counters["faces"] = double(UntexturedResult(false)->mesh.n_faces());
+}
+
 BENCHMARK(BM_OpenMeshQuadricDecimater)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DecimateMesh)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OptimalPlacementCollapse)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecimateMeshUntextured)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Triangles of a mesh in a uniform grid of cells, for nearest-point queries.
 class TriangleGrid {
@@ -400,7 +466,24 @@ bool Summarise(const RecordingReporter& reporter)
     const size_t stretched = StretchedFaces(Result(false)->mesh);
     std::printf("faces stretched across the seam: %zu (quadric decimater alone: %zu); seams kept %s\n", stretched,
                 StretchedFaces(Result(true)->mesh), stretched == 0 ? "holds" : "MISSED");
-    return fast && close && stretched == 0;
+    const auto optimal = reporter.seconds.find("BM_OptimalPlacementCollapse");
+    const auto untextured = reporter.seconds.find("BM_DecimateMeshUntextured");
+    if (optimal == reporter.seconds.end() || untextured == reporter.seconds.end() || !UntexturedResult(true)
+        || !UntexturedResult(false)) {
+        std::printf("untextured decimation: not measured\n");
+        return false;
+    }
+    const double untexturedSpeedup = baseline->second / untextured->second;
+    const bool untexturedFast = untexturedSpeedup >= kSpeedTarget;
+    const Hausdorff placed = Measure(original, originalGrid, UntexturedResult(false)->mesh);
+    const Hausdorff best = Measure(original, originalGrid, UntexturedResult(true)->mesh);
+    const bool asClose = placed.max <= best.max && placed.mean <= best.mean;
+    std::printf("untextured: %.0f ms, %.2f x faster than the quadric decimater alone; target %.0f x %s\n",
+                untextured->second * 1e3, untexturedSpeedup, kSpeedTarget, untexturedFast ? "holds" : "MISSED");
+    std::printf("untextured Hausdorff distance: max %.6f mean %.7f; optimal-placement collapse (%.0f ms) max %.6f "
+                "mean %.7f; no larger %s\n",
+                placed.max, placed.mean, optimal->second * 1e3, best.max, best.mean, asClose ? "holds" : "MISSED");
+    return fast && close && stretched == 0 && untexturedFast && asClose;
 }
 
 } // namespace

@@ -1,13 +1,30 @@
 #include "EditableMeshVC.h"
 
+#include "DecimateModelCommand.h"
+#include "DeleteCommand.h"
+#include "DeleteOutsideCommand.h"
+#include "EditMenu.h"
+#include "RedoCommand.h"
+#include "SmoothCommand.h"
+#include "SubdivideCommand.h"
+#include "UndoCommand.h"
+
+#include <Mavix/Graphics/QvmScene.h>
+#include <Mavix/Graphics/UndoManager.h>
+#include <app_service/service/ApplicationService.h>
+#include <app_service/service/IConfigManager.h>
 #include <common_res/String.h>
+#include <common_util/ConfigKeys.h>
 #include <ui_base/command/CommandBase.h>
 #include <ui_base/command/CommandContext.h>
+#include <ui_base/command/CommandGroup.h>
 #include <ui_base/command/CommandState.h>
 #include <ui_base/command/State.h>
 #include <ui_toolkit/commands/OpenMeshCommand.h>
 
 #include <QMouseEvent>
+
+#include <algorithm>
 
 namespace Kvl::AppEdit {
 
@@ -16,6 +33,16 @@ namespace {
 // Commands of other apps and panels, looked up by id only.
 const QString kPrintCommandId = QStringLiteral("Kvl::App3dp::PrintApp");
 const QString kModelExportCommandId = QStringLiteral("Kvl::AppEdit::ExportModelCommand");
+
+// Places in the panels.
+constexpr int kUndoRedoRank = 1;
+constexpr int kEditRank = 2;
+constexpr int kTopoRank = 3;
+// Of the members of the "edit" and "topo" groups.
+constexpr int kDeleteRank = 3;
+constexpr int kSmoothRank = 1;
+constexpr int kSubdivideRank = 2;
+constexpr int kDecimateRank = 3;
 
 } // namespace
 
@@ -29,9 +56,96 @@ void EditableMeshVC::viewDidLoad()
 {
     if (isLoaded())
         return;
+    // The bars go into the panels before the base registers the panels, so
+    // that each panel and each command is registered, and observed, once.
+    addUndoRedoBar();
+    addEditBars();
     MeshViewController::viewDidLoad();
     initializeMeshAnalysisBar();
+    registerDeleteOutside();
+    m_editMenu = new EditMenu(this);
+    m_editMenu->setFocusPolicy(Qt::NoFocus);
+    m_editMenu->hide();
     applyStartContext();
+}
+
+void EditableMeshVC::viewWillAppear()
+{
+    if (m_editMenu) {
+        Kvl::Services::ApplicationService& application = Kvl::Services::ApplicationService::GetInstance();
+        application.SetMenuBar(m_editMenu);
+        if (application.AreControlsVisible(Kvl::UiBase::EShowControls(-1)))
+            m_editMenu->show();
+    }
+    MeshViewController::viewWillAppear();
+}
+
+EditMenu* EditableMeshVC::editMenu() const
+{
+    return m_editMenu;
+}
+
+void EditableMeshVC::sceneWillChange(Hwx::Objects::AutoPtr<Mavix::Graphics::QvmScene> oldScene,
+                                     Hwx::Objects::AutoPtr<Mavix::Graphics::QvmScene> newScene)
+{
+    if (newScene)
+        newScene->undoManager()->setMemoryBudget(undoMemoryBudget());
+    MeshViewController::sceneWillChange(std::move(oldScene), std::move(newScene));
+}
+
+uint64_t EditableMeshVC::undoMemoryBudget()
+{
+    using namespace Kvl::Utilities;
+    const int configured = Kvl::Services::ApplicationService::GetInstance().GetConfigManager().GetIntValue(
+        CFG_ELEM_UNDO_MEMORY_MB, CFG_ELEM_UNDO_MEMORY_MB_DEFAULT_VALUE, Kvl::Services::IConfigManager::eUISettings);
+    const int megabytes = std::clamp(configured, CFG_ELEM_UNDO_MEMORY_MB_MIN, CFG_ELEM_UNDO_MEMORY_MB_MAX);
+    return uint64_t(megabytes) << 20;
+}
+
+EditGate& EditableMeshVC::editGate()
+{
+    return m_editGate;
+}
+
+void EditableMeshVC::addUndoRedoBar()
+{
+    using Kvl::Resource::String::COMMAND_TOOLPANEL_GROUP_UNDOREDO;
+    auto* bar = new Kvl::UiBase::CommandGroup(QString(), QString(), COMMAND_TOOLPANEL_GROUP_UNDOREDO);
+    bar->setBaseGroupName(COMMAND_TOOLPANEL_GROUP_UNDOREDO);
+    bar->setVirtualGroup(true);
+    bar->addCommand(new UndoCommand(this, COMMAND_TOOLPANEL_GROUP_UNDOREDO), 1);
+    bar->addCommand(new RedoCommand(this, COMMAND_TOOLPANEL_GROUP_UNDOREDO), 2);
+    attachBar(ToolPanelGroup(), bar, kUndoRedoRank);
+}
+
+void EditableMeshVC::addEditBars()
+{
+    using namespace Kvl::Resource::String;
+    auto* edit = new Kvl::UiBase::CommandGroup(QStringLiteral("ap_meshtools"), MESH_TOOLS_GROUP_TOOLTIP,
+                                               COMMAND_ACTIONPANEL_GROUP_EDIT);
+    edit->addCommand(new DeleteCommand(this), kDeleteRank);
+    attachBar(ActionPanelGroup(), edit, kEditRank);
+
+    auto* topo = new Kvl::UiBase::CommandGroup(QStringLiteral("ap_topotools"), TOPO_TOOLS_GROUP_TOOLTIP,
+                                               COMMAND_ACTIONPANEL_GROUP_TOPO);
+    topo->addCommand(new SmoothCommand(this), kSmoothRank);
+    topo->addCommand(new SubdivideCommand(this), kSubdivideRank);
+    topo->addCommand(new DecimateModelCommand(this), kDecimateRank);
+    attachBar(ActionPanelGroup(), topo, kTopoRank);
+}
+
+// Without a button: reached by its shortcut.
+void EditableMeshVC::registerDeleteOutside()
+{
+    auto* deleteOutside = new DeleteOutsideCommand(this);
+    if (addCommand(deleteOutside) == nullptr && deleteOutside->weak_from_this().expired())
+        delete deleteOutside;
+}
+
+void EditableMeshVC::attachBar(Kvl::UiBase::CommandGroup* panel, Kvl::UiBase::CommandGroup* bar, int rank)
+{
+    if ((panel == nullptr || panel->addCommand(bar, rank) == nullptr) && bar->weak_from_this().expired())
+        delete bar;
 }
 
 // Everything off and unchecked but Open; the base resets to the default

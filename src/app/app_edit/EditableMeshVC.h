@@ -1,17 +1,29 @@
 #pragma once
 
+#include "EditGate.h"
 #include <kvl_app_edit_export.h>
 
 #include <ui_toolkit/meshview/MeshViewController.h>
 
+#include <QPointer>
+
 class QMouseEvent;
+
+namespace Kvl::UiBase {
+class CommandGroup;
+}
 
 namespace Kvl::AppEdit {
 
+class EditMenu;
+
 // The edit workspace: the mesh view with its document, navigation and analysis
-// commands. Until a document has opened only Open can be used. Commands reach
-// one another by id through the command manager, so an entry whose command is
-// not registered simply does nothing.
+// commands, undo and redo in the tool panel, and the "edit" and "topo" groups
+// of one-click edits in the action panel (delete outside is registered without
+// a button, for its shortcut). Until a document has opened only Open can be
+// used. Commands reach one another by id through the command manager, so an
+// entry whose command is not registered simply does nothing. One edit runs at
+// a time (editGate).
 class KVL_APP_EDIT_EXPORT EditableMeshVC : public Kvl::UiToolkit::MeshViewController {
     Q_OBJECT
 
@@ -23,9 +35,22 @@ public:
     EditableMeshVC& operator=(const EditableMeshVC&) = delete;
 
     void viewDidLoad() override;
+    // The edit menu becomes the main window's menu bar, shown while the
+    // window shows its controls.
+    void viewWillAppear() override;
     // A right-button release in selection mode belongs to the workspace (the
     // context menu's place), whether or not anything opens.
     bool mouseRelease(QMouseEvent* event) override;
+
+    EditGate& editGate();
+    // Null before viewDidLoad; its Qt parent is the view.
+    EditMenu* editMenu() const;
+
+    // A new scene's undo history takes at most the configured memory
+    // ("undomemorymb", MiB, clamped to a sane range).
+    void sceneWillChange(Hwx::Objects::AutoPtr<Mavix::Graphics::QvmScene> oldScene,
+                         Hwx::Objects::AutoPtr<Mavix::Graphics::QvmScene> newScene) override;
+    static uint64_t undoMemoryBudget();
 
 public slots:
     void onMenuPrintFile();
@@ -37,6 +62,14 @@ private:
     bool isSelectionModeEnabled() const;
     void triggerRegistered(const QString& id);
     void applyStartContext();
+    void addUndoRedoBar();
+    void addEditBars();
+    void registerDeleteOutside();
+    // Before the panel is registered: its registration registers the bar's commands.
+    void attachBar(Kvl::UiBase::CommandGroup* panel, Kvl::UiBase::CommandGroup* bar, int rank);
+
+    QPointer<EditMenu> m_editMenu;
+    EditGate m_editGate;
 };
 
 } // namespace Kvl::AppEdit

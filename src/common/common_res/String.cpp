@@ -298,6 +298,58 @@ constexpr Text UNIT_METER_LABEL_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", 
 constexpr Text UNIT_MICROMETER_LABEL_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "um")};
 constexpr Text UNIT_INCH_LABEL_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "in")};
 
+const QString COMMAND_TOOLPANEL_GROUP_UNDOREDO = QStringLiteral("undoredo"); // a lookup key, never translated
+const QString COMMAND_ACTIONPANEL_GROUP_EDIT = QStringLiteral("edit");       // a lookup key, never translated
+const QString COMMAND_ACTIONPANEL_GROUP_TOPO = QStringLiteral("topo");       // a lookup key, never translated
+const QString TAG_SELECTION_BASED = QStringLiteral("selectionbased");        // a lookup key, never translated
+constexpr Text MESH_TOOLS_GROUP_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Edit")};
+constexpr Text TOPO_TOOLS_GROUP_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Retopologize")};
+constexpr Text UNDO_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Undo")};
+constexpr Text UNDO_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Undo<br>Shortcut: CTRL + Z")};
+constexpr Text REDO_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Redo")};
+constexpr Text REDO_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Redo<br>Shortcut: CTRL + Y")};
+constexpr Text MESH_DELETE_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Delete selection")};
+constexpr Text MESH_DELETE_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Delete selection<br>Shortcut: DEL")};
+constexpr Text MESH_DELETE_OUTSIDE_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Delete unselected mesh")};
+constexpr Text MESH_DELETE_OUTSIDE_TOOLTIP{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Delete unselected mesh<br>Shortcut: SHIFT + DEL")};
+constexpr Text MESH_DELETE_OPERATION_FAIL_INDICATOR{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Unable to delete due to an error")};
+constexpr Text MESH_REFINE_OPTION_SMOOTH_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Smooth")};
+constexpr Text MESH_REFINE_SMOOTH_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Re-triangulate selection")};
+constexpr Text MESH_SMOOTH_OPERATION_FINISH_INDICATOR{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Mesh re-triangulated")};
+constexpr Text MESH_SMOOTH_OPERATION_FAIL_INDICATOR{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Unable to re-triangulate mesh due to an error")};
+constexpr Text MESH_REFINE_OPTION_SUBDIVIDE_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Subdivide")};
+constexpr Text MESH_REFINE_SUBDIVIDE_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Subdivide selection")};
+constexpr Text MESH_SUBDIVIDE_OPERATION_FINISH_INDICATOR{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Mesh subdivided")};
+constexpr Text MESH_SUBDIVIDE_OPERATION_FAIL_INDICATOR{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Unable to subdivide mesh due to an error")};
+constexpr Text EDIT_ALREADY_RUNNING_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Another edit is still running; try again when it has finished")};
+constexpr Text MESH_DECIMATION_WIDGET_TITLE{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Decimate")};
+constexpr Text MESH_DECIMATION_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Decimate")};
+constexpr Text MESH_DECIMATION_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Decimate mesh")};
+constexpr Text MESH_DECIMATION_OPERATION_START_INDICATOR{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Decimating model")};
+constexpr Text MESH_DECIMATION_OPERATION_FINISH_INDICATOR{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Model decimated")};
+constexpr Text MESH_DECIMATION_OPERATION_FAIL_INDICATOR{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Unable to decimate model due to an error")};
+constexpr Text MESH_DECIMATION_NOTHING_TO_DO_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Nothing to decimate: the target is not below the current face count")};
+constexpr Text FILE_MENU_TITLE{QT_TRANSLATE_NOOP("Kvl::Resource::String", "File")};
+constexpr Text HELP_MENU_TITLE{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Help")};
+constexpr Text FILE_MENU_ITEM_SHOWWELCOMESCREEN_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Startup Screen...")};
+constexpr Text FILE_MENU_ITEM_DISCUSSIONFORUM_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Discussion Forum")};
+constexpr Text FILE_MENU_ITEM_LEARNINGRES_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Learning Resources")};
+constexpr Text FILE_MENU_ITEM_SAMPLEDATASET_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Sample Datasets")};
+constexpr Text FILE_MENU_ITEM_CHECKFORUPDATES_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Check for Updates...")};
+constexpr Text FILE_MENU_ITEM_CONTACTUS_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Contact Us")};
+constexpr Text FILE_MENU_ITEM_ABOUT_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "About")};
+constexpr Text DASHBOARD_WORKSPACE_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Switch to Dashboard")};
+
 } // namespace String
 } // namespace Resource
 } // namespace Kvl

@@ -76,5 +76,6 @@ const QString CFG_ELEM_PUBLISH_TO_VYZO = QStringLiteral("publishtovyzo");
 const QString CFG_ELEM_FEEDBACK_URL = QStringLiteral("feedbackurl");
 const QString CFG_ELEM_FEEDBACK_KEY = QStringLiteral("feedbackkey");
 const QString CFG_ELEM_FEEDBACK_TIMEOUT = QStringLiteral("feedbacktimeout");
+const QString CFG_ELEM_UNDO_MEMORY_MB = QStringLiteral("undomemorymb");
 
 } // namespace Kvl::Utilities

@@ -113,6 +113,13 @@ constexpr bool CFG_ELEM_EXPORT_MODEL_UI_IS_CONSOLIDATED_DEFAULT_VALUE = true;
 KVL_COMMON_UTIL_EXPORT extern const QString CFG_ELEM_PUBLISH_TO_VYZO;
 constexpr bool CFG_ELEM_PUBLISH_TO_VYZO_DEFAULT_VALUE = false;
 
+// The edit workspace (UI store): the memory its undo history of one document
+// may take, in MiB; the oldest steps go first beyond it.
+KVL_COMMON_UTIL_EXPORT extern const QString CFG_ELEM_UNDO_MEMORY_MB;
+constexpr int CFG_ELEM_UNDO_MEMORY_MB_DEFAULT_VALUE = 1024;
+constexpr int CFG_ELEM_UNDO_MEMORY_MB_MIN = 16;
+constexpr int CFG_ELEM_UNDO_MEMORY_MB_MAX = 65536;
+
 // Feedback posting (system store). The signing key may also come from the
 // environment variable KVL_FEEDBACK_KEY; it never has a built-in value.
 KVL_COMMON_UTIL_EXPORT extern const QString CFG_ELEM_FEEDBACK_URL;

@@ -197,12 +197,15 @@ struct ShapeCase {
 
 class WholeMeshDecimation : public ::testing::TestWithParam<ShapeCase> {};
 
-// Decimating the whole mesh keeps its topology (a closed sphere stays closed),
-// leaves no face without area or vertex without faces, and moves no vertex.
+// Decimating the whole mesh keeps its topology (a closed sphere stays closed)
+// and leaves no face without area or vertex without faces. A textured mesh
+// keeps its vertices in place, so that their texture coordinates still fit;
+// without texture coordinates a kept vertex goes where its quadric is least.
 TEST_P(WholeMeshDecimation, KeepsTheSurfaceWholeAndTheVerticesInPlace)
 {
     const ShapeCase& c = GetParam();
     ModelData data = c.make();
+    const bool inPlace = c.keepTextures && data.hasUVs;
     std::set<std::array<float, 3>> originalPoints;
     for (auto v : data.mesh.vertices()) {
         const auto& p = data.mesh.point(v);
@@ -216,7 +219,9 @@ TEST_P(WholeMeshDecimation, KeepsTheSurfaceWholeAndTheVerticesInPlace)
     for (auto v : mesh.vertices()) {
         EXPECT_FALSE(mesh.is_isolated(v));
         const auto& p = mesh.point(v);
-        EXPECT_EQ(originalPoints.count({p[0], p[1], p[2]}), 1u) << "a vertex moved";
+        if (inPlace) {
+            EXPECT_EQ(originalPoints.count({p[0], p[1], p[2]}), 1u) << "a vertex moved";
+        }
     }
     for (auto face : mesh.faces())
         EXPECT_GT(mesh.calc_face_area(face), 0.0f);

@@ -8,6 +8,7 @@
 #include "tools/BorderInfoTool.h"
 #include "tools/CompositeTool.h"
 #include "tools/ToolFactories.h"
+#include "tools/edit/MeshEditTools.h"
 #include "tools/video/VideoTool.h"
 
 #include <Mavix/Graphics/ITool.h>
@@ -96,8 +97,14 @@ void ToolsController::removeReactor(ToolsControllerReactor* reactor)
     });
 }
 
-ITool* ToolsController::createTool(EQvmToolKind, Viewport*)
+ITool* ToolsController::createTool(EQvmToolKind kind, Viewport* viewport)
 {
+    if (viewport == nullptr) {
+        YgsLog(Core::eLogError, L"createTool: no viewport given");
+        return nullptr;
+    }
+    if (ITool* tool = CreateMeshEditTool(kind, viewport))
+        return tool;
     return RefuseViewportTool(L"createTool");
 }
 

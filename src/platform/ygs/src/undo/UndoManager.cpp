@@ -1,6 +1,7 @@
 #include "YgsLog.h"
 #include "model/ModelHolder.h"
 
+#include <Mavix/Core/Dispatch.h>
 #include <Mavix/Graphics/QvmModel.h>
 #include <Mavix/Graphics/QvmScene.h>
 #include <Mavix/Graphics/UndoManager.h>
@@ -18,10 +19,12 @@ namespace {
 
 constexpr uint64_t kDefaultBudget = uint64_t(1) << 30;
 
-// One recorded edit: the geometry the model does not have now.
+// One recorded edit: the geometry the model does not have now, or what the
+// edit changed.
 struct Step {
     AutoPtr<QvmModel> model;
     std::shared_ptr<IO::ModelData> data;
+    std::shared_ptr<const UndoChange> change;
     uint64_t bytes = 0;
 };
 
@@ -54,7 +57,48 @@ std::shared_ptr<IO::ModelData> SwapGeometry(QvmModel& model, std::shared_ptr<IO:
     return data;
 }
 
+// Freeing a big mesh takes a while: the geometry an undo or redo swapped
+// out goes on a worker, unless none takes it.
+void ReleaseLater(std::shared_ptr<IO::ModelData> data)
+{
+    if (!data || data.use_count() > 1)
+        return;
+    auto holder = std::make_shared<std::shared_ptr<IO::ModelData>>(std::move(data));
+    if (!Core::dispatchAsync([holder] { holder->reset(); }, Core::eQoSBackground))
+        holder->reset();
+}
+
+std::shared_ptr<IO::ModelData> CurrentGeometry(QvmModel& model)
+{
+    std::shared_ptr<ModelHolder> holder = model.holder();
+    std::shared_lock<std::shared_mutex> lock(holder->mutex);
+    return holder->data;
+}
+
+// Brings the step's model to the other side of the step: a snapshot is
+// swapped in (and the replaced geometry kept in the step), a change is
+// reverted or reapplied on the current geometry. False, with the model as it
+// was, when the change does not fit the model's geometry.
+bool Cross(Step& step, bool backwards)
+{
+    if (!step.change) {
+        step.data = SwapGeometry(*step.model, std::move(step.data));
+        step.bytes = UndoManager::EstimatedSize(*step.data);
+        return true;
+    }
+    const std::shared_ptr<IO::ModelData> current = CurrentGeometry(*step.model);
+    std::shared_ptr<IO::ModelData> other = backwards ? step.change->revert(*current) : step.change->reapply(*current);
+    if (!other) {
+        YgsLog(Core::eLogError, L"undo: the recorded change does not fit the model's geometry; the step is dropped");
+        return false;
+    }
+    ReleaseLater(SwapGeometry(*step.model, std::move(other)));
+    return true;
+}
+
 } // namespace
+
+UndoChange::~UndoChange() = default;
 
 class UndoManagerPrivate {
 public:
@@ -65,6 +109,9 @@ public:
     std::deque<Step> undo; // oldest first
     std::deque<Step> redo; // next to redo last
     uint64_t budget = kDefaultBudget;
+
+    // A new undo step: the redo steps go, then the oldest beyond the budget.
+    void push(UndoManager& owner, Step step);
 
     Sizes sizesLocked() const { return {uint64_t(undo.size()), uint64_t(redo.size())}; }
 
@@ -120,22 +167,38 @@ void UndoManager::recordStep(QvmModel* model, std::shared_ptr<IO::ModelData> bef
         YgsLog(Core::eLogWarning, L"undo: a step without a model or geometry is not recorded");
         return;
     }
-    Step step{AutoPtr<QvmModel>(model), std::move(before), 0};
+    Step step{AutoPtr<QvmModel>(model), std::move(before), nullptr, 0};
     step.bytes = EstimatedSize(*step.data);
+    d->push(*this, std::move(step));
+}
+
+void UndoManager::recordChange(QvmModel* model, std::shared_ptr<const UndoChange> change)
+{
+    if (model == nullptr || !change) {
+        YgsLog(Core::eLogWarning, L"undo: a step without a model or change is not recorded");
+        return;
+    }
+    Step step{AutoPtr<QvmModel>(model), nullptr, std::move(change), 0};
+    step.bytes = step.change->bytes();
+    d->push(*this, std::move(step));
+}
+
+void UndoManagerPrivate::push(UndoManager& owner, Step step)
+{
     Sizes sizesBefore, sizesAfter;
     std::vector<Step> released; // destroyed after the lock
     {
-        std::lock_guard<std::mutex> lock(d->mutex);
-        sizesBefore = d->sizesLocked();
-        d->undo.push_back(std::move(step));
-        for (Step& dropped : d->redo)
+        std::lock_guard<std::mutex> lock(mutex);
+        sizesBefore = sizesLocked();
+        undo.push_back(std::move(step));
+        for (Step& dropped : redo)
             released.push_back(std::move(dropped));
-        d->redo.clear();
-        for (Step& dropped : d->enforceBudgetLocked())
+        redo.clear();
+        for (Step& dropped : enforceBudgetLocked())
             released.push_back(std::move(dropped));
-        sizesAfter = d->sizesLocked();
+        sizesAfter = sizesLocked();
     }
-    AnnounceSizes(*this, sizesBefore, sizesAfter, true, sizesBefore.redo != 0);
+    AnnounceSizes(owner, sizesBefore, sizesAfter, true, sizesBefore.redo != 0);
 }
 
 bool UndoManager::undo()
@@ -150,18 +213,18 @@ bool UndoManager::undo()
         step = std::move(d->undo.back());
         d->undo.pop_back();
     }
-    step.data = SwapGeometry(*step.model, std::move(step.data));
-    step.bytes = EstimatedSize(*step.data);
+    const bool crossed = Cross(step, true);
     Sizes sizesAfter;
     std::vector<Step> released;
     {
         std::lock_guard<std::mutex> lock(d->mutex);
-        d->redo.push_back(std::move(step));
+        if (crossed)
+            d->redo.push_back(std::move(step));
         released = d->enforceBudgetLocked();
         sizesAfter = d->sizesLocked();
     }
     AnnounceSizes(*this, sizesBefore, sizesAfter, true, true);
-    return true;
+    return crossed;
 }
 
 bool UndoManager::redo()
@@ -176,18 +239,24 @@ bool UndoManager::redo()
         step = std::move(d->redo.back());
         d->redo.pop_back();
     }
-    step.data = SwapGeometry(*step.model, std::move(step.data));
-    step.bytes = EstimatedSize(*step.data);
+    const bool crossed = Cross(step, false);
     Sizes sizesAfter;
     std::vector<Step> released;
     {
         std::lock_guard<std::mutex> lock(d->mutex);
-        d->undo.push_back(std::move(step));
+        if (crossed)
+            d->undo.push_back(std::move(step));
         released = d->enforceBudgetLocked();
         sizesAfter = d->sizesLocked();
     }
     AnnounceSizes(*this, sizesBefore, sizesAfter, true, true);
-    return true;
+    return crossed;
+}
+
+uint64_t UndoManager::memoryUsed() const
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->bytesLocked();
 }
 
 uint64_t UndoManager::undoCount() const

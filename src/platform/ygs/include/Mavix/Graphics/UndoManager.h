@@ -18,9 +18,22 @@ class QvmModel;
 class QvmScene;
 class UndoManagerPrivate;
 
-// The mesh edits of one scene, as copy-on-write snapshots: a step keeps the
-// model's geometry from before an edit, and undo swaps it back in under the
-// model's write lock. Only geometry is recorded; placement, unit, UCS and the
+// What one edit of a model's geometry changed, kept instead of a whole copy:
+// it turns the edited geometry back into the earlier one, and that again into
+// the edited one. Both give null when the geometry is not the one they were
+// made for. Immutable once recorded, so it may be used from any thread.
+class MVX_YGS_EXPORT UndoChange {
+public:
+    virtual ~UndoChange();
+    virtual uint64_t bytes() const = 0; // accounted against the budget
+    virtual std::shared_ptr<IO::ModelData> revert(const IO::ModelData& edited) const = 0;
+    virtual std::shared_ptr<IO::ModelData> reapply(const IO::ModelData& original) const = 0;
+};
+
+// The mesh edits of one scene. A step keeps either what an edit changed (an
+// UndoChange) or, for edits that change everything, the other geometry as a
+// copy-on-write snapshot; undo and redo swap the result in under the model's
+// write lock. Only geometry is recorded; placement, unit, UCS and the
 // selection are not. Thread-safe.
 class MVX_YGS_EXPORT UndoManager : public Core::Broadcaster<UndoRedoProtocol> {
 public:
@@ -38,6 +51,11 @@ public:
     // Records one edit of `model`: `before` is its geometry before the edit,
     // while the model's holder already has the edited one. Empties the redo stack.
     void recordStep(QvmModel* model, std::shared_ptr<IO::ModelData> before);
+    // Records one edit of `model` by what it changed; the holder already has
+    // the edited geometry. Empties the redo stack.
+    void recordChange(QvmModel* model, std::shared_ptr<const UndoChange> change);
+    // The bytes the recorded steps are accounted with now.
+    uint64_t memoryUsed() const;
 
     // The bytes a model's geometry is accounted with against the budget.
     static uint64_t EstimatedSize(const IO::ModelData& data);

@@ -1,12 +1,11 @@
 #include "MeshDecimation.h"
 
 #include "FastDecimation.h"
+#include "ModOptimalQuadricT.h"
 #include "ModUVSeamT.h"
 
 #include <OpenMesh/Tools/Decimater/DecimaterT.hh>
 #include <OpenMesh/Tools/Decimater/ModAspectRatioT.hh>
-#include <OpenMesh/Tools/Decimater/ModNormalFlippingT.hh>
-#include <OpenMesh/Tools/Decimater/ModQuadricT.hh>
 
 #include <algorithm>
 #include <cmath>
@@ -93,14 +92,12 @@ void collapseTo(IO::ModelData& data, size_t targetFaces, bool keepSeams, bool se
 {
     Mesh& mesh = data.mesh;
     Decimater decimater(mesh);
-    OpenMesh::Decimater::ModQuadricT<Mesh>::Handle quadric;
-    OpenMesh::Decimater::ModNormalFlippingT<Mesh>::Handle flipping;
+    ModOptimalQuadricT<Mesh>::Handle quadric;
     OpenMesh::Decimater::ModAspectRatioT<Mesh>::Handle aspect;
     ModUVSeamT<Mesh>::Handle seams;
     decimater.add(quadric);
-    decimater.module(quadric).unset_max_err();
-    decimater.add(flipping);
-    decimater.module(flipping).set_max_normal_deviation(kMaxNormalDeviationDegrees);
+    decimater.module(quadric).set_max_normal_deviation(kMaxNormalDeviationDegrees);
+    decimater.module(quadric).set_optimal_placement(!keepSeams);
     decimater.add(aspect);
     if (keepSeams) {
         decimater.add(seams);

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <mvx_mesh_io_export.h>
+
+#include <Mavix/IO/ModelData.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace Mavix::IO {
+
+// A mesh as plain arrays, for edits that rebuild the mesh instead of changing
+// its halfedges one by one. Corners, texture coordinates and texture indices
+// are listed face by face, each face from the corner its halfedge leads into,
+// so that FaceArraysOf(BuildFromFaceArrays(a)) gives back `a`.
+struct FaceArrays {
+    std::vector<OpenMesh::Vec3f> positions;
+    std::vector<OpenMesh::Vec3f> normals; // one per vertex while the mesh has normals, else empty
+    std::vector<OpenMesh::Vec4uc> colors; // one per vertex while the mesh has colours, else empty
+    std::vector<uint32_t> corners;        // three per face
+    std::vector<OpenMesh::Vec2f> uvs;     // three per face while the mesh has texture coordinates, else empty
+    std::vector<int> textures;            // one per face while the mesh has texture indices, else empty
+
+    size_t vertexCount() const { return positions.size(); }
+    size_t faceCount() const { return corners.size() / 3; }
+};
+
+MVX_MESH_IO_EXPORT FaceArrays FaceArraysOf(const ModelData& data);
+
+// Replaces out.mesh by the arrays' mesh; the attribute flags follow the
+// arrays, everything else of `out` (textures, placement) stays. The arrays are
+// emptied. False, with out.mesh empty, when the corners do not form a mesh
+// (an index out of range, a directed edge twice, too many elements).
+MVX_MESH_IO_EXPORT bool BuildFromFaceArrays(FaceArrays& arrays, ModelData& out);
+
+// True when both meshes have the same arrays.
+MVX_MESH_IO_EXPORT bool SameFaceArrays(const FaceArrays& a, const FaceArrays& b);
+
+} // namespace Mavix::IO

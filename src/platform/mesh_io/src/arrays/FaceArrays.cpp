@@ -1,0 +1,99 @@
+#include "package/MeshConnectivityBuilder.h"
+#include "package/ParallelFor.h"
+
+#include <Mavix/IO/FaceArrays.h>
+
+#include <utility>
+
+namespace Mavix::IO {
+
+namespace {
+
+constexpr uint64_t kFacesPerSlice = 1 << 15;
+
+} // namespace
+
+FaceArrays FaceArraysOf(const ModelData& data)
+{
+    const QvmTriMesh& mesh = data.mesh;
+    FaceArrays arrays;
+    arrays.positions = mesh.property(mesh.points_pph()).data_vector();
+    if (data.hasNormals && mesh.has_vertex_normals())
+        arrays.normals = mesh.property(mesh.vertex_normals_pph()).data_vector();
+    if (data.hasColors && mesh.has_vertex_colors())
+        arrays.colors = mesh.property(mesh.vertex_colors_pph()).data_vector();
+    arrays.corners = Package::MeshConnectivityBuilder::faceCorners(mesh);
+    const bool uvs = data.hasUVs && mesh.has_halfedge_texcoords2D();
+    const bool textures = mesh.has_face_texture_index();
+    const uint64_t faces = mesh.n_faces();
+    if (uvs)
+        arrays.uvs.resize(3 * faces);
+    if (textures)
+        arrays.textures.resize(faces);
+    if (!uvs && !textures)
+        return arrays;
+    Package::ParallelFor(faces, kFacesPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
+        for (uint64_t f = begin; f < end; ++f) {
+            const OpenMesh::FaceHandle face(static_cast<int>(f));
+            if (textures)
+                arrays.textures[f] = mesh.texture_index(face);
+            OpenMesh::HalfedgeHandle h = mesh.halfedge_handle(face);
+            for (uint64_t k = 0; k < 3 && uvs; ++k) {
+                arrays.uvs[3 * f + k] = mesh.texcoord2D(h);
+                h = mesh.next_halfedge_handle(h);
+            }
+        }
+    });
+    return arrays;
+}
+
+bool BuildFromFaceArrays(FaceArrays& arrays, ModelData& out)
+{
+    QvmTriMesh& mesh = out.mesh;
+    mesh.clean();
+    const uint64_t vertices = arrays.positions.size();
+    const uint64_t faces = arrays.corners.size() / 3;
+    const bool withUVs = arrays.uvs.size() == 3 * faces && faces > 0;
+    const bool withTextures = arrays.textures.size() == faces && faces > 0;
+    mesh.resize(vertices, 0, faces);
+    if (arrays.corners.size() % 3 != 0
+        || !Package::MeshConnectivityBuilder::buildReleasingCorners(mesh, arrays.corners, vertices)) {
+        mesh.clean();
+        arrays = FaceArrays();
+        return false;
+    }
+    mesh.property(mesh.points_pph()).data_vector() = std::move(arrays.positions);
+    out.hasNormals = arrays.normals.size() == vertices && vertices > 0;
+    out.hasColors = arrays.colors.size() == vertices && vertices > 0;
+    out.hasUVs = withUVs;
+    MatchAttributeStorage(out);
+    if (out.hasNormals)
+        mesh.property(mesh.vertex_normals_pph()).data_vector() = std::move(arrays.normals);
+    if (out.hasColors)
+        mesh.property(mesh.vertex_colors_pph()).data_vector() = std::move(arrays.colors);
+    const bool textures = withTextures && mesh.has_face_texture_index();
+    if (withUVs || textures) {
+        Package::ParallelFor(faces, kFacesPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
+            for (uint64_t f = begin; f < end; ++f) {
+                const OpenMesh::FaceHandle face(static_cast<int>(f));
+                if (textures)
+                    mesh.set_texture_index(face, arrays.textures[f]);
+                OpenMesh::HalfedgeHandle h = mesh.halfedge_handle(face);
+                for (uint64_t k = 0; k < 3 && withUVs; ++k) {
+                    mesh.set_texcoord2D(h, arrays.uvs[3 * f + k]);
+                    h = mesh.next_halfedge_handle(h);
+                }
+            }
+        });
+    }
+    arrays = FaceArrays();
+    return true;
+}
+
+bool SameFaceArrays(const FaceArrays& a, const FaceArrays& b)
+{
+    return a.positions == b.positions && a.normals == b.normals && a.colors == b.colors && a.corners == b.corners
+           && a.uvs == b.uvs && a.textures == b.textures;
+}
+
+} // namespace Mavix::IO

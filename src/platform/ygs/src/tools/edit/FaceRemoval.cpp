@@ -1,0 +1,193 @@
+#include "FaceRemoval.h"
+
+#include <algorithm>
+
+namespace Mavix::Graphics {
+
+namespace {
+
+template<class T>
+void keepWhere(const std::vector<T>& from, const std::vector<bool>& removed, size_t perElement, std::vector<T>& kept,
+               std::vector<T>* dropped = nullptr)
+{
+    if (from.empty())
+        return;
+    kept.resize(from.size());
+    if (dropped != nullptr)
+        dropped->resize(from.size());
+    T* keep = kept.data();
+    T* drop = dropped != nullptr ? dropped->data() : nullptr;
+    const T* in = from.data();
+    for (size_t i = 0; i < removed.size(); ++i, in += perElement) {
+        if (!removed[i]) {
+            keep = std::copy(in, in + perElement, keep);
+        } else if (drop != nullptr) {
+            drop = std::copy(in, in + perElement, drop);
+        }
+    }
+    kept.resize(size_t(keep - kept.data()));
+    kept.shrink_to_fit();
+    if (dropped != nullptr) {
+        dropped->resize(size_t(drop - dropped->data()));
+        dropped->shrink_to_fit();
+    }
+}
+
+// Interleaves kept and removed elements back into the original order.
+template<class T>
+std::vector<T> merge(const std::vector<T>& kept, const std::vector<T>& removed, const std::vector<bool>& isRemoved,
+                     size_t perElement)
+{
+    std::vector<T> all;
+    if (kept.empty() && removed.empty())
+        return all;
+    all.resize(kept.size() + removed.size());
+    const T* k = kept.data();
+    const T* r = removed.data();
+    T* out = all.data();
+    for (bool fromRemoved : isRemoved) {
+        const T*& in = fromRemoved ? r : k;
+        out = std::copy(in, in + perElement, out);
+        in += perElement;
+    }
+    return all;
+}
+
+} // namespace
+
+std::shared_ptr<IO::ModelData> WithoutMesh(const IO::ModelData& data)
+{
+    auto copy = std::make_shared<IO::ModelData>();
+    copy->hasNormals = data.hasNormals;
+    copy->hasColors = data.hasColors;
+    copy->hasUVs = data.hasUVs;
+    copy->textures = data.textures;
+    copy->unit = data.unit;
+    copy->ucsUp = data.ucsUp;
+    copy->ucsFront = data.ucsFront;
+    copy->transform = data.transform;
+    copy->surveyPoints = data.surveyPoints;
+    copy->camerasPxi = data.camerasPxi;
+    copy->thumbnailPng = data.thumbnailPng;
+    copy->sourcePath = data.sourcePath;
+    copy->extra = data.extra;
+    return copy;
+}
+
+std::shared_ptr<FaceRemoval> FaceRemoval::remove(const IO::ModelData& original, const std::vector<uint32_t>& faces,
+                                                 std::shared_ptr<IO::ModelData>& edited)
+{
+    const size_t faceCount = original.mesh.n_faces();
+    std::shared_ptr<FaceRemoval> removal(new FaceRemoval());
+    removal->m_faceRemoved.assign(faceCount, false);
+    bool any = false;
+    for (uint32_t f : faces) {
+        if (f < faceCount) {
+            removal->m_faceRemoved[f] = true;
+            any = true;
+        }
+    }
+    if (!any)
+        return nullptr;
+    IO::FaceArrays arrays = IO::FaceArraysOf(original);
+    // A vertex goes when faces used it and none of them stays.
+    std::vector<bool> usedBefore(arrays.vertexCount(), false), usedAfter(arrays.vertexCount(), false);
+    for (size_t f = 0; f < faceCount; ++f) {
+        for (size_t k = 0; k < 3; ++k) {
+            const uint32_t v = arrays.corners[3 * f + k];
+            usedBefore[v] = true;
+            if (!removal->m_faceRemoved[f])
+                usedAfter[v] = true;
+        }
+    }
+    removal->m_vertexRemoved.assign(arrays.vertexCount(), false);
+    for (size_t v = 0; v < arrays.vertexCount(); ++v)
+        removal->m_vertexRemoved[v] = usedBefore[v] && !usedAfter[v];
+
+    IO::FaceArrays kept;
+    IO::FaceArrays& gone = removal->m_removed;
+    keepWhere(arrays.positions, removal->m_vertexRemoved, 1, kept.positions, &gone.positions);
+    keepWhere(arrays.normals, removal->m_vertexRemoved, 1, kept.normals, &gone.normals);
+    keepWhere(arrays.colors, removal->m_vertexRemoved, 1, kept.colors, &gone.colors);
+    keepWhere(arrays.corners, removal->m_faceRemoved, 3, kept.corners, &gone.corners);
+    keepWhere(arrays.uvs, removal->m_faceRemoved, 3, kept.uvs, &gone.uvs);
+    keepWhere(arrays.textures, removal->m_faceRemoved, 1, kept.textures, &gone.textures);
+    removal->renumber(kept.corners);
+    edited = WithoutMesh(original);
+    if (!IO::BuildFromFaceArrays(kept, *edited))
+        return nullptr;
+    return removal;
+}
+
+void FaceRemoval::renumber(std::vector<uint32_t>& keptCorners) const
+{
+    std::vector<uint32_t> newIndex(m_vertexRemoved.size(), 0);
+    uint32_t next = 0;
+    for (size_t v = 0; v < m_vertexRemoved.size(); ++v) {
+        newIndex[v] = next;
+        next += m_vertexRemoved[v] ? 0 : 1;
+    }
+    for (uint32_t& corner : keptCorners)
+        corner = newIndex[corner];
+}
+
+uint64_t FaceRemoval::bytes() const
+{
+    const auto vectorBytes = [](const auto& values) { return uint64_t(values.size()) * sizeof(values[0]); };
+    return sizeof(FaceRemoval) + (m_faceRemoved.size() + m_vertexRemoved.size() + 7) / 8
+           + vectorBytes(m_removed.positions) + vectorBytes(m_removed.normals) + vectorBytes(m_removed.colors)
+           + vectorBytes(m_removed.corners) + vectorBytes(m_removed.uvs) + vectorBytes(m_removed.textures);
+}
+
+bool FaceRemoval::fits(const IO::ModelData& original) const
+{
+    return original.mesh.n_faces() == m_faceRemoved.size() && original.mesh.n_vertices() == m_vertexRemoved.size();
+}
+
+std::shared_ptr<IO::ModelData> FaceRemoval::revert(const IO::ModelData& edited) const
+{
+    const size_t keptFaces = m_faceRemoved.size() - m_removed.faceCount();
+    const size_t keptVertices = m_vertexRemoved.size() - m_removed.vertexCount();
+    if (edited.mesh.n_faces() != keptFaces || edited.mesh.n_vertices() != keptVertices)
+        return nullptr;
+    IO::FaceArrays kept = IO::FaceArraysOf(edited);
+    std::vector<uint32_t> oldIndex;
+    oldIndex.reserve(keptVertices);
+    for (size_t v = 0; v < m_vertexRemoved.size(); ++v)
+        if (!m_vertexRemoved[v])
+            oldIndex.push_back(uint32_t(v));
+    for (uint32_t& corner : kept.corners)
+        corner = oldIndex[corner];
+    IO::FaceArrays all;
+    all.positions = merge(kept.positions, m_removed.positions, m_vertexRemoved, 1);
+    all.normals = merge(kept.normals, m_removed.normals, m_vertexRemoved, 1);
+    all.colors = merge(kept.colors, m_removed.colors, m_vertexRemoved, 1);
+    all.corners = merge(kept.corners, m_removed.corners, m_faceRemoved, 3);
+    all.uvs = merge(kept.uvs, m_removed.uvs, m_faceRemoved, 3);
+    all.textures = merge(kept.textures, m_removed.textures, m_faceRemoved, 1);
+    std::shared_ptr<IO::ModelData> original = WithoutMesh(edited);
+    if (!IO::BuildFromFaceArrays(all, *original))
+        return nullptr;
+    return original;
+}
+
+std::shared_ptr<IO::ModelData> FaceRemoval::reapply(const IO::ModelData& original) const
+{
+    if (!fits(original))
+        return nullptr;
+    IO::FaceArrays arrays = IO::FaceArraysOf(original);
+    IO::FaceArrays kept;
+    keepWhere(arrays.positions, m_vertexRemoved, 1, kept.positions);
+    keepWhere(arrays.normals, m_vertexRemoved, 1, kept.normals);
+    keepWhere(arrays.colors, m_vertexRemoved, 1, kept.colors);
+    keepWhere(arrays.corners, m_faceRemoved, 3, kept.corners);
+    keepWhere(arrays.uvs, m_faceRemoved, 3, kept.uvs);
+    keepWhere(arrays.textures, m_faceRemoved, 1, kept.textures);
+    renumber(kept.corners);
+    std::shared_ptr<IO::ModelData> edited = WithoutMesh(original);
+    if (!IO::BuildFromFaceArrays(kept, *edited))
+        return nullptr;
+    return edited;
+}
+
+} // namespace Mavix::Graphics

@@ -1,0 +1,189 @@
+#include "MeshEditTools.h"
+
+#include "YgsLog.h"
+#include "model/ModelHolder.h"
+#include "tools/edit/FaceRemoval.h"
+
+#include <Mavix/Core/Dispatch.h>
+#include <Mavix/Graphics/QvmModel.h>
+#include <Mavix/Graphics/QvmScene.h>
+#include <Mavix/Graphics/QvmSelectionManager.h>
+#include <Mavix/Graphics/QvmSelectionSet.h>
+#include <Mavix/Graphics/UndoManager.h>
+#include <Mavix/Graphics/Viewport.h>
+
+#include <algorithm>
+#include <mutex>
+#include <new>
+#include <shared_mutex>
+
+namespace Mavix::Graphics {
+
+namespace {
+
+// Both geometries kept whole: reverting hands back the original, reapplying
+// the edited one, each only to the geometry it was made against.
+class WholeGeometry final : public UndoChange {
+public:
+    WholeGeometry(std::shared_ptr<IO::ModelData> original, std::shared_ptr<IO::ModelData> edited)
+        : m_original(std::move(original)), m_edited(std::move(edited))
+    {}
+    uint64_t bytes() const override
+    {
+        // One of the two is always the model's own geometry.
+        return std::max(UndoManager::EstimatedSize(*m_original), UndoManager::EstimatedSize(*m_edited));
+    }
+    std::shared_ptr<IO::ModelData> revert(const IO::ModelData& edited) const override
+    {
+        return &edited == m_edited.get() ? m_original : nullptr;
+    }
+    std::shared_ptr<IO::ModelData> reapply(const IO::ModelData& original) const override
+    {
+        return &original == m_original.get() ? m_edited : nullptr;
+    }
+
+private:
+    std::shared_ptr<IO::ModelData> m_original;
+    std::shared_ptr<IO::ModelData> m_edited;
+};
+
+QvmModel* mainModelOf(QvmScene* scene, Hwx::Objects::AutoPtr<Hwx::Graphics::QVMRenderNode>& keep)
+{
+    if (scene == nullptr)
+        return nullptr;
+    keep = scene->getMainModelInternal();
+    return dynamic_cast<QvmModel*>(keep.get());
+}
+
+// The model's geometry now; held, not copied: geometry in a holder is never
+// changed in place by an edit, only replaced.
+std::shared_ptr<IO::ModelData> currentGeometry(QvmModel& model)
+{
+    std::shared_ptr<ModelHolder> holder = model.holder();
+    std::shared_lock<std::shared_mutex> lock(holder->mutex);
+    return holder->data;
+}
+
+// Freeing a big mesh takes a while: the replaced geometry goes on a worker
+// when nobody else holds it, unless no worker takes it.
+void releaseLater(std::shared_ptr<IO::ModelData> data)
+{
+    if (!data || data.use_count() > 1)
+        return;
+    auto holder = std::make_shared<std::shared_ptr<IO::ModelData>>(std::move(data));
+    if (!Core::dispatchAsync([holder] { holder->reset(); }, Core::eQoSBackground))
+        holder->reset();
+}
+
+} // namespace
+
+std::shared_ptr<const UndoChange> WholeGeometryChange(std::shared_ptr<IO::ModelData> original,
+                                                      std::shared_ptr<IO::ModelData> edited)
+{
+    if (!original || !edited)
+        return nullptr;
+    return std::make_shared<WholeGeometry>(std::move(original), std::move(edited));
+}
+
+MeshEditTool::MeshEditTool(EQvmToolKind kind, QvmScene* scene, QvmSelectionManager* selection)
+    : ToolBase(kind, scene), m_selection(selection)
+{}
+
+MeshEditTool::~MeshEditTool() = default;
+
+int32_t MeshEditTool::doWork()
+{
+    Hwx::Objects::AutoPtr<Hwx::Graphics::QVMRenderNode> node;
+    QvmModel* model = mainModelOf(scene(), node);
+    if (model == nullptr) {
+        YgsLog(Core::eLogError, L"edit: the scene has no model to edit");
+        return eOpInvalidInput;
+    }
+    std::vector<uint32_t> selected;
+    if (QvmSelectionSet* set = selectionSet())
+        selected = set->faces(model);
+    std::shared_ptr<IO::ModelData> original = currentGeometry(*model);
+    std::shared_ptr<IO::ModelData> edited;
+    std::shared_ptr<const UndoChange> change;
+    model->setBusy(true);
+    const int32_t status = edit(original, selected, edited, change);
+    model->setBusy(false);
+    if (status != eOpSuccess)
+        return status;
+    if (!edited || !change) {
+        YgsLog(Core::eLogError, L"edit: the tool made no result");
+        return eOpFailed;
+    }
+    model->replaceData(edited);
+    scene()->undoManager()->recordChange(model, std::move(change));
+    if (m_selection != nullptr)
+        m_selection->clearSelection();
+    releaseLater(std::move(original));
+    return eOpSuccess;
+}
+
+DeleteTool::DeleteTool(QvmScene* scene, QvmSelectionManager* selection)
+    : MeshEditTool(EQvmToolKind::Delete, scene, selection)
+{}
+
+DeleteTool::~DeleteTool()
+{
+    waitForIdle();
+}
+
+int32_t DeleteTool::edit(const std::shared_ptr<IO::ModelData>& original, const std::vector<uint32_t>& selected,
+                         std::shared_ptr<IO::ModelData>& edited, std::shared_ptr<const UndoChange>& change)
+{
+    if (selected.empty()) {
+        YgsLog(Core::eLogError, L"delete: nothing is selected");
+        return eOpInvalidInput;
+    }
+    std::shared_ptr<FaceRemoval> removal = FaceRemoval::remove(*original, selected, edited);
+    if (!removal) {
+        YgsLog(Core::eLogError, L"delete: the selected faces could not be removed");
+        return eOpFailed;
+    }
+    change = std::move(removal);
+    return eOpSuccess;
+}
+
+SubdivideTool::SubdivideTool(ESubdivision subdivision, QvmScene* scene, QvmSelectionManager* selection)
+    : MeshEditTool(subdivision == ESubdivision::Loop ? EQvmToolKind::Subdivide : EQvmToolKind::Refine, scene,
+                   selection),
+      m_subdivision(subdivision)
+{}
+
+SubdivideTool::~SubdivideTool()
+{
+    waitForIdle();
+}
+
+int32_t SubdivideTool::edit(const std::shared_ptr<IO::ModelData>& original, const std::vector<uint32_t>& selected,
+                            std::shared_ptr<IO::ModelData>& edited, std::shared_ptr<const UndoChange>& change)
+{
+    edited = Subdivide(*original, selected, m_subdivision);
+    if (!edited) {
+        YgsLog(Core::eLogError, L"subdivide: the mesh could not be subdivided");
+        return eOpFailed;
+    }
+    // Every face may have moved: the step keeps the original whole, shared
+    // with the holder until the edit is swapped in.
+    change = WholeGeometryChange(original, edited);
+    return eOpSuccess;
+}
+
+ITool* CreateMeshEditTool(EQvmToolKind kind, Viewport* viewport)
+{
+    if (viewport == nullptr)
+        return nullptr;
+    auto* scene = dynamic_cast<QvmScene*>(viewport->getScene());
+    QvmSelectionManager* selection = viewport->selectionManager();
+    switch (kind) {
+    case EQvmToolKind::Delete: return new DeleteTool(scene, selection);
+    case EQvmToolKind::Refine: return new SubdivideTool(ESubdivision::Midpoint, scene, selection);
+    case EQvmToolKind::Subdivide: return new SubdivideTool(ESubdivision::Loop, scene, selection);
+    default: return nullptr;
+    }
+}
+
+} // namespace Mavix::Graphics

@@ -1,0 +1,158 @@
+#pragma once
+
+#include <OpenMesh/Core/Geometry/QuadricT.hh>
+#include <OpenMesh/Tools/Decimater/ModBaseT.hh>
+
+#include <cmath>
+#include <limits>
+
+namespace Mavix::Graphics {
+
+// Quadric error decimation with optimal placement: a collapse's kept vertex
+// goes to the point where the sum of both vertices' plane quadrics is least
+// (the solution of its 3 x 3 system), not only to where one of them was. When
+// the system is singular (a flat or straight neighbourhood) the best of the
+// two end points and the midpoint is taken. Locked vertices and boundaries
+// stay where they are, and so does every kept vertex while the placement is
+// switched off: on a textured mesh a moved vertex would take its corners'
+// texture coordinates with it, away from what they showed. A collapse that would turn a remaining face by more
+// than the given angle at the new place is refused, since the general
+// normal-flipping module only sees the kept vertex's old place.
+template<class MeshT>
+class ModOptimalQuadricT : public OpenMesh::Decimater::ModBaseT<MeshT> {
+public:
+    DECIMATING_MODULE(ModOptimalQuadricT, MeshT, OptimalQuadric);
+
+    using Quadric = OpenMesh::Geometry::QuadricT<double>;
+    using Point = typename MeshT::Point;
+
+    explicit ModOptimalQuadricT(MeshT& mesh) : Base(mesh, false), m_mesh(mesh) { m_mesh.add_property(m_quadrics); }
+    ~ModOptimalQuadricT() override { m_mesh.remove_property(m_quadrics); }
+
+    void set_max_normal_deviation(double degrees) { m_minCos = std::cos(degrees * M_PI / 180.0); }
+    void set_optimal_placement(bool optimal) { m_optimal = optimal; }
+
+    void initialize() override
+    {
+        for (auto v : m_mesh.vertices())
+            m_mesh.property(m_quadrics, v).clear();
+        for (auto f : m_mesh.faces()) {
+            auto h = m_mesh.halfedge_handle(f);
+            const Point p0 = m_mesh.point(m_mesh.to_vertex_handle(h));
+            h = m_mesh.next_halfedge_handle(h);
+            const Point p1 = m_mesh.point(m_mesh.to_vertex_handle(h));
+            h = m_mesh.next_halfedge_handle(h);
+            const Point p2 = m_mesh.point(m_mesh.to_vertex_handle(h));
+            OpenMesh::Vec3d n = OpenMesh::vector_cast<OpenMesh::Vec3d>((p1 - p0) % (p2 - p0));
+            const double length = n.norm();
+            if (!(length > 0.0))
+                continue;
+            n /= length;
+            const double d = -(n | OpenMesh::vector_cast<OpenMesh::Vec3d>(p0));
+            const Quadric q(n[0], n[1], n[2], d);
+            for (auto v : m_mesh.fv_range(f))
+                m_mesh.property(m_quadrics, v) += q;
+        }
+    }
+
+    float collapse_priority(const CollapseInfo& ci) override
+    {
+        Point placed;
+        const double error = placement(ci, placed);
+        if (!keepsNormals(ci, placed))
+            return float(Base::ILLEGAL_COLLAPSE);
+        return float(error);
+    }
+
+    // The place is found while both vertices are still there, and taken
+    // once the collapse is done.
+    void preprocess_collapse(const CollapseInfo& ci) override { (void)placement(ci, m_pending); }
+
+    void postprocess_collapse(const CollapseInfo& ci) override
+    {
+        m_mesh.property(m_quadrics, ci.v1) += m_mesh.property(m_quadrics, ci.v0);
+        m_mesh.set_point(ci.v1, m_pending);
+    }
+
+private:
+    // The place of the kept vertex and the quadric error there.
+    double placement(const CollapseInfo& ci, Point& placed) const
+    {
+        const Quadric& q0 = m_mesh.property(m_quadrics, ci.v0);
+        const Quadric& q1 = m_mesh.property(m_quadrics, ci.v1);
+        Quadric q = q0;
+        q += q1;
+        const bool fixed =
+            !m_optimal || m_mesh.status(ci.v1).locked() || m_mesh.is_boundary(ci.v0) || m_mesh.is_boundary(ci.v1);
+        if (fixed) {
+            placed = ci.p1;
+            return q(OpenMesh::vector_cast<OpenMesh::Vec3d>(ci.p1));
+        }
+        OpenMesh::Vec3d x;
+        if (solve(q, x)) {
+            placed = OpenMesh::vector_cast<Point>(x);
+            return std::max(0.0, q(x));
+        }
+        double best = std::numeric_limits<double>::max();
+        for (const Point& candidate : {ci.p1, ci.p0, Point((ci.p0 + ci.p1) * 0.5f)}) {
+            const double error = q(OpenMesh::vector_cast<OpenMesh::Vec3d>(candidate));
+            if (error < best) {
+                best = error;
+                placed = candidate;
+            }
+        }
+        return std::max(0.0, best);
+    }
+
+    // The minimiser of the quadric, when its 3 x 3 block is well conditioned.
+    static bool solve(const Quadric& q, OpenMesh::Vec3d& x)
+    {
+        const double a = q.xx(), b = q.xy(), c = q.xz(), e = q.yy(), f = q.yz(), h = q.zz();
+        const double c00 = e * h - f * f, c01 = c * f - b * h, c02 = b * f - c * e;
+        const double det = a * c00 + b * c01 + c * c02;
+        const double scale = a + e + h;
+        if (!(scale > 0.0) || std::abs(det) <= 1e-10 * scale * scale * scale)
+            return false;
+        const double c11 = a * h - c * c, c12 = b * c - a * f, c22 = a * e - b * b;
+        const OpenMesh::Vec3d rhs(-q.xw(), -q.yw(), -q.zw());
+        x = OpenMesh::Vec3d(c00 * rhs[0] + c01 * rhs[1] + c02 * rhs[2], c01 * rhs[0] + c11 * rhs[1] + c12 * rhs[2],
+                            c02 * rhs[0] + c12 * rhs[1] + c22 * rhs[2])
+            / det;
+        return std::isfinite(x[0]) && std::isfinite(x[1]) && std::isfinite(x[2]);
+    }
+
+    // Every face that stays around either vertex keeps its orientation within
+    // the allowed angle with the kept vertex at `placed`.
+    bool keepsNormals(const CollapseInfo& ci, const Point& placed) const
+    {
+        for (const auto v : {ci.v0, ci.v1}) {
+            for (auto f : m_mesh.vf_range(v)) {
+                if (f == ci.fl || f == ci.fr)
+                    continue;
+                Point before[3], after[3];
+                int k = 0;
+                for (auto corner : m_mesh.fv_range(f)) {
+                    before[k] = m_mesh.point(corner);
+                    after[k] = corner == ci.v0 || corner == ci.v1 ? placed : before[k];
+                    ++k;
+                }
+                const auto n0 = (before[1] - before[0]) % (before[2] - before[0]);
+                const auto n1 = (after[1] - after[0]) % (after[2] - after[0]);
+                const double l0 = n0.norm(), l1 = n1.norm();
+                if (!(l1 > 0.0))
+                    return false;
+                if (l0 > 0.0 && double(n0 | n1) < m_minCos * l0 * l1)
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    MeshT& m_mesh;
+    OpenMesh::VPropHandleT<Quadric> m_quadrics;
+    double m_minCos = 0.5; // 60 degrees
+    bool m_optimal = true;
+    Point m_pending; // the kept vertex's place in the collapse under way
+};
+
+} // namespace Mavix::Graphics

@@ -1,0 +1,333 @@
+// The one-click edits of the edit workspace on real documents under a
+// display: the bunny and a flat grid of two million triangles, each opened
+// through the controller, edited through the commands and brought back by
+// Undo and Redo to the same arrays.
+#include "../../ui/ui_toolkit/meshview/support/GridPackage.h"
+
+#include <Hwx/Objects/AutoPtr.h>
+#include <Mavix/Core/Dispatch.h>
+#include <Mavix/Graphics/IGraphicsSystem.h>
+#include <Mavix/Graphics/QvmModel.h>
+#include <Mavix/Graphics/QvmScene.h>
+#include <Mavix/Graphics/QvmSelectionManager.h>
+#include <Mavix/Graphics/QvmSelectionSet.h>
+#include <Mavix/Graphics/UndoManager.h>
+#include <Mavix/Graphics/Viewport.h>
+#include <Mavix/IO/FaceArrays.h>
+#include <app_edit/DecimateModelCommand.h>
+#include <app_edit/DecimationFlyout.h>
+#include <app_edit/DeleteCommand.h>
+#include <app_edit/DeleteOutsideCommand.h>
+#include <app_edit/EditMenu.h>
+#include <app_edit/EditableMeshVC.h>
+#include <app_edit/RedoCommand.h>
+#include <app_edit/SmoothCommand.h>
+#include <app_edit/SubdivideCommand.h>
+#include <app_edit/UndoCommand.h>
+#include <app_service/service/DocumentService.h>
+#include <app_service/service/KvlDocument.h>
+#include <common_res/String.h>
+#include <ui_base/command/CommandBase.h>
+#include <ui_base/toolbar/ActionPanel.h>
+#include <ui_base/toolbar/ToolBar.h>
+#include <ui_base/view/BaseView.h>
+#include <ui_toolkit/actionpanel/ActionPanelVC.h>
+#include <ui_toolkit/meshview/MeshView.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <ScreenshotSupport.h>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+using Kvl::Services::DocumentService;
+using Mavix::IO::FaceArrays;
+
+namespace {
+
+constexpr int kWaitMs = 120000;
+
+class EditCommandsDisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(Mavix::Graphics::GetYgsCtrl()->Initialize(), Mavix::Core::eQvmSuccess);
+        DocumentService::GetInstance().Initialize();
+        ASSERT_TRUE(folder.isValid());
+        host = new Kvl::UiToolkit::ActionPanelVC();
+        editor = new Kvl::AppEdit::EditableMeshVC();
+        host->setMainViewController(editor);
+        page = host->getView();
+        page->resize(1024, 700);
+        page->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
+        Settle();
+    }
+
+    void TearDown() override
+    {
+        Settle();
+        if (page) {
+            if (auto document = DocumentService::GetInstance().getDocumentbyScene(editor->getScene3D()))
+                DocumentService::GetInstance().closeDocument(document->getId());
+            delete page.data();
+        }
+        Settle();
+    }
+
+    static void Settle()
+    {
+        Mavix::Core::Testing::drainMainQueue(5000);
+        QTest::qWait(50);
+    }
+
+    QString bunnyPackage()
+    {
+        const QString obj = QDir(folder.path()).filePath("bunny.obj");
+        EXPECT_TRUE(QFile::copy(QStringLiteral(KVL_TEST_DATA_DIR "/meshes/bunny.obj"), obj));
+        const QString package = QDir(folder.path()).filePath("bunny.qvm");
+        auto status = std::make_shared<std::atomic<int>>(-1);
+        EXPECT_TRUE(DocumentService::GetInstance().convertDocument(
+            obj, package, [status](Kvl::Services::DocumentStatus ended) { *status = int(ended); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return *status >= 0; }, kWaitMs));
+        Settle();
+        return package;
+    }
+
+    void open(const QString& package)
+    {
+        ASSERT_FALSE(package.isEmpty());
+        ASSERT_TRUE(editor->openFile(package));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] {
+                return !editor->isIOInProgress() && editor->getScene3D() && editor->getScene3D()->getMainModel();
+            },
+            kWaitMs));
+        Settle();
+    }
+
+    Mavix::Graphics::QvmModel* model() const
+    {
+        m_node = editor->getScene3D()->getMainModelInternal();
+        return dynamic_cast<Mavix::Graphics::QvmModel*>(m_node.get());
+    }
+    FaceArrays arrays() const { return Mavix::IO::FaceArraysOf(*model()->snapshot()); }
+
+    // The faces whose centres lie left of the middle of the model: what a
+    // window over the left half selects.
+    std::vector<uint32_t> leftHalf() const
+    {
+        const std::shared_ptr<Mavix::IO::ModelData> data = model()->snapshot();
+        float low = 1e30f, high = -1e30f;
+        for (auto v : data->mesh.vertices()) {
+            low = std::min(low, data->mesh.point(v)[0]);
+            high = std::max(high, data->mesh.point(v)[0]);
+        }
+        std::vector<uint32_t> faces;
+        for (auto f : data->mesh.faces()) {
+            float x = 0;
+            for (auto v : data->mesh.fv_range(f))
+                x += data->mesh.point(v)[0] / 3.0f;
+            if (x < 0.5f * (low + high))
+                faces.push_back(uint32_t(f.idx()));
+        }
+        return faces;
+    }
+
+    void select(const std::vector<uint32_t>& faces)
+    {
+        editor->getSelectionManager()->setSelection(Hwx::Objects::AutoPtr<Mavix::Graphics::QvmSelectionSet>(
+            new Mavix::Graphics::QvmSelectionSet({{model(), faces}})));
+    }
+
+    Kvl::UiBase::CommandBase* command(const QString& id) const { return editor->findCommand(id); }
+    bool enabled(const QString& id) const { return command(id) != nullptr && command(id)->isEnabled(); }
+
+    // Triggers an enabled command and waits until its edit has ended.
+    void runEdit(const QString& id)
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return enabled(id); }, 5000)) << id.toStdString();
+        command(id)->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !editor->editGate().isBusy(); }, kWaitMs));
+        Settle();
+    }
+
+    // The view's frame, and the workspace as the screen shows it: the frame
+    // where the mesh view stands with the floating panels laid over it.
+    void keepPicture(const QString& name)
+    {
+        QTest::qWait(300);
+        const QImage frame = editor->getView()->getViewport()->grabFrame();
+        if (frame.isNull())
+            return;
+        Kvl::TestSupport::Keep(frame, name);
+        Kvl::TestSupport::Pump(50);
+        QPixmap picture = page->grab();
+        QPainter painter(&picture);
+        painter.drawImage(QRect(editor->getView()->mapTo(page.data(), QPoint(0, 0)), editor->getView()->size()), frame);
+        for (QWidget* layer : {host->getActionPanel()->parentWidget(), host->getToolPanel()->parentWidget()}) {
+            if (layer == nullptr || !layer->isVisible())
+                continue;
+            const QPoint at = layer->mapToGlobal(QPoint(0, 0)) - page->mapToGlobal(QPoint(0, 0));
+            painter.setClipRegion(layer->mask().isEmpty() ? QRegion(picture.rect()) : layer->mask().translated(at));
+            painter.drawPixmap(QRect(at, layer->size()), layer->grab());
+        }
+        painter.end();
+        Kvl::TestSupport::Keep(picture.toImage(), name + QStringLiteral("-workspace"));
+    }
+
+    QTemporaryDir folder;
+    Kvl::UiToolkit::ActionPanelVC* host = nullptr;
+    Kvl::AppEdit::EditableMeshVC* editor = nullptr;
+    QPointer<Kvl::UiBase::BaseView> page;
+    mutable Hwx::Objects::AutoPtr<Hwx::Graphics::QVMRenderNode> m_node;
+};
+
+TEST_F(EditCommandsDisplayTest, DeleteAndDeleteOutsideOfTheBunnyAreUndoneAndRedoneToTheSameArrays)
+{
+    using namespace Kvl::AppEdit;
+    open(bunnyPackage());
+    const FaceArrays before = arrays();
+    const std::vector<uint32_t> left = leftHalf();
+    ASSERT_FALSE(left.empty());
+
+    select(left);
+    runEdit(DeleteCommand::className());
+    const FaceArrays deleted = arrays();
+    EXPECT_EQ(deleted.faceCount(), before.faceCount() - left.size());
+    EXPECT_FALSE(editor->getSelectionManager()->hasSelection());
+    keepPicture(QStringLiteral("edit-delete-window"));
+    ASSERT_NE(editor->editMenu(), nullptr);
+    editor->editMenu()->adjustSize();
+    Kvl::TestSupport::Keep(editor->editMenu()->grab().toImage(), QStringLiteral("edit-menu-bar"));
+
+    runEdit(UndoCommand::className());
+    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
+    runEdit(RedoCommand::className());
+    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), deleted));
+    runEdit(UndoCommand::className());
+    ASSERT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
+
+    // Delete outside keeps what was selected.
+    select(left);
+    runEdit(DeleteOutsideCommand::className());
+    EXPECT_EQ(arrays().faceCount(), left.size());
+    keepPicture(QStringLiteral("edit-delete-outside"));
+    runEdit(UndoCommand::className());
+    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
+}
+
+// With everything selected nothing lies outside: the run fails, says so, and
+// gives the selection back as the user made it.
+TEST_F(EditCommandsDisplayTest, AFailedDeleteOutsideShowsTheFailureAndKeepsTheSelection)
+{
+    using namespace Kvl::AppEdit;
+    open(bunnyPackage());
+    const FaceArrays before = arrays();
+    std::vector<uint32_t> all(before.faceCount());
+    for (size_t f = 0; f < all.size(); ++f)
+        all[f] = uint32_t(f);
+    select(all);
+    runEdit(DeleteOutsideCommand::className());
+    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
+    Hwx::Objects::AutoPtr<Mavix::Graphics::QvmSelectionSet> selection =
+        editor->getSelectionManager()->getSelectionSet();
+    ASSERT_TRUE(selection);
+    EXPECT_EQ(selection->getFaceCount(), all.size());
+    EXPECT_EQ(command(DeleteOutsideCommand::className())
+                  ->getExecutionNotificationMessage(Kvl::UiBase::CommandBase::ExecutionEnd),
+              QString(Kvl::Resource::String::MESH_DELETE_OPERATION_FAIL_INDICATOR));
+    EXPECT_EQ(editor->getScene3D()->undoManager()->undoCount(), 0u);
+}
+
+TEST_F(EditCommandsDisplayTest, RefineAndSubdivideOfTheBunnySelectionAreUndone)
+{
+    using namespace Kvl::AppEdit;
+    open(bunnyPackage());
+    const FaceArrays before = arrays();
+    for (const QString& id : {SmoothCommand::className(), SubdivideCommand::className()}) {
+        const std::vector<uint32_t> left = leftHalf();
+        select(left);
+        runEdit(id);
+        EXPECT_GE(arrays().faceCount(), before.faceCount() + 3 * left.size()) << id.toStdString();
+        keepPicture(id == SmoothCommand::className() ? QStringLiteral("edit-refine")
+                                                     : QStringLiteral("edit-subdivide"));
+        runEdit(UndoCommand::className());
+        EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before)) << id.toStdString();
+    }
+}
+
+TEST_F(EditCommandsDisplayTest, ASecondEditWhileADeleteOfTwoMillionTrianglesRunsIsRefused)
+{
+    using namespace Kvl::AppEdit;
+    open(MeshViewTest::GridPackage(folder.path(), QStringLiteral("grid"), 1000));
+    const FaceArrays before = arrays();
+    ASSERT_EQ(before.faceCount(), 2000000u);
+    const std::vector<uint32_t> left = leftHalf();
+    select(left);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return enabled(DeleteCommand::className()); }, 5000));
+    command(DeleteCommand::className())->trigger();
+    ASSERT_TRUE(editor->editGate().isBusy());
+    // Whatever a notice did to their actions meanwhile, neither runs now.
+    EXPECT_FALSE(command(UndoCommand::className())->onExecute(false));
+    EXPECT_FALSE(command(SubdivideCommand::className())->onExecute(false));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !editor->editGate().isBusy(); }, kWaitMs));
+    Settle();
+    EXPECT_EQ(arrays().faceCount(), before.faceCount() - left.size());
+    EXPECT_EQ(editor->getScene3D()->undoManager()->undoCount(), 1u);
+    keepPicture(QStringLiteral("edit-delete-grid"));
+
+    runEdit(UndoCommand::className());
+    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
+}
+
+TEST_F(EditCommandsDisplayTest, DecimateAllKeepsTheBunnyClosedAndANoOpShowsNoEarlierSuccess)
+{
+    using namespace Kvl::AppEdit;
+    open(bunnyPackage());
+    const FaceArrays before = arrays();
+    auto* decimate = dynamic_cast<DecimateModelCommand*>(command(DecimateModelCommand::className()));
+    ASSERT_NE(decimate, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return decimate->isEnabled(); }, 5000));
+    DecimationFlyout* panel = decimate->panel();
+    const int64_t target = int64_t(before.faceCount() / 4);
+    panel->setFaceCount(int64_t(before.faceCount()));
+    panel->findChild<QLineEdit*>(QStringLiteral("targetFaces_edit"))->setText(QString::number(target));
+    decimate->onGlobalDecimation();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !editor->editGate().isBusy(); }, kWaitMs));
+    Settle();
+    const std::shared_ptr<Mavix::IO::ModelData> decimated = model()->snapshot();
+    EXPECT_NEAR(double(decimated->mesh.n_faces()), double(target), 2.0);
+    size_t boundary = 0;
+    for (auto h : decimated->mesh.halfedges())
+        boundary += decimated->mesh.is_boundary(h) ? 1 : 0;
+    EXPECT_EQ(boundary, 0u);
+    EXPECT_EQ(decimate->getExecutionNotificationMessage(Kvl::UiBase::CommandBase::ExecutionEnd),
+              QString(Kvl::Resource::String::MESH_DECIMATION_OPERATION_FINISH_INDICATOR));
+    keepPicture(QStringLiteral("edit-decimate"));
+
+    // The slider untouched: nothing to remove, and no success shown again.
+    panel->setFaceCount(int64_t(decimated->mesh.n_faces()));
+    panel->findChild<QLineEdit*>(QStringLiteral("targetFaces_edit"))
+        ->setText(QString::number(decimated->mesh.n_faces()));
+    decimate->onGlobalDecimation();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !editor->editGate().isBusy(); }, kWaitMs));
+    Settle();
+    EXPECT_EQ(decimate->getExecutionNotificationMessage(Kvl::UiBase::CommandBase::ExecutionEnd),
+              QString(Kvl::Resource::String::MESH_DECIMATION_NOTHING_TO_DO_TEXT));
+    EXPECT_EQ(model()->getFaceCount(), decimated->mesh.n_faces());
+
+    runEdit(UndoCommand::className());
+    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
+}
+
+} // namespace

@@ -1,0 +1,344 @@
+#include "../YgsTestSupport.h"
+#include "tools/edit/FaceRemoval.h"
+#include "tools/edit/MeshEditTools.h"
+
+#include <Mavix/Graphics/IDecimationTool.h>
+#include <Mavix/Graphics/IGraphicsSystem.h>
+#include <Mavix/Graphics/IToolsController.h>
+#include <Mavix/Graphics/QvmModel.h>
+#include <Mavix/Graphics/QvmScene.h>
+#include <Mavix/Graphics/QvmSelectionSet.h>
+#include <Mavix/Graphics/UndoManager.h>
+#include <Mavix/IO/FaceArrays.h>
+#include <Mavix/IO/Formats.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Mavix::Graphics;
+using Hwx::Objects::AutoPtr;
+using Mavix::IO::FaceArrays;
+using Mavix::IO::ModelData;
+using Mesh = Mavix::IO::QvmTriMesh;
+
+std::shared_ptr<ModelData> ReadMesh(const char* name)
+{
+    auto data = std::make_shared<ModelData>();
+    std::string error;
+    const std::wstring path =
+        QStringLiteral(KVL_TEST_DATA_DIR "/meshes/%1").arg(QString::fromLatin1(name)).toStdWString();
+    if (!Mavix::IO::Formats::readMesh(path, *data, {}, error))
+        return nullptr;
+    return data;
+}
+
+// A grid with a texture coordinate per corner (the position scaled into the
+// unit square), a colour per vertex and one texture index, so that every
+// array an edit must keep is there.
+std::shared_ptr<ModelData> TexturedGrid(int n)
+{
+    std::shared_ptr<ModelData> data = YgsTest::MakeGrid(n);
+    data->hasUVs = true;
+    data->hasColors = true;
+    data->textures.resize(1);
+    Mavix::IO::MatchAttributeStorage(*data);
+    Mesh& mesh = data->mesh;
+    for (auto v : mesh.vertices()) {
+        const auto p = mesh.point(v);
+        mesh.set_color(v, OpenMesh::Vec4uc(static_cast<unsigned char>(int(p[0]) % 256),
+                                           static_cast<unsigned char>(int(p[1]) % 256), 7, 255));
+    }
+    for (auto f : mesh.faces()) {
+        mesh.set_texture_index(f, 0);
+        for (auto h : mesh.fh_range(f)) {
+            const auto p = mesh.point(mesh.to_vertex_handle(h));
+            mesh.set_texcoord2D(h, OpenMesh::Vec2f(p[0] / float(n), p[1] / float(n)));
+        }
+    }
+    return data;
+}
+
+// The faces whose centre lies left of x: a window over some of the mesh.
+std::vector<uint32_t> FacesLeftOf(const ModelData& data, float x)
+{
+    std::vector<uint32_t> faces;
+    for (auto f : data.mesh.faces()) {
+        OpenMesh::Vec3f centre(0, 0, 0);
+        for (auto v : data.mesh.fv_range(f))
+            centre += data.mesh.point(v);
+        if (centre[0] / 3.0f < x)
+            faces.push_back(uint32_t(f.idx()));
+    }
+    return faces;
+}
+
+std::vector<uint32_t> Complement(const std::vector<uint32_t>& faces, size_t count)
+{
+    std::vector<bool> in(count, false);
+    for (uint32_t f : faces)
+        in[f] = true;
+    std::vector<uint32_t> rest;
+    for (size_t f = 0; f < count; ++f)
+        if (!in[f])
+            rest.push_back(uint32_t(f));
+    return rest;
+}
+
+float MedianX(const ModelData& data)
+{
+    std::vector<float> xs;
+    for (auto v : data.mesh.vertices())
+        xs.push_back(data.mesh.point(v)[0]);
+    std::nth_element(xs.begin(), xs.begin() + std::ptrdiff_t(xs.size() / 2), xs.end());
+    return xs[xs.size() / 2];
+}
+
+size_t BoundaryHalfedges(const Mesh& mesh)
+{
+    size_t count = 0;
+    for (auto h : mesh.halfedges())
+        count += mesh.is_boundary(h) ? 1 : 0;
+    return count;
+}
+
+class MeshEditToolTest : public testing::Test {
+protected:
+    void load(std::shared_ptr<ModelData> data)
+    {
+        ASSERT_TRUE(data);
+        scene = new QvmScene();
+        model = QvmModel::create(std::move(data));
+        ASSERT_TRUE(scene->addSceneItem(model.get(), eSceneItemModel));
+    }
+    std::shared_ptr<ModelData> current() const { return model->snapshot(); }
+    FaceArrays arrays() const { return Mavix::IO::FaceArraysOf(*current()); }
+    AutoPtr<QvmSelectionSet> select(const std::vector<uint32_t>& faces) const
+    {
+        return AutoPtr<QvmSelectionSet>(new QvmSelectionSet({{model.get(), faces}}));
+    }
+    int32_t run(ITool& tool, const std::vector<uint32_t>& faces) const
+    {
+        if (faces.empty())
+            return tool.Execute(nullptr);
+        AutoPtr<QvmSelectionSet> set = select(faces);
+        return tool.Execute(set.get());
+    }
+
+    AutoPtr<QvmScene> scene;
+    AutoPtr<QvmModel> model;
+};
+
+struct DeleteCase {
+    const char* name;
+    std::function<std::shared_ptr<ModelData>()> mesh;
+    bool outside; // delete what lies right of the middle instead
+};
+
+class DeleteUndoTest : public MeshEditToolTest, public testing::WithParamInterface<DeleteCase> {};
+
+TEST_P(DeleteUndoTest, DeletesTheWindowAndUndoAndRedoGiveBackTheSameArrays)
+{
+    load(GetParam().mesh());
+    const FaceArrays before = arrays();
+    const std::shared_ptr<ModelData> original = current();
+    std::vector<uint32_t> faces = FacesLeftOf(*original, MedianX(*original));
+    if (GetParam().outside)
+        faces = Complement(faces, original->mesh.n_faces());
+    ASSERT_FALSE(faces.empty());
+
+    DeleteTool tool(scene.get(), nullptr);
+    ASSERT_EQ(run(tool, faces), eOpSuccess);
+    const FaceArrays after = arrays();
+    EXPECT_EQ(after.faceCount(), before.faceCount() - faces.size());
+    EXPECT_LT(after.vertexCount(), before.vertexCount());
+    EXPECT_EQ(after.uvs.empty(), before.uvs.empty());
+    EXPECT_EQ(after.colors.empty(), before.colors.empty());
+    EXPECT_TRUE(scene->isDirty());
+    // Every vertex left is used by a face.
+    std::vector<bool> used(after.vertexCount(), false);
+    for (uint32_t c : after.corners)
+        used[c] = true;
+    EXPECT_EQ(std::count(used.begin(), used.end(), false), 0);
+
+    UndoManager* undo = scene->undoManager();
+    ASSERT_EQ(undo->undoCount(), 1u);
+    ASSERT_TRUE(undo->undo());
+    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
+    ASSERT_TRUE(undo->redo());
+    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), after));
+    ASSERT_TRUE(undo->undo());
+    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
+}
+
+INSTANTIATE_TEST_SUITE_P(Meshes, DeleteUndoTest,
+                         testing::Values(DeleteCase{"Bunny", [] { return ReadMesh("bunny.ply"); }, false},
+                                         DeleteCase{"BunnyOutside", [] { return ReadMesh("bunny.ply"); }, true},
+                                         DeleteCase{"TexturedGrid", [] { return TexturedGrid(40); }, false},
+                                         DeleteCase{"TexturedGridOutside", [] { return TexturedGrid(40); }, true}),
+                         [](const testing::TestParamInfo<DeleteCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MeshEditToolTest, UndoOfADeleteKeepsAboutTheBytesOfWhatWentNotACopy)
+{
+    load(TexturedGrid(200));
+    const std::shared_ptr<ModelData> original = current();
+    const std::vector<uint32_t> faces = FacesLeftOf(*original, 100.0f);
+    DeleteTool tool(scene.get(), nullptr);
+    ASSERT_EQ(run(tool, faces), eOpSuccess);
+    const size_t removedVertices = original->mesh.n_vertices() - model->getVertexCount();
+    // Corners, texture coordinates and texture index per face; position and colour per vertex.
+    const uint64_t removedBytes = faces.size() * (3 * 4 + 3 * 8 + 4) + removedVertices * (12 + 4);
+    EXPECT_LE(double(scene->undoManager()->memoryUsed()), 1.2 * double(removedBytes));
+    EXPECT_LT(scene->undoManager()->memoryUsed(), UndoManager::EstimatedSize(*original) / 2);
+}
+
+TEST_F(MeshEditToolTest, TheOldestStepsGoFirstWhenTheBudgetIsReached)
+{
+    load(TexturedGrid(60));
+    scene->undoManager()->setMemoryBudget(1);
+    std::vector<uint64_t> faceCounts;
+    for (float x : {30.0f, 40.0f, 50.0f}) {
+        faceCounts.push_back(model->getFaceCount());
+        DeleteTool tool(scene.get(), nullptr);
+        ASSERT_EQ(run(tool, FacesLeftOf(*current(), x)), eOpSuccess);
+    }
+    EXPECT_EQ(scene->undoManager()->undoCount(), 1u); // the newest always stays
+    ASSERT_TRUE(scene->undoManager()->undo());
+    EXPECT_EQ(model->getFaceCount(), faceCounts.back());
+    EXPECT_FALSE(scene->undoManager()->undo());
+}
+
+TEST_F(MeshEditToolTest, DeleteWithoutASelectionIsRefusedAndChangesNothing)
+{
+    load(ReadMesh("bunny.ply"));
+    const FaceArrays before = arrays();
+    DeleteTool tool(scene.get(), nullptr);
+    EXPECT_NE(run(tool, {}), eOpSuccess);
+    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
+    EXPECT_EQ(scene->undoManager()->undoCount(), 0u);
+}
+
+TEST_F(MeshEditToolTest, RefineOfTheWholeMeshQuadruplesTheFacesAndKeepsTheSurface)
+{
+    load(TexturedGrid(10));
+    const FaceArrays before = arrays();
+    SubdivideTool tool(ESubdivision::Midpoint, scene.get(), nullptr);
+    ASSERT_EQ(run(tool, {}), eOpSuccess);
+    const std::shared_ptr<ModelData> refined = current();
+    EXPECT_EQ(refined->mesh.n_faces(), 4 * before.faceCount());
+    for (auto v : refined->mesh.vertices())
+        EXPECT_EQ(refined->mesh.point(v)[2], 0.0f);
+    // Texture coordinates stay the position's: interpolated along each edge.
+    ASSERT_TRUE(refined->hasUVs);
+    for (auto h : refined->mesh.halfedges()) {
+        if (refined->mesh.is_boundary(h))
+            continue;
+        const auto p = refined->mesh.point(refined->mesh.to_vertex_handle(h));
+        const auto uv = refined->mesh.texcoord2D(h);
+        EXPECT_NEAR(uv[0], p[0] / 10.0f, 1e-6f);
+        EXPECT_NEAR(uv[1], p[1] / 10.0f, 1e-6f);
+    }
+    ASSERT_TRUE(scene->undoManager()->undo());
+    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
+}
+
+TEST_F(MeshEditToolTest, RefineOfOneFaceSplitsItsNeighboursToStayConforming)
+{
+    load(YgsTest::MakeGrid(6));
+    const size_t faces = model->getFaceCount();
+    const size_t boundary = BoundaryHalfedges(current()->mesh);
+    // Face 2 * (2 * 6 + 2): inside the grid, three neighbours.
+    SubdivideTool tool(ESubdivision::Midpoint, scene.get(), nullptr);
+    ASSERT_EQ(run(tool, {28u}), eOpSuccess);
+    EXPECT_EQ(model->getFaceCount(), faces + 3 + 3);
+    EXPECT_EQ(BoundaryHalfedges(current()->mesh), boundary);
+}
+
+TEST_F(MeshEditToolTest, LoopSubdivisionOfTheClosedBunnyStaysClosedAndNearTheSurface)
+{
+    load(ReadMesh("bunny.ply"));
+    const std::shared_ptr<ModelData> original = current();
+    ASSERT_EQ(BoundaryHalfedges(original->mesh), 0u);
+    SubdivideTool tool(ESubdivision::Loop, scene.get(), nullptr);
+    ASSERT_EQ(run(tool, {}), eOpSuccess);
+    const std::shared_ptr<ModelData> smooth = current();
+    EXPECT_EQ(smooth->mesh.n_faces(), 4 * original->mesh.n_faces());
+    EXPECT_EQ(BoundaryHalfedges(smooth->mesh), 0u);
+    // Loop's limit lies within the mean edge length of the control mesh.
+    double edgeLength = 0;
+    for (auto e : original->mesh.edges())
+        edgeLength += original->mesh.calc_edge_length(e);
+    edgeLength /= double(original->mesh.n_edges());
+    for (auto v : original->mesh.vertices()) {
+        const auto moved = smooth->mesh.point(Mesh::VertexHandle(v.idx()));
+        EXPECT_LT((moved - original->mesh.point(v)).norm(), edgeLength);
+    }
+}
+
+TEST_F(MeshEditToolTest, LoopSubdivisionOfASelectionLeavesTheRestInPlace)
+{
+    load(ReadMesh("bunny.ply"));
+    const std::shared_ptr<ModelData> original = current();
+    const std::vector<uint32_t> faces = FacesLeftOf(*original, MedianX(*original));
+    SubdivideTool tool(ESubdivision::Loop, scene.get(), nullptr);
+    ASSERT_EQ(run(tool, faces), eOpSuccess);
+    const std::shared_ptr<ModelData> smooth = current();
+    EXPECT_EQ(BoundaryHalfedges(smooth->mesh), 0u);
+    std::vector<bool> chosen(original->mesh.n_faces(), false);
+    for (uint32_t f : faces)
+        chosen[f] = true;
+    for (auto v : original->mesh.vertices()) {
+        bool outside = false;
+        for (auto f : original->mesh.vf_range(v))
+            outside = outside || !chosen[size_t(f.idx())];
+        if (outside) {
+            EXPECT_EQ(smooth->mesh.point(Mesh::VertexHandle(v.idx())), original->mesh.point(v));
+        }
+    }
+}
+
+TEST_F(MeshEditToolTest, DecimationOfASelectionChangesOnlyTheSelectionAndIsUndone)
+{
+    load(YgsTest::MakeGrid(30));
+    const FaceArrays before = arrays();
+    const std::vector<uint32_t> faces = FacesLeftOf(*current(), 15.0f);
+    IDecimationTool* tool = GetYgsCtrl()->toolsController()->createDecimationTool(scene.get());
+    ASSERT_NE(tool, nullptr);
+    tool->setPreserveBoundaries(false);
+    tool->setReduction(0.5f);
+    tool->setKeepTextures(true);
+    AutoPtr<QvmSelectionSet> set = select(faces);
+    EXPECT_EQ(tool->Execute(set.get()), eOpSuccess);
+    GetYgsCtrl()->toolsController()->releaseTool(tool);
+    // A collapse takes two faces at a time: the target may be passed by one.
+    EXPECT_NEAR(double(model->getFaceCount()), double(before.faceCount() - faces.size() / 2), 1.0);
+    // The right half, unselected, keeps every vertex where it was.
+    const std::shared_ptr<ModelData> decimated = current();
+    size_t rightVertices = 0;
+    for (auto v : decimated->mesh.vertices())
+        rightVertices += decimated->mesh.point(v)[0] > 15.5f ? 1 : 0;
+    EXPECT_EQ(rightVertices, size_t(15 * 31));
+    ASSERT_TRUE(scene->undoManager()->undo());
+    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
+}
+
+TEST_F(MeshEditToolTest, DeleteOfHalfOfTwoMillionTrianglesIsUndoneToTheSameArrays)
+{
+    load(TexturedGrid(1000));
+    const FaceArrays before = arrays();
+    ASSERT_EQ(before.faceCount(), 2000000u);
+    DeleteTool tool(scene.get(), nullptr);
+    ASSERT_EQ(run(tool, FacesLeftOf(*current(), 500.0f)), eOpSuccess);
+    EXPECT_EQ(model->getFaceCount(), 1000000u);
+    ASSERT_TRUE(scene->undoManager()->undo());
+    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
+}
+
+} // namespace
