@@ -37,6 +37,7 @@ private:
     bool isSelectionModeEnabled() const;
     void triggerRegistered(const QString& id);
     void applyStartContext();
+    void initializeExportGroup();
 };
 
 } // namespace Kvl::AppEdit
