@@ -6,20 +6,25 @@
 #include <app_edit/export/ExportDecimationFlyout.h>
 #include <app_edit/export/ExportFlyout.h>
 #include <app_edit/export/ExportOBJQuadFlyout.h>
+#include <app_edit/export/ExportPNGFlyout.h>
 #include <app_edit/export/ExportPanelSupport.h>
 #include <app_edit/export/ExportPointCloudFlyout.h>
 #include <app_edit/export/ExportTemplateFlyout.h>
 #include <app_edit/export/ExportTextureFlyout.h>
 #include <app_edit/export/ExportUpAxis.h>
+#include <app_edit/export/ExportVideoFlyout.h>
 #include <app_service/service/DocumentService.h>
 #include <app_service/service/ExportParameters.h>
 #include <app_service/service/KvlDocument.h>
 #include <common_res/String.h>
 #include <common_util/ConfigKeys.h>
 #include <common_util/Dir.h>
+#include <ui_base/command/CommandGroup.h>
+#include <ui_toolkit/commands/display/OrthoCommand.h>
 #include <ui_toolkit/meshview/MeshView.h>
 #include <ui_toolkit/meshview/MeshViewController.h>
 
+#include <QActionGroup>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -75,6 +80,21 @@ void RestoreIndex(QComboBox* box, const QString& key)
     const int index = RememberedIndex(key);
     if (box != nullptr && index >= 0 && index < box->count() && index != box->currentIndex())
         box->setCurrentIndex(index);
+}
+
+// The action group of the view's display-mode commands; null without them.
+QActionGroup* DisplayModes(Kvl::UiToolkit::MeshViewController* controller)
+{
+    if (controller == nullptr)
+        return nullptr;
+    auto* group = qobject_cast<Kvl::UiBase::CommandGroup*>(controller->findCommand(
+        Kvl::UiBase::CommandGroup::className() + String::COMMAND_TOOLPANEL_GROUP_VISUALIZATION));
+    return group != nullptr ? group->groupActionGroup() : nullptr;
+}
+
+QAction* OrthoAction(Kvl::UiToolkit::MeshViewController* controller)
+{
+    return controller != nullptr ? controller->findCommand(Kvl::UiToolkit::OrthoCommand::className()) : nullptr;
 }
 
 Mavix::Objects::IQVMNode* MainModelOf(Kvl::UiToolkit::MeshViewController* controller)
@@ -134,12 +154,19 @@ ExportFlyout::ExportFlyout(ExportKind kind, Kvl::UiToolkit::MeshViewController* 
     case eExportKindImage:
         m_formatFilters.insert(QStringLiteral("PNG"), String::FILE_FORMAT_PNG_FILTER_TEXT);
         box->addItem(QStringLiteral("PNG"), QString(String::FILE_FORMAT_PNG_FILTER_TEXT));
+        m_image = new ExportPNGFlyout(controller != nullptr ? controller->getView() : nullptr, DisplayModes(controller),
+                                      OrthoAction(controller), this);
+        addSubPanel(m_image, m_form->ExportMainLayout, 2);
         break;
     case eExportKindVideo:
         m_formatFilters.insert(QStringLiteral("AVI"), String::FILE_FORMAT_AVI_FILTER_TEXT);
         m_formatFilters.insert(QStringLiteral("MKV"), String::FILE_FORMAT_MKV_FILTER_TEXT);
         box->addItem(QStringLiteral("AVI"), QString(String::FILE_FORMAT_AVI_FILTER_TEXT));
         box->addItem(QStringLiteral("MKV"), QString(String::FILE_FORMAT_MKV_FILTER_TEXT));
+        m_video = new ExportVideoFlyout(controller != nullptr ? controller->getView() : nullptr,
+                                        DisplayModes(controller), this);
+        addSubPanel(m_video, m_form->ExportMainLayout, 2);
+        connect(this, &ExportFlyout::StopPreview, m_video, &ExportVideoFlyout::OnStopPreview);
         connect(box, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &ExportFlyout::OnModelFormatChanged);
         break;
     }
@@ -278,6 +305,16 @@ ExportPointCloudFlyout* ExportFlyout::pointCloudPanel() const
     return m_pointCloud;
 }
 
+ExportPNGFlyout* ExportFlyout::imagePanel() const
+{
+    return m_image;
+}
+
+ExportVideoFlyout* ExportFlyout::videoPanel() const
+{
+    return m_video;
+}
+
 QList<QWidget*> ExportFlyout::subPanels() const
 {
     return m_subPanels;
@@ -357,6 +394,10 @@ void ExportFlyout::showPanelsOf(const QString& format)
         show(m_upAxis);
     } else if (format == QLatin1String("XYZ") || format == QLatin1String("PTS")) {
         show(m_pointCloud);
+    } else if (format == QLatin1String("PNG")) {
+        show(m_image);
+    } else if (format == QLatin1String("AVI") || format == QLatin1String("MKV")) {
+        show(m_video);
     }
 }
 
@@ -446,6 +487,13 @@ QString ExportFlyout::defaultFileName(const QString& baseName) const
         return QStringLiteral("%1-%2-%3")
             .arg(baseName, QString(chosen->name).remove(QLatin1Char(' ')), CountLabel(m_template->targetFaceCount()));
     }
+    case eExportKindVideo: {
+        static const char* const kResolutions[] = {"4k", "1080p", "720p"};
+        const int type = m_video != nullptr ? m_video->resolutionType() : -1;
+        if (type < 0 || type > 2)
+            return baseName;
+        return QStringLiteral("%1-%2").arg(baseName, QLatin1String(kResolutions[type]));
+    }
     default: return baseName;
     }
 }
@@ -523,12 +571,26 @@ std::unique_ptr<ExportParameters> ExportFlyout::buildExportParameters(QString* w
         if (m_pointCloud != nullptr)
             m_pointCloud->fillParameters(*cloud);
         made = std::move(cloud);
+    } else if (format == QLatin1String("PNG")) {
+        auto image = std::make_unique<Kvl::Services::PNGExportParameters>();
+        if (m_image != nullptr)
+            m_image->fillParameters(*image);
+        made = std::move(image);
+    } else if (format == QLatin1String("AVI") || format == QLatin1String("MKV")) {
+        auto video = std::make_unique<Kvl::Services::AVIExportParameters>();
+        if (m_video != nullptr)
+            m_video->fillParameters(*video);
+        if (m_video != nullptr && video->keyFrames.isEmpty())
+            return refuse(tr("The video has no camera path: mark key frames or use the turntable."));
+        made = std::move(video);
     } else {
         // Never a plain set without a target: the export would run on nothing.
         return refuse(isTemplateMode() ? tr("No export template is available.") : tr("No export format is chosen."));
     }
-    const bool pointCloud = format == QLatin1String("XYZ") || format == QLatin1String("PTS");
-    if (!pointCloud) {
+    const bool meshKind = format != QLatin1String("XYZ") && format != QLatin1String("PTS")
+                          && format != QLatin1String("PNG") && format != QLatin1String("AVI")
+                          && format != QLatin1String("MKV");
+    if (meshKind) {
         made->coordSysType = getCoordSysType();
         made->yUp = isYUp();
     }

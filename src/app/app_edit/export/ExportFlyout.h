@@ -35,6 +35,8 @@ class ExportAsFlyout;
 class ExportDecimationFlyout;
 class ExportOBJQuadFlyout;
 class ExportPointCloudFlyout;
+class ExportPNGFlyout;
+class ExportVideoFlyout;
 class ExportTemplateFlyout;
 class ExportTextureFlyout;
 class ExportUpAxis;
@@ -83,6 +85,8 @@ public:
     ExportTemplateFlyout* templatePanel() const;
     ExportOBJQuadFlyout* quadPanel() const;
     ExportPointCloudFlyout* pointCloudPanel() const;
+    ExportPNGFlyout* imagePanel() const;
+    ExportVideoFlyout* videoPanel() const;
     // Every option panel, in creation order.
     QList<QWidget*> subPanels() const;
 
@@ -130,6 +134,8 @@ private:
     ExportPointCloudFlyout* m_pointCloud = nullptr;
     ExportOBJQuadFlyout* m_quads = nullptr;
     ExportUpAxis* m_upAxis = nullptr;
+    ExportPNGFlyout* m_image = nullptr;
+    ExportVideoFlyout* m_video = nullptr;
     ExportTemplateFlyout* m_template = nullptr;
     QList<QWidget*> m_subPanels;
     QString m_modelFilter;

@@ -2,6 +2,7 @@
 // package, read back by the mesh store's readers (and another FBX reader),
 // with pictures of the panels kept in artifacts/export of the build folder.
 #include <Mavix/Core/Dispatch.h>
+#include <Mavix/Graphics/CameraController.h>
 #include <Mavix/Graphics/IGraphicsSystem.h>
 #include <Mavix/Graphics/QvmScene.h>
 #include <Mavix/IO/Formats.h>
@@ -12,11 +13,14 @@
 #include <app_edit/export/ExportDecimationFlyout.h>
 #include <app_edit/export/ExportFlyout.h>
 #include <app_edit/export/ExportOBJQuadFlyout.h>
+#include <app_edit/export/ExportPNGFlyout.h>
 #include <app_edit/export/ExportPointCloudFlyout.h>
 #include <app_edit/export/ExportTemplate.h>
 #include <app_edit/export/ExportTemplateFlyout.h>
 #include <app_edit/export/ExportTextureFlyout.h>
 #include <app_edit/export/ExportUpAxis.h>
+#include <app_edit/export/ExportVideoFlyout.h>
+#include <app_edit/export/TurnTableWidget.h>
 #include <app_service/service/DocumentService.h>
 #include <app_service/service/KvlDocument.h>
 #include <ui_base/dialog/TaskDialog.h>
@@ -24,21 +28,32 @@
 #include <ui_base/view/BaseView.h>
 #include <ui_toolkit/actionpanel/ActionPanelVC.h>
 #include <ui_toolkit/meshview/MeshView.h>
+#include <ui_widgets/widgets/PlaneScaleRotateWidget.h>
 
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 #include <gtest/gtest.h>
 
+#include <cstdint> // FFmpeg's C headers need the C99 integer-constant macros
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -108,6 +123,38 @@ bool ReadBack(const QString& path, Counts& counts, Mavix::IO::ModelData* keep = 
     if (keep != nullptr)
         *keep = std::move(data);
     return true;
+}
+
+struct VideoFrames {
+    int width = 0;
+    int height = 0;
+    int frames = -1;
+};
+
+// The video stream's packets, as FFmpeg's demuxer reads them: one a frame.
+VideoFrames ProbeFrames(const QString& path)
+{
+    VideoFrames result;
+    AVFormatContext* input = nullptr;
+    if (avformat_open_input(&input, path.toUtf8().constData(), nullptr, nullptr) < 0)
+        return result;
+    if (avformat_find_stream_info(input, nullptr) >= 0) {
+        const int stream = av_find_best_stream(input, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+        if (stream >= 0) {
+            result.width = input->streams[stream]->codecpar->width;
+            result.height = input->streams[stream]->codecpar->height;
+            result.frames = 0;
+            AVPacket* packet = av_packet_alloc();
+            while (av_read_frame(input, packet) >= 0) {
+                if (packet->stream_index == stream)
+                    ++result.frames;
+                av_packet_unref(packet);
+            }
+            av_packet_free(&packet);
+        }
+    }
+    avformat_close_input(&input);
+    return result;
 }
 
 class ExportCommandDisplayTest : public ::testing::Test {
@@ -448,6 +495,113 @@ TEST_F(ExportCommandDisplayTest, ATexturedObjGetsAFolderOfItsOwn)
     ASSERT_TRUE(ReadBack(target, written, &data));
     EXPECT_TRUE(data.hasUVs);
     EXPECT_FALSE(data.textures.empty());
+}
+
+// The image of the chosen size goes to the longer side of the view.
+TEST_F(ExportCommandDisplayTest, AnImageHasTheChosenSize)
+{
+    openBunny();
+    ExportCommand* export_ = command(ExportImageCommand::className());
+    ASSERT_NE(export_, nullptr);
+    ExportFlyout* flyout = begin(export_);
+    ASSERT_NE(flyout->imagePanel(), nullptr);
+    EXPECT_TRUE(flyout->imagePanel()->isVisible());
+    EXPECT_FALSE(flyout->currentFormatComboBox()->isEnabled()) << "one format only";
+    flyout->imagePanel()->sizeComboBox()->setCurrentIndex(3);
+    keep(export_->flyout(), QStringLiteral("export-image"));
+    const QSize expected = flyout->imagePanel()->imageSizeFor(editor->getView()->size());
+    ASSERT_EQ(std::max(expected.width(), expected.height()), 1024);
+    const QString target = path("bunny.png");
+    ASSERT_TRUE(press(export_, target)) << export_->lastFailure().toStdString();
+    const QImage image(target);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), expected);
+    EXPECT_NE(image.pixel(image.width() / 2, image.height() / 2), image.pixel(2, 2)) << "the model is in the picture";
+}
+
+// A turntable video of the chosen resolution and duration: FFmpeg reads
+// every frame of it.
+TEST_F(ExportCommandDisplayTest, ATurntableVideoHasTheChosenFrames)
+{
+    openBunny();
+    ExportCommand* export_ = command(ExportVideoCommand::className());
+    ASSERT_NE(export_, nullptr);
+    ExportFlyout* flyout = begin(export_);
+    ExportVideoFlyout* video = flyout->videoPanel();
+    ASSERT_NE(video, nullptr);
+    ASSERT_TRUE(video->isVisible());
+    EXPECT_TRUE(flyout->currentFormatComboBox()->isEnabled()) << "AVI and MKV";
+    ASSERT_TRUE(video->turnTable()->hasWidgets());
+    EXPECT_TRUE(video->turnTable()->isPlaced());
+    video->resolutionComboBox()->setCurrentIndex(2);
+    video->durationSlider()->setValue(10);
+    keep(export_->flyout(), QStringLiteral("export-video"));
+    const QString target = path("bunny-720p.avi");
+    ASSERT_TRUE(press(export_, target, 600000)) << export_->lastFailure().toStdString();
+    EXPECT_TRUE(asked.last().contains("bunny-720p")) << asked.last().toStdString();
+    const VideoFrames probed = ProbeFrames(target);
+    EXPECT_EQ(probed.width, 1280);
+    EXPECT_EQ(probed.height, 720);
+    EXPECT_EQ(probed.frames, 10 * 60);
+}
+
+// The preview turns the camera from a timer: the GUI thread keeps serving
+// events, a second press starts nothing, a released Escape stops it and the
+// camera and handles come back.
+TEST_F(ExportCommandDisplayTest, ThePreviewTurnsFromATimerAndStops)
+{
+    openBunny();
+    ExportCommand* export_ = command(ExportVideoCommand::className());
+    ExportFlyout* flyout = begin(export_);
+    ExportVideoFlyout* video = flyout->videoPanel();
+    ASSERT_TRUE(video->turnTable()->hasWidgets());
+    Mavix::Graphics::CameraController* camera = editor->getView()->getCameraController();
+    ASSERT_NE(camera, nullptr);
+    const auto before = camera->getEyePosition();
+    const auto grabber = video->turnTable()->pathWidget()->getGrabberPosition();
+
+    QElapsedTimer call;
+    call.start();
+    video->previewButton()->click();
+    EXPECT_LT(call.elapsed(), 200) << "the press returns at once";
+    ASSERT_TRUE(video->isPreviewRunning());
+    EXPECT_FALSE(video->previewButton()->isEnabled());
+    EXPECT_FALSE(video->turnTable()->hasWidgets());
+    video->previewButton()->click();
+
+    // The longest the GUI thread was away while the preview ran.
+    qint64 longestGap = 0;
+    QElapsedTimer gap;
+    gap.start();
+    QTimer probe;
+    probe.setInterval(5);
+    QObject::connect(&probe, &QTimer::timeout, [&] { longestGap = std::max(longestGap, gap.restart()); });
+    probe.start();
+    QTest::qWait(700);
+    probe.stop();
+    // One software-rendered frame may take a while on a loaded machine; a
+    // loop holding the thread would hold it for the whole preview.
+    EXPECT_LT(longestGap, 250);
+    EXPECT_GE(video->previewSteps(), 20);
+    EXPECT_LE(video->previewSteps(), 50);
+    const auto turned = camera->getEyePosition();
+    EXPECT_GT(std::abs(turned.x - before.x) + std::abs(turned.y - before.y) + std::abs(turned.z - before.z), 1e-3);
+
+    QKeyEvent escape(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_TRUE(export_->keyRelease(&escape));
+    Settle();
+    EXPECT_FALSE(video->isPreviewRunning());
+    EXPECT_TRUE(video->previewButton()->isEnabled());
+    ASSERT_TRUE(video->turnTable()->hasWidgets());
+    const auto back = camera->getEyePosition();
+    EXPECT_NEAR(back.x, before.x, 1e-3);
+    EXPECT_NEAR(back.y, before.y, 1e-3);
+    EXPECT_NEAR(back.z, before.z, 1e-3);
+    const auto grabberBack = video->turnTable()->pathWidget()->getGrabberPosition();
+    EXPECT_NEAR((grabberBack - grabber).length(), 0.0f, 1e-3f);
+
+    QKeyEvent letter(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier);
+    EXPECT_FALSE(export_->keyRelease(&letter));
 }
 
 struct RefusalCase {

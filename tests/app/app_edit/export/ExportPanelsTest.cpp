@@ -4,9 +4,11 @@
 #include <app_edit/export/ExportDecimationFlyout.h>
 #include <app_edit/export/ExportFlyout.h>
 #include <app_edit/export/ExportOBJQuadFlyout.h>
+#include <app_edit/export/ExportPNGFlyout.h>
 #include <app_edit/export/ExportTemplate.h>
 #include <app_edit/export/ExportTemplateFlyout.h>
 #include <app_edit/export/ExportTextureFlyout.h>
+#include <app_edit/export/ExportVideoFlyout.h>
 #include <app_service/service/ExportParameters.h>
 
 #include <gtest/gtest.h>
@@ -256,6 +258,49 @@ INSTANTIATE_TEST_SUITE_P(Cases, TextureChoice,
                                            TextureCase{0, 3, 2048, false, true, false, false},
                                            TextureCase{1, 3, 1024, false, false, true, false},
                                            TextureCase{2, 3, 1024, false, false, false, true}));
+
+struct ImageCase {
+    int entry; // 0 8192, 1 4096, 2 2048, 3 1024
+    QSize view;
+    QSize image;
+};
+
+class ImageSize : public ::testing::TestWithParam<ImageCase> {};
+
+TEST_P(ImageSize, GoesToTheLongerSideAndKeepsTheViewsProportions)
+{
+    ExportPNGFlyout panel(nullptr, nullptr, nullptr);
+    EXPECT_EQ(panel.sizeComboBox()->currentData().toInt(), 2048) << "2048 at start";
+    panel.sizeComboBox()->setCurrentIndex(GetParam().entry);
+    EXPECT_EQ(panel.imageSizeFor(GetParam().view), GetParam().image);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ImageSize,
+                         ::testing::Values(ImageCase{2, {1600, 900}, {2048, 1152}},
+                                           ImageCase{2, {900, 1600}, {1152, 2048}},
+                                           ImageCase{2, {1000, 700}, {2048, 1433}},
+                                           ImageCase{0, {500, 500}, {8192, 8192}}));
+
+// Without a view there is no camera path: the export is refused rather than
+// run with no key frame.
+TEST(ExportVideoPanel, DefaultsAndNoPathWithoutAView)
+{
+    ExportVideoFlyout panel(nullptr, nullptr);
+    Kvl::Services::AVIExportParameters parameters;
+    panel.fillParameters(parameters);
+    EXPECT_EQ(parameters.videoWidth, 1920);
+    EXPECT_EQ(parameters.videoHeight, 1080);
+    EXPECT_EQ(parameters.durationSeconds, 15);
+    EXPECT_EQ(parameters.backgroundColor, QColor(Qt::white));
+    EXPECT_TRUE(parameters.watermark);
+    EXPECT_TRUE(parameters.keyFrames.isEmpty());
+    EXPECT_EQ(panel.resolutionType(), 1);
+
+    ExportFlyout flyout(eExportKindVideo, nullptr);
+    QString why;
+    EXPECT_EQ(flyout.buildExportParameters(&why), nullptr);
+    EXPECT_FALSE(why.isEmpty());
+}
 
 } // namespace
 } // namespace Kvl::AppEdit
