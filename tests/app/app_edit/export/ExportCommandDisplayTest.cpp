@@ -465,7 +465,9 @@ TEST_F(ExportCommandDisplayTest, ATemplateExportRoundTrip)
     EXPECT_NEAR(written[0].extent[2], written[1].extent[1], 0.02 * written[1].extent[1]);
 }
 
-// A textured OBJ goes into a folder of its own, with its material and map.
+// A textured OBJ goes into a folder of its own, with its material and its
+// map: rebaked at the chosen size, or the model's own. A map that cannot be
+// baked fails the export, and its folder goes with it.
 TEST_F(ExportCommandDisplayTest, ATexturedObjGetsAFolderOfItsOwn)
 {
     openTexturedQuad();
@@ -473,28 +475,43 @@ TEST_F(ExportCommandDisplayTest, ATexturedObjGetsAFolderOfItsOwn)
     ExportFlyout* flyout = begin(export_);
     flyout->currentFormatComboBox()->setCurrentText("OBJ");
     Settle();
-    ASSERT_TRUE(flyout->texturePanel()->isVisible());
+    ExportTextureFlyout* texture = flyout->texturePanel();
+    ASSERT_TRUE(texture->isVisible());
+    ASSERT_EQ(texture->textureMode(), TextureMode::Rebake);
+    texture->textureSizeComboBox()->setCurrentText("512x512");
+    texture->mapCheckBox("NormalMapCheckBox")->setChecked(true);
     keep(export_->flyout(), QStringLiteral("export-model-textured-obj"));
     QDir().mkpath(path("out/textured_quad"));
-    // Rebaking maps that cannot be made fails, and takes its folder with it.
-    ASSERT_EQ(flyout->texturePanel()->textureMode(), TextureMode::Rebake);
     {
         DialogWatcher dialogs;
         EXPECT_FALSE(press(export_, path("out")));
         EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs.seen.isEmpty(); }, 5000));
         EXPECT_EQ(QDir(path("out")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"textured_quad"});
     }
-    begin(export_);
-    flyout->texturePanel()->textureModeComboBox()->setCurrentIndex(int(TextureMode::Original));
-    ASSERT_TRUE(press(export_, path("out"))) << export_->lastFailure().toStdString();
-    ASSERT_TRUE(asked.last().startsWith("folder:")) << asked.last().toStdString();
-    const QString target = path("out/textured_quad-1/textured_quad.obj");
-    ASSERT_TRUE(QFileInfo::exists(target));
-    Mavix::IO::ModelData data;
-    Counts written;
-    ASSERT_TRUE(ReadBack(target, written, &data));
-    EXPECT_TRUE(data.hasUVs);
-    EXPECT_FALSE(data.textures.empty());
+
+    const struct {
+        TextureMode mode;
+        const char* folder;
+        int width;
+    } runs[] = {{TextureMode::Rebake, "textured_quad-1", 512}, {TextureMode::Original, "textured_quad-2", 0}};
+    for (const auto& run : runs) {
+        begin(export_);
+        texture->textureModeComboBox()->setCurrentIndex(int(run.mode));
+        texture->textureSizeComboBox()->setCurrentText("512x512");
+        texture->mapCheckBox("NormalMapCheckBox")->setChecked(false);
+        ASSERT_TRUE(press(export_, path("out"))) << export_->lastFailure().toStdString();
+        ASSERT_TRUE(asked.last().startsWith("folder:")) << asked.last().toStdString();
+        const QString target = path(QStringLiteral("out/%1/textured_quad.obj").arg(run.folder));
+        ASSERT_TRUE(QFileInfo::exists(target)) << target.toStdString();
+        Mavix::IO::ModelData data;
+        Counts written;
+        ASSERT_TRUE(ReadBack(target, written, &data));
+        EXPECT_TRUE(data.hasUVs);
+        ASSERT_EQ(data.textures.size(), 1u);
+        if (run.width > 0) {
+            EXPECT_EQ(data.textures[0].width, run.width);
+        }
+    }
 }
 
 // The image of the chosen size goes to the longer side of the view.

@@ -1,7 +1,10 @@
 #include "MeshExportTool.h"
 
 #include "ExportOutput.h"
+#include "MapBake.h"
 #include "MeshDecimation.h"
+
+#include <QString>
 
 namespace Mavix::Graphics {
 
@@ -47,10 +50,10 @@ int32_t MeshExportTool::onStart()
         ExportOutput::logWarning(L"no mesh writer for " + m_target);
         return eOpNotSupported;
     }
-    // Baking needs a texture atlas and a ray caster; refusing is better than
-    // handing back a file without the maps that were asked for.
-    if (mapsRequested()) {
-        ExportOutput::logWarning(L"map transfer is not available yet");
+    // Only the diffuse map is baked; refusing is better than handing back a
+    // file without the maps that were asked for.
+    if (!m_noMaps && (m_normal || m_displacement)) {
+        ExportOutput::logWarning(L"normal and displacement maps are not baked yet");
         return eOpNotSupported;
     }
     return eOpSuccess;
@@ -63,6 +66,11 @@ int32_t MeshExportTool::doWork()
         return eOpInvalidInput;
     // The working copy may be shared with later sub-tools: bake into our own.
     IO::ModelData copy = *data;
+    if (m_diffuse && !m_noMaps) {
+        const int32_t baked = bakeDiffuseMap(copy, data);
+        if (baked != eOpSuccess)
+            return baked;
+    }
     ExportOutput::toTargetFrame(copy, m_coordSysType, ExportOutput::worldToUCS(scene(), insideComposite(), *data));
     if (m_noMaps)
         dropTextures(copy);
@@ -74,6 +82,25 @@ int32_t MeshExportTool::doWork()
     if (status == eOpSuccess && !m_packageCopy.empty())
         status = ExportOutput::writePackageFile(copy, m_packageCopy);
     return status;
+}
+
+// The maps come from the model as the scene holds it; inside a composite the
+// working copy may be decimated, outside it is that model already.
+int32_t MeshExportTool::bakeDiffuseMap(IO::ModelData& copy, const std::shared_ptr<IO::ModelData>& working)
+{
+    const std::shared_ptr<IO::ModelData> source = insideComposite() ? SnapshotMainModel(scene()) : working;
+    if (!source)
+        return eOpInvalidInput;
+    m_running = true;
+    std::string problem;
+    const bool baked = MapBake::BakeDiffuseMap(copy, *source, m_mapWidth, m_mapHeight, problem);
+    m_running = false;
+    m_progress = 1.0f;
+    if (!baked) {
+        ExportOutput::logWarning(L"the diffuse map was not baked: " + QString::fromStdString(problem).toStdWString());
+        return eOpInvalidInput;
+    }
+    return eOpSuccess;
 }
 
 } // namespace Mavix::Graphics

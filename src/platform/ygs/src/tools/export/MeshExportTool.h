@@ -40,7 +40,7 @@ protected:
     int32_t doWork() override;
 
 private:
-    bool mapsRequested() const { return m_diffuse || m_normal || m_displacement; }
+    int32_t bakeDiffuseMap(IO::ModelData& copy, const std::shared_ptr<IO::ModelData>& working);
 
     int m_coordSysType = eCoordSysWorld;
     bool m_yUp = false;
