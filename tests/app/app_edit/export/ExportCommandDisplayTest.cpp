@@ -1,6 +1,7 @@
 // Every export through its command and flyout on the bunny and a textured
 // package, read back by the mesh store's readers (and another FBX reader),
 // with pictures of the panels kept in artifacts/export of the build folder.
+#include <Kvl/Platform/FileSystem.h>
 #include <Mavix/Core/Dispatch.h>
 #include <Mavix/Graphics/CameraController.h>
 #include <Mavix/Graphics/IGraphicsSystem.h>
@@ -623,7 +624,8 @@ TEST_F(ExportCommandDisplayTest, ThePreviewTurnsFromATimerAndStops)
 
 struct RefusalCase {
     const char* what;
-    const char* target; // below the test folder
+    const char* target;     // below the test folder
+    uint64_t roomBytes = 0; // a disk this full: files may grow to this size; 0 no limit
 };
 
 class RefusedExports : public ExportCommandDisplayTest, public ::testing::WithParamInterface<RefusalCase> {};
@@ -643,7 +645,12 @@ TEST_P(RefusedExports, AreShownAndLeaveNothingBehind)
     Settle();
     DialogWatcher dialogs;
     const QString target = path(GetParam().target);
-    EXPECT_FALSE(press(export_, target));
+    if (GetParam().roomBytes > 0) {
+        ASSERT_TRUE(Kvl::Platform::LimitWrittenFileSize(GetParam().roomBytes));
+    }
+    const bool exported = press(export_, target);
+    Kvl::Platform::LimitWrittenFileSize(0);
+    EXPECT_FALSE(exported);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs.seen.isEmpty(); }, 5000));
     ASSERT_FALSE(dialogs.seen.isEmpty());
     EXPECT_TRUE(
@@ -656,7 +663,8 @@ TEST_P(RefusedExports, AreShownAndLeaveNothingBehind)
 INSTANTIATE_TEST_SUITE_P(Cases, RefusedExports,
                          ::testing::Values(RefusalCase{"folder is a file", "blocker/bunny.stl"},
                                            RefusalCase{"folder missing", "missing/bunny.stl"},
-                                           RefusalCase{"no writer for the name", "bunny.stl.unknown"}),
+                                           RefusalCase{"no writer for the name", "bunny.stl.unknown"},
+                                           RefusalCase{"no room", "bunny.stl", 64 * 1024}),
                          [](const auto& info) {
                              std::string name = info.param.what;
                              for (char& c : name)
