@@ -65,6 +65,20 @@ struct ExportEnd {
     bool succeeded = false;
 };
 
+ExportCommand::ExportRunner& Runner()
+{
+    static ExportCommand::ExportRunner runner;
+    return runner;
+}
+
+bool RunExport(Mavix::Graphics::QvmScene* scene, const Kvl::Services::ExportParameters* parameters,
+               const std::function<void(Kvl::Services::DocumentStatus)>& handler)
+{
+    if (Runner())
+        return Runner()(scene, parameters, handler);
+    return Kvl::Services::DocumentService::GetInstance().exportScene(scene, parameters, handler);
+}
+
 QSet<QString> EntriesOf(const QString& folder)
 {
     const QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
@@ -115,6 +129,11 @@ ExportCommand::ExportCommand(ExportFlyout* content, Kvl::UiToolkit::MeshViewCont
 }
 
 ExportCommand::~ExportCommand() = default;
+
+void ExportCommand::setExportRunner(ExportRunner runner)
+{
+    Runner() = std::move(runner);
+}
 
 ExportKind ExportCommand::kind() const
 {
@@ -191,13 +210,12 @@ bool ExportCommand::onExecuteAsync(bool /*checked*/)
     }
 
     auto end = std::make_shared<ExportEnd>();
-    const bool accepted = Kvl::Services::DocumentService::GetInstance().exportScene(
-        scene, pending->parameters.get(), [end](Kvl::Services::DocumentStatus status) {
-            std::lock_guard<std::mutex> lock(end->mutex);
-            end->succeeded = status == Kvl::Services::Exported;
-            end->done = true;
-            end->ended.notify_all();
-        });
+    const bool accepted = RunExport(scene, pending->parameters.get(), [end](Kvl::Services::DocumentStatus status) {
+        std::lock_guard<std::mutex> lock(end->mutex);
+        end->succeeded = status == Kvl::Services::Exported;
+        end->done = true;
+        end->ended.notify_all();
+    });
     // The service works on its own copy.
     pending->parameters.reset();
     bool succeeded = false;

@@ -3,11 +3,13 @@
 #include <kvl_app_edit_export.h>
 
 #include <app_edit/export/ExportKind.h>
+#include <app_service/service/DocumentStatus.h>
 #include <ui_toolkit/commands/MeshFlyoutCommand.h>
 
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QKeyEvent;
@@ -16,6 +18,7 @@ class QTimer;
 namespace Mavix::Graphics {
 class IExportTool;
 class ITransferMapTool;
+class QvmScene;
 } // namespace Mavix::Graphics
 
 namespace Kvl::Services {
@@ -38,8 +41,17 @@ class KVL_APP_EDIT_EXPORT ExportCommand : public Kvl::UiToolkit::MeshFlyoutComma
     COMMAND_ID
 
 public:
+    // Starts an export and answers whether it was accepted; only an accepted
+    // export calls the handler, once.
+    using ExportRunner = std::function<bool(Mavix::Graphics::QvmScene* scene, const Kvl::Services::ExportParameters*,
+                                            const std::function<void(Kvl::Services::DocumentStatus)>& handler)>;
+
     ExportCommand(Kvl::UiToolkit::MeshViewController* controller, ExportKind kind);
     ~ExportCommand() override;
+
+    // Replaces the document service's export, for tests; an empty runner
+    // restores it.
+    static void setExportRunner(ExportRunner runner);
 
     ExportKind kind() const;
     ExportFlyout* content() const;

@@ -622,6 +622,57 @@ TEST_F(ExportCommandDisplayTest, ThePreviewTurnsFromATimerAndStops)
     EXPECT_FALSE(export_->keyRelease(&letter));
 }
 
+struct RunnerCase {
+    const char* what;
+    bool accepted;
+    int answer; // the status handed to the handler at once; -1 none
+    bool exported;
+};
+
+class ExportAnswers : public ExportCommandDisplayTest, public ::testing::WithParamInterface<RunnerCase> {
+protected:
+    void TearDown() override
+    {
+        ExportCommand::setExportRunner({});
+        ExportCommandDisplayTest::TearDown();
+    }
+};
+
+// The worker ends on every answer of the service: an export it does not
+// accept fails at once instead of waiting for a handler that never comes,
+// and an answer given before the worker waits is not missed.
+TEST_P(ExportAnswers, TheWorkerEndsOnEveryAnswer)
+{
+    openBunny();
+    QString seenTarget;
+    ExportCommand::setExportRunner([&seenTarget](Mavix::Graphics::QvmScene*,
+                                                 const Kvl::Services::ExportParameters* parameters,
+                                                 const std::function<void(Kvl::Services::DocumentStatus)>& handler) {
+        seenTarget = parameters->filePath;
+        if (GetParam().accepted && GetParam().answer >= 0)
+            handler(Kvl::Services::DocumentStatus(GetParam().answer));
+        return GetParam().accepted;
+    });
+    ExportCommand* export_ = command(ExportModelCommand::className());
+    ExportFlyout* flyout = begin(export_);
+    flyout->currentFormatComboBox()->setCurrentText("STL");
+    Settle();
+    DialogWatcher dialogs;
+    const QString target = path("answered.stl");
+    EXPECT_EQ(press(export_, target, 10000), GetParam().exported);
+    EXPECT_EQ(seenTarget, target);
+    if (!GetParam().exported) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs.seen.isEmpty(); }, 5000));
+        EXPECT_FALSE(export_->lastFailure().isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExportAnswers,
+                         ::testing::Values(RunnerCase{"not_accepted", false, -1, false},
+                                           RunnerCase{"done_at_once", true, int(Kvl::Services::Exported), true},
+                                           RunnerCase{"failed_at_once", true, int(Kvl::Services::ExportFailed), false}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
 struct RefusalCase {
     const char* what;
     const char* target;     // below the test folder
