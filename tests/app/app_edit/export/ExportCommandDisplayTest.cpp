@@ -467,8 +467,8 @@ TEST_F(ExportCommandDisplayTest, ATemplateExportRoundTrip)
 }
 
 // A textured OBJ goes into a folder of its own, with its material and its
-// map: rebaked at the chosen size, or the model's own. A map that cannot be
-// baked fails the export, and its folder goes with it.
+// maps: rebaked at the chosen size, or the model's own. An export that fails
+// takes its folder with it.
 TEST_F(ExportCommandDisplayTest, ATexturedObjGetsAFolderOfItsOwn)
 {
     openTexturedQuad();
@@ -484,8 +484,18 @@ TEST_F(ExportCommandDisplayTest, ATexturedObjGetsAFolderOfItsOwn)
     keep(export_->flyout(), QStringLiteral("export-model-textured-obj"));
     QDir().mkpath(path("out/textured_quad"));
     {
+        // An export that fails after it began to write takes its own folder with it.
+        ExportCommand::setExportRunner([](Mavix::Graphics::QvmScene*, const Kvl::Services::ExportParameters* parameters,
+                                          const std::function<void(Kvl::Services::DocumentStatus)>& handler) {
+            QFile partial(parameters->filePath);
+            if (partial.open(QIODevice::WriteOnly))
+                partial.write("v 0 0 0\n");
+            handler(Kvl::Services::ExportFailed);
+            return true;
+        });
         DialogWatcher dialogs;
         EXPECT_FALSE(press(export_, path("out")));
+        ExportCommand::setExportRunner({});
         EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs.seen.isEmpty(); }, 5000));
         EXPECT_EQ(QDir(path("out")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"textured_quad"});
     }
@@ -499,7 +509,7 @@ TEST_F(ExportCommandDisplayTest, ATexturedObjGetsAFolderOfItsOwn)
         begin(export_);
         texture->textureModeComboBox()->setCurrentIndex(int(run.mode));
         texture->textureSizeComboBox()->setCurrentText("512x512");
-        texture->mapCheckBox("NormalMapCheckBox")->setChecked(false);
+        texture->mapCheckBox("NormalMapCheckBox")->setChecked(run.mode == TextureMode::Rebake);
         ASSERT_TRUE(press(export_, path("out"))) << export_->lastFailure().toStdString();
         ASSERT_TRUE(asked.last().startsWith("folder:")) << asked.last().toStdString();
         const QString target = path(QStringLiteral("out/%1/textured_quad.obj").arg(run.folder));
@@ -511,6 +521,7 @@ TEST_F(ExportCommandDisplayTest, ATexturedObjGetsAFolderOfItsOwn)
         ASSERT_EQ(data.textures.size(), 1u);
         if (run.width > 0) {
             EXPECT_EQ(data.textures[0].width, run.width);
+            EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("out/%1/textured_quad_normal.png").arg(run.folder))));
         }
     }
 }

@@ -16,10 +16,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <array>
+#include <cmath>
 #include <limits>
 #include <memory>
 
@@ -183,7 +186,7 @@ TEST_P(ExportFailures, ReportTheReason)
 
 INSTANTIATE_TEST_SUITE_P(Cases, ExportFailures,
                          ::testing::Values(FailureCase{"UnknownSuffix", "mesh.abc", true, false, eOpNotSupported},
-                                           FailureCase{"NormalMapAsked", "mesh.obj", true, true, eOpNotSupported},
+                                           FailureCase{"NormalMapOutsideObj", "mesh.ply", true, true, eOpNotSupported},
                                            FailureCase{"NoModel", "mesh.obj", false, false, eOpInvalidInput},
                                            FailureCase{"Unwritable", "plain/mesh.stl", true, false, eOpIOError}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -271,6 +274,48 @@ TEST_P(DiffuseBake, ShowsTheOriginalColoursInANewAtlas)
 INSTANTIATE_TEST_SUITE_P(Cases, DiffuseBake,
                          ::testing::Values(BakeCase{"AsItIs", 0.0f, 512}, BakeCase{"Decimated", 0.5f, 256}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Normal and displacement maps beside an OBJ, entered in its materials: a flat
+// quad's map shows its one normal, and nothing lies off its surface.
+TEST_F(ExportTools, NormalAndDisplacementMapsGoBesideTheObj)
+{
+    ModelData quad;
+    std::string error;
+    ASSERT_TRUE(Mavix::IO::Formats::readMesh(
+        QStringLiteral(KVL_TEST_DATA_DIR "/meshes/textured_quad.obj").toStdWString(), quad, {}, error))
+        << error;
+    auto scene = sceneWith(quad);
+    std::unique_ptr<IExportTool> tool(m_tools->createMeshExportTool(scene.get()));
+    auto* maps = dynamic_cast<ITransferMapTool*>(tool.get());
+    maps->setMaps(true, true, true);
+    maps->setMapSize(128, 128);
+    tool->setOutput(path("maps.obj"), L"", L"");
+    ASSERT_EQ(tool->Execute(), eOpSuccess);
+
+    const QStringList library = lines(path("maps.mtl"));
+    EXPECT_TRUE(library.contains("norm maps_normal.png")) << library.join('|').toStdString();
+    EXPECT_TRUE(library.contains("disp maps_displacement.png")) << library.join('|').toStdString();
+    const QImage normal(m_dir.filePath("maps_normal.png"));
+    const QImage displacement(m_dir.filePath("maps_displacement.png"));
+    ASSERT_EQ(normal.size(), QSize(128, 128));
+    ASSERT_EQ(displacement.size(), QSize(128, 128));
+
+    // The quad's own normal, as the map encodes it, at a texel inside a face.
+    const ModelData baked = readBack(path("maps.obj"));
+    auto face = *baked.mesh.faces().begin();
+    OpenMesh::Vec2f uv(0, 0);
+    for (auto h : baked.mesh.fh_range(face))
+        uv += baked.mesh.texcoord2D(h) / 3.0f;
+    const QColor texel = normal.pixelColor(int(uv[0] * 128), int((1 - uv[1]) * 128));
+    auto v = baked.mesh.fv_range(face).begin();
+    const OpenMesh::Vec3f a = baked.mesh.point(*v++), b = baked.mesh.point(*v++), c = baked.mesh.point(*v);
+    OpenMesh::Vec3f n = ((b - a) % (c - a)).normalized();
+    const auto channel = [](float x) { return int(std::lround((x * 0.5f + 0.5f) * 255.0f)); };
+    EXPECT_NEAR(texel.red(), channel(n[0]), 3);
+    EXPECT_NEAR(texel.green(), channel(n[1]), 3);
+    EXPECT_NEAR(texel.blue(), channel(n[2]), 3);
+    EXPECT_EQ(qGray(displacement.pixel(int(uv[0] * 128), int((1 - uv[1]) * 128))), 128);
+}
 
 // A map too small for its faces is refused, and nothing is written.
 TEST_F(ExportTools, ABakeTooSmallForItsFacesIsRefused)

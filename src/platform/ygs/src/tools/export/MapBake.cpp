@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -58,6 +59,8 @@ struct Job {
     const IO::SurfaceColor* colour = nullptr;
     Layout layout;
     QImage* image = nullptr;
+    QImage* normals = nullptr;             // null when not asked for
+    std::vector<float>* offsets = nullptr; // per texel; NaN where nothing was baked
 };
 
 void BakeFaces(const Job& job, size_t begin, size_t end)
@@ -73,6 +76,7 @@ void BakeFaces(const Job& job, size_t begin, size_t end)
             const auto p = mesh.point(vertex);
             v[size_t(n++)] = Vec3(p[0], p[1], p[2]);
         }
+        const Vec3 faceNormal = (v[1] - v[0]).cross(v[2] - v[0]).normalized();
         const std::array<Corner, 3> t = CornersOf(k, job.layout);
         const int xMin = std::max(0, int(std::floor(std::min({t[0][0], t[1][0], t[2][0]}))) - 1);
         const int xMax = std::min(width - 1, int(std::ceil(std::max({t[0][0], t[1][0], t[2][0]}))) + 1);
@@ -102,6 +106,15 @@ void BakeFaces(const Job& job, size_t begin, size_t end)
                 const IO::Rgb8 rgb =
                     job.colour->atFacePoint(IO::QvmTriMesh::FaceHandle(int(hit.face)), {1.0f - wB - wC, wB, wC});
                 row[x] = qRgb(rgb[0], rgb[1], rgb[2]);
+                if (job.normals != nullptr) {
+                    const auto channel = [](float c) {
+                        return std::clamp(int(std::lround((c * 0.5f + 0.5f) * 255.0f)), 0, 255);
+                    };
+                    reinterpret_cast<QRgb*>(job.normals->scanLine(y))[x] =
+                        qRgb(channel(hit.normal.x), channel(hit.normal.y), channel(hit.normal.z));
+                }
+                if (job.offsets != nullptr)
+                    (*job.offsets)[size_t(y) * size_t(width) + size_t(x)] = (hit.point - point).dot(faceNormal);
             }
         }
     }
@@ -125,6 +138,13 @@ void DecodeTextures(const IO::ModelData& source, const IO::SurfaceColor& colour)
 } // namespace
 
 bool BakeDiffuseMap(IO::ModelData& target, const IO::ModelData& source, int width, int height, std::string& problem)
+{
+    ExtraMaps none;
+    return BakeMaps(target, source, width, height, none, problem);
+}
+
+bool BakeMaps(IO::ModelData& target, const IO::ModelData& source, int width, int height, ExtraMaps& extra,
+              std::string& problem)
 {
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
         problem = "the map size " + std::to_string(width) + " x " + std::to_string(height) + " is not usable";
@@ -158,6 +178,17 @@ bool BakeDiffuseMap(IO::ModelData& target, const IO::ModelData& source, int widt
     job.source = scene.get();
     job.colour = &colour;
     job.image = &image;
+    QImage normals;
+    if (extra.normal) {
+        normals = QImage(width, height, QImage::Format_RGB32);
+        normals.fill(qRgb(128, 128, 255));
+        job.normals = &normals;
+    }
+    std::vector<float> offsets;
+    if (extra.displacement) {
+        offsets.assign(size_t(width) * size_t(height), std::numeric_limits<float>::quiet_NaN());
+        job.offsets = &offsets;
+    }
 
     const size_t threads = std::max(1u, std::min(16u, std::thread::hardware_concurrency()));
     const size_t chunk = (job.faces.size() + threads - 1) / threads;
@@ -166,6 +197,27 @@ bool BakeDiffuseMap(IO::ModelData& target, const IO::ModelData& source, int widt
         workers.emplace_back(BakeFaces, std::cref(job), begin, std::min(job.faces.size(), begin + chunk));
     for (std::thread& worker : workers)
         worker.join();
+    if (extra.normal)
+        extra.normalMap = normals;
+    if (extra.displacement) {
+        float range = 0;
+        for (float offset : offsets) {
+            if (std::isfinite(offset))
+                range = std::max(range, std::abs(offset));
+        }
+        QImage map(width, height, QImage::Format_Grayscale8);
+        for (int y = 0; y < height; ++y) {
+            uchar* row = map.scanLine(y);
+            for (int x = 0; x < width; ++x) {
+                const float offset = offsets[size_t(y) * size_t(width) + size_t(x)];
+                row[x] = uchar(std::isfinite(offset) && range > 0
+                                   ? std::clamp(int(std::lround(128.0f + 127.0f * offset / range)), 0, 255)
+                                   : 128);
+            }
+        }
+        extra.displacementMap = map;
+        extra.displacementRange = range;
+    }
 
     IO::Texture texture;
     texture.file = "diffuse_0.png";
