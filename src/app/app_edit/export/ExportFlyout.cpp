@@ -371,6 +371,7 @@ void ExportFlyout::OnModelFormatChanged()
         Remember(String::EDIT_EXPORT_MODEL_FILE_TYPE_INDEX_TEXT, box->currentIndex());
     m_modelFilter = box->currentData().toString();
     showPanelsOf(box->currentText());
+    FitFlyoutToContent(m_kind == eExportKindOption ? m_form->normal_export_frame : static_cast<QWidget*>(this));
     update();
 }
 
@@ -412,6 +413,7 @@ void ExportFlyout::OnTemplateChanged()
         m_template->show();
         m_template->syncCoordinateGrid();
     }
+    FitFlyoutToContent(m_template != nullptr ? static_cast<QWidget*>(m_template) : this);
     update();
 }
 
@@ -425,6 +427,7 @@ void ExportFlyout::OnExportTabChanged(int index)
         m_form->normal_export_frame->hide();
         m_form->vertical_layout->removeWidget(m_form->normal_export_frame);
     }
+    FitFlyoutToContent(index == 1 ? m_form->normal_export_frame : m_form->tab_quick_export);
     m_form->export_tab->update();
 }
 

@@ -5,6 +5,7 @@
 #include <ui_toolkit/commands/environment/CoordinateGridCommand.h>
 #include <ui_toolkit/meshview/MeshViewController.h>
 
+#include <QLayout>
 #include <QRegularExpression>
 #include <QWidget>
 
@@ -17,6 +18,19 @@ void SetFlyoutApplyEnabled(QWidget* widget, bool enabled)
             flyout->SetApplyButtonEnabled(enabled);
             return;
         }
+    }
+}
+
+void FitFlyoutToContent(QWidget* widget)
+{
+    if (widget == nullptr)
+        return;
+    for (QWidget* up = widget; up != nullptr; up = up->parentWidget()) {
+        if (up->layout() != nullptr)
+            up->layout()->activate();
+        up->adjustSize();
+        if (qobject_cast<Kvl::UiBase::FlyoutBase*>(up) != nullptr)
+            return;
     }
 }
 

@@ -16,6 +16,10 @@ namespace Kvl::AppEdit {
 // nothing when no flyout holds it.
 void SetFlyoutApplyEnabled(QWidget* widget, bool enabled);
 
+// Fits the widget to its layout, and the flyout that holds it to the widget:
+// a flyout sizes itself when it shows, not when its panels come and go.
+void FitFlyoutToContent(QWidget* widget);
+
 // A count as the file names show it: the short count label without its
 // decimals ("100k" for 100,000).
 KVL_APP_EDIT_EXPORT QString CountLabel(qint64 count);

@@ -3,6 +3,7 @@
 #include <Mavix/Graphics/CameraController.h>
 #include <Mavix/Graphics/IRenderSettingController.h>
 #include <Mavix/Graphics/QvmMeshNode.h>
+#include <app_edit/export/ExportPanelSupport.h>
 #include <app_edit/export/ExportVideoFlyout.h>
 #include <app_edit/export/TurnTableWidget.h>
 #include <common_res/String.h>
@@ -170,6 +171,7 @@ void ExportVideoFlyout::updateCameraPathMode()
         m_form->duration_frame->hide();
         m_form->keyframes_frame->show();
     }
+    FitFlyoutToContent(this);
 }
 
 void ExportVideoFlyout::updateKeyFrameButtonText()
