@@ -11,6 +11,7 @@
 
 #include <Mavix/Graphics/QvmScene.h>
 #include <Mavix/Graphics/UndoManager.h>
+#include <app_edit/export/ExportCommand.h>
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/IConfigManager.h>
 #include <common_res/String.h>
@@ -33,6 +34,7 @@ namespace {
 // Commands of other apps and panels, looked up by id only.
 const QString kPrintCommandId = QStringLiteral("Kvl::App3dp::PrintApp");
 const QString kModelExportCommandId = QStringLiteral("Kvl::AppEdit::ExportModelCommand");
+constexpr int kExportGroupRank = 5;
 
 // Places in the panels.
 constexpr int kUndoRedoRank = 1;
@@ -66,6 +68,7 @@ void EditableMeshVC::viewDidLoad()
     m_editMenu = new EditMenu(this);
     m_editMenu->setFocusPolicy(Qt::NoFocus);
     m_editMenu->hide();
+    initializeExportGroup();
     applyStartContext();
 }
 
@@ -158,6 +161,29 @@ void EditableMeshVC::applyStartContext()
     start.overwrite(Kvl::UiToolkit::OpenMeshCommand::className(),
                     CommandState(State(State::On), State(State::Unchanged)));
     setContext(start);
+}
+
+// The export group: a consolidated model export by default, else the
+// quick and the full model export apart.
+void EditableMeshVC::initializeExportGroup()
+{
+    using Kvl::Services::IConfigManager;
+    auto* group = new Kvl::UiBase::CommandGroup(QStringLiteral("ap_export"), Kvl::Resource::String::MESH_EXPORT_TOOLTIP,
+                                                Kvl::Resource::String::COMMAND_ACTIONPANEL_GROUP_EXPORT);
+    group->setBaseGroupName(Kvl::Resource::String::COMMAND_ACTIONPANEL_GROUP_SECTION2);
+    const bool consolidated = Kvl::Services::ApplicationService::GetInstance().GetConfigManager().GetBoolValue(
+        Kvl::Utilities::CFG_ELEM_EXPORT_MODEL_UI_IS_CONSOLIDATED_NAME,
+        Kvl::Utilities::CFG_ELEM_EXPORT_MODEL_UI_IS_CONSOLIDATED_DEFAULT_VALUE, IConfigManager::eUISettings);
+    QList<Kvl::UiBase::CommandBase*> commands;
+    if (!consolidated)
+        commands << new ExportTemplateCommand(this);
+    commands << new ExportImageCommand(this) << new ExportVideoCommand(this);
+    commands << (consolidated ? static_cast<Kvl::UiBase::CommandBase*>(new ExportOptionCommand(this))
+                              : new ExportModelCommand(this));
+    for (int rank = 0; rank < commands.size(); ++rank)
+        group->addCommand(commands.at(rank), rank + 1);
+    if (ActionPanelGroup() == nullptr || ActionPanelGroup()->addCommand(group, kExportGroupRank) == nullptr)
+        delete group;
 }
 
 bool EditableMeshVC::mouseRelease(QMouseEvent* event)

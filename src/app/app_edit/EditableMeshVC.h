@@ -70,6 +70,7 @@ private:
 
     QPointer<EditMenu> m_editMenu;
     EditGate m_editGate;
+    void initializeExportGroup();
 };
 
 } // namespace Kvl::AppEdit

@@ -349,6 +349,29 @@ constexpr Text FILE_MENU_ITEM_CHECKFORUPDATES_TEXT{QT_TRANSLATE_NOOP("Kvl::Resou
 constexpr Text FILE_MENU_ITEM_CONTACTUS_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Contact Us")};
 constexpr Text FILE_MENU_ITEM_ABOUT_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "About")};
 constexpr Text DASHBOARD_WORKSPACE_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Switch to Dashboard")};
+const QString COMMAND_ACTIONPANEL_GROUP_EXPORT = QStringLiteral("export");
+const QString COMMAND_ACTIONPANEL_GROUP_SECTION2 = QStringLiteral("section2");
+const QString EDIT_EXPORT_MODEL_FILE_TYPE_INDEX_TEXT = QStringLiteral("ExportModelFileTypeIndex");
+const QString EDIT_EXPORT_TEMPLATE_FILE_TYPE_INDEX_TEXT = QStringLiteral("ExportTemplateFileTypeIndex");
+constexpr Text MESH_EXPORT_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Export")};
+constexpr Text MESH_EXPORT_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Export")};
+constexpr Text MESH_EXPORT_3D_MODEL_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Export model")};
+constexpr Text MESH_EXPORT_OPTION_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Export model")};
+constexpr Text MESH_EXPORT_TEMPLATE_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Quick export")};
+constexpr Text MESH_EXPORT_IMAGE_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Export image")};
+constexpr Text MESH_EXPORT_VIDEO_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Export video")};
+constexpr Text MESH_EXPORT_TEMPLATE_EXPORT_AS_LABEL{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Optimize for:")};
+constexpr Text MESH_CANVAS_BUSY_INDICATOR_MESH_EXPORT_STARTED_TOOLTIP{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Exporting model...")};
+constexpr Text MESH_EXPORT_COMPLETE{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Export complete")};
+constexpr Text EXPORT_FILE_DIALOG_TITLE{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Export File")};
+constexpr Text FILE_FORMAT_OBJ_QUAD_FILTER_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "OBJ(Quad) Files"),
+                                                " (*.obj)"};
+constexpr Text FILE_FORMAT_XYZ_FILTER_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "XYZ Files"), " (*.xyz)"};
+constexpr Text FILE_FORMAT_PTS_FILTER_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "PTS Files"), " (*.pts)"};
+constexpr Text FILE_FORMAT_PNG_FILTER_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "PNG Images"), " (*.png)"};
+constexpr Text FILE_FORMAT_AVI_FILTER_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "AVI Files"), " (*.avi)"};
+constexpr Text FILE_FORMAT_MKV_FILTER_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "MKV Files"), " (*.mkv)"};
 
 } // namespace String
 } // namespace Resource

@@ -98,4 +98,22 @@ TEST_F(HardLinkTest, EmptyPathsAreRefused)
     EXPECT_EQ(Platform::CreateHardLink(targetPath().toStdWString(), L""), std::errc::invalid_argument);
 }
 
+// A capped process sees a full disk: the write past the cap fails (and the
+// process goes on); lifting the cap lets the same write through.
+TEST(WrittenFileSizeTest, ACapFailsTheWriteAndLiftingItLetsItThrough)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray bytes(64 * 1024, 'x');
+    const auto write = [&](const QString& name) {
+        QFile file(dir.filePath(name));
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+    };
+    ASSERT_TRUE(Platform::LimitWrittenFileSize(4096));
+    const bool capped = write(QStringLiteral("capped"));
+    ASSERT_TRUE(Platform::LimitWrittenFileSize(0));
+    EXPECT_FALSE(capped);
+    EXPECT_TRUE(write(QStringLiteral("free")));
+}
+
 } // namespace

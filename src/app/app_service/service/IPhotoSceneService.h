@@ -1,8 +1,9 @@
 #pragma once
 
-#include <app_service/cloud/LidoraWebApiWrapper.h>
 #include "MeshCreationTask.h"
 #include "kvl_app_service_export.h"
+
+#include <app_service/cloud/LidoraWebApiWrapper.h>
 
 #include <QList>
 #include <QPair>

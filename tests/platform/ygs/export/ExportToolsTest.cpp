@@ -12,12 +12,17 @@
 #include <Mavix/Graphics/QvmScene.h>
 #include <Mavix/IO/Formats.h>
 #include <Mavix/IO/MeshIOService.h>
+#include <Mavix/IO/SurfaceColor.h>
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
+#include <array>
+#include <cmath>
 #include <limits>
 #include <memory>
 
@@ -156,7 +161,7 @@ struct FailureCase {
     const char* name;
     const char* target;
     bool withModel;
-    bool diffuseMap;
+    bool normalMap;
     int32_t expected;
 };
 
@@ -173,7 +178,7 @@ TEST_P(ExportFailures, ReportTheReason)
     std::unique_ptr<IExportTool> tool(m_tools->createMeshExportTool(scene.get()));
     auto* maps = dynamic_cast<ITransferMapTool*>(tool.get());
     ASSERT_NE(maps, nullptr);
-    maps->setMaps(c.diffuseMap, false, false);
+    maps->setMaps(false, c.normalMap, false);
     tool->setOutput(path(c.target), L"", L"");
     EXPECT_EQ(tool->Execute(), c.expected);
     EXPECT_FALSE(QFile::exists(m_dir.filePath(c.target)));
@@ -181,10 +186,149 @@ TEST_P(ExportFailures, ReportTheReason)
 
 INSTANTIATE_TEST_SUITE_P(Cases, ExportFailures,
                          ::testing::Values(FailureCase{"UnknownSuffix", "mesh.abc", true, false, eOpNotSupported},
-                                           FailureCase{"MapsAsked", "mesh.obj", true, true, eOpNotSupported},
+                                           FailureCase{"NormalMapOutsideObj", "mesh.ply", true, true, eOpNotSupported},
                                            FailureCase{"NoModel", "mesh.obj", false, false, eOpInvalidInput},
                                            FailureCase{"Unwritable", "plain/mesh.stl", true, false, eOpIOError}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The diffuse map baked into a new atlas shows the original surface's colours:
+// the checker of a textured quad, read back from the written OBJ at the same
+// surface points, once as it is and once decimated.
+struct BakeCase {
+    const char* name;
+    float reduction; // 0: no decimation step
+    int mapSize;
+};
+
+class DiffuseBake : public ExportTools, public ::testing::WithParamInterface<BakeCase> {};
+
+TEST_P(DiffuseBake, ShowsTheOriginalColoursInANewAtlas)
+{
+    ModelData quad;
+    std::string error;
+    ASSERT_TRUE(Mavix::IO::Formats::readMesh(
+        QStringLiteral(KVL_TEST_DATA_DIR "/meshes/textured_quad.obj").toStdWString(), quad, {}, error))
+        << error;
+    ASSERT_FALSE(quad.textures.empty());
+    auto scene = sceneWith(quad);
+    std::unique_ptr<ICompositeTool> composite(m_tools->createCompositeTool(scene.get(), 0));
+    if (GetParam().reduction > 0) {
+        IDecimationTool* decimation = m_tools->createDecimationTool(scene.get());
+        decimation->setReduction(GetParam().reduction);
+        decimation->setKeepTextures(false);
+        composite->addTool(decimation);
+    }
+    IExportTool* exportTool = m_tools->createMeshExportTool(scene.get());
+    auto* maps = dynamic_cast<ITransferMapTool*>(exportTool);
+    ASSERT_NE(maps, nullptr);
+    maps->setMaps(true, false, false);
+    maps->setMapSize(GetParam().mapSize, GetParam().mapSize);
+    exportTool->setOutput(path("baked.obj"), L"", L"");
+    composite->addTool(exportTool);
+    ASSERT_EQ(composite->Execute(nullptr), eOpSuccess);
+
+    const ModelData baked = readBack(path("baked.obj"));
+    ASSERT_TRUE(baked.hasUVs);
+    ASSERT_EQ(baked.textures.size(), 1u);
+    EXPECT_EQ(baked.textures[0].width, GetParam().mapSize);
+    const Mavix::IO::SurfaceColor bakedColour(baked);
+    const Mavix::IO::SurfaceColor originalColour(quad);
+    // The quad is flat: a point's colour on the original comes from the
+    // original face holding it, found by its barycentric weights.
+    double difference = 0;
+    int samples = 0;
+    for (auto face : baked.mesh.faces()) {
+        std::array<OpenMesh::Vec3f, 3> corners;
+        int n = 0;
+        for (auto v : baked.mesh.fv_range(face))
+            corners[size_t(n++)] = baked.mesh.point(v);
+        for (float a = 0.1f; a < 0.9f; a += 0.2f) {
+            for (float b = 0.1f; a + b < 0.9f; b += 0.2f) {
+                const OpenMesh::Vec3f p = corners[0] * (1 - a - b) + corners[1] * a + corners[2] * b;
+                for (auto original : quad.mesh.faces()) {
+                    std::array<OpenMesh::Vec3f, 3> q;
+                    int m = 0;
+                    for (auto v : quad.mesh.fv_range(original))
+                        q[size_t(m++)] = quad.mesh.point(v);
+                    // Weights of p in the original face (in its plane).
+                    const OpenMesh::Vec3f e1 = q[1] - q[0], e2 = q[2] - q[0], d = p - q[0];
+                    const float d11 = e1 | e1, d12 = e1 | e2, d22 = e2 | e2, dp1 = d | e1, dp2 = d | e2;
+                    const float den = d11 * d22 - d12 * d12;
+                    const float wb = (d22 * dp1 - d12 * dp2) / den, wc = (d11 * dp2 - d12 * dp1) / den;
+                    if (wb < -1e-4f || wc < -1e-4f || wb + wc > 1 + 1e-4f)
+                        continue;
+                    const auto want = originalColour.atFacePoint(original, {1 - wb - wc, wb, wc});
+                    const auto got = bakedColour.atFacePoint(face, {1 - a - b, a, b});
+                    for (int k = 0; k < 3; ++k)
+                        difference += std::abs(int(want[size_t(k)]) - int(got[size_t(k)]));
+                    samples += 3;
+                    break;
+                }
+            }
+        }
+    }
+    ASSERT_GT(samples, 0);
+    EXPECT_LT(difference / samples, 24.0) << "mean difference per channel";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DiffuseBake,
+                         ::testing::Values(BakeCase{"AsItIs", 0.0f, 512}, BakeCase{"Decimated", 0.5f, 256}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Normal and displacement maps beside an OBJ, entered in its materials: a flat
+// quad's map shows its one normal, and nothing lies off its surface.
+TEST_F(ExportTools, NormalAndDisplacementMapsGoBesideTheObj)
+{
+    ModelData quad;
+    std::string error;
+    ASSERT_TRUE(Mavix::IO::Formats::readMesh(
+        QStringLiteral(KVL_TEST_DATA_DIR "/meshes/textured_quad.obj").toStdWString(), quad, {}, error))
+        << error;
+    auto scene = sceneWith(quad);
+    std::unique_ptr<IExportTool> tool(m_tools->createMeshExportTool(scene.get()));
+    auto* maps = dynamic_cast<ITransferMapTool*>(tool.get());
+    maps->setMaps(true, true, true);
+    maps->setMapSize(128, 128);
+    tool->setOutput(path("maps.obj"), L"", L"");
+    ASSERT_EQ(tool->Execute(), eOpSuccess);
+
+    const QStringList library = lines(path("maps.mtl"));
+    EXPECT_TRUE(library.contains("norm maps_normal.png")) << library.join('|').toStdString();
+    EXPECT_TRUE(library.contains("disp maps_displacement.png")) << library.join('|').toStdString();
+    const QImage normal(m_dir.filePath("maps_normal.png"));
+    const QImage displacement(m_dir.filePath("maps_displacement.png"));
+    ASSERT_EQ(normal.size(), QSize(128, 128));
+    ASSERT_EQ(displacement.size(), QSize(128, 128));
+
+    // The quad's own normal, as the map encodes it, at a texel inside a face.
+    const ModelData baked = readBack(path("maps.obj"));
+    auto face = *baked.mesh.faces().begin();
+    OpenMesh::Vec2f uv(0, 0);
+    for (auto h : baked.mesh.fh_range(face))
+        uv += baked.mesh.texcoord2D(h) / 3.0f;
+    const QColor texel = normal.pixelColor(int(uv[0] * 128), int((1 - uv[1]) * 128));
+    auto v = baked.mesh.fv_range(face).begin();
+    const OpenMesh::Vec3f a = baked.mesh.point(*v++), b = baked.mesh.point(*v++), c = baked.mesh.point(*v);
+    OpenMesh::Vec3f n = ((b - a) % (c - a)).normalized();
+    const auto channel = [](float x) { return int(std::lround((x * 0.5f + 0.5f) * 255.0f)); };
+    EXPECT_NEAR(texel.red(), channel(n[0]), 3);
+    EXPECT_NEAR(texel.green(), channel(n[1]), 3);
+    EXPECT_NEAR(texel.blue(), channel(n[2]), 3);
+    EXPECT_EQ(qGray(displacement.pixel(int(uv[0] * 128), int((1 - uv[1]) * 128))), 128);
+}
+
+// A map too small for its faces is refused, and nothing is written.
+TEST_F(ExportTools, ABakeTooSmallForItsFacesIsRefused)
+{
+    auto scene = sceneWith(TestMeshes::uvSphere(10.0f, 48, 24));
+    std::unique_ptr<IExportTool> tool(m_tools->createMeshExportTool(scene.get()));
+    auto* maps = dynamic_cast<ITransferMapTool*>(tool.get());
+    maps->setMaps(true, false, false);
+    maps->setMapSize(64, 64);
+    tool->setOutput(path("small.obj"), L"", L"");
+    EXPECT_NE(tool->Execute(), eOpSuccess);
+    EXPECT_FALSE(QFile::exists(m_dir.filePath("small.obj")));
+}
 
 // The exporter's composite: a decimation, then the export of its result; the
 // scene keeps its geometry.

@@ -3,8 +3,11 @@
 #include <QFile>
 #include <QString>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <sys/resource.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -105,6 +108,18 @@ std::error_code CreateHardLink(const std::wstring& target, const std::wstring& l
     if (::link(nativePath(target).constData(), nativePath(link).constData()) != 0)
         return std::error_code(errno, std::generic_category());
     return {};
+}
+
+bool LimitWrittenFileSize(std::uint64_t bytes)
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return false;
+    // Past the cap the kernel sends SIGXFSZ, which would end the process; ignored,
+    // the write fails with EFBIG instead.
+    std::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = bytes == 0 ? limit.rlim_max : std::min<rlim_t>(rlim_t(bytes), limit.rlim_max);
+    return setrlimit(RLIMIT_FSIZE, &limit) == 0;
 }
 
 } // namespace Kvl::Platform

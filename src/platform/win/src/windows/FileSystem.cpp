@@ -28,4 +28,10 @@ std::error_code CreateHardLink(const std::wstring& target, const std::wstring& l
     return {};
 }
 
+// Windows has no per-process cap on the size of written files.
+bool LimitWrittenFileSize(std::uint64_t /*bytes*/)
+{
+    return false;
+}
+
 } // namespace Kvl::Platform

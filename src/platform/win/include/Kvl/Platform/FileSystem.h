@@ -2,6 +2,7 @@
 
 #include "kvl_platform_win_export.h"
 
+#include <cstdint>
 #include <string>
 #include <system_error>
 
@@ -23,5 +24,11 @@ KVL_PLATFORM_WIN_EXPORT bool IsHardLinkCapableLocalFileSystem(const std::wstring
 // success; otherwise the OS error (file_exists, cross_device_link,
 // permission_denied, ...).
 KVL_PLATFORM_WIN_EXPORT std::error_code CreateHardLink(const std::wstring& target, const std::wstring& link);
+
+// Caps the size of every file this process writes, so that a test can make a
+// disk seem full: a write past the cap fails with an error instead of ending
+// the process. 0 lifts the cap. False when the system offers no such cap or
+// refuses it.
+KVL_PLATFORM_WIN_EXPORT bool LimitWrittenFileSize(std::uint64_t bytes);
 
 } // namespace Kvl::Platform

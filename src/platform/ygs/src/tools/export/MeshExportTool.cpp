@@ -1,7 +1,16 @@
 #include "MeshExportTool.h"
 
 #include "ExportOutput.h"
+#include "MapBake.h"
 #include "MeshDecimation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QSaveFile>
+#include <QString>
+#include <QStringList>
 
 namespace Mavix::Graphics {
 
@@ -47,10 +56,10 @@ int32_t MeshExportTool::onStart()
         ExportOutput::logWarning(L"no mesh writer for " + m_target);
         return eOpNotSupported;
     }
-    // Baking needs a texture atlas and a ray caster; refusing is better than
-    // handing back a file without the maps that were asked for.
-    if (mapsRequested()) {
-        ExportOutput::logWarning(L"map transfer is not available yet");
+    // Normal and displacement maps go with an OBJ's materials; refusing is
+    // better than handing back a file without the maps that were asked for.
+    if (!m_noMaps && (m_normal || m_displacement) && ExportOutput::suffixOf(m_target) != L"obj") {
+        ExportOutput::logWarning(L"normal and displacement maps are written with OBJ files only");
         return eOpNotSupported;
     }
     return eOpSuccess;
@@ -63,6 +72,14 @@ int32_t MeshExportTool::doWork()
         return eOpInvalidInput;
     // The working copy may be shared with later sub-tools: bake into our own.
     IO::ModelData copy = *data;
+    MapBake::ExtraMaps extra;
+    extra.normal = m_normal;
+    extra.displacement = m_displacement;
+    if ((m_diffuse || m_normal || m_displacement) && !m_noMaps) {
+        const int32_t baked = bakeMaps(copy, data, extra);
+        if (baked != eOpSuccess)
+            return baked;
+    }
     ExportOutput::toTargetFrame(copy, m_coordSysType, ExportOutput::worldToUCS(scene(), insideComposite(), *data));
     if (m_noMaps)
         dropTextures(copy);
@@ -71,9 +88,79 @@ int32_t MeshExportTool::doWork()
     options.noTextures = m_noMaps;
     options.textureBaseName = m_textureBaseName;
     int32_t status = ExportOutput::writeMeshFile(copy, m_target, options);
+    if (status == eOpSuccess && (extra.normal || extra.displacement) && !m_noMaps)
+        status = writeExtraMaps(extra);
     if (status == eOpSuccess && !m_packageCopy.empty())
         status = ExportOutput::writePackageFile(copy, m_packageCopy);
     return status;
+}
+
+// The maps come from the model as the scene holds it; inside a composite the
+// working copy may be decimated, outside it is that model already.
+int32_t MeshExportTool::bakeMaps(IO::ModelData& copy, const std::shared_ptr<IO::ModelData>& working,
+                                 MapBake::ExtraMaps& extra)
+{
+    const std::shared_ptr<IO::ModelData> source = insideComposite() ? SnapshotMainModel(scene()) : working;
+    if (!source)
+        return eOpInvalidInput;
+    m_running = true;
+    std::string problem;
+    const bool baked = MapBake::BakeMaps(copy, *source, m_mapWidth, m_mapHeight, extra, problem);
+    m_running = false;
+    m_progress = 1.0f;
+    if (!baked) {
+        ExportOutput::logWarning(L"the maps were not baked: " + QString::fromStdString(problem).toStdWString());
+        return eOpInvalidInput;
+    }
+    return eOpSuccess;
+}
+
+// The extra maps beside the OBJ, named after it, and entered in every
+// material of its library; on a failure the maps go again and the export fails.
+int32_t MeshExportTool::writeExtraMaps(const MapBake::ExtraMaps& extra)
+{
+    const QFileInfo target(QString::fromStdWString(m_target));
+    const QDir folder = target.absoluteDir();
+    const QString base = target.completeBaseName();
+    QStringList written;
+    QString entries;
+    const auto save = [&](const QImage& map, const QString& name, const QString& lines) {
+        const QString path = folder.filePath(name);
+        if (!map.save(path, "PNG"))
+            return false;
+        written << path;
+        entries += lines.arg(name);
+        return true;
+    };
+    bool saved = true;
+    if (extra.normal)
+        saved = save(extra.normalMap, base + QStringLiteral("_normal.png"), QStringLiteral("norm %1\nmap_Bump %1\n"));
+    if (saved && extra.displacement)
+        saved = save(extra.displacementMap, base + QStringLiteral("_displacement.png"), QStringLiteral("disp %1\n"));
+    QFile library(folder.filePath(base + QStringLiteral(".mtl")));
+    QString text;
+    if (saved && library.open(QIODevice::ReadOnly)) {
+        text = QString::fromUtf8(library.readAll());
+        library.close();
+    } else {
+        saved = false;
+    }
+    if (saved) {
+        QString patched;
+        for (const QString& line : text.split(QLatin1Char('\n'))) {
+            patched += line + QLatin1Char('\n');
+            if (line.startsWith(QLatin1String("map_Kd ")))
+                patched += entries;
+        }
+        QSaveFile out(library.fileName());
+        saved = out.open(QIODevice::WriteOnly) && out.write(patched.trimmed().toUtf8() + "\n") > 0 && out.commit();
+    }
+    if (saved)
+        return eOpSuccess;
+    for (const QString& path : written)
+        QFile::remove(path);
+    ExportOutput::logWarning(L"the extra maps of " + m_target + L" could not be written");
+    return eOpIOError;
 }
 
 } // namespace Mavix::Graphics

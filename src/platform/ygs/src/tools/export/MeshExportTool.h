@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/ToolBase.h"
+#include "tools/export/MapBake.h"
 
 #include <Mavix/Graphics/IExportTool.h>
 #include <Mavix/Graphics/ITransferMapTool.h>
@@ -40,7 +41,8 @@ protected:
     int32_t doWork() override;
 
 private:
-    bool mapsRequested() const { return m_diffuse || m_normal || m_displacement; }
+    int32_t bakeMaps(IO::ModelData& copy, const std::shared_ptr<IO::ModelData>& working, MapBake::ExtraMaps& extra);
+    int32_t writeExtraMaps(const MapBake::ExtraMaps& extra);
 
     int m_coordSysType = eCoordSysWorld;
     bool m_yUp = false;
