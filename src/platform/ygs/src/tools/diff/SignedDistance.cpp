@@ -136,6 +136,7 @@ public:
     RTCGeometry geometry = nullptr;
     const float* vertices = nullptr;
     const uint32_t* indices = nullptr;
+    std::vector<float> spheres; // per triangle: centre and radius (rounded up) of a sphere holding it
     size_t triangleCount = 0;
     double diagonal = 0.0;
     double tie = 0.0; // distances closer than this are the same point
@@ -160,6 +161,13 @@ float RadiusFor(const Search& s)
 bool OnCandidate(RTCPointQueryFunctionArguments* args)
 {
     auto* s = static_cast<Search*>(args->userPtr);
+    // Most candidates lie wholly outside the search sphere: their bounding
+    // spheres say so for a fraction of the exact distance's cost.
+    const float* sphere = s->surface->spheres.data() + 4 * size_t(args->primID);
+    const double cx = s->p[0] - sphere[0], cy = s->p[1] - sphere[1], cz = s->p[2] - sphere[2];
+    const double reach = s->best + s->surface->tie + sphere[3];
+    if (cx * cx + cy * cy + cz * cz > reach * reach)
+        return false;
     double facing = 0.0;
     const double distance = s->surface->distanceTo(args->primID, s->p, facing);
     if (distance < s->best - s->surface->tie) {
@@ -223,6 +231,25 @@ std::unique_ptr<ReferenceSurface> ReferenceSurface::Build(std::vector<float> ver
     d.vertices = v;
     d.indices = t;
     d.triangleCount = triangleCount;
+    d.spheres.resize(4 * triangleCount);
+    ParallelFor(triangleCount, 1 << 14, [&d](size_t begin, size_t end) {
+        for (size_t t = begin; t != end; ++t) {
+            const float* corner[3];
+            for (int k = 0; k < 3; ++k)
+                corner[k] = d.vertices + 3 * size_t(d.indices[3 * t + size_t(k)]);
+            float* sphere = d.spheres.data() + 4 * t;
+            double radius = 0.0;
+            for (int axis = 0; axis < 3; ++axis)
+                sphere[axis] = float((double(corner[0][axis]) + corner[1][axis] + corner[2][axis]) / 3.0);
+            for (const float* c : corner) {
+                const double dx = c[0] - sphere[0], dy = c[1] - sphere[1], dz = c[2] - sphere[2];
+                radius = std::max(radius, std::sqrt(dx * dx + dy * dy + dz * dz));
+            }
+            // Room for the rounding of the centre to floats, which grows with its distance from the origin.
+            const double rounding = 1e-6 * (std::abs(sphere[0]) + std::abs(sphere[1]) + std::abs(sphere[2]));
+            sphere[3] = float((radius + rounding) * (1.0 + 1e-5)) + 1e-30f;
+        }
+    });
     rtcCommitGeometry(d.geometry);
     d.scene = rtcNewScene(device);
     if (d.scene == nullptr)
