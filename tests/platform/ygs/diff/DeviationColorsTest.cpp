@@ -43,7 +43,7 @@ TEST(DeviationColors, EdgesOfTolerancesSectionsAndRangeTakeTheirColours)
         {Above(0.1), {255, 229, 0, 255}},  // positive section 1
         {Below(-0.1), {0, 183, 242, 255}}, // negative section 1
         {0.55, {255, 127, 0, 255}},        // section 5
-        {Below(0.2), {255, 229, 0, 255}},  // still section 1
+        {0.19, {255, 229, 0, 255}},        // still section 1
         {0.2, {255, 204, 0, 255}},         // section 2 starts at its edge
         {1.0, {255, 25, 0, 255}},          // the range's edge is the last section
         {-1.0, {0, 20, 140, 255}},

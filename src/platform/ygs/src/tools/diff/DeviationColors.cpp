@@ -29,7 +29,8 @@ namespace {
 // The section of a value of magnitude m on a side of `count` sections of `unit`.
 int SectionOf(double m, double unit, int count)
 {
-    return std::clamp(int(std::floor(m / unit)), 0, count - 1);
+    // A value on a section edge (within rounding) starts the next section.
+    return std::clamp(int(std::floor(m / unit * (1.0 + 1e-12))), 0, count - 1);
 }
 
 } // namespace
