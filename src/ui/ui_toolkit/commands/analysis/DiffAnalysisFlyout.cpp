@@ -105,6 +105,16 @@ void DiffAnalysisFlyout::resetForm()
     enableControls(false);
     ui->le_model_path->clear();
     refreshFromTool();
+    // Also when the panel is not shown anew: the model may have changed its unit meanwhile.
+    showModelUnit();
+}
+
+void DiffAnalysisFlyout::showModelUnit()
+{
+    ui->colorBand->SetUnitType(modelUnit());
+    ui->label_max_deviation->setText(tr("Comparison range (%1):").arg(unitText()));
+    ui->label_tolerance->setText(tr("Tolerance (%1):").arg(unitText()));
+    ui->colorBand->Update();
 }
 
 void DiffAnalysisFlyout::resetReferenceModel()
@@ -207,9 +217,7 @@ void DiffAnalysisFlyout::showEvent(QShowEvent* event)
     refreshFromTool();
     if (auto document = Kvl::Services::DocumentService::GetInstance().getDocumentbyScene(scene))
         ui->currentModel_lineEdit->setText(document->getFilePath());
-    ui->colorBand->SetUnitType(modelUnit());
-    ui->label_max_deviation->setText(tr("Comparison range (%1):").arg(unitText()));
-    ui->label_tolerance->setText(tr("Tolerance (%1):").arg(unitText()));
+    showModelUnit();
     enableControls(false);
     updateColorBand();
     ui->colorBand->Update();

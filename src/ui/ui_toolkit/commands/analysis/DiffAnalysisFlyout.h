@@ -103,6 +103,7 @@ private:
     MeshView* meshView() const;
     Ostrel::Veridane::Common::UnitType modelUnit() const;
     QString unitText() const;
+    void showModelUnit(); // the captions and the band in the model's unit
     void referenceFinished(int status, Hwx::Objects::AutoPtr<Hwx::Graphics::QVMRenderNode> node, quint64 load);
     void showReference(bool shown);
     void writeReport();

@@ -6,6 +6,7 @@
 #include <ui_toolkit/commands/environment/BoundingBoxCommand.h>
 
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace Kvl::UiToolkit::DiffTest {
@@ -217,6 +218,46 @@ TEST(DiffAnalysisReport, OutputFramesThePictureBesideTheLegend)
     EXPECT_GT(left, 0);
     EXPECT_EQ(report.pixelColor(left + 10, 252 + 10), QColor(Qt::red));
     EXPECT_TRUE(DiffAnalysisReport::Compose(band, DiffReportContent()).isNull()); // no picture, no report
+}
+
+} // namespace
+} // namespace Kvl::UiToolkit::DiffTest
+
+namespace Kvl::UiToolkit::DiffTest {
+namespace {
+
+TEST_F(DiffFixture, CaptionsAndBandFollowTheModelsUnit)
+{
+    const struct {
+        Ostrel::Veridane::Common::UnitType unit;
+        const char* text;
+    } cases[] = {{Ostrel::Veridane::Common::UT_Centimeter, "cm"},
+                 {Ostrel::Veridane::Common::UT_Inch, "in"},
+                 {Ostrel::Veridane::Common::UnitType(4), "mm"}}; // a unit without a short name
+    for (const auto& c : cases) {
+        model->setUnit(c.unit);
+        open();
+        auto* range = form->findChild<QLabel*>(QStringLiteral("label_max_deviation"));
+        auto* tolerance = form->findChild<QLabel*>(QStringLiteral("label_tolerance"));
+        ASSERT_TRUE(range && tolerance);
+        EXPECT_EQ(range->text(), QStringLiteral("Comparison range (%1):").arg(QLatin1String(c.text)));
+        EXPECT_EQ(tolerance->text(), QStringLiteral("Tolerance (%1):").arg(QLatin1String(c.text)));
+        EXPECT_TRUE(form->colorBand()->FormatValue(0.5).endsWith(QLatin1String(c.text))) << c.text;
+        emit command->flyout()->CloseFlyout();
+        Testing::settle();
+    }
+}
+
+TEST_F(DiffFixture, ModelIsColouredWithTheBandsColours)
+{
+    open();
+    const Mavix::Graphics::DeviationColorScale band = form->colorBand()->ColorScale();
+    const Mavix::Graphics::DeviationColorScale tool = command->tool()->colorScale();
+    EXPECT_EQ(tool.positiveOutOfRange, band.positiveOutOfRange);
+    EXPECT_EQ(tool.negativeOutOfRange, band.negativeOutOfRange);
+    EXPECT_EQ(tool.positiveStart, band.positiveStart);
+    EXPECT_EQ(tool.negativeEnd, band.negativeEnd);
+    EXPECT_EQ(tool.inTolerance, band.inTolerance);
 }
 
 } // namespace
