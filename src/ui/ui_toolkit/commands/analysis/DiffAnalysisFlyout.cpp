@@ -120,6 +120,12 @@ void DiffAnalysisFlyout::showModelUnit()
 void DiffAnalysisFlyout::resetReferenceModel()
 {
     ++m_load; // a load still running is dropped when it ends
+    if (m_loading) {
+        m_loading = false;
+        setDisabled(false);
+        if (m_view != nullptr && m_view->getViewController() != nullptr)
+            m_view->getViewController()->hideNotification();
+    }
     ui->le_model_path->clear();
     enableControls(false);
     showReference(false);
@@ -266,6 +272,7 @@ bool DiffAnalysisFlyout::loadReferenceModel(const QString& path)
     setDisabled(true);
     notify(Str::MESH_DIFF_REFERENCE_OPENING_TEXT, Kvl::UiBase::ENotificationFadeOption_FadeInPulse, kNoticeMs);
     const quint64 load = ++m_load;
+    m_loading = true;
     QPointer<DiffAnalysisFlyout> self(this);
     // Reported on the loader's thread: only the finished model is taken, and
     // it goes into the view's scene later, on the GUI thread.
@@ -301,6 +308,7 @@ void DiffAnalysisFlyout::referenceFinished(int status, Hwx::Objects::AutoPtr<Hwx
 {
     if (load != m_load)
         return; // superseded: its node never enters the scene
+    m_loading = false;
     setDisabled(false);
     if (m_view != nullptr && m_view->getViewController() != nullptr)
         m_view->getViewController()->hideNotification();

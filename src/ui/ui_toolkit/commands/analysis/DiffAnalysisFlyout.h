@@ -121,6 +121,7 @@ private:
     Hwx::Objects::AutoPtr<Hwx::Graphics::QVMRenderNode> m_referenceNode;
     QString m_referencePath;
     quint64 m_load = 0; // the latest load; earlier ones are dropped when they end
+    bool m_loading = false;
     PathChooser m_openChooser;
     PathChooser m_saveChooser;
 };

@@ -69,6 +69,22 @@ TEST_F(DiffFixture, ReferenceEntersTheSceneOnceAndAlwaysLeavesIt)
     EXPECT_EQ(modelsInScene(), 1u); // closing takes it out
 }
 
+TEST_F(DiffFixture, ClosingDuringALoadDropsTheReferenceAndFreesTheFlyout)
+{
+    open();
+    const QString path = referencePackage(0.5f);
+    form->loadReferenceModel(path);
+    EXPECT_FALSE(form->isEnabled());
+    emit command->flyout()->CloseFlyout();
+    Testing::settle();
+    EXPECT_TRUE(form->isEnabled());
+    Mavix::Core::Testing::drainMainQueue(5000);
+    QTest::qWait(500); // the load's end, dropped
+    Mavix::Core::Testing::drainMainQueue(5000);
+    EXPECT_EQ(modelsInScene(), 1u);
+    EXPECT_FALSE(form->referenceNode());
+}
+
 TEST_F(DiffFixture, ComparisonRunsOnceAtATimeAndAlwaysEnds)
 {
     open();
