@@ -319,4 +319,34 @@ TEST(ReferenceSurface, NearestPointOfEachRegionOfATriangle)
         EXPECT_NEAR(surface->closest(c.p, 0).distance, c.distance, 1e-12) << c.p[0] << " " << c.p[1] << " " << c.p[2];
 }
 
+// A knife edge: two faces meeting at 30 degrees along the x axis, the solid
+// between them towards +y. Off the edge along one face's normal the other
+// face's plane lies behind the point, so the sign must come from both faces
+// (the edge's pseudo-normal), whichever the search meets first.
+TEST(ReferenceSurface, SignAtASharpEdgeFollowsBothFaces)
+{
+    const double a = 15.0 * 3.14159265358979323846 / 180.0, c = std::cos(a), s = std::sin(a);
+    const std::vector<float> vertices = {-1,           0, 0, 1, 0, 0, 0, float(2 * c), float(2 * s), 0, float(2 * c),
+                                         float(-2 * s)};
+    const double upper[3] = {0, -s, c}, lower[3] = {0, -s, -c}; // the faces' outward normals
+    const struct {
+        double p[3];
+        double distance;
+    } cases[] = {
+        {{0.3 * upper[0], 0.3 * upper[1], 0.3 * upper[2]}, 0.3},
+        {{0.3 * lower[0], 0.3 * lower[1], 0.3 * lower[2]}, 0.3},
+        {{0.0, -0.4, 0.0}, 0.4},     // straight off the edge
+        {{0.0, 0.5, 0.0}, -0.5 * s}, // inside the wedge
+    };
+    for (const std::vector<uint32_t>& faces :
+         {std::vector<uint32_t>{0, 1, 2, 1, 0, 3}, std::vector<uint32_t>{1, 0, 3, 0, 1, 2}}) {
+        const auto surface = ReferenceSurface::Build(vertices, faces, nullptr);
+        ASSERT_NE(surface, nullptr);
+        for (const auto& k : cases)
+            for (uint32_t seed : {0u, 1u})
+                EXPECT_NEAR(surface->closest(k.p, seed).distance, k.distance, 1e-6) // the corners are floats
+                    << k.p[1] << " " << k.p[2] << " faces from " << faces[0] << ", seed " << seed;
+    }
+}
+
 } // namespace
