@@ -139,7 +139,8 @@ public:
     std::vector<float> spheres; // per triangle: centre and radius (rounded up) of a sphere holding it
     size_t triangleCount = 0;
     double diagonal = 0.0;
-    double tie = 0.0; // distances closer than this are the same point
+    double tie = 0.0;   // distances closer than this are the same point
+    double probe = 0.0; // the first search radius without a seed: about a face's size
 };
 
 namespace {
@@ -174,8 +175,13 @@ bool OnCandidate(RTCPointQueryFunctionArguments* args)
         s->best = distance;
         s->facing = facing;
         s->triangle = args->primID;
-        args->query->radius = RadiusFor(*s);
-        return true;
+        // Only ever shrinks: a probe's radius bounds what its traversal has seen.
+        const float radius = RadiusFor(*s);
+        if (radius < args->query->radius) {
+            args->query->radius = radius;
+            return true;
+        }
+        return false;
     }
     if (distance <= s->best + s->surface->tie && std::abs(facing) > std::abs(s->facing)) {
         s->best = std::min(s->best, distance);
@@ -266,6 +272,7 @@ std::unique_ptr<ReferenceSurface> ReferenceSurface::Build(std::vector<float> ver
                  dz = double(bounds.upper_z) - bounds.lower_z;
     d.diagonal = std::sqrt(dx * dx + dy * dy + dz * dz);
     d.tie = std::max(d.diagonal, 1.0) * 1e-12;
+    d.probe = std::max(d.diagonal / std::sqrt(double(triangleCount)), d.diagonal * 1e-9) + 1e-30;
     return surface;
 }
 
@@ -281,18 +288,31 @@ double ReferenceSurface::diagonal() const
 
 ReferenceSurface::Closest ReferenceSurface::closest(const double* p, uint32_t seed) const
 {
-    Search s{d.get(), {p[0], p[1], p[2]}, 0.0, 0.0, 0};
-    s.triangle = seed < d->triangleCount ? seed : 0;
-    s.best = d->distanceTo(s.triangle, s.p, s.facing);
-
     RTCPointQuery query;
     query.x = float(p[0]);
     query.y = float(p[1]);
     query.z = float(p[2]);
     query.time = 0.0f;
-    query.radius = RadiusFor(s);
     RTCPointQueryContext context;
     rtcInitPointQueryContext(&context);
+    if (seed >= d->triangleCount) {
+        // No neighbour to start from: spheres growing from about a face's size,
+        // so that a far first guess never makes the search visit the whole tree.
+        for (double radius = d->probe;; radius *= 8.0) {
+            Search probe{d.get(), {p[0], p[1], p[2]}, std::numeric_limits<double>::infinity(), 0.0, 0};
+            query.radius = float(radius);
+            rtcPointQuery(d->scene, &query, &context, &OnCandidate, &probe);
+            if (probe.best <= radius)
+                return {probe.facing < 0.0 ? -probe.best : probe.best, probe.triangle};
+            if (std::isfinite(probe.best)) {
+                seed = probe.triangle; // an upper bound: the search below finishes from it
+                break;
+            }
+        }
+    }
+    Search s{d.get(), {p[0], p[1], p[2]}, 0.0, 0.0, seed};
+    s.best = d->distanceTo(s.triangle, s.p, s.facing);
+    query.radius = RadiusFor(s);
     rtcPointQuery(d->scene, &query, &context, &OnCandidate, &s);
     return {s.facing < 0.0 ? -s.best : s.best, s.triangle};
 }
@@ -313,7 +333,7 @@ bool SignedDistances(const ReferenceSurface& surface, const std::vector<float>& 
             last - first, kGrain,
             [&](size_t begin, size_t end) {
                 // Neighbouring vertices mostly share their nearest face.
-                uint32_t seed = 0;
+                uint32_t seed = std::numeric_limits<uint32_t>::max();
                 for (size_t i = first + begin; i != first + end; ++i) {
                     const double p[3] = {points[3 * i], points[3 * i + 1], points[3 * i + 2]};
                     if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) {

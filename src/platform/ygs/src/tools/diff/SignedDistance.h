@@ -41,7 +41,8 @@ public:
     // point (an edge or a corner), from the one that faces p most squarely,
     // which for an edge agrees with the sum of its two face normals.
     // `seed` is a triangle likely to be near (the last answer of a
-    // neighbouring point), which only makes the search faster.
+    // neighbouring point), which only makes the search faster; past the
+    // last triangle it means none.
     Closest closest(const double* p, uint32_t seed) const;
 
 private:
