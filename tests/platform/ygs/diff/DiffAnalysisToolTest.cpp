@@ -271,6 +271,15 @@ TEST_F(DiffAnalysisToolTest, UnusableReferencesAreRefusedWithAReason)
     }
 }
 
+TEST_F(DiffAnalysisToolTest, TheModelHiddenMeanwhileIsShownAgainWhenTheToolGoes)
+{
+    LoadModels(Ostrel::Veridane::Common::UT_Millimeter);
+    tool->showBaseModel(false);
+    EXPECT_FALSE(base->isVisible());
+    tool.reset(); // released without a comparison, and so without an end of a successful run
+    EXPECT_TRUE(base->isVisible());
+}
+
 TEST_F(DiffAnalysisToolTest, SettingsRefuseValuesThatAreNotUsable)
 {
     LoadModels(Ostrel::Veridane::Common::UT_Millimeter);

@@ -152,7 +152,18 @@ DiffAnalysisTool::~DiffAnalysisTool()
 {
     cancelOperation();
     waitForIdle();
+    restoreView();
+}
+
+void DiffAnalysisTool::restoreView()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_baseShown = true;
+    }
     dropResult();
+    if (const auto model = mainModel())
+        model->setVisible(true);
 }
 
 Hwx::Objects::AutoPtr<QvmModel> DiffAnalysisTool::mainModel() const
@@ -430,7 +441,7 @@ int32_t DiffAnalysisTool::doWork()
 
 int32_t DiffAnalysisTool::onEnd()
 {
-    dropResult();
+    restoreView();
     return eOpSuccess;
 }
 

@@ -53,6 +53,8 @@ protected:
 private:
     int32_t fail(int32_t status, const std::string& why);
     void dropResult();
+    // The view as it was before the tool: the model shown, no coloured copy.
+    void restoreView();
     void showNodes();
     Hwx::Objects::AutoPtr<QvmModel> mainModel() const;
 
