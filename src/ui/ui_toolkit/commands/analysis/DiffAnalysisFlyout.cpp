@@ -329,13 +329,18 @@ void DiffAnalysisFlyout::referenceFinished(int status, Hwx::Objects::AutoPtr<Hwx
 
 void DiffAnalysisFlyout::showReference(bool shown)
 {
-    Mavix::Graphics::QvmScene* scene = viewScene();
-    if (scene == nullptr || !m_referenceNode)
+    if (!m_referenceNode)
         return;
-    if (shown && !m_referenceShown)
-        m_referenceShown = scene->addSceneItem(m_referenceNode.get(), Mavix::Graphics::eSceneItemModel);
-    else if (!shown && m_referenceShown) {
-        scene->removeSceneItem(m_referenceNode.get(), Mavix::Graphics::eSceneItemModel);
+    if (shown && !m_referenceShown) {
+        Mavix::Graphics::QvmScene* scene = viewScene();
+        if (scene == nullptr || !scene->addSceneItem(m_referenceNode.get(), Mavix::Graphics::eSceneItemModel))
+            return;
+        m_referenceScene = scene;
+        m_referenceShown = true;
+    } else if (!shown && m_referenceShown) {
+        // From the scene it went into, even when the view has moved on to another.
+        m_referenceScene->removeSceneItem(m_referenceNode.get(), Mavix::Graphics::eSceneItemModel);
+        m_referenceScene = nullptr;
         m_referenceShown = false;
     }
 }

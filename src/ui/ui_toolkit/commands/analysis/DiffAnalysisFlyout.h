@@ -4,6 +4,7 @@
 
 #include <Hwx/Graphics/QVMRenderNode.h>
 #include <Hwx/Objects/AutoPtr.h>
+#include <Mavix/Graphics/QvmScene.h>
 #include <Ostrel/Veridane/Common/UnitType.h>
 
 #include <QMap>
@@ -119,6 +120,7 @@ private:
     QString m_reportPath;
     QString m_reportError;
     Hwx::Objects::AutoPtr<Hwx::Graphics::QVMRenderNode> m_referenceNode;
+    Hwx::Objects::AutoPtr<Mavix::Graphics::QvmScene> m_referenceScene; // where the node was put
     QString m_referencePath;
     quint64 m_load = 0; // the latest load; earlier ones are dropped when they end
     bool m_loading = false;

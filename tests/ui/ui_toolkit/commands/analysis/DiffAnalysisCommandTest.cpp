@@ -69,6 +69,30 @@ TEST_F(DiffFixture, ReferenceEntersTheSceneOnceAndAlwaysLeavesIt)
     EXPECT_EQ(modelsInScene(), 1u); // closing takes it out
 }
 
+TEST_F(DiffFixture, ReferenceLeavesTheSceneItWentIntoWhenTheViewChangesScene)
+{
+    // The bar's command is the one the view tells of scene changes.
+    command.reset();
+    controller->initializeMeshAnalysisBar();
+    auto* owned = qobject_cast<DiffAnalysisCommand*>(controller->findCommand(DiffAnalysisCommand::className()));
+    ASSERT_NE(owned, nullptr);
+    form = owned->form();
+    owned->trigger();
+    owned->flyout()->show(); // as the action panel shows it; a hidden one has nothing to close
+    Testing::settle();
+    ASSERT_TRUE(owned->isActive());
+    ASSERT_TRUE(load(referencePackage(0.5f)));
+    ASSERT_EQ(modelsInScene(), 2u);
+    Hwx::Objects::AutoPtr<Mavix::Graphics::QvmScene> other(new Mavix::Graphics::QvmScene());
+    auto otherModel = Mavix::Graphics::QvmModel::create(MakeBox({5, 5, 5}));
+    ASSERT_TRUE(other->addSceneItem(otherModel.get(), Mavix::Graphics::eSceneItemModel));
+    controller->setScene3D(other.get()); // closes the flyout
+    Testing::settle();
+    EXPECT_FALSE(owned->isActive());
+    EXPECT_EQ(modelsInScene(), 1u);
+    EXPECT_EQ(other->items(Mavix::Graphics::eSceneItemModel).size(), 1u);
+}
+
 TEST_F(DiffFixture, ClosingDuringALoadDropsTheReferenceAndFreesTheFlyout)
 {
     open();
