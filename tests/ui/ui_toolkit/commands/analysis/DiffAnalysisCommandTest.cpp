@@ -16,7 +16,7 @@ namespace Str = Kvl::Resource::String;
 using Kvl::UiBase::CommandState;
 using Kvl::UiBase::State;
 
-TEST_F(DiffFixture, SitsFourthInTheAnalysisBarWithItsTexts)
+TEST_F(DiffFixture, SitsInTheAnalysisBarWithItsTexts)
 {
     EXPECT_EQ(command->commandId(), QStringLiteral("Kvl::UiToolkit::DiffAnalysisCommand"));
     EXPECT_EQ(command->text(), QStringLiteral("Difference analysis"));
