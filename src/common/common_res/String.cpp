@@ -260,6 +260,43 @@ constexpr Text SETBRUSHSIZE_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "
 constexpr Text SETTHEME_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Set theme")};
 constexpr Text SETTHEME_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Set theme")};
 
+constexpr Text MESH_DIFF_ANALYSIS_LABEL_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Difference analysis")};
+constexpr Text MESH_DIFF_ANALYSIS_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Difference analysis")};
+constexpr Text MESH_DIFF_ANALYSIS_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Compare two models")};
+constexpr Text MESH_DIFF_ANALYSIS_START_INDICATOR{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Analyzing the difference...")};
+constexpr Text MESH_DIFF_ANALYSIS_FINISH_INDICATOR{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Difference analysis completed")};
+constexpr Text MESH_DIFF_ANALYSIS_FAIL_INDICATOR{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Difference analysis failed")};
+constexpr Text MESH_DIFF_ANALYSIS_CANCELLED_INDICATOR{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Difference analysis cancelled")};
+constexpr Text MESH_DIFF_REPORT_DIALOG_TITLE{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Save Diff Analysis Report")};
+constexpr Text MESH_DIFF_REPORT_BASE_MODEL_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Base Model: ")};
+constexpr Text MESH_DIFF_REPORT_REF_MODEL_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Reference Model: ")};
+constexpr Text MESH_DIFF_REPORT_DIMENSION_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Dimensions: ")};
+constexpr Text MESH_DIFF_REPORT_MAX_DEVIATION_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Max Deviation: ")};
+constexpr Text MESH_DIFF_REPORT_MIN_DEVIATION_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Min Deviation: ")};
+constexpr Text MESH_DIFF_REPORT_OUT_OF_RANGE_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Out of Range")};
+constexpr Text MESH_DIFF_REPORT_NOT_SAVED_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "The difference report could not be saved: %1")};
+constexpr Text MESH_DIFF_REPORT_NO_RESULT_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "No report was written: the comparison did not succeed.")};
+constexpr Text MESH_DIFF_REFERENCE_OPENING_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Opening model ...")};
+constexpr Text UNIT_MICRON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "um")};
+constexpr Text UNIT_MILLIMETER_SHORT_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "mm")};
+constexpr Text UNIT_CENTIMETER_SHORT_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "cm")};
+constexpr Text UNIT_METER_SHORT_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "m")};
+constexpr Text UNIT_INCH_SHORT_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "in")};
+const QString MESH_DIFF_REPORT_DEFAULT_NAME = QStringLiteral("_Diff_Report.png");
+const QString MESH_DIFF_REPORT_FONT = QStringLiteral("Arial");
+const QString MESH_DIFF_REPORT_DIMENSION_WIDTH = QStringLiteral("(w) ");
+const QString MESH_DIFF_REPORT_DIMENSION_HEIGHT = QStringLiteral("(h) ");
+const QString MESH_DIFF_REPORT_DIMENSION_DEPTH = QStringLiteral("(d) ");
+const QString MESH_DIFF_REPORT_MM_WITH_COMMA = QStringLiteral(" mm, ");
+const QString MESH_DIFF_REPORT_MM_WITHOUT_COMMA = QStringLiteral(" mm");
+const QString FILE_EXTENSION_PNG = QStringLiteral("png");
+
 constexpr Text FULL_SCREEN_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Full screen")};
 constexpr Text EXIT_FULL_SCREEN_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Exit full screen")};
 constexpr Text LEAVE_FULL_SCREEN_KEY_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Leave full screen")};

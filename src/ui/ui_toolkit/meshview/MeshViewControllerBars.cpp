@@ -12,6 +12,7 @@
 #include <ui_base/command/CommandBag.h>
 #include <ui_base/command/CommandGroup.h>
 #include <ui_base/command/CycleCheckableCommand.h>
+#include <ui_toolkit/commands/analysis/DiffAnalysisCommand.h>
 #include <ui_toolkit/commands/display/DisplayCamerasCommand.h>
 #include <ui_toolkit/commands/display/DisplayModeCommands.h>
 #include <ui_toolkit/commands/display/OrthoCommand.h>
@@ -274,6 +275,7 @@ void MeshViewController::initializeMeshAnalysisBar()
 {
     auto* bar = new CommandGroup(QStringLiteral("ap_meshanalyze"), Kvl::Resource::String::ENQUIRE_GROUP_TOOLTIP,
                                  COMMAND_ACTIONPANEL_GROUP_ANALYZE);
+    (void)addToBar(bar, new DiffAnalysisCommand(this), 4);
     placeBar(ActionPanelGroup(), bar, kAnalysisRank);
 }
 

@@ -8,6 +8,7 @@
 #include "tools/BorderInfoTool.h"
 #include "tools/CompositeTool.h"
 #include "tools/ToolFactories.h"
+#include "tools/diff/DiffAnalysisTool.h"
 #include "tools/edit/MeshEditTools.h"
 #include "tools/video/VideoTool.h"
 
@@ -177,9 +178,13 @@ IFixTool* ToolsController::createFixTool(Viewport*)
     return RefuseViewportTool(L"the fix tool");
 }
 
-IDiffAnalysisTool* ToolsController::createDiffAnalysisTool(Viewport*)
+IDiffAnalysisTool* ToolsController::createDiffAnalysisTool(Viewport* viewport)
 {
-    return RefuseViewportTool(L"the difference analysis tool");
+    if (viewport == nullptr) {
+        YgsLog(Core::eLogError, L"createDiffAnalysisTool: no viewport given");
+        return nullptr;
+    }
+    return new DiffAnalysisTool(viewport);
 }
 
 IVolumeTool* ToolsController::createVolumeTool(Viewport*)

@@ -1,0 +1,153 @@
+// Difference analysis of about 2 million points against a bumpy sphere of
+// about 2 million triangles: the signed distances as the difference-analysis
+// tool computes them (its reference tree built and every point measured),
+// against CGAL's AABB tree answering closest-point queries for the same
+// points on the same task scheduler. Both times are printed, with the ratio
+// to the bare queries alone and to the bare tree built and queried, and
+// whether the analysis stays within 1.5 times the bare queries and 0.9 s.
+//
+// mvx_ygs_diff_bench [google benchmark options]; run it from a Release build.
+
+#include "GraphicsBenchSupport.h"
+#include "pick/Parallel.h"
+#include "tools/diff/SignedDistance.h"
+
+#include <Mavix/IO/ModelData.h>
+
+#include <CGAL/AABB_traits.h>
+#include <CGAL/AABB_tree.h>
+#include <CGAL/AABB_triangle_primitive.h>
+#include <CGAL/Simple_cartesian.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Kernel = CGAL::Simple_cartesian<double>;
+using Triangle = Kernel::Triangle_3;
+using Point = Kernel::Point_3;
+using Primitive = CGAL::AABB_triangle_primitive<Kernel, std::vector<Triangle>::const_iterator>;
+using Tree = CGAL::AABB_tree<CGAL::AABB_traits<Kernel, Primitive>>;
+
+constexpr double kTargetRatio = 1.5;
+constexpr double kTargetSeconds = 0.9;
+
+struct Reference {
+    std::vector<float> vertices;
+    std::vector<uint32_t> triangles;
+};
+
+const Reference& Sphere()
+{
+    static const Reference made = [] {
+        const auto data = GraphicsBench::MakeBumpySphere(100.0f, 1000, 1000); // 2 x 1000 x 999 triangles
+        Reference r;
+        const auto& mesh = data->mesh;
+        for (const auto v : mesh.vertices()) {
+            const auto& p = mesh.point(v);
+            r.vertices.insert(r.vertices.end(), {p[0], p[1], p[2]});
+        }
+        for (const auto f : mesh.faces())
+            for (const auto v : mesh.fv_range(f))
+                r.triangles.push_back(uint32_t(v.idx()));
+        return r;
+    }();
+    return made;
+}
+
+// The compared mesh's vertices: a finer sphere of its own bumps, a little larger.
+const std::vector<float>& Points()
+{
+    static const std::vector<float> made = [] {
+        const auto data = GraphicsBench::MakeBumpySphere(101.0f, 1415, 1415);
+        std::vector<float> points;
+        for (const auto v : data->mesh.vertices()) {
+            const auto& p = data->mesh.point(v);
+            points.insert(points.end(), {p[0], p[1], p[2]});
+        }
+        return points;
+    }();
+    return made;
+}
+
+void BM_BareCgalQueries(benchmark::State& state)
+{
+    const Reference& r = Sphere();
+    std::vector<Triangle> triangles;
+    triangles.reserve(r.triangles.size() / 3);
+    const auto at = [&r](uint32_t i) { return Point(r.vertices[3 * i], r.vertices[3 * i + 1], r.vertices[3 * i + 2]); };
+    for (size_t t = 0; t < r.triangles.size(); t += 3)
+        triangles.emplace_back(at(r.triangles[t]), at(r.triangles[t + 1]), at(r.triangles[t + 2]));
+    const std::vector<float>& points = Points();
+    const size_t count = points.size() / 3;
+    std::vector<double> out(count);
+    double buildSeconds = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto begun = std::chrono::steady_clock::now();
+        Tree tree(triangles.begin(), triangles.end());
+        tree.accelerate_distance_queries();
+        buildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+        state.ResumeTiming();
+        Mavix::Graphics::ParallelFor(count, 2048, [&](size_t begin, size_t end) {
+            for (size_t i = begin; i != end; ++i) {
+                const Point p(points[3 * i], points[3 * i + 1], points[3 * i + 2]);
+                out[i] = std::sqrt(CGAL::to_double(CGAL::squared_distance(p, tree.closest_point(p))));
+            }
+        });
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["build_s"] = buildSeconds;
+}
+
+void BM_DifferenceAnalysis(benchmark::State& state)
+{
+    const Reference& r = Sphere();
+    const std::vector<float>& points = Points();
+    std::vector<double> out;
+    double buildSeconds = 0.0;
+    for (auto _ : state) {
+        std::string why;
+        const auto begun = std::chrono::steady_clock::now();
+        const auto surface = Mavix::Graphics::ReferenceSurface::Build(r.vertices, r.triangles, &why);
+        buildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+        if (!surface) {
+            state.SkipWithError(why.c_str());
+            return;
+        }
+        Mavix::Graphics::SignedDistances(*surface, points, out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["build_s"] = buildSeconds;
+}
+
+BENCHMARK(BM_BareCgalQueries)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DifferenceAnalysis)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    GraphicsBench::RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const auto bare = reporter.seconds.find("BM_BareCgalQueries");
+    const auto analysis = reporter.seconds.find("BM_DifferenceAnalysis");
+    if (bare == reporter.seconds.end() || analysis == reporter.seconds.end() || !(bare->second > 0.0)) {
+        std::printf("difference analysis: not measured\n");
+        return 1;
+    }
+    const double ratio = analysis->second / bare->second;
+    const bool holds = ratio <= kTargetRatio && analysis->second <= kTargetSeconds;
+    std::printf("%zu points against %zu triangles\n", Points().size() / 3, Sphere().triangles.size() / 3);
+    std::printf("bare CGAL closest-point queries: %.3f s; difference analysis (tree and distances): %.3f s\n",
+                bare->second, analysis->second);
+    std::printf("analysis %.3f x the bare queries (target <= %.2f), %.3f s (target <= %.2f s): %s\n", ratio,
+                kTargetRatio, analysis->second, kTargetSeconds, holds ? "holds" : "does not hold");
+    return holds ? 0 : 1;
+}

@@ -1,0 +1,359 @@
+#include "tools/diff/SignedDistance.h"
+
+#include "pick/Parallel.h"
+#include "pick/RayScene.h"
+
+#include <embree3/rtcore.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace Mavix::Graphics {
+namespace {
+
+inline void Sub(const double* a, const double* b, double* out)
+{
+    out[0] = a[0] - b[0];
+    out[1] = a[1] - b[1];
+    out[2] = a[2] - b[2];
+}
+
+inline double Dot(const double* a, const double* b)
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+inline void Cross(const double* a, const double* b, double* out)
+{
+    out[0] = a[1] * b[2] - a[2] * b[1];
+    out[1] = a[2] * b[0] - a[0] * b[2];
+    out[2] = a[0] * b[1] - a[1] * b[0];
+}
+
+inline void Mix(const double* a, const double* ab, const double* ac, double v, double w, double* out)
+{
+    for (int k = 0; k < 3; ++k)
+        out[k] = a[k] + v * ab[k] + w * ac[k];
+}
+
+// Points handled per slice; cancel and progress are looked at between slices.
+constexpr int kSlices = 20;
+constexpr size_t kGrain = 2048;
+
+} // namespace
+
+void ClosestPointOnTriangleD(const double* p, const double* a, const double* b, const double* c, double* out)
+{
+    // Voronoi regions of the triangle's corners, edges and face, in turn.
+    double ab[3], ac[3], ap[3];
+    Sub(b, a, ab);
+    Sub(c, a, ac);
+    Sub(p, a, ap);
+    const double d1 = Dot(ab, ap), d2 = Dot(ac, ap);
+    if (d1 <= 0.0 && d2 <= 0.0) {
+        std::memcpy(out, a, 3 * sizeof(double));
+        return;
+    }
+    double bp[3];
+    Sub(p, b, bp);
+    const double d3 = Dot(ab, bp), d4 = Dot(ac, bp);
+    if (d3 >= 0.0 && d4 <= d3) {
+        std::memcpy(out, b, 3 * sizeof(double));
+        return;
+    }
+    const double vc = d1 * d4 - d3 * d2;
+    if (vc <= 0.0 && d1 >= 0.0 && d3 <= 0.0) {
+        const double v = d1 / (d1 - d3);
+        Mix(a, ab, ac, v, 0.0, out);
+        return;
+    }
+    double cp[3];
+    Sub(p, c, cp);
+    const double d5 = Dot(ab, cp), d6 = Dot(ac, cp);
+    if (d6 >= 0.0 && d5 <= d6) {
+        std::memcpy(out, c, 3 * sizeof(double));
+        return;
+    }
+    const double vb = d5 * d2 - d1 * d6;
+    if (vb <= 0.0 && d2 >= 0.0 && d6 <= 0.0) {
+        const double w = d2 / (d2 - d6);
+        Mix(a, ab, ac, 0.0, w, out);
+        return;
+    }
+    const double va = d3 * d6 - d5 * d4;
+    if (va <= 0.0 && (d4 - d3) >= 0.0 && (d5 - d6) >= 0.0) {
+        const double w = (d4 - d3) / ((d4 - d3) + (d5 - d6));
+        for (int k = 0; k < 3; ++k)
+            out[k] = b[k] + w * (c[k] - b[k]);
+        return;
+    }
+    const double sum = va + vb + vc;
+    if (!(sum > 0.0)) { // a degenerate triangle that no region above claimed
+        std::memcpy(out, a, 3 * sizeof(double));
+        return;
+    }
+    Mix(a, ab, ac, vb / sum, vc / sum, out);
+}
+
+class ReferenceSurfacePrivate {
+public:
+    ~ReferenceSurfacePrivate()
+    {
+        if (scene != nullptr)
+            rtcReleaseScene(scene);
+        if (geometry != nullptr)
+            rtcReleaseGeometry(geometry);
+    }
+
+    // The unsigned distance from p to triangle t, and how squarely t's plane
+    // faces p: the cosine between its normal and the way to p (0 on the surface
+    // or for a triangle without area).
+    double distanceTo(uint32_t t, const double* p, double& facing) const
+    {
+        const uint32_t* corner = indices + 3 * size_t(t);
+        double a[3], b[3], c[3];
+        for (int k = 0; k < 3; ++k) {
+            a[k] = vertices[3 * size_t(corner[0]) + k];
+            b[k] = vertices[3 * size_t(corner[1]) + k];
+            c[k] = vertices[3 * size_t(corner[2]) + k];
+        }
+        double q[3], away[3];
+        ClosestPointOnTriangleD(p, a, b, c, q);
+        Sub(p, q, away);
+        const double distance = std::sqrt(Dot(away, away));
+        double ab[3], ac[3], n[3];
+        Sub(b, a, ab);
+        Sub(c, a, ac);
+        Cross(ab, ac, n);
+        const double area = std::sqrt(Dot(n, n));
+        facing = distance > 0.0 && area > 0.0 ? Dot(away, n) / (distance * area) : 0.0;
+        return distance;
+    }
+
+    RTCScene scene = nullptr;
+    RTCGeometry geometry = nullptr;
+    const float* vertices = nullptr;
+    const uint32_t* indices = nullptr;
+    std::vector<float> spheres; // per triangle: centre and radius (rounded up) of a sphere holding it
+    size_t triangleCount = 0;
+    double diagonal = 0.0;
+    double tie = 0.0;   // distances closer than this are the same point
+    double probe = 0.0; // the first search radius without a seed: about a face's size
+};
+
+namespace {
+
+struct Search {
+    const ReferenceSurfacePrivate* surface;
+    double p[3];
+    double best;
+    double facing;
+    uint32_t triangle;
+};
+
+float RadiusFor(const Search& s)
+{
+    // Wide enough to let in the faces that share the nearest point.
+    return float(s.best + 2.0 * s.surface->tie) * (1.0f + 1e-6f);
+}
+
+bool OnCandidate(RTCPointQueryFunctionArguments* args)
+{
+    auto* s = static_cast<Search*>(args->userPtr);
+    // Most candidates lie wholly outside the search sphere: their bounding
+    // spheres say so for a fraction of the exact distance's cost.
+    const float* sphere = s->surface->spheres.data() + 4 * size_t(args->primID);
+    const double cx = s->p[0] - sphere[0], cy = s->p[1] - sphere[1], cz = s->p[2] - sphere[2];
+    const double reach = s->best + s->surface->tie + sphere[3];
+    if (cx * cx + cy * cy + cz * cz > reach * reach)
+        return false;
+    double facing = 0.0;
+    const double distance = s->surface->distanceTo(args->primID, s->p, facing);
+    if (distance < s->best - s->surface->tie) {
+        s->best = distance;
+        s->facing = facing;
+        s->triangle = args->primID;
+        // Only ever shrinks: a probe's radius bounds what its traversal has seen.
+        const float radius = RadiusFor(*s);
+        if (radius < args->query->radius) {
+            args->query->radius = radius;
+            return true;
+        }
+        return false;
+    }
+    if (distance <= s->best + s->surface->tie && std::abs(facing) > std::abs(s->facing)) {
+        s->best = std::min(s->best, distance);
+        s->facing = facing;
+        s->triangle = args->primID;
+    }
+    return false;
+}
+
+} // namespace
+
+ReferenceSurface::ReferenceSurface() : d(std::make_unique<ReferenceSurfacePrivate>()) {}
+ReferenceSurface::~ReferenceSurface() = default;
+
+std::unique_ptr<ReferenceSurface> ReferenceSurface::Build(std::vector<float> vertices, std::vector<uint32_t> triangles,
+                                                          std::string* error)
+{
+    const auto fail = [error](const char* why) {
+        if (error != nullptr)
+            *error = why;
+        return nullptr;
+    };
+    const size_t vertexCount = vertices.size() / 3;
+    const size_t triangleCount = triangles.size() / 3;
+    if (vertices.size() % 3 != 0 || triangles.size() % 3 != 0)
+        return fail("the reference's arrays are not made of triples");
+    if (triangleCount == 0)
+        return fail("the reference mesh has no faces");
+    if (vertexCount > std::numeric_limits<uint32_t>::max() / 3
+        || triangleCount > std::numeric_limits<uint32_t>::max() / 3)
+        return fail("the reference mesh is too large");
+    if (!std::all_of(vertices.begin(), vertices.end(), [](float x) { return std::isfinite(x); }))
+        return fail("the reference mesh has a coordinate that is not a finite number");
+    if (!std::all_of(triangles.begin(), triangles.end(), [vertexCount](uint32_t i) { return i < vertexCount; }))
+        return fail("the reference mesh has a face with a vertex that does not exist");
+    RTCDevice device = SharedRayDevice();
+    if (device == nullptr)
+        return fail("Embree could not start");
+
+    std::unique_ptr<ReferenceSurface> surface(new ReferenceSurface);
+    ReferenceSurfacePrivate& d = *surface->d;
+    d.geometry = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
+    if (d.geometry == nullptr)
+        return fail("Embree refused the reference's geometry");
+    auto* v = static_cast<float*>(rtcSetNewGeometryBuffer(d.geometry, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3,
+                                                          3 * sizeof(float), vertexCount));
+    auto* t = static_cast<uint32_t*>(rtcSetNewGeometryBuffer(d.geometry, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3,
+                                                             3 * sizeof(uint32_t), triangleCount));
+    if (v == nullptr || t == nullptr)
+        return fail("no memory for the reference's tree");
+    std::memcpy(v, vertices.data(), vertices.size() * sizeof(float));
+    std::memcpy(t, triangles.data(), triangles.size() * sizeof(uint32_t));
+    d.vertices = v;
+    d.indices = t;
+    d.triangleCount = triangleCount;
+    d.spheres.resize(4 * triangleCount);
+    ParallelFor(triangleCount, 1 << 14, [&d](size_t begin, size_t end) {
+        for (size_t t = begin; t != end; ++t) {
+            const float* corner[3];
+            for (int k = 0; k < 3; ++k)
+                corner[k] = d.vertices + 3 * size_t(d.indices[3 * t + size_t(k)]);
+            float* sphere = d.spheres.data() + 4 * t;
+            double radius = 0.0;
+            for (int axis = 0; axis < 3; ++axis)
+                sphere[axis] = float((double(corner[0][axis]) + corner[1][axis] + corner[2][axis]) / 3.0);
+            for (const float* c : corner) {
+                const double dx = c[0] - sphere[0], dy = c[1] - sphere[1], dz = c[2] - sphere[2];
+                radius = std::max(radius, std::sqrt(dx * dx + dy * dy + dz * dz));
+            }
+            // Room for the rounding of the centre to floats, which grows with its distance from the origin.
+            const double rounding = 1e-6 * (std::abs(sphere[0]) + std::abs(sphere[1]) + std::abs(sphere[2]));
+            sphere[3] = float((radius + rounding) * (1.0 + 1e-5)) + 1e-30f;
+        }
+    });
+    rtcCommitGeometry(d.geometry);
+    d.scene = rtcNewScene(device);
+    if (d.scene == nullptr)
+        return fail("Embree refused the reference's scene");
+    rtcSetSceneBuildQuality(d.scene, RTC_BUILD_QUALITY_MEDIUM);
+    rtcAttachGeometry(d.scene, d.geometry);
+    rtcCommitScene(d.scene);
+    if (rtcGetDeviceError(device) != RTC_ERROR_NONE)
+        return fail("Embree could not build the reference's tree");
+
+    RTCBounds bounds;
+    rtcGetSceneBounds(d.scene, &bounds);
+    const double dx = double(bounds.upper_x) - bounds.lower_x, dy = double(bounds.upper_y) - bounds.lower_y,
+                 dz = double(bounds.upper_z) - bounds.lower_z;
+    d.diagonal = std::sqrt(dx * dx + dy * dy + dz * dz);
+    d.tie = std::max(d.diagonal, 1.0) * 1e-12;
+    d.probe = std::max(d.diagonal / std::sqrt(double(triangleCount)), d.diagonal * 1e-9) + 1e-30;
+    return surface;
+}
+
+size_t ReferenceSurface::triangleCount() const
+{
+    return d->triangleCount;
+}
+
+double ReferenceSurface::diagonal() const
+{
+    return d->diagonal;
+}
+
+ReferenceSurface::Closest ReferenceSurface::closest(const double* p, uint32_t seed) const
+{
+    RTCPointQuery query;
+    query.x = float(p[0]);
+    query.y = float(p[1]);
+    query.z = float(p[2]);
+    query.time = 0.0f;
+    RTCPointQueryContext context;
+    rtcInitPointQueryContext(&context);
+    if (seed >= d->triangleCount) {
+        // No neighbour to start from: spheres growing from about a face's size,
+        // so that a far first guess never makes the search visit the whole tree.
+        for (double radius = d->probe;; radius *= 8.0) {
+            Search probe{d.get(), {p[0], p[1], p[2]}, std::numeric_limits<double>::infinity(), 0.0, 0};
+            query.radius = float(radius);
+            rtcPointQuery(d->scene, &query, &context, &OnCandidate, &probe);
+            if (probe.best <= radius)
+                return {probe.facing < 0.0 ? -probe.best : probe.best, probe.triangle};
+            if (std::isfinite(probe.best)) {
+                seed = probe.triangle; // an upper bound: the search below finishes from it
+                break;
+            }
+        }
+    }
+    Search s{d.get(), {p[0], p[1], p[2]}, 0.0, 0.0, seed};
+    s.best = d->distanceTo(s.triangle, s.p, s.facing);
+    query.radius = RadiusFor(s);
+    rtcPointQuery(d->scene, &query, &context, &OnCandidate, &s);
+    return {s.facing < 0.0 ? -s.best : s.best, s.triangle};
+}
+
+bool SignedDistances(const ReferenceSurface& surface, const std::vector<float>& points, std::vector<double>& out,
+                     const DistanceRun& run)
+{
+    const size_t count = points.size() / 3;
+    out.assign(count, 0.0);
+    const size_t perSlice = std::max<size_t>(kGrain, (count + kSlices - 1) / kSlices);
+    for (size_t first = 0; first < count; first += perSlice) {
+        if (run.cancelled && run.cancelled()) {
+            out.clear();
+            return false;
+        }
+        const size_t last = std::min(count, first + perSlice);
+        ParallelFor(
+            last - first, kGrain,
+            [&](size_t begin, size_t end) {
+                // Neighbouring vertices mostly share their nearest face.
+                uint32_t seed = std::numeric_limits<uint32_t>::max();
+                for (size_t i = first + begin; i != first + end; ++i) {
+                    const double p[3] = {points[3 * i], points[3 * i + 1], points[3 * i + 2]};
+                    if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) {
+                        out[i] = std::numeric_limits<double>::quiet_NaN();
+                        continue;
+                    }
+                    const ReferenceSurface::Closest found = surface.closest(p, seed);
+                    out[i] = found.distance;
+                    seed = found.triangle;
+                }
+            },
+            run.mostThreads);
+        if (run.progress)
+            run.progress(int(100 * last / std::max<size_t>(1, count)));
+    }
+    if (run.cancelled && run.cancelled()) {
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+} // namespace Mavix::Graphics

@@ -1,0 +1,182 @@
+#include <Mavix/Core/Dispatch.h>
+#include <Mavix/Graphics/IDiffAnalysisTool.h>
+#include <Mavix/Graphics/IGraphicsSystem.h>
+#include <Mavix/Graphics/IToolsController.h>
+#include <common_res/String.h>
+#include <ui_base/flyout/FlyoutBase.h>
+#include <ui_base/toolkit/QtUiToolkit.h>
+#include <ui_toolkit/commands/analysis/DiffAnalysisCommand.h>
+#include <ui_toolkit/commands/analysis/DiffAnalysisFlyout.h>
+#include <ui_toolkit/commands/environment/BoundingBoxCommand.h>
+#include <ui_toolkit/meshview/MeshView.h>
+#include <ui_toolkit/meshview/MeshViewController.h>
+
+namespace Kvl::UiToolkit {
+namespace {
+
+namespace Str = Kvl::Resource::String;
+using Kvl::UiBase::CommandState;
+using Kvl::UiBase::State;
+using Mavix::Graphics::IDiffAnalysisTool;
+
+constexpr int kNoticeMs = 3000;
+
+// Ends and hands back the tool once nobody holds it any more.
+std::shared_ptr<IDiffAnalysisTool> HoldTool(IDiffAnalysisTool* tool)
+{
+    return std::shared_ptr<IDiffAnalysisTool>(tool, [](IDiffAnalysisTool* held) {
+        held->EndOperation();
+        Mavix::Graphics::GetYgsCtrl()->toolsController()->releaseTool(held);
+    });
+}
+
+} // namespace
+
+DiffAnalysisCommand::DiffAnalysisCommand(MeshViewController* controller)
+    : DiffAnalysisCommand(new DiffAnalysisFlyout(controller != nullptr ? controller->getView() : nullptr), controller)
+{}
+
+DiffAnalysisCommand::DiffAnalysisCommand(DiffAnalysisFlyout* form, MeshViewController* controller)
+    : MeshFlyoutCommand(Kvl::UiBase::QtUiToolkit::Instance().CreateFlyout(Str::MESH_DIFF_ANALYSIS_LABEL_TEXT, form,
+                                                                          nullptr, true, false, false, false),
+                        controller),
+      m_form(form)
+{
+    setObjectName(commandId());
+    setIcon(Kvl::UiBase::QtUiToolkit::Instance().CreateIcon(QStringLiteral("ap_diffanalysis")));
+    setText(Str::MESH_DIFF_ANALYSIS_BUTTON_TEXT);
+    setToolTip(Str::MESH_DIFF_ANALYSIS_TOOLTIP);
+}
+
+DiffAnalysisCommand::~DiffAnalysisCommand()
+{
+    if (m_tool != nullptr)
+        m_tool->cancelOperation();
+    if (m_form != nullptr)
+        m_form->setDiffAnalysisTool(nullptr);
+}
+
+DiffAnalysisFlyout* DiffAnalysisCommand::form() const
+{
+    return m_form;
+}
+
+IDiffAnalysisTool* DiffAnalysisCommand::tool() const
+{
+    return m_tool.get();
+}
+
+bool DiffAnalysisCommand::isRunning() const
+{
+    return m_running;
+}
+
+bool DiffAnalysisCommand::onExecuteAsync(bool /*checked*/)
+{
+    return true;
+}
+
+Kvl::UiBase::CommandContext DiffAnalysisCommand::getBeginCommandContext() const
+{
+    Kvl::UiBase::CommandContext context;
+    context.overwrite(BoundingBoxCommand::className(), CommandState(State::Unchanged, State::On));
+    if (MeshViewController* controller = getViewController()) {
+        Kvl::UiBase::CommandContext selection = controller->disabledContext(Str::TAG_SELECTION);
+        selection.overwrite(CommandState(State::Off, State::Off));
+        context |= selection;
+    }
+    return context;
+}
+
+void DiffAnalysisCommand::onSafeBegin()
+{
+    MeshView* view = getView();
+    if (view == nullptr || view->getViewport() == nullptr)
+        return;
+    IDiffAnalysisTool* made =
+        Mavix::Graphics::GetYgsCtrl()->toolsController()->createDiffAnalysisTool(view->getViewport());
+    if (made == nullptr)
+        return;
+    made->Asyn(false);
+    made->StartOperation();
+    m_tool = HoldTool(made);
+    if (m_form != nullptr) {
+        m_form->setDiffAnalysisTool(m_tool.get());
+        m_form->resetForm();
+        (void)safeConnect(m_form, SIGNAL(StartDiffAnalysis()), this, SLOT(onDiffAnalysis()));
+        (void)safeConnect(this, SIGNAL(ExportReport()), m_form, SLOT(on_export_analysis_completed()));
+    }
+}
+
+void DiffAnalysisCommand::onSafeFinalize()
+{
+    if (m_form != nullptr) {
+        m_form->setDiffAnalysisTool(nullptr);
+        m_form->resetReferenceModel();
+    }
+    if (m_tool != nullptr && m_running)
+        m_tool->cancelOperation(); // the run holds the tool until it ends
+    m_tool.reset();
+}
+
+bool DiffAnalysisCommand::onDiffAnalysis()
+{
+    MeshViewController* controller = getViewController();
+    if (m_running || m_tool == nullptr || controller == nullptr)
+        return false;
+    m_running = true;
+    const quint64 run = ++m_run;
+    Kvl::UiBase::CommandContext context = controller->disabledContext(Str::TAG_EDIT);
+    context |= controller->disabledContext(Str::TAG_DOCUMENT);
+    m_runContext = controller->pushContext(context);
+    if (flyout() != nullptr)
+        flyout()->setEnabled(false);
+    controller->showNotification(Str::MESH_DIFF_ANALYSIS_START_INDICATOR,
+                                 Kvl::UiBase::ENotificationFadeOption_FadeInPulse, kNoticeMs, false);
+
+    QPointer<DiffAnalysisCommand> self(this);
+    std::shared_ptr<IDiffAnalysisTool> tool = m_tool;
+    const bool queued = Mavix::Core::dispatchAsync(
+        [self, tool, run] {
+            tool->DoOperation();
+            const int status = tool->OperationStatus();
+            // The tool goes with this job unless the command still holds it.
+            Mavix::Core::dispatchAsync(
+                [self, run, status] {
+                    if (self != nullptr)
+                        self->finishRun(run, status);
+                },
+                Mavix::Core::eQoSMain);
+        },
+        Mavix::Core::eQoSUserInitiated);
+    if (!queued)
+        finishRun(run, Mavix::Graphics::eOpFailed);
+    return true;
+}
+
+void DiffAnalysisCommand::finishRun(quint64 run, int status)
+{
+    if (!m_running || run != m_run)
+        return;
+    m_running = false;
+    MeshViewController* controller = getViewController();
+    if (controller != nullptr) {
+        const QString text = status == Mavix::Graphics::eOpSuccess ? QString(Str::MESH_DIFF_ANALYSIS_FINISH_INDICATOR)
+                             : status == Mavix::Graphics::eOpCancelled
+                                 ? QString(Str::MESH_DIFF_ANALYSIS_CANCELLED_INDICATOR)
+                                 : QString(Str::MESH_DIFF_ANALYSIS_FAIL_INDICATOR);
+        controller->showNotification(text, Kvl::UiBase::ENotificationFadeOption_FadeInFadeOut, kNoticeMs, false);
+        controller->popContext(m_runContext);
+    }
+    if (flyout() != nullptr)
+        flyout()->setEnabled(true);
+    if (m_form != nullptr && m_tool != nullptr) {
+        m_form->syncMaxDeviationFromTool();
+        m_form->setEnabled(true);
+    }
+    emit RunFinished(status);
+    if (m_tool != nullptr)
+        emit ExportReport();
+}
+
+} // namespace Kvl::UiToolkit

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <kvl_ui_toolkit_export.h>
+
+#include <ui_toolkit/commands/MeshFlyoutCommand.h>
+
+#include <QPointer>
+
+#include <memory>
+
+namespace Mavix::Graphics {
+class IDiffAnalysisTool;
+}
+
+namespace Kvl::UiToolkit {
+
+class DiffAnalysisFlyout;
+
+// "Difference analysis": compares the view's model with a reference model
+// chosen in its flyout and shows the signed deviation in colour, the flyout's
+// colour band being the legend. While the flyout is open the dimensioned
+// bounding box is shown and the selection commands are off.
+//
+// One comparison runs at a time, on a worker; meanwhile the document and
+// edit commands are disabled (their context is the one taken back when the
+// run ends, whatever else was pushed or popped), the flyout is disabled and a
+// notice says what happens. Every run ends with a notice, ExportReport() and
+// the flyout enabled. Closing the flyout during a run cancels it; the tool is
+// released when the run has let go of it.
+class KVL_UI_TOOLKIT_EXPORT DiffAnalysisCommand : public MeshFlyoutCommand {
+    Q_OBJECT
+    COMMAND_ID
+
+public:
+    explicit DiffAnalysisCommand(MeshViewController* controller);
+    ~DiffAnalysisCommand() override;
+
+    DiffAnalysisFlyout* form() const;
+    Mavix::Graphics::IDiffAnalysisTool* tool() const;
+    bool isRunning() const;
+    Kvl::UiBase::CommandContext getBeginCommandContext() const override;
+
+signals:
+    void ExportReport();
+    // A run ended with the tool's status (0 success).
+    void RunFinished(int status);
+
+public slots:
+    // Nothing to do; true.
+    bool onExecuteAsync(bool checked) override;
+    // Starts a comparison; false (and nothing started) while one runs or without a tool.
+    bool onDiffAnalysis();
+
+protected:
+    void onSafeBegin() override;
+    void onSafeFinalize() override;
+
+private:
+    DiffAnalysisCommand(DiffAnalysisFlyout* form, MeshViewController* controller);
+    void finishRun(quint64 run, int status);
+
+    QPointer<DiffAnalysisFlyout> m_form;
+    std::shared_ptr<Mavix::Graphics::IDiffAnalysisTool> m_tool; // a running comparison holds it too
+    bool m_running = false;
+    quint64 m_run = 0;
+    quint64 m_runContext = 0;
+};
+
+} // namespace Kvl::UiToolkit

@@ -1,0 +1,131 @@
+#pragma once
+
+#include <kvl_ui_toolkit_export.h>
+
+#include <Hwx/Graphics/QVMRenderNode.h>
+#include <Hwx/Objects/AutoPtr.h>
+#include <Mavix/Graphics/QvmScene.h>
+#include <Ostrel/Veridane/Common/UnitType.h>
+
+#include <QMap>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace Ui {
+class DiffAnalysisFlyout;
+}
+
+namespace Mavix::Graphics {
+class IDiffAnalysisTool;
+class QvmScene;
+} // namespace Mavix::Graphics
+
+namespace Kvl::UiBase {
+class BaseView;
+}
+
+namespace Kvl::UiToolkit {
+
+class ColorBand;
+class MeshView;
+
+// The panel of the difference analysis: the current model's path, the
+// reference model chosen from disk, either shown or hidden, the comparison
+// range and the two tolerances (in the model's unit) on three fields and the
+// colour band, Compare and Export (a PNG report). The tool that compares is
+// attached by the command while it is active.
+//
+// The reference loads on the document service's thread; its node enters the
+// view's scene once, on the GUI thread, after a successful load and only
+// through its check box, and always leaves it again (a new reference, a
+// failed load, the command's end).
+class KVL_UI_TOOLKIT_EXPORT DiffAnalysisFlyout : public QWidget {
+    Q_OBJECT
+
+public:
+    // Asks for a file: the caption, the proposed path or folder, the filter.
+    // Empty when the user cancelled. Replaceable for tests.
+    using PathChooser = std::function<QString(const QString& caption, const QString& proposal, const QString& filter)>;
+
+    explicit DiffAnalysisFlyout(Kvl::UiBase::BaseView* view);
+    ~DiffAnalysisFlyout() override;
+
+    void setDiffAnalysisTool(Mavix::Graphics::IDiffAnalysisTool* tool);
+    Mavix::Graphics::IDiffAnalysisTool* diffAnalysisTool() const;
+    void resetForm();
+    void resetReferenceModel();
+    void syncMaxDeviationFromTool();
+    void updateColorBand();
+    void enableControls(bool enabled);
+    void refreshFromTool();
+    void applySettingsToTool();
+
+    // Opens the reference; false (and an error dialog) when the service refuses the file.
+    bool loadReferenceModel(const QString& path);
+    Hwx::Objects::AutoPtr<Hwx::Graphics::QVMRenderNode> referenceNode() const;
+    bool isReferenceShown() const;
+    bool isExportPending() const;
+    QString reportPath() const;
+    // Why the last report was not written; empty after one was.
+    QString lastReportError() const;
+    ColorBand* colorBand() const;
+
+    void setOpenPathChooser(PathChooser chooser);
+    void setSavePathChooser(PathChooser chooser);
+
+signals:
+    void StartDiffAnalysis();
+    // A reference finished loading: whether it can be compared.
+    void ReferenceLoaded(bool loaded);
+    // A report was asked for and the outcome is known: the path when written.
+    void ReportFinished(bool written, const QString& pathOrReason);
+
+public slots:
+    void on_apply_button_clicked();
+    void on_browse_button_clicked();
+    void OnSettingsChanged(bool isTolerance, bool isNegative, double value);
+    void on_le_neg_tolerance_returnPressed();
+    void on_le_pos_tolerance_returnPressed();
+    void on_le_max_deviation_returnPressed();
+    void on_export_button_clicked();
+    void on_export_analysis_completed();
+    void on_refModelShown_checkBox_toggled(bool checked);
+    void on_oriModelShown_checkBox_toggled(bool checked);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    Mavix::Graphics::QvmScene* viewScene() const;
+    MeshView* meshView() const;
+    Ostrel::Veridane::Common::UnitType modelUnit() const;
+    QString unitText() const;
+    void showModelUnit(); // the captions and the band in the model's unit
+    void referenceFinished(int status, Hwx::Objects::AutoPtr<Hwx::Graphics::QVMRenderNode> node, quint64 load);
+    void showReference(bool shown);
+    void writeReport();
+    void reportFailed(const QString& reason);
+    void notify(const QString& text, int fade, int interval);
+
+    std::unique_ptr<Ui::DiffAnalysisFlyout> ui;
+    Kvl::UiBase::BaseView* m_view;
+    Mavix::Graphics::IDiffAnalysisTool* m_tool = nullptr;
+    QMap<int, QString> m_unitTexts;
+    bool m_exportPending = false;
+    bool m_referenceShown = false; // the reference node is in the view's scene
+    QString m_reportPath;
+    QString m_reportError;
+    Hwx::Objects::AutoPtr<Hwx::Graphics::QVMRenderNode> m_referenceNode;
+    Hwx::Objects::AutoPtr<Mavix::Graphics::QvmScene> m_referenceScene; // where the node was put
+    QString m_referencePath;
+    quint64 m_load = 0; // the latest load; earlier ones are dropped when they end
+    bool m_loading = false;
+    PathChooser m_openChooser;
+    PathChooser m_saveChooser;
+};
+
+} // namespace Kvl::UiToolkit

@@ -1,0 +1,304 @@
+#include "DiffAnalysisTestSupport.h"
+
+#include <common_res/String.h>
+#include <ui_base/flyout/FlyoutBase.h>
+#include <ui_toolkit/commands/analysis/DiffAnalysisReport.h>
+#include <ui_toolkit/commands/environment/BoundingBoxCommand.h>
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace Kvl::UiToolkit::DiffTest {
+namespace {
+
+namespace Str = Kvl::Resource::String;
+using Kvl::UiBase::CommandState;
+using Kvl::UiBase::State;
+
+TEST_F(DiffFixture, SitsInTheAnalysisBarWithItsTexts)
+{
+    EXPECT_EQ(command->commandId(), QStringLiteral("Kvl::UiToolkit::DiffAnalysisCommand"));
+    EXPECT_EQ(command->text(), QStringLiteral("Difference analysis"));
+    EXPECT_EQ(command->toolTip(), QStringLiteral("Compare two models"));
+    EXPECT_FALSE(command->icon().isNull());
+    controller->initializeMeshAnalysisBar();
+    EXPECT_NE(controller->findCommand(DiffAnalysisCommand::className()), nullptr);
+}
+
+TEST_F(DiffFixture, OpeningShowsTheBoxAndTurnsSelectionOff)
+{
+    const Kvl::UiBase::CommandContext context = command->getBeginCommandContext();
+    const CommandState box = context[BoundingBoxCommand::className()];
+    EXPECT_EQ(box.enabled, State(State::Unchanged));
+    EXPECT_EQ(box.checked, State(State::On));
+    const Kvl::UiBase::CommandContext selection = controller->disabledContext(Str::TAG_SELECTION);
+    for (auto it = selection.get().begin(); it != selection.get().end(); ++it) {
+        EXPECT_EQ(context[it.key()].enabled, State(State::Off)) << it.key().toStdString();
+        EXPECT_EQ(context[it.key()].checked, State(State::Off)) << it.key().toStdString();
+    }
+}
+
+TEST_F(DiffFixture, ReferenceEntersTheSceneOnceAndAlwaysLeavesIt)
+{
+    open();
+    ASSERT_TRUE(load(referencePackage(0.5f)));
+    EXPECT_EQ(modelsInScene(), 2u); // once, however often the load reported progress
+    EXPECT_TRUE(form->isReferenceShown());
+
+    // A second reference takes the place of the first.
+    ASSERT_TRUE(load(referencePackage(1.0f, "second.qvm")));
+    EXPECT_EQ(modelsInScene(), 2u);
+
+    // A load that fails leaves nothing behind, after its error dialog.
+    answerer.queue(QString());
+    const QString broken = QDir(folder.path()).filePath(QStringLiteral("broken.qvm"));
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a package");
+    file.close();
+    EXPECT_FALSE(load(broken));
+    EXPECT_EQ(modelsInScene(), 1u);
+    EXPECT_FALSE(form->referenceNode());
+
+    ASSERT_TRUE(load(referencePackage(0.5f, "third.qvm")));
+    EXPECT_EQ(modelsInScene(), 2u);
+    emit command->flyout()->CloseFlyout(); // its close button
+    Testing::settle();
+    EXPECT_FALSE(command->isActive());
+    EXPECT_EQ(modelsInScene(), 1u); // closing takes it out
+}
+
+TEST_F(DiffFixture, ReferenceLeavesTheSceneItWentIntoWhenTheViewChangesScene)
+{
+    // The bar's command is the one the view tells of scene changes.
+    command.reset();
+    controller->initializeMeshAnalysisBar();
+    auto* owned = qobject_cast<DiffAnalysisCommand*>(controller->findCommand(DiffAnalysisCommand::className()));
+    ASSERT_NE(owned, nullptr);
+    form = owned->form();
+    owned->trigger();
+    owned->flyout()->show(); // as the action panel shows it; a hidden one has nothing to close
+    Testing::settle();
+    ASSERT_TRUE(owned->isActive());
+    ASSERT_TRUE(load(referencePackage(0.5f)));
+    ASSERT_EQ(modelsInScene(), 2u);
+    Hwx::Objects::AutoPtr<Mavix::Graphics::QvmScene> other(new Mavix::Graphics::QvmScene());
+    auto otherModel = Mavix::Graphics::QvmModel::create(MakeBox({5, 5, 5}));
+    ASSERT_TRUE(other->addSceneItem(otherModel.get(), Mavix::Graphics::eSceneItemModel));
+    controller->setScene3D(other.get()); // closes the flyout
+    Testing::settle();
+    EXPECT_FALSE(owned->isActive());
+    EXPECT_EQ(modelsInScene(), 1u);
+    EXPECT_EQ(other->items(Mavix::Graphics::eSceneItemModel).size(), 1u);
+}
+
+TEST_F(DiffFixture, ClosingDuringALoadDropsTheReferenceAndFreesTheFlyout)
+{
+    open();
+    const QString path = referencePackage(0.5f);
+    form->loadReferenceModel(path);
+    EXPECT_FALSE(form->isEnabled());
+    emit command->flyout()->CloseFlyout();
+    Testing::settle();
+    EXPECT_TRUE(form->isEnabled());
+    Mavix::Core::Testing::drainMainQueue(5000);
+    QTest::qWait(500); // the load's end, dropped
+    Mavix::Core::Testing::drainMainQueue(5000);
+    EXPECT_EQ(modelsInScene(), 1u);
+    EXPECT_FALSE(form->referenceNode());
+}
+
+TEST_F(DiffFixture, ComparisonRunsOnceAtATimeAndAlwaysEnds)
+{
+    open();
+    ASSERT_TRUE(load(referencePackage(0.5f)));
+    const int contexts = controller->contextStackSize();
+    QSignalSpy finished(command.get(), &DiffAnalysisCommand::RunFinished);
+    QSignalSpy exported(command.get(), &DiffAnalysisCommand::ExportReport);
+    form->on_apply_button_clicked();
+    EXPECT_TRUE(command->isRunning());
+    EXPECT_FALSE(command->onDiffAnalysis()); // a second run is refused while one runs
+    EXPECT_EQ(finishedRun(finished), Mavix::Graphics::eOpSuccess);
+    Testing::settle();
+    EXPECT_FALSE(command->isRunning());
+    EXPECT_EQ(exported.count(), 1);
+    EXPECT_EQ(controller->contextStackSize(), contexts); // the run's context, and only it, is gone
+    ASSERT_TRUE(command->tool()->hasResult());
+    // Each corner lies half a millimetre inside the faces of a box that much larger.
+    EXPECT_NEAR(command->tool()->maximumDeviation(), -0.5, 1e-5);
+    EXPECT_NEAR(command->tool()->minimumDeviation(), -0.5, 1e-5);
+    EXPECT_TRUE(command->flyout()->isEnabled());
+}
+
+TEST_F(DiffFixture, ClosingDuringARunEndsItAndRestoresTheCommands)
+{
+    open();
+    ASSERT_TRUE(load(referencePackage(0.5f)));
+    const int before = controller->contextStackSize();
+    QSignalSpy finished(command.get(), &DiffAnalysisCommand::RunFinished);
+    form->on_apply_button_clicked();
+    emit command->flyout()->CloseFlyout(); // its close button
+    Testing::settle();
+    EXPECT_NE(finishedRun(finished), -1);
+    Testing::settle();
+    EXPECT_FALSE(command->isRunning());
+    EXPECT_EQ(command->tool(), nullptr);
+    EXPECT_LT(controller->contextStackSize(), before); // the begin context and the run's both went
+    EXPECT_EQ(modelsInScene(), 1u);
+}
+
+TEST_F(DiffFixture, FailedComparisonWritesNoReportAndSaysSo)
+{
+    open();
+    const QString target = QDir(folder.path()).filePath(QStringLiteral("report.png"));
+    form->setSavePathChooser([&](const QString&, const QString&, const QString&) { return target; });
+    QSignalSpy report(form, &DiffAnalysisFlyout::ReportFinished);
+    QSignalSpy finished(command.get(), &DiffAnalysisCommand::RunFinished);
+    answerer.queue(QString());
+    form->on_export_button_clicked(); // no reference: the comparison fails
+    EXPECT_EQ(finishedRun(finished), Mavix::Graphics::eOpInvalidInput);
+    ASSERT_TRUE(!report.isEmpty() || report.wait(5000));
+    EXPECT_FALSE(report.first().first().toBool());
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_FALSE(form->lastReportError().isEmpty());
+    EXPECT_FALSE(form->isExportPending());
+}
+
+TEST_F(DiffFixture, CancelledSaveDialogCancelsTheExport)
+{
+    open();
+    ASSERT_TRUE(load(referencePackage(0.5f)));
+    form->setSavePathChooser([](const QString&, const QString&, const QString&) { return QString(); });
+    QSignalSpy started(form, &DiffAnalysisFlyout::StartDiffAnalysis);
+    form->on_export_button_clicked();
+    EXPECT_EQ(started.count(), 0);
+    EXPECT_FALSE(form->isExportPending());
+    EXPECT_FALSE(command->isRunning());
+}
+
+TEST_F(DiffFixture, TypedValuesAreCheckedAgainstTheRange)
+{
+    open();
+    auto* range = form->findChild<QLineEdit*>(QStringLiteral("le_max_deviation"));
+    auto* negative = form->findChild<QLineEdit*>(QStringLiteral("le_neg_tolerance"));
+    ASSERT_TRUE(range && negative);
+    range->setText(QStringLiteral("2"));
+    form->on_le_max_deviation_returnPressed();
+    negative->setText(QStringLiteral("3"));
+    form->on_le_neg_tolerance_returnPressed();
+    EXPECT_DOUBLE_EQ(command->tool()->negativeTolerance(), -2.0);
+    EXPECT_EQ(negative->text(), QStringLiteral("2.0000"));
+    negative->setText(QStringLiteral("-1"));
+    form->on_le_neg_tolerance_returnPressed();
+    EXPECT_EQ(negative->text(), QStringLiteral("2.0000")); // restored from the tool
+
+    for (const char* refused : {"0", "abc", "nan", "inf"}) {
+        range->setText(QString::fromLatin1(refused));
+        form->on_le_max_deviation_returnPressed();
+        EXPECT_EQ(range->text(), QStringLiteral("2.0000")) << refused;
+    }
+    range->setText(QStringLiteral("0.00001"));
+    form->on_le_max_deviation_returnPressed();
+    EXPECT_DOUBLE_EQ(command->tool()->comparisonRange(), 0.0001);
+}
+
+TEST(DiffAnalysisReport, LabelsInTheModelsUnitAndWhereTheyStand)
+{
+    DiffReportContent content;
+    content.baseModel = QStringLiteral("/data/base.qvm");
+    content.referenceModel = QStringLiteral("/data/reference.qvm");
+    content.width = 10;
+    content.height = 20;
+    content.depth = 30;
+    content.maximumDeviation = 0.12345;
+    content.minimumDeviation = -1e8 * 2;
+    content.unitText = QStringLiteral("cm");
+    const QStringList texts = DiffAnalysisReport::LabelTexts(content);
+    ASSERT_EQ(texts.size(), 5);
+    EXPECT_EQ(texts[0], QStringLiteral("Base Model: /data/base.qvm"));
+    EXPECT_EQ(texts[1], QStringLiteral("Reference Model: /data/reference.qvm"));
+    EXPECT_EQ(texts[2], QStringLiteral("Dimensions: (w) 10.000 mm, (h) 20.000 mm, (d) 30.000 mm"));
+    EXPECT_EQ(texts[3], QStringLiteral("Max Deviation: 0.1235 cm")); // the model's unit, not always mm
+    EXPECT_EQ(texts[4], QStringLiteral("Min Deviation: -200000000.0000 cm"));
+
+    const struct {
+        double value;
+        bool maximum;
+        const char* text;
+    } edges[] = {{-1e8, true, "Out of Range"},
+                 {-0.99e8, true, "-99000000.0000 mm"},
+                 {1e8, false, "Out of Range"},
+                 {0.5, false, "0.5000 mm"},
+                 {Mavix::Graphics::kNoMaximumDeviation, true, "Out of Range"},
+                 {Mavix::Graphics::kNoMinimumDeviation, false, "Out of Range"}};
+    for (const auto& e : edges)
+        EXPECT_EQ(DiffAnalysisReport::DeviationText(e.value, e.maximum, QStringLiteral("mm")), e.text) << e.value;
+
+    const QVector<QRect> rects = DiffAnalysisReport::LabelRects(5000);
+    const int ys[5] = {20, 50, 80, 110, 140};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(rects[i].x(), 20);
+        EXPECT_EQ(rects[i].y(), ys[i]);
+    }
+}
+
+TEST(DiffAnalysisReport, OutputFramesThePictureBesideTheLegend)
+{
+    ColorBand band(nullptr);
+    band.SetMaxDeviation(1.0);
+    DiffReportContent content;
+    content.picture = QImage(640, 480, QImage::Format_RGB32);
+    content.picture.fill(Qt::red);
+    content.unitText = QStringLiteral("mm");
+    const QImage report = DiffAnalysisReport::Compose(band, content);
+    ASSERT_FALSE(report.isNull());
+    EXPECT_EQ(report.height(), 2345 + 25);
+    const int left = report.width() - 640 - 25;
+    EXPECT_GT(left, 0);
+    EXPECT_EQ(report.pixelColor(left + 10, 252 + 10), QColor(Qt::red));
+    EXPECT_TRUE(DiffAnalysisReport::Compose(band, DiffReportContent()).isNull()); // no picture, no report
+}
+
+} // namespace
+} // namespace Kvl::UiToolkit::DiffTest
+
+namespace Kvl::UiToolkit::DiffTest {
+namespace {
+
+TEST_F(DiffFixture, CaptionsAndBandFollowTheModelsUnit)
+{
+    const struct {
+        Ostrel::Veridane::Common::UnitType unit;
+        const char* text;
+    } cases[] = {{Ostrel::Veridane::Common::UT_Centimeter, "cm"},
+                 {Ostrel::Veridane::Common::UT_Inch, "in"},
+                 {Ostrel::Veridane::Common::UnitType(4), "mm"}}; // a unit without a short name
+    for (const auto& c : cases) {
+        model->setUnit(c.unit);
+        open();
+        auto* range = form->findChild<QLabel*>(QStringLiteral("label_max_deviation"));
+        auto* tolerance = form->findChild<QLabel*>(QStringLiteral("label_tolerance"));
+        ASSERT_TRUE(range && tolerance);
+        EXPECT_EQ(range->text(), QStringLiteral("Comparison range (%1):").arg(QLatin1String(c.text)));
+        EXPECT_EQ(tolerance->text(), QStringLiteral("Tolerance (%1):").arg(QLatin1String(c.text)));
+        EXPECT_TRUE(form->colorBand()->FormatValue(0.5).endsWith(QLatin1String(c.text))) << c.text;
+        emit command->flyout()->CloseFlyout();
+        Testing::settle();
+    }
+}
+
+TEST_F(DiffFixture, ModelIsColouredWithTheBandsColours)
+{
+    open();
+    const Mavix::Graphics::DeviationColorScale band = form->colorBand()->ColorScale();
+    const Mavix::Graphics::DeviationColorScale tool = command->tool()->colorScale();
+    EXPECT_EQ(tool.positiveOutOfRange, band.positiveOutOfRange);
+    EXPECT_EQ(tool.negativeOutOfRange, band.negativeOutOfRange);
+    EXPECT_EQ(tool.positiveStart, band.positiveStart);
+    EXPECT_EQ(tool.negativeEnd, band.negativeEnd);
+    EXPECT_EQ(tool.inTolerance, band.inTolerance);
+}
+
+} // namespace
+} // namespace Kvl::UiToolkit::DiffTest
