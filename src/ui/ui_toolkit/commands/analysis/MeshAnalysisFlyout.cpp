@@ -166,6 +166,12 @@ void MeshAnalysisFlyout::OnAllMeshOperationsCommitted(const QString& message)
         frame->ExitBusyMode();
     m_form->status_label->setText(message);
     m_position = -1;
+    // After an operation the first kind that has defects is shown.
+    for (int tab = 0; tab < kKinds; ++tab)
+        if (count(tab) > 0) {
+            m_form->defect_tabs->setCurrentIndex(tab);
+            break;
+        }
     OnDefectListChanged();
     if (isVisible() && !selection().empty()) {
         m_position = 0;
