@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLocale>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -99,6 +100,46 @@ TEST_F(AnalysisCommandsTest, RepairAllMakesTheMeshPrintableAndEndsTheOperation)
     EXPECT_TRUE(analysis->isMeshPrintable());
     EXPECT_TRUE(analysis->flyoutForm()->statusText().isEmpty()) << analysis->flyoutForm()->statusText().toStdString();
     // The edit commands come back once the operation's context is popped.
+    EXPECT_TRUE(report->isEnabled());
+}
+
+TEST_F(AnalysisCommandsTest, DetectionFromAWorkerReturnsWithTheListInPlace)
+{
+    setUpAnalysis(DefectTest::MakeDefectFixture());
+    std::atomic<bool> done{false};
+    bool accepted = false, valid = false;
+    std::thread worker([&] {
+        accepted = analysis->refreshDefectList(true, false);
+        valid = analysis->isDefectListValid();
+        done = true;
+    });
+    const bool finished = SettleUntil([&] { return done.load(); });
+    worker.join();
+    ASSERT_TRUE(finished);
+    EXPECT_TRUE(accepted);
+    EXPECT_TRUE(valid);
+    ASSERT_TRUE(SettleUntil([&] { return !analysis->isBusy(); }));
+    EXPECT_FALSE(analysis->isMeshPrintable());
+    EXPECT_TRUE(report->isEnabled());
+}
+
+TEST_F(AnalysisCommandsTest, ClosingDuringADetectionEndsItAndRestoresTheCommands)
+{
+    setUpAnalysis(DefectTest::MakeDefectFixture());
+    analysis->trigger();
+    Testing::settle();
+    ASSERT_NE(analysis->defectTool(), nullptr);
+    ASSERT_TRUE(analysis->refreshDefectList(true, true));
+    EXPECT_TRUE(analysis->isBusy());
+    analysis->flyout()->CloseFlyout();
+    Testing::settle();
+    EXPECT_FALSE(analysis->isBusy());
+    EXPECT_EQ(analysis->defectTool(), nullptr);
+    // The detection's late end changes nothing more; the commands are back.
+    ASSERT_TRUE(SettleUntil([&] { return report->isEnabled(); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    Testing::settle();
+    EXPECT_FALSE(analysis->isBusy());
     EXPECT_TRUE(report->isEnabled());
 }
 
