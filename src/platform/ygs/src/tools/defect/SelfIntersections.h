@@ -8,9 +8,9 @@
 
 namespace Mavix::Graphics {
 
-// Pairs of active faces whose triangles cross, found by CGAL's Polygon Mesh
-// Processing on the mesh's own connectivity. Faces that only touch where the
-// welded mesh joins them (a shared welded corner or edge) are not counted.
+// Pairs of active faces whose triangles cross, decided by CGAL's exact
+// predicates. Faces that only touch where the welded mesh joins them (a
+// shared welded corner or edge) are not counted.
 std::vector<std::pair<uint32_t, uint32_t>> FindSelfIntersections(const IO::QvmTriMesh& mesh, const WeldedMesh& welded,
                                                                  const std::vector<uint8_t>& active);
 
