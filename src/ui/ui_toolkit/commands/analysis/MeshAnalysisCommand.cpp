@@ -21,6 +21,8 @@
 #include <ui_toolkit/meshview/MeshView.h>
 #include <ui_toolkit/meshview/MeshViewController.h>
 
+#include <QMouseEvent>
+
 #include <cmath>
 
 namespace Kvl::UiToolkit {
@@ -38,6 +40,8 @@ const QString kHighlightColorDefault = QStringLiteral("240,75,40,178");
 const QString kSpikeAngleKey = QStringLiteral("spikeangle");
 const QString kTunnelAngleKey = QStringLiteral("tunnelangle");
 const QString kIslandSizeFactorKey = QStringLiteral("islandsizefactor");
+const QString kToolButtonKey = QStringLiteral("meshcanvastoolbutton");
+constexpr int kToolButtonDefault = Qt::LeftButton;
 constexpr double kSpikeAngleDefault = 120.0;
 constexpr double kTunnelAngleDefault = 90.0;
 constexpr double kIslandSizeFactorDefault = 0.01;
@@ -361,6 +365,35 @@ bool MeshAnalysisCommand::isMeshPrintable() const
     if (scene == nullptr || !isDefectListValid())
         return false;
     return scene->defectManager()->count(Obj::eDefectUnprintable, Obj::eDefectAllStates) == 0;
+}
+
+Obj::DefectPtr MeshAnalysisCommand::defectAt(const QPoint& position) const
+{
+    if (!m_tool || !m_tool->isReady())
+        return nullptr;
+    const Obj::DefectPtrList found = m_tool->defectsAt(float(position.x()), float(position.y()));
+    return found.empty() ? nullptr : found.front();
+}
+
+bool MeshAnalysisCommand::mouseMove(QMouseEvent* event)
+{
+    if (event == nullptr || event->buttons() != Qt::NoButton || !defectAt(event->pos()))
+        return false;
+    if (MeshView* view = getView())
+        view->setCursor(Qt::PointingHandCursor);
+    return true;
+}
+
+bool MeshAnalysisCommand::mousePress(QMouseEvent* event)
+{
+    if (event == nullptr || m_busy)
+        return false;
+    const int button =
+        Config().GetIntValue(kToolButtonKey, kToolButtonDefault, Kvl::Services::IConfigManager::eUISettings);
+    if (button == 0)
+        return false;
+    const Obj::DefectPtr defect = defectAt(event->pos());
+    return defect && m_flyout && m_flyout->showDefect(defect);
 }
 
 void MeshAnalysisCommand::onSafeBegin()

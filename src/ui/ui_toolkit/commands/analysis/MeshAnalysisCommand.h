@@ -61,6 +61,11 @@ public:
     // in 0..255, finite angles in 0..360, a factor in 0..1; else the default.
     static Mavix::Graphics::DefectDetectionSettings ConfiguredSettings(bool debug);
 
+    // While the flyout is open: over a defect the pointer becomes a hand, and a
+    // press (unless the configured tool button is 0) shows that defect.
+    bool mouseMove(QMouseEvent* event) override;
+    bool mousePress(QMouseEvent* event) override;
+
     // ITaskCompletionHandler: any thread; hands over to the main thread.
     void operator()(Mavix::Core::EQvmTaskState state, Mavix::Core::EQvmStatus status) override;
 
@@ -81,6 +86,7 @@ private:
     void initializeUserSettings();
     void beginOperation(const QString& text);
     void endOperation(uint64_t operation, const QString& text);
+    Mavix::Objects::DefectPtr defectAt(const QPoint& position) const;
     void onDetectionEnded(uint64_t operation, Mavix::Core::EQvmTaskState state, Mavix::Core::EQvmStatus status);
 
     QPointer<MeshAnalysisFlyout> m_flyout;

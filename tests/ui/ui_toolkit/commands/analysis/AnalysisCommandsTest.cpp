@@ -5,6 +5,8 @@
 
 #include <Mavix/Graphics/IDefectManager.h>
 #include <Mavix/Graphics/IDefectTool.h>
+#include <Mavix/Graphics/QvmSelectionManager.h>
+#include <Mavix/Graphics/Viewport.h>
 #include <Mavix/Objects/IQVMNode.h>
 #include <common_res/String.h>
 #include <ui_base/flyout/FlyoutBase.h>
@@ -16,6 +18,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLocale>
+#include <QMouseEvent>
 
 #include <atomic>
 #include <chrono>
@@ -141,6 +144,32 @@ TEST_F(AnalysisCommandsTest, ClosingDuringADetectionEndsItAndRestoresTheCommands
     Testing::settle();
     EXPECT_FALSE(analysis->isBusy());
     EXPECT_TRUE(report->isEnabled());
+}
+
+TEST_F(AnalysisCommandsTest, APressOnADefectInTheViewSelectsIt)
+{
+    setUpAnalysis(DefectTest::MakeDefectFixture());
+    analysis->trigger();
+    Testing::settle();
+    ASSERT_TRUE(analysis->refreshDefectList(true, false));
+    ASSERT_TRUE(SettleUntil([&] { return !analysis->isBusy(); }));
+    // A view pixel over some defect.
+    QPoint over(-1, -1);
+    for (int y = 0; y < view->height() && over.x() < 0; y += 4)
+        for (int x = 0; x < view->width() && over.x() < 0; x += 4)
+            if (!analysis->defectTool()->defectsAt(float(x), float(y)).empty())
+                over = QPoint(x, y);
+    ASSERT_GE(over.x(), 0);
+    QMouseEvent move(QEvent::MouseMove, over, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    EXPECT_TRUE(analysis->mouseMove(&move));
+    EXPECT_EQ(view->cursor().shape(), Qt::PointingHandCursor);
+    QMouseEvent dragging(QEvent::MouseMove, over, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    EXPECT_FALSE(analysis->mouseMove(&dragging));
+    QMouseEvent press(QEvent::MouseButtonPress, over, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    EXPECT_TRUE(analysis->mousePress(&press));
+    EXPECT_TRUE(view->getViewport()->selectionManager()->hasSelection());
+    QMouseEvent away(QEvent::MouseButtonPress, QPoint(1, 1), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    EXPECT_FALSE(analysis->mousePress(&away));
 }
 
 TEST_F(AnalysisCommandsTest, UnknownIdsStartNothing)

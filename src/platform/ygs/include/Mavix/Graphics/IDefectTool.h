@@ -49,6 +49,10 @@ public:
     virtual bool isReady() const = 0; // an analysis has filled the list and none runs
     virtual void shutDown() = 0;      // cancels and waits for a running analysis
 
+    // The listed defects holding the face of the main model under that view
+    // pixel (top-left origin); empty on a miss or without a valid list.
+    virtual Objects::DefectPtrList defectsAt(float x, float y) const = 0;
+
     // The faces the view highlights: those of the shown defects, and the current one.
     virtual void showDefects(const Objects::DefectIdList& ids) = 0;
     virtual void setCurrentDefect(uint32_t id) = 0; // all bits set for none

@@ -2,14 +2,17 @@
 
 #include "YgsLog.h"
 #include "model/ModelHolder.h"
+#include "pick/ScenePicking.h"
 #include "tools/defect/DefectManager.h"
 #include "tools/defect/MeshDefects.h"
 #include "tools/defect/MeshRepair.h"
 
 #include <Mavix/Core/Dispatch.h>
+#include <Mavix/Graphics/CameraController.h>
 #include <Mavix/Graphics/ITaskCompletionHandler.h>
 #include <Mavix/Graphics/QvmModel.h>
 #include <Mavix/Graphics/QvmScene.h>
+#include <Mavix/Graphics/QvmSelectionManager.h>
 #include <Mavix/Graphics/UndoManager.h>
 #include <Mavix/Graphics/Viewport.h>
 
@@ -199,6 +202,24 @@ void DefectTool::shutDown()
     m_cancel = true;
     std::unique_lock<std::mutex> lock(m_mutex);
     m_ended.wait(lock, [this] { return !m_running; });
+}
+
+Objects::DefectPtrList DefectTool::defectsAt(float x, float y) const
+{
+    QvmScene* target = scene();
+    const CameraController* camera = m_viewport != nullptr ? m_viewport->cameraController() : nullptr;
+    Objects::Ray3<float> ray;
+    if (target == nullptr || camera == nullptr || !camera->rayThroughPixel(x, y, ray))
+        return {};
+    SurfaceHit hit;
+    Hwx::Objects::AutoPtr<Hwx::Graphics::QVMRenderNode> keep;
+    QvmModel* model = MainModel(target, keep);
+    if (model == nullptr || !PickModelSurface(target, ray, true, hit, m_viewport->selectionManager())
+        || hit.model != static_cast<Hwx::Graphics::ARenderNode*>(model))
+        return {};
+    Objects::OctreeNodeAddress address;
+    address.modelId = model->getModelId();
+    return target->defectManager()->defectsAt(address, int32_t(hit.face));
 }
 
 void DefectTool::showDefects(const Objects::DefectIdList& ids)

@@ -36,6 +36,7 @@ public:
     int progress() const override { return m_progress.load(); }
     bool isReady() const override;
     void shutDown() override;
+    Objects::DefectPtrList defectsAt(float x, float y) const override;
     void showDefects(const Objects::DefectIdList& ids) override;
     void setCurrentDefect(uint32_t id) override;
     const Objects::DefectIdList& shownDefects() const override { return m_shown; }
