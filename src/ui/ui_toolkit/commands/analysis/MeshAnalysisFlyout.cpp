@@ -1,5 +1,7 @@
 #include "ui_MeshAnalysisFlyout.h"
 
+#include <Hwx/Objects/ADevMatrix.h>
+#include <Mavix/Graphics/CameraController.h>
 #include <Mavix/Graphics/EnumsAndTypes.h>
 #include <Mavix/Graphics/IDefectManager.h>
 #include <Mavix/Graphics/IDefectSelectionTool.h>
@@ -8,11 +10,16 @@
 #include <Mavix/Graphics/QvmScene.h>
 #include <Mavix/Graphics/QvmSelectionManager.h>
 #include <Mavix/Graphics/Viewport.h>
+#include <Mavix/Objects/IQVMNode.h>
+#include <Mavix/Objects/ShotParameters.h>
 #include <common_res/String.h>
 #include <ui_base/flyout/FlyoutBase.h>
 #include <ui_toolkit/commands/analysis/MeshAnalysisCommand.h>
 #include <ui_toolkit/commands/analysis/MeshAnalysisFlyout.h>
 #include <ui_toolkit/meshview/MeshView.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace Kvl::UiToolkit {
 
@@ -22,6 +29,42 @@ namespace {
 
 constexpr std::array<uint32_t, MeshAnalysisFlyout::kKinds> kTabKinds{
     Obj::eDefectParticle, Obj::eDefectHole, Obj::eDefectSelfIntersection, Obj::eDefectTopology};
+
+// Keeps the view direction and up, and brings the defect's sphere to about
+// two fifths of the view.
+void FrameDefect(MeshView* view, const Obj::Defect& defect)
+{
+    Mavix::Graphics::CameraController* camera = view != nullptr ? view->getCameraController() : nullptr;
+    Mavix::Graphics::QvmScene* scene = view != nullptr ? view->getScene3D() : nullptr;
+    Obj::IQVMNode* model = scene != nullptr ? scene->getMainModel() : nullptr;
+    if (camera == nullptr || model == nullptr || !std::isfinite(defect.radius))
+        return;
+    if (!camera->isPerspectiveProjection())
+        camera->setPerspectiveProjection(true);
+    const Hwx::vec3<float> centre =
+        model->worldMatrix().TransformPoint(Hwx::vec3<float>(defect.center.x, defect.center.y, defect.center.z));
+    const Obj::Vector3<float> direction = camera->getViewDirection();
+    const Obj::Vector3<float> up = camera->getUpVector();
+    const float fov = std::max(camera->getFieldOfView(), 0.1f);
+    const float distance = std::max(defect.radius, 1e-3f) * 2.5f / std::tan(fov * 0.5f);
+    const Obj::Vector3<float> eye(centre.x - direction.x * distance, centre.y - direction.y * distance,
+                                  centre.z - direction.z * distance);
+    // Camera to world: columns right, up, back (the camera looks along its -Z), eye.
+    const Obj::Vector3<float> back(-direction.x, -direction.y, -direction.z);
+    const Obj::Vector3<float> right(up.y * back.z - up.z * back.y, up.z * back.x - up.x * back.z,
+                                    up.x * back.y - up.y * back.x);
+    Obj::ShotParameters shot;
+    const std::array<Obj::Vector3<float>, 4> columns{right, up, back, eye};
+    for (int c = 0; c < 4; ++c) {
+        shot.matrix(0, c) = columns[size_t(c)].x;
+        shot.matrix(1, c) = columns[size_t(c)].y;
+        shot.matrix(2, c) = columns[size_t(c)].z;
+        shot.matrix(3, c) = c == 3 ? 1.0f : 0.0f;
+    }
+    shot.distance = distance;
+    shot.fov = 0; // keeps the camera's
+    camera->moveToShot(shot);
+}
 
 } // namespace
 
@@ -204,6 +247,8 @@ bool MeshAnalysisFlyout::showDefect(const Obj::DefectPtr& defect)
         selection->finishSelectionChange();
     }
     tools->releaseTool(select);
+    if (selected)
+        FrameDefect(m_view, *defect);
     const Obj::DefectIdList ids = selection();
     const auto at = std::find(ids.begin(), ids.end(), defect->id);
     m_position = at != ids.end() ? int(at - ids.begin()) : -1;

@@ -22,6 +22,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 namespace Kvl::UiToolkit {
@@ -170,6 +171,24 @@ TEST_F(AnalysisCommandsTest, APressOnADefectInTheViewSelectsIt)
     EXPECT_TRUE(view->getViewport()->selectionManager()->hasSelection());
     QMouseEvent away(QEvent::MouseButtonPress, QPoint(1, 1), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     EXPECT_FALSE(analysis->mousePress(&away));
+}
+
+TEST_F(AnalysisCommandsTest, ShowingADefectFramesIt)
+{
+    setUpAnalysis(DefectTest::MakeDefectFixture());
+    ASSERT_TRUE(analysis->refreshDefectList(true, false));
+    ASSERT_TRUE(SettleUntil([&] { return !analysis->isBusy(); }));
+    const Obj::DefectIdList particles = scene->defectManager()->ids(Obj::eDefectParticle, Obj::eDefectAllStates);
+    ASSERT_FALSE(particles.empty());
+    const Obj::DefectPtr particle = scene->defectManager()->defect(particles.front());
+    ASSERT_TRUE(analysis->flyoutForm()->showDefect(particle));
+    const auto near = [&] {
+        const Obj::Vector3<float> target = camera()->getTargetPoint();
+        const float dx = target.x - particle->center.x, dy = target.y - particle->center.y,
+                    dz = target.z - particle->center.z;
+        return std::sqrt(dx * dx + dy * dy + dz * dz) < 0.05f;
+    };
+    EXPECT_TRUE(SettleUntil(near));
 }
 
 TEST_F(AnalysisCommandsTest, UnknownIdsStartNothing)
