@@ -4,6 +4,7 @@
 #include "AnalysisTestSupport.h"
 
 #include <Mavix/Graphics/IDefectManager.h>
+#include <Mavix/Graphics/QvmSelectionManager.h>
 #include <Mavix/Graphics/Viewport.h>
 #include <ui_base/flyout/FlyoutBase.h>
 #include <ui_toolkit/commands/analysis/MeasureFlyout.h>
@@ -108,21 +109,23 @@ TEST_F(AnalysisDisplayTest, DiagnosticsFlyoutListsTheDefectsAndSelectsOneInTheVi
     // The stepping buttons in their accent colour; the first kind with defects is shown.
     EXPECT_GT(CountColour(panel, QColor(102, 174, 195)), 200);
     EXPECT_EQ(analysis->flyoutForm()->selection().size(), 2u); // the two particles
-    // Each defect selected in turn: the biggest one visible changes the view the most.
-    const Obj::DefectIdList all = scene->defectManager()->ids(Obj::eDefectAllTypes, Obj::eDefectAllStates);
-    int most = 0;
-    QImage mostChanged;
-    for (uint32_t id : all) {
-        ASSERT_TRUE(analysis->flyoutForm()->showDefect(scene->defectManager()->defect(id)));
+    // Each kind's biggest defect shown and framed: where it faces the camera
+    // its faces stand out from the same view without the selection.
+    int highlighted = 0;
+    for (uint32_t type : {Obj::eDefectTopology, Obj::eDefectHole, Obj::eDefectSelfIntersection, Obj::eDefectParticle}) {
+        const Obj::DefectIdList ids = scene->defectManager()->ids(type, Obj::eDefectAllStates);
+        ASSERT_FALSE(ids.empty());
+        ASSERT_TRUE(analysis->flyoutForm()->showDefect(scene->defectManager()->defect(ids.back())));
+        std::this_thread::sleep_for(std::chrono::milliseconds(600)); // the camera's move
+        Testing::settle();
         const QImage selected = frame();
-        const int changed = Differing(before, selected);
-        if (changed > most) {
-            most = changed;
-            mostChanged = selected;
-        }
+        Keep(selected, QStringLiteral("defect_selected_%1").arg(type));
+        view->getViewport()->selectionManager()->clearSelection();
+        view->getViewport()->selectionManager()->finishSelectionChange();
+        Testing::settle();
+        highlighted += Differing(frame(), selected) > 20 ? 1 : 0;
     }
-    Keep(mostChanged, QStringLiteral("defect_selected"));
-    EXPECT_GT(most, 20);
+    EXPECT_GE(highlighted, 2);
     diagnostics->hide();
 }
 

@@ -66,6 +66,7 @@ struct Defect {
     uint32_t edgeCount = 0;         // holes: edges of the boundary loop
     Vector3<float> center;          // model coordinates
     float radius = 0;               // of the sphere about center holding the defect
+    Vector3<float> normal;          // unit, the faces' area-weighted mean; zero when they cancel
 };
 
 using DefectPtr = std::shared_ptr<const Defect>;

@@ -132,11 +132,19 @@ void Analysis::add(EDefectKind kind, std::vector<uint32_t> faces, std::vector<ui
     std::sort(faces.begin(), faces.end());
     faces.erase(std::unique(faces.begin(), faces.end()), faces.end());
     OpenMesh::Vec3f lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
-    for (uint32_t f : faces)
-        for (uint32_t v : m_welded.faces[f]) {
+    OpenMesh::Vec3d normal(0.0, 0.0, 0.0);
+    for (uint32_t f : faces) {
+        const auto& c = m_welded.faces[f];
+        for (uint32_t v : c) {
             lo.minimize(m_welded.points[v]);
             hi.maximize(m_welded.points[v]);
         }
+        const OpenMesh::Vec3d a(m_welded.points[c[0]]), b(m_welded.points[c[1]]), d(m_welded.points[c[2]]);
+        normal += (b - a) % (d - a);
+    }
+    const double length = normal.norm();
+    if (length > 0 && std::isfinite(length))
+        defect.normal = {float(normal[0] / length), float(normal[1] / length), float(normal[2] / length)};
     if (!faces.empty()) {
         const OpenMesh::Vec3f c = (lo + hi) * 0.5f;
         defect.center = {c[0], c[1], c[2]};
