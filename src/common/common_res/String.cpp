@@ -195,6 +195,18 @@ constexpr Text NAVIGATION_TOOLS_GROUP_TOOLTIP{
     QT_TRANSLATE_NOOP("Kvl::Resource::String", "Navigation tools<br>Shortcut: Home")};
 constexpr Text SELECTION_TOOL_GROUP_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Selection")};
 constexpr Text ENQUIRE_GROUP_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Analyze")};
+constexpr Text MESH_DIAGNOSTICS_WIDGET_TITLE{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Diagnostics")};
+constexpr Text MESH_DIAGNOSTICS_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Diagnostics")};
+constexpr Text MESH_DIAGNOSTICS_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Detect and fix model issues")};
+constexpr Text MESH_DIAGNOSTICS_DETECT_ISSUES_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Detect issues")};
+constexpr Text MESH_DIAGNOSTICS_DETECT_ISSUES_NO_DEFECTS_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Detect issues (no defects)")};
+constexpr Text MESH_MEASURE_DISTANCE_WIDGET_TITLE{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Measure")};
+constexpr Text MESH_MEASURE_DISTANCE_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Measure distance")};
+constexpr Text MESH_MEASURE_DISTANCE_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Measure distance")};
+constexpr Text MESH_REPORT_WIDGET_TITLE{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Mesh report")};
+constexpr Text MESH_REPORT_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Mesh report")};
+constexpr Text MESH_REPORT_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Mesh report")};
 constexpr Text NAVIGATION_ZOOM_TO_FIT_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Home")};
 constexpr Text NAVIGATION_ZOOM_TO_FIT_TOOLTIP{
     QT_TRANSLATE_NOOP("Kvl::Resource::String", "Fit to view<br>Shortcut: HOME")};

@@ -13,6 +13,9 @@
 #include <ui_base/command/CommandGroup.h>
 #include <ui_base/command/CycleCheckableCommand.h>
 #include <ui_toolkit/commands/analysis/DiffAnalysisCommand.h>
+#include <ui_toolkit/commands/analysis/MeasureDistanceCommand.h>
+#include <ui_toolkit/commands/analysis/MeshAnalysisCommand.h>
+#include <ui_toolkit/commands/analysis/MeshReportCommand.h>
 #include <ui_toolkit/commands/display/DisplayCamerasCommand.h>
 #include <ui_toolkit/commands/display/DisplayModeCommands.h>
 #include <ui_toolkit/commands/display/OrthoCommand.h>
@@ -275,6 +278,9 @@ void MeshViewController::initializeMeshAnalysisBar()
 {
     auto* bar = new CommandGroup(QStringLiteral("ap_meshanalyze"), Kvl::Resource::String::ENQUIRE_GROUP_TOOLTIP,
                                  COMMAND_ACTIONPANEL_GROUP_ANALYZE);
+    (void)addToBar(bar, new MeshAnalysisCommand(this), 1);
+    (void)addToBar(bar, new MeasureDistanceCommand(this), 2);
+    (void)addToBar(bar, new MeshReportCommand(this), 3);
     (void)addToBar(bar, new DiffAnalysisCommand(this), 4);
     placeBar(ActionPanelGroup(), bar, kAnalysisRank);
 }

@@ -2,6 +2,7 @@
 #include "model/ModelHolder.h"
 #include "scene/SceneRegistry.h"
 #include "tools/BorderInfoTool.h"
+#include "tools/defect/DefectManager.h"
 
 #include <Mavix/Core/Dispatch.h>
 #include <Mavix/Graphics/ISceneNode.h>
@@ -112,10 +113,11 @@ SBox3 WorldBoundsOf(const ARenderNode* node)
 
 class QvmScenePrivate {
 public:
-    explicit QvmScenePrivate(QvmScene* owner) : q(owner), undo(owner) {}
+    explicit QvmScenePrivate(QvmScene* owner) : q(owner), undo(owner), defects(owner) {}
 
     QvmScene* q;
     UndoManager undo;
+    DefectManager defects;
     mutable std::recursive_mutex mutex; // items, UCS and the job state
     std::array<std::vector<AutoPtr<ARenderNode>>, 4> items;
     Objects::Vector3<float> ucsUp{0, 0, 1};
@@ -653,6 +655,11 @@ void QvmScene::notifyObservers()
 UndoManager* QvmScene::undoManager()
 {
     return &d->undo;
+}
+
+IDefectManager* QvmScene::defectManager()
+{
+    return &d->defects;
 }
 
 void QvmScene::detachNode(ARenderNode* node)

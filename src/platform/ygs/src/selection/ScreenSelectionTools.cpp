@@ -4,6 +4,7 @@
 #include "pick/ScenePicking.h"
 
 #include <Mavix/Graphics/CameraController.h>
+#include <Mavix/Graphics/IDefectSelectionTool.h>
 #include <Mavix/Graphics/ISmartSelectionTool.h>
 #include <Mavix/Graphics/QvmModel.h>
 #include <Mavix/Graphics/QvmScene.h>
@@ -78,8 +79,9 @@ bool ViewSelectionTool<Interface>::hoverAt(float x, float y)
     return PickModelSurface(scene, ray, m_state.visibleOnly, hit, m_state.viewport()->selectionManager());
 }
 
-// The smart selection tool is defined apart from the others.
+// The smart and the defect selection tools are defined apart from the others.
 template bool ViewSelectionTool<ISmartSelectionTool>::hoverAt(float x, float y);
+template bool ViewSelectionTool<IDefectSelectionTool>::hoverAt(float x, float y);
 
 WindowSelectionTool::WindowSelectionTool(Viewport* viewport)
     : ViewSelectionTool(EQvmToolKind::WindowSelection, viewport)

@@ -10,6 +10,7 @@
 #include "tools/ToolFactories.h"
 #include "tools/diff/DiffAnalysisTool.h"
 #include "tools/edit/MeshEditTools.h"
+#include "tools/defect/DefectTools.h"
 #include "tools/video/VideoTool.h"
 
 #include <Mavix/Graphics/ITool.h>
@@ -163,19 +164,31 @@ IVideoTool* ToolsController::createVideoTool(Viewport* viewport)
     return new VideoTool(viewport);
 }
 
-IDefectTool* ToolsController::createDefectTool(Viewport*)
+IDefectTool* ToolsController::createDefectTool(Viewport* viewport)
 {
-    return RefuseViewportTool(L"the defect tool");
+    if (viewport == nullptr) {
+        YgsLog(Core::eLogError, L"createDefectTool: no viewport given");
+        return nullptr;
+    }
+    return new DefectTool(viewport);
 }
 
-IDefectSelectionTool* ToolsController::createDefectSelectionTool(Viewport*)
+IDefectSelectionTool* ToolsController::createDefectSelectionTool(Viewport* viewport)
 {
-    return RefuseViewportTool(L"the defect selection tool");
+    if (viewport == nullptr) {
+        YgsLog(Core::eLogError, L"createDefectSelectionTool: no viewport given");
+        return nullptr;
+    }
+    return new DefectSelectionTool(viewport);
 }
 
-IFixTool* ToolsController::createFixTool(Viewport*)
+IFixTool* ToolsController::createFixTool(Viewport* viewport)
 {
-    return RefuseViewportTool(L"the fix tool");
+    if (viewport == nullptr) {
+        YgsLog(Core::eLogError, L"createFixTool: no viewport given");
+        return nullptr;
+    }
+    return new FixTool(viewport);
 }
 
 IDiffAnalysisTool* ToolsController::createDiffAnalysisTool(Viewport* viewport)

@@ -28,6 +28,7 @@ class QvmScenePrivate;
 class QvmModel;
 class ISceneNode;
 class UndoManager;
+class IDefectManager;
 
 // A counted 3D scene: the main model and further items by type, loading and
 // writing of mesh packages, the UCS and the dirty flag. A new scene has a
@@ -87,9 +88,10 @@ public:
 
     // State.
     bool isDirty() const;
-    void setDirty(bool dirty);  // any thread
-    void notifyObservers();     // modelModified (with a main model), then sceneModified
-    UndoManager* undoManager(); // never null; one per scene, cleared on load and unload
+    void setDirty(bool dirty);       // any thread
+    void notifyObservers();          // modelModified (with a main model), then sceneModified
+    UndoManager* undoManager();      // never null; one per scene, cleared on load and unload
+    IDefectManager* defectManager(); // never null; one per scene
 
     // ASceneContainer: a node destroyed while listed here.
     void detachNode(Hwx::Graphics::ARenderNode* node) override;

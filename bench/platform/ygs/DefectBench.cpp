@@ -1,0 +1,79 @@
+// Defect analysis of a closed box of about 2 million triangles, once as it is
+// and once with vertices pulled through the opposite side so that faces
+// cross; each with the crossing search and without it. Every time is the
+// median of five runs and printed as a ratio to one pass that welds the mesh
+// and builds its sorted edge map, which every analysis starts with. Targets:
+// 1.2 s for a full analysis, 0.3 s for one without the crossing search.
+//
+// mvx_ygs_defect_bench [steps per box side, 408]; run it from a Release build.
+
+#include "../../../tests/platform/ygs/defect/DefectFixture.h"
+#include "tools/defect/MeshDefects.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+namespace {
+
+using namespace Mavix::Graphics;
+
+double MedianSeconds(const std::function<void()>& run)
+{
+    std::vector<double> times;
+    for (int i = 0; i < 5; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        run();
+        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[2];
+}
+
+std::shared_ptr<Mavix::IO::ModelData> MakeBox(int steps, int pulled)
+{
+    DefectTest::Soup soup;
+    const float side = float(steps);
+    DefectTest::AddBox(soup, {0, 0, 0}, {side, side, side}, {steps, steps, steps});
+    // Top vertices on a coarse lattice, pulled below the bottom.
+    for (int k = 0; k < pulled; ++k) {
+        const int i = 2 + (k * 7) % (steps - 4), j = 2 + (k * 13) % (steps - 4);
+        const int index = soup.point({float(i), float(j), side});
+        soup.points[size_t(index)] = {float(i), float(j), -1.0f};
+    }
+    return DefectTest::Build(soup);
+}
+
+void Measure(const char* name, const Mavix::IO::QvmTriMesh& mesh, double edgeMap)
+{
+    DefectDetectionSettings full;
+    full.skipMask = 0x54;
+    DefectDetectionSettings noCrossings = full;
+    noCrossings.skipMask |= Mavix::Objects::eDefectSelfIntersection;
+    size_t found = 0;
+    const double withSearch = MedianSeconds([&] { found = AnalyzeMesh(mesh, full).defects.size(); });
+    const double withoutSearch = MedianSeconds([&] { AnalyzeMesh(mesh, noCrossings); });
+    std::printf("%s: %zu defects\n", name, found);
+    std::printf("  full analysis             %.3f s  %.2f x edge map  target 1.2 s: %s\n", withSearch,
+                withSearch / edgeMap, withSearch <= 1.2 ? "holds" : "MISSED");
+    std::printf("  without crossing search   %.3f s  %.2f x edge map  target 0.3 s: %s\n", withoutSearch,
+                withoutSearch / edgeMap, withoutSearch <= 0.3 ? "holds" : "MISSED");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int steps = argc > 1 ? std::max(8, std::atoi(argv[1])) : 408;
+    const auto clean = MakeBox(steps, 0);
+    const auto crossing = MakeBox(steps, 64);
+    std::printf("box of %zu faces, %zu vertices\n", size_t(clean->mesh.n_faces()), size_t(clean->mesh.n_vertices()));
+    const double edgeMap = MedianSeconds([&] { BuildEdgeMap(clean->mesh); });
+    std::printf("edge map pass               %.3f s\n", edgeMap);
+    Measure("closed box", clean->mesh, edgeMap);
+    Measure("box with crossing faces", crossing->mesh, edgeMap);
+    return 0;
+}

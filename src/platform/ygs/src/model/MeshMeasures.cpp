@@ -1,0 +1,46 @@
+#include "model/ModelHolder.h"
+
+#include <Mavix/Graphics/MeshMeasures.h>
+#include <Mavix/Graphics/QvmModel.h>
+
+#include <algorithm>
+#include <limits>
+#include <shared_mutex>
+
+namespace Mavix::Graphics {
+
+MeshMeasures MeasureModel(const QvmModel* model)
+{
+    MeshMeasures m;
+    if (model == nullptr)
+        return m;
+    const std::shared_ptr<ModelHolder> holder = model->holder();
+    std::shared_lock<std::shared_mutex> lock(holder->mutex);
+    const IO::QvmTriMesh& mesh = holder->data->mesh;
+    m.vertices = mesh.n_vertices();
+    m.faces = mesh.n_faces();
+    OpenMesh::Vec3d lo(std::numeric_limits<double>::max()), hi(-std::numeric_limits<double>::max());
+    for (const auto v : mesh.vertices()) {
+        const OpenMesh::Vec3d p(mesh.point(v));
+        lo.minimize(p);
+        hi.maximize(p);
+    }
+    double volume = 0;
+    for (const auto f : mesh.faces()) {
+        auto h = mesh.halfedge_handle(f);
+        const OpenMesh::Vec3d a(mesh.point(mesh.from_vertex_handle(h)));
+        const OpenMesh::Vec3d b(mesh.point(mesh.to_vertex_handle(h)));
+        const OpenMesh::Vec3d c(mesh.point(mesh.to_vertex_handle(mesh.next_halfedge_handle(h))));
+        m.area += ((b - a) % (c - a)).norm() * 0.5;
+        volume += (a | (b % c)) / 6.0;
+    }
+    m.volume = std::abs(volume);
+    m.closed = m.faces > 0 && std::none_of(mesh.halfedges().begin(), mesh.halfedges().end(), [&](auto h) {
+                   return mesh.is_boundary(h);
+               });
+    if (m.vertices > 0)
+        m.bounds = Objects::Box<double>({lo[0], lo[1], lo[2]}, {hi[0], hi[1], hi[2]});
+    return m;
+}
+
+} // namespace Mavix::Graphics

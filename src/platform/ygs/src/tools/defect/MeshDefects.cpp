@@ -1,0 +1,666 @@
+// The task scheduler's headers (also behind CGAL's) come before any Qt header,
+// whose keyword macros they clash with.
+#include <tbb/parallel_sort.h>
+
+// Then the file's own header and the others.
+#include "YgsLog.h"
+#include "pick/Parallel.h"
+#include "tools/defect/MeshDefects.h"
+#include "tools/defect/MeshTopology.h"
+#include "tools/defect/SelfIntersections.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numeric>
+
+namespace Mavix::Graphics {
+namespace {
+
+using Objects::Defect;
+using Objects::EDefectKind;
+
+constexpr size_t kGrain = 1 << 14;
+
+uint32_t FloatBits(float value)
+{
+    if (value == 0.0f)
+        value = 0.0f; // -0 and +0 weld
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+struct PositionKey {
+    uint32_t x, y, z, vertex;
+};
+
+bool operator<(const PositionKey& a, const PositionKey& b)
+{
+    if (a.x != b.x)
+        return a.x < b.x;
+    if (a.y != b.y)
+        return a.y < b.y;
+    if (a.z != b.z)
+        return a.z < b.z;
+    return a.vertex < b.vertex;
+}
+
+class UnionFind {
+public:
+    explicit UnionFind(size_t n) : m_parent(n) { std::iota(m_parent.begin(), m_parent.end(), 0u); }
+    uint32_t find(uint32_t x)
+    {
+        while (m_parent[x] != x) {
+            m_parent[x] = m_parent[m_parent[x]];
+            x = m_parent[x];
+        }
+        return x;
+    }
+    void join(uint32_t a, uint32_t b)
+    {
+        a = find(a);
+        b = find(b);
+        if (a != b)
+            m_parent[std::max(a, b)] = std::min(a, b);
+    }
+
+private:
+    std::vector<uint32_t> m_parent;
+};
+
+// Vertex to incident active faces, as offsets and a flat list.
+struct VertexFaces {
+    std::vector<uint32_t> offset;
+    std::vector<uint32_t> faces;
+};
+
+VertexFaces BuildVertexFaces(const WeldedMesh& welded, const std::vector<uint8_t>& active)
+{
+    VertexFaces vf;
+    vf.offset.assign(welded.points.size() + 1, 0);
+    for (size_t f = 0; f < welded.faces.size(); ++f)
+        if (active[f])
+            for (uint32_t v : welded.faces[f])
+                ++vf.offset[v + 1];
+    std::partial_sum(vf.offset.begin(), vf.offset.end(), vf.offset.begin());
+    vf.faces.resize(vf.offset.back());
+    std::vector<uint32_t> fill(vf.offset.begin(), vf.offset.end() - 1);
+    for (size_t f = 0; f < welded.faces.size(); ++f)
+        if (active[f])
+            for (uint32_t v : welded.faces[f])
+                vf.faces[fill[v]++] = uint32_t(f);
+    return vf;
+}
+
+class Analysis {
+public:
+    Analysis(const IO::QvmTriMesh& mesh, const DefectDetectionSettings& settings, const DefectProgress& progress)
+        : m_mesh(mesh), m_settings(settings), m_progress(progress)
+    {}
+
+    DefectAnalysis run(uint32_t firstId);
+
+private:
+    bool wanted(uint32_t type) const { return (m_settings.skipMask & type) == 0; }
+    bool report(int percent) { return !m_progress || m_progress(percent); }
+    void add(EDefectKind kind, std::vector<uint32_t> faces, std::vector<uint32_t> vertices = {});
+    void classifyFaces();
+    void findNonManifoldEdges();
+    void findParts();
+    void findFlipped();
+    void findHoles();
+    void findVertexFaults();
+    void findSelfIntersections();
+
+    const IO::QvmTriMesh& m_mesh;
+    DefectDetectionSettings m_settings;
+    DefectProgress m_progress;
+    WeldedMesh m_welded;
+    std::vector<uint8_t> m_active;
+    EdgeMap m_edges;
+    VertexFaces m_vertexFaces;
+    std::vector<uint32_t> m_partOf; // per face: its part's root vertex
+    DefectAnalysis m_result;
+};
+
+void Analysis::add(EDefectKind kind, std::vector<uint32_t> faces, std::vector<uint32_t> vertices)
+{
+    Defect defect;
+    defect.kind = kind;
+    defect.type = Objects::DefectTypeOf(kind);
+    std::sort(faces.begin(), faces.end());
+    faces.erase(std::unique(faces.begin(), faces.end()), faces.end());
+    OpenMesh::Vec3f lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    OpenMesh::Vec3d normal(0.0, 0.0, 0.0);
+    for (uint32_t f : faces) {
+        const auto& c = m_welded.faces[f];
+        for (uint32_t v : c) {
+            lo.minimize(m_welded.points[v]);
+            hi.maximize(m_welded.points[v]);
+        }
+        const OpenMesh::Vec3d a(m_welded.points[c[0]]), b(m_welded.points[c[1]]), d(m_welded.points[c[2]]);
+        normal += (b - a) % (d - a);
+    }
+    const double length = normal.norm();
+    if (length > 0 && std::isfinite(length))
+        defect.normal = {float(normal[0] / length), float(normal[1] / length), float(normal[2] / length)};
+    if (!faces.empty()) {
+        const OpenMesh::Vec3f c = (lo + hi) * 0.5f;
+        defect.center = {c[0], c[1], c[2]};
+        defect.radius = (hi - lo).norm() * 0.5f;
+    }
+    defect.faces = std::move(faces);
+    defect.vertices = std::move(vertices);
+    m_result.defects.push_back(std::move(defect));
+}
+
+void Analysis::classifyFaces()
+{
+    const size_t n = m_welded.faces.size();
+    m_active.assign(n, 1);
+    std::vector<uint8_t> degenerate(n, 0);
+    ParallelFor(n, kGrain, [&](size_t begin, size_t end) {
+        for (size_t f = begin; f < end; ++f)
+            degenerate[f] = IsDegenerate(m_welded, uint32_t(f)) ? 1 : 0;
+    });
+    struct Corners {
+        std::array<uint32_t, 3> v;
+        uint32_t face;
+    };
+    std::vector<Corners> sorted;
+    sorted.reserve(n);
+    for (size_t f = 0; f < n; ++f) {
+        if (degenerate[f]) {
+            m_active[f] = 0;
+            if (wanted(Objects::eDefectTopology))
+                add(EDefectKind::DegenerateFace, {uint32_t(f)});
+            continue;
+        }
+        std::array<uint32_t, 3> v = m_welded.faces[f];
+        std::sort(v.begin(), v.end());
+        sorted.push_back({v, uint32_t(f)});
+    }
+    tbb::parallel_sort(sorted.begin(), sorted.end(),
+                       [](const Corners& a, const Corners& b) { return a.v != b.v ? a.v < b.v : a.face < b.face; });
+    for (size_t i = 0; i < sorted.size();) {
+        size_t j = i + 1;
+        while (j < sorted.size() && sorted[j].v == sorted[i].v)
+            ++j;
+        if (j - i > 1) {
+            std::vector<uint32_t> group;
+            for (size_t k = i; k < j; ++k) {
+                group.push_back(sorted[k].face);
+                if (k > i)
+                    m_active[sorted[k].face] = 0; // the first copy stays in the surface
+            }
+            if (wanted(Objects::eDefectTopology))
+                add(EDefectKind::DuplicateFace, std::move(group));
+        }
+        i = j;
+    }
+}
+
+void Analysis::findNonManifoldEdges()
+{
+    if (!wanted(Objects::eDefectTopology))
+        return;
+    for (size_t start : m_edges.nonManifold) {
+        std::vector<uint32_t> faces;
+        for (size_t k = start; k < m_edges.sides.size() && m_edges.sides[k].key == m_edges.sides[start].key; ++k)
+            faces.push_back(m_edges.sides[k].face);
+        const uint64_t key = m_edges.sides[start].key;
+        add(EDefectKind::NonManifoldEdge, std::move(faces),
+            {m_welded.representative[size_t(key >> 32)], m_welded.representative[size_t(key & 0xffffffffu)]});
+    }
+}
+
+void Analysis::findParts()
+{
+    UnionFind parts(m_welded.points.size());
+    for (size_t f = 0; f < m_welded.faces.size(); ++f)
+        if (m_active[f]) {
+            const auto& c = m_welded.faces[f];
+            parts.join(c[0], c[1]);
+            parts.join(c[0], c[2]);
+        }
+    m_partOf.assign(m_welded.faces.size(), kNoFace);
+    std::vector<uint32_t> faceCount(m_welded.points.size(), 0);
+    size_t activeFaces = 0;
+    for (size_t f = 0; f < m_welded.faces.size(); ++f)
+        if (m_active[f]) {
+            m_partOf[f] = parts.find(m_welded.faces[f][0]);
+            ++faceCount[m_partOf[f]];
+            ++activeFaces;
+        }
+    uint32_t largest = kNoFace;
+    for (size_t v = 0; v < faceCount.size(); ++v) {
+        if (faceCount[v] == 0)
+            continue;
+        ++m_result.parts;
+        if (largest == kNoFace || faceCount[v] > faceCount[largest])
+            largest = uint32_t(v);
+    }
+    if (!wanted(Objects::eDefectParticle))
+        return;
+    const double limit = m_settings.islandSizeFactor * double(activeFaces);
+    std::vector<std::vector<uint32_t>> members(faceCount.size());
+    for (size_t f = 0; f < m_partOf.size(); ++f) {
+        const uint32_t part = m_partOf[f];
+        if (part != kNoFace && part != largest && double(faceCount[part]) < limit)
+            members[part].push_back(uint32_t(f));
+    }
+    for (auto& faces : members)
+        if (!faces.empty())
+            add(EDefectKind::Particle, std::move(faces));
+}
+
+// Orientation by flooding every region of faces joined by two-face edges: a
+// face's parity flips where it walks a shared edge the same way as its
+// neighbour. A closed region is right when it encloses positive volume, an
+// open one when most of it agrees; the faces of the other parity are flipped.
+void Analysis::findFlipped()
+{
+    if (!wanted(Objects::eDefectTopology))
+        return;
+    const size_t n = m_welded.faces.size();
+    std::vector<uint32_t> region(n, kNoFace);
+    std::vector<uint8_t> parity(n, 0);
+    std::vector<uint32_t> stack;
+    for (size_t seed = 0; seed < n; ++seed) {
+        if (!m_active[seed] || region[seed] != kNoFace)
+            continue;
+        std::vector<uint32_t> members;
+        bool closed = true;
+        double volume = 0;
+        size_t odd = 0;
+        region[seed] = uint32_t(seed);
+        stack.assign(1, uint32_t(seed));
+        while (!stack.empty()) {
+            const uint32_t f = stack.back();
+            stack.pop_back();
+            members.push_back(f);
+            odd += parity[f];
+            const auto& c = m_welded.faces[f];
+            const OpenMesh::Vec3d a(m_welded.points[c[0]]), b(m_welded.points[c[1]]), d(m_welded.points[c[2]]);
+            const double signedVolume = (a | (b % d)) / 6.0;
+            volume += parity[f] ? -signedVolume : signedVolume;
+            for (int s = 0; s < 3; ++s) {
+                if (m_edges.boundary[3 * f + size_t(s)])
+                    closed = false;
+                const uint32_t g = m_edges.neighbour[3 * f + size_t(s)];
+                if (g == kNoFace) {
+                    if (!m_edges.boundary[3 * f + size_t(s)])
+                        closed = false; // a non-manifold edge
+                    continue;
+                }
+                if (region[g] != kNoFace)
+                    continue;
+                region[g] = uint32_t(seed);
+                parity[g] = uint8_t(parity[f] ^ m_edges.sameWay[3 * f + size_t(s)]);
+                stack.push_back(g);
+            }
+        }
+        uint8_t right = 0;
+        if (closed)
+            right = volume >= 0 ? 0 : 1;
+        else
+            right = odd * 2 > members.size() ? 1 : 0;
+        // Patches of wrong faces, each a defect.
+        std::vector<uint32_t> wrong;
+        for (uint32_t f : members)
+            if (parity[f] != right)
+                wrong.push_back(f);
+        if (wrong.empty())
+            continue;
+        std::vector<uint8_t> taken(n, 0); // small regions make this rare; kept simple
+        for (uint32_t start : wrong) {
+            if (taken[start])
+                continue;
+            std::vector<uint32_t> patch;
+            taken[start] = 1;
+            stack.assign(1, start);
+            while (!stack.empty()) {
+                const uint32_t f = stack.back();
+                stack.pop_back();
+                patch.push_back(f);
+                for (int s = 0; s < 3; ++s) {
+                    const uint32_t g = m_edges.neighbour[3 * f + size_t(s)];
+                    if (g != kNoFace && !taken[g] && parity[g] != right && region[g] == region[f]) {
+                        taken[g] = 1;
+                        stack.push_back(g);
+                    }
+                }
+            }
+            add(EDefectKind::FlippedFace, std::move(patch));
+        }
+    }
+}
+
+void Analysis::findHoles()
+{
+    if (!wanted(Objects::eDefectHole))
+        return;
+    // The faces along each loop, found through the loop's edges.
+    std::vector<std::pair<uint64_t, uint32_t>> boundaryFaces;
+    for (const EdgeSide& side : m_edges.sides)
+        if (m_edges.boundary[3 * size_t(side.face) + side.side])
+            boundaryFaces.emplace_back(side.key, side.face);
+    for (std::vector<uint32_t>& loop : BoundaryLoops(m_welded, m_edges)) {
+        std::vector<uint32_t> faces;
+        for (size_t i = 0; i < loop.size(); ++i) {
+            const uint64_t key = EdgeKey(loop[i], loop[(i + 1) % loop.size()]);
+            auto it = std::lower_bound(boundaryFaces.begin(), boundaryFaces.end(), std::make_pair(key, 0u));
+            if (it != boundaryFaces.end() && it->first == key)
+                faces.push_back(it->second);
+        }
+        const uint32_t edgeCount = uint32_t(loop.size());
+        for (uint32_t& v : loop)
+            v = m_welded.representative[v];
+        add(EDefectKind::Hole, std::move(faces), std::move(loop));
+        m_result.defects.back().edgeCount = edgeCount;
+    }
+}
+
+// Per welded vertex: its faces form more than one fan (a non-manifold vertex),
+// or, inside the surface, its corner angles add up to a sharp point (a spike).
+void Analysis::findVertexFaults()
+{
+    const bool manifold = wanted(Objects::eDefectTopology), spikes = wanted(Objects::eDefectSpike);
+    if (!manifold && !spikes)
+        return;
+    m_vertexFaces = BuildVertexFaces(m_welded, m_active);
+    const size_t count = m_welded.points.size();
+    std::vector<uint8_t> fault(count, 0); // 1 non-manifold, 2 spike
+    const double spikeLimit = (360.0 - m_settings.spikeAngle) * M_PI / 180.0;
+    ParallelFor(count, kGrain, [&](size_t begin, size_t end) {
+        std::vector<uint32_t> link, parent;
+        for (size_t v = begin; v < end; ++v) {
+            const uint32_t* first = m_vertexFaces.faces.data() + m_vertexFaces.offset[v];
+            const uint32_t* last = m_vertexFaces.faces.data() + m_vertexFaces.offset[v + 1];
+            if (first == last)
+                continue;
+            // The link graph: the far side of each face joins its two other corners.
+            link.clear();
+            for (const uint32_t* f = first; f != last; ++f)
+                for (uint32_t c : m_welded.faces[*f])
+                    if (c != v)
+                        link.push_back(c);
+            std::sort(link.begin(), link.end());
+            link.erase(std::unique(link.begin(), link.end()), link.end());
+            parent.resize(link.size());
+            std::iota(parent.begin(), parent.end(), 0u);
+            const auto find = [&](uint32_t x) {
+                while (parent[x] != x)
+                    x = parent[x] = parent[parent[x]];
+                return x;
+            };
+            size_t fans = link.size();
+            bool inside = true;
+            double angles = 0;
+            for (const uint32_t* f = first; f != last; ++f) {
+                const auto& c = m_welded.faces[*f];
+                int at = c[0] == v ? 0 : (c[1] == v ? 1 : 2);
+                const uint32_t a = c[size_t((at + 1) % 3)], b = c[size_t((at + 2) % 3)];
+                const uint32_t ra = find(uint32_t(std::lower_bound(link.begin(), link.end(), a) - link.begin()));
+                const uint32_t rb = find(uint32_t(std::lower_bound(link.begin(), link.end(), b) - link.begin()));
+                if (ra != rb) {
+                    parent[std::max(ra, rb)] = std::min(ra, rb);
+                    --fans;
+                }
+                if (m_edges.boundary[3 * size_t(*f) + size_t(at)]
+                    || m_edges.boundary[3 * size_t(*f) + size_t((at + 2) % 3)])
+                    inside = false;
+                const OpenMesh::Vec3d p(m_welded.points[v]);
+                const OpenMesh::Vec3d ea = OpenMesh::Vec3d(m_welded.points[a]) - p;
+                const OpenMesh::Vec3d eb = OpenMesh::Vec3d(m_welded.points[b]) - p;
+                const double na = ea.norm(), nb = eb.norm();
+                if (na > 0 && nb > 0)
+                    angles += std::acos(std::clamp((ea | eb) / (na * nb), -1.0, 1.0));
+            }
+            if (manifold && fans > 1)
+                fault[v] = 1;
+            else if (spikes && inside && fans == 1 && angles < spikeLimit)
+                fault[v] = 2;
+        }
+    });
+    for (size_t v = 0; v < count; ++v) {
+        if (!fault[v])
+            continue;
+        std::vector<uint32_t> faces(m_vertexFaces.faces.begin() + m_vertexFaces.offset[v],
+                                    m_vertexFaces.faces.begin() + m_vertexFaces.offset[v + 1]);
+        add(fault[v] == 1 ? EDefectKind::NonManifoldVertex : EDefectKind::Spike, std::move(faces),
+            {m_welded.representative[v]});
+    }
+}
+
+// Crossing faces are gathered into clusters of faces that cross one another.
+void Analysis::findSelfIntersections()
+{
+    if (!wanted(Objects::eDefectSelfIntersection))
+        return;
+    const auto crossings = FindSelfIntersections(m_mesh, m_welded, m_active);
+    if (crossings.empty())
+        return;
+    std::vector<uint32_t> faces;
+    for (const auto& [a, b] : crossings) {
+        faces.push_back(a);
+        faces.push_back(b);
+    }
+    std::sort(faces.begin(), faces.end());
+    faces.erase(std::unique(faces.begin(), faces.end()), faces.end());
+    const auto indexOf = [&](uint32_t f) {
+        return uint32_t(std::lower_bound(faces.begin(), faces.end(), f) - faces.begin());
+    };
+    UnionFind clusters(faces.size());
+    for (const auto& [a, b] : crossings)
+        clusters.join(indexOf(a), indexOf(b));
+    std::vector<std::vector<uint32_t>> members(faces.size());
+    for (size_t i = 0; i < faces.size(); ++i)
+        members[clusters.find(uint32_t(i))].push_back(faces[i]);
+    for (auto& cluster : members)
+        if (!cluster.empty())
+            add(EDefectKind::SelfIntersection, std::move(cluster));
+}
+
+DefectAnalysis Analysis::run(uint32_t firstId)
+{
+    m_welded = WeldMesh(m_mesh);
+    if (!report(10))
+        return {};
+    classifyFaces();
+    m_edges = BuildEdges(m_welded, m_active);
+    if (!report(25))
+        return {};
+    findNonManifoldEdges();
+    findParts();
+    findFlipped();
+    findHoles();
+    if (!report(40))
+        return {};
+    findVertexFaults();
+    if (!report(55))
+        return {};
+    findSelfIntersections();
+    if ((m_settings.skipMask & (Objects::eDefectTunnel | Objects::eDefectDebug))
+        != (Objects::eDefectTunnel | Objects::eDefectDebug))
+        YgsLog(Core::eLogWarning, L"defect analysis: tunnels and the debug type are not looked for");
+    // Each type from its smallest defect to its biggest, as the panels list them.
+    std::stable_sort(m_result.defects.begin(), m_result.defects.end(), [](const Defect& a, const Defect& b) {
+        if (a.type != b.type)
+            return a.type < b.type;
+        const size_t sa = a.kind == EDefectKind::Hole ? a.edgeCount : a.faces.size();
+        const size_t sb = b.kind == EDefectKind::Hole ? b.edgeCount : b.faces.size();
+        return sa < sb;
+    });
+    uint32_t id = firstId;
+    for (Defect& defect : m_result.defects)
+        defect.id = id++;
+    m_result.completed = report(100);
+    return std::move(m_result);
+}
+
+} // namespace
+
+WeldedMesh WeldMesh(const IO::QvmTriMesh& mesh)
+{
+    WeldedMesh welded;
+    const size_t n = mesh.n_vertices();
+    std::vector<PositionKey> keys(n);
+    ParallelFor(n, kGrain, [&](size_t begin, size_t end) {
+        for (size_t v = begin; v < end; ++v) {
+            const auto& p = mesh.point(IO::QvmTriMesh::VertexHandle(int(v)));
+            keys[v] = {FloatBits(p[0]), FloatBits(p[1]), FloatBits(p[2]), uint32_t(v)};
+        }
+    });
+    tbb::parallel_sort(keys.begin(), keys.end());
+    welded.weldOf.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        if (i == 0 || keys[i].x != keys[i - 1].x || keys[i].y != keys[i - 1].y || keys[i].z != keys[i - 1].z) {
+            welded.representative.push_back(keys[i].vertex);
+            welded.points.push_back(mesh.point(IO::QvmTriMesh::VertexHandle(int(keys[i].vertex))));
+        }
+        welded.weldOf[keys[i].vertex] = uint32_t(welded.points.size() - 1);
+    }
+    welded.faces.resize(mesh.n_faces());
+    ParallelFor(mesh.n_faces(), kGrain, [&](size_t begin, size_t end) {
+        for (size_t f = begin; f < end; ++f) {
+            int i = 0;
+            for (const auto v : mesh.fv_range(IO::QvmTriMesh::FaceHandle(int(f))))
+                welded.faces[f][size_t(i++)] = welded.weldOf[size_t(v.idx())];
+        }
+    });
+    return welded;
+}
+
+bool IsDegenerate(const WeldedMesh& welded, uint32_t face)
+{
+    const auto& c = welded.faces[face];
+    if (c[0] == c[1] || c[1] == c[2] || c[0] == c[2])
+        return true;
+    const OpenMesh::Vec3d a(welded.points[c[0]]), b(welded.points[c[1]]), d(welded.points[c[2]]);
+    const OpenMesh::Vec3d ab = b - a, ad = d - a, bd = d - b;
+    const double longest = std::max({ab.sqrnorm(), ad.sqrnorm(), bd.sqrnorm()});
+    return (ab % ad).norm() <= 1e-10 * longest;
+}
+
+EdgeMap BuildEdges(const WeldedMesh& welded, const std::vector<uint8_t>& active)
+{
+    EdgeMap edges;
+    const size_t n = welded.faces.size();
+    edges.sides.resize(3 * n);
+    std::vector<uint8_t> used(n, 0);
+    ParallelFor(n, kGrain, [&](size_t begin, size_t end) {
+        for (size_t f = begin; f < end; ++f) {
+            const auto& c = welded.faces[f];
+            for (uint8_t s = 0; s < 3; ++s) {
+                const uint32_t a = c[s], b = c[(s + 1) % 3];
+                // Inactive faces sort last under an all-ones key and are cut off.
+                edges.sides[3 * f + s] = {active[f] ? EdgeKey(a, b) : ~uint64_t(0), uint32_t(f), s, uint8_t(a < b)};
+            }
+        }
+    });
+    tbb::parallel_sort(edges.sides.begin(), edges.sides.end(), [](const EdgeSide& x, const EdgeSide& y) {
+        return x.key != y.key ? x.key < y.key : x.face < y.face;
+    });
+    while (!edges.sides.empty() && edges.sides.back().key == ~uint64_t(0))
+        edges.sides.pop_back();
+    edges.neighbour.assign(3 * n, kNoFace);
+    edges.sameWay.assign(3 * n, 0);
+    edges.boundary.assign(3 * n, 0);
+    for (size_t i = 0; i < edges.sides.size();) {
+        size_t j = i + 1;
+        while (j < edges.sides.size() && edges.sides[j].key == edges.sides[i].key)
+            ++j;
+        const EdgeSide& x = edges.sides[i];
+        if (j - i == 1) {
+            edges.boundary[3 * size_t(x.face) + x.side] = 1;
+        } else if (j - i == 2) {
+            const EdgeSide& y = edges.sides[i + 1];
+            const uint8_t same = x.forward == y.forward ? 1 : 0;
+            edges.neighbour[3 * size_t(x.face) + x.side] = y.face;
+            edges.neighbour[3 * size_t(y.face) + y.side] = x.face;
+            edges.sameWay[3 * size_t(x.face) + x.side] = same;
+            edges.sameWay[3 * size_t(y.face) + y.side] = same;
+        } else {
+            edges.nonManifold.push_back(i);
+        }
+        i = j;
+    }
+    return edges;
+}
+
+std::vector<std::vector<uint32_t>> BoundaryLoops(const WeldedMesh& welded, const EdgeMap& edges)
+{
+    // Boundary edges as the faces walk them, with each vertex's outgoing ones.
+    struct Directed {
+        uint32_t from, to;
+    };
+    std::vector<Directed> boundary;
+    for (const EdgeSide& side : edges.sides)
+        if (edges.boundary[3 * size_t(side.face) + side.side]) {
+            const auto& c = welded.faces[side.face];
+            boundary.push_back({c[side.side], c[(side.side + 1) % 3]});
+        }
+    std::vector<uint32_t> offset(welded.points.size() + 1, 0);
+    for (const Directed& e : boundary) {
+        ++offset[e.from + 1];
+        ++offset[e.to + 1];
+    }
+    std::partial_sum(offset.begin(), offset.end(), offset.begin());
+    std::vector<uint32_t> incident(offset.back());
+    std::vector<uint32_t> fill(offset.begin(), offset.end() - 1);
+    for (size_t e = 0; e < boundary.size(); ++e) {
+        incident[fill[boundary[e].from]++] = uint32_t(e);
+        incident[fill[boundary[e].to]++] = uint32_t(e);
+    }
+    std::vector<uint8_t> used(boundary.size(), 0);
+    std::vector<std::vector<uint32_t>> loops;
+    for (size_t start = 0; start < boundary.size(); ++start) {
+        if (used[start])
+            continue;
+        used[start] = 1;
+        std::vector<uint32_t> loop{boundary[start].from};
+        uint32_t at = boundary[start].to;
+        while (at != loop.front()) {
+            loop.push_back(at);
+            // Prefer the edge leaving `at` the faces' way; a flipped face may walk it back.
+            uint32_t next = kNoFace;
+            for (uint32_t k = offset[at]; k < offset[at + 1]; ++k) {
+                const uint32_t e = incident[k];
+                if (used[e])
+                    continue;
+                if (boundary[e].from == at) {
+                    next = e;
+                    break;
+                }
+                if (next == kNoFace)
+                    next = e;
+            }
+            if (next == kNoFace)
+                break;
+            used[next] = 1;
+            at = boundary[next].from == at ? boundary[next].to : boundary[next].from;
+        }
+        // A chain that does not close is the free border of a fin at a
+        // non-manifold edge, which goes with that edge, not a hole.
+        if (at == loop.front() && loop.size() >= 3)
+            loops.push_back(std::move(loop));
+    }
+    return loops;
+}
+
+DefectAnalysis AnalyzeMesh(const IO::QvmTriMesh& mesh, const DefectDetectionSettings& settings,
+                           const DefectProgress& progress, uint32_t firstId)
+{
+    return Analysis(mesh, settings, progress).run(firstId);
+}
+
+size_t BuildEdgeMap(const IO::QvmTriMesh& mesh)
+{
+    const WeldedMesh welded = WeldMesh(mesh);
+    const EdgeMap edges = BuildEdges(welded, std::vector<uint8_t>(welded.faces.size(), 1));
+    return edges.sides.size();
+}
+
+} // namespace Mavix::Graphics

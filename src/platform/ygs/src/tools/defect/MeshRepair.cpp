@@ -1,0 +1,553 @@
+// The task scheduler's headers (also behind CGAL's) come before any Qt header,
+// whose keyword macros they clash with.
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Polygon_mesh_processing/triangulate_hole.h>
+#include <CGAL/Surface_mesh.h>
+
+// Then the file's own header and the others.
+#include "tools/defect/MeshDefects.h"
+#include "tools/defect/MeshRepair.h"
+#include "tools/defect/MeshTopology.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <numeric>
+#include <set>
+
+namespace Mavix::Graphics {
+namespace {
+
+using Objects::Defect;
+using Objects::EDefectKind;
+using Mesh = IO::QvmTriMesh;
+using FaceHandle = Mesh::FaceHandle;
+using VertexHandle = Mesh::VertexHandle;
+using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
+using Point = Kernel::Point_3;
+using SurfaceMesh = CGAL::Surface_mesh<Point>;
+using PositionKey = std::array<uint32_t, 3>;
+using PositionSet = std::set<PositionKey>;
+
+PositionKey KeyOf(const OpenMesh::Vec3f& p)
+{
+    PositionKey key{};
+    for (int i = 0; i < 3; ++i) {
+        float value = p[i] == 0.0f ? 0.0f : p[i];
+        std::memcpy(&key[size_t(i)], &value, sizeof value);
+    }
+    return key;
+}
+
+Point ToPoint(const OpenMesh::Vec3f& p)
+{
+    return Point(double(p[0]), double(p[1]), double(p[2]));
+}
+
+// A face's corners with the texture coordinates of the halfedges entering them.
+struct SavedFace {
+    std::array<VertexHandle, 3> corners;
+    std::array<OpenMesh::Vec2f, 3> uv{};
+    int texture = -1;
+};
+
+class MeshEditor {
+public:
+    explicit MeshEditor(Mesh& mesh) : m_mesh(mesh) {}
+
+    bool alive(uint32_t face) const
+    {
+        return face < m_mesh.n_faces() && !m_mesh.status(FaceHandle(int(face))).deleted();
+    }
+
+    SavedFace save(FaceHandle face) const
+    {
+        SavedFace saved;
+        int i = 0;
+        for (const auto h : m_mesh.fh_range(face)) {
+            saved.corners[size_t(i)] = m_mesh.to_vertex_handle(h);
+            if (m_mesh.has_halfedge_texcoords2D())
+                saved.uv[size_t(i)] = m_mesh.texcoord2D(h);
+            ++i;
+        }
+        if (m_mesh.has_face_texture_index())
+            saved.texture = m_mesh.texture_index(face);
+        return saved;
+    }
+
+    void remove(FaceHandle face)
+    {
+        if (!m_mesh.status(face).deleted())
+            m_mesh.delete_face(face, false);
+    }
+
+    VertexHandle copyVertex(VertexHandle v, const OpenMesh::Vec3f& at)
+    {
+        const VertexHandle copy = m_mesh.add_vertex(at);
+        if (m_mesh.has_vertex_normals())
+            m_mesh.set_normal(copy, m_mesh.normal(v));
+        if (m_mesh.has_vertex_colors())
+            m_mesh.set_color(copy, m_mesh.color(v));
+        return copy;
+    }
+
+    // Adds a face on the given corners; where the surface cannot take it there,
+    // on copies of them, so that no face is lost.
+    FaceHandle add(std::array<VertexHandle, 3> corners, const SavedFace* from = nullptr)
+    {
+        FaceHandle face = m_mesh.add_face(corners[0], corners[1], corners[2]);
+        if (!face.is_valid()) {
+            for (auto& v : corners)
+                v = copyVertex(v, m_mesh.point(v));
+            face = m_mesh.add_face(corners[0], corners[1], corners[2]);
+        }
+        if (!face.is_valid())
+            return face;
+        if (m_mesh.has_face_texture_index())
+            m_mesh.set_texture_index(face, from ? from->texture : -1);
+        if (m_mesh.has_halfedge_texcoords2D())
+            for (const auto h : m_mesh.fh_range(face)) {
+                OpenMesh::Vec2f uv(0.0f, 0.0f);
+                for (int i = 0; from && i < 3; ++i)
+                    if (corners[size_t(i)] == m_mesh.to_vertex_handle(h))
+                        uv = from->uv[size_t(i)];
+                m_mesh.set_texcoord2D(h, uv);
+            }
+        return face;
+    }
+
+    void dropIsolatedVertices()
+    {
+        for (const auto v : m_mesh.vertices())
+            if (m_mesh.is_isolated(v))
+                m_mesh.delete_vertex(v, false);
+        m_mesh.garbage_collection();
+    }
+
+private:
+    Mesh& m_mesh;
+};
+
+class Repair {
+public:
+    Repair(IO::ModelData& data, EQvmFillType fill) : m_data(data), m_mesh(data.mesh), m_edit(data.mesh), m_fill(fill) {}
+
+    RepairResult run(const std::vector<Defect>& defects);
+
+private:
+    void fail(const Defect& defect, const std::wstring& why)
+    {
+        m_result.failed.push_back(defect.id);
+        if (m_result.why.empty())
+            m_result.why = why;
+    }
+    bool facesValid(const Defect& defect) const;
+    void killFaces(const std::vector<uint32_t>& faces, bool leavesOpening);
+    void keepTwoAtEdge(const Defect& defect);
+    void turnPatch(const Defect& defect);
+    void separateFans(const Defect& defect);
+    void fillOpenings();
+    bool fillLoop(const std::vector<uint32_t>& loop, const WeldedMesh& welded,
+                  const std::vector<std::vector<VertexHandle>>& copies, EQvmFillType fill);
+    bool fillFlat(const std::vector<VertexHandle>& loop);
+    bool fillSmooth(const std::vector<VertexHandle>& loop);
+
+    IO::ModelData& m_data;
+    Mesh& m_mesh;
+    MeshEditor m_edit;
+    EQvmFillType m_fill;
+    WeldedMesh m_welded;
+    EdgeMap m_edges;
+    std::vector<uint8_t> m_touched; // faces already edited by an earlier defect
+    PositionSet m_openings;         // corners of removed surface faces
+    std::vector<uint32_t> m_openingIds;
+    std::vector<std::pair<PositionSet, uint32_t>> m_holes; // wanted loops and their defect ids
+    RepairResult m_result;
+};
+
+bool Repair::facesValid(const Defect& defect) const
+{
+    return std::all_of(defect.faces.begin(), defect.faces.end(),
+                       [&](uint32_t f) { return f < m_touched.size() && !m_touched[f]; });
+}
+
+void Repair::killFaces(const std::vector<uint32_t>& faces, bool leavesOpening)
+{
+    for (uint32_t f : faces) {
+        m_touched[f] = 1;
+        if (leavesOpening)
+            for (uint32_t v : m_welded.faces[f])
+                m_openings.insert(KeyOf(m_welded.points[v]));
+        m_edit.remove(FaceHandle(int(f)));
+    }
+}
+
+// Keeps the two faces of the edge that sit best in the surface (most of their
+// other sides shared with one neighbour) and walk it opposite ways.
+void Repair::keepTwoAtEdge(const Defect& defect)
+{
+    const auto score = [&](uint32_t f) {
+        int s = 0;
+        for (int k = 0; k < 3; ++k)
+            s += m_edges.neighbour[3 * size_t(f) + size_t(k)] != kNoFace ? 1 : 0;
+        return s;
+    };
+    const uint64_t key = EdgeKey(m_welded.weldOf[defect.vertices[0]], m_welded.weldOf[defect.vertices[1]]);
+    const auto forward = [&](uint32_t f) {
+        const auto& c = m_welded.faces[f];
+        for (int s = 0; s < 3; ++s)
+            if (EdgeKey(c[size_t(s)], c[size_t((s + 1) % 3)]) == key)
+                return c[size_t(s)] < c[size_t((s + 1) % 3)];
+        return false;
+    };
+    std::vector<uint32_t> faces = defect.faces;
+    std::stable_sort(faces.begin(), faces.end(), [&](uint32_t a, uint32_t b) { return score(a) > score(b); });
+    std::pair<uint32_t, uint32_t> keep{kNoFace, kNoFace};
+    for (size_t i = 0; i < faces.size() && keep.first == kNoFace; ++i)
+        for (size_t j = i + 1; j < faces.size(); ++j)
+            if (forward(faces[i]) != forward(faces[j])) {
+                keep = {faces[i], faces[j]};
+                break;
+            }
+    std::vector<uint32_t> extra;
+    for (uint32_t f : faces)
+        if (f != keep.first && f != keep.second)
+            extra.push_back(f);
+    killFaces(extra, true);
+}
+
+void Repair::turnPatch(const Defect& defect)
+{
+    std::vector<SavedFace> saved;
+    for (uint32_t f : defect.faces) {
+        saved.push_back(m_edit.save(FaceHandle(int(f))));
+        m_touched[f] = 1;
+        m_edit.remove(FaceHandle(int(f)));
+    }
+    for (const SavedFace& face : saved) {
+        SavedFace turned = face;
+        std::swap(turned.corners[1], turned.corners[2]);
+        std::swap(turned.uv[1], turned.uv[2]);
+        // Stitched to the welded neighbours where the surface takes it.
+        std::array<VertexHandle, 3> stitched;
+        for (int i = 0; i < 3; ++i)
+            stitched[size_t(i)] =
+                VertexHandle(int(m_welded.representative[m_welded.weldOf[size_t(turned.corners[size_t(i)].idx())]]));
+        const FaceHandle added = m_mesh.add_face(stitched[0], stitched[1], stitched[2]);
+        if (!added.is_valid()) {
+            m_edit.add(turned.corners, &turned);
+            continue;
+        }
+        // The stitched face keeps the corner data of the turned one.
+        if (m_mesh.has_face_texture_index())
+            m_mesh.set_texture_index(added, turned.texture);
+        if (m_mesh.has_halfedge_texcoords2D())
+            for (const auto h : m_mesh.fh_range(added))
+                for (int k = 0; k < 3; ++k)
+                    if (stitched[size_t(k)] == m_mesh.to_vertex_handle(h))
+                        m_mesh.set_texcoord2D(h, turned.uv[size_t(k)]);
+    }
+}
+
+// The fans of the vertex, joined through the far sides of their faces; all
+// but the biggest get a vertex of their own, moved a hair into the fan so that
+// the parts no longer share a point.
+void Repair::separateFans(const Defect& defect)
+{
+    const uint32_t centre = m_welded.weldOf[defect.vertices[0]];
+    std::vector<uint32_t> link;
+    for (uint32_t f : defect.faces)
+        for (uint32_t c : m_welded.faces[f])
+            if (c != centre)
+                link.push_back(c);
+    std::sort(link.begin(), link.end());
+    link.erase(std::unique(link.begin(), link.end()), link.end());
+    std::vector<uint32_t> parent(link.size());
+    std::iota(parent.begin(), parent.end(), 0u);
+    const auto index = [&](uint32_t v) {
+        return uint32_t(std::lower_bound(link.begin(), link.end(), v) - link.begin());
+    };
+    const auto find = [&](uint32_t x) {
+        while (parent[x] != x)
+            x = parent[x] = parent[parent[x]];
+        return x;
+    };
+    const auto others = [&](uint32_t f) {
+        std::array<uint32_t, 2> o{};
+        int n = 0;
+        for (uint32_t c : m_welded.faces[f])
+            if (c != centre && n < 2)
+                o[size_t(n++)] = c;
+        return o;
+    };
+    for (uint32_t f : defect.faces) {
+        const auto o = others(f);
+        const uint32_t a = find(index(o[0])), b = find(index(o[1]));
+        if (a != b)
+            parent[std::max(a, b)] = std::min(a, b);
+    }
+    std::map<uint32_t, std::vector<uint32_t>> fans;
+    for (uint32_t f : defect.faces)
+        fans[find(index(others(f)[0]))].push_back(f);
+    auto biggest = std::max_element(fans.begin(), fans.end(),
+                                    [](const auto& a, const auto& b) { return a.second.size() < b.second.size(); });
+    const OpenMesh::Vec3f at = m_welded.points[centre];
+    for (auto it = fans.begin(); it != fans.end(); ++it) {
+        if (it == biggest)
+            continue;
+        OpenMesh::Vec3f middle(0.0f, 0.0f, 0.0f);
+        float length = 0;
+        for (uint32_t f : it->second) {
+            for (uint32_t c : others(f)) {
+                middle += m_welded.points[c];
+                length += (m_welded.points[c] - at).norm();
+            }
+        }
+        const float count = float(2 * it->second.size());
+        middle /= count;
+        length /= count;
+        OpenMesh::Vec3f towards = middle - at;
+        const float norm = towards.norm();
+        const OpenMesh::Vec3f moved = norm > 0 ? at + towards * (1e-3f * length / norm) : at;
+        const VertexHandle own = m_edit.copyVertex(VertexHandle(int(defect.vertices[0])), moved);
+        std::vector<SavedFace> saved;
+        for (uint32_t f : it->second) {
+            saved.push_back(m_edit.save(FaceHandle(int(f))));
+            m_touched[f] = 1;
+            m_edit.remove(FaceHandle(int(f)));
+        }
+        for (SavedFace& face : saved) {
+            for (auto& v : face.corners)
+                if (m_welded.weldOf[size_t(v.idx())] == centre)
+                    v = own;
+            m_edit.add(face.corners, &face);
+        }
+    }
+}
+
+bool Repair::fillFlat(const std::vector<VertexHandle>& loop)
+{
+    // The faces along the loop walk it one way; the filling walks it the other.
+    std::vector<Point> points;
+    for (auto it = loop.rbegin(); it != loop.rend(); ++it)
+        points.push_back(ToPoint(m_mesh.point(*it)));
+    std::vector<CGAL::Triple<int, int, int>> triangles;
+    CGAL::Polygon_mesh_processing::triangulate_hole_polyline(points, std::back_inserter(triangles));
+    if (triangles.empty())
+        return false;
+    const int n = int(loop.size());
+    const auto vertexAt = [&](int i) { return loop[size_t(n - 1 - i)]; };
+    for (const auto& t : triangles)
+        m_edit.add({vertexAt(t.first), vertexAt(t.second), vertexAt(t.third)});
+    return true;
+}
+
+bool Repair::fillSmooth(const std::vector<VertexHandle>& loop)
+{
+    // The faces around the loop, as a small surface CGAL refines and fairs the
+    // hole into; its new faces and vertices are then added to the mesh.
+    SurfaceMesh surface;
+    std::map<int, SurfaceMesh::Vertex_index> local;
+    std::vector<VertexHandle> back;
+    const auto localOf = [&](VertexHandle v) {
+        auto it = local.find(v.idx());
+        if (it != local.end())
+            return it->second;
+        const auto s = surface.add_vertex(ToPoint(m_mesh.point(v)));
+        local.emplace(v.idx(), s);
+        back.push_back(v);
+        return s;
+    };
+    std::set<int> ring;
+    for (VertexHandle v : loop)
+        for (const auto f : m_mesh.vf_range(v))
+            ring.insert(f.idx());
+    for (int f : ring) {
+        std::array<SurfaceMesh::Vertex_index, 3> c;
+        int i = 0;
+        for (const auto v : m_mesh.fv_range(FaceHandle(f)))
+            c[size_t(i++)] = localOf(v);
+        if (surface.add_face(c[0], c[1], c[2]) == SurfaceMesh::null_face())
+            return false;
+    }
+    SurfaceMesh::Halfedge_index border;
+    for (size_t i = 0; i < loop.size() && border == SurfaceMesh::null_halfedge(); ++i) {
+        const auto a = local.find(loop[i].idx()), b = local.find(loop[(i + 1) % loop.size()].idx());
+        if (a == local.end() || b == local.end())
+            return false;
+        for (const auto h : {surface.halfedge(a->second, b->second), surface.halfedge(b->second, a->second)})
+            if (h != SurfaceMesh::null_halfedge() && surface.is_border(h))
+                border = h;
+    }
+    if (border == SurfaceMesh::null_halfedge())
+        return false;
+    const auto facesBefore = surface.number_of_faces();
+    std::vector<SurfaceMesh::Face_index> added;
+    std::vector<SurfaceMesh::Vertex_index> newVertices;
+    CGAL::Polygon_mesh_processing::triangulate_refine_and_fair_hole(surface, border, std::back_inserter(added),
+                                                                    std::back_inserter(newVertices));
+    if (added.empty() || surface.number_of_faces() == facesBefore)
+        return false;
+    for (const auto v : newVertices) {
+        const Point& p = surface.point(v);
+        const VertexHandle made = m_mesh.add_vertex(OpenMesh::Vec3f(float(p.x()), float(p.y()), float(p.z())));
+        if (m_mesh.has_vertex_colors())
+            m_mesh.set_color(made, m_mesh.color(loop.front()));
+        if (m_mesh.has_vertex_normals())
+            m_mesh.set_normal(made, m_mesh.normal(loop.front()));
+        if (back.size() <= size_t(v.idx()))
+            back.resize(size_t(v.idx()) + 1);
+        back[size_t(v.idx())] = made;
+    }
+    for (const auto f : added) {
+        std::array<VertexHandle, 3> c;
+        int i = 0;
+        for (const auto v : CGAL::vertices_around_face(surface.halfedge(f), surface))
+            c[size_t(i++)] = back[size_t(v.idx())];
+        m_edit.add(c);
+    }
+    return true;
+}
+
+bool Repair::fillLoop(const std::vector<uint32_t>& loop, const WeldedMesh& welded,
+                      const std::vector<std::vector<VertexHandle>>& copies, EQvmFillType fill)
+{
+    // Each loop corner on a mesh vertex that lies on the boundary.
+    std::vector<VertexHandle> corners;
+    for (uint32_t w : loop) {
+        VertexHandle chosen(int(welded.representative[w]));
+        for (VertexHandle v : copies[w])
+            if (m_mesh.is_boundary(v)) {
+                chosen = v;
+                break;
+            }
+        corners.push_back(chosen);
+    }
+    if (fill == eFillSmooth && fillSmooth(corners))
+        return true;
+    return fillFlat(corners);
+}
+
+void Repair::fillOpenings()
+{
+    if (m_holes.empty() && m_openings.empty())
+        return;
+    const WeldedMesh welded = WeldMesh(m_mesh);
+    std::vector<uint8_t> active(welded.faces.size(), 1);
+    for (size_t f = 0; f < active.size(); ++f)
+        active[f] = IsDegenerate(welded, uint32_t(f)) ? 0 : 1;
+    const EdgeMap edges = BuildEdges(welded, active);
+    std::vector<std::vector<VertexHandle>> copies(welded.points.size());
+    for (size_t v = 0; v < welded.weldOf.size(); ++v)
+        copies[welded.weldOf[v]].push_back(VertexHandle(int(v)));
+    std::set<uint32_t> filledHoles;
+    bool openingFailed = false;
+    for (const std::vector<uint32_t>& loop : BoundaryLoops(welded, edges)) {
+        PositionSet keys;
+        bool opening = false;
+        for (uint32_t w : loop) {
+            keys.insert(KeyOf(welded.points[w]));
+            opening = opening || m_openings.count(KeyOf(welded.points[w])) > 0;
+        }
+        std::vector<uint32_t> holes;
+        for (const auto& [wanted, id] : m_holes)
+            if (wanted == keys)
+                holes.push_back(id);
+        if (holes.empty() && !opening)
+            continue;
+        // Openings left by removed faces are closed flat, as the surface was there.
+        const bool filled = fillLoop(loop, welded, copies, holes.empty() ? eFillFlat : m_fill);
+        m_result.changed = m_result.changed || filled;
+        if (filled)
+            filledHoles.insert(holes.begin(), holes.end());
+        else
+            openingFailed = openingFailed || opening;
+    }
+    for (const auto& [wanted, id] : m_holes) {
+        if (filledHoles.count(id))
+            m_result.repaired.push_back(id);
+        else {
+            m_result.failed.push_back(id);
+            if (m_result.why.empty())
+                m_result.why = L"a hole could not be filled";
+        }
+    }
+    if (openingFailed) {
+        for (uint32_t id : m_openingIds) {
+            m_result.repaired.erase(std::remove(m_result.repaired.begin(), m_result.repaired.end(), id),
+                                    m_result.repaired.end());
+            m_result.failed.push_back(id);
+        }
+        if (m_result.why.empty())
+            m_result.why = L"the opening left by removed faces could not be closed";
+    }
+}
+
+RepairResult Repair::run(const std::vector<Defect>& defects)
+{
+    m_welded = WeldMesh(m_mesh);
+    std::vector<uint8_t> active(m_welded.faces.size(), 1);
+    for (size_t f = 0; f < active.size(); ++f)
+        active[f] = IsDegenerate(m_welded, uint32_t(f)) ? 0 : 1;
+    m_edges = BuildEdges(m_welded, active);
+    m_touched.assign(m_mesh.n_faces(), 0);
+    for (const Defect& defect : defects) {
+        if (!facesValid(defect)) {
+            fail(defect, L"the defect's faces changed since the analysis");
+            continue;
+        }
+        switch (defect.kind) {
+        case EDefectKind::Particle:
+        case EDefectKind::DegenerateFace: killFaces(defect.faces, false); break;
+        case EDefectKind::DuplicateFace:
+            killFaces(std::vector<uint32_t>(defect.faces.begin() + 1, defect.faces.end()), false);
+            break;
+        case EDefectKind::SelfIntersection:
+        case EDefectKind::Spike:
+            killFaces(defect.faces, true);
+            m_openingIds.push_back(defect.id);
+            break;
+        case EDefectKind::NonManifoldEdge:
+            if (defect.vertices.size() != 2) {
+                fail(defect, L"a non-manifold edge without its two vertices");
+                continue;
+            }
+            keepTwoAtEdge(defect);
+            m_openingIds.push_back(defect.id);
+            break;
+        case EDefectKind::FlippedFace: turnPatch(defect); break;
+        case EDefectKind::NonManifoldVertex:
+            if (defect.vertices.empty()) {
+                fail(defect, L"a non-manifold vertex without its vertex");
+                continue;
+            }
+            separateFans(defect);
+            break;
+        case EDefectKind::Hole: {
+            PositionSet keys;
+            for (uint32_t v : defect.vertices)
+                if (v < m_mesh.n_vertices())
+                    keys.insert(KeyOf(m_mesh.point(VertexHandle(int(v)))));
+            m_holes.emplace_back(std::move(keys), defect.id);
+            continue; // counted once filled
+        }
+        }
+        m_result.changed = true;
+        m_result.repaired.push_back(defect.id);
+    }
+    m_edit.dropIsolatedVertices();
+    fillOpenings();
+    m_edit.dropIsolatedVertices();
+    if (m_result.changed && m_data.hasNormals)
+        IO::ComputeVertexNormals(m_data);
+    return std::move(m_result);
+}
+
+} // namespace
+
+RepairResult RepairMesh(IO::ModelData& data, const std::vector<Defect>& defects, EQvmFillType fill)
+{
+    return Repair(data, fill).run(defects);
+}
+
+} // namespace Mavix::Graphics

@@ -1,0 +1,217 @@
+// The task scheduler's headers (also behind CGAL's) come before any Qt header,
+// whose keyword macros they clash with.
+#include <tbb/enumerable_thread_specific.h>
+#include <tbb/parallel_for.h>
+#include <tbb/parallel_sort.h>
+
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+
+// Then the file's own header and the others.
+#include "tools/defect/SelfIntersections.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Mavix::Graphics {
+namespace {
+
+using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
+using Point = Kernel::Point_3;
+
+Point ToPoint(const OpenMesh::Vec3f& p)
+{
+    return Point(double(p[0]), double(p[1]), double(p[2]));
+}
+
+Kernel::Triangle_3 Triangle(const WeldedMesh& welded, uint32_t face)
+{
+    const auto& f = welded.faces[face];
+    return {ToPoint(welded.points[f[0]]), ToPoint(welded.points[f[1]]), ToPoint(welded.points[f[2]])};
+}
+
+// Two faces that meet at one welded corner cross only when a side of one,
+// away from that corner, passes through the other.
+bool CrossAwayFromCorner(const WeldedMesh& welded, uint32_t a, uint32_t b, uint32_t corner)
+{
+    const auto side = [&](uint32_t face) {
+        const auto& f = welded.faces[face];
+        std::array<Point, 2> ends;
+        int n = 0;
+        for (uint32_t v : f)
+            if (v != corner && n < 2)
+                ends[size_t(n++)] = ToPoint(welded.points[v]);
+        return Kernel::Segment_3(ends[0], ends[1]);
+    };
+    return CGAL::do_intersect(side(a), Triangle(welded, b)) || CGAL::do_intersect(side(b), Triangle(welded, a));
+}
+
+// True when the other face lies clearly on one side of the face's plane, by
+// more than rounding could account for; the exact test then is not needed.
+bool ClearlyApart(const WeldedMesh& welded, uint32_t face, uint32_t other)
+{
+    const auto& c = welded.faces[face];
+    const OpenMesh::Vec3d a(welded.points[c[0]]), b(welded.points[c[1]]), d(welded.points[c[2]]);
+    const OpenMesh::Vec3d n = (b - a) % (d - a);
+    const double scale = n.norm() * std::max({(b - a).norm(), (d - a).norm(), (d - b).norm()});
+    const double margin = 1e-9 * scale + 1e-30;
+    int above = 0, below = 0;
+    for (uint32_t v : welded.faces[other]) {
+        const double side = (OpenMesh::Vec3d(welded.points[v]) - a) | n;
+        above += side > margin ? 1 : 0;
+        below += side < -margin ? 1 : 0;
+    }
+    return above == 3 || below == 3;
+}
+
+// Faces joined along a welded edge touch there and nowhere else on a sound
+// surface; faces that share nothing are tested whole.
+bool Cross(const WeldedMesh& welded, uint32_t a, uint32_t b)
+{
+    uint32_t shared = 0, corner = 0;
+    for (uint32_t u : welded.faces[a])
+        for (uint32_t v : welded.faces[b])
+            if (u == v) {
+                ++shared;
+                corner = u;
+            }
+    if (shared == 0) {
+        if (ClearlyApart(welded, a, b) || ClearlyApart(welded, b, a))
+            return false;
+        return CGAL::do_intersect(Triangle(welded, a), Triangle(welded, b));
+    }
+    if (shared >= 2)
+        return false;
+    return CrossAwayFromCorner(welded, a, b, corner);
+}
+
+struct Bounds {
+    OpenMesh::Vec3f lo, hi;
+};
+
+// Touching boxes count: faces that touch without sharing a corner are a fault too.
+bool Overlap(const Bounds& a, const Bounds& b)
+{
+    for (int i = 0; i < 3; ++i)
+        if (a.hi[i] < b.lo[i] || b.hi[i] < a.lo[i])
+            return false;
+    return true;
+}
+
+struct CellEntry {
+    uint64_t cell;
+    uint32_t face;
+};
+
+} // namespace
+
+// A uniform grid of cells about the mean face size: each face goes into
+// the cells its box touches, and two faces are tested in the first cell their
+// boxes share, with CGAL's exact predicates.
+std::vector<std::pair<uint32_t, uint32_t>> FindSelfIntersections(const IO::QvmTriMesh&, const WeldedMesh& welded,
+                                                                 const std::vector<uint8_t>& active)
+{
+    std::vector<uint32_t> faces;
+    for (size_t f = 0; f < active.size(); ++f)
+        if (active[f])
+            faces.push_back(uint32_t(f));
+    std::vector<std::pair<uint32_t, uint32_t>> crossings;
+    if (faces.size() < 2)
+        return crossings;
+    std::vector<Bounds> bounds(welded.faces.size());
+    tbb::enumerable_thread_specific<double> sizes(0.0);
+    tbb::parallel_for(size_t(0), faces.size(), [&](size_t i) {
+        const auto& c = welded.faces[faces[i]];
+        Bounds b{welded.points[c[0]], welded.points[c[0]]};
+        for (int k = 1; k < 3; ++k) {
+            b.lo.minimize(welded.points[c[size_t(k)]]);
+            b.hi.maximize(welded.points[c[size_t(k)]]);
+        }
+        bounds[faces[i]] = b;
+        sizes.local() += double((b.hi - b.lo).max());
+    });
+    double total = 0;
+    for (double s : sizes)
+        total += s;
+    OpenMesh::Vec3f lo = bounds[faces[0]].lo, hi = bounds[faces[0]].hi;
+    for (uint32_t f : faces) {
+        lo.minimize(bounds[f].lo);
+        hi.maximize(bounds[f].hi);
+    }
+    const double extent = std::max(1e-30, double((hi - lo).max()));
+    // Cells about the mean box, but never more than 2^20 along an axis.
+    const double cellSize = std::max({total / double(faces.size()), extent / double(1 << 20), 1e-30});
+    const auto cellOf = [&](float value, int axis) {
+        return uint64_t(
+            std::clamp(std::floor((double(value) - double(lo[axis])) / cellSize), 0.0, double((1 << 21) - 1)));
+    };
+    const auto key = [](uint64_t x, uint64_t y, uint64_t z) { return (x << 42) | (y << 21) | z; };
+    // A face whose box spans very many cells is tested apart against every box.
+    constexpr uint64_t kMostCells = 1 << 12;
+    std::vector<uint32_t> counts(faces.size());
+    tbb::parallel_for(size_t(0), faces.size(), [&](size_t i) {
+        const Bounds& b = bounds[faces[i]];
+        uint64_t n = 1;
+        for (int a = 0; a < 3; ++a)
+            n *= cellOf(b.hi[a], a) - cellOf(b.lo[a], a) + 1;
+        counts[i] = n > kMostCells ? 0u : uint32_t(n);
+    });
+    std::vector<uint32_t> large;
+    for (size_t i = 0; i < faces.size(); ++i)
+        if (counts[i] == 0)
+            large.push_back(faces[i]);
+    std::vector<uint64_t> offset(faces.size() + 1, 0);
+    for (size_t i = 0; i < faces.size(); ++i)
+        offset[i + 1] = offset[i] + counts[i];
+    std::vector<CellEntry> entries(offset.back());
+    tbb::parallel_for(size_t(0), faces.size(), [&](size_t i) {
+        const Bounds& b = bounds[faces[i]];
+        uint64_t at = offset[i];
+        for (uint64_t x = cellOf(b.lo[0], 0); x <= cellOf(b.hi[0], 0); ++x)
+            for (uint64_t y = cellOf(b.lo[1], 1); y <= cellOf(b.hi[1], 1); ++y)
+                for (uint64_t z = cellOf(b.lo[2], 2); z <= cellOf(b.hi[2], 2); ++z)
+                    if (at < offset[i + 1])
+                        entries[at++] = {key(x, y, z), faces[i]};
+    });
+    tbb::parallel_sort(entries.begin(), entries.end(), [](const CellEntry& a, const CellEntry& b) {
+        return a.cell != b.cell ? a.cell < b.cell : a.face < b.face;
+    });
+    std::vector<size_t> runs;
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (i == 0 || entries[i].cell != entries[i - 1].cell)
+            runs.push_back(i);
+    runs.push_back(entries.size());
+    tbb::enumerable_thread_specific<std::vector<std::pair<uint32_t, uint32_t>>> found;
+    tbb::parallel_for(size_t(0), runs.size() - 1, [&](size_t r) {
+        const size_t begin = runs[r], end = runs[r + 1];
+        const uint64_t cell = entries[begin].cell;
+        for (size_t i = begin; i < end; ++i)
+            for (size_t j = i + 1; j < end; ++j) {
+                const uint32_t a = entries[i].face, b = entries[j].face;
+                const Bounds& ba = bounds[a];
+                const Bounds& bb = bounds[b];
+                if (!Overlap(ba, bb))
+                    continue;
+                // Only in the first cell both boxes share, so that a pair is tested once.
+                uint64_t first[3];
+                for (int k = 0; k < 3; ++k)
+                    first[k] = cellOf(std::max(ba.lo[k], bb.lo[k]), k);
+                if (key(first[0], first[1], first[2]) != cell)
+                    continue;
+                if (Cross(welded, a, b))
+                    found.local().emplace_back(std::min(a, b), std::max(a, b));
+            }
+    });
+    tbb::parallel_for(size_t(0), large.size(), [&](size_t i) {
+        const uint32_t a = large[i];
+        for (uint32_t b : faces)
+            if (b != a && Overlap(bounds[a], bounds[b]) && Cross(welded, a, b))
+                found.local().emplace_back(std::min(a, b), std::max(a, b));
+    });
+    for (const auto& list : found)
+        crossings.insert(crossings.end(), list.begin(), list.end());
+    std::sort(crossings.begin(), crossings.end());
+    crossings.erase(std::unique(crossings.begin(), crossings.end()), crossings.end());
+    return crossings;
+}
+
+} // namespace Mavix::Graphics

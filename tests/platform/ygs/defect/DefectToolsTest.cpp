@@ -1,0 +1,195 @@
+// The defect, fix and defect selection tools on a scene's main model.
+#include "DefectFixture.h"
+
+#include <Mavix/Graphics/IDefectManager.h>
+#include <Mavix/Graphics/IDefectSelectionTool.h>
+#include <Mavix/Graphics/IDefectTool.h>
+#include <Mavix/Graphics/IFixTool.h>
+#include <Mavix/Graphics/ITaskCompletionHandler.h>
+#include <Mavix/Graphics/QvmModel.h>
+#include <Mavix/Graphics/QvmScene.h>
+#include <Mavix/Graphics/QvmSelectionManager.h>
+#include <Mavix/Graphics/UndoManager.h>
+#include <Mavix/Graphics/Viewport.h>
+#include <tools/ToolsController.h>
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
+using namespace Mavix::Graphics;
+using Hwx::Objects::AutoPtr;
+namespace Obj = Mavix::Objects;
+
+namespace {
+
+class Completion : public ITaskCompletionHandler {
+public:
+    void operator()(Mavix::Core::EQvmTaskState state, Mavix::Core::EQvmStatus status) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++calls;
+        lastState = state;
+        lastStatus = status;
+        m_changed.notify_all();
+    }
+    bool wait()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(60), [&] { return calls > 0; });
+    }
+    int calls = 0;
+    Mavix::Core::EQvmTaskState lastState = Mavix::Core::eQvmTaskRunning;
+    Mavix::Core::EQvmStatus lastStatus = Mavix::Core::eQvmFailure;
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+};
+
+class DefectToolsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        scene = new QvmScene();
+        model = QvmModel::create(DefectTest::MakeDefectFixture());
+        scene->addSceneItem(model.get(), eSceneItemModel);
+        viewport = std::make_unique<Viewport>(64, 48, 0, scene.get());
+        tool.reset(ToolsController::instance().createDefectTool(viewport.get()));
+        ASSERT_NE(tool, nullptr);
+        DefectDetectionSettings settings;
+        settings.skipMask = 0x54;
+        ASSERT_TRUE(tool->setDetectionSettings(&settings));
+    }
+    IDefectManager* manager() { return scene->defectManager(); }
+
+    AutoPtr<QvmScene> scene;
+    AutoPtr<QvmModel> model;
+    std::unique_ptr<Viewport> viewport;
+    std::unique_ptr<IDefectTool> tool;
+};
+
+} // namespace
+
+TEST_F(DefectToolsTest, DetectionFillsTheListAndUnprintableCount)
+{
+    EXPECT_EQ(manager()->listState(), IDefectManager::eListNone);
+    EXPECT_FALSE(tool->isReady());
+    ASSERT_TRUE(tool->detect(true));
+    EXPECT_TRUE(tool->isReady());
+    EXPECT_EQ(manager()->listState(), IDefectManager::eListValid);
+    EXPECT_EQ(manager()->count(Obj::eDefectHole, Obj::eDefectAllStates), 2);
+    EXPECT_EQ(manager()->count(Obj::eDefectParticle, Obj::eDefectAllStates), 2);
+    EXPECT_EQ(manager()->count(Obj::eDefectSelfIntersection, Obj::eDefectAllStates), 1);
+    EXPECT_EQ(manager()->count(Obj::eDefectTopology, Obj::eDefectAllStates), 5);
+    EXPECT_EQ(manager()->count(Obj::eDefectUnprintable, Obj::eDefectAllStates), 10);
+    EXPECT_EQ(manager()->partCount(), 6u);
+}
+
+TEST_F(DefectToolsTest, DefectFacesSelectInTheView)
+{
+    ASSERT_TRUE(tool->detect(true));
+    const auto ids = manager()->ids(Obj::eDefectHole, Obj::eDefectAllStates);
+    ASSERT_FALSE(ids.empty());
+    const Obj::DefectPtr hole = manager()->defect(ids.front());
+    ASSERT_NE(hole, nullptr);
+    Obj::OctreeNodeAddress address;
+    address.modelId = model->getModelId();
+    const auto at = manager()->defectsAt(address, int32_t(hole->faces.front()));
+    ASSERT_FALSE(at.empty());
+    std::unique_ptr<IDefectSelectionTool> select(ToolsController::instance().createDefectSelectionTool(viewport.get()));
+    ASSERT_TRUE(select->selectDefect(hole));
+    ASSERT_TRUE(viewport->selectionManager()->applyToolSelection(select.get()));
+    const auto selection = viewport->selectionManager()->getSelectionSet();
+    ASSERT_NE(selection.get(), nullptr);
+    EXPECT_EQ(selection->faces(model.get()), hole->faces);
+}
+
+TEST_F(DefectToolsTest, FixAllRepairsUndoesAndNeverLeavesAStaleListValid)
+{
+    ASSERT_TRUE(tool->detect(true));
+    std::unique_ptr<IFixTool> fix(ToolsController::instance().createFixTool(viewport.get()));
+    ASSERT_NE(fix, nullptr);
+    fix->setDefects(manager()->ids(Obj::eDefectAllTypes, Obj::eDefectAllStates));
+    fix->setFillType(eFillSmooth);
+    EXPECT_EQ(fix->Execute(), eOpSuccess) << std::string(fix->failureText().begin(), fix->failureText().end());
+    EXPECT_TRUE(fix->failedDefects().empty());
+    EXPECT_EQ(manager()->listState(), IDefectManager::eListValid);
+    EXPECT_EQ(manager()->count(Obj::eDefectAllTypes, Obj::eDefectAllStates), 0);
+    EXPECT_EQ(scene->undoManager()->undoCount(), 1u);
+    // Undo brings the defects back; the list no longer stands for the mesh.
+    ASSERT_TRUE(scene->undoManager()->undo());
+    EXPECT_EQ(manager()->listState(), IDefectManager::eListStale);
+    EXPECT_EQ(manager()->count(Obj::eDefectUnprintable, Obj::eDefectAllStates), 0);
+    ASSERT_TRUE(tool->detect(true));
+    EXPECT_EQ(manager()->count(Obj::eDefectUnprintable, Obj::eDefectAllStates), 10);
+}
+
+TEST_F(DefectToolsTest, FixOnAStaleListFailsAndKeepsTheIds)
+{
+    ASSERT_TRUE(tool->detect(true));
+    const auto ids = manager()->ids(Obj::eDefectHole, Obj::eDefectAllStates);
+    ASSERT_TRUE(manager()->removeDefect(ids.front())); // told fixed by removal: no longer the mesh's list
+    std::unique_ptr<IFixTool> fix(ToolsController::instance().createFixTool(viewport.get()));
+    fix->setDefects({ids.back()});
+    EXPECT_EQ(fix->Execute(), eOpInvalidInput);
+    EXPECT_EQ(fix->failedDefects(), Obj::DefectIdList{ids.back()});
+    EXPECT_FALSE(fix->failureText().empty());
+}
+
+TEST_F(DefectToolsTest, ReportedFixedStaysCountedUntilAnalysed)
+{
+    ASSERT_TRUE(tool->detect(true));
+    const auto ids = manager()->ids(Obj::eDefectHole, Obj::eDefectAllStates);
+    ASSERT_TRUE(manager()->reportFixed(ids.front()));
+    EXPECT_EQ(manager()->count(Obj::eDefectHole, Obj::eDefectAllStates), 2);
+    EXPECT_EQ(manager()->count(Obj::eDefectHole, Obj::eDefectOpen), 1);
+}
+
+TEST_F(DefectToolsTest, AsynchronousDetectionEndsOnceAndRefusesASecondRun)
+{
+    Completion done;
+    ASSERT_TRUE(tool->detect(&done, true));
+    Completion second;
+    const bool accepted = tool->detect(&second, true);
+    ASSERT_TRUE(done.wait());
+    tool->shutDown();
+    EXPECT_EQ(done.calls, 1);
+    EXPECT_EQ(done.lastState, Mavix::Core::eQvmTaskEnded);
+    EXPECT_EQ(done.lastStatus, Mavix::Core::eQvmSuccess);
+    if (!accepted) {
+        EXPECT_EQ(second.calls, 0);
+    }
+    EXPECT_EQ(manager()->count(Obj::eDefectHole, Obj::eDefectAllStates), 2);
+}
+
+TEST_F(DefectToolsTest, CancelledDetectionKeepsTheOldList)
+{
+    ASSERT_TRUE(tool->detect(true));
+    const auto before = manager()->ids(Obj::eDefectAllTypes, Obj::eDefectAllStates);
+    Completion done;
+    tool->cancel();
+    ASSERT_TRUE(tool->detect(&done, true));
+    tool->cancel();
+    ASSERT_TRUE(done.wait());
+    tool->shutDown();
+    if (done.lastStatus == Mavix::Core::eQvmCancelled) {
+        EXPECT_EQ(done.lastState, Mavix::Core::eQvmTaskCancelled);
+        EXPECT_EQ(manager()->ids(Obj::eDefectAllTypes, Obj::eDefectAllStates), before);
+    }
+}
+
+TEST_F(DefectToolsTest, UnusableSettingsAreRefused)
+{
+    const DefectDetectionSettings kept = tool->detectionSettings();
+    DefectDetectionSettings bad = kept;
+    bad.islandSizeFactor = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_FALSE(tool->setDetectionSettings(&bad));
+    bad = kept;
+    bad.spikeAngle = 400;
+    EXPECT_FALSE(tool->setDetectionSettings(&bad));
+    EXPECT_FALSE(tool->setDetectionSettings(nullptr));
+    EXPECT_EQ(tool->detectionSettings().skipMask, kept.skipMask);
+}

@@ -1,0 +1,157 @@
+// The defect analysis and the repair on meshes with known defects.
+#include "tools/defect/MeshDefects.h"
+
+#include "DefectFixture.h"
+#include "tools/defect/MeshRepair.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace Mavix::Graphics;
+using Mavix::Objects::Defect;
+using Mavix::Objects::EDefectKind;
+
+namespace {
+
+DefectDetectionSettings Usual()
+{
+    DefectDetectionSettings settings;
+    settings.skipMask = 0x54; // what the analysis command asks for
+    return settings;
+}
+
+int CountOf(const DefectAnalysis& analysis, EDefectKind kind)
+{
+    return int(std::count_if(analysis.defects.begin(), analysis.defects.end(),
+                             [&](const Defect& d) { return d.kind == kind; }));
+}
+
+std::vector<uint32_t> HoleEdges(const DefectAnalysis& analysis)
+{
+    std::vector<uint32_t> edges;
+    for (const Defect& d : analysis.defects)
+        if (d.kind == EDefectKind::Hole)
+            edges.push_back(d.edgeCount);
+    std::sort(edges.begin(), edges.end());
+    return edges;
+}
+
+std::string Describe(const DefectAnalysis& analysis)
+{
+    std::string text;
+    for (const Defect& d : analysis.defects)
+        text += std::to_string(int(d.kind)) + ":" + std::to_string(d.faces.size()) + " ";
+    return text;
+}
+
+} // namespace
+
+TEST(MeshDefectsTest, ClosedBoxHasNoDefectAndOnePart)
+{
+    const auto box = DefectTest::MakeClosedBox();
+    DefectDetectionSettings everything;
+    everything.skipMask = 0;
+    const DefectAnalysis analysis = AnalyzeMesh(box->mesh, everything);
+    EXPECT_TRUE(analysis.completed);
+    EXPECT_TRUE(analysis.defects.empty()) << Describe(analysis);
+    EXPECT_EQ(analysis.parts, 1u);
+}
+
+TEST(MeshDefectsTest, FixtureDefectsAreFoundExactly)
+{
+    const auto fixture = DefectTest::MakeDefectFixture();
+    const DefectAnalysis analysis = AnalyzeMesh(fixture->mesh, Usual());
+    const DefectTest::Expected expected;
+    ASSERT_TRUE(analysis.completed);
+    EXPECT_EQ(HoleEdges(analysis), expected.holeEdges) << Describe(analysis);
+    EXPECT_EQ(CountOf(analysis, EDefectKind::NonManifoldEdge), expected.nonManifoldEdges);
+    EXPECT_EQ(CountOf(analysis, EDefectKind::NonManifoldVertex), expected.nonManifoldVertices);
+    EXPECT_EQ(CountOf(analysis, EDefectKind::SelfIntersection), expected.selfIntersections);
+    EXPECT_EQ(CountOf(analysis, EDefectKind::Particle), expected.particles);
+    EXPECT_EQ(CountOf(analysis, EDefectKind::DegenerateFace), expected.degenerate);
+    EXPECT_EQ(CountOf(analysis, EDefectKind::DuplicateFace), expected.duplicates);
+    EXPECT_EQ(CountOf(analysis, EDefectKind::FlippedFace), expected.flipped);
+    EXPECT_EQ(CountOf(analysis, EDefectKind::Spike), 0);
+    EXPECT_EQ(analysis.parts, expected.parts);
+    for (const Defect& d : analysis.defects) {
+        if (d.kind == EDefectKind::FlippedFace || d.kind == EDefectKind::Particle) {
+            EXPECT_EQ(d.faces.size(), 4u) << int(d.kind);
+        }
+    }
+    // Ids are unique and every defect has faces to select.
+    std::vector<uint32_t> ids;
+    for (const Defect& d : analysis.defects) {
+        ids.push_back(d.id);
+        EXPECT_FALSE(d.faces.empty()) << int(d.kind);
+    }
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
+}
+
+TEST(MeshDefectsTest, SkippedTypesAreLeftOut)
+{
+    const auto fixture = DefectTest::MakeDefectFixture();
+    DefectDetectionSettings settings = Usual();
+    settings.skipMask |=
+        Mavix::Objects::eDefectHole | Mavix::Objects::eDefectParticle | Mavix::Objects::eDefectSelfIntersection;
+    const DefectAnalysis analysis = AnalyzeMesh(fixture->mesh, settings);
+    EXPECT_EQ(CountOf(analysis, EDefectKind::Hole), 0);
+    EXPECT_EQ(CountOf(analysis, EDefectKind::Particle), 0);
+    EXPECT_EQ(CountOf(analysis, EDefectKind::SelfIntersection), 0);
+    EXPECT_EQ(CountOf(analysis, EDefectKind::FlippedFace), 1);
+}
+
+TEST(MeshDefectsTest, CancelledAnalysisReportsNothing)
+{
+    const auto fixture = DefectTest::MakeDefectFixture();
+    const DefectAnalysis analysis = AnalyzeMesh(fixture->mesh, Usual(), [](int percent) { return percent < 20; });
+    EXPECT_FALSE(analysis.completed);
+    EXPECT_TRUE(analysis.defects.empty());
+}
+
+// Each fill type leaves a mesh in which a second analysis finds nothing.
+class MeshRepairTest : public ::testing::TestWithParam<EQvmFillType> {};
+
+TEST_P(MeshRepairTest, RepairingEveryDefectLeavesNone)
+{
+    auto fixture = DefectTest::MakeDefectFixture();
+    const DefectAnalysis before = AnalyzeMesh(fixture->mesh, Usual());
+    const RepairResult result = RepairMesh(*fixture, before.defects, GetParam());
+    EXPECT_TRUE(result.changed);
+    EXPECT_TRUE(result.failed.empty()) << std::string(result.why.begin(), result.why.end());
+    EXPECT_EQ(result.repaired.size(), before.defects.size());
+    DefectDetectionSettings everything = Usual();
+    const DefectAnalysis after = AnalyzeMesh(fixture->mesh, everything);
+    EXPECT_TRUE(after.defects.empty()) << Describe(after);
+    EXPECT_EQ(after.parts, 5u); // the particles are gone, the touching boxes apart
+}
+
+INSTANTIATE_TEST_SUITE_P(FillTypes, MeshRepairTest, ::testing::Values(eFillFlat, eFillSmooth));
+
+TEST(MeshRepairTest, EachKindAloneIsRepaired)
+{
+    const auto pristine = DefectTest::MakeDefectFixture();
+    const DefectAnalysis found = AnalyzeMesh(pristine->mesh, Usual());
+    for (const Defect& defect : found.defects) {
+        auto copy = std::make_shared<Mavix::IO::ModelData>(*pristine);
+        const RepairResult result = RepairMesh(*copy, {defect}, eFillSmooth);
+        EXPECT_EQ(result.repaired, std::vector<uint32_t>{defect.id}) << int(defect.kind);
+        const DefectAnalysis after = AnalyzeMesh(copy->mesh, Usual());
+        EXPECT_EQ(after.defects.size(), found.defects.size() - 1) << int(defect.kind) << " " << Describe(after);
+    }
+}
+
+TEST(MeshRepairTest, HoleThatIsNotThereFailsAndKeepsItsId)
+{
+    auto box = DefectTest::MakeClosedBox(4);
+    Defect ghost;
+    ghost.kind = EDefectKind::Hole;
+    ghost.type = Mavix::Objects::eDefectHole;
+    ghost.id = 77;
+    ghost.vertices = {0, 1, 2};
+    const RepairResult result = RepairMesh(*box, {ghost}, eFillFlat);
+    EXPECT_EQ(result.failed, std::vector<uint32_t>{77});
+    EXPECT_TRUE(result.repaired.empty());
+    EXPECT_FALSE(result.why.empty());
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+// A shown mesh view of a real controller with the analysis commands
+// registered on it, over a scene of a given mesh.
+#include "../display/DisplayTestSupport.h"
+
+#include <ui_toolkit/commands/analysis/MeasureDistanceCommand.h>
+#include <ui_toolkit/commands/analysis/MeshAnalysisCommand.h>
+#include <ui_toolkit/commands/analysis/MeshReportCommand.h>
+
+namespace Kvl::UiToolkit::AnalysisTest {
+
+class AnalysisFixture : public DisplayTest::DisplayFixture {
+protected:
+    void setUpAnalysis(std::shared_ptr<Mavix::IO::ModelData> mesh, int width = 640, int height = 480)
+    {
+        setUpView(width, height);
+        analysis = new MeshAnalysisCommand(controller);
+        measure = new MeasureDistanceCommand(controller);
+        report = new MeshReportCommand(controller);
+        ASSERT_NE(controller->addCommand(analysis), nullptr);
+        ASSERT_NE(controller->addCommand(measure), nullptr);
+        ASSERT_NE(controller->addCommand(report), nullptr);
+        scene = DisplayTest::SceneOf(std::move(mesh));
+        ASSERT_NE(scene.get(), nullptr);
+        showScene(scene.get());
+    }
+
+    Hwx::Objects::AutoPtr<Mavix::Graphics::QvmScene> scene;
+    MeshAnalysisCommand* analysis = nullptr;
+    MeasureDistanceCommand* measure = nullptr;
+    MeshReportCommand* report = nullptr;
+};
+
+} // namespace Kvl::UiToolkit::AnalysisTest
