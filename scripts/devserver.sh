@@ -39,7 +39,11 @@ if [ ! -f "$folder/seed.json" ]; then
 {
   "users": [{"id": "dev1", "email": "$email", "password": "$password",
              "loginName": "developer", "firstName": "Dev", "lastName": "Eloper"}],
-  "consumers": [{"key": "$key", "secret": "$secret"}]
+  "consumers": [{"key": "$key", "secret": "$secret"}],
+  "storageQuota": 10737418240,
+  "metering": {"dev1": {"user-accounts": [{"jobs": [{"available-services": ["kelvra", "skylet"],
+                                                       "available": 500, "quota": 1000}]}]}},
+  "prices": {"kelvra": {"draft": 10, "maximum": 40}}
 }
 JSON
 fi
@@ -49,6 +53,21 @@ cat >"$folder/platform_services.ini" <<INI
 server0=https://127.0.0.1:$port
 server1=https://127.0.0.1:$port
 server2=https://127.0.0.1:$port
+cafile=$folder/server.crt
+
+[tessly]
+auth0=https://127.0.0.1:$port
+auth1=https://127.0.0.1:$port
+auth2=https://127.0.0.1:$port
+auth3=https://127.0.0.1:$port
+storage0=https://127.0.0.1:$port
+storage1=https://127.0.0.1:$port
+storage2=https://127.0.0.1:$port
+storage3=https://127.0.0.1:$port
+metering0=https://127.0.0.1:$port
+metering1=https://127.0.0.1:$port
+metering2=https://127.0.0.1:$port
+metering3=https://127.0.0.1:$port
 cafile=$folder/server.crt
 INI
 

@@ -2,7 +2,7 @@
 
 // Runs the development cloud server for a test: a temporary data folder, a
 // self-signed certificate made now for 127.0.0.1, a seed with one account and
-// one consumer, and a free port read from the server's "LISTENING" line.
+// one consumer (and what a test adds), and a free port read from the server's "LISTENING" line.
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -57,9 +57,11 @@ public:
                                {"password", account.password},
                                {"firstName", account.firstName},
                                {"lastName", account.lastName}};
-        const QJsonObject seed{
-            {"users", QJsonArray{user}},
-            {"consumers", QJsonArray{QJsonObject{{"key", consumer.key}, {"secret", consumer.secret}}}}};
+        QJsonArray users = extraUsers;
+        users.prepend(user);
+        QJsonObject seed = seedExtras;
+        seed.insert("users", users);
+        seed.insert("consumers", QJsonArray{QJsonObject{{"key", consumer.key}, {"secret", consumer.secret}}});
         QFile file(SeedPath());
         if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(seed).toJson()) <= 0) {
             error = QStringLiteral("cannot write the seed");
@@ -115,10 +117,13 @@ public:
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly))
             return false;
-        const QByteArray text = QStringLiteral("[webservices]\nserver0=%1\nserver1=%1\nserver2=%1\ncafile=%2\n")
-                                    .arg(BaseUrl(), CertificatePath())
-                                    .toUtf8();
-        return file.write(text) == text.size();
+        QString text = QStringLiteral("[webservices]\nserver0=%1\nserver1=%1\nserver2=%1\ncafile=%2\n\n[tessly]\n")
+                           .arg(BaseUrl(), CertificatePath());
+        for (int index = 0; index < 4; ++index)
+            text += QStringLiteral("auth%1=%2\nstorage%1=%2\nmetering%1=%2\n").arg(index).arg(BaseUrl());
+        text += QStringLiteral("cafile=%1\n").arg(CertificatePath());
+        const QByteArray bytes = text.toUtf8();
+        return file.write(bytes) == bytes.size();
     }
 
     int Port() const { return m_port; }
@@ -133,6 +138,10 @@ public:
 
     CloudSeedAccount account;
     CloudConsumer consumer;
+    // More seed users ({id, email, password, ...}), and the seed's other keys
+    // ("metering", "prices", "storageQuota"); set before Prepare().
+    QJsonArray extraUsers;
+    QJsonObject seedExtras;
 
 private:
     QString m_program;

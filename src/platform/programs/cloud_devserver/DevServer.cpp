@@ -1,6 +1,7 @@
 #include "DevServer.h"
 
 #include "OAuthText.h"
+#include "RouteSupport.h"
 
 #ifndef CPPHTTPLIB_OPENSSL_SUPPORT
 #define CPPHTTPLIB_OPENSSL_SUPPORT
@@ -17,12 +18,6 @@ namespace Kvl::DevServer {
 
 namespace {
 
-int64_t Now()
-{
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
 bool IsForm(const httplib::Request& request)
 {
     return request.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0;
@@ -32,13 +27,6 @@ std::string RawQuery(const httplib::Request& request)
 {
     const auto question = request.target.find('?');
     return question == std::string::npos ? std::string() : request.target.substr(question + 1);
-}
-
-void AnswerError(httplib::Response& response, int status, const std::string& reason)
-{
-    response.status = status;
-    const QJsonObject body{{"error", QString::fromStdString(reason)}};
-    response.set_content(QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString(), "application/json");
 }
 
 void AnswerToken(httplib::Response& response, const Token& token, int64_t now)
@@ -75,7 +63,10 @@ void AnswerFault(const std::string& kind, httplib::Response& response)
 } // namespace
 
 DevServer::DevServer(DevServerOptions options)
-    : m_options(std::move(options)), m_checker(m_accounts, m_options.signatureWindow)
+    : m_options(std::move(options)), m_checker(m_accounts, m_options.signatureWindow), m_sessions(m_accounts),
+      m_storageRoutes(m_storage, m_sessions,
+                      [this](const httplib::Request& request, httplib::Response& response, bool needsToken,
+                             SignatureVerdict& verdict) { return Verify(request, response, needsToken, verdict); })
 {
     if (!m_options.tlsCertificate.isEmpty())
         m_server = std::make_unique<httplib::SSLServer>(m_options.tlsCertificate.toStdString().c_str(),
@@ -92,8 +83,14 @@ int DevServer::Bind(QString& error)
         error = QStringLiteral("the TLS certificate or key cannot be used");
         return -1;
     }
-    if (!m_accounts.Open(m_options.dataFolder, m_options.seedPath, error))
+    if (!m_accounts.Open(m_options.dataFolder, m_options.seedPath, error)
+        || !m_storage.Open(m_options.dataFolder, error))
         return -1;
+    const QJsonValue quota = m_accounts.Extra("storageQuota");
+    if (quota.isDouble())
+        m_storage.SetDefaultQuota(static_cast<int64_t>(quota.toDouble()));
+    m_meteringRoutes = std::make_unique<MeteringRoutes>(m_sessions, m_accounts.Extra("metering").toObject(),
+                                                        m_accounts.Extra("prices").toObject());
     m_server->set_payload_max_length(static_cast<size_t>(m_options.maxBodyBytes));
     m_server->set_read_timeout(m_options.requestTimeout);
     m_server->set_write_timeout(m_options.requestTimeout);
@@ -128,6 +125,8 @@ void DevServer::AddRoutes()
     m_server->Get("/oauth/userinfo", route(&DevServer::OnUserInfo));
     m_server->Post("/oauth/refresh", route(&DevServer::OnRefresh));
     m_server->Post("/oauth/revoke", route(&DevServer::OnRevoke));
+    m_storageRoutes.Register(*m_server);
+    m_meteringRoutes->Register(*m_server);
     // The query is left out: signed URLs carry signatures and tokens.
     m_server->set_logger([](const httplib::Request& request, const httplib::Response& response) {
         std::fprintf(stderr, "%s %s %d\n", request.method.c_str(), request.path.c_str(), response.status);
@@ -162,7 +161,7 @@ bool DevServer::Verify(const httplib::Request& request, httplib::Response& respo
     SignedRequest signedRequest{request.method, BaseUrl(request), RawQuery(request),
                                 IsForm(request) ? request.body : std::string(),
                                 request.get_header_value("Authorization")};
-    verdict = m_checker.Check(signedRequest, needsToken, Now());
+    verdict = m_checker.Check(signedRequest, needsToken, NowSeconds());
     if (!verdict.accepted)
         AnswerError(response, 401, verdict.reason);
     return verdict.accepted;
@@ -177,7 +176,7 @@ void DevServer::OnAccessToken(const httplib::Request& request, httplib::Response
         AnswerError(response, 400, "client_auth_expected");
         return;
     }
-    const int64_t now = Now();
+    const int64_t now = NowSeconds();
     QString error;
     const std::optional<Token> token =
         m_accounts.SignIn(FormValue(request.body, "x_auth_username"), FormValue(request.body, "x_auth_password"),
@@ -194,7 +193,7 @@ void DevServer::OnUserInfo(const httplib::Request& request, httplib::Response& r
     SignatureVerdict verdict;
     if (!Verify(request, response, true, verdict))
         return;
-    if (verdict.token->expiresAt <= Now()) {
+    if (verdict.token->expiresAt <= NowSeconds()) {
         AnswerError(response, 401, "token_expired");
         return;
     }
@@ -216,7 +215,7 @@ void DevServer::OnRefresh(const httplib::Request& request, httplib::Response& re
     SignatureVerdict verdict;
     if (!Verify(request, response, true, verdict))
         return;
-    const int64_t now = Now();
+    const int64_t now = NowSeconds();
     QString error;
     const std::optional<Token> token = m_accounts.Refresh(verdict.token->token, now, m_options.tokenLifetime, error);
     if (!token) {

@@ -4,7 +4,11 @@
 // and the signature check in front of every signed endpoint.
 #include "AccountStore.h"
 #include "DevServerOptions.h"
+#include "MeteringRoutes.h"
 #include "SignatureChecker.h"
+#include "StorageRoutes.h"
+#include "StorageSessions.h"
+#include "StorageStore.h"
 
 #include <memory>
 #include <string>
@@ -42,6 +46,10 @@ private:
     const DevServerOptions m_options;
     AccountStore m_accounts;
     SignatureChecker m_checker;
+    StorageStore m_storage;
+    StorageSessions m_sessions;
+    StorageRoutes m_storageRoutes;
+    std::unique_ptr<MeteringRoutes> m_meteringRoutes;
     std::unique_ptr<httplib::Server> m_server;
 };
 
