@@ -474,7 +474,8 @@ EStorageResult StorageStore::Remove(const std::string& uid, const std::string& i
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     UserTree* tree = TreeLocked(uid);
-    if (!tree || id == kRoot || !tree->IsLive(id))
+    // What is in the trash may still be deleted for good.
+    if (!tree || id == kRoot || !tree->Find(id) || (toTrash && !tree->IsLive(id)))
         return EStorageResult::eNotFound;
     UserTree changed = *tree;
     std::vector<QString> blobs;

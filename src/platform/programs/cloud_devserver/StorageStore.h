@@ -100,7 +100,7 @@ public:
                         std::vector<StorageItem>& out);
     EStorageResult CreateFolder(const std::string& uid, const std::string& parentId, const std::string& name,
                                 StorageItem& out);
-    // To the trash, or for good with everything below it.
+    // To the trash, or for good with everything below it (also from the trash).
     EStorageResult Remove(const std::string& uid, const std::string& id, bool toTrash);
     // `replace`: a sibling of the new name goes to the trash; otherwise it is eConflict.
     EStorageResult Rename(const std::string& uid, const std::string& id, const std::string& name, bool replace,

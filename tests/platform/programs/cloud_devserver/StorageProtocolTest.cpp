@@ -340,6 +340,14 @@ TEST_F(StorageProtocolTest, RenameReplaceAndContentUpdate)
     EXPECT_EQ(download->body, content);
     EXPECT_EQ(download->get_header_value("Content-Length"), std::to_string(content.size()));
     EXPECT_EQ(StoredFiles(m_server.DataPath(), "u1001").size(), 2) << "the old content is gone, the trashed file kept";
+
+    // What is in the trash can be deleted for good, but not trashed again.
+    const auto trashed = m_client->Get("/storage/v1/folders/root/contents?filter=x-ujx-state%3DDeleted", Session());
+    const std::string trashedId =
+        JsonOf(trashed).value("items").toArray().at(0).toObject().value("id").toString().toStdString();
+    EXPECT_EQ(m_client->Delete(("/storage/v1/items/" + trashedId + "?trash=1").c_str(), Session())->status, 404);
+    EXPECT_EQ(m_client->Delete(("/storage/v1/items/" + trashedId + "?trash=0").c_str(), Session())->status, 200);
+    EXPECT_EQ(StoredFiles(m_server.DataPath(), "u1001").size(), 1);
 }
 
 TEST_F(StorageProtocolTest, UploadsBeyondTheQuotaOrCutShortLeaveNoFile)
