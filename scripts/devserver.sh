@@ -48,12 +48,22 @@ if [ ! -f "$folder/seed.json" ]; then
 JSON
 fi
 
+# The consumer values the program is deployed with: the seed's first consumer.
+key=$(sed -n 's/.*"consumers": \[{"key": "\([^"]*\)", "secret": "\([^"]*\)"}.*/\1/p' "$folder/seed.json")
+secret=$(sed -n 's/.*"consumers": \[{"key": "\([^"]*\)", "secret": "\([^"]*\)"}.*/\2/p' "$folder/seed.json")
+umask 077
 cat >"$folder/platform_services.ini" <<INI
 [webservices]
 server0=https://127.0.0.1:$port
 server1=https://127.0.0.1:$port
 server2=https://127.0.0.1:$port
 cafile=$folder/server.crt
+consumerKey0=$key
+consumerSecret0=$secret
+consumerKey1=$key
+consumerSecret1=$secret
+consumerKey2=$key
+consumerSecret2=$secret
 
 [tessly]
 auth0=https://127.0.0.1:$port

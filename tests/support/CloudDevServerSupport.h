@@ -111,14 +111,20 @@ public:
         return clean;
     }
 
-    // Writes platform_services.ini for the web services and storage clients.
+    // Writes platform_services.ini for the web services and storage clients,
+    // with the consumer values the deployment supplies.
     bool WriteServicesIni(const QString& path) const
     {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly))
             return false;
-        QString text = QStringLiteral("[webservices]\nserver0=%1\nserver1=%1\nserver2=%1\ncafile=%2\n\n[tessly]\n")
+        QString text = QStringLiteral("[webservices]\nserver0=%1\nserver1=%1\nserver2=%1\ncafile=%2\n")
                            .arg(BaseUrl(), CertificatePath());
+        for (int server = 0; server < 3; ++server)
+            text += QStringLiteral("consumerKey%1=%2\nconsumerSecret%1=%3\n")
+                        .arg(server)
+                        .arg(consumer.key, consumer.secret);
+        text += QStringLiteral("\n[tessly]\n");
         for (int index = 0; index < 4; ++index)
             text += QStringLiteral("auth%1=%2\nstorage%1=%2\nmetering%1=%2\n").arg(index).arg(BaseUrl());
         text += QStringLiteral("cafile=%1\n").arg(CertificatePath());

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
 namespace Kvl::DevServer {
 
@@ -55,6 +56,16 @@ void AnswerFault(const std::string& kind, httplib::Response& response)
         response.set_content("<html>this is not the answer</html>", "text/html");
     } else if (kind == "oversized") {
         response.set_content(std::string(16 << 20, 'x'), "application/octet-stream");
+    } else if (kind == "truncated") {
+        response.set_content("<?xml version=\"1.0\"?><Usage><Quota>1000</Quota><Current", "application/xml");
+    } else if (kind == "hangup") {
+        // A length is promised, half of it sent, and the connection dropped.
+        response.set_content_provider(4096, "application/xml", [](size_t offset, size_t, httplib::DataSink& sink) {
+            if (offset > 0)
+                return false;
+            const std::string half(2048, ' ');
+            return sink.write(half.data(), half.size());
+        });
     } else {
         AnswerError(response, kind == "status503" ? 503 : 500, "injected_fault");
     }
@@ -135,6 +146,11 @@ void DevServer::AddRoutes()
         const auto fault = m_options.faults.find(request.path);
         if (fault == m_options.faults.end())
             return httplib::Server::HandlerResponse::Unhandled;
+        if (fault->second == "slow") {
+            // Answered as usual, but late.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            return httplib::Server::HandlerResponse::Unhandled;
+        }
         AnswerFault(fault->second, response);
         return httplib::Server::HandlerResponse::Handled;
     });

@@ -22,7 +22,7 @@ QString DevServerUsage()
         "usage: kvl_cloud_devserver --data <folder> [--port <n>] [--bind 127.0.0.1] [--seed <json>]\n"
         "                           [--tls-cert <file> --tls-key <file>] [--token-lifetime <s>]\n"
         "                           [--signature-window <s>] [--max-body <bytes>] [--request-timeout <s>]\n"
-        "                           [--fault <path>=malformed|oversized|status500|status503]...\n"
+        "                           [--fault <path>=malformed|oversized|truncated|hangup|slow|status500|status503]...\n"
         "Ends on SIGTERM or when its standard input closes.\n");
 }
 
@@ -63,7 +63,9 @@ bool ParseDevServerOptions(const QStringList& arguments, DevServerOptions& optio
             const int equals = value.indexOf(QLatin1Char('='));
             const QString kind = value.mid(equals + 1);
             static const QStringList kinds{QStringLiteral("malformed"), QStringLiteral("oversized"),
-                                           QStringLiteral("status500"), QStringLiteral("status503")};
+                                           QStringLiteral("status500"), QStringLiteral("status503"),
+                                           QStringLiteral("truncated"), QStringLiteral("hangup"),
+                                           QStringLiteral("slow")};
             good = equals > 0 && value.startsWith(QLatin1Char('/')) && kinds.contains(kind);
             options.faults[value.left(equals).toStdString()] = kind.toStdString();
         } else {

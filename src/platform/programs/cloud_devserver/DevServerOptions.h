@@ -23,7 +23,8 @@ struct DevServerOptions {
     int requestTimeout = 15;        // seconds to read or write one request
     // Answers the tests' clients must survive, by request path: "malformed"
     // (200 with a body of the wrong form), "oversized" (200 with 16 MiB, more than a socket buffers),
-    // "status500" or "status503".
+    // "truncated" (200 with an XML body cut short), "hangup" (the connection dropped half way through
+    // the body), "slow" (the usual answer, 1.5 s late), "status500" or "status503".
     std::map<std::string, std::string> faults;
 };
 
