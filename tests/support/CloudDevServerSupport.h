@@ -75,6 +75,9 @@ public:
     {
         m_process = std::make_unique<QProcess>();
         m_process->setProcessChannelMode(QProcess::SeparateChannels);
+        // A run of many requests would fill a pipe nobody reads while it runs.
+        if (!errorLogPath.isEmpty())
+            m_process->setStandardErrorFile(errorLogPath);
         m_process->start(m_program,
                          QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"),
                                      DataPath(), QStringLiteral("--seed"), SeedPath(), QStringLiteral("--tls-cert"),
@@ -148,6 +151,8 @@ public:
     // ("metering", "prices", "storageQuota"); set before Prepare().
     QJsonArray extraUsers;
     QJsonObject seedExtras;
+    // Where the server's request log goes instead of Log(), when set before Start().
+    QString errorLogPath;
 
 private:
     QString m_program;

@@ -19,6 +19,8 @@ namespace Kvl::DevServer {
 
 namespace {
 
+constexpr size_t kWorkers = 72;
+
 bool IsForm(const httplib::Request& request)
 {
     return request.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0;
@@ -84,6 +86,8 @@ DevServer::DevServer(DevServerOptions options)
                                                         m_options.tlsKey.toStdString().c_str());
     else
         m_server = std::make_unique<httplib::Server>();
+    // A kept-alive connection holds its worker: enough of them for 64 clients at once.
+    m_server->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
 }
 
 DevServer::~DevServer() = default;
@@ -106,6 +110,8 @@ int DevServer::Bind(QString& error)
     m_server->set_read_timeout(m_options.requestTimeout);
     m_server->set_write_timeout(m_options.requestTimeout);
     m_server->set_keep_alive_timeout(5);
+    // Reconnecting clients would queue at the small listen backlog.
+    m_server->set_keep_alive_max_count(1000);
     AddRoutes();
     const std::string host = m_options.bind.toStdString();
     const int port = m_options.port == 0 ? m_server->bind_to_any_port(host)
