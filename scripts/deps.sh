@@ -40,6 +40,8 @@ PACKAGES=(
   libgl-dev libgl1-mesa-dri
   # HTTPS for the network clients and their local test servers
   libssl-dev openssl libcpp-httplib-dev
+  # the cloud-storage client's JSON
+  nlohmann-json3-dev
   # the cloud sign-in: request signatures and the stored login in the OS key store
   libqt5networkauth5-dev qt5keychain-dev
   # the stored-login tests: a private session bus and secrets daemon

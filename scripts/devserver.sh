@@ -41,16 +41,45 @@ if [ ! -f "$folder/seed.json" ]; then
              "loginName": "developer", "firstName": "Dev", "lastName": "Eloper"}],
   "consumers": [{"key": "$key", "secret": "$secret"}],
   "galleryTermsAccepted": ["dev1"],
-  "installers": ["0.0.0.0"]
+  "installers": ["0.0.0.0"],
+  "storageQuota": 10737418240,
+  "metering": {"dev1": {"user-accounts": [{"jobs": [{"available-services": ["kelvra", "skylet"],
+                                                       "available": 500, "quota": 1000}]}]}},
+  "prices": {"kelvra": {"draft": 10, "maximum": 40}}
 }
 JSON
 fi
 
+# The consumer values the program is deployed with: the seed's first consumer.
+key=$(sed -n 's/.*"consumers": \[{"key": "\([^"]*\)", "secret": "\([^"]*\)"}.*/\1/p' "$folder/seed.json")
+secret=$(sed -n 's/.*"consumers": \[{"key": "\([^"]*\)", "secret": "\([^"]*\)"}.*/\2/p' "$folder/seed.json")
+umask 077
 cat >"$folder/platform_services.ini" <<INI
 [webservices]
 server0=https://127.0.0.1:$port
 server1=https://127.0.0.1:$port
 server2=https://127.0.0.1:$port
+cafile=$folder/server.crt
+consumerKey0=$key
+consumerSecret0=$secret
+consumerKey1=$key
+consumerSecret1=$secret
+consumerKey2=$key
+consumerSecret2=$secret
+
+[tessly]
+auth0=https://127.0.0.1:$port
+auth1=https://127.0.0.1:$port
+auth2=https://127.0.0.1:$port
+auth3=https://127.0.0.1:$port
+storage0=https://127.0.0.1:$port
+storage1=https://127.0.0.1:$port
+storage2=https://127.0.0.1:$port
+storage3=https://127.0.0.1:$port
+metering0=https://127.0.0.1:$port
+metering1=https://127.0.0.1:$port
+metering2=https://127.0.0.1:$port
+metering3=https://127.0.0.1:$port
 cafile=$folder/server.crt
 INI
 

@@ -1,6 +1,7 @@
 #include "ProgramStartup.h"
 
 #include "BatchCommandLine.h"
+#include "CloudSessionLink.h"
 #include "KernelApplication.h"
 #include "KvlMainWindow.h"
 #include "MainResources.h"
@@ -17,6 +18,8 @@
 #include <Qanto/ZfmFacade.h>
 #include <app_service/service/AnalyticsLog.h>
 #include <app_service/service/ApplicationService.h>
+#include <app_service/service/CloudPlatformSession.h>
+#include <app_service/service/CloudService.h>
 #include <app_service/service/CrashErrorReport.h>
 #include <app_service/service/DocumentService.h>
 #include <app_service/service/IConfigManager.h>
@@ -124,6 +127,21 @@ bool SendDumpWithConsent(const std::wstring& dumpPath)
     return Qanto::ZfmFacade::Instance().IsConsentGiven() && Services::CrashErrorReport::sendDump(dumpPath);
 }
 
+// The cloud session with the configured server set, shown to the frame; its
+// silent sign-in follows once the window is up. Without the deployment's
+// cloud values the program runs signed out.
+void StartCloudSession(const Services::IConfigManager& config, std::unique_ptr<CloudSessionLink>& link)
+{
+    Services::CloudPlatformSession& session = Services::CloudService::GetInstance().CloudSession();
+    session.Server(static_cast<Services::CloudPlatformSession::ServerType>(config.GetServerConfig()));
+    if (!Services::CloudService::GetInstance().Initialize())
+        Mavix::Core::Kernel::Instance().Logger()->LogText(
+            Mavix::Core::eLogWarning, L"The cloud session is not configured; the program stays signed out.");
+    link = std::make_unique<CloudSessionLink>(session);
+    UiToolkit::ICloudSession::SetCurrent(link.get());
+    QTimer::singleShot(1500, &session, &Services::CloudPlatformSession::OnSignIn);
+}
+
 // The steps after the event loop, also taken by every failed step once the
 // services run, so that nothing keeps a pointer to a window that is gone.
 class OrderedShutdown {
@@ -134,6 +152,7 @@ public:
     ~OrderedShutdown()
     {
         m_window.reset();
+        m_cloudLink.reset();
         if (m_graphics != nullptr) {
             m_graphics->setErrorHandler(nullptr);
             m_graphics->Shutdown();
@@ -149,6 +168,7 @@ public:
     OrderedShutdown& operator=(const OrderedShutdown&) = delete;
 
     std::unique_ptr<KvlMainWindow> m_window;
+    std::unique_ptr<CloudSessionLink> m_cloudLink;
     std::unique_ptr<KernelErrorHandler> m_errorHandler;
     bool m_analytics = false;
 
@@ -245,6 +265,7 @@ int RunProgram(int argc, char** argv, const StartupHooks& hooks)
                     QCoreApplication::translate("Kvl::ProgramStartup",
                                                 "Kelvra cannot start: its main window could not be set up."));
 
+    StartCloudSession(config, shutdown.m_cloudLink);
     window.show();
     // Once the event loop runs, so that a message about the files stands over
     // the shown window.

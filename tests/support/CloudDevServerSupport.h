@@ -2,7 +2,7 @@
 
 // Runs the development cloud server for a test: a temporary data folder, a
 // self-signed certificate made now for 127.0.0.1, a seed with one account and
-// one consumer, and a free port read from the server's "LISTENING" line.
+// one consumer (and what a test adds), and a free port read from the server's "LISTENING" line.
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -57,9 +57,11 @@ public:
                                {"password", account.password},
                                {"firstName", account.firstName},
                                {"lastName", account.lastName}};
-        const QJsonObject seed{
-            {"users", QJsonArray{user}},
-            {"consumers", QJsonArray{QJsonObject{{"key", consumer.key}, {"secret", consumer.secret}}}}};
+        QJsonArray users = extraUsers;
+        users.prepend(user);
+        QJsonObject seed = seedExtras;
+        seed.insert("users", users);
+        seed.insert("consumers", QJsonArray{QJsonObject{{"key", consumer.key}, {"secret", consumer.secret}}});
         QFile file(SeedPath());
         if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(seed).toJson()) <= 0) {
             error = QStringLiteral("cannot write the seed");
@@ -73,6 +75,9 @@ public:
     {
         m_process = std::make_unique<QProcess>();
         m_process->setProcessChannelMode(QProcess::SeparateChannels);
+        // A run of many requests would fill a pipe nobody reads while it runs.
+        if (!errorLogPath.isEmpty())
+            m_process->setStandardErrorFile(errorLogPath);
         m_process->start(m_program,
                          QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"),
                                      DataPath(), QStringLiteral("--seed"), SeedPath(), QStringLiteral("--tls-cert"),
@@ -109,16 +114,25 @@ public:
         return clean;
     }
 
-    // Writes platform_services.ini for the web services and storage clients.
+    // Writes platform_services.ini for the web services and storage clients,
+    // with the consumer values the deployment supplies.
     bool WriteServicesIni(const QString& path) const
     {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly))
             return false;
-        const QByteArray text = QStringLiteral("[webservices]\nserver0=%1\nserver1=%1\nserver2=%1\ncafile=%2\n")
-                                    .arg(BaseUrl(), CertificatePath())
-                                    .toUtf8();
-        return file.write(text) == text.size();
+        QString text = QStringLiteral("[webservices]\nserver0=%1\nserver1=%1\nserver2=%1\ncafile=%2\n")
+                           .arg(BaseUrl(), CertificatePath());
+        for (int server = 0; server < 3; ++server)
+            text += QStringLiteral("consumerKey%1=%2\nconsumerSecret%1=%3\n")
+                        .arg(server)
+                        .arg(consumer.key, consumer.secret);
+        text += QStringLiteral("\n[tessly]\n");
+        for (int index = 0; index < 4; ++index)
+            text += QStringLiteral("auth%1=%2\nstorage%1=%2\nmetering%1=%2\n").arg(index).arg(BaseUrl());
+        text += QStringLiteral("cafile=%1\n").arg(CertificatePath());
+        const QByteArray bytes = text.toUtf8();
+        return file.write(bytes) == bytes.size();
     }
 
     int Port() const { return m_port; }
@@ -133,6 +147,12 @@ public:
 
     CloudSeedAccount account;
     CloudConsumer consumer;
+    // More seed users ({id, email, password, ...}), and the seed's other keys
+    // ("metering", "prices", "storageQuota"); set before Prepare().
+    QJsonArray extraUsers;
+    QJsonObject seedExtras;
+    // Where the server's request log goes instead of Log(), when set before Start().
+    QString errorLogPath;
 
 private:
     QString m_program;

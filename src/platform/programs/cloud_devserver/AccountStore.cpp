@@ -171,7 +171,7 @@ bool AccountStore::MergeSeed(const QString& seedPath, QString& error)
         }
         m_consumers.emplace(key, secret);
     }
-    for (const char* key : {"metering", "prices"}) {
+    for (const char* key : {"metering", "prices", "storageQuota"}) {
         if (seed.contains(QLatin1String(key)) && !m_extras.contains(QLatin1String(key)))
             m_extras.insert(QLatin1String(key), seed.value(QLatin1String(key)));
     }
@@ -221,6 +221,12 @@ std::optional<std::string> AccountStore::ConsumerSecret(const std::string& consu
     if (found == m_consumers.end())
         return std::nullopt;
     return found->second;
+}
+
+QJsonValue AccountStore::Extra(const char* key) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_extras.value(QLatin1String(key));
 }
 
 std::optional<Token> AccountStore::FindToken(const std::string& token) const

@@ -4,6 +4,7 @@
 // data folder and rewritten atomically after every change, so that a restart
 // (or a kill mid-write) finds the last whole state.
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
 
 #include <cstdint>
@@ -45,6 +46,8 @@ public:
     std::optional<std::string> ConsumerSecret(const std::string& consumerKey) const;
     std::optional<Token> FindToken(const std::string& token) const;
     std::optional<Account> FindAccount(const std::string& userId) const;
+    // What the seed gave for the other services: "metering", "prices", "storageQuota".
+    QJsonValue Extra(const char* key) const;
 
     // A new token for the e-mail address and password, or nothing when they do not match.
     std::optional<Token> SignIn(const std::string& email, const std::string& password, const std::string& consumerKey,
@@ -64,7 +67,7 @@ private:
     std::map<std::string, Account> m_accounts;      // by id
     std::map<std::string, std::string> m_consumers; // key -> secret
     std::map<std::string, Token> m_tokens;          // by token
-    QJsonObject m_extras;                           // metering and prices of the seed, kept for their endpoints
+    QJsonObject m_extras;                           // the seed's "metering", "prices" and "storageQuota"
 };
 
 } // namespace Kvl::DevServer

@@ -1,6 +1,7 @@
 #include "DevServer.h"
 
 #include "OAuthText.h"
+#include "RouteSupport.h"
 
 #ifndef CPPHTTPLIB_OPENSSL_SUPPORT
 #define CPPHTTPLIB_OPENSSL_SUPPORT
@@ -21,11 +22,7 @@ namespace Kvl::DevServer {
 
 namespace {
 
-int64_t Now()
-{
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
+constexpr size_t kWorkers = 72;
 
 bool IsForm(const httplib::Request& request)
 {
@@ -36,13 +33,6 @@ std::string RawQuery(const httplib::Request& request)
 {
     const auto question = request.target.find('?');
     return question == std::string::npos ? std::string() : request.target.substr(question + 1);
-}
-
-void AnswerError(httplib::Response& response, int status, const std::string& reason)
-{
-    response.status = status;
-    const QJsonObject body{{"error", QString::fromStdString(reason)}};
-    response.set_content(QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString(), "application/json");
 }
 
 void AnswerToken(httplib::Response& response, const Token& token, int64_t now)
@@ -89,6 +79,16 @@ void AnswerFault(const std::string& kind, httplib::Response& response)
         response.set_content("<html>this is not the answer</html>", "text/html");
     } else if (kind == "oversized") {
         response.set_content(std::string(16 << 20, 'x'), "application/octet-stream");
+    } else if (kind == "truncated") {
+        response.set_content("<?xml version=\"1.0\"?><Usage><Quota>1000</Quota><Current", "application/xml");
+    } else if (kind == "hangup") {
+        // A length is promised, half of it sent, and the connection dropped.
+        response.set_content_provider(4096, "application/xml", [](size_t offset, size_t, httplib::DataSink& sink) {
+            if (offset > 0)
+                return false;
+            const std::string half(2048, ' ');
+            return sink.write(half.data(), half.size());
+        });
     } else {
         AnswerError(response, kind == "status503" ? 503 : 500, "injected_fault");
     }
@@ -97,7 +97,10 @@ void AnswerFault(const std::string& kind, httplib::Response& response)
 } // namespace
 
 DevServer::DevServer(DevServerOptions options)
-    : m_options(std::move(options)), m_checker(m_accounts, m_options.signatureWindow)
+    : m_options(std::move(options)), m_checker(m_accounts, m_options.signatureWindow), m_sessions(m_accounts),
+      m_storageRoutes(m_storage, m_sessions,
+                      [this](const httplib::Request& request, httplib::Response& response, bool needsToken,
+                             SignatureVerdict& verdict) { return Verify(request, response, needsToken, verdict); })
 {
     PhotoSceneOptions photoScenes;
     photoScenes.dataFolder = m_options.dataFolder;
@@ -113,6 +116,8 @@ DevServer::DevServer(DevServerOptions options)
                                                         m_options.tlsKey.toStdString().c_str());
     else
         m_server = std::make_unique<httplib::Server>();
+    // A kept-alive connection holds its worker: enough of them for 64 clients at once.
+    m_server->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
 }
 
 DevServer::~DevServer() = default;
@@ -123,14 +128,22 @@ int DevServer::Bind(QString& error)
         error = QStringLiteral("the TLS certificate or key cannot be used");
         return -1;
     }
-    if (!m_accounts.Open(m_options.dataFolder, m_options.seedPath, error) || !m_photoScenes->Open(error)
+    if (!m_accounts.Open(m_options.dataFolder, m_options.seedPath, error)
+        || !m_storage.Open(m_options.dataFolder, error) || !m_photoScenes->Open(error)
         || !m_gallery.Open(m_options.dataFolder, m_options.seedPath, error))
         return -1;
+    const QJsonValue quota = m_accounts.Extra("storageQuota");
+    if (quota.isDouble())
+        m_storage.SetDefaultQuota(static_cast<int64_t>(quota.toDouble()));
+    m_meteringRoutes = std::make_unique<MeteringRoutes>(m_sessions, m_accounts.Extra("metering").toObject(),
+                                                        m_accounts.Extra("prices").toObject());
     // Uploads may be larger; every other route is held to --max-body once read.
     m_server->set_payload_max_length(static_cast<size_t>(std::max(m_options.maxBodyBytes, m_options.maxUploadBytes)));
     m_server->set_read_timeout(m_options.requestTimeout);
     m_server->set_write_timeout(m_options.requestTimeout);
     m_server->set_keep_alive_timeout(5);
+    // Reconnecting clients would queue at the small listen backlog.
+    m_server->set_keep_alive_max_count(1000);
     AddRoutes();
     const std::string host = m_options.bind.toStdString();
     const int port = m_options.port == 0 ? m_server->bind_to_any_port(host)
@@ -204,6 +217,8 @@ void DevServer::AddRoutes()
         const std::string url = BaseUrl(request);
         return url.substr(0, url.size() - request.path.size());
     });
+    m_storageRoutes.Register(*m_server, m_options.maxBodyBytes);
+    m_meteringRoutes->Register(*m_server);
     // The query is left out: signed URLs carry signatures and tokens.
     m_server->set_logger([](const httplib::Request& request, const httplib::Response& response) {
         std::fprintf(stderr, "%s %s %d\n", request.method.c_str(), request.path.c_str(), response.status);
@@ -240,7 +255,7 @@ bool DevServer::Verify(const httplib::Request& request, httplib::Response& respo
         query += (query.empty() ? "" : "&") + signedFields;
     SignedRequest signedRequest{request.method, BaseUrl(request), query, IsForm(request) ? request.body : std::string(),
                                 request.get_header_value("Authorization")};
-    verdict = m_checker.Check(signedRequest, needsToken, Now());
+    verdict = m_checker.Check(signedRequest, needsToken, NowSeconds());
     if (!verdict.accepted)
         AnswerError(response, 401, verdict.reason);
     return verdict.accepted;
@@ -255,7 +270,7 @@ void DevServer::OnAccessToken(const httplib::Request& request, httplib::Response
         AnswerError(response, 400, "client_auth_expected");
         return;
     }
-    const int64_t now = Now();
+    const int64_t now = NowSeconds();
     QString error;
     const std::optional<Token> token =
         m_accounts.SignIn(FormValue(request.body, "x_auth_username"), FormValue(request.body, "x_auth_password"),
@@ -272,7 +287,7 @@ void DevServer::OnUserInfo(const httplib::Request& request, httplib::Response& r
     SignatureVerdict verdict;
     if (!Verify(request, response, true, verdict))
         return;
-    if (verdict.token->expiresAt <= Now()) {
+    if (verdict.token->expiresAt <= NowSeconds()) {
         AnswerError(response, 401, "token_expired");
         return;
     }
@@ -294,7 +309,7 @@ void DevServer::OnRefresh(const httplib::Request& request, httplib::Response& re
     SignatureVerdict verdict;
     if (!Verify(request, response, true, verdict))
         return;
-    const int64_t now = Now();
+    const int64_t now = NowSeconds();
     QString error;
     const std::optional<Token> token = m_accounts.Refresh(verdict.token->token, now, m_options.tokenLifetime, error);
     if (!token) {

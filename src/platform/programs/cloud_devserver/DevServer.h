@@ -5,8 +5,12 @@
 #include "AccountStore.h"
 #include "DevServerOptions.h"
 #include "GalleryRoutes.h"
+#include "MeteringRoutes.h"
 #include "PhotoSceneRoutes.h"
 #include "SignatureChecker.h"
+#include "StorageRoutes.h"
+#include "StorageSessions.h"
+#include "StorageStore.h"
 
 #include <memory>
 #include <string>
@@ -45,6 +49,10 @@ private:
     const DevServerOptions m_options;
     AccountStore m_accounts;
     SignatureChecker m_checker;
+    StorageStore m_storage;
+    StorageSessions m_sessions;
+    StorageRoutes m_storageRoutes;
+    std::unique_ptr<MeteringRoutes> m_meteringRoutes;
     std::unique_ptr<httplib::Server> m_server;
     std::unique_ptr<PhotoSceneRoutes> m_photoScenes;
     GalleryRoutes m_gallery;

@@ -27,7 +27,7 @@ QString DevServerUsage()
         "                           [--max-upload <bytes>] [--jobs <n>] [--engine-dir <folder>]\n"
         "                           [--answer <path>=<file>]...\n"
         "                           [--fault "
-        "<path>=malformed|oversized|status500|status503|dropped|slow|truncated|deep]...\n"
+        "<path>=malformed|oversized|status500|status503|dropped|hangup|slow|truncated|deep]...\n"
         "Ends on SIGTERM or when its standard input closes.\n");
 }
 
@@ -81,10 +81,10 @@ bool ParseDevServerOptions(const QStringList& arguments, DevServerOptions& optio
         } else if (name == QLatin1String("--fault")) {
             const int equals = value.indexOf(QLatin1Char('='));
             const QString kind = value.mid(equals + 1);
-            static const QStringList kinds{QStringLiteral("malformed"), QStringLiteral("oversized"),
-                                           QStringLiteral("status500"), QStringLiteral("status503"),
-                                           QStringLiteral("dropped"),   QStringLiteral("slow"),
-                                           QStringLiteral("truncated"), QStringLiteral("deep")};
+            static const QStringList kinds{
+                QStringLiteral("malformed"), QStringLiteral("oversized"), QStringLiteral("status500"),
+                QStringLiteral("status503"), QStringLiteral("dropped"),   QStringLiteral("slow"),
+                QStringLiteral("truncated"), QStringLiteral("deep"),      QStringLiteral("hangup")};
             good = equals > 0 && value.startsWith(QLatin1Char('/')) && kinds.contains(kind);
             options.faults[value.left(equals).toStdString()] = kind.toStdString();
         } else {

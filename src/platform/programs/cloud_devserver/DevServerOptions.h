@@ -26,8 +26,8 @@ struct DevServerOptions {
     QString engineFolder;                 // the engine's programs; empty: Reconstruction beside the server
     // Answers the tests' clients must survive, by request path: "malformed"
     // (200 with a body of the wrong form), "oversized" (200 with 16 MiB, more than a socket buffers),
-    // "status500" or "status503", "dropped" (the connection closed mid-body), "slow" (the
-    // answer held back two seconds) or "truncated" (200 with XML cut off mid-element) or "deep"
+    // "status500" or "status503", "dropped" or "hangup" (the connection closed mid-body), "slow" (the
+    // answer held back two seconds), "truncated" (200 with XML cut off mid-element) or "deep"
     // (200 with XML nested 64 levels deep).
     std::map<std::string, std::string> faults;
     // Fixed answers by request path, read from files at the start (--answer <path>=<file>, at

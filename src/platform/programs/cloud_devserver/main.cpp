@@ -3,6 +3,8 @@
 #include "DevServer.h"
 #include "DevServerOptions.h"
 
+#include <Kvl/Platform/ProcessInfo.h>
+
 #include <QCoreApplication>
 
 #include <atomic>
@@ -40,6 +42,8 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "kvl_cloud_devserver: %s\n", qPrintable(error));
         return 2;
     }
+    // A client that hangs up while an answer is written must not end the server.
+    Kvl::Platform::IgnoreBrokenPipeSignal();
     std::signal(SIGTERM, OnStopSignal);
     std::signal(SIGINT, OnStopSignal);
     std::printf("LISTENING %d\n", port);

@@ -1,0 +1,216 @@
+// The session's operations on the account as a whole: the trash count and
+// emptying, the storage quota and use (signed storage REST), and the cloud
+// credits and job prices (the storage library's metering).
+#include "AppServiceLog.h"
+#include "CloudPlatformSession.h"
+#include "CloudPlatformSessionPrivate.h"
+
+#include <Tessly/TesslyCloud.h>
+#include <app_service/cloud/NetworkHelper.h>
+
+#include <QDomDocument>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+#include <memory>
+#include <optional>
+
+namespace Kvl::Services {
+
+namespace {
+
+// More than any account answer holds; a larger one is not read.
+constexpr qint64 kMaxAnswerBytes = 1 << 20;
+const char* const kFoldersUrl = "%1/storage/folders/%2/user/%3/service/my/folder/@any";
+const char* const kUsageUrl = "%1/storage/usage/%2/user/%3/service/my";
+
+// The body of a finished reply, or nothing when it failed or grew beyond the budget.
+std::optional<QByteArray> WaitForBody(QNetworkReply* reply)
+{
+    std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(reply, [](QNetworkReply* r) { r->deleteLater(); });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
+        if (received > kMaxAnswerBytes || total > kMaxAnswerBytes)
+            reply->abort();
+    });
+    if (!NetworkHelper::WaitForFinished(reply))
+        return std::nullopt;
+    return reply->read(kMaxAnswerBytes);
+}
+
+bool ReadNumber(const QDomElement& element, qint64& value)
+{
+    bool ok = false;
+    const qint64 number = element.text().trimmed().toLongLong(&ok);
+    if (ok)
+        value = number;
+    return ok;
+}
+
+struct CreditsContext {
+    QStringList services;
+    int available = -1;
+    int total = -1;
+};
+
+void OnAccount(void* context, const char* json)
+{
+    auto* credits = static_cast<CreditsContext*>(context);
+    if (!json || credits->services.isEmpty())
+        return;
+    // The reply names the account's jobs; it is logged without being a format text.
+    const QByteArray text(json);
+    AppServiceLog(Mavix::Core::eLogTrace, QStringLiteral("Metering account: %1 bytes").arg(text.size()));
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()
+        || !document.object().contains(QLatin1String("user-accounts")))
+        return;
+    credits->available = 0;
+    credits->total = 0;
+    for (const QJsonValue& account : document.object().value(QLatin1String("user-accounts")).toArray()) {
+        for (const QJsonValue& jobValue : account.toObject().value(QLatin1String("jobs")).toArray()) {
+            const QJsonObject job = jobValue.toObject();
+            bool matches = false;
+            for (const QJsonValue& service : job.value(QLatin1String("available-services")).toArray())
+                matches = matches || credits->services.contains(service.toString(), Qt::CaseSensitive);
+            const QJsonValue available = job.value(QLatin1String("available"));
+            const QJsonValue quota = job.value(QLatin1String("quota"));
+            if (matches && available.isDouble() && quota.isDouble()) {
+                credits->available += available.toInt();
+                credits->total += quota.toInt();
+            }
+        }
+    }
+}
+
+void OnPrice(void* context, const char* json)
+{
+    if (!json)
+        return;
+    int& price = *static_cast<int*>(context);
+    price = -1;
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray(json));
+    if (document.isObject() && document.object().value(QLatin1String("price")).isDouble())
+        price = document.object().value(QLatin1String("price")).toInt();
+}
+
+// One metering end point for the length of one query.
+class MeteringEndPoint {
+public:
+    MeteringEndPoint(long long session, int serverIndex)
+        : m_handle(TesslyCloud_Metering_createEndPoint(session, TesslyCloud_Metering_getServerAddress(serverIndex), 0,
+                                                       nullptr))
+    {}
+    ~MeteringEndPoint() { TesslyCloud_Metering_destroyEndPoint(m_handle); }
+    long long Handle() const { return m_handle; }
+
+private:
+    long long m_handle;
+};
+
+} // namespace
+
+bool CloudPlatformSession::GetTrashContentCount(qint64& count)
+{
+    if (!IsLoggedIn())
+        return false;
+    const QString url =
+        QString::fromLatin1(kFoldersUrl).arg(GetStorageServerAddr(), GetStorageApiVersion(), GetUserId());
+    QNetworkRequest request;
+    if (!NetworkHelper::InitializeHttpRequest(request, Ostrel::WebServices::HttpGet, url,
+                                              {QStringLiteral("filter=x-ujx-state=%27Deleted%27")}, QString()))
+        return false;
+    const std::optional<QByteArray> body = WaitForBody(d->networkAccessManager->get(request));
+    QDomDocument document;
+    if (!body || !document.setContent(*body))
+        return false;
+    const QDomNodeList results = document.elementsByTagName(QStringLiteral("totalResults"));
+    return results.size() == 1 && ReadNumber(results.at(0).toElement(), count);
+}
+
+bool CloudPlatformSession::EmptyTrash()
+{
+    if (!IsLoggedIn())
+        return false;
+    const QString url =
+        QString::fromLatin1(kFoldersUrl).arg(GetStorageServerAddr(), GetStorageApiVersion(), GetUserId());
+    QNetworkRequest request;
+    if (!NetworkHelper::InitializeHttpRequest(request, Ostrel::WebServices::HttpDelete, url, {}, QString()))
+        return false;
+    request.setRawHeader("x-ujx-deletemode", "empty");
+    return WaitForBody(d->networkAccessManager->deleteResource(request)).has_value();
+}
+
+bool CloudPlatformSession::GetStorageInfo(qint64& quota, qint64& used)
+{
+    if (!IsLoggedIn())
+        return false;
+    const QString url = QString::fromLatin1(kUsageUrl).arg(GetStorageServerAddr(), GetStorageApiVersion(), GetUserId());
+    QNetworkRequest request;
+    if (!NetworkHelper::InitializeHttpRequest(request, Ostrel::WebServices::HttpGet, url, {}, QString()))
+        return false;
+    const std::optional<QByteArray> body = WaitForBody(d->networkAccessManager->get(request));
+    QDomDocument document;
+    if (!body || !document.setContent(*body))
+        return false;
+    const QDomNodeList quotas = document.elementsByTagName(QStringLiteral("Quota"));
+    const QDomNodeList uses = document.elementsByTagName(QStringLiteral("CurrentUsage"));
+    if (quotas.isEmpty() || uses.isEmpty())
+        return false;
+    // Both or neither: a quota read without its use leaves the caller's values as they were.
+    qint64 readQuota = 0;
+    qint64 readUsed = 0;
+    if (!ReadNumber(quotas.at(0).toElement(), readQuota) || !ReadNumber(uses.at(0).toElement(), readUsed))
+        return false;
+    quota = readQuota;
+    used = readUsed;
+    return true;
+}
+
+Mavix::Core::EQvmStatus CloudPlatformSession::GetAvailableCloudCredits(QPair<int, int>& credits, bool signIn,
+                                                                       const QStringList& services)
+{
+    // What a failure leaves: neither number known.
+    credits = qMakePair(-1, -1);
+    if (signIn && !IsLoggedIn() && !Login(true))
+        return Mavix::Core::eQvmNotSignedIn;
+    const MeteringEndPoint endPoint(d->StorageSession(), d->StorageServerIndex());
+    if (endPoint.Handle() < 0) {
+        AppServiceLog(Mavix::Core::eLogError, QStringLiteral("Could not create metering end-point!"));
+        return Mavix::Core::eQvmError;
+    }
+    CreditsContext context;
+    context.services = services.isEmpty() ? QStringList{QStringLiteral("kelvra"), QStringLiteral("skylet")} : services;
+    const long long result = TesslyCloud_Metering_getAccountInformation(endPoint.Handle(), "", &context, &OnAccount);
+    if (result != 1)
+        AppServiceLog(Mavix::Core::eLogError,
+                      QStringLiteral("Failed to query for metering account information: %1").arg(result));
+    credits = qMakePair(context.available, context.total);
+    return result == 1 ? Mavix::Core::eQvmSuccess : Mavix::Core::eQvmError;
+}
+
+Mavix::Core::EQvmStatus CloudPlatformSession::GetJobPrice(int& price, const QString& service,
+                                                          QMap<QString, QVariant> parameters)
+{
+    price = -1;
+    if (service.isEmpty())
+        return Mavix::Core::eQvmError;
+    const MeteringEndPoint endPoint(d->StorageSession(), d->StorageServerIndex());
+    if (endPoint.Handle() < 0) {
+        AppServiceLog(Mavix::Core::eLogError, QStringLiteral("Could not create metering end-point!"));
+        return Mavix::Core::eQvmError;
+    }
+    const QJsonDocument json(QJsonObject::fromVariantMap(parameters));
+    if (json.isNull())
+        return Mavix::Core::eQvmError;
+    const long long result =
+        TesslyCloud_Metering_getPrice(endPoint.Handle(), "", service.toUtf8().constData(),
+                                      json.toJson(QJsonDocument::Compact).constData(), &price, &OnPrice);
+    return result == 1 && price >= 0 ? Mavix::Core::eQvmSuccess : Mavix::Core::eQvmError;
+}
+
+} // namespace Kvl::Services

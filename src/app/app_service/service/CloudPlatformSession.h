@@ -1,0 +1,129 @@
+#pragma once
+
+// The one signed-in cloud account of the program: the server set, the
+// sign-in through the web services, the storage login, the user's identity,
+// URLs signed for the browser, the cloud storage operations, and the quota,
+// trash and metering of the account. CloudService owns the one instance.
+//
+// Sign-in, sign-out and the state test are serialised by one lock: the GUI
+// thread never waits for it (a busy lock makes Login and Logout fail and
+// IsLoggedIn answer false), workers do. LoggedIn() and LoggedOut() are
+// emitted after the lock is released, from the thread that noticed the change.
+#include "FileInfo.h"
+#include "kvl_app_service_export.h"
+
+#include <Mavix/Core/EQvmStatus.h>
+
+#include <QImage>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPair>
+#include <QSslError>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QUuid>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+namespace Kvl::Services {
+
+class CloudPlatformSessionPrivate;
+
+class KVL_APP_SERVICE_EXPORT CloudPlatformSession : public QObject {
+    Q_OBJECT
+
+public:
+    enum ServerType : int32_t { eProduction = 0, eStaging = 1, eAlternate = 2 };
+    enum ThumbnailSize : int32_t { eThumbnailSmall = 0, eThumbnailMedium = 1, eThumbnailLarge = 2 };
+
+    CloudPlatformSession();
+    ~CloudPlatformSession() override;
+
+    // Configures the disk cache and the web services with the server set's
+    // consumer values (from platform_services.ini: [webservices]
+    // consumerKey<N> and consumerSecret<N>, never from the program) and
+    // restores a stored login. The storage login is not opened here.
+    virtual bool Initialize();
+    // Closes the storage login when one is open.
+    virtual void Uninitialize();
+    virtual bool SignIn(QObject* sender, bool interactive);
+    // With interactive false only a stored login is restored; no window is shown.
+    virtual bool Login(bool interactive);
+    // True also when nobody was signed in; false when a sign-in holds the lock.
+    virtual bool Logout();
+    virtual bool IsLoggedIn();
+    virtual bool ValidateSslForLogin(QList<QSslError>& errors);
+    virtual const QString GetUserId() const;
+    virtual const QString GetUserEmail() const;
+    virtual const QString GetLoginUserName() const;
+    virtual const QString GetUserFirstName() const;
+    virtual const QString GetUserLastName() const;
+    virtual void RegisterSignInAndOutNotifications(bool connect, QObject* receiver, const char* signedInMember,
+                                                   const char* signedOutMember);
+
+    // Cloud storage.
+    virtual bool Upload(const QString& name, const QString& localPath, QString& id, const QString& folderId,
+                        const QUuid& transferId, bool hidden);
+    virtual void CancelUpload(const QUuid& transferId);
+    virtual void RestoreUpload();
+    virtual bool Update(const QString& localPath, const QString& fileId, const QString& folderId, const QString& name);
+    // The whole body of a plain GET, preferring the disk cache; null on failure.
+    virtual QByteArray Download(const QUrl& url);
+    // The same into a file, replaced only when the body arrived whole.
+    virtual bool Download(const QString& localPath, const QUrl& url, bool flag);
+    virtual bool Download(const QString& localPath, const QString& fileId, const QUuid& transferId, bool overwrite);
+    // Items of the folder and of its subfolders when recursive, whose names
+    // end with ".<extension>" (ignoring case); each item once.
+    virtual bool FindFilesInFolder(const QString& folder, const QStringList& extensions, QList<FileInfo>& found,
+                                   bool recursive);
+    virtual bool FindFilesInFolder(const QString& folder, const QStringList& extensions, QStringList& names,
+                                   bool recursive);
+    virtual bool CreateFolder(const QString& name, QString& id, const QString& parentId, bool retryWithFreeName);
+    virtual bool RemoveFolder(const QString& folderId, const QString& fileId, bool flag);
+    virtual bool GetTrashContentCount(qint64& count);
+    virtual bool EmptyTrash();
+    virtual QString GetAvailableName(const QString& name, const QString& folder, const QString& delimiter);
+    virtual bool GetStorageInfo(qint64& quota, qint64& used);
+    virtual bool GetFileInfo(const QString& fileId, QString& name, qint64& size, QString& folderId);
+    virtual bool GetFileId(const QString& name, const QString& folder, QString& id);
+    virtual bool Rename(const QString& fileId, const QString& newName);
+    virtual std::vector<FileInfo> ListFolderContents(const QString& folder, const QString& filter);
+    virtual Mavix::Core::EQvmStatus GetAvailableCloudCredits(QPair<int, int>& credits, bool signIn,
+                                                             const QStringList& services);
+    virtual Mavix::Core::EQvmStatus GetJobPrice(int& price, const QString& service, QMap<QString, QVariant> parameters);
+    virtual const QUrl SignUrlForBrowser(const QString& url, bool flag);
+
+    bool IsInternetConnectionAvailable() const;
+    ServerType Server() const;
+    void Server(ServerType type);
+
+signals:
+    void FileUploadProgress(quint64 done, quint64 total, QString transferId);
+    void FileDownloadProgress(quint64 done, quint64 total, QString transferId);
+    void LoggedIn();
+    void LoggedOut();
+    void SignInFailed();
+
+public slots:
+    void OnSignIn();
+    void OnSignOut();
+
+private:
+    friend class CloudPlatformSessionPrivate;
+    // The storage library's upload progress: it consumes a cancelled transfer's id.
+    friend int CloudUploadProgress(void* context, const char* localPath, const char* remoteName, long long done,
+                                   long long total);
+    bool PostLoginWorker();
+    QString GetStorageApiVersion() const;
+    QString GetStorageServerAddr() const;
+    // Tells a change of the state found by IsLoggedIn (after the lock is released).
+    void Announce(bool loggedIn);
+
+    std::unique_ptr<CloudPlatformSessionPrivate> d;
+};
+
+} // namespace Kvl::Services

@@ -1,0 +1,28 @@
+#include "CloudSessionLink.h"
+
+#include <app_service/service/CloudPlatformSession.h>
+
+namespace Kvl {
+
+CloudSessionLink::CloudSessionLink(Services::CloudPlatformSession& session) : m_session(session)
+{
+    connect(&m_session, &Services::CloudPlatformSession::LoggedIn, this, &ICloudSession::LoggedIn);
+    connect(&m_session, &Services::CloudPlatformSession::LoggedOut, this, &ICloudSession::LoggedOut);
+}
+
+QString CloudSessionLink::GetLoginUserName() const
+{
+    return m_session.GetLoginUserName();
+}
+
+void CloudSessionLink::OnSignIn()
+{
+    m_session.SignIn(sender(), true);
+}
+
+void CloudSessionLink::OnSignOut()
+{
+    m_session.Logout();
+}
+
+} // namespace Kvl

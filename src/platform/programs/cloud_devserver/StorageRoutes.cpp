@@ -1,0 +1,407 @@
+#include "StorageRoutes.h"
+
+#include "StorageThumbnail.h"
+
+#ifndef CPPHTTPLIB_OPENSSL_SUPPORT
+#define CPPHTTPLIB_OPENSSL_SUPPORT
+#endif
+#include <httplib.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cstdio>
+#include <memory>
+
+namespace Kvl::DevServer {
+
+namespace {
+
+constexpr size_t kChunkBytes = 256 * 1024;
+constexpr const char* kSessionHeader = "X-Tessly-Session";
+const char* const kFilesPath = R"(/storage/v1/folders/([^/]+)/files)";
+const char* const kContentPath = R"(/storage/v1/files/([^/]+)/content)";
+const char* const kTrashPath = R"(/storage/folders/v1/user/([^/]+)/service/my/folder/@any)";
+
+QJsonObject WireItem(const StorageItem& item)
+{
+    return QJsonObject{{"id", QString::fromStdString(item.id)},
+                       {"parentId", QString::fromStdString(item.parentId)},
+                       {"name", QString::fromStdString(item.name)},
+                       {"type", QString::fromStdString(item.mimeType)},
+                       {"etag", QString::fromStdString(item.etag)},
+                       {"createdBy", QString::fromStdString(item.createdBy)},
+                       {"modifiedBy", QString::fromStdString(item.modifiedBy)},
+                       {"createdTime", static_cast<double>(item.createdTime)},
+                       {"modifiedTime", static_cast<double>(item.modifiedTime)},
+                       {"size", static_cast<double>(item.size)},
+                       {"visibility", item.hidden ? "hide" : "visible"},
+                       {"state", item.deleted ? "Deleted" : "Active"}};
+}
+
+void AnswerJson(httplib::Response& response, const QJsonObject& object, int status = 200)
+{
+    response.status = status;
+    response.set_content(QJsonDocument(object).toJson(QJsonDocument::Compact).toStdString(), "application/json");
+}
+
+int StatusOf(EStorageResult result)
+{
+    switch (result) {
+    case EStorageResult::eOk: return 200;
+    case EStorageResult::eNotFound: return 404;
+    case EStorageResult::eConflict: return 409;
+    case EStorageResult::eBadName: return 400;
+    case EStorageResult::eQuotaExceeded: return 413;
+    case EStorageResult::eWriteFailed: return 500;
+    }
+    return 500;
+}
+
+void AnswerResult(httplib::Response& response, EStorageResult result, const StorageItem& item, int okStatus = 200)
+{
+    if (result == EStorageResult::eOk)
+        AnswerJson(response, WireItem(item), okStatus);
+    else
+        AnswerError(response, StatusOf(result), StorageStore::ResultText(result));
+}
+
+// The JSON object of a small body, or nothing (answered 400).
+std::optional<QJsonObject> JsonBody(const httplib::Request& request, httplib::Response& response)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(request.body), &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
+        AnswerError(response, 400, "json_object_expected");
+        return std::nullopt;
+    }
+    return document.object();
+}
+
+void AnswerXml(httplib::Response& response, const std::string& xml)
+{
+    response.set_content("<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + xml, "application/xml");
+}
+
+} // namespace
+
+StorageRoutes::StorageRoutes(StorageStore& store, StorageSessions& sessions, SignatureVerifier verify)
+    : m_store(store), m_sessions(sessions), m_verify(std::move(verify))
+{}
+
+void StorageRoutes::Register(httplib::Server& server, int64_t maxBodyBytes)
+{
+    using Handler = void (StorageRoutes::*)(const httplib::Request&, httplib::Response&);
+    using Reader = void (StorageRoutes::*)(const httplib::Request&, httplib::Response&, const httplib::ContentReader&);
+    // The server reads bodies up to the uploads' limit; what is not an upload is held to its own.
+    const auto plain = [this, maxBodyBytes](Handler handler) {
+        return httplib::Server::Handler(
+            [this, handler, maxBodyBytes](const httplib::Request& request, httplib::Response& response) {
+                if (request.body.size() > static_cast<size_t>(maxBodyBytes)) {
+                    AnswerError(response, 413, "body_too_large");
+                    return;
+                }
+                (this->*handler)(request, response);
+            });
+    };
+    const auto streamed = [this](Reader handler) {
+        return httplib::Server::HandlerWithContentReader(
+            [this, handler](const httplib::Request& request, httplib::Response& response,
+                            const httplib::ContentReader& reader) { (this->*handler)(request, response, reader); });
+    };
+    server.Get("/tessly/v1/session/begin", plain(&StorageRoutes::OnBeginSession));
+    server.Get("/tessly/v1/session", plain(&StorageRoutes::OnCheckSession));
+    server.Post("/tessly/v1/session/end", plain(&StorageRoutes::OnEndSession));
+    server.Get(R"(/storage/v1/folders/([^/]+)/contents)", plain(&StorageRoutes::OnListContents));
+    server.Get(R"(/storage/v1/files/([^/]+))", plain(&StorageRoutes::OnFileInfo));
+    server.Post(R"(/storage/v1/folders/([^/]+)/folders)", plain(&StorageRoutes::OnCreateFolder));
+    server.Delete(R"(/storage/v1/items/([^/]+))", plain(&StorageRoutes::OnRemove));
+    server.Put(R"(/storage/v1/files/([^/]+))", plain(&StorageRoutes::OnUpdate));
+    server.Post(kFilesPath, streamed(&StorageRoutes::OnUploadNew));
+    server.Put(kContentPath, streamed(&StorageRoutes::OnUploadContent));
+    server.Get(kContentPath, plain(&StorageRoutes::OnDownload));
+    server.Get(R"(/storage/v1/files/([^/]+)/thumbnail/([0-9]+))", plain(&StorageRoutes::OnThumbnail));
+    server.Get(kTrashPath, plain(&StorageRoutes::OnTrashCount));
+    server.Delete(kTrashPath, plain(&StorageRoutes::OnEmptyTrash));
+    server.Get(R"(/storage/usage/v1/user/([^/]+)/service/my)", plain(&StorageRoutes::OnUsage));
+}
+
+std::optional<StorageSession> StorageRoutes::Session(const httplib::Request& request, httplib::Response& response)
+{
+    std::optional<StorageSession> session = m_sessions.Find(request.get_header_value(kSessionHeader), NowSeconds());
+    if (!session)
+        AnswerError(response, 401, "session_unknown");
+    return session;
+}
+
+std::optional<std::string> StorageRoutes::SignedUser(const httplib::Request& request, httplib::Response& response)
+{
+    SignatureVerdict verdict;
+    if (!m_verify(request, response, true, verdict))
+        return std::nullopt;
+    if (verdict.token->expiresAt <= NowSeconds()) {
+        AnswerError(response, 401, "token_expired");
+        return std::nullopt;
+    }
+    if (request.matches[1].str() != verdict.token->userId) {
+        AnswerError(response, 403, "not_your_storage");
+        return std::nullopt;
+    }
+    return verdict.token->userId;
+}
+
+void StorageRoutes::OnBeginSession(const httplib::Request& request, httplib::Response& response)
+{
+    SignatureVerdict verdict;
+    if (!m_verify(request, response, true, verdict))
+        return;
+    const int64_t now = NowSeconds();
+    if (verdict.token->expiresAt <= now) {
+        AnswerError(response, 401, "token_expired");
+        return;
+    }
+    const std::string session = m_sessions.Begin(*verdict.token);
+    AnswerJson(response, QJsonObject{{"sessionToken", QString::fromStdString(session)},
+                                     {"userId", QString::fromStdString(verdict.token->userId)},
+                                     {"expiresIn", static_cast<double>(verdict.token->expiresAt - now)}});
+}
+
+void StorageRoutes::OnCheckSession(const httplib::Request& request, httplib::Response& response)
+{
+    const std::optional<StorageSession> session = Session(request, response);
+    if (!session)
+        return;
+    AnswerJson(response, QJsonObject{{"userId", QString::fromStdString(session->userId)},
+                                     {"expiresIn", static_cast<double>(session->expiresAt - NowSeconds())}});
+}
+
+void StorageRoutes::OnEndSession(const httplib::Request& request, httplib::Response& response)
+{
+    if (!Session(request, response))
+        return;
+    m_sessions.End(request.get_header_value(kSessionHeader));
+    AnswerJson(response, QJsonObject());
+}
+
+void StorageRoutes::OnListContents(const httplib::Request& request, httplib::Response& response)
+{
+    const std::optional<StorageSession> session = Session(request, response);
+    if (!session)
+        return;
+    StorageFilter filter;
+    std::string error;
+    if (!ParseStorageFilter(QueryValue(request, "filter"), filter, error)) {
+        AnswerError(response, 400, error);
+        return;
+    }
+    std::vector<StorageItem> items;
+    const EStorageResult result = m_store.List(session->userId, request.matches[1].str(), filter, items);
+    if (result != EStorageResult::eOk) {
+        AnswerError(response, StatusOf(result), StorageStore::ResultText(result));
+        return;
+    }
+    QJsonArray array;
+    for (const StorageItem& item : items)
+        array.append(WireItem(item));
+    AnswerJson(response, QJsonObject{{"items", array}});
+}
+
+void StorageRoutes::OnFileInfo(const httplib::Request& request, httplib::Response& response)
+{
+    const std::optional<StorageSession> session = Session(request, response);
+    if (!session)
+        return;
+    StorageItem item;
+    AnswerResult(response, m_store.Item(session->userId, request.matches[1].str(), item), item);
+}
+
+void StorageRoutes::OnCreateFolder(const httplib::Request& request, httplib::Response& response)
+{
+    const std::optional<StorageSession> session = Session(request, response);
+    if (!session)
+        return;
+    const std::optional<QJsonObject> body = JsonBody(request, response);
+    if (!body)
+        return;
+    StorageItem item;
+    const EStorageResult result = m_store.CreateFolder(session->userId, request.matches[1].str(),
+                                                       body->value("name").toString().toStdString(), item);
+    AnswerResult(response, result, item, 201);
+}
+
+void StorageRoutes::OnRemove(const httplib::Request& request, httplib::Response& response)
+{
+    const std::optional<StorageSession> session = Session(request, response);
+    if (!session)
+        return;
+    const std::string trash = QueryValue(request, "trash");
+    if (trash != "0" && trash != "1") {
+        AnswerError(response, 400, "trash_must_be_0_or_1");
+        return;
+    }
+    const EStorageResult result = m_store.Remove(session->userId, request.matches[1].str(), trash == "1");
+    if (result == EStorageResult::eOk)
+        AnswerJson(response, QJsonObject());
+    else
+        AnswerError(response, StatusOf(result), StorageStore::ResultText(result));
+}
+
+void StorageRoutes::OnUpdate(const httplib::Request& request, httplib::Response& response)
+{
+    const std::optional<StorageSession> session = Session(request, response);
+    if (!session)
+        return;
+    const std::optional<QJsonObject> body = JsonBody(request, response);
+    if (!body)
+        return;
+    StorageItem item;
+    const EStorageResult result =
+        m_store.Rename(session->userId, request.matches[1].str(), body->value("name").toString().toStdString(),
+                       body->value("conflict").toString() == QLatin1String("replace"), item);
+    AnswerResult(response, result, item);
+}
+
+void StorageRoutes::OnUploadNew(const httplib::Request& request, httplib::Response& response,
+                                const httplib::ContentReader& reader)
+{
+    const std::optional<StorageSession> session = Session(request, response);
+    if (!session)
+        return;
+    std::unique_ptr<StorageUpload> upload = m_store.BeginUpload(session->userId);
+    if (!upload) {
+        AnswerError(response, 500, "storage_not_written");
+        return;
+    }
+    if (!reader([&upload](const char* data, size_t length) { return upload->Write(data, length); })) {
+        // The rest of the body is not read: the connection ends with the answer.
+        response.set_header("Connection", "close");
+        const bool quota = upload->Result() == EStorageResult::eQuotaExceeded;
+        AnswerError(response, quota ? 413 : 400, quota ? "quota_exceeded" : "upload_cut_short");
+        return;
+    }
+    StorageItem item;
+    const bool hidden = request.get_header_value("x-ujx-visibility") == "hide";
+    const EStorageResult result =
+        m_store.CommitNewFile(*upload, request.matches[1].str(), QueryValue(request, "name"), hidden, item);
+    AnswerResult(response, result, item, 201);
+}
+
+void StorageRoutes::OnUploadContent(const httplib::Request& request, httplib::Response& response,
+                                    const httplib::ContentReader& reader)
+{
+    const std::optional<StorageSession> session = Session(request, response);
+    if (!session)
+        return;
+    StorageItem item;
+    if (m_store.Item(session->userId, request.matches[1].str(), item) != EStorageResult::eOk || item.IsFolder()) {
+        response.set_header("Connection", "close");
+        AnswerError(response, 404, "not_found");
+        return;
+    }
+    std::unique_ptr<StorageUpload> upload = m_store.BeginUpload(session->userId);
+    if (!upload) {
+        AnswerError(response, 500, "storage_not_written");
+        return;
+    }
+    if (!reader([&upload](const char* data, size_t length) { return upload->Write(data, length); })) {
+        response.set_header("Connection", "close");
+        const bool quota = upload->Result() == EStorageResult::eQuotaExceeded;
+        AnswerError(response, quota ? 413 : 400, quota ? "quota_exceeded" : "upload_cut_short");
+        return;
+    }
+    AnswerResult(response, m_store.CommitContent(*upload, request.matches[1].str(), item), item);
+}
+
+void StorageRoutes::OnDownload(const httplib::Request& request, httplib::Response& response)
+{
+    const std::optional<StorageSession> session = Session(request, response);
+    if (!session)
+        return;
+    StorageItem item;
+    const QString path = m_store.filePath(session->userId, request.matches[1].str());
+    std::FILE* opened = path.isEmpty() ? nullptr : std::fopen(QFile::encodeName(path).constData(), "rb");
+    if (!opened || m_store.Item(session->userId, request.matches[1].str(), item) != EStorageResult::eOk) {
+        if (opened)
+            std::fclose(opened);
+        AnswerError(response, 404, "not_found");
+        return;
+    }
+    // The open file keeps its bytes even when the item is replaced or removed meanwhile.
+    const std::shared_ptr<std::FILE> file(opened, [](std::FILE* f) { std::fclose(f); });
+    response.set_content_provider(static_cast<size_t>(item.size), item.mimeType,
+                                  [file](size_t offset, size_t length, httplib::DataSink& sink) {
+                                      std::vector<char> buffer(std::min(length, kChunkBytes));
+                                      if (std::fseek(file.get(), static_cast<long>(offset), SEEK_SET) != 0)
+                                          return false;
+                                      const size_t read = std::fread(buffer.data(), 1, buffer.size(), file.get());
+                                      return read > 0 && sink.write(buffer.data(), read);
+                                  });
+}
+
+void StorageRoutes::OnThumbnail(const httplib::Request& request, httplib::Response& response)
+{
+    const std::optional<StorageSession> session = Session(request, response);
+    if (!session)
+        return;
+    const int edge = ThumbnailEdge(request.matches[2].str().size() == 1 ? request.matches[2].str()[0] - '0' : -1);
+    if (edge == 0) {
+        AnswerError(response, 404, "thumbnail_size_unknown");
+        return;
+    }
+    StorageItem item;
+    const QString path = m_store.filePath(session->userId, request.matches[1].str());
+    if (path.isEmpty() || m_store.Item(session->userId, request.matches[1].str(), item) != EStorageResult::eOk) {
+        AnswerError(response, 404, "not_found");
+        return;
+    }
+    std::string error;
+    const QByteArray png = MakeThumbnail(path, item.name, edge, error);
+    if (png.isEmpty()) {
+        AnswerError(response, 415, error);
+        return;
+    }
+    response.set_content(png.toStdString(), "image/png");
+}
+
+void StorageRoutes::OnTrashCount(const httplib::Request& request, httplib::Response& response)
+{
+    const std::optional<std::string> user = SignedUser(request, response);
+    if (!user)
+        return;
+    if (QueryValue(request, "filter") != "x-ujx-state='Deleted'") {
+        AnswerError(response, 400, "filter_unknown");
+        return;
+    }
+    AnswerXml(response,
+              "<Folder><totalResults>" + std::to_string(m_store.TrashCount(*user)) + "</totalResults></Folder>");
+}
+
+void StorageRoutes::OnEmptyTrash(const httplib::Request& request, httplib::Response& response)
+{
+    const std::optional<std::string> user = SignedUser(request, response);
+    if (!user)
+        return;
+    if (request.get_header_value("x-ujx-deletemode") != "empty") {
+        AnswerError(response, 400, "delete_mode_unknown");
+        return;
+    }
+    const EStorageResult result = m_store.EmptyTrash(*user);
+    if (result != EStorageResult::eOk) {
+        AnswerError(response, StatusOf(result), StorageStore::ResultText(result));
+        return;
+    }
+    AnswerXml(response, "<Folder><totalResults>0</totalResults></Folder>");
+}
+
+void StorageRoutes::OnUsage(const httplib::Request& request, httplib::Response& response)
+{
+    const std::optional<std::string> user = SignedUser(request, response);
+    if (!user)
+        return;
+    AnswerXml(response, "<Usage><Quota>" + std::to_string(m_store.Quota(*user)) + "</Quota><CurrentUsage>"
+                            + std::to_string(m_store.Usage(*user)) + "</CurrentUsage></Usage>");
+}
+
+} // namespace Kvl::DevServer

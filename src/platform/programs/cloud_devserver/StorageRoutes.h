@@ -1,0 +1,59 @@
+#pragma once
+
+// The storage protocol: the storage client's session (opened by a request
+// signed with the user's token), folders and files under /storage/v1/ with
+// the session header, and the account-wide trash and usage URLs, which are
+// OAuth-signed with the user's token themselves.
+#include "RouteSupport.h"
+#include "StorageSessions.h"
+#include "StorageStore.h"
+
+#include <optional>
+#include <string>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+class ContentReader;
+} // namespace httplib
+
+namespace Kvl::DevServer {
+
+class StorageRoutes {
+public:
+    StorageRoutes(StorageStore& store, StorageSessions& sessions, SignatureVerifier verify);
+
+    // Uploads are streamed into the storage, bounded by the user's quota
+    // rather than by the server's body limit.
+    void Register(httplib::Server& server, int64_t maxBodyBytes);
+
+private:
+    std::optional<StorageSession> Session(const httplib::Request& request, httplib::Response& response);
+    // The user of a signed account-wide URL, when it is the path's user.
+    std::optional<std::string> SignedUser(const httplib::Request& request, httplib::Response& response);
+
+    void OnBeginSession(const httplib::Request& request, httplib::Response& response);
+    void OnCheckSession(const httplib::Request& request, httplib::Response& response);
+    void OnEndSession(const httplib::Request& request, httplib::Response& response);
+    void OnListContents(const httplib::Request& request, httplib::Response& response);
+    void OnFileInfo(const httplib::Request& request, httplib::Response& response);
+    void OnCreateFolder(const httplib::Request& request, httplib::Response& response);
+    void OnRemove(const httplib::Request& request, httplib::Response& response);
+    void OnUpdate(const httplib::Request& request, httplib::Response& response);
+    void OnUploadNew(const httplib::Request& request, httplib::Response& response,
+                     const httplib::ContentReader& reader);
+    void OnUploadContent(const httplib::Request& request, httplib::Response& response,
+                         const httplib::ContentReader& reader);
+    void OnDownload(const httplib::Request& request, httplib::Response& response);
+    void OnThumbnail(const httplib::Request& request, httplib::Response& response);
+    void OnTrashCount(const httplib::Request& request, httplib::Response& response);
+    void OnEmptyTrash(const httplib::Request& request, httplib::Response& response);
+    void OnUsage(const httplib::Request& request, httplib::Response& response);
+
+    StorageStore& m_store;
+    StorageSessions& m_sessions;
+    const SignatureVerifier m_verify;
+};
+
+} // namespace Kvl::DevServer

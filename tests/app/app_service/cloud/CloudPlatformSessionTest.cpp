@@ -1,0 +1,354 @@
+#include "CloudDevServerSupport.h"
+
+#include <Kvl/Platform/Connectivity.h>
+#include <Mavix/Core/Dispatch.h>
+#include <Ostrel/WebServices/WebServicesManager.h>
+#include <Tessly/TesslyCloud.h>
+#include <app_service/service/CloudPlatformSession.h>
+#include <app_service/service/CloudService.h>
+
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QSslConfiguration>
+
+namespace {
+
+using Kvl::Services::CloudPlatformSession;
+using Kvl::Services::CloudService;
+using Kvl::Services::FileInfo;
+using Ostrel::WebServices::WebServicesManager;
+
+// The users whose account-wide answers the server spoils, each in one way.
+const char* const kFaults[] = {"status500", "status503", "malformed", "oversized", "truncated", "hangup", "slow"};
+
+QString WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    return path;
+}
+
+QByteArray Bytes(int count, int seed)
+{
+    QByteArray bytes(count, '\0');
+    for (int i = 0; i < count; ++i)
+        bytes[i] = static_cast<char>((i * 97 + seed * 31 + (i >> 10)) & 0xff);
+    return bytes;
+}
+
+QStringList Names(const std::vector<FileInfo>& items)
+{
+    QStringList names;
+    for (const FileInfo& item : items)
+        names << item.name;
+    names.sort();
+    return names;
+}
+
+// One server for the binary: the storage library reads platform_services.ini once per process.
+class CloudPlatformSessionTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_server = new Kvl::TestSupport::CloudDevServer(QStringLiteral(KVL_CLOUD_DEVSERVER_PATH));
+        QStringList faults;
+        for (int i = 0; i < int(std::size(kFaults)); ++i) {
+            const QString id = QStringLiteral("u300%1").arg(i);
+            s_server->extraUsers.append(QJsonObject{{"id", id},
+                                                    {"email", QStringLiteral("%1@example.test").arg(kFaults[i])},
+                                                    {"password", "faulty horse"}});
+            faults << QStringLiteral("--fault")
+                   << QStringLiteral("/storage/usage/v1/user/%1/service/my=%2").arg(id, kFaults[i]);
+        }
+        s_server->seedExtras =
+            QJsonObject{{"storageQuota", 8 * 1024 * 1024},
+                        {"metering", QJsonObject{{"u1001", QJsonDocument::fromJson(R"({"user-accounts":[{"jobs":[
+                                   {"available-services":["kelvra","skylet"],"available":7,"quota":20},
+                                   {"available-services":["skylet"],"available":5,"quota":5},
+                                   {"available-services":["other"],"available":100,"quota":100}]}]})")
+                                                               .object()}}},
+                        {"prices", QJsonObject{{"kelvra", QJsonObject{{"draft", 4}, {"maximum", 16}}}}}};
+        QString error;
+        ASSERT_TRUE(s_server->Prepare(error) && s_server->Start(faults, error)) << error.toStdString();
+        const QString ini = s_server->Folder() + QStringLiteral("/platform_services.ini");
+        ASSERT_TRUE(s_server->WriteServicesIni(ini));
+        qputenv("KVL_PLATFORM_SERVICES_INI", ini.toUtf8());
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.addCaCertificates(s_server->CertificatePath());
+        QSslConfiguration::setDefaultConfiguration(configuration);
+        Kvl::Platform::SetConnectivityOverride(true);
+        ASSERT_TRUE(Session().Initialize());
+    }
+
+    static void TearDownTestSuite()
+    {
+        Session().Logout();
+        Kvl::Platform::SetConnectivityOverride(std::nullopt);
+        delete s_server;
+        s_server = nullptr;
+    }
+
+    void SetUp() override
+    {
+        Kvl::Platform::SetConnectivityOverride(true);
+        ASSERT_TRUE(SignInAs(s_server->account.email, s_server->account.password));
+        // Every test starts from an empty storage.
+        for (const FileInfo& item : Session().ListFolderContents("root", "x-ujx-state=any;x-ujx-visibility=any"))
+            ASSERT_TRUE(Session().RemoveFolder("root", item.id, true));
+    }
+
+    void TearDown() override { EXPECT_TRUE(Session().Logout()); }
+
+    static CloudPlatformSession& Session() { return CloudService::GetInstance().CloudSession(); }
+
+    static bool SignInAs(const QString& email, const QString& password)
+    {
+        // A sign-out revokes its token in the background; it ends before the next sign-in.
+        Mavix::Core::Testing::waitForIdle(Mavix::Core::eQoSUserInitiated, 10000);
+        Mavix::Core::Testing::drainMainQueue(5000);
+        std::wstring errorText;
+        return WebServicesManager::GetInstance().LoginWithPassword(email.toStdWString(), password.toStdWString(),
+                                                                   errorText)
+               && Session().Login(false);
+    }
+
+    QString LocalPath(const QString& name) const { return m_local.filePath(name); }
+
+    static Kvl::TestSupport::CloudDevServer* s_server;
+    QTemporaryDir m_local;
+};
+
+Kvl::TestSupport::CloudDevServer* CloudPlatformSessionTest::s_server = nullptr;
+
+TEST_F(CloudPlatformSessionTest, SignInOpensTheStorageLoginAndSignOutEndsIt)
+{
+    EXPECT_TRUE(Session().IsLoggedIn());
+    EXPECT_EQ(Session().GetUserId(), s_server->account.id);
+    EXPECT_EQ(Session().GetUserEmail(), s_server->account.email);
+    EXPECT_EQ(Session().GetUserFirstName(), s_server->account.firstName);
+    EXPECT_EQ(Session().GetUserLastName(), s_server->account.lastName);
+    EXPECT_EQ(Session().Server(), CloudPlatformSession::eProduction);
+
+    QSignalSpy in(&Session(), &CloudPlatformSession::LoggedIn);
+    QSignalSpy out(&Session(), &CloudPlatformSession::LoggedOut);
+    EXPECT_TRUE(Session().SignIn(nullptr, false)) << "already signed in";
+    EXPECT_EQ(in.count(), 0);
+    ASSERT_TRUE(Session().Logout());
+    EXPECT_EQ(out.count(), 1);
+    EXPECT_FALSE(Session().IsLoggedIn());
+    EXPECT_TRUE(Session().Logout()) << "nobody signed in";
+    EXPECT_EQ(out.count(), 1);
+    EXPECT_FALSE(Session().Login(false)) << "a silent sign-in has no login to restore";
+    EXPECT_TRUE(Session().ListFolderContents("root", {}).empty()) << "no storage login, no listing";
+
+    ASSERT_TRUE(SignInAs(s_server->account.email, s_server->account.password));
+    EXPECT_EQ(in.count(), 1);
+    EXPECT_TRUE(Session().IsLoggedIn());
+}
+
+TEST_F(CloudPlatformSessionTest, ALostConnectionIsAnnouncedOnceAndItsReturnSignsBackIn)
+{
+    QSignalSpy in(&Session(), &CloudPlatformSession::LoggedIn);
+    QSignalSpy out(&Session(), &CloudPlatformSession::LoggedOut);
+    Kvl::Platform::SetConnectivityOverride(false);
+    EXPECT_FALSE(Session().IsLoggedIn());
+    EXPECT_FALSE(Session().IsLoggedIn());
+    EXPECT_EQ(out.count(), 1);
+    QSignalSpy failed(&Session(), &CloudPlatformSession::SignInFailed);
+    EXPECT_FALSE(Session().SignIn(nullptr, false));
+    EXPECT_EQ(failed.count(), 1);
+    Kvl::Platform::SetConnectivityOverride(true);
+    EXPECT_TRUE(Session().IsLoggedIn());
+    EXPECT_EQ(in.count(), 1);
+}
+
+TEST_F(CloudPlatformSessionTest, FoldersAndFilesRoundTripWithProgress)
+{
+    QString folder;
+    ASSERT_TRUE(Session().CreateFolder("Scans", folder, "root", false));
+    QString second;
+    EXPECT_FALSE(Session().CreateFolder("Scans", second, "root", false));
+    ASSERT_TRUE(Session().CreateFolder("Scans", second, "root", true)) << "retried with a free name";
+    EXPECT_EQ(Names(Session().ListFolderContents("root", {})), (QStringList{"Scans", "Scans 1"}));
+
+    const QByteArray content = Bytes(700 * 1024, 1);
+    const QUuid transfer = QUuid::createUuid();
+    QSignalSpy uploaded(&Session(), &CloudPlatformSession::FileUploadProgress);
+    QString id;
+    ASSERT_TRUE(Session().Upload("mesh.qvm", WriteFile(LocalPath("local.bin"), content), id, folder, transfer, false));
+    EXPECT_FALSE(id.isEmpty());
+    ASSERT_GE(uploaded.count(), 3);
+    EXPECT_EQ(uploaded.last().at(0).toULongLong(), quint64(content.size()));
+    EXPECT_EQ(uploaded.last().at(2).toString(), transfer.toString());
+
+    QString hiddenId;
+    ASSERT_TRUE(Session().Upload({}, WriteFile(LocalPath("placeholder.qvm"), "1"), hiddenId, folder, {}, true));
+    EXPECT_EQ(Names(Session().ListFolderContents(folder, {})), QStringList{"mesh.qvm"});
+
+    QString name, parent;
+    qint64 size = 0;
+    ASSERT_TRUE(Session().GetFileInfo(id, name, size, parent));
+    EXPECT_EQ(name, "mesh.qvm");
+    EXPECT_EQ(size, content.size());
+    EXPECT_EQ(parent, folder);
+    QString found;
+    EXPECT_TRUE(Session().GetFileId("mesh.qvm", folder, found));
+    EXPECT_EQ(found, id);
+    EXPECT_FALSE(Session().GetFileId("MESH.qvm", folder, found)) << "names are compared exactly";
+
+    ASSERT_TRUE(Session().Rename(id, "model.qvm"));
+    const QByteArray replaced = Bytes(300 * 1024, 2);
+    ASSERT_TRUE(Session().Update(WriteFile(LocalPath("new.bin"), replaced), id, folder, {}));
+
+    const QUuid download = QUuid::createUuid();
+    QSignalSpy downloaded(&Session(), &CloudPlatformSession::FileDownloadProgress);
+    const QString target = LocalPath("down/model.qvm");
+    ASSERT_TRUE(Session().Download(target, id, download, false));
+    QFile back(target);
+    ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+    EXPECT_EQ(back.readAll(), replaced);
+    back.close();
+    ASSERT_GE(downloaded.count(), 2);
+    EXPECT_EQ(downloaded.last().at(0).toULongLong(), quint64(replaced.size()));
+    EXPECT_EQ(downloaded.last().at(2).toString(), download.toString());
+    WriteFile(target, "kept");
+    EXPECT_FALSE(Session().Download(target, id, download, false)) << "no overwrite asked for";
+    back.open(QIODevice::ReadOnly);
+    EXPECT_EQ(back.readAll(), "kept");
+}
+
+TEST_F(CloudPlatformSessionTest, FindingFilesKeepsWhatEveryFolderGaveAndMatchesSuffixes)
+{
+    QString sub;
+    ASSERT_TRUE(Session().CreateFolder("Sub", sub, "root", false));
+    QString id;
+    for (const char* name : {"a.jpg", "photo.jpg.exe", "b.JPG"})
+        ASSERT_TRUE(Session().Upload(name, WriteFile(LocalPath("f"), "x"), id, "root", {}, false));
+    ASSERT_TRUE(Session().Upload("c.jpg", WriteFile(LocalPath("f"), "x"), id, sub, {}, false));
+    QStringList names;
+    ASSERT_TRUE(Session().FindFilesInFolder("root", {"jpg", "jp"}, names, true));
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"a.jpg", "b.JPG", "c.jpg"}));
+    ASSERT_TRUE(Session().FindFilesInFolder("root", {"jpg"}, names, false));
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"a.jpg", "b.JPG"})) << "a folder not descended into is no file";
+}
+
+TEST_F(CloudPlatformSessionTest, AvailableNamesCountOnFromTheTakenOnes)
+{
+    QString id;
+    for (const char* name : {"SCAN.JPG", "scan 1.jpg", "scan 7.jpg", "scan 700.jpg"})
+        ASSERT_TRUE(Session().Upload(name, WriteFile(LocalPath("f"), "x"), id, "root", {}, false));
+    EXPECT_EQ(Session().GetAvailableName("scan.jpg", "root", " "), "scan 2.jpg");
+    EXPECT_EQ(Session().GetAvailableName("scan 7.jpg", "root", " "), "scan 8.jpg");
+    EXPECT_EQ(Session().GetAvailableName("scan 700.jpg", "root", " "), "scan 700 1.jpg");
+    EXPECT_EQ(Session().GetAvailableName("free.jpg", "root", " "), "free.jpg");
+    EXPECT_EQ(Session().GetAvailableName("", "root", " "), "");
+    EXPECT_EQ(Session().GetAvailableName("scan.jpg", "root", ""), "");
+}
+
+TEST_F(CloudPlatformSessionTest, AnUploadCancelledMidTransferLeavesNothing)
+{
+    const QUuid transfer = QUuid::createUuid();
+    const QByteArray content = Bytes(2 * 1024 * 1024, 3);
+    QObject receiver;
+    QObject::connect(&Session(), &CloudPlatformSession::FileUploadProgress, &receiver,
+                     [&transfer](quint64 done, quint64 total, const QString&) {
+                         if (done * 2 >= total)
+                             Session().CancelUpload(transfer);
+                     });
+    Session().CancelUpload(QUuid::createUuid());
+    QString id;
+    EXPECT_FALSE(Session().Upload("big.bin", WriteFile(LocalPath("big.bin"), content), id, "root", transfer, false));
+    EXPECT_TRUE(id.isEmpty());
+    QDirIterator incoming(s_server->DataPath() + "/storage/u1001/incoming", QDir::Files);
+    for (int i = 0; i < 100 && QDir(s_server->DataPath() + "/storage/u1001/incoming").entryList(QDir::Files).size();
+         ++i)
+        QThread::msleep(50);
+    EXPECT_TRUE(QDir(s_server->DataPath() + "/storage/u1001/incoming").entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(Session().ListFolderContents("root", "x-ujx-state=any;x-ujx-visibility=any").empty());
+    Session().RestoreUpload();
+    QObject::disconnect(&Session(), nullptr, &receiver, nullptr);
+    EXPECT_TRUE(Session().Upload("big.bin", LocalPath("big.bin"), id, "root", transfer, false))
+        << "the cancellation was consumed";
+}
+
+TEST_F(CloudPlatformSessionTest, TrashAndQuotaThroughTheSignedAccountUrls)
+{
+    QString id;
+    ASSERT_TRUE(Session().Upload("old.bin", WriteFile(LocalPath("old.bin"), Bytes(5000, 4)), id, "root", {}, false));
+    qint64 quota = -1, used = -1;
+    ASSERT_TRUE(Session().GetStorageInfo(quota, used));
+    EXPECT_EQ(quota, 8 * 1024 * 1024);
+    EXPECT_EQ(used, 5000);
+    ASSERT_TRUE(Session().RemoveFolder("root", id, false));
+    qint64 count = -1;
+    ASSERT_TRUE(Session().GetTrashContentCount(count));
+    EXPECT_EQ(count, 1);
+    ASSERT_TRUE(Session().EmptyTrash());
+    ASSERT_TRUE(Session().GetTrashContentCount(count));
+    EXPECT_EQ(count, 0);
+    ASSERT_TRUE(Session().GetStorageInfo(quota, used));
+    EXPECT_EQ(used, 0);
+
+    ASSERT_TRUE(Session().Logout());
+    count = 42;
+    EXPECT_FALSE(Session().GetTrashContentCount(count)) << "signed out";
+    EXPECT_EQ(count, 42);
+    EXPECT_FALSE(Session().EmptyTrash());
+    EXPECT_TRUE(SignInAs(s_server->account.email, s_server->account.password));
+}
+
+TEST_F(CloudPlatformSessionTest, CreditsAndPricesFromTheMeteringService)
+{
+    QPair<int, int> credits{0, 0};
+    ASSERT_EQ(Session().GetAvailableCloudCredits(credits, false, {}), Mavix::Core::eQvmSuccess);
+    EXPECT_EQ(credits, qMakePair(12, 25)) << "a job listing both default names counts once";
+    ASSERT_EQ(Session().GetAvailableCloudCredits(credits, false, {"kelvra"}), Mavix::Core::eQvmSuccess);
+    EXPECT_EQ(credits, qMakePair(7, 20));
+
+    int price = 0;
+    EXPECT_EQ(Session().GetJobPrice(price, "kelvra", {{"service_category", "draft"}}), Mavix::Core::eQvmSuccess);
+    EXPECT_EQ(price, 4);
+    EXPECT_EQ(Session().GetJobPrice(price, "kelvra", {{"service_category", "maximum"}}), Mavix::Core::eQvmSuccess);
+    EXPECT_EQ(price, 16);
+    EXPECT_EQ(Session().GetJobPrice(price, "kelvra", {{"service_category", "huge"}}), Mavix::Core::eQvmError);
+    EXPECT_EQ(price, -1);
+    EXPECT_EQ(Session().GetJobPrice(price, "", {}), Mavix::Core::eQvmError);
+
+    ASSERT_TRUE(Session().Logout());
+    EXPECT_EQ(Session().GetAvailableCloudCredits(credits, false, {}), Mavix::Core::eQvmError);
+    EXPECT_EQ(credits, qMakePair(-1, -1));
+    EXPECT_TRUE(SignInAs(s_server->account.email, s_server->account.password));
+}
+
+TEST_F(CloudPlatformSessionTest, SpoiledAccountAnswersAreFailuresAndALateOneStillCounts)
+{
+    for (int i = 0; i < int(std::size(kFaults)); ++i) {
+        ASSERT_TRUE(Session().Logout());
+        ASSERT_TRUE(SignInAs(QStringLiteral("%1@example.test").arg(kFaults[i]), "faulty horse")) << kFaults[i];
+        qint64 quota = 11, used = 22;
+        const bool slow = QLatin1String(kFaults[i]) == QLatin1String("slow");
+        EXPECT_EQ(Session().GetStorageInfo(quota, used), slow) << kFaults[i];
+        if (!slow) {
+            EXPECT_EQ(quota, 11) << kFaults[i];
+            EXPECT_EQ(used, 22) << kFaults[i];
+        }
+        EXPECT_TRUE(Session().IsLoggedIn()) << kFaults[i] << ": a spoiled answer does not sign out";
+    }
+    ASSERT_TRUE(Session().Logout());
+    ASSERT_TRUE(SignInAs(s_server->account.email, s_server->account.password));
+}
+
+TEST_F(CloudPlatformSessionTest, OneServiceOwnsOneSession)
+{
+    EXPECT_EQ(&CloudService::GetInstance(), &CloudService::GetInstance());
+    EXPECT_EQ(&CloudService::GetInstance().CloudSession(), &Session());
+}
+
+} // namespace
