@@ -207,7 +207,7 @@ void DevServer::AddRoutes()
                                    httplib::Response& response, SignatureVerdict& verdict) {
         if (!Verify(request, response, true, verdict, signedFields))
             return false;
-        if (verdict.token->expiresAt > Now())
+        if (verdict.token->expiresAt > NowSeconds())
             return true;
         AnswerError(response, 401, "token_expired");
         return false;
