@@ -11,6 +11,8 @@ namespace {
 
 constexpr uint64_t kFacesPerSlice = 1 << 15;
 
+static_assert(kNoCornerTwin == Package::MeshConnectivityBuilder::kNoTwin);
+
 } // namespace
 
 FaceArrays FaceArraysOf(const ModelData& data)
@@ -47,7 +49,11 @@ FaceArrays FaceArraysOf(const ModelData& data)
     return arrays;
 }
 
-bool BuildFromFaceArrays(FaceArrays& arrays, ModelData& out)
+namespace {
+
+// The arrays' mesh into `out` once `connect` has made its halfedges.
+template<class Connect>
+bool BuildWith(FaceArrays& arrays, ModelData& out, Connect connect)
 {
     QvmTriMesh& mesh = out.mesh;
     mesh.clean();
@@ -56,8 +62,7 @@ bool BuildFromFaceArrays(FaceArrays& arrays, ModelData& out)
     const bool withUVs = arrays.uvs.size() == 3 * faces && faces > 0;
     const bool withTextures = arrays.textures.size() == faces && faces > 0;
     mesh.resize(vertices, 0, faces);
-    if (arrays.corners.size() % 3 != 0
-        || !Package::MeshConnectivityBuilder::buildReleasingCorners(mesh, arrays.corners, vertices)) {
+    if (arrays.corners.size() % 3 != 0 || !connect(mesh, vertices)) {
         mesh.clean();
         arrays = FaceArrays();
         return false;
@@ -88,6 +93,29 @@ bool BuildFromFaceArrays(FaceArrays& arrays, ModelData& out)
     }
     arrays = FaceArrays();
     return true;
+}
+
+} // namespace
+
+bool BuildFromFaceArrays(FaceArrays& arrays, ModelData& out)
+{
+    return BuildWith(arrays, out, [&](QvmTriMesh& mesh, uint64_t vertices) {
+        return Package::MeshConnectivityBuilder::buildReleasingCorners(mesh, arrays.corners, vertices);
+    });
+}
+
+std::vector<uint32_t> CornerTwinsOf(const ModelData& data)
+{
+    return Package::MeshConnectivityBuilder::cornerTwins(data.mesh);
+}
+
+bool BuildFromFaceArraysAndTwins(FaceArrays& arrays, std::vector<uint32_t>& twins, ModelData& out)
+{
+    const bool built = BuildWith(arrays, out, [&](QvmTriMesh& mesh, uint64_t vertices) {
+        return Package::MeshConnectivityBuilder::buildWithTwins(mesh, arrays.corners, twins, vertices);
+    });
+    std::vector<uint32_t>().swap(twins);
+    return built;
 }
 
 bool SameFaceArrays(const FaceArrays& a, const FaceArrays& b)

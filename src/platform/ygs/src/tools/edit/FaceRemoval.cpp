@@ -53,6 +53,30 @@ std::vector<T> merge(const std::vector<T>& kept, const std::vector<T>& removed, 
     return all;
 }
 
+// The twins of the kept faces' corners, renumbered as the kept faces are; a
+// side whose other face went is on the boundary now.
+std::vector<uint32_t> keptTwins(const std::vector<uint32_t>& twins, const std::vector<bool>& faceRemoved)
+{
+    std::vector<uint32_t> newFace(faceRemoved.size(), 0);
+    uint32_t next = 0;
+    for (size_t f = 0; f < faceRemoved.size(); ++f) {
+        newFace[f] = next;
+        next += faceRemoved[f] ? 0 : 1;
+    }
+    std::vector<uint32_t> kept(3 * size_t(next));
+    uint32_t* out = kept.data();
+    for (size_t f = 0; f < faceRemoved.size(); ++f) {
+        if (faceRemoved[f])
+            continue;
+        for (size_t k = 0; k < 3; ++k) {
+            const uint32_t twin = twins[3 * f + k];
+            *out++ = twin == IO::kNoCornerTwin || faceRemoved[twin / 3] ? IO::kNoCornerTwin
+                                                                        : 3 * newFace[twin / 3] + twin % 3;
+        }
+    }
+    return kept;
+}
+
 } // namespace
 
 std::shared_ptr<IO::ModelData> WithoutMesh(const IO::ModelData& data)
@@ -113,8 +137,9 @@ std::shared_ptr<FaceRemoval> FaceRemoval::remove(const IO::ModelData& original, 
     keepWhere(arrays.uvs, removal->m_faceRemoved, 3, kept.uvs, &gone.uvs);
     keepWhere(arrays.textures, removal->m_faceRemoved, 1, kept.textures, &gone.textures);
     removal->renumber(kept.corners);
+    std::vector<uint32_t> twins = keptTwins(IO::CornerTwinsOf(original), removal->m_faceRemoved);
     edited = WithoutMesh(original);
-    if (!IO::BuildFromFaceArrays(kept, *edited))
+    if (!IO::BuildFromFaceArraysAndTwins(kept, twins, *edited))
         return nullptr;
     return removal;
 }
@@ -184,8 +209,9 @@ std::shared_ptr<IO::ModelData> FaceRemoval::reapply(const IO::ModelData& origina
     keepWhere(arrays.uvs, m_faceRemoved, 3, kept.uvs);
     keepWhere(arrays.textures, m_faceRemoved, 1, kept.textures);
     renumber(kept.corners);
+    std::vector<uint32_t> twins = keptTwins(IO::CornerTwinsOf(original), m_faceRemoved);
     std::shared_ptr<IO::ModelData> edited = WithoutMesh(original);
-    if (!IO::BuildFromFaceArrays(kept, *edited))
+    if (!IO::BuildFromFaceArraysAndTwins(kept, twins, *edited))
         return nullptr;
     return edited;
 }
