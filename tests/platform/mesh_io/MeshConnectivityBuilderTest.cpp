@@ -1,5 +1,7 @@
 #include "package/MeshConnectivityBuilder.h"
 
+#include <Mavix/IO/FaceArrays.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -225,6 +227,16 @@ TEST(ConnectivityBuildInSlices, KeptFacesWithRenumberedTwinsMatchBuildOfTheKeptF
     ASSERT_TRUE(MeshConnectivityBuilder::buildWithTwins(kept, keptCorners, keptTwins, kSide * kSide));
     ExpectSameConnectivity(expected, kept);
     EXPECT_EQ(MeshConnectivityBuilder::faceCorners(kept), keptCorners);
+
+    // Putting the cut faces back pairs every corner as in the whole grid.
+    std::vector<uint32_t> keptFace;
+    for (uint64_t f = 0; f < faces; ++f)
+        if (newFace[f] != MeshConnectivityBuilder::kNoTwin)
+            keptFace.push_back(uint32_t(f));
+    const std::vector<uint32_t> keptMeshTwins = MeshConnectivityBuilder::cornerTwins(kept);
+    EXPECT_EQ(Mavix::IO::CornerTwinsWithFacesAdded(corners, kSide * kSide, keptMeshTwins, keptFace), twins);
+    keptFace.back() = uint32_t(faces);
+    EXPECT_TRUE(Mavix::IO::CornerTwinsWithFacesAdded(corners, kSide * kSide, keptMeshTwins, keptFace).empty());
 }
 
 struct TwinCase {

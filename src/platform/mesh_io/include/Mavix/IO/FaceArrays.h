@@ -39,6 +39,16 @@ MVX_MESH_IO_EXPORT bool BuildFromFaceArrays(FaceArrays& arrays, ModelData& out);
 constexpr uint32_t kNoCornerTwin = 0xffffffffu;
 MVX_MESH_IO_EXPORT std::vector<uint32_t> CornerTwinsOf(const ModelData& data);
 
+// The twins of `corners` when faces were put back among the faces of a mesh
+// whose twins are `keptTwins` (its CornerTwinsOf), its face j now face
+// keptFace[j]: the kept pairs are renumbered, and only the other corners and
+// the kept ones on the boundary are searched, for each other. Empty when the
+// sizes do not fit or an index is out of range.
+MVX_MESH_IO_EXPORT std::vector<uint32_t> CornerTwinsWithFacesAdded(const std::vector<uint32_t>& corners,
+                                                                   uint64_t vertexCount,
+                                                                   const std::vector<uint32_t>& keptTwins,
+                                                                   const std::vector<uint32_t>& keptFace);
+
 // As BuildFromFaceArrays, for faces whose twins are known, as faces kept from
 // a built mesh with their CornerTwinsOf renumbered: the same mesh without the
 // search for twins, which is most of a build. False, with out.mesh empty, when

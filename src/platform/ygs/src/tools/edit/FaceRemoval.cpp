@@ -190,8 +190,15 @@ std::shared_ptr<IO::ModelData> FaceRemoval::revert(const IO::ModelData& edited) 
     all.corners = merge(kept.corners, m_removed.corners, m_faceRemoved, 3);
     all.uvs = merge(kept.uvs, m_removed.uvs, m_faceRemoved, 3);
     all.textures = merge(kept.textures, m_removed.textures, m_faceRemoved, 1);
+    std::vector<uint32_t> keptFace;
+    keptFace.reserve(keptFaces);
+    for (size_t f = 0; f < m_faceRemoved.size(); ++f)
+        if (!m_faceRemoved[f])
+            keptFace.push_back(uint32_t(f));
+    std::vector<uint32_t> twins =
+        IO::CornerTwinsWithFacesAdded(all.corners, all.vertexCount(), IO::CornerTwinsOf(edited), keptFace);
     std::shared_ptr<IO::ModelData> original = WithoutMesh(edited);
-    if (!IO::BuildFromFaceArrays(all, *original))
+    if (!IO::BuildFromFaceArraysAndTwins(all, twins, *original))
         return nullptr;
     return original;
 }
