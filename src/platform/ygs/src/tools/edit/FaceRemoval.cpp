@@ -6,15 +6,22 @@ namespace Mavix::Graphics {
 
 namespace {
 
+size_t countSet(const std::vector<bool>& bits)
+{
+    return size_t(std::count(bits.begin(), bits.end(), true));
+}
+
+// Sized exactly up front: a vector sized for everything and shrunk after
+// would touch, and then copy, pages of a large mesh twice.
 template<class T>
-void keepWhere(const std::vector<T>& from, const std::vector<bool>& removed, size_t perElement, std::vector<T>& kept,
-               std::vector<T>* dropped = nullptr)
+void keepWhere(const std::vector<T>& from, const std::vector<bool>& removed, size_t removedCount, size_t perElement,
+               std::vector<T>& kept, std::vector<T>* dropped = nullptr)
 {
     if (from.empty())
         return;
-    kept.resize(from.size());
+    kept.resize((removed.size() - removedCount) * perElement);
     if (dropped != nullptr)
-        dropped->resize(from.size());
+        dropped->resize(removedCount * perElement);
     T* keep = kept.data();
     T* drop = dropped != nullptr ? dropped->data() : nullptr;
     const T* in = from.data();
@@ -24,12 +31,6 @@ void keepWhere(const std::vector<T>& from, const std::vector<bool>& removed, siz
         } else if (drop != nullptr) {
             drop = std::copy(in, in + perElement, drop);
         }
-    }
-    kept.resize(size_t(keep - kept.data()));
-    kept.shrink_to_fit();
-    if (dropped != nullptr) {
-        dropped->resize(size_t(drop - dropped->data()));
-        dropped->shrink_to_fit();
     }
 }
 
@@ -130,12 +131,15 @@ std::shared_ptr<FaceRemoval> FaceRemoval::remove(const IO::ModelData& original, 
 
     IO::FaceArrays kept;
     IO::FaceArrays& gone = removal->m_removed;
-    keepWhere(arrays.positions, removal->m_vertexRemoved, 1, kept.positions, &gone.positions);
-    keepWhere(arrays.normals, removal->m_vertexRemoved, 1, kept.normals, &gone.normals);
-    keepWhere(arrays.colors, removal->m_vertexRemoved, 1, kept.colors, &gone.colors);
-    keepWhere(arrays.corners, removal->m_faceRemoved, 3, kept.corners, &gone.corners);
-    keepWhere(arrays.uvs, removal->m_faceRemoved, 3, kept.uvs, &gone.uvs);
-    keepWhere(arrays.textures, removal->m_faceRemoved, 1, kept.textures, &gone.textures);
+    const std::vector<bool>& vertexGone = removal->m_vertexRemoved;
+    const std::vector<bool>& faceGone = removal->m_faceRemoved;
+    const size_t vertices = countSet(vertexGone), removedFaces = countSet(faceGone);
+    keepWhere(arrays.positions, vertexGone, vertices, 1, kept.positions, &gone.positions);
+    keepWhere(arrays.normals, vertexGone, vertices, 1, kept.normals, &gone.normals);
+    keepWhere(arrays.colors, vertexGone, vertices, 1, kept.colors, &gone.colors);
+    keepWhere(arrays.corners, faceGone, removedFaces, 3, kept.corners, &gone.corners);
+    keepWhere(arrays.uvs, faceGone, removedFaces, 3, kept.uvs, &gone.uvs);
+    keepWhere(arrays.textures, faceGone, removedFaces, 1, kept.textures, &gone.textures);
     removal->renumber(kept.corners);
     std::vector<uint32_t> twins = keptTwins(IO::CornerTwinsOf(original), removal->m_faceRemoved);
     edited = WithoutMesh(original);
@@ -209,12 +213,13 @@ std::shared_ptr<IO::ModelData> FaceRemoval::reapply(const IO::ModelData& origina
         return nullptr;
     IO::FaceArrays arrays = IO::FaceArraysOf(original);
     IO::FaceArrays kept;
-    keepWhere(arrays.positions, m_vertexRemoved, 1, kept.positions);
-    keepWhere(arrays.normals, m_vertexRemoved, 1, kept.normals);
-    keepWhere(arrays.colors, m_vertexRemoved, 1, kept.colors);
-    keepWhere(arrays.corners, m_faceRemoved, 3, kept.corners);
-    keepWhere(arrays.uvs, m_faceRemoved, 3, kept.uvs);
-    keepWhere(arrays.textures, m_faceRemoved, 1, kept.textures);
+    const size_t vertices = m_removed.vertexCount(), faces = m_removed.faceCount();
+    keepWhere(arrays.positions, m_vertexRemoved, vertices, 1, kept.positions);
+    keepWhere(arrays.normals, m_vertexRemoved, vertices, 1, kept.normals);
+    keepWhere(arrays.colors, m_vertexRemoved, vertices, 1, kept.colors);
+    keepWhere(arrays.corners, m_faceRemoved, faces, 3, kept.corners);
+    keepWhere(arrays.uvs, m_faceRemoved, faces, 3, kept.uvs);
+    keepWhere(arrays.textures, m_faceRemoved, faces, 1, kept.textures);
     renumber(kept.corners);
     std::vector<uint32_t> twins = keptTwins(IO::CornerTwinsOf(original), m_faceRemoved);
     std::shared_ptr<IO::ModelData> edited = WithoutMesh(original);
