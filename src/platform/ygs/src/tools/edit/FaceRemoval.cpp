@@ -1,10 +1,14 @@
 #include "FaceRemoval.h"
 
+#include "pick/Parallel.h"
+
 #include <algorithm>
 
 namespace Mavix::Graphics {
 
 namespace {
+
+constexpr size_t kFacesPerTask = 1 << 15;
 
 size_t countSet(const std::vector<bool>& bits)
 {
@@ -58,23 +62,25 @@ std::vector<T> merge(const std::vector<T>& kept, const std::vector<T>& removed, 
 // side whose other face went is on the boundary now.
 std::vector<uint32_t> keptTwins(const std::vector<uint32_t>& twins, const std::vector<bool>& faceRemoved)
 {
-    std::vector<uint32_t> newFace(faceRemoved.size(), 0);
-    uint32_t next = 0;
+    constexpr uint32_t kGone = IO::kNoCornerTwin;
+    std::vector<uint32_t> newFace(faceRemoved.size(), kGone), oldFace;
+    oldFace.reserve(faceRemoved.size());
     for (size_t f = 0; f < faceRemoved.size(); ++f) {
-        newFace[f] = next;
-        next += faceRemoved[f] ? 0 : 1;
-    }
-    std::vector<uint32_t> kept(3 * size_t(next));
-    uint32_t* out = kept.data();
-    for (size_t f = 0; f < faceRemoved.size(); ++f) {
-        if (faceRemoved[f])
-            continue;
-        for (size_t k = 0; k < 3; ++k) {
-            const uint32_t twin = twins[3 * f + k];
-            *out++ = twin == IO::kNoCornerTwin || faceRemoved[twin / 3] ? IO::kNoCornerTwin
-                                                                        : 3 * newFace[twin / 3] + twin % 3;
+        if (!faceRemoved[f]) {
+            newFace[f] = uint32_t(oldFace.size());
+            oldFace.push_back(uint32_t(f));
         }
     }
+    std::vector<uint32_t> kept(3 * oldFace.size());
+    ParallelFor(oldFace.size(), kFacesPerTask, [&](size_t begin, size_t end) {
+        for (size_t j = begin; j < end; ++j) {
+            for (size_t k = 0; k < 3; ++k) {
+                const uint32_t twin = twins[3 * size_t(oldFace[j]) + k];
+                const uint32_t face = twin == IO::kNoCornerTwin ? kGone : newFace[twin / 3];
+                kept[3 * j + k] = face == kGone ? IO::kNoCornerTwin : 3 * face + twin % 3;
+            }
+        }
+    });
     return kept;
 }
 
@@ -156,8 +162,10 @@ void FaceRemoval::renumber(std::vector<uint32_t>& keptCorners) const
         newIndex[v] = next;
         next += m_vertexRemoved[v] ? 0 : 1;
     }
-    for (uint32_t& corner : keptCorners)
-        corner = newIndex[corner];
+    ParallelFor(keptCorners.size(), 3 * kFacesPerTask, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i)
+            keptCorners[i] = newIndex[keptCorners[i]];
+    });
 }
 
 uint64_t FaceRemoval::bytes() const
@@ -185,8 +193,10 @@ std::shared_ptr<IO::ModelData> FaceRemoval::revert(const IO::ModelData& edited) 
     for (size_t v = 0; v < m_vertexRemoved.size(); ++v)
         if (!m_vertexRemoved[v])
             oldIndex.push_back(uint32_t(v));
-    for (uint32_t& corner : kept.corners)
-        corner = oldIndex[corner];
+    ParallelFor(kept.corners.size(), 3 * kFacesPerTask, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i)
+            kept.corners[i] = oldIndex[kept.corners[i]];
+    });
     IO::FaceArrays all;
     all.positions = merge(kept.positions, m_removed.positions, m_vertexRemoved, 1);
     all.normals = merge(kept.normals, m_removed.normals, m_vertexRemoved, 1);
