@@ -38,7 +38,8 @@ void keepWhere(const std::vector<T>& from, const std::vector<bool>& removed, siz
     }
 }
 
-// Interleaves kept and removed elements back into the original order.
+// Interleaves kept and removed elements back into the original order, in
+// blocks on all cores: each block starts after the removed elements before it.
 template<class T>
 std::vector<T> merge(const std::vector<T>& kept, const std::vector<T>& removed, const std::vector<bool>& isRemoved,
                      size_t perElement)
@@ -47,14 +48,31 @@ std::vector<T> merge(const std::vector<T>& kept, const std::vector<T>& removed, 
     if (kept.empty() && removed.empty())
         return all;
     all.resize(kept.size() + removed.size());
-    const T* k = kept.data();
-    const T* r = removed.data();
-    T* out = all.data();
-    for (bool fromRemoved : isRemoved) {
-        const T*& in = fromRemoved ? r : k;
-        out = std::copy(in, in + perElement, out);
-        in += perElement;
-    }
+    constexpr size_t kBlock = 1 << 16;
+    const size_t blocks = (isRemoved.size() + kBlock - 1) / kBlock;
+    std::vector<size_t> removedBefore(blocks + 1, 0);
+    ParallelFor(blocks, 1, [&](size_t begin, size_t end) {
+        for (size_t block = begin; block < end; ++block) {
+            const auto first = isRemoved.begin() + long(block * kBlock);
+            const auto last = isRemoved.begin() + long(std::min(isRemoved.size(), (block + 1) * kBlock));
+            removedBefore[block + 1] = size_t(std::count(first, last, true));
+        }
+    });
+    for (size_t block = 0; block < blocks; ++block)
+        removedBefore[block + 1] += removedBefore[block];
+    ParallelFor(blocks, 1, [&](size_t begin, size_t end) {
+        for (size_t block = begin; block < end; ++block) {
+            const size_t first = block * kBlock, last = std::min(isRemoved.size(), first + kBlock);
+            const T* k = kept.data() + (first - removedBefore[block]) * perElement;
+            const T* r = removed.data() + removedBefore[block] * perElement;
+            T* out = all.data() + first * perElement;
+            for (size_t i = first; i < last; ++i) {
+                const T*& in = isRemoved[i] ? r : k;
+                out = std::copy(in, in + perElement, out);
+                in += perElement;
+            }
+        }
+    });
     return all;
 }
 
