@@ -1,5 +1,7 @@
 #include "package/MeshConnectivityBuilder.h"
 
+#include <Mavix/IO/FaceArrays.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -158,6 +160,122 @@ TEST(ConnectivityBuildInSlices, ReleasingTheCornersMatchesBuildOnALargeOpenGrid)
     ExpectSameConnectivity(expected, released);
     EXPECT_EQ(MeshConnectivityBuilder::faceCorners(released), corners);
 }
+
+// Twins read from a built mesh give that mesh again, handle for handle.
+TEST_P(ConnectivityBuild, KnownTwinsBuildTheSameMeshAsTheSearch)
+{
+    const TriangleList& list = GetParam();
+    if (!list.accepted)
+        return;
+    const uint64_t faces = list.corners.size() / 3;
+    const std::vector<unsigned char> bytes = Bytes(list.corners);
+    QvmTriMesh expected;
+    expected.resize(list.vertices, 0, faces);
+    ASSERT_TRUE(MeshConnectivityBuilder::build(expected, bytes.data(), faces, list.vertices));
+    std::vector<uint32_t> twins = MeshConnectivityBuilder::cornerTwins(expected);
+    QvmTriMesh rebuilt;
+    rebuilt.resize(list.vertices, 0, faces);
+    ASSERT_TRUE(MeshConnectivityBuilder::buildWithTwins(rebuilt, list.corners, twins, list.vertices));
+    ExpectSameConnectivity(expected, rebuilt);
+}
+
+// A grid with holes cut into it, so that kept faces lose neighbours and some
+// vertices end up between two holes: the kept faces with their renumbered
+// twins make the mesh a search over the kept faces makes.
+TEST(ConnectivityBuildInSlices, KeptFacesWithRenumberedTwinsMatchBuildOfTheKeptFaces)
+{
+    constexpr uint32_t kSide = 240;
+    std::vector<uint32_t> corners;
+    for (uint32_t y = 0; y + 1 < kSide; ++y)
+        for (uint32_t x = 0; x + 1 < kSide; ++x) {
+            const uint32_t v = y * kSide + x;
+            corners.insert(corners.end(), {v, v + 1, v + kSide + 1, v, v + kSide + 1, v + kSide});
+        }
+    const uint64_t faces = corners.size() / 3;
+    const std::vector<unsigned char> bytes = Bytes(corners);
+    QvmTriMesh whole;
+    whole.resize(kSide * kSide, 0, faces);
+    ASSERT_TRUE(MeshConnectivityBuilder::build(whole, bytes.data(), faces, kSide * kSide));
+    const std::vector<uint32_t> twins = MeshConnectivityBuilder::cornerTwins(whole);
+
+    std::vector<uint32_t> newFace(faces, MeshConnectivityBuilder::kNoTwin);
+    std::vector<uint32_t> keptCorners;
+    for (uint64_t f = 0; f < faces; ++f) {
+        if (f % 7 == 3 || f % 11 == 0)
+            continue;
+        newFace[f] = uint32_t(keptCorners.size() / 3);
+        keptCorners.insert(keptCorners.end(), corners.begin() + long(3 * f), corners.begin() + long(3 * f + 3));
+    }
+    std::vector<uint32_t> keptTwins;
+    for (uint64_t f = 0; f < faces; ++f) {
+        if (newFace[f] == MeshConnectivityBuilder::kNoTwin)
+            continue;
+        for (uint64_t k = 0; k < 3; ++k) {
+            const uint32_t twin = twins[3 * f + k];
+            const bool across =
+                twin != MeshConnectivityBuilder::kNoTwin && newFace[twin / 3] != MeshConnectivityBuilder::kNoTwin;
+            keptTwins.push_back(across ? 3 * newFace[twin / 3] + twin % 3 : MeshConnectivityBuilder::kNoTwin);
+        }
+    }
+    const uint64_t keptFaces = keptCorners.size() / 3;
+    const std::vector<unsigned char> keptBytes = Bytes(keptCorners);
+    QvmTriMesh expected;
+    expected.resize(kSide * kSide, 0, keptFaces);
+    ASSERT_TRUE(MeshConnectivityBuilder::build(expected, keptBytes.data(), keptFaces, kSide * kSide));
+    QvmTriMesh kept;
+    kept.resize(kSide * kSide, 0, keptFaces);
+    ASSERT_TRUE(MeshConnectivityBuilder::buildWithTwins(kept, keptCorners, keptTwins, kSide * kSide));
+    ExpectSameConnectivity(expected, kept);
+    EXPECT_EQ(MeshConnectivityBuilder::faceCorners(kept), keptCorners);
+
+    // Putting the cut faces back pairs every corner as in the whole grid.
+    std::vector<uint32_t> keptFace;
+    for (uint64_t f = 0; f < faces; ++f)
+        if (newFace[f] != MeshConnectivityBuilder::kNoTwin)
+            keptFace.push_back(uint32_t(f));
+    const std::vector<uint32_t> keptMeshTwins = MeshConnectivityBuilder::cornerTwins(kept);
+    EXPECT_EQ(Mavix::IO::CornerTwinsWithFacesAdded(corners, kSide * kSide, keptMeshTwins, keptFace), twins);
+    keptFace.back() = uint32_t(faces);
+    EXPECT_TRUE(Mavix::IO::CornerTwinsWithFacesAdded(corners, kSide * kSide, keptMeshTwins, keptFace).empty());
+}
+
+struct TwinCase {
+    const char* name;
+    std::vector<uint32_t> corners;
+    std::vector<uint32_t> twins;
+};
+
+void PrintTo(const TwinCase& twinCase, std::ostream* os)
+{
+    *os << twinCase.name;
+}
+
+class ConnectivityBuildWithTwins : public ::testing::TestWithParam<TwinCase> {};
+
+// Two triangles {0, 1, 2} and {0, 2, 3} on the edge 0-2, whose right twins
+// are {none, none, 3, 2, none, none}: faulty twins or corners are refused.
+TEST_P(ConnectivityBuildWithTwins, TwinsThatDoNotMatchTheCornersAreRefused)
+{
+    constexpr uint32_t kNo = MeshConnectivityBuilder::kNoTwin;
+    const TwinCase& twinCase = GetParam();
+    std::vector<uint32_t> twins = twinCase.twins;
+    for (uint32_t& twin : twins)
+        twin = twin == 99 ? kNo : twin;
+    QvmTriMesh mesh;
+    mesh.resize(4, 0, twinCase.corners.size() / 3);
+    EXPECT_FALSE(MeshConnectivityBuilder::buildWithTwins(mesh, twinCase.corners, twins, 4));
+}
+
+// 99 stands for no twin.
+INSTANTIATE_TEST_SUITE_P(Faults, ConnectivityBuildWithTwins,
+                         ::testing::Values(TwinCase{"OneSided", {0, 1, 2, 0, 2, 3}, {99, 99, 3, 99, 99, 99}},
+                                           TwinCase{"AcrossTheWrongEdge", {0, 1, 2, 0, 2, 3}, {99, 4, 99, 99, 1, 99}},
+                                           TwinCase{"InTheSameFace", {0, 1, 2, 0, 2, 3}, {1, 0, 99, 99, 99, 99}},
+                                           TwinCase{"BeyondTheCorners", {0, 1, 2, 0, 2, 3}, {99, 99, 7, 99, 99, 99}},
+                                           TwinCase{"TooFewTwins", {0, 1, 2, 0, 2, 3}, {99, 99, 5}},
+                                           TwinCase{"CornerOutOfRange", {0, 1, 9, 0, 2, 3}, {99, 99, 99, 99, 99, 99}},
+                                           TwinCase{"CornerTwice", {0, 1, 1, 0, 2, 3}, {99, 99, 99, 99, 99, 99}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, ConnectivityBuild,

@@ -1,8 +1,11 @@
 #include "package/MeshConnectivityBuilder.h"
+#include "package/MeshStorage.h"
 #include "package/ParallelFor.h"
 
 #include <Mavix/IO/FaceArrays.h>
 
+#include <algorithm>
+#include <atomic>
 #include <utility>
 
 namespace Mavix::IO {
@@ -10,6 +13,14 @@ namespace Mavix::IO {
 namespace {
 
 constexpr uint64_t kFacesPerSlice = 1 << 15;
+constexpr uint64_t kCornersPerSlice = 3 * kFacesPerSlice;
+
+inline uint64_t NextCorner(uint64_t i)
+{
+    return i % 3 == 2 ? i - 2 : i + 1;
+}
+
+static_assert(kNoCornerTwin == Package::MeshConnectivityBuilder::kNoTwin);
 
 } // namespace
 
@@ -47,7 +58,11 @@ FaceArrays FaceArraysOf(const ModelData& data)
     return arrays;
 }
 
-bool BuildFromFaceArrays(FaceArrays& arrays, ModelData& out)
+namespace {
+
+// The arrays' mesh into `out` once `connect` has made its halfedges.
+template<class Connect>
+bool BuildWith(FaceArrays& arrays, ModelData& out, Connect connect)
 {
     QvmTriMesh& mesh = out.mesh;
     mesh.clean();
@@ -56,8 +71,7 @@ bool BuildFromFaceArrays(FaceArrays& arrays, ModelData& out)
     const bool withUVs = arrays.uvs.size() == 3 * faces && faces > 0;
     const bool withTextures = arrays.textures.size() == faces && faces > 0;
     mesh.resize(vertices, 0, faces);
-    if (arrays.corners.size() % 3 != 0
-        || !Package::MeshConnectivityBuilder::buildReleasingCorners(mesh, arrays.corners, vertices)) {
+    if (arrays.corners.size() % 3 != 0 || !connect(mesh, vertices)) {
         mesh.clean();
         arrays = FaceArrays();
         return false;
@@ -88,6 +102,110 @@ bool BuildFromFaceArrays(FaceArrays& arrays, ModelData& out)
     }
     arrays = FaceArrays();
     return true;
+}
+
+} // namespace
+
+bool BuildFromFaceArrays(FaceArrays& arrays, ModelData& out)
+{
+    return BuildWith(arrays, out, [&](QvmTriMesh& mesh, uint64_t vertices) {
+        return Package::MeshConnectivityBuilder::buildReleasingCorners(mesh, arrays.corners, vertices);
+    });
+}
+
+std::vector<uint32_t> CornerTwinsOf(const ModelData& data)
+{
+    return Package::MeshConnectivityBuilder::cornerTwins(data.mesh);
+}
+
+std::vector<uint32_t> CornerTwinsWithFacesAdded(const std::vector<uint32_t>& corners, uint64_t vertexCount,
+                                                const std::vector<uint32_t>& keptTwins,
+                                                const std::vector<uint32_t>& keptFace)
+{
+    const uint64_t faces = corners.size() / 3;
+    if (corners.size() % 3 != 0 || keptTwins.size() != 3 * keptFace.size() || keptFace.size() > faces
+        || faces >= (uint64_t(1) << 31) / 3)
+        return {};
+    std::atomic<bool> valid{true};
+    Package::ParallelFor(corners.size(), kCornersPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
+        for (uint64_t i = begin; i < end; ++i)
+            if (corners[i] >= vertexCount)
+                valid = false;
+    });
+    Package::ParallelFor(keptFace.size(), kFacesPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
+        for (uint64_t j = begin; j < end; ++j)
+            if (keptFace[j] >= faces)
+                valid = false;
+    });
+    if (!valid)
+        return {};
+    std::vector<uint32_t> twins;
+    Package::MeshStorage::resizeVector(twins, corners.size());
+    Package::ParallelFor(corners.size(), kCornersPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
+        std::fill(twins.begin() + long(begin), twins.begin() + long(end), kNoCornerTwin);
+    });
+    std::atomic<bool> keptValid{true};
+    Package::ParallelFor(keptTwins.size(), kCornersPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
+        for (uint64_t j = begin; j < end; ++j) {
+            const uint32_t twin = keptTwins[j];
+            if (twin == kNoCornerTwin)
+                continue;
+            if (twin / 3 >= keptFace.size()) {
+                keptValid = false;
+                return;
+            }
+            twins[3 * uint64_t(keptFace[j / 3]) + j % 3] = 3 * keptFace[twin / 3] + twin % 3;
+        }
+    });
+    if (!keptValid)
+        return {};
+    // Vertex v's open corners end up in [starts[v], starts[v + 1]) of
+    // `bySource`: the counts are summed into list ends, which the fill then
+    // moves down to the starts. The order inside one list may vary between
+    // runs; the twin found does not, as no directed edge repeats.
+    std::vector<uint32_t> starts;
+    Package::MeshStorage::resizeVector(starts, vertexCount + 1);
+    uint32_t* counts = starts.data();
+    Package::ParallelFor(corners.size(), kCornersPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
+        for (uint64_t i = begin; i < end; ++i)
+            if (twins[i] == kNoCornerTwin)
+                __atomic_fetch_add(&counts[corners[i]], 1u, __ATOMIC_RELAXED);
+    });
+    for (uint64_t v = 0; v < vertexCount; ++v)
+        starts[v + 1] += starts[v];
+    std::vector<uint32_t> bySource;
+    Package::MeshStorage::resizeVector(bySource, starts[vertexCount]);
+    Package::ParallelFor(corners.size(), kCornersPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
+        for (uint64_t i = begin; i < end; ++i)
+            if (twins[i] == kNoCornerTwin)
+                bySource[__atomic_sub_fetch(&counts[corners[i]], 1u, __ATOMIC_RELAXED)] = uint32_t(i);
+    });
+    // Each slice writes only its own corners' twins, and tells an open corner
+    // by its twin, which only that slice changes.
+    Package::ParallelFor(corners.size(), kCornersPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
+        for (uint64_t i = begin; i < end; ++i) {
+            if (twins[i] != kNoCornerTwin)
+                continue;
+            const uint32_t from = corners[NextCorner(i)], to = corners[i];
+            for (uint32_t k = starts[from]; k < starts[from + 1]; ++k) {
+                const uint32_t candidate = bySource[k];
+                if (corners[NextCorner(candidate)] == to) {
+                    twins[i] = candidate;
+                    break;
+                }
+            }
+        }
+    });
+    return twins;
+}
+
+bool BuildFromFaceArraysAndTwins(FaceArrays& arrays, std::vector<uint32_t>& twins, ModelData& out)
+{
+    const bool built = BuildWith(arrays, out, [&](QvmTriMesh& mesh, uint64_t vertices) {
+        return Package::MeshConnectivityBuilder::buildWithTwins(mesh, arrays.corners, twins, vertices);
+    });
+    std::vector<uint32_t>().swap(twins);
+    return built;
 }
 
 bool SameFaceArrays(const FaceArrays& a, const FaceArrays& b)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -402,6 +403,61 @@ bool RepeatsDirectedEdge(const unsigned char* corners, uint64_t halfedges, uint6
     return repeated;
 }
 
+// The mesh from per-corner links (the corner of each twin, or kNone) and the
+// per-slice creator counts in creators[slice + 1]: the edges numbered by their
+// creators, the halfedges linked face by face, the boundary loops closed.
+// `link` is spent; releaseLinks frees it before the last passes allocate.
+bool AssembleFromLinks(QvmTriMesh& mesh, const unsigned char* corners, uint64_t faceCount, uint64_t vertexCount,
+                       uint32_t* link, std::vector<uint64_t>& creators, const std::function<void()>& releaseLinks)
+{
+    const uint64_t halfedges = 3 * faceCount;
+    const unsigned slices = unsigned(creators.size() - 1);
+    // Counting creators per slice numbers the edges as one serial pass would.
+    for (unsigned slice = 0; slice < slices; ++slice)
+        creators[slice + 1] += creators[slice];
+    const uint64_t edges = creators[slices];
+    if (2 * edges >= uint64_t(std::numeric_limits<int>::max()))
+        return false;
+    MeshStorage::returnFreedPages();
+    MeshStorage::resize(mesh, vertexCount, edges, faceCount);
+
+    ParallelFor(halfedges, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned slice) {
+        uint64_t edge = creators[slice];
+        for (uint64_t i = begin; i < end; ++i) {
+            const uint32_t twin = link[i];
+            if (twin != kNone && twin < i)
+                continue;
+            if (twin == kNone) // the other side is boundary: nobody else names its vertex
+                mesh.set_vertex_handle(OpenMesh::HalfedgeHandle(int(2 * edge + 1)),
+                                       OpenMesh::VertexHandle(int(Corner(corners, i))));
+            link[i] = uint32_t(2 * edge) | kHalfedgeFlag;
+            ++edge;
+        }
+    });
+    ParallelFor(faceCount, kMinPerSlice / 3, [&](uint64_t begin, uint64_t end, unsigned) {
+        for (uint64_t f = begin; f < end; ++f) {
+            OpenMesh::HalfedgeHandle sides[3];
+            for (uint64_t k = 0; k < 3; ++k) {
+                const uint64_t i = 3 * f + k;
+                const uint32_t own = link[i];
+                const uint32_t h = (own & kHalfedgeFlag) ? own & ~kHalfedgeFlag : (link[own] & ~kHalfedgeFlag) ^ 1u;
+                sides[k] = OpenMesh::HalfedgeHandle(int(h));
+                mesh.set_vertex_handle(sides[k], OpenMesh::VertexHandle(int(Corner(corners, NextCorner(i)))));
+                mesh.set_face_handle(sides[k], OpenMesh::FaceHandle(int(f)));
+            }
+            mesh.set_next_halfedge_handle(sides[0], sides[1]);
+            mesh.set_next_halfedge_handle(sides[1], sides[2]);
+            mesh.set_next_halfedge_handle(sides[2], sides[0]);
+            mesh.set_halfedge_handle(OpenMesh::FaceHandle(int(f)), sides[2]);
+        }
+    });
+    releaseLinks(); // before the last passes allocate
+    if (!LinkBoundaryLoops(mesh))
+        return false;
+    SetOutgoingHalfedges(mesh);
+    return true;
+}
+
 } // namespace
 
 bool MeshConnectivityBuilder::formsMesh(const unsigned char* corners, uint64_t faceCount, uint64_t vertexCount)
@@ -472,50 +528,7 @@ bool MeshConnectivityBuilder::build(QvmTriMesh& mesh, const unsigned char* corne
     std::vector<uint64_t> creators(slices + 1, 0);
     if (!LinkTwins(corners, halfedges, vertexCount, link.get(), creators))
         return false;
-    // Counting creators per slice numbers the edges as one serial pass would.
-    for (unsigned slice = 0; slice < slices; ++slice)
-        creators[slice + 1] += creators[slice];
-    const uint64_t edges = creators[slices];
-    if (2 * edges >= uint64_t(std::numeric_limits<int>::max()))
-        return false;
-    MeshStorage::returnFreedPages();
-    MeshStorage::resize(mesh, vertexCount, edges, faceCount);
-
-    ParallelFor(halfedges, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned slice) {
-        uint64_t edge = creators[slice];
-        for (uint64_t i = begin; i < end; ++i) {
-            const uint32_t twin = link[i];
-            if (twin != kNone && twin < i)
-                continue;
-            if (twin == kNone) // the other side is boundary: nobody else names its vertex
-                mesh.set_vertex_handle(OpenMesh::HalfedgeHandle(int(2 * edge + 1)),
-                                       OpenMesh::VertexHandle(int(Corner(corners, i))));
-            link[i] = uint32_t(2 * edge) | kHalfedgeFlag;
-            ++edge;
-        }
-    });
-    ParallelFor(faceCount, kMinPerSlice / 3, [&](uint64_t begin, uint64_t end, unsigned) {
-        for (uint64_t f = begin; f < end; ++f) {
-            OpenMesh::HalfedgeHandle sides[3];
-            for (uint64_t k = 0; k < 3; ++k) {
-                const uint64_t i = 3 * f + k;
-                const uint32_t own = link[i];
-                const uint32_t h = (own & kHalfedgeFlag) ? own & ~kHalfedgeFlag : (link[own] & ~kHalfedgeFlag) ^ 1u;
-                sides[k] = OpenMesh::HalfedgeHandle(int(h));
-                mesh.set_vertex_handle(sides[k], OpenMesh::VertexHandle(int(Corner(corners, NextCorner(i)))));
-                mesh.set_face_handle(sides[k], OpenMesh::FaceHandle(int(f)));
-            }
-            mesh.set_next_halfedge_handle(sides[0], sides[1]);
-            mesh.set_next_halfedge_handle(sides[1], sides[2]);
-            mesh.set_next_halfedge_handle(sides[2], sides[0]);
-            mesh.set_halfedge_handle(OpenMesh::FaceHandle(int(f)), sides[2]);
-        }
-    });
-    link.reset(); // before the last passes allocate
-    if (!LinkBoundaryLoops(mesh))
-        return false;
-    SetOutgoingHalfedges(mesh);
-    return true;
+    return AssembleFromLinks(mesh, corners, faceCount, vertexCount, link.get(), creators, [&] { link.reset(); });
 }
 
 } // namespace Mavix::IO::Package
@@ -677,6 +690,70 @@ bool MeshConnectivityBuilder::buildReleasingCorners(QvmTriMesh& mesh, std::vecto
     }
     SetOutgoingHalfedges(mesh);
     return true;
+}
+
+std::vector<uint32_t> MeshConnectivityBuilder::cornerTwins(const QvmTriMesh& mesh)
+{
+    std::vector<uint32_t> twins;
+    MeshStorage::resizeVector(twins, 3 * mesh.n_faces());
+    // Side k of a face runs from its corner k to the next, so the face's own
+    // halfedge (into corner 0) is side 2.
+    const auto sideOf = [&](OpenMesh::HalfedgeHandle h, OpenMesh::FaceHandle face) -> uint32_t {
+        const OpenMesh::HalfedgeHandle first = mesh.halfedge_handle(face);
+        if (h == first)
+            return 2;
+        return h == mesh.next_halfedge_handle(first) ? 0 : 1;
+    };
+    ParallelFor(mesh.n_faces(), kMinPerSlice / 3, [&](uint64_t begin, uint64_t end, unsigned) {
+        for (uint64_t f = begin; f < end; ++f) {
+            OpenMesh::HalfedgeHandle h = mesh.halfedge_handle(OpenMesh::FaceHandle(int(f)));
+            for (uint64_t k = 0; k < 3; ++k) {
+                h = mesh.next_halfedge_handle(h);
+                const OpenMesh::HalfedgeHandle across = mesh.opposite_halfedge_handle(h);
+                const OpenMesh::FaceHandle other = mesh.face_handle(across);
+                twins[3 * f + k] = other.is_valid() ? 3 * uint32_t(other.idx()) + sideOf(across, other) : kNone;
+            }
+        }
+    });
+    return twins;
+}
+
+bool MeshConnectivityBuilder::buildWithTwins(QvmTriMesh& mesh, const std::vector<uint32_t>& corners,
+                                             std::vector<uint32_t>& twins, uint64_t vertexCount)
+{
+    const uint64_t faceCount = corners.size() / 3;
+    const uint64_t halfedges = corners.size();
+    if (corners.size() % 3 != 0 || twins.size() != halfedges || !FitsHandles(faceCount, vertexCount)
+        || mesh.n_vertices() != vertexCount || mesh.n_faces() != faceCount || mesh.n_edges() != 0)
+        return false;
+    const uint32_t* c = corners.data();
+    const uint32_t* t = twins.data();
+    std::vector<uint64_t> creators(ParallelSlices(halfedges, kMinPerSlice) + 1, 0);
+    std::atomic<bool> valid{true};
+    // Twins that do not pair up, or a face with a corner out of range or twice,
+    // would make a mesh whose navigation runs astray.
+    ParallelFor(halfedges, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned slice) {
+        uint64_t count = 0;
+        for (uint64_t i = begin; i < end; ++i) {
+            const uint64_t next = NextCorner(i);
+            const uint32_t twin = t[i];
+            const bool ok = c[i] < vertexCount && c[i] != c[next]
+                            && (twin == kNone
+                                || (twin < halfedges && twin / 3 != i / 3 && t[twin] == i && c[twin] == c[next]
+                                    && c[NextCorner(twin)] == c[i]));
+            if (!ok) {
+                valid = false;
+                return;
+            }
+            count += twin == kNone || twin > i ? 1 : 0;
+        }
+        creators[slice + 1] = count;
+    });
+    if (!valid)
+        return false;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(corners.data());
+    return AssembleFromLinks(mesh, bytes, faceCount, vertexCount, twins.data(), creators,
+                             [&] { std::vector<uint32_t>().swap(twins); });
 }
 
 } // namespace Mavix::IO::Package

@@ -45,6 +45,21 @@ public:
     // The corners of every face of a built mesh, face by face, each face from
     // the corner its halfedge leads into: the list build was given.
     static std::vector<uint32_t> faceCorners(const QvmTriMesh& mesh);
+
+    // Per corner of faceCorners the corner on the other side of its edge (the
+    // edge from it to its face's next corner), or kNoTwin on the boundary.
+    static std::vector<uint32_t> cornerTwins(const QvmTriMesh& mesh);
+
+    // The structure build makes, for corners whose twins are known, as for
+    // faces kept from a built mesh with their cornerTwins renumbered (and
+    // kNoTwin where the other side went): no search for twins, which is most
+    // of a build. False when the twins do not pair up with the corners or a
+    // face has a corner out of range or twice. `twins` serves as scratch and
+    // may come back emptied.
+    static bool buildWithTwins(QvmTriMesh& mesh, const std::vector<uint32_t>& corners, std::vector<uint32_t>& twins,
+                               uint64_t vertexCount);
+
+    static constexpr uint32_t kNoTwin = 0xffffffffu;
 };
 
 } // namespace Mavix::IO::Package

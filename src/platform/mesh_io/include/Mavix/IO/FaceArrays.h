@@ -33,6 +33,29 @@ MVX_MESH_IO_EXPORT FaceArrays FaceArraysOf(const ModelData& data);
 // (an index out of range, a directed edge twice, too many elements).
 MVX_MESH_IO_EXPORT bool BuildFromFaceArrays(FaceArrays& arrays, ModelData& out);
 
+// Per corner of FaceArraysOf(data).corners the corner on the other side of its
+// edge (the edge from it to its face's next corner), or kNoCornerTwin where
+// the edge is on the boundary.
+constexpr uint32_t kNoCornerTwin = 0xffffffffu;
+MVX_MESH_IO_EXPORT std::vector<uint32_t> CornerTwinsOf(const ModelData& data);
+
+// The twins of `corners` when faces were put back among the faces of a mesh
+// whose twins are `keptTwins` (its CornerTwinsOf), its face j now face
+// keptFace[j]: the kept pairs are renumbered, and only the other corners and
+// the kept ones on the boundary are searched, for each other. Empty when the
+// sizes do not fit or an index is out of range.
+MVX_MESH_IO_EXPORT std::vector<uint32_t> CornerTwinsWithFacesAdded(const std::vector<uint32_t>& corners,
+                                                                   uint64_t vertexCount,
+                                                                   const std::vector<uint32_t>& keptTwins,
+                                                                   const std::vector<uint32_t>& keptFace);
+
+// As BuildFromFaceArrays, for faces whose twins are known, as faces kept from
+// a built mesh with their CornerTwinsOf renumbered: the same mesh without the
+// search for twins, which is most of a build. False, with out.mesh empty, when
+// the twins do not pair up with the corners or a corner is out of range. The
+// arrays and the twins are emptied.
+MVX_MESH_IO_EXPORT bool BuildFromFaceArraysAndTwins(FaceArrays& arrays, std::vector<uint32_t>& twins, ModelData& out);
+
 // True when both meshes have the same arrays.
 MVX_MESH_IO_EXPORT bool SameFaceArrays(const FaceArrays& a, const FaceArrays& b);
 

@@ -1,20 +1,31 @@
 #include "FaceRemoval.h"
 
+#include "pick/Parallel.h"
+
 #include <algorithm>
 
 namespace Mavix::Graphics {
 
 namespace {
 
+constexpr size_t kFacesPerTask = 1 << 15;
+
+size_t countSet(const std::vector<bool>& bits)
+{
+    return size_t(std::count(bits.begin(), bits.end(), true));
+}
+
+// Sized exactly up front: a vector sized for everything and shrunk after
+// would touch, and then copy, pages of a large mesh twice.
 template<class T>
-void keepWhere(const std::vector<T>& from, const std::vector<bool>& removed, size_t perElement, std::vector<T>& kept,
-               std::vector<T>* dropped = nullptr)
+void keepWhere(const std::vector<T>& from, const std::vector<bool>& removed, size_t removedCount, size_t perElement,
+               std::vector<T>& kept, std::vector<T>* dropped = nullptr)
 {
     if (from.empty())
         return;
-    kept.resize(from.size());
+    kept.resize((removed.size() - removedCount) * perElement);
     if (dropped != nullptr)
-        dropped->resize(from.size());
+        dropped->resize(removedCount * perElement);
     T* keep = kept.data();
     T* drop = dropped != nullptr ? dropped->data() : nullptr;
     const T* in = from.data();
@@ -25,15 +36,10 @@ void keepWhere(const std::vector<T>& from, const std::vector<bool>& removed, siz
             drop = std::copy(in, in + perElement, drop);
         }
     }
-    kept.resize(size_t(keep - kept.data()));
-    kept.shrink_to_fit();
-    if (dropped != nullptr) {
-        dropped->resize(size_t(drop - dropped->data()));
-        dropped->shrink_to_fit();
-    }
 }
 
-// Interleaves kept and removed elements back into the original order.
+// Interleaves kept and removed elements back into the original order, in
+// blocks on all cores: each block starts after the removed elements before it.
 template<class T>
 std::vector<T> merge(const std::vector<T>& kept, const std::vector<T>& removed, const std::vector<bool>& isRemoved,
                      size_t perElement)
@@ -42,15 +48,58 @@ std::vector<T> merge(const std::vector<T>& kept, const std::vector<T>& removed, 
     if (kept.empty() && removed.empty())
         return all;
     all.resize(kept.size() + removed.size());
-    const T* k = kept.data();
-    const T* r = removed.data();
-    T* out = all.data();
-    for (bool fromRemoved : isRemoved) {
-        const T*& in = fromRemoved ? r : k;
-        out = std::copy(in, in + perElement, out);
-        in += perElement;
-    }
+    constexpr size_t kBlock = 1 << 16;
+    const size_t blocks = (isRemoved.size() + kBlock - 1) / kBlock;
+    std::vector<size_t> removedBefore(blocks + 1, 0);
+    ParallelFor(blocks, 1, [&](size_t begin, size_t end) {
+        for (size_t block = begin; block < end; ++block) {
+            const auto first = isRemoved.begin() + long(block * kBlock);
+            const auto last = isRemoved.begin() + long(std::min(isRemoved.size(), (block + 1) * kBlock));
+            removedBefore[block + 1] = size_t(std::count(first, last, true));
+        }
+    });
+    for (size_t block = 0; block < blocks; ++block)
+        removedBefore[block + 1] += removedBefore[block];
+    ParallelFor(blocks, 1, [&](size_t begin, size_t end) {
+        for (size_t block = begin; block < end; ++block) {
+            const size_t first = block * kBlock, last = std::min(isRemoved.size(), first + kBlock);
+            const T* k = kept.data() + (first - removedBefore[block]) * perElement;
+            const T* r = removed.data() + removedBefore[block] * perElement;
+            T* out = all.data() + first * perElement;
+            for (size_t i = first; i < last; ++i) {
+                const T*& in = isRemoved[i] ? r : k;
+                out = std::copy(in, in + perElement, out);
+                in += perElement;
+            }
+        }
+    });
     return all;
+}
+
+// The twins of the kept faces' corners, renumbered as the kept faces are; a
+// side whose other face went is on the boundary now.
+std::vector<uint32_t> keptTwins(const std::vector<uint32_t>& twins, const std::vector<bool>& faceRemoved)
+{
+    constexpr uint32_t kGone = IO::kNoCornerTwin;
+    std::vector<uint32_t> newFace(faceRemoved.size(), kGone), oldFace;
+    oldFace.reserve(faceRemoved.size());
+    for (size_t f = 0; f < faceRemoved.size(); ++f) {
+        if (!faceRemoved[f]) {
+            newFace[f] = uint32_t(oldFace.size());
+            oldFace.push_back(uint32_t(f));
+        }
+    }
+    std::vector<uint32_t> kept(3 * oldFace.size());
+    ParallelFor(oldFace.size(), kFacesPerTask, [&](size_t begin, size_t end) {
+        for (size_t j = begin; j < end; ++j) {
+            for (size_t k = 0; k < 3; ++k) {
+                const uint32_t twin = twins[3 * size_t(oldFace[j]) + k];
+                const uint32_t face = twin == IO::kNoCornerTwin ? kGone : newFace[twin / 3];
+                kept[3 * j + k] = face == kGone ? IO::kNoCornerTwin : 3 * face + twin % 3;
+            }
+        }
+    });
+    return kept;
 }
 
 } // namespace
@@ -106,15 +155,19 @@ std::shared_ptr<FaceRemoval> FaceRemoval::remove(const IO::ModelData& original, 
 
     IO::FaceArrays kept;
     IO::FaceArrays& gone = removal->m_removed;
-    keepWhere(arrays.positions, removal->m_vertexRemoved, 1, kept.positions, &gone.positions);
-    keepWhere(arrays.normals, removal->m_vertexRemoved, 1, kept.normals, &gone.normals);
-    keepWhere(arrays.colors, removal->m_vertexRemoved, 1, kept.colors, &gone.colors);
-    keepWhere(arrays.corners, removal->m_faceRemoved, 3, kept.corners, &gone.corners);
-    keepWhere(arrays.uvs, removal->m_faceRemoved, 3, kept.uvs, &gone.uvs);
-    keepWhere(arrays.textures, removal->m_faceRemoved, 1, kept.textures, &gone.textures);
+    const std::vector<bool>& vertexGone = removal->m_vertexRemoved;
+    const std::vector<bool>& faceGone = removal->m_faceRemoved;
+    const size_t vertices = countSet(vertexGone), removedFaces = countSet(faceGone);
+    keepWhere(arrays.positions, vertexGone, vertices, 1, kept.positions, &gone.positions);
+    keepWhere(arrays.normals, vertexGone, vertices, 1, kept.normals, &gone.normals);
+    keepWhere(arrays.colors, vertexGone, vertices, 1, kept.colors, &gone.colors);
+    keepWhere(arrays.corners, faceGone, removedFaces, 3, kept.corners, &gone.corners);
+    keepWhere(arrays.uvs, faceGone, removedFaces, 3, kept.uvs, &gone.uvs);
+    keepWhere(arrays.textures, faceGone, removedFaces, 1, kept.textures, &gone.textures);
     removal->renumber(kept.corners);
+    std::vector<uint32_t> twins = keptTwins(IO::CornerTwinsOf(original), removal->m_faceRemoved);
     edited = WithoutMesh(original);
-    if (!IO::BuildFromFaceArrays(kept, *edited))
+    if (!IO::BuildFromFaceArraysAndTwins(kept, twins, *edited))
         return nullptr;
     return removal;
 }
@@ -127,8 +180,10 @@ void FaceRemoval::renumber(std::vector<uint32_t>& keptCorners) const
         newIndex[v] = next;
         next += m_vertexRemoved[v] ? 0 : 1;
     }
-    for (uint32_t& corner : keptCorners)
-        corner = newIndex[corner];
+    ParallelFor(keptCorners.size(), 3 * kFacesPerTask, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i)
+            keptCorners[i] = newIndex[keptCorners[i]];
+    });
 }
 
 uint64_t FaceRemoval::bytes() const
@@ -156,8 +211,10 @@ std::shared_ptr<IO::ModelData> FaceRemoval::revert(const IO::ModelData& edited) 
     for (size_t v = 0; v < m_vertexRemoved.size(); ++v)
         if (!m_vertexRemoved[v])
             oldIndex.push_back(uint32_t(v));
-    for (uint32_t& corner : kept.corners)
-        corner = oldIndex[corner];
+    ParallelFor(kept.corners.size(), 3 * kFacesPerTask, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i)
+            kept.corners[i] = oldIndex[kept.corners[i]];
+    });
     IO::FaceArrays all;
     all.positions = merge(kept.positions, m_removed.positions, m_vertexRemoved, 1);
     all.normals = merge(kept.normals, m_removed.normals, m_vertexRemoved, 1);
@@ -165,8 +222,15 @@ std::shared_ptr<IO::ModelData> FaceRemoval::revert(const IO::ModelData& edited) 
     all.corners = merge(kept.corners, m_removed.corners, m_faceRemoved, 3);
     all.uvs = merge(kept.uvs, m_removed.uvs, m_faceRemoved, 3);
     all.textures = merge(kept.textures, m_removed.textures, m_faceRemoved, 1);
+    std::vector<uint32_t> keptFace;
+    keptFace.reserve(keptFaces);
+    for (size_t f = 0; f < m_faceRemoved.size(); ++f)
+        if (!m_faceRemoved[f])
+            keptFace.push_back(uint32_t(f));
+    std::vector<uint32_t> twins =
+        IO::CornerTwinsWithFacesAdded(all.corners, all.vertexCount(), IO::CornerTwinsOf(edited), keptFace);
     std::shared_ptr<IO::ModelData> original = WithoutMesh(edited);
-    if (!IO::BuildFromFaceArrays(all, *original))
+    if (!IO::BuildFromFaceArraysAndTwins(all, twins, *original))
         return nullptr;
     return original;
 }
@@ -177,15 +241,17 @@ std::shared_ptr<IO::ModelData> FaceRemoval::reapply(const IO::ModelData& origina
         return nullptr;
     IO::FaceArrays arrays = IO::FaceArraysOf(original);
     IO::FaceArrays kept;
-    keepWhere(arrays.positions, m_vertexRemoved, 1, kept.positions);
-    keepWhere(arrays.normals, m_vertexRemoved, 1, kept.normals);
-    keepWhere(arrays.colors, m_vertexRemoved, 1, kept.colors);
-    keepWhere(arrays.corners, m_faceRemoved, 3, kept.corners);
-    keepWhere(arrays.uvs, m_faceRemoved, 3, kept.uvs);
-    keepWhere(arrays.textures, m_faceRemoved, 1, kept.textures);
+    const size_t vertices = m_removed.vertexCount(), faces = m_removed.faceCount();
+    keepWhere(arrays.positions, m_vertexRemoved, vertices, 1, kept.positions);
+    keepWhere(arrays.normals, m_vertexRemoved, vertices, 1, kept.normals);
+    keepWhere(arrays.colors, m_vertexRemoved, vertices, 1, kept.colors);
+    keepWhere(arrays.corners, m_faceRemoved, faces, 3, kept.corners);
+    keepWhere(arrays.uvs, m_faceRemoved, faces, 3, kept.uvs);
+    keepWhere(arrays.textures, m_faceRemoved, faces, 1, kept.textures);
     renumber(kept.corners);
+    std::vector<uint32_t> twins = keptTwins(IO::CornerTwinsOf(original), m_faceRemoved);
     std::shared_ptr<IO::ModelData> edited = WithoutMesh(original);
-    if (!IO::BuildFromFaceArrays(kept, *edited))
+    if (!IO::BuildFromFaceArraysAndTwins(kept, twins, *edited))
         return nullptr;
     return edited;
 }
