@@ -1,5 +1,7 @@
 #include "formats/FormatSupport.h"
 
+#include "formats/MeshTriangles.h"
+
 #include <Mavix/Core/Kernel.h>
 
 #include <QBuffer>
@@ -88,28 +90,89 @@ bool readWholeFile(const std::wstring& path, std::string& bytes, std::string& er
     return true;
 }
 
-bool writeFileAtomically(const std::wstring& path, const char* data, size_t size, std::string& error)
+namespace {
+
+// Large enough that a write call costs little; one such buffer serves a whole file.
+constexpr size_t kRecordBlockBytes = size_t(4) << 20;
+
+bool writeAll(QSaveFile& file, const char* data, size_t size)
+{
+    size_t written = 0;
+    while (written < size) {
+        const qint64 chunk = file.write(data + written, qint64(std::min<size_t>(size - written, size_t(1) << 30)));
+        if (chunk <= 0)
+            return false;
+        written += size_t(chunk);
+    }
+    return true;
+}
+
+bool writeSpans(const std::wstring& path, const std::vector<std::string_view>& spans, std::string& error)
 {
     QSaveFile file(QString::fromStdWString(path));
     if (!file.open(QIODevice::WriteOnly)) {
         error = utf8Path(path) + ": cannot create the file: " + file.errorString().toStdString();
         return false;
     }
-    size_t written = 0;
-    while (written < size) {
-        const qint64 chunk = file.write(data + written, qint64(std::min<size_t>(size - written, size_t(1) << 30)));
-        if (chunk <= 0) {
+    for (const std::string_view span : spans) {
+        if (!writeAll(file, span.data(), span.size())) {
             error = utf8Path(path) + ": writing failed: " + file.errorString().toStdString();
             file.cancelWriting();
             return false;
         }
-        written += size_t(chunk);
     }
     if (!file.commit()) {
         error = utf8Path(path) + ": cannot replace the file: " + file.errorString().toStdString();
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool writeRecordsAtomically(const std::wstring& path, const std::string& head,
+                            const std::vector<RecordSection>& sections, std::string& error)
+{
+    QSaveFile file(QString::fromStdWString(path));
+    if (!file.open(QIODevice::WriteOnly)) {
+        error = utf8Path(path) + ": cannot create the file: " + file.errorString().toStdString();
+        return false;
+    }
+    bool written = writeAll(file, head.data(), head.size());
+    std::vector<char> block;
+    for (const RecordSection& section : sections) {
+        const size_t perBlock = std::max<size_t>(kRecordBlockBytes / std::max<size_t>(section.bytes, 1), 1);
+        block.resize(std::min(section.count, perBlock) * section.bytes);
+        for (size_t begin = 0; written && begin < section.count; begin += perBlock) {
+            const size_t end = std::min(section.count, begin + perBlock);
+            char* const base = block.data();
+            ForEachSlice(end - begin, [&](size_t from, size_t to) {
+                section.fill(base + from * section.bytes, begin + from, begin + to);
+            });
+            written = writeAll(file, base, (end - begin) * section.bytes);
+        }
+    }
+    if (!written) {
+        error = utf8Path(path) + ": writing failed: " + file.errorString().toStdString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        error = utf8Path(path) + ": cannot replace the file: " + file.errorString().toStdString();
+        return false;
+    }
+    return true;
+}
+
+bool writeFileAtomically(const std::wstring& path, const char* data, size_t size, std::string& error)
+{
+    return writeSpans(path, {std::string_view(data, size)}, error);
+}
+
+bool writeFileAtomically(const std::wstring& path, const std::vector<std::string>& pieces, std::string& error)
+{
+    std::vector<std::string_view> spans(pieces.begin(), pieces.end());
+    return writeSpans(path, spans, error);
 }
 
 void logWarning(const std::string& text)

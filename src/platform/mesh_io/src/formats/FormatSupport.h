@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -31,6 +32,20 @@ bool readWholeFile(const std::wstring& path, std::string& bytes, std::string& er
 // Writes to a temporary file next to `path` and renames it over `path`, so a
 // failure leaves an existing file untouched and no partial file behind.
 bool writeFileAtomically(const std::wstring& path, const char* data, size_t size, std::string& error);
+// The same for a file whose bytes are the pieces one after the other.
+bool writeFileAtomically(const std::wstring& path, const std::vector<std::string>& pieces, std::string& error);
+// Records of one size, `count` of them, that fill(at, begin, end) lays out
+// for [begin, end) from `at` on; called on several threads at once.
+struct RecordSection {
+    size_t count;
+    size_t bytes;
+    std::function<void(char* at, size_t begin, size_t end)> fill;
+};
+// The same for a file of `head` and the sections' records: filled a block at
+// a time into one buffer that is used again, so the file never sits whole
+// in memory and fresh pages are not faulted in for it.
+bool writeRecordsAtomically(const std::wstring& path, const std::string& head,
+                            const std::vector<RecordSection>& sections, std::string& error);
 inline bool writeFileAtomically(const std::wstring& path, const std::string& data, std::string& error)
 {
     return writeFileAtomically(path, data.data(), data.size(), error);

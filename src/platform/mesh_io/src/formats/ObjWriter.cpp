@@ -2,11 +2,15 @@
 
 #include "formats/FileFrame.h"
 #include "formats/FormatSupport.h"
+#include "formats/MeshTriangles.h"
 #include "formats/SplitMesh.h"
 
 #include <QString>
 
 #include <algorithm>
+#include <functional>
+#include <mutex>
+#include <utility>
 
 namespace Mavix::IO::Formats {
 
@@ -84,11 +88,108 @@ bool mergeIntoQuad(const ObjCorner* a, const ObjCorner* b, ObjCorner* quad)
     return false;
 }
 
+// The text of [0, count) in slices formatted on several threads, kept in order.
+std::vector<std::string> formatSlices(size_t count, size_t bytesPerItem,
+                                      const std::function<void(std::string& out, size_t begin, size_t end)>& body)
+{
+    std::vector<std::pair<size_t, size_t>> ranges;
+    std::mutex mutex;
+    std::vector<std::pair<size_t, std::string>> texts;
+    ForEachSlice(count, [&](size_t begin, size_t end) {
+        std::string out;
+        out.reserve((end - begin) * bytesPerItem);
+        body(out, begin, end);
+        std::lock_guard<std::mutex> lock(mutex);
+        texts.emplace_back(begin, std::move(out));
+    });
+    std::sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> pieces;
+    pieces.reserve(texts.size());
+    for (auto& text : texts)
+        pieces.push_back(std::move(text.second));
+    return pieces;
+}
+
+void appendAll(std::vector<std::string>& to, std::vector<std::string>&& from)
+{
+    for (std::string& piece : from)
+        to.push_back(std::move(piece));
+}
+
 } // namespace
 
 ObjWriter::ObjWriter(const WriteOptions& options) : m_options(options) {}
 
-std::string ObjWriter::objText(const ModelData& in, const std::string& mtlName) const
+std::vector<std::string> ObjWriter::objText(const ModelData& in, const std::string& mtlName) const
+{
+    if (m_options.quadFaces > 0)
+        return {pairedObjText(in, mtlName)};
+    const QvmTriMesh& mesh = in.mesh;
+    std::vector<std::string> pieces(1, frameStatement(in, m_options.yUp, "# "));
+    if (!mtlName.empty())
+        pieces.front() += "mtllib " + mtlName + "\n";
+    bool alpha = false;
+    if (in.hasColors)
+        for (const OpenMesh::VertexHandle v : mesh.vertices())
+            alpha = alpha || mesh.color(v)[3] != 255;
+    const bool yUp = m_options.yUp;
+    appendAll(pieces,
+              formatSlices(mesh.n_vertices(), in.hasColors ? 64 : 36, [&](std::string& out, size_t b, size_t e) {
+                  for (size_t i = b; i < e; ++i) {
+                      const OpenMesh::VertexHandle v{int(i)};
+                      const OpenMesh::Vec3f p = exportedVector(mesh.point(v), yUp);
+                      appendVector(out, "v", p.data(), 3);
+                      if (in.hasColors) {
+                          const OpenMesh::Vec4uc& c = mesh.color(v);
+                          const float rgba[4] = {c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, c[3] / 255.0f};
+                          appendVector(out, "", rgba, alpha ? 4 : 3);
+                      }
+                      out += '\n';
+                  }
+              }));
+    if (in.hasNormals)
+        appendAll(pieces, formatSlices(mesh.n_vertices(), 36, [&](std::string& out, size_t b, size_t e) {
+                      for (size_t i = b; i < e; ++i) {
+                          const OpenMesh::Vec3f n = exportedVector(mesh.normal(OpenMesh::VertexHandle(int(i))), yUp);
+                          appendVector(out, "vn", n.data(), 3);
+                          out += '\n';
+                      }
+                  }));
+    const LiveFaces faces(mesh);
+    if (in.hasUVs)
+        appendAll(pieces, formatSlices(faces.size(), 72, [&](std::string& out, size_t b, size_t e) {
+                      for (size_t t = b; t < e; ++t)
+                          for (const OpenMesh::HalfedgeHandle h : mesh.fh_range(faces[t])) {
+                              appendVector(out, "vt", mesh.texcoord2D(h).data(), 2);
+                              out += '\n';
+                          }
+                  }));
+    const auto textureOf = [&](size_t t) {
+        int texture = mtlName.empty() ? -1 : mesh.texture_index(faces[t]);
+        return texture >= int(in.textures.size()) ? -1 : texture;
+    };
+    appendAll(pieces, formatSlices(faces.size(), in.hasUVs ? 48 : 24, [&](std::string& out, size_t b, size_t e) {
+                  FaceWriter writer(out, in.hasUVs, in.hasNormals);
+                  // A slice goes on from the material its previous face left set.
+                  int currentTexture = b == 0 ? -2 : textureOf(b - 1);
+                  for (size_t t = b; t < e; ++t) {
+                      const int texture = textureOf(t);
+                      if (!mtlName.empty() && texture != currentTexture) {
+                          out += "usemtl " + materialName(texture) + "\n";
+                          currentTexture = texture;
+                      }
+                      const std::array<int, 3> vertices = triangleVertices(mesh, faces[t]);
+                      const int uv = int(3 * t);
+                      const ObjCorner corners[3] = {{vertices[0], uv}, {vertices[1], uv + 1}, {vertices[2], uv + 2}};
+                      writer.write(corners, 3);
+                  }
+              }));
+    return pieces;
+}
+
+// The quad-mesh tool's output: the first triangles pair up, so every face
+// depends on the one before it and the text is made in one go.
+std::string ObjWriter::pairedObjText(const ModelData& in, const std::string& mtlName) const
 {
     const QvmTriMesh& mesh = in.mesh;
     std::string out;
@@ -201,7 +302,7 @@ bool ObjWriter::write(const ModelData& in, const std::wstring& path, std::string
         }
     }
     const std::string mtlName = withMaterials ? utf8Path(baseNameOf(path)) + ".mtl" : std::string();
-    const std::string obj = objText(in, mtlName);
+    const std::vector<std::string> obj = objText(in, mtlName);
     // The textures and the library go first, so that the OBJ never points at
     // files that are not there yet.
     const std::wstring folder = folderOf(path);

@@ -3,6 +3,7 @@
 #include <Mavix/IO/Formats.h>
 
 #include <string>
+#include <vector>
 
 namespace Mavix::IO::Formats {
 
@@ -16,7 +17,9 @@ public:
     bool write(const ModelData& in, const std::wstring& path, std::string& error) const;
 
 private:
-    std::string objText(const ModelData& in, const std::string& mtlName) const;
+    // The OBJ's text in pieces, to be written one after the other.
+    std::vector<std::string> objText(const ModelData& in, const std::string& mtlName) const;
+    std::string pairedObjText(const ModelData& in, const std::string& mtlName) const;
     std::string mtlText(const std::vector<std::string>& textureFiles) const;
 
     WriteOptions m_options;

@@ -2,6 +2,7 @@
 
 #include "formats/FileFrame.h"
 #include "formats/FormatSupport.h"
+#include "formats/MeshTriangles.h"
 #include "formats/SplitMesh.h"
 
 #include <cstring>
@@ -85,12 +86,62 @@ std::string header(const ModelData& in, size_t vertices, size_t faces, const Wri
     return out;
 }
 
+// Binary records laid straight into the file's blocks, in parallel slices. Without texture coordinates the vertices are
+// the model's own and the faces come from the halfedges, with no split layout.
+bool writeBinary(const ModelData& in, const std::wstring& path, const WriteOptions& options, std::string& error)
+{
+    const QvmTriMesh& mesh = in.mesh;
+    SplitMesh split;
+    if (in.hasUVs)
+        split = splitByCornerUVs(in);
+    const LiveFaces faces(mesh);
+    const size_t vertexCount = in.hasUVs ? split.sourceVertex.size() : mesh.n_vertices();
+    const size_t faceCount = in.hasUVs ? split.triangles.size() : faces.size();
+    const size_t vertexBytes = 12 + (in.hasNormals ? 12 : 0) + (in.hasColors ? 4 : 0) + (in.hasUVs ? 8 : 0);
+    constexpr size_t kFaceBytes = 13;
+    const std::string head = header(in, vertexCount, faceCount, options);
+    const bool yUp = options.yUp;
+    const auto fillVertices = [&](char* at, size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            const OpenMesh::VertexHandle v(in.hasUVs ? split.sourceVertex[i] : int(i));
+            const OpenMesh::Vec3f p = exportedVector(mesh.point(v), yUp);
+            for (int k = 0; k < 3; ++k)
+                at = putFloat(at, p[k]);
+            if (in.hasNormals) {
+                const OpenMesh::Vec3f n = exportedVector(mesh.normal(v), yUp);
+                for (int k = 0; k < 3; ++k)
+                    at = putFloat(at, n[k]);
+            }
+            if (in.hasColors) {
+                std::memcpy(at, mesh.color(v).data(), 4);
+                at += 4;
+            }
+            if (in.hasUVs) {
+                at = putFloat(at, split.uvs[i][0]);
+                at = putFloat(at, split.uvs[i][1]);
+            }
+        }
+    };
+    const auto fillFaces = [&](char* at, size_t begin, size_t end) {
+        for (size_t t = begin; t < end; ++t) {
+            const std::array<int, 3> corners = in.hasUVs ? split.triangles[t] : triangleVertices(mesh, faces[t]);
+            *at++ = 3;
+            for (const int corner : corners)
+                at = putLittle32(at, uint32_t(corner));
+        }
+    };
+    return writeRecordsAtomically(
+        path, head, {{vertexCount, vertexBytes, fillVertices}, {faceCount, kFaceBytes, fillFaces}}, error);
+}
+
 } // namespace
 
 PlyWriter::PlyWriter(const WriteOptions& options) : m_options(options) {}
 
 bool PlyWriter::write(const ModelData& in, const std::wstring& path, std::string& error) const
 {
+    if (m_options.binary)
+        return writeBinary(in, path, m_options, error);
     const QvmTriMesh& mesh = in.mesh;
     const SplitMesh split = splitByCornerUVs(in);
     std::string out = header(in, split.sourceVertex.size(), split.triangles.size(), m_options);

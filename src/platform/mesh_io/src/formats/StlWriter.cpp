@@ -1,6 +1,7 @@
 #include "formats/StlWriter.h"
 
 #include "formats/FormatSupport.h"
+#include "formats/MeshTriangles.h"
 #include "formats/SplitMesh.h"
 
 #include <cstring>
@@ -8,21 +9,6 @@
 namespace Mavix::IO::Formats {
 
 namespace {
-
-void appendLittle32(std::string& out, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        out += char((value >> (8 * i)) & 0xFF);
-}
-
-void appendBinaryVector(std::string& out, const OpenMesh::Vec3f& v)
-{
-    for (int i = 0; i < 3; ++i) {
-        uint32_t bits;
-        std::memcpy(&bits, &v[i], 4);
-        appendLittle32(out, bits);
-    }
-}
 
 void appendTextVector(std::string& out, const OpenMesh::Vec3f& v)
 {
@@ -40,6 +26,35 @@ OpenMesh::Vec3f facetNormal(const OpenMesh::Vec3f* p)
     return length > 0 ? n / length : OpenMesh::Vec3f(0, 0, 0);
 }
 
+// The 50-byte records laid straight into the file's blocks, in parallel slices.
+bool writeBinary(const QvmTriMesh& mesh, const std::wstring& path, bool yUp, std::string& error)
+{
+    constexpr size_t kHeadBytes = 84, kTriangleBytes = 50;
+    const LiveFaces faces(mesh);
+    std::string head = "binary STL";
+    head.resize(80, ' ');
+    // The count says how many records follow.
+    head.resize(kHeadBytes);
+    putLittle32(&head[80], uint32_t(faces.size()));
+    const auto fill = [&](char* at, size_t begin, size_t end) {
+        for (size_t t = begin; t < end; ++t) {
+            const std::array<int, 3> vertices = triangleVertices(mesh, faces[t]);
+            OpenMesh::Vec3f p[3];
+            for (int c = 0; c < 3; ++c)
+                p[c] = exportedVector(mesh.point(OpenMesh::VertexHandle(vertices[size_t(c)])), yUp);
+            const OpenMesh::Vec3f n = facetNormal(p);
+            for (int k = 0; k < 3; ++k)
+                at = putFloat(at, n[k]);
+            for (const auto& corner : p)
+                for (int k = 0; k < 3; ++k)
+                    at = putFloat(at, corner[k]);
+            *at++ = 0;
+            *at++ = 0;
+        }
+    };
+    return writeRecordsAtomically(path, head, {{faces.size(), kTriangleBytes, fill}}, error);
+}
+
 } // namespace
 
 StlWriter::StlWriter(const WriteOptions& options) : m_options(options) {}
@@ -51,16 +66,9 @@ bool StlWriter::write(const ModelData& in, const std::wstring& path, std::string
         error = utf8Path(path) + ": too many triangles for STL";
         return false;
     }
-    std::string out;
-    if (m_options.binary) {
-        out.reserve(84 + 50 * mesh.n_faces());
-        std::string title = "binary STL";
-        title.resize(80, ' ');
-        out += title;
-        appendLittle32(out, uint32_t(mesh.n_faces()));
-    } else {
-        out = "solid mesh\n";
-    }
+    if (m_options.binary)
+        return writeBinary(mesh, path, m_options.yUp, error);
+    std::string out = "solid mesh\n";
     std::array<int, 3> vertices{};
     std::array<OpenMesh::Vec2f, 3> uvs;
     for (const OpenMesh::FaceHandle f : mesh.faces()) {
@@ -69,24 +77,16 @@ bool StlWriter::write(const ModelData& in, const std::wstring& path, std::string
         for (int c = 0; c < 3; ++c)
             p[c] = exportedVector(mesh.point(OpenMesh::VertexHandle(vertices[size_t(c)])), m_options.yUp);
         const OpenMesh::Vec3f n = facetNormal(p);
-        if (m_options.binary) {
-            appendBinaryVector(out, n);
-            for (const auto& corner : p)
-                appendBinaryVector(out, corner);
-            out += std::string(2, '\0');
-        } else {
-            out += "facet normal";
-            appendTextVector(out, n);
-            out += "outer loop\n";
-            for (const auto& corner : p) {
-                out += "vertex";
-                appendTextVector(out, corner);
-            }
-            out += "endloop\nendfacet\n";
+        out += "facet normal";
+        appendTextVector(out, n);
+        out += "outer loop\n";
+        for (const auto& corner : p) {
+            out += "vertex";
+            appendTextVector(out, corner);
         }
+        out += "endloop\nendfacet\n";
     }
-    if (!m_options.binary)
-        out += "endsolid mesh\n";
+    out += "endsolid mesh\n";
     return writeFileAtomically(path, out, error);
 }
 
