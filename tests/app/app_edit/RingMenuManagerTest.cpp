@@ -253,6 +253,11 @@ TEST_F(RingMenuManagerTest, TheRefineOptionsStartOnSmoothAndChoosingSubdivideTri
     Settle();
     EXPECT_EQ(commands[QStringLiteral("Kvl::AppEdit::SubdivideCommand")]->executions, 1);
     EXPECT_EQ(commands[QStringLiteral("Kvl::AppEdit::SmoothCommand")]->executions, 0);
+    // The item itself now stands for the option chosen last.
+    item("ContextMenuActionRefine")->ExecuteCurrentCommand();
+    Settle();
+    EXPECT_EQ(commands[QStringLiteral("Kvl::AppEdit::SubdivideCommand")]->executions, 2);
+    EXPECT_EQ(commands[QStringLiteral("Kvl::AppEdit::SmoothCommand")]->executions, 0);
 }
 
 // The panels are windows without a Qt parent; they must not outlive the ring.
