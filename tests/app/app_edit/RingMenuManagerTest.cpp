@@ -187,6 +187,11 @@ TEST_F(RingMenuManagerTest, TheRootHasTheSelectDisplayAndActionsRings)
           "solid sub context menu", "action sub context menu", "delete sub context menu", "isolate sub context menu"})
         EXPECT_NE(view->findChild<RingMenu*>(name), nullptr) << name;
     EXPECT_FALSE(manager.ringMenu()->IsExpanded());
+    for (const auto& entry : ItemCommands()) {
+        if (entry.first != "ContextMenuActionFill") { // no drawing of its own yet
+            EXPECT_FALSE(item(entry.first.c_str())->Icon().isNull()) << entry.first;
+        }
+    }
     // The actions follow one another by 25 degrees, with a gap before isolate.
     const std::vector<std::pair<const char*, double>> starts{{"ContextMenuActionRefine", 180},
                                                              {"ContextMenuActionFill", 205},
