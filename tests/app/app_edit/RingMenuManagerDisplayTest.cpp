@@ -134,6 +134,8 @@ protected:
         const qreal scale = qreal(frame.width()) / editor->getView()->width();
         painter.scale(scale, scale);
         const QPoint at = editor->getView()->mapFromGlobal(overlay()->mapToGlobal(QPoint(0, 0)));
+        // Only what the overlay shows: elsewhere it lets the view through.
+        painter.setClipRegion(overlay()->shownRegion().translated(at));
         painter.drawPixmap(at, overlay()->grab());
         painter.end();
         return picture;
@@ -156,6 +158,8 @@ TEST_F(RingMenuManagerDisplayTest, ARightClickOpensTheRingAndItsDeleteItemDelete
     ASSERT_TRUE(QTest::qWaitFor([&] { return editor->findCommand(deleteId)->isEnabled(); }, 5000));
 
     Kvl::UiToolkit::MeshView* view = editor->getView();
+    const QImage frame = view->getViewport()->grabFrame();
+    ASSERT_FALSE(frame.isNull());
     const QPoint centre = view->rect().center();
     QWidget* target = view->childAt(centre) != nullptr ? view->childAt(centre) : view;
     const QPoint atTarget = target->mapFrom(view, centre);
@@ -165,8 +169,6 @@ TEST_F(RingMenuManagerDisplayTest, ARightClickOpensTheRingAndItsDeleteItemDelete
     QTest::qWait(400); // the expand animation
     EXPECT_LT((view->mapFromGlobal(root()->mapToGlobal(root()->rect().center())) - centre).manhattanLength(), 8);
 
-    const QImage frame = view->getViewport()->grabFrame();
-    ASSERT_FALSE(frame.isNull());
     const QImage picture = workspacePicture(frame);
     Kvl::TestSupport::Keep(picture, QStringLiteral("edit-context-ring"));
     // At the centre of each root segment the ring, not the model, shows.
