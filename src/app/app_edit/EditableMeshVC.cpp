@@ -5,6 +5,7 @@
 #include "DeleteOutsideCommand.h"
 #include "EditMenu.h"
 #include "RedoCommand.h"
+#include "RingMenuManager.h"
 #include "SmoothCommand.h"
 #include "SubdivideCommand.h"
 #include "UndoCommand.h"
@@ -22,7 +23,11 @@
 #include <ui_base/command/CommandState.h>
 #include <ui_base/command/State.h>
 #include <ui_toolkit/commands/OpenMeshCommand.h>
+#include <ui_toolkit/commands/navigation/FirstPersonNavigationCommand.h>
+#include <ui_toolkit/meshview/MeshView.h>
+#include <ui_toolkit/ringmenu/MinimizableRingMenu.h>
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -68,6 +73,8 @@ void EditableMeshVC::viewDidLoad()
     m_editMenu = new EditMenu(this);
     m_editMenu->setFocusPolicy(Qt::NoFocus);
     m_editMenu->hide();
+    if (getView() != nullptr)
+        m_ringMenuManager = new RingMenuManager(getView());
     initializeExportGroup();
     applyStartContext();
 }
@@ -80,7 +87,21 @@ void EditableMeshVC::viewWillAppear()
         if (application.AreControlsVisible(Kvl::UiBase::EShowControls(-1)))
             m_editMenu->show();
     }
+    if (m_ringMenuManager)
+        m_ringMenuManager->setHudVisible(true);
     MeshViewController::viewWillAppear();
+}
+
+void EditableMeshVC::viewWillDisappear()
+{
+    if (m_ringMenuManager)
+        m_ringMenuManager->setHudVisible(false);
+    MeshViewController::viewWillDisappear();
+}
+
+RingMenuManager* EditableMeshVC::ringMenuManager() const
+{
+    return m_ringMenuManager;
 }
 
 EditMenu* EditableMeshVC::editMenu() const
@@ -192,8 +213,30 @@ bool EditableMeshVC::mouseRelease(QMouseEvent* event)
         return true;
     if (event == nullptr || event->button() != Qt::RightButton || !isSelectionModeEnabled())
         return false;
-    // The context menu's place: the release is the workspace's whether or
-    // not a menu opens.
+    const Kvl::UiBase::CommandBase* firstPerson =
+        findCommand(Kvl::UiToolkit::FirstPersonNavigationCommand::className());
+    if (m_ringMenuManager && (firstPerson == nullptr || !firstPerson->isChecked()))
+        m_ringMenuManager->showRingMenu(event->pos());
+    return true;
+}
+
+bool EditableMeshVC::mousePress(QMouseEvent* event)
+{
+    if (m_ringMenuManager && isSelectionModeEnabled())
+        m_ringMenuManager->onMenuItemValueSet();
+    return MeshViewController::mousePress(event);
+}
+
+bool EditableMeshVC::keyPress(QKeyEvent* event)
+{
+    if (MeshViewController::keyPress(event))
+        return true;
+    if (event == nullptr || event->key() != Qt::Key_Escape || !m_ringMenuManager)
+        return false;
+    const Kvl::UiToolkit::MinimizableRingMenu* root = m_ringMenuManager->ringMenu();
+    if (root == nullptr || !root->IsExpanded())
+        return false;
+    m_ringMenuManager->onMenuItemValueSet();
     return true;
 }
 

@@ -16,6 +16,7 @@ class CommandGroup;
 namespace Kvl::AppEdit {
 
 class EditMenu;
+class RingMenuManager;
 
 // The edit workspace: the mesh view with its document, navigation and analysis
 // commands, undo and redo in the tool panel, and the "edit" and "topo" groups
@@ -38,13 +39,21 @@ public:
     // The edit menu becomes the main window's menu bar, shown while the
     // window shows its controls.
     void viewWillAppear() override;
-    // A right-button release in selection mode belongs to the workspace (the
-    // context menu's place), whether or not anything opens.
+    void viewWillDisappear() override;
+    // A right-button release in selection mode belongs to the workspace: it
+    // opens the context ring at the pointer (not while first-person
+    // navigation is on), and is handled whether or not the ring opens.
     bool mouseRelease(QMouseEvent* event) override;
+    // Any press in selection mode closes the context ring first.
+    bool mousePress(QMouseEvent* event) override;
+    // Esc closes an open context ring.
+    bool keyPress(QKeyEvent* event) override;
 
     EditGate& editGate();
     // Null before viewDidLoad; its Qt parent is the view.
     EditMenu* editMenu() const;
+    // Null before viewDidLoad and without a view; its Qt parent is the view.
+    RingMenuManager* ringMenuManager() const;
 
     // A new scene's undo history takes at most the configured memory
     // ("undomemorymb", MiB, clamped to a sane range).
@@ -69,6 +78,7 @@ private:
     void attachBar(Kvl::UiBase::CommandGroup* panel, Kvl::UiBase::CommandGroup* bar, int rank);
 
     QPointer<EditMenu> m_editMenu;
+    QPointer<RingMenuManager> m_ringMenuManager;
     EditGate m_editGate;
     void initializeExportGroup();
 };

@@ -377,6 +377,13 @@ constexpr Text MESH_SUBDIVIDE_OPERATION_FAIL_INDICATOR{
     QT_TRANSLATE_NOOP("Kvl::Resource::String", "Unable to subdivide mesh due to an error")};
 constexpr Text EDIT_ALREADY_RUNNING_TEXT{
     QT_TRANSLATE_NOOP("Kvl::Resource::String", "Another edit is still running; try again when it has finished")};
+constexpr Text MESH_CANVAS_CONTEXT_MENU_GROUP_SELECTIONS{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Select")};
+constexpr Text MESH_CANVAS_CONTEXT_MENU_GROUP_VISUALIZATION{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Display")};
+constexpr Text MESH_CANVAS_CONTEXT_MENU_GROUP_ACTIONS{ACTIONS_GROUP_TEXT.source()};
+constexpr Text MESH_REFINE_TOOLTIP{MESH_REFINE_SUBDIVIDE_TOOLTIP.source()};
+constexpr Text MESH_FILL_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Fill holes")};
+constexpr Text MESH_REFINE_OPTION_GROUP_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Refine...")};
+constexpr Text MESH_FILL_OPTION_GROUP_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Fill...")};
 constexpr Text MESH_DECIMATION_WIDGET_TITLE{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Decimate")};
 constexpr Text MESH_DECIMATION_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Decimate")};
 constexpr Text MESH_DECIMATION_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Decimate mesh")};

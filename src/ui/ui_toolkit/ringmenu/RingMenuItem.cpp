@@ -1187,17 +1187,20 @@ void RingMenuItem::ExecuteCurrentCommand()
     RingMenuItemPrivate* d = d_func();
     if (d->popup) {
         if (auto* controller = dynamic_cast<MeshViewController*>(d->controller)) {
+            // The option the user checked last; the first listed one while none is.
+            UiBase::CommandBase* chosen = nullptr;
             for (QObject* child : d->popup->children()) {
                 auto* radio = qobject_cast<QRadioButton*>(child);
-                if (!radio)
-                    continue;
-                const QString id = radio->property("CommandId").toString();
-                if (id.isEmpty())
-                    continue;
-                if (UiBase::CommandBase* command = controller->findCommand(id)) {
-                    command->trigger();
-                    return;
-                }
+                const QString id = radio ? radio->property("CommandId").toString() : QString();
+                UiBase::CommandBase* command = id.isEmpty() ? nullptr : controller->findCommand(id);
+                if (command && (!chosen || radio->isChecked()))
+                    chosen = command;
+                if (command && radio->isChecked())
+                    break;
+            }
+            if (chosen) {
+                chosen->trigger();
+                return;
             }
         }
     }

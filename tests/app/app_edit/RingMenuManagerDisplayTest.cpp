@@ -1,0 +1,207 @@
+// The edit workspace's context ring on the real bunny under a display: a
+// right click opens it at the pointer, its picture is kept, and a click on
+// the delete item deletes the selection and closes the ring.
+#include <Hwx/Objects/AutoPtr.h>
+#include <Mavix/Core/Dispatch.h>
+#include <Mavix/Graphics/IGraphicsSystem.h>
+#include <Mavix/Graphics/QvmModel.h>
+#include <Mavix/Graphics/QvmScene.h>
+#include <Mavix/Graphics/QvmSelectionManager.h>
+#include <Mavix/Graphics/QvmSelectionSet.h>
+#include <Mavix/Graphics/Viewport.h>
+#include <Mavix/IO/FaceArrays.h>
+#include <app_edit/DeleteCommand.h>
+#include <app_edit/EditableMeshVC.h>
+#include <app_edit/RingMenuManager.h>
+#include <app_service/service/DocumentService.h>
+#include <app_service/service/KvlDocument.h>
+#include <common_res/String.h>
+#include <ui_base/command/CommandBase.h>
+#include <ui_base/panel/FloatingWidget.h>
+#include <ui_base/view/BaseView.h>
+#include <ui_toolkit/actionpanel/ActionPanelVC.h>
+#include <ui_toolkit/meshview/MeshView.h>
+#include <ui_toolkit/ringmenu/BorderedIconRingMenuItem.h>
+#include <ui_toolkit/ringmenu/MinimizableRingMenu.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <ScreenshotSupport.h>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+using Kvl::Services::DocumentService;
+
+namespace {
+
+constexpr int kWaitMs = 120000;
+
+class RingMenuManagerDisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(Mavix::Graphics::GetYgsCtrl()->Initialize(), Mavix::Core::eQvmSuccess);
+        DocumentService::GetInstance().Initialize();
+        ASSERT_TRUE(folder.isValid());
+        host = new Kvl::UiToolkit::ActionPanelVC();
+        editor = new Kvl::AppEdit::EditableMeshVC();
+        host->setMainViewController(editor);
+        page = host->getView();
+        page->resize(1024, 700);
+        page->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
+        Settle();
+    }
+
+    void TearDown() override
+    {
+        Settle();
+        if (page) {
+            if (auto document = DocumentService::GetInstance().getDocumentbyScene(editor->getScene3D()))
+                DocumentService::GetInstance().closeDocument(document->getId());
+            delete page.data();
+        }
+        Settle();
+    }
+
+    static void Settle()
+    {
+        Mavix::Core::Testing::drainMainQueue(5000);
+        QTest::qWait(50);
+    }
+
+    void openBunny()
+    {
+        const QString obj = QDir(folder.path()).filePath("bunny.obj");
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KVL_TEST_DATA_DIR "/meshes/bunny.obj"), obj));
+        const QString package = QDir(folder.path()).filePath("bunny.qvm");
+        auto status = std::make_shared<std::atomic<int>>(-1);
+        ASSERT_TRUE(DocumentService::GetInstance().convertDocument(
+            obj, package, [status](Kvl::Services::DocumentStatus ended) { *status = int(ended); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return *status >= 0; }, kWaitMs));
+        Settle();
+        ASSERT_TRUE(editor->openFile(package));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] {
+                return !editor->isIOInProgress() && editor->getScene3D() && editor->getScene3D()->getMainModel();
+            },
+            kWaitMs));
+        Settle();
+    }
+
+    Mavix::Graphics::QvmModel* model() const
+    {
+        m_node = editor->getScene3D()->getMainModelInternal();
+        return dynamic_cast<Mavix::Graphics::QvmModel*>(m_node.get());
+    }
+    size_t faceCount() const { return Mavix::IO::FaceArraysOf(*model()->snapshot()).faceCount(); }
+
+    void selectFirstFaces(uint32_t count)
+    {
+        std::vector<uint32_t> faces(count);
+        for (uint32_t face = 0; face < count; ++face)
+            faces[face] = face;
+        editor->getSelectionManager()->setSelection(Hwx::Objects::AutoPtr<Mavix::Graphics::QvmSelectionSet>(
+            new Mavix::Graphics::QvmSelectionSet({{model(), faces}})));
+    }
+
+    Kvl::UiToolkit::MinimizableRingMenu* root() const { return editor->ringMenuManager()->ringMenu(); }
+    Kvl::UiBase::FloatingWidget* overlay() const
+    {
+        return editor->getView()->findChild<Kvl::UiBase::FloatingWidget*>();
+    }
+
+    // A point of a ring item, in the view's coordinates.
+    QPoint inView(const Kvl::UiToolkit::IconRingMenuItem* item) const
+    {
+        return editor->getView()->mapFromGlobal(item->mapToGlobal(item->IconCenter().toPoint()));
+    }
+
+    // The view's frame with the overlay drawn over it, as the screen shows it.
+    QImage workspacePicture(const QImage& frame) const
+    {
+        QImage picture = frame.convertToFormat(QImage::Format_RGB32);
+        picture.setDevicePixelRatio(1.0);
+        QPainter painter(&picture);
+        const qreal scale = qreal(frame.width()) / editor->getView()->width();
+        painter.scale(scale, scale);
+        const QPoint at = editor->getView()->mapFromGlobal(overlay()->mapToGlobal(QPoint(0, 0)));
+        // Only what the overlay shows: elsewhere it lets the view through.
+        painter.setClipRegion(overlay()->shownRegion().translated(at));
+        painter.drawPixmap(at, overlay()->grab());
+        painter.end();
+        return picture;
+    }
+
+    QTemporaryDir folder;
+    Kvl::UiToolkit::ActionPanelVC* host = nullptr;
+    Kvl::AppEdit::EditableMeshVC* editor = nullptr;
+    QPointer<Kvl::UiBase::BaseView> page;
+    mutable Hwx::Objects::AutoPtr<Hwx::Graphics::QVMRenderNode> m_node;
+};
+
+TEST_F(RingMenuManagerDisplayTest, ARightClickOpensTheRingAndItsDeleteItemDeletesTheSelection)
+{
+    openBunny();
+    ASSERT_NE(editor->ringMenuManager(), nullptr);
+    const size_t before = faceCount();
+    selectFirstFaces(500);
+    const QString deleteId = Kvl::AppEdit::DeleteCommand::className();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->findCommand(deleteId)->isEnabled(); }, 5000));
+
+    Kvl::UiToolkit::MeshView* view = editor->getView();
+    const QImage frame = view->getViewport()->grabFrame();
+    ASSERT_FALSE(frame.isNull());
+    const QPoint centre = view->rect().center();
+    QWidget* target = view->childAt(centre) != nullptr ? view->childAt(centre) : view;
+    const QPoint atTarget = target->mapFrom(view, centre);
+    QTest::mousePress(target, Qt::RightButton, Qt::NoModifier, atTarget);
+    QTest::mouseRelease(target, Qt::RightButton, Qt::NoModifier, atTarget);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return root()->IsExpanded(); }, 3000));
+    QTest::qWait(400); // the expand animation
+    EXPECT_LT((view->mapFromGlobal(root()->mapToGlobal(root()->rect().center())) - centre).manhattanLength(), 8);
+
+    const QImage picture = workspacePicture(frame);
+    Kvl::TestSupport::Keep(picture, QStringLiteral("edit-context-ring"));
+    // At the centre of each root segment the ring, not the model, shows.
+    const QList<Kvl::UiToolkit::BorderedIconRingMenuItem*> segments =
+        view->findChildren<Kvl::UiToolkit::BorderedIconRingMenuItem*>();
+    ASSERT_EQ(segments.size(), 3);
+    const qreal scale = qreal(frame.width()) / view->width();
+    for (const Kvl::UiToolkit::BorderedIconRingMenuItem* segment : segments) {
+        const QPoint at = inView(segment) * scale;
+        ASSERT_TRUE(picture.rect().contains(at));
+        EXPECT_NE(picture.pixel(at), frame.convertToFormat(QImage::Format_RGB32).pixel(at))
+            << segment->Action()->text().toStdString();
+    }
+
+    // Over "Actions" its ring opens; the root takes the clicks of every ring.
+    Kvl::UiToolkit::BorderedIconRingMenuItem* actions = nullptr;
+    for (Kvl::UiToolkit::BorderedIconRingMenuItem* segment : segments) {
+        if (segment->Action()->text() == QString(Kvl::Resource::String::MESH_CANVAS_CONTEXT_MENU_GROUP_ACTIONS))
+            actions = segment;
+    }
+    ASSERT_NE(actions, nullptr);
+    QTest::mouseMove(root(), root()->mapFromGlobal(actions->mapToGlobal(actions->IconCenter().toPoint())));
+    auto* erase = view->findChild<Kvl::UiToolkit::IconRingMenuItem*>(QStringLiteral("ContextMenuActionDelete"));
+    ASSERT_NE(erase, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !erase->Hidden() && erase->isVisible(); }, 3000));
+    QTest::qWait(300);
+    const QPoint click = root()->mapFromGlobal(erase->mapToGlobal(erase->IconCenter().toPoint()));
+    QTest::mouseMove(root(), click);
+    QTest::qWait(100);
+    QTest::mouseClick(root(), Qt::LeftButton, Qt::NoModifier, click);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return faceCount() == before - 500; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !editor->editGate().isBusy(); }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !root()->IsExpanded(); }, 3000));
+}
+
+} // namespace
