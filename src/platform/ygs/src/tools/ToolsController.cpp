@@ -8,9 +8,9 @@
 #include "tools/BorderInfoTool.h"
 #include "tools/CompositeTool.h"
 #include "tools/ToolFactories.h"
+#include "tools/defect/DefectTools.h"
 #include "tools/diff/DiffAnalysisTool.h"
 #include "tools/edit/MeshEditTools.h"
-#include "tools/defect/DefectTools.h"
 #include "tools/video/VideoTool.h"
 
 #include <Mavix/Graphics/ITool.h>
