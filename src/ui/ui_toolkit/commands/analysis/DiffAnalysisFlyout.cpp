@@ -443,7 +443,7 @@ void DiffAnalysisFlyout::on_export_button_clicked()
     on_apply_button_clicked();
 }
 
-void DiffAnalysisFlyout::on_export_analysis_completed()
+void DiffAnalysisFlyout::OnExportReport()
 {
     ui->oriModelShown_checkBox->setChecked(false);
     ui->oriModelShown_checkBox->setChecked(true);
