@@ -7,10 +7,12 @@
 #   Every <folder>/*.svg must draw with KVL_ICON_NORMAL_COLOR and nothing else
 #   of its kind, so that the two variants differ in colour only.
 
-set(KVL_ICON_NORMAL_COLOR "#cccccc")
-set(KVL_ICON_ACTIVE_COLOR "#ffffff")
-
 function(kvl_add_icons target folder)
+  # Set here, not beside the include: a caller in another folder does not see
+  # the variables of the folder that included this file, and an empty colour
+  # would make the active variant a copy of the normal one.
+  set(KVL_ICON_NORMAL_COLOR "#cccccc")
+  set(KVL_ICON_ACTIVE_COLOR "#ffffff")
   cmake_parse_arguments(ARG "" "PREFIX" "" ${ARGN})
   if(NOT ARG_PREFIX)
     set(ARG_PREFIX "/resources/images")

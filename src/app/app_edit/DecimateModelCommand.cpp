@@ -40,7 +40,7 @@ DecimateModelCommand::DecimateModelCommand(DecimationFlyout* panel, EditableMesh
       m_panel(panel)
 {
     setObjectName(commandId());
-    setIcon(Kvl::UiBase::QtUiToolkit::Instance().CreateIcon(QStringLiteral("ap_decimate"), this));
+    setIcon(Kvl::UiBase::QtUiToolkit::Instance().CreateIcon(QStringLiteral("ap_decimate")));
     setText(Kvl::Resource::String::MESH_DECIMATION_BUTTON_TEXT);
     setToolTip(Kvl::Resource::String::MESH_DECIMATION_TOOLTIP);
     setExecutionQoS(Mavix::Core::eQoSBackground);

@@ -13,7 +13,7 @@ namespace Kvl::AppEdit {
 DeleteCommand::DeleteCommand(EditableMeshVC* controller) : EditSelectionCommand(controller)
 {
     setObjectName(commandId());
-    setIcon(Kvl::UiBase::QtUiToolkit::Instance().CreateIcon(QStringLiteral("ap_delete"), this));
+    setIcon(Kvl::UiBase::QtUiToolkit::Instance().CreateIcon(QStringLiteral("ap_delete")));
     setText(Kvl::Resource::String::MESH_DELETE_BUTTON_TEXT);
     setToolTip(Kvl::Resource::String::MESH_DELETE_TOOLTIP);
     setCheckable(false);

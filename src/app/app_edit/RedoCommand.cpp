@@ -15,7 +15,7 @@ namespace Kvl::AppEdit {
 RedoCommand::RedoCommand(EditableMeshVC* controller, const QString& baseGroupName) : EditCommand(controller)
 {
     setObjectName(commandId());
-    setIcon(Kvl::UiBase::QtUiToolkit::Instance().CreateIcon(QStringLiteral("tp_redo"), this));
+    setIcon(Kvl::UiBase::QtUiToolkit::Instance().CreateIcon(QStringLiteral("tp_redo")));
     setText(Kvl::Resource::String::REDO_BUTTON_TEXT);
     setToolTip(Kvl::Resource::String::REDO_TOOLTIP);
     setShortcuts(QKeySequence::Redo);

@@ -11,7 +11,7 @@ namespace Kvl::AppEdit {
 SmoothCommand::SmoothCommand(EditableMeshVC* controller) : EditSelectionCommand(controller)
 {
     setObjectName(commandId());
-    setIcon(Kvl::UiBase::QtUiToolkit::Instance().CreateIcon(QStringLiteral("ap_refine"), this));
+    setIcon(Kvl::UiBase::QtUiToolkit::Instance().CreateIcon(QStringLiteral("ap_refine")));
     setText(Kvl::Resource::String::MESH_REFINE_OPTION_SMOOTH_BUTTON_TEXT);
     setToolTip(Kvl::Resource::String::MESH_REFINE_SMOOTH_TOOLTIP);
     setCheckable(false);

@@ -11,7 +11,7 @@ namespace Kvl::AppEdit {
 SubdivideCommand::SubdivideCommand(EditableMeshVC* controller) : EditSelectionCommand(controller)
 {
     setObjectName(commandId());
-    setIcon(Kvl::UiBase::QtUiToolkit::Instance().CreateIcon(QStringLiteral("ap_subdivide"), this));
+    setIcon(Kvl::UiBase::QtUiToolkit::Instance().CreateIcon(QStringLiteral("ap_subdivide")));
     setText(Kvl::Resource::String::MESH_REFINE_OPTION_SUBDIVIDE_BUTTON_TEXT);
     setToolTip(Kvl::Resource::String::MESH_REFINE_SUBDIVIDE_TOOLTIP);
     setCheckable(false);

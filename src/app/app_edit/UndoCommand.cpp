@@ -15,7 +15,7 @@ namespace Kvl::AppEdit {
 UndoCommand::UndoCommand(EditableMeshVC* controller, const QString& baseGroupName) : EditCommand(controller)
 {
     setObjectName(commandId());
-    setIcon(Kvl::UiBase::QtUiToolkit::Instance().CreateIcon(QStringLiteral("tp_undo"), this));
+    setIcon(Kvl::UiBase::QtUiToolkit::Instance().CreateIcon(QStringLiteral("tp_undo")));
     setText(Kvl::Resource::String::UNDO_BUTTON_TEXT);
     setToolTip(Kvl::Resource::String::UNDO_TOOLTIP);
     setShortcuts(QKeySequence::Undo);

@@ -2,6 +2,127 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>DecimationOptionsFlyout</name>
+    <message>
+        <location filename="../../app/app_edit/DecimationFlyout.ui" line="+15"/>
+        <source>DecimationOptionsFlyout</source>
+        <translation>Dezimierungsoptionen</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Current faces: 0</source>
+        <translation>Aktuelle Flächen: 0</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Target faces</source>
+        <translation>Ziel-Flächenzahl</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Best geometry (textures will be lost)</source>
+        <translation>Beste Geometrie (Texturen gehen verloren)</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Reproject texture (might take long time)</source>
+        <translation>Textur neu projizieren (kann lange dauern)</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Decimate selection</source>
+        <translation>Auswahl dezimieren</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Decimate all</source>
+        <translation>Alles dezimieren</translation>
+    </message>
+</context>
+<context>
+    <name>DiffAnalysisFlyout</name>
+    <message>
+        <location filename="../../ui/ui_toolkit/commands/analysis/DiffAnalysisFlyout.ui" line="+29"/>
+        <source>Current model: </source>
+        <translation>Aktuelles Modell: </translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Show the current model</source>
+        <translation>Aktuelles Modell anzeigen</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Compare with:</source>
+        <translation>Vergleichen mit:</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Show the reference model</source>
+        <translation>Referenzmodell anzeigen</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Choose the reference model</source>
+        <translation>Referenzmodell wählen</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Below</source>
+        <translation>Darunter</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Current surface</source>
+        <translation>Aktuelle Oberfläche</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Above</source>
+        <translation>Darüber</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Comparison range (mm):</source>
+        <translation>Vergleichsbereich (mm):</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Tolerance (mm):</source>
+        <translation>Toleranz (mm):</translation>
+    </message>
+    <message>
+        <location line="+37"/>
+        <source>Compare</source>
+        <translation>Vergleichen</translation>
+    </message>
+    <message>
+        <location filename="../../ui/ui_toolkit/commands/analysis/DiffAnalysisFlyout.cpp" line="+116"/>
+        <source>Comparison range (%1):</source>
+        <translation>Vergleichsbereich (%1):</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Tolerance (%1):</source>
+        <translation>Toleranz (%1):</translation>
+    </message>
+    <message>
+        <location line="+142"/>
+        <source>Select a reference mesh model</source>
+        <translation>Referenz-Netzmodell auswählen</translation>
+    </message>
+    <message>
+        <location line="+68"/>
+        <source>The selected model is not valid mesh!</source>
+        <translation>Das gewählte Modell ist kein gültiges Netz!</translation>
+    </message>
+    <message>
+        <location line="+145"/>
+        <source>the picture of the view cannot be read</source>
+        <translation>das Bild der Ansicht kann nicht gelesen werden</translation>
+    </message>
+</context>
+<context>
     <name>EnvironmentFlyout</name>
     <message>
         <location filename="../../ui/ui_toolkit/commands/environment/EnvironmentFlyout.ui" line="+20"/>
@@ -23,6 +144,230 @@
         <location line="+23"/>
         <source>...</source>
         <translation>...</translation>
+    </message>
+</context>
+<context>
+    <name>ExportAsFlyout</name>
+    <message>
+        <location filename="../../app/app_edit/export/ExportAsFlyout.ui" line="+23"/>
+        <source>Export as:</source>
+        <translation>Exportieren als:</translation>
+    </message>
+</context>
+<context>
+    <name>ExportDecimationFlyout</name>
+    <message>
+        <location filename="../../app/app_edit/export/ExportDecimationFlyout.ui" line="+33"/>
+        <source>Target face count:</source>
+        <translation>Ziel-Flächenzahl:</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Decimation percentage:</source>
+        <translation>Dezimierung in Prozent:</translation>
+    </message>
+</context>
+<context>
+    <name>ExportFlyout</name>
+    <message>
+        <location filename="../../app/app_edit/export/ExportFlyout.ui" line="+9"/>
+        <source>ExportFlyout</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>Quick Export</source>
+        <translation>Schnellexport</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Advanced</source>
+        <translation>Erweitert</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Export as:</source>
+        <translation>Exportieren als:</translation>
+    </message>
+</context>
+<context>
+    <name>ExportOBJQuadFlyout</name>
+    <message>
+        <location filename="../../app/app_edit/export/ExportOBJQuadFlyout.ui" line="+46"/>
+        <source>Target face count:</source>
+        <translation>Ziel-Flächenzahl:</translation>
+    </message>
+</context>
+<context>
+    <name>ExportPNGFlyout</name>
+    <message>
+        <location filename="../../app/app_edit/export/ExportPNGFlyout.ui" line="+7"/>
+        <source>ExportPNGFlyout</source>
+        <translation>PNG-Export</translation>
+    </message>
+    <message>
+        <location line="+36"/>
+        <source>Size:</source>
+        <translation>Größe:</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>8192 pixels</source>
+        <translation>8192 Pixel</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>4096 pixels</source>
+        <translation>4096 Pixel</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>2048 pixels</source>
+        <translation>2048 Pixel</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>1024 pixels</source>
+        <translation>1024 Pixel</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Display mode:</source>
+        <translation>Anzeigemodus:</translation>
+    </message>
+    <message>
+        <location line="+49"/>
+        <source>Projection mode:</source>
+        <translation>Projektionsmodus:</translation>
+    </message>
+</context>
+<context>
+    <name>ExportPointCloudFlyout</name>
+    <message>
+        <location filename="../../app/app_edit/export/ExportPointCloudFlyout.ui" line="+46"/>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Points / m&lt;span style=&quot; vertical-align:super;&quot;&gt;2&lt;/span&gt;:&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Punkte / m&lt;span style=&quot; vertical-align:super;&quot;&gt;2&lt;/span&gt;:&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>ExportTextureFlyout</name>
+    <message>
+        <location filename="../../app/app_edit/export/ExportTextureFlyout.ui" line="+8"/>
+        <source>ExportTextureFlyout</source>
+        <translation>Texturexport</translation>
+    </message>
+    <message>
+        <location line="+33"/>
+        <source>Textures:</source>
+        <translation>Texturen:</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Rebake</source>
+        <translation>Neu backen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Original</source>
+        <translation>Original</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>None</source>
+        <translation>Keine</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Size:</source>
+        <translation>Größe:</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>8192x8192 (Multiple)</source>
+        <translation>8192x8192 (mehrere)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>8192x8192</source>
+        <translation>8192x8192</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>4096x4096</source>
+        <translation>4096x4096</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>2048x2048</source>
+        <translation>2048x2048</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>1024x1024</source>
+        <translation>1024x1024</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>512x512</source>
+        <translation>512x512</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>Generate map:</source>
+        <translation>Karte erzeugen:</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>Diffuse color</source>
+        <translation>Diffuse Farbe</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Displacement</source>
+        <translation>Verschiebung</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Normal</source>
+        <translation>Normale</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Ambient occlusion</source>
+        <translation>Umgebungsverdeckung</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Luminance normalized</source>
+        <translation>Helligkeit normalisiert</translation>
+    </message>
+</context>
+<context>
+    <name>ExportYUp</name>
+    <message>
+        <location filename="../../app/app_edit/export/ExportUpAxis.ui" line="+6"/>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>Coordinate system:</source>
+        <translation>Koordinatensystem:</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Scene</source>
+        <translation>Szene</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>World</source>
+        <translation>Welt</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Y-Up</source>
+        <translation>Y nach oben</translation>
     </message>
 </context>
 <context>
@@ -196,6 +541,99 @@
         <location line="+5"/>
         <source>Load a model</source>
         <translation>Modell laden</translation>
+    </message>
+</context>
+<context>
+    <name>Kvl::AppEdit::DecimationFlyout</name>
+    <message>
+        <location filename="../../app/app_edit/DecimationFlyout.cpp" line="+56"/>
+        <source>Current faces: %1</source>
+        <translation>Aktuelle Flächen: %1</translation>
+    </message>
+</context>
+<context>
+    <name>Kvl::AppEdit::ExportCommand</name>
+    <message>
+        <location filename="../../app/app_edit/export/ExportCommand.cpp" line="+205"/>
+        <source>The point cloud is less than 1 Meter</source>
+        <translation>Die Punktwolke ist kleiner als 1 Meter</translation>
+    </message>
+    <message>
+        <location line="+59"/>
+        <source>Export to &apos;%1&apos; failed!</source>
+        <translation>Export nach „%1“ fehlgeschlagen!</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Exporting model... %1%</source>
+        <translation>Modell wird exportiert... %1%</translation>
+    </message>
+</context>
+<context>
+    <name>Kvl::AppEdit::ExportDecimationFlyout</name>
+    <message>
+        <location filename="../../app/app_edit/export/ExportDecimationFlyout.cpp" line="+140"/>
+        <source>(%1 to %2)</source>
+        <translation>(%1 bis %2)</translation>
+    </message>
+</context>
+<context>
+    <name>Kvl::AppEdit::ExportFlyout</name>
+    <message>
+        <location filename="../../app/app_edit/export/ExportFlyout.cpp" line="+563"/>
+        <source>The target face count must lie between %1 and %2.</source>
+        <translation>Die Ziel-Flächenzahl muss zwischen %1 und %2 liegen.</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>The video has no camera path: mark key frames or use the turntable.</source>
+        <translation>Das Video hat keinen Kamerapfad: Schlüsselbilder markieren oder den Drehteller verwenden.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>No export template is available.</source>
+        <translation>Keine Exportvorlage verfügbar.</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>No export format is chosen.</source>
+        <translation>Kein Exportformat gewählt.</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>The target face count is out of range.</source>
+        <translation>Die Ziel-Flächenzahl liegt außerhalb des Bereichs.</translation>
+    </message>
+</context>
+<context>
+    <name>Kvl::AppEdit::ExportModelCommand</name>
+    <message>
+        <location filename="../../app/app_edit/export/ExportCommand.cpp" line="+17"/>
+        <source>Ctrl+E</source>
+        <translation>Ctrl+E</translation>
+    </message>
+</context>
+<context>
+    <name>Kvl::AppEdit::ExportTemplateFlyout</name>
+    <message>
+        <location filename="../../app/app_edit/export/ExportTemplateFlyout.cpp" line="+81"/>
+        <source>%1 Face count
+%2 x %3 Texture resolution</source>
+        <translation>%1 Flächen
+%2 x %3 Texturauflösung</translation>
+    </message>
+</context>
+<context>
+    <name>Kvl::AppEdit::ExportVideoFlyout</name>
+    <message>
+        <location filename="../../app/app_edit/export/ExportVideoFlyout.cpp" line="+180"/>
+        <source>Mark key frame</source>
+        <translation>Schlüsselbild markieren</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Mark key frame (%1)</source>
+        <translation>Schlüsselbild markieren (%1)</translation>
     </message>
 </context>
 <context>
@@ -668,6 +1106,45 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
     </message>
     <message>
         <location line="+1"/>
+        <location line="+1"/>
+        <source>Diagnostics</source>
+        <translation>Diagnose</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Detect and fix model issues</source>
+        <translation>Modellfehler finden und beheben</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Detect issues</source>
+        <translation>Fehler suchen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Detect issues (no defects)</source>
+        <translation>Fehler suchen (keine Defekte)</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Measure</source>
+        <translation>Messen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+1"/>
+        <source>Measure distance</source>
+        <translation>Abstand messen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+1"/>
+        <location line="+1"/>
+        <source>Mesh report</source>
+        <translation>Netzbericht</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>Home</source>
         <translation>Startansicht</translation>
     </message>
@@ -856,7 +1333,265 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
         <translation>Farbschema festlegen</translation>
     </message>
     <message>
-        <location line="-45"/>
+        <location line="+81"/>
+        <source>Edit</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Retopologize</source>
+        <translation>Retopologisieren</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Undo</source>
+        <translation>Rückgängig</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Undo&lt;br&gt;Shortcut: CTRL + Z</source>
+        <translation>Rückgängig&lt;br&gt;Tastenkürzel: STRG + Z</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Redo</source>
+        <translation>Wiederholen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Redo&lt;br&gt;Shortcut: CTRL + Y</source>
+        <translation>Wiederholen&lt;br&gt;Tastenkürzel: STRG + Y</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Delete selection</source>
+        <translation>Auswahl löschen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Delete selection&lt;br&gt;Shortcut: DEL</source>
+        <translation>Auswahl löschen&lt;br&gt;Tastenkürzel: ENTF</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Delete unselected mesh</source>
+        <translation>Nicht ausgewähltes Netz löschen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Delete unselected mesh&lt;br&gt;Shortcut: SHIFT + DEL</source>
+        <translation>Nicht ausgewähltes Netz löschen&lt;br&gt;Tastenkürzel: UMSCHALT + ENTF</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Unable to delete due to an error</source>
+        <translation>Löschen wegen eines Fehlers nicht möglich</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Smooth</source>
+        <translation>Glätten</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Re-triangulate selection</source>
+        <translation>Auswahl neu triangulieren</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Mesh re-triangulated</source>
+        <translation>Netz neu trianguliert</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Unable to re-triangulate mesh due to an error</source>
+        <translation>Netz kann wegen eines Fehlers nicht neu trianguliert werden</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Subdivide</source>
+        <translation>Unterteilen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Subdivide selection</source>
+        <translation>Auswahl unterteilen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Mesh subdivided</source>
+        <translation>Netz unterteilt</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Unable to subdivide mesh due to an error</source>
+        <translation>Netz kann wegen eines Fehlers nicht unterteilt werden</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Another edit is still running; try again when it has finished</source>
+        <translation>Eine andere Bearbeitung läuft noch; versuchen Sie es erneut, wenn sie beendet ist</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+1"/>
+        <source>Decimate</source>
+        <translation>Dezimieren</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Decimate mesh</source>
+        <translation>Netz dezimieren</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Decimating model</source>
+        <translation>Modell wird dezimiert</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Model decimated</source>
+        <translation>Modell dezimiert</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Unable to decimate model due to an error</source>
+        <translation>Modell kann wegen eines Fehlers nicht dezimiert werden</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Nothing to decimate: the target is not below the current face count</source>
+        <translation>Nichts zu dezimieren: das Ziel liegt nicht unter der aktuellen Flächenzahl</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Startup Screen...</source>
+        <translation>Startbildschirm...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Discussion Forum</source>
+        <translation>Diskussionsforum</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Learning Resources</source>
+        <translation>Lernmaterial</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Sample Datasets</source>
+        <translation>Beispieldatensätze</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Check for Updates...</source>
+        <translation>Nach Aktualisierungen suchen...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Contact Us</source>
+        <translation>Kontakt</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>About</source>
+        <translation>Über</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Switch to Dashboard</source>
+        <translation>Zur Übersicht wechseln</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <location line="+1"/>
+        <source>Export</source>
+        <translation>Exportieren</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+1"/>
+        <source>Export model</source>
+        <translation>Modell exportieren</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Quick export</source>
+        <translation>Schnellexport</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Export image</source>
+        <translation>Bild exportieren</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Export video</source>
+        <translation>Video exportieren</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Optimize for:</source>
+        <translation>Optimieren für:</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Exporting model...</source>
+        <translation>Modell wird exportiert...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Export complete</source>
+        <translation>Export abgeschlossen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Export File</source>
+        <translation>Datei exportieren</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>OBJ(Quad) Files</source>
+        <translation>OBJ(Quad)-Dateien</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>XYZ Files</source>
+        <translation>XYZ-Dateien</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>PTS Files</source>
+        <translation>PTS-Dateien</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>PNG Images</source>
+        <translation>PNG-Bilder</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>AVI Files</source>
+        <translation>AVI-Dateien</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>MKV Files</source>
+        <translation>MKV-Dateien</translation>
+    </message>
+    <message>
+        <location line="-195"/>
         <source>No environment</source>
         <translation>Keine Umgebung</translation>
     </message>
@@ -907,6 +1642,87 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
     </message>
     <message>
         <location line="+37"/>
+        <location line="+1"/>
+        <source>Difference analysis</source>
+        <translation>Abweichungsanalyse</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Compare two models</source>
+        <translation>Zwei Modelle vergleichen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Analyzing the difference...</source>
+        <translation>Abweichung wird analysiert...</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Difference analysis completed</source>
+        <translation>Abweichungsanalyse abgeschlossen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Difference analysis failed</source>
+        <translation>Abweichungsanalyse fehlgeschlagen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Difference analysis cancelled</source>
+        <translation>Abweichungsanalyse abgebrochen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Save Diff Analysis Report</source>
+        <translation>Bericht der Abweichungsanalyse speichern</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Base Model: </source>
+        <translation>Basismodell: </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Reference Model: </source>
+        <translation>Referenzmodell: </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Dimensions: </source>
+        <translation>Abmessungen: </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Max Deviation: </source>
+        <translation>Größte Abweichung: </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Min Deviation: </source>
+        <translation>Kleinste Abweichung: </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Out of Range</source>
+        <translation>Außerhalb des Bereichs</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The difference report could not be saved: %1</source>
+        <translation>Der Abweichungsbericht konnte nicht gespeichert werden: %1</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>No report was written: the comparison did not succeed.</source>
+        <translation>Kein Bericht geschrieben: der Vergleich ist nicht gelungen.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Opening model ...</source>
+        <translation>Modell wird geöffnet ...</translation>
+    </message>
+    <message>
+        <location line="+15"/>
         <source>Full screen</source>
         <translation>Vollbild</translation>
     </message>
@@ -1021,29 +1837,155 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
         <translation>Isolationsmodus beenden&lt;br&gt;Tastenkürzel: STRG + I</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="-43"/>
+        <location line="+45"/>
         <source>mm</source>
         <translation>mm</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-44"/>
+        <location line="+45"/>
         <source>cm</source>
         <translation>cm</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-44"/>
+        <location line="+45"/>
         <source>m</source>
         <translation>m</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-48"/>
+        <location line="+49"/>
         <source>um</source>
         <translation>µm</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-45"/>
+        <location line="+46"/>
         <source>in</source>
         <translation>Zoll</translation>
+    </message>
+</context>
+<context>
+    <name>Kvl::Services::CloudMeshJob</name>
+    <message>
+        <location filename="../../app/app_service/service/CloudMeshJob.cpp" line="+50"/>
+        <source>The photos of the job are missing.</source>
+        <translation>Die Fotos des Auftrags fehlen.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The job has no settings.</source>
+        <translation>Der Auftrag hat keine Einstellungen.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Mesh creation restored...</source>
+        <translation>Netzerstellung wiederhergestellt...</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Preparing mesh creation...</source>
+        <translation>Netzerstellung wird vorbereitet...</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Sign in to create the mesh in the cloud.</source>
+        <translation>Melden Sie sich an, um das Netz in der Cloud zu erstellen.</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <location line="+151"/>
+        <source>The cloud service could not create the mesh (error %1).</source>
+        <translation>Der Cloud-Dienst konnte das Netz nicht erstellen (Fehler %1).</translation>
+    </message>
+    <message>
+        <location line="-114"/>
+        <source>The folder for the mesh cannot be made in the cloud.</source>
+        <translation>Der Ordner für das Netz kann in der Cloud nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>The cloud storage refused the mesh&apos;s place.</source>
+        <translation>Der Cloud-Speicher hat den Ablageort des Netzes abgelehnt.</translation>
+    </message>
+    <message>
+        <location line="+67"/>
+        <source>The cloud service did not take the job; try again later.</source>
+        <translation>Der Cloud-Dienst hat den Auftrag nicht angenommen; versuchen Sie es später erneut.</translation>
+    </message>
+    <message>
+        <location line="+38"/>
+        <location line="+8"/>
+        <source>Creating mesh...</source>
+        <translation>Netz wird erstellt...</translation>
+    </message>
+    <message>
+        <location line="-3"/>
+        <source>Waiting in queue...</source>
+        <translation>Warten in der Warteschlange...</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>The cloud service took too long to create the mesh.</source>
+        <translation>Der Cloud-Dienst hat zu lange für die Netzerstellung gebraucht.</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>The mesh&apos;s file name is unknown.</source>
+        <translation>Der Dateiname des Netzes ist unbekannt.</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>The finished mesh did not arrive in the cloud folder.</source>
+        <translation>Das fertige Netz ist nicht im Cloud-Ordner angekommen.</translation>
+    </message>
+    <message>
+        <location filename="../../app/app_service/service/PhotoToMeshTask.cpp" line="+43"/>
+        <source>The photos are not in the cloud.</source>
+        <translation>Die Fotos sind nicht in der Cloud.</translation>
+    </message>
+    <message>
+        <location filename="../../app/app_service/service/ScanToMeshTask.cpp" line="+58"/>
+        <source>The scans are not in the cloud.</source>
+        <translation>Die Scans sind nicht in der Cloud.</translation>
+    </message>
+</context>
+<context>
+    <name>Kvl::Services::DownloadTask</name>
+    <message>
+        <location filename="../../app/app_service/service/DownloadTask.cpp" line="+82"/>
+        <source>Downloading %1 of %2...</source>
+        <translation>%1 von %2 wird heruntergeladen...</translation>
+    </message>
+    <message>
+        <location line="+97"/>
+        <source>Sign in to download the mesh.</source>
+        <translation>Melden Sie sich an, um das Netz herunterzuladen.</translation>
+    </message>
+</context>
+<context>
+    <name>Kvl::Services::UploadTask</name>
+    <message>
+        <location filename="../../app/app_service/service/UploadTask.cpp" line="+233"/>
+        <source>Sign in to upload the photos.</source>
+        <translation>Melden Sie sich an, um die Fotos hochzuladen.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>The cloud storage refused the folder for the photos.</source>
+        <translation>Der Cloud-Speicher hat den Ordner für die Fotos abgelehnt.</translation>
+    </message>
+    <message>
+        <location line="+63"/>
+        <source>A photo cannot be read.</source>
+        <translation>Ein Foto kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The cloud storage did not take every photo; try again later.</source>
+        <translation>Der Cloud-Speicher hat nicht alle Fotos angenommen; versuchen Sie es später erneut.</translation>
     </message>
 </context>
 <context>
@@ -1217,6 +2159,259 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
         <location line="+45"/>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>MeasureFlyout</name>
+    <message>
+        <location filename="../../ui/ui_toolkit/commands/analysis/MeasureFlyout.ui" line="+6"/>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Distance:</source>
+        <translation>Abstand:</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Units:</source>
+        <translation>Einheiten:</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Click two points on the model.</source>
+        <translation>Klicken Sie auf zwei Punkte des Modells.</translation>
+    </message>
+    <message>
+        <location filename="../../ui/ui_toolkit/commands/analysis/MeasureFlyout.cpp" line="+36"/>
+        <source>inches</source>
+        <translation>Zoll</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>meters</source>
+        <translation>Meter</translation>
+    </message>
+</context>
+<context>
+    <name>MeshAnalysisCommand</name>
+    <message>
+        <location filename="../../ui/ui_toolkit/commands/analysis/MeshAnalysisCommand.cpp" line="+250"/>
+        <source>Looking for defects...</source>
+        <translation>Defekte werden gesucht...</translation>
+    </message>
+    <message>
+        <location line="+39"/>
+        <source>The analysis was cancelled</source>
+        <translation>Die Analyse wurde abgebrochen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Unable to analyze current model</source>
+        <translation>Das aktuelle Modell kann nicht analysiert werden</translation>
+    </message>
+    <message>
+        <location line="+52"/>
+        <location line="+8"/>
+        <source>Repair incomplete: %1</source>
+        <translation>Reparatur unvollständig: %1</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>no worker took the repair</source>
+        <translation>kein Arbeitsprozess hat die Reparatur übernommen</translation>
+    </message>
+</context>
+<context>
+    <name>MeshAnalysisFlyout</name>
+    <message>
+        <location filename="../../ui/ui_toolkit/commands/analysis/MeshAnalysisFlyout.ui" line="+7"/>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>Particles</source>
+        <translation>Partikel</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <location line="+28"/>
+        <location line="+29"/>
+        <location line="+28"/>
+        <location filename="../../ui/ui_toolkit/commands/analysis/MeshAnalysisFlyout.cpp" line="+147"/>
+        <location line="+176"/>
+        <source>%2 out of %1 selected</source>
+        <translation>%2 von %1 ausgewählt</translation>
+    </message>
+    <message>
+        <location line="-75"/>
+        <location line="+28"/>
+        <location line="+29"/>
+        <location line="+28"/>
+        <source>smaller</source>
+        <translation>kleiner</translation>
+    </message>
+    <message>
+        <location line="-83"/>
+        <location line="+28"/>
+        <location line="+29"/>
+        <location line="+28"/>
+        <source>bigger</source>
+        <translation>größer</translation>
+    </message>
+    <message>
+        <location line="-77"/>
+        <source>Remove all particles</source>
+        <translation>Alle Partikel entfernen</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Holes</source>
+        <translation>Löcher</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Fill options:</source>
+        <translation>Füllart:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>smooth</source>
+        <translation>glatt</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>flat</source>
+        <translation>flach</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Fill all holes</source>
+        <translation>Alle Löcher füllen</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Intersections</source>
+        <translation>Überschneidungen</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Remove all</source>
+        <translation>Alle entfernen</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Topology</source>
+        <translation>Topologie</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Repair all</source>
+        <translation>Alle reparieren</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Previous</source>
+        <translation>Vorheriger</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location filename="../../ui/ui_toolkit/commands/analysis/MeshAnalysisFlyout.cpp" line="-137"/>
+        <source>Fix</source>
+        <translation>Beheben</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Next</source>
+        <translation>Nächster</translation>
+    </message>
+    <message>
+        <location filename="../../ui/ui_toolkit/commands/analysis/MeshAnalysisFlyout.cpp" line="+0"/>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+</context>
+<context>
+    <name>MeshAnalysisSettings</name>
+    <message>
+        <location filename="../../ui/ui_toolkit/commands/analysis/MeshAnalysisSettings.ui" line="+7"/>
+        <source>MeshAnalysisSettings</source>
+        <translation>Analyseeinstellungen</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Detect</source>
+        <translation>Erkennen</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Particles</source>
+        <translation>Partikel</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Holes</source>
+        <translation>Löcher</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Self intersections</source>
+        <translation>Selbstüberschneidungen</translation>
+    </message>
+</context>
+<context>
+    <name>MeshInfoPanel</name>
+    <message>
+        <location filename="../../ui/ui_toolkit/commands/analysis/MeshInfoPanel.ui" line="+8"/>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Mesh info</source>
+        <translation>Netzinformationen</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Vertices:</source>
+        <translation>Eckpunkte:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Faces:</source>
+        <translation>Flächen:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Surface area:</source>
+        <translation>Oberfläche:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Volume:</source>
+        <translation>Volumen:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Size:</source>
+        <translation>Größe:</translation>
+    </message>
+    <message>
+        <location filename="../../ui/ui_toolkit/commands/analysis/MeshInfoPanel.cpp" line="+56"/>
+        <source>(open mesh)</source>
+        <translation>(offenes Netz)</translation>
+    </message>
+    <message>
+        <location line="+100"/>
+        <source>Calculating...</source>
+        <translation>Wird berechnet...</translation>
+    </message>
+    <message>
+        <location line="+35"/>
+        <source>Not available</source>
+        <translation>Nicht verfügbar</translation>
     </message>
 </context>
 <context>
@@ -1513,6 +2708,117 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
         <location line="+28"/>
         <source>Close</source>
         <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>exporttemplateflyout</name>
+    <message>
+        <location filename="../../app/app_edit/export/ExportTemplateFlyout.ui" line="+8"/>
+        <source>Export Template</source>
+        <translation>Exportvorlage</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;These export templates are optmized in size and format for workflows in other applications.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Diese Exportvorlagen sind in Größe und Format für Arbeitsabläufe in anderen Anwendungen optimiert.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <location line="+56"/>
+        <source>Quality:</source>
+        <translation>Qualität:</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Low</source>
+        <translation>Niedrig</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Med</source>
+        <translation>Mittel</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>High</source>
+        <translation>Hoch</translation>
+    </message>
+</context>
+<context>
+    <name>exportvideoflyout</name>
+    <message>
+        <location filename="../../app/app_edit/export/ExportVideoFlyout.ui" line="+7"/>
+        <source>ExportVideoFlyout</source>
+        <translation>Videoexport</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Resolution:</source>
+        <translation>Auflösung:</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>4K</source>
+        <translation>4K</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>1080p</source>
+        <translation>1080p</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>720p</source>
+        <translation>720p</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Background color:</source>
+        <translation>Hintergrundfarbe:</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Watermark</source>
+        <translation>Wasserzeichen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Display mode:</source>
+        <translation>Anzeigemodus:</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Key frames</source>
+        <translation>Schlüsselbilder</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Video duration:</source>
+        <translation>Videodauer:</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source> seconds</source>
+        <translation> Sekunden</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Key frame interval (s):</source>
+        <translation>Schlüsselbildabstand (s):</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Mark a key frame</source>
+        <translation>Ein Schlüsselbild markieren</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Mark key frame</source>
+        <translation>Schlüsselbild markieren</translation>
     </message>
 </context>
 </TS>

@@ -52,6 +52,7 @@ ExportVideoFlyout::ExportVideoFlyout(Kvl::UiToolkit::MeshView* view, QActionGrou
       m_turnTable(std::make_unique<TurnTableWidget>(view))
 {
     m_form->setupUi(this);
+    m_form->turntableRadioButton->setText(Kvl::Resource::String::TURNTABLE_BUTTON_TEXT);
     for (int k = 0; k < 3; ++k)
         m_form->resolution_option->setItemData(k, k);
     m_form->resolution_option->setCurrentIndex(1);

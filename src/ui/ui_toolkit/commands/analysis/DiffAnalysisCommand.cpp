@@ -104,7 +104,7 @@ void DiffAnalysisCommand::onSafeBegin()
         m_form->setDiffAnalysisTool(m_tool.get());
         m_form->resetForm();
         (void)safeConnect(m_form, SIGNAL(StartDiffAnalysis()), this, SLOT(onDiffAnalysis()));
-        (void)safeConnect(this, SIGNAL(ExportReport()), m_form, SLOT(on_export_analysis_completed()));
+        (void)safeConnect(this, SIGNAL(ExportReport()), m_form, SLOT(OnExportReport()));
     }
 }
 

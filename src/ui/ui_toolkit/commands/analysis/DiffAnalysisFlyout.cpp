@@ -49,6 +49,7 @@ DiffAnalysisFlyout::DiffAnalysisFlyout(Kvl::UiBase::BaseView* view)
     : QWidget(nullptr), ui(std::make_unique<Ui::DiffAnalysisFlyout>()), m_view(view)
 {
     ui->setupUi(this);
+    ui->export_button->setText(Str::MESH_EXPORT_BUTTON_TEXT);
     for (QWidget* button : {static_cast<QWidget*>(ui->browse_button), static_cast<QWidget*>(ui->export_button),
                             static_cast<QWidget*>(ui->apply_button)}) {
         auto* shadow = new QGraphicsDropShadowEffect(button);
@@ -442,7 +443,7 @@ void DiffAnalysisFlyout::on_export_button_clicked()
     on_apply_button_clicked();
 }
 
-void DiffAnalysisFlyout::on_export_analysis_completed()
+void DiffAnalysisFlyout::OnExportReport()
 {
     ui->oriModelShown_checkBox->setChecked(false);
     ui->oriModelShown_checkBox->setChecked(true);

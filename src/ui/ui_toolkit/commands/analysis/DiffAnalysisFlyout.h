@@ -91,7 +91,7 @@ public slots:
     void on_le_pos_tolerance_returnPressed();
     void on_le_max_deviation_returnPressed();
     void on_export_button_clicked();
-    void on_export_analysis_completed();
+    void OnExportReport();
     void on_refModelShown_checkBox_toggled(bool checked);
     void on_oriModelShown_checkBox_toggled(bool checked);
 
