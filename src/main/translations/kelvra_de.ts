@@ -662,7 +662,7 @@
 <context>
     <name>Kvl::ProgramStartup</name>
     <message>
-        <location filename="../ProgramStartup.cpp" line="+200"/>
+        <location filename="../ProgramStartup.cpp" line="+220"/>
         <source>Kelvra cannot start: the graphics system did not initialise.</source>
         <translation>Kelvra kann nicht starten: Das Grafiksystem ließ sich nicht initialisieren.</translation>
     </message>
@@ -1434,6 +1434,31 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
     </message>
     <message>
         <location line="+1"/>
+        <source>Select</source>
+        <translation>Auswählen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Display</source>
+        <translation>Anzeige</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Fill holes</source>
+        <translation>Löcher füllen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Refine...</source>
+        <translation>Verfeinern...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Fill...</source>
+        <translation>Füllen...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <location line="+1"/>
         <source>Decimate</source>
         <translation>Dezimieren</translation>
@@ -1591,7 +1616,7 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
         <translation>MKV-Dateien</translation>
     </message>
     <message>
-        <location line="-195"/>
+        <location line="-202"/>
         <source>No environment</source>
         <translation>Keine Umgebung</translation>
     </message>
