@@ -136,7 +136,7 @@ void StartCloudSession(const Services::IConfigManager& config, std::unique_ptr<C
     session.Server(static_cast<Services::CloudPlatformSession::ServerType>(config.GetServerConfig()));
     if (!Services::CloudService::GetInstance().Initialize())
         Mavix::Core::Kernel::Instance().Logger()->LogText(
-            Mavix::Core::eLogWarning, L"The cloud session is not configured; the program stays signed out.");
+            Mavix::Core::eLogInfo, L"The cloud session is not configured; the program stays signed out.");
     link = std::make_unique<CloudSessionLink>(session);
     UiToolkit::ICloudSession::SetCurrent(link.get());
     QTimer::singleShot(1500, &session, &Services::CloudPlatformSession::OnSignIn);

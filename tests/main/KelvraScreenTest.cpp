@@ -587,16 +587,17 @@ TEST_P(KelvraScreenTest, ACommandButtonLooksPressedWhilePressedAndDoesItsCommand
     ASSERT_TRUE(m_display.Wheel(first.center(), 3));
     const QImage closer = Settled(view);
 
-    // The navigation bar is the third button of the command bar, after the
-    // options and the display modes; its flyout lists fit to view first, at the top.
+    // The navigation bar is the fifth button of the editor's command bar, after
+    // undo, redo, the options and the display modes; its flyout lists fit to
+    // view first, at the top.
     const QVector<QRect> bar = CommandButtons(closer);
-    ASSERT_GE(bar.size(), 3) << "the mesh view shows no navigation button along its bottom (picture: "
+    ASSERT_GE(bar.size(), 5) << "the mesh view shows no navigation button along its bottom (picture: "
                              << Keep(closer, QStringLiteral("command_bar_missing")) << ")";
-    ASSERT_TRUE(m_display.Click(bar[2].center()));
+    ASSERT_TRUE(m_display.Click(bar[4].center()));
     const QImage opened = Settled(Page(), 5000);
     const std::string openedPicture = Keep(opened, QStringLiteral("navigation_flyout"));
-    const QVector<QRect> flyout = FlyoutButtons(closer, opened, bar[2]);
-    ASSERT_FALSE(flyout.isEmpty()) << "a click on the navigation button (" << Where(bar[2]).toStdString()
+    const QVector<QRect> flyout = FlyoutButtons(closer, opened, bar[4]);
+    ASSERT_FALSE(flyout.isEmpty()) << "a click on the navigation button (" << Where(bar[4]).toStdString()
                                    << ") showed none of its commands above it (picture: " << openedPicture << ")";
     const QRect fit = flyout.front();
 

@@ -42,6 +42,7 @@ constexpr int kReactionLimitMs = 10000;
 // The title bar the program draws itself, and the command bar along the bottom of the mesh view.
 constexpr int kTitleBarHeight = 34;
 constexpr int kCommandBarHeight = 90;
+constexpr int kActionPanelWidth = 64;
 
 const QColor kAccent(102, 174, 195); // the dashboard's large buttons
 
@@ -237,8 +238,9 @@ public:
 
     QRect TitleBar() const { return QRect(m_window.left(), m_window.top(), m_window.width(), kTitleBarHeight - 4); }
 
-    // The mesh view without the title bar and the command bar along its bottom.
-    QRect View() const { return m_window.adjusted(8, kTitleBarHeight, -8, -kCommandBarHeight); }
+    // The mesh view without the title bar, the command bar along its bottom and
+    // the editor's action panel along its left.
+    QRect View() const { return m_window.adjusted(kActionPanelWidth, kTitleBarHeight, -8, -kCommandBarHeight); }
 
     // The view's background: the colour of its top-left corner.
     QRgb ViewBackground(const QImage& image) const { return image.pixel(View().topLeft() + QPoint(4, 4)); }

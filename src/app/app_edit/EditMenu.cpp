@@ -127,9 +127,16 @@ void EditMenu::addHelpMenu()
 void EditMenu::addWorkspaceButtons()
 {
     AddMenuBarToggleTextItem(String::DASHBOARD_WORKSPACE_TEXT, QString::fromLatin1(kWorkspaceButtonStyle),
-                             String::DASHBOARD_WORKSPACE_TOOLTIP, SLOT(showHomeView()), kWorkspaceButtonHeight);
+                             String::DASHBOARD_WORKSPACE_TOOLTIP, nullptr, kWorkspaceButtonHeight);
+    if (const QSharedPointer<QToolButton> dashboard = GetMenuBarItem(String::DASHBOARD_WORKSPACE_TEXT))
+        connect(dashboard.data(), &QToolButton::clicked, this, &EditMenu::OnShowDashboard);
     AddMenuBarToggleTextItem(String::MESHEDITOR_WORKSPACE_TEXT, QString::fromLatin1(kCurrentWorkspaceButtonStyle),
                              String::MESHEDITOR_WORKSPACE_TEXT, nullptr, kWorkspaceButtonHeight);
+}
+
+void EditMenu::OnShowDashboard()
+{
+    Kvl::Services::ApplicationService::GetInstance().ShowHomeView();
 }
 
 QList<QAction*> EditMenu::menuActions(const QString& item) const

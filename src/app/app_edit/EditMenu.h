@@ -30,6 +30,11 @@ public:
     QList<QAction*> menuActions(const QString& item) const;
     QAction* findEntry(const QString& item, const QString& text);
 
+public slots:
+    // Asks the application window for the dashboard; the menu is built before
+    // the view sits in a window, so the window is asked at the click.
+    void OnShowDashboard();
+
 private:
     void addFileMenu();
     void addHelpMenu();

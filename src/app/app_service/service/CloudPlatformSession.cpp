@@ -205,7 +205,7 @@ bool CloudPlatformSession::Initialize()
     const int server = WebServicesServer(d->serverType);
     std::wstring key, secret;
     if (!ReadConsumerValues(server, key, secret)) {
-        AppServiceLog(Mavix::Core::eLogWarning,
+        AppServiceLog(Mavix::Core::eLogInfo,
                       QStringLiteral("No consumer key and secret for server %1 in platform_services.ini.").arg(server));
         return false;
     }

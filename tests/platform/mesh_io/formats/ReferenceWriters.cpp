@@ -89,7 +89,6 @@ std::string header(const ModelData& in, size_t vertices, size_t faces, const Wri
     return out;
 }
 
-
 void appendLittle32(std::string& out, uint32_t value)
 {
     for (int i = 0; i < 4; ++i)
@@ -120,7 +119,6 @@ OpenMesh::Vec3f facetNormal(const OpenMesh::Vec3f* p)
     const float length = n.norm();
     return length > 0 ? n / length : OpenMesh::Vec3f(0, 0, 0);
 }
-
 
 const char kUntexturedMaterial[] = "untextured";
 

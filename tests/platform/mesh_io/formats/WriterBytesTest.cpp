@@ -8,8 +8,8 @@
 #include <QString>
 
 #include <cstring>
-#include <iterator>
 #include <functional>
+#include <iterator>
 
 using namespace Mavix::IO;
 using namespace Mavix::IO::FormatsTest;
