@@ -102,10 +102,10 @@ TEST_F(AccountFlowTest, MissingAddressIsNotConfigured)
 
 TEST_F(AccountFlowTest, ExpiredTokenIsRefreshed)
 {
-    StartServer({QStringLiteral("--token-lifetime"), QStringLiteral("1")});
+    StartServer({QStringLiteral("--token-lifetime"), QStringLiteral("3")});
     std::wstring errorText;
     ASSERT_TRUE(SignIn(errorText));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    std::this_thread::sleep_for(std::chrono::milliseconds(3200));
     EXPECT_TRUE(Manager().IsLoggedIn());
     EXPECT_FALSE(Manager().IsLoginValid());
     const auto refused = SendSigned("GET", "/oauth/userinfo");

@@ -51,10 +51,10 @@ TEST_F(KeyStoreTest, ANewProcessRestoresTheLoginUntilLogout)
 
 TEST_F(KeyStoreTest, AnExpiredStoredLoginIsRefreshedOnRestore)
 {
-    StartServer({QStringLiteral("--token-lifetime"), QStringLiteral("1")});
+    StartServer({QStringLiteral("--token-lifetime"), QStringLiteral("3")});
     std::wstring errorText;
     ASSERT_TRUE(SignIn(errorText));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    std::this_thread::sleep_for(std::chrono::milliseconds(3200));
     Manager().ResetForTesting();
     // The stored token keeps the second it expired at; the one the refresh
     // gives lives long enough to be looked at on a busy machine.

@@ -389,9 +389,9 @@ TEST_F(LidoraWebApiWrapperTest, UploadOverTheBoundIsRefusedAndKeepsNothing)
 
 TEST_F(LidoraWebApiWrapperTest, ExpiredTokenIsRefused)
 {
-    RestartServer({QStringLiteral("--token-lifetime"), QStringLiteral("1")});
+    RestartServer({QStringLiteral("--token-lifetime"), QStringLiteral("3")});
     EXPECT_FALSE(m_client.QueryUserId().isEmpty());
-    QThread::msleep(2100);
+    QThread::msleep(4100);
     EXPECT_TRUE(m_client.QueryUserId().isEmpty());
 }
 

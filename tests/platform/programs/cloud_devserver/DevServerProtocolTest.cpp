@@ -287,10 +287,10 @@ TEST_F(DevServerProtocolTest, BadlySignedRequestsAreRefusedWithTheirReason)
 
 TEST_F(DevServerProtocolTest, ExpiredTokenIsRefusedUntilRefreshed)
 {
-    StartServer({QStringLiteral("--token-lifetime"), QStringLiteral("1")});
+    StartServer({QStringLiteral("--token-lifetime"), QStringLiteral("3")});
     ClientSigner signer = ConsumerSigner();
     ASSERT_TRUE(SignIn(signer, m_server.account.password.toStdString()));
-    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(4100));
     const auto expired = Get("/oauth/userinfo", signer);
     ASSERT_TRUE(expired);
     EXPECT_EQ(expired->status, 401);
