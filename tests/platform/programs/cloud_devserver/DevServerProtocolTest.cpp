@@ -304,7 +304,7 @@ TEST_F(DevServerProtocolTest, ExpiredTokenIsRefusedUntilRefreshed)
     renewed.token = answer.at("oauth_token");
     renewed.tokenSecret = answer.at("oauth_token_secret");
     EXPECT_NE(renewed.token, signer.token);
-    EXPECT_EQ(answer.at("expires_in"), "1");
+    EXPECT_EQ(answer.at("expires_in"), "3");
     const auto identity = Get("/oauth/userinfo", renewed);
     ASSERT_TRUE(identity);
     EXPECT_EQ(identity->status, 200);
