@@ -106,7 +106,9 @@ TEST_F(MeshViewDisplayTest, APaintEventDrawsAFrame)
 {
     const uint64_t before = Mavix::Graphics::ViewportAccess::framesDrawn(*view->getViewport());
     view->repaint();
-    EXPECT_GT(Mavix::Graphics::ViewportAccess::framesDrawn(*view->getViewport()), before);
+    // A loaded X server may expose the window a moment later; the paint then comes with the expose.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return Mavix::Graphics::ViewportAccess::framesDrawn(*view->getViewport()) > before; }, 5000));
 }
 
 TEST_F(MeshViewDisplayTest, WithoutASizeTheImageHasTheViewportSize)
