@@ -578,6 +578,63 @@ TEST_P(KelvraScreenTest, AWindowSelectionsRectangleFollowsThePointerAndSelectsWh
         << "faces well outside the selection rectangle are drawn selected as well (picture: " << picture << ")";
 }
 
+// What changed between the two pictures inside area: the bounding box of
+// the pixels that moved by more than the tolerance.
+QRect ChangedExtent(const QImage& before, const QImage& after, const QRect& area, int tolerance)
+{
+    QRect extent;
+    const QRect clipped = area.intersected(before.rect());
+    for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
+        for (int x = clipped.left(); x <= clipped.right(); ++x) {
+            if (ChannelDistance(before.pixel(x, y), after.pixel(x, y)) > tolerance)
+                extent |= QRect(x, y, 1, 1);
+        }
+    }
+    return extent;
+}
+
+TEST_P(KelvraScreenTest, TheContextRingShowsItsSegmentsAndTheViewAroundThem)
+{
+    QImage framed;
+    ASSERT_NO_FATAL_FAILURE(StartOnTheBunny(&framed));
+    const QRect view = View();
+    const QPoint at = view.center();
+    ASSERT_TRUE(m_display.MoveTo(at));
+    const QImage before = Settled(view);
+
+    // A right click without a drag opens the editor's context ring there.
+    ASSERT_TRUE(m_display.Click(at, 3));
+    QImage opened;
+    ASSERT_TRUE(WaitForScreen(
+        [&](const QImage& image) {
+            return ShareChanged(before, image, QRect(at - QPoint(60, 60), QSize(121, 121))) > 0.2;
+        },
+        kSettleLimitMs, &opened))
+        << "a right click in the view opened no ring (picture: " << Keep(opened, QStringLiteral("ring_missing")) << ")";
+    opened = Settled(view);
+    const std::string picture = Keep(opened, QStringLiteral("context_ring"));
+    const QRect ring = ChangedExtent(before, opened, view, 24);
+    ASSERT_GT(ring.width(), 80) << "picture: " << picture;
+
+    // A ring covers at most the disc inside its square; an opaque square
+    // around it (a window drawn without the ring's shape) covers the corners.
+    const int corner = std::max(4, ring.width() / 10);
+    for (const QPoint& origin : {ring.topLeft(), QPoint(ring.right() - corner + 1, ring.top()),
+                                 QPoint(ring.left(), ring.bottom() - corner + 1),
+                                 QPoint(ring.right() - corner + 1, ring.bottom() - corner + 1)}) {
+        EXPECT_LT(ShareChanged(before, opened, QRect(origin, QSize(corner, corner)), 24), 0.05)
+            << "the corner of the ring's square at " << origin.x() << ", " << origin.y()
+            << " is covered: the view does not show around the ring (picture: " << picture << ")";
+    }
+    EXPECT_LT(ShareChanged(before, opened, ring, 24), 0.8)
+        << "the ring covers its whole square (picture: " << picture << ")";
+
+    ASSERT_TRUE(m_display.Key(QStringLiteral("Escape")));
+    const QImage closed = Settled(view);
+    EXPECT_LT(ShareChanged(before, closed, ring, 24), 0.02)
+        << "Esc left the ring on the screen (picture: " << Keep(closed, QStringLiteral("context_ring_closed")) << ")";
+}
+
 TEST_P(KelvraScreenTest, ACommandButtonLooksPressedWhilePressedAndDoesItsCommand)
 {
     QImage framed;

@@ -231,7 +231,19 @@ bool EditableMeshVC::keyPress(QKeyEvent* event)
 {
     if (MeshViewController::keyPress(event))
         return true;
-    if (event == nullptr || event->key() != Qt::Key_Escape || !m_ringMenuManager)
+    if (event == nullptr || event->key() != Qt::Key_Escape)
+        return false;
+    return closeRing();
+}
+
+bool EditableMeshVC::onEsc()
+{
+    return closeRing() || MeshViewController::onEsc();
+}
+
+bool EditableMeshVC::closeRing()
+{
+    if (!m_ringMenuManager)
         return false;
     const Kvl::UiToolkit::MinimizableRingMenu* root = m_ringMenuManager->ringMenu();
     if (root == nullptr || !root->IsExpanded())

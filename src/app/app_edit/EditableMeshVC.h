@@ -48,6 +48,8 @@ public:
     bool mousePress(QMouseEvent* event) override;
     // Esc closes an open context ring.
     bool keyPress(QKeyEvent* event) override;
+    // Esc reaches the editor as the cancel command's key: an open ring takes it first.
+    bool onEsc() override;
 
     EditGate& editGate();
     // Null before viewDidLoad; its Qt parent is the view.
@@ -69,6 +71,8 @@ private:
     // On while at least one interactive selection command can be used: a
     // document is open and no edit panel holds the view.
     bool isSelectionModeEnabled() const;
+    // Closes the context ring when it is open; false when it was not.
+    bool closeRing();
     void triggerRegistered(const QString& id);
     void applyStartContext();
     void addUndoRedoBar();

@@ -188,7 +188,11 @@ private:
 
 void RingBuilder::buildRoot()
 {
-    auto* root = new Kvl::UiToolkit::MinimizableRingMenu(controller(), d.view);
+    // The menus and items are made inside the overlay: made in the view they
+    // would be native windows (the view holds a native viewport, and Qt makes
+    // the siblings of a native child native), which stay native in the
+    // overlay and show opaque without a compositing manager.
+    auto* root = new Kvl::UiToolkit::MinimizableRingMenu(controller(), d.hud);
     d.root = root;
     root->SetStartAngle(270);
     root->SetMenuLevelRatio(0, 0.4);
@@ -215,7 +219,7 @@ BorderedIconRingMenuItem* RingBuilder::makeGroupItem(const QString& icon, const 
                                                      double span)
 {
     BorderedIconRingMenuItem* item = BorderedIconRingMenuItem::CreateIconRingMenuItem(
-        controller(), icon, icon, text, d.view, nullptr, nullptr, false, true, QKeySequence(), QString());
+        controller(), icon, icon, text, d.hud, nullptr, nullptr, false, true, QKeySequence(), QString());
     if (item == nullptr)
         return nullptr;
     item->SetStartAngle(start);
@@ -236,7 +240,7 @@ IconRingMenuItem* RingBuilder::makeCommandItem(const ItemSpec& spec, const Callb
     Kvl::UiBase::CommandBase* command = findCommand(d.view, spec.commandId);
     if (command == nullptr)
         return nullptr;
-    auto* item = new IconRingMenuItem(command, controller(), spec.icon, d.view);
+    auto* item = new IconRingMenuItem(command, controller(), spec.icon, d.hud);
     item->setObjectName(QString::fromLatin1(spec.objectName));
     item->SetTooltip(RingMenuItem::CreateTooltipControl(spec.tooltip));
     item->SetPreferredTooltipArrowPosition(spec.arrow);

@@ -20,6 +20,7 @@
 #include <ui_base/panel/FloatingWidget.h>
 #include <ui_base/view/BaseView.h>
 #include <ui_toolkit/actionpanel/ActionPanelVC.h>
+#include <ui_toolkit/commands/CancelCommand.h>
 #include <ui_toolkit/meshview/MeshView.h>
 #include <ui_toolkit/ringmenu/BorderedIconRingMenuItem.h>
 #include <ui_toolkit/ringmenu/MinimizableRingMenu.h>
@@ -202,6 +203,28 @@ TEST_F(RingMenuManagerDisplayTest, ARightClickOpensTheRingAndItsDeleteItemDelete
     ASSERT_TRUE(QTest::qWaitFor([&] { return faceCount() == before - 500; }, 10000));
     ASSERT_TRUE(QTest::qWaitFor([this] { return !editor->editGate().isBusy(); }, kWaitMs));
     EXPECT_TRUE(QTest::qWaitFor([this] { return !root()->IsExpanded(); }, 3000));
+}
+
+// Esc is the ring's while it is open: the selection it was opened for stays.
+TEST_F(RingMenuManagerDisplayTest, EscClosesTheRingAndKeepsTheSelection)
+{
+    openBunny();
+    selectFirstFaces(200);
+    ASSERT_TRUE(editor->getSelectionManager()->hasSelection());
+    Kvl::UiToolkit::MeshView* view = editor->getView();
+    const QPoint centre = view->rect().center();
+    QWidget* target = view->childAt(centre) != nullptr ? view->childAt(centre) : view;
+    const QPoint atTarget = target->mapFrom(view, centre);
+    QTest::mousePress(target, Qt::RightButton, Qt::NoModifier, atTarget);
+    QTest::mouseRelease(target, Qt::RightButton, Qt::NoModifier, atTarget);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return root()->IsExpanded(); }, 3000));
+
+    // Esc is the cancel command's shortcut: the key event itself never reaches the view.
+    Kvl::UiBase::CommandBase* cancel = editor->findCommand(Kvl::UiToolkit::CancelCommand::className());
+    ASSERT_NE(cancel, nullptr);
+    cancel->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !root()->IsExpanded(); }, 3000));
+    EXPECT_TRUE(editor->getSelectionManager()->hasSelection());
 }
 
 } // namespace

@@ -482,6 +482,24 @@ void CollapsibleRingMenu::paintEvent(QPaintEvent* event)
     }
 }
 
+QRegion CollapsibleRingMenu::PaintedRegion() const
+{
+    QRegion painted = RingMenu::PaintedRegion();
+    const CollapsibleRingMenuPrivate* d = d_func();
+    if (IsExpanded())
+        return painted;
+    if (d->fakeCollapsedImage && !d->collapsedPixmap.isNull()) {
+        const QRect r = rect();
+        const QSize size = (QSizeF(d->collapsedPixmap.size()) / d->collapsedPixmap.devicePixelRatio()).toSize();
+        painted += QRect(QPoint((r.left() + r.right()) / 2 - size.width() / 2 + d->collapsedPixmapOffset.x(),
+                                (r.top() + r.bottom()) / 2 - size.height() / 2 + d->collapsedPixmapOffset.y()),
+                         size);
+    }
+    if ((d->triggerModes & EnterTrigger) && !d->triggerPath.isEmpty())
+        painted += QRegion(d->triggerPath.toFillPolygon().toPolygon());
+    return painted.intersected(rect());
+}
+
 QImage CollapsibleRingMenu::PaintMenuToImage()
 {
     QImage image(size(), QImage::Format_ARGB32_Premultiplied);

@@ -69,6 +69,8 @@ public:
     int GetSizeAnimationDuration(bool minToMax);
     // A picture of the menu's collapsed extent.
     QImage PaintMenuToImage();
+    // Collapsed, also the picture of the collapsed ring and the trigger area.
+    QRegion PaintedRegion() const override;
 
 signals:
     void Expand();

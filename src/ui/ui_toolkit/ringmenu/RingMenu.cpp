@@ -4,6 +4,7 @@
 
 #include <Ostrel/Veridane/Common/Math.h>
 #include <ui_base/command/CommandBase.h>
+#include <ui_base/panel/FloatingWidget.h>
 #include <ui_toolkit/frame/MainWindow.h>
 #include <ui_toolkit/ringmenu/IconRingMenuItem.h>
 #include <ui_toolkit/ringmenu/RingMenuItem.h>
@@ -699,6 +700,9 @@ void RingMenu::AddMenu(RingMenu* subMenu, RingMenuItem* item)
     subMenu->SetParentMenuItem(item);
     subMenu->SetParentMenu(this);
     connect(subMenu, &RingMenu::MenuAction, this, &RingMenu::MenuAction);
+    // A sub-menu only groups items, which are the root's widgets: shown, its
+    // own empty widget would still count as something its window shows.
+    subMenu->hide();
     RingMenu* root = RootMenu();
     RingMenuPrivate* rd = root->d_func();
     for (RingMenuItem* subItem : subMenu->Items()) {
@@ -1204,6 +1208,55 @@ void RingMenu::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     UpdateItemGeomParams();
+    SchedulePaintedShapeUpdate();
+}
+
+QRegion RingMenu::PaintedRegion() const
+{
+    QRegion painted;
+    for (const QObject* object : children()) {
+        const auto* child = qobject_cast<const QWidget*>(object);
+        if (child == nullptr || child->isWindow() || !child->isVisible() || qobject_cast<const RingMenu*>(child))
+            continue;
+        if (const auto* item = qobject_cast<const RingMenuItemBase*>(child)) {
+            const QPainterPath path = item->PaintedPath();
+            if (!path.isEmpty())
+                painted += QRegion(path.toFillPolygon().toPolygon()).translated(child->pos());
+            continue;
+        }
+        painted += (child->mask().isEmpty() ? QRegion(child->rect()) : child->mask()).translated(child->pos());
+    }
+    return painted.intersected(rect());
+}
+
+void RingMenu::SchedulePaintedShapeUpdate()
+{
+    RingMenu* root = RootMenu();
+    RingMenuPrivate* d = root->d_func();
+    if (d->shapeUpdatePending)
+        return;
+    d->shapeUpdatePending = true;
+    QMetaObject::invokeMethod(root, &RingMenu::UpdatePaintedShape, Qt::QueuedConnection);
+}
+
+void RingMenu::UpdatePaintedShape()
+{
+    RingMenu* root = RootMenu();
+    root->d_func()->shapeUpdatePending = false;
+    // Only a ring inside a window is shaped; the window's shape is its host's
+    // business. (Qt also draws a shaped window's pixmaps off place when it
+    // renders the window into an image.)
+    if (root->isWindow())
+        return;
+    const QRegion painted = root->PaintedRegion();
+    // An empty mask would mean no mask at all: nothing painted is a pixel
+    // outside the widget.
+    const QRegion shape = painted.isEmpty() ? QRegion(-1, -1, 1, 1) : painted;
+    if (shape == root->mask())
+        return;
+    root->setMask(shape);
+    if (auto* host = qobject_cast<UiBase::FloatingWidget*>(root->parentWidget()))
+        host->updateShape();
 }
 
 void RingMenu::UpdateItemGeomParams()

@@ -212,6 +212,16 @@ public:
     // The ring's diameter in pixels.
     int GetActualSize() const;
 
+    // The root is shaped to what its items paint (QWidget::setMask), not to
+    // the square around them: without a compositing manager a window hosting
+    // the ring is opaque wherever its children are, and the view must show
+    // between and around the segments. A FloatingWidget host follows the
+    // shape. Updates happen once per turn of the event loop while items move,
+    // grow or fade; UpdatePaintedShape applies the shape now.
+    virtual QRegion PaintedRegion() const;
+    void SchedulePaintedShapeUpdate();
+    void UpdatePaintedShape();
+
 signals:
     void MenuItemClicked();
     void MenuAction();

@@ -608,6 +608,7 @@ void RingMenuItem::ShowMe()
 {
     d_func()->hidden = false;
     OnUpdateNormalState();
+    NotifyPaintedShapeChanged();
 }
 
 void RingMenuItem::ShowMe(bool collapsed)
@@ -615,12 +616,14 @@ void RingMenuItem::ShowMe(bool collapsed)
     SetParamsOnSize(collapsed);
     d_func()->hidden = false;
     OnUpdateNormalState();
+    NotifyPaintedShapeChanged();
 }
 
 void RingMenuItem::HideMe()
 {
     d_func()->hidden = true;
     update();
+    NotifyPaintedShapeChanged();
 }
 
 bool RingMenuItem::Hidden() const
@@ -630,6 +633,7 @@ bool RingMenuItem::Hidden() const
 void RingMenuItem::SetHidden(bool hidden)
 {
     d_func()->hidden = hidden;
+    NotifyPaintedShapeChanged();
 }
 bool RingMenuItem::IsFaded() const
 {
@@ -1405,6 +1409,13 @@ void RingMenuItem::PaintOn(QPainter* painter)
     if (d_func()->hidden)
         return;
     RingMenuItemBase::PaintOn(painter);
+}
+
+QPainterPath RingMenuItem::PaintedPath() const
+{
+    if (d_func()->hidden)
+        return {};
+    return RingMenuItemBase::PaintedPath();
 }
 
 void RingMenuItem::paintEvent(QPaintEvent*)

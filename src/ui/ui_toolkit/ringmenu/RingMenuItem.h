@@ -115,6 +115,8 @@ public:
     virtual void Dump(int indent) const;
 
     void PaintOn(QPainter* painter) override;
+    // Nothing while hidden.
+    QPainterPath PaintedPath() const override;
 
     // IPopupRingItem
     QRect VirtualBounds() const override;

@@ -1,5 +1,6 @@
 #include "RingMenuItemBase.h"
 
+#include "RingMenu.h"
 #include "RingMenuItemBasePrivate.h"
 
 #include <Ostrel/Veridane/Common/Math.h>
@@ -15,6 +16,7 @@
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPainterPathStroker>
 #include <QtMath>
 
 #include <cmath>
@@ -656,6 +658,7 @@ double RingMenuItemBase::CurrentCenterOffsetGap() const
 void RingMenuItemBase::SetCurrentCenterOffsetGap(double gap)
 {
     d_func()->currentCenterOffsetGap = gap;
+    NotifyPaintedShapeChanged();
 }
 double RingMenuItemBase::InterLevelGap() const
 {
@@ -672,6 +675,7 @@ double RingMenuItemBase::CurrentInterLevelGap() const
 void RingMenuItemBase::SetCurrentInterLevelGap(double gap)
 {
     d_func()->currentInterLevelGap = gap;
+    NotifyPaintedShapeChanged();
 }
 double RingMenuItemBase::CurrentSizeRatio() const
 {
@@ -683,6 +687,7 @@ void RingMenuItemBase::SetCurrentSizeRatio(double ratio)
     d_func()->currentSizeRatio = ratio;
     d_func()->CalculateGeometry(d_func()->virtualBounds);
     update();
+    NotifyPaintedShapeChanged();
 }
 
 double RingMenuItemBase::CurrentAngle() const
@@ -694,6 +699,7 @@ void RingMenuItemBase::SetCurrentAngle(double angle)
 {
     d_func()->currentAngle = angle;
     update();
+    NotifyPaintedShapeChanged();
 }
 
 double RingMenuItemBase::CurrentSpanAngle() const
@@ -705,6 +711,7 @@ void RingMenuItemBase::SetCurrentSpanAngle(double angle)
 {
     d_func()->currentSpanAngle = angle;
     update();
+    NotifyPaintedShapeChanged();
 }
 
 double RingMenuItemBase::CurrentInnerRadiusRatio() const
@@ -716,6 +723,7 @@ void RingMenuItemBase::SetCurrentInnerRadiusRatio(double ratio)
 {
     d_func()->currentInnerRadiusRatio = ratio;
     update();
+    NotifyPaintedShapeChanged();
 }
 
 double RingMenuItemBase::CurrentOuterRadiusRatio() const
@@ -727,6 +735,7 @@ void RingMenuItemBase::SetCurrentOuterRadiusRatio(double ratio)
 {
     d_func()->currentOuterRadiusRatio = ratio;
     update();
+    NotifyPaintedShapeChanged();
 }
 
 QColor RingMenuItemBase::CurrentBackColor() const
@@ -937,12 +946,45 @@ void RingMenuItemBase::resizeEvent(QResizeEvent* event)
 {
     OnGeometryChanged(d_func()->virtualBounds);
     QWidget::resizeEvent(event);
+    NotifyPaintedShapeChanged();
 }
 
 void RingMenuItemBase::hideEvent(QHideEvent* event)
 {
     emit HideTooltip();
     QWidget::hideEvent(event);
+    NotifyPaintedShapeChanged();
+}
+
+void RingMenuItemBase::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    NotifyPaintedShapeChanged();
+}
+
+void RingMenuItemBase::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    NotifyPaintedShapeChanged();
+}
+
+void RingMenuItemBase::NotifyPaintedShapeChanged()
+{
+    if (auto* menu = qobject_cast<RingMenu*>(parentWidget()))
+        menu->SchedulePaintedShapeUpdate();
+}
+
+QPainterPath RingMenuItemBase::PaintedPath() const
+{
+    const RingMenuItemBasePrivate* d = d_func();
+    if (VMath::zero(d->currentSizeRatio) || !d->HasAction() || d->paintPath.isEmpty())
+        return {};
+    QPainterPath painted = d->ItemTransform(0.0).map(d->paintPath);
+    // The border's cosmetic pen and the antialiased edge reach a pixel or so
+    // beyond the outline.
+    QPainterPathStroker edge;
+    edge.setWidth(3.0);
+    return painted.united(edge.createStroke(painted)).simplified();
 }
 
 } // namespace Kvl::UiToolkit

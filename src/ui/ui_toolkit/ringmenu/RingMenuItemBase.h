@@ -163,6 +163,9 @@ public:
     // The outline at the target angles in widget coordinates: exactly what is
     // painted once the Current values have reached the targets.
     const QPainterPath& ShapePath() const;
+    // What the item paints now, in widget coordinates: the segment where its
+    // animation has it, border included; empty while it paints nothing.
+    virtual QPainterPath PaintedPath() const;
     QRectF OuterCircleRect() const;
     QRectF InnerCircleRect() const;
     QGraphicsDropShadowEffect* GetShadow() const;
@@ -179,6 +182,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    // Tells the menu hosting the item that what it paints has changed shape.
+    void NotifyPaintedShapeChanged();
 
     RingMenuItemBasePrivate* d_func() { return d_ptr.get(); }
     const RingMenuItemBasePrivate* d_func() const { return d_ptr.get(); }

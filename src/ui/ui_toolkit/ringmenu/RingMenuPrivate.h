@@ -111,6 +111,8 @@ public:
     bool multiLayered = false;
     QMap<int, RingMenuLayerParams> layerInfo;
     bool baseMenu = false;
+    // One shape update queued for the next turn of the event loop.
+    bool shapeUpdatePending = false;
     QPoint displayOffset;
     bool draggable = false;
     bool dragging = false;

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QPainter>
 #include <QStateMachine>
+#include <QTest>
 
 #include <memory>
 #include <vector>
@@ -97,6 +98,50 @@ TEST_F(RingMenuPicturesTest, ARingOfIconItems)
         EXPECT_TRUE(Near(PixelAt(picture, beside), QColor(240, 240, 240))) << i;
     }
     EXPECT_EQ(PixelAt(picture, QPointF(2, 2)).alpha(), 0);
+}
+
+// Inside a window the ring is shaped to its segments: a window drawn without
+// a compositing manager is opaque wherever its children are, so a ring
+// without a shape would cover its whole square.
+TEST_F(RingMenuPicturesTest, ARingInAWindowIsShapedToItsSegments)
+{
+    QWidget window;
+    window.resize(400, 400);
+    auto* menu = new RingMenu(nullptr, &window);
+    menu->SetBaseMenu(true);
+    menu->SetDefaultStartAngle(true);
+    std::vector<BorderedIconRingMenuItem*> top;
+    for (int i = 0; i < 4; ++i)
+        top.push_back(AddIconItem<BorderedIconRingMenuItem>(*menu, i));
+    auto* sub = new RingMenu(nullptr, menu);
+    std::vector<BorderedIconRingMenuItem*> subItems;
+    for (int i = 0; i < 3; ++i)
+        subItems.push_back(AddIconItem<BorderedIconRingMenuItem>(*sub, i + 4));
+    menu->AddMenu(sub, top[0]);
+    menu->SetVirtualSize(280, 280);
+    window.show();
+    menu->ShowMe(false);
+    ASSERT_TRUE(WaitFor([&] { return Settled(*menu); }));
+    QTest::qWait(20);
+
+    const QRegion shape = menu->mask();
+    ASSERT_FALSE(shape.isEmpty());
+    for (const auto* item : top)
+        EXPECT_TRUE(shape.contains(item->IconCenter().toPoint())) << item->Text().toStdString();
+    const QRect square = menu->rect();
+    for (const QPoint& corner : {square.topLeft(), square.topRight(), square.bottomLeft(), square.bottomRight()})
+        EXPECT_FALSE(shape.contains(corner)) << corner.x() << ", " << corner.y();
+    // The sub-menu shows only once asked for: its segments are no part of the shape.
+    for (const auto* item : subItems) {
+        if (item->Hidden() || !item->isVisible()) {
+            EXPECT_FALSE(shape.contains(item->IconCenter().toPoint())) << item->Text().toStdString();
+        }
+    }
+    // Hidden, the ring leaves nothing of itself in the window.
+    menu->HideMe();
+    QTest::qWait(20);
+    for (const auto* item : top)
+        EXPECT_FALSE(menu->mask().contains(item->IconCenter().toPoint())) << item->Text().toStdString();
 }
 
 TEST_F(RingMenuPicturesTest, ABorderedRingWithItsSubMenuOpen)
