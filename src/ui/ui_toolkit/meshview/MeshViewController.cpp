@@ -145,6 +145,7 @@ MeshViewController::MeshViewController()
 // An open still in flight hears nothing more: its reports are dropped.
 MeshViewController::~MeshViewController()
 {
+    d->io.saveGate->close();
     if (d->io.operation)
         d->io.operation->detach();
 }

@@ -164,19 +164,18 @@ bool MeshViewController::saveFile(const Kvl::Services::DocumentCompletionHandler
 {
     if (isIOInProgress())
         return false;
-    const QPointer<MeshViewController> self(this);
+    MeshViewController* self = this;
+    const std::shared_ptr<SaveHandlerGate> gate = d->io.saveGate;
     Kvl::Services::DocumentCompletionHandler onEnd = completion;
     if (!onEnd) {
-        onEnd = [self](std::shared_ptr<KvlDocument> document, DocumentStatus status) {
-            if (self)
-                self->saveCompletionHandler(std::move(document), status);
+        onEnd = [self, gate](std::shared_ptr<KvlDocument> document, DocumentStatus status) {
+            gate->pass([&] { self->saveCompletionHandler(std::move(document), status); });
         };
     }
     Kvl::Services::DocumentProgressHandler onProgress = progress;
     if (!onProgress) {
-        onProgress = [self](std::shared_ptr<KvlDocument> document, DocumentStatus status, float fraction) {
-            if (self)
-                self->progressHandler(std::move(document), status, fraction);
+        onProgress = [self, gate](std::shared_ptr<KvlDocument> document, DocumentStatus status, float fraction) {
+            gate->pass([&] { self->progressHandler(std::move(document), status, fraction); });
         };
     }
     const std::shared_ptr<KvlDocument> document = DocumentService::GetInstance().getDocumentbyScene(getScene3D());
@@ -205,21 +204,21 @@ bool MeshViewController::saveAsFile(const QString& target)
                                                     Kvl::UiToolkit::EDialogButtons_Ok, {}, 0, 0);
         return false;
     }
-    const QPointer<MeshViewController> self(this);
+    MeshViewController* self = this;
+    const std::shared_ptr<SaveHandlerGate> gate = d->io.saveGate;
     const std::shared_ptr<JobProgress> fraction = JobProgress::create(QString(Str::NOTICE_SAVING_MESH));
     if (Mavix::Core::isMainThread())
         fraction->prepare();
     setIOInProgress(true);
     const bool accepted = DocumentService::GetInstance().saveAsDocument(
         document->getId(), target, getView()->generateThumbnail(),
-        [self](std::shared_ptr<KvlDocument> saved, DocumentStatus status) {
-            if (self)
-                self->saveCompletionHandler(std::move(saved), status);
+        [self, gate](std::shared_ptr<KvlDocument> saved, DocumentStatus status) {
+            gate->pass([&] { self->saveCompletionHandler(std::move(saved), status); });
         },
-        WithSavingFraction(fraction, [self](std::shared_ptr<KvlDocument> saved, DocumentStatus status, float done) {
-            if (self)
-                self->progressHandler(std::move(saved), status, done);
-        }));
+        WithSavingFraction(fraction,
+                           [self, gate](std::shared_ptr<KvlDocument> saved, DocumentStatus status, float done) {
+                               gate->pass([&] { self->progressHandler(std::move(saved), status, done); });
+                           }));
     if (!accepted) {
         setIOInProgress(false);
         return false;
@@ -236,14 +235,14 @@ bool MeshViewController::saveFileSynchronously()
     if (!document)
         return true;
     auto wait = std::make_shared<SynchronousSave>();
-    const QPointer<MeshViewController> self(this);
+    MeshViewController* self = this;
+    const std::shared_ptr<SaveHandlerGate> gate = d->io.saveGate;
     const bool onMainThread = Mavix::Core::isMainThread();
     setIOInProgress(true);
     const bool accepted = DocumentService::GetInstance().saveDocument(
         document->getId(), getView()->generateThumbnail(),
-        [self, wait, onMainThread](std::shared_ptr<KvlDocument> saved, DocumentStatus status) {
-            if (self)
-                self->saveCompletionHandler(std::move(saved), status);
+        [self, gate, wait, onMainThread](std::shared_ptr<KvlDocument> saved, DocumentStatus status) {
+            gate->pass([&] { self->saveCompletionHandler(std::move(saved), status); });
             wait->finish(status == Kvl::Services::Saved);
             if (onMainThread)
                 WakeMainThreadWaiter(wait);
