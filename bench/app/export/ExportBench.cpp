@@ -2,8 +2,8 @@
 // PLY, binary STL and OBJ the way the editor's export command does (the
 // document service on a worker, the main thread waiting in its event loop),
 // against a baseline of the same run: writing the exported file's bytes to a
-// new file in one piece. Target: each export at most 1.2 x its baseline, and
-// the main thread never kept from its events for more than 50 ms.
+// new file in one piece, synced and renamed into place as the exporter does. Target: each export at most 1.2 x its
+// baseline, and the main thread never kept from its events for more than 50 ms.
 //
 // QT_QPA_PLATFORM=offscreen kvl_app_export_bench [folder for the files]; from a Release build.
 
@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -67,15 +68,17 @@ Run ExportOnce(Mavix::Graphics::QvmScene* scene, Kvl::Services::ExportParameters
     return run;
 }
 
-// The baseline: the same bytes written to a new file in one piece.
+// The baseline: the same bytes written to a new file in one piece, as safely
+// as the exporter writes: beside the target, synced to the disk and renamed
+// into place (what QSaveFile does), so that neither side is timed against the
+// page cache alone.
 double PlainWrite(const QByteArray& bytes, const QString& path)
 {
     QElapsedTimer clock;
     clock.start();
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         return -1;
-    file.close();
     return clock.nsecsElapsed() / 1e9;
 }
 

@@ -88,19 +88,32 @@ Mat4d modelToTarget(const IO::ModelData& data, int coordSysType, const Mat4d& wo
     return coordSysType == 1 ? worldToUcs * data.transform : data.transform;
 }
 
+namespace {
+
+bool isIdentity(const Mat4d& matrix)
+{
+    const Mat4d identity;
+    return std::equal(matrix.data(), matrix.data() + 16, identity.data());
+}
+
+} // namespace
+
 void bake(IO::ModelData& data, const Mat4d& matrix, bool targetIsUCS)
 {
-    auto& mesh = data.mesh;
-    for (auto v : mesh.vertices())
-        mesh.set_point(v, toVec3f(matrix.TransformPoint(toVec3d(mesh.point(v)))));
-    if (data.hasNormals) {
-        const Mat4d normals = normalMatrix(matrix);
+    // Most models are exported in the frame they are held in: nothing moves.
+    if (!isIdentity(matrix)) {
+        auto& mesh = data.mesh;
         for (auto v : mesh.vertices())
-            mesh.set_normal(v, toVec3f(normals.TransformVector(toVec3d(mesh.normal(v))).normalized()));
-    }
-    for (auto& point : data.surveyPoints) {
-        const auto moved = matrix.TransformPoint(point.getUnitlessCoordinate().toDouble()).toFloat();
-        point = Objects::SurveyPoint(point.getLabel(), moved, point.getReferenceCoordinate());
+            mesh.set_point(v, toVec3f(matrix.TransformPoint(toVec3d(mesh.point(v)))));
+        if (data.hasNormals) {
+            const Mat4d normals = normalMatrix(matrix);
+            for (auto v : mesh.vertices())
+                mesh.set_normal(v, toVec3f(normals.TransformVector(toVec3d(mesh.normal(v))).normalized()));
+        }
+        for (auto& point : data.surveyPoints) {
+            const auto moved = matrix.TransformPoint(point.getUnitlessCoordinate().toDouble()).toFloat();
+            point = Objects::SurveyPoint(point.getLabel(), moved, point.getReferenceCoordinate());
+        }
     }
     // UCS vectors are world directions: only the UCS frame changes them.
     if (targetIsUCS) {
