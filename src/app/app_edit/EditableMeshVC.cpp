@@ -1,12 +1,17 @@
 #include "EditableMeshVC.h"
 
+#include "BridgeCommand.h"
 #include "DecimateModelCommand.h"
 #include "DeleteCommand.h"
 #include "DeleteOutsideCommand.h"
 #include "EditMenu.h"
+#include "FlatHoleFillCommand.h"
+#include "HoleFillFlyoutCommand.h"
 #include "RedoCommand.h"
 #include "RingMenuManager.h"
+#include "SmoothBoundaryCommand.h"
 #include "SmoothCommand.h"
+#include "SmoothHoleFillCommand.h"
 #include "SubdivideCommand.h"
 #include "UndoCommand.h"
 
@@ -31,6 +36,7 @@
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace Kvl::AppEdit {
 
@@ -47,6 +53,9 @@ constexpr int kEditRank = 2;
 constexpr int kTopoRank = 3;
 // Of the members of the "edit" and "topo" groups.
 constexpr int kDeleteRank = 3;
+constexpr int kHoleFillRank = 4;
+constexpr int kSmoothBoundaryRank = 5;
+constexpr int kBridgeRank = 6;
 constexpr int kSmoothRank = 1;
 constexpr int kSubdivideRank = 2;
 constexpr int kDecimateRank = 3;
@@ -69,7 +78,7 @@ void EditableMeshVC::viewDidLoad()
     addEditBars();
     MeshViewController::viewDidLoad();
     initializeMeshAnalysisBar();
-    registerDeleteOutside();
+    registerHiddenCommands();
     m_editMenu = new EditMenu(this);
     m_editMenu->setFocusPolicy(Qt::NoFocus);
     m_editMenu->hide();
@@ -148,6 +157,9 @@ void EditableMeshVC::addEditBars()
     auto* edit = new Kvl::UiBase::CommandGroup(QStringLiteral("ap_meshtools"), MESH_TOOLS_GROUP_TOOLTIP,
                                                COMMAND_ACTIONPANEL_GROUP_EDIT);
     edit->addCommand(new DeleteCommand(this), kDeleteRank);
+    edit->addCommand(new HoleFillFlyoutCommand(this), kHoleFillRank);
+    edit->addCommand(new SmoothBoundaryCommand(this), kSmoothBoundaryRank);
+    edit->addCommand(new BridgeCommand(this), kBridgeRank);
     attachBar(ActionPanelGroup(), edit, kEditRank);
 
     auto* topo = new Kvl::UiBase::CommandGroup(QStringLiteral("ap_topotools"), TOPO_TOOLS_GROUP_TOOLTIP,
@@ -158,12 +170,14 @@ void EditableMeshVC::addEditBars()
     attachBar(ActionPanelGroup(), topo, kTopoRank);
 }
 
-// Without a button: reached by its shortcut.
-void EditableMeshVC::registerDeleteOutside()
+// Without a button: delete outside is reached by its shortcut, the flat and
+// smooth fills by the context ring.
+void EditableMeshVC::registerHiddenCommands()
 {
-    auto* deleteOutside = new DeleteOutsideCommand(this);
-    if (addCommand(deleteOutside) == nullptr && deleteOutside->weak_from_this().expired())
-        delete deleteOutside;
+    for (Kvl::UiBase::CommandBase* command : std::initializer_list<Kvl::UiBase::CommandBase*>{
+             new DeleteOutsideCommand(this), new FlatHoleFillCommand(this), new SmoothHoleFillCommand(this)})
+        if (addCommand(command) == nullptr && command->weak_from_this().expired())
+            delete command;
 }
 
 void EditableMeshVC::attachBar(Kvl::UiBase::CommandGroup* panel, Kvl::UiBase::CommandGroup* bar, int rank)

@@ -77,7 +77,7 @@ private:
     void applyStartContext();
     void addUndoRedoBar();
     void addEditBars();
-    void registerDeleteOutside();
+    void registerHiddenCommands();
     // Before the panel is registered: its registration registers the bar's commands.
     void attachBar(Kvl::UiBase::CommandGroup* panel, Kvl::UiBase::CommandGroup* bar, int rank);
 

@@ -1,5 +1,6 @@
 #include "GraphicsSystem.h"
 
+#include <Mavix/Graphics/IFillTool.h>
 #include <Mavix/Graphics/IGraphicsSystem.h>
 #include <Mavix/Graphics/ITool.h>
 #include <Mavix/Graphics/IToolsController.h>
@@ -10,6 +11,13 @@ namespace Kvl::AppEdit::GraphicsSystem {
 int32_t RunViewportTool(Kvl::UiToolkit::MeshView* view, Mavix::Graphics::EQvmToolKind kind,
                         Mavix::Graphics::QvmSelectionSet* selection)
 {
+    return RunViewportTool(view, kind, selection, [](Mavix::Graphics::ITool&) { return true; });
+}
+
+int32_t RunViewportTool(Kvl::UiToolkit::MeshView* view, Mavix::Graphics::EQvmToolKind kind,
+                        Mavix::Graphics::QvmSelectionSet* selection,
+                        const std::function<bool(Mavix::Graphics::ITool&)>& settings)
+{
     Mavix::Graphics::Viewport* viewport = view != nullptr ? view->getViewport() : nullptr;
     if (viewport == nullptr)
         return Mavix::Graphics::eOpInvalidInput;
@@ -17,9 +25,21 @@ int32_t RunViewportTool(Kvl::UiToolkit::MeshView* view, Mavix::Graphics::EQvmToo
     Mavix::Graphics::ITool* tool = tools != nullptr ? tools->createTool(kind, viewport) : nullptr;
     if (tool == nullptr)
         return Mavix::Graphics::eOpNotSupported;
-    const int32_t status = tool->Execute(selection);
+    const int32_t status = settings(*tool) ? tool->Execute(selection) : Mavix::Graphics::eOpNotSupported;
     tools->releaseTool(tool);
     return status;
+}
+
+int32_t RunFillTool(Kvl::UiToolkit::MeshView* view, Mavix::Graphics::EQvmToolKind kind,
+                    Mavix::Graphics::EQvmFillType fill, Mavix::Graphics::QvmSelectionSet* selection)
+{
+    return RunViewportTool(view, kind, selection, [fill](Mavix::Graphics::ITool& tool) {
+        auto* fillTool = dynamic_cast<Mavix::Graphics::IFillTool*>(&tool);
+        if (fillTool == nullptr)
+            return false;
+        fillTool->setFillMode(fill);
+        return true;
+    });
 }
 
 } // namespace Kvl::AppEdit::GraphicsSystem

@@ -5,6 +5,7 @@
 #include <Mavix/Graphics/EnumsAndTypes.h>
 
 #include <cstdint>
+#include <functional>
 
 namespace Kvl::UiToolkit {
 class MeshView;
@@ -12,6 +13,7 @@ class MeshView;
 
 namespace Mavix::Graphics {
 class IDecimationTool;
+class ITool;
 class QvmScene;
 class QvmSelectionSet;
 } // namespace Mavix::Graphics
@@ -24,6 +26,18 @@ namespace Kvl::AppEdit::GraphicsSystem {
 // eOpNotSupported when no tool of the kind could be made.
 KVL_APP_EDIT_EXPORT int32_t RunViewportTool(Kvl::UiToolkit::MeshView* view, Mavix::Graphics::EQvmToolKind kind,
                                             Mavix::Graphics::QvmSelectionSet* selection);
+
+// As above, with the tool's settings given before the run; `settings`
+// answers false when the tool is not of the kind it can set up, which ends
+// the run with eOpNotSupported.
+KVL_APP_EDIT_EXPORT int32_t RunViewportTool(Kvl::UiToolkit::MeshView* view, Mavix::Graphics::EQvmToolKind kind,
+                                            Mavix::Graphics::QvmSelectionSet* selection,
+                                            const std::function<bool(Mavix::Graphics::ITool&)>& settings);
+
+// A fill tool (hole fill, bridge) run with the fill mode.
+KVL_APP_EDIT_EXPORT int32_t RunFillTool(Kvl::UiToolkit::MeshView* view, Mavix::Graphics::EQvmToolKind kind,
+                                        Mavix::Graphics::EQvmFillType fill,
+                                        Mavix::Graphics::QvmSelectionSet* selection);
 
 inline bool Succeeded(int32_t status)
 {

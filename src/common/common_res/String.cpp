@@ -375,6 +375,24 @@ constexpr Text MESH_REFINE_SUBDIVIDE_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::S
 constexpr Text MESH_SUBDIVIDE_OPERATION_FINISH_INDICATOR{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Mesh subdivided")};
 constexpr Text MESH_SUBDIVIDE_OPERATION_FAIL_INDICATOR{
     QT_TRANSLATE_NOOP("Kvl::Resource::String", "Unable to subdivide mesh due to an error")};
+constexpr Text MESH_FILL_OPTION_FLYOUT_TITLE{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Hole fill")};
+constexpr Text MESH_FILL_OPTION_FLAT_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Flat")};
+constexpr Text MESH_FILL_OPTION_SMOOTH_BUTTON_TEXT{MESH_REFINE_OPTION_SMOOTH_BUTTON_TEXT.source()};
+constexpr Text MESH_FLATFILL_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Fill holes in flat mode")};
+constexpr Text MESH_SMOOTHFILL_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Fill holes in smooth mode")};
+constexpr Text MESH_FILL_HOLE_ITEM_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Hole of %1 edges")};
+constexpr Text MESH_FILL_NO_HOLE_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "No hole borders the selection")};
+constexpr Text MESH_FILL_OPERATION_FAIL_INDICATOR{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Unable to fill the selected holes")};
+constexpr Text MESH_BRIDGE_WIDGET_TITLE{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Bridge")};
+constexpr Text MESH_BRIDGE_BUTTON_TEXT{MESH_BRIDGE_WIDGET_TITLE.source()};
+constexpr Text MESH_BRIDGE_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Bridge gaps")};
+constexpr Text MESH_BRIDGE_OPERATION_FAIL_INDICATOR{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Failed to create a bridge.")};
+constexpr Text MESH_SMOOTH_BOUNDARY_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Smooth boundary")};
+constexpr Text MESH_SMOOTHBOUNDARY_TOOLTIP{MESH_SMOOTH_BOUNDARY_BUTTON_TEXT.source()};
+constexpr Text MESH_SMOOTH_BOUNDARY_OPERATION_FAIL_INDICATOR{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Unable to smooth the selected boundary")};
 constexpr Text EDIT_ALREADY_RUNNING_TEXT{
     QT_TRANSLATE_NOOP("Kvl::Resource::String", "Another edit is still running; try again when it has finished")};
 constexpr Text MESH_CANVAS_CONTEXT_MENU_GROUP_SELECTIONS{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Select")};

@@ -2,6 +2,7 @@
 // their tags, enabling by selection and undo notices, and the one-edit gate.
 #include <Mavix/Graphics/QvmScene.h>
 #include <Mavix/Graphics/UndoManager.h>
+#include <app_edit/BridgeCommand.h>
 #include <app_edit/DecimateModelCommand.h>
 #include <app_edit/DecimationFlyout.h>
 #include <app_edit/DeleteCommand.h>
@@ -10,8 +11,12 @@
 #include <app_edit/EditGate.h>
 #include <app_edit/EditMenu.h>
 #include <app_edit/EditableMeshVC.h>
+#include <app_edit/FlatHoleFillCommand.h>
+#include <app_edit/HoleFillFlyoutCommand.h>
 #include <app_edit/RedoCommand.h>
+#include <app_edit/SmoothBoundaryCommand.h>
 #include <app_edit/SmoothCommand.h>
+#include <app_edit/SmoothHoleFillCommand.h>
 #include <app_edit/SubdivideCommand.h>
 #include <app_edit/UndoCommand.h>
 #include <common_res/String.h>
@@ -116,7 +121,12 @@ TEST_F(EditCommandTest, TheEditsSitInTheirGroupsWithTheirTags)
                                      Expected{DeleteCommand::className(), COMMAND_ACTIONPANEL_GROUP_EDIT, true},
                                      Expected{SmoothCommand::className(), COMMAND_ACTIONPANEL_GROUP_TOPO, true},
                                      Expected{SubdivideCommand::className(), COMMAND_ACTIONPANEL_GROUP_TOPO, true},
-                                     Expected{DeleteOutsideCommand::className(), QString(), true}}) {
+                                     Expected{DeleteOutsideCommand::className(), QString(), true},
+                                     Expected{HoleFillFlyoutCommand::className(), COMMAND_ACTIONPANEL_GROUP_EDIT, true},
+                                     Expected{SmoothBoundaryCommand::className(), COMMAND_ACTIONPANEL_GROUP_EDIT, true},
+                                     Expected{BridgeCommand::className(), COMMAND_ACTIONPANEL_GROUP_EDIT, true},
+                                     Expected{FlatHoleFillCommand::className(), QString(), true},
+                                     Expected{SmoothHoleFillCommand::className(), QString(), true}}) {
         const std::string id = expected.id.toStdString();
         Kvl::UiBase::CommandBase* command = controller->findCommand(expected.id);
         ASSERT_NE(command, nullptr) << id;
@@ -134,7 +144,8 @@ TEST_F(EditCommandTest, TheEditsSitInTheirGroupsWithTheirTags)
 TEST_F(EditCommandTest, SelectionNoticesEnableTheSelectionEditsAndClearingDisablesThem)
 {
     for (EditSelectionCommand* command : std::initializer_list<EditSelectionCommand*>{
-             find<DeleteCommand>(), find<DeleteOutsideCommand>(), find<SmoothCommand>(), find<SubdivideCommand>()}) {
+             find<DeleteCommand>(), find<DeleteOutsideCommand>(), find<SmoothCommand>(), find<SubdivideCommand>(),
+             find<FlatHoleFillCommand>(), find<SmoothHoleFillCommand>()}) {
         ASSERT_NE(command, nullptr);
         command->selectionModified(nullptr, true);
         EXPECT_TRUE(command->isEnabled()) << command->commandId().toStdString();

@@ -4,6 +4,7 @@
 #include <Mavix/Graphics/IDecimationTool.h>
 #include <Mavix/Graphics/IErrorHandler.h>
 #include <Mavix/Graphics/IExportTool.h>
+#include <Mavix/Graphics/IFillTool.h>
 #include <Mavix/Graphics/IGraphicsSettings.h>
 #include <Mavix/Graphics/IGraphicsSystem.h>
 #include <Mavix/Graphics/IHardwareInfo.h>
@@ -38,6 +39,7 @@ ICompositeTool::~ICompositeTool() = default;
 IExportTool::~IExportTool() = default;
 ITransferMapTool::~ITransferMapTool() = default;
 IDecimationTool::~IDecimationTool() = default;
+IFillTool::~IFillTool() = default;
 IQuadMeshTool::~IQuadMeshTool() = default;
 QvmPointCloudTool::~QvmPointCloudTool() = default;
 IVideoTool::~IVideoTool() = default;

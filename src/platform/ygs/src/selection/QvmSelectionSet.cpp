@@ -1,6 +1,7 @@
 #include "YgsLog.h"
 #include "model/ModelHolder.h"
 #include "selection/FaceSets.h"
+#include "tools/holes/HoleFillTool.h"
 
 #include <Mavix/Graphics/QvmModel.h>
 #include <Mavix/Graphics/QvmSelectionSet.h>
@@ -136,6 +137,19 @@ std::vector<uint32_t> QvmSelectionSet::boundaryVertices(const ARenderNode* model
         if (mesh.is_boundary(vertex))
             out.push_back(uint32_t(vertex.idx()));
     return out;
+}
+
+std::vector<size_t> QvmSelectionSet::holeSizes(const ARenderNode* model) const
+{
+    std::vector<size_t> sizes;
+    auto it = d->faces.find(model);
+    std::shared_ptr<ModelHolder> holder = HolderOf(model);
+    if (it == d->faces.end() || !holder)
+        return sizes;
+    std::shared_lock<std::shared_mutex> lock(holder->mutex);
+    for (const auto& loop : HoleFillTool::HolesAt(holder->data->mesh, it->second))
+        sizes.push_back(loop.size());
+    return sizes;
 }
 
 void QvmSelectionSet::finish(bool done)

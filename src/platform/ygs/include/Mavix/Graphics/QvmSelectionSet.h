@@ -39,6 +39,8 @@ public:
     std::map<const Hwx::Graphics::ARenderNode*, std::vector<Objects::Vector3<float>>> getPointList() const;
     // The vertices of the selected faces that lie on a mesh boundary, sorted.
     std::vector<uint32_t> boundaryVertices(const Hwx::Graphics::ARenderNode* model) const;
+    // The edge count of each opening of the mesh that the selected faces touch.
+    std::vector<size_t> holeSizes(const Hwx::Graphics::ARenderNode* model) const;
     void finish(bool done); // true drops the cached point lists
 
     QvmSelectionSet(const QvmSelectionSet&) = delete;

@@ -1,13 +1,9 @@
-// The task scheduler's headers (also behind CGAL's) come before any Qt header,
-// whose keyword macros they clash with.
-#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
-#include <CGAL/Polygon_mesh_processing/triangulate_hole.h>
-#include <CGAL/Surface_mesh.h>
-
-// Then the file's own header and the others.
-#include "tools/defect/MeshDefects.h"
 #include "tools/defect/MeshRepair.h"
+
+#include "tools/defect/MeshDefects.h"
 #include "tools/defect/MeshTopology.h"
+#include "tools/holes/HoleFilling.h"
+#include "tools/holes/MeshEditor.h"
 
 #include <algorithm>
 #include <cstring>
@@ -21,11 +17,6 @@ namespace {
 using Objects::Defect;
 using Objects::EDefectKind;
 using Mesh = IO::QvmTriMesh;
-using FaceHandle = Mesh::FaceHandle;
-using VertexHandle = Mesh::VertexHandle;
-using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
-using Point = Kernel::Point_3;
-using SurfaceMesh = CGAL::Surface_mesh<Point>;
 using PositionKey = std::array<uint32_t, 3>;
 using PositionSet = std::set<PositionKey>;
 
@@ -38,95 +29,6 @@ PositionKey KeyOf(const OpenMesh::Vec3f& p)
     }
     return key;
 }
-
-Point ToPoint(const OpenMesh::Vec3f& p)
-{
-    return Point(double(p[0]), double(p[1]), double(p[2]));
-}
-
-// A face's corners with the texture coordinates of the halfedges entering them.
-struct SavedFace {
-    std::array<VertexHandle, 3> corners;
-    std::array<OpenMesh::Vec2f, 3> uv{};
-    int texture = -1;
-};
-
-class MeshEditor {
-public:
-    explicit MeshEditor(Mesh& mesh) : m_mesh(mesh) {}
-
-    bool alive(uint32_t face) const
-    {
-        return face < m_mesh.n_faces() && !m_mesh.status(FaceHandle(int(face))).deleted();
-    }
-
-    SavedFace save(FaceHandle face) const
-    {
-        SavedFace saved;
-        int i = 0;
-        for (const auto h : m_mesh.fh_range(face)) {
-            saved.corners[size_t(i)] = m_mesh.to_vertex_handle(h);
-            if (m_mesh.has_halfedge_texcoords2D())
-                saved.uv[size_t(i)] = m_mesh.texcoord2D(h);
-            ++i;
-        }
-        if (m_mesh.has_face_texture_index())
-            saved.texture = m_mesh.texture_index(face);
-        return saved;
-    }
-
-    void remove(FaceHandle face)
-    {
-        if (!m_mesh.status(face).deleted())
-            m_mesh.delete_face(face, false);
-    }
-
-    VertexHandle copyVertex(VertexHandle v, const OpenMesh::Vec3f& at)
-    {
-        const VertexHandle copy = m_mesh.add_vertex(at);
-        if (m_mesh.has_vertex_normals())
-            m_mesh.set_normal(copy, m_mesh.normal(v));
-        if (m_mesh.has_vertex_colors())
-            m_mesh.set_color(copy, m_mesh.color(v));
-        return copy;
-    }
-
-    // Adds a face on the given corners; where the surface cannot take it there,
-    // on copies of them, so that no face is lost.
-    FaceHandle add(std::array<VertexHandle, 3> corners, const SavedFace* from = nullptr)
-    {
-        FaceHandle face = m_mesh.add_face(corners[0], corners[1], corners[2]);
-        if (!face.is_valid()) {
-            for (auto& v : corners)
-                v = copyVertex(v, m_mesh.point(v));
-            face = m_mesh.add_face(corners[0], corners[1], corners[2]);
-        }
-        if (!face.is_valid())
-            return face;
-        if (m_mesh.has_face_texture_index())
-            m_mesh.set_texture_index(face, from ? from->texture : -1);
-        if (m_mesh.has_halfedge_texcoords2D())
-            for (const auto h : m_mesh.fh_range(face)) {
-                OpenMesh::Vec2f uv(0.0f, 0.0f);
-                for (int i = 0; from && i < 3; ++i)
-                    if (corners[size_t(i)] == m_mesh.to_vertex_handle(h))
-                        uv = from->uv[size_t(i)];
-                m_mesh.set_texcoord2D(h, uv);
-            }
-        return face;
-    }
-
-    void dropIsolatedVertices()
-    {
-        for (const auto v : m_mesh.vertices())
-            if (m_mesh.is_isolated(v))
-                m_mesh.delete_vertex(v, false);
-        m_mesh.garbage_collection();
-    }
-
-private:
-    Mesh& m_mesh;
-};
 
 class Repair {
 public:
@@ -149,8 +51,6 @@ private:
     void fillOpenings();
     bool fillLoop(const std::vector<uint32_t>& loop, const WeldedMesh& welded,
                   const std::vector<std::vector<VertexHandle>>& copies, EQvmFillType fill);
-    bool fillFlat(const std::vector<VertexHandle>& loop);
-    bool fillSmooth(const std::vector<VertexHandle>& loop);
 
     IO::ModelData& m_data;
     Mesh& m_mesh;
@@ -325,90 +225,6 @@ void Repair::separateFans(const Defect& defect)
     }
 }
 
-bool Repair::fillFlat(const std::vector<VertexHandle>& loop)
-{
-    // The faces along the loop walk it one way; the filling walks it the other.
-    std::vector<Point> points;
-    for (auto it = loop.rbegin(); it != loop.rend(); ++it)
-        points.push_back(ToPoint(m_mesh.point(*it)));
-    std::vector<CGAL::Triple<int, int, int>> triangles;
-    CGAL::Polygon_mesh_processing::triangulate_hole_polyline(points, std::back_inserter(triangles));
-    if (triangles.empty())
-        return false;
-    const int n = int(loop.size());
-    const auto vertexAt = [&](int i) { return loop[size_t(n - 1 - i)]; };
-    for (const auto& t : triangles)
-        m_edit.add({vertexAt(t.first), vertexAt(t.second), vertexAt(t.third)});
-    return true;
-}
-
-bool Repair::fillSmooth(const std::vector<VertexHandle>& loop)
-{
-    // The faces around the loop, as a small surface CGAL refines and fairs the
-    // hole into; its new faces and vertices are then added to the mesh.
-    SurfaceMesh surface;
-    std::map<int, SurfaceMesh::Vertex_index> local;
-    std::vector<VertexHandle> back;
-    const auto localOf = [&](VertexHandle v) {
-        auto it = local.find(v.idx());
-        if (it != local.end())
-            return it->second;
-        const auto s = surface.add_vertex(ToPoint(m_mesh.point(v)));
-        local.emplace(v.idx(), s);
-        back.push_back(v);
-        return s;
-    };
-    std::set<int> ring;
-    for (VertexHandle v : loop)
-        for (const auto f : m_mesh.vf_range(v))
-            ring.insert(f.idx());
-    for (int f : ring) {
-        std::array<SurfaceMesh::Vertex_index, 3> c;
-        int i = 0;
-        for (const auto v : m_mesh.fv_range(FaceHandle(f)))
-            c[size_t(i++)] = localOf(v);
-        if (surface.add_face(c[0], c[1], c[2]) == SurfaceMesh::null_face())
-            return false;
-    }
-    SurfaceMesh::Halfedge_index border;
-    for (size_t i = 0; i < loop.size() && border == SurfaceMesh::null_halfedge(); ++i) {
-        const auto a = local.find(loop[i].idx()), b = local.find(loop[(i + 1) % loop.size()].idx());
-        if (a == local.end() || b == local.end())
-            return false;
-        for (const auto h : {surface.halfedge(a->second, b->second), surface.halfedge(b->second, a->second)})
-            if (h != SurfaceMesh::null_halfedge() && surface.is_border(h))
-                border = h;
-    }
-    if (border == SurfaceMesh::null_halfedge())
-        return false;
-    const auto facesBefore = surface.number_of_faces();
-    std::vector<SurfaceMesh::Face_index> added;
-    std::vector<SurfaceMesh::Vertex_index> newVertices;
-    CGAL::Polygon_mesh_processing::triangulate_refine_and_fair_hole(surface, border, std::back_inserter(added),
-                                                                    std::back_inserter(newVertices));
-    if (added.empty() || surface.number_of_faces() == facesBefore)
-        return false;
-    for (const auto v : newVertices) {
-        const Point& p = surface.point(v);
-        const VertexHandle made = m_mesh.add_vertex(OpenMesh::Vec3f(float(p.x()), float(p.y()), float(p.z())));
-        if (m_mesh.has_vertex_colors())
-            m_mesh.set_color(made, m_mesh.color(loop.front()));
-        if (m_mesh.has_vertex_normals())
-            m_mesh.set_normal(made, m_mesh.normal(loop.front()));
-        if (back.size() <= size_t(v.idx()))
-            back.resize(size_t(v.idx()) + 1);
-        back[size_t(v.idx())] = made;
-    }
-    for (const auto f : added) {
-        std::array<VertexHandle, 3> c;
-        int i = 0;
-        for (const auto v : CGAL::vertices_around_face(surface.halfedge(f), surface))
-            c[size_t(i++)] = back[size_t(v.idx())];
-        m_edit.add(c);
-    }
-    return true;
-}
-
 bool Repair::fillLoop(const std::vector<uint32_t>& loop, const WeldedMesh& welded,
                       const std::vector<std::vector<VertexHandle>>& copies, EQvmFillType fill)
 {
@@ -423,9 +239,11 @@ bool Repair::fillLoop(const std::vector<uint32_t>& loop, const WeldedMesh& welde
             }
         corners.push_back(chosen);
     }
-    if (fill == eFillSmooth && fillSmooth(corners))
+    // The faces walk the loop one way; the filling walks it the other.
+    std::reverse(corners.begin(), corners.end());
+    if (fill == eFillSmooth && FillHoleSmooth(m_mesh, corners))
         return true;
-    return fillFlat(corners);
+    return FillHoleMinimal(m_mesh, corners);
 }
 
 void Repair::fillOpenings()

@@ -3,6 +3,9 @@
 #include "YgsLog.h"
 #include "model/ModelHolder.h"
 #include "tools/edit/FaceRemoval.h"
+#include "tools/holes/BridgeTool.h"
+#include "tools/holes/HoleFillTool.h"
+#include "tools/holes/SmoothBoundaryTool.h"
 
 #include <Mavix/Core/Dispatch.h>
 #include <Mavix/Graphics/QvmModel.h>
@@ -182,6 +185,9 @@ ITool* CreateMeshEditTool(EQvmToolKind kind, Viewport* viewport)
     case EQvmToolKind::Delete: return new DeleteTool(scene, selection);
     case EQvmToolKind::Refine: return new SubdivideTool(ESubdivision::Midpoint, scene, selection);
     case EQvmToolKind::Subdivide: return new SubdivideTool(ESubdivision::Loop, scene, selection);
+    case EQvmToolKind::HoleFill: return new HoleFillTool(scene, selection);
+    case EQvmToolKind::Bridge: return new BridgeTool(scene, selection);
+    case EQvmToolKind::SmoothBoundary: return new SmoothBoundaryTool(scene, selection);
     default: return nullptr;
     }
 }

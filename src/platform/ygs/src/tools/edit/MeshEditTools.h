@@ -63,8 +63,9 @@ private:
     ESubdivision m_subdivision;
 };
 
-// The edit tool of a kind (delete, refine, subdivide) for the viewport's
-// scene and selection; null for other kinds or without a viewport.
+// The edit tool of a kind (delete, refine, subdivide, hole fill, bridge,
+// smooth boundary) for the viewport's scene and selection; null for other
+// kinds or without a viewport.
 ITool* CreateMeshEditTool(EQvmToolKind kind, Viewport* viewport);
 
 // A step that keeps the other geometry whole, for edits that change

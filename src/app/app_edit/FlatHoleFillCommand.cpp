@@ -1,0 +1,22 @@
+#include "FlatHoleFillCommand.h"
+
+#include <Mavix/Graphics/IFillTool.h>
+#include <common_res/String.h>
+
+namespace Kvl::AppEdit {
+
+FlatHoleFillCommand::FlatHoleFillCommand(EditableMeshVC* controller) : HoleFillCommand(controller)
+{
+    setObjectName(commandId());
+    setText(Kvl::Resource::String::MESH_FILL_OPTION_FLAT_BUTTON_TEXT);
+    setToolTip(Kvl::Resource::String::MESH_FLATFILL_TOOLTIP);
+}
+
+FlatHoleFillCommand::~FlatHoleFillCommand() = default;
+
+void FlatHoleFillCommand::applyFillMode(Mavix::Graphics::IFillTool& tool) const
+{
+    tool.setFillMode(Mavix::Graphics::eFillFlat);
+}
+
+} // namespace Kvl::AppEdit

@@ -1,0 +1,74 @@
+#include "HoleFillFlyout.h"
+
+#include "ui_HoleFillFlyout.h"
+
+#include <common_res/String.h>
+
+#include <QGraphicsDropShadowEffect>
+
+namespace Kvl::AppEdit {
+
+namespace {
+
+constexpr qreal kShadowBlurRadius = 7.0;
+
+void addShadow(QWidget* button)
+{
+    auto* shadow = new QGraphicsDropShadowEffect(button);
+    shadow->setBlurRadius(kShadowBlurRadius);
+    shadow->setOffset(0);
+    button->setGraphicsEffect(shadow);
+}
+
+} // namespace
+
+HoleFillFlyout::HoleFillFlyout(QWidget* parent) : QWidget(parent), m_form(std::make_unique<Ui::HoleFillFlyout>())
+{
+    m_form->setupUi(this);
+    addShadow(m_form->flat_button);
+    addShadow(m_form->smooth_button);
+    setHoles({});
+}
+
+HoleFillFlyout::~HoleFillFlyout() = default;
+
+void HoleFillFlyout::setFillEnabled(bool enabled)
+{
+    m_form->flat_button->setEnabled(enabled);
+    m_form->smooth_button->setEnabled(enabled);
+}
+
+bool HoleFillFlyout::fillEnabled() const
+{
+    return m_form->flat_button->isEnabled() && m_form->smooth_button->isEnabled();
+}
+
+void HoleFillFlyout::setHoles(const std::vector<size_t>& edgeCounts)
+{
+    QListWidget* list = m_form->hole_list;
+    list->clear();
+    for (size_t edges : edgeCounts)
+        list->addItem(QString(Kvl::Resource::String::MESH_FILL_HOLE_ITEM_TEXT).arg(qulonglong(edges)));
+    if (edgeCounts.empty())
+        list->addItem(QString(Kvl::Resource::String::MESH_FILL_NO_HOLE_TEXT));
+}
+
+QStringList HoleFillFlyout::holeTexts() const
+{
+    QStringList texts;
+    for (int row = 0; row < m_form->hole_list->count(); ++row)
+        texts << m_form->hole_list->item(row)->text();
+    return texts;
+}
+
+void HoleFillFlyout::on_flat_button_clicked()
+{
+    emit FlatFill();
+}
+
+void HoleFillFlyout::on_smooth_button_clicked()
+{
+    emit SmoothFill();
+}
+
+} // namespace Kvl::AppEdit

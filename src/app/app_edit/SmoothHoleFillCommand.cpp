@@ -1,0 +1,22 @@
+#include "SmoothHoleFillCommand.h"
+
+#include <Mavix/Graphics/IFillTool.h>
+#include <common_res/String.h>
+
+namespace Kvl::AppEdit {
+
+SmoothHoleFillCommand::SmoothHoleFillCommand(EditableMeshVC* controller) : HoleFillCommand(controller)
+{
+    setObjectName(commandId());
+    setText(Kvl::Resource::String::MESH_FILL_OPTION_SMOOTH_BUTTON_TEXT);
+    setToolTip(Kvl::Resource::String::MESH_SMOOTHFILL_TOOLTIP);
+}
+
+SmoothHoleFillCommand::~SmoothHoleFillCommand() = default;
+
+void SmoothHoleFillCommand::applyFillMode(Mavix::Graphics::IFillTool& tool) const
+{
+    tool.setFillMode(Mavix::Graphics::eFillSmooth);
+}
+
+} // namespace Kvl::AppEdit
