@@ -4,6 +4,7 @@
 #include <Mavix/Graphics/IDecimationTool.h>
 #include <Mavix/Graphics/IErrorHandler.h>
 #include <Mavix/Graphics/IExportTool.h>
+#include <Mavix/Graphics/IExtrudeTool.h>
 #include <Mavix/Graphics/IGraphicsSettings.h>
 #include <Mavix/Graphics/IGraphicsSystem.h>
 #include <Mavix/Graphics/IHardwareInfo.h>
@@ -12,6 +13,7 @@
 #include <Mavix/Graphics/IQuadMeshTool.h>
 #include <Mavix/Graphics/IScene.h>
 #include <Mavix/Graphics/ISceneNode.h>
+#include <Mavix/Graphics/ISliceTool.h>
 #include <Mavix/Graphics/ISuspendResumeTool.h>
 #include <Mavix/Graphics/ITool.h>
 #include <Mavix/Graphics/IToolsController.h>
@@ -39,6 +41,8 @@ IExportTool::~IExportTool() = default;
 ITransferMapTool::~ITransferMapTool() = default;
 IDecimationTool::~IDecimationTool() = default;
 IQuadMeshTool::~IQuadMeshTool() = default;
+ISliceTool::~ISliceTool() = default;
+IExtrudeTool::~IExtrudeTool() = default;
 QvmPointCloudTool::~QvmPointCloudTool() = default;
 IVideoTool::~IVideoTool() = default;
 QvmBorderInfoTool::~QvmBorderInfoTool() = default;
