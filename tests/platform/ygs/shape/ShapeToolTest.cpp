@@ -1,6 +1,7 @@
 #include "../YgsTestSupport.h"
 #include "tools/extrude/ExtrudeTool.h"
 #include "tools/extrude/MeshExtrude.h"
+#include "tools/sculpt/SculptStroke.h"
 #include "tools/slice/LoopFill.h"
 #include "tools/slice/MeshSlice.h"
 #include "tools/slice/SliceTool.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -425,5 +427,114 @@ INSTANTIATE_TEST_SUITE_P(Cases, ExtrudeRefusalTest,
                          [](const testing::TestParamInfo<ExtrudeRefusal>& info) {
                              return std::string(info.param.name);
                          });
+
+struct DabCase {
+    const char* name;
+    BrushDab dab;
+};
+
+class SculptDabTest : public testing::TestWithParam<DabCase> {};
+
+// On a flat grid: every vertex the dab moved lies within its radius, every
+// other stays, and the centre moves along the normal by the strength's share.
+TEST_P(SculptDabTest, MovesTheVerticesUnderTheBrushOnly)
+{
+    std::shared_ptr<ModelData> grid = YgsTest::MakeGrid(40);
+    for (auto v : grid->mesh.vertices()) {
+        auto p = grid->mesh.point(v);
+        p[2] = 0.3f * std::sin(p[0]) * std::cos(p[1]);
+        grid->mesh.set_point(v, p);
+    }
+    const BrushDab& dab = GetParam().dab;
+    SculptStroke stroke(*grid);
+    const std::vector<uint32_t> touched = stroke.apply(dab);
+    ASSERT_FALSE(touched.empty());
+    size_t moved = 0;
+    for (auto v : grid->mesh.vertices()) {
+        const auto before = grid->mesh.point(v);
+        const auto after = stroke.current().mesh.point(v);
+        if (before == after)
+            continue;
+        ++moved;
+        EXPECT_LE((before - dab.centre).norm(), dab.radius);
+        EXPECT_TRUE(std::binary_search(touched.begin(), touched.end(), uint32_t(v.idx())));
+        if (dab.kind == EBrushKind::Sculpt) {
+            // Along the normal only, pulled or pushed.
+            EXPECT_FLOAT_EQ(after[0], before[0]);
+            EXPECT_FLOAT_EQ(after[1], before[1]);
+            EXPECT_EQ(after[2] > before[2], !dab.push);
+        }
+    }
+    EXPECT_GT(moved, 10u);
+    EXPECT_EQ(stroke.movedCount(), touched.size());
+    if (dab.kind == EBrushKind::Sculpt) {
+        const Mesh::VertexHandle centre(20 * 41 + 20);
+        const float expected = 0.1f * dab.radius * dab.strength * (dab.push ? -1.0f : 1.0f);
+        // The bumps put the vertex a little off the dab's centre: a rounded
+        // tip has faded by a thousandth there.
+        EXPECT_NEAR(stroke.current().mesh.point(centre)[2] - grid->mesh.point(centre)[2], expected, 2e-3f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Brushes, SculptDabTest,
+    testing::Values(DabCase{"PullRounded", {{20, 20, 0}, {0, 0, 1}, 5.0f, 1.0f, false, EBrushKind::Sculpt, 5, 1}},
+                    DabCase{"PushFlat", {{20, 20, 0}, {0, 0, 1}, 4.5f, 0.5f, true, EBrushKind::Sculpt, 0, 1}},
+                    DabCase{"Smooth", {{20.3f, 19.6f, 0}, {0, 0, 1}, 6.0f, 1.0f, false, EBrushKind::Smooth, 5, 20}}),
+    [](const testing::TestParamInfo<DabCase>& info) { return std::string(info.param.name); });
+
+TEST(SculptStrokeTest, DabsThatAreNotNumbersOrEmptyMoveNothing)
+{
+    std::shared_ptr<ModelData> grid = YgsTest::MakeGrid(10);
+    SculptStroke stroke(*grid);
+    BrushDab dab;
+    dab.centre = {5, 5, 0};
+    dab.radius = std::nanf("");
+    EXPECT_TRUE(stroke.apply(dab).empty());
+    dab.radius = 2.0f;
+    dab.strength = 0.0f;
+    EXPECT_TRUE(stroke.apply(dab).empty());
+    std::shared_ptr<const UndoChange> change;
+    EXPECT_EQ(stroke.finish(change), nullptr);
+    EXPECT_EQ(change, nullptr);
+}
+
+// A stroke of many dabs kept in the history by the vertices it moved alone;
+// undo and redo give back the very arrays.
+TEST_F(SliceToolTest, AStrokeIsUndoneAndRedoneToTheSameArraysAndKeepsOnlyTheMovedVertices)
+{
+    load(ReadMesh("bunny.ply"));
+    const FaceArrays before = arrays();
+    const std::shared_ptr<ModelData> original = model->snapshot();
+    SculptStroke stroke(*original);
+    const OpenMesh::Vec3d centre = Centre(original->mesh);
+    const auto start = original->mesh.point(Mesh::VertexHandle(0));
+    float size = 0;
+    for (auto v : original->mesh.vertices())
+        size = std::max(size, (original->mesh.point(v) - start).norm());
+    for (int step = 0; step < 10; ++step) {
+        BrushDab dab;
+        dab.centre = start + OpenMesh::Vec3f(float(step) * 0.005f * size, 0, 0);
+        dab.normal = (start - OpenMesh::Vec3f(float(centre[0]), float(centre[1]), float(centre[2]))).normalized();
+        dab.radius = 0.05f * size;
+        (void)stroke.apply(dab);
+    }
+    std::shared_ptr<const UndoChange> change;
+    std::shared_ptr<ModelData> edited = stroke.finish(change);
+    ASSERT_TRUE(edited && change);
+    const size_t moved = dynamic_cast<const VertexMoves&>(*change).movedCount();
+    EXPECT_GT(moved, 0u);
+    EXPECT_LT(moved, original->mesh.n_vertices() / 4);
+    EXPECT_GT(moved, 5u);
+    EXPECT_LT(change->bytes(), 256 + moved * 40);
+    model->replaceData(edited);
+    scene->undoManager()->recordChange(model.get(), change);
+    const FaceArrays after = arrays();
+    EXPECT_FALSE(Mavix::IO::SameFaceArrays(after, before));
+    ASSERT_TRUE(scene->undoManager()->undo());
+    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
+    ASSERT_TRUE(scene->undoManager()->redo());
+    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), after));
+}
 
 } // namespace
