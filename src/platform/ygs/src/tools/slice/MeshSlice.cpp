@@ -20,6 +20,8 @@ public:
 
     void run(bool close, const OpenMesh::Vec3f& normal, MeshSliceResult& result);
     IO::FaceArrays out;
+    std::vector<uint32_t> wholeFace; // per face of the original: its index in `out` when kept whole
+    size_t wholeFaces = 0;
 
 private:
     bool gone(uint32_t v) const { return m_side[v] > 0.0; }
@@ -177,12 +179,13 @@ void Slicer::run(bool close, const OpenMesh::Vec3f& normal, MeshSliceResult& res
     out.colors = m_in.colors;
     const size_t faces = m_in.faceCount();
     std::vector<uint8_t> kind(faces); // 0 whole, 1 cut, 2 gone
-    size_t wholeFaces = 0;
+    wholeFace.assign(faces, IO::kNoCornerTwin);
     for (size_t f = 0; f < faces; ++f) {
         const int away =
             int(gone(m_in.corners[3 * f])) + int(gone(m_in.corners[3 * f + 1])) + int(gone(m_in.corners[3 * f + 2]));
         kind[f] = away == 0 ? 0 : away == 3 ? 2 : 1;
-        wholeFaces += kind[f] == 0 ? 1 : 0;
+        if (kind[f] == 0)
+            wholeFace[f] = uint32_t(wholeFaces++);
     }
     // Whole faces first and in their order: the cut changes only the end.
     out.corners.reserve(3 * wholeFaces + 64);
@@ -261,8 +264,26 @@ MeshSliceResult SliceMesh(const IO::ModelData& original, const OpenMesh::Vec3d& 
         return result;
     }
     dropUnused(slicer.out);
+    // The whole faces keep their sides to each other: only the cut's corners
+    // and those beside it are paired anew, which is most of a build saved.
+    const std::vector<uint32_t> twins = IO::CornerTwinsOf(original);
+    std::vector<uint32_t> kept(3 * slicer.wholeFaces, IO::kNoCornerTwin), keptFace(slicer.wholeFaces);
+    for (size_t f = 0; f < slicer.wholeFace.size(); ++f) {
+        const uint32_t to = slicer.wholeFace[f];
+        if (to == IO::kNoCornerTwin)
+            continue;
+        keptFace[to] = to;
+        for (size_t k = 0; k < 3; ++k) {
+            const uint32_t twin = twins[3 * f + k];
+            const uint32_t face = twin == IO::kNoCornerTwin ? IO::kNoCornerTwin : slicer.wholeFace[twin / 3];
+            if (face != IO::kNoCornerTwin)
+                kept[3 * size_t(to) + k] = 3 * face + twin % 3;
+        }
+    }
+    std::vector<uint32_t> allTwins =
+        IO::CornerTwinsWithFacesAdded(slicer.out.corners, slicer.out.vertexCount(), kept, keptFace);
     auto edited = WithoutMesh(original);
-    if (!IO::BuildFromFaceArrays(slicer.out, *edited)) {
+    if (allTwins.empty() || !IO::BuildFromFaceArraysAndTwins(slicer.out, allTwins, *edited)) {
         result.error = "the cut mesh is not sound (an edge would be used twice the same way)";
         return result;
     }
