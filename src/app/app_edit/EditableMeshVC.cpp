@@ -4,8 +4,11 @@
 #include "DeleteCommand.h"
 #include "DeleteOutsideCommand.h"
 #include "EditMenu.h"
+#include "ExtrudeCommand.h"
 #include "RedoCommand.h"
 #include "RingMenuManager.h"
+#include "SculptCommand.h"
+#include "SliceCommand.h"
 #include "SmoothCommand.h"
 #include "SubdivideCommand.h"
 #include "UndoCommand.h"
@@ -46,6 +49,9 @@ constexpr int kUndoRedoRank = 1;
 constexpr int kEditRank = 2;
 constexpr int kTopoRank = 3;
 // Of the members of the "edit" and "topo" groups.
+constexpr int kSliceRank = 1;
+constexpr int kSculptRank = 2;
+constexpr int kExtrudeRank = 7;
 constexpr int kDeleteRank = 3;
 constexpr int kSmoothRank = 1;
 constexpr int kSubdivideRank = 2;
@@ -147,7 +153,10 @@ void EditableMeshVC::addEditBars()
     using namespace Kvl::Resource::String;
     auto* edit = new Kvl::UiBase::CommandGroup(QStringLiteral("ap_meshtools"), MESH_TOOLS_GROUP_TOOLTIP,
                                                COMMAND_ACTIONPANEL_GROUP_EDIT);
+    edit->addCommand(new SliceCommand(this), kSliceRank);
+    edit->addCommand(new SculptCommand(this), kSculptRank);
     edit->addCommand(new DeleteCommand(this), kDeleteRank);
+    edit->addCommand(new ExtrudeCommand(this), kExtrudeRank);
     attachBar(ActionPanelGroup(), edit, kEditRank);
 
     auto* topo = new Kvl::UiBase::CommandGroup(QStringLiteral("ap_topotools"), TOPO_TOOLS_GROUP_TOOLTIP,

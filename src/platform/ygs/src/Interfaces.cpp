@@ -1,5 +1,6 @@
 // Out-of-line destructors and default bodies of the public interfaces, so
 // that their type information lives in this library only.
+#include <Mavix/Graphics/IBrushOperationTool.h>
 #include <Mavix/Graphics/ICompositeTool.h>
 #include <Mavix/Graphics/IDecimationTool.h>
 #include <Mavix/Graphics/IErrorHandler.h>
@@ -43,6 +44,8 @@ IDecimationTool::~IDecimationTool() = default;
 IQuadMeshTool::~IQuadMeshTool() = default;
 ISliceTool::~ISliceTool() = default;
 IExtrudeTool::~IExtrudeTool() = default;
+IBrushOperationTool::~IBrushOperationTool() = default;
+IBrushOperationToolUV::~IBrushOperationToolUV() = default;
 QvmPointCloudTool::~QvmPointCloudTool() = default;
 IVideoTool::~IVideoTool() = default;
 QvmBorderInfoTool::~QvmBorderInfoTool() = default;

@@ -3,6 +3,7 @@
 #include "YgsLog.h"
 #include "model/ModelHolder.h"
 #include "tools/extrude/ExtrudeTool.h"
+#include "tools/sculpt/SculptTool.h"
 #include "tools/slice/SliceTool.h"
 
 #include <Mavix/Graphics/QvmModel.h>
@@ -27,6 +28,7 @@ ITool* CreateShapeTool(EQvmToolKind kind, Viewport* viewport)
     switch (kind) {
     case EQvmToolKind::Slice: return new SliceTool(scene);
     case EQvmToolKind::Extrude: return new ExtrudeTool(scene, viewport->selectionManager());
+    case EQvmToolKind::Sculpt: return new SculptTool(viewport);
     default: return nullptr;
     }
 }
