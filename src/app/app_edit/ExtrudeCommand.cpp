@@ -264,10 +264,12 @@ void ExtrudeCommand::on_boundary_select_button_clicked(bool checked)
         }
         return;
     }
-    // Only the brush this command pushed is popped, and only from the top.
-    if (m_brush && controller->getTool(Kvl::UiBase::EToolActivationButton_Left) == m_brush)
+    // Only the brush this command pushed is popped, and only from the top; a
+    // brush under another tool is taken off once it is on top again.
+    if (m_brush && controller->getTool(Kvl::UiBase::EToolActivationButton_Left) == m_brush) {
         (void)controller->popTool(Kvl::UiBase::EToolActivationButton_Left);
-    m_brush.reset();
+        m_brush.reset();
+    }
     view->unsetCursor();
 }
 

@@ -29,6 +29,7 @@
 #include <common_res/String.h>
 #include <ui_base/command/CommandBase.h>
 #include <ui_base/flyout/FlyoutBase.h>
+#include <ui_base/tool/InteractiveTool.h>
 #include <ui_base/toolbar/ActionPanel.h>
 #include <ui_base/toolbar/ToolBar.h>
 #include <ui_base/view/BaseView.h>
@@ -389,6 +390,35 @@ TEST_F(ShapeCommandsDisplayTest, ClosingTheSurfaceToolsWithPendingStrokesAsksWhe
     EXPECT_EQ(after.corners, before.corners);
     runUndo();
     EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
+}
+
+// The boundary brush goes on the left button and comes off again; a tool
+// pushed over it meanwhile is not the command's to take.
+TEST_F(ShapeCommandsDisplayTest, ReleasingTheBoundaryBrushTakesOffItsOwnBrushOnly)
+{
+    using namespace Kvl::AppEdit;
+    using Kvl::UiBase::EToolActivationButton_Left;
+    open(MeshViewTest::GridPackage(folder.path(), QStringLiteral("grid"), 10));
+    auto* extrude = dynamic_cast<ExtrudeCommand*>(command(ExtrudeCommand::className()));
+    const std::shared_ptr<Kvl::UiBase::InteractiveTool> underneath = editor->getTool(EToolActivationButton_Left);
+    openPanel(extrude);
+    auto* boundary = extrude->panel()->findChild<QPushButton*>(QStringLiteral("boundary_select_button"));
+    boundary->click();
+    ASSERT_TRUE(boundary->isChecked());
+    const std::shared_ptr<Kvl::UiBase::InteractiveTool> brush = editor->getTool(EToolActivationButton_Left);
+    EXPECT_NE(brush, underneath);
+    auto foreign = std::make_shared<Kvl::UiBase::InteractiveTool>(editor->getView());
+    editor->pushTool(EToolActivationButton_Left, foreign);
+    boundary->click();
+    ASSERT_FALSE(boundary->isChecked());
+    EXPECT_EQ(editor->getTool(EToolActivationButton_Left), foreign);
+    (void)editor->popTool(EToolActivationButton_Left);
+    EXPECT_EQ(editor->getTool(EToolActivationButton_Left), brush);
+    // Closing takes the brush off now that it is on top again.
+    extrude->flyout()->CloseMe();
+    Settle();
+    ASSERT_FALSE(extrude->isActive());
+    EXPECT_EQ(editor->getTool(EToolActivationButton_Left), underneath);
 }
 
 } // namespace
