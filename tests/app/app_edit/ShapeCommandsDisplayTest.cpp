@@ -215,6 +215,11 @@ TEST_F(ShapeCommandsDisplayTest, SliceOfTheBunnyClosesTheCutClosesThePanelAndIsU
     keepPicture(QStringLiteral("slice-plane"));
 
     ASSERT_TRUE(slice->onExecute(false));
+    // Turning the plane while the worker cuts changes nothing of the cut:
+    // it has the plane of the moment it started.
+    slice->OnGimbalAxisRotate(0.5f,
+                              Hwx::Objects::XLine<float>(Hwx::vec3<float>{first.point.x, first.point.y, first.point.z},
+                                                         Hwx::vec3<float>{1.0f, 0.0f, 0.0f}));
     waitForEdit();
     EXPECT_FALSE(slice->isActive());
     EXPECT_EQ(slice->getExecutionNotificationMessage(Kvl::UiBase::CommandBase::ExecutionEnd),
