@@ -5,10 +5,13 @@
 #include "DeleteCommand.h"
 #include "DeleteOutsideCommand.h"
 #include "EditMenu.h"
+#include "ExtrudeCommand.h"
 #include "FlatHoleFillCommand.h"
 #include "HoleFillFlyoutCommand.h"
 #include "RedoCommand.h"
 #include "RingMenuManager.h"
+#include "SculptCommand.h"
+#include "SliceCommand.h"
 #include "SmoothBoundaryCommand.h"
 #include "SmoothCommand.h"
 #include "SmoothHoleFillCommand.h"
@@ -52,6 +55,9 @@ constexpr int kUndoRedoRank = 1;
 constexpr int kEditRank = 2;
 constexpr int kTopoRank = 3;
 // Of the members of the "edit" and "topo" groups.
+constexpr int kSliceRank = 1;
+constexpr int kSculptRank = 2;
+constexpr int kExtrudeRank = 7;
 constexpr int kDeleteRank = 3;
 constexpr int kHoleFillRank = 4;
 constexpr int kSmoothBoundaryRank = 5;
@@ -156,10 +162,13 @@ void EditableMeshVC::addEditBars()
     using namespace Kvl::Resource::String;
     auto* edit = new Kvl::UiBase::CommandGroup(QStringLiteral("ap_meshtools"), MESH_TOOLS_GROUP_TOOLTIP,
                                                COMMAND_ACTIONPANEL_GROUP_EDIT);
+    edit->addCommand(new SliceCommand(this), kSliceRank);
+    edit->addCommand(new SculptCommand(this), kSculptRank);
     edit->addCommand(new DeleteCommand(this), kDeleteRank);
     edit->addCommand(new HoleFillFlyoutCommand(this), kHoleFillRank);
     edit->addCommand(new SmoothBoundaryCommand(this), kSmoothBoundaryRank);
     edit->addCommand(new BridgeCommand(this), kBridgeRank);
+    edit->addCommand(new ExtrudeCommand(this), kExtrudeRank);
     attachBar(ActionPanelGroup(), edit, kEditRank);
 
     auto* topo = new Kvl::UiBase::CommandGroup(QStringLiteral("ap_topotools"), TOPO_TOOLS_GROUP_TOOLTIP,

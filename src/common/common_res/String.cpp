@@ -395,6 +395,32 @@ constexpr Text MESH_SMOOTH_BOUNDARY_OPERATION_FAIL_INDICATOR{
     QT_TRANSLATE_NOOP("Kvl::Resource::String", "Unable to smooth the selected boundary")};
 constexpr Text EDIT_ALREADY_RUNNING_TEXT{
     QT_TRANSLATE_NOOP("Kvl::Resource::String", "Another edit is still running; try again when it has finished")};
+constexpr Text MESH_SLICE_WIDGET_TITLE{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Slice")};
+constexpr Text MESH_SLICE_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Slice")};
+constexpr Text MESH_SLICE_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Slice & fill")};
+constexpr Text MESH_SLICE_OPERATION_START_INDICATOR{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Slicing model")};
+constexpr Text MESH_SLICE_OPERATION_FINISH_INDICATOR{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Model sliced")};
+constexpr Text MESH_SLICE_OPERATION_FAIL_INDICATOR{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Unable to slice model due to an error")};
+constexpr Text MESH_SLICE_PLANE_FLIP_NORMAL_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Flip")};
+constexpr Text MESH_SLICE_PLANE_FLIP_NORMAL_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Flip slice direction")};
+constexpr Text MESH_EXTRUDE_WIDGET_TITLE{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Extrude selection")};
+constexpr Text MESH_EXTRUDE_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Extrude")};
+constexpr Text MESH_EXTRUDE_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Extrude")};
+constexpr Text MESH_EXTRUDE_STATE_LABEL_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Extrude")};
+constexpr Text MESH_EXTRUDE_MAKE_SELECTION{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Select a boundary to extrude")};
+constexpr Text MESH_EXTRUDE_OPERATION_START_INDICATOR{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Extruding model")};
+constexpr Text MESH_EXTRUDE_OPERATION_FINISH_INDICATOR{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Model extruded")};
+constexpr Text MESH_EXTRUDE_OPERATION_FAIL_INDICATOR{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Unable to extrude model due to an error")};
+constexpr Text MESH_BRUSHOPS_WIDGET_TITLE{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Surface tools")};
+constexpr Text MESH_BRUSHOPS_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Surface tools")};
+constexpr Text MESH_BRUSHOPS_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Surface tools")};
+constexpr Text MESH_BRUSHOPS_KEEP_STROKES_TITLE{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Keep the strokes?")};
+constexpr Text MESH_BRUSHOPS_KEEP_STROKES_TEXT{QT_TRANSLATE_NOOP(
+    "Kvl::Resource::String", "Some strokes are not committed yet. Commit them? No throws them away.")};
+constexpr Text MESH_BRUSHOPS_UNAVAILABLE_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "The surface tools cannot work on this model")};
 constexpr Text MESH_CANVAS_CONTEXT_MENU_GROUP_SELECTIONS{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Select")};
 constexpr Text MESH_CANVAS_CONTEXT_MENU_GROUP_VISUALIZATION{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Display")};
 constexpr Text MESH_CANVAS_CONTEXT_MENU_GROUP_ACTIONS{ACTIONS_GROUP_TEXT.source()};

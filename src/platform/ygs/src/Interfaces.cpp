@@ -1,9 +1,11 @@
 // Out-of-line destructors and default bodies of the public interfaces, so
 // that their type information lives in this library only.
+#include <Mavix/Graphics/IBrushOperationTool.h>
 #include <Mavix/Graphics/ICompositeTool.h>
 #include <Mavix/Graphics/IDecimationTool.h>
 #include <Mavix/Graphics/IErrorHandler.h>
 #include <Mavix/Graphics/IExportTool.h>
+#include <Mavix/Graphics/IExtrudeTool.h>
 #include <Mavix/Graphics/IFillTool.h>
 #include <Mavix/Graphics/IGraphicsSettings.h>
 #include <Mavix/Graphics/IGraphicsSystem.h>
@@ -13,6 +15,7 @@
 #include <Mavix/Graphics/IQuadMeshTool.h>
 #include <Mavix/Graphics/IScene.h>
 #include <Mavix/Graphics/ISceneNode.h>
+#include <Mavix/Graphics/ISliceTool.h>
 #include <Mavix/Graphics/ISuspendResumeTool.h>
 #include <Mavix/Graphics/ITool.h>
 #include <Mavix/Graphics/IToolsController.h>
@@ -41,6 +44,10 @@ ITransferMapTool::~ITransferMapTool() = default;
 IDecimationTool::~IDecimationTool() = default;
 IFillTool::~IFillTool() = default;
 IQuadMeshTool::~IQuadMeshTool() = default;
+ISliceTool::~ISliceTool() = default;
+IExtrudeTool::~IExtrudeTool() = default;
+IBrushOperationTool::~IBrushOperationTool() = default;
+IBrushOperationToolUV::~IBrushOperationToolUV() = default;
 QvmPointCloudTool::~QvmPointCloudTool() = default;
 IVideoTool::~IVideoTool() = default;
 QvmBorderInfoTool::~QvmBorderInfoTool() = default;

@@ -7,6 +7,7 @@
 #include "selection/SmartSelectionTool.h"
 #include "tools/BorderInfoTool.h"
 #include "tools/CompositeTool.h"
+#include "tools/ShapeTools.h"
 #include "tools/ToolFactories.h"
 #include "tools/defect/DefectTools.h"
 #include "tools/diff/DiffAnalysisTool.h"
@@ -106,6 +107,8 @@ ITool* ToolsController::createTool(EQvmToolKind kind, Viewport* viewport)
         return nullptr;
     }
     if (ITool* tool = CreateMeshEditTool(kind, viewport))
+        return tool;
+    if (ITool* tool = CreateShapeTool(kind, viewport))
         return tool;
     return RefuseViewportTool(L"createTool");
 }

@@ -1,0 +1,41 @@
+#include "SliceFlyout.h"
+
+#include "ui_SliceFlyout.h"
+
+#include <QAction>
+
+namespace Kvl::AppEdit {
+
+SliceFlyout::SliceFlyout(QAction* flipAction, QWidget* parent)
+    : QWidget(parent), m_form(std::make_unique<Ui::SliceFlyout>())
+{
+    m_form->setupUi(this);
+    if (flipAction != nullptr)
+        m_form->flipNormalButton->setDefaultAction(flipAction);
+    m_form->axisaligned_transform_button->show();
+    connect(m_form->axisaligned_transform_button, &QCheckBox::clicked, this,
+            &SliceFlyout::axisaligned_transform_button_clicked);
+    connect(m_form->fill_button, &QRadioButton::clicked, this, &SliceFlyout::fill_button_clicked);
+    connect(m_form->nofill_button, &QRadioButton::clicked, this, &SliceFlyout::nofill_button_clicked);
+}
+
+SliceFlyout::~SliceFlyout() = default;
+
+bool SliceFlyout::fillChosen() const
+{
+    return m_form->fill_button->isChecked();
+}
+
+bool SliceFlyout::axisAligned() const
+{
+    return m_form->axisaligned_transform_button->isChecked();
+}
+
+void SliceFlyout::showEvent(QShowEvent* event)
+{
+    emit axisaligned_transform_button_clicked(m_form->axisaligned_transform_button->isChecked());
+    emit fill_button_clicked(m_form->fill_button->isChecked());
+    QWidget::showEvent(event);
+}
+
+} // namespace Kvl::AppEdit

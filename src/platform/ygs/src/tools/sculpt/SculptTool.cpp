@@ -1,0 +1,166 @@
+#include "SculptTool.h"
+
+#include "YgsLog.h"
+#include "pick/PointSelectionTool.h"
+#include "tools/ShapeTools.h"
+
+#include <Mavix/Graphics/QvmModel.h>
+#include <Mavix/Graphics/QvmScene.h>
+#include <Mavix/Graphics/UndoManager.h>
+#include <Mavix/Graphics/Viewport.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace Mavix::Graphics {
+
+namespace {
+
+constexpr float kSculptShare = 0.25f; // of the strength, per dab
+constexpr float kSmoothShare = 0.25f;
+
+} // namespace
+
+SculptTool::SculptTool(Viewport* viewport)
+    : ToolBase(EQvmToolKind::Sculpt, viewport != nullptr ? dynamic_cast<QvmScene*>(viewport->getScene()) : nullptr),
+      m_viewport(viewport)
+{}
+
+SculptTool::~SculptTool()
+{
+    deactivate();
+}
+
+int32_t SculptTool::doWork()
+{
+    YgsLog(Core::eLogError, L"sculpt: the tool works by strokes, not by a run");
+    return eOpNotSupported;
+}
+
+void SculptTool::activate()
+{
+    if (m_pick == nullptr && m_viewport != nullptr)
+        m_pick = new PointSelectionTool(m_viewport, eSceneItemModel);
+}
+
+void SculptTool::deactivate()
+{
+    delete m_pick;
+    m_pick = nullptr;
+}
+
+QvmModel* SculptTool::model()
+{
+    if (scene() != nullptr)
+        m_node = scene()->getMainModelInternal();
+    return dynamic_cast<QvmModel*>(m_node.get());
+}
+
+void SculptTool::setBrushSize(float size)
+{
+    if (std::isfinite(size) && size > 0.0f)
+        m_size = size;
+}
+
+void SculptTool::setStrength(float strength)
+{
+    if (std::isfinite(strength) && strength >= 0.0f)
+        m_strength = strength;
+}
+
+// The pending strokes start from the model's geometry now.
+bool SculptTool::begin()
+{
+    if (m_stroke)
+        return true;
+    ShapeTarget target;
+    if (!TakeShapeTarget(scene(), L"sculpt", target))
+        return false;
+    m_original = target.geometry;
+    m_stroke = std::make_unique<SculptStroke>(*m_original);
+    OpenMesh::Vec3f low(1e30f, 1e30f, 1e30f), high(-1e30f, -1e30f, -1e30f);
+    for (auto v : m_original->mesh.vertices()) {
+        low.minimize(m_original->mesh.point(v));
+        high.maximize(m_original->mesh.point(v));
+    }
+    m_modelSize = m_original->mesh.n_vertices() > 0 ? (high - low).norm() : 0.0f;
+    return true;
+}
+
+void SculptTool::strokeBegin(float x, float y)
+{
+    if (begin())
+        applyBrush(x, y);
+}
+
+void SculptTool::applyBrush(float x, float y)
+{
+    if (m_pick == nullptr)
+        return;
+    Objects::Vector3<float> point, normal;
+    if (!m_pick->pickPointAndNormal(x, y, point, normal, true))
+        return;
+    (void)dabAt({point.x, point.y, point.z}, {normal.x, normal.y, normal.z});
+}
+
+bool SculptTool::dabAt(const OpenMesh::Vec3f& worldPoint, const OpenMesh::Vec3f& worldNormal)
+{
+    if (!begin())
+        return false;
+    QvmModel* target = model();
+    if (target == nullptr)
+        return false;
+    const Objects::Matrix4<double> world = WorldMatrixOf(*target);
+    const Objects::Vector3<double> p =
+        world.inverted().TransformPoint(Objects::Vector3<double>(worldPoint[0], worldPoint[1], worldPoint[2]));
+    OpenMesh::Vec3f n;
+    for (int i = 0; i < 3; ++i)
+        n[i] = float(world(0, i) * worldNormal[0] + world(1, i) * worldNormal[1] + world(2, i) * worldNormal[2]);
+    BrushDab dab;
+    dab.centre = OpenMesh::Vec3f(float(p.x), float(p.y), float(p.z));
+    dab.normal = n;
+    dab.radius = m_size / 100.0f * m_modelSize;
+    dab.kind = m_kind;
+    dab.strength = m_kind == EBrushKind::Sculpt ? m_strength * kSculptShare : std::min(1.0f, m_strength * kSmoothShare);
+    dab.push = m_push;
+    dab.tip = m_tip;
+    dab.iterations = m_iterations;
+    if (m_stroke->apply(dab).empty())
+        return false;
+    // The model shows the pending strokes; the history only learns of them
+    // on commit.
+    target->replaceData(std::make_shared<IO::ModelData>(m_stroke->current()));
+    return true;
+}
+
+void SculptTool::strokeEnd(float, float) {}
+
+void SculptTool::hover(float, float) {}
+
+bool SculptTool::commitStrokes()
+{
+    if (!m_stroke)
+        return false;
+    std::shared_ptr<const UndoChange> change;
+    std::shared_ptr<IO::ModelData> edited = m_stroke->finish(change);
+    m_stroke.reset();
+    m_original.reset();
+    QvmModel* target = model();
+    if (!edited || !change || target == nullptr)
+        return false;
+    target->replaceData(edited);
+    scene()->undoManager()->recordChange(target, std::move(change));
+    return true;
+}
+
+void SculptTool::discardStrokes()
+{
+    const bool pending = hasPendingStrokes();
+    m_stroke.reset();
+    std::shared_ptr<IO::ModelData> original = std::move(m_original);
+    QvmModel* target = model();
+    if (pending && original && target != nullptr)
+        target->replaceData(original);
+}
+
+} // namespace Mavix::Graphics

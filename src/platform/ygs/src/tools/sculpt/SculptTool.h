@@ -1,0 +1,73 @@
+#pragma once
+
+#include "tools/ToolBase.h"
+#include "tools/sculpt/SculptStroke.h"
+
+#include <Hwx/Objects/AutoPtr.h>
+#include <Mavix/Graphics/IBrushOperationTool.h>
+
+#include <memory>
+
+namespace Hwx::Graphics {
+class QVMRenderNode;
+}
+
+namespace Mavix::Graphics {
+
+class IPointSelectionTool;
+class QvmModel;
+
+// The sculpt brush on the viewport's main model: each step picks the surface
+// under the pointer and applies a dab there (see SculptStroke), and the model
+// shows the pending strokes at once. Commit records them as one undo step
+// that keeps the moved vertices only; discard puts the model back.
+class MVX_YGS_EXPORT SculptTool final : public ToolBase<IBrushOperationTool>, public IBrushOperationToolUV {
+public:
+    explicit SculptTool(Viewport* viewport);
+    ~SculptTool() override;
+
+    void activate() override;
+    void deactivate() override;
+    void strokeBegin(float x, float y) override;
+    void applyBrush(float x, float y) override;
+    void strokeEnd(float x, float y) override;
+    void hover(float x, float y) override;
+    float brushSize() const override { return m_size; }
+    void setBrushSize(float size) override;
+    float strength() const override { return m_strength; }
+    void setStrength(float strength) override;
+    void setPush(bool push) override { m_push = push; }
+    bool hasPendingStrokes() const override { return m_stroke != nullptr && m_stroke->movedCount() > 0; }
+    bool commitStrokes() override;
+    void discardStrokes() override;
+
+    void setBrushTip(int32_t tip) override { m_tip = tip; }
+    void setBrushType(int32_t type) override { m_kind = type == 1 ? EBrushKind::Smooth : EBrushKind::Sculpt; }
+    void setIterations(int32_t iterations) override { m_iterations = iterations; }
+
+    // The dab the settings make at a world point with its normal; false when
+    // there is no model.
+    bool dabAt(const OpenMesh::Vec3f& worldPoint, const OpenMesh::Vec3f& worldNormal);
+
+protected:
+    int32_t doWork() override;
+
+private:
+    QvmModel* model();
+    bool begin();
+
+    Viewport* m_viewport;
+    IPointSelectionTool* m_pick = nullptr;
+    Hwx::Objects::AutoPtr<Hwx::Graphics::QVMRenderNode> m_node;
+    std::shared_ptr<IO::ModelData> m_original; // the geometry before the pending strokes
+    std::unique_ptr<SculptStroke> m_stroke;
+    float m_modelSize = 0.0f;
+    float m_size = 2.55f;
+    float m_strength = 1.4f;
+    bool m_push = false;
+    int32_t m_tip = 5;
+    int32_t m_iterations = 1;
+    EBrushKind m_kind = EBrushKind::Sculpt;
+};
+
+} // namespace Mavix::Graphics

@@ -1,0 +1,429 @@
+// The shape commands of the edit workspace on real documents under a
+// display: slice of the bunny through its panel, extrude of a grid's
+// boundary by a typed distance and strokes of the surface tools, each brought back by
+// Undo to the same arrays, with pictures of the panels and results in
+// artifacts/app_edit of the build folder.
+#include "../../ui/ui_toolkit/meshview/support/GridPackage.h"
+
+#include <Hwx/Objects/AutoPtr.h>
+#include <Mavix/Core/Dispatch.h>
+#include <Mavix/Graphics/IBrushOperationTool.h>
+#include <Mavix/Graphics/IGraphicsSystem.h>
+#include <Mavix/Graphics/QvmCircleNode.h>
+#include <Mavix/Graphics/QvmModel.h>
+#include <Mavix/Graphics/QvmScene.h>
+#include <Mavix/Graphics/QvmSelectionManager.h>
+#include <Mavix/Graphics/QvmSelectionSet.h>
+#include <Mavix/Graphics/Viewport.h>
+#include <Mavix/IO/FaceArrays.h>
+#include <app_edit/BrushOpsFlyout.h>
+#include <app_edit/EditableMeshVC.h>
+#include <app_edit/ExtrudeCommand.h>
+#include <app_edit/ExtrudeFlyout.h>
+#include <app_edit/SculptCommand.h>
+#include <app_edit/SliceCommand.h>
+#include <app_edit/SliceFlyout.h>
+#include <app_edit/UndoCommand.h>
+#include <app_service/service/DocumentService.h>
+#include <app_service/service/KvlDocument.h>
+#include <common_res/String.h>
+#include <ui_base/command/CommandBase.h>
+#include <ui_base/flyout/FlyoutBase.h>
+#include <ui_base/tool/InteractiveTool.h>
+#include <ui_base/toolbar/ActionPanel.h>
+#include <ui_base/toolbar/ToolBar.h>
+#include <ui_base/view/BaseView.h>
+#include <ui_toolkit/actionpanel/ActionPanelVC.h>
+#include <ui_toolkit/meshview/MeshView.h>
+#include <ui_widgets/widgets/DirectionalTranslateRotateWidget.h>
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <ScreenshotSupport.h>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+using Kvl::Services::DocumentService;
+using Mavix::IO::FaceArrays;
+
+namespace {
+
+constexpr int kWaitMs = 120000;
+
+size_t BoundaryHalfedges(const Mavix::IO::QvmTriMesh& mesh)
+{
+    size_t count = 0;
+    for (auto h : mesh.halfedges())
+        count += mesh.is_boundary(h) ? 1 : 0;
+    return count;
+}
+
+class ShapeCommandsDisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(Mavix::Graphics::GetYgsCtrl()->Initialize(), Mavix::Core::eQvmSuccess);
+        DocumentService::GetInstance().Initialize();
+        ASSERT_TRUE(folder.isValid());
+        host = new Kvl::UiToolkit::ActionPanelVC();
+        editor = new Kvl::AppEdit::EditableMeshVC();
+        host->setMainViewController(editor);
+        page = host->getView();
+        page->resize(1024, 700);
+        page->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
+        Settle();
+    }
+
+    void TearDown() override
+    {
+        QLocale::setDefault(QLocale::c());
+        Settle();
+        if (page) {
+            if (auto document = DocumentService::GetInstance().getDocumentbyScene(editor->getScene3D()))
+                DocumentService::GetInstance().closeDocument(document->getId());
+            delete page.data();
+        }
+        Settle();
+    }
+
+    static void Settle()
+    {
+        Mavix::Core::Testing::drainMainQueue(5000);
+        QTest::qWait(50);
+    }
+
+    QString bunnyPackage()
+    {
+        const QString obj = QDir(folder.path()).filePath("bunny.obj");
+        EXPECT_TRUE(QFile::copy(QStringLiteral(KVL_TEST_DATA_DIR "/meshes/bunny.obj"), obj));
+        const QString package = QDir(folder.path()).filePath("bunny.qvm");
+        auto status = std::make_shared<std::atomic<int>>(-1);
+        EXPECT_TRUE(DocumentService::GetInstance().convertDocument(
+            obj, package, [status](Kvl::Services::DocumentStatus ended) { *status = int(ended); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return *status >= 0; }, kWaitMs));
+        Settle();
+        return package;
+    }
+
+    void open(const QString& package)
+    {
+        ASSERT_FALSE(package.isEmpty());
+        ASSERT_TRUE(editor->openFile(package));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] {
+                return !editor->isIOInProgress() && editor->getScene3D() && editor->getScene3D()->getMainModel();
+            },
+            kWaitMs));
+        Settle();
+    }
+
+    Mavix::Graphics::QvmModel* model() const
+    {
+        m_node = editor->getScene3D()->getMainModelInternal();
+        return dynamic_cast<Mavix::Graphics::QvmModel*>(m_node.get());
+    }
+    FaceArrays arrays() const { return Mavix::IO::FaceArraysOf(*model()->snapshot()); }
+
+    Kvl::UiBase::CommandBase* command(const QString& id) const { return editor->findCommand(id); }
+
+    // Opens a command's panel and waits until it shows.
+    void openPanel(Kvl::UiBase::CommandBase* panelCommand)
+    {
+        ASSERT_NE(panelCommand, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return panelCommand->isEnabled(); }, 5000));
+        panelCommand->trigger();
+        auto* flyoutCommand = dynamic_cast<Kvl::UiBase::FlyoutCommand*>(panelCommand);
+        ASSERT_NE(flyoutCommand, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return flyoutCommand->isActive(); }, 5000));
+        Settle();
+    }
+
+    void waitForEdit()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !editor->editGate().isBusy(); }, kWaitMs));
+        Settle();
+    }
+
+    void runUndo()
+    {
+        Kvl::UiBase::CommandBase* undo = command(Kvl::AppEdit::UndoCommand::className());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return undo->isEnabled(); }, 5000));
+        undo->trigger();
+        waitForEdit();
+    }
+
+    void keepPicture(const QString& name)
+    {
+        QTest::qWait(300);
+        const QImage frame = editor->getView()->getViewport()->grabFrame();
+        if (frame.isNull())
+            return;
+        QPixmap picture = page->grab();
+        QPainter painter(&picture);
+        painter.drawImage(QRect(editor->getView()->mapTo(page.data(), QPoint(0, 0)), editor->getView()->size()), frame);
+        for (QWidget* layer : {host->getActionPanel()->parentWidget(), host->getToolPanel()->parentWidget()}) {
+            if (layer == nullptr || !layer->isVisible())
+                continue;
+            const QPoint at = layer->mapToGlobal(QPoint(0, 0)) - page->mapToGlobal(QPoint(0, 0));
+            painter.setClipRegion(layer->mask().isEmpty() ? QRegion(picture.rect()) : layer->mask().translated(at));
+            painter.drawPixmap(QRect(at, layer->size()), layer->grab());
+        }
+        painter.end();
+        Kvl::TestSupport::Keep(picture.toImage(), name);
+    }
+
+    QTemporaryDir folder;
+    Kvl::UiToolkit::ActionPanelVC* host = nullptr;
+    Kvl::AppEdit::EditableMeshVC* editor = nullptr;
+    QPointer<Kvl::UiBase::BaseView> page;
+    mutable Hwx::Objects::AutoPtr<Hwx::Graphics::QVMRenderNode> m_node;
+};
+
+// Through the panel: the plane at the model's centre, turned by Flip, cuts
+// the bunny; "Fill" gives a closed mesh on the side away from the normal.
+TEST_F(ShapeCommandsDisplayTest, SliceOfTheBunnyClosesTheCutClosesThePanelAndIsUndone)
+{
+    using namespace Kvl::AppEdit;
+    open(bunnyPackage());
+    const FaceArrays before = arrays();
+    auto* slice = dynamic_cast<SliceCommand*>(command(SliceCommand::className()));
+    openPanel(slice);
+    ASSERT_NE(slice->planeDisc(), nullptr);
+    ASSERT_NE(slice->previewTool(), nullptr);
+    EXPECT_TRUE(slice->fillChosen());
+    const Mavix::Graphics::SlicePlane first = slice->getSlicePlane();
+    slice->flipAction()->trigger();
+    const Mavix::Graphics::SlicePlane flipped = slice->getSlicePlane();
+    EXPECT_FLOAT_EQ(flipped.normal.dot(first.normal), -1.0f);
+    EXPECT_FLOAT_EQ(slice->previewTool()->slicePlane().normal.dot(first.normal), -1.0f);
+    Kvl::TestSupport::Keep(slice->panel()->grab().toImage(), QStringLiteral("slice-panel"));
+    keepPicture(QStringLiteral("slice-plane"));
+
+    ASSERT_TRUE(slice->onExecute(false));
+    // Turning the plane while the worker cuts changes nothing of the cut:
+    // it has the plane of the moment it started.
+    slice->OnGimbalAxisRotate(0.5f,
+                              Hwx::Objects::XLine<float>(Hwx::vec3<float>{first.point.x, first.point.y, first.point.z},
+                                                         Hwx::vec3<float>{1.0f, 0.0f, 0.0f}));
+    waitForEdit();
+    EXPECT_FALSE(slice->isActive());
+    EXPECT_EQ(slice->getExecutionNotificationMessage(Kvl::UiBase::CommandBase::ExecutionEnd),
+              QString(Kvl::Resource::String::MESH_SLICE_OPERATION_FINISH_INDICATOR));
+    const std::shared_ptr<Mavix::IO::ModelData> cut = model()->snapshot();
+    EXPECT_LT(cut->mesh.n_faces(), before.faceCount());
+    EXPECT_EQ(BoundaryHalfedges(cut->mesh), 0u);
+    for (auto v : cut->mesh.vertices()) {
+        const auto p = cut->mesh.point(v);
+        const Mavix::Objects::Vector3<float> point(p[0], p[1], p[2]);
+        EXPECT_LE(flipped.normal.dot(point) - flipped.distance, 1e-3f);
+    }
+    keepPicture(QStringLiteral("slice-result"));
+    runUndo();
+    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
+}
+
+// A plane moved off the model cuts nothing: the failure is shown, the panel
+// stays open with the plane, and the mesh and its history stay.
+TEST_F(ShapeCommandsDisplayTest, ASliceThatMissesTheModelSaysSoAndKeepsThePanel)
+{
+    using namespace Kvl::AppEdit;
+    open(bunnyPackage());
+    const FaceArrays before = arrays();
+    auto* slice = dynamic_cast<SliceCommand*>(command(SliceCommand::className()));
+    openPanel(slice);
+    const Mavix::Graphics::SlicePlane plane = slice->getSlicePlane();
+    const float away = 1e4f;
+    slice->OnWidgetTranslate(
+        Hwx::float3(Hwx::vec3<float>{plane.normal.x * away, plane.normal.y * away, plane.normal.z * away}));
+    EXPECT_TRUE(slice->onExecute(false));
+    waitForEdit();
+    EXPECT_TRUE(slice->isActive());
+    EXPECT_EQ(slice->getExecutionNotificationMessage(Kvl::UiBase::CommandBase::ExecutionEnd),
+              QString(Kvl::Resource::String::MESH_SLICE_OPERATION_FAIL_INDICATOR));
+    EXPECT_TRUE(slice->previewTool()->showsPreview());
+    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
+}
+
+// The workspace made while the default locale writes a decimal comma.
+class ShapeCommandsCommaLocaleTest : public ShapeCommandsDisplayTest {
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        ShapeCommandsDisplayTest::SetUp();
+    }
+};
+
+// "5,5" typed in the panel is 5.5 both for the plane and for the run.
+TEST_F(ShapeCommandsCommaLocaleTest, ExtrudeOfTheGridBoundaryByATypedDistanceIsUndone)
+{
+    using namespace Kvl::AppEdit;
+    open(MeshViewTest::GridPackage(folder.path(), QStringLiteral("grid"), 20));
+    const FaceArrays before = arrays();
+    auto* extrude = dynamic_cast<ExtrudeCommand*>(command(ExtrudeCommand::className()));
+    openPanel(extrude);
+    ASSERT_NE(extrude->manipulator(), nullptr);
+    EXPECT_TRUE(extrude->panel()->distanceText().isEmpty());
+    std::vector<uint32_t> all(before.faceCount());
+    for (size_t f = 0; f < all.size(); ++f)
+        all[f] = uint32_t(f);
+    editor->getSelectionManager()->setSelection(Hwx::Objects::AutoPtr<Mavix::Graphics::QvmSelectionSet>(
+        new Mavix::Graphics::QvmSelectionSet({{model(), all}})));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !extrude->panel()->distanceText().isEmpty(); }, 5000));
+    EXPECT_TRUE(extrude->planeDisc()->isVisible());
+    extrude->panel()->findChild<QRadioButton*>(QStringLiteral("offset_button"))->setChecked(true);
+    auto* field = extrude->panel()->findChild<QLineEdit*>(QStringLiteral("offsetValue"));
+    const double nearest = extrude->distanceToPlane();
+    const Hwx::vec3<float> from = extrude->manipulator()->getPosition();
+    field->setText(QStringLiteral("5,5"));
+    extrude->panel()->offsetValue_editingFinished();
+    // The plane moved so that the point that was nearest lies 5.5 from it.
+    const Hwx::vec3<float> to = extrude->manipulator()->getPosition();
+    const Hwx::vec3<float> n = extrude->manipulator()->getDirection();
+    EXPECT_NEAR(n.x * (to.x - from.x) + n.y * (to.y - from.y) + n.z * (to.z - from.z), nearest - 5.5, 1e-4);
+    EXPECT_FLOAT_EQ(extrude->offsetDistance(), 5.5f);
+    Kvl::TestSupport::Keep(extrude->panel()->grab().toImage(), QStringLiteral("extrude-panel"));
+    keepPicture(QStringLiteral("extrude-plane"));
+
+    ASSERT_TRUE(extrude->onExecute(false));
+    waitForEdit();
+    EXPECT_FALSE(extrude->isActive());
+    EXPECT_EQ(extrude->getExecutionNotificationMessage(Kvl::UiBase::CommandBase::ExecutionEnd),
+              QString(Kvl::Resource::String::MESH_EXTRUDE_OPERATION_FINISH_INDICATOR));
+    const std::shared_ptr<Mavix::IO::ModelData> extruded = model()->snapshot();
+    ASSERT_EQ(extruded->mesh.n_vertices(), before.vertexCount() + 80);
+    // The grid faces +z: every copy stands 5.5 above a boundary vertex.
+    for (size_t v = before.vertexCount(); v < extruded->mesh.n_vertices(); ++v) {
+        const auto p = extruded->mesh.point(Mavix::IO::QvmTriMesh::VertexHandle(int(v)));
+        bool above = false;
+        for (size_t w = 0; w < before.vertexCount(); ++w) {
+            const auto& q = before.positions[w];
+            above = above || (q[0] == p[0] && q[1] == p[1] && std::abs(q[2] + 5.5f - p[2]) < 1e-4f);
+        }
+        EXPECT_TRUE(above);
+    }
+    EXPECT_EQ(BoundaryHalfedges(extruded->mesh), 0u); // filled
+    keepPicture(QStringLiteral("extrude-result"));
+    runUndo();
+    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
+}
+
+// Without a selected point there is no distance and nothing to run.
+TEST_F(ShapeCommandsDisplayTest, ExtrudeWithoutASelectionShowsNoDistanceAndAsksForOne)
+{
+    using namespace Kvl::AppEdit;
+    open(MeshViewTest::GridPackage(folder.path(), QStringLiteral("grid"), 10));
+    const FaceArrays before = arrays();
+    auto* extrude = dynamic_cast<ExtrudeCommand*>(command(ExtrudeCommand::className()));
+    openPanel(extrude);
+    EXPECT_EQ(extrude->distanceToPlane(), 0.0);
+    EXPECT_FALSE(extrude->hasSelectedPoints());
+    auto* field = extrude->panel()->findChild<QLineEdit*>(QStringLiteral("offsetValue"));
+    EXPECT_FALSE(field->isEnabled());
+    EXPECT_FALSE(extrude->onExecute(false));
+    Settle();
+    EXPECT_TRUE(extrude->isActive());
+    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
+}
+
+// A stroke across the middle of the view, where the bunny stands.
+void Stroke(Kvl::AppEdit::SculptCommand& sculpt, QWidget& view)
+{
+    const QPoint centre(view.width() / 2, view.height() / 2);
+    QMouseEvent press(QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    EXPECT_TRUE(sculpt.mousePress(&press));
+    for (int step = 1; step <= 5; ++step) {
+        QMouseEvent move(QEvent::MouseMove, centre + QPoint(3 * step, 0), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        EXPECT_TRUE(sculpt.mouseMove(&move));
+    }
+    QMouseEvent release(QEvent::MouseButtonRelease, centre + QPoint(15, 0), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    EXPECT_TRUE(sculpt.mouseRelease(&release));
+}
+
+// Closing the panel with pending strokes asks: "No" puts the bunny back
+// untouched, "Yes" keeps the strokes as one step that Undo takes back.
+TEST_F(ShapeCommandsDisplayTest, ClosingTheSurfaceToolsWithPendingStrokesAsksWhetherToKeepThem)
+{
+    using namespace Kvl::AppEdit;
+    open(bunnyPackage());
+    const FaceArrays before = arrays();
+    auto* sculpt = dynamic_cast<SculptCommand*>(command(SculptCommand::className()));
+    int asked = 0;
+    bool keep = false;
+    sculpt->setKeepStrokesQuestion([&] {
+        ++asked;
+        return keep;
+    });
+    for (bool answer : {false, true}) {
+        keep = answer;
+        openPanel(sculpt);
+        ASSERT_NE(sculpt->tool(), nullptr);
+        auto* commit = sculpt->panel()->findChild<QPushButton*>(QStringLiteral("apply_button"));
+        EXPECT_FALSE(commit->isEnabled());
+        Stroke(*sculpt, *editor->getView());
+        ASSERT_TRUE(sculpt->tool()->hasPendingStrokes());
+        EXPECT_TRUE(commit->isEnabled());
+        EXPECT_FALSE(Mavix::IO::SameFaceArrays(arrays(), before));
+        if (!answer) {
+            Kvl::TestSupport::Keep(sculpt->panel()->grab().toImage(), QStringLiteral("sculpt-panel"));
+            keepPicture(QStringLiteral("sculpt-stroke"));
+        }
+        sculpt->flyout()->CloseMe();
+        Settle();
+        ASSERT_FALSE(sculpt->isActive());
+        EXPECT_EQ(asked, answer ? 2 : 1);
+        EXPECT_EQ(Mavix::IO::SameFaceArrays(arrays(), before), !answer);
+    }
+    // Only the moved vertices differ, and Undo brings them back.
+    const FaceArrays after = arrays();
+    EXPECT_EQ(after.corners, before.corners);
+    runUndo();
+    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
+}
+
+// The boundary brush goes on the left button and comes off again; a tool
+// pushed over it meanwhile is not the command's to take.
+TEST_F(ShapeCommandsDisplayTest, ReleasingTheBoundaryBrushTakesOffItsOwnBrushOnly)
+{
+    using namespace Kvl::AppEdit;
+    using Kvl::UiBase::EToolActivationButton_Left;
+    open(MeshViewTest::GridPackage(folder.path(), QStringLiteral("grid"), 10));
+    auto* extrude = dynamic_cast<ExtrudeCommand*>(command(ExtrudeCommand::className()));
+    const std::shared_ptr<Kvl::UiBase::InteractiveTool> underneath = editor->getTool(EToolActivationButton_Left);
+    openPanel(extrude);
+    auto* boundary = extrude->panel()->findChild<QPushButton*>(QStringLiteral("boundary_select_button"));
+    boundary->click();
+    ASSERT_TRUE(boundary->isChecked());
+    const std::shared_ptr<Kvl::UiBase::InteractiveTool> brush = editor->getTool(EToolActivationButton_Left);
+    EXPECT_NE(brush, underneath);
+    auto foreign = std::make_shared<Kvl::UiBase::InteractiveTool>(editor->getView());
+    editor->pushTool(EToolActivationButton_Left, foreign);
+    boundary->click();
+    ASSERT_FALSE(boundary->isChecked());
+    EXPECT_EQ(editor->getTool(EToolActivationButton_Left), foreign);
+    (void)editor->popTool(EToolActivationButton_Left);
+    EXPECT_EQ(editor->getTool(EToolActivationButton_Left), brush);
+    // Closing takes the brush off now that it is on top again.
+    extrude->flyout()->CloseMe();
+    Settle();
+    ASSERT_FALSE(extrude->isActive());
+    EXPECT_EQ(editor->getTool(EToolActivationButton_Left), underneath);
+}
+
+} // namespace

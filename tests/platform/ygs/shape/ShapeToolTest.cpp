@@ -1,0 +1,540 @@
+#include "../YgsTestSupport.h"
+#include "tools/extrude/ExtrudeTool.h"
+#include "tools/extrude/MeshExtrude.h"
+#include "tools/sculpt/SculptStroke.h"
+#include "tools/slice/LoopFill.h"
+#include "tools/slice/MeshSlice.h"
+#include "tools/slice/SliceTool.h"
+
+#include <Mavix/Graphics/QvmModel.h>
+#include <Mavix/Graphics/QvmScene.h>
+#include <Mavix/Graphics/QvmSelectionSet.h>
+#include <Mavix/Graphics/UndoManager.h>
+#include <Mavix/IO/FaceArrays.h>
+#include <Mavix/IO/Formats.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Mavix::Graphics;
+using Hwx::Objects::AutoPtr;
+using Mavix::IO::FaceArrays;
+using Mavix::IO::ModelData;
+using Mesh = Mavix::IO::QvmTriMesh;
+
+std::shared_ptr<ModelData> ReadMesh(const char* name)
+{
+    auto data = std::make_shared<ModelData>();
+    std::string error;
+    const std::wstring path =
+        QStringLiteral(KVL_TEST_DATA_DIR "/meshes/%1").arg(QString::fromLatin1(name)).toStdWString();
+    if (!Mavix::IO::Formats::readMesh(path, *data, {}, error))
+        return nullptr;
+    return data;
+}
+
+// A closed ring about the z axis: a cut across the axis gives an annulus,
+// an outline with a hole.
+std::shared_ptr<ModelData> MakeTorus(float major, float minor, int around, int across)
+{
+    auto data = std::make_shared<ModelData>();
+    Mesh& mesh = data->mesh;
+    const float pi = 3.14159265358979f;
+    std::vector<Mesh::VertexHandle> v;
+    for (int i = 0; i < around; ++i) {
+        const float u = 2 * pi * float(i) / float(around);
+        for (int j = 0; j < across; ++j) {
+            const float w = 2 * pi * float(j) / float(across) + 0.1f;
+            const float r = major + minor * std::cos(w);
+            v.push_back(mesh.add_vertex({r * std::cos(u), r * std::sin(u), minor * std::sin(w)}));
+        }
+    }
+    const auto at = [&](int i, int j) { return v[size_t((i % around) * across + (j % across))]; };
+    for (int i = 0; i < around; ++i) {
+        for (int j = 0; j < across; ++j) {
+            mesh.add_face(at(i, j), at(i + 1, j), at(i + 1, j + 1));
+            mesh.add_face(at(i, j), at(i + 1, j + 1), at(i, j + 1));
+        }
+    }
+    return data;
+}
+
+size_t BoundaryHalfedges(const Mesh& mesh)
+{
+    size_t count = 0;
+    for (auto h : mesh.halfedges())
+        count += mesh.is_boundary(h) ? 1 : 0;
+    return count;
+}
+
+// The enclosed volume; positive when the faces turn outwards.
+double Volume(const Mesh& mesh)
+{
+    double volume = 0;
+    for (auto f : mesh.faces()) {
+        std::vector<OpenMesh::Vec3d> p;
+        for (auto v : mesh.fv_range(f)) {
+            const auto q = mesh.point(v);
+            p.emplace_back(q[0], q[1], q[2]);
+        }
+        volume += OpenMesh::dot(p[0], OpenMesh::cross(p[1], p[2])) / 6.0;
+    }
+    return volume;
+}
+
+OpenMesh::Vec3d Centre(const Mesh& mesh)
+{
+    OpenMesh::Vec3d sum(0, 0, 0);
+    for (auto v : mesh.vertices()) {
+        const auto p = mesh.point(v);
+        sum += OpenMesh::Vec3d(p[0], p[1], p[2]);
+    }
+    return sum / double(mesh.n_vertices());
+}
+
+SlicePlane PlaneAt(const OpenMesh::Vec3d& point, OpenMesh::Vec3d normal)
+{
+    normal.normalize();
+    SlicePlane plane;
+    plane.point = {float(point[0]), float(point[1]), float(point[2])};
+    plane.normal = {float(normal[0]), float(normal[1]), float(normal[2])};
+    plane.distance = plane.normal.dot(plane.point);
+    return plane;
+}
+
+struct SliceCase {
+    const char* name;
+    std::function<std::shared_ptr<ModelData>()> mesh;
+    OpenMesh::Vec3d normal;
+};
+
+class SliceTest : public testing::TestWithParam<SliceCase> {};
+
+// Both sides of one plane, closed: two closed meshes that keep their sides
+// and together enclose what the whole did.
+TEST_P(SliceTest, ClosedCutsOfBothSidesGiveTwoClosedMeshesWithTheWholeVolume)
+{
+    const std::shared_ptr<ModelData> whole = GetParam().mesh();
+    ASSERT_TRUE(whole);
+    ASSERT_EQ(BoundaryHalfedges(whole->mesh), 0u);
+    const OpenMesh::Vec3d centre = Centre(whole->mesh);
+    const OpenMesh::Vec3d n = GetParam().normal.normalized();
+    double volumes = 0;
+    for (double sign : {1.0, -1.0}) {
+        const MeshSliceResult cut = SliceMesh(*whole, centre, sign * n, true);
+        ASSERT_TRUE(cut.edited) << cut.error;
+        const Mesh& mesh = cut.edited->mesh;
+        EXPECT_GT(cut.cutFaces, 0u);
+        EXPECT_GT(cut.capFaces, 0u);
+        EXPECT_LT(mesh.n_faces(), whole->mesh.n_faces() + cut.cutFaces * 2 + cut.capFaces);
+        EXPECT_EQ(BoundaryHalfedges(mesh), 0u);
+        for (auto v : mesh.vertices()) {
+            const auto p = mesh.point(v);
+            EXPECT_LE(OpenMesh::dot(sign * n, OpenMesh::Vec3d(p[0], p[1], p[2]) - centre), 1e-4);
+        }
+        // Every vertex is used and every face has an area.
+        for (auto v : mesh.vertices())
+            EXPECT_FALSE(mesh.is_isolated(v));
+        for (auto f : mesh.faces()) {
+            auto h = mesh.halfedge_handle(f);
+            const auto a = mesh.point(mesh.from_vertex_handle(h));
+            const auto b = mesh.point(mesh.to_vertex_handle(h));
+            const auto c = mesh.point(mesh.to_vertex_handle(mesh.next_halfedge_handle(h)));
+            EXPECT_GT(OpenMesh::cross(b - a, c - a).norm(), 0.0f);
+        }
+        const double volume = Volume(mesh);
+        EXPECT_GT(volume, 0.0);
+        volumes += volume;
+    }
+    EXPECT_NEAR(volumes, Volume(whole->mesh), 1e-3 * std::abs(Volume(whole->mesh)));
+}
+
+// Open cuts: the two sides share the cut as their boundary.
+TEST_P(SliceTest, OpenCutsOfBothSidesMeetAlongTheCut)
+{
+    const std::shared_ptr<ModelData> whole = GetParam().mesh();
+    ASSERT_TRUE(whole);
+    const OpenMesh::Vec3d centre = Centre(whole->mesh);
+    const OpenMesh::Vec3d n = GetParam().normal.normalized();
+    const MeshSliceResult front = SliceMesh(*whole, centre, n, false);
+    const MeshSliceResult back = SliceMesh(*whole, centre, -n, false);
+    ASSERT_TRUE(front.edited && back.edited);
+    EXPECT_EQ(front.capFaces, 0u);
+    const size_t boundary = BoundaryHalfedges(front.edited->mesh);
+    EXPECT_GT(boundary, 0u);
+    EXPECT_EQ(BoundaryHalfedges(back.edited->mesh), boundary);
+    for (const Mesh* mesh : {&front.edited->mesh, &back.edited->mesh}) {
+        for (auto h : mesh->halfedges()) {
+            if (!mesh->is_boundary(h))
+                continue;
+            const auto p = mesh->point(mesh->to_vertex_handle(h));
+            EXPECT_NEAR(OpenMesh::dot(n, OpenMesh::Vec3d(p[0], p[1], p[2]) - centre), 0.0, 1e-4);
+        }
+    }
+    EXPECT_EQ(front.cutFaces, back.cutFaces);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Meshes, SliceTest,
+    testing::Values(SliceCase{"Bunny", [] { return ReadMesh("bunny.ply"); }, {0.3, 1.0, 0.2}},
+                    SliceCase{"BunnyAcross", [] { return ReadMesh("bunny.ply"); }, {1.0, 0.0, 0.0}},
+                    SliceCase{"TorusAcrossItsAxis", [] { return MakeTorus(4.0f, 1.0f, 64, 24); }, {0.05, 0.02, 1.0}},
+                    SliceCase{"TorusAlongItsAxis", [] { return MakeTorus(4.0f, 1.0f, 64, 24); }, {1.0, 0.1, 0.0}}),
+    [](const testing::TestParamInfo<SliceCase>& info) { return std::string(info.param.name); });
+
+TEST(LoopFillTest, AnOutlineWithAHoleIsFilledAroundTheHoleOnly)
+{
+    // A square of side 4 with a square hole of side 2 in its middle.
+    const std::vector<OpenMesh::Vec3f> p = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0},
+                                            {1, 1, 0}, {1, 3, 0}, {3, 3, 0}, {3, 1, 0}};
+    std::vector<uint32_t> triangles;
+    ASSERT_TRUE(FillPlanarLoops({{0, 1, 2, 3}, {4, 5, 6, 7}}, p, {0, 0, 1}, triangles));
+    double area = 0;
+    for (size_t t = 0; t < triangles.size(); t += 3) {
+        const auto n = OpenMesh::cross(p[triangles[t + 1]] - p[triangles[t]], p[triangles[t + 2]] - p[triangles[t]]);
+        EXPECT_GT(n[2], 0.0f);
+        area += 0.5 * double(n[2]);
+    }
+    EXPECT_DOUBLE_EQ(area, 12.0);
+    EXPECT_FALSE(FillPlanarLoops({{0, 1}}, p, {0, 0, 1}, triangles));
+    EXPECT_FALSE(FillPlanarLoops({{0, 1, 2, 3}}, p, {0, 0, 0}, triangles));
+}
+
+class SliceToolTest : public testing::Test {
+protected:
+    void load(std::shared_ptr<ModelData> data)
+    {
+        ASSERT_TRUE(data);
+        scene = new QvmScene();
+        model = QvmModel::create(std::move(data));
+        ASSERT_TRUE(scene->addSceneItem(model.get(), eSceneItemModel));
+    }
+    FaceArrays arrays() const { return Mavix::IO::FaceArraysOf(*model->snapshot()); }
+
+    AutoPtr<QvmScene> scene;
+    AutoPtr<QvmModel> model;
+};
+
+TEST_F(SliceToolTest, TheCutIsUndoneAndRedoneToTheSameArrays)
+{
+    load(ReadMesh("bunny.ply"));
+    const FaceArrays before = arrays();
+    SliceTool tool(scene.get());
+    tool.setSlicePlane(PlaneAt(Centre(model->snapshot()->mesh), {0, 1, 0}));
+    tool.setFillMode(eSliceFillClosed);
+    ASSERT_EQ(tool.Execute(nullptr), eOpSuccess);
+    const FaceArrays after = arrays();
+    EXPECT_FALSE(Mavix::IO::SameFaceArrays(after, before));
+    EXPECT_EQ(BoundaryHalfedges(model->snapshot()->mesh), 0u);
+    UndoManager* undo = scene->undoManager();
+    ASSERT_EQ(undo->undoCount(), 1u);
+    ASSERT_TRUE(undo->undo());
+    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
+    ASSERT_TRUE(undo->redo());
+    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), after));
+}
+
+struct RefusalCase {
+    const char* name;
+    std::function<void(SliceTool&, const OpenMesh::Vec3d& centre)> setUp;
+};
+
+class SliceRefusalTest : public SliceToolTest, public testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(SliceRefusalTest, IsRefusedAndLeavesTheMeshAndHistoryAlone)
+{
+    load(ReadMesh("bunny.ply"));
+    const FaceArrays before = arrays();
+    SliceTool tool(scene.get());
+    GetParam().setUp(tool, Centre(model->snapshot()->mesh));
+    EXPECT_NE(tool.Execute(nullptr), eOpSuccess);
+    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
+    EXPECT_EQ(scene->undoManager()->undoCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Planes, SliceRefusalTest,
+    testing::Values(RefusalCase{"NoPlane", [](SliceTool&, const OpenMesh::Vec3d&) {}},
+                    RefusalCase{"MissesTheMesh",
+                                [](SliceTool& tool, const OpenMesh::Vec3d& centre) {
+                                    tool.setSlicePlane(PlaneAt(centre + OpenMesh::Vec3d(0, 1e3, 0), {0, 1, 0}));
+                                }},
+                    RefusalCase{"RemovesEverything",
+                                [](SliceTool& tool, const OpenMesh::Vec3d& centre) {
+                                    tool.setSlicePlane(PlaneAt(centre + OpenMesh::Vec3d(0, 1e3, 0), {0, -1, 0}));
+                                }},
+                    RefusalCase{"NotANumber",
+                                [](SliceTool& tool, const OpenMesh::Vec3d& centre) {
+                                    SlicePlane plane = PlaneAt(centre, {0, 1, 0});
+                                    plane.point.x = std::nanf("");
+                                    tool.setSlicePlane(plane);
+                                }},
+                    RefusalCase{"UnknownFill",
+                                [](SliceTool& tool, const OpenMesh::Vec3d& centre) {
+                                    tool.setSlicePlane(PlaneAt(centre, {0, 1, 0}));
+                                    tool.setFillMode(1);
+                                }}),
+    [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+std::vector<uint32_t> AllFaces(const ModelData& data)
+{
+    std::vector<uint32_t> faces(data.mesh.n_faces());
+    for (size_t f = 0; f < faces.size(); ++f)
+        faces[f] = uint32_t(f);
+    return faces;
+}
+
+std::vector<uint32_t> FacesLeftOf(const ModelData& data, float x)
+{
+    std::vector<uint32_t> faces;
+    for (auto f : data.mesh.faces()) {
+        OpenMesh::Vec3f centre(0, 0, 0);
+        for (auto v : data.mesh.fv_range(f))
+            centre += data.mesh.point(v);
+        if (centre[0] / 3.0f < x)
+            faces.push_back(uint32_t(f.idx()));
+    }
+    return faces;
+}
+
+struct ExtrudeCase {
+    const char* name;
+    std::vector<uint32_t> (*faces)(const ModelData&);
+    bool fill;
+    size_t edges; // boundary edges along the selection
+    bool closed;
+};
+
+class ExtrudeTest : public SliceToolTest, public testing::WithParamInterface<ExtrudeCase> {};
+
+// The grid lies in z = 0 and faces +z: an offset of 5 along it puts a copy of
+// the selected boundary 5 above, joined by a strip of two faces an edge.
+TEST_P(ExtrudeTest, MovesTheSelectedBoundaryByTheDistanceAlongTheDirection)
+{
+    load(YgsTest::MakeGrid(10));
+    const std::shared_ptr<ModelData> original = model->snapshot();
+    const FaceArrays before = arrays();
+    const std::vector<uint32_t> faces = GetParam().faces(*original);
+    ExtrudeTool tool(scene.get(), nullptr);
+    tool.setExtrudeMode(1);
+    tool.setDirection({0, 0, 2});
+    tool.setOffsetDistance(5.0f);
+    tool.setFillExtrusion(GetParam().fill);
+    AutoPtr<QvmSelectionSet> set(new QvmSelectionSet({{model.get(), faces}}));
+    ASSERT_EQ(tool.Execute(set.get()), eOpSuccess);
+    const std::shared_ptr<ModelData> extruded = model->snapshot();
+    const Mesh& mesh = extruded->mesh;
+    const size_t copies = GetParam().closed ? GetParam().edges : GetParam().edges + 1;
+    ASSERT_EQ(mesh.n_vertices(), original->mesh.n_vertices() + copies);
+    const size_t fill = GetParam().fill && GetParam().closed ? copies - 2 : 0;
+    EXPECT_EQ(mesh.n_faces(), original->mesh.n_faces() + 2 * GetParam().edges + fill);
+    // The old vertices stay; each copy lies 5 above a boundary vertex.
+    for (size_t v = 0; v < original->mesh.n_vertices(); ++v)
+        EXPECT_EQ(mesh.point(Mesh::VertexHandle(int(v))), original->mesh.point(Mesh::VertexHandle(int(v))));
+    for (size_t v = original->mesh.n_vertices(); v < mesh.n_vertices(); ++v) {
+        const auto p = mesh.point(Mesh::VertexHandle(int(v)));
+        EXPECT_FLOAT_EQ(p[2], 5.0f);
+        bool above = false;
+        for (auto w : original->mesh.vertices()) {
+            const auto q = original->mesh.point(w);
+            above = above || (original->mesh.is_boundary(w) && q[0] == p[0] && q[1] == p[1]);
+        }
+        EXPECT_TRUE(above);
+    }
+    // The new faces turn like the old, so the closed result is oriented
+    // throughout: the grid faces +z into the box the walls make, and so the
+    // lid faces -z, into it too.
+    for (size_t f = original->mesh.n_faces(); f < mesh.n_faces(); ++f) {
+        const auto h = mesh.halfedge_handle(Mesh::FaceHandle(int(f)));
+        const auto a = mesh.point(mesh.from_vertex_handle(h));
+        const auto b = mesh.point(mesh.to_vertex_handle(h));
+        const auto c = mesh.point(mesh.to_vertex_handle(mesh.next_halfedge_handle(h)));
+        const auto n = OpenMesh::cross(b - a, c - a);
+        EXPECT_GT(n.norm(), 0.0f);
+        if (f >= original->mesh.n_faces() + 2 * GetParam().edges) {
+            EXPECT_LT(n[2], 0.0f);
+        }
+    }
+    const size_t boundary = BoundaryHalfedges(mesh);
+    EXPECT_EQ(boundary, fill > 0 ? 0u : BoundaryHalfedges(original->mesh) + (GetParam().closed ? 0u : 2u));
+
+    UndoManager* undo = scene->undoManager();
+    ASSERT_TRUE(undo->undo());
+    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
+    ASSERT_TRUE(undo->redo());
+    EXPECT_EQ(model->getFaceCount(), mesh.n_faces());
+}
+
+INSTANTIATE_TEST_SUITE_P(Selections, ExtrudeTest,
+                         testing::Values(ExtrudeCase{"WholeLoop", AllFaces, false, 40, true},
+                                         ExtrudeCase{"WholeLoopFilled", AllFaces, true, 40, true},
+                                         ExtrudeCase{"LeftPartOpenChain",
+                                                     [](const ModelData& d) { return FacesLeftOf(d, 2.0f); }, true, 14,
+                                                     false}),
+                         [](const testing::TestParamInfo<ExtrudeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SliceToolTest, FlushExtrusionPutsTheNewBoundaryIntoThePlane)
+{
+    load(YgsTest::MakeGrid(6));
+    const size_t vertices = model->getVertexCount();
+    const MeshExtrudeResult result = ExtrudeBoundary(*model->snapshot(), AllFaces(*model->snapshot()),
+                                                     {EExtrudeMode::FlushToPlane, {0, 0, -1}, {0, 0, 3}, 0.0, true});
+    ASSERT_TRUE(result.edited) << result.error;
+    for (size_t v = vertices; v < result.edited->mesh.n_vertices(); ++v)
+        EXPECT_FLOAT_EQ(result.edited->mesh.point(Mesh::VertexHandle(int(v)))[2], 3.0f);
+    EXPECT_EQ(BoundaryHalfedges(result.edited->mesh), 0u);
+}
+
+struct ExtrudeRefusal {
+    const char* name;
+    std::vector<uint32_t> faces; // of a 10 x 10 grid
+    float distance;
+    int32_t mode;
+};
+
+class ExtrudeRefusalTest : public SliceToolTest, public testing::WithParamInterface<ExtrudeRefusal> {};
+
+TEST_P(ExtrudeRefusalTest, IsRefusedAndLeavesTheMeshAndHistoryAlone)
+{
+    load(YgsTest::MakeGrid(10));
+    const FaceArrays before = arrays();
+    ExtrudeTool tool(scene.get(), nullptr);
+    tool.setExtrudeMode(GetParam().mode);
+    tool.setOffsetDistance(GetParam().distance);
+    AutoPtr<QvmSelectionSet> set;
+    if (!GetParam().faces.empty())
+        set = new QvmSelectionSet({{model.get(), GetParam().faces}});
+    EXPECT_NE(tool.Execute(set.get()), eOpSuccess);
+    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
+    EXPECT_EQ(scene->undoManager()->undoCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExtrudeRefusalTest,
+                         testing::Values(ExtrudeRefusal{"NoSelection", {}, 5.0f, 1},
+                                         // Face 2 * (10 * 5 + 5) lies inside the grid: no boundary.
+                                         ExtrudeRefusal{"NoBoundary", {110u, 111u}, 5.0f, 1},
+                                         ExtrudeRefusal{"ZeroOffset", {0u, 1u}, 0.0f, 1},
+                                         ExtrudeRefusal{"NotANumber", {0u, 1u}, std::nanf(""), 1},
+                                         ExtrudeRefusal{"UnknownMode", {0u, 1u}, 5.0f, 7}),
+                         [](const testing::TestParamInfo<ExtrudeRefusal>& info) {
+                             return std::string(info.param.name);
+                         });
+
+struct DabCase {
+    const char* name;
+    BrushDab dab;
+};
+
+class SculptDabTest : public testing::TestWithParam<DabCase> {};
+
+// On a flat grid: every vertex the dab moved lies within its radius, every
+// other stays, and the centre moves along the normal by the strength's share.
+TEST_P(SculptDabTest, MovesTheVerticesUnderTheBrushOnly)
+{
+    std::shared_ptr<ModelData> grid = YgsTest::MakeGrid(40);
+    for (auto v : grid->mesh.vertices()) {
+        auto p = grid->mesh.point(v);
+        p[2] = 0.3f * std::sin(p[0]) * std::cos(p[1]);
+        grid->mesh.set_point(v, p);
+    }
+    const BrushDab& dab = GetParam().dab;
+    SculptStroke stroke(*grid);
+    const std::vector<uint32_t> touched = stroke.apply(dab);
+    ASSERT_FALSE(touched.empty());
+    size_t moved = 0;
+    for (auto v : grid->mesh.vertices()) {
+        const auto before = grid->mesh.point(v);
+        const auto after = stroke.current().mesh.point(v);
+        if (before == after)
+            continue;
+        ++moved;
+        EXPECT_LE((before - dab.centre).norm(), dab.radius);
+        EXPECT_TRUE(std::binary_search(touched.begin(), touched.end(), uint32_t(v.idx())));
+        if (dab.kind == EBrushKind::Sculpt) {
+            // Along the normal only, pulled or pushed.
+            EXPECT_FLOAT_EQ(after[0], before[0]);
+            EXPECT_FLOAT_EQ(after[1], before[1]);
+            EXPECT_EQ(after[2] > before[2], !dab.push);
+        }
+    }
+    EXPECT_GT(moved, 10u);
+    EXPECT_EQ(stroke.movedCount(), touched.size());
+    if (dab.kind == EBrushKind::Sculpt) {
+        const Mesh::VertexHandle centre(20 * 41 + 20);
+        const float expected = 0.1f * dab.radius * dab.strength * (dab.push ? -1.0f : 1.0f);
+        // The bumps put the vertex a little off the dab's centre: a rounded
+        // tip has faded by a thousandth there.
+        EXPECT_NEAR(stroke.current().mesh.point(centre)[2] - grid->mesh.point(centre)[2], expected, 2e-3f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Brushes, SculptDabTest,
+    testing::Values(DabCase{"PullRounded", {{20, 20, 0}, {0, 0, 1}, 5.0f, 1.0f, false, EBrushKind::Sculpt, 5, 1}},
+                    DabCase{"PushFlat", {{20, 20, 0}, {0, 0, 1}, 4.5f, 0.5f, true, EBrushKind::Sculpt, 0, 1}},
+                    DabCase{"Smooth", {{20.3f, 19.6f, 0}, {0, 0, 1}, 6.0f, 1.0f, false, EBrushKind::Smooth, 5, 20}}),
+    [](const testing::TestParamInfo<DabCase>& info) { return std::string(info.param.name); });
+
+TEST(SculptStrokeTest, DabsThatAreNotNumbersOrEmptyMoveNothing)
+{
+    std::shared_ptr<ModelData> grid = YgsTest::MakeGrid(10);
+    SculptStroke stroke(*grid);
+    BrushDab dab;
+    dab.centre = {5, 5, 0};
+    dab.radius = std::nanf("");
+    EXPECT_TRUE(stroke.apply(dab).empty());
+    dab.radius = 2.0f;
+    dab.strength = 0.0f;
+    EXPECT_TRUE(stroke.apply(dab).empty());
+    std::shared_ptr<const UndoChange> change;
+    EXPECT_EQ(stroke.finish(change), nullptr);
+    EXPECT_EQ(change, nullptr);
+}
+
+// A stroke of many dabs kept in the history by the vertices it moved alone;
+// undo and redo give back the very arrays.
+TEST_F(SliceToolTest, AStrokeIsUndoneAndRedoneToTheSameArraysAndKeepsOnlyTheMovedVertices)
+{
+    load(ReadMesh("bunny.ply"));
+    const FaceArrays before = arrays();
+    const std::shared_ptr<ModelData> original = model->snapshot();
+    SculptStroke stroke(*original);
+    const OpenMesh::Vec3d centre = Centre(original->mesh);
+    const auto start = original->mesh.point(Mesh::VertexHandle(0));
+    float size = 0;
+    for (auto v : original->mesh.vertices())
+        size = std::max(size, (original->mesh.point(v) - start).norm());
+    for (int step = 0; step < 10; ++step) {
+        BrushDab dab;
+        dab.centre = start + OpenMesh::Vec3f(float(step) * 0.005f * size, 0, 0);
+        dab.normal = (start - OpenMesh::Vec3f(float(centre[0]), float(centre[1]), float(centre[2]))).normalized();
+        dab.radius = 0.05f * size;
+        (void)stroke.apply(dab);
+    }
+    std::shared_ptr<const UndoChange> change;
+    std::shared_ptr<ModelData> edited = stroke.finish(change);
+    ASSERT_TRUE(edited && change);
+    const size_t moved = dynamic_cast<const VertexMoves&>(*change).movedCount();
+    EXPECT_GT(moved, 0u);
+    EXPECT_LT(moved, original->mesh.n_vertices() / 4);
+    EXPECT_GT(moved, 5u);
+    EXPECT_LT(change->bytes(), 256 + moved * 40);
+    model->replaceData(edited);
+    scene->undoManager()->recordChange(model.get(), change);
+    const FaceArrays after = arrays();
+    EXPECT_FALSE(Mavix::IO::SameFaceArrays(after, before));
+    ASSERT_TRUE(scene->undoManager()->undo());
+    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
+    ASSERT_TRUE(scene->undoManager()->redo());
+    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), after));
+}
+
+} // namespace
