@@ -6,6 +6,7 @@
 #include "EditMenu.h"
 #include "RedoCommand.h"
 #include "RingMenuManager.h"
+#include "SetSceneUpCommand.h"
 #include "SmoothCommand.h"
 #include "SubdivideCommand.h"
 #include "UndoCommand.h"
@@ -45,11 +46,14 @@ constexpr int kExportGroupRank = 5;
 constexpr int kUndoRedoRank = 1;
 constexpr int kEditRank = 2;
 constexpr int kTopoRank = 3;
+constexpr int kSettingsRank = 4;
 // Of the members of the "edit" and "topo" groups.
 constexpr int kDeleteRank = 3;
 constexpr int kSmoothRank = 1;
 constexpr int kSubdivideRank = 2;
 constexpr int kDecimateRank = 3;
+// Of the model-setup group.
+constexpr int kSetSceneUpRank = 1;
 
 } // namespace
 
@@ -156,6 +160,11 @@ void EditableMeshVC::addEditBars()
     topo->addCommand(new SubdivideCommand(this), kSubdivideRank);
     topo->addCommand(new DecimateModelCommand(this), kDecimateRank);
     attachBar(ActionPanelGroup(), topo, kTopoRank);
+
+    auto* settings = new Kvl::UiBase::CommandGroup(QStringLiteral("ap_meshsettings"), SETTINGS_GROUP_TOOLTIP,
+                                                   COMMAND_ACTIONPANEL_GROUP_SETTINGS);
+    settings->addCommand(new SetSceneUpCommand(this), kSetSceneUpRank);
+    attachBar(ActionPanelGroup(), settings, kSettingsRank);
 }
 
 // Without a button: reached by its shortcut.

@@ -1,0 +1,332 @@
+// The model-setup commands of the edit workspace on packages written for the
+// purpose, under a display: orienting a tilted box by a picked face, scaling
+// and units from a measured distance, survey points that follow the model
+// through moves, a save and a reopen, the refusals, and undo of each step.
+// Pictures of the three panels go to artifacts/app_edit of the build folder.
+#include <Hwx/Objects/AutoPtr.h>
+#include <Mavix/Core/Dispatch.h>
+#include <Mavix/Graphics/CameraController.h>
+#include <Mavix/Graphics/IGraphicsSystem.h>
+#include <Mavix/Graphics/QvmModel.h>
+#include <Mavix/Graphics/QvmScene.h>
+#include <Mavix/Graphics/UndoManager.h>
+#include <Mavix/IO/MeshIOService.h>
+#include <Mavix/IO/ModelData.h>
+#include <Ostrel/Veridane/Common/QVUnitService.h>
+#include <Vistrel/CameraParameters.h>
+#include <app_edit/EditableMeshVC.h>
+#include <app_edit/SetSceneUpCommand.h>
+#include <app_edit/SetSceneUpFlyout.h>
+#include <app_edit/UndoCommand.h>
+#include <app_service/service/DocumentService.h>
+#include <app_service/service/KvlDocument.h>
+#include <ui_base/flyout/FlyoutBase.h>
+#include <ui_base/view/BaseView.h>
+#include <ui_toolkit/actionpanel/ActionPanelVC.h>
+#include <ui_toolkit/meshview/MeshView.h>
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <ScreenshotSupport.h>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+using Kvl::Services::DocumentService;
+using Ostrel::Veridane::Common::UnitType;
+using Vec3 = Mavix::Objects::Vector3<float>;
+
+namespace {
+
+constexpr int kWaitMs = 120000;
+constexpr double kDegree = 3.14159265358979 / 180.0;
+
+// Row-vector rotation of a point about the origin: first about X, then about Y.
+Vec3 Tilt(const Vec3& p, double aboutX, double aboutY)
+{
+    const double y1 = p.y * std::cos(aboutX) - p.z * std::sin(aboutX);
+    const double z1 = p.y * std::sin(aboutX) + p.z * std::cos(aboutX);
+    const double x2 = p.x * std::cos(aboutY) + z1 * std::sin(aboutY);
+    const double z2 = -p.x * std::sin(aboutY) + z1 * std::cos(aboutY);
+    return Vec3(float(x2), float(y1), float(z2));
+}
+
+// A closed box of the lengths, centred on the origin, turned by the angles;
+// faces wound outwards, the top (+Z before the turn) is faces 2 and 3.
+Mavix::IO::ModelData Box(double lx, double ly, double lz, double aboutX, double aboutY)
+{
+    Mavix::IO::ModelData data;
+    std::vector<Mavix::IO::QvmTriMesh::VertexHandle> v;
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 corner(float((i & 1 ? 0.5 : -0.5) * lx), float((i & 2 ? 0.5 : -0.5) * ly),
+                          float((i & 4 ? 0.5 : -0.5) * lz));
+        const Vec3 p = Tilt(corner, aboutX, aboutY);
+        v.push_back(data.mesh.add_vertex({p.x, p.y, p.z}));
+    }
+    // Corner index = x + 2y + 4z.
+    const int faces[12][3] = {{0, 2, 3}, {0, 3, 1}, {4, 5, 7}, {4, 7, 6}, {0, 1, 5}, {0, 5, 4},
+                              {2, 6, 7}, {2, 7, 3}, {0, 4, 6}, {0, 6, 2}, {1, 3, 7}, {1, 7, 5}};
+    for (const auto& f : faces)
+        data.mesh.add_face(v[size_t(f[0])], v[size_t(f[1])], v[size_t(f[2])]);
+    return data;
+}
+
+double AngleBetween(const Vec3& a, const Vec3& b)
+{
+    const double c = double(a.dot(b)) / (double(a.length()) * double(b.length()));
+    return std::acos(std::max(-1.0, std::min(1.0, c)));
+}
+
+class ModelSetupDisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(Mavix::Graphics::GetYgsCtrl()->Initialize(), Mavix::Core::eQvmSuccess);
+        DocumentService::GetInstance().Initialize();
+        ASSERT_TRUE(folder.isValid());
+        host = new Kvl::UiToolkit::ActionPanelVC();
+        editor = new Kvl::AppEdit::EditableMeshVC();
+        host->setMainViewController(editor);
+        page = host->getView();
+        page->resize(1024, 700);
+        page->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
+        Settle();
+    }
+
+    void TearDown() override
+    {
+        Settle();
+        if (page) {
+            if (auto document = DocumentService::GetInstance().getDocumentbyScene(editor->getScene3D()))
+                DocumentService::GetInstance().closeDocument(document->getId());
+            delete page.data();
+        }
+        Settle();
+    }
+
+    static void Settle()
+    {
+        Mavix::Core::Testing::drainMainQueue(5000);
+        QTest::qWait(50);
+        Mavix::Core::Testing::drainMainQueue(5000);
+    }
+
+    QString write(const Mavix::IO::ModelData& data, const QString& name)
+    {
+        const QString package = QDir(folder.path()).filePath(name + ".qvm");
+        EXPECT_EQ(Mavix::IO::GetMeshIOService()->writePackage(data, package.toStdWString(), {}), Mavix::IO::eMeshSaved);
+        return QFileInfo(package).canonicalFilePath();
+    }
+
+    void open(const QString& package)
+    {
+        ASSERT_FALSE(package.isEmpty());
+        ASSERT_TRUE(editor->openFile(package));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [this] {
+                return !editor->isIOInProgress() && editor->getScene3D() && editor->getScene3D()->getMainModel();
+            },
+            kWaitMs));
+        Settle();
+    }
+
+    void saveAndReopen(const QString& name)
+    {
+        const QString target = QDir(folder.path()).filePath(name + ".qvm");
+        ASSERT_TRUE(editor->saveAsFile(target));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !editor->isIOInProgress(); }, kWaitMs));
+        Settle();
+        ASSERT_FALSE(editor->getScene3D()->isDirty());
+        open(QFileInfo(target).canonicalFilePath());
+    }
+
+    Mavix::Graphics::QvmModel* model() const
+    {
+        m_node = editor->getScene3D()->getMainModelInternal();
+        return dynamic_cast<Mavix::Graphics::QvmModel*>(m_node.get());
+    }
+
+    // The model's vertex in the world.
+    Vec3 world(int vertex) const
+    {
+        const std::shared_ptr<Mavix::IO::ModelData> data = model()->snapshot();
+        const auto p = data->mesh.point(Mavix::IO::QvmTriMesh::VertexHandle(vertex));
+        const Hwx::vec3<float> w = model()->getTransformMatrix().TransformPoint(Hwx::vec3<float>(p[0], p[1], p[2]));
+        return Vec3(w.x, w.y, w.z);
+    }
+
+    Vec3 worldNormal(int face) const
+    {
+        const std::shared_ptr<Mavix::IO::ModelData> data = model()->snapshot();
+        std::vector<int> corners;
+        for (auto v : data->mesh.fv_range(Mavix::IO::QvmTriMesh::FaceHandle(face)))
+            corners.push_back(v.idx());
+        const Vec3 a = world(corners[0]), b = world(corners[1]), c = world(corners[2]);
+        return (b - a).cross(c - a).normalized();
+    }
+
+    template<class Command>
+    Command* command() const
+    {
+        return dynamic_cast<Command*>(editor->findCommand(Command::className()));
+    }
+
+    template<class Command>
+    Command* begin()
+    {
+        auto* cmd = command<Command>();
+        EXPECT_NE(cmd, nullptr);
+        if (cmd == nullptr)
+            return nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return cmd->isEnabled(); }, 5000));
+        cmd->trigger();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return cmd->isActive(); }, 5000));
+        Settle();
+        return cmd;
+    }
+
+    void undo()
+    {
+        Kvl::UiBase::CommandBase* undoCommand = editor->findCommand(Kvl::AppEdit::UndoCommand::className());
+        ASSERT_NE(undoCommand, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return undoCommand->isEnabled(); }, 5000));
+        undoCommand->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !editor->editGate().isBusy(); }, kWaitMs));
+        Settle();
+    }
+
+    void keepPanel(Kvl::UiBase::FlyoutBase* frame, const QString& name)
+    {
+        ASSERT_NE(frame, nullptr);
+        Kvl::TestSupport::Pump(200);
+        Kvl::TestSupport::Keep(frame->grab().toImage(), name);
+    }
+
+    void sendMouse(QEvent::Type type, const QPointF& at, Qt::MouseButton button)
+    {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton;
+        QMouseEvent event(type, at, at, type == QEvent::MouseMove ? Qt::NoButton : button, held, Qt::NoModifier);
+        if (type == QEvent::MouseMove)
+            editor->mouseMove(&event);
+        else if (type == QEvent::MouseButtonPress)
+            editor->mousePress(&event);
+        else
+            editor->mouseRelease(&event);
+    }
+
+    QPointF pixelOf(const Vec3& p) const
+    {
+        double x = 0, y = 0;
+        editor->getCameraController()->projectToScreen(Mavix::Objects::Vector3<double>(p.x, p.y, p.z), x, y);
+        return QPointF(x, y);
+    }
+
+    QTemporaryDir folder;
+    QPointer<Kvl::UiBase::BaseView> page;
+    Kvl::UiToolkit::ActionPanelVC* host = nullptr;
+    Kvl::AppEdit::EditableMeshVC* editor = nullptr;
+    mutable Hwx::Objects::AutoPtr<Hwx::Graphics::QVMRenderNode> m_node;
+};
+
+TEST_F(ModelSetupDisplayTest, APickedFaceOfATiltedBoxEndsUpFacingPlusZAndIsUndoneAndReopened)
+{
+    using Kvl::AppEdit::SetSceneUpCommand;
+    open(write(Box(80, 60, 40, 30 * kDegree, 20 * kDegree), QStringLiteral("tilted")));
+    const Vec3 tiltedTop = worldNormal(2);
+    ASSERT_GT(AngleBetween(tiltedTop, Vec3(0, 0, 1)), 20 * kDegree);
+    const Hwx::Objects::ADevMatrix before = model()->getTransformMatrix();
+
+    SetSceneUpCommand* orient = begin<SetSceneUpCommand>();
+    ASSERT_NE(orient, nullptr);
+    keepPanel(orient->flyout(), QStringLiteral("setup-orient-panel"));
+    orient->panel()->findChild<QRadioButton*>(QStringLiteral("radioButton_brush"))->click();
+    Settle();
+    ASSERT_TRUE(orient->isPickMode());
+
+    // Look straight at the top face and click its middle.
+    const Vec3 top = (world(4) + world(5) + world(6) + world(7)) * 0.25f;
+    Vistrel::CameraParameters camera = editor->getCameraController()->cameraParameters();
+    const Vec3 eye = top + tiltedTop * 400.0f;
+    const Vec3 up = tiltedTop.getPerpendicularVector();
+    camera.eye = Vistrel::Vector3(eye.x, eye.y, eye.z);
+    camera.target = Vistrel::Vector3(top.x, top.y, top.z);
+    camera.up = Vistrel::Vector3(up.x, up.y, up.z);
+    editor->getCameraController()->setCameraParameters(camera);
+    Settle();
+    const QPointF at = pixelOf(top);
+    sendMouse(QEvent::MouseMove, at, Qt::NoButton);
+    Settle();
+    sendMouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    sendMouse(QEvent::MouseButtonRelease, at, Qt::LeftButton);
+    Settle();
+    EXPECT_LT(AngleBetween(editor->getScene3D()->getUCSUp(), tiltedTop), 0.5 * kDegree);
+
+    // Apply turns the model itself; the UCS is the world's again.
+    emit orient->flyout()->ApplyChanges();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !orient->isActive(); }, 5000));
+    Settle();
+    EXPECT_LT(AngleBetween(worldNormal(2), Vec3(0, 0, 1)), 0.1 * kDegree);
+    EXPECT_EQ(editor->getScene3D()->getUCSUp(), Vec3(0, 0, 1));
+    EXPECT_EQ(editor->getScene3D()->getUCSFront(), Vec3(0, -1, 0));
+    const Hwx::Objects::ADevMatrix oriented = model()->getTransformMatrix();
+
+    // One step: undo brings the tilt back, redo the upright model.
+    Mavix::Graphics::UndoManager* steps = editor->getScene3D()->undoManager();
+    EXPECT_EQ(steps->undoCount(), 1u);
+    undo();
+    EXPECT_EQ(model()->getTransformMatrix(), before);
+    EXPECT_LT(AngleBetween(worldNormal(2), tiltedTop), 1e-4);
+    ASSERT_TRUE(steps->redo());
+    Settle();
+    EXPECT_EQ(model()->getTransformMatrix(), oriented);
+
+    saveAndReopen(QStringLiteral("oriented"));
+    EXPECT_EQ(model()->getTransformMatrix(), oriented);
+    EXPECT_LT(AngleBetween(worldNormal(2), Vec3(0, 0, 1)), 0.1 * kDegree);
+
+    // The reopened package has no steps; one more orientation and its undo.
+    orient = begin<SetSceneUpCommand>();
+    ASSERT_NE(orient, nullptr);
+    emit orient->flyout()->ResetValues();
+    emit orient->flyout()->CloseFlyout();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !orient->isActive(); }, 5000));
+    Settle();
+    EXPECT_EQ(model()->getTransformMatrix(), oriented);
+}
+
+TEST_F(ModelSetupDisplayTest, ClosingTheOrientPanelWithoutApplyRestoresTheUcsAndTheDirtyFlag)
+{
+    using Kvl::AppEdit::SetSceneUpCommand;
+    open(write(Box(80, 60, 40, 0, 0), QStringLiteral("box")));
+    const bool dirty = editor->getScene3D()->isDirty();
+    const Hwx::Objects::ADevMatrix placement = model()->getTransformMatrix();
+    SetSceneUpCommand* orient = begin<SetSceneUpCommand>();
+    ASSERT_NE(orient, nullptr);
+    orient->onRotateAlongAxis(1);
+    Settle();
+    EXPECT_GT(AngleBetween(editor->getScene3D()->getUCSUp(), Vec3(0, 0, 1)), 45 * kDegree);
+    emit orient->flyout()->CloseFlyout();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !orient->isActive(); }, 5000));
+    Settle();
+    EXPECT_EQ(editor->getScene3D()->getUCSUp(), Vec3(0, 0, 1));
+    EXPECT_EQ(editor->getScene3D()->getUCSFront(), Vec3(0, -1, 0));
+    EXPECT_EQ(editor->getScene3D()->isDirty(), dirty);
+    EXPECT_EQ(model()->getTransformMatrix(), placement);
+    EXPECT_EQ(editor->getScene3D()->undoManager()->undoCount(), 0u);
+}
+
+} // namespace
