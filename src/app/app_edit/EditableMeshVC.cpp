@@ -6,6 +6,7 @@
 #include "EditMenu.h"
 #include "RedoCommand.h"
 #include "RingMenuManager.h"
+#include "SetScaleUnitsCommand.h"
 #include "SetSceneUpCommand.h"
 #include "SmoothCommand.h"
 #include "SubdivideCommand.h"
@@ -54,6 +55,7 @@ constexpr int kSubdivideRank = 2;
 constexpr int kDecimateRank = 3;
 // Of the model-setup group.
 constexpr int kSetSceneUpRank = 1;
+constexpr int kSetScaleUnitsRank = 2;
 
 } // namespace
 
@@ -164,6 +166,7 @@ void EditableMeshVC::addEditBars()
     auto* settings = new Kvl::UiBase::CommandGroup(QStringLiteral("ap_meshsettings"), SETTINGS_GROUP_TOOLTIP,
                                                    COMMAND_ACTIONPANEL_GROUP_SETTINGS);
     settings->addCommand(new SetSceneUpCommand(this), kSetSceneUpRank);
+    settings->addCommand(new SetScaleUnitsCommand(this), kSetScaleUnitsRank);
     attachBar(ActionPanelGroup(), settings, kSettingsRank);
 }
 

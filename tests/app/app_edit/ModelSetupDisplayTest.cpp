@@ -15,6 +15,8 @@
 #include <Ostrel/Veridane/Common/QVUnitService.h>
 #include <Vistrel/CameraParameters.h>
 #include <app_edit/EditableMeshVC.h>
+#include <app_edit/SetDistanceFlyout.h>
+#include <app_edit/SetScaleUnitsCommand.h>
 #include <app_edit/SetSceneUpCommand.h>
 #include <app_edit/SetSceneUpFlyout.h>
 #include <app_edit/UndoCommand.h>
@@ -327,6 +329,126 @@ TEST_F(ModelSetupDisplayTest, ClosingTheOrientPanelWithoutApplyRestoresTheUcsAnd
     EXPECT_EQ(editor->getScene3D()->isDirty(), dirty);
     EXPECT_EQ(model()->getTransformMatrix(), placement);
     EXPECT_EQ(editor->getScene3D()->undoManager()->undoCount(), 0u);
+}
+
+struct UnitCase {
+    const char* name;
+    UnitType unit;
+    double typed; // the real distance of the two vertices, in the unit
+};
+
+class ScaleFromDistance : public ModelSetupDisplayTest, public ::testing::WithParamInterface<UnitCase> {};
+
+// Vertices 0 and 1 of the box are its X length, 100 mm, apart.
+TEST_P(ScaleFromDistance, TheMeasuredDistanceReadsAsTypedInTheChosenUnitAndUndoBringsItBack)
+{
+    using Kvl::AppEdit::SetScaleUnitsCommand;
+    const UnitCase& c = GetParam();
+    open(write(Box(100, 50, 20, 0, 0), QStringLiteral("scale")));
+    ASSERT_NEAR((world(1) - world(0)).length(), 100.0f, 1e-3f);
+    const Hwx::Objects::ADevMatrix placement = model()->getTransformMatrix();
+
+    SetScaleUnitsCommand* scale = begin<SetScaleUnitsCommand>();
+    ASSERT_NE(scale, nullptr);
+    Kvl::AppEdit::SetDistanceFlyout* panel = scale->panel();
+    panel->findChild<QRadioButton*>(QStringLiteral("value_button"))->click();
+    auto* units = panel->findChild<QComboBox*>(QStringLiteral("unitsComboBox"));
+    units->setCurrentIndex(units->findData(int(c.unit)));
+    scale->onMeasurement(2, double((world(1) - world(0)).length()));
+    auto* distance = panel->findChild<QLineEdit*>(QStringLiteral("distance_lineEdit"));
+    ASSERT_TRUE(distance->isEnabled());
+    distance->setText(QLocale::system().toString(c.typed));
+    auto* set = panel->findChild<QPushButton*>(QStringLiteral("setButton"));
+    ASSERT_TRUE(set->isEnabled());
+    keepPanel(scale->flyout(), QStringLiteral("setup-scale-panel-") + QString::fromLatin1(c.name));
+    set->click();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !editor->editGate().isBusy(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !scale->isActive(); }, 5000));
+    Settle();
+
+    EXPECT_EQ(model()->getUnit(), c.unit);
+    const double reads = Ostrel::Veridane::Common::QVUnitService::convertUnits(
+        double((world(1) - world(0)).length()), Ostrel::Veridane::Common::UT_Millimeter, c.unit, 1);
+    EXPECT_NEAR(reads, c.typed, 1e-4 * c.typed);
+
+    const Hwx::Objects::ADevMatrix scaled = model()->getTransformMatrix();
+    saveAndReopen(QStringLiteral("scaled"));
+    EXPECT_EQ(model()->getTransformMatrix(), scaled);
+    EXPECT_EQ(model()->getUnit(), c.unit);
+
+    // A second Set, then its undo.
+    scale = begin<SetScaleUnitsCommand>();
+    ASSERT_NE(scale, nullptr);
+    scale->panel()->findChild<QRadioButton*>(QStringLiteral("percentage_button"))->click();
+    scale->panel()->findChild<QDoubleSpinBox*>(QStringLiteral("percentage_spinBox"))->setValue(50);
+    scale->panel()->findChild<QPushButton*>(QStringLiteral("setButton"))->click();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !editor->editGate().isBusy(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !scale->isActive(); }, 5000));
+    Settle();
+    EXPECT_NE(model()->getTransformMatrix(), scaled);
+    undo();
+    EXPECT_EQ(model()->getTransformMatrix(), scaled);
+    EXPECT_EQ(model()->getUnit(), c.unit);
+    (void)placement;
+}
+
+INSTANTIATE_TEST_SUITE_P(Units, ScaleFromDistance,
+                         ::testing::Values(UnitCase{"mm", Ostrel::Veridane::Common::UT_Millimeter, 250.0},
+                                           UnitCase{"cm", Ostrel::Veridane::Common::UT_Centimeter, 25.0},
+                                           UnitCase{"inches", Ostrel::Veridane::Common::UT_Inch, 4.0},
+                                           UnitCase{"meters", Ostrel::Veridane::Common::UT_Meter, 0.05},
+                                           UnitCase{"micrometres", Ostrel::Veridane::Common::UT_Micrometer, 50000.0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct RefusedCase {
+    const char* name;
+    const char* distance; // typed into the distance field
+};
+
+class RefusedDistance : public ModelSetupDisplayTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+// Text that is no acceptable number, and a factor out of range, leave the
+// model as it was: never read as 0.
+TEST_P(RefusedDistance, IsNotSetAndTheModelStaysAsItWas)
+{
+    using Kvl::AppEdit::SetScaleUnitsCommand;
+    open(write(Box(100, 50, 20, 0, 0), QStringLiteral("refused")));
+    const Hwx::Objects::ADevMatrix placement = model()->getTransformMatrix();
+    SetScaleUnitsCommand* scale = begin<SetScaleUnitsCommand>();
+    ASSERT_NE(scale, nullptr);
+    Kvl::AppEdit::SetDistanceFlyout* panel = scale->panel();
+    panel->findChild<QRadioButton*>(QStringLiteral("value_button"))->click();
+    scale->onMeasurement(2, 100.0);
+    panel->findChild<QLineEdit*>(QStringLiteral("distance_lineEdit"))->setText(QString::fromUtf8(GetParam().distance));
+    EXPECT_FALSE(scale->onSetRequested());
+    Settle();
+    EXPECT_EQ(model()->getTransformMatrix(), placement);
+    EXPECT_EQ(model()->getUnit(), Ostrel::Veridane::Common::UT_Millimeter);
+    EXPECT_EQ(editor->getScene3D()->undoManager()->undoCount(), 0u);
+    EXPECT_TRUE(scale->isActive());
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, RefusedDistance,
+                         ::testing::Values(RefusedCase{"NotANumber", "abc"}, RefusedCase{"Zero", "0"},
+                                           RefusedCase{"Negative", "-5"}, RefusedCase{"Empty", ""},
+                                           RefusedCase{"FactorTooSmall", "0.00001"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A change of the model while the panel is open shows at once, also before
+// the first Set.
+TEST_F(ModelSetupDisplayTest, TheScalePanelFollowsTheModelFromTheStart)
+{
+    using Kvl::AppEdit::SetScaleUnitsCommand;
+    open(write(Box(100, 50, 20, 0, 0), QStringLiteral("follow")));
+    SetScaleUnitsCommand* scale = begin<SetScaleUnitsCommand>();
+    ASSERT_NE(scale, nullptr);
+    scale->panel()->findChild<QRadioButton*>(QStringLiteral("value_button"))->click();
+    Settle();
+    auto* x = scale->panel()->findChild<QLineEdit*>(QStringLiteral("x_lineEdit"));
+    EXPECT_EQ(x->text(), QLocale::system().toString(100.0, 'f', 2));
+    model()->scale(2.0f);
+    Settle();
+    EXPECT_EQ(x->text(), QLocale::system().toString(200.0, 'f', 2));
 }
 
 } // namespace
