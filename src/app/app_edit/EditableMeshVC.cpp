@@ -10,6 +10,7 @@
 #include "SetSceneUpCommand.h"
 #include "SmoothCommand.h"
 #include "SubdivideCommand.h"
+#include "SurveyPointCommand.h"
 #include "UndoCommand.h"
 
 #include <Mavix/Graphics/QvmScene.h>
@@ -56,6 +57,7 @@ constexpr int kDecimateRank = 3;
 // Of the model-setup group.
 constexpr int kSetSceneUpRank = 1;
 constexpr int kSetScaleUnitsRank = 2;
+constexpr int kSurveyPointRank = 3;
 
 } // namespace
 
@@ -167,6 +169,7 @@ void EditableMeshVC::addEditBars()
                                                    COMMAND_ACTIONPANEL_GROUP_SETTINGS);
     settings->addCommand(new SetSceneUpCommand(this), kSetSceneUpRank);
     settings->addCommand(new SetScaleUnitsCommand(this), kSetScaleUnitsRank);
+    settings->addCommand(new SurveyPointCommand(this), kSurveyPointRank);
     attachBar(ActionPanelGroup(), settings, kSettingsRank);
 }
 

@@ -19,6 +19,8 @@
 #include <app_edit/SetScaleUnitsCommand.h>
 #include <app_edit/SetSceneUpCommand.h>
 #include <app_edit/SetSceneUpFlyout.h>
+#include <app_edit/SurveyPointCommand.h>
+#include <app_edit/SurveyPointFlyout.h>
 #include <app_edit/UndoCommand.h>
 #include <app_service/service/DocumentService.h>
 #include <app_service/service/KvlDocument.h>
@@ -26,6 +28,8 @@
 #include <ui_base/view/BaseView.h>
 #include <ui_toolkit/actionpanel/ActionPanelVC.h>
 #include <ui_toolkit/meshview/MeshView.h>
+#include <ui_widgets/widgets/SurveyPointWidget.h>
+#include <ui_widgets/widgets/ThreeAxisTranslateWidget.h>
 
 #include <gtest/gtest.h>
 
@@ -449,6 +453,126 @@ TEST_F(ModelSetupDisplayTest, TheScalePanelFollowsTheModelFromTheStart)
     model()->scale(2.0f);
     Settle();
     EXPECT_EQ(x->text(), QLocale::system().toString(200.0, 'f', 2));
+}
+
+TEST_F(ModelSetupDisplayTest, SurveyPointsFollowTheModelThroughMovesASaveAndAReopenAndEachStepIsUndone)
+{
+    using Kvl::AppEdit::SurveyPointCommand;
+    open(write(Box(100, 50, 20, 0, 0), QStringLiteral("survey")));
+    SurveyPointCommand* survey = begin<SurveyPointCommand>();
+    ASSERT_NE(survey, nullptr);
+    Mavix::Graphics::UndoManager* steps = editor->getScene3D()->undoManager();
+
+    ASSERT_TRUE(survey->addSurveyPointAt(world(7), Vec3(0, 0, 1)));
+    ASSERT_TRUE(survey->addSurveyPointAt(world(0), Vec3(0, 0, -1)));
+    Settle();
+    EXPECT_EQ(steps->undoCount(), 2u);
+    EXPECT_EQ(survey->panel()->rowLabels(), (std::vector<std::wstring>{L"Center", L"Point 1", L"Point 2"}));
+    keepPanel(survey->flyout(), QStringLiteral("setup-survey-panel"));
+
+    // A drag of the translate widget (which moves itself), then the snap
+    // that brings the widget's point back to the origin, then a quarter turn.
+    ASSERT_NE(survey->translateWidget(), nullptr);
+    survey->translateWidget()->translateBy(Hwx::vec3<float>(10.0f, 20.0f, 30.0f));
+    survey->onWidgetAxisTranslate(Hwx::float3(10.0f, 20.0f, 30.0f));
+    Settle();
+    survey->on_snaptoorigin_button_clicked();
+    survey->on_rotateZ_button_clicked();
+    Settle();
+    EXPECT_EQ(steps->undoCount(), 5u);
+    // Each point's pin stands on its vertex and its reference coordinate moved with it.
+    const auto expectOn = [&](const std::wstring& label, int vertex) {
+        Mavix::Objects::SurveyPoint point(label, Vec3());
+        ASSERT_TRUE(model()->getSurveyPoint(point));
+        EXPECT_LT((point.getReferenceCoordinate() - world(vertex)).length(), 1e-3f);
+        const auto pin = survey->pins().find(label);
+        ASSERT_NE(pin, survey->pins().end());
+        const Hwx::vec3<float> at = pin->second->getPosition();
+        EXPECT_LT((Vec3(at.x, at.y, at.z) - world(vertex)).length(), 1e-3f);
+    };
+    expectOn(L"Point 1", 7);
+    expectOn(L"Point 2", 0);
+    const std::vector<Mavix::Objects::SurveyPoint> moved = model()->getSurveyPoints();
+    const Hwx::Objects::ADevMatrix placement = model()->getTransformMatrix();
+
+    // Undo takes back the last move, pins and table included.
+    undo();
+    expectOn(L"Point 1", 7);
+    EXPECT_NE(model()->getTransformMatrix(), placement);
+
+    emit survey->flyout()->CloseFlyout();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !survey->isActive(); }, 5000));
+    Settle();
+    // Redo through the manager, then save and reopen.
+    ASSERT_TRUE(steps->redo());
+    Settle();
+    EXPECT_EQ(model()->getTransformMatrix(), placement);
+    saveAndReopen(QStringLiteral("surveyed"));
+    EXPECT_EQ(model()->getTransformMatrix(), placement);
+    EXPECT_EQ(model()->getSurveyPoints(), moved);
+
+    survey = begin<SurveyPointCommand>();
+    ASSERT_NE(survey, nullptr);
+    expectOn(L"Point 1", 7);
+    expectOn(L"Point 2", 0);
+    survey->on_del_refpoint_button_clicked(L"Point 2");
+    Settle();
+    EXPECT_EQ(model()->getSurveyPoints().size(), 1u);
+    undo();
+    EXPECT_EQ(model()->getSurveyPoints(), moved);
+    survey->resetCoordinateSystem();
+    Settle();
+    EXPECT_TRUE(model()->getSurveyPoints().empty());
+    undo();
+    EXPECT_EQ(model()->getSurveyPoints(), moved);
+}
+
+// A coordinate typed that is no number is refused; a number is taken in the
+// model's unit and stored in millimetres.
+TEST_F(ModelSetupDisplayTest, ATypedCoordinateThatIsNoNumberLeavesThePointAsItWas)
+{
+    using Kvl::AppEdit::SurveyPointCommand;
+    Mavix::IO::ModelData data = Box(100, 50, 20, 0, 0);
+    data.unit = Ostrel::Veridane::Common::UT_Centimeter;
+    open(write(data, QStringLiteral("typed")));
+    SurveyPointCommand* survey = begin<SurveyPointCommand>();
+    ASSERT_NE(survey, nullptr);
+    ASSERT_TRUE(survey->addSurveyPointAt(world(7), Vec3(0, 0, 1)));
+    Settle();
+    const std::vector<Mavix::Objects::SurveyPoint> before = model()->getSurveyPoints();
+    auto* table = survey->panel()->findChild<QTableWidget*>(QStringLiteral("tableWidget"));
+    ASSERT_EQ(table->rowCount(), 2);
+    table->item(1, 1)->setText(QStringLiteral("abc"));
+    Settle();
+    EXPECT_EQ(model()->getSurveyPoints(), before);
+    EXPECT_EQ(table->item(1, 1)->text(), QString::number(double(world(7).x) / 10.0, 'f', 2));
+
+    table->item(1, 2)->setText(QStringLiteral("12.5"));
+    Settle();
+    Mavix::Objects::SurveyPoint point(L"Point 1", Vec3());
+    ASSERT_TRUE(model()->getSurveyPoint(point));
+    EXPECT_FLOAT_EQ(point.getReferenceCoordinate().y, 125.0f);
+    undo();
+    EXPECT_EQ(model()->getSurveyPoints(), before);
+}
+
+TEST(SurveyPointColors, FollowTheLabelAndSurviveALabelWithoutUtf8Form)
+{
+    using Kvl::AppEdit::SurveyPointCommand;
+    const Mavix::Objects::Color4 one = SurveyPointCommand::colorFromLabel(L"Point 1");
+    EXPECT_NEAR(one.r, 1.0f, 1e-4f);
+    EXPECT_NEAR(one.g, 0.8746f, 1e-4f);
+    EXPECT_NEAR(one.b, 0.75f, 1e-4f);
+    const Mavix::Objects::Color4 two = SurveyPointCommand::colorFromLabel(L"Point 2");
+    EXPECT_NEAR(two.r, 0.8751f, 1e-4f);
+    EXPECT_NEAR(two.g, 1.0f, 1e-4f);
+    const Mavix::Objects::Color4 digit = SurveyPointCommand::colorFromLabel(L"1");
+    EXPECT_NEAR(digit.r, 0.7896f, 1e-4f);
+    EXPECT_NEAR(digit.b, 1.0f, 1e-4f);
+    // A lone surrogate has no UTF-8 form.
+    const std::wstring lone(1, wchar_t(0xD800));
+    const Mavix::Objects::Color4 odd = SurveyPointCommand::colorFromLabel(lone);
+    EXPECT_EQ(odd.a, 1.0f);
 }
 
 } // namespace
