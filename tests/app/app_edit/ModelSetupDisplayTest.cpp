@@ -556,6 +556,41 @@ TEST_F(ModelSetupDisplayTest, ATypedCoordinateThatIsNoNumberLeavesThePointAsItWa
     EXPECT_EQ(model()->getSurveyPoints(), before);
 }
 
+// A left click on the model in add mode adds a point where it hit, and add
+// mode ends with it; a right click and a miss add nothing.
+TEST_F(ModelSetupDisplayTest, AClickOnTheModelInAddModeAddsOnePointThere)
+{
+    using Kvl::AppEdit::SurveyPointCommand;
+    open(write(Box(100, 50, 20, 0, 0), QStringLiteral("click")));
+    SurveyPointCommand* survey = begin<SurveyPointCommand>();
+    ASSERT_NE(survey, nullptr);
+    auto* add = survey->panel()->findChild<QPushButton*>(QStringLiteral("add_refpoint_button"));
+    add->click();
+    ASSERT_TRUE(survey->isAddMode());
+
+    // Looking down on the top face, centred on a point of it.
+    const Vec3 target(20.0f, 10.0f, 10.0f);
+    Vistrel::CameraParameters camera = editor->getCameraController()->cameraParameters();
+    camera.eye = Vistrel::Vector3(target.x, target.y, target.z + 400.0);
+    camera.target = Vistrel::Vector3(target.x, target.y, target.z);
+    camera.up = Vistrel::Vector3(0, 1, 0);
+    editor->getCameraController()->setCameraParameters(camera);
+    Settle();
+    const QPointF at = pixelOf(target);
+    sendMouse(QEvent::MouseButtonPress, at, Qt::RightButton);
+    sendMouse(QEvent::MouseButtonPress, QPointF(2, 2), Qt::LeftButton);
+    EXPECT_TRUE(model()->getSurveyPoints().empty());
+    sendMouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    sendMouse(QEvent::MouseButtonRelease, at, Qt::LeftButton);
+    Settle();
+    const std::vector<Mavix::Objects::SurveyPoint> points = model()->getSurveyPoints();
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_EQ(points[0].getLabel(), L"Point 1");
+    EXPECT_LT((points[0].getReferenceCoordinate() - target).length(), 0.5f);
+    EXPECT_FALSE(survey->isAddMode());
+    EXPECT_FALSE(add->isChecked());
+}
+
 TEST(SurveyPointColors, FollowTheLabelAndSurviveALabelWithoutUtf8Form)
 {
     using Kvl::AppEdit::SurveyPointCommand;
