@@ -52,6 +52,7 @@ constexpr int kHintInterval = 20000;
 constexpr int kRefusalInterval = 3000;
 const char* const kCentreColor = "rgba(255,138,138,100%)";
 const char* const kCentreHighlight = "rgba(255,51,51,100%)";
+const char* const kPreviewColor = "rgba(255, 187, 122, 100%)";
 
 Hwx::vec4<float> ColorOf(const char* text)
 {
@@ -119,6 +120,7 @@ SurveyPointCommand::SurveyPointCommand(SurveyPointFlyout* panel, EditableMeshVC*
 
 SurveyPointCommand::~SurveyPointCommand()
 {
+    m_previewPin.reset();
     m_rotateWidget.reset();
     m_translateWidget.reset();
     m_centrePin.reset();
@@ -140,6 +142,11 @@ const SurveyPointCommand::Pins& SurveyPointCommand::pins() const
 Kvl::UiWidget::ThreeAxisTranslateWidget* SurveyPointCommand::translateWidget() const
 {
     return m_translateWidget.get();
+}
+
+Kvl::UiWidget::SurveyPointWidget* SurveyPointCommand::previewPin() const
+{
+    return m_previewPin.get();
 }
 
 bool SurveyPointCommand::isAddMode() const
@@ -253,6 +260,7 @@ void SurveyPointCommand::onSafeFinalize()
     m_centrePin.reset();
     m_translateWidget.reset();
     m_rotateWidget.reset();
+    m_previewPin.reset();
     if (m_panel)
         m_panel->setSurveyPoints({}, {});
     if (controller != nullptr)
@@ -689,7 +697,17 @@ void SurveyPointCommand::on_add_refpoint_button_clicked(bool checked)
 {
     m_addMode = checked;
     Kvl::UiToolkit::MeshViewController* controller = getViewController();
+    m_previewPin.reset();
     if (checked) {
+        if (controller != nullptr && controller->getWidget3DHandler() != nullptr) {
+            m_previewPin.reset(Kvl::UiWidget::SurveyPointWidget::createWidget3D(controller->getWidget3DHandler(),
+                                                                                Mavix::Graphics::eSceneItemDisplayAid));
+            if (m_previewPin) {
+                m_previewPin->setScreenSize(pinScreenSize(), 1.0f);
+                m_previewPin->setColor(ColorOf(kPreviewColor));
+                m_previewPin->setInteractive(false);
+            }
+        }
         if (getView() != nullptr)
             getView()->setCursor(m_pickCursor);
         if (controller != nullptr)
@@ -718,6 +736,10 @@ bool SurveyPointCommand::mouseMove(QMouseEvent* event)
     Vec3 point, normal;
     const bool hit = pick(event, point, normal);
     m_panel->showCursorCoordinates(point, hit);
+    if (hit && m_addMode && m_previewPin) {
+        m_previewPin->setPosition(ToHwx(point));
+        m_previewPin->setDirection(ToHwx(normal));
+    }
     return false;
 }
 

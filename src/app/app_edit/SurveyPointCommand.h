@@ -62,6 +62,8 @@ public:
     SurveyPointFlyout* panel() const;
     const Pins& pins() const;
     Kvl::UiWidget::ThreeAxisTranslateWidget* translateWidget() const;
+    // The pin that follows the mouse over the model in add mode; none otherwise.
+    Kvl::UiWidget::SurveyPointWidget* previewPin() const;
     bool isAddMode() const;
 
     // A colour from the label's UTF-8 form; a label with characters that
@@ -140,6 +142,7 @@ private:
     std::shared_ptr<Kvl::UiWidget::SurveyPointWidget> m_centrePin;
     std::unique_ptr<Kvl::UiWidget::ThreeAxisTranslateWidget> m_translateWidget;
     std::unique_ptr<Kvl::UiWidget::ThreeAxisRotateWidget> m_rotateWidget;
+    std::unique_ptr<Kvl::UiWidget::SurveyPointWidget> m_previewPin;
     bool m_addMode = false;
     bool m_busy = false;
     bool m_cameraMoving = false;

@@ -577,6 +577,11 @@ TEST_F(ModelSetupDisplayTest, AClickOnTheModelInAddModeAddsOnePointThere)
     editor->getCameraController()->setCameraParameters(camera);
     Settle();
     const QPointF at = pixelOf(target);
+    // The preview pin follows the mouse over the model.
+    sendMouse(QEvent::MouseMove, at, Qt::NoButton);
+    ASSERT_NE(survey->previewPin(), nullptr);
+    const Hwx::vec3<float> preview = survey->previewPin()->getPosition();
+    EXPECT_LT((Vec3(preview.x, preview.y, preview.z) - target).length(), 0.5f);
     sendMouse(QEvent::MouseButtonPress, at, Qt::RightButton);
     sendMouse(QEvent::MouseButtonPress, QPointF(2, 2), Qt::LeftButton);
     EXPECT_TRUE(model()->getSurveyPoints().empty());
@@ -589,6 +594,7 @@ TEST_F(ModelSetupDisplayTest, AClickOnTheModelInAddModeAddsOnePointThere)
     EXPECT_LT((points[0].getReferenceCoordinate() - target).length(), 0.5f);
     EXPECT_FALSE(survey->isAddMode());
     EXPECT_FALSE(add->isChecked());
+    EXPECT_EQ(survey->previewPin(), nullptr);
 }
 
 TEST(SurveyPointColors, FollowTheLabelAndSurviveALabelWithoutUtf8Form)
