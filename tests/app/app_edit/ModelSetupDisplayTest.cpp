@@ -47,6 +47,7 @@
 #include <QTest>
 
 #include <ScreenshotSupport.h>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -455,6 +456,44 @@ TEST_F(ModelSetupDisplayTest, TheScalePanelFollowsTheModelFromTheStart)
     EXPECT_EQ(x->text(), QLocale::system().toString(200.0, 'f', 2));
 }
 
+// A length typed along one axis scales all three; a unit alone rescales the
+// model so that its numbers read the same in the new unit.
+TEST_F(ModelSetupDisplayTest, ATypedLengthAndAUnitAloneScaleTheModelUniformly)
+{
+    using Kvl::AppEdit::SetScaleUnitsCommand;
+    open(write(Box(100, 50, 20, 0, 0), QStringLiteral("typed")));
+    SetScaleUnitsCommand* scale = begin<SetScaleUnitsCommand>();
+    ASSERT_NE(scale, nullptr);
+    Kvl::AppEdit::SetDistanceFlyout* panel = scale->panel();
+    panel->findChild<QRadioButton*>(QStringLiteral("value_button"))->click();
+    auto* x = panel->findChild<QLineEdit*>(QStringLiteral("x_lineEdit"));
+    auto* y = panel->findChild<QLineEdit*>(QStringLiteral("y_lineEdit"));
+    auto* z = panel->findChild<QLineEdit*>(QStringLiteral("z_lineEdit"));
+    x->setText(QLocale::system().toString(200));
+    emit x->editingFinished();
+    EXPECT_EQ(y->text(), QLocale::system().toString(100.0, 'f', 2));
+    EXPECT_EQ(z->text(), QLocale::system().toString(40.0, 'f', 2));
+    panel->findChild<QPushButton*>(QStringLiteral("setButton"))->click();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !editor->editGate().isBusy(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !scale->isActive(); }, 5000));
+    Settle();
+    EXPECT_NEAR((world(1) - world(0)).length(), 200.0f, 1e-3f);
+
+    scale = begin<SetScaleUnitsCommand>();
+    ASSERT_NE(scale, nullptr);
+    auto* units = scale->panel()->findChild<QComboBox*>(QStringLiteral("unitsComboBox"));
+    auto* set = scale->panel()->findChild<QPushButton*>(QStringLiteral("setButton"));
+    EXPECT_FALSE(set->isEnabled());
+    units->setCurrentIndex(units->findData(int(Ostrel::Veridane::Common::UT_Centimeter)));
+    ASSERT_TRUE(set->isEnabled());
+    set->click();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !editor->editGate().isBusy(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !scale->isActive(); }, 5000));
+    Settle();
+    EXPECT_EQ(model()->getUnit(), Ostrel::Veridane::Common::UT_Centimeter);
+    EXPECT_NEAR((world(1) - world(0)).length(), 2000.0f, 1e-2f);
+}
+
 TEST_F(ModelSetupDisplayTest, SurveyPointsFollowTheModelThroughMovesASaveAndAReopenAndEachStepIsUndone)
 {
     using Kvl::AppEdit::SurveyPointCommand;
@@ -596,6 +635,47 @@ TEST_F(ModelSetupDisplayTest, AClickOnTheModelInAddModeAddsOnePointThere)
     EXPECT_FALSE(add->isChecked());
     EXPECT_EQ(survey->previewPin(), nullptr);
 }
+
+struct RenameCase {
+    const char* name;
+    const wchar_t* typed;
+    const wchar_t* stored; // the label afterwards
+};
+
+class SurveyPointRename : public ModelSetupDisplayTest, public ::testing::WithParamInterface<RenameCase> {};
+
+// "Center" either way, an empty label and one already used are refused and
+// the table shows the point again; other labels are stored trimmed.
+TEST_P(SurveyPointRename, StoresTheTrimmedLabelOrRefusesIt)
+{
+    using Kvl::AppEdit::SurveyPointCommand;
+    open(write(Box(100, 50, 20, 0, 0), QStringLiteral("rename")));
+    SurveyPointCommand* survey = begin<SurveyPointCommand>();
+    ASSERT_NE(survey, nullptr);
+    ASSERT_TRUE(survey->addSurveyPointAt(world(7), Vec3(0, 0, 1)));
+    ASSERT_TRUE(survey->addSurveyPointAt(world(0), Vec3(0, 0, -1)));
+    Settle();
+    auto* table = survey->panel()->findChild<QTableWidget*>(QStringLiteral("tableWidget"));
+    ASSERT_EQ(table->rowCount(), 3);
+    table->item(1, 0)->setText(QString::fromWCharArray(GetParam().typed));
+    Settle();
+    std::vector<std::wstring> labels;
+    for (const Mavix::Objects::SurveyPoint& point : model()->getSurveyPoints())
+        labels.push_back(point.getLabel());
+    EXPECT_NE(std::find(labels.begin(), labels.end(), std::wstring(GetParam().stored)), labels.end());
+    EXPECT_EQ(labels.size(), 2u);
+    EXPECT_EQ(survey->pins().size(), 3u);
+    EXPECT_EQ(table->rowCount(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Labels, SurveyPointRename,
+                         ::testing::Values(RenameCase{"Centre", L"center", L"Point 1"},
+                                           RenameCase{"CentreWithSpaces", L"  Center ", L"Point 1"},
+                                           RenameCase{"Empty", L"  ", L"Point 1"},
+                                           RenameCase{"Taken", L"point 2", L"Point 1"},
+                                           RenameCase{"OtherCase", L"point 1", L"point 1"},
+                                           RenameCase{"Trimmed", L" Point 7 ", L"Point 7"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SurveyPointColors, FollowTheLabelAndSurviveALabelWithoutUtf8Form)
 {
