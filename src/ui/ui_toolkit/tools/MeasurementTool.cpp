@@ -225,7 +225,7 @@ double MeasurementTool::GetDistance()
     if (m_markers.size() != 2 || model == nullptr)
         return 0.0;
     // The scene's millimetres: a scale given to the model through its
-    // placement is part of its size.
+    // placement counts in its size.
     return double((m_markers[1]->getPosition() - m_markers[0]->getPosition()).length());
 }
 

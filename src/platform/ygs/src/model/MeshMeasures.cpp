@@ -14,7 +14,7 @@ MeshMeasures MeasureModel(const QvmModel* model)
     MeshMeasures m;
     if (model == nullptr)
         return m;
-    // In the scene: a scale given through the placement is part of the size.
+    // In the scene: a scale given through the placement counts in the size.
     const Hwx::Objects::ADevMatrix placement = model->worldMatrix();
     const std::shared_ptr<ModelHolder> holder = model->holder();
     std::shared_lock<std::shared_mutex> lock(holder->mutex);
