@@ -11,11 +11,14 @@
 #include "RedoCommand.h"
 #include "RingMenuManager.h"
 #include "SculptCommand.h"
+#include "SetScaleUnitsCommand.h"
+#include "SetSceneUpCommand.h"
 #include "SliceCommand.h"
 #include "SmoothBoundaryCommand.h"
 #include "SmoothCommand.h"
 #include "SmoothHoleFillCommand.h"
 #include "SubdivideCommand.h"
+#include "SurveyPointCommand.h"
 #include "UndoCommand.h"
 
 #include <Mavix/Graphics/QvmScene.h>
@@ -54,6 +57,7 @@ constexpr int kExportGroupRank = 5;
 constexpr int kUndoRedoRank = 1;
 constexpr int kEditRank = 2;
 constexpr int kTopoRank = 3;
+constexpr int kSettingsRank = 4;
 // Of the members of the "edit" and "topo" groups.
 constexpr int kSliceRank = 1;
 constexpr int kSculptRank = 2;
@@ -65,6 +69,10 @@ constexpr int kBridgeRank = 6;
 constexpr int kSmoothRank = 1;
 constexpr int kSubdivideRank = 2;
 constexpr int kDecimateRank = 3;
+// Of the model-setup group.
+constexpr int kSetSceneUpRank = 1;
+constexpr int kSetScaleUnitsRank = 2;
+constexpr int kSurveyPointRank = 3;
 
 } // namespace
 
@@ -177,6 +185,13 @@ void EditableMeshVC::addEditBars()
     topo->addCommand(new SubdivideCommand(this), kSubdivideRank);
     topo->addCommand(new DecimateModelCommand(this), kDecimateRank);
     attachBar(ActionPanelGroup(), topo, kTopoRank);
+
+    auto* settings = new Kvl::UiBase::CommandGroup(QStringLiteral("ap_meshsettings"), SETTINGS_GROUP_TOOLTIP,
+                                                   COMMAND_ACTIONPANEL_GROUP_SETTINGS);
+    settings->addCommand(new SetSceneUpCommand(this), kSetSceneUpRank);
+    settings->addCommand(new SetScaleUnitsCommand(this), kSetScaleUnitsRank);
+    settings->addCommand(new SurveyPointCommand(this), kSurveyPointRank);
+    attachBar(ActionPanelGroup(), settings, kSettingsRank);
 }
 
 // Without a button: delete outside is reached by its shortcut, the flat and

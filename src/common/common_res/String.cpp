@@ -357,6 +357,29 @@ constexpr Text UNDO_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Undo
 constexpr Text UNDO_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Undo<br>Shortcut: CTRL + Z")};
 constexpr Text REDO_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Redo")};
 constexpr Text REDO_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Redo<br>Shortcut: CTRL + Y")};
+
+const QString COMMAND_ACTIONPANEL_GROUP_SETTINGS = QStringLiteral("settings"); // a lookup key, never translated
+constexpr Text SETTINGS_GROUP_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Model settings")};
+constexpr Text SET_SCENE_UP_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Set scene upright")};
+constexpr Text SET_SCENE_UP_TOOLTIP{SET_SCENE_UP_BUTTON_TEXT.source()};
+constexpr Text SET_SCENE_UP_WIDGET_TITLE{SET_SCENE_UP_BUTTON_TEXT.source()};
+constexpr Text MESH_SET_DISTANCE_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Set scale & units")};
+constexpr Text MESH_SET_DISTANCE_TOOLTIP{MESH_SET_DISTANCE_BUTTON_TEXT.source()};
+constexpr Text MESH_SET_DISTANCE_WIDGET_TITLE{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Scale & units")};
+constexpr Text MESH_SET_DISTANCE_FINISH_INDICATOR{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Scale and units set")};
+constexpr Text MESH_SET_DISTANCE_REFUSED_TEXT{QT_TRANSLATE_NOOP(
+    "Kvl::Resource::String", "Scale not set: the values give no finite scale factor between 0.000001 and 1000000")};
+constexpr Text SURVEY_POINT_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Set coordinate system")};
+constexpr Text SURVEY_POINT_TOOLTIP{SURVEY_POINT_BUTTON_TEXT.source()};
+constexpr Text SURVEY_POINT_APPLY_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Apply")};
+constexpr Text SURVEY_POINT_ADD_HINT_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Click on the model to add a reference point.")};
+constexpr Text SURVEY_POINT_RESET_QUESTION_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Do you want to reset the coordinate system?")};
+constexpr Text SURVEY_POINT_RESET_DETAIL_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "This will clear all reference points.")};
+constexpr Text SURVEY_POINT_NOT_A_NUMBER_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Not a number: the coordinate was left as it was")};
 constexpr Text MESH_DELETE_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Delete selection")};
 constexpr Text MESH_DELETE_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Delete selection<br>Shortcut: DEL")};
 constexpr Text MESH_DELETE_OUTSIDE_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Delete unselected mesh")};

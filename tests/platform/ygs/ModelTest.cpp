@@ -3,6 +3,7 @@
 #include <Mavix/Core/EQvmStatus.h>
 #include <Mavix/Core/IProfilerSource.h>
 #include <Mavix/Graphics/IGraphicsSystem.h>
+#include <Mavix/Graphics/MeshMeasures.h>
 #include <Mavix/Graphics/QvmModel.h>
 
 #include <gtest/gtest.h>
@@ -62,6 +63,20 @@ TEST(ModelTest, SurfaceAreaComesOnAWorkerInTheAskedUnit)
     std::wstring text;
     EXPECT_NEAR(model->convertLength(2500.0, text, UT_Meter), 2.5, 1e-12);
     EXPECT_FALSE(text.empty());
+}
+
+// The information panel's figures follow a scale given through the
+// placement, as the surface area and the bounding box do.
+TEST(ModelTest, MeasuresAreTakenAsTheModelIsPlaced)
+{
+    AutoPtr<QvmModel> model = QvmModel::create(YgsTest::MakeGrid(10)); // 10 x 10 mm, 100 mm2
+    model->scale(2.0f);
+    model->rotate(float(M_PI / 2), Hwx::Objects::XLine<float>({0, 0, 0}, {1, 0, 0}));
+    const MeshMeasures m = MeasureModel(model.get());
+    EXPECT_NEAR(m.area, 400.0, 1e-3);
+    EXPECT_NEAR(m.bounds.xLength(), 20.0, 1e-4);
+    EXPECT_NEAR(m.bounds.yLength(), 0.0, 1e-4);
+    EXPECT_NEAR(m.bounds.zLength(), 20.0, 1e-4);
 }
 
 TEST(ModelTest, ShallowCopySharesGeometryButNotPlacement)

@@ -224,13 +224,9 @@ double MeasurementTool::GetDistance()
     const Mavix::Objects::IQVMNode* model = scene != nullptr ? scene->getMainModel() : nullptr;
     if (m_markers.size() != 2 || model == nullptr)
         return 0.0;
-    Hwx::Objects::ADevMatrix toModel = model->worldMatrix();
-    // A flattened placement has no model coordinates to measure in.
-    if (!toModel.Invert())
-        return 0.0;
-    return double(
-        (toModel.TransformPoint(m_markers[1]->getPosition()) - toModel.TransformPoint(m_markers[0]->getPosition()))
-            .length());
+    // The scene's millimetres: a scale given to the model through its
+    // placement counts in its size.
+    return double((m_markers[1]->getPosition() - m_markers[0]->getPosition()).length());
 }
 
 } // namespace Kvl::UiToolkit

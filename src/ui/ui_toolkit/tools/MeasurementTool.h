@@ -27,8 +27,9 @@ namespace Kvl::UiToolkit {
 
 // Measures the straight distance between two points clicked on the model's
 // surface. Each hit places a thumbtack marker standing on the surface; the
-// second joins the two with a thin line and reports the distance in the
-// model's own coordinates. A third click starts anew, Escape clears.
+// second joins the two with a thin line and reports the distance in scene
+// millimetres, so that a scale set through the model's placement counts. A
+// third click starts anew, Escape clears.
 class KVL_UI_TOOLKIT_EXPORT MeasurementTool : public SelectionTool {
     Q_OBJECT
 
@@ -51,14 +52,14 @@ public:
 
 signals:
     // The markers placed now (1 or 2, 0 after a reset) and, with two, their
-    // distance in model units; 0.0 otherwise.
+    // distance in scene millimetres; 0.0 otherwise.
     void markersAndDistance(int count, qreal distance);
 
 protected:
     // Starts loading a marker at the surface point, standing along the normal.
     void DrawMarker(const Mavix::Objects::Vector3<float>& point, const Mavix::Objects::Vector3<float>& normal);
     void DrawMarkerLink(double width);
-    // The distance of the two markers in the main model's own coordinates.
+    // The distance of the two markers in scene millimetres.
     double GetDistance();
 
     const std::vector<Mavix::Graphics::QvmGraphicsNode*>& Markers() const { return m_markers; }

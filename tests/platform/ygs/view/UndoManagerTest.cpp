@@ -207,3 +207,40 @@ TEST_F(UndoTest, StepsWithoutAModelOrGeometryAreRefused)
 }
 
 } // namespace
+
+// A placement change is no geometry: it is recorded as an action, which
+// interleaves with geometry steps in one order.
+TEST_F(UndoTest, AnActionStepCrossesBackAndForthBetweenGeometrySteps)
+{
+    edit(1.0f);
+    const QByteArray edited = hash();
+    model->translate(Hwx::float3(10.0f, 0.0f, 0.0f));
+    std::vector<bool> crossed;
+    undo->recordAction(
+        model.get(),
+        [this, &crossed](bool backwards) {
+            crossed.push_back(backwards);
+            model->translate(Hwx::float3(backwards ? -10.0f : 10.0f, 0.0f, 0.0f));
+        },
+        64);
+    EXPECT_EQ(undo->undoCount(), 2u);
+    EXPECT_EQ(undo->memoryUsed() >= 64u, true);
+
+    ASSERT_TRUE(undo->undo());
+    EXPECT_FLOAT_EQ(model->getPosition().x, 0.0f);
+    EXPECT_EQ(hash(), edited);
+    ASSERT_TRUE(undo->undo());
+    EXPECT_NE(hash(), edited);
+    ASSERT_TRUE(undo->redo());
+    ASSERT_TRUE(undo->redo());
+    EXPECT_FLOAT_EQ(model->getPosition().x, 10.0f);
+    EXPECT_EQ(crossed, (std::vector<bool>{true, false}));
+}
+
+TEST_F(UndoTest, AnActionWithoutModelOrFunctionIsNotRecorded)
+{
+    undo->recordAction(
+        nullptr, [](bool) {}, 0);
+    undo->recordAction(model.get(), UndoManager::CrossAction(), 0);
+    EXPECT_EQ(undo->undoCount(), 0u);
+}

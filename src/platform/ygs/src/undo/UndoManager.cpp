@@ -19,13 +19,14 @@ namespace {
 
 constexpr uint64_t kDefaultBudget = uint64_t(1) << 30;
 
-// One recorded edit: the geometry the model does not have now, or what the
-// edit changed.
+// One recorded edit: the geometry the model does not have now, what the
+// edit changed, or an action that crosses a change beside the geometry.
 struct Step {
     AutoPtr<QvmModel> model;
     std::shared_ptr<IO::ModelData> data;
     std::shared_ptr<const UndoChange> change;
     uint64_t bytes = 0;
+    UndoManager::CrossAction action;
 };
 
 struct Sizes {
@@ -81,6 +82,10 @@ std::shared_ptr<IO::ModelData> CurrentGeometry(QvmModel& model)
 // was, when the change does not fit the model's geometry.
 bool Cross(Step& step, bool backwards)
 {
+    if (step.action) {
+        step.action(backwards);
+        return true;
+    }
     if (!step.change) {
         step.data = SwapGeometry(*step.model, std::move(step.data));
         step.bytes = UndoManager::EstimatedSize(*step.data);
@@ -167,7 +172,7 @@ void UndoManager::recordStep(QvmModel* model, std::shared_ptr<IO::ModelData> bef
         YgsLog(Core::eLogWarning, L"undo: a step without a model or geometry is not recorded");
         return;
     }
-    Step step{AutoPtr<QvmModel>(model), std::move(before), nullptr, 0};
+    Step step{AutoPtr<QvmModel>(model), std::move(before), nullptr, 0, {}};
     step.bytes = EstimatedSize(*step.data);
     d->push(*this, std::move(step));
 }
@@ -178,8 +183,18 @@ void UndoManager::recordChange(QvmModel* model, std::shared_ptr<const UndoChange
         YgsLog(Core::eLogWarning, L"undo: a step without a model or change is not recorded");
         return;
     }
-    Step step{AutoPtr<QvmModel>(model), nullptr, std::move(change), 0};
+    Step step{AutoPtr<QvmModel>(model), nullptr, std::move(change), 0, {}};
     step.bytes = step.change->bytes();
+    d->push(*this, std::move(step));
+}
+
+void UndoManager::recordAction(QvmModel* model, CrossAction cross, uint64_t bytes)
+{
+    if (model == nullptr || !cross) {
+        YgsLog(Core::eLogWarning, L"undo: a step without a model or action is not recorded");
+        return;
+    }
+    Step step{AutoPtr<QvmModel>(model), nullptr, nullptr, bytes, std::move(cross)};
     d->push(*this, std::move(step));
 }
 

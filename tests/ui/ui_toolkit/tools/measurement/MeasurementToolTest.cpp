@@ -161,12 +161,12 @@ struct DistanceCase {
     const char* name;
     Hwx::Objects::ADevMatrix placement;
     Vec3d first, second; // world points on the placed square
-    double distance;     // in the model's own units
+    double distance;     // in scene millimetres
 };
 
 class MeasuredDistance : public MeasurementFixture, public ::testing::WithParamInterface<DistanceCase> {};
 
-TEST_P(MeasuredDistance, TwoClicksReportTheDistanceInModelUnits)
+TEST_P(MeasuredDistance, TwoClicksReportTheDistanceInSceneMillimetres)
 {
     const DistanceCase& c = GetParam();
     show(c.placement);
@@ -207,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
     Placements, MeasuredDistance,
     ::testing::Values(DistanceCase{"AsLoaded", Hwx::Objects::ADevMatrix(), {-0.5, -0.25, 0}, {0.5, 0.5, 0}, 1.25},
                       DistanceCase{
-                          "ScaledByTwo", Hwx::Objects::ADevMatrix::Scale({2, 2, 2}), {-1, -0.5, 0}, {1, 1, 0}, 1.25},
+                          "ScaledByTwo", Hwx::Objects::ADevMatrix::Scale({2, 2, 2}), {-1, -0.5, 0}, {1, 1, 0}, 2.5},
                       DistanceCase{"TurnedAndMoved", TurnedAndMoved(), {-0.5, -0.25, 0}, {0.5, 0.5, 0}, 1.25},
                       DistanceCase{"SamePointTwice", Hwx::Objects::ADevMatrix(), {0.3, 0.3, 0}, {0.3, 0.3, 0}, 0.0}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -10,7 +10,8 @@ namespace Mavix::Graphics {
 
 class QvmModel;
 
-// The figures of a model's mesh in its own coordinates (millimetres).
+// The figures of a model's mesh as placed in the scene (millimetres): its
+// transform, with any scale it gives, applied.
 struct MeshMeasures {
     uint64_t vertices = 0;
     uint64_t faces = 0;

@@ -6,6 +6,7 @@
 #include <Mavix/Graphics/UndoRedoProtocol.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace Mavix::IO {
@@ -33,8 +34,9 @@ public:
 // The mesh edits of one scene. A step keeps either what an edit changed (an
 // UndoChange) or, for edits that change everything, the other geometry as a
 // copy-on-write snapshot; undo and redo swap the result in under the model's
-// write lock. Only geometry is recorded; placement, unit, UCS and the
-// selection are not. Thread-safe.
+// write lock. Geometry is recorded by itself; placement, unit, UCS and survey
+// points only as actions of the commands that change them; the selection
+// never. Thread-safe.
 class MVX_YGS_EXPORT UndoManager : public Core::Broadcaster<UndoRedoProtocol> {
 public:
     explicit UndoManager(QvmScene* scene = nullptr); // not owned; its owner
@@ -54,6 +56,10 @@ public:
     // Records one edit of `model` by what it changed; the holder already has
     // the edited geometry. Empties the redo stack.
     void recordChange(QvmModel* model, std::shared_ptr<const UndoChange> change);
+    // Records a change that is not geometry: `cross` brings the model back
+    // (true) or forward again (false). Empties the redo stack.
+    using CrossAction = std::function<void(bool backwards)>;
+    void recordAction(QvmModel* model, CrossAction cross, uint64_t bytes);
     // The bytes the recorded steps are accounted with now.
     uint64_t memoryUsed() const;
 
