@@ -28,7 +28,7 @@ public:
     // Asks for the target and starts the download.
     virtual void StartDownload() = 0;
     // 0 to 100.
-    virtual int Progress() const = 0;
+    virtual int ProgressValue() const = 0;
     // The mesh file written, once the download ended well.
     virtual QString OutputFilePath() const = 0;
 

@@ -85,12 +85,12 @@ QSharedPointer<Kvl::Services::ITask> DashboardNubeoJobWatcher::Task() const
     return m_task.toStrongRef();
 }
 
-DashboardNubeoJobWatcher::EState DashboardNubeoJobWatcher::State() const
+DashboardNubeoJobWatcher::EState DashboardNubeoJobWatcher::Status() const
 {
     return m_state;
 }
 
-int DashboardNubeoJobWatcher::Progress() const
+int DashboardNubeoJobWatcher::ProgressValue() const
 {
     return m_progress;
 }

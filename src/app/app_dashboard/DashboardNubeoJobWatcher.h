@@ -42,9 +42,9 @@ public:
 
     QWeakPointer<Kvl::Services::SequentialTaskGroup> TaskGroup() const;
     QSharedPointer<Kvl::Services::ITask> Task() const;
-    EState State() const;
+    EState Status() const;
     // The last progress, 0 to 100.
-    int Progress() const;
+    int ProgressValue() const;
     std::shared_ptr<Kvl::Data::ISceneData> SceneData() const;
 
 signals:

@@ -687,7 +687,7 @@ void DashboardNubeoListModel::OnMeshTaskProgressValueChanged()
         DashboardNubeoThumbnail* row = ToPointer(entry->thumbnail);
         if (entry->follower.get() != watcher || row == nullptr)
             continue;
-        const int progress = watcher->Progress();
+        const int progress = watcher->ProgressValue();
         row->SetProgress(progress);
         if (row->Status() == ENubeoTaskStatus_CloudProcessing)
             StoreItem(row);
@@ -751,8 +751,8 @@ void DashboardNubeoListModel::OnMeshTaskWatcherStopped(DashboardNubeoJobWatcher*
         if (DashboardNubeoThumbnail* row = ToPointer(entry->thumbnail)) {
             (void)RemoveTaskFromUnsafeList(watcher);
             if (!canceled) {
-                row->SetStatus(static_cast<ENubeoTaskStatus>(watcher->State()));
-                row->SetProgress(watcher->Progress());
+                row->SetStatus(static_cast<ENubeoTaskStatus>(watcher->Status()));
+                row->SetProgress(watcher->ProgressValue());
                 StoreItem(row);
             }
         }
@@ -959,7 +959,7 @@ void DashboardNubeoListModel::OnDownloadTaskProgressValueChanged()
             continue;
         // Stays a download while its percentage moves.
         row->SetStatus(ENubeoTaskStatus_Downloading);
-        row->SetProgress(std::min(download->Progress(), 99));
+        row->SetProgress(std::min(download->ProgressValue(), 99));
         emit layoutChanged();
     }
 }

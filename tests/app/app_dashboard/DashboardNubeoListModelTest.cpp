@@ -35,7 +35,7 @@ class ScriptedDownload : public ADashboardMeshDownload {
 public:
     bool Start() override { return !std::exchange(started, true); }
     void StartDownload() override { ++asked; }
-    int Progress() const override { return progress; }
+    int ProgressValue() const override { return progress; }
     QString OutputFilePath() const override { return output; }
     void Move(int value)
     {
@@ -195,6 +195,12 @@ TEST_F(DashboardNubeoListModelTest, RunningJobFollowsItsStatesToDone)
     group->AddTask(upload);
     group->AddTask(mesh);
     QSignalSpy created(model.get(), &DashboardNubeoListModel::InProgressThumbnailCreated);
+    QListView list;
+    list.setViewMode(QListView::IconMode);
+    list.resize(400, 200);
+    list.setModel(model.get());
+    list.setItemDelegate(new DashboardThumbnailDelegate(&list));
+    list.show();
     manager.RunTaskGroup(group);
     Pump();
     ASSERT_EQ(1u, model->ThumbnailCount());
@@ -219,6 +225,8 @@ TEST_F(DashboardNubeoListModelTest, RunningJobFollowsItsStatesToDone)
     mesh->Report(30);
     Pump();
     texts << row->DisplayedText();
+    list.repaint();
+    EXPECT_TRUE(list.grab().save(QDir(ArtifactFolder()).filePath(QStringLiteral("cloud_job_running.png"))));
     mesh->Report(100);
     mesh->Finish();
     Pump(150);
@@ -226,13 +234,7 @@ TEST_F(DashboardNubeoListModelTest, RunningJobFollowsItsStatesToDone)
     EXPECT_TRUE(row->IsNewlyFinished());
     EXPECT_EQ((QStringList{"Preparing to upload...", "Uploading Bust", "Registering Bust", "Processing Bust"}), texts);
 
-    QListView list;
-    list.setViewMode(QListView::IconMode);
-    list.resize(400, 200);
-    list.setModel(model.get());
-    list.setItemDelegate(new DashboardThumbnailDelegate(&list));
-    list.show();
-    Pump();
+    list.repaint();
     EXPECT_TRUE(list.grab().save(QDir(ArtifactFolder()).filePath(QStringLiteral("cloud_job_done.png"))));
 }
 
