@@ -114,6 +114,16 @@ unsigned int DashboardListModelBase::ThumbnailCount() const
     return static_cast<unsigned int>(m_thumbnails.size());
 }
 
+void DashboardListModelBase::RefreshThumbnail(const DashboardThumbnailBase* thumbnail)
+{
+    for (int row = 0; row < m_thumbnails.size(); ++row) {
+        if (m_thumbnails.at(row).data() == thumbnail) {
+            emit dataChanged(index(row), index(row));
+            return;
+        }
+    }
+}
+
 void DashboardListModelBase::ClearThumbnailList()
 {
     if (m_thumbnails.isEmpty())

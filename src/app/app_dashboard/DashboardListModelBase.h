@@ -40,6 +40,8 @@ public:
     virtual void SetThumbnailSize(const QSize& size);
     virtual QSharedPointer<DashboardThumbnailBase> ThumbnailAt(int row);
     virtual unsigned int ThumbnailCount() const;
+    // Repaints the thumbnail's row alone (its picture or state changed).
+    void RefreshThumbnail(const DashboardThumbnailBase* thumbnail);
 
     QSize ThumbnailSize() const { return m_thumbnailSize; }
     QWidget* View() const { return m_view.data(); }

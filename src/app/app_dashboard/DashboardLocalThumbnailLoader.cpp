@@ -4,7 +4,9 @@
 #include "DashboardPreviewLoader.h"
 #include "DashboardThumbnail.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QTimer>
 
 namespace Kvl::AppDashboard {
 
@@ -25,12 +27,13 @@ DashboardLocalThumbnailLoader::DashboardLocalThumbnailLoader(DashboardListModel*
     : QObject(parent), m_model(model), m_loader(new DashboardPreviewLoader(this)),
       m_thumbnailSize(model != nullptr ? model->ThumbnailSize() : DashboardThumbnailBase::DEFAULT_THUMBNAIL_SIZE)
 {
+    m_loader->SetPictureSize(DashboardThumbnailBase::PictureAreaSize(m_thumbnailSize));
     connect(m_loader, &DashboardPreviewLoader::PreviewLoaded, this,
             [this](const DashboardPreviewLoader::SPreview& preview) {
                 OnPreviewLoaded(preview.path, preview.image, preview.state);
             });
     connect(m_loader, &DashboardPreviewLoader::Finished, this, [this] {
-        if (m_pending == 0)
+        if (m_pending == 0 || !m_arrived.isEmpty() || m_applyScheduled)
             return;
         // A cancelled or failed read still ends the load.
         m_pending = 0;
@@ -48,6 +51,7 @@ DashboardPreviewLoader& DashboardLocalThumbnailLoader::PreviewLoader() const
 void DashboardLocalThumbnailLoader::SetThumbnailSize(const QSize& size)
 {
     m_thumbnailSize = size;
+    m_loader->SetPictureSize(DashboardThumbnailBase::PictureAreaSize(size));
 }
 
 void DashboardLocalThumbnailLoader::Reload(const QList<Kvl::Services::MRUFile>& entries)
@@ -62,6 +66,7 @@ void DashboardLocalThumbnailLoader::Reload(const QList<Kvl::Services::MRUFile>& 
         QSharedPointer<DashboardThumbnailBase> added;
         (void)m_model->AddThumbnail(thumbnail, added);
     }
+    m_arrived.clear();
     m_pending = paths.size();
     m_loader->Load(paths);
     if (m_pending == 0)
@@ -80,6 +85,7 @@ void DashboardLocalThumbnailLoader::Prepend(const Kvl::Services::MRUFile& entry)
     // Its own reader, so that the list's load goes on.
     auto* reader = new DashboardPreviewLoader(this);
     reader->SetCacheFolder(m_loader->CacheFolder());
+    reader->SetPictureSize(DashboardThumbnailBase::PictureAreaSize(m_thumbnailSize));
     connect(reader, &DashboardPreviewLoader::PreviewLoaded, this,
             [this](const DashboardPreviewLoader::SPreview& preview) {
                 ApplyPreview(preview.path, preview.image, preview.state);
@@ -95,9 +101,28 @@ bool DashboardLocalThumbnailLoader::IsLoading() const
 
 void DashboardLocalThumbnailLoader::OnPreviewLoaded(const QString& path, const QImage& image, int state)
 {
-    ApplyPreview(path, image, state);
-    if (m_pending > 0 && --m_pending == 0)
-        emit Loaded();
+    m_arrived.append(SArrived{path, image, state});
+    if (m_applyScheduled)
+        return;
+    m_applyScheduled = true;
+    QTimer::singleShot(0, this, &DashboardLocalThumbnailLoader::ApplyQueued);
+}
+
+void DashboardLocalThumbnailLoader::ApplyQueued()
+{
+    m_applyScheduled = false;
+    QElapsedTimer turn;
+    turn.start();
+    while (!m_arrived.isEmpty() && turn.elapsed() < APPLY_MS_PER_TURN) {
+        const SArrived arrived = m_arrived.takeFirst();
+        ApplyPreview(arrived.path, arrived.image, arrived.state);
+        if (m_pending > 0 && --m_pending == 0)
+            emit Loaded();
+    }
+    if (!m_arrived.isEmpty()) {
+        m_applyScheduled = true;
+        QTimer::singleShot(0, this, &DashboardLocalThumbnailLoader::ApplyQueued);
+    }
 }
 
 void DashboardLocalThumbnailLoader::ApplyPreview(const QString& path, const QImage& image, int state)
@@ -109,7 +134,7 @@ void DashboardLocalThumbnailLoader::ApplyPreview(const QString& path, const QIma
             if (!image.isNull())
                 thumbnail->SetPixmap(QPixmap::fromImage(image));
             thumbnail->SetFileState(static_cast<DashboardThumbnail::EFileState>(state));
-            emit m_model->layoutChanged();
+            m_model->RefreshThumbnail(thumbnail);
         }
     }
 }

@@ -4,10 +4,12 @@
 
 #include <app_service/service/IConfigManager.h>
 
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QSize>
+#include <QString>
 
 namespace Kvl::AppDashboard {
 
@@ -22,6 +24,8 @@ class KVL_APP_DASHBOARD_EXPORT DashboardLocalThumbnailLoader : public QObject {
     Q_OBJECT
 
 public:
+    static constexpr int APPLY_MS_PER_TURN = 4;
+
     DashboardLocalThumbnailLoader(DashboardListModel* model, QObject* parent = nullptr);
     ~DashboardLocalThumbnailLoader() override;
 
@@ -41,11 +45,21 @@ signals:
 private:
     void OnPreviewLoaded(const QString& path, const QImage& image, int state);
     void ApplyPreview(const QString& path, const QImage& image, int state);
+    void ApplyQueued();
 
     QPointer<DashboardListModel> m_model;
     DashboardPreviewLoader* m_loader;
     QSize m_thumbnailSize;
     int m_pending = 0;
+    // Arrived pictures, applied a few milliseconds' worth per turn of the
+    // event loop so that a burst of them never stalls the page.
+    struct SArrived {
+        QString path;
+        QImage image;
+        int state;
+    };
+    QList<SArrived> m_arrived;
+    bool m_applyScheduled = false;
 };
 
 } // namespace Kvl::AppDashboard

@@ -23,7 +23,9 @@
 #include <ui_base/dialog/TaskDialog.h>
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QSet>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -62,24 +64,6 @@ QString JobKey(const DashboardNubeoThumbnail* thumbnail)
     const QString id = thumbnail->GetSceneData()->GetId();
     return id.isEmpty() ? QStringLiteral("task:") + thumbnail->GetSceneData()->GetTaskIndependentId()
                         : QStringLiteral("id:") + id;
-}
-
-// The cached picture already cut to the cell's picture area, so that the GUI
-// thread only wraps it.
-QImage CutToCell(const QImage& image)
-{
-    if (image.isNull())
-        return image;
-    const QSize target(158, 100);
-    const double w = image.width();
-    const double h = image.height();
-    const double ratio = double(target.width()) / target.height();
-    const double cropWidth = w / h > ratio ? h * ratio : w;
-    const double cropHeight = w / h > ratio ? h : w / ratio;
-    const QRect crop = QRectF(w / 2 - cropWidth / 2, h / 2 - cropHeight / 2, cropWidth, cropHeight).toRect();
-    const QImage scaled = image.copy(crop).scaled(target, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    return scaled.copy((scaled.width() - target.width()) / 2, (scaled.height() - target.height()) / 2, target.width(),
-                       target.height());
 }
 
 } // namespace
@@ -198,16 +182,17 @@ void DashboardNubeoListModel::LoadCachedThumbnails()
     }
     // The index and the previews are read and cut on a worker.
     Kvl::Services::SceneCache* cache = m_sceneCache;
+    const QSize area = DashboardThumbnailBase::PictureAreaSize(ThumbnailSize());
     m_cacheLoad = std::make_unique<QFutureWatcher<QList<SCachedRow>>>();
     connect(m_cacheLoad.get(), &QFutureWatcher<QList<SCachedRow>>::finished, this,
             &DashboardNubeoListModel::OnCachedRowsLoaded);
-    m_cacheLoad->setFuture(QtConcurrent::run([cache] {
+    m_cacheLoad->setFuture(QtConcurrent::run([cache, area] {
         QList<Kvl::Services::SceneCacheItem> items;
         QList<SCachedRow> rows;
         if (!cache->LoadItems(items))
             return rows;
         for (Kvl::Services::SceneCacheItem& item : items) {
-            item.preview = CutToCell(item.preview);
+            item.preview = DashboardThumbnailBase::CutToArea(item.preview, area);
             rows.append(SCachedRow{std::move(item)});
         }
         return rows;
@@ -216,23 +201,32 @@ void DashboardNubeoListModel::LoadCachedThumbnails()
 
 bool DashboardNubeoListModel::IsLoadingCache() const
 {
-    return m_cacheLoad && m_cacheLoad->isRunning();
+    return (m_cacheLoad && m_cacheLoad->isRunning()) || !m_pendingCachedRows.isEmpty();
 }
 
 void DashboardNubeoListModel::OnCachedRowsLoaded()
 {
-    const QList<SCachedRow> rows = m_cacheLoad->result();
+    m_pendingCachedRows = m_cacheLoad->result();
     m_cacheLoad.reset();
+    AddCachedRows();
+}
+
+// A slice per turn of the event loop, so that a long list never stalls the page.
+void DashboardNubeoListModel::AddCachedRows()
+{
+    QElapsedTimer turn;
+    turn.start();
     // Rows reported by a sync meanwhile win over their cached records.
     QSet<QString> listed;
     for (const ThumbnailPtr& element : qAsConst(m_thumbnails))
         listed.insert(JobKey(ToPointer(element)));
     QList<ThumbnailPtr> added;
-    for (const SCachedRow& row : rows) {
+    while (!m_pendingCachedRows.isEmpty() && turn.elapsed() < CACHED_ROWS_MS_PER_TURN) {
+        const SCachedRow row = m_pendingCachedRows.takeFirst();
         auto* candidate = new DashboardNubeoThumbnail(row.item);
         candidate->SetSizeHint(ThumbnailSize());
         const QString key = JobKey(candidate);
-        if (listed.contains(key) || ThumbnailListContains(m_thumbnails, candidate)) {
+        if (listed.contains(key)) {
             delete candidate;
             continue;
         }
@@ -247,6 +241,11 @@ void DashboardNubeoListModel::OnCachedRowsLoaded()
         }
         endInsertRows();
         SortThumbnails();
+        emit layoutChanged();
+    }
+    if (!m_pendingCachedRows.isEmpty()) {
+        QTimer::singleShot(0, this, &DashboardNubeoListModel::AddCachedRows);
+        return;
     }
     emit layoutChanged();
     emit CachedThumbnailsLoaded();

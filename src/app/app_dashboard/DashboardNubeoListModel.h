@@ -49,6 +49,9 @@ public:
     using ThumbnailPtr = QSharedPointer<DashboardThumbnailBase>;
     using DownloadFactory = std::function<std::unique_ptr<ADashboardMeshDownload>(QWidget* view, SceneDataPtr scene)>;
 
+    // GUI time spent on adding cached rows per turn of the event loop.
+    static constexpr int CACHED_ROWS_MS_PER_TURN = 4;
+
     DashboardNubeoListModel(QWidget* view, ETaskType type, QObject* parent = nullptr);
     ~DashboardNubeoListModel() override;
 
@@ -129,6 +132,7 @@ private:
     void RemoveThumbnailFromList(QList<ThumbnailPtr>& list, const ThumbnailPtr& thumbnail, bool silent);
     void LoadCachedThumbnails();
     void OnCachedRowsLoaded();
+    void AddCachedRows();
     void CacheThumbnails();
     void SortThumbnails();
     void ConnectThumbnailSignalSlots(const ThumbnailPtr& thumbnail, bool connect);
@@ -172,6 +176,7 @@ private:
     std::shared_ptr<Kvl::Services::IPhotoSceneService> m_photoScenes;
     DownloadFactory m_downloadFactory;
     std::unique_ptr<QFutureWatcher<QList<SCachedRow>>> m_cacheLoad;
+    QList<SCachedRow> m_pendingCachedRows;
     bool m_reloading = false;
     int m_historyMaxDays = 0;
     bool m_historyMaxDaysRead = false;

@@ -235,6 +235,11 @@ QString DashboardPreviewLoader::CacheFolder() const
     return m_cacheFolder;
 }
 
+void DashboardPreviewLoader::SetPictureSize(const QSize& size)
+{
+    m_pictureSize = size;
+}
+
 void DashboardPreviewLoader::Load(const QStringList& paths)
 {
     Cancel();
@@ -243,13 +248,17 @@ void DashboardPreviewLoader::Load(const QStringList& paths)
     connect(m_watcher.get(), &QFutureWatcher<SPreview>::resultReadyAt, this, &DashboardPreviewLoader::OnResultReady);
     connect(m_watcher.get(), &QFutureWatcher<SPreview>::finished, this, &DashboardPreviewLoader::OnFinished);
     const QString folder = m_cacheFolder;
+    const QSize area = m_pictureSize;
     const std::shared_ptr<std::atomic<bool>> cancelled = m_cancelled;
-    m_watcher->setFuture(
-        QtConcurrent::mapped(paths, std::function<SPreview(const QString&)>([folder, cancelled](const QString& path) {
-                                 if (QThread::currentThread() == QCoreApplication::instance()->thread())
-                                     ++g_guiThreadReads;
-                                 return ReadOne(path, folder, cancelled);
-                             })));
+    const auto read = [folder, area, cancelled](const QString& path) {
+        if (QThread::currentThread() == QCoreApplication::instance()->thread())
+            ++g_guiThreadReads;
+        SPreview preview = ReadOne(path, folder, cancelled);
+        if (area.isValid() && !preview.image.isNull())
+            preview.image = DashboardThumbnailBase::CutToArea(preview.image, area);
+        return preview;
+    };
+    m_watcher->setFuture(QtConcurrent::mapped(paths, std::function<SPreview(const QString&)>(read)));
 }
 
 void DashboardPreviewLoader::Cancel()

@@ -53,6 +53,10 @@ public:
     void SetCacheFolder(const QString& folder);
     QString CacheFolder() const;
 
+    // Pictures arrive cut to this area (a cell's picture area); a null size
+    // hands them on whole.
+    void SetPictureSize(const QSize& size);
+
     // Starts reading the files' pictures; a load still running is cancelled
     // and its late results are dropped.
     void Load(const QStringList& paths);
@@ -77,6 +81,7 @@ private:
     void OnFinished();
 
     QString m_cacheFolder;
+    QSize m_pictureSize;
     std::unique_ptr<QFutureWatcher<SPreview>> m_watcher;
     std::shared_ptr<std::atomic<bool>> m_cancelled;
 };

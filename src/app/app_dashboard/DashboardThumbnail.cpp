@@ -7,9 +7,11 @@
 #include <common_res/String.h>
 
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPair>
 
 namespace Kvl::AppDashboard {
 
@@ -43,10 +45,19 @@ DashboardThumbnail::DashboardThumbnail(Kvl::Services::MRUFile entry, QPixmap pic
 
 DashboardThumbnail::~DashboardThumbnail() = default;
 
+// Drawn and letterboxed once per cell size: long lists share one picture.
 void DashboardThumbnail::UseDefaultPicture()
 {
+    static QHash<QPair<int, int>, QPixmap> letterboxed;
+    const QPair<int, int> key(m_sizeHint.width(), m_sizeHint.height());
+    const auto found = letterboxed.constFind(key);
+    if (found != letterboxed.constEnd()) {
+        m_sourcePixmap = found.value();
+        return;
+    }
     m_sourcePixmap = QPixmap(DEFAULT_PICTURE);
     ScaleOriginalPixmap();
+    letterboxed.insert(key, m_sourcePixmap);
 }
 
 QString DashboardThumbnail::FilePath() const

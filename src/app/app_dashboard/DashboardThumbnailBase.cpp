@@ -258,6 +258,29 @@ void DashboardThumbnailBase::ScalePixmap()
     m_sourcePixmap = QPixmap();
 }
 
+QImage DashboardThumbnailBase::CutToArea(const QImage& image, const QSize& area)
+{
+    const double w = image.width();
+    const double h = image.height();
+    if (image.isNull() || area.width() <= 0 || area.height() <= 0)
+        return QImage();
+    const double ratio = double(area.width()) / area.height();
+    const double cropWidth = w / h > ratio ? h * ratio : w;
+    const double cropHeight = w / h > ratio ? h : w / ratio;
+    const QRect crop = QRectF(w / 2 - cropWidth / 2, h / 2 - cropHeight / 2, cropWidth, cropHeight).toRect();
+    const QImage scaled = image.copy(crop).scaled(area, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    if (scaled.size() == area)
+        return scaled;
+    return scaled.copy((scaled.width() - area.width()) / 2, (scaled.height() - area.height()) / 2, area.width(),
+                       area.height());
+}
+
+QSize DashboardThumbnailBase::PictureAreaSize(const QSize& cell)
+{
+    return QSize(cell.width() - 2 * INNER_RECTANGLE_OFFSET,
+                 cell.height() - 2 * INNER_RECTANGLE_OFFSET - TEXT_BOX_HEIGHT);
+}
+
 void DashboardThumbnailBase::DrawPixmap(QPainter* painter, const QRect& rect) const
 {
     const QRect area = GetPixmapRect(rect);

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QGradient>
+#include <QImage>
 #include <QModelIndex>
 #include <QObject>
 #include <QPainterPath>
@@ -67,6 +68,12 @@ public:
     virtual bool IsEnabled() const;
     virtual QString GetTooltip() const;
     virtual QString Name() const;
+
+    // The image cut around its centre to the area's shape and scaled to it,
+    // as a cell draws its picture; callable on any thread.
+    static QImage CutToArea(const QImage& image, const QSize& area);
+    // The picture area of a cell of that size.
+    static QSize PictureAreaSize(const QSize& cell);
 
     bool IsHovered() const { return m_hovered; }
     QSize ViewSize() const { return m_viewSize; }
