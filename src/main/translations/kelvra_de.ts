@@ -2,6 +2,89 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>BridgeToolFlyout</name>
+    <message>
+        <location filename="../../app/app_edit/BridgeToolFlyout.ui" line="+39"/>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Select two edges&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Zwei Kanten auswählen&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <location line="+28"/>
+        <source>Fill options:</source>
+        <translation>Füllart:</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Flat</source>
+        <translation>Flach</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Smooth</source>
+        <translation>Glatt</translation>
+    </message>
+</context>
+<context>
+    <name>BrushOpsFlyout</name>
+    <message>
+        <location filename="../../app/app_edit/BrushOpsFlyout.ui" line="+7"/>
+        <source>BrushOpsFlyout</source>
+        <translation>Oberflächenwerkzeuge</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>Sculpt</source>
+        <translation>Modellieren</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <location line="+73"/>
+        <source>Brush size:</source>
+        <translation>Pinselgröße:</translation>
+    </message>
+    <message>
+        <location line="-56"/>
+        <location line="+73"/>
+        <source>Strength:</source>
+        <translation>Stärke:</translation>
+    </message>
+    <message>
+        <location line="-56"/>
+        <source>Brush tip:</source>
+        <translation>Pinselspitze:</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Direction:</source>
+        <translation>Richtung:</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Pull</source>
+        <translation>Herausziehen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Push</source>
+        <translation>Eindrücken</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Smooth</source>
+        <translation>Glätten</translation>
+    </message>
+    <message>
+        <location line="+62"/>
+        <source>Discard</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Commit</source>
+        <translation>Übernehmen</translation>
+    </message>
+</context>
+<context>
     <name>DecimationOptionsFlyout</name>
     <message>
         <location filename="../../app/app_edit/DecimationFlyout.ui" line="+15"/>
@@ -371,6 +454,39 @@
     </message>
 </context>
 <context>
+    <name>ExtrudeFlyout</name>
+    <message>
+        <location filename="../../app/app_edit/ExtrudeFlyout.ui" line="+31"/>
+        <source>Select boundary</source>
+        <translation>Rand auswählen</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>Flush to plane</source>
+        <translation>Bündig zur Ebene</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Offset from boundary</source>
+        <translation>Versatz vom Rand</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Distance: </source>
+        <translation>Abstand: </translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>mm</source>
+        <translation>mm</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>Fill extrusion</source>
+        <translation>Extrusion füllen</translation>
+    </message>
+</context>
+<context>
     <name>FlyoutBaseForm</name>
     <message>
         <location filename="../../ui/ui_base/flyout/FlyoutBaseForm.ui" line="+20"/>
@@ -421,6 +537,34 @@
         <location line="+79"/>
         <source>Information</source>
         <translation>Information</translation>
+    </message>
+</context>
+<context>
+    <name>HoleFillFlyout</name>
+    <message>
+        <location filename="../../app/app_edit/HoleFillFlyout.ui" line="+18"/>
+        <source>Hole Fill Flyout</source>
+        <translation>Lochfüllungs-Ausklappfeld</translation>
+    </message>
+    <message>
+        <location line="+25"/>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Select a boundary&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Rand auswählen&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <location line="+35"/>
+        <source>Fill options:</source>
+        <translation>Füllart:</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Flat</source>
+        <translation>Flach</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Smooth</source>
+        <translation>Glatt</translation>
     </message>
 </context>
 <context>
@@ -521,6 +665,306 @@
     </message>
 </context>
 <context>
+    <name>Kvl::AppDashboard::DashboardListModel</name>
+    <message>
+        <location filename="../../app/app_dashboard/DashboardListModel.cpp" line="+127"/>
+        <source>No</source>
+        <translation>Nein</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Yes</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Remove the model from the list. Continue?</source>
+        <translation>Das Modell wird aus der Liste entfernt. Fortfahren?</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>The mesh file will NOT be deleted.</source>
+        <translation>Die Netzdatei wird NICHT gelöscht.</translation>
+    </message>
+    <message>
+        <location line="+52"/>
+        <source>Keep</source>
+        <translation>Behalten</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The file is not there any more.</source>
+        <translation>Die Datei ist nicht mehr vorhanden.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1
+Remove it from the list? The list entry is all that goes.</source>
+        <translation>%1
+Aus der Liste entfernen? Nur der Listeneintrag wird entfernt.</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>The folder %1 is not there any more.</source>
+        <translation>Der Ordner %1 ist nicht mehr vorhanden.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The folder %1 could not be shown.</source>
+        <translation>Der Ordner %1 konnte nicht angezeigt werden.</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>&quot;%1&quot; is not a file name.</source>
+        <translation>„%1“ ist kein Dateiname.</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>The file %1 is not there any more.</source>
+        <translation>Die Datei %1 ist nicht mehr vorhanden.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>A file named %1 is already there; nothing was renamed.</source>
+        <translation>Eine Datei namens %1 ist bereits vorhanden; es wurde nichts umbenannt.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The file could not be renamed: %1</source>
+        <translation>Die Datei konnte nicht umbenannt werden: %1</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Rename</source>
+        <translation>Umbenennen</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>New name:</source>
+        <translation>Neuer Name:</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Show in Folder</source>
+        <translation>Im Ordner anzeigen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Rename...</source>
+        <translation>Umbenennen...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Remove from List</source>
+        <translation>Aus der Liste entfernen</translation>
+    </message>
+</context>
+<context>
+    <name>Kvl::AppDashboard::DashboardNubeoListModel</name>
+    <message>
+        <location filename="../../app/app_dashboard/DashboardNubeoListModel.cpp" line="+847"/>
+        <source>No</source>
+        <translation>Nein</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Yes</source>
+        <translation>Ja</translation>
+    </message>
+    <message>
+        <location line="+33"/>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Delete Model</source>
+        <translation>Modell löschen</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Delete Project</source>
+        <translation>Projekt löschen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Project folder may contain photos and other models!</source>
+        <translation>Der Projektordner kann Fotos und andere Modelle enthalten!</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>This operation is not reversible.</source>
+        <translation>Dieser Vorgang kann nicht rückgängig gemacht werden.</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Sign in to delete cloud projects.</source>
+        <translation>Melden Sie sich an, um Cloud-Projekte zu löschen.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The project has no cloud folder to delete.</source>
+        <translation>Das Projekt hat keinen Cloud-Ordner, der gelöscht werden könnte.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The cloud folder could not be deleted. Please try again later.</source>
+        <translation>Der Cloud-Ordner konnte nicht gelöscht werden. Bitte versuchen Sie es später erneut.</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Task retry coming soon.</source>
+        <translation>Das Wiederholen von Aufträgen ist bald verfügbar.</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Downloading is not available in this program.</source>
+        <translation>Herunterladen ist in diesem Programm nicht verfügbar.</translation>
+    </message>
+</context>
+<context>
+    <name>Kvl::AppDashboard::DashboardNubeoThumbnail</name>
+    <message>
+        <location filename="../../app/app_dashboard/DashboardNubeoThumbnail.cpp" line="+96"/>
+        <source>Ready to download</source>
+        <translation>Bereit zum Herunterladen</translation>
+    </message>
+    <message>
+        <location line="+151"/>
+        <source>Invalid task</source>
+        <translation>Ungültiger Auftrag</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Paused</source>
+        <translation>Angehalten</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Preparing to upload...</source>
+        <translation>Hochladen wird vorbereitet...</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Uploading %1</source>
+        <translation>%1 wird hochgeladen</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Preparing to download...</source>
+        <translation>Herunterladen wird vorbereitet...</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Downloading %1</source>
+        <translation>%1 wird heruntergeladen</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Registering %1</source>
+        <translation>%1 wird registriert</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Waiting in queue...</source>
+        <translation>Warten in der Warteschlange...</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Processing %1</source>
+        <translation>%1 wird verarbeitet</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Error: %1</source>
+        <translation>Fehler: %1</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Syncing %1</source>
+        <translation>%1 wird synchronisiert</translation>
+    </message>
+    <message>
+        <location line="+157"/>
+        <source>&lt;table style=&quot;white-space: nowrap;&quot;&gt;&lt;tr&gt;&lt;td&gt;Project name:&lt;/td&gt;&lt;td&gt;%1&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Mesh file size:&lt;/td&gt;&lt;td&gt;%2&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Photos used:&lt;/td&gt;&lt;td&gt;%3&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</source>
+        <translation>&lt;table style=&quot;white-space: nowrap;&quot;&gt;&lt;tr&gt;&lt;td&gt;Projektname:&lt;/td&gt;&lt;td&gt;%1&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Größe der Netzdatei:&lt;/td&gt;&lt;td&gt;%2&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Verwendete Fotos:&lt;/td&gt;&lt;td&gt;%3&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>Kvl::AppDashboard::DashboardPreviewLoader</name>
+    <message>
+        <location filename="../../app/app_dashboard/DashboardPreviewLoader.cpp" line="+130"/>
+        <source>The package does not read.</source>
+        <translation>Das Paket lässt sich nicht lesen.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The package is of an older version.</source>
+        <translation>Das Paket hat eine ältere Version.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The package needs a newer program.</source>
+        <translation>Das Paket erfordert eine neuere Programmversion.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The package is too large to draw.</source>
+        <translation>Das Paket ist zu groß für die Darstellung.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Reading the package was cancelled.</source>
+        <translation>Das Lesen des Pakets wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The package holds no surface to draw.</source>
+        <translation>Das Paket enthält keine darstellbare Oberfläche.</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>The file is not there any more.</source>
+        <translation>Die Datei ist nicht mehr vorhanden.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The file cannot be read.</source>
+        <translation>Die Datei kann nicht gelesen werden.</translation>
+    </message>
+</context>
+<context>
+    <name>Kvl::AppDashboard::DashboardThumbnail</name>
+    <message>
+        <location filename="../../app/app_dashboard/DashboardThumbnail.cpp" line="+135"/>
+        <source>File not found</source>
+        <translation>Datei nicht gefunden</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>File is damaged</source>
+        <translation>Datei ist beschädigt</translation>
+    </message>
+</context>
+<context>
+    <name>Kvl::AppDashboard::DashboardThumbnailBase</name>
+    <message>
+        <location filename="../../app/app_dashboard/DashboardThumbnailBase.cpp" line="+30"/>
+        <source>New</source>
+        <translation>Neu</translation>
+    </message>
+</context>
+<context>
     <name>Kvl::AppDashboard::DashboardWidget</name>
     <message>
         <location filename="../../app/app_dashboard/DashboardWidget.cpp" line="+70"/>
@@ -541,6 +985,19 @@
         <location line="+5"/>
         <source>Load a model</source>
         <translation>Modell laden</translation>
+    </message>
+</context>
+<context>
+    <name>Kvl::AppEdit::BrushOpsFlyout</name>
+    <message>
+        <location filename="../../app/app_edit/BrushOpsFlyout.cpp" line="+32"/>
+        <source>Flat</source>
+        <translation>Flach</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Rounded</source>
+        <translation>Abgerundet</translation>
     </message>
 </context>
 <context>
@@ -1363,6 +1820,66 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
         <translation>Wiederholen&lt;br&gt;Tastenkürzel: STRG + Y</translation>
     </message>
     <message>
+        <location line="+3"/>
+        <source>Model settings</source>
+        <translation>Modelleinstellungen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Set scene upright</source>
+        <translation>Szene aufrichten</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Set scale &amp; units</source>
+        <translation>Skalierung &amp; Einheiten festlegen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Scale &amp; units</source>
+        <translation>Skalierung &amp; Einheiten</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Scale and units set</source>
+        <translation>Skalierung und Einheiten festgelegt</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Scale not set: the values give no finite scale factor between 0.000001 and 1000000</source>
+        <translation>Skalierung nicht festgelegt: Die Werte ergeben keinen endlichen Skalierungsfaktor zwischen 0,000001 und 1000000</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Set coordinate system</source>
+        <translation>Koordinatensystem festlegen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Apply</source>
+        <translation>Übernehmen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Click on the model to add a reference point.</source>
+        <translation>Klicken Sie auf das Modell, um einen Referenzpunkt hinzuzufügen.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Do you want to reset the coordinate system?</source>
+        <translation>Möchten Sie das Koordinatensystem zurücksetzen?</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>This will clear all reference points.</source>
+        <translation>Dadurch werden alle Referenzpunkte gelöscht.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Not a number: the coordinate was left as it was</source>
+        <translation>Keine Zahl: Die Koordinate wurde nicht geändert</translation>
+    </message>
+    <message>
         <location line="+1"/>
         <source>Delete selection</source>
         <translation>Auswahl löschen</translation>
@@ -1428,9 +1945,159 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
         <translation>Netz kann wegen eines Fehlers nicht unterteilt werden</translation>
     </message>
     <message>
+        <location line="+1"/>
+        <source>Hole fill</source>
+        <translation>Lochfüllung</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Flat</source>
+        <translation>Flach</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Fill holes in flat mode</source>
+        <translation>Löcher flach füllen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Fill holes in smooth mode</source>
+        <translation>Löcher glatt füllen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Hole of %1 edges</source>
+        <translation>Loch mit %1 Kanten</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>No hole borders the selection</source>
+        <translation>Kein Loch grenzt an die Auswahl</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Unable to fill the selected holes</source>
+        <translation>Die ausgewählten Löcher können nicht gefüllt werden</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Bridge</source>
+        <translation>Brücke</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Bridge gaps</source>
+        <translation>Lücken überbrücken</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Failed to create a bridge.</source>
+        <translation>Die Brücke konnte nicht erstellt werden.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Smooth boundary</source>
+        <translation>Rand glätten</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Unable to smooth the selected boundary</source>
+        <translation>Der ausgewählte Rand kann nicht geglättet werden</translation>
+    </message>
+    <message>
         <location line="+2"/>
         <source>Another edit is still running; try again when it has finished</source>
         <translation>Eine andere Bearbeitung läuft noch; versuchen Sie es erneut, wenn sie beendet ist</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+1"/>
+        <source>Slice</source>
+        <translation>Schneiden</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Slice &amp; fill</source>
+        <translation>Schneiden &amp; füllen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Slicing model</source>
+        <translation>Modell wird geschnitten</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Model sliced</source>
+        <translation>Modell geschnitten</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Unable to slice model due to an error</source>
+        <translation>Modell kann wegen eines Fehlers nicht geschnitten werden</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Flip</source>
+        <translation>Umkehren</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Flip slice direction</source>
+        <translation>Schnittrichtung umkehren</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Extrude selection</source>
+        <translation>Auswahl extrudieren</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+1"/>
+        <location line="+1"/>
+        <source>Extrude</source>
+        <translation>Extrudieren</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Select a boundary to extrude</source>
+        <translation>Rand zum Extrudieren auswählen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Extruding model</source>
+        <translation>Modell wird extrudiert</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Model extruded</source>
+        <translation>Modell extrudiert</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Unable to extrude model due to an error</source>
+        <translation>Modell kann wegen eines Fehlers nicht extrudiert werden</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+1"/>
+        <location line="+1"/>
+        <source>Surface tools</source>
+        <translation>Oberflächenwerkzeuge</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Keep the strokes?</source>
+        <translation>Pinselstriche behalten?</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Some strokes are not committed yet. Commit them? No throws them away.</source>
+        <translation>Einige Pinselstriche sind noch nicht übernommen. Jetzt übernehmen? „Nein“ verwirft sie.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The surface tools cannot work on this model</source>
+        <translation>Die Oberflächenwerkzeuge können mit diesem Modell nicht arbeiten</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -1616,7 +2283,42 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
         <translation>MKV-Dateien</translation>
     </message>
     <message>
-        <location line="-202"/>
+        <location line="+2"/>
+        <source>Delete this model from the list</source>
+        <translation>Dieses Modell aus der Liste löschen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Pause file upload</source>
+        <translation>Hochladen der Datei anhalten</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Resume file upload</source>
+        <translation>Hochladen der Datei fortsetzen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Delete this model or the entire project folder</source>
+        <translation>Dieses Modell oder den gesamten Projektordner löschen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Cancel mesh creation of this project</source>
+        <translation>Netzerstellung für dieses Projekt abbrechen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Download the mesh file from cloud</source>
+        <translation>Netzdatei aus der Cloud herunterladen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cancel mesh creation?</source>
+        <translation>Netzerstellung abbrechen?</translation>
+    </message>
+    <message>
+        <location line="-280"/>
         <source>No environment</source>
         <translation>Keine Umgebung</translation>
     </message>
@@ -2598,6 +3300,80 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
     </message>
 </context>
 <context>
+    <name>SetDistanceFlyout</name>
+    <message>
+        <location filename="../../app/app_edit/SetDistanceFlyout.ui" line="+12"/>
+        <source>SetDistanceFlyout</source>
+        <translation>Skalierung &amp; Einheiten</translation>
+    </message>
+    <message>
+        <location line="+21"/>
+        <source>Set units:</source>
+        <translation>Einheiten festlegen:</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Scale by:</source>
+        <translation>Skalieren nach:</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <location line="+14"/>
+        <source>Percentage</source>
+        <translation>Prozent</translation>
+    </message>
+    <message>
+        <location line="-9"/>
+        <source>Value</source>
+        <translation>Wert</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>%</source>
+        <translation>%</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>X:</source>
+        <translation>X:</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Y:</source>
+        <translation>Y:</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Z:</source>
+        <translation>Z:</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Uniform Scaling</source>
+        <translation>Gleichmäßige Skalierung</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Or</source>
+        <translation>Oder</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Select two points:</source>
+        <translation>Zwei Punkte auswählen:</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Distance:</source>
+        <translation>Abstand:</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Set</source>
+        <translation>Festlegen</translation>
+    </message>
+</context>
+<context>
     <name>SetOrientationFlyout</name>
     <message>
         <location filename="../../ui/ui_toolkit/commands/display/SetOrientationFlyout.ui" line="+7"/>
@@ -2624,6 +3400,44 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
     </message>
 </context>
 <context>
+    <name>SetSceneUpFlyout</name>
+    <message>
+        <location filename="../../app/app_edit/SetSceneUpFlyout.ui" line="+9"/>
+        <source>OrientModelFlyout</source>
+        <translation>Ausrichtung</translation>
+    </message>
+    <message>
+        <location line="+19"/>
+        <source>Orientation tool</source>
+        <translation>Ausrichtungswerkzeug</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Pick a surface</source>
+        <translation>Eine Oberfläche auswählen</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Rotate along vertical axis</source>
+        <translation>Um die senkrechte Achse drehen</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Rotate along horizontal axis</source>
+        <translation>Um die waagrechte Achse drehen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Rotate along view&apos;s axis</source>
+        <translation>Um die Blickachse drehen</translation>
+    </message>
+</context>
+<context>
     <name>SetThemeFlyout</name>
     <message>
         <location filename="../../ui/ui_toolkit/commands/display/SetThemeFlyout.ui" line="+7"/>
@@ -2641,6 +3455,150 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
         <location line="+1"/>
         <source>Set dark theme</source>
         <translation>Dunkles Farbschema</translation>
+    </message>
+</context>
+<context>
+    <name>SliceFlyout</name>
+    <message>
+        <location filename="../../app/app_edit/SliceFlyout.ui" line="+12"/>
+        <source>SliceMainPanel</source>
+        <translation>Schneiden</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>Fill</source>
+        <translation>Füllen</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>No fill</source>
+        <translation>Nicht füllen</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>Flip slice direction</source>
+        <translation>Schnittrichtung umkehren</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Transform plane</source>
+        <translation>Ebene transformieren</translation>
+    </message>
+</context>
+<context>
+    <name>SmoothBoundaryFlyout</name>
+    <message>
+        <location filename="../../app/app_edit/SmoothBoundaryFlyout.ui" line="+31"/>
+        <source>Select a boundary</source>
+        <translation>Rand auswählen</translation>
+    </message>
+</context>
+<context>
+    <name>SurveyPointFlyout</name>
+    <message>
+        <location filename="../../app/app_edit/SurveyPointFlyout.ui" line="+12"/>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Reference points:</source>
+        <translation>Referenzpunkte:</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Add point</source>
+        <translation>Punkt hinzufügen</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Delete point</source>
+        <translation>Punkt löschen</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Editor:</source>
+        <translation>Editor:</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>Label</source>
+        <translation>Bezeichnung</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>x</source>
+        <translation>x</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>y</source>
+        <translation>y</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>z</source>
+        <translation>z</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>x: </source>
+        <translation>x: </translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <location line="+6"/>
+        <location line="+6"/>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <location line="-9"/>
+        <source>y: </source>
+        <translation>y: </translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>z: </source>
+        <translation>z: </translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Snap to origin</source>
+        <translation>Am Ursprung einrasten</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <location line="+7"/>
+        <location line="+7"/>
+        <location line="+7"/>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <location line="-15"/>
+        <source>Rotate along X-axis</source>
+        <translation>Um die X-Achse drehen</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Rotate along Y-axis</source>
+        <translation>Um die Y-Achse drehen</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Rotate along Z-axis</source>
+        <translation>Um die Z-Achse drehen</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Transform model</source>
+        <translation>Modell transformieren</translation>
     </message>
 </context>
 <context>
