@@ -34,6 +34,8 @@ namespace {
 
 constexpr int kActionRank = 6;
 constexpr int kPrintCommandRank = 5;
+// The repair button of the unprintable message, in every language.
+const char* const kFixButtonText = "Fix";
 
 std::mutex g_askerMutex;
 PrintApp::Asker g_asker;
@@ -57,7 +59,7 @@ PrintApp::EAnswer AskUser(QWidget* parent, PrintApp::EQuestion question)
                : result == EDialogResult_No ? PrintApp::EAnswer::eSkip
                                             : PrintApp::EAnswer::eCancel;
     }
-    const QList<SIconButton> labels{{QString(), QString()}, {QString(), String::PRINT_UNPRINTABLE_FIX_TEXT}};
+    const QList<SIconButton> labels{{QString(), QString()}, {QString(), QString::fromLatin1(kFixButtonText)}};
     const int result =
         Kvl::UiBase::TaskDialog::showMessage(parent, String::PRINT_UNPRINTABLE_TITLE, String::PRINT_UNPRINTABLE_TEXT,
                                              EDialogButtons_CancelOk, EDialogIcon_NoIcon, labels);

@@ -89,6 +89,7 @@ PrintSettingsFlyout::PrintSettingsFlyout(Kvl::UiToolkit::MeshViewController* con
     connect(m_form->thickness_spinBox, QOverload<int>::of(&QSpinBox::valueChanged), this,
             &PrintSettingsFlyout::OnSettingsChanged);
     connect(m_form->generateInfill_checkBox, &QCheckBox::toggled, this, &PrintSettingsFlyout::OnSettingsChanged);
+    connect(this, &PrintSettingsFlyout::ResetValues, this, &PrintSettingsFlyout::ResetHollowThickness);
 }
 
 PrintSettingsFlyout::~PrintSettingsFlyout() = default;

@@ -94,6 +94,8 @@ signals:
     void PrintSettingsChanged();
     void PrintButtonClicked();
     void ResetClicked();
+    // The flyout's reset button; the panel's own values go back to their start.
+    void ResetValues();
 
 public slots:
     void OnSettingsChanged();

@@ -460,7 +460,6 @@ constexpr Text PRINT_CHECK_YES_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "
 constexpr Text PRINT_UNPRINTABLE_TITLE{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Unable to 3D print!")};
 constexpr Text PRINT_UNPRINTABLE_TEXT{
     QT_TRANSLATE_NOOP("Kvl::Resource::String", "Use analysis tools to fix the model.")};
-constexpr Text PRINT_UNPRINTABLE_FIX_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Fix")};
 constexpr Text PRINT_NO_ANALYSIS_TEXT{QT_TRANSLATE_NOOP(
     "Kvl::Resource::String", "The model cannot be checked for print issues: the mesh analysis is not available.")};
 constexpr Text PRINT_WRITTEN_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Print file written: %1")};
@@ -487,8 +486,6 @@ constexpr Text PRINT_FAILED_ARCHIVE_MISSING_TEXT{
 constexpr Text PRINT_JOB_KEPT_TEXT{
     QT_TRANSLATE_NOOP("Kvl::Resource::String", "The print job's files were kept in %1.")};
 constexpr Text SAVE_DIALOG_FILE_EXT_STL{FILE_FORMAT_STL_DESC_TEXT.source(), " (*.stl)"};
-constexpr Text PRINT_SETTINGS_UNKNOWN_CATALOGUE_TEXT{
-    QT_TRANSLATE_NOOP("Kvl::Resource::String", "The printer list could not be read: %1")};
 
 } // namespace String
 } // namespace Resource

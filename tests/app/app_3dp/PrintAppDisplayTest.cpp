@@ -34,6 +34,7 @@
 #include <QPainter>
 #include <QPluginLoader>
 #include <QPointer>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -252,6 +253,45 @@ TEST_F(PrintAppDisplayTest, ClosedMeshIsAnalysedOpensTheWorkspaceAndPrintsInTheP
     EXPECT_NEAR(highest, 40.0f / 25.4f, 1e-4f);
     // The workspace placed a copy: the editor's model stands where it stood.
     EXPECT_EQ(scene->getMainModel()->worldMatrix(), editorPlacement);
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("General"));
+    EXPECT_EQ(settings.value(QStringLiteral("Recent3dPrinterMake")).toString(), QStringLiteral("Generic"));
+    EXPECT_EQ(settings.value(QStringLiteral("Recent3dPrinterName")).toString(), QStringLiteral("Imperial Resin 5"));
+    EXPECT_EQ(settings.value(QStringLiteral("Recent3dPrinterMaterial")).toString(), QStringLiteral("Standard Resin"));
+}
+
+TEST_F(PrintAppDisplayTest, WorkspaceStartsFromTheRememberedPrinter)
+{
+    {
+        QSettings settings;
+        settings.beginGroup(QStringLiteral("General"));
+        settings.setValue(QStringLiteral("Recent3dPrinterMake"), QStringLiteral("Generic"));
+        settings.setValue(QStringLiteral("Recent3dPrinterName"), QStringLiteral("Desktop FDM 220"));
+        settings.setValue(QStringLiteral("Recent3dPrinterMaterial"), QStringLiteral("PETG"));
+    }
+    showMesh(BoxWithHole(false));
+    ASSERT_TRUE(analysis->refreshDefectList(true, false));
+    ASSERT_TRUE(waitUntil([&] { return !analysis->isBusy(); }));
+    action->trigger();
+    ASSERT_TRUE(waitUntil([&] { return printCommand() != nullptr && printCommand()->printTool() != nullptr; }));
+    EXPECT_TRUE(questions.empty()); // analysed and printable: no question
+    PrintSettingsFlyout* panel = printCommand()->settingsPanel();
+    EXPECT_EQ(panel->GetPrinterMake(), QStringLiteral("Generic"));
+    EXPECT_EQ(panel->GetPrinter(), QStringLiteral("Desktop FDM 220"));
+    EXPECT_EQ(panel->GetMaterial(), QStringLiteral("PETG"));
+    EXPECT_FALSE(panel->isJobRowsShown());
+    QString make, printer;
+    printCommand()->printTool()->currentPrinter(make, printer);
+    EXPECT_EQ(printer, QStringLiteral("Desktop FDM 220"));
+    // A cancelled dialog prints nothing and remembers nothing new.
+    Command3dPrint::setFileChooser([](QWidget*, const QString&, const QString&, const QString&) { return QString(); });
+    panel->printerBox()->setCurrentIndex(panel->printerBox()->findText(QStringLiteral("Large FDM 300")));
+    printCommand()->onExecute(true);
+    Settle();
+    EXPECT_TRUE(outcomes.empty());
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("General"));
+    EXPECT_EQ(settings.value(QStringLiteral("Recent3dPrinterName")).toString(), QStringLiteral("Desktop FDM 220"));
 }
 
 TEST_F(PrintAppDisplayTest, MeshWithAHoleIsNotPrintableUntilRepaired)
