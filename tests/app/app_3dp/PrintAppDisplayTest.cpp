@@ -163,7 +163,10 @@ protected:
             if (layer == nullptr || !layer->isVisible())
                 continue;
             const QPoint at = layer->mapToGlobal(QPoint(0, 0)) - view->mapToGlobal(QPoint(0, 0));
+            // A panel's layer covers the page; only its mask is drawn.
+            painter.setClipRegion(layer->mask().isEmpty() ? QRegion(picture.rect()) : layer->mask().translated(at));
             painter.drawPixmap(QRect(at, layer->size()), layer->grab());
+            painter.setClipping(false);
         }
         if (Command3dPrint* print = printCommand();
             print != nullptr && print->flyout() != nullptr && print->flyout()->isVisible()) {
