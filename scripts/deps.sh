@@ -53,6 +53,8 @@ PACKAGES=(
   # what the tests run beyond the above: python3 closes the installed
   # program's window, unzip checks the archives the zip writer writes
   python3 unzip
+  # the archive program that packs the print app's printer archives
+  libarchive-tools
   # the certificate authorities the HTTPS clients trust, and apt over https
   ca-certificates
   # display tests: the real pointer and keyboard, and a compositing manager

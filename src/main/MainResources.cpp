@@ -7,6 +7,8 @@
 static void InitMainResources()
 {
     Q_INIT_RESOURCE(main);
+    // The icons of the app plug-ins' commands, which the program carries.
+    Q_INIT_RESOURCE(printicons);
 }
 
 namespace Kvl {

@@ -507,6 +507,64 @@ constexpr Text DASHBOARD_DOWNLOAD_TOOLTIP{
     QT_TRANSLATE_NOOP("Kvl::Resource::String", "Download the mesh file from cloud")};
 constexpr Text DASHBOARD_MESHCREATION_CANCEL_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Cancel mesh creation?")};
 
+// The 3D-print app.
+constexpr Text MESH_PREPARE_3D_PRINT_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "3D Print")};
+constexpr Text MESH_PREPARE_3D_PRINT_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "3D Print")};
+const QString COMMAND_ACTIONPANEL_GROUP_PRINT = QStringLiteral("print");
+constexpr Text ACTION_PANEL_3D_PRINT_SETTING{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Print settings")};
+const QString ICON_3D_PRINT_SETTING = QStringLiteral("ap_3dpsettings");
+constexpr Text ACTION_PANEL_3D_GROUP_NAME{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Print")};
+constexpr Text SAVE_DIALOG_WIN_FILE_EXT_TYVO{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Ostrel Tyvo"), " (*.tar.gz)"};
+const QString PRINTER_NAME_3D_TYVO = QStringLiteral("Tyvo");
+constexpr Text DEFAULT_3D_FILE_NAME{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Untitled")};
+constexpr Text NOTIFICATION_3D_EXPORTING{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Exporting : ")};
+constexpr Text WARNING_3D_OUT_OF_MEMORY{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Not enough system memory to complete computation. \nPlease try "
+                                               "increasing the layer thickness and/or scaling the model down.")};
+const QString RECENT_3D_PRINTER_MAKE = QStringLiteral("Recent3dPrinterMake");
+const QString RECENT_3D_PRINTER_NAME = QStringLiteral("Recent3dPrinterName");
+const QString RECENT_3D_PRINTER_MATERIAL = QStringLiteral("Recent3dPrinterMaterial");
+constexpr Text DEFAULT_3D_PRINTER_MAKE{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Ostrel")};
+constexpr Text DEFAULT_3D_PRINTER_NAME{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Tyvo")};
+const QString FILE_EXTENSION_WITH_DOT_TAR_GZ = QStringLiteral(".tar.gz");
+const QString DEFAULT_BSDTAR_EXE = QStringLiteral("bsdtar");
+const QString DEFAULT_BSDTAR_DIR = QStringLiteral("bsdtar");
+constexpr Text UNIT_INCHES_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Inches")};
+constexpr Text PRINT_CHECK_QUESTION_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Do you want to check for print issues?")};
+constexpr Text PRINT_CHECK_CANCEL_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Cancel")};
+constexpr Text PRINT_CHECK_SKIP_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Skip")};
+constexpr Text PRINT_CHECK_YES_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Yes")};
+constexpr Text PRINT_UNPRINTABLE_TITLE{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Unable to 3D print!")};
+constexpr Text PRINT_UNPRINTABLE_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Use analysis tools to fix the model.")};
+constexpr Text PRINT_NO_ANALYSIS_TEXT{QT_TRANSLATE_NOOP(
+    "Kvl::Resource::String", "The model cannot be checked for print issues: the mesh analysis is not available.")};
+constexpr Text PRINT_WRITTEN_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Print file written: %1")};
+constexpr Text PRINT_FAILED_NO_MODEL_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "There is no model to print.")};
+constexpr Text PRINT_FAILED_TOO_LARGE_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "The model (%1 x %2 x %3 %4) does not fit the build volume of %5 (%6 x "
+                                               "%7 x %8 %4). Scale it down or use \"Auto-fit\".")};
+constexpr Text PRINT_FAILED_NO_ROOM_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Not enough free disk space in %1: %2 MB are needed, %3 MB are free.")};
+constexpr Text PRINT_FAILED_STL_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "The STL file %1 could not be written: %2")};
+constexpr Text PRINT_FAILED_JOB_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "The print job could not be written: %1")};
+constexpr Text PRINT_FAILED_ARCHIVER_MISSING_TEXT{QT_TRANSLATE_NOOP(
+    "Kvl::Resource::String", "The archive program bsdtar was not found beside the program or on the path.")};
+constexpr Text PRINT_FAILED_ARCHIVER_NOT_STARTED_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "The archive program %1 could not be started: %2")};
+constexpr Text PRINT_FAILED_ARCHIVER_EXIT_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "The archive program %1 failed (exit code %2): %3")};
+constexpr Text PRINT_FAILED_ARCHIVER_TIMEOUT_TEXT{QT_TRANSLATE_NOOP(
+    "Kvl::Resource::String", "The archive program %1 did not finish within %2 seconds and was stopped.")};
+constexpr Text PRINT_FAILED_ARCHIVE_MISSING_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "The archive program ended, but %1 is missing or not a gzip archive.")};
+constexpr Text PRINT_JOB_KEPT_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "The print job's files were kept in %1.")};
+constexpr Text SAVE_DIALOG_FILE_EXT_STL{FILE_FORMAT_STL_DESC_TEXT.source(), " (*.stl)"};
+
 } // namespace String
 } // namespace Resource
 } // namespace Kvl

@@ -1,0 +1,293 @@
+#include "Command3dPrint.h"
+
+#include "PrintActionWidget.h"
+#include "PrintSettingsFlyout.h"
+#include "PrintWriter.h"
+
+#include <Mavix/Core/Dispatch.h>
+#include <Mavix/Graphics/CameraController.h>
+#include <Mavix/Graphics/QvmScene.h>
+#include <Mavix/Objects/IQVMNode.h>
+#include <app_service/service/AnalyticsLog.h>
+#include <common_res/String.h>
+#include <common_util/ConfigKeys.h>
+#include <ui_base/dialog/TaskDialog.h>
+#include <ui_base/flyout/FlyoutBase.h>
+#include <ui_base/toolkit/QtUiToolkit.h>
+#include <ui_base/view/BaseViewController.h>
+#include <ui_toolkit/meshview/MeshView.h>
+#include <ui_toolkit/meshview/MeshViewController.h>
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QSettings>
+
+#include <mutex>
+
+namespace Kvl::App3dp {
+
+namespace String = Kvl::Resource::String;
+
+namespace {
+
+constexpr int kNotificationMs = 3000;
+
+std::mutex g_hooksMutex;
+Command3dPrint::FileChooser g_chooser;
+Command3dPrint::OutcomeSink g_sink;
+
+QString ChooseFile(QWidget* parent, const QString& title, const QString& proposed, const QString& filter)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_hooksMutex);
+        if (g_chooser)
+            return g_chooser(parent, title, proposed, filter);
+    }
+    return QFileDialog::getSaveFileName(parent, title, proposed, filter);
+}
+
+bool IsArchivePrinter(const PrintTool* tool)
+{
+    return tool != nullptr && tool->printer() != nullptr && tool->printer()->output == EPrinterOutput::eArchive;
+}
+
+} // namespace
+
+// What the main thread hands the worker: the target and the panel's values.
+struct Command3dPrint::Pending {
+    QString target;
+    PrintJobSettings settings;
+    QString make;
+    QString printer;
+    QString material;
+    std::shared_ptr<PrintTool> tool;
+};
+
+Command3dPrint::Command3dPrint(Kvl::UiToolkit::MeshViewController* controller)
+    : Command3dPrint(new PrintSettingsFlyout(controller), controller)
+{}
+
+Command3dPrint::Command3dPrint(PrintSettingsFlyout* panel, Kvl::UiToolkit::MeshViewController* controller)
+    : MeshFlyoutCommand(Kvl::UiBase::QtUiToolkit::Instance().CreateFlyout(String::ACTION_PANEL_3D_PRINT_SETTING, panel,
+                                                                          nullptr, true, false, true, true),
+                        controller),
+      m_settingsPanel(panel)
+{
+    setObjectName(commandId());
+    setText(String::ACTION_PANEL_3D_PRINT_SETTING);
+    setToolTip(String::ACTION_PANEL_3D_PRINT_SETTING);
+    setIcon(Kvl::UiBase::QtUiToolkit::Instance().CreateIcon(String::ICON_3D_PRINT_SETTING));
+    setExecutionQoS(Mavix::Core::eQoSBackground);
+    if (Kvl::UiBase::FlyoutBase* frame = flyout())
+        frame->SetApplyButtonText(String::ACTION_PANEL_3D_GROUP_NAME);
+}
+
+Command3dPrint::~Command3dPrint()
+{
+    if (Kvl::UiBase::FlyoutBase* frame = flyout(); frame != nullptr && frame->parent() == nullptr)
+        delete frame;
+}
+
+void Command3dPrint::setFileChooser(FileChooser chooser)
+{
+    std::lock_guard<std::mutex> lock(g_hooksMutex);
+    g_chooser = std::move(chooser);
+}
+
+void Command3dPrint::setOutcomeSink(OutcomeSink sink)
+{
+    std::lock_guard<std::mutex> lock(g_hooksMutex);
+    g_sink = std::move(sink);
+}
+
+PrintSettingsFlyout* Command3dPrint::settingsPanel() const
+{
+    return m_settingsPanel;
+}
+
+PrintTool* Command3dPrint::printTool() const
+{
+    return m_printTool.get();
+}
+
+PrintActionWidget* Command3dPrint::actionWidget() const
+{
+    return m_actionWidget;
+}
+
+PrintOutcome Command3dPrint::lastOutcome() const
+{
+    return m_lastOutcome;
+}
+
+void Command3dPrint::onSafeBegin()
+{
+    Mavix::Graphics::QvmScene* scene = getScene3D();
+    if (scene == nullptr || m_settingsPanel == nullptr)
+        return;
+    m_printTool = std::make_shared<PrintTool>(scene);
+    m_actionWidget = new PrintActionWidget(m_printTool.get(), getViewController(), this);
+    m_settingsPanel->SetMaterials(m_printTool->materialList());
+    m_settingsPanel->setPrintTool(m_printTool.get());
+    m_settingsPanel->setActionWidget(m_actionWidget);
+    m_settingsPanel->Initialize();
+    // The model keeps its size: one too large shows so, and "Auto-fit" scales it on request.
+    m_printTool->moveToBed();
+    m_settingsPanel->OnPrinterChanged();
+    m_settingsPanel->ResetHollowThickness();
+    m_settingsPanel->setEnabled(true);
+    if (Mavix::Graphics::CameraController* camera = getCameraController())
+        camera->fitToScene(1.0f, Mavix::Objects::Vector3<double>(0.0, 0.0, 0.0), true);
+}
+
+void Command3dPrint::onSafeFinalize()
+{
+    if (m_settingsPanel != nullptr) {
+        m_settingsPanel->setPrintTool(nullptr);
+        m_settingsPanel->setActionWidget(nullptr);
+    }
+    delete m_actionWidget;
+    m_actionWidget = nullptr;
+    // A print still running keeps its own hold on the tool.
+    m_printTool.reset();
+}
+
+void Command3dPrint::onReset()
+{
+    if (m_printTool != nullptr) {
+        m_printTool->reset();
+        m_printTool->resetPlacement();
+    }
+    if (m_actionWidget != nullptr)
+        m_actionWidget->UpdateWidgets();
+}
+
+bool Command3dPrint::mouseRelease(QMouseEvent* event)
+{
+    return m_actionWidget != nullptr && m_actionWidget->OnMouseRelease(event);
+}
+
+QString Command3dPrint::suggestedBaseName() const
+{
+    Mavix::Graphics::QvmScene* scene = getScene3D();
+    Mavix::Objects::IQVMNode* model = scene != nullptr ? scene->getMainModel() : nullptr;
+    const QString path = model != nullptr ? QString::fromStdWString(model->getFilePath()) : QString();
+    QString base = QFileInfo(path).baseName();
+    if (base.isEmpty())
+        base = String::DEFAULT_3D_FILE_NAME;
+    QString make, printer;
+    if (m_printTool != nullptr)
+        m_printTool->currentPrinter(make, printer);
+    if (!IsArchivePrinter(m_printTool.get()) && !printer.isEmpty())
+        base += QLatin1Char('-') + make + QLatin1Char('-') + printer;
+    base.replace(QLatin1Char(' '), QLatin1Char('-'));
+    return base;
+}
+
+QString Command3dPrint::fileFilter() const
+{
+    return IsArchivePrinter(m_printTool.get()) ? QString(String::SAVE_DIALOG_WIN_FILE_EXT_TYVO)
+                                               : QString(String::SAVE_DIALOG_FILE_EXT_STL);
+}
+
+QString Command3dPrint::askForPrintFile() const
+{
+    Mavix::Graphics::QvmScene* scene = getScene3D();
+    Mavix::Objects::IQVMNode* model = scene != nullptr ? scene->getMainModel() : nullptr;
+    const QString modelPath = model != nullptr ? QString::fromStdWString(model->getFilePath()) : QString();
+    const QString folder = modelPath.isEmpty() ? QDir::homePath() : QFileInfo(modelPath).absolutePath();
+    const QString suffix =
+        IsArchivePrinter(m_printTool.get()) ? String::FILE_EXTENSION_WITH_DOT_TAR_GZ : QStringLiteral(".stl");
+    return ChooseFile(getView(), String::EXPORT_FILE_DIALOG_TITLE, QDir(folder).filePath(suggestedBaseName() + suffix),
+                      fileFilter());
+}
+
+// On the main thread: a model that cannot fit is refused before the dialog;
+// the panel's values are read here and handed to the worker.
+bool Command3dPrint::onBeforeExecute()
+{
+    if (!MeshFlyoutCommand::onBeforeExecute() || m_printTool == nullptr || m_settingsPanel == nullptr)
+        return false;
+    const PrintOutcome fits = m_printTool->checkFits();
+    if (!fits.succeeded()) {
+        report(fits);
+        return false;
+    }
+    const QString target = askForPrintFile();
+    if (target.isEmpty())
+        return false;
+    auto pending = std::make_unique<Pending>();
+    pending->target = target;
+    pending->settings.unit = m_settingsPanel->GetUnit();
+    pending->settings.generateInfill = m_settingsPanel->GetGenerateInfill();
+    pending->settings.hollowThicknessMm = m_settingsPanel->GetHollowThicknessInMM();
+    pending->settings.layerThicknessUm = m_settingsPanel->GetLayerThickness();
+    pending->settings.material = m_settingsPanel->GetMaterial().toUtf8();
+    pending->make = m_settingsPanel->GetPrinterMake();
+    pending->printer = m_settingsPanel->GetPrinter();
+    pending->material = m_settingsPanel->GetMaterial();
+    pending->tool = m_printTool;
+    m_pending = std::move(pending);
+    return true;
+}
+
+bool Command3dPrint::onExecuteAsync(bool /*checked*/)
+{
+    std::unique_ptr<Pending> pending = std::move(m_pending);
+    if (!pending || !pending->tool)
+        return false;
+    PrintTool& tool = *pending->tool;
+    tool.setUnit(int(pending->settings.unit));
+    tool.setGenerateInfill(pending->settings.generateInfill);
+    tool.setHollowThickness(pending->settings.hollowThicknessMm);
+    tool.setLayerThickness(pending->settings.layerThicknessUm);
+    tool.setMaterial(pending->settings.material);
+    {
+        QSettings settings;
+        settings.beginGroup(Kvl::Utilities::CFG_ELEM_GENERAL);
+        settings.setValue(String::RECENT_3D_PRINTER_MAKE, pending->make);
+        settings.setValue(String::RECENT_3D_PRINTER_NAME, pending->printer);
+        settings.setValue(String::RECENT_3D_PRINTER_MATERIAL, pending->material);
+    }
+    Kvl::UiToolkit::MeshViewController* controller = getViewController();
+    if (controller != nullptr)
+        controller->showNotification(QString(String::NOTIFICATION_3D_EXPORTING) + QFileInfo(pending->target).fileName(),
+                                     Kvl::UiBase::ENotificationFadeOption(1), kNotificationMs, false);
+    const PrintOutcome outcome = PrintWriter::Print(tool, pending->target);
+    const QFileInfo written(pending->target);
+    Kvl::Services::AnalyticsLog::DocumentOpened(
+        std::make_tuple((QStringLiteral("print.") + written.suffix()).toStdWString(),
+                        outcome.succeeded() && written.exists() ? written.size() : qint64(0), false));
+    if (controller != nullptr)
+        controller->hideNotification();
+    QPointer<Command3dPrint> self(this);
+    Mavix::Core::dispatchAsync(
+        [self, outcome]() {
+            if (self)
+                self->report(outcome);
+        },
+        Mavix::Core::eQoSMain);
+    return outcome.succeeded();
+}
+
+void Command3dPrint::report(const PrintOutcome& outcome)
+{
+    m_lastOutcome = outcome;
+    OutcomeSink sink;
+    {
+        std::lock_guard<std::mutex> lock(g_hooksMutex);
+        sink = g_sink;
+    }
+    if (sink)
+        sink(outcome);
+    else if (!outcome.succeeded())
+        Kvl::UiBase::TaskDialog::showErrorMessage(getView(), outcome.message(), Kvl::UiToolkit::EDialogButtons_Ok);
+    else if (Kvl::UiToolkit::MeshViewController* controller = getViewController())
+        controller->showNotification(outcome.message(), Kvl::UiBase::ENotificationFadeOption(1), kNotificationMs,
+                                     false);
+    emit PrintCompleted(outcome.succeeded());
+}
+
+} // namespace Kvl::App3dp

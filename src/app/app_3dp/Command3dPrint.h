@@ -1,0 +1,82 @@
+#pragma once
+
+#include "PrintOutcome.h"
+#include "PrintTool.h"
+
+#include <ui_toolkit/commands/MeshFlyoutCommand.h>
+
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QMouseEvent;
+
+namespace Kvl::App3dp {
+
+class PrintActionWidget;
+class PrintSettingsFlyout;
+
+// "Print settings", the print workspace's one command: a flyout with the print
+// settings panel whose Print button asks for a file and writes the placed
+// model there, as a printer archive for a name ending in ".gz" and as an STL
+// file otherwise (PrintWriter). While the flyout is open the command holds
+// the print tool and the action widget; a print running on the worker keeps
+// its own hold on the tool, so closing the flyout meanwhile is safe. A model
+// that does not fit the printer is refused before the file is asked for;
+// every failure is shown under its own name, a success as a notification.
+class Command3dPrint : public Kvl::UiToolkit::MeshFlyoutCommand {
+    Q_OBJECT
+    COMMAND_ID
+
+public:
+    // Asks for the target; empty for a cancelled dialog. Replaceable for tests.
+    using FileChooser =
+        std::function<QString(QWidget* parent, const QString& title, const QString& proposed, const QString& filter)>;
+    // Shows an outcome; replaceable for tests.
+    using OutcomeSink = std::function<void(const PrintOutcome& outcome)>;
+
+    explicit Command3dPrint(Kvl::UiToolkit::MeshViewController* controller);
+    ~Command3dPrint() override;
+
+    static void setFileChooser(FileChooser chooser);
+    static void setOutcomeSink(OutcomeSink sink);
+
+    PrintSettingsFlyout* settingsPanel() const;
+    PrintTool* printTool() const;
+    PrintActionWidget* actionWidget() const;
+    // The name the save dialog proposes (without folder or suffix) and its filter.
+    QString suggestedBaseName() const;
+    QString fileFilter() const;
+    PrintOutcome lastOutcome() const;
+
+    bool mouseRelease(QMouseEvent* event) override;
+
+signals:
+    void PrintCompleted(bool succeeded);
+
+public slots:
+    bool onExecuteAsync(bool checked) override;
+    void onReset() override;
+
+protected:
+    bool onBeforeExecute() override;
+    void onSafeBegin() override;
+    void onSafeFinalize() override;
+
+private:
+    struct Pending;
+
+    Command3dPrint(PrintSettingsFlyout* panel, Kvl::UiToolkit::MeshViewController* controller);
+    void report(const PrintOutcome& outcome);
+    QString askForPrintFile() const;
+
+    QPointer<PrintSettingsFlyout> m_settingsPanel;
+    std::shared_ptr<PrintTool> m_printTool;
+    PrintActionWidget* m_actionWidget = nullptr;
+    std::unique_ptr<Pending> m_pending;
+    PrintOutcome m_lastOutcome;
+};
+
+} // namespace Kvl::App3dp

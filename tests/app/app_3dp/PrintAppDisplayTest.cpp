@@ -1,0 +1,356 @@
+// The print app as the editor meets it: the plug-in loaded as the app manager
+// loads it, the printability check through the editor's own mesh analysis,
+// the print workspace with its settings panel, and a print read back.
+#include "../../platform/ygs/defect/DefectFixture.h"
+
+#include <Mavix/Core/Dispatch.h>
+#include <Mavix/Graphics/CameraController.h>
+#include <Mavix/Graphics/IDefectManager.h>
+#include <Mavix/Graphics/IGraphicsSystem.h>
+#include <Mavix/Graphics/QvmModel.h>
+#include <Mavix/Graphics/QvmScene.h>
+#include <Mavix/Graphics/Viewport.h>
+#include <Mavix/IO/Formats.h>
+#include <Mavix/Objects/IQVMNode.h>
+#include <app_3dp/Command3dPrint.h>
+#include <app_3dp/PrintActionWidget.h>
+#include <app_3dp/PrintApp.h>
+#include <app_3dp/PrintSettingsFlyout.h>
+#include <app_3dp/PrintTool.h>
+#include <app_edit/EditableMeshVC.h>
+#include <ui_base/IApp.h>
+#include <ui_base/command/CommandGroup.h>
+#include <ui_base/flyout/FlyoutBase.h>
+#include <ui_base/toolbar/ActionPanel.h>
+#include <ui_base/toolbar/ToolBar.h>
+#include <ui_base/view/BaseView.h>
+#include <ui_toolkit/actionpanel/ActionPanelVC.h>
+#include <ui_toolkit/commands/analysis/MeshAnalysisCommand.h>
+#include <ui_toolkit/meshview/MeshView.h>
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QPainter>
+#include <QPluginLoader>
+#include <QPointer>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <ScreenshotSupport.h>
+#include <vector>
+
+namespace Kvl::App3dp {
+namespace {
+
+using Kvl::UiToolkit::MeshAnalysisCommand;
+
+std::shared_ptr<Mavix::IO::ModelData> BoxWithHole(bool hole)
+{
+    DefectTest::Soup soup;
+    DefectTest::BoxOptions options;
+    if (hole)
+        options.leaveOut = {{4, 2, 2}};
+    DefectTest::AddBox(soup, DefectTest::Vec(0, 0, 0), DefectTest::Vec(40, 40, 40), {8, 8, 8}, options);
+    return DefectTest::Build(soup);
+}
+
+class PrintAppDisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(Mavix::Graphics::GetYgsCtrl()->Initialize(), Mavix::Core::eQvmSuccess);
+        ASSERT_TRUE(folder.isValid());
+        host = new Kvl::UiToolkit::ActionPanelVC();
+        editor = new Kvl::AppEdit::EditableMeshVC();
+        host->setMainViewController(editor);
+        page = host->getView();
+        page->resize(1280, 800);
+        page->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
+        Settle();
+        PrintApp::setAsker([this](PrintApp::EQuestion question) {
+            questions.push_back(question);
+            return answer;
+        });
+        Command3dPrint::setOutcomeSink([this](const PrintOutcome& outcome) { outcomes.push_back(outcome); });
+    }
+
+    void TearDown() override
+    {
+        PrintApp::setAsker({});
+        Command3dPrint::setFileChooser({});
+        Command3dPrint::setOutcomeSink({});
+        Settle();
+        delete page.data();
+        Settle();
+    }
+
+    static void Settle()
+    {
+        Mavix::Core::Testing::drainMainQueue(5000);
+        QTest::qWait(50);
+    }
+
+    // The editor shows the mesh, and the app has given it its action.
+    void showMesh(std::shared_ptr<Mavix::IO::ModelData> data)
+    {
+        scene = Hwx::Objects::AutoPtr<Mavix::Graphics::QvmScene>(new Mavix::Graphics::QvmScene());
+        Hwx::Objects::AutoPtr<Mavix::Graphics::QvmModel> model = Mavix::Graphics::QvmModel::create(std::move(data));
+        ASSERT_TRUE(scene->addSceneItem(model.get(), Mavix::Graphics::eSceneItemModel));
+        editor->setScene3D(scene.get());
+        Settle();
+        for (Kvl::UiBase::CommandBase* command : app.createCommands(editor))
+            editor->addCommand(command);
+        action = editor->findCommand(QStringLiteral("Kvl::App3dp::PrintApp"));
+        ASSERT_NE(action, nullptr);
+        analysis = qobject_cast<MeshAnalysisCommand*>(editor->findCommand(MeshAnalysisCommand::className()));
+        ASSERT_NE(analysis, nullptr);
+    }
+
+    Kvl::UiToolkit::ActionPanelVC* workspace() const
+    {
+        // The editor's host presents what the editor presents.
+        Kvl::UiBase::BaseViewController* shown = editor->presentedViewController();
+        return qobject_cast<Kvl::UiToolkit::ActionPanelVC*>(shown != nullptr ? shown : host->presentedViewController());
+    }
+
+    Command3dPrint* printCommand() const
+    {
+        Kvl::UiToolkit::ActionPanelVC* shown = workspace();
+        auto* controller = shown != nullptr
+                               ? dynamic_cast<Kvl::UiToolkit::MeshViewController*>(shown->getMainViewController())
+                               : nullptr;
+        return controller != nullptr
+                   ? qobject_cast<Command3dPrint*>(controller->findCommand(Command3dPrint::className()))
+                   : nullptr;
+    }
+
+    bool waitUntil(const std::function<bool()>& condition, int ms = 60000)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                Mavix::Core::Testing::drainMainQueue(50);
+                return condition();
+            },
+            ms);
+    }
+
+    QImage composed(Kvl::UiToolkit::ActionPanelVC* shown)
+    {
+        Kvl::TestSupport::Pump(100);
+        // The page holds the presented workspace, which covers it.
+        QWidget* view = page.data();
+        // A top-level page shrinks to its hint when it presents; the main window's page does not.
+        view->resize(1280, 800);
+        Kvl::TestSupport::Pump(200);
+        QPixmap picture = view->grab();
+        QPainter painter(&picture);
+        auto* controller = dynamic_cast<Kvl::UiToolkit::MeshViewController*>(shown->getMainViewController());
+        if (controller != nullptr && controller->getView() != nullptr) {
+            Kvl::UiToolkit::MeshView* mesh = controller->getView();
+            // Framed again at the page's real size.
+            if (Mavix::Graphics::CameraController* camera = mesh->getCameraController())
+                camera->fitToScene(1.0f, Mavix::Objects::Vector3<double>(0.0, 0.0, 0.0), true);
+            mesh->postRender();
+            Kvl::TestSupport::Pump(300);
+            const QImage frame = mesh->getViewport()->grabFrame();
+            EXPECT_FALSE(frame.isNull());
+            painter.drawImage(QRect(mesh->mapTo(view, QPoint(0, 0)), mesh->size()), frame);
+        }
+        for (QWidget* layer : {shown->getActionPanel()->parentWidget(), shown->getToolPanel()->parentWidget()}) {
+            if (layer == nullptr || !layer->isVisible())
+                continue;
+            const QPoint at = layer->mapToGlobal(QPoint(0, 0)) - view->mapToGlobal(QPoint(0, 0));
+            // A panel's layer covers the page; only its mask is drawn.
+            painter.setClipRegion(layer->mask().isEmpty() ? QRegion(picture.rect()) : layer->mask().translated(at));
+            painter.drawPixmap(QRect(at, layer->size()), layer->grab());
+            painter.setClipping(false);
+        }
+        if (Command3dPrint* print = printCommand();
+            print != nullptr && print->flyout() != nullptr && print->flyout()->isVisible()) {
+            QWidget* frame = print->flyout();
+            const QPoint at = frame->mapToGlobal(QPoint(0, 0)) - view->mapToGlobal(QPoint(0, 0));
+            painter.drawPixmap(QRect(at, frame->size()), frame->grab());
+        }
+        painter.end();
+        return picture.toImage();
+    }
+
+    QTemporaryDir folder;
+    Kvl::UiToolkit::ActionPanelVC* host = nullptr;
+    Kvl::AppEdit::EditableMeshVC* editor = nullptr;
+    QPointer<Kvl::UiBase::BaseView> page;
+    Hwx::Objects::AutoPtr<Mavix::Graphics::QvmScene> scene;
+    PrintApp app;
+    Kvl::UiBase::CommandBase* action = nullptr;
+    MeshAnalysisCommand* analysis = nullptr;
+    PrintApp::EAnswer answer = PrintApp::EAnswer::eYes;
+    std::vector<PrintApp::EQuestion> questions;
+    std::vector<PrintOutcome> outcomes;
+};
+
+TEST(PrintPluginTest, LoadsAsTheAppManagerLoadsItAndServesOnlyTheEditor)
+{
+    QPluginLoader loader(QStringLiteral(KVL_PRINT_PLUGIN));
+    QObject* root = loader.instance();
+    ASSERT_NE(root, nullptr) << loader.errorString().toStdString();
+    EXPECT_EQ(loader.metaData().value(QStringLiteral("IID")).toString(), QStringLiteral(KVL_IAPP_IID));
+    auto* plugin = qobject_cast<Kvl::UiBase::IApp*>(root);
+    ASSERT_NE(plugin, nullptr);
+    EXPECT_EQ(dynamic_cast<Kvl::UiBase::IApp*>(root), plugin);
+    EXPECT_EQ(loader.instance(), root);
+    EXPECT_EQ(plugin->Initialize(), Mavix::Core::eQvmSuccess);
+    auto* other = new Kvl::UiToolkit::MeshViewController(); // its view owns it
+    EXPECT_TRUE(plugin->createCommands(other).isEmpty());
+    delete other->getView();
+    EXPECT_TRUE(plugin->createCommands(nullptr).isEmpty());
+    plugin->Terminate();
+}
+
+TEST_F(PrintAppDisplayTest, ClosedMeshIsAnalysedOpensTheWorkspaceAndPrintsInThePrintersUnit)
+{
+    showMesh(BoxWithHole(false));
+    EXPECT_EQ(action->text(), QStringLiteral("3D Print"));
+    EXPECT_FALSE(analysis->isDefectListValid());
+    const Hwx::Objects::ADevMatrix editorPlacement = scene->getMainModel()->worldMatrix();
+
+    action->trigger();
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions.front(), PrintApp::EQuestion::eCheckForIssues);
+    ASSERT_TRUE(waitUntil([&] { return printCommand() != nullptr && printCommand()->printTool() != nullptr; }));
+    EXPECT_TRUE(analysis->isMeshPrintable());
+    EXPECT_EQ(questions.size(), 1u); // the analysed mesh is not asked about again
+    Command3dPrint* print = printCommand();
+    PrintSettingsFlyout* panel = print->settingsPanel();
+    EXPECT_EQ(panel->GetPrinterMake(), QStringLiteral("Ostrel"));
+    EXPECT_EQ(panel->GetPrinter(), QStringLiteral("Tyvo"));
+    EXPECT_TRUE(panel->isJobRowsShown());
+    EXPECT_EQ(print->printTool()->boundsFlags(), 0);
+    ASSERT_NE(print->actionWidget(), nullptr);
+    EXPECT_TRUE(print->actionWidget()->isTransformMode());
+    Settle();
+    Kvl::TestSupport::Keep(composed(workspace()), QStringLiteral("print-workspace"));
+    Kvl::TestSupport::Shoot(*print->flyout(), QStringLiteral("print-settings-panel"));
+
+    // An STL printer in inches: the file reads back with the same faces, in inches.
+    panel->makeBox()->setCurrentIndex(panel->makeBox()->findText(QStringLiteral("Generic")));
+    panel->printerBox()->setCurrentIndex(panel->printerBox()->findText(QStringLiteral("Imperial Resin 5")));
+    EXPECT_FALSE(panel->isJobRowsShown());
+    EXPECT_EQ(print->printTool()->unit(), Ostrel::Veridane::Common::UT_Inch);
+    EXPECT_EQ(print->fileFilter(), QStringLiteral("STL Files (*.stl)"));
+    EXPECT_EQ(print->suggestedBaseName(), QStringLiteral("Untitled-Generic-Imperial-Resin-5"));
+    const QString target = folder.filePath(QStringLiteral("box.stl"));
+    Command3dPrint::setFileChooser([&](QWidget*, const QString&, const QString&, const QString&) { return target; });
+    print->onExecute(true);
+    ASSERT_TRUE(waitUntil([&] { return !outcomes.empty(); }));
+    ASSERT_TRUE(outcomes.front().succeeded()) << outcomes.front().message().toStdString();
+    Mavix::IO::ModelData back;
+    std::string error;
+    ASSERT_TRUE(Mavix::IO::Formats::readMesh(target.toStdWString(), back, {}, error)) << error;
+    EXPECT_EQ(back.mesh.n_faces(), scene->getMainModel()->getFaceCount());
+    float highest = -1.0f;
+    for (auto v : back.mesh.vertices())
+        highest = std::max(highest, back.mesh.point(v)[2]);
+    EXPECT_NEAR(highest, 40.0f / 25.4f, 1e-4f);
+    // The workspace placed a copy: the editor's model stands where it stood.
+    EXPECT_EQ(scene->getMainModel()->worldMatrix(), editorPlacement);
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("General"));
+    EXPECT_EQ(settings.value(QStringLiteral("Recent3dPrinterMake")).toString(), QStringLiteral("Generic"));
+    EXPECT_EQ(settings.value(QStringLiteral("Recent3dPrinterName")).toString(), QStringLiteral("Imperial Resin 5"));
+    EXPECT_EQ(settings.value(QStringLiteral("Recent3dPrinterMaterial")).toString(), QStringLiteral("Standard Resin"));
+}
+
+TEST_F(PrintAppDisplayTest, WorkspaceStartsFromTheRememberedPrinter)
+{
+    {
+        QSettings settings;
+        settings.beginGroup(QStringLiteral("General"));
+        settings.setValue(QStringLiteral("Recent3dPrinterMake"), QStringLiteral("Generic"));
+        settings.setValue(QStringLiteral("Recent3dPrinterName"), QStringLiteral("Desktop FDM 220"));
+        settings.setValue(QStringLiteral("Recent3dPrinterMaterial"), QStringLiteral("PETG"));
+    }
+    showMesh(BoxWithHole(false));
+    ASSERT_TRUE(analysis->refreshDefectList(true, false));
+    ASSERT_TRUE(waitUntil([&] { return !analysis->isBusy(); }));
+    action->trigger();
+    ASSERT_TRUE(waitUntil([&] { return printCommand() != nullptr && printCommand()->printTool() != nullptr; }));
+    EXPECT_TRUE(questions.empty()); // analysed and printable: no question
+    PrintSettingsFlyout* panel = printCommand()->settingsPanel();
+    EXPECT_EQ(panel->GetPrinterMake(), QStringLiteral("Generic"));
+    EXPECT_EQ(panel->GetPrinter(), QStringLiteral("Desktop FDM 220"));
+    EXPECT_EQ(panel->GetMaterial(), QStringLiteral("PETG"));
+    EXPECT_FALSE(panel->isJobRowsShown());
+    QString make, printer;
+    printCommand()->printTool()->currentPrinter(make, printer);
+    EXPECT_EQ(printer, QStringLiteral("Desktop FDM 220"));
+    // A cancelled dialog prints nothing and remembers nothing new.
+    Command3dPrint::setFileChooser([](QWidget*, const QString&, const QString&, const QString&) { return QString(); });
+    panel->printerBox()->setCurrentIndex(panel->printerBox()->findText(QStringLiteral("Large FDM 300")));
+    printCommand()->onExecute(true);
+    Settle();
+    EXPECT_TRUE(outcomes.empty());
+    QSettings settings;
+    settings.beginGroup(QStringLiteral("General"));
+    EXPECT_EQ(settings.value(QStringLiteral("Recent3dPrinterName")).toString(), QStringLiteral("Desktop FDM 220"));
+}
+
+TEST_F(PrintAppDisplayTest, MeshWithAHoleIsNotPrintableUntilRepaired)
+{
+    showMesh(BoxWithHole(true));
+    action->trigger();
+    ASSERT_TRUE(waitUntil([&] { return questions.size() == 2; }));
+    EXPECT_EQ(questions.back(), PrintApp::EQuestion::eUnprintable);
+    EXPECT_TRUE(analysis->isDefectListValid());
+    EXPECT_FALSE(analysis->isMeshPrintable());
+    EXPECT_EQ(workspace(), nullptr);
+
+    // Asked again with the list still fresh: refused at once, no analysis.
+    answer = PrintApp::EAnswer::eCancel;
+    action->trigger();
+    Settle();
+    ASSERT_EQ(questions.size(), 3u);
+    EXPECT_EQ(questions.back(), PrintApp::EQuestion::eUnprintable);
+    EXPECT_EQ(workspace(), nullptr);
+
+    const auto ids = scene->defectManager()->ids(Mavix::Objects::eDefectAllTypes, Mavix::Objects::eDefectAllStates);
+    ASSERT_TRUE(analysis->fixDefects(ids, Mavix::Graphics::eFillSmooth));
+    ASSERT_TRUE(waitUntil([&] { return !analysis->isBusy(); }));
+    ASSERT_TRUE(analysis->isMeshPrintable());
+    action->trigger();
+    ASSERT_TRUE(waitUntil([&] { return printCommand() != nullptr && printCommand()->printTool() != nullptr; }));
+    EXPECT_EQ(questions.size(), 3u);
+}
+
+TEST_F(PrintAppDisplayTest, ModelTooLargeForThePrinterIsRefusedBeforeAnyFileIsAskedFor)
+{
+    auto data = BoxWithHole(false);
+    for (auto v : data->mesh.vertices())
+        data->mesh.set_point(v, data->mesh.point(v) * 10.0f); // 400 mm
+    showMesh(data);
+    answer = PrintApp::EAnswer::eYes;
+    action->trigger();
+    ASSERT_TRUE(waitUntil([&] { return printCommand() != nullptr && printCommand()->printTool() != nullptr; }));
+    Command3dPrint* print = printCommand();
+    EXPECT_NE(print->printTool()->boundsFlags() & eBoundsTooLarge, 0);
+    EXPECT_EQ(print->actionWidget()->boxColor(), PrintActionWidget::OutOfBoundsColor());
+    bool asked = false;
+    Command3dPrint::setFileChooser([&](QWidget*, const QString&, const QString&, const QString&) {
+        asked = true;
+        return folder.filePath(QStringLiteral("big.tar.gz"));
+    });
+    print->onExecute(true);
+    Settle();
+    EXPECT_FALSE(asked);
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(outcomes.front().result, EPrintResult::eTooLarge);
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+    print->settingsPanel()->AutoFit();
+    EXPECT_EQ(print->printTool()->boundsFlags(), 0);
+    EXPECT_EQ(print->actionWidget()->boxColor(), PrintActionWidget::InBoundsColor());
+}
+
+} // namespace
+} // namespace Kvl::App3dp
