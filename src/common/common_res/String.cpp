@@ -429,6 +429,29 @@ constexpr Text FILE_FORMAT_PNG_FILTER_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::Str
 constexpr Text FILE_FORMAT_AVI_FILTER_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "AVI Files"), " (*.avi)"};
 constexpr Text FILE_FORMAT_MKV_FILTER_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "MKV Files"), " (*.mkv)"};
 
+constexpr Text LOCALRECON_STEP_FAILED_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "The reconstruction step %1 (%2 of %3) failed with exit code %4. %5")};
+constexpr Text LOCALRECON_STEP_NOT_STARTED_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "The reconstruction step %1 (%2 of %3) could not be started: %4")};
+constexpr Text LOCALRECON_STEP_CRASHED_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "The reconstruction step %1 (%2 of %3) crashed.")};
+constexpr Text LOCALRECON_BAD_NAME_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String",
+                      "The project name \"%1\" cannot name a file: it is empty or holds a path separator or \"..\".")};
+constexpr Text LOCALRECON_NO_PHOTOS_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "The project has no photos.")};
+constexpr Text LOCALRECON_NOT_AVAILABLE_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Local reconstruction is not available!")};
+constexpr Text LOCALRECON_WORKING_FOLDER_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Cannot create a working folder in %1.")};
+constexpr Text LOCALRECON_PHOTO_LIST_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "None of the photos could be placed in the working folder.")};
+constexpr Text LOCALRECON_NO_PACKAGE_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "The reconstruction ended without a model.")};
+constexpr Text LOCALRECON_MOVE_FAILED_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "The model could not be moved to %1.")};
+constexpr Text LOCALRECON_NO_STITCH_RESULT_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "The stitching left no readable result.")};
+
 } // namespace String
 } // namespace Resource
 } // namespace Kvl
