@@ -451,6 +451,10 @@ constexpr Text LOCALRECON_MOVE_FAILED_TEXT{
     QT_TRANSLATE_NOOP("Kvl::Resource::String", "The model could not be moved to %1.")};
 constexpr Text LOCALRECON_NO_STITCH_RESULT_TEXT{
     QT_TRANSLATE_NOOP("Kvl::Resource::String", "The stitching left no readable result.")};
+constexpr Text CREATE_PROGRESS_DEFAULT_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Processing in progress ...")};
+constexpr Text CREATE_PROGRESS_CANCEL_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Cancel the process")};
+constexpr Text CREATE_PROGRESS_CANCEL_QUESTION{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Do you really want to cancel the process?")};
 
 } // namespace String
 } // namespace Resource

@@ -1,12 +1,16 @@
-// Under a display: the graphics probe on the real OpenGL context.
+// Under a display: the graphics probe on the real OpenGL context, and a
+// picture of the progress dialog in build/artifacts/app.
 
 #include <app_create/GpuContext.h>
+#include <app_create/ProgressDialog.h>
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QPixmap>
 #include <QtConcurrent>
 
 #include <string>
@@ -84,6 +88,20 @@ TEST(LocalDisplayTest, TheProbeReadsTheRealContextAndAnswersWorkersFromWhatItRea
     ASSERT_TRUE(probe.Initialize());
     EXPECT_EQ(Ask().renderer, first.renderer);
     probe.Release();
+}
+
+TEST(LocalDisplayTest, PictureOfTheProgressDialog)
+{
+    ProgressDialog dialog;
+    dialog.ShowCloseButton();
+    dialog.SetText(QStringLiteral("Generating model..."));
+    dialog.UpdateProgress(42);
+    dialog.show();
+    QCoreApplication::processEvents();
+    const QPixmap picture = dialog.grab();
+    EXPECT_EQ(picture.size(), dialog.size());
+    QDir().mkpath(QStringLiteral(KVL_ARTIFACT_DIR));
+    EXPECT_TRUE(picture.save(QStringLiteral(KVL_ARTIFACT_DIR "/local_progress_dialog.png")));
 }
 
 } // namespace
