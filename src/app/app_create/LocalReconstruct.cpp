@@ -319,6 +319,9 @@ bool LocalReconstructPrivate::Run(bool stitchOnly)
         progress += increment;
         Emit(progress);
     }
+    // A cancelled stitching leaves no statistics either.
+    if (stitchOnly)
+        return false;
 
     LogReconstructionProject(stats);
     if (stats.Save())

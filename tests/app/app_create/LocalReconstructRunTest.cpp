@@ -245,6 +245,14 @@ TEST_F(LocalReconstructRunTest, PhotosThatCannotBeStitchedAreReportedWithTheStep
     project.images = Photos(folder.path());
     const QStringList before = Entries(folder.path());
 
+    // A validation cancelled at once leaves nothing either.
+    LocalReconstruct cancelled(project);
+    LocalReconstruct::sCancel = true;
+    EXPECT_FALSE(RunOnPool(cancelled, true).result);
+    LocalReconstruct::sCancel = false;
+    EXPECT_TRUE(cancelled.FailureReason().isEmpty()) << qPrintable(cancelled.FailureReason());
+    EXPECT_EQ(Entries(folder.path()), before);
+
     LocalReconstruct stitch(project);
     const RunOutcome validated = RunOnPool(stitch, true);
     EXPECT_FALSE(validated.result);
