@@ -154,7 +154,7 @@ TEST_F(LocalReconstructRunTest, ValidatesCancelsInTheDenseStepAndThenBuildsAPack
         EXPECT_EQ(Entries(folder.path()), before) << "a stitching run leaves no statistics, log or working folder";
     }
 
-    // Cancel two seconds into the dense step.
+    // Cancel a second into the dense step.
     {
         LocalReconstruct run(project);
         std::atomic<int> percent{0};
@@ -166,14 +166,16 @@ TEST_F(LocalReconstructRunTest, ValidatesCancelsInTheDenseStepAndThenBuildsAPack
             // Steps 0 to 3 end at 1 + 4 * 9.9 per cent.
             if (percent >= 40 && !inDense.isValid())
                 inDense.start();
-            if (inDense.isValid() && inDense.elapsed() > 2000 && cancelledAt < 0) {
+            if (inDense.isValid() && inDense.elapsed() > 1000 && cancelledAt < 0) {
                 cancelledAt = percent;
                 LocalReconstruct::sCancel = true;
             }
         });
         EXPECT_FALSE(outcome.result);
+        // The dense step's share runs from 40.6 to 50.5 per cent; the statistics
+        // below tell that the cancel came while it ran.
         EXPECT_GE(cancelledAt, 40);
-        EXPECT_LT(cancelledAt, 50) << "the cancel came after the dense step";
+        EXPECT_LE(cancelledAt, 50);
         EXPECT_TRUE(run.FailureReason().isEmpty()) << qPrintable(run.FailureReason());
         EXPECT_TRUE(run.getProject().resultPath.isEmpty());
         const QStringList after = Entries(folder.path());
