@@ -565,6 +565,33 @@ constexpr Text PRINT_JOB_KEPT_TEXT{
     QT_TRANSLATE_NOOP("Kvl::Resource::String", "The print job's files were kept in %1.")};
 constexpr Text SAVE_DIALOG_FILE_EXT_STL{FILE_FORMAT_STL_DESC_TEXT.source(), " (*.stl)"};
 
+constexpr Text LOCALRECON_STEP_FAILED_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "The reconstruction step %1 (%2 of %3) failed with exit code %4. %5")};
+constexpr Text LOCALRECON_STEP_NOT_STARTED_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "The reconstruction step %1 (%2 of %3) could not be started: %4")};
+constexpr Text LOCALRECON_STEP_CRASHED_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "The reconstruction step %1 (%2 of %3) crashed.")};
+constexpr Text LOCALRECON_BAD_NAME_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String",
+                      "The project name \"%1\" cannot name a file: it is empty or holds a path separator or \"..\".")};
+constexpr Text LOCALRECON_NO_PHOTOS_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "The project has no photos.")};
+constexpr Text LOCALRECON_NOT_AVAILABLE_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Local reconstruction is not available!")};
+constexpr Text LOCALRECON_WORKING_FOLDER_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Cannot create a working folder in %1.")};
+constexpr Text LOCALRECON_PHOTO_LIST_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "None of the photos could be placed in the working folder.")};
+constexpr Text LOCALRECON_NO_PACKAGE_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "The reconstruction ended without a model.")};
+constexpr Text LOCALRECON_MOVE_FAILED_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "The model could not be moved to %1.")};
+constexpr Text LOCALRECON_NO_STITCH_RESULT_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "The stitching left no readable result.")};
+constexpr Text CREATE_PROGRESS_DEFAULT_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Processing in progress ...")};
+constexpr Text CREATE_PROGRESS_CANCEL_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Cancel the process")};
+constexpr Text CREATE_PROGRESS_CANCEL_QUESTION{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Do you really want to cancel the process?")};
+
 } // namespace String
 } // namespace Resource
 } // namespace Kvl

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "LocalReconstructProject.h"
+#include "ReconLogStats.h"
+#include "kvl_app_create_export.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <memory>
+
+namespace Kvl::AppCreate {
+
+class LocalReconstructPrivate;
+
+// Turns a project's photos into a mesh package on this workstation by running
+// the engine's programs one after another in a working folder next to the
+// photos, and moves the finished package beside them. Also runs the
+// stitching alone, to tell which photos fit together.
+//
+// One object serves one run. Build it on the GUI thread, connect
+// ProgressUpdated (it is emitted on the worker, so the connection is queued),
+// run Reconstruct or Stitch through QtConcurrent::run, and read getProject()
+// (resultPath) and FailureReason() when the future has finished.
+class KVL_APP_CREATE_EXPORT LocalReconstruct : public QObject {
+    Q_OBJECT
+public:
+    struct ReconMemoryStats {
+        quint64 peakMemoryMB = 0;
+        quint64 peakPageFaults = 0; // the child's page faults, counted one by one
+    };
+
+    explicit LocalReconstruct(const LocalReconstructProject& project);
+    ~LocalReconstruct() override;
+
+    const LocalReconstructProject& getProject() const;
+
+    // The whole run (false) or only the stitching (true). Blocks the calling
+    // thread until the run ends; true when it succeeded.
+    bool Reconstruct(bool stitchOnly);
+    bool Stitch();
+
+    // Whether the engine's programs of both runs are here; see ValidateBinaries.
+    static bool IsAvailable(bool firstOnly, QString* report);
+
+    // Set by the caller to stop every running reconstruction of the process;
+    // clear it before starting a run.
+    static std::atomic<bool> sCancel;
+
+    // Why the last run failed, in the user's language, naming the engine step
+    // and its exit code where a step failed; empty after success or a cancel.
+    QString FailureReason() const;
+    // After a stitching run: the project's photos (absolute paths) that the
+    // stitching placed, and those it could not place.
+    const QStringList& StitchedPhotos() const;
+    const QStringList& UnstitchedPhotos() const;
+    // The statistics file a full run left beside the photos; empty if none.
+    QString StatisticsPath() const;
+    // The failure log a run left beside the photos; empty if none.
+    QString LogPath() const;
+
+    // The run log encoded for the failure log file (the encoder's marker
+    // appended, UTF-8, then encoded in place).
+    static QByteArray EncodeLogText(const QString& text);
+
+signals:
+    void ProgressUpdated(int percent);
+
+protected:
+    // Links the photos into `folder` and lists the links in images.txt; the
+    // byte total of the listed photos, 0 when the list cannot be made.
+    qint64 CreateImgList(const QDir& folder);
+    // Reads the stitching's result in `folder` into the stitched and
+    // unstitched photos; false when cancelled or when there is no readable result.
+    bool ParseStitchResult(const QString& folder);
+
+    ReconLogStats LogFileExport(const QString& folder, const QString& name) const;
+    void LogSystemSpecs(ReconLogStats& stats) const;
+
+private:
+    std::unique_ptr<LocalReconstructPrivate> d;
+    friend class LocalReconstructPrivate;
+};
+
+} // namespace Kvl::AppCreate

@@ -1,0 +1,98 @@
+// The progress dialog of local runs: its first look, the percentage, and the
+// cancel question on the close button and on Escape.
+
+#include <app_create/ProgressDialog.h>
+#include <common_res/String.h>
+#include <ui_base/dialog/TaskDialog.h>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMovie>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+using Kvl::AppCreate::ProgressDialog;
+namespace Str = Kvl::Resource::String;
+
+// Clicks the button showing `text` on the next task dialog that runs modally.
+void AnswerNextQuestion(const QString& text, bool& asked)
+{
+    auto* poll = new QTimer();
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, text, &asked] {
+        auto* dialog = qobject_cast<Kvl::UiBase::TaskDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        asked = true;
+        for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            if (button->isVisible() && button->text() == text) {
+                button->click();
+                return;
+            }
+        dialog->reject();
+    });
+    poll->start(10);
+}
+
+TEST(ProgressDialogTest, AFreshDialogShowsTheDefaultTextNoPercentAndARunningSpinner)
+{
+    ProgressDialog dialog;
+    dialog.show();
+    EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(dialog.findChild<QLabel*>("lblText")->text(), QStringLiteral("Processing in progress ..."));
+    EXPECT_EQ(dialog.findChild<QLabel*>("lbl_percentage")->text(), QStringLiteral("0%"));
+    EXPECT_FALSE(dialog.findChild<QPushButton*>("close_button")->isVisible());
+    QMovie* spinner = dialog.findChild<QLabel*>("spinner_label")->movie();
+    ASSERT_NE(spinner, nullptr);
+    EXPECT_TRUE(spinner->isValid());
+    EXPECT_EQ(spinner->state(), QMovie::Running);
+
+    dialog.ShowCloseButton();
+    dialog.SetText(QStringLiteral("Validating photos..."));
+    dialog.UpdateProgress(37);
+    EXPECT_TRUE(dialog.findChild<QPushButton*>("close_button")->isVisible());
+    EXPECT_EQ(dialog.findChild<QLabel*>("lblText")->text(), QStringLiteral("Validating photos..."));
+    EXPECT_EQ(dialog.findChild<QLabel*>("lbl_percentage")->text(), QStringLiteral("37%"));
+    dialog.UpdateProgress(150);
+    EXPECT_EQ(dialog.findChild<QLabel*>("lbl_percentage")->text(), QStringLiteral("150%"));
+}
+
+TEST(ProgressDialogTest, CancellingAsksFirstAndOnlyYesCancels)
+{
+    const struct {
+        const char* name;
+        std::function<void(ProgressDialog&)> ask;
+        QString answer;
+        bool cancels;
+    } cases[] = {
+        {"close button, No", [](ProgressDialog& d) { d.findChild<QPushButton*>("close_button")->click(); },
+         Str::NO_BUTTON_TEXT, false},
+        {"Escape, No", [](ProgressDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }, Str::NO_BUTTON_TEXT, false},
+        {"close button, Yes", [](ProgressDialog& d) { d.findChild<QPushButton*>("close_button")->click(); },
+         Str::YES_BUTTON_TEXT, true},
+        {"Escape, Yes", [](ProgressDialog& d) { QTest::keyClick(&d, Qt::Key_Escape); }, Str::YES_BUTTON_TEXT, true},
+    };
+    for (const auto& c : cases) {
+        ProgressDialog dialog;
+        dialog.ShowCloseButton();
+        dialog.show();
+        QSignalSpy cancelled(&dialog, &ProgressDialog::CancelStitching);
+        bool asked = false;
+        AnswerNextQuestion(c.answer, asked);
+        c.ask(dialog);
+        EXPECT_TRUE(asked) << c.name;
+        EXPECT_EQ(cancelled.count(), c.cancels ? 1 : 0) << c.name;
+        EXPECT_EQ(dialog.isVisible(), !c.cancels) << c.name;
+    }
+}
+
+} // namespace
