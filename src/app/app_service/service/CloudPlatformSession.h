@@ -105,6 +105,8 @@ public:
     virtual const QUrl SignUrlForBrowser(const QString& url, bool flag);
 
     bool IsInternetConnectionAvailable() const;
+    // The host of the storage service the session talks to.
+    QString StorageHost() const;
     ServerType Server() const;
     void Server(ServerType type);
 

@@ -3,6 +3,7 @@
 // engine, the mesh downloaded; and a job whose process was killed while the
 // service processed it, resumed from the scene cache by the next process.
 #include "PhotoSceneServerFixture.h"
+#include "StandInEngine.h"
 
 #include <Kvl/Platform/Connectivity.h>
 #include <app_service/service/ApplicationService.h>
@@ -26,9 +27,7 @@
 namespace Kvl::Services::Test {
 namespace {
 
-const char* const kEngineNames[] = {"Z10A1.exe", "Z10A2.exe", "Z10A3.exe", "Z10A4.exe", "Z10A5.exe",
-                                    "Z10A6.exe", "Z10A7.exe", "Z10A8.exe", "Z10A9.exe", "Z10B1.exe"};
-const QByteArray kPackage = "stand-in package";
+const QByteArray& kPackage = StandInPackage();
 // The child's environment: what it needs to reach the server and where its cache is.
 const char* const kChildCache = "KVL_TEST_JOB_CHILD_CACHE";
 const char* const kChildPhotos = "KVL_TEST_JOB_CHILD_PHOTOS";
@@ -36,25 +35,6 @@ const char* const kChildServer = "KVL_TEST_JOB_CHILD_SERVER";
 const char* const kChildCertificate = "KVL_TEST_JOB_CHILD_CERTIFICATE";
 const char* const kChildEmail = "KVL_TEST_JOB_CHILD_EMAIL";
 const char* const kChildPassword = "KVL_TEST_JOB_CHILD_PASSWORD";
-
-// Photos whose content starts with "wait" keep the first step busy for five seconds.
-bool WriteStandInEngine(const QString& folder)
-{
-    for (const char* name : kEngineNames) {
-        QByteArray script = "#!/bin/sh\n";
-        if (QByteArray(name) == "Z10A1.exe")
-            script += "echo \"[Z10A1] progress 40%\"\n"
-                      "if grep -q '^wait' ./*.* 2>/dev/null; then sleep 5; fi\n";
-        if (QByteArray(name) == "Z10B1.exe")
-            script += "printf '" + kPackage + "' > object.qvm\n";
-        script += "exit 0\n";
-        QFile file(QDir(folder).filePath(QLatin1String(name)));
-        if (!file.open(QIODevice::WriteOnly) || file.write(script) != script.size()
-            || !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
-            return false;
-    }
-    return true;
-}
 
 CloudPlatformSession& Session()
 {
