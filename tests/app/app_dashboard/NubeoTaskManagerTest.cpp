@@ -7,8 +7,10 @@
 #include "StandInEngine.h"
 
 #include <Kvl/Platform/Connectivity.h>
+#include <app_dashboard/tasks/DashboardMeshCreationTaskWatcher.h>
 #include <app_dashboard/tasks/DashboardNubeoTaskManager.h>
 #include <app_service/service/ApplicationService.h>
+#include <app_service/service/CachedPhotoSceneData.h>
 #include <app_service/service/CloudPlatformSession.h>
 #include <app_service/service/CloudService.h>
 #include <app_service/service/CloudSessionStorage.h>
@@ -17,6 +19,8 @@
 #include <app_service/service/MeshCreationTask.h>
 #include <app_service/service/SceneCache.h>
 #include <app_service/service/SceneCacheJournal.h>
+#include <app_service/service/SequentialTaskGroup.h>
+#include <app_service/service/UploadTask.h>
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -208,6 +212,56 @@ TEST_F(NubeoTaskManagerTest, AJobTheCacheKeptInProcessingIsRestoredAtTheStartOnc
         finished |=
             item.sceneData->GetId() == job.sceneId && item.status == Kvl::Services::SceneCache::EStatus_Finished;
     EXPECT_TRUE(finished) << "the cache does not hold the job as finished";
+}
+
+TEST_F(NubeoTaskManagerTest, AWatcherFollowsAJobFromItsUploadToItsMesh)
+{
+    auto scene = std::make_shared<Kvl::Services::CachedPhotoSceneData>();
+    scene->SetTaskIndependentId(QUuid::createUuid().toString());
+    for (int i = 0; i < 4; ++i) {
+        QFile file(m_files.filePath(QStringLiteral("w%1.jpg").arg(i)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("photo") > 0);
+        scene->AddUploadFile(file.fileName(), QString(), false, true);
+    }
+    auto parameters = QSharedPointer<MeshCreationTask::CreationParameters>::create();
+    parameters->name = QStringLiteral("Watched");
+    scene->AttachCreationParams(parameters);
+
+    DashboardNubeoTaskManager* manager = DashboardNubeoTaskManager::GetInstance();
+    const QSharedPointer<Kvl::Services::UploadTask> upload = manager->CreateUploadTask(scene);
+    const QSharedPointer<ITask> mesh = manager->CreateMeshTask(scene);
+    ASSERT_TRUE(upload && mesh);
+    auto group = QSharedPointer<Kvl::Services::SequentialTaskGroup>::create();
+    group->AddTask(upload);
+    group->AddTask(mesh);
+
+    DashboardMeshCreationTaskWatcher watcher(nullptr, scene);
+    QSignalSpy uploaded(&watcher, &DashboardMeshCreationTaskWatcher::FileUploaded);
+    QSignalSpy uploadDone(&watcher, &DashboardMeshCreationTaskWatcher::UploadComplete);
+    QSignalSpy newTasks(&watcher, &DashboardMeshCreationTaskWatcher::NewTaskStarted);
+    QSignalSpy stopped(&watcher, &DashboardInProgressTaskWatcher::Stopped);
+    Kvl::Services::ITaskManager& tasks = ApplicationService::GetInstance().GetTaskManager();
+    // As the list model does: a later task of the watched job is watched next.
+    const QMetaObject::Connection follow =
+        QObject::connect(&tasks, &Kvl::Services::ITaskManager::TaskStarted, &watcher, [&](QSharedPointer<ITask> task) {
+            if (task->GetGroup() == watcher.TaskGroup())
+                watcher.SetTask(task);
+        });
+    tasks.RunTaskGroup(group);
+    ASSERT_TRUE(watcher.StartWatching(upload));
+    ASSERT_TRUE(WaitFor([&] { return stopped.count() > 0; }, 60000));
+    QObject::disconnect(follow);
+
+    EXPECT_EQ(uploaded.count(), 4);
+    EXPECT_EQ(uploadDone.count(), 1);
+    ASSERT_EQ(newTasks.count(), 2);
+    EXPECT_EQ(newTasks.last().at(0).value<QSharedPointer<ITask>>(), mesh);
+    EXPECT_FALSE(stopped.first().at(1).toBool());
+    EXPECT_EQ(watcher.Status(), DashboardInProgressTaskWatcher::EStatus_Completed)
+        << mesh->ProgressText().toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(watcher.ProgressValue(), 100);
+    EXPECT_FALSE(scene->GetCreationParams()->meshFileId.isEmpty());
 }
 
 TEST_F(NubeoTaskManagerTest, ASyncThatCannotListTheScenesFailsWithoutCompleting)
