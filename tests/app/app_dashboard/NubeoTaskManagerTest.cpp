@@ -9,6 +9,7 @@
 #include <Kvl/Platform/Connectivity.h>
 #include <app_dashboard/tasks/DashboardMeshCreationTaskWatcher.h>
 #include <app_dashboard/tasks/DashboardNubeoTaskManager.h>
+#include <app_dashboard/tasks/DashboardTaskDownloader.h>
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/CachedPhotoSceneData.h>
 #include <app_service/service/CloudPlatformSession.h>
@@ -21,6 +22,8 @@
 #include <app_service/service/SceneCacheJournal.h>
 #include <app_service/service/SequentialTaskGroup.h>
 #include <app_service/service/UploadTask.h>
+#include <common_util/Compress.h>
+#include <ui_base/dialog/DialogTypes.h>
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -55,6 +58,26 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
 struct CloudJob {
     QString sceneId;
     MeshCreationTask::CreationParameters parameters;
+};
+
+// The downloader with the user's answers given by the test.
+class AnsweredDownloader : public DashboardTaskDownloader {
+public:
+    using DashboardTaskDownloader::DashboardTaskDownloader;
+    QString folder;
+    QString file;
+    QList<int> answers;
+    QStringList questions;
+
+protected:
+    QString ChooseFolder(const QString&) override { return folder; }
+    QString ChooseFile(const QString&) override { return file; }
+    int Ask(const QString& message, const QString&, int, const QStringList&, const QStringList&) override
+    {
+        questions << message;
+        return answers.isEmpty() ? Kvl::UiToolkit::EDialogResult_Cancel : answers.takeFirst();
+    }
+    void ShowError(const QString& message, const QString&) override { questions << message; }
 };
 
 class NubeoTaskManagerTest : public ::testing::Test {
@@ -262,6 +285,81 @@ TEST_F(NubeoTaskManagerTest, AWatcherFollowsAJobFromItsUploadToItsMesh)
     QCoreApplication::processEvents();
     EXPECT_EQ(watcher.ProgressValue(), 100);
     EXPECT_FALSE(scene->GetCreationParams()->meshFileId.isEmpty());
+}
+
+TEST_F(NubeoTaskManagerTest, AFinishedMeshIsDownloadedToTheChosenFileOrUnpackedBesideItsNamesakes)
+{
+    CloudSessionStorage storage(Session());
+    QString folder;
+    ASSERT_TRUE(storage.FindOrCreateFolder(QStringLiteral("Meshes"), true, folder));
+    const auto upload = [&](const QString& path) {
+        QString id;
+        EXPECT_TRUE(storage.Upload(path, folder, QUuid::createUuid(), {}, id));
+        return id;
+    };
+    const QString plain = m_files.filePath(QStringLiteral("Mesh.qvm"));
+    {
+        QFile file(plain);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("mesh bytes") > 0);
+    }
+    const QString zip = m_files.filePath(QStringLiteral("Mesh.qvm.zip"));
+    ASSERT_TRUE(Kvl::Utilities::Compress::CompressFiles(zip, {plain}));
+    const QString notes = m_files.filePath(QStringLiteral("notes.txt"));
+    {
+        QFile file(notes);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("no mesh") > 0);
+    }
+    const QString noMesh = m_files.filePath(QStringLiteral("Empty.zip"));
+    ASSERT_TRUE(Kvl::Utilities::Compress::CompressFiles(noMesh, {notes}));
+
+    const auto project = [&](const QString& fileId, bool zipped) {
+        auto scene = std::make_shared<Kvl::Services::CachedPhotoSceneData>();
+        auto parameters = QSharedPointer<MeshCreationTask::CreationParameters>::create();
+        parameters->name = QStringLiteral("Mesh");
+        parameters->meshFileId = fileId;
+        parameters->meshIsZipped = zipped;
+        scene->AttachCreationParams(parameters);
+        return scene;
+    };
+    const auto run = [](AnsweredDownloader& downloader) {
+        QSignalSpy stopped(&downloader, &DashboardInProgressTaskWatcher::Stopped);
+        downloader.Start();
+        downloader.StartDownload();
+        EXPECT_TRUE(WaitFor([&] { return stopped.count() > 0; }, 30000));
+        return stopped.isEmpty() ? true : stopped.first().at(1).toBool();
+    };
+
+    QTemporaryDir target;
+    const QString plainId = upload(plain);
+    {
+        AnsweredDownloader downloader(nullptr, project(plainId, false));
+        downloader.file = QDir(target.path()).filePath(QStringLiteral("Saved.qvm"));
+        ASSERT_FALSE(run(downloader)) << downloader.questions.join(QLatin1Char('|')).toStdString();
+        QFile file(downloader.OutputFilePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), "mesh bytes");
+    }
+    {
+        ASSERT_TRUE(QDir(target.path()).mkdir(QStringLiteral("Mesh")));
+        ASSERT_TRUE(QDir(target.path()).mkdir(QStringLiteral("Mesh-1")));
+        AnsweredDownloader downloader(nullptr, project(upload(zip), true));
+        downloader.folder = target.path();
+        ASSERT_FALSE(run(downloader));
+        EXPECT_EQ(QFileInfo(downloader.OutputFilePath()).absoluteFilePath(),
+                  QDir(target.path()).absoluteFilePath(QStringLiteral("Mesh-2/Mesh.qvm")));
+        EXPECT_TRUE(QFile::exists(downloader.OutputFilePath()));
+    }
+    {
+        AnsweredDownloader downloader(nullptr, project(upload(noMesh), true));
+        downloader.folder = target.path();
+        EXPECT_TRUE(run(downloader)) << "no mesh in the package: the user cancelled the retry";
+        ASSERT_EQ(downloader.questions.size(), 1);
+        EXPECT_TRUE(downloader.questions.first().startsWith(QStringLiteral("I can't find the 3D mesh file.")));
+    }
+    {
+        AnsweredDownloader downloader(nullptr, project(plainId, false));
+        EXPECT_TRUE(run(downloader)) << "no file chosen";
+    }
 }
 
 TEST_F(NubeoTaskManagerTest, ASyncThatCannotListTheScenesFailsWithoutCompleting)
