@@ -3,8 +3,13 @@
 #include "CloudPlatformSession.h"
 #include "SceneCache.h"
 
+#include <app_service/cloud/NetworkHelper.h>
+
 #include <QCoreApplication>
 #include <QEvent>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QThread>
 #include <QUrl>
 
@@ -21,6 +26,18 @@ bool CloudSceneSource::IsLoggedIn()
     return session.IsLoggedIn();
 }
 
+namespace {
+
+// A worker thread runs no event loop that would free the network objects.
+void FreeDeferredObjects()
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() != application->thread())
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
 bool CloudSceneSource::QueryProperties(const QString& sceneId, LidoraWebApiWrapper::SceneProperties& properties)
 {
     bool answered = false;
@@ -29,9 +46,7 @@ bool CloudSceneSource::QueryProperties(const QString& sceneId, LidoraWebApiWrapp
         LidoraWebApiWrapper client;
         answered = client.QueryProperties(sceneId, properties);
     }
-    QCoreApplication* application = QCoreApplication::instance();
-    if (!application || QThread::currentThread() != application->thread())
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    FreeDeferredObjects();
     return answered;
 }
 
@@ -77,7 +92,20 @@ QStringList CloudSceneSource::StorageHosts()
 
 QByteArray CloudSceneSource::Download(const QUrl& address, qint64 maxBytes)
 {
-    const QByteArray body = session.Download(address);
+    // The loader asks from a worker thread: its own network manager, never the session's.
+    QByteArray body;
+    {
+        QNetworkAccessManager manager;
+        std::unique_ptr<QNetworkReply> reply(manager.get(QNetworkRequest(address)));
+        QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(),
+                         [&reply, maxBytes](qint64 received, qint64 total) {
+                             if (received > maxBytes || total > maxBytes)
+                                 reply->abort();
+                         });
+        if (NetworkHelper::WaitForFinished(reply.get()))
+            body = reply->read(maxBytes + 1);
+    }
+    FreeDeferredObjects();
     return body.size() > maxBytes ? QByteArray() : body;
 }
 
