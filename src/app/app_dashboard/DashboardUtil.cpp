@@ -1,5 +1,10 @@
 #include "DashboardUtil.h"
 
+#include <app_service/service/DownloadTask.h>
+#include <app_service/service/ISceneData.h>
+#include <app_service/service/ITaskManager.h>
+#include <app_service/service/MeshCreationTask.h>
+#include <app_service/service/UploadTask.h>
 #include <common_util/ConfigKeys.h>
 
 #include <QCursor>
@@ -8,6 +13,7 @@
 #include <QListView>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QSettings>
 
 #include <cmath>
@@ -32,7 +38,61 @@ bool IsUsableExtent(qreal value)
     return std::isfinite(value) && value > 0.0;
 }
 
+QPointer<Kvl::Services::ITaskManager>& TaskManagerSlot()
+{
+    static QPointer<Kvl::Services::ITaskManager> manager;
+    return manager;
+}
+
 } // namespace
+
+void DashboardUtil::SetTaskManager(Kvl::Services::ITaskManager* manager)
+{
+    TaskManagerSlot() = manager;
+}
+
+Kvl::Services::ITaskManager* DashboardUtil::GetTaskManager()
+{
+    return TaskManagerSlot().data();
+}
+
+Kvl::UiBase::ENubeoTaskStatus DashboardUtil::GetTaskStatus(QSharedPointer<Kvl::Services::ITask> task)
+{
+    using namespace Kvl::UiBase;
+    if (!task)
+        return ENubeoTaskStatus_Finished;
+    if (task->Failed())
+        return ENubeoTaskStatus_Failed;
+    if (dynamic_cast<Kvl::Services::MeshCreationTask*>(task.data()) != nullptr)
+        return ENubeoTaskStatus_CloudProcessing;
+    if (dynamic_cast<Kvl::Services::UploadTask*>(task.data()) != nullptr)
+        return ENubeoTaskStatus_Uploading;
+    if (dynamic_cast<Kvl::Services::DownloadTask*>(task.data()) != nullptr)
+        return ENubeoTaskStatus_Downloading;
+    return ENubeoTaskStatus_Finished;
+}
+
+Kvl::UiBase::ENubeoTaskStatus DashboardUtil::GetTaskStatus(std::shared_ptr<Kvl::Data::ISceneData> scene, bool failed,
+                                                           int progress, Kvl::UiBase::ENubeoTaskStatus current)
+{
+    using namespace Kvl::UiBase;
+    if (failed)
+        return ENubeoTaskStatus_Failed;
+    if (!scene)
+        return ENubeoTaskStatus_NoSceneData;
+    Kvl::Services::ITaskManager* manager = GetTaskManager();
+    const QSharedPointer<Kvl::Services::ITask> task =
+        manager != nullptr ? manager->GetTaskBySceneData(scene) : QSharedPointer<Kvl::Services::ITask>();
+    if (task) {
+        const ENubeoTaskStatus status = GetTaskStatus(task);
+        return status == ENubeoTaskStatus_CloudProcessing && progress == 100 ? ENubeoTaskStatus_Finished : status;
+    }
+    if (!scene->GetId().isEmpty())
+        return progress == 100 ? ENubeoTaskStatus_Finished : ENubeoTaskStatus_Downloading;
+    if (current == ENubeoTaskStatus_CloudProcessing && progress == 0)
+        return ENubeoTaskStatus_CloudProcessing;
+    return ENubeoTaskStatus_Uploading;
+}
 
 QImage DashboardUtil::RemoveImageBorder(QImage image)
 {

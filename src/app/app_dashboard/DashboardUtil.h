@@ -2,17 +2,30 @@
 
 #include <kvl_app_dashboard_export.h>
 
+#include <ui_base/view/ENubeoTaskStatus.h>
+
 #include <QFont>
 #include <QIcon>
 #include <QImage>
 #include <QModelIndex>
 #include <QRect>
 #include <QRectF>
+#include <QSharedPointer>
 #include <QSize>
 #include <QSizeF>
 #include <QString>
 
+#include <memory>
+
 class QListView;
+
+namespace Kvl::Data {
+class ISceneData;
+}
+namespace Kvl::Services {
+class ITask;
+class ITaskManager;
+} // namespace Kvl::Services
 
 namespace Kvl::AppDashboard {
 
@@ -37,6 +50,19 @@ public:
     // The icon's natural size up to 240 x 240; (-1, -1) for an empty icon.
     static QSize GetIconSize(QIcon icon);
     static int GetDPIIndependentFontPixelSize(int pixelSize);
+
+    // What a running task does: 3 failed, 6 processing in the cloud, 4
+    // uploading, 5 downloading, 2 otherwise (a null task included).
+    static Kvl::UiBase::ENubeoTaskStatus GetTaskStatus(QSharedPointer<Kvl::Services::ITask> task);
+    // The status of a cloud project: failed stays failed; a running task
+    // decides (processing at 100 % reads finished); a scene known to the cloud
+    // is finished at 100 %, downloading below; else it is uploading, except a
+    // project still registering in the cloud.
+    static Kvl::UiBase::ENubeoTaskStatus GetTaskStatus(std::shared_ptr<Kvl::Data::ISceneData> scene, bool failed,
+                                                       int progress, Kvl::UiBase::ENubeoTaskStatus current);
+    // The task manager the scene status asks for running tasks; none by default.
+    static void SetTaskManager(Kvl::Services::ITaskManager* manager);
+    static Kvl::Services::ITaskManager* GetTaskManager();
 
     // The folder last used for new projects, in the per-user settings.
     static void StoreMruFolder(const QString& path);

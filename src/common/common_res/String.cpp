@@ -438,6 +438,17 @@ constexpr Text FILE_FORMAT_PTS_FILTER_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::Str
 constexpr Text FILE_FORMAT_PNG_FILTER_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "PNG Images"), " (*.png)"};
 constexpr Text FILE_FORMAT_AVI_FILTER_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "AVI Files"), " (*.avi)"};
 constexpr Text FILE_FORMAT_MKV_FILTER_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "MKV Files"), " (*.mkv)"};
+constexpr Text DASHBOARD_DELETE_MRU_TOOLTIP{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Delete this model from the list")};
+constexpr Text DASHBOARD_PAUSE_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Pause file upload")};
+constexpr Text DASHBOARD_RESUME_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Resume file upload")};
+constexpr Text DASHBOARD_DELETE_TOOLTIP{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Delete this model or the entire project folder")};
+constexpr Text DASHBOARD_CANCEL_TOOLTIP{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Cancel mesh creation of this project")};
+constexpr Text DASHBOARD_DOWNLOAD_TOOLTIP{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Download the mesh file from cloud")};
+constexpr Text DASHBOARD_MESHCREATION_CANCEL_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Cancel mesh creation?")};
 
 } // namespace String
 } // namespace Resource

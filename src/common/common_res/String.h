@@ -470,6 +470,16 @@ KVL_COMMON_RES_EXPORT extern const Text FILE_FORMAT_PNG_FILTER_TEXT;
 KVL_COMMON_RES_EXPORT extern const Text FILE_FORMAT_AVI_FILTER_TEXT;
 KVL_COMMON_RES_EXPORT extern const Text FILE_FORMAT_MKV_FILTER_TEXT;
 
+// The dashboard's project lists: tool tips of the thumbnails' controls and
+// the question before cloud work is given up (translated).
+KVL_COMMON_RES_EXPORT extern const Text DASHBOARD_DELETE_MRU_TOOLTIP;
+KVL_COMMON_RES_EXPORT extern const Text DASHBOARD_PAUSE_TOOLTIP;
+KVL_COMMON_RES_EXPORT extern const Text DASHBOARD_RESUME_TOOLTIP;
+KVL_COMMON_RES_EXPORT extern const Text DASHBOARD_DELETE_TOOLTIP;
+KVL_COMMON_RES_EXPORT extern const Text DASHBOARD_CANCEL_TOOLTIP;
+KVL_COMMON_RES_EXPORT extern const Text DASHBOARD_DOWNLOAD_TOOLTIP;
+KVL_COMMON_RES_EXPORT extern const Text DASHBOARD_MESHCREATION_CANCEL_TEXT;
+
 } // namespace String
 } // namespace Resource
 } // namespace Kvl
