@@ -7,6 +7,7 @@
 #include "StandInEngine.h"
 
 #include <Kvl/Platform/Connectivity.h>
+#include <app_dashboard/DashboardNubeoListModel.h>
 #include <app_dashboard/tasks/DashboardMeshCreationTaskWatcher.h>
 #include <app_dashboard/tasks/DashboardNubeoTaskManager.h>
 #include <app_dashboard/tasks/DashboardTaskDownloader.h>
@@ -24,9 +25,12 @@
 #include <app_service/service/UploadTask.h>
 #include <common_util/Compress.h>
 #include <ui_base/dialog/DialogTypes.h>
+#include <ui_base/view/ENubeoTaskStatus.h>
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace Kvl::AppDashboard {
 namespace {
@@ -360,6 +364,53 @@ TEST_F(NubeoTaskManagerTest, AFinishedMeshIsDownloadedToTheChosenFileOrUnpackedB
         AnsweredDownloader downloader(nullptr, project(plainId, false));
         EXPECT_TRUE(run(downloader)) << "no file chosen";
     }
+}
+
+TEST_F(NubeoTaskManagerTest, TheCloudListShowsTheSyncedProjectsAndFollowsARunningJobToItsEnd)
+{
+    const CloudJob done = StartJob(QStringLiteral("Listed"), "photo");
+    LidoraWebApiWrapper client;
+    ASSERT_EQ(PhotoSceneServer::WaitForEnd(client, done.sceneId, 20000), LidoraWebApiWrapper::EProgressStatus_Done);
+    const CloudJob running = StartJob(QStringLiteral("Followed"), "wait");
+
+    QWidget view;
+    view.resize(900, 600);
+    DashboardNubeoListModel list(&view, ETaskType_Dashboard);
+    list.SetCloudSession(&Session());
+    list.SetSceneCache(&ApplicationService::GetInstance().GetSceneCache());
+    list.SetTaskManager(&ApplicationService::GetInstance().GetTaskManager(), false);
+    DashboardNubeoTaskManager* manager = DashboardNubeoTaskManager::GetInstance();
+    manager->ConnectList(&list);
+    QSignalSpy completed(manager, &DashboardNubeoTaskManager::SyncTasksCompleted);
+    // Every distinct picture of the rows' statuses while the job runs.
+    QStringList seen;
+    const auto look = [&] {
+        QString counts;
+        for (int status = 0; status <= 6; ++status)
+            counts += QString::number(list.CountWithStatus(Kvl::UiBase::ENubeoTaskStatus(status)));
+        if (seen.isEmpty() || seen.last() != counts)
+            seen << counts;
+        return counts;
+    };
+    manager->QuickSync();
+    const QSharedPointer<ITask> task = RunningTaskOf(running.sceneId);
+    ASSERT_TRUE(task);
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            look();
+            return task->GetFuture().isFinished() && completed.count() > 0;
+        },
+        60000));
+    // Both projects end as finished rows; before, the running job's row showed its work.
+    // (Earlier tests' projects of the same server are listed too.)
+    const auto inProgress = [](const QString& counts) {
+        return counts.at(4) != QLatin1Char('0') || counts.at(5) != QLatin1Char('0') || counts.at(6) != QLatin1Char('0');
+    };
+    EXPECT_TRUE(WaitFor([&] { return !inProgress(look()); }, 5000)) << seen.join(' ').toStdString();
+    EXPECT_GE(list.CountWithStatus(Kvl::UiBase::ENubeoTaskStatus_Finished), 2) << seen.join(' ').toStdString();
+    const bool inProgressShown = std::any_of(seen.cbegin(), seen.cend(), inProgress);
+    EXPECT_TRUE(inProgressShown) << seen.join(' ').toStdString();
+    QObject::disconnect(manager, nullptr, &list, nullptr);
 }
 
 TEST_F(NubeoTaskManagerTest, ASyncThatCannotListTheScenesFailsWithoutCompleting)

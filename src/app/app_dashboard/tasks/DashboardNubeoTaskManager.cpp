@@ -1,5 +1,7 @@
 #include "DashboardNubeoTaskManager.h"
 
+#include "../DashboardNubeoListModel.h"
+
 #include <Mavix/Core/Kernel.h>
 #include <QtConcurrent/QtConcurrentRun>
 #include <app_service/service/ApplicationService.h>
@@ -445,6 +447,19 @@ void DashboardNubeoTaskManager::RestoreMeshTasksInternal(const QList<ScenePtr>& 
         if (group->Count() > 0)
             ApplicationService::GetInstance().GetTaskManager().RunTaskGroup(group);
     }
+}
+
+void DashboardNubeoTaskManager::ConnectList(DashboardNubeoListModel* list)
+{
+    if (!list)
+        return;
+    connect(this, &DashboardNubeoTaskManager::DoneSceneData, list, &DashboardNubeoListModel::OnNubeoDoneSceneData);
+    connect(this, &DashboardNubeoTaskManager::FailedSceneData, list, &DashboardNubeoListModel::OnNubeoFailedSceneData);
+    connect(this, &DashboardNubeoTaskManager::MeshInProgressTask, list,
+            &DashboardNubeoListModel::OnNubeoInProgressTask);
+    connect(this, &DashboardNubeoTaskManager::SyncTasksCompleted, list, &DashboardNubeoListModel::OnReloadCompleted);
+    connect(this, &DashboardNubeoTaskManager::SyncTasksFailed, list, &DashboardNubeoListModel::OnReloadFailed);
+    connect(list, &DashboardNubeoListModel::UploadTasksToRestore, this, &DashboardNubeoTaskManager::SyncUploadTasks);
 }
 
 void DashboardNubeoTaskManager::RestoreFromSceneCache()

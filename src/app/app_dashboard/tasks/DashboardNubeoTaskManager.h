@@ -38,6 +38,8 @@ namespace Kvl::AppDashboard {
 // SyncTasksCompleted, so that listeners never prune their lists by an
 // answer the service did not give. One object of the process, made on the
 // main thread at the first GetInstance.
+class DashboardNubeoListModel;
+
 class KVL_APP_DASHBOARD_EXPORT DashboardNubeoTaskManager : public QObject {
     Q_OBJECT
 
@@ -64,6 +66,10 @@ public:
     // The start of the program: the scene cache's unfinished jobs are queued
     // for restore (uploads at once, mesh jobs after the sync), then a quick sync runs.
     void RestoreFromSceneCache();
+
+    // Feeds the cloud project list: the synced scenes, the running tasks, the
+    // end or failure of a sync; the uploads the list finds unfinished are restored.
+    void ConnectList(DashboardNubeoListModel* list);
 
     // A scene's mesh task, with the real cloud behind it and the scene cache
     // as its journal; null for a scene without creation parameters.
