@@ -28,7 +28,7 @@ namespace {
 QString g_lastDownloadFolder;
 
 const char* const kIgnoreIcon = ":/resources/images/sys_issue_ignore.png";
-const char* const kYesIcon = ":/resources/images/sys_message_box_button_yes.png";
+const char* const kYesIcon = ":/ui_base/dialog/images/sys_message_box_button_yes.png";
 
 } // namespace
 
