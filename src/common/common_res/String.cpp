@@ -429,6 +429,12 @@ constexpr Text FILE_FORMAT_PNG_FILTER_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::Str
 constexpr Text FILE_FORMAT_AVI_FILTER_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "AVI Files"), " (*.avi)"};
 constexpr Text FILE_FORMAT_MKV_FILTER_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "MKV Files"), " (*.mkv)"};
 
+constexpr Text DASHBOARD_PHOTOTOMESH_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Photos")};
+constexpr Text DASHBOARD_PHOTOTOMESH_TOOLTIP{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Create a photo-to-mesh project")};
+constexpr Text CREATE_PHOTO_LIMIT_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Beta feature")};
+constexpr Text CREATE_PHOTO_LIMIT_TOOLTIP{CREATE_PHOTO_LIMIT_TEXT.source()};
+
 } // namespace String
 } // namespace Resource
 } // namespace Kvl

@@ -462,6 +462,12 @@ KVL_COMMON_RES_EXPORT extern const Text FILE_FORMAT_PNG_FILTER_TEXT;
 KVL_COMMON_RES_EXPORT extern const Text FILE_FORMAT_AVI_FILTER_TEXT;
 KVL_COMMON_RES_EXPORT extern const Text FILE_FORMAT_MKV_FILTER_TEXT;
 
+// The creation app: its dashboard command and the photo-limit command (translated).
+KVL_COMMON_RES_EXPORT extern const Text DASHBOARD_PHOTOTOMESH_TEXT;
+KVL_COMMON_RES_EXPORT extern const Text DASHBOARD_PHOTOTOMESH_TOOLTIP;
+KVL_COMMON_RES_EXPORT extern const Text CREATE_PHOTO_LIMIT_TEXT;
+KVL_COMMON_RES_EXPORT extern const Text CREATE_PHOTO_LIMIT_TOOLTIP;
+
 } // namespace String
 } // namespace Resource
 } // namespace Kvl
