@@ -64,7 +64,7 @@ private:
 };
 
 // The folder last used for a new project, in the per-user settings; the
-// folder part of `path` is stored, an empty path stores nothing.
+// folder holding `path` is stored, an empty path stores nothing.
 KVL_APP_CREATE_EXPORT void StoreMruFolder(const QString& path);
 KVL_APP_CREATE_EXPORT QString RetrieveMruFolder();
 

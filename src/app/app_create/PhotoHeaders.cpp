@@ -12,6 +12,7 @@ namespace {
 
 // The largest side a JPEG can state.
 constexpr int kMaximumSide = 65535;
+constexpr qint64 kReportIntervalMs = 16;
 
 QString Tr(const char* text)
 {
@@ -42,13 +43,15 @@ PhotoHeader ReadPhotoHeader(const QString& path)
         return header;
     }
     header.bytes = file.size();
-    QImageReader reader(&file);
-    reader.setDecideFormatFromContent(true);
-    const QByteArray format = reader.format();
-    if (format != "jpeg") {
-        header.error = format.isEmpty() ? Tr("is not an image") : Tr("is not a JPEG photo");
+    // The start of image marker first: content sniffing over every image
+    // format is only paid for the files that are no JPEG, to name what they are.
+    if (!file.peek(3).startsWith("\xFF\xD8\xFF")) {
+        QImageReader sniffer(&file);
+        sniffer.setDecideFormatFromContent(true);
+        header.error = sniffer.format().isEmpty() ? Tr("is not an image") : Tr("is not a JPEG photo");
         return header;
     }
+    QImageReader reader(&file, "jpeg");
     const QSize size = reader.size();
     if (!size.isValid() || size.width() > kMaximumSide || size.height() > kMaximumSide) {
         header.error = Tr("has a damaged JPEG header");
@@ -81,6 +84,8 @@ void PhotoHeaderReader::Start(const QStringList& paths)
     Cancel();
     m_reported = 0;
     m_total = paths.size();
+    m_batch.clear();
+    m_sinceReport.invalidate();
     m_watcher.setFuture(QtConcurrent::mapped(paths, &ReadPhotoHeader));
 }
 
@@ -107,20 +112,34 @@ void PhotoHeaderReader::WaitForFinished()
 
 // Results arrive out of order; only the run of finished ones from the last
 // reported index on is passed on, so that the list keeps the paths' order.
+// Reports are gathered for a frame's time: one per result would make the
+// page relayout a thousand times for a thousand photos.
 void PhotoHeaderReader::OnResultsReady(int, int)
 {
     const QFuture<PhotoHeader> future = m_watcher.future();
-    QList<PhotoHeader> batch;
     while (m_reported < m_total && future.isResultReadyAt(m_reported))
-        batch.append(future.resultAt(m_reported++));
-    if (!batch.isEmpty())
-        emit HeadersRead(batch);
+        m_batch.append(future.resultAt(m_reported++));
+    if (!m_sinceReport.isValid() || m_sinceReport.elapsed() >= kReportIntervalMs || m_reported == m_total)
+        Report();
+}
+
+void PhotoHeaderReader::Report()
+{
+    m_sinceReport.start();
+    if (m_batch.isEmpty())
+        return;
+    const QList<PhotoHeader> batch = std::move(m_batch);
+    m_batch.clear();
+    emit HeadersRead(batch);
 }
 
 void PhotoHeaderReader::OnFinished()
 {
-    if (!m_watcher.isCanceled())
+    if (m_watcher.isCanceled())
+        m_batch.clear();
+    else
         OnResultsReady(0, 0);
+    Report();
     emit Finished();
 }
 

@@ -2,6 +2,7 @@
 
 #include <kvl_app_create_export.h>
 
+#include <QElapsedTimer>
 #include <QFutureWatcher>
 #include <QList>
 #include <QObject>
@@ -49,10 +50,13 @@ signals:
 private:
     void OnResultsReady(int begin, int end);
     void OnFinished();
+    void Report();
 
     QFutureWatcher<PhotoHeader> m_watcher;
     int m_reported = 0;
     int m_total = 0;
+    QList<PhotoHeader> m_batch;
+    QElapsedTimer m_sinceReport;
 };
 
 } // namespace Kvl::AppCreate
