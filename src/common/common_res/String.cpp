@@ -100,6 +100,16 @@ const QString PRODUCT_DISPLAY_STYLED_NAME = QStringLiteral(
     "<span style=\"font-weight:300;\">Ostrel</span>&nbsp;<span style=\"font-weight:700;\">Kelvra</span>");
 
 constexpr Text DASHBOARD_WORKSPACE_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Dashboard")};
+constexpr Text DASHBOARD_DOWNLOAD_NEWEST_VERSION_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Download the newest version of Ostrel® Kelvra!")};
+constexpr Text UPDATE_CHECK_FAILED_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Failed to check for updates. Please try again later.")};
+constexpr Text UPDATE_CHECK_UP_TO_DATE_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Your Kelvra is up-to-date.")};
+constexpr Text UPDATE_CHECK_UPDATE_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Click here to update Ostrel® Kelvra!")};
+constexpr Text UPDATE_CHECK_TITLE_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Check for Updates")};
+constexpr Text UPDATE_CHECK_INSTALLED_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Installed version:")};
+constexpr Text UPDATE_CHECK_LATEST_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Latest version:")};
 constexpr Text MESHEDITOR_WORKSPACE_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Editor")};
 constexpr Text NUBEO_SIGN_IN_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Sign In")};
 constexpr Text NUBEO_SIGN_OUT_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Sign Out")};

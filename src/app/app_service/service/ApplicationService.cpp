@@ -6,6 +6,8 @@
 #include "FileLoaderManager.h"
 #include "IConfigManager.h"
 #include "ISceneData.h"
+#include "SceneCache.h"
+#include "TaskManager.h"
 
 #include <Kvl/Platform/InstallLayout.h>
 #include <Mavix/Core/Kernel.h>
@@ -49,12 +51,16 @@ public:
     ApplicationServicePrivate()
         // Creation order matters: later managers may read the configuration.
         : config(std::make_unique<ConfigManager>()), apps(std::make_unique<AppManager>(*config)),
-          loaders(std::make_unique<FileLoaderManager>())
+          loaders(std::make_unique<FileLoaderManager>()), tasks(std::make_unique<TaskManager>()),
+          sceneCache(std::make_unique<SceneCache>())
     {}
 
     ~ApplicationServicePrivate()
     {
-        // Reverse order of creation: plug-ins go before the configuration they read.
+        // Reverse order of creation, except that the task manager ends (and
+        // waits for) the running jobs before the cache they write goes.
+        tasks.reset();
+        sceneCache.reset();
         loaders.reset();
         apps.reset();
         config.reset();
@@ -68,6 +74,8 @@ public:
     std::unique_ptr<ConfigManager> config;
     std::unique_ptr<AppManager> apps;
     std::unique_ptr<FileLoaderManager> loaders;
+    std::unique_ptr<TaskManager> tasks;
+    std::unique_ptr<SceneCache> sceneCache;
     bool initialized = false;
     std::atomic<bool> appClosing{false};
 };
@@ -192,6 +200,16 @@ IAppManager& ApplicationService::GetAppManager() const
 IFileLoaderManager& ApplicationService::GetFileLoaderManager() const
 {
     return *d->loaders;
+}
+
+ITaskManager& ApplicationService::GetTaskManager() const
+{
+    return *d->tasks;
+}
+
+SceneCache& ApplicationService::GetSceneCache() const
+{
+    return *d->sceneCache;
 }
 
 void ApplicationService::IsAppClosing(bool closing)

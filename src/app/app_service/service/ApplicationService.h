@@ -23,6 +23,8 @@ namespace Kvl::Services {
 class IAppManager;
 class IConfigManager;
 class IFileLoaderManager;
+class ITaskManager;
+class SceneCache;
 class ShutdownProtocol;
 class ApplicationServicePrivate;
 
@@ -51,6 +53,10 @@ public:
     IConfigManager& GetConfigManager() const;
     IAppManager& GetAppManager() const;
     IFileLoaderManager& GetFileLoaderManager() const;
+    // The one task manager; it lives on the main thread.
+    ITaskManager& GetTaskManager() const;
+    // The one record of cloud jobs; made after the task manager, ended before it.
+    SceneCache& GetSceneCache() const;
 
     void IsAppClosing(bool closing);
     bool IsAppClosing() const;

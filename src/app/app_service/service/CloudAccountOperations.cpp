@@ -214,3 +214,37 @@ Mavix::Core::EQvmStatus CloudPlatformSession::GetJobPrice(int& price, const QStr
 }
 
 } // namespace Kvl::Services
+
+namespace Kvl::Services {
+
+QString CloudPlatformSession::fetchLatestApplicationVersions(QString& sfxInstaller, QString& mspInstaller,
+                                                             QString& pkgInstaller, const QString& listUrl)
+{
+    if (!IsInternetConnectionAvailable() || listUrl.isEmpty())
+        return {};
+    QNetworkRequest request{QUrl(listUrl)};
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    const std::optional<QByteArray> body = WaitForBody(d->networkAccessManager->get(request));
+    if (!body || body->isEmpty()) {
+        AppServiceLog(Mavix::Core::eLogWarning,
+                      QStringLiteral("No installer list from '%1'").arg(QUrl(listUrl).toString(QUrl::RemoveQuery)));
+        return {};
+    }
+    QString version;
+    for (const QString& line : QString::fromUtf8(*body).split(QLatin1Char('\n'))) {
+        const QString text = line.trimmed();
+        if (text.isEmpty())
+            continue;
+        if (text.contains(QLatin1String(".msp")))
+            mspInstaller = text;
+        else if (text.contains(QLatin1String(".sfx")))
+            sfxInstaller = text;
+        else if (text.contains(QLatin1String(".pkg")))
+            pkgInstaller = text;
+        else
+            version = text;
+    }
+    return version;
+}
+
+} // namespace Kvl::Services

@@ -439,6 +439,11 @@ QString CloudPlatformSession::GetStorageApiVersion() const
     return QStringLiteral("v1");
 }
 
+QString CloudPlatformSession::StorageHost() const
+{
+    return QUrl(GetStorageServerAddr()).host();
+}
+
 QString CloudPlatformSession::GetStorageServerAddr() const
 {
     return QString::fromUtf8(TesslyCloud_Storage_getServerAddress(d->StorageServerIndex()));

@@ -70,6 +70,8 @@ public:
                         const QUuid& transferId, bool hidden);
     virtual void CancelUpload(const QUuid& transferId);
     virtual void RestoreUpload();
+    // Forgets the abort of that transfer only, when it has not taken effect.
+    virtual void RestoreUpload(const QUuid& transferId);
     virtual bool Update(const QString& localPath, const QString& fileId, const QString& folderId, const QString& name);
     // The whole body of a plain GET, preferring the disk cache; null on failure.
     virtual QByteArray Download(const QUrl& url);
@@ -95,9 +97,16 @@ public:
     virtual Mavix::Core::EQvmStatus GetAvailableCloudCredits(QPair<int, int>& credits, bool signIn,
                                                              const QStringList& services);
     virtual Mavix::Core::EQvmStatus GetJobPrice(int& price, const QString& service, QMap<QString, QVariant> parameters);
+    // The installer list at listUrl: its version line returned, its installer
+    // lines (".sfx", ".msp", ".pkg") in the out texts, which stay as they were
+    // for kinds the list lacks. Empty without a connection or a list.
+    virtual QString fetchLatestApplicationVersions(QString& sfxInstaller, QString& mspInstaller, QString& pkgInstaller,
+                                                   const QString& listUrl);
     virtual const QUrl SignUrlForBrowser(const QString& url, bool flag);
 
     bool IsInternetConnectionAvailable() const;
+    // The host of the storage service the session talks to.
+    QString StorageHost() const;
     ServerType Server() const;
     void Server(ServerType type);
 

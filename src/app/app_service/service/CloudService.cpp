@@ -1,6 +1,9 @@
 #include "CloudService.h"
 
+#include "ApplicationService.h"
 #include "CloudPlatformSession.h"
+#include "CloudSceneSource.h"
+#include "LoaderPhotoScene.h"
 
 namespace Kvl::Services {
 
@@ -29,11 +32,17 @@ CloudService& CloudService::GetInstance()
 
 bool CloudService::Initialize()
 {
-    return m_holder->session->Initialize();
+    if (!m_holder->session->Initialize())
+        return false;
+    // The cloud photo scenes load through this session and the services' scene cache.
+    LoaderPhotoScene::SetCloudSceneSource(
+        std::make_shared<CloudSceneSource>(*m_holder->session, ApplicationService::GetInstance().GetSceneCache()));
+    return true;
 }
 
 void CloudService::Uninitialize()
 {
+    LoaderPhotoScene::SetCloudSceneSource(nullptr);
     m_holder->session->Uninitialize();
 }
 

@@ -439,6 +439,12 @@ void CloudPlatformSession::RestoreUpload()
     d->canceledUploads.clear();
 }
 
+void CloudPlatformSession::RestoreUpload(const QUuid& transferId)
+{
+    QWriteLocker lock(&d->canceledUploadsLock);
+    d->canceledUploads.removeAll(transferId);
+}
+
 QByteArray CloudPlatformSession::Download(const QUrl& url)
 {
     QNetworkRequest request(url);

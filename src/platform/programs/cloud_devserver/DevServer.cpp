@@ -111,6 +111,9 @@ DevServer::DevServer(DevServerOptions options)
                                           ? QCoreApplication::applicationDirPath() + QStringLiteral("/Reconstruction")
                                           : m_options.engineFolder;
     m_photoScenes = std::make_unique<PhotoSceneRoutes>(photoScenes);
+    m_jobStorage = std::make_unique<StorageJobStorage>(
+        m_storage, QDir(m_options.dataFolder).filePath(QStringLiteral("jobstorage")));
+    m_photoScenes->SetStorage(m_jobStorage.get());
     if (!m_options.tlsCertificate.isEmpty())
         m_server = std::make_unique<httplib::SSLServer>(m_options.tlsCertificate.toStdString().c_str(),
                                                         m_options.tlsKey.toStdString().c_str());

@@ -8,6 +8,7 @@
 #include "MeteringRoutes.h"
 #include "PhotoSceneRoutes.h"
 #include "SignatureChecker.h"
+#include "StorageJobStorage.h"
 #include "StorageRoutes.h"
 #include "StorageSessions.h"
 #include "StorageStore.h"
@@ -54,6 +55,8 @@ private:
     StorageRoutes m_storageRoutes;
     std::unique_ptr<MeteringRoutes> m_meteringRoutes;
     std::unique_ptr<httplib::Server> m_server;
+    // The jobs' storage is the storage endpoints' store; it outlives the jobs.
+    std::unique_ptr<StorageJobStorage> m_jobStorage;
     std::unique_ptr<PhotoSceneRoutes> m_photoScenes;
     GalleryRoutes m_gallery;
 };

@@ -26,6 +26,15 @@ public:
     // in one step (a reader sees the old or the new content, never a mix).
     virtual bool ReplaceFile(const std::string& userId, const std::string& fileId, const QString& sourcePath,
                              QString& error) = 0;
+    // A finished job's package: its content into the output file and, where
+    // the storage has folders, a visible file called `name` beside it, as the
+    // client waits for one in the mesh folder.
+    virtual bool PublishPackage(const std::string& userId, const std::string& outputFileId, const std::string& name,
+                                const QString& sourcePath, QString& error)
+    {
+        (void)name;
+        return ReplaceFile(userId, outputFileId, sourcePath, error);
+    }
 };
 
 } // namespace Kvl::DevServer

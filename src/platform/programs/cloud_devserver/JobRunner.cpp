@@ -47,6 +47,15 @@ const std::vector<EngineStep>& StandardRun()
 // coarser refinement levels are tried next.
 constexpr int kSimplificationRetryExit = 3;
 constexpr int kRefinementLevels = 3;
+// The name the client waits for in the mesh folder: the scene's name as a package.
+std::string MeshFileName(const std::string& sceneName)
+{
+    const std::string suffix = ".qvm";
+    const bool named = sceneName.size() >= suffix.size()
+                       && sceneName.compare(sceneName.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return named ? sceneName : sceneName + suffix;
+}
+
 // What of a failed step's output the scene keeps as its reason.
 constexpr int kReasonBytes = 600;
 
@@ -239,7 +248,8 @@ void JobRunner::Run(const std::string& sceneId)
     }
     static const std::string storagePrefix = "n2://";
     if (scene->outputLocation.rfind(storagePrefix, 0) == 0
-        && !m_storage.ReplaceFile(scene->userId, scene->outputLocation.substr(storagePrefix.size()), package, error)) {
+        && !m_storage.PublishPackage(scene->userId, scene->outputLocation.substr(storagePrefix.size()),
+                                     MeshFileName(scene->name), package, error)) {
         Fail(sceneId, eSceneErrorStorage, QStringLiteral("cannot write the package to the storage: ") + error);
         return;
     }

@@ -1,0 +1,99 @@
+#include "DashboardMeshCreationTaskWatcher.h"
+
+#include <app_service/service/ISceneData.h>
+#include <app_service/service/ITask.h>
+#include <app_service/service/MeshCreationTask.h>
+#include <app_service/service/SequentialTaskGroup.h>
+#include <app_service/service/UploadTask.h>
+
+namespace Kvl::AppDashboard {
+
+DashboardMeshCreationTaskWatcher::DashboardMeshCreationTaskWatcher(QWidget* dialogParent,
+                                                                   std::shared_ptr<Kvl::Data::ISceneData> scene)
+    : DashboardInProgressTaskWatcher(dialogParent, std::move(scene))
+{}
+
+DashboardMeshCreationTaskWatcher::~DashboardMeshCreationTaskWatcher()
+{
+    if (task)
+        task->Resume();
+    disconnect(uploadRelay);
+}
+
+bool DashboardMeshCreationTaskWatcher::IsWatchableTask(const QSharedPointer<Kvl::Services::ITask>& candidate)
+{
+    return candidate
+           && (qSharedPointerDynamicCast<Kvl::Services::MeshCreationTask>(candidate)
+               || qSharedPointerDynamicCast<Kvl::Services::UploadTask>(candidate));
+}
+
+bool DashboardMeshCreationTaskWatcher::StartWatching(QSharedPointer<Kvl::Services::ITask> first)
+{
+    if (!DashboardInProgressTaskWatcher::Start())
+        return false;
+    if (!SetTask(first))
+        return false;
+    if (const std::shared_ptr<Kvl::Data::ISceneData> taskScene = task->GetSceneData())
+        scene = taskScene;
+    progress = futureWatcher.progressValue();
+    const QSharedPointer<Kvl::Services::SequentialTaskGroup> group = task->GetGroup().toStrongRef();
+    taskGroup = group ? group.toWeakRef() : QWeakPointer<Kvl::Services::SequentialTaskGroup>();
+    return true;
+}
+
+bool DashboardMeshCreationTaskWatcher::SetTask(QSharedPointer<Kvl::Services::ITask> next)
+{
+    if (!IsWatchableTask(next) || next == task)
+        return false;
+    // The mesh task starts as the upload ends, before the upload's end reaches
+    // this watcher: once switched, that end would never be heard.
+    if (qSharedPointerDynamicCast<Kvl::Services::UploadTask>(task) && task->GetFuture().isFinished()
+        && !task->GetFuture().isCanceled() && !task->Failed())
+        AnnounceUploadComplete();
+    disconnect(uploadRelay);
+    if (const auto upload = qSharedPointerDynamicCast<Kvl::Services::UploadTask>(next))
+        uploadRelay = connect(upload.data(), &Kvl::Services::UploadTask::FileUploaded, this,
+                              &DashboardMeshCreationTaskWatcher::FileUploaded);
+    task = next;
+    futureWatcher.setFuture(task->GetFuture());
+    emit NewTaskStarted(task);
+    return true;
+}
+
+void DashboardMeshCreationTaskWatcher::AnnounceUploadComplete()
+{
+    if (uploadAnnounced.contains(task.data()))
+        return;
+    uploadAnnounced.insert(task.data());
+    SetStatus(EStatus_Completed);
+    emit UploadComplete();
+}
+
+QWeakPointer<Kvl::Services::SequentialTaskGroup> DashboardMeshCreationTaskWatcher::TaskGroup() const
+{
+    return taskGroup;
+}
+
+QSharedPointer<Kvl::Services::ITask> DashboardMeshCreationTaskWatcher::Task() const
+{
+    return task;
+}
+
+void DashboardMeshCreationTaskWatcher::OnProgressUpdateCompleted()
+{
+    if (futureWatcher.isCanceled() || Status() == EStatus_Canceled)
+        return;
+    if (task && task->Failed()) {
+        SetStatus(EStatus_Failed);
+        emit Stopped(this, false);
+        return;
+    }
+    if (task && qSharedPointerDynamicCast<Kvl::Services::UploadTask>(task)) {
+        // The job goes on with its mesh task.
+        AnnounceUploadComplete();
+        return;
+    }
+    DashboardInProgressTaskWatcher::OnProgressUpdateCompleted();
+}
+
+} // namespace Kvl::AppDashboard

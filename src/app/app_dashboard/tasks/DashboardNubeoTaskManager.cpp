@@ -1,0 +1,471 @@
+#include "DashboardNubeoTaskManager.h"
+
+#include <Mavix/Core/Kernel.h>
+#include <QtConcurrent/QtConcurrentRun>
+#include <app_service/service/ApplicationService.h>
+#include <app_service/service/CachedPhotoSceneData.h>
+#include <app_service/service/CloudPhotoSceneService.h>
+#include <app_service/service/CloudPlatformSession.h>
+#include <app_service/service/CloudService.h>
+#include <app_service/service/CloudSessionStorage.h>
+#include <app_service/service/IFileLoaderManager.h>
+#include <app_service/service/IScanSceneData.h>
+#include <app_service/service/ITaskManager.h>
+#include <app_service/service/IUploadFileList.h>
+#include <app_service/service/LoaderPhotoScene.h>
+#include <app_service/service/MeshCreationTask.h>
+#include <app_service/service/PhotoToMeshTask.h>
+#include <app_service/service/ScanToMeshTask.h>
+#include <app_service/service/SceneCache.h>
+#include <app_service/service/SceneCacheJournal.h>
+#include <app_service/service/SequentialTaskGroup.h>
+#include <app_service/service/UploadTask.h>
+#include <common_res/String.h>
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QReadLocker>
+#include <QSet>
+#include <QThread>
+#include <QUrl>
+#include <QWriteLocker>
+
+namespace Kvl::AppDashboard {
+
+namespace {
+
+using Kvl::Services::ApplicationService;
+using Kvl::Services::ITask;
+using ScenePtr = std::shared_ptr<Kvl::Data::ISceneData>;
+
+DashboardNubeoTaskManager* g_instance = nullptr;
+
+void Log(const QString& text)
+{
+    Mavix::Core::Kernel::Instance().Logger()->LogText(Mavix::Core::eLogInfo,
+                                                      (QStringLiteral("[app_dashboard] ") + text).toStdWString());
+}
+
+Kvl::Services::CloudPlatformSession& Session()
+{
+    return Kvl::Services::CloudService::GetInstance().CloudSession();
+}
+
+// A worker thread runs no event loop that would free the web clients' managers.
+void FreeDeferredObjects()
+{
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application || QThread::currentThread() != application->thread())
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+Kvl::Services::LoaderPhotoScene* PhotoSceneLoader()
+{
+    return dynamic_cast<Kvl::Services::LoaderPhotoScene*>(
+        ApplicationService::GetInstance().GetFileLoaderManager().GetLoader(Resource::String::FILE_LOADER_PHOTOSCENE));
+}
+
+bool IsApplicationClosing()
+{
+    return !QCoreApplication::instance() || ApplicationService::GetInstance().IsAppClosing();
+}
+
+} // namespace
+
+DashboardNubeoTaskManager* DashboardNubeoTaskManager::GetInstance()
+{
+    if (!g_instance)
+        g_instance = new DashboardNubeoTaskManager();
+    return g_instance;
+}
+
+DashboardNubeoTaskManager::DashboardNubeoTaskManager()
+{
+    qRegisterMetaType<std::shared_ptr<Kvl::Data::ISceneData>>("std::shared_ptr<Kvl::Data::ISceneData>");
+    qRegisterMetaType<QSharedPointer<Kvl::Services::ITask>>("QSharedPointer<Kvl::Services::ITask>");
+    connect(&doneWatcher, &QFutureWatcher<void>::finished, this, &DashboardNubeoTaskManager::OnSyncTasksCompleted);
+    connect(&ApplicationService::GetInstance().GetTaskManager(), &Kvl::Services::ITaskManager::TaskStarted, this,
+            &DashboardNubeoTaskManager::OnTaskStarted);
+    connect(this, &DashboardNubeoTaskManager::NubeoUploadTasksSyncDone, this,
+            &DashboardNubeoTaskManager::OnNubeoUploadTasksSyncDone);
+    connect(this, &DashboardNubeoTaskManager::DeleteDeadProjectsDone, this,
+            &DashboardNubeoTaskManager::OnDeleteDeadProjectsDone);
+}
+
+DashboardNubeoTaskManager::~DashboardNubeoTaskManager()
+{
+    doneWatcher.cancel();
+    doneWatcher.waitForFinished();
+    deletion.waitForFinished();
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+bool DashboardNubeoTaskManager::IsSyncing() const
+{
+    return doneWatcher.isRunning();
+}
+
+void DashboardNubeoTaskManager::AnnounceRunningTasks()
+{
+    for (const QSharedPointer<ITask>& task : ApplicationService::GetInstance().GetTaskManager().GetRunningTasks())
+        emit MeshInProgressTask(task, false);
+}
+
+void DashboardNubeoTaskManager::QuickSync()
+{
+    Log(QStringLiteral("Quick syncing Nubeo projects ..."));
+    AnnounceRunningTasks();
+    if (doneWatcher.isRunning())
+        return;
+    syncFailed = false;
+    doneWatcher.setFuture(QtConcurrent::run([this] { QuickSyncInternal(); }));
+    emit SyncingTasks();
+}
+
+void DashboardNubeoTaskManager::QuickSyncInternal()
+{
+    QStringList ids;
+    bool listed = false;
+    {
+        Kvl::Services::LidoraWebApiWrapper client;
+        listed = Session().IsLoggedIn()
+                 && client.QuerySceneIds(Kvl::Services::LidoraWebApiWrapper::EProgressStatus_All, ids);
+    }
+    FreeDeferredObjects();
+    if (!listed) {
+        syncFailed = true;
+        Log(QStringLiteral("Syncing Nubeo projects failed: the service did not list them."));
+        emit SyncTasksFailed(tr("The cloud projects could not be listed."));
+        return;
+    }
+    // One scene after another: the service answers one request of a client at a time anyway.
+    for (const QString& id : qAsConst(ids)) {
+        if (IsApplicationClosing() || doneWatcher.isCanceled())
+            break;
+        SyncScene(id);
+    }
+    Log(QStringLiteral("Finished syncing '%1' Nubeo projects!").arg(ids.size()));
+}
+
+void DashboardNubeoTaskManager::SyncScene(const QString& sceneId)
+{
+    if (IsDeadProject(sceneId))
+        return;
+    Kvl::Services::LidoraWebApiWrapper::SceneProperties properties;
+    bool answered = false;
+    {
+        Kvl::Services::LidoraWebApiWrapper client;
+        answered = client.QueryProperties(sceneId, properties);
+    }
+    FreeDeferredObjects();
+    using Status = Kvl::Services::LidoraWebApiWrapper::EProgressStatus;
+    if (!answered || properties.status == Status::EProgressStatus_Unknown
+        || properties.status == Status::EProgressStatus_Canceled
+        || properties.status == Status::EProgressStatus_Created)
+        return;
+    Kvl::Services::LoaderPhotoScene* loader = PhotoSceneLoader();
+    const ScenePtr scene = loader ? loader->LoadFromProperties(properties) : ScenePtr();
+    FreeDeferredObjects();
+    if (!scene)
+        return;
+    if (properties.status == Status::EProgressStatus_Done) {
+        emit DoneSceneData(scene);
+    } else if (properties.status == Status::EProgressStatus_Error) {
+        emit FailedSceneData(scene);
+    } else if (properties.status == Status::EProgressStatus_Processing
+               && !ApplicationService::GetInstance().GetTaskManager().GetTaskBySceneId(sceneId)) {
+        // Handed over on the main thread, where the task manager lives.
+        QMetaObject::invokeMethod(
+            this,
+            [this, scene] {
+                if (ApplicationService::GetInstance().GetTaskManager().GetTaskBySceneId(scene->GetId()))
+                    return;
+                if (const QSharedPointer<ITask> task = CreateMeshTask(scene))
+                    RunRestoredMeshTask(task);
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+QSharedPointer<ITask> DashboardNubeoTaskManager::CreateMeshTask(ScenePtr scene)
+{
+    if (!scene || !scene->GetCreationParams())
+        return {};
+    auto service = std::make_shared<Kvl::Services::CloudPhotoSceneService>();
+    auto storage = std::make_shared<Kvl::Services::CloudSessionStorage>(Session());
+    const auto* uploads = dynamic_cast<const Kvl::Data::IUploadFileList*>(scene.get());
+    auto journal = std::make_shared<Kvl::Services::SceneCacheJournal>(
+        ApplicationService::GetInstance().GetSceneCache(), scene->GetTaskIndependentId(),
+        uploads ? uploads->GetUploadFiles() : QList<Kvl::Data::UploadFile>(), QImage(), *scene->GetCreationParams());
+    QSharedPointer<Kvl::Services::MeshCreationTask> task;
+    if (dynamic_cast<Kvl::Data::IScanSceneData*>(scene.get()))
+        task = QSharedPointer<Kvl::Services::ScanToMeshTask>::create(service, storage, journal);
+    else
+        // A photo job needs its photos' cloud files when new, only its scene id once processing.
+        task = QSharedPointer<Kvl::Services::PhotoToMeshTask>::create(service, storage, journal);
+    task->SetSceneData(scene);
+    return task;
+}
+
+void DashboardNubeoTaskManager::RunRestoredMeshTask(QSharedPointer<ITask> task)
+{
+    {
+        QWriteLocker locker(&lock);
+        restoredTasks.append(task);
+    }
+    ApplicationService::GetInstance().GetTaskManager().RunTask(task);
+}
+
+void DashboardNubeoTaskManager::OnTaskStarted(QSharedPointer<ITask> task)
+{
+    if (!task
+        || (!qSharedPointerDynamicCast<Kvl::Services::MeshCreationTask>(task)
+            && !qSharedPointerDynamicCast<Kvl::Services::UploadTask>(task)))
+        return;
+    bool restored = false;
+    {
+        QWriteLocker locker(&lock);
+        const int index = restoredTasks.indexOf(task);
+        if (index >= 0) {
+            restoredTasks.removeAt(index);
+            restored = true;
+        }
+    }
+    emit MeshInProgressTask(task, !restored);
+}
+
+void DashboardNubeoTaskManager::OnSyncTasksCompleted()
+{
+    if (IsSyncing())
+        return;
+    // A sync that could not list the scenes says so once and completes nothing.
+    if (syncFailed)
+        return;
+    emit SyncTasksCompleted();
+    RestoreQueuedMeshTasks();
+}
+
+void DashboardNubeoTaskManager::PauseSyncWatchers()
+{
+    if (doneWatcher.isRunning())
+        doneWatcher.setPaused(true);
+}
+
+void DashboardNubeoTaskManager::ResumeSyncWatchers()
+{
+    if (doneWatcher.isPaused())
+        doneWatcher.setPaused(false);
+}
+
+void DashboardNubeoTaskManager::QueueDeadProject(const QString& sceneId)
+{
+    {
+        QWriteLocker locker(&lock);
+        if (deadProjects.contains(sceneId))
+            return;
+        deadProjects.append(sceneId);
+    }
+    if (!deletion.isRunning())
+        StartDeadProjectDeletion();
+}
+
+int DashboardNubeoTaskManager::DeadProjectCount() const
+{
+    QReadLocker locker(&lock);
+    return deadProjects.size();
+}
+
+bool DashboardNubeoTaskManager::IsDeadProject(const QString& sceneId) const
+{
+    QReadLocker locker(&lock);
+    return deadProjects.contains(sceneId);
+}
+
+void DashboardNubeoTaskManager::StartDeadProjectDeletion()
+{
+    deletion = QtConcurrent::run([this] { DeleteDeadProjects(); });
+}
+
+void DashboardNubeoTaskManager::DeleteDeadProjects()
+{
+    Kvl::Services::CloudPhotoSceneService service;
+    for (;;) {
+        QString id;
+        {
+            QReadLocker locker(&lock);
+            if (deadProjects.isEmpty())
+                break;
+            id = deadProjects.first();
+        }
+        if (!service.DeletePhotoScene(id))
+            Log(QStringLiteral("The cloud project %1 could not be deleted (error %2).")
+                    .arg(id)
+                    .arg(service.LastErrorCode()));
+        // Removed whatever the answer, so that the loop ends.
+        QWriteLocker locker(&lock);
+        deadProjects.removeOne(id);
+    }
+    emit DeleteDeadProjectsDone();
+}
+
+void DashboardNubeoTaskManager::OnDeleteDeadProjectsDone()
+{
+    if (DeadProjectCount() > 0 && !deletion.isRunning())
+        StartDeadProjectDeletion();
+}
+
+QSharedPointer<Kvl::Services::UploadTask> DashboardNubeoTaskManager::CreateUploadTask(ScenePtr scene)
+{
+    if (!scene || !scene->GetCreationParams())
+        return {};
+    const auto* uploads = dynamic_cast<const Kvl::Data::IUploadFileList*>(scene.get());
+    if (!uploads)
+        return {};
+    QStringList paths;
+    QList<int> pending;
+    for (const Kvl::Data::UploadFile& file : uploads->GetUploadFiles()) {
+        if (file.fileId.isEmpty() && !file.existing)
+            pending << paths.size();
+        paths << file.filePath;
+    }
+    if (paths.isEmpty())
+        return {};
+    auto task = QSharedPointer<Kvl::Services::UploadTask>::create(
+        std::make_shared<Kvl::Services::CloudSessionStorage>(Session()),
+        std::make_shared<Kvl::Services::SceneCacheJournal>(ApplicationService::GetInstance().GetSceneCache(),
+                                                           scene->GetTaskIndependentId(), uploads->GetUploadFiles(),
+                                                           QImage(), *scene->GetCreationParams()));
+    task->AddSourceUrls(paths, pending);
+    task->SetSourceSceneData(scene);
+    task->SetDestinationFolderUrl(QUrl(scene->GetCreationParams()->name));
+    task->SetRenameExistingDestinationFolder(false);
+    return task;
+}
+
+QSharedPointer<Kvl::Services::SequentialTaskGroup> DashboardNubeoTaskManager::BuildTaskGroup(ScenePtr scene,
+                                                                                             bool withUpload)
+{
+    auto group = QSharedPointer<Kvl::Services::SequentialTaskGroup>::create();
+    const QSharedPointer<ITask> mesh = CreateMeshTask(scene);
+    if (!mesh)
+        return group;
+    if (withUpload) {
+        const QSharedPointer<Kvl::Services::UploadTask> upload = CreateUploadTask(scene);
+        if (!upload)
+            return group;
+        group->AddTask(upload);
+    }
+    group->AddTask(mesh);
+    return group;
+}
+
+QList<ScenePtr> DashboardNubeoTaskManager::FilterScenesWithoutRunningTask(const QList<ScenePtr>& scenes)
+{
+    QSet<QString> projects;
+    QSet<QString> cloudScenes;
+    for (const QSharedPointer<ITask>& task : ApplicationService::GetInstance().GetTaskManager().GetRunningTasks()) {
+        if (const ScenePtr scene = task->GetSceneData()) {
+            projects.insert(scene->GetTaskIndependentId());
+            if (!scene->GetId().isEmpty())
+                cloudScenes.insert(scene->GetId());
+        }
+    }
+    QList<ScenePtr> free;
+    for (const ScenePtr& scene : scenes) {
+        // A scene the sync took up runs under another project id: its cloud scene tells.
+        if (scene && !projects.contains(scene->GetTaskIndependentId())
+            && (scene->GetId().isEmpty() || !cloudScenes.contains(scene->GetId())))
+            free << scene;
+    }
+    return free;
+}
+
+void DashboardNubeoTaskManager::SyncUploadTasks(const QList<ScenePtr>& scenes)
+{
+    uploadScenes = FilterScenesWithoutRunningTask(scenes);
+    const QList<ScenePtr> cleaned = uploadScenes;
+    QtConcurrent::run([this, cleaned] { SyncUploadTasksInternal(cleaned); });
+}
+
+void DashboardNubeoTaskManager::SyncUploadTasksInternal(const QList<ScenePtr>& scenes)
+{
+    // Files in a project's folder that no uploaded photo accounts for are the
+    // remains of an interrupted transfer; they go before the upload goes on.
+    for (const ScenePtr& scene : scenes) {
+        const auto* uploads = dynamic_cast<const Kvl::Data::IUploadFileList*>(scene.get());
+        const auto parameters = scene->GetCreationParams();
+        if (!uploads || !parameters || parameters->folderId.isEmpty())
+            continue;
+        QSet<QString> kept;
+        for (const Kvl::Data::UploadFile& file : uploads->GetUploadFiles()) {
+            if (!file.fileId.isEmpty())
+                kept.insert(file.fileId);
+        }
+        for (const Kvl::Services::FileInfo& item : Session().ListFolderContents(parameters->folderId, QString())) {
+            if (!item.isFolder && !kept.contains(item.id))
+                Session().RemoveFolder(parameters->folderId, item.id, false);
+        }
+    }
+    emit NubeoUploadTasksSyncDone();
+}
+
+void DashboardNubeoTaskManager::OnNubeoUploadTasksSyncDone()
+{
+    for (const ScenePtr& scene : qAsConst(uploadScenes)) {
+        const QSharedPointer<Kvl::Services::SequentialTaskGroup> group = BuildTaskGroup(scene, true);
+        if (group->Count() > 0)
+            ApplicationService::GetInstance().GetTaskManager().RunTaskGroup(group);
+    }
+    uploadScenes.clear();
+}
+
+void DashboardNubeoTaskManager::QueueMeshTaskRestore(const QList<ScenePtr>& scenes)
+{
+    QWriteLocker locker(&lock);
+    meshRestoreScenes = scenes;
+}
+
+void DashboardNubeoTaskManager::RestoreQueuedMeshTasks()
+{
+    QList<ScenePtr> scenes;
+    {
+        QWriteLocker locker(&lock);
+        scenes.swap(meshRestoreScenes);
+    }
+    if (!scenes.isEmpty())
+        RestoreMeshTasksInternal(FilterScenesWithoutRunningTask(scenes));
+}
+
+void DashboardNubeoTaskManager::RestoreMeshTasksInternal(const QList<ScenePtr>& scenes)
+{
+    // On the main thread: the task manager hands its watchers to the thread that runs a task.
+    for (const ScenePtr& scene : scenes) {
+        const QSharedPointer<Kvl::Services::SequentialTaskGroup> group = BuildTaskGroup(scene, false);
+        if (group->Count() > 0)
+            ApplicationService::GetInstance().GetTaskManager().RunTaskGroup(group);
+    }
+}
+
+void DashboardNubeoTaskManager::RestoreFromSceneCache()
+{
+    QList<Kvl::Services::SceneCacheItem> items;
+    if (ApplicationService::GetInstance().GetSceneCache().LoadItems(items)) {
+        QList<ScenePtr> uploads;
+        QList<ScenePtr> meshJobs;
+        for (const Kvl::Services::SceneCacheItem& item : qAsConst(items)) {
+            if (!item.sceneData || !item.sceneData->GetCreationParams())
+                continue;
+            if (item.status == Kvl::Services::SceneCache::EStatus_Uploading)
+                uploads << item.sceneData;
+            else if (item.status == Kvl::Services::SceneCache::EStatus_CloudProcessing)
+                meshJobs << item.sceneData;
+        }
+        QueueMeshTaskRestore(meshJobs);
+        if (!uploads.isEmpty())
+            SyncUploadTasks(uploads);
+    }
+    QuickSync();
+}
+
+} // namespace Kvl::AppDashboard

@@ -1,0 +1,198 @@
+#include "DashboardTaskDownloader.h"
+
+#include "../DashboardUtil.h"
+
+#include <app_service/service/ApplicationService.h>
+#include <app_service/service/CloudService.h>
+#include <app_service/service/CloudSessionStorage.h>
+#include <app_service/service/DownloadTask.h>
+#include <app_service/service/ISceneData.h>
+#include <app_service/service/ITaskManager.h>
+#include <app_service/service/MeshCreationTask.h>
+#include <common_res/String.h>
+#include <common_util/Compress.h>
+#include <common_util/Dir.h>
+#include <ui_base/dialog/TaskDialog.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+namespace Kvl::AppDashboard {
+
+namespace {
+
+// The folder chosen last in this run of the program; main thread only.
+QString g_lastDownloadFolder;
+
+const char* const kIgnoreIcon = ":/resources/images/sys_issue_ignore.png";
+const char* const kYesIcon = ":/resources/images/sys_message_box_button_yes.png";
+
+} // namespace
+
+DashboardTaskDownloader::DashboardTaskDownloader(QWidget* dialogParent, std::shared_ptr<Kvl::Data::ISceneData> scene)
+    : DashboardInProgressTaskWatcher(dialogParent, std::move(scene))
+{}
+
+DashboardTaskDownloader::~DashboardTaskDownloader() = default;
+
+QString DashboardTaskDownloader::OutputFilePath() const
+{
+    return outputFile;
+}
+
+QString DashboardTaskDownloader::StartFolder() const
+{
+    const auto parameters = scene->GetCreationParams();
+    if (!parameters->localFolder.isEmpty())
+        return parameters->localFolder;
+    QString folder = g_lastDownloadFolder;
+    if (folder.isEmpty())
+        folder = DashboardUtil::RetrieveMruFolder();
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
+    const QDir downloads(QDir(folder).filePath(QStringLiteral("Downloads")));
+    return downloads.exists() ? QDir::toNativeSeparators(downloads.absolutePath()) : folder;
+}
+
+bool DashboardTaskDownloader::Abandon()
+{
+    emit Stopped(this, true);
+    return false;
+}
+
+bool DashboardTaskDownloader::StartDownload()
+{
+    const auto parameters = scene ? scene->GetCreationParams() : nullptr;
+    if (!parameters || parameters->meshFileId.isEmpty())
+        return Abandon();
+    const QString start = StartFolder();
+    if (parameters->meshIsZipped) {
+        const QString chosen = ChooseFolder(start);
+        if (chosen.isEmpty() || !QDir(chosen).exists())
+            return Abandon();
+        QString name = parameters->name;
+        for (int counter = 1; QDir(chosen).exists(name); ++counter)
+            name = QStringLiteral("%1-%2").arg(parameters->name).arg(counter);
+        if (!QDir(chosen).mkdir(name))
+            return Abandon();
+        g_lastDownloadFolder = chosen;
+        outputFolder = QDir(QDir(chosen).filePath(name)).absolutePath();
+    } else {
+        outputFile = ChooseFile(Utilities::Dir::CombinePaths(start, parameters->name));
+        if (outputFile.isEmpty())
+            return Abandon();
+        outputFolder = QFileInfo(outputFile).absolutePath();
+        g_lastDownloadFolder = outputFolder;
+    }
+    {
+        QTemporaryFile reserved;
+        if (!reserved.open()) {
+            ShowError(tr("I can't create a file on your machine."),
+                      tr("I may not have enough privilege or it's just a system error."));
+            outputFile.clear();
+            outputFolder.clear();
+            temporaryPath.clear();
+            return Abandon();
+        }
+        temporaryPath = QFileInfo(reserved.fileName()).absoluteFilePath();
+    }
+    Reset();
+    StartDownloadTask();
+    return true;
+}
+
+void DashboardTaskDownloader::StartDownloadTask()
+{
+    const auto parameters = scene->GetCreationParams();
+    zipped = parameters->meshIsZipped;
+    auto task =
+        QSharedPointer<Kvl::Services::DownloadTask>::create(std::make_shared<Kvl::Services::CloudSessionStorage>(
+            Kvl::Services::CloudService::GetInstance().CloudSession()));
+    task->SaveAs({{parameters->meshFileId, temporaryPath}});
+    downloadTask = task;
+    futureWatcher.setFuture(Kvl::Services::ApplicationService::GetInstance().GetTaskManager().RunTask(task));
+}
+
+void DashboardTaskDownloader::OnProgressUpdateCompleted()
+{
+    if (futureWatcher.isCanceled() || Status() == EStatus_Canceled)
+        return;
+    const auto result = futureWatcher.future().resultCount() > 0
+                            ? Kvl::Services::DownloadTask::ToResult(futureWatcher.future().resultAt(0))
+                            : Kvl::Services::DownloadTask::Result();
+    QStringList candidates;
+    if (futureWatcher.future().resultCount() == 0
+        || result.errorCode != Kvl::Services::DownloadTask::Result::ECode_Done) {
+        // Nothing arrived: the missing-mesh question below offers another try.
+    } else if (zipped) {
+        if (!Utilities::Compress::UnzipFile(temporaryPath, outputFolder)) {
+            const int answer =
+                Ask(tr("I can't extract your project\ninto the selected folder..."),
+                    tr("Try downloading to a different location or\ncheck permissions on the selected folder"),
+                    UiToolkit::EDialogButtons_CancelOk, {QStringLiteral("Close"), QStringLiteral("Choose Folder")},
+                    {QString(), QString()});
+            if (answer == UiToolkit::EDialogResult_Ok)
+                StartDownload();
+            else
+                Abandon();
+            return;
+        }
+        candidates = QDir(outputFolder).entryList({QStringLiteral("*.qvm")}, QDir::Files, QDir::Name);
+    } else {
+        if ((QFile::exists(outputFile) && !QFile::remove(outputFile)) || !QFile::copy(temporaryPath, outputFile)) {
+            ShowError(tr("I can't create a file on your machine."),
+                      tr("I may not have enough privilege or it's just a system error."));
+            Abandon();
+            return;
+        }
+        candidates << outputFile;
+    }
+    if (candidates.isEmpty()) {
+        const int answer = Ask(tr("I can't find the 3D mesh file.\nWant to try downloading it again?"),
+                               tr("It may have corrupted during download, but if the\nproblem continues cancel and "
+                                  "try re-creating the mesh"),
+                               UiToolkit::EDialogButtons_NoYes, {QStringLiteral("Cancel"), QStringLiteral("Retry")},
+                               {QLatin1String(kIgnoreIcon), QLatin1String(kYesIcon)});
+        if (answer == UiToolkit::EDialogResult_Yes)
+            StartDownload();
+        else
+            Abandon();
+        return;
+    }
+    outputFile = Utilities::Dir::CombinePaths(outputFolder, candidates.first());
+    QFile::remove(temporaryPath);
+    emit Stopped(this, false);
+}
+
+QString DashboardTaskDownloader::ChooseFolder(const QString& startFolder)
+{
+    return QFileDialog::getExistingDirectory(dialogParent, tr("Select folder to extract mesh to"), startFolder,
+                                             QFileDialog::ShowDirsOnly);
+}
+
+QString DashboardTaskDownloader::ChooseFile(const QString& proposedFile)
+{
+    return QFileDialog::getSaveFileName(dialogParent, QString(), proposedFile,
+                                        Resource::String::FILE_FORMAT_QVM_FILTER_TEXT);
+}
+
+int DashboardTaskDownloader::Ask(const QString& message, const QString& detail, int buttons,
+                                 const QStringList& buttonTexts, const QStringList& buttonIcons)
+{
+    QList<UiToolkit::SIconButton> custom;
+    for (int i = 0; i < buttonTexts.size(); ++i)
+        custom << UiToolkit::SIconButton{buttonIcons.value(i), buttonTexts.at(i)};
+    return Kvl::UiBase::TaskDialog::showMessage(dialogParent, message, detail,
+                                                static_cast<UiToolkit::EDialogButtons>(buttons),
+                                                UiToolkit::EDialogIcon_NoIcon, custom);
+}
+
+void DashboardTaskDownloader::ShowError(const QString& message, const QString& detail)
+{
+    Kvl::UiBase::TaskDialog::showErrorMessage(dialogParent, message, detail, UiToolkit::EDialogButtons_Ok);
+}
+
+} // namespace Kvl::AppDashboard

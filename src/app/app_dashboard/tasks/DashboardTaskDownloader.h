@@ -1,0 +1,55 @@
+#pragma once
+
+#include "DashboardInProgressTaskWatcher.h"
+
+#include <QSharedPointer>
+#include <QString>
+
+namespace Kvl::Services {
+class ITask;
+}
+
+namespace Kvl::AppDashboard {
+
+// Brings a finished cloud job's mesh to this computer: asks where it goes,
+// downloads it through a download task into a temporary file, then unpacks it
+// into a new folder named after the project (a zipped result) or copies it to
+// the chosen file. Ends in Stopped; false there means OutputFilePath holds the mesh.
+class KVL_APP_DASHBOARD_EXPORT DashboardTaskDownloader : public DashboardInProgressTaskWatcher {
+    Q_OBJECT
+
+public:
+    DashboardTaskDownloader(QWidget* dialogParent, std::shared_ptr<Kvl::Data::ISceneData> scene);
+    ~DashboardTaskDownloader() override;
+
+    // False (after Stopped with true) when the user cancelled or the target cannot be prepared.
+    bool StartDownload();
+    QString OutputFilePath() const;
+
+protected slots:
+    void OnProgressUpdateCompleted() override;
+
+protected:
+    // The user's choices; the tests answer them.
+    virtual QString ChooseFolder(const QString& startFolder);
+    virtual QString ChooseFile(const QString& proposedFile);
+    // A TaskDialog::showMessage answer.
+    virtual int Ask(const QString& message, const QString& detail, int buttons, const QStringList& buttonTexts,
+                    const QStringList& buttonIcons);
+    virtual void ShowError(const QString& message, const QString& detail);
+
+private:
+    QString StartFolder() const;
+    void StartDownloadTask();
+    // Stopped with true after clearing what this attempt prepared.
+    bool Abandon();
+
+    // Kept while it runs: the task's end cancels its work.
+    QSharedPointer<Kvl::Services::ITask> downloadTask;
+    QString temporaryPath;
+    QString outputFolder;
+    QString outputFile;
+    bool zipped = false;
+};
+
+} // namespace Kvl::AppDashboard

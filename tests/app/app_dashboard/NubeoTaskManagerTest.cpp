@@ -1,0 +1,379 @@
+// The dashboard's cloud task manager against the development server (a
+// stand-in engine): the quick sync reports finished scenes and takes up the
+// one the service still processes, a job the scene cache kept in processing
+// is restored at the start and followed to its end exactly once, and a sync
+// that cannot list the scenes fails without completing.
+#include "PhotoSceneServerFixture.h"
+#include "StandInEngine.h"
+
+#include <Kvl/Platform/Connectivity.h>
+#include <app_dashboard/tasks/DashboardMeshCreationTaskWatcher.h>
+#include <app_dashboard/tasks/DashboardNubeoTaskManager.h>
+#include <app_dashboard/tasks/DashboardTaskDownloader.h>
+#include <app_service/service/ApplicationService.h>
+#include <app_service/service/CachedPhotoSceneData.h>
+#include <app_service/service/CloudPlatformSession.h>
+#include <app_service/service/CloudService.h>
+#include <app_service/service/CloudSessionStorage.h>
+#include <app_service/service/ISceneData.h>
+#include <app_service/service/ITaskManager.h>
+#include <app_service/service/MeshCreationTask.h>
+#include <app_service/service/SceneCache.h>
+#include <app_service/service/SceneCacheJournal.h>
+#include <app_service/service/SequentialTaskGroup.h>
+#include <app_service/service/UploadTask.h>
+#include <common_util/Compress.h>
+#include <ui_base/dialog/DialogTypes.h>
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+namespace Kvl::AppDashboard {
+namespace {
+
+using Kvl::Services::ApplicationService;
+using Kvl::Services::CloudService;
+using Kvl::Services::CloudSessionStorage;
+using Kvl::Services::ITask;
+using Kvl::Services::LidoraWebApiWrapper;
+using Kvl::Services::MeshCreationTask;
+using Kvl::Services::Test::PhotoSceneServer;
+using ScenePtr = std::shared_ptr<Kvl::Data::ISceneData>;
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+// A cloud job made as the creation app makes one: a mesh folder with a
+// hidden placeholder as the output, the photos, processing started.
+struct CloudJob {
+    QString sceneId;
+    MeshCreationTask::CreationParameters parameters;
+};
+
+// The downloader with the user's answers given by the test.
+class AnsweredDownloader : public DashboardTaskDownloader {
+public:
+    using DashboardTaskDownloader::DashboardTaskDownloader;
+    QString folder;
+    QString file;
+    QList<int> answers;
+    QStringList questions;
+
+protected:
+    QString ChooseFolder(const QString&) override { return folder; }
+    QString ChooseFile(const QString&) override { return file; }
+    int Ask(const QString& message, const QString&, int, const QStringList&, const QStringList&) override
+    {
+        questions << message;
+        return answers.isEmpty() ? Kvl::UiToolkit::EDialogResult_Cancel : answers.takeFirst();
+    }
+    void ShowError(const QString& message, const QString&) override { questions << message; }
+};
+
+class NubeoTaskManagerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_engine = new QTemporaryDir;
+        s_server = new PhotoSceneServer;
+        ASSERT_TRUE(Kvl::Services::Test::WriteStandInEngine(s_engine->path()));
+        QString error;
+        ASSERT_TRUE(s_server->Start({QStringLiteral("--engine-dir"), s_engine->path()}, error)) << error.toStdString();
+        Kvl::Platform::SetConnectivityOverride(true);
+        ASSERT_TRUE(CloudService::GetInstance().Initialize());
+    }
+    static void TearDownTestSuite()
+    {
+        Session().Logout();
+        Kvl::Platform::SetConnectivityOverride(std::nullopt);
+        delete s_server;
+        delete s_engine;
+    }
+    void SetUp() override
+    {
+        std::wstring errorText;
+        ASSERT_TRUE(Ostrel::WebServices::WebServicesManager::GetInstance().LoginWithPassword(
+                        s_server->server.account.email.toStdWString(), s_server->server.account.password.toStdWString(),
+                        errorText)
+                    && Session().Login(false));
+        ApplicationService::GetInstance().GetSceneCache().Clear();
+    }
+
+    static Kvl::Services::CloudPlatformSession& Session() { return CloudService::GetInstance().CloudSession(); }
+
+    CloudJob StartJob(const QString& name, const QByteArray& photoContent)
+    {
+        CloudJob job;
+        CloudSessionStorage storage(Session());
+        QString folder;
+        EXPECT_TRUE(storage.FindOrCreateFolder(name, true, folder));
+        QString placeholder;
+        EXPECT_TRUE(storage.UploadHidden(MeshCreationTask::GetPlaceholderFilename(name), QByteArray(1, '\0'), folder,
+                                         placeholder));
+        LidoraWebApiWrapper client;
+        const QString id =
+            client.CreatePhotoScene(name, LidoraWebApiWrapper::EMeshQuality_Draft, false, false,
+                                    MeshCreationTask::CloudFileReference(placeholder), false, false, false);
+        QStringList photos;
+        for (int i = 0; i < 3; ++i) {
+            QFile file(m_files.filePath(QStringLiteral("%1-%2.jpg").arg(name).arg(i)));
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(photoContent) > 0);
+            photos << file.fileName();
+        }
+        int count = 0;
+        EXPECT_TRUE(client.AddFilesToScene(id, LidoraWebApiWrapper::EFileType_Image, photos, count));
+        job.sceneId = client.ProcessPhotoScene(id);
+        EXPECT_FALSE(job.sceneId.isEmpty());
+        job.parameters.name = name;
+        job.parameters.folderId = folder;
+        job.parameters.meshFolderId = folder;
+        job.parameters.placeholderFileId = placeholder;
+        return job;
+    }
+
+    // The running task of the cloud scene, once the task manager has it.
+    static QSharedPointer<ITask> RunningTaskOf(const QString& sceneId)
+    {
+        QSharedPointer<ITask> task;
+        WaitFor(
+            [&] {
+                task = ApplicationService::GetInstance().GetTaskManager().GetTaskBySceneId(sceneId);
+                return !task.isNull();
+            },
+            20000);
+        return task;
+    }
+
+    static int RunningTasksOf(const QString& sceneId)
+    {
+        int count = 0;
+        for (const QSharedPointer<ITask>& task : ApplicationService::GetInstance().GetTaskManager().GetRunningTasks())
+            count += task->GetSceneData() && task->GetSceneData()->GetId() == sceneId ? 1 : 0;
+        return count;
+    }
+
+    static QTemporaryDir* s_engine;
+    static PhotoSceneServer* s_server;
+    QTemporaryDir m_files;
+};
+
+QTemporaryDir* NubeoTaskManagerTest::s_engine = nullptr;
+PhotoSceneServer* NubeoTaskManagerTest::s_server = nullptr;
+
+TEST_F(NubeoTaskManagerTest, AQuickSyncReportsFinishedScenesAndTakesUpTheProcessedOne)
+{
+    const CloudJob done = StartJob(QStringLiteral("Done"), "photo");
+    LidoraWebApiWrapper client;
+    ASSERT_EQ(PhotoSceneServer::WaitForEnd(client, done.sceneId, 20000), LidoraWebApiWrapper::EProgressStatus_Done);
+    const CloudJob running = StartJob(QStringLiteral("Running"), "wait");
+
+    DashboardNubeoTaskManager* manager = DashboardNubeoTaskManager::GetInstance();
+    QSignalSpy doneScenes(manager, &DashboardNubeoTaskManager::DoneSceneData);
+    QSignalSpy inProgress(manager, &DashboardNubeoTaskManager::MeshInProgressTask);
+    QSignalSpy completed(manager, &DashboardNubeoTaskManager::SyncTasksCompleted);
+    QSignalSpy syncing(manager, &DashboardNubeoTaskManager::SyncingTasks);
+    manager->QuickSync();
+    manager->QuickSync();
+    EXPECT_EQ(syncing.count(), 1) << "a sync asked for while one runs is dropped";
+    ASSERT_TRUE(WaitFor([&] { return completed.count() > 0; }, 30000));
+    EXPECT_EQ(completed.count(), 1);
+
+    QStringList doneIds;
+    for (const QList<QVariant>& arguments : doneScenes)
+        doneIds << arguments.at(0).value<ScenePtr>()->GetId();
+    EXPECT_TRUE(doneIds.contains(done.sceneId)) << doneIds.join(' ').toStdString();
+    EXPECT_FALSE(doneIds.contains(running.sceneId));
+
+    const QSharedPointer<ITask> task = RunningTaskOf(running.sceneId);
+    ASSERT_TRUE(task) << "the processed scene was not taken up";
+    ASSERT_TRUE(WaitFor([&] { return inProgress.count() > 0; }, 5000));
+    EXPECT_EQ(inProgress.last().at(0).value<QSharedPointer<ITask>>(), task);
+    EXPECT_FALSE(inProgress.last().at(1).toBool()) << "restored here, not started elsewhere";
+
+    ASSERT_TRUE(WaitFor([&] { return task->GetFuture().isFinished(); }, 60000));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(task->Failed()) << task->ProgressText().toStdString();
+    EXPECT_FALSE(task->GetSceneData()->GetCreationParams()->meshFileId.isEmpty());
+}
+
+TEST_F(NubeoTaskManagerTest, AJobTheCacheKeptInProcessingIsRestoredAtTheStartOnce)
+{
+    const CloudJob job = StartJob(QStringLiteral("Kept"), "wait");
+    // What the last run of the program kept: the job in processing.
+    Kvl::Services::SceneCacheJournal journal(ApplicationService::GetInstance().GetSceneCache(),
+                                             QUuid::createUuid().toString(), {}, QImage(), job.parameters);
+    ASSERT_TRUE(journal.Record(job.sceneId, job.parameters, Kvl::Services::SceneCache::EStatus_CloudProcessing, 1));
+
+    DashboardNubeoTaskManager* manager = DashboardNubeoTaskManager::GetInstance();
+    QSignalSpy completed(manager, &DashboardNubeoTaskManager::SyncTasksCompleted);
+    manager->RestoreFromSceneCache();
+    ASSERT_TRUE(WaitFor([&] { return completed.count() > 0; }, 30000));
+    const QSharedPointer<ITask> task = RunningTaskOf(job.sceneId);
+    ASSERT_TRUE(task);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(RunningTasksOf(job.sceneId), 1) << "the sync and the cache restore took the job up twice";
+
+    ASSERT_TRUE(WaitFor([&] { return task->GetFuture().isFinished(); }, 60000));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(task->Failed()) << task->ProgressText().toStdString();
+    QList<Kvl::Services::SceneCacheItem> items;
+    ASSERT_TRUE(Kvl::Services::SceneCache(
+                    QFileInfo(ApplicationService::GetInstance().GetSceneCache().IndexFilePath()).absolutePath())
+                    .LoadItems(items));
+    bool finished = false;
+    for (const Kvl::Services::SceneCacheItem& item : items)
+        finished |=
+            item.sceneData->GetId() == job.sceneId && item.status == Kvl::Services::SceneCache::EStatus_Finished;
+    EXPECT_TRUE(finished) << "the cache does not hold the job as finished";
+}
+
+TEST_F(NubeoTaskManagerTest, AWatcherFollowsAJobFromItsUploadToItsMesh)
+{
+    auto scene = std::make_shared<Kvl::Services::CachedPhotoSceneData>();
+    scene->SetTaskIndependentId(QUuid::createUuid().toString());
+    for (int i = 0; i < 4; ++i) {
+        QFile file(m_files.filePath(QStringLiteral("w%1.jpg").arg(i)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("photo") > 0);
+        scene->AddUploadFile(file.fileName(), QString(), false, true);
+    }
+    auto parameters = QSharedPointer<MeshCreationTask::CreationParameters>::create();
+    parameters->name = QStringLiteral("Watched");
+    scene->AttachCreationParams(parameters);
+
+    DashboardNubeoTaskManager* manager = DashboardNubeoTaskManager::GetInstance();
+    const QSharedPointer<Kvl::Services::UploadTask> upload = manager->CreateUploadTask(scene);
+    const QSharedPointer<ITask> mesh = manager->CreateMeshTask(scene);
+    ASSERT_TRUE(upload && mesh);
+    auto group = QSharedPointer<Kvl::Services::SequentialTaskGroup>::create();
+    group->AddTask(upload);
+    group->AddTask(mesh);
+
+    DashboardMeshCreationTaskWatcher watcher(nullptr, scene);
+    QSignalSpy uploaded(&watcher, &DashboardMeshCreationTaskWatcher::FileUploaded);
+    QSignalSpy uploadDone(&watcher, &DashboardMeshCreationTaskWatcher::UploadComplete);
+    QSignalSpy newTasks(&watcher, &DashboardMeshCreationTaskWatcher::NewTaskStarted);
+    QSignalSpy stopped(&watcher, &DashboardInProgressTaskWatcher::Stopped);
+    Kvl::Services::ITaskManager& tasks = ApplicationService::GetInstance().GetTaskManager();
+    // As the list model does: a later task of the watched job is watched next.
+    const QMetaObject::Connection follow =
+        QObject::connect(&tasks, &Kvl::Services::ITaskManager::TaskStarted, &watcher, [&](QSharedPointer<ITask> task) {
+            if (task->GetGroup() == watcher.TaskGroup())
+                watcher.SetTask(task);
+        });
+    tasks.RunTaskGroup(group);
+    ASSERT_TRUE(watcher.StartWatching(upload));
+    ASSERT_TRUE(WaitFor([&] { return stopped.count() > 0; }, 60000));
+    QObject::disconnect(follow);
+
+    EXPECT_EQ(uploaded.count(), 4);
+    EXPECT_EQ(uploadDone.count(), 1);
+    ASSERT_EQ(newTasks.count(), 2);
+    EXPECT_EQ(newTasks.last().at(0).value<QSharedPointer<ITask>>(), mesh);
+    EXPECT_FALSE(stopped.first().at(1).toBool());
+    EXPECT_EQ(watcher.Status(), DashboardInProgressTaskWatcher::EStatus_Completed)
+        << mesh->ProgressText().toStdString();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(watcher.ProgressValue(), 100);
+    EXPECT_FALSE(scene->GetCreationParams()->meshFileId.isEmpty());
+}
+
+TEST_F(NubeoTaskManagerTest, AFinishedMeshIsDownloadedToTheChosenFileOrUnpackedBesideItsNamesakes)
+{
+    CloudSessionStorage storage(Session());
+    QString folder;
+    ASSERT_TRUE(storage.FindOrCreateFolder(QStringLiteral("Meshes"), true, folder));
+    const auto upload = [&](const QString& path) {
+        QString id;
+        EXPECT_TRUE(storage.Upload(path, folder, QUuid::createUuid(), {}, id));
+        return id;
+    };
+    const QString plain = m_files.filePath(QStringLiteral("Mesh.qvm"));
+    {
+        QFile file(plain);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("mesh bytes") > 0);
+    }
+    const QString zip = m_files.filePath(QStringLiteral("Mesh.qvm.zip"));
+    ASSERT_TRUE(Kvl::Utilities::Compress::CompressFiles(zip, {plain}));
+    const QString notes = m_files.filePath(QStringLiteral("notes.txt"));
+    {
+        QFile file(notes);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("no mesh") > 0);
+    }
+    const QString noMesh = m_files.filePath(QStringLiteral("Empty.zip"));
+    ASSERT_TRUE(Kvl::Utilities::Compress::CompressFiles(noMesh, {notes}));
+
+    const auto project = [&](const QString& fileId, bool zipped) {
+        auto scene = std::make_shared<Kvl::Services::CachedPhotoSceneData>();
+        auto parameters = QSharedPointer<MeshCreationTask::CreationParameters>::create();
+        parameters->name = QStringLiteral("Mesh");
+        parameters->meshFileId = fileId;
+        parameters->meshIsZipped = zipped;
+        scene->AttachCreationParams(parameters);
+        return scene;
+    };
+    const auto run = [](AnsweredDownloader& downloader) {
+        QSignalSpy stopped(&downloader, &DashboardInProgressTaskWatcher::Stopped);
+        downloader.Start();
+        downloader.StartDownload();
+        EXPECT_TRUE(WaitFor([&] { return stopped.count() > 0; }, 30000));
+        return stopped.isEmpty() ? true : stopped.first().at(1).toBool();
+    };
+
+    QTemporaryDir target;
+    const QString plainId = upload(plain);
+    {
+        AnsweredDownloader downloader(nullptr, project(plainId, false));
+        downloader.file = QDir(target.path()).filePath(QStringLiteral("Saved.qvm"));
+        ASSERT_FALSE(run(downloader)) << downloader.questions.join(QLatin1Char('|')).toStdString();
+        QFile file(downloader.OutputFilePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), "mesh bytes");
+    }
+    {
+        ASSERT_TRUE(QDir(target.path()).mkdir(QStringLiteral("Mesh")));
+        ASSERT_TRUE(QDir(target.path()).mkdir(QStringLiteral("Mesh-1")));
+        AnsweredDownloader downloader(nullptr, project(upload(zip), true));
+        downloader.folder = target.path();
+        ASSERT_FALSE(run(downloader));
+        EXPECT_EQ(QFileInfo(downloader.OutputFilePath()).absoluteFilePath(),
+                  QDir(target.path()).absoluteFilePath(QStringLiteral("Mesh-2/Mesh.qvm")));
+        EXPECT_TRUE(QFile::exists(downloader.OutputFilePath()));
+    }
+    {
+        AnsweredDownloader downloader(nullptr, project(upload(noMesh), true));
+        downloader.folder = target.path();
+        EXPECT_TRUE(run(downloader)) << "no mesh in the package: the user cancelled the retry";
+        ASSERT_EQ(downloader.questions.size(), 1);
+        EXPECT_TRUE(downloader.questions.first().startsWith(QStringLiteral("I can't find the 3D mesh file.")));
+    }
+    {
+        AnsweredDownloader downloader(nullptr, project(plainId, false));
+        EXPECT_TRUE(run(downloader)) << "no file chosen";
+    }
+}
+
+TEST_F(NubeoTaskManagerTest, ASyncThatCannotListTheScenesFailsWithoutCompleting)
+{
+    ASSERT_TRUE(Session().Logout());
+    DashboardNubeoTaskManager* manager = DashboardNubeoTaskManager::GetInstance();
+    QSignalSpy failed(manager, &DashboardNubeoTaskManager::SyncTasksFailed);
+    QSignalSpy completed(manager, &DashboardNubeoTaskManager::SyncTasksCompleted);
+    manager->QuickSync();
+    ASSERT_TRUE(WaitFor([&] { return !manager->IsSyncing() && failed.count() > 0; }, 20000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(failed.count(), 1);
+    EXPECT_EQ(completed.count(), 0) << "listeners would prune their lists by an answer never given";
+}
+
+} // namespace
+} // namespace Kvl::AppDashboard

@@ -1,0 +1,177 @@
+// The update check against the development server's installer list: a newer
+// build (full installer or patch), the same build, a spoiled list and a list
+// whose links lead elsewhere; and the dialog that shows the outcome.
+#include "CloudDevServerSupport.h"
+
+#include <Kvl/Platform/Connectivity.h>
+#include <app_dashboard/CheckForUpdatesDialog.h>
+#include <app_dashboard/VersionUpdateNotification.h>
+#include <common_res/String.h>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSslConfiguration>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+namespace Kvl::AppDashboard {
+namespace {
+
+using Kvl::TestSupport::CloudDevServer;
+
+struct ListCase {
+    const char* name;
+    // The list the server answers; null: the installers of its seed.
+    const char* list;
+    const char* installed;
+    const char* latest;     // expected latest version
+    const char* linkSuffix; // expected tail of the chosen link; null: the fallback link
+};
+
+const char* const kFallback = "https://downloads.example.test/kelvra";
+
+class UpdateCheckTest : public ::testing::TestWithParam<ListCase> {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_server = new CloudDevServer(QStringLiteral(KVL_CLOUD_DEVSERVER_PATH));
+        s_server->seedExtras =
+            QJsonObject{{"installers", QJsonArray{"2.4.0.117", "Kelvra-2.4.0.117.sfx", "Kelvra-2.4.0.117.msp"}}};
+        QString error;
+        ASSERT_TRUE(s_server->Prepare(error)) << error.toStdString();
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.addCaCertificates(s_server->CertificatePath());
+        QSslConfiguration::setDefaultConfiguration(configuration);
+        Kvl::Platform::SetConnectivityOverride(true);
+    }
+    static void TearDownTestSuite()
+    {
+        Kvl::Platform::SetConnectivityOverride(std::nullopt);
+        delete s_server;
+        s_server = nullptr;
+        QCoreApplication::setApplicationVersion(QString());
+    }
+    void TearDown() override { s_server->Stop(); }
+
+    // Serves `list` (or the seed's) at the installer list's address; the address.
+    QString Serve(const char* list)
+    {
+        QStringList arguments;
+        if (list) {
+            QFile file(m_folder.filePath(QStringLiteral("installers.txt")));
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(list) == qint64(qstrlen(list)));
+            arguments << QStringLiteral("--answer") << QStringLiteral("/updates/installers.txt=") + file.fileName();
+        }
+        QString error;
+        EXPECT_TRUE(s_server->Start(arguments, error)) << error.toStdString();
+        return s_server->BaseUrl() + QStringLiteral("/updates/installers.txt");
+    }
+
+    static CloudDevServer* s_server;
+    QTemporaryDir m_folder;
+};
+
+CloudDevServer* UpdateCheckTest::s_server = nullptr;
+
+TEST_P(UpdateCheckTest, ChoosesTheDownloadForTheInstalledBuild)
+{
+    const ListCase& c = GetParam();
+    QCoreApplication::setApplicationVersion(QLatin1String(c.installed));
+    VersionUpdateNotification notifier(nullptr, Serve(c.list), QLatin1String(kFallback));
+    QString link;
+    EXPECT_EQ(notifier.fetchLatestVersionAndUrl(link), QLatin1String(c.latest));
+    EXPECT_EQ(notifier.getInstalledVersion(), QLatin1String(c.installed));
+    if (c.linkSuffix) {
+        EXPECT_TRUE(link.startsWith(s_server->BaseUrl())) << link.toStdString();
+        EXPECT_TRUE(link.endsWith(QLatin1String(c.linkSuffix))) << link.toStdString();
+    } else {
+        EXPECT_EQ(link, QLatin1String(kFallback));
+    }
+    EXPECT_EQ(notifier.LinkToOpen(), link);
+    const QString text = Resource::String::DASHBOARD_DOWNLOAD_NEWEST_VERSION_TEXT;
+    EXPECT_EQ(notifier.NotificationText(), *c.latest ? text + QStringLiteral(" (%1)").arg(c.latest) : text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, UpdateCheckTest,
+    ::testing::Values(ListCase{"NewerMinor", nullptr, "2.3.9.5", "2.4.0.117", "/updates/Kelvra-2.4.0.117.sfx"},
+                      ListCase{"Same", nullptr, "2.4.0.3", "2.4.0.117", nullptr},
+                      ListCase{"InstalledNewer", nullptr, "2.5.0.1", "2.4.0.117", nullptr},
+                      ListCase{"OneStepBehind", "2.4.1.7\nKelvra-2.4.1.7.sfx\r\nKelvra-2.4.1.7.msp\n", "2.4.0.9",
+                               "2.4.1.7", "/updates/Kelvra-2.4.1.7.msp"},
+                      ListCase{"TwoStepsBehind", "  2.4.2.7 \nKelvra-2.4.2.7.sfx\nKelvra-2.4.2.7.msp\n", "2.4.0.9",
+                               "2.4.2.7", "/updates/Kelvra-2.4.2.7.sfx"},
+                      ListCase{"Malformed", "<html><body>Service unavailable</body></html>\n", "2.3.0.1", "", nullptr},
+                      ListCase{"VersionWithALetter", "2.x.1\nKelvra-2.x.1.sfx\n", "2.3.0.1", "", nullptr},
+                      ListCase{"Empty", "", "2.3.0.1", "", nullptr},
+                      ListCase{"LinksElsewhere",
+                               "9.0.0\nhttps://elsewhere.example/Kelvra-9.sfx\nfile:///tmp/Kelvra-9.msp\n", "2.3.0.1",
+                               "9.0.0", nullptr},
+                      ListCase{"PlainHttpLink", "9.0.0\nhttp://127.0.0.1/Kelvra-9.sfx\n", "2.3.0.1", "9.0.0", nullptr}),
+    [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.name); });
+
+TEST(UpdateCheckNoServerTest, AnUnreachableListIsAFailedCheck)
+{
+    QCoreApplication::setApplicationVersion(QStringLiteral("2.3.0"));
+    VersionUpdateNotification notifier(nullptr, QStringLiteral("https://127.0.0.1:1/updates/installers.txt"),
+                                       QStringLiteral("file:///etc/passwd"));
+    QString link;
+    EXPECT_TRUE(notifier.fetchLatestVersionAndUrl(link).isEmpty());
+    EXPECT_TRUE(notifier.LinkToOpen().isEmpty()) << "a fallback that is no web address is never opened";
+    QCoreApplication::setApplicationVersion(QString());
+}
+
+struct DialogCase {
+    const char* installed;
+    const char* latest;
+    bool offered;
+    const Resource::Text* text;
+    bool enabled;
+};
+
+class CheckForUpdatesDialogTest : public ::testing::TestWithParam<DialogCase> {};
+
+TEST_P(CheckForUpdatesDialogTest, ShowsBothVersionsAndTheOutcome)
+{
+    const DialogCase& c = GetParam();
+    CheckForUpdatesDialog dialog;
+    dialog.SetVersions(QLatin1String(c.installed), QLatin1String(c.latest), c.offered);
+    auto* button = dialog.findChild<QPushButton*>(QStringLiteral("update_button"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), c.text->toString());
+    EXPECT_EQ(button->isEnabled(), c.enabled);
+    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("label_installed"))->text(), QLatin1String(c.installed));
+    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("label_latest"))->text(), QLatin1String(c.latest));
+    EXPECT_TRUE(dialog.windowFlags() & Qt::FramelessWindowHint);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, CheckForUpdatesDialogTest,
+    ::testing::Values(DialogCase{"1.2.3", "", false, &Resource::String::UPDATE_CHECK_FAILED_TEXT, false},
+                      DialogCase{"", "1.2.3", true, &Resource::String::UPDATE_CHECK_FAILED_TEXT, false},
+                      DialogCase{"1.2.3", "1.2.4", false, &Resource::String::UPDATE_CHECK_UP_TO_DATE_TEXT, false},
+                      DialogCase{"1.2.3", "1.2.4", true, &Resource::String::UPDATE_CHECK_UPDATE_TEXT, true}));
+
+TEST(CheckForUpdatesDialogButtonsTest, UpdateEmitsOnceAndBothButtonsReject)
+{
+    CheckForUpdatesDialog dialog;
+    dialog.SetVersions(QStringLiteral("1.2.3"), QStringLiteral("1.2.4"), true);
+    QSignalSpy update(&dialog, &CheckForUpdatesDialog::Update);
+    dialog.show();
+    dialog.findChild<QPushButton*>(QStringLiteral("update_button"))->click();
+    EXPECT_EQ(update.count(), 1);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(dialog.isVisible());
+    dialog.show();
+    dialog.findChild<QToolButton*>(QStringLiteral("close_button"))->click();
+    EXPECT_EQ(update.count(), 1);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+} // namespace
+} // namespace Kvl::AppDashboard

@@ -1,0 +1,331 @@
+// A cloud job through the real clients against the development server: the
+// photos uploaded to the storage, the photo-to-mesh job run by a stand-in
+// engine, the mesh downloaded; and a job whose process was killed while the
+// service processed it, resumed from the scene cache by the next process.
+#include "PhotoSceneServerFixture.h"
+#include "StandInEngine.h"
+
+#include <Kvl/Platform/Connectivity.h>
+#include <app_service/service/ApplicationService.h>
+#include <app_service/service/CachedPhotoSceneData.h>
+#include <app_service/service/CloudPhotoSceneService.h>
+#include <app_service/service/CloudPlatformSession.h>
+#include <app_service/service/CloudService.h>
+#include <app_service/service/CloudSessionStorage.h>
+#include <app_service/service/DownloadTask.h>
+#include <app_service/service/ITaskManager.h>
+#include <app_service/service/PhotoToMeshTask.h>
+#include <app_service/service/SceneCache.h>
+#include <app_service/service/SceneCacheJournal.h>
+#include <app_service/service/SequentialTaskGroup.h>
+#include <app_service/service/UploadTask.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+namespace Kvl::Services::Test {
+namespace {
+
+const QByteArray& kPackage = StandInPackage();
+// The child's environment: what it needs to reach the server and where its cache is.
+const char* const kChildCache = "KVL_TEST_JOB_CHILD_CACHE";
+const char* const kChildPhotos = "KVL_TEST_JOB_CHILD_PHOTOS";
+const char* const kChildServer = "KVL_TEST_JOB_CHILD_SERVER";
+const char* const kChildCertificate = "KVL_TEST_JOB_CHILD_CERTIFICATE";
+const char* const kChildEmail = "KVL_TEST_JOB_CHILD_EMAIL";
+const char* const kChildPassword = "KVL_TEST_JOB_CHILD_PASSWORD";
+
+CloudPlatformSession& Session()
+{
+    return CloudService::GetInstance().CloudSession();
+}
+
+bool SignIn(const QString& email, const QString& password)
+{
+    std::wstring errorText;
+    return WebServicesManager::GetInstance().LoginWithPassword(email.toStdWString(), password.toStdWString(), errorText)
+           && Session().Login(false);
+}
+
+QStringList WritePhotos(const QString& folder, int count, const QByteArray& content)
+{
+    QStringList paths;
+    for (int i = 0; i < count; ++i) {
+        QFile file(QDir(folder).filePath(QStringLiteral("photo%1.jpg").arg(i)));
+        if (file.open(QIODevice::WriteOnly) && file.write(content + QByteArray::number(i)) > 0)
+            paths << file.fileName();
+    }
+    return paths;
+}
+
+std::shared_ptr<CachedPhotoSceneData> PhotoJob(const QStringList& photos, const QString& name)
+{
+    auto scene = std::make_shared<CachedPhotoSceneData>();
+    scene->SetTaskIndependentId(QUuid::createUuid().toString());
+    for (const QString& photo : photos)
+        scene->AddUploadFile(photo, QString(), false, true);
+    auto parameters = QSharedPointer<MeshCreationTask::CreationParameters>::create();
+    parameters->name = name;
+    parameters->meshInSubfolder = true;
+    scene->AttachCreationParams(parameters);
+    return scene;
+}
+
+// Short pauses: the server answers at once, the engine takes seconds.
+MeshCreationTask::Limits QuickLimits()
+{
+    MeshCreationTask::Limits limits;
+    limits.sceneRetryPauseMs = 200;
+    limits.minimumPollPauseMs = 200;
+    limits.pollPauseFactor = 1;
+    limits.failedPollPauseMs = 200;
+    limits.meshPollPauseMs = 200;
+    return limits;
+}
+
+bool ShortPause(int ms)
+{
+    QThread::msleep(static_cast<unsigned long>(qBound(1, ms, 200)));
+    return true;
+}
+
+QSharedPointer<PhotoToMeshTask> MeshTask(std::shared_ptr<Kvl::Data::ISceneData> scene,
+                                         std::shared_ptr<IMeshJobJournal> journal)
+{
+    auto storage = std::make_shared<CloudSessionStorage>(Session());
+    auto task = QSharedPointer<PhotoToMeshTask>::create(std::make_shared<CloudPhotoSceneService>(), storage,
+                                                        std::move(journal));
+    task->SetSceneData(std::move(scene));
+    task->SetLimits(QuickLimits());
+    task->SetPauseFunction(&ShortPause);
+    return task;
+}
+
+// The upload of the job's photos, then its mesh job, as one group.
+QSharedPointer<SequentialTaskGroup> JobGroup(std::shared_ptr<CachedPhotoSceneData> scene,
+                                             std::shared_ptr<SceneCacheJournal> journal,
+                                             QSharedPointer<ITask>* meshTask = nullptr)
+{
+    auto upload = QSharedPointer<UploadTask>::create(std::make_shared<CloudSessionStorage>(Session()), journal);
+    QStringList photos;
+    for (const Kvl::Data::UploadFile& file : scene->GetUploadFiles())
+        photos << file.filePath;
+    upload->AddSourceUrls(photos);
+    upload->SetSourceSceneData(scene);
+    upload->SetDestinationFolderUrl(QUrl(scene->GetCreationParams()->name));
+    upload->SetPauseFunction(&ShortPause);
+    auto group = QSharedPointer<SequentialTaskGroup>::create();
+    group->AddTask(upload);
+    const QSharedPointer<PhotoToMeshTask> mesh = MeshTask(scene, journal);
+    group->AddTask(mesh);
+    if (meshTask)
+        *meshTask = mesh;
+    return group;
+}
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+// Downloads the file through the download task; its bytes, or null.
+QByteArray DownloadedFile(const QString& fileId, const QString& path)
+{
+    auto task = QSharedPointer<DownloadTask>::create(std::make_shared<CloudSessionStorage>(Session()));
+    task->SaveAs({{fileId, path}});
+    const QFuture<QVariant> future = ApplicationService::GetInstance().GetTaskManager().RunTask(task);
+    if (!WaitFor([&] { return future.isFinished(); }, 20000) || future.resultCount() != 1 || task->Failed())
+        return {};
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class CloudJobAdapterTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_engine = new QTemporaryDir;
+        s_server = new PhotoSceneServer;
+        ASSERT_TRUE(WriteStandInEngine(s_engine->path()));
+        QString error;
+        ASSERT_TRUE(s_server->Start({QStringLiteral("--engine-dir"), s_engine->path()}, error)) << error.toStdString();
+        Kvl::Platform::SetConnectivityOverride(true);
+        ASSERT_TRUE(Session().Initialize());
+    }
+    static void TearDownTestSuite()
+    {
+        Session().Logout();
+        Kvl::Platform::SetConnectivityOverride(std::nullopt);
+        delete s_server;
+        delete s_engine;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_files.isValid());
+        ASSERT_TRUE(SignIn(s_server->server.account.email, s_server->server.account.password));
+    }
+
+    static QTemporaryDir* s_engine;
+    static PhotoSceneServer* s_server;
+    QTemporaryDir m_files;
+};
+
+QTemporaryDir* CloudJobAdapterTest::s_engine = nullptr;
+PhotoSceneServer* CloudJobAdapterTest::s_server = nullptr;
+
+TEST_F(CloudJobAdapterTest, PhotosGoUpTheMeshIsMadeAndComesDown)
+{
+    QTemporaryDir cacheFolder;
+    SceneCache cache(cacheFolder.path());
+    auto scene = PhotoJob(WritePhotos(m_files.path(), 6, "photo"), QStringLiteral("Vase"));
+    auto journal =
+        std::make_shared<SceneCacheJournal>(cache, scene->GetTaskIndependentId(), scene->GetUploadFiles(), QImage());
+    ITaskManager& manager = ApplicationService::GetInstance().GetTaskManager();
+    QSharedPointer<ITask> meshTask;
+    const QSharedPointer<SequentialTaskGroup> group = JobGroup(scene, journal, &meshTask);
+    manager.RunTaskGroup(group);
+    ASSERT_TRUE(
+        WaitFor([&] { return meshTask->GetFuture().isFinished() && manager.GetRunningTaskCount() == 0; }, 60000));
+    // What the job confirmed reaches the scene on this thread.
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(meshTask->Failed()) << meshTask->ProgressText().toStdString();
+    EXPECT_EQ(meshTask->GetFuture().resultAt(0).toInt(), 0);
+
+    for (const Kvl::Data::UploadFile& file : scene->GetUploadFiles())
+        EXPECT_FALSE(file.fileId.isEmpty()) << file.filePath.toStdString();
+    const QString meshFileId = scene->GetCreationParams()->meshFileId;
+    ASSERT_FALSE(meshFileId.isEmpty());
+    EXPECT_EQ(scene->GetCreationParams()->meshFileSize, kPackage.size());
+    EXPECT_EQ(DownloadedFile(meshFileId, m_files.filePath(QStringLiteral("down/Vase.qvm"))), kPackage);
+
+    QList<SceneCacheItem> items;
+    ASSERT_TRUE(SceneCache(cacheFolder.path()).LoadItems(items));
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items.first().status, SceneCache::EStatus_Finished);
+}
+
+TEST_F(CloudJobAdapterTest, AJobKilledWhileProcessedIsFinishedByTheNextProcess)
+{
+    QTemporaryDir cacheFolder;
+    WritePhotos(m_files.path(), 4, "wait");
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kChildCache, cacheFolder.path());
+    environment.insert(kChildPhotos, m_files.path());
+    environment.insert(kChildServer, s_server->server.BaseUrl());
+    environment.insert(kChildCertificate, s_server->server.CertificatePath());
+    environment.insert(kChildEmail, s_server->server.account.email);
+    environment.insert(kChildPassword, s_server->server.account.password);
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=CloudJobChild.RunsAJobUntilKilled")});
+    ASSERT_TRUE(child.waitForStarted(10000));
+
+    // Killed once the cache holds the scene the service processes.
+    SceneCacheItem kept;
+    const bool processing = WaitFor(
+        [&] {
+            QList<SceneCacheItem> items;
+            if (child.state() != QProcess::Running || !SceneCache(cacheFolder.path()).LoadItems(items)
+                || items.isEmpty())
+                return child.state() != QProcess::Running;
+            kept = items.first();
+            return kept.status == SceneCache::EStatus_CloudProcessing && !kept.sceneData->GetId().isEmpty();
+        },
+        60000);
+    child.kill();
+    child.waitForFinished(10000);
+    ASSERT_TRUE(processing && kept.sceneData) << "the child never reached the processing";
+    ASSERT_EQ(kept.status, SceneCache::EStatus_CloudProcessing) << child.readAllStandardOutput().toStdString();
+    const QString sceneId = kept.sceneData->GetId();
+
+    // The next start: the job as the cache kept it.
+    SceneCache cache(cacheFolder.path());
+    QList<SceneCacheItem> items;
+    ASSERT_TRUE(cache.LoadItems(items));
+    ASSERT_EQ(items.size(), 1);
+    const std::shared_ptr<Kvl::Data::ISceneData> scene = items.first().sceneData;
+    ASSERT_EQ(scene->GetId(), sceneId);
+    auto journal = std::make_shared<SceneCacheJournal>(
+        cache, scene->GetTaskIndependentId(), QList<Kvl::Data::UploadFile>(), QImage(), *scene->GetCreationParams());
+    const QSharedPointer<PhotoToMeshTask> task = MeshTask(scene, journal);
+    ITaskManager& manager = ApplicationService::GetInstance().GetTaskManager();
+    const QFuture<QVariant> future = manager.RunTask(task);
+    ASSERT_TRUE(WaitFor([&] { return future.isFinished() && manager.GetRunningTaskCount() == 0; }, 60000));
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(task->Failed()) << task->ProgressText().toStdString();
+    EXPECT_EQ(scene->GetId(), sceneId) << "the scene the service held was polled, not made again";
+    const QString meshFileId = scene->GetCreationParams()->meshFileId;
+    ASSERT_FALSE(meshFileId.isEmpty());
+    EXPECT_EQ(DownloadedFile(meshFileId, m_files.filePath(QStringLiteral("down/Resumed.qvm"))), kPackage);
+    items.clear();
+    ASSERT_TRUE(SceneCache(cacheFolder.path()).LoadItems(items));
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items.first().status, SceneCache::EStatus_Finished);
+}
+
+// Letting one paused transfer go on must leave another one's abort in place.
+TEST_F(CloudJobAdapterTest, RestoringOneTransferLeavesTheOthersAbortPending)
+{
+    CloudSessionStorage storage(Session());
+    QString folder;
+    ASSERT_TRUE(storage.FindOrCreateFolder(QStringLiteral("Transfers"), true, folder));
+    const QString path = m_files.filePath(QStringLiteral("big.jpg"));
+    const QString other = m_files.filePath(QStringLiteral("other.jpg"));
+    for (const QString& name : {path, other}) {
+        QFile file(name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(QByteArray(3 << 20, 'x')) == (3 << 20));
+    }
+    const QUuid resumed = QUuid::createUuid();
+    const QUuid paused = QUuid::createUuid();
+    storage.CancelUpload(resumed);
+    storage.CancelUpload(paused);
+    storage.RestoreUpload(resumed);
+    QString fileId;
+    EXPECT_TRUE(storage.Upload(path, folder, resumed, {}, fileId));
+    EXPECT_FALSE(fileId.isEmpty());
+    EXPECT_FALSE(storage.Upload(other, folder, paused, {}, fileId)) << "its abort was kept";
+    EXPECT_TRUE(storage.Upload(other, folder, paused, {}, fileId)) << "an abort takes effect once";
+}
+
+// The killed process of the test above; does nothing unless that test started it.
+TEST(CloudJobChild, RunsAJobUntilKilled)
+{
+    const QString cacheFolder = qEnvironmentVariable(kChildCache);
+    if (cacheFolder.isEmpty())
+        GTEST_SKIP() << "run by AJobKilledWhileProcessedIsFinishedByTheNextProcess";
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.addCaCertificates(qEnvironmentVariable(kChildCertificate));
+    QSslConfiguration::setDefaultConfiguration(configuration);
+    LidoraWebApiWrapper::SetServerAddressForTesting(qEnvironmentVariable(kChildServer));
+    Kvl::Platform::SetConnectivityOverride(true);
+    ASSERT_TRUE(Session().Initialize());
+    ASSERT_TRUE(SignIn(qEnvironmentVariable(kChildEmail), qEnvironmentVariable(kChildPassword)));
+
+    SceneCache cache(cacheFolder);
+    QDir photoFolder(qEnvironmentVariable(kChildPhotos));
+    QStringList photos;
+    for (const QString& name : photoFolder.entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name))
+        photos << photoFolder.filePath(name);
+    auto scene = PhotoJob(photos, QStringLiteral("Resumed"));
+    auto journal =
+        std::make_shared<SceneCacheJournal>(cache, scene->GetTaskIndependentId(), scene->GetUploadFiles(), QImage());
+    const QSharedPointer<SequentialTaskGroup> group = JobGroup(scene, journal);
+    ApplicationService::GetInstance().GetTaskManager().RunTaskGroup(group);
+    // Killed long before this ends.
+    WaitFor([] { return false; }, 60000);
+    ADD_FAILURE() << "the child was not killed";
+}
+
+} // namespace
+} // namespace Kvl::Services::Test
