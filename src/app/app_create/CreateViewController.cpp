@@ -86,7 +86,7 @@ CreateViewController::CreateMeshTask(std::shared_ptr<Kvl::Data::ISceneData> scen
         error = tr("The project holds no photos.");
         return {};
     }
-    QSharedPointer<Kvl::Services::MeshCreationTask> task = CreationJobs().NewPhotoToMeshTask(error);
+    QSharedPointer<Kvl::Services::MeshCreationTask> task = CreationJobs().NewPhotoToMeshTask(scene, error);
     if (task)
         task->SetSceneData(scene);
     return task;

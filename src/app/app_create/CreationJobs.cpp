@@ -1,9 +1,18 @@
 #include "CreationJobs.h"
 
-#include <app_service/service/MeshCreationTask.h>
+#include <app_service/service/ApplicationService.h>
+#include <app_service/service/CloudPhotoSceneService.h>
+#include <app_service/service/CloudService.h>
+#include <app_service/service/CloudSessionStorage.h>
+#include <app_service/service/ISceneData.h>
+#include <app_service/service/ITaskManager.h>
+#include <app_service/service/IUploadFileList.h>
+#include <app_service/service/PhotoToMeshTask.h>
+#include <app_service/service/SceneCacheJournal.h>
 #include <app_service/service/UploadTask.h>
 
 #include <QCoreApplication>
+#include <QImage>
 
 #include <utility>
 
@@ -17,32 +26,64 @@ std::shared_ptr<ICreationJobs>& InjectedJobs()
     return jobs;
 }
 
-QString NoCloudService()
+QString Tr(const char* text)
 {
-    return QCoreApplication::translate("Kvl::AppCreate::CreationJobs",
-                                       "This program has no connection to the cloud creation service.");
+    return QCoreApplication::translate("Kvl::AppCreate::CreationJobs", text);
 }
 
 } // namespace
 
 ICreationJobs::~ICreationJobs() = default;
 
-QSharedPointer<Kvl::Services::UploadTask> ProgramCreationJobs::NewUploadTask(QString& error)
+ProgramCreationJobs::ProgramCreationJobs() = default;
+
+ProgramCreationJobs::~ProgramCreationJobs() = default;
+
+std::shared_ptr<Kvl::Services::SceneCacheJournal>
+ProgramCreationJobs::Journal(const std::shared_ptr<Kvl::Data::ISceneData>& scene, QString& error)
 {
-    error = NoCloudService();
-    return {};
+    const auto* uploads = dynamic_cast<const Kvl::Data::IUploadFileList*>(scene.get());
+    if (uploads == nullptr || scene->GetTaskIndependentId().isEmpty()) {
+        error = Tr("The project holds no photos to upload.");
+        return nullptr;
+    }
+    if (!m_journal || m_journalJob != scene->GetTaskIndependentId()) {
+        const auto parameters = scene->GetCreationParams();
+        m_journal = std::make_shared<Kvl::Services::SceneCacheJournal>(
+            Kvl::Services::ApplicationService::GetInstance().GetSceneCache(), scene->GetTaskIndependentId(),
+            uploads->GetUploadFiles(), QImage(),
+            parameters ? *parameters : Kvl::Services::MeshCreationTask::CreationParameters());
+        m_journalJob = scene->GetTaskIndependentId();
+    }
+    return m_journal;
 }
 
-QSharedPointer<Kvl::Services::MeshCreationTask> ProgramCreationJobs::NewPhotoToMeshTask(QString& error)
+QSharedPointer<Kvl::Services::UploadTask>
+ProgramCreationJobs::NewUploadTask(std::shared_ptr<Kvl::Data::ISceneData> scene, QString& error)
 {
-    error = NoCloudService();
-    return {};
+    const std::shared_ptr<Kvl::Services::SceneCacheJournal> journal = Journal(scene, error);
+    if (!journal)
+        return {};
+    auto storage =
+        std::make_shared<Kvl::Services::CloudSessionStorage>(Kvl::Services::CloudService::GetInstance().CloudSession());
+    return QSharedPointer<Kvl::Services::UploadTask>::create(std::move(storage), journal);
 }
 
-Kvl::Services::ITaskManager* ProgramCreationJobs::TaskManager(QString& error)
+QSharedPointer<Kvl::Services::MeshCreationTask>
+ProgramCreationJobs::NewPhotoToMeshTask(std::shared_ptr<Kvl::Data::ISceneData> scene, QString& error)
 {
-    error = NoCloudService();
-    return nullptr;
+    const std::shared_ptr<Kvl::Services::SceneCacheJournal> journal = Journal(scene, error);
+    if (!journal)
+        return {};
+    auto storage =
+        std::make_shared<Kvl::Services::CloudSessionStorage>(Kvl::Services::CloudService::GetInstance().CloudSession());
+    return QSharedPointer<Kvl::Services::PhotoToMeshTask>::create(
+        std::make_shared<Kvl::Services::CloudPhotoSceneService>(), std::move(storage), journal);
+}
+
+Kvl::Services::ITaskManager* ProgramCreationJobs::TaskManager(QString&)
+{
+    return &Kvl::Services::ApplicationService::GetInstance().GetTaskManager();
 }
 
 void SetCreationJobs(std::shared_ptr<ICreationJobs> jobs)

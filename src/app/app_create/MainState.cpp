@@ -418,7 +418,7 @@ bool MainState::SubmitToCloud(EMeshQuality quality, bool smartCrop, bool smartTe
     parameters->meshInSubfolder = true;
     scene->AttachCreationParams(parameters);
 
-    const QSharedPointer<Kvl::Services::UploadTask> upload = controller->CreationJobs().NewUploadTask(error);
+    const QSharedPointer<Kvl::Services::UploadTask> upload = controller->CreationJobs().NewUploadTask(scene, error);
     if (!upload)
         return Fail(title, error);
     upload->AddSourceUrls(paths);

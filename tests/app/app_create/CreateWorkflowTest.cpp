@@ -69,13 +69,13 @@ public:
 
 class TestJobs : public ICreationJobs {
 public:
-    QSharedPointer<Kvl::Services::UploadTask> NewUploadTask(QString&) override
+    QSharedPointer<Kvl::Services::UploadTask> NewUploadTask(std::shared_ptr<Kvl::Data::ISceneData>, QString&) override
     {
         auto task = QSharedPointer<Kvl::Services::UploadTask>::create(sink);
         task->SetPauseFunction([](int) { return true; });
         return task;
     }
-    QSharedPointer<MeshCreationTask> NewPhotoToMeshTask(QString&) override
+    QSharedPointer<MeshCreationTask> NewPhotoToMeshTask(std::shared_ptr<Kvl::Data::ISceneData>, QString&) override
     {
         auto task = QSharedPointer<Kvl::Services::PhotoToMeshTask>::create(cloud, cloud);
         task->SetPauseFunction([](int) { return true; });
