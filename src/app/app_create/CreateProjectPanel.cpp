@@ -21,6 +21,7 @@ CreateProjectPanel::CreateProjectPanel(MainState* state, QWidget* parent)
     connect(state, &MainState::PhotosChanged, this, &CreateProjectPanel::OnPhotosChanged);
     connect(state, &MainState::PhotosRefused, this, &CreateProjectPanel::OnPhotosRefused);
     connect(state, &MainState::PhotoLimitExceeded, this, &CreateProjectPanel::OnPhotoLimitExceeded);
+    connect(state, &MainState::ProjectFolderChanged, this, &CreateProjectPanel::UpdateFolder);
     OnStepChanged(state->Step());
     UpdateFolder();
     UpdateCounts();
@@ -51,6 +52,11 @@ QString CreateProjectPanel::NoticeText() const
     return m_ui->notice_label->text();
 }
 
+QString CreateProjectPanel::FolderText() const
+{
+    return m_ui->folder_label->text();
+}
+
 void CreateProjectPanel::on_add_button_clicked()
 {
     const QStringList paths =
@@ -72,7 +78,6 @@ void CreateProjectPanel::on_folder_button_clicked()
         message.text = error;
         ShowCreateMessage(this, message);
     }
-    UpdateFolder();
 }
 
 void CreateProjectPanel::on_create_button_clicked()

@@ -30,6 +30,7 @@ public:
     int RefusedPhotoCount() const;
     QString StepText() const;
     QString NoticeText() const;
+    QString FolderText() const;
 
 public slots:
     void on_add_button_clicked();

@@ -158,8 +158,11 @@ bool MainState::SetProjectFolder(const QString& folder, QString& error)
         error = tr("The project folder \"%1\" cannot be written: %2.").arg(QDir::toNativeSeparators(folder), reason);
         return false;
     }
+    const bool changed = m_projectFolder != absolute;
     m_projectFolder = absolute;
     StoreMruFolder(QDir(absolute).filePath(QStringLiteral("project")));
+    if (changed)
+        emit ProjectFolderChanged(absolute);
     return true;
 }
 

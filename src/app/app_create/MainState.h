@@ -109,6 +109,7 @@ public:
 signals:
     void StepChanged(Kvl::AppCreate::EWorkflowStep step);
     void PhotosChanged();
+    void ProjectFolderChanged(const QString& folder);
     void PhotosRefused(const QList<Kvl::AppCreate::RefusedPhoto>& photos);
     void PhotoLimitExceeded(int wanted, int limit);
     void Submitted();

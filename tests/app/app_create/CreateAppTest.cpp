@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTimer>
@@ -158,7 +159,23 @@ TEST_F(CreateCommandTest, OnlineOpensACloudPageAndNeverChecksTheMachine)
     EXPECT_TRUE(state->IsStarted());
     EXPECT_TRUE(state->IsCloud());
     EXPECT_EQ(state->PhotoLimit(), CloudCreateViewController::kCloudPhotoLimit);
-    EXPECT_TRUE(page->getView()->isVisible());
+    QPointer<QWidget> pageView = page->getView();
+    EXPECT_TRUE(pageView->isVisible());
+
+    // An empty project is left without a question; the page goes.
+    page->Close();
+    Settle();
+    EXPECT_TRUE(pageView.isNull() || !pageView->isVisible());
+    EXPECT_TRUE(recorder.messages.isEmpty());
+}
+
+TEST_F(CreateCommandTest, PictureOfTheLocationChoice)
+{
+    ReconstructionLocationFlyout flyout(nullptr, nullptr);
+    flyout.show();
+    Settle();
+    QDir().mkpath(QStringLiteral(KVL_ARTIFACT_DIR));
+    EXPECT_TRUE(flyout.grab().save(QDir(QStringLiteral(KVL_ARTIFACT_DIR)).filePath("0_location_choice.png")));
 }
 
 TEST_F(CreateCommandTest, OfflineOnAWeakMachineShowsTheReportAndOpensNothing)

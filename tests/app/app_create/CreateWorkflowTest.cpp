@@ -298,6 +298,7 @@ TEST_F(CreateWorkflowTest, LocalCreationStopsAtTheHandOverAndSaysSoWhileNoRecons
     EXPECT_FALSE(state()->IsCompleted());
     EXPECT_EQ(state()->Photos().size(), 4);
     EXPECT_TRUE(panel()->NoticeText().contains(QStringLiteral("not available"))) << panel()->NoticeText().toStdString();
+    EXPECT_TRUE(panel()->FolderText().contains(QStringLiteral("out"))) << panel()->FolderText().toStdString();
     Picture(QStringLiteral("7_local_unavailable"));
 
     auto local = std::make_shared<RecordingLocalCreation>();
@@ -358,6 +359,16 @@ TEST_F(CreateWorkflowTest, ClosingAnUnsubmittedProjectAsksAndCancelsItOnce)
     recorder.answer = Kvl::UiToolkit::EDialogResult_Yes;
     EXPECT_TRUE(controller->viewWillClose());
     EXPECT_EQ(cancelled.size(), 1);
+}
+
+TEST_F(CreateWorkflowTest, AnErrorWithoutATitleStillTellsTheUserThatTheProjectClosed)
+{
+    OpenPage(true);
+    emit state()->PromptError(QString(), QStringLiteral("The storage refused the folder."));
+    ASSERT_TRUE(WaitFor([this]() { return !recorder.messages.isEmpty(); }));
+    EXPECT_EQ(recorder.messages.first().title, QStringLiteral("The project was closed."));
+    EXPECT_EQ(recorder.messages.first().text, QStringLiteral("The storage refused the folder."));
+    EXPECT_TRUE(state() == nullptr || state()->IsErrorPrompted());
 }
 
 } // namespace
