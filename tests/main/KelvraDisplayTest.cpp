@@ -258,9 +258,10 @@ TEST_F(KelvraDisplayTest, AStartWithTheShippedConfigurationPrintsNothingOnStderr
         QFile::remove(Path(name));
         ASSERT_TRUE(QFile::copy(QStringLiteral(KELVRA_SHIPPED_CONFIG_DIR "/") + name, Path(name))) << name;
     }
-    // The app plug-ins it names lie beside the program, as they are shipped.
-    const QString printApp = QFileInfo(QStringLiteral(KELVRA_PRINT_APP)).fileName();
-    ASSERT_TRUE(QFile::copy(QStringLiteral(KELVRA_PRINT_APP), Path(printApp)));
+    // The app plug-ins it names ship beside the program.
+    for (const char* plugin : {KELVRA_SHIPPED_APPS})
+        ASSERT_TRUE(QFile::link(QString::fromUtf8(plugin), Path(QFileInfo(QString::fromUtf8(plugin)).fileName())))
+            << plugin;
     const ChildRun run = Run("tour");
     ASSERT_TRUE(run.finished);
     EXPECT_FALSE(run.crashed);

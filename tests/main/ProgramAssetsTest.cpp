@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QLibrary>
 #include <QMap>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -40,6 +41,20 @@ using Kvl::UiBase::CommandGroup;
 using Kvl::UiBase::ToolButton;
 
 const auto* const kServices = ::testing::AddGlobalTestEnvironment(new Kvl::TestSupport::MainServicesEnvironment);
+
+// The app plug-ins the program loads bring pictures of their own, registered
+// when their library loads, as the program's app manager loads them.
+class AppPluginsEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        for (const char* plugin : {KELVRA_SHIPPED_APPS}) {
+            auto* library = new QLibrary(QString::fromUtf8(plugin)); // kept loaded for the whole run
+            ASSERT_TRUE(library->load()) << library->errorString().toStdString();
+        }
+    }
+};
+const auto* const kPlugins = ::testing::AddGlobalTestEnvironment(new AppPluginsEnvironment);
 
 // The tool panel's buttons are 34 pixels, their icons 24.
 const QSize kToolPanelIconSize(24, 24);

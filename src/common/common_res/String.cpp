@@ -602,6 +602,12 @@ constexpr Text CREATE_PROGRESS_CANCEL_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::
 constexpr Text CREATE_PROGRESS_CANCEL_QUESTION{
     QT_TRANSLATE_NOOP("Kvl::Resource::String", "Do you really want to cancel the process?")};
 
+constexpr Text DASHBOARD_PHOTOTOMESH_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Photos")};
+constexpr Text DASHBOARD_PHOTOTOMESH_TOOLTIP{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Create a photo-to-mesh project")};
+constexpr Text CREATE_PHOTO_LIMIT_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Beta feature")};
+constexpr Text CREATE_PHOTO_LIMIT_TOOLTIP{CREATE_PHOTO_LIMIT_TEXT.source()};
+
 } // namespace String
 } // namespace Resource
 } // namespace Kvl

@@ -1,0 +1,155 @@
+#include "AState.h"
+
+#include "CreateMessages.h"
+#include "CreateViewController.h"
+
+#include <common_util/ConfigKeys.h>
+#include <ui_base/view/BaseView.h>
+
+#include <QFileInfo>
+#include <QSettings>
+
+namespace Kvl::AppCreate {
+
+namespace {
+
+const QString kRecentNewProjectFolder = QStringLiteral("RecentNewProjectFolder");
+
+} // namespace
+
+AState::AState(CreateViewController* controller)
+    : m_controller(controller), m_view(controller != nullptr ? controller->getView() : nullptr)
+{
+    connect(this, &AState::PromptError, this, &AState::OnErrorPrompted, Qt::QueuedConnection);
+}
+
+AState::~AState() = default;
+
+CreateViewController* AState::GetController() const
+{
+    return m_controller;
+}
+
+QWidget* AState::GetView() const
+{
+    return m_view;
+}
+
+bool AState::IsActive() const
+{
+    return m_active;
+}
+
+bool AState::IsCompleted() const
+{
+    return m_completed;
+}
+
+bool AState::IsErrorPrompted() const
+{
+    QReadLocker locker(&m_lock);
+    return m_errorPrompted;
+}
+
+bool AState::CanLeave()
+{
+    return m_completed || ConfirmCancel();
+}
+
+bool AState::HasPendingWork()
+{
+    return m_completed;
+}
+
+void AState::Start(const QVariant&) {}
+
+void AState::Reset() {}
+
+bool AState::ConfirmCancel()
+{
+    return AskYesNo(tr("Cancel this project?"));
+}
+
+void AState::Abort()
+{
+    if (m_controller != nullptr)
+        m_controller->Close();
+}
+
+void AState::CancelProject()
+{
+    if (m_controller != nullptr)
+        m_controller->CancelProject();
+}
+
+// An empty title still ends the workflow; the user is told that it ended.
+void AState::OnErrorPrompted(const QString& title, const QString& message)
+{
+    {
+        QWriteLocker locker(&m_lock);
+        m_errorPrompted = true;
+    }
+    CreateMessage prompt;
+    prompt.kind = EMessageKind::eError;
+    prompt.title = title.isEmpty() ? tr("The project was closed.") : title;
+    prompt.text = message;
+    prompt.buttons = Kvl::UiToolkit::EDialogButtons_Close;
+    ShowCreateMessage(m_view, prompt);
+    Abort();
+}
+
+void AState::onEntry(QEvent* event)
+{
+    if (m_view != nullptr) {
+        m_view->resize(m_view->size());
+        m_view->show();
+    }
+    {
+        QWriteLocker locker(&m_lock);
+        m_errorPrompted = false;
+    }
+    m_active = true;
+    QState::onEntry(event);
+    if (m_controller != nullptr)
+        m_controller->SetCurrentState(this);
+}
+
+void AState::onExit(QEvent* event)
+{
+    if (m_controller != nullptr && m_controller->GetCurrentState() == this)
+        m_controller->SetCurrentState(nullptr);
+    m_active = false;
+    QState::onExit(event);
+}
+
+void AState::SetCompleted()
+{
+    m_completed = true;
+}
+
+bool AState::AskYesNo(const QString& title)
+{
+    CreateMessage question;
+    question.kind = EMessageKind::eQuestion;
+    question.title = title;
+    question.buttons = Kvl::UiToolkit::EDialogButtons_NoYes;
+    return ShowCreateMessage(m_view, question) == Kvl::UiToolkit::EDialogResult_Yes;
+}
+
+void StoreMruFolder(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    QSettings settings;
+    settings.beginGroup(Kvl::Utilities::CFG_ELEM_GENERAL);
+    settings.setValue(kRecentNewProjectFolder, QFileInfo(path).absolutePath());
+}
+
+QString RetrieveMruFolder()
+{
+    QSettings settings;
+    settings.beginGroup(Kvl::Utilities::CFG_ELEM_GENERAL);
+    return settings.value(kRecentNewProjectFolder).toString();
+}
+
+} // namespace Kvl::AppCreate

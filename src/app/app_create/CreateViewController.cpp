@@ -1,0 +1,190 @@
+#include "CreateViewController.h"
+
+#include "AState.h"
+#include "AddPhotosCommand.h"
+#include "CreateMeshCommand.h"
+#include "CreateProjectPanel.h"
+#include "CreateView.h"
+#include "CreationJobs.h"
+#include "MainState.h"
+
+#include <app_service/service/ApplicationService.h>
+#include <app_service/service/ISceneData.h>
+#include <app_service/service/IUploadFileList.h>
+#include <app_service/service/MeshCreationTask.h>
+#include <common_res/String.h>
+#include <ui_base/EShowControl.h>
+#include <ui_base/command/CommandGroup.h>
+
+#include <QFileInfo>
+#include <QSignalTransition>
+
+namespace Kvl::AppCreate {
+
+namespace {
+
+constexpr int kAddPhotosRank = 2;
+
+} // namespace
+
+CreateViewController::CreateViewController() : CmdsViewController(new CreateView()) {}
+
+CreateViewController::~CreateViewController()
+{
+    m_stateMachine.stop();
+}
+
+CreateView* CreateViewController::GetCreateView() const
+{
+    return qobject_cast<CreateView*>(getView());
+}
+
+bool CreateViewController::InitializeWorkflow()
+{
+    StartStateMachine();
+    m_supportedFileFormats = QStringList{Kvl::Resource::String::FILE_EXTENSION_JPG};
+    m_supportedFileLoaders = QStringList{Kvl::Resource::String::FILE_LOADER_JPG};
+    return true;
+}
+
+// The machine's one state re-enters itself on its own finished() and on a
+// restart, so that its exit and entry run again.
+void CreateViewController::StartStateMachine()
+{
+    if (m_stateMachine.isRunning() || !m_stateMachine.configuration().isEmpty())
+        return;
+    auto* state = new MainState(this);
+    m_currentState = state;
+    m_stateMachine.addState(state);
+    state->addTransition(state, SIGNAL(finished()), state);
+    state->addTransition(this, SIGNAL(RestartStateMachine()), state);
+    m_stateMachine.setInitialState(state);
+    if (CreateView* view = GetCreateView())
+        view->SetContent(new CreateProjectPanel(state, view));
+    m_stateMachine.start();
+}
+
+void CreateViewController::CancelProject()
+{
+    if (CreateView* view = GetCreateView())
+        view->CancelProject();
+}
+
+void CreateViewController::DoRestartStateMachine()
+{
+    emit RestartStateMachine();
+}
+
+QSharedPointer<Kvl::Services::MeshCreationTask>
+CreateViewController::CreateMeshTask(std::shared_ptr<Kvl::Data::ISceneData> scene, QString& error)
+{
+    if (!scene || scene->GetCreationParams().isNull()) {
+        error = tr("The project carries no creation parameters.");
+        return {};
+    }
+    if (dynamic_cast<Kvl::Data::IUploadFileList*>(scene.get()) == nullptr) {
+        error = tr("The project holds no photos.");
+        return {};
+    }
+    QSharedPointer<Kvl::Services::MeshCreationTask> task = CreationJobs().NewPhotoToMeshTask(scene, error);
+    if (task)
+        task->SetSceneData(scene);
+    return task;
+}
+
+const QStringList& CreateViewController::GetSupportedFileFormats() const
+{
+    return m_supportedFileFormats;
+}
+
+const QStringList& CreateViewController::GetSupportedFileLoaders() const
+{
+    return m_supportedFileLoaders;
+}
+
+bool CreateViewController::IsSupportedFile(const QString& path) const
+{
+    return GetSupportedFileFormats().contains(QFileInfo(path).suffix(), Qt::CaseInsensitive);
+}
+
+AState* CreateViewController::GetCurrentState() const
+{
+    return m_currentState;
+}
+
+void CreateViewController::SetCurrentState(AState* state)
+{
+    m_currentState = state;
+}
+
+void CreateViewController::SetValidationRunning(bool running)
+{
+    m_validationRunning = running;
+}
+
+bool CreateViewController::IsValidationRunning() const
+{
+    return m_validationRunning;
+}
+
+void CreateViewController::Close()
+{
+    (void)dismissViewController();
+}
+
+ICreationJobs& CreateViewController::CreationJobs() const
+{
+    if (!m_jobs)
+        const_cast<CreateViewController*>(this)->m_jobs = GetCreationJobs();
+    return *m_jobs;
+}
+
+void CreateViewController::SetCreationJobs(std::shared_ptr<ICreationJobs> jobs)
+{
+    m_jobs = std::move(jobs);
+}
+
+void CreateViewController::viewDidLoad()
+{
+    if (isLoaded())
+        return;
+    if (Kvl::UiBase::CommandGroup* group = ActionPanelGroup())
+        group->addCommand(new AddPhotosCommand(this), kAddPhotosRank);
+    CmdsViewController::viewDidLoad();
+    (void)addCommand(new CreateMeshCommand(this));
+    if (Kvl::UiBase::CommandGroup* group = ActionPanelGroup())
+        (void)addCommand(group);
+    Kvl::Services::ApplicationService::GetInstance().SetControlsVisible(false, Kvl::UiBase::eShowControlAll);
+}
+
+// A page closed after its work was handed over cancels nothing: its job runs on.
+bool CreateViewController::viewWillClose()
+{
+    if (!canShutdown())
+        return false;
+    AState* state = GetCurrentState();
+    if (state == nullptr || !state->IsCompleted())
+        CancelProject();
+    Kvl::Services::ApplicationService::GetInstance().SetControlsVisible(true, Kvl::UiBase::eShowControlAll);
+    return CmdsViewController::viewWillClose();
+}
+
+bool CreateViewController::canShutdown()
+{
+    AState* state = GetCurrentState();
+    return state == nullptr || state->CanLeave();
+}
+
+bool CreateViewController::mouseDragEnter(QDragEnterEvent*)
+{
+    return false;
+}
+
+bool CreateViewController::mouseDrop(QDropEvent*)
+{
+    return true;
+}
+
+void CreateViewController::OnTaskFinished(QSharedPointer<Kvl::Services::ITask>) {}
+
+} // namespace Kvl::AppCreate

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <kvl_app_create_export.h>
+
+#include <ui_base/view/CmdsViewController.h>
+
+#include <QSharedPointer>
+#include <QStateMachine>
+#include <QStringList>
+
+#include <memory>
+
+namespace Kvl::Data {
+class ISceneData;
+}
+namespace Kvl::Services {
+class ITask;
+class MeshCreationTask;
+} // namespace Kvl::Services
+
+namespace Kvl::AppCreate {
+
+class AState;
+class CreateView;
+class ICreationJobs;
+
+// The creation page: hosts the workflow's state machine (its one state is the
+// main workflow state), the page's commands and the file types it accepts.
+// The cloud and local variants fix where the model is made.
+class KVL_APP_CREATE_EXPORT CreateViewController : public Kvl::UiBase::CmdsViewController {
+    Q_OBJECT
+
+public:
+    CreateViewController();
+    ~CreateViewController() override;
+
+    CreateViewController(const CreateViewController&) = delete;
+    CreateViewController& operator=(const CreateViewController&) = delete;
+
+    CreateView* GetCreateView() const;
+
+    // Starts the state machine and sets the accepted formats and loaders.
+    bool InitializeWorkflow();
+
+    virtual void CancelProject();
+    virtual void DoRestartStateMachine();
+    // A photo-to-mesh task for a scene of photos to upload that carries
+    // creation parameters, from the page's jobs; null otherwise, with the reason.
+    virtual QSharedPointer<Kvl::Services::MeshCreationTask> CreateMeshTask(std::shared_ptr<Kvl::Data::ISceneData> scene,
+                                                                           QString& error);
+    virtual const QStringList& GetSupportedFileFormats() const;
+    virtual const QStringList& GetSupportedFileLoaders() const;
+    // The suffix, ignoring case, is one of the formats.
+    virtual bool IsSupportedFile(const QString& path) const;
+    virtual AState* GetCurrentState() const;
+    void SetCurrentState(AState* state);
+    virtual void SetValidationRunning(bool running);
+    virtual bool IsValidationRunning() const;
+    // Dismisses the page (its host, inside an action panel).
+    virtual void Close();
+
+    virtual bool IsLocal() const = 0;
+    // The jobs this page submits through; the process's by default.
+    ICreationJobs& CreationJobs() const;
+    void SetCreationJobs(std::shared_ptr<ICreationJobs> jobs);
+
+    void viewDidLoad() override;
+    bool viewWillClose() override;
+    bool canShutdown() override;
+    bool mouseDragEnter(QDragEnterEvent* event) override;
+    bool mouseDrop(QDropEvent* event) override;
+
+signals:
+    void RestartStateMachine();
+
+public slots:
+    void OnTaskFinished(QSharedPointer<Kvl::Services::ITask> task);
+
+private:
+    void StartStateMachine();
+
+    QStateMachine m_stateMachine;
+    AState* m_currentState = nullptr;
+    QStringList m_supportedFileFormats;
+    QStringList m_supportedFileLoaders;
+    bool m_validationRunning = false;
+    std::shared_ptr<ICreationJobs> m_jobs;
+};
+
+} // namespace Kvl::AppCreate

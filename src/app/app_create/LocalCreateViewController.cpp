@@ -1,0 +1,34 @@
+#include "LocalCreateViewController.h"
+
+#include "PhotoLimitCommand.h"
+
+#include <ui_base/command/CommandGroup.h>
+
+namespace Kvl::AppCreate {
+
+namespace {
+
+constexpr int kPhotoLimitRank = 4;
+
+} // namespace
+
+LocalCreateViewController::LocalCreateViewController() = default;
+
+LocalCreateViewController::~LocalCreateViewController() = default;
+
+bool LocalCreateViewController::IsLocal() const
+{
+    return true;
+}
+
+// The boost joins the action panel before the base registers the group.
+void LocalCreateViewController::viewDidLoad()
+{
+    if (isLoaded())
+        return;
+    if (Kvl::UiBase::CommandGroup* group = ActionPanelGroup())
+        group->addCommand(new PhotoLimitCommand(this), kPhotoLimitRank);
+    CreateViewController::viewDidLoad();
+}
+
+} // namespace Kvl::AppCreate

@@ -1,0 +1,29 @@
+#include "LocalCreation.h"
+
+#include <utility>
+
+namespace Kvl::AppCreate {
+
+namespace {
+
+std::shared_ptr<ILocalCreation>& Registered()
+{
+    static std::shared_ptr<ILocalCreation> creation;
+    return creation;
+}
+
+} // namespace
+
+ILocalCreation::~ILocalCreation() = default;
+
+void SetLocalCreation(std::shared_ptr<ILocalCreation> creation)
+{
+    Registered() = std::move(creation);
+}
+
+std::shared_ptr<ILocalCreation> GetLocalCreation()
+{
+    return Registered();
+}
+
+} // namespace Kvl::AppCreate

@@ -1,0 +1,487 @@
+#include "MainState.h"
+
+#include "CloudCreateViewController.h"
+#include "CreateMessages.h"
+#include "CreateView.h"
+#include "CreateViewController.h"
+#include "CreationJobs.h"
+#include "LocalCreation.h"
+
+#include <app_service/service/ApplicationService.h>
+#include <app_service/service/CachedPhotoSceneData.h>
+#include <app_service/service/IConfigManager.h>
+#include <app_service/service/ITaskManager.h>
+#include <app_service/service/SequentialTaskGroup.h>
+#include <app_service/service/UploadTask.h>
+#include <common_util/ConfigKeys.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <QUrl>
+#include <QUuid>
+
+namespace Kvl::AppCreate {
+
+namespace {
+
+using Kvl::Services::MeshCreationTask;
+
+QString LowerFileName(const QString& path)
+{
+    return QFileInfo(path).fileName().toLower();
+}
+
+int ConfiguredPhotoLimit()
+{
+    using namespace Kvl::Utilities;
+    return Kvl::Services::ApplicationService::GetInstance().GetConfigManager().GetIntValue(
+        CFG_ELEM_WS_CREATE_PHOTO_COUNT_UPPER_LIMIT, CFG_ELEM_WS_CREATE_PHOTO_COUNT_UPPER_LIMIT_DEFAULT_VALUE,
+        Kvl::Services::IConfigManager::eSystemSettings);
+}
+
+// A folder can be written when a file can be made in it; one that is missing
+// is made first.
+bool CheckWritableFolder(const QString& folder, QString& reason)
+{
+    if (folder.isEmpty()) {
+        reason = MainState::tr("no folder was given");
+        return false;
+    }
+    const QFileInfo info(folder);
+    if (info.exists() && !info.isDir()) {
+        reason = MainState::tr("it is a file, not a folder");
+        return false;
+    }
+    if (!info.exists() && !QDir().mkpath(folder)) {
+        reason = MainState::tr("it cannot be created");
+        return false;
+    }
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".kelvra-write-XXXXXX")));
+    if (!probe.open()) {
+        reason = probe.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+MainState::MainState(CreateViewController* controller)
+    : AState(controller), m_photoLimit(ConfiguredPhotoLimit()), m_cloud(controller == nullptr || !controller->IsLocal())
+{
+    qRegisterMetaType<Kvl::AppCreate::EWorkflowStep>();
+    qRegisterMetaType<QList<Kvl::AppCreate::RefusedPhoto>>();
+    connect(&m_reader, &PhotoHeaderReader::HeadersRead, this, &MainState::OnHeadersRead);
+    connect(&m_reader, &PhotoHeaderReader::Finished, this, &MainState::OnHeadersFinished);
+}
+
+MainState::~MainState()
+{
+    m_reader.Cancel();
+}
+
+void MainState::Start(const QVariant& location)
+{
+    m_cloud = location.toBool();
+    m_started = true;
+    if (GetController() != nullptr)
+        GetController()->SetValidationRunning(false);
+    // Every new project gets a fresh name; the cloud folder is named after it.
+    m_projectName = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    UpdateStep();
+}
+
+void MainState::Reset()
+{
+    m_reader.Cancel();
+    m_started = false;
+    m_photos.clear();
+    m_refused.clear();
+    m_pendingNames.clear();
+    m_projectName.clear();
+    m_lastError.clear();
+    emit PhotosChanged();
+    UpdateStep();
+}
+
+bool MainState::CanLeave()
+{
+    if (IsCompleted() || !HasPendingWork())
+        return true;
+    if (qobject_cast<CloudCreateViewController*>(GetController()) != nullptr)
+        return AskYesNo(tr("Cancel this project?"));
+    return AskYesNo(tr("Cancel mesh creation?"));
+}
+
+bool MainState::HasPendingWork()
+{
+    return !m_photos.isEmpty() || m_reader.IsRunning();
+}
+
+void MainState::Abort()
+{
+    m_reader.Cancel();
+    AState::Abort();
+}
+
+bool MainState::IsStarted() const
+{
+    return m_started;
+}
+
+bool MainState::IsCloud() const
+{
+    return m_cloud;
+}
+
+EWorkflowStep MainState::Step() const
+{
+    return m_step;
+}
+
+QString MainState::ProjectName() const
+{
+    return m_projectName;
+}
+
+void MainState::SetProjectName(const QString& name)
+{
+    m_projectName = name;
+}
+
+bool MainState::SetProjectFolder(const QString& folder, QString& error)
+{
+    QString reason;
+    const QString absolute = folder.isEmpty() ? folder : QFileInfo(folder).absoluteFilePath();
+    if (!CheckWritableFolder(absolute, reason)) {
+        error = tr("The project folder \"%1\" cannot be written: %2.").arg(QDir::toNativeSeparators(folder), reason);
+        return false;
+    }
+    const bool changed = m_projectFolder != absolute;
+    m_projectFolder = absolute;
+    StoreMruFolder(QDir(absolute).filePath(QStringLiteral("project")));
+    if (changed)
+        emit ProjectFolderChanged(absolute);
+    return true;
+}
+
+QString MainState::ProjectFolder() const
+{
+    return m_projectFolder;
+}
+
+int MainState::PhotoLimit() const
+{
+    return m_photoLimit;
+}
+
+void MainState::SetPhotoLimit(int limit)
+{
+    m_photoLimit = qMax(limit, 0);
+    emit PhotosChanged();
+}
+
+const QList<ProjectPhoto>& MainState::Photos() const
+{
+    return m_photos;
+}
+
+int MainState::PhotoCount() const
+{
+    int count = 0;
+    for (const ProjectPhoto& photo : m_photos)
+        count += photo.selected ? 1 : 0;
+    return count;
+}
+
+bool MainState::IsPhotoListEmpty() const
+{
+    return PhotoCount() == 0;
+}
+
+void MainState::SetPhotoSelected(const QString& path, bool selected)
+{
+    for (ProjectPhoto& photo : m_photos) {
+        if (photo.header.path == path && photo.selected != selected) {
+            photo.selected = selected;
+            emit PhotosChanged();
+            UpdateStep();
+        }
+    }
+}
+
+const QList<RefusedPhoto>& MainState::RefusedPhotos() const
+{
+    return m_refused;
+}
+
+void MainState::OnAddLocalPhotos(const QStringList& paths)
+{
+    (void)AddLocalPhotos(paths);
+}
+
+bool MainState::AddLocalPhotos(const QStringList& paths)
+{
+    if (paths.isEmpty() || IsCompleted())
+        return false;
+    m_refused.clear();
+    QStringList accepted;
+    QSet<QString> names = m_pendingNames;
+    for (const QString& path : paths) {
+        const QString name = LowerFileName(path);
+        if (GetController() != nullptr && !GetController()->IsSupportedFile(path))
+            Refuse(path, tr("is not a JPEG photo (.jpg)"));
+        else if (names.contains(name))
+            Refuse(path, tr("has the name of a photo already in the project"));
+        else {
+            names.insert(name);
+            accepted.append(path);
+        }
+    }
+    // Refused before any header is read: a limit hit halfway would leave a
+    // project that is neither the old one nor what was asked for.
+    const int wanted = m_pendingNames.size() + accepted.size();
+    if (wanted > m_photoLimit) {
+        m_refused.clear();
+        emit PhotoLimitExceeded(wanted, m_photoLimit);
+        CreateMessage message;
+        message.kind = EMessageKind::eWarning;
+        message.title = tr("Too many photos");
+        message.text = tr("The project would hold %1 photos, but at most %2 are allowed. No photo was added.")
+                           .arg(wanted)
+                           .arg(m_photoLimit);
+        ShowCreateMessage(GetView(), message);
+        return false;
+    }
+    if (!m_refused.isEmpty())
+        emit PhotosRefused(m_refused);
+    if (accepted.isEmpty())
+        return true;
+    // A second add while the first is read waits for it, so that one reader
+    // keeps the photos in the order they were added.
+    if (m_reader.IsRunning())
+        m_reader.WaitForFinished();
+    m_pendingNames = names;
+    m_reader.Start(accepted);
+    SetStep(EWorkflowStep::eReadingPhotos);
+    return true;
+}
+
+bool MainState::IsReadingPhotos() const
+{
+    return m_reader.IsRunning();
+}
+
+void MainState::WaitForPhotos()
+{
+    m_reader.WaitForFinished();
+}
+
+void MainState::OnHeadersRead(const QList<PhotoHeader>& headers)
+{
+    QList<RefusedPhoto> refused;
+    for (const PhotoHeader& header : headers) {
+        if (header.IsUsable()) {
+            m_photos.append({header, true});
+            continue;
+        }
+        m_pendingNames.remove(LowerFileName(header.path));
+        m_refused.append({header.path, header.error});
+        refused.append(m_refused.last());
+    }
+    emit PhotosChanged();
+    if (!refused.isEmpty())
+        emit PhotosRefused(refused);
+}
+
+void MainState::OnHeadersFinished()
+{
+    UpdateStep();
+}
+
+void MainState::SetStep(EWorkflowStep step)
+{
+    if (m_step == step)
+        return;
+    m_step = step;
+    emit StepChanged(step);
+}
+
+void MainState::UpdateStep()
+{
+    if (m_step == EWorkflowStep::eSubmitted || m_step == EWorkflowStep::eLocalHandedOver)
+        return;
+    if (m_reader.IsRunning())
+        SetStep(EWorkflowStep::eReadingPhotos);
+    else if (m_step == EWorkflowStep::eLocalUnavailable)
+        return;
+    else
+        SetStep(m_photos.isEmpty() ? EWorkflowStep::eChoosingPhotos : EWorkflowStep::eReady);
+}
+
+QStringList MainState::SelectedPaths() const
+{
+    QStringList paths;
+    for (const ProjectPhoto& photo : m_photos) {
+        if (photo.selected)
+            paths.append(photo.header.path);
+    }
+    return paths;
+}
+
+void MainState::Refuse(const QString& path, const QString& reason)
+{
+    m_refused.append({path, reason});
+}
+
+bool MainState::Fail(const QString& title, const QString& message)
+{
+    m_lastError = message;
+    CreateMessage prompt;
+    prompt.kind = EMessageKind::eError;
+    prompt.title = title;
+    prompt.text = message;
+    prompt.buttons = Kvl::UiToolkit::EDialogButtons_Close;
+    ShowCreateMessage(GetView(), prompt);
+    return false;
+}
+
+void MainState::OnCreateModel(EMeshQuality quality, bool smartCrop, bool smartTexture)
+{
+    (void)CreateModel(quality, smartCrop, smartTexture);
+}
+
+// The mesh of photos already in the cloud is the photo page's; this page's
+// photos are all local, so a mesh alone is asked like a model.
+void MainState::OnCreateMesh(const MeshCreationTask::CreationParameters& parameters)
+{
+    if (!parameters.name.isEmpty())
+        m_projectName = parameters.name;
+    (void)CreateModel(parameters.quality, parameters.smartCrop, parameters.smartTexture);
+}
+
+bool MainState::CreateModel(EMeshQuality quality, bool smartCrop, bool smartTexture)
+{
+    if (IsCompleted())
+        return false;
+    if (m_reader.IsRunning())
+        return Fail(tr("Can not proceed!"), tr("The photos are still being read."));
+    if (PhotoCount() < kMinimumPhotoCount)
+        return Fail(tr("Can not proceed!"), tr("Please select at least %1 photos.").arg(kMinimumPhotoCount));
+    if (m_projectName.isEmpty())
+        m_projectName = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const bool handedOver =
+        m_cloud ? SubmitToCloud(quality, smartCrop, smartTexture) : HandOverToLocal(quality, smartCrop, smartTexture);
+    if (!handedOver)
+        return false;
+    m_lastError.clear();
+    SetCompleted();
+    return true;
+}
+
+// The job's record: every photo it sends, each to be given its cloud id by
+// the upload; the mesh job starts from those ids.
+std::shared_ptr<Kvl::Data::ISceneData> MainState::BuildSceneData(const QStringList& paths, QString& error) const
+{
+    if (paths.isEmpty()) {
+        error = tr("Please select some photos.");
+        return nullptr;
+    }
+    auto scene = std::make_shared<Kvl::Services::CachedPhotoSceneData>();
+    scene->SetTaskIndependentId(QUuid::createUuid().toString());
+    for (const QString& path : paths)
+        scene->AddUploadFile(path, QString(), false, true);
+    return scene;
+}
+
+bool MainState::SubmitToCloud(EMeshQuality quality, bool smartCrop, bool smartTexture)
+{
+    CreateViewController* controller = GetController();
+    if (controller == nullptr)
+        return Fail(tr("Can not proceed!"), tr("The page has no controller."));
+    const QString title = tr("The model could not be ordered");
+    QString error;
+    Kvl::Services::ITaskManager* manager = controller->CreationJobs().TaskManager(error);
+    if (manager == nullptr)
+        return Fail(title, error);
+    // Only the selected photos leave the machine: an unticked photo is one
+    // the user chose not to send.
+    const QStringList paths = SelectedPaths();
+    const std::shared_ptr<Kvl::Data::ISceneData> scene = BuildSceneData(paths, error);
+    if (!scene)
+        return Fail(title, error);
+
+    auto parameters = QSharedPointer<MeshCreationTask::CreationParameters>::create();
+    parameters->name = m_projectName;
+    parameters->localFolder = QFileInfo(paths.first()).absolutePath();
+    parameters->quality = quality;
+    parameters->smartCrop = smartCrop;
+    parameters->smartTexture = smartTexture;
+    parameters->meshInSubfolder = true;
+    scene->AttachCreationParams(parameters);
+
+    const QSharedPointer<Kvl::Services::UploadTask> upload = controller->CreationJobs().NewUploadTask(scene, error);
+    if (!upload)
+        return Fail(title, error);
+    upload->AddSourceUrls(paths);
+    upload->SetSourceSceneData(scene);
+    upload->SetDestinationFolderUrl(QUrl(m_projectName));
+    upload->SetRenameExistingDestinationFolder(false);
+    const QSharedPointer<MeshCreationTask> mesh = controller->CreateMeshTask(scene, error);
+    if (!mesh)
+        return Fail(title, error);
+
+    auto group = QSharedPointer<Kvl::Services::SequentialTaskGroup>::create();
+    group->AddTask(upload);
+    group->AddTask(mesh);
+    const QFuture<QVariant> future = manager->RunTaskGroup(group);
+    if (future.isCanceled() && future.isFinished() && future.resultCount() == 0)
+        return Fail(title, tr("The task manager did not start the job."));
+    m_submittedGroup = group;
+    if (CreateView* view = controller->GetCreateView())
+        view->SetSceneData(scene);
+    SetStep(EWorkflowStep::eSubmitted);
+    emit Submitted();
+    return true;
+}
+
+bool MainState::HandOverToLocal(EMeshQuality quality, bool smartCrop, bool smartTexture)
+{
+    QString error;
+    if (m_projectFolder.isEmpty())
+        return Fail(tr("Can not proceed!"), tr("Please choose a project folder for the model."));
+    // Checked again: the folder may have gone or been locked since it was chosen.
+    if (!SetProjectFolder(m_projectFolder, error))
+        return Fail(tr("Can not proceed!"), error);
+    const std::shared_ptr<ILocalCreation> local = GetLocalCreation();
+    if (!local) {
+        m_lastError = tr("Local reconstruction is not available in this program yet; nothing was started and the "
+                         "project is kept.");
+        SetStep(EWorkflowStep::eLocalUnavailable);
+        return false;
+    }
+    LocalCreationRequest request;
+    request.name = QString(m_projectName).remove(QLatin1Char(' '));
+    request.photos = SelectedPaths();
+    request.projectFolder = m_projectFolder;
+    request.quality = quality == MeshCreationTask::CreationParameters::EMeshQuality_Best ? 9 : 7;
+    request.smartCrop = smartCrop;
+    request.smartTexture = smartTexture;
+    if (!local->Start(request, error))
+        return Fail(tr("The model could not be made"), error);
+    SetStep(EWorkflowStep::eLocalHandedOver);
+    return true;
+}
+
+QSharedPointer<Kvl::Services::SequentialTaskGroup> MainState::SubmittedGroup() const
+{
+    return m_submittedGroup;
+}
+
+QString MainState::LastError() const
+{
+    return m_lastError;
+}
+
+} // namespace Kvl::AppCreate

@@ -1,0 +1,153 @@
+#pragma once
+
+#include "AState.h"
+#include "PhotoHeaders.h"
+
+#include <app_service/service/MeshCreationTask.h>
+
+#include <QList>
+#include <QSet>
+#include <QSharedPointer>
+#include <QStringList>
+
+#include <memory>
+
+namespace Kvl::Data {
+class ISceneData;
+}
+namespace Kvl::Services {
+class SequentialTaskGroup;
+}
+
+namespace Kvl::AppCreate {
+
+// Where the project stands; the view shows one page per step.
+enum class EWorkflowStep {
+    eChoosingPhotos,  // no photo yet
+    eReadingPhotos,   // headers of added photos are being read
+    eReady,           // photos listed; a model can be asked for
+    eSubmitted,       // the cloud job is with the task manager
+    eLocalHandedOver, // local reconstruction took the project
+    eLocalUnavailable // the local way stopped at the hand-over: nothing runs
+};
+
+// One photo of the project.
+struct KVL_APP_CREATE_EXPORT ProjectPhoto {
+    PhotoHeader header;
+    bool selected = true;
+};
+
+// A photo left out, and why.
+struct KVL_APP_CREATE_EXPORT RefusedPhoto {
+    QString path;
+    QString reason;
+};
+
+// The one state of the creation workflow. It owns the project: its name, its
+// folder, its photos (added from disk, read off the GUI thread, unusable ones
+// named and left out), the photo limit, and the hand-over of the finished
+// selection: in the cloud an upload and a photo-to-mesh task in one
+// sequential group for the task manager; locally the request to local
+// reconstruction. A refused hand-over leaves the project as it was.
+class KVL_APP_CREATE_EXPORT MainState : public AState {
+    Q_OBJECT
+
+public:
+    using EMeshQuality = Kvl::Services::MeshCreationTask::CreationParameters::EMeshQuality;
+
+    static constexpr int kMinimumPhotoCount = 4;
+
+    explicit MainState(CreateViewController* controller);
+    ~MainState() override;
+
+    void Start(const QVariant& location) override;
+    void Reset() override;
+    bool CanLeave() override;
+    bool HasPendingWork() override;
+    void Abort() override;
+
+    bool IsStarted() const;
+    bool IsCloud() const;
+    EWorkflowStep Step() const;
+    QString ProjectName() const;
+    void SetProjectName(const QString& name);
+
+    // The folder the project writes to (local: the model; both: the record of
+    // the job). Refused, with the reason, when it cannot be written; then the
+    // project keeps the folder it had.
+    bool SetProjectFolder(const QString& folder, QString& error);
+    QString ProjectFolder() const;
+
+    int PhotoLimit() const;
+    // The page's upper limit; photos already listed stay.
+    void SetPhotoLimit(int limit);
+
+    const QList<ProjectPhoto>& Photos() const;
+    // Selected photos.
+    int PhotoCount() const;
+    bool IsPhotoListEmpty() const;
+    void SetPhotoSelected(const QString& path, bool selected);
+    // Of the last add; cleared by the next.
+    const QList<RefusedPhoto>& RefusedPhotos() const;
+
+    // Adds photos: refused at once, adding nothing, when the project would
+    // exceed its photo limit; otherwise unsupported names, duplicates and
+    // photos whose header is unusable are left out and named, the others are
+    // listed as their headers arrive. False when the add was refused.
+    bool AddLocalPhotos(const QStringList& paths);
+    bool IsReadingPhotos() const;
+    void WaitForPhotos();
+
+    // Hands the selected photos over. False, with the project unchanged and
+    // the reason shown, when that cannot happen.
+    bool CreateModel(EMeshQuality quality, bool smartCrop, bool smartTexture);
+    // The group a cloud submission gave the task manager.
+    QSharedPointer<Kvl::Services::SequentialTaskGroup> SubmittedGroup() const;
+    // Why the last hand-over did not happen; empty after one that did.
+    QString LastError() const;
+
+signals:
+    void StepChanged(Kvl::AppCreate::EWorkflowStep step);
+    void PhotosChanged();
+    void ProjectFolderChanged(const QString& folder);
+    void PhotosRefused(const QList<Kvl::AppCreate::RefusedPhoto>& photos);
+    void PhotoLimitExceeded(int wanted, int limit);
+    void Submitted();
+
+public slots:
+    void OnAddLocalPhotos(const QStringList& paths);
+    void OnCreateModel(Kvl::AppCreate::MainState::EMeshQuality quality, bool smartCrop, bool smartTexture);
+    void OnCreateMesh(const Kvl::Services::MeshCreationTask::CreationParameters& parameters);
+
+private:
+    void OnHeadersRead(const QList<PhotoHeader>& headers);
+    void OnHeadersFinished();
+    void SetStep(EWorkflowStep step);
+    void UpdateStep();
+    QStringList SelectedPaths() const;
+    void Refuse(const QString& path, const QString& reason);
+    bool Fail(const QString& title, const QString& message);
+    bool SubmitToCloud(EMeshQuality quality, bool smartCrop, bool smartTexture);
+    bool HandOverToLocal(EMeshQuality quality, bool smartCrop, bool smartTexture);
+    std::shared_ptr<Kvl::Data::ISceneData> BuildSceneData(const QStringList& paths, QString& error) const;
+
+    PhotoHeaderReader m_reader;
+    QList<ProjectPhoto> m_photos;
+    QList<RefusedPhoto> m_refused;
+    // Lower-case file names listed or being read: two photos of one name would
+    // meet in the same cloud folder.
+    QSet<QString> m_pendingNames;
+    QString m_projectName;
+    QString m_projectFolder;
+    QString m_lastError;
+    int m_photoLimit = 0;
+    bool m_started = false;
+    bool m_cloud = true;
+    EWorkflowStep m_step = EWorkflowStep::eChoosingPhotos;
+    QSharedPointer<Kvl::Services::SequentialTaskGroup> m_submittedGroup;
+};
+
+} // namespace Kvl::AppCreate
+
+Q_DECLARE_METATYPE(Kvl::AppCreate::EWorkflowStep)
+Q_DECLARE_METATYPE(Kvl::AppCreate::RefusedPhoto)

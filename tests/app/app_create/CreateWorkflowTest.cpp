@@ -1,0 +1,375 @@
+#include "CreateTestSupport.h"
+#include "FakeCloud.h"
+
+#include <app_create/CloudCreateViewController.h>
+#include <app_create/CreateProjectPanel.h>
+#include <app_create/CreateView.h>
+#include <app_create/CreationJobs.h>
+#include <app_create/LocalCreateViewController.h>
+#include <app_create/LocalCreation.h>
+#include <app_create/MainState.h>
+#include <app_create/PhotoLimitCommand.h>
+#include <app_create/PhotoLimitFlyout.h>
+#include <app_service/service/ICloudFileSink.h>
+#include <app_service/service/PhotoToMeshTask.h>
+#include <app_service/service/TaskManager.h>
+#include <app_service/service/UploadTask.h>
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QMutex>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace Kvl::AppCreate::Testing {
+namespace {
+
+using Kvl::Services::MeshCreationTask;
+
+// A cloud storage that keeps what it was sent.
+class RecordingSink : public Kvl::Services::ICloudFileSink {
+public:
+    bool IsLoggedIn() override { return true; }
+    bool SilentLogin() override { return true; }
+    bool FindOrCreateFolder(const QString& name, bool, QString& folderId) override
+    {
+        folderId = QStringLiteral("folder-") + name;
+        return true;
+    }
+    bool FindFile(const QString&, const QString&, QString&, qint64&) override { return false; }
+    bool Upload(const QString& localPath, const QString& folderId, const QUuid&, const Progress& progress,
+                QString& fileId) override
+    {
+        const QFileInfo info(localPath);
+        progress(quint64(info.size()), quint64(info.size()));
+        QMutexLocker locker(&mutex);
+        fileId = QStringLiteral("cloud-") + info.fileName();
+        uploaded.insert(info.fileName(), folderId);
+        return true;
+    }
+    void CancelUpload(const QUuid&) override {}
+    void RestoreUpload(const QUuid&) override {}
+
+    QStringList UploadedNames()
+    {
+        QMutexLocker locker(&mutex);
+        return uploaded.keys();
+    }
+
+    QMutex mutex;
+    QMap<QString, QString> uploaded; // name -> folder id
+};
+
+class TestJobs : public ICreationJobs {
+public:
+    QSharedPointer<Kvl::Services::UploadTask> NewUploadTask(std::shared_ptr<Kvl::Data::ISceneData>, QString&) override
+    {
+        auto task = QSharedPointer<Kvl::Services::UploadTask>::create(sink);
+        task->SetPauseFunction([](int) { return true; });
+        return task;
+    }
+    QSharedPointer<MeshCreationTask> NewPhotoToMeshTask(std::shared_ptr<Kvl::Data::ISceneData>, QString&) override
+    {
+        auto task = QSharedPointer<Kvl::Services::PhotoToMeshTask>::create(cloud, cloud);
+        task->SetPauseFunction([](int) { return true; });
+        return task;
+    }
+    Kvl::Services::ITaskManager* TaskManager(QString& error) override
+    {
+        if (!managerOffered) {
+            error = QStringLiteral("The task manager is away.");
+            return nullptr;
+        }
+        return &manager;
+    }
+
+    std::shared_ptr<RecordingSink> sink = std::make_shared<RecordingSink>();
+    std::shared_ptr<Kvl::Tests::FakeCloud> cloud = std::make_shared<Kvl::Tests::FakeCloud>();
+    Kvl::Services::TaskManager manager;
+    bool managerOffered = true;
+};
+
+class RecordingLocalCreation : public ILocalCreation {
+public:
+    bool Start(const LocalCreationRequest& request, QString&) override
+    {
+        requests.append(request);
+        return true;
+    }
+    QList<LocalCreationRequest> requests;
+};
+
+class CreateWorkflowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        jobs = std::make_shared<TestJobs>();
+        jobs->cloud->requestMs = 0;
+    }
+    void TearDown() override
+    {
+        SetLocalCreation(nullptr);
+        if (state() != nullptr)
+            state()->WaitForPhotos();
+        delete view.data();
+        WaitFor([this]() { return jobs->manager.GetRunningTaskCount() == 0; }, 30000);
+        Settle();
+    }
+
+    void OpenPage(bool cloud)
+    {
+        controller = cloud ? static_cast<CreateViewController*>(new CloudCreateViewController())
+                           : new LocalCreateViewController();
+        controller->SetCreationJobs(jobs);
+        view = controller->getView();
+        ASSERT_TRUE(controller->GetCreateView()->Initialize(nullptr));
+        ASSERT_TRUE(controller->InitializeWorkflow());
+        view->resize(900, 640);
+        view->show();
+        Settle();
+        ASSERT_NE(state(), nullptr);
+        state()->Start(QVariant(cloud));
+    }
+
+    MainState* state() const
+    {
+        return controller != nullptr && view ? qobject_cast<MainState*>(controller->GetCurrentState()) : nullptr;
+    }
+    CreateProjectPanel* panel() const { return view->findChild<CreateProjectPanel*>(); }
+
+    void Picture(const QString& name)
+    {
+        QDir().mkpath(QStringLiteral(KVL_ARTIFACT_DIR));
+        EXPECT_TRUE(view->grab().save(QDir(QStringLiteral(KVL_ARTIFACT_DIR)).filePath(name + QStringLiteral(".png"))));
+    }
+
+    QTemporaryDir folder;
+    std::shared_ptr<TestJobs> jobs;
+    CreateViewController* controller = nullptr;
+    QPointer<QWidget> view;
+    MessageRecorder recorder;
+};
+
+TEST_F(CreateWorkflowTest, RenderedPhotosGoThroughEachStepToAJobTheServiceAccepts)
+{
+    const QStringList photos = WritePhotoSet(QDir(folder.path()), 6);
+    ASSERT_EQ(photos.size(), 6);
+    OpenPage(true);
+    QSignalSpy steps(state(), &MainState::StepChanged);
+    EXPECT_EQ(state()->Step(), EWorkflowStep::eChoosingPhotos);
+    Picture(QStringLiteral("1_choosing_photos"));
+
+    ASSERT_TRUE(state()->AddLocalPhotos(photos));
+    EXPECT_EQ(state()->Step(), EWorkflowStep::eReadingPhotos);
+    Picture(QStringLiteral("2_reading_photos"));
+    ASSERT_TRUE(WaitFor([this]() { return state()->Step() == EWorkflowStep::eReady; }));
+    EXPECT_EQ(panel()->ListedPhotoCount(), 6);
+    EXPECT_EQ(state()->Photos().first().header.size, QSize(640, 480));
+    // An unticked photo stays on this machine.
+    state()->SetPhotoSelected(photos.last(), false);
+    Picture(QStringLiteral("3_ready"));
+
+    ASSERT_TRUE(state()->CreateModel(MeshCreationTask::CreationParameters::EMeshQuality_Standard, false, false));
+    EXPECT_EQ(state()->Step(), EWorkflowStep::eSubmitted);
+    EXPECT_TRUE(state()->IsCompleted());
+    Picture(QStringLiteral("4_submitted"));
+    EXPECT_TRUE(recorder.messages.isEmpty());
+
+    // Read once the group ran out: the service's record is written by the job's thread.
+    ASSERT_TRUE(WaitFor([this]() { return jobs->manager.GetRunningTaskCount() == 0; }, 30000));
+    EXPECT_EQ(jobs->cloud->scenesCreated, 1);
+    EXPECT_EQ(jobs->cloud->photoAddsTotal, 5);
+    QStringList expected;
+    for (int i = 0; i < 5; ++i)
+        expected << QFileInfo(photos.at(i)).fileName();
+    EXPECT_EQ(jobs->sink->UploadedNames(), expected);
+    EXPECT_EQ(steps.size(), 3);
+}
+
+TEST_F(CreateWorkflowTest, DamagedAndPretendedPhotosAreNamedAndLeftOut)
+{
+    const QDir dir(folder.path());
+    QStringList paths = WritePhotoSet(dir, 4);
+    const QString truncated = WriteTruncatedJpeg(dir, QStringLiteral("damaged.jpg"));
+    const QString text = WriteTextFile(dir, QStringLiteral("notes.jpg"), "these are not pixels\n");
+    const QString png = WriteTextFile(dir, QStringLiteral("drawing.png"), "\x89PNG\r\n");
+    ASSERT_FALSE(truncated.isEmpty());
+    paths << truncated << text << png;
+    OpenPage(true);
+
+    ASSERT_TRUE(state()->AddLocalPhotos(paths));
+    state()->WaitForPhotos();
+    ASSERT_TRUE(WaitFor([this]() { return state()->Step() == EWorkflowStep::eReady; }));
+    EXPECT_EQ(state()->Photos().size(), 4);
+    QMap<QString, QString> reasons;
+    for (const RefusedPhoto& refused : state()->RefusedPhotos())
+        reasons.insert(QFileInfo(refused.path).fileName(), refused.reason);
+    EXPECT_EQ(reasons.keys(), (QStringList{"damaged.jpg", "drawing.png", "notes.jpg"}));
+    EXPECT_TRUE(reasons.value("damaged.jpg").contains(QStringLiteral("damaged")))
+        << reasons.value("damaged.jpg").toStdString();
+    EXPECT_EQ(reasons.value("notes.jpg"), QStringLiteral("is not an image"));
+    EXPECT_TRUE(reasons.value("drawing.png").contains(QStringLiteral("JPEG")));
+    EXPECT_EQ(panel()->RefusedPhotoCount(), 3);
+    Picture(QStringLiteral("5_photos_left_out"));
+
+    // The same names again are duplicates, named as such.
+    ASSERT_TRUE(state()->AddLocalPhotos({paths.first()}));
+    ASSERT_EQ(state()->RefusedPhotos().size(), 1);
+    EXPECT_TRUE(state()->RefusedPhotos().first().reason.contains(QStringLiteral("already")));
+    EXPECT_EQ(state()->Photos().size(), 4);
+}
+
+TEST_F(CreateWorkflowTest, TooManyPhotosAreRefusedUntilTheLimitFlyoutBoostsTheLimit)
+{
+    const QStringList photos = WritePhotoSet(QDir(folder.path()), 6, QSize(160, 120));
+    OpenPage(false);
+    state()->SetPhotoLimit(5);
+
+    EXPECT_FALSE(state()->AddLocalPhotos(photos));
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.messages.first().title, QStringLiteral("Too many photos"));
+    EXPECT_TRUE(recorder.messages.first().text.contains(QStringLiteral("6 photos")));
+    EXPECT_TRUE(recorder.messages.first().text.contains(QStringLiteral("at most 5")));
+    state()->WaitForPhotos();
+    Settle();
+    EXPECT_TRUE(state()->Photos().isEmpty());
+    EXPECT_EQ(state()->Step(), EWorkflowStep::eChoosingPhotos);
+    Picture(QStringLiteral("6_limit_refused"));
+
+    auto* command =
+        dynamic_cast<PhotoLimitCommand*>(controller->findCommand(QStringLiteral("Kvl::AppCreate::PhotoLimitCommand")));
+    ASSERT_NE(command, nullptr);
+    InjectedFigures strong([] {
+        MachineFigures figures = ThresholdMachine();
+        figures.systemMemoryBytes = 64ull << 30;
+        return figures;
+    }());
+    auto* box = command->Panel()->findChild<QCheckBox*>(QStringLiteral("photo_limit_checkBox"));
+    box->click();
+    Settle();
+    EXPECT_EQ(state()->PhotoLimit(), PhotoLimitCommand::kBoostedLimit);
+    ASSERT_TRUE(state()->AddLocalPhotos(photos));
+    state()->WaitForPhotos();
+    EXPECT_EQ(state()->Photos().size(), 6);
+
+    box->click();
+    Settle();
+    EXPECT_EQ(state()->PhotoLimit(), 250);
+    EXPECT_EQ(recorder.messages.size(), 1);
+}
+
+TEST_F(CreateWorkflowTest, AProjectFolderThatCannotBeWrittenIsRefusedBeforeAnyWork)
+{
+    OpenPage(false);
+    const QString file = WriteTextFile(QDir(folder.path()), QStringLiteral("plain.txt"), "x");
+    QString error;
+    EXPECT_FALSE(state()->SetProjectFolder(file, error));
+    EXPECT_TRUE(error.contains(QStringLiteral("plain.txt"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("not a folder"))) << error.toStdString();
+    EXPECT_FALSE(state()->SetProjectFolder(QDir(file).filePath(QStringLiteral("below")), error));
+    EXPECT_TRUE(state()->ProjectFolder().isEmpty());
+
+    const QString good = QDir(folder.path()).filePath(QStringLiteral("project"));
+    ASSERT_TRUE(state()->SetProjectFolder(good, error)) << error.toStdString();
+    EXPECT_EQ(state()->ProjectFolder(), good);
+    EXPECT_FALSE(state()->SetProjectFolder(file, error));
+    EXPECT_EQ(state()->ProjectFolder(), good);
+}
+
+TEST_F(CreateWorkflowTest, LocalCreationStopsAtTheHandOverAndSaysSoWhileNoReconstructionIsThere)
+{
+    const QStringList photos = WritePhotoSet(QDir(folder.path()), 4, QSize(160, 120));
+    OpenPage(false);
+    QString error;
+    ASSERT_TRUE(state()->SetProjectFolder(QDir(folder.path()).filePath(QStringLiteral("out")), error));
+    ASSERT_TRUE(state()->AddLocalPhotos(photos));
+    ASSERT_TRUE(WaitFor([this]() { return state()->Step() == EWorkflowStep::eReady; }));
+
+    EXPECT_FALSE(state()->CreateModel(MeshCreationTask::CreationParameters::EMeshQuality_Best, true, false));
+    EXPECT_EQ(state()->Step(), EWorkflowStep::eLocalUnavailable);
+    EXPECT_FALSE(state()->IsCompleted());
+    EXPECT_EQ(state()->Photos().size(), 4);
+    EXPECT_TRUE(panel()->NoticeText().contains(QStringLiteral("not available"))) << panel()->NoticeText().toStdString();
+    EXPECT_TRUE(panel()->FolderText().contains(QStringLiteral("out"))) << panel()->FolderText().toStdString();
+    Picture(QStringLiteral("7_local_unavailable"));
+
+    auto local = std::make_shared<RecordingLocalCreation>();
+    SetLocalCreation(local);
+    ASSERT_TRUE(state()->CreateModel(MeshCreationTask::CreationParameters::EMeshQuality_Best, true, false));
+    ASSERT_EQ(local->requests.size(), 1);
+    EXPECT_EQ(local->requests.first().photos, photos);
+    EXPECT_EQ(local->requests.first().quality, 9);
+    EXPECT_TRUE(local->requests.first().smartCrop);
+    EXPECT_EQ(state()->Step(), EWorkflowStep::eLocalHandedOver);
+    Picture(QStringLiteral("8_local_handed_over"));
+}
+
+TEST_F(CreateWorkflowTest, AFailedSubmissionLeavesTheProjectAsItWas)
+{
+    const QStringList photos = WritePhotoSet(QDir(folder.path()), 4, QSize(160, 120));
+    OpenPage(true);
+    ASSERT_TRUE(state()->AddLocalPhotos(photos));
+    ASSERT_TRUE(WaitFor([this]() { return state()->Step() == EWorkflowStep::eReady; }));
+    jobs->managerOffered = false;
+    QSignalSpy cancelled(controller->GetCreateView(), &CreateView::ProjectCancelled);
+
+    EXPECT_FALSE(state()->CreateModel(MeshCreationTask::CreationParameters::EMeshQuality_Draft, false, false));
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.messages.first().text, QStringLiteral("The task manager is away."));
+    EXPECT_EQ(state()->Step(), EWorkflowStep::eReady);
+    EXPECT_FALSE(state()->IsCompleted());
+    EXPECT_EQ(state()->Photos().size(), 4);
+    EXPECT_TRUE(jobs->sink->UploadedNames().isEmpty());
+
+    // Too few photos are refused the same way.
+    state()->SetPhotoSelected(photos.first(), false);
+    jobs->managerOffered = true;
+    EXPECT_FALSE(state()->CreateModel(MeshCreationTask::CreationParameters::EMeshQuality_Draft, false, false));
+    EXPECT_EQ(recorder.messages.last().title, QStringLiteral("Can not proceed!"));
+    state()->SetPhotoSelected(photos.first(), true);
+
+    ASSERT_TRUE(state()->CreateModel(MeshCreationTask::CreationParameters::EMeshQuality_Draft, false, false));
+    // A page closed after its job was handed over cancels nothing.
+    EXPECT_TRUE(controller->viewWillClose());
+    EXPECT_EQ(cancelled.size(), 0);
+}
+
+TEST_F(CreateWorkflowTest, ClosingAnUnsubmittedProjectAsksAndCancelsItOnce)
+{
+    const QStringList photos = WritePhotoSet(QDir(folder.path()), 4, QSize(160, 120));
+    OpenPage(true);
+    ASSERT_TRUE(state()->AddLocalPhotos(photos));
+    state()->WaitForPhotos();
+    QSignalSpy cancelled(controller->GetCreateView(), &CreateView::ProjectCancelled);
+
+    recorder.answer = Kvl::UiToolkit::EDialogResult_No;
+    EXPECT_FALSE(controller->viewWillClose());
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.messages.first().title, QStringLiteral("Cancel this project?"));
+    EXPECT_EQ(cancelled.size(), 0);
+
+    recorder.answer = Kvl::UiToolkit::EDialogResult_Yes;
+    EXPECT_TRUE(controller->viewWillClose());
+    EXPECT_EQ(cancelled.size(), 1);
+}
+
+TEST_F(CreateWorkflowTest, AnErrorWithoutATitleStillTellsTheUserThatTheProjectClosed)
+{
+    OpenPage(true);
+    emit state()->PromptError(QString(), QStringLiteral("The storage refused the folder."));
+    ASSERT_TRUE(WaitFor([this]() { return !recorder.messages.isEmpty(); }));
+    EXPECT_EQ(recorder.messages.first().title, QStringLiteral("The project was closed."));
+    EXPECT_EQ(recorder.messages.first().text, QStringLiteral("The storage refused the folder."));
+    EXPECT_TRUE(state() == nullptr || state()->IsErrorPrompted());
+}
+
+} // namespace
+} // namespace Kvl::AppCreate::Testing
