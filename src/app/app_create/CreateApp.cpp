@@ -4,6 +4,7 @@
 #include "CloudCreateViewController.h"
 #include "CreateView.h"
 #include "LocalCreateViewController.h"
+#include "LocalCreationRun.h"
 #include "MachineRequirements.h"
 #include "ReconstructionLocationFlyout.h"
 
@@ -32,12 +33,18 @@ CreateApp::CreateApp(Kvl::UiBase::CmdsViewController* controller) : CommandBase(
 
 CreateApp::~CreateApp() = default;
 
+// The local way hands its projects to the engine's programs on this machine.
 Mavix::Core::EQvmStatus CreateApp::Initialize()
 {
+    if (!GetLocalCreation())
+        SetLocalCreation(std::make_shared<LocalCreationRun>());
     return Mavix::Core::eQvmSuccess;
 }
 
-void CreateApp::Terminate() {}
+void CreateApp::Terminate()
+{
+    SetLocalCreation(nullptr);
+}
 
 QList<Kvl::UiBase::CommandBase*> CreateApp::createCommands(Kvl::UiBase::CmdsViewController* controller)
 {

@@ -145,7 +145,7 @@ void CreateProjectPanel::OnPhotosRefused(const QList<RefusedPhoto>& photos)
         m_ui->refused_list->addItem(
             tr("%1 was left out: it %2.").arg(QDir::toNativeSeparators(photo.path), photo.reason));
     m_ui->refused_list->setVisible(m_ui->refused_list->count() > 0);
-    m_ui->notice_label->setText(tr("%n photo(s) could not be used.", nullptr, m_ui->refused_list->count()));
+    m_ui->notice_label->setText(tr("Photos that could not be used: %1.").arg(m_ui->refused_list->count()));
 }
 
 void CreateProjectPanel::OnPhotoLimitExceeded(int wanted, int limit)

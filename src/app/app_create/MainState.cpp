@@ -13,6 +13,7 @@
 #include <app_service/service/ITaskManager.h>
 #include <app_service/service/SequentialTaskGroup.h>
 #include <app_service/service/UploadTask.h>
+#include <common_res/String.h>
 #include <common_util/ConfigKeys.h>
 
 #include <QDir>
@@ -111,7 +112,7 @@ bool MainState::CanLeave()
         return true;
     if (qobject_cast<CloudCreateViewController*>(GetController()) != nullptr)
         return AskYesNo(tr("Cancel this project?"));
-    return AskYesNo(tr("Cancel mesh creation?"));
+    return AskYesNo(QString(Kvl::Resource::String::DASHBOARD_MESHCREATION_CANCEL_TEXT));
 }
 
 bool MainState::HasPendingWork()

@@ -2,6 +2,7 @@
 
 #include "DashboardThumbnail.h"
 
+#include <common_res/String.h>
 #include <ui_base/dialog/DialogTypes.h>
 #include <ui_base/dialog/TaskDialog.h>
 
@@ -124,7 +125,8 @@ void DashboardListModel::RemoveAll()
 bool DashboardListModel::ConfirmRemoval()
 {
     using namespace Kvl::UiToolkit;
-    const QList<SIconButton> buttons{{QString(), tr("No")}, {QString(), tr("Yes")}};
+    const QList<SIconButton> buttons{{QString(), QString(Kvl::Resource::String::NO_BUTTON_TEXT)},
+                                     {QString(), QString(Kvl::Resource::String::YES_BUTTON_TEXT)}};
     auto dialog = std::make_unique<Kvl::UiBase::TaskDialog>(
         View(), tr("Remove the model from the list. Continue?"), tr("The mesh file will NOT be deleted."),
         EDialogButtons_NoYes, EDialogIcon_Exclamation, buttons, 0, 0);
@@ -265,7 +267,7 @@ QList<QAction*> DashboardListModel::ContextActions(const QModelIndex& index, QOb
         QObject::connect(action, &QAction::triggered, action, [run] { run(); });
         actions << action;
     };
-    add(tr("Open"), [this, row] { OpenThumbnail(row); });
+    add(QString(Kvl::Resource::String::FILE_MENU_ITEM_OPEN_TEXT), [this, row] { OpenThumbnail(row); });
     add(tr("Show in Folder"), [this, row] { (void)ShowInFolder(row); });
     add(tr("Rename..."), [this, row] { AskAndRenameFile(row); });
     add(tr("Remove from List"), [this, row] { OnThumbnailTaskAction(row, ELocalTaskAction_Remove); });

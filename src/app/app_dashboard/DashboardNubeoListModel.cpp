@@ -41,7 +41,7 @@ struct DashboardNubeoListModel::SCachedRow {
 namespace {
 
 const QString kNoIcon = QStringLiteral(":/resources/images/sys_issue_ignore.png");
-const QString kYesIcon = QStringLiteral(":/resources/images/sys_message_box_button_yes.png");
+const QString kYesIcon = QStringLiteral(":/ui_base/dialog/images/sys_message_box_button_yes.png");
 
 const MeshCreationTask::CreationParameters& SortKeys(const DashboardThumbnailBase* thumbnail)
 {
@@ -844,7 +844,8 @@ void DashboardNubeoListModel::OnPauseResumeTask(const ThumbnailPtr& thumbnail, b
 bool DashboardNubeoListModel::PromptCancelMessage()
 {
     using namespace Kvl::UiToolkit;
-    const QList<SIconButton> buttons{{kNoIcon, tr("No")}, {kYesIcon, tr("Yes")}};
+    const QList<SIconButton> buttons{{kNoIcon, QString(Kvl::Resource::String::NO_BUTTON_TEXT)},
+                                     {kYesIcon, QString(Kvl::Resource::String::YES_BUTTON_TEXT)}};
     const int result =
         Kvl::UiBase::TaskDialog::showMessage(View(), QString(Kvl::Resource::String::DASHBOARD_MESHCREATION_CANCEL_TEXT),
                                              EDialogButtons_NoYes, EDialogIcon_NoIcon, buttons, 0, 0);
@@ -876,8 +877,9 @@ void DashboardNubeoListModel::OnDeleteTask(const ThumbnailPtr& thumbnail)
         return;
     const SceneDataPtr scene = row->GetSceneData();
     const auto params = scene->GetCreationParams();
-    const QList<SIconButton> buttons{
-        {QString(), tr("Cancel")}, {QString(), tr("Delete Model")}, {QString(), tr("Delete Project")}};
+    const QList<SIconButton> buttons{{QString(), QString(Kvl::Resource::String::CANCEL_BUTTON_TEXT)},
+                                     {QString(), tr("Delete Model")},
+                                     {QString(), tr("Delete Project")}};
     auto dialog = std::make_unique<Kvl::UiBase::TaskDialog>(
         View(), tr("Project folder may contain photos and other models!"), tr("This operation is not reversible."),
         EDialogButtons_CancelNoYes, EDialogIcon_Exclamation, buttons, 0, 0);

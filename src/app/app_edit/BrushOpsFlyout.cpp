@@ -3,6 +3,7 @@
 #include "ui_BrushOpsFlyout.h"
 
 #include <Mavix/Graphics/IBrushOperationTool.h>
+#include <common_res/String.h>
 
 #include <QGraphicsDropShadowEffect>
 
@@ -29,7 +30,9 @@ void addShadow(QWidget* button)
 BrushOpsFlyout::BrushOpsFlyout(QWidget* parent) : QWidget(parent), m_form(std::make_unique<Ui::BrushOpsFlyout>())
 {
     m_form->setupUi(this);
-    m_form->cbStamp->addItem(tr("Flat"), kFlatTip);
+    m_form->tabWidget->setTabText(m_form->tabWidget->indexOf(m_form->smooth_tab),
+                                  QString(Kvl::Resource::String::MESH_REFINE_OPTION_SMOOTH_BUTTON_TEXT));
+    m_form->cbStamp->addItem(QString(Kvl::Resource::String::MESH_FILL_OPTION_FLAT_BUTTON_TEXT), kFlatTip);
     m_form->cbStamp->addItem(tr("Rounded"), kRoundedTip);
     m_form->cbStamp->setCurrentIndex(1);
     addShadow(m_form->cancel_button);

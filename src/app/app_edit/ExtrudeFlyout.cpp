@@ -6,6 +6,7 @@
 #include <Mavix/Graphics/QvmScene.h>
 #include <Mavix/Objects/IQVMNode.h>
 #include <Ostrel/Veridane/Common/QVUnitService.h>
+#include <common_res/String.h>
 
 #include <QButtonGroup>
 #include <QDoubleValidator>
@@ -26,6 +27,7 @@ ExtrudeFlyout::ExtrudeFlyout(EditableMeshVC* controller, QWidget* parent)
     : QWidget(parent), m_form(std::make_unique<Ui::ExtrudeFlyout>()), m_controller(controller)
 {
     m_form->setupUi(this);
+    m_form->unitsLabel->setText(QString(Kvl::Resource::String::UNIT_MILLIMETER_SHORT_TEXT));
     m_modes = new QButtonGroup(this);
     m_modes->setExclusive(true);
     m_modes->addButton(m_form->offset_button);

@@ -25,6 +25,9 @@ void addShadow(QWidget* button)
 HoleFillFlyout::HoleFillFlyout(QWidget* parent) : QWidget(parent), m_form(std::make_unique<Ui::HoleFillFlyout>())
 {
     m_form->setupUi(this);
+    // The fill buttons read as the shared texts of the fill options.
+    m_form->flat_button->setText(QString(Kvl::Resource::String::MESH_FILL_OPTION_FLAT_BUTTON_TEXT));
+    m_form->smooth_button->setText(QString(Kvl::Resource::String::MESH_FILL_OPTION_SMOOTH_BUTTON_TEXT));
     addShadow(m_form->flat_button);
     addShadow(m_form->smooth_button);
     setHoles({});

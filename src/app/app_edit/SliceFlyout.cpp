@@ -2,6 +2,8 @@
 
 #include "ui_SliceFlyout.h"
 
+#include <common_res/String.h>
+
 #include <QAction>
 
 namespace Kvl::AppEdit {
@@ -10,6 +12,7 @@ SliceFlyout::SliceFlyout(QAction* flipAction, QWidget* parent)
     : QWidget(parent), m_form(std::make_unique<Ui::SliceFlyout>())
 {
     m_form->setupUi(this);
+    m_form->flipNormalButton->setToolTip(QString(Kvl::Resource::String::MESH_SLICE_PLANE_FLIP_NORMAL_TOOLTIP));
     if (flipAction != nullptr)
         m_form->flipNormalButton->setDefaultAction(flipAction);
     m_form->axisaligned_transform_button->show();

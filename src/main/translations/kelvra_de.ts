@@ -13,16 +13,6 @@
         <source>Fill options:</source>
         <translation>Füllart:</translation>
     </message>
-    <message>
-        <location line="+8"/>
-        <source>Flat</source>
-        <translation>Flach</translation>
-    </message>
-    <message>
-        <location line="+5"/>
-        <source>Smooth</source>
-        <translation>Glatt</translation>
-    </message>
 </context>
 <context>
     <name>BrushOpsFlyout</name>
@@ -69,12 +59,7 @@
         <translation>Eindrücken</translation>
     </message>
     <message>
-        <location line="+14"/>
-        <source>Smooth</source>
-        <translation>Glätten</translation>
-    </message>
-    <message>
-        <location line="+62"/>
+        <location line="+76"/>
         <source>Discard</source>
         <translation>Verwerfen</translation>
     </message>
@@ -82,6 +67,39 @@
         <location line="+7"/>
         <source>Commit</source>
         <translation>Übernehmen</translation>
+    </message>
+</context>
+<context>
+    <name>CreateProjectPanel</name>
+    <message>
+        <location filename="../../app/app_create/CreateProjectPanel.ui" line="+23"/>
+        <source>New photo project</source>
+        <translation>Neues Fotoprojekt</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Add the photos of the object.</source>
+        <translation>Fügen Sie die Fotos des Objekts hinzu.</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Project folder: none chosen</source>
+        <translation>Projektordner: keiner gewählt</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Project folder...</source>
+        <translation>Projektordner...</translation>
+    </message>
+    <message>
+        <location line="+35"/>
+        <source>Add photos...</source>
+        <translation>Fotos hinzufügen...</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Create model</source>
+        <translation>Modell erstellen</translation>
     </message>
 </context>
 <context>
@@ -476,12 +494,7 @@
         <translation>Abstand: </translation>
     </message>
     <message>
-        <location line="+16"/>
-        <source>mm</source>
-        <translation>mm</translation>
-    </message>
-    <message>
-        <location line="+26"/>
+        <location line="+42"/>
         <source>Fill extrusion</source>
         <translation>Extrusion füllen</translation>
     </message>
@@ -555,16 +568,6 @@
         <location line="+35"/>
         <source>Fill options:</source>
         <translation>Füllart:</translation>
-    </message>
-    <message>
-        <location line="+8"/>
-        <source>Flat</source>
-        <translation>Flach</translation>
-    </message>
-    <message>
-        <location line="+5"/>
-        <source>Smooth</source>
-        <translation>Glatt</translation>
     </message>
 </context>
 <context>
@@ -665,19 +668,299 @@
     </message>
 </context>
 <context>
-    <name>Kvl::AppDashboard::DashboardListModel</name>
+    <name>Kvl::AppCreate::AState</name>
     <message>
-        <location filename="../../app/app_dashboard/DashboardListModel.cpp" line="+127"/>
-        <source>No</source>
-        <translation>Nein</translation>
+        <location filename="../../app/app_create/AState.cpp" line="+70"/>
+        <source>Cancel this project?</source>
+        <translation>Dieses Projekt abbrechen?</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>The project was closed.</source>
+        <translation>Das Projekt wurde geschlossen.</translation>
+    </message>
+</context>
+<context>
+    <name>Kvl::AppCreate::AddPhotosCommand</name>
+    <message>
+        <location filename="../../app/app_create/AddPhotosCommand.cpp" line="+19"/>
+        <location line="+11"/>
+        <location line="+1"/>
+        <source>Add photos</source>
+        <translation>Fotos hinzufügen</translation>
+    </message>
+    <message>
+        <location line="-11"/>
+        <source>JPEG photos (*.jpg *.JPG)</source>
+        <translation>JPEG-Fotos (*.jpg *.JPG)</translation>
+    </message>
+</context>
+<context>
+    <name>Kvl::AppCreate::CreateProjectPanel</name>
+    <message>
+        <location filename="../../app/app_create/CreateProjectPanel.cpp" line="+63"/>
+        <source>Add photos</source>
+        <translation>Fotos hinzufügen</translation>
     </message>
     <message>
         <location line="+0"/>
-        <source>Yes</source>
-        <translation>Ja</translation>
+        <source>JPEG photos (*.jpg *.JPG)</source>
+        <translation>JPEG-Fotos (*.jpg *.JPG)</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Project folder</source>
+        <translation>Projektordner</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Can not proceed!</source>
+        <translation>Fortfahren nicht möglich!</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>Add the photos of the object; the model is made in the cloud.</source>
+        <translation>Fügen Sie die Fotos des Objekts hinzu; das Modell wird in der Cloud erstellt.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Add the photos of the object; the model is made on this workstation.</source>
+        <translation>Fügen Sie die Fotos des Objekts hinzu; das Modell wird auf diesem Computer erstellt.</translation>
     </message>
     <message>
         <location line="+2"/>
+        <source>Reading the photos...</source>
+        <translation>Fotos werden gelesen...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Choose the photos to use, then create the model.</source>
+        <translation>Wählen Sie die zu verwendenden Fotos aus und erstellen Sie dann das Modell.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The photos are being uploaded and the model is ordered.</source>
+        <translation>Die Fotos werden hochgeladen und das Modell wird in Auftrag gegeben.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The model is being made on this workstation.</source>
+        <translation>Das Modell wird auf diesem Computer erstellt.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The model cannot be made on this workstation yet.</source>
+        <translation>Das Modell kann auf diesem Computer noch nicht erstellt werden.</translation>
+    </message>
+    <message>
+        <location line="+37"/>
+        <source>%1 was left out: it %2.</source>
+        <translation>%1 wurde ausgelassen: Es %2.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Photos that could not be used: %1.</source>
+        <translation>Fotos, die nicht verwendet werden konnten: %1.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>No photo was added: the project would hold %1 photos, the limit is %2.</source>
+        <translation>Es wurde kein Foto hinzugefügt: Das Projekt würde %1 Fotos enthalten, die Höchstzahl ist %2.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Project folder: none chosen</source>
+        <translation>Projektordner: keiner gewählt</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Project folder: %1</source>
+        <translation>Projektordner: %1</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>%1 of %2 photos selected (limit %3)</source>
+        <translation>%1 von %2 Fotos ausgewählt (höchstens %3)</translation>
+    </message>
+</context>
+<context>
+    <name>Kvl::AppCreate::CreateViewController</name>
+    <message>
+        <location filename="../../app/app_create/CreateViewController.cpp" line="+82"/>
+        <source>The project carries no creation parameters.</source>
+        <translation>Das Projekt enthält keine Erstellungsparameter.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The project holds no photos.</source>
+        <translation>Das Projekt enthält keine Fotos.</translation>
+    </message>
+</context>
+<context>
+    <name>Kvl::AppCreate::LocalCreationRun</name>
+    <message>
+        <location filename="../../app/app_create/LocalCreationRun.cpp" line="+57"/>
+        <source>A local reconstruction is running already; wait for it to end or cancel it.</source>
+        <translation>Eine lokale Rekonstruktion läuft bereits; warten Sie, bis sie endet, oder brechen Sie sie ab.</translation>
+    </message>
+</context>
+<context>
+    <name>Kvl::AppCreate::MainState</name>
+    <message>
+        <location filename="../../app/app_create/MainState.cpp" line="+49"/>
+        <source>no folder was given</source>
+        <translation>es wurde kein Ordner angegeben</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>it is a file, not a folder</source>
+        <translation>es handelt sich um eine Datei, nicht um einen Ordner</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>it cannot be created</source>
+        <translation>er kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <location line="+56"/>
+        <source>Cancel this project?</source>
+        <translation>Dieses Projekt abbrechen?</translation>
+    </message>
+    <message>
+        <location line="+45"/>
+        <source>The project folder &quot;%1&quot; cannot be written: %2.</source>
+        <translation>In den Projektordner „%1“ kann nicht geschrieben werden: %2.</translation>
+    </message>
+    <message>
+        <location line="+76"/>
+        <source>is not a JPEG photo (.jpg)</source>
+        <translation>ist kein JPEG-Foto (.jpg)</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>has the name of a photo already in the project</source>
+        <translation>trägt den Namen eines Fotos, das bereits im Projekt ist</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Too many photos</source>
+        <translation>Zu viele Fotos</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The project would hold %1 photos, but at most %2 are allowed. No photo was added.</source>
+        <translation>Das Projekt würde %1 Fotos enthalten, erlaubt sind jedoch höchstens %2. Es wurde kein Foto hinzugefügt.</translation>
+    </message>
+    <message>
+        <location line="+118"/>
+        <location line="+2"/>
+        <location line="+31"/>
+        <location line="+51"/>
+        <location line="+3"/>
+        <source>Can not proceed!</source>
+        <translation>Fortfahren nicht möglich!</translation>
+    </message>
+    <message>
+        <location line="-87"/>
+        <source>The photos are still being read.</source>
+        <translation>Die Fotos werden noch gelesen.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Please select at least %1 photos.</source>
+        <translation>Bitte wählen Sie mindestens %1 Fotos aus.</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Please select some photos.</source>
+        <translation>Bitte wählen Sie einige Fotos aus.</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>The page has no controller.</source>
+        <translation>Die Seite hat keinen Controller.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The model could not be ordered</source>
+        <translation>Das Modell konnte nicht in Auftrag gegeben werden</translation>
+    </message>
+    <message>
+        <location line="+37"/>
+        <source>The task manager did not start the job.</source>
+        <translation>Die Auftragsverwaltung hat den Auftrag nicht gestartet.</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Please choose a project folder for the model.</source>
+        <translation>Bitte wählen Sie einen Projektordner für das Modell.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Local reconstruction is not available in this program yet; nothing was started and the project is kept.</source>
+        <translation>Die lokale Rekonstruktion ist in diesem Programm noch nicht verfügbar; es wurde nichts gestartet, und das Projekt bleibt erhalten.</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>The model could not be made</source>
+        <translation>Das Modell konnte nicht erstellt werden</translation>
+    </message>
+</context>
+<context>
+    <name>Kvl::AppCreate::PhotoLimitFlyout</name>
+    <message>
+        <location filename="../../app/app_create/PhotoLimitFlyout.cpp" line="+33"/>
+        <source>Graphics card with 4GB or more video RAM
+</source>
+        <translation>Grafikkarte mit 4GB oder mehr Grafikspeicher
+</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Current graphics card: </source>
+        <translation>Aktuelle Grafikkarte: </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Vendor: </source>
+        <translation>Hersteller: </translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Memory available: </source>
+        <translation>Verfügbarer Speicher: </translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>64GB or more system RAM
+</source>
+        <translation>64GB oder mehr Arbeitsspeicher
+</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Current System Memory available: </source>
+        <translation>Derzeit verfügbarer Arbeitsspeicher: </translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Minimum specifications:
+</source>
+        <translation>Mindestanforderungen:
+</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>System requirements not met!
+</source>
+        <translation>Systemanforderungen nicht erfüllt!
+</translation>
+    </message>
+</context>
+<context>
+    <name>Kvl::AppDashboard::DashboardListModel</name>
+    <message>
+        <location filename="../../app/app_dashboard/DashboardListModel.cpp" line="+131"/>
         <source>Remove the model from the list. Continue?</source>
         <translation>Das Modell wird aus der Liste entfernt. Fortfahren?</translation>
     </message>
@@ -749,12 +1032,7 @@ Aus der Liste entfernen? Nur der Listeneintrag wird entfernt.</translation>
         <translation>Neuer Name:</translation>
     </message>
     <message>
-        <location line="+17"/>
-        <source>Open</source>
-        <translation>Öffnen</translation>
-    </message>
-    <message>
-        <location line="+1"/>
+        <location line="+18"/>
         <source>Show in Folder</source>
         <translation>Im Ordner anzeigen</translation>
     </message>
@@ -772,27 +1050,12 @@ Aus der Liste entfernen? Nur der Listeneintrag wird entfernt.</translation>
 <context>
     <name>Kvl::AppDashboard::DashboardNubeoListModel</name>
     <message>
-        <location filename="../../app/app_dashboard/DashboardNubeoListModel.cpp" line="+847"/>
-        <source>No</source>
-        <translation>Nein</translation>
-    </message>
-    <message>
-        <location line="+0"/>
-        <source>Yes</source>
-        <translation>Ja</translation>
-    </message>
-    <message>
-        <location line="+33"/>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <location line="+0"/>
+        <location filename="../../app/app_dashboard/DashboardNubeoListModel.cpp" line="+881"/>
         <source>Delete Model</source>
         <translation>Modell löschen</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+1"/>
         <source>Delete Project</source>
         <translation>Projekt löschen</translation>
     </message>
@@ -830,6 +1093,14 @@ Aus der Liste entfernen? Nur der Listeneintrag wird entfernt.</translation>
         <location line="+10"/>
         <source>Downloading is not available in this program.</source>
         <translation>Herunterladen ist in diesem Programm nicht verfügbar.</translation>
+    </message>
+</context>
+<context>
+    <name>Kvl::AppDashboard::DashboardNubeoTaskManager</name>
+    <message>
+        <location filename="../../app/app_dashboard/tasks/DashboardNubeoTaskManager.cpp" line="+141"/>
+        <source>The cloud projects could not be listed.</source>
+        <translation>Die Cloud-Projekte konnten nicht aufgelistet werden.</translation>
     </message>
 </context>
 <context>
@@ -944,6 +1215,54 @@ Aus der Liste entfernen? Nur der Listeneintrag wird entfernt.</translation>
     </message>
 </context>
 <context>
+    <name>Kvl::AppDashboard::DashboardTaskDownloader</name>
+    <message>
+        <location filename="../../app/app_dashboard/tasks/DashboardTaskDownloader.cpp" line="+93"/>
+        <location line="+53"/>
+        <source>I can&apos;t create a file on your machine.</source>
+        <translation>Ich kann auf Ihrem Computer keine Datei anlegen.</translation>
+    </message>
+    <message>
+        <location line="-52"/>
+        <location line="+53"/>
+        <source>I may not have enough privilege or it&apos;s just a system error.</source>
+        <translation>Möglicherweise fehlen mir die nötigen Rechte, oder es handelt sich einfach um einen Systemfehler.</translation>
+    </message>
+    <message>
+        <location line="-14"/>
+        <source>I can&apos;t extract your project
+into the selected folder...</source>
+        <translation>Ich kann Ihr Projekt nicht
+in den gewählten Ordner entpacken...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Try downloading to a different location or
+check permissions on the selected folder</source>
+        <translation>Laden Sie es an einen anderen Ort herunter oder
+prüfen Sie die Berechtigungen des gewählten Ordners</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>I can&apos;t find the 3D mesh file.
+Want to try downloading it again?</source>
+        <translation>Ich finde die 3D-Netzdatei nicht.
+Möchten Sie sie erneut herunterladen?</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>It may have corrupted during download, but if the
+problem continues cancel and try re-creating the mesh</source>
+        <translation>Sie wurde beim Herunterladen eventuell beschädigt. Besteht das
+Problem weiter, brechen Sie ab und erstellen Sie das Netz neu</translation>
+    </message>
+    <message>
+        <location line="+17"/>
+        <source>Select folder to extract mesh to</source>
+        <translation>Ordner zum Entpacken des Netzes auswählen</translation>
+    </message>
+</context>
+<context>
     <name>Kvl::AppDashboard::DashboardThumbnail</name>
     <message>
         <location filename="../../app/app_dashboard/DashboardThumbnail.cpp" line="+135"/>
@@ -990,12 +1309,7 @@ Aus der Liste entfernen? Nur der Listeneintrag wird entfernt.</translation>
 <context>
     <name>Kvl::AppEdit::BrushOpsFlyout</name>
     <message>
-        <location filename="../../app/app_edit/BrushOpsFlyout.cpp" line="+32"/>
-        <source>Flat</source>
-        <translation>Flach</translation>
-    </message>
-    <message>
-        <location line="+1"/>
+        <location filename="../../app/app_edit/BrushOpsFlyout.cpp" line="+36"/>
         <source>Rounded</source>
         <translation>Abgerundet</translation>
     </message>
@@ -1208,27 +1522,29 @@ Aus der Liste entfernen? Nur der Listeneintrag wird entfernt.</translation>
     </message>
     <message>
         <location line="+1"/>
+        <location line="+459"/>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-458"/>
+        <location line="+460"/>
         <source>Yes</source>
         <translation>Ja</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-459"/>
         <source>No</source>
         <translation>Nein</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+20"/>
+        <location line="+30"/>
         <source>Close</source>
         <translation>Schließen</translation>
     </message>
     <message>
-        <location line="-19"/>
+        <location line="-29"/>
         <location line="+1"/>
         <source>Back</source>
         <translation>Zurück</translation>
@@ -1242,6 +1558,41 @@ Aus der Liste entfernen? Nur der Listeneintrag wird entfernt.</translation>
         <location line="+10"/>
         <source>Dashboard</source>
         <translation>Übersicht</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Download the newest version of Ostrel® Kelvra!</source>
+        <translation>Laden Sie die neueste Version von Ostrel® Kelvra herunter!</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Failed to check for updates. Please try again later.</source>
+        <translation>Die Suche nach Aktualisierungen ist fehlgeschlagen. Bitte versuchen Sie es später erneut.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Your Kelvra is up-to-date.</source>
+        <translation>Ihr Kelvra ist auf dem neuesten Stand.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Click here to update Ostrel® Kelvra!</source>
+        <translation>Klicken Sie hier, um Ostrel® Kelvra zu aktualisieren!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Check for Updates</source>
+        <translation>Nach Aktualisierungen suchen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Installed version:</source>
+        <translation>Installierte Version:</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Latest version:</source>
+        <translation>Neueste Version:</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -2318,7 +2669,230 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
         <translation>Netzerstellung abbrechen?</translation>
     </message>
     <message>
-        <location line="-280"/>
+        <location line="+3"/>
+        <location line="+1"/>
+        <source>3D Print</source>
+        <translation>3D-Druck</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Print settings</source>
+        <translation>Druckeinstellungen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Print</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Ostrel Tyvo</source>
+        <translation>Ostrel Tyvo</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Untitled</source>
+        <translation>Unbenannt</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Exporting : </source>
+        <translation>Exportieren : </translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Not enough system memory to complete computation. 
+Please try increasing the layer thickness and/or scaling the model down.</source>
+        <translation>Nicht genügend Arbeitsspeicher, um die Berechnung abzuschließen. 
+Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Ostrel</source>
+        <translation>Ostrel</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Tyvo</source>
+        <translation>Tyvo</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Inches</source>
+        <translation>Zoll</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Do you want to check for print issues?</source>
+        <translation>Möchten Sie das Modell auf Druckprobleme prüfen?</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Skip</source>
+        <translation>Überspringen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Unable to 3D print!</source>
+        <translation>3D-Druck nicht möglich!</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Use analysis tools to fix the model.</source>
+        <translation>Beheben Sie die Probleme des Modells mit den Analysewerkzeugen.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The model cannot be checked for print issues: the mesh analysis is not available.</source>
+        <translation>Das Modell kann nicht auf Druckprobleme geprüft werden: Die Netzanalyse ist nicht verfügbar.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Print file written: %1</source>
+        <translation>Druckdatei geschrieben: %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>There is no model to print.</source>
+        <translation>Es gibt kein Modell zum Drucken.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The model (%1 x %2 x %3 %4) does not fit the build volume of %5 (%6 x %7 x %8 %4). Scale it down or use &quot;Auto-fit&quot;.</source>
+        <translation>Das Modell (%1 x %2 x %3 %4) passt nicht in den Bauraum von %5 (%6 x %7 x %8 %4). Verkleinern Sie es oder verwenden Sie „Automatisch einpassen“.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Not enough free disk space in %1: %2 MB are needed, %3 MB are free.</source>
+        <translation>Nicht genügend freier Speicherplatz in %1: %2 MB werden benötigt, %3 MB sind frei.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The STL file %1 could not be written: %2</source>
+        <translation>Die STL-Datei %1 konnte nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The print job could not be written: %1</source>
+        <translation>Der Druckauftrag konnte nicht geschrieben werden: %1</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The archive program bsdtar was not found beside the program or on the path.</source>
+        <translation>Das Archivprogramm bsdtar wurde weder neben dem Programm noch im Suchpfad gefunden.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The archive program %1 could not be started: %2</source>
+        <translation>Das Archivprogramm %1 konnte nicht gestartet werden: %2</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The archive program %1 failed (exit code %2): %3</source>
+        <translation>Das Archivprogramm %1 ist fehlgeschlagen (Exitcode %2): %3</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The archive program %1 did not finish within %2 seconds and was stopped.</source>
+        <translation>Das Archivprogramm %1 wurde nicht innerhalb von %2 Sekunden fertig und wurde beendet.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The archive program ended, but %1 is missing or not a gzip archive.</source>
+        <translation>Das Archivprogramm wurde beendet, aber %1 fehlt oder ist kein gzip-Archiv.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The print job&apos;s files were kept in %1.</source>
+        <translation>Die Dateien des Druckauftrags wurden in %1 aufbewahrt.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The reconstruction step %1 (%2 of %3) failed with exit code %4. %5</source>
+        <translation>Der Rekonstruktionsschritt %1 (%2 von %3) ist mit Exitcode %4 fehlgeschlagen. %5</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The reconstruction step %1 (%2 of %3) could not be started: %4</source>
+        <translation>Der Rekonstruktionsschritt %1 (%2 von %3) konnte nicht gestartet werden: %4</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The reconstruction step %1 (%2 of %3) crashed.</source>
+        <translation>Der Rekonstruktionsschritt %1 (%2 von %3) ist abgestürzt.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The project name &quot;%1&quot; cannot name a file: it is empty or holds a path separator or &quot;..&quot;.</source>
+        <translation>Der Projektname „%1“ kann keine Datei benennen: Er ist leer oder enthält ein Pfadtrennzeichen oder „..“.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The project has no photos.</source>
+        <translation>Das Projekt enthält keine Fotos.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Local reconstruction is not available!</source>
+        <translation>Die lokale Rekonstruktion ist nicht verfügbar!</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Cannot create a working folder in %1.</source>
+        <translation>In %1 kann kein Arbeitsordner angelegt werden.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>None of the photos could be placed in the working folder.</source>
+        <translation>Keines der Fotos konnte im Arbeitsordner abgelegt werden.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The reconstruction ended without a model.</source>
+        <translation>Die Rekonstruktion endete ohne Modell.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The model could not be moved to %1.</source>
+        <translation>Das Modell konnte nicht nach %1 verschoben werden.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The stitching left no readable result.</source>
+        <translation>Das Zusammenfügen hat kein lesbares Ergebnis geliefert.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Processing in progress ...</source>
+        <translation>Verarbeitung läuft ...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Cancel the process</source>
+        <translation>Vorgang abbrechen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Do you really want to cancel the process?</source>
+        <translation>Möchten Sie den Vorgang wirklich abbrechen?</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Photos</source>
+        <translation>Fotos</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Create a photo-to-mesh project</source>
+        <translation>Ein Foto-zu-Netz-Projekt erstellen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Beta feature</source>
+        <translation>Betafunktion</translation>
+    </message>
+    <message>
+        <location line="-370"/>
         <source>No environment</source>
         <translation>Keine Umgebung</translation>
     </message>
@@ -3142,6 +3716,14 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
     </message>
 </context>
 <context>
+    <name>PhotoLimitFlyout</name>
+    <message>
+        <location filename="../../app/app_create/PhotoLimitFlyout.ui" line="+27"/>
+        <source>Boost up to 50 GigaPixels:</source>
+        <translation>Auf bis zu 50 Gigapixel erweitern:</translation>
+    </message>
+</context>
+<context>
     <name>PrintMaterialInfoPanelForm</name>
     <message>
         <location filename="../../ui/ui_base/panel/PrintMaterialInfoPanelForm.ui" line="+87"/>
@@ -3162,6 +3744,79 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
         <location line="+39"/>
         <source>Combined:</source>
         <translation>Gesamt:</translation>
+    </message>
+</context>
+<context>
+    <name>PrintSettingsFlyout</name>
+    <message>
+        <location filename="../../app/app_3dp/PrintSettingsFlyout.ui" line="+15"/>
+        <source>PrintSettingsFlyout</source>
+        <translation>Druckeinstellungen</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Make:</source>
+        <translation>Hersteller:</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Model:</source>
+        <translation>Modell:</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>Material:</source>
+        <translation>Material:</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Units:</source>
+        <translation>Einheiten:</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Thickness:</source>
+        <translation>Dicke:</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source> mm</source>
+        <translation> mm</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Layer thickness:</source>
+        <translation>Schichtdicke:</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source> µm</source>
+        <translation> µm</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Generate infill:</source>
+        <translation>Füllung erzeugen:</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>Transform model</source>
+        <translation>Modell transformieren</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Align to surface</source>
+        <translation>An Oberfläche ausrichten</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>Auto-fit</source>
+        <translation>Automatisch einpassen</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Move to bed</source>
+        <translation>Auf das Druckbett setzen</translation>
     </message>
 </context>
 <context>
@@ -3198,6 +3853,39 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
         <location line="+1"/>
         <source>Do not allow</source>
         <translation>Nicht erlauben</translation>
+    </message>
+</context>
+<context>
+    <name>ReconstructionLocationFlyout</name>
+    <message>
+        <location filename="../../app/app_create/ReconstructionLocationFlyout.ui" line="+16"/>
+        <source>Reconstruct Model On</source>
+        <translation>Modell rekonstruieren auf</translation>
+    </message>
+    <message>
+        <location line="+49"/>
+        <source>Create model</source>
+        <translation>Modell erstellen</translation>
+    </message>
+    <message>
+        <location line="+26"/>
+        <source>Photo-to-3D happens on your machine</source>
+        <translation>Foto-zu-3D läuft auf Ihrem Computer</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Offline</source>
+        <translation>Offline</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Photo-to-3D happens on the Cloud</source>
+        <translation>Foto-zu-3D läuft in der Cloud</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Online</source>
+        <translation>Online</translation>
     </message>
 </context>
 <context>
@@ -3304,7 +3992,7 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
     <message>
         <location filename="../../app/app_edit/SetDistanceFlyout.ui" line="+12"/>
         <source>SetDistanceFlyout</source>
-        <translation>Skalierung &amp; Einheiten</translation>
+        <translation>Skalierung und Einheiten</translation>
     </message>
     <message>
         <location line="+21"/>
@@ -3475,12 +4163,7 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
         <translation>Nicht füllen</translation>
     </message>
     <message>
-        <location line="+26"/>
-        <source>Flip slice direction</source>
-        <translation>Schnittrichtung umkehren</translation>
-    </message>
-    <message>
-        <location line="+1"/>
+        <location line="+27"/>
         <source>...</source>
         <translation>...</translation>
     </message>

@@ -7,6 +7,7 @@
 #include <app_create/CreationJobs.h>
 #include <app_create/LocalCreateViewController.h>
 #include <app_create/LocalCreation.h>
+#include <app_create/LocalCreationRun.h>
 #include <app_create/MainState.h>
 #include <app_create/PhotoLimitCommand.h>
 #include <app_create/PhotoLimitFlyout.h>
@@ -111,6 +112,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(folder.isValid());
+        // The page's own behaviour, whatever local creation an app registered.
+        SetLocalCreation(nullptr);
         jobs = std::make_shared<TestJobs>();
         jobs->cloud->requestMs = 0;
     }
@@ -372,4 +375,14 @@ TEST_F(CreateWorkflowTest, AnErrorWithoutATitleStillTellsTheUserThatTheProjectCl
 }
 
 } // namespace
+// The program's own local creation refuses what it cannot run and says why.
+TEST(LocalCreationRunTest, ARequestWithoutPhotosIsRefusedWithItsReason)
+{
+    LocalCreationRun run;
+    QString error;
+    EXPECT_FALSE(run.Start(LocalCreationRequest(), error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(run.IsRunning());
+}
+
 } // namespace Kvl::AppCreate::Testing

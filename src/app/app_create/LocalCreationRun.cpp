@@ -1,0 +1,98 @@
+#include "LocalCreationRun.h"
+
+#include "GpuContext.h"
+#include "LocalReconstruct.h"
+#include "ProgressDialog.h"
+
+#include <app_service/service/ApplicationService.h>
+#include <common_res/String.h>
+#include <ui_base/dialog/TaskDialog.h>
+
+#include <QApplication>
+#include <QtConcurrent>
+
+namespace Kvl::AppCreate {
+
+namespace {
+
+LocalReconstructProject ProjectOf(const LocalCreationRequest& request)
+{
+    LocalReconstructProject project;
+    project.name = request.name;
+    for (const QString& photo : request.photos)
+        project.images.append(QFileInfo(photo));
+    project.quality = request.quality;
+    project.outputDir = QDir(request.projectFolder);
+    project.smartCrop = request.smartCrop;
+    project.smartTexture = request.smartTexture;
+    project.generateTextures = request.generateTextures;
+    return project;
+}
+
+} // namespace
+
+LocalCreationRun::LocalCreationRun()
+{
+    connect(&m_watcher, &QFutureWatcher<bool>::finished, this, &LocalCreationRun::OnRunFinished);
+}
+
+LocalCreationRun::~LocalCreationRun()
+{
+    // The run is on the thread pool: it is told to stop and waited for, so
+    // that it never outlives the object it reports to.
+    if (m_watcher.isRunning()) {
+        LocalReconstruct::sCancel = true;
+        m_watcher.waitForFinished();
+    }
+}
+
+bool LocalCreationRun::IsRunning() const
+{
+    return m_run != nullptr;
+}
+
+bool LocalCreationRun::Start(const LocalCreationRequest& request, QString& error)
+{
+    if (IsRunning()) {
+        error = tr("A local reconstruction is running already; wait for it to end or cancel it.");
+        return false;
+    }
+    if (request.photos.isEmpty()) {
+        error = QString(Kvl::Resource::String::LOCALRECON_NO_PHOTOS_TEXT);
+        return false;
+    }
+    QString report;
+    if (!LocalReconstruct::IsAvailable(false, &report)) {
+        error = report.isEmpty() ? QString(Kvl::Resource::String::LOCALRECON_NOT_AVAILABLE_TEXT) : report;
+        return false;
+    }
+    GpuContext::Instance().Initialize();
+    m_run = std::make_unique<LocalReconstruct>(ProjectOf(request));
+    m_dialog = new ProgressDialog(QApplication::activeWindow());
+    m_dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_run.get(), &LocalReconstruct::ProgressUpdated, m_dialog.data(), &ProgressDialog::UpdateProgress,
+            Qt::QueuedConnection);
+    connect(m_dialog.data(), &ProgressDialog::CancelStitching, this, [] { LocalReconstruct::sCancel = true; });
+    m_dialog->show();
+    LocalReconstruct::sCancel = false;
+    m_watcher.setFuture(QtConcurrent::run(m_run.get(), &LocalReconstruct::Reconstruct, false));
+    return true;
+}
+
+void LocalCreationRun::OnRunFinished()
+{
+    const bool made = m_watcher.result();
+    const std::unique_ptr<LocalReconstruct> run = std::move(m_run);
+    if (m_dialog)
+        m_dialog->close();
+    const QString package = made ? run->getProject().resultPath : QString();
+    if (made) {
+        (void)Kvl::Services::ApplicationService::GetInstance().openFile(package);
+    } else if (!run->FailureReason().isEmpty()) {
+        Kvl::UiBase::TaskDialog::showWarningMessage(QApplication::activeWindow(), run->FailureReason(),
+                                                    Kvl::UiToolkit::EDialogButtons_Ok);
+    }
+    emit Finished(package);
+}
+
+} // namespace Kvl::AppCreate
