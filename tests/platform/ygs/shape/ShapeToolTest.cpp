@@ -1,3 +1,4 @@
+#include "../ToolTestSupport.h"
 #include "../YgsTestSupport.h"
 #include "tools/extrude/ExtrudeTool.h"
 #include "tools/extrude/MeshExtrude.h"
@@ -28,18 +29,9 @@ using namespace Mavix::Graphics;
 using Hwx::Objects::AutoPtr;
 using Mavix::IO::FaceArrays;
 using Mavix::IO::ModelData;
+using YgsTest::BoundaryHalfedges;
+using YgsTest::ReadMesh;
 using Mesh = Mavix::IO::QvmTriMesh;
-
-std::shared_ptr<ModelData> ReadMesh(const char* name)
-{
-    auto data = std::make_shared<ModelData>();
-    std::string error;
-    const std::wstring path =
-        QStringLiteral(KVL_TEST_DATA_DIR "/meshes/%1").arg(QString::fromLatin1(name)).toStdWString();
-    if (!Mavix::IO::Formats::readMesh(path, *data, {}, error))
-        return nullptr;
-    return data;
-}
 
 // A closed ring about the z axis: a cut across the axis gives an annulus,
 // an outline with a hole.
@@ -65,14 +57,6 @@ std::shared_ptr<ModelData> MakeTorus(float major, float minor, int around, int a
         }
     }
     return data;
-}
-
-size_t BoundaryHalfedges(const Mesh& mesh)
-{
-    size_t count = 0;
-    for (auto h : mesh.halfedges())
-        count += mesh.is_boundary(h) ? 1 : 0;
-    return count;
 }
 
 // The enclosed volume; positive when the faces turn outwards.
@@ -208,20 +192,7 @@ TEST(LoopFillTest, AnOutlineWithAHoleIsFilledAroundTheHoleOnly)
     EXPECT_FALSE(FillPlanarLoops({{0, 1, 2, 3}}, p, {0, 0, 0}, triangles));
 }
 
-class SliceToolTest : public testing::Test {
-protected:
-    void load(std::shared_ptr<ModelData> data)
-    {
-        ASSERT_TRUE(data);
-        scene = new QvmScene();
-        model = QvmModel::create(std::move(data));
-        ASSERT_TRUE(scene->addSceneItem(model.get(), eSceneItemModel));
-    }
-    FaceArrays arrays() const { return Mavix::IO::FaceArraysOf(*model->snapshot()); }
-
-    AutoPtr<QvmScene> scene;
-    AutoPtr<QvmModel> model;
-};
+using SliceToolTest = YgsTest::ToolSceneTest;
 
 TEST_F(SliceToolTest, TheCutIsUndoneAndRedoneToTheSameArrays)
 {
@@ -231,15 +202,9 @@ TEST_F(SliceToolTest, TheCutIsUndoneAndRedoneToTheSameArrays)
     tool.setSlicePlane(PlaneAt(Centre(model->snapshot()->mesh), {0, 1, 0}));
     tool.setFillMode(eSliceFillClosed);
     ASSERT_EQ(tool.Execute(nullptr), eOpSuccess);
-    const FaceArrays after = arrays();
-    EXPECT_FALSE(Mavix::IO::SameFaceArrays(after, before));
+    EXPECT_FALSE(Mavix::IO::SameFaceArrays(arrays(), before));
     EXPECT_EQ(BoundaryHalfedges(model->snapshot()->mesh), 0u);
-    UndoManager* undo = scene->undoManager();
-    ASSERT_EQ(undo->undoCount(), 1u);
-    ASSERT_TRUE(undo->undo());
-    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
-    ASSERT_TRUE(undo->redo());
-    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), after));
+    expectUndoneAndRedone(before);
 }
 
 struct RefusalCase {
