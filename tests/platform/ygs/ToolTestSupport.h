@@ -41,6 +41,20 @@ inline size_t BoundaryHalfedges(const Mavix::IO::QvmTriMesh& mesh)
     return count;
 }
 
+// The faces whose centre lies left of x: a window over some of the mesh.
+inline std::vector<uint32_t> FacesLeftOf(const Mavix::IO::ModelData& data, float x)
+{
+    std::vector<uint32_t> faces;
+    for (auto f : data.mesh.faces()) {
+        OpenMesh::Vec3f centre(0, 0, 0);
+        for (auto v : data.mesh.fv_range(f))
+            centre += data.mesh.point(v);
+        if (centre[0] / 3.0f < x)
+            faces.push_back(uint32_t(f.idx()));
+    }
+    return faces;
+}
+
 class ToolSceneTest : public testing::Test {
 protected:
     void load(std::shared_ptr<Mavix::IO::ModelData> data)

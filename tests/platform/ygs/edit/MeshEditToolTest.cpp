@@ -29,6 +29,7 @@ using Hwx::Objects::AutoPtr;
 using Mavix::IO::FaceArrays;
 using Mavix::IO::ModelData;
 using YgsTest::BoundaryHalfedges;
+using YgsTest::FacesLeftOf;
 using YgsTest::ReadMesh;
 using Mesh = Mavix::IO::QvmTriMesh;
 
@@ -56,20 +57,6 @@ std::shared_ptr<ModelData> TexturedGrid(int n)
         }
     }
     return data;
-}
-
-// The faces whose centre lies left of x: a window over some of the mesh.
-std::vector<uint32_t> FacesLeftOf(const ModelData& data, float x)
-{
-    std::vector<uint32_t> faces;
-    for (auto f : data.mesh.faces()) {
-        OpenMesh::Vec3f centre(0, 0, 0);
-        for (auto v : data.mesh.fv_range(f))
-            centre += data.mesh.point(v);
-        if (centre[0] / 3.0f < x)
-            faces.push_back(uint32_t(f.idx()));
-    }
-    return faces;
 }
 
 std::vector<uint32_t> Complement(const std::vector<uint32_t>& faces, size_t count)

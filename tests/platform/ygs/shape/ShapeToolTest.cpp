@@ -30,6 +30,7 @@ using Hwx::Objects::AutoPtr;
 using Mavix::IO::FaceArrays;
 using Mavix::IO::ModelData;
 using YgsTest::BoundaryHalfedges;
+using YgsTest::FacesLeftOf;
 using YgsTest::ReadMesh;
 using Mesh = Mavix::IO::QvmTriMesh;
 
@@ -254,19 +255,6 @@ std::vector<uint32_t> AllFaces(const ModelData& data)
     std::vector<uint32_t> faces(data.mesh.n_faces());
     for (size_t f = 0; f < faces.size(); ++f)
         faces[f] = uint32_t(f);
-    return faces;
-}
-
-std::vector<uint32_t> FacesLeftOf(const ModelData& data, float x)
-{
-    std::vector<uint32_t> faces;
-    for (auto f : data.mesh.faces()) {
-        OpenMesh::Vec3f centre(0, 0, 0);
-        for (auto v : data.mesh.fv_range(f))
-            centre += data.mesh.point(v);
-        if (centre[0] / 3.0f < x)
-            faces.push_back(uint32_t(f.idx()));
-    }
     return faces;
 }
 
