@@ -1,30 +1,15 @@
 #include "BridgeToolFlyout.h"
 
+#include "ButtonShadow.h"
 #include "ui_BridgeToolFlyout.h"
 
-#include <QGraphicsDropShadowEffect>
-
 namespace Kvl::AppEdit {
-
-namespace {
-
-constexpr qreal kShadowBlurRadius = 7.0;
-
-void addShadow(QWidget* button)
-{
-    auto* shadow = new QGraphicsDropShadowEffect(button);
-    shadow->setBlurRadius(kShadowBlurRadius);
-    shadow->setOffset(0);
-    button->setGraphicsEffect(shadow);
-}
-
-} // namespace
 
 BridgeToolFlyout::BridgeToolFlyout(QWidget* parent) : QWidget(parent), m_form(std::make_unique<Ui::BridgeToolFlyout>())
 {
     m_form->setupUi(this);
-    addShadow(m_form->flat_button);
-    addShadow(m_form->smooth_button);
+    AddButtonShadow(m_form->flat_button);
+    AddButtonShadow(m_form->smooth_button);
 }
 
 BridgeToolFlyout::~BridgeToolFlyout() = default;
