@@ -22,8 +22,6 @@ BridgeCommand::BridgeCommand(BridgeToolFlyout* panel, EditableMeshVC* controller
     setIcon(Kvl::UiBase::QtUiToolkit::Instance().CreateIcon(QStringLiteral("ap_bridge")));
     setText(Kvl::Resource::String::MESH_BRIDGE_BUTTON_TEXT);
     setToolTip(Kvl::Resource::String::MESH_BRIDGE_TOOLTIP);
-    connect(panel, &BridgeToolFlyout::FlatFill, this, &BridgeCommand::onFlatFill);
-    connect(panel, &BridgeToolFlyout::SmoothFill, this, &BridgeCommand::onSmoothFill);
 }
 
 BridgeCommand::~BridgeCommand() = default;

@@ -1,5 +1,6 @@
 #include "FillFlyoutCommand.h"
 
+#include "FillButtonsPanel.h"
 #include "GraphicsSystem.h"
 
 #include <Mavix/Graphics/QvmSelectionSet.h>
@@ -12,7 +13,7 @@
 
 namespace Kvl::AppEdit {
 
-FillFlyoutCommand::FillFlyoutCommand(QWidget* panel, const QString& title, Mavix::Graphics::EQvmToolKind tool,
+FillFlyoutCommand::FillFlyoutCommand(FillButtonsPanel* panel, const QString& title, Mavix::Graphics::EQvmToolKind tool,
                                      const Kvl::Resource::Text& failureText, Mavix::Graphics::EQvmFillType mode,
                                      EditableMeshVC* controller)
     : EditSelectionFlyoutCommand(
@@ -22,6 +23,8 @@ FillFlyoutCommand::FillFlyoutCommand(QWidget* panel, const QString& title, Mavix
 {
     setExecutionQoS(Mavix::Core::eQoSBackground);
     enableExecutionNotification(true);
+    connect(panel, &FillButtonsPanel::FlatFill, this, &FillFlyoutCommand::onFlatFill);
+    connect(panel, &FillButtonsPanel::SmoothFill, this, &FillFlyoutCommand::onSmoothFill);
 }
 
 FillFlyoutCommand::~FillFlyoutCommand()

@@ -8,6 +8,8 @@
 
 namespace Kvl::AppEdit {
 
+class FillButtonsPanel;
+
 // The base of the panel commands whose "Flat" and "Smooth" run one fill tool
 // on the selection: the panel stays open for more, each run is one undo step,
 // and a failure is shown and leaves the mesh as it was. The mesh is shown
@@ -27,8 +29,9 @@ public slots:
 protected:
     // panel: the content of the flyout of the title; failureText: the end
     // notice of a failed run; mode: the fill of a run not started by a button.
-    FillFlyoutCommand(QWidget* panel, const QString& title, Mavix::Graphics::EQvmToolKind tool,
-                      const Kvl::Resource::Text& failureText, Mavix::Graphics::EQvmFillType mode, EditableMeshVC* controller);
+    FillFlyoutCommand(FillButtonsPanel* panel, const QString& title, Mavix::Graphics::EQvmToolKind tool,
+                      const Kvl::Resource::Text& failureText, Mavix::Graphics::EQvmFillType mode,
+                      EditableMeshVC* controller);
 
     Kvl::UiBase::CommandContext getBeginCommandContext() const override;
 

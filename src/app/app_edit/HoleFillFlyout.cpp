@@ -1,32 +1,20 @@
 #include "HoleFillFlyout.h"
 
-#include "ButtonShadow.h"
 #include "ui_HoleFillFlyout.h"
 
 #include <common_res/String.h>
 
 namespace Kvl::AppEdit {
 
-HoleFillFlyout::HoleFillFlyout(QWidget* parent) : QWidget(parent), m_form(std::make_unique<Ui::HoleFillFlyout>())
+HoleFillFlyout::HoleFillFlyout(QWidget* parent)
+    : FillButtonsPanel(parent), m_form(std::make_unique<Ui::HoleFillFlyout>())
 {
     m_form->setupUi(this);
-    AddButtonShadow(m_form->flat_button);
-    AddButtonShadow(m_form->smooth_button);
+    useFillButtons(m_form->flat_button, m_form->smooth_button);
     setHoles({});
 }
 
 HoleFillFlyout::~HoleFillFlyout() = default;
-
-void HoleFillFlyout::setFillEnabled(bool enabled)
-{
-    m_form->flat_button->setEnabled(enabled);
-    m_form->smooth_button->setEnabled(enabled);
-}
-
-bool HoleFillFlyout::fillEnabled() const
-{
-    return m_form->flat_button->isEnabled() && m_form->smooth_button->isEnabled();
-}
 
 void HoleFillFlyout::setHoles(const std::vector<size_t>& edgeCounts)
 {
@@ -44,16 +32,6 @@ QStringList HoleFillFlyout::holeTexts() const
     for (int row = 0; row < m_form->hole_list->count(); ++row)
         texts << m_form->hole_list->item(row)->text();
     return texts;
-}
-
-void HoleFillFlyout::on_flat_button_clicked()
-{
-    emit FlatFill();
-}
-
-void HoleFillFlyout::on_smooth_button_clicked()
-{
-    emit SmoothFill();
 }
 
 } // namespace Kvl::AppEdit

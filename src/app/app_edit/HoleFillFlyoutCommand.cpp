@@ -32,8 +32,6 @@ HoleFillFlyoutCommand::HoleFillFlyoutCommand(HoleFillFlyout* panel, EditableMesh
     setIcon(Kvl::UiBase::QtUiToolkit::Instance().CreateIcon(QStringLiteral("ap_smoothfill")));
     setText(Kvl::Resource::String::MESH_FILL_OPTION_SMOOTH_BUTTON_TEXT);
     setToolTip(Kvl::Resource::String::MESH_FILL_TOOLTIP);
-    connect(panel, &HoleFillFlyout::FlatFill, this, &HoleFillFlyoutCommand::onFlatFill);
-    connect(panel, &HoleFillFlyout::SmoothFill, this, &HoleFillFlyoutCommand::onSmoothFill);
 }
 
 HoleFillFlyoutCommand::~HoleFillFlyoutCommand() = default;
