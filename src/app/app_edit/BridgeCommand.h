@@ -1,9 +1,7 @@
 #pragma once
 
-#include "EditSelectionFlyoutCommand.h"
+#include "FillFlyoutCommand.h"
 #include <kvl_app_edit_export.h>
-
-#include <Mavix/Graphics/EnumsAndTypes.h>
 
 #include <QPointer>
 
@@ -16,7 +14,7 @@ class BridgeToolFlyout;
 // (or the two stretches of boundary) the selection picks by a strip of faces.
 // The panel stays open for more; each bridge is one undo step; a failure is
 // shown and leaves the mesh as it was.
-class KVL_APP_EDIT_EXPORT BridgeCommand : public EditSelectionFlyoutCommand {
+class KVL_APP_EDIT_EXPORT BridgeCommand : public FillFlyoutCommand {
     Q_OBJECT
     COMMAND_ID
 
@@ -28,24 +26,14 @@ public:
 
     void selectionModified(Mavix::Graphics::QvmSelectionManager* manager, bool hasSelection) override;
 
-public slots:
-    void onFlatFill();
-    void onSmoothFill();
-    // True when the bridge was built.
-    bool onExecuteAsync(bool checked) override;
-
 protected:
-    Kvl::UiBase::CommandContext getBeginCommandContext() const override;
     void onSafeBegin() override;
     void onSafeFinalize() override;
 
 private:
     BridgeCommand(BridgeToolFlyout* panel, EditableMeshVC* controller);
-    void bridge(Mavix::Graphics::EQvmFillType mode);
 
     QPointer<BridgeToolFlyout> m_panel;
-    // Written on the main thread just before a run is dispatched.
-    Mavix::Graphics::EQvmFillType m_fillMode = Mavix::Graphics::eFillFlat;
 };
 
 } // namespace Kvl::AppEdit

@@ -1,29 +1,19 @@
 #include "BrushOpsFlyout.h"
 
+#include "ButtonShadow.h"
 #include "ui_BrushOpsFlyout.h"
 
 #include <Mavix/Graphics/IBrushOperationTool.h>
 #include <common_res/String.h>
 
-#include <QGraphicsDropShadowEffect>
-
 namespace Kvl::AppEdit {
 
 namespace {
 
-constexpr qreal kShadowBlurRadius = 7.0;
 constexpr float kSculptFactor = 0.7f;
 constexpr float kStrengthScale = 4.0f;
 constexpr int kFlatTip = 0;
 constexpr int kRoundedTip = 5;
-
-void addShadow(QWidget* button)
-{
-    auto* shadow = new QGraphicsDropShadowEffect(button);
-    shadow->setBlurRadius(kShadowBlurRadius);
-    shadow->setOffset(0);
-    button->setGraphicsEffect(shadow);
-}
 
 } // namespace
 
@@ -35,8 +25,8 @@ BrushOpsFlyout::BrushOpsFlyout(QWidget* parent) : QWidget(parent), m_form(std::m
     m_form->cbStamp->addItem(QString(Kvl::Resource::String::MESH_FILL_OPTION_FLAT_BUTTON_TEXT), kFlatTip);
     m_form->cbStamp->addItem(tr("Rounded"), kRoundedTip);
     m_form->cbStamp->setCurrentIndex(1);
-    addShadow(m_form->cancel_button);
-    addShadow(m_form->apply_button);
+    AddButtonShadow(m_form->cancel_button);
+    AddButtonShadow(m_form->apply_button);
     connect(m_form->cbStamp, qOverload<int>(&QComboBox::currentIndexChanged), this, &BrushOpsFlyout::OnStampChanged);
     connect(m_form->direction_combobox, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &BrushOpsFlyout::OnDirectionComboboxCurrentIndexChanged);

@@ -1,27 +1,12 @@
 #include "DecimationFlyout.h"
 
+#include "ButtonShadow.h"
 #include "ui_DecimationFlyout.h"
-
-#include <QGraphicsDropShadowEffect>
 
 #include <algorithm>
 #include <cmath>
 
 namespace Kvl::AppEdit {
-
-namespace {
-
-constexpr qreal kShadowBlurRadius = 7.0;
-
-void addShadow(QWidget* button)
-{
-    auto* shadow = new QGraphicsDropShadowEffect(button);
-    shadow->setBlurRadius(kShadowBlurRadius);
-    shadow->setOffset(0);
-    button->setGraphicsEffect(shadow);
-}
-
-} // namespace
 
 DecimationFlyout::DecimationFlyout(QWidget* parent)
     : QWidget(parent), m_form(std::make_unique<Ui::DecimationOptionsFlyout>())
@@ -29,8 +14,8 @@ DecimationFlyout::DecimationFlyout(QWidget* parent)
     m_form->setupUi(this);
     m_form->smoothgeom_checkbox->setChecked(false);
     m_form->reprojectex_checkbox->hide();
-    addShadow(m_form->local_decimation_button);
-    addShadow(m_form->global_decimation_button);
+    AddButtonShadow(m_form->local_decimation_button);
+    AddButtonShadow(m_form->global_decimation_button);
     setFaceCount(0);
 }
 

@@ -24,7 +24,11 @@ class EditFlyoutCommand::EndWatcher : public Kvl::UiBase::CommandStateProtocol {
 public:
     explicit EndWatcher(EditFlyoutCommand& command) : m_command(command) {}
     void commandBeganExecuting(Kvl::UiBase::CommandBase*, bool) override { m_command.m_began = true; }
-    void commandEndedExecuting(Kvl::UiBase::CommandBase*, bool) override { m_command.leaveGate(); }
+    void commandEndedExecuting(Kvl::UiBase::CommandBase*, bool) override
+    {
+        m_command.leaveGate();
+        m_command.onRunEnded();
+    }
 
 private:
     EditFlyoutCommand& m_command;
@@ -57,6 +61,8 @@ EditGate* EditFlyoutCommand::gate() const
     EditableMeshVC* controller = editViewController();
     return controller != nullptr ? &controller->editGate() : nullptr;
 }
+
+void EditFlyoutCommand::onRunEnded() {}
 
 void EditFlyoutCommand::leaveGate()
 {

@@ -39,6 +39,10 @@ protected:
 
     void setEndMessage(const QString& text);
 
+    // Called when a run of this command has ended, after its context is gone
+    // and the gate is open again.
+    virtual void onRunEnded();
+
 private:
     class EndWatcher;
     EditGate* gate() const;

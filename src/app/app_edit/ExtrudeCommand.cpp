@@ -17,7 +17,6 @@
 #include <ui_base/command/CmdMgr.h>
 #include <ui_base/command/CommandContext.h>
 #include <ui_base/command/CommandState.h>
-#include <ui_base/command/CommandStateProtocol.h>
 #include <ui_base/command/State.h>
 #include <ui_base/flyout/FlyoutBase.h>
 #include <ui_base/toolkit/QtUiToolkit.h>
@@ -44,16 +43,6 @@ constexpr double kBrushSize = 2.0;
 
 } // namespace
 
-class ExtrudeCommand::EndWatcher : public Kvl::UiBase::CommandStateProtocol {
-public:
-    explicit EndWatcher(ExtrudeCommand& command) : m_command(command) {}
-    void commandBeganExecuting(Kvl::UiBase::CommandBase*, bool) override {}
-    void commandEndedExecuting(Kvl::UiBase::CommandBase*, bool) override { m_command.runEnded(); }
-
-private:
-    ExtrudeCommand& m_command;
-};
-
 ExtrudeCommand::ExtrudeCommand(EditableMeshVC* controller) : ExtrudeCommand(new ExtrudeFlyout(controller), controller)
 {}
 
@@ -61,7 +50,7 @@ ExtrudeCommand::ExtrudeCommand(ExtrudeFlyout* panel, EditableMeshVC* controller)
     : EditFlyoutCommand(Kvl::UiBase::QtUiToolkit::Instance().CreateFlyout(
                             Kvl::Resource::String::MESH_EXTRUDE_WIDGET_TITLE, panel, nullptr, true, false, true, false),
                         controller),
-      m_panel(panel), m_endWatcher(std::make_shared<EndWatcher>(*this))
+      m_panel(panel)
 {
     using namespace Kvl::Resource::String;
     setObjectName(commandId());
@@ -76,12 +65,10 @@ ExtrudeCommand::ExtrudeCommand(ExtrudeFlyout* panel, EditableMeshVC* controller)
     connect(panel, &ExtrudeFlyout::offsetValue_textChanged, this, &ExtrudeCommand::on_offsetValue_textChanged);
     connect(panel, &ExtrudeFlyout::boundary_select_button_clicked, this,
             &ExtrudeCommand::on_boundary_select_button_clicked);
-    addObserver(m_endWatcher, false);
 }
 
 ExtrudeCommand::~ExtrudeCommand()
 {
-    removeObserver(m_endWatcher);
     delete m_widget;
     if (m_disc)
         m_disc->removeFromScene();
@@ -410,7 +397,7 @@ bool ExtrudeCommand::onExecuteAsync(bool)
     return succeeded;
 }
 
-void ExtrudeCommand::runEnded()
+void ExtrudeCommand::onRunEnded()
 {
     if (!m_runSucceeded)
         return;

@@ -78,13 +78,12 @@ protected:
     Kvl::UiBase::CommandContext getBeginCommandContext() const override;
     void onSafeBegin() override;
     void onSafeFinalize() override;
+    void onRunEnded() override;
 
 private:
-    class EndWatcher;
     ExtrudeCommand(ExtrudeFlyout* panel, EditableMeshVC* controller);
     void showDistance();
     void applySettings();
-    void runEnded();
     double toModelUnit(double millimetres) const;
     double toMillimetres(double modelValue) const;
     void setBoxFill(bool fill);
@@ -107,7 +106,6 @@ private:
     };
     Run m_run;
     std::atomic<bool> m_runSucceeded{false};
-    std::shared_ptr<EndWatcher> m_endWatcher;
 };
 
 } // namespace Kvl::AppEdit

@@ -1,5 +1,6 @@
 #include "ExtrudeFlyout.h"
 
+#include "ButtonShadow.h"
 #include "EditableMeshVC.h"
 #include "ui_ExtrudeFlyout.h"
 
@@ -10,7 +11,6 @@
 
 #include <QButtonGroup>
 #include <QDoubleValidator>
-#include <QGraphicsDropShadowEffect>
 
 #include <cmath>
 
@@ -18,7 +18,6 @@ namespace Kvl::AppEdit {
 
 namespace {
 
-constexpr qreal kShadowBlurRadius = 7.0;
 constexpr int kDecimals = 2;
 
 } // namespace
@@ -32,10 +31,7 @@ ExtrudeFlyout::ExtrudeFlyout(EditableMeshVC* controller, QWidget* parent)
     m_modes->setExclusive(true);
     m_modes->addButton(m_form->offset_button);
     m_modes->addButton(m_form->plane_button);
-    auto* shadow = new QGraphicsDropShadowEffect(m_form->boundary_select_button);
-    shadow->setBlurRadius(kShadowBlurRadius);
-    shadow->setOffset(0);
-    m_form->boundary_select_button->setGraphicsEffect(shadow);
+    AddButtonShadow(m_form->boundary_select_button);
     m_validator = new QDoubleValidator(m_form->offsetValue);
     m_form->offsetValue->setValidator(m_validator);
     connect(m_form->offsetValue, &QLineEdit::editingFinished, this, &ExtrudeFlyout::offsetValue_editingFinished);

@@ -4,47 +4,17 @@
 
 #include <common_res/String.h>
 
-#include <QGraphicsDropShadowEffect>
-
 namespace Kvl::AppEdit {
 
-namespace {
-
-constexpr qreal kShadowBlurRadius = 7.0;
-
-void addShadow(QWidget* button)
-{
-    auto* shadow = new QGraphicsDropShadowEffect(button);
-    shadow->setBlurRadius(kShadowBlurRadius);
-    shadow->setOffset(0);
-    button->setGraphicsEffect(shadow);
-}
-
-} // namespace
-
-HoleFillFlyout::HoleFillFlyout(QWidget* parent) : QWidget(parent), m_form(std::make_unique<Ui::HoleFillFlyout>())
+HoleFillFlyout::HoleFillFlyout(QWidget* parent)
+    : FillButtonsPanel(parent), m_form(std::make_unique<Ui::HoleFillFlyout>())
 {
     m_form->setupUi(this);
-    // The fill buttons read as the shared texts of the fill options.
-    m_form->flat_button->setText(QString(Kvl::Resource::String::MESH_FILL_OPTION_FLAT_BUTTON_TEXT));
-    m_form->smooth_button->setText(QString(Kvl::Resource::String::MESH_FILL_OPTION_SMOOTH_BUTTON_TEXT));
-    addShadow(m_form->flat_button);
-    addShadow(m_form->smooth_button);
+    useFillButtons(m_form->flat_button, m_form->smooth_button);
     setHoles({});
 }
 
 HoleFillFlyout::~HoleFillFlyout() = default;
-
-void HoleFillFlyout::setFillEnabled(bool enabled)
-{
-    m_form->flat_button->setEnabled(enabled);
-    m_form->smooth_button->setEnabled(enabled);
-}
-
-bool HoleFillFlyout::fillEnabled() const
-{
-    return m_form->flat_button->isEnabled() && m_form->smooth_button->isEnabled();
-}
 
 void HoleFillFlyout::setHoles(const std::vector<size_t>& edgeCounts)
 {
@@ -62,16 +32,6 @@ QStringList HoleFillFlyout::holeTexts() const
     for (int row = 0; row < m_form->hole_list->count(); ++row)
         texts << m_form->hole_list->item(row)->text();
     return texts;
-}
-
-void HoleFillFlyout::on_flat_button_clicked()
-{
-    emit FlatFill();
-}
-
-void HoleFillFlyout::on_smooth_button_clicked()
-{
-    emit SmoothFill();
 }
 
 } // namespace Kvl::AppEdit

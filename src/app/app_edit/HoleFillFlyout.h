@@ -1,8 +1,7 @@
 #pragma once
 
+#include "FillButtonsPanel.h"
 #include <kvl_app_edit_export.h>
-
-#include <QWidget>
 
 #include <cstddef>
 #include <memory>
@@ -17,26 +16,16 @@ namespace Kvl::AppEdit {
 // The panel of the hole fill command: the hint to select a boundary, the list
 // of the holes the selection touches (their edge counts), and the "Flat" and
 // "Smooth" buttons that fill every hole of the list.
-class KVL_APP_EDIT_EXPORT HoleFillFlyout : public QWidget {
+class KVL_APP_EDIT_EXPORT HoleFillFlyout : public FillButtonsPanel {
     Q_OBJECT
 
 public:
     explicit HoleFillFlyout(QWidget* parent = nullptr);
     ~HoleFillFlyout() override;
 
-    void setFillEnabled(bool enabled);
-    bool fillEnabled() const;
     // One row per hole; an empty list says that no hole borders the selection.
     void setHoles(const std::vector<size_t>& edgeCounts);
     QStringList holeTexts() const;
-
-signals:
-    void FlatFill();
-    void SmoothFill();
-
-private slots:
-    void on_flat_button_clicked();
-    void on_smooth_button_clicked();
 
 private:
     std::unique_ptr<Ui::HoleFillFlyout> m_form;

@@ -1,6 +1,5 @@
 #include "HoleFillFlyoutCommand.h"
 
-#include "GraphicsSystem.h"
 #include "HoleFillFlyout.h"
 
 #include <Mavix/Graphics/QvmScene.h>
@@ -8,12 +7,8 @@
 #include <Mavix/Graphics/QvmSelectionSet.h>
 #include <Mavix/Objects/IQVMNode.h>
 #include <common_res/String.h>
-#include <ui_base/command/CommandContext.h>
-#include <ui_base/command/CommandState.h>
-#include <ui_base/command/State.h>
 #include <ui_base/flyout/FlyoutBase.h>
 #include <ui_base/toolkit/QtUiToolkit.h>
-#include <ui_toolkit/commands/display/DisplayModeCommands.h>
 
 namespace Kvl::AppEdit {
 
@@ -28,71 +23,27 @@ HoleFillFlyoutCommand::HoleFillFlyoutCommand(EditableMeshVC* controller)
 {}
 
 HoleFillFlyoutCommand::HoleFillFlyoutCommand(HoleFillFlyout* panel, EditableMeshVC* controller)
-    : EditSelectionFlyoutCommand(
-        Kvl::UiBase::QtUiToolkit::Instance().CreateFlyout(Kvl::Resource::String::MESH_FILL_OPTION_FLYOUT_TITLE, panel,
-                                                          nullptr, true, false, false, false),
-        controller),
+    : FillFlyoutCommand(
+        panel, Kvl::Resource::String::MESH_FILL_OPTION_FLYOUT_TITLE, Mavix::Graphics::EQvmToolKind::HoleFill,
+        Kvl::Resource::String::MESH_FILL_OPERATION_FAIL_INDICATOR, Mavix::Graphics::eFillSmooth, controller),
       m_panel(panel)
 {
     setObjectName(QStringLiteral("hole fill"));
     setIcon(Kvl::UiBase::QtUiToolkit::Instance().CreateIcon(QStringLiteral("ap_smoothfill")));
     setText(Kvl::Resource::String::MESH_FILL_OPTION_SMOOTH_BUTTON_TEXT);
     setToolTip(Kvl::Resource::String::MESH_FILL_TOOLTIP);
-    setExecutionQoS(Mavix::Core::eQoSBackground);
-    enableExecutionNotification(true);
-    connect(panel, &HoleFillFlyout::FlatFill, this, &HoleFillFlyoutCommand::onFlatFill);
-    connect(panel, &HoleFillFlyout::SmoothFill, this, &HoleFillFlyoutCommand::onSmoothFill);
 }
 
-HoleFillFlyoutCommand::~HoleFillFlyoutCommand()
-{
-    if (Kvl::UiBase::FlyoutBase* frame = flyout(); frame != nullptr && frame->parent() == nullptr)
-        delete frame;
-}
+HoleFillFlyoutCommand::~HoleFillFlyoutCommand() = default;
 
 HoleFillFlyout* HoleFillFlyoutCommand::panel() const
 {
     return m_panel;
 }
 
-void HoleFillFlyoutCommand::onFlatFill()
-{
-    fill(Mavix::Graphics::eFillFlat);
-}
-
-void HoleFillFlyoutCommand::onSmoothFill()
-{
-    fill(Mavix::Graphics::eFillSmooth);
-}
-
-void HoleFillFlyoutCommand::fill(Mavix::Graphics::EQvmFillType mode)
-{
-    m_fillMode = mode;
-    (void)onExecute(false);
-}
-
-bool HoleFillFlyoutCommand::onExecuteAsync(bool)
-{
-    Hwx::Objects::AutoPtr<Mavix::Graphics::QvmSelectionSet> selection = takeSelection();
-    const int32_t status =
-        GraphicsSystem::RunFillTool(getView(), Mavix::Graphics::EQvmToolKind::HoleFill, m_fillMode, selection.get());
-    const bool succeeded = GraphicsSystem::Succeeded(status);
-    setEndMessage(succeeded ? QString() : QString(Kvl::Resource::String::MESH_FILL_OPERATION_FAIL_INDICATOR));
-    return succeeded;
-}
-
-Kvl::UiBase::CommandContext HoleFillFlyoutCommand::getBeginCommandContext() const
-{
-    using Kvl::UiBase::State;
-    Kvl::UiBase::CommandContext context = EditSelectionFlyoutCommand::getBeginCommandContext();
-    context.overwrite(Kvl::UiToolkit::SolidWithWireframeDisplayModeCommand::className(),
-                      Kvl::UiBase::CommandState(State(State::Unchanged), State(State::On)));
-    return context;
-}
-
 void HoleFillFlyoutCommand::onSafeBegin()
 {
-    EditSelectionFlyoutCommand::onSafeBegin();
+    FillFlyoutCommand::onSafeBegin();
     Mavix::Graphics::QvmScene* scene = getScene3D();
     if (scene == nullptr || scene->getMainModel() == nullptr)
         return;

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "EditSelectionFlyoutCommand.h"
+#include "FillFlyoutCommand.h"
 #include <kvl_app_edit_export.h>
-
-#include <Mavix/Graphics/EnumsAndTypes.h>
 
 #include <QPointer>
 
@@ -15,7 +13,7 @@ class HoleFillFlyout;
 // brushes boundaries, the panel lists the holes the selection touches, and
 // "Flat" or "Smooth" fills them all; the panel stays open for more. Each fill
 // is one undo step; a failure is shown and leaves the mesh as it was.
-class KVL_APP_EDIT_EXPORT HoleFillFlyoutCommand : public EditSelectionFlyoutCommand {
+class KVL_APP_EDIT_EXPORT HoleFillFlyoutCommand : public FillFlyoutCommand {
     Q_OBJECT
     COMMAND_ID
 
@@ -27,25 +25,15 @@ public:
 
     void selectionModified(Mavix::Graphics::QvmSelectionManager* manager, bool hasSelection) override;
 
-public slots:
-    void onFlatFill();
-    void onSmoothFill();
-    // True when the holes were filled.
-    bool onExecuteAsync(bool checked) override;
-
 protected:
-    Kvl::UiBase::CommandContext getBeginCommandContext() const override;
     void onSafeBegin() override;
     void onSafeFinalize() override;
 
 private:
     HoleFillFlyoutCommand(HoleFillFlyout* panel, EditableMeshVC* controller);
-    void fill(Mavix::Graphics::EQvmFillType mode);
     void refreshHoles();
 
     QPointer<HoleFillFlyout> m_panel;
-    // Written on the main thread just before a run is dispatched.
-    Mavix::Graphics::EQvmFillType m_fillMode = Mavix::Graphics::eFillSmooth;
 };
 
 } // namespace Kvl::AppEdit

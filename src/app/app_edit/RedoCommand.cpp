@@ -1,57 +1,27 @@
 #include "RedoCommand.h"
 
-#include <Mavix/Graphics/QvmScene.h>
-#include <Mavix/Graphics/QvmSelectionManager.h>
 #include <Mavix/Graphics/UndoManager.h>
 #include <common_res/String.h>
-#include <ui_base/command/State.h>
-#include <ui_base/toolkit/QtUiToolkit.h>
-#include <ui_toolkit/meshview/MeshView.h>
-
-#include <QKeySequence>
 
 namespace Kvl::AppEdit {
 
-RedoCommand::RedoCommand(EditableMeshVC* controller, const QString& baseGroupName) : EditCommand(controller)
+RedoCommand::RedoCommand(EditableMeshVC* controller, const QString& baseGroupName)
+    : HistoryCommand(controller, baseGroupName, QStringLiteral("tp_redo"), Kvl::Resource::String::REDO_BUTTON_TEXT,
+                     Kvl::Resource::String::REDO_TOOLTIP, QKeySequence::Redo)
 {
     setObjectName(commandId());
-    setIcon(Kvl::UiBase::QtUiToolkit::Instance().CreateIcon(QStringLiteral("tp_redo")));
-    setText(Kvl::Resource::String::REDO_BUTTON_TEXT);
-    setToolTip(Kvl::Resource::String::REDO_TOOLTIP);
-    setShortcuts(QKeySequence::Redo);
-    setCheckable(false);
-    setBaseGroupName(baseGroupName);
-    setExecutionQoS(Mavix::Core::eQoSMain);
-    enableExecutionNotification(false);
-    setEnabled(false);
 }
 
 RedoCommand::~RedoCommand() = default;
-
-Kvl::UiBase::CommandState RedoCommand::defaultCommandState() const
-{
-    using Kvl::UiBase::State;
-    return Kvl::UiBase::CommandState(State(State::Off), State(State::Off));
-}
 
 void RedoCommand::redoStackChanged(uint64_t, uint64_t after)
 {
     followEnabled(after != 0);
 }
 
-bool RedoCommand::onExecuteAsync(bool)
+bool RedoCommand::takeStep(Mavix::Graphics::UndoManager& manager)
 {
-    Mavix::Graphics::QvmSelectionManager* selection = getSelectionManager();
-    if (selection != nullptr)
-        selection->endIsolation();
-    Kvl::UiToolkit::MeshView* view = getView();
-    Mavix::Graphics::QvmScene* scene = view != nullptr ? view->getScene3D() : nullptr;
-    if (scene == nullptr)
-        return true;
-    // The selected face indices belong to the mesh before the step.
-    if (scene->undoManager()->redo() && selection != nullptr)
-        selection->clearSelection();
-    return true;
+    return manager.redo();
 }
 
 } // namespace Kvl::AppEdit

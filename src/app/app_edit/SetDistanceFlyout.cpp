@@ -1,11 +1,11 @@
 #include "SetDistanceFlyout.h"
 
+#include "ButtonShadow.h"
 #include "ui_SetDistanceFlyout.h"
 
 #include <ui_base/flyout/FlyoutBase.h>
 
 #include <QDoubleValidator>
-#include <QGraphicsDropShadowEffect>
 #include <QLocale>
 #include <QShowEvent>
 
@@ -17,7 +17,6 @@ namespace {
 
 using Ostrel::Veridane::Common::UnitType;
 
-constexpr qreal kShadowBlurRadius = 7.0;
 constexpr double kHundred = 100.0;
 
 struct UnitItem {
@@ -60,10 +59,7 @@ SetDistanceFlyout::SetDistanceFlyout(QWidget* parent)
     m_validator->setLocale(QLocale::system());
     for (QLineEdit* field : {m_form->x_lineEdit, m_form->y_lineEdit, m_form->z_lineEdit, m_form->distance_lineEdit})
         field->setValidator(m_validator);
-    auto* shadow = new QGraphicsDropShadowEffect(m_form->setButton);
-    shadow->setBlurRadius(kShadowBlurRadius);
-    shadow->setOffset(0);
-    m_form->setButton->setGraphicsEffect(shadow);
+    AddButtonShadow(m_form->setButton);
     connect(this, &SetDistanceFlyout::resetValues, this, &SetDistanceFlyout::onResetValues);
     m_form->percentage_button->click();
 }

@@ -13,7 +13,6 @@
 #include <common_res/Styles.h>
 #include <ui_base/command/CommandContext.h>
 #include <ui_base/command/CommandState.h>
-#include <ui_base/command/CommandStateProtocol.h>
 #include <ui_base/command/State.h>
 #include <ui_base/flyout/FlyoutBase.h>
 #include <ui_base/toolkit/QtUiToolkit.h>
@@ -69,17 +68,6 @@ Mavix::Objects::Vector3<float> toVector(const vec3<float>& v)
 
 } // namespace
 
-// Hears the end of the command's own run, after the run's context is gone.
-class SliceCommand::EndWatcher : public Kvl::UiBase::CommandStateProtocol {
-public:
-    explicit EndWatcher(SliceCommand& command) : m_command(command) {}
-    void commandBeganExecuting(Kvl::UiBase::CommandBase*, bool) override {}
-    void commandEndedExecuting(Kvl::UiBase::CommandBase*, bool) override { m_command.runEnded(); }
-
-private:
-    SliceCommand& m_command;
-};
-
 SliceCommand::SliceCommand(EditableMeshVC* controller) : SliceCommand(new QAction(), controller) {}
 
 SliceCommand::SliceCommand(QAction* flip, EditableMeshVC* controller)
@@ -90,7 +78,7 @@ SliceCommand::SliceCommand(QAction* flip, SliceFlyout* panel, EditableMeshVC* co
     : EditFlyoutCommand(Kvl::UiBase::QtUiToolkit::Instance().CreateFlyout(
                             Kvl::Resource::String::MESH_SLICE_WIDGET_TITLE, panel, nullptr, true, false, true, true),
                         controller),
-      m_flip(flip), m_panel(panel), m_endWatcher(std::make_shared<EndWatcher>(*this))
+      m_flip(flip), m_panel(panel)
 {
     using namespace Kvl::Resource::String;
     const QColor disc = Kvl::Resource::Styles::ColorFromString(QStringLiteral("rgba(240, 240, 240, 50%)"));
@@ -114,12 +102,10 @@ SliceCommand::SliceCommand(QAction* flip, SliceFlyout* panel, EditableMeshVC* co
     connect(panel, &SliceFlyout::axisaligned_transform_button_clicked, this, &SliceCommand::onAxisAlignedTransform);
     connect(panel, &SliceFlyout::fill_button_clicked, this, &SliceCommand::on_fill_button_clicked);
     connect(panel, &SliceFlyout::nofill_button_clicked, this, &SliceCommand::on_nofill_button_clicked);
-    addObserver(m_endWatcher, false);
 }
 
 SliceCommand::~SliceCommand()
 {
-    removeObserver(m_endWatcher);
     dropManipulators();
     if (m_disc) {
         m_disc->removeFromScene();
@@ -461,7 +447,7 @@ bool SliceCommand::onExecuteAsync(bool)
 
 // On the main thread once the run's context is gone: a cut closes the panel,
 // a failure shows the plane again.
-void SliceCommand::runEnded()
+void SliceCommand::onRunEnded()
 {
     if (!m_cutSucceeded) {
         updatePreview(true);

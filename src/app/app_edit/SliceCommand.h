@@ -74,9 +74,9 @@ protected:
     Kvl::UiBase::CommandContext getBeginCommandContext() const override;
     void onSafeBegin() override;
     void onSafeFinalize() override;
+    void onRunEnded() override;
 
 private:
-    class EndWatcher;
     SliceCommand(QAction* flip, EditableMeshVC* controller);
     SliceCommand(QAction* flip, SliceFlyout* panel, EditableMeshVC* controller);
     void place();
@@ -86,7 +86,6 @@ private:
     void resetPlane();
     void dropManipulators();
     void connectManipulator(bool axisAligned, bool connectIt);
-    void runEnded();
 
     bool m_flipIconFirst = true;
     bool m_fill = true;
@@ -102,7 +101,6 @@ private:
     Mavix::Graphics::SlicePlane m_cutPlane;
     bool m_cutFill = true;
     std::atomic<bool> m_cutSucceeded{false};
-    std::shared_ptr<EndWatcher> m_endWatcher;
 };
 
 } // namespace Kvl::AppEdit

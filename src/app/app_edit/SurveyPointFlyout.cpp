@@ -1,5 +1,6 @@
 #include "SurveyPointFlyout.h"
 
+#include "ButtonShadow.h"
 #include "ui_SurveyPointFlyout.h"
 
 #include <Mavix/Graphics/QvmScene.h>
@@ -8,7 +9,6 @@
 #include <ui_base/toolkit/QtUiToolkit.h>
 #include <ui_toolkit/meshview/MeshViewController.h>
 
-#include <QGraphicsDropShadowEffect>
 #include <QShowEvent>
 
 #include <cmath>
@@ -19,17 +19,8 @@ namespace {
 
 using Ostrel::Veridane::Common::UnitType;
 
-constexpr qreal kShadowBlurRadius = 7.0;
 constexpr int kRowHeight = 15;
 const QColor kTextColor(80, 80, 80);
-
-void AddShadow(QWidget* button)
-{
-    auto* shadow = new QGraphicsDropShadowEffect(button);
-    shadow->setBlurRadius(kShadowBlurRadius);
-    shadow->setOffset(0);
-    button->setGraphicsEffect(shadow);
-}
 
 UnitType ModelUnit(const Kvl::UiToolkit::MeshViewController* controller)
 {
@@ -45,8 +36,8 @@ SurveyPointFlyout::SurveyPointFlyout(Kvl::UiToolkit::MeshViewController* control
 {
     m_form->setupUi(this);
     setObjectName(QStringLiteral("SurveyPointFlyout"));
-    AddShadow(m_form->add_refpoint_button);
-    AddShadow(m_form->del_refpoint_button);
+    AddButtonShadow(m_form->add_refpoint_button);
+    AddButtonShadow(m_form->del_refpoint_button);
     const Kvl::UiBase::QtUiToolkit& toolkit = Kvl::UiBase::QtUiToolkit::Instance();
     m_form->snaptoorigin_button->setIcon(toolkit.CreateIcon(QStringLiteral("apf_model_snaptobase")));
     m_form->rotateX_button->setIcon(toolkit.CreateIcon(QStringLiteral("apf_model_rotatehorizontal")));

@@ -1,17 +1,13 @@
 #pragma once
 
-#include "EditCommand.h"
+#include "HistoryCommand.h"
 #include <kvl_app_edit_export.h>
-
-#include <Mavix/Graphics/UndoRedoProtocol.h>
 
 namespace Kvl::AppEdit {
 
 // "Undo" of the tool panel: asks the scene's undo manager to undo the last
-// edit, after ending any isolation (whose faces may not exist on
-// the other side). Enabled exactly while the manager reports a non-empty
-// undo stack; refused, like every edit, while another edit runs.
-class KVL_APP_EDIT_EXPORT UndoCommand : public EditCommand, public Mavix::Graphics::UndoRedoProtocol {
+// edit; enabled exactly while the manager reports a non-empty undo stack.
+class KVL_APP_EDIT_EXPORT UndoCommand : public HistoryCommand {
     Q_OBJECT
     COMMAND_ID
 
@@ -19,12 +15,10 @@ public:
     UndoCommand(EditableMeshVC* controller, const QString& baseGroupName);
     ~UndoCommand() override;
 
-    Kvl::UiBase::CommandState defaultCommandState() const override;
     void undoStackChanged(uint64_t before, uint64_t after) override;
 
-public slots:
-    // Always true; nothing happens without a scene.
-    bool onExecuteAsync(bool checked) override;
+protected:
+    bool takeStep(Mavix::Graphics::UndoManager& manager) override;
 };
 
 } // namespace Kvl::AppEdit

@@ -3,6 +3,7 @@
 // through the controller, edited through the commands and brought back by
 // Undo and Redo to the same arrays.
 #include "../../ui/ui_toolkit/meshview/support/GridPackage.h"
+#include "support/EditorDisplayFixture.h"
 
 #include <Hwx/Objects/AutoPtr.h>
 #include <Mavix/Core/Dispatch.h>
@@ -49,79 +50,12 @@
 #include <memory>
 #include <vector>
 
-using Kvl::Services::DocumentService;
 using Mavix::IO::FaceArrays;
 
 namespace {
 
-constexpr int kWaitMs = 120000;
-
-class EditCommandsDisplayTest : public ::testing::Test {
+class EditCommandsDisplayTest : public AppEditTest::EditorDisplayFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(Mavix::Graphics::GetYgsCtrl()->Initialize(), Mavix::Core::eQvmSuccess);
-        DocumentService::GetInstance().Initialize();
-        ASSERT_TRUE(folder.isValid());
-        host = new Kvl::UiToolkit::ActionPanelVC();
-        editor = new Kvl::AppEdit::EditableMeshVC();
-        host->setMainViewController(editor);
-        page = host->getView();
-        page->resize(1024, 700);
-        page->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
-        Settle();
-    }
-
-    void TearDown() override
-    {
-        Settle();
-        if (page) {
-            if (auto document = DocumentService::GetInstance().getDocumentbyScene(editor->getScene3D()))
-                DocumentService::GetInstance().closeDocument(document->getId());
-            delete page.data();
-        }
-        Settle();
-    }
-
-    static void Settle()
-    {
-        Mavix::Core::Testing::drainMainQueue(5000);
-        QTest::qWait(50);
-    }
-
-    QString bunnyPackage()
-    {
-        const QString obj = QDir(folder.path()).filePath("bunny.obj");
-        EXPECT_TRUE(QFile::copy(QStringLiteral(KVL_TEST_DATA_DIR "/meshes/bunny.obj"), obj));
-        const QString package = QDir(folder.path()).filePath("bunny.qvm");
-        auto status = std::make_shared<std::atomic<int>>(-1);
-        EXPECT_TRUE(DocumentService::GetInstance().convertDocument(
-            obj, package, [status](Kvl::Services::DocumentStatus ended) { *status = int(ended); }));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return *status >= 0; }, kWaitMs));
-        Settle();
-        return package;
-    }
-
-    void open(const QString& package)
-    {
-        ASSERT_FALSE(package.isEmpty());
-        ASSERT_TRUE(editor->openFile(package));
-        ASSERT_TRUE(QTest::qWaitFor(
-            [this] {
-                return !editor->isIOInProgress() && editor->getScene3D() && editor->getScene3D()->getMainModel();
-            },
-            kWaitMs));
-        Settle();
-    }
-
-    Mavix::Graphics::QvmModel* model() const
-    {
-        m_node = editor->getScene3D()->getMainModelInternal();
-        return dynamic_cast<Mavix::Graphics::QvmModel*>(m_node.get());
-    }
-    FaceArrays arrays() const { return Mavix::IO::FaceArraysOf(*model()->snapshot()); }
-
     // The faces whose centres lie left of the middle of the model: what a
     // window over the left half selects.
     std::vector<uint32_t> leftHalf() const
@@ -142,54 +76,6 @@ protected:
         }
         return faces;
     }
-
-    void select(const std::vector<uint32_t>& faces)
-    {
-        editor->getSelectionManager()->setSelection(Hwx::Objects::AutoPtr<Mavix::Graphics::QvmSelectionSet>(
-            new Mavix::Graphics::QvmSelectionSet({{model(), faces}})));
-    }
-
-    Kvl::UiBase::CommandBase* command(const QString& id) const { return editor->findCommand(id); }
-    bool enabled(const QString& id) const { return command(id) != nullptr && command(id)->isEnabled(); }
-
-    // Triggers an enabled command and waits until its edit has ended.
-    void runEdit(const QString& id)
-    {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return enabled(id); }, 5000)) << id.toStdString();
-        command(id)->trigger();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !editor->editGate().isBusy(); }, kWaitMs));
-        Settle();
-    }
-
-    // The view's frame, and the workspace as the screen shows it: the frame
-    // where the mesh view stands with the floating panels laid over it.
-    void keepPicture(const QString& name)
-    {
-        QTest::qWait(300);
-        const QImage frame = editor->getView()->getViewport()->grabFrame();
-        if (frame.isNull())
-            return;
-        Kvl::TestSupport::Keep(frame, name);
-        Kvl::TestSupport::Pump(50);
-        QPixmap picture = page->grab();
-        QPainter painter(&picture);
-        painter.drawImage(QRect(editor->getView()->mapTo(page.data(), QPoint(0, 0)), editor->getView()->size()), frame);
-        for (QWidget* layer : {host->getActionPanel()->parentWidget(), host->getToolPanel()->parentWidget()}) {
-            if (layer == nullptr || !layer->isVisible())
-                continue;
-            const QPoint at = layer->mapToGlobal(QPoint(0, 0)) - page->mapToGlobal(QPoint(0, 0));
-            painter.setClipRegion(layer->mask().isEmpty() ? QRegion(picture.rect()) : layer->mask().translated(at));
-            painter.drawPixmap(QRect(at, layer->size()), layer->grab());
-        }
-        painter.end();
-        Kvl::TestSupport::Keep(picture.toImage(), name + QStringLiteral("-workspace"));
-    }
-
-    QTemporaryDir folder;
-    Kvl::UiToolkit::ActionPanelVC* host = nullptr;
-    Kvl::AppEdit::EditableMeshVC* editor = nullptr;
-    QPointer<Kvl::UiBase::BaseView> page;
-    mutable Hwx::Objects::AutoPtr<Hwx::Graphics::QVMRenderNode> m_node;
 };
 
 TEST_F(EditCommandsDisplayTest, DeleteAndDeleteOutsideOfTheBunnyAreUndoneAndRedoneToTheSameArrays)
@@ -280,8 +166,7 @@ TEST_F(EditCommandsDisplayTest, ASecondEditWhileADeleteOfTwoMillionTrianglesRuns
     // Whatever a notice did to their actions meanwhile, neither runs now.
     EXPECT_FALSE(command(UndoCommand::className())->onExecute(false));
     EXPECT_FALSE(command(SubdivideCommand::className())->onExecute(false));
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !editor->editGate().isBusy(); }, kWaitMs));
-    Settle();
+    waitForEdits();
     EXPECT_EQ(arrays().faceCount(), before.faceCount() - left.size());
     EXPECT_EQ(editor->getScene3D()->undoManager()->undoCount(), 1u);
     keepPicture(QStringLiteral("edit-delete-grid"));
@@ -303,8 +188,7 @@ TEST_F(EditCommandsDisplayTest, DecimateAllKeepsTheBunnyClosedAndANoOpShowsNoEar
     panel->setFaceCount(int64_t(before.faceCount()));
     panel->findChild<QLineEdit*>(QStringLiteral("targetFaces_edit"))->setText(QString::number(target));
     decimate->onGlobalDecimation();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !editor->editGate().isBusy(); }, kWaitMs));
-    Settle();
+    waitForEdits();
     const std::shared_ptr<Mavix::IO::ModelData> decimated = model()->snapshot();
     EXPECT_NEAR(double(decimated->mesh.n_faces()), double(target), 2.0);
     size_t boundary = 0;
@@ -320,8 +204,7 @@ TEST_F(EditCommandsDisplayTest, DecimateAllKeepsTheBunnyClosedAndANoOpShowsNoEar
     panel->findChild<QLineEdit*>(QStringLiteral("targetFaces_edit"))
         ->setText(QString::number(decimated->mesh.n_faces()));
     decimate->onGlobalDecimation();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !editor->editGate().isBusy(); }, kWaitMs));
-    Settle();
+    waitForEdits();
     EXPECT_EQ(decimate->getExecutionNotificationMessage(Kvl::UiBase::CommandBase::ExecutionEnd),
               QString(Kvl::Resource::String::MESH_DECIMATION_NOTHING_TO_DO_TEXT));
     EXPECT_EQ(model()->getFaceCount(), decimated->mesh.n_faces());

@@ -2,7 +2,9 @@
 // sphere with an opening, opened through the controller, filled through the
 // panel and the ring's one-click commands, and brought back by Undo to the
 // same arrays; pictures of the panel and the results in artifacts/app_edit.
+#include "../../platform/ygs/ToolTestSupport.h"
 #include "../../platform/ygs/holes/OpenSphere.h"
+#include "support/EditorDisplayFixture.h"
 
 #include <Hwx/Objects/AutoPtr.h>
 #include <Mavix/Core/Dispatch.h>
@@ -51,12 +53,10 @@
 #include <memory>
 #include <vector>
 
-using Kvl::Services::DocumentService;
 using Mavix::IO::FaceArrays;
 
 namespace {
 
-constexpr int kWaitMs = 120000;
 constexpr int kSegments = 48;
 constexpr float kGap = 6.0f;
 
@@ -96,40 +96,8 @@ std::shared_ptr<Mavix::IO::ModelData> FacingCups()
     return data;
 }
 
-class HoleToolsDisplayTest : public ::testing::Test {
+class HoleToolsDisplayTest : public AppEditTest::EditorDisplayFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(Mavix::Graphics::GetYgsCtrl()->Initialize(), Mavix::Core::eQvmSuccess);
-        DocumentService::GetInstance().Initialize();
-        ASSERT_TRUE(folder.isValid());
-        host = new Kvl::UiToolkit::ActionPanelVC();
-        editor = new Kvl::AppEdit::EditableMeshVC();
-        host->setMainViewController(editor);
-        page = host->getView();
-        page->resize(1024, 700);
-        page->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
-        Settle();
-    }
-
-    void TearDown() override
-    {
-        Settle();
-        if (page) {
-            if (auto document = DocumentService::GetInstance().getDocumentbyScene(editor->getScene3D()))
-                DocumentService::GetInstance().closeDocument(document->getId());
-            delete page.data();
-        }
-        Settle();
-    }
-
-    static void Settle()
-    {
-        Mavix::Core::Testing::drainMainQueue(5000);
-        QTest::qWait(50);
-    }
-
     void openMesh(const Mavix::IO::ModelData& data)
     {
         const QString obj = QDir(folder.path()).filePath("mesh.obj");
@@ -137,36 +105,10 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(ObjOf(data.mesh));
         file.close();
-        const QString package = QDir(folder.path()).filePath("mesh.qvm");
-        auto status = std::make_shared<std::atomic<int>>(-1);
-        ASSERT_TRUE(DocumentService::GetInstance().convertDocument(
-            obj, package, [status](Kvl::Services::DocumentStatus ended) { *status = int(ended); }));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return *status >= 0; }, kWaitMs));
-        Settle();
-        ASSERT_TRUE(editor->openFile(package));
-        ASSERT_TRUE(QTest::qWaitFor(
-            [this] {
-                return !editor->isIOInProgress() && editor->getScene3D() && editor->getScene3D()->getMainModel();
-            },
-            kWaitMs));
-        Settle();
+        open(convert(obj));
     }
 
-    Mavix::Graphics::QvmModel* model() const
-    {
-        m_node = editor->getScene3D()->getMainModelInternal();
-        return dynamic_cast<Mavix::Graphics::QvmModel*>(m_node.get());
-    }
-    FaceArrays arrays() const { return Mavix::IO::FaceArraysOf(*model()->snapshot()); }
-
-    size_t boundaryEdges() const
-    {
-        const std::shared_ptr<Mavix::IO::ModelData> data = model()->snapshot();
-        size_t count = 0;
-        for (auto h : data->mesh.halfedges())
-            count += data->mesh.is_boundary(h) ? 1 : 0;
-        return count;
-    }
+    size_t boundaryEdges() const { return YgsTest::BoundaryHalfedges(model()->snapshot()->mesh); }
 
     // The faces with a corner at one of the heights. The package may reorder
     // vertices: openings are found by height.
@@ -185,25 +127,8 @@ protected:
 
     void select(const std::vector<uint32_t>& chosen)
     {
-        editor->getSelectionManager()->setSelection(Hwx::Objects::AutoPtr<Mavix::Graphics::QvmSelectionSet>(
-            new Mavix::Graphics::QvmSelectionSet({{model(), chosen}})));
+        EditorDisplayFixture::select(chosen);
         Settle();
-    }
-
-    Kvl::UiBase::CommandBase* command(const QString& id) const { return editor->findCommand(id); }
-    bool enabled(const QString& id) const { return command(id) != nullptr && command(id)->isEnabled(); }
-
-    void waitForEdits()
-    {
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !editor->editGate().isBusy(); }, kWaitMs));
-        Settle();
-    }
-
-    void runEdit(const QString& id)
-    {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return enabled(id); }, 5000)) << id.toStdString();
-        command(id)->trigger();
-        waitForEdits();
     }
 
     // Opens the panel of the command as its button does.
@@ -231,34 +156,6 @@ protected:
                && editor->getTool(Kvl::UiBase::EToolActivationButton_Left).get()
                       == static_cast<Kvl::UiBase::InteractiveTool*>(panel.brush());
     }
-
-    void keepPicture(const QString& name)
-    {
-        QTest::qWait(300);
-        const QImage frame = editor->getView()->getViewport()->grabFrame();
-        if (frame.isNull())
-            return;
-        Kvl::TestSupport::Keep(frame, name);
-        Kvl::TestSupport::Pump(50);
-        QPixmap picture = page->grab();
-        QPainter painter(&picture);
-        painter.drawImage(QRect(editor->getView()->mapTo(page.data(), QPoint(0, 0)), editor->getView()->size()), frame);
-        for (QWidget* layer : {host->getActionPanel()->parentWidget(), host->getToolPanel()->parentWidget()}) {
-            if (layer == nullptr || !layer->isVisible())
-                continue;
-            const QPoint at = layer->mapToGlobal(QPoint(0, 0)) - page->mapToGlobal(QPoint(0, 0));
-            painter.setClipRegion(layer->mask().isEmpty() ? QRegion(picture.rect()) : layer->mask().translated(at));
-            painter.drawPixmap(QRect(at, layer->size()), layer->grab());
-        }
-        painter.end();
-        Kvl::TestSupport::Keep(picture.toImage(), name + QStringLiteral("-workspace"));
-    }
-
-    QTemporaryDir folder;
-    Kvl::UiToolkit::ActionPanelVC* host = nullptr;
-    Kvl::AppEdit::EditableMeshVC* editor = nullptr;
-    QPointer<Kvl::UiBase::BaseView> page;
-    mutable Hwx::Objects::AutoPtr<Hwx::Graphics::QVMRenderNode> m_node;
 };
 
 TEST_F(HoleToolsDisplayTest, ThePanelListsTheHoleFillsItSmoothAndUndoGivesBackTheSameArrays)

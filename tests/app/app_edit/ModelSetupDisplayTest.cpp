@@ -3,6 +3,8 @@
 // and units from a measured distance, survey points that follow the model
 // through moves, a save and a reopen, the refusals, and undo of each step.
 // Pictures of the three panels go to artifacts/app_edit of the build folder.
+#include "support/EditorDisplayFixture.h"
+
 #include <Hwx/Objects/AutoPtr.h>
 #include <Mavix/Core/Dispatch.h>
 #include <Mavix/Graphics/CameraController.h>
@@ -52,13 +54,11 @@
 #include <memory>
 #include <vector>
 
-using Kvl::Services::DocumentService;
 using Ostrel::Veridane::Common::UnitType;
 using Vec3 = Mavix::Objects::Vector3<float>;
 
 namespace {
 
-constexpr int kWaitMs = 120000;
 constexpr double kDegree = 3.14159265358979 / 180.0;
 
 // Row-vector rotation of a point about the origin: first about X, then about Y.
@@ -97,38 +97,12 @@ double AngleBetween(const Vec3& a, const Vec3& b)
     return std::acos(std::max(-1.0, std::min(1.0, c)));
 }
 
-class ModelSetupDisplayTest : public ::testing::Test {
+class ModelSetupDisplayTest : public AppEditTest::EditorDisplayFixture {
 protected:
-    void SetUp() override
+    // Drained again: what the first drain runs may post more to the main queue.
+    void Settle() override
     {
-        ASSERT_EQ(Mavix::Graphics::GetYgsCtrl()->Initialize(), Mavix::Core::eQvmSuccess);
-        DocumentService::GetInstance().Initialize();
-        ASSERT_TRUE(folder.isValid());
-        host = new Kvl::UiToolkit::ActionPanelVC();
-        editor = new Kvl::AppEdit::EditableMeshVC();
-        host->setMainViewController(editor);
-        page = host->getView();
-        page->resize(1024, 700);
-        page->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
-        Settle();
-    }
-
-    void TearDown() override
-    {
-        Settle();
-        if (page) {
-            if (auto document = DocumentService::GetInstance().getDocumentbyScene(editor->getScene3D()))
-                DocumentService::GetInstance().closeDocument(document->getId());
-            delete page.data();
-        }
-        Settle();
-    }
-
-    static void Settle()
-    {
-        Mavix::Core::Testing::drainMainQueue(5000);
-        QTest::qWait(50);
+        EditorDisplayFixture::Settle();
         Mavix::Core::Testing::drainMainQueue(5000);
     }
 
@@ -139,18 +113,6 @@ protected:
         return QFileInfo(package).canonicalFilePath();
     }
 
-    void open(const QString& package)
-    {
-        ASSERT_FALSE(package.isEmpty());
-        ASSERT_TRUE(editor->openFile(package));
-        ASSERT_TRUE(QTest::qWaitFor(
-            [this] {
-                return !editor->isIOInProgress() && editor->getScene3D() && editor->getScene3D()->getMainModel();
-            },
-            kWaitMs));
-        Settle();
-    }
-
     void saveAndReopen(const QString& name)
     {
         const QString target = QDir(folder.path()).filePath(name + ".qvm");
@@ -159,12 +121,6 @@ protected:
         Settle();
         ASSERT_FALSE(editor->getScene3D()->isDirty());
         open(QFileInfo(target).canonicalFilePath());
-    }
-
-    Mavix::Graphics::QvmModel* model() const
-    {
-        m_node = editor->getScene3D()->getMainModelInternal();
-        return dynamic_cast<Mavix::Graphics::QvmModel*>(m_node.get());
     }
 
     // The model's vertex in the world.
@@ -206,16 +162,6 @@ protected:
         return cmd;
     }
 
-    void undo()
-    {
-        Kvl::UiBase::CommandBase* undoCommand = editor->findCommand(Kvl::AppEdit::UndoCommand::className());
-        ASSERT_NE(undoCommand, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return undoCommand->isEnabled(); }, 5000));
-        undoCommand->trigger();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !editor->editGate().isBusy(); }, kWaitMs));
-        Settle();
-    }
-
     void keepPanel(Kvl::UiBase::FlyoutBase* frame, const QString& name)
     {
         ASSERT_NE(frame, nullptr);
@@ -241,12 +187,6 @@ protected:
         editor->getCameraController()->projectToScreen(Mavix::Objects::Vector3<double>(p.x, p.y, p.z), x, y);
         return QPointF(x, y);
     }
-
-    QTemporaryDir folder;
-    QPointer<Kvl::UiBase::BaseView> page;
-    Kvl::UiToolkit::ActionPanelVC* host = nullptr;
-    Kvl::AppEdit::EditableMeshVC* editor = nullptr;
-    mutable Hwx::Objects::AutoPtr<Hwx::Graphics::QVMRenderNode> m_node;
 };
 
 TEST_F(ModelSetupDisplayTest, APickedFaceOfATiltedBoxEndsUpFacingPlusZAndIsUndoneAndReopened)

@@ -1,6 +1,8 @@
 // The edit workspace's context ring on the real bunny under a display: a
 // right click opens it at the pointer, its picture is kept, and a click on
 // the delete item deletes the selection and closes the ring.
+#include "support/EditorDisplayFixture.h"
+
 #include <Hwx/Objects/AutoPtr.h>
 #include <Mavix/Core/Dispatch.h>
 #include <Mavix/Graphics/IGraphicsSystem.h>
@@ -39,79 +41,20 @@
 #include <memory>
 #include <vector>
 
-using Kvl::Services::DocumentService;
-
 namespace {
 
-constexpr int kWaitMs = 120000;
-
-class RingMenuManagerDisplayTest : public ::testing::Test {
+class RingMenuManagerDisplayTest : public AppEditTest::EditorDisplayFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(Mavix::Graphics::GetYgsCtrl()->Initialize(), Mavix::Core::eQvmSuccess);
-        DocumentService::GetInstance().Initialize();
-        ASSERT_TRUE(folder.isValid());
-        host = new Kvl::UiToolkit::ActionPanelVC();
-        editor = new Kvl::AppEdit::EditableMeshVC();
-        host->setMainViewController(editor);
-        page = host->getView();
-        page->resize(1024, 700);
-        page->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
-        Settle();
-    }
+    void openBunny() { open(bunnyPackage()); }
 
-    void TearDown() override
-    {
-        Settle();
-        if (page) {
-            if (auto document = DocumentService::GetInstance().getDocumentbyScene(editor->getScene3D()))
-                DocumentService::GetInstance().closeDocument(document->getId());
-            delete page.data();
-        }
-        Settle();
-    }
-
-    static void Settle()
-    {
-        Mavix::Core::Testing::drainMainQueue(5000);
-        QTest::qWait(50);
-    }
-
-    void openBunny()
-    {
-        const QString obj = QDir(folder.path()).filePath("bunny.obj");
-        ASSERT_TRUE(QFile::copy(QStringLiteral(KVL_TEST_DATA_DIR "/meshes/bunny.obj"), obj));
-        const QString package = QDir(folder.path()).filePath("bunny.qvm");
-        auto status = std::make_shared<std::atomic<int>>(-1);
-        ASSERT_TRUE(DocumentService::GetInstance().convertDocument(
-            obj, package, [status](Kvl::Services::DocumentStatus ended) { *status = int(ended); }));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return *status >= 0; }, kWaitMs));
-        Settle();
-        ASSERT_TRUE(editor->openFile(package));
-        ASSERT_TRUE(QTest::qWaitFor(
-            [this] {
-                return !editor->isIOInProgress() && editor->getScene3D() && editor->getScene3D()->getMainModel();
-            },
-            kWaitMs));
-        Settle();
-    }
-
-    Mavix::Graphics::QvmModel* model() const
-    {
-        m_node = editor->getScene3D()->getMainModelInternal();
-        return dynamic_cast<Mavix::Graphics::QvmModel*>(m_node.get());
-    }
-    size_t faceCount() const { return Mavix::IO::FaceArraysOf(*model()->snapshot()).faceCount(); }
+    size_t faceCount() const { return arrays().faceCount(); }
 
     void selectFirstFaces(uint32_t count)
     {
         std::vector<uint32_t> faces(count);
         for (uint32_t face = 0; face < count; ++face)
             faces[face] = face;
-        editor->getSelectionManager()->setSelection(Hwx::Objects::AutoPtr<Mavix::Graphics::QvmSelectionSet>(
-            new Mavix::Graphics::QvmSelectionSet({{model(), faces}})));
+        select(faces);
     }
 
     Kvl::UiToolkit::MinimizableRingMenu* root() const { return editor->ringMenuManager()->ringMenu(); }
@@ -141,12 +84,6 @@ protected:
         painter.end();
         return picture;
     }
-
-    QTemporaryDir folder;
-    Kvl::UiToolkit::ActionPanelVC* host = nullptr;
-    Kvl::AppEdit::EditableMeshVC* editor = nullptr;
-    QPointer<Kvl::UiBase::BaseView> page;
-    mutable Hwx::Objects::AutoPtr<Hwx::Graphics::QVMRenderNode> m_node;
 };
 
 TEST_F(RingMenuManagerDisplayTest, ARightClickOpensTheRingAndItsDeleteItemDeletesTheSelection)

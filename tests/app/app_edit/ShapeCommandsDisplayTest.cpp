@@ -3,7 +3,9 @@
 // boundary by a typed distance and strokes of the surface tools, each brought back by
 // Undo to the same arrays, with pictures of the panels and results in
 // artifacts/app_edit of the build folder.
+#include "../../platform/ygs/ToolTestSupport.h"
 #include "../../ui/ui_toolkit/meshview/support/GridPackage.h"
+#include "support/EditorDisplayFixture.h"
 
 #include <Hwx/Objects/AutoPtr.h>
 #include <Mavix/Core/Dispatch.h>
@@ -57,89 +59,19 @@
 #include <memory>
 #include <vector>
 
-using Kvl::Services::DocumentService;
 using Mavix::IO::FaceArrays;
 
 namespace {
 
-constexpr int kWaitMs = 120000;
+using YgsTest::BoundaryHalfedges;
 
-size_t BoundaryHalfedges(const Mavix::IO::QvmTriMesh& mesh)
-{
-    size_t count = 0;
-    for (auto h : mesh.halfedges())
-        count += mesh.is_boundary(h) ? 1 : 0;
-    return count;
-}
-
-class ShapeCommandsDisplayTest : public ::testing::Test {
+class ShapeCommandsDisplayTest : public AppEditTest::EditorDisplayFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_EQ(Mavix::Graphics::GetYgsCtrl()->Initialize(), Mavix::Core::eQvmSuccess);
-        DocumentService::GetInstance().Initialize();
-        ASSERT_TRUE(folder.isValid());
-        host = new Kvl::UiToolkit::ActionPanelVC();
-        editor = new Kvl::AppEdit::EditableMeshVC();
-        host->setMainViewController(editor);
-        page = host->getView();
-        page->resize(1024, 700);
-        page->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
-        Settle();
-    }
-
     void TearDown() override
     {
         QLocale::setDefault(QLocale::c());
-        Settle();
-        if (page) {
-            if (auto document = DocumentService::GetInstance().getDocumentbyScene(editor->getScene3D()))
-                DocumentService::GetInstance().closeDocument(document->getId());
-            delete page.data();
-        }
-        Settle();
+        EditorDisplayFixture::TearDown();
     }
-
-    static void Settle()
-    {
-        Mavix::Core::Testing::drainMainQueue(5000);
-        QTest::qWait(50);
-    }
-
-    QString bunnyPackage()
-    {
-        const QString obj = QDir(folder.path()).filePath("bunny.obj");
-        EXPECT_TRUE(QFile::copy(QStringLiteral(KVL_TEST_DATA_DIR "/meshes/bunny.obj"), obj));
-        const QString package = QDir(folder.path()).filePath("bunny.qvm");
-        auto status = std::make_shared<std::atomic<int>>(-1);
-        EXPECT_TRUE(DocumentService::GetInstance().convertDocument(
-            obj, package, [status](Kvl::Services::DocumentStatus ended) { *status = int(ended); }));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return *status >= 0; }, kWaitMs));
-        Settle();
-        return package;
-    }
-
-    void open(const QString& package)
-    {
-        ASSERT_FALSE(package.isEmpty());
-        ASSERT_TRUE(editor->openFile(package));
-        ASSERT_TRUE(QTest::qWaitFor(
-            [this] {
-                return !editor->isIOInProgress() && editor->getScene3D() && editor->getScene3D()->getMainModel();
-            },
-            kWaitMs));
-        Settle();
-    }
-
-    Mavix::Graphics::QvmModel* model() const
-    {
-        m_node = editor->getScene3D()->getMainModelInternal();
-        return dynamic_cast<Mavix::Graphics::QvmModel*>(m_node.get());
-    }
-    FaceArrays arrays() const { return Mavix::IO::FaceArraysOf(*model()->snapshot()); }
-
-    Kvl::UiBase::CommandBase* command(const QString& id) const { return editor->findCommand(id); }
 
     // Opens a command's panel and waits until it shows.
     void openPanel(Kvl::UiBase::CommandBase* panelCommand)
@@ -153,45 +85,15 @@ protected:
         Settle();
     }
 
-    void waitForEdit()
-    {
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !editor->editGate().isBusy(); }, kWaitMs));
-        Settle();
-    }
-
-    void runUndo()
-    {
-        Kvl::UiBase::CommandBase* undo = command(Kvl::AppEdit::UndoCommand::className());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return undo->isEnabled(); }, 5000));
-        undo->trigger();
-        waitForEdit();
-    }
-
+    // Only the workspace: the panels are what these pictures are for.
     void keepPicture(const QString& name)
     {
         QTest::qWait(300);
         const QImage frame = editor->getView()->getViewport()->grabFrame();
         if (frame.isNull())
             return;
-        QPixmap picture = page->grab();
-        QPainter painter(&picture);
-        painter.drawImage(QRect(editor->getView()->mapTo(page.data(), QPoint(0, 0)), editor->getView()->size()), frame);
-        for (QWidget* layer : {host->getActionPanel()->parentWidget(), host->getToolPanel()->parentWidget()}) {
-            if (layer == nullptr || !layer->isVisible())
-                continue;
-            const QPoint at = layer->mapToGlobal(QPoint(0, 0)) - page->mapToGlobal(QPoint(0, 0));
-            painter.setClipRegion(layer->mask().isEmpty() ? QRegion(picture.rect()) : layer->mask().translated(at));
-            painter.drawPixmap(QRect(at, layer->size()), layer->grab());
-        }
-        painter.end();
-        Kvl::TestSupport::Keep(picture.toImage(), name);
+        Kvl::TestSupport::Keep(workspace(frame), name);
     }
-
-    QTemporaryDir folder;
-    Kvl::UiToolkit::ActionPanelVC* host = nullptr;
-    Kvl::AppEdit::EditableMeshVC* editor = nullptr;
-    QPointer<Kvl::UiBase::BaseView> page;
-    mutable Hwx::Objects::AutoPtr<Hwx::Graphics::QVMRenderNode> m_node;
 };
 
 // Through the panel: the plane at the model's centre, turned by Flip, cuts
@@ -220,7 +122,7 @@ TEST_F(ShapeCommandsDisplayTest, SliceOfTheBunnyClosesTheCutClosesThePanelAndIsU
     slice->OnGimbalAxisRotate(0.5f,
                               Hwx::Objects::XLine<float>(Hwx::vec3<float>{first.point.x, first.point.y, first.point.z},
                                                          Hwx::vec3<float>{1.0f, 0.0f, 0.0f}));
-    waitForEdit();
+    waitForEdits();
     EXPECT_FALSE(slice->isActive());
     EXPECT_EQ(slice->getExecutionNotificationMessage(Kvl::UiBase::CommandBase::ExecutionEnd),
               QString(Kvl::Resource::String::MESH_SLICE_OPERATION_FINISH_INDICATOR));
@@ -233,7 +135,7 @@ TEST_F(ShapeCommandsDisplayTest, SliceOfTheBunnyClosesTheCutClosesThePanelAndIsU
         EXPECT_LE(flipped.normal.dot(point) - flipped.distance, 1e-3f);
     }
     keepPicture(QStringLiteral("slice-result"));
-    runUndo();
+    undo();
     EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
 }
 
@@ -251,7 +153,7 @@ TEST_F(ShapeCommandsDisplayTest, ASliceThatMissesTheModelSaysSoAndKeepsThePanel)
     slice->OnWidgetTranslate(
         Hwx::float3(Hwx::vec3<float>{plane.normal.x * away, plane.normal.y * away, plane.normal.z * away}));
     EXPECT_TRUE(slice->onExecute(false));
-    waitForEdit();
+    waitForEdits();
     EXPECT_TRUE(slice->isActive());
     EXPECT_EQ(slice->getExecutionNotificationMessage(Kvl::UiBase::CommandBase::ExecutionEnd),
               QString(Kvl::Resource::String::MESH_SLICE_OPERATION_FAIL_INDICATOR));
@@ -301,7 +203,7 @@ TEST_F(ShapeCommandsCommaLocaleTest, ExtrudeOfTheGridBoundaryByATypedDistanceIsU
     keepPicture(QStringLiteral("extrude-plane"));
 
     ASSERT_TRUE(extrude->onExecute(false));
-    waitForEdit();
+    waitForEdits();
     EXPECT_FALSE(extrude->isActive());
     EXPECT_EQ(extrude->getExecutionNotificationMessage(Kvl::UiBase::CommandBase::ExecutionEnd),
               QString(Kvl::Resource::String::MESH_EXTRUDE_OPERATION_FINISH_INDICATOR));
@@ -319,7 +221,7 @@ TEST_F(ShapeCommandsCommaLocaleTest, ExtrudeOfTheGridBoundaryByATypedDistanceIsU
     }
     EXPECT_EQ(BoundaryHalfedges(extruded->mesh), 0u); // filled
     keepPicture(QStringLiteral("extrude-result"));
-    runUndo();
+    undo();
     EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
 }
 
@@ -393,7 +295,7 @@ TEST_F(ShapeCommandsDisplayTest, ClosingTheSurfaceToolsWithPendingStrokesAsksWhe
     // Only the moved vertices differ, and Undo brings them back.
     const FaceArrays after = arrays();
     EXPECT_EQ(after.corners, before.corners);
-    runUndo();
+    undo();
     EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
 }
 

@@ -1,6 +1,8 @@
 // Every export through its command and flyout on the bunny and a textured
 // package, read back by the mesh store's readers (and another FBX reader),
 // with pictures of the panels kept in artifacts/export of the build folder.
+#include "../support/EditorDisplayFixture.h"
+
 #include <Kvl/Platform/FileSystem.h>
 #include <Mavix/Core/Dispatch.h>
 #include <Mavix/Graphics/CameraController.h>
@@ -67,8 +69,6 @@ extern "C" {
 
 namespace Kvl::AppEdit {
 namespace {
-
-using Kvl::Services::DocumentService;
 
 // Texts of the task dialogs answered while the object lives (OK clicked).
 class DialogWatcher {
@@ -158,21 +158,15 @@ VideoFrames ProbeFrames(const QString& path)
     return result;
 }
 
-class ExportCommandDisplayTest : public ::testing::Test {
+class ExportCommandDisplayTest : public AppEditTest::EditorDisplayFixture {
 protected:
+    ExportCommandDisplayTest() : EditorDisplayFixture(QSize(1200, 800)) {}
+
     void SetUp() override
     {
-        ASSERT_EQ(Mavix::Graphics::GetYgsCtrl()->Initialize(), Mavix::Core::eQvmSuccess);
-        DocumentService::GetInstance().Initialize();
-        ASSERT_TRUE(folder.isValid());
-        host = new Kvl::UiToolkit::ActionPanelVC();
-        editor = new EditableMeshVC();
-        host->setMainViewController(editor);
-        page = host->getView();
-        page->resize(1200, 800);
-        page->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
-        Settle();
+        EditorDisplayFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         ExportFlyout::setTargetChooser(
             [this](QWidget*, const QString& proposed, const QString& filter, bool folderOnly) {
                 asked << (folderOnly ? QStringLiteral("folder:") : QStringLiteral("file:")) + proposed + " | " + filter;
@@ -184,34 +178,10 @@ protected:
     {
         ExportFlyout::setTargetChooser({});
         Testing::SetExportTemplateFile(QString());
-        Settle();
-        if (page) {
-            if (auto document = DocumentService::GetInstance().getDocumentbyScene(editor->getScene3D()))
-                DocumentService::GetInstance().closeDocument(document->getId());
-            delete page.data();
-        }
-        Settle();
-    }
-
-    static void Settle()
-    {
-        Mavix::Core::Testing::drainMainQueue(5000);
-        QTest::qWait(50);
+        EditorDisplayFixture::TearDown();
     }
 
     QString path(const QString& name) const { return QDir(folder.path()).filePath(name); }
-
-    QString convert(const QString& source)
-    {
-        const QString package = path(QFileInfo(source).baseName() + ".qvm");
-        auto status = std::make_shared<std::atomic<int>>(-1);
-        EXPECT_TRUE(DocumentService::GetInstance().convertDocument(
-            source, package, [status](Kvl::Services::DocumentStatus ended) { *status = int(ended); }));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return *status >= 0; }, 120000));
-        EXPECT_EQ(*status, int(Kvl::Services::Converted));
-        Settle();
-        return package;
-    }
 
     void open(const QString& package)
     {
@@ -219,20 +189,14 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor(
             [this] {
                 return !editor->isIOInProgress() && editor->getScene3D() != nullptr
-                       && editor->getScene3D()->getMainModel() != nullptr
-                       && DocumentService::GetInstance().getDocumentbyScene(editor->getScene3D());
+                       && editor->getScene3D()->getMainModel() != nullptr && currentDocument();
             },
-            120000));
+            kWaitMs));
         Settle();
         faces = editor->getScene3D()->getMainModel()->getFaceCount();
     }
 
-    void openBunny()
-    {
-        const QString obj = path("bunny.obj");
-        ASSERT_TRUE(QFile::copy(QStringLiteral(KVL_TEST_DATA_DIR "/meshes/bunny.obj"), obj));
-        open(convert(obj));
-    }
+    void openBunny() { open(bunnyPackage()); }
 
     void openTexturedQuad()
     {
@@ -293,10 +257,6 @@ protected:
         Kvl::TestSupport::Keep(widget->grab().toImage(), name);
     }
 
-    QTemporaryDir folder;
-    Kvl::UiToolkit::ActionPanelVC* host = nullptr;
-    EditableMeshVC* editor = nullptr;
-    QPointer<Kvl::UiBase::BaseView> page;
     QString answer;
     QStringList asked;
     uint64_t faces = 0;

@@ -1,3 +1,4 @@
+#include "../ToolTestSupport.h"
 #include "../YgsTestSupport.h"
 #include "tools/edit/FaceRemoval.h"
 #include "tools/edit/MeshEditTools.h"
@@ -27,18 +28,10 @@ using namespace Mavix::Graphics;
 using Hwx::Objects::AutoPtr;
 using Mavix::IO::FaceArrays;
 using Mavix::IO::ModelData;
+using YgsTest::BoundaryHalfedges;
+using YgsTest::FacesLeftOf;
+using YgsTest::ReadMesh;
 using Mesh = Mavix::IO::QvmTriMesh;
-
-std::shared_ptr<ModelData> ReadMesh(const char* name)
-{
-    auto data = std::make_shared<ModelData>();
-    std::string error;
-    const std::wstring path =
-        QStringLiteral(KVL_TEST_DATA_DIR "/meshes/%1").arg(QString::fromLatin1(name)).toStdWString();
-    if (!Mavix::IO::Formats::readMesh(path, *data, {}, error))
-        return nullptr;
-    return data;
-}
 
 // A grid with a texture coordinate per corner (the position scaled into the
 // unit square), a colour per vertex and one texture index, so that every
@@ -66,20 +59,6 @@ std::shared_ptr<ModelData> TexturedGrid(int n)
     return data;
 }
 
-// The faces whose centre lies left of x: a window over some of the mesh.
-std::vector<uint32_t> FacesLeftOf(const ModelData& data, float x)
-{
-    std::vector<uint32_t> faces;
-    for (auto f : data.mesh.faces()) {
-        OpenMesh::Vec3f centre(0, 0, 0);
-        for (auto v : data.mesh.fv_range(f))
-            centre += data.mesh.point(v);
-        if (centre[0] / 3.0f < x)
-            faces.push_back(uint32_t(f.idx()));
-    }
-    return faces;
-}
-
 std::vector<uint32_t> Complement(const std::vector<uint32_t>& faces, size_t count)
 {
     std::vector<bool> in(count, false);
@@ -101,40 +80,7 @@ float MedianX(const ModelData& data)
     return xs[xs.size() / 2];
 }
 
-size_t BoundaryHalfedges(const Mesh& mesh)
-{
-    size_t count = 0;
-    for (auto h : mesh.halfedges())
-        count += mesh.is_boundary(h) ? 1 : 0;
-    return count;
-}
-
-class MeshEditToolTest : public testing::Test {
-protected:
-    void load(std::shared_ptr<ModelData> data)
-    {
-        ASSERT_TRUE(data);
-        scene = new QvmScene();
-        model = QvmModel::create(std::move(data));
-        ASSERT_TRUE(scene->addSceneItem(model.get(), eSceneItemModel));
-    }
-    std::shared_ptr<ModelData> current() const { return model->snapshot(); }
-    FaceArrays arrays() const { return Mavix::IO::FaceArraysOf(*current()); }
-    AutoPtr<QvmSelectionSet> select(const std::vector<uint32_t>& faces) const
-    {
-        return AutoPtr<QvmSelectionSet>(new QvmSelectionSet({{model.get(), faces}}));
-    }
-    int32_t run(ITool& tool, const std::vector<uint32_t>& faces) const
-    {
-        if (faces.empty())
-            return tool.Execute(nullptr);
-        AutoPtr<QvmSelectionSet> set = select(faces);
-        return tool.Execute(set.get());
-    }
-
-    AutoPtr<QvmScene> scene;
-    AutoPtr<QvmModel> model;
-};
+using MeshEditToolTest = YgsTest::ToolSceneTest;
 
 struct DeleteCase {
     const char* name;
@@ -168,13 +114,8 @@ TEST_P(DeleteUndoTest, DeletesTheWindowAndUndoAndRedoGiveBackTheSameArrays)
         used[c] = true;
     EXPECT_EQ(std::count(used.begin(), used.end(), false), 0);
 
-    UndoManager* undo = scene->undoManager();
-    ASSERT_EQ(undo->undoCount(), 1u);
-    ASSERT_TRUE(undo->undo());
-    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
-    ASSERT_TRUE(undo->redo());
-    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), after));
-    ASSERT_TRUE(undo->undo());
+    expectUndoneAndRedone(before);
+    ASSERT_TRUE(scene->undoManager()->undo());
     EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
 }
 

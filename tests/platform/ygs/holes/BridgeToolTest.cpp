@@ -1,5 +1,6 @@
 #include "tools/holes/BridgeTool.h"
 
+#include "../ToolTestSupport.h"
 #include "../YgsTestSupport.h"
 #include "OpenSphere.h"
 #include "tools/holes/HoleFilling.h"
@@ -28,38 +29,7 @@ using Mavix::IO::ModelData;
 
 constexpr float kGap = 6.0f;
 
-class BoundaryToolTest : public testing::Test {
-protected:
-    void load(std::shared_ptr<ModelData> data)
-    {
-        ASSERT_TRUE(data);
-        scene = new QvmScene();
-        model = QvmModel::create(std::move(data));
-        ASSERT_TRUE(scene->addSceneItem(model.get(), eSceneItemModel));
-    }
-    std::shared_ptr<ModelData> current() const { return model->snapshot(); }
-    FaceArrays arrays() const { return Mavix::IO::FaceArraysOf(*current()); }
-    int32_t run(ITool& tool, const std::vector<uint32_t>& faces) const
-    {
-        if (faces.empty())
-            return tool.Execute(nullptr);
-        AutoPtr<QvmSelectionSet> set(new QvmSelectionSet({{model.get(), faces}}));
-        return tool.Execute(set.get());
-    }
-    void expectUndoneAndRedone(const FaceArrays& before)
-    {
-        const FaceArrays after = arrays();
-        UndoManager* undo = scene->undoManager();
-        ASSERT_EQ(undo->undoCount(), 1u);
-        ASSERT_TRUE(undo->undo());
-        EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
-        ASSERT_TRUE(undo->redo());
-        EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), after));
-    }
-
-    AutoPtr<QvmScene> scene;
-    AutoPtr<QvmModel> model;
-};
+using BoundaryToolTest = YgsTest::ToolSceneTest;
 
 // Two half spheres of radius 10, their openings facing each other across the
 // gap: the lower one open at z = 0, the upper one at z = kGap.

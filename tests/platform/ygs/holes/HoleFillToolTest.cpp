@@ -1,5 +1,6 @@
 #include "tools/holes/HoleFillTool.h"
 
+#include "../ToolTestSupport.h"
 #include "OpenSphere.h"
 #include "tools/holes/HoleFilling.h"
 
@@ -30,28 +31,7 @@ using Mavix::IO::ModelData;
 
 constexpr float kRadius = 10.0f;
 
-class HoleToolTest : public testing::Test {
-protected:
-    void load(std::shared_ptr<ModelData> data)
-    {
-        ASSERT_TRUE(data);
-        scene = new QvmScene();
-        model = QvmModel::create(std::move(data));
-        ASSERT_TRUE(scene->addSceneItem(model.get(), eSceneItemModel));
-    }
-    std::shared_ptr<ModelData> current() const { return model->snapshot(); }
-    FaceArrays arrays() const { return Mavix::IO::FaceArraysOf(*current()); }
-    int32_t run(ITool& tool, const std::vector<uint32_t>& faces) const
-    {
-        if (faces.empty())
-            return tool.Execute(nullptr);
-        AutoPtr<QvmSelectionSet> set(new QvmSelectionSet({{model.get(), faces}}));
-        return tool.Execute(set.get());
-    }
-
-    AutoPtr<QvmScene> scene;
-    AutoPtr<QvmModel> model;
-};
+using HoleToolTest = YgsTest::ToolSceneTest;
 
 // Faces whose normal points towards the origin: on a surface around it, a
 // fill folded over.
@@ -96,14 +76,8 @@ TEST_P(HoleFillCaseTest, ClosesTheOpeningFacingOutwardAndUndoGivesBackTheSameArr
     EXPECT_EQ(InwardFaces(filled->mesh), 0u);
     for (const auto v : filled->mesh.vertices())
         EXPECT_FALSE(filled->mesh.is_isolated(v));
-    const FaceArrays after = arrays();
 
-    UndoManager* undo = scene->undoManager();
-    ASSERT_EQ(undo->undoCount(), 1u);
-    ASSERT_TRUE(undo->undo());
-    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
-    ASSERT_TRUE(undo->redo());
-    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), after));
+    expectUndoneAndRedone(before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Holes, HoleFillCaseTest,

@@ -1,3 +1,4 @@
+#include "../ToolTestSupport.h"
 #include "../YgsTestSupport.h"
 #include "tools/extrude/ExtrudeTool.h"
 #include "tools/extrude/MeshExtrude.h"
@@ -28,18 +29,10 @@ using namespace Mavix::Graphics;
 using Hwx::Objects::AutoPtr;
 using Mavix::IO::FaceArrays;
 using Mavix::IO::ModelData;
+using YgsTest::BoundaryHalfedges;
+using YgsTest::FacesLeftOf;
+using YgsTest::ReadMesh;
 using Mesh = Mavix::IO::QvmTriMesh;
-
-std::shared_ptr<ModelData> ReadMesh(const char* name)
-{
-    auto data = std::make_shared<ModelData>();
-    std::string error;
-    const std::wstring path =
-        QStringLiteral(KVL_TEST_DATA_DIR "/meshes/%1").arg(QString::fromLatin1(name)).toStdWString();
-    if (!Mavix::IO::Formats::readMesh(path, *data, {}, error))
-        return nullptr;
-    return data;
-}
 
 // A closed ring about the z axis: a cut across the axis gives an annulus,
 // an outline with a hole.
@@ -65,14 +58,6 @@ std::shared_ptr<ModelData> MakeTorus(float major, float minor, int around, int a
         }
     }
     return data;
-}
-
-size_t BoundaryHalfedges(const Mesh& mesh)
-{
-    size_t count = 0;
-    for (auto h : mesh.halfedges())
-        count += mesh.is_boundary(h) ? 1 : 0;
-    return count;
 }
 
 // The enclosed volume; positive when the faces turn outwards.
@@ -208,20 +193,7 @@ TEST(LoopFillTest, AnOutlineWithAHoleIsFilledAroundTheHoleOnly)
     EXPECT_FALSE(FillPlanarLoops({{0, 1, 2, 3}}, p, {0, 0, 0}, triangles));
 }
 
-class SliceToolTest : public testing::Test {
-protected:
-    void load(std::shared_ptr<ModelData> data)
-    {
-        ASSERT_TRUE(data);
-        scene = new QvmScene();
-        model = QvmModel::create(std::move(data));
-        ASSERT_TRUE(scene->addSceneItem(model.get(), eSceneItemModel));
-    }
-    FaceArrays arrays() const { return Mavix::IO::FaceArraysOf(*model->snapshot()); }
-
-    AutoPtr<QvmScene> scene;
-    AutoPtr<QvmModel> model;
-};
+using SliceToolTest = YgsTest::ToolSceneTest;
 
 TEST_F(SliceToolTest, TheCutIsUndoneAndRedoneToTheSameArrays)
 {
@@ -231,15 +203,9 @@ TEST_F(SliceToolTest, TheCutIsUndoneAndRedoneToTheSameArrays)
     tool.setSlicePlane(PlaneAt(Centre(model->snapshot()->mesh), {0, 1, 0}));
     tool.setFillMode(eSliceFillClosed);
     ASSERT_EQ(tool.Execute(nullptr), eOpSuccess);
-    const FaceArrays after = arrays();
-    EXPECT_FALSE(Mavix::IO::SameFaceArrays(after, before));
+    EXPECT_FALSE(Mavix::IO::SameFaceArrays(arrays(), before));
     EXPECT_EQ(BoundaryHalfedges(model->snapshot()->mesh), 0u);
-    UndoManager* undo = scene->undoManager();
-    ASSERT_EQ(undo->undoCount(), 1u);
-    ASSERT_TRUE(undo->undo());
-    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
-    ASSERT_TRUE(undo->redo());
-    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), after));
+    expectUndoneAndRedone(before);
 }
 
 struct RefusalCase {
@@ -289,19 +255,6 @@ std::vector<uint32_t> AllFaces(const ModelData& data)
     std::vector<uint32_t> faces(data.mesh.n_faces());
     for (size_t f = 0; f < faces.size(); ++f)
         faces[f] = uint32_t(f);
-    return faces;
-}
-
-std::vector<uint32_t> FacesLeftOf(const ModelData& data, float x)
-{
-    std::vector<uint32_t> faces;
-    for (auto f : data.mesh.faces()) {
-        OpenMesh::Vec3f centre(0, 0, 0);
-        for (auto v : data.mesh.fv_range(f))
-            centre += data.mesh.point(v);
-        if (centre[0] / 3.0f < x)
-            faces.push_back(uint32_t(f.idx()));
-    }
     return faces;
 }
 

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "EditCommand.h"
+#include <kvl_app_edit_export.h>
+
+#include <Mavix/Graphics/UndoRedoProtocol.h>
+
+#include <QKeySequence>
+
+namespace Mavix::Graphics {
+class UndoManager;
+}
+
+namespace Kvl::AppEdit {
+
+// The base of "Undo" and "Redo" of the tool panel: takes one step of the
+// scene's undo manager after ending any isolation (whose faces may not exist
+// on the other side). Disabled until the manager reports a step to take;
+// refused, like every edit, while another edit runs.
+class KVL_APP_EDIT_EXPORT HistoryCommand : public EditCommand, public Mavix::Graphics::UndoRedoProtocol {
+    Q_OBJECT
+
+public:
+    ~HistoryCommand() override;
+
+    Kvl::UiBase::CommandState defaultCommandState() const override;
+
+public slots:
+    // Always true; nothing happens without a scene.
+    bool onExecuteAsync(bool checked) override;
+
+protected:
+    HistoryCommand(EditableMeshVC* controller, const QString& baseGroupName, const QString& icon, const QString& text,
+                   const QString& toolTip, QKeySequence::StandardKey shortcut);
+
+    // The step itself; true when the manager took one.
+    virtual bool takeStep(Mavix::Graphics::UndoManager& manager) = 0;
+};
+
+} // namespace Kvl::AppEdit
