@@ -169,6 +169,10 @@ TEST_F(KelvraProgramTest, StartsCleanlyWithTheShippedConfiguration)
 {
     for (const char* name : {"kelvra.cfg", "kelvra_ui.xml", "kelvra_misc.xml"})
         ASSERT_TRUE(QFile::copy(QStringLiteral(KELVRA_SHIPPED_CONFIG_DIR "/") + name, Path(name))) << name;
+    // The app plug-ins it names ship beside the program.
+    for (const char* plugin : {KELVRA_SHIPPED_APPS})
+        ASSERT_TRUE(QFile::link(QString::fromUtf8(plugin), Path(QFileInfo(QString::fromUtf8(plugin)).fileName())))
+            << plugin;
     QDir().mkpath(Path("runtime"));
     QFile::setPermissions(Path("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", Path("runtime").toLocal8Bit());

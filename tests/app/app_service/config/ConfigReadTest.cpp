@@ -259,7 +259,7 @@ TEST_F(ConfigFolderTest, ShippedFilesReadAndKeepTheBuiltInDefaults)
     ASSERT_EQ(InitializeError(m_manager), "");
 
     // Only apps that are built may be named: any other is an error at every start.
-    EXPECT_EQ(m_manager.GetAppNames(), QStringList());
+    EXPECT_EQ(m_manager.GetAppNames(), QStringList({QStringLiteral("kvl_app_create"), QStringLiteral("kvl_app_3dp")}));
     EXPECT_TRUE(m_manager.IsDefaultServer());
     EXPECT_FALSE(m_manager.IsDebugEnabled());
     EXPECT_EQ(m_manager.GetLogConfig().level, 20000);
