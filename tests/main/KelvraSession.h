@@ -173,7 +173,27 @@ public:
                              .arg(m_program->exitCode());
             return false;
         }
+        WaitUntilTheWindowStays();
         return true;
+    }
+
+    // A window first maps where the system puts it and then moves to the
+    // geometry the program restores: its place is taken once it stays put.
+    void WaitUntilTheWindowStays()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        QRect last = m_window;
+        while (timer.elapsed() < kWindowLimitMs) {
+            QThread::msleep(300);
+            QRect now;
+            if (!m_display.Geometry(m_windowId, &now) || now.isEmpty())
+                break;
+            if (now == last)
+                break;
+            last = now;
+        }
+        m_window = last;
     }
 
     // The screen now; a null image when it cannot be read (m_grabProblem says why).

@@ -45,6 +45,8 @@ public:
     void updateSetButton();
 
 signals:
+    // The flyout's reset, passed on to whoever follows the panel's values.
+    void ResetValues();
     void resetValues();
     void setButtonClicked();
     void togglePercentage(bool percentage);

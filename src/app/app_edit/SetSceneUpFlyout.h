@@ -27,6 +27,8 @@ public:
     void chooseOrientationTool();
 
 signals:
+    // The flyout's reset, passed on to whoever follows the panel's values.
+    void ResetValues();
     // 0 vertical, 1 horizontal, 2 view axis.
     void RotateAlongAxis(int axis);
     // True for "Pick a surface".

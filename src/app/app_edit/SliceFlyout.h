@@ -29,6 +29,8 @@ public:
     bool axisAligned() const;
 
 signals:
+    // The flyout's reset, passed on to whoever follows the panel's values.
+    void ResetValues();
     void axisaligned_transform_button_clicked(bool checked);
     void fill_button_clicked(bool checked);
     void nofill_button_clicked(bool checked);

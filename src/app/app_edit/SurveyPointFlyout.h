@@ -47,6 +47,8 @@ public:
     std::vector<std::wstring> rowLabels() const;
 
 signals:
+    // The flyout's reset, passed on to whoever follows the panel's values.
+    void ResetValues();
     void itemClicked(std::wstring label);
     void itemDoubleClicked(std::wstring label);
     // The label the row was filled with, the label now shown, and the three
