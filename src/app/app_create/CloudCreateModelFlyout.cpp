@@ -2,6 +2,7 @@
 
 #include "CloudReconstructionTermsOfUse.h"
 #include "CreateMessages.h"
+#include "CreateModelExtendedDialog.h"
 #include "ui_CloudCreateModelFlyout.h"
 
 #include <app_service/service/CloudPlatformSession.h>
@@ -55,6 +56,7 @@ CloudCreateModelFlyout::CloudCreateModelFlyout(MainState* state, QWidget* parent
     m_ui->setupUi(this);
     SetUpNameRow(m_ui->modelname_lineedit, m_ui->label_2, m_ui->close_toolButton);
     SetUpQualityButtons(m_ui->draft_button, m_ui->best_button);
+    m_ui->extendedWidget->setFixedHeight(m_ui->extendedWidget->sizeHint().height());
     UpdateCharge(true);
     adjustSize();
 }
@@ -67,8 +69,8 @@ CloudCreateModelFlyout::~CloudCreateModelFlyout()
 void CloudCreateModelFlyout::GetCreationOptions(EMeshQuality& quality, bool& autoCrop, bool& smartTexture) const
 {
     quality = IsUltra() ? EMeshQuality::EMeshQuality_Best : EMeshQuality::EMeshQuality_Draft;
-    autoCrop = m_ui->smartCropComboBox->currentIndex() == 0;
-    smartTexture = m_ui->smartTextureComboBox->currentIndex() == 0;
+    autoCrop = m_ui->extendedWidget->IsAutoCropEnabled();
+    smartTexture = m_ui->extendedWidget->IsSmartTextureEnabled();
 }
 
 void CloudCreateModelFlyout::GetCreationParameters(
