@@ -1,5 +1,6 @@
 #include "CloudCreateViewController.h"
 
+#include "CloudCreateModelFlyout.h"
 #include "MainState.h"
 
 namespace Kvl::AppCreate {
@@ -20,6 +21,16 @@ void CloudCreateViewController::viewDidLoad()
     CreateViewController::viewDidLoad();
     if (auto* state = qobject_cast<MainState*>(GetCurrentState()))
         state->SetPhotoLimit(kCloudPhotoLimit);
+}
+
+CreateModelFlyout* CloudCreateViewController::NewModelFlyout(MainState* state, QWidget* parent)
+{
+    return new CloudCreateModelFlyout(state, parent, m_credits ? m_credits : SessionCloudCredits());
+}
+
+void CloudCreateViewController::SetCloudCredits(std::shared_ptr<ICloudCredits> credits)
+{
+    m_credits = std::move(credits);
 }
 
 } // namespace Kvl::AppCreate

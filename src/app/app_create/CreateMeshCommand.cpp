@@ -1,6 +1,8 @@
 #include "CreateMeshCommand.h"
 
+#include "CreateModelFlyout.h"
 #include "CreateViewController.h"
+#include "LocalCreateModelFlyout.h"
 #include "MainState.h"
 
 namespace Kvl::AppCreate {
@@ -16,6 +18,7 @@ CreateMeshCommand::~CreateMeshCommand() = default;
 void CreateMeshCommand::SetParameters(const Kvl::Services::MeshCreationTask::CreationParameters& parameters)
 {
     m_parameters = parameters;
+    m_parametersGiven = true;
 }
 
 bool CreateMeshCommand::onExecuteAsync(bool)
@@ -23,6 +26,20 @@ bool CreateMeshCommand::onExecuteAsync(bool)
     auto* state = qobject_cast<MainState*>(m_controller != nullptr ? m_controller->GetCurrentState() : nullptr);
     if (state == nullptr)
         return false;
+    if (m_parametersGiven) {
+        m_parametersGiven = false;
+        state->OnCreateMesh(m_parameters);
+        return true;
+    }
+    CreateModelFlyout* flyout = m_controller->GetModelFlyout();
+    if (flyout == nullptr || flyout->exec() != QDialog::Accepted)
+        return true;
+    flyout->GetCreationParameters(m_parameters);
+    if (auto* local = qobject_cast<LocalCreateModelFlyout*>(flyout)) {
+        LocalCreationRequest options;
+        local->GetRequest(options);
+        state->SetLocalOptions(options);
+    }
     state->OnCreateMesh(m_parameters);
     return true;
 }

@@ -9,7 +9,10 @@ namespace Kvl::AppCreate {
 
 class CreateViewController;
 
-// Orders the model of the page's project with parameters given beforehand.
+// Orders the model of the page's project. Its name, quality and options are
+// asked in the page's model-creation flyout; the order waits for the flyout's
+// Start, and a closed flyout orders nothing. Parameters given beforehand are
+// ordered once without asking.
 class KVL_APP_CREATE_EXPORT CreateMeshCommand : public Kvl::UiBase::CommandBase {
     Q_OBJECT
     COMMAND_ID
@@ -26,6 +29,7 @@ public slots:
 private:
     CreateViewController* m_controller;
     Kvl::Services::MeshCreationTask::CreationParameters m_parameters;
+    bool m_parametersGiven = false;
 };
 
 } // namespace Kvl::AppCreate

@@ -1,6 +1,8 @@
 #include "CreateProjectPanel.h"
 
+#include "CreateMeshCommand.h"
 #include "CreateMessages.h"
+#include "CreateViewController.h"
 #include "ui_CreateProjectPanel.h"
 
 #include <QDir>
@@ -82,7 +84,13 @@ void CreateProjectPanel::on_folder_button_clicked()
 
 void CreateProjectPanel::on_create_button_clicked()
 {
-    (void)m_state->CreateModel(MainState::EMeshQuality::EMeshQuality_Standard, false, false);
+    // The create-mesh command asks the model's name and options first.
+    CreateViewController* controller = m_state->GetController();
+    Kvl::UiBase::CommandBase* command =
+        controller != nullptr ? controller->findCommand(CreateMeshCommand::className()) : nullptr;
+    if (command == nullptr)
+        return;
+    (void)command->onExecute(false);
     if (!m_state->LastError().isEmpty())
         m_ui->notice_label->setText(m_state->LastError());
 }

@@ -3,6 +3,7 @@
 #include "AState.h"
 #include "AddPhotosCommand.h"
 #include "CreateMeshCommand.h"
+#include "CreateModelFlyout.h"
 #include "CreateProjectPanel.h"
 #include "CreateView.h"
 #include "CreationJobs.h"
@@ -137,6 +138,17 @@ ICreationJobs& CreateViewController::CreationJobs() const
     if (!m_jobs)
         const_cast<CreateViewController*>(this)->m_jobs = GetCreationJobs();
     return *m_jobs;
+}
+
+CreateModelFlyout* CreateViewController::GetModelFlyout()
+{
+    if (!m_modelFlyout) {
+        auto* state = qobject_cast<MainState*>(GetCurrentState());
+        if (state == nullptr)
+            return nullptr;
+        m_modelFlyout = NewModelFlyout(state, getView());
+    }
+    return m_modelFlyout;
 }
 
 void CreateViewController::SetCreationJobs(std::shared_ptr<ICreationJobs> jobs)

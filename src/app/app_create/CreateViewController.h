@@ -4,6 +4,7 @@
 
 #include <ui_base/view/CmdsViewController.h>
 
+#include <QPointer>
 #include <QSharedPointer>
 #include <QStateMachine>
 #include <QStringList>
@@ -21,7 +22,9 @@ class MeshCreationTask;
 namespace Kvl::AppCreate {
 
 class AState;
+class CreateModelFlyout;
 class CreateView;
+class MainState;
 class ICreationJobs;
 
 // The creation page: hosts the workflow's state machine (its one state is the
@@ -60,6 +63,10 @@ public:
     virtual void Close();
 
     virtual bool IsLocal() const = 0;
+    // The flyout that asks the model's name and options; made on first use
+    // over the page and kept, so the choices carry over to the next model.
+    // Null while there is no main state.
+    CreateModelFlyout* GetModelFlyout();
     // The jobs this page submits through; the process's by default.
     ICreationJobs& CreationJobs() const;
     void SetCreationJobs(std::shared_ptr<ICreationJobs> jobs);
@@ -76,6 +83,9 @@ signals:
 public slots:
     void OnTaskFinished(QSharedPointer<Kvl::Services::ITask> task);
 
+protected:
+    virtual CreateModelFlyout* NewModelFlyout(MainState* state, QWidget* parent) = 0;
+
 private:
     void StartStateMachine();
 
@@ -85,6 +95,7 @@ private:
     QStringList m_supportedFileLoaders;
     bool m_validationRunning = false;
     std::shared_ptr<ICreationJobs> m_jobs;
+    QPointer<CreateModelFlyout> m_modelFlyout;
 };
 
 } // namespace Kvl::AppCreate

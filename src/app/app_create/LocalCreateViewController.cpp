@@ -1,5 +1,6 @@
 #include "LocalCreateViewController.h"
 
+#include "LocalCreateModelFlyout.h"
 #include "PhotoLimitCommand.h"
 
 #include <ui_base/command/CommandGroup.h>
@@ -29,6 +30,11 @@ void LocalCreateViewController::viewDidLoad()
     if (Kvl::UiBase::CommandGroup* group = ActionPanelGroup())
         group->addCommand(new PhotoLimitCommand(this), kPhotoLimitRank);
     CreateViewController::viewDidLoad();
+}
+
+CreateModelFlyout* LocalCreateViewController::NewModelFlyout(MainState* state, QWidget* parent)
+{
+    return new LocalCreateModelFlyout(state, parent);
 }
 
 } // namespace Kvl::AppCreate

@@ -16,6 +16,9 @@ public:
 
     bool IsLocal() const override;
     void viewDidLoad() override;
+
+protected:
+    CreateModelFlyout* NewModelFlyout(MainState* state, QWidget* parent) override;
 };
 
 } // namespace Kvl::AppCreate

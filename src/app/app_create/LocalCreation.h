@@ -19,6 +19,10 @@ struct KVL_APP_CREATE_EXPORT LocalCreationRequest {
     int quality = 7;
     bool smartCrop = false;
     bool smartTexture = false;
+    // The engine's smoothing and subdivision levels of the full-quality
+    // refinement; by default those of a smooth, coarse model.
+    int surface = 8;
+    int resolution = 10;
     bool generateTextures = true;
 };
 

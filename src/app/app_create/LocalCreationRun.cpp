@@ -26,6 +26,8 @@ LocalReconstructProject ProjectOf(const LocalCreationRequest& request)
     project.smartCrop = request.smartCrop;
     project.smartTexture = request.smartTexture;
     project.generateTextures = request.generateTextures;
+    project.surface = request.surface;
+    project.resolution = request.resolution;
     return project;
 }
 

@@ -462,7 +462,7 @@ bool MainState::HandOverToLocal(EMeshQuality quality, bool smartCrop, bool smart
         SetStep(EWorkflowStep::eLocalUnavailable);
         return false;
     }
-    LocalCreationRequest request;
+    LocalCreationRequest request = m_localOptions;
     request.name = QString(m_projectName).remove(QLatin1Char(' '));
     request.photos = SelectedPaths();
     request.projectFolder = m_projectFolder;
@@ -473,6 +473,11 @@ bool MainState::HandOverToLocal(EMeshQuality quality, bool smartCrop, bool smart
         return Fail(tr("The model could not be made"), error);
     SetStep(EWorkflowStep::eLocalHandedOver);
     return true;
+}
+
+void MainState::SetLocalOptions(const LocalCreationRequest& options)
+{
+    m_localOptions = options;
 }
 
 QSharedPointer<Kvl::Services::SequentialTaskGroup> MainState::SubmittedGroup() const

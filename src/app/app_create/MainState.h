@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AState.h"
+#include "LocalCreation.h"
 #include "PhotoHeaders.h"
 
 #include <app_service/service/MeshCreationTask.h>
@@ -101,6 +102,10 @@ public:
     // Hands the selected photos over. False, with the project unchanged and
     // the reason shown, when that cannot happen.
     bool CreateModel(EMeshQuality quality, bool smartCrop, bool smartTexture);
+    // The local run's own options (geometry, textures) for the next local
+    // hand-over; its name, photos, folder, quality and crop come from the
+    // project and the model's order.
+    void SetLocalOptions(const LocalCreationRequest& options);
     // The group a cloud submission gave the task manager.
     QSharedPointer<Kvl::Services::SequentialTaskGroup> SubmittedGroup() const;
     // Why the last hand-over did not happen; empty after one that did.
@@ -145,6 +150,7 @@ private:
     bool m_cloud = true;
     EWorkflowStep m_step = EWorkflowStep::eChoosingPhotos;
     QSharedPointer<Kvl::Services::SequentialTaskGroup> m_submittedGroup;
+    LocalCreationRequest m_localOptions;
 };
 
 } // namespace Kvl::AppCreate

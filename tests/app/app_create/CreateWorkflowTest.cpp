@@ -1,10 +1,13 @@
 #include "CreateTestSupport.h"
 #include "FakeCloud.h"
 
+#include <app_create/CloudCreateModelFlyout.h>
 #include <app_create/CloudCreateViewController.h>
+#include <app_create/CreateMeshCommand.h>
 #include <app_create/CreateProjectPanel.h>
 #include <app_create/CreateView.h>
 #include <app_create/CreationJobs.h>
+#include <app_create/LocalCreateModelFlyout.h>
 #include <app_create/LocalCreateViewController.h>
 #include <app_create/LocalCreation.h>
 #include <app_create/LocalCreationRun.h>
@@ -12,20 +15,30 @@
 #include <app_create/PhotoLimitCommand.h>
 #include <app_create/PhotoLimitFlyout.h>
 #include <app_service/service/ICloudFileSink.h>
+#include <app_service/service/ISceneData.h>
 #include <app_service/service/PhotoToMeshTask.h>
 #include <app_service/service/TaskManager.h>
 #include <app_service/service/UploadTask.h>
+#include <common_util/ConfigKeys.h>
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMutex>
 #include <QPointer>
+#include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QSlider>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -376,6 +389,111 @@ TEST_F(CreateWorkflowTest, AnErrorWithoutATitleStillTellsTheUserThatTheProjectCl
 
 } // namespace
 // The program's own local creation refuses what it cannot run and says why.
+// Fills the model flyout that opens next and starts it, or closes it.
+void AnswerModelFlyout(const std::function<void(QWidget*)>& fill, bool start = true)
+{
+    QTimer::singleShot(0, [fill, start]() {
+        QWidget* flyout = QApplication::activeModalWidget();
+        ASSERT_NE(qobject_cast<CreateModelFlyout*>(flyout), nullptr);
+        fill(flyout);
+        QTest::mouseClick(flyout->findChild<QAbstractButton*>(start ? QStringLiteral("start_button")
+                                                                    : QStringLiteral("close_toolButton")),
+                          Qt::LeftButton);
+    });
+}
+
+TEST_F(CreateWorkflowTest, TheLocalFlyoutsChoicesReachTheLocalRequestAndAClosedFlyoutOrdersNothing)
+{
+    const QStringList photos = WritePhotoSet(QDir(folder.path()), 4, QSize(160, 120));
+    auto local = std::make_shared<RecordingLocalCreation>();
+    SetLocalCreation(local);
+    OpenPage(false);
+    QString error;
+    ASSERT_TRUE(state()->SetProjectFolder(QDir(folder.path()).filePath(QStringLiteral("out")), error));
+    ASSERT_TRUE(state()->AddLocalPhotos(photos));
+    ASSERT_TRUE(WaitFor([this]() { return state()->Step() == EWorkflowStep::eReady; }));
+    QPushButton* create = view->findChild<QPushButton*>(QStringLiteral("create_button"));
+    ASSERT_NE(create, nullptr);
+
+    AnswerModelFlyout(
+        [](QWidget* flyout) {
+            flyout->findChild<QLineEdit*>(QStringLiteral("modelname_lineedit"))->setText(QStringLiteral("ignored"));
+        },
+        false);
+    QTest::mouseClick(create, Qt::LeftButton);
+    EXPECT_TRUE(local->requests.isEmpty());
+    EXPECT_EQ(state()->Step(), EWorkflowStep::eReady);
+
+    AnswerModelFlyout([this](QWidget* flyout) {
+        flyout->findChild<QLineEdit*>(QStringLiteral("modelname_lineedit"))->setText(QStringLiteral("Owl_3"));
+        flyout->findChild<QCheckBox*>(QStringLiteral("smarttex_checkbox"))->setChecked(true);
+        flyout->findChild<QCheckBox*>(QStringLiteral("generateTextures_checkBox"))->setChecked(false);
+        flyout->findChild<QSlider*>(QStringLiteral("smooth_slider"))->setValue(1);
+        flyout->findChild<QSlider*>(QStringLiteral("details_slider"))->setValue(1);
+        Picture(QStringLiteral("9_local_model_flyout"));
+        EXPECT_TRUE(flyout->grab().save(
+            QDir(QStringLiteral(KVL_ARTIFACT_DIR)).filePath(QStringLiteral("9_local_model_flyout_alone.png"))));
+    });
+    QTest::mouseClick(create, Qt::LeftButton);
+    ASSERT_EQ(local->requests.size(), 1);
+    const LocalCreationRequest& request = local->requests.first();
+    EXPECT_EQ(request.name, QStringLiteral("Owl_3"));
+    EXPECT_EQ(request.photos, photos);
+    EXPECT_EQ(request.quality, 9);
+    EXPECT_FALSE(request.smartCrop);
+    EXPECT_TRUE(request.smartTexture);
+    EXPECT_FALSE(request.generateTextures);
+    EXPECT_EQ(request.surface, 5);
+    EXPECT_EQ(request.resolution, 8);
+    EXPECT_EQ(state()->Step(), EWorkflowStep::eLocalHandedOver);
+    EXPECT_TRUE(recorder.messages.isEmpty());
+}
+
+// The account of the cloud flyout: enough credits for Ultra.
+class RichAccount : public ICloudCredits {
+public:
+    bool IsSignedIn() override { return true; }
+    int Balance(bool, int& status) override
+    {
+        status = 0;
+        return 50;
+    }
+    int UltraPrice() override { return 5; }
+};
+
+TEST_F(CreateWorkflowTest, TheCloudFlyoutsChoicesReachTheSubmittedJobsParameters)
+{
+    const QString terms = Kvl::Utilities::CFG_ELEM_GENERAL + QLatin1Char('/')
+                          + Kvl::Utilities::CFG_ELEM_WS_CREATE_CLOUD_TERM_AND_CONDITION_ACCEPTED;
+    QSettings().setValue(terms, true);
+    const QStringList photos = WritePhotoSet(QDir(folder.path()), 4, QSize(160, 120));
+    OpenPage(true);
+    static_cast<CloudCreateViewController*>(controller)->SetCloudCredits(std::make_shared<RichAccount>());
+    ASSERT_TRUE(state()->AddLocalPhotos(photos));
+    ASSERT_TRUE(WaitFor([this]() { return state()->Step() == EWorkflowStep::eReady; }));
+
+    AnswerModelFlyout([](QWidget* flyout) {
+        flyout->findChild<QLineEdit*>(QStringLiteral("modelname_lineedit"))->setText(QStringLiteral("Kettle"));
+        flyout->findChild<QComboBox*>(QStringLiteral("smartCropComboBox"))->setCurrentIndex(0);
+        EXPECT_TRUE(flyout->findChild<QPushButton*>(QStringLiteral("best_button"))->isChecked());
+        EXPECT_TRUE(flyout->grab().save(
+            QDir(QStringLiteral(KVL_ARTIFACT_DIR)).filePath(QStringLiteral("10_cloud_model_flyout.png"))));
+    });
+    Kvl::UiBase::CommandBase* command = controller->findCommand(CreateMeshCommand::className());
+    ASSERT_NE(command, nullptr);
+    EXPECT_TRUE(command->onExecute(false));
+    ASSERT_EQ(state()->Step(), EWorkflowStep::eSubmitted) << state()->LastError().toStdString();
+    const auto scene = controller->GetCreateView()->GetSceneData();
+    ASSERT_TRUE(scene);
+    const auto parameters = scene->GetCreationParams();
+    ASSERT_TRUE(parameters);
+    EXPECT_EQ(parameters->name, QStringLiteral("Kettle"));
+    EXPECT_EQ(parameters->quality, MeshCreationTask::CreationParameters::EMeshQuality_Best);
+    EXPECT_TRUE(parameters->smartCrop);
+    EXPECT_FALSE(parameters->smartTexture);
+    QSettings().remove(terms);
+}
+
 TEST(LocalCreationRunTest, ARequestWithoutPhotosIsRefusedWithItsReason)
 {
     LocalCreationRun run;
