@@ -2,18 +2,26 @@
 // triangles:
 //  - a closed cut through its middle (target: 500 ms), set against one copy
 //    of the mesh, the least any edit that gives a new mesh must do;
-//  - a sculpt dab of a stroke (target: 16 ms with the gathering of the
-//    changed vertices' positions for the view), set against gathering all
-//    positions, what a view refreshing the whole buffer would copy.
+//  - a sculpt dab of a stroke (target: 16 ms with the redraw of the changed
+//    vertices: the model's copy written around the dab and the GPU buffers
+//    rewritten there), set against the GPU store's full upload of the mesh.
 // Each figure is the median of a few rounds.
 //
-// mvx_ygs_shape_bench [rounds, 5]; run it from a Release build.
+// mvx_ygs_shape_bench [rounds, 5]; run it from a Release build, under xvfb-run.
 
 #include "GraphicsBenchSupport.h"
+#include "OffscreenFrameSupport.h"
+#include "model/ModelHolder.h"
+#include "render/GpuStore.h"
+#include "tools/sculpt/SculptPreview.h"
 #include "tools/sculpt/SculptStroke.h"
 #include "tools/slice/MeshSlice.h"
 
+#include <Hwx/Objects/AutoPtr.h>
+#include <Mavix/Graphics/QvmModel.h>
 #include <Mavix/IO/FaceArrays.h>
+
+#include <QGuiApplication>
 
 #include <algorithm>
 #include <chrono>
@@ -76,61 +84,79 @@ bool BenchSlice(int rounds)
     return cutMs <= kSliceTargetMs;
 }
 
-// The positions a view would upload: only the changed ones, in runs of
-// consecutive vertices.
-size_t GatherRanges(const Mavix::IO::QvmTriMesh& mesh, const std::vector<uint32_t>& vertices,
-                    std::vector<OpenMesh::Vec3f>& out)
+// A stroke's dabs as the view shows them: each dab, the model's copy written
+// around it and the GPU store bringing the mesh's buffers to the new version
+// (to the end of the device's work), against the store's full upload of the
+// same mesh in the same run.
+bool BenchSculpt(int rounds, QOpenGLFunctions_3_3_Core& gl)
 {
-    out.clear();
-    size_t ranges = 0;
-    for (size_t i = 0; i < vertices.size(); ++i) {
-        ranges += i == 0 || vertices[i] != vertices[i - 1] + 1 ? 1 : 0;
-        out.push_back(mesh.point(Mavix::IO::QvmTriMesh::VertexHandle(int(vertices[i]))));
-    }
-    return ranges;
-}
-
-bool BenchSculpt(int rounds)
-{
+    using namespace Mavix::Graphics;
     std::shared_ptr<ModelData> sphere = GraphicsBench::MakeBumpySphere(1.0f, 1000, 1001);
-    Mavix::Graphics::SculptStroke stroke(*sphere);
-    std::vector<double> dabs, fulls;
-    std::vector<OpenMesh::Vec3f> upload;
-    size_t moved = 0, ranges = 0;
-    // The first dab builds the stroke's grid, once a stroke: timed apart.
-    Mavix::Graphics::BrushDab dab;
+    Hwx::Objects::AutoPtr<QvmModel> model = QvmModel::create(sphere);
+    const std::shared_ptr<ModelHolder> holder = model->holder();
+    GpuStore& store = GpuStore::instance();
+    auto current = [&] { return store.meshFor(holder, gl) != nullptr; };
+    if (!current()) {
+        std::printf("sculpt: the mesh could not be uploaded\n");
+        return false;
+    }
+    SculptStroke stroke(*sphere);
+    SculptPreview preview;
+    BrushDab dab;
     dab.centre = {1.0f, 0.0f, 0.0f};
     dab.normal = {1.0f, 0.0f, 0.0f};
     dab.radius = 0.05f;
     dab.strength = 0.3f;
-    const double firstMs = Milliseconds([&] { (void)stroke.apply(dab); });
+    // The first dab builds the stroke's grid and the model's copy, once a stroke: timed apart.
+    const double firstMs = GraphicsBench::TimedMs(gl, [&] {
+        preview.show(*model, stroke, stroke.apply(dab), sphere.get());
+        (void)current();
+    });
+    std::vector<double> dabs, fulls;
+    size_t moved = 0, runs = 0;
+    const uint64_t refreshesBefore = store.vertexRefreshes();
     for (int round = 0; round < rounds * 10; ++round) {
-        dab.centre = {std::cos(0.002f * float(round)), std::sin(0.002f * float(round)), 0.0f};
+        dab.centre = {std::cos(0.002f * float(round + 1)), std::sin(0.002f * float(round + 1)), 0.0f};
         dab.normal = dab.centre;
-        dabs.push_back(Milliseconds([&] {
+        dabs.push_back(GraphicsBench::TimedMs(gl, [&] {
             const std::vector<uint32_t> touched = stroke.apply(dab);
             moved = touched.size();
-            ranges = GatherRanges(stroke.current().mesh, touched, upload);
+            preview.show(*model, stroke, touched, sphere.get());
+            (void)current();
         }));
-        fulls.push_back(Milliseconds([&] {
-            upload.assign(stroke.current().mesh.points(),
-                          stroke.current().mesh.points() + stroke.current().mesh.n_vertices());
-        }));
+        runs = store.lastRefreshedRuns().size();
     }
-    const double dabMs = Median(dabs), fullMs = Median(fulls);
-    std::printf("sculpt dab on %zu faces: %zu vertices in %zu ranges, %.2f ms with their gathering (target %.0f ms) "
-                "%s; gathering every position: %.2f ms, %.3f x of it; the stroke's first dab with its grid: %.1f ms\n",
-                sphere->mesh.n_faces(), moved, ranges, dabMs, kDabTargetMs, Holds(dabMs <= kDabTargetMs), fullMs,
-                dabMs / fullMs, firstMs);
-    return dabMs <= kDabTargetMs;
+    const uint64_t refreshes = store.vertexRefreshes() - refreshesBefore;
+    for (int round = 0; round < rounds; ++round) {
+        // The same data announced without a note of moved vertices: uploaded whole.
+        model->replaceData(holder->data);
+        fulls.push_back(GraphicsBench::TimedMs(gl, [&] { (void)current(); }));
+    }
+    const double dabMs = GraphicsBench::Median(dabs), fullMs = GraphicsBench::Median(fulls);
+    const bool holds = dabMs <= kDabTargetMs && refreshes == dabs.size();
+    std::printf(
+        "sculpt dab on %zu faces with its redraw: %zu vertices moved, %zu runs written, %.2f ms (target %.0f ms) "
+        "%s; %llu of %zu dabs redrawn in place; full upload of the mesh: %.1f ms, %.3f x of it; the "
+        "stroke's first dab with its grid and copy: %.1f ms\n",
+        sphere->mesh.n_faces(), moved, runs, dabMs, kDabTargetMs, Holds(holds), (unsigned long long)refreshes,
+        dabs.size(), fullMs, dabMs / fullMs, firstMs);
+    return holds;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    QGuiApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const bool slice = BenchSlice(rounds);
-    const bool sculpt = BenchSculpt(rounds);
+    if (!Mavix::Graphics::GlContext::RenderingAvailable()) {
+        std::fprintf(stderr, "sculpt: no OpenGL 3.3 core context here; run under xvfb-run\n");
+        return 2;
+    }
+    GraphicsBench::OffscreenFrame offscreen;
+    if (!offscreen.open(64, 64))
+        return 2;
+    const bool sculpt = BenchSculpt(rounds, *offscreen.gl());
     return slice && sculpt ? 0 : 1;
 }

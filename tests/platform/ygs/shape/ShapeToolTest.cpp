@@ -1,5 +1,6 @@
 #include "../ToolTestSupport.h"
 #include "../YgsTestSupport.h"
+#include "model/VertexNormals.h"
 #include "tools/extrude/ExtrudeTool.h"
 #include "tools/extrude/MeshExtrude.h"
 #include "tools/sculpt/SculptStroke.h"
@@ -450,6 +451,37 @@ TEST(SculptStrokeTest, DabsThatAreNotNumbersOrEmptyMoveNothing)
     std::shared_ptr<const UndoChange> change;
     EXPECT_EQ(stroke.finish(change), nullptr);
     EXPECT_EQ(change, nullptr);
+}
+
+// A mesh that carries normals is shaded by them: after a dab those around it
+// are the surface's new ones, the rest untouched.
+TEST(SculptStrokeTest, ADabRefreshesTheStoredNormalsAroundIt)
+{
+    std::shared_ptr<ModelData> grid = YgsTest::MakeGrid(30);
+    grid->mesh.request_vertex_normals();
+    for (auto v : grid->mesh.vertices())
+        grid->mesh.set_normal(v, {0, 0, 1});
+    grid->hasNormals = true;
+    SculptStroke stroke(*grid);
+    BrushDab dab;
+    dab.centre = {15, 15, 0};
+    dab.radius = 6.0f;
+    const std::vector<uint32_t> moved = stroke.apply(dab);
+    ASSERT_FALSE(moved.empty());
+    const std::vector<uint32_t> around = VerticesAround(stroke.current().mesh, moved);
+    const Mesh& mesh = stroke.current().mesh;
+    size_t tilted = 0;
+    for (auto v : mesh.vertices()) {
+        const auto stored = mesh.normal(v);
+        if (!std::binary_search(around.begin(), around.end(), uint32_t(v.idx()))) {
+            EXPECT_EQ(stored, OpenMesh::Vec3f(0, 0, 1));
+            continue;
+        }
+        const auto expected = AreaWeightedVertexNormal(mesh, v);
+        EXPECT_NEAR((stored - expected).norm(), 0.0f, 1e-6f) << "vertex " << v.idx();
+        tilted += stored[2] < 0.999f ? 1 : 0;
+    }
+    EXPECT_GT(tilted, 10u) << "the dab left the slopes shaded as flat";
 }
 
 // A stroke of many dabs kept in the history by the vertices it moved alone;

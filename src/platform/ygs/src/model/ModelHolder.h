@@ -8,10 +8,20 @@
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
+#include <vector>
 
 namespace Mavix::Graphics {
 
 class RayScene;
+
+// The mesh vertices whose positions or normals an in-place change altered
+// between two versions, topology unchanged: the renderer refreshes those
+// alone when it holds the earlier version.
+struct MovedVertices {
+    uint64_t fromVersion = 0;
+    uint64_t toVersion = 0;
+    std::vector<uint32_t> vertices; // sorted
+};
 
 // The geometry of a model, shared by its shallow copies. Readers hold the
 // read lock while they look at `data`; an editor takes the write lock only
@@ -26,6 +36,7 @@ public:
     mutable std::shared_mutex mutex;
     std::atomic<uint64_t> version{1};
     Objects::QvmBorderInfo borderInfo; // derived from data; reset when data is swapped
+    MovedVertices moved;               // under the lock, like data
     // The picking's ray scene, built lazily for the version it carries (pick/RayScene.h).
     std::mutex raySceneMutex;
     std::shared_ptr<const RayScene> rayScene;

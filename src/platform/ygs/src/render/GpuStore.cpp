@@ -3,6 +3,7 @@
 #include "YgsLog.h"
 #include "controller/GraphicsSystem.h"
 #include "model/ModelHolder.h"
+#include "model/VertexNormals.h"
 #include "render/DerivedGeometry.h"
 
 #include <Mavix/Core/Dispatch.h>
@@ -111,6 +112,35 @@ std::vector<float> Flatten3(const std::vector<Hwx::vec3<float>>& values)
         flat.push_back(v.z);
     }
     return flat;
+}
+
+// Indexes each mesh vertex's seam copies, the drawn vertices past the first
+// `meshVertices` (which are the mesh's own, in order).
+void IndexSeamCopies(GpuMesh& mesh, size_t meshVertices)
+{
+    mesh.seamStart.assign(meshVertices + 1, 0);
+    for (size_t i = meshVertices; i < mesh.meshVertex.size(); ++i)
+        ++mesh.seamStart[mesh.meshVertex[i] + 1];
+    for (size_t v = 0; v < meshVertices; ++v)
+        mesh.seamStart[v + 1] += mesh.seamStart[v];
+    mesh.seamCopies.assign(mesh.seamStart.back(), 0);
+    std::vector<uint32_t> next(mesh.seamStart.begin(), mesh.seamStart.end() - 1);
+    for (size_t i = meshVertices; i < mesh.meshVertex.size(); ++i)
+        mesh.seamCopies[next[mesh.meshVertex[i]]++] = uint32_t(i);
+}
+
+// Writes `values` (stride floats a drawn vertex, in the order of `drawn`) over runs of consecutive drawn vertices.
+void WriteRuns(QOpenGLFunctions_3_3_Core& gl, GLuint buffer, const std::vector<std::pair<uint32_t, uint32_t>>& runs,
+               const std::vector<float>& values, size_t stride)
+{
+    gl.glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    size_t at = 0;
+    for (const auto& [first, count] : runs) {
+        gl.glBufferSubData(GL_ARRAY_BUFFER, GLintptr(size_t(first) * stride * sizeof(float)),
+                           GLsizeiptr(size_t(count) * stride * sizeof(float)), values.data() + at);
+        at += size_t(count) * stride;
+    }
+    gl.glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 } // namespace
@@ -264,6 +294,12 @@ const GpuMesh* GpuStore::meshFor(const std::shared_ptr<ModelHolder>& holder, QOp
         found->second.lastUse = m_clock;
         return &found->second;
     }
+    if (found != m_meshes.end() && m_uploading.count(holder.get()) == 0
+        && refreshMoved(found->second, *holder, version, wait, gl)) {
+        m_preparing.erase(holder.get());
+        found->second.lastUse = m_clock;
+        return &found->second;
+    }
     GpuMesh fresh;
     bool uploaded = false;
     if (Upload* inProgress = uploadInProgress(holder, version, gl)) {
@@ -313,6 +349,64 @@ const GpuMesh* GpuStore::meshFor(const std::shared_ptr<ModelHolder>& holder, QOp
     freeMesh(slot, gl);
     slot = std::move(fresh);
     return &slot;
+}
+
+bool GpuStore::refreshMoved(GpuMesh& mesh, const ModelHolder& holder, uint64_t version, bool wait,
+                            QOpenGLFunctions_3_3_Core& gl)
+{
+    std::shared_lock<std::shared_mutex> lock(holder.mutex, std::defer_lock);
+    if (wait)
+        lock.lock();
+    else if (!lock.try_lock())
+        return false;
+    const MovedVertices& moved = holder.moved;
+    const IO::QvmTriMesh& source = holder.data->mesh;
+    const size_t meshVertices = source.n_vertices();
+    if (moved.fromVersion != mesh.version || moved.toVersion != version || holder.version.load() != version
+        || mesh.positions == 0 || mesh.normals == 0 || mesh.faceCount() != source.n_faces()
+        || mesh.meshVertex.size() < meshVertices || mesh.vertexCount != mesh.meshVertex.size())
+        return false;
+    if (!moved.vertices.empty() && moved.vertices.back() >= meshVertices)
+        return false;
+    if (mesh.seamStart.size() != meshVertices + 1)
+        IndexSeamCopies(mesh, meshVertices);
+
+    // Each moved vertex with its seam copies, in drawn order, with what it draws with now.
+    std::vector<std::pair<uint32_t, uint32_t>> drawn; // drawn vertex, mesh vertex
+    drawn.reserve(moved.vertices.size());
+    for (uint32_t v : moved.vertices) {
+        drawn.emplace_back(v, v);
+        for (uint32_t k = mesh.seamStart[v]; k < mesh.seamStart[v + 1]; ++k)
+            drawn.emplace_back(mesh.seamCopies[k], v);
+    }
+    std::sort(drawn.begin(), drawn.end());
+    std::vector<float> positions, normals;
+    positions.reserve(drawn.size() * 3);
+    normals.reserve(drawn.size() * 3);
+    std::vector<std::pair<uint32_t, uint32_t>> runs;
+    for (const auto& [index, vertex] : drawn) {
+        const IO::QvmTriMesh::VertexHandle handle{int(vertex)};
+        const OpenMesh::Vec3f p = source.point(handle);
+        const OpenMesh::Vec3f n =
+            mesh.hasMeshNormals ? source.normal(handle) : AreaWeightedVertexNormal(source, handle);
+        for (int c = 0; c < 3; ++c) {
+            positions.push_back(p[c]);
+            normals.push_back(n[c]);
+            mesh.localBounds[c] = std::min(mesh.localBounds[c], p[c]);
+            mesh.localBounds[3 + c] = std::max(mesh.localBounds[3 + c], p[c]);
+        }
+        if (!runs.empty() && runs.back().first + runs.back().second == index)
+            ++runs.back().second;
+        else
+            runs.emplace_back(index, 1);
+    }
+    lock.unlock();
+    WriteRuns(gl, mesh.positions, runs, positions, 3);
+    WriteRuns(gl, mesh.normals, runs, normals, 3);
+    mesh.version = version;
+    m_lastRefreshedRuns = std::move(runs);
+    ++m_vertexRefreshes;
+    return true;
 }
 
 const GpuMesh* GpuStore::meshBeingWritten(std::unordered_map<const ModelHolder*, GpuMesh>::iterator found,

@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Mavix::Graphics {
@@ -43,6 +44,9 @@ struct GpuMesh {
     std::vector<uint32_t> faceCorners;
     std::vector<int32_t> faceTexture;
     std::vector<uint32_t> meshVertex;
+    // Per mesh vertex its seam copies (drawn vertices past the mesh's own),
+    // as ranges of `seamCopies`; made when moved vertices are first refreshed.
+    std::vector<uint32_t> seamStart, seamCopies;
     uint64_t occlusionVersion = 0;             // mesh version of the values in `occlusion`; 0: none
     float localBounds[6] = {0, 0, 0, 0, 0, 0}; // min xyz, max xyz
     uint64_t lastUse = 0;
@@ -100,6 +104,10 @@ public:
     // Counts the parts of big meshes copied while incomplete: a frame that
     // moved it on wants the next frame soon, to copy on.
     uint64_t uploadSteps() const { return m_uploadSteps; }
+    // Counts the meshes brought to a new version by rewriting only the vertices
+    // the holder noted as moved; the drawn-vertex runs (first, count) written last.
+    uint64_t vertexRefreshes() const { return m_vertexRefreshes; }
+    const std::vector<std::pair<uint32_t, uint32_t>>& lastRefreshedRuns() const { return m_lastRefreshedRuns; }
     // Counts the frames that found a mesh's lock taken by a writer and did not wait.
     uint64_t lockMisses() const { return m_lockMisses; }
 
@@ -119,6 +127,11 @@ public:
 private:
     GpuStore() = default;
     bool upload(GpuMesh& mesh, std::unique_ptr<Prepared> prepared, QOpenGLFunctions_3_3_Core& gl);
+    // Brings `mesh` to `version` by rewriting the positions and normals of the
+    // vertices the holder noted as moved since the mesh's version; false when
+    // the note does not lead there (or the lock is taken and `wait` is off).
+    bool refreshMoved(GpuMesh& mesh, const ModelHolder& holder, uint64_t version, bool wait,
+                      QOpenGLFunctions_3_3_Core& gl);
     // Makes the buffers and textures of `prepared`, empty; null when the mesh cannot be drawn.
     std::unique_ptr<Upload> beginUpload(std::unique_ptr<Prepared> prepared, QOpenGLFunctions_3_3_Core& gl);
     // Copies up to `budget` bytes, piece by piece until `copyEnd` has passed
@@ -147,6 +160,8 @@ private:
     size_t m_uploadBytesPerFrame = std::numeric_limits<size_t>::max();
     uint64_t m_uploadSteps = 0;
     uint64_t m_lockMisses = 0;
+    uint64_t m_vertexRefreshes = 0;
+    std::vector<std::pair<uint32_t, uint32_t>> m_lastRefreshedRuns;
     uint64_t m_nextSerial = 1;
     uint64_t m_clock = 0;
 };

@@ -1,5 +1,7 @@
 #include "SculptStroke.h"
 
+#include "model/VertexNormals.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -169,7 +171,21 @@ std::vector<uint32_t> SculptStroke::apply(const BrushDab& dab)
     }
     for (size_t i = 0; i < touched.size(); ++i)
         rebucket(touched[i], from[i]);
+    if (m_data->hasNormals && mesh.has_vertex_normals())
+        for (uint32_t v : VerticesAround(mesh, touched))
+            mesh.set_normal(Mesh::VertexHandle(int(v)), AreaWeightedVertexNormal(mesh, Mesh::VertexHandle(int(v))));
     return touched;
+}
+
+std::vector<uint32_t> VerticesAround(const IO::QvmTriMesh& mesh, const std::vector<uint32_t>& vertices)
+{
+    std::vector<uint32_t> around(vertices);
+    for (uint32_t v : vertices)
+        for (auto w : mesh.vv_range(IO::QvmTriMesh::VertexHandle(int(v))))
+            around.push_back(uint32_t(w.idx()));
+    std::sort(around.begin(), around.end());
+    around.erase(std::unique(around.begin(), around.end()), around.end());
+    return around;
 }
 
 std::shared_ptr<IO::ModelData> SculptStroke::finish(std::shared_ptr<const UndoChange>& change)

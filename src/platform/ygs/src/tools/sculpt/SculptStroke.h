@@ -49,11 +49,17 @@ private:
     size_t m_faceCount;
 };
 
+// The given vertices (sorted) with their neighbours, sorted: what a move of
+// them changes the normals of.
+MVX_YGS_EXPORT std::vector<uint32_t> VerticesAround(const IO::QvmTriMesh& mesh, const std::vector<uint32_t>& vertices);
+
 // Strokes of the sculpt brush on a copy of a mesh: each dab moves the
 // vertices within its radius only, and reports the vertex ranges it changed,
 // so that a view can refresh those alone. Vertices are found through a grid
 // of cells about the radius of the first dab. The mesh given is never
-// changed; finish() gives the edited copy and what undo needs.
+// changed; finish() gives the edited copy and what undo needs. A mesh that
+// carries normals gets those of the vertices around each dab refreshed, so
+// that it is not shaded as before the dab.
 class MVX_YGS_EXPORT SculptStroke {
 public:
     explicit SculptStroke(const IO::ModelData& original);

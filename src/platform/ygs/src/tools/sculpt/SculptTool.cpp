@@ -125,11 +125,12 @@ bool SculptTool::dabAt(const OpenMesh::Vec3f& worldPoint, const OpenMesh::Vec3f&
     dab.push = m_push;
     dab.tip = m_tip;
     dab.iterations = m_iterations;
-    if (m_stroke->apply(dab).empty())
+    const std::vector<uint32_t> moved = m_stroke->apply(dab);
+    if (moved.empty())
         return false;
     // The model shows the pending strokes; the history only learns of them
     // on commit.
-    target->replaceData(std::make_shared<IO::ModelData>(m_stroke->current()));
+    m_preview.show(*target, *m_stroke, moved, m_original.get());
     return true;
 }
 
@@ -145,6 +146,7 @@ bool SculptTool::commitStrokes()
     std::shared_ptr<IO::ModelData> edited = m_stroke->finish(change);
     m_stroke.reset();
     m_original.reset();
+    m_preview.reset();
     QvmModel* target = model();
     if (!edited || !change || target == nullptr)
         return false;
@@ -157,6 +159,7 @@ void SculptTool::discardStrokes()
 {
     const bool pending = hasPendingStrokes();
     m_stroke.reset();
+    m_preview.reset();
     std::shared_ptr<IO::ModelData> original = std::move(m_original);
     QvmModel* target = model();
     if (pending && original && target != nullptr)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/ToolBase.h"
+#include "tools/sculpt/SculptPreview.h"
 #include "tools/sculpt/SculptStroke.h"
 
 #include <Hwx/Objects/AutoPtr.h>
@@ -61,6 +62,7 @@ private:
     Hwx::Objects::AutoPtr<Hwx::Graphics::QVMRenderNode> m_node;
     std::shared_ptr<IO::ModelData> m_original; // the geometry before the pending strokes
     std::unique_ptr<SculptStroke> m_stroke;
+    SculptPreview m_preview;
     float m_modelSize = 0.0f;
     float m_size = 2.55f;
     float m_strength = 1.4f;
