@@ -608,6 +608,25 @@ constexpr Text DASHBOARD_PHOTOTOMESH_TOOLTIP{
 constexpr Text CREATE_PHOTO_LIMIT_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Beta feature")};
 constexpr Text CREATE_PHOTO_LIMIT_TOOLTIP{CREATE_PHOTO_LIMIT_TEXT.source()};
 
+constexpr Text MESH_PUBLISH_TO_GALLERY_MSG_TITLE_GENERAL_ERROR{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Failed to publish model.")};
+constexpr Text MESH_PUBLISH_TO_GALLERY_MSG_TITLE_PREPARE_MODEL_ERROR{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Failed to prepare model for publish.")};
+constexpr Text MESH_PUBLISH_TO_GALLERY_MSG_PREPARE_MODEL_ERROR{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Error occurred during decimating and compressing model.")};
+constexpr Text MESH_PUBLISH_TO_GALLERY_MSG_TITLE_MODEL_EXCEEDS_UPLOAD_LIMIT_ERROR{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Model exceeds upload size limit of %1 MB.")};
+constexpr Text MESH_PUBLISH_TO_GALLERY_MSG_MODEL_EXCEEDS_UPLOAD_LIMIT_ERROR{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Please decimate model and retry.")};
+constexpr Text MESH_PUBLISH_TO_GALLERY_MSG_UPLOAD_IMAGE_ERROR{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Error occurred when uploading images to gallery.")};
+constexpr Text MESH_PUBLISH_TO_GALLERY_MSG_UPLOAD_MODEL_ERROR{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Error occurred when uploading models to gallery.")};
+constexpr Text MESH_PUBLISH_TO_GALLERY_MSG_UPDATE_PROJECT_ERROR{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Error occurred when updating project in gallery.")};
+constexpr Text MESH_PUBLISH_TO_GALLERY_MSG_UNKNOWN_ERROR{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Unknown error has occurred during publish.")};
+
 } // namespace String
 } // namespace Resource
 } // namespace Kvl

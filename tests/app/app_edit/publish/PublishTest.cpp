@@ -5,15 +5,20 @@
 #include "../../app_service/documents/DocumentTestSupport.h"
 
 #include <Mavix/IO/Formats.h>
+#include <app_edit/publish/GalleryPublication.h>
 #include <app_edit/publish/GalleryPublisher.h>
 #include <app_edit/publish/ModelPacker.h>
 #include <app_edit/publish/PublishGuards.h>
 #include <common_util/Compress.h>
 
+#include <QElapsedTimer>
 #include <QFileDevice>
 #include <QImage>
 #include <QImageReader>
 #include <QTemporaryDir>
+
+#include <atomic>
+#include <future>
 
 namespace Kvl::AppEdit::Test {
 namespace {
@@ -122,6 +127,100 @@ TEST(ModelPackerTest, MainModeKeepsOnlyTheMainTextures)
     packer.KeepMainTextures(folder.path());
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files, QDir::Name),
               (QStringList{QStringLiteral("main-diffuse.png"), QStringLiteral("main.obj")}));
+}
+
+// Runs the event loop until `done` or about ten seconds have passed.
+template<typename Done>
+bool SpinUntil(Done done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return done();
+}
+
+// A job that holds its worker until the test lets it go.
+struct HeldJob {
+    std::shared_ptr<std::promise<void>> release = std::make_shared<std::promise<void>>();
+    std::shared_ptr<std::atomic<int>> runs = std::make_shared<std::atomic<int>>(0);
+    std::shared_ptr<std::atomic<bool>> ended = std::make_shared<std::atomic<bool>>(false);
+    GalleryPublication::Job job()
+    {
+        std::shared_future<void> go = release->get_future().share();
+        auto counted = runs;
+        auto finished = ended;
+        return [go, counted, finished](const GalleryPublicationRequest& request) {
+            ++*counted;
+            go.wait();
+            GalleryPublicationResult result;
+            result.published = true;
+            result.link = QUrl(request.title);
+            finished->store(true);
+            return result;
+        };
+    }
+};
+
+TEST(GalleryPublicationTest, OnePublicationAtATimeAndStartNeverWaits)
+{
+    HeldJob held;
+    GalleryPublication publication(held.job());
+    QObject receiver;
+    int ends = 0;
+    QUrl seen;
+    GalleryPublicationRequest request;
+    request.title = QStringLiteral("https://one.test");
+    const auto onEnd = [&](const GalleryPublicationResult& result) {
+        ++ends;
+        seen = result.link;
+        EXPECT_EQ(QThread::currentThread(), receiver.thread());
+    };
+    // Start returns while its worker is still held.
+    ASSERT_TRUE(publication.Start(request, &receiver, onEnd));
+    EXPECT_TRUE(publication.IsRunning());
+    request.title = QStringLiteral("https://two.test");
+    EXPECT_FALSE(publication.Start(request, &receiver, onEnd)) << "a second Apply while the first runs";
+    held.release->set_value();
+    ASSERT_TRUE(SpinUntil([&] { return ends == 1; }));
+    EXPECT_EQ(seen, QUrl(QStringLiteral("https://one.test")));
+    EXPECT_EQ(*held.runs, 1);
+    EXPECT_FALSE(publication.IsRunning());
+
+    HeldJob again;
+    GalleryPublication next(again.job());
+    again.release->set_value();
+    EXPECT_TRUE(next.Start(request, &receiver, onEnd));
+    ASSERT_TRUE(SpinUntil([&] { return ends == 2; }));
+}
+
+TEST(GalleryPublicationTest, OwnerAndReceiverMayGoWhileTheWorkerRuns)
+{
+    HeldJob held;
+    int ends = 0;
+    {
+        auto publication = std::make_unique<GalleryPublication>(held.job());
+        auto receiver = std::make_unique<QObject>();
+        ASSERT_TRUE(publication->Start(GalleryPublicationRequest(), receiver.get(),
+                                       [&](const GalleryPublicationResult&) { ++ends; }));
+        ASSERT_TRUE(SpinUntil([&] { return *held.runs == 1; }));
+        publication.reset();
+        receiver.reset();
+    }
+    held.release->set_value();
+    ASSERT_TRUE(SpinUntil([&] { return held.ended->load(); }));
+    QThread::msleep(50);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ends, 0) << "the end of a gone panel is dropped";
+}
+
+TEST(GalleryPublicationTest, TagsAreSplitAtCommasAsTyped)
+{
+    EXPECT_EQ(GalleryPublication::SplitTags(QStringLiteral("a, b,,c,")),
+              (QStringList{QStringLiteral("a"), QStringLiteral(" b"), QStringLiteral("c")}));
+    EXPECT_TRUE(GalleryPublication::SplitTags(QString()).isEmpty());
 }
 
 class PackedModelTest : public ::testing::Test {
@@ -308,6 +407,59 @@ TEST_F(GalleryPublishTest, FailedStagesAreTold)
     ASSERT_TRUE(untitled.AddImage(Picture(QStringLiteral("d.png")), true));
     EXPECT_EQ(untitled.Publish(), GalleryPublisher::EPublishResult_ProjectNotCreated) << "an unset record";
     EXPECT_TRUE(untitled.GetProjectUrl().isEmpty());
+}
+
+TEST_F(GalleryPublishTest, PublicationOnItsWorkerEndsInTheGallery)
+{
+    GalleryPublicationRequest request;
+    request.scene = Scene();
+    request.title = QStringLiteral("../Tiles: the grid");
+    request.description = QStringLiteral("Twenty by twenty");
+    request.categoryId = 3;
+    request.tags = QStringLiteral("grid, tiles");
+    request.allowDownload = true;
+    request.coverPath = Picture(QStringLiteral("screenshot.png"));
+
+    GalleryPublication publication;
+    QObject receiver;
+    std::unique_ptr<GalleryPublicationResult> ended;
+    ASSERT_TRUE(publication.Start(request, &receiver, [&](const GalleryPublicationResult& result) {
+        ended = std::make_unique<GalleryPublicationResult>(result);
+    }));
+    ASSERT_TRUE(SpinUntil([&] { return ended != nullptr; }));
+    ASSERT_TRUE(ended->published) << ended->error.toStdString() << " " << ended->details.toStdString();
+    EXPECT_EQ(ended->openable, ended->link) << "a link to the configured gallery";
+    EXPECT_TRUE(QFileInfo::exists(request.coverPath)) << "the caller's picture is left where it was";
+    EXPECT_FALSE(QFileInfo::exists(m_files.filePath(QStringLiteral("../Tiles_ the grid.png"))));
+
+    Gallery gallery;
+    const QList<Gallery::ProjectLink> projects = gallery.GetExistingProjects();
+    ASSERT_EQ(projects.size(), 1);
+    EXPECT_EQ(QUrl(projects[0].url), ended->link);
+    EXPECT_EQ(projects[0].info.title, request.title);
+    EXPECT_EQ(projects[0].info.description, request.description);
+    EXPECT_EQ(projects[0].info.categoryId, 3);
+    EXPECT_EQ(projects[0].info.tags, (QStringList{QStringLiteral("grid"), QStringLiteral(" tiles")}));
+    EXPECT_FALSE(projects[0].imageUrl.isEmpty());
+}
+
+TEST_F(GalleryPublishTest, PublicationWithoutAModelSaysWhy)
+{
+    GalleryPublicationRequest request;
+    request.title = QStringLiteral("Nothing");
+    const GalleryPublicationResult result = GalleryPublication::Run(request);
+    EXPECT_FALSE(result.published);
+    EXPECT_EQ(result.error, QStringLiteral("Failed to prepare model for publish."));
+    EXPECT_EQ(result.details, QStringLiteral("Error occurred during decimating and compressing model."));
+    EXPECT_TRUE(result.openable.isEmpty());
+
+    // No cover: the gallery's image stage fails and is named.
+    request.scene = Scene();
+    const GalleryPublicationResult uncovered = GalleryPublication::Run(request);
+    EXPECT_FALSE(uncovered.published);
+    EXPECT_EQ(uncovered.details, QStringLiteral("Error occurred when uploading images to gallery."));
+    Gallery gallery;
+    EXPECT_TRUE(gallery.GetExistingProjects().isEmpty());
 }
 
 } // namespace
