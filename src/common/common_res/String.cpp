@@ -627,6 +627,31 @@ constexpr Text MESH_PUBLISH_TO_GALLERY_MSG_UPDATE_PROJECT_ERROR{
 constexpr Text MESH_PUBLISH_TO_GALLERY_MSG_UNKNOWN_ERROR{
     QT_TRANSLATE_NOOP("Kvl::Resource::String", "Unknown error has occurred during publish.")};
 
+constexpr Text MESH_PUBLISH_TO_GALLERY_PROJECT_CATEGORY_ART{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Art")};
+constexpr Text MESH_PUBLISH_TO_GALLERY_PROJECT_CATEGORY_GAMES_FILM{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Games/Film")};
+constexpr Text MESH_PUBLISH_TO_GALLERY_PROJECT_CATEGORY_MUSEUM{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Museum")};
+constexpr Text MESH_PUBLISH_TO_GALLERY_PROJECT_CATEGORY_SCIENCE{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Science")};
+constexpr Text MESH_PUBLISH_TO_GALLERY_PROJECT_CATEGORY_HERITAGE{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Heritage")};
+constexpr Text MESH_PUBLISH_TO_GALLERY_PROJECT_CATEGORY_ARCHEOLOGY{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Archeology")};
+constexpr Text MESH_PUBLISH_TO_GALLERY_PROJECT_CATEGORY_DESIGN{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Design")};
+constexpr Text MESH_PUBLISH_TO_GALLERY_PROJECT_CATEGORY_FASHION{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Fashion")};
+constexpr Text MESH_PUBLISH_TO_GALLERY_PROJECT_CATEGORY_ENGINEERING{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Engineering")};
+constexpr Text MESH_PUBLISH_TO_GALLERY_PROJECT_CATEGORY_INSPECTION{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Inspection")};
+constexpr Text MESH_PUBLISH_TO_GALLERY_PROJECT_CATEGORY_MEDICAL{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Medical")};
+constexpr Text MESH_PUBLISH_TO_GALLERY_PROJECT_CATEGORY_TOURISM{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Tourism")};
+constexpr Text MESH_PUBLISH_TO_GALLERY_PROJECT_CATEGORY_ADVERTISING{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Advertising")};
+constexpr Text MESH_PUBLISH_TO_GALLERY_PROJECT_CATEGORY_OTHER{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Other")};
+constexpr Text MESH_PUBLISH_TO_GALLERY_MSG_TITLE_NO_TITLE_ERROR{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Project title cannot be blank.")};
+constexpr Text MESH_PUBLISH_TO_GALLERY_MSG_NO_TITLE_ERROR{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Please enter a project title in order to proceed.")};
+
 } // namespace String
 } // namespace Resource
 } // namespace Kvl

@@ -9,13 +9,17 @@
 #include <app_edit/publish/GalleryPublisher.h>
 #include <app_edit/publish/ModelPacker.h>
 #include <app_edit/publish/PublishGuards.h>
+#include <app_edit/publish/PublishToGalleryFlyout.h>
 #include <common_util/Compress.h>
 
 #include <QElapsedTimer>
 #include <QFileDevice>
 #include <QImage>
 #include <QImageReader>
+#include <QLineEdit>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <atomic>
 #include <future>
@@ -221,6 +225,62 @@ TEST(GalleryPublicationTest, TagsAreSplitAtCommasAsTyped)
     EXPECT_EQ(GalleryPublication::SplitTags(QStringLiteral("a, b,,c,")),
               (QStringList{QStringLiteral("a"), QStringLiteral(" b"), QStringLiteral("c")}));
     EXPECT_TRUE(GalleryPublication::SplitTags(QString()).isEmpty());
+}
+
+QLineEdit* TitleEdit(PublishToGalleryFlyout& panel)
+{
+    return panel.findChild<QLineEdit*>(QStringLiteral("lineEdit_projecttitle"));
+}
+
+TEST(PublishToGalleryFlyoutTest, ApplyStartsOnePublicationAndTheButtonFollowsTheTitle)
+{
+    HeldJob held;
+    auto panel = std::make_unique<PublishToGalleryFlyout>(nullptr, std::make_unique<GalleryPublication>(held.job()));
+    QSignalSpy title(panel.get(), &PublishToGalleryFlyout::HaveProjectTitle);
+    QSignalSpy started(panel.get(), &PublishToGalleryFlyout::PublishInitiated);
+    QSignalSpy ended(panel.get(), &PublishToGalleryFlyout::PublishCompleted);
+    panel->resize(256, 444);
+    panel->show();
+    ASSERT_FALSE(title.isEmpty());
+    EXPECT_FALSE(title.takeLast().at(0).toBool()) << "no title yet";
+    QTest::keyClicks(TitleEdit(*panel), QStringLiteral("https://vase.test"));
+    EXPECT_TRUE(title.takeLast().at(0).toBool());
+    EXPECT_EQ(panel->Request().categoryId, 1);
+
+    const QString pictures = QStringLiteral(KVL_ARTIFACT_DIR);
+    ASSERT_TRUE(QDir().mkpath(pictures));
+    EXPECT_TRUE(panel->grab().save(pictures + QStringLiteral("/publish_to_gallery_flyout.png")));
+
+    panel->OnApplyChanges();
+    ASSERT_TRUE(SpinUntil([&] { return *held.runs == 1; }));
+    EXPECT_EQ(started.size(), 1);
+    EXPECT_FALSE(title.takeLast().at(0).toBool()) << "Apply is off while publishing";
+    panel->OnApplyChanges();
+    EXPECT_EQ(started.size(), 1) << "a second Apply while the first runs starts nothing";
+    held.release->set_value();
+    ASSERT_TRUE(SpinUntil([&] { return ended.size() == 1; }));
+    EXPECT_TRUE(ended.at(0).at(0).toBool());
+    EXPECT_EQ(*held.runs, 1);
+    EXPECT_TRUE(panel->LastResult().openable.isEmpty());
+    EXPECT_FALSE(panel->OpenPublishedLink()) << "nothing the gallery vouched for";
+}
+
+TEST(PublishToGalleryFlyoutTest, PanelMayCloseWhileItsPublicationRuns)
+{
+    HeldJob held;
+    auto panel = std::make_unique<PublishToGalleryFlyout>(nullptr, std::make_unique<GalleryPublication>(held.job()));
+    panel->show();
+    TitleEdit(*panel)->setText(QStringLiteral("Vase"));
+    int ends = 0;
+    QObject::connect(panel.get(), &PublishToGalleryFlyout::PublishCompleted, [&](bool) { ++ends; });
+    panel->OnApplyChanges();
+    ASSERT_TRUE(SpinUntil([&] { return *held.runs == 1; }));
+    panel.reset();
+    held.release->set_value();
+    ASSERT_TRUE(SpinUntil([&] { return held.ended->load(); }));
+    QThread::msleep(50);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ends, 0);
 }
 
 class PackedModelTest : public ::testing::Test {
@@ -460,6 +520,25 @@ TEST_F(GalleryPublishTest, PublicationWithoutAModelSaysWhy)
     EXPECT_EQ(uncovered.details, QStringLiteral("Error occurred when uploading images to gallery."));
     Gallery gallery;
     EXPECT_TRUE(gallery.GetExistingProjects().isEmpty());
+}
+
+TEST_F(GalleryPublishTest, PanelPublishesTheOpenModelToTheGallery)
+{
+    PublishToGalleryFlyout panel(Scene());
+    QSignalSpy ended(&panel, &PublishToGalleryFlyout::PublishCompleted);
+    panel.show();
+    panel.SetCoverPicture(Picture(QStringLiteral("view.png")));
+    TitleEdit(panel)->setText(QStringLiteral("Grid from the panel"));
+    panel.OnApplyChanges();
+    ASSERT_TRUE(SpinUntil([&] { return ended.size() == 1; }));
+    ASSERT_TRUE(ended.at(0).at(0).toBool()) << panel.LastResult().details.toStdString();
+    EXPECT_FALSE(panel.LastResult().openable.isEmpty());
+
+    Gallery gallery;
+    const QList<Gallery::ProjectLink> projects = gallery.GetExistingProjects();
+    ASSERT_EQ(projects.size(), 1);
+    EXPECT_EQ(projects[0].info.title, QStringLiteral("Grid from the panel"));
+    EXPECT_EQ(QUrl(projects[0].url), panel.LastResult().openable);
 }
 
 } // namespace
