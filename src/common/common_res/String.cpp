@@ -608,6 +608,50 @@ constexpr Text DASHBOARD_PHOTOTOMESH_TOOLTIP{
 constexpr Text CREATE_PHOTO_LIMIT_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Beta feature")};
 constexpr Text CREATE_PHOTO_LIMIT_TOOLTIP{CREATE_PHOTO_LIMIT_TEXT.source()};
 
+constexpr Text MESH_PUBLISH_TO_GALLERY_MSG_TITLE_GENERAL_ERROR{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Failed to publish model.")};
+constexpr Text MESH_PUBLISH_TO_GALLERY_MSG_TITLE_PREPARE_MODEL_ERROR{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Failed to prepare model for publish.")};
+constexpr Text MESH_PUBLISH_TO_GALLERY_MSG_PREPARE_MODEL_ERROR{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Error occurred during decimating and compressing model.")};
+constexpr Text MESH_PUBLISH_TO_GALLERY_MSG_TITLE_MODEL_EXCEEDS_UPLOAD_LIMIT_ERROR{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Model exceeds upload size limit of %1 MB.")};
+constexpr Text MESH_PUBLISH_TO_GALLERY_MSG_MODEL_EXCEEDS_UPLOAD_LIMIT_ERROR{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Please decimate model and retry.")};
+constexpr Text MESH_PUBLISH_TO_GALLERY_MSG_UPLOAD_IMAGE_ERROR{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Error occurred when uploading images to gallery.")};
+constexpr Text MESH_PUBLISH_TO_GALLERY_MSG_UPLOAD_MODEL_ERROR{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Error occurred when uploading models to gallery.")};
+constexpr Text MESH_PUBLISH_TO_GALLERY_MSG_UPDATE_PROJECT_ERROR{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Error occurred when updating project in gallery.")};
+constexpr Text MESH_PUBLISH_TO_GALLERY_MSG_UNKNOWN_ERROR{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Unknown error has occurred during publish.")};
+
+constexpr Text MESH_PUBLISH_TO_GALLERY_PROJECT_CATEGORY_ART{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Art")};
+constexpr Text MESH_PUBLISH_TO_GALLERY_PROJECT_CATEGORY_GAMES_FILM{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Games/Film")};
+constexpr Text MESH_PUBLISH_TO_GALLERY_PROJECT_CATEGORY_MUSEUM{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Museum")};
+constexpr Text MESH_PUBLISH_TO_GALLERY_PROJECT_CATEGORY_SCIENCE{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Science")};
+constexpr Text MESH_PUBLISH_TO_GALLERY_PROJECT_CATEGORY_HERITAGE{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Heritage")};
+constexpr Text MESH_PUBLISH_TO_GALLERY_PROJECT_CATEGORY_ARCHEOLOGY{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Archeology")};
+constexpr Text MESH_PUBLISH_TO_GALLERY_PROJECT_CATEGORY_DESIGN{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Design")};
+constexpr Text MESH_PUBLISH_TO_GALLERY_PROJECT_CATEGORY_FASHION{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Fashion")};
+constexpr Text MESH_PUBLISH_TO_GALLERY_PROJECT_CATEGORY_ENGINEERING{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Engineering")};
+constexpr Text MESH_PUBLISH_TO_GALLERY_PROJECT_CATEGORY_INSPECTION{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Inspection")};
+constexpr Text MESH_PUBLISH_TO_GALLERY_PROJECT_CATEGORY_MEDICAL{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Medical")};
+constexpr Text MESH_PUBLISH_TO_GALLERY_PROJECT_CATEGORY_TOURISM{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Tourism")};
+constexpr Text MESH_PUBLISH_TO_GALLERY_PROJECT_CATEGORY_ADVERTISING{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Advertising")};
+constexpr Text MESH_PUBLISH_TO_GALLERY_PROJECT_CATEGORY_OTHER{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Other")};
+constexpr Text MESH_PUBLISH_TO_GALLERY_MSG_TITLE_NO_TITLE_ERROR{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Project title cannot be blank.")};
+constexpr Text MESH_PUBLISH_TO_GALLERY_MSG_NO_TITLE_ERROR{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Please enter a project title in order to proceed.")};
+
 } // namespace String
 } // namespace Resource
 } // namespace Kvl

@@ -1,0 +1,142 @@
+#include "GalleryPublication.h"
+
+#include "GalleryPublisher.h"
+#include "ModelPacker.h"
+#include "PublishGuards.h"
+
+#include <common_res/String.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QMetaObject>
+
+#include <atomic>
+#include <thread>
+
+namespace Kvl::AppEdit {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcPublication, "kvl.publish")
+
+using Kvl::Resource::String::MESH_PUBLISH_TO_GALLERY_MSG_TITLE_GENERAL_ERROR;
+
+QString PublishFailure(int code)
+{
+    namespace S = Kvl::Resource::String;
+    switch (code) {
+    case GalleryPublisher::EPublishResult_ImageUploadFailed: return S::MESH_PUBLISH_TO_GALLERY_MSG_UPLOAD_IMAGE_ERROR;
+    case GalleryPublisher::EPublishResult_ModelUploadFailed: return S::MESH_PUBLISH_TO_GALLERY_MSG_UPLOAD_MODEL_ERROR;
+    case GalleryPublisher::EPublishResult_ProjectNotCreated: return S::MESH_PUBLISH_TO_GALLERY_MSG_UPDATE_PROJECT_ERROR;
+    default: return S::MESH_PUBLISH_TO_GALLERY_MSG_UNKNOWN_ERROR;
+    }
+}
+
+} // namespace
+
+struct GalleryPublication::State {
+    std::atomic<bool> running{false};
+};
+
+GalleryPublication::GalleryPublication(Job job) : m_state(std::make_shared<State>()), m_job(std::move(job))
+{
+    if (!m_job)
+        m_job = &GalleryPublication::Run;
+}
+
+GalleryPublication::~GalleryPublication() = default;
+
+bool GalleryPublication::IsRunning() const
+{
+    return m_state->running.load();
+}
+
+bool GalleryPublication::Start(const GalleryPublicationRequest& request, QObject* receiver, EndHandler onEnd)
+{
+    bool idle = false;
+    if (!m_state->running.compare_exchange_strong(idle, true))
+        return false;
+    QPointer<QObject> guard(receiver);
+    std::shared_ptr<State> state = m_state;
+    Job job = m_job;
+    std::thread([state, job, request, guard, onEnd]() {
+        const GalleryPublicationResult result = job(request);
+        state->running.store(false);
+        // The receiver is checked again on its own thread: it may go in between.
+        QObject* target = guard.data();
+        if (target == nullptr || !onEnd)
+            return;
+        QMetaObject::invokeMethod(
+            target,
+            [guard, onEnd, result]() {
+                if (guard)
+                    onEnd(result);
+            },
+            Qt::QueuedConnection);
+    }).detach();
+    return true;
+}
+
+QStringList GalleryPublication::SplitTags(const QString& tags)
+{
+    return tags.split(QLatin1Char(','), Qt::SkipEmptyParts);
+}
+
+GalleryPublicationResult GalleryPublication::Run(const GalleryPublicationRequest& request)
+{
+    GalleryPublicationResult result;
+    GalleryPublisher publisher;
+    const unsigned limit = publisher.GetModelSizeLimitInMB();
+
+    ModelPacker packer(request.scene);
+    packer.SetName(request.title);
+    packer.SetSizeLimitInMB(static_cast<int>(limit));
+    packer.SetWithMeshPackage(request.allowDownload);
+    const QPair<QString, QString> packed = packer.Pack();
+    if (packed.first.isEmpty()) {
+        qCWarning(lcPublication).noquote() << "Packing for publish failed:" << packer.LastError();
+        result.error = Kvl::Resource::String::MESH_PUBLISH_TO_GALLERY_MSG_TITLE_PREPARE_MODEL_ERROR;
+        result.details = Kvl::Resource::String::MESH_PUBLISH_TO_GALLERY_MSG_PREPARE_MODEL_ERROR;
+        return result;
+    }
+    if (!publisher.AddModel(packed.first)) {
+        result.error =
+            Kvl::Resource::String::MESH_PUBLISH_TO_GALLERY_MSG_TITLE_MODEL_EXCEEDS_UPLOAD_LIMIT_ERROR.arg(limit);
+        result.details = Kvl::Resource::String::MESH_PUBLISH_TO_GALLERY_MSG_MODEL_EXCEEDS_UPLOAD_LIMIT_ERROR;
+        return result;
+    }
+    if (request.allowDownload && !packed.second.isEmpty())
+        publisher.AddModel(packed.second);
+
+    // The cover is sent under a name made from the title, copied into the
+    // packer's private folder rather than renamed where it lies.
+    if (!request.coverPath.isEmpty() && QFileInfo::exists(request.coverPath)) {
+        const QString cover = packer.Folder() + QLatin1Char('/')
+                              + PublishGuards::FileNameFromTitle(request.title, QStringLiteral("screenshot"))
+                              + QStringLiteral(".png");
+        if (QFile::copy(request.coverPath, cover))
+            publisher.AddImage(cover, true);
+    }
+
+    Kvl::Services::GalleryWebApiWrapper::ProjectInfo& info = publisher.GetProjectInfo();
+    info.title = request.title;
+    info.description = request.description;
+    info.categoryId = request.categoryId;
+    info.tags = SplitTags(request.tags);
+    info.isSet = true;
+
+    const int code = publisher.Publish();
+    if (code != GalleryPublisher::EPublishResult_Published) {
+        result.error = MESH_PUBLISH_TO_GALLERY_MSG_TITLE_GENERAL_ERROR;
+        result.details = PublishFailure(code);
+        return result;
+    }
+    result.published = true;
+    result.link = QUrl(publisher.GetProjectUrl());
+    if (PublishGuards::IsGalleryLink(result.link, Kvl::Services::GalleryWebApiWrapper::GetBaseUrl()))
+        result.openable = result.link;
+    return result;
+}
+
+} // namespace Kvl::AppEdit

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <kvl_app_edit_export.h>
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+namespace Mavix::Graphics {
+class QvmScene;
+}
+
+namespace Kvl::AppEdit {
+
+// One gallery publication's input, copied off the form on the main thread so
+// that the worker never reads the panel.
+struct KVL_APP_EDIT_EXPORT GalleryPublicationRequest {
+    Mavix::Graphics::QvmScene* scene = nullptr;
+    QString title;
+    QString description;
+    int categoryId = 1;
+    QString tags; // comma separated, as typed
+    bool allowDownload = false;
+    QString coverPath; // the screenshot; may be empty
+};
+
+// How a publication ended. `openable` is set only for a link to the
+// configured gallery; a server may hand back any text as the project address.
+struct KVL_APP_EDIT_EXPORT GalleryPublicationResult {
+    bool published = false;
+    QString error;   // the reason, when not published
+    QString details; // what the user may do about it
+    QUrl link;       // the project address as the gallery answered it
+    QUrl openable;
+};
+
+// Runs publications on a background worker, one at a time. The worker holds
+// only its copied request and the shared state, so this object (and the
+// panel owning it) may go away while it runs: the end is then dropped.
+class KVL_APP_EDIT_EXPORT GalleryPublication {
+public:
+    using Job = std::function<GalleryPublicationResult(const GalleryPublicationRequest&)>;
+    using EndHandler = std::function<void(const GalleryPublicationResult&)>;
+
+    // `job` runs on the worker; by default it packs and publishes (Run).
+    explicit GalleryPublication(Job job = Job());
+    ~GalleryPublication();
+
+    GalleryPublication(const GalleryPublication&) = delete;
+    GalleryPublication& operator=(const GalleryPublication&) = delete;
+
+    // Starts the worker and returns at once. False while another publication
+    // runs. `onEnd` is called on `receiver`'s thread, and only while it exists.
+    bool Start(const GalleryPublicationRequest& request, QObject* receiver, EndHandler onEnd);
+    bool IsRunning() const;
+
+    // Packs the scene's model, uploads it with the cover and creates the
+    // project; blocks, so call it on a worker.
+    static GalleryPublicationResult Run(const GalleryPublicationRequest& request);
+    static QStringList SplitTags(const QString& tags);
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
+    Job m_job;
+};
+
+} // namespace Kvl::AppEdit

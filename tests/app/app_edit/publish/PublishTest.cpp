@@ -1,0 +1,545 @@
+// The publication's pieces without a display: the guards between typed or
+// served text and this machine, the model packer on a package the test
+// writes, and the gallery publisher against the development server.
+#include "../../app_service/cloud/PhotoSceneServerFixture.h"
+#include "../../app_service/documents/DocumentTestSupport.h"
+
+#include <Mavix/IO/Formats.h>
+#include <app_edit/publish/GalleryPublication.h>
+#include <app_edit/publish/GalleryPublisher.h>
+#include <app_edit/publish/ModelPacker.h>
+#include <app_edit/publish/PublishGuards.h>
+#include <app_edit/publish/PublishToGalleryFlyout.h>
+#include <common_util/Compress.h>
+
+#include <QElapsedTimer>
+#include <QFileDevice>
+#include <QImage>
+#include <QImageReader>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <atomic>
+#include <future>
+
+namespace Kvl::AppEdit::Test {
+namespace {
+
+using Gallery = Kvl::Services::GalleryWebApiWrapper;
+
+TEST(PublishGuardsTest, TitlesBecomeBareFileNames)
+{
+    const struct {
+        const char* title;
+        const char* name;
+    } cases[] = {
+        {"Clay vase", "Clay vase"},
+        {"../../etc/passwd", "_._etc_passwd"},
+        {"/tmp/evil", "_tmp_evil"},
+        {"..\\..\\win", "_._win"},
+        {"a/../b", "a_._b"},
+        {"C:\\Users", "C__Users"},
+        {"what? <yes> | \"no\" *", "what_ _yes_ _ _no_ _"},
+        {"   ", "model"},
+        {"..", "model"},
+        {"///", "model"},
+        {" .hidden. ", "hidden"},
+        {"CON", "CON_"},
+        {"com1", "com1_"},
+        {"line\nbreak", "line_break"},
+    };
+    for (const auto& c : cases) {
+        const QString name = PublishGuards::FileNameFromTitle(QString::fromUtf8(c.title), QStringLiteral("model"));
+        EXPECT_EQ(name, QString::fromUtf8(c.name)) << c.title;
+        EXPECT_FALSE(name.contains('/') || name.contains('\\') || name.contains(QStringLiteral(".."))) << c.title;
+    }
+    EXPECT_EQ(PublishGuards::FileNameFromTitle(QString(200, 'x'), QStringLiteral("model")).size(),
+              PublishGuards::kMaxFileNameLength);
+}
+
+TEST(PublishGuardsTest, OnlyLinksToTheConfiguredGalleryMayBeOpened)
+{
+    const QString gallery = QStringLiteral("https://gallery.example.test");
+    const struct {
+        const char* link;
+        bool opened;
+    } cases[] = {
+        {"https://gallery.example.test/share_to_gallery/projects/7", true},
+        {"HTTPS://Gallery.Example.Test/p", true},
+        {"https://gallery.example.test:443/p", true},
+        {"http://gallery.example.test/p", false},
+        {"https://gallery.example.test:8443/p", false},
+        {"https://gallery.example.test.evil.test/p", false},
+        {"https://evil.test/gallery.example.test", false},
+        {"https://user:pw@gallery.example.test/p", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"smb://gallery.example.test/share", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PublishGuards::IsGalleryLink(QUrl(QString::fromUtf8(c.link)), gallery), c.opened) << c.link;
+    // A development gallery served over plain http keeps its own links openable.
+    EXPECT_TRUE(PublishGuards::IsGalleryLink(QUrl(QStringLiteral("http://127.0.0.1:8080/p")),
+                                             QStringLiteral("http://127.0.0.1:8080")));
+    EXPECT_FALSE(PublishGuards::IsGalleryLink(QUrl(QStringLiteral("http://127.0.0.1:8080/p")), QString()));
+}
+
+TEST(ModelPackerTest, DecimationKeepsTheEstimateInsideTheBudget)
+{
+    const qint64 oneFace = ModelPacker::kBytesPerVertex + ModelPacker::kBytesPerFace;
+    EXPECT_EQ(ModelPacker::DecimationFor(1000, 1000, 2000 * oneFace), 0.0);
+    EXPECT_DOUBLE_EQ(ModelPacker::DecimationFor(1000, 1000, 500 * oneFace), 0.5);
+    EXPECT_DOUBLE_EQ(ModelPacker::DecimationFor(1000, 1000, 1000 * oneFace), 0.0);
+    // Budgets over 2 GB stay budgets (no 32-bit wrap to a negative number).
+    EXPECT_EQ(ModelPacker::DecimationFor(1000, 1000, qint64(4096) << 20), 0.0);
+    ModelPacker empty(nullptr);
+    EXPECT_EQ(empty.EstimateDecimation(1), 0.0);
+}
+
+TEST(ModelPackerTest, WideTexturesShrinkAndTallOnesStay)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const auto picture = [&](const char* name, int w, int h) {
+        QImage image(w, h, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        EXPECT_TRUE(image.save(folder.filePath(QString::fromUtf8(name))));
+    };
+    picture("wide.png", 5000, 3000);
+    picture("tall.jpg", 3000, 5000);
+    ModelPacker packer(nullptr);
+    packer.DownsizeTextures(folder.path(), 4096);
+    EXPECT_EQ(QImageReader(folder.filePath(QStringLiteral("wide.png"))).size(), QSize(4096, 2458));
+    EXPECT_EQ(QImageReader(folder.filePath(QStringLiteral("tall.jpg"))).size(), QSize(3000, 5000));
+}
+
+TEST(ModelPackerTest, MainModeKeepsOnlyTheMainTextures)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const char* name : {"main-diffuse.png", "other.png", "Main-x.jpg", "main.mtl", "main.obj"})
+        ASSERT_TRUE(Kvl::Services::DocumentTest::WriteBytes(folder.filePath(QString::fromUtf8(name)), "x"));
+    ModelPacker packer(nullptr);
+    packer.KeepMainTextures(folder.path());
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 5) << "only in main mode";
+    packer.SetMainMode(true);
+    EXPECT_EQ(packer.GetName(), QStringLiteral("main"));
+    EXPECT_EQ(packer.GetTextureSize(), ModelPacker::kMainTextureSize);
+    packer.KeepMainTextures(folder.path());
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("main-diffuse.png"), QStringLiteral("main.obj")}));
+}
+
+// Runs the event loop until `done` or about ten seconds have passed.
+template<typename Done>
+bool SpinUntil(Done done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 10000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return done();
+}
+
+// A job that holds its worker until the test lets it go.
+struct HeldJob {
+    std::shared_ptr<std::promise<void>> release = std::make_shared<std::promise<void>>();
+    std::shared_ptr<std::atomic<int>> runs = std::make_shared<std::atomic<int>>(0);
+    std::shared_ptr<std::atomic<bool>> ended = std::make_shared<std::atomic<bool>>(false);
+    GalleryPublication::Job job()
+    {
+        std::shared_future<void> go = release->get_future().share();
+        auto counted = runs;
+        auto finished = ended;
+        return [go, counted, finished](const GalleryPublicationRequest& request) {
+            ++*counted;
+            go.wait();
+            GalleryPublicationResult result;
+            result.published = true;
+            result.link = QUrl(request.title);
+            finished->store(true);
+            return result;
+        };
+    }
+};
+
+TEST(GalleryPublicationTest, OnePublicationAtATimeAndStartNeverWaits)
+{
+    HeldJob held;
+    GalleryPublication publication(held.job());
+    QObject receiver;
+    int ends = 0;
+    QUrl seen;
+    GalleryPublicationRequest request;
+    request.title = QStringLiteral("https://one.test");
+    const auto onEnd = [&](const GalleryPublicationResult& result) {
+        ++ends;
+        seen = result.link;
+        EXPECT_EQ(QThread::currentThread(), receiver.thread());
+    };
+    // Start returns while its worker is still held.
+    ASSERT_TRUE(publication.Start(request, &receiver, onEnd));
+    EXPECT_TRUE(publication.IsRunning());
+    request.title = QStringLiteral("https://two.test");
+    EXPECT_FALSE(publication.Start(request, &receiver, onEnd)) << "a second Apply while the first runs";
+    held.release->set_value();
+    ASSERT_TRUE(SpinUntil([&] { return ends == 1; }));
+    EXPECT_EQ(seen, QUrl(QStringLiteral("https://one.test")));
+    EXPECT_EQ(*held.runs, 1);
+    EXPECT_FALSE(publication.IsRunning());
+
+    HeldJob again;
+    GalleryPublication next(again.job());
+    again.release->set_value();
+    EXPECT_TRUE(next.Start(request, &receiver, onEnd));
+    ASSERT_TRUE(SpinUntil([&] { return ends == 2; }));
+}
+
+TEST(GalleryPublicationTest, OwnerAndReceiverMayGoWhileTheWorkerRuns)
+{
+    HeldJob held;
+    int ends = 0;
+    {
+        auto publication = std::make_unique<GalleryPublication>(held.job());
+        auto receiver = std::make_unique<QObject>();
+        ASSERT_TRUE(publication->Start(GalleryPublicationRequest(), receiver.get(),
+                                       [&](const GalleryPublicationResult&) { ++ends; }));
+        ASSERT_TRUE(SpinUntil([&] { return *held.runs == 1; }));
+        publication.reset();
+        receiver.reset();
+    }
+    held.release->set_value();
+    ASSERT_TRUE(SpinUntil([&] { return held.ended->load(); }));
+    QThread::msleep(50);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ends, 0) << "the end of a gone panel is dropped";
+}
+
+TEST(GalleryPublicationTest, TagsAreSplitAtCommasAsTyped)
+{
+    EXPECT_EQ(GalleryPublication::SplitTags(QStringLiteral("a, b,,c,")),
+              (QStringList{QStringLiteral("a"), QStringLiteral(" b"), QStringLiteral("c")}));
+    EXPECT_TRUE(GalleryPublication::SplitTags(QString()).isEmpty());
+}
+
+QLineEdit* TitleEdit(PublishToGalleryFlyout& panel)
+{
+    return panel.findChild<QLineEdit*>(QStringLiteral("lineEdit_projecttitle"));
+}
+
+TEST(PublishToGalleryFlyoutTest, ApplyStartsOnePublicationAndTheButtonFollowsTheTitle)
+{
+    HeldJob held;
+    auto panel = std::make_unique<PublishToGalleryFlyout>(nullptr, std::make_unique<GalleryPublication>(held.job()));
+    QSignalSpy title(panel.get(), &PublishToGalleryFlyout::HaveProjectTitle);
+    QSignalSpy started(panel.get(), &PublishToGalleryFlyout::PublishInitiated);
+    QSignalSpy ended(panel.get(), &PublishToGalleryFlyout::PublishCompleted);
+    panel->resize(256, 444);
+    panel->show();
+    ASSERT_FALSE(title.isEmpty());
+    EXPECT_FALSE(title.takeLast().at(0).toBool()) << "no title yet";
+    QTest::keyClicks(TitleEdit(*panel), QStringLiteral("https://vase.test"));
+    EXPECT_TRUE(title.takeLast().at(0).toBool());
+    EXPECT_EQ(panel->Request().categoryId, 1);
+
+    const QString pictures = QStringLiteral(KVL_ARTIFACT_DIR);
+    ASSERT_TRUE(QDir().mkpath(pictures));
+    EXPECT_TRUE(panel->grab().save(pictures + QStringLiteral("/publish_to_gallery_flyout.png")));
+
+    panel->OnApplyChanges();
+    ASSERT_TRUE(SpinUntil([&] { return *held.runs == 1; }));
+    EXPECT_EQ(started.size(), 1);
+    EXPECT_FALSE(title.takeLast().at(0).toBool()) << "Apply is off while publishing";
+    panel->OnApplyChanges();
+    EXPECT_EQ(started.size(), 1) << "a second Apply while the first runs starts nothing";
+    held.release->set_value();
+    ASSERT_TRUE(SpinUntil([&] { return ended.size() == 1; }));
+    EXPECT_TRUE(ended.at(0).at(0).toBool());
+    EXPECT_EQ(*held.runs, 1);
+    EXPECT_TRUE(panel->LastResult().openable.isEmpty());
+    EXPECT_FALSE(panel->OpenPublishedLink()) << "nothing the gallery vouched for";
+}
+
+TEST(PublishToGalleryFlyoutTest, PanelMayCloseWhileItsPublicationRuns)
+{
+    HeldJob held;
+    auto panel = std::make_unique<PublishToGalleryFlyout>(nullptr, std::make_unique<GalleryPublication>(held.job()));
+    panel->show();
+    TitleEdit(*panel)->setText(QStringLiteral("Vase"));
+    int ends = 0;
+    QObject::connect(panel.get(), &PublishToGalleryFlyout::PublishCompleted, [&](bool) { ++ends; });
+    panel->OnApplyChanges();
+    ASSERT_TRUE(SpinUntil([&] { return *held.runs == 1; }));
+    panel.reset();
+    held.release->set_value();
+    ASSERT_TRUE(SpinUntil([&] { return held.ended->load(); }));
+    QThread::msleep(50);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ends, 0);
+}
+
+class PackedModelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_files.isValid());
+        m_model = m_files.filePath(QStringLiteral("grid.qvm"));
+        ASSERT_TRUE(Kvl::Services::DocumentTest::WritePackage(m_model, 20));
+        m_document = Kvl::Services::DocumentTest::OpenLoaded(m_model);
+        ASSERT_TRUE(m_document);
+    }
+    void TearDown() override
+    {
+        if (m_document)
+            Kvl::Services::DocumentTest::Service().closeDocument(m_document->getId());
+    }
+    Mavix::Graphics::QvmScene* Scene() const { return m_document->getScene(); }
+
+    QTemporaryDir m_files;
+    QString m_model;
+    std::shared_ptr<Kvl::Data::KvlDocument> m_document;
+};
+
+TEST_F(PackedModelTest, HostileTitleStaysInsideAPrivateFolder)
+{
+    QString folder;
+    {
+        ModelPacker packer(Scene());
+        packer.SetName(QStringLiteral("../../outside"));
+        folder = packer.Folder();
+        ASSERT_FALSE(folder.isEmpty());
+        // Made with mkdtemp: another user of the shared temporary folder can
+        // neither have made it first nor look into it.
+        EXPECT_EQ(
+            QFileInfo(folder).permissions()
+                & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
+            QFileDevice::Permissions());
+        EXPECT_NE(QFileInfo(folder).fileName(), QStringLiteral("tempExport"));
+
+        const QPair<QString, QString> packed = packer.Pack();
+        ASSERT_FALSE(packed.first.isEmpty()) << packer.LastError().toStdString();
+        EXPECT_EQ(QFileInfo(packed.first).absolutePath(), folder);
+        EXPECT_EQ(QFileInfo(packed.first).fileName(), QStringLiteral("_._outside.zip"));
+        EXPECT_EQ(QFileInfo(packed.second).absolutePath(), folder);
+
+        QTemporaryDir unpacked;
+        ASSERT_TRUE(Utilities::Compress::UnzipFile(packed.first, unpacked.path()));
+        const QString obj = unpacked.filePath(QStringLiteral("_._outside.obj"));
+        ASSERT_TRUE(QFileInfo::exists(obj));
+        EXPECT_EQ(Kvl::Services::DocumentTest::PackageFaces(packed.second), 2 * 20 * 20);
+        EXPECT_FALSE(QFileInfo::exists(QDir(m_files.path()).filePath(QStringLiteral("../outside.zip"))));
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder)) << "removed with the packer";
+}
+
+TEST_F(PackedModelTest, ATightBudgetDecimatesBeforeTheExport)
+{
+    ModelPacker packer(Scene());
+    packer.SetWithMeshPackage(false);
+    const qint64 estimate = 21 * 21 * ModelPacker::kBytesPerVertex + 800 * ModelPacker::kBytesPerFace;
+    const double level = packer.EstimateDecimation(estimate / 2);
+    EXPECT_NEAR(level, 0.5, 1e-9);
+    QTemporaryDir out;
+    ASSERT_TRUE(packer.ExportModel(out.path(), out.path(), level)) << packer.LastError().toStdString();
+    const QString obj = QDir(out.path()).filePath(QStringLiteral("model.obj"));
+    Mavix::IO::ModelData data;
+    std::string error;
+    ASSERT_TRUE(Mavix::IO::Formats::readMesh(obj.toStdWString(), data, {}, error)) << error;
+    EXPECT_NEAR(static_cast<double>(data.mesh.n_faces()), 400.0, 40.0);
+    EXPECT_FALSE(QFileInfo::exists(QDir(out.path()).filePath(QStringLiteral("model.qvm")))) << "no copy asked for";
+}
+
+TEST_F(PackedModelTest, FailedExportAnswersNothingAndSaysWhy)
+{
+    ModelPacker packer(nullptr);
+    const QPair<QString, QString> packed = packer.Pack();
+    EXPECT_TRUE(packed.first.isEmpty());
+    EXPECT_TRUE(packed.second.isEmpty());
+    EXPECT_TRUE(packer.LastError().contains(QStringLiteral("Export to OBJ model failed")))
+        << packer.LastError().toStdString();
+    EXPECT_TRUE(QDir(packer.Folder()).entryList({QStringLiteral("*.zip")}, QDir::Files).isEmpty());
+}
+
+TEST(GalleryPublisherTest, FilesAreListedOnceAndTheCoverKept)
+{
+    QTemporaryDir folder;
+    const QString a = folder.filePath(QStringLiteral("a.png"));
+    const QString b = folder.filePath(QStringLiteral("b.png"));
+    GalleryPublisher publisher;
+    EXPECT_TRUE(publisher.AddImage(a, false));
+    EXPECT_TRUE(publisher.AddImage(b, true));
+    EXPECT_TRUE(publisher.AddImage(a, true)) << "already listed";
+    EXPECT_EQ(publisher.Images(), (QStringList{a, b}));
+    EXPECT_EQ(publisher.CoverPath(), b);
+    EXPECT_EQ(publisher.GetModelSizeLimitInMB(), 42u);
+
+    QFile big(folder.filePath(QStringLiteral("big.zip")));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly) && big.resize((qint64(42) << 20) + 1));
+    big.close();
+    EXPECT_FALSE(publisher.AddModel(big.fileName()));
+    EXPECT_TRUE(publisher.Models().isEmpty());
+
+    publisher.Reset();
+    EXPECT_TRUE(publisher.Images().isEmpty());
+    EXPECT_TRUE(publisher.CoverPath().isEmpty());
+    EXPECT_EQ(publisher.Publish(), GalleryPublisher::EPublishResult_ImageUploadFailed) << "no picture, no cover";
+}
+
+class GalleryPublishTest : public PackedModelTest {
+protected:
+    void SetUp() override
+    {
+        PackedModelTest::SetUp();
+        QString error;
+        ASSERT_TRUE(m_server.Start({}, error)) << error.toStdString();
+        Gallery::SetAddressesForTesting(m_server.server.BaseUrl(), m_server.server.BaseUrl());
+        ASSERT_TRUE(m_server.SignIn(m_server.server.account));
+    }
+    void TearDown() override
+    {
+        Gallery::SetAddressesForTesting(QString(), QString());
+        Ostrel::WebServices::WebServicesManager::GetInstance().ResetForTesting();
+        PackedModelTest::TearDown();
+    }
+    QString Picture(const QString& name)
+    {
+        QImage image(64, 36, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        const QString path = m_files.filePath(name);
+        EXPECT_TRUE(image.save(path));
+        return path;
+    }
+
+    Kvl::Services::Test::PhotoSceneServer m_server;
+};
+
+TEST_F(GalleryPublishTest, PackedModelAppearsInTheGallery)
+{
+    ModelPacker packer(Scene());
+    packer.SetName(QStringLiteral("Grid / tiles"));
+    const QPair<QString, QString> packed = packer.Pack();
+    ASSERT_FALSE(packed.first.isEmpty()) << packer.LastError().toStdString();
+
+    GalleryPublisher publisher;
+    bool accepted = false;
+    ASSERT_TRUE(publisher.HasUserAcceptedTermsOfUse(accepted));
+    EXPECT_TRUE(accepted);
+    ASSERT_TRUE(publisher.AddModel(packed.first));
+    ASSERT_TRUE(publisher.AddModel(packed.second));
+    ASSERT_TRUE(publisher.AddImage(Picture(QStringLiteral("side.png")), false));
+    ASSERT_TRUE(publisher.AddImage(Picture(QStringLiteral("cover.png")), true));
+    Gallery::ProjectInfo& info = publisher.GetProjectInfo();
+    info.title = QStringLiteral("Grid / tiles");
+    info.description = QStringLiteral("A flat grid");
+    info.categoryId = 9;
+    info.tags = QStringList{QStringLiteral("grid"), QStringLiteral(" flat")};
+    info.isSet = true;
+    ASSERT_EQ(publisher.Publish(), GalleryPublisher::EPublishResult_Published);
+    const QString address = publisher.GetProjectUrl();
+    EXPECT_TRUE(PublishGuards::IsGalleryLink(QUrl(address), Gallery::GetBaseUrl())) << address.toStdString();
+
+    Gallery gallery;
+    const QList<Gallery::ProjectLink> projects = gallery.GetExistingProjects();
+    ASSERT_EQ(projects.size(), 1);
+    EXPECT_EQ(projects[0].url, address);
+    EXPECT_EQ(projects[0].info.title, QStringLiteral("Grid / tiles"));
+    EXPECT_EQ(projects[0].info.categoryId, 9);
+    EXPECT_EQ(projects[0].info.tags, (QStringList{QStringLiteral("grid"), QStringLiteral(" flat")}));
+}
+
+TEST_F(GalleryPublishTest, FailedStagesAreTold)
+{
+    GalleryPublisher missingPicture;
+    ASSERT_TRUE(missingPicture.AddImage(m_files.filePath(QStringLiteral("gone.png")), true));
+    EXPECT_EQ(missingPicture.Publish(), GalleryPublisher::EPublishResult_ImageUploadFailed);
+
+    GalleryPublisher missingModel;
+    ASSERT_TRUE(missingModel.AddImage(Picture(QStringLiteral("c.png")), true));
+    ASSERT_TRUE(missingModel.AddModel(m_files.filePath(QStringLiteral("gone.zip"))));
+    EXPECT_EQ(missingModel.Publish(), GalleryPublisher::EPublishResult_ModelUploadFailed);
+
+    GalleryPublisher untitled;
+    ASSERT_TRUE(untitled.AddImage(Picture(QStringLiteral("d.png")), true));
+    EXPECT_EQ(untitled.Publish(), GalleryPublisher::EPublishResult_ProjectNotCreated) << "an unset record";
+    EXPECT_TRUE(untitled.GetProjectUrl().isEmpty());
+}
+
+TEST_F(GalleryPublishTest, PublicationOnItsWorkerEndsInTheGallery)
+{
+    GalleryPublicationRequest request;
+    request.scene = Scene();
+    request.title = QStringLiteral("../Tiles: the grid");
+    request.description = QStringLiteral("Twenty by twenty");
+    request.categoryId = 3;
+    request.tags = QStringLiteral("grid, tiles");
+    request.allowDownload = true;
+    request.coverPath = Picture(QStringLiteral("screenshot.png"));
+
+    GalleryPublication publication;
+    QObject receiver;
+    std::unique_ptr<GalleryPublicationResult> ended;
+    ASSERT_TRUE(publication.Start(request, &receiver, [&](const GalleryPublicationResult& result) {
+        ended = std::make_unique<GalleryPublicationResult>(result);
+    }));
+    ASSERT_TRUE(SpinUntil([&] { return ended != nullptr; }));
+    ASSERT_TRUE(ended->published) << ended->error.toStdString() << " " << ended->details.toStdString();
+    EXPECT_EQ(ended->openable, ended->link) << "a link to the configured gallery";
+    EXPECT_TRUE(QFileInfo::exists(request.coverPath)) << "the caller's picture is left where it was";
+    EXPECT_FALSE(QFileInfo::exists(m_files.filePath(QStringLiteral("../Tiles_ the grid.png"))));
+
+    Gallery gallery;
+    const QList<Gallery::ProjectLink> projects = gallery.GetExistingProjects();
+    ASSERT_EQ(projects.size(), 1);
+    EXPECT_EQ(QUrl(projects[0].url), ended->link);
+    EXPECT_EQ(projects[0].info.title, request.title);
+    EXPECT_EQ(projects[0].info.description, request.description);
+    EXPECT_EQ(projects[0].info.categoryId, 3);
+    EXPECT_EQ(projects[0].info.tags, (QStringList{QStringLiteral("grid"), QStringLiteral(" tiles")}));
+    EXPECT_FALSE(projects[0].imageUrl.isEmpty());
+}
+
+TEST_F(GalleryPublishTest, PublicationWithoutAModelSaysWhy)
+{
+    GalleryPublicationRequest request;
+    request.title = QStringLiteral("Nothing");
+    const GalleryPublicationResult result = GalleryPublication::Run(request);
+    EXPECT_FALSE(result.published);
+    EXPECT_EQ(result.error, QStringLiteral("Failed to prepare model for publish."));
+    EXPECT_EQ(result.details, QStringLiteral("Error occurred during decimating and compressing model."));
+    EXPECT_TRUE(result.openable.isEmpty());
+
+    // No cover: the gallery's image stage fails and is named.
+    request.scene = Scene();
+    const GalleryPublicationResult uncovered = GalleryPublication::Run(request);
+    EXPECT_FALSE(uncovered.published);
+    EXPECT_EQ(uncovered.details, QStringLiteral("Error occurred when uploading images to gallery."));
+    Gallery gallery;
+    EXPECT_TRUE(gallery.GetExistingProjects().isEmpty());
+}
+
+TEST_F(GalleryPublishTest, PanelPublishesTheOpenModelToTheGallery)
+{
+    PublishToGalleryFlyout panel(Scene());
+    QSignalSpy ended(&panel, &PublishToGalleryFlyout::PublishCompleted);
+    panel.show();
+    panel.SetCoverPicture(Picture(QStringLiteral("view.png")));
+    TitleEdit(panel)->setText(QStringLiteral("Grid from the panel"));
+    panel.OnApplyChanges();
+    ASSERT_TRUE(SpinUntil([&] { return ended.size() == 1; }));
+    ASSERT_TRUE(ended.at(0).at(0).toBool()) << panel.LastResult().details.toStdString();
+    EXPECT_FALSE(panel.LastResult().openable.isEmpty());
+
+    Gallery gallery;
+    const QList<Gallery::ProjectLink> projects = gallery.GetExistingProjects();
+    ASSERT_EQ(projects.size(), 1);
+    EXPECT_EQ(projects[0].info.title, QStringLiteral("Grid from the panel"));
+    EXPECT_EQ(QUrl(projects[0].url), panel.LastResult().openable);
+}
+
+} // namespace
+} // namespace Kvl::AppEdit::Test
