@@ -3,9 +3,11 @@
 #include "ui_SetDistanceFlyout.h"
 
 #include <ui_base/flyout/FlyoutBase.h>
+#include <ui_base/toolkit/QtUiToolkit.h>
 
 #include <QDoubleValidator>
 #include <QGraphicsDropShadowEffect>
+#include <QIcon>
 #include <QLocale>
 #include <QShowEvent>
 
@@ -19,6 +21,7 @@ using Ostrel::Veridane::Common::UnitType;
 
 constexpr qreal kShadowBlurRadius = 7.0;
 constexpr double kHundred = 100.0;
+const QSize kLockPictureSize(16, 64);
 
 struct UnitItem {
     const char* text;
@@ -64,11 +67,23 @@ SetDistanceFlyout::SetDistanceFlyout(QWidget* parent)
     shadow->setBlurRadius(kShadowBlurRadius);
     shadow->setOffset(0);
     m_form->setButton->setGraphicsEffect(shadow);
+    showPictures();
     connect(this, &SetDistanceFlyout::resetValues, this, &SetDistanceFlyout::onResetValues);
     m_form->percentage_button->click();
 }
 
 SetDistanceFlyout::~SetDistanceFlyout() = default;
+
+void SetDistanceFlyout::showPictures()
+{
+    const Kvl::UiBase::QtUiToolkit& toolkit = Kvl::UiBase::QtUiToolkit::Instance();
+    m_form->x_iconbutton->setIcon(toolkit.CreateIcon(QStringLiteral("apf_x_dimension")));
+    m_form->y_iconbutton->setIcon(toolkit.CreateIcon(QStringLiteral("apf_y_dimension")));
+    m_form->z_iconbutton->setIcon(toolkit.CreateIcon(QStringLiteral("apf_z_dimension")));
+    // The bracket spans the three rows: one factor scales all three lengths.
+    const QIcon lock = toolkit.CreateIcon(QStringLiteral("apf_uniform_scaling"));
+    m_form->lock_icon->setPixmap(lock.pixmap(kLockPictureSize));
+}
 
 UnitType SetDistanceFlyout::selectedUnit() const
 {

@@ -37,6 +37,8 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
@@ -45,6 +47,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <ScreenshotSupport.h>
 #include <algorithm>
@@ -454,6 +457,52 @@ TEST_F(ModelSetupDisplayTest, TheScalePanelFollowsTheModelFromTheStart)
     model()->scale(2.0f);
     Settle();
     EXPECT_EQ(x->text(), QLocale::system().toString(200.0, 'f', 2));
+}
+
+// Each length row shows its axis picture beside its field, and the uniform
+// scaling picture spans the three rows; the pictures take no focus.
+TEST_F(ModelSetupDisplayTest, TheScalePanelShowsAnAxisPictureOnEachRowAndTheLockBesideAllThree)
+{
+    using Kvl::AppEdit::SetScaleUnitsCommand;
+    open(write(Box(100, 50, 20, 0, 0), QStringLiteral("pictures")));
+    SetScaleUnitsCommand* scale = begin<SetScaleUnitsCommand>();
+    ASSERT_NE(scale, nullptr);
+    QWidget* panel = scale->panel();
+    panel->findChild<QRadioButton*>(QStringLiteral("value_button"))->click();
+    Settle();
+    const auto drawn = [](const QImage& image) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) != 0)
+                    return true;
+        return false;
+    };
+    for (const char* axis : {"x", "y", "z"}) {
+        SCOPED_TRACE(axis);
+        const QString name = QString::fromLatin1(axis);
+        auto* button = panel->findChild<QToolButton*>(name + QStringLiteral("_iconbutton"));
+        auto* field = panel->findChild<QLineEdit*>(name + QStringLiteral("_lineEdit"));
+        ASSERT_NE(button, nullptr);
+        ASSERT_NE(field, nullptr);
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+        EXPECT_TRUE(button->autoRaise());
+        EXPECT_TRUE(drawn(button->icon().pixmap(QSize(24, 24)).toImage()));
+        EXPECT_LT(button->geometry().right(), field->geometry().left());
+        EXPECT_LE(std::abs(button->geometry().center().y() - field->geometry().center().y()), 2);
+    }
+    auto* lock = panel->findChild<QLabel*>(QStringLiteral("lock_icon"));
+    ASSERT_NE(lock, nullptr);
+    const QPixmap picture = lock->pixmap(Qt::ReturnByValue);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_TRUE(drawn(picture.toImage()));
+    EXPECT_EQ(lock->toolTip(), QStringLiteral("Uniform Scaling"));
+    const QRect x = panel->findChild<QLineEdit*>(QStringLiteral("x_lineEdit"))->geometry();
+    const QRect z = panel->findChild<QLineEdit*>(QStringLiteral("z_lineEdit"))->geometry();
+    EXPECT_GT(lock->geometry().left(), x.right());
+    EXPECT_LE(lock->geometry().top(), x.center().y());
+    EXPECT_GE(lock->geometry().bottom(), z.center().y());
+    keepPanel(scale->flyout(), QStringLiteral("setup-scale-panel-value"));
 }
 
 // A length typed along one axis scales all three; a unit alone rescales the
