@@ -4,8 +4,10 @@
 #include "ui_SetDistanceFlyout.h"
 
 #include <ui_base/flyout/FlyoutBase.h>
+#include <ui_base/toolkit/QtUiToolkit.h>
 
 #include <QDoubleValidator>
+#include <QIcon>
 #include <QLocale>
 #include <QShowEvent>
 
@@ -18,6 +20,7 @@ namespace {
 using Ostrel::Veridane::Common::UnitType;
 
 constexpr double kHundred = 100.0;
+const QSize kLockPictureSize(16, 64);
 
 struct UnitItem {
     const char* text;
@@ -60,11 +63,23 @@ SetDistanceFlyout::SetDistanceFlyout(QWidget* parent)
     for (QLineEdit* field : {m_form->x_lineEdit, m_form->y_lineEdit, m_form->z_lineEdit, m_form->distance_lineEdit})
         field->setValidator(m_validator);
     AddButtonShadow(m_form->setButton);
+    showPictures();
     connect(this, &SetDistanceFlyout::resetValues, this, &SetDistanceFlyout::onResetValues);
     m_form->percentage_button->click();
 }
 
 SetDistanceFlyout::~SetDistanceFlyout() = default;
+
+void SetDistanceFlyout::showPictures()
+{
+    const Kvl::UiBase::QtUiToolkit& toolkit = Kvl::UiBase::QtUiToolkit::Instance();
+    m_form->x_iconbutton->setIcon(toolkit.CreateIcon(QStringLiteral("apf_x_dimension")));
+    m_form->y_iconbutton->setIcon(toolkit.CreateIcon(QStringLiteral("apf_y_dimension")));
+    m_form->z_iconbutton->setIcon(toolkit.CreateIcon(QStringLiteral("apf_z_dimension")));
+    // The bracket spans the three rows: one factor scales all three lengths.
+    const QIcon lock = toolkit.CreateIcon(QStringLiteral("apf_uniform_scaling"));
+    m_form->lock_icon->setPixmap(lock.pixmap(kLockPictureSize));
+}
 
 UnitType SetDistanceFlyout::selectedUnit() const
 {

@@ -74,6 +74,7 @@ private slots:
     void on_z_lineEdit_editingFinished();
 
 private:
+    void showPictures();
     bool acceptable(const QLineEdit* field) const;
     // The field's number when acceptable, else -1.
     double numberIn(const QLineEdit* field) const;

@@ -569,6 +569,9 @@ void SurveyPointCommand::resetCoordinateSystem()
     m_busy = false;
     record(before);
     (void)onExecuteAsync(true);
+    // Same unit, factor 1: no geometry change, but every length shown
+    // (information panel, bounds) hears of the model again.
+    model->setUnit(1.0, 1.0, model->getUnit());
     moveWidgetsTo(boundsCentre());
     m_counter = 0;
 }

@@ -26,6 +26,8 @@
 #include <app_edit/UndoCommand.h>
 #include <app_service/service/DocumentService.h>
 #include <app_service/service/KvlDocument.h>
+#include <common_res/String.h>
+#include <ui_base/dialog/TaskDialog.h>
 #include <ui_base/flyout/FlyoutBase.h>
 #include <ui_base/view/BaseView.h>
 #include <ui_toolkit/actionpanel/ActionPanelVC.h>
@@ -35,18 +37,24 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringList>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 #include <ScreenshotSupport.h>
 #include <algorithm>
@@ -396,6 +404,52 @@ TEST_F(ModelSetupDisplayTest, TheScalePanelFollowsTheModelFromTheStart)
     EXPECT_EQ(x->text(), QLocale::system().toString(200.0, 'f', 2));
 }
 
+// Each length row shows its axis picture beside its field, and the uniform
+// scaling picture spans the three rows; the pictures take no focus.
+TEST_F(ModelSetupDisplayTest, TheScalePanelShowsAnAxisPictureOnEachRowAndTheLockBesideAllThree)
+{
+    using Kvl::AppEdit::SetScaleUnitsCommand;
+    open(write(Box(100, 50, 20, 0, 0), QStringLiteral("pictures")));
+    SetScaleUnitsCommand* scale = begin<SetScaleUnitsCommand>();
+    ASSERT_NE(scale, nullptr);
+    QWidget* panel = scale->panel();
+    panel->findChild<QRadioButton*>(QStringLiteral("value_button"))->click();
+    Settle();
+    const auto drawn = [](const QImage& image) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) != 0)
+                    return true;
+        return false;
+    };
+    for (const char* axis : {"x", "y", "z"}) {
+        SCOPED_TRACE(axis);
+        const QString name = QString::fromLatin1(axis);
+        auto* button = panel->findChild<QToolButton*>(name + QStringLiteral("_iconbutton"));
+        auto* field = panel->findChild<QLineEdit*>(name + QStringLiteral("_lineEdit"));
+        ASSERT_NE(button, nullptr);
+        ASSERT_NE(field, nullptr);
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+        EXPECT_TRUE(button->autoRaise());
+        EXPECT_TRUE(drawn(button->icon().pixmap(QSize(24, 24)).toImage()));
+        EXPECT_LT(button->geometry().right(), field->geometry().left());
+        EXPECT_LE(std::abs(button->geometry().center().y() - field->geometry().center().y()), 2);
+    }
+    auto* lock = panel->findChild<QLabel*>(QStringLiteral("lock_icon"));
+    ASSERT_NE(lock, nullptr);
+    const QPixmap picture = lock->pixmap(Qt::ReturnByValue);
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_TRUE(drawn(picture.toImage()));
+    EXPECT_EQ(lock->toolTip(), QStringLiteral("Uniform Scaling"));
+    const QRect x = panel->findChild<QLineEdit*>(QStringLiteral("x_lineEdit"))->geometry();
+    const QRect z = panel->findChild<QLineEdit*>(QStringLiteral("z_lineEdit"))->geometry();
+    EXPECT_GT(lock->geometry().left(), x.right());
+    EXPECT_LE(lock->geometry().top(), x.center().y());
+    EXPECT_GE(lock->geometry().bottom(), z.center().y());
+    keepPanel(scale->flyout(), QStringLiteral("setup-scale-panel-value"));
+}
+
 // A length typed along one axis scales all three; a unit alone rescales the
 // model so that its numbers read the same in the new unit.
 TEST_F(ModelSetupDisplayTest, ATypedLengthAndAUnitAloneScaleTheModelUniformly)
@@ -615,6 +669,74 @@ INSTANTIATE_TEST_SUITE_P(Labels, SurveyPointRename,
                                            RenameCase{"Taken", L"point 2", L"Point 1"},
                                            RenameCase{"OtherCase", L"point 1", L"point 1"},
                                            RenameCase{"Trimmed", L" Point 7 ", L"Point 7"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ResetAnswer {
+    const char* name;
+    bool yes;
+};
+
+class SurveyPointReset : public ModelSetupDisplayTest, public ::testing::WithParamInterface<ResetAnswer> {};
+
+// The reset asks first: No keeps every point, Yes clears them as one undo
+// step and numbers new points from 1 again.
+TEST_P(SurveyPointReset, AsksAndClearsThePointsOnlyOnYes)
+{
+    using Kvl::AppEdit::SurveyPointCommand;
+    open(write(Box(100, 50, 20, 0, 0), QStringLiteral("reset")));
+    SurveyPointCommand* survey = begin<SurveyPointCommand>();
+    ASSERT_NE(survey, nullptr);
+    ASSERT_TRUE(survey->addSurveyPointAt(world(7), Vec3(0, 0, 1)));
+    ASSERT_TRUE(survey->addSurveyPointAt(world(0), Vec3(0, 0, -1)));
+    Settle();
+    const std::vector<Mavix::Objects::SurveyPoint> placed = model()->getSurveyPoints();
+    const Hwx::Objects::ADevMatrix placement = model()->getTransformMatrix();
+    const Ostrel::Veridane::Common::UnitType unit = model()->getUnit();
+
+    QString asked;
+    auto* poll = new QTimer(survey);
+    QObject::connect(poll, &QTimer::timeout, poll, [&asked, poll] {
+        auto* dialog = qobject_cast<Kvl::UiBase::TaskDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        poll->stop();
+        QStringList texts;
+        for (const QLabel* label : dialog->findChildren<QLabel*>())
+            texts << label->text();
+        asked = texts.join(QLatin1Char('\n'));
+        const QString answer = GetParam().yes ? QString(Kvl::Resource::String::YES_BUTTON_TEXT)
+                                              : QString(Kvl::Resource::String::NO_BUTTON_TEXT);
+        for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            if (button->isVisible() && button->text() == answer) {
+                button->click();
+                return;
+            }
+        dialog->reject();
+    });
+    poll->start(10);
+    survey->onReset();
+    Settle();
+    EXPECT_TRUE(asked.contains(QString(Kvl::Resource::String::SURVEY_POINT_RESET_QUESTION_TEXT)));
+    EXPECT_TRUE(asked.contains(QString(Kvl::Resource::String::SURVEY_POINT_RESET_DETAIL_TEXT)));
+    EXPECT_EQ(model()->getTransformMatrix(), placement);
+    EXPECT_EQ(model()->getUnit(), unit);
+    if (!GetParam().yes) {
+        EXPECT_EQ(model()->getSurveyPoints(), placed);
+        EXPECT_EQ(survey->panel()->rowLabels(), (std::vector<std::wstring>{L"Center", L"Point 1", L"Point 2"}));
+        return;
+    }
+    EXPECT_TRUE(model()->getSurveyPoints().empty());
+    EXPECT_EQ(survey->panel()->rowLabels(), (std::vector<std::wstring>{L"Center"}));
+    ASSERT_TRUE(survey->addSurveyPointAt(world(3), Vec3(0, 0, 1)));
+    Settle();
+    EXPECT_EQ(survey->panel()->rowLabels(), (std::vector<std::wstring>{L"Center", L"Point 1"}));
+    undo();
+    undo();
+    EXPECT_EQ(model()->getSurveyPoints(), placed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, SurveyPointReset,
+                         ::testing::Values(ResetAnswer{"No", false}, ResetAnswer{"Yes", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SurveyPointColors, FollowTheLabelAndSurviveALabelWithoutUtf8Form)
