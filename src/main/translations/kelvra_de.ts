@@ -70,6 +70,95 @@
     </message>
 </context>
 <context>
+    <name>CloudCreateModelFlyout</name>
+    <message>
+        <location filename="../../app/app_create/CloudCreateModelFlyout.ui" line="+8"/>
+        <source>Create Model</source>
+        <translation>Modell erstellen</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Enter your model name</source>
+        <translation>Geben Sie den Modellnamen ein</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Quality:</source>
+        <translation>Qualität:</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Standard</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Ultra</source>
+        <translation>Ultra</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Charge:</source>
+        <translation>Kosten:</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Free</source>
+        <translation>Kostenlos</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>&lt;a href=&quot;https://www.kelvra.com/terms&quot;&gt;&lt;span style=&quot;text-decoration: underline; color:rgb(102, 174, 195);&quot;&gt;Kelvra Terms of Service&lt;/span&gt;&lt;/a&gt;.</source>
+        <translation>&lt;a href=&quot;https://www.kelvra.com/terms&quot;&gt;&lt;span style=&quot;text-decoration: underline; color:rgb(102, 174, 195);&quot;&gt;Nutzungsbedingungen von Kelvra&lt;/span&gt;&lt;/a&gt;.</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Start</source>
+        <translation>Starten</translation>
+    </message>
+</context>
+<context>
+    <name>CloudReconstructionTermsOfUse</name>
+    <message>
+        <location filename="../../app/app_create/CloudReconstructionTermsOfUse.ui" line="+27"/>
+        <source>Please accept the terms of service in order to proceed.</source>
+        <translation>Bitte akzeptieren Sie die Nutzungsbedingungen, um fortzufahren.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>&lt;html&gt;&lt;body&gt;I acknowledge I have read and agree to the &lt;a href=&quot;https://www.kelvra.com/terms&quot;&gt;&lt;span style=&quot;text-decoration: underline; color:#0000ff;&quot;&gt;Kelvra Terms of Service&lt;/span&gt;&lt;/a&gt;.&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;body&gt;Ich bestätige, dass ich die &lt;a href=&quot;https://www.kelvra.com/terms&quot;&gt;&lt;span style=&quot;text-decoration: underline; color:#0000ff;&quot;&gt;Nutzungsbedingungen von Kelvra&lt;/span&gt;&lt;/a&gt; gelesen habe und ihnen zustimme.&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Submit</source>
+        <translation>Senden</translation>
+    </message>
+</context>
+<context>
+    <name>CreateModelExtendedDialog</name>
+    <message>
+        <location filename="../../app/app_create/CreateModelExtendedDialog.ui" line="+7"/>
+        <source>Auto-Crop:</source>
+        <translation>Automatisch zuschneiden:</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>On</source>
+        <translation>Ein</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Off</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Smart Texture:</source>
+        <translation>Intelligente Textur:</translation>
+    </message>
+</context>
+<context>
     <name>CreateProjectPanel</name>
     <message>
         <location filename="../../app/app_create/CreateProjectPanel.ui" line="+23"/>
@@ -696,9 +785,62 @@
     </message>
 </context>
 <context>
+    <name>Kvl::AppCreate::CloudCreateModelFlyout</name>
+    <message>
+        <location filename="../../app/app_create/CloudCreateModelFlyout.cpp" line="+94"/>
+        <source>Free</source>
+        <translation>Kostenlos</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Charged in cloud credits</source>
+        <translation>Abrechnung in Cloud-Credits</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 cloud credits</source>
+        <translation>%1 Cloud-Credits</translation>
+    </message>
+    <message>
+        <location line="+46"/>
+        <source>Network error! Please try again later.</source>
+        <translation>Netzwerkfehler! Bitte versuchen Sie es später erneut.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Sorry! You need to sign in to continue.</source>
+        <translation>Entschuldigung! Sie müssen sich anmelden, um fortzufahren.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Sorry! You have less than %1 cloud credits and are unable to use this feature.</source>
+        <translation>Entschuldigung! Sie haben weniger als %1 Cloud-Credits und können diese Funktion nicht nutzen.</translation>
+    </message>
+</context>
+<context>
+    <name>Kvl::AppCreate::CreateModelFlyout</name>
+    <message>
+        <location filename="../../app/app_create/CreateModelFlyout.cpp" line="+47"/>
+        <source>Model name may only contain letters(A-Z, a-z),
+digits(0-9), dash(-) or underscore (_).</source>
+        <translation>Der Modellname darf nur Buchstaben (A-Z, a-z),
+Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
+    </message>
+    <message>
+        <location line="+58"/>
+        <source>The model name is empty!</source>
+        <translation>Der Modellname ist leer!</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Model name is not valid.</source>
+        <translation>Der Modellname ist ungültig.</translation>
+    </message>
+</context>
+<context>
     <name>Kvl::AppCreate::CreateProjectPanel</name>
     <message>
-        <location filename="../../app/app_create/CreateProjectPanel.cpp" line="+63"/>
+        <location filename="../../app/app_create/CreateProjectPanel.cpp" line="+65"/>
         <source>Add photos</source>
         <translation>Fotos hinzufügen</translation>
     </message>
@@ -718,7 +860,7 @@
         <translation>Fortfahren nicht möglich!</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+30"/>
         <source>Add the photos of the object; the model is made in the cloud.</source>
         <translation>Fügen Sie die Fotos des Objekts hinzu; das Modell wird in der Cloud erstellt.</translation>
     </message>
@@ -786,7 +928,7 @@
 <context>
     <name>Kvl::AppCreate::CreateViewController</name>
     <message>
-        <location filename="../../app/app_create/CreateViewController.cpp" line="+82"/>
+        <location filename="../../app/app_create/CreateViewController.cpp" line="+83"/>
         <source>The project carries no creation parameters.</source>
         <translation>Das Projekt enthält keine Erstellungsparameter.</translation>
     </message>
@@ -799,7 +941,7 @@
 <context>
     <name>Kvl::AppCreate::LocalCreationRun</name>
     <message>
-        <location filename="../../app/app_create/LocalCreationRun.cpp" line="+57"/>
+        <location filename="../../app/app_create/LocalCreationRun.cpp" line="+59"/>
         <source>A local reconstruction is running already; wait for it to end or cancel it.</source>
         <translation>Eine lokale Rekonstruktion läuft bereits; warten Sie, bis sie endet, oder brechen Sie sie ab.</translation>
     </message>
@@ -1309,7 +1451,7 @@ Problem weiter, brechen Sie ab und erstellen Sie das Netz neu</translation>
 <context>
     <name>Kvl::AppEdit::BrushOpsFlyout</name>
     <message>
-        <location filename="../../app/app_edit/BrushOpsFlyout.cpp" line="+36"/>
+        <location filename="../../app/app_edit/BrushOpsFlyout.cpp" line="+26"/>
         <source>Rounded</source>
         <translation>Abgerundet</translation>
     </message>
@@ -1317,7 +1459,7 @@ Problem weiter, brechen Sie ab und erstellen Sie das Netz neu</translation>
 <context>
     <name>Kvl::AppEdit::DecimationFlyout</name>
     <message>
-        <location filename="../../app/app_edit/DecimationFlyout.cpp" line="+56"/>
+        <location filename="../../app/app_edit/DecimationFlyout.cpp" line="+41"/>
         <source>Current faces: %1</source>
         <translation>Aktuelle Flächen: %1</translation>
     </message>
@@ -2892,7 +3034,132 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
         <translation>Betafunktion</translation>
     </message>
     <message>
-        <location line="-370"/>
+        <location line="+4"/>
+        <source>Failed to publish model.</source>
+        <translation>Das Modell konnte nicht veröffentlicht werden.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Failed to prepare model for publish.</source>
+        <translation>Das Modell konnte nicht für die Veröffentlichung vorbereitet werden.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Error occurred during decimating and compressing model.</source>
+        <translation>Beim Dezimieren und Komprimieren des Modells ist ein Fehler aufgetreten.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Model exceeds upload size limit of %1 MB.</source>
+        <translation>Das Modell überschreitet die Größenbeschränkung für das Hochladen von %1 MB.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Please decimate model and retry.</source>
+        <translation>Bitte dezimieren Sie das Modell und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Error occurred when uploading images to gallery.</source>
+        <translation>Beim Hochladen der Bilder in die Galerie ist ein Fehler aufgetreten.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Error occurred when uploading models to gallery.</source>
+        <translation>Beim Hochladen der Modelle in die Galerie ist ein Fehler aufgetreten.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Error occurred when updating project in gallery.</source>
+        <translation>Beim Aktualisieren des Projekts in der Galerie ist ein Fehler aufgetreten.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Unknown error has occurred during publish.</source>
+        <translation>Beim Veröffentlichen ist ein unbekannter Fehler aufgetreten.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Art</source>
+        <translation>Kunst</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Games/Film</source>
+        <translation>Spiele/Film</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Museum</source>
+        <translation>Museum</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Science</source>
+        <translation>Wissenschaft</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Heritage</source>
+        <translation>Kulturerbe</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Archeology</source>
+        <translation>Archäologie</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Design</source>
+        <translation>Design</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Fashion</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Engineering</source>
+        <translation>Ingenieurwesen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Inspection</source>
+        <translation>Inspektion</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Medical</source>
+        <translation>Medizin</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Tourism</source>
+        <translation>Tourismus</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Advertising</source>
+        <translation>Werbung</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Other</source>
+        <translation>Sonstiges</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Project title cannot be blank.</source>
+        <translation>Der Projekttitel darf nicht leer sein.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Please enter a project title in order to proceed.</source>
+        <translation>Bitte geben Sie einen Projekttitel ein, um fortzufahren.</translation>
+    </message>
+    <message>
+        <location line="-415"/>
         <source>No environment</source>
         <translation>Keine Umgebung</translation>
     </message>
@@ -3439,6 +3706,99 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
     </message>
 </context>
 <context>
+    <name>LocalCreateModelFlyout</name>
+    <message>
+        <location filename="../../app/app_create/LocalCreateModelFlyout.ui" line="+8"/>
+        <source>Create Model</source>
+        <translation>Modell erstellen</translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <source>Enter your model name</source>
+        <translation>Geben Sie den Modellnamen ein</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Quality:</source>
+        <translation>Qualität:</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Standard</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Ultra</source>
+        <translation>Ultra</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Options:</source>
+        <translation>Optionen:</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Smart Crop</source>
+        <translation>Intelligenter Zuschnitt</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Smart Texture</source>
+        <translation>Intelligente Textur</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Advanced options</source>
+        <translation>Erweiterte Optionen</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Geometry:</source>
+        <translation>Geometrie:</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Surface:</source>
+        <translation>Oberfläche:</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>smooth</source>
+        <translation>glatt</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>detailed</source>
+        <translation>detailliert</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Resolution:</source>
+        <translation>Auflösung:</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>coarse</source>
+        <translation>grob</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>fine</source>
+        <translation>fein</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Generate textures</source>
+        <translation>Texturen erzeugen</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Start</source>
+        <translation>Starten</translation>
+    </message>
+</context>
+<context>
     <name>LoginDialog</name>
     <message>
         <location filename="../../platform/web_services/src/LoginDialog.ui" line="+14"/>
@@ -3820,6 +4180,39 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
     </message>
 </context>
 <context>
+    <name>PublishToGalleryFlyout</name>
+    <message>
+        <location filename="../../app/app_edit/publish/PublishToGalleryFlyout.ui" line="+79"/>
+        <source>* Project title</source>
+        <translation>* Projekttitel</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>* Category</source>
+        <translation>* Kategorie</translation>
+    </message>
+    <message>
+        <location line="+15"/>
+        <source>Project description</source>
+        <translation>Projektbeschreibung</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Tags</source>
+        <translation>Schlagwörter</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>(separated by comma)</source>
+        <translation>(durch Komma getrennt)</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Allow model to be downloaded</source>
+        <translation>Herunterladen des Modells erlauben</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <location filename="../../app/app_service/service/LoaderPelx.cpp" line="+33"/>
@@ -4021,17 +4414,17 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
         <translation>%</translation>
     </message>
     <message>
-        <location line="+10"/>
+        <location line="+16"/>
         <source>X:</source>
         <translation>X:</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+14"/>
         <source>Y:</source>
         <translation>Y:</translation>
     </message>
     <message>
-        <location line="+8"/>
+        <location line="+14"/>
         <source>Z:</source>
         <translation>Z:</translation>
     </message>
