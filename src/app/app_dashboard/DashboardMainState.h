@@ -5,21 +5,22 @@
 
 #include <app_service/service/MRUProtocol.h>
 
-#include <QImage>
 #include <QPointer>
 #include <QString>
 
-#include <cstdint>
-
 namespace Kvl::AppDashboard {
 
+class DashboardListModel;
+class DashboardLocalThumbnailLoader;
 class DashboardWidget;
 
 // The dashboard's one state. It puts the project page into the view's page
-// stack, fills its list of recent files with their previews (read off the
-// GUI thread), opens the file the user picks and, as the configuration
+// stack, shows its recent files as thumbnails (read off the GUI thread, a
+// missing or damaged file showing its state), opens the file the user picks,
+// offers the files' actions in a context menu and, as the configuration
 // manager's recent-file delegate, follows the list: at once while the page is
-// shown, and on the next show otherwise.
+// shown, and on the next show otherwise. Entries the user takes off the list
+// or renames leave the recent-file list or follow there.
 class KVL_APP_DASHBOARD_EXPORT DashboardMainState : public ADashboardState, public Kvl::Services::MRUProtocol {
     Q_OBJECT
 
@@ -40,28 +41,29 @@ public:
     void fileClosed(const QString& path) override;
     void fileSaved(const QString& path) override;
 
-    // Previews larger than this are not decoded.
-    static constexpr std::size_t kMaxPreviewBytes = 16u * 1024u * 1024u;
-    // The preview stored in a mesh package; null for other files, a package
-    // without one, or one that is too large or unreadable.
-    static QImage ReadPreview(const QString& path);
+    DashboardListModel* GetLocalListModel() const;
+    DashboardLocalThumbnailLoader* GetLocalThumbnailLoader() const;
 
 protected:
     void onEntry(QEvent* event) override;
 
 private slots:
     void OnOpenLocalFile(const QString& path);
+    void OnLocalFileRemoved(const QString& path);
+    void OnLocalFileRenamed(const QString& oldPath, const QString& newPath);
+    void OnLocalContextMenu(const QPoint& position);
 
 private:
+    void SetUpLocalList();
     void RecentFilesChanged();
     void ReloadRecentFiles();
-    void LoadPreviewsAsync(const QStringList& paths);
-    void ApplyPreview(std::uint64_t generation, const QString& path, const QImage& preview);
 
     QPointer<DashboardWidget> m_page;
+    DashboardListModel* m_localModel = nullptr;
+    DashboardLocalThumbnailLoader* m_localLoader = nullptr;
     bool m_pending = false;
-    // Previews of an older reload are dropped when they arrive.
-    std::uint64_t m_generation = 0;
+    // The list's own edits of the recent files need no reload of the list.
+    bool m_editingRecentFiles = false;
 };
 
 } // namespace Kvl::AppDashboard

@@ -5,7 +5,7 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QSpacerItem>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -17,8 +17,6 @@ namespace {
 constexpr int kCreatePanelHeight = 180;
 const QSize kLargeButtonSize(160, 100);
 const QSize kLargeIconSize(32, 32);
-const QSize kThumbnailCellSize(200, 190);
-const QSize kThumbnailIconSize(180, 150);
 
 // The page lies on the dark dashboard ground (the program's style sheet):
 // light captions.
@@ -96,22 +94,19 @@ DashboardWidget::DashboardWidget(QWidget* parent) : QWidget(parent)
     browse->addStretch();
     local->addLayout(browse);
 
-    m_localList = new QListWidget(this);
+    // The thumbnails size and paint themselves through the delegate.
+    m_localList = new QListView(this);
     m_localList->setObjectName(QStringLiteral("localList"));
     m_localList->setViewMode(QListView::IconMode);
     m_localList->setResizeMode(QListView::Adjust);
     m_localList->setMovement(QListView::Static);
     m_localList->setWrapping(true);
-    m_localList->setGridSize(kThumbnailCellSize);
-    m_localList->setIconSize(kThumbnailIconSize);
+    m_localList->setSpacing(5);
     m_localList->setUniformItemSizes(true);
-    m_localList->setWordWrap(false);
-    m_localList->setTextElideMode(Qt::ElideMiddle);
     m_localList->setMouseTracking(true);
+    m_localList->setContextMenuPolicy(Qt::CustomContextMenu);
     local->addWidget(m_localList, 1);
     page->addLayout(local, 1);
-
-    QMetaObject::connectSlotsByName(this);
 }
 
 DashboardWidget::~DashboardWidget() = default;
@@ -142,7 +137,7 @@ int DashboardWidget::CreateButtonCount() const
     return findChild<QWidget*>(QStringLiteral("create_panel"))->findChildren<QToolButton*>().size();
 }
 
-QListWidget* DashboardWidget::LocalListView() const
+QListView* DashboardWidget::LocalListView() const
 {
     return m_localList;
 }
@@ -150,13 +145,6 @@ QListWidget* DashboardWidget::LocalListView() const
 QToolButton* DashboardWidget::BrowseButton() const
 {
     return m_browseButton;
-}
-
-void DashboardWidget::on_localList_itemActivated(QListWidgetItem* item)
-{
-    if (item == nullptr || !(item->flags() & Qt::ItemIsEnabled))
-        return;
-    emit OpenLocalFile(item->data(Qt::UserRole).toString());
 }
 
 } // namespace Kvl::AppDashboard

@@ -6,8 +6,7 @@
 
 class QAction;
 class QBoxLayout;
-class QListWidget;
-class QListWidgetItem;
+class QListView;
 class QToolButton;
 
 namespace Kvl::AppDashboard {
@@ -15,7 +14,7 @@ namespace Kvl::AppDashboard {
 // The dashboard's project page: the create panel with one large button per
 // creation command, and "My Computer", a browse button and the recently used
 // model files. The browse button runs the application's open-file action.
-// The page owns no data: the main state fills the list and answers its signals.
+// The page owns no data: the main state gives the list its model and delegate.
 class KVL_APP_DASHBOARD_EXPORT DashboardWidget : public QWidget {
     Q_OBJECT
 
@@ -30,19 +29,12 @@ public:
     void AddCreateButton(QAction* action);
     int CreateButtonCount() const;
 
-    QListWidget* LocalListView() const;
+    QListView* LocalListView() const;
     QToolButton* BrowseButton() const;
-
-signals:
-    // A recent file the user chose, by absolute path.
-    void OpenLocalFile(const QString& path);
-
-private slots:
-    void on_localList_itemActivated(QListWidgetItem* item);
 
 private:
     QBoxLayout* m_createButtons = nullptr;
-    QListWidget* m_localList = nullptr;
+    QListView* m_localList = nullptr;
     QToolButton* m_browseButton = nullptr;
 };
 
