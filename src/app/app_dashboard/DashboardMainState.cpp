@@ -2,14 +2,19 @@
 
 #include "DashboardListModel.h"
 #include "DashboardLocalThumbnailLoader.h"
+#include "DashboardNubeoListModel.h"
 #include "DashboardThumbnailDelegate.h"
 #include "DashboardVC.h"
 #include "DashboardView.h"
 #include "DashboardWidget.h"
+#include "tasks/DashboardNubeoTaskManager.h"
 
 #include <app_service/service/ApplicationService.h>
+#include <app_service/service/CloudPlatformSession.h>
+#include <app_service/service/CloudService.h>
 #include <app_service/service/IConfigManager.h>
 
+#include <QLabel>
 #include <QListView>
 #include <QMenu>
 #include <QStackedWidget>
@@ -23,6 +28,21 @@ Kvl::Services::IConfigManager& Config()
     return Kvl::Services::ApplicationService::GetInstance().GetConfigManager();
 }
 
+Kvl::Services::CloudPlatformSession& Session()
+{
+    return Kvl::Services::CloudService::GetInstance().CloudSession();
+}
+
+// Shows the thumbnails of the model in the list, repainting a row its thumbnail changed.
+void ShowThumbnails(QListView* list, QAbstractItemModel* model)
+{
+    list->setModel(model);
+    auto* delegate = new DashboardThumbnailDelegate(list);
+    list->setItemDelegate(delegate);
+    QObject::connect(delegate, &DashboardThumbnailDelegate::RequestUpdate, list,
+                     [list](const QModelIndex& index) { list->update(index); });
+}
+
 } // namespace
 
 DashboardMainState::DashboardMainState(DashboardView* view) : ADashboardState(view)
@@ -31,8 +51,11 @@ DashboardMainState::DashboardMainState(DashboardView* view) : ADashboardState(vi
     if (QStackedWidget* pages = view != nullptr ? view->GetLayoutContainer() : nullptr)
         pages->addWidget(m_page);
     SetUpLocalList();
+    SetUpRemoteList();
     Config().setDelegate(static_cast<Kvl::Services::MRUProtocol*>(this));
     ReloadRecentFiles();
+    if (Session().IsLoggedIn())
+        OnSignedIn();
 }
 
 DashboardMainState::~DashboardMainState()
@@ -43,6 +66,7 @@ DashboardMainState::~DashboardMainState()
     // The loader and the model go before the page whose list shows them.
     delete m_localLoader;
     delete m_localModel;
+    delete m_remoteModel;
     // Without a page stack the page has no other owner.
     if (m_page && m_page->parent() == nullptr)
         delete m_page.data();
@@ -52,17 +76,71 @@ void DashboardMainState::SetUpLocalList()
 {
     QListView* list = m_page->LocalListView();
     m_localModel = new DashboardListModel(list);
-    list->setModel(m_localModel);
-    auto* delegate = new DashboardThumbnailDelegate(list);
-    list->setItemDelegate(delegate);
-    connect(delegate, &DashboardThumbnailDelegate::RequestUpdate, list,
-            [list](const QModelIndex& index) { list->update(index); });
+    ShowThumbnails(list, m_localModel);
     m_localLoader = new DashboardLocalThumbnailLoader(m_localModel);
     connect(list, &QListView::activated, m_localModel, &DashboardListModel::OpenThumbnail);
     connect(list, &QWidget::customContextMenuRequested, this, &DashboardMainState::OnLocalContextMenu);
     connect(m_localModel, &DashboardListModel::OpenFile, this, &DashboardMainState::OnOpenLocalFile);
     connect(m_localModel, &DashboardListModelBase::ThumbnailRemoved, this, &DashboardMainState::OnLocalFileRemoved);
     connect(m_localModel, &DashboardListModel::ThumbnailRenamed, this, &DashboardMainState::OnLocalFileRenamed);
+}
+
+void DashboardMainState::SetUpRemoteList()
+{
+    QListView* list = m_page->RemoteListView();
+    m_remoteModel = new DashboardNubeoListModel(list, ETaskType_Dashboard);
+    Kvl::Services::ApplicationService& application = Kvl::Services::ApplicationService::GetInstance();
+    m_remoteModel->SetSceneCache(&application.GetSceneCache());
+    m_remoteModel->SetTaskManager(&application.GetTaskManager(), true);
+    m_remoteModel->SetCloudSession(&Session());
+    ShowThumbnails(list, m_remoteModel);
+
+    DashboardNubeoTaskManager* tasks = DashboardNubeoTaskManager::GetInstance();
+    tasks->ConnectList(m_remoteModel);
+    connect(tasks, &DashboardNubeoTaskManager::SyncingTasks, this, [this] { OnRemoteSyncing(true); });
+    connect(tasks, &DashboardNubeoTaskManager::SyncTasksCompleted, this, [this] { OnRemoteSyncing(false); });
+    connect(tasks, &DashboardNubeoTaskManager::SyncTasksFailed, this, [this] { OnRemoteSyncing(false); });
+    connect(m_remoteModel, &DashboardNubeoListModel::DownloadComplete, this, &DashboardMainState::OnOpenLocalFile);
+    connect(m_page, &DashboardWidget::SetSortMethod, m_remoteModel, &DashboardNubeoListModel::SetSortMethod);
+    connect(m_page, &DashboardWidget::RefreshRemoteProjects, this, &DashboardMainState::OnRefreshRemoteProjects);
+    connect(&Session(), &Kvl::Services::CloudPlatformSession::LoggedIn, this, &DashboardMainState::OnSignedIn);
+    connect(&Session(), &Kvl::Services::CloudPlatformSession::LoggedOut, this, &DashboardMainState::OnSignedOut);
+}
+
+void DashboardMainState::OnSignedIn()
+{
+    DashboardNubeoTaskManager* tasks = DashboardNubeoTaskManager::GetInstance();
+    if (!m_restored) {
+        m_restored = true;
+        tasks->RestoreFromSceneCache();
+        return;
+    }
+    tasks->QuickSync();
+}
+
+// Another user's projects must not stay on the page.
+void DashboardMainState::OnSignedOut()
+{
+    if (m_remoteModel != nullptr)
+        m_remoteModel->RemoveAll();
+    OnRemoteSyncing(false);
+}
+
+void DashboardMainState::OnRefreshRemoteProjects()
+{
+    if (Session().IsLoggedIn())
+        DashboardNubeoTaskManager::GetInstance()->QuickSync();
+}
+
+void DashboardMainState::OnRemoteSyncing(bool syncing)
+{
+    if (m_page)
+        m_page->RemoteSpinner()->setVisible(syncing);
+}
+
+DashboardNubeoListModel* DashboardMainState::GetRemoteListModel() const
+{
+    return m_remoteModel;
 }
 
 DashboardWidget* DashboardMainState::GetProjectPage() const

@@ -12,6 +12,7 @@ namespace Kvl::AppDashboard {
 
 class DashboardListModel;
 class DashboardLocalThumbnailLoader;
+class DashboardNubeoListModel;
 class DashboardWidget;
 
 // The dashboard's one state. It puts the project page into the view's page
@@ -20,7 +21,11 @@ class DashboardWidget;
 // offers the files' actions in a context menu and, as the configuration
 // manager's recent-file delegate, follows the list: at once while the page is
 // shown, and on the next show otherwise. Entries the user takes off the list
-// or renames leave the recent-file list or follow there.
+// or renames leave the recent-file list or follow there. The cloud projects
+// of the signed-in user are fed by the dashboard's cloud task manager: the
+// jobs the last run left unfinished are restored at the first sign-in (or at
+// once when already signed in), every later sign-in syncs the list, and a
+// sign-out empties it.
 class KVL_APP_DASHBOARD_EXPORT DashboardMainState : public ADashboardState, public Kvl::Services::MRUProtocol {
     Q_OBJECT
 
@@ -43,6 +48,7 @@ public:
 
     DashboardListModel* GetLocalListModel() const;
     DashboardLocalThumbnailLoader* GetLocalThumbnailLoader() const;
+    DashboardNubeoListModel* GetRemoteListModel() const;
 
 protected:
     void onEntry(QEvent* event) override;
@@ -52,15 +58,23 @@ private slots:
     void OnLocalFileRemoved(const QString& path);
     void OnLocalFileRenamed(const QString& oldPath, const QString& newPath);
     void OnLocalContextMenu(const QPoint& position);
+    void OnSignedIn();
+    void OnSignedOut();
+    void OnRefreshRemoteProjects();
+    void OnRemoteSyncing(bool syncing);
 
 private:
     void SetUpLocalList();
+    void SetUpRemoteList();
     void RecentFilesChanged();
     void ReloadRecentFiles();
 
     QPointer<DashboardWidget> m_page;
     DashboardListModel* m_localModel = nullptr;
     DashboardLocalThumbnailLoader* m_localLoader = nullptr;
+    DashboardNubeoListModel* m_remoteModel = nullptr;
+    // The scene cache's unfinished jobs are restored once per run.
+    bool m_restored = false;
     bool m_pending = false;
     // The list's own edits of the recent files need no reload of the list.
     bool m_editingRecentFiles = false;
