@@ -1,5 +1,6 @@
 #include "DashboardMainState.h"
 
+#include "CheckForUpdatesDialog.h"
 #include "DashboardListModel.h"
 #include "DashboardLocalThumbnailLoader.h"
 #include "DashboardNubeoListModel.h"
@@ -7,6 +8,7 @@
 #include "DashboardVC.h"
 #include "DashboardView.h"
 #include "DashboardWidget.h"
+#include "VersionUpdateNotification.h"
 #include "tasks/DashboardNubeoTaskManager.h"
 
 #include <app_service/service/ApplicationService.h>
@@ -18,6 +20,8 @@
 #include <QListView>
 #include <QMenu>
 #include <QStackedWidget>
+
+#include <array>
 
 namespace Kvl::AppDashboard {
 
@@ -41,6 +45,15 @@ void ShowThumbnails(QListView* list, QAbstractItemModel* model)
     list->setItemDelegate(delegate);
     QObject::connect(delegate, &DashboardThumbnailDelegate::RequestUpdate, list,
                      [list](const QModelIndex& index) { list->update(index); });
+}
+
+// Compared as the update check compares builds: by their first three parts.
+bool IsNewer(const QString& latest, const QString& installed)
+{
+    std::array<quint16, 3> latestParts{};
+    std::array<quint16, 3> installedParts{};
+    return VersionUpdateNotification::parseVersionString(latestParts, latest)
+           && VersionUpdateNotification::parseVersionString(installedParts, installed) && installedParts < latestParts;
 }
 
 } // namespace
@@ -136,6 +149,29 @@ void DashboardMainState::OnRemoteSyncing(bool syncing)
 {
     if (m_page)
         m_page->RemoteSpinner()->setVisible(syncing);
+}
+
+void DashboardMainState::SetVersionNotification(VersionUpdateNotification* notification)
+{
+    m_versionNotification = notification;
+}
+
+void DashboardMainState::showVersionDialog()
+{
+    if (!m_versionNotification) {
+        DashboardView* view = GetView();
+        m_versionNotification = new VersionUpdateNotification(view != nullptr ? view->getViewController() : nullptr);
+    }
+    QString link;
+    const QString latest = m_versionNotification->fetchLatestVersionAndUrl(link);
+    const QString installed = m_versionNotification->getInstalledVersion();
+    // A newer build is offered, not only told: the button leads to its download.
+    const bool offered = IsNewer(latest, installed) && !m_versionNotification->LinkToOpen().isEmpty();
+    CheckForUpdatesDialog dialog(m_page);
+    dialog.SetVersions(installed, latest, offered);
+    connect(&dialog, &CheckForUpdatesDialog::Update, m_versionNotification.data(),
+            &VersionUpdateNotification::takeMeToUpdateLink);
+    (void)dialog.exec();
 }
 
 DashboardNubeoListModel* DashboardMainState::GetRemoteListModel() const

@@ -13,6 +13,7 @@ namespace Kvl::AppDashboard {
 class DashboardListModel;
 class DashboardLocalThumbnailLoader;
 class DashboardNubeoListModel;
+class VersionUpdateNotification;
 class DashboardWidget;
 
 // The dashboard's one state. It puts the project page into the view's page
@@ -49,6 +50,14 @@ public:
     DashboardListModel* GetLocalListModel() const;
     DashboardLocalThumbnailLoader* GetLocalThumbnailLoader() const;
     DashboardNubeoListModel* GetRemoteListModel() const;
+    // The update check the dialog asks; by default one made with the
+    // controller as its parent at the first use.
+    void SetVersionNotification(VersionUpdateNotification* notification);
+
+public slots:
+    // The update-check dialog: both versions and the outcome; when a newer
+    // build is offered, its button opens the download.
+    void showVersionDialog();
 
 protected:
     void onEntry(QEvent* event) override;
@@ -73,6 +82,7 @@ private:
     DashboardListModel* m_localModel = nullptr;
     DashboardLocalThumbnailLoader* m_localLoader = nullptr;
     DashboardNubeoListModel* m_remoteModel = nullptr;
+    QPointer<VersionUpdateNotification> m_versionNotification;
     // The scene cache's unfinished jobs are restored once per run.
     bool m_restored = false;
     bool m_pending = false;
