@@ -1,54 +1,59 @@
 #include "DashboardMainState.h"
 
+#include "CheckForUpdatesDialog.h"
+#include "DashboardListModel.h"
+#include "DashboardLocalThumbnailLoader.h"
+#include "DashboardNubeoListModel.h"
+#include "DashboardThumbnailDelegate.h"
 #include "DashboardVC.h"
 #include "DashboardView.h"
 #include "DashboardWidget.h"
+#include "VersionUpdateNotification.h"
+#include "tasks/DashboardNubeoTaskManager.h"
 
-#include <Mavix/Core/Dispatch.h>
-#include <Mavix/IO/MeshIOService.h>
 #include <app_service/service/ApplicationService.h>
+#include <app_service/service/CloudPlatformSession.h>
+#include <app_service/service/CloudService.h>
 #include <app_service/service/IConfigManager.h>
 
-#include <QDir>
-#include <QFileInfo>
-#include <QListWidget>
-#include <QPainter>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
 #include <QStackedWidget>
+
+#include <array>
 
 namespace Kvl::AppDashboard {
 
 namespace {
-
-const QString kPackageSuffix = QStringLiteral("qvm");
 
 Kvl::Services::IConfigManager& Config()
 {
     return Kvl::Services::ApplicationService::GetInstance().GetConfigManager();
 }
 
-// The picture of a file without a preview: its type on a light card.
-QPixmap DefaultPicture(const QString& path, const QSize& size)
+Kvl::Services::CloudPlatformSession& Session()
 {
-    QPixmap picture(size);
-    picture.fill(QColor(230, 230, 230));
-    QPainter painter(&picture);
-    painter.setPen(QColor(150, 150, 150));
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(28);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.drawText(picture.rect(), Qt::AlignCenter, QFileInfo(path).suffix().toUpper());
-    return picture;
+    return Kvl::Services::CloudService::GetInstance().CloudSession();
 }
 
-QListWidgetItem* FindItem(QListWidget* list, const QString& path)
+// Shows the thumbnails of the model in the list, repainting a row its thumbnail changed.
+void ShowThumbnails(QListView* list, QAbstractItemModel* model)
 {
-    for (int row = 0; row < list->count(); ++row) {
-        QListWidgetItem* item = list->item(row);
-        if (item->data(Qt::UserRole).toString() == path)
-            return item;
-    }
-    return nullptr;
+    list->setModel(model);
+    auto* delegate = new DashboardThumbnailDelegate(list);
+    list->setItemDelegate(delegate);
+    QObject::connect(delegate, &DashboardThumbnailDelegate::RequestUpdate, list,
+                     [list](const QModelIndex& index) { list->update(index); });
+}
+
+// Compared as the update check compares builds: by their first three parts.
+bool IsNewer(const QString& latest, const QString& installed)
+{
+    std::array<quint16, 3> latestParts{};
+    std::array<quint16, 3> installedParts{};
+    return VersionUpdateNotification::parseVersionString(latestParts, latest)
+           && VersionUpdateNotification::parseVersionString(installedParts, installed) && installedParts < latestParts;
 }
 
 } // namespace
@@ -58,9 +63,12 @@ DashboardMainState::DashboardMainState(DashboardView* view) : ADashboardState(vi
     m_page = new DashboardWidget();
     if (QStackedWidget* pages = view != nullptr ? view->GetLayoutContainer() : nullptr)
         pages->addWidget(m_page);
-    connect(m_page, &DashboardWidget::OpenLocalFile, this, &DashboardMainState::OnOpenLocalFile);
+    SetUpLocalList();
+    SetUpRemoteList();
     Config().setDelegate(static_cast<Kvl::Services::MRUProtocol*>(this));
     ReloadRecentFiles();
+    if (Session().IsLoggedIn())
+        OnSignedIn();
 }
 
 DashboardMainState::~DashboardMainState()
@@ -68,14 +76,122 @@ DashboardMainState::~DashboardMainState()
     Kvl::Services::IConfigManager& config = Config();
     if (config.getDelegate() == static_cast<Kvl::Services::MRUProtocol*>(this))
         config.setDelegate(static_cast<Kvl::Services::MRUProtocol*>(nullptr));
+    // The loader and the model go before the page whose list shows them.
+    delete m_localLoader;
+    delete m_localModel;
+    delete m_remoteModel;
     // Without a page stack the page has no other owner.
     if (m_page && m_page->parent() == nullptr)
         delete m_page.data();
 }
 
+void DashboardMainState::SetUpLocalList()
+{
+    QListView* list = m_page->LocalListView();
+    m_localModel = new DashboardListModel(list);
+    ShowThumbnails(list, m_localModel);
+    m_localLoader = new DashboardLocalThumbnailLoader(m_localModel);
+    connect(list, &QListView::activated, m_localModel, &DashboardListModel::OpenThumbnail);
+    connect(list, &QWidget::customContextMenuRequested, this, &DashboardMainState::OnLocalContextMenu);
+    connect(m_localModel, &DashboardListModel::OpenFile, this, &DashboardMainState::OnOpenLocalFile);
+    connect(m_localModel, &DashboardListModelBase::ThumbnailRemoved, this, &DashboardMainState::OnLocalFileRemoved);
+    connect(m_localModel, &DashboardListModel::ThumbnailRenamed, this, &DashboardMainState::OnLocalFileRenamed);
+}
+
+void DashboardMainState::SetUpRemoteList()
+{
+    QListView* list = m_page->RemoteListView();
+    m_remoteModel = new DashboardNubeoListModel(list, ETaskType_Dashboard);
+    Kvl::Services::ApplicationService& application = Kvl::Services::ApplicationService::GetInstance();
+    m_remoteModel->SetSceneCache(&application.GetSceneCache());
+    m_remoteModel->SetTaskManager(&application.GetTaskManager(), true);
+    m_remoteModel->SetCloudSession(&Session());
+    ShowThumbnails(list, m_remoteModel);
+
+    DashboardNubeoTaskManager* tasks = DashboardNubeoTaskManager::GetInstance();
+    tasks->ConnectList(m_remoteModel);
+    connect(tasks, &DashboardNubeoTaskManager::SyncingTasks, this, [this] { OnRemoteSyncing(true); });
+    connect(tasks, &DashboardNubeoTaskManager::SyncTasksCompleted, this, [this] { OnRemoteSyncing(false); });
+    connect(tasks, &DashboardNubeoTaskManager::SyncTasksFailed, this, [this] { OnRemoteSyncing(false); });
+    connect(m_remoteModel, &DashboardNubeoListModel::DownloadComplete, this, &DashboardMainState::OnOpenLocalFile);
+    connect(m_page, &DashboardWidget::SetSortMethod, m_remoteModel, &DashboardNubeoListModel::SetSortMethod);
+    connect(m_page, &DashboardWidget::RefreshRemoteProjects, this, &DashboardMainState::OnRefreshRemoteProjects);
+    connect(&Session(), &Kvl::Services::CloudPlatformSession::LoggedIn, this, &DashboardMainState::OnSignedIn);
+    connect(&Session(), &Kvl::Services::CloudPlatformSession::LoggedOut, this, &DashboardMainState::OnSignedOut);
+}
+
+void DashboardMainState::OnSignedIn()
+{
+    DashboardNubeoTaskManager* tasks = DashboardNubeoTaskManager::GetInstance();
+    if (!m_restored) {
+        m_restored = true;
+        tasks->RestoreFromSceneCache();
+        return;
+    }
+    tasks->QuickSync();
+}
+
+// Another user's projects must not stay on the page.
+void DashboardMainState::OnSignedOut()
+{
+    if (m_remoteModel != nullptr)
+        m_remoteModel->RemoveAll();
+    OnRemoteSyncing(false);
+}
+
+void DashboardMainState::OnRefreshRemoteProjects()
+{
+    if (Session().IsLoggedIn())
+        DashboardNubeoTaskManager::GetInstance()->QuickSync();
+}
+
+void DashboardMainState::OnRemoteSyncing(bool syncing)
+{
+    if (m_page)
+        m_page->RemoteSpinner()->setVisible(syncing);
+}
+
+void DashboardMainState::SetVersionNotification(VersionUpdateNotification* notification)
+{
+    m_versionNotification = notification;
+}
+
+void DashboardMainState::showVersionDialog()
+{
+    if (!m_versionNotification) {
+        DashboardView* view = GetView();
+        m_versionNotification = new VersionUpdateNotification(view != nullptr ? view->getViewController() : nullptr);
+    }
+    QString link;
+    const QString latest = m_versionNotification->fetchLatestVersionAndUrl(link);
+    const QString installed = m_versionNotification->getInstalledVersion();
+    // A newer build is offered, not only told: the button leads to its download.
+    const bool offered = IsNewer(latest, installed) && !m_versionNotification->LinkToOpen().isEmpty();
+    CheckForUpdatesDialog dialog(m_page);
+    dialog.SetVersions(installed, latest, offered);
+    connect(&dialog, &CheckForUpdatesDialog::Update, m_versionNotification.data(),
+            &VersionUpdateNotification::takeMeToUpdateLink);
+    (void)dialog.exec();
+}
+
+DashboardNubeoListModel* DashboardMainState::GetRemoteListModel() const
+{
+    return m_remoteModel;
+}
+
 DashboardWidget* DashboardMainState::GetProjectPage() const
 {
     return m_page.data();
+}
+
+DashboardListModel* DashboardMainState::GetLocalListModel() const
+{
+    return m_localModel;
+}
+
+DashboardLocalThumbnailLoader* DashboardMainState::GetLocalThumbnailLoader() const
+{
+    return m_localLoader;
 }
 
 void DashboardMainState::onEntry(QEvent* event)
@@ -95,6 +211,36 @@ void DashboardMainState::OnOpenLocalFile(const QString& path)
         (void)controller->openFile(path);
 }
 
+void DashboardMainState::OnLocalFileRemoved(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    m_editingRecentFiles = true;
+    Config().RemoveRecentFile(path);
+    m_editingRecentFiles = false;
+}
+
+// The renamed file keeps its place at the head of the list the user sees; the
+// recent-file list forgets the old name and takes the new one.
+void DashboardMainState::OnLocalFileRenamed(const QString& oldPath, const QString& newPath)
+{
+    Config().RemoveRecentFile(oldPath);
+    Config().AddRecentFile(newPath, false);
+}
+
+void DashboardMainState::OnLocalContextMenu(const QPoint& position)
+{
+    if (!m_page)
+        return;
+    QListView* list = m_page->LocalListView();
+    const QModelIndex index = list->indexAt(position);
+    if (!index.isValid())
+        return;
+    QMenu menu(list);
+    menu.addActions(m_localModel->ContextActions(index, &menu));
+    (void)menu.exec(list->viewport()->mapToGlobal(position));
+}
+
 void DashboardMainState::fileLoaded(const QString& /*path*/)
 {
     RecentFilesChanged();
@@ -112,6 +258,8 @@ void DashboardMainState::fileSaved(const QString& /*path*/)
 
 void DashboardMainState::RecentFilesChanged()
 {
+    if (m_editingRecentFiles)
+        return;
     if (m_page && m_page->isVisible())
         ReloadRecentFiles();
     else
@@ -130,79 +278,13 @@ bool DashboardMainState::HasPendingRecentFiles() const
     return m_pending;
 }
 
-// Every entry at once with its default picture; previews replace them as
-// they arrive. Files that are gone stay listed, disabled.
+// Every entry at once, still reading; pictures and states replace that as
+// workers read them, and a reload drops the late results of the last one.
 void DashboardMainState::ReloadRecentFiles()
 {
     m_pending = false;
-    ++m_generation;
-    if (!m_page)
-        return;
-    QListWidget* list = m_page->LocalListView();
-    list->clear();
-    QStringList paths;
-    for (const Kvl::Services::MRUFile& file : Config().GetRecentFiles()) {
-        const QString path = QFileInfo(file.path).absoluteFilePath();
-        auto* item = new QListWidgetItem(QIcon(DefaultPicture(path, list->iconSize())), QFileInfo(path).fileName());
-        item->setData(Qt::UserRole, path);
-        item->setToolTip(QDir::toNativeSeparators(path));
-        if (!QFileInfo(path).isFile())
-            item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
-        list->addItem(item);
-        paths << path;
-    }
-    LoadPreviewsAsync(paths);
-}
-
-void DashboardMainState::LoadPreviewsAsync(const QStringList& paths)
-{
-    const QPointer<DashboardMainState> self(this);
-    const std::uint64_t generation = m_generation;
-    for (const QString& path : paths) {
-        if (QFileInfo(path).suffix().compare(kPackageSuffix, Qt::CaseInsensitive) != 0)
-            continue;
-        (void)Mavix::Core::dispatchAsync(
-            [self, generation, path] {
-                const QImage preview = ReadPreview(path);
-                if (preview.isNull())
-                    return;
-                (void)Mavix::Core::dispatchAsync(
-                    [self, generation, path, preview] {
-                        if (self)
-                            self->ApplyPreview(generation, path, preview);
-                    },
-                    Mavix::Core::eQoSMain);
-            },
-            Mavix::Core::eQoSBackground);
-    }
-}
-
-QImage DashboardMainState::ReadPreview(const QString& path)
-{
-    const QFileInfo info(path);
-    if (!info.isFile() || info.suffix().compare(kPackageSuffix, Qt::CaseInsensitive) != 0)
-        return QImage();
-    std::size_t size = 0;
-    const std::shared_ptr<unsigned char> bytes =
-        Mavix::IO::GetMeshIOService()->GetThumbnailData(info.absoluteFilePath().toStdWString(), size);
-    if (!bytes || size == 0 || size > kMaxPreviewBytes)
-        return QImage();
-    QImage preview;
-    if (!preview.loadFromData(bytes.get(), static_cast<int>(size), "PNG"))
-        return QImage();
-    return preview;
-}
-
-void DashboardMainState::ApplyPreview(std::uint64_t generation, const QString& path, const QImage& preview)
-{
-    if (generation != m_generation || !m_page)
-        return;
-    QListWidget* list = m_page->LocalListView();
-    QListWidgetItem* item = FindItem(list, path);
-    if (item == nullptr)
-        return;
-    const QSize cell = list->iconSize();
-    item->setIcon(QIcon(QPixmap::fromImage(preview.scaled(cell, Qt::KeepAspectRatio, Qt::SmoothTransformation))));
+    if (m_localLoader != nullptr)
+        m_localLoader->Reload(Config().GetRecentFiles());
 }
 
 } // namespace Kvl::AppDashboard

@@ -5,21 +5,28 @@
 
 #include <app_service/service/MRUProtocol.h>
 
-#include <QImage>
 #include <QPointer>
 #include <QString>
 
-#include <cstdint>
-
 namespace Kvl::AppDashboard {
 
+class DashboardListModel;
+class DashboardLocalThumbnailLoader;
+class DashboardNubeoListModel;
+class VersionUpdateNotification;
 class DashboardWidget;
 
 // The dashboard's one state. It puts the project page into the view's page
-// stack, fills its list of recent files with their previews (read off the
-// GUI thread), opens the file the user picks and, as the configuration
+// stack, shows its recent files as thumbnails (read off the GUI thread, a
+// missing or damaged file showing its state), opens the file the user picks,
+// offers the files' actions in a context menu and, as the configuration
 // manager's recent-file delegate, follows the list: at once while the page is
-// shown, and on the next show otherwise.
+// shown, and on the next show otherwise. Entries the user takes off the list
+// or renames leave the recent-file list or follow there. The cloud projects
+// of the signed-in user are fed by the dashboard's cloud task manager: the
+// jobs the last run left unfinished are restored at the first sign-in (or at
+// once when already signed in), every later sign-in syncs the list, and a
+// sign-out empties it.
 class KVL_APP_DASHBOARD_EXPORT DashboardMainState : public ADashboardState, public Kvl::Services::MRUProtocol {
     Q_OBJECT
 
@@ -40,28 +47,47 @@ public:
     void fileClosed(const QString& path) override;
     void fileSaved(const QString& path) override;
 
-    // Previews larger than this are not decoded.
-    static constexpr std::size_t kMaxPreviewBytes = 16u * 1024u * 1024u;
-    // The preview stored in a mesh package; null for other files, a package
-    // without one, or one that is too large or unreadable.
-    static QImage ReadPreview(const QString& path);
+    DashboardListModel* GetLocalListModel() const;
+    DashboardLocalThumbnailLoader* GetLocalThumbnailLoader() const;
+    DashboardNubeoListModel* GetRemoteListModel() const;
+    // The update check the dialog asks; by default one made with the
+    // controller as its parent at the first use.
+    void SetVersionNotification(VersionUpdateNotification* notification);
+
+public slots:
+    // The update-check dialog: both versions and the outcome; when a newer
+    // build is offered, its button opens the download.
+    void showVersionDialog();
 
 protected:
     void onEntry(QEvent* event) override;
 
 private slots:
     void OnOpenLocalFile(const QString& path);
+    void OnLocalFileRemoved(const QString& path);
+    void OnLocalFileRenamed(const QString& oldPath, const QString& newPath);
+    void OnLocalContextMenu(const QPoint& position);
+    void OnSignedIn();
+    void OnSignedOut();
+    void OnRefreshRemoteProjects();
+    void OnRemoteSyncing(bool syncing);
 
 private:
+    void SetUpLocalList();
+    void SetUpRemoteList();
     void RecentFilesChanged();
     void ReloadRecentFiles();
-    void LoadPreviewsAsync(const QStringList& paths);
-    void ApplyPreview(std::uint64_t generation, const QString& path, const QImage& preview);
 
     QPointer<DashboardWidget> m_page;
+    DashboardListModel* m_localModel = nullptr;
+    DashboardLocalThumbnailLoader* m_localLoader = nullptr;
+    DashboardNubeoListModel* m_remoteModel = nullptr;
+    QPointer<VersionUpdateNotification> m_versionNotification;
+    // The scene cache's unfinished jobs are restored once per run.
+    bool m_restored = false;
     bool m_pending = false;
-    // Previews of an older reload are dropped when they arrive.
-    std::uint64_t m_generation = 0;
+    // The list's own edits of the recent files need no reload of the list.
+    bool m_editingRecentFiles = false;
 };
 
 } // namespace Kvl::AppDashboard

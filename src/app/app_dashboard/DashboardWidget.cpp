@@ -3,12 +3,17 @@
 #include <app_service/service/ApplicationService.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QSpacerItem>
+#include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <iterator>
 
 namespace Kvl::AppDashboard {
 
@@ -17,8 +22,6 @@ namespace {
 constexpr int kCreatePanelHeight = 180;
 const QSize kLargeButtonSize(160, 100);
 const QSize kLargeIconSize(32, 32);
-const QSize kThumbnailCellSize(200, 190);
-const QSize kThumbnailIconSize(180, 150);
 
 // The page lies on the dark dashboard ground (the program's style sheet):
 // light captions.
@@ -30,6 +33,33 @@ const char kPageStyle[] = "QWidget:disabled { color: rgb(128, 128, 128); backgro
                           "QListView { background: transparent; border: 0px; }";
 const char kTitleStyle[] = "QLabel { font-size: 16px; font-weight: bold; color: rgb(200, 200, 200); }";
 const char kLargeButtonStyle[] = "QToolButton { font-size: 14px; color: white; }";
+const char kSmallButtonStyle[] = "QToolButton { border: 0px; background: transparent; }"
+                                 "QToolButton:hover, QToolButton:pressed { background: rgb(80, 80, 84); }";
+const char kComboStyle[] = "QComboBox { border: 0px; padding: 0px 4px 0px 10px; background: transparent;"
+                           " font-family: 'Arial'; font-size: 12px; color: rgb(102, 174, 195); }";
+constexpr int kLocalMinimumHeight = 190;
+constexpr int kRemoteMinimumHeight = 240;
+constexpr int kSplitterHandleWidth = 10;
+// The orders the sort boxes offer, in their order.
+const ESortModel kSortKeys[] = {ESortModel_DateTime, ESortModel_Name, ESortModel_FileSize};
+
+// A thumbnail list: the thumbnails size and paint themselves through the delegate.
+QListView* ThumbnailList(const QString& objectName, QWidget* parent)
+{
+    auto* list = new QListView(parent);
+    list->setObjectName(objectName);
+    list->setViewMode(QListView::IconMode);
+    list->setResizeMode(QListView::Adjust);
+    list->setMovement(QListView::Static);
+    list->setWrapping(true);
+    list->setSpacing(5);
+    list->setUniformItemSizes(true);
+    list->setMouseTracking(true);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    return list;
+}
 
 QLabel* TitleLabel(const QString& objectName, const QString& text, QWidget* parent)
 {
@@ -76,42 +106,90 @@ DashboardWidget::DashboardWidget(QWidget* parent) : QWidget(parent)
     createLayout->addStretch();
     page->addWidget(createPanel);
 
-    page->addWidget(TitleLabel(QStringLiteral("open_label"), tr("My Computer"), this));
+    auto* splitter = new QSplitter(Qt::Vertical, this);
+    splitter->setObjectName(QStringLiteral("splitter"));
+    splitter->setHandleWidth(kSplitterHandleWidth);
+    splitter->setChildrenCollapsible(false);
+    page->addWidget(splitter, 1);
+
+    auto* localWidget = new QWidget(splitter);
+    localWidget->setObjectName(QStringLiteral("localwidget"));
+    localWidget->setMinimumHeight(kLocalMinimumHeight);
+    auto* localPart = new QVBoxLayout(localWidget);
+    localPart->setContentsMargins(0, 0, 0, 0);
+    localPart->setSpacing(0);
+    localPart->addWidget(TitleLabel(QStringLiteral("open_label"), tr("My Computer"), localWidget));
     auto* local = new QHBoxLayout();
     local->setSpacing(10);
     auto* browse = new QVBoxLayout();
     browse->setSpacing(0);
     browse->addSpacing(10);
-    m_browseButton = LargeButton(this);
+    m_browseButton = LargeButton(localWidget);
     m_browseButton->setObjectName(QStringLiteral("browse_button"));
     m_browseButton->setToolTip(tr("Browse for model"));
     if (QAction* open = Kvl::Services::ApplicationService::GetInstance().openFileAction())
         m_browseButton->setDefaultAction(open);
     browse->addWidget(m_browseButton);
     browse->addSpacing(10);
-    auto* browseLabel = new QLabel(tr("Load a model"), this);
+    auto* browseLabel = new QLabel(tr("Load a model"), localWidget);
     browseLabel->setObjectName(QStringLiteral("label_2"));
     browseLabel->setAlignment(Qt::AlignCenter);
     browse->addWidget(browseLabel);
     browse->addStretch();
     local->addLayout(browse);
-
-    m_localList = new QListWidget(this);
-    m_localList->setObjectName(QStringLiteral("localList"));
-    m_localList->setViewMode(QListView::IconMode);
-    m_localList->setResizeMode(QListView::Adjust);
-    m_localList->setMovement(QListView::Static);
-    m_localList->setWrapping(true);
-    m_localList->setGridSize(kThumbnailCellSize);
-    m_localList->setIconSize(kThumbnailIconSize);
-    m_localList->setUniformItemSizes(true);
-    m_localList->setWordWrap(false);
-    m_localList->setTextElideMode(Qt::ElideMiddle);
-    m_localList->setMouseTracking(true);
+    m_localList = ThumbnailList(QStringLiteral("localList"), localWidget);
     local->addWidget(m_localList, 1);
-    page->addLayout(local, 1);
+    localPart->addLayout(local, 1);
 
-    QMetaObject::connectSlotsByName(this);
+    auto* remoteWidget = new QWidget(splitter);
+    remoteWidget->setObjectName(QStringLiteral("remotewidget"));
+    remoteWidget->setMinimumHeight(kRemoteMinimumHeight);
+    auto* remotePart = new QVBoxLayout(remoteWidget);
+    remotePart->setContentsMargins(0, 0, 0, 0);
+    remotePart->setSpacing(0);
+    auto* header = new QHBoxLayout();
+    header->setSpacing(20);
+    header->addWidget(TitleLabel(QStringLiteral("label_nubeo"), tr("My Cloud Drive"), remoteWidget));
+    m_refreshButton = new QToolButton(remoteWidget);
+    m_refreshButton->setObjectName(QStringLiteral("refresh_button"));
+    m_refreshButton->setIcon(QIcon(QStringLiteral(":/resources/images/db_refresh_normal.svg")));
+    m_refreshButton->setIconSize(QSize(24, 24));
+    m_refreshButton->setAutoRaise(true);
+    m_refreshButton->setToolTip(tr("Refresh Nubeo projects"));
+    m_refreshButton->setStyleSheet(QLatin1String(kSmallButtonStyle));
+    header->addWidget(m_refreshButton);
+    m_remoteSpinner = new QLabel(remoteWidget);
+    m_remoteSpinner->setObjectName(QStringLiteral("remoteSpinner"));
+    m_remoteSpinner->setPixmap(QIcon(QStringLiteral(":/resources/images/db_cloudsync_normal.svg")).pixmap(24, 24));
+    m_remoteSpinner->setToolTip(tr("Syncing projects..."));
+    // The header keeps its place while the sign comes and goes.
+    QSizePolicy spinnerPolicy = m_remoteSpinner->sizePolicy();
+    spinnerPolicy.setRetainSizeWhenHidden(true);
+    m_remoteSpinner->setSizePolicy(spinnerPolicy);
+    m_remoteSpinner->hide();
+    header->addWidget(m_remoteSpinner);
+    m_sortType = new QComboBox(remoteWidget);
+    m_sortType->setObjectName(QStringLiteral("sort_type_combobox"));
+    m_sortType->addItems({tr("Date"), tr("Name"), tr("Size")});
+    m_sortType->setStyleSheet(QLatin1String(kComboStyle));
+    header->addWidget(m_sortType);
+    m_sortDirection = new QComboBox(remoteWidget);
+    m_sortDirection->setObjectName(QStringLiteral("sort_direction_combobox"));
+    m_sortDirection->addItems({tr("Ascending"), tr("Descending")});
+    m_sortDirection->setCurrentIndex(1);
+    m_sortDirection->setStyleSheet(QLatin1String(kComboStyle));
+    header->addWidget(m_sortDirection);
+    header->addStretch();
+    remotePart->addLayout(header);
+    remotePart->addSpacing(10);
+    m_remoteList = ThumbnailList(QStringLiteral("remoteFilesListView"), remoteWidget);
+    m_remoteList->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    remotePart->addWidget(m_remoteList, 1);
+
+    connect(m_sortType, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &DashboardWidget::OnSortChanged);
+    connect(m_sortDirection, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &DashboardWidget::OnSortChanged);
+    connect(m_refreshButton, &QToolButton::clicked, this, &DashboardWidget::OnRefreshClicked);
 }
 
 DashboardWidget::~DashboardWidget() = default;
@@ -142,7 +220,7 @@ int DashboardWidget::CreateButtonCount() const
     return findChild<QWidget*>(QStringLiteral("create_panel"))->findChildren<QToolButton*>().size();
 }
 
-QListWidget* DashboardWidget::LocalListView() const
+QListView* DashboardWidget::LocalListView() const
 {
     return m_localList;
 }
@@ -152,11 +230,42 @@ QToolButton* DashboardWidget::BrowseButton() const
     return m_browseButton;
 }
 
-void DashboardWidget::on_localList_itemActivated(QListWidgetItem* item)
+QListView* DashboardWidget::RemoteListView() const
 {
-    if (item == nullptr || !(item->flags() & Qt::ItemIsEnabled))
+    return m_remoteList;
+}
+
+QToolButton* DashboardWidget::RefreshButton() const
+{
+    return m_refreshButton;
+}
+
+QLabel* DashboardWidget::RemoteSpinner() const
+{
+    return m_remoteSpinner;
+}
+
+QComboBox* DashboardWidget::SortTypeBox() const
+{
+    return m_sortType;
+}
+
+QComboBox* DashboardWidget::SortDirectionBox() const
+{
+    return m_sortDirection;
+}
+
+void DashboardWidget::OnSortChanged()
+{
+    const int type = m_sortType->currentIndex();
+    if (type < 0 || type >= static_cast<int>(std::size(kSortKeys)))
         return;
-    emit OpenLocalFile(item->data(Qt::UserRole).toString());
+    emit SetSortMethod(kSortKeys[type], m_sortDirection->currentIndex() == 0);
+}
+
+void DashboardWidget::OnRefreshClicked()
+{
+    emit RefreshRemoteProjects(QApplication::keyboardModifiers().testFlag(Qt::ShiftModifier));
 }
 
 } // namespace Kvl::AppDashboard

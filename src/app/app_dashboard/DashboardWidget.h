@@ -1,21 +1,25 @@
 #pragma once
 
+#include "DashboardThumbnailTypes.h"
 #include <kvl_app_dashboard_export.h>
 
 #include <QWidget>
 
 class QAction;
 class QBoxLayout;
-class QListWidget;
-class QListWidgetItem;
+class QComboBox;
+class QLabel;
+class QListView;
 class QToolButton;
 
 namespace Kvl::AppDashboard {
 
 // The dashboard's project page: the create panel with one large button per
-// creation command, and "My Computer", a browse button and the recently used
-// model files. The browse button runs the application's open-file action.
-// The page owns no data: the main state fills the list and answers its signals.
+// creation command; below it, split, "My Computer" (a browse button and the
+// recently used model files) and "My Cloud Drive" (refresh, the busy sign,
+// the sort controls and the cloud projects). The browse button runs the
+// application's open-file action. The page owns no data: the main state gives
+// the lists their models and delegates and answers the page's signals.
 class KVL_APP_DASHBOARD_EXPORT DashboardWidget : public QWidget {
     Q_OBJECT
 
@@ -30,20 +34,33 @@ public:
     void AddCreateButton(QAction* action);
     int CreateButtonCount() const;
 
-    QListWidget* LocalListView() const;
+    QListView* LocalListView() const;
     QToolButton* BrowseButton() const;
+    QListView* RemoteListView() const;
+    QToolButton* RefreshButton() const;
+    // Shown by the owner while the cloud projects are synchronised.
+    QLabel* RemoteSpinner() const;
+    QComboBox* SortTypeBox() const;
+    QComboBox* SortDirectionBox() const;
 
 signals:
-    // A recent file the user chose, by absolute path.
-    void OpenLocalFile(const QString& path);
+    void SetSortMethod(Kvl::AppDashboard::ESortModel key, bool ascending);
+    // forced: Shift was held, the whole list is read again.
+    void RefreshRemoteProjects(bool forced);
 
 private slots:
-    void on_localList_itemActivated(QListWidgetItem* item);
+    void OnSortChanged();
+    void OnRefreshClicked();
 
 private:
     QBoxLayout* m_createButtons = nullptr;
-    QListWidget* m_localList = nullptr;
+    QListView* m_localList = nullptr;
     QToolButton* m_browseButton = nullptr;
+    QListView* m_remoteList = nullptr;
+    QToolButton* m_refreshButton = nullptr;
+    QLabel* m_remoteSpinner = nullptr;
+    QComboBox* m_sortType = nullptr;
+    QComboBox* m_sortDirection = nullptr;
 };
 
 } // namespace Kvl::AppDashboard

@@ -2,6 +2,7 @@
 // the recent files and the preview of a package.
 #include "DashboardTestSupport.h"
 
+#include <app_dashboard/DashboardListModel.h>
 #include <app_dashboard/DashboardMainState.h>
 #include <app_dashboard/DashboardVC.h>
 #include <app_dashboard/DashboardView.h>
@@ -10,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
-#include <QListWidget>
+#include <QListView>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -53,15 +54,14 @@ TEST(DashboardDisplay, TheHomePageShowsTheRecentFilesWithTheirPreviews)
 
     auto* state = qobject_cast<DashboardMainState*>(view->GetCurrentState());
     ASSERT_NE(state, nullptr);
-    QListWidget* list = state->GetProjectPage()->LocalListView();
-    ASSERT_EQ(list->count(), 2);
+    QListView* list = state->GetProjectPage()->LocalListView();
+    ASSERT_EQ(state->GetLocalListModel()->rowCount(), 2);
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             Settle();
-            const QImage shown = list->item(0)->icon().pixmap(list->iconSize()).toImage();
-            return Kvl::TestSupport::Near(QColor(shown.pixel(shown.width() / 2, shown.height() / 2)), teal, 4);
+            return Kvl::TestSupport::HasColour(list->grab().toImage(), list->rect(), teal, 4);
         },
-        5000));
+        20000));
 
     const QImage picture = Kvl::TestSupport::Shoot(window, QStringLiteral("dashboard-page"));
     ASSERT_EQ(picture.size(), window.size() * window.devicePixelRatioF());

@@ -1,6 +1,11 @@
 #include "DashboardTestSupport.h"
+#include "ListsTestSupport.h"
 
+#include <app_dashboard/DashboardListModel.h>
+#include <app_dashboard/DashboardLocalThumbnailLoader.h>
 #include <app_dashboard/DashboardMainState.h>
+#include <app_dashboard/DashboardThumbnail.h>
+#include <app_dashboard/DashboardThumbnailDelegate.h>
 #include <app_dashboard/DashboardVC.h>
 #include <app_dashboard/DashboardView.h>
 #include <app_dashboard/DashboardWidget.h>
@@ -12,8 +17,9 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QListWidget>
+#include <QListView>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -76,7 +82,24 @@ protected:
     }
 
     DashboardMainState* state() const { return qobject_cast<DashboardMainState*>(view->GetCurrentState()); }
-    QListWidget* recentList() const { return state()->GetProjectPage()->LocalListView(); }
+    QListView* recentList() const { return state()->GetProjectPage()->LocalListView(); }
+    DashboardListModel* recentModel() const { return state()->GetLocalListModel(); }
+    int recentCount() const { return recentModel()->rowCount(); }
+    DashboardThumbnail* recentAt(int row) const
+    {
+        return qobject_cast<DashboardThumbnail*>(recentModel()->ThumbnailAt(row).data());
+    }
+    // Shows the page and waits until every listed file was read.
+    void showAndLoad()
+    {
+        QSignalSpy loaded(state()->GetLocalThumbnailLoader(), &DashboardLocalThumbnailLoader::Loaded);
+        pages.show();
+        Settle();
+        if (state()->GetLocalThumbnailLoader()->IsLoading()) {
+            ASSERT_TRUE(loaded.wait(20000));
+        }
+        Settle();
+    }
 
     QTemporaryDir folder;
     QStackedWidget pages;
@@ -163,22 +186,44 @@ TEST_F(DashboardVCTest, ShutdownIsAgreedWithoutAQuestionWhenNoCloudWorkIsTracked
     EXPECT_TRUE(view->IsAppClosing());
 }
 
-TEST_F(DashboardVCTest, RecentFilesAreListedAndTheChosenOneIsOpened)
+TEST_F(DashboardVCTest, RecentFilesAreListedWithTheirStatesAndTheChosenOneIsOpened)
 {
     const QString mesh = file("bunny.obj");
     const QString gone = QDir(folder.path()).filePath("gone.obj");
+    const QString damaged = file("damaged.qvm");
+    Config().AddRecentFile(damaged, false);
     Config().AddRecentFile(gone, false);
     Config().AddRecentFile(mesh, false);
-    pages.show();
-    Settle();
-    ASSERT_EQ(recentList()->count(), 2);
-    EXPECT_EQ(recentList()->item(0)->text(), QStringLiteral("bunny.obj"));
-    EXPECT_TRUE(recentList()->item(0)->flags() & Qt::ItemIsEnabled);
-    EXPECT_FALSE(recentList()->item(1)->flags() & Qt::ItemIsEnabled);
+    showAndLoad();
+    ASSERT_EQ(recentCount(), 3);
+    EXPECT_EQ(recentAt(0)->FilePath(), QFileInfo(mesh).absoluteFilePath());
+    EXPECT_EQ(recentAt(1)->FileState(), DashboardThumbnail::EFileState_Missing);
+    EXPECT_EQ(recentAt(2)->FileState(), DashboardThumbnail::EFileState_Damaged);
+    // The view paints the rows through the thumbnails' delegate.
+    EXPECT_NE(qobject_cast<DashboardThumbnailDelegate*>(recentList()->itemDelegate()), nullptr);
 
-    emit recentList()->itemActivated(recentList()->item(0));
-    emit recentList()->itemActivated(recentList()->item(1));
+    emit recentList()->activated(recentModel()->index(0));
     EXPECT_EQ(window->opened, QStringList{QFileInfo(mesh).absoluteFilePath()});
+}
+
+// A file that is gone offers to leave the list; the answer reaches the
+// recent-file list itself, so the entry stays gone after the next reload.
+TEST_F(DashboardVCTest, AGoneFileTheUserRemovesLeavesTheRecentFiles)
+{
+    const QString mesh = file("bunny.obj");
+    const QString gone = QDir(folder.path()).filePath("gone.obj");
+    Config().AddRecentFile(mesh, false);
+    Config().AddRecentFile(gone, false);
+    showAndLoad();
+    ASSERT_EQ(recentCount(), 2);
+    AnswerNextDialog(QStringLiteral("Remove"));
+    emit recentList()->activated(recentModel()->index(0));
+    Settle();
+    EXPECT_TRUE(window->opened.isEmpty());
+    ASSERT_EQ(Config().GetRecentFiles().size(), 1);
+    EXPECT_EQ(QFileInfo(Config().GetRecentFiles().first().path).absoluteFilePath(), QFileInfo(mesh).absoluteFilePath());
+    ASSERT_EQ(recentCount(), 1);
+    EXPECT_EQ(recentAt(0)->FilePath(), QFileInfo(mesh).absoluteFilePath());
 }
 
 TEST_F(DashboardVCTest, ChangesWhileHiddenWaitForTheNextShow)
@@ -186,42 +231,29 @@ TEST_F(DashboardVCTest, ChangesWhileHiddenWaitForTheNextShow)
     Config().AddRecentFile(file("first.obj"), false);
     Settle();
     EXPECT_TRUE(state()->HasPendingRecentFiles());
-    EXPECT_EQ(recentList()->count(), 0);
+    EXPECT_EQ(recentCount(), 0);
 
     pages.show();
     Settle();
     EXPECT_FALSE(state()->HasPendingRecentFiles());
-    EXPECT_EQ(recentList()->count(), 1);
+    EXPECT_EQ(recentCount(), 1);
 
     Config().AddRecentFile(file("second.obj"), false);
     Settle();
     EXPECT_FALSE(state()->HasPendingRecentFiles());
-    ASSERT_EQ(recentList()->count(), 2);
-    EXPECT_EQ(recentList()->item(0)->text(), QStringLiteral("second.obj"));
+    ASSERT_EQ(recentCount(), 2);
+    EXPECT_EQ(QFileInfo(recentAt(0)->FilePath()).fileName(), QStringLiteral("second.obj"));
 }
 
-TEST_F(DashboardVCTest, APackagesPreviewReplacesTheDefaultPicture)
+TEST_F(DashboardVCTest, APackagesOwnPictureIsShown)
 {
     const QString package = PackageWithThumbnail(QDir(folder.path()), QStringLiteral("red"), Qt::red);
     ASSERT_FALSE(package.isEmpty());
-    const QImage preview = DashboardMainState::ReadPreview(package);
-    ASSERT_FALSE(preview.isNull());
-    EXPECT_EQ(preview.size(), QSize(64, 48));
-    EXPECT_TRUE(DashboardMainState::ReadPreview(file("plain.obj")).isNull());
-    EXPECT_TRUE(DashboardMainState::ReadPreview(file("fake.qvm")).isNull());
-
     Config().AddRecentFile(package, false);
-    pages.show();
-    Settle();
-    ASSERT_EQ(recentList()->count(), 1);
-    const QIcon icon = recentList()->item(0)->icon();
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            Settle();
-            const QImage shown = recentList()->item(0)->icon().pixmap(recentList()->iconSize()).toImage();
-            return !shown.isNull() && QColor(shown.pixel(shown.width() / 2, shown.height() / 2)) == QColor(Qt::red);
-        },
-        5000));
+    showAndLoad();
+    ASSERT_EQ(recentCount(), 1);
+    EXPECT_EQ(recentAt(0)->FileState(), DashboardThumbnail::EFileState_Ready);
+    EXPECT_EQ(PaintItem(*recentAt(0)).pixelColor(80, 60), QColor(Qt::red));
 }
 
 // The state leaves the configuration manager when it goes; a notification

@@ -5,11 +5,13 @@
 
 #include <Kvl/Platform/Connectivity.h>
 #include <app_dashboard/CheckForUpdatesDialog.h>
+#include <app_dashboard/DashboardMainState.h>
 #include <app_dashboard/VersionUpdateNotification.h>
 #include <common_res/String.h>
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QLabel>
@@ -17,6 +19,7 @@
 #include <QSignalSpy>
 #include <QSslConfiguration>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 namespace Kvl::AppDashboard {
@@ -114,6 +117,42 @@ INSTANTIATE_TEST_SUITE_P(
                                "9.0.0", nullptr},
                       ListCase{"PlainHttpLink", "9.0.0\nhttp://127.0.0.1/Kelvra-9.sfx\n", "2.3.0.1", "9.0.0", nullptr}),
     [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.name); });
+
+// The dashboard's "Check for Updates..." dialog offers the download of a
+// newer build, and only then; the same build is told to be up to date.
+TEST_F(UpdateCheckTest, TheDashboardsDialogOffersOnlyANewerBuild)
+{
+    struct Case {
+        const char* installed;
+        bool offered;
+    };
+    for (const Case c : {Case{"2.3.9.5", true}, Case{"2.4.0.3", false}}) {
+        QCoreApplication::setApplicationVersion(QLatin1String(c.installed));
+        DashboardMainState state(nullptr);
+        state.SetVersionNotification(new VersionUpdateNotification(nullptr, Serve(nullptr), QLatin1String(kFallback)));
+        bool seen = false;
+        bool enabled = false;
+        QString latest;
+        // The fetch runs its own event loop before the dialog opens: look until it is there.
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<CheckForUpdatesDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                return;
+            look.stop();
+            seen = true;
+            enabled = dialog->findChild<QPushButton*>(QStringLiteral("update_button"))->isEnabled();
+            latest = dialog->findChild<QLabel*>(QStringLiteral("label_latest"))->text();
+            dialog->reject();
+        });
+        look.start(20);
+        state.showVersionDialog();
+        s_server->Stop();
+        ASSERT_TRUE(seen) << c.installed;
+        EXPECT_EQ(enabled, c.offered) << c.installed;
+        EXPECT_EQ(latest, QStringLiteral("2.4.0.117"));
+    }
+}
 
 TEST(UpdateCheckNoServerTest, AnUnreachableListIsAFailedCheck)
 {

@@ -1,0 +1,186 @@
+// The dashboard page against the development server (a stand-in engine):
+// signed out it lists no cloud projects, the sign-in syncs the signed-in
+// user's projects into the page's cloud list, and a job that runs shows its
+// work there until it is done. Pictures of the three in artifacts/app_dashboard.
+#include "DashboardTestSupport.h"
+#include "PhotoSceneServerFixture.h"
+#include "StandInEngine.h"
+
+#include <Kvl/Platform/Connectivity.h>
+#include <app_dashboard/DashboardMainState.h>
+#include <app_dashboard/DashboardNubeoListModel.h>
+#include <app_dashboard/DashboardVC.h>
+#include <app_dashboard/DashboardView.h>
+#include <app_dashboard/DashboardWidget.h>
+#include <app_service/service/CloudPlatformSession.h>
+#include <app_service/service/CloudService.h>
+#include <app_service/service/CloudSessionStorage.h>
+#include <app_service/service/MeshCreationTask.h>
+#include <app_service/service/SceneCache.h>
+#include <ui_base/view/ENubeoTaskStatus.h>
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QListView>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+namespace Kvl::AppDashboard::Testing {
+namespace {
+
+using Kvl::Services::ApplicationService;
+using Kvl::Services::CloudService;
+using Kvl::Services::LidoraWebApiWrapper;
+using Kvl::Services::MeshCreationTask;
+using Kvl::Services::Test::PhotoSceneServer;
+using Kvl::UiBase::ENubeoTaskStatus_Finished;
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        Settle();
+    }
+    return true;
+}
+
+Kvl::Services::CloudPlatformSession& Session()
+{
+    return CloudService::GetInstance().CloudSession();
+}
+
+bool SavePicture(QWidget& window, const QString& name)
+{
+    const QString folder = QStringLiteral(KVL_ARTIFACT_DIR);
+    QDir().mkpath(folder);
+    return window.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+class DashboardPageCloudTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_engine = new QTemporaryDir;
+        s_server = new PhotoSceneServer;
+        ASSERT_TRUE(Kvl::Services::Test::WriteStandInEngine(s_engine->path()));
+        QString error;
+        ASSERT_TRUE(s_server->Start({QStringLiteral("--engine-dir"), s_engine->path()}, error)) << error.toStdString();
+        Kvl::Platform::SetConnectivityOverride(true);
+        ASSERT_TRUE(CloudService::GetInstance().Initialize());
+    }
+    static void TearDownTestSuite()
+    {
+        Session().Logout();
+        Kvl::Platform::SetConnectivityOverride(std::nullopt);
+        delete s_server;
+        delete s_engine;
+    }
+    void SetUp() override
+    {
+        ClearRecentFiles();
+        ApplicationService::GetInstance().GetSceneCache().Clear();
+        auto* controller = new DashboardVC(); // the view owns it
+        view = controller->getView();
+        ASSERT_TRUE(view->Initialize(&window));
+        window.addWidget(view);
+        window.resize(1200, 900);
+        window.show();
+        Settle();
+    }
+    void TearDown() override
+    {
+        delete view.data();
+        Session().Logout();
+        Settle();
+    }
+
+    static bool SignIn()
+    {
+        std::wstring errorText;
+        return Ostrel::WebServices::WebServicesManager::GetInstance().LoginWithPassword(
+                   s_server->server.account.email.toStdWString(), s_server->server.account.password.toStdWString(),
+                   errorText)
+               && Session().Login(false);
+    }
+
+    // A photo job on the service, started as the creation app starts one.
+    QString StartJob(const QString& name, const QByteArray& photoContent)
+    {
+        Kvl::Services::CloudSessionStorage storage(Session());
+        QString folder;
+        EXPECT_TRUE(storage.FindOrCreateFolder(name, true, folder));
+        QString placeholder;
+        EXPECT_TRUE(storage.UploadHidden(MeshCreationTask::GetPlaceholderFilename(name), QByteArray(1, '\0'), folder,
+                                         placeholder));
+        LidoraWebApiWrapper client;
+        const QString id =
+            client.CreatePhotoScene(name, LidoraWebApiWrapper::EMeshQuality_Draft, false, false,
+                                    MeshCreationTask::CloudFileReference(placeholder), false, false, false);
+        QStringList photos;
+        for (int i = 0; i < 3; ++i) {
+            QFile file(files.filePath(QStringLiteral("%1-%2.jpg").arg(name).arg(i)));
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(photoContent) > 0);
+            photos << file.fileName();
+        }
+        int count = 0;
+        EXPECT_TRUE(client.AddFilesToScene(id, LidoraWebApiWrapper::EFileType_Image, photos, count));
+        return client.ProcessPhotoScene(id);
+    }
+
+    DashboardMainState* state() const { return qobject_cast<DashboardMainState*>(view->GetCurrentState()); }
+    DashboardNubeoListModel* cloudList() const { return state()->GetRemoteListModel(); }
+    int inProgressRows() const
+    {
+        return cloudList()->CountWithStatus(Kvl::UiBase::ENubeoTaskStatus_Uploading)
+               + cloudList()->CountWithStatus(Kvl::UiBase::ENubeoTaskStatus_Downloading)
+               + cloudList()->CountWithStatus(Kvl::UiBase::ENubeoTaskStatus_CloudProcessing);
+    }
+
+    static QTemporaryDir* s_engine;
+    static PhotoSceneServer* s_server;
+    QTemporaryDir files;
+    QStackedWidget window;
+    QPointer<DashboardView> view;
+};
+
+QTemporaryDir* DashboardPageCloudTest::s_engine = nullptr;
+PhotoSceneServer* DashboardPageCloudTest::s_server = nullptr;
+
+TEST_F(DashboardPageCloudTest, TheSignInListsTheUsersCloudProjectsAndARunningJobShowsItsWorkUntilDone)
+{
+    ASSERT_NE(state(), nullptr);
+    EXPECT_EQ(cloudList()->rowCount(), 0);
+    EXPECT_TRUE(SavePicture(window, QStringLiteral("dashboard_signed_out")));
+
+    ASSERT_TRUE(SignIn());
+    const QString done = StartJob(QStringLiteral("Listed"), "photo");
+    LidoraWebApiWrapper client;
+    ASSERT_EQ(PhotoSceneServer::WaitForEnd(client, done, 20000), LidoraWebApiWrapper::EProgressStatus_Done);
+    // Signed in before the projects existed: the refresh button syncs again.
+    state()->GetProjectPage()->RefreshButton()->click();
+    ASSERT_TRUE(WaitFor([&] { return cloudList()->CountWithStatus(ENubeoTaskStatus_Finished) >= 1; }, 30000));
+    ASSERT_TRUE(WaitFor([&] { return state()->GetProjectPage()->RemoteSpinner()->isHidden(); }, 30000));
+    EXPECT_TRUE(SavePicture(window, QStringLiteral("dashboard_signed_in_projects")));
+
+    const QString running = StartJob(QStringLiteral("Running"), "wait");
+    ASSERT_FALSE(running.isEmpty());
+    state()->GetProjectPage()->RefreshButton()->click();
+    ASSERT_TRUE(WaitFor([&] { return inProgressRows() > 0; }, 30000)) << "the running job never showed its work";
+    Settle();
+    EXPECT_TRUE(SavePicture(window, QStringLiteral("dashboard_running_job")));
+    EXPECT_TRUE(WaitFor(
+        [&] { return inProgressRows() == 0 && cloudList()->CountWithStatus(ENubeoTaskStatus_Finished) >= 2; }, 60000));
+
+    // A sign-out takes the user's projects off the page.
+    Session().Logout();
+    Settle();
+    EXPECT_EQ(cloudList()->rowCount(), 0);
+}
+
+} // namespace
+} // namespace Kvl::AppDashboard::Testing
