@@ -28,7 +28,7 @@ constexpr int kLassoMoves = 300;
 constexpr int kLassoPauseMs = 8;
 
 // Colours of the program's own style that a person tells things apart by.
-const QColor kTileCard(230, 230, 230);     // a recent file's picture before its preview
+const QColor kTileCard(250, 250, 250);     // the light card behind a recent file's picture
 const QColor kButtonFace(72, 72, 76);      // a command button
 const QColor kButtonChecked(81, 138, 155); // a checked command button
 const QColor kProgressFill(138, 196, 255); // the fill of a long job's progress bar

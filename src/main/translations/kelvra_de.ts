@@ -1428,12 +1428,12 @@ Problem weiter, brechen Sie ab und erstellen Sie das Netz neu</translation>
 <context>
     <name>Kvl::AppDashboard::DashboardWidget</name>
     <message>
-        <location filename="../../app/app_dashboard/DashboardWidget.cpp" line="+70"/>
+        <location filename="../../app/app_dashboard/DashboardWidget.cpp" line="+100"/>
         <source>Create 3D</source>
         <translation>3D erstellen</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+21"/>
         <source>My Computer</source>
         <translation>Mein Computer</translation>
     </message>
@@ -1446,6 +1446,46 @@ Problem weiter, brechen Sie ab und erstellen Sie das Netz neu</translation>
         <location line="+5"/>
         <source>Load a model</source>
         <translation>Modell laden</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>My Cloud Drive</source>
+        <translation>Mein Cloud-Speicher</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Refresh Nubeo projects</source>
+        <translation>Nubeo-Projekte aktualisieren</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Syncing projects...</source>
+        <translation>Projekte werden abgeglichen...</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Ascending</source>
+        <translation>Aufsteigend</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Descending</source>
+        <translation>Absteigend</translation>
     </message>
 </context>
 <context>
