@@ -135,12 +135,14 @@ void JobProgress::report(float fraction)
     const int stagePercent = m_throttle.admit(fraction);
     if (stagePercent < 0)
         return;
-    const int percent = wholePercentOf(stagePercent);
+    // Two reporters' values may reach the main queue in the other order than
+    // they were let through: the main thread shows the highest let through
+    // by then, so the bar never goes back.
     const std::weak_ptr<JobProgress> weak = weak_from_this();
     Mavix::Core::dispatchAsync(
-        [weak, percent] {
+        [weak] {
             if (const std::shared_ptr<JobProgress> self = weak.lock())
-                self->showPercent(percent);
+                self->showPercent(self->wholePercentOf(self->m_throttle.shown()));
         },
         Mavix::Core::eQoSMain);
 }
