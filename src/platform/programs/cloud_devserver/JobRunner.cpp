@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace Kvl::DevServer {
 
@@ -165,6 +166,8 @@ void JobRunner::Work()
 
 void JobRunner::Fail(const std::string& sceneId, int errorId, const QString& reason)
 {
+    // The operator's log says why; the scene keeps it for its owner.
+    std::fprintf(stderr, "photo scene %s failed (%d): %s\n", sceneId.c_str(), errorId, qPrintable(reason));
     QString error;
     m_scenes.Update(
         sceneId,

@@ -55,7 +55,11 @@ TEST(PhotoSceneJobTest, RenderedPhotosBecomeAPackageThatOpens)
     std::printf("[job] %zu photos to the end in %.1f s\n", photos.Cameras().size(), clock.elapsed() / 1000.0);
     Client::SceneProperties properties;
     ASSERT_TRUE(client.QueryProperties(id, properties));
-    ASSERT_EQ(status, Client::EProgressStatus_Done) << "error " << properties.errorMessageId;
+    if (status != Client::EProgressStatus_Done) {
+        server.server.Stop();
+        FAIL() << "error " << properties.errorMessageId << "; the server said:\n"
+               << server.server.Log().right(4000).constData();
+    }
 
     const QString package = folder.filePath(QStringLiteral("downloaded.qvm"));
     ASSERT_TRUE(server.DownloadPackage(id, package));
