@@ -477,29 +477,41 @@ EStorageResult StorageStore::Remove(const std::string& uid, const std::string& i
     // What is in the trash may still be deleted for good.
     if (!tree || id == kRoot || !tree->Find(id) || (toTrash && !tree->IsLive(id)))
         return EStorageResult::eNotFound;
+    if (!toTrash)
+        return PurgeLocked(uid, *tree, tree->Subtree(id));
     UserTree changed = *tree;
-    std::vector<QString> blobs;
-    if (toTrash) {
-        StorageItem& item = changed.items[id];
-        item.deleted = true;
-        item.modifiedTime = NowMs();
-        item.modifiedBy = uid;
-    } else {
-        for (const std::string& gone : tree->Subtree(id)) {
-            const StorageItem& item = changed.items[gone];
-            if (!item.blob.empty())
-                blobs.push_back(
-                    QDir(UserFolder(uid)).filePath(QStringLiteral("files/") + QString::fromStdString(item.blob)));
-            changed.usage -= item.size;
-            changed.items.erase(gone);
-        }
-    }
+    StorageItem& item = changed.items[id];
+    item.deleted = true;
+    item.modifiedTime = NowMs();
+    item.modifiedBy = uid;
     QString error;
     if (!SaveLocked(uid, changed, error)) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return EStorageResult::eWriteFailed;
     }
     *tree = std::move(changed);
+    return EStorageResult::eOk;
+}
+
+template<class Ids>
+EStorageResult StorageStore::PurgeLocked(const std::string& uid, UserTree& tree, const Ids& ids)
+{
+    UserTree changed = tree;
+    std::vector<QString> blobs;
+    for (const std::string& id : ids) {
+        const StorageItem& item = changed.items[id];
+        if (!item.blob.empty())
+            blobs.push_back(
+                QDir(UserFolder(uid)).filePath(QStringLiteral("files/") + QString::fromStdString(item.blob)));
+        changed.usage -= item.size;
+        changed.items.erase(id);
+    }
+    QString error;
+    if (!SaveLocked(uid, changed, error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return EStorageResult::eWriteFailed;
+    }
+    tree = std::move(changed);
     for (const QString& blob : blobs)
         QFile::remove(blob);
     return EStorageResult::eOk;
@@ -655,25 +667,7 @@ EStorageResult StorageStore::EmptyTrash(const std::string& uid)
                 gone.insert(id);
         }
     }
-    UserTree changed = *tree;
-    std::vector<QString> blobs;
-    for (const std::string& id : gone) {
-        const StorageItem& item = changed.items[id];
-        if (!item.blob.empty())
-            blobs.push_back(
-                QDir(UserFolder(uid)).filePath(QStringLiteral("files/") + QString::fromStdString(item.blob)));
-        changed.usage -= item.size;
-        changed.items.erase(id);
-    }
-    QString error;
-    if (!SaveLocked(uid, changed, error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
-        return EStorageResult::eWriteFailed;
-    }
-    *tree = std::move(changed);
-    for (const QString& blob : blobs)
-        QFile::remove(blob);
-    return EStorageResult::eOk;
+    return PurgeLocked(uid, *tree, gone);
 }
 
 std::string StorageStore::addFile(const std::string& uid, const std::string& folderId, const std::string& name,

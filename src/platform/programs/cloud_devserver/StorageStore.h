@@ -132,6 +132,11 @@ private:
 
     UserTree* TreeLocked(const std::string& uid);
     bool SaveLocked(const std::string& uid, const UserTree& tree, QString& error) const;
+    // Drops the items for good from a copy of the tree, saves it in the tree's
+    // place and only then removes their contents, so that a failed save keeps
+    // every file.
+    template<class Ids>
+    EStorageResult PurgeLocked(const std::string& uid, UserTree& tree, const Ids& ids);
     bool ReserveLocked(const std::string& uid, int64_t bytes);
     void Release(const std::string& uid, int64_t bytes);
     QString UserFolder(const std::string& uid) const;
