@@ -120,9 +120,18 @@ bool Adjust(const EngineRun& run, const QString& colmap, StitchScene& scene, std
                       && RunColmap(run, colmap, "model_converter",
                                    {"--input_path", out, "--output_path", text, "--output_type", "TXT"}, error)
                       && ReadColmapModel(text, adjusted, error);
-    if (done)
-        TakeAdjusted(adjusted, scene, points);
-    return done;
+    if (!done)
+        return false;
+    for (const StitchCamera& camera : adjusted.scene.cameras)
+        if (!camera.IsUsable()) {
+            // The adjustment ran away (a lens no later step can project through):
+            // the stitch's own cameras are the better result.
+            run.Progress(QString("the adjustment left camera %1 out of range: cameras and points stay as they are")
+                             .arg(camera.id));
+            return true;
+        }
+    TakeAdjusted(adjusted, scene, points);
+    return true;
 }
 
 } // namespace

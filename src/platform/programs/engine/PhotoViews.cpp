@@ -114,8 +114,7 @@ int LoadPhotoViews(const EngineRun& run, const PhotoLoadOptions& options, std::v
                                          [&](const StitchCamera& c) { return c.id == image.camera; });
         if (camera == scene.cameras.end() || !IsRotation(image.rotation))
             return run.Fail(eEngineUnreadable, QString("image %1 names no usable camera").arg(image.id));
-        if (!(std::abs(camera->k1) < 1) || camera->cx < 0 || camera->cy < 0 || camera->cx > camera->width
-            || camera->cy > camera->height)
+        if (!camera->IsUsable())
             return run.Fail(eEngineUnreadable, QString("camera %1 is out of range").arg(camera->id));
         PhotoView view;
         view.path = ResolvePhoto(image.path, options);

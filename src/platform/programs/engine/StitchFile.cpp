@@ -100,6 +100,11 @@ bool IsRotation(const std::array<double, 4>& q)
     return std::isfinite(norm2) && norm2 > 1e-12;
 }
 
+bool StitchCamera::IsUsable() const
+{
+    return std::isfinite(focal) && focal > 0 && std::abs(k1) < 1 && cx >= 0 && cy >= 0 && cx <= width && cy <= height;
+}
+
 std::array<double, 3> StitchImage::Centre() const
 {
     const double w = rotation[0], x = rotation[1], y = rotation[2], z = rotation[3];

@@ -22,6 +22,11 @@ struct StitchCamera {
     int id = 0;
     int width = 0, height = 0;
     double focal = 0, cx = 0, cy = 0, k1 = 0;
+
+    // A lens the later steps can project through: a positive focal length,
+    // the principal point inside the photo and a distortion below one (beyond
+    // it the radial term folds the picture over itself).
+    bool IsUsable() const;
 };
 
 struct StitchImage {

@@ -104,17 +104,17 @@ bool LinkPhotos(const QStringList& photos, const QString& folder, QString& error
 
 // colmap may map the photos into several unconnected models: the one with the
 // most registered photos is the result.
-bool ReadLargestModel(const EngineRun& run, const QString& colmap, const QString& workspace, ColmapModel& best,
+bool ReadLargestModel(const EngineRun& run, const QString& colmap, const QString& sparse, ColmapModel& best,
                       QString& error)
 {
-    const QStringList models = QDir(workspace + "/sparse").entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    best = ColmapModel();
+    const QStringList models = QDir(sparse).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& model : models) {
-        const QString text = workspace + "/text/" + model;
+        const QString text = sparse + "-text/" + model;
         ColmapModel read;
         if (!QDir().mkpath(text)
-            || !RunColmap(
-                run, colmap, "model_converter",
-                {"--input_path", workspace + "/sparse/" + model, "--output_path", text, "--output_type", "TXT"}, error)
+            || !RunColmap(run, colmap, "model_converter",
+                          {"--input_path", sparse + "/" + model, "--output_path", text, "--output_type", "TXT"}, error)
             || !ReadColmapModel(text, read, error))
             return false;
         if (read.scene.images.size() > best.scene.images.size())
@@ -209,6 +209,22 @@ int SiftThreads()
     return std::clamp(QThread::idealThreadCount(), 1, kMostSiftThreads);
 }
 
+bool Map(const EngineRun& run, const QString& colmap, const QStringList& mapping, const QString& sparse,
+         const QStringList& options, ColmapModel& model, QString& error)
+{
+    return QDir().mkpath(sparse)
+           && RunColmap(run, colmap, "mapper", QStringList(mapping) << "--output_path" << sparse << options, error)
+           && ReadLargestModel(run, colmap, sparse, model, error);
+}
+
+const StitchCamera* UnusableCamera(const StitchScene& scene)
+{
+    for (const StitchCamera& camera : scene.cameras)
+        if (!camera.IsUsable())
+            return &camera;
+    return nullptr;
+}
+
 bool Sparse(const EngineRun& run, const QString& colmap, const QStringList& photos, ColmapModel& model, QString& error)
 {
     ScratchFolder workspace("kvl-stitch");
@@ -234,13 +250,28 @@ bool Sparse(const EngineRun& run, const QString& colmap, const QStringList& phot
     if (OfOneSize(photos))
         extraction << "--ImageReader.single_camera"
                    << "1";
-    return LinkPhotos(photos, images, error) && RunColmap(run, colmap, "feature_extractor", extraction, error)
-           && RunColmap(run, colmap, "exhaustive_matcher", {"--database_path", database, "--SiftMatching.use_gpu", "0"},
-                        error)
-           && QDir().mkpath(root + "/sparse")
-           && RunColmap(run, colmap, "mapper",
-                        {"--database_path", database, "--image_path", images, "--output_path", root + "/sparse"}, error)
-           && ReadLargestModel(run, colmap, root, model, error);
+    if (!LinkPhotos(photos, images, error) || !RunColmap(run, colmap, "feature_extractor", extraction, error)
+        || !RunColmap(run, colmap, "exhaustive_matcher", {"--database_path", database, "--SiftMatching.use_gpu", "0"},
+                      error))
+        return false;
+    const QStringList mapping = {"--database_path", database, "--image_path", images};
+    if (!Map(run, colmap, mapping, root + "/sparse", {}, model, error))
+        return false;
+    const StitchCamera* unusable = UnusableCamera(model.scene);
+    if (!unusable)
+        return true;
+    // A few photos of a smooth object can leave the distortion free to run
+    // away; the lens is then taken as distortion-free rather than the whole
+    // stitch failing later in texturing.
+    run.Progress(
+        QString("the lens distortion came out of range (k1 = %1): mapping again without it").arg(unusable->k1));
+    if (!Map(run, colmap, mapping, root + "/sparse-pinhole", {"--Mapper.ba_refine_extra_params", "0"}, model, error))
+        return false;
+    if ((unusable = UnusableCamera(model.scene))) {
+        error = QString("the stitch found no usable lens for camera %1").arg(unusable->id);
+        return false;
+    }
+    return true;
 }
 
 } // namespace

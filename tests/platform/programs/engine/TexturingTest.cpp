@@ -391,6 +391,13 @@ TEST_F(TexturingTest, BadInputsExitWithTheirCodeAndLeaveNothing)
              t.WriteCameras(scene);
          },
          2},
+        {"distortion folding the photo over",
+         [](TexturingTest& t) {
+             StitchScene scene = t.m_scene;
+             scene.cameras[0].k1 = 1.5;
+             t.WriteCameras(scene);
+         },
+         2},
         {"image without its camera",
          [](TexturingTest& t) {
              StitchScene scene = t.m_scene;
