@@ -161,6 +161,18 @@ bool CloudPhotoSceneService::DeletePhotoScene(const QString& sceneId)
     return call->DeletePhotoScene(sceneId);
 }
 
+bool CloudPhotoSceneService::QuerySceneIds(LidoraWebApiWrapper::EProgressStatus status, QStringList& ids)
+{
+    Call call(*this);
+    return call->QuerySceneIds(status, ids);
+}
+
+bool CloudPhotoSceneService::QueryProperties(const QString& sceneId, LidoraWebApiWrapper::SceneProperties& properties)
+{
+    Call call(*this);
+    return call->QueryProperties(sceneId, properties);
+}
+
 int CloudPhotoSceneService::LastErrorCode() const
 {
     return lastErrorCode;

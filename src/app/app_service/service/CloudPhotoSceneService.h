@@ -36,6 +36,10 @@ public:
     int LastRequestElapsedMs() const override;
     void Abort() override;
 
+    // The user's scenes in one state, and one scene's record.
+    bool QuerySceneIds(LidoraWebApiWrapper::EProgressStatus status, QStringList& ids);
+    bool QueryProperties(const QString& sceneId, LidoraWebApiWrapper::SceneProperties& properties);
+
     static LidoraWebApiWrapper::EMeshQuality ServiceQuality(MeshCreationTask::CreationParameters::EMeshQuality quality);
 
 private:

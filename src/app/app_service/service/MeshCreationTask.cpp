@@ -1,5 +1,9 @@
 #include "MeshCreationTask.h"
 
+#include "CloudPhotoSceneService.h"
+#include "CloudPlatformSession.h"
+#include "CloudService.h"
+
 #include <common_res/String.h>
 #include <common_util/File.h>
 
@@ -56,6 +60,68 @@ QString MeshCreationTask::GetPlaceholderFilename(const QString& taskIndependentI
     QString stem = taskIndependentId;
     stem.remove(QLatin1Char('{')).remove(QLatin1Char('}'));
     return QStringLiteral(".kelvra-output-%1").arg(stem);
+}
+
+namespace {
+
+bool SignedIn()
+{
+    return CloudService::GetInstance().CloudSession().IsLoggedIn();
+}
+
+LidoraWebApiWrapper::EProgressStatus ServiceStatus(MeshCreationTask::ETaskStatus status)
+{
+    switch (status) {
+    case MeshCreationTask::ETaskStatus_Failed: return LidoraWebApiWrapper::EProgressStatus_Error;
+    case MeshCreationTask::ETaskStatus_Processing: return LidoraWebApiWrapper::EProgressStatus_Processing;
+    default: return LidoraWebApiWrapper::EProgressStatus_Done;
+    }
+}
+
+} // namespace
+
+bool MeshCreationTask::GetTasksByStatus(ETaskStatus status, QStringList& ids)
+{
+    if (!SignedIn())
+        return false;
+    ids.clear();
+    return CloudPhotoSceneService().QuerySceneIds(ServiceStatus(status), ids);
+}
+
+bool MeshCreationTask::GetTaskStatus(const QString& sceneId, ETaskStatus& status)
+{
+    if (!SignedIn())
+        return false;
+    double progress = 0;
+    LidoraWebApiWrapper::EProgressStatus serviceStatus = LidoraWebApiWrapper::EProgressStatus_Unknown;
+    if (!CloudPhotoSceneService().QueryProgress(sceneId, progress, serviceStatus))
+        return false;
+    switch (serviceStatus) {
+    case LidoraWebApiWrapper::EProgressStatus_Done:
+    case LidoraWebApiWrapper::EProgressStatus_Created: status = ETaskStatus_Done; break;
+    case LidoraWebApiWrapper::EProgressStatus_Processing: status = ETaskStatus_Processing; break;
+    default: status = ETaskStatus_Failed; break;
+    }
+    return true;
+}
+
+bool MeshCreationTask::GetTaskCreationParameters(const QString& sceneId, CreationParameters& parameters)
+{
+    if (!SignedIn() || sceneId.isEmpty())
+        return false;
+    LidoraWebApiWrapper::SceneProperties properties;
+    if (!CloudPhotoSceneService().QueryProperties(sceneId, properties))
+        return false;
+    parameters.name = properties.name;
+    parameters.quality = CreationParameters::EMeshQuality(qBound<qint32>(
+        CreationParameters::EMeshQuality_Draft, properties.quality, CreationParameters::EMeshQuality_Best));
+    parameters.creationDateTime = properties.creationDate;
+    return true;
+}
+
+bool MeshCreationTask::DeleteTaskFromServer(const QString& sceneId)
+{
+    return CloudPhotoSceneService().DeletePhotoScene(sceneId);
 }
 
 qint64 MeshCreationTask::GetEstimatedTimeInSec(CreationParameters::EMeshQuality quality)

@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <functional>
@@ -90,6 +91,15 @@ public:
     // The hidden placeholder of a job, named after its task-independent id,
     // never after its name.
     static QString GetPlaceholderFilename(const QString& taskIndependentId);
+    // One call each to the photo-to-mesh service with a client of its own, on
+    // the calling thread, which waits for the answer. False when signed out
+    // (deleting asks the service regardless) or when the call failed; the
+    // out-values are then left as they were.
+    static bool GetTasksByStatus(ETaskStatus status, QStringList& ids);
+    static bool GetTaskStatus(const QString& sceneId, ETaskStatus& status);
+    static bool GetTaskCreationParameters(const QString& sceneId, CreationParameters& parameters);
+    static bool DeleteTaskFromServer(const QString& sceneId);
+
     static qint64 GetEstimatedTimeInSec(CreationParameters::EMeshQuality quality);
     static qint64 GetEstimatedPolygonCount(CreationParameters::EMeshQuality quality);
 

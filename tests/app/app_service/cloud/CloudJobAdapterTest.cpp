@@ -298,6 +298,56 @@ TEST_F(CloudJobAdapterTest, RestoringOneTransferLeavesTheOthersAbortPending)
     EXPECT_TRUE(storage.Upload(other, folder, paused, {}, fileId)) << "an abort takes effect once";
 }
 
+// The dashboard's one-call queries: each signed in, with a client of its own.
+TEST_F(CloudJobAdapterTest, TheOneCallQueriesAnswerForTheUsersScenes)
+{
+    MeshCreationTask::CreationParameters ordered;
+    ordered.name = QStringLiteral("Statue");
+    ordered.quality = MeshCreationTask::CreationParameters::EMeshQuality_Best;
+    CloudSessionStorage storage(Session());
+    QString folder, output;
+    const QString placeholder = m_files.filePath(QStringLiteral("output"));
+    QFile file(placeholder);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("-") == 1);
+    file.close();
+    ASSERT_TRUE(storage.FindOrCreateFolder(QStringLiteral("Statue"), true, folder));
+    ASSERT_TRUE(storage.Upload(placeholder, folder, QUuid::createUuid(), {}, output));
+    CloudPhotoSceneService service;
+    const QString sceneId = service.CreatePhotoScene(ordered, MeshCreationTask::CloudFileReference(output));
+    ASSERT_FALSE(sceneId.isEmpty());
+
+    MeshCreationTask::CreationParameters read;
+    read.folderId = QStringLiteral("kept");
+    ASSERT_TRUE(MeshCreationTask::GetTaskCreationParameters(sceneId, read));
+    EXPECT_EQ(read.name, ordered.name);
+    EXPECT_EQ(read.quality, ordered.quality);
+    EXPECT_TRUE(read.creationDateTime.isValid());
+    EXPECT_EQ(read.folderId, QStringLiteral("kept")) << "only name, quality and time come from the service";
+    EXPECT_FALSE(MeshCreationTask::GetTaskCreationParameters(QString(), read));
+
+    // A scene made but not yet processed counts as done.
+    MeshCreationTask::ETaskStatus status = MeshCreationTask::ETaskStatus_Failed;
+    ASSERT_TRUE(MeshCreationTask::GetTaskStatus(sceneId, status));
+    EXPECT_EQ(status, MeshCreationTask::ETaskStatus_Done);
+    QStringList failed{QStringLiteral("stale")};
+    MeshCreationTask::GetTasksByStatus(MeshCreationTask::ETaskStatus_Failed, failed);
+    EXPECT_FALSE(failed.contains(sceneId));
+    EXPECT_FALSE(failed.contains(QStringLiteral("stale"))) << "the list is emptied before asking";
+
+    ASSERT_TRUE(MeshCreationTask::DeleteTaskFromServer(sceneId));
+    EXPECT_FALSE(MeshCreationTask::GetTaskStatus(sceneId, status));
+    EXPECT_FALSE(MeshCreationTask::DeleteTaskFromServer(sceneId));
+
+    // Signed out, nothing is asked and nothing changes.
+    Session().Logout();
+    QStringList ids{QStringLiteral("kept")};
+    EXPECT_FALSE(MeshCreationTask::GetTasksByStatus(MeshCreationTask::ETaskStatus_Done, ids));
+    EXPECT_EQ(ids, QStringList{QStringLiteral("kept")});
+    status = MeshCreationTask::ETaskStatus_Processing;
+    EXPECT_FALSE(MeshCreationTask::GetTaskStatus(sceneId, status));
+    EXPECT_EQ(status, MeshCreationTask::ETaskStatus_Processing);
+}
+
 // The killed process of the test above; does nothing unless that test started it.
 TEST(CloudJobChild, RunsAJobUntilKilled)
 {
