@@ -139,7 +139,12 @@ CloudMeshJob::Step CloudMeshJob::PreparePlaceholder()
     // A placeholder kept by an earlier run is found again, not uploaded twice.
     const QString name = MeshCreationTask::GetPlaceholderFilename(taskIndependentId);
     QString placeholderId;
-    if (!store->GetFileId(name, parameters.meshFolderId, placeholderId) || placeholderId.isEmpty()) {
+    const bool resumed = store->GetFileId(name, parameters.meshFolderId, placeholderId) && !placeholderId.isEmpty();
+    QString staleId;
+    // Before this job ran, a mesh of its name can only be an earlier job's.
+    if (!resumed && store->GetFileId(MeshFileName(), parameters.meshFolderId, staleId))
+        parameters.staleMeshFileId = staleId;
+    if (!resumed) {
         if (!store->UploadHidden(name, QByteArray(1, '\0'), parameters.meshFolderId, placeholderId)
             || placeholderId.isEmpty()) {
             LogMeshJobFailure(QStringLiteral("the mesh placeholder %1 cannot be uploaded").arg(name));
@@ -273,9 +278,8 @@ CloudMeshJob::Step CloudMeshJob::WaitForMesh()
     if (parameters.name.isEmpty() || parameters.meshFolderId.isEmpty())
         return Fail(ITask::ETaskErrorCode_ContentNotFound,
                     QCoreApplication::translate("Kvl::Services::CloudMeshJob", "The mesh's file name is unknown."));
-    QString meshName = MeshCreationTask::GetMeshFilename(parameters.name);
-    if (parameters.meshIsZipped)
-        meshName = Utilities::File::SetFileExt(meshName, Resource::String::FILE_EXTENSION_QVM_ZIP);
+    const QString meshName = MeshFileName();
+    bool sawStale = false;
     for (int poll = 0; poll < limits.maximumMeshPolls; ++poll) {
         if (ShouldStop())
             return Step::Stopped;
@@ -283,7 +287,10 @@ CloudMeshJob::Step CloudMeshJob::WaitForMesh()
         QString meshId;
         if (!store->SilentLogin()) {
             task.SetErrorNumber(ITask::ETaskErrorCode_ConnectionLost);
-        } else if (store->GetFileId(meshName, parameters.meshFolderId, meshId) && !meshId.isEmpty()) {
+        } else if (store->GetFileId(meshName, parameters.meshFolderId, meshId) && !meshId.isEmpty()
+                   && meshId == parameters.staleMeshFileId) {
+            sawStale = true;
+        } else if (!meshId.isEmpty()) {
             qint64 size = 0;
             store->GetFileSize(meshId, size);
             parameters.meshFileId = meshId;
@@ -295,9 +302,20 @@ CloudMeshJob::Step CloudMeshJob::WaitForMesh()
         if (Wait(limits.meshPollPauseMs) == Step::Stopped)
             return Step::Stopped;
     }
+    if (sawStale)
+        return Fail(ITask::ETaskErrorCode_RetryLimitExceeded,
+                    QCoreApplication::translate(
+                        "Kvl::Services::CloudMeshJob",
+                        "The cloud folder already held a mesh of this name, and the new mesh did not replace it."));
     return Fail(ITask::ETaskErrorCode_RetryLimitExceeded,
                 QCoreApplication::translate("Kvl::Services::CloudMeshJob",
                                             "The finished mesh did not arrive in the cloud folder."));
+}
+
+QString CloudMeshJob::MeshFileName() const
+{
+    const QString name = MeshCreationTask::GetMeshFilename(parameters.name);
+    return parameters.meshIsZipped ? Utilities::File::SetFileExt(name, Resource::String::FILE_EXTENSION_QVM_ZIP) : name;
 }
 
 void CloudMeshJob::Finish(Step step)

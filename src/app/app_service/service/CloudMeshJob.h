@@ -156,6 +156,8 @@ public:
     bool AttemptScene();
     Step PollProgress(bool& restart);
     Step WaitForMesh();
+    // The name under which the finished mesh is looked for in the mesh folder.
+    QString MeshFileName() const;
     void Finish(Step step);
 };
 

@@ -37,6 +37,7 @@ void MeshCreationTask::CreationParameters::Reset()
     creationDateTime = QDateTime::currentDateTimeUtc();
     meshIsZipped = false;
     pendingSceneId.clear();
+    staleMeshFileId.clear();
 }
 
 MeshCreationTask::MeshCreationTask() = default;

@@ -57,6 +57,9 @@ public:
         // A photo scene made on the service whose processing was not yet
         // confirmed; a resumed job deletes it before it makes a new one.
         QString pendingSceneId;
+        // A file of the mesh's name that was in the mesh folder before the
+        // job ran: an earlier job's mesh, never this job's result.
+        QString staleMeshFileId;
     };
 
     // The bounds of a cloud mesh job's waits; every wait ends.

@@ -49,6 +49,10 @@ public:
     // Mesh-folder polls that find nothing before the mesh is there.
     int meshMissingPolls = 1;
     bool meshNeverArrives = false;
+    // A mesh of the job's name left in the folder by an earlier job: seen
+    // until the new one has arrived.
+    QString staleMeshId;
+    bool meshMade = false;
     int requestMs = 100;
     // Every call fails while frozen: the program is gone.
     bool frozen = false;
@@ -120,8 +124,10 @@ public:
         const auto& answer = progressScript.at(qMin(poll, progressScript.size() - 1));
         progress = answer.first;
         status = answer.second;
-        if (status == Status(2))
+        if (status == Status(2)) {
             files.insert(meshFolder + "/" + meshName, "mesh-file");
+            meshMade = true;
+        }
         return true;
     }
     bool QueryErrorMessageId(const QString&, quint32& errorMessageId) override
@@ -161,9 +167,13 @@ public:
         if (frozen)
             return false;
         if (name == meshName && folderId == meshFolder) {
-            ++meshPolls;
-            if (meshNeverArrives || meshPolls <= meshMissingPolls)
-                return false;
+            // Looks before the service made the mesh are no polls for it.
+            if (meshMade)
+                ++meshPolls;
+            if (!meshMade || meshNeverArrives || meshPolls <= meshMissingPolls) {
+                fileId = staleMeshId;
+                return !staleMeshId.isEmpty();
+            }
         }
         const auto found = files.constFind(folderId + "/" + name);
         if (found == files.constEnd())

@@ -118,6 +118,35 @@ TEST(PhotoToMeshTaskTest, ANewJobGoesFromThePhotosToTheMesh)
     EXPECT_TRUE(cloud->deletedScenes.isEmpty());
 }
 
+// A mesh of the same name already in the folder is not the job's result.
+TEST(PhotoToMeshTaskTest, AnEarlierMeshOfTheSameNameIsNotTakenAsTheResult)
+{
+    for (const bool subfolder : {true, false}) {
+        auto cloud = std::make_shared<FakeCloud>();
+        ExpectMeshAt(*cloud, subfolder);
+        cloud->staleMeshId = "old-mesh";
+        cloud->meshMissingPolls = 3;
+        auto scene = PhotoJob(subfolder);
+        const JobRun run = RunJob(cloud, scene);
+        EXPECT_EQ(run.result, 0) << run.progressText.toStdString();
+        EXPECT_EQ(scene->GetCreationParams()->meshFileId, "mesh-file") << "subfolder " << subfolder;
+    }
+}
+
+// The earlier mesh never replaced: the job fails and says why.
+TEST(PhotoToMeshTaskTest, AnEarlierMeshThatStaysFailsTheJobWithItsReason)
+{
+    auto cloud = std::make_shared<FakeCloud>();
+    ExpectMeshAt(*cloud);
+    cloud->staleMeshId = "old-mesh";
+    cloud->meshNeverArrives = true;
+    auto scene = PhotoJob();
+    const JobRun run = RunJob(cloud, scene);
+    EXPECT_TRUE(run.failed);
+    EXPECT_TRUE(scene->GetCreationParams()->meshFileId.isEmpty());
+    EXPECT_TRUE(run.progressText.contains("already held")) << run.progressText.toStdString();
+}
+
 TEST(PhotoToMeshTaskTest, ASlowServiceIsPolledLessOften)
 {
     auto cloud = std::make_shared<FakeCloud>();
