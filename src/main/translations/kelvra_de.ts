@@ -3504,17 +3504,17 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
     </message>
     <message>
         <location line="+20"/>
-        <location line="+151"/>
+        <location line="+156"/>
         <source>The cloud service could not create the mesh (error %1).</source>
         <translation>Der Cloud-Dienst konnte das Netz nicht erstellen (Fehler %1).</translation>
     </message>
     <message>
-        <location line="-114"/>
+        <location line="-119"/>
         <source>The folder for the mesh cannot be made in the cloud.</source>
         <translation>Der Ordner für das Netz kann in der Cloud nicht angelegt werden.</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+19"/>
         <source>The cloud storage refused the mesh&apos;s place.</source>
         <translation>Der Cloud-Speicher hat den Ablageort des Netzes abgelehnt.</translation>
     </message>
@@ -3545,7 +3545,12 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
         <translation>Der Dateiname des Netzes ist unbekannt.</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+27"/>
+        <source>The cloud folder already held a mesh of this name, and the new mesh did not replace it.</source>
+        <translation>Der Cloud-Ordner enthielt bereits ein Netz dieses Namens, und das neue Netz hat es nicht ersetzt.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>The finished mesh did not arrive in the cloud folder.</source>
         <translation>Das fertige Netz ist nicht im Cloud-Ordner angekommen.</translation>
     </message>
