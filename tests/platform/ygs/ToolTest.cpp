@@ -52,6 +52,30 @@ private:
     int32_t m_result;
 };
 
+// Takes the working data as its own and changes it; notes whether it was
+// handed the shared copy itself or a copy of it.
+class OwningTool final : public ToolBase<IMeshTool> {
+public:
+    explicit OwningTool(QvmScene* scene) : ToolBase(EQvmToolKind::Delete, scene) {}
+    ~OwningTool() override { waitForIdle(); }
+    bool tookTheCopy = false;
+    size_t facesSeen = 0;
+
+protected:
+    int32_t doWork() override
+    {
+        const Mavix::IO::ModelData* shared = workingData().get();
+        std::shared_ptr<Mavix::IO::ModelData> own = ownWorkingData();
+        if (!own)
+            return eOpInvalidInput;
+        tookTheCopy = own.get() == shared;
+        facesSeen = own->mesh.n_faces();
+        own->mesh.delete_face(Mavix::IO::QvmTriMesh::FaceHandle(0), false);
+        own->mesh.garbage_collection();
+        return eOpSuccess;
+    }
+};
+
 class Reactor : public ToolsControllerReactor {
 public:
     void OperationStateChanged(ITool*, QvmOperationState state) override
@@ -97,6 +121,43 @@ TEST_F(ToolTest, CompositeRunsSubToolsInOrderOnItsCopyAndLeavesTheSceneAlone)
     EXPECT_EQ(model->getFaceCount(), 32u);
     EXPECT_FALSE(scene->isDirty());
     controller->releaseTool(composite);
+}
+
+// Only the outermost composite's last sub-tool may change the copy in place:
+// the ones before it hand it on, a nested composite hands it back up.
+TEST_F(ToolTest, OnlyTheLastUserOfTheCompositesCopyTakesItOver)
+{
+    ICompositeTool* composite = controller->createCompositeTool(scene.get(), 0);
+    auto* first = new OwningTool(scene.get());
+    auto* last = new OwningTool(scene.get());
+    composite->addTool(first);
+    composite->addTool(last);
+    composite->Asyn(false);
+    ASSERT_EQ(composite->Execute(), eOpSuccess);
+    EXPECT_FALSE(first->tookTheCopy);
+    EXPECT_TRUE(last->tookTheCopy);
+    EXPECT_EQ(last->facesSeen, 32u) << "the first changed a copy of its own";
+    EXPECT_EQ(model->getFaceCount(), 32u) << "the scene's model is never the copy";
+    controller->releaseTool(composite);
+
+    ICompositeTool* outer = controller->createCompositeTool(scene.get(), 0);
+    ICompositeTool* inner = controller->createCompositeTool(scene.get(), 0);
+    auto* nestedLast = new OwningTool(scene.get());
+    auto* after = new OwningTool(scene.get());
+    inner->addTool(nestedLast);
+    outer->addTool(inner);
+    outer->addTool(after);
+    outer->Asyn(false);
+    ASSERT_EQ(outer->Execute(), eOpSuccess);
+    EXPECT_FALSE(nestedLast->tookTheCopy);
+    EXPECT_EQ(after->facesSeen, 32u);
+    EXPECT_TRUE(after->tookTheCopy);
+    controller->releaseTool(outer);
+
+    OwningTool alone(scene.get());
+    ASSERT_EQ(alone.Execute(), eOpSuccess);
+    EXPECT_TRUE(alone.tookTheCopy) << "alone, its snapshot is its own";
+    EXPECT_EQ(model->getFaceCount(), 32u);
 }
 
 TEST_F(ToolTest, CompositeStopsAtTheFirstFailure)

@@ -41,8 +41,14 @@ int32_t CompositeTool::onStart()
         return eOpInvalidInput;
     }
     m_slot = std::make_shared<std::shared_ptr<IO::ModelData>>(std::move(copy));
-    for (const std::unique_ptr<ITool>& tool : m_tools)
-        dynamic_cast<IWorkingCopyUser*>(tool.get())->useWorkingCopy(m_slot);
+    // The outermost composite's copy goes nowhere after its last sub-tool,
+    // which may therefore take it over; a nested one hands it back up.
+    const bool lastMayConsume = !insideComposite();
+    for (const std::unique_ptr<ITool>& tool : m_tools) {
+        auto* user = dynamic_cast<IWorkingCopyUser*>(tool.get());
+        user->useWorkingCopy(m_slot);
+        user->mayConsumeWorkingCopy(lastMayConsume && tool == m_tools.back());
+    }
     return eOpSuccess;
 }
 
@@ -66,8 +72,11 @@ int32_t CompositeTool::onEnd()
     std::lock_guard<std::mutex> lock(m_mutex);
     if (insideComposite() && m_slot)
         commitWorkingData(*m_slot);
-    for (const std::unique_ptr<ITool>& tool : m_tools)
-        dynamic_cast<IWorkingCopyUser*>(tool.get())->useWorkingCopy(nullptr);
+    for (const std::unique_ptr<ITool>& tool : m_tools) {
+        auto* user = dynamic_cast<IWorkingCopyUser*>(tool.get());
+        user->useWorkingCopy(nullptr);
+        user->mayConsumeWorkingCopy(false);
+    }
     m_slot.reset();
     return eOpSuccess;
 }

@@ -33,6 +33,7 @@ public:
     bool running = false;
     std::shared_ptr<std::shared_ptr<IO::ModelData>> compositeSlot;
     std::shared_ptr<IO::ModelData> ownCopy;
+    bool mayConsume = false;
 
     // Runs one hook; nothing thrown escapes.
     int32_t guarded(const std::function<int32_t()>& hook, const char* step)
@@ -251,6 +252,30 @@ std::shared_ptr<IO::ModelData> ToolRunner::workingData()
     if (!d->ownCopy)
         d->ownCopy = SnapshotMainModel(d->scene.get());
     return d->ownCopy;
+}
+
+void ToolRunner::mayConsumeWorkingCopy(bool allowed)
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->mayConsume = allowed;
+}
+
+std::shared_ptr<IO::ModelData> ToolRunner::ownWorkingData()
+{
+    std::shared_ptr<IO::ModelData> data = workingData();
+    std::lock_guard<std::mutex> lock(d->mutex);
+    if (!data)
+        return nullptr;
+    // Outside a composite the copy was made for this tool alone.
+    if (!d->compositeSlot) {
+        d->ownCopy.reset();
+        return data;
+    }
+    if (d->mayConsume) {
+        d->compositeSlot->reset();
+        return data;
+    }
+    return std::make_shared<IO::ModelData>(*data);
 }
 
 void ToolRunner::commitWorkingData(std::shared_ptr<IO::ModelData> edited)

@@ -80,6 +80,9 @@ public:
     // The shared slot that holds the composite's copy; null detaches the tool
     // from a composite again.
     virtual void useWorkingCopy(std::shared_ptr<std::shared_ptr<IO::ModelData>> slot) = 0;
+    // Whether the tool is the copy's last user, and may take it over instead
+    // of copying it again (the last sub-tool of an outermost composite).
+    virtual void mayConsumeWorkingCopy(bool allowed) = 0;
 };
 
 // The non-template state and protocol behind ToolBase; one per tool.
@@ -113,6 +116,10 @@ public:
     void useWorkingCopy(std::shared_ptr<std::shared_ptr<IO::ModelData>> slot);
     bool insideComposite() const;
     std::shared_ptr<IO::ModelData> workingData();
+    void mayConsumeWorkingCopy(bool allowed);
+    // The working data as the caller's own to change: the copy itself when
+    // this tool is its last user, otherwise a copy of it. Null without data.
+    std::shared_ptr<IO::ModelData> ownWorkingData();
     void commitWorkingData(std::shared_ptr<IO::ModelData> edited);
 
 private:
@@ -146,6 +153,7 @@ public:
     {
         m_runner.useWorkingCopy(std::move(slot));
     }
+    void mayConsumeWorkingCopy(bool allowed) final { m_runner.mayConsumeWorkingCopy(allowed); }
 
 protected:
     // scene may be null for tools that need none; the tool holds a reference.
@@ -159,6 +167,7 @@ protected:
     QvmSelectionSet* selectionSet() const { return m_runner.selectionSet(); }
     bool insideComposite() const { return m_runner.insideComposite(); }
     std::shared_ptr<IO::ModelData> workingData() { return m_runner.workingData(); }
+    std::shared_ptr<IO::ModelData> ownWorkingData() { return m_runner.ownWorkingData(); }
     void commitWorkingData(std::shared_ptr<IO::ModelData> edited) { m_runner.commitWorkingData(std::move(edited)); }
     void reportProgress(int percent) { m_runner.reportProgress(percent); }
     void waitForIdle() { m_runner.waitForIdle(); }

@@ -67,20 +67,28 @@ int32_t MeshExportTool::onStart()
 
 int32_t MeshExportTool::doWork()
 {
-    const auto data = workingData();
+    std::shared_ptr<IO::ModelData> data = workingData();
     if (!data)
         return eOpInvalidInput;
-    // The working copy may be shared with later sub-tools: bake into our own.
-    IO::ModelData copy = *data;
+    const auto ucs = ExportOutput::worldToUCS(scene(), insideComposite(), *data);
     MapBake::ExtraMaps extra;
     extra.normal = m_normal;
     extra.displacement = m_displacement;
-    if ((m_diffuse || m_normal || m_displacement) && !m_noMaps) {
+    const bool bake = (m_diffuse || m_normal || m_displacement) && !m_noMaps;
+    // The maps are baked from the working copy into another; without them the
+    // working copy itself is moved into the target frame when no later
+    // sub-tool needs it (a copy of millions of faces saved).
+    std::shared_ptr<IO::ModelData> own = bake ? std::make_shared<IO::ModelData>(*data) : ownWorkingData();
+    if (!own)
+        return eOpInvalidInput;
+    IO::ModelData& copy = *own;
+    if (bake) {
         const int32_t baked = bakeMaps(copy, data, extra);
         if (baked != eOpSuccess)
             return baked;
     }
-    ExportOutput::toTargetFrame(copy, m_coordSysType, ExportOutput::worldToUCS(scene(), insideComposite(), *data));
+    data.reset();
+    ExportOutput::toTargetFrame(copy, m_coordSysType, ucs);
     if (m_noMaps)
         dropTextures(copy);
     IO::Formats::WriteOptions options;
