@@ -3,8 +3,7 @@
 // downloaded through the storage client, against a bare cpp-httplib transfer
 // of the same bytes over the same TLS; the client's memory above its start;
 // and the server answering 64 concurrent signed clients.
-#include "CloudDevServerSupport.h"
-#include "OAuthTestSigner.h"
+#include "BareStorageTransfer.h"
 
 #include <Kvl/Platform/ProcessInfo.h>
 #include <Tessly/TesslyCloud.h>
@@ -26,7 +25,6 @@ using Clock = std::chrono::steady_clock;
 using Kvl::TestSupport::CloudDevServer;
 using Kvl::TestSupport::OAuthTestSigner;
 
-constexpr size_t kChunk = 256 * 1024;
 constexpr int kClients = 64;
 constexpr int kRequestsPerClient = 40;
 
@@ -44,10 +42,7 @@ void KeepId(void* context, const char*, const char*, long long, long long, const
     *static_cast<std::string*>(context) = id;
 }
 
-double Seconds(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using Kvl::TestSupport::SecondsSince;
 
 uint64_t PeakBytes()
 {
@@ -55,59 +50,20 @@ uint64_t PeakBytes()
     return memory ? memory->peakWorkingSetBytes : 0;
 }
 
-std::unique_ptr<httplib::Client> MakeClient(const CloudDevServer& server)
-{
-    auto client = std::make_unique<httplib::Client>(server.BaseUrl().toStdString());
-    client->set_ca_cert_path(server.CertificatePath().toStdString().c_str());
-    client->enable_server_certificate_verification(true);
-    client->set_read_timeout(120);
-    client->set_write_timeout(120);
-    return client;
-}
-
-std::string SessionToken(httplib::Client& client, const CloudDevServer& server, const OAuthTestSigner& signer)
-{
-    const std::string signedUrl = signer.SignedUrl("GET", server.BaseUrl().toStdString() + "/tessly/v1/session/begin");
-    const auto answer = client.Get(signedUrl.substr(server.BaseUrl().size()).c_str());
-    if (!answer || answer->status != 200)
-        return {};
-    const size_t at = answer->body.find("\"sessionToken\":\"");
-    return at == std::string::npos ? std::string() : answer->body.substr(at + 16, 48);
-}
-
-// The bare transfer: a chunked upload of the file and a download into a file, 256 KiB at a time.
+// The bare transfer: the same file up and down through cpp-httplib alone.
 bool BareTransfer(const CloudDevServer& server, const std::string& session, const std::string& path,
                   const std::string& target, double& upSeconds, double& downSeconds)
 {
-    auto client = MakeClient(server);
-    std::ifstream file(path, std::ios::binary);
-    std::vector<char> buffer(kChunk);
+    auto client = Kvl::TestSupport::MakeBareClient(server);
     Clock::time_point start = Clock::now();
-    const auto up = client->Post(
-        "/storage/v1/folders/root/files?name=bare.bin", {{"X-Tessly-Session", session}},
-        [&](size_t, httplib::DataSink& sink) {
-            file.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-            const auto read = static_cast<size_t>(file.gcount());
-            if (read == 0) {
-                sink.done();
-                return true;
-            }
-            return sink.write(buffer.data(), read);
-        },
-        "application/octet-stream");
-    upSeconds = Seconds(start);
-    if (!up || up->status != 201)
+    const std::string id = Kvl::TestSupport::BareUpload(*client, session, path, "bare.bin");
+    upSeconds = SecondsSince(start);
+    if (id.empty())
         return false;
-    const size_t at = up->body.find("\"id\":\"");
-    const std::string id = up->body.substr(at + 6, up->body.find('"', at + 6) - at - 6);
-    std::FILE* out = std::fopen(target.c_str(), "wb");
     start = Clock::now();
-    const auto down =
-        client->Get(("/storage/v1/files/" + id + "/content").c_str(), {{"X-Tessly-Session", session}},
-                    [out](const char* data, size_t length) { return std::fwrite(data, 1, length, out) == length; });
-    std::fclose(out);
-    downSeconds = Seconds(start);
-    return down && down->status == 200;
+    const bool down = Kvl::TestSupport::BareDownload(*client, session, id, target);
+    downSeconds = SecondsSince(start);
+    return down;
 }
 
 void PrintRatio(const char* what, double ratio, double needed)
@@ -148,7 +104,7 @@ int main(int argc, char* argv[])
         }
     }
 
-    auto client = MakeClient(server);
+    auto client = Kvl::TestSupport::MakeBareClient(server);
     OAuthTestSigner signer{server.consumer.key.toStdString(), server.consumer.secret.toStdString(), {}, {}};
     if (!signer.SignIn(*client, server.BaseUrl().toStdString(), server.account.email.toStdString(),
                        server.account.password.toStdString())) {
@@ -172,11 +128,11 @@ int main(int argc, char* argv[])
     Clock::time_point start = Clock::now();
     const long long uploaded =
         TesslyCloud_Storage_uploadFiles(storage, "root", paths, names, nullptr, 1, nullptr, nullptr, &id, &KeepId);
-    const double hubUp = Seconds(start);
+    const double hubUp = SecondsSince(start);
     start = Clock::now();
     const long long downloaded = TesslyCloud_Storage_downloadFileById(
         storage, id.c_str(), server.Folder().toUtf8().constData(), "hub-back.bin", nullptr, nullptr, nullptr, nullptr);
-    const double hubDown = Seconds(start);
+    const double hubDown = SecondsSince(start);
     const uint64_t hubPeak = PeakBytes();
     if (uploaded != 1 || downloaded != 1) {
         std::fprintf(stderr, "the storage client's transfer failed: %lld %lld\n", uploaded, downloaded);
@@ -184,7 +140,7 @@ int main(int argc, char* argv[])
     }
 
     double bareUp = 0, bareDown = 0;
-    const std::string token = SessionToken(*client, server, signer);
+    const std::string token = Kvl::TestSupport::BareSessionToken(*client, server, signer);
     if (!BareTransfer(server, token, local, server.Folder().toStdString() + "/bare-back.bin", bareUp, bareDown)) {
         std::fprintf(stderr, "the bare transfer failed\n");
         return 1;
@@ -211,7 +167,7 @@ int main(int argc, char* argv[])
     for (int c = 0; c < kClients; ++c) {
         threads.emplace_back([&, c] {
             // Each client keeps its connection; it is made before the clock starts.
-            auto own = MakeClient(server);
+            auto own = Kvl::TestSupport::MakeBareClient(server);
             own->set_keep_alive(true);
             const auto first =
                 own->Get(usage.c_str(),
@@ -226,7 +182,7 @@ int main(int argc, char* argv[])
                 const auto answer =
                     own->Get(usage.c_str(),
                              {{"Authorization", signer.Authorization("GET", server.BaseUrl().toStdString() + usage)}});
-                latencies[c].push_back(Seconds(sent) * 1000);
+                latencies[c].push_back(SecondsSince(sent) * 1000);
                 if (!answer || answer->status != 200)
                     ++failures;
             }
@@ -238,7 +194,7 @@ int main(int argc, char* argv[])
     go = true;
     for (std::thread& thread : threads)
         thread.join();
-    const double elapsed = Seconds(start);
+    const double elapsed = SecondsSince(start);
     std::vector<double> all;
     std::fflush(stdout);
     for (const auto& each : latencies)
