@@ -48,18 +48,18 @@ inline std::string BareUpload(httplib::Client& client, const std::string& sessio
     constexpr size_t kChunk = 256 * 1024;
     std::ifstream file(path, std::ios::binary);
     std::vector<char> buffer(kChunk);
-    const auto up = client.Post(
-        ("/storage/v1/folders/root/files?name=" + name).c_str(), {{"X-Tessly-Session", session}},
-        [&](size_t, httplib::DataSink& sink) {
-            file.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-            const auto read = static_cast<size_t>(file.gcount());
-            if (read == 0) {
-                sink.done();
-                return true;
-            }
-            return sink.write(buffer.data(), read);
-        },
-        "application/octet-stream");
+    const auto up =
+        client.Post(("/storage/v1/folders/root/files?name=" + name).c_str(), {{"X-Tessly-Session", session}},
+                    [&](size_t, httplib::DataSink& sink) {
+                        file.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+                        const auto read = static_cast<size_t>(file.gcount());
+                        if (read == 0) {
+                            sink.done();
+                            return true;
+                        }
+                        return sink.write(buffer.data(), read);
+                    },
+                    "application/octet-stream");
     if (!up || up->status != 201)
         return {};
     const size_t at = up->body.find("\"id\":\"");

@@ -84,14 +84,13 @@ bool SignIn(const CloudDevServer& server)
 // The upload task through the application's task manager; seconds, or -1.
 double TaskUpload(const QStringList& photos)
 {
-    auto storage = std::make_shared<Kvl::Services::CloudSessionStorage>(
-        Kvl::Services::CloudService::GetInstance().CloudSession());
+    auto storage =
+        std::make_shared<Kvl::Services::CloudSessionStorage>(Kvl::Services::CloudService::GetInstance().CloudSession());
     auto task = QSharedPointer<Kvl::Services::UploadTask>::create(storage);
     task->AddSourceUrls(photos);
     task->SetDestinationFolderUrl(QUrl(QStringLiteral("Bench photos")));
     const Clock::time_point start = Clock::now();
-    const QFuture<QVariant> future =
-        Kvl::Services::ApplicationService::GetInstance().GetTaskManager().RunTask(task);
+    const QFuture<QVariant> future = Kvl::Services::ApplicationService::GetInstance().GetTaskManager().RunTask(task);
     while (!future.isFinished()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(2);
@@ -115,8 +114,8 @@ double TaskUpload(const QStringList& photos)
 double BareUploads(const CloudDevServer& server, const QStringList& photos)
 {
     auto client = Kvl::TestSupport::MakeBareClient(server);
-    Kvl::TestSupport::OAuthTestSigner signer{server.consumer.key.toStdString(), server.consumer.secret.toStdString(),
-                                             {}, {}};
+    Kvl::TestSupport::OAuthTestSigner signer{
+        server.consumer.key.toStdString(), server.consumer.secret.toStdString(), {}, {}};
     if (!signer.SignIn(*client, server.BaseUrl().toStdString(), server.account.email.toStdString(),
                        server.account.password.toStdString()))
         return -1;
@@ -140,8 +139,7 @@ int main(int argc, char* argv[])
     const double totalMiB = double(count) * double(mebibytes);
 
     CloudDevServer server(QStringLiteral(KVL_CLOUD_DEVSERVER_PATH));
-    server.seedExtras =
-        QJsonObject{{"storageQuota", static_cast<double>((3 * count * mebibytes + 64) << 20)}};
+    server.seedExtras = QJsonObject{{"storageQuota", static_cast<double>((3 * count * mebibytes + 64) << 20)}};
     QString error;
     server.errorLogPath = server.Folder() + QStringLiteral("/server.log");
     if (!server.Prepare(error) || !server.Start({}, error)) {
@@ -179,7 +177,8 @@ int main(int argc, char* argv[])
     std::printf("%d photos of %lld MiB over loopback HTTPS\n", count, mebibytes);
     std::printf("  upload task %7.1f MiB/s, bare cpp-httplib %7.1f MiB/s\n", totalMiB / task, totalMiB / bare);
     const double ratio = bare / task;
-    std::printf("%-40s %6.2f  (needs >= 0.80: %s)\n", "upload task / bare", ratio, ratio >= 0.8 ? "holds" : "does NOT hold");
+    std::printf("%-40s %6.2f  (needs >= 0.80: %s)\n", "upload task / bare", ratio,
+                ratio >= 0.8 ? "holds" : "does NOT hold");
     const double aboveStart = static_cast<double>(taskPeak > startPeak ? taskPeak - startPeak : 0) / (1 << 20);
     std::printf("%-40s %6.1f MiB  (needs <= 64: %s)\n", "memory above the start", aboveStart,
                 aboveStart <= 64 ? "holds" : "does NOT hold");

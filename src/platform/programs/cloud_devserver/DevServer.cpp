@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -21,6 +22,24 @@
 namespace Kvl::DevServer {
 
 namespace {
+
+// A fault's path, where "*" stands for one segment of the request's path.
+bool PathMatches(const std::string& pattern, const std::string& path)
+{
+    size_t p = 0, q = 0;
+    while (p < pattern.size() && q < path.size()) {
+        if (pattern[p] == '*') {
+            const size_t end = std::min(path.find('/', q), path.size());
+            if (end == q)
+                return false;
+            q = end;
+            ++p;
+        } else if (pattern[p++] != path[q++]) {
+            return false;
+        }
+    }
+    return p == pattern.size() && q == path.size();
+}
 
 constexpr size_t kWorkers = 72;
 
@@ -183,8 +202,9 @@ void DevServer::AddRoutes()
     const auto addFixed = [this](const std::string& path, const httplib::Server::Handler& handler) {
         std::string pattern;
         for (const char c : path)
-            pattern +=
-                std::isalnum(static_cast<unsigned char>(c)) || c == '/' ? std::string(1, c) : std::string("\\") + c;
+            pattern += c == '*'                                                  ? std::string("[^/]+")
+                       : std::isalnum(static_cast<unsigned char>(c)) || c == '/' ? std::string(1, c)
+                                                                                 : std::string("\\") + c;
         m_server->Get(pattern, handler);
         m_server->Post(pattern, handler);
         m_server->Delete(pattern, handler);
@@ -228,9 +248,11 @@ void DevServer::AddRoutes()
     });
     m_server->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
         // A slow answer is held back here, then served as usual.
-        const auto fault = m_options.faults.find(request.path);
-        if (fault != m_options.faults.end() && fault->second == "slow")
-            std::this_thread::sleep_for(std::chrono::seconds(2));
+        for (const auto& fault : m_options.faults)
+            if (fault.second == "slow" && PathMatches(fault.first, request.path)) {
+                std::this_thread::sleep_for(std::chrono::seconds(2));
+                break;
+            }
         return httplib::Server::HandlerResponse::Unhandled;
     });
     m_server->set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {

@@ -28,7 +28,7 @@ struct DevServerOptions {
     // (200 with a body of the wrong form), "oversized" (200 with 16 MiB, more than a socket buffers),
     // "status500" or "status503", "dropped" or "hangup" (the connection closed mid-body), "slow" (the
     // answer held back two seconds), "truncated" (200 with XML cut off mid-element) or "deep"
-    // (200 with XML nested 64 levels deep).
+    // (200 with XML nested 64 levels deep). A "*" in the path stands for one of its segments.
     std::map<std::string, std::string> faults;
     // Fixed answers by request path, read from files at the start (--answer <path>=<file>, at
     // most 1 MiB each): 200 with the file's content as XML, for the clients' tests of odd answers.

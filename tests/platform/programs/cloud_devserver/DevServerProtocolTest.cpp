@@ -362,7 +362,16 @@ TEST_F(DevServerProtocolTest, OversizedBodyIsRefusedBeforeItIsRead)
 TEST_F(DevServerProtocolTest, InjectedFaultsAnswerAndAHangUpLeavesTheServerRunning)
 {
     StartServer({QStringLiteral("--fault"), QStringLiteral("/oauth/userinfo=oversized"), QStringLiteral("--fault"),
-                 QStringLiteral("/oauth/refresh=status503")});
+                 QStringLiteral("/oauth/refresh=status503"), QStringLiteral("--fault"),
+                 QStringLiteral("/storage/v1/folders/*/files=status503")});
+    // "*" stands for one segment, never for several or none.
+    for (const auto& [path, status] : std::vector<std::pair<std::string, int>>{{"/storage/v1/folders/f123/files", 503},
+                                                                               {"/storage/v1/folders/a/b/files", 404},
+                                                                               {"/storage/v1/folders//files", 404}}) {
+        const auto answer = m_client->Get(path.c_str());
+        ASSERT_TRUE(answer) << path;
+        EXPECT_EQ(answer->status == 503, status == 503) << path << ": " << answer->status;
+    }
     // The client stops reading early; the server's write to the closed connection must not end it.
     size_t received = 0;
     m_client->Get("/oauth/userinfo", [&received](const char*, size_t length) {
