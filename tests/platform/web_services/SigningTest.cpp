@@ -55,6 +55,37 @@ TEST(RequestSignerTest, RfcBaseStringGivesTheRfcSignature)
               QByteArray("MdpQcU8iPSUjWoN/UDMsK2sui9I="));
 }
 
+// Numbered names sort once encoded: "file%5B1%5D" before "file%5B10%5D"
+// before "file%5B2%5D", as the server sorts them.
+TEST(RequestSignerTest, NumberedNamesAreSortedAsEncoded)
+{
+    SignedRequest result;
+    QString error;
+    QList<Parameter> files;
+    for (int i = 0; i < 12; ++i)
+        files.append({QStringLiteral("file[%1]").arg(i), QStringLiteral("n2://id%1").arg(i)});
+    ASSERT_TRUE(SignOAuthRequest(
+        QStringLiteral("POST"), QUrl(QStringLiteral("HTTPS://Api.Example.Test:443/3.2/API/file")), files,
+        {QStringLiteral("key"), QStringLiteral("secret"), {}, {}}, 1700000000, QStringLiteral("nonce"), result, error))
+        << error.toStdString();
+    std::multimap<QString, QString> all;
+    for (const Parameter& parameter : files + result.oauth)
+        if (parameter.first != QLatin1String("oauth_signature"))
+            all.insert({parameter.first, parameter.second});
+    QStringList pairs;
+    for (const auto& pair : all)
+        pairs << QString::fromLatin1(QUrl::toPercentEncoding(pair.first)) + '='
+                     + QString::fromLatin1(QUrl::toPercentEncoding(pair.second));
+    std::sort(pairs.begin(), pairs.end());
+    const QString base =
+        QStringLiteral("POST&")
+        + QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("https://api.example.test/3.2/API/file"))) + '&'
+        + QString::fromLatin1(QUrl::toPercentEncoding(pairs.join('&')));
+    EXPECT_EQ(result.signature,
+              QString::fromLatin1(
+                  QMessageAuthenticationCode::hash(base.toUtf8(), "secret&", QCryptographicHash::Sha1).toBase64()));
+}
+
 TEST(RequestSignerTest, ParameterNamedTwiceIsRefused)
 {
     SignedRequest result;

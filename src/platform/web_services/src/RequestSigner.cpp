@@ -1,6 +1,6 @@
 #include "RequestSigner.h"
 
-#include <QOAuth1Signature>
+#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QSet>
 
@@ -15,21 +15,46 @@ QString Encoded(const QString& text)
     return QString::fromLatin1(QUrl::toPercentEncoding(text));
 }
 
-bool SignatureMethod(const QString& method, QOAuth1Signature::HttpRequestMethod& result)
+bool IsSignableMethod(const QString& method)
 {
-    using M = QOAuth1Signature::HttpRequestMethod;
-    static const QList<QPair<QString, M>> methods{{QStringLiteral("HEAD"), M::Head},
-                                                  {QStringLiteral("GET"), M::Get},
-                                                  {QStringLiteral("PUT"), M::Put},
-                                                  {QStringLiteral("POST"), M::Post},
-                                                  {QStringLiteral("DELETE"), M::Delete}};
-    for (const auto& entry : methods) {
-        if (entry.first == method) {
-            result = entry.second;
-            return true;
-        }
-    }
-    return false;
+    static const QSet<QString> methods{QStringLiteral("HEAD"), QStringLiteral("GET"), QStringLiteral("PUT"),
+                                       QStringLiteral("POST"), QStringLiteral("DELETE")};
+    return methods.contains(method);
+}
+
+// The base string URI: scheme and host in lower case, the port only when it
+// is not the scheme's own, no query or fragment.
+QString BaseStringUri(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    const int port = url.port();
+    const bool ownPort = port < 0 || (scheme == QLatin1String("http") && port == 80)
+                         || (scheme == QLatin1String("https") && port == 443);
+    QString uri = scheme + QStringLiteral("://") + url.host(QUrl::FullyEncoded).toLower();
+    if (!ownPort)
+        uri += QLatin1Char(':') + QString::number(port);
+    return uri + url.path(QUrl::FullyEncoded);
+}
+
+// HMAC-SHA1 over the signature base string, with the parameters sorted by
+// their encoded names and then values. The names must be sorted once encoded:
+// "file[10]" comes after "file[1]" only then ("%5D" sorts before "0"), and a
+// request of more than ten numbered files is refused when they are not.
+QString HmacSha1(const QString& method, const QUrl& url, const QList<Parameter>& parameters,
+                 const OAuthCredentials& credentials)
+{
+    QList<QPair<QString, QString>> encoded;
+    for (const Parameter& parameter : parameters)
+        encoded.append({Encoded(parameter.first), Encoded(parameter.second)});
+    std::sort(encoded.begin(), encoded.end());
+    QStringList pairs;
+    for (const auto& pair : qAsConst(encoded))
+        pairs << pair.first + QLatin1Char('=') + pair.second;
+    const QString base = method + QLatin1Char('&') + Encoded(BaseStringUri(url)) + QLatin1Char('&')
+                         + Encoded(pairs.join(QLatin1Char('&')));
+    const QString key = Encoded(credentials.consumerSecret) + QLatin1Char('&') + Encoded(credentials.tokenSecret);
+    return QString::fromLatin1(
+        QMessageAuthenticationCode::hash(base.toUtf8(), key.toUtf8(), QCryptographicHash::Sha1).toBase64());
 }
 
 } // namespace
@@ -50,8 +75,7 @@ bool SignOAuthRequest(const QString& method, const QUrl& url, const QList<Parame
                       const OAuthCredentials& credentials, int64_t timestamp, const QString& nonce,
                       SignedRequest& result, QString& error)
 {
-    QOAuth1Signature::HttpRequestMethod signatureMethod;
-    if (!SignatureMethod(method, signatureMethod)) {
+    if (!IsSignableMethod(method)) {
         error = QStringLiteral("the method %1 cannot be signed").arg(method);
         return false;
     }
@@ -63,24 +87,21 @@ bool SignOAuthRequest(const QString& method, const QUrl& url, const QList<Parame
     if (!credentials.token.isEmpty())
         result.oauth.insert(4, {QStringLiteral("oauth_token"), credentials.token});
 
-    // The signature's parameter map holds one value per name.
-    QVariantMap all;
+    // One value per name: a name given twice is more likely a mistake than meant.
+    QSet<QString> names;
+    QList<Parameter> all;
     const QList<Parameter>* const lists[] = {&parameters, &result.oauth};
     for (const QList<Parameter>* list : lists) {
         for (const Parameter& parameter : *list) {
-            if (all.contains(parameter.first)) {
+            if (names.contains(parameter.first)) {
                 error = QStringLiteral("the parameter %1 is given twice").arg(parameter.first);
                 return false;
             }
-            all.insert(parameter.first, parameter.second);
+            names.insert(parameter.first);
+            all.append(parameter);
         }
     }
-    QUrl withoutQuery = url;
-    withoutQuery.setQuery(QString());
-    withoutQuery.setFragment(QString());
-    const QOAuth1Signature signature(withoutQuery, credentials.consumerSecret, credentials.tokenSecret, signatureMethod,
-                                     all);
-    result.signature = QString::fromLatin1(signature.hmacSha1().toBase64());
+    result.signature = HmacSha1(method, url, all, credentials);
     result.oauth.append({QStringLiteral("oauth_signature"), result.signature});
     return true;
 }

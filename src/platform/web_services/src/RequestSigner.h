@@ -1,7 +1,7 @@
 #pragma once
 
-// OAuth 1.0 HMAC-SHA1 signing (RFC 5849) through QOAuth1Signature, and the
-// three forms a signature is handed out in.
+// OAuth 1.0 HMAC-SHA1 signing (RFC 5849), with the parameters sorted once
+// encoded as the RFC asks, and the three forms a signature is handed out in.
 #include <QList>
 #include <QPair>
 #include <QString>
