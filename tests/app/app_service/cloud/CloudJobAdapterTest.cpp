@@ -35,6 +35,8 @@ const char* const kChildServer = "KVL_TEST_JOB_CHILD_SERVER";
 const char* const kChildCertificate = "KVL_TEST_JOB_CHILD_CERTIFICATE";
 const char* const kChildEmail = "KVL_TEST_JOB_CHILD_EMAIL";
 const char* const kChildPassword = "KVL_TEST_JOB_CHILD_PASSWORD";
+const char* const kChildUploadLimit = "KVL_TEST_JOB_CHILD_UPLOAD_LIMIT";
+const char* const kChildJobName = "KVL_TEST_JOB_CHILD_NAME";
 
 CloudPlatformSession& Session()
 {
@@ -174,6 +176,27 @@ protected:
         ASSERT_TRUE(SignIn(s_server->server.account.email, s_server->server.account.password));
     }
 
+    // A process of this test program that runs a job on the photos of
+    // m_files, with the scene cache in `cacheFolder`, until it is killed.
+    bool StartChild(QProcess& child, const QString& cacheFolder, const QString& jobName, int uploadLimit = 0)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(kChildCache, cacheFolder);
+        environment.insert(kChildPhotos, m_files.path());
+        environment.insert(kChildServer, s_server->server.BaseUrl());
+        environment.insert(kChildCertificate, s_server->server.CertificatePath());
+        environment.insert(kChildEmail, s_server->server.account.email);
+        environment.insert(kChildPassword, s_server->server.account.password);
+        environment.insert(kChildJobName, jobName);
+        if (uploadLimit > 0)
+            environment.insert(kChildUploadLimit, QString::number(uploadLimit));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=CloudJobChild.RunsAJobUntilKilled")});
+        return child.waitForStarted(10000);
+    }
+
     static QTemporaryDir* s_engine;
     static PhotoSceneServer* s_server;
     QTemporaryDir m_files;
@@ -218,18 +241,7 @@ TEST_F(CloudJobAdapterTest, AJobKilledWhileProcessedIsFinishedByTheNextProcess)
     QTemporaryDir cacheFolder;
     WritePhotos(m_files.path(), 4, "wait");
     QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(kChildCache, cacheFolder.path());
-    environment.insert(kChildPhotos, m_files.path());
-    environment.insert(kChildServer, s_server->server.BaseUrl());
-    environment.insert(kChildCertificate, s_server->server.CertificatePath());
-    environment.insert(kChildEmail, s_server->server.account.email);
-    environment.insert(kChildPassword, s_server->server.account.password);
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=CloudJobChild.RunsAJobUntilKilled")});
-    ASSERT_TRUE(child.waitForStarted(10000));
+    ASSERT_TRUE(StartChild(child, cacheFolder.path(), QStringLiteral("Resumed")));
 
     // Killed once the cache holds the scene the service processes.
     SceneCacheItem kept;
@@ -272,6 +284,89 @@ TEST_F(CloudJobAdapterTest, AJobKilledWhileProcessedIsFinishedByTheNextProcess)
     ASSERT_TRUE(SceneCache(cacheFolder.path()).LoadItems(items));
     ASSERT_EQ(items.size(), 1);
     EXPECT_EQ(items.first().status, SceneCache::EStatus_Finished);
+}
+
+int ConfirmedUploads(const SceneCacheItem& item)
+{
+    const auto* uploads = dynamic_cast<const Kvl::Data::IUploadFileList*>(item.sceneData.get());
+    if (!uploads)
+        return 0;
+    int confirmed = 0;
+    for (const Kvl::Data::UploadFile& file : uploads->GetUploadFiles())
+        confirmed += file.fileId.isEmpty() ? 0 : 1;
+    return confirmed;
+}
+
+// Many small photos sent one at a time: the kill falls between two of them.
+TEST_F(CloudJobAdapterTest, AJobKilledWhileUploadingSendsNoPhotoTwiceAndFinishes)
+{
+    constexpr int kPhotos = 60;
+    QTemporaryDir cacheFolder;
+    WritePhotos(m_files.path(), kPhotos, QByteArray(96 * 1024, 'u'));
+    QProcess child;
+    ASSERT_TRUE(StartChild(child, cacheFolder.path(), QStringLiteral("Uploaded"), 1));
+    int confirmedAtKill = 0;
+    WaitFor(
+        [&] {
+            QList<SceneCacheItem> items;
+            if (child.state() != QProcess::Running)
+                return true;
+            if (!SceneCache(cacheFolder.path()).LoadItems(items) || items.isEmpty())
+                return false;
+            confirmedAtKill = ConfirmedUploads(items.first());
+            return confirmedAtKill > 0;
+        },
+        60000);
+    child.kill();
+    child.waitForFinished(10000);
+    ASSERT_GT(confirmedAtKill, 0) << "the child never confirmed a photo";
+    ASSERT_LT(confirmedAtKill, kPhotos) << "the child sent every photo before the kill";
+
+    // The next start takes the job up as the dashboard does: the photos
+    // confirmed stay, the others are sent (or found in the folder).
+    SceneCache cache(cacheFolder.path());
+    QList<SceneCacheItem> items;
+    ASSERT_TRUE(cache.LoadItems(items));
+    ASSERT_EQ(items.size(), 1);
+    const std::shared_ptr<Kvl::Data::ISceneData> scene = items.first().sceneData;
+    const auto* uploads = dynamic_cast<const Kvl::Data::IUploadFileList*>(scene.get());
+    ASSERT_TRUE(uploads && scene->GetCreationParams());
+    QStringList paths;
+    QList<int> pending;
+    for (const Kvl::Data::UploadFile& file : uploads->GetUploadFiles()) {
+        if (file.fileId.isEmpty())
+            pending << paths.size();
+        paths << file.filePath;
+    }
+    auto journal = std::make_shared<SceneCacheJournal>(cache, scene->GetTaskIndependentId(), uploads->GetUploadFiles(),
+                                                       QImage(), *scene->GetCreationParams());
+    auto upload = QSharedPointer<UploadTask>::create(std::make_shared<CloudSessionStorage>(Session()), journal);
+    upload->AddSourceUrls(paths, pending);
+    upload->SetSourceSceneData(scene);
+    upload->SetDestinationFolderUrl(QUrl(scene->GetCreationParams()->name));
+    upload->SetRenameExistingDestinationFolder(false);
+    upload->SetPauseFunction(&ShortPause);
+    auto group = QSharedPointer<SequentialTaskGroup>::create();
+    group->AddTask(upload);
+    const QSharedPointer<PhotoToMeshTask> mesh = MeshTask(scene, journal);
+    group->AddTask(mesh);
+    ITaskManager& manager = ApplicationService::GetInstance().GetTaskManager();
+    manager.RunTaskGroup(group);
+    ASSERT_TRUE(WaitFor([&] { return mesh->GetFuture().isFinished() && manager.GetRunningTaskCount() == 0; }, 90000));
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(upload->Failed()) << upload->ProgressText().toStdString();
+    ASSERT_FALSE(mesh->Failed()) << mesh->ProgressText().toStdString();
+
+    QStringList names;
+    for (const FileInfo& file : Session().ListFolderContents(upload->DestinationFolderId(), QString()))
+        if (!file.isFolder && file.name.endsWith(QLatin1String(".jpg")))
+            names << file.name;
+    EXPECT_EQ(names.size(), kPhotos) << "each photo is in the folder once";
+    names.removeDuplicates();
+    EXPECT_EQ(names.size(), kPhotos);
+    const QString meshFileId = scene->GetCreationParams()->meshFileId;
+    ASSERT_FALSE(meshFileId.isEmpty());
+    EXPECT_EQ(DownloadedFile(meshFileId, m_files.filePath(QStringLiteral("down/Uploaded.qvm"))), kPackage);
 }
 
 // Letting one paused transfer go on must leave another one's abort in place.
@@ -362,14 +457,16 @@ TEST(CloudJobChild, RunsAJobUntilKilled)
     ASSERT_TRUE(Session().Initialize());
     ASSERT_TRUE(SignIn(qEnvironmentVariable(kChildEmail), qEnvironmentVariable(kChildPassword)));
 
+    if (const int limit = qEnvironmentVariableIntValue(kChildUploadLimit); limit > 0)
+        UploadTask::SetParallelUploadLimit(limit);
     SceneCache cache(cacheFolder);
     QDir photoFolder(qEnvironmentVariable(kChildPhotos));
     QStringList photos;
     for (const QString& name : photoFolder.entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name))
         photos << photoFolder.filePath(name);
-    auto scene = PhotoJob(photos, QStringLiteral("Resumed"));
-    auto journal =
-        std::make_shared<SceneCacheJournal>(cache, scene->GetTaskIndependentId(), scene->GetUploadFiles(), QImage());
+    auto scene = PhotoJob(photos, qEnvironmentVariable(kChildJobName));
+    auto journal = std::make_shared<SceneCacheJournal>(cache, scene->GetTaskIndependentId(), scene->GetUploadFiles(),
+                                                       QImage(), *scene->GetCreationParams());
     const QSharedPointer<SequentialTaskGroup> group = JobGroup(scene, journal);
     ApplicationService::GetInstance().GetTaskManager().RunTaskGroup(group);
     // Killed long before this ends.
