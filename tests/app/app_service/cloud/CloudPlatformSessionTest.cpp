@@ -4,16 +4,25 @@
 #include <Mavix/Core/Dispatch.h>
 #include <Ostrel/WebServices/WebServicesManager.h>
 #include <Tessly/TesslyCloud.h>
+#include <app_service/cloud/NetworkHelper.h>
 #include <app_service/service/CloudPlatformSession.h>
+#include <app_service/service/CloudSceneSource.h>
 #include <app_service/service/CloudService.h>
+#include <app_service/service/SceneCache.h>
 
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QSignalSpy>
 #include <QSslConfiguration>
+
+#include <algorithm>
 
 namespace {
 
@@ -39,6 +48,14 @@ QByteArray Bytes(int count, int seed)
     for (int i = 0; i < count; ++i)
         bytes[i] = static_cast<char>((i * 97 + seed * 31 + (i >> 10)) & 0xff);
     return bytes;
+}
+
+QString WriteImage(const QString& path, const QSize& size, Qt::GlobalColor colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    image.save(path, "PNG");
+    return path;
 }
 
 QStringList Names(const std::vector<FileInfo>& items)
@@ -276,6 +293,59 @@ TEST_F(CloudPlatformSessionTest, AnUploadCancelledMidTransferLeavesNothing)
     QObject::disconnect(&Session(), nullptr, &receiver, nullptr);
     EXPECT_TRUE(Session().Upload("big.bin", LocalPath("big.bin"), id, "root", transfer, false))
         << "the cancellation was consumed";
+}
+
+TEST_F(CloudPlatformSessionTest, ThumbnailsOfUploadedPicturesUntilTheyAreDeleted)
+{
+    QString folder;
+    ASSERT_TRUE(Session().CreateFolder("Model", folder, "root", false));
+    QString texture, mesh, notes, sub;
+    ASSERT_TRUE(Session().Upload("tex_0.png", WriteImage(LocalPath("t.png"), {1024, 1024}, Qt::red), texture, folder,
+                                 {}, false));
+    ASSERT_TRUE(Session().CreateFolder("inner.png", sub, folder, false));
+    ASSERT_TRUE(Session().Upload("notes.txt", WriteFile(LocalPath("n.txt"), "no picture"), notes, folder, {}, false));
+    ASSERT_TRUE(
+        Session().Upload("mesh.PNG", WriteImage(LocalPath("m.png"), {1024, 512}, Qt::blue), mesh, folder, {}, false));
+
+    const QImage large = Session().Thumbnail(mesh, CloudPlatformSession::eThumbnailLarge);
+    EXPECT_EQ(large.size(), QSize(512, 256));
+    EXPECT_EQ(large.pixelColor(10, 10), QColor(Qt::blue));
+    EXPECT_EQ(Session().Thumbnail(mesh, CloudPlatformSession::eThumbnailSmall).size(), QSize(64, 32));
+    EXPECT_EQ(Session().Thumbnail(mesh, CloudPlatformSession::ThumbnailSize(7)).size(), QSize(512, 256))
+        << "a size beyond the links takes the last";
+
+    const QImage chosen = Session().Thumbnail(folder, {"png"}, CloudPlatformSession::eThumbnailMedium);
+    EXPECT_EQ(chosen.size(), QSize(256, 128)) << "texture images and folders are passed over";
+    EXPECT_TRUE(Session().Thumbnail(folder, {"jpg"}, CloudPlatformSession::eThumbnailLarge).isNull());
+    EXPECT_TRUE(Session().Thumbnail(notes, CloudPlatformSession::eThumbnailLarge).isNull()) << "not a picture";
+    EXPECT_TRUE(Session().Thumbnail(QString(), CloudPlatformSession::eThumbnailLarge).isNull());
+    // The photo-scene loader's source fetches the same links, signed.
+    Kvl::Services::SceneCache cache;
+    Kvl::Services::CloudSceneSource source(Session(), cache);
+    EXPECT_EQ(source.Thumbnail(mesh, 2).size(), QSize(512, 256));
+
+    // Another user's signature opens no thumbnail of this one's files.
+    const std::vector<FileInfo> items = Session().ListFolderContents(folder, {});
+    const auto listed =
+        std::find_if(items.begin(), items.end(), [&mesh](const FileInfo& item) { return item.id == mesh; });
+    ASSERT_NE(listed, items.end());
+    ASSERT_TRUE(Session().Logout());
+    ASSERT_TRUE(SignInAs(QStringLiteral("%1@example.test").arg(kFaults[0]), "faulty horse"));
+    EXPECT_TRUE(Session().Thumbnail(mesh, CloudPlatformSession::eThumbnailLarge).isNull());
+    QNetworkRequest request;
+    ASSERT_TRUE(Kvl::Services::NetworkHelper::InitializeHttpRequest(request, Ostrel::WebServices::HttpGet,
+                                                                    listed->thumbnailUrl, {}, QString()));
+    QNetworkAccessManager manager;
+    std::unique_ptr<QNetworkReply> reply(manager.get(request));
+    EXPECT_FALSE(Kvl::Services::NetworkHelper::WaitForFinished(reply.get()));
+    EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 404);
+    ASSERT_TRUE(Session().Logout());
+    ASSERT_TRUE(SignInAs(s_server->account.email, s_server->account.password));
+
+    ASSERT_TRUE(Session().RemoveFolder(folder, mesh, true));
+    EXPECT_TRUE(Session().Thumbnail(mesh, CloudPlatformSession::eThumbnailLarge).isNull()) << "deleted";
+    EXPECT_TRUE(Session().Thumbnail(folder, {"png"}, CloudPlatformSession::eThumbnailLarge).isNull())
+        << "only the texture image is left";
 }
 
 TEST_F(CloudPlatformSessionTest, TrashAndQuotaThroughTheSignedAccountUrls)
