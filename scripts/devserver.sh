@@ -45,7 +45,7 @@ if [ ! -f "$folder/seed.json" ]; then
   "storageQuota": 10737418240,
   "metering": {"dev1": {"user-accounts": [{"jobs": [{"available-services": ["kelvra", "skylet"],
                                                        "available": 500, "quota": 1000}]}]}},
-  "prices": {"kelvra": {"draft": 10, "maximum": 40}}
+  "prices": {"kelvra": {"draft": 10, "standard": 20, "maximum": 40}}
 }
 JSON
 fi

@@ -16,6 +16,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -87,15 +89,45 @@ void OnAccount(void* context, const char* json)
     }
 }
 
+// A price is a whole number of credits, neither negative nor beyond an int;
+// anything else in the answer is no price, and the log says what came.
+std::optional<int> ReadPrice(const QByteArray& json, QString& reason)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        reason = QStringLiteral("not a JSON object");
+        return std::nullopt;
+    }
+    const QJsonValue value = document.object().value(QLatin1String("price"));
+    if (value.isUndefined()) {
+        reason = QStringLiteral("no \"price\"");
+        return std::nullopt;
+    }
+    const double number = value.toDouble(std::nan(""));
+    if (!value.isDouble() || !std::isfinite(number)) {
+        reason = QStringLiteral("the price is not a finite number");
+        return std::nullopt;
+    }
+    if (number < 0 || number > std::numeric_limits<int>::max() || std::floor(number) != number) {
+        reason = QStringLiteral("the price %1 is not a whole number of credits").arg(number);
+        return std::nullopt;
+    }
+    return static_cast<int>(number);
+}
+
 void OnPrice(void* context, const char* json)
 {
     if (!json)
         return;
     int& price = *static_cast<int*>(context);
     price = -1;
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray(json));
-    if (document.isObject() && document.object().value(QLatin1String("price")).isDouble())
-        price = document.object().value(QLatin1String("price")).toInt();
+    QString reason;
+    if (const std::optional<int> read = ReadPrice(QByteArray(json), reason))
+        price = *read;
+    else
+        AppServiceLog(Mavix::Core::eLogError,
+                      QStringLiteral("The metering service's price answer is refused: %1.").arg(reason));
 }
 
 // One metering end point for the length of one query.

@@ -4,6 +4,7 @@
 #include <Mavix/Core/Dispatch.h>
 #include <Ostrel/WebServices/WebServicesManager.h>
 #include <Tessly/TesslyCloud.h>
+#include <app_service/cloud/LidoraWebApiWrapper.h>
 #include <app_service/cloud/NetworkHelper.h>
 #include <app_service/service/CloudPlatformSession.h>
 #include <app_service/service/CloudSceneSource.h>
@@ -58,6 +59,22 @@ QString WriteImage(const QString& path, const QSize& size, Qt::GlobalColor colou
     return path;
 }
 
+// Price answers the client must refuse, by category: values the seed answers
+// as {"price": value}, and texts it answers as the whole body.
+QJsonObject HostilePrices()
+{
+    return QJsonObject{{"negative", -3},
+                       {"fraction", 2.5},
+                       {"beyondInt", 3e9},
+                       {"null", QJsonValue::Null},
+                       {"text", "12"},
+                       {"missing", R"({"cost": 5})"},
+                       {"infinite", R"({"price": 1e999})"},
+                       {"notANumber", R"({"price": NaN})"},
+                       {"array", "[5]"},
+                       {"notJson", "price=5"}};
+}
+
 QStringList Names(const std::vector<FileInfo>& items)
 {
     QStringList names;
@@ -89,7 +106,8 @@ protected:
                                    {"available-services":["skylet"],"available":5,"quota":5},
                                    {"available-services":["other"],"available":100,"quota":100}]}]})")
                                                                .object()}}},
-                        {"prices", QJsonObject{{"kelvra", QJsonObject{{"draft", 4}, {"maximum", 16}}}}}};
+                        {"prices", QJsonObject{{"kelvra", QJsonObject{{"draft", 4}, {"standard", 9}, {"maximum", 16}}},
+                                               {"hostile", HostilePrices()}}}};
         QString error;
         ASSERT_TRUE(s_server->Prepare(error) && s_server->Start(faults, error)) << error.toStdString();
         const QString ini = s_server->Folder() + QStringLiteral("/platform_services.ini");
@@ -394,6 +412,29 @@ TEST_F(CloudPlatformSessionTest, CreditsAndPricesFromTheMeteringService)
     ASSERT_TRUE(Session().Logout());
     EXPECT_EQ(Session().GetAvailableCloudCredits(credits, false, {}), Mavix::Core::eQvmError);
     EXPECT_EQ(credits, qMakePair(-1, -1));
+    EXPECT_TRUE(SignInAs(s_server->account.email, s_server->account.password));
+}
+
+TEST_F(CloudPlatformSessionTest, APriceIsAskedPerQualityAndOnlyASoundOneIsTaken)
+{
+    using Kvl::Services::LidoraWebApiWrapper;
+    EXPECT_EQ(LidoraWebApiWrapper::GetPrice(LidoraWebApiWrapper::EMeshQuality_Draft), 4);
+    EXPECT_EQ(LidoraWebApiWrapper::GetPrice(LidoraWebApiWrapper::EMeshQuality_Standard), 9)
+        << "a standard job is not priced as a draft";
+    EXPECT_EQ(LidoraWebApiWrapper::GetPrice(LidoraWebApiWrapper::EMeshQuality_Best), 16);
+    EXPECT_EQ(LidoraWebApiWrapper::GetPrice(LidoraWebApiWrapper::EMeshQuality(9)), 4);
+
+    const QJsonObject hostile = HostilePrices();
+    for (auto category = hostile.begin(); category != hostile.end(); ++category) {
+        int price = 77;
+        EXPECT_EQ(Session().GetJobPrice(price, "hostile", {{"service_category", category.key()}}),
+                  Mavix::Core::eQvmError)
+            << category.key().toStdString();
+        EXPECT_EQ(price, -1) << category.key().toStdString();
+    }
+
+    ASSERT_TRUE(Session().Logout());
+    EXPECT_EQ(LidoraWebApiWrapper::GetPrice(LidoraWebApiWrapper::EMeshQuality_Best), -1) << "signed out";
     EXPECT_TRUE(SignInAs(s_server->account.email, s_server->account.password));
 }
 
