@@ -4,6 +4,7 @@
 #include "AppServiceLog.h"
 #include "CloudPlatformSession.h"
 #include "CloudPlatformSessionPrivate.h"
+#include "InstallerListSignature.h"
 
 #include <Tessly/TesslyCloud.h>
 #include <app_service/cloud/NetworkHelper.h>
@@ -30,8 +31,10 @@ constexpr qint64 kMaxAnswerBytes = 1 << 20;
 const char* const kFoldersUrl = "%1/storage/folders/%2/user/%3/service/my/folder/@any";
 const char* const kUsageUrl = "%1/storage/usage/%2/user/%3/service/my";
 
-// The body of a finished reply, or nothing when it failed or grew beyond the budget.
-std::optional<QByteArray> WaitForBody(QNetworkReply* reply)
+// The body of a finished reply, or nothing when it failed or grew beyond the budget;
+// the value of `header` in `headerValue` when asked.
+std::optional<QByteArray> WaitForBody(QNetworkReply* reply, const char* header = nullptr,
+                                      QByteArray* headerValue = nullptr)
 {
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(reply, [](QNetworkReply* r) { r->deleteLater(); });
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
@@ -40,6 +43,8 @@ std::optional<QByteArray> WaitForBody(QNetworkReply* reply)
     });
     if (!NetworkHelper::WaitForFinished(reply))
         return std::nullopt;
+    if (header && headerValue)
+        *headerValue = reply->rawHeader(header);
     return reply->read(kMaxAnswerBytes);
 }
 
@@ -256,10 +261,20 @@ QString CloudPlatformSession::fetchLatestApplicationVersions(QString& sfxInstall
         return {};
     QNetworkRequest request{QUrl(listUrl)};
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    const std::optional<QByteArray> body = WaitForBody(d->networkAccessManager->get(request));
+    QByteArray signature;
+    const std::optional<QByteArray> body =
+        WaitForBody(d->networkAccessManager->get(request), kInstallerListSignatureHeader, &signature);
+    const QString address = QUrl(listUrl).toString(QUrl::RemoveQuery);
     if (!body || body->isEmpty()) {
-        AppServiceLog(Mavix::Core::eLogWarning,
-                      QStringLiteral("No installer list from '%1'").arg(QUrl(listUrl).toString(QUrl::RemoveQuery)));
+        AppServiceLog(Mavix::Core::eLogWarning, QStringLiteral("No installer list from '%1'").arg(address));
+        return {};
+    }
+    // The list names what the user is offered to install: only one its server signed is read.
+    const EInstallerListCheck check = CheckInstallerList(*body, signature, InstallerListKey());
+    if (check != EInstallerListCheck::eSigned) {
+        AppServiceLog(
+            Mavix::Core::eLogError,
+            QStringLiteral("The installer list from '%1' is refused: %2.").arg(address, InstallerListRefusal(check)));
         return {};
     }
     QString version;

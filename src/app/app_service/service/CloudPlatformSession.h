@@ -104,7 +104,9 @@ public:
     virtual Mavix::Core::EQvmStatus GetJobPrice(int& price, const QString& service, QMap<QString, QVariant> parameters);
     // The installer list at listUrl: its version line returned, its installer
     // lines (".sfx", ".msp", ".pkg") in the out texts, which stay as they were
-    // for kinds the list lacks. Empty without a connection or a list.
+    // for kinds the list lacks. Empty without a connection or a list, and for
+    // a list its server did not sign with the deployment's key
+    // ([updates] installerListKey of platform_services.ini; the log says why).
     virtual QString fetchLatestApplicationVersions(QString& sfxInstaller, QString& mspInstaller, QString& pkgInstaller,
                                                    const QString& listUrl);
     virtual const QUrl SignUrlForBrowser(const QString& url, bool flag);

@@ -108,6 +108,16 @@ protected:
                                                                .object()}}},
                         {"prices", QJsonObject{{"kelvra", QJsonObject{{"draft", 4}, {"standard", 9}, {"maximum", 16}}},
                                                {"hostile", HostilePrices()}}}};
+        s_server->seedExtras.insert("installers", QJsonArray{"2.4.0.117", "Kelvra-2.4.0.117.sfx",
+                                                             "Kelvra-2.4.0.117.msp", "Kelvra-2.4.0.117.pkg"});
+        // Fixed lists, signed as the seed's is, one of them changed after signing and one left unsigned.
+        for (const char* name : {"fixed", "tampered", "unsigned"}) {
+            const QString path = QStringLiteral("/updates/%1.txt").arg(name);
+            faults << QStringLiteral("--answer")
+                   << path + "=" + WriteFile(s_server->Folder() + "/" + name + ".txt", "3.0.0.1\nKelvra-3.0.0.1.msp\n");
+            if (QLatin1String(name) != QLatin1String("fixed"))
+                faults << QStringLiteral("--fault") << path + "=" + name;
+        }
         QString error;
         ASSERT_TRUE(s_server->Prepare(error) && s_server->Start(faults, error)) << error.toStdString();
         const QString ini = s_server->Folder() + QStringLiteral("/platform_services.ini");
@@ -436,6 +446,46 @@ TEST_F(CloudPlatformSessionTest, APriceIsAskedPerQualityAndOnlyASoundOneIsTaken)
     ASSERT_TRUE(Session().Logout());
     EXPECT_EQ(LidoraWebApiWrapper::GetPrice(LidoraWebApiWrapper::EMeshQuality_Best), -1) << "signed out";
     EXPECT_TRUE(SignInAs(s_server->account.email, s_server->account.password));
+}
+
+TEST_F(CloudPlatformSessionTest, OnlyAnInstallerListSignedWithTheDeploymentsKeyIsRead)
+{
+    QString sfx, msp, pkg;
+    EXPECT_EQ(Session().fetchLatestApplicationVersions(sfx, msp, pkg, s_server->BaseUrl() + "/updates/installers.txt"),
+              "2.4.0.117");
+    EXPECT_EQ(sfx, "Kelvra-2.4.0.117.sfx");
+    EXPECT_EQ(msp, "Kelvra-2.4.0.117.msp");
+    EXPECT_EQ(pkg, "Kelvra-2.4.0.117.pkg");
+    EXPECT_EQ(Session().fetchLatestApplicationVersions(sfx, msp, pkg, s_server->BaseUrl() + "/updates/fixed.txt"),
+              "3.0.0.1");
+
+    const QString ini = s_server->Folder() + QStringLiteral("/platform_services.ini");
+    QFile file(ini);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray deployed = file.readAll();
+    file.close();
+    const QByteArray keyLine = "installerListKey=" + s_server->installerListKey.toLatin1();
+    ASSERT_TRUE(deployed.contains(keyLine));
+    struct Case {
+        const char* name;
+        const char* list;
+        QByteArray keyLine;
+    };
+    const Case cases[] = {
+        {"changed after signing", "/updates/tampered.txt", keyLine},
+        {"not signed", "/updates/unsigned.txt", keyLine},
+        {"another key", "/updates/installers.txt", "installerListKey=" + QByteArray(32, '\x5a').toBase64()},
+        {"a key that is none", "/updates/installers.txt", "installerListKey=not*base64"},
+        {"a key of the wrong length", "/updates/installers.txt", "installerListKey=" + QByteArray(16, 'k').toBase64()},
+        {"no key", "/updates/installers.txt", "installerListKey="},
+    };
+    for (const Case& c : cases) {
+        WriteFile(ini, QByteArray(deployed).replace(keyLine, c.keyLine));
+        sfx = msp = pkg = "kept";
+        EXPECT_EQ(Session().fetchLatestApplicationVersions(sfx, msp, pkg, s_server->BaseUrl() + c.list), "") << c.name;
+        EXPECT_EQ(QStringList({sfx, msp, pkg}), QStringList({"kept", "kept", "kept"})) << c.name;
+    }
+    WriteFile(ini, deployed);
 }
 
 TEST_F(CloudPlatformSessionTest, SpoiledAccountAnswersAreFailuresAndALateOneStillCounts)
