@@ -213,7 +213,7 @@ void DevServer::AddRoutes()
     }
     for (const auto& fault : m_options.faults) {
         const std::string kind = fault.second;
-        // These spoil an answer once it is made (the pre- and post-routing handlers).
+        // These spoil an answer as it is made: slow before routing, the others in SignUpdateAnswer.
         if (kind != "slow" && kind != "tampered" && kind != "unsigned")
             addFixed(fault.first,
                      [kind](const httplib::Request&, httplib::Response& response) { AnswerFault(kind, response); });
