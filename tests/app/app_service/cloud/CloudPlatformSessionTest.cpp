@@ -4,6 +4,7 @@
 #include <Mavix/Core/Dispatch.h>
 #include <Ostrel/WebServices/WebServicesManager.h>
 #include <Tessly/TesslyCloud.h>
+#include <app_create/CloudCreateModelFlyout.h>
 #include <app_service/cloud/LidoraWebApiWrapper.h>
 #include <app_service/cloud/NetworkHelper.h>
 #include <app_service/service/CloudPlatformSession.h>
@@ -433,6 +434,7 @@ TEST_F(CloudPlatformSessionTest, APriceIsAskedPerQualityAndOnlyASoundOneIsTaken)
         << "a standard job is not priced as a draft";
     EXPECT_EQ(LidoraWebApiWrapper::GetPrice(LidoraWebApiWrapper::EMeshQuality_Best), 16);
     EXPECT_EQ(LidoraWebApiWrapper::GetPrice(LidoraWebApiWrapper::EMeshQuality(9)), 4);
+    EXPECT_EQ(Kvl::AppCreate::SessionCloudCredits()->UltraPrice(), 16) << "the creation flyout's price";
 
     const QJsonObject hostile = HostilePrices();
     for (auto category = hostile.begin(); category != hostile.end(); ++category) {
