@@ -4,7 +4,8 @@
 #   scripts/devserver.sh [folder] [-- extra server options]
 # The folder (default ~/.cache/kelvra-devserver) keeps the server's data, its
 # certificate (made here on first use, never part of the tree), the seed with
-# a consumer key and secret drawn on first use, and platform_services.ini,
+# a consumer key and secret drawn on first use, the key that signs the
+# installer list, and platform_services.ini (with the public half of that key),
 # which the program reads when KVL_PLATFORM_SERVICES_INI names it.
 # The server ends with Ctrl-C or when its standard input closes.
 set -euo pipefail
@@ -31,6 +32,13 @@ if [ ! -f "$folder/server.crt" ] || [ ! -f "$folder/server.key" ]; then
   chmod 600 "$folder/server.key"
 fi
 
+# The key that signs the installer list; the program checks the list with its public half.
+if [ ! -f "$folder/installer-list.key" ]; then
+  openssl genpkey -algorithm ed25519 -out "$folder/installer-list.key" 2>/dev/null
+  chmod 600 "$folder/installer-list.key"
+fi
+listKey=$(openssl pkey -in "$folder/installer-list.key" -pubout -outform DER | tail -c 32 | base64)
+
 if [ ! -f "$folder/seed.json" ]; then
   key=kelvra-dev-$(openssl rand -hex 8)
   secret=$(openssl rand -hex 32)
@@ -45,7 +53,7 @@ if [ ! -f "$folder/seed.json" ]; then
   "storageQuota": 10737418240,
   "metering": {"dev1": {"user-accounts": [{"jobs": [{"available-services": ["kelvra", "skylet"],
                                                        "available": 500, "quota": 1000}]}]}},
-  "prices": {"kelvra": {"draft": 10, "maximum": 40}}
+  "prices": {"kelvra": {"draft": 10, "standard": 20, "maximum": 40}}
 }
 JSON
 fi
@@ -81,10 +89,13 @@ metering1=https://127.0.0.1:$port
 metering2=https://127.0.0.1:$port
 metering3=https://127.0.0.1:$port
 cafile=$folder/server.crt
+
+[updates]
+installerListKey=$listKey
 INI
 
 echo "Seeded account: $email / $password (change with KVL_DEVSERVER_EMAIL and KVL_DEVSERVER_PASSWORD before the first run)"
 echo "Consumer key and secret: in $folder/seed.json"
 echo "Point the program at it: KVL_PLATFORM_SERVICES_INI=$folder/platform_services.ini"
 exec "$server" --port "$port" --data "$folder/data" --seed "$folder/seed.json" \
-  --tls-cert "$folder/server.crt" --tls-key "$folder/server.key" "$@"
+  --tls-cert "$folder/server.crt" --tls-key "$folder/server.key" --installer-key "$folder/installer-list.key" "$@"

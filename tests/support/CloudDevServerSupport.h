@@ -52,6 +52,25 @@ public:
             error = QStringLiteral("openssl req failed: ") + QString::fromUtf8(openssl.readAllStandardError());
             return false;
         }
+        // The key that signs the installer list, and its public half as the program's setting takes it.
+        QProcess genpkey;
+        genpkey.start(QStringLiteral("openssl"),
+                      {QStringLiteral("genpkey"), QStringLiteral("-algorithm"), QStringLiteral("ed25519"),
+                       QStringLiteral("-out"), InstallerKeyPath()});
+        QProcess pkey;
+        if (genpkey.waitForFinished(60000) && genpkey.exitCode() == 0) {
+            pkey.start(QStringLiteral("openssl"),
+                       {QStringLiteral("pkey"), QStringLiteral("-in"), InstallerKeyPath(), QStringLiteral("-pubout"),
+                        QStringLiteral("-outform"), QStringLiteral("DER")});
+            pkey.waitForFinished(60000);
+        }
+        // The DER form ends with the 32 bytes of the key itself.
+        const QByteArray publicKey = pkey.readAllStandardOutput();
+        if (pkey.exitCode() != 0 || publicKey.size() < 32) {
+            error = QStringLiteral("openssl could not make the installer list's key");
+            return false;
+        }
+        installerListKey = QString::fromLatin1(publicKey.right(32).toBase64());
         const QJsonObject user{{"id", account.id},
                                {"email", account.email},
                                {"password", account.password},
@@ -81,7 +100,8 @@ public:
         m_process->start(m_program,
                          QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"),
                                      DataPath(), QStringLiteral("--seed"), SeedPath(), QStringLiteral("--tls-cert"),
-                                     CertificatePath(), QStringLiteral("--tls-key"), KeyPath()}
+                                     CertificatePath(), QStringLiteral("--tls-key"), KeyPath(),
+                                     QStringLiteral("--installer-key"), InstallerKeyPath()}
                              + extraArguments);
         if (!m_process->waitForStarted(10000)) {
             error = QStringLiteral("the server did not start: ") + m_process->errorString();
@@ -115,7 +135,7 @@ public:
     }
 
     // Writes platform_services.ini for the web services and storage clients,
-    // with the consumer values the deployment supplies.
+    // with the consumer values the deployment supplies and the installer list's key.
     bool WriteServicesIni(const QString& path) const
     {
         QFile file(path);
@@ -131,6 +151,7 @@ public:
         for (int index = 0; index < 4; ++index)
             text += QStringLiteral("auth%1=%2\nstorage%1=%2\nmetering%1=%2\n").arg(index).arg(BaseUrl());
         text += QStringLiteral("cafile=%1\n").arg(CertificatePath());
+        text += QStringLiteral("\n[updates]\ninstallerListKey=%1\n").arg(installerListKey);
         const QByteArray bytes = text.toUtf8();
         return file.write(bytes) == bytes.size();
     }
@@ -142,11 +163,14 @@ public:
     QString SeedPath() const { return m_folder.filePath(QStringLiteral("seed.json")); }
     QString CertificatePath() const { return m_folder.filePath(QStringLiteral("server.crt")); }
     QString KeyPath() const { return m_folder.filePath(QStringLiteral("server.key")); }
+    QString InstallerKeyPath() const { return m_folder.filePath(QStringLiteral("installer-list.key")); }
     // What the server wrote to stderr until it stopped.
     QByteArray Log() const { return m_log; }
 
     CloudSeedAccount account;
     CloudConsumer consumer;
+    // The public half of the installer list's key (base64 of its 32 bytes), made by Prepare().
+    QString installerListKey;
     // More seed users ({id, email, password, ...}), and the seed's other keys
     // ("metering", "prices", "storageQuota"); set before Prepare().
     QJsonArray extraUsers;

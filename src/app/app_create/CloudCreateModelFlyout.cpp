@@ -5,6 +5,7 @@
 #include "CreateModelExtendedDialog.h"
 #include "ui_CloudCreateModelFlyout.h"
 
+#include <app_service/cloud/LidoraWebApiWrapper.h>
 #include <app_service/service/CloudPlatformSession.h>
 #include <app_service/service/CloudService.h>
 #include <common_util/ConfigKeys.h>
@@ -29,10 +30,7 @@ public:
     }
     int UltraPrice() override
     {
-        int price = -1;
-        const int status =
-            static_cast<int>(Session().GetJobPrice(price, QStringLiteral("maximum"), QMap<QString, QVariant>()));
-        return status == 0 ? price : -1;
+        return Kvl::Services::LidoraWebApiWrapper::GetPrice(Kvl::Services::LidoraWebApiWrapper::EMeshQuality_Best);
     }
 
 private:

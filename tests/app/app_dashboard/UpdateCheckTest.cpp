@@ -47,6 +47,10 @@ protected:
             QJsonObject{{"installers", QJsonArray{"2.4.0.117", "Kelvra-2.4.0.117.sfx", "Kelvra-2.4.0.117.msp"}}};
         QString error;
         ASSERT_TRUE(s_server->Prepare(error)) << error.toStdString();
+        // The deployment's settings hold the key the installer list is checked with.
+        const QString ini = s_server->Folder() + QStringLiteral("/platform_services.ini");
+        ASSERT_TRUE(s_server->WriteServicesIni(ini));
+        qputenv("KVL_PLATFORM_SERVICES_INI", ini.toUtf8());
         QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
         configuration.addCaCertificates(s_server->CertificatePath());
         QSslConfiguration::setDefaultConfiguration(configuration);

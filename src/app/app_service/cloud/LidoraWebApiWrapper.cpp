@@ -6,6 +6,8 @@
 #include <Mavix/Core/Kernel.h>
 #include <Ostrel/WebServices/WebServicesManager.h>
 #include <app_service/service/ApplicationService.h>
+#include <app_service/service/CloudPlatformSession.h>
+#include <app_service/service/CloudService.h>
 #include <app_service/service/IConfigManager.h>
 #include <common_util/ConfigKeys.h>
 #include <common_util/Timer.h>
@@ -740,6 +742,33 @@ bool LidoraWebApiWrapper::QueryWorkerQueueDepth(int& depth)
         counted = true;
     }
     return counted && depth >= 0;
+}
+
+namespace {
+
+// The metering service's category of each quality. Standard has a category of
+// its own: priced as draft, a standard job would be shown cheaper than it is.
+QString PriceCategory(LidoraWebApiWrapper::EMeshQuality quality)
+{
+    switch (quality) {
+    case LidoraWebApiWrapper::EMeshQuality_Best: return QStringLiteral("maximum");
+    case LidoraWebApiWrapper::EMeshQuality_Standard: return QStringLiteral("standard");
+    default: return QStringLiteral("draft");
+    }
+}
+
+} // namespace
+
+int LidoraWebApiWrapper::GetPrice(EMeshQuality quality)
+{
+    CloudPlatformSession& session = CloudService::GetInstance().CloudSession();
+    if (!session.IsLoggedIn())
+        return -1;
+    const QMap<QString, QVariant> parameters{{QStringLiteral("service_category"), PriceCategory(quality)}};
+    int price = -1;
+    if (session.GetJobPrice(price, QStringLiteral("kelvra"), parameters) != Mavix::Core::eQvmSuccess)
+        return -1;
+    return price;
 }
 
 } // namespace Kvl::Services

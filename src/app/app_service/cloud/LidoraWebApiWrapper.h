@@ -82,6 +82,10 @@ public:
     virtual bool QueryWorkerQueueDepth(int& depth);
     virtual void CancelPhotoScene(const QString& sceneId);
     virtual bool DeletePhotoScene(const QString& sceneId);
+    // The price in credits of one job of that quality, from the signed-in
+    // session's metering; -1 when nobody is signed in or no sound price came.
+    // Each quality asks for its own price category.
+    static int GetPrice(EMeshQuality quality);
 
     // Test hook: the scheme and host (and port) that stand for every server
     // of the service; empty restores the built-in ones.

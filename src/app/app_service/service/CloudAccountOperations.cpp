@@ -4,6 +4,7 @@
 #include "AppServiceLog.h"
 #include "CloudPlatformSession.h"
 #include "CloudPlatformSessionPrivate.h"
+#include "InstallerListSignature.h"
 
 #include <Tessly/TesslyCloud.h>
 #include <app_service/cloud/NetworkHelper.h>
@@ -16,6 +17,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -28,8 +31,10 @@ constexpr qint64 kMaxAnswerBytes = 1 << 20;
 const char* const kFoldersUrl = "%1/storage/folders/%2/user/%3/service/my/folder/@any";
 const char* const kUsageUrl = "%1/storage/usage/%2/user/%3/service/my";
 
-// The body of a finished reply, or nothing when it failed or grew beyond the budget.
-std::optional<QByteArray> WaitForBody(QNetworkReply* reply)
+// The body of a finished reply, or nothing when it failed or grew beyond the budget;
+// the value of `header` in `headerValue` when asked.
+std::optional<QByteArray> WaitForBody(QNetworkReply* reply, const char* header = nullptr,
+                                      QByteArray* headerValue = nullptr)
 {
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(reply, [](QNetworkReply* r) { r->deleteLater(); });
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
@@ -38,6 +43,8 @@ std::optional<QByteArray> WaitForBody(QNetworkReply* reply)
     });
     if (!NetworkHelper::WaitForFinished(reply))
         return std::nullopt;
+    if (header && headerValue)
+        *headerValue = reply->rawHeader(header);
     return reply->read(kMaxAnswerBytes);
 }
 
@@ -87,15 +94,45 @@ void OnAccount(void* context, const char* json)
     }
 }
 
+// A price is a whole number of credits, neither negative nor beyond an int;
+// anything else in the answer is no price, and the log says what came.
+std::optional<int> ReadPrice(const QByteArray& json, QString& reason)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        reason = QStringLiteral("not a JSON object");
+        return std::nullopt;
+    }
+    const QJsonValue value = document.object().value(QLatin1String("price"));
+    if (value.isUndefined()) {
+        reason = QStringLiteral("no \"price\"");
+        return std::nullopt;
+    }
+    const double number = value.toDouble(std::nan(""));
+    if (!value.isDouble() || !std::isfinite(number)) {
+        reason = QStringLiteral("the price is not a finite number");
+        return std::nullopt;
+    }
+    if (number < 0 || number > std::numeric_limits<int>::max() || std::floor(number) != number) {
+        reason = QStringLiteral("the price %1 is not a whole number of credits").arg(number);
+        return std::nullopt;
+    }
+    return static_cast<int>(number);
+}
+
 void OnPrice(void* context, const char* json)
 {
     if (!json)
         return;
     int& price = *static_cast<int*>(context);
     price = -1;
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray(json));
-    if (document.isObject() && document.object().value(QLatin1String("price")).isDouble())
-        price = document.object().value(QLatin1String("price")).toInt();
+    QString reason;
+    if (const std::optional<int> read = ReadPrice(QByteArray(json), reason))
+        price = *read;
+    else
+        AppServiceLog(Mavix::Core::eLogError,
+                      QStringLiteral("The metering service's price answer is refused: %1.").arg(reason));
 }
 
 // One metering end point for the length of one query.
@@ -224,10 +261,20 @@ QString CloudPlatformSession::fetchLatestApplicationVersions(QString& sfxInstall
         return {};
     QNetworkRequest request{QUrl(listUrl)};
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    const std::optional<QByteArray> body = WaitForBody(d->networkAccessManager->get(request));
+    QByteArray signature;
+    const std::optional<QByteArray> body =
+        WaitForBody(d->networkAccessManager->get(request), kInstallerListSignatureHeader, &signature);
+    const QString address = QUrl(listUrl).toString(QUrl::RemoveQuery);
     if (!body || body->isEmpty()) {
-        AppServiceLog(Mavix::Core::eLogWarning,
-                      QStringLiteral("No installer list from '%1'").arg(QUrl(listUrl).toString(QUrl::RemoveQuery)));
+        AppServiceLog(Mavix::Core::eLogWarning, QStringLiteral("No installer list from '%1'").arg(address));
+        return {};
+    }
+    // The list names what the user is offered to install: only one its server signed is read.
+    const EInstallerListCheck check = CheckInstallerList(*body, signature, InstallerListKey());
+    if (check != EInstallerListCheck::eSigned) {
+        AppServiceLog(
+            Mavix::Core::eLogError,
+            QStringLiteral("The installer list from '%1' is refused: %2.").arg(address, InstallerListRefusal(check)));
         return {};
     }
     QString version;

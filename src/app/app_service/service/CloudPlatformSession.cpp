@@ -37,14 +37,6 @@ namespace {
 // The process-wide "the connection was lost" flag of the state test.
 std::atomic<bool> g_connectionLost{false};
 
-QString ServicesIniPath()
-{
-    const QString fromEnvironment = qEnvironmentVariable("KVL_PLATFORM_SERVICES_INI");
-    if (!fromEnvironment.isEmpty() || !QCoreApplication::instance())
-        return fromEnvironment;
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("platform_services.ini"));
-}
-
 // The consumer values of a server come with the deployment, never from the program.
 bool ReadConsumerValues(int server, std::wstring& key, std::wstring& secret)
 {
@@ -128,6 +120,14 @@ QString Identity(IdentityGetter getter)
 }
 
 } // namespace
+
+QString ServicesIniPath()
+{
+    const QString fromEnvironment = qEnvironmentVariable("KVL_PLATFORM_SERVICES_INI");
+    if (!fromEnvironment.isEmpty() || !QCoreApplication::instance())
+        return fromEnvironment;
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("platform_services.ini"));
+}
 
 bool CloudPlatformSessionPrivate::LoginStatusAccessLock::LockForWrite()
 {

@@ -78,6 +78,11 @@ public:
     // The same into a file, replaced only when the body arrived whole.
     virtual bool Download(const QString& localPath, const QUrl& url, bool flag);
     virtual bool Download(const QString& localPath, const QString& fileId, const QUuid& transferId, bool overwrite);
+    // The thumbnail of the folder's first file with one of the suffixes
+    // (ignoring case), texture images ("tex_...") left out; null when none.
+    virtual QImage Thumbnail(const QString& folder, const QStringList& suffixes, ThumbnailSize size);
+    // The thumbnail the storage keeps for a file; null when it has none.
+    virtual QImage Thumbnail(const QString& fileId, ThumbnailSize size);
     // Items of the folder and of its subfolders when recursive, whose names
     // end with ".<extension>" (ignoring case); each item once.
     virtual bool FindFilesInFolder(const QString& folder, const QStringList& extensions, QList<FileInfo>& found,
@@ -99,7 +104,9 @@ public:
     virtual Mavix::Core::EQvmStatus GetJobPrice(int& price, const QString& service, QMap<QString, QVariant> parameters);
     // The installer list at listUrl: its version line returned, its installer
     // lines (".sfx", ".msp", ".pkg") in the out texts, which stay as they were
-    // for kinds the list lacks. Empty without a connection or a list.
+    // for kinds the list lacks. Empty without a connection or a list, and for
+    // a list its server did not sign with the deployment's key
+    // ([updates] installerListKey of platform_services.ini; the log says why).
     virtual QString fetchLatestApplicationVersions(QString& sfxInstaller, QString& mspInstaller, QString& pkgInstaller,
                                                    const QString& listUrl);
     virtual const QUrl SignUrlForBrowser(const QString& url, bool flag);

@@ -15,6 +15,9 @@ class QNetworkAccessManager;
 
 namespace Kvl::Services {
 
+// The deployment's platform_services.ini: KVL_PLATFORM_SERVICES_INI, else beside the program.
+QString ServicesIniPath();
+
 class CloudPlatformSessionPrivate {
 public:
     // The sign-in state lock: without an application object it fails at once;

@@ -95,8 +95,14 @@ QByteArray CloudSceneSource::Download(const QUrl& address, qint64 maxBytes)
     // The loader asks from a worker thread: its own network manager, never the session's.
     QByteArray body;
     {
+        QNetworkRequest request(address);
+        // Links into the storage name the user's files: the storage wants them signed. Unsigned
+        // (the web services refused) the storage answers 401 and nothing is read.
+        if (StorageHosts().contains(address.host(), Qt::CaseInsensitive))
+            NetworkHelper::InitializeHttpRequest(request, Ostrel::WebServices::HttpGet,
+                                                 QString::fromUtf8(address.toEncoded()), {}, QString());
         QNetworkAccessManager manager;
-        std::unique_ptr<QNetworkReply> reply(manager.get(QNetworkRequest(address)));
+        std::unique_ptr<QNetworkReply> reply(manager.get(request));
         QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(),
                          [&reply, maxBytes](qint64 received, qint64 total) {
                              if (received > maxBytes || total > maxBytes)

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFileInfo>
+#include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -502,6 +503,97 @@ bool CloudPlatformSession::Download(const QString& localPath, const QString& fil
     if (result != 1)
         AppServiceLog(Mavix::Core::eLogDebug, QStringLiteral("Download failed!"));
     return result == 1;
+}
+
+namespace {
+
+// More than any thumbnail of the storage's three sizes; a larger answer is not read.
+constexpr qint64 kMaxThumbnailBytes = 4 * 1024 * 1024;
+
+// A thumbnail link names one of the user's files: it is fetched signed, and
+// only from the storage's own host, so that no listing can send the user's
+// signature elsewhere. Null with the reason logged.
+QImage FetchThumbnail(const QUrl& address, const QUrl& storage)
+{
+    if (storage.host().isEmpty() || address.host().compare(storage.host(), Qt::CaseInsensitive) != 0
+        || address.scheme() != storage.scheme()) {
+        AppServiceLog(Mavix::Core::eLogWarning,
+                      QStringLiteral("Thumbnail not fetched: '%1' is not on the storage's host '%2'.")
+                          .arg(address.toString(QUrl::RemoveQuery), storage.toString()));
+        return {};
+    }
+    QNetworkRequest request;
+    if (!NetworkHelper::InitializeHttpRequest(request, Ostrel::WebServices::HttpGet,
+                                              QString::fromUtf8(address.toEncoded()), {}, QString())) {
+        AppServiceLog(Mavix::Core::eLogWarning, QStringLiteral("Thumbnail not fetched: the request was not signed."));
+        return {};
+    }
+    // Its own manager: the storage operations run on worker threads.
+    QNetworkAccessManager manager;
+    std::unique_ptr<QNetworkReply> reply(manager.get(request));
+    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(),
+                     [&reply](qint64 received, qint64 total) {
+                         if (received > kMaxThumbnailBytes || total > kMaxThumbnailBytes)
+                             reply->abort();
+                     });
+    if (!NetworkHelper::WaitForFinished(reply.get()))
+        return {};
+    const QImage image = QImage::fromData(reply->read(kMaxThumbnailBytes));
+    if (image.isNull())
+        AppServiceLog(
+            Mavix::Core::eLogWarning,
+            QStringLiteral("The thumbnail from '%1' is not an image.").arg(address.toString(QUrl::RemoveQuery)));
+    return image;
+}
+
+} // namespace
+
+QImage CloudPlatformSession::Thumbnail(const QString& fileId, ThumbnailSize size)
+{
+    AppServiceLog(Mavix::Core::eLogDebug, QStringLiteral("Downloading thumbnail: '%1'").arg(fileId));
+    if (fileId.isEmpty()) {
+        AppServiceLog(Mavix::Core::eLogError, QStringLiteral("Remote file id not specified."));
+        return {};
+    }
+    std::vector<StorageItem> items;
+    {
+        const TesslyCloudStorageEndPoint endPoint(d->StorageSession(), d->StorageServerIndex(), "my");
+        if (endPoint.IsValid())
+            TesslyCloud_Storage_getFileInfo(endPoint.Handle(), fileId.toUtf8().constData(), &CollectItem, &items);
+    }
+    const QUrl address = items.empty() ? QUrl() : QUrl::fromEncoded(ThumbnailUrl(items.front(), size).toUtf8());
+    if (!address.isValid() || address.isEmpty()) {
+        AppServiceLog(Mavix::Core::eLogWarning,
+                      QStringLiteral("Invalid thumbnail URL '%1' for: '%2'.").arg(address.toString(), fileId));
+        return {};
+    }
+    return FetchThumbnail(address, QUrl(GetStorageServerAddr()));
+}
+
+QImage CloudPlatformSession::Thumbnail(const QString& folder, const QStringList& suffixes, ThumbnailSize size)
+{
+    std::optional<StorageItem> chosen;
+    {
+        const TesslyCloudStorageEndPoint endPoint(d->StorageSession(), d->StorageServerIndex(), "my");
+        const std::optional<std::vector<StorageItem>> items = ListItems(endPoint, folder, QString());
+        for (const StorageItem& item : items.value_or(std::vector<StorageItem>())) {
+            // Texture images of a mesh are no picture of the model.
+            if (!item.isFolder && !item.name.startsWith(QLatin1String("tex_"))
+                && suffixes.contains(QFileInfo(item.name).suffix(), Qt::CaseInsensitive)) {
+                chosen = item;
+                break;
+            }
+        }
+    }
+    if (!chosen || chosen->thumbnailLinks.isEmpty())
+        return {};
+    const QUrl address = QUrl::fromEncoded(ThumbnailUrl(*chosen, size).toUtf8());
+    if (!address.isValid() || address.isEmpty()) {
+        AppServiceLog(Mavix::Core::eLogDebug,
+                      QStringLiteral("Invalid thumbnail URL '%1' for: '%2'.").arg(address.toString(), chosen->id));
+        return {};
+    }
+    return FetchThumbnail(address, QUrl(GetStorageServerAddr()));
 }
 
 } // namespace Kvl::Services

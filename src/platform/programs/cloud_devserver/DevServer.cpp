@@ -144,6 +144,19 @@ DevServer::DevServer(DevServerOptions options)
 
 DevServer::~DevServer() = default;
 
+void DevServer::SignUpdateAnswer(const httplib::Request& request, httplib::Response& response) const
+{
+    if (request.path.rfind("/updates/", 0) != 0 || !m_installerSigner.IsLoaded())
+        return;
+    const auto fault = m_options.faults.find(request.path);
+    const std::string kind = fault == m_options.faults.end() ? std::string() : fault->second;
+    if (kind != "unsigned")
+        response.set_header(kInstallerListSignatureHeader, m_installerSigner.Sign(response.body));
+    // One character changed, the length kept: what a meddler on the way would do.
+    if (kind == "tampered" && !response.body.empty())
+        response.body[0] = response.body[0] == '9' ? '8' : '9';
+}
+
 int DevServer::Bind(QString& error)
 {
     if (!m_server->is_valid()) {
@@ -153,6 +166,8 @@ int DevServer::Bind(QString& error)
     if (!m_accounts.Open(m_options.dataFolder, m_options.seedPath, error)
         || !m_storage.Open(m_options.dataFolder, error) || !m_photoScenes->Open(error)
         || !m_gallery.Open(m_options.dataFolder, m_options.seedPath, error))
+        return -1;
+    if (!m_options.installerKey.isEmpty() && !m_installerSigner.Load(m_options.installerKey, error))
         return -1;
     const QJsonValue quota = m_accounts.Extra("storageQuota");
     if (quota.isDouble())
@@ -211,13 +226,15 @@ void DevServer::AddRoutes()
     };
     for (const auto& answer : m_options.answers) {
         const std::string content = answer.second;
-        addFixed(answer.first, [content](const httplib::Request&, httplib::Response& response) {
+        addFixed(answer.first, [this, content](const httplib::Request& request, httplib::Response& response) {
             response.set_content(content, "text/xml; charset=utf-8");
+            SignUpdateAnswer(request, response);
         });
     }
     for (const auto& fault : m_options.faults) {
         const std::string kind = fault.second;
-        if (kind != "slow")
+        // These spoil an answer as it is made: slow before routing, the others in SignUpdateAnswer.
+        if (kind != "slow" && kind != "tampered" && kind != "unsigned")
             addFixed(fault.first,
                      [kind](const httplib::Request&, httplib::Response& response) { AnswerFault(kind, response); });
     }
@@ -236,10 +253,13 @@ void DevServer::AddRoutes()
         return false;
     };
     m_photoScenes->AddRoutes(*m_server, verifyUser);
-    m_gallery.AddRoutes(*m_server, verifyUser, [this](const httplib::Request& request) {
-        const std::string url = BaseUrl(request);
-        return url.substr(0, url.size() - request.path.size());
-    });
+    m_gallery.AddRoutes(
+        *m_server, verifyUser,
+        [this](const httplib::Request& request) {
+            const std::string url = BaseUrl(request);
+            return url.substr(0, url.size() - request.path.size());
+        },
+        [this](const httplib::Request& request, httplib::Response& response) { SignUpdateAnswer(request, response); });
     m_storageRoutes.Register(*m_server, m_options.maxBodyBytes);
     m_meteringRoutes->Register(*m_server);
     // The query is left out: signed URLs carry signatures and tokens.

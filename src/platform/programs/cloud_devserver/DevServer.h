@@ -5,6 +5,7 @@
 #include "AccountStore.h"
 #include "DevServerOptions.h"
 #include "GalleryRoutes.h"
+#include "InstallerListSigner.h"
 #include "MeteringRoutes.h"
 #include "PhotoSceneRoutes.h"
 #include "SignatureChecker.h"
@@ -41,6 +42,9 @@ private:
     bool Verify(const httplib::Request& request, httplib::Response& response, bool needsToken,
                 SignatureVerdict& verdict, const std::string& signedFields = {});
     std::string BaseUrl(const httplib::Request& request) const;
+    // Signs an answer under /updates/ once it is made, and spoils it as a fault asks. Made, not
+    // sent: the server may compress it yet, and the signature is of what the client reads.
+    void SignUpdateAnswer(const httplib::Request& request, httplib::Response& response) const;
 
     void OnAccessToken(const httplib::Request& request, httplib::Response& response);
     void OnUserInfo(const httplib::Request& request, httplib::Response& response);
@@ -59,6 +63,7 @@ private:
     std::unique_ptr<StorageJobStorage> m_jobStorage;
     std::unique_ptr<PhotoSceneRoutes> m_photoScenes;
     GalleryRoutes m_gallery;
+    InstallerListSigner m_installerSigner;
 };
 
 } // namespace Kvl::DevServer

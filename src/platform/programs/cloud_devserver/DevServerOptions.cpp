@@ -25,9 +25,10 @@ QString DevServerUsage()
         "                           [--tls-cert <file> --tls-key <file>] [--token-lifetime <s>]\n"
         "                           [--signature-window <s>] [--max-body <bytes>] [--request-timeout <s>]\n"
         "                           [--max-upload <bytes>] [--jobs <n>] [--engine-dir <folder>]\n"
+        "                           [--installer-key <ed25519 pem>]\n"
         "                           [--answer <path>=<file>]...\n"
         "                           [--fault "
-        "<path>=malformed|oversized|status500|status503|dropped|hangup|slow|truncated|deep]...\n"
+        "<path>=malformed|oversized|status500|status503|dropped|hangup|slow|truncated|deep|tampered|unsigned]...\n"
         "Ends on SIGTERM or when its standard input closes.\n");
 }
 
@@ -71,6 +72,8 @@ bool ParseDevServerOptions(const QStringList& arguments, DevServerOptions& optio
             options.jobWorkers = static_cast<int>(number);
         } else if (name == QLatin1String("--engine-dir")) {
             options.engineFolder = value;
+        } else if (name == QLatin1String("--installer-key")) {
+            options.installerKey = value;
         } else if (name == QLatin1String("--answer")) {
             const int equals = value.indexOf(QLatin1Char('='));
             QFile file(value.mid(equals + 1));
@@ -84,7 +87,8 @@ bool ParseDevServerOptions(const QStringList& arguments, DevServerOptions& optio
             static const QStringList kinds{
                 QStringLiteral("malformed"), QStringLiteral("oversized"), QStringLiteral("status500"),
                 QStringLiteral("status503"), QStringLiteral("dropped"),   QStringLiteral("slow"),
-                QStringLiteral("truncated"), QStringLiteral("deep"),      QStringLiteral("hangup")};
+                QStringLiteral("truncated"), QStringLiteral("deep"),      QStringLiteral("hangup"),
+                QStringLiteral("tampered"),  QStringLiteral("unsigned")};
             good = equals > 0 && value.startsWith(QLatin1Char('/')) && kinds.contains(kind);
             options.faults[value.left(equals).toStdString()] = kind.toStdString();
         } else {

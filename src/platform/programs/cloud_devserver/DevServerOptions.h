@@ -24,11 +24,14 @@ struct DevServerOptions {
     int64_t maxUploadBytes = 256LL << 20; // one photo upload to the photo-to-mesh API
     int jobWorkers = 1;                   // photo-to-mesh jobs run at once
     QString engineFolder;                 // the engine's programs; empty: Reconstruction beside the server
+    // The Ed25519 private key (PEM) that signs the answers under /updates/; none: they go unsigned.
+    QString installerKey;
     // Answers the tests' clients must survive, by request path: "malformed"
     // (200 with a body of the wrong form), "oversized" (200 with 16 MiB, more than a socket buffers),
     // "status500" or "status503", "dropped" or "hangup" (the connection closed mid-body), "slow" (the
     // answer held back two seconds), "truncated" (200 with XML cut off mid-element) or "deep"
-    // (200 with XML nested 64 levels deep). A "*" in the path stands for one of its segments.
+    // (200 with XML nested 64 levels deep); under /updates/ also "tampered" (the body changed after it was
+    // signed) or "unsigned" (no signature). A "*" in the path stands for one of its segments.
     std::map<std::string, std::string> faults;
     // Fixed answers by request path, read from files at the start (--answer <path>=<file>, at
     // most 1 MiB each): 200 with the file's content as XML, for the clients' tests of odd answers.

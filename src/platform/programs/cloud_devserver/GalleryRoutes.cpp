@@ -195,10 +195,11 @@ bool GalleryRoutes::SaveLocked(QString& error) const
     return true;
 }
 
-void GalleryRoutes::AddRoutes(httplib::Server& server, Verifier verifier, BaseUrl baseUrl)
+void GalleryRoutes::AddRoutes(httplib::Server& server, Verifier verifier, BaseUrl baseUrl, Signer signUpdate)
 {
     m_verifier = std::move(verifier);
     m_baseUrl = std::move(baseUrl);
+    m_signUpdate = std::move(signUpdate);
     const auto route = [this](void (GalleryRoutes::*handler)(const httplib::Request&, httplib::Response&)) {
         return httplib::Server::Handler([this, handler](const httplib::Request& request, httplib::Response& response) {
             (this->*handler)(request, response);
@@ -467,12 +468,14 @@ void GalleryRoutes::OnViewerUploaded(const httplib::Request& request, httplib::R
     AnswerJson(response, QJsonObject{{"uploaded", found->second.uploaded}});
 }
 
-void GalleryRoutes::OnInstallers(const httplib::Request&, httplib::Response& response)
+void GalleryRoutes::OnInstallers(const httplib::Request& request, httplib::Response& response)
 {
     std::string text;
     for (const std::string& line : m_installers)
         text += line + "\n";
     response.set_content(text, "text/plain; charset=utf-8");
+    if (m_signUpdate)
+        m_signUpdate(request, response);
 }
 
 } // namespace Kvl::DevServer

@@ -38,7 +38,9 @@ public:
     // Reads the gallery's state and the seed's "installers" lines and
     // "galleryTermsAccepted" user ids; false with the reason.
     bool Open(const QString& dataFolder, const QString& seedPath, QString& error);
-    void AddRoutes(httplib::Server& server, Verifier verifier, BaseUrl baseUrl);
+    // `signUpdate` signs the installer list's answer once it is made (before the server compresses it).
+    using Signer = std::function<void(const httplib::Request& request, httplib::Response& response)>;
+    void AddRoutes(httplib::Server& server, Verifier verifier, BaseUrl baseUrl, Signer signUpdate);
 
 private:
     struct Session {
@@ -76,6 +78,7 @@ private:
     BaseUrl m_baseUrl;
     QString m_folder;
     std::vector<std::string> m_installers;
+    Signer m_signUpdate;
     std::vector<std::string> m_termsAccepted;
 
     mutable std::mutex m_mutex;

@@ -1,5 +1,7 @@
 #include "JobRunner.h"
 
+#include <Kvl/Platform/ProcessInfo.h>
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -66,6 +68,28 @@ QStringList StepArguments(const char* pattern, const QString& folder)
         .replace(QLatin1String("%1"), folder)
         .split(QLatin1Char('*'), Qt::SkipEmptyParts);
 }
+
+// An engine step in a process group of its own: the programs it starts
+// (solvers, helpers) end with it when the step is stopped, and none is left
+// running after the step, whichever way it ended.
+class EngineStepProcess : public QProcess {
+public:
+    ~EngineStepProcess() override { EndGroup(); }
+    // Once only: afterwards the group's number may belong to someone else.
+    void EndGroup()
+    {
+        if (m_leader > 0)
+            Kvl::Platform::EndProcessGroup(m_leader);
+        m_leader = 0;
+    }
+    void Started() { m_leader = processId(); }
+
+protected:
+    void setupChildProcess() override { (void)Kvl::Platform::StartOwnProcessGroup(); }
+
+private:
+    qint64 m_leader = 0;
+};
 
 bool IsPhoto(const ScenePhoto& photo)
 {
@@ -269,7 +293,7 @@ void JobRunner::Run(const std::string& sceneId)
 int JobRunner::RunStep(const std::string& sceneId, size_t index, const QStringList& arguments, QString& output)
 {
     const EngineStep& step = StandardRun()[index];
-    QProcess process;
+    EngineStepProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setWorkingDirectory(m_scenes.WorkFolder(sceneId));
     process.start(QDir(m_options.engineFolder).filePath(QLatin1String(step.program)), arguments);
@@ -277,6 +301,7 @@ int JobRunner::RunStep(const std::string& sceneId, size_t index, const QStringLi
         output = QStringLiteral("the program did not start: ") + process.errorString();
         return -1;
     }
+    process.Started();
     static const QRegularExpression percentLine(QStringLiteral("\\] progress (\\d{1,3})%"));
     const double stepShare = 100.0 / static_cast<double>(StandardRun().size());
     QElapsedTimer clock;
@@ -303,11 +328,14 @@ int JobRunner::RunStep(const std::string& sceneId, size_t index, const QStringLi
                     sceneId, [percent](PhotoScene& s) { s.progress = percent; }, error);
             }
         }
-        if (finished)
+        if (finished) {
+            process.EndGroup();
             break;
+        }
         if (IsWithdrawn(sceneId) || clock.elapsed() > m_options.stepTimeout * 1000LL) {
             if (!IsWithdrawn(sceneId))
                 output = QStringLiteral("the run took longer than %1 s").arg(m_options.stepTimeout);
+            process.EndGroup();
             process.kill();
             process.waitForFinished(5000);
             return -1;

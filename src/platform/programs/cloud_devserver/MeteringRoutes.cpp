@@ -62,11 +62,17 @@ void MeteringRoutes::OnPrice(const httplib::Request& request, httplib::Response&
                                  .value(QLatin1String("service_category"))
                                  .toString(QStringLiteral("default"));
     const QJsonValue price = categories.toObject().value(category);
-    if (!price.isDouble()) {
+    if (price.isUndefined()) {
         AnswerError(response, 404, "category_unknown");
         return;
     }
-    const QJsonObject answer{{"price", price.toInt()}};
+    // A text is the whole answer as it stands, and any other value is answered
+    // as the seed gives it: the clients' tests of hostile prices.
+    if (price.isString()) {
+        response.set_content(price.toString().toStdString(), "application/json");
+        return;
+    }
+    const QJsonObject answer{{"price", price}};
     response.set_content(QJsonDocument(answer).toJson(QJsonDocument::Compact).toStdString(), "application/json");
 }
 

@@ -16,7 +16,8 @@ namespace Kvl::DevServer {
 
 class MeteringRoutes {
 public:
-    // `accounts`: {uid: {"user-accounts": [...]}}; `prices`: {service: {category: credits}}.
+    // `accounts`: {uid: {"user-accounts": [...]}}; `prices`: {service: {category: credits}}, where a
+    // text as the credits is answered as the whole body.
     MeteringRoutes(StorageSessions& sessions, QJsonObject accounts, QJsonObject prices);
 
     void Register(httplib::Server& server);

@@ -340,10 +340,27 @@ void StorageRoutes::OnDownload(const httplib::Request& request, httplib::Respons
                                   });
 }
 
+std::optional<std::string> StorageRoutes::SessionOrSignedUser(const httplib::Request& request,
+                                                              httplib::Response& response)
+{
+    if (request.has_header(kSessionHeader)) {
+        const std::optional<StorageSession> session = Session(request, response);
+        return session ? std::optional<std::string>(session->userId) : std::nullopt;
+    }
+    SignatureVerdict verdict;
+    if (!m_verify(request, response, true, verdict))
+        return std::nullopt;
+    if (verdict.token->expiresAt <= NowSeconds()) {
+        AnswerError(response, 401, "token_expired");
+        return std::nullopt;
+    }
+    return verdict.token->userId;
+}
+
 void StorageRoutes::OnThumbnail(const httplib::Request& request, httplib::Response& response)
 {
-    const std::optional<StorageSession> session = Session(request, response);
-    if (!session)
+    const std::optional<std::string> user = SessionOrSignedUser(request, response);
+    if (!user)
         return;
     const int edge = ThumbnailEdge(request.matches[2].str().size() == 1 ? request.matches[2].str()[0] - '0' : -1);
     if (edge == 0) {
@@ -351,8 +368,8 @@ void StorageRoutes::OnThumbnail(const httplib::Request& request, httplib::Respon
         return;
     }
     StorageItem item;
-    const QString path = m_store.filePath(session->userId, request.matches[1].str());
-    if (path.isEmpty() || m_store.Item(session->userId, request.matches[1].str(), item) != EStorageResult::eOk) {
+    const QString path = m_store.filePath(*user, request.matches[1].str());
+    if (path.isEmpty() || m_store.Item(*user, request.matches[1].str(), item) != EStorageResult::eOk) {
         AnswerError(response, 404, "not_found");
         return;
     }

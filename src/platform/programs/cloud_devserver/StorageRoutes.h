@@ -32,6 +32,9 @@ private:
     std::optional<StorageSession> Session(const httplib::Request& request, httplib::Response& response);
     // The user of a signed account-wide URL, when it is the path's user.
     std::optional<std::string> SignedUser(const httplib::Request& request, httplib::Response& response);
+    // The user of a storage session, or of an OAuth-signed request (the app
+    // fetches thumbnail links as signed plain GETs); any user's own files only.
+    std::optional<std::string> SessionOrSignedUser(const httplib::Request& request, httplib::Response& response);
 
     void OnBeginSession(const httplib::Request& request, httplib::Response& response);
     void OnCheckSession(const httplib::Request& request, httplib::Response& response);

@@ -4,16 +4,27 @@
 #include <Mavix/Core/Dispatch.h>
 #include <Ostrel/WebServices/WebServicesManager.h>
 #include <Tessly/TesslyCloud.h>
+#include <app_create/CloudCreateModelFlyout.h>
+#include <app_service/cloud/LidoraWebApiWrapper.h>
+#include <app_service/cloud/NetworkHelper.h>
 #include <app_service/service/CloudPlatformSession.h>
+#include <app_service/service/CloudSceneSource.h>
 #include <app_service/service/CloudService.h>
+#include <app_service/service/SceneCache.h>
 
 #include <gtest/gtest.h>
 
 #include <QDirIterator>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QSignalSpy>
 #include <QSslConfiguration>
+
+#include <algorithm>
 
 namespace {
 
@@ -39,6 +50,30 @@ QByteArray Bytes(int count, int seed)
     for (int i = 0; i < count; ++i)
         bytes[i] = static_cast<char>((i * 97 + seed * 31 + (i >> 10)) & 0xff);
     return bytes;
+}
+
+QString WriteImage(const QString& path, const QSize& size, Qt::GlobalColor colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    image.save(path, "PNG");
+    return path;
+}
+
+// Price answers the client must refuse, by category: values the seed answers
+// as {"price": value}, and texts it answers as the whole body.
+QJsonObject HostilePrices()
+{
+    return QJsonObject{{"negative", -3},
+                       {"fraction", 2.5},
+                       {"beyondInt", 3e9},
+                       {"null", QJsonValue::Null},
+                       {"text", "12"},
+                       {"missing", R"({"cost": 5})"},
+                       {"infinite", R"({"price": 1e999})"},
+                       {"notANumber", R"({"price": NaN})"},
+                       {"array", "[5]"},
+                       {"notJson", "price=5"}};
 }
 
 QStringList Names(const std::vector<FileInfo>& items)
@@ -72,7 +107,18 @@ protected:
                                    {"available-services":["skylet"],"available":5,"quota":5},
                                    {"available-services":["other"],"available":100,"quota":100}]}]})")
                                                                .object()}}},
-                        {"prices", QJsonObject{{"kelvra", QJsonObject{{"draft", 4}, {"maximum", 16}}}}}};
+                        {"prices", QJsonObject{{"kelvra", QJsonObject{{"draft", 4}, {"standard", 9}, {"maximum", 16}}},
+                                               {"hostile", HostilePrices()}}}};
+        s_server->seedExtras.insert("installers", QJsonArray{"2.4.0.117", "Kelvra-2.4.0.117.sfx",
+                                                             "Kelvra-2.4.0.117.msp", "Kelvra-2.4.0.117.pkg"});
+        // Fixed lists, signed as the seed's is, one of them changed after signing and one left unsigned.
+        for (const char* name : {"fixed", "tampered", "unsigned"}) {
+            const QString path = QStringLiteral("/updates/%1.txt").arg(name);
+            faults << QStringLiteral("--answer")
+                   << path + "=" + WriteFile(s_server->Folder() + "/" + name + ".txt", "3.0.0.1\nKelvra-3.0.0.1.msp\n");
+            if (QLatin1String(name) != QLatin1String("fixed"))
+                faults << QStringLiteral("--fault") << path + "=" + name;
+        }
         QString error;
         ASSERT_TRUE(s_server->Prepare(error) && s_server->Start(faults, error)) << error.toStdString();
         const QString ini = s_server->Folder() + QStringLiteral("/platform_services.ini");
@@ -278,6 +324,59 @@ TEST_F(CloudPlatformSessionTest, AnUploadCancelledMidTransferLeavesNothing)
         << "the cancellation was consumed";
 }
 
+TEST_F(CloudPlatformSessionTest, ThumbnailsOfUploadedPicturesUntilTheyAreDeleted)
+{
+    QString folder;
+    ASSERT_TRUE(Session().CreateFolder("Model", folder, "root", false));
+    QString texture, mesh, notes, sub;
+    ASSERT_TRUE(Session().Upload("tex_0.png", WriteImage(LocalPath("t.png"), {1024, 1024}, Qt::red), texture, folder,
+                                 {}, false));
+    ASSERT_TRUE(Session().CreateFolder("inner.png", sub, folder, false));
+    ASSERT_TRUE(Session().Upload("notes.txt", WriteFile(LocalPath("n.txt"), "no picture"), notes, folder, {}, false));
+    ASSERT_TRUE(
+        Session().Upload("mesh.PNG", WriteImage(LocalPath("m.png"), {1024, 512}, Qt::blue), mesh, folder, {}, false));
+
+    const QImage large = Session().Thumbnail(mesh, CloudPlatformSession::eThumbnailLarge);
+    EXPECT_EQ(large.size(), QSize(512, 256));
+    EXPECT_EQ(large.pixelColor(10, 10), QColor(Qt::blue));
+    EXPECT_EQ(Session().Thumbnail(mesh, CloudPlatformSession::eThumbnailSmall).size(), QSize(64, 32));
+    EXPECT_EQ(Session().Thumbnail(mesh, CloudPlatformSession::ThumbnailSize(7)).size(), QSize(512, 256))
+        << "a size beyond the links takes the last";
+
+    const QImage chosen = Session().Thumbnail(folder, {"png"}, CloudPlatformSession::eThumbnailMedium);
+    EXPECT_EQ(chosen.size(), QSize(256, 128)) << "texture images and folders are passed over";
+    EXPECT_TRUE(Session().Thumbnail(folder, {"jpg"}, CloudPlatformSession::eThumbnailLarge).isNull());
+    EXPECT_TRUE(Session().Thumbnail(notes, CloudPlatformSession::eThumbnailLarge).isNull()) << "not a picture";
+    EXPECT_TRUE(Session().Thumbnail(QString(), CloudPlatformSession::eThumbnailLarge).isNull());
+    // The photo-scene loader's source fetches the same links, signed.
+    Kvl::Services::SceneCache cache;
+    Kvl::Services::CloudSceneSource source(Session(), cache);
+    EXPECT_EQ(source.Thumbnail(mesh, 2).size(), QSize(512, 256));
+
+    // Another user's signature opens no thumbnail of this one's files.
+    const std::vector<FileInfo> items = Session().ListFolderContents(folder, {});
+    const auto listed =
+        std::find_if(items.begin(), items.end(), [&mesh](const FileInfo& item) { return item.id == mesh; });
+    ASSERT_NE(listed, items.end());
+    ASSERT_TRUE(Session().Logout());
+    ASSERT_TRUE(SignInAs(QStringLiteral("%1@example.test").arg(kFaults[0]), "faulty horse"));
+    EXPECT_TRUE(Session().Thumbnail(mesh, CloudPlatformSession::eThumbnailLarge).isNull());
+    QNetworkRequest request;
+    ASSERT_TRUE(Kvl::Services::NetworkHelper::InitializeHttpRequest(request, Ostrel::WebServices::HttpGet,
+                                                                    listed->thumbnailUrl, {}, QString()));
+    QNetworkAccessManager manager;
+    std::unique_ptr<QNetworkReply> reply(manager.get(request));
+    EXPECT_FALSE(Kvl::Services::NetworkHelper::WaitForFinished(reply.get()));
+    EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 404);
+    ASSERT_TRUE(Session().Logout());
+    ASSERT_TRUE(SignInAs(s_server->account.email, s_server->account.password));
+
+    ASSERT_TRUE(Session().RemoveFolder(folder, mesh, true));
+    EXPECT_TRUE(Session().Thumbnail(mesh, CloudPlatformSession::eThumbnailLarge).isNull()) << "deleted";
+    EXPECT_TRUE(Session().Thumbnail(folder, {"png"}, CloudPlatformSession::eThumbnailLarge).isNull())
+        << "only the texture image is left";
+}
+
 TEST_F(CloudPlatformSessionTest, TrashAndQuotaThroughTheSignedAccountUrls)
 {
     QString id;
@@ -325,6 +424,70 @@ TEST_F(CloudPlatformSessionTest, CreditsAndPricesFromTheMeteringService)
     EXPECT_EQ(Session().GetAvailableCloudCredits(credits, false, {}), Mavix::Core::eQvmError);
     EXPECT_EQ(credits, qMakePair(-1, -1));
     EXPECT_TRUE(SignInAs(s_server->account.email, s_server->account.password));
+}
+
+TEST_F(CloudPlatformSessionTest, APriceIsAskedPerQualityAndOnlyASoundOneIsTaken)
+{
+    using Kvl::Services::LidoraWebApiWrapper;
+    EXPECT_EQ(LidoraWebApiWrapper::GetPrice(LidoraWebApiWrapper::EMeshQuality_Draft), 4);
+    EXPECT_EQ(LidoraWebApiWrapper::GetPrice(LidoraWebApiWrapper::EMeshQuality_Standard), 9)
+        << "a standard job is not priced as a draft";
+    EXPECT_EQ(LidoraWebApiWrapper::GetPrice(LidoraWebApiWrapper::EMeshQuality_Best), 16);
+    EXPECT_EQ(LidoraWebApiWrapper::GetPrice(LidoraWebApiWrapper::EMeshQuality(9)), 4);
+    EXPECT_EQ(Kvl::AppCreate::SessionCloudCredits()->UltraPrice(), 16) << "the creation flyout's price";
+
+    const QJsonObject hostile = HostilePrices();
+    for (auto category = hostile.begin(); category != hostile.end(); ++category) {
+        int price = 77;
+        EXPECT_EQ(Session().GetJobPrice(price, "hostile", {{"service_category", category.key()}}),
+                  Mavix::Core::eQvmError)
+            << category.key().toStdString();
+        EXPECT_EQ(price, -1) << category.key().toStdString();
+    }
+
+    ASSERT_TRUE(Session().Logout());
+    EXPECT_EQ(LidoraWebApiWrapper::GetPrice(LidoraWebApiWrapper::EMeshQuality_Best), -1) << "signed out";
+    EXPECT_TRUE(SignInAs(s_server->account.email, s_server->account.password));
+}
+
+TEST_F(CloudPlatformSessionTest, OnlyAnInstallerListSignedWithTheDeploymentsKeyIsRead)
+{
+    QString sfx, msp, pkg;
+    EXPECT_EQ(Session().fetchLatestApplicationVersions(sfx, msp, pkg, s_server->BaseUrl() + "/updates/installers.txt"),
+              "2.4.0.117");
+    EXPECT_EQ(sfx, "Kelvra-2.4.0.117.sfx");
+    EXPECT_EQ(msp, "Kelvra-2.4.0.117.msp");
+    EXPECT_EQ(pkg, "Kelvra-2.4.0.117.pkg");
+    EXPECT_EQ(Session().fetchLatestApplicationVersions(sfx, msp, pkg, s_server->BaseUrl() + "/updates/fixed.txt"),
+              "3.0.0.1");
+
+    const QString ini = s_server->Folder() + QStringLiteral("/platform_services.ini");
+    QFile file(ini);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray deployed = file.readAll();
+    file.close();
+    const QByteArray keyLine = "installerListKey=" + s_server->installerListKey.toLatin1();
+    ASSERT_TRUE(deployed.contains(keyLine));
+    struct Case {
+        const char* name;
+        const char* list;
+        QByteArray keyLine;
+    };
+    const Case cases[] = {
+        {"changed after signing", "/updates/tampered.txt", keyLine},
+        {"not signed", "/updates/unsigned.txt", keyLine},
+        {"another key", "/updates/installers.txt", "installerListKey=" + QByteArray(32, '\x5a').toBase64()},
+        {"a key that is none", "/updates/installers.txt", "installerListKey=not*base64"},
+        {"a key of the wrong length", "/updates/installers.txt", "installerListKey=" + QByteArray(16, 'k').toBase64()},
+        {"no key", "/updates/installers.txt", "installerListKey="},
+    };
+    for (const Case& c : cases) {
+        WriteFile(ini, QByteArray(deployed).replace(keyLine, c.keyLine));
+        sfx = msp = pkg = "kept";
+        EXPECT_EQ(Session().fetchLatestApplicationVersions(sfx, msp, pkg, s_server->BaseUrl() + c.list), "") << c.name;
+        EXPECT_EQ(QStringList({sfx, msp, pkg}), QStringList({"kept", "kept", "kept"})) << c.name;
+    }
+    WriteFile(ini, deployed);
 }
 
 TEST_F(CloudPlatformSessionTest, SpoiledAccountAnswersAreFailuresAndALateOneStillCounts)

@@ -4,6 +4,8 @@
 #include "KernelTestLog.h"
 #include "PhotoSceneServerFixture.h"
 
+#include <Kvl/Platform/ProcessInfo.h>
+
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -18,7 +20,8 @@ const char* const kEngineNames[] = {"Z10A1.exe", "Z10A2.exe", "Z10A3.exe", "Z10A
                                     "Z10A6.exe", "Z10A7.exe", "Z10A8.exe", "Z10A9.exe", "Z10B1.exe"};
 
 // The first step reads the photos it is run on: "fail" makes it fail with a
-// reason, "slow" makes it run for a minute; the last step writes a package.
+// reason, "slow" makes it run for a minute, "tree" makes it start a program of
+// its own and wait for it (both pids beside the engine); the last step writes a package.
 bool WriteStandInEngine(const QString& folder)
 {
     for (const char* name : kEngineNames) {
@@ -26,7 +29,13 @@ bool WriteStandInEngine(const QString& folder)
         if (QByteArray(name) == "Z10A1.exe")
             script += "echo \"[Z10A1] progress 40%\"\n"
                       "if grep -q '^fail' ./*.* 2>/dev/null; then echo 'too little overlap' >&2; exit 2; fi\n"
-                      "if grep -q '^slow' ./*.* 2>/dev/null; then exec sleep 60; fi\n";
+                      "if grep -q '^slow' ./*.* 2>/dev/null; then exec sleep 60; fi\n"
+                      "if grep -q '^tree' ./*.* 2>/dev/null; then\n"
+                      "  sleep 300 &\n"
+                      "  echo $! > \"$(dirname \"$0\")/child.pid\"\n"
+                      "  echo $$ > \"$(dirname \"$0\")/step.pid\"\n"
+                      "  wait\n"
+                      "fi\n";
         if (QByteArray(name) == "Z10B1.exe")
             script += "printf 'stand-in package' > object.qvm\n";
         script += "exit 0\n";
@@ -314,6 +323,35 @@ TEST_F(LidoraWebApiWrapperTest, OneJobRunsAtATimeAndCancelStopsIt)
     QStringList ids;
     ASSERT_TRUE(m_client.QuerySceneIds(Client::EProgressStatus_All, ids));
     EXPECT_EQ(ids, QStringList{first});
+}
+
+TEST_F(LidoraWebApiWrapperTest, CancelEndsTheEngineStepAndWhatItStarted)
+{
+    const QString id = SceneWithPhotos(3, "tree");
+    ASSERT_EQ(m_client.ProcessPhotoScene(id), id);
+    const auto pidIn = [this](const char* name) {
+        QFile file(QDir(m_engine.path()).filePath(QLatin1String(name)));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLongLong() : 0;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 10000 && (pidIn("step.pid") == 0 || pidIn("child.pid") == 0))
+        QThread::msleep(50);
+    const qint64 step = pidIn("step.pid");
+    const qint64 child = pidIn("child.pid");
+    ASSERT_GT(step, 0);
+    ASSERT_GT(child, 0);
+    ASSERT_TRUE(Kvl::Platform::SampleProcessMemory(child).has_value()) << "the step's own program runs";
+
+    m_client.CancelPhotoScene(id);
+    EXPECT_EQ(StatusOf(id), Client::EProgressStatus_Canceled);
+    // Gone, or a zombie nobody has reaped yet: neither runs on.
+    clock.restart();
+    while (clock.elapsed() < 5000
+           && (Kvl::Platform::SampleProcessMemory(step) || Kvl::Platform::SampleProcessMemory(child)))
+        QThread::msleep(50);
+    EXPECT_FALSE(Kvl::Platform::SampleProcessMemory(step).has_value()) << "the engine step";
+    EXPECT_FALSE(Kvl::Platform::SampleProcessMemory(child).has_value()) << "the program the step started";
 }
 
 TEST_F(LidoraWebApiWrapperTest, RestartFailsTheRunningJobAndResumesTheWaitingOne)

@@ -417,6 +417,8 @@ TEST(DevServerCommandLineTest, UnsafeOrIncompleteStartsAreRefusedWithTheReason)
         {{"--data", data, "--jobs", "0"}, 1, "does not take"},
         {{"--data", data, "--max-upload", "0"}, 1, "does not take"},
         {{"--data", brokenData}, 2, "is not a scene record"},
+        {{"--data", data, "--installer-key", folder.filePath("absent.pem")}, 2, "cannot be read"},
+        {{"--data", data, "--installer-key", seed.fileName()}, 2, "is not an Ed25519 private key"},
     };
     for (const auto& c : cases) {
         QProcess process;

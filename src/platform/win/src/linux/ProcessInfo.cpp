@@ -107,4 +107,17 @@ bool IgnoreBrokenPipeSignal()
     return sigaction(SIGPIPE, &action, nullptr) == 0;
 }
 
+bool StartOwnProcessGroup()
+{
+    // Only async-signal-safe calls here: the child has not run its program yet.
+    return setpgid(0, 0) == 0;
+}
+
+bool EndProcessGroup(int64_t pid)
+{
+    // A group's number stays taken while any process of it lives, so this
+    // reaches only what the group's first process started.
+    return pid > 0 && kill(-static_cast<pid_t>(pid), SIGKILL) == 0;
+}
+
 } // namespace Kvl::Platform

@@ -52,4 +52,15 @@ bool IgnoreBrokenPipeSignal()
     return true;
 }
 
+bool StartOwnProcessGroup()
+{
+    // A Windows child runs its program at once; there is no moment to regroup it.
+    return false;
+}
+
+bool EndProcessGroup(int64_t)
+{
+    return false;
+}
+
 } // namespace Kvl::Platform

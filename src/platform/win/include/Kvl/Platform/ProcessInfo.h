@@ -32,4 +32,15 @@ KVL_PLATFORM_WIN_EXPORT bool LowerCurrentThreadPriority();
 // server of the process needs it. Process-wide; true when in effect.
 KVL_PLATFORM_WIN_EXPORT bool IgnoreBrokenPipeSignal();
 
+// For a child process between its start and the program it runs (a
+// QProcess's setupChildProcess): makes it the first of a process group of its
+// own, which the programs it starts join, so that EndProcessGroup can end
+// them together. False when the OS refuses or has no such groups (Windows).
+KVL_PLATFORM_WIN_EXPORT bool StartOwnProcessGroup();
+
+// Ends at once every process of the group that the process `pid` started with
+// StartOwnProcessGroup, also after that process itself has ended. False when
+// no such group is left (or on Windows).
+KVL_PLATFORM_WIN_EXPORT bool EndProcessGroup(int64_t pid);
+
 } // namespace Kvl::Platform
