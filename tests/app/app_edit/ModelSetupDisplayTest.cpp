@@ -788,11 +788,15 @@ struct ResetAnswer {
 class SurveyPointReset : public ModelSetupDisplayTest, public ::testing::WithParamInterface<ResetAnswer> {};
 
 // The reset asks first: No keeps every point, Yes clears them as one undo
-// step and numbers new points from 1 again.
+// step and numbers new points from 1 again. Its unit call tells the model of
+// the unit it has: a model in inches stays in inches at the same size.
 TEST_P(SurveyPointReset, AsksAndClearsThePointsOnlyOnYes)
 {
     using Kvl::AppEdit::SurveyPointCommand;
-    open(write(Box(100, 50, 20, 0, 0), QStringLiteral("reset")));
+    Mavix::IO::ModelData data = Box(100, 50, 20, 0, 0);
+    data.unit = Ostrel::Veridane::Common::UT_Inch;
+    open(write(data, QStringLiteral("reset")));
+    const Vec3 corner = world(7);
     SurveyPointCommand* survey = begin<SurveyPointCommand>();
     ASSERT_NE(survey, nullptr);
     ASSERT_TRUE(survey->addSurveyPointAt(world(7), Vec3(0, 0, 1)));
@@ -829,6 +833,8 @@ TEST_P(SurveyPointReset, AsksAndClearsThePointsOnlyOnYes)
     EXPECT_TRUE(asked.contains(QString(Kvl::Resource::String::SURVEY_POINT_RESET_DETAIL_TEXT)));
     EXPECT_EQ(model()->getTransformMatrix(), placement);
     EXPECT_EQ(model()->getUnit(), unit);
+    EXPECT_EQ(unit, Ostrel::Veridane::Common::UT_Inch);
+    EXPECT_EQ(world(7), corner);
     if (!GetParam().yes) {
         EXPECT_EQ(model()->getSurveyPoints(), placed);
         EXPECT_EQ(survey->panel()->rowLabels(), (std::vector<std::wstring>{L"Center", L"Point 1", L"Point 2"}));
