@@ -13,6 +13,7 @@
 #include <Mavix/IO/Formats.h>
 #include <Mavix/IO/MeshIOService.h>
 #include <Mavix/IO/SurfaceColor.h>
+#include <Ostrel/Veridane/Common/QVUnitService.h>
 
 #include <gtest/gtest.h>
 
@@ -156,6 +157,84 @@ TEST_F(ExportTools, WritesThePackageCopyAndHonoursNoMaps)
     ASSERT_EQ(Mavix::IO::GetMeshIOService()->readPackage(path("copy.qvm"), copy, {}), Mavix::IO::eMeshLoaded);
     EXPECT_EQ(copy.mesh.n_faces(), sceneFaces(scene.get()));
 }
+
+struct UnitCase {
+    const char* name;
+    const char* file;
+    Ostrel::Veridane::Common::UnitType unit;
+    bool states; // the file holds its numbers in the unit and says so
+};
+
+class ExportUnits : public ExportTools, public ::testing::WithParamInterface<UnitCase> {};
+
+// A box of 2 x 4 x 6 mm on a model set to a unit: the numbers of the file
+// are in that unit and the file states it, so that the file's numbers taken
+// in the stated unit are the model's size again; a model in millimetres
+// states nothing but in FBX, whose unit scale always says something. The
+// package copy keeps millimetres and the unit.
+TEST_P(ExportUnits, TheFileReadsBackInTheModelsSize)
+{
+    const UnitCase& c = GetParam();
+    ModelData box = TestMeshes::cube(1.0f);
+    for (auto v : box.mesh.vertices()) {
+        auto p = box.mesh.point(v);
+        box.mesh.set_point(v, {p[0] * 2, p[1] * 4, p[2] * 6});
+    }
+    box.unit = c.unit;
+    auto scene = sceneWith(std::move(box), {100, 20, 5});
+    std::unique_ptr<IExportTool> tool(m_tools->createMeshExportTool(scene.get()));
+    ASSERT_TRUE(tool);
+    tool->setCoordSysType(eCoordSysWorld);
+    tool->setNoMaps(true);
+    tool->setOutput(path(c.file), path("copy.qvm"), L"");
+    ASSERT_EQ(tool->Execute(), eOpSuccess);
+
+    const ModelData written = readBack(path(c.file));
+    Ostrel::Veridane::Common::UnitType stated = Ostrel::Veridane::Common::UT_Unknown;
+    std::string problem;
+    EXPECT_EQ(Mavix::IO::Formats::readFileUnit(path(c.file), stated, problem), c.states) << problem;
+    EXPECT_TRUE(problem.empty()) << problem;
+    const Ostrel::Veridane::Common::UnitType fileUnit = c.states ? stated : Ostrel::Veridane::Common::UT_Millimeter;
+    EXPECT_EQ(fileUnit, c.states ? c.unit : Ostrel::Veridane::Common::UT_Millimeter);
+    const double perUnit = Ostrel::Veridane::Common::QVUnitService::convertUnits(
+        1.0, fileUnit, Ostrel::Veridane::Common::UT_Millimeter, 1);
+    OpenMesh::Vec3f lo(1e30f, 1e30f, 1e30f), hi(-1e30f, -1e30f, -1e30f);
+    for (auto v : written.mesh.vertices()) {
+        lo.minimize(written.mesh.point(v));
+        hi.maximize(written.mesh.point(v));
+    }
+    const double expected[3] = {2, 4, 6};
+    const double centre[3] = {100, 20, 5};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(double(hi[k] - lo[k]) * perUnit, expected[k], 1e-4 * expected[k]) << k;
+        EXPECT_NEAR(double(hi[k] + lo[k]) * 0.5 * perUnit, centre[k], 1e-4 * centre[k]) << k;
+    }
+
+    ModelData copy;
+    ASSERT_EQ(Mavix::IO::GetMeshIOService()->readPackage(path("copy.qvm"), copy, {}), Mavix::IO::eMeshLoaded);
+    EXPECT_EQ(copy.unit, c.unit);
+    OpenMesh::Vec3f clo(1e30f, 1e30f, 1e30f), chi(-1e30f, -1e30f, -1e30f);
+    for (auto v : copy.mesh.vertices()) {
+        clo.minimize(copy.mesh.point(v));
+        chi.maximize(copy.mesh.point(v));
+    }
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(double(chi[k] - clo[k]), expected[k], 1e-4 * expected[k]) << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, ExportUnits,
+    ::testing::Values(UnitCase{"ObjInches", "unit.obj", Ostrel::Veridane::Common::UT_Inch, true},
+                      UnitCase{"PlyInches", "unit.ply", Ostrel::Veridane::Common::UT_Inch, true},
+                      UnitCase{"StlInches", "unit.stl", Ostrel::Veridane::Common::UT_Inch, true},
+                      UnitCase{"OffInches", "unit.off", Ostrel::Veridane::Common::UT_Inch, true},
+                      UnitCase{"ObjMetres", "unit.obj", Ostrel::Veridane::Common::UT_Meter, true},
+                      UnitCase{"PlyMicrometres", "unit.ply", Ostrel::Veridane::Common::UT_Micrometer, true},
+                      UnitCase{"StlCentimetres", "unit.stl", Ostrel::Veridane::Common::UT_Centimeter, true},
+                      UnitCase{"ObjMillimetres", "unit.obj", Ostrel::Veridane::Common::UT_Millimeter, false},
+                      UnitCase{"FbxInches", "unit.fbx", Ostrel::Veridane::Common::UT_Inch, true},
+                      UnitCase{"FbxMillimetres", "unit.fbx", Ostrel::Veridane::Common::UT_Millimeter, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct FailureCase {
     const char* name;
