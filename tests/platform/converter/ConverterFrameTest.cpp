@@ -197,14 +197,16 @@ TEST(ConverterFbxFrameTest, KeepSourceFrameTrustsTheFileSettings)
 struct StatedUnitCase {
     const char* name;
     const char* fileName;
-    Common::UnitType unit; // the model's, which the file is written in
+    Common::UnitType unit;     // the model's, asked of the writer
+    Common::UnitType fileUnit; // what the file's numbers are in
 };
 
 class ConverterStatedUnitTest : public testing::TestWithParam<StatedUnitCase> {};
 
 // A file written for a model in a unit holds its numbers in that unit and
-// states it; kept, the statement wins over the unit asked for, and the
-// package is the model's size in millimetres, shown in its unit again.
+// states it (an FBX holds millimetres and says so); kept, the statement wins
+// over the unit asked for, and the package is the model's size in
+// millimetres, shown in the file's unit.
 TEST_P(ConverterStatedUnitTest, AKeptStatementGivesTheModelsSizeAndUnit)
 {
     const StatedUnitCase& c = GetParam();
@@ -228,22 +230,22 @@ TEST_P(ConverterStatedUnitTest, AKeptStatementGivesTheModelsSizeAndUnit)
     ASSERT_TRUE(ReadPackage(QString::fromStdWString(kept), keptPackage));
     ASSERT_TRUE(ReadPackage(QString::fromStdWString(asked), askedPackage));
     EXPECT_EQ(CompareScaledBounds(BoundsOf(model.mesh), 1.0, BoundsOf(keptPackage.mesh)), "");
-    EXPECT_EQ(keptPackage.unit, c.unit);
+    EXPECT_EQ(keptPackage.unit, c.fileUnit);
     // Not kept, the file's numbers are taken in the unit asked for.
-    const double perUnit = Common::QVUnitService::convertUnits(1.0, c.unit, Common::UT_Millimeter, 1);
+    const double perUnit = Common::QVUnitService::convertUnits(1.0, c.fileUnit, Common::UT_Millimeter, 1);
     EXPECT_EQ(CompareScaledBounds(BoundsOf(model.mesh), 10.0 / perUnit, BoundsOf(askedPackage.mesh)), "");
     EXPECT_EQ(askedPackage.unit, Common::UT_Centimeter);
 }
 
 const StatedUnitCase kStatedUnits[] = {
-    {"objInches", "m.obj", Common::UT_Inch},
-    {"plyInches", "m.ply", Common::UT_Inch},
-    {"stlInches", "m.stl", Common::UT_Inch},
-    {"offInches", "m.off", Common::UT_Inch},
-    {"fbxInches", "m.fbx", Common::UT_Inch},
-    {"objMetres", "m.obj", Common::UT_Meter},
-    {"stlMicrometres", "m.stl", Common::UT_Micrometer},
-    {"fbxFeet", "m.fbx", Common::UT_Foot},
+    {"objInches", "m.obj", Common::UT_Inch, Common::UT_Inch},
+    {"plyInches", "m.ply", Common::UT_Inch, Common::UT_Inch},
+    {"stlInches", "m.stl", Common::UT_Inch, Common::UT_Inch},
+    {"offInches", "m.off", Common::UT_Inch, Common::UT_Inch},
+    {"objMetres", "m.obj", Common::UT_Meter, Common::UT_Meter},
+    {"stlMicrometres", "m.stl", Common::UT_Micrometer, Common::UT_Micrometer},
+    {"fbxInches", "m.fbx", Common::UT_Inch, Common::UT_Millimeter},
+    {"fbxMillimetres", "m.fbx", Common::UT_Millimeter, Common::UT_Millimeter},
 };
 
 INSTANTIATE_TEST_SUITE_P(Units, ConverterStatedUnitTest, testing::ValuesIn(kStatedUnits),

@@ -162,7 +162,8 @@ struct UnitCase {
     const char* name;
     const char* file;
     Ostrel::Veridane::Common::UnitType unit;
-    bool states; // the file holds its numbers in the unit and says so
+    bool states;                               // the file says what its numbers are in
+    Ostrel::Veridane::Common::UnitType stated; // what it says
 };
 
 class ExportUnits : public ExportTools, public ::testing::WithParamInterface<UnitCase> {};
@@ -170,7 +171,7 @@ class ExportUnits : public ExportTools, public ::testing::WithParamInterface<Uni
 // A box of 2 x 4 x 6 mm on a model set to a unit: the numbers of the file
 // are in that unit and the file states it, so that the file's numbers taken
 // in the stated unit are the model's size again; a model in millimetres
-// states nothing but in FBX, whose unit scale always says something. The
+// states nothing. FBX holds millimetres and its unit scale says so. The
 // package copy keeps millimetres and the unit.
 TEST_P(ExportUnits, TheFileReadsBackInTheModelsSize)
 {
@@ -195,7 +196,7 @@ TEST_P(ExportUnits, TheFileReadsBackInTheModelsSize)
     EXPECT_EQ(Mavix::IO::Formats::readFileUnit(path(c.file), stated, problem), c.states) << problem;
     EXPECT_TRUE(problem.empty()) << problem;
     const Ostrel::Veridane::Common::UnitType fileUnit = c.states ? stated : Ostrel::Veridane::Common::UT_Millimeter;
-    EXPECT_EQ(fileUnit, c.states ? c.unit : Ostrel::Veridane::Common::UT_Millimeter);
+    EXPECT_EQ(fileUnit, c.stated);
     const double perUnit = Ostrel::Veridane::Common::QVUnitService::convertUnits(
         1.0, fileUnit, Ostrel::Veridane::Common::UT_Millimeter, 1);
     OpenMesh::Vec3f lo(1e30f, 1e30f, 1e30f), hi(-1e30f, -1e30f, -1e30f);
@@ -224,16 +225,22 @@ TEST_P(ExportUnits, TheFileReadsBackInTheModelsSize)
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, ExportUnits,
-    ::testing::Values(UnitCase{"ObjInches", "unit.obj", Ostrel::Veridane::Common::UT_Inch, true},
-                      UnitCase{"PlyInches", "unit.ply", Ostrel::Veridane::Common::UT_Inch, true},
-                      UnitCase{"StlInches", "unit.stl", Ostrel::Veridane::Common::UT_Inch, true},
-                      UnitCase{"OffInches", "unit.off", Ostrel::Veridane::Common::UT_Inch, true},
-                      UnitCase{"ObjMetres", "unit.obj", Ostrel::Veridane::Common::UT_Meter, true},
-                      UnitCase{"PlyMicrometres", "unit.ply", Ostrel::Veridane::Common::UT_Micrometer, true},
-                      UnitCase{"StlCentimetres", "unit.stl", Ostrel::Veridane::Common::UT_Centimeter, true},
-                      UnitCase{"ObjMillimetres", "unit.obj", Ostrel::Veridane::Common::UT_Millimeter, false},
-                      UnitCase{"FbxInches", "unit.fbx", Ostrel::Veridane::Common::UT_Inch, true},
-                      UnitCase{"FbxMillimetres", "unit.fbx", Ostrel::Veridane::Common::UT_Millimeter, true}),
+    ::testing::Values(
+        UnitCase{"ObjInches", "unit.obj", Ostrel::Veridane::Common::UT_Inch, true, Ostrel::Veridane::Common::UT_Inch},
+        UnitCase{"PlyInches", "unit.ply", Ostrel::Veridane::Common::UT_Inch, true, Ostrel::Veridane::Common::UT_Inch},
+        UnitCase{"StlInches", "unit.stl", Ostrel::Veridane::Common::UT_Inch, true, Ostrel::Veridane::Common::UT_Inch},
+        UnitCase{"OffInches", "unit.off", Ostrel::Veridane::Common::UT_Inch, true, Ostrel::Veridane::Common::UT_Inch},
+        UnitCase{"ObjMetres", "unit.obj", Ostrel::Veridane::Common::UT_Meter, true, Ostrel::Veridane::Common::UT_Meter},
+        UnitCase{"PlyMicrometres", "unit.ply", Ostrel::Veridane::Common::UT_Micrometer, true,
+                 Ostrel::Veridane::Common::UT_Micrometer},
+        UnitCase{"StlCentimetres", "unit.stl", Ostrel::Veridane::Common::UT_Centimeter, true,
+                 Ostrel::Veridane::Common::UT_Centimeter},
+        UnitCase{"ObjMillimetres", "unit.obj", Ostrel::Veridane::Common::UT_Millimeter, false,
+                 Ostrel::Veridane::Common::UT_Millimeter},
+        UnitCase{"FbxInches", "unit.fbx", Ostrel::Veridane::Common::UT_Inch, true,
+                 Ostrel::Veridane::Common::UT_Millimeter},
+        UnitCase{"FbxMillimetres", "unit.fbx", Ostrel::Veridane::Common::UT_Millimeter, true,
+                 Ostrel::Veridane::Common::UT_Millimeter}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct FailureCase {

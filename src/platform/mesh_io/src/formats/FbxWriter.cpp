@@ -200,7 +200,7 @@ bool FbxWriter::write(const ModelData& in, const std::wstring& path, std::string
             error = utf8Path(path) + ": the FBX exporter produced an unreadable node layout";
             return false;
         }
-        if (!stateFbxUnit(bytes, m_options)) {
+        if (!stateFbxMillimetres(bytes)) {
             error = utf8Path(path) + ": the FBX exporter wrote no unit setting to state the unit in";
             return false;
         }

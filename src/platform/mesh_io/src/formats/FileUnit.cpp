@@ -107,13 +107,13 @@ UnitType fileUnitOf(const WriteOptions& options)
     return nameOf(options.unit) != nullptr ? options.unit : Ostrel::Veridane::Common::UT_Millimeter;
 }
 
-bool stateFbxUnit(std::string& bytes, const WriteOptions& options)
+bool stateFbxMillimetres(std::string& bytes)
 {
     const std::string record = fbxUnitRecord();
     const size_t at = bytes.find(record);
     if (at == std::string::npos || bytes.size() - at - record.size() < sizeof(double))
         return false;
-    const double centimetres = millimetresPer(fileUnitOf(options)) / 10.0;
+    const double centimetres = 0.1;
     uint64_t raw = 0;
     std::memcpy(&raw, &centimetres, sizeof raw);
     for (size_t k = 0; k < sizeof raw; ++k)

@@ -27,8 +27,10 @@ Ostrel::Veridane::Common::UnitType fileUnitOf(const WriteOptions& options);
 
 // An FBX file states its unit as the centimetres one of its numbers stands
 // for (its UnitScaleFactor), which the exporter always writes as 1: made the
-// options' unit here, in place. False when the file holds no such setting.
-bool stateFbxUnit(std::string& bytes, const WriteOptions& options);
+// millimetre (0.1) here, in place, since FBX numbers stay millimetres (files
+// of this format are opened without their frame, which is Y up whatever the
+// geometry is). False when the file holds no such setting.
+bool stateFbxMillimetres(std::string& bytes);
 
 // The unit the head of a file of the format states: true with it, false
 // when there is no statement or (with the reason) it names no known unit.

@@ -72,11 +72,10 @@ StlReader::EVariant stlVariantOf(EMeshFormat format)
                                                : StlReader::eStlSniff;
 }
 
-// The formats whose files state the length unit of their numbers.
+// The formats whose numbers go out in the options' unit, which they state.
 bool statesUnit(EMeshFormat format)
 {
-    return format == EMeshFormat::eObj || format == EMeshFormat::ePly || isStl(format) || format == EMeshFormat::eOff
-           || format == EMeshFormat::eFbx;
+    return format == EMeshFormat::eObj || format == EMeshFormat::ePly || isStl(format) || format == EMeshFormat::eOff;
 }
 
 bool writePackage(const ModelData& in, const std::wstring& path, std::string& error)

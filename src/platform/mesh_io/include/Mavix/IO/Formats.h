@@ -43,11 +43,12 @@ struct WriteOptions {
     bool binary = true;           // PLY and STL
     std::wstring textureBaseName; // base name of written texture files; empty: the target's base name
     int quadFaces = 0;            // OBJ: the first 2*quadFaces triangles pair up into quads
-    // The unit the file's numbers are given in: the points (scene
-    // millimetres) are scaled into it and the file states it (readFileUnit):
-    // OBJ, PLY, STL and OFF in a comment, left out for millimetres, FBX as
-    // its unit scale. A unit the statements have no name for goes out as
-    // millimetres. Packages keep millimetres and the model's own unit.
+    // OBJ, PLY, STL and OFF: the unit the file's numbers are given in; the
+    // points (scene millimetres) are scaled into it and the file states it in
+    // a comment (readFileUnit), left out for millimetres. A unit the
+    // statement has no name for goes out as millimetres. FBX numbers stay
+    // millimetres and its unit scale says so; packages keep millimetres and
+    // the model's own unit.
     Ostrel::Veridane::Common::UnitType unit = Ostrel::Veridane::Common::UT_Millimeter;
 };
 
