@@ -492,6 +492,44 @@ TEST_F(ModelSetupDisplayTest, ATypedLengthAndAUnitAloneScaleTheModelUniformly)
     EXPECT_NEAR((world(1) - world(0)).length(), 2000.0f, 1e-2f);
 }
 
+// The panel's reset takes the model back to its last saved state, its unit
+// included, as one undo step; the open panel shows the unit it is in again.
+TEST_F(ModelSetupDisplayTest, TheScalePanelsResetBringsTheSavedUnitBackAndShowsIt)
+{
+    using Kvl::AppEdit::SetScaleUnitsCommand;
+    open(write(Box(100, 50, 20, 0, 0), QStringLiteral("unitreset")));
+    const Hwx::Objects::ADevMatrix saved = model()->getTransformMatrix();
+    SetScaleUnitsCommand* scale = begin<SetScaleUnitsCommand>();
+    ASSERT_NE(scale, nullptr);
+    auto* units = scale->panel()->findChild<QComboBox*>(QStringLiteral("unitsComboBox"));
+    units->setCurrentIndex(units->findData(int(Ostrel::Veridane::Common::UT_Centimeter)));
+    scale->panel()->findChild<QPushButton*>(QStringLiteral("setButton"))->click();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !editor->editGate().isBusy(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !scale->isActive(); }, 5000));
+    Settle();
+    ASSERT_EQ(model()->getUnit(), Ostrel::Veridane::Common::UT_Centimeter);
+    const Hwx::Objects::ADevMatrix inCentimetres = model()->getTransformMatrix();
+
+    scale = begin<SetScaleUnitsCommand>();
+    ASSERT_NE(scale, nullptr);
+    units = scale->panel()->findChild<QComboBox*>(QStringLiteral("unitsComboBox"));
+    ASSERT_EQ(units->currentData().toInt(), int(Ostrel::Veridane::Common::UT_Centimeter));
+    const uint64_t steps = editor->getScene3D()->undoManager()->undoCount();
+    emit scale->flyout()->ResetValues();
+    Settle();
+    EXPECT_TRUE(scale->isActive());
+    EXPECT_EQ(model()->getUnit(), Ostrel::Veridane::Common::UT_Millimeter);
+    EXPECT_EQ(model()->getTransformMatrix(), saved);
+    EXPECT_NEAR((world(1) - world(0)).length(), 100.0f, 1e-3f);
+    EXPECT_EQ(units->currentData().toInt(), int(Ostrel::Veridane::Common::UT_Millimeter));
+    EXPECT_FALSE(scale->panel()->findChild<QPushButton*>(QStringLiteral("setButton"))->isEnabled());
+    EXPECT_EQ(editor->getScene3D()->undoManager()->undoCount(), steps + 1);
+    undo();
+    EXPECT_EQ(model()->getUnit(), Ostrel::Veridane::Common::UT_Centimeter);
+    EXPECT_EQ(model()->getTransformMatrix(), inCentimetres);
+    EXPECT_EQ(units->currentData().toInt(), int(Ostrel::Veridane::Common::UT_Centimeter));
+}
+
 TEST_F(ModelSetupDisplayTest, SurveyPointsFollowTheModelThroughMovesASaveAndAReopenAndEachStepIsUndone)
 {
     using Kvl::AppEdit::SurveyPointCommand;
