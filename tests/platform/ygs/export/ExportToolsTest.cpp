@@ -477,6 +477,58 @@ TEST_F(ExportTools, QuadMeshWritesQuadFaces)
     EXPECT_EQ(wrongSuffix->Execute(), eOpNotSupported);
 }
 
+// Point clouds cannot say their unit: the numbers are the model's, in inches here.
+TEST_F(ExportTools, APointCloudOfAModelInInchesHoldsInches)
+{
+    ModelData cube = TestMeshes::cube(25.4f);
+    cube.unit = Ostrel::Veridane::Common::UT_Inch;
+    auto scene = sceneWith(std::move(cube), {0, 0, 254.0});
+    std::unique_ptr<IMeshTool> tool(m_tools->createPointCloudTool(scene.get()));
+    auto* cloud = dynamic_cast<QvmPointCloudTool*>(tool.get());
+    ASSERT_NE(cloud, nullptr);
+    cloud->setTarget(path("inches.xyz"));
+    cloud->setSampling(200);
+    cloud->setWriter(QvmPointCloudTool::XYZ);
+    tool->Asyn(false);
+    ASSERT_EQ(tool->Execute(), eOpSuccess);
+    const QStringList text = lines(path("inches.xyz"));
+    ASSERT_EQ(text.size(), 200);
+    for (const QString& line : text) {
+        const QStringList fields = line.split(' ');
+        ASSERT_GE(fields.size(), 3);
+        for (int k = 0; k < 2; ++k)
+            EXPECT_LE(std::abs(fields[k].toDouble()), 0.5001) << line.toStdString();
+        EXPECT_NEAR(fields[2].toDouble(), 10.0, 0.5001) << line.toStdString();
+    }
+}
+
+// The quad OBJ of a model in inches holds inches and says so.
+TEST_F(ExportTools, AQuadMeshOfAModelInInchesHoldsInches)
+{
+    ModelData plane = TestMeshes::gridPlane(20, 50.8f);
+    plane.unit = Ostrel::Veridane::Common::UT_Inch;
+    auto scene = sceneWith(std::move(plane));
+    std::unique_ptr<ICompositeTool> composite(m_tools->createCompositeTool(scene.get(), 0));
+    IQuadMeshTool* quads = m_tools->createQuadMeshTool(scene.get());
+    quads->setTarget(path("quads.obj"));
+    quads->setTargetFaceCount(0);
+    quads->setCoordSysType(eCoordSysWorld);
+    composite->addTool(quads);
+    ASSERT_EQ(composite->Execute(), eOpSuccess);
+    Ostrel::Veridane::Common::UnitType unit = Ostrel::Veridane::Common::UT_Unknown;
+    std::string problem;
+    ASSERT_TRUE(Mavix::IO::Formats::readFileUnit(path("quads.obj"), unit, problem)) << problem;
+    EXPECT_EQ(unit, Ostrel::Veridane::Common::UT_Inch);
+    const ModelData written = readBack(path("quads.obj"));
+    OpenMesh::Vec3f lo(1e30f, 1e30f, 1e30f), hi(-1e30f, -1e30f, -1e30f);
+    for (auto v : written.mesh.vertices()) {
+        lo.minimize(written.mesh.point(v));
+        hi.maximize(written.mesh.point(v));
+    }
+    EXPECT_NEAR(hi[0] - lo[0], 2.0f, 1e-4f);
+    EXPECT_NEAR(hi[1] - lo[1], 2.0f, 1e-4f);
+}
+
 struct CloudCase {
     QvmPointCloudTool::Writer writer;
     double sampling;
