@@ -107,8 +107,10 @@ void SetScaleUnitsCommand::onSafeFinalize()
 void SetScaleUnitsCommand::onSyncUnits()
 {
     Mavix::Graphics::QvmScene* scene = getScene3D();
-    if (Mavix::Objects::IQVMNode* model = scene != nullptr ? scene->getMainModel() : nullptr)
-        emit unitsModified(model->getUnit());
+    if (Mavix::Objects::IQVMNode* model = scene != nullptr ? scene->getMainModel() : nullptr) {
+        m_shownUnit = model->getUnit();
+        emit unitsModified(m_shownUnit);
+    }
 }
 
 void SetScaleUnitsCommand::onSyncBounds(bool keep, double x, double y, double z)
@@ -253,8 +255,13 @@ bool SetScaleUnitsCommand::keyRelease(QKeyEvent* event)
 
 void SetScaleUnitsCommand::modelModified(Mavix::Graphics::QvmScene*, Hwx::Graphics::QVMRenderNode*)
 {
-    if (!m_busy)
-        onSyncBounds(true);
+    if (m_busy)
+        return;
+    onSyncBounds(true);
+    Mavix::Graphics::QvmScene* scene = getScene3D();
+    Mavix::Objects::IQVMNode* model = scene != nullptr ? scene->getMainModel() : nullptr;
+    if (model != nullptr && model->getUnit() != m_shownUnit)
+        onSyncUnits();
 }
 
 } // namespace Kvl::AppEdit

@@ -73,6 +73,9 @@ private:
     // Taken on the main thread when Set is asked for.
     Ostrel::Veridane::Common::UnitType m_newUnit = Ostrel::Veridane::Common::UT_Millimeter;
     double m_factor = 1.0;
+    // The unit the panel was last told of: a model change that brings another
+    // (reset, undo) is told too.
+    Ostrel::Veridane::Common::UnitType m_shownUnit = Ostrel::Veridane::Common::UT_Unknown;
 };
 
 } // namespace Kvl::AppEdit

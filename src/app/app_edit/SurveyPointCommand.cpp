@@ -50,6 +50,9 @@ constexpr double kTranslateWidgetShare = 0.3;
 constexpr double kRotateWidgetShare = 0.6;
 constexpr int kHintInterval = 20000;
 constexpr int kRefusalInterval = 3000;
+// Pixels the mouse leaves a pressed pin by before the pin follows it, so that
+// a click that trembles is still a click.
+constexpr int kPinDragThreshold = 5;
 const char* const kCentreColor = "rgba(255,138,138,100%)";
 const char* const kCentreHighlight = "rgba(255,51,51,100%)";
 const char* const kPreviewColor = "rgba(255, 187, 122, 100%)";
@@ -242,6 +245,7 @@ void SurveyPointCommand::onSafeBegin()
 void SurveyPointCommand::onSafeFinalize()
 {
     flushDrag();
+    m_pinDrag.reset();
     m_running = false;
     if (m_pickTool != nullptr) {
         if (Mavix::Graphics::IToolsController* tools = Mavix::Graphics::GetYgsCtrl()->toolsController())
@@ -283,6 +287,7 @@ std::shared_ptr<Kvl::UiWidget::SurveyPointWidget> SurveyPointCommand::makePin(co
     pin->setColor(color);
     pin->setScreenSize(pinScreenSize(), 1.0f);
     connect(pin.get(), &Kvl::UiWidget::IWidget3D::widgetSelect, this, &SurveyPointCommand::onPinSelected);
+    connect(pin.get(), &Kvl::UiWidget::IWidget3D::widgetDeselect, this, &SurveyPointCommand::onPinReleased);
     return pin;
 }
 
@@ -459,14 +464,71 @@ void SurveyPointCommand::onSurveyPointSelected(std::wstring label)
     }
 }
 
-void SurveyPointCommand::onPinSelected(const QMouseEvent&)
+void SurveyPointCommand::onPinSelected(const QMouseEvent& event)
 {
+    m_pinDrag.reset();
     for (const auto& [key, pin] : m_pins) {
         if (pin.get() == sender()) {
             onSurveyPointSelected(key);
+            // The centre is no point of the model: it stays where the bounds put it.
+            if (event.button() == Qt::LeftButton && pin != m_centrePin)
+                m_pinDrag = PinDrag{key, event.pos(), false};
             return;
         }
     }
+}
+
+void SurveyPointCommand::onPinReleased(const QMouseEvent&)
+{
+    const std::optional<PinDrag> drag = m_pinDrag;
+    m_pinDrag.reset();
+    if (drag && drag->moved)
+        writePinBack(drag->label);
+}
+
+void SurveyPointCommand::dragPin(const QMouseEvent* event)
+{
+    const auto pin = m_pins.find(m_pinDrag->label);
+    if (pin == m_pins.end()) {
+        m_pinDrag.reset();
+        return;
+    }
+    if (!m_pinDrag->moved && (event->pos() - m_pinDrag->from).manhattanLength() <= kPinDragThreshold)
+        return;
+    Vec3 point, normal;
+    if (!pick(event, point, normal))
+        return; // off the model the pin waits where it was
+    m_pinDrag->moved = true;
+    pin->second->setPosition(ToHwx(point));
+    if (normal.length() > 0.0f)
+        pin->second->setDirection(ToHwx(normal));
+    if (m_panel)
+        m_panel->showCursorCoordinates(point, true);
+}
+
+void SurveyPointCommand::writePinBack(const std::wstring& label)
+{
+    Mavix::Objects::IQVMNode* model = mainModel();
+    const auto pin = m_pins.find(label);
+    if (model == nullptr || pin == m_pins.end() || pin->second == m_centrePin)
+        return;
+    Mavix::Objects::SurveyPoint stored(pin->second->getLabel(), Vec3());
+    ADevMatrix inverse = model->getTransformMatrix();
+    if (!model->getSurveyPoint(stored) || !inverse.Invert()) {
+        updatePinsFromModel();
+        return;
+    }
+    const Vec3 unitless = ToVec3(inverse.TransformPoint(pin->second->getPosition()));
+    if (unitless == stored.getUnitlessCoordinate())
+        return;
+    const std::optional<ModelSetup> before = capture();
+    m_busy = true;
+    (void)model->removeSurveyPoint(stored.getLabel());
+    model->addSurveyPoint(Mavix::Objects::SurveyPoint(stored.getLabel(), unitless, stored.getReferenceCoordinate()));
+    m_busy = false;
+    record(before);
+    (void)onExecuteAsync(true);
+    onSurveyPointSelected(stored.getLabel());
 }
 
 bool SurveyPointCommand::addSurveyPointAt(const Vec3& point, const Vec3& normal)
@@ -733,6 +795,13 @@ bool SurveyPointCommand::pick(const QMouseEvent* event, Vec3& point, Vec3& norma
 
 bool SurveyPointCommand::mouseMove(QMouseEvent* event)
 {
+    if (m_pinDrag && event != nullptr) {
+        if (event->buttons().testFlag(Qt::LeftButton)) {
+            dragPin(event);
+            return true;
+        }
+        m_pinDrag.reset(); // the release went elsewhere
+    }
     if (m_cameraMoving || getViewController() == nullptr || getCameraController() == nullptr || getScene3D() == nullptr
         || !m_panel)
         return false;

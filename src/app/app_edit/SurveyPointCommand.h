@@ -13,6 +13,7 @@
 #include <Mavix/Objects/Vector3.h>
 
 #include <QCursor>
+#include <QPoint>
 #include <QPointer>
 
 #include <map>
@@ -43,6 +44,9 @@ class SurveyPointFlyout;
 // snapping to the origin, quarter turns and the transform widgets. Every
 // change is one undo step (a widget drag is one step from press to
 // release), and pins and table follow the model after an undo or redo too.
+// A pin dragged with the left button follows the surface under the mouse
+// and, when let go, becomes its point's new place on the model (one undo
+// step); the point's reference coordinate stays what it was.
 class KVL_APP_EDIT_EXPORT SurveyPointCommand : public EditFlyoutCommand,
                                                public Mavix::Graphics::CameraChangeProtocol,
                                                public Mavix::Graphics::SceneModifiedProtocol {
@@ -101,6 +105,7 @@ public slots:
     void onWidgetAxisTranslate(const Hwx::float3& offset);
     void onWidgetScale(float factor, Hwx::float3 centre);
     void onPinSelected(const QMouseEvent& event);
+    void onPinReleased(const QMouseEvent& event);
 
 protected:
     Kvl::UiBase::CommandContext getBeginCommandContext() const override;
@@ -133,6 +138,11 @@ private:
     std::optional<ModelSetup> capture() const;
     void record(const std::optional<ModelSetup>& before);
     void flushDrag();
+    // A pin held by the left button: follows the surface under the mouse once
+    // the mouse has left the press by a few pixels.
+    void dragPin(const QMouseEvent* event);
+    // The dragged pin's place as its point's new unitless coordinate.
+    void writePinBack(const std::wstring& label);
 
     int m_counter = 0;
     QPointer<SurveyPointFlyout> m_panel;
@@ -148,6 +158,12 @@ private:
     bool m_cameraMoving = false;
     bool m_running = false;
     std::optional<ModelSetup> m_dragBefore;
+    struct PinDrag {
+        std::wstring label;
+        QPoint from;
+        bool moved = false;
+    };
+    std::optional<PinDrag> m_pinDrag;
 };
 
 } // namespace Kvl::AppEdit

@@ -1,7 +1,8 @@
 // The model-setup commands of the edit workspace on packages written for the
 // purpose, under a display: orienting a tilted box by a picked face, scaling
 // and units from a measured distance, survey points that follow the model
-// through moves, a save and a reopen, the refusals, and undo of each step.
+// through moves, a save and a reopen, pins dragged by the pointer, the
+// refusals, and undo of each step.
 // Pictures of the three panels go to artifacts/app_edit of the build folder.
 #include "support/EditorDisplayFixture.h"
 
@@ -47,8 +48,10 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -57,6 +60,7 @@
 #include <QToolButton>
 
 #include <ScreenshotSupport.h>
+#include <XDisplaySupport.h>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -488,6 +492,44 @@ TEST_F(ModelSetupDisplayTest, ATypedLengthAndAUnitAloneScaleTheModelUniformly)
     EXPECT_NEAR((world(1) - world(0)).length(), 2000.0f, 1e-2f);
 }
 
+// The panel's reset takes the model back to its last saved state, its unit
+// included, as one undo step; the open panel shows the unit it is in again.
+TEST_F(ModelSetupDisplayTest, TheScalePanelsResetBringsTheSavedUnitBackAndShowsIt)
+{
+    using Kvl::AppEdit::SetScaleUnitsCommand;
+    open(write(Box(100, 50, 20, 0, 0), QStringLiteral("unitreset")));
+    const Hwx::Objects::ADevMatrix saved = model()->getTransformMatrix();
+    SetScaleUnitsCommand* scale = begin<SetScaleUnitsCommand>();
+    ASSERT_NE(scale, nullptr);
+    auto* units = scale->panel()->findChild<QComboBox*>(QStringLiteral("unitsComboBox"));
+    units->setCurrentIndex(units->findData(int(Ostrel::Veridane::Common::UT_Centimeter)));
+    scale->panel()->findChild<QPushButton*>(QStringLiteral("setButton"))->click();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !editor->editGate().isBusy(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !scale->isActive(); }, 5000));
+    Settle();
+    ASSERT_EQ(model()->getUnit(), Ostrel::Veridane::Common::UT_Centimeter);
+    const Hwx::Objects::ADevMatrix inCentimetres = model()->getTransformMatrix();
+
+    scale = begin<SetScaleUnitsCommand>();
+    ASSERT_NE(scale, nullptr);
+    units = scale->panel()->findChild<QComboBox*>(QStringLiteral("unitsComboBox"));
+    ASSERT_EQ(units->currentData().toInt(), int(Ostrel::Veridane::Common::UT_Centimeter));
+    const uint64_t steps = editor->getScene3D()->undoManager()->undoCount();
+    emit scale->flyout()->ResetValues();
+    Settle();
+    EXPECT_TRUE(scale->isActive());
+    EXPECT_EQ(model()->getUnit(), Ostrel::Veridane::Common::UT_Millimeter);
+    EXPECT_EQ(model()->getTransformMatrix(), saved);
+    EXPECT_NEAR((world(1) - world(0)).length(), 100.0f, 1e-3f);
+    EXPECT_EQ(units->currentData().toInt(), int(Ostrel::Veridane::Common::UT_Millimeter));
+    EXPECT_FALSE(scale->panel()->findChild<QPushButton*>(QStringLiteral("setButton"))->isEnabled());
+    EXPECT_EQ(editor->getScene3D()->undoManager()->undoCount(), steps + 1);
+    undo();
+    EXPECT_EQ(model()->getUnit(), Ostrel::Veridane::Common::UT_Centimeter);
+    EXPECT_EQ(model()->getTransformMatrix(), inCentimetres);
+    EXPECT_EQ(units->currentData().toInt(), int(Ostrel::Veridane::Common::UT_Centimeter));
+}
+
 TEST_F(ModelSetupDisplayTest, SurveyPointsFollowTheModelThroughMovesASaveAndAReopenAndEachStepIsUndone)
 {
     using Kvl::AppEdit::SurveyPointCommand;
@@ -558,6 +600,111 @@ TEST_F(ModelSetupDisplayTest, SurveyPointsFollowTheModelThroughMovesASaveAndAReo
     EXPECT_TRUE(model()->getSurveyPoints().empty());
     undo();
     EXPECT_EQ(model()->getSurveyPoints(), moved);
+}
+
+// The real pointer (XTEST through xdotool) drags a pin over the top face: the
+// pin follows the surface, and let go it is its point's new place on the
+// model, as one undo step, with the reference coordinate kept; the panel's
+// table is filled again and its read-out shows where the pin went.
+TEST_F(ModelSetupDisplayTest, APinDraggedByThePointerMovesItsPointOnTheModelAsOneUndoStep)
+{
+    using Kvl::AppEdit::SurveyPointCommand;
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+        << "xdotool is missing: scripts/deps.sh installs it";
+    open(write(Box(100, 50, 20, 0, 0), QStringLiteral("drag")));
+    SurveyPointCommand* survey = begin<SurveyPointCommand>();
+    ASSERT_NE(survey, nullptr);
+    Vistrel::CameraParameters camera = editor->getCameraController()->cameraParameters();
+    camera.eye = Vistrel::Vector3(0, 0, 400.0);
+    camera.target = Vistrel::Vector3(0, 0, 10.0);
+    camera.up = Vistrel::Vector3(0, 1, 0);
+    editor->getCameraController()->setCameraParameters(camera);
+    Settle();
+
+    const Vec3 from(20.0f, 10.0f, 10.0f);
+    const Vec3 to(-12.0f, -15.0f, 10.0f);
+    ASSERT_TRUE(survey->addSurveyPointAt(from, Vec3(0, 0, 1)));
+    Settle();
+    Mavix::Objects::SurveyPoint placed(L"Point 1", Vec3());
+    ASSERT_TRUE(model()->getSurveyPoint(placed));
+    Mavix::Graphics::UndoManager* steps = editor->getScene3D()->undoManager();
+    const uint64_t stepsBefore = steps->undoCount();
+
+    QWidget* view = editor->getView();
+    const QPoint start = view->mapToGlobal(pixelOf(from).toPoint());
+    const QPoint end = view->mapToGlobal(pixelOf(to).toPoint());
+    QWidget* under = QApplication::widgetAt(start);
+    ASSERT_TRUE(under == view || view->isAncestorOf(under)) << "the pin is covered";
+    QVector<QPoint> path;
+    for (int step = 0; step <= 12; ++step)
+        path.append(start + (end - start) * step / 12);
+    QProcess hand;
+    hand.start(QStringLiteral("xdotool"), Kvl::TestSupport::XDisplay::DragCommands(1, path, 40, 200));
+    ASSERT_TRUE(hand.waitForStarted(5000)) << "xdotool did not start";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hand.state() == QProcess::NotRunning; }, 30000));
+    ASSERT_EQ(hand.exitCode(), 0) << hand.readAllStandardError().toStdString();
+    Settle();
+
+    Mavix::Objects::SurveyPoint moved(L"Point 1", Vec3());
+    ASSERT_TRUE(model()->getSurveyPoint(moved));
+    Hwx::Objects::ADevMatrix inverse = model()->getTransformMatrix();
+    ASSERT_TRUE(inverse.Invert());
+    const Hwx::vec3<float> expected = inverse.TransformPoint(Hwx::vec3<float>(to.x, to.y, to.z));
+    EXPECT_LT((moved.getUnitlessCoordinate() - Vec3(expected.x, expected.y, expected.z)).length(), 1.0f);
+    EXPECT_EQ(moved.getReferenceCoordinate(), placed.getReferenceCoordinate());
+    EXPECT_EQ(steps->undoCount(), stepsBefore + 1);
+    const auto pin = survey->pins().find(L"Point 1");
+    ASSERT_NE(pin, survey->pins().end());
+    const Hwx::vec3<float> at = pin->second->getPosition();
+    EXPECT_LT((Vec3(at.x, at.y, at.z) - to).length(), 1.0f);
+    EXPECT_EQ(survey->panel()->rowLabels(), (std::vector<std::wstring>{L"Center", L"Point 1"}));
+    auto* table = survey->panel()->findChild<QTableWidget*>(QStringLiteral("tableWidget"));
+    EXPECT_EQ(table->item(1, 1)->text(), QString::number(double(placed.getReferenceCoordinate().x), 'f', 2));
+    auto* readX = survey->panel()->findChild<QLabel*>(QStringLiteral("xCoordinate_label"));
+    ASSERT_NE(readX, nullptr);
+    EXPECT_NEAR(readX->text().toDouble(), double(to.x), 1.0);
+    keepPicture(QStringLiteral("setup-survey-pin-dragged"));
+    keepPanel(survey->flyout(), QStringLiteral("setup-survey-panel-pin-dragged"));
+
+    // The drag is one step: undo puts the point and its pin back.
+    undo();
+    Mavix::Objects::SurveyPoint back(L"Point 1", Vec3());
+    ASSERT_TRUE(model()->getSurveyPoint(back));
+    EXPECT_EQ(back.getUnitlessCoordinate(), placed.getUnitlessCoordinate());
+    const Hwx::vec3<float> again = survey->pins().find(L"Point 1")->second->getPosition();
+    EXPECT_LT((Vec3(again.x, again.y, again.z) - from).length(), 1e-3f);
+}
+
+// The centre pin marks the middle of the bounds, no point of the model: a
+// drag of it moves nothing and records nothing.
+TEST_F(ModelSetupDisplayTest, TheCentrePinStaysWhereTheBoundsPutIt)
+{
+    using Kvl::AppEdit::SurveyPointCommand;
+    open(write(Box(100, 50, 20, 0, 0), QStringLiteral("centre")));
+    SurveyPointCommand* survey = begin<SurveyPointCommand>();
+    ASSERT_NE(survey, nullptr);
+    Vistrel::CameraParameters camera = editor->getCameraController()->cameraParameters();
+    camera.eye = Vistrel::Vector3(0, 0, 400.0);
+    camera.target = Vistrel::Vector3(0, 0, 0);
+    camera.up = Vistrel::Vector3(0, 1, 0);
+    editor->getCameraController()->setCameraParameters(camera);
+    Settle();
+    const auto centre = survey->pins().find(L"Center");
+    ASSERT_NE(centre, survey->pins().end());
+    const Hwx::vec3<float> c = centre->second->getPosition();
+    const QPointF at = pixelOf(Vec3(c.x, c.y, c.z));
+    sendMouse(QEvent::MouseMove, at, Qt::NoButton);
+    sendMouse(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    ASSERT_EQ(centre->second->getColor(), centre->second->getHighlightColor()) << "the press missed the centre pin";
+    for (int step = 1; step <= 6; ++step) {
+        const QPointF p = at + QPointF(10.0 * step, 6.0 * step);
+        QMouseEvent move(QEvent::MouseMove, p, p, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        editor->mouseMove(&move);
+    }
+    sendMouse(QEvent::MouseButtonRelease, at + QPointF(60, 36), Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(centre->second->getPosition(), c);
+    EXPECT_EQ(editor->getScene3D()->undoManager()->undoCount(), 0u);
 }
 
 // A coordinate typed that is no number is refused; a number is taken in the
@@ -679,11 +826,15 @@ struct ResetAnswer {
 class SurveyPointReset : public ModelSetupDisplayTest, public ::testing::WithParamInterface<ResetAnswer> {};
 
 // The reset asks first: No keeps every point, Yes clears them as one undo
-// step and numbers new points from 1 again.
+// step and numbers new points from 1 again. Its unit call tells the model of
+// the unit it has: a model in inches stays in inches at the same size.
 TEST_P(SurveyPointReset, AsksAndClearsThePointsOnlyOnYes)
 {
     using Kvl::AppEdit::SurveyPointCommand;
-    open(write(Box(100, 50, 20, 0, 0), QStringLiteral("reset")));
+    Mavix::IO::ModelData data = Box(100, 50, 20, 0, 0);
+    data.unit = Ostrel::Veridane::Common::UT_Inch;
+    open(write(data, QStringLiteral("reset")));
+    const Vec3 corner = world(7);
     SurveyPointCommand* survey = begin<SurveyPointCommand>();
     ASSERT_NE(survey, nullptr);
     ASSERT_TRUE(survey->addSurveyPointAt(world(7), Vec3(0, 0, 1)));
@@ -720,6 +871,8 @@ TEST_P(SurveyPointReset, AsksAndClearsThePointsOnlyOnYes)
     EXPECT_TRUE(asked.contains(QString(Kvl::Resource::String::SURVEY_POINT_RESET_DETAIL_TEXT)));
     EXPECT_EQ(model()->getTransformMatrix(), placement);
     EXPECT_EQ(model()->getUnit(), unit);
+    EXPECT_EQ(unit, Ostrel::Veridane::Common::UT_Inch);
+    EXPECT_EQ(world(7), corner);
     if (!GetParam().yes) {
         EXPECT_EQ(model()->getSurveyPoints(), placed);
         EXPECT_EQ(survey->panel()->rowLabels(), (std::vector<std::wstring>{L"Center", L"Point 1", L"Point 2"}));

@@ -4,6 +4,9 @@
 #include "ConverterTestSupport.h"
 #include "PackageTestSupport.h"
 
+#include <Mavix/IO/Formats.h>
+#include <Ostrel/Veridane/Common/QVUnitService.h>
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -183,11 +186,96 @@ TEST(ConverterFbxFrameTest, KeepSourceFrameTrustsTheFileSettings)
     ASSERT_TRUE(ReadPackage(QString::fromStdWString(keeping), kept));
     EXPECT_EQ(CompareScaledBounds(BoundsOf(model.mesh), 25.4, BoundsOf(ignored.mesh)), "");
     EXPECT_EQ(ignored.unit, Common::UT_Inch);
-    // The files written here state one centimetre per unit, Y up.
-    EXPECT_EQ(CompareScaledBounds(BoundsOf(model.mesh), 10.0, BoundsOf(kept.mesh)), "");
-    EXPECT_EQ(kept.unit, Common::UT_Centimeter);
+    // The files written here state the millimetres they hold (a tenth of a
+    // centimetre per unit), Y up.
+    EXPECT_EQ(CompareScaledBounds(BoundsOf(model.mesh), 1.0, BoundsOf(kept.mesh)), "");
+    EXPECT_EQ(kept.unit, Common::UT_Millimeter);
     ExpectNear(kept.ucsUp, {0, 1, 0});
     EXPECT_NEAR(kept.ucsFront.dot(kept.ucsUp), 0.0f, 1e-6f);
+}
+
+struct StatedUnitCase {
+    const char* name;
+    const char* fileName;
+    Common::UnitType unit;     // the model's, asked of the writer
+    Common::UnitType fileUnit; // what the file's numbers are in
+};
+
+class ConverterStatedUnitTest : public testing::TestWithParam<StatedUnitCase> {};
+
+// A file written for a model in a unit holds its numbers in that unit and
+// states it (an FBX holds millimetres and says so); kept, the statement wins
+// over the unit asked for, and the package is the model's size in
+// millimetres, shown in the file's unit.
+TEST_P(ConverterStatedUnitTest, AKeptStatementGivesTheModelsSizeAndUnit)
+{
+    const StatedUnitCase& c = GetParam();
+    QTemporaryDir folder;
+    const QString source = folder.filePath(c.fileName);
+    const Mavix::IO::ModelData model = PackageTest::MakeGridModel(5, PackageTest::eUVs);
+    Mavix::IO::Formats::WriteOptions options;
+    options.unit = c.unit;
+    std::string error;
+    ASSERT_TRUE(Mavix::IO::Formats::writeMesh(model, source.toStdWString(), options, error)) << error;
+
+    std::wstring kept = folder.filePath("kept.qvm").toStdWString();
+    std::wstring asked = folder.filePath("asked.qvm").toStdWString();
+    ASSERT_TRUE(
+        QvmConverterUtil::createQVM(source.toStdWString(), L"", kept, Common::UT_Centimeter, 1.0f, {0, 0, 1}, true))
+        << QvmConverterUtil::lastError();
+    ASSERT_TRUE(
+        QvmConverterUtil::createQVM(source.toStdWString(), L"", asked, Common::UT_Centimeter, 1.0f, {0, 0, 1}, false))
+        << QvmConverterUtil::lastError();
+    Mavix::IO::ModelData keptPackage, askedPackage;
+    ASSERT_TRUE(ReadPackage(QString::fromStdWString(kept), keptPackage));
+    ASSERT_TRUE(ReadPackage(QString::fromStdWString(asked), askedPackage));
+    EXPECT_EQ(CompareScaledBounds(BoundsOf(model.mesh), 1.0, BoundsOf(keptPackage.mesh)), "");
+    EXPECT_EQ(keptPackage.unit, c.fileUnit);
+    // Not kept, the file's numbers are taken in the unit asked for.
+    const double perUnit = Common::QVUnitService::convertUnits(1.0, c.fileUnit, Common::UT_Millimeter, 1);
+    EXPECT_EQ(CompareScaledBounds(BoundsOf(model.mesh), 10.0 / perUnit, BoundsOf(askedPackage.mesh)), "");
+    EXPECT_EQ(askedPackage.unit, Common::UT_Centimeter);
+}
+
+const StatedUnitCase kStatedUnits[] = {
+    {"objInches", "m.obj", Common::UT_Inch, Common::UT_Inch},
+    {"plyInches", "m.ply", Common::UT_Inch, Common::UT_Inch},
+    {"stlInches", "m.stl", Common::UT_Inch, Common::UT_Inch},
+    {"offInches", "m.off", Common::UT_Inch, Common::UT_Inch},
+    {"objMetres", "m.obj", Common::UT_Meter, Common::UT_Meter},
+    {"stlMicrometres", "m.stl", Common::UT_Micrometer, Common::UT_Micrometer},
+    {"fbxInches", "m.fbx", Common::UT_Inch, Common::UT_Millimeter},
+    {"fbxMillimetres", "m.fbx", Common::UT_Millimeter, Common::UT_Millimeter},
+};
+
+INSTANTIATE_TEST_SUITE_P(Units, ConverterStatedUnitTest, testing::ValuesIn(kStatedUnits),
+                         [](const testing::TestParamInfo<StatedUnitCase>& info) { return info.param.name; });
+
+// A statement that names no unit is set aside with a warning: the unit asked for is used.
+TEST(ConverterStatedUnitTest, AnUnknownUnitIsNotUsed)
+{
+    QTemporaryDir folder;
+    const QString source = folder.filePath("m.obj");
+    const Mavix::IO::ModelData model = PackageTest::MakeGridModel(5, PackageTest::eUVs);
+    ASSERT_TRUE(WriteMesh(model, source));
+    QFile file(source);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = "# length_unit parsecs\n" + file.readAll();
+    file.close();
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(text), text.size());
+    file.close();
+    Common::UnitType unit = Common::UT_Unknown;
+    std::string problem;
+    EXPECT_FALSE(Mavix::IO::Formats::readFileUnit(source.toStdWString(), unit, problem));
+    EXPECT_NE(problem.find("parsecs"), std::string::npos) << problem;
+    std::wstring target;
+    ASSERT_TRUE(
+        QvmConverterUtil::createQVM(source.toStdWString(), L"", target, Common::UT_Centimeter, 1.0f, {0, 0, 1}, true));
+    Mavix::IO::ModelData package;
+    ASSERT_TRUE(ReadPackage(QString::fromStdWString(target), package));
+    EXPECT_EQ(CompareScaledBounds(BoundsOf(model.mesh), 10.0, BoundsOf(package.mesh)), "");
+    EXPECT_EQ(package.unit, Common::UT_Centimeter);
 }
 
 } // namespace

@@ -62,9 +62,10 @@ bool ReplaceTarget(const QString& finished, const QString& target)
 }
 
 // Whether a file opens in the frame it gives itself rather than Z up: a PLY's or
-// OBJ's (most are written Y up), a scan project's UCS. An FBX does not: our FBX
-// writer (Assimp's exporter) states Y up in centimetres whatever the geometry
-// is in, so our own exports would come back turned and ten times too large.
+// OBJ's (most are written Y up), the unit an OBJ, PLY, STL or OFF states, a
+// scan project's UCS. An FBX does not: our FBX writer (Assimp's exporter)
+// states Y up whatever the geometry is in, so our own exports would come back
+// turned.
 bool KeepsItsOwnFrame(const QString& source)
 {
     return QFileInfo(source).suffix().compare(Kvl::Resource::String::FILE_EXTENSION_FBX, Qt::CaseInsensitive) != 0;

@@ -23,9 +23,9 @@ public:
     // filled in. The source coordinates are taken to be in `unit` and multiplied
     // by `scale`; the package stores millimetres, shows `unit`, and its UCS up is
     // `up`. With `keepSourceFrame`, a unit and up axis the source states itself
-    // (FBX, packages, scan projects) win over the arguments, and so does the
-    // frame of a PLY or OBJ file: its own statement, or else those formats'
-    // Y-up convention.
+    // (FBX, packages, scan projects) win over the arguments, and so do the
+    // frame of a PLY or OBJ file (its own statement, or else those formats'
+    // Y-up convention) and the length unit an OBJ, PLY, STL or OFF file states.
     // True only when a sound package exists at `target`; otherwise lastError()
     // says why, and an earlier file at `target` is left as it was.
     static bool createQVM(const std::wstring& source, const std::wstring& textureFolder, std::wstring& target,

@@ -211,6 +211,15 @@ Converter::SourceFrame sourceFrameOf(const std::wstring& source, bool fbx)
     if (!problem.empty())
         Converter::logConverter(Core::eLogWarning,
                                 QString::fromStdString(problem).toStdWString() + L"; the statement is not used");
+    // The unit the file's numbers are in, where the file states it.
+    Ostrel::Veridane::Common::UnitType unit = Ostrel::Veridane::Common::UT_Millimeter;
+    if (IO::Formats::readFileUnit(source, unit, problem)) {
+        stated.millimetresPerUnit = Converter::millimetresPerUnit(unit);
+        stated.displayUnit = unit;
+    } else if (!problem.empty()) {
+        Converter::logConverter(Core::eLogWarning,
+                                QString::fromStdString(problem).toStdWString() + L"; the statement is not used");
+    }
     return stated;
 }
 

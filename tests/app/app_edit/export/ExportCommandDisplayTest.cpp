@@ -9,6 +9,7 @@
 #include <Mavix/Graphics/IGraphicsSystem.h>
 #include <Mavix/Graphics/QvmScene.h>
 #include <Mavix/IO/Formats.h>
+#include <Mavix/IO/MeshIOService.h>
 #include <Mavix/IO/ModelData.h>
 #include <Mavix/Objects/IQVMNode.h>
 #include <app_edit/EditableMeshVC.h>
@@ -324,6 +325,63 @@ TEST_P(ExportFormats, WritesTheFormatWithTheChosenOptions)
 INSTANTIATE_TEST_SUITE_P(Bunny, ExportFormats,
                          ::testing::Values(FormatCase{"OBJ", "obj", 49, false}, FormatCase{"STL", "stl", 24, true},
                                            FormatCase{"PLY", "ply", 99, true}, FormatCase{"FBX", "fbx", 74, false}),
+                         [](const auto& info) { return std::string(info.param.suffix); });
+
+struct UnitFormatCase {
+    const char* format;
+    const char* suffix;
+    Ostrel::Veridane::Common::UnitType opensIn; // the unit the file opens in
+};
+
+class ExportUnitFormats : public ExportCommandDisplayTest, public ::testing::WithParamInterface<UnitFormatCase> {};
+
+// The bunny set to inches, exported through the model command and opened as
+// the program opens files: the model's size in millimetres again, shown in
+// inches (an FBX holds millimetres and opens in them).
+TEST_P(ExportUnitFormats, AModelInInchesOpensAgainInItsSize)
+{
+    openBunny();
+    Mavix::Objects::IQVMNode* model = editor->getScene3D()->getMainModel();
+    ASSERT_NE(model, nullptr);
+    model->setUnit(Ostrel::Veridane::Common::UT_Inch);
+    Settle();
+    const Mavix::Objects::Box<double> bounds = model->getBoundingBox();
+    std::array<double, 3> before{bounds.xLength(), bounds.yLength(), bounds.zLength()};
+    std::sort(before.begin(), before.end());
+
+    ExportCommand* export_ = command(ExportModelCommand::className());
+    ASSERT_NE(export_, nullptr);
+    ExportFlyout* flyout = begin(export_);
+    ASSERT_NE(flyout, nullptr);
+    flyout->currentFormatComboBox()->setCurrentText(GetParam().format);
+    Settle();
+    flyout->decimationPanel()->setSliderPosition(99);
+    const QString target = path(QStringLiteral("inches-out.%1").arg(GetParam().suffix));
+    ASSERT_TRUE(press(export_, target)) << export_->lastFailure().toStdString();
+
+    Mavix::IO::ModelData opened;
+    ASSERT_EQ(Mavix::IO::GetMeshIOService()->readPackage(convert(target).toStdWString(), opened, {}),
+              Mavix::IO::eMeshLoaded);
+    EXPECT_EQ(opened.unit, GetParam().opensIn);
+    double low[3] = {1e300, 1e300, 1e300}, high[3] = {-1e300, -1e300, -1e300};
+    for (const auto& vertex : opened.mesh.vertices()) {
+        const auto p = opened.mesh.point(vertex);
+        for (int k = 0; k < 3; ++k) {
+            low[k] = std::min(low[k], double(p[k]));
+            high[k] = std::max(high[k], double(p[k]));
+        }
+    }
+    std::array<double, 3> after{high[0] - low[0], high[1] - low[1], high[2] - low[2]};
+    std::sort(after.begin(), after.end());
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(after[size_t(k)], before[size_t(k)], 1e-4 * before[size_t(k)]) << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(Bunny, ExportUnitFormats,
+                         ::testing::Values(UnitFormatCase{"OBJ", "obj", Ostrel::Veridane::Common::UT_Inch},
+                                           UnitFormatCase{"STL", "stl", Ostrel::Veridane::Common::UT_Inch},
+                                           UnitFormatCase{"PLY", "ply", Ostrel::Veridane::Common::UT_Inch},
+                                           UnitFormatCase{"FBX", "fbx", Ostrel::Veridane::Common::UT_Millimeter}),
                          [](const auto& info) { return std::string(info.param.suffix); });
 
 // The option command's advanced tab, and its panels for each format.

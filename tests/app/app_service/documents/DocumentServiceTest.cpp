@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
 
@@ -411,6 +412,50 @@ TEST_F(DocumentServiceTest, ConvertedExportsKeepTheFrameTheyWereWrittenIn)
         ASSERT_EQ(Mavix::IO::GetMeshIOService()->readPackage(package.toStdWString(), data, {}), Mavix::IO::eMeshLoaded);
         EXPECT_EQ(data.ucsUp, c.up);
         EXPECT_EQ(data.unit, Ostrel::Veridane::Common::UT_Millimeter);
+    }
+}
+
+// A mesh exported here for a model in inches holds inches and says so; opened,
+// it has the model's size in millimetres and shows inches again. An FBX holds
+// millimetres, says so, and opens in them.
+TEST_F(DocumentServiceTest, AnExportInInchesOpensInTheModelsSizeAndUnit)
+{
+    struct Case {
+        const char* name;
+        Ostrel::Veridane::Common::UnitType unit; // shown after opening
+    };
+    const Case cases[] = {{"in.obj", Ostrel::Veridane::Common::UT_Inch},
+                          {"in.ply", Ostrel::Veridane::Common::UT_Inch},
+                          {"in.stl", Ostrel::Veridane::Common::UT_Inch},
+                          {"in.off", Ostrel::Veridane::Common::UT_Inch},
+                          {"in.fbx", Ostrel::Veridane::Common::UT_Millimeter}};
+    const std::shared_ptr<Mavix::IO::ModelData> grid = MakeGrid(2);
+    const auto extent = [](const Mavix::IO::ModelData& data) {
+        OpenMesh::Vec3f lo(1e30f, 1e30f, 1e30f), hi(-1e30f, -1e30f, -1e30f);
+        for (auto v : data.mesh.vertices()) {
+            lo.minimize(data.mesh.point(v));
+            hi.maximize(data.mesh.point(v));
+        }
+        return hi - lo;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString source = path(QString::fromLatin1(c.name));
+        Mavix::IO::Formats::WriteOptions options;
+        options.unit = Ostrel::Veridane::Common::UT_Inch;
+        std::string error;
+        ASSERT_TRUE(Mavix::IO::Formats::writeMesh(*grid, source.toStdWString(), options, error)) << error;
+        Recorder recorder;
+        const QString package = source + QStringLiteral(".qvm");
+        ASSERT_TRUE(Service().convertDocument(source, package, recorder.status()));
+        ASSERT_TRUE(recorder.waitForCompletion());
+        ASSERT_EQ(recorder.finals(), std::vector<DocumentStatus>{Converted});
+        Mavix::IO::ModelData data;
+        ASSERT_EQ(Mavix::IO::GetMeshIOService()->readPackage(package.toStdWString(), data, {}), Mavix::IO::eMeshLoaded);
+        EXPECT_EQ(data.unit, c.unit);
+        const OpenMesh::Vec3f opened = extent(data), made = extent(*grid);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(opened[k], made[k], 1e-4f * std::max(1.0f, made[k])) << k;
     }
 }
 

@@ -13,6 +13,7 @@
 #include <Mavix/IO/Formats.h>
 #include <Mavix/IO/MeshIOService.h>
 #include <Mavix/IO/SurfaceColor.h>
+#include <Ostrel/Veridane/Common/QVUnitService.h>
 
 #include <gtest/gtest.h>
 
@@ -156,6 +157,91 @@ TEST_F(ExportTools, WritesThePackageCopyAndHonoursNoMaps)
     ASSERT_EQ(Mavix::IO::GetMeshIOService()->readPackage(path("copy.qvm"), copy, {}), Mavix::IO::eMeshLoaded);
     EXPECT_EQ(copy.mesh.n_faces(), sceneFaces(scene.get()));
 }
+
+struct UnitCase {
+    const char* name;
+    const char* file;
+    Ostrel::Veridane::Common::UnitType unit;
+    bool states;                               // the file says what its numbers are in
+    Ostrel::Veridane::Common::UnitType stated; // what it says
+};
+
+class ExportUnits : public ExportTools, public ::testing::WithParamInterface<UnitCase> {};
+
+// A box of 2 x 4 x 6 mm on a model set to a unit: the numbers of the file
+// are in that unit and the file states it, so that the file's numbers taken
+// in the stated unit are the model's size again; a model in millimetres
+// states nothing. FBX holds millimetres and its unit scale says so. The
+// package copy keeps millimetres and the unit.
+TEST_P(ExportUnits, TheFileReadsBackInTheModelsSize)
+{
+    const UnitCase& c = GetParam();
+    ModelData box = TestMeshes::cube(1.0f);
+    for (auto v : box.mesh.vertices()) {
+        auto p = box.mesh.point(v);
+        box.mesh.set_point(v, {p[0] * 2, p[1] * 4, p[2] * 6});
+    }
+    box.unit = c.unit;
+    auto scene = sceneWith(std::move(box), {100, 20, 5});
+    std::unique_ptr<IExportTool> tool(m_tools->createMeshExportTool(scene.get()));
+    ASSERT_TRUE(tool);
+    tool->setCoordSysType(eCoordSysWorld);
+    tool->setNoMaps(true);
+    tool->setOutput(path(c.file), path("copy.qvm"), L"");
+    ASSERT_EQ(tool->Execute(), eOpSuccess);
+
+    const ModelData written = readBack(path(c.file));
+    Ostrel::Veridane::Common::UnitType stated = Ostrel::Veridane::Common::UT_Unknown;
+    std::string problem;
+    EXPECT_EQ(Mavix::IO::Formats::readFileUnit(path(c.file), stated, problem), c.states) << problem;
+    EXPECT_TRUE(problem.empty()) << problem;
+    const Ostrel::Veridane::Common::UnitType fileUnit = c.states ? stated : Ostrel::Veridane::Common::UT_Millimeter;
+    EXPECT_EQ(fileUnit, c.stated);
+    const double perUnit = Ostrel::Veridane::Common::QVUnitService::convertUnits(
+        1.0, fileUnit, Ostrel::Veridane::Common::UT_Millimeter, 1);
+    OpenMesh::Vec3f lo(1e30f, 1e30f, 1e30f), hi(-1e30f, -1e30f, -1e30f);
+    for (auto v : written.mesh.vertices()) {
+        lo.minimize(written.mesh.point(v));
+        hi.maximize(written.mesh.point(v));
+    }
+    const double expected[3] = {2, 4, 6};
+    const double centre[3] = {100, 20, 5};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(double(hi[k] - lo[k]) * perUnit, expected[k], 1e-4 * expected[k]) << k;
+        EXPECT_NEAR(double(hi[k] + lo[k]) * 0.5 * perUnit, centre[k], 1e-4 * centre[k]) << k;
+    }
+
+    ModelData copy;
+    ASSERT_EQ(Mavix::IO::GetMeshIOService()->readPackage(path("copy.qvm"), copy, {}), Mavix::IO::eMeshLoaded);
+    EXPECT_EQ(copy.unit, c.unit);
+    OpenMesh::Vec3f clo(1e30f, 1e30f, 1e30f), chi(-1e30f, -1e30f, -1e30f);
+    for (auto v : copy.mesh.vertices()) {
+        clo.minimize(copy.mesh.point(v));
+        chi.maximize(copy.mesh.point(v));
+    }
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(double(chi[k] - clo[k]), expected[k], 1e-4 * expected[k]) << k;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, ExportUnits,
+    ::testing::Values(
+        UnitCase{"ObjInches", "unit.obj", Ostrel::Veridane::Common::UT_Inch, true, Ostrel::Veridane::Common::UT_Inch},
+        UnitCase{"PlyInches", "unit.ply", Ostrel::Veridane::Common::UT_Inch, true, Ostrel::Veridane::Common::UT_Inch},
+        UnitCase{"StlInches", "unit.stl", Ostrel::Veridane::Common::UT_Inch, true, Ostrel::Veridane::Common::UT_Inch},
+        UnitCase{"OffInches", "unit.off", Ostrel::Veridane::Common::UT_Inch, true, Ostrel::Veridane::Common::UT_Inch},
+        UnitCase{"ObjMetres", "unit.obj", Ostrel::Veridane::Common::UT_Meter, true, Ostrel::Veridane::Common::UT_Meter},
+        UnitCase{"PlyMicrometres", "unit.ply", Ostrel::Veridane::Common::UT_Micrometer, true,
+                 Ostrel::Veridane::Common::UT_Micrometer},
+        UnitCase{"StlCentimetres", "unit.stl", Ostrel::Veridane::Common::UT_Centimeter, true,
+                 Ostrel::Veridane::Common::UT_Centimeter},
+        UnitCase{"ObjMillimetres", "unit.obj", Ostrel::Veridane::Common::UT_Millimeter, false,
+                 Ostrel::Veridane::Common::UT_Millimeter},
+        UnitCase{"FbxInches", "unit.fbx", Ostrel::Veridane::Common::UT_Inch, true,
+                 Ostrel::Veridane::Common::UT_Millimeter},
+        UnitCase{"FbxMillimetres", "unit.fbx", Ostrel::Veridane::Common::UT_Millimeter, true,
+                 Ostrel::Veridane::Common::UT_Millimeter}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct FailureCase {
     const char* name;
@@ -389,6 +475,58 @@ TEST_F(ExportTools, QuadMeshWritesQuadFaces)
     std::unique_ptr<IQuadMeshTool> wrongSuffix(m_tools->createQuadMeshTool(scene.get()));
     wrongSuffix->setTarget(path("quads.stl"));
     EXPECT_EQ(wrongSuffix->Execute(), eOpNotSupported);
+}
+
+// Point clouds cannot say their unit: the numbers are the model's, in inches here.
+TEST_F(ExportTools, APointCloudOfAModelInInchesHoldsInches)
+{
+    ModelData cube = TestMeshes::cube(25.4f);
+    cube.unit = Ostrel::Veridane::Common::UT_Inch;
+    auto scene = sceneWith(std::move(cube), {0, 0, 254.0});
+    std::unique_ptr<IMeshTool> tool(m_tools->createPointCloudTool(scene.get()));
+    auto* cloud = dynamic_cast<QvmPointCloudTool*>(tool.get());
+    ASSERT_NE(cloud, nullptr);
+    cloud->setTarget(path("inches.xyz"));
+    cloud->setSampling(200);
+    cloud->setWriter(QvmPointCloudTool::XYZ);
+    tool->Asyn(false);
+    ASSERT_EQ(tool->Execute(), eOpSuccess);
+    const QStringList text = lines(path("inches.xyz"));
+    ASSERT_EQ(text.size(), 200);
+    for (const QString& line : text) {
+        const QStringList fields = line.split(' ');
+        ASSERT_GE(fields.size(), 3);
+        for (int k = 0; k < 2; ++k)
+            EXPECT_LE(std::abs(fields[k].toDouble()), 0.5001) << line.toStdString();
+        EXPECT_NEAR(fields[2].toDouble(), 10.0, 0.5001) << line.toStdString();
+    }
+}
+
+// The quad OBJ of a model in inches holds inches and says so.
+TEST_F(ExportTools, AQuadMeshOfAModelInInchesHoldsInches)
+{
+    ModelData plane = TestMeshes::gridPlane(20, 50.8f);
+    plane.unit = Ostrel::Veridane::Common::UT_Inch;
+    auto scene = sceneWith(std::move(plane));
+    std::unique_ptr<ICompositeTool> composite(m_tools->createCompositeTool(scene.get(), 0));
+    IQuadMeshTool* quads = m_tools->createQuadMeshTool(scene.get());
+    quads->setTarget(path("quads.obj"));
+    quads->setTargetFaceCount(0);
+    quads->setCoordSysType(eCoordSysWorld);
+    composite->addTool(quads);
+    ASSERT_EQ(composite->Execute(), eOpSuccess);
+    Ostrel::Veridane::Common::UnitType unit = Ostrel::Veridane::Common::UT_Unknown;
+    std::string problem;
+    ASSERT_TRUE(Mavix::IO::Formats::readFileUnit(path("quads.obj"), unit, problem)) << problem;
+    EXPECT_EQ(unit, Ostrel::Veridane::Common::UT_Inch);
+    const ModelData written = readBack(path("quads.obj"));
+    OpenMesh::Vec3f lo(1e30f, 1e30f, 1e30f), hi(-1e30f, -1e30f, -1e30f);
+    for (auto v : written.mesh.vertices()) {
+        lo.minimize(written.mesh.point(v));
+        hi.maximize(written.mesh.point(v));
+    }
+    EXPECT_NEAR(hi[0] - lo[0], 2.0f, 1e-4f);
+    EXPECT_NEAR(hi[1] - lo[1], 2.0f, 1e-4f);
 }
 
 struct CloudCase {

@@ -1,6 +1,7 @@
 #include "formats/FbxWriter.h"
 
 #include "formats/FbxBinaryLayout.h"
+#include "formats/FileUnit.h"
 #include "formats/FormatSupport.h"
 #include "formats/SplitMesh.h"
 
@@ -197,6 +198,10 @@ bool FbxWriter::write(const ModelData& in, const std::wstring& path, std::string
         std::string bytes;
         if (!restoreFbxNullRecords(std::string(static_cast<const char*>(blob->data), blob->size), bytes)) {
             error = utf8Path(path) + ": the FBX exporter produced an unreadable node layout";
+            return false;
+        }
+        if (!stateFbxMillimetres(bytes)) {
+            error = utf8Path(path) + ": the FBX exporter wrote no unit setting to state the unit in";
             return false;
         }
         return writeFileAtomically(path, bytes, error);

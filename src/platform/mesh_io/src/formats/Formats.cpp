@@ -7,6 +7,7 @@
 
 #include "formats/FbxReader.h"
 #include "formats/FbxWriter.h"
+#include "formats/FileUnit.h"
 #include "formats/FormatSupport.h"
 #include "formats/ObjReader.h"
 #include "formats/ObjWriter.h"
@@ -69,6 +70,12 @@ StlReader::EVariant stlVariantOf(EMeshFormat format)
     return format == EMeshFormat::eStlAscii    ? StlReader::eStlAscii
            : format == EMeshFormat::eStlBinary ? StlReader::eStlBinary
                                                : StlReader::eStlSniff;
+}
+
+// The formats whose numbers go out in the options' unit, which they state.
+bool statesUnit(EMeshFormat format)
+{
+    return format == EMeshFormat::eObj || format == EMeshFormat::ePly || isStl(format) || format == EMeshFormat::eOff;
 }
 
 bool writePackage(const ModelData& in, const std::wstring& path, std::string& error)
@@ -167,6 +174,32 @@ bool readPlyPoints(std::string_view bytes, const std::wstring& name, ModelData& 
     return ok;
 }
 
+namespace {
+
+bool writeFormat(const ModelData& in, EMeshFormat format, const std::wstring& path, const WriteOptions& options,
+                 std::string& error)
+{
+    switch (format) {
+    case EMeshFormat::eObj: return ObjWriter(options).write(in, path, error);
+    case EMeshFormat::ePly: return PlyWriter(options).write(in, path, error);
+    case EMeshFormat::eStl: return StlWriter(options).write(in, path, error);
+    case EMeshFormat::eStlAscii:
+    case EMeshFormat::eStlBinary: {
+        WriteOptions variant = options;
+        variant.binary = format == EMeshFormat::eStlBinary;
+        return StlWriter(variant).write(in, path, error);
+    }
+    case EMeshFormat::eFbx: return FbxWriter(options).write(in, path, error);
+    case EMeshFormat::eOff: return OffWriter(options).write(in, path, error);
+    case EMeshFormat::ePackage: return writePackage(in, path, error);
+    case EMeshFormat::eUnknown: break;
+    }
+    error = utf8Path(path) + ": unknown mesh format \"" + utf8Path(lowerSuffixOf(path)) + "\"";
+    return false;
+}
+
+} // namespace
+
 bool writeMesh(const ModelData& in, const std::wstring& path, const WriteOptions& options, std::string& error)
 {
     Package::RouteOpenMeshOutput();
@@ -177,21 +210,10 @@ bool writeMesh(const ModelData& in, const std::wstring& path, const WriteOptions
     }
     const EMeshFormat format = formatOfPath(path);
     try {
-        switch (format) {
-        case EMeshFormat::eObj: return ObjWriter(options).write(in, path, error);
-        case EMeshFormat::ePly: return PlyWriter(options).write(in, path, error);
-        case EMeshFormat::eStl: return StlWriter(options).write(in, path, error);
-        case EMeshFormat::eStlAscii:
-        case EMeshFormat::eStlBinary: {
-            WriteOptions variant = options;
-            variant.binary = format == EMeshFormat::eStlBinary;
-            return StlWriter(variant).write(in, path, error);
-        }
-        case EMeshFormat::eFbx: return FbxWriter(options).write(in, path, error);
-        case EMeshFormat::eOff: return OffWriter(options).write(in, path, error);
-        case EMeshFormat::ePackage: return writePackage(in, path, error);
-        case EMeshFormat::eUnknown: break;
-        }
+        // The numbers go out in the file's unit, which the file states.
+        if (statesUnit(format) && fileUnitOf(options) != Ostrel::Veridane::Common::UT_Millimeter)
+            return writeFormat(inFileUnit(in, options), format, path, options, error);
+        return writeFormat(in, format, path, options, error);
     } catch (const std::bad_alloc&) {
         error = utf8Path(path) + ": not enough memory to write the file";
         return false;
@@ -199,8 +221,6 @@ bool writeMesh(const ModelData& in, const std::wstring& path, const WriteOptions
         error = utf8Path(path) + ": writing failed: " + e.what();
         return false;
     }
-    error = utf8Path(path) + ": unknown mesh format \"" + utf8Path(lowerSuffixOf(path)) + "\"";
-    return false;
 }
 
 } // namespace Mavix::IO::Formats

@@ -1,6 +1,7 @@
 #include "formats/ObjWriter.h"
 
 #include "formats/FileFrame.h"
+#include "formats/FileUnit.h"
 #include "formats/FormatSupport.h"
 #include "formats/MeshTriangles.h"
 #include "formats/SplitMesh.h"
@@ -125,7 +126,7 @@ std::vector<std::string> ObjWriter::objText(const ModelData& in, const std::stri
     if (m_options.quadFaces > 0)
         return {pairedObjText(in, mtlName)};
     const QvmTriMesh& mesh = in.mesh;
-    std::vector<std::string> pieces(1, frameStatement(in, m_options.yUp, "# "));
+    std::vector<std::string> pieces(1, frameStatement(in, m_options.yUp, "# ") + unitStatement(m_options, "# "));
     if (!mtlName.empty())
         pieces.front() += "mtllib " + mtlName + "\n";
     bool alpha = false;
@@ -195,6 +196,7 @@ std::string ObjWriter::pairedObjText(const ModelData& in, const std::string& mtl
     std::string out;
     out.reserve(mesh.n_vertices() * 40 + mesh.n_faces() * (in.hasUVs ? 60 : 30));
     out += frameStatement(in, m_options.yUp, "# ");
+    out += unitStatement(m_options, "# ");
     if (!mtlName.empty())
         out += "mtllib " + mtlName + "\n";
     // Alpha goes out as a fourth colour value only when some vertex needs it.

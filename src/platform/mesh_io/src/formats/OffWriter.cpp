@@ -1,5 +1,6 @@
 #include "formats/OffWriter.h"
 
+#include "formats/FileUnit.h"
 #include "formats/FormatSupport.h"
 #include "formats/SplitMesh.h"
 
@@ -16,7 +17,8 @@ bool OffWriter::write(const ModelData& in, const std::wstring& path, std::string
     out += in.hasUVs ? "ST" : "";
     out += in.hasColors ? "C" : "";
     out += in.hasNormals ? "N" : "";
-    out += "OFF\n" + std::to_string(split.sourceVertex.size()) + ' ' + std::to_string(split.triangles.size()) + " 0\n";
+    out += "OFF\n" + unitStatement(m_options, "# ") + std::to_string(split.sourceVertex.size()) + ' '
+           + std::to_string(split.triangles.size()) + " 0\n";
     const auto appendValues = [&out](const float* values, int count) {
         for (int i = 0; i < count; ++i) {
             out += ' ';

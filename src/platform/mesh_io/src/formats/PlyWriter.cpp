@@ -1,6 +1,7 @@
 #include "formats/PlyWriter.h"
 
 #include "formats/FileFrame.h"
+#include "formats/FileUnit.h"
 #include "formats/FormatSupport.h"
 #include "formats/MeshTriangles.h"
 #include "formats/SplitMesh.h"
@@ -75,6 +76,7 @@ std::string header(const ModelData& in, size_t vertices, size_t faces, const Wri
     std::string out = "ply\nformat ";
     out += options.binary ? "binary_little_endian 1.0\n" : "ascii 1.0\n";
     out += frameStatement(in, options.yUp, "comment ");
+    out += unitStatement(options, "comment ");
     out += "element vertex " + std::to_string(vertices) + "\nproperty float x\nproperty float y\nproperty float z\n";
     if (in.hasNormals)
         out += "property float nx\nproperty float ny\nproperty float nz\n";

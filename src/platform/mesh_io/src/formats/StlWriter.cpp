@@ -1,5 +1,6 @@
 #include "formats/StlWriter.h"
 
+#include "formats/FileUnit.h"
 #include "formats/FormatSupport.h"
 #include "formats/MeshTriangles.h"
 #include "formats/SplitMesh.h"
@@ -27,11 +28,12 @@ OpenMesh::Vec3f facetNormal(const OpenMesh::Vec3f* p)
 }
 
 // The 50-byte records laid straight into the file's blocks, in parallel slices.
-bool writeBinary(const QvmTriMesh& mesh, const std::wstring& path, bool yUp, std::string& error)
+bool writeBinary(const QvmTriMesh& mesh, const std::wstring& path, const WriteOptions& options, std::string& error)
 {
     constexpr size_t kHeadBytes = 84, kTriangleBytes = 50;
+    const bool yUp = options.yUp;
     const LiveFaces faces(mesh);
-    std::string head = "binary STL";
+    std::string head = "binary STL" + unitStatement(options, " ", false);
     head.resize(80, ' ');
     // The count says how many records follow.
     head.resize(kHeadBytes);
@@ -67,8 +69,8 @@ bool StlWriter::write(const ModelData& in, const std::wstring& path, std::string
         return false;
     }
     if (m_options.binary)
-        return writeBinary(mesh, path, m_options.yUp, error);
-    std::string out = "solid mesh\n";
+        return writeBinary(mesh, path, m_options, error);
+    std::string out = "solid mesh" + unitStatement(m_options, " ", false) + "\n";
     std::array<int, 3> vertices{};
     std::array<OpenMesh::Vec2f, 3> uvs;
     for (const OpenMesh::FaceHandle f : mesh.faces()) {

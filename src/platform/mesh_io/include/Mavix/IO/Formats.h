@@ -43,6 +43,13 @@ struct WriteOptions {
     bool binary = true;           // PLY and STL
     std::wstring textureBaseName; // base name of written texture files; empty: the target's base name
     int quadFaces = 0;            // OBJ: the first 2*quadFaces triangles pair up into quads
+    // OBJ, PLY, STL and OFF: the unit the file's numbers are given in; the
+    // points (scene millimetres) are scaled into it and the file states it in
+    // a comment (readFileUnit), left out for millimetres. A unit the
+    // statement has no name for goes out as millimetres. FBX numbers stay
+    // millimetres and its unit scale says so; packages keep millimetres and
+    // the model's own unit.
+    Ostrel::Veridane::Common::UnitType unit = Ostrel::Veridane::Common::UT_Millimeter;
 };
 
 // Which way is up in a file's coordinates, and which side of the model faces
@@ -61,6 +68,14 @@ struct FileFrame {
 // (a zero or non-finite vector, a front not at right angles to the up) is set
 // aside for the convention, with the reason in `problem`.
 MVX_MESH_IO_EXPORT bool readFileFrame(const std::wstring& path, FileFrame& frame, std::string& problem);
+
+// The unit the numbers of an OBJ, PLY, STL, OFF or binary FBX file are given
+// in, as the file states it (WriteOptions::unit). False when it states none,
+// is of another format or cannot be read; a statement that names no known
+// unit gives false with the reason in `problem`. The readers themselves take the
+// numbers as they stand, as they do the frame.
+MVX_MESH_IO_EXPORT bool readFileUnit(const std::wstring& path, Ostrel::Veridane::Common::UnitType& unit,
+                                     std::string& problem);
 
 // obj (+mtl, textures), ply, stl/stlb/stla, fbx, off. False with a reason in
 // `error` on any failure; `out` is then left empty.

@@ -95,6 +95,7 @@ int32_t MeshExportTool::doWork()
     options.yUp = m_yUp;
     options.noTextures = m_noMaps;
     options.textureBaseName = m_textureBaseName;
+    options.unit = copy.unit; // the file's numbers read in the model's unit
     int32_t status = ExportOutput::writeMeshFile(copy, m_target, options);
     if (status == eOpSuccess && (extra.normal || extra.displacement) && !m_noMaps)
         status = writeExtraMaps(extra);

@@ -16,7 +16,8 @@ enum class EPointCloudFormat { XYZ, PTS };
 using CloudPoint = IO::SurfacePoint;
 using Rgb8 = IO::Rgb8;
 
-// XYZ: one "x y z r g b" line per point. PTS: a count line, then
+// XYZ: one "x y z r g b" line per point, in the model's unit (the tool
+// scales them; neither format can say which unit it is). PTS: a count line, then
 // "x y z intensity r g b", the intensity being the luminance 0-255. Written
 // to a temporary file that replaces the target only when complete.
 MVX_YGS_EXPORT bool writePointCloud(const std::vector<CloudPoint>& points, const std::wstring& path,

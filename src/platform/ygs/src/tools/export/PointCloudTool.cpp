@@ -3,6 +3,8 @@
 #include "ExportOutput.h"
 #include "PointCloud.h"
 
+#include <Ostrel/Veridane/Common/QVUnitService.h>
+
 #include <QString>
 
 #include <cmath>
@@ -37,7 +39,13 @@ int32_t PointCloudTool::doWork()
         return eOpInvalidInput;
     IO::ModelData copy = *data;
     ExportOutput::toTargetFrame(copy, eCoordSysWorld, Objects::Matrix4<double>());
-    const auto points = IO::sampleSurface(copy, size_t(std::llround(m_sampling)));
+    auto points = IO::sampleSurface(copy, size_t(std::llround(m_sampling)));
+    // The formats have no word for a unit: the numbers are in the model's.
+    const double perMillimetre = Ostrel::Veridane::Common::QVUnitService::convertUnits(
+        1.0, Ostrel::Veridane::Common::UT_Millimeter, copy.unit, 1);
+    if (perMillimetre != 1.0)
+        for (CloudPoint& point : points)
+            point.position *= float(perMillimetre);
     const auto format = m_writer == PTS ? EPointCloudFormat::PTS : EPointCloudFormat::XYZ;
     std::string error;
     if (writePointCloud(points, m_target, format, error))

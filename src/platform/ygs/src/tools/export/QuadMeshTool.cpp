@@ -45,6 +45,7 @@ int32_t QuadMeshTool::doWork()
     IO::Formats::WriteOptions writeOptions;
     writeOptions.yUp = m_yUp;
     writeOptions.quadFaces = int(pairTrianglesIntoQuads(copy));
+    writeOptions.unit = copy.unit; // the file's numbers read in the model's unit
     return ExportOutput::writeMeshFile(copy, m_target, writeOptions);
 }
 

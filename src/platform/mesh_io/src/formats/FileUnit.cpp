@@ -1,0 +1,213 @@
+#include "formats/FileUnit.h"
+
+#include "formats/FormatSupport.h"
+#include "formats/TextScanner.h"
+
+#include <Ostrel/Veridane/Common/QVUnitService.h>
+
+#include <QFile>
+#include <QString>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace Mavix::IO::Formats {
+
+namespace {
+
+using Ostrel::Veridane::Common::UnitType;
+
+constexpr const char* kUnitKey = "length_unit";
+// Statements stand among a file's first lines; no more of it is read for them.
+constexpr qint64 kHeadBytes = 64 * 1024;
+
+struct NamedUnit {
+    const char* name;
+    UnitType unit;
+};
+constexpr NamedUnit kUnits[] = {
+    {"um", Ostrel::Veridane::Common::UT_Micrometer}, {"mm", Ostrel::Veridane::Common::UT_Millimeter},
+    {"cm", Ostrel::Veridane::Common::UT_Centimeter}, {"m", Ostrel::Veridane::Common::UT_Meter},
+    {"in", Ostrel::Veridane::Common::UT_Inch},       {"ft", Ostrel::Veridane::Common::UT_Foot},
+};
+
+const char* nameOf(UnitType unit)
+{
+    for (const NamedUnit& named : kUnits)
+        if (named.unit == unit)
+            return named.name;
+    return nullptr;
+}
+
+double millimetresPer(UnitType unit)
+{
+    return Ostrel::Veridane::Common::QVUnitService::convertUnits(1.0, unit, Ostrel::Veridane::Common::UT_Millimeter, 1);
+}
+
+std::string_view trimmedFront(std::string_view line)
+{
+    while (!line.empty() && isBlank(line.front()))
+        line.remove_prefix(1);
+    return line;
+}
+
+// The word after "length_unit" in a line that may hold it: an STL's first
+// line (its header), a PLY header's comments, the comments of OBJ and OFF.
+bool findStatement(std::string_view head, EMeshFormat format, std::string_view& word)
+{
+    const bool stl =
+        format == EMeshFormat::eStl || format == EMeshFormat::eStlAscii || format == EMeshFormat::eStlBinary;
+    LineScanner lines(stl ? head.substr(0, 80) : head);
+    std::string_view line;
+    while (lines.next(line)) {
+        line = trimmedFront(line);
+        if (format == EMeshFormat::ePly && line.substr(0, 10) == "end_header")
+            return false;
+        const bool comment =
+            stl
+            || (format == EMeshFormat::ePly ? line.substr(0, 8) == "comment " : !line.empty() && line.front() == '#');
+        const size_t at = comment ? line.find(kUnitKey) : std::string_view::npos;
+        if (at != std::string_view::npos) {
+            TokenScanner tokens(line.substr(at + std::char_traits<char>::length(kUnitKey)));
+            if (!tokens.next(word))
+                word = std::string_view();
+            return true;
+        }
+        if (stl)
+            return false;
+    }
+    return false;
+}
+
+// The binary FBX property record of the unit up to its value: the name,
+// type and label strings, the empty flags string and the value's type code.
+std::string fbxUnitRecord()
+{
+    std::string record;
+    const auto string = [&record](std::string_view text) {
+        record += 'S';
+        const uint32_t length = uint32_t(text.size());
+        for (int shift = 0; shift < 32; shift += 8)
+            record += char((length >> shift) & 0xff);
+        record += text;
+    };
+    string("UnitScaleFactor");
+    string("double");
+    string("Number");
+    string("");
+    record += 'D';
+    return record;
+}
+
+} // namespace
+
+UnitType fileUnitOf(const WriteOptions& options)
+{
+    return nameOf(options.unit) != nullptr ? options.unit : Ostrel::Veridane::Common::UT_Millimeter;
+}
+
+bool stateFbxMillimetres(std::string& bytes)
+{
+    const std::string record = fbxUnitRecord();
+    const size_t at = bytes.find(record);
+    if (at == std::string::npos || bytes.size() - at - record.size() < sizeof(double))
+        return false;
+    const double centimetres = 0.1;
+    uint64_t raw = 0;
+    std::memcpy(&raw, &centimetres, sizeof raw);
+    for (size_t k = 0; k < sizeof raw; ++k)
+        bytes[at + record.size() + k] = char((raw >> (8 * k)) & 0xff);
+    return true;
+}
+
+std::string unitStatement(const WriteOptions& options, const char* lead, bool endLine)
+{
+    const UnitType unit = fileUnitOf(options);
+    if (unit == Ostrel::Veridane::Common::UT_Millimeter)
+        return std::string();
+    return std::string(lead) + kUnitKey + ' ' + nameOf(unit) + (endLine ? "\n" : "");
+}
+
+ModelData inFileUnit(const ModelData& in, const WriteOptions& options)
+{
+    ModelData out = in;
+    const double factor = 1.0 / millimetresPer(fileUnitOf(options));
+    for (const auto v : out.mesh.vertices()) {
+        const auto& p = out.mesh.point(v);
+        out.mesh.set_point(v, OpenMesh::Vec3f(float(double(p[0]) * factor), float(double(p[1]) * factor),
+                                              float(double(p[2]) * factor)));
+    }
+    return out;
+}
+
+bool readStatedUnit(std::string_view head, EMeshFormat format, UnitType& unit, std::string& problem)
+{
+    problem.clear();
+    std::string_view word;
+    if (!findStatement(head, format, word))
+        return false;
+    for (const NamedUnit& named : kUnits) {
+        if (word == named.name) {
+            unit = named.unit;
+            return true;
+        }
+    }
+    problem =
+        std::string("the ") + kUnitKey + " statement names no known unit (\"" + std::string(word.substr(0, 20)) + "\")";
+    return false;
+}
+
+namespace {
+
+// The unit of a binary FBX file's UnitScaleFactor, when it is one the
+// statements have a name for.
+bool readFbxUnit(std::string_view head, UnitType& unit, std::string& problem)
+{
+    const std::string record = fbxUnitRecord();
+    const size_t at = head.find(record);
+    if (at == std::string_view::npos || head.size() - at - record.size() < sizeof(double))
+        return false;
+    uint64_t raw = 0;
+    for (size_t k = 0; k < sizeof raw; ++k)
+        raw |= uint64_t(uint8_t(head[at + record.size() + k])) << (8 * k);
+    double centimetres = 0.0;
+    std::memcpy(&centimetres, &raw, sizeof centimetres);
+    for (const NamedUnit& named : kUnits) {
+        const double known = millimetresPer(named.unit) / 10.0;
+        if (std::isfinite(centimetres) && std::abs(centimetres - known) <= 1e-6 * known) {
+            unit = named.unit;
+            return true;
+        }
+    }
+    problem = "the FBX unit of " + std::to_string(centimetres) + " cm is none that is known";
+    return false;
+}
+
+} // namespace
+
+bool readFileUnit(const std::wstring& path, UnitType& unit, std::string& problem)
+{
+    problem.clear();
+    const EMeshFormat format = formatOfPath(path);
+    const bool stl =
+        format == EMeshFormat::eStl || format == EMeshFormat::eStlAscii || format == EMeshFormat::eStlBinary;
+    if (!stl && format != EMeshFormat::eObj && format != EMeshFormat::ePly && format != EMeshFormat::eOff
+        && format != EMeshFormat::eFbx)
+        return false;
+    QFile file(QString::fromStdWString(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        problem = utf8Path(path) + ": cannot open the file for reading: " + file.errorString().toStdString();
+        return false;
+    }
+    const QByteArray head = file.read(kHeadBytes);
+    if (format == EMeshFormat::eFbx)
+        return readFbxUnit(std::string_view(head.constData(), size_t(head.size())), unit, problem);
+    if (readStatedUnit(std::string_view(head.constData(), size_t(head.size())), format, unit, problem))
+        return true;
+    if (!problem.empty())
+        problem = utf8Path(path) + ": " + problem;
+    return false;
+}
+
+} // namespace Mavix::IO::Formats
