@@ -7,6 +7,7 @@
 #include "../../ui/ui_toolkit/meshview/support/GridPackage.h"
 #include "support/EditorDisplayFixture.h"
 
+#include <Hwx/Graphics/ARenderNode.h>
 #include <Hwx/Objects/AutoPtr.h>
 #include <Mavix/Core/Dispatch.h>
 #include <Mavix/Graphics/IBrushOperationTool.h>
@@ -135,6 +136,99 @@ TEST_F(ShapeCommandsDisplayTest, SliceOfTheBunnyClosesTheCutClosesThePanelAndIsU
         EXPECT_LE(flipped.normal.dot(point) - flipped.distance, 1e-3f);
     }
     keepPicture(QStringLiteral("slice-result"));
+    undo();
+    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
+}
+
+// Pixels of the view's frame tinted the preview's red: what a cut would take.
+int RedPixels(const QImage& frame)
+{
+    int count = 0;
+    const QImage rgb = frame.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            count += qRed(line[x]) > qGreen(line[x]) + 60 && qRed(line[x]) > qBlue(line[x]) + 60 ? 1 : 0;
+    }
+    return count;
+}
+
+// Pixels of the preview's yellow line of the cut.
+int YellowPixels(const QImage& frame)
+{
+    int count = 0;
+    const QImage rgb = frame.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            count += qRed(line[x]) > 200 && qGreen(line[x]) > 150 && qBlue(line[x]) < 100 ? 1 : 0;
+    }
+    return count;
+}
+
+// The triangles the preview tints, found among the scene's display aids by
+// their colour; 0 without a preview.
+size_t TintedCorners(Mavix::Graphics::QvmScene& scene)
+{
+    for (const auto& item : scene.items(Mavix::Graphics::eSceneItemDisplayAid)) {
+        const auto geometry = item->geometry();
+        if (geometry && geometry->primitive == Hwx::Graphics::ARenderNode::Geometry::Triangles && item->color().x > 0.8f
+            && item->color().y < 0.3f)
+            return geometry->positions.size();
+    }
+    return 0;
+}
+
+// With part of the bunny selected, the preview tints only what of that part
+// lies beyond the plane, and the cut takes only that: the rest of the bunny
+// beyond the plane stays.
+TEST_F(ShapeCommandsDisplayTest, ThePreviewShowsWhatGoesAndASliceOfASelectionCutsOnlyIt)
+{
+    using namespace Kvl::AppEdit;
+    open(bunnyPackage());
+    const FaceArrays before = arrays();
+    auto* slice = dynamic_cast<SliceCommand*>(command(SliceCommand::className()));
+    openPanel(slice);
+    Mavix::Graphics::QvmScene& scene = *editor->getScene3D();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TintedCorners(scene) > 0; }, 5000));
+    // Turned towards the camera, so that the line of the cut is seen round the bunny.
+    const Mavix::Graphics::SlicePlane level = slice->getSlicePlane();
+    slice->OnGimbalAxisRotate(0.35f,
+                              Hwx::Objects::XLine<float>(Hwx::vec3<float>{level.point.x, level.point.y, level.point.z},
+                                                         Hwx::vec3<float>{1.0f, 0.0f, 0.0f}));
+    const size_t whole = TintedCorners(scene);
+    QTest::qWait(300);
+    const QImage shown = editor->getView()->getViewport()->grabFrame();
+    ASSERT_FALSE(shown.isNull());
+    const int red = RedPixels(shown);
+    EXPECT_GT(red, 500);
+    EXPECT_GT(YellowPixels(shown), 50);
+    keepPicture(QStringLiteral("slice-preview"));
+
+    const Mavix::Graphics::SlicePlane plane = slice->getSlicePlane();
+    const std::vector<uint32_t> left = YgsTest::FacesLeftOf(*model()->snapshot(), plane.point.x);
+    select(left);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TintedCorners(scene) > 0 && TintedCorners(scene) < whole; }, 5000));
+    keepPicture(QStringLiteral("slice-preview-selection"));
+    EXPECT_LT(RedPixels(editor->getView()->getViewport()->grabFrame()), red);
+
+    ASSERT_TRUE(slice->onExecute(false));
+    waitForEdits();
+    EXPECT_FALSE(slice->isActive());
+    EXPECT_EQ(TintedCorners(scene), 0u);
+    // The old face indices would mark faces of the new mesh at random.
+    EXPECT_FALSE(editor->getSelectionManager()->hasSelection());
+    const std::shared_ptr<Mavix::IO::ModelData> cut = model()->snapshot();
+    EXPECT_LT(cut->mesh.n_faces(), before.faceCount());
+    size_t beyondOnTheRight = 0, beyondOnTheLeft = 0;
+    for (auto v : cut->mesh.vertices()) {
+        const auto p = cut->mesh.point(v);
+        if (plane.normal.dot(Mavix::Objects::Vector3<float>(p[0], p[1], p[2])) - plane.distance > 1e-2f)
+            ++(p[0] < plane.point.x ? beyondOnTheLeft : beyondOnTheRight);
+    }
+    EXPECT_GT(beyondOnTheRight, 100u);
+    EXPECT_LT(beyondOnTheLeft, beyondOnTheRight / 10);
+    keepPicture(QStringLiteral("slice-selection-result"));
     undo();
     EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
 }
