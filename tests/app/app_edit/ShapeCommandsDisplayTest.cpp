@@ -319,6 +319,49 @@ TEST_F(ShapeCommandsCommaLocaleTest, ExtrudeOfTheGridBoundaryByATypedDistanceIsU
     EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
 }
 
+// The textured quads extruded through the panel: the walls show the quads'
+// checker mirrored up from their rim, the lid the colour of one rim corner,
+// and the model stays textured.
+TEST_F(ShapeCommandsDisplayTest, ExtrudeOfATexturedModelKeepsItTextured)
+{
+    using namespace Kvl::AppEdit;
+    for (const char* name : {"textured_quad.obj", "textured_quad.mtl", "checker.png"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KVL_TEST_DATA_DIR "/meshes/") + name,
+                                QDir(folder.path()).filePath(QString::fromUtf8(name))));
+    open(convert(QDir(folder.path()).filePath(QStringLiteral("textured_quad.obj"))));
+    ASSERT_TRUE(editor->getScene3D()->getMainModel()->hasTexture());
+    const FaceArrays before = arrays();
+    ASSERT_FALSE(before.uvs.empty());
+    auto* extrude = dynamic_cast<ExtrudeCommand*>(command(ExtrudeCommand::className()));
+    openPanel(extrude);
+    std::vector<uint32_t> all(before.faceCount());
+    for (size_t f = 0; f < all.size(); ++f)
+        all[f] = uint32_t(f);
+    select(all);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !extrude->panel()->distanceText().isEmpty(); }, 5000));
+    extrude->panel()->findChild<QRadioButton*>(QStringLiteral("offset_button"))->setChecked(true);
+    auto* field = extrude->panel()->findChild<QLineEdit*>(QStringLiteral("offsetValue"));
+    field->setText(QLocale().toString(-0.6, 'f', 1));
+    extrude->panel()->offsetValue_editingFinished();
+    ASSERT_TRUE(extrude->onExecute(false));
+    waitForEdits();
+    EXPECT_FALSE(extrude->isActive());
+    const FaceArrays after = arrays();
+    ASSERT_GT(after.faceCount(), before.faceCount());
+    ASSERT_EQ(after.textures.size(), after.faceCount());
+    ASSERT_EQ(after.uvs.size(), 3 * after.faceCount());
+    EXPECT_TRUE(editor->getScene3D()->getMainModel()->hasTexture());
+    size_t textured = 0;
+    for (size_t f = before.faceCount(); f < after.faceCount(); ++f)
+        textured += after.textures[f] >= 0 ? 1 : 0;
+    // All but the walls and lid beside the untextured triangle.
+    EXPECT_GT(textured, (after.faceCount() - before.faceCount()) / 2);
+    EXPECT_EQ(BoundaryHalfedges(model()->snapshot()->mesh), 0u);
+    keepPicture(QStringLiteral("extrude-textured-result"));
+    undo();
+    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
+}
+
 // Without a selected point there is no distance and nothing to run.
 TEST_F(ShapeCommandsDisplayTest, ExtrudeWithoutASelectionShowsNoDistanceAndAsksForOne)
 {

@@ -486,6 +486,77 @@ INSTANTIATE_TEST_SUITE_P(Selections, ExtrudeTest,
                                                      false}),
                          [](const testing::TestParamInfo<ExtrudeCase>& info) { return std::string(info.param.name); });
 
+// The grid textured as one chart: each corner at its position over n in the
+// texture, in texture 0.
+std::shared_ptr<ModelData> TexturedGrid(int n)
+{
+    std::shared_ptr<ModelData> grid = YgsTest::MakeGrid(n);
+    Mesh& mesh = grid->mesh;
+    mesh.request_halfedge_texcoords2D();
+    mesh.request_face_texture_index();
+    grid->hasUVs = true;
+    for (auto h : mesh.halfedges()) {
+        const auto p = mesh.point(mesh.to_vertex_handle(h));
+        mesh.set_texcoord2D(h, OpenMesh::Vec2f(p[0] / float(n), p[1] / float(n)));
+    }
+    for (auto f : mesh.faces())
+        mesh.set_texture_index(f, 0);
+    return grid;
+}
+
+float UvArea(const OpenMesh::Vec2f& a, const OpenMesh::Vec2f& b, const OpenMesh::Vec2f& c)
+{
+    return 0.5f * std::abs((b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]));
+}
+
+class TexturedExtrudeTest : public SliceToolTest, public testing::WithParamInterface<bool> {};
+
+// The new faces keep the texture: each strip face in the texture of the face
+// it extends and inside that face's part of the chart, with an area there;
+// the lid in the chart too. The mesh stays sound and the step, kept as what
+// was added, undoes to the same arrays.
+TEST_P(TexturedExtrudeTest, TheNewFacesAreTexturedFromTheFacesTheyExtend)
+{
+    constexpr int kSide = 10;
+    load(TexturedGrid(kSide));
+    const FaceArrays before = arrays();
+    ExtrudeTool tool(scene.get(), nullptr);
+    tool.setExtrudeMode(1);
+    tool.setDirection({0, 0, 1});
+    tool.setOffsetDistance(5.0f);
+    tool.setFillExtrusion(GetParam());
+    ASSERT_EQ(run(tool, AllFaces(*current())), eOpSuccess);
+    const std::shared_ptr<ModelData> extruded = current();
+    const FaceArrays after = Mavix::IO::FaceArraysOf(*extruded);
+    ASSERT_EQ(after.uvs.size(), 3 * after.faceCount());
+    ASSERT_EQ(after.textures.size(), after.faceCount());
+    EXPECT_TRUE(extruded->hasUVs);
+    EXPECT_EQ(BoundaryHalfedges(extruded->mesh), GetParam() ? 0u : 4u * kSide);
+    const size_t strips = 2 * 4 * kSide;
+    ASSERT_EQ(after.faceCount(), before.faceCount() + strips + (GetParam() ? 4 * kSide - 2 : 0));
+    for (size_t f = before.faceCount(); f < after.faceCount(); ++f) {
+        EXPECT_EQ(after.textures[f], 0) << "face " << f;
+        for (size_t k = 0; k < 3; ++k) {
+            const OpenMesh::Vec2f& uv = after.uvs[3 * f + k];
+            EXPECT_TRUE(uv[0] >= 0.0f && uv[0] <= 1.0f && uv[1] >= 0.0f && uv[1] <= 1.0f) << "face " << f;
+        }
+        if (f < before.faceCount() + strips) {
+            EXPECT_GT(UvArea(after.uvs[3 * f], after.uvs[3 * f + 1], after.uvs[3 * f + 2]), 1e-4f) << "face " << f;
+            // The side along the boundary has the coordinates the grid has there.
+            const auto p = after.positions[after.corners[3 * f]];
+            EXPECT_FLOAT_EQ(after.uvs[3 * f][0], p[0] / float(kSide));
+            EXPECT_FLOAT_EQ(after.uvs[3 * f][1], p[1] / float(kSide));
+        }
+    }
+    EXPECT_LT(scene->undoManager()->memoryUsed(), UndoManager::EstimatedSize(*extruded) / 4);
+    expectUndoneAndRedone(before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lids, TexturedExtrudeTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Filled" : "Open");
+                         });
+
 TEST_F(SliceToolTest, FlushExtrusionPutsTheNewBoundaryIntoThePlane)
 {
     load(YgsTest::MakeGrid(6));
