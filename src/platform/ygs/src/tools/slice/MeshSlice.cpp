@@ -1,5 +1,6 @@
 #include "MeshSlice.h"
 
+#include "pick/Parallel.h"
 #include "tools/edit/FaceRemoval.h"
 #include "tools/slice/LoopFill.h"
 
@@ -389,49 +390,65 @@ SliceOutline SliceOutlineOf(const IO::ModelData& data, const OpenMesh::Vec3d& po
         const float t = float(sa / (sa - sb));
         return a + t * (b - a);
     };
-    const auto addFace = [&](IO::QvmTriMesh::FaceHandle face) {
+    const auto addFace = [&](uint32_t f, SliceOutline& into) {
+        if (f >= mesh.n_faces())
+            return;
         OpenMesh::Vec3f p[3];
         double s[3];
-        int i = 0;
-        for (const auto v : mesh.fv_range(face)) {
-            if (i == 3)
-                return;
-            p[i] = mesh.point(v);
+        IO::QvmTriMesh::HalfedgeHandle h = mesh.halfedge_handle(IO::QvmTriMesh::FaceHandle(int(f)));
+        for (int i = 0; i < 3; ++i, h = mesh.next_halfedge_handle(h)) {
+            p[i] = mesh.point(mesh.to_vertex_handle(h));
             s[i] = sideOf(p[i]);
-            ++i;
         }
-        if (i != 3 || (s[0] <= 0.0 && s[1] <= 0.0 && s[2] <= 0.0))
+        if (s[0] <= 0.0 && s[1] <= 0.0 && s[2] <= 0.0)
             return;
         if (s[0] > 0.0 && s[1] > 0.0 && s[2] > 0.0) {
-            outline.removed.insert(outline.removed.end(), {p[0], p[1], p[2]});
+            into.removed.insert(into.removed.end(), {p[0], p[1], p[2]});
             return;
         }
         // The part beyond the plane, and where the plane enters and leaves it.
-        std::vector<OpenMesh::Vec3f> part, ends;
+        OpenMesh::Vec3f part[4], ends[2];
+        size_t corners = 0, crossings = 0;
         for (int k = 0; k < 3; ++k) {
             const int next = (k + 1) % 3;
             if (s[k] > 0.0)
-                part.push_back(p[k]);
+                part[corners++] = p[k];
             if ((s[k] > 0.0) != (s[next] > 0.0)) {
                 const OpenMesh::Vec3f at = s[k] == 0.0      ? p[k]
                                            : s[next] == 0.0 ? p[next]
                                                             : between(p[k], s[k], p[next], s[next]);
-                part.push_back(at);
-                ends.push_back(at);
+                part[corners++] = at;
+                if (crossings < 2)
+                    ends[crossings++] = at;
             }
         }
-        for (size_t k = 1; k + 1 < part.size(); ++k)
-            outline.removed.insert(outline.removed.end(), {part[0], part[k], part[k + 1]});
-        if (ends.size() == 2)
-            outline.cut.insert(outline.cut.end(), {ends[0], ends[1]});
+        for (size_t k = 1; k + 1 < corners; ++k)
+            into.removed.insert(into.removed.end(), {part[0], part[k], part[k + 1]});
+        if (crossings == 2)
+            into.cut.insert(into.cut.end(), {ends[0], ends[1]});
     };
-    if (only != nullptr) {
-        for (uint32_t f : *only)
-            if (f < mesh.n_faces())
-                addFace(IO::QvmTriMesh::FaceHandle(int(f)));
-    } else {
-        for (const auto face : mesh.faces())
-            addFace(face);
+    // In blocks on all cores, joined in block order so that the outline does
+    // not depend on the scheduling.
+    constexpr size_t kFacesPerBlock = 1 << 15;
+    const size_t count = only != nullptr ? only->size() : size_t(mesh.n_faces());
+    std::vector<SliceOutline> blocks((count + kFacesPerBlock - 1) / kFacesPerBlock);
+    ParallelFor(blocks.size(), 1, [&](size_t begin, size_t end) {
+        for (size_t block = begin; block < end; ++block) {
+            const size_t last = std::min(count, (block + 1) * kFacesPerBlock);
+            for (size_t i = block * kFacesPerBlock; i < last; ++i)
+                addFace(only != nullptr ? (*only)[i] : uint32_t(i), blocks[block]);
+        }
+    });
+    size_t removed = 0, cut = 0;
+    for (const SliceOutline& block : blocks) {
+        removed += block.removed.size();
+        cut += block.cut.size();
+    }
+    outline.removed.reserve(removed);
+    outline.cut.reserve(cut);
+    for (const SliceOutline& block : blocks) {
+        outline.removed.insert(outline.removed.end(), block.removed.begin(), block.removed.end());
+        outline.cut.insert(outline.cut.end(), block.cut.begin(), block.cut.end());
     }
     return outline;
 }
