@@ -432,6 +432,12 @@ void SliceCommand::selectionModified(Mavix::Graphics::QvmSelectionManager*, bool
         updatePreview(true);
 }
 
+void SliceCommand::modelModified(Mavix::Graphics::QvmScene*, Hwx::Graphics::QVMRenderNode*)
+{
+    if (isActive() && m_disc && m_disc->isVisible())
+        updatePreview(true);
+}
+
 bool SliceCommand::onExecuteAsync(bool)
 {
     const QString failure = Kvl::Resource::String::MESH_SLICE_OPERATION_FAIL_INDICATOR;

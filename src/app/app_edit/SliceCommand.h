@@ -7,6 +7,7 @@
 #include <Hwx/Objects/XLine.h>
 #include <Hwx/float3.h>
 #include <Mavix/Graphics/ISliceTool.h>
+#include <Mavix/Graphics/SceneModifiedProtocol.h>
 #include <Mavix/Graphics/SelectionIsolationProtocol.h>
 
 #include <QMouseEvent>
@@ -42,7 +43,9 @@ class SliceFlyout;
 // thread when the cut starts, and the worker never touches the disc, the
 // manipulators or the preview. A cut is undone by Undo; success closes the
 // panel once the run has ended, a failure says so and keeps it open.
-class KVL_APP_EDIT_EXPORT SliceCommand : public EditFlyoutCommand, public Mavix::Graphics::SelectionIsolationProtocol {
+class KVL_APP_EDIT_EXPORT SliceCommand : public EditFlyoutCommand,
+                                         public Mavix::Graphics::SceneModifiedProtocol,
+                                         public Mavix::Graphics::SelectionIsolationProtocol {
     Q_OBJECT
     COMMAND_ID
 
@@ -60,8 +63,9 @@ public:
     Kvl::UiWidget::DirectionalTranslateFreeRotateWidget* freeManipulator() const;
     Mavix::Graphics::ISliceTool* previewTool() const { return m_preview; }
 
-    // The preview follows the selection while the panel is open.
+    // The preview follows the selection and the mesh while the panel is open.
     void selectionModified(Mavix::Graphics::QvmSelectionManager* manager, bool hasSelection) override;
+    void modelModified(Mavix::Graphics::QvmScene* scene, Hwx::Graphics::QVMRenderNode* model) override;
 
 public slots:
     bool onExecute(bool checked = false) override;

@@ -205,6 +205,17 @@ TEST_F(ShapeCommandsDisplayTest, ThePreviewShowsWhatGoesAndASliceOfASelectionCut
     EXPECT_GT(YellowPixels(shown), 50);
     keepPicture(QStringLiteral("slice-preview"));
 
+    // The mesh changed under the open panel (all of it far below the plane):
+    // the preview follows it, and back.
+    const std::shared_ptr<Mavix::IO::ModelData> original = model()->snapshot();
+    auto lowered = std::make_shared<Mavix::IO::ModelData>(*original);
+    for (auto v : lowered->mesh.vertices())
+        lowered->mesh.set_point(v, lowered->mesh.point(v) - Mavix::IO::QvmTriMesh::Point(0.0f, 1e4f, 0.0f));
+    model()->replaceData(lowered);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return TintedCorners(scene) == 0; }, 5000));
+    model()->replaceData(original);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return TintedCorners(scene) == whole; }, 5000));
+
     const Mavix::Graphics::SlicePlane plane = slice->getSlicePlane();
     const std::vector<uint32_t> left = YgsTest::FacesLeftOf(*model()->snapshot(), plane.point.x);
     select(left);
