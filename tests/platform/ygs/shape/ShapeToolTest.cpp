@@ -288,6 +288,31 @@ TEST(SliceSelectionTest, CutsOnlyTheSelectedFacesWithoutACrackAtTheSelectionsEdg
     (void)beyondLeft;
 }
 
+// A selection that holds every face the cut touches cuts as the whole model
+// does, closing the cut all round.
+TEST(SliceSelectionTest, ASelectionOverAllTheCutTouchesCutsAndClosesAsTheWholeModel)
+{
+    const std::shared_ptr<ModelData> whole = ReadMesh("bunny.ply");
+    const OpenMesh::Vec3d centre = Centre(whole->mesh);
+    const OpenMesh::Vec3d n(0, 1, 0);
+    std::vector<uint32_t> reaching;
+    for (auto f : whole->mesh.faces()) {
+        bool beyond = false;
+        for (auto v : whole->mesh.fv_range(f))
+            beyond = beyond || double(whole->mesh.point(v)[1]) > centre[1];
+        if (beyond)
+            reaching.push_back(uint32_t(f.idx()));
+    }
+    ASSERT_LT(reaching.size(), whole->mesh.n_faces());
+    const MeshSliceResult selected = SliceMesh(*whole, centre, n, true, &reaching);
+    const MeshSliceResult all = SliceMesh(*whole, centre, n, true);
+    ASSERT_TRUE(selected.edited) << selected.error;
+    ASSERT_TRUE(all.edited) << all.error;
+    EXPECT_GT(selected.capFaces, 0u);
+    EXPECT_TRUE(
+        Mavix::IO::SameFaceArrays(Mavix::IO::FaceArraysOf(*selected.edited), Mavix::IO::FaceArraysOf(*all.edited)));
+}
+
 // The outline the preview shows is what the cut takes: the part that goes and
 // the kept part add up to the whole, and the cut line is as long as the
 // opening the cut leaves.
