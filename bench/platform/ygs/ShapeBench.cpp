@@ -1,7 +1,8 @@
 // The shape tools on large meshes, on a bumpy sphere of about 2 million
 // triangles:
 //  - a closed cut through its middle (target: 500 ms), set against one copy
-//    of the mesh, the least any edit that gives a new mesh must do;
+//    of the mesh, the least any edit that gives a new mesh must do, and the
+//    outline its preview shows (what would go and the line of the cut);
 //  - a sculpt dab of a stroke (target: 16 ms with the redraw of the changed
 //    vertices: the model's copy written around the dab and the GPU buffers
 //    rewritten there), set against the GPU store's full upload of the mesh.
@@ -81,6 +82,19 @@ bool BenchSlice(int rounds)
                 "%.1f ms, %.2f x of it\n",
                 sphere->mesh.n_faces(), faces, capFaces, cutMs, kSliceTargetMs, Holds(cutMs <= kSliceTargetMs), copyMs,
                 cutMs / copyMs);
+    // The preview the panel rebuilds on every move of the plane: what would go and the line of the cut.
+    std::vector<double> outlines;
+    size_t removed = 0, segments = 0;
+    for (int round = 0; round < rounds; ++round) {
+        Mavix::Graphics::SliceOutline outline;
+        outlines.push_back(Milliseconds([&] {
+            outline = Mavix::Graphics::SliceOutlineOf(*sphere, {0.01, 0.02, 0.03}, {0.2, 0.3, 1.0});
+        }));
+        removed = outline.removed.size() / 3;
+        segments = outline.cut.size() / 2;
+    }
+    std::printf("slice preview of %zu faces: %zu triangles go, %zu segments of cut: %.1f ms\n", sphere->mesh.n_faces(),
+                removed, segments, Median(outlines));
     return cutMs <= kSliceTargetMs;
 }
 

@@ -8,6 +8,7 @@
 #include <Mavix/Graphics/QvmCircleNode.h>
 #include <Mavix/Graphics/QvmScene.h>
 #include <Mavix/Graphics/QvmSelectionManager.h>
+#include <Mavix/Graphics/QvmSelectionSet.h>
 #include <Mavix/Objects/IQVMNode.h>
 #include <common_res/String.h>
 #include <common_res/Styles.h>
@@ -411,12 +412,30 @@ bool SliceCommand::onExecute(bool checked)
 {
     m_cutPlane = getSlicePlane();
     m_cutFill = m_fill;
+    Mavix::Graphics::QvmSelectionManager* selection = getSelectionManager();
+    m_cutSelection = selection != nullptr && selection->hasSelection()
+                         ? selection->getSelectionSet()
+                         : Hwx::Objects::AutoPtr<Mavix::Graphics::QvmSelectionSet>();
     m_cutSucceeded = false;
     updatePreview(false);
     const bool started = EditFlyoutCommand::onExecute(checked);
-    if (!started)
+    if (!started) {
+        m_cutSelection.reset();
         updatePreview(true);
+    }
     return started;
+}
+
+void SliceCommand::selectionModified(Mavix::Graphics::QvmSelectionManager*, bool)
+{
+    if (isActive() && m_disc && m_disc->isVisible())
+        updatePreview(true);
+}
+
+void SliceCommand::modelModified(Mavix::Graphics::QvmScene*, Hwx::Graphics::QVMRenderNode*)
+{
+    if (isActive() && m_disc && m_disc->isVisible())
+        updatePreview(true);
 }
 
 bool SliceCommand::onExecuteAsync(bool)
@@ -437,7 +456,8 @@ bool SliceCommand::onExecuteAsync(bool)
     slice->setSlicePlane(m_cutPlane);
     const int32_t fill = m_cutFill ? Mavix::Graphics::eSliceFillClosed : Mavix::Graphics::eSliceFillNone;
     slice->setFillMode(fill);
-    const int32_t status = slice->Execute(nullptr);
+    const Hwx::Objects::AutoPtr<Mavix::Graphics::QvmSelectionSet> selection = std::move(m_cutSelection);
+    const int32_t status = slice->Execute(selection.get());
     tools->releaseTool(slice);
     const bool succeeded = status == Mavix::Graphics::eOpSuccess;
     setEndMessage(succeeded ? QString(Kvl::Resource::String::MESH_SLICE_OPERATION_FINISH_INDICATOR) : failure);

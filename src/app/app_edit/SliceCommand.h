@@ -7,6 +7,8 @@
 #include <Hwx/Objects/XLine.h>
 #include <Hwx/float3.h>
 #include <Mavix/Graphics/ISliceTool.h>
+#include <Mavix/Graphics/SceneModifiedProtocol.h>
+#include <Mavix/Graphics/SelectionIsolationProtocol.h>
 
 #include <QMouseEvent>
 #include <QPointer>
@@ -18,7 +20,8 @@ class QAction;
 
 namespace Mavix::Graphics {
 class QvmCircleNode;
-}
+class QvmSelectionSet;
+} // namespace Mavix::Graphics
 
 namespace Kvl::UiWidget {
 class DirectionalTranslateRotateWidget;
@@ -33,12 +36,16 @@ class SliceFlyout;
 // manipulator on it (axis-aligned or free) shows the cutting plane; the
 // frame's apply button cuts the model along it, closing the cut ("Fill") or
 // leaving it open ("No fill"). What lies on the side the plane's normal
-// points to goes; "Flip" turns the plane round. The plane and the fill choice
-// are taken on the main thread when the cut starts, and the worker never
-// touches the disc, the manipulators or the preview. A cut is undone by
-// Undo; success closes the panel once the run has ended, a failure says so
-// and keeps it open.
-class KVL_APP_EDIT_EXPORT SliceCommand : public EditFlyoutCommand {
+// points to goes: of the selected faces while there is a selection, else of
+// the whole model; the preview shows that part tinted and the line of the
+// cut, and follows the plane and the selection. "Flip" turns the plane
+// round. The plane, the fill choice and the selection are taken on the main
+// thread when the cut starts, and the worker never touches the disc, the
+// manipulators or the preview. A cut is undone by Undo; success closes the
+// panel once the run has ended, a failure says so and keeps it open.
+class KVL_APP_EDIT_EXPORT SliceCommand : public EditFlyoutCommand,
+                                         public Mavix::Graphics::SceneModifiedProtocol,
+                                         public Mavix::Graphics::SelectionIsolationProtocol {
     Q_OBJECT
     COMMAND_ID
 
@@ -55,6 +62,10 @@ public:
     Kvl::UiWidget::DirectionalTranslateRotateWidget* axisAlignedManipulator() const;
     Kvl::UiWidget::DirectionalTranslateFreeRotateWidget* freeManipulator() const;
     Mavix::Graphics::ISliceTool* previewTool() const { return m_preview; }
+
+    // The preview follows the selection and the mesh while the panel is open.
+    void selectionModified(Mavix::Graphics::QvmSelectionManager* manager, bool hasSelection) override;
+    void modelModified(Mavix::Graphics::QvmScene* scene, Hwx::Graphics::QVMRenderNode* model) override;
 
 public slots:
     bool onExecute(bool checked = false) override;
@@ -100,6 +111,7 @@ private:
     // Taken on the main thread when a cut starts.
     Mavix::Graphics::SlicePlane m_cutPlane;
     bool m_cutFill = true;
+    Hwx::Objects::AutoPtr<Mavix::Graphics::QvmSelectionSet> m_cutSelection; // null: the whole model
     std::atomic<bool> m_cutSucceeded{false};
 };
 

@@ -7,6 +7,7 @@
 #include "../../ui/ui_toolkit/meshview/support/GridPackage.h"
 #include "support/EditorDisplayFixture.h"
 
+#include <Hwx/Graphics/ARenderNode.h>
 #include <Hwx/Objects/AutoPtr.h>
 #include <Mavix/Core/Dispatch.h>
 #include <Mavix/Graphics/IBrushOperationTool.h>
@@ -139,6 +140,110 @@ TEST_F(ShapeCommandsDisplayTest, SliceOfTheBunnyClosesTheCutClosesThePanelAndIsU
     EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
 }
 
+// Pixels of the view's frame tinted the preview's red: what a cut would take.
+int RedPixels(const QImage& frame)
+{
+    int count = 0;
+    const QImage rgb = frame.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            count += qRed(line[x]) > qGreen(line[x]) + 60 && qRed(line[x]) > qBlue(line[x]) + 60 ? 1 : 0;
+    }
+    return count;
+}
+
+// Pixels of the preview's yellow line of the cut.
+int YellowPixels(const QImage& frame)
+{
+    int count = 0;
+    const QImage rgb = frame.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            count += qRed(line[x]) > 200 && qGreen(line[x]) > 150 && qBlue(line[x]) < 100 ? 1 : 0;
+    }
+    return count;
+}
+
+// The triangles the preview tints, found among the scene's display aids by
+// their colour; 0 without a preview.
+size_t TintedCorners(Mavix::Graphics::QvmScene& scene)
+{
+    for (const auto& item : scene.items(Mavix::Graphics::eSceneItemDisplayAid)) {
+        const auto geometry = item->geometry();
+        if (geometry && geometry->primitive == Hwx::Graphics::ARenderNode::Geometry::Triangles && item->color().x > 0.8f
+            && item->color().y < 0.3f)
+            return geometry->positions.size();
+    }
+    return 0;
+}
+
+// With part of the bunny selected, the preview tints only what of that part
+// lies beyond the plane, and the cut takes only that: the rest of the bunny
+// beyond the plane stays.
+TEST_F(ShapeCommandsDisplayTest, ThePreviewShowsWhatGoesAndASliceOfASelectionCutsOnlyIt)
+{
+    using namespace Kvl::AppEdit;
+    open(bunnyPackage());
+    const FaceArrays before = arrays();
+    auto* slice = dynamic_cast<SliceCommand*>(command(SliceCommand::className()));
+    openPanel(slice);
+    Mavix::Graphics::QvmScene& scene = *editor->getScene3D();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TintedCorners(scene) > 0; }, 5000));
+    // Turned towards the camera, so that the line of the cut is seen round the bunny.
+    const Mavix::Graphics::SlicePlane level = slice->getSlicePlane();
+    slice->OnGimbalAxisRotate(0.35f,
+                              Hwx::Objects::XLine<float>(Hwx::vec3<float>{level.point.x, level.point.y, level.point.z},
+                                                         Hwx::vec3<float>{1.0f, 0.0f, 0.0f}));
+    const size_t whole = TintedCorners(scene);
+    QTest::qWait(300);
+    const QImage shown = editor->getView()->getViewport()->grabFrame();
+    ASSERT_FALSE(shown.isNull());
+    const int red = RedPixels(shown);
+    EXPECT_GT(red, 500);
+    EXPECT_GT(YellowPixels(shown), 50);
+    keepPicture(QStringLiteral("slice-preview"));
+
+    // The mesh changed under the open panel (all of it far below the plane):
+    // the preview follows it, and back.
+    const std::shared_ptr<Mavix::IO::ModelData> original = model()->snapshot();
+    auto lowered = std::make_shared<Mavix::IO::ModelData>(*original);
+    for (auto v : lowered->mesh.vertices())
+        lowered->mesh.set_point(v, lowered->mesh.point(v) - Mavix::IO::QvmTriMesh::Point(0.0f, 1e4f, 0.0f));
+    model()->replaceData(lowered);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return TintedCorners(scene) == 0; }, 5000));
+    model()->replaceData(original);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return TintedCorners(scene) == whole; }, 5000));
+
+    const Mavix::Graphics::SlicePlane plane = slice->getSlicePlane();
+    const std::vector<uint32_t> left = YgsTest::FacesLeftOf(*model()->snapshot(), plane.point.x);
+    select(left);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TintedCorners(scene) > 0 && TintedCorners(scene) < whole; }, 5000));
+    keepPicture(QStringLiteral("slice-preview-selection"));
+    EXPECT_LT(RedPixels(editor->getView()->getViewport()->grabFrame()), red);
+
+    ASSERT_TRUE(slice->onExecute(false));
+    waitForEdits();
+    EXPECT_FALSE(slice->isActive());
+    EXPECT_EQ(TintedCorners(scene), 0u);
+    // The old face indices would mark faces of the new mesh at random.
+    EXPECT_FALSE(editor->getSelectionManager()->hasSelection());
+    const std::shared_ptr<Mavix::IO::ModelData> cut = model()->snapshot();
+    EXPECT_LT(cut->mesh.n_faces(), before.faceCount());
+    size_t beyondOnTheRight = 0, beyondOnTheLeft = 0;
+    for (auto v : cut->mesh.vertices()) {
+        const auto p = cut->mesh.point(v);
+        if (plane.normal.dot(Mavix::Objects::Vector3<float>(p[0], p[1], p[2])) - plane.distance > 1e-2f)
+            ++(p[0] < plane.point.x ? beyondOnTheLeft : beyondOnTheRight);
+    }
+    EXPECT_GT(beyondOnTheRight, 100u);
+    EXPECT_LT(beyondOnTheLeft, beyondOnTheRight / 10);
+    keepPicture(QStringLiteral("slice-selection-result"));
+    undo();
+    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
+}
+
 // A plane moved off the model cuts nothing: the failure is shown, the panel
 // stays open with the plane, and the mesh and its history stay.
 TEST_F(ShapeCommandsDisplayTest, ASliceThatMissesTheModelSaysSoAndKeepsThePanel)
@@ -221,6 +326,49 @@ TEST_F(ShapeCommandsCommaLocaleTest, ExtrudeOfTheGridBoundaryByATypedDistanceIsU
     }
     EXPECT_EQ(BoundaryHalfedges(extruded->mesh), 0u); // filled
     keepPicture(QStringLiteral("extrude-result"));
+    undo();
+    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
+}
+
+// The textured quads extruded through the panel: the walls show the quads'
+// checker mirrored up from their rim, the lid the colour of one rim corner,
+// and the model stays textured.
+TEST_F(ShapeCommandsDisplayTest, ExtrudeOfATexturedModelKeepsItTextured)
+{
+    using namespace Kvl::AppEdit;
+    for (const char* name : {"textured_quad.obj", "textured_quad.mtl", "checker.png"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KVL_TEST_DATA_DIR "/meshes/") + name,
+                                QDir(folder.path()).filePath(QString::fromUtf8(name))));
+    open(convert(QDir(folder.path()).filePath(QStringLiteral("textured_quad.obj"))));
+    ASSERT_TRUE(editor->getScene3D()->getMainModel()->hasTexture());
+    const FaceArrays before = arrays();
+    ASSERT_FALSE(before.uvs.empty());
+    auto* extrude = dynamic_cast<ExtrudeCommand*>(command(ExtrudeCommand::className()));
+    openPanel(extrude);
+    std::vector<uint32_t> all(before.faceCount());
+    for (size_t f = 0; f < all.size(); ++f)
+        all[f] = uint32_t(f);
+    select(all);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !extrude->panel()->distanceText().isEmpty(); }, 5000));
+    extrude->panel()->findChild<QRadioButton*>(QStringLiteral("offset_button"))->setChecked(true);
+    auto* field = extrude->panel()->findChild<QLineEdit*>(QStringLiteral("offsetValue"));
+    field->setText(QLocale().toString(-0.6, 'f', 1));
+    extrude->panel()->offsetValue_editingFinished();
+    ASSERT_TRUE(extrude->onExecute(false));
+    waitForEdits();
+    EXPECT_FALSE(extrude->isActive());
+    const FaceArrays after = arrays();
+    ASSERT_GT(after.faceCount(), before.faceCount());
+    ASSERT_EQ(after.textures.size(), after.faceCount());
+    ASSERT_EQ(after.uvs.size(), 3 * after.faceCount());
+    EXPECT_TRUE(editor->getScene3D()->getMainModel()->hasTexture());
+    size_t textured = 0;
+    for (size_t f = before.faceCount(); f < after.faceCount(); ++f)
+        textured += after.textures[f] >= 0 ? 1 : 0;
+    // All but the walls and lid beside the untextured triangle.
+    EXPECT_GT(textured, (after.faceCount() - before.faceCount()) / 2);
+    EXPECT_EQ(BoundaryHalfedges(model()->snapshot()->mesh), 0u);
+    keepPicture(QStringLiteral("extrude-textured-result"));
     undo();
     EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
 }

@@ -91,6 +91,10 @@ TEST_P(BridgeLoopsTest, JoinsTheTwoOpeningsIntoOneClosedPartAndIsUndone)
         EXPECT_LT(p[2], kGap);
         EXPECT_NEAR(std::hypot(p[0], p[1]), 10.0f, 0.2f);
     }
+    // The step keeps the strip, not the cups again.
+    const size_t added =
+        bridged->mesh.n_faces() - before.faceCount() + bridged->mesh.n_vertices() - before.vertexCount();
+    EXPECT_LE(scene->undoManager()->memoryUsed(), 128u * (added + before.vertexCount() / 4) + 4096u);
     expectUndoneAndRedone(before);
 }
 

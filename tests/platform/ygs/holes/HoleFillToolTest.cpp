@@ -86,6 +86,73 @@ INSTANTIATE_TEST_SUITE_P(Holes, HoleFillCaseTest,
                                          FillCase{1000, eFillSmooth}),
                          FillCaseName);
 
+// The sphere with what a loaded model carries: normals (not the ones the mesh
+// would give, as a scan's often are not), colours, texture coordinates and
+// texture indices.
+std::shared_ptr<ModelData> Dressed(std::shared_ptr<ModelData> data)
+{
+    Mesh& mesh = data->mesh;
+    Mavix::IO::ComputeVertexNormals(*data);
+    mesh.request_vertex_colors();
+    mesh.request_halfedge_texcoords2D();
+    mesh.request_face_texture_index();
+    data->hasColors = true;
+    data->hasUVs = true;
+    for (const auto v : mesh.vertices()) {
+        mesh.set_normal(v, (mesh.normal(v) + OpenMesh::Vec3f(0.2f, 0.0f, 0.0f)).normalized());
+        mesh.set_color(v, OpenMesh::Vec4uc(uint8_t(v.idx() % 251), 128, uint8_t(v.idx() % 7), 255));
+    }
+    for (const auto h : mesh.halfedges()) {
+        const auto p = mesh.point(mesh.to_vertex_handle(h));
+        mesh.set_texcoord2D(h, OpenMesh::Vec2f(0.5f + p[0] / (4 * kRadius), 0.5f + p[1] / (4 * kRadius)));
+    }
+    for (const auto f : mesh.faces())
+        mesh.set_texture_index(f, 0);
+    return data;
+}
+
+class HoleFillRecordTest : public HoleToolTest, public testing::WithParamInterface<EQvmFillType> {};
+
+// A small opening in a large mesh: the step keeps what the fill added, a
+// small share of the mesh, undo gives back the same arrays each time, and the
+// fill leaves the normals away from the opening as they were.
+TEST_P(HoleFillRecordTest, KeepsOnlyWhatTheFillAddedAndUndoesToTheSameArrays)
+{
+    constexpr int kEdges = 64;
+    load(Dressed(HoleTest::OpenSphere(kEdges, 512, 500, kRadius)));
+    const FaceArrays before = arrays();
+    ASSERT_FALSE(before.normals.empty());
+    ASSERT_FALSE(before.uvs.empty());
+    HoleFillTool tool(scene.get(), nullptr);
+    tool.setFillMode(GetParam());
+    ASSERT_EQ(run(tool, HoleTest::FacesAlongOpening(current()->mesh, kEdges)), eOpSuccess);
+    const std::shared_ptr<ModelData> filled = current();
+    EXPECT_EQ(BoundaryHalfedgeCount(filled->mesh), 0u);
+    const FaceArrays after = Mavix::IO::FaceArraysOf(*filled);
+    const size_t rimFrom = before.vertexCount() - size_t(kEdges);
+    for (size_t v = 0; v < rimFrom; ++v)
+        ASSERT_EQ(after.normals[v], before.normals[v]) << "vertex " << v;
+
+    const size_t added = (after.faceCount() - before.faceCount()) + (after.vertexCount() - before.vertexCount());
+    const uint64_t used = scene->undoManager()->memoryUsed();
+    std::printf("fill of %d edges in %zu faces: %zu elements added, step %llu bytes, mesh %llu bytes\n", kEdges,
+                before.faceCount(), added, static_cast<unsigned long long>(used),
+                static_cast<unsigned long long>(UndoManager::EstimatedSize(*filled)));
+    EXPECT_LE(used, 128u * (added + size_t(kEdges)) + 4096u);
+    EXPECT_LT(used, UndoManager::EstimatedSize(*filled) / 50);
+
+    expectUndoneAndRedone(before);
+    ASSERT_TRUE(scene->undoManager()->undo());
+    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
+    ASSERT_TRUE(scene->undoManager()->redo());
+    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), after));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fills, HoleFillRecordTest, testing::Values(eFillFlat, eFillSmooth),
+                         [](const testing::TestParamInfo<EQvmFillType>& info) {
+                             return std::string(info.param == eFillFlat ? "Flat" : "Smooth");
+                         });
+
 class SmoothFillOfASphereTest : public HoleToolTest, public testing::WithParamInterface<int> {};
 
 // The cut leaves the northern cap out, up to 22.5 degrees from the pole.

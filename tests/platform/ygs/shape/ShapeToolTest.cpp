@@ -209,6 +209,182 @@ TEST_F(SliceToolTest, TheCutIsUndoneAndRedoneToTheSameArrays)
     expectUndoneAndRedone(before);
 }
 
+double Area(const std::vector<OpenMesh::Vec3f>& triangles)
+{
+    double area = 0;
+    for (size_t i = 0; i + 2 < triangles.size(); i += 3)
+        area += 0.5 * double(OpenMesh::cross(triangles[i + 1] - triangles[i], triangles[i + 2] - triangles[i]).norm());
+    return area;
+}
+
+double Area(const Mesh& mesh)
+{
+    std::vector<OpenMesh::Vec3f> corners;
+    for (auto f : mesh.faces())
+        for (auto v : mesh.fv_range(f))
+            corners.push_back(mesh.point(v));
+    return Area(corners);
+}
+
+// Boundary vertices on the plane that lie inside another boundary edge: a
+// crack where two faces meet along part of an edge only.
+size_t TJunctionsOnThePlane(const Mesh& mesh, const OpenMesh::Vec3d& point, const OpenMesh::Vec3d& unit)
+{
+    std::vector<Mesh::HalfedgeHandle> edges;
+    std::vector<Mesh::VertexHandle> onPlane;
+    for (auto h : mesh.halfedges()) {
+        if (!mesh.is_boundary(h))
+            continue;
+        edges.push_back(h);
+        const auto p = mesh.point(mesh.to_vertex_handle(h));
+        if (std::abs(OpenMesh::dot(OpenMesh::Vec3d(p[0], p[1], p[2]) - point, unit)) < 1e-5)
+            onPlane.push_back(mesh.to_vertex_handle(h));
+    }
+    size_t count = 0;
+    for (auto h : edges) {
+        const auto a = mesh.point(mesh.from_vertex_handle(h)), b = mesh.point(mesh.to_vertex_handle(h));
+        const float length = (b - a).norm();
+        for (auto w : onPlane) {
+            if (w == mesh.from_vertex_handle(h) || w == mesh.to_vertex_handle(h))
+                continue;
+            const auto p = mesh.point(w);
+            const float t = OpenMesh::dot(p - a, b - a) / (length * length);
+            if (t > 1e-3f && t < 1.0f - 1e-3f && (a + t * (b - a) - p).norm() < 1e-4f * length)
+                ++count;
+        }
+    }
+    return count;
+}
+
+// Only the selected faces (the bunny's left half) are cut: those beyond the
+// plane go, the others stay wherever they lie, and the faces either side of
+// the selection's edge still meet along the whole of it.
+TEST(SliceSelectionTest, CutsOnlyTheSelectedFacesWithoutACrackAtTheSelectionsEdge)
+{
+    const std::shared_ptr<ModelData> whole = ReadMesh("bunny.ply");
+    const OpenMesh::Vec3d centre = Centre(whole->mesh);
+    const OpenMesh::Vec3d n(0, 1, 0);
+    const std::vector<uint32_t> left = FacesLeftOf(*whole, float(centre[0]));
+    ASSERT_GT(left.size(), 100u);
+    const MeshSliceResult cut = SliceMesh(*whole, centre, n, false, &left);
+    ASSERT_TRUE(cut.edited) << cut.error;
+    EXPECT_GT(cut.cutFaces, 0u);
+    EXPECT_EQ(TJunctionsOnThePlane(cut.edited->mesh, centre, n), 0u);
+    size_t beyondRight = 0, beyondLeft = 0;
+    for (auto f : cut.edited->mesh.faces()) {
+        OpenMesh::Vec3f c(0, 0, 0);
+        for (auto v : cut.edited->mesh.fv_range(f))
+            c += cut.edited->mesh.point(v) / 3.0f;
+        if (double(c[1]) > centre[1] + 1e-4)
+            ++(double(c[0]) < centre[0] ? beyondLeft : beyondRight);
+    }
+    EXPECT_GT(beyondRight, 100u);
+    // Faces straddling the selection's edge may reach a little way over it.
+    const SliceOutline gone = SliceOutlineOf(*whole, centre, n, &left);
+    EXPECT_NEAR(Area(cut.edited->mesh), Area(whole->mesh) - Area(gone.removed), 1e-3 * Area(whole->mesh));
+    const MeshSliceResult all = SliceMesh(*whole, centre, n, false);
+    ASSERT_TRUE(all.edited);
+    EXPECT_GT(cut.edited->mesh.n_faces(), all.edited->mesh.n_faces());
+    (void)beyondLeft;
+}
+
+// A selection that holds every face the cut touches cuts as the whole model
+// does, closing the cut all round.
+TEST(SliceSelectionTest, ASelectionOverAllTheCutTouchesCutsAndClosesAsTheWholeModel)
+{
+    const std::shared_ptr<ModelData> whole = ReadMesh("bunny.ply");
+    const OpenMesh::Vec3d centre = Centre(whole->mesh);
+    const OpenMesh::Vec3d n(0, 1, 0);
+    std::vector<uint32_t> reaching;
+    for (auto f : whole->mesh.faces()) {
+        bool beyond = false;
+        for (auto v : whole->mesh.fv_range(f))
+            beyond = beyond || double(whole->mesh.point(v)[1]) > centre[1];
+        if (beyond)
+            reaching.push_back(uint32_t(f.idx()));
+    }
+    ASSERT_LT(reaching.size(), whole->mesh.n_faces());
+    const MeshSliceResult selected = SliceMesh(*whole, centre, n, true, &reaching);
+    const MeshSliceResult all = SliceMesh(*whole, centre, n, true);
+    ASSERT_TRUE(selected.edited) << selected.error;
+    ASSERT_TRUE(all.edited) << all.error;
+    EXPECT_GT(selected.capFaces, 0u);
+    EXPECT_TRUE(
+        Mavix::IO::SameFaceArrays(Mavix::IO::FaceArraysOf(*selected.edited), Mavix::IO::FaceArraysOf(*all.edited)));
+}
+
+// The outline the preview shows is what the cut takes: the part that goes and
+// the kept part add up to the whole, and the cut line is as long as the
+// opening the cut leaves.
+TEST(SliceOutlineTest, ShowsWhatTheCutRemovesAndWhereItCuts)
+{
+    const std::shared_ptr<ModelData> whole = ReadMesh("bunny.ply");
+    const OpenMesh::Vec3d centre = Centre(whole->mesh);
+    const OpenMesh::Vec3d n = OpenMesh::Vec3d(0.3, 1.0, 0.2).normalized();
+    const SliceOutline outline = SliceOutlineOf(*whole, centre, n);
+    const MeshSliceResult kept = SliceMesh(*whole, centre, n, false);
+    ASSERT_TRUE(kept.edited);
+    EXPECT_NEAR(Area(outline.removed) + Area(kept.edited->mesh), Area(whole->mesh), 1e-4 * Area(whole->mesh));
+    double line = 0, opening = 0;
+    for (size_t i = 0; i + 1 < outline.cut.size(); i += 2)
+        line += double((outline.cut[i + 1] - outline.cut[i]).norm());
+    const Mesh& mesh = kept.edited->mesh;
+    for (auto h : mesh.halfedges())
+        if (mesh.is_boundary(h))
+            opening += double((mesh.point(mesh.to_vertex_handle(h)) - mesh.point(mesh.from_vertex_handle(h))).norm());
+    EXPECT_GT(line, 0.0);
+    EXPECT_NEAR(line, opening, 1e-3 * opening);
+    for (const OpenMesh::Vec3f& p : outline.removed)
+        EXPECT_GE(OpenMesh::dot(OpenMesh::Vec3d(p[0], p[1], p[2]) - centre, n), -1e-4);
+}
+
+TEST_F(SliceToolTest, ThePreviewShowsThePartThatGoesAndTheCutLineWhileShownOnly)
+{
+    load(ReadMesh("bunny.ply"));
+    SliceTool tool(scene.get());
+    const OpenMesh::Vec3d centre = Centre(model->snapshot()->mesh);
+    tool.setSlicePlane(PlaneAt(centre, {0, 1, 0}));
+    EXPECT_EQ(tool.removedPartNode(), nullptr);
+    tool.setShowPreview(true);
+    ASSERT_NE(tool.removedPartNode(), nullptr);
+    ASSERT_NE(tool.cutLineNode(), nullptr);
+    const auto has = [&](SceneItemType type, Hwx::Graphics::ARenderNode* node) {
+        for (const auto& item : scene->items(type))
+            if (item.get() == node)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(has(eSceneItemDisplayAid, tool.removedPartNode()));
+    EXPECT_TRUE(has(eSceneItemManipulator, tool.cutLineNode()));
+    const size_t removed = tool.removedPartNode()->geometry()->positions.size();
+    EXPECT_GT(removed, 0u);
+    EXPECT_GT(tool.cutLineNode()->geometry()->positions.size(), 0u);
+    // The plane moved up: less goes.
+    tool.setSlicePlane(PlaneAt(centre + OpenMesh::Vec3d(0, 0.02, 0), {0, 1, 0}));
+    ASSERT_NE(tool.removedPartNode(), nullptr);
+    EXPECT_LT(tool.removedPartNode()->geometry()->positions.size(), removed);
+    AutoPtr<Hwx::Graphics::ARenderNode> shown = tool.removedPartNode();
+    tool.setShowPreview(false);
+    EXPECT_EQ(tool.removedPartNode(), nullptr);
+    EXPECT_FALSE(has(eSceneItemDisplayAid, shown.get()));
+    EXPECT_TRUE(scene->items(eSceneItemManipulator).empty());
+}
+
+TEST_F(SliceToolTest, ACutOfASelectionChangesOnlyItAndIsUndone)
+{
+    load(ReadMesh("bunny.ply"));
+    const FaceArrays before = arrays();
+    const OpenMesh::Vec3d centre = Centre(model->snapshot()->mesh);
+    SliceTool tool(scene.get());
+    tool.setSlicePlane(PlaneAt(centre, {0, 1, 0}));
+    tool.setFillMode(eSliceFillClosed);
+    ASSERT_EQ(run(tool, FacesLeftOf(*current(), float(centre[0]))), eOpSuccess);
+    const std::shared_ptr<ModelData> cut = current();
+    EXPECT_LT(cut->mesh.n_faces(), before.faceCount());
+    EXPECT_EQ(TJunctionsOnThePlane(cut->mesh, centre, {0, 1, 0}), 0u);
+    expectUndoneAndRedone(before);
+}
+
 struct RefusalCase {
     const char* name;
     std::function<void(SliceTool&, const OpenMesh::Vec3d& centre)> setUp;
@@ -334,6 +510,77 @@ INSTANTIATE_TEST_SUITE_P(Selections, ExtrudeTest,
                                                      [](const ModelData& d) { return FacesLeftOf(d, 2.0f); }, true, 14,
                                                      false}),
                          [](const testing::TestParamInfo<ExtrudeCase>& info) { return std::string(info.param.name); });
+
+// The grid textured as one chart: each corner at its position over n in the
+// texture, in texture 0.
+std::shared_ptr<ModelData> TexturedGrid(int n)
+{
+    std::shared_ptr<ModelData> grid = YgsTest::MakeGrid(n);
+    Mesh& mesh = grid->mesh;
+    mesh.request_halfedge_texcoords2D();
+    mesh.request_face_texture_index();
+    grid->hasUVs = true;
+    for (auto h : mesh.halfedges()) {
+        const auto p = mesh.point(mesh.to_vertex_handle(h));
+        mesh.set_texcoord2D(h, OpenMesh::Vec2f(p[0] / float(n), p[1] / float(n)));
+    }
+    for (auto f : mesh.faces())
+        mesh.set_texture_index(f, 0);
+    return grid;
+}
+
+float UvArea(const OpenMesh::Vec2f& a, const OpenMesh::Vec2f& b, const OpenMesh::Vec2f& c)
+{
+    return 0.5f * std::abs((b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]));
+}
+
+class TexturedExtrudeTest : public SliceToolTest, public testing::WithParamInterface<bool> {};
+
+// The new faces keep the texture: each strip face in the texture of the face
+// it extends and inside that face's part of the chart, with an area there;
+// the lid in the chart too. The mesh stays sound and the step, kept as what
+// was added, undoes to the same arrays.
+TEST_P(TexturedExtrudeTest, TheNewFacesAreTexturedFromTheFacesTheyExtend)
+{
+    constexpr int kSide = 10;
+    load(TexturedGrid(kSide));
+    const FaceArrays before = arrays();
+    ExtrudeTool tool(scene.get(), nullptr);
+    tool.setExtrudeMode(1);
+    tool.setDirection({0, 0, 1});
+    tool.setOffsetDistance(5.0f);
+    tool.setFillExtrusion(GetParam());
+    ASSERT_EQ(run(tool, AllFaces(*current())), eOpSuccess);
+    const std::shared_ptr<ModelData> extruded = current();
+    const FaceArrays after = Mavix::IO::FaceArraysOf(*extruded);
+    ASSERT_EQ(after.uvs.size(), 3 * after.faceCount());
+    ASSERT_EQ(after.textures.size(), after.faceCount());
+    EXPECT_TRUE(extruded->hasUVs);
+    EXPECT_EQ(BoundaryHalfedges(extruded->mesh), GetParam() ? 0u : 4u * kSide);
+    const size_t strips = 2 * 4 * kSide;
+    ASSERT_EQ(after.faceCount(), before.faceCount() + strips + (GetParam() ? 4 * kSide - 2 : 0));
+    for (size_t f = before.faceCount(); f < after.faceCount(); ++f) {
+        EXPECT_EQ(after.textures[f], 0) << "face " << f;
+        for (size_t k = 0; k < 3; ++k) {
+            const OpenMesh::Vec2f& uv = after.uvs[3 * f + k];
+            EXPECT_TRUE(uv[0] >= 0.0f && uv[0] <= 1.0f && uv[1] >= 0.0f && uv[1] <= 1.0f) << "face " << f;
+        }
+        if (f < before.faceCount() + strips) {
+            EXPECT_GT(UvArea(after.uvs[3 * f], after.uvs[3 * f + 1], after.uvs[3 * f + 2]), 1e-4f) << "face " << f;
+            // The side along the boundary has the coordinates the grid has there.
+            const auto p = after.positions[after.corners[3 * f]];
+            EXPECT_FLOAT_EQ(after.uvs[3 * f][0], p[0] / float(kSide));
+            EXPECT_FLOAT_EQ(after.uvs[3 * f][1], p[1] / float(kSide));
+        }
+    }
+    EXPECT_LT(scene->undoManager()->memoryUsed(), UndoManager::EstimatedSize(*extruded) / 4);
+    expectUndoneAndRedone(before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lids, TexturedExtrudeTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Filled" : "Open");
+                         });
 
 TEST_F(SliceToolTest, FlushExtrusionPutsTheNewBoundaryIntoThePlane)
 {

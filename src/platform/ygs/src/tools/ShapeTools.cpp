@@ -26,7 +26,7 @@ ITool* CreateShapeTool(EQvmToolKind kind, Viewport* viewport)
     if (scene == nullptr)
         return nullptr;
     switch (kind) {
-    case EQvmToolKind::Slice: return new SliceTool(scene);
+    case EQvmToolKind::Slice: return new SliceTool(scene, viewport->selectionManager());
     case EQvmToolKind::Extrude: return new ExtrudeTool(scene, viewport->selectionManager());
     case EQvmToolKind::Sculpt: return new SculptTool(viewport);
     default: return nullptr;

@@ -23,7 +23,8 @@ struct SlicePlane {
 enum ESliceFill : int32_t { eSliceFillNone = 0, eSliceFillClosed = 2 };
 
 // Cuts the scene's main model by a plane: what lies on the side the normal
-// points to goes. With eSliceFillClosed every cut loop is closed by a
+// points to goes, of the selected faces of the set it runs on, or of the
+// whole model without one. With eSliceFillClosed every cut loop is closed by a
 // triangulated polygon in the plane, so a closed mesh stays closed. The same
 // tool serves the preview (plane and show flag, main thread only) and the
 // cut (plane, fill mode, Execute).
@@ -32,7 +33,8 @@ public:
     ~ISliceTool() override;
     virtual void setSlicePlane(const SlicePlane& plane) = 0;
     virtual SlicePlane slicePlane() const = 0;
-    // Whether the preview shows the part the cut would remove.
+    // Whether the preview shows the part the cut would remove and the line
+    // of the cut.
     virtual void setShowPreview(bool show) = 0;
     virtual bool showsPreview() const = 0;
     // eSliceFillNone or eSliceFillClosed; other values are refused by the run.

@@ -2,6 +2,7 @@
 
 #include "YgsLog.h"
 #include "tools/ShapeTools.h"
+#include "tools/edit/FaceAddition.h"
 #include "tools/edit/MeshEditTools.h"
 #include "tools/extrude/MeshExtrude.h"
 
@@ -111,7 +112,11 @@ int32_t ExtrudeTool::doWork()
         YgsLog(Core::eLogError, L"extrude: " + std::wstring(result.error.begin(), result.error.end()));
         return eOpFailed;
     }
-    CommitShapeEdit(scene(), target, result.edited, WholeGeometryChange(target.geometry, result.edited));
+    // The step keeps the faces and vertices the extrusion added.
+    std::shared_ptr<const UndoChange> change = FaceAddition::between(*target.geometry, *result.edited, {});
+    if (!change)
+        change = WholeGeometryChange(target.geometry, result.edited);
+    CommitShapeEdit(scene(), target, result.edited, std::move(change));
     if (m_selection != nullptr)
         m_selection->clearSelection();
     return eOpSuccess;

@@ -37,7 +37,11 @@ struct MeshExtrudeResult {
 // chain of boundary edges of those faces gets a strip of new faces out to a
 // copy of the chain, placed by the settings; with `fill` each closed chain's
 // copy is closed by a triangulated polygon. The new faces turn the same way as
-// the faces they extend, so the mesh stays sound.
+// the faces they extend, so the mesh stays sound. On a textured mesh each
+// strip face takes the texture of the face it extends, mirrored across the
+// boundary from that face's own part of the texture, and a lid the colour at
+// one corner of its rim. The original's vertices and faces come first and
+// unchanged, the new ones after.
 MVX_YGS_EXPORT MeshExtrudeResult ExtrudeBoundary(const IO::ModelData& original, const std::vector<uint32_t>& faces,
                                                  const ExtrudeSettings& settings);
 

@@ -1,6 +1,8 @@
 #include "tools/holes/BridgeTool.h"
 
 #include "YgsLog.h"
+#include "tools/edit/FaceAddition.h"
+#include "tools/holes/HoleFillTool.h"
 #include "tools/holes/HoleFilling.h"
 
 #include <algorithm>
@@ -215,9 +217,22 @@ int32_t BridgeTool::edit(const std::shared_ptr<IO::ModelData>& original, const s
         YgsLog(Core::eLogError, L"bridge: the strip would not join the sides into one surface");
         return eOpFailed;
     }
-    if (bridged->hasNormals)
-        IO::ComputeVertexNormals(*bridged);
-    change = WholeGeometryChange(original, bridged);
+    // Only the normals along the two sides and on the strip change.
+    std::vector<uint32_t> sides;
+    for (const BoundaryRun& run : runs)
+        for (VertexHandle v : run.vertices)
+            sides.push_back(uint32_t(v.idx()));
+    if (bridged->hasNormals && bridged->mesh.has_vertex_normals()) {
+        std::vector<VertexHandle> around;
+        for (uint32_t v : sides)
+            around.emplace_back(int(v));
+        for (size_t v = original->mesh.n_vertices(); v < bridged->mesh.n_vertices(); ++v)
+            around.emplace_back(int(v));
+        RefreshVertexNormals(bridged->mesh, around);
+    }
+    // The step keeps what the strip added; without that shape, the whole geometry.
+    std::shared_ptr<const UndoChange> added = FaceAddition::between(*original, *bridged, std::move(sides));
+    change = added ? added : WholeGeometryChange(original, bridged);
     edited = std::move(bridged);
     return eOpSuccess;
 }

@@ -1,11 +1,28 @@
 #include "tools/holes/HoleFillTool.h"
 
 #include "YgsLog.h"
+#include "tools/edit/FaceAddition.h"
 #include "tools/holes/HoleFilling.h"
 
 #include <algorithm>
 
 namespace Mavix::Graphics {
+
+void RefreshVertexNormals(IO::QvmTriMesh& mesh, const std::vector<VertexHandle>& vertices)
+{
+    for (VertexHandle v : vertices) {
+        OpenMesh::Vec3f sum(0, 0, 0);
+        for (const auto f : mesh.vf_range(v)) {
+            OpenMesh::Vec3f n = mesh.calc_face_normal(f);
+            const float length = n.norm();
+            if (length > 0.0f)
+                sum += n / length;
+        }
+        const float length = sum.norm();
+        if (length > 0.0f)
+            mesh.set_normal(v, sum / length);
+    }
+}
 
 HoleFillTool::HoleFillTool(QvmScene* scene, QvmSelectionManager* selection)
     : MeshEditTool(EQvmToolKind::HoleFill, scene, selection)
@@ -92,9 +109,22 @@ int32_t HoleFillTool::edit(const std::shared_ptr<IO::ModelData>& original, const
         YgsLog(Core::eLogError, L"hole fill: an opening could not be closed without splitting the surface");
         return eOpFailed;
     }
-    if (filled->hasNormals)
-        IO::ComputeVertexNormals(*filled);
-    change = WholeGeometryChange(original, filled);
+    // Only the normals about the fill change: the opening's vertices and the new ones.
+    std::vector<uint32_t> rim;
+    for (const auto& loop : holes)
+        for (VertexHandle v : loop)
+            rim.push_back(uint32_t(v.idx()));
+    if (filled->hasNormals && filled->mesh.has_vertex_normals()) {
+        std::vector<VertexHandle> around;
+        for (uint32_t v : rim)
+            around.emplace_back(int(v));
+        for (size_t v = original->mesh.n_vertices(); v < filled->mesh.n_vertices(); ++v)
+            around.emplace_back(int(v));
+        RefreshVertexNormals(filled->mesh, around);
+    }
+    // The step keeps what was added; without that shape, the whole geometry.
+    std::shared_ptr<const UndoChange> added = FaceAddition::between(*original, *filled, std::move(rim));
+    change = added ? added : WholeGeometryChange(original, filled);
     edited = std::move(filled);
     return eOpSuccess;
 }

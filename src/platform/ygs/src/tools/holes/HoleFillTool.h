@@ -11,6 +11,9 @@
 
 namespace Mavix::Graphics {
 
+// Sets each vertex's normal to the mean of the unit normals of its faces.
+MVX_YGS_EXPORT void RefreshVertexNormals(IO::QvmTriMesh& mesh, const std::vector<VertexHandle>& vertices);
+
 // Closes the openings of the main model that the selected faces touch: flat
 // (a fan about the opening's centre, or the least-area triangulation where a
 // fan would fold) or smooth (refined and faired into the surface). Refuses

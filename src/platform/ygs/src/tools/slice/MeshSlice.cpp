@@ -1,12 +1,15 @@
 #include "MeshSlice.h"
 
+#include "pick/Parallel.h"
 #include "tools/edit/FaceRemoval.h"
 #include "tools/slice/LoopFill.h"
 
 #include <Mavix/IO/FaceArrays.h>
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace Mavix::Graphics {
@@ -16,7 +19,10 @@ namespace {
 // The cut in progress: the original's arrays and where each vertex lies.
 class Slicer {
 public:
-    Slicer(const IO::FaceArrays& in, std::vector<double> side) : m_in(in), m_side(std::move(side)) {}
+    // `only`: per face of the original whether the cut may change it; empty: every face.
+    Slicer(const IO::FaceArrays& in, std::vector<double> side, std::vector<bool> only)
+        : m_in(in), m_side(std::move(side)), m_only(std::move(only))
+    {}
 
     void run(bool close, const OpenMesh::Vec3f& normal, MeshSliceResult& result);
     IO::FaceArrays out;
@@ -27,13 +33,18 @@ private:
     bool gone(uint32_t v) const { return m_side[v] > 0.0; }
     uint32_t crossing(uint32_t kept, uint32_t away);
     void cutFace(size_t f);
+    void splitAtCrossings(size_t f);
     void keepWhole(size_t f);
+    bool mayCut(size_t f) const { return m_only.empty() || m_only[f]; }
+    static uint64_t edgeKey(uint32_t a, uint32_t b) { return uint64_t(std::min(a, b)) << 32 | std::max(a, b); }
     bool closeLoops(const OpenMesh::Vec3f& normal, MeshSliceResult& result);
 
     const IO::FaceArrays& m_in;
     std::vector<double> m_side; // signed distance, > 0 on the side that goes
+    std::vector<bool> m_only;
     std::unordered_map<uint64_t, uint32_t> m_crossings;
     std::unordered_map<uint32_t, uint32_t> m_capEdges; // start to end of each edge the caps need
+    std::unordered_set<uint64_t> m_crossedEdges;       // edges of cut faces that get a new vertex, with `only`
     struct Piece {
         uint32_t vertex;
         OpenMesh::Vec2f uv;
@@ -172,21 +183,74 @@ bool Slicer::closeLoops(const OpenMesh::Vec3f& normal, MeshSliceResult& result)
     return true;
 }
 
+// A face the cut may not change, beside one it cuts: the new vertex on their
+// common edge goes into it too, as a fan from that vertex, so that the two
+// still meet along the whole edge instead of leaving a crack.
+void Slicer::splitAtCrossings(size_t f)
+{
+    const bool uvs = !m_in.uvs.empty();
+    std::vector<Piece> polygon;
+    for (size_t k = 0; k < 3; ++k) {
+        const uint32_t a = m_in.corners[3 * f + k], b = m_in.corners[3 * f + (k + 1) % 3];
+        const OpenMesh::Vec2f ua = uvs ? m_in.uvs[3 * f + k] : OpenMesh::Vec2f(0, 0);
+        const OpenMesh::Vec2f ub = uvs ? m_in.uvs[3 * f + (k + 1) % 3] : OpenMesh::Vec2f(0, 0);
+        polygon.push_back({a, ua});
+        if (gone(a) == gone(b) || m_crossedEdges.count(edgeKey(a, b)) == 0)
+            continue;
+        const uint32_t kept = gone(a) ? b : a, away = gone(a) ? a : b;
+        const uint32_t at = crossing(kept, away);
+        if (at == a || at == b)
+            continue;
+        const double t = m_side[kept] / (m_side[kept] - m_side[away]);
+        const OpenMesh::Vec2f uk = gone(a) ? ub : ua, uaway = gone(a) ? ua : ub;
+        polygon.push_back({at, uk + float(t) * (uaway - uk)});
+    }
+    // Fan from a new vertex: every triangle then has a corner of the original.
+    size_t first = 0;
+    while (first < polygon.size() && polygon[first].vertex < m_in.vertexCount())
+        ++first;
+    first %= polygon.size();
+    for (size_t k = 1; k + 1 < polygon.size(); ++k) {
+        for (size_t i : {first, (first + k) % polygon.size(), (first + k + 1) % polygon.size()}) {
+            out.corners.push_back(polygon[i].vertex);
+            if (uvs)
+                out.uvs.push_back(polygon[i].uv);
+        }
+        if (!m_in.textures.empty())
+            out.textures.push_back(m_in.textures[f]);
+    }
+}
+
 void Slicer::run(bool close, const OpenMesh::Vec3f& normal, MeshSliceResult& result)
 {
     out.positions = m_in.positions;
     out.normals = m_in.normals;
     out.colors = m_in.colors;
     const size_t faces = m_in.faceCount();
-    std::vector<uint8_t> kind(faces); // 0 whole, 1 cut, 2 gone
+    std::vector<uint8_t> kind(faces); // 0 whole, 1 cut, 2 gone, 3 kept but split at the cut's new vertices
     wholeFace.assign(faces, IO::kNoCornerTwin);
     for (size_t f = 0; f < faces; ++f) {
         const int away =
             int(gone(m_in.corners[3 * f])) + int(gone(m_in.corners[3 * f + 1])) + int(gone(m_in.corners[3 * f + 2]));
-        kind[f] = away == 0 ? 0 : away == 3 ? 2 : 1;
+        kind[f] = away == 0 || !mayCut(f) ? 0 : away == 3 ? 2 : 1;
+        if (kind[f] != 1 || m_only.empty())
+            continue;
+        for (size_t k = 0; k < 3; ++k) {
+            const uint32_t a = m_in.corners[3 * f + k], b = m_in.corners[3 * f + (k + 1) % 3];
+            if (gone(a) != gone(b) && m_side[gone(a) ? b : a] != 0.0)
+                m_crossedEdges.insert(edgeKey(a, b));
+        }
+    }
+    for (size_t f = 0; f < faces && !m_crossedEdges.empty(); ++f) {
+        if (kind[f] != 0 || mayCut(f))
+            continue;
+        for (size_t k = 0; k < 3 && kind[f] == 0; ++k)
+            if (m_crossedEdges.count(edgeKey(m_in.corners[3 * f + k], m_in.corners[3 * f + (k + 1) % 3])) != 0)
+                kind[f] = 3;
+    }
+    for (size_t f = 0; f < faces; ++f)
         if (kind[f] == 0)
             wholeFace[f] = uint32_t(wholeFaces++);
-    }
     // Whole faces first and in their order: the cut changes only the end.
     out.corners.reserve(3 * wholeFaces + 64);
     for (size_t f = 0; f < faces; ++f)
@@ -198,6 +262,9 @@ void Slicer::run(bool close, const OpenMesh::Vec3f& normal, MeshSliceResult& res
             ++result.cutFaces;
         }
     }
+    for (size_t f = 0; f < faces; ++f)
+        if (kind[f] == 3)
+            splitAtCrossings(f);
     if (close)
         (void)closeLoops(normal, result);
 }
@@ -233,7 +300,7 @@ void dropUnused(IO::FaceArrays& arrays)
 } // namespace
 
 MeshSliceResult SliceMesh(const IO::ModelData& original, const OpenMesh::Vec3d& point, const OpenMesh::Vec3d& normal,
-                          bool close)
+                          bool close, const std::vector<uint32_t>* only)
 {
     MeshSliceResult result;
     const double length = normal.norm();
@@ -244,18 +311,33 @@ MeshSliceResult SliceMesh(const IO::ModelData& original, const OpenMesh::Vec3d& 
     const OpenMesh::Vec3d n = normal / length;
     const double offset = OpenMesh::dot(n, point);
     const IO::FaceArrays in = IO::FaceArraysOf(original);
+    std::vector<bool> mayCut;
+    if (only != nullptr) {
+        mayCut.assign(in.faceCount(), false);
+        for (uint32_t f : *only)
+            if (f < mayCut.size())
+                mayCut[f] = true;
+        if (std::find(mayCut.begin(), mayCut.end(), true) == mayCut.end()) {
+            result.error = "none of the faces to cut is in the mesh";
+            return result;
+        }
+    }
     std::vector<double> side(in.vertexCount());
-    size_t away = 0;
     for (size_t v = 0; v < side.size(); ++v) {
         const OpenMesh::Vec3f& p = in.positions[v];
         side[v] = n[0] * double(p[0]) + n[1] * double(p[1]) + n[2] * double(p[2]) - offset;
-        away += side[v] > 0.0 ? 1 : 0;
     }
-    if (away == 0) {
-        result.error = "the plane does not cross the mesh: nothing lies on the side that would go";
+    bool away = false;
+    for (size_t f = 0; f < in.faceCount() && !away; ++f)
+        if (mayCut.empty() || mayCut[f])
+            for (size_t k = 0; k < 3; ++k)
+                away = away || side[in.corners[3 * f + k]] > 0.0;
+    if (!away) {
+        result.error = only != nullptr ? "nothing of the faces to cut lies on the side that would go"
+                                       : "the plane does not cross the mesh: nothing lies on the side that would go";
         return result;
     }
-    Slicer slicer(in, std::move(side));
+    Slicer slicer(in, std::move(side), std::move(mayCut));
     slicer.run(close, OpenMesh::Vec3f(float(n[0]), float(n[1]), float(n[2])), result);
     if (!result.error.empty())
         return result;
@@ -289,6 +371,86 @@ MeshSliceResult SliceMesh(const IO::ModelData& original, const OpenMesh::Vec3d& 
     }
     result.edited = std::move(edited);
     return result;
+}
+
+SliceOutline SliceOutlineOf(const IO::ModelData& data, const OpenMesh::Vec3d& point, const OpenMesh::Vec3d& normal,
+                            const std::vector<uint32_t>* only)
+{
+    SliceOutline outline;
+    const double length = normal.norm();
+    if (!std::isfinite(length) || length == 0.0 || !std::isfinite(point.norm()))
+        return outline;
+    const OpenMesh::Vec3d n = normal / length;
+    const double offset = OpenMesh::dot(n, point);
+    const IO::QvmTriMesh& mesh = data.mesh;
+    const auto sideOf = [&](const OpenMesh::Vec3f& p) {
+        return n[0] * double(p[0]) + n[1] * double(p[1]) + n[2] * double(p[2]) - offset;
+    };
+    const auto between = [](const OpenMesh::Vec3f& a, double sa, const OpenMesh::Vec3f& b, double sb) {
+        const float t = float(sa / (sa - sb));
+        return a + t * (b - a);
+    };
+    const auto addFace = [&](uint32_t f, SliceOutline& into) {
+        if (f >= mesh.n_faces())
+            return;
+        OpenMesh::Vec3f p[3];
+        double s[3];
+        IO::QvmTriMesh::HalfedgeHandle h = mesh.halfedge_handle(IO::QvmTriMesh::FaceHandle(int(f)));
+        for (int i = 0; i < 3; ++i, h = mesh.next_halfedge_handle(h)) {
+            p[i] = mesh.point(mesh.to_vertex_handle(h));
+            s[i] = sideOf(p[i]);
+        }
+        if (s[0] <= 0.0 && s[1] <= 0.0 && s[2] <= 0.0)
+            return;
+        if (s[0] > 0.0 && s[1] > 0.0 && s[2] > 0.0) {
+            into.removed.insert(into.removed.end(), {p[0], p[1], p[2]});
+            return;
+        }
+        // The part beyond the plane, and where the plane enters and leaves it.
+        OpenMesh::Vec3f part[4], ends[2];
+        size_t corners = 0, crossings = 0;
+        for (int k = 0; k < 3; ++k) {
+            const int next = (k + 1) % 3;
+            if (s[k] > 0.0)
+                part[corners++] = p[k];
+            if ((s[k] > 0.0) != (s[next] > 0.0)) {
+                const OpenMesh::Vec3f at = s[k] == 0.0      ? p[k]
+                                           : s[next] == 0.0 ? p[next]
+                                                            : between(p[k], s[k], p[next], s[next]);
+                part[corners++] = at;
+                if (crossings < 2)
+                    ends[crossings++] = at;
+            }
+        }
+        for (size_t k = 1; k + 1 < corners; ++k)
+            into.removed.insert(into.removed.end(), {part[0], part[k], part[k + 1]});
+        if (crossings == 2)
+            into.cut.insert(into.cut.end(), {ends[0], ends[1]});
+    };
+    // In blocks on all cores, joined in block order so that the outline does
+    // not depend on the scheduling.
+    constexpr size_t kFacesPerBlock = 1 << 15;
+    const size_t count = only != nullptr ? only->size() : size_t(mesh.n_faces());
+    std::vector<SliceOutline> blocks((count + kFacesPerBlock - 1) / kFacesPerBlock);
+    ParallelFor(blocks.size(), 1, [&](size_t begin, size_t end) {
+        for (size_t block = begin; block < end; ++block) {
+            const size_t last = std::min(count, (block + 1) * kFacesPerBlock);
+            for (size_t i = block * kFacesPerBlock; i < last; ++i)
+                addFace(only != nullptr ? (*only)[i] : uint32_t(i), blocks[block]);
+        }
+    });
+    size_t removed = 0, cut = 0;
+    for (const SliceOutline& block : blocks) {
+        removed += block.removed.size();
+        cut += block.cut.size();
+    }
+    outline.removed.reserve(removed);
+    outline.cut.reserve(cut);
+    for (const SliceOutline& block : blocks) {
+        outline.removed.insert(outline.removed.end(), block.removed.begin(), block.removed.end());
+        outline.cut.insert(outline.cut.end(), block.cut.begin(), block.cut.end());
+    }
+    return outline;
 }
 
 } // namespace Mavix::Graphics

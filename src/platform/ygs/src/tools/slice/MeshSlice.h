@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Mavix::Graphics {
 
@@ -15,7 +16,10 @@ namespace Mavix::Graphics {
 // coordinates. Vertices on the plane stay. With `close` every loop the cut
 // leaves is filled with triangles in the plane (no texture, normals along
 // `normal`), so that a closed mesh gives a closed one; loops that run into
-// the mesh's own boundary stay open.
+// the mesh's own boundary stay open. With `only` (face indices of the
+// original) just those faces are cut or removed and every other face stays
+// whole, wherever it lies; a cut loop then closes only where it runs through
+// those faces all round.
 struct MeshSliceResult {
     std::shared_ptr<IO::ModelData> edited; // null on failure
     size_t cutFaces = 0;                   // faces of the original that the plane crossed
@@ -24,6 +28,17 @@ struct MeshSliceResult {
 };
 
 MVX_YGS_EXPORT MeshSliceResult SliceMesh(const IO::ModelData& original, const OpenMesh::Vec3d& point,
-                                         const OpenMesh::Vec3d& normal, bool close);
+                                         const OpenMesh::Vec3d& normal, bool close,
+                                         const std::vector<uint32_t>* only = nullptr);
+
+// What a cut by the same plane and faces would take away, for showing it
+// before the cut: the triangles (or their parts) that would go and the
+// segments along which the plane crosses the faces, in model coordinates.
+struct SliceOutline {
+    std::vector<OpenMesh::Vec3f> removed; // three corners a triangle, turned as the faces they come from
+    std::vector<OpenMesh::Vec3f> cut;     // two ends a segment
+};
+MVX_YGS_EXPORT SliceOutline SliceOutlineOf(const IO::ModelData& mesh, const OpenMesh::Vec3d& point,
+                                           const OpenMesh::Vec3d& normal, const std::vector<uint32_t>* only = nullptr);
 
 } // namespace Mavix::Graphics
