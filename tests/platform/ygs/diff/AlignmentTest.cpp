@@ -1,10 +1,12 @@
 // Aligning the reference onto the model: the fit from point pairs, and the
 // difference-analysis tool's two alignment modes on the scanned bunny moved
 // by a known motion.
+#include "../defect/DefectFixture.h"
 #include "model/ModelHolder.h"
 #include "tools/ToolsController.h"
 #include "tools/diff/DiffAnalysisTool.h"
 #include "tools/diff/RigidAlignment.h"
+#include "tools/diff/SignedDistance.h"
 
 #include <Hwx/Objects/SharedMatrix.h>
 #include <Mavix/Graphics/QvmModel.h>
@@ -217,3 +219,43 @@ TEST_F(AlignmentToolTest, SurveyPointsSharedByLabelPlaceTheReference)
 }
 
 } // namespace
+
+// A box of many points onto a box of twelve faces: once most pairs agree, the
+// few still off on two opposite faces must not be dropped as strays, or the
+// move across those faces is left free.
+TEST(RigidAlignment, BoxPointsComeBackOntoABoxOfFewFaces)
+{
+    std::vector<float> corners{0, 0, 0, 10, 0, 0, 10, 20, 0, 0, 20, 0, 0, 0, 30, 10, 0, 30, 10, 20, 30, 0, 20, 30};
+    const int quads[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {2, 3, 7, 6}, {1, 2, 6, 5}, {0, 4, 7, 3}};
+    std::vector<uint32_t> triangles;
+    for (const auto& q : quads)
+        for (int k : {0, 1, 2, 0, 2, 3})
+            triangles.push_back(uint32_t(q[k]));
+    std::string why;
+    const auto surface = ReferenceSurface::Build(corners, triangles, &why);
+    ASSERT_TRUE(surface) << why;
+    DefectTest::Soup soup;
+    DefectTest::AddBox(soup, DefectTest::Vec(0, 0, 0), DefectTest::Vec(10, 20, 30), {5, 10, 15});
+    std::vector<double> grid;
+    for (const auto& p : soup.points)
+        grid.insert(grid.end(), {double(p[0]), double(p[1]), double(p[2])});
+    for (const double degrees : {2.0, 4.0, -6.0, 9.0}) {
+        SCOPED_TRACE(degrees);
+        const RigidMotion turn = KnownMotion(degrees, {0.3, 1, 0.2}, Eigen::Vector3d::Zero());
+        Eigen::Map<const Eigen::Matrix<double, 3, 3, Eigen::RowMajor>> r(turn.rotation);
+        const Eigen::Vector3d middle(5, 10, 15);
+        const RigidMotion moved =
+            KnownMotion(degrees, {0.3, 1, 0.2}, middle - r * middle + Eigen::Vector3d(0.4, -0.3, 0.2));
+        const std::vector<double> points = Moved(moved, grid);
+        SurfaceAlignment result;
+        ASSERT_TRUE(AlignToSurface(*surface, std::vector<float>(points.begin(), points.end()), result, {}, &why))
+            << why;
+        // Back where they were: every point within a micrometre.
+        const std::vector<double> back = Moved(result.motion, points);
+        double gap = 0.0;
+        for (size_t i = 0; i < grid.size(); ++i)
+            gap = std::max(gap, std::abs(back[i] - grid[i]));
+        EXPECT_LT(gap, 1e-3);
+        EXPECT_LT(result.rmsAfter, 1e-5);
+    }
+}

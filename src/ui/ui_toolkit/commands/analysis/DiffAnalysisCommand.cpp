@@ -104,6 +104,7 @@ void DiffAnalysisCommand::onSafeBegin()
         m_form->setDiffAnalysisTool(m_tool.get());
         m_form->resetForm();
         (void)safeConnect(m_form, SIGNAL(StartDiffAnalysis()), this, SLOT(onDiffAnalysis()));
+        (void)safeConnect(m_form, SIGNAL(StartAutoAlignment()), this, SLOT(onMeshAutoAlign()));
         (void)safeConnect(this, SIGNAL(ExportReport()), m_form, SLOT(OnExportReport()));
     }
 }
@@ -121,25 +122,37 @@ void DiffAnalysisCommand::onSafeFinalize()
 
 bool DiffAnalysisCommand::onDiffAnalysis()
 {
+    return startRun(ERun::Comparison);
+}
+
+bool DiffAnalysisCommand::onMeshAutoAlign()
+{
+    return startRun(ERun::Alignment);
+}
+
+bool DiffAnalysisCommand::startRun(ERun kind)
+{
     MeshViewController* controller = getViewController();
     if (m_running || m_tool == nullptr || controller == nullptr)
         return false;
     m_running = true;
+    m_runKind = kind;
+    const bool aligning = kind == ERun::Alignment;
     const quint64 run = ++m_run;
     Kvl::UiBase::CommandContext context = controller->disabledContext(Str::TAG_EDIT);
     context |= controller->disabledContext(Str::TAG_DOCUMENT);
     m_runContext = controller->pushContext(context);
     if (flyout() != nullptr)
         flyout()->setEnabled(false);
-    controller->showNotification(Str::MESH_DIFF_ANALYSIS_START_INDICATOR,
+    controller->showNotification(aligning ? Str::MESH_ALIGNMENT_START_INDICATOR
+                                          : Str::MESH_DIFF_ANALYSIS_START_INDICATOR,
                                  Kvl::UiBase::ENotificationFadeOption_FadeInPulse, kNoticeMs, false);
 
     QPointer<DiffAnalysisCommand> self(this);
     std::shared_ptr<IDiffAnalysisTool> tool = m_tool;
     const bool queued = Mavix::Core::dispatchAsync(
-        [self, tool, run] {
-            tool->DoOperation();
-            const int status = tool->OperationStatus();
+        [self, tool, run, aligning] {
+            const int status = aligning ? tool->alignReferenceModel() : (tool->DoOperation(), tool->OperationStatus());
             // The tool goes with this job unless the command still holds it.
             Mavix::Core::dispatchAsync(
                 [self, run, status] {
@@ -161,10 +174,14 @@ void DiffAnalysisCommand::finishRun(quint64 run, int status)
     m_running = false;
     MeshViewController* controller = getViewController();
     if (controller != nullptr) {
-        const QString text = status == Mavix::Graphics::eOpSuccess ? QString(Str::MESH_DIFF_ANALYSIS_FINISH_INDICATOR)
-                             : status == Mavix::Graphics::eOpCancelled
-                                 ? QString(Str::MESH_DIFF_ANALYSIS_CANCELLED_INDICATOR)
-                                 : QString(Str::MESH_DIFF_ANALYSIS_FAIL_INDICATOR);
+        QString text;
+        if (m_runKind == ERun::Alignment)
+            text = status == Mavix::Graphics::eOpSuccess ? QString(Str::MESH_ALIGNMENT_FINISH_INDICATOR)
+                                                         : QString(Str::MESH_ALIGNMENT_FAIL_INDICATOR);
+        else
+            text = status == Mavix::Graphics::eOpSuccess     ? QString(Str::MESH_DIFF_ANALYSIS_FINISH_INDICATOR)
+                   : status == Mavix::Graphics::eOpCancelled ? QString(Str::MESH_DIFF_ANALYSIS_CANCELLED_INDICATOR)
+                                                             : QString(Str::MESH_DIFF_ANALYSIS_FAIL_INDICATOR);
         controller->showNotification(text, Kvl::UiBase::ENotificationFadeOption_FadeInFadeOut, kNoticeMs, false);
         controller->popContext(m_runContext);
     }
@@ -175,7 +192,7 @@ void DiffAnalysisCommand::finishRun(quint64 run, int status)
         m_form->setEnabled(true);
     }
     emit RunFinished(status);
-    if (m_tool != nullptr)
+    if (m_tool != nullptr && m_runKind == ERun::Comparison)
         emit ExportReport();
 }
 

@@ -21,7 +21,7 @@ class DiffAnalysisFlyout;
 // colour band being the legend. While the flyout is open the dimensioned
 // bounding box is shown and the selection commands are off.
 //
-// One comparison runs at a time, on a worker; meanwhile the document and
+// One comparison or alignment runs at a time, on a worker; meanwhile the document and
 // edit commands are disabled (their context is the one taken back when the
 // run ends, whatever else was pushed or popped), the flyout is disabled and a
 // notice says what happens. Every run ends with a notice, ExportReport() and
@@ -50,18 +50,25 @@ public slots:
     bool onExecuteAsync(bool checked) override;
     // Starts a comparison; false (and nothing started) while one runs or without a tool.
     bool onDiffAnalysis();
+    // Starts the alignment of the reference in the mode the form set on the
+    // tool; false as for a comparison. It ends like one but exports nothing.
+    bool onMeshAutoAlign();
 
 protected:
     void onSafeBegin() override;
     void onSafeFinalize() override;
 
 private:
+    enum class ERun { Comparison, Alignment };
+
     DiffAnalysisCommand(DiffAnalysisFlyout* form, MeshViewController* controller);
+    bool startRun(ERun kind);
     void finishRun(quint64 run, int status);
 
     QPointer<DiffAnalysisFlyout> m_form;
     std::shared_ptr<Mavix::Graphics::IDiffAnalysisTool> m_tool; // a running comparison holds it too
     bool m_running = false;
+    ERun m_runKind = ERun::Comparison;
     quint64 m_run = 0;
     quint64 m_runContext = 0;
 };

@@ -60,12 +60,15 @@ void PairUp(const ReferenceSurface& surface, const std::vector<double>& points, 
 }
 
 // Pairs far beyond the typical distance join parts that one mesh lacks.
+// Pairs within a hundredth of the size always count: once most pairs agree,
+// the few still off (two opposite faces of a box, say) are what fixes the
+// last free move, not strays.
 double KeepLimit(const Pairs& pairs, double diagonal)
 {
     std::vector<double> sorted = pairs.distance;
     const auto middle = sorted.begin() + std::ptrdiff_t(sorted.size() / 2);
     std::nth_element(sorted.begin(), middle, sorted.end());
-    return std::max(3.0 * *middle, diagonal * 1e-6);
+    return std::max(3.0 * *middle, diagonal * 0.01);
 }
 
 } // namespace
