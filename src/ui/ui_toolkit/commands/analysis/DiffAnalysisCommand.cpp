@@ -2,6 +2,7 @@
 #include <Mavix/Graphics/IDiffAnalysisTool.h>
 #include <Mavix/Graphics/IGraphicsSystem.h>
 #include <Mavix/Graphics/IToolsController.h>
+#include <Mavix/Objects/IQVMNode.h>
 #include <common_res/String.h>
 #include <ui_base/flyout/FlyoutBase.h>
 #include <ui_base/toolkit/QtUiToolkit.h>
@@ -10,6 +11,8 @@
 #include <ui_toolkit/commands/environment/BoundingBoxCommand.h>
 #include <ui_toolkit/meshview/MeshView.h>
 #include <ui_toolkit/meshview/MeshViewController.h>
+#include <ui_widgets/widgets/ThreeAxisRotateWidget.h>
+#include <ui_widgets/widgets/ThreeAxisTranslateWidget.h>
 
 namespace Kvl::UiToolkit {
 namespace {
@@ -50,6 +53,7 @@ DiffAnalysisCommand::DiffAnalysisCommand(DiffAnalysisFlyout* form, MeshViewContr
 
 DiffAnalysisCommand::~DiffAnalysisCommand()
 {
+    removeManipulators();
     if (m_tool != nullptr)
         m_tool->cancelOperation();
     if (m_form != nullptr)
@@ -105,12 +109,15 @@ void DiffAnalysisCommand::onSafeBegin()
         m_form->resetForm();
         (void)safeConnect(m_form, SIGNAL(StartDiffAnalysis()), this, SLOT(onDiffAnalysis()));
         (void)safeConnect(m_form, SIGNAL(StartAutoAlignment()), this, SLOT(onMeshAutoAlign()));
+        (void)safeConnect(m_form, SIGNAL(transformwidget_button_clicked(bool)), this,
+                          SLOT(on_transformwidget_button_clicked(bool)));
         (void)safeConnect(this, SIGNAL(ExportReport()), m_form, SLOT(OnExportReport()));
     }
 }
 
 void DiffAnalysisCommand::onSafeFinalize()
 {
+    removeManipulators();
     if (m_form != nullptr) {
         m_form->setDiffAnalysisTool(nullptr);
         m_form->resetReferenceModel();
@@ -118,6 +125,83 @@ void DiffAnalysisCommand::onSafeFinalize()
     if (m_tool != nullptr && m_running)
         m_tool->cancelOperation(); // the run holds the tool until it ends
     m_tool.reset();
+}
+
+Kvl::UiWidget::ThreeAxisTranslateWidget* DiffAnalysisCommand::translateWidget() const
+{
+    return m_translate;
+}
+
+Kvl::UiWidget::ThreeAxisRotateWidget* DiffAnalysisCommand::rotateWidget() const
+{
+    return m_rotate;
+}
+
+void DiffAnalysisCommand::removeManipulators()
+{
+    delete m_translate;
+    m_translate = nullptr;
+    delete m_rotate;
+    m_rotate = nullptr;
+}
+
+void DiffAnalysisCommand::on_transformwidget_button_clicked(bool checked)
+{
+    removeManipulators();
+    MeshViewController* controller = getViewController();
+    const auto* reference =
+        m_tool != nullptr ? dynamic_cast<const Mavix::Objects::IQVMNode*>(m_tool->referenceModel()) : nullptr;
+    if (!checked || reference == nullptr || controller == nullptr || getView() == nullptr)
+        return;
+    // On the reference's middle, sized to the view: arrows 0.3 and rings 0.6
+    // of 15 % of its mean side.
+    const Mavix::Objects::Box<double> box = reference->getBoundingBox();
+    const Hwx::vec3<float> middle(float((box.min.x + box.max.x) * 0.5), float((box.min.y + box.max.y) * 0.5),
+                                  float((box.min.z + box.max.z) * 0.5));
+    const float size = float(getView()->width() + getView()->height()) * 0.5f * 0.15f;
+    m_translate = Kvl::UiWidget::ThreeAxisTranslateWidget::createWidget3D(controller->getWidget3DHandler(),
+                                                                          Mavix::Graphics::eSceneItemManipulator);
+    m_rotate = Kvl::UiWidget::ThreeAxisRotateWidget::createWidget3D(controller->getWidget3DHandler(),
+                                                                    Mavix::Graphics::eSceneItemManipulator);
+    if (m_translate == nullptr || m_rotate == nullptr) {
+        removeManipulators();
+        return;
+    }
+    m_translate->setPosition(middle);
+    m_translate->setScreenSize(int(size * 0.3f), 1.0f);
+    m_rotate->setPosition(middle);
+    m_rotate->setScreenSize(int(size * 0.6f), 1.0f);
+    // The rings follow the arrows.
+    connect(m_translate, &Kvl::UiWidget::IWidget3D::widgetTransform, m_rotate,
+            &Kvl::UiWidget::IWidget3D::OnWidgetTransform);
+    connect(m_rotate, &Kvl::UiWidget::ThreeAxisRotateWidget::widgetThreeAxisRotate, this,
+            &DiffAnalysisCommand::onWidgetAxisRotate);
+    connect(m_translate, &Kvl::UiWidget::ThreeAxisTranslateWidget::widgetThreeAxisTranslate, this,
+            &DiffAnalysisCommand::onWidgetAxisTranslate);
+}
+
+void DiffAnalysisCommand::onWidgetAxisRotate(float radians, const Hwx::Objects::XLine<float>& axis)
+{
+    auto* reference = m_tool != nullptr ? dynamic_cast<Mavix::Objects::IQVMNode*>(m_tool->referenceModel()) : nullptr;
+    if (reference == nullptr)
+        return;
+    reference->rotate(radians, axis);
+    onReferenceModelMoved();
+}
+
+void DiffAnalysisCommand::onWidgetAxisTranslate(const Hwx::float3& offset)
+{
+    auto* reference = m_tool != nullptr ? dynamic_cast<Mavix::Objects::IQVMNode*>(m_tool->referenceModel()) : nullptr;
+    if (reference == nullptr)
+        return;
+    reference->translate(offset);
+    onReferenceModelMoved();
+}
+
+void DiffAnalysisCommand::onReferenceModelMoved()
+{
+    if (m_tool != nullptr && m_tool->referenceModel() != nullptr)
+        m_tool->referenceModelMoved();
 }
 
 bool DiffAnalysisCommand::onDiffAnalysis()

@@ -2,6 +2,8 @@
 
 #include <kvl_ui_toolkit_export.h>
 
+#include <Hwx/Objects/XLine.h>
+#include <Hwx/float3.h>
 #include <ui_toolkit/commands/MeshFlyoutCommand.h>
 
 #include <QPointer>
@@ -11,6 +13,11 @@
 namespace Mavix::Graphics {
 class IDiffAnalysisTool;
 }
+
+namespace Kvl::UiWidget {
+class ThreeAxisRotateWidget;
+class ThreeAxisTranslateWidget;
+} // namespace Kvl::UiWidget
 
 namespace Kvl::UiToolkit {
 
@@ -53,6 +60,20 @@ public slots:
     // Starts the alignment of the reference in the mode the form set on the
     // tool; false as for a comparison. It ends like one but exports nothing.
     bool onMeshAutoAlign();
+    // The form's Transform model box: shows the translate arrows and rotate
+    // rings on the reference (nothing without one), or takes them away.
+    void on_transformwidget_button_clicked(bool checked);
+    // A manipulator's move, applied to the reference model.
+    void onWidgetAxisRotate(float radians, const Hwx::Objects::XLine<float>& axis);
+    void onWidgetAxisTranslate(const Hwx::float3& offset);
+
+public:
+    Kvl::UiWidget::ThreeAxisTranslateWidget* translateWidget() const;
+    Kvl::UiWidget::ThreeAxisRotateWidget* rotateWidget() const;
+
+protected:
+    // Every hand move of the reference ends here: the comparison no longer holds.
+    virtual void onReferenceModelMoved();
 
 protected:
     void onSafeBegin() override;
@@ -63,12 +84,15 @@ private:
 
     DiffAnalysisCommand(DiffAnalysisFlyout* form, MeshViewController* controller);
     bool startRun(ERun kind);
+    void removeManipulators();
     void finishRun(quint64 run, int status);
 
     QPointer<DiffAnalysisFlyout> m_form;
     std::shared_ptr<Mavix::Graphics::IDiffAnalysisTool> m_tool; // a running comparison holds it too
     bool m_running = false;
     ERun m_runKind = ERun::Comparison;
+    Kvl::UiWidget::ThreeAxisTranslateWidget* m_translate = nullptr; // owned; both or neither
+    Kvl::UiWidget::ThreeAxisRotateWidget* m_rotate = nullptr;
     quint64 m_run = 0;
     quint64 m_runContext = 0;
 };

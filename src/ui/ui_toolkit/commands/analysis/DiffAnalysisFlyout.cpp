@@ -59,6 +59,7 @@ DiffAnalysisFlyout::DiffAnalysisFlyout(Kvl::UiBase::BaseView* view)
         shadow->setOffset(0);
         button->setGraphicsEffect(shadow);
     }
+    connect(ui->transformwidget_button, &QCheckBox::clicked, this, &DiffAnalysisFlyout::transformwidget_button_clicked);
     ui->colorBand->SetPositiveOutOfRangeColor(QColor(128, 0, 128, 255));
     ui->colorBand->SetNegativeOutOfRangeColor(QColor(0, 128, 128, 255));
     m_unitTexts.insert(Ostrel::Veridane::Common::UT_Micrometer, Str::UNIT_MICRON_TEXT);
@@ -139,6 +140,10 @@ void DiffAnalysisFlyout::resetReferenceModel()
     ui->refModelShown_checkBox->blockSignals(true);
     ui->refModelShown_checkBox->setChecked(false);
     ui->refModelShown_checkBox->blockSignals(false);
+    if (ui->transformwidget_button->isChecked()) {
+        ui->transformwidget_button->setChecked(false);
+        emit transformwidget_button_clicked(false); // the manipulators go with the reference
+    }
 }
 
 void DiffAnalysisFlyout::syncMaxDeviationFromTool()
@@ -167,9 +172,10 @@ void DiffAnalysisFlyout::updateColorBand()
 
 void DiffAnalysisFlyout::enableControls(bool enabled)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             ui->apply_button, ui->colorBand, ui->le_max_deviation, ui->le_neg_tolerance, ui->le_pos_tolerance,
-             ui->export_button, ui->refModelShown_checkBox, ui->oriModelShown_checkBox, ui->refine_button})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{ui->apply_button, ui->colorBand, ui->le_max_deviation, ui->le_neg_tolerance,
+                                         ui->le_pos_tolerance, ui->export_button, ui->refModelShown_checkBox,
+                                         ui->oriModelShown_checkBox, ui->refine_button, ui->transformwidget_button})
         w->setEnabled(enabled);
 }
 
@@ -233,6 +239,7 @@ void DiffAnalysisFlyout::showEvent(QShowEvent* event)
     ui->oriModelShown_checkBox->setChecked(false);
     ui->oriModelShown_checkBox->setChecked(true);
     ui->refModelShown_checkBox->setChecked(false);
+    ui->transformwidget_button->setChecked(false);
     m_exportPending = false;
     // A reference kept from before can be compared again at once.
     if (m_referenceNode)

@@ -80,6 +80,8 @@ signals:
     void StartDiffAnalysis();
     // The tool's alignment mode is set; the command runs the alignment.
     void StartAutoAlignment();
+    // The Transform model box was clicked: the hand manipulators on or off.
+    void transformwidget_button_clicked(bool checked);
     // A reference finished loading: whether it can be compared.
     void ReferenceLoaded(bool loaded);
     // A report was asked for and the outcome is known: the path when written.

@@ -1,14 +1,18 @@
 #include "../../../../platform/ygs/defect/DefectFixture.h"
 #include "DiffAnalysisTestSupport.h"
 
+#include <Mavix/Objects/IQVMNode.h>
 #include <Mavix/Objects/SurveyPoint.h>
 #include <common_res/String.h>
 #include <ui_base/flyout/FlyoutBase.h>
 #include <ui_toolkit/commands/analysis/DiffAnalysisReport.h>
 #include <ui_toolkit/commands/environment/BoundingBoxCommand.h>
+#include <ui_widgets/widgets/ThreeAxisRotateWidget.h>
+#include <ui_widgets/widgets/ThreeAxisTranslateWidget.h>
 
 #include <Eigen/Geometry>
 
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -405,3 +409,46 @@ TEST_F(AlignmentFixture, ThreeSharedSurveyPointsPlaceTheReferenceAsItLoads)
 
 } // namespace DiffTest
 } // namespace Kvl::UiToolkit
+
+namespace Kvl::UiToolkit::DiffTest {
+
+TEST_F(AlignmentFixture, TransformModelPutsManipulatorsOnTheReferenceAndTheirMovesMoveIt)
+{
+    open();
+    auto* transform = form->findChild<QCheckBox*>(QStringLiteral("transformwidget_button"));
+    ASSERT_NE(transform, nullptr);
+    command->on_transformwidget_button_clicked(true); // no reference yet: nothing to move
+    EXPECT_EQ(command->translateWidget(), nullptr);
+    ASSERT_TRUE(load(referencePackage(0.0f)));
+    EXPECT_LT(compare(), 1e-5);
+    ASSERT_TRUE(transform->isEnabled());
+    transform->click();
+    ASSERT_NE(command->translateWidget(), nullptr);
+    ASSERT_NE(command->rotateWidget(), nullptr);
+    const auto* reference = dynamic_cast<const Mavix::Objects::IQVMNode*>(form->referenceNode().get());
+    ASSERT_NE(reference, nullptr);
+    // Both on the reference's middle.
+    for (const Hwx::vec3<float> at :
+         {command->translateWidget()->getPosition(), command->rotateWidget()->getPosition()}) {
+        EXPECT_NEAR(at.x, 5.0f, 1e-4f);
+        EXPECT_NEAR(at.y, 10.0f, 1e-4f);
+        EXPECT_NEAR(at.z, 15.0f, 1e-4f);
+    }
+
+    emit command->translateWidget()->widgetThreeAxisTranslate(Hwx::float3(1.0f, 0.0f, 0.0f));
+    EXPECT_FALSE(command->tool()->hasResult()); // the comparison no longer holds
+    EXPECT_NEAR(reference->getBoundingBox().min.x, 1.0, 1e-5);
+    // A quarter turn about the box's upright middle swaps its width and depth.
+    emit command->rotateWidget()->widgetThreeAxisRotate(
+        float(M_PI / 2), Hwx::Objects::XLine<float>(Hwx::vec3<float>(6, 10, 15), Hwx::vec3<float>(0, 0, 1)));
+    const auto box = reference->getBoundingBox();
+    EXPECT_NEAR(box.max.x - box.min.x, 20.0, 1e-4);
+    EXPECT_NEAR(box.max.y - box.min.y, 10.0, 1e-4);
+    EXPECT_GT(compare(), 1.0);
+
+    transform->click();
+    EXPECT_EQ(command->translateWidget(), nullptr);
+    EXPECT_EQ(command->rotateWidget(), nullptr);
+}
+
+} // namespace Kvl::UiToolkit::DiffTest
