@@ -474,10 +474,32 @@ void Analysis::findTunnels()
 {
     if (!wanted(Objects::eDefectTunnel))
         return;
-    std::vector<uint32_t> order;
+    // Each part's Euler characteristic and boundary loops first, from the
+    // edge map at hand: only a part they leave handles to (or that is no
+    // plain surface) is walked loop by loop.
+    const size_t points = m_welded.points.size();
+    std::vector<int64_t> euler(points, 0), loops(points, 0);
+    std::vector<uint32_t> partOfVertex(points, kNoFace);
     for (size_t f = 0; f < m_partOf.size(); ++f)
-        if (m_partOf[f] != kNoFace)
+        if (m_partOf[f] != kNoFace) {
+            ++euler[m_partOf[f]];
+            for (uint32_t v : m_welded.faces[f])
+                partOfVertex[v] = m_partOf[f];
+        }
+    for (size_t v = 0; v < points; ++v)
+        if (partOfVertex[v] != kNoFace)
+            ++euler[partOfVertex[v]];
+    for (size_t i = 0; i < m_edges.sides.size(); ++i)
+        if (i == 0 || m_edges.sides[i].key != m_edges.sides[i - 1].key)
+            --euler[m_partOf[m_edges.sides[i].face]];
+    for (const std::vector<uint32_t>& loop : BoundaryLoops(m_welded, m_edges))
+        ++loops[partOfVertex[loop.front()]];
+    std::vector<uint32_t> order;
+    for (size_t f = 0; f < m_partOf.size(); ++f) {
+        const uint32_t part = m_partOf[f];
+        if (part != kNoFace && 2 - euler[part] - loops[part] != 0)
             order.push_back(uint32_t(f));
+    }
     std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return m_partOf[a] < m_partOf[b]; });
     size_t listed = 0;
     for (size_t i = 0; i < order.size();) {
