@@ -164,6 +164,7 @@ struct TunnelCase {
     std::vector<int> plates; // holes of each plate, one plate per part
     bool openOne;            // a face of the first plate left out: a hole that is no tunnel
     uint32_t tunnels;
+    bool flipOne = false; // a square of the first plate walked the wrong way
 };
 
 std::shared_ptr<Mavix::IO::ModelData> Plates(const TunnelCase& c)
@@ -173,6 +174,9 @@ std::shared_ptr<Mavix::IO::ModelData> Plates(const TunnelCase& c)
         DefectTest::AddCubes(soup, DefectTest::Vec(0, 10.0f * float(i), 0), DefectTest::PiercedPlate(c.plates[i]));
     if (c.openOne)
         soup.faces.erase(soup.faces.begin(), soup.faces.begin() + 2);
+    if (c.flipOne)
+        for (size_t f : {4, 5})
+            std::swap(soup.faces[f][1], soup.faces[f][2]);
     return DefectTest::Build(soup);
 }
 
@@ -181,9 +185,15 @@ std::shared_ptr<Mavix::IO::ModelData> Plates(const TunnelCase& c)
 TEST(MeshDefectsTest, TunnelsAreTheHandlesOfEachPart)
 {
     const TunnelCase cases[] = {
-        {"sphere", {0}, false, 0},       {"torus", {1}, false, 1},     {"double torus", {2}, false, 2},
-        {"triple torus", {3}, false, 3}, {"open torus", {1}, true, 1}, {"torus and double torus", {1, 2}, false, 3},
+        {"sphere", {0}, false, 0},
+        {"torus", {1}, false, 1},
+        {"double torus", {2}, false, 2},
+        {"triple torus", {3}, false, 3},
+        {"open torus", {1}, true, 1},
+        {"torus and double torus", {1, 2}, false, 3},
         {"open sphere", {0}, true, 0},
+        {"torus with a turned square", {1}, false, 1, true},
+        {"double torus with a turned square", {2}, false, 2, true},
     };
     DefectDetectionSettings tunnelsOnly;
     tunnelsOnly.skipMask = Mavix::Objects::eDefectAllTypes & ~Mavix::Objects::eDefectTunnel;
@@ -209,6 +219,11 @@ TEST(MeshDefectsTest, TunnelsAreTheHandlesOfEachPart)
                 EXPECT_LT(f, mesh->mesh.n_faces());
                 EXPECT_TRUE(seen.insert(f).second) << "two tunnels share face " << f;
             }
+        }
+        if (c.flipOne) { // the turned square is there, and the tunnels are counted across it
+            DefectDetectionSettings everything;
+            everything.skipMask = 0;
+            EXPECT_EQ(CountOf(AnalyzeMesh(mesh->mesh, everything), EDefectKind::FlippedFace), 1);
         }
         // The usual analysis leaves tunnels out.
         EXPECT_EQ(CountOf(AnalyzeMesh(mesh->mesh, Usual()), EDefectKind::Tunnel), 0);
