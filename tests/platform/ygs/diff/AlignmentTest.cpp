@@ -172,7 +172,7 @@ TEST_F(AlignmentToolTest, AutomaticAlignmentTakesAMovedCopyBackOntoTheModel)
 {
     const struct {
         double degrees, shift;
-    } cases[] = {{0.0, 0.0}, {3.0, 0.01}, {8.0, 0.03}, {-12.0, 0.05}};
+    } cases[] = {{0.0, 0.0}, {3.0, 0.01}, {8.0, 0.03}, {-12.0, 0.05}, {10.0, 5.0}}; // the last lies clear of it
     EXPECT_EQ(tool->alignmentMode(), IDiffAnalysisTool::eAlignAutomatically);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.degrees);
