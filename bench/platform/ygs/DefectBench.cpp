@@ -4,6 +4,7 @@
 // median of five runs and printed as a ratio to one pass that welds the mesh
 // and builds its sorted edge map, which every analysis starts with. Targets:
 // 1.2 s for a full analysis, 0.3 s for one without the crossing search.
+// The tunnel search, which the analysis command leaves out, is timed apart.
 //
 // mvx_ygs_defect_bench [steps per box side, 408]; run it from a Release build.
 
@@ -11,10 +12,12 @@
 #include "tools/defect/MeshDefects.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <vector>
 
 namespace {
@@ -63,6 +66,29 @@ void Measure(const char* name, const Mavix::IO::QvmTriMesh& mesh, double edgeMap
                 withoutSearch / edgeMap, withoutSearch <= 0.3 ? "holds" : "MISSED");
 }
 
+// The tunnel search: on the closed box (genus 0: one pass over the surface)
+// and on a plate of unit cubes, `side` a side, pierced four times.
+void MeasureTunnels(const Mavix::IO::QvmTriMesh& box, int side, double edgeMap)
+{
+    DefectDetectionSettings tunnels;
+    tunnels.skipMask = Mavix::Objects::eDefectAllTypes & ~Mavix::Objects::eDefectTunnel;
+    const double boxTime = MedianSeconds([&] { AnalyzeMesh(box, tunnels); });
+    std::set<std::array<int, 3>> cubes;
+    for (int x = 0; x < side; ++x)
+        for (int y = 0; y < side; ++y)
+            cubes.insert({x, y, 0});
+    for (int k = 1; k <= 4; ++k)
+        cubes.erase({k * side / 5, side / 2, 0});
+    DefectTest::Soup soup;
+    DefectTest::AddCubes(soup, {0, 0, 0}, cubes);
+    const auto plate = DefectTest::Build(soup);
+    uint32_t found = 0;
+    const double plateTime = MedianSeconds([&] { found = AnalyzeMesh(plate->mesh, tunnels).tunnels; });
+    std::printf("tunnels only, closed box    %.3f s  %.2f x edge map\n", boxTime, boxTime / edgeMap);
+    std::printf("tunnels only, plate of %zu faces with %u tunnels  %.3f s\n", size_t(plate->mesh.n_faces()), found,
+                plateTime);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -75,5 +101,6 @@ int main(int argc, char** argv)
     std::printf("edge map pass               %.3f s\n", edgeMap);
     Measure("closed box", clean->mesh, edgeMap);
     Measure("box with crossing faces", crossing->mesh, edgeMap);
+    MeasureTunnels(clean->mesh, std::max(10, steps / 2), edgeMap);
     return 0;
 }

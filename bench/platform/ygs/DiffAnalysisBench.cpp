@@ -6,10 +6,15 @@
 // to the bare queries alone and to the bare tree built and queried, and
 // whether the analysis stays within 1.5 times the bare queries and 0.9 s.
 //
+// Then the automatic alignment of the sphere's own vertices, turned by 3
+// degrees and shifted by a millimetre, back onto it: time and how far off the
+// vertices end (no target; printed for the record).
+//
 // mvx_ygs_diff_bench [google benchmark options]; run it from a Release build.
 
 #include "GraphicsBenchSupport.h"
 #include "pick/Parallel.h"
+#include "tools/diff/RigidAlignment.h"
 #include "tools/diff/SignedDistance.h"
 
 #include <Mavix/IO/ModelData.h>
@@ -20,7 +25,9 @@
 #include <CGAL/Simple_cartesian.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -125,6 +132,48 @@ void BM_DifferenceAnalysis(benchmark::State& state)
     state.counters["build_s"] = buildSeconds;
 }
 
+// The automatic alignment as the tool runs it: the model's tree, then the steps.
+void PrintAlignment()
+{
+    const Reference& r = Sphere();
+    const double c = std::cos(3.0 * M_PI / 180.0), s = std::sin(3.0 * M_PI / 180.0);
+    Mavix::Graphics::RigidMotion moved;
+    const double rotation[9] = {c, -s, 0, s, c, 0, 0, 0, 1};
+    std::copy(rotation, rotation + 9, moved.rotation);
+    moved.translation[0] = 1.0;
+    moved.translation[2] = -0.5;
+    std::vector<float> points(r.vertices.size());
+    for (size_t i = 0; i < points.size(); i += 3) {
+        const double p[3] = {r.vertices[i], r.vertices[i + 1], r.vertices[i + 2]};
+        double q[3];
+        moved.apply(p, q);
+        points[i] = float(q[0]);
+        points[i + 1] = float(q[1]);
+        points[i + 2] = float(q[2]);
+    }
+    const auto begun = std::chrono::steady_clock::now();
+    std::string why;
+    const auto surface = Mavix::Graphics::ReferenceSurface::Build(r.vertices, r.triangles, &why);
+    Mavix::Graphics::SurfaceAlignment result;
+    const bool aligned = surface && Mavix::Graphics::AlignToSurface(*surface, points, result, {}, &why);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+    if (!aligned) {
+        std::printf("automatic alignment failed: %s\n", why.c_str());
+        return;
+    }
+    double off = 0.0;
+    for (size_t i = 0; i < points.size(); i += 3) {
+        const double p[3] = {points[i], points[i + 1], points[i + 2]};
+        double q[3];
+        result.motion.apply(p, q);
+        for (int k = 0; k < 3; ++k)
+            off = std::max(off, std::abs(q[k] - r.vertices[i + size_t(k)]));
+    }
+    std::printf("automatic alignment of %zu points: %.3f s (tree and %d steps over %zu points), vertices off by %.2g"
+                " at most\n",
+                points.size() / 3, seconds, result.iterations, result.pairs, off);
+}
+
 BENCHMARK(BM_BareCgalQueries)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DifferenceAnalysis)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -149,5 +198,6 @@ int main(int argc, char** argv)
                 bare->second, analysis->second);
     std::printf("analysis %.3f x the bare queries (target <= %.2f), %.3f s (target <= %.2f s): %s\n", ratio,
                 kTargetRatio, analysis->second, kTargetSeconds, holds ? "holds" : "does not hold");
+    PrintAlignment();
     return holds ? 0 : 1;
 }

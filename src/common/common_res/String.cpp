@@ -293,6 +293,9 @@ constexpr Text MESH_DIFF_ANALYSIS_FAIL_INDICATOR{
     QT_TRANSLATE_NOOP("Kvl::Resource::String", "Difference analysis failed")};
 constexpr Text MESH_DIFF_ANALYSIS_CANCELLED_INDICATOR{
     QT_TRANSLATE_NOOP("Kvl::Resource::String", "Difference analysis cancelled")};
+constexpr Text MESH_ALIGNMENT_START_INDICATOR{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Aligning mesh...")};
+constexpr Text MESH_ALIGNMENT_FINISH_INDICATOR{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Mesh alignment completed")};
+constexpr Text MESH_ALIGNMENT_FAIL_INDICATOR{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Mesh alignment failed")};
 constexpr Text MESH_DIFF_REPORT_DIALOG_TITLE{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Save Diff Analysis Report")};
 constexpr Text MESH_DIFF_REPORT_BASE_MODEL_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Base Model: ")};
 constexpr Text MESH_DIFF_REPORT_REF_MODEL_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Reference Model: ")};

@@ -92,6 +92,46 @@ inline void AddTetrahedron(Soup& soup, const Vec& at, float size)
     soup.face(b, c, d);
 }
 
+// The closed surface of a set of unit cubes, faces walked counter-clockwise
+// seen from outside. Cubes must not touch along an edge or corner only.
+inline void AddCubes(Soup& soup, const Vec& origin, const std::set<std::array<int, 3>>& cubes)
+{
+    for (const auto& cube : cubes)
+        for (int axis = 0; axis < 3; ++axis)
+            for (int sign : {1, -1}) {
+                std::array<int, 3> across = cube;
+                across[size_t(axis)] += sign;
+                if (cubes.count(across))
+                    continue;
+                const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+                Vec base = origin + Vec(float(cube[0]), float(cube[1]), float(cube[2]));
+                if (sign > 0)
+                    base[axis] += 1;
+                Vec eu(0, 0, 0), ev(0, 0, 0);
+                eu[u] = 1;
+                ev[v] = 1;
+                if (sign > 0) {
+                    soup.face(base, base + eu, base + eu + ev);
+                    soup.face(base, base + eu + ev, base + ev);
+                } else {
+                    soup.face(base, base + eu + ev, base + eu);
+                    soup.face(base, base + ev, base + eu + ev);
+                }
+            }
+}
+
+// A plate one cube thick and 2 * holes + 1 long, pierced `holes` times: a
+// closed surface of genus `holes`.
+inline std::set<std::array<int, 3>> PiercedPlate(int holes)
+{
+    std::set<std::array<int, 3>> cubes;
+    for (int x = 0; x < 2 * holes + 1; ++x)
+        for (int y = 0; y < 3; ++y)
+            if (!(y == 1 && x % 2 == 1))
+                cubes.insert({x, y, 0});
+    return cubes;
+}
+
 inline std::shared_ptr<Mavix::IO::ModelData> Build(const Soup& soup)
 {
     auto data = std::make_shared<Mavix::IO::ModelData>();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 using namespace Mavix::Graphics;
 using Mavix::Objects::Defect;
@@ -154,4 +155,93 @@ TEST(MeshRepairTest, HoleThatIsNotThereFailsAndKeepsItsId)
     EXPECT_EQ(result.failed, std::vector<uint32_t>{77});
     EXPECT_TRUE(result.repaired.empty());
     EXPECT_FALSE(result.why.empty());
+}
+
+namespace {
+
+struct TunnelCase {
+    const char* name;
+    std::vector<int> plates; // holes of each plate, one plate per part
+    bool openOne;            // a face of the first plate left out: a hole that is no tunnel
+    uint32_t tunnels;
+    bool flipOne = false; // a square of the first plate walked the wrong way
+};
+
+std::shared_ptr<Mavix::IO::ModelData> Plates(const TunnelCase& c)
+{
+    DefectTest::Soup soup;
+    for (size_t i = 0; i < c.plates.size(); ++i)
+        DefectTest::AddCubes(soup, DefectTest::Vec(0, 10.0f * float(i), 0), DefectTest::PiercedPlate(c.plates[i]));
+    if (c.openOne)
+        soup.faces.erase(soup.faces.begin(), soup.faces.begin() + 2);
+    if (c.flipOne)
+        for (size_t f : {4, 5})
+            std::swap(soup.faces[f][1], soup.faces[f][2]);
+    return DefectTest::Build(soup);
+}
+
+} // namespace
+
+TEST(MeshDefectsTest, TunnelsAreTheHandlesOfEachPart)
+{
+    const TunnelCase cases[] = {
+        {"sphere", {0}, false, 0},
+        {"torus", {1}, false, 1},
+        {"double torus", {2}, false, 2},
+        {"triple torus", {3}, false, 3},
+        {"open torus", {1}, true, 1},
+        {"torus and double torus", {1, 2}, false, 3},
+        {"open sphere", {0}, true, 0},
+        {"torus with a turned square", {1}, false, 1, true},
+        {"double torus with a turned square", {2}, false, 2, true},
+    };
+    DefectDetectionSettings tunnelsOnly;
+    tunnelsOnly.skipMask = Mavix::Objects::eDefectAllTypes & ~Mavix::Objects::eDefectTunnel;
+    for (const TunnelCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto mesh = Plates(c);
+        const DefectAnalysis analysis = AnalyzeMesh(mesh->mesh, tunnelsOnly);
+        ASSERT_TRUE(analysis.completed);
+        EXPECT_EQ(analysis.tunnels, c.tunnels);
+        EXPECT_EQ(CountOf(analysis, EDefectKind::Tunnel), int(c.tunnels)) << Describe(analysis);
+        EXPECT_EQ(analysis.defects.size(), size_t(c.tunnels)) << Describe(analysis);
+        std::set<uint32_t> seen;
+        for (const Defect& d : analysis.defects) {
+            EXPECT_EQ(d.type, uint32_t(Mavix::Objects::eDefectTunnel));
+            // Round one bar of the plate: four cube edges at least, and short,
+            // not reaching round the plate.
+            EXPECT_GE(d.edgeCount, 4u);
+            EXPECT_LE(d.edgeCount, 6u);
+            EXPECT_LE(d.radius, 2.5f);
+            EXPECT_EQ(d.vertices.size(), size_t(d.edgeCount));
+            EXPECT_GE(d.faces.size(), size_t(d.edgeCount));
+            for (uint32_t f : d.faces) {
+                EXPECT_LT(f, mesh->mesh.n_faces());
+                EXPECT_TRUE(seen.insert(f).second) << "two tunnels share face " << f;
+            }
+        }
+        if (c.flipOne) { // the turned square is there, and the tunnels are counted across it
+            DefectDetectionSettings everything;
+            everything.skipMask = 0;
+            EXPECT_EQ(CountOf(AnalyzeMesh(mesh->mesh, everything), EDefectKind::FlippedFace), 1);
+        }
+        // The usual analysis leaves tunnels out.
+        EXPECT_EQ(CountOf(AnalyzeMesh(mesh->mesh, Usual()), EDefectKind::Tunnel), 0);
+    }
+}
+
+TEST(MeshDefectsTest, TunnelStaysListedAfterARepair)
+{
+    DefectTest::Soup soup;
+    DefectTest::AddCubes(soup, DefectTest::Vec(0, 0, 0), DefectTest::PiercedPlate(1));
+    auto mesh = DefectTest::Build(soup);
+    DefectDetectionSettings tunnelsOnly;
+    tunnelsOnly.skipMask = Mavix::Objects::eDefectAllTypes & ~Mavix::Objects::eDefectTunnel;
+    const DefectAnalysis analysis = AnalyzeMesh(mesh->mesh, tunnelsOnly);
+    ASSERT_EQ(analysis.defects.size(), 1u);
+    const RepairResult repair = RepairMesh(*mesh, analysis.defects, EQvmFillType(2));
+    EXPECT_FALSE(repair.changed);
+    EXPECT_TRUE(repair.repaired.empty());
+    EXPECT_EQ(repair.failed, std::vector<uint32_t>{analysis.defects[0].id});
+    EXPECT_EQ(AnalyzeMesh(mesh->mesh, tunnelsOnly).tunnels, 1u);
 }

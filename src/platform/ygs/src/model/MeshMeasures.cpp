@@ -1,4 +1,5 @@
 #include "model/ModelHolder.h"
+#include "tools/defect/MeshTopology.h"
 
 #include <Mavix/Graphics/MeshMeasures.h>
 #include <Mavix/Graphics/QvmModel.h>
@@ -42,9 +43,14 @@ MeshMeasures MeasureModel(const QvmModel* model)
         volume += (a | (b % c)) / 6.0;
     }
     m.volume = std::abs(volume);
-    m.closed = m.faces > 0 && std::none_of(mesh.halfedges().begin(), mesh.halfedges().end(), [&](auto h) {
-                   return mesh.is_boundary(h);
-               });
+    // Judged on the mesh welded by position, as the defect analysis judges
+    // it: a loader (and so a repaired flipped patch) keeps some faces on
+    // corners of their own, whose halfedges are boundary without a gap.
+    if (m.faces > 0) {
+        const WeldedMesh welded = WeldMesh(mesh);
+        const EdgeMap edges = BuildEdges(welded, std::vector<uint8_t>(welded.faces.size(), 1));
+        m.closed = std::none_of(edges.boundary.begin(), edges.boundary.end(), [](uint8_t b) { return b != 0; });
+    }
     if (m.vertices > 0)
         m.bounds = Objects::Box<double>({lo[0], lo[1], lo[2]}, {hi[0], hi[1], hi[2]});
     return m;

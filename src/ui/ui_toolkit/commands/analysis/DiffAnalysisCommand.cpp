@@ -2,6 +2,7 @@
 #include <Mavix/Graphics/IDiffAnalysisTool.h>
 #include <Mavix/Graphics/IGraphicsSystem.h>
 #include <Mavix/Graphics/IToolsController.h>
+#include <Mavix/Objects/IQVMNode.h>
 #include <common_res/String.h>
 #include <ui_base/flyout/FlyoutBase.h>
 #include <ui_base/toolkit/QtUiToolkit.h>
@@ -10,6 +11,8 @@
 #include <ui_toolkit/commands/environment/BoundingBoxCommand.h>
 #include <ui_toolkit/meshview/MeshView.h>
 #include <ui_toolkit/meshview/MeshViewController.h>
+#include <ui_widgets/widgets/ThreeAxisRotateWidget.h>
+#include <ui_widgets/widgets/ThreeAxisTranslateWidget.h>
 
 namespace Kvl::UiToolkit {
 namespace {
@@ -50,6 +53,7 @@ DiffAnalysisCommand::DiffAnalysisCommand(DiffAnalysisFlyout* form, MeshViewContr
 
 DiffAnalysisCommand::~DiffAnalysisCommand()
 {
+    removeManipulators();
     if (m_tool != nullptr)
         m_tool->cancelOperation();
     if (m_form != nullptr)
@@ -104,12 +108,16 @@ void DiffAnalysisCommand::onSafeBegin()
         m_form->setDiffAnalysisTool(m_tool.get());
         m_form->resetForm();
         (void)safeConnect(m_form, SIGNAL(StartDiffAnalysis()), this, SLOT(onDiffAnalysis()));
+        (void)safeConnect(m_form, SIGNAL(StartAutoAlignment()), this, SLOT(onMeshAutoAlign()));
+        (void)safeConnect(m_form, SIGNAL(transformwidget_button_clicked(bool)), this,
+                          SLOT(on_transformwidget_button_clicked(bool)));
         (void)safeConnect(this, SIGNAL(ExportReport()), m_form, SLOT(OnExportReport()));
     }
 }
 
 void DiffAnalysisCommand::onSafeFinalize()
 {
+    removeManipulators();
     if (m_form != nullptr) {
         m_form->setDiffAnalysisTool(nullptr);
         m_form->resetReferenceModel();
@@ -119,27 +127,116 @@ void DiffAnalysisCommand::onSafeFinalize()
     m_tool.reset();
 }
 
+Kvl::UiWidget::ThreeAxisTranslateWidget* DiffAnalysisCommand::translateWidget() const
+{
+    return m_translate;
+}
+
+Kvl::UiWidget::ThreeAxisRotateWidget* DiffAnalysisCommand::rotateWidget() const
+{
+    return m_rotate;
+}
+
+void DiffAnalysisCommand::removeManipulators()
+{
+    delete m_translate;
+    m_translate = nullptr;
+    delete m_rotate;
+    m_rotate = nullptr;
+}
+
+void DiffAnalysisCommand::on_transformwidget_button_clicked(bool checked)
+{
+    removeManipulators();
+    MeshViewController* controller = getViewController();
+    const auto* reference =
+        m_tool != nullptr ? dynamic_cast<const Mavix::Objects::IQVMNode*>(m_tool->referenceModel()) : nullptr;
+    if (!checked || reference == nullptr || controller == nullptr || getView() == nullptr)
+        return;
+    // On the reference's middle, sized to the view: arrows 0.3 and rings 0.6
+    // of 15 % of its mean side.
+    const Mavix::Objects::Box<double> box = reference->getBoundingBox();
+    const Hwx::vec3<float> middle(float((box.min.x + box.max.x) * 0.5), float((box.min.y + box.max.y) * 0.5),
+                                  float((box.min.z + box.max.z) * 0.5));
+    const float size = float(getView()->width() + getView()->height()) * 0.5f * 0.15f;
+    m_translate = Kvl::UiWidget::ThreeAxisTranslateWidget::createWidget3D(controller->getWidget3DHandler(),
+                                                                          Mavix::Graphics::eSceneItemManipulator);
+    m_rotate = Kvl::UiWidget::ThreeAxisRotateWidget::createWidget3D(controller->getWidget3DHandler(),
+                                                                    Mavix::Graphics::eSceneItemManipulator);
+    if (m_translate == nullptr || m_rotate == nullptr) {
+        removeManipulators();
+        return;
+    }
+    m_translate->setPosition(middle);
+    m_translate->setScreenSize(int(size * 0.3f), 1.0f);
+    m_rotate->setPosition(middle);
+    m_rotate->setScreenSize(int(size * 0.6f), 1.0f);
+    // The rings follow the arrows.
+    connect(m_translate, &Kvl::UiWidget::IWidget3D::widgetTransform, m_rotate,
+            &Kvl::UiWidget::IWidget3D::OnWidgetTransform);
+    connect(m_rotate, &Kvl::UiWidget::ThreeAxisRotateWidget::widgetThreeAxisRotate, this,
+            &DiffAnalysisCommand::onWidgetAxisRotate);
+    connect(m_translate, &Kvl::UiWidget::ThreeAxisTranslateWidget::widgetThreeAxisTranslate, this,
+            &DiffAnalysisCommand::onWidgetAxisTranslate);
+}
+
+void DiffAnalysisCommand::onWidgetAxisRotate(float radians, const Hwx::Objects::XLine<float>& axis)
+{
+    auto* reference = m_tool != nullptr ? dynamic_cast<Mavix::Objects::IQVMNode*>(m_tool->referenceModel()) : nullptr;
+    if (reference == nullptr)
+        return;
+    reference->rotate(radians, axis);
+    onReferenceModelMoved();
+}
+
+void DiffAnalysisCommand::onWidgetAxisTranslate(const Hwx::float3& offset)
+{
+    auto* reference = m_tool != nullptr ? dynamic_cast<Mavix::Objects::IQVMNode*>(m_tool->referenceModel()) : nullptr;
+    if (reference == nullptr)
+        return;
+    reference->translate(offset);
+    onReferenceModelMoved();
+}
+
+void DiffAnalysisCommand::onReferenceModelMoved()
+{
+    if (m_tool != nullptr && m_tool->referenceModel() != nullptr)
+        m_tool->referenceModelMoved();
+}
+
 bool DiffAnalysisCommand::onDiffAnalysis()
+{
+    return startRun(ERun::Comparison);
+}
+
+bool DiffAnalysisCommand::onMeshAutoAlign()
+{
+    return startRun(ERun::Alignment);
+}
+
+bool DiffAnalysisCommand::startRun(ERun kind)
 {
     MeshViewController* controller = getViewController();
     if (m_running || m_tool == nullptr || controller == nullptr)
         return false;
     m_running = true;
+    m_runKind = kind;
+    const bool aligning = kind == ERun::Alignment;
     const quint64 run = ++m_run;
     Kvl::UiBase::CommandContext context = controller->disabledContext(Str::TAG_EDIT);
     context |= controller->disabledContext(Str::TAG_DOCUMENT);
     m_runContext = controller->pushContext(context);
     if (flyout() != nullptr)
         flyout()->setEnabled(false);
-    controller->showNotification(Str::MESH_DIFF_ANALYSIS_START_INDICATOR,
+    controller->showNotification(aligning ? Str::MESH_ALIGNMENT_START_INDICATOR
+                                          : Str::MESH_DIFF_ANALYSIS_START_INDICATOR,
                                  Kvl::UiBase::ENotificationFadeOption_FadeInPulse, kNoticeMs, false);
 
     QPointer<DiffAnalysisCommand> self(this);
     std::shared_ptr<IDiffAnalysisTool> tool = m_tool;
     const bool queued = Mavix::Core::dispatchAsync(
-        [self, tool, run] {
-            tool->DoOperation();
-            const int status = tool->OperationStatus();
+        [self, tool, run, aligning] {
+            const int status = aligning ? tool->alignReferenceModel() : (tool->DoOperation(), tool->OperationStatus());
             // The tool goes with this job unless the command still holds it.
             Mavix::Core::dispatchAsync(
                 [self, run, status] {
@@ -161,10 +258,14 @@ void DiffAnalysisCommand::finishRun(quint64 run, int status)
     m_running = false;
     MeshViewController* controller = getViewController();
     if (controller != nullptr) {
-        const QString text = status == Mavix::Graphics::eOpSuccess ? QString(Str::MESH_DIFF_ANALYSIS_FINISH_INDICATOR)
-                             : status == Mavix::Graphics::eOpCancelled
-                                 ? QString(Str::MESH_DIFF_ANALYSIS_CANCELLED_INDICATOR)
-                                 : QString(Str::MESH_DIFF_ANALYSIS_FAIL_INDICATOR);
+        QString text;
+        if (m_runKind == ERun::Alignment)
+            text = status == Mavix::Graphics::eOpSuccess ? QString(Str::MESH_ALIGNMENT_FINISH_INDICATOR)
+                                                         : QString(Str::MESH_ALIGNMENT_FAIL_INDICATOR);
+        else
+            text = status == Mavix::Graphics::eOpSuccess     ? QString(Str::MESH_DIFF_ANALYSIS_FINISH_INDICATOR)
+                   : status == Mavix::Graphics::eOpCancelled ? QString(Str::MESH_DIFF_ANALYSIS_CANCELLED_INDICATOR)
+                                                             : QString(Str::MESH_DIFF_ANALYSIS_FAIL_INDICATOR);
         controller->showNotification(text, Kvl::UiBase::ENotificationFadeOption_FadeInFadeOut, kNoticeMs, false);
         controller->popContext(m_runContext);
     }
@@ -175,7 +276,7 @@ void DiffAnalysisCommand::finishRun(quint64 run, int status)
         m_form->setEnabled(true);
     }
     emit RunFinished(status);
-    if (m_tool != nullptr)
+    if (m_tool != nullptr && m_runKind == ERun::Comparison)
         emit ExportReport();
 }
 

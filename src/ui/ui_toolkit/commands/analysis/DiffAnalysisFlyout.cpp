@@ -3,6 +3,8 @@
 #include <Mavix/Core/Dispatch.h>
 #include <Mavix/Graphics/IDiffAnalysisTool.h>
 #include <Mavix/Graphics/QvmScene.h>
+#include <Mavix/Objects/IQVMNode.h>
+#include <Mavix/Objects/SurveyPoint.h>
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/DocumentService.h>
 #include <app_service/service/IConfigManager.h>
@@ -51,12 +53,13 @@ DiffAnalysisFlyout::DiffAnalysisFlyout(Kvl::UiBase::BaseView* view)
     ui->setupUi(this);
     ui->export_button->setText(Str::MESH_EXPORT_BUTTON_TEXT);
     for (QWidget* button : {static_cast<QWidget*>(ui->browse_button), static_cast<QWidget*>(ui->export_button),
-                            static_cast<QWidget*>(ui->apply_button)}) {
+                            static_cast<QWidget*>(ui->apply_button), static_cast<QWidget*>(ui->refine_button)}) {
         auto* shadow = new QGraphicsDropShadowEffect(button);
         shadow->setBlurRadius(7);
         shadow->setOffset(0);
         button->setGraphicsEffect(shadow);
     }
+    connect(ui->transformwidget_button, &QCheckBox::clicked, this, &DiffAnalysisFlyout::transformwidget_button_clicked);
     ui->colorBand->SetPositiveOutOfRangeColor(QColor(128, 0, 128, 255));
     ui->colorBand->SetNegativeOutOfRangeColor(QColor(0, 128, 128, 255));
     m_unitTexts.insert(Ostrel::Veridane::Common::UT_Micrometer, Str::UNIT_MICRON_TEXT);
@@ -137,6 +140,10 @@ void DiffAnalysisFlyout::resetReferenceModel()
     ui->refModelShown_checkBox->blockSignals(true);
     ui->refModelShown_checkBox->setChecked(false);
     ui->refModelShown_checkBox->blockSignals(false);
+    if (ui->transformwidget_button->isChecked()) {
+        ui->transformwidget_button->setChecked(false);
+        emit transformwidget_button_clicked(false); // the manipulators go with the reference
+    }
 }
 
 void DiffAnalysisFlyout::syncMaxDeviationFromTool()
@@ -165,9 +172,10 @@ void DiffAnalysisFlyout::updateColorBand()
 
 void DiffAnalysisFlyout::enableControls(bool enabled)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{ui->apply_button, ui->colorBand, ui->le_max_deviation,
-                                                      ui->le_neg_tolerance, ui->le_pos_tolerance, ui->export_button,
-                                                      ui->refModelShown_checkBox, ui->oriModelShown_checkBox})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{ui->apply_button, ui->colorBand, ui->le_max_deviation, ui->le_neg_tolerance,
+                                         ui->le_pos_tolerance, ui->export_button, ui->refModelShown_checkBox,
+                                         ui->oriModelShown_checkBox, ui->refine_button, ui->transformwidget_button})
         w->setEnabled(enabled);
 }
 
@@ -231,6 +239,7 @@ void DiffAnalysisFlyout::showEvent(QShowEvent* event)
     ui->oriModelShown_checkBox->setChecked(false);
     ui->oriModelShown_checkBox->setChecked(true);
     ui->refModelShown_checkBox->setChecked(false);
+    ui->transformwidget_button->setChecked(false);
     m_exportPending = false;
     // A reference kept from before can be compared again at once.
     if (m_referenceNode)
@@ -320,12 +329,50 @@ void DiffAnalysisFlyout::referenceFinished(int status, Hwx::Objects::AutoPtr<Hwx
         applySettingsToTool();
         ui->refModelShown_checkBox->setChecked(true);
         emit ReferenceLoaded(true);
+        if (hasCommonSurveyPoints())
+            on_align_button_clicked();
         return;
     }
     resetReferenceModel();
     emit ReferenceLoaded(false);
     Kvl::UiBase::TaskDialog::showErrorMessage(this, tr("The selected model is not valid mesh!"),
                                               Kvl::UiToolkit::EDialogButtons_Ok);
+}
+
+bool DiffAnalysisFlyout::hasCommonSurveyPoints() const
+{
+    Mavix::Graphics::QvmScene* scene = viewScene();
+    const Mavix::Objects::IQVMNode* current = scene != nullptr ? scene->getMainModel() : nullptr;
+    const auto* reference = dynamic_cast<const Mavix::Objects::IQVMNode*>(m_referenceNode.get());
+    if (current == nullptr || reference == nullptr)
+        return false;
+    int shared = 0;
+    for (const Mavix::Objects::SurveyPoint& point : current->getSurveyPoints()) {
+        Mavix::Objects::SurveyPoint partner(point.getLabel(), Mavix::Objects::Vector3<float>());
+        if (reference->getSurveyPoint(partner) && ++shared >= 3)
+            return true;
+    }
+    return false;
+}
+
+void DiffAnalysisFlyout::on_refine_button_clicked()
+{
+    if (m_tool == nullptr || !m_referenceNode)
+        return;
+    applySettingsToTool();
+    (void)m_tool->setAlignmentMode(Mavix::Graphics::IDiffAnalysisTool::eAlignAutomatically);
+    ui->refModelShown_checkBox->setChecked(true);
+    emit StartAutoAlignment();
+}
+
+void DiffAnalysisFlyout::on_align_button_clicked()
+{
+    if (m_tool == nullptr || !m_referenceNode)
+        return;
+    applySettingsToTool();
+    (void)m_tool->setAlignmentMode(Mavix::Graphics::IDiffAnalysisTool::eAlignBySurveyPoints);
+    ui->refModelShown_checkBox->setChecked(true);
+    emit StartAutoAlignment();
 }
 
 void DiffAnalysisFlyout::showReference(bool shown)

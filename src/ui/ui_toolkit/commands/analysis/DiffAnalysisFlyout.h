@@ -78,6 +78,10 @@ public:
 
 signals:
     void StartDiffAnalysis();
+    // The tool's alignment mode is set; the command runs the alignment.
+    void StartAutoAlignment();
+    // The Transform model box was clicked: the hand manipulators on or off.
+    void transformwidget_button_clicked(bool checked);
     // A reference finished loading: whether it can be compared.
     void ReferenceLoaded(bool loaded);
     // A report was asked for and the outcome is known: the path when written.
@@ -85,6 +89,10 @@ signals:
 
 public slots:
     void on_apply_button_clicked();
+    // Align: the reference is moved onto the current model from where it lies.
+    void on_refine_button_clicked();
+    // After a load, when the two models share three survey points: placed by them.
+    void on_align_button_clicked();
     void on_browse_button_clicked();
     void OnSettingsChanged(bool isTolerance, bool isNegative, double value);
     void on_le_neg_tolerance_returnPressed();
@@ -94,6 +102,10 @@ public slots:
     void OnExportReport();
     void on_refModelShown_checkBox_toggled(bool checked);
     void on_oriModelShown_checkBox_toggled(bool checked);
+
+public:
+    // The current and the reference model share at least three survey points by label.
+    virtual bool hasCommonSurveyPoints() const;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -5,6 +5,7 @@
 #include <Mavix/Graphics/EnumsAndTypes.h>
 #include <Mavix/Graphics/IDefectManager.h>
 #include <Mavix/Graphics/IDefectSelectionTool.h>
+#include <Mavix/Graphics/IDefectTool.h>
 #include <Mavix/Graphics/IGraphicsSystem.h>
 #include <Mavix/Graphics/IToolsController.h>
 #include <Mavix/Graphics/QvmScene.h>
@@ -30,8 +31,23 @@ namespace {
 constexpr std::array<uint32_t, MeshAnalysisFlyout::kKinds> kTabKinds{
     Obj::eDefectParticle, Obj::eDefectHole, Obj::eDefectSelfIntersection, Obj::eDefectTopology};
 
-// Keeps the view direction and up, and brings the defect's sphere to about
-// two fifths of the view.
+// The unit vector of v, or `otherwise` for a vector without length.
+Obj::Vector3<float> UnitOr(const Obj::Vector3<float>& v, const Obj::Vector3<float>& otherwise)
+{
+    const float length = v.length();
+    return length > 1e-6f && std::isfinite(length) ? Obj::Vector3<float>(v.x / length, v.y / length, v.z / length)
+                                                   : otherwise;
+}
+
+Obj::Vector3<float> Cross(const Obj::Vector3<float>& a, const Obj::Vector3<float>& b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+// Looks at the defect from the side its faces face, so that a hole is seen
+// from outside and a flipped patch from the way it should face, and brings
+// its sphere to about two fifths of the view. Without a facing (faces that
+// cancel out) the view direction stays; the up stays as far as it can.
 void FrameDefect(MeshView* view, const Obj::Defect& defect)
 {
     Mavix::Graphics::CameraController* camera = view != nullptr ? view->getCameraController() : nullptr;
@@ -43,8 +59,17 @@ void FrameDefect(MeshView* view, const Obj::Defect& defect)
         camera->setPerspectiveProjection(true);
     const Hwx::vec3<float> centre =
         model->worldMatrix().TransformPoint(Hwx::vec3<float>(defect.center.x, defect.center.y, defect.center.z));
-    const Obj::Vector3<float> direction = camera->getViewDirection();
-    const Obj::Vector3<float> up = camera->getUpVector();
+    const Hwx::vec3<float> facing =
+        model->worldMatrix().TransformVector(Hwx::vec3<float>(defect.normal.x, defect.normal.y, defect.normal.z));
+    const Obj::Vector3<float> direction =
+        UnitOr(Obj::Vector3<float>(-facing.x, -facing.y, -facing.z), UnitOr(camera->getViewDirection(), {0, 0, -1}));
+    // The camera's up made square to the new direction; another up when they are parallel.
+    Obj::Vector3<float> up = camera->getUpVector();
+    Obj::Vector3<float> side = Cross(direction, up);
+    if (side.length() < 1e-3f)
+        side = Cross(direction,
+                     std::abs(direction.z) < 0.9f ? Obj::Vector3<float>(0, 0, 1) : Obj::Vector3<float>(0, 1, 0));
+    up = UnitOr(Cross(UnitOr(side, {1, 0, 0}), direction), {0, 1, 0});
     const float fov = std::max(camera->getFieldOfView(), 0.1f);
     const float distance = std::max(defect.radius, 1e-3f) * 2.5f / std::tan(fov * 0.5f);
     const Obj::Vector3<float> eye(centre.x - direction.x * distance, centre.y - direction.y * distance,
@@ -239,11 +264,19 @@ bool MeshAnalysisFlyout::showDefect(const Obj::DefectPtr& defect)
     Mavix::Graphics::IDefectSelectionTool* select = tools->createDefectSelectionTool(viewport);
     if (select == nullptr)
         return false;
+    Mavix::Graphics::IDefectTool* highlight = command != nullptr ? command->defectTool() : nullptr;
     bool selected = false;
     if (select->selectDefect(defect)) {
+        if (highlight != nullptr)
+            highlight->setCurrentDefect(0xffffffffu);
         Mavix::Graphics::QvmSelectionManager* selection = viewport->selectionManager();
         selection->clearSelection();
         selected = selection->applyToolSelection(select);
+        if (selected && highlight != nullptr) {
+            // Drawn in the defect colour of its type.
+            highlight->setCurrentDefect(defect->id);
+            highlight->showDefects(this->selection());
+        }
         selection->finishSelectionChange();
     }
     tools->releaseTool(select);

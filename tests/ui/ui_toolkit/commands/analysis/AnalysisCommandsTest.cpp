@@ -191,6 +191,46 @@ TEST_F(AnalysisCommandsTest, ShowingADefectFramesIt)
     EXPECT_TRUE(SettleUntil(near));
 }
 
+TEST_F(AnalysisCommandsTest, AShownDefectFacesTheCameraInTheDefectColour)
+{
+    setUpAnalysis(DefectTest::MakeDefectFixture());
+    analysis->trigger();
+    Testing::settle();
+    ASSERT_TRUE(analysis->refreshDefectList(true, false));
+    ASSERT_TRUE(SettleUntil([&] { return !analysis->isBusy(); }));
+    Mavix::Graphics::QvmSelectionManager* selection = view->getViewport()->selectionManager();
+    const Obj::Color4 own = selection->highlightColor();
+    const Obj::Color4 configured{240 / 255.0f, 75 / 255.0f, 40 / 255.0f, 178 / 255.0f};
+    // The fixture's holes: one in the top of the box, one in its bottom;
+    // each is looked at from outside, whichever way the camera looked before.
+    const Obj::DefectIdList holes = scene->defectManager()->ids(Obj::eDefectHole, Obj::eDefectAllStates);
+    ASSERT_EQ(holes.size(), 2u);
+    for (uint32_t id : holes) {
+        const Obj::DefectPtr hole = scene->defectManager()->defect(id);
+        SCOPED_TRACE(hole->edgeCount);
+        ASSERT_GT(std::abs(hole->normal.z), 0.99f);
+        ASSERT_TRUE(analysis->flyoutForm()->showDefect(hole));
+        const auto framed = [&] {
+            const Obj::Vector3<float> target = camera()->getTargetPoint();
+            const Obj::Vector3<float> look = camera()->getViewDirection();
+            const float dx = target.x - hole->center.x, dy = target.y - hole->center.y, dz = target.z - hole->center.z;
+            return std::sqrt(dx * dx + dy * dy + dz * dz) < 0.05f
+                   && look.x * hole->normal.x + look.y * hole->normal.y + look.z * hole->normal.z < -0.999f;
+        };
+        EXPECT_TRUE(SettleUntil(framed));
+        EXPECT_EQ(analysis->defectTool()->currentDefect(), id);
+        const Obj::Color4 drawn = selection->highlightColor();
+        EXPECT_NEAR(drawn.r, configured.r, 1e-6f);
+        EXPECT_NEAR(drawn.g, configured.g, 1e-6f);
+        EXPECT_NEAR(drawn.b, configured.b, 1e-6f);
+        EXPECT_NEAR(drawn.a, configured.a, 1e-6f);
+    }
+    // The selection's own colour comes back when the flyout closes.
+    analysis->flyout()->CloseFlyout();
+    Testing::settle();
+    EXPECT_EQ(selection->highlightColor(), own);
+}
+
 TEST_F(AnalysisCommandsTest, UnknownIdsStartNothing)
 {
     setUpAnalysis(DefectTest::MakeDefectFixture());

@@ -98,6 +98,8 @@ protected:
 TEST_F(AnalysisDisplayTest, DiagnosticsFlyoutListsTheDefectsAndSelectsOneInTheView)
 {
     setUpAnalysis(DefectTest::MakeDefectFixture(), 800, 600);
+    analysis->trigger();
+    Testing::settle();
     ASSERT_TRUE(analysis->refreshDefectList(true, false));
     ASSERT_TRUE(SettleUntil([&] { return !analysis->isBusy(); }));
     const QImage before = frame();
@@ -109,9 +111,19 @@ TEST_F(AnalysisDisplayTest, DiagnosticsFlyoutListsTheDefectsAndSelectsOneInTheVi
     // The stepping buttons in their accent colour; the first kind with defects is shown.
     EXPECT_GT(CountColour(panel, QColor(102, 174, 195)), 200);
     EXPECT_EQ(analysis->flyoutForm()->selection().size(), 2u); // the two particles
-    // Each kind's biggest defect shown and framed: where it faces the camera
-    // its faces stand out from the same view without the selection.
-    int highlighted = 0;
+    // Each kind's biggest defect shown and framed, faced from outside: its
+    // faces stand out from the same view without the selection, in the
+    // defect colour (red well above green and blue; the model is grey).
+    int highlighted = 0, inDefectColour = 0;
+    const auto defectColoured = [](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                count += c.red() > c.green() + 60 && c.red() > c.blue() + 60 ? 1 : 0;
+            }
+        return count;
+    };
     for (uint32_t type : {Obj::eDefectTopology, Obj::eDefectHole, Obj::eDefectSelfIntersection, Obj::eDefectParticle}) {
         const Obj::DefectIdList ids = scene->defectManager()->ids(type, Obj::eDefectAllStates);
         ASSERT_FALSE(ids.empty());
@@ -120,12 +132,14 @@ TEST_F(AnalysisDisplayTest, DiagnosticsFlyoutListsTheDefectsAndSelectsOneInTheVi
         Testing::settle();
         const QImage selected = frame();
         Keep(selected, QStringLiteral("defect_selected_%1").arg(type));
+        inDefectColour += defectColoured(selected) > 20 ? 1 : 0;
         view->getViewport()->selectionManager()->clearSelection();
         view->getViewport()->selectionManager()->finishSelectionChange();
         Testing::settle();
         highlighted += Differing(frame(), selected) > 20 ? 1 : 0;
     }
-    EXPECT_GE(highlighted, 2);
+    EXPECT_GE(highlighted, 3);
+    EXPECT_GE(inDefectColour, 3);
     diagnostics->hide();
 }
 

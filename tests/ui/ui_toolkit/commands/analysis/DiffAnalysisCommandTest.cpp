@@ -1,13 +1,23 @@
+#include "../../../../platform/ygs/defect/DefectFixture.h"
 #include "DiffAnalysisTestSupport.h"
 
+#include <Mavix/Objects/IQVMNode.h>
+#include <Mavix/Objects/SurveyPoint.h>
 #include <common_res/String.h>
 #include <ui_base/flyout/FlyoutBase.h>
 #include <ui_toolkit/commands/analysis/DiffAnalysisReport.h>
 #include <ui_toolkit/commands/environment/BoundingBoxCommand.h>
+#include <ui_widgets/widgets/ThreeAxisRotateWidget.h>
+#include <ui_widgets/widgets/ThreeAxisTranslateWidget.h>
 
+#include <Eigen/Geometry>
+
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+
+#include <cmath>
 
 namespace Kvl::UiToolkit::DiffTest {
 namespace {
@@ -301,4 +311,144 @@ TEST_F(DiffFixture, ModelIsColouredWithTheBandsColours)
 }
 
 } // namespace
+} // namespace Kvl::UiToolkit::DiffTest
+
+namespace Kvl::UiToolkit {
+namespace {
+
+// The fixture's 10 x 20 x 30 mm box with a grid on each side, written as a
+// package placed by a turn of `degrees` about a slanted axis through the
+// box's middle and a shift, with survey points at the given corners.
+QString MovedReference(const QString& folder, double degrees, const std::vector<std::wstring>& labels)
+{
+    DefectTest::Soup soup;
+    DefectTest::AddBox(soup, DefectTest::Vec(0, 0, 0), DefectTest::Vec(10, 20, 30), {5, 10, 15});
+    auto data = DefectTest::Build(soup);
+    const Eigen::Matrix3d r =
+        Eigen::AngleAxisd(degrees * M_PI / 180.0, Eigen::Vector3d(0.3, 1.0, 0.2).normalized()).toRotationMatrix();
+    const Eigen::Vector3d middle(5, 10, 15);
+    const Eigen::Vector3d t = middle - r * middle + Eigen::Vector3d(0.4, -0.3, 0.2);
+    double* m = data->transform.data();
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column)
+            m[4 * column + row] = r(row, column);
+        m[12 + row] = t(row);
+    }
+    const Mavix::Objects::Vector3<float> corners[] = {{0, 0, 0}, {10, 0, 0}, {0, 20, 0}, {0, 0, 30}};
+    for (size_t i = 0; i < labels.size(); ++i)
+        data->surveyPoints.emplace_back(labels[i], corners[i], corners[i]);
+    const QString path = QDir(folder).filePath(QStringLiteral("moved.qvm"));
+    EXPECT_EQ(Mavix::IO::GetMeshIOService()->writePackage(*data, path.toStdWString(), {}), Mavix::IO::eMeshSaved);
+    return path;
+}
+
+} // namespace
+
+namespace DiffTest {
+
+class AlignmentFixture : public DiffFixture {
+protected:
+    // The largest deviation a comparison finds, in mm.
+    double compare()
+    {
+        QSignalSpy finished(command.get(), &DiffAnalysisCommand::RunFinished);
+        form->on_apply_button_clicked();
+        EXPECT_EQ(finishedRun(finished), Mavix::Graphics::eOpSuccess);
+        Testing::settle();
+        return std::max(std::abs(command->tool()->minimumDeviation()), std::abs(command->tool()->maximumDeviation()));
+    }
+    void labelModel()
+    {
+        const Mavix::Objects::Vector3<float> corners[] = {{0, 0, 0}, {10, 0, 0}, {0, 20, 0}, {0, 0, 30}};
+        const wchar_t* labels[] = {L"A", L"B", L"C", L"D"};
+        for (int i = 0; i < 4; ++i)
+            model->addSurveyPoint(Mavix::Objects::SurveyPoint(labels[i], corners[i], corners[i]));
+    }
+};
+
+TEST_F(AlignmentFixture, AlignButtonMovesTheReferenceOntoTheModelAndExportsNothing)
+{
+    open();
+    ASSERT_TRUE(load(MovedReference(folder.path(), 4.0, {})));
+    EXPECT_GT(compare(), 0.5);
+    const int contexts = controller->contextStackSize();
+    QSignalSpy finished(command.get(), &DiffAnalysisCommand::RunFinished);
+    QSignalSpy exported(command.get(), &DiffAnalysisCommand::ExportReport);
+    form->on_refine_button_clicked();
+    EXPECT_TRUE(command->isRunning());
+    EXPECT_FALSE(command->onDiffAnalysis()); // one run at a time
+    EXPECT_EQ(finishedRun(finished), Mavix::Graphics::eOpSuccess) << command->tool()->lastError();
+    Testing::settle();
+    EXPECT_EQ(exported.count(), 0);
+    EXPECT_EQ(controller->contextStackSize(), contexts);
+    EXPECT_TRUE(command->flyout()->isEnabled());
+    EXPECT_LT(compare(), 1e-3);
+}
+
+TEST_F(AlignmentFixture, ThreeSharedSurveyPointsPlaceTheReferenceAsItLoads)
+{
+    labelModel();
+    open();
+    QSignalSpy finished(command.get(), &DiffAnalysisCommand::RunFinished);
+    // Two shared labels place nothing; the reference stays where its package put it.
+    ASSERT_TRUE(load(MovedReference(folder.path(), 30.0, {L"A", L"B"})));
+    Testing::settle();
+    EXPECT_FALSE(command->isRunning());
+    EXPECT_TRUE(finished.isEmpty());
+    EXPECT_FALSE(form->hasCommonSurveyPoints());
+    EXPECT_GT(compare(), 1.0);
+
+    finished.clear();
+    ASSERT_TRUE(load(MovedReference(folder.path(), 30.0, {L"A", L"B", L"C"})));
+    EXPECT_TRUE(form->hasCommonSurveyPoints());
+    EXPECT_EQ(command->tool()->alignmentMode(), Mavix::Graphics::IDiffAnalysisTool::eAlignBySurveyPoints);
+    EXPECT_EQ(finishedRun(finished), Mavix::Graphics::eOpSuccess) << command->tool()->lastError();
+    Testing::settle();
+    EXPECT_LT(compare(), 1e-4);
+}
+
+} // namespace DiffTest
+} // namespace Kvl::UiToolkit
+
+namespace Kvl::UiToolkit::DiffTest {
+
+TEST_F(AlignmentFixture, TransformModelPutsManipulatorsOnTheReferenceAndTheirMovesMoveIt)
+{
+    open();
+    auto* transform = form->findChild<QCheckBox*>(QStringLiteral("transformwidget_button"));
+    ASSERT_NE(transform, nullptr);
+    command->on_transformwidget_button_clicked(true); // no reference yet: nothing to move
+    EXPECT_EQ(command->translateWidget(), nullptr);
+    ASSERT_TRUE(load(referencePackage(0.0f)));
+    EXPECT_LT(compare(), 1e-5);
+    ASSERT_TRUE(transform->isEnabled());
+    transform->click();
+    ASSERT_NE(command->translateWidget(), nullptr);
+    ASSERT_NE(command->rotateWidget(), nullptr);
+    const auto* reference = dynamic_cast<const Mavix::Objects::IQVMNode*>(form->referenceNode().get());
+    ASSERT_NE(reference, nullptr);
+    // Both on the reference's middle.
+    for (const Hwx::vec3<float> at :
+         {command->translateWidget()->getPosition(), command->rotateWidget()->getPosition()}) {
+        EXPECT_NEAR(at.x, 5.0f, 1e-4f);
+        EXPECT_NEAR(at.y, 10.0f, 1e-4f);
+        EXPECT_NEAR(at.z, 15.0f, 1e-4f);
+    }
+
+    emit command->translateWidget()->widgetThreeAxisTranslate(Hwx::float3(1.0f, 0.0f, 0.0f));
+    EXPECT_FALSE(command->tool()->hasResult()); // the comparison no longer holds
+    EXPECT_NEAR(reference->getBoundingBox().min.x, 1.0, 1e-5);
+    // A quarter turn about the box's upright middle swaps its width and depth.
+    emit command->rotateWidget()->widgetThreeAxisRotate(
+        float(M_PI / 2), Hwx::Objects::XLine<float>(Hwx::vec3<float>(6, 10, 15), Hwx::vec3<float>(0, 0, 1)));
+    const auto box = reference->getBoundingBox();
+    EXPECT_NEAR(box.max.x - box.min.x, 20.0, 1e-4);
+    EXPECT_NEAR(box.max.y - box.min.y, 10.0, 1e-4);
+    EXPECT_GT(compare(), 1.0);
+
+    transform->click();
+    EXPECT_EQ(command->translateWidget(), nullptr);
+    EXPECT_EQ(command->rotateWidget(), nullptr);
+}
+
 } // namespace Kvl::UiToolkit::DiffTest

@@ -35,7 +35,8 @@ enum class EDefectKind : uint32_t {
     DegenerateFace,
     DuplicateFace,
     FlippedFace,
-    Spike
+    Spike,
+    Tunnel // a handle: a loop round it does not cut its part in two
 };
 
 inline uint32_t DefectTypeOf(EDefectKind kind)
@@ -45,6 +46,7 @@ inline uint32_t DefectTypeOf(EDefectKind kind)
     case EDefectKind::SelfIntersection: return eDefectSelfIntersection;
     case EDefectKind::Particle: return eDefectParticle;
     case EDefectKind::Spike: return eDefectSpike;
+    case EDefectKind::Tunnel: return eDefectTunnel;
     default: return eDefectTopology;
     }
 }
@@ -62,8 +64,8 @@ struct Defect {
     EDefectKind kind = EDefectKind::Hole;
     uint32_t state = eDefectOpen;
     std::vector<uint32_t> faces;    // face indices of the main model, sorted
-    std::vector<uint32_t> vertices; // holes: the loop in order; non-manifold vertices: the vertex
-    uint32_t edgeCount = 0;         // holes: edges of the boundary loop
+    std::vector<uint32_t> vertices; // holes and tunnels: the loop in order; non-manifold vertices: the vertex
+    uint32_t edgeCount = 0;         // holes and tunnels: edges of the loop
     Vector3<float> center;          // model coordinates
     float radius = 0;               // of the sphere about center holding the defect
     Vector3<float> normal;          // unit, the faces' area-weighted mean; zero when they cancel

@@ -73,6 +73,19 @@ public:
     // The reference was moved: the result no longer holds and is dropped.
     virtual void referenceModelMoved() = 0;
 
+    // How alignReferenceModel moves the reference onto the base model: by the
+    // survey points the two share by label, or automatically from where the
+    // reference lies (a refinement: it must already roughly agree).
+    enum EAlignmentMode : int32_t { eAlignBySurveyPoints = 1, eAlignAutomatically = 3 };
+    virtual bool setAlignmentMode(int32_t mode) = 0; // false, and nothing changed, for another value
+    virtual int32_t alignmentMode() const = 0;       // eAlignAutomatically at first
+    // Moves the reference model onto the base model in the mode set and drops
+    // the result. eOpSuccess, or a failure status with lastError (fewer than
+    // three shared survey points, too little overlap, cancelled); a failed
+    // alignment leaves the reference where it was. Blocks its caller; any
+    // thread but not beside a comparison.
+    virtual int32_t alignReferenceModel() = 0;
+
     // Draws the viewport's current view, coloured model included, into an
     // image file (format from the suffix). Main thread; false with the reason.
     virtual bool writeAnalysedView(const std::string& path, std::string* error) = 0;

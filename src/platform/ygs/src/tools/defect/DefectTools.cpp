@@ -83,15 +83,17 @@ DefectTool::DefectTool(Viewport* viewport) : ToolBase(EQvmToolKind::Defect, Scen
 
 DefectTool::~DefectTool()
 {
-    shutDown();
+    waitForAnalysis();
     waitForIdle();
 }
 
 void DefectTool::prepare()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_shown.clear();
-    m_current = 0xffffffffu;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_shown.clear();
+    }
+    setCurrentDefect(0xffffffffu);
 }
 
 void DefectTool::setHighlightColor(uint32_t typeMask, const Objects::Color4& color)
@@ -197,11 +199,19 @@ bool DefectTool::isReady() const
     return m_filled && !m_running;
 }
 
-void DefectTool::shutDown()
+void DefectTool::waitForAnalysis()
 {
     m_cancel = true;
     std::unique_lock<std::mutex> lock(m_mutex);
     m_ended.wait(lock, [this] { return !m_running; });
+}
+
+// The viewport may be gone by now (a tool replaced after a change of scene),
+// so the selection's colour is given back when the current defect is
+// dropped, not here.
+void DefectTool::shutDown()
+{
+    waitForAnalysis();
 }
 
 Objects::DefectPtrList DefectTool::defectsAt(float x, float y) const
@@ -230,8 +240,32 @@ void DefectTool::showDefects(const Objects::DefectIdList& ids)
 
 void DefectTool::setCurrentDefect(uint32_t id)
 {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_current = id;
+    }
+    highlightCurrent(id);
+}
+
+void DefectTool::highlightCurrent(uint32_t id)
+{
+    QvmSelectionManager* selection = m_viewport != nullptr ? m_viewport->selectionManager() : nullptr;
+    if (selection == nullptr)
+        return;
+    QvmScene* target = scene();
+    const Objects::DefectPtr defect = target != nullptr ? target->defectManager()->defect(id) : nullptr;
+    const Objects::Color4 color = defect ? highlightColor(defect->type) : Objects::Color4();
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_current = id;
+    if (defect) {
+        if (!m_selectionColorSaved) {
+            m_selectionColor = selection->highlightColor();
+            m_selectionColorSaved = true;
+        }
+        selection->setHighlightColor(color);
+    } else if (m_selectionColorSaved) {
+        selection->setHighlightColor(m_selectionColor);
+        m_selectionColorSaved = false;
+    }
 }
 
 int32_t DefectTool::doWork()

@@ -47,6 +47,10 @@ protected:
 
 private:
     Core::EQvmStatus analyse();
+    void waitForAnalysis();
+    // The selection drawn in the current defect's colour, or in the colour it
+    // had before one became current.
+    void highlightCurrent(uint32_t id);
 
     Viewport* m_viewport;
     mutable std::mutex m_mutex;
@@ -59,6 +63,8 @@ private:
     std::map<uint32_t, Objects::Color4> m_colors;
     Objects::DefectIdList m_shown;
     uint32_t m_current = 0xffffffffu;
+    bool m_selectionColorSaved = false;
+    Objects::Color4 m_selectionColor; // the selection's own, while a defect is current
 };
 
 class FixTool final : public ToolBase<IFixTool> {

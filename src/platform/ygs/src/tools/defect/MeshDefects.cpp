@@ -8,6 +8,7 @@
 #include "tools/defect/MeshDefects.h"
 #include "tools/defect/MeshTopology.h"
 #include "tools/defect/SelfIntersections.h"
+#include "tools/defect/Tunnels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,9 @@ using Objects::Defect;
 using Objects::EDefectKind;
 
 constexpr size_t kGrain = 1 << 14;
+// Each tunnel costs a pass over its part; a scan full of tiny handles lists
+// this many and counts the rest.
+constexpr size_t kMostTunnels = 64;
 
 uint32_t FloatBits(float value)
 {
@@ -112,6 +116,7 @@ private:
     void findHoles();
     void findVertexFaults();
     void findSelfIntersections();
+    void findTunnels();
 
     const IO::QvmTriMesh& m_mesh;
     DefectDetectionSettings m_settings;
@@ -463,6 +468,68 @@ void Analysis::findSelfIntersections()
             add(EDefectKind::SelfIntersection, std::move(cluster));
 }
 
+// One defect per handle of each part, found on the part with its holes
+// capped, so that a hole never counts as a tunnel.
+void Analysis::findTunnels()
+{
+    if (!wanted(Objects::eDefectTunnel))
+        return;
+    // Each part's Euler characteristic and boundary loops first, from the
+    // edge map at hand: only a part they leave handles to (or that is no
+    // plain surface) is walked loop by loop.
+    const size_t points = m_welded.points.size();
+    std::vector<int64_t> euler(points, 0), loops(points, 0);
+    std::vector<uint32_t> partOfVertex(points, kNoFace);
+    for (size_t f = 0; f < m_partOf.size(); ++f)
+        if (m_partOf[f] != kNoFace) {
+            ++euler[m_partOf[f]];
+            for (uint32_t v : m_welded.faces[f])
+                partOfVertex[v] = m_partOf[f];
+        }
+    for (size_t v = 0; v < points; ++v)
+        if (partOfVertex[v] != kNoFace)
+            ++euler[partOfVertex[v]];
+    for (size_t i = 0; i < m_edges.sides.size(); ++i)
+        if (i == 0 || m_edges.sides[i].key != m_edges.sides[i - 1].key)
+            --euler[m_partOf[m_edges.sides[i].face]];
+    for (const std::vector<uint32_t>& loop : BoundaryLoops(m_welded, m_edges))
+        ++loops[partOfVertex[loop.front()]];
+    std::vector<uint32_t> order;
+    for (size_t f = 0; f < m_partOf.size(); ++f) {
+        const uint32_t part = m_partOf[f];
+        if (part != kNoFace && 2 - euler[part] - loops[part] != 0)
+            order.push_back(uint32_t(f));
+    }
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return m_partOf[a] < m_partOf[b]; });
+    size_t listed = 0;
+    for (size_t i = 0; i < order.size();) {
+        size_t j = i;
+        while (j < order.size() && m_partOf[order[j]] == m_partOf[order[i]])
+            ++j;
+        const std::vector<uint32_t> faces(order.begin() + std::ptrdiff_t(i), order.begin() + std::ptrdiff_t(j));
+        i = j;
+        PartTunnels part = FindPartTunnels(m_welded, faces, m_edges, kMostTunnels - listed);
+        if (!part.skipped.empty()) {
+            YgsLog(Core::eLogWarning, L"defect analysis: tunnels of a part of " + std::to_wstring(faces.size())
+                                          + L" faces not counted: "
+                                          + std::wstring(part.skipped.begin(), part.skipped.end()));
+            continue;
+        }
+        m_result.tunnels += part.genus;
+        for (Tunnel& tunnel : part.tunnels) {
+            const uint32_t edgeCount = uint32_t(tunnel.loop.size());
+            for (uint32_t& v : tunnel.loop)
+                v = m_welded.representative[v];
+            add(EDefectKind::Tunnel, std::move(tunnel.faces), std::move(tunnel.loop));
+            m_result.defects.back().edgeCount = edgeCount;
+            ++listed;
+        }
+    }
+    if (m_result.tunnels > listed)
+        YgsLog(Core::eLogWarning, L"defect analysis: " + std::to_wstring(m_result.tunnels) + L" tunnels, the first "
+                                      + std::to_wstring(listed) + L" listed");
+}
+
 DefectAnalysis Analysis::run(uint32_t firstId)
 {
     m_welded = WeldMesh(m_mesh);
@@ -482,15 +549,17 @@ DefectAnalysis Analysis::run(uint32_t firstId)
     if (!report(55))
         return {};
     findSelfIntersections();
-    if ((m_settings.skipMask & (Objects::eDefectTunnel | Objects::eDefectDebug))
-        != (Objects::eDefectTunnel | Objects::eDefectDebug))
-        YgsLog(Core::eLogWarning, L"defect analysis: tunnels and the debug type are not looked for");
+    if (!report(80))
+        return {};
+    findTunnels();
+    if (wanted(Objects::eDefectDebug))
+        YgsLog(Core::eLogWarning, L"defect analysis: the debug type is not looked for");
     // Each type from its smallest defect to its biggest, as the panels list them.
     std::stable_sort(m_result.defects.begin(), m_result.defects.end(), [](const Defect& a, const Defect& b) {
         if (a.type != b.type)
             return a.type < b.type;
-        const size_t sa = a.kind == EDefectKind::Hole ? a.edgeCount : a.faces.size();
-        const size_t sb = b.kind == EDefectKind::Hole ? b.edgeCount : b.faces.size();
+        const size_t sa = a.edgeCount != 0 ? a.edgeCount : a.faces.size();
+        const size_t sb = b.edgeCount != 0 ? b.edgeCount : b.faces.size();
         return sa < sb;
     });
     uint32_t id = firstId;

@@ -34,7 +34,8 @@ using DefectProgress = std::function<bool(int percent)>;
 struct DefectAnalysis {
     bool completed = false; // false when cancelled
     Objects::DefectList defects;
-    uint32_t parts = 0; // connected parts, particles included
+    uint32_t parts = 0;   // connected parts, particles included
+    uint32_t tunnels = 0; // handles of the measured parts; the list holds at most 64 of them
 };
 
 // Finds every defect type the settings do not skip; ids count from firstId.

@@ -341,6 +341,10 @@ RepairResult Repair::run(const std::vector<Defect>& defects)
             }
             separateFans(defect);
             break;
+        case EDefectKind::Tunnel:
+            // Closing a handle changes the shape, not a fault of the surface; it stays listed.
+            fail(defect, L"tunnels are shown, not repaired");
+            continue;
         case EDefectKind::Hole: {
             PositionSet keys;
             for (uint32_t v : defect.vertices)

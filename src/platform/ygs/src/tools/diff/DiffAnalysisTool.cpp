@@ -3,12 +3,15 @@
 #include "YgsLog.h"
 #include "capture/OffscreenRenderer.h"
 #include "model/ModelHolder.h"
+#include "tools/diff/RigidAlignment.h"
 #include "tools/diff/SignedDistance.h"
 #include "view/ViewRenderSettingController.h"
 
+#include <Hwx/Objects/SharedMatrix.h>
 #include <Mavix/Graphics/QvmModel.h>
 #include <Mavix/Graphics/QvmScene.h>
 #include <Mavix/Graphics/Viewport.h>
+#include <Mavix/Objects/SurveyPoint.h>
 
 #include <QImage>
 #include <QString>
@@ -130,6 +133,44 @@ BaseGeometry ReadBase(const QvmModel& model)
             n = Hwx::vec3<float>(n.x / length, n.y / length, n.z / length);
     }
     return base;
+}
+
+// The model's vertices in world space, NaN for deleted ones.
+std::vector<float> WorldPoints(const QvmModel& model)
+{
+    const std::shared_ptr<ModelHolder> holder = model.holder();
+    const Hwx::Objects::ADevMatrix matrix = model.worldMatrix();
+    std::shared_lock<std::shared_mutex> lock(holder->mutex);
+    const IO::QvmTriMesh& mesh = holder->data->mesh;
+    std::vector<float> points(3 * mesh.n_vertices(), std::numeric_limits<float>::quiet_NaN());
+    for (size_t i = 0; i < mesh.n_vertices(); ++i) {
+        const auto v = IO::QvmTriMesh::VertexHandle(int(i));
+        if (!mesh.status(v).deleted())
+            ToWorld(matrix.data(), mesh.point(v), &points[3 * i]);
+    }
+    return points;
+}
+
+void SurveyPointToWorld(const Hwx::Objects::ADevMatrix& matrix, const Objects::SurveyPoint& point,
+                        std::vector<double>& out)
+{
+    const Objects::Vector3<float>& p = point.getUnitlessCoordinate();
+    float world[3];
+    ToWorld(matrix.data(), OpenMesh::Vec3f(p.x, p.y, p.z), world);
+    out.insert(out.end(), {double(world[0]), double(world[1]), double(world[2])});
+}
+
+// The world matrix after `motion`, in the row-vector form of the nodes.
+Hwx::Objects::ADevMatrix MovedMatrix(const Hwx::Objects::ADevMatrix& world, const RigidMotion& motion)
+{
+    Hwx::Objects::ADevMatrix change;
+    float* c = change.data();
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            c[4 * row + column] = float(motion.rotation[3 * column + row]);
+    for (int column = 0; column < 3; ++column)
+        c[12 + column] = float(motion.translation[column]);
+    return Hwx::Objects::ADevMatrix::Multiply(world, change);
 }
 
 Hwx::vec4<float> ToColor(const DeviationRgba& c)
@@ -442,6 +483,79 @@ int32_t DiffAnalysisTool::doWork()
 int32_t DiffAnalysisTool::onEnd()
 {
     restoreView();
+    return eOpSuccess;
+}
+
+bool DiffAnalysisTool::setAlignmentMode(int32_t mode)
+{
+    if (mode != eAlignBySurveyPoints && mode != eAlignAutomatically)
+        return false;
+    m_alignmentMode = mode;
+    return true;
+}
+
+int32_t DiffAnalysisTool::alignmentMode() const
+{
+    return m_alignmentMode;
+}
+
+int32_t DiffAnalysisTool::alignReferenceModel()
+{
+    m_cancel = false;
+    const Hwx::Objects::AutoPtr<QvmModel> base = mainModel();
+    if (!base)
+        return fail(eOpInvalidInput, "the view has no model to align to");
+    Hwx::Objects::AutoPtr<Hwx::Graphics::ARenderNode> referenceNode;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        referenceNode = m_reference;
+    }
+    auto* reference = dynamic_cast<QvmModel*>(referenceNode.get());
+    if (reference == nullptr)
+        return fail(eOpInvalidInput, "no reference mesh is set");
+    if (reference == base.get())
+        return fail(eOpInvalidInput, "a model cannot be aligned to itself");
+    RigidMotion motion;
+    std::string why;
+    if (m_alignmentMode == eAlignBySurveyPoints) {
+        std::vector<double> from, to;
+        for (const Objects::SurveyPoint& point : base->getSurveyPoints()) {
+            Objects::SurveyPoint partner(point.getLabel(), Objects::Vector3<float>());
+            if (!reference->getSurveyPoint(partner))
+                continue;
+            SurveyPointToWorld(reference->worldMatrix(), partner, from);
+            SurveyPointToWorld(base->worldMatrix(), point, to);
+        }
+        if (from.size() < 9)
+            return fail(eOpInvalidInput, "the two models share fewer than three survey points");
+        if (!FitRigidMotion(from, to, motion, &why))
+            return fail(eOpInvalidInput, "the shared survey points do not fix a placement: " + why);
+    } else {
+        std::vector<float> vertices;
+        std::vector<uint32_t> triangles;
+        if (!WorldTriangles(*base, vertices, triangles))
+            return fail(eOpInvalidInput, "the model has no faces");
+        const std::unique_ptr<ReferenceSurface> surface =
+            ReferenceSurface::Build(std::move(vertices), std::move(triangles), &why);
+        if (!surface)
+            return fail(eOpInvalidInput, why);
+        AlignmentRun run;
+        run.cancelled = [this] { return m_cancel.load(); };
+        SurfaceAlignment alignment;
+        if (!AlignToSurface(*surface, WorldPoints(*reference), alignment, run, &why))
+            return fail(m_cancel ? eOpCancelled : eOpFailed, why);
+        motion = alignment.motion;
+        YgsLog(Core::eLogInfo, L"difference analysis: reference aligned in " + std::to_wstring(alignment.iterations)
+                                   + L" steps, rms distance " + std::to_wstring(alignment.rmsBefore) + L" -> "
+                                   + std::to_wstring(alignment.rmsAfter) + L" mm over "
+                                   + std::to_wstring(alignment.pairs) + L" points");
+    }
+    dropResult();
+    reference->setWorldMatrix(new Hwx::Objects::SharedMatrix(MovedMatrix(reference->worldMatrix(), motion)));
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_error.clear();
+    }
     return eOpSuccess;
 }
 

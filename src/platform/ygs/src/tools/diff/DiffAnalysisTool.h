@@ -42,6 +42,9 @@ public:
     void cancelOperation() override;
     void referenceModelMoved() override;
     bool writeAnalysedView(const std::string& path, std::string* error) override;
+    bool setAlignmentMode(int32_t mode) override;
+    int32_t alignmentMode() const override;
+    int32_t alignReferenceModel() override;
 
     // The display copy while there is a result (for tests); null otherwise.
     Hwx::Objects::AutoPtr<Hwx::Graphics::ARenderNode> coloredNode() const;
@@ -70,6 +73,7 @@ private:
     Hwx::Objects::AutoPtr<Hwx::Graphics::ARenderNode> m_hiddenBase; // the base model hidden for the copy
     std::string m_error;
     std::atomic<bool> m_cancel{false};
+    std::atomic<int32_t> m_alignmentMode{eAlignAutomatically};
 };
 
 } // namespace Mavix::Graphics

@@ -317,6 +317,25 @@ ReferenceSurface::Closest ReferenceSurface::closest(const double* p, uint32_t se
     return {s.facing < 0.0 ? -s.best : s.best, s.triangle};
 }
 
+void ReferenceSurface::nearestOn(uint32_t triangle, const double* p, double* point, double* normal) const
+{
+    const uint32_t* corner = d->indices + 3 * size_t(triangle);
+    double a[3], b[3], c[3];
+    for (int k = 0; k < 3; ++k) {
+        a[k] = d->vertices[3 * size_t(corner[0]) + k];
+        b[k] = d->vertices[3 * size_t(corner[1]) + k];
+        c[k] = d->vertices[3 * size_t(corner[2]) + k];
+    }
+    ClosestPointOnTriangleD(p, a, b, c, point);
+    double ab[3], ac[3];
+    Sub(b, a, ab);
+    Sub(c, a, ac);
+    Cross(ab, ac, normal);
+    const double length = std::sqrt(Dot(normal, normal));
+    for (int k = 0; k < 3; ++k)
+        normal[k] = length > 0.0 ? normal[k] / length : 0.0;
+}
+
 bool SignedDistances(const ReferenceSurface& surface, const std::vector<float>& points, std::vector<double>& out,
                      const DistanceRun& run)
 {

@@ -44,6 +44,9 @@ public:
     // neighbouring point), which only makes the search faster; past the
     // last triangle it means none.
     Closest closest(const double* p, uint32_t seed) const;
+    // The point of the triangle nearest to p, and the triangle's unit normal
+    // (zero for one without area).
+    void nearestOn(uint32_t triangle, const double* p, double* point, double* normal) const;
 
 private:
     ReferenceSurface();
