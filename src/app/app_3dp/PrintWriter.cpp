@@ -23,6 +23,8 @@ namespace {
 constexpr qint64 kStlHeaderBytes = 84;
 constexpr qint64 kStlFaceBytes = 50;
 constexpr qint64 kSpareBytes = 1 << 20;
+// About what the inner shells and struts of a part on the finest hollowing grid take.
+constexpr qint64 kHollowShellBytes = qint64(128) << 20;
 constexpr double kBytesPerMegabyte = 1024.0 * 1024.0;
 
 std::mutex g_probeMutex;
@@ -67,9 +69,11 @@ bool PrintWriter::IsArchiveTarget(const QString& path)
     return QFileInfo(path).fileName().endsWith(QStringLiteral(".gz"));
 }
 
-qint64 PrintWriter::NeededBytes(quint64 faceCount, bool archive)
+qint64 PrintWriter::NeededBytes(quint64 faceCount, bool archive, bool hollow)
 {
-    const qint64 stl = kStlHeaderBytes + kStlFaceBytes * qint64(faceCount);
+    qint64 stl = kStlHeaderBytes + kStlFaceBytes * qint64(faceCount);
+    if (hollow)
+        stl += kHollowShellBytes;
     // The job's STL and the archive (at most about as large) side by side.
     return (archive ? 2 * stl : stl) + kSpareBytes;
 }
@@ -82,7 +86,8 @@ PrintOutcome PrintWriter::Print(const PrintTool& tool, const QString& target)
         return fits;
     const bool archive = IsArchiveTarget(target);
     const QString folder = QFileInfo(target).absolutePath();
-    const qint64 needed = NeededBytes(tool.modelNode()->getFaceCount(), archive);
+    const qint64 needed =
+        NeededBytes(tool.modelNode()->getFaceCount(), archive, archive && tool.jobSettings().hollowThicknessMm > 0.0);
     const qint64 available = FreeBytes(folder);
     if (available < needed) {
         PrintOutcome outcome;
@@ -148,6 +153,8 @@ PrintOutcome PrintWriter::PackJob(const QStringList& folders, const QString& cre
         QDir(createdFolder).removeRecursively();
     PrintOutcome done;
     done.target = target;
+    if (!onePart)
+        done.written = written;
     return done;
 }
 
