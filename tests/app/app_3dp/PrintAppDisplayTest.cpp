@@ -9,6 +9,7 @@
 #include <Mavix/Graphics/IGraphicsSystem.h>
 #include <Mavix/Graphics/QvmModel.h>
 #include <Mavix/Graphics/QvmScene.h>
+#include <Mavix/Graphics/QvmTextNode.h>
 #include <Mavix/Graphics/Viewport.h>
 #include <Mavix/IO/Formats.h>
 #include <Mavix/Objects/IQVMNode.h>
@@ -27,6 +28,11 @@
 #include <ui_toolkit/actionpanel/ActionPanelVC.h>
 #include <ui_toolkit/commands/analysis/MeshAnalysisCommand.h>
 #include <ui_toolkit/meshview/MeshView.h>
+#include <ui_widgets/nodes/QvmBoxNode.h>
+#include <ui_widgets/nodes/QvmHollowPlaneNode.h>
+#include <ui_widgets/widgets/DimensionBoundingBoxWidget.h>
+#include <ui_widgets/widgets/ThreeAxisRotateWidget.h>
+#include <ui_widgets/widgets/ThreeAxisTranslateWidget.h>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +40,7 @@
 #include <QPainter>
 #include <QPluginLoader>
 #include <QPointer>
+#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -150,9 +157,6 @@ protected:
         auto* controller = dynamic_cast<Kvl::UiToolkit::MeshViewController*>(shown->getMainViewController());
         if (controller != nullptr && controller->getView() != nullptr) {
             Kvl::UiToolkit::MeshView* mesh = controller->getView();
-            // Framed again at the page's real size.
-            if (Mavix::Graphics::CameraController* camera = mesh->getCameraController())
-                camera->fitToScene(1.0f, Mavix::Objects::Vector3<double>(0.0, 0.0, 0.0), true);
             mesh->postRender();
             Kvl::TestSupport::Pump(300);
             const QImage frame = mesh->getViewport()->grabFrame();
@@ -350,6 +354,137 @@ TEST_F(PrintAppDisplayTest, ModelTooLargeForThePrinterIsRefusedBeforeAnyFileIsAs
     print->settingsPanel()->AutoFit();
     EXPECT_EQ(print->printTool()->boundsFlags(), 0);
     EXPECT_EQ(print->actionWidget()->boxColor(), PrintActionWidget::InBoundsColor());
+}
+
+// What each face of the build-volume box shows: filled or not, and in which colour.
+struct FaceLook {
+    bool filled;
+    Hwx::vec4<float> colour;
+};
+
+FaceLook LookOf(const PrintActionWidget& widget, Kvl::UiWidget::QvmBoxNode::Plane plane)
+{
+    const std::vector<Mavix::Graphics::QvmGraphicsNode*> faces = widget.buildVolumeBox()->boxNode()->getChildNodes();
+    EXPECT_EQ(faces.size(), 6u);
+    auto* face = static_cast<Kvl::UiWidget::QvmHollowPlaneNode*>(
+        faces.at(size_t(plane))->GetInterface(Kvl::UiWidget::QvmHollowPlaneNode::InterfaceID()));
+    EXPECT_NE(face, nullptr);
+    return face != nullptr ? FaceLook{face->isFillable(), face->getColor()} : FaceLook{false, {}};
+}
+
+// The build volume's faces follow the bounds flags, the box stands where the
+// printer's volume is, the manipulators sit on the model at its scale, and
+// the real screen shows the workspace with the volume, its dimensions and
+// the panel.
+TEST_F(PrintAppDisplayTest, BuildVolumeShowsTheFacesTheModelCrosses)
+{
+    using Plane = Kvl::UiWidget::QvmBoxNode::Plane;
+    {
+        // The default printer, whatever an earlier print remembered.
+        QSettings settings;
+        settings.remove(QStringLiteral("General"));
+    }
+    showMesh(BoxWithHole(false));
+    ASSERT_TRUE(analysis->refreshDefectList(true, false));
+    ASSERT_TRUE(waitUntil([&] { return !analysis->isBusy(); }));
+    action->trigger();
+    ASSERT_TRUE(waitUntil([&] { return printCommand() != nullptr && printCommand()->actionWidget() != nullptr; }));
+    Command3dPrint* print = printCommand();
+    PrintActionWidget& widget = *print->actionWidget();
+    ASSERT_NE(widget.buildVolumeBox(), nullptr);
+    // The panel shows no unit row: the printer has its unit.
+    EXPECT_TRUE(print->settingsPanel()->unitBox()->isHidden());
+
+    const Hwx::vec4<float> in = PrintActionWidget::InBoundsColor(), out = PrintActionWidget::OutOfBoundsColor();
+    EXPECT_EQ(in, (Hwx::vec4<float>{102 / 255.0f, 174 / 255.0f, 195 / 255.0f, 76 / 255.0f}));
+    EXPECT_EQ(out, (Hwx::vec4<float>{255 / 255.0f, 138 / 255.0f, 138 / 255.0f, 76 / 255.0f}));
+    struct Case {
+        uint8_t flags;
+        std::vector<Plane> filledSides; // in the out-of-bounds colour
+        bool redPlate;
+    };
+    const Case cases[] = {{0, {}, false},
+                          {eBoundsBottom, {}, true},
+                          {eBoundsTooLarge, {}, false},
+                          {eBoundsPlusX | eBoundsMinusX, {Plane::PlusX, Plane::MinusX}, false},
+                          {eBoundsPlusY | eBoundsTop, {Plane::PlusY, Plane::PlusZ}, false},
+                          {eBoundsMinusY | eBoundsBottom, {Plane::MinusY}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.flags));
+        widget.UpdateBoundsColors(c.flags);
+        EXPECT_EQ(widget.boxColor(), c.flags != 0 ? out : in);
+        for (Plane plane : {Plane::PlusX, Plane::MinusX, Plane::PlusY, Plane::MinusY, Plane::PlusZ}) {
+            const bool filled = std::find(c.filledSides.begin(), c.filledSides.end(), plane) != c.filledSides.end();
+            const FaceLook look = LookOf(widget, plane);
+            EXPECT_EQ(look.filled, filled) << int(plane);
+            if (filled) {
+                EXPECT_EQ(look.colour, out) << int(plane);
+            }
+        }
+        const FaceLook plate = LookOf(widget, Plane::MinusZ);
+        EXPECT_TRUE(plate.filled);
+        EXPECT_EQ(plate.colour, c.redPlate ? out : in);
+    }
+
+    // Moved past +X the model fills that face; back on the bed, nothing.
+    PrintTool& tool = *print->printTool();
+    tool.applyTransform(Hwx::Objects::ADevMatrix::Translation(Hwx::vec3<float>(60.0f, 0.0f, 0.0f)));
+    widget.UpdateWidgets();
+    EXPECT_EQ(tool.boundsFlags(), eBoundsPlusX);
+    EXPECT_TRUE(LookOf(widget, Plane::PlusX).filled);
+    EXPECT_FALSE(LookOf(widget, Plane::MinusX).filled);
+    EXPECT_EQ(widget.boxColor(), out);
+    print->settingsPanel()->AlignToBed();
+    EXPECT_EQ(tool.boundsFlags(), 0);
+    EXPECT_FALSE(LookOf(widget, Plane::PlusX).filled);
+    EXPECT_EQ(widget.boxColor(), in);
+
+    // The box is the printer's volume standing on the plate: 125 x 125 x 165 mm.
+    Kvl::UiWidget::DimensionBoundingBoxWidget* box = widget.buildVolumeBox();
+    EXPECT_NEAR(box->boxNode()->getPosition().z, 82.5f, 1e-3f);
+    for (int axis = 0; axis < 3; ++axis) {
+        ASSERT_NE(box->label(axis), nullptr);
+        // Letters a twentieth of the volume's smallest side high: readable with the volume in view.
+        EXPECT_NEAR(box->label(axis)->getScale(), 6.25f, 1e-3f);
+        EXPECT_TRUE(
+            box->label(axis)->getText().contains(axis < 2 ? QStringLiteral("125.0 mm") : QStringLiteral("165.0 mm")))
+            << box->label(axis)->getText().toStdString();
+    }
+    // The manipulators on the model's centre, sized by its smallest extent (40 mm).
+    ASSERT_NE(widget.rotateManipulator(), nullptr);
+    ASSERT_NE(widget.translateManipulator(), nullptr);
+    EXPECT_NEAR(widget.rotateManipulator()->getScale(), 10.0f, 1e-3f);
+    EXPECT_NEAR(widget.translateManipulator()->getScale(), 4.0f, 1e-3f);
+    EXPECT_NEAR(widget.translateManipulator()->getPosition().z, 20.0f, 1e-3f);
+
+    // The camera looks down on the model from the front right, and the whole
+    // build volume lies in its field of view.
+    auto* controller = dynamic_cast<Kvl::UiToolkit::MeshViewController*>(workspace()->getMainViewController());
+    ASSERT_NE(controller, nullptr);
+    Mavix::Graphics::CameraController* camera = controller->getView()->getCameraController();
+    ASSERT_NE(camera, nullptr);
+    const Mavix::Objects::Vector3<double> view = camera->getViewDirection().toDouble();
+    EXPECT_LT(view.z, -0.1);
+    EXPECT_LT(view.x, -0.1);
+    EXPECT_GT(view.y, 0.1);
+    double horizontal = 0, vertical = 0;
+    camera->getFieldOfView(horizontal, vertical);
+    const double halfView = std::min(horizontal, vertical) * 0.5 * M_PI / 180.0;
+    const Mavix::Objects::Vector3<double> eye = camera->getEyePosition().toDouble();
+    for (int corner = 0; corner < 8; ++corner) {
+        const Mavix::Objects::Vector3<double> at((corner & 1) ? 62.5 : -62.5, (corner & 2) ? 62.5 : -62.5,
+                                                 (corner & 4) ? 165.0 : 0.0);
+        const Mavix::Objects::Vector3<double> towards = (at - eye).normalized();
+        EXPECT_LT(std::acos(std::clamp(towards.dot(view), -1.0, 1.0)), halfView) << corner;
+    }
+
+    // The real screen, as the display composed it.
+    page->resize(1280, 800);
+    Kvl::TestSupport::Pump(800);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QImage shown = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    Kvl::TestSupport::Keep(shown, QStringLiteral("print-workspace-screen"));
 }
 
 } // namespace
