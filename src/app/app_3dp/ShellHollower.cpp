@@ -40,6 +40,8 @@ constexpr double kColumnShift[2] = {0.7071e-3, 0.5773e-3};
 // Edge points never sit on a grid point: a triangle collapses there otherwise.
 constexpr double kLeastEdgeFraction = 0.02;
 constexpr int kProjectionRounds = 4;
+// A point this close to the wall distance (as a share of the wall) has arrived.
+constexpr double kSettledShare = 1e-4;
 
 Vec Sub(const Vec& a, const Vec& b)
 {
@@ -167,21 +169,44 @@ std::vector<char> InsideMask(const Tree& tree, const Grid& grid, double zLow, do
 }
 
 // Positive in the cavity: inside the part, farther than the wall from its
-// surface and, with infill, away from the struts.
+// surface and, with infill, away from the struts. Worked up each column: the
+// distance changes by at most a step from point to point, so deep inside a
+// lower bound stands in for it. There every neighbour lies in the cavity as
+// well, and the marching never weighs the value.
 std::vector<double> CavityField(const Tree& tree, const std::vector<char>& inside, const Grid& grid, double wall,
                                 const Lattice& lattice)
 {
     std::vector<double> field(grid.size(), -wall);
-    tbb::parallel_for(tbb::blocked_range<size_t>(0, grid.size(), 4096), [&](const tbb::blocked_range<size_t>& range) {
-        for (size_t id = range.begin(); id != range.end(); ++id) {
-            if (!inside[id])
-                continue;
-            const Vec p = grid.at(id);
-            double value = std::sqrt(tree.squared_distance(Point(p[0], p[1], p[2]))) - wall;
-            if (lattice.on)
-                value = std::min(value, lattice.field(p));
-            // Zero counts as outside; a tiny shift keeps every edge's crossing unique.
-            field[id] = value == 0.0 ? -1e-12 : value;
+    const double exactBelow = wall + 2.0 * grid.step;
+    const int columns = grid.count[0] * grid.count[1];
+    tbb::parallel_for(tbb::blocked_range<int>(0, columns, 16), [&](const tbb::blocked_range<int>& range) {
+        for (int column = range.begin(); column != range.end(); ++column) {
+            const int i = column % grid.count[0], j = column / grid.count[0];
+            double bound = 0.0; // of the distance at the previous point; 0 outside
+            bool hinted = false;
+            Point hint;
+            for (int k = 0; k < grid.count[2]; ++k) {
+                const size_t id = grid.index(i, j, k);
+                if (!inside[id]) {
+                    bound = 0.0;
+                    continue;
+                }
+                const Vec p = grid.at(id);
+                double distance = bound - grid.step;
+                if (distance <= exactBelow) {
+                    const Point at(p[0], p[1], p[2]);
+                    const Point nearest = hinted ? tree.closest_point(at, hint) : tree.closest_point(at);
+                    hint = nearest;
+                    hinted = true;
+                    distance = std::sqrt(CGAL::squared_distance(at, nearest));
+                }
+                bound = distance;
+                double value = distance - wall;
+                if (lattice.on)
+                    value = std::min(value, lattice.field(p));
+                // Zero counts as outside; a tiny shift keeps every edge's crossing unique.
+                field[id] = value == 0.0 ? -1e-12 : value;
+            }
         }
     });
     return field;
@@ -289,6 +314,8 @@ void ProjectOntoWall(Shell& shell, const Tree& tree, double wall, double step, c
                                   if (length <= 1e-12)
                                       break;
                                   double move = wall - length;
+                                  if (std::abs(move) < kSettledShare * wall)
+                                      break;
                                   move = std::clamp(move, -step, step);
                                   for (int c = 0; c < 3; ++c)
                                       p[size_t(c)] += away[size_t(c)] / length * move;

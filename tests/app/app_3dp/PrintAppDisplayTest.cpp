@@ -40,8 +40,10 @@
 #include <QPainter>
 #include <QPluginLoader>
 #include <QPointer>
+#include <QProcess>
 #include <QScreen>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -354,6 +356,68 @@ TEST_F(PrintAppDisplayTest, ModelTooLargeForThePrinterIsRefusedBeforeAnyFileIsAs
     print->settingsPanel()->AutoFit();
     EXPECT_EQ(print->printTool()->boundsFlags(), 0);
     EXPECT_EQ(print->actionWidget()->boxColor(), PrintActionWidget::InBoundsColor());
+}
+
+// Two boxes apart, the larger standing on the smaller's level: the analysis
+// finds them printable, and Print packs each on its own, on the plate, into
+// an archive of its own, hollowed as the panel asks.
+TEST_F(PrintAppDisplayTest, ModelOfTwoPartsIsCheckedAndPrintedPartByPart)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("bsdtar")).isEmpty()) << "bsdtar is not installed";
+    {
+        QSettings settings;
+        settings.remove(QStringLiteral("General"));
+    }
+    DefectTest::Soup soup;
+    DefectTest::AddBox(soup, DefectTest::Vec(0, 0, 0), DefectTest::Vec(30, 30, 30), {6, 6, 6});
+    DefectTest::AddBox(soup, DefectTest::Vec(40, 0, 20), DefectTest::Vec(24, 24, 24), {6, 6, 6});
+    showMesh(DefectTest::Build(soup));
+    answer = PrintApp::EAnswer::eYes;
+    action->trigger();
+    ASSERT_TRUE(waitUntil([&] { return printCommand() != nullptr && printCommand()->printTool() != nullptr; }));
+    EXPECT_TRUE(analysis->isMeshPrintable());
+    Command3dPrint* print = printCommand();
+    EXPECT_EQ(print->printTool()->boundsFlags(), 0);
+    print->settingsPanel()->SetHollowThicknessInMM(2.0);
+    const QString target = folder.filePath(QStringLiteral("pair.tar.gz"));
+    Command3dPrint::setFileChooser([&](QWidget*, const QString&, const QString&, const QString&) { return target; });
+    print->onExecute(true);
+    ASSERT_TRUE(waitUntil([&] { return !outcomes.empty(); }));
+    ASSERT_TRUE(outcomes.front().succeeded()) << outcomes.front().message().toStdString();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
+              (QStringList{QStringLiteral("pair-Parts-1.tar.gz"), QStringLiteral("pair-Parts-2.tar.gz")}));
+    const double edges[] = {30.0, 24.0};
+    for (int n = 1; n <= 2; ++n) {
+        QTemporaryDir unpacked;
+        QProcess unpack;
+        unpack.setWorkingDirectory(unpacked.path());
+        unpack.start(QStringLiteral("bsdtar"),
+                     {QStringLiteral("-xzf"), folder.filePath(QStringLiteral("pair-Parts-%1.tar.gz").arg(n))});
+        ASSERT_TRUE(unpack.waitForFinished(30000));
+        ASSERT_EQ(unpack.exitCode(), 0);
+        Mavix::IO::ModelData part;
+        std::string error;
+        ASSERT_TRUE(Mavix::IO::Formats::readMesh(
+            QDir(unpacked.path()).filePath(QStringLiteral("pair-%1.stl").arg(n)).toStdWString(), part, {}, error))
+            << error;
+        float lowest = 1e9f, highest = -1e9f;
+        double volume = 0.0;
+        for (auto v : part.mesh.vertices()) {
+            lowest = std::min(lowest, part.mesh.point(v)[2]);
+            highest = std::max(highest, part.mesh.point(v)[2]);
+        }
+        for (auto f : part.mesh.faces()) {
+            auto corner = part.mesh.cfv_begin(f);
+            const OpenMesh::Vec3d a(part.mesh.point(*corner++)), b(part.mesh.point(*corner++)),
+                c(part.mesh.point(*corner));
+            volume += OpenMesh::dot(a, OpenMesh::cross(b, c)) / 6.0;
+        }
+        EXPECT_NEAR(lowest, 0.0f, 1e-3f) << n;
+        EXPECT_NEAR(highest, float(edges[n - 1]), 1e-3f) << n;
+        const double e = edges[n - 1];
+        const double hollow = e * e * e - std::pow(e - 4.0, 3);
+        EXPECT_NEAR(volume, hollow, 0.05 * hollow) << n;
+    }
 }
 
 // What each face of the build-volume box shows: filled or not, and in which colour.
