@@ -16,8 +16,12 @@ struct Piece {
     double volume = 0.0;
     OpenMesh::Vec3d low{std::numeric_limits<double>::max()};
     OpenMesh::Vec3d high{std::numeric_limits<double>::lowest()};
-    int owner = -1; // the piece a cavity wall belongs to
+    bool closed = true;
+    int owner = -1; // the piece this one is printed with
 };
+
+// More separate pieces than this are debris rather than parts: the smallest go with the largest part.
+constexpr size_t kMostParts = 64;
 
 double FaceVolume(const Mesh& mesh, Mesh::FaceHandle face)
 {
@@ -59,6 +63,9 @@ std::vector<Piece> Pieces(const Mesh& mesh)
                 piece.low.minimize(p);
                 piece.high.maximize(p);
             }
+            for (auto halfedge : mesh.fh_range(face))
+                if (mesh.is_boundary(mesh.opposite_halfedge_handle(halfedge)))
+                    piece.closed = false;
             for (auto next : mesh.ff_range(face)) {
                 if (pieceOf[size_t(next.idx())] < 0) {
                     pieceOf[size_t(next.idx())] = int(pieces.size());
@@ -98,22 +105,44 @@ void ModelParts::DropToPlate(Mesh& mesh)
 std::vector<Mesh> ModelParts::Split(const Mesh& mesh)
 {
     std::vector<Piece> pieces = Pieces(mesh);
+    // A cavity's wall goes with the smallest closed piece around it.
     for (size_t i = 0; i < pieces.size(); ++i) {
-        if (pieces[i].volume >= 0.0)
+        if (!pieces[i].closed || pieces[i].volume >= 0.0)
             continue;
         double smallest = std::numeric_limits<double>::max();
         for (size_t j = 0; j < pieces.size(); ++j) {
-            if (j != i && pieces[j].volume > 0.0 && pieces[j].volume < smallest && Contains(pieces[j], pieces[i])) {
+            if (j != i && pieces[j].closed && pieces[j].volume > 0.0 && pieces[j].volume < smallest
+                && Contains(pieces[j], pieces[i])) {
                 smallest = pieces[j].volume;
                 pieces[i].owner = int(j);
             }
         }
     }
-    // One mesh per outward piece (or stray inward one), with its cavity walls.
+    // Closed pieces are parts; open scraps, and the smallest pieces past the
+    // count, are printed with the largest, as they stand.
+    std::vector<int> roots;
+    for (size_t i = 0; i < pieces.size(); ++i)
+        if (pieces[i].closed && pieces[i].owner < 0)
+            roots.push_back(int(i));
+    std::stable_sort(roots.begin(), roots.end(), [&](int a, int b) {
+        return std::abs(pieces[size_t(a)].volume) > std::abs(pieces[size_t(b)].volume);
+    });
+    const int largest = roots.empty() ? (pieces.empty() ? -1 : 0) : roots.front();
+    for (size_t n = kMostParts; n < roots.size(); ++n)
+        pieces[size_t(roots[n])].owner = largest;
+    for (size_t i = 0; i < pieces.size(); ++i)
+        if (!pieces[i].closed && int(i) != largest)
+            pieces[i].owner = largest;
+    auto rootOf = [&](int piece) {
+        while (pieces[size_t(piece)].owner >= 0)
+            piece = pieces[size_t(piece)].owner;
+        return piece;
+    };
+    // One mesh per part, in the order of the model's faces, with the pieces printed with it.
     std::map<int, size_t> partOf;
     std::vector<std::vector<int>> members;
     for (size_t i = 0; i < pieces.size(); ++i) {
-        const int root = pieces[i].owner >= 0 ? pieces[i].owner : int(i);
+        const int root = rootOf(int(i));
         auto found = partOf.find(root);
         if (found == partOf.end()) {
             found = partOf.emplace(root, members.size()).first;

@@ -262,9 +262,20 @@ TEST(ModelPartsTest, PiecesSplitIntoPartsAndCavityWallsStayWithTheirPart)
         Mesh mesh;
         size_t parts;
     };
+    // An open scrap is printed with the part, not on its own.
+    DefectTest::Soup scrap;
+    DefectTest::AddBox(scrap, Vec(0, 0, 0), Vec(10, 10, 10), {2, 2, 2});
+    scrap.face(Vec(30, 0, 0), Vec(31, 0, 0), Vec(30, 1, 0));
+    // Debris: past the most parts, the smallest pieces go with the largest.
+    DefectTest::Soup debris;
+    DefectTest::AddBox(debris, Vec(0, 0, 0), Vec(10, 10, 10), {2, 2, 2});
+    for (int n = 0; n < 80; ++n)
+        DefectTest::AddTetrahedron(debris, Vec(20.0f + 2.0f * float(n), 0, 0), 1.0f);
     const Case cases[] = {{"two boxes apart", DefectTest::Build(apart)->mesh, 2},
                           {"one hollow box", hollowBox, 1},
-                          {"one box", Cube(10.0f), 1}};
+                          {"one box", Cube(10.0f), 1},
+                          {"a box and a scrap", DefectTest::Build(scrap)->mesh, 1},
+                          {"a box and debris", DefectTest::Build(debris)->mesh, 64}};
     for (const Case& c : cases) {
         const std::vector<Mesh> parts = ModelParts::Split(c.mesh);
         EXPECT_EQ(parts.size(), c.parts) << c.name;
