@@ -37,10 +37,12 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPluginLoader>
 #include <QPointer>
 #include <QProcess>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
@@ -418,6 +420,41 @@ TEST_F(PrintAppDisplayTest, ModelOfTwoPartsIsCheckedAndPrintedPartByPart)
         const double hollow = e * e * e - std::pow(e - 4.0, 3);
         EXPECT_NEAR(volume, hollow, 0.05 * hollow) << n;
     }
+}
+
+// The two radio buttons switch between the manipulators and the surface
+// picker; in surface mode every left release is the widget's, a right one never.
+TEST_F(PrintAppDisplayTest, PlacementModesFollowTheRadioButtons)
+{
+    showMesh(BoxWithHole(false));
+    ASSERT_TRUE(analysis->refreshDefectList(true, false));
+    ASSERT_TRUE(waitUntil([&] { return !analysis->isBusy(); }));
+    action->trigger();
+    ASSERT_TRUE(waitUntil([&] { return printCommand() != nullptr && printCommand()->actionWidget() != nullptr; }));
+    PrintActionWidget& widget = *printCommand()->actionWidget();
+    auto* surface = printCommand()->settingsPanel()->findChild<QRadioButton*>(QStringLiteral("surface_radio"));
+    auto* gimbal = printCommand()->settingsPanel()->findChild<QRadioButton*>(QStringLiteral("gimbal_radio"));
+    ASSERT_NE(surface, nullptr);
+    ASSERT_NE(gimbal, nullptr);
+    EXPECT_TRUE(widget.isTransformMode());
+    EXPECT_FALSE(widget.isAlignToSurfaceMode());
+    QMouseEvent right(QEvent::MouseButtonRelease, QPointF(10, 10), Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent left(QEvent::MouseButtonRelease, QPointF(10, 10), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    EXPECT_FALSE(widget.OnMouseRelease(&left)); // no picker: not used
+
+    surface->setChecked(true);
+    EXPECT_TRUE(widget.isAlignToSurfaceMode());
+    EXPECT_FALSE(widget.isTransformMode());
+    EXPECT_EQ(widget.rotateManipulator(), nullptr);
+    const Hwx::Objects::ADevMatrix placed = printCommand()->printTool()->modelNode()->worldMatrix();
+    EXPECT_FALSE(widget.OnMouseRelease(&right));
+    EXPECT_TRUE(widget.OnMouseRelease(&left)); // used, though nothing was hit
+    EXPECT_EQ(printCommand()->printTool()->modelNode()->worldMatrix(), placed);
+
+    gimbal->setChecked(true);
+    EXPECT_TRUE(widget.isTransformMode());
+    EXPECT_FALSE(widget.isAlignToSurfaceMode());
+    EXPECT_FALSE(widget.OnMouseRelease(&left));
 }
 
 // What each face of the build-volume box shows: filled or not, and in which colour.

@@ -299,7 +299,8 @@ protected:
         PrintWriter::setFreeSpaceProbe({});
     }
 
-    PrintTool& toolOn(const Mesh& mesh)
+    PrintTool& toolOn(const Mesh& mesh, const QString& make = QStringLiteral("Ostrel"),
+                      const QString& printer = QStringLiteral("Tyvo"))
     {
         auto data = std::make_shared<Mavix::IO::ModelData>();
         data->mesh = mesh;
@@ -307,7 +308,7 @@ protected:
         Hwx::Objects::AutoPtr<Mavix::Graphics::QvmModel> model = Mavix::Graphics::QvmModel::create(std::move(data));
         EXPECT_TRUE(scene->addSceneItem(model.get(), Mavix::Graphics::eSceneItemModel));
         tool = std::make_unique<PrintTool>(scene.get());
-        EXPECT_TRUE(tool->selectPrinter(QStringLiteral("Ostrel"), QStringLiteral("Tyvo")));
+        EXPECT_TRUE(tool->selectPrinter(make, printer));
         tool->moveToBed();
         return *tool;
     }
@@ -332,20 +333,30 @@ protected:
     std::unique_ptr<PrintTool> tool;
 };
 
+// The wall is millimetres whatever unit the printer's files are in.
 TEST_F(PrintJobTest, HollowJobWritesTheHollowedPartAndSaysSo)
 {
-    PrintTool& print = toolOn(Cube(40.0f));
-    print.setHollowThickness(2.0);
-    QStringList folders;
-    QString created;
-    const PrintOutcome outcome = print.writePrintJob(dir.filePath(QStringLiteral("cube.tar.gz")), folders, created);
-    ASSERT_TRUE(outcome.succeeded()) << outcome.message().toStdString();
-    ASSERT_EQ(folders.size(), 1);
-    const Mesh back = ReadStl(QDir(folders[0]).filePath(QStringLiteral("cube.stl")));
-    const double expected = 40.0 * 40 * 40 - 36.0 * 36 * 36;
-    EXPECT_NEAR(ModelParts::SignedVolume(back), expected, 0.05 * expected);
-    EXPECT_TRUE(ReadJob(folders[0]).value(QStringLiteral("hollow")).toBool());
-    EXPECT_TRUE(QDir(created).removeRecursively());
+    struct Case {
+        const char* make;
+        const char* printer;
+        double unitMm;
+    };
+    const Case cases[] = {{"Ostrel", "Tyvo", 1.0}, {"Generic", "Imperial Resin 5", 25.4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.printer);
+        PrintTool& print = toolOn(Cube(40.0f), QString::fromLatin1(c.make), QString::fromLatin1(c.printer));
+        print.setHollowThickness(2.0);
+        QStringList folders;
+        QString created;
+        const PrintOutcome outcome = print.writePrintJob(dir.filePath(QStringLiteral("cube.tar.gz")), folders, created);
+        ASSERT_TRUE(outcome.succeeded()) << outcome.message().toStdString();
+        ASSERT_EQ(folders.size(), 1);
+        const Mesh back = ReadStl(QDir(folders[0]).filePath(QStringLiteral("cube.stl")));
+        const double expected = (40.0 * 40 * 40 - 36.0 * 36 * 36) / std::pow(c.unitMm, 3);
+        EXPECT_NEAR(ModelParts::SignedVolume(back), expected, 0.05 * expected);
+        EXPECT_TRUE(ReadJob(folders[0]).value(QStringLiteral("hollow")).toBool());
+        EXPECT_TRUE(QDir(created).removeRecursively());
+    }
 }
 
 TEST_F(PrintJobTest, OpenPartCannotBeHollowedAndTheJobLeavesNothing)
