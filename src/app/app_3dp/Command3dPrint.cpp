@@ -35,6 +35,9 @@ namespace String = Kvl::Resource::String;
 
 namespace {
 
+// The least share of the view the model fills when the workspace opens.
+constexpr double kLeastModelShare = 0.1;
+
 constexpr int kNotificationMs = 3000;
 
 std::mutex g_hooksMutex;
@@ -160,7 +163,8 @@ float Command3dPrint::FrameFactor(const Mavix::Objects::Box<double>& model, cons
     }
     if (!std::isfinite(radius) || !(modelRadius > 0.0))
         return 1.0f;
-    return float(modelRadius / radius);
+    // A model far smaller than the volume stays large enough to be seen, with the plate around it.
+    return float(std::max(modelRadius / radius, kLeastModelShare));
 }
 
 void Command3dPrint::frameWorkspace()

@@ -54,7 +54,8 @@ public:
     bool mouseRelease(QMouseEvent* event) override;
 
     // The share of the view the model's bounding sphere may fill so that the
-    // whole build volume shows around it (1 when the volume lies within it).
+    // whole build volume shows around it (1 when the volume lies within it),
+    // but never under a tenth, so that a small model can still be seen.
     static float FrameFactor(const Mavix::Objects::Box<double>& model, const Mavix::Objects::Box<double>& volume);
 
 signals:

@@ -422,6 +422,42 @@ TEST_F(PrintAppDisplayTest, ModelOfTwoPartsIsCheckedAndPrintedPartByPart)
     }
 }
 
+// The opening frame: the whole build volume around a model of a fair size,
+// a tiny model still a tenth of the view, a large one the whole of it.
+TEST(PrintFramingTest, TheWholeVolumeShowsAroundAModelThatCanStillBeSeen)
+{
+    using Mavix::Objects::Box;
+    using V = Mavix::Objects::Vector3<double>;
+    const Box<double> volume(V(-62.5, -62.5, 0), V(62.5, 62.5, 165));
+    struct Case {
+        const char* name;
+        Box<double> model;
+        float factor;
+    };
+    // A 40 mm cube on the plate: its sphere (34.6) against the farthest top corner (170.2).
+    const Case cases[] = {{"fair", Box<double>(V(-20, -20, 0), V(20, 20, 40)),
+                           float(std::sqrt(3.0) * 20 / std::sqrt(62.5 * 62.5 * 2 + 145.0 * 145.0))},
+                          {"tiny", Box<double>(V(0, 0, 0), V(1, 1, 1)), 0.1f},
+                          {"larger than the volume", Box<double>(V(-200, -200, 0), V(200, 200, 400)), 1.0f},
+                          {"empty", Box<double>(), 1.0f}};
+    for (const Case& c : cases)
+        EXPECT_NEAR(Command3dPrint::FrameFactor(c.model, volume), c.factor, 1e-4f) << c.name;
+}
+
+// The print shortcut on the editor's page does what the button does.
+TEST_F(PrintAppDisplayTest, PrintShortcutAsksAboutPrintIssues)
+{
+    showMesh(BoxWithHole(false));
+    answer = PrintApp::EAnswer::eCancel;
+    EXPECT_EQ(action->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    page->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(page));
+    QTest::keyClick(editor->getView(), Qt::Key_P, Qt::ControlModifier);
+    Settle();
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions.front(), PrintApp::EQuestion::eCheckForIssues);
+}
+
 // The two radio buttons switch between the manipulators and the surface
 // picker; in surface mode every left release is the widget's, a right one never.
 TEST_F(PrintAppDisplayTest, PlacementModesFollowTheRadioButtons)
