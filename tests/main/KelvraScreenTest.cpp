@@ -759,11 +759,11 @@ public:
 };
 class KelvraPrintScreenTest : public KelvraSessionTest<PrintScreenSession> {};
 
-// The print app in the real window: its button in the editor's action panel
-// asks about print issues; "Yes" has a closed cube analysed, and the print
+// The print app in the real window: its shortcut and its button in the
+// editor's action panel ask about print issues; "Yes" has a closed cube analysed, and the print
 // workspace opens with the build plate around the model and the settings
 // panel with its Print button.
-TEST_P(KelvraPrintScreenTest, ThePrintButtonChecksTheModelAndOpensThePrintWorkspace)
+TEST_P(KelvraPrintScreenTest, ThePrintShortcutAndButtonAskAndYesOpensThePrintWorkspace)
 {
     const QString cube = Path("models/cube.off");
     QDir().mkpath(QFileInfo(cube).absolutePath());
@@ -784,19 +784,33 @@ TEST_P(KelvraPrintScreenTest, ThePrintButtonChecksTheModelAndOpensThePrintWorksp
                                 m_window.height() - kTitleBarHeight - kCommandBarHeight));
     ASSERT_FALSE(panel.isEmpty()) << "the editor shows no action panel (picture: "
                                   << Keep(framed, QStringLiteral("print_no_panel")) << ")";
-    QStringList before;
-    for (const XWindow& window : m_display.WindowsOf(m_program->processId()))
-        before << window.id;
-    ASSERT_TRUE(m_display.Click(panel.back().center()));
-    XWindow question;
-    QElapsedTimer timer;
-    timer.start();
-    while (question.id.isEmpty() && timer.elapsed() < kReactionLimitMs) {
-        QThread::msleep(200);
+    // The question is a small window of its own.
+    const auto ask = [this](const std::function<bool()>& act) {
+        QStringList before;
         for (const XWindow& window : m_display.WindowsOf(m_program->processId()))
-            if (!before.contains(window.id) && window.geometry.width() >= 100)
-                question = window;
-    }
+            before << window.id;
+        XWindow shown;
+        if (!act())
+            return shown;
+        QElapsedTimer timer;
+        timer.start();
+        while (shown.id.isEmpty() && timer.elapsed() < kReactionLimitMs) {
+            QThread::msleep(200);
+            for (const XWindow& window : m_display.WindowsOf(m_program->processId()))
+                if (!before.contains(window.id) && window.geometry.width() >= 100)
+                    shown = window;
+        }
+        return shown;
+    };
+    // The print shortcut over the model asks; Escape answers "Cancel".
+    ASSERT_TRUE(m_display.MoveTo(View().center()));
+    const XWindow byKey = ask([this] { return m_display.Key(QStringLiteral("ctrl+p")); });
+    ASSERT_FALSE(byKey.id.isEmpty()) << "the print shortcut brought up no question (picture: "
+                                     << Keep(Grab(), QStringLiteral("print_no_question_by_key")) << ")";
+    ASSERT_TRUE(m_display.Key(QStringLiteral("Escape")));
+    ASSERT_TRUE(WaitUntilGone(byKey.id));
+
+    const XWindow question = ask([&] { return m_display.Click(panel.back().center()); });
     ASSERT_FALSE(question.id.isEmpty()) << "the print button (" << Where(panel.back()).toStdString()
                                         << ") brought up no question (picture: "
                                         << Keep(Grab(), QStringLiteral("print_no_question")) << ")";
