@@ -2,6 +2,7 @@
 
 #include "ArchiveProgram.h"
 #include "PrintTool.h"
+#include "ShellHollower.h"
 
 #include <Mavix/Objects/IQVMNode.h>
 #include <common_res/String.h>
@@ -23,8 +24,6 @@ namespace {
 constexpr qint64 kStlHeaderBytes = 84;
 constexpr qint64 kStlFaceBytes = 50;
 constexpr qint64 kSpareBytes = 1 << 20;
-// About what the inner shells and struts of a part on the finest hollowing grid take.
-constexpr qint64 kHollowShellBytes = qint64(128) << 20;
 constexpr double kBytesPerMegabyte = 1024.0 * 1024.0;
 
 std::mutex g_probeMutex;
@@ -69,11 +68,9 @@ bool PrintWriter::IsArchiveTarget(const QString& path)
     return QFileInfo(path).fileName().endsWith(QStringLiteral(".gz"));
 }
 
-qint64 PrintWriter::NeededBytes(quint64 faceCount, bool archive, bool hollow)
+qint64 PrintWriter::NeededBytes(quint64 faceCount, bool archive)
 {
-    qint64 stl = kStlHeaderBytes + kStlFaceBytes * qint64(faceCount);
-    if (hollow)
-        stl += kHollowShellBytes;
+    const qint64 stl = kStlHeaderBytes + kStlFaceBytes * qint64(faceCount);
     // The job's STL and the archive (at most about as large) side by side.
     return (archive ? 2 * stl : stl) + kSpareBytes;
 }
@@ -86,8 +83,17 @@ PrintOutcome PrintWriter::Print(const PrintTool& tool, const QString& target)
         return fits;
     const bool archive = IsArchiveTarget(target);
     const QString folder = QFileInfo(target).absolutePath();
-    const qint64 needed =
-        NeededBytes(tool.modelNode()->getFaceCount(), archive, archive && tool.jobSettings().hollowThicknessMm > 0.0);
+    quint64 faces = tool.modelNode()->getFaceCount();
+    if (archive) {
+        // The shells of one part as large as the model; several smaller parts share about as much.
+        double sx = 0, sy = 0, sz = 0;
+        tool.modelSize(sx, sy, sz);
+        HollowSettings hollow;
+        hollow.wallMm = tool.jobSettings().hollowThicknessMm;
+        hollow.infill = tool.jobSettings().generateInfill;
+        faces += ShellHollower::MostShellFaces(std::max({sx, sy, sz}), hollow);
+    }
+    const qint64 needed = NeededBytes(faces, archive);
     const qint64 available = FreeBytes(folder);
     if (available < needed) {
         PrintOutcome outcome;

@@ -30,9 +30,9 @@ public:
 
     // True when the path names a printer archive.
     static bool IsArchiveTarget(const QString& path);
-    // Bytes a print needs in the target's folder; a hollowed job adds the
-    // inner shells, whose size the hollowing grid bounds.
-    static qint64 NeededBytes(quint64 faceCount, bool archive, bool hollow = false);
+    // Bytes a print needs in the target's folder, for the model's faces and
+    // those hollowing adds.
+    static qint64 NeededBytes(quint64 faceCount, bool archive);
 
 private:
     static PrintOutcome PackJob(const QStringList& folders, const QString& createdFolder, const QString& target);

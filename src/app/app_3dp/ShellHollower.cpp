@@ -343,7 +343,30 @@ void AddShell(Mavix::IO::QvmTriMesh& mesh, const Shell& shell)
     }
 }
 
+// Fine enough for the wall and the struts; coarser steps only bound the
+// grid, the projection puts the points where they belong.
+double GridStep(double longest, double wall, double strutWidth, bool infill)
+{
+    const double finest = (infill ? std::min(wall, strutWidth) : wall) / 2.5;
+    return std::max(finest, longest / double(ShellHollower::kMostSamplesPerAxis));
+}
+
+// Cubes the shells cross, at most six sides of the grid; six tetrahedra of two faces each in every one.
+constexpr quint64 kFacesPerCrossedCube = 12;
+// Struts add their own sides across the cavity, never more than the cavity's walls twice over.
+constexpr quint64 kStrutShare = 3;
+
 } // namespace
+
+quint64 ShellHollower::MostShellFaces(double longestSideMm, const HollowSettings& settings)
+{
+    if (!std::isfinite(longestSideMm) || !std::isfinite(settings.wallMm) || settings.wallMm <= 0.0
+        || longestSideMm <= 2.0 * settings.wallMm)
+        return 0;
+    const double step = GridStep(longestSideMm, settings.wallMm, StrutWidthMm(settings.wallMm), settings.infill);
+    const auto cells = quint64(std::ceil(longestSideMm / step)) + 5;
+    return 6 * cells * cells * kFacesPerCrossedCube * (settings.infill ? kStrutShare : 1);
+}
 
 double ShellHollower::StrutWidthMm(double wallMm)
 {
@@ -395,11 +418,8 @@ bool ShellHollower::Hollow(Mavix::IO::QvmTriMesh& mesh, const HollowSettings& se
     for (int a = 0; a < 3; ++a)
         lattice.centre[size_t(a)] = (low[size_t(a)] + high[size_t(a)]) * 0.5;
 
-    // Fine enough for the wall and the struts; coarser steps only bound the
-    // grid, the projection puts the points where they belong.
-    const double finest = (settings.infill ? std::min(wall, 2.0 * lattice.halfWidth) : wall) / 2.5;
     Grid grid;
-    grid.step = std::max(finest, longest / double(kMostSamplesPerAxis));
+    grid.step = GridStep(longest, wall, 2.0 * lattice.halfWidth, settings.infill);
     for (int a = 0; a < 3; ++a) {
         grid.origin[size_t(a)] = low[size_t(a)] - 2.0 * grid.step;
         grid.count[size_t(a)] = int(std::ceil((high[size_t(a)] - low[size_t(a)]) / grid.step)) + 5;

@@ -3,6 +3,7 @@
 #include <Mavix/IO/ModelData.h>
 
 #include <QString>
+#include <QtGlobal>
 
 namespace Kvl::App3dp {
 
@@ -30,6 +31,9 @@ public:
     // The lattice for a wall: strut width and spacing of the struts' axes.
     static double StrutWidthMm(double wallMm);
     static double StrutPitchMm(double wallMm);
+    // At most the faces the inner shells (and struts) of a part whose longest
+    // side is that long get: the hollowing grid bounds them.
+    static quint64 MostShellFaces(double longestSideMm, const HollowSettings& settings);
     // Grid points along the longest side at most.
     static constexpr int kMostSamplesPerAxis = 160;
 };

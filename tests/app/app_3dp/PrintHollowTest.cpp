@@ -177,6 +177,8 @@ TEST(ShellHollowerTest, ClosedPartsGetAnInwardShellAtTheWallDistance)
         QString why;
         ASSERT_TRUE(ShellHollower::Hollow(mesh, {c.wall, false, 1.0}, &why)) << why.toStdString();
         EXPECT_TRUE(IsClosed(mesh));
+        // The room a print asks for covers what hollowing adds.
+        EXPECT_LE(mesh.n_faces() - c.solid.n_faces(), ShellHollower::MostShellFaces(40.0, {c.wall, false, 1.0}));
         const std::vector<double> shells = ShellVolumes(mesh);
         ASSERT_EQ(shells.size(), 2u);
         EXPECT_NEAR(shells[0], solidVolume, 1e-6 * solidVolume);
@@ -211,6 +213,10 @@ TEST(ShellHollowerTest, InfillLeavesStrutsAcrossTheCavityJoinedToTheWall)
     Mesh filled = solid;
     ASSERT_TRUE(ShellHollower::Hollow(filled, {2.0, true, 1.0}, nullptr));
     EXPECT_TRUE(IsClosed(filled));
+    EXPECT_LE(filled.n_faces() - solid.n_faces(), ShellHollower::MostShellFaces(44.0, {2.0, true, 1.0}));
+    EXPECT_GT(ShellHollower::MostShellFaces(44.0, {2.0, true, 1.0}),
+              ShellHollower::MostShellFaces(44.0, {2.0, false, 1.0}));
+    EXPECT_EQ(ShellHollower::MostShellFaces(44.0, {0.0, true, 1.0}), 0u);
     // Struts 2 wide, 16 apart about the centre: 27 of them across the 40 of
     // the cavity, less their 27 crossings counted three times.
     const double strutVolume = 27 * 40.0 * 4.0 - 27 * 2 * 8.0;
@@ -357,6 +363,20 @@ TEST_F(PrintJobTest, HollowJobWritesTheHollowedPartAndSaysSo)
         EXPECT_TRUE(ReadJob(folders[0]).value(QStringLiteral("hollow")).toBool());
         EXPECT_TRUE(QDir(created).removeRecursively());
     }
+}
+
+// A hollow job asks for the room of its inner shells too: room for the
+// solid job alone refuses it before anything is written.
+TEST_F(PrintJobTest, HollowJobNeedsRoomForItsInnerShells)
+{
+    PrintTool& print = toolOn(Cube(40.0f));
+    const qint64 solid = PrintWriter::NeededBytes(print.modelNode()->getFaceCount(), true);
+    PrintWriter::setFreeSpaceProbe([solid](const QString&) { return solid; });
+    print.setHollowThickness(2.0);
+    const QString target = dir.filePath(QStringLiteral("cube.tar.gz"));
+    EXPECT_EQ(PrintWriter::Print(print, target).result, EPrintResult::eNoRoom);
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    PrintWriter::setFreeSpaceProbe({});
 }
 
 TEST_F(PrintJobTest, OpenPartCannotBeHollowedAndTheJobLeavesNothing)
