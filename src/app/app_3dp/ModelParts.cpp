@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <numeric>
 
 namespace Kvl::App3dp {
 
@@ -17,7 +18,6 @@ struct Piece {
     OpenMesh::Vec3d low{std::numeric_limits<double>::max()};
     OpenMesh::Vec3d high{std::numeric_limits<double>::lowest()};
     bool closed = true;
-    int owner = -1; // the piece this one is printed with
 };
 
 // More separate pieces than this are debris rather than parts: the smallest go with the largest part.
@@ -32,10 +32,10 @@ double FaceVolume(const Mesh& mesh, Mesh::FaceHandle face)
     return OpenMesh::dot(a, OpenMesh::cross(b, c)) / 6.0;
 }
 
-bool Contains(const Piece& outer, const Piece& inner)
+bool Meet(const Piece& a, const Piece& b)
 {
-    for (int a = 0; a < 3; ++a) {
-        if (inner.low[a] < outer.low[a] || inner.high[a] > outer.high[a])
+    for (int axis = 0; axis < 3; ++axis) {
+        if (a.high[axis] < b.low[axis] || b.high[axis] < a.low[axis])
             return false;
     }
     return true;
@@ -105,39 +105,50 @@ void ModelParts::DropToPlate(Mesh& mesh)
 std::vector<Mesh> ModelParts::Split(const Mesh& mesh)
 {
     std::vector<Piece> pieces = Pieces(mesh);
-    // A cavity's wall goes with the smallest closed piece around it.
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        if (!pieces[i].closed || pieces[i].volume >= 0.0)
-            continue;
-        double smallest = std::numeric_limits<double>::max();
-        for (size_t j = 0; j < pieces.size(); ++j) {
-            if (j != i && pieces[j].closed && pieces[j].volume > 0.0 && pieces[j].volume < smallest
-                && Contains(pieces[j], pieces[i])) {
-                smallest = pieces[j].volume;
-                pieces[i].owner = int(j);
-            }
-        }
-    }
-    // Closed pieces are parts; open scraps, and the smallest pieces past the
-    // count, are printed with the largest, as they stand.
-    std::vector<int> roots;
-    for (size_t i = 0; i < pieces.size(); ++i)
-        if (pieces[i].closed && pieces[i].owner < 0)
-            roots.push_back(int(i));
-    std::stable_sort(roots.begin(), roots.end(), [&](int a, int b) {
-        return std::abs(pieces[size_t(a)].volume) > std::abs(pieces[size_t(b)].volume);
-    });
-    const int largest = roots.empty() ? (pieces.empty() ? -1 : 0) : roots.front();
-    for (size_t n = kMostParts; n < roots.size(); ++n)
-        pieces[size_t(roots[n])].owner = largest;
-    for (size_t i = 0; i < pieces.size(); ++i)
-        if (!pieces[i].closed && int(i) != largest)
-            pieces[i].owner = largest;
-    auto rootOf = [&](int piece) {
-        while (pieces[size_t(piece)].owner >= 0)
-            piece = pieces[size_t(piece)].owner;
+    std::vector<int> group(pieces.size());
+    std::iota(group.begin(), group.end(), 0);
+    const auto find = [&group](int piece) {
+        while (group[size_t(piece)] != piece)
+            piece = group[size_t(piece)] = group[size_t(group[size_t(piece)])];
         return piece;
     };
+    const auto unite = [&](int a, int b) {
+        a = find(a);
+        b = find(b);
+        if (a != b)
+            group[size_t(std::max(a, b))] = std::min(a, b);
+    };
+    // Closed pieces whose boxes meet are one body: a cavity's wall inside its
+    // part, shells that run through each other, pieces that touch. Swept
+    // along x, so that only neighbours are compared.
+    std::vector<int> byLeft;
+    for (size_t i = 0; i < pieces.size(); ++i)
+        if (pieces[i].closed)
+            byLeft.push_back(int(i));
+    std::sort(byLeft.begin(), byLeft.end(),
+              [&](int a, int b) { return pieces[size_t(a)].low[0] < pieces[size_t(b)].low[0]; });
+    for (size_t i = 0; i < byLeft.size(); ++i) {
+        const Piece& a = pieces[size_t(byLeft[i])];
+        for (size_t j = i + 1; j < byLeft.size() && pieces[size_t(byLeft[j])].low[0] <= a.high[0]; ++j)
+            if (Meet(a, pieces[size_t(byLeft[j])]))
+                unite(byLeft[i], byLeft[j]);
+    }
+    // Each body is a part; open scraps, and the smallest bodies past the
+    // count, are printed with the largest, as they stand.
+    std::map<int, double> volumeOf;
+    for (int i : byLeft)
+        volumeOf[find(i)] += std::abs(pieces[size_t(i)].volume);
+    std::vector<int> bodies;
+    for (const auto& [body, volume] : volumeOf)
+        bodies.push_back(body);
+    std::stable_sort(bodies.begin(), bodies.end(), [&](int a, int b) { return volumeOf[a] > volumeOf[b]; });
+    const int largest = bodies.empty() ? (pieces.empty() ? -1 : 0) : bodies.front();
+    for (size_t n = kMostParts; n < bodies.size(); ++n)
+        unite(bodies[n], largest);
+    for (size_t i = 0; i < pieces.size(); ++i)
+        if (!pieces[i].closed)
+            unite(int(i), largest);
+    const auto rootOf = find;
     // One mesh per part, in the order of the model's faces, with the pieces printed with it.
     std::map<int, size_t> partOf;
     std::vector<std::vector<int>> members;

@@ -7,8 +7,8 @@
 namespace Kvl::App3dp {
 
 // The separate parts of a model, each printed on its own: the connected
-// pieces of its surface, a piece that faces inwards (the wall of a cavity)
-// kept with the smallest piece around it.
+// pieces of its surface, those whose boxes meet (a cavity's wall and its
+// part, shells through each other) kept together as one body.
 class ModelParts {
 public:
     static std::vector<Mavix::IO::QvmTriMesh> Split(const Mavix::IO::QvmTriMesh& mesh);

@@ -277,7 +277,12 @@ TEST(ModelPartsTest, PiecesSplitIntoPartsAndCavityWallsStayWithTheirPart)
     DefectTest::AddBox(debris, Vec(0, 0, 0), Vec(10, 10, 10), {2, 2, 2});
     for (int n = 0; n < 80; ++n)
         DefectTest::AddTetrahedron(debris, Vec(20.0f + 2.0f * float(n), 0, 0), 1.0f);
+    // Two boxes through each other are one body.
+    DefectTest::Soup through;
+    DefectTest::AddBox(through, Vec(0, 0, 0), Vec(10, 10, 10), {2, 2, 2});
+    DefectTest::AddBox(through, Vec(5, 5, 5), Vec(10, 10, 10), {2, 2, 2});
     const Case cases[] = {{"two boxes apart", DefectTest::Build(apart)->mesh, 2},
+                          {"two boxes through each other", DefectTest::Build(through)->mesh, 1},
                           {"one hollow box", hollowBox, 1},
                           {"one box", Cube(10.0f), 1},
                           {"a box and a scrap", DefectTest::Build(scrap)->mesh, 1},
