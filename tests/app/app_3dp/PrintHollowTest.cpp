@@ -231,6 +231,32 @@ TEST(ShellHollowerTest, InfillLeavesStrutsAcrossTheCavityJoinedToTheWall)
     EXPECT_GT(nearest, 2.0 * 0.98);
 }
 
+// Shells through each other are hollowed inside the solid they enclose
+// together; the faces inside it keep a wall on either side, so the cavity
+// comes in chambers (one box alone, the overlap, the other box alone).
+TEST(ShellHollowerTest, OverlappingShellsAreHollowedInsideTheirUnion)
+{
+    DefectTest::Soup soup;
+    DefectTest::AddBox(soup, Vec(0, 0, 0), Vec(30, 30, 30), {3, 3, 3});
+    DefectTest::AddBox(soup, Vec(15, 15, 15), Vec(30, 30, 30), {3, 3, 3});
+    const Mesh solid = DefectTest::Build(soup)->mesh;
+    Mesh mesh = solid;
+    ASSERT_TRUE(ShellHollower::Hollow(mesh, {2.0, false, 1.0}, nullptr));
+    EXPECT_TRUE(IsClosed(mesh));
+    const std::vector<double> shells = ShellVolumes(mesh);
+    ASSERT_EQ(shells.size(), 5u);
+    for (size_t n = 2; n < shells.size(); ++n)
+        EXPECT_LT(shells[n], 0.0) << n;
+    const std::vector<OpenMesh::Vec3d> inner = InnerPoints(mesh, solid.n_vertices());
+    double nearest = HUGE_VAL;
+    for (size_t i = 0; i < inner.size(); i += 5)
+        nearest = std::min(nearest, DistanceTo(solid, inner[i]));
+    EXPECT_GT(nearest, 2.0 * 0.98);
+    // The cavity lies in the union: no point in the notch the two boxes leave.
+    for (const OpenMesh::Vec3d& p : inner)
+        EXPECT_FALSE(p[0] > 30.0 && p[2] < 15.0) << p[0] << " " << p[1] << " " << p[2];
+}
+
 TEST(ShellHollowerTest, OpenSurfacesAreRefusedAndThinPartsStaySolid)
 {
     DefectTest::BoxOptions holed;
