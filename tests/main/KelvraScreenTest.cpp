@@ -68,6 +68,7 @@ bool InEllipse(const QPoint& point, const QPoint& centre, double radiusX, double
 class ScreenSession : public KelvraSession {
 public:
     explicit ScreenSession(EDesktop desktop) : KelvraSession(desktop, {kScreenSize, QStringLiteral("kelvra_screen")}) {}
+    ScreenSession(EDesktop desktop, KelvraSessionOptions options) : KelvraSession(desktop, std::move(options)) {}
 
     // Starts the program and waits until its window shows and stops changing.
     bool Start(const QStringList& arguments, QString* why)
@@ -748,6 +749,93 @@ TEST_P(KelvraScreenTest, SaveAsWritesTheModelWhereTheDialogSays)
         << "no window title names the saved package: " << titles.join(QStringLiteral(" | ")).toStdString();
 }
 
+// The program with the print app beside it, as the configuration names it.
+class PrintScreenSession : public ScreenSession {
+public:
+    explicit PrintScreenSession(EDesktop desktop)
+        : ScreenSession(desktop,
+                        {kScreenSize, QStringLiteral("kelvra_screen"), true, true, {QStringLiteral(KVL_PRINT_PLUGIN)}})
+    {}
+};
+class KelvraPrintScreenTest : public KelvraSessionTest<PrintScreenSession> {};
+
+// The print app in the real window: its shortcut and its button in the
+// editor's action panel ask about print issues; "Yes" has a closed cube analysed, and the print
+// workspace opens with the build plate around the model and the settings
+// panel with its Print button.
+TEST_P(KelvraPrintScreenTest, ThePrintShortcutAndButtonAskAndYesOpensThePrintWorkspace)
+{
+    const QString cube = Path("models/cube.off");
+    QDir().mkpath(QFileInfo(cube).absolutePath());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KVL_TEST_DATA_DIR "/meshes/cube.off"), cube));
+    QString why;
+    ASSERT_TRUE(Start({cube}, &why)) << why.toStdString();
+    QImage framed;
+    ASSERT_TRUE(WaitForScreen([this](const QImage& image) { return ShowsAModel(image); }, kModelLimitMs, &framed))
+        << "no model is drawn (picture: " << Keep(framed, QStringLiteral("print_cube_missing")) << ")";
+    QRect now;
+    if (m_display.Geometry(m_windowId, &now))
+        m_window = now;
+    framed = Settled(View());
+
+    // The print app's group is the last of the editor's action panel.
+    const QVector<QRect> panel =
+        ButtonsIn(framed, QRect(m_window.left(), m_window.top() + kTitleBarHeight, kActionPanelWidth,
+                                m_window.height() - kTitleBarHeight - kCommandBarHeight));
+    ASSERT_FALSE(panel.isEmpty()) << "the editor shows no action panel (picture: "
+                                  << Keep(framed, QStringLiteral("print_no_panel")) << ")";
+    // The question is a small window of its own.
+    const auto ask = [this](const std::function<bool()>& act) {
+        QStringList before;
+        for (const XWindow& window : m_display.WindowsOf(m_program->processId()))
+            before << window.id;
+        XWindow shown;
+        if (!act())
+            return shown;
+        QElapsedTimer timer;
+        timer.start();
+        while (shown.id.isEmpty() && timer.elapsed() < kReactionLimitMs) {
+            QThread::msleep(200);
+            for (const XWindow& window : m_display.WindowsOf(m_program->processId()))
+                if (!before.contains(window.id) && window.geometry.width() >= 100)
+                    shown = window;
+        }
+        return shown;
+    };
+    // The print shortcut over the model asks; Escape answers "Cancel".
+    ASSERT_TRUE(m_display.MoveTo(View().center()));
+    const XWindow byKey = ask([this] { return m_display.Key(QStringLiteral("ctrl+p")); });
+    ASSERT_FALSE(byKey.id.isEmpty()) << "the print shortcut brought up no question (picture: "
+                                     << Keep(Grab(), QStringLiteral("print_no_question_by_key")) << ")";
+    ASSERT_TRUE(m_display.Key(QStringLiteral("Escape")));
+    ASSERT_TRUE(WaitUntilGone(byKey.id));
+
+    const XWindow question = ask([&] { return m_display.Click(panel.back().center()); });
+    ASSERT_FALSE(question.id.isEmpty()) << "the print button (" << Where(panel.back()).toStdString()
+                                        << ") brought up no question (picture: "
+                                        << Keep(Grab(), QStringLiteral("print_no_question")) << ")";
+    Keep(Settled(question.geometry, 3000), QStringLiteral("print_question"));
+    // "Yes" is the right one of the three buttons along the question's bottom.
+    const QRect asked = question.geometry;
+    ASSERT_TRUE(m_display.Click(QPoint(asked.right() - asked.width() / 6, asked.bottom() - 18)));
+    ASSERT_TRUE(WaitUntilGone(question.id));
+
+    // The plate's light blue fills a good part of the view, and the panel's
+    // Print button stands in the page in the accent colour.
+    const QColor plate(211, 232, 238);
+    QImage shown;
+    const bool opened = WaitForScreen(
+        [&](const QImage& image) { return ShareOfColour(image, View(), plate, 14) > 0.03; }, kModelLimitMs, &shown);
+    shown = Settled(Page(), 5000);
+    const std::string picture = Keep(shown, QStringLiteral("print_workspace"));
+    Kvl::TestSupport::Keep(shown.copy(m_window),
+                           QStringLiteral("../app_3dp/print-workspace-program-%1").arg(DesktopName(m_desktop)));
+    ASSERT_TRUE(opened) << "after \"Yes\" no build plate shows in the view (picture: " << picture << ")";
+    const QVector<Blob> print = FindBlobs(
+        shown, Page(), [&](QRgb pixel) { return ChannelDistance(pixel, kAccent.rgb()) <= 24; }, 400);
+    EXPECT_FALSE(print.isEmpty()) << "the print settings panel shows no Print button (picture: " << picture << ")";
+}
+
 TEST_P(KelvraScreenTest, TheWindowsCloseButtonEndsTheProgram)
 {
     QString why;
@@ -920,6 +1008,10 @@ TEST_P(KelvraScreenTest, ALargeObjShowsItsProgressBarUntilTheModelIsDrawn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, KelvraScreenTest, ::testing::Values(EDesktop::ePlain, EDesktop::eComposited),
+                         [](const ::testing::TestParamInfo<EDesktop>& info) {
+                             return DesktopName(info.param).toStdString();
+                         });
+INSTANTIATE_TEST_SUITE_P(Desktops, KelvraPrintScreenTest, ::testing::Values(EDesktop::ePlain, EDesktop::eComposited),
                          [](const ::testing::TestParamInfo<EDesktop>& info) {
                              return DesktopName(info.param).toStdString();
                          });

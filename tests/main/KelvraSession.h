@@ -66,6 +66,8 @@ struct KelvraSessionOptions {
     bool welcomeSeen = true;
     // The user's folders, where the file dialog starts, are the test's own.
     bool ownHome = true;
+    // Plug-in files placed beside the program and named in its configuration.
+    QStringList apps = {};
 };
 
 class KelvraSession {
@@ -94,9 +96,17 @@ public:
         }
         ASSERT_TRUE(QFile::copy(QStringLiteral(KELVRA_PROGRAM), Path("kelvra")));
         QFile::setPermissions(Path("kelvra"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QByteArray apps;
+        for (const QString& plugin : m_options.apps) {
+            const QFileInfo file(plugin);
+            ASSERT_TRUE(QFile::copy(plugin, Path(file.fileName()))) << plugin.toStdString();
+            // The configuration names an app by its bare name; the loader adds "lib" and ".so".
+            apps += "<app>" + file.completeBaseName().mid(3).toUtf8() + "</app>";
+        }
         ASSERT_TRUE(WriteFile(Path("kelvra.cfg"),
-                              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kelvra version=\"1\">\n  <apps></apps>\n"
-                              "  <log><folder>"
+                              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kelvra version=\"1\">\n  <apps>" + apps
+                                  + "</apps>\n"
+                                    "  <log><folder>"
                                   + Path("logs").toUtf8()
                                   + "</folder><file>run.log</file><level>info</level></log>\n</kelvra>\n"));
         if (m_options.welcomeSeen)

@@ -2,6 +2,7 @@
 
 #include "PrintActionWidget.h"
 #include "PrintSettingsFlyout.h"
+#include "PrintTool.h"
 #include "PrintWriter.h"
 
 #include <Mavix/Core/Dispatch.h>
@@ -24,6 +25,8 @@
 #include <QMouseEvent>
 #include <QSettings>
 
+#include <algorithm>
+#include <cmath>
 #include <mutex>
 
 namespace Kvl::App3dp {
@@ -31,6 +34,9 @@ namespace Kvl::App3dp {
 namespace String = Kvl::Resource::String;
 
 namespace {
+
+// The least share of the view the model fills when the workspace opens.
+constexpr double kLeastModelShare = 0.1;
 
 constexpr int kNotificationMs = 3000;
 
@@ -138,8 +144,47 @@ void Command3dPrint::onSafeBegin()
     m_settingsPanel->OnPrinterChanged();
     m_settingsPanel->ResetHollowThickness();
     m_settingsPanel->setEnabled(true);
-    if (Mavix::Graphics::CameraController* camera = getCameraController())
-        camera->fitToScene(1.0f, Mavix::Objects::Vector3<double>(0.0, 0.0, 0.0), true);
+    frameWorkspace();
+}
+
+float Command3dPrint::FrameFactor(const Mavix::Objects::Box<double>& model, const Mavix::Objects::Box<double>& volume)
+{
+    if (model.isEmpty())
+        return 1.0f;
+    // The fit centres the model's bounding sphere; the whole volume must lie in a sphere about the same centre.
+    const Mavix::Objects::Vector3<double> centre = model.center();
+    const double modelRadius = (model.max - model.min).length() * 0.5;
+    double radius = modelRadius;
+    for (int corner = 0; corner < 8; ++corner) {
+        const Mavix::Objects::Vector3<double> at((corner & 1) ? volume.max.x : volume.min.x,
+                                                 (corner & 2) ? volume.max.y : volume.min.y,
+                                                 (corner & 4) ? volume.max.z : volume.min.z);
+        radius = std::max(radius, (at - centre).length());
+    }
+    if (!std::isfinite(radius) || !(modelRadius > 0.0))
+        return 1.0f;
+    // A model far smaller than the volume stays large enough to be seen, with the plate around it.
+    return float(std::max(modelRadius / radius, kLeastModelShare));
+}
+
+void Command3dPrint::frameWorkspace()
+{
+    Mavix::Graphics::CameraController* camera = getCameraController();
+    if (camera == nullptr || !m_printTool)
+        return;
+    // Seen from above and to the front right of the current view.
+    const Mavix::Objects::Vector3<float> a = camera->getVerticalAxis(), b = camera->getHorizontalAxis();
+    const Mavix::Objects::Vector3<double> direction = (-(a + b + b.cross(a))).toDouble().normalized();
+    // The plate and the volume with its dimensions show around the model, not only the model.
+    double wx = 0, wy = 0, wz = 0, cx = 0, cy = 0, cz = 0;
+    m_printTool->buildVolumeSize(wx, wy, wz);
+    m_printTool->buildVolumeCentre(cx, cy, cz);
+    const Mavix::Objects::Box<double> volume(
+        Mavix::Objects::Vector3<double>(cx - wx * 0.5, cy - wy * 0.5, cz - wz * 0.5),
+        Mavix::Objects::Vector3<double>(cx + wx * 0.5, cy + wy * 0.5, cz + wz * 0.5));
+    Mavix::Objects::IQVMNode* model = m_printTool->modelNode();
+    const float factor = model != nullptr ? FrameFactor(model->getBoundingBox(), volume) : 1.0f;
+    camera->fitToScene(factor, direction, true);
 }
 
 void Command3dPrint::onSafeFinalize()

@@ -53,6 +53,11 @@ public:
 
     bool mouseRelease(QMouseEvent* event) override;
 
+    // The share of the view the model's bounding sphere may fill so that the
+    // whole build volume shows around it (1 when the volume lies within it),
+    // but never under a tenth, so that a small model can still be seen.
+    static float FrameFactor(const Mavix::Objects::Box<double>& model, const Mavix::Objects::Box<double>& volume);
+
 signals:
     void PrintCompleted(bool succeeded);
 
@@ -71,6 +76,8 @@ private:
     Command3dPrint(PrintSettingsFlyout* panel, Kvl::UiToolkit::MeshViewController* controller);
     void report(const PrintOutcome& outcome);
     QString askForPrintFile() const;
+    // The camera to the model, turned to a view from above, with the build volume in sight.
+    void frameWorkspace();
 
     QPointer<PrintSettingsFlyout> m_settingsPanel;
     std::shared_ptr<PrintTool> m_printTool;

@@ -34,6 +34,7 @@ constexpr float kRotateScale = 0.25f;
 constexpr float kTranslateScale = 0.1f;
 constexpr double kLabelOffset = 0.5;
 constexpr float kLabelScale = 2.0f;
+constexpr double kLabelShareOfVolume = 0.05;
 
 Hwx::vec4<float> Rgba(int r, int g, int b, float alpha)
 {
@@ -202,7 +203,10 @@ void PrintActionWidget::UpdateBuildVolume()
                                           Mavix::Objects::Vector3<double>(cx + wx * 0.5, cy + wy * 0.5, cz + wz * 0.5));
     if (m_box != nullptr) {
         m_box->updateToBox(box, m_tool->unit(), kLabelOffset);
-        m_box->setTextScale(kLabelScale);
+        // Letters are world units high: a fixed scale is unreadable once the
+        // whole volume is in view, so they grow with the volume.
+        const double smallest = std::min({wx, wy, wz});
+        m_box->setTextScale(std::max(kLabelScale, float(smallest * kLabelShareOfVolume)));
     }
     UpdateWidgets();
 }

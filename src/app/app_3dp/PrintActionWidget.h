@@ -54,6 +54,8 @@ public:
     void UpdateBoundsColors(uint8_t flags);
 
     Kvl::UiWidget::DimensionBoundingBoxWidget* buildVolumeBox() const { return m_box; }
+    Kvl::UiWidget::ThreeAxisRotateWidget* rotateManipulator() const { return m_rotate; }
+    Kvl::UiWidget::ThreeAxisTranslateWidget* translateManipulator() const { return m_translate; }
     // The colour the box was last given.
     const Hwx::vec4<float>& boxColor() const { return m_boxColor; }
     static Hwx::vec4<float> InBoundsColor();

@@ -13,7 +13,14 @@ QString PrintOutcome::message() const
     const QString file = QDir::toNativeSeparators(target);
     QString text;
     switch (result) {
-    case EPrintResult::eWritten: return String::PRINT_WRITTEN_TEXT.arg(file);
+    case EPrintResult::eWritten: {
+        if (written.isEmpty())
+            return String::PRINT_WRITTEN_TEXT.arg(file);
+        QStringList files;
+        for (const QString& path : written)
+            files.append(QDir::toNativeSeparators(path));
+        return String::PRINT_WRITTEN_TEXT.arg(files.join(QStringLiteral(", ")));
+    }
     case EPrintResult::eNoModel: text = String::PRINT_FAILED_NO_MODEL_TEXT; break;
     case EPrintResult::eTooLarge:
     case EPrintResult::eNoRoom: text = detail; break;

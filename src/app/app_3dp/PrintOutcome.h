@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace Kvl::App3dp {
 
@@ -22,9 +23,10 @@ enum class EPrintResult {
 
 struct PrintOutcome {
     EPrintResult result = EPrintResult::eWritten;
-    QString detail;     // the reason in the words of what failed
-    QString target;     // the file the user chose
-    QString keptFolder; // job files left in place after a failed archive step
+    QString detail;      // the reason in the words of what failed
+    QString target;      // the file the user chose
+    QString keptFolder;  // job files left in place after a failed archive step
+    QStringList written; // the files made, when they are not the target itself (one archive per part)
 
     bool succeeded() const { return result == EPrintResult::eWritten; }
     // The message the user sees, in the current language.

@@ -131,6 +131,9 @@ void PrintSettingsFlyout::Initialize()
         shadow->setOffset(0);
         button->setGraphicsEffect(shadow);
     }
+    // The unit follows the printer; the row stays in the form for the unit's readers only.
+    m_form->unit_comboBox->hide();
+    m_form->unit_label->hide();
     m_filling = true;
     m_form->unit_comboBox->clear();
     m_form->unit_comboBox->addItem(String::UNIT_MILLIMETER_SHORT_TEXT, int(Ostrel::Veridane::Common::UT_Millimeter));

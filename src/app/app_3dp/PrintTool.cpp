@@ -1,5 +1,8 @@
 #include "PrintTool.h"
 
+#include "ModelParts.h"
+#include "ShellHollower.h"
+
 #include <Hwx/Objects/SharedMatrix.h>
 #include <Mavix/Graphics/QvmModel.h>
 #include <Mavix/IO/Formats.h>
@@ -43,6 +46,34 @@ QString UnitText(Ostrel::Veridane::Common::UnitType unit)
 QString Length(double millimetres, double perUnit)
 {
     return QString::number(millimetres / perUnit, 'f', 1);
+}
+
+PrintOutcome WriteBinaryStl(const Mavix::IO::ModelData& data, const QString& path)
+{
+    PrintOutcome outcome;
+    outcome.target = path;
+    Mavix::IO::Formats::WriteOptions options;
+    options.binary = true;
+    options.noTextures = true;
+    std::string error;
+    // The writer goes through a temporary file: a failure leaves an older file intact.
+    if (!Mavix::IO::Formats::writeMesh(data, path.toStdWString(), options, error)) {
+        outcome.result = EPrintResult::eStlFailed;
+        outcome.detail = QString::fromStdString(error);
+    }
+    return outcome;
+}
+
+PrintOutcome WriteJobFile(const QJsonObject& job, const QString& path)
+{
+    PrintOutcome outcome;
+    QFile description(path);
+    const QByteArray text = QJsonDocument(job).toJson();
+    if (!description.open(QIODevice::WriteOnly) || description.write(text) != text.size() || !description.flush()) {
+        outcome.result = EPrintResult::eJobFailed;
+        outcome.detail = description.errorString();
+    }
+    return outcome;
 }
 
 } // namespace
@@ -353,16 +384,7 @@ PrintOutcome PrintTool::writeStl(const QString& path) const
         outcome.detail = why;
         return outcome;
     }
-    Mavix::IO::Formats::WriteOptions options;
-    options.binary = true;
-    options.noTextures = true;
-    std::string error;
-    // The writer goes through a temporary file: a failure leaves an older file intact.
-    if (!Mavix::IO::Formats::writeMesh(*data, path.toStdWString(), options, error)) {
-        outcome.result = EPrintResult::eStlFailed;
-        outcome.detail = QString::fromStdString(error);
-    }
-    return outcome;
+    return WriteBinaryStl(*data, path);
 }
 
 PrintOutcome PrintTool::writePrintJob(const QString& path, QStringList& jobFolders, QString& createdFolder) const
@@ -371,6 +393,14 @@ PrintOutcome PrintTool::writePrintJob(const QString& path, QStringList& jobFolde
     outcome.target = path;
     jobFolders.clear();
     createdFolder.clear();
+    Box<double> bounds;
+    QString why;
+    std::shared_ptr<Mavix::IO::ModelData> data = placedModel(bounds, &why);
+    if (!data) {
+        outcome.result = modelNode() == nullptr ? EPrintResult::eNoModel : EPrintResult::eOutOfMemory;
+        outcome.detail = why;
+        return outcome;
+    }
     const QFileInfo target(path);
     QString stem = target.fileName();
     if (stem.endsWith(String::FILE_EXTENSION_WITH_DOT_TAR_GZ))
@@ -388,21 +418,63 @@ PrintOutcome PrintTool::writePrintJob(const QString& path, QStringList& jobFolde
     }
     staging.setAutoRemove(false);
     createdFolder = staging.path();
-    const QString part = QDir(createdFolder).filePath(stem);
-    if (!QDir().mkpath(part)) {
-        outcome.result = EPrintResult::eJobFailed;
-        outcome.detail = QStringLiteral("cannot create %1").arg(part);
-        return outcome;
-    }
-    PrintOutcome stl = writeStl(QDir(part).filePath(stem + QStringLiteral(".stl")));
-    if (!stl.succeeded()) {
-        stl.target = path;
-        if (stl.result == EPrintResult::eStlFailed)
-            stl.result = EPrintResult::eJobFailed;
+    auto fail = [&](PrintOutcome failed) {
+        failed.target = path;
+        if (failed.result == EPrintResult::eStlFailed)
+            failed.result = EPrintResult::eJobFailed;
         QDir(createdFolder).removeRecursively();
         createdFolder.clear();
-        return stl;
+        jobFolders.clear();
+        return failed;
+    };
+    // Each part is printed on its own, standing on the plate where it was placed.
+    std::vector<Mavix::IO::QvmTriMesh> parts = ModelParts::Split(data->mesh);
+    data->mesh.clear();
+    const QString root = QDir(createdFolder).filePath(stem);
+    HollowSettings hollow;
+    hollow.wallMm = m_settings.hollowThicknessMm;
+    hollow.infill = m_settings.generateInfill;
+    hollow.unitMm = PrinterCatalogue::MillimetresPerUnit(unit());
+    for (size_t n = 0; n < parts.size(); ++n) {
+        const bool several = parts.size() > 1;
+        const QString name = several ? QStringLiteral("%1-%2").arg(stem).arg(n + 1) : stem;
+        const QString folder = several ? QDir(root).filePath(QString::number(n + 1)) : root;
+        if (!QDir().mkpath(folder)) {
+            PrintOutcome failed;
+            failed.result = EPrintResult::eJobFailed;
+            failed.detail = QStringLiteral("cannot create %1").arg(QDir::toNativeSeparators(folder));
+            return fail(failed);
+        }
+        Mavix::IO::ModelData part;
+        part.mesh = std::move(parts[n]);
+        part.unit = unit();
+        ModelParts::DropToPlate(part.mesh);
+        const size_t solidFaces = part.mesh.n_faces();
+        if (!ShellHollower::Hollow(part.mesh, hollow, &why)) {
+            PrintOutcome failed;
+            failed.result = EPrintResult::eJobFailed;
+            failed.detail = why;
+            return fail(failed);
+        }
+        Mavix::IO::MatchAttributeStorage(part);
+        const PrintOutcome stl = WriteBinaryStl(part, QDir(folder).filePath(name + QStringLiteral(".stl")));
+        if (!stl.succeeded())
+            return fail(stl);
+        QJsonObject job = jobDescription();
+        job.insert(QStringLiteral("model"), name + QStringLiteral(".stl"));
+        job.insert(QStringLiteral("part"), int(n + 1));
+        job.insert(QStringLiteral("parts"), int(parts.size()));
+        job.insert(QStringLiteral("hollow"), part.mesh.n_faces() > solidFaces);
+        const PrintOutcome written = WriteJobFile(job, QDir(folder).filePath(QStringLiteral("job.json")));
+        if (!written.succeeded())
+            return fail(written);
+        jobFolders.append(folder);
     }
+    return outcome;
+}
+
+QJsonObject PrintTool::jobDescription() const
+{
     QJsonObject job;
     job.insert(QStringLiteral("make"), m_printer != nullptr ? m_printer->make : QString());
     job.insert(QStringLiteral("printer"), m_printer != nullptr ? m_printer->name : QString());
@@ -411,19 +483,11 @@ PrintOutcome PrintTool::writePrintJob(const QString& path, QStringList& jobFolde
     job.insert(QStringLiteral("layerThicknessUm"), m_settings.layerThicknessUm);
     job.insert(QStringLiteral("hollowThicknessMm"), m_settings.hollowThicknessMm);
     job.insert(QStringLiteral("generateInfill"), m_settings.generateInfill);
-    job.insert(QStringLiteral("model"), stem + QStringLiteral(".stl"));
-    QFile description(QDir(part).filePath(QStringLiteral("job.json")));
-    const QByteArray text = QJsonDocument(job).toJson();
-    if (!description.open(QIODevice::WriteOnly) || description.write(text) != text.size() || !description.flush()) {
-        outcome.result = EPrintResult::eJobFailed;
-        outcome.detail = description.errorString();
-        description.close();
-        QDir(createdFolder).removeRecursively();
-        createdFolder.clear();
-        return outcome;
+    if (m_settings.generateInfill && m_settings.hollowThicknessMm > 0.0) {
+        job.insert(QStringLiteral("strutWidthMm"), ShellHollower::StrutWidthMm(m_settings.hollowThicknessMm));
+        job.insert(QStringLiteral("strutPitchMm"), ShellHollower::StrutPitchMm(m_settings.hollowThicknessMm));
     }
-    jobFolders.append(part);
-    return outcome;
+    return job;
 }
 
 } // namespace Kvl::App3dp

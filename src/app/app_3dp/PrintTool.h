@@ -11,6 +11,7 @@
 #include <Ostrel/Veridane/Common/UnitType.h>
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -119,15 +120,19 @@ public:
     PrintOutcome checkFits() const;
 
     // Writes the print job for the chosen path into a folder of its own that
-    // this call creates beside it; the folders written are listed in
-    // jobFolders, the folder this job created (and that may be deleted once
-    // it is archived) in createdFolder.
+    // this call creates beside it: one folder per part of the model, each
+    // part dropped onto the plate and, when the settings ask, hollowed with
+    // the wall thickness (and struts across the cavity for infill). The
+    // folders written are listed in jobFolders, the folder this job created
+    // (and that may be deleted once it is archived) in createdFolder.
     PrintOutcome writePrintJob(const QString& path, QStringList& jobFolders, QString& createdFolder) const;
     // Writes the model as a binary STL file in the printer's unit.
     PrintOutcome writeStl(const QString& path) const;
 
 private:
     Mavix::Objects::Box<double> modelBounds() const;
+    // The printer and the job settings, as every part's job file records them.
+    QJsonObject jobDescription() const;
     void setPlacement(const Hwx::Objects::ADevMatrix& matrix);
 
     const PrinterCatalogue& m_catalogue;

@@ -2,6 +2,7 @@
 
 #include "ArchiveProgram.h"
 #include "PrintTool.h"
+#include "ShellHollower.h"
 
 #include <Mavix/Objects/IQVMNode.h>
 #include <common_res/String.h>
@@ -82,7 +83,17 @@ PrintOutcome PrintWriter::Print(const PrintTool& tool, const QString& target)
         return fits;
     const bool archive = IsArchiveTarget(target);
     const QString folder = QFileInfo(target).absolutePath();
-    const qint64 needed = NeededBytes(tool.modelNode()->getFaceCount(), archive);
+    quint64 faces = tool.modelNode()->getFaceCount();
+    if (archive) {
+        // The shells of one part as large as the model; several smaller parts share about as much.
+        double sx = 0, sy = 0, sz = 0;
+        tool.modelSize(sx, sy, sz);
+        HollowSettings hollow;
+        hollow.wallMm = tool.jobSettings().hollowThicknessMm;
+        hollow.infill = tool.jobSettings().generateInfill;
+        faces += ShellHollower::MostShellFaces(std::max({sx, sy, sz}), hollow);
+    }
+    const qint64 needed = NeededBytes(faces, archive);
     const qint64 available = FreeBytes(folder);
     if (available < needed) {
         PrintOutcome outcome;
@@ -148,6 +159,8 @@ PrintOutcome PrintWriter::PackJob(const QStringList& folders, const QString& cre
         QDir(createdFolder).removeRecursively();
     PrintOutcome done;
     done.target = target;
+    if (!onePart)
+        done.written = written;
     return done;
 }
 

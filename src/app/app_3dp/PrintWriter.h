@@ -30,7 +30,8 @@ public:
 
     // True when the path names a printer archive.
     static bool IsArchiveTarget(const QString& path);
-    // Bytes a print needs in the target's folder.
+    // Bytes a print needs in the target's folder, for the model's faces and
+    // those hollowing adds.
     static qint64 NeededBytes(quint64 faceCount, bool archive);
 
 private:

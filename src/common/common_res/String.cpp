@@ -576,6 +576,9 @@ constexpr Text PRINT_FAILED_ARCHIVE_MISSING_TEXT{
     QT_TRANSLATE_NOOP("Kvl::Resource::String", "The archive program ended, but %1 is missing or not a gzip archive.")};
 constexpr Text PRINT_JOB_KEPT_TEXT{
     QT_TRANSLATE_NOOP("Kvl::Resource::String", "The print job's files were kept in %1.")};
+constexpr Text PRINT_FAILED_HOLLOW_OPEN_TEXT{QT_TRANSLATE_NOOP(
+    "Kvl::Resource::String", "The model cannot be hollowed: its surface is not closed. Repair it "
+                             "with the analysis tools, or set the thickness to 0 to print it solid.")};
 constexpr Text SAVE_DIALOG_FILE_EXT_STL{FILE_FORMAT_STL_DESC_TEXT.source(), " (*.stl)"};
 
 constexpr Text LOCALRECON_STEP_FAILED_TEXT{

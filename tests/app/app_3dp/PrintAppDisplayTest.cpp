@@ -9,6 +9,7 @@
 #include <Mavix/Graphics/IGraphicsSystem.h>
 #include <Mavix/Graphics/QvmModel.h>
 #include <Mavix/Graphics/QvmScene.h>
+#include <Mavix/Graphics/QvmTextNode.h>
 #include <Mavix/Graphics/Viewport.h>
 #include <Mavix/IO/Formats.h>
 #include <Mavix/Objects/IQVMNode.h>
@@ -27,14 +28,24 @@
 #include <ui_toolkit/actionpanel/ActionPanelVC.h>
 #include <ui_toolkit/commands/analysis/MeshAnalysisCommand.h>
 #include <ui_toolkit/meshview/MeshView.h>
+#include <ui_widgets/nodes/QvmBoxNode.h>
+#include <ui_widgets/nodes/QvmHollowPlaneNode.h>
+#include <ui_widgets/widgets/DimensionBoundingBoxWidget.h>
+#include <ui_widgets/widgets/ThreeAxisRotateWidget.h>
+#include <ui_widgets/widgets/ThreeAxisTranslateWidget.h>
 
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPluginLoader>
 #include <QPointer>
+#include <QProcess>
+#include <QRadioButton>
+#include <QScreen>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -150,9 +161,6 @@ protected:
         auto* controller = dynamic_cast<Kvl::UiToolkit::MeshViewController*>(shown->getMainViewController());
         if (controller != nullptr && controller->getView() != nullptr) {
             Kvl::UiToolkit::MeshView* mesh = controller->getView();
-            // Framed again at the page's real size.
-            if (Mavix::Graphics::CameraController* camera = mesh->getCameraController())
-                camera->fitToScene(1.0f, Mavix::Objects::Vector3<double>(0.0, 0.0, 0.0), true);
             mesh->postRender();
             Kvl::TestSupport::Pump(300);
             const QImage frame = mesh->getViewport()->grabFrame();
@@ -350,6 +358,270 @@ TEST_F(PrintAppDisplayTest, ModelTooLargeForThePrinterIsRefusedBeforeAnyFileIsAs
     print->settingsPanel()->AutoFit();
     EXPECT_EQ(print->printTool()->boundsFlags(), 0);
     EXPECT_EQ(print->actionWidget()->boxColor(), PrintActionWidget::InBoundsColor());
+}
+
+// Two boxes apart, the larger standing on the smaller's level: the analysis
+// finds them printable, and Print packs each on its own, on the plate, into
+// an archive of its own, hollowed as the panel asks.
+TEST_F(PrintAppDisplayTest, ModelOfTwoPartsIsCheckedAndPrintedPartByPart)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("bsdtar")).isEmpty()) << "bsdtar is not installed";
+    {
+        QSettings settings;
+        settings.remove(QStringLiteral("General"));
+    }
+    DefectTest::Soup soup;
+    DefectTest::AddBox(soup, DefectTest::Vec(0, 0, 0), DefectTest::Vec(30, 30, 30), {6, 6, 6});
+    DefectTest::AddBox(soup, DefectTest::Vec(40, 0, 20), DefectTest::Vec(24, 24, 24), {6, 6, 6});
+    showMesh(DefectTest::Build(soup));
+    answer = PrintApp::EAnswer::eYes;
+    action->trigger();
+    ASSERT_TRUE(waitUntil([&] { return printCommand() != nullptr && printCommand()->printTool() != nullptr; }));
+    EXPECT_TRUE(analysis->isMeshPrintable());
+    Command3dPrint* print = printCommand();
+    EXPECT_EQ(print->printTool()->boundsFlags(), 0);
+    print->settingsPanel()->SetHollowThicknessInMM(2.0);
+    const QString target = folder.filePath(QStringLiteral("pair.tar.gz"));
+    Command3dPrint::setFileChooser([&](QWidget*, const QString&, const QString&, const QString&) { return target; });
+    print->onExecute(true);
+    ASSERT_TRUE(waitUntil([&] { return !outcomes.empty(); }));
+    ASSERT_TRUE(outcomes.front().succeeded()) << outcomes.front().message().toStdString();
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
+              (QStringList{QStringLiteral("pair-Parts-1.tar.gz"), QStringLiteral("pair-Parts-2.tar.gz")}));
+    const double edges[] = {30.0, 24.0};
+    for (int n = 1; n <= 2; ++n) {
+        QTemporaryDir unpacked;
+        QProcess unpack;
+        unpack.setWorkingDirectory(unpacked.path());
+        unpack.start(QStringLiteral("bsdtar"),
+                     {QStringLiteral("-xzf"), folder.filePath(QStringLiteral("pair-Parts-%1.tar.gz").arg(n))});
+        ASSERT_TRUE(unpack.waitForFinished(30000));
+        ASSERT_EQ(unpack.exitCode(), 0);
+        Mavix::IO::ModelData part;
+        std::string error;
+        ASSERT_TRUE(Mavix::IO::Formats::readMesh(
+            QDir(unpacked.path()).filePath(QStringLiteral("pair-%1.stl").arg(n)).toStdWString(), part, {}, error))
+            << error;
+        float lowest = 1e9f, highest = -1e9f;
+        double volume = 0.0;
+        for (auto v : part.mesh.vertices()) {
+            lowest = std::min(lowest, part.mesh.point(v)[2]);
+            highest = std::max(highest, part.mesh.point(v)[2]);
+        }
+        for (auto f : part.mesh.faces()) {
+            auto corner = part.mesh.cfv_begin(f);
+            const OpenMesh::Vec3d a(part.mesh.point(*corner++)), b(part.mesh.point(*corner++)),
+                c(part.mesh.point(*corner));
+            volume += OpenMesh::dot(a, OpenMesh::cross(b, c)) / 6.0;
+        }
+        EXPECT_NEAR(lowest, 0.0f, 1e-3f) << n;
+        EXPECT_NEAR(highest, float(edges[n - 1]), 1e-3f) << n;
+        const double e = edges[n - 1];
+        const double hollow = e * e * e - std::pow(e - 4.0, 3);
+        EXPECT_NEAR(volume, hollow, 0.05 * hollow) << n;
+    }
+}
+
+// The opening frame: the whole build volume around a model of a fair size,
+// a tiny model still a tenth of the view, a large one the whole of it.
+TEST(PrintFramingTest, TheWholeVolumeShowsAroundAModelThatCanStillBeSeen)
+{
+    using Mavix::Objects::Box;
+    using V = Mavix::Objects::Vector3<double>;
+    const Box<double> volume(V(-62.5, -62.5, 0), V(62.5, 62.5, 165));
+    struct Case {
+        const char* name;
+        Box<double> model;
+        float factor;
+    };
+    // A 40 mm cube on the plate: its sphere (34.6) against the farthest top corner (170.2).
+    const Case cases[] = {{"fair", Box<double>(V(-20, -20, 0), V(20, 20, 40)),
+                           float(std::sqrt(3.0) * 20 / std::sqrt(62.5 * 62.5 * 2 + 145.0 * 145.0))},
+                          {"tiny", Box<double>(V(0, 0, 0), V(1, 1, 1)), 0.1f},
+                          {"larger than the volume", Box<double>(V(-200, -200, 0), V(200, 200, 400)), 1.0f},
+                          {"empty", Box<double>(), 1.0f}};
+    for (const Case& c : cases)
+        EXPECT_NEAR(Command3dPrint::FrameFactor(c.model, volume), c.factor, 1e-4f) << c.name;
+}
+
+// The print shortcut on the editor's page does what the button does.
+TEST_F(PrintAppDisplayTest, PrintShortcutAsksAboutPrintIssues)
+{
+    showMesh(BoxWithHole(false));
+    answer = PrintApp::EAnswer::eCancel;
+    EXPECT_EQ(action->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+    page->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(page));
+    QTest::keyClick(editor->getView(), Qt::Key_P, Qt::ControlModifier);
+    Settle();
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions.front(), PrintApp::EQuestion::eCheckForIssues);
+}
+
+// The two radio buttons switch between the manipulators and the surface
+// picker; in surface mode every left release is the widget's, a right one never.
+TEST_F(PrintAppDisplayTest, PlacementModesFollowTheRadioButtons)
+{
+    showMesh(BoxWithHole(false));
+    ASSERT_TRUE(analysis->refreshDefectList(true, false));
+    ASSERT_TRUE(waitUntil([&] { return !analysis->isBusy(); }));
+    action->trigger();
+    ASSERT_TRUE(waitUntil([&] { return printCommand() != nullptr && printCommand()->actionWidget() != nullptr; }));
+    PrintActionWidget& widget = *printCommand()->actionWidget();
+    auto* surface = printCommand()->settingsPanel()->findChild<QRadioButton*>(QStringLiteral("surface_radio"));
+    auto* gimbal = printCommand()->settingsPanel()->findChild<QRadioButton*>(QStringLiteral("gimbal_radio"));
+    ASSERT_NE(surface, nullptr);
+    ASSERT_NE(gimbal, nullptr);
+    EXPECT_TRUE(widget.isTransformMode());
+    EXPECT_FALSE(widget.isAlignToSurfaceMode());
+    QMouseEvent right(QEvent::MouseButtonRelease, QPointF(10, 10), Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent left(QEvent::MouseButtonRelease, QPointF(10, 10), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    EXPECT_FALSE(widget.OnMouseRelease(&left)); // no picker: not used
+
+    surface->setChecked(true);
+    EXPECT_TRUE(widget.isAlignToSurfaceMode());
+    EXPECT_FALSE(widget.isTransformMode());
+    EXPECT_EQ(widget.rotateManipulator(), nullptr);
+    const Hwx::Objects::ADevMatrix placed = printCommand()->printTool()->modelNode()->worldMatrix();
+    EXPECT_FALSE(widget.OnMouseRelease(&right));
+    EXPECT_TRUE(widget.OnMouseRelease(&left)); // used, though nothing was hit
+    EXPECT_EQ(printCommand()->printTool()->modelNode()->worldMatrix(), placed);
+
+    gimbal->setChecked(true);
+    EXPECT_TRUE(widget.isTransformMode());
+    EXPECT_FALSE(widget.isAlignToSurfaceMode());
+    EXPECT_FALSE(widget.OnMouseRelease(&left));
+}
+
+// What each face of the build-volume box shows: filled or not, and in which colour.
+struct FaceLook {
+    bool filled;
+    Hwx::vec4<float> colour;
+};
+
+FaceLook LookOf(const PrintActionWidget& widget, Kvl::UiWidget::QvmBoxNode::Plane plane)
+{
+    const std::vector<Mavix::Graphics::QvmGraphicsNode*> faces = widget.buildVolumeBox()->boxNode()->getChildNodes();
+    EXPECT_EQ(faces.size(), 6u);
+    auto* face = static_cast<Kvl::UiWidget::QvmHollowPlaneNode*>(
+        faces.at(size_t(plane))->GetInterface(Kvl::UiWidget::QvmHollowPlaneNode::InterfaceID()));
+    EXPECT_NE(face, nullptr);
+    return face != nullptr ? FaceLook{face->isFillable(), face->getColor()} : FaceLook{false, {}};
+}
+
+// The build volume's faces follow the bounds flags, the box stands where the
+// printer's volume is, the manipulators sit on the model at its scale, and
+// the real screen shows the workspace with the volume, its dimensions and
+// the panel.
+TEST_F(PrintAppDisplayTest, BuildVolumeShowsTheFacesTheModelCrosses)
+{
+    using Plane = Kvl::UiWidget::QvmBoxNode::Plane;
+    {
+        // The default printer, whatever an earlier print remembered.
+        QSettings settings;
+        settings.remove(QStringLiteral("General"));
+    }
+    showMesh(BoxWithHole(false));
+    ASSERT_TRUE(analysis->refreshDefectList(true, false));
+    ASSERT_TRUE(waitUntil([&] { return !analysis->isBusy(); }));
+    action->trigger();
+    ASSERT_TRUE(waitUntil([&] { return printCommand() != nullptr && printCommand()->actionWidget() != nullptr; }));
+    Command3dPrint* print = printCommand();
+    PrintActionWidget& widget = *print->actionWidget();
+    ASSERT_NE(widget.buildVolumeBox(), nullptr);
+    // The panel shows no unit row: the printer has its unit.
+    EXPECT_TRUE(print->settingsPanel()->unitBox()->isHidden());
+
+    const Hwx::vec4<float> in = PrintActionWidget::InBoundsColor(), out = PrintActionWidget::OutOfBoundsColor();
+    EXPECT_EQ(in, (Hwx::vec4<float>{102 / 255.0f, 174 / 255.0f, 195 / 255.0f, 76 / 255.0f}));
+    EXPECT_EQ(out, (Hwx::vec4<float>{255 / 255.0f, 138 / 255.0f, 138 / 255.0f, 76 / 255.0f}));
+    struct Case {
+        uint8_t flags;
+        std::vector<Plane> filledSides; // in the out-of-bounds colour
+        bool redPlate;
+    };
+    const Case cases[] = {{0, {}, false},
+                          {eBoundsBottom, {}, true},
+                          {eBoundsTooLarge, {}, false},
+                          {eBoundsPlusX | eBoundsMinusX, {Plane::PlusX, Plane::MinusX}, false},
+                          {eBoundsPlusY | eBoundsTop, {Plane::PlusY, Plane::PlusZ}, false},
+                          {eBoundsMinusY | eBoundsBottom, {Plane::MinusY}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.flags));
+        widget.UpdateBoundsColors(c.flags);
+        EXPECT_EQ(widget.boxColor(), c.flags != 0 ? out : in);
+        for (Plane plane : {Plane::PlusX, Plane::MinusX, Plane::PlusY, Plane::MinusY, Plane::PlusZ}) {
+            const bool filled = std::find(c.filledSides.begin(), c.filledSides.end(), plane) != c.filledSides.end();
+            const FaceLook look = LookOf(widget, plane);
+            EXPECT_EQ(look.filled, filled) << int(plane);
+            if (filled) {
+                EXPECT_EQ(look.colour, out) << int(plane);
+            }
+        }
+        const FaceLook plate = LookOf(widget, Plane::MinusZ);
+        EXPECT_TRUE(plate.filled);
+        EXPECT_EQ(plate.colour, c.redPlate ? out : in);
+    }
+
+    // Moved past +X the model fills that face; back on the bed, nothing.
+    PrintTool& tool = *print->printTool();
+    tool.applyTransform(Hwx::Objects::ADevMatrix::Translation(Hwx::vec3<float>(60.0f, 0.0f, 0.0f)));
+    widget.UpdateWidgets();
+    EXPECT_EQ(tool.boundsFlags(), eBoundsPlusX);
+    EXPECT_TRUE(LookOf(widget, Plane::PlusX).filled);
+    EXPECT_FALSE(LookOf(widget, Plane::MinusX).filled);
+    EXPECT_EQ(widget.boxColor(), out);
+    print->settingsPanel()->AlignToBed();
+    EXPECT_EQ(tool.boundsFlags(), 0);
+    EXPECT_FALSE(LookOf(widget, Plane::PlusX).filled);
+    EXPECT_EQ(widget.boxColor(), in);
+
+    // The box is the printer's volume standing on the plate: 125 x 125 x 165 mm.
+    Kvl::UiWidget::DimensionBoundingBoxWidget* box = widget.buildVolumeBox();
+    EXPECT_NEAR(box->boxNode()->getPosition().z, 82.5f, 1e-3f);
+    for (int axis = 0; axis < 3; ++axis) {
+        ASSERT_NE(box->label(axis), nullptr);
+        // Letters a twentieth of the volume's smallest side high: readable with the volume in view.
+        EXPECT_NEAR(box->label(axis)->getScale(), 6.25f, 1e-3f);
+        EXPECT_TRUE(
+            box->label(axis)->getText().contains(axis < 2 ? QStringLiteral("125.0 mm") : QStringLiteral("165.0 mm")))
+            << box->label(axis)->getText().toStdString();
+    }
+    // The manipulators on the model's centre, sized by its smallest extent (40 mm).
+    ASSERT_NE(widget.rotateManipulator(), nullptr);
+    ASSERT_NE(widget.translateManipulator(), nullptr);
+    EXPECT_NEAR(widget.rotateManipulator()->getScale(), 10.0f, 1e-3f);
+    EXPECT_NEAR(widget.translateManipulator()->getScale(), 4.0f, 1e-3f);
+    EXPECT_NEAR(widget.translateManipulator()->getPosition().z, 20.0f, 1e-3f);
+
+    // The camera looks down on the model from the front right, and the whole
+    // build volume lies in its field of view.
+    auto* controller = dynamic_cast<Kvl::UiToolkit::MeshViewController*>(workspace()->getMainViewController());
+    ASSERT_NE(controller, nullptr);
+    Mavix::Graphics::CameraController* camera = controller->getView()->getCameraController();
+    ASSERT_NE(camera, nullptr);
+    const Mavix::Objects::Vector3<double> view = camera->getViewDirection().toDouble();
+    EXPECT_LT(view.z, -0.1);
+    EXPECT_LT(view.x, -0.1);
+    EXPECT_GT(view.y, 0.1);
+    double horizontal = 0, vertical = 0;
+    camera->getFieldOfView(horizontal, vertical);
+    const double halfView = std::min(horizontal, vertical) * 0.5 * M_PI / 180.0;
+    const Mavix::Objects::Vector3<double> eye = camera->getEyePosition().toDouble();
+    for (int corner = 0; corner < 8; ++corner) {
+        const Mavix::Objects::Vector3<double> at((corner & 1) ? 62.5 : -62.5, (corner & 2) ? 62.5 : -62.5,
+                                                 (corner & 4) ? 165.0 : 0.0);
+        const Mavix::Objects::Vector3<double> towards = (at - eye).normalized();
+        EXPECT_LT(std::acos(std::clamp(towards.dot(view), -1.0, 1.0)), halfView) << corner;
+    }
+
+    // The real screen, as the display composed it.
+    page->resize(1280, 800);
+    Kvl::TestSupport::Pump(800);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QImage shown = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
+    Kvl::TestSupport::Keep(shown, QStringLiteral("print-workspace-screen"));
 }
 
 } // namespace
