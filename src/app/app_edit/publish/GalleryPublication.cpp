@@ -39,10 +39,13 @@ struct GalleryPublication::State {
     std::atomic<bool> running{false};
 };
 
-GalleryPublication::GalleryPublication(Job job) : m_state(std::make_shared<State>()), m_job(std::move(job))
+GalleryPublication::GalleryPublication(Job job, TermsQuery terms)
+    : m_state(std::make_shared<State>()), m_job(std::move(job)), m_terms(std::move(terms))
 {
     if (!m_job)
         m_job = &GalleryPublication::Run;
+    if (!m_terms)
+        m_terms = &GalleryPublication::QueryTerms;
 }
 
 GalleryPublication::~GalleryPublication() = default;
@@ -76,6 +79,40 @@ bool GalleryPublication::Start(const GalleryPublicationRequest& request, QObject
             Qt::QueuedConnection);
     }).detach();
     return true;
+}
+
+bool GalleryPublication::AskTerms(QObject* receiver, TermsHandler onAnswer)
+{
+    bool idle = false;
+    if (!m_state->running.compare_exchange_strong(idle, true))
+        return false;
+    QPointer<QObject> guard(receiver);
+    std::shared_ptr<State> state = m_state;
+    TermsQuery query = m_terms;
+    std::thread([state, query, guard, onAnswer]() {
+        const ETermsAnswer answer = query();
+        state->running.store(false);
+        QObject* target = guard.data();
+        if (target == nullptr || !onAnswer)
+            return;
+        QMetaObject::invokeMethod(
+            target,
+            [guard, onAnswer, answer]() {
+                if (guard)
+                    onAnswer(answer);
+            },
+            Qt::QueuedConnection);
+    }).detach();
+    return true;
+}
+
+GalleryPublication::ETermsAnswer GalleryPublication::QueryTerms()
+{
+    GalleryPublisher publisher;
+    bool accepted = false;
+    if (!publisher.HasUserAcceptedTermsOfUse(accepted))
+        return ETermsAnswer_QueryFailed;
+    return accepted ? ETermsAnswer_Accepted : ETermsAnswer_NotAccepted;
 }
 
 QStringList GalleryPublication::SplitTags(const QString& tags)

@@ -44,11 +44,17 @@ struct KVL_APP_EDIT_EXPORT GalleryPublicationResult {
 // panel owning it) may go away while it runs: the end is then dropped.
 class KVL_APP_EDIT_EXPORT GalleryPublication {
 public:
+    // What the gallery says of the signed-in user and its terms of use.
+    enum ETermsAnswer : int { ETermsAnswer_Accepted, ETermsAnswer_NotAccepted, ETermsAnswer_QueryFailed };
+
     using Job = std::function<GalleryPublicationResult(const GalleryPublicationRequest&)>;
     using EndHandler = std::function<void(const GalleryPublicationResult&)>;
+    using TermsQuery = std::function<ETermsAnswer()>;
+    using TermsHandler = std::function<void(ETermsAnswer)>;
 
     // `job` runs on the worker; by default it packs and publishes (Run).
-    explicit GalleryPublication(Job job = Job());
+    // `terms` asks the gallery about its terms, on a worker too (AskTerms).
+    explicit GalleryPublication(Job job = Job(), TermsQuery terms = TermsQuery());
     ~GalleryPublication();
 
     GalleryPublication(const GalleryPublication&) = delete;
@@ -58,16 +64,23 @@ public:
     // runs. `onEnd` is called on `receiver`'s thread, and only while it exists.
     bool Start(const GalleryPublicationRequest& request, QObject* receiver, EndHandler onEnd);
     bool IsRunning() const;
+    // Asks the gallery on a worker whether the user has accepted its terms
+    // and returns at once; counts as running until the answer is posted.
+    // False while a publication or another question runs.
+    bool AskTerms(QObject* receiver, TermsHandler onAnswer);
 
     // Packs the scene's model, uploads it with the cover and creates the
     // project; blocks, so call it on a worker.
     static GalleryPublicationResult Run(const GalleryPublicationRequest& request);
     static QStringList SplitTags(const QString& tags);
+    // The gallery's answer for the signed-in user; blocks.
+    static ETermsAnswer QueryTerms();
 
 private:
     struct State;
     std::shared_ptr<State> m_state;
     Job m_job;
+    TermsQuery m_terms;
 };
 
 } // namespace Kvl::AppEdit
