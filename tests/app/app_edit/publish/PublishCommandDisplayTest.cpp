@@ -14,6 +14,7 @@
 #include <app_service/service/CloudPlatformSession.h>
 #include <app_service/service/CloudService.h>
 #include <common_util/ConfigKeys.h>
+#include <ui_base/button/ToolButton.h>
 #include <ui_base/dialog/TaskDialog.h>
 #include <ui_base/flyout/FlyoutBase.h>
 
@@ -375,6 +376,9 @@ TEST_F(PublishCommandDisplayTest, ARefusedQuestionPublishesNothing)
         {true, false, {QStringLiteral("consent"), QStringLiteral("confirm")}, true},
     };
     begin();
+    // The button that opens the flyout, as the action panel's would.
+    Kvl::UiBase::ToolButton button;
+    publish->flyout()->SetToolButton(&button);
     QTest::keyClicks(titleEdit(), QStringLiteral("Never published"));
     for (const auto& c : cases) {
         ForgetConsent();
@@ -387,6 +391,8 @@ TEST_F(PublishCommandDisplayTest, ARefusedQuestionPublishesNothing)
         EXPECT_EQ(QSettings().contains(ConsentKey()), c.consentKept);
         EXPECT_TRUE(publish->flyout()->isVisible()) << "the flyout stays open";
         EXPECT_TRUE(publish->isEnabled());
+        // The questions' clicks were kept from the button only while they were asked.
+        EXPECT_FALSE(button.IsClickedHandlerSuppressed());
     }
     // Refused once, asked again.
     ForgetConsent();
@@ -395,6 +401,7 @@ TEST_F(PublishCommandDisplayTest, ARefusedQuestionPublishesNothing)
     press(ended);
     EXPECT_EQ(answerer.seen, QStringList{QStringLiteral("consent")});
     EXPECT_TRUE(ProjectsTitled(QStringLiteral("Never published")).isEmpty());
+    publish->flyout()->SetToolButton(nullptr);
 }
 
 // Signed out, Apply asks for the sign-in first: cancelled, nothing happens
