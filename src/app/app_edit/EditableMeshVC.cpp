@@ -25,6 +25,7 @@
 #include <Mavix/Graphics/UndoManager.h>
 #include <app_edit/export/ExportCommand.h>
 #include <app_edit/publish/PublishToGalleryCommand.h>
+#include <app_edit/publish/PublishToVyzoCommand.h>
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/IConfigManager.h>
 #include <common_res/String.h>
@@ -248,11 +249,17 @@ void EditableMeshVC::initializeExportGroup()
         delete group;
 }
 
-// The publish group after the export group: one command, wrapped alone.
+// The publish group after the export group: one command, wrapped alone, to
+// the gallery or, by the configuration, to the viewer service.
 void EditableMeshVC::initializePublishGroup()
 {
     namespace S = Kvl::Resource::String;
-    auto* command = new PublishToGalleryCommand(this, S::COMMAND_ACTIONPANEL_GROUP_PUBLISH);
+    const bool toViewer = Kvl::Services::ApplicationService::GetInstance().GetConfigManager().GetBoolValue(
+        Kvl::Utilities::CFG_ELEM_PUBLISH_TO_VYZO, Kvl::Utilities::CFG_ELEM_PUBLISH_TO_VYZO_DEFAULT_VALUE,
+        Kvl::Services::IConfigManager::eSystemSettings);
+    PublishToGalleryCommand* command = toViewer
+                                           ? new PublishToVyzoCommand(this, S::COMMAND_ACTIONPANEL_GROUP_PUBLISH)
+                                           : new PublishToGalleryCommand(this, S::COMMAND_ACTIONPANEL_GROUP_PUBLISH);
     Kvl::UiBase::CommandGroup* group = Kvl::UiBase::CommandGroup::WrapSingleCmdIntoVirtualCmdGroup(
         command, 1, S::PUBLISH_GROUP_TOOLTIP, S::COMMAND_ACTIONPANEL_GROUP_SECTION2);
     if (ActionPanelGroup() == nullptr || ActionPanelGroup()->addCommand(group, kPublishGroupRank) == nullptr)

@@ -120,8 +120,38 @@ QStringList GalleryPublication::SplitTags(const QString& tags)
     return tags.split(QLatin1Char(','), Qt::SkipEmptyParts);
 }
 
+GalleryPublicationResult GalleryPublication::RunToViewer(const GalleryPublicationRequest& request)
+{
+    GalleryPublicationResult result;
+    ModelPacker packer(request.scene);
+    packer.SetMainMode(true);
+    packer.SetSizeLimitInMB(kViewerSizeLimitInMB);
+    packer.SetWithMeshPackage(false);
+    const QPair<QString, QString> packed = packer.Pack();
+    if (packed.first.isEmpty()) {
+        qCWarning(lcPublication).noquote() << "Packing for the viewer failed:" << packer.LastError();
+        result.error = Kvl::Resource::String::MESH_PUBLISH_TO_GALLERY_MSG_TITLE_PREPARE_MODEL_ERROR;
+        result.details = Kvl::Resource::String::MESH_PUBLISH_TO_GALLERY_MSG_PREPARE_MODEL_ERROR;
+        return result;
+    }
+    Kvl::Services::GalleryWebApiWrapper viewer;
+    const QString reply = viewer.PublishToVyzo(QFileInfo(request.modelFileName).completeBaseName(), packed.first);
+    if (reply.isEmpty()) {
+        result.error = MESH_PUBLISH_TO_GALLERY_MSG_TITLE_GENERAL_ERROR;
+        result.details = Kvl::Resource::String::MESH_PUBLISH_TO_GALLERY_MSG_UNKNOWN_ERROR;
+        return result;
+    }
+    result.published = true;
+    result.link = QUrl::fromEncoded(reply.toUtf8());
+    if (PublishGuards::IsGalleryLink(result.link, Kvl::Services::GalleryWebApiWrapper::GetViewerUrl()))
+        result.openable = result.link;
+    return result;
+}
+
 GalleryPublicationResult GalleryPublication::Run(const GalleryPublicationRequest& request)
 {
+    if (request.toViewer)
+        return RunToViewer(request);
     GalleryPublicationResult result;
     GalleryPublisher publisher;
     const unsigned limit = publisher.GetModelSizeLimitInMB();

@@ -27,6 +27,10 @@ struct KVL_APP_EDIT_EXPORT GalleryPublicationRequest {
     QString tags; // comma separated, as typed
     bool allowDownload = false;
     QString coverPath; // the screenshot; may be empty
+    // To the 3D viewer service instead of the gallery: no project details,
+    // named after the model's file.
+    bool toViewer = false;
+    QString modelFileName;
 };
 
 // How a publication ended. `openable` is set only for a link to the
@@ -70,13 +74,17 @@ public:
     bool AskTerms(QObject* receiver, TermsHandler onAnswer);
 
     // Packs the scene's model, uploads it with the cover and creates the
-    // project; blocks, so call it on a worker.
+    // project, or sends it to the viewer service; blocks, so call it on a worker.
     static GalleryPublicationResult Run(const GalleryPublicationRequest& request);
+    // The viewer service's budget for a packed model.
+    static constexpr int kViewerSizeLimitInMB = 21;
     static QStringList SplitTags(const QString& tags);
     // The gallery's answer for the signed-in user; blocks.
     static ETermsAnswer QueryTerms();
 
 private:
+    static GalleryPublicationResult RunToViewer(const GalleryPublicationRequest& request);
+
     struct State;
     std::shared_ptr<State> m_state;
     Job m_job;

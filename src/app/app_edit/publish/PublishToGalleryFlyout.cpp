@@ -5,6 +5,8 @@
 #include "ScreenShooter.h"
 #include "ui_PublishToGalleryFlyout.h"
 
+#include <Mavix/Graphics/QvmScene.h>
+#include <Mavix/Objects/IQVMNode.h>
 #include <app_service/cloud/GalleryWebApiWrapper.h>
 #include <app_service/service/CloudPlatformSession.h>
 #include <app_service/service/CloudService.h>
@@ -61,6 +63,13 @@ PublishToGalleryFlyout::~PublishToGalleryFlyout() = default;
 void PublishToGalleryFlyout::SetMeshView(Kvl::UiToolkit::MeshView* view)
 {
     m_view = view;
+}
+
+void PublishToGalleryFlyout::SetPublishToVyzo(bool toViewer)
+{
+    m_toViewer = toViewer;
+    m_ui->screencapture_frame->setVisible(!toViewer);
+    m_ui->gallery_frame->setVisible(!toViewer);
 }
 
 void PublishToGalleryFlyout::SetSignInStep(SignInStep step)
@@ -126,7 +135,7 @@ void PublishToGalleryFlyout::on_pushButton_screencapture_clicked()
 // The cover belongs to the publication from Apply on: no new picture meanwhile.
 void PublishToGalleryFlyout::TakeScreenshot()
 {
-    if (!m_shooter || IsPublishing())
+    if (!m_shooter || IsPublishing() || m_toViewer)
         return;
     QPointer<PublishToGalleryFlyout> self(this);
     if (!m_shooter->Capture([self](bool taken) {
@@ -181,6 +190,10 @@ GalleryPublicationRequest PublishToGalleryFlyout::Request() const
     request.tags = m_ui->lineEdit_tags->text();
     request.allowDownload = m_ui->checkBox_sharemodel->isChecked();
     request.coverPath = m_coverPath;
+    request.toViewer = m_toViewer;
+    Mavix::Graphics::QvmScene* scene = request.scene;
+    if (Mavix::Objects::IQVMNode* model = scene != nullptr ? scene->getMainModel() : nullptr)
+        request.modelFileName = QString::fromStdWString(model->getFilePath().c_str());
     return request;
 }
 
@@ -206,9 +219,14 @@ void PublishToGalleryFlyout::OnApplyChanges()
         qCInfo(lcPublishPanel) << "Nobody is signed in: nothing is published.";
         return;
     }
+    m_pending = Request();
+    // The viewer service asks for no details and has no terms of its own.
+    if (m_toViewer) {
+        StartPublication();
+        return;
+    }
     if (!CanPublish())
         return;
-    m_pending = Request();
     m_asking = true;
     emit HaveProjectTitle(false);
     // The gallery is asked on a worker: the main thread never waits for it.
@@ -256,7 +274,7 @@ void PublishToGalleryFlyout::StartPublication()
 
 void PublishToGalleryFlyout::OnPublicationEnded(GalleryPublicationResult result)
 {
-    if (!result.openable.isEmpty()) {
+    if (!result.openable.isEmpty() && !m_toViewer) {
         // The browser opens the project as the signed-in user; the signed form
         // counts only while it still leads to the configured gallery.
         const QUrl signedLink = Kvl::Services::CloudService::GetInstance().CloudSession().SignUrlForBrowser(
@@ -291,7 +309,8 @@ void PublishToGalleryFlyout::ShowPublishedUrl()
     const int choice = Kvl::UiBase::TaskDialog::showMessage(
         this, S::MESH_PUBLISH_TO_GALLERY_MSG_TITLE_PUBLISH_SUCCEED, Kvl::UiToolkit::EDialogButtons_Ok,
         Kvl::UiToolkit::EDialogIcon_Information,
-        {Kvl::UiToolkit::SIconButton{kLaunchIcon, S::MESH_PUBLISH_TO_GALLERY_BUTTON_LAUNCH}});
+        {Kvl::UiToolkit::SIconButton{kLaunchIcon, m_toViewer ? S::MESH_PUBLISH_TO_VYZO_BUTTON_LAUNCH
+                                                             : S::MESH_PUBLISH_TO_GALLERY_BUTTON_LAUNCH}});
     if (self && choice == Kvl::UiToolkit::EDialogResult_Ok)
         (void)OpenPublishedLink();
 }
@@ -304,7 +323,9 @@ void PublishToGalleryFlyout::ShowFailure(const QString& title, const QString& me
 bool PublishToGalleryFlyout::OpenPublishedLink() const
 {
     const QUrl& link = m_lastResult.openable;
-    if (link.isEmpty() || !PublishGuards::IsGalleryLink(link, Kvl::Services::GalleryWebApiWrapper::GetBaseUrl()))
+    const QString service = m_toViewer ? Kvl::Services::GalleryWebApiWrapper::GetViewerUrl()
+                                       : Kvl::Services::GalleryWebApiWrapper::GetBaseUrl();
+    if (link.isEmpty() || !PublishGuards::IsGalleryLink(link, service))
         return false;
     return QDesktopServices::openUrl(link);
 }

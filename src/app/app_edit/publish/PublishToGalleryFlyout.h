@@ -28,10 +28,9 @@ namespace Kvl::AppEdit {
 class ScreenShooter;
 
 // The "Publish to gallery" panel: the project's details and a screenshot of
-// the view as its cover. Apply signs in, checks the title and the gallery's
-// terms (asked on a worker) and runs the publication on a worker, one at a
-// time; the outcome is shown with its reason, a success with the project's
-// link, opened only when it leads to the configured gallery.
+// the view as its cover (or, in the viewer service's form, nothing to fill). Apply signs in, checks the title and the
+// gallery's terms (asked on a worker) and runs the publication on a worker, one at a time; the outcome is shown with
+// its reason, a success with the project's link, opened only when it leads to the configured gallery.
 class KVL_APP_EDIT_EXPORT PublishToGalleryFlyout : public QWidget {
     Q_OBJECT
 
@@ -49,6 +48,10 @@ public:
 
     // The view whose scene is photographed and published.
     void SetMeshView(Kvl::UiToolkit::MeshView* view);
+    // The viewer service's form: no project details, no screenshot, no terms
+    // question; the model goes to the 3D viewer service.
+    void SetPublishToVyzo(bool toViewer);
+    bool IsPublishToVyzo() const { return m_toViewer; }
     // Replaces the cloud session's sign-in; empty restores it.
     void SetSignInStep(SignInStep step);
 
@@ -103,6 +106,7 @@ private:
     QString m_coverPath;
     GalleryPublicationRequest m_pending;
     bool m_asking = false;
+    bool m_toViewer = false;
     GalleryPublicationResult m_lastResult;
 };
 

@@ -10,6 +10,7 @@
 #include <app_edit/publish/PublishTermsOfService.h>
 #include <app_edit/publish/PublishToGalleryCommand.h>
 #include <app_edit/publish/PublishToGalleryFlyout.h>
+#include <app_edit/publish/PublishToVyzoCommand.h>
 #include <app_service/cloud/GalleryWebApiWrapper.h>
 #include <app_service/service/CloudPlatformSession.h>
 #include <app_service/service/CloudService.h>
@@ -139,8 +140,13 @@ private:
             Kvl::TestSupport::Keep(FromScreen(dialog), pictureName);
             pictureName.clear();
         }
-        if (!ClickButton(dialog, QStringLiteral("Launch Gallery")))
-            dialog.on_closebutton_clicked();
+        for (const QString& launch : {QStringLiteral("Launch Gallery"), QStringLiteral("Launch Vyzo")}) {
+            if (ClickButton(dialog, launch)) {
+                seen << QStringLiteral("launched:") + launch;
+                return;
+            }
+        }
+        dialog.on_closebutton_clicked();
     }
 
     void AnswerSignIn(QWidget& dialog)
@@ -339,6 +345,7 @@ TEST_F(PublishCommandDisplayTest, APublicationFromTheEditorAppearsInTheGallery)
     EXPECT_EQ(answerer.seen.mid(0, 2), (QStringList{QStringLiteral("consent"), QStringLiteral("confirm")}));
     EXPECT_TRUE(answerer.seen.at(2).contains(QStringLiteral("Model has been published successfully.")))
         << answerer.seen.join(QLatin1Char('/')).toStdString();
+    EXPECT_EQ(answerer.seen.value(3), QStringLiteral("launched:Launch Gallery"));
     EXPECT_TRUE(QSettings().value(ConsentKey()).toBool()) << "the consent is kept";
 
     const QList<Gallery::ProjectLink> projects = ProjectsTitled(QStringLiteral("Bunny from the editor"));
@@ -454,6 +461,41 @@ TEST_F(PublishCommandDisplayTest, AServerFailureIsShownWithItsReason)
     EXPECT_TRUE(applyButton()->isEnabled()) << "Apply is offered again";
     Gallery::SetAddressesForTesting(s_server->server.BaseUrl(), s_server->server.BaseUrl());
     EXPECT_TRUE(ProjectsTitled(QStringLiteral("Not there")).isEmpty());
+}
+
+// The viewer variant: one click, the same questions, no flyout, and the
+// viewer service's link offered under "Launch Vyzo".
+TEST_F(PublishCommandDisplayTest, TheViewerVariantPublishesInOneClick)
+{
+    auto* viewer = qobject_cast<PublishToVyzoCommand*>(
+        editor->addCommand(new PublishToVyzoCommand(editor, QStringLiteral("publish"))));
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_FALSE(viewer->isCheckable());
+    EXPECT_EQ(viewer->text(), publish->text());
+    EXPECT_TRUE(viewer->panel()->IsPublishToVyzo());
+    GiveConsent();
+    QSignalSpy started(viewer->panel(), &PublishToGalleryFlyout::PublishInitiated);
+    QSignalSpy ended(viewer->panel(), &PublishToGalleryFlyout::PublishCompleted);
+    {
+        DialogAnswerer refused(Answers{true, false, true}, s_server->server.account);
+        viewer->trigger();
+        EXPECT_EQ(refused.seen, QStringList{QStringLiteral("confirm")});
+        Settle();
+        EXPECT_TRUE(started.isEmpty()) << "No publishes nothing";
+    }
+    DialogAnswerer answerer(Answers{}, s_server->server.account);
+    viewer->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ended.isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(ended.first().at(0).toBool()) << viewer->panel()->LastResult().details.toStdString();
+    EXPECT_FALSE(viewer->flyout()->isVisible()) << "the flyout is never opened";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answerer.seen.size() >= 3; }, 10000));
+    EXPECT_EQ(answerer.seen.at(0), QStringLiteral("confirm"));
+    EXPECT_TRUE(answerer.seen.at(1).contains(QStringLiteral("Model has been published successfully.")));
+    EXPECT_EQ(answerer.seen.at(2), QStringLiteral("launched:Launch Vyzo"));
+    ASSERT_EQ(links.opened.size(), 1);
+    EXPECT_TRUE(
+        links.opened[0].toString().startsWith(s_server->server.BaseUrl() + QStringLiteral("/viewer/configure/")))
+        << links.opened[0].toString().toStdString();
 }
 
 } // namespace
