@@ -312,6 +312,7 @@ Kvl::Services::Test::PhotoSceneServer* PublishCommandDisplayTest::s_server = nul
 TEST_F(PublishCommandDisplayTest, APublicationFromTheEditorAppearsInTheGallery)
 {
     EXPECT_EQ(publish->text(), QStringLiteral("Publish to gallery"));
+    EXPECT_EQ(command(PublishToVyzoCommand::className()), nullptr) << "the gallery's by default, never both";
     DialogAnswerer answerer(Answers{}, s_server->server.account);
     answerer.pictureName = QStringLiteral("publish-to-gallery-success");
     begin();

@@ -363,6 +363,32 @@ TEST(PublishToGalleryFlyoutTest, NothingStartsWithoutASignInOrTheTerms)
     }
 }
 
+// The viewer service's form: no gallery rows, no title, no terms question.
+TEST(PublishToGalleryFlyoutTest, TheViewerFormAsksNothingAndHidesTheGalleryRows)
+{
+    DialogCloser dialogs;
+    HeldJob held;
+    held.release->set_value();
+    auto termsAsked = std::make_shared<std::atomic<int>>(0);
+    PublishToGalleryFlyout panel(nullptr, std::make_unique<GalleryPublication>(held.job(), [termsAsked] {
+                                     ++*termsAsked;
+                                     return GalleryPublication::ETermsAnswer_Accepted;
+                                 }));
+    panel.SetSignInStep([] { return true; });
+    panel.SetPublishToVyzo(true);
+    panel.show();
+    EXPECT_FALSE(panel.findChild<QWidget*>(QStringLiteral("gallery_frame"))->isVisible());
+    EXPECT_FALSE(panel.findChild<QWidget*>(QStringLiteral("screencapture_frame"))->isVisible());
+    EXPECT_TRUE(panel.Request().toViewer);
+    QSignalSpy ended(&panel, &PublishToGalleryFlyout::PublishCompleted);
+    panel.OnApplyChanges();
+    ASSERT_TRUE(SpinUntil([&] { return ended.size() == 1; }));
+    EXPECT_EQ(*held.runs, 1) << "published without a title";
+    EXPECT_EQ(*termsAsked, 0);
+    ASSERT_TRUE(SpinUntil([&] { return !dialogs.seen.isEmpty(); }));
+    EXPECT_EQ(dialogs.seen.first(), QStringLiteral("Model has been published successfully."));
+}
+
 TEST(PublishToGalleryFlyoutTest, PanelMayCloseWhileItsPublicationRuns)
 {
     HeldJob held;
