@@ -176,12 +176,19 @@ GalleryPublicationResult GalleryPublication::Run(const GalleryPublicationRequest
     if (request.allowDownload && !packed.second.isEmpty())
         publisher.AddModel(packed.second);
 
-    // The cover is sent under a name made from the title, copied into the
-    // packer's private folder rather than renamed where it lies.
-    if (!request.coverPath.isEmpty() && QFileInfo::exists(request.coverPath)) {
-        const QString cover = packer.Folder() + QLatin1Char('/')
-                              + PublishGuards::FileNameFromTitle(request.title, QStringLiteral("screenshot"))
-                              + QStringLiteral(".png");
+    // The cover is sent under a name made from the title, written into the
+    // packer's private folder: from the picture read when the publication
+    // began, else copied from where it lies.
+    const QString cover = packer.Folder() + QLatin1Char('/')
+                          + PublishGuards::FileNameFromTitle(request.title, QStringLiteral("screenshot"))
+                          + QStringLiteral(".png");
+    if (!request.coverPng.isEmpty()) {
+        QFile file(cover);
+        if (file.open(QIODevice::WriteOnly) && file.write(request.coverPng) == request.coverPng.size() && file.flush())
+            publisher.AddImage(cover, true);
+        else
+            qCWarning(lcPublication).noquote() << "Cannot write the cover picture" << cover;
+    } else if (!request.coverPath.isEmpty() && QFileInfo::exists(request.coverPath)) {
         if (QFile::copy(request.coverPath, cover))
             publisher.AddImage(cover, true);
     }

@@ -2,6 +2,7 @@
 
 #include <kvl_app_edit_export.h>
 
+#include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -27,6 +28,9 @@ struct KVL_APP_EDIT_EXPORT GalleryPublicationRequest {
     QString tags; // comma separated, as typed
     bool allowDownload = false;
     QString coverPath; // the screenshot; may be empty
+    // The screenshot's bytes as they were when the publication began, so
+    // that a new screenshot or a closed panel cannot change the cover.
+    QByteArray coverPng;
     // To the 3D viewer service instead of the gallery: no project details,
     // named after the model's file.
     bool toViewer = false;

@@ -16,6 +16,7 @@
 #include <ui_toolkit/meshview/MeshView.h>
 
 #include <QDesktopServices>
+#include <QFile>
 #include <QGraphicsDropShadowEffect>
 #include <QLoggingCategory>
 
@@ -190,6 +191,13 @@ GalleryPublicationRequest PublishToGalleryFlyout::Request() const
     request.tags = m_ui->lineEdit_tags->text();
     request.allowDownload = m_ui->checkBox_sharemodel->isChecked();
     request.coverPath = m_coverPath;
+    // Read here, on the main thread, where the screenshots are written.
+    QFile cover(m_coverPath);
+    const qint64 limit = qint64(Kvl::Services::GalleryWebApiWrapper::GetFileSizeLimitInMB(
+                             Kvl::Services::GalleryWebApiWrapper::EFileType_Image))
+                         << 20;
+    if (!m_coverPath.isEmpty() && cover.size() <= limit && cover.open(QIODevice::ReadOnly))
+        request.coverPng = cover.readAll();
     request.toViewer = m_toViewer;
     Mavix::Graphics::QvmScene* scene = request.scene;
     if (Mavix::Objects::IQVMNode* model = scene != nullptr ? scene->getMainModel() : nullptr)

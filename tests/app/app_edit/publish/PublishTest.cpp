@@ -653,9 +653,12 @@ TEST_F(GalleryPublishTest, PanelPublishesTheOpenModelToTheGallery)
     panel.SetSignInStep([] { return true; });
     QSignalSpy ended(&panel, &PublishToGalleryFlyout::PublishCompleted);
     panel.show();
-    panel.SetCoverPicture(Picture(QStringLiteral("view.png")));
+    const QString picture = Picture(QStringLiteral("view.png"));
+    panel.SetCoverPicture(picture);
     TitleEdit(panel)->setText(QStringLiteral("Grid from the panel"));
     panel.OnApplyChanges();
+    // The cover was taken when Apply was pressed: the picture may go now.
+    ASSERT_TRUE(QFile::remove(picture));
     ASSERT_TRUE(SpinUntil([&] { return ended.size() == 1; }));
     ASSERT_TRUE(ended.at(0).at(0).toBool()) << panel.LastResult().details.toStdString();
     EXPECT_FALSE(panel.LastResult().openable.isEmpty());
@@ -667,6 +670,7 @@ TEST_F(GalleryPublishTest, PanelPublishesTheOpenModelToTheGallery)
     EXPECT_EQ(QUrl(projects[0].url), panel.LastResult().link);
     // The link opened is the project's, signed for the browser.
     EXPECT_EQ(panel.LastResult().openable.adjusted(QUrl::RemoveQuery), panel.LastResult().link);
+    EXPECT_FALSE(projects[0].imageUrl.isEmpty());
     ASSERT_TRUE(SpinUntil([&] { return !dialogs.seen.isEmpty(); }));
     EXPECT_TRUE(dialogs.seen.first().startsWith(QStringLiteral("Model has been published successfully.")));
 }
