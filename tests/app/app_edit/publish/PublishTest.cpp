@@ -10,6 +10,7 @@
 #include <app_edit/publish/ModelPacker.h>
 #include <app_edit/publish/PublishGuards.h>
 #include <app_edit/publish/PublishToGalleryFlyout.h>
+#include <app_edit/publish/ScreenShooter.h>
 #include <common_util/Compress.h>
 #include <ui_base/dialog/TaskDialog.h>
 
@@ -89,6 +90,33 @@ TEST(PublishGuardsTest, OnlyLinksToTheConfiguredGalleryMayBeOpened)
     EXPECT_TRUE(PublishGuards::IsGalleryLink(QUrl(QStringLiteral("http://127.0.0.1:8080/p")),
                                              QStringLiteral("http://127.0.0.1:8080")));
     EXPECT_FALSE(PublishGuards::IsGalleryLink(QUrl(QStringLiteral("http://127.0.0.1:8080/p")), QString()));
+}
+
+// The screenshot's file stays in a private folder of its own, whatever the
+// title it is renamed after, and goes with the shooter.
+TEST(ScreenShooterTest, PicturesStayInAPrivateFolder)
+{
+    QString folder;
+    {
+        ScreenShooter shooter(nullptr);
+        const QString first = shooter.GetFilePath();
+        folder = QFileInfo(first).absolutePath();
+        ASSERT_FALSE(first.isEmpty());
+        EXPECT_EQ(QFileInfo(first).fileName(), QStringLiteral("screenshot.png"));
+        EXPECT_EQ(
+            QFileInfo(folder).permissions()
+                & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
+            QFileDevice::Permissions());
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        ASSERT_TRUE(picture.save(first));
+        shooter.SetName(QStringLiteral("../../outside"));
+        EXPECT_EQ(QFileInfo(shooter.GetFilePath()).absolutePath(), folder);
+        EXPECT_FALSE(QFileInfo::exists(first));
+        EXPECT_TRUE(QFileInfo::exists(shooter.GetFilePath())) << "the picture taken follows the name";
+        EXPECT_FALSE(shooter.Capture([](bool) { ADD_FAILURE() << "no capture without a view"; }));
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder)) << "removed with the shooter";
 }
 
 TEST(ModelPackerTest, DecimationKeepsTheEstimateInsideTheBudget)
