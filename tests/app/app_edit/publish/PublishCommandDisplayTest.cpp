@@ -76,6 +76,8 @@ public:
 
     QStringList seen;
     QString pictureName;
+    // Pictures of the consent and of the question, once each, when set.
+    QString questionsPictureName;
 
 private:
     void Tick()
@@ -112,6 +114,7 @@ private:
         if (!Settled(dialog))
             return;
         seen << QStringLiteral("consent");
+        KeepQuestion(dialog, QStringLiteral("-consent"));
         if (m_answers.consent) {
             dialog.findChild<QCheckBox*>(QStringLiteral("chkbox_tac"))->setChecked(true);
             dialog.findChild<QPushButton*>(QStringLiteral("button_submit"))->click();
@@ -127,6 +130,7 @@ private:
         // The question's widget has no meta-object of its own: found by name.
         if (dialog.findChild<QWidget*>(QStringLiteral("PublishToGalleryTermsOfUse")) != nullptr) {
             seen << QStringLiteral("confirm");
+            KeepQuestion(dialog, QStringLiteral("-confirm"));
             ClickButton(dialog, m_answers.publish ? QStringLiteral("Yes") : QStringLiteral("No"));
             return;
         }
@@ -163,6 +167,14 @@ private:
         dialog.findChild<QPushButton*>(QStringLiteral("osws_signin"))->click();
     }
 
+    void KeepQuestion(QWidget& dialog, const QString& suffix)
+    {
+        if (questionsPictureName.isEmpty() || m_questionsKept.contains(suffix))
+            return;
+        m_questionsKept << suffix;
+        Kvl::TestSupport::Keep(FromScreen(dialog), questionsPictureName + suffix);
+    }
+
     static bool ClickButton(QWidget& dialog, const QString& text)
     {
         for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
@@ -178,6 +190,7 @@ private:
     Kvl::TestSupport::CloudSeedAccount m_account;
     QTimer m_timer;
     QPointer<QWidget> m_standing;
+    QStringList m_questionsKept;
     bool m_busy = false;
 };
 
@@ -315,6 +328,7 @@ TEST_F(PublishCommandDisplayTest, APublicationFromTheEditorAppearsInTheGallery)
     EXPECT_EQ(command(PublishToVyzoCommand::className()), nullptr) << "the gallery's by default, never both";
     DialogAnswerer answerer(Answers{}, s_server->server.account);
     answerer.pictureName = QStringLiteral("publish-to-gallery-success");
+    answerer.questionsPictureName = QStringLiteral("publish-to-gallery");
     begin();
     PublishToGalleryFlyout* panel = publish->panel();
     const QImage cover(panel->CoverPicture());
