@@ -24,6 +24,8 @@
 #include <Mavix/Graphics/QvmScene.h>
 #include <Mavix/Graphics/UndoManager.h>
 #include <app_edit/export/ExportCommand.h>
+#include <app_edit/publish/PublishToGalleryCommand.h>
+#include <app_edit/publish/PublishToVyzoCommand.h>
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/IConfigManager.h>
 #include <common_res/String.h>
@@ -52,6 +54,7 @@ namespace {
 const QString kPrintCommandId = QStringLiteral("Kvl::App3dp::PrintApp");
 const QString kModelExportCommandId = QStringLiteral("Kvl::AppEdit::ExportModelCommand");
 constexpr int kExportGroupRank = 5;
+constexpr int kPublishGroupRank = 7;
 
 // Places in the panels.
 constexpr int kUndoRedoRank = 1;
@@ -99,6 +102,7 @@ void EditableMeshVC::viewDidLoad()
     if (getView() != nullptr)
         m_ringMenuManager = new RingMenuManager(getView());
     initializeExportGroup();
+    initializePublishGroup();
     applyStartContext();
 }
 
@@ -242,6 +246,23 @@ void EditableMeshVC::initializeExportGroup()
     for (int rank = 0; rank < commands.size(); ++rank)
         group->addCommand(commands.at(rank), rank + 1);
     if (ActionPanelGroup() == nullptr || ActionPanelGroup()->addCommand(group, kExportGroupRank) == nullptr)
+        delete group;
+}
+
+// The publish group after the export group: one command, wrapped alone, to
+// the gallery or, by the configuration, to the viewer service.
+void EditableMeshVC::initializePublishGroup()
+{
+    namespace S = Kvl::Resource::String;
+    const bool toViewer = Kvl::Services::ApplicationService::GetInstance().GetConfigManager().GetBoolValue(
+        Kvl::Utilities::CFG_ELEM_PUBLISH_TO_VYZO, Kvl::Utilities::CFG_ELEM_PUBLISH_TO_VYZO_DEFAULT_VALUE,
+        Kvl::Services::IConfigManager::eSystemSettings);
+    PublishToGalleryCommand* command = toViewer
+                                           ? new PublishToVyzoCommand(this, S::COMMAND_ACTIONPANEL_GROUP_PUBLISH)
+                                           : new PublishToGalleryCommand(this, S::COMMAND_ACTIONPANEL_GROUP_PUBLISH);
+    Kvl::UiBase::CommandGroup* group = Kvl::UiBase::CommandGroup::WrapSingleCmdIntoVirtualCmdGroup(
+        command, 1, S::PUBLISH_GROUP_TOOLTIP, S::COMMAND_ACTIONPANEL_GROUP_SECTION2);
+    if (ActionPanelGroup() == nullptr || ActionPanelGroup()->addCommand(group, kPublishGroupRank) == nullptr)
         delete group;
 }
 

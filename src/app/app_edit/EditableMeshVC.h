@@ -85,6 +85,7 @@ private:
     QPointer<RingMenuManager> m_ringMenuManager;
     EditGate m_editGate;
     void initializeExportGroup();
+    void initializePublishGroup();
 };
 
 } // namespace Kvl::AppEdit

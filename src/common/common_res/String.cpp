@@ -658,6 +658,16 @@ constexpr Text MESH_PUBLISH_TO_GALLERY_MSG_TITLE_NO_TITLE_ERROR{
 constexpr Text MESH_PUBLISH_TO_GALLERY_MSG_NO_TITLE_ERROR{
     QT_TRANSLATE_NOOP("Kvl::Resource::String", "Please enter a project title in order to proceed.")};
 
+constexpr Text MESH_PUBLISH_TO_GALLERY_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Publish to gallery")};
+constexpr Text MESH_PUBLISH_TO_GALLERY_TOOLTIP{MESH_PUBLISH_TO_GALLERY_BUTTON_TEXT.source()};
+const QString COMMAND_ACTIONPANEL_GROUP_PUBLISH = QStringLiteral("publish");
+constexpr Text PUBLISH_GROUP_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Publish")};
+constexpr Text MSG_ERROR_SERVER_CONNECTION_LOST{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Server connection lost.")};
+constexpr Text MESH_PUBLISH_TO_GALLERY_MSG_TITLE_PUBLISH_SUCCEED{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Model has been published successfully.")};
+constexpr Text MESH_PUBLISH_TO_GALLERY_BUTTON_LAUNCH{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Launch Gallery")};
+constexpr Text MESH_PUBLISH_TO_VYZO_BUTTON_LAUNCH{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Launch Vyzo")};
+
 } // namespace String
 } // namespace Resource
 } // namespace Kvl

@@ -39,10 +39,13 @@ struct GalleryPublication::State {
     std::atomic<bool> running{false};
 };
 
-GalleryPublication::GalleryPublication(Job job) : m_state(std::make_shared<State>()), m_job(std::move(job))
+GalleryPublication::GalleryPublication(Job job, TermsQuery terms)
+    : m_state(std::make_shared<State>()), m_job(std::move(job)), m_terms(std::move(terms))
 {
     if (!m_job)
         m_job = &GalleryPublication::Run;
+    if (!m_terms)
+        m_terms = &GalleryPublication::QueryTerms;
 }
 
 GalleryPublication::~GalleryPublication() = default;
@@ -78,13 +81,77 @@ bool GalleryPublication::Start(const GalleryPublicationRequest& request, QObject
     return true;
 }
 
+bool GalleryPublication::AskTerms(QObject* receiver, TermsHandler onAnswer)
+{
+    bool idle = false;
+    if (!m_state->running.compare_exchange_strong(idle, true))
+        return false;
+    QPointer<QObject> guard(receiver);
+    std::shared_ptr<State> state = m_state;
+    TermsQuery query = m_terms;
+    std::thread([state, query, guard, onAnswer]() {
+        const ETermsAnswer answer = query();
+        state->running.store(false);
+        QObject* target = guard.data();
+        if (target == nullptr || !onAnswer)
+            return;
+        QMetaObject::invokeMethod(
+            target,
+            [guard, onAnswer, answer]() {
+                if (guard)
+                    onAnswer(answer);
+            },
+            Qt::QueuedConnection);
+    }).detach();
+    return true;
+}
+
+GalleryPublication::ETermsAnswer GalleryPublication::QueryTerms()
+{
+    GalleryPublisher publisher;
+    bool accepted = false;
+    if (!publisher.HasUserAcceptedTermsOfUse(accepted))
+        return ETermsAnswer_QueryFailed;
+    return accepted ? ETermsAnswer_Accepted : ETermsAnswer_NotAccepted;
+}
+
 QStringList GalleryPublication::SplitTags(const QString& tags)
 {
     return tags.split(QLatin1Char(','), Qt::SkipEmptyParts);
 }
 
+GalleryPublicationResult GalleryPublication::RunToViewer(const GalleryPublicationRequest& request)
+{
+    GalleryPublicationResult result;
+    ModelPacker packer(request.scene);
+    packer.SetMainMode(true);
+    packer.SetSizeLimitInMB(kViewerSizeLimitInMB);
+    packer.SetWithMeshPackage(false);
+    const QPair<QString, QString> packed = packer.Pack();
+    if (packed.first.isEmpty()) {
+        qCWarning(lcPublication).noquote() << "Packing for the viewer failed:" << packer.LastError();
+        result.error = Kvl::Resource::String::MESH_PUBLISH_TO_GALLERY_MSG_TITLE_PREPARE_MODEL_ERROR;
+        result.details = Kvl::Resource::String::MESH_PUBLISH_TO_GALLERY_MSG_PREPARE_MODEL_ERROR;
+        return result;
+    }
+    Kvl::Services::GalleryWebApiWrapper viewer;
+    const QString reply = viewer.PublishToVyzo(QFileInfo(request.modelFileName).completeBaseName(), packed.first);
+    if (reply.isEmpty()) {
+        result.error = MESH_PUBLISH_TO_GALLERY_MSG_TITLE_GENERAL_ERROR;
+        result.details = Kvl::Resource::String::MESH_PUBLISH_TO_GALLERY_MSG_UNKNOWN_ERROR;
+        return result;
+    }
+    result.published = true;
+    result.link = QUrl::fromEncoded(reply.toUtf8());
+    if (PublishGuards::IsGalleryLink(result.link, Kvl::Services::GalleryWebApiWrapper::GetViewerUrl()))
+        result.openable = result.link;
+    return result;
+}
+
 GalleryPublicationResult GalleryPublication::Run(const GalleryPublicationRequest& request)
 {
+    if (request.toViewer)
+        return RunToViewer(request);
     GalleryPublicationResult result;
     GalleryPublisher publisher;
     const unsigned limit = publisher.GetModelSizeLimitInMB();
@@ -109,12 +176,19 @@ GalleryPublicationResult GalleryPublication::Run(const GalleryPublicationRequest
     if (request.allowDownload && !packed.second.isEmpty())
         publisher.AddModel(packed.second);
 
-    // The cover is sent under a name made from the title, copied into the
-    // packer's private folder rather than renamed where it lies.
-    if (!request.coverPath.isEmpty() && QFileInfo::exists(request.coverPath)) {
-        const QString cover = packer.Folder() + QLatin1Char('/')
-                              + PublishGuards::FileNameFromTitle(request.title, QStringLiteral("screenshot"))
-                              + QStringLiteral(".png");
+    // The cover is sent under a name made from the title, written into the
+    // packer's private folder: from the picture read when the publication
+    // began, else copied from where it lies.
+    const QString cover = packer.Folder() + QLatin1Char('/')
+                          + PublishGuards::FileNameFromTitle(request.title, QStringLiteral("screenshot"))
+                          + QStringLiteral(".png");
+    if (!request.coverPng.isEmpty()) {
+        QFile file(cover);
+        if (file.open(QIODevice::WriteOnly) && file.write(request.coverPng) == request.coverPng.size() && file.flush())
+            publisher.AddImage(cover, true);
+        else
+            qCWarning(lcPublication).noquote() << "Cannot write the cover picture" << cover;
+    } else if (!request.coverPath.isEmpty() && QFileInfo::exists(request.coverPath)) {
         if (QFile::copy(request.coverPath, cover))
             publisher.AddImage(cover, true);
     }

@@ -2,6 +2,7 @@
 
 #include <kvl_app_edit_export.h>
 
+#include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -27,6 +28,13 @@ struct KVL_APP_EDIT_EXPORT GalleryPublicationRequest {
     QString tags; // comma separated, as typed
     bool allowDownload = false;
     QString coverPath; // the screenshot; may be empty
+    // The screenshot's bytes as they were when the publication began, so
+    // that a new screenshot or a closed panel cannot change the cover.
+    QByteArray coverPng;
+    // To the 3D viewer service instead of the gallery: no project details,
+    // named after the model's file.
+    bool toViewer = false;
+    QString modelFileName;
 };
 
 // How a publication ended. `openable` is set only for a link to the
@@ -44,11 +52,17 @@ struct KVL_APP_EDIT_EXPORT GalleryPublicationResult {
 // panel owning it) may go away while it runs: the end is then dropped.
 class KVL_APP_EDIT_EXPORT GalleryPublication {
 public:
+    // What the gallery says of the signed-in user and its terms of use.
+    enum ETermsAnswer : int { ETermsAnswer_Accepted, ETermsAnswer_NotAccepted, ETermsAnswer_QueryFailed };
+
     using Job = std::function<GalleryPublicationResult(const GalleryPublicationRequest&)>;
     using EndHandler = std::function<void(const GalleryPublicationResult&)>;
+    using TermsQuery = std::function<ETermsAnswer()>;
+    using TermsHandler = std::function<void(ETermsAnswer)>;
 
     // `job` runs on the worker; by default it packs and publishes (Run).
-    explicit GalleryPublication(Job job = Job());
+    // `terms` asks the gallery about its terms, on a worker too (AskTerms).
+    explicit GalleryPublication(Job job = Job(), TermsQuery terms = TermsQuery());
     ~GalleryPublication();
 
     GalleryPublication(const GalleryPublication&) = delete;
@@ -58,16 +72,27 @@ public:
     // runs. `onEnd` is called on `receiver`'s thread, and only while it exists.
     bool Start(const GalleryPublicationRequest& request, QObject* receiver, EndHandler onEnd);
     bool IsRunning() const;
+    // Asks the gallery on a worker whether the user has accepted its terms
+    // and returns at once; counts as running until the answer is posted.
+    // False while a publication or another question runs.
+    bool AskTerms(QObject* receiver, TermsHandler onAnswer);
 
     // Packs the scene's model, uploads it with the cover and creates the
-    // project; blocks, so call it on a worker.
+    // project, or sends it to the viewer service; blocks, so call it on a worker.
     static GalleryPublicationResult Run(const GalleryPublicationRequest& request);
+    // The viewer service's budget for a packed model.
+    static constexpr int kViewerSizeLimitInMB = 21;
     static QStringList SplitTags(const QString& tags);
+    // The gallery's answer for the signed-in user; blocks.
+    static ETermsAnswer QueryTerms();
 
 private:
+    static GalleryPublicationResult RunToViewer(const GalleryPublicationRequest& request);
+
     struct State;
     std::shared_ptr<State> m_state;
     Job m_job;
+    TermsQuery m_terms;
 };
 
 } // namespace Kvl::AppEdit

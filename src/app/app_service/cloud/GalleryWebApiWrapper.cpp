@@ -121,6 +121,11 @@ QString GalleryWebApiWrapper::GetBaseUrl()
     return IsStaging() ? kGalleryStaging : kGalleryProduction;
 }
 
+QString GalleryWebApiWrapper::GetViewerUrl()
+{
+    return ViewerBaseUrl();
+}
+
 void GalleryWebApiWrapper::SetAddressesForTesting(const QString& gallery, const QString& viewer)
 {
     QMutexLocker lock(&g_addressMutex);

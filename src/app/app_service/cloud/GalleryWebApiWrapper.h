@@ -53,6 +53,8 @@ public:
     ~GalleryWebApiWrapper() override;
 
     static QString GetBaseUrl();
+    // The 3D viewer service's address, whose links a publication may open.
+    static QString GetViewerUrl();
     static bool CheckFileSizeLimit(EFileType type, const QString& path);
     static unsigned GetFileSizeLimitInMB(EFileType type);
 

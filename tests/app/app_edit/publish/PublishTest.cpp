@@ -10,16 +10,21 @@
 #include <app_edit/publish/ModelPacker.h>
 #include <app_edit/publish/PublishGuards.h>
 #include <app_edit/publish/PublishToGalleryFlyout.h>
+#include <app_edit/publish/ScreenShooter.h>
 #include <common_util/Compress.h>
+#include <ui_base/dialog/TaskDialog.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFileDevice>
 #include <QImage>
 #include <QImageReader>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <atomic>
 #include <future>
@@ -85,6 +90,33 @@ TEST(PublishGuardsTest, OnlyLinksToTheConfiguredGalleryMayBeOpened)
     EXPECT_TRUE(PublishGuards::IsGalleryLink(QUrl(QStringLiteral("http://127.0.0.1:8080/p")),
                                              QStringLiteral("http://127.0.0.1:8080")));
     EXPECT_FALSE(PublishGuards::IsGalleryLink(QUrl(QStringLiteral("http://127.0.0.1:8080/p")), QString()));
+}
+
+// The screenshot's file stays in a private folder of its own, whatever the
+// title it is renamed after, and goes with the shooter.
+TEST(ScreenShooterTest, PicturesStayInAPrivateFolder)
+{
+    QString folder;
+    {
+        ScreenShooter shooter(nullptr);
+        const QString first = shooter.GetFilePath();
+        folder = QFileInfo(first).absolutePath();
+        ASSERT_FALSE(first.isEmpty());
+        EXPECT_EQ(QFileInfo(first).fileName(), QStringLiteral("screenshot.png"));
+        EXPECT_EQ(
+            QFileInfo(folder).permissions()
+                & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
+            QFileDevice::Permissions());
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        ASSERT_TRUE(picture.save(first));
+        shooter.SetName(QStringLiteral("../../outside"));
+        EXPECT_EQ(QFileInfo(shooter.GetFilePath()).absolutePath(), folder);
+        EXPECT_FALSE(QFileInfo::exists(first));
+        EXPECT_TRUE(QFileInfo::exists(shooter.GetFilePath())) << "the picture taken follows the name";
+        EXPECT_FALSE(shooter.Capture([](bool) { ADD_FAILURE() << "no capture without a view"; }));
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder)) << "removed with the shooter";
 }
 
 TEST(ModelPackerTest, DecimationKeepsTheEstimateInsideTheBudget)
@@ -232,10 +264,53 @@ QLineEdit* TitleEdit(PublishToGalleryFlyout& panel)
     return panel.findChild<QLineEdit*>(QStringLiteral("lineEdit_projecttitle"));
 }
 
+// Closes every task dialog shown while it lives, keeping its texts.
+class DialogCloser {
+public:
+    DialogCloser()
+    {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<Kvl::UiBase::TaskDialog*>(widget);
+                if (!dialog || !dialog->isVisible())
+                    continue;
+                QStringList texts;
+                for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+                    if (!label->text().isEmpty())
+                        texts << label->text();
+                }
+                seen << texts.join(QLatin1Char('|'));
+                dialog->on_closebutton_clicked();
+            }
+        });
+        m_timer.start();
+    }
+    QStringList seen;
+
+private:
+    QTimer m_timer;
+};
+
+GalleryPublication::TermsQuery Answer(GalleryPublication::ETermsAnswer answer)
+{
+    return [answer] { return answer; };
+}
+
+// A panel signed in without a server, whose gallery has accepted terms.
+std::unique_ptr<PublishToGalleryFlyout> HeldPanel(HeldJob& held)
+{
+    auto panel = std::make_unique<PublishToGalleryFlyout>(
+        nullptr, std::make_unique<GalleryPublication>(held.job(), Answer(GalleryPublication::ETermsAnswer_Accepted)));
+    panel->SetSignInStep([] { return true; });
+    return panel;
+}
+
 TEST(PublishToGalleryFlyoutTest, ApplyStartsOnePublicationAndTheButtonFollowsTheTitle)
 {
+    DialogCloser dialogs;
     HeldJob held;
-    auto panel = std::make_unique<PublishToGalleryFlyout>(nullptr, std::make_unique<GalleryPublication>(held.job()));
+    auto panel = HeldPanel(held);
     QSignalSpy title(panel.get(), &PublishToGalleryFlyout::HaveProjectTitle);
     QSignalSpy started(panel.get(), &PublishToGalleryFlyout::PublishInitiated);
     QSignalSpy ended(panel.get(), &PublishToGalleryFlyout::PublishCompleted);
@@ -263,12 +338,89 @@ TEST(PublishToGalleryFlyoutTest, ApplyStartsOnePublicationAndTheButtonFollowsThe
     EXPECT_EQ(*held.runs, 1);
     EXPECT_TRUE(panel->LastResult().openable.isEmpty());
     EXPECT_FALSE(panel->OpenPublishedLink()) << "nothing the gallery vouched for";
+    ASSERT_TRUE(SpinUntil([&] { return !dialogs.seen.isEmpty(); }));
+    EXPECT_EQ(dialogs.seen.first(), QStringLiteral("Model has been published successfully."))
+        << "no button to launch a link that is not the gallery's";
+}
+
+// Signed out (the sign-in declined) or the gallery's terms refused or not
+// known: nothing starts, and only a failed question says why.
+TEST(PublishToGalleryFlyoutTest, NothingStartsWithoutASignInOrTheTerms)
+{
+    const struct {
+        bool signedIn;
+        GalleryPublication::ETermsAnswer terms;
+        const char* told;
+    } cases[] = {
+        {false, GalleryPublication::ETermsAnswer_Accepted, ""},
+        {true, GalleryPublication::ETermsAnswer_QueryFailed, "Failed to publish model.|Server connection lost."},
+        {true, GalleryPublication::ETermsAnswer_NotAccepted, ""},
+    };
+    for (const auto& c : cases) {
+        DialogCloser dialogs;
+        HeldJob held;
+        held.release->set_value();
+        PublishToGalleryFlyout panel(nullptr, std::make_unique<GalleryPublication>(held.job(), Answer(c.terms)));
+        int asked = 0;
+        panel.SetSignInStep([&] {
+            ++asked;
+            return c.signedIn;
+        });
+        QSignalSpy started(&panel, &PublishToGalleryFlyout::PublishInitiated);
+        QSignalSpy title(&panel, &PublishToGalleryFlyout::HaveProjectTitle);
+        panel.show();
+        TitleEdit(panel)->setText(QStringLiteral("Vase"));
+        panel.OnApplyChanges();
+        EXPECT_EQ(asked, 1);
+        ASSERT_TRUE(SpinUntil([&] { return !panel.IsPublishing(); }));
+        // The terms question (No and Yes) is closed like the other dialogs.
+        QTest::qWait(100);
+        EXPECT_EQ(started.size(), 0) << c.told;
+        EXPECT_EQ(*held.runs, 0) << c.told;
+        EXPECT_EQ(dialogs.seen.join(QLatin1Char('/')).contains(QString::fromUtf8(c.told)), true)
+            << dialogs.seen.join(QLatin1Char('/')).toStdString();
+        if (c.terms == GalleryPublication::ETermsAnswer_NotAccepted) {
+            ASSERT_EQ(dialogs.seen.size(), 1);
+            EXPECT_TRUE(dialogs.seen.first().contains(QStringLiteral("Publish this model?")));
+        }
+        if (!c.signedIn) {
+            EXPECT_TRUE(dialogs.seen.isEmpty()) << "a declined sign-in is not a failure to tell";
+        }
+        ASSERT_FALSE(title.isEmpty());
+        EXPECT_EQ(title.last().at(0).toBool(), c.signedIn) << "Apply is offered again";
+    }
+}
+
+// The viewer service's form: no gallery rows, no title, no terms question.
+TEST(PublishToGalleryFlyoutTest, TheViewerFormAsksNothingAndHidesTheGalleryRows)
+{
+    DialogCloser dialogs;
+    HeldJob held;
+    held.release->set_value();
+    auto termsAsked = std::make_shared<std::atomic<int>>(0);
+    PublishToGalleryFlyout panel(nullptr, std::make_unique<GalleryPublication>(held.job(), [termsAsked] {
+                                     ++*termsAsked;
+                                     return GalleryPublication::ETermsAnswer_Accepted;
+                                 }));
+    panel.SetSignInStep([] { return true; });
+    panel.SetPublishToVyzo(true);
+    panel.show();
+    EXPECT_FALSE(panel.findChild<QWidget*>(QStringLiteral("gallery_frame"))->isVisible());
+    EXPECT_FALSE(panel.findChild<QWidget*>(QStringLiteral("screencapture_frame"))->isVisible());
+    EXPECT_TRUE(panel.Request().toViewer);
+    QSignalSpy ended(&panel, &PublishToGalleryFlyout::PublishCompleted);
+    panel.OnApplyChanges();
+    ASSERT_TRUE(SpinUntil([&] { return ended.size() == 1; }));
+    EXPECT_EQ(*held.runs, 1) << "published without a title";
+    EXPECT_EQ(*termsAsked, 0);
+    ASSERT_TRUE(SpinUntil([&] { return !dialogs.seen.isEmpty(); }));
+    EXPECT_EQ(dialogs.seen.first(), QStringLiteral("Model has been published successfully."));
 }
 
 TEST(PublishToGalleryFlyoutTest, PanelMayCloseWhileItsPublicationRuns)
 {
     HeldJob held;
-    auto panel = std::make_unique<PublishToGalleryFlyout>(nullptr, std::make_unique<GalleryPublication>(held.job()));
+    auto panel = HeldPanel(held);
     panel->show();
     TitleEdit(*panel)->setText(QStringLiteral("Vase"));
     int ends = 0;
@@ -524,12 +676,17 @@ TEST_F(GalleryPublishTest, PublicationWithoutAModelSaysWhy)
 
 TEST_F(GalleryPublishTest, PanelPublishesTheOpenModelToTheGallery)
 {
+    DialogCloser dialogs;
     PublishToGalleryFlyout panel(Scene());
+    panel.SetSignInStep([] { return true; });
     QSignalSpy ended(&panel, &PublishToGalleryFlyout::PublishCompleted);
     panel.show();
-    panel.SetCoverPicture(Picture(QStringLiteral("view.png")));
+    const QString picture = Picture(QStringLiteral("view.png"));
+    panel.SetCoverPicture(picture);
     TitleEdit(panel)->setText(QStringLiteral("Grid from the panel"));
     panel.OnApplyChanges();
+    // The cover was taken when Apply was pressed: the picture may go now.
+    ASSERT_TRUE(QFile::remove(picture));
     ASSERT_TRUE(SpinUntil([&] { return ended.size() == 1; }));
     ASSERT_TRUE(ended.at(0).at(0).toBool()) << panel.LastResult().details.toStdString();
     EXPECT_FALSE(panel.LastResult().openable.isEmpty());
@@ -538,7 +695,12 @@ TEST_F(GalleryPublishTest, PanelPublishesTheOpenModelToTheGallery)
     const QList<Gallery::ProjectLink> projects = gallery.GetExistingProjects();
     ASSERT_EQ(projects.size(), 1);
     EXPECT_EQ(projects[0].info.title, QStringLiteral("Grid from the panel"));
-    EXPECT_EQ(QUrl(projects[0].url), panel.LastResult().openable);
+    EXPECT_EQ(QUrl(projects[0].url), panel.LastResult().link);
+    // The link opened is the project's, signed for the browser.
+    EXPECT_EQ(panel.LastResult().openable.adjusted(QUrl::RemoveQuery), panel.LastResult().link);
+    EXPECT_FALSE(projects[0].imageUrl.isEmpty());
+    ASSERT_TRUE(SpinUntil([&] { return !dialogs.seen.isEmpty(); }));
+    EXPECT_TRUE(dialogs.seen.first().startsWith(QStringLiteral("Model has been published successfully.")));
 }
 
 } // namespace
