@@ -42,7 +42,8 @@ const QString kDeselectedIcon = QStringLiteral(":/resources/images/tn_unselect_n
 const QString kSyncIcon = QStringLiteral(":/resources/images/db_cloudsync_normal.svg");
 constexpr int kTextInset = 24;
 
-// The task lines are the cloud project list's own: one translation for both.
+// The task lines are the cloud project list's own: one translation for both,
+// marked at each use for the translation tools.
 QString TaskText(const char* text)
 {
     return QCoreApplication::translate("Kvl::AppDashboard::DashboardNubeoThumbnail", text);
@@ -107,7 +108,7 @@ PhotoItemPainter::~PhotoItemPainter()
 void PhotoItemPainter::InitializeItem()
 {
     m_failedHoverColor = kFailedHoverColor;
-    m_ribbonText = TaskText("Ready to download");
+    m_ribbonText = TaskText(QT_TRANSLATE_NOOP("Kvl::AppDashboard::DashboardNubeoThumbnail", "Ready to download"));
     if (!m_delayLoadPixmap) {
         m_sourcePixmap = LoadPixmap();
         ScalePixmap();
@@ -186,18 +187,27 @@ void PhotoItemPainter::UpdateStatusText()
     const QString name = Name();
     switch (m_taskStatus) {
     case Kvl::UiBase::ENubeoTaskStatus_Uploading:
-        m_statusText = m_progress == 0 ? TaskText("Preparing to upload...") : TaskText("Uploading %1").arg(name);
+        m_statusText =
+            m_progress == 0
+                ? TaskText(QT_TRANSLATE_NOOP("Kvl::AppDashboard::DashboardNubeoThumbnail", "Preparing to upload..."))
+                : TaskText(QT_TRANSLATE_NOOP("Kvl::AppDashboard::DashboardNubeoThumbnail", "Uploading %1")).arg(name);
         break;
     case Kvl::UiBase::ENubeoTaskStatus_Downloading:
-        m_statusText = m_progress == 0 ? TaskText("Preparing to download...") : TaskText("Downloading %1").arg(name);
+        m_statusText =
+            m_progress == 0
+                ? TaskText(QT_TRANSLATE_NOOP("Kvl::AppDashboard::DashboardNubeoThumbnail", "Preparing to download..."))
+                : TaskText(QT_TRANSLATE_NOOP("Kvl::AppDashboard::DashboardNubeoThumbnail", "Downloading %1")).arg(name);
         break;
     case Kvl::UiBase::ENubeoTaskStatus_CloudProcessing:
         if (m_progress == 0)
-            m_statusText = TaskText("Registering %1").arg(name);
+            m_statusText =
+                TaskText(QT_TRANSLATE_NOOP("Kvl::AppDashboard::DashboardNubeoThumbnail", "Registering %1")).arg(name);
         else if (m_progress == 1)
-            m_statusText = TaskText("Waiting in queue...");
+            m_statusText =
+                TaskText(QT_TRANSLATE_NOOP("Kvl::AppDashboard::DashboardNubeoThumbnail", "Waiting in queue..."));
         else
-            m_statusText = TaskText("Processing %1").arg(name);
+            m_statusText =
+                TaskText(QT_TRANSLATE_NOOP("Kvl::AppDashboard::DashboardNubeoThumbnail", "Processing %1")).arg(name);
         break;
     default: m_statusText = String::CREATE_PHOTO_TASK_ERROR_TEXT; break;
     }
@@ -207,7 +217,7 @@ QString PhotoItemPainter::DisplayText(const QRect& rect) const
 {
     QString text = Name();
     if (m_syncing)
-        text = TaskText("Syncing %1").arg(Name());
+        text = TaskText(QT_TRANSLATE_NOOP("Kvl::AppDashboard::DashboardNubeoThumbnail", "Syncing %1")).arg(Name());
     else if (IsBusy(m_taskStatus) && !m_statusText.isEmpty())
         text = m_statusText;
     return DashboardUtil::GetElidedText(text, rect, m_font, Qt::ElideRight);
