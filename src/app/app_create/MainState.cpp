@@ -212,6 +212,31 @@ void MainState::SetPhotoSelected(const QString& path, bool selected)
     }
 }
 
+bool MainState::RemovePhoto(const QString& path)
+{
+    if (IsCompleted())
+        return false;
+    for (int i = 0; i < m_photos.size(); ++i) {
+        if (m_photos.at(i).header.path != path)
+            continue;
+        m_photos.removeAt(i);
+        m_pendingNames.remove(LowerFileName(path));
+        emit PhotosChanged();
+        UpdateStep();
+        return true;
+    }
+    return false;
+}
+
+bool MainState::RefusePhoto(const QString& path, const QString& reason)
+{
+    if (!RemovePhoto(path))
+        return false;
+    m_refused.append({path, reason});
+    emit PhotosRefused({m_refused.last()});
+    return true;
+}
+
 const QList<RefusedPhoto>& MainState::RefusedPhotos() const
 {
     return m_refused;

@@ -88,6 +88,10 @@ public:
     int PhotoCount() const;
     bool IsPhotoListEmpty() const;
     void SetPhotoSelected(const QString& path, bool selected);
+    // Takes the photo out of the project (its name may be added again).
+    bool RemovePhoto(const QString& path);
+    // Takes out a listed photo that turned out unusable, naming it with the reason.
+    bool RefusePhoto(const QString& path, const QString& reason);
     // Of the last add; cleared by the next.
     const QList<RefusedPhoto>& RefusedPhotos() const;
 
