@@ -141,6 +141,11 @@ private:
     std::shared_ptr<Kvl::Data::ISceneData> BuildSceneData(const QStringList& paths, QString& error) const;
 
     PhotoHeaderReader m_reader;
+    // From a set's start until its end has been handled: results still on
+    // their way count as reading.
+    bool m_readerBusy = false;
+    // Photos added while a set is read; read next, in the order they came.
+    QStringList m_queuedPaths;
     QList<ProjectPhoto> m_photos;
     QList<RefusedPhoto> m_refused;
     // Lower-case file names listed or being read: two photos of one name would

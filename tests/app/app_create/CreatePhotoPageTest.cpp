@@ -173,4 +173,30 @@ TEST_F(CreatePhotoPageTest, APhotoWhosePixelsCannotBeShownLeavesTheProjectWithIt
     EXPECT_EQ(panel()->RefusedPhotoCount(), 1);
 }
 
+TEST_F(CreatePhotoPageTest, ASecondAddWhileTheFirstIsReadReturnsAtOnceAndKeepsTheOrder)
+{
+    const QDir dir(folder.path());
+    dir.mkpath(QStringLiteral("first"));
+    dir.mkpath(QStringLiteral("second"));
+    QStringList first = WritePhotoSet(QDir(dir.filePath(QStringLiteral("first"))), 60);
+    QStringList second;
+    for (const QString& path : WritePhotoSet(QDir(dir.filePath(QStringLiteral("second"))), 3)) {
+        const QString renamed = QFileInfo(path).dir().filePath(QStringLiteral("late_") + QFileInfo(path).fileName());
+        ASSERT_TRUE(QFile::rename(path, renamed));
+        second << renamed;
+    }
+    ASSERT_TRUE(state()->AddLocalPhotos(first));
+    ASSERT_TRUE(state()->AddLocalPhotos(second));
+    // Nothing was read on the page's thread: no header has been reported yet.
+    EXPECT_TRUE(state()->Photos().isEmpty());
+    EXPECT_TRUE(state()->IsReadingPhotos());
+    ASSERT_TRUE(WaitFor([this] { return state()->Step() == EWorkflowStep::eReady; }));
+    QStringList listed;
+    for (const ProjectPhoto& photo : state()->Photos())
+        listed << photo.header.path;
+    EXPECT_EQ(listed, first + second);
+    ASSERT_TRUE(panel()->Loader()->WaitForFinished(30000));
+    EXPECT_EQ(panel()->ListedPhotoCount(), 63);
+}
+
 } // namespace
