@@ -10,7 +10,9 @@
 
 #include <app_dashboard/DashboardThumbnailDelegate.h>
 #include <common_res/String.h>
+#include <ui_toolkit/image/ImageViewerCreator.h>
 
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -43,6 +45,7 @@ CreateProjectPanel::CreateProjectPanel(MainState* state, QWidget* parent)
     connect(m_loader, &PhotoThumbnailLoader::ThumbnailRefused, this, &CreateProjectPanel::OnThumbnailRefused);
     connect(m_model, &PhotoModel::SelectionChanged, this, &CreateProjectPanel::OnSelectionChanged);
     connect(m_model, &PhotoModel::PhotoDeleted, this, &CreateProjectPanel::OnPhotoDeleted);
+    connect(m_model, &PhotoModel::ShowImageViewer, this, &CreateProjectPanel::OnShowImageViewer);
     connect(state, &MainState::StepChanged, this, &CreateProjectPanel::OnStepChanged);
     connect(state, &MainState::PhotosChanged, this, &CreateProjectPanel::OnPhotosChanged);
     connect(state, &MainState::PhotosRefused, this, &CreateProjectPanel::OnPhotosRefused);
@@ -216,6 +219,29 @@ void CreateProjectPanel::OnPhotoDeleted(QSharedPointer<Kvl::AppDashboard::Dashbo
 {
     if (const auto* item = qobject_cast<const PhotoItemPainter*>(thumbnail.data()))
         (void)m_state->RemovePhoto(item->FilePath());
+}
+
+// The viewer pages through the project's photos in their order, starting at
+// the one clicked. It is modal without holding up the page's event loop.
+void CreateProjectPanel::OnShowImageViewer(const QModelIndex& index)
+{
+    const PhotoItemPainter* item = m_model->PhotoAt(index.row());
+    if (item == nullptr || item->PhotoStatus() != ePhotoLocal)
+        return;
+    QStringList paths;
+    for (const ProjectPhoto& photo : m_state->Photos())
+        paths.append(photo.header.path);
+    const int position = paths.indexOf(item->FilePath());
+    if (position < 0)
+        return;
+    if (m_viewerCreator == nullptr)
+        m_viewerCreator = new Kvl::UiToolkit::ImageViewerCreator(this);
+    QWidget* viewer = m_viewerCreator->CreateImageViewer(false);
+    m_viewerCreator->SetImage(paths, position);
+    if (auto* dialog = qobject_cast<QDialog*>(viewer))
+        dialog->open();
+    else if (viewer != nullptr)
+        viewer->show();
 }
 
 void CreateProjectPanel::OnPhotosRefused(const QList<RefusedPhoto>& photos)

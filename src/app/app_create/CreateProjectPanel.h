@@ -10,6 +10,9 @@
 namespace Kvl::AppDashboard {
 class DashboardThumbnailBase;
 }
+namespace Kvl::UiToolkit {
+class ImageViewerCreator;
+}
 
 namespace Ui {
 class CreateProjectPanel;
@@ -62,11 +65,14 @@ private:
     void OnThumbnailRefused(const QString& path, const QString& reason);
     void OnSelectionChanged(QSharedPointer<Kvl::AppDashboard::DashboardThumbnailBase> thumbnail);
     void OnPhotoDeleted(QSharedPointer<Kvl::AppDashboard::DashboardThumbnailBase> thumbnail);
+    void OnShowImageViewer(const QModelIndex& index);
 
     Ui::CreateProjectPanel* m_ui;
     MainState* m_state;
     PhotoModel* m_model;
     PhotoThumbnailLoader* m_loader;
+    // Made at the first zoom.
+    Kvl::UiToolkit::ImageViewerCreator* m_viewerCreator = nullptr;
 };
 
 } // namespace Kvl::AppCreate

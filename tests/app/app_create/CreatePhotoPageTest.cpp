@@ -12,6 +12,7 @@
 #include <app_create/PhotoItemPainter.h>
 #include <app_create/PhotoModel.h>
 #include <app_create/PhotoThumbnailLoader.h>
+#include <ui_toolkit/image/ImageViewer.h>
 
 #include <gtest/gtest.h>
 
@@ -171,6 +172,21 @@ TEST_F(CreatePhotoPageTest, APhotoWhosePixelsCannotBeShownLeavesTheProjectWithIt
     EXPECT_TRUE(state()->RefusedPhotos().first().reason.contains(QStringLiteral("60000 x 60000")))
         << state()->RefusedPhotos().first().reason.toStdString();
     EXPECT_EQ(panel()->RefusedPhotoCount(), 1);
+}
+
+TEST_F(CreatePhotoPageTest, TheZoomOpensTheViewerOnThatPhotoAmongTheProjectsPhotos)
+{
+    const QStringList photos = WritePhotoSet(QDir(folder.path()), 5);
+    AddAndShow(photos);
+    PhotoModel* model = panel()->Model();
+    panel()->Model()->ShowImageViewer(model->index(model->RowOfPath(photos.at(3))));
+    Settle();
+    auto* viewer = view->window()->findChild<Kvl::UiToolkit::ImageViewer*>();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_EQ(viewer->ImageList(), photos);
+    EXPECT_EQ(viewer->CurrentPath(), photos.at(3));
+    viewer->close();
 }
 
 TEST_F(CreatePhotoPageTest, ASecondAddWhileTheFirstIsReadReturnsAtOnceAndKeepsTheOrder)
