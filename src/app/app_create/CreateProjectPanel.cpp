@@ -6,6 +6,7 @@
 #include "PhotoItemPainter.h"
 #include "PhotoModel.h"
 #include "PhotoThumbnailLoader.h"
+#include "StitchResults.h"
 #include "ui_CreateProjectPanel.h"
 
 #include <app_dashboard/DashboardThumbnailDelegate.h>
@@ -155,9 +156,11 @@ void CreateProjectPanel::OnStepChanged(EWorkflowStep step)
     UpdateCounts();
 }
 
+// Every change of the photos or their ticks makes an earlier verdict stale.
 void CreateProjectPanel::OnPhotosChanged()
 {
     SyncThumbnails();
+    ClearStitchVerdict();
     UpdateCounts();
 }
 
@@ -213,6 +216,39 @@ void CreateProjectPanel::OnSelectionChanged(QSharedPointer<Kvl::AppDashboard::Da
 {
     if (const auto* item = qobject_cast<const PhotoItemPainter*>(thumbnail.data()))
         m_state->SetPhotoSelected(item->FilePath(), item->IsSelected());
+}
+
+void CreateProjectPanel::ShowStitchVerdict(const StitchVerdict& verdict)
+{
+    const auto mark = [this](const QStringList& paths, int state) {
+        for (const QString& path : paths) {
+            PhotoItemPainter* item = m_model->PhotoAt(m_model->RowOfPath(path));
+            if (item == nullptr)
+                continue;
+            item->ClearStitchGroups();
+            if (state == eStitchStitched)
+                item->AddStitchGroup(0);
+            item->SetStitchState(state);
+        }
+    };
+    mark(verdict.stitched, eStitchStitched);
+    mark(verdict.unstitched, eStitchNotStitched);
+    m_model->SetStatusSortEnabled(true);
+    m_model->SetSortOrder(ePhotoSortStatus, true, true);
+}
+
+void CreateProjectPanel::ClearStitchVerdict()
+{
+    if (!m_model->IsStatusSortEnabled())
+        return;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (PhotoItemPainter* item = m_model->PhotoAt(row)) {
+            item->ClearStitchGroups();
+            item->SetStitchState(eStitchNotValidated);
+        }
+    }
+    m_model->SetStatusSortEnabled(false);
+    m_model->SortAndRefresh();
 }
 
 void CreateProjectPanel::OnPhotoDeleted(QSharedPointer<Kvl::AppDashboard::DashboardThumbnailBase> thumbnail)

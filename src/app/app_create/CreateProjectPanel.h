@@ -20,6 +20,7 @@ class CreateProjectPanel;
 
 namespace Kvl::AppCreate {
 
+struct StitchVerdict;
 class PhotoModel;
 class PhotoThumbnailLoader;
 
@@ -47,6 +48,10 @@ public:
     bool CanCreate() const;
     PhotoModel* Model() const { return m_model; }
     PhotoThumbnailLoader* Loader() const { return m_loader; }
+    // Frames each photo by whether it stitched, stitched ones first; the
+    // next change of the selection takes the frames off again.
+    void ShowStitchVerdict(const StitchVerdict& verdict);
+    void ClearStitchVerdict();
 
 public slots:
     void on_add_button_clicked();

@@ -12,6 +12,7 @@
 #include <app_create/PhotoItemPainter.h>
 #include <app_create/PhotoModel.h>
 #include <app_create/PhotoThumbnailLoader.h>
+#include <app_create/StitchResults.h>
 #include <ui_toolkit/image/ImageViewer.h>
 
 #include <gtest/gtest.h>
@@ -172,6 +173,32 @@ TEST_F(CreatePhotoPageTest, APhotoWhosePixelsCannotBeShownLeavesTheProjectWithIt
     EXPECT_TRUE(state()->RefusedPhotos().first().reason.contains(QStringLiteral("60000 x 60000")))
         << state()->RefusedPhotos().first().reason.toStdString();
     EXPECT_EQ(panel()->RefusedPhotoCount(), 1);
+}
+
+TEST_F(CreatePhotoPageTest, AStitchVerdictFramesThePhotosUntilTheSelectionChanges)
+{
+    const QStringList photos = WritePhotoSet(QDir(folder.path()), 4);
+    AddAndShow(photos);
+    StitchVerdict verdict;
+    verdict.readable = true;
+    verdict.stitched = QStringList{photos.at(1), photos.at(3)};
+    verdict.unstitched = QStringList{photos.at(0), photos.at(2)};
+    panel()->ShowStitchVerdict(verdict);
+    PhotoModel* model = panel()->Model();
+    QStringList order;
+    for (int row = 0; row < model->rowCount(); ++row)
+        order << model->PhotoAt(row)->FilePath();
+    EXPECT_EQ(order, (QStringList{photos.at(1), photos.at(3), photos.at(0), photos.at(2)}));
+    EXPECT_EQ(Item(photos.at(1))->StitchState(), int(eStitchStitched));
+    EXPECT_EQ(Item(photos.at(1))->StitchGroups(), QList<int>{0});
+    EXPECT_EQ(Item(photos.at(2))->StitchState(), int(eStitchNotStitched));
+
+    Item(photos.at(0))->ToggleSelection(model->index(model->RowOfPath(photos.at(0))));
+    for (const QString& path : photos) {
+        EXPECT_EQ(Item(path)->StitchState(), int(eStitchNotValidated)) << path.toStdString();
+        EXPECT_TRUE(Item(path)->StitchGroups().isEmpty());
+    }
+    EXPECT_EQ(model->RowOfPath(photos.at(0)), 0);
 }
 
 TEST_F(CreatePhotoPageTest, TheZoomOpensTheViewerOnThatPhotoAmongTheProjectsPhotos)
