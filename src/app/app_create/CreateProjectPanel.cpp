@@ -169,21 +169,21 @@ void CreateProjectPanel::OnPhotosChanged()
 void CreateProjectPanel::SyncThumbnails()
 {
     const QList<ProjectPhoto>& photos = m_state->Photos();
+    const QHash<QString, PhotoModel::Thumbnail> byPath = m_model->ThumbnailsByPath();
     QSet<QString> listed;
+    QList<PhotoItemPainter*> added;
     QStringList toLoad;
     for (const ProjectPhoto& photo : photos) {
         const QString& path = photo.header.path;
         listed.insert(path);
-        PhotoModel::Thumbnail thumbnail = m_model->ThumbnailOfPath(path);
-        if (!thumbnail) {
-            auto* item = new PhotoItemPainter(SPhotoFile{path, QString(), QUrl()}, ePhotoLocal, true,
-                                              Kvl::AppDashboard::DashboardThumbnailBase::DEFAULT_THUMBNAIL_SIZE);
-            if (!m_model->AddThumbnail(item, thumbnail))
-                continue;
+        auto* item = qobject_cast<PhotoItemPainter*>(byPath.value(path).data());
+        if (item == nullptr) {
+            item = new PhotoItemPainter(SPhotoFile{path, QString(), QUrl()}, ePhotoLocal, true,
+                                        Kvl::AppDashboard::DashboardThumbnailBase::DEFAULT_THUMBNAIL_SIZE);
+            item->SetSelected(photo.selected);
+            added.append(item);
             toLoad.append(path);
-        }
-        auto* item = qobject_cast<PhotoItemPainter*>(thumbnail.data());
-        if (item != nullptr && item->IsSelected() != photo.selected) {
+        } else if (item->IsSelected() != photo.selected) {
             item->SetSelected(photo.selected);
             m_model->RefreshThumbnail(item);
         }
@@ -193,6 +193,7 @@ void CreateProjectPanel::SyncThumbnails()
         if (item != nullptr && !listed.contains(item->FilePath()))
             m_model->RemoveThumbnail(item);
     }
+    (void)m_model->AddPhotos(added);
     m_loader->Load(toLoad);
 }
 

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
 #include <QPainter>
 #include <QPixmapCache>
@@ -71,6 +72,16 @@ bool IsIdle(int taskStatus)
 EThumbnailAction Id(EPhotoControl control)
 {
     return static_cast<EThumbnailAction>(control);
+}
+
+// Drawn once: a page of many photos shares the controls' pictures.
+const QPixmap& Icon(const QString& path)
+{
+    static QHash<QString, QPixmap> icons;
+    auto found = icons.find(path);
+    if (found == icons.end())
+        found = icons.insert(path, QPixmap(path));
+    return found.value();
 }
 
 } // namespace
@@ -438,18 +449,18 @@ void PhotoItemPainter::ApplyActionControlRules() const
 void PhotoItemPainter::AddActionControls() const
 {
     const QSize button(20, 20);
-    AdoptControl(std::make_unique<SThumbnailActionButton>(Id(ePhotoControlRemove), QPixmap(kRemoveIcon), QPixmap(),
-                                                          button, Kvl::AppDashboard::TopRight,
+    AdoptControl(std::make_unique<SThumbnailActionButton>(Id(ePhotoControlRemove), Icon(kRemoveIcon), QPixmap(), button,
+                                                          Kvl::AppDashboard::TopRight,
                                                           String::DASHBOARD_THUMBNAILACTION_DELETEPHOTO_TOOLTIP, true));
     // The newly-added marker sits down in the left end of the name strip and only explains itself.
     AdoptControl(std::make_unique<SThumbnailActionButton>(
-        Id(ePhotoControlAdded), QPixmap(kAddedIcon), QPixmap(), QSize(10, 10), Kvl::AppDashboard::BottomLeft,
+        Id(ePhotoControlAdded), Icon(kAddedIcon), QPixmap(), QSize(10, 10), Kvl::AppDashboard::BottomLeft,
         String::DASHBOARD_THUMBNAILACTION_ADDEDPHOTO_TOOLTIP, true, true, QPoint(0, 29)));
-    AdoptControl(std::make_unique<SThumbnailActionButton>(Id(ePhotoControlZoom), QPixmap(kZoomIcon), QPixmap(), button,
+    AdoptControl(std::make_unique<SThumbnailActionButton>(Id(ePhotoControlZoom), Icon(kZoomIcon), QPixmap(), button,
                                                           Kvl::AppDashboard::BottomRight,
                                                           String::DASHBOARD_THUMBNAILACTION_ZOOM_TOOLTIP, true));
-    auto box = std::make_unique<SThumbnailCheckBox>(Id(ePhotoControlSelect), QPixmap(kSelectedIcon),
-                                                    QPixmap(kDeselectedIcon), button, Kvl::AppDashboard::TopLeft,
+    auto box = std::make_unique<SThumbnailCheckBox>(Id(ePhotoControlSelect), Icon(kSelectedIcon), Icon(kDeselectedIcon),
+                                                    button, Kvl::AppDashboard::TopLeft,
                                                     String::DASHBOARD_THUMBNAILACTION_CHECK_TOOLTIP, true, true);
     m_checkBox = box.get();
     AdoptControl(std::move(box));

@@ -105,6 +105,22 @@ bool PhotoModel::AddThumbnail(DashboardThumbnailBase* thumbnail, Thumbnail& out)
     return true;
 }
 
+QList<PhotoModel::Thumbnail> PhotoModel::AddPhotos(const QList<PhotoItemPainter*>& items)
+{
+    QList<Thumbnail> added;
+    if (items.isEmpty())
+        return added;
+    beginInsertRows(QModelIndex(), m_thumbnails.size(), m_thumbnails.size() + items.size() - 1);
+    for (PhotoItemPainter* item : items) {
+        added.append(Thumbnail(item));
+        m_thumbnails.append(added.last());
+    }
+    endInsertRows();
+    for (const Thumbnail& thumbnail : qAsConst(added))
+        ConnectThumbnail(thumbnail, true);
+    return added;
+}
+
 void PhotoModel::RemoveAll()
 {
     ClearThumbnailList();
@@ -354,6 +370,16 @@ PhotoModel::Thumbnail PhotoModel::ThumbnailOfPath(const QString& path) const
 {
     const int row = RowOfPath(path);
     return row < 0 ? Thumbnail() : m_thumbnails.at(row);
+}
+
+QHash<QString, PhotoModel::Thumbnail> PhotoModel::ThumbnailsByPath() const
+{
+    QHash<QString, Thumbnail> byPath;
+    for (int row = 0; row < m_thumbnails.size(); ++row) {
+        if (const PhotoItemPainter* photo = PhotoAt(row))
+            byPath.insert(photo->FilePath(), m_thumbnails.at(row));
+    }
+    return byPath;
 }
 
 int PhotoModel::PhotoCount() const

@@ -5,6 +5,7 @@
 #include <app_dashboard/DashboardListModelBase.h>
 
 #include <QFuture>
+#include <QHash>
 #include <QList>
 #include <QReadWriteLock>
 #include <QSharedPointer>
@@ -40,6 +41,9 @@ public:
     ~PhotoModel() override;
 
     bool AddThumbnail(Kvl::AppDashboard::DashboardThumbnailBase* thumbnail, Thumbnail& out) override;
+    // Appends the items as AddThumbnail does, announced as one insertion: a
+    // batch of photos relays the view once, not once per photo.
+    QList<Thumbnail> AddPhotos(const QList<PhotoItemPainter*>& items);
     void RemoveAll() override;
 
     // False when the photo is not removed now: not a photo, its deletion is
@@ -65,6 +69,8 @@ public:
     // The row of the photo with that path; -1 when none.
     int RowOfPath(const QString& path) const;
     Thumbnail ThumbnailOfPath(const QString& path) const;
+    // Every photo item by its path.
+    QHash<QString, Thumbnail> ThumbnailsByPath() const;
     int PhotoCount() const;
     int SortKey() const { return m_sortKey; }
     // An empty remover restores the signed-in cloud session's.

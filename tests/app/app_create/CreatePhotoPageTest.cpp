@@ -18,10 +18,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <iostream>
 
 namespace {
 
@@ -93,6 +97,35 @@ TEST_F(CreatePhotoPageTest, EveryPhotoOfTheProjectGetsAThumbnailWithItsPicture)
         EXPECT_TRUE(item->IsSelected());
         EXPECT_EQ(item->PhotoStatus(), int(ePhotoLocal));
     }
+}
+
+TEST_F(CreatePhotoPageTest, TwoHundredPhotosFillThePageWhileItKeepsTurning)
+{
+    const QStringList photos = WritePhotoSet(QDir(folder.path()), 200, QSize(1600, 1200));
+    ASSERT_EQ(photos.size(), 200);
+    Settle(20);
+    // The longest time the page's event loop stood still.
+    qint64 longest = 0;
+    QElapsedTimer sinceTick;
+    QTimer ticker;
+    ticker.setInterval(1);
+    QObject::connect(&ticker, &QTimer::timeout, [&] { longest = qMax(longest, sinceTick.restart()); });
+    QElapsedTimer call;
+    call.start();
+    sinceTick.start();
+    ticker.start();
+    ASSERT_TRUE(state()->AddLocalPhotos(photos));
+    EXPECT_LT(call.elapsed(), 50);
+    ASSERT_TRUE(WaitFor([this] { return state()->Step() == EWorkflowStep::eReady && !panel()->Loader()->IsLoading(); },
+                        120000));
+    ticker.stop();
+    EXPECT_EQ(panel()->ListedPhotoCount(), 200);
+    int shown = 0;
+    for (const QString& path : photos)
+        shown += Item(path) != nullptr && Item(path)->IsPixmapLoaded() ? 1 : 0;
+    EXPECT_EQ(shown, 200);
+    EXPECT_LT(longest, 50) << "the page stood still for " << longest << " ms";
+    std::cout << "longest stand-still of the page while 200 photos were added: " << longest << " ms\n";
 }
 
 TEST_F(CreatePhotoPageTest, TicksAndRemovalsOnTheThumbnailsAreTheProjects)

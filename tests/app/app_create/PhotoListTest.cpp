@@ -397,6 +397,26 @@ TEST_F(PhotoModelTest, RowsHoldTheItemsAndTheirTooltips)
     EXPECT_EQ(model.RowOfPath(QStringLiteral("/p/c.jpg")), -1);
 }
 
+TEST_F(PhotoModelTest, ABatchOfPhotosIsOneInsertionAndItsItemsAreHeard)
+{
+    AddLocal(QStringLiteral("/p/a.jpg"));
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy relaid(&model, &QAbstractItemModel::layoutChanged);
+    QList<PhotoItemPainter*> batch;
+    for (const char* name : {"/p/b.jpg", "/p/c.jpg", "/p/d.jpg"})
+        batch << new PhotoItemPainter(SPhotoFile{QString::fromLatin1(name), QString(), QUrl()}, ePhotoLocal, true,
+                                      kCell);
+    EXPECT_EQ(model.AddPhotos(batch).size(), 3);
+    ASSERT_EQ(inserted.size(), 1);
+    EXPECT_EQ(inserted.first().at(1).toInt(), 1);
+    EXPECT_EQ(inserted.first().at(2).toInt(), 3);
+    EXPECT_TRUE(relaid.isEmpty());
+    EXPECT_EQ(Names(), (QStringList{"a.jpg", "b.jpg", "c.jpg", "d.jpg"}));
+    QSignalSpy changed(&model, &PhotoModel::SelectionChanged);
+    batch.at(1)->ToggleSelection(model.index(2));
+    EXPECT_EQ(changed.size(), 1);
+}
+
 TEST_F(PhotoModelTest, ALocalPhotoIsRemovedAtOnceWithoutAQuestion)
 {
     PhotoItemPainter* a = AddLocal(QStringLiteral("/p/a.jpg"));
