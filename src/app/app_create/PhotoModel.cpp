@@ -175,7 +175,8 @@ bool PhotoModel::RemovePhoto(Thumbnail thumbnail)
 void PhotoModel::DeleteCloudPhoto(Thumbnail thumbnail)
 {
     const PhotoItemPainter* photo = AsPhoto(thumbnail);
-    if (photo == nullptr) {
+    // Nothing leaves for the cloud once the program is closing.
+    if (ApplicationClosing() || photo == nullptr) {
         emit CloudPhotoDeleted(thumbnail, false, String::CREATE_PHOTO_DELETE_CLOUD_FAILED);
         return;
     }

@@ -67,6 +67,13 @@ TEST(CreatePhotoPageDisplayTest, ThePhotosShowAsThumbnailsAndAClickOnATickLeaves
     ASSERT_TRUE(ControlManager::Instance()->FindControl(
         item, static_cast<Kvl::AppDashboard::EThumbnailAction>(ePhotoControlSelect), box));
     ASSERT_TRUE(list->visualRect(model->index(row)).contains(box->rect));
+    // Resting on a control shows what it does.
+    Kvl::AppDashboard::SThumbnailControlBase* zoom = nullptr;
+    ASSERT_TRUE(ControlManager::Instance()->FindControl(
+        item, static_cast<Kvl::AppDashboard::EThumbnailAction>(ePhotoControlZoom), zoom));
+    QTest::mouseMove(list->viewport(), zoom->rect.center());
+    Settle(100);
+    EXPECT_EQ(model->data(model->index(row), Qt::ToolTipRole).toString(), zoom->tooltip);
     QTest::mouseMove(list->viewport(), box->rect.center());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, box->rect.center());
     Settle(200);
