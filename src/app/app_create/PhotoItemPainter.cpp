@@ -432,7 +432,8 @@ void PhotoItemPainter::ApplyActionControlRules() const
     if (!ControlManager::Instance()->Controls(this, controls))
         return;
     for (SThumbnailControlBase* control : controls) {
-        if (m_syncing) {
+        // The add-photos tile is one button as a whole: no photo's controls on it.
+        if (m_syncing || m_tile) {
             control->visible = false;
             continue;
         }

@@ -495,6 +495,26 @@ TEST_F(PhotoModelTest, StatusSortPutsOneStitchGroupFirstEachInNameOrder)
     EXPECT_EQ(Names(), (QStringList{"tile", "d.jpg", "C.jpg", "B.jpg", "a.jpg"}));
 }
 
+TEST_F(PhotoModelTest, TheAddPhotosTileIsDrawnAsAButtonWithoutAPhotosControls)
+{
+    model.AddAddPhotosTile();
+    ASSERT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(model.PhotoAt(0), nullptr);
+    auto* tile = qobject_cast<PhotoItemPainter*>(model.ThumbnailAt(0).data());
+    ASSERT_NE(tile, nullptr);
+    EXPECT_TRUE(tile->IsAddPhotosTile());
+    EXPECT_TRUE(tile->GetTooltip().isEmpty());
+    const QImage picture = Paint(*tile);
+    QList<SThumbnailControlBase*> controls;
+    ASSERT_TRUE(ControlManager::Instance()->Controls(tile, controls));
+    for (const SThumbnailControlBase* control : controls)
+        EXPECT_FALSE(control->visible) << control->id;
+    // The tile's blue fills its picture area.
+    const QColor blue = picture.pixelColor(tile->GetPixmapRect(kCellRect).topLeft() + QPoint(3, 3));
+    EXPECT_EQ(blue, QColor(60, 145, 201));
+    EXPECT_FALSE(model.RemovePhoto(model.ThumbnailAt(0)));
+}
+
 TEST_F(PhotoModelTest, SizeOrderFollowsTheFilesAndPhotosWithoutOneStayTogether)
 {
     QTemporaryDir dir;
