@@ -308,10 +308,10 @@ void CreateProjectPanel::UpdateCounts()
     const int selected = m_state->PhotoCount();
     const int limit = m_state->PhotoLimit();
     const int remaining = limit - selected;
-    const QString part = remaining >= 0 ? Kvl::Resource::String::CREATE_PHOTO_AVAILABLE_TEXT.arg(remaining)
-                                        : Kvl::Resource::String::CREATE_PHOTO_OVER_LIMIT_TEXT.arg(-remaining);
+    const QString limitText = remaining >= 0 ? Kvl::Resource::String::CREATE_PHOTO_AVAILABLE_TEXT.arg(remaining)
+                                             : Kvl::Resource::String::CREATE_PHOTO_OVER_LIMIT_TEXT.arg(-remaining);
     m_ui->count_label->setText(Kvl::Resource::String::CREATE_PHOTO_SELECTION_TEXT.arg(
-        QString::number(selected), part, QString::number(m_state->Photos().size())));
+        QString::number(selected), limitText, QString::number(m_state->Photos().size())));
     const bool open =
         m_state->Step() != EWorkflowStep::eSubmitted && m_state->Step() != EWorkflowStep::eLocalHandedOver;
     m_ui->add_button->setEnabled(open);
