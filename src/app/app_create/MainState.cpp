@@ -95,6 +95,7 @@ void MainState::Start(const QVariant& location)
 
 void MainState::Reset()
 {
+    m_queuedPaths.clear();
     m_reader.Cancel();
     m_started = false;
     m_photos.clear();
@@ -117,11 +118,12 @@ bool MainState::CanLeave()
 
 bool MainState::HasPendingWork()
 {
-    return !m_photos.isEmpty() || m_reader.IsRunning();
+    return !m_photos.isEmpty() || IsReadingPhotos();
 }
 
 void MainState::Abort()
 {
+    m_queuedPaths.clear();
     m_reader.Cancel();
     AState::Abort();
 }
@@ -212,6 +214,31 @@ void MainState::SetPhotoSelected(const QString& path, bool selected)
     }
 }
 
+bool MainState::RemovePhoto(const QString& path)
+{
+    if (IsCompleted())
+        return false;
+    for (int i = 0; i < m_photos.size(); ++i) {
+        if (m_photos.at(i).header.path != path)
+            continue;
+        m_photos.removeAt(i);
+        m_pendingNames.remove(LowerFileName(path));
+        emit PhotosChanged();
+        UpdateStep();
+        return true;
+    }
+    return false;
+}
+
+bool MainState::RefusePhoto(const QString& path, const QString& reason)
+{
+    if (!RemovePhoto(path))
+        return false;
+    m_refused.append({path, reason});
+    emit PhotosRefused({m_refused.last()});
+    return true;
+}
+
 const QList<RefusedPhoto>& MainState::RefusedPhotos() const
 {
     return m_refused;
@@ -259,24 +286,29 @@ bool MainState::AddLocalPhotos(const QStringList& paths)
         emit PhotosRefused(m_refused);
     if (accepted.isEmpty())
         return true;
-    // A second add while the first is read waits for it, so that one reader
-    // keeps the photos in the order they were added.
-    if (m_reader.IsRunning())
-        m_reader.WaitForFinished();
+    // A second add while a set is read is read after it: the photos keep the
+    // order they were added in, and the page never waits for a reader.
     m_pendingNames = names;
-    m_reader.Start(accepted);
+    if (m_readerBusy) {
+        m_queuedPaths.append(accepted);
+    } else {
+        m_readerBusy = true;
+        m_reader.Start(accepted);
+    }
     SetStep(EWorkflowStep::eReadingPhotos);
     return true;
 }
 
 bool MainState::IsReadingPhotos() const
 {
-    return m_reader.IsRunning();
+    return m_readerBusy;
 }
 
 void MainState::WaitForPhotos()
 {
-    m_reader.WaitForFinished();
+    // Each wait delivers the set's end, which starts the next queued set.
+    while (m_readerBusy)
+        m_reader.WaitForFinished();
 }
 
 void MainState::OnHeadersRead(const QList<PhotoHeader>& headers)
@@ -298,6 +330,12 @@ void MainState::OnHeadersRead(const QList<PhotoHeader>& headers)
 
 void MainState::OnHeadersFinished()
 {
+    m_readerBusy = !m_queuedPaths.isEmpty();
+    if (m_readerBusy) {
+        const QStringList next = m_queuedPaths;
+        m_queuedPaths.clear();
+        m_reader.Start(next);
+    }
     UpdateStep();
 }
 
@@ -313,7 +351,7 @@ void MainState::UpdateStep()
 {
     if (m_step == EWorkflowStep::eSubmitted || m_step == EWorkflowStep::eLocalHandedOver)
         return;
-    if (m_reader.IsRunning())
+    if (IsReadingPhotos())
         SetStep(EWorkflowStep::eReadingPhotos);
     else if (m_step == EWorkflowStep::eLocalUnavailable)
         return;
@@ -366,7 +404,7 @@ bool MainState::CreateModel(EMeshQuality quality, bool smartCrop, bool smartText
 {
     if (IsCompleted())
         return false;
-    if (m_reader.IsRunning())
+    if (IsReadingPhotos())
         return Fail(tr("Can not proceed!"), tr("The photos are still being read."));
     if (PhotoCount() < kMinimumPhotoCount)
         return Fail(tr("Can not proceed!"), tr("Please select at least %1 photos.").arg(kMinimumPhotoCount));

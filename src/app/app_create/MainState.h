@@ -88,6 +88,10 @@ public:
     int PhotoCount() const;
     bool IsPhotoListEmpty() const;
     void SetPhotoSelected(const QString& path, bool selected);
+    // Takes the photo out of the project (its name may be added again).
+    bool RemovePhoto(const QString& path);
+    // Takes out a listed photo that turned out unusable, naming it with the reason.
+    bool RefusePhoto(const QString& path, const QString& reason);
     // Of the last add; cleared by the next.
     const QList<RefusedPhoto>& RefusedPhotos() const;
 
@@ -137,6 +141,11 @@ private:
     std::shared_ptr<Kvl::Data::ISceneData> BuildSceneData(const QStringList& paths, QString& error) const;
 
     PhotoHeaderReader m_reader;
+    // From a set's start until its end has been handled: results still on
+    // their way count as reading.
+    bool m_readerBusy = false;
+    // Photos added while a set is read; read next, in the order they came.
+    QStringList m_queuedPaths;
     QList<ProjectPhoto> m_photos;
     QList<RefusedPhoto> m_refused;
     // Lower-case file names listed or being read: two photos of one name would

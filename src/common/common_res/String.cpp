@@ -614,6 +614,35 @@ constexpr Text DASHBOARD_PHOTOTOMESH_TOOLTIP{
 constexpr Text CREATE_PHOTO_LIMIT_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Beta feature")};
 constexpr Text CREATE_PHOTO_LIMIT_TOOLTIP{CREATE_PHOTO_LIMIT_TEXT.source()};
 
+constexpr Text DASHBOARD_THUMBNAILACTION_DELETEPHOTO_TOOLTIP{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Remove this photo")};
+constexpr Text DASHBOARD_THUMBNAILACTION_ADDEDPHOTO_TOOLTIP{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "This is a newly added photo from local drives")};
+constexpr Text DASHBOARD_THUMBNAILACTION_ZOOM_TOOLTIP{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "View the image in more detail")};
+constexpr Text DASHBOARD_THUMBNAILACTION_CHECK_TOOLTIP{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Select/Unselect this photo for model creation")};
+constexpr Text DASHBOARD_BROWSE_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Browse...")};
+constexpr Text CREATE_ADD_PHOTOS_TO_UPLOAD_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Add photos to upload")};
+constexpr Text CREATE_PHOTO_TO_BE_OVERWRITTEN_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "to be overwritten")};
+constexpr Text CREATE_PHOTO_TASK_ERROR_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Error")};
+constexpr Text CREATE_PHOTO_SELECTION_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "%1 out of %3 photos selected / %2")};
+constexpr Text CREATE_PHOTO_AVAILABLE_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "%1 available")};
+constexpr Text CREATE_PHOTO_OVER_LIMIT_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "<font color=\"red\">%1 over maximum limit</font>")};
+constexpr Text CREATE_PHOTO_DELETE_CLOUD_QUESTION{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Do you really want to delete this photo from cloud storage?")};
+constexpr Text CREATE_PHOTO_DELETE_CLOUD_NOTE{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "This operation is not reversible.")};
+constexpr Text CREATE_PHOTO_DELETE_CLOUD_FAILED{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "The photo could not be deleted from cloud storage.")};
+constexpr Text CREATE_PHOTO_TOO_LARGE_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "is too large to show: %1 x %2 pixels, at most %3 million pixels")};
+constexpr Text CREATE_PHOTO_FILE_TOO_LARGE_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "is too large to show: %1 MB, at most %2 MB")};
+constexpr Text CREATE_PHOTO_UNDECODABLE_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "cannot be decoded: %1")};
+
 constexpr Text MESH_PUBLISH_TO_GALLERY_MSG_TITLE_GENERAL_ERROR{
     QT_TRANSLATE_NOOP("Kvl::Resource::String", "Failed to publish model.")};
 constexpr Text MESH_PUBLISH_TO_GALLERY_MSG_TITLE_PREPARE_MODEL_ERROR{

@@ -1,0 +1,278 @@
+// The creation page shows the project's photos as thumbnails: ticks and
+// removals on them are the project's, the limits show in the selection line
+// and the create button, and a photo whose pixels cannot be shown leaves the
+// project with its reason.
+
+#include "CreateTestSupport.h"
+
+#include <app_create/CreateProjectPanel.h>
+#include <app_create/CreateView.h>
+#include <app_create/LocalCreateViewController.h>
+#include <app_create/MainState.h>
+#include <app_create/PhotoItemPainter.h>
+#include <app_create/PhotoModel.h>
+#include <app_create/PhotoThumbnailLoader.h>
+#include <app_create/StitchResults.h>
+#include <ui_toolkit/image/ImageViewer.h>
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <iostream>
+
+namespace {
+
+using namespace Kvl::AppCreate;
+using namespace Kvl::AppCreate::Testing;
+
+class CreatePhotoPageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        controller = new LocalCreateViewController();
+        view = controller->getView();
+        ASSERT_TRUE(controller->GetCreateView()->Initialize(nullptr));
+        ASSERT_TRUE(controller->InitializeWorkflow());
+        view->resize(900, 640);
+        view->show();
+        Settle();
+        ASSERT_NE(state(), nullptr);
+        state()->Start(QVariant(false));
+    }
+    void TearDown() override
+    {
+        if (state() != nullptr)
+            state()->WaitForPhotos();
+        delete view.data();
+        Settle();
+    }
+    MainState* state() const
+    {
+        return controller != nullptr && view ? qobject_cast<MainState*>(controller->GetCurrentState()) : nullptr;
+    }
+    CreateProjectPanel* panel() const { return view->findChild<CreateProjectPanel*>(); }
+    PhotoItemPainter* Item(const QString& path) const
+    {
+        return panel()->Model()->PhotoAt(panel()->Model()->RowOfPath(path));
+    }
+    // Adds the photos and waits until every thumbnail came or was refused.
+    void AddAndShow(const QStringList& paths)
+    {
+        ASSERT_TRUE(state()->AddLocalPhotos(paths));
+        ASSERT_TRUE(WaitFor([this] { return state()->Step() == EWorkflowStep::eReady; }));
+        ASSERT_TRUE(panel()->Loader()->WaitForFinished(30000));
+        Settle();
+    }
+    bool IsSelected(const QString& path) const
+    {
+        for (const ProjectPhoto& photo : state()->Photos())
+            if (photo.header.path == path)
+                return photo.selected;
+        return false;
+    }
+
+    QTemporaryDir folder;
+    CreateViewController* controller = nullptr;
+    QPointer<QWidget> view;
+    MessageRecorder recorder;
+};
+
+TEST_F(CreatePhotoPageTest, EveryPhotoOfTheProjectGetsAThumbnailWithItsPicture)
+{
+    const QStringList photos = WritePhotoSet(QDir(folder.path()), 8);
+    AddAndShow(photos);
+    EXPECT_EQ(panel()->ListedPhotoCount(), 8);
+    for (const QString& path : photos) {
+        PhotoItemPainter* item = Item(path);
+        ASSERT_NE(item, nullptr) << path.toStdString();
+        EXPECT_TRUE(item->IsPixmapLoaded()) << path.toStdString();
+        EXPECT_TRUE(item->IsSelected());
+        EXPECT_EQ(item->PhotoStatus(), int(ePhotoLocal));
+    }
+}
+
+TEST_F(CreatePhotoPageTest, TwoHundredPhotosFillThePageWhileItKeepsTurning)
+{
+    const QStringList photos = WritePhotoSet(QDir(folder.path()), 200, QSize(1600, 1200));
+    ASSERT_EQ(photos.size(), 200);
+    Settle(20);
+    // The longest time the page's event loop stood still.
+    qint64 longest = 0;
+    QElapsedTimer sinceTick;
+    QTimer ticker;
+    ticker.setInterval(1);
+    QObject::connect(&ticker, &QTimer::timeout, [&] { longest = qMax(longest, sinceTick.restart()); });
+    QElapsedTimer call;
+    call.start();
+    sinceTick.start();
+    ticker.start();
+    ASSERT_TRUE(state()->AddLocalPhotos(photos));
+    EXPECT_LT(call.elapsed(), 50);
+    ASSERT_TRUE(WaitFor([this] { return state()->Step() == EWorkflowStep::eReady && !panel()->Loader()->IsLoading(); },
+                        120000));
+    ticker.stop();
+    EXPECT_EQ(panel()->ListedPhotoCount(), 200);
+    int shown = 0;
+    for (const QString& path : photos)
+        shown += Item(path) != nullptr && Item(path)->IsPixmapLoaded() ? 1 : 0;
+    EXPECT_EQ(shown, 200);
+    EXPECT_LT(longest, 50) << "the page stood still for " << longest << " ms";
+    std::cout << "longest stand-still of the page while 200 photos were added: " << longest << " ms\n";
+}
+
+TEST_F(CreatePhotoPageTest, TicksAndRemovalsOnTheThumbnailsAreTheProjects)
+{
+    const QStringList photos = WritePhotoSet(QDir(folder.path()), 6);
+    AddAndShow(photos);
+    PhotoModel* model = panel()->Model();
+
+    Item(photos.at(1))->ToggleSelection(model->index(model->RowOfPath(photos.at(1))));
+    EXPECT_FALSE(IsSelected(photos.at(1)));
+    EXPECT_EQ(state()->PhotoCount(), 5);
+    EXPECT_TRUE(panel()->SelectionText().startsWith(QStringLiteral("5 out of 6 photos selected")))
+        << panel()->SelectionText().toStdString();
+
+    // The project's own change reaches the thumbnail too.
+    state()->SetPhotoSelected(photos.at(1), true);
+    EXPECT_TRUE(Item(photos.at(1))->IsSelected());
+
+    Item(photos.at(0))->RequestDelete(model->index(model->RowOfPath(photos.at(0))));
+    EXPECT_EQ(state()->Photos().size(), 5);
+    EXPECT_EQ(model->RowOfPath(photos.at(0)), -1);
+    EXPECT_TRUE(recorder.messages.isEmpty());
+    // A removed photo may come back.
+    AddAndShow({photos.at(0)});
+    EXPECT_EQ(panel()->ListedPhotoCount(), 6);
+}
+
+TEST_F(CreatePhotoPageTest, TheSelectionLineAndTheCreateButtonFollowTheLimits)
+{
+    const QStringList photos = WritePhotoSet(QDir(folder.path()), 6);
+    AddAndShow(photos);
+    PhotoModel* model = panel()->Model();
+    const int limit = state()->PhotoLimit();
+    EXPECT_EQ(panel()->SelectionText(), QStringLiteral("6 out of 6 photos selected / %1 available").arg(limit - 6));
+    EXPECT_TRUE(panel()->CanCreate());
+
+    // Below the lower limit of four.
+    for (int i = 0; i < 3; ++i)
+        Item(photos.at(i))->ToggleSelection(model->index(model->RowOfPath(photos.at(i))));
+    EXPECT_EQ(state()->PhotoCount(), 3);
+    EXPECT_FALSE(panel()->CanCreate());
+
+    // Above the upper limit, in red with the excess.
+    for (int i = 0; i < 3; ++i)
+        state()->SetPhotoSelected(photos.at(i), true);
+    state()->SetPhotoLimit(5);
+    EXPECT_EQ(panel()->SelectionText(),
+              QStringLiteral("6 out of 6 photos selected / <font color=\"red\">1 over maximum limit</font>"));
+    EXPECT_FALSE(panel()->CanCreate());
+    state()->SetPhotoLimit(6);
+    EXPECT_TRUE(panel()->CanCreate());
+}
+
+TEST_F(CreatePhotoPageTest, APhotoWhosePixelsCannotBeShownLeavesTheProjectWithItsReason)
+{
+    const QDir dir(folder.path());
+    QStringList photos = WritePhotoSet(dir, 4);
+    // A sound header of a size no thumbnail is decoded from.
+    QFile source(photos.first());
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    QByteArray bytes = source.readAll();
+    source.close();
+    const int frame = bytes.indexOf(QByteArray("\xFF\xC0", 2));
+    ASSERT_GT(frame, 0);
+    bytes[frame + 5] = char(0xEA);
+    bytes[frame + 6] = char(0x60);
+    bytes[frame + 7] = char(0xEA);
+    bytes[frame + 8] = char(0x60);
+    const QString huge = WriteTextFile(dir, QStringLiteral("huge.jpg"), bytes);
+    photos << huge;
+
+    AddAndShow(photos);
+    ASSERT_TRUE(WaitFor([this] { return state()->Photos().size() == 4; }));
+    EXPECT_EQ(panel()->ListedPhotoCount(), 4);
+    EXPECT_EQ(panel()->Model()->RowOfPath(huge), -1);
+    ASSERT_EQ(state()->RefusedPhotos().size(), 1);
+    EXPECT_EQ(state()->RefusedPhotos().first().path, huge);
+    EXPECT_TRUE(state()->RefusedPhotos().first().reason.contains(QStringLiteral("60000 x 60000")))
+        << state()->RefusedPhotos().first().reason.toStdString();
+    EXPECT_EQ(panel()->RefusedPhotoCount(), 1);
+}
+
+TEST_F(CreatePhotoPageTest, AStitchVerdictFramesThePhotosUntilTheSelectionChanges)
+{
+    const QStringList photos = WritePhotoSet(QDir(folder.path()), 4);
+    AddAndShow(photos);
+    StitchVerdict verdict;
+    verdict.readable = true;
+    verdict.stitched = QStringList{photos.at(1), photos.at(3)};
+    verdict.unstitched = QStringList{photos.at(0), photos.at(2)};
+    panel()->ShowStitchVerdict(verdict);
+    PhotoModel* model = panel()->Model();
+    QStringList order;
+    for (int row = 0; row < model->rowCount(); ++row)
+        order << model->PhotoAt(row)->FilePath();
+    EXPECT_EQ(order, (QStringList{photos.at(1), photos.at(3), photos.at(0), photos.at(2)}));
+    EXPECT_EQ(Item(photos.at(1))->StitchState(), int(eStitchStitched));
+    EXPECT_EQ(Item(photos.at(1))->StitchGroups(), QList<int>{0});
+    EXPECT_EQ(Item(photos.at(2))->StitchState(), int(eStitchNotStitched));
+
+    Item(photos.at(0))->ToggleSelection(model->index(model->RowOfPath(photos.at(0))));
+    for (const QString& path : photos) {
+        EXPECT_EQ(Item(path)->StitchState(), int(eStitchNotValidated)) << path.toStdString();
+        EXPECT_TRUE(Item(path)->StitchGroups().isEmpty());
+    }
+    EXPECT_EQ(model->RowOfPath(photos.at(0)), 0);
+}
+
+TEST_F(CreatePhotoPageTest, TheZoomOpensTheViewerOnThatPhotoAmongTheProjectsPhotos)
+{
+    const QStringList photos = WritePhotoSet(QDir(folder.path()), 5);
+    AddAndShow(photos);
+    PhotoModel* model = panel()->Model();
+    panel()->Model()->ShowImageViewer(model->index(model->RowOfPath(photos.at(3))));
+    Settle();
+    auto* viewer = view->window()->findChild<Kvl::UiToolkit::ImageViewer*>();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_EQ(viewer->ImageList(), photos);
+    EXPECT_EQ(viewer->CurrentPath(), photos.at(3));
+    viewer->close();
+}
+
+TEST_F(CreatePhotoPageTest, ASecondAddWhileTheFirstIsReadReturnsAtOnceAndKeepsTheOrder)
+{
+    const QDir dir(folder.path());
+    dir.mkpath(QStringLiteral("first"));
+    dir.mkpath(QStringLiteral("second"));
+    QStringList first = WritePhotoSet(QDir(dir.filePath(QStringLiteral("first"))), 60);
+    QStringList second;
+    for (const QString& path : WritePhotoSet(QDir(dir.filePath(QStringLiteral("second"))), 3)) {
+        const QString renamed = QFileInfo(path).dir().filePath(QStringLiteral("late_") + QFileInfo(path).fileName());
+        ASSERT_TRUE(QFile::rename(path, renamed));
+        second << renamed;
+    }
+    ASSERT_TRUE(state()->AddLocalPhotos(first));
+    ASSERT_TRUE(state()->AddLocalPhotos(second));
+    // Nothing was read on the page's thread: no header has been reported yet.
+    EXPECT_TRUE(state()->Photos().isEmpty());
+    EXPECT_TRUE(state()->IsReadingPhotos());
+    ASSERT_TRUE(WaitFor([this] { return state()->Step() == EWorkflowStep::eReady; }));
+    QStringList listed;
+    for (const ProjectPhoto& photo : state()->Photos())
+        listed << photo.header.path;
+    EXPECT_EQ(listed, first + second);
+    ASSERT_TRUE(panel()->Loader()->WaitForFinished(30000));
+    EXPECT_EQ(panel()->ListedPhotoCount(), 63);
+}
+
+} // namespace
