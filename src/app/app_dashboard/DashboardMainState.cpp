@@ -1,9 +1,11 @@
 #include "DashboardMainState.h"
 
 #include "CheckForUpdatesDialog.h"
+#include "DashboardAccountPanel.h"
 #include "DashboardListModel.h"
 #include "DashboardLocalThumbnailLoader.h"
 #include "DashboardNubeoListModel.h"
+#include "DashboardSignInWidget.h"
 #include "DashboardThumbnailDelegate.h"
 #include "DashboardVC.h"
 #include "DashboardView.h"
@@ -11,6 +13,7 @@
 #include "VersionUpdateNotification.h"
 #include "tasks/DashboardNubeoTaskManager.h"
 
+#include <Mavix/Core/Kernel.h>
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/CloudPlatformSession.h>
 #include <app_service/service/CloudService.h>
@@ -19,6 +22,8 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
+#include <QPushButton>
+#include <QShowEvent>
 #include <QStackedWidget>
 
 #include <array>
@@ -56,6 +61,18 @@ bool IsNewer(const QString& latest, const QString& installed)
            && VersionUpdateNotification::parseVersionString(installedParts, installed) && installedParts < latestParts;
 }
 
+// The name the page shows for the signed-in user: the person's name when the
+// account has one, else the login name, else the e-mail address.
+QString SignedInUserName(const Kvl::Services::CloudPlatformSession& session)
+{
+    const QString fullName =
+        QStringLiteral("%1 %2").arg(session.GetUserFirstName(), session.GetUserLastName()).trimmed();
+    if (!fullName.isEmpty())
+        return fullName;
+    const QString login = session.GetLoginUserName();
+    return !login.isEmpty() ? login : session.GetUserEmail();
+}
+
 } // namespace
 
 DashboardMainState::DashboardMainState(DashboardView* view) : ADashboardState(view)
@@ -65,9 +82,10 @@ DashboardMainState::DashboardMainState(DashboardView* view) : ADashboardState(vi
         pages->addWidget(m_page);
     SetUpLocalList();
     SetUpRemoteList();
+    SetUpSignIn();
     Config().setDelegate(static_cast<Kvl::Services::MRUProtocol*>(this));
     ReloadRecentFiles();
-    if (Session().IsLoggedIn())
+    if (UpdateSignInState())
         OnSignedIn();
 }
 
@@ -118,10 +136,118 @@ void DashboardMainState::SetUpRemoteList()
     connect(m_page, &DashboardWidget::RefreshRemoteProjects, this, &DashboardMainState::OnRefreshRemoteProjects);
     connect(&Session(), &Kvl::Services::CloudPlatformSession::LoggedIn, this, &DashboardMainState::OnSignedIn);
     connect(&Session(), &Kvl::Services::CloudPlatformSession::LoggedOut, this, &DashboardMainState::OnSignedOut);
+    connect(&Session(), &Kvl::Services::CloudPlatformSession::SignInFailed, this, &DashboardMainState::OnSignInFailed);
+}
+
+void DashboardMainState::SetUpSignIn()
+{
+    QListView* list = m_page->RemoteListView();
+    m_signIn = new DashboardSignInWidget(list);
+    m_signIn->hide();
+    connect(m_signIn, &DashboardSignInWidget::SignIn, this, &DashboardMainState::OnSignIn);
+    connect(m_page->AccountPanel(), &DashboardAccountPanel::SignOut, this, &DashboardMainState::OnSignOut);
+    // The cover follows the list's size; it is shown again with the page.
+    list->installEventFilter(this);
+    m_page->installEventFilter(this);
+    FitSignInToList();
+}
+
+bool DashboardMainState::UpdateSignInState()
+{
+    const bool loggedIn = Session().IsLoggedIn();
+    ShowSignIn(!loggedIn);
+    if (m_page)
+        m_page->AccountPanel()->SetUserName(loggedIn ? SignedInUserName(Session()) : QString());
+    if (m_remoteModel != nullptr)
+        m_remoteModel->EnableThumbnail(loggedIn, nullptr);
+    return loggedIn;
+}
+
+void DashboardMainState::ShowSignIn(bool show)
+{
+    m_showSignIn = show;
+    if (m_signIn && m_page && m_page->isVisible()) {
+        FitSignInToList();
+        m_signIn->setVisible(show);
+        if (show)
+            m_signIn->raise();
+    }
+}
+
+void DashboardMainState::FitSignInToList()
+{
+    if (!m_signIn || !m_page)
+        return;
+    m_signIn->move(0, 0);
+    m_signIn->setFixedSize(m_page->RemoteListView()->size());
+    m_signIn->updateGeometry();
+}
+
+bool DashboardMainState::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_page && m_signIn) {
+        if (watched == m_page && event->type() == QEvent::Show) {
+            FitSignInToList();
+            m_signIn->setVisible(m_showSignIn);
+        } else if (watched == m_page->RemoteListView() && event->type() == QEvent::Resize) {
+            FitSignInToList();
+        }
+    }
+    return ADashboardState::eventFilter(watched, event);
+}
+
+// The button stays disabled while the sign-in window is open, so that one
+// click starts one sign-in.
+void DashboardMainState::OnSignIn()
+{
+    if (UpdateSignInState() || !m_signIn)
+        return;
+    QPointer<DashboardSignInWidget> cover = m_signIn;
+    cover->SignInButton()->setEnabled(false);
+    (void)Session().SignIn(this, true);
+    if (cover)
+        cover->SignInButton()->setEnabled(true);
+    // A sign-in the user cancelled tells nothing; the cover stays as the session is.
+    (void)UpdateSignInState();
+}
+
+void DashboardMainState::OnSignOut()
+{
+    if (!Session().Logout())
+        Mavix::Core::Kernel::Instance().Logger()->LogText(
+            Mavix::Core::eLogWarning, L"[app_dashboard] The sign-out could not be done now: a sign-in is running.");
+}
+
+void DashboardMainState::OnSignInFailed()
+{
+    OnRemoteSyncing(false);
+    ShowSignIn(true);
+    if (m_signIn)
+        m_signIn->SignInButton()->setEnabled(true);
+}
+
+// A sync period began or ended: a cover still shown may be out of date.
+void DashboardMainState::OnSyncStatesChanged()
+{
+    if (m_signIn && m_signIn->isVisible())
+        (void)UpdateSignInState();
+    if (m_signIn)
+        m_signIn->ShowChecking(false);
+}
+
+DashboardSignInWidget* DashboardMainState::GetSignInWidget() const
+{
+    return m_signIn.data();
+}
+
+bool DashboardMainState::IsSignInShown() const
+{
+    return m_showSignIn;
 }
 
 void DashboardMainState::OnSignedIn()
 {
+    (void)UpdateSignInState();
     DashboardNubeoTaskManager* tasks = DashboardNubeoTaskManager::GetInstance();
     if (!m_restored) {
         m_restored = true;
@@ -137,12 +263,24 @@ void DashboardMainState::OnSignedOut()
     if (m_remoteModel != nullptr)
         m_remoteModel->RemoveAll();
     OnRemoteSyncing(false);
+    ShowSignIn(true);
+    if (m_page)
+        m_page->AccountPanel()->SetUserName(QString());
 }
 
-void DashboardMainState::OnRefreshRemoteProjects()
+// A forced refresh (Shift held) reads the whole list again, but keeps the
+// scene cache: its records are what unfinished uploads resume from.
+void DashboardMainState::OnRefreshRemoteProjects(bool forced)
 {
-    if (Session().IsLoggedIn())
-        DashboardNubeoTaskManager::GetInstance()->QuickSync();
+    DashboardNubeoTaskManager* tasks = DashboardNubeoTaskManager::GetInstance();
+    if (!UpdateSignInState() || tasks->IsSyncing())
+        return;
+    if (forced) {
+        if (m_remoteModel->IsDownloading())
+            return;
+        m_remoteModel->RemoveAll();
+    }
+    tasks->QuickSync();
 }
 
 void DashboardMainState::OnRemoteSyncing(bool syncing)

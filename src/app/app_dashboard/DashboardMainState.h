@@ -13,6 +13,7 @@ namespace Kvl::AppDashboard {
 class DashboardListModel;
 class DashboardLocalThumbnailLoader;
 class DashboardNubeoListModel;
+class DashboardSignInWidget;
 class VersionUpdateNotification;
 class DashboardWidget;
 
@@ -26,7 +27,9 @@ class DashboardWidget;
 // of the signed-in user are fed by the dashboard's cloud task manager: the
 // jobs the last run left unfinished are restored at the first sign-in (or at
 // once when already signed in), every later sign-in syncs the list, and a
-// sign-out empties it.
+// sign-out empties it. While nobody is signed in a cover over the cloud list
+// offers the sign-in; signed in, the page's header names the user and offers
+// the sign-out.
 class KVL_APP_DASHBOARD_EXPORT DashboardMainState : public ADashboardState, public Kvl::Services::MRUProtocol {
     Q_OBJECT
 
@@ -50,6 +53,9 @@ public:
     DashboardListModel* GetLocalListModel() const;
     DashboardLocalThumbnailLoader* GetLocalThumbnailLoader() const;
     DashboardNubeoListModel* GetRemoteListModel() const;
+    DashboardSignInWidget* GetSignInWidget() const;
+    // Whether the sign-in cover is to be seen whenever the page is shown.
+    bool IsSignInShown() const;
     // The update check the dialog asks; by default one made with the
     // controller as its parent at the first use.
     void SetVersionNotification(VersionUpdateNotification* notification);
@@ -59,22 +65,33 @@ public slots:
     // build is offered, its button opens the download.
     void showVersionDialog();
 
+    void OnSyncStatesChanged() override;
+
 protected:
     void onEntry(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
     void OnOpenLocalFile(const QString& path);
     void OnLocalFileRemoved(const QString& path);
     void OnLocalFileRenamed(const QString& oldPath, const QString& newPath);
     void OnLocalContextMenu(const QPoint& position);
+    void OnSignIn();
+    void OnSignOut();
     void OnSignedIn();
     void OnSignedOut();
-    void OnRefreshRemoteProjects();
+    void OnSignInFailed();
+    void OnRefreshRemoteProjects(bool forced);
     void OnRemoteSyncing(bool syncing);
 
 private:
     void SetUpLocalList();
     void SetUpRemoteList();
+    void SetUpSignIn();
+    // Shows the cover and the user's name as the session's state is; the state.
+    bool UpdateSignInState();
+    void ShowSignIn(bool show);
+    void FitSignInToList();
     void RecentFilesChanged();
     void ReloadRecentFiles();
 
@@ -83,6 +100,9 @@ private:
     DashboardLocalThumbnailLoader* m_localLoader = nullptr;
     DashboardNubeoListModel* m_remoteModel = nullptr;
     QPointer<VersionUpdateNotification> m_versionNotification;
+    // A child of the cloud list, which frees it.
+    QPointer<DashboardSignInWidget> m_signIn;
+    bool m_showSignIn = true;
     // The scene cache's unfinished jobs are restored once per run.
     bool m_restored = false;
     bool m_pending = false;

@@ -1,5 +1,7 @@
 #include "DashboardWidget.h"
 
+#include "DashboardAccountPanel.h"
+
 #include <app_service/service/ApplicationService.h>
 
 #include <QAction>
@@ -180,6 +182,10 @@ DashboardWidget::DashboardWidget(QWidget* parent) : QWidget(parent)
     m_sortDirection->setStyleSheet(QLatin1String(kComboStyle));
     header->addWidget(m_sortDirection);
     header->addStretch();
+    m_accountPanel = new DashboardAccountPanel(remoteWidget);
+    m_accountPanel->setObjectName(QStringLiteral("account_panel"));
+    header->addWidget(m_accountPanel);
+    header->addSpacing(10);
     remotePart->addLayout(header);
     remotePart->addSpacing(10);
     m_remoteList = ThumbnailList(QStringLiteral("remoteFilesListView"), remoteWidget);
@@ -253,6 +259,11 @@ QComboBox* DashboardWidget::SortTypeBox() const
 QComboBox* DashboardWidget::SortDirectionBox() const
 {
     return m_sortDirection;
+}
+
+DashboardAccountPanel* DashboardWidget::AccountPanel() const
+{
+    return m_accountPanel;
 }
 
 void DashboardWidget::OnSortChanged()

@@ -14,10 +14,12 @@ class QToolButton;
 
 namespace Kvl::AppDashboard {
 
+class DashboardAccountPanel;
+
 // The dashboard's project page: the create panel with one large button per
 // creation command; below it, split, "My Computer" (a browse button and the
 // recently used model files) and "My Cloud Drive" (refresh, the busy sign,
-// the sort controls and the cloud projects). The browse button runs the
+// the sort controls, the signed-in user and the cloud projects). The browse button runs the
 // application's open-file action. The page owns no data: the main state gives
 // the lists their models and delegates and answers the page's signals.
 class KVL_APP_DASHBOARD_EXPORT DashboardWidget : public QWidget {
@@ -42,6 +44,8 @@ public:
     QLabel* RemoteSpinner() const;
     QComboBox* SortTypeBox() const;
     QComboBox* SortDirectionBox() const;
+    // The signed-in user's name and the sign-out button.
+    DashboardAccountPanel* AccountPanel() const;
 
 signals:
     void SetSortMethod(Kvl::AppDashboard::ESortModel key, bool ascending);
@@ -61,6 +65,7 @@ private:
     QLabel* m_remoteSpinner = nullptr;
     QComboBox* m_sortType = nullptr;
     QComboBox* m_sortDirection = nullptr;
+    DashboardAccountPanel* m_accountPanel = nullptr;
 };
 
 } // namespace Kvl::AppDashboard
