@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStackedWidget>
+#include <QTimer>
 
 #include <array>
 
@@ -294,12 +295,30 @@ void DashboardMainState::SetVersionNotification(VersionUpdateNotification* notif
     m_versionNotification = notification;
 }
 
-void DashboardMainState::showVersionDialog()
+VersionUpdateNotification* DashboardMainState::VersionNotification()
 {
     if (!m_versionNotification) {
         DashboardView* view = GetView();
         m_versionNotification = new VersionUpdateNotification(view != nullptr ? view->getViewController() : nullptr);
     }
+    return m_versionNotification.data();
+}
+
+void DashboardMainState::CheckForNewerBuild()
+{
+    if (m_newerBuildChecked)
+        return;
+    m_newerBuildChecked = true;
+    VersionUpdateNotification* notification = VersionNotification();
+    QString link;
+    (void)notification->fetchLatestVersionAndUrl(link);
+    if (notification->isUpdateRequired())
+        notification->displayVersionUpdateNotification();
+}
+
+void DashboardMainState::showVersionDialog()
+{
+    (void)VersionNotification();
     QString link;
     const QString latest = m_versionNotification->fetchLatestVersionAndUrl(link);
     const QString installed = m_versionNotification->getInstalledVersion();
@@ -335,6 +354,9 @@ DashboardLocalThumbnailLoader* DashboardMainState::GetLocalThumbnailLoader() con
 void DashboardMainState::onEntry(QEvent* event)
 {
     ADashboardState::onEntry(event);
+    // After the page is up: the list is asked over the network.
+    if (!m_newerBuildChecked)
+        QTimer::singleShot(0, this, &DashboardMainState::CheckForNewerBuild);
     DashboardView* view = GetView();
     QStackedWidget* pages = view != nullptr ? view->GetLayoutContainer() : nullptr;
     if (pages != nullptr && m_page)

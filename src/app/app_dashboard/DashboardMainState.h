@@ -64,6 +64,9 @@ public slots:
     // The update-check dialog: both versions and the outcome; when a newer
     // build is offered, its button opens the download.
     void showVersionDialog();
+    // Asks the installer list once per run and, when it offers a newer build,
+    // shows the clickable notification over the page. Run after the first entry.
+    void CheckForNewerBuild();
 
     void OnSyncStatesChanged() override;
 
@@ -92,6 +95,8 @@ private:
     bool UpdateSignInState();
     void ShowSignIn(bool show);
     void FitSignInToList();
+    // The one made with the controller as its parent at the first use, unless one was given.
+    VersionUpdateNotification* VersionNotification();
     void RecentFilesChanged();
     void ReloadRecentFiles();
 
@@ -103,6 +108,7 @@ private:
     // A child of the cloud list, which frees it.
     QPointer<DashboardSignInWidget> m_signIn;
     bool m_showSignIn = true;
+    bool m_newerBuildChecked = false;
     // The scene cache's unfinished jobs are restored once per run.
     bool m_restored = false;
     bool m_pending = false;
