@@ -87,7 +87,7 @@ void DashboardMenu::BuildMenu()
 void DashboardMenu::AddFileMenu()
 {
     const QString title = String::FILE_MENU_TITLE;
-    if (!AddMenuBarItem(title, MenuIcon(QStringLiteral("mn_kelvra"))))
+    if (!AddMenuBarItem(title, MenuIcon(QStringLiteral("db_menu_kelvra"))))
         return;
     Kvl::Services::ApplicationService& application = Kvl::Services::ApplicationService::GetInstance();
     QVector<QAction*> opening;
@@ -119,7 +119,7 @@ void DashboardMenu::AddHelpMenu()
     if (GetMainWindow() == nullptr)
         return;
     const QString title = String::HELP_MENU_TITLE;
-    if (!AddMenuBarItem(title, MenuIcon(QStringLiteral("mn_about"))))
+    if (!AddMenuBarItem(title, MenuIcon(QStringLiteral("db_menu_about"))))
         return;
     QList<Kvl::UiBase::AppMenuItemSpecifier> entries = {
         Entry(String::FILE_MENU_ITEM_SHOWWELCOMESCREEN_TEXT, nullptr, SLOT(OnShowWelcomeScreen())),

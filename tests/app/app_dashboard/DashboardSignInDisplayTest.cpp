@@ -1,7 +1,8 @@
 // The dashboard's sign-in against the development server, as a person does
 // it on the real X screen: the cover over the cloud list starts the sign-in
 // window, the user's name and projects follow, the sign-out empties the list
-// and brings the cover back. Pictures of the screen in artifacts/app_dashboard.
+// and brings the cover back; the menu bar above the page with a menu open.
+// Pictures of the screen in artifacts/app_dashboard.
 #include "DashboardTestSupport.h"
 #include "PhotoSceneServerFixture.h"
 #include "StandInEngine.h"
@@ -9,18 +10,22 @@
 #include <Kvl/Platform/Connectivity.h>
 #include <app_dashboard/DashboardAccountPanel.h>
 #include <app_dashboard/DashboardMainState.h>
+#include <app_dashboard/DashboardMenu.h>
 #include <app_dashboard/DashboardNubeoListModel.h>
 #include <app_dashboard/DashboardSignInWidget.h>
 #include <app_dashboard/DashboardVC.h>
 #include <app_dashboard/DashboardView.h>
 #include <app_dashboard/DashboardWidget.h>
+#include <app_service/service/ApplicationWindowProtocol.h>
 #include <app_service/service/CloudPlatformSession.h>
 #include <app_service/service/CloudService.h>
 #include <app_service/service/CloudSessionStorage.h>
 #include <app_service/service/MeshCreationTask.h>
 #include <app_service/service/SceneCache.h>
 #include <app_service/service/SceneCacheItem.h>
+#include <common_res/String.h>
 #include <ui_base/view/ENubeoTaskStatus.h>
+#include <ui_toolkit/frame/MainWindow.h>
 
 #include <gtest/gtest.h>
 
@@ -30,12 +35,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <functional>
 
@@ -323,4 +330,90 @@ TEST_F(DashboardSignInDisplayTest, AForcedRefreshRereadsTheListAndKeepsTheSceneC
 }
 
 } // namespace
+
+// The program's window as far as the menu and its Help entries reach it.
+class MenuHostWindow : public Kvl::UiToolkit::MainWindow {
+    Q_OBJECT
+
+public:
+    MenuHostWindow()
+    {
+        auto* frame = new QWidget(this);
+        frame->setStyleSheet(QStringLiteral("QWidget { background-color: rgb(43, 43, 46); }"));
+        layout = new QVBoxLayout(frame);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        pages = new QStackedWidget(frame);
+        layout->addWidget(pages, 1);
+        setCentralWidget(frame);
+    }
+    QVBoxLayout* layout = nullptr;
+    QStackedWidget* pages = nullptr;
+
+public slots:
+    void OnShowWelcomeScreen() {}
+    void OnEngageForum() {}
+    void OnLearnGettingStarted() {}
+    void OnSamples() {}
+    void OnDisplayDADialogOpt() {}
+    void OnFeedback() {}
+    void OnAbout() {}
+};
+
+namespace {
+
+// Puts the menu bar it is handed above the pages, as the program's window does.
+class MenuBarPlacer : public Kvl::Services::ApplicationWindowProtocol {
+public:
+    explicit MenuBarPlacer(MenuHostWindow& window) : m_window(window) {}
+    bool areControlsVisible(Kvl::UiBase::EShowControls) override { return true; }
+    void setMenuBar(QWidget* bar) override
+    {
+        if (bar == nullptr || bar->parentWidget() == m_window.centralWidget())
+            return;
+        bar->setParent(m_window.centralWidget());
+        bar->setFixedHeight(34);
+        m_window.layout->insertWidget(0, bar, 0, Qt::AlignLeft);
+    }
+
+private:
+    MenuHostWindow& m_window;
+};
+
+// The dashboard's menu bar on the screen, its Help menu open.
+TEST(DashboardMenuDisplayTest, TheMenuBarSitsAboveThePageAndItsHelpMenuOpens)
+{
+    ApplicationService::GetInstance().GetSceneCache().Clear();
+    MenuHostWindow window;
+    auto placer = std::make_shared<MenuBarPlacer>(window);
+    ApplicationService::GetInstance().setDelegate(placer, false);
+    auto* controller = new DashboardVC(); // the view owns it
+    QPointer<DashboardView> view = controller->getView();
+    ASSERT_TRUE(view->Initialize(window.pages));
+    window.pages->addWidget(view);
+    window.setGeometry(40, 40, 1200, 860);
+    window.show();
+    Settle();
+    DashboardMenu* menu = controller->GetMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(menu->parentWidget(), window.centralWidget());
+    const QSharedPointer<QToolButton> help = menu->GetMenuBarItem(Kvl::Resource::String::HELP_MENU_TITLE);
+    ASSERT_TRUE(help);
+    const QList<QMenu*> menus = help->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
+    QMenu* dropDown = help->menu() != nullptr ? help->menu() : (menus.isEmpty() ? nullptr : menus.first());
+    ASSERT_NE(dropDown, nullptr);
+    dropDown->popup(help->mapToGlobal(QPoint(0, help->height())));
+    Settle();
+    EXPECT_TRUE(dropDown->isVisible());
+    EXPECT_TRUE(KeepScreen(QStringLiteral("dashboard_menu_open")));
+    dropDown->hide();
+    delete view.data();
+    ApplicationService::GetInstance().setDelegate(nullptr);
+    Settle();
+}
+
+} // namespace
 } // namespace Kvl::AppDashboard::Testing
+
+#include "DashboardSignInDisplayTest.moc"
