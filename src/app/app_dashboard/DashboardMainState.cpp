@@ -18,6 +18,7 @@
 #include <app_service/service/CloudPlatformSession.h>
 #include <app_service/service/CloudService.h>
 #include <app_service/service/IConfigManager.h>
+#include <ui_base/dialog/TaskDialog.h>
 
 #include <QLabel>
 #include <QListView>
@@ -26,6 +27,7 @@
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QToolButton>
 
 #include <array>
 
@@ -147,6 +149,13 @@ void DashboardMainState::SetUpSignIn()
     m_signIn->hide();
     connect(m_signIn, &DashboardSignInWidget::SignIn, this, &DashboardMainState::OnSignIn);
     connect(m_page->AccountPanel(), &DashboardAccountPanel::SignOut, this, &DashboardMainState::OnSignOut);
+    connect(m_page, &DashboardWidget::EmptyTrash, this, &DashboardMainState::OnEmptyTrash);
+    connect(m_remoteModel, &DashboardNubeoListModel::ProjectDeleted, this, [this] {
+        UpdateEmptyTrashButton();
+        UpdateRemoteStorageUsage();
+    });
+    connect(m_remoteModel, &DashboardNubeoListModel::UploadComplete, this,
+            &DashboardMainState::UpdateRemoteStorageUsage);
     // The cover follows the list's size; it is shown again with the page.
     list->installEventFilter(this);
     m_page->installEventFilter(this);
@@ -249,6 +258,8 @@ bool DashboardMainState::IsSignInShown() const
 void DashboardMainState::OnSignedIn()
 {
     (void)UpdateSignInState();
+    UpdateEmptyTrashButton();
+    UpdateRemoteStorageUsage();
     DashboardNubeoTaskManager* tasks = DashboardNubeoTaskManager::GetInstance();
     if (!m_restored) {
         m_restored = true;
@@ -265,8 +276,50 @@ void DashboardMainState::OnSignedOut()
         m_remoteModel->RemoveAll();
     OnRemoteSyncing(false);
     ShowSignIn(true);
-    if (m_page)
+    // Nor another user's account figures.
+    if (m_page) {
         m_page->AccountPanel()->SetUserName(QString());
+        m_page->EmptyTrashButton()->setEnabled(false);
+        m_page->SetStorageUsage(0, 0);
+    }
+}
+
+void DashboardMainState::UpdateEmptyTrashButton()
+{
+    if (!m_page)
+        return;
+    qint64 count = 0;
+    const bool enabled = Session().IsLoggedIn() && Session().GetTrashContentCount(count) && count != 0;
+    m_page->EmptyTrashButton()->setEnabled(enabled);
+}
+
+void DashboardMainState::UpdateRemoteStorageUsage()
+{
+    if (!m_page || !Session().IsLoggedIn())
+        return;
+    qint64 quota = 0;
+    qint64 used = 0;
+    if (!Session().GetStorageInfo(quota, used))
+        quota = 0;
+    m_page->SetStorageUsage(quota, used);
+}
+
+// Only a Yes empties the trash; what is there is gone for good.
+void DashboardMainState::OnEmptyTrash()
+{
+    if (!m_page || !Session().IsLoggedIn())
+        return;
+    using namespace Kvl::UiToolkit;
+    const int answer = Kvl::UiBase::TaskDialog::showWarningMessage(
+        m_page, tr("You are going to empty trash on your Nubeo Drive. Continue?"),
+        tr("All files in your trash bin will be permanently deleted."), EDialogButtons_NoYes);
+    if (answer != EDialogResult_Yes)
+        return;
+    if (!Session().EmptyTrash())
+        (void)Kvl::UiBase::TaskDialog::showErrorMessage(m_page, tr("Failed to empty trash."),
+                                                        tr("Please try again later"), EDialogButtons_Ok);
+    UpdateEmptyTrashButton();
+    UpdateRemoteStorageUsage();
 }
 
 // A forced refresh (Shift held) reads the whole list again, but keeps the
@@ -281,6 +334,8 @@ void DashboardMainState::OnRefreshRemoteProjects(bool forced)
             return;
         m_remoteModel->RemoveAll();
     }
+    UpdateEmptyTrashButton();
+    UpdateRemoteStorageUsage();
     tasks->QuickSync();
 }
 

@@ -86,6 +86,9 @@ private slots:
     void OnSignInFailed();
     void OnRefreshRemoteProjects(bool forced);
     void OnRemoteSyncing(bool syncing);
+    void OnEmptyTrash();
+    void UpdateRemoteStorageUsage();
+    void UpdateEmptyTrashButton();
 
 private:
     void SetUpLocalList();

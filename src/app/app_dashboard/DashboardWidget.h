@@ -46,11 +46,16 @@ public:
     QComboBox* SortDirectionBox() const;
     // The signed-in user's name and the sign-out button.
     DashboardAccountPanel* AccountPanel() const;
+    QToolButton* EmptyTrashButton() const;
+    QLabel* StorageLabel() const;
+    // "free / quota" as byte texts; "... / ..." while the quota is unknown (0).
+    void SetStorageUsage(qint64 quota, qint64 used);
 
 signals:
     void SetSortMethod(Kvl::AppDashboard::ESortModel key, bool ascending);
     // forced: Shift was held, the whole list is read again.
     void RefreshRemoteProjects(bool forced);
+    void EmptyTrash();
 
 private slots:
     void OnSortChanged();
@@ -66,6 +71,8 @@ private:
     QComboBox* m_sortType = nullptr;
     QComboBox* m_sortDirection = nullptr;
     DashboardAccountPanel* m_accountPanel = nullptr;
+    QToolButton* m_emptyTrashButton = nullptr;
+    QLabel* m_storageLabel = nullptr;
 };
 
 } // namespace Kvl::AppDashboard

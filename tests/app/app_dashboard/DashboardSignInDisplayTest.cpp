@@ -4,6 +4,7 @@
 // and brings the cover back; the menu bar above the page with a menu open.
 // Pictures of the screen in artifacts/app_dashboard.
 #include "DashboardTestSupport.h"
+#include "ListsTestSupport.h"
 #include "PhotoSceneServerFixture.h"
 #include "StandInEngine.h"
 
@@ -16,6 +17,7 @@
 #include <app_dashboard/DashboardVC.h>
 #include <app_dashboard/DashboardView.h>
 #include <app_dashboard/DashboardWidget.h>
+#include <app_dashboard/tasks/DashboardNubeoTaskManager.h>
 #include <app_service/service/ApplicationWindowProtocol.h>
 #include <app_service/service/CloudPlatformSession.h>
 #include <app_service/service/CloudService.h>
@@ -201,6 +203,15 @@ protected:
     DashboardSignInWidget* cover() const { return state()->GetSignInWidget(); }
     DashboardAccountPanel* account() const { return page()->AccountPanel(); }
     DashboardNubeoListModel* cloudList() const { return state()->GetRemoteListModel(); }
+    // No sync of the cloud list runs (a refresh during one is ignored).
+    bool WaitForIdleList() const
+    {
+        return WaitFor(
+            [&] {
+                return !DashboardNubeoTaskManager::GetInstance()->IsSyncing() && page()->RemoteSpinner()->isHidden();
+            },
+            30000);
+    }
 
     static QTemporaryDir* s_engine;
     static PhotoSceneServer* s_server;
@@ -327,6 +338,57 @@ TEST_F(DashboardSignInDisplayTest, AForcedRefreshRereadsTheListAndKeepsTheSceneC
     QList<Kvl::Services::SceneCacheItem> after;
     ASSERT_TRUE(ApplicationService::GetInstance().GetSceneCache().LoadItems(after));
     EXPECT_EQ(after.size(), before.size());
+}
+
+// The trash of the signed-in user's drive: the button is usable only while
+// something is in it, only a Yes empties it, and the storage text shows the
+// account's free space and size; signed out, neither is left on the page.
+TEST_F(DashboardSignInDisplayTest, EmptyingTheTrashAsksAndOnlyYesEmptiesIt)
+{
+    EXPECT_FALSE(page()->EmptyTrashButton()->isEnabled());
+    EXPECT_EQ(page()->StorageLabel()->text(), QStringLiteral("... / ..."));
+    ASSERT_TRUE(SignInDirectly());
+    ASSERT_TRUE(WaitForIdleList());
+    qint64 count = -1;
+    ASSERT_TRUE(Session().GetTrashContentCount(count));
+    if (count != 0) {
+        ASSERT_TRUE(Session().EmptyTrash());
+        emit page()->RefreshRemoteProjects(false);
+        ASSERT_TRUE(WaitForIdleList());
+    }
+    EXPECT_FALSE(page()->EmptyTrashButton()->isEnabled()) << "nothing is in the trash";
+    EXPECT_TRUE(page()->StorageLabel()->text().contains(QStringLiteral(" / ")));
+    EXPECT_NE(page()->StorageLabel()->text(), QStringLiteral("... / ..."));
+
+    Kvl::Services::CloudSessionStorage storage(Session());
+    QString folder;
+    ASSERT_TRUE(storage.FindOrCreateFolder(QStringLiteral("Binned"), true, folder));
+    ASSERT_TRUE(Session().RemoveFolder(folder, QString(), false));
+    ASSERT_TRUE(Session().GetTrashContentCount(count));
+    ASSERT_GT(count, 0);
+    emit page()->RefreshRemoteProjects(false);
+    ASSERT_TRUE(WaitForIdleList());
+    ASSERT_TRUE(page()->EmptyTrashButton()->isEnabled());
+
+    QString asked;
+    AnswerNextDialog(Kvl::Resource::String::NO_BUTTON_TEXT, &asked);
+    page()->EmptyTrashButton()->click();
+    EXPECT_TRUE(asked.contains(QStringLiteral("empty trash"))) << asked.toStdString();
+    qint64 left = 0;
+    ASSERT_TRUE(Session().GetTrashContentCount(left));
+    EXPECT_EQ(left, count) << "a No emptied the trash";
+    EXPECT_TRUE(page()->EmptyTrashButton()->isEnabled());
+
+    AnswerNextDialog(Kvl::Resource::String::YES_BUTTON_TEXT);
+    page()->EmptyTrashButton()->click();
+    ASSERT_TRUE(Session().GetTrashContentCount(left));
+    EXPECT_EQ(left, 0);
+    EXPECT_FALSE(page()->EmptyTrashButton()->isEnabled());
+
+    QTest::mouseClick(account()->SignOutButton(), Qt::LeftButton);
+    Settle();
+    EXPECT_FALSE(page()->EmptyTrashButton()->isEnabled());
+    EXPECT_EQ(page()->StorageLabel()->text(), QStringLiteral("... / ..."));
 }
 
 } // namespace
