@@ -199,6 +199,9 @@ bool DashboardMainState::eventFilter(QObject* watched, QEvent* event)
         if (watched == m_page && event->type() == QEvent::Show) {
             FitSignInToList();
             m_signIn->setVisible(m_showSignIn);
+            // Above the list's viewport, which would otherwise paint the rows over it.
+            if (m_showSignIn)
+                m_signIn->raise();
         } else if (watched == m_page->RemoteListView() && event->type() == QEvent::Resize) {
             FitSignInToList();
         }

@@ -299,6 +299,33 @@ TEST_F(DashboardSignInDisplayTest, ACancelledSignInLeavesTheCoverWithItsButton)
     EXPECT_EQ(cloudList()->rowCount(), 0);
 }
 
+// A sign-in that cannot start (no connection) leaves the cover with its
+// button usable and no busy sign.
+TEST_F(DashboardSignInDisplayTest, ASignInThatCannotStartKeepsTheCoverAndItsButton)
+{
+    ASSERT_NE(cover(), nullptr);
+    Kvl::Platform::SetConnectivityOverride(false);
+    bool windowSeen = false;
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, [&windowSeen] {
+        if (QDialog* dialog = OpenSignInWindow()) {
+            windowSeen = true;
+            dialog->reject();
+        }
+    });
+    timer->start(20);
+    QTest::mouseClick(cover()->SignInButton(), Qt::LeftButton);
+    Settle();
+    delete timer;
+    Kvl::Platform::SetConnectivityOverride(true);
+    EXPECT_FALSE(windowSeen);
+    EXPECT_FALSE(Session().IsLoggedIn());
+    EXPECT_TRUE(cover()->isVisible());
+    EXPECT_TRUE(cover()->SignInButton()->isEnabled());
+    EXPECT_TRUE(page()->RemoteSpinner()->isHidden());
+    EXPECT_FALSE(account()->isVisible());
+}
+
 // Hidden while the user was signed out elsewhere, the page shows the cover
 // again the moment it is shown, and it always covers the whole cloud list.
 TEST_F(DashboardSignInDisplayTest, TheCoverFollowsTheListAndTheSignInStateAcrossHiding)
