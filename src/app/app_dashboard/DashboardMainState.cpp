@@ -6,6 +6,8 @@
 #include "DashboardLocalThumbnailLoader.h"
 #include "DashboardNubeoListModel.h"
 #include "DashboardSignInWidget.h"
+#include "DashboardThumbnailBase.h"
+#include "DashboardThumbnailButtonManager.h"
 #include "DashboardThumbnailDelegate.h"
 #include "DashboardVC.h"
 #include "DashboardView.h"
@@ -23,6 +25,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStackedWidget>
@@ -113,6 +116,7 @@ void DashboardMainState::SetUpLocalList()
     ShowThumbnails(list, m_localModel);
     m_localLoader = new DashboardLocalThumbnailLoader(m_localModel);
     connect(list, &QListView::activated, m_localModel, &DashboardListModel::OpenThumbnail);
+    list->viewport()->installEventFilter(this);
     connect(list, &QWidget::customContextMenuRequested, this, &DashboardMainState::OnLocalContextMenu);
     connect(m_localModel, &DashboardListModel::OpenFile, this, &DashboardMainState::OnOpenLocalFile);
     connect(m_localModel, &DashboardListModelBase::ThumbnailRemoved, this, &DashboardMainState::OnLocalFileRemoved);
@@ -128,6 +132,7 @@ void DashboardMainState::SetUpRemoteList()
     m_remoteModel->SetTaskManager(&application.GetTaskManager(), true);
     m_remoteModel->SetCloudSession(&Session());
     ShowThumbnails(list, m_remoteModel);
+    list->viewport()->installEventFilter(this);
 
     DashboardNubeoTaskManager* tasks = DashboardNubeoTaskManager::GetInstance();
     tasks->ConnectList(m_remoteModel);
@@ -195,6 +200,16 @@ void DashboardMainState::FitSignInToList()
 
 bool DashboardMainState::eventFilter(QObject* watched, QEvent* event)
 {
+    if (m_page) {
+        for (QListView* list : {m_page->LocalListView(), m_page->RemoteListView()}) {
+            if (watched != list->viewport())
+                continue;
+            if (event->type() == QEvent::MouseMove)
+                UpdateListHover(list, static_cast<QMouseEvent*>(event)->pos());
+            else if (event->type() == QEvent::Leave)
+                ClearListHover(list);
+        }
+    }
     if (m_page && m_signIn) {
         if (watched == m_page && event->type() == QEvent::Show) {
             FitSignInToList();
@@ -207,6 +222,49 @@ bool DashboardMainState::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return ADashboardState::eventFilter(watched, event);
+}
+
+// Over a tile, that tile is hovered; over the empty part of a list, none is
+// (the first row is named with no hit). The cloud list's tiles act only
+// through their controls, the recent files' tiles open on a click.
+void DashboardMainState::UpdateListHover(QListView* list, const QPoint& position)
+{
+    const bool cloud = list == m_page->RemoteListView();
+    DashboardListModelBase* model = cloud ? static_cast<DashboardListModelBase*>(m_remoteModel)
+                                          : static_cast<DashboardListModelBase*>(m_localModel);
+    if (model == nullptr)
+        return;
+    SHoverState& last = cloud ? m_remoteHover : m_localHover;
+    QSharedPointer<DashboardThumbnailBase> thumbnail;
+    bool hit = false;
+    if (model->rowCount() > 0) {
+        QModelIndex index = list->indexAt(position);
+        hit = index.isValid();
+        thumbnail = model->ThumbnailAt(hit ? index.row() : 0);
+    }
+    if (!thumbnail)
+        hit = false;
+    const bool changed = last.thumbnail != thumbnail.data() || last.hit != hit;
+    last = {thumbnail.data(), hit};
+    const bool hovered = changed ? model->Hover(thumbnail.data(), hit) : (thumbnail && thumbnail->IsHovered());
+    bool pointing = hovered && !cloud;
+    if (cloud && hit) {
+        EThumbnailAction action{};
+        pointing = DashboardThumbnailButtonManager::Instance().HitTest(thumbnail.data(), position, action);
+    }
+    list->viewport()->setCursor(pointing ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void DashboardMainState::ClearListHover(QListView* list)
+{
+    const bool cloud = list == m_page->RemoteListView();
+    DashboardListModelBase* model = cloud ? static_cast<DashboardListModelBase*>(m_remoteModel)
+                                          : static_cast<DashboardListModelBase*>(m_localModel);
+    SHoverState& last = cloud ? m_remoteHover : m_localHover;
+    if (model != nullptr && (last.thumbnail != nullptr || last.hit))
+        (void)model->Hover(nullptr, false);
+    last = {};
+    list->viewport()->setCursor(Qt::ArrowCursor);
 }
 
 // The button stays disabled while the sign-in window is open, so that one

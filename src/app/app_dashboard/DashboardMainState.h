@@ -5,12 +5,16 @@
 
 #include <app_service/service/MRUProtocol.h>
 
+#include <QPoint>
 #include <QPointer>
 #include <QString>
+
+class QListView;
 
 namespace Kvl::AppDashboard {
 
 class DashboardListModel;
+class DashboardListModelBase;
 class DashboardLocalThumbnailLoader;
 class DashboardNubeoListModel;
 class DashboardSignInWidget;
@@ -98,6 +102,9 @@ private:
     bool UpdateSignInState();
     void ShowSignIn(bool show);
     void FitSignInToList();
+    // The row under the pointer hovered, or none; the cursor tells what a click does.
+    void UpdateListHover(QListView* list, const QPoint& position);
+    void ClearListHover(QListView* list);
     // The one made with the controller as its parent at the first use, unless one was given.
     VersionUpdateNotification* VersionNotification();
     void RecentFilesChanged();
@@ -112,6 +119,14 @@ private:
     QPointer<DashboardSignInWidget> m_signIn;
     bool m_showSignIn = true;
     bool m_newerBuildChecked = false;
+    // What each list was last told is hovered: a move within the same tile
+    // tells it nothing new (each change lays the list out again).
+    struct SHoverState {
+        const void* thumbnail = nullptr;
+        bool hit = false;
+    };
+    SHoverState m_localHover;
+    SHoverState m_remoteHover;
     // The scene cache's unfinished jobs are restored once per run.
     bool m_restored = false;
     bool m_pending = false;
