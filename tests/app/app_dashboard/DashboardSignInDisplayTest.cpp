@@ -352,19 +352,29 @@ TEST_F(DashboardSignInDisplayTest, AForcedRefreshRereadsTheListAndKeepsTheSceneC
 {
     ASSERT_TRUE(SignInDirectly());
     FinishJob(QStringLiteral("Kept"));
+    ASSERT_TRUE(WaitForIdleList());
     emit page()->RefreshRemoteProjects(false);
     ASSERT_TRUE(WaitFor([&] { return cloudList()->CountWithStatus(ENubeoTaskStatus_Finished) >= 1; }, 30000));
-    ASSERT_TRUE(WaitFor([&] { return page()->RemoteSpinner()->isHidden(); }, 30000));
+    ASSERT_TRUE(WaitForIdleList());
+    // An upload that has not reached the server: only the cache knows it.
+    Kvl::Services::SceneCache& cache = ApplicationService::GetInstance().GetSceneCache();
+    Kvl::Services::SceneCacheItem pending;
+    pending.sceneData =
+        CloudScene(QStringLiteral("pending-scene-1"), QStringLiteral("pending-upload-1"), QStringLiteral("Pending"));
+    pending.status = Kvl::UiBase::ENubeoTaskStatus_Uploading;
+    pending.progress = 40;
+    ASSERT_TRUE(cache.AddItem(pending)) << cache.LastError().toStdString();
     QList<Kvl::Services::SceneCacheItem> before;
-    ASSERT_TRUE(ApplicationService::GetInstance().GetSceneCache().LoadItems(before));
-    ASSERT_FALSE(before.isEmpty());
+    ASSERT_TRUE(cache.LoadItems(before));
 
     emit page()->RefreshRemoteProjects(true);
-    ASSERT_TRUE(WaitFor([&] { return page()->RemoteSpinner()->isHidden(); }, 30000));
     EXPECT_TRUE(WaitFor([&] { return cloudList()->CountWithStatus(ENubeoTaskStatus_Finished) >= 1; }, 30000));
+    ASSERT_TRUE(WaitForIdleList());
     QList<Kvl::Services::SceneCacheItem> after;
-    ASSERT_TRUE(ApplicationService::GetInstance().GetSceneCache().LoadItems(after));
+    ASSERT_TRUE(cache.LoadItems(after));
     EXPECT_EQ(after.size(), before.size());
+    Kvl::Services::SceneCacheItem kept;
+    EXPECT_TRUE(cache.GetItem(pending.GetId(), kept)) << "the unfinished upload's record was lost";
 }
 
 // The trash of the signed-in user's drive: the button is usable only while
