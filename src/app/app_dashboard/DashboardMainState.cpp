@@ -20,6 +20,7 @@
 #include <app_service/service/CloudPlatformSession.h>
 #include <app_service/service/CloudService.h>
 #include <app_service/service/IConfigManager.h>
+#include <common_res/String.h>
 #include <ui_base/dialog/TaskDialog.h>
 
 #include <QLabel>
@@ -304,6 +305,20 @@ void DashboardMainState::OnSyncStatesChanged()
         (void)UpdateSignInState();
     if (m_signIn)
         m_signIn->ShowChecking(false);
+}
+
+bool DashboardMainState::ConfirmClose()
+{
+    if (m_remoteModel == nullptr || m_remoteModel->IsSafeToCloseApp())
+        return true;
+    using namespace Kvl::UiToolkit;
+    const QList<SIconButton> buttons{
+        {QStringLiteral(":/resources/images/sys_issue_ignore.png"), Resource::String::NO_BUTTON_TEXT},
+        {QStringLiteral(":/resources/images/sys_message_box_button_yes.png"), Resource::String::YES_BUTTON_TEXT}};
+    const int answer =
+        Kvl::UiBase::TaskDialog::showMessage(m_page, Resource::String::DASHBOARD_MESHCREATION_CANCEL_TEXT,
+                                             EDialogButtons_NoYes, EDialogIcon_NoIcon, buttons);
+    return answer == EDialogResult_Yes;
 }
 
 DashboardSignInWidget* DashboardMainState::GetSignInWidget() const

@@ -73,6 +73,9 @@ public slots:
     void CheckForNewerBuild();
 
     void OnSyncStatesChanged() override;
+    // Asks "Cancel mesh creation?" while a cloud job's photos are still being
+    // sent; only Yes lets the program close.
+    bool ConfirmClose() override;
 
 protected:
     void onEntry(QEvent* event) override;

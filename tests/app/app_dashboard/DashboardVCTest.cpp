@@ -1,9 +1,11 @@
 #include "DashboardTestSupport.h"
+#include "FakeTasks.h"
 #include "ListsTestSupport.h"
 
 #include <app_dashboard/DashboardListModel.h>
 #include <app_dashboard/DashboardLocalThumbnailLoader.h>
 #include <app_dashboard/DashboardMainState.h>
+#include <app_dashboard/DashboardNubeoListModel.h>
 #include <app_dashboard/DashboardThumbnail.h>
 #include <app_dashboard/DashboardThumbnailDelegate.h>
 #include <app_dashboard/DashboardVC.h>
@@ -11,6 +13,9 @@
 #include <app_dashboard/DashboardWidget.h>
 #include <app_service/service/ApplicationWindowProtocol.h>
 #include <app_service/service/DocumentService.h>
+#include <app_service/service/SequentialTaskGroup.h>
+#include <app_service/service/TaskManager.h>
+#include <common_res/String.h>
 #include <ui_base/command/CommandBase.h>
 
 #include <gtest/gtest.h>
@@ -180,6 +185,42 @@ TEST_F(DashboardVCTest, ACommandAddedToTheControllerBecomesACreateButton)
     auto* command = new CreateCommand(controller);
     ASSERT_EQ(controller->addCommand(command), command);
     EXPECT_EQ(state()->GetProjectPage()->CreateButtonCount(), 1);
+}
+
+// While a cloud job's photos are still being sent, closing asks first and
+// only Yes closes: No, or closing the question, keeps the program running.
+TEST_F(DashboardVCTest, ClosingDuringAnUploadAsksAndOnlyYesCloses)
+{
+    pages.show();
+    Settle();
+    auto scene = CloudScene(QString(), QStringLiteral("t-close"), QStringLiteral("Bust"));
+    auto upload = QSharedPointer<DrivenUploadTask>::create(scene);
+    auto mesh = QSharedPointer<DrivenMeshTask>::create(scene);
+    auto group = QSharedPointer<Kvl::Services::SequentialTaskGroup>::create();
+    group->AddTask(upload);
+    group->AddTask(mesh);
+    Kvl::Services::ApplicationService::GetInstance().GetTaskManager().RunTaskGroup(group);
+    Settle();
+    ASSERT_FALSE(state()->GetRemoteListModel()->IsSafeToCloseApp());
+
+    struct Case {
+        const char* name;
+        QString answer; // empty: the question is closed
+        bool closes;
+    };
+    const Case cases[] = {{"No", Kvl::Resource::String::NO_BUTTON_TEXT, false},
+                          {"closed", QString(), false},
+                          {"Yes", Kvl::Resource::String::YES_BUTTON_TEXT, true}};
+    for (const Case& c : cases) {
+        QString asked;
+        AnswerNextDialog(c.answer, &asked);
+        EXPECT_EQ(controller->canShutdown(), c.closes) << c.name;
+        EXPECT_TRUE(asked.contains(QString(Kvl::Resource::String::DASHBOARD_MESHCREATION_CANCEL_TEXT)))
+            << c.name << ": " << asked.toStdString();
+    }
+    upload->Finish();
+    mesh->Finish();
+    Settle();
 }
 
 TEST_F(DashboardVCTest, ShutdownIsAgreedWithoutAQuestionWhenNoCloudWorkIsTracked)
