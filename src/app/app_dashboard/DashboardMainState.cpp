@@ -102,9 +102,16 @@ DashboardMainState::~DashboardMainState()
     if (config.getDelegate() == static_cast<Kvl::Services::MRUProtocol*>(this))
         config.setDelegate(static_cast<Kvl::Services::MRUProtocol*>(nullptr));
     // The loader and the model go before the page whose list shows them.
+    // The lists' viewports still report to this state until the page goes.
+    for (QListView* list : {m_page ? m_page->LocalListView() : nullptr, m_page ? m_page->RemoteListView() : nullptr})
+        if (list != nullptr)
+            list->viewport()->removeEventFilter(this);
     delete m_localLoader;
+    m_localLoader = nullptr;
     delete m_localModel;
+    m_localModel = nullptr;
     delete m_remoteModel;
+    m_remoteModel = nullptr;
     // Without a page stack the page has no other owner.
     if (m_page && m_page->parent() == nullptr)
         delete m_page.data();
