@@ -1,9 +1,13 @@
 #include "DashboardMainState.h"
 
 #include "CheckForUpdatesDialog.h"
+#include "DashboardAccountPanel.h"
 #include "DashboardListModel.h"
 #include "DashboardLocalThumbnailLoader.h"
 #include "DashboardNubeoListModel.h"
+#include "DashboardSignInWidget.h"
+#include "DashboardThumbnailBase.h"
+#include "DashboardThumbnailButtonManager.h"
 #include "DashboardThumbnailDelegate.h"
 #include "DashboardVC.h"
 #include "DashboardView.h"
@@ -11,15 +15,23 @@
 #include "VersionUpdateNotification.h"
 #include "tasks/DashboardNubeoTaskManager.h"
 
+#include <Mavix/Core/Kernel.h>
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/CloudPlatformSession.h>
 #include <app_service/service/CloudService.h>
 #include <app_service/service/IConfigManager.h>
+#include <common_res/String.h>
+#include <ui_base/dialog/TaskDialog.h>
 
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QShowEvent>
 #include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
 
 #include <array>
 
@@ -56,6 +68,18 @@ bool IsNewer(const QString& latest, const QString& installed)
            && VersionUpdateNotification::parseVersionString(installedParts, installed) && installedParts < latestParts;
 }
 
+// The name the page shows for the signed-in user: the person's name when the
+// account has one, else the login name, else the e-mail address.
+QString SignedInUserName(const Kvl::Services::CloudPlatformSession& session)
+{
+    const QString fullName =
+        QStringLiteral("%1 %2").arg(session.GetUserFirstName(), session.GetUserLastName()).trimmed();
+    if (!fullName.isEmpty())
+        return fullName;
+    const QString login = session.GetLoginUserName();
+    return !login.isEmpty() ? login : session.GetUserEmail();
+}
+
 } // namespace
 
 DashboardMainState::DashboardMainState(DashboardView* view) : ADashboardState(view)
@@ -65,9 +89,10 @@ DashboardMainState::DashboardMainState(DashboardView* view) : ADashboardState(vi
         pages->addWidget(m_page);
     SetUpLocalList();
     SetUpRemoteList();
+    SetUpSignIn();
     Config().setDelegate(static_cast<Kvl::Services::MRUProtocol*>(this));
     ReloadRecentFiles();
-    if (Session().IsLoggedIn())
+    if (UpdateSignInState())
         OnSignedIn();
 }
 
@@ -77,9 +102,16 @@ DashboardMainState::~DashboardMainState()
     if (config.getDelegate() == static_cast<Kvl::Services::MRUProtocol*>(this))
         config.setDelegate(static_cast<Kvl::Services::MRUProtocol*>(nullptr));
     // The loader and the model go before the page whose list shows them.
+    // The lists' viewports still report to this state until the page goes.
+    for (QListView* list : {m_page ? m_page->LocalListView() : nullptr, m_page ? m_page->RemoteListView() : nullptr})
+        if (list != nullptr)
+            list->viewport()->removeEventFilter(this);
     delete m_localLoader;
+    m_localLoader = nullptr;
     delete m_localModel;
+    m_localModel = nullptr;
     delete m_remoteModel;
+    m_remoteModel = nullptr;
     // Without a page stack the page has no other owner.
     if (m_page && m_page->parent() == nullptr)
         delete m_page.data();
@@ -92,6 +124,7 @@ void DashboardMainState::SetUpLocalList()
     ShowThumbnails(list, m_localModel);
     m_localLoader = new DashboardLocalThumbnailLoader(m_localModel);
     connect(list, &QListView::activated, m_localModel, &DashboardListModel::OpenThumbnail);
+    list->viewport()->installEventFilter(this);
     connect(list, &QWidget::customContextMenuRequested, this, &DashboardMainState::OnLocalContextMenu);
     connect(m_localModel, &DashboardListModel::OpenFile, this, &DashboardMainState::OnOpenLocalFile);
     connect(m_localModel, &DashboardListModelBase::ThumbnailRemoved, this, &DashboardMainState::OnLocalFileRemoved);
@@ -107,6 +140,7 @@ void DashboardMainState::SetUpRemoteList()
     m_remoteModel->SetTaskManager(&application.GetTaskManager(), true);
     m_remoteModel->SetCloudSession(&Session());
     ShowThumbnails(list, m_remoteModel);
+    list->viewport()->installEventFilter(this);
 
     DashboardNubeoTaskManager* tasks = DashboardNubeoTaskManager::GetInstance();
     tasks->ConnectList(m_remoteModel);
@@ -118,10 +152,197 @@ void DashboardMainState::SetUpRemoteList()
     connect(m_page, &DashboardWidget::RefreshRemoteProjects, this, &DashboardMainState::OnRefreshRemoteProjects);
     connect(&Session(), &Kvl::Services::CloudPlatformSession::LoggedIn, this, &DashboardMainState::OnSignedIn);
     connect(&Session(), &Kvl::Services::CloudPlatformSession::LoggedOut, this, &DashboardMainState::OnSignedOut);
+    connect(&Session(), &Kvl::Services::CloudPlatformSession::SignInFailed, this, &DashboardMainState::OnSignInFailed);
+}
+
+void DashboardMainState::SetUpSignIn()
+{
+    QListView* list = m_page->RemoteListView();
+    m_signIn = new DashboardSignInWidget(list);
+    m_signIn->hide();
+    connect(m_signIn, &DashboardSignInWidget::SignIn, this, &DashboardMainState::OnSignIn);
+    connect(m_page->AccountPanel(), &DashboardAccountPanel::SignOut, this, &DashboardMainState::OnSignOut);
+    connect(m_page, &DashboardWidget::EmptyTrash, this, &DashboardMainState::OnEmptyTrash);
+    connect(m_remoteModel, &DashboardNubeoListModel::ProjectDeleted, this, [this] {
+        UpdateEmptyTrashButton();
+        UpdateRemoteStorageUsage();
+    });
+    connect(m_remoteModel, &DashboardNubeoListModel::UploadComplete, this,
+            &DashboardMainState::UpdateRemoteStorageUsage);
+    // The cover follows the list's size; it is shown again with the page.
+    list->installEventFilter(this);
+    m_page->installEventFilter(this);
+    FitSignInToList();
+}
+
+bool DashboardMainState::UpdateSignInState()
+{
+    const bool loggedIn = Session().IsLoggedIn();
+    ShowSignIn(!loggedIn);
+    if (m_page)
+        m_page->AccountPanel()->SetUserName(loggedIn ? SignedInUserName(Session()) : QString());
+    if (m_remoteModel != nullptr)
+        m_remoteModel->EnableThumbnail(loggedIn, nullptr);
+    return loggedIn;
+}
+
+void DashboardMainState::ShowSignIn(bool show)
+{
+    m_showSignIn = show;
+    if (m_signIn && m_page && m_page->isVisible()) {
+        FitSignInToList();
+        m_signIn->setVisible(show);
+        if (show)
+            m_signIn->raise();
+    }
+}
+
+void DashboardMainState::FitSignInToList()
+{
+    if (!m_signIn || !m_page)
+        return;
+    m_signIn->move(0, 0);
+    m_signIn->setFixedSize(m_page->RemoteListView()->size());
+    m_signIn->updateGeometry();
+}
+
+bool DashboardMainState::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_page) {
+        for (QListView* list : {m_page->LocalListView(), m_page->RemoteListView()}) {
+            if (watched != list->viewport())
+                continue;
+            if (event->type() == QEvent::MouseMove)
+                UpdateListHover(list, static_cast<QMouseEvent*>(event)->pos());
+            else if (event->type() == QEvent::Leave)
+                ClearListHover(list);
+        }
+    }
+    if (m_page && m_signIn) {
+        if (watched == m_page && event->type() == QEvent::Show) {
+            FitSignInToList();
+            m_signIn->setVisible(m_showSignIn);
+            // Above the list's viewport, which would otherwise paint the rows over it.
+            if (m_showSignIn)
+                m_signIn->raise();
+        } else if (watched == m_page->RemoteListView() && event->type() == QEvent::Resize) {
+            FitSignInToList();
+        }
+    }
+    return ADashboardState::eventFilter(watched, event);
+}
+
+// Over a tile, that tile is hovered; over the empty part of a list, none is
+// (the first row is named with no hit). The cloud list's tiles act only
+// through their controls, the recent files' tiles open on a click.
+void DashboardMainState::UpdateListHover(QListView* list, const QPoint& position)
+{
+    const bool cloud = list == m_page->RemoteListView();
+    DashboardListModelBase* model = cloud ? static_cast<DashboardListModelBase*>(m_remoteModel)
+                                          : static_cast<DashboardListModelBase*>(m_localModel);
+    if (model == nullptr)
+        return;
+    SHoverState& last = cloud ? m_remoteHover : m_localHover;
+    QSharedPointer<DashboardThumbnailBase> thumbnail;
+    bool hit = false;
+    if (model->rowCount() > 0) {
+        QModelIndex index = list->indexAt(position);
+        hit = index.isValid();
+        thumbnail = model->ThumbnailAt(hit ? index.row() : 0);
+    }
+    if (!thumbnail)
+        hit = false;
+    const bool changed = last.thumbnail != thumbnail.data() || last.hit != hit;
+    last = {thumbnail.data(), hit};
+    const bool hovered = changed ? model->Hover(thumbnail.data(), hit) : (thumbnail && thumbnail->IsHovered());
+    bool pointing = hovered && !cloud;
+    if (cloud && hit) {
+        EThumbnailAction action{};
+        pointing = DashboardThumbnailButtonManager::Instance().HitTest(thumbnail.data(), position, action);
+    }
+    list->viewport()->setCursor(pointing ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void DashboardMainState::ClearListHover(QListView* list)
+{
+    const bool cloud = list == m_page->RemoteListView();
+    DashboardListModelBase* model = cloud ? static_cast<DashboardListModelBase*>(m_remoteModel)
+                                          : static_cast<DashboardListModelBase*>(m_localModel);
+    SHoverState& last = cloud ? m_remoteHover : m_localHover;
+    if (model != nullptr && (last.thumbnail != nullptr || last.hit))
+        (void)model->Hover(nullptr, false);
+    last = {};
+    list->viewport()->setCursor(Qt::ArrowCursor);
+}
+
+// The button stays disabled while the sign-in window is open, so that one
+// click starts one sign-in.
+void DashboardMainState::OnSignIn()
+{
+    if (UpdateSignInState() || !m_signIn)
+        return;
+    QPointer<DashboardSignInWidget> cover = m_signIn;
+    cover->SignInButton()->setEnabled(false);
+    (void)Session().SignIn(this, true);
+    if (cover)
+        cover->SignInButton()->setEnabled(true);
+    // A sign-in the user cancelled tells nothing; the cover stays as the session is.
+    (void)UpdateSignInState();
+}
+
+void DashboardMainState::OnSignOut()
+{
+    if (!Session().Logout())
+        Mavix::Core::Kernel::Instance().Logger()->LogText(
+            Mavix::Core::eLogWarning, L"[app_dashboard] The sign-out could not be done now: a sign-in is running.");
+}
+
+void DashboardMainState::OnSignInFailed()
+{
+    OnRemoteSyncing(false);
+    ShowSignIn(true);
+    if (m_signIn)
+        m_signIn->SignInButton()->setEnabled(true);
+}
+
+// A sync period began or ended: a cover still shown may be out of date.
+void DashboardMainState::OnSyncStatesChanged()
+{
+    if (m_signIn && m_signIn->isVisible())
+        (void)UpdateSignInState();
+    if (m_signIn)
+        m_signIn->ShowChecking(false);
+}
+
+bool DashboardMainState::ConfirmClose()
+{
+    if (m_remoteModel == nullptr || m_remoteModel->IsSafeToCloseApp())
+        return true;
+    using namespace Kvl::UiToolkit;
+    const QList<SIconButton> buttons{
+        {QStringLiteral(":/resources/images/sys_issue_ignore.png"), Resource::String::NO_BUTTON_TEXT},
+        {QStringLiteral(":/resources/images/sys_message_box_button_yes.png"), Resource::String::YES_BUTTON_TEXT}};
+    const int answer =
+        Kvl::UiBase::TaskDialog::showMessage(m_page, Resource::String::DASHBOARD_MESHCREATION_CANCEL_TEXT,
+                                             EDialogButtons_NoYes, EDialogIcon_NoIcon, buttons);
+    return answer == EDialogResult_Yes;
+}
+
+DashboardSignInWidget* DashboardMainState::GetSignInWidget() const
+{
+    return m_signIn.data();
+}
+
+bool DashboardMainState::IsSignInShown() const
+{
+    return m_showSignIn;
 }
 
 void DashboardMainState::OnSignedIn()
 {
+    (void)UpdateSignInState();
+    UpdateEmptyTrashButton();
+    UpdateRemoteStorageUsage();
     DashboardNubeoTaskManager* tasks = DashboardNubeoTaskManager::GetInstance();
     if (!m_restored) {
         m_restored = true;
@@ -137,12 +358,68 @@ void DashboardMainState::OnSignedOut()
     if (m_remoteModel != nullptr)
         m_remoteModel->RemoveAll();
     OnRemoteSyncing(false);
+    ShowSignIn(true);
+    // Nor another user's account figures.
+    if (m_page) {
+        m_page->AccountPanel()->SetUserName(QString());
+        m_page->EmptyTrashButton()->setEnabled(false);
+        m_page->SetStorageUsage(0, 0);
+    }
 }
 
-void DashboardMainState::OnRefreshRemoteProjects()
+void DashboardMainState::UpdateEmptyTrashButton()
 {
-    if (Session().IsLoggedIn())
-        DashboardNubeoTaskManager::GetInstance()->QuickSync();
+    if (!m_page)
+        return;
+    qint64 count = 0;
+    const bool enabled = Session().IsLoggedIn() && Session().GetTrashContentCount(count) && count != 0;
+    m_page->EmptyTrashButton()->setEnabled(enabled);
+}
+
+void DashboardMainState::UpdateRemoteStorageUsage()
+{
+    if (!m_page || !Session().IsLoggedIn())
+        return;
+    qint64 quota = 0;
+    qint64 used = 0;
+    if (!Session().GetStorageInfo(quota, used))
+        quota = 0;
+    m_page->SetStorageUsage(quota, used);
+}
+
+// Only a Yes empties the trash; what is there is gone for good.
+void DashboardMainState::OnEmptyTrash()
+{
+    if (!m_page || !Session().IsLoggedIn())
+        return;
+    using namespace Kvl::UiToolkit;
+    const int answer = Kvl::UiBase::TaskDialog::showWarningMessage(
+        m_page, tr("You are going to empty trash on your Nubeo Drive. Continue?"),
+        tr("All files in your trash bin will be permanently deleted."), EDialogButtons_NoYes);
+    if (answer != EDialogResult_Yes)
+        return;
+    if (!Session().EmptyTrash())
+        (void)Kvl::UiBase::TaskDialog::showErrorMessage(m_page, tr("Failed to empty trash."),
+                                                        tr("Please try again later"), EDialogButtons_Ok);
+    UpdateEmptyTrashButton();
+    UpdateRemoteStorageUsage();
+}
+
+// A forced refresh (Shift held) reads the whole list again, but keeps the
+// scene cache: its records are what unfinished uploads resume from.
+void DashboardMainState::OnRefreshRemoteProjects(bool forced)
+{
+    DashboardNubeoTaskManager* tasks = DashboardNubeoTaskManager::GetInstance();
+    if (!UpdateSignInState() || tasks->IsSyncing())
+        return;
+    if (forced) {
+        if (m_remoteModel->IsDownloading())
+            return;
+        m_remoteModel->RemoveAll();
+    }
+    UpdateEmptyTrashButton();
+    UpdateRemoteStorageUsage();
+    tasks->QuickSync();
 }
 
 void DashboardMainState::OnRemoteSyncing(bool syncing)
@@ -156,12 +433,30 @@ void DashboardMainState::SetVersionNotification(VersionUpdateNotification* notif
     m_versionNotification = notification;
 }
 
-void DashboardMainState::showVersionDialog()
+VersionUpdateNotification* DashboardMainState::VersionNotification()
 {
     if (!m_versionNotification) {
         DashboardView* view = GetView();
         m_versionNotification = new VersionUpdateNotification(view != nullptr ? view->getViewController() : nullptr);
     }
+    return m_versionNotification.data();
+}
+
+void DashboardMainState::CheckForNewerBuild()
+{
+    if (m_newerBuildChecked)
+        return;
+    m_newerBuildChecked = true;
+    VersionUpdateNotification* notification = VersionNotification();
+    QString link;
+    (void)notification->fetchLatestVersionAndUrl(link);
+    if (notification->isUpdateRequired())
+        notification->displayVersionUpdateNotification();
+}
+
+void DashboardMainState::showVersionDialog()
+{
+    (void)VersionNotification();
     QString link;
     const QString latest = m_versionNotification->fetchLatestVersionAndUrl(link);
     const QString installed = m_versionNotification->getInstalledVersion();
@@ -197,6 +492,9 @@ DashboardLocalThumbnailLoader* DashboardMainState::GetLocalThumbnailLoader() con
 void DashboardMainState::onEntry(QEvent* event)
 {
     ADashboardState::onEntry(event);
+    // After the page is up: the list is asked over the network.
+    if (!m_newerBuildChecked)
+        QTimer::singleShot(0, this, &DashboardMainState::CheckForNewerBuild);
     DashboardView* view = GetView();
     QStackedWidget* pages = view != nullptr ? view->GetLayoutContainer() : nullptr;
     if (pages != nullptr && m_page)

@@ -5,14 +5,19 @@
 
 #include <app_service/service/MRUProtocol.h>
 
+#include <QPoint>
 #include <QPointer>
 #include <QString>
+
+class QListView;
 
 namespace Kvl::AppDashboard {
 
 class DashboardListModel;
+class DashboardListModelBase;
 class DashboardLocalThumbnailLoader;
 class DashboardNubeoListModel;
+class DashboardSignInWidget;
 class VersionUpdateNotification;
 class DashboardWidget;
 
@@ -26,7 +31,9 @@ class DashboardWidget;
 // of the signed-in user are fed by the dashboard's cloud task manager: the
 // jobs the last run left unfinished are restored at the first sign-in (or at
 // once when already signed in), every later sign-in syncs the list, and a
-// sign-out empties it.
+// sign-out empties it. While nobody is signed in a cover over the cloud list
+// offers the sign-in; signed in, the page's header names the user and offers
+// the sign-out.
 class KVL_APP_DASHBOARD_EXPORT DashboardMainState : public ADashboardState, public Kvl::Services::MRUProtocol {
     Q_OBJECT
 
@@ -50,6 +57,9 @@ public:
     DashboardListModel* GetLocalListModel() const;
     DashboardLocalThumbnailLoader* GetLocalThumbnailLoader() const;
     DashboardNubeoListModel* GetRemoteListModel() const;
+    DashboardSignInWidget* GetSignInWidget() const;
+    // Whether the sign-in cover is to be seen whenever the page is shown.
+    bool IsSignInShown() const;
     // The update check the dialog asks; by default one made with the
     // controller as its parent at the first use.
     void SetVersionNotification(VersionUpdateNotification* notification);
@@ -58,23 +68,48 @@ public slots:
     // The update-check dialog: both versions and the outcome; when a newer
     // build is offered, its button opens the download.
     void showVersionDialog();
+    // Asks the installer list once per run and, when it offers a newer build,
+    // shows the clickable notification over the page. Run after the first entry.
+    void CheckForNewerBuild();
+
+    void OnSyncStatesChanged() override;
+    // Asks "Cancel mesh creation?" while a cloud job's photos are still being
+    // sent; only Yes lets the program close.
+    bool ConfirmClose() override;
 
 protected:
     void onEntry(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
     void OnOpenLocalFile(const QString& path);
     void OnLocalFileRemoved(const QString& path);
     void OnLocalFileRenamed(const QString& oldPath, const QString& newPath);
     void OnLocalContextMenu(const QPoint& position);
+    void OnSignIn();
+    void OnSignOut();
     void OnSignedIn();
     void OnSignedOut();
-    void OnRefreshRemoteProjects();
+    void OnSignInFailed();
+    void OnRefreshRemoteProjects(bool forced);
     void OnRemoteSyncing(bool syncing);
+    void OnEmptyTrash();
+    void UpdateRemoteStorageUsage();
+    void UpdateEmptyTrashButton();
 
 private:
     void SetUpLocalList();
     void SetUpRemoteList();
+    void SetUpSignIn();
+    // Shows the cover and the user's name as the session's state is; the state.
+    bool UpdateSignInState();
+    void ShowSignIn(bool show);
+    void FitSignInToList();
+    // The row under the pointer hovered, or none; the cursor tells what a click does.
+    void UpdateListHover(QListView* list, const QPoint& position);
+    void ClearListHover(QListView* list);
+    // The one made with the controller as its parent at the first use, unless one was given.
+    VersionUpdateNotification* VersionNotification();
     void RecentFilesChanged();
     void ReloadRecentFiles();
 
@@ -83,6 +118,18 @@ private:
     DashboardLocalThumbnailLoader* m_localLoader = nullptr;
     DashboardNubeoListModel* m_remoteModel = nullptr;
     QPointer<VersionUpdateNotification> m_versionNotification;
+    // A child of the cloud list, which frees it.
+    QPointer<DashboardSignInWidget> m_signIn;
+    bool m_showSignIn = true;
+    bool m_newerBuildChecked = false;
+    // What each list was last told is hovered: a move within the same tile
+    // tells it nothing new (each change lays the list out again).
+    struct SHoverState {
+        const void* thumbnail = nullptr;
+        bool hit = false;
+    };
+    SHoverState m_localHover;
+    SHoverState m_remoteHover;
     // The scene cache's unfinished jobs are restored once per run.
     bool m_restored = false;
     bool m_pending = false;

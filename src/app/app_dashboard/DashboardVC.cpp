@@ -1,6 +1,7 @@
 #include "DashboardVC.h"
 
 #include "DashboardMainState.h"
+#include "DashboardMenu.h"
 #include "DashboardView.h"
 #include "DashboardWidget.h"
 
@@ -58,6 +59,17 @@ DashboardView* DashboardVC::getView() const
 void DashboardVC::viewDidLoad()
 {
     CmdsViewController::viewDidLoad();
+    if (m_menu)
+        return;
+    // After the base: the apps' commands are registered for the File menu by then.
+    m_menu = new DashboardMenu(this);
+    m_menu->setFocusPolicy(Qt::NoFocus);
+    m_menu->hide();
+}
+
+DashboardMenu* DashboardVC::GetMenu() const
+{
+    return m_menu.data();
 }
 
 void DashboardVC::viewWillAppear()
@@ -65,6 +77,12 @@ void DashboardVC::viewWillAppear()
     DashboardView* view = getView();
     if (auto* state = qobject_cast<DashboardMainState*>(view != nullptr ? view->GetCurrentState() : nullptr))
         state->FlushPendingRecentFiles();
+    if (m_menu) {
+        Kvl::Services::ApplicationService& application = Kvl::Services::ApplicationService::GetInstance();
+        application.SetMenuBar(m_menu);
+        if (application.AreControlsVisible(Kvl::UiBase::EShowControls(-1)))
+            m_menu->show();
+    }
     CmdsViewController::viewWillAppear();
 }
 

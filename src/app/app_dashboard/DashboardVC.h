@@ -5,17 +5,21 @@
 #include <ui_base/command/CmdMgrProtocol.h>
 #include <ui_base/view/CmdsViewController.h>
 
+#include <QPointer>
+
 class QDragEnterEvent;
 class QDropEvent;
 
 namespace Kvl::AppDashboard {
 
+class DashboardMenu;
 class DashboardView;
 
 // The home page's controller. The main program puts its view into the main
 // window's page stack (Initialize) as page 0. It shows each command an app
 // contributes as a create button, votes in the shutdown through its view and
-// opens one supported file dropped onto the page.
+// opens one supported file dropped onto the page. Its menu bar is made when
+// the view has loaded and becomes the application's each time the page appears.
 class KVL_APP_DASHBOARD_EXPORT DashboardVC : public Kvl::UiBase::CmdsViewController,
                                              public Kvl::UiBase::CmdMgrProtocol {
     Q_OBJECT
@@ -33,6 +37,8 @@ public:
     virtual DashboardView* getView() const;
     // The application service's answer: the main window opens the file in the editor.
     virtual bool openFile(const QString& path);
+    // Null until the view has loaded.
+    DashboardMenu* GetMenu() const;
 
     bool canShutdown() override;
 
@@ -41,6 +47,9 @@ public:
     // Only a single local file of a supported type is taken.
     bool mouseDragEnter(QDragEnterEvent* event) override;
     bool mouseDrop(QDropEvent* event) override;
+
+private:
+    QPointer<DashboardMenu> m_menu;
 };
 
 } // namespace Kvl::AppDashboard

@@ -1,5 +1,7 @@
 #include "DashboardWidget.h"
 
+#include "DashboardAccountPanel.h"
+
 #include <app_service/service/ApplicationService.h>
 
 #include <QAction>
@@ -8,11 +10,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
+#include <QLocale>
 #include <QSpacerItem>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <iterator>
 
 namespace Kvl::AppDashboard {
@@ -180,6 +184,20 @@ DashboardWidget::DashboardWidget(QWidget* parent) : QWidget(parent)
     m_sortDirection->setStyleSheet(QLatin1String(kComboStyle));
     header->addWidget(m_sortDirection);
     header->addStretch();
+    m_storageLabel = new QLabel(remoteWidget);
+    m_storageLabel->setObjectName(QStringLiteral("storage_label"));
+    m_storageLabel->setToolTip(tr("Free space and size of your cloud drive"));
+    header->addWidget(m_storageLabel);
+    m_emptyTrashButton = new QToolButton(remoteWidget);
+    m_emptyTrashButton->setObjectName(QStringLiteral("empty_trash_button"));
+    m_emptyTrashButton->setText(tr("Empty Trash"));
+    m_emptyTrashButton->setStyleSheet(QLatin1String(kSmallButtonStyle));
+    m_emptyTrashButton->setEnabled(false);
+    header->addWidget(m_emptyTrashButton);
+    m_accountPanel = new DashboardAccountPanel(remoteWidget);
+    m_accountPanel->setObjectName(QStringLiteral("account_panel"));
+    header->addWidget(m_accountPanel);
+    header->addSpacing(10);
     remotePart->addLayout(header);
     remotePart->addSpacing(10);
     m_remoteList = ThumbnailList(QStringLiteral("remoteFilesListView"), remoteWidget);
@@ -190,6 +208,8 @@ DashboardWidget::DashboardWidget(QWidget* parent) : QWidget(parent)
     connect(m_sortDirection, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             &DashboardWidget::OnSortChanged);
     connect(m_refreshButton, &QToolButton::clicked, this, &DashboardWidget::OnRefreshClicked);
+    connect(m_emptyTrashButton, &QToolButton::clicked, this, &DashboardWidget::EmptyTrash);
+    SetStorageUsage(0, 0);
 }
 
 DashboardWidget::~DashboardWidget() = default;
@@ -253,6 +273,34 @@ QComboBox* DashboardWidget::SortTypeBox() const
 QComboBox* DashboardWidget::SortDirectionBox() const
 {
     return m_sortDirection;
+}
+
+DashboardAccountPanel* DashboardWidget::AccountPanel() const
+{
+    return m_accountPanel;
+}
+
+QToolButton* DashboardWidget::EmptyTrashButton() const
+{
+    return m_emptyTrashButton;
+}
+
+QLabel* DashboardWidget::StorageLabel() const
+{
+    return m_storageLabel;
+}
+
+// The numbers come from the server: a negative or overdrawn account shows no free space.
+void DashboardWidget::SetStorageUsage(qint64 quota, qint64 used)
+{
+    if (quota <= 0) {
+        m_storageLabel->setText(QStringLiteral("... / ..."));
+        return;
+    }
+    const qint64 free = used < 0 ? quota : std::max<qint64>(0, quota - used);
+    const QLocale locale;
+    m_storageLabel->setText(
+        QStringLiteral("%1 / %2").arg(locale.formattedDataSize(free), locale.formattedDataSize(quota)));
 }
 
 void DashboardWidget::OnSortChanged()

@@ -14,10 +14,12 @@ class QToolButton;
 
 namespace Kvl::AppDashboard {
 
+class DashboardAccountPanel;
+
 // The dashboard's project page: the create panel with one large button per
 // creation command; below it, split, "My Computer" (a browse button and the
 // recently used model files) and "My Cloud Drive" (refresh, the busy sign,
-// the sort controls and the cloud projects). The browse button runs the
+// the sort controls, the signed-in user and the cloud projects). The browse button runs the
 // application's open-file action. The page owns no data: the main state gives
 // the lists their models and delegates and answers the page's signals.
 class KVL_APP_DASHBOARD_EXPORT DashboardWidget : public QWidget {
@@ -42,11 +44,18 @@ public:
     QLabel* RemoteSpinner() const;
     QComboBox* SortTypeBox() const;
     QComboBox* SortDirectionBox() const;
+    // The signed-in user's name and the sign-out button.
+    DashboardAccountPanel* AccountPanel() const;
+    QToolButton* EmptyTrashButton() const;
+    QLabel* StorageLabel() const;
+    // "free / quota" as byte texts; "... / ..." while the quota is unknown (0).
+    void SetStorageUsage(qint64 quota, qint64 used);
 
 signals:
     void SetSortMethod(Kvl::AppDashboard::ESortModel key, bool ascending);
     // forced: Shift was held, the whole list is read again.
     void RefreshRemoteProjects(bool forced);
+    void EmptyTrash();
 
 private slots:
     void OnSortChanged();
@@ -61,6 +70,9 @@ private:
     QLabel* m_remoteSpinner = nullptr;
     QComboBox* m_sortType = nullptr;
     QComboBox* m_sortDirection = nullptr;
+    DashboardAccountPanel* m_accountPanel = nullptr;
+    QToolButton* m_emptyTrashButton = nullptr;
+    QLabel* m_storageLabel = nullptr;
 };
 
 } // namespace Kvl::AppDashboard

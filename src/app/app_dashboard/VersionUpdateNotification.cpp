@@ -94,7 +94,7 @@ int VersionUpdateNotification::compareInstalledAndLatestVersions() const
 
 bool VersionUpdateNotification::isUpdateRequired() const
 {
-    return false;
+    return isUpdateRequiredInternal();
 }
 
 bool VersionUpdateNotification::isUpdateRequiredInternal() const

@@ -43,6 +43,7 @@ public:
     // update link, or the fallback link when none was chosen. The latest
     // version, empty when none could be read.
     QString fetchLatestVersionAndUrl(QString& link);
+    // Whether the latest version fetched is newer than the installed one.
     bool isUpdateRequired() const;
     // The text the notification shows.
     QString NotificationText() const;

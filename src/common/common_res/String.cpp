@@ -485,6 +485,10 @@ constexpr Text FILE_MENU_ITEM_CHECKFORUPDATES_TEXT{QT_TRANSLATE_NOOP("Kvl::Resou
 constexpr Text FILE_MENU_ITEM_CONTACTUS_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Contact Us")};
 constexpr Text FILE_MENU_ITEM_ABOUT_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "About")};
 constexpr Text DASHBOARD_WORKSPACE_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Switch to Dashboard")};
+constexpr Text FILE_MENU_ITEM_CREATE3D_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Create 3D using")};
+constexpr Text FILE_MENU_ITEM_CORVANE_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Corvane Program...")};
+constexpr Text MESHEDITOR_WORKSPACE_NOACCESS_TOOLTIP{QT_TRANSLATE_NOOP(
+    "Kvl::Resource::String", "You need to open a mesh file before\naccessing the mesh editing canvas.")};
 const QString COMMAND_ACTIONPANEL_GROUP_EXPORT = QStringLiteral("export");
 const QString COMMAND_ACTIONPANEL_GROUP_SECTION2 = QStringLiteral("section2");
 const QString EDIT_EXPORT_MODEL_FILE_TYPE_INDEX_TEXT = QStringLiteral("ExportModelFileTypeIndex");

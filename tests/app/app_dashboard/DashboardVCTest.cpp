@@ -1,9 +1,11 @@
 #include "DashboardTestSupport.h"
+#include "FakeTasks.h"
 #include "ListsTestSupport.h"
 
 #include <app_dashboard/DashboardListModel.h>
 #include <app_dashboard/DashboardLocalThumbnailLoader.h>
 #include <app_dashboard/DashboardMainState.h>
+#include <app_dashboard/DashboardNubeoListModel.h>
 #include <app_dashboard/DashboardThumbnail.h>
 #include <app_dashboard/DashboardThumbnailDelegate.h>
 #include <app_dashboard/DashboardVC.h>
@@ -11,14 +13,19 @@
 #include <app_dashboard/DashboardWidget.h>
 #include <app_service/service/ApplicationWindowProtocol.h>
 #include <app_service/service/DocumentService.h>
+#include <app_service/service/SequentialTaskGroup.h>
+#include <app_service/service/TaskManager.h>
+#include <common_res/String.h>
 #include <ui_base/command/CommandBase.h>
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QListView>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -180,6 +187,42 @@ TEST_F(DashboardVCTest, ACommandAddedToTheControllerBecomesACreateButton)
     EXPECT_EQ(state()->GetProjectPage()->CreateButtonCount(), 1);
 }
 
+// While a cloud job's photos are still being sent, closing asks first and
+// only Yes closes: No, or closing the question, keeps the program running.
+TEST_F(DashboardVCTest, ClosingDuringAnUploadAsksAndOnlyYesCloses)
+{
+    pages.show();
+    Settle();
+    auto scene = CloudScene(QString(), QStringLiteral("t-close"), QStringLiteral("Bust"));
+    auto upload = QSharedPointer<DrivenUploadTask>::create(scene);
+    auto mesh = QSharedPointer<DrivenMeshTask>::create(scene);
+    auto group = QSharedPointer<Kvl::Services::SequentialTaskGroup>::create();
+    group->AddTask(upload);
+    group->AddTask(mesh);
+    Kvl::Services::ApplicationService::GetInstance().GetTaskManager().RunTaskGroup(group);
+    Settle();
+    ASSERT_FALSE(state()->GetRemoteListModel()->IsSafeToCloseApp());
+
+    struct Case {
+        const char* name;
+        QString answer; // empty: the question is closed
+        bool closes;
+    };
+    const Case cases[] = {{"No", Kvl::Resource::String::NO_BUTTON_TEXT, false},
+                          {"closed", QString(), false},
+                          {"Yes", Kvl::Resource::String::YES_BUTTON_TEXT, true}};
+    for (const Case& c : cases) {
+        QString asked;
+        AnswerNextDialog(c.answer, &asked);
+        EXPECT_EQ(controller->canShutdown(), c.closes) << c.name;
+        EXPECT_TRUE(asked.contains(QString(Kvl::Resource::String::DASHBOARD_MESHCREATION_CANCEL_TEXT)))
+            << c.name << ": " << asked.toStdString();
+    }
+    upload->Finish();
+    mesh->Finish();
+    Settle();
+}
+
 TEST_F(DashboardVCTest, ShutdownIsAgreedWithoutAQuestionWhenNoCloudWorkIsTracked)
 {
     EXPECT_TRUE(controller->canShutdown());
@@ -204,6 +247,55 @@ TEST_F(DashboardVCTest, RecentFilesAreListedWithTheirStatesAndTheChosenOneIsOpen
 
     emit recentList()->activated(recentModel()->index(0));
     EXPECT_EQ(window->opened, QStringList{QFileInfo(mesh).absoluteFilePath()});
+}
+
+// The tile under the pointer is hovered and shows the pointing hand; the empty
+// part of the list and leaving it hover nothing; an empty list is told of nothing.
+TEST_F(DashboardVCTest, ThePointerHoversTheTileUnderItAndNothingElse)
+{
+    const QString first = file("first.obj");
+    const QString second = file("second.obj");
+    Config().AddRecentFile(second, false);
+    Config().AddRecentFile(first, false);
+    pages.resize(1000, 800);
+    showAndLoad();
+    ASSERT_EQ(recentCount(), 2);
+    QWidget* viewport = recentList()->viewport();
+    const auto move = [viewport](const QPoint& at) {
+        QMouseEvent event(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    };
+    struct Case {
+        const char* where;
+        QPoint at;
+        bool firstHovered;
+        bool secondHovered;
+        Qt::CursorShape cursor;
+    };
+    const QRect firstTile = recentList()->visualRect(recentModel()->index(0));
+    const QRect secondTile = recentList()->visualRect(recentModel()->index(1));
+    const QPoint empty(viewport->width() - 2, viewport->height() - 2);
+    ASSERT_FALSE(recentList()->indexAt(empty).isValid());
+    const Case cases[] = {{"first tile", firstTile.center(), true, false, Qt::PointingHandCursor},
+                          {"second tile", secondTile.center(), false, true, Qt::PointingHandCursor},
+                          {"empty part", empty, false, false, Qt::ArrowCursor},
+                          {"first tile again", firstTile.center(), true, false, Qt::PointingHandCursor}};
+    for (const Case& c : cases) {
+        move(c.at);
+        EXPECT_EQ(recentAt(0)->IsHovered(), c.firstHovered) << c.where;
+        EXPECT_EQ(recentAt(1)->IsHovered(), c.secondHovered) << c.where;
+        EXPECT_EQ(viewport->cursor().shape(), c.cursor) << c.where;
+    }
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(viewport, &leave);
+    EXPECT_FALSE(recentAt(0)->IsHovered());
+    EXPECT_EQ(viewport->cursor().shape(), Qt::ArrowCursor);
+
+    // The cloud list is empty while signed out: nothing is hovered, nothing breaks.
+    QWidget* cloud = state()->GetProjectPage()->RemoteListView()->viewport();
+    QMouseEvent event(QEvent::MouseMove, QPoint(10, 10), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(cloud, &event);
+    EXPECT_EQ(cloud->cursor().shape(), Qt::ArrowCursor);
 }
 
 // A file that is gone offers to leave the list; the answer reaches the

@@ -4,8 +4,11 @@
 #include "CloudDevServerSupport.h"
 
 #include <Kvl/Platform/Connectivity.h>
+#include <Mavix/Core/Dispatch.h>
 #include <app_dashboard/CheckForUpdatesDialog.h>
 #include <app_dashboard/DashboardMainState.h>
+#include <app_dashboard/DashboardVC.h>
+#include <app_dashboard/DashboardView.h>
 #include <app_dashboard/VersionUpdateNotification.h>
 #include <common_res/String.h>
 
@@ -15,10 +18,13 @@
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSslConfiguration>
+#include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -155,6 +161,41 @@ TEST_F(UpdateCheckTest, TheDashboardsDialogOffersOnlyANewerBuild)
         ASSERT_TRUE(seen) << c.installed;
         EXPECT_EQ(enabled, c.offered) << c.installed;
         EXPECT_EQ(latest, QStringLiteral("2.4.0.117"));
+    }
+}
+
+// The page tells of a newer build by itself, once, with the notification
+// whose click opens the download; the same build is not told about.
+TEST_F(UpdateCheckTest, TheDashboardShowsTheNotificationOnlyForANewerBuild)
+{
+    struct Case {
+        const char* installed;
+        bool shown;
+    };
+    for (const Case c : {Case{"2.3.9.5", true}, Case{"2.4.0.117", false}}) {
+        QCoreApplication::setApplicationVersion(QLatin1String(c.installed));
+        QStackedWidget window;
+        auto* controller = new DashboardVC(); // the view owns it
+        QPointer<DashboardView> view = controller->getView();
+        ASSERT_TRUE(view->Initialize(&window));
+        auto* state = qobject_cast<DashboardMainState*>(view->GetCurrentState());
+        ASSERT_NE(state, nullptr);
+        auto* notifier = new VersionUpdateNotification(controller, Serve(nullptr), QLatin1String(kFallback));
+        state->SetVersionNotification(notifier);
+        window.addWidget(view);
+        window.resize(1000, 700);
+        window.show();
+        state->CheckForNewerBuild();
+        Mavix::Core::Testing::drainMainQueue(2000);
+        QTest::qWait(100);
+        auto* label = view->findChild<QLabel*>(QStringLiteral("notification_label"));
+        EXPECT_EQ(label != nullptr && label->isVisible(), c.shown) << c.installed;
+        if (c.shown && label != nullptr) {
+            EXPECT_EQ(label->text(), notifier->NotificationText());
+            EXPECT_TRUE(label->text().contains(QStringLiteral("2.4.0.117")));
+        }
+        s_server->Stop();
+        delete view.data();
     }
 }
 

@@ -1,0 +1,46 @@
+#include "DashboardSignInWidget.h"
+
+#include "ui_DashboardSignInWidget.h"
+
+#include <common_res/String.h>
+
+namespace Kvl::AppDashboard {
+
+DashboardSignInWidget::DashboardSignInWidget(QWidget* parent) : QWidget(parent), ui(new Ui::DashboardSignInWidget)
+{
+    ui->setupUi(this);
+    // The translucent cover is painted from the style sheet, not by the parent.
+    setAttribute(Qt::WA_StyledBackground, true);
+    ui->message_label->setText(tr("Sign in to see your cloud projects and follow their jobs."));
+    ui->signin_button->setText(Resource::String::NUBEO_SIGN_IN_BUTTON_TEXT);
+    ui->checking_status_label->setText(tr("Checking sign-in status..."));
+    ShowChecking(false);
+}
+
+DashboardSignInWidget::~DashboardSignInWidget()
+{
+    delete ui;
+}
+
+QPushButton* DashboardSignInWidget::SignInButton() const
+{
+    return ui->signin_button;
+}
+
+QLabel* DashboardSignInWidget::CheckingStatusLabel() const
+{
+    return ui->checking_status_label;
+}
+
+void DashboardSignInWidget::ShowChecking(bool checking)
+{
+    ui->checking_status_label->setVisible(checking);
+    ui->signin_button->setVisible(!checking);
+}
+
+void DashboardSignInWidget::on_signin_button_clicked()
+{
+    emit SignIn();
+}
+
+} // namespace Kvl::AppDashboard

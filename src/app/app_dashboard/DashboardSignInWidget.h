@@ -1,0 +1,45 @@
+#pragma once
+
+#include <kvl_app_dashboard_export.h>
+
+#include <QWidget>
+
+namespace Ui {
+class DashboardSignInWidget;
+}
+
+class QLabel;
+class QPushButton;
+
+namespace Kvl::AppDashboard {
+
+// The cover over the cloud project list while nobody is signed in: a line
+// telling what signing in brings and the sign-in button, or, while the
+// dashboard checks whether a stored login still holds, the checking text in
+// the button's place. The main state starts the sign-in on SignIn().
+class KVL_APP_DASHBOARD_EXPORT DashboardSignInWidget : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit DashboardSignInWidget(QWidget* parent = nullptr);
+    ~DashboardSignInWidget() override;
+
+    DashboardSignInWidget(const DashboardSignInWidget&) = delete;
+    DashboardSignInWidget& operator=(const DashboardSignInWidget&) = delete;
+
+    QPushButton* SignInButton() const;
+    QLabel* CheckingStatusLabel() const;
+    // The checking text instead of the button, or the button again.
+    void ShowChecking(bool checking);
+
+signals:
+    void SignIn();
+
+private slots:
+    void on_signin_button_clicked();
+
+private:
+    Ui::DashboardSignInWidget* ui;
+};
+
+} // namespace Kvl::AppDashboard
