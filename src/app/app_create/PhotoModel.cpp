@@ -159,7 +159,7 @@ bool PhotoModel::RemovePhoto(Thumbnail thumbnail)
     CreateMessage question;
     question.kind = EMessageKind::eWarning;
     question.title = String::CREATE_PHOTO_DELETE_CLOUD_QUESTION;
-    question.text = String::CREATE_PHOTO_DELETE_CLOUD_NOTE;
+    question.text = String::OPERATION_NOT_REVERSIBLE_TEXT;
     question.buttons = Kvl::UiToolkit::EDialogButtons_NoYes;
     if (ShowCreateMessage(m_view, question) != Kvl::UiToolkit::EDialogResult_Yes)
         return false;

@@ -880,9 +880,10 @@ void DashboardNubeoListModel::OnDeleteTask(const ThumbnailPtr& thumbnail)
     const QList<SIconButton> buttons{{QString(), QString(Kvl::Resource::String::CANCEL_BUTTON_TEXT)},
                                      {QString(), tr("Delete Model")},
                                      {QString(), tr("Delete Project")}};
-    auto dialog = std::make_unique<Kvl::UiBase::TaskDialog>(
-        View(), tr("Project folder may contain photos and other models!"), tr("This operation is not reversible."),
-        EDialogButtons_CancelNoYes, EDialogIcon_Exclamation, buttons, 0, 0);
+    auto dialog =
+        std::make_unique<Kvl::UiBase::TaskDialog>(View(), tr("Project folder may contain photos and other models!"),
+                                                  QString(Kvl::Resource::String::OPERATION_NOT_REVERSIBLE_TEXT),
+                                                  EDialogButtons_CancelNoYes, EDialogIcon_Exclamation, buttons, 0, 0);
     dialog->enableButton(2, !params->folderId.isEmpty());
     (void)dialog->exec();
     const int result = dialog->dialogResult();

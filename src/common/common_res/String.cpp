@@ -637,7 +637,7 @@ constexpr Text CREATE_PHOTO_OVER_LIMIT_TEXT{
     QT_TRANSLATE_NOOP("Kvl::Resource::String", "<font color=\"red\">%1 over maximum limit</font>")};
 constexpr Text CREATE_PHOTO_DELETE_CLOUD_QUESTION{
     QT_TRANSLATE_NOOP("Kvl::Resource::String", "Do you really want to delete this photo from cloud storage?")};
-constexpr Text CREATE_PHOTO_DELETE_CLOUD_NOTE{
+constexpr Text OPERATION_NOT_REVERSIBLE_TEXT{
     QT_TRANSLATE_NOOP("Kvl::Resource::String", "This operation is not reversible.")};
 constexpr Text CREATE_PHOTO_DELETE_CLOUD_FAILED{
     QT_TRANSLATE_NOOP("Kvl::Resource::String", "The photo could not be deleted from cloud storage.")};

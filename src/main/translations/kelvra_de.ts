@@ -161,7 +161,7 @@
 <context>
     <name>CreateProjectPanel</name>
     <message>
-        <location filename="../../app/app_create/CreateProjectPanel.ui" line="+23"/>
+        <location filename="../../app/app_create/CreateProjectPanel.ui" line="+24"/>
         <source>New photo project</source>
         <translation>Neues Fotoprojekt</translation>
     </message>
@@ -181,7 +181,7 @@
         <translation>Projektordner...</translation>
     </message>
     <message>
-        <location line="+35"/>
+        <location line="+49"/>
         <source>Add photos...</source>
         <translation>Fotos hinzufügen...</translation>
     </message>
@@ -257,7 +257,27 @@
         <translation>Referenzmodell wählen</translation>
     </message>
     <message>
-        <location line="+12"/>
+        <location line="+13"/>
+        <source>Move and turn the reference model by hand</source>
+        <translation>Referenzmodell von Hand verschieben und drehen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Transform model</source>
+        <translation>Modell transformieren</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Move the reference model onto the current model</source>
+        <translation>Referenzmodell auf das aktuelle Modell legen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Align</source>
+        <translation>Ausrichten</translation>
+    </message>
+    <message>
+        <location line="+10"/>
         <source>Below</source>
         <translation>Darunter</translation>
     </message>
@@ -287,7 +307,7 @@
         <translation>Vergleichen</translation>
     </message>
     <message>
-        <location filename="../../ui/ui_toolkit/commands/analysis/DiffAnalysisFlyout.cpp" line="+116"/>
+        <location filename="../../ui/ui_toolkit/commands/analysis/DiffAnalysisFlyout.cpp" line="+119"/>
         <source>Comparison range (%1):</source>
         <translation>Vergleichsbereich (%1):</translation>
     </message>
@@ -297,17 +317,17 @@
         <translation>Toleranz (%1):</translation>
     </message>
     <message>
-        <location line="+142"/>
+        <location line="+148"/>
         <source>Select a reference mesh model</source>
         <translation>Referenz-Netzmodell auswählen</translation>
     </message>
     <message>
-        <location line="+68"/>
+        <location line="+70"/>
         <source>The selected model is not valid mesh!</source>
         <translation>Das gewählte Modell ist kein gültiges Netz!</translation>
     </message>
     <message>
-        <location line="+145"/>
+        <location line="+181"/>
         <source>the picture of the view cannot be read</source>
         <translation>das Bild der Ansicht kann nicht gelesen werden</translation>
     </message>
@@ -787,7 +807,7 @@
 <context>
     <name>Kvl::AppCreate::CloudCreateModelFlyout</name>
     <message>
-        <location filename="../../app/app_create/CloudCreateModelFlyout.cpp" line="+94"/>
+        <location filename="../../app/app_create/CloudCreateModelFlyout.cpp" line="+92"/>
         <source>Free</source>
         <translation>Kostenlos</translation>
     </message>
@@ -840,7 +860,7 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
 <context>
     <name>Kvl::AppCreate::CreateProjectPanel</name>
     <message>
-        <location filename="../../app/app_create/CreateProjectPanel.cpp" line="+65"/>
+        <location filename="../../app/app_create/CreateProjectPanel.cpp" line="+103"/>
         <source>Add photos</source>
         <translation>Fotos hinzufügen</translation>
     </message>
@@ -860,7 +880,7 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
         <translation>Fortfahren nicht möglich!</translation>
     </message>
     <message>
-        <location line="+30"/>
+        <location line="+24"/>
         <source>Add the photos of the object; the model is made in the cloud.</source>
         <translation>Fügen Sie die Fotos des Objekts hinzu; das Modell wird in der Cloud erstellt.</translation>
     </message>
@@ -895,7 +915,7 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
         <translation>Das Modell kann auf diesem Computer noch nicht erstellt werden.</translation>
     </message>
     <message>
-        <location line="+37"/>
+        <location line="+139"/>
         <source>%1 was left out: it %2.</source>
         <translation>%1 wurde ausgelassen: Es %2.</translation>
     </message>
@@ -918,11 +938,6 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
         <location line="+1"/>
         <source>Project folder: %1</source>
         <translation>Projektordner: %1</translation>
-    </message>
-    <message>
-        <location line="+5"/>
-        <source>%1 of %2 photos selected (limit %3)</source>
-        <translation>%1 von %2 Fotos ausgewählt (höchstens %3)</translation>
     </message>
 </context>
 <context>
@@ -964,17 +979,17 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
         <translation>er kann nicht angelegt werden</translation>
     </message>
     <message>
-        <location line="+56"/>
+        <location line="+57"/>
         <source>Cancel this project?</source>
         <translation>Dieses Projekt abbrechen?</translation>
     </message>
     <message>
-        <location line="+45"/>
+        <location line="+46"/>
         <source>The project folder &quot;%1&quot; cannot be written: %2.</source>
         <translation>In den Projektordner „%1“ kann nicht geschrieben werden: %2.</translation>
     </message>
     <message>
-        <location line="+76"/>
+        <location line="+101"/>
         <source>is not a JPEG photo (.jpg)</source>
         <translation>ist kein JPEG-Foto (.jpg)</translation>
     </message>
@@ -994,7 +1009,7 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
         <translation>Das Projekt würde %1 Fotos enthalten, erlaubt sind jedoch höchstens %2. Es wurde kein Foto hinzugefügt.</translation>
     </message>
     <message>
-        <location line="+118"/>
+        <location line="+129"/>
         <location line="+2"/>
         <location line="+31"/>
         <location line="+51"/>
@@ -1190,6 +1205,29 @@ Aus der Liste entfernen? Nur der Listeneintrag wird entfernt.</translation>
     </message>
 </context>
 <context>
+    <name>Kvl::AppDashboard::DashboardMainState</name>
+    <message>
+        <location filename="../../app/app_dashboard/DashboardMainState.cpp" line="+397"/>
+        <source>You are going to empty trash on your Nubeo Drive. Continue?</source>
+        <translation>Sie sind dabei, den Papierkorb Ihres Nubeo Drive zu leeren. Fortfahren?</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>All files in your trash bin will be permanently deleted.</source>
+        <translation>Alle Dateien in Ihrem Papierkorb werden endgültig gelöscht.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Failed to empty trash.</source>
+        <translation>Der Papierkorb konnte nicht geleert werden.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Please try again later</source>
+        <translation>Bitte versuchen Sie es später erneut</translation>
+    </message>
+</context>
+<context>
     <name>Kvl::AppDashboard::DashboardNubeoListModel</name>
     <message>
         <location filename="../../app/app_dashboard/DashboardNubeoListModel.cpp" line="+881"/>
@@ -1207,12 +1245,7 @@ Aus der Liste entfernen? Nur der Listeneintrag wird entfernt.</translation>
         <translation>Der Projektordner kann Fotos und andere Modelle enthalten!</translation>
     </message>
     <message>
-        <location line="+0"/>
-        <source>This operation is not reversible.</source>
-        <translation>Dieser Vorgang kann nicht rückgängig gemacht werden.</translation>
-    </message>
-    <message>
-        <location line="+16"/>
+        <location line="+17"/>
         <source>Sign in to delete cloud projects.</source>
         <translation>Melden Sie sich an, um Cloud-Projekte zu löschen.</translation>
     </message>
@@ -1248,12 +1281,13 @@ Aus der Liste entfernen? Nur der Listeneintrag wird entfernt.</translation>
 <context>
     <name>Kvl::AppDashboard::DashboardNubeoThumbnail</name>
     <message>
+        <location filename="../../app/app_create/PhotoItemPainter.cpp" line="+122"/>
         <location filename="../../app/app_dashboard/DashboardNubeoThumbnail.cpp" line="+96"/>
         <source>Ready to download</source>
         <translation>Bereit zum Herunterladen</translation>
     </message>
     <message>
-        <location line="+151"/>
+        <location filename="../../app/app_dashboard/DashboardNubeoThumbnail.cpp" line="+151"/>
         <source>Invalid task</source>
         <translation>Ungültiger Auftrag</translation>
     </message>
@@ -1263,52 +1297,60 @@ Aus der Liste entfernen? Nur der Listeneintrag wird entfernt.</translation>
         <translation>Angehalten</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location filename="../../app/app_create/PhotoItemPainter.cpp" line="+81"/>
+        <location filename="../../app/app_dashboard/DashboardNubeoThumbnail.cpp" line="+0"/>
         <source>Preparing to upload...</source>
         <translation>Hochladen wird vorbereitet...</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+1"/>
+        <location filename="../../app/app_dashboard/DashboardNubeoThumbnail.cpp" line="+0"/>
         <source>Uploading %1</source>
         <translation>%1 wird hochgeladen</translation>
     </message>
     <message>
-        <location line="+3"/>
+        <location line="+5"/>
+        <location filename="../../app/app_dashboard/DashboardNubeoThumbnail.cpp" line="+3"/>
         <source>Preparing to download...</source>
         <translation>Herunterladen wird vorbereitet...</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+1"/>
+        <location filename="../../app/app_dashboard/DashboardNubeoThumbnail.cpp" line="+0"/>
         <source>Downloading %1</source>
         <translation>%1 wird heruntergeladen</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+5"/>
+        <location filename="../../app/app_dashboard/DashboardNubeoThumbnail.cpp" line="+4"/>
         <source>Registering %1</source>
         <translation>%1 wird registriert</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
+        <location filename="../../app/app_dashboard/DashboardNubeoThumbnail.cpp" line="+2"/>
         <source>Waiting in queue...</source>
         <translation>Warten in der Warteschlange...</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+3"/>
+        <location filename="../../app/app_dashboard/DashboardNubeoThumbnail.cpp" line="+2"/>
         <source>Processing %1</source>
         <translation>%1 wird verarbeitet</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location filename="../../app/app_dashboard/DashboardNubeoThumbnail.cpp" line="+2"/>
         <source>Error: %1</source>
         <translation>Fehler: %1</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location filename="../../app/app_create/PhotoItemPainter.cpp" line="+10"/>
+        <location filename="../../app/app_dashboard/DashboardNubeoThumbnail.cpp" line="+7"/>
         <source>Syncing %1</source>
         <translation>%1 wird synchronisiert</translation>
     </message>
     <message>
-        <location line="+157"/>
+        <location filename="../../app/app_dashboard/DashboardNubeoThumbnail.cpp" line="+157"/>
         <source>&lt;table style=&quot;white-space: nowrap;&quot;&gt;&lt;tr&gt;&lt;td&gt;Project name:&lt;/td&gt;&lt;td&gt;%1&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Mesh file size:&lt;/td&gt;&lt;td&gt;%2&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Photos used:&lt;/td&gt;&lt;td&gt;%3&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</source>
         <translation>&lt;table style=&quot;white-space: nowrap;&quot;&gt;&lt;tr&gt;&lt;td&gt;Projektname:&lt;/td&gt;&lt;td&gt;%1&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Größe der Netzdatei:&lt;/td&gt;&lt;td&gt;%2&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Verwendete Fotos:&lt;/td&gt;&lt;td&gt;%3&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</translation>
     </message>
@@ -1354,6 +1396,19 @@ Aus der Liste entfernen? Nur der Listeneintrag wird entfernt.</translation>
         <location line="+3"/>
         <source>The file cannot be read.</source>
         <translation>Die Datei kann nicht gelesen werden.</translation>
+    </message>
+</context>
+<context>
+    <name>Kvl::AppDashboard::DashboardSignInWidget</name>
+    <message>
+        <location filename="../../app/app_dashboard/DashboardSignInWidget.cpp" line="+14"/>
+        <source>Sign in to see your cloud projects and follow their jobs.</source>
+        <translation>Melden Sie sich an, um Ihre Cloud-Projekte zu sehen und ihre Aufträge zu verfolgen.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Checking sign-in status...</source>
+        <translation>Anmeldestatus wird geprüft...</translation>
     </message>
 </context>
 <context>
@@ -1428,7 +1483,7 @@ Problem weiter, brechen Sie ab und erstellen Sie das Netz neu</translation>
 <context>
     <name>Kvl::AppDashboard::DashboardWidget</name>
     <message>
-        <location filename="../../app/app_dashboard/DashboardWidget.cpp" line="+100"/>
+        <location filename="../../app/app_dashboard/DashboardWidget.cpp" line="+104"/>
         <source>Create 3D</source>
         <translation>3D erstellen</translation>
     </message>
@@ -1486,6 +1541,16 @@ Problem weiter, brechen Sie ab und erstellen Sie das Netz neu</translation>
         <location line="+0"/>
         <source>Descending</source>
         <translation>Absteigend</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Free space and size of your cloud drive</source>
+        <translation>Freier Speicher und Größe Ihres Cloud-Laufwerks</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Empty Trash</source>
+        <translation>Papierkorb leeren</translation>
     </message>
 </context>
 <context>
@@ -1587,6 +1652,24 @@ Problem weiter, brechen Sie ab und erstellen Sie das Netz neu</translation>
         <location line="+1"/>
         <source>Mark key frame (%1)</source>
         <translation>Schlüsselbild markieren (%1)</translation>
+    </message>
+</context>
+<context>
+    <name>Kvl::AppEdit::PublishToGalleryCommand</name>
+    <message>
+        <location filename="../../app/app_edit/publish/PublishToGalleryCommand.cpp" line="+156"/>
+        <source>Publishing ...</source>
+        <translation>Wird veröffentlicht ...</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Model published</source>
+        <translation>Modell veröffentlicht</translation>
+    </message>
+    <message>
+        <location line="+0"/>
+        <source>Publish failed</source>
+        <translation>Veröffentlichung fehlgeschlagen</translation>
     </message>
 </context>
 <context>
@@ -1704,18 +1787,18 @@ Problem weiter, brechen Sie ab und erstellen Sie das Netz neu</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+459"/>
+        <location line="+466"/>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
     <message>
-        <location line="-458"/>
-        <location line="+460"/>
+        <location line="-465"/>
+        <location line="+467"/>
         <source>Yes</source>
         <translation>Ja</translation>
     </message>
     <message>
-        <location line="-459"/>
+        <location line="-466"/>
         <source>No</source>
         <translation>Nein</translation>
     </message>
@@ -2323,7 +2406,22 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
         <translation>Farbschema festlegen</translation>
     </message>
     <message>
-        <location line="+81"/>
+        <location line="+13"/>
+        <source>Aligning mesh...</source>
+        <translation>Netz wird ausgerichtet...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Mesh alignment completed</source>
+        <translation>Netzausrichtung abgeschlossen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Mesh alignment failed</source>
+        <translation>Netzausrichtung fehlgeschlagen</translation>
+    </message>
+    <message>
+        <location line="+69"/>
         <source>Edit</source>
         <translation>Bearbeiten</translation>
     </message>
@@ -2739,7 +2837,24 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
         <translation>Zur Übersicht wechseln</translation>
     </message>
     <message>
-        <location line="+5"/>
+        <location line="+1"/>
+        <source>Create 3D using</source>
+        <translation>3D erstellen mit</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Corvane Program...</source>
+        <translation>Corvane-Programm...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>You need to open a mesh file before
+accessing the mesh editing canvas.</source>
+        <translation>Sie müssen zuerst eine Netzdatei öffnen,
+bevor Sie die Netzbearbeitung nutzen können.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
         <location line="+1"/>
         <source>Export</source>
         <translation>Exportieren</translation>
@@ -2989,7 +3104,12 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
         <translation>Die Dateien des Druckauftrags wurden in %1 aufbewahrt.</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+1"/>
+        <source>The model cannot be hollowed: its surface is not closed. Repair it with the analysis tools, or set the thickness to 0 to print it solid.</source>
+        <translation>Das Modell kann nicht ausgehöhlt werden: seine Oberfläche ist nicht geschlossen. Reparieren Sie es mit den Analysewerkzeugen, oder setzen Sie die Dicke auf 0, um es massiv zu drucken.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
         <source>The reconstruction step %1 (%2 of %3) failed with exit code %4. %5</source>
         <translation>Der Rekonstruktionsschritt %1 (%2 von %3) ist mit Exitcode %4 fehlgeschlagen. %5</translation>
     </message>
@@ -3075,6 +3195,91 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
     </message>
     <message>
         <location line="+4"/>
+        <source>Remove this photo</source>
+        <translation>Dieses Foto entfernen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>This is a newly added photo from local drives</source>
+        <translation>Dies ist ein neu hinzugefügtes Foto von lokalen Laufwerken</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>View the image in more detail</source>
+        <translation>Das Bild genauer ansehen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Select/Unselect this photo for model creation</source>
+        <translation>Dieses Foto für die Modellerstellung aus- oder abwählen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Browse...</source>
+        <translation>Durchsuchen...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Add photos to upload</source>
+        <translation>Fotos zum Hochladen hinzufügen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>to be overwritten</source>
+        <translation>wird überschrieben</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>%1 out of %3 photos selected / %2</source>
+        <translation>%1 von %3 Fotos ausgewählt / %2</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 available</source>
+        <translation>%1 verfügbar</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>&lt;font color=&quot;red&quot;&gt;%1 over maximum limit&lt;/font&gt;</source>
+        <translation>&lt;font color=&quot;red&quot;&gt;%1 über dem Höchstwert&lt;/font&gt;</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Do you really want to delete this photo from cloud storage?</source>
+        <translation>Möchten Sie dieses Foto wirklich aus dem Cloud-Speicher löschen?</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>This operation is not reversible.</source>
+        <translation>Dieser Vorgang kann nicht rückgängig gemacht werden.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The photo could not be deleted from cloud storage.</source>
+        <translation>Das Foto konnte nicht aus dem Cloud-Speicher gelöscht werden.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>is too large to show: %1 x %2 pixels, at most %3 million pixels</source>
+        <translation>ist zu groß zum Anzeigen: %1 x %2 Pixel, höchstens %3 Millionen Pixel</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>is too large to show: %1 MB, at most %2 MB</source>
+        <translation>ist zu groß zum Anzeigen: %1 MB, höchstens %2 MB</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>cannot be decoded: %1</source>
+        <translation>kann nicht dekodiert werden: %1</translation>
+    </message>
+    <message>
+        <location line="+3"/>
         <source>Failed to publish model.</source>
         <translation>Das Modell konnte nicht veröffentlicht werden.</translation>
     </message>
@@ -3199,7 +3404,37 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
         <translation>Bitte geben Sie einen Projekttitel ein, um fortzufahren.</translation>
     </message>
     <message>
-        <location line="-415"/>
+        <location line="+2"/>
+        <source>Publish to gallery</source>
+        <translation>In der Galerie veröffentlichen</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Publish</source>
+        <translation>Veröffentlichen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Server connection lost.</source>
+        <translation>Die Verbindung zum Server wurde unterbrochen.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Model has been published successfully.</source>
+        <translation>Das Modell wurde erfolgreich veröffentlicht.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Launch Gallery</source>
+        <translation>Galerie öffnen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Launch Vyzo</source>
+        <translation>Vyzo öffnen</translation>
+    </message>
+    <message>
+        <location line="-464"/>
         <source>No environment</source>
         <translation>Keine Umgebung</translation>
     </message>
@@ -3280,7 +3515,7 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
         <translation>Abweichungsanalyse abgebrochen</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+4"/>
         <source>Save Diff Analysis Report</source>
         <translation>Bericht der Abweichungsanalyse speichern</translation>
     </message>
@@ -3946,8 +4181,8 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
         <location line="+28"/>
         <location line="+29"/>
         <location line="+28"/>
-        <location filename="../../ui/ui_toolkit/commands/analysis/MeshAnalysisFlyout.cpp" line="+147"/>
-        <location line="+176"/>
+        <location filename="../../ui/ui_toolkit/commands/analysis/MeshAnalysisFlyout.cpp" line="+172"/>
+        <location line="+184"/>
         <source>%2 out of %1 selected</source>
         <translation>%2 von %1 ausgewählt</translation>
     </message>
@@ -4024,7 +4259,7 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
     </message>
     <message>
         <location line="+1"/>
-        <location filename="../../ui/ui_toolkit/commands/analysis/MeshAnalysisFlyout.cpp" line="-137"/>
+        <location filename="../../ui/ui_toolkit/commands/analysis/MeshAnalysisFlyout.cpp" line="-145"/>
         <source>Fix</source>
         <translation>Beheben</translation>
     </message>
@@ -4225,6 +4460,24 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
     </message>
 </context>
 <context>
+    <name>PublishTermsOfService</name>
+    <message>
+        <location filename="../../app/app_edit/publish/PublishTermsOfService.ui" line="+61"/>
+        <source>Please accept the following terms in order to proceed.</source>
+        <translation>Bitte akzeptieren Sie die folgenden Bedingungen, um fortzufahren.</translation>
+    </message>
+    <message>
+        <location line="+53"/>
+        <source>&lt;p&gt;I agree that my model will be uploaded to the Kelvra Gallery subject to the terms of the &lt;a href=&quot;https://creativecommons.org/licenses/by-nc-sa/3.0/legalcode&quot;&gt;&lt;span style=&quot;text-decoration: underline; color:rgb(102, 174, 195);&quot;&gt;Creative Commons Attribution-NonCommercial-ShareAlike License&lt;/span&gt;&lt;/a&gt;.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Ich stimme zu, dass mein Modell in die Kelvra-Galerie hochgeladen wird, gemäß den Bedingungen der &lt;a href=&quot;https://creativecommons.org/licenses/by-nc-sa/3.0/legalcode&quot;&gt;&lt;span style=&quot;text-decoration: underline; color:rgb(102, 174, 195);&quot;&gt;Creative Commons Namensnennung-Nicht kommerziell-Weitergabe unter gleichen Bedingungen Lizenz&lt;/span&gt;&lt;/a&gt;.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <location line="+46"/>
+        <source>Submit</source>
+        <translation>Senden</translation>
+    </message>
+</context>
+<context>
     <name>PublishToGalleryFlyout</name>
     <message>
         <location filename="../../app/app_edit/publish/PublishToGalleryFlyout.ui" line="+79"/>
@@ -4255,6 +4508,19 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
         <location line="+16"/>
         <source>Allow model to be downloaded</source>
         <translation>Herunterladen des Modells erlauben</translation>
+    </message>
+</context>
+<context>
+    <name>PublishToGalleryTermsOfUse</name>
+    <message>
+        <location filename="../../app/app_edit/publish/PublishToGalleryTermsOfUse.ui" line="+42"/>
+        <source>Publish this model?</source>
+        <translation>Dieses Modell veröffentlichen?</translation>
+    </message>
+    <message>
+        <location line="+23"/>
+        <source>&lt;p&gt;It will be shared under the &lt;a href=&quot;https://creativecommons.org/licenses/by-nc-sa/3.0/legalcode&quot;&gt;&lt;span style=&quot;text-decoration: underline; color:rgb(102, 174, 195);&quot;&gt;Creative Commons Attribution-NonCommercial-ShareAlike License&lt;/span&gt;&lt;/a&gt;.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;Es wird unter der &lt;a href=&quot;https://creativecommons.org/licenses/by-nc-sa/3.0/legalcode&quot;&gt;&lt;span style=&quot;text-decoration: underline; color:rgb(102, 174, 195);&quot;&gt;Creative Commons Namensnennung-Nicht kommerziell-Weitergabe unter gleichen Bedingungen Lizenz&lt;/span&gt;&lt;/a&gt; geteilt.&lt;/p&gt;</translation>
     </message>
 </context>
 <context>
