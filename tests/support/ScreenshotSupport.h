@@ -13,6 +13,7 @@
 #include <QColor>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -35,8 +36,10 @@ inline void Pump(int ms)
 // Where a picture of that name is kept; the folder is made when missing.
 inline QString ArtifactPath(const QString& fileName)
 {
-    QDir().mkpath(QStringLiteral(KVL_ARTIFACT_DIR));
-    return QStringLiteral(KVL_ARTIFACT_DIR "/") + fileName;
+    const QString path = QStringLiteral(KVL_ARTIFACT_DIR "/") + fileName;
+    // The name may lead into a neighbouring folder ("../app_3dp/x.png").
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return path;
 }
 
 // Keeps the picture as name.png; a failed save fails the test, saying where.

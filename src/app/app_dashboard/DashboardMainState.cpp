@@ -321,7 +321,7 @@ bool DashboardMainState::ConfirmClose()
     using namespace Kvl::UiToolkit;
     const QList<SIconButton> buttons{
         {QStringLiteral(":/resources/images/sys_issue_ignore.png"), Resource::String::NO_BUTTON_TEXT},
-        {QStringLiteral(":/resources/images/sys_message_box_button_yes.png"), Resource::String::YES_BUTTON_TEXT}};
+        {QStringLiteral(":/ui_base/dialog/images/sys_message_box_button_yes.png"), Resource::String::YES_BUTTON_TEXT}};
     const int answer =
         Kvl::UiBase::TaskDialog::showMessage(m_page, Resource::String::DASHBOARD_MESHCREATION_CANCEL_TEXT,
                                              EDialogButtons_NoYes, EDialogIcon_NoIcon, buttons);

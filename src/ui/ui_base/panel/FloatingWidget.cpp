@@ -19,6 +19,15 @@ namespace UiBase {
 
 const QString FloatingWidget::OBJECT_NAME = QStringLiteral("floating widget");
 
+// Only the X11 platform can draw a window without compositing; the offscreen
+// and Wayland platforms, and every other system, blend translucent windows.
+bool FloatingWidget::WindowsAreComposited()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return true;
+    return Kvl::Platform::IsCompositingManagerRunning();
+}
+
 namespace {
 
 // Runs before QDialog sees the parent, so that a refused panel never exists
@@ -30,15 +39,6 @@ QWidget* checkedParent(QWidget* parent, FloatingWidgetPrivate& d)
         throw std::runtime_error("null widget");
     }
     return parent;
-}
-
-// Only the X11 platform can draw a window without compositing; the offscreen
-// and Wayland platforms, and every other system, blend translucent windows.
-bool windowsAreComposited()
-{
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return true;
-    return Kvl::Platform::IsCompositingManagerRunning();
 }
 
 // What one child covers: its own mask where it has one (it draws and takes
@@ -116,7 +116,7 @@ void FloatingWidget::initialize()
     // show black. Opaque, the panel fills what its children leave transparent
     // inside the shape with the colour of what lies beneath (paintEvent); the
     // shape leaves the rest to the window beneath.
-    d->composited = windowsAreComposited();
+    d->composited = WindowsAreComposited();
     if (d->composited)
         setAttribute(Qt::WA_TranslucentBackground);
     // Shaped before the native window exists, so that it never appears whole.

@@ -29,6 +29,11 @@ class KVL_UI_BASE_EXPORT FloatingWidget : public QDialog {
 public:
     static const QString OBJECT_NAME;
 
+    // Whether translucent windows are blended by a compositing manager: only
+    // an X11 display without one shows their transparent pixels as they are,
+    // so a window there has to be shaped to what it paints.
+    static bool WindowsAreComposited();
+
     // Throws std::runtime_error("null widget") when parent is null: the panel
     // has nothing to lie over without one.
     explicit FloatingWidget(QWidget* parent);

@@ -1,3 +1,4 @@
+#include <ui_base/panel/FloatingWidget.h>
 #include <ui_base/window/ArrowedWindow.h>
 #include <ui_base/window/ArrowedWindowPrivate.h>
 
@@ -5,6 +6,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QLineF>
 #include <QPainter>
+#include <QPainterPathStroker>
 #include <QPolygonF>
 #include <QTransform>
 #include <QVBoxLayout>
@@ -534,7 +536,22 @@ QSize ArrowedWindow::RebuildGeometry()
     d_ptr->outline = outline.translated(shift);
     d_ptr->layout->setContentsMargins(left, top, right, bottom);
     adjustSize();
+    ShapeToOutline();
     return size;
+}
+
+// Without a compositing manager the panel that hosts the window fills what
+// its children leave transparent with a flat colour; shaped to its outline
+// and border, the window lets the view's own pixels show around the arrow.
+void ArrowedWindow::ShapeToOutline()
+{
+    if (d_ptr->outline.isEmpty() || FloatingWidget::WindowsAreComposited()) {
+        clearMask();
+        return;
+    }
+    QPainterPathStroker border;
+    border.setWidth(qMax(2, d_ptr->borderWidth + 1));
+    setMask(QRegion(border.createStroke(d_ptr->outline).united(d_ptr->outline).toFillPolygon().toPolygon()));
 }
 
 } // namespace Kvl::UiBase

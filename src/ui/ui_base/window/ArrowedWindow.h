@@ -113,6 +113,7 @@ protected:
 
 private:
     QSize RebuildGeometry();
+    void ShapeToOutline();
     void PrepareArrow(SArrowParam& arrow) const;
 };
 

@@ -5,6 +5,8 @@
 #include "ui_toolkit/popup/PopUpWidgetPrivate.h"
 #include "ui_toolkit/popup/PopupPlacement.h"
 
+#include <ui_base/panel/FloatingWidget.h>
+
 #include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
@@ -13,6 +15,7 @@
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPathStroker>
 #include <QScreen>
 
 namespace Kvl::UiToolkit {
@@ -142,6 +145,16 @@ QPoint PopUpWidget::CalcGeometry(QWidget* anchor, const QPoint& point, const QPa
         }
     }
     d->shape = placed.shape;
+    // Uncomposited, the window's transparent pixels would show as they are:
+    // it is shaped to the outline it paints, border included.
+    if (UiBase::FloatingWidget::WindowsAreComposited())
+        clearMask();
+    else
+        setMask(QRegion(QPainterPathStroker(QPen(Qt::black, 2))
+                            .createStroke(d->shape)
+                            .united(d->shape)
+                            .toFillPolygon()
+                            .toPolygon()));
     QPoint topLeft = placed.topLeft + offset;
     if (d->forceWithinAppFrame && appWindow.isValid()) {
         topLeft = PopupPlacement::ClampIntoWindow(topLeft, size, appWindow);
