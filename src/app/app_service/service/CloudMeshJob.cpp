@@ -334,6 +334,11 @@ void CloudMeshJob::Finish(Step step)
         }
     }
     service->Abort();
+    // A failed job's scene goes from the service below: the journal must not
+    // keep it as one to take up again at the next start.
+    if (step == Step::Failed && journal
+        && !journal->Record(sceneId, parameters, SceneCache::EStatus_Failed, job.progressValue()))
+        LogMeshJobFailure(QStringLiteral("the job's failure could not be kept; the next start finds it unfinished"));
     const bool cleanServer = (step == Step::Failed || (step == Step::Stopped && !interrupted));
     if (cleanServer) {
         for (const QString& id : {sceneId, parameters.pendingSceneId}) {

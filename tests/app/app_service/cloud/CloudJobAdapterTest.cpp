@@ -369,6 +369,32 @@ TEST_F(CloudJobAdapterTest, AJobKilledWhileUploadingSendsNoPhotoTwiceAndFinishes
     EXPECT_EQ(DownloadedFile(meshFileId, m_files.filePath(QStringLiteral("down/Uploaded.qvm"))), kPackage);
 }
 
+// Photos the engine cannot stitch: the job ends failed, says why, and the
+// scene cache keeps it as failed rather than as a job to take up again.
+TEST_F(CloudJobAdapterTest, AJobTheServiceRejectsEndsFailedWithItsReason)
+{
+    QTemporaryDir cacheFolder;
+    SceneCache cache(cacheFolder.path());
+    auto scene = PhotoJob(WritePhotos(m_files.path(), 4, "fail"), QStringLiteral("Rejected"));
+    auto journal = std::make_shared<SceneCacheJournal>(cache, scene->GetTaskIndependentId(), scene->GetUploadFiles(),
+                                                       QImage(), *scene->GetCreationParams());
+    ITaskManager& manager = ApplicationService::GetInstance().GetTaskManager();
+    QSharedPointer<ITask> meshTask;
+    manager.RunTaskGroup(JobGroup(scene, journal, &meshTask));
+    ASSERT_TRUE(
+        WaitFor([&] { return meshTask->GetFuture().isFinished() && manager.GetRunningTaskCount() == 0; }, 60000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(meshTask->Failed());
+    ASSERT_EQ(meshTask->GetFuture().resultCount(), 1);
+    EXPECT_NE(meshTask->GetFuture().resultAt(0).toInt(), 0);
+    EXPECT_FALSE(meshTask->ProgressText().isEmpty()) << "the user is told why";
+    EXPECT_TRUE(scene->GetCreationParams()->meshFileId.isEmpty());
+    QList<SceneCacheItem> items;
+    ASSERT_TRUE(SceneCache(cacheFolder.path()).LoadItems(items));
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items.first().status, SceneCache::EStatus_Failed);
+}
+
 // Letting one paused transfer go on must leave another one's abort in place.
 TEST_F(CloudJobAdapterTest, RestoringOneTransferLeavesTheOthersAbortPending)
 {

@@ -2,7 +2,9 @@
 
 // A stand-in for the engine the development server runs jobs with: shell
 // programs under the engine's names. Photos whose content starts with "wait"
-// keep the first step busy for five seconds; the last step writes a package.
+// keep the first step busy for five seconds, photos whose content starts
+// with "fail" make it fail as the engine fails on photos it cannot stitch;
+// the last step writes a package.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -24,7 +26,8 @@ inline bool WriteStandInEngine(const QString& folder)
         QByteArray script = "#!/bin/sh\n";
         if (QByteArray(name) == "Z10A1.exe")
             script += "echo \"[Z10A1] progress 40%\"\n"
-                      "if grep -q '^wait' ./*.* 2>/dev/null; then sleep 5; fi\n";
+                      "if grep -q '^wait' ./*.* 2>/dev/null; then sleep 5; fi\n"
+                      "if grep -q '^fail' ./*.* 2>/dev/null; then echo '[Z10A1] no photo registered'; exit 4; fi\n";
         if (QByteArray(name) == "Z10B1.exe")
             script += "printf '" + StandInPackage() + "' > object.qvm\n";
         script += "exit 0\n";
