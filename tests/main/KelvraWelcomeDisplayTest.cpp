@@ -263,9 +263,12 @@ TEST_P(KelvraWelcomeDisplayTest, TheWelcomeScreenShowsOverTheDashboardAndEscapeG
     const QImage after = Settled(m_window);
     ASSERT_FALSE(after.isNull()) << m_grabProblem.toStdString();
     const std::string afterPicture = Keep(after, QStringLiteral("dashboard_after"));
-    // Where the welcome screen stood, the dashboard's empty page shows now.
-    const QColor page = after.pixelColor(Page().bottomLeft() + QPoint(20, -20));
-    EXPECT_GT(ShareOfColour(after, welcome.geometry, page, 8), 0.9)
+    // Where the welcome screen stood, the dashboard's empty page shows now:
+    // its ground above, the signed-out cloud list's cover below.
+    const QColor page = after.pixelColor(Page().topRight() + QPoint(-20, 40));
+    const QColor cloudList = after.pixelColor(Page().bottomLeft() + QPoint(40, -12));
+    EXPECT_GT(ShareOfColour(after, welcome.geometry, page, 8) + ShareOfColour(after, welcome.geometry, cloudList, 8),
+              0.9)
         << "the dashboard's page does not show where the welcome screen stood (picture: " << afterPicture << ")";
     EXPECT_GT(page.lightness(), 20) << "the dashboard's page is black (picture: " << afterPicture << ")";
     EXPECT_TRUE(BlackAreas(after).isEmpty())

@@ -330,7 +330,7 @@ void DiffAnalysisFlyout::referenceFinished(int status, Hwx::Objects::AutoPtr<Hwx
         ui->refModelShown_checkBox->setChecked(true);
         emit ReferenceLoaded(true);
         if (hasCommonSurveyPoints())
-            on_align_button_clicked();
+            OnAlignBySurveyPoints();
         return;
     }
     resetReferenceModel();
@@ -365,7 +365,7 @@ void DiffAnalysisFlyout::on_refine_button_clicked()
     emit StartAutoAlignment();
 }
 
-void DiffAnalysisFlyout::on_align_button_clicked()
+void DiffAnalysisFlyout::OnAlignBySurveyPoints()
 {
     if (m_tool == nullptr || !m_referenceNode)
         return;

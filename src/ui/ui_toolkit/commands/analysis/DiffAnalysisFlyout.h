@@ -92,7 +92,7 @@ public slots:
     // Align: the reference is moved onto the current model from where it lies.
     void on_refine_button_clicked();
     // After a load, when the two models share three survey points: placed by them.
-    void on_align_button_clicked();
+    void OnAlignBySurveyPoints();
     void on_browse_button_clicked();
     void OnSettingsChanged(bool isTolerance, bool isNegative, double value);
     void on_le_neg_tolerance_returnPressed();
