@@ -161,20 +161,4 @@ void DashboardMenu::OnShowEditor()
     (void)Kvl::Services::ApplicationService::GetInstance().ShowEditorView();
 }
 
-QList<QAction*> DashboardMenu::menuActions(const QString& item) const
-{
-    const QSharedPointer<QToolButton> button = GetMenuBarItem(item);
-    if (!button)
-        return {};
-    if (QMenu* menu = button->menu())
-        return menu->actions();
-    const QList<QMenu*> menus = button->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
-    return menus.isEmpty() ? QList<QAction*>() : menus.first()->actions();
-}
-
-QAction* DashboardMenu::findEntry(const QString& item, const QString& text)
-{
-    return FindAction(item, text);
-}
-
 } // namespace Kvl::AppDashboard

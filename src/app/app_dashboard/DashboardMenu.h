@@ -25,11 +25,6 @@ public:
     // Builds the items again on the existing bar (a taken name changes nothing).
     virtual void BuildMenu();
 
-    // The entries of an item's drop-down menu, for inspection.
-    QList<QAction*> menuActions(const QString& item) const;
-    // Depth-first below the item's menu; null when there is none.
-    QAction* findEntry(const QString& item, const QString& text);
-
 public slots:
     // The update check of the dashboard's state current at the click.
     void OnCheckForUpdates();

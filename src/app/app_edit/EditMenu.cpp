@@ -139,20 +139,4 @@ void EditMenu::OnShowDashboard()
     Kvl::Services::ApplicationService::GetInstance().ShowHomeView();
 }
 
-QList<QAction*> EditMenu::menuActions(const QString& item) const
-{
-    const QSharedPointer<QToolButton> button = GetMenuBarItem(item);
-    if (!button)
-        return {};
-    if (QMenu* menu = button->menu())
-        return menu->actions();
-    const QList<QMenu*> menus = button->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
-    return menus.isEmpty() ? QList<QAction*>() : menus.first()->actions();
-}
-
-QAction* EditMenu::findEntry(const QString& item, const QString& text)
-{
-    return FindAction(item, text);
-}
-
 } // namespace Kvl::AppEdit

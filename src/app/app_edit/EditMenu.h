@@ -26,9 +26,6 @@ public:
 
     // The File menu's command ids in order; MenuSeparator marks a separator.
     static const QStringList& FileCommandIds();
-    // The entries of an item's drop-down menu, for inspection.
-    QList<QAction*> menuActions(const QString& item) const;
-    QAction* findEntry(const QString& item, const QString& text);
 
 public slots:
     // Asks the application window for the dashboard; the menu is built before

@@ -56,11 +56,17 @@ QSize ExportPNGFlyout::imageSizeFor(const QSize& viewSize) const
 
 void ExportPNGFlyout::fillParameters(Kvl::Services::PNGExportParameters& parameters) const
 {
-    Mavix::Graphics::Viewport* viewport = m_view != nullptr ? m_view->getViewport() : nullptr;
+    if (m_view != nullptr)
+        (void)FillViewParameters(m_view, imageSizeFor(m_view->size()), QColor(0, 0, 0, 0), parameters);
+}
+
+bool ExportPNGFlyout::FillViewParameters(Kvl::UiToolkit::MeshView* view, const QSize& size, const QColor& background,
+                                         Kvl::Services::PNGExportParameters& parameters)
+{
+    Mavix::Graphics::Viewport* viewport = view != nullptr ? view->getViewport() : nullptr;
     Mavix::Graphics::CameraController* camera = viewport != nullptr ? viewport->cameraController() : nullptr;
-    if (camera == nullptr)
-        return;
-    const QSize size = imageSizeFor(m_view->size());
+    if (camera == nullptr || size.isEmpty())
+        return false;
     Mavix::Objects::CameraInfo info = camera->cameraInfo();
     info.setImageWidth(float(size.width()));
     info.setImageHeight(float(size.height()));
@@ -70,7 +76,8 @@ void ExportPNGFlyout::fillParameters(Kvl::Services::PNGExportParameters& paramet
         parameters.displayMode = int(render->displayMode());
         parameters.displayOption = render->isAmbientOcclusion();
     }
-    parameters.backgroundColor = Kvl::Utilities::Conversion::ToColor3(QColor(0, 0, 0, 0));
+    parameters.backgroundColor = Kvl::Utilities::Conversion::ToColor3(background);
+    return true;
 }
 
 } // namespace Kvl::AppEdit

@@ -2,6 +2,8 @@
 
 #include <kvl_app_edit_export.h>
 
+#include <QColor>
+#include <QSize>
 #include <QWidget>
 
 #include <memory>
@@ -36,6 +38,10 @@ public:
     ~ExportPNGFlyout() override;
 
     void fillParameters(Kvl::Services::PNGExportParameters& parameters) const;
+    // The view's camera at `size`, its display mode and the background, for a
+    // picture of what the view shows; false when the view has no camera.
+    static bool FillViewParameters(Kvl::UiToolkit::MeshView* view, const QSize& size, const QColor& background,
+                                   Kvl::Services::PNGExportParameters& parameters);
     QComboBox* sizeComboBox() const;
     // The image size for a view of that size.
     QSize imageSizeFor(const QSize& viewSize) const;

@@ -2,13 +2,10 @@
 
 #include "PublishGuards.h"
 
-#include <Mavix/Graphics/CameraController.h>
-#include <Mavix/Graphics/IRenderSettingController.h>
-#include <Mavix/Graphics/Viewport.h>
+#include <app_edit/export/ExportPNGFlyout.h>
 #include <app_service/service/DocumentService.h>
 #include <app_service/service/DocumentStatus.h>
 #include <app_service/service/ExportParameters.h>
-#include <common_util/Conversion.h>
 #include <ui_toolkit/meshview/MeshView.h>
 
 #include <QFile>
@@ -92,23 +89,10 @@ bool ScreenShooter::Capture(const Completion& completion)
 {
     const QString path = m_state->FilePath();
     Kvl::UiToolkit::MeshView* view = m_state->view;
-    Mavix::Graphics::Viewport* viewport = view != nullptr ? view->getViewport() : nullptr;
-    Mavix::Graphics::CameraController* camera = viewport != nullptr ? viewport->cameraController() : nullptr;
-    if (path.isEmpty() || camera == nullptr || view->getScene3D() == nullptr)
-        return false;
-
     Kvl::Services::PNGExportParameters parameters;
-    const QSize size = m_state->size;
-    Mavix::Objects::CameraInfo info = camera->cameraInfo();
-    info.setImageWidth(float(size.width()));
-    info.setImageHeight(float(size.height()));
-    info.setAspectRatio(float(size.width()) / float(size.height()));
-    parameters.camera = info;
-    if (Mavix::Graphics::IRenderSettingController* render = viewport->renderSettingController()) {
-        parameters.displayMode = int(render->displayMode());
-        parameters.displayOption = render->isAmbientOcclusion();
-    }
-    parameters.backgroundColor = Kvl::Utilities::Conversion::ToColor3(QColor(Qt::white));
+    if (path.isEmpty() || view == nullptr || view->getScene3D() == nullptr
+        || !ExportPNGFlyout::FillViewParameters(view, m_state->size, QColor(Qt::white), parameters))
+        return false;
     parameters.filePath = path;
 
     const quint64 generation = ++m_state->generation;

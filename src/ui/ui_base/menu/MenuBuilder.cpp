@@ -317,6 +317,22 @@ QSharedPointer<QToolButton> MenuBuilder::GetMenuBarItem(const QString& name) con
     return d->items.value(name);
 }
 
+QList<QAction*> MenuBuilder::menuActions(const QString& item) const
+{
+    const QSharedPointer<QToolButton> button = GetMenuBarItem(item);
+    if (!button)
+        return {};
+    if (QMenu* menu = button->menu())
+        return menu->actions();
+    const QList<QMenu*> menus = button->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
+    return menus.isEmpty() ? QList<QAction*>() : menus.first()->actions();
+}
+
+QAction* MenuBuilder::findEntry(const QString& item, const QString& text)
+{
+    return FindAction(item, text);
+}
+
 QSharedPointer<AppMenuToggleItemSpecifier> MenuBuilder::GetMenuBarToggleItemSpecifier(const QString& name) const
 {
     const QSharedPointer<QToolButton> button = GetMenuBarItem(name);

@@ -80,6 +80,10 @@ public:
 
     // Null when there is no such item.
     QSharedPointer<QToolButton> GetMenuBarItem(const QString& name) const;
+    // The entries of an item's drop-down menu, for inspection.
+    QList<QAction*> menuActions(const QString& item) const;
+    // Depth-first below the item's menu; null when there is none.
+    QAction* findEntry(const QString& item, const QString& text);
     // Null when the item is missing or is no toggle item.
     QSharedPointer<AppMenuToggleItemSpecifier> GetMenuBarToggleItemSpecifier(const QString& name) const;
     // Enables the linked button whose text (its item name) equals text.
