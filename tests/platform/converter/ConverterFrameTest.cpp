@@ -187,10 +187,10 @@ TEST(ConverterFbxFrameTest, KeepSourceFrameTrustsTheFileSettings)
     EXPECT_EQ(CompareScaledBounds(BoundsOf(model.mesh), 25.4, BoundsOf(ignored.mesh)), "");
     EXPECT_EQ(ignored.unit, Common::UT_Inch);
     // The files written here state the millimetres they hold (a tenth of a
-    // centimetre per unit), Y up.
+    // centimetre per unit) and the Z up of their geometry.
     EXPECT_EQ(CompareScaledBounds(BoundsOf(model.mesh), 1.0, BoundsOf(kept.mesh)), "");
     EXPECT_EQ(kept.unit, Common::UT_Millimeter);
-    ExpectNear(kept.ucsUp, {0, 1, 0});
+    ExpectNear(kept.ucsUp, {0, 0, 1});
     EXPECT_NEAR(kept.ucsFront.dot(kept.ucsUp), 0.0f, 1e-6f);
 }
 
@@ -204,7 +204,7 @@ struct StatedUnitCase {
 class ConverterStatedUnitTest : public testing::TestWithParam<StatedUnitCase> {};
 
 // A file written for a model in a unit holds its numbers in that unit and
-// states it (an FBX holds millimetres and says so); kept, the statement wins
+// states it (an FBX in its unit scale); kept, the statement wins
 // over the unit asked for, and the package is the model's size in
 // millimetres, shown in the file's unit.
 TEST_P(ConverterStatedUnitTest, AKeptStatementGivesTheModelsSizeAndUnit)
@@ -244,7 +244,8 @@ const StatedUnitCase kStatedUnits[] = {
     {"offInches", "m.off", Common::UT_Inch, Common::UT_Inch},
     {"objMetres", "m.obj", Common::UT_Meter, Common::UT_Meter},
     {"stlMicrometres", "m.stl", Common::UT_Micrometer, Common::UT_Micrometer},
-    {"fbxInches", "m.fbx", Common::UT_Inch, Common::UT_Millimeter},
+    {"fbxInches", "m.fbx", Common::UT_Inch, Common::UT_Inch},
+    {"fbxMetres", "m.fbx", Common::UT_Meter, Common::UT_Meter},
     {"fbxMillimetres", "m.fbx", Common::UT_Millimeter, Common::UT_Millimeter},
 };
 

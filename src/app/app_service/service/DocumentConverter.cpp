@@ -61,16 +61,6 @@ bool ReplaceTarget(const QString& finished, const QString& target)
     return true;
 }
 
-// Whether a file opens in the frame it gives itself rather than Z up: a PLY's or
-// OBJ's (most are written Y up), the unit an OBJ, PLY, STL or OFF states, a
-// scan project's UCS. An FBX does not: our FBX writer (Assimp's exporter)
-// states Y up whatever the geometry is in, so our own exports would come back
-// turned.
-bool KeepsItsOwnFrame(const QString& source)
-{
-    return QFileInfo(source).suffix().compare(Kvl::Resource::String::FILE_EXTENSION_FBX, Qt::CaseInsensitive) != 0;
-}
-
 // Converts into a private folder beside the target, so that a failed or partial
 // conversion never touches the target (a package migrated in place included).
 bool ConvertIntoTarget(const QString& source, const QString& target, const ConversionProgressHandler& progress)
@@ -84,10 +74,13 @@ bool ConvertIntoTarget(const QString& source, const QString& target, const Conve
         return false;
     }
     std::wstring partial = QDir(work.path()).filePath(targetInfo.fileName()).toStdWString();
+    // A file opens in the frame and unit it gives itself (its statements, an
+    // FBX's global settings, a PLY's or OBJ's Y-up convention), else Z up in
+    // millimetres.
     const Mavix::Objects::Vector3<float> zUp(0.0f, 0.0f, 1.0f);
-    const bool converted = QvmConverterUtil::createQVM(source.toStdWString(), std::wstring(), partial,
-                                                       Ostrel::Veridane::Common::UT_Millimeter, 1.0f, zUp,
-                                                       KeepsItsOwnFrame(source), progress);
+    const bool converted =
+        QvmConverterUtil::createQVM(source.toStdWString(), std::wstring(), partial,
+                                    Ostrel::Veridane::Common::UT_Millimeter, 1.0f, zUp, true, progress);
     if (!converted) {
         AppServiceLog(Mavix::Core::eLogError, QStringLiteral("Conversion of %1 failed: %2")
                                                   .arg(source, QString::fromStdString(QvmConverterUtil::lastError())));

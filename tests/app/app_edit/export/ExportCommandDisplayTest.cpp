@@ -337,7 +337,7 @@ class ExportUnitFormats : public ExportCommandDisplayTest, public ::testing::Wit
 
 // The bunny set to inches, exported through the model command and opened as
 // the program opens files: the model's size in millimetres again, shown in
-// inches (an FBX holds millimetres and opens in them).
+// inches.
 TEST_P(ExportUnitFormats, AModelInInchesOpensAgainInItsSize)
 {
     openBunny();
@@ -381,7 +381,7 @@ INSTANTIATE_TEST_SUITE_P(Bunny, ExportUnitFormats,
                          ::testing::Values(UnitFormatCase{"OBJ", "obj", Ostrel::Veridane::Common::UT_Inch},
                                            UnitFormatCase{"STL", "stl", Ostrel::Veridane::Common::UT_Inch},
                                            UnitFormatCase{"PLY", "ply", Ostrel::Veridane::Common::UT_Inch},
-                                           UnitFormatCase{"FBX", "fbx", Ostrel::Veridane::Common::UT_Millimeter}),
+                                           UnitFormatCase{"FBX", "fbx", Ostrel::Veridane::Common::UT_Inch}),
                          [](const auto& info) { return std::string(info.param.suffix); });
 
 // The option command's advanced tab, and its panels for each format.

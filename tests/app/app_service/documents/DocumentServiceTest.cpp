@@ -384,8 +384,7 @@ TEST_F(DocumentServiceTest, ConvertsTheScanNextToItselfAndOpensTheResult)
 }
 
 // A mesh exported from here comes back in the frame it left in, in millimetres:
-// PLY and OBJ state the frame; an FBX's stated Y up and centimetres are fixed
-// values, not read.
+// PLY and OBJ state the frame, an FBX its axes and unit.
 TEST_F(DocumentServiceTest, ConvertedExportsKeepTheFrameTheyWereWrittenIn)
 {
     struct Case {
@@ -395,7 +394,7 @@ TEST_F(DocumentServiceTest, ConvertedExportsKeepTheFrameTheyWereWrittenIn)
     };
     const Case cases[] = {{"z.ply", false, {0, 0, 1}}, {"y.ply", true, {0, 1, 0}},  {"z.obj", false, {0, 0, 1}},
                           {"y.obj", true, {0, 1, 0}},  {"z.stl", false, {0, 0, 1}}, {"z.fbx", false, {0, 0, 1}},
-                          {"z.off", false, {0, 0, 1}}};
+                          {"y.fbx", true, {0, 1, 0}},  {"z.off", false, {0, 0, 1}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString source = path(QString::fromLatin1(c.name));
@@ -416,8 +415,7 @@ TEST_F(DocumentServiceTest, ConvertedExportsKeepTheFrameTheyWereWrittenIn)
 }
 
 // A mesh exported here for a model in inches holds inches and says so; opened,
-// it has the model's size in millimetres and shows inches again. An FBX holds
-// millimetres, says so, and opens in them.
+// it has the model's size in millimetres and shows inches again.
 TEST_F(DocumentServiceTest, AnExportInInchesOpensInTheModelsSizeAndUnit)
 {
     struct Case {
@@ -428,7 +426,7 @@ TEST_F(DocumentServiceTest, AnExportInInchesOpensInTheModelsSizeAndUnit)
                           {"in.ply", Ostrel::Veridane::Common::UT_Inch},
                           {"in.stl", Ostrel::Veridane::Common::UT_Inch},
                           {"in.off", Ostrel::Veridane::Common::UT_Inch},
-                          {"in.fbx", Ostrel::Veridane::Common::UT_Millimeter}};
+                          {"in.fbx", Ostrel::Veridane::Common::UT_Inch}};
     const std::shared_ptr<Mavix::IO::ModelData> grid = MakeGrid(2);
     const auto extent = [](const Mavix::IO::ModelData& data) {
         OpenMesh::Vec3f lo(1e30f, 1e30f, 1e30f), hi(-1e30f, -1e30f, -1e30f);

@@ -171,7 +171,7 @@ class ExportUnits : public ExportTools, public ::testing::WithParamInterface<Uni
 // A box of 2 x 4 x 6 mm on a model set to a unit: the numbers of the file
 // are in that unit and the file states it, so that the file's numbers taken
 // in the stated unit are the model's size again; a model in millimetres
-// states nothing. FBX holds millimetres and its unit scale says so. The
+// states nothing (FBX states even millimetres, in its unit scale). The
 // package copy keeps millimetres and the unit.
 TEST_P(ExportUnits, TheFileReadsBackInTheModelsSize)
 {
@@ -237,8 +237,8 @@ INSTANTIATE_TEST_SUITE_P(
                  Ostrel::Veridane::Common::UT_Centimeter},
         UnitCase{"ObjMillimetres", "unit.obj", Ostrel::Veridane::Common::UT_Millimeter, false,
                  Ostrel::Veridane::Common::UT_Millimeter},
-        UnitCase{"FbxInches", "unit.fbx", Ostrel::Veridane::Common::UT_Inch, true,
-                 Ostrel::Veridane::Common::UT_Millimeter},
+        UnitCase{"FbxInches", "unit.fbx", Ostrel::Veridane::Common::UT_Inch, true, Ostrel::Veridane::Common::UT_Inch},
+        UnitCase{"FbxMetres", "unit.fbx", Ostrel::Veridane::Common::UT_Meter, true, Ostrel::Veridane::Common::UT_Meter},
         UnitCase{"FbxMillimetres", "unit.fbx", Ostrel::Veridane::Common::UT_Millimeter, true,
                  Ostrel::Veridane::Common::UT_Millimeter}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -200,8 +200,12 @@ bool FbxWriter::write(const ModelData& in, const std::wstring& path, std::string
             error = utf8Path(path) + ": the FBX exporter produced an unreadable node layout";
             return false;
         }
-        if (!stateFbxMillimetres(bytes)) {
+        if (!stateFbxUnit(bytes, m_options)) {
             error = utf8Path(path) + ": the FBX exporter wrote no unit setting to state the unit in";
+            return false;
+        }
+        if (!stateFbxAxes(bytes, m_options)) {
+            error = utf8Path(path) + ": the FBX exporter wrote no axis settings to state the up axis in";
             return false;
         }
         return writeFileAtomically(path, bytes, error);

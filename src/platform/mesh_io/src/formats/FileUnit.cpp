@@ -80,9 +80,10 @@ bool findStatement(std::string_view head, EMeshFormat format, std::string_view& 
     return false;
 }
 
-// The binary FBX property record of the unit up to its value: the name,
-// type and label strings, the empty flags string and the value's type code.
-std::string fbxUnitRecord()
+// The binary FBX property record of a global setting up to its value: the
+// name, type and label strings, the empty flags string and the value's type
+// code ('D' for a double, 'I' for a 32-bit integer).
+std::string fbxPropertyRecord(std::string_view name, std::string_view type, std::string_view label, char code)
 {
     std::string record;
     const auto string = [&record](std::string_view text) {
@@ -92,12 +93,35 @@ std::string fbxUnitRecord()
             record += char((length >> shift) & 0xff);
         record += text;
     };
-    string("UnitScaleFactor");
-    string("double");
-    string("Number");
+    string(name);
+    string(type);
+    string(label);
     string("");
-    record += 'D';
+    record += code;
     return record;
+}
+
+std::string fbxUnitRecord()
+{
+    return fbxPropertyRecord("UnitScaleFactor", "double", "Number", 'D');
+}
+
+// Overwrites the little-endian value after `record`; false when the file
+// holds no such record.
+bool patchFbxValue(std::string& bytes, const std::string& record, uint64_t raw, size_t size)
+{
+    const size_t at = bytes.find(record);
+    if (at == std::string::npos || bytes.size() - at - record.size() < size)
+        return false;
+    for (size_t k = 0; k < size; ++k)
+        bytes[at + record.size() + k] = char((raw >> (8 * k)) & 0xff);
+    return true;
+}
+
+bool patchFbxInteger(std::string& bytes, std::string_view name, int32_t value)
+{
+    return patchFbxValue(bytes, fbxPropertyRecord(name, "int", "Integer", 'I'), uint64_t(uint32_t(value)),
+                         sizeof(int32_t));
 }
 
 } // namespace
@@ -107,18 +131,22 @@ UnitType fileUnitOf(const WriteOptions& options)
     return nameOf(options.unit) != nullptr ? options.unit : Ostrel::Veridane::Common::UT_Millimeter;
 }
 
-bool stateFbxMillimetres(std::string& bytes)
+bool stateFbxUnit(std::string& bytes, const WriteOptions& options)
 {
-    const std::string record = fbxUnitRecord();
-    const size_t at = bytes.find(record);
-    if (at == std::string::npos || bytes.size() - at - record.size() < sizeof(double))
-        return false;
-    const double centimetres = 0.1;
+    const double centimetres = millimetresPer(fileUnitOf(options)) / 10.0;
     uint64_t raw = 0;
     std::memcpy(&raw, &centimetres, sizeof raw);
-    for (size_t k = 0; k < sizeof raw; ++k)
-        bytes[at + record.size() + k] = char((raw >> (8 * k)) & 0xff);
-    return true;
+    return patchFbxValue(bytes, fbxUnitRecord(), raw, sizeof raw);
+}
+
+bool stateFbxAxes(std::string& bytes, const WriteOptions& options)
+{
+    if (options.yUp)
+        return true;
+    // Z up, Y to the back (the front looks along -Y), X to the right.
+    return patchFbxInteger(bytes, "UpAxis", 2) && patchFbxInteger(bytes, "UpAxisSign", 1)
+           && patchFbxInteger(bytes, "FrontAxis", 1) && patchFbxInteger(bytes, "FrontAxisSign", -1)
+           && patchFbxInteger(bytes, "CoordAxis", 0) && patchFbxInteger(bytes, "CoordAxisSign", 1);
 }
 
 std::string unitStatement(const WriteOptions& options, const char* lead, bool endLine)

@@ -27,10 +27,14 @@ Ostrel::Veridane::Common::UnitType fileUnitOf(const WriteOptions& options);
 
 // An FBX file states its unit as the centimetres one of its numbers stands
 // for (its UnitScaleFactor), which the exporter always writes as 1: made the
-// millimetre (0.1) here, in place, since FBX numbers stay millimetres (files
-// of this format are opened without their frame, which is Y up whatever the
-// geometry is). False when the file holds no such setting.
-bool stateFbxMillimetres(std::string& bytes);
+// options' unit here, in place, the numbers having gone out in that unit.
+// False when the file holds no such setting.
+bool stateFbxUnit(std::string& bytes, const WriteOptions& options);
+
+// The exporter states Y up whatever the geometry is in: geometry left Z up
+// is stated so here, in place, so that a reader turns it the right way.
+// False when the file holds the axis settings not as that exporter writes them.
+bool stateFbxAxes(std::string& bytes, const WriteOptions& options);
 
 // The unit the head of a file of the format states: true with it, false
 // when there is no statement or (with the reason) it names no known unit.

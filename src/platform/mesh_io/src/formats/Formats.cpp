@@ -75,7 +75,8 @@ StlReader::EVariant stlVariantOf(EMeshFormat format)
 // The formats whose numbers go out in the options' unit, which they state.
 bool statesUnit(EMeshFormat format)
 {
-    return format == EMeshFormat::eObj || format == EMeshFormat::ePly || isStl(format) || format == EMeshFormat::eOff;
+    return format == EMeshFormat::eObj || format == EMeshFormat::ePly || isStl(format) || format == EMeshFormat::eOff
+           || format == EMeshFormat::eFbx;
 }
 
 bool writePackage(const ModelData& in, const std::wstring& path, std::string& error)
