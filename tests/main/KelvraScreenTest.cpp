@@ -749,6 +749,47 @@ TEST_P(KelvraScreenTest, SaveAsWritesTheModelWhereTheDialogSays)
         << "no window title names the saved package: " << titles.join(QStringLiteral(" | ")).toStdString();
 }
 
+// A message box is a panel with buttons beside it on a translucent window:
+// without a compositor its margins and the gaps between the buttons must
+// show what lies beneath, not black.
+TEST_P(KelvraScreenTest, AMessageBoxShowsNoBlackAroundItsPanelAndButtons)
+{
+    const QString obj = Path(QStringLiteral("models/bunny.obj"));
+    QDir().mkpath(QFileInfo(obj).absolutePath());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KVL_TEST_DATA_DIR "/meshes/bunny.obj"), obj));
+    // The package an open would convert into is there already: the program asks.
+    QFile existing(Path(QStringLiteral("models/bunny.qvm")));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly) && existing.write("taken") == 5);
+    existing.close();
+    QString why;
+    ASSERT_TRUE(Start({obj}, &why)) << why.toStdString();
+    XWindow dialog;
+    QElapsedTimer timer;
+    timer.start();
+    while (dialog.id.isEmpty() && timer.elapsed() < kReactionLimitMs) {
+        for (const XWindow& window : m_display.WindowsOf(m_program->processId()))
+            if (window.id != m_windowId && m_display.Title(window.id).startsWith(QStringLiteral("Importing")))
+                dialog = window;
+        if (dialog.id.isEmpty())
+            QThread::msleep(200);
+    }
+    ASSERT_FALSE(dialog.id.isEmpty()) << "opening an OBJ whose package exists asked nothing (picture: "
+                                      << Keep(Grab(), QStringLiteral("already_exists_missing")) << ")";
+    const QImage shown = Settled(dialog.geometry);
+    QStringList black;
+    for (const Blob& blob : FindBlobs(shown, dialog.geometry, IsBlack, 400))
+        black << QStringLiteral("%1 x %2 at %3, %4")
+                     .arg(blob.box.width())
+                     .arg(blob.box.height())
+                     .arg(blob.box.x() - dialog.geometry.x())
+                     .arg(blob.box.y() - dialog.geometry.y());
+    EXPECT_TRUE(black.isEmpty()) << "black areas in the message box: " << black.join(QStringLiteral(", ")).toStdString()
+                                 << " (picture: " << Keep(shown, QStringLiteral("already_exists")) << ")";
+    QFile kept(existing.fileName());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("taken")) << "the package was overwritten before the question was answered";
+}
+
 // The program with the print app beside it, as the configuration names it.
 class PrintScreenSession : public ScreenSession {
 public:

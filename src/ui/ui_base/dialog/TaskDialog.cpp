@@ -4,6 +4,7 @@
 #include "ui_base/dialog/TaskDialogPrivate.h"
 
 #include <common_res/String.h>
+#include <ui_base/panel/FloatingWidget.h>
 #include <ui_base/tool/CursorImage.h>
 
 #include <QDesktopServices>
@@ -17,6 +18,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegion>
 #include <QSpacerItem>
 #include <QTextDocumentFragment>
 #include <QToolButton>
@@ -231,6 +233,8 @@ void TaskDialog::buildForm()
          {static_cast<QWidget*>(ui.frame), static_cast<QWidget*>(ui.button1), static_cast<QWidget*>(ui.button2),
           static_cast<QWidget*>(ui.button3), static_cast<QWidget*>(ui.button4)})
         AddShadow(widget);
+    for (QWidget* part : shownParts())
+        part->installEventFilter(this);
     // Outside text never opens a browser by itself; see onLinkActivated.
     ui.title_label->setOpenExternalLinks(false);
     ui.msg_label->setOpenExternalLinks(false);
@@ -529,12 +533,49 @@ void TaskDialog::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     updateMoveArea();
+    updateShape();
 }
 
 void TaskDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     updateMoveArea();
+    updateShape();
+}
+
+bool TaskDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::Hide: updateShape(); break;
+    default: break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// The panel and the buttons, the parts of the dialog that paint themselves.
+QList<QWidget*> TaskDialog::shownParts() const
+{
+    const Ui::TaskDialogForm& ui = *d->ui;
+    return {ui.frame, ui.button1, ui.button2, ui.button3, ui.button4};
+}
+
+// Without a compositing manager the translucent margins, and the gaps
+// between the buttons, would show black: the window is then cut to the
+// panel and its buttons, their shadows left out.
+void TaskDialog::updateShape()
+{
+    if (FloatingWidget::WindowsAreComposited()) {
+        clearMask();
+        return;
+    }
+    QRegion shape;
+    for (const QWidget* part : shownParts())
+        if (part->isVisibleTo(this))
+            shape += QRect(part->mapTo(this, QPoint(0, 0)), part->size());
+    setMask(shape);
 }
 
 int TaskDialog::runAndDelete(TaskDialog* dialog)

@@ -118,6 +118,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     std::unique_ptr<TaskDialogPrivate> d;
 
@@ -135,6 +136,8 @@ private:
     void applyCustomButtons(const QList<QPushButton*>& shown, const QList<UiToolkit::SIconButton>& customButtons);
     void fitWidth(int maxWidth, int minWidth);
     void updateMoveArea();
+    void updateShape();
+    QList<QWidget*> shownParts() const;
     void onButtonClicked(QPushButton* button);
     QPushButton* buttonAt(int index) const;
 
