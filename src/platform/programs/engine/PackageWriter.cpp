@@ -48,18 +48,11 @@ bool TextureEdge(const EngineRun& run, int& edge, int& exitCode)
     return true;
 }
 
-// The scene-description text of the cameras: the stitch result named by
-// "--stitch", or one made from the cameras file.
+// The scene-description text of the cameras, with their poses, made from the
+// cameras file: the stitch result that "--stitch" names holds the poses from
+// before the bundle adjustment, so the refined ones are described instead.
 int CamerasDocument(const EngineRun& run, const QString& camerasPath, QByteArray& out)
 {
-    const QString stitch = run.Arguments().Path("--stitch");
-    if (!stitch.isEmpty()) {
-        QFile file(stitch);
-        if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxCamerasFileBytes)
-            return run.Fail(eEngineUnreadable, QString("the stitch result \"%1\" is missing or too large").arg(stitch));
-        out = file.readAll();
-        return eEngineSuccess;
-    }
     StitchScene scene;
     QString error;
     ScratchFolder scratch("kvl-cameras");
@@ -67,7 +60,7 @@ int CamerasDocument(const EngineRun& run, const QString& camerasPath, QByteArray
     if (!scratch.IsValid() || !ReadStitchFile(camerasPath, scene, error) || !WriteSceneDescription(path, scene, error))
         return run.Fail(eEngineFailed, QString("cannot describe the cameras: %1").arg(error));
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxCamerasFileBytes)
         return run.Fail(eEngineFailed, "cannot read the cameras back");
     out = file.readAll();
     return eEngineSuccess;

@@ -5,6 +5,7 @@
 #include "EngineSteps.h"
 #include "PendingOutput.h"
 #include "PointNormals.h"
+#include "SceneDescription.h"
 #include "SparsePoints.h"
 #include "StitchFile.h"
 
@@ -107,16 +108,27 @@ SparsePoint ToSparsePoint(const StitchPoint& point, const std::map<int, Vec3>& c
     return sparse;
 }
 
-int Decimate(const EngineRun& run, const QString& stitchFile, const QString& outputPrefix)
+// The scene of a stitch result; a scene description alone (a package's
+// cameras) gives the cameras and photos without points.
+bool ReadScene(const QString& stitchFile, const QString& description, StitchScene& scene, QString& error)
+{
+    if (description.isEmpty() || QFileInfo::exists(stitchFile))
+        return ReadStitchFile(stitchFile, scene, error);
+    return ReadSceneDescription(description, scene, error);
+}
+
+int Decimate(const EngineRun& run, const QString& stitchFile, const QString& outputPrefix,
+             const QString& description = QString())
 {
     double count = 0;
     QString error;
     if (!run.Arguments().Number("--decimate", kDefaultPoints, 1, 1e7, count, error))
         return run.Fail(eEngineUsage, error);
     StitchScene scene;
-    if (!ReadStitchFile(stitchFile, scene, error))
+    if (!ReadScene(stitchFile, description, scene, error))
         return run.Fail(eEngineUnreadable, error);
-    ResolvePhotoPaths(scene, stitchFile);
+    const bool camerasOnly = !QFileInfo::exists(stitchFile);
+    ResolvePhotoPaths(scene, camerasOnly ? description : stitchFile);
     const size_t total = scene.points.size();
     std::map<int, Vec3> centres;
     for (const StitchImage& image : scene.images)
@@ -135,7 +147,7 @@ int Decimate(const EngineRun& run, const QString& stitchFile, const QString& out
     for (const StitchPoint& point : BestPoints(std::move(seen), size_t(count)))
         points.push_back(ToSparsePoint(point, centres));
     EstimateSurfaceNormals(points);
-    if (centres.empty() || points.empty())
+    if (centres.empty() || (points.empty() && !camerasOnly))
         return run.Fail(eEngineFailed, QString("nothing to decimate (%1 registered photos, %2 seen points)")
                                            .arg(centres.size())
                                            .arg(points.size()));
@@ -164,9 +176,11 @@ int RunStitchDecimation(const EngineRun& run)
     int exitCode = eEngineUsage;
     if (!run.RequiredPath("--input", input, exitCode) || !run.RequiredPath("--output", output, exitCode))
         return exitCode;
-    // stitch.pxi is the scene description for the viewer; the points lie in stitch.txt beside it.
+    // stitch.pxi is the scene description for the viewer; the points lie in
+    // stitch.txt beside it. Without one (a package's cameras, for texturing
+    // anew) the cameras alone go on.
     const QFileInfo pxi(input);
-    return Decimate(run, pxi.absolutePath() + "/" + pxi.completeBaseName() + ".txt", output);
+    return Decimate(run, pxi.absolutePath() + "/" + pxi.completeBaseName() + ".txt", output, input);
 }
 
 int RunPoseDecimation(const EngineRun& run)

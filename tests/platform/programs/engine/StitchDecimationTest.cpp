@@ -2,6 +2,7 @@
 // paths the later steps can open from any working folder.
 
 #include "EngineTestSupport.h"
+#include "SceneDescription.h"
 #include "SparsePoints.h"
 #include "StitchFile.h"
 
@@ -123,6 +124,40 @@ TEST(StitchDecimationTest, StitchResultIsReadBesideTheSceneDescription)
     std::vector<SparsePoint> points;
     ASSERT_TRUE(ReadSparsePoints(work.filePath("pkfile.ply"), points, error)) << qPrintable(error);
     EXPECT_EQ(points.size(), 3u); // the point seen only by the unregistered photo is dropped
+}
+
+// A package's cameras come back as a scene description alone: its cameras and
+// photos go on without points, for texturing the package anew.
+TEST(StitchDecimationTest, ASceneDescriptionAloneGivesItsCameras)
+{
+    QTemporaryDir work;
+    QString error;
+    StitchScene scene = SceneWithTracks();
+    scene.images[1].rotation = {0.5, 0.5, -0.5, 0.5};
+    scene.images[1].path = work.filePath("photos/shot 2.jpg");
+    ASSERT_TRUE(WriteSceneDescription(work.filePath("stitch.pxi"), scene, error)) << qPrintable(error);
+    const ProgramRun run =
+        RunProgram(EngineProgram("Z10A2.exe"),
+                   {"--decimate", "250", "--output", work.filePath("pkfile"), "--input", work.filePath("stitch.pxi")});
+    ASSERT_EQ(run.exitCode, 0) << run.output.constData();
+    StitchScene cameras;
+    ASSERT_TRUE(ReadStitchFile(work.filePath("pkfile.cams"), cameras, error)) << qPrintable(error);
+    ASSERT_EQ(cameras.images.size(), 3u);
+    EXPECT_TRUE(cameras.points.empty());
+    ASSERT_EQ(cameras.cameras.size(), 1u);
+    EXPECT_NEAR(cameras.cameras[0].focal, 700, 1e-6);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(cameras.images[i].registered, scene.images[i].registered) << i;
+        if (!scene.images[i].registered)
+            continue;
+        const auto made = scene.images[i].Centre(), read = cameras.images[i].Centre();
+        for (size_t k = 0; k < 3; ++k)
+            EXPECT_NEAR(read[k], made[k], 1e-9) << i;
+    }
+    EXPECT_EQ(cameras.images[1].path, scene.images[1].path);
+    std::vector<SparsePoint> points;
+    ASSERT_TRUE(ReadSparsePoints(work.filePath("pkfile.ply"), points, error)) << qPrintable(error);
+    EXPECT_TRUE(points.empty());
 }
 
 TEST(StitchDecimationTest, MissingOrEmptyStitchResultsFail)

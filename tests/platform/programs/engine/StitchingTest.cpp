@@ -188,7 +188,8 @@ TEST_F(StitchingTest, TextModelBecomesTheStitchResult)
               "photos 3\nregistered 2\npoints 2\nreprojection_error 1\n");
     const QString pxi = ReadText(m_work.filePath("stitch.pxi"));
     EXPECT_EQ(pxi.count("<SHOT"), 3);
-    EXPECT_EQ(pxi.count("<CFRM cf=\"1\"/>"), 2);
+    EXPECT_EQ(pxi.count("<CFRM cf=\"1\""), 2);
+    EXPECT_EQ(pxi.count("<T x="), 2); // the stitched photos are placed
     EXPECT_TRUE(pxi.contains(QString("<IPLN img=\"%1\"/>").arg(m_work.filePath("b b.jpg").toHtmlEscaped())));
 }
 
