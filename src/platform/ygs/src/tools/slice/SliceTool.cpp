@@ -2,7 +2,6 @@
 
 #include "YgsLog.h"
 #include "tools/ShapeTools.h"
-#include "tools/edit/MeshEditTools.h"
 #include "tools/slice/MeshSlice.h"
 
 #include <Hwx/Graphics/ARenderNode.h>
@@ -205,7 +204,7 @@ int32_t SliceTool::doWork()
         YgsLog(Core::eLogError, L"slice: " + std::wstring(result.error.begin(), result.error.end()));
         return eOpFailed;
     }
-    CommitShapeEdit(scene(), target, result.edited, WholeGeometryChange(target.geometry, result.edited));
+    CommitShapeEdit(scene(), target, result.edited, result.change);
     // The selection's face indices no longer fit the cut mesh.
     if (m_selection != nullptr)
         m_selection->clearSelection();
