@@ -12,6 +12,8 @@
 #include <Mavix/Core/Dispatch.h>
 #include <Mavix/Graphics/IBrushOperationTool.h>
 #include <Mavix/Graphics/IGraphicsSystem.h>
+#include <Mavix/Graphics/IPointSelectionTool.h>
+#include <Mavix/Graphics/IToolsController.h>
 #include <Mavix/Graphics/QvmCircleNode.h>
 #include <Mavix/Graphics/QvmModel.h>
 #include <Mavix/Graphics/QvmScene.h>
@@ -501,6 +503,34 @@ TEST_F(ShapeCommandsDisplayTest, ClosingTheSurfaceToolsWithPendingStrokesAsksWhe
     EXPECT_EQ(after.corners, before.corners);
     undo();
     EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
+}
+
+// While a stroke is under way the work derived per mesh version waits; once
+// it ends, a pick under the stroke finds the moved surface, not the one the
+// stroke started from.
+TEST_F(ShapeCommandsDisplayTest, APickAfterASculptStrokeHitsTheMovedSurface)
+{
+    using namespace Kvl::AppEdit;
+    open(bunnyPackage());
+    auto* sculpt = dynamic_cast<SculptCommand*>(command(SculptCommand::className()));
+    sculpt->setKeepStrokesQuestion([] { return false; });
+    openPanel(sculpt);
+    ASSERT_NE(sculpt->tool(), nullptr);
+    Mavix::Graphics::IToolsController* tools = Mavix::Graphics::GetYgsCtrl()->toolsController();
+    Mavix::Graphics::IPointSelectionTool* pick =
+        tools->acquirePickTool(editor->getView()->getViewport(), Mavix::Graphics::eSceneItemModel);
+    ASSERT_NE(pick, nullptr);
+    const QPoint under(editor->getView()->width() / 2 + 9, editor->getView()->height() / 2);
+    Mavix::Objects::Vector3<float> before, after, normal;
+    ASSERT_TRUE(pick->pickPointAndNormal(float(under.x()), float(under.y()), before, normal));
+    Stroke(*sculpt, *editor->getView());
+    ASSERT_TRUE(sculpt->tool()->hasPendingStrokes());
+    ASSERT_TRUE(pick->pickPointAndNormal(float(under.x()), float(under.y()), after, normal));
+    const Mavix::Objects::Box<double> box = model()->getBoundingBox();
+    EXPECT_GT((after - before).length(), 1e-4f * float((box.max - box.min).length()));
+    tools->releaseTool(pick);
+    sculpt->flyout()->CloseMe();
+    Settle();
 }
 
 // The boundary brush goes on the left button and comes off again; a tool
