@@ -12,7 +12,9 @@
 
 #include "GraphicsBenchSupport.h"
 #include "OffscreenFrameSupport.h"
+#include "model/InteractiveEdit.h"
 #include "model/ModelHolder.h"
+#include "pick/RayScene.h"
 #include "render/GpuStore.h"
 #include "tools/sculpt/SculptPreview.h"
 #include "tools/sculpt/SculptStroke.h"
@@ -141,19 +143,46 @@ bool BenchSculpt(int rounds, QOpenGLFunctions_3_3_Core& gl)
         runs = store.lastRefreshedRuns().size();
     }
     const uint64_t refreshes = store.vertexRefreshes() - refreshesBefore;
+    // A stroke's sample as the brush makes it: the pick under the pointer,
+    // the dab and its redraw, while the stroke defers the ray scene of each
+    // new version; and, apart, the pick after a version change without it.
+    std::vector<double> samples;
+    const auto pickOnce = [&] {
+        const std::shared_ptr<const RayScene> rays = AcquireRayScene(*holder);
+        RayHit hit;
+        return rays && rays->intersect({2.0f, 0.0f, 0.0f}, {-1.0f, 0.0f, 0.0f}, 0.0f, 10.0f, RayFilter(), hit);
+    };
+    (void)pickOnce();
+    {
+        InteractiveEdit interactive(holder);
+        for (int round = 0; round < rounds * 10; ++round) {
+            dab.centre = {std::cos(0.002f * float(round + 1)), 0.0f, std::sin(0.002f * float(round + 1))};
+            dab.normal = dab.centre;
+            samples.push_back(GraphicsBench::TimedMs(gl, [&] {
+                (void)pickOnce();
+                preview.show(*model, stroke, stroke.apply(dab), sphere.get());
+                (void)current();
+            }));
+        }
+    }
+    const double rebuildMs = GraphicsBench::TimedMs(gl, [&] { (void)pickOnce(); });
     for (int round = 0; round < rounds; ++round) {
         // The same data announced without a note of moved vertices: uploaded whole.
         model->replaceData(holder->data);
         fulls.push_back(GraphicsBench::TimedMs(gl, [&] { (void)current(); }));
     }
     const double dabMs = GraphicsBench::Median(dabs), fullMs = GraphicsBench::Median(fulls);
-    const bool holds = dabMs <= kDabTargetMs && refreshes == dabs.size();
+    const double sampleMs = GraphicsBench::Median(samples);
+    const bool holds = dabMs <= kDabTargetMs && sampleMs <= kDabTargetMs && refreshes == dabs.size();
     std::printf(
         "sculpt dab on %zu faces with its redraw: %zu vertices moved, %zu runs written, %.2f ms (target %.0f ms) "
         "%s; %llu of %zu dabs redrawn in place; full upload of the mesh: %.1f ms, %.3f x of it; the "
         "stroke's first dab with its grid and copy: %.1f ms\n",
         sphere->mesh.n_faces(), moved, runs, dabMs, kDabTargetMs, Holds(holds), (unsigned long long)refreshes,
         dabs.size(), fullMs, dabMs / fullMs, firstMs);
+    std::printf("sculpt stroke sample (pick, dab, redraw) on %zu faces: %.2f ms (target %.0f ms) %s; the pick after "
+                "a change without a stroke (picking structure rebuilt): %.1f ms\n",
+                sphere->mesh.n_faces(), sampleMs, kDabTargetMs, Holds(sampleMs <= kDabTargetMs), rebuildMs);
     return holds;
 }
 

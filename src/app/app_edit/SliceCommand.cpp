@@ -103,6 +103,8 @@ SliceCommand::SliceCommand(QAction* flip, SliceFlyout* panel, EditableMeshVC* co
     connect(panel, &SliceFlyout::axisaligned_transform_button_clicked, this, &SliceCommand::onAxisAlignedTransform);
     connect(panel, &SliceFlyout::fill_button_clicked, this, &SliceCommand::on_fill_button_clicked);
     connect(panel, &SliceFlyout::nofill_button_clicked, this, &SliceCommand::on_nofill_button_clicked);
+    connect(panel, &SliceFlyout::selection_button_clicked, this, &SliceCommand::on_selection_button_clicked);
+    connect(panel, &SliceFlyout::whole_model_button_clicked, this, &SliceCommand::on_whole_model_button_clicked);
 }
 
 SliceCommand::~SliceCommand()
@@ -167,6 +169,7 @@ Kvl::UiBase::CommandContext SliceCommand::getBeginCommandContext() const
 
 void SliceCommand::onSafeBegin()
 {
+    takeScope(); // before the base clears the selection
     EditFlyoutCommand::onSafeBegin();
     Kvl::UiToolkit::MeshView* view = getView();
     Mavix::Graphics::IToolsController* tools = Mavix::Graphics::GetYgsCtrl()->toolsController();
@@ -184,6 +187,46 @@ void SliceCommand::onSafeBegin()
     }
     recentre();
     updatePreview(true);
+}
+
+Mavix::Graphics::QvmSelectionSet* SliceCommand::scope() const
+{
+    return m_selectionChosen ? m_scope.get() : nullptr;
+}
+
+uint64_t SliceCommand::mainModelFaces() const
+{
+    Mavix::Graphics::QvmScene* scene = getScene3D();
+    Mavix::Objects::IQVMNode* model = scene != nullptr ? scene->getMainModel() : nullptr;
+    return model != nullptr ? model->getFaceCount() : 0;
+}
+
+// The selection of the moment becomes the scope and is cleared, so that the
+// preview and the cut read the scope alone; none keeps the one there is (a
+// reset runs after the opening has cleared the selection).
+void SliceCommand::takeScope()
+{
+    Mavix::Graphics::QvmSelectionManager* selection = getSelectionManager();
+    if (selection == nullptr || !selection->hasSelection())
+        return;
+    Hwx::Objects::AutoPtr<Mavix::Graphics::QvmSelectionSet> set = selection->getSelectionSet();
+    if (!set || set->isEmpty())
+        return;
+    m_scope = set;
+    m_scopeFaces = mainModelFaces();
+    m_selectionChosen = true;
+    if (m_panel)
+        m_panel->offerSelection(true);
+    selection->clearSelection();
+}
+
+void SliceCommand::dropScope()
+{
+    m_scope.reset();
+    m_scopeFaces = 0;
+    m_selectionChosen = false;
+    if (m_panel)
+        m_panel->offerSelection(false);
 }
 
 // The disc and both manipulators at the scene's centre, facing the UCS up
@@ -284,6 +327,7 @@ void SliceCommand::updatePreview(bool show)
 {
     if (m_preview == nullptr)
         return;
+    m_preview->setPreviewFaces(scope());
     m_preview->setSlicePlane(getSlicePlane());
     m_preview->setShowPreview(show);
     if (m_disc) {
@@ -374,6 +418,21 @@ void SliceCommand::on_nofill_button_clicked(bool checked)
     m_fill = !checked;
 }
 
+void SliceCommand::on_selection_button_clicked(bool checked)
+{
+    const bool chosen = checked && m_scope;
+    if (chosen == m_selectionChosen)
+        return;
+    m_selectionChosen = chosen;
+    if (m_disc && m_disc->isVisible())
+        updatePreview(true);
+}
+
+void SliceCommand::on_whole_model_button_clicked(bool checked)
+{
+    on_selection_button_clicked(!checked);
+}
+
 void SliceCommand::onFlipSlicePlaneNormal()
 {
     if (!m_disc)
@@ -412,10 +471,7 @@ bool SliceCommand::onExecute(bool checked)
 {
     m_cutPlane = getSlicePlane();
     m_cutFill = m_fill;
-    Mavix::Graphics::QvmSelectionManager* selection = getSelectionManager();
-    m_cutSelection = selection != nullptr && selection->hasSelection()
-                         ? selection->getSelectionSet()
-                         : Hwx::Objects::AutoPtr<Mavix::Graphics::QvmSelectionSet>();
+    m_cutSelection = Hwx::Objects::AutoPtr<Mavix::Graphics::QvmSelectionSet>(scope());
     m_cutSucceeded = false;
     updatePreview(false);
     const bool started = EditFlyoutCommand::onExecute(checked);
@@ -426,15 +482,23 @@ bool SliceCommand::onExecute(bool checked)
     return started;
 }
 
+// The selection's clearing at the opening (heard later) keeps the scope.
 void SliceCommand::selectionModified(Mavix::Graphics::QvmSelectionManager*, bool)
 {
-    if (isActive() && m_disc && m_disc->isVisible())
+    if (!isActive())
+        return;
+    takeScope();
+    if (m_disc && m_disc->isVisible())
         updatePreview(true);
 }
 
 void SliceCommand::modelModified(Mavix::Graphics::QvmScene*, Hwx::Graphics::QVMRenderNode*)
 {
-    if (isActive() && m_disc && m_disc->isVisible())
+    if (!isActive())
+        return;
+    if (m_scope && mainModelFaces() != m_scopeFaces)
+        dropScope();
+    if (m_disc && m_disc->isVisible())
         updatePreview(true);
 }
 
@@ -500,6 +564,7 @@ void SliceCommand::onSafeFinalize()
 {
     updatePreview(false);
     resetPlane();
+    dropScope();
     dropManipulators();
     if (m_disc) {
         m_disc->removeFromScene();

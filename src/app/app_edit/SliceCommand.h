@@ -36,9 +36,11 @@ class SliceFlyout;
 // manipulator on it (axis-aligned or free) shows the cutting plane; the
 // frame's apply button cuts the model along it, closing the cut ("Fill") or
 // leaving it open ("No fill"). What lies on the side the plane's normal
-// points to goes: of the selected faces while there is a selection, else of
-// the whole model; the preview shows that part tinted and the line of the
-// cut, and follows the plane and the selection. "Flip" turns the plane
+// points to goes: of the faces selected when the panel opened ("Selection",
+// chosen when there were any; opening clears the selection, which the panel
+// keeps as its scope) or of the whole model ("Whole model"); the preview
+// shows that part tinted and the line of the cut, and follows the plane and
+// the scope. A face selected while the panel is open becomes the scope. "Flip" turns the plane
 // round. The plane, the fill choice and the selection are taken on the main
 // thread when the cut starts, and the worker never touches the disc, the
 // manipulators or the preview. A cut is undone by Undo; success closes the
@@ -62,6 +64,8 @@ public:
     Kvl::UiWidget::DirectionalTranslateRotateWidget* axisAlignedManipulator() const;
     Kvl::UiWidget::DirectionalTranslateFreeRotateWidget* freeManipulator() const;
     Mavix::Graphics::ISliceTool* previewTool() const { return m_preview; }
+    // The faces a cut would take its part of now; null: the whole model.
+    Mavix::Graphics::QvmSelectionSet* scope() const;
 
     // The preview follows the selection and the mesh while the panel is open.
     void selectionModified(Mavix::Graphics::QvmSelectionManager* manager, bool hasSelection) override;
@@ -78,6 +82,8 @@ public slots:
     void onReset() override;
     void on_fill_button_clicked(bool checked);
     void on_nofill_button_clicked(bool checked);
+    void on_selection_button_clicked(bool checked);
+    void on_whole_model_button_clicked(bool checked);
     void onFlipSlicePlaneNormal();
     void onFlipTriggered(bool checked);
 
@@ -97,6 +103,9 @@ private:
     void resetPlane();
     void dropManipulators();
     void connectManipulator(bool axisAligned, bool connectIt);
+    void takeScope();
+    void dropScope();
+    uint64_t mainModelFaces() const;
 
     bool m_flipIconFirst = true;
     bool m_fill = true;
@@ -108,6 +117,11 @@ private:
     Kvl::UiWidget::DirectionalTranslateFreeRotateWidget* m_free = nullptr;
     Hwx::vec4<float> m_discColor;
     Hwx::vec3<float> m_lastNormal;
+    // The selection the panel was opened with, and the model's face count
+    // then: a change of the mesh's faces makes its indices meaningless.
+    Hwx::Objects::AutoPtr<Mavix::Graphics::QvmSelectionSet> m_scope;
+    uint64_t m_scopeFaces = 0;
+    bool m_selectionChosen = false;
     // Taken on the main thread when a cut starts.
     Mavix::Graphics::SlicePlane m_cutPlane;
     bool m_cutFill = true;

@@ -14,10 +14,12 @@ class SliceFlyout;
 
 namespace Kvl::AppEdit {
 
-// The panel of the slice command: "Fill" or "No fill" for the cut, the flip
-// button (the command's flip action) and "Transform plane", which chooses
-// the axis-aligned manipulator over the free one. Each show reports the
-// check box and the fill choice again, so the command follows the panel.
+// The panel of the slice command: what is cut ("Selection", the faces
+// selected when the panel opened, or "Whole model"), "Fill" or "No fill"
+// for the cut, the flip button (the command's flip action) and "Transform
+// plane", which chooses the axis-aligned manipulator over the free one. Each
+// show reports the check box, the fill and the scope choice again, so the
+// command follows the panel.
 class KVL_APP_EDIT_EXPORT SliceFlyout : public QWidget {
     Q_OBJECT
 
@@ -27,6 +29,9 @@ public:
 
     bool fillChosen() const;
     bool axisAligned() const;
+    bool selectionChosen() const;
+    // "Selection" offered (and chosen) when there is one, else "Whole model" alone.
+    void offerSelection(bool available);
 
 signals:
     // The flyout's reset, passed on to whoever follows the panel's values.
@@ -34,6 +39,8 @@ signals:
     void axisaligned_transform_button_clicked(bool checked);
     void fill_button_clicked(bool checked);
     void nofill_button_clicked(bool checked);
+    void selection_button_clicked(bool checked);
+    void whole_model_button_clicked(bool checked);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -440,6 +440,8 @@ constexpr Text MESH_SLICE_OPERATION_FAIL_INDICATOR{
     QT_TRANSLATE_NOOP("Kvl::Resource::String", "Unable to slice model due to an error")};
 constexpr Text MESH_SLICE_PLANE_FLIP_NORMAL_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Flip")};
 constexpr Text MESH_SLICE_PLANE_FLIP_NORMAL_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Flip slice direction")};
+constexpr Text MESH_SLICE_SCOPE_SELECTION_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Selection")};
+constexpr Text MESH_SLICE_SCOPE_WHOLE_MODEL_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Whole model")};
 constexpr Text MESH_EXTRUDE_WIDGET_TITLE{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Extrude selection")};
 constexpr Text MESH_EXTRUDE_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Extrude")};
 constexpr Text MESH_EXTRUDE_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Extrude")};

@@ -1787,18 +1787,18 @@ Problem weiter, brechen Sie ab und erstellen Sie das Netz neu</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+466"/>
+        <location line="+468"/>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
     <message>
-        <location line="-465"/>
-        <location line="+467"/>
+        <location line="-467"/>
+        <location line="+469"/>
         <source>Yes</source>
         <translation>Ja</translation>
     </message>
     <message>
-        <location line="-466"/>
+        <location line="-468"/>
         <source>No</source>
         <translation>Nein</translation>
     </message>
@@ -2169,11 +2169,12 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
     </message>
     <message>
         <location line="+1"/>
+        <location line="+237"/>
         <source>Selection</source>
         <translation>Auswahl</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-236"/>
         <source>Analyze</source>
         <translation>Analysieren</translation>
     </message>
@@ -2675,6 +2676,11 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
         <location line="+1"/>
         <source>Flip slice direction</source>
         <translation>Schnittrichtung umkehren</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Whole model</source>
+        <translation>Ganzes Modell</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -3434,7 +3440,7 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
         <translation>Vyzo öffnen</translation>
     </message>
     <message>
-        <location line="-464"/>
+        <location line="-466"/>
         <source>No environment</source>
         <translation>Keine Umgebung</translation>
     </message>
@@ -4857,17 +4863,17 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
         <translation>Schneiden</translation>
     </message>
     <message>
-        <location line="+26"/>
+        <location line="+56"/>
         <source>Fill</source>
         <translation>Füllen</translation>
     </message>
     <message>
-        <location line="+6"/>
+        <location line="+7"/>
         <source>No fill</source>
         <translation>Nicht füllen</translation>
     </message>
     <message>
-        <location line="+27"/>
+        <location line="+28"/>
         <source>...</source>
         <translation>...</translation>
     </message>

@@ -12,6 +12,8 @@
 #include <Mavix/Core/Dispatch.h>
 #include <Mavix/Graphics/IBrushOperationTool.h>
 #include <Mavix/Graphics/IGraphicsSystem.h>
+#include <Mavix/Graphics/IPointSelectionTool.h>
+#include <Mavix/Graphics/IToolsController.h>
 #include <Mavix/Graphics/QvmCircleNode.h>
 #include <Mavix/Graphics/QvmModel.h>
 #include <Mavix/Graphics/QvmScene.h>
@@ -179,34 +181,59 @@ size_t TintedCorners(Mavix::Graphics::QvmScene& scene)
     return 0;
 }
 
-// With part of the bunny selected, the preview tints only what of that part
-// lies beyond the plane, and the cut takes only that: the rest of the bunny
-// beyond the plane stays.
-TEST_F(ShapeCommandsDisplayTest, ThePreviewShowsWhatGoesAndASliceOfASelectionCutsOnlyIt)
+// Part of the bunny selected when the panel opens is the panel's scope
+// ("Selection"): opening clears the selection from the view, the preview
+// tints only what of that part lies beyond the plane, and the cut takes only
+// that; "Whole model" would take everything beyond the plane.
+TEST_F(ShapeCommandsDisplayTest, ThePreviewShowsWhatGoesAndASliceOfTheSelectionItOpenedWithCutsOnlyIt)
 {
     using namespace Kvl::AppEdit;
     open(bunnyPackage());
     const FaceArrays before = arrays();
+    const float middle = float(model()->getBoundingBox().center().x);
+    const std::vector<uint32_t> left = YgsTest::FacesLeftOf(*model()->snapshot(), middle);
+    ASSERT_FALSE(left.empty());
+    select(left);
     auto* slice = dynamic_cast<SliceCommand*>(command(SliceCommand::className()));
     openPanel(slice);
+    EXPECT_FALSE(editor->getSelectionManager()->hasSelection());
+    ASSERT_NE(slice->scope(), nullptr);
+    EXPECT_EQ(slice->scope()->getFaceCount(), left.size());
+    auto* selectionButton = slice->panel()->findChild<QRadioButton*>(QStringLiteral("selection_button"));
+    auto* wholeButton = slice->panel()->findChild<QRadioButton*>(QStringLiteral("whole_model_button"));
+    ASSERT_NE(selectionButton, nullptr);
+    ASSERT_NE(wholeButton, nullptr);
+    EXPECT_EQ(selectionButton->text(), QString(Kvl::Resource::String::MESH_SLICE_SCOPE_SELECTION_TEXT));
+    EXPECT_TRUE(selectionButton->isEnabled());
+    EXPECT_TRUE(selectionButton->isChecked());
+    EXPECT_FALSE(wholeButton->isChecked());
     Mavix::Graphics::QvmScene& scene = *editor->getScene3D();
     ASSERT_TRUE(QTest::qWaitFor([&] { return TintedCorners(scene) > 0; }, 5000));
     // Turned towards the camera, so that the line of the cut is seen round the bunny.
     const Mavix::Graphics::SlicePlane level = slice->getSlicePlane();
+    EXPECT_NEAR(level.point.x, middle, 1e-3f * std::abs(middle) + 1e-3f);
     slice->OnGimbalAxisRotate(0.35f,
                               Hwx::Objects::XLine<float>(Hwx::vec3<float>{level.point.x, level.point.y, level.point.z},
                                                          Hwx::vec3<float>{1.0f, 0.0f, 0.0f}));
+    const size_t part = TintedCorners(scene);
+    ASSERT_GT(part, 0u);
+    keepPicture(QStringLiteral("slice-preview-selection"));
+    const int partRed = RedPixels(editor->getView()->getViewport()->grabFrame());
+
+    wholeButton->click();
+    EXPECT_EQ(slice->scope(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TintedCorners(scene) > part; }, 5000));
     const size_t whole = TintedCorners(scene);
     QTest::qWait(300);
     const QImage shown = editor->getView()->getViewport()->grabFrame();
     ASSERT_FALSE(shown.isNull());
-    const int red = RedPixels(shown);
-    EXPECT_GT(red, 500);
+    EXPECT_GT(RedPixels(shown), 500);
+    EXPECT_GT(RedPixels(shown), partRed);
     EXPECT_GT(YellowPixels(shown), 50);
     keepPicture(QStringLiteral("slice-preview"));
 
-    // The mesh changed under the open panel (all of it far below the plane):
-    // the preview follows it, and back.
+    // The mesh changed under the open panel (all of it far below the plane,
+    // the same faces): the preview follows it, and back, and the scope stays.
     const std::shared_ptr<Mavix::IO::ModelData> original = model()->snapshot();
     auto lowered = std::make_shared<Mavix::IO::ModelData>(*original);
     for (auto v : lowered->mesh.vertices())
@@ -216,18 +243,14 @@ TEST_F(ShapeCommandsDisplayTest, ThePreviewShowsWhatGoesAndASliceOfASelectionCut
     model()->replaceData(original);
     EXPECT_TRUE(QTest::qWaitFor([&] { return TintedCorners(scene) == whole; }, 5000));
 
+    selectionButton->click();
+    ASSERT_NE(slice->scope(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return TintedCorners(scene) == part; }, 5000));
     const Mavix::Graphics::SlicePlane plane = slice->getSlicePlane();
-    const std::vector<uint32_t> left = YgsTest::FacesLeftOf(*model()->snapshot(), plane.point.x);
-    select(left);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return TintedCorners(scene) > 0 && TintedCorners(scene) < whole; }, 5000));
-    keepPicture(QStringLiteral("slice-preview-selection"));
-    EXPECT_LT(RedPixels(editor->getView()->getViewport()->grabFrame()), red);
-
     ASSERT_TRUE(slice->onExecute(false));
     waitForEdits();
     EXPECT_FALSE(slice->isActive());
     EXPECT_EQ(TintedCorners(scene), 0u);
-    // The old face indices would mark faces of the new mesh at random.
     EXPECT_FALSE(editor->getSelectionManager()->hasSelection());
     const std::shared_ptr<Mavix::IO::ModelData> cut = model()->snapshot();
     EXPECT_LT(cut->mesh.n_faces(), before.faceCount());
@@ -242,6 +265,41 @@ TEST_F(ShapeCommandsDisplayTest, ThePreviewShowsWhatGoesAndASliceOfASelectionCut
     keepPicture(QStringLiteral("slice-selection-result"));
     undo();
     EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
+
+    // Opened again without a selection, only "Whole model" is offered; the
+    // scope of the last opening is gone.
+    openPanel(slice);
+    EXPECT_EQ(slice->scope(), nullptr);
+    EXPECT_FALSE(selectionButton->isEnabled());
+    EXPECT_TRUE(wholeButton->isChecked());
+}
+
+// A selection the panel keeps stays its scope through Reset; a change of the
+// mesh's faces under the open panel drops it, its indices no longer fitting.
+TEST_F(ShapeCommandsDisplayTest, TheSliceScopeOutlivesAResetButNotAChangeOfTheFaces)
+{
+    using namespace Kvl::AppEdit;
+    open(bunnyPackage());
+    const std::shared_ptr<Mavix::IO::ModelData> original = model()->snapshot();
+    select(YgsTest::FacesLeftOf(*original, float(model()->getBoundingBox().center().x)));
+    auto* slice = dynamic_cast<SliceCommand*>(command(SliceCommand::className()));
+    openPanel(slice);
+    ASSERT_NE(slice->scope(), nullptr);
+    slice->onReset();
+    EXPECT_NE(slice->scope(), nullptr);
+    FaceArrays lastFaceGone = Mavix::IO::FaceArraysOf(*original);
+    lastFaceGone.corners.resize(lastFaceGone.corners.size() - 3);
+    if (!lastFaceGone.uvs.empty())
+        lastFaceGone.uvs.resize(lastFaceGone.corners.size());
+    if (!lastFaceGone.textures.empty())
+        lastFaceGone.textures.pop_back();
+    auto fewer = std::make_shared<Mavix::IO::ModelData>(*original);
+    ASSERT_TRUE(Mavix::IO::BuildFromFaceArrays(lastFaceGone, *fewer));
+    model()->replaceData(fewer);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return slice->scope() == nullptr; }, 5000));
+    auto* selectionButton = slice->panel()->findChild<QRadioButton*>(QStringLiteral("selection_button"));
+    ASSERT_NE(selectionButton, nullptr);
+    EXPECT_FALSE(selectionButton->isEnabled());
 }
 
 // A plane moved off the model cuts nothing: the failure is shown, the panel
@@ -445,6 +503,34 @@ TEST_F(ShapeCommandsDisplayTest, ClosingTheSurfaceToolsWithPendingStrokesAsksWhe
     EXPECT_EQ(after.corners, before.corners);
     undo();
     EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
+}
+
+// While a stroke is under way the work derived per mesh version waits; once
+// it ends, a pick under the stroke finds the moved surface, not the one the
+// stroke started from.
+TEST_F(ShapeCommandsDisplayTest, APickAfterASculptStrokeHitsTheMovedSurface)
+{
+    using namespace Kvl::AppEdit;
+    open(bunnyPackage());
+    auto* sculpt = dynamic_cast<SculptCommand*>(command(SculptCommand::className()));
+    sculpt->setKeepStrokesQuestion([] { return false; });
+    openPanel(sculpt);
+    ASSERT_NE(sculpt->tool(), nullptr);
+    Mavix::Graphics::IToolsController* tools = Mavix::Graphics::GetYgsCtrl()->toolsController();
+    Mavix::Graphics::IPointSelectionTool* pick =
+        tools->acquirePickTool(editor->getView()->getViewport(), Mavix::Graphics::eSceneItemModel);
+    ASSERT_NE(pick, nullptr);
+    const QPoint under(editor->getView()->width() / 2 + 9, editor->getView()->height() / 2);
+    Mavix::Objects::Vector3<float> before, after, normal;
+    ASSERT_TRUE(pick->pickPointAndNormal(float(under.x()), float(under.y()), before, normal));
+    Stroke(*sculpt, *editor->getView());
+    ASSERT_TRUE(sculpt->tool()->hasPendingStrokes());
+    ASSERT_TRUE(pick->pickPointAndNormal(float(under.x()), float(under.y()), after, normal));
+    const Mavix::Objects::Box<double> box = model()->getBoundingBox();
+    EXPECT_GT((after - before).length(), 1e-4f * float((box.max - box.min).length()));
+    tools->releaseTool(pick);
+    sculpt->flyout()->CloseMe();
+    Settle();
 }
 
 // The boundary brush goes on the left button and comes off again; a tool

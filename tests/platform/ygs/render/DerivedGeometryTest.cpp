@@ -3,15 +3,21 @@
 #include "render/DerivedGeometry.h"
 
 #include "YgsTestSupport.h"
+#include "model/InteractiveEdit.h"
 #include "model/ModelHolder.h"
+#include "pick/RayScene.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <atomic>
 #include <functional>
+#include <limits>
 #include <memory>
+#include <mutex>
+#include <shared_mutex>
 
 using namespace Mavix::Graphics;
 
@@ -142,4 +148,79 @@ TEST(DerivedGeometryTest, ACancelledOcclusionStopsAndStartsAfreshWhenAskedAgain)
     EXPECT_TRUE(WaitFor([&] { return DerivedGeometry::instance().occlusionFor(holder) != nullptr; }, kStopBoundMs * 3));
     holder.reset();
     DerivedGeometry::instance().sweep();
+}
+
+namespace {
+
+// The grid's vertices within `radius` of (x, y) raised to `height`, swapped
+// in as the next version, as a sculpt dab's preview does.
+void RaiseAround(ModelHolder& holder, float x, float y, float radius, float height)
+{
+    auto raised = std::make_shared<Mavix::IO::ModelData>(*holder.data);
+    for (auto v : raised->mesh.vertices()) {
+        auto p = raised->mesh.point(v);
+        if ((p[0] - x) * (p[0] - x) + (p[1] - y) * (p[1] - y) < radius * radius) {
+            p[2] = height;
+            raised->mesh.set_point(v, p);
+        }
+    }
+    std::unique_lock<std::shared_mutex> lock(holder.mutex);
+    holder.data = std::move(raised);
+    holder.version.fetch_add(1);
+}
+
+// Where a ray straight down onto (x, y) meets the surface; NaN on a miss.
+float HeightAt(const RayScene& scene, float x, float y)
+{
+    RayHit hit;
+    if (!scene.intersect({x, y, 100.0f}, {0.0f, 0.0f, -1.0f}, 0.0f, 1e3f, RayFilter(), hit))
+        return std::numeric_limits<float>::quiet_NaN();
+    return hit.point.z;
+}
+
+} // namespace
+
+// While an interactive edit (a sculpt stroke) swaps version after version in,
+// nothing is derived for them: no occlusion or proxy job starts per dab, and
+// picks use the ray scene the stroke found. Once it ends, the ray scene of the
+// last version is made, so that a pick hits the moved surface, the view is
+// asked to draw, and that frame starts the occlusion and proxy of the version.
+TEST(DerivedGeometryTest, AnInteractiveEditDefersTheWorkOfEachVersionUntilItEnds)
+{
+    ASSERT_EQ(DerivedGeometry::liveJobs(), 0u);
+    auto holder = std::make_shared<ModelHolder>(YgsTest::MakeGrid(kGridSide));
+    const std::shared_ptr<const RayScene> found = AcquireRayScene(*holder);
+    ASSERT_TRUE(found);
+    EXPECT_FLOAT_EQ(HeightAt(*found, 100.3f, 100.6f), 0.0f);
+    std::atomic<int> announced{0};
+    SetDerivedGeometryReadyHandler([&announced] { ++announced; });
+    {
+        InteractiveEdit stroke(holder);
+        for (int dab = 1; dab <= 3; ++dab) {
+            RaiseAround(*holder, 100.0f, 100.0f, 5.0f, float(dab));
+            AskForDerivedGeometry(holder);
+            EXPECT_EQ(DerivedGeometry::liveJobs(), 0u) << "work started for dab " << dab;
+            EXPECT_EQ(AcquireRayScene(*holder), found);
+            EXPECT_EQ(AcquireRaySceneWithoutWaiting(holder), found);
+        }
+        EXPECT_EQ(announced.load(), 0);
+    }
+    std::shared_ptr<const RayScene> after;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            after = AcquireRaySceneWithoutWaiting(holder);
+            return after && after->version() == holder->version.load();
+        },
+        kStopBoundMs));
+    ASSERT_TRUE(after);
+    EXPECT_FLOAT_EQ(HeightAt(*after, 100.3f, 100.6f), 3.0f);
+    EXPECT_FLOAT_EQ(HeightAt(*after, 200.3f, 200.6f), 0.0f);
+    EXPECT_TRUE(WaitFor([&] { return announced.load() > 0; }, kReleaseBoundMs));
+    AskForDerivedGeometry(holder);
+    EXPECT_EQ(DerivedGeometry::liveJobs(), 2u);
+
+    SetDerivedGeometryReadyHandler(nullptr);
+    holder.reset();
+    DerivedGeometry::instance().sweep();
+    EXPECT_TRUE(WaitFor([] { return DerivedGeometry::liveJobs() == 0; }, kStopBoundMs));
 }

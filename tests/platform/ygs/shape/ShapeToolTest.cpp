@@ -1,6 +1,7 @@
 #include "../ToolTestSupport.h"
 #include "../YgsTestSupport.h"
 #include "model/VertexNormals.h"
+#include "tools/edit/FaceReplacement.h"
 #include "tools/extrude/ExtrudeTool.h"
 #include "tools/extrude/MeshExtrude.h"
 #include "tools/sculpt/SculptStroke.h"
@@ -207,6 +208,80 @@ TEST_F(SliceToolTest, TheCutIsUndoneAndRedoneToTheSameArrays)
     EXPECT_FALSE(Mavix::IO::SameFaceArrays(arrays(), before));
     EXPECT_EQ(BoundaryHalfedges(model->snapshot()->mesh), 0u);
     expectUndoneAndRedone(before);
+}
+
+struct SliceRecordCase {
+    const char* name;
+    bool close;
+    bool selection; // the faces with y > 0 only
+    bool normals;
+};
+
+class SliceRecordTest : public YgsTest::ToolSceneTest, public testing::WithParamInterface<SliceRecordCase> {};
+
+// A cut that takes a small part of a large mesh is recorded as what went and
+// what came: the history holds a small share of the mesh, and undo and redo
+// give back the very arrays.
+TEST_P(SliceRecordTest, RecordsOnlyWhatTheCutChangedAndUndoesToTheSameArrays)
+{
+    const SliceRecordCase& c = GetParam();
+    std::shared_ptr<ModelData> ring = MakeTorus(4.0f, 1.0f, 800, 200);
+    if (c.normals) {
+        ring->mesh.request_vertex_normals();
+        ring->mesh.request_face_normals();
+        ring->mesh.update_normals();
+        ring->hasNormals = true;
+    }
+    load(ring);
+    const FaceArrays before = arrays();
+    std::vector<uint32_t> faces;
+    if (c.selection) {
+        for (auto f : current()->mesh.faces()) {
+            float y = 0;
+            for (auto v : current()->mesh.fv_range(f))
+                y += current()->mesh.point(v)[1];
+            if (y > 0)
+                faces.push_back(uint32_t(f.idx()));
+        }
+    }
+    SliceTool tool(scene.get());
+    tool.setSlicePlane(PlaneAt({4.6, 0, 0}, {1, 0, 0}));
+    tool.setFillMode(c.close ? eSliceFillClosed : eSliceFillNone);
+    ASSERT_EQ(run(tool, faces), eOpSuccess);
+    const std::shared_ptr<ModelData> cut = current();
+    EXPECT_LT(cut->mesh.n_faces(), before.faceCount());
+    if (c.close && !c.selection) {
+        EXPECT_EQ(BoundaryHalfedges(cut->mesh), 0u);
+    }
+    for (auto v : cut->mesh.vertices()) {
+        if (!c.selection) {
+            EXPECT_LE(cut->mesh.point(v)[0], 4.6f + 1e-4f);
+        }
+    }
+    EXPECT_LT(scene->undoManager()->memoryUsed(), UndoManager::EstimatedSize(*cut) / 10);
+    expectUndoneAndRedone(before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cuts, SliceRecordTest,
+                         testing::Values(SliceRecordCase{"closed", true, false, false},
+                                         SliceRecordCase{"open", false, false, false},
+                                         SliceRecordCase{"closedWithNormals", true, false, true},
+                                         SliceRecordCase{"selection", true, true, true}),
+                         [](const testing::TestParamInfo<SliceRecordCase>& info) { return info.param.name; });
+
+// A mesh whose kept faces do not lead the edit in their order is no
+// replacement: it is refused rather than recorded wrongly.
+TEST(FaceReplacementTest, RefusesAnEditThatDoesNotKeepTheFacesInTheirOrder)
+{
+    const FaceArrays before = Mavix::IO::FaceArraysOf(*MakeTorus(4.0f, 1.0f, 8, 6));
+    FaceArrays after = before;
+    std::vector<bool> faceRemoved(before.faceCount(), false), vertexRemoved(before.vertexCount(), false);
+    ASSERT_NE(FaceReplacement::between(before, after, faceRemoved, vertexRemoved), nullptr);
+    std::swap(after.corners[1], after.corners[2]); // the first face turned over
+    EXPECT_EQ(FaceReplacement::between(before, after, faceRemoved, vertexRemoved), nullptr);
+    faceRemoved[0] = true; // the first face gone, but still there in the edit
+    EXPECT_EQ(FaceReplacement::between(before, before, faceRemoved, vertexRemoved), nullptr);
+    EXPECT_EQ(FaceReplacement::between(before, before, std::vector<bool>(3), vertexRemoved), nullptr);
 }
 
 double Area(const std::vector<OpenMesh::Vec3f>& triangles)

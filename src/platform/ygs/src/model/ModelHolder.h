@@ -41,6 +41,12 @@ public:
     std::mutex raySceneMutex;
     std::shared_ptr<const RayScene> rayScene;
     std::atomic<uint64_t> rayBuildQueued{0}; // the version a background build was asked for
+    // Interactive edits under way (sculpt strokes, model/InteractiveEdit.h):
+    // while any is, a new version gets no ray scene, occlusion or proxy of its
+    // own and the last ray scene built serves the picks, so that work begun for
+    // one dab is not thrown away at the next.
+    std::atomic<int> interactiveEdits{0};
+    bool defersDerivedWork() const { return interactiveEdits.load() > 0; }
 };
 
 } // namespace Mavix::Graphics

@@ -306,7 +306,7 @@ const NearestSurfaceIndex& RayScene::nearestSurface() const
 std::shared_ptr<const RayScene> AcquireRayScene(ModelHolder& holder)
 {
     std::lock_guard<std::mutex> cacheLock(holder.raySceneMutex);
-    if (holder.rayScene && holder.rayScene->version() == holder.version.load())
+    if (holder.rayScene && (holder.rayScene->version() == holder.version.load() || holder.defersDerivedWork()))
         return holder.rayScene;
     std::shared_lock<std::shared_mutex> dataLock(holder.mutex);
     const uint64_t version = holder.version.load();
@@ -324,7 +324,7 @@ std::shared_ptr<const RayScene> AcquireRaySceneWithoutWaiting(const std::shared_
         std::unique_lock<std::mutex> cacheLock(holder->raySceneMutex, std::try_to_lock);
         if (!cacheLock.owns_lock())
             return nullptr; // a build is under way
-        if (holder->rayScene && holder->rayScene->version() == holder->version.load())
+        if (holder->rayScene && (holder->rayScene->version() == holder->version.load() || holder->defersDerivedWork()))
             return holder->rayScene;
     }
     size_t faces = 0;

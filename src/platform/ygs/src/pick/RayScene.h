@@ -88,8 +88,9 @@ private:
 RTCDevice SharedRayDevice();
 
 // The ray scene of the holder's current mesh: the cached one while the mesh
-// version is unchanged, otherwise built afresh under the holder's read lock.
-// Null for an empty mesh. Any thread.
+// version is unchanged (or while an interactive edit defers the work, the
+// one of an earlier version, which has the same faces), otherwise built
+// afresh under the holder's read lock. Null for an empty mesh. Any thread.
 MVX_YGS_EXPORT std::shared_ptr<const RayScene> AcquireRayScene(ModelHolder& holder);
 
 // Meshes up to this many faces build their ray scene at once (tens of ms).

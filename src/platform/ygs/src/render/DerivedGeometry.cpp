@@ -169,6 +169,8 @@ const VertexOcclusion* DerivedGeometry::occlusionFor(const std::shared_ptr<Model
     entry.occlusionJob.reset();
     if (entry.occlusion.version == version)
         return &entry.occlusion;
+    if (holder->defersDerivedWork())
+        return nullptr; // asked again by the frame after the interactive edit
     auto job = std::make_shared<Job>();
     job->version = version;
     std::weak_ptr<ModelHolder> weak = holder;
@@ -239,6 +241,11 @@ std::shared_ptr<ModelHolder> DerivedGeometry::proxyFor(const std::shared_ptr<Mod
         entry.proxyJob->cancelled = true; // an older version; stops if still decimating
         if (entry.proxyJob->done)
             older = entry.proxyJob->proxy;
+    }
+    if (holder->defersDerivedWork()) {
+        // The older proxy would show the shape from before the edit.
+        entry.proxyJob.reset();
+        return nullptr;
     }
     size_t faces = 0;
     {

@@ -9,6 +9,8 @@
 
 namespace Mavix::Graphics {
 
+class QvmSelectionSet;
+
 // A cutting plane in world coordinates: the point and the unit normal, and
 // their dot product. All zero means no plane.
 struct SlicePlane {
@@ -37,6 +39,9 @@ public:
     // of the cut.
     virtual void setShowPreview(bool show) = 0;
     virtual bool showsPreview() const = 0;
+    // The faces whose cut the preview shows (held by the tool); null: those
+    // selected at the moment, the whole model without a selection.
+    virtual void setPreviewFaces(QvmSelectionSet* faces) = 0;
     // eSliceFillNone or eSliceFillClosed; other values are refused by the run.
     virtual void setFillMode(const int32_t& mode) = 0;
 };

@@ -45,6 +45,7 @@ void SculptTool::activate()
 
 void SculptTool::deactivate()
 {
+    m_interactive.reset();
     delete m_pick;
     m_pick = nullptr;
 }
@@ -89,8 +90,12 @@ bool SculptTool::begin()
 
 void SculptTool::strokeBegin(float x, float y)
 {
-    if (begin())
-        applyBrush(x, y);
+    if (!begin())
+        return;
+    if (!m_interactive)
+        if (QvmModel* target = model())
+            m_interactive = std::make_unique<InteractiveEdit>(target->holder());
+    applyBrush(x, y);
 }
 
 void SculptTool::applyBrush(float x, float y)
@@ -134,7 +139,10 @@ bool SculptTool::dabAt(const OpenMesh::Vec3f& worldPoint, const OpenMesh::Vec3f&
     return true;
 }
 
-void SculptTool::strokeEnd(float, float) {}
+void SculptTool::strokeEnd(float, float)
+{
+    m_interactive.reset();
+}
 
 void SculptTool::hover(float, float) {}
 
@@ -148,10 +156,13 @@ bool SculptTool::commitStrokes()
     m_original.reset();
     m_preview.reset();
     QvmModel* target = model();
-    if (!edited || !change || target == nullptr)
+    if (!edited || !change || target == nullptr) {
+        m_interactive.reset();
         return false;
+    }
     target->replaceData(edited);
     scene()->undoManager()->recordChange(target, std::move(change));
+    m_interactive.reset(); // the derived work for the committed version
     return true;
 }
 
@@ -164,6 +175,7 @@ void SculptTool::discardStrokes()
     QvmModel* target = model();
     if (pending && original && target != nullptr)
         target->replaceData(original);
+    m_interactive.reset();
 }
 
 } // namespace Mavix::Graphics

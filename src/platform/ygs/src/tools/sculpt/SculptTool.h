@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/InteractiveEdit.h"
 #include "tools/ToolBase.h"
 #include "tools/sculpt/SculptPreview.h"
 #include "tools/sculpt/SculptStroke.h"
@@ -20,8 +21,11 @@ class QvmModel;
 
 // The sculpt brush on the viewport's main model: each step picks the surface
 // under the pointer and applies a dab there (see SculptStroke), and the model
-// shows the pending strokes at once. Commit records them as one undo step
-// that keeps the moved vertices only; discard puts the model back.
+// shows the pending strokes at once. From a stroke's begin to its end the
+// work derived per mesh version (ray scene, occlusion, proxy) waits, and the
+// stroke's picks use the surface as the stroke found it (InteractiveEdit).
+// Commit records the strokes as one undo step that keeps the moved vertices
+// only; discard puts the model back.
 class MVX_YGS_EXPORT SculptTool final : public ToolBase<IBrushOperationTool>, public IBrushOperationToolUV {
 public:
     explicit SculptTool(Viewport* viewport);
@@ -62,6 +66,7 @@ private:
     Hwx::Objects::AutoPtr<Hwx::Graphics::QVMRenderNode> m_node;
     std::shared_ptr<IO::ModelData> m_original; // the geometry before the pending strokes
     std::unique_ptr<SculptStroke> m_stroke;
+    std::unique_ptr<InteractiveEdit> m_interactive; // while a stroke is under way
     SculptPreview m_preview;
     float m_modelSize = 0.0f;
     float m_size = 2.55f;

@@ -2,6 +2,7 @@
 
 #include "pick/Parallel.h"
 #include "tools/edit/FaceRemoval.h"
+#include "tools/edit/FaceReplacement.h"
 #include "tools/slice/LoopFill.h"
 
 #include <Mavix/IO/FaceArrays.h>
@@ -269,18 +270,23 @@ void Slicer::run(bool close, const OpenMesh::Vec3f& normal, MeshSliceResult& res
         (void)closeLoops(normal, result);
 }
 
-// Drops the vertices no face uses any more, keeping the order of the rest.
-void dropUnused(IO::FaceArrays& arrays)
+// Drops the vertices no face uses any more, keeping the order of the rest;
+// per vertex whether it went.
+std::vector<bool> dropUnused(IO::FaceArrays& arrays)
 {
     std::vector<uint32_t> index(arrays.vertexCount(), IO::kNoCornerTwin);
     for (uint32_t c : arrays.corners)
         index[c] = 0;
     uint32_t next = 0;
-    for (uint32_t& i : index)
-        if (i == 0)
-            i = next++;
+    std::vector<bool> dropped(arrays.vertexCount(), false);
+    for (size_t v = 0; v < index.size(); ++v) {
+        if (index[v] == 0)
+            index[v] = next++;
+        else
+            dropped[v] = true;
+    }
     if (next == arrays.vertexCount())
-        return;
+        return dropped;
     const auto compact = [&index](auto& values) {
         if (values.empty())
             return;
@@ -295,6 +301,7 @@ void dropUnused(IO::FaceArrays& arrays)
     compact(arrays.colors);
     for (uint32_t& c : arrays.corners)
         c = index[c];
+    return dropped;
 }
 
 } // namespace
@@ -345,7 +352,17 @@ MeshSliceResult SliceMesh(const IO::ModelData& original, const OpenMesh::Vec3d& 
         result.error = "the whole mesh lies on the side that would go";
         return result;
     }
-    dropUnused(slicer.out);
+    std::vector<bool> vertexRemoved = dropUnused(slicer.out);
+    vertexRemoved.resize(in.vertexCount()); // the cut's own vertices come after the original's
+    std::vector<bool> faceRemoved(in.faceCount());
+    for (size_t f = 0; f < faceRemoved.size(); ++f)
+        faceRemoved[f] = slicer.wholeFace[f] == IO::kNoCornerTwin;
+    std::shared_ptr<const UndoChange> change =
+        FaceReplacement::between(in, slicer.out, std::move(faceRemoved), std::move(vertexRemoved));
+    if (!change) {
+        result.error = "the cut mesh does not keep the faces it leaves whole in their order";
+        return result;
+    }
     // The whole faces keep their sides to each other: only the cut's corners
     // and those beside it are paired anew, which is most of a build saved.
     const std::vector<uint32_t> twins = IO::CornerTwinsOf(original);
@@ -370,6 +387,7 @@ MeshSliceResult SliceMesh(const IO::ModelData& original, const OpenMesh::Vec3d& 
         return result;
     }
     result.edited = std::move(edited);
+    result.change = std::move(change);
     return result;
 }
 

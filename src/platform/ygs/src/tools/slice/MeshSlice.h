@@ -2,6 +2,7 @@
 
 #include <mvx_ygs_export.h>
 
+#include <Mavix/Graphics/UndoManager.h>
 #include <Mavix/IO/ModelData.h>
 
 #include <cstdint>
@@ -22,9 +23,12 @@ namespace Mavix::Graphics {
 // those faces all round.
 struct MeshSliceResult {
     std::shared_ptr<IO::ModelData> edited; // null on failure
-    size_t cutFaces = 0;                   // faces of the original that the plane crossed
-    size_t capFaces = 0;                   // triangles that close the cut
-    std::string error;                     // why it failed
+    // The undo step: the faces and vertices that went and those that came
+    // (FaceReplacement), not the whole mesh.
+    std::shared_ptr<const UndoChange> change;
+    size_t cutFaces = 0; // faces of the original that the plane crossed
+    size_t capFaces = 0; // triangles that close the cut
+    std::string error;   // why it failed
 };
 
 MVX_YGS_EXPORT MeshSliceResult SliceMesh(const IO::ModelData& original, const OpenMesh::Vec3d& point,

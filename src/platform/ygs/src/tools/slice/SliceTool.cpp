@@ -2,7 +2,6 @@
 
 #include "YgsLog.h"
 #include "tools/ShapeTools.h"
-#include "tools/edit/MeshEditTools.h"
 #include "tools/slice/MeshSlice.h"
 
 #include <Hwx/Graphics/ARenderNode.h>
@@ -100,9 +99,9 @@ void SliceTool::refreshPreview()
     OpenMesh::Vec3d normal;
     for (int i = 0; i < 3; ++i)
         normal[i] = world(0, i) * n.x + world(1, i) * n.y + world(2, i) * n.z;
-    Hwx::Objects::AutoPtr<QvmSelectionSet> selected;
+    Hwx::Objects::AutoPtr<QvmSelectionSet> selected = m_previewFaces;
     std::vector<uint32_t> faces;
-    if (m_selection != nullptr)
+    if (!selected && m_selection != nullptr)
         selected = m_selection->getSelectionSet();
     if (selected)
         faces = selected->faces(target.model);
@@ -142,6 +141,11 @@ void SliceTool::refreshPreview()
 bool SliceTool::showsPreview() const
 {
     return m_show;
+}
+
+void SliceTool::setPreviewFaces(QvmSelectionSet* faces)
+{
+    m_previewFaces = Hwx::Objects::AutoPtr<QvmSelectionSet>(faces);
 }
 
 void SliceTool::setFillMode(const int32_t& mode)
@@ -200,7 +204,7 @@ int32_t SliceTool::doWork()
         YgsLog(Core::eLogError, L"slice: " + std::wstring(result.error.begin(), result.error.end()));
         return eOpFailed;
     }
-    CommitShapeEdit(scene(), target, result.edited, WholeGeometryChange(target.geometry, result.edited));
+    CommitShapeEdit(scene(), target, result.edited, result.change);
     // The selection's face indices no longer fit the cut mesh.
     if (m_selection != nullptr)
         m_selection->clearSelection();

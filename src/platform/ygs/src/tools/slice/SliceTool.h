@@ -16,6 +16,7 @@ class ARenderNode;
 namespace Mavix::Graphics {
 
 class QvmSelectionManager;
+class QvmSelectionSet;
 
 // Cuts the scene's main model by the plane set last (a copy taken when it is
 // set, so a run never reads a plane that is being moved): the selected faces
@@ -26,8 +27,9 @@ class QvmSelectionManager;
 //
 // Shown as a preview (main thread only), the tool draws what the cut would
 // take away, tinted, and the line along which the plane crosses the model,
-// for the selection of `selection` at that moment (the whole model without
-// one); the preview follows the plane and goes when hidden or deleted.
+// for the faces given to setPreviewFaces, else for the selection of
+// `selection` at that moment (the whole model without one); the preview
+// follows the plane and goes when hidden or deleted.
 class MVX_YGS_EXPORT SliceTool final : public ToolBase<ISliceTool> {
 public:
     explicit SliceTool(QvmScene* scene, QvmSelectionManager* selection = nullptr);
@@ -37,6 +39,7 @@ public:
     SlicePlane slicePlane() const override;
     void setShowPreview(bool show) override;
     bool showsPreview() const override;
+    void setPreviewFaces(QvmSelectionSet* faces) override;
     void setFillMode(const int32_t& mode) override;
     // Builds the preview anew, as after a change of the selection.
     void refreshPreview();
@@ -53,6 +56,7 @@ private:
     void dropPreview();
 
     QvmSelectionManager* m_selection;
+    Hwx::Objects::AutoPtr<QvmSelectionSet> m_previewFaces;
     Hwx::Objects::AutoPtr<Hwx::Graphics::ARenderNode> m_removedNode;
     Hwx::Objects::AutoPtr<Hwx::Graphics::ARenderNode> m_cutNode;
     mutable std::mutex m_mutex;
