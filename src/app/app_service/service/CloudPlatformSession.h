@@ -68,6 +68,10 @@ public:
     // Cloud storage.
     virtual bool Upload(const QString& name, const QString& localPath, QString& id, const QString& folderId,
                         const QUuid& transferId, bool hidden);
+    // True when the storage refused the calling thread's last Upload for want
+    // of room (the user's quota), which no retry mends; `serverMessage` gets
+    // what the server said to the user, empty when it said nothing.
+    bool LastUploadRefusedForRoom(QString& serverMessage) const;
     virtual void CancelUpload(const QUuid& transferId);
     virtual void RestoreUpload();
     // Forgets the abort of that transfer only, when it has not taken effect.

@@ -143,6 +143,9 @@ public:
     QList<int> queue;
     bool anyUnreadable = false;
     bool anyRetriesUsedUp = false;
+    // The storage has no room: no retry helps, and no other photo is sent.
+    bool refusedForRoom = false;
+    QString roomMessage;
 
     // Last: its run ends before the members above go.
     mutable TaskJob job;
@@ -227,6 +230,8 @@ void UploadTaskPrivate::Body()
         return;
     anyUnreadable = false;
     anyRetriesUsedUp = false;
+    refusedForRoom = false;
+    roomMessage.clear();
     if (!sink->IsLoggedIn()) {
         task.SetErrorNumber(ITask::ETaskErrorCode_AuthenticationRequired);
         task.SetFailed();
@@ -294,11 +299,17 @@ void UploadTaskPrivate::Body()
 
     if (!ShouldStop()) {
         QMutexLocker progressLocker(&progressMutex);
-        ReportLocked(!anyUnreadable && !anyRetriesUsedUp);
+        ReportLocked(!anyUnreadable && !anyRetriesUsedUp && !refusedForRoom);
     }
     if (AutoRetryTask::ApplicationQuitting() && !job.isCanceled()) {
         task.SetErrorNumber(ITask::ETaskErrorCode_Canceled);
         task.SetFailed();
+    } else if (refusedForRoom) {
+        task.SetErrorNumber(ITask::ETaskErrorCode_ContentAccessDenied);
+        task.SetFailed();
+        task.SetProgressText(roomMessage.isEmpty()
+                                 ? UploadTask::tr("The cloud storage has no room for the photos.")
+                                 : UploadTask::tr("The cloud storage has no room for the photos: %1").arg(roomMessage));
     } else if (anyUnreadable) {
         task.SetErrorNumber(ITask::ETaskErrorCode_ContentNotFound);
         task.SetFailed();
@@ -387,6 +398,16 @@ UploadTask::Result UploadTaskPrivate::UploadFile(const QString& path)
             OnUploaded(path, fileId, info.size());
             result.code = UploadTask::Result::ECode_Uploaded;
             result.remoteFileId = fileId;
+            return result;
+        }
+        QString serverMessage;
+        if (!uploaded && sink->UploadRefusedForRoom(serverMessage)) {
+            result.detail = QStringLiteral("the cloud storage has no room for %1: %2").arg(path, serverMessage);
+            LogUpload(Mavix::Core::eLogError, result.detail);
+            QMutexLocker locker(&queueMutex);
+            refusedForRoom = true;
+            roomMessage = serverMessage;
+            queue.clear();
             return result;
         }
         if (ShouldStop()) {

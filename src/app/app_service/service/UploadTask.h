@@ -29,7 +29,9 @@ class UploadTaskPrivate;
 // which a photo did not arrive is marked failed (so the group's mesh job does
 // not start on missing photos): signed out at the start
 // ETaskErrorCode_AuthenticationRequired, folder refused
-// ETaskErrorCode_ContentAccessDenied, an unreadable photo
+// ETaskErrorCode_ContentAccessDenied, no room left in the storage (not
+// retried; the photos not yet sent are not tried, and the progress text gives
+// the storage's words) also ETaskErrorCode_ContentAccessDenied, an unreadable photo
 // ETaskErrorCode_ContentNotFound, retries used up
 // ETaskErrorCode_RetryLimitExceeded. A worker never signs the session out.
 class KVL_APP_SERVICE_EXPORT UploadTask : public ITask {
