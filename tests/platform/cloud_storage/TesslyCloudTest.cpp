@@ -409,6 +409,17 @@ TEST_F(TesslyCloudTest, AnUploadPastTheQuotaIsRefusedWithTheServersMessage)
     EXPECT_STREQ(TesslyCloud_Storage_getLastServerMessage(), "") << "a later call's success clears it";
 }
 
+// The server closes a kept-alive connection after five idle seconds; the
+// next upload must not be sent into it.
+TEST_F(TesslyCloudTest, AnUploadAfterTheServerClosedTheIdleConnectionGoesThrough)
+{
+    std::string id;
+    ASSERT_EQ(Upload("root", WriteLocal("first.bin", Bytes(4 * kChunk, 6)), nullptr, nullptr, id), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(6500));
+    EXPECT_EQ(Upload("root", WriteLocal("second.bin", Bytes(4 * kChunk, 7)), nullptr, nullptr, id), 1);
+    EXPECT_EQ(Names("root"), (std::vector<std::string>{"first.bin", "second.bin"}));
+}
+
 TEST_F(TesslyCloudTest, AHiddenUploadIsLeftOutOfAPlainListing)
 {
     std::string id;
