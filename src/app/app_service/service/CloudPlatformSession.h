@@ -113,6 +113,9 @@ public:
     // ([updates] installerListKey of platform_services.ini; the log says why).
     virtual QString fetchLatestApplicationVersions(QString& sfxInstaller, QString& mspInstaller, QString& pkgInstaller,
                                                    const QString& listUrl);
+    // True when the last installer list fetched came but was refused for its
+    // signature (changed after signing, unsigned, or not of the deployment's key).
+    bool LastInstallerListRefused() const;
     virtual const QUrl SignUrlForBrowser(const QString& url, bool flag);
 
     bool IsInternetConnectionAvailable() const;
