@@ -217,6 +217,22 @@ public:
         abortedTransfers.removeAll(id);
     }
 
+    // True (the photo announced, `result` filled) when the folder holds a
+    // file of the photo's name and size: sent by an earlier try whose answer was lost.
+    bool FoundInFolder(const QString& path, const QFileInfo& info, UploadTask::Result& result)
+    {
+        QString existingId;
+        qint64 existingSize = -1;
+        if (!sink->FindFile(info.fileName(), folderId, existingId, existingSize) || existingId.isEmpty()
+            || existingSize != info.size())
+            return false;
+        OnUploaded(path, existingId, info.size());
+        result.code = UploadTask::Result::ECode_Uploaded;
+        result.remoteFileId = existingId;
+        result.detail.clear();
+        return true;
+    }
+
     void Body();
     void Worker();
     UploadTask::Result UploadFile(const QString& path);
@@ -357,15 +373,8 @@ UploadTask::Result UploadTaskPrivate::UploadFile(const QString& path)
         return result;
     }
     // Sent by a run that ended before it could keep the photo: found again.
-    QString existingId;
-    qint64 existingSize = -1;
-    if (sink->FindFile(info.fileName(), folderId, existingId, existingSize) && !existingId.isEmpty()
-        && existingSize == info.size()) {
-        OnUploaded(path, existingId, info.size());
-        result.code = UploadTask::Result::ECode_Uploaded;
-        result.remoteFileId = existingId;
+    if (FoundInFolder(path, info, result))
         return result;
-    }
     int pauseMs = limits.retryPauseMs;
     for (int attempt = 0; attempt < limits.attemptsPerFile; ++attempt) {
         if (WaitWhilePaused())
@@ -414,6 +423,9 @@ UploadTask::Result UploadTaskPrivate::UploadFile(const QString& path)
             result.code = UploadTask::Result::ECode_Canceled;
             return result;
         }
+        // The connection may have ended after the storage kept the photo, before its answer.
+        if (FoundInFolder(path, info, result))
+            return result;
         if (IsPaused())
             continue; // waits for the resume, then tries again soon
         if (attempt + 1 < limits.attemptsPerFile && !pause(pauseMs)) {

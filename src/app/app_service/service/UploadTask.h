@@ -23,7 +23,8 @@ class UploadTaskPrivate;
 // storage, several at once (at most ParallelUploadLimit in the process),
 // streamed from disk. Each photo the cloud confirmed is kept in the journal
 // before it is announced; a photo that an earlier, interrupted run sent is
-// found again in the folder (same name and size) instead of sent twice.
+// found again in the folder (same name and size) instead of sent twice, as is
+// one whose answer was lost with its connection before the next try.
 //
 // Retries are bounded; a photo that cannot be read fails at once. A run in
 // which a photo did not arrive is marked failed (so the group's mesh job does

@@ -115,7 +115,7 @@ void AnswerFault(const std::string& kind, httplib::Response& response)
 
 bool IsTransient(const std::string& kind)
 {
-    return kind == "503" || kind == "drop";
+    return kind == "503" || kind == "drop" || kind == "lost";
 }
 
 // A transient fault met by a request whose body was not read: the connection goes with the answer.
@@ -125,7 +125,7 @@ void AnswerTransientFault(const std::string& kind, httplib::Response& response)
     if (kind == "503") {
         response.set_header("Retry-After", "1");
         AnswerError(response, 503, "injected_fault");
-    } else {
+    } else { // a GET's answer is lost as it is cut
         response.set_content_provider(4096, "application/json",
                                       [](size_t, size_t, httplib::DataSink&) { return false; });
     }

@@ -48,7 +48,7 @@ private:
     // sent: the server may compress it yet, and the signature is of what the client reads.
     void SignUpdateAnswer(const httplib::Request& request, httplib::Response& response) const;
 
-    // "503" or "drop" when a fault of that kind matches the request's path and
+    // "503", "drop" or "lost" when a fault of that kind matches the request's path and
     // it is the fault's turn (every other request it matches, the first one
     // first), so that a client that tries again gets through; else "".
     std::string TransientFault(const httplib::Request& request);

@@ -25,6 +25,13 @@ const char* const kFilesPath = R"(/storage/v1/folders/([^/]+)/files)";
 const char* const kContentPath = R"(/storage/v1/files/([^/]+)/content)";
 const char* const kTrashPath = R"(/storage/folders/v1/user/([^/]+)/service/my/folder/@any)";
 
+// A length is promised and nothing sent: the client sees the connection end mid-answer.
+void DropAnswer(httplib::Response& response)
+{
+    response.set_header("Connection", "close");
+    response.set_content_provider(4096, "application/json", [](size_t, size_t, httplib::DataSink&) { return false; });
+}
+
 // A fault "drop" closes the connection once this much of the body arrived.
 constexpr size_t kDropAfterBytes = 64 * 1024;
 
@@ -277,10 +284,9 @@ void StorageRoutes::OnUpdate(const httplib::Request& request, httplib::Response&
     AnswerResult(response, result, item);
 }
 
-bool StorageRoutes::ReadUpload(const httplib::Request& request, httplib::Response& response,
+bool StorageRoutes::ReadUpload(const std::string& fault, httplib::Response& response,
                                const httplib::ContentReader& reader, const std::string& uid, StorageUpload& upload)
 {
-    const std::string fault = m_uploadFault ? m_uploadFault(request) : std::string();
     size_t received = 0;
     // Past the quota the body is still read, and dropped, so that the client
     // hears the refusal rather than a connection closed on what it still sends.
@@ -293,10 +299,7 @@ bool StorageRoutes::ReadUpload(const httplib::Request& request, httplib::Respons
         return upload.Write(data, length) || upload.Result() == EStorageResult::eQuotaExceeded;
     });
     if (fault == "drop") {
-        // A length is promised and nothing sent: the client sees the connection end mid-answer.
-        response.set_header("Connection", "close");
-        response.set_content_provider(4096, "application/json",
-                                      [](size_t, size_t, httplib::DataSink&) { return false; });
+        DropAnswer(response);
         return false;
     }
     if (!read) {
@@ -328,13 +331,17 @@ void StorageRoutes::OnUploadNew(const httplib::Request& request, httplib::Respon
         AnswerError(response, 500, "storage_not_written");
         return;
     }
-    if (!ReadUpload(request, response, reader, session->userId, *upload))
+    const std::string fault = m_uploadFault ? m_uploadFault(request) : std::string();
+    if (!ReadUpload(fault, response, reader, session->userId, *upload))
         return;
     StorageItem item;
     const bool hidden = request.get_header_value("x-ujx-visibility") == "hide";
     const EStorageResult result =
         m_store.CommitNewFile(*upload, request.matches[1].str(), QueryValue(request, "name"), hidden, item);
-    AnswerResult(response, result, item, 201);
+    if (fault == "lost" && result == EStorageResult::eOk)
+        DropAnswer(response);
+    else
+        AnswerResult(response, result, item, 201);
 }
 
 void StorageRoutes::OnUploadContent(const httplib::Request& request, httplib::Response& response,
@@ -354,9 +361,14 @@ void StorageRoutes::OnUploadContent(const httplib::Request& request, httplib::Re
         AnswerError(response, 500, "storage_not_written");
         return;
     }
-    if (!ReadUpload(request, response, reader, session->userId, *upload))
+    const std::string fault = m_uploadFault ? m_uploadFault(request) : std::string();
+    if (!ReadUpload(fault, response, reader, session->userId, *upload))
         return;
-    AnswerResult(response, m_store.CommitContent(*upload, request.matches[1].str(), item), item);
+    const EStorageResult result = m_store.CommitContent(*upload, request.matches[1].str(), item);
+    if (fault == "lost" && result == EStorageResult::eOk)
+        DropAnswer(response);
+    else
+        AnswerResult(response, result, item);
 }
 
 void StorageRoutes::OnDownload(const httplib::Request& request, httplib::Response& response)

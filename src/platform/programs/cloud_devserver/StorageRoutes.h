@@ -22,7 +22,8 @@ class ContentReader;
 namespace Kvl::DevServer {
 
 // The fault an upload meets now: "503" (its body read and dropped, then 503),
-// "drop" (the connection closed after a part of its body) or "" (none).
+// "drop" (the connection closed after a part of its body), "lost" (the file
+// stored, then the connection closed before its answer) or "" (none).
 using UploadFault = std::function<std::string(const httplib::Request& request)>;
 
 class StorageRoutes {
@@ -61,7 +62,7 @@ private:
     void OnEmptyTrash(const httplib::Request& request, httplib::Response& response);
     void OnUsage(const httplib::Request& request, httplib::Response& response);
     // Streams the body into the upload; false when it was answered (a fault, the quota, a cut body).
-    bool ReadUpload(const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader,
+    bool ReadUpload(const std::string& fault, httplib::Response& response, const httplib::ContentReader& reader,
                     const std::string& uid, StorageUpload& upload);
 
     StorageStore& m_store;

@@ -541,8 +541,8 @@ QStringList OtherFiles(const QString& folder, const QString& keep)
     return found;
 }
 
-// Every other upload is refused (503) or cut after its first 64 KiB: each
-// photo is tried again and arrives once, whole.
+// Every other upload is refused (503), cut after its first 64 KiB, or stored
+// with its answer lost: each photo is tried again (or found) and arrives once, whole.
 TEST_F(CloudJobAdapterTest, UploadsGetThroughRefusalsAndCutConnections)
 {
     struct FaultsCleared {
@@ -553,7 +553,7 @@ TEST_F(CloudJobAdapterTest, UploadsGetThroughRefusalsAndCutConnections)
         }
     } cleared;
     ITaskManager& manager = ApplicationService::GetInstance().GetTaskManager();
-    for (const QString& kind : {QStringLiteral("503"), QStringLiteral("drop")}) {
+    for (const QString& kind : {QStringLiteral("503"), QStringLiteral("drop"), QStringLiteral("lost")}) {
         SCOPED_TRACE(kind.toStdString());
         QString error;
         ASSERT_TRUE(
