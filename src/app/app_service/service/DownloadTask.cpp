@@ -59,8 +59,9 @@ public:
     bool ReplaceDestination(QString& error) const
     {
         std::error_code code;
-        std::filesystem::rename(QFile::encodeName(FilePath()).toStdString(),
-                                QFile::encodeName(m_destination).toStdString(), code);
+        // Replaces the destination in one step, where Qt's rename would refuse to.
+        std::filesystem::rename(std::filesystem::u8path(FilePath().toStdString()),
+                                std::filesystem::u8path(m_destination.toStdString()), code);
         if (code)
             error = QString::fromStdString(code.message());
         return !code;
