@@ -1,10 +1,12 @@
 // Cloud storage transfers over loopback HTTPS against the development server:
 // a file (1 GiB unless given in MiB as the first argument) uploaded and
 // downloaded through the storage client, against a bare cpp-httplib transfer
-// of the same bytes over the same TLS; the client's memory above its start;
+// of the same bytes over the same TLS (each the better of two rounds, the
+// disk's pending writes flushed before each transfer); the client's memory above its start;
 // and the server answering 64 concurrent signed clients.
 #include "BareStorageTransfer.h"
 
+#include <Kvl/Platform/FileSystem.h>
 #include <Kvl/Platform/ProcessInfo.h>
 #include <Tessly/TesslyCloud.h>
 
@@ -52,14 +54,16 @@ uint64_t PeakBytes()
 
 // The bare transfer: the same file up and down through cpp-httplib alone.
 bool BareTransfer(const CloudDevServer& server, const std::string& session, const std::string& path,
-                  const std::string& target, double& upSeconds, double& downSeconds)
+                  const std::string& name, const std::string& target, double& upSeconds, double& downSeconds)
 {
     auto client = Kvl::TestSupport::MakeBareClient(server);
+    Kvl::Platform::FlushFileSystemWrites();
     Clock::time_point start = Clock::now();
-    const std::string id = Kvl::TestSupport::BareUpload(*client, session, path, "bare.bin");
+    const std::string id = Kvl::TestSupport::BareUpload(*client, session, path, name);
     upSeconds = SecondsSince(start);
     if (id.empty())
         return false;
+    Kvl::Platform::FlushFileSystemWrites();
     start = Clock::now();
     const bool down = Kvl::TestSupport::BareDownload(*client, session, id, target);
     downSeconds = SecondsSince(start);
@@ -82,7 +86,7 @@ int main(int argc, char* argv[])
     const long long bytes = mebibytes << 20;
 
     CloudDevServer server(QStringLiteral(KVL_CLOUD_DEVSERVER_PATH));
-    server.seedExtras = QJsonObject{{"storageQuota", static_cast<double>(4 * bytes + (64 << 20))}};
+    server.seedExtras = QJsonObject{{"storageQuota", static_cast<double>(4 * bytes + (64 << 20))}}; // two rounds
     QString error;
     server.errorLogPath = server.Folder() + QStringLiteral("/server.log");
     if (!server.Prepare(error) || !server.Start({}, error)) {
@@ -113,8 +117,6 @@ int main(int argc, char* argv[])
     }
     g_signer = &signer;
 
-    // The storage client first, so that its memory peak is its own.
-    const uint64_t startPeak = PeakBytes();
     const TesslyHandle session = TesslyCloud_Auth_openExternalSession(&Sign, TesslyCloud_Auth_getServerAddress(0));
     if (TesslyCloud_Auth_completeLogin(session, 0, nullptr) != 1) {
         std::fprintf(stderr, "the storage login failed\n");
@@ -122,28 +124,54 @@ int main(int argc, char* argv[])
     }
     const TesslyHandle storage =
         TesslyCloud_Storage_createEndPoint(session, TesslyCloud_Storage_getServerAddress(0), 0, "my", nullptr, nullptr);
-    std::string id;
-    const char* paths[] = {local.c_str()};
-    const char* names[] = {"hub.bin"};
-    Clock::time_point start = Clock::now();
-    const long long uploaded =
-        TesslyCloud_Storage_uploadFiles(storage, "root", paths, names, nullptr, 1, nullptr, nullptr, &id, &KeepId);
-    const double hubUp = SecondsSince(start);
-    start = Clock::now();
-    const long long downloaded = TesslyCloud_Storage_downloadFileById(
-        storage, id.c_str(), server.Folder().toUtf8().constData(), "hub-back.bin", nullptr, nullptr, nullptr, nullptr);
-    const double hubDown = SecondsSince(start);
-    const uint64_t hubPeak = PeakBytes();
-    if (uploaded != 1 || downloaded != 1) {
-        std::fprintf(stderr, "the storage client's transfer failed: %lld %lld\n", uploaded, downloaded);
-        return 1;
-    }
-
-    double bareUp = 0, bareDown = 0;
     const std::string token = Kvl::TestSupport::BareSessionToken(*client, server, signer);
-    if (!BareTransfer(server, token, local, server.Folder().toStdString() + "/bare-back.bin", bareUp, bareDown)) {
-        std::fprintf(stderr, "the bare transfer failed\n");
-        return 1;
+
+    // Each transfer starts with nothing left to write back of the ones
+    // before: otherwise whichever comes right after the payload's and an
+    // upload's gigabytes pays for their writing. Two rounds in turned order,
+    // the better time of each kept.
+    constexpr double kNone = 1e30;
+    double hubUp = kNone, hubDown = kNone, bareUp = kNone, bareDown = kNone;
+    uint64_t startPeak = 0, hubPeak = 0;
+    for (int round = 0; round < 2; ++round) {
+        for (int turn = 0; turn < 2; ++turn) {
+            const std::string suffix = std::to_string(round);
+            if ((turn == 0) == (round == 0)) {
+                // The storage client first in the first round, so that its memory peak is its own.
+                if (round == 0)
+                    startPeak = PeakBytes();
+                std::string id;
+                const char* paths[] = {local.c_str()};
+                const std::string name = "hub" + suffix + ".bin";
+                const char* names[] = {name.c_str()};
+                Kvl::Platform::FlushFileSystemWrites();
+                Clock::time_point start = Clock::now();
+                const long long uploaded = TesslyCloud_Storage_uploadFiles(storage, "root", paths, names, nullptr, 1,
+                                                                           nullptr, nullptr, &id, &KeepId);
+                hubUp = std::min(hubUp, SecondsSince(start));
+                Kvl::Platform::FlushFileSystemWrites();
+                start = Clock::now();
+                const long long downloaded =
+                    TesslyCloud_Storage_downloadFileById(storage, id.c_str(), server.Folder().toUtf8().constData(),
+                                                         "hub-back.bin", nullptr, nullptr, nullptr, nullptr);
+                hubDown = std::min(hubDown, SecondsSince(start));
+                if (round == 0)
+                    hubPeak = PeakBytes();
+                if (uploaded != 1 || downloaded != 1) {
+                    std::fprintf(stderr, "the storage client's transfer failed: %lld %lld\n", uploaded, downloaded);
+                    return 1;
+                }
+            } else {
+                double up = 0, down = 0;
+                if (!BareTransfer(server, token, local, "bare" + suffix + ".bin",
+                                  server.Folder().toStdString() + "/bare-back.bin", up, down)) {
+                    std::fprintf(stderr, "the bare transfer failed\n");
+                    return 1;
+                }
+                bareUp = std::min(bareUp, up);
+                bareDown = std::min(bareDown, down);
+            }
+        }
     }
 
     const double mib = static_cast<double>(mebibytes);
@@ -190,7 +218,7 @@ int main(int argc, char* argv[])
     }
     while (connected < kClients)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    start = Clock::now();
+    const Clock::time_point start = Clock::now();
     go = true;
     for (std::thread& thread : threads)
         thread.join();

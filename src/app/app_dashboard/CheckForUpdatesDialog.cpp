@@ -41,6 +41,12 @@ void CheckForUpdatesDialog::SetVersions(const QString& installed, const QString&
     ui->label_latest->setText(latest);
 }
 
+void CheckForUpdatesDialog::ShowRefusedList()
+{
+    ui->update_button->setText(Resource::String::UPDATE_CHECK_REFUSED_TEXT);
+    ui->update_button->setEnabled(false);
+}
+
 void CheckForUpdatesDialog::on_close_button_clicked()
 {
     reject();

@@ -24,6 +24,9 @@ public:
 
     // An empty version means the check failed.
     void SetVersions(const QString& installed, const QString& latest, bool updateAvailable);
+    // The installer list came but did not pass its signature check: the
+    // dialog says so, and offers nothing.
+    void ShowRefusedList();
 
 signals:
     void Update();

@@ -464,6 +464,8 @@ void DashboardMainState::showVersionDialog()
     const bool offered = IsNewer(latest, installed) && !m_versionNotification->LinkToOpen().isEmpty();
     CheckForUpdatesDialog dialog(m_page);
     dialog.SetVersions(installed, latest, offered);
+    if (m_versionNotification->ListRefused())
+        dialog.ShowRefusedList();
     connect(&dialog, &CheckForUpdatesDialog::Update, m_versionNotification.data(),
             &VersionUpdateNotification::takeMeToUpdateLink);
     (void)dialog.exec();

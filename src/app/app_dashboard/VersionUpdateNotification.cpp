@@ -130,8 +130,9 @@ void VersionUpdateNotification::fetchLatestVersionAndUrlInternal()
     QString sfx;
     QString msp;
     QString pkg;
-    const QString version = Kvl::Services::CloudService::GetInstance().CloudSession().fetchLatestApplicationVersions(
-        sfx, msp, pkg, updateInformationAddress);
+    Kvl::Services::CloudPlatformSession& session = Kvl::Services::CloudService::GetInstance().CloudSession();
+    const QString version = session.fetchLatestApplicationVersions(sfx, msp, pkg, updateInformationAddress);
+    listRefused = session.LastInstallerListRefused();
     std::array<quint16, 3> parts{};
     // A list whose version line is not a version is no answer.
     latestVersion = parseVersionString(parts, version) ? version : QString();

@@ -45,6 +45,8 @@ public:
     QString fetchLatestVersionAndUrl(QString& link);
     // Whether the latest version fetched is newer than the installed one.
     bool isUpdateRequired() const;
+    // Whether the installer list came but was refused for its signature.
+    bool ListRefused() const { return listRefused; }
     // The text the notification shows.
     QString NotificationText() const;
     // The link a click opens; empty when neither link is a safe address.
@@ -73,6 +75,7 @@ private:
     QString updateLink;
     QString fallbackLink;
     QString updateInformationAddress;
+    bool listRefused = false;
 };
 
 } // namespace Kvl::AppDashboard

@@ -104,6 +104,8 @@ constexpr Text DASHBOARD_DOWNLOAD_NEWEST_VERSION_TEXT{
     QT_TRANSLATE_NOOP("Kvl::Resource::String", "Download the newest version of Ostrel® Kelvra!")};
 constexpr Text UPDATE_CHECK_FAILED_TEXT{
     QT_TRANSLATE_NOOP("Kvl::Resource::String", "Failed to check for updates. Please try again later.")};
+constexpr Text UPDATE_CHECK_REFUSED_TEXT{QT_TRANSLATE_NOOP(
+    "Kvl::Resource::String", "The list of updates did not pass its signature check and was not used.")};
 constexpr Text UPDATE_CHECK_UP_TO_DATE_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Your Kelvra is up-to-date.")};
 constexpr Text UPDATE_CHECK_UPDATE_TEXT{
     QT_TRANSLATE_NOOP("Kvl::Resource::String", "Click here to update Ostrel® Kelvra!")};

@@ -1787,29 +1787,29 @@ Problem weiter, brechen Sie ab und erstellen Sie das Netz neu</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+468"/>
+        <location line="+470"/>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
     <message>
-        <location line="-467"/>
-        <location line="+469"/>
+        <location line="-469"/>
+        <location line="+471"/>
         <source>Yes</source>
         <translation>Ja</translation>
     </message>
     <message>
-        <location line="-468"/>
+        <location line="-470"/>
         <source>No</source>
         <translation>Nein</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+30"/>
+        <location line="+32"/>
         <source>Close</source>
         <translation>Schließen</translation>
     </message>
     <message>
-        <location line="-29"/>
+        <location line="-31"/>
         <location line="+1"/>
         <source>Back</source>
         <translation>Zurück</translation>
@@ -1836,6 +1836,11 @@ Problem weiter, brechen Sie ab und erstellen Sie das Netz neu</translation>
     </message>
     <message>
         <location line="+1"/>
+        <source>The list of updates did not pass its signature check and was not used.</source>
+        <translation>Die Liste der Aktualisierungen hat die Signaturprüfung nicht bestanden und wurde nicht verwendet.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>Your Kelvra is up-to-date.</source>
         <translation>Ihr Kelvra ist auf dem neuesten Stand.</translation>
     </message>
@@ -3809,12 +3814,12 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
 <context>
     <name>Kvl::Services::DownloadTask</name>
     <message>
-        <location filename="../../app/app_service/service/DownloadTask.cpp" line="+82"/>
+        <location filename="../../app/app_service/service/DownloadTask.cpp" line="+126"/>
         <source>Downloading %1 of %2...</source>
         <translation>%1 von %2 wird heruntergeladen...</translation>
     </message>
     <message>
-        <location line="+97"/>
+        <location line="+99"/>
         <source>Sign in to download the mesh.</source>
         <translation>Melden Sie sich an, um das Netz herunterzuladen.</translation>
     </message>
@@ -3822,7 +3827,7 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
 <context>
     <name>Kvl::Services::UploadTask</name>
     <message>
-        <location filename="../../app/app_service/service/UploadTask.cpp" line="+233"/>
+        <location filename="../../app/app_service/service/UploadTask.cpp" line="+254"/>
         <source>Sign in to upload the photos.</source>
         <translation>Melden Sie sich an, um die Fotos hochzuladen.</translation>
     </message>
@@ -3832,7 +3837,17 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
         <translation>Der Cloud-Speicher hat den Ordner für die Fotos abgelehnt.</translation>
     </message>
     <message>
-        <location line="+63"/>
+        <location line="+64"/>
+        <source>The cloud storage has no room for the photos.</source>
+        <translation>Der Cloud-Speicher hat keinen Platz für die Fotos.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The cloud storage has no room for the photos: %1</source>
+        <translation>Der Cloud-Speicher hat keinen Platz für die Fotos: %1</translation>
+    </message>
+    <message>
+        <location line="+4"/>
         <source>A photo cannot be read.</source>
         <translation>Ein Foto kann nicht gelesen werden.</translation>
     </message>

@@ -71,10 +71,13 @@ protected:
     }
     void TearDown() override { s_server->Stop(); }
 
-    // Serves `list` (or the seed's) at the installer list's address; the address.
-    QString Serve(const char* list)
+    // Serves `list` (or the seed's) at the installer list's address, spoiled
+    // by `fault` when one is given; the address.
+    QString Serve(const char* list, const char* fault = nullptr)
     {
         QStringList arguments;
+        if (fault)
+            arguments << QStringLiteral("--fault") << QStringLiteral("/updates/installers.txt=") + fault;
         if (list) {
             QFile file(m_folder.filePath(QStringLiteral("installers.txt")));
             EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(list) == qint64(qstrlen(list)));
@@ -161,6 +164,44 @@ TEST_F(UpdateCheckTest, TheDashboardsDialogOffersOnlyANewerBuild)
         ASSERT_TRUE(seen) << c.installed;
         EXPECT_EQ(enabled, c.offered) << c.installed;
         EXPECT_EQ(latest, QStringLiteral("2.4.0.117"));
+    }
+}
+
+// A list changed after signing, or not signed, is refused: the dialog says
+// so, and offers no download.
+TEST_F(UpdateCheckTest, TheDashboardsDialogTellsOfARefusedList)
+{
+    for (const char* fault : {"tampered", "unsigned", static_cast<const char*>(nullptr)}) {
+        const std::string name = fault ? fault : "signed";
+        QCoreApplication::setApplicationVersion(QStringLiteral("2.3.9.5"));
+        DashboardMainState state(nullptr);
+        auto* notifier = new VersionUpdateNotification(nullptr, Serve(nullptr, fault), QLatin1String(kFallback));
+        state.SetVersionNotification(notifier);
+        bool seen = false;
+        bool enabled = false;
+        QString text;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<CheckForUpdatesDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                return;
+            look.stop();
+            seen = true;
+            auto* button = dialog->findChild<QPushButton*>(QStringLiteral("update_button"));
+            enabled = button->isEnabled();
+            text = button->text();
+            dialog->reject();
+        });
+        look.start(20);
+        state.showVersionDialog();
+        s_server->Stop();
+        ASSERT_TRUE(seen) << name;
+        EXPECT_EQ(notifier->ListRefused(), fault != nullptr) << name;
+        EXPECT_EQ(enabled, fault == nullptr) << name;
+        EXPECT_EQ(text,
+                  (fault ? Resource::String::UPDATE_CHECK_REFUSED_TEXT : Resource::String::UPDATE_CHECK_UPDATE_TEXT)
+                      .toString())
+            << name;
     }
 }
 

@@ -392,6 +392,34 @@ TEST_F(TesslyCloudTest, AnUploadAbortedAtHalfLeavesNothingOnTheServer)
     EXPECT_EQ(Upload("root", WriteLocal("small.bin", "ok"), nullptr, nullptr, id), 1) << "the end point goes on";
 }
 
+// Larger than the 8 MiB quota: refused as such, with the server's words, the
+// connection still sound, and nothing kept of it.
+TEST_F(TesslyCloudTest, AnUploadPastTheQuotaIsRefusedWithTheServersMessage)
+{
+    std::string id;
+    const std::string content = Bytes(40 * kChunk, 5);
+    EXPECT_EQ(Upload("root", WriteLocal("huge.bin", content), nullptr, nullptr, id), TESSLY_E_QUOTA_EXCEEDED);
+    EXPECT_TRUE(id.empty());
+    const std::string message = TesslyCloud_Storage_getLastServerMessage();
+    EXPECT_NE(message.find("full"), std::string::npos) << message;
+    EXPECT_TRUE(FilesIn(s_server->DataPath() + "/storage/u1001/incoming").isEmpty());
+    EXPECT_TRUE(FilesIn(StoredFilesFolder()).isEmpty());
+    EXPECT_TRUE(Names("root", "x-ujx-state=any;x-ujx-visibility=any").empty());
+    EXPECT_EQ(Upload("root", WriteLocal("small.bin", "ok"), nullptr, nullptr, id), 1);
+    EXPECT_STREQ(TesslyCloud_Storage_getLastServerMessage(), "") << "a later call's success clears it";
+}
+
+// The server closes a kept-alive connection after five idle seconds; the
+// next upload must not be sent into it.
+TEST_F(TesslyCloudTest, AnUploadAfterTheServerClosedTheIdleConnectionGoesThrough)
+{
+    std::string id;
+    ASSERT_EQ(Upload("root", WriteLocal("first.bin", Bytes(4 * kChunk, 6)), nullptr, nullptr, id), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(6500));
+    EXPECT_EQ(Upload("root", WriteLocal("second.bin", Bytes(4 * kChunk, 7)), nullptr, nullptr, id), 1);
+    EXPECT_EQ(Names("root"), (std::vector<std::string>{"first.bin", "second.bin"}));
+}
+
 TEST_F(TesslyCloudTest, AHiddenUploadIsLeftOutOfAPlainListing)
 {
     std::string id;

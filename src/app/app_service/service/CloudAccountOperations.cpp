@@ -254,9 +254,15 @@ Mavix::Core::EQvmStatus CloudPlatformSession::GetJobPrice(int& price, const QStr
 
 namespace Kvl::Services {
 
+bool CloudPlatformSession::LastInstallerListRefused() const
+{
+    return d->installerListRefused;
+}
+
 QString CloudPlatformSession::fetchLatestApplicationVersions(QString& sfxInstaller, QString& mspInstaller,
                                                              QString& pkgInstaller, const QString& listUrl)
 {
+    d->installerListRefused = false;
     if (!IsInternetConnectionAvailable() || listUrl.isEmpty())
         return {};
     QNetworkRequest request{QUrl(listUrl)};
@@ -275,6 +281,7 @@ QString CloudPlatformSession::fetchLatestApplicationVersions(QString& sfxInstall
         AppServiceLog(
             Mavix::Core::eLogError,
             QStringLiteral("The installer list from '%1' is refused: %2.").arg(address, InstallerListRefusal(check)));
+        d->installerListRefused = true;
         return {};
     }
     QString version;

@@ -68,6 +68,10 @@ public:
     // Cloud storage.
     virtual bool Upload(const QString& name, const QString& localPath, QString& id, const QString& folderId,
                         const QUuid& transferId, bool hidden);
+    // True when the storage refused the calling thread's last Upload for want
+    // of room (the user's quota), which no retry mends; `serverMessage` gets
+    // what the server said to the user, empty when it said nothing.
+    bool LastUploadRefusedForRoom(QString& serverMessage) const;
     virtual void CancelUpload(const QUuid& transferId);
     virtual void RestoreUpload();
     // Forgets the abort of that transfer only, when it has not taken effect.
@@ -109,6 +113,9 @@ public:
     // ([updates] installerListKey of platform_services.ini; the log says why).
     virtual QString fetchLatestApplicationVersions(QString& sfxInstaller, QString& mspInstaller, QString& pkgInstaller,
                                                    const QString& listUrl);
+    // True when the last installer list fetched came but was refused for its
+    // signature (changed after signing, unsigned, or not of the deployment's key).
+    bool LastInstallerListRefused() const;
     virtual const QUrl SignUrlForBrowser(const QString& url, bool flag);
 
     bool IsInternetConnectionAvailable() const;

@@ -52,6 +52,7 @@ public:
     QList<QUuid> canceledUploads;
     QReadWriteLock canceledUploadsLock;
     std::atomic<bool> loggedIn{false};
+    std::atomic<bool> installerListRefused{false};
     mutable std::mutex storageSessionMutex;
 };
 

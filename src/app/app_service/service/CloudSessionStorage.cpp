@@ -150,6 +150,11 @@ bool CloudSessionStorage::Upload(const QString& localPath, const QString& folder
     return session.Upload(QFileInfo(localPath).fileName(), localPath, fileId, folderId, transferId, false);
 }
 
+bool CloudSessionStorage::UploadRefusedForRoom(QString& serverMessage)
+{
+    return session.LastUploadRefusedForRoom(serverMessage);
+}
+
 void CloudSessionStorage::CancelUpload(const QUuid& transferId)
 {
     session.CancelUpload(transferId);

@@ -37,6 +37,7 @@ public:
     bool FindFile(const QString& name, const QString& folderId, QString& fileId, qint64& size) override;
     bool Upload(const QString& localPath, const QString& folderId, const QUuid& transferId,
                 const ICloudFileSink::Progress& progress, QString& fileId) override;
+    bool UploadRefusedForRoom(QString& serverMessage) override;
     void CancelUpload(const QUuid& transferId) override;
     void RestoreUpload(const QUuid& transferId) override;
 

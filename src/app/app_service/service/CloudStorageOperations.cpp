@@ -397,6 +397,28 @@ bool CloudPlatformSession::Update(const QString& localPath, const QString& fileI
     return updated;
 }
 
+namespace {
+
+struct UploadRefusal {
+    bool forRoom = false;
+    QString serverMessage;
+};
+
+// Uploads run on several threads at once; each asks about its own.
+UploadRefusal& ThreadUploadRefusal()
+{
+    thread_local UploadRefusal refusal;
+    return refusal;
+}
+
+} // namespace
+
+bool CloudPlatformSession::LastUploadRefusedForRoom(QString& serverMessage) const
+{
+    serverMessage = ThreadUploadRefusal().serverMessage;
+    return ThreadUploadRefusal().forRoom;
+}
+
 bool CloudPlatformSession::Upload(const QString& name, const QString& localPath, QString& id, const QString& folderId,
                                   const QUuid& transferId, bool hidden)
 {
@@ -418,8 +440,13 @@ bool CloudPlatformSession::Upload(const QString& name, const QString& localPath,
     const long long result = TesslyCloud_Storage_uploadFiles(
         endPoint.Handle(), folderId.toUtf8().constData(), paths, name.isEmpty() ? nullptr : names,
         hidden ? headers : nullptr, 1, transfer.get(), &CloudUploadProgress, &id, &CollectId);
+    UploadRefusal& refusal = ThreadUploadRefusal();
+    refusal.forRoom = result == TESSLY_E_QUOTA_EXCEEDED;
+    refusal.serverMessage = refusal.forRoom ? QString::fromUtf8(TesslyCloud_Storage_getLastServerMessage()) : QString();
     if (result != 1) {
-        AppServiceLog(Mavix::Core::eLogDebug, QStringLiteral("Upload failed!"));
+        AppServiceLog(refusal.forRoom ? Mavix::Core::eLogError : Mavix::Core::eLogDebug,
+                      refusal.forRoom ? QStringLiteral("Upload refused, no room left: %1").arg(refusal.serverMessage)
+                                      : QStringLiteral("Upload failed!"));
         id.clear();
         return false;
     }

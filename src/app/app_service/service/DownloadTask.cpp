@@ -10,11 +10,12 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QReadWriteLock>
-#include <QSaveFile>
 #include <QThread>
 #include <QUuid>
 #include <QWriteLocker>
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 namespace Kvl::Services {
@@ -31,6 +32,49 @@ QString DownloadTask::ProgressDetails::ToText() const
                         QString::number(bytesDone), QString::number(bytesTotal)})
         .join(ITask::PROGRESS_STRING_SEPARATOR);
 }
+
+namespace {
+
+// Where a file is downloaded before it replaces its destination: a hidden
+// folder of its own next to it (same disk), named after it, so that whatever
+// a killed run left there is found and removed by the next one, and the
+// destination is only ever replaced whole, by one rename.
+class PartialDownload {
+public:
+    explicit PartialDownload(const QString& destination)
+        : m_destination(destination),
+          m_folder(QFileInfo(destination)
+                       .absoluteDir()
+                       .filePath(QLatin1Char('.') + QFileInfo(destination).fileName() + QStringLiteral(".download")))
+    {}
+    ~PartialDownload() { Remove(); }
+    PartialDownload(const PartialDownload&) = delete;
+    PartialDownload& operator=(const PartialDownload&) = delete;
+
+    QString FilePath() const { return QDir(m_folder).filePath(QStringLiteral("content")); }
+
+    // Empties what an earlier run left and makes the folder anew.
+    bool Make() const { return Remove() && QDir().mkpath(m_folder); }
+
+    bool ReplaceDestination(QString& error) const
+    {
+        std::error_code code;
+        // Replaces the destination in one step, where Qt's rename would refuse to.
+        std::filesystem::rename(std::filesystem::u8path(FilePath().toStdString()),
+                                std::filesystem::u8path(m_destination.toStdString()), code);
+        if (code)
+            error = QString::fromStdString(code.message());
+        return !code;
+    }
+
+private:
+    bool Remove() const { return !QFileInfo::exists(m_folder) || QDir(m_folder).removeRecursively(); }
+
+    const QString m_destination;
+    const QString m_folder;
+};
+
+} // namespace
 
 class DownloadTaskPrivate {
 public:
@@ -131,9 +175,9 @@ DownloadTask::Result DownloadTaskPrivate::Fetch(const QString& fileId, const QSt
             result.errorCode = DownloadTask::Result::ECode_SignedOut;
             result.detail = QStringLiteral("not signed in");
         } else {
-            // Next to the destination, renamed over it only when complete.
-            QSaveFile target(localPath);
-            if (!target.open(QIODevice::WriteOnly)) {
+            const PartialDownload partial(localPath);
+            QFile target(partial.FilePath());
+            if (!partial.Make() || !target.open(QIODevice::WriteOnly)) {
                 result.errorCode = DownloadTask::Result::ECode_Failed;
                 result.detail = QStringLiteral("%1 cannot be written: %2").arg(localPath, target.errorString());
                 return result;
@@ -142,15 +186,17 @@ DownloadTask::Result DownloadTaskPrivate::Fetch(const QString& fileId, const QSt
                 source->Download(fileId, target, QUuid::createUuid(),
                                  [this](quint64 done, quint64 total) { OnTransferProgress(done, total); });
             const qint64 received = target.size();
-            if (transferred && received == expected && !ShouldStop()) {
-                if (target.commit()) {
+            const bool flushed = target.flush() && target.error() == QFileDevice::NoError;
+            target.close();
+            if (transferred && flushed && received == expected && !ShouldStop()) {
+                QString error;
+                if (partial.ReplaceDestination(error)) {
                     result.errorCode = DownloadTask::Result::ECode_Done;
                     result.detail.clear();
                     return result;
                 }
-                result.detail = QStringLiteral("%1 cannot be written: %2").arg(localPath, target.errorString());
+                result.detail = QStringLiteral("%1 cannot be written: %2").arg(localPath, error);
             } else {
-                target.cancelWriting();
                 result.detail = transferred ? QStringLiteral("received %1 of %2 bytes").arg(received).arg(expected)
                                             : QStringLiteral("the transfer failed");
             }

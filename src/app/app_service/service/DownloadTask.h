@@ -20,10 +20,12 @@ class ICloudFileSource;
 // another, with one Result per file in its future and the run's progress on
 // the future (a structured text of ProgressDetails).
 //
-// A file is streamed into a temporary file next to its destination, checked
-// against the size the cloud reported and only then renamed over the
-// destination, so a failed, cancelled or killed download never leaves a
-// partial file and never removes the one that was there. Waits and retries
+// A file is streamed into a hidden folder next to its destination (named
+// after it: ".<name>.download"), checked against the size the cloud reported
+// and only then renamed over the destination, so a failed, cancelled or killed
+// download never leaves a partial file in its place and never removes the one
+// that was there; what a killed run left in that folder goes when the file is
+// downloaded again. Waits and retries
 // are bounded. A run with any file that did not arrive is marked failed
 // (signed out: ETaskErrorCode_AuthenticationRequired; cancelled:
 // ETaskErrorCode_Canceled; otherwise ETaskErrorCode_Unknown).

@@ -31,6 +31,14 @@ public:
     // Streams the local file from disk into the folder under its file name.
     virtual bool Upload(const QString& localPath, const QString& folderId, const QUuid& transferId,
                         const Progress& progress, QString& fileId) = 0;
+    // True when the storage refused the calling thread's last Upload for want
+    // of room, so that trying again cannot help; `serverMessage` gets what the
+    // storage said to the user (may be empty).
+    virtual bool UploadRefusedForRoom(QString& serverMessage)
+    {
+        serverMessage.clear();
+        return false;
+    }
     // Aborts, or lets go on again, the transfer of that id only.
     virtual void CancelUpload(const QUuid& transferId) = 0;
     virtual void RestoreUpload(const QUuid& transferId) = 0;

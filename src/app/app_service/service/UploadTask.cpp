@@ -143,6 +143,9 @@ public:
     QList<int> queue;
     bool anyUnreadable = false;
     bool anyRetriesUsedUp = false;
+    // The storage has no room: no retry helps, and no other photo is sent.
+    bool refusedForRoom = false;
+    QString roomMessage;
 
     // Last: its run ends before the members above go.
     mutable TaskJob job;
@@ -214,6 +217,22 @@ public:
         abortedTransfers.removeAll(id);
     }
 
+    // True (the photo announced, `result` filled) when the folder holds a
+    // file of the photo's name and size: sent by an earlier try whose answer was lost.
+    bool FoundInFolder(const QString& path, const QFileInfo& info, UploadTask::Result& result)
+    {
+        QString existingId;
+        qint64 existingSize = -1;
+        if (!sink->FindFile(info.fileName(), folderId, existingId, existingSize) || existingId.isEmpty()
+            || existingSize != info.size())
+            return false;
+        OnUploaded(path, existingId, info.size());
+        result.code = UploadTask::Result::ECode_Uploaded;
+        result.remoteFileId = existingId;
+        result.detail.clear();
+        return true;
+    }
+
     void Body();
     void Worker();
     UploadTask::Result UploadFile(const QString& path);
@@ -227,6 +246,8 @@ void UploadTaskPrivate::Body()
         return;
     anyUnreadable = false;
     anyRetriesUsedUp = false;
+    refusedForRoom = false;
+    roomMessage.clear();
     if (!sink->IsLoggedIn()) {
         task.SetErrorNumber(ITask::ETaskErrorCode_AuthenticationRequired);
         task.SetFailed();
@@ -294,11 +315,17 @@ void UploadTaskPrivate::Body()
 
     if (!ShouldStop()) {
         QMutexLocker progressLocker(&progressMutex);
-        ReportLocked(!anyUnreadable && !anyRetriesUsedUp);
+        ReportLocked(!anyUnreadable && !anyRetriesUsedUp && !refusedForRoom);
     }
     if (AutoRetryTask::ApplicationQuitting() && !job.isCanceled()) {
         task.SetErrorNumber(ITask::ETaskErrorCode_Canceled);
         task.SetFailed();
+    } else if (refusedForRoom) {
+        task.SetErrorNumber(ITask::ETaskErrorCode_ContentAccessDenied);
+        task.SetFailed();
+        task.SetProgressText(roomMessage.isEmpty()
+                                 ? UploadTask::tr("The cloud storage has no room for the photos.")
+                                 : UploadTask::tr("The cloud storage has no room for the photos: %1").arg(roomMessage));
     } else if (anyUnreadable) {
         task.SetErrorNumber(ITask::ETaskErrorCode_ContentNotFound);
         task.SetFailed();
@@ -346,15 +373,8 @@ UploadTask::Result UploadTaskPrivate::UploadFile(const QString& path)
         return result;
     }
     // Sent by a run that ended before it could keep the photo: found again.
-    QString existingId;
-    qint64 existingSize = -1;
-    if (sink->FindFile(info.fileName(), folderId, existingId, existingSize) && !existingId.isEmpty()
-        && existingSize == info.size()) {
-        OnUploaded(path, existingId, info.size());
-        result.code = UploadTask::Result::ECode_Uploaded;
-        result.remoteFileId = existingId;
+    if (FoundInFolder(path, info, result))
         return result;
-    }
     int pauseMs = limits.retryPauseMs;
     for (int attempt = 0; attempt < limits.attemptsPerFile; ++attempt) {
         if (WaitWhilePaused())
@@ -389,10 +409,23 @@ UploadTask::Result UploadTaskPrivate::UploadFile(const QString& path)
             result.remoteFileId = fileId;
             return result;
         }
+        QString serverMessage;
+        if (!uploaded && sink->UploadRefusedForRoom(serverMessage)) {
+            result.detail = QStringLiteral("the cloud storage has no room for %1: %2").arg(path, serverMessage);
+            LogUpload(Mavix::Core::eLogError, result.detail);
+            QMutexLocker locker(&queueMutex);
+            refusedForRoom = true;
+            roomMessage = serverMessage;
+            queue.clear();
+            return result;
+        }
         if (ShouldStop()) {
             result.code = UploadTask::Result::ECode_Canceled;
             return result;
         }
+        // The connection may have ended after the storage kept the photo, before its answer.
+        if (FoundInFolder(path, info, result))
+            return result;
         if (IsPaused())
             continue; // waits for the resume, then tries again soon
         if (attempt + 1 < limits.attemptsPerFile && !pause(pauseMs)) {

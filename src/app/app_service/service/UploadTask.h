@@ -23,13 +23,16 @@ class UploadTaskPrivate;
 // storage, several at once (at most ParallelUploadLimit in the process),
 // streamed from disk. Each photo the cloud confirmed is kept in the journal
 // before it is announced; a photo that an earlier, interrupted run sent is
-// found again in the folder (same name and size) instead of sent twice.
+// found again in the folder (same name and size) instead of sent twice, as is
+// one whose answer was lost with its connection before the next try.
 //
 // Retries are bounded; a photo that cannot be read fails at once. A run in
 // which a photo did not arrive is marked failed (so the group's mesh job does
 // not start on missing photos): signed out at the start
 // ETaskErrorCode_AuthenticationRequired, folder refused
-// ETaskErrorCode_ContentAccessDenied, an unreadable photo
+// ETaskErrorCode_ContentAccessDenied, no room left in the storage (not
+// retried; the photos not yet sent are not tried, and the progress text gives
+// the storage's words) also ETaskErrorCode_ContentAccessDenied, an unreadable photo
 // ETaskErrorCode_ContentNotFound, retries used up
 // ETaskErrorCode_RetryLimitExceeded. A worker never signs the session out.
 class KVL_APP_SERVICE_EXPORT UploadTask : public ITask {

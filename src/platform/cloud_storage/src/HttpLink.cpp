@@ -14,6 +14,12 @@ namespace {
 std::atomic<long long> g_confirmIntervalMs{60000};
 std::atomic<long long> g_requestTimeoutMs{15000};
 
+// Servers close a kept-alive connection they have not heard from for a few
+// seconds (the development server after 5), and the HTTP library finds out
+// only when its next request fails on it: a connection idle this long is
+// not used again.
+constexpr std::chrono::seconds kIdleConnectionLimit{2};
+
 bool IsLoopback(const std::string& host)
 {
     return host == "127.0.0.1" || host == "localhost" || host == "[::1]";
@@ -117,6 +123,8 @@ void HttpLink::Configure()
 HttpAnswer HttpLink::Run(httplib::Request& request, const BodySink& sink)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_client && std::chrono::steady_clock::now() - m_lastAnswer > kIdleConnectionLimit)
+        m_client.reset();
     if (!m_client)
         Configure();
     HttpAnswer answer;
@@ -144,6 +152,7 @@ HttpAnswer HttpLink::Run(httplib::Request& request, const BodySink& sink)
         return true;
     };
     const httplib::Result result = m_client->send(request);
+    m_lastAnswer = std::chrono::steady_clock::now();
     answer.reached = static_cast<bool>(result) && !answer.tooLarge;
     if (!result) {
         if (result.error() == httplib::Error::Canceled)

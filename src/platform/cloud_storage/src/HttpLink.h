@@ -8,6 +8,7 @@
 #endif
 #include <httplib.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -58,6 +59,7 @@ private:
     const std::string m_prefix; // the address's path, without a trailing '/'
     std::mutex m_mutex;
     std::unique_ptr<httplib::Client> m_client;
+    std::chrono::steady_clock::time_point m_lastAnswer; // of m_client's connection
 };
 
 // 1 for 2xx; -2 for 401; -3 for 404; -4 for 409; -5 without an answer; -1 otherwise.

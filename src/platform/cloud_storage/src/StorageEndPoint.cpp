@@ -16,6 +16,8 @@ namespace {
 // Far deeper than any answer of the protocol.
 constexpr int kMaxJsonDepth = 16;
 
+constexpr size_t kMaxServerMessageBytes = 512;
+
 std::optional<nlohmann::json> ParseAnswer(const std::string& body)
 {
     bool tooDeep = false;
@@ -84,8 +86,16 @@ StorageEndPoint::StorageEndPoint(std::shared_ptr<HubSession> session, std::uniqu
     : m_session(std::move(session)), m_link(std::move(link))
 {}
 
+std::string& LastServerMessage()
+{
+    thread_local std::string message;
+    return message;
+}
+
 std::optional<httplib::Headers> StorageEndPoint::Headers()
 {
+    // Every operation starts here: an earlier call's refusal is not this one's.
+    LastServerMessage().clear();
     const std::optional<std::string> token = m_session->Token();
     if (!token)
         return std::nullopt;
@@ -94,9 +104,29 @@ std::optional<httplib::Headers> StorageEndPoint::Headers()
 
 long long StorageEndPoint::Finish(const HttpAnswer& answer)
 {
-    const long long result = ResultOf(answer);
+    long long result = ResultOf(answer);
+    if (result == TESSLY_OK || !answer.reached)
+        return result;
     if (result == TESSLY_E_NOT_SIGNED_IN)
         m_session->Refused();
+    const std::optional<nlohmann::json> body = ParseAnswer(answer.body);
+    if (!body)
+        return result;
+    if (answer.status == 413 && Text(*body, "error") == "quota_exceeded")
+        result = TESSLY_E_QUOTA_EXCEEDED;
+    std::string message = Text(*body, "message");
+    if (message.size() > kMaxServerMessageBytes) {
+        // Cut before the character the limit falls in.
+        size_t end = kMaxServerMessageBytes;
+        while (end > 0 && (static_cast<unsigned char>(message[end]) & 0xc0) == 0x80)
+            --end;
+        message.resize(end);
+    }
+    for (char& c : message) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            c = ' ';
+    }
+    LastServerMessage() = message;
     return result;
 }
 

@@ -15,6 +15,9 @@
 
 namespace Tessly {
 
+// The user's message of the last refusal of a storage call on this thread.
+std::string& LastServerMessage();
+
 class StorageEndPoint {
 public:
     StorageEndPoint(std::shared_ptr<HubSession> session, std::unique_ptr<HttpLink> link);
@@ -37,7 +40,7 @@ private:
     std::optional<httplib::Headers> Headers();
     // One item to the callback, with its thumbnail links when it is a file.
     void Report(const nlohmann::json& item, TesslyCloud_ItemCallback callback, void* ctx) const;
-    // The operation's result; a 401 also ends the session.
+    // The operation's result, and the server's message when it refused; a 401 also ends the session.
     long long Finish(const HttpAnswer& answer);
     long long Stream(const std::string& method, const std::string& path, const httplib::Headers& headers,
                      const std::string& localPath, const std::string& remoteName, void* ctx,

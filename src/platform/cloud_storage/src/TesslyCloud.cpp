@@ -218,6 +218,11 @@ long long TesslyCloud_Storage_downloadFileById(TesslyHandle ep, const char* file
     return endPoint->Download(fileId, localFolder, localFileName, transferCtx, progress, reserved, idCallback);
 }
 
+const char* TesslyCloud_Storage_getLastServerMessage(void)
+{
+    return LastServerMessage().c_str();
+}
+
 TesslyHandle TesslyCloud_Metering_createEndPoint(TesslyHandle session, const char* meteringAddress, int flags,
                                                  void* reserved)
 {

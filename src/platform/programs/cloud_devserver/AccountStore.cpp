@@ -46,6 +46,20 @@ std::string Text(const QJsonObject& object, const char* key)
     return object.value(QLatin1String(key)).toString().toStdString();
 }
 
+// A user's "storageQuota": absent (-1), or a whole number of bytes from 0 to 1 PiB.
+bool ReadQuota(const QJsonObject& user, int64_t& quota)
+{
+    const QJsonValue value = user.value(QLatin1String("storageQuota"));
+    quota = -1;
+    if (value.isUndefined())
+        return true;
+    const double bytes = value.toDouble(-1);
+    if (!value.isDouble() || !(bytes >= 0 && bytes <= double(int64_t(1) << 50)) || bytes != double(int64_t(bytes)))
+        return false;
+    quota = static_cast<int64_t>(bytes);
+    return true;
+}
+
 bool ReadJsonObject(const QString& path, QJsonObject& object, QString& error)
 {
     QFile file(path);
@@ -111,10 +125,15 @@ bool AccountStore::LoadState(QString& error)
         return false;
     for (const QJsonValue& value : state.value(QLatin1String("users")).toArray()) {
         const QJsonObject user = value.toObject();
-        Account account{Text(user, "id"),       Text(user, "email"), Text(user, "loginName"),   Text(user, "firstName"),
-                        Text(user, "lastName"), Text(user, "salt"),  Text(user, "passwordHash")};
+        Account account{
+            Text(user, "id"),       Text(user, "email"), Text(user, "loginName"),    Text(user, "firstName"),
+            Text(user, "lastName"), Text(user, "salt"),  Text(user, "passwordHash"), -1};
         if (!IsSafeStorageName(account.id)) {
             error = QStringLiteral("%1 holds a user id that cannot name a storage folder").arg(m_statePath);
+            return false;
+        }
+        if (!ReadQuota(user, account.storageQuota)) {
+            error = QStringLiteral("%1 holds a storage quota that is not a number of bytes").arg(m_statePath);
             return false;
         }
         m_accounts[account.id] = account;
@@ -152,7 +171,13 @@ bool AccountStore::MergeSeed(const QString& seedPath, QString& error)
                         Text(user, "firstName"),
                         Text(user, "lastName"),
                         RandomHex(16),
-                        {}};
+                        {},
+                        -1};
+        if (!ReadQuota(user, account.storageQuota)) {
+            error = QStringLiteral("the seed's user \"%1\" has a storage quota that is not a number of bytes")
+                        .arg(QString::fromStdString(id));
+            return false;
+        }
         if (account.email.empty()) {
             error = QStringLiteral("the seed's user \"%1\" has no e-mail address").arg(QString::fromStdString(id));
             return false;
@@ -183,13 +208,16 @@ bool AccountStore::SaveLocked(QString& error) const
     QJsonArray users;
     for (const auto& entry : m_accounts) {
         const Account& a = entry.second;
-        users.append(QJsonObject{{"id", QString::fromStdString(a.id)},
-                                 {"email", QString::fromStdString(a.email)},
-                                 {"loginName", QString::fromStdString(a.loginName)},
-                                 {"firstName", QString::fromStdString(a.firstName)},
-                                 {"lastName", QString::fromStdString(a.lastName)},
-                                 {"salt", QString::fromStdString(a.salt)},
-                                 {"passwordHash", QString::fromStdString(a.passwordHash)}});
+        QJsonObject user{{"id", QString::fromStdString(a.id)},
+                         {"email", QString::fromStdString(a.email)},
+                         {"loginName", QString::fromStdString(a.loginName)},
+                         {"firstName", QString::fromStdString(a.firstName)},
+                         {"lastName", QString::fromStdString(a.lastName)},
+                         {"salt", QString::fromStdString(a.salt)},
+                         {"passwordHash", QString::fromStdString(a.passwordHash)}};
+        if (a.storageQuota >= 0)
+            user.insert(QLatin1String("storageQuota"), static_cast<double>(a.storageQuota));
+        users.append(user);
     }
     QJsonArray consumers;
     for (const auto& entry : m_consumers)
@@ -227,6 +255,17 @@ QJsonValue AccountStore::Extra(const char* key) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_extras.value(QLatin1String(key));
+}
+
+std::map<std::string, int64_t> AccountStore::StorageQuotas() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::map<std::string, int64_t> quotas;
+    for (const auto& entry : m_accounts) {
+        if (entry.second.storageQuota >= 0)
+            quotas[entry.first] = entry.second.storageQuota;
+    }
+    return quotas;
 }
 
 std::optional<Token> AccountStore::FindToken(const std::string& token) const

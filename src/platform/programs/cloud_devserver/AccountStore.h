@@ -21,8 +21,9 @@ struct Account {
     std::string loginName;
     std::string firstName;
     std::string lastName;
-    std::string salt;         // hex
-    std::string passwordHash; // hex, PBKDF2-HMAC-SHA256
+    std::string salt;          // hex
+    std::string passwordHash;  // hex, PBKDF2-HMAC-SHA256
+    int64_t storageQuota = -1; // bytes; below 0: the server's default
 };
 
 struct Token {
@@ -48,6 +49,8 @@ public:
     std::optional<Account> FindAccount(const std::string& userId) const;
     // What the seed gave for the other services: "metering", "prices", "storageQuota".
     QJsonValue Extra(const char* key) const;
+    // The users' own storage quotas (the seed's "storageQuota" of a user), by id.
+    std::map<std::string, int64_t> StorageQuotas() const;
 
     // A new token for the e-mail address and password, or nothing when they do not match.
     std::optional<Token> SignIn(const std::string& email, const std::string& password, const std::string& consumerKey,

@@ -113,6 +113,24 @@ void AnswerFault(const std::string& kind, httplib::Response& response)
     }
 }
 
+bool IsTransient(const std::string& kind)
+{
+    return kind == "503" || kind == "drop" || kind == "lost";
+}
+
+// A transient fault met by a request whose body was not read: the connection goes with the answer.
+void AnswerTransientFault(const std::string& kind, httplib::Response& response)
+{
+    response.set_header("Connection", "close");
+    if (kind == "503") {
+        response.set_header("Retry-After", "1");
+        AnswerError(response, 503, "injected_fault");
+    } else { // a GET's answer is lost as it is cut
+        response.set_content_provider(4096, "application/json",
+                                      [](size_t, size_t, httplib::DataSink&) { return false; });
+    }
+}
+
 } // namespace
 
 DevServer::DevServer(DevServerOptions options)
@@ -172,6 +190,8 @@ int DevServer::Bind(QString& error)
     const QJsonValue quota = m_accounts.Extra("storageQuota");
     if (quota.isDouble())
         m_storage.SetDefaultQuota(static_cast<int64_t>(quota.toDouble()));
+    for (const auto& userQuota : m_accounts.StorageQuotas())
+        m_storage.SetQuota(userQuota.first, userQuota.second);
     m_meteringRoutes = std::make_unique<MeteringRoutes>(m_sessions, m_accounts.Extra("metering").toObject(),
                                                         m_accounts.Extra("prices").toObject());
     // Uploads may be larger; every other route is held to --max-body once read.
@@ -233,8 +253,9 @@ void DevServer::AddRoutes()
     }
     for (const auto& fault : m_options.faults) {
         const std::string kind = fault.second;
-        // These spoil an answer as it is made: slow before routing, the others in SignUpdateAnswer.
-        if (kind != "slow" && kind != "tampered" && kind != "unsigned")
+        // These spoil an answer as it is made: slow and the transient ones before routing (an
+        // upload's in its route), the others in SignUpdateAnswer.
+        if (kind != "slow" && kind != "tampered" && kind != "unsigned" && !IsTransient(kind))
             addFixed(fault.first,
                      [kind](const httplib::Request&, httplib::Response& response) { AnswerFault(kind, response); });
     }
@@ -266,18 +287,38 @@ void DevServer::AddRoutes()
     m_server->set_logger([](const httplib::Request& request, const httplib::Response& response) {
         std::fprintf(stderr, "%s %s %d\n", request.method.c_str(), request.path.c_str(), response.status);
     });
-    m_server->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
+    m_storageRoutes.SetUploadFault([this](const httplib::Request& request) { return TransientFault(request); });
+    m_server->set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
         // A slow answer is held back here, then served as usual.
         for (const auto& fault : m_options.faults)
             if (fault.second == "slow" && PathMatches(fault.first, request.path)) {
                 std::this_thread::sleep_for(std::chrono::seconds(2));
                 break;
             }
+        // Requests with a body meet theirs in the upload routes, which read it.
+        if (request.method == "GET" || request.method == "DELETE") {
+            const std::string kind = TransientFault(request);
+            if (!kind.empty()) {
+                AnswerTransientFault(kind, response);
+                return httplib::Server::HandlerResponse::Handled;
+            }
+        }
         return httplib::Server::HandlerResponse::Unhandled;
     });
     m_server->set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
         AnswerError(response, 500, "internal_error");
     });
+}
+
+std::string DevServer::TransientFault(const httplib::Request& request)
+{
+    for (const auto& fault : m_options.faults) {
+        if (!IsTransient(fault.second) || !PathMatches(fault.first, request.path))
+            continue;
+        std::lock_guard<std::mutex> lock(m_faultMutex);
+        return m_faultTurns[fault.first]++ % 2 == 0 ? fault.second : std::string();
+    }
+    return {};
 }
 
 std::string DevServer::BaseUrl(const httplib::Request& request) const

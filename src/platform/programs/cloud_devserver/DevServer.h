@@ -14,7 +14,9 @@
 #include "StorageSessions.h"
 #include "StorageStore.h"
 
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace httplib {
@@ -46,6 +48,11 @@ private:
     // sent: the server may compress it yet, and the signature is of what the client reads.
     void SignUpdateAnswer(const httplib::Request& request, httplib::Response& response) const;
 
+    // "503", "drop" or "lost" when a fault of that kind matches the request's path and
+    // it is the fault's turn (every other request it matches, the first one
+    // first), so that a client that tries again gets through; else "".
+    std::string TransientFault(const httplib::Request& request);
+
     void OnAccessToken(const httplib::Request& request, httplib::Response& response);
     void OnUserInfo(const httplib::Request& request, httplib::Response& response);
     void OnRefresh(const httplib::Request& request, httplib::Response& response);
@@ -64,6 +71,8 @@ private:
     std::unique_ptr<PhotoSceneRoutes> m_photoScenes;
     GalleryRoutes m_gallery;
     InstallerListSigner m_installerSigner;
+    std::mutex m_faultMutex;
+    std::map<std::string, int64_t> m_faultTurns; // requests each transient fault matched
 };
 
 } // namespace Kvl::DevServer

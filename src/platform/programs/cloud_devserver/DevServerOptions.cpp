@@ -28,7 +28,8 @@ QString DevServerUsage()
         "                           [--installer-key <ed25519 pem>]\n"
         "                           [--answer <path>=<file>]...\n"
         "                           [--fault "
-        "<path>=malformed|oversized|status500|status503|dropped|hangup|slow|truncated|deep|tampered|unsigned]...\n"
+        "<path>=malformed|oversized|status500|status503|dropped|hangup|slow|truncated|deep|tampered|unsigned|\n"
+        "                                   503|drop|lost]...\n"
         "Ends on SIGTERM or when its standard input closes.\n");
 }
 
@@ -88,7 +89,8 @@ bool ParseDevServerOptions(const QStringList& arguments, DevServerOptions& optio
                 QStringLiteral("malformed"), QStringLiteral("oversized"), QStringLiteral("status500"),
                 QStringLiteral("status503"), QStringLiteral("dropped"),   QStringLiteral("slow"),
                 QStringLiteral("truncated"), QStringLiteral("deep"),      QStringLiteral("hangup"),
-                QStringLiteral("tampered"),  QStringLiteral("unsigned")};
+                QStringLiteral("tampered"),  QStringLiteral("unsigned"),  QStringLiteral("503"),
+                QStringLiteral("drop"),      QStringLiteral("lost")};
             good = equals > 0 && value.startsWith(QLatin1Char('/')) && kinds.contains(kind);
             options.faults[value.left(equals).toStdString()] = kind.toStdString();
         } else {

@@ -31,7 +31,11 @@ struct DevServerOptions {
     // "status500" or "status503", "dropped" or "hangup" (the connection closed mid-body), "slow" (the
     // answer held back two seconds), "truncated" (200 with XML cut off mid-element) or "deep"
     // (200 with XML nested 64 levels deep); under /updates/ also "tampered" (the body changed after it was
-    // signed) or "unsigned" (no signature). A "*" in the path stands for one of its segments.
+    // signed) or "unsigned" (no signature). Transient ones, on every other request the path
+    // matches (the first one first), so that a client's next try gets through: "503" (an
+    // upload's body read and dropped, then 503), "drop" (an upload cut after its first
+    // 64 KiB, a GET's answer cut before its body) or "lost" (an upload stored, then its answer
+    // cut as "drop" cuts a GET's). A "*" in the path stands for one of its segments.
     std::map<std::string, std::string> faults;
     // Fixed answers by request path, read from files at the start (--answer <path>=<file>, at
     // most 1 MiB each): 200 with the file's content as XML, for the clients' tests of odd answers.

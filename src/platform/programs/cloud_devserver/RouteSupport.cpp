@@ -35,10 +35,12 @@ std::string QueryValue(const httplib::Request& request, const std::string& name)
     return {};
 }
 
-void AnswerError(httplib::Response& response, int status, const std::string& reason)
+void AnswerError(httplib::Response& response, int status, const std::string& reason, const std::string& message)
 {
     response.status = status;
-    const QJsonObject body{{"error", QString::fromStdString(reason)}};
+    QJsonObject body{{"error", QString::fromStdString(reason)}};
+    if (!message.empty())
+        body.insert(QLatin1String("message"), QString::fromStdString(message));
     response.set_content(QJsonDocument(body).toJson(QJsonDocument::Compact).toStdString(), "application/json");
 }
 

@@ -23,8 +23,8 @@ int64_t NowSeconds();
 // parser would keep only what follows the last one).
 std::string QueryValue(const httplib::Request& request, const std::string& name);
 
-// {"error": reason} with the status.
-void AnswerError(httplib::Response& response, int status, const std::string& reason);
+// {"error": reason} with the status, and {"message": message} for the user when one is given.
+void AnswerError(httplib::Response& response, int status, const std::string& reason, const std::string& message = {});
 
 // Checks the request's OAuth signature; a refusal is answered (401) and false returned.
 using SignatureVerifier = std::function<bool(const httplib::Request& request, httplib::Response& response,

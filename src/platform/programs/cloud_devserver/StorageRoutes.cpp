@@ -25,6 +25,27 @@ const char* const kFilesPath = R"(/storage/v1/folders/([^/]+)/files)";
 const char* const kContentPath = R"(/storage/v1/files/([^/]+)/content)";
 const char* const kTrashPath = R"(/storage/folders/v1/user/([^/]+)/service/my/folder/@any)";
 
+// A length is promised and nothing sent: the client sees the connection end mid-answer.
+void DropAnswer(httplib::Response& response)
+{
+    response.set_header("Connection", "close");
+    response.set_content_provider(4096, "application/json", [](size_t, size_t, httplib::DataSink&) { return false; });
+}
+
+// A fault "drop" closes the connection once this much of the body arrived.
+constexpr size_t kDropAfterBytes = 64 * 1024;
+
+std::string MiB(int64_t bytes)
+{
+    return QString::number(double(bytes) / double(1 << 20), 'f', 1).toStdString() + " MB";
+}
+
+std::string QuotaMessage(int64_t quota, int64_t usage, size_t upload)
+{
+    return "The cloud storage is full: " + MiB(usage) + " of its " + MiB(quota) + " are used, and this file of "
+           + MiB(static_cast<int64_t>(upload)) + " does not fit in the rest.";
+}
+
 QJsonObject WireItem(const StorageItem& item)
 {
     return QJsonObject{{"id", QString::fromStdString(item.id)},
@@ -263,6 +284,42 @@ void StorageRoutes::OnUpdate(const httplib::Request& request, httplib::Response&
     AnswerResult(response, result, item);
 }
 
+bool StorageRoutes::ReadUpload(const std::string& fault, httplib::Response& response,
+                               const httplib::ContentReader& reader, const std::string& uid, StorageUpload& upload)
+{
+    size_t received = 0;
+    // Past the quota the body is still read, and dropped, so that the client
+    // hears the refusal rather than a connection closed on what it still sends.
+    const bool read = reader([&](const char* data, size_t length) {
+        received += length;
+        if (fault == "drop" && received > kDropAfterBytes)
+            return false;
+        if (fault == "503" || upload.Result() == EStorageResult::eQuotaExceeded)
+            return true;
+        return upload.Write(data, length) || upload.Result() == EStorageResult::eQuotaExceeded;
+    });
+    if (fault == "drop") {
+        DropAnswer(response);
+        return false;
+    }
+    if (!read) {
+        // The rest of the body is not read: the connection ends with the answer.
+        response.set_header("Connection", "close");
+        AnswerError(response, 400, "upload_cut_short");
+        return false;
+    }
+    if (fault == "503") {
+        response.set_header("Retry-After", "1");
+        AnswerError(response, 503, "injected_fault");
+        return false;
+    }
+    if (upload.Result() == EStorageResult::eQuotaExceeded) {
+        AnswerError(response, 413, "quota_exceeded", QuotaMessage(m_store.Quota(uid), m_store.Usage(uid), received));
+        return false;
+    }
+    return true;
+}
+
 void StorageRoutes::OnUploadNew(const httplib::Request& request, httplib::Response& response,
                                 const httplib::ContentReader& reader)
 {
@@ -274,18 +331,17 @@ void StorageRoutes::OnUploadNew(const httplib::Request& request, httplib::Respon
         AnswerError(response, 500, "storage_not_written");
         return;
     }
-    if (!reader([&upload](const char* data, size_t length) { return upload->Write(data, length); })) {
-        // The rest of the body is not read: the connection ends with the answer.
-        response.set_header("Connection", "close");
-        const bool quota = upload->Result() == EStorageResult::eQuotaExceeded;
-        AnswerError(response, quota ? 413 : 400, quota ? "quota_exceeded" : "upload_cut_short");
+    const std::string fault = m_uploadFault ? m_uploadFault(request) : std::string();
+    if (!ReadUpload(fault, response, reader, session->userId, *upload))
         return;
-    }
     StorageItem item;
     const bool hidden = request.get_header_value("x-ujx-visibility") == "hide";
     const EStorageResult result =
         m_store.CommitNewFile(*upload, request.matches[1].str(), QueryValue(request, "name"), hidden, item);
-    AnswerResult(response, result, item, 201);
+    if (fault == "lost" && result == EStorageResult::eOk)
+        DropAnswer(response);
+    else
+        AnswerResult(response, result, item, 201);
 }
 
 void StorageRoutes::OnUploadContent(const httplib::Request& request, httplib::Response& response,
@@ -305,13 +361,14 @@ void StorageRoutes::OnUploadContent(const httplib::Request& request, httplib::Re
         AnswerError(response, 500, "storage_not_written");
         return;
     }
-    if (!reader([&upload](const char* data, size_t length) { return upload->Write(data, length); })) {
-        response.set_header("Connection", "close");
-        const bool quota = upload->Result() == EStorageResult::eQuotaExceeded;
-        AnswerError(response, quota ? 413 : 400, quota ? "quota_exceeded" : "upload_cut_short");
+    const std::string fault = m_uploadFault ? m_uploadFault(request) : std::string();
+    if (!ReadUpload(fault, response, reader, session->userId, *upload))
         return;
-    }
-    AnswerResult(response, m_store.CommitContent(*upload, request.matches[1].str(), item), item);
+    const EStorageResult result = m_store.CommitContent(*upload, request.matches[1].str(), item);
+    if (fault == "lost" && result == EStorageResult::eOk)
+        DropAnswer(response);
+    else
+        AnswerResult(response, result, item);
 }
 
 void StorageRoutes::OnDownload(const httplib::Request& request, httplib::Response& response)

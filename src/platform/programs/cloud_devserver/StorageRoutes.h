@@ -8,6 +8,7 @@
 #include "StorageSessions.h"
 #include "StorageStore.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -20,9 +21,16 @@ class ContentReader;
 
 namespace Kvl::DevServer {
 
+// The fault an upload meets now: "503" (its body read and dropped, then 503),
+// "drop" (the connection closed after a part of its body), "lost" (the file
+// stored, then the connection closed before its answer) or "" (none).
+using UploadFault = std::function<std::string(const httplib::Request& request)>;
+
 class StorageRoutes {
 public:
     StorageRoutes(StorageStore& store, StorageSessions& sessions, SignatureVerifier verify);
+
+    void SetUploadFault(UploadFault fault) { m_uploadFault = std::move(fault); }
 
     // Uploads are streamed into the storage, bounded by the user's quota
     // rather than by the server's body limit.
@@ -53,10 +61,14 @@ private:
     void OnTrashCount(const httplib::Request& request, httplib::Response& response);
     void OnEmptyTrash(const httplib::Request& request, httplib::Response& response);
     void OnUsage(const httplib::Request& request, httplib::Response& response);
+    // Streams the body into the upload; false when it was answered (a fault, the quota, a cut body).
+    bool ReadUpload(const std::string& fault, httplib::Response& response, const httplib::ContentReader& reader,
+                    const std::string& uid, StorageUpload& upload);
 
     StorageStore& m_store;
     StorageSessions& m_sessions;
     const SignatureVerifier m_verify;
+    UploadFault m_uploadFault;
 };
 
 } // namespace Kvl::DevServer

@@ -1,11 +1,14 @@
 // A cloud job through the real clients against the development server: the
 // photos uploaded to the storage, the photo-to-mesh job run by a stand-in
-// engine, the mesh downloaded; and a job whose process was killed while the
-// service processed it, resumed from the scene cache by the next process.
+// engine, the mesh downloaded; a job whose process was killed while the
+// service processed it, resumed from the scene cache by the next process;
+// uploads through refusals and cut connections, and past the quota; and a
+// download whose process was killed halfway.
 #include "PhotoSceneServerFixture.h"
 #include "StandInEngine.h"
 
 #include <Kvl/Platform/Connectivity.h>
+#include <Mavix/Core/Dispatch.h>
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/CachedPhotoSceneData.h>
 #include <app_service/service/CloudPhotoSceneService.h>
@@ -20,6 +23,7 @@
 #include <app_service/service/SequentialTaskGroup.h>
 #include <app_service/service/UploadTask.h>
 
+#include <QDirIterator>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -37,6 +41,8 @@ const char* const kChildEmail = "KVL_TEST_JOB_CHILD_EMAIL";
 const char* const kChildPassword = "KVL_TEST_JOB_CHILD_PASSWORD";
 const char* const kChildUploadLimit = "KVL_TEST_JOB_CHILD_UPLOAD_LIMIT";
 const char* const kChildJobName = "KVL_TEST_JOB_CHILD_NAME";
+const char* const kChildDownloadId = "KVL_TEST_JOB_CHILD_DOWNLOAD_ID";
+const char* const kChildDownloadPath = "KVL_TEST_JOB_CHILD_DOWNLOAD_PATH";
 
 CloudPlatformSession& Session()
 {
@@ -45,6 +51,9 @@ CloudPlatformSession& Session()
 
 bool SignIn(const QString& email, const QString& password)
 {
+    // A sign-out revokes its token in the background; it ends before the next sign-in.
+    Mavix::Core::Testing::waitForIdle(Mavix::Core::eQoSUserInitiated, 10000);
+    Mavix::Core::Testing::drainMainQueue(5000);
     std::wstring errorText;
     return WebServicesManager::GetInstance().LoginWithPassword(email.toStdWString(), password.toStdWString(), errorText)
            && Session().Login(false);
@@ -107,7 +116,8 @@ QSharedPointer<PhotoToMeshTask> MeshTask(std::shared_ptr<Kvl::Data::ISceneData> 
 // The upload of the job's photos, then its mesh job, as one group.
 QSharedPointer<SequentialTaskGroup> JobGroup(std::shared_ptr<CachedPhotoSceneData> scene,
                                              std::shared_ptr<SceneCacheJournal> journal,
-                                             QSharedPointer<ITask>* meshTask = nullptr)
+                                             QSharedPointer<ITask>* meshTask = nullptr,
+                                             QSharedPointer<UploadTask>* uploadTask = nullptr)
 {
     auto upload = QSharedPointer<UploadTask>::create(std::make_shared<CloudSessionStorage>(Session()), journal);
     QStringList photos;
@@ -123,6 +133,8 @@ QSharedPointer<SequentialTaskGroup> JobGroup(std::shared_ptr<CachedPhotoSceneDat
     group->AddTask(mesh);
     if (meshTask)
         *meshTask = mesh;
+    if (uploadTask)
+        *uploadTask = upload;
     return group;
 }
 
@@ -180,21 +192,54 @@ protected:
     // m_files, with the scene cache in `cacheFolder`, until it is killed.
     bool StartChild(QProcess& child, const QString& cacheFolder, const QString& jobName, int uploadLimit = 0)
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment environment = ChildEnvironment();
         environment.insert(kChildCache, cacheFolder);
         environment.insert(kChildPhotos, m_files.path());
+        environment.insert(kChildJobName, jobName);
+        if (uploadLimit > 0)
+            environment.insert(kChildUploadLimit, QString::number(uploadLimit));
+        return StartChildTest(child, environment, QStringLiteral("CloudJobChild.RunsAJobUntilKilled"));
+    }
+
+    // A process of this test program that downloads the file to `path` until it is killed.
+    static bool StartDownloadChild(QProcess& child, const QString& fileId, const QString& path)
+    {
+        QProcessEnvironment environment = ChildEnvironment();
+        environment.insert(kChildDownloadId, fileId);
+        environment.insert(kChildDownloadPath, path);
+        return StartChildTest(child, environment, QStringLiteral("CloudJobChild.DownloadsUntilKilled"));
+    }
+
+    static QProcessEnvironment ChildEnvironment()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(kChildServer, s_server->server.BaseUrl());
         environment.insert(kChildCertificate, s_server->server.CertificatePath());
         environment.insert(kChildEmail, s_server->server.account.email);
         environment.insert(kChildPassword, s_server->server.account.password);
-        environment.insert(kChildJobName, jobName);
-        if (uploadLimit > 0)
-            environment.insert(kChildUploadLimit, QString::number(uploadLimit));
+        return environment;
+    }
+
+    static bool StartChildTest(QProcess& child, const QProcessEnvironment& environment, const QString& test)
+    {
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=CloudJobChild.RunsAJobUntilKilled")});
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + test});
         return child.waitForStarted(10000);
+    }
+
+    // The same server again on its port and data, with `arguments` added
+    // (faults); the storage's sessions do not survive it, so the user signs in again.
+    static bool RestartServer(const QStringList& arguments, QString& error)
+    {
+        const QString port = QString::number(s_server->server.Port());
+        Session().Logout();
+        s_server->server.Stop();
+        return s_server->Start(
+                   QStringList{QStringLiteral("--engine-dir"), s_engine->path(), QStringLiteral("--port"), port}
+                       + arguments,
+                   error)
+               && SignIn(s_server->server.account.email, s_server->server.account.password);
     }
 
     static QTemporaryDir* s_engine;
@@ -469,6 +514,183 @@ TEST_F(CloudJobAdapterTest, TheOneCallQueriesAnswerForTheUsersScenes)
     EXPECT_EQ(status, MeshCreationTask::ETaskStatus_Processing);
 }
 
+QByteArray Content(int size, int seed)
+{
+    QByteArray bytes(size, '\0');
+    for (int i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>((i * 131 + seed * 17 + (i >> 12)) & 0xff);
+    return bytes;
+}
+
+QString WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() ? path : QString();
+}
+
+// Every file below `folder` but `keep`, with its size.
+QStringList OtherFiles(const QString& folder, const QString& keep)
+{
+    QStringList found;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path != keep)
+            found << path;
+    }
+    return found;
+}
+
+// Every other upload is refused (503), cut after its first 64 KiB, or stored
+// with its answer lost: each photo is tried again (or found) and arrives once, whole.
+TEST_F(CloudJobAdapterTest, UploadsGetThroughRefusalsAndCutConnections)
+{
+    struct FaultsCleared {
+        ~FaultsCleared()
+        {
+            QString error;
+            EXPECT_TRUE(RestartServer({}, error)) << error.toStdString();
+        }
+    } cleared;
+    ITaskManager& manager = ApplicationService::GetInstance().GetTaskManager();
+    for (const QString& kind : {QStringLiteral("503"), QStringLiteral("drop"), QStringLiteral("lost")}) {
+        SCOPED_TRACE(kind.toStdString());
+        QString error;
+        ASSERT_TRUE(
+            RestartServer({QStringLiteral("--fault"), QStringLiteral("/storage/v1/folders/*/files=") + kind}, error))
+            << error.toStdString();
+        QMap<QString, QByteArray> photos;
+        for (int i = 0; i < 5; ++i) {
+            const QByteArray bytes = Content(200 * 1024 + i, i);
+            photos.insert(WriteFile(m_files.filePath(QStringLiteral("%1-%2.jpg").arg(kind).arg(i)), bytes), bytes);
+        }
+        auto upload = QSharedPointer<UploadTask>::create(std::make_shared<CloudSessionStorage>(Session()));
+        upload->AddSourceUrls(photos.keys());
+        upload->SetDestinationFolderUrl(QUrl(QStringLiteral("Faulty ") + kind));
+        upload->SetPauseFunction(&ShortPause);
+        const QFuture<QVariant> future = manager.RunTask(upload);
+        ASSERT_TRUE(WaitFor([&] { return future.isFinished() && manager.GetRunningTaskCount() == 0; }, 60000));
+        ASSERT_FALSE(upload->Failed()) << upload->ProgressText().toStdString();
+        ASSERT_EQ(future.resultCount(), photos.size());
+
+        QStringList names;
+        for (const FileInfo& file : Session().ListFolderContents(upload->DestinationFolderId(), QString()))
+            names << file.name;
+        names.sort();
+        QStringList expected;
+        for (const QString& path : photos.keys())
+            expected << QFileInfo(path).fileName();
+        expected.sort();
+        EXPECT_EQ(names, expected) << "each photo once, nothing of the cut tries";
+        for (int i = 0; i < future.resultCount(); ++i) {
+            const UploadTask::Result result = UploadTask::ToResult(future.resultAt(i));
+            EXPECT_EQ(result.code, UploadTask::Result::ECode_Uploaded) << result.detail.toStdString();
+            EXPECT_EQ(DownloadedFile(result.remoteFileId,
+                                     m_files.filePath(QStringLiteral("back/") + kind + QString::number(i))),
+                      photos.value(result.localFilePath))
+                << result.localFilePath.toStdString();
+        }
+    }
+}
+
+// One photo after two that filled the user's storage: the storage refuses it
+// for want of room, the upload stops without retries and says so in the
+// storage's words, the mesh job does not start, and neither side keeps a part of it.
+TEST_F(CloudJobAdapterTest, AnUploadPastTheQuotaEndsRefusedAndKeepsNothingHalf)
+{
+    Session().Logout();
+    ASSERT_TRUE(SignIn(TightAccount().email, TightAccount().password));
+    QStringList paths;
+    QMap<QString, QByteArray> photos;
+    for (int i = 0; i < 3; ++i) {
+        const QByteArray bytes = Content(kTightQuota * 2 / 5, 10 + i);
+        paths << WriteFile(m_files.filePath(QStringLiteral("full%1.jpg").arg(i)), bytes);
+        photos.insert(paths.last(), bytes);
+    }
+    QTemporaryDir cacheFolder;
+    SceneCache cache(cacheFolder.path());
+    auto scene = PhotoJob(paths, QStringLiteral("Crowded"));
+    auto journal = std::make_shared<SceneCacheJournal>(cache, scene->GetTaskIndependentId(), scene->GetUploadFiles(),
+                                                       QImage(), *scene->GetCreationParams());
+    UploadTask::SetParallelUploadLimit(1);
+    ITaskManager& manager = ApplicationService::GetInstance().GetTaskManager();
+    QSharedPointer<ITask> meshTask;
+    QSharedPointer<UploadTask> upload;
+    manager.RunTaskGroup(JobGroup(scene, journal, &meshTask, &upload));
+    const bool ended = WaitFor([&] { return manager.GetRunningTaskCount() == 0; }, 60000);
+    UploadTask::SetParallelUploadLimit(UploadTask::DEFAULT_PARALLEL_UPLOADS);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(ended);
+    ASSERT_TRUE(upload->GetFuture().isFinished());
+    EXPECT_TRUE(upload->Failed());
+    EXPECT_EQ(upload->ErrorCode(), ITask::ETaskErrorCode_ContentAccessDenied);
+    EXPECT_TRUE(upload->ProgressText().contains(QLatin1String("The cloud storage is full")))
+        << "the storage's words: " << upload->ProgressText().toStdString();
+    EXPECT_EQ(upload->GetFuture().resultCount(), 3) << "the refused photo was not tried again";
+    EXPECT_FALSE(meshTask->GetFuture().isStarted() && meshTask->GetFuture().isRunning());
+    EXPECT_TRUE(scene->GetId().isEmpty()) << "no mesh job was asked for";
+
+    const QString folderId = upload->DestinationFolderId();
+    QMap<QString, qint64> stored;
+    for (const FileInfo& file :
+         Session().ListFolderContents(folderId, QStringLiteral("x-ujx-state=any;x-ujx-visibility=any")))
+        stored.insert(file.name, file.size);
+    EXPECT_EQ(stored, (QMap<QString, qint64>{{QStringLiteral("full0.jpg"), photos.value(paths[0]).size()},
+                                             {QStringLiteral("full1.jpg"), photos.value(paths[1]).size()}}));
+    const QString userData = s_server->server.DataPath() + QStringLiteral("/storage/") + TightAccount().id;
+    EXPECT_TRUE(OtherFiles(userData + QStringLiteral("/incoming"), QString()).isEmpty());
+    EXPECT_EQ(OtherFiles(userData + QStringLiteral("/files"), QString()).size(), 2);
+    int confirmed = 0;
+    for (const Kvl::Data::UploadFile& file : scene->GetUploadFiles())
+        confirmed += file.fileId.isEmpty() ? 0 : 1;
+    EXPECT_EQ(confirmed, 2);
+    Session().Logout();
+}
+
+// A download whose process is killed halfway leaves the file that was there
+// whole and no partial file in its place; the next run replaces it and leaves nothing else.
+TEST_F(CloudJobAdapterTest, ADownloadKilledHalfwayLeavesTheOldFileAndTheNextRunReplacesIt)
+{
+    const QByteArray content = Content(96 << 20, 3);
+    CloudSessionStorage storage(Session());
+    QString folder;
+    QString fileId;
+    ASSERT_TRUE(storage.FindOrCreateFolder(QStringLiteral("Large"), true, folder));
+    ASSERT_TRUE(storage.Upload(WriteFile(m_files.filePath(QStringLiteral("large.qvm")), content), folder,
+                               QUuid::createUuid(), {}, fileId));
+    QTemporaryDir destination;
+    const QString path = destination.filePath(QStringLiteral("Mesh.qvm"));
+    const QByteArray old("the mesh downloaded before");
+    ASSERT_FALSE(WriteFile(path, old).isEmpty());
+
+    QProcess child;
+    ASSERT_TRUE(StartDownloadChild(child, fileId, path));
+    // Killed once its first bytes are on the disk.
+    const bool partial = WaitFor(
+        [&] {
+            if (child.state() != QProcess::Running)
+                return true;
+            for (const QString& file : OtherFiles(destination.path(), path))
+                if (QFileInfo(file).size() > 0)
+                    return true;
+            return false;
+        },
+        60000);
+    child.kill();
+    child.waitForFinished(10000);
+    ASSERT_TRUE(partial);
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    const QByteArray afterKill = kept.readAll();
+    kept.close();
+    EXPECT_TRUE(afterKill == old || afterKill == content) << "the file is whole: " << afterKill.size() << " bytes";
+    EXPECT_NE(afterKill.size(), content.size()) << "the child finished before it was killed";
+
+    EXPECT_EQ(DownloadedFile(fileId, path), content);
+    const QStringList left = OtherFiles(destination.path(), path);
+    EXPECT_TRUE(left.isEmpty()) << "nothing is left of the killed run: " << left.join(QLatin1Char(' ')).toStdString();
+}
+
 // The killed process of the test above; does nothing unless that test started it.
 TEST(CloudJobChild, RunsAJobUntilKilled)
 {
@@ -495,6 +717,26 @@ TEST(CloudJobChild, RunsAJobUntilKilled)
                                                        QImage(), *scene->GetCreationParams());
     const QSharedPointer<SequentialTaskGroup> group = JobGroup(scene, journal);
     ApplicationService::GetInstance().GetTaskManager().RunTaskGroup(group);
+    // Killed long before this ends.
+    WaitFor([] { return false; }, 60000);
+    ADD_FAILURE() << "the child was not killed";
+}
+
+// The killed process of the download test; does nothing unless that test started it.
+TEST(CloudJobChild, DownloadsUntilKilled)
+{
+    const QString fileId = qEnvironmentVariable(kChildDownloadId);
+    if (fileId.isEmpty())
+        GTEST_SKIP() << "run by ADownloadKilledHalfwayLeavesTheOldFileAndTheNextRunReplacesIt";
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.addCaCertificates(qEnvironmentVariable(kChildCertificate));
+    QSslConfiguration::setDefaultConfiguration(configuration);
+    Kvl::Platform::SetConnectivityOverride(true);
+    ASSERT_TRUE(Session().Initialize());
+    ASSERT_TRUE(SignIn(qEnvironmentVariable(kChildEmail), qEnvironmentVariable(kChildPassword)));
+    auto task = QSharedPointer<DownloadTask>::create(std::make_shared<CloudSessionStorage>(Session()));
+    task->SaveAs({{fileId, qEnvironmentVariable(kChildDownloadPath)}});
+    ApplicationService::GetInstance().GetTaskManager().RunTask(task);
     // Killed long before this ends.
     WaitFor([] { return false; }, 60000);
     ADD_FAILURE() << "the child was not killed";

@@ -458,6 +458,7 @@ TEST_F(CloudPlatformSessionTest, OnlyAnInstallerListSignedWithTheDeploymentsKeyI
     EXPECT_EQ(sfx, "Kelvra-2.4.0.117.sfx");
     EXPECT_EQ(msp, "Kelvra-2.4.0.117.msp");
     EXPECT_EQ(pkg, "Kelvra-2.4.0.117.pkg");
+    EXPECT_FALSE(Session().LastInstallerListRefused());
     EXPECT_EQ(Session().fetchLatestApplicationVersions(sfx, msp, pkg, s_server->BaseUrl() + "/updates/fixed.txt"),
               "3.0.0.1");
 
@@ -486,8 +487,12 @@ TEST_F(CloudPlatformSessionTest, OnlyAnInstallerListSignedWithTheDeploymentsKeyI
         sfx = msp = pkg = "kept";
         EXPECT_EQ(Session().fetchLatestApplicationVersions(sfx, msp, pkg, s_server->BaseUrl() + c.list), "") << c.name;
         EXPECT_EQ(QStringList({sfx, msp, pkg}), QStringList({"kept", "kept", "kept"})) << c.name;
+        EXPECT_TRUE(Session().LastInstallerListRefused()) << c.name;
     }
     WriteFile(ini, deployed);
+    EXPECT_EQ(Session().fetchLatestApplicationVersions(sfx, msp, pkg, s_server->BaseUrl() + "/updates/nothing.txt"),
+              "");
+    EXPECT_FALSE(Session().LastInstallerListRefused()) << "no list is no refused list";
 }
 
 TEST_F(CloudPlatformSessionTest, SpoiledAccountAnswersAreFailuresAndALateOneStillCounts)

@@ -1,7 +1,7 @@
 #pragma once
 
-// A development server for the cloud clients' tests, with two users (the
-// first has accepted the gallery's terms), an installer list,
+// A development server for the cloud clients' tests, with three users (the
+// first has accepted the gallery's terms, the third has a storage of one MiB), an installer list,
 // the test's certificate authority for Qt's clients, the client pointed at
 // it, and the signing library signed in as one of the users.
 #include "CloudDevServerSupport.h"
@@ -41,6 +41,19 @@ inline CloudSeedAccount OtherAccount()
     other.password = QStringLiteral("another horse");
     other.firstName = QStringLiteral("Brook");
     return other;
+}
+
+// A user whose storage holds one MiB only (the seed's quota of that user).
+constexpr qint64 kTightQuota = 1 << 20;
+
+inline CloudSeedAccount TightAccount()
+{
+    CloudSeedAccount tight;
+    tight.id = QStringLiteral("u2003");
+    tight.email = QStringLiteral("cora@example.test");
+    tight.password = QStringLiteral("a small horse");
+    tight.firstName = QStringLiteral("Cora");
+    return tight;
 }
 
 class PhotoSceneServer {
@@ -149,12 +162,16 @@ private:
     bool WriteSeed(QString& error) const
     {
         QJsonArray users;
-        for (const CloudSeedAccount& account : {server.account, OtherAccount()})
-            users.append(QJsonObject{{"id", account.id},
-                                     {"email", account.email},
-                                     {"password", account.password},
-                                     {"firstName", account.firstName},
-                                     {"lastName", account.lastName}});
+        for (const CloudSeedAccount& account : {server.account, OtherAccount(), TightAccount()}) {
+            QJsonObject user{{"id", account.id},
+                             {"email", account.email},
+                             {"password", account.password},
+                             {"firstName", account.firstName},
+                             {"lastName", account.lastName}};
+            if (account.id == TightAccount().id)
+                user.insert("storageQuota", double(kTightQuota));
+            users.append(user);
+        }
         const QJsonObject seed{
             {"users", users},
             {"consumers", QJsonArray{QJsonObject{{"key", server.consumer.key}, {"secret", server.consumer.secret}}}},

@@ -63,14 +63,22 @@ QStringList StoredFiles(const QString& dataPath, const QString& uid)
     return files;
 }
 
+// The own storage quota of the seed's user u2003.
+constexpr int kSmallQuota = 100 * 1024;
+
 class StorageProtocolTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         // The client writes into connections the server ends early.
         Kvl::Platform::IgnoreBrokenPipeSignal();
-        m_server.extraUsers = QJsonArray{QJsonObject{
-            {"id", "u2002"}, {"email", "bo@example.test"}, {"password", "other horse"}, {"firstName", "Bo"}}};
+        m_server.extraUsers = QJsonArray{
+            QJsonObject{
+                {"id", "u2002"}, {"email", "bo@example.test"}, {"password", "other horse"}, {"firstName", "Bo"}},
+            QJsonObject{{"id", "u2003"},
+                        {"email", "cy@example.test"},
+                        {"password", "small horse"},
+                        {"storageQuota", kSmallQuota}}};
         m_server.seedExtras = Json{
             {"storageQuota", 4 * 1024 * 1024},
             {"metering",
@@ -84,10 +92,16 @@ protected:
         StartServer();
     }
 
-    void StartServer()
+    void StartServer(const QStringList& arguments = {})
     {
         QString error;
-        ASSERT_TRUE(m_server.Start({}, error)) << error.toStdString();
+        ASSERT_TRUE(m_server.Start(arguments, error)) << error.toStdString();
+        NewClient();
+    }
+
+    // A client on a new connection, after one the server cut.
+    void NewClient()
+    {
         m_client = std::make_unique<httplib::Client>(m_server.BaseUrl().toStdString());
         m_client->set_ca_cert_path(m_server.CertificatePath().toStdString().c_str());
         m_client->enable_server_certificate_verification(true);
@@ -490,6 +504,72 @@ TEST_F(StorageProtocolTest, AChunkedBodyIsBoundedWhereUploadsAreNotStreamed)
     EXPECT_TRUE(signer.SignIn(*m_client, m_server.BaseUrl().toStdString(), m_server.account.email.toStdString(),
                               m_server.account.password.toStdString()))
         << "the server goes on serving";
+}
+
+// A user's own quota bounds that user only; the refusal is read to its end,
+// says why in words for the user, keeps nothing, and leaves the connection sound.
+TEST_F(StorageProtocolTest, AUsersOwnQuotaFromTheSeedBoundsThatUserOnly)
+{
+    OAuthTestSigner small = Signer();
+    m_session = OpenSession(small, "cy@example.test", "small horse");
+    ASSERT_FALSE(m_session.empty());
+    ASSERT_EQ(Upload("root", "first.bin", Bytes(80 * 1024, 1))->status, 201);
+    const auto refused = Upload("root", "second.bin", Bytes(600 * 1024, 2));
+    ASSERT_TRUE(refused) << "the refusal is answered, not a connection cut while the client sends";
+    EXPECT_EQ(refused->status, 413);
+    EXPECT_EQ(ErrorOf(refused), "quota_exceeded");
+    EXPECT_TRUE(JsonOf(refused).value("message").toString().contains("The cloud storage is full")) << refused->body;
+    EXPECT_EQ(Names("root"), QStringList{"first.bin"});
+    EXPECT_EQ(StoredFiles(m_server.DataPath(), "u2003").size(), 1);
+    EXPECT_EQ(Upload("root", "third.bin", Bytes(10 * 1024, 3))->status, 201) << "what fits still goes in";
+
+    SetUpSession();
+    EXPECT_EQ(Upload("root", "large.bin", Bytes(600 * 1024, 4))->status, 201) << "the others keep the default";
+
+    ASSERT_TRUE(m_server.Stop());
+    StartServer();
+    m_session = OpenSession(small, "cy@example.test", "small horse");
+    EXPECT_EQ(Upload("root", "again.bin", Bytes(60 * 1024, 5))->status, 413) << "the quota holds after a restart";
+}
+
+// Transient faults hit every other request of their path, the first first.
+TEST_F(StorageProtocolTest, TransientFaultsHitEveryOtherRequestOfTheirPath)
+{
+    struct Case {
+        const char* kind;
+        int firstStatus; // 0: no answer
+        QStringList stored;
+    };
+    for (const Case& c :
+         {Case{"503", 503, {"b.bin"}}, Case{"drop", 0, {"b.bin"}}, Case{"lost", 0, {"a.bin", "b.bin"}}}) {
+        ASSERT_TRUE(m_server.Stop());
+        StartServer({"--fault", QStringLiteral("/storage/v1/folders/*/files=%1").arg(c.kind), "--fault",
+                     "/storage/v1/folders/*/contents=503"});
+        SetUpSession();
+        const std::string folder = CreateFolder("root", c.kind);
+        ASSERT_FALSE(folder.empty()) << c.kind;
+        const auto first = Upload(folder, "a.bin", Bytes(200 * 1024, 6));
+        EXPECT_EQ(first ? first->status : 0, c.firstStatus) << c.kind;
+        NewClient();
+        const auto second = Upload(folder, "b.bin", Bytes(200 * 1024, 7));
+        EXPECT_EQ(second ? second->status : 0, 201) << c.kind;
+        EXPECT_EQ(Names(folder), QStringList{"<status 503>"}) << c.kind << ": the first listing";
+        NewClient();
+        EXPECT_EQ(Names(folder), c.stored) << c.kind;
+    }
+}
+
+TEST(StorageSeedTest, AQuotaThatIsNoNumberOfBytesIsRefusedWithTheReason)
+{
+    for (const QJsonValue& quota : {QJsonValue(-1), QJsonValue(1.5), QJsonValue("lots"), QJsonValue(1e300)}) {
+        CloudDevServer server(QStringLiteral(KVL_CLOUD_DEVSERVER_PATH));
+        server.extraUsers = QJsonArray{
+            QJsonObject{{"id", "u9"}, {"email", "q@example.test"}, {"password", "x"}, {"storageQuota", quota}}};
+        QString error;
+        ASSERT_TRUE(server.Prepare(error)) << error.toStdString();
+        EXPECT_FALSE(server.Start({}, error));
+        EXPECT_TRUE(error.contains("storage quota")) << error.toStdString();
+    }
 }
 
 } // namespace

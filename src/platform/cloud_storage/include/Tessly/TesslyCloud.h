@@ -23,7 +23,8 @@ enum {
     TESSLY_E_NAME_CONFLICT = -4,
     TESSLY_E_NETWORK = -5,
     TESSLY_E_ABORTED = -6, // a progress callback answered 1
-    TESSLY_E_INVALID_ARGUMENT = -7
+    TESSLY_E_INVALID_ARGUMENT = -7,
+    TESSLY_E_QUOTA_EXCEEDED = -8 // the user's storage has no room for the upload
 };
 
 typedef void (*TesslyCloud_HandBackFn)(const char* signedUrl, void* context);
@@ -115,6 +116,12 @@ TESSLY_HUB_EXPORT long long TesslyCloud_Metering_getAccountInformation(TesslyHan
 TESSLY_HUB_EXPORT long long TesslyCloud_Metering_getPrice(TesslyHandle ep, const char* filter, const char* serviceName,
                                                           const char* parametersJson, void* ctx,
                                                           TesslyCloud_JsonCallback callback);
+
+// What the storage server said to the user when it refused the last storage
+// call of the calling thread ("" when it said nothing, or the call did not
+// reach it): at most 512 bytes of UTF-8, without control characters. Valid
+// until the thread's next call.
+TESSLY_HUB_EXPORT const char* TesslyCloud_Storage_getLastServerMessage(void);
 
 // The library's timings, for tests: how often isUserLoggedIn asks the server
 // (default 60000 ms) and the connect, read and write timeout of a request

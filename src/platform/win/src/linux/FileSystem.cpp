@@ -122,4 +122,10 @@ bool LimitWrittenFileSize(std::uint64_t bytes)
     return setrlimit(RLIMIT_FSIZE, &limit) == 0;
 }
 
+bool FlushFileSystemWrites()
+{
+    ::sync();
+    return true;
+}
+
 } // namespace Kvl::Platform

@@ -34,4 +34,10 @@ bool LimitWrittenFileSize(std::uint64_t /*bytes*/)
     return false;
 }
 
+bool FlushFileSystemWrites()
+{
+    // Flushing a whole volume needs administrator rights there.
+    return false;
+}
+
 } // namespace Kvl::Platform

@@ -31,4 +31,9 @@ KVL_PLATFORM_WIN_EXPORT std::error_code CreateHardLink(const std::wstring& targe
 // refuses it.
 KVL_PLATFORM_WIN_EXPORT bool LimitWrittenFileSize(std::uint64_t bytes);
 
+// Has the system write what every process wrote and the disk does not hold
+// yet, and waits for it, so that a measurement that follows does not pay for
+// writes made before it. False when the system offers no such call.
+KVL_PLATFORM_WIN_EXPORT bool FlushFileSystemWrites();
+
 } // namespace Kvl::Platform
