@@ -132,6 +132,11 @@ void VersionUpdateNotification::fetchLatestVersionAndUrlInternal()
     QString pkg;
     const QString version = Kvl::Services::CloudService::GetInstance().CloudSession().fetchLatestApplicationVersions(
         sfx, msp, pkg, updateInformationAddress);
+    TakeInstallerList(version, sfx, msp);
+}
+
+void VersionUpdateNotification::TakeInstallerList(const QString& version, const QString& sfx, const QString& msp)
+{
     std::array<quint16, 3> parts{};
     // A list whose version line is not a version is no answer.
     latestVersion = parseVersionString(parts, version) ? version : QString();
@@ -141,6 +146,37 @@ void VersionUpdateNotification::fetchLatestVersionAndUrlInternal()
         if (!link.isEmpty())
             updateLink = link;
     }
+}
+
+void VersionUpdateNotification::FetchLatestVersion()
+{
+    if (fetching)
+        return;
+    if (!latestVersion.isEmpty() && !updateLink.isEmpty()) {
+        emit LatestVersionFetched();
+        return;
+    }
+    using Kvl::Services::CloudPlatformSession;
+    fetching = Kvl::Services::CloudService::GetInstance().CloudSession().AskLatestApplicationVersions(
+        updateInformationAddress, this, [this](const CloudPlatformSession::SInstallerList& list) {
+            fetching = false;
+            TakeInstallerList(list.version, list.sfxInstaller, list.mspInstaller);
+            emit LatestVersionFetched();
+        });
+    if (!fetching) {
+        TakeInstallerList(QString(), QString(), QString());
+        emit LatestVersionFetched();
+    }
+}
+
+bool VersionUpdateNotification::IsFetching() const
+{
+    return fetching;
+}
+
+QString VersionUpdateNotification::LatestVersion() const
+{
+    return latestVersion;
 }
 
 QString VersionUpdateNotification::fetchLatestVersionAndUrl(QString& link)

@@ -208,7 +208,8 @@ protected:
     {
         return WaitFor(
             [&] {
-                return !DashboardNubeoTaskManager::GetInstance()->IsSyncing() && page()->RemoteSpinner()->isHidden();
+                return !DashboardNubeoTaskManager::GetInstance()->IsSyncing() && page()->RemoteSpinner()->isHidden()
+                       && !state()->IsAwaitingAnswers();
             },
             30000);
     }
@@ -418,6 +419,9 @@ TEST_F(DashboardSignInDisplayTest, EmptyingTheTrashAsksAndOnlyYesEmptiesIt)
 
     AnswerNextDialog(Kvl::Resource::String::YES_BUTTON_TEXT);
     page()->EmptyTrashButton()->click();
+    // Emptied without waiting: the button is off until the server answered, and after.
+    EXPECT_FALSE(page()->EmptyTrashButton()->isEnabled());
+    ASSERT_TRUE(WaitForIdleList());
     ASSERT_TRUE(Session().GetTrashContentCount(left));
     EXPECT_EQ(left, 0);
     EXPECT_FALSE(page()->EmptyTrashButton()->isEnabled());
