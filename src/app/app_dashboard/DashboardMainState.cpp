@@ -284,10 +284,15 @@ void DashboardMainState::OnSignIn()
         return;
     QPointer<DashboardSignInWidget> cover = m_signIn;
     cover->SignInButton()->setEnabled(false);
+    cover->ShowSigningIn();
+    m_signInFailed = false;
     (void)Session().SignIn(this, true);
-    if (cover)
+    if (cover) {
         cover->SignInButton()->setEnabled(true);
-    // A sign-in the user cancelled tells nothing; the cover stays as the session is.
+        // A sign-in the user cancelled tells nothing; a failure told its reason already.
+        if (!m_signInFailed)
+            cover->ShowChecking(false);
+    }
     (void)UpdateSignInState();
 }
 
@@ -298,12 +303,19 @@ void DashboardMainState::OnSignOut()
             Mavix::Core::eLogWarning, L"[app_dashboard] The sign-out could not be done now: a sign-in is running.");
 }
 
+// The session says only that the sign-in could not start; why is read from
+// what it needs.
 void DashboardMainState::OnSignInFailed()
 {
+    m_signInFailed = true;
     OnRemoteSyncing(false);
     ShowSignIn(true);
-    if (m_signIn)
-        m_signIn->SignInButton()->setEnabled(true);
+    if (!m_signIn)
+        return;
+    m_signIn->SignInButton()->setEnabled(true);
+    m_signIn->ShowSignInFailed(Session().IsInternetConnectionAvailable()
+                                   ? tr("the sign-in service cannot be reached.")
+                                   : tr("there is no connection to the internet."));
 }
 
 // A sync period began or ended: a cover still shown may be out of date.

@@ -145,6 +145,8 @@ private:
     SAccountQuestion m_trashQuestion;
     SAccountQuestion m_storageQuestion;
     bool m_emptyingTrash = false;
+    // The running sign-in told its failure on the cover.
+    bool m_signInFailed = false;
     // Counts the sign-outs: an answer asked before the last one is dropped.
     quint64 m_accountGeneration = 0;
     // What each list was last told is hovered: a move within the same tile
