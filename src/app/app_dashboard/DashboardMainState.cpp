@@ -137,7 +137,6 @@ void DashboardMainState::SetUpRemoteList()
     QListView* list = m_page->RemoteListView();
     m_remoteModel = new DashboardNubeoListModel(list, ETaskType_Dashboard);
     Kvl::Services::ApplicationService& application = Kvl::Services::ApplicationService::GetInstance();
-    m_remoteModel->SetSceneCache(&application.GetSceneCache());
     m_remoteModel->SetTaskManager(&application.GetTaskManager(), true);
     m_remoteModel->SetCloudSession(&Session());
     ShowThumbnails(list, m_remoteModel);
@@ -351,9 +350,13 @@ bool DashboardMainState::IsSignInShown() const
     return m_showSignIn;
 }
 
+// The cached projects are the last user's: read into the list only once
+// someone is signed in (the cover is translucent), and again at every sign-in.
 void DashboardMainState::OnSignedIn()
 {
     (void)UpdateSignInState();
+    if (m_remoteModel != nullptr)
+        m_remoteModel->SetSceneCache(&Kvl::Services::ApplicationService::GetInstance().GetSceneCache());
     UpdateEmptyTrashButton();
     UpdateRemoteStorageUsage();
     DashboardNubeoTaskManager* tasks = DashboardNubeoTaskManager::GetInstance();

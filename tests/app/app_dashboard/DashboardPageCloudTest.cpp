@@ -9,9 +9,11 @@
 #include <Kvl/Platform/Connectivity.h>
 #include <app_dashboard/DashboardMainState.h>
 #include <app_dashboard/DashboardNubeoListModel.h>
+#include <app_dashboard/DashboardNubeoThumbnail.h>
 #include <app_dashboard/DashboardVC.h>
 #include <app_dashboard/DashboardView.h>
 #include <app_dashboard/DashboardWidget.h>
+#include <app_dashboard/tasks/DashboardNubeoTaskManager.h>
 #include <app_service/service/CloudPlatformSession.h>
 #include <app_service/service/CloudService.h>
 #include <app_service/service/CloudSessionStorage.h>
@@ -25,7 +27,10 @@
 #include <QListView>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
+
+#include <optional>
 
 namespace Kvl::AppDashboard::Testing {
 namespace {
@@ -99,6 +104,20 @@ protected:
         Settle();
     }
 
+    // A new dashboard in place of the last, as at the program's next start:
+    // the same settings and scene cache.
+    void Restart()
+    {
+        delete view.data();
+        Settle();
+        auto* controller = new DashboardVC(); // the view owns it
+        view = controller->getView();
+        ASSERT_TRUE(view->Initialize(&window));
+        window.addWidget(view);
+        window.setCurrentWidget(view);
+        Settle();
+    }
+
     static bool SignIn()
     {
         std::wstring errorText;
@@ -133,6 +152,16 @@ protected:
     }
 
     DashboardMainState* state() const { return qobject_cast<DashboardMainState*>(view->GetCurrentState()); }
+    // The status of the project's row; none without one.
+    std::optional<Kvl::UiBase::ENubeoTaskStatus> StatusOf(const QString& name) const
+    {
+        for (int row = 0; row < cloudList()->rowCount(); ++row) {
+            auto* thumbnail = qobject_cast<DashboardNubeoThumbnail*>(cloudList()->ThumbnailAt(row).data());
+            if (thumbnail != nullptr && thumbnail->ProjectName() == name)
+                return thumbnail->Status();
+        }
+        return std::nullopt;
+    }
     DashboardNubeoListModel* cloudList() const { return state()->GetRemoteListModel(); }
     int inProgressRows() const
     {
@@ -180,6 +209,46 @@ TEST_F(DashboardPageCloudTest, TheSignInListsTheUsersCloudProjectsAndARunningJob
     Session().Logout();
     Settle();
     EXPECT_EQ(cloudList()->rowCount(), 0);
+}
+
+// The cloud rows the last user left in the scene cache: never shown to whoever
+// sits at a signed-out dashboard (its cover is translucent), and back at the
+// sign-in, where a restart takes up the running job and follows it to done.
+TEST_F(DashboardPageCloudTest, ARestartSignedOutShowsNoCachedProjectsAndTheSignInRestoresTheRunningJob)
+{
+    ASSERT_TRUE(SignIn());
+    const QString running = StartJob(QStringLiteral("Interrupted"), "wait");
+    ASSERT_FALSE(running.isEmpty());
+    // The sign-in's own sync ends first: a refresh meanwhile is ignored.
+    ASSERT_TRUE(WaitFor([&] { return !DashboardNubeoTaskManager::GetInstance()->IsSyncing(); }, 30000));
+    state()->GetProjectPage()->RefreshButton()->click();
+    ASSERT_TRUE(WaitFor([&] { return inProgressRows() > 0; }, 30000)) << "the running job never showed";
+    ASSERT_TRUE(WaitFor([&] { return !DashboardNubeoTaskManager::GetInstance()->IsSyncing(); }, 30000));
+
+    Session().Logout();
+    Restart();
+    ASSERT_NE(state(), nullptr);
+    QList<Kvl::Services::SceneCacheItem> cached;
+    ASSERT_TRUE(ApplicationService::GetInstance().GetSceneCache().LoadItems(cached));
+    EXPECT_FALSE(cached.isEmpty()) << "the job's record was not kept";
+    QTest::qWait(500);
+    Settle();
+    EXPECT_EQ(cloudList()->rowCount(), 0) << "the last user's projects showed under the cover";
+    EXPECT_FALSE(cloudList()->IsLoadingCache());
+
+    const QString name = QStringLiteral("Interrupted");
+    bool seenRunning = false;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const auto status = StatusOf(name);
+        seenRunning = seenRunning || (status && *status != ENubeoTaskStatus_Finished);
+    });
+    probe.start(5);
+    ASSERT_TRUE(SignIn());
+    ASSERT_TRUE(WaitFor([&] { return StatusOf(name).has_value(); }, 30000)) << "the cached job never came back";
+    EXPECT_TRUE(WaitFor([&] { return StatusOf(name) == ENubeoTaskStatus_Finished; }, 60000))
+        << "the restored job was not followed to done";
+    EXPECT_TRUE(seenRunning) << "the job came back already done: nothing was restored";
 }
 
 } // namespace
