@@ -4,6 +4,7 @@
 #include "DashboardAccountPanel.h"
 #include "DashboardListModel.h"
 #include "DashboardLocalThumbnailLoader.h"
+#include "DashboardMeshDownload.h"
 #include "DashboardNubeoListModel.h"
 #include "DashboardSignInWidget.h"
 #include "DashboardThumbnailBase.h"
@@ -139,6 +140,7 @@ void DashboardMainState::SetUpRemoteList()
     Kvl::Services::ApplicationService& application = Kvl::Services::ApplicationService::GetInstance();
     m_remoteModel->SetTaskManager(&application.GetTaskManager(), true);
     m_remoteModel->SetCloudSession(&Session());
+    m_remoteModel->SetDownloadFactory(&DashboardMeshDownload::Create);
     ShowThumbnails(list, m_remoteModel);
     list->viewport()->installEventFilter(this);
 

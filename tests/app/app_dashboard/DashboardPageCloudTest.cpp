@@ -14,6 +14,7 @@
 #include <app_dashboard/DashboardView.h>
 #include <app_dashboard/DashboardWidget.h>
 #include <app_dashboard/tasks/DashboardNubeoTaskManager.h>
+#include <app_service/service/ApplicationWindowProtocol.h>
 #include <app_service/service/CloudPlatformSession.h>
 #include <app_service/service/CloudService.h>
 #include <app_service/service/CloudSessionStorage.h>
@@ -23,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QListView>
 #include <QStackedWidget>
@@ -57,6 +60,35 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
 Kvl::Services::CloudPlatformSession& Session()
 {
     return CloudService::GetInstance().CloudSession();
+}
+
+// The program's window as far as the dashboard asks it: the files it was told to open.
+class OpenedFiles : public Kvl::Services::ApplicationWindowProtocol {
+public:
+    bool openFile(const QString& path) override
+    {
+        opened << path;
+        return true;
+    }
+    QStringList opened;
+};
+
+// Answers the next file dialog with the path: a folder for a folder dialog, else the file.
+void AnswerNextFileDialog(const QString& folder, const QString& file)
+{
+    auto* poll = new QTimer();
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, folder, file] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        const bool folderWanted = dialog->fileMode() == QFileDialog::Directory;
+        dialog->setDirectory(folder);
+        dialog->selectFile(folderWanted ? folder : file);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    poll->start(10);
 }
 
 bool SavePicture(QWidget& window, const QString& name)
@@ -249,6 +281,39 @@ TEST_F(DashboardPageCloudTest, ARestartSignedOutShowsNoCachedProjectsAndTheSignI
     EXPECT_TRUE(WaitFor([&] { return StatusOf(name) == ENubeoTaskStatus_Finished; }, 60000))
         << "the restored job was not followed to done";
     EXPECT_TRUE(seenRunning) << "the job came back already done: nothing was restored";
+}
+
+// A finished job's download from its row: the user is asked where it goes,
+// the mesh lands there, and the program is told to open it.
+TEST_F(DashboardPageCloudTest, AFinishedJobsDownloadIsOpened)
+{
+    auto window = std::make_shared<OpenedFiles>();
+    ApplicationService::GetInstance().setDelegate(window, false);
+    ASSERT_TRUE(SignIn());
+    const QString done = StartJob(QStringLiteral("Fetched"), "photo");
+    LidoraWebApiWrapper client;
+    ASSERT_EQ(PhotoSceneServer::WaitForEnd(client, done, 20000), LidoraWebApiWrapper::EProgressStatus_Done);
+    ASSERT_TRUE(WaitFor([&] { return !DashboardNubeoTaskManager::GetInstance()->IsSyncing(); }, 30000));
+    state()->GetProjectPage()->RefreshButton()->click();
+    ASSERT_TRUE(WaitFor([&] { return StatusOf(QStringLiteral("Fetched")) == ENubeoTaskStatus_Finished; }, 30000));
+
+    QTemporaryDir target;
+    AnswerNextFileDialog(target.path(), QDir(target.path()).filePath(QStringLiteral("Fetched.qvm")));
+    int row = 0;
+    while (StatusOf(QStringLiteral("Fetched")) && row < cloudList()->rowCount()
+           && qobject_cast<DashboardNubeoThumbnail*>(cloudList()->ThumbnailAt(row).data())->ProjectName()
+                  != QStringLiteral("Fetched"))
+        ++row;
+    cloudList()->OnThumbnailTaskAction(cloudList()->index(row, 0), ENubeoTaskAction_Download);
+    ASSERT_TRUE(WaitFor([&] { return !window->opened.isEmpty(); }, 30000)) << "the download was never opened";
+    ApplicationService::GetInstance().setDelegate(nullptr);
+    ASSERT_EQ(window->opened.size(), 1);
+    const QString opened = window->opened.front();
+    EXPECT_TRUE(opened.startsWith(QDir(target.path()).absolutePath())) << opened.toStdString();
+    QFile mesh(opened);
+    ASSERT_TRUE(mesh.open(QIODevice::ReadOnly)) << opened.toStdString();
+    EXPECT_EQ(mesh.readAll(), Kvl::Services::Test::StandInPackage());
+    EXPECT_EQ(StatusOf(QStringLiteral("Fetched")), ENubeoTaskStatus_Finished);
 }
 
 } // namespace
