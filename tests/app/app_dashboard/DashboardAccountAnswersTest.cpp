@@ -178,13 +178,34 @@ TEST_F(DashboardAccountAnswersTest, AnAnswerForAUserWhoSignedOutIsDropped)
     ASSERT_TRUE(WaitFor([&] { return Answered(); }, kAnswersMs));
     page()->RefreshButton()->click();
     ASSERT_FALSE(Answered());
-    ASSERT_TRUE(Session().Logout());
+    // The sign-out waits for no one: while the refresh's sync reads the session it is refused, and tried again.
+    ASSERT_TRUE(WaitFor([] { return Session().Logout(); }, 1500));
     Settle();
     EXPECT_TRUE(Answered()) << "the signed-out user's questions are forgotten";
     // The answers arrive meanwhile and change nothing.
     QTest::qWait(3000);
     EXPECT_EQ(page()->StorageLabel()->text(), QLatin1String(kNoFigures));
     EXPECT_FALSE(page()->EmptyTrashButton()->isEnabled());
+}
+
+// The session's own side: signed out nothing is asked, and an asker that goes
+// before its answer comes is answered never (the request is dropped).
+TEST_F(DashboardAccountAnswersTest, AnAskerThatGoesFirstIsNeverAnswered)
+{
+    int answers = 0;
+    const auto count = [&answers](bool, qint64) { ++answers; };
+    QObject signedOut;
+    EXPECT_FALSE(Session().AskTrashContentCount(&signedOut, count));
+    ASSERT_TRUE(SignIn());
+    auto* asker = new QObject;
+    ASSERT_TRUE(Session().AskTrashContentCount(asker, count));
+    ASSERT_TRUE(Session().AskStorageInfo(asker, [&answers](bool, qint64, qint64) { ++answers; }));
+    delete asker;
+    QTest::qWait(3000);
+    EXPECT_EQ(answers, 0);
+    QObject kept;
+    ASSERT_TRUE(Session().AskTrashContentCount(&kept, count));
+    EXPECT_TRUE(WaitFor([&] { return answers == 1; }, kAnswersMs));
 }
 
 } // namespace
