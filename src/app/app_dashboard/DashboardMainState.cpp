@@ -4,6 +4,7 @@
 #include "DashboardAccountPanel.h"
 #include "DashboardListModel.h"
 #include "DashboardLocalThumbnailLoader.h"
+#include "DashboardMeshDownload.h"
 #include "DashboardNubeoListModel.h"
 #include "DashboardSignInWidget.h"
 #include "DashboardThumbnailBase.h"
@@ -34,6 +35,7 @@
 #include <QToolButton>
 
 #include <array>
+#include <utility>
 
 namespace Kvl::AppDashboard {
 
@@ -136,9 +138,9 @@ void DashboardMainState::SetUpRemoteList()
     QListView* list = m_page->RemoteListView();
     m_remoteModel = new DashboardNubeoListModel(list, ETaskType_Dashboard);
     Kvl::Services::ApplicationService& application = Kvl::Services::ApplicationService::GetInstance();
-    m_remoteModel->SetSceneCache(&application.GetSceneCache());
     m_remoteModel->SetTaskManager(&application.GetTaskManager(), true);
     m_remoteModel->SetCloudSession(&Session());
+    m_remoteModel->SetDownloadFactory(&DashboardMeshDownload::Create);
     ShowThumbnails(list, m_remoteModel);
     list->viewport()->installEventFilter(this);
 
@@ -283,10 +285,15 @@ void DashboardMainState::OnSignIn()
         return;
     QPointer<DashboardSignInWidget> cover = m_signIn;
     cover->SignInButton()->setEnabled(false);
+    cover->ShowSigningIn();
+    m_signInFailed = false;
     (void)Session().SignIn(this, true);
-    if (cover)
+    if (cover) {
         cover->SignInButton()->setEnabled(true);
-    // A sign-in the user cancelled tells nothing; the cover stays as the session is.
+        // A sign-in the user cancelled tells nothing; a failure told its reason already.
+        if (!m_signInFailed)
+            cover->ShowChecking(false);
+    }
     (void)UpdateSignInState();
 }
 
@@ -297,12 +304,19 @@ void DashboardMainState::OnSignOut()
             Mavix::Core::eLogWarning, L"[app_dashboard] The sign-out could not be done now: a sign-in is running.");
 }
 
+// The session says only that the sign-in could not start; why is read from
+// what it needs.
 void DashboardMainState::OnSignInFailed()
 {
+    m_signInFailed = true;
     OnRemoteSyncing(false);
     ShowSignIn(true);
-    if (m_signIn)
-        m_signIn->SignInButton()->setEnabled(true);
+    if (!m_signIn)
+        return;
+    m_signIn->SignInButton()->setEnabled(true);
+    m_signIn->ShowSignInFailed(Session().IsInternetConnectionAvailable()
+                                   ? tr("the sign-in service cannot be reached.")
+                                   : tr("there is no connection to the internet."));
 }
 
 // A sync period began or ended: a cover still shown may be out of date.
@@ -338,9 +352,13 @@ bool DashboardMainState::IsSignInShown() const
     return m_showSignIn;
 }
 
+// The cached projects are the last user's: read into the list only once
+// someone is signed in (the cover is translucent), and again at every sign-in.
 void DashboardMainState::OnSignedIn()
 {
     (void)UpdateSignInState();
+    if (m_remoteModel != nullptr)
+        m_remoteModel->SetSceneCache(&Kvl::Services::ApplicationService::GetInstance().GetSceneCache());
     UpdateEmptyTrashButton();
     UpdateRemoteStorageUsage();
     DashboardNubeoTaskManager* tasks = DashboardNubeoTaskManager::GetInstance();
@@ -359,7 +377,8 @@ void DashboardMainState::OnSignedOut()
         m_remoteModel->RemoveAll();
     OnRemoteSyncing(false);
     ShowSignIn(true);
-    // Nor another user's account figures.
+    // Nor another user's account figures, nor the answers still coming for them.
+    ForgetAccountAnswers();
     if (m_page) {
         m_page->AccountPanel()->SetUserName(QString());
         m_page->EmptyTrashButton()->setEnabled(false);
@@ -367,40 +386,103 @@ void DashboardMainState::OnSignedOut()
     }
 }
 
+void DashboardMainState::ForgetAccountAnswers()
+{
+    ++m_accountGeneration;
+    m_trashQuestion = {};
+    m_storageQuestion = {};
+    m_emptyingTrash = false;
+}
+
+bool DashboardMainState::IsAwaitingAnswers() const
+{
+    return m_trashQuestion.asked || m_storageQuestion.asked || m_emptyingTrash
+           || (m_versionNotification && m_versionNotification->IsFetching());
+}
+
+// The button is enabled once the trash is known to hold something, and never
+// while it is being emptied.
 void DashboardMainState::UpdateEmptyTrashButton()
 {
     if (!m_page)
         return;
-    qint64 count = 0;
-    const bool enabled = Session().IsLoggedIn() && Session().GetTrashContentCount(count) && count != 0;
-    m_page->EmptyTrashButton()->setEnabled(enabled);
+    if (!Session().IsLoggedIn()) {
+        m_page->EmptyTrashButton()->setEnabled(false);
+        return;
+    }
+    if (m_trashQuestion.asked) {
+        m_trashQuestion.again = true;
+        return;
+    }
+    const quint64 generation = m_accountGeneration;
+    m_trashQuestion.asked = Session().AskTrashContentCount(this, [this, generation](bool ok, qint64 count) {
+        if (generation != m_accountGeneration)
+            return;
+        m_trashQuestion.asked = false;
+        if (m_page)
+            m_page->EmptyTrashButton()->setEnabled(ok && count != 0 && !m_emptyingTrash);
+        if (std::exchange(m_trashQuestion.again, false))
+            UpdateEmptyTrashButton();
+    });
+    if (!m_trashQuestion.asked)
+        m_page->EmptyTrashButton()->setEnabled(false);
 }
 
+// A failed question shows "... / ..." (no quota known).
 void DashboardMainState::UpdateRemoteStorageUsage()
 {
     if (!m_page || !Session().IsLoggedIn())
         return;
-    qint64 quota = 0;
-    qint64 used = 0;
-    if (!Session().GetStorageInfo(quota, used))
-        quota = 0;
-    m_page->SetStorageUsage(quota, used);
+    if (m_storageQuestion.asked) {
+        m_storageQuestion.again = true;
+        return;
+    }
+    const quint64 generation = m_accountGeneration;
+    m_storageQuestion.asked = Session().AskStorageInfo(this, [this, generation](bool ok, qint64 quota, qint64 used) {
+        if (generation != m_accountGeneration)
+            return;
+        m_storageQuestion.asked = false;
+        if (m_page)
+            m_page->SetStorageUsage(ok ? quota : 0, used);
+        if (std::exchange(m_storageQuestion.again, false))
+            UpdateRemoteStorageUsage();
+    });
+    if (!m_storageQuestion.asked)
+        m_page->SetStorageUsage(0, 0);
 }
 
 // Only a Yes empties the trash; what is there is gone for good.
 void DashboardMainState::OnEmptyTrash()
 {
-    if (!m_page || !Session().IsLoggedIn())
+    if (!m_page || !Session().IsLoggedIn() || m_emptyingTrash)
         return;
     using namespace Kvl::UiToolkit;
     const int answer = Kvl::UiBase::TaskDialog::showWarningMessage(
         m_page, tr("You are going to empty trash on your Nubeo Drive. Continue?"),
         tr("All files in your trash bin will be permanently deleted."), EDialogButtons_NoYes);
-    if (answer != EDialogResult_Yes)
+    if (answer != EDialogResult_Yes || !m_page)
         return;
-    if (!Session().EmptyTrash())
-        (void)Kvl::UiBase::TaskDialog::showErrorMessage(m_page, tr("Failed to empty trash."),
-                                                        tr("Please try again later"), EDialogButtons_Ok);
+    const quint64 generation = m_accountGeneration;
+    m_emptyingTrash = Session().AskEmptyTrash(this, [this, generation](bool ok) {
+        if (generation != m_accountGeneration)
+            return;
+        m_emptyingTrash = false;
+        // The message waits until the answer's handler has returned.
+        QTimer::singleShot(0, this, [this, ok] { OnTrashEmptied(ok); });
+    });
+    if (!m_emptyingTrash) {
+        OnTrashEmptied(false);
+        return;
+    }
+    m_page->EmptyTrashButton()->setEnabled(false);
+}
+
+// After a failure as after a success the button and the figures follow the session.
+void DashboardMainState::OnTrashEmptied(bool ok)
+{
+    if (!ok && m_page)
+        (void)Kvl::UiBase::TaskDialog::showErrorMessage(
+            m_page, tr("Failed to empty trash."), tr("Please try again later"), Kvl::UiToolkit::EDialogButtons_Ok);
     UpdateEmptyTrashButton();
     UpdateRemoteStorageUsage();
 }
@@ -439,7 +521,14 @@ VersionUpdateNotification* DashboardMainState::VersionNotification()
         DashboardView* view = GetView();
         m_versionNotification = new VersionUpdateNotification(view != nullptr ? view->getViewController() : nullptr);
     }
+    WatchVersionNotification();
     return m_versionNotification.data();
+}
+
+void DashboardMainState::WatchVersionNotification()
+{
+    connect(m_versionNotification.data(), &VersionUpdateNotification::LatestVersionFetched, this,
+            &DashboardMainState::OnLatestVersionFetched, Qt::UniqueConnection);
 }
 
 void DashboardMainState::CheckForNewerBuild()
@@ -447,18 +536,34 @@ void DashboardMainState::CheckForNewerBuild()
     if (m_newerBuildChecked)
         return;
     m_newerBuildChecked = true;
-    VersionUpdateNotification* notification = VersionNotification();
-    QString link;
-    (void)notification->fetchLatestVersionAndUrl(link);
-    if (notification->isUpdateRequired())
-        notification->displayVersionUpdateNotification();
+    m_notifyNewerBuild = true;
+    VersionNotification()->FetchLatestVersion();
+}
+
+void DashboardMainState::OnLatestVersionFetched()
+{
+    if (!m_versionNotification)
+        return;
+    if (std::exchange(m_notifyNewerBuild, false) && m_versionNotification->isUpdateRequired())
+        m_versionNotification->displayVersionUpdateNotification();
+    // The dialog's own loop waits until the answer's handler has returned.
+    if (std::exchange(m_versionDialogWanted, false))
+        QTimer::singleShot(0, this, &DashboardMainState::OpenVersionDialog);
 }
 
 void DashboardMainState::showVersionDialog()
 {
-    (void)VersionNotification();
-    QString link;
-    const QString latest = m_versionNotification->fetchLatestVersionAndUrl(link);
+    if (m_versionDialogWanted)
+        return;
+    m_versionDialogWanted = true;
+    VersionNotification()->FetchLatestVersion();
+}
+
+void DashboardMainState::OpenVersionDialog()
+{
+    if (!m_versionNotification)
+        return;
+    const QString latest = m_versionNotification->LatestVersion();
     const QString installed = m_versionNotification->getInstalledVersion();
     // A newer build is offered, not only told: the button leads to its download.
     const bool offered = IsNewer(latest, installed) && !m_versionNotification->LinkToOpen().isEmpty();

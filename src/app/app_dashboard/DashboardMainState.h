@@ -33,7 +33,9 @@ class DashboardWidget;
 // once when already signed in), every later sign-in syncs the list, and a
 // sign-out empties it. While nobody is signed in a cover over the cloud list
 // offers the sign-in; signed in, the page's header names the user and offers
-// the sign-out.
+// the sign-out. The account figures (trash, storage) and the installer list
+// are asked without waiting: the page shows them when they come, and an
+// answer meant for a user who has signed out since is dropped.
 class KVL_APP_DASHBOARD_EXPORT DashboardMainState : public ADashboardState, public Kvl::Services::MRUProtocol {
     Q_OBJECT
 
@@ -65,12 +67,16 @@ public:
     void SetVersionNotification(VersionUpdateNotification* notification);
 
 public slots:
-    // The update-check dialog: both versions and the outcome; when a newer
-    // build is offered, its button opens the download.
+    // The update-check dialog, once the installer list answered: both versions
+    // and the outcome; when a newer build is offered, its button opens the
+    // download. Asked again while the list is read, one dialog follows.
     void showVersionDialog();
     // Asks the installer list once per run and, when it offers a newer build,
     // shows the clickable notification over the page. Run after the first entry.
     void CheckForNewerBuild();
+    // Whether an answer of the cloud (account figures, installer list, the
+    // trash emptied) is still awaited.
+    bool IsAwaitingAnswers() const;
 
     void OnSyncStatesChanged() override;
     // Asks "Cancel mesh creation?" while a cloud job's photos are still being
@@ -96,6 +102,7 @@ private slots:
     void OnEmptyTrash();
     void UpdateRemoteStorageUsage();
     void UpdateEmptyTrashButton();
+    void OnLatestVersionFetched();
 
 private:
     void SetUpLocalList();
@@ -110,6 +117,11 @@ private:
     void ClearListHover(QListView* list);
     // The one made with the controller as its parent at the first use, unless one was given.
     VersionUpdateNotification* VersionNotification();
+    void WatchVersionNotification();
+    void OpenVersionDialog();
+    void OnTrashEmptied(bool ok);
+    // Drops the answers still awaited for the user who signed out.
+    void ForgetAccountAnswers();
     void RecentFilesChanged();
     void ReloadRecentFiles();
 
@@ -122,6 +134,21 @@ private:
     QPointer<DashboardSignInWidget> m_signIn;
     bool m_showSignIn = true;
     bool m_newerBuildChecked = false;
+    bool m_notifyNewerBuild = false;
+    bool m_versionDialogWanted = false;
+    // One question of each kind at a time; asked while one runs, it is asked
+    // again once that one ends, so the page shows the last state.
+    struct SAccountQuestion {
+        bool asked = false;
+        bool again = false;
+    };
+    SAccountQuestion m_trashQuestion;
+    SAccountQuestion m_storageQuestion;
+    bool m_emptyingTrash = false;
+    // The running sign-in told its failure on the cover.
+    bool m_signInFailed = false;
+    // Counts the sign-outs: an answer asked before the last one is dropped.
+    quint64 m_accountGeneration = 0;
     // What each list was last told is hovered: a move within the same tile
     // tells it nothing new (each change lays the list out again).
     struct SHoverState {

@@ -492,6 +492,12 @@ void DashboardNubeoListModel::ClearThumbnailList(QList<ThumbnailPtr>& list, bool
 
 void DashboardNubeoListModel::RemoveAll()
 {
+    // Cached rows still on their way would come back into the emptied list.
+    if (m_cacheLoad) {
+        m_cacheLoad->disconnect(this);
+        m_cacheLoad.reset();
+    }
+    m_pendingCachedRows.clear();
     ClearThumbnailList(m_thumbnails, false);
     ClearThumbnailList(m_masterThumbnails, true);
     emit layoutChanged();

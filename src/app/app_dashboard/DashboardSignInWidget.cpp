@@ -34,8 +34,24 @@ QLabel* DashboardSignInWidget::CheckingStatusLabel() const
 
 void DashboardSignInWidget::ShowChecking(bool checking)
 {
+    if (checking)
+        ui->checking_status_label->setText(tr("Checking sign-in status..."));
     ui->checking_status_label->setVisible(checking);
     ui->signin_button->setVisible(!checking);
+}
+
+void DashboardSignInWidget::ShowSigningIn()
+{
+    ui->checking_status_label->setText(tr("Signing in..."));
+    ui->checking_status_label->show();
+    ui->signin_button->show();
+}
+
+void DashboardSignInWidget::ShowSignInFailed(const QString& reason)
+{
+    ui->checking_status_label->setText(tr("Sign-in failed: %1").arg(reason));
+    ui->checking_status_label->show();
+    ui->signin_button->show();
 }
 
 void DashboardSignInWidget::on_signin_button_clicked()

@@ -16,7 +16,9 @@ namespace Kvl::AppDashboard {
 // The cover over the cloud project list while nobody is signed in: a line
 // telling what signing in brings and the sign-in button, or, while the
 // dashboard checks whether a stored login still holds, the checking text in
-// the button's place. The main state starts the sign-in on SignIn().
+// the button's place. Beside the button its status line tells of a sign-in
+// that runs or why the last one failed. The main state starts the sign-in on
+// SignIn().
 class KVL_APP_DASHBOARD_EXPORT DashboardSignInWidget : public QWidget {
     Q_OBJECT
 
@@ -29,8 +31,12 @@ public:
 
     QPushButton* SignInButton() const;
     QLabel* CheckingStatusLabel() const;
-    // The checking text instead of the button, or the button again.
+    // The checking text instead of the button, or the button alone again.
     void ShowChecking(bool checking);
+    // "Signing in..." beside the button.
+    void ShowSigningIn();
+    // Why the sign-in failed, beside the button.
+    void ShowSignInFailed(const QString& reason);
 
 signals:
     void SignIn();

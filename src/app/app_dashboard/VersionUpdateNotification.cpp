@@ -133,6 +133,11 @@ void VersionUpdateNotification::fetchLatestVersionAndUrlInternal()
     Kvl::Services::CloudPlatformSession& session = Kvl::Services::CloudService::GetInstance().CloudSession();
     const QString version = session.fetchLatestApplicationVersions(sfx, msp, pkg, updateInformationAddress);
     listRefused = session.LastInstallerListRefused();
+    TakeInstallerList(version, sfx, msp);
+}
+
+void VersionUpdateNotification::TakeInstallerList(const QString& version, const QString& sfx, const QString& msp)
+{
     std::array<quint16, 3> parts{};
     // A list whose version line is not a version is no answer.
     latestVersion = parseVersionString(parts, version) ? version : QString();
@@ -142,6 +147,39 @@ void VersionUpdateNotification::fetchLatestVersionAndUrlInternal()
         if (!link.isEmpty())
             updateLink = link;
     }
+}
+
+void VersionUpdateNotification::FetchLatestVersion()
+{
+    if (fetching)
+        return;
+    if (!latestVersion.isEmpty() && !updateLink.isEmpty()) {
+        emit LatestVersionFetched();
+        return;
+    }
+    using Kvl::Services::CloudPlatformSession;
+    fetching = Kvl::Services::CloudService::GetInstance().CloudSession().AskLatestApplicationVersions(
+        updateInformationAddress, this, [this](const CloudPlatformSession::SInstallerList& list) {
+            fetching = false;
+            listRefused = list.refused;
+            TakeInstallerList(list.version, list.sfxInstaller, list.mspInstaller);
+            emit LatestVersionFetched();
+        });
+    if (!fetching) {
+        listRefused = false;
+        TakeInstallerList(QString(), QString(), QString());
+        emit LatestVersionFetched();
+    }
+}
+
+bool VersionUpdateNotification::IsFetching() const
+{
+    return fetching;
+}
+
+QString VersionUpdateNotification::LatestVersion() const
+{
+    return latestVersion;
 }
 
 QString VersionUpdateNotification::fetchLatestVersionAndUrl(QString& link)

@@ -43,6 +43,13 @@ public:
     // update link, or the fallback link when none was chosen. The latest
     // version, empty when none could be read.
     QString fetchLatestVersionAndUrl(QString& link);
+    // The same without waiting: LatestVersionFetched follows once the list
+    // answered or failed, at once when the version and a link are known or no
+    // request could be made. An ask while one runs is answered with it.
+    void FetchLatestVersion();
+    bool IsFetching() const;
+    // The latest version the last fetch read; empty when none.
+    QString LatestVersion() const;
     // Whether the latest version fetched is newer than the installed one.
     bool isUpdateRequired() const;
     // Whether the installer list came but was refused for its signature.
@@ -55,6 +62,9 @@ public:
     // Parts one to three of a dotted version; false when it has fewer or one is not a number.
     static bool parseVersionString(std::array<quint16, 3>& parts, const QString& text);
 
+signals:
+    void LatestVersionFetched();
+
 public slots:
     void displayVersionUpdateNotification();
     void takeMeToUpdateLink();
@@ -65,6 +75,9 @@ private:
     bool isUpdateRequiredInternal() const;
     bool isSfxUpdateRequiredInternal() const;
     void fetchLatestVersionAndUrlInternal();
+    // Takes what the list offers: its version when it is one, and the
+    // installer for the installed build when it is newer.
+    void TakeInstallerList(const QString& version, const QString& sfx, const QString& msp);
     // The installer line as an https address on the list's host; empty otherwise.
     QString CheckedLink(const QString& line) const;
 
@@ -76,6 +89,7 @@ private:
     QString fallbackLink;
     QString updateInformationAddress;
     bool listRefused = false;
+    bool fetching = false;
 };
 
 } // namespace Kvl::AppDashboard

@@ -1207,7 +1207,17 @@ Aus der Liste entfernen? Nur der Listeneintrag wird entfernt.</translation>
 <context>
     <name>Kvl::AppDashboard::DashboardMainState</name>
     <message>
-        <location filename="../../app/app_dashboard/DashboardMainState.cpp" line="+397"/>
+        <location filename="../../app/app_dashboard/DashboardMainState.cpp" line="+318"/>
+        <source>the sign-in service cannot be reached.</source>
+        <translation>der Anmeldedienst ist nicht erreichbar.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>there is no connection to the internet.</source>
+        <translation>es besteht keine Verbindung zum Internet.</translation>
+    </message>
+    <message>
+        <location line="+142"/>
         <source>You are going to empty trash on your Nubeo Drive. Continue?</source>
         <translation>Sie sind dabei, den Papierkorb Ihres Nubeo Drive zu leeren. Fortfahren?</translation>
     </message>
@@ -1217,12 +1227,12 @@ Aus der Liste entfernen? Nur der Listeneintrag wird entfernt.</translation>
         <translation>Alle Dateien in Ihrem Papierkorb werden endgültig gelöscht.</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+23"/>
         <source>Failed to empty trash.</source>
         <translation>Der Papierkorb konnte nicht geleert werden.</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="+0"/>
         <source>Please try again later</source>
         <translation>Bitte versuchen Sie es später erneut</translation>
     </message>
@@ -1230,7 +1240,7 @@ Aus der Liste entfernen? Nur der Listeneintrag wird entfernt.</translation>
 <context>
     <name>Kvl::AppDashboard::DashboardNubeoListModel</name>
     <message>
-        <location filename="../../app/app_dashboard/DashboardNubeoListModel.cpp" line="+881"/>
+        <location filename="../../app/app_dashboard/DashboardNubeoListModel.cpp" line="+887"/>
         <source>Delete Model</source>
         <translation>Modell löschen</translation>
     </message>
@@ -1407,21 +1417,32 @@ Aus der Liste entfernen? Nur der Listeneintrag wird entfernt.</translation>
     </message>
     <message>
         <location line="+2"/>
+        <location line="+22"/>
         <source>Checking sign-in status...</source>
         <translation>Anmeldestatus wird geprüft...</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Signing in...</source>
+        <translation>Anmeldung läuft...</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Sign-in failed: %1</source>
+        <translation>Anmeldung fehlgeschlagen: %1</translation>
     </message>
 </context>
 <context>
     <name>Kvl::AppDashboard::DashboardTaskDownloader</name>
     <message>
-        <location filename="../../app/app_dashboard/tasks/DashboardTaskDownloader.cpp" line="+93"/>
-        <location line="+53"/>
+        <location filename="../../app/app_dashboard/tasks/DashboardTaskDownloader.cpp" line="+117"/>
+        <location line="+51"/>
         <source>I can&apos;t create a file on your machine.</source>
         <translation>Ich kann auf Ihrem Computer keine Datei anlegen.</translation>
     </message>
     <message>
-        <location line="-52"/>
-        <location line="+53"/>
+        <location line="-50"/>
+        <location line="+51"/>
         <source>I may not have enough privilege or it&apos;s just a system error.</source>
         <translation>Möglicherweise fehlen mir die nötigen Rechte, oder es handelt sich einfach um einen Systemfehler.</translation>
     </message>
@@ -1454,7 +1475,7 @@ problem continues cancel and try re-creating the mesh</source>
 Problem weiter, brechen Sie ab und erstellen Sie das Netz neu</translation>
     </message>
     <message>
-        <location line="+17"/>
+        <location line="+18"/>
         <source>Select folder to extract mesh to</source>
         <translation>Ordner zum Entpacken des Netzes auswählen</translation>
     </message>

@@ -247,7 +247,8 @@ TEST_F(DashboardMenuTest, CheckForUpdatesOpensTheStatesUpdateDialog)
     });
     look.start(20);
     updates->trigger();
-    EXPECT_TRUE(seen) << "the update dialog never opened";
+    // The dialog opens once the installer list answered, here at once: there is no list to ask.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return seen; }, 5000)) << "the update dialog never opened";
     EXPECT_EQ(status, QString(String::UPDATE_CHECK_FAILED_TEXT));
     EXPECT_FALSE(offered);
 }

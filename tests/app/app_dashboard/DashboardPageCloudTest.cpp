@@ -9,9 +9,12 @@
 #include <Kvl/Platform/Connectivity.h>
 #include <app_dashboard/DashboardMainState.h>
 #include <app_dashboard/DashboardNubeoListModel.h>
+#include <app_dashboard/DashboardNubeoThumbnail.h>
 #include <app_dashboard/DashboardVC.h>
 #include <app_dashboard/DashboardView.h>
 #include <app_dashboard/DashboardWidget.h>
+#include <app_dashboard/tasks/DashboardNubeoTaskManager.h>
+#include <app_service/service/ApplicationWindowProtocol.h>
 #include <app_service/service/CloudPlatformSession.h>
 #include <app_service/service/CloudService.h>
 #include <app_service/service/CloudSessionStorage.h>
@@ -21,11 +24,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QListView>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
+
+#include <optional>
 
 namespace Kvl::AppDashboard::Testing {
 namespace {
@@ -52,6 +60,35 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
 Kvl::Services::CloudPlatformSession& Session()
 {
     return CloudService::GetInstance().CloudSession();
+}
+
+// The program's window as far as the dashboard asks it: the files it was told to open.
+class OpenedFiles : public Kvl::Services::ApplicationWindowProtocol {
+public:
+    bool openFile(const QString& path) override
+    {
+        opened << path;
+        return true;
+    }
+    QStringList opened;
+};
+
+// Answers the next file dialog with the path: a folder for a folder dialog, else the file.
+void AnswerNextFileDialog(const QString& folder, const QString& file)
+{
+    auto* poll = new QTimer();
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, folder, file] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        const bool folderWanted = dialog->fileMode() == QFileDialog::Directory;
+        dialog->setDirectory(folder);
+        dialog->selectFile(folderWanted ? folder : file);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    poll->start(10);
 }
 
 bool SavePicture(QWidget& window, const QString& name)
@@ -99,6 +136,20 @@ protected:
         Settle();
     }
 
+    // A new dashboard in place of the last, as at the program's next start:
+    // the same settings and scene cache.
+    void Restart()
+    {
+        delete view.data();
+        Settle();
+        auto* controller = new DashboardVC(); // the view owns it
+        view = controller->getView();
+        ASSERT_TRUE(view->Initialize(&window));
+        window.addWidget(view);
+        window.setCurrentWidget(view);
+        Settle();
+    }
+
     static bool SignIn()
     {
         std::wstring errorText;
@@ -133,6 +184,16 @@ protected:
     }
 
     DashboardMainState* state() const { return qobject_cast<DashboardMainState*>(view->GetCurrentState()); }
+    // The status of the project's row; none without one.
+    std::optional<Kvl::UiBase::ENubeoTaskStatus> StatusOf(const QString& name) const
+    {
+        for (int row = 0; row < cloudList()->rowCount(); ++row) {
+            auto* thumbnail = qobject_cast<DashboardNubeoThumbnail*>(cloudList()->ThumbnailAt(row).data());
+            if (thumbnail != nullptr && thumbnail->ProjectName() == name)
+                return thumbnail->Status();
+        }
+        return std::nullopt;
+    }
     DashboardNubeoListModel* cloudList() const { return state()->GetRemoteListModel(); }
     int inProgressRows() const
     {
@@ -180,6 +241,79 @@ TEST_F(DashboardPageCloudTest, TheSignInListsTheUsersCloudProjectsAndARunningJob
     Session().Logout();
     Settle();
     EXPECT_EQ(cloudList()->rowCount(), 0);
+}
+
+// The cloud rows the last user left in the scene cache: never shown to whoever
+// sits at a signed-out dashboard (its cover is translucent), and back at the
+// sign-in, where a restart takes up the running job and follows it to done.
+TEST_F(DashboardPageCloudTest, ARestartSignedOutShowsNoCachedProjectsAndTheSignInRestoresTheRunningJob)
+{
+    ASSERT_TRUE(SignIn());
+    const QString running = StartJob(QStringLiteral("Interrupted"), "wait");
+    ASSERT_FALSE(running.isEmpty());
+    // The sign-in's own sync ends first: a refresh meanwhile is ignored.
+    ASSERT_TRUE(WaitFor([&] { return !DashboardNubeoTaskManager::GetInstance()->IsSyncing(); }, 30000));
+    state()->GetProjectPage()->RefreshButton()->click();
+    ASSERT_TRUE(WaitFor([&] { return inProgressRows() > 0; }, 30000)) << "the running job never showed";
+    ASSERT_TRUE(WaitFor([&] { return !DashboardNubeoTaskManager::GetInstance()->IsSyncing(); }, 30000));
+
+    Session().Logout();
+    Restart();
+    ASSERT_NE(state(), nullptr);
+    QList<Kvl::Services::SceneCacheItem> cached;
+    ASSERT_TRUE(ApplicationService::GetInstance().GetSceneCache().LoadItems(cached));
+    EXPECT_FALSE(cached.isEmpty()) << "the job's record was not kept";
+    QTest::qWait(500);
+    Settle();
+    EXPECT_EQ(cloudList()->rowCount(), 0) << "the last user's projects showed under the cover";
+    EXPECT_FALSE(cloudList()->IsLoadingCache());
+
+    const QString name = QStringLiteral("Interrupted");
+    bool seenRunning = false;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const auto status = StatusOf(name);
+        seenRunning = seenRunning || (status && *status != ENubeoTaskStatus_Finished);
+    });
+    probe.start(5);
+    ASSERT_TRUE(SignIn());
+    ASSERT_TRUE(WaitFor([&] { return StatusOf(name).has_value(); }, 30000)) << "the cached job never came back";
+    EXPECT_TRUE(WaitFor([&] { return StatusOf(name) == ENubeoTaskStatus_Finished; }, 60000))
+        << "the restored job was not followed to done";
+    EXPECT_TRUE(seenRunning) << "the job came back already done: nothing was restored";
+}
+
+// A finished job's download from its row: the user is asked where it goes,
+// the mesh lands there, and the program is told to open it.
+TEST_F(DashboardPageCloudTest, AFinishedJobsDownloadIsOpened)
+{
+    auto window = std::make_shared<OpenedFiles>();
+    ApplicationService::GetInstance().setDelegate(window, false);
+    ASSERT_TRUE(SignIn());
+    const QString done = StartJob(QStringLiteral("Fetched"), "photo");
+    LidoraWebApiWrapper client;
+    ASSERT_EQ(PhotoSceneServer::WaitForEnd(client, done, 20000), LidoraWebApiWrapper::EProgressStatus_Done);
+    ASSERT_TRUE(WaitFor([&] { return !DashboardNubeoTaskManager::GetInstance()->IsSyncing(); }, 30000));
+    state()->GetProjectPage()->RefreshButton()->click();
+    ASSERT_TRUE(WaitFor([&] { return StatusOf(QStringLiteral("Fetched")) == ENubeoTaskStatus_Finished; }, 30000));
+
+    QTemporaryDir target;
+    AnswerNextFileDialog(target.path(), QDir(target.path()).filePath(QStringLiteral("Fetched.qvm")));
+    int row = 0;
+    while (StatusOf(QStringLiteral("Fetched")) && row < cloudList()->rowCount()
+           && qobject_cast<DashboardNubeoThumbnail*>(cloudList()->ThumbnailAt(row).data())->ProjectName()
+                  != QStringLiteral("Fetched"))
+        ++row;
+    cloudList()->OnThumbnailTaskAction(cloudList()->index(row, 0), ENubeoTaskAction_Download);
+    ASSERT_TRUE(WaitFor([&] { return !window->opened.isEmpty(); }, 30000)) << "the download was never opened";
+    ApplicationService::GetInstance().setDelegate(nullptr);
+    ASSERT_EQ(window->opened.size(), 1);
+    const QString opened = window->opened.front();
+    EXPECT_TRUE(opened.startsWith(QDir(target.path()).absolutePath())) << opened.toStdString();
+    QFile mesh(opened);
+    ASSERT_TRUE(mesh.open(QIODevice::ReadOnly)) << opened.toStdString();
+    EXPECT_EQ(mesh.readAll(), Kvl::Services::Test::StandInPackage());
+    EXPECT_EQ(StatusOf(QStringLiteral("Fetched")), ENubeoTaskStatus_Finished);
 }
 
 } // namespace

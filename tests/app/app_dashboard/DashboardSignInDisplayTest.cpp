@@ -208,7 +208,8 @@ protected:
     {
         return WaitFor(
             [&] {
-                return !DashboardNubeoTaskManager::GetInstance()->IsSyncing() && page()->RemoteSpinner()->isHidden();
+                return !DashboardNubeoTaskManager::GetInstance()->IsSyncing() && page()->RemoteSpinner()->isHidden()
+                       && !state()->IsAwaitingAnswers();
             },
             30000);
     }
@@ -240,19 +241,25 @@ TEST_F(DashboardSignInDisplayTest, TheCoversButtonSignsInAndListsTheUsersProject
     EXPECT_EQ(cloudList()->rowCount(), 0);
     EXPECT_TRUE(KeepScreen(QStringLiteral("dashboard_signin_signed_out")));
 
+    EXPECT_FALSE(cover()->CheckingStatusLabel()->isVisible());
     bool windowSeen = false;
     bool disabledWhileOpen = false;
+    QString statusWhileOpen;
     AnswerSignInWindow(s_server->server.account, &windowSeen);
     QTimer probe;
     QObject::connect(&probe, &QTimer::timeout, [&] {
-        if (OpenSignInWindow() != nullptr && !cover()->SignInButton()->isEnabled())
+        if (OpenSignInWindow() != nullptr && !cover()->SignInButton()->isEnabled()) {
             disabledWhileOpen = true;
+            if (cover()->CheckingStatusLabel()->isVisible())
+                statusWhileOpen = cover()->CheckingStatusLabel()->text();
+        }
     });
     probe.start(5);
     QTest::mouseClick(cover()->SignInButton(), Qt::LeftButton);
     probe.stop();
     EXPECT_TRUE(windowSeen) << "the sign-in window never opened";
     EXPECT_TRUE(disabledWhileOpen) << "the button stayed enabled while the window was open";
+    EXPECT_EQ(statusWhileOpen, QStringLiteral("Signing in..."));
     ASSERT_TRUE(Session().IsLoggedIn());
     EXPECT_TRUE(cover()->SignInButton()->isEnabled());
     EXPECT_FALSE(cover()->isVisible());
@@ -294,13 +301,14 @@ TEST_F(DashboardSignInDisplayTest, ACancelledSignInLeavesTheCoverWithItsButton)
     EXPECT_FALSE(Session().IsLoggedIn());
     EXPECT_TRUE(cover()->isVisible());
     EXPECT_TRUE(cover()->SignInButton()->isEnabled());
+    EXPECT_FALSE(cover()->CheckingStatusLabel()->isVisible()) << "a cancel is no failure to tell";
     EXPECT_TRUE(state()->IsSignInShown());
     EXPECT_FALSE(account()->isVisible());
     EXPECT_EQ(cloudList()->rowCount(), 0);
 }
 
 // A sign-in that cannot start (no connection) leaves the cover with its
-// button usable and no busy sign.
+// button usable, no busy sign, and the reason beside the button.
 TEST_F(DashboardSignInDisplayTest, ASignInThatCannotStartKeepsTheCoverAndItsButton)
 {
     ASSERT_NE(cover(), nullptr);
@@ -324,6 +332,10 @@ TEST_F(DashboardSignInDisplayTest, ASignInThatCannotStartKeepsTheCoverAndItsButt
     EXPECT_TRUE(cover()->SignInButton()->isEnabled());
     EXPECT_TRUE(page()->RemoteSpinner()->isHidden());
     EXPECT_FALSE(account()->isVisible());
+    EXPECT_TRUE(cover()->CheckingStatusLabel()->isVisible());
+    EXPECT_EQ(cover()->CheckingStatusLabel()->text(),
+              QStringLiteral("Sign-in failed: there is no connection to the internet."));
+    EXPECT_TRUE(KeepScreen(QStringLiteral("dashboard_signin_failed")));
 }
 
 // Hidden while the user was signed out elsewhere, the page shows the cover
@@ -418,6 +430,9 @@ TEST_F(DashboardSignInDisplayTest, EmptyingTheTrashAsksAndOnlyYesEmptiesIt)
 
     AnswerNextDialog(Kvl::Resource::String::YES_BUTTON_TEXT);
     page()->EmptyTrashButton()->click();
+    // Emptied without waiting: the button is off until the server answered, and after.
+    EXPECT_FALSE(page()->EmptyTrashButton()->isEnabled());
+    ASSERT_TRUE(WaitForIdleList());
     ASSERT_TRUE(Session().GetTrashContentCount(left));
     EXPECT_EQ(left, 0);
     EXPECT_FALSE(page()->EmptyTrashButton()->isEnabled());

@@ -84,6 +84,37 @@ protected:
     void ShowError(const QString& message, const QString&) override { questions << message; }
 };
 
+// One whose downloaded mesh vanishes before it is put in place, as when the
+// disk fills or the temporary folder is cleared meanwhile.
+class VanishingDownloader : public AnsweredDownloader {
+public:
+    using AnsweredDownloader::AnsweredDownloader;
+    QString temporaryFolder;
+
+protected:
+    void OnProgressUpdateCompleted() override
+    {
+        QDir(temporaryFolder).removeRecursively();
+        QDir().mkpath(temporaryFolder);
+        AnsweredDownloader::OnProgressUpdateCompleted();
+    }
+};
+
+// The temporary folder of the process, for as long as it lives.
+class TemporaryFolderOverride {
+public:
+    explicit TemporaryFolderOverride(const QString& folder) : m_old(qgetenv("TMPDIR"))
+    {
+        qputenv("TMPDIR", folder.toLocal8Bit());
+    }
+    ~TemporaryFolderOverride() { qputenv("TMPDIR", m_old); }
+    TemporaryFolderOverride(const TemporaryFolderOverride&) = delete;
+    TemporaryFolderOverride& operator=(const TemporaryFolderOverride&) = delete;
+
+private:
+    QByteArray m_old;
+};
+
 class NubeoTaskManagerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -364,6 +395,66 @@ TEST_F(NubeoTaskManagerTest, AFinishedMeshIsDownloadedToTheChosenFileOrUnpackedB
         AnsweredDownloader downloader(nullptr, project(plainId, false));
         EXPECT_TRUE(run(downloader)) << "no file chosen";
     }
+}
+
+// The download lies in a folder of its own that goes with the attempt, and the
+// file the user chose to replace is replaced only by a whole mesh.
+TEST_F(NubeoTaskManagerTest, AFailedSaveKeepsTheUsersFileAndNoAttemptLeavesItsDownloadBehind)
+{
+    CloudSessionStorage storage(Session());
+    QString folder;
+    ASSERT_TRUE(storage.FindOrCreateFolder(QStringLiteral("Kept"), true, folder));
+    const QString plain = m_files.filePath(QStringLiteral("Kept.qvm"));
+    {
+        QFile file(plain);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("new mesh") > 0);
+    }
+    QString id;
+    ASSERT_TRUE(storage.Upload(plain, folder, QUuid::createUuid(), {}, id));
+    auto scene = std::make_shared<Kvl::Services::CachedPhotoSceneData>();
+    auto parameters = QSharedPointer<MeshCreationTask::CreationParameters>::create();
+    parameters->name = QStringLiteral("Kept");
+    parameters->meshFileId = id;
+    scene->AttachCreationParams(parameters);
+
+    QTemporaryDir target;
+    QTemporaryDir temporary;
+    const TemporaryFolderOverride override(temporary.path());
+    const QString chosen = QDir(target.path()).filePath(QStringLiteral("Mine.qvm"));
+    {
+        QFile file(chosen);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("the user's mesh") > 0);
+    }
+    const auto run = [](AnsweredDownloader& downloader) {
+        QSignalSpy stopped(&downloader, &DashboardInProgressTaskWatcher::Stopped);
+        downloader.Start();
+        downloader.StartDownload();
+        EXPECT_TRUE(WaitFor([&] { return stopped.count() > 0; }, 30000));
+        return stopped.isEmpty() ? true : stopped.first().at(1).toBool();
+    };
+    {
+        VanishingDownloader downloader(nullptr, scene);
+        downloader.file = chosen;
+        downloader.temporaryFolder = temporary.path();
+        EXPECT_TRUE(run(downloader)) << "a mesh that could not be put in place is no download";
+        EXPECT_FALSE(downloader.questions.isEmpty()) << "the failure was not told";
+        QFile file(chosen);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the user's file was lost";
+        EXPECT_EQ(file.readAll(), "the user's mesh");
+    }
+    {
+        AnsweredDownloader downloader(nullptr, scene);
+        downloader.file = chosen;
+        ASSERT_FALSE(run(downloader)) << downloader.questions.join(QLatin1Char('|')).toStdString();
+        QFile file(chosen);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), "new mesh");
+    }
+    EXPECT_TRUE(QDir(temporary.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+        << QDir(temporary.path())
+               .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
+               .join(QLatin1Char(' '))
+               .toStdString();
 }
 
 TEST_F(NubeoTaskManagerTest, TheCloudListShowsTheSyncedProjectsAndFollowsARunningJobToItsEnd)

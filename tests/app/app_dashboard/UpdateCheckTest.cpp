@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QLabel>
 #include <QPointer>
@@ -43,6 +44,20 @@ struct ListCase {
 };
 
 const char* const kFallback = "https://downloads.example.test/kelvra";
+// Longer than any answer the server holds back.
+constexpr int kAnswerMs = 15000;
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
 
 class UpdateCheckTest : public ::testing::TestWithParam<ListCase> {
 protected:
@@ -71,13 +86,10 @@ protected:
     }
     void TearDown() override { s_server->Stop(); }
 
-    // Serves `list` (or the seed's) at the installer list's address, spoiled
-    // by `fault` when one is given; the address.
-    QString Serve(const char* list, const char* fault = nullptr)
+    // Serves `list` (or the seed's) at the installer list's address, with the
+    // further server arguments; the address.
+    QString Serve(const char* list, QStringList arguments = {})
     {
-        QStringList arguments;
-        if (fault)
-            arguments << QStringLiteral("--fault") << QStringLiteral("/updates/installers.txt=") + fault;
         if (list) {
             QFile file(m_folder.filePath(QStringLiteral("installers.txt")));
             EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(list) == qint64(qstrlen(list)));
@@ -146,7 +158,7 @@ TEST_F(UpdateCheckTest, TheDashboardsDialogOffersOnlyANewerBuild)
         bool seen = false;
         bool enabled = false;
         QString latest;
-        // The fetch runs its own event loop before the dialog opens: look until it is there.
+        // The list is read without waiting and the dialog opens once it answered: look until it is there.
         QTimer look;
         QObject::connect(&look, &QTimer::timeout, [&] {
             auto* dialog = qobject_cast<CheckForUpdatesDialog*>(QApplication::activeModalWidget());
@@ -160,6 +172,7 @@ TEST_F(UpdateCheckTest, TheDashboardsDialogOffersOnlyANewerBuild)
         });
         look.start(20);
         state.showVersionDialog();
+        EXPECT_TRUE(WaitFor([&] { return seen; }, kAnswerMs));
         s_server->Stop();
         ASSERT_TRUE(seen) << c.installed;
         EXPECT_EQ(enabled, c.offered) << c.installed;
@@ -175,7 +188,12 @@ TEST_F(UpdateCheckTest, TheDashboardsDialogTellsOfARefusedList)
         const std::string name = fault ? fault : "signed";
         QCoreApplication::setApplicationVersion(QStringLiteral("2.3.9.5"));
         DashboardMainState state(nullptr);
-        auto* notifier = new VersionUpdateNotification(nullptr, Serve(nullptr, fault), QLatin1String(kFallback));
+        auto* notifier = new VersionUpdateNotification(
+            nullptr,
+            Serve(nullptr,
+                  fault ? QStringList{QStringLiteral("--fault"), QStringLiteral("/updates/installers.txt=") + fault}
+                        : QStringList{}),
+            QLatin1String(kFallback));
         state.SetVersionNotification(notifier);
         bool seen = false;
         bool enabled = false;
@@ -194,6 +212,7 @@ TEST_F(UpdateCheckTest, TheDashboardsDialogTellsOfARefusedList)
         });
         look.start(20);
         state.showVersionDialog();
+        EXPECT_TRUE(WaitFor([&] { return seen; }, kAnswerMs)) << name;
         s_server->Stop();
         ASSERT_TRUE(seen) << name;
         EXPECT_EQ(notifier->ListRefused(), fault != nullptr) << name;
@@ -227,6 +246,7 @@ TEST_F(UpdateCheckTest, TheDashboardShowsTheNotificationOnlyForANewerBuild)
         window.resize(1000, 700);
         window.show();
         state->CheckForNewerBuild();
+        EXPECT_TRUE(WaitFor([&] { return !state->IsAwaitingAnswers(); }, kAnswerMs));
         Mavix::Core::Testing::drainMainQueue(2000);
         QTest::qWait(100);
         auto* label = view->findChild<QLabel*>(QStringLiteral("notification_label"));
@@ -238,6 +258,54 @@ TEST_F(UpdateCheckTest, TheDashboardShowsTheNotificationOnlyForANewerBuild)
         s_server->Stop();
         delete view.data();
     }
+}
+
+// A list that is slow to come holds neither the page nor the menu's dialog:
+// both ask and return, and the notification and the dialog follow the answer.
+TEST_F(UpdateCheckTest, ASlowListHoldsNothing)
+{
+    QCoreApplication::setApplicationVersion(QStringLiteral("2.3.9.5"));
+    QStackedWidget window;
+    auto* controller = new DashboardVC(); // the view owns it
+    QPointer<DashboardView> view = controller->getView();
+    ASSERT_TRUE(view->Initialize(&window));
+    auto* state = qobject_cast<DashboardMainState*>(view->GetCurrentState());
+    ASSERT_NE(state, nullptr);
+    const QString list = Serve(nullptr, {QStringLiteral("--fault"), QStringLiteral("/updates/installers.txt=slow")});
+    state->SetVersionNotification(new VersionUpdateNotification(controller, list, QLatin1String(kFallback)));
+    window.addWidget(view);
+    window.resize(1000, 700);
+    window.show();
+
+    QElapsedTimer clock;
+    clock.start();
+    state->CheckForNewerBuild();
+    state->showVersionDialog();
+    state->showVersionDialog();
+    EXPECT_LT(clock.elapsed(), 500) << "the check waited for the list";
+    EXPECT_TRUE(state->IsAwaitingAnswers());
+    int dialogs = 0;
+    QPointer<CheckForUpdatesDialog> last;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<CheckForUpdatesDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || dialog == last)
+            return;
+        last = dialog;
+        ++dialogs;
+        EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("label_latest"))->text(), QStringLiteral("2.4.0.117"));
+        dialog->reject();
+    });
+    look.start(20);
+    ASSERT_TRUE(WaitFor([&] { return dialogs > 0; }, kAnswerMs));
+    EXPECT_GE(clock.elapsed(), 2000);
+    QTest::qWait(300);
+    EXPECT_EQ(dialogs, 1) << "asked twice while the list was read, one dialog follows";
+    auto* label = view->findChild<QLabel*>(QStringLiteral("notification_label"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->text().contains(QStringLiteral("2.4.0.117")));
+    s_server->Stop();
+    delete view.data();
 }
 
 TEST(UpdateCheckNoServerTest, AnUnreachableListIsAFailedCheck)

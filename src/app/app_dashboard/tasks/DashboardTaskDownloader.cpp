@@ -17,8 +17,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QSaveFile>
 #include <QStandardPaths>
-#include <QTemporaryFile>
+#include <QTemporaryDir>
 
 namespace Kvl::AppDashboard {
 
@@ -29,6 +30,27 @@ QString g_lastDownloadFolder;
 
 const char* const kIgnoreIcon = ":/resources/images/sys_issue_ignore.png";
 const char* const kYesIcon = ":/ui_base/dialog/images/sys_message_box_button_yes.png";
+
+// The target is replaced only once the whole source is written beside it: a
+// failed copy leaves the file that was there as it was.
+bool ReplaceWithCopy(const QString& source, const QString& target)
+{
+    QFile in(source);
+    QSaveFile out(target);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+        return false;
+    for (QByteArray chunk = in.read(1 << 20); !chunk.isEmpty(); chunk = in.read(1 << 20)) {
+        if (out.write(chunk) != chunk.size()) {
+            out.cancelWriting();
+            return false;
+        }
+    }
+    if (in.error() != QFileDevice::NoError) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit();
+}
 
 } // namespace
 
@@ -59,6 +81,8 @@ QString DashboardTaskDownloader::StartFolder() const
 
 bool DashboardTaskDownloader::Abandon()
 {
+    downloadFolder.reset();
+    temporaryPath.clear();
     emit Stopped(this, true);
     return false;
 }
@@ -87,18 +111,16 @@ bool DashboardTaskDownloader::StartDownload()
         outputFolder = QFileInfo(outputFile).absolutePath();
         g_lastDownloadFolder = outputFolder;
     }
-    {
-        QTemporaryFile reserved;
-        if (!reserved.open()) {
-            ShowError(tr("I can't create a file on your machine."),
-                      tr("I may not have enough privilege or it's just a system error."));
-            outputFile.clear();
-            outputFolder.clear();
-            temporaryPath.clear();
-            return Abandon();
-        }
-        temporaryPath = QFileInfo(reserved.fileName()).absoluteFilePath();
+    // Nobody else can put a file or a link under the download's name in a folder only this user may enter.
+    downloadFolder = std::make_unique<QTemporaryDir>();
+    if (!downloadFolder->isValid()) {
+        ShowError(tr("I can't create a file on your machine."),
+                  tr("I may not have enough privilege or it's just a system error."));
+        outputFile.clear();
+        outputFolder.clear();
+        return Abandon();
     }
+    temporaryPath = downloadFolder->filePath(QStringLiteral("mesh.download"));
     Reset();
     StartDownloadTask();
     return true;
@@ -142,7 +164,7 @@ void DashboardTaskDownloader::OnProgressUpdateCompleted()
         }
         candidates = QDir(outputFolder).entryList({QStringLiteral("*.qvm")}, QDir::Files, QDir::Name);
     } else {
-        if ((QFile::exists(outputFile) && !QFile::remove(outputFile)) || !QFile::copy(temporaryPath, outputFile)) {
+        if (!ReplaceWithCopy(temporaryPath, outputFile)) {
             ShowError(tr("I can't create a file on your machine."),
                       tr("I may not have enough privilege or it's just a system error."));
             Abandon();
@@ -163,7 +185,8 @@ void DashboardTaskDownloader::OnProgressUpdateCompleted()
         return;
     }
     outputFile = Utilities::Dir::CombinePaths(outputFolder, candidates.first());
-    QFile::remove(temporaryPath);
+    downloadFolder.reset();
+    temporaryPath.clear();
     emit Stopped(this, false);
 }
 

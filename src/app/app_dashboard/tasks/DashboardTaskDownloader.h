@@ -5,6 +5,10 @@
 #include <QSharedPointer>
 #include <QString>
 
+#include <memory>
+
+class QTemporaryDir;
+
 namespace Kvl::Services {
 class ITask;
 }
@@ -12,9 +16,11 @@ class ITask;
 namespace Kvl::AppDashboard {
 
 // Brings a finished cloud job's mesh to this computer: asks where it goes,
-// downloads it through a download task into a temporary file, then unpacks it
-// into a new folder named after the project (a zipped result) or copies it to
-// the chosen file. Ends in Stopped; false there means OutputFilePath holds the mesh.
+// downloads it through a download task into a private temporary folder (only
+// this user may enter it; it goes with the attempt), then unpacks it into a
+// new folder named after the project (a zipped result) or puts it in the
+// chosen file, which is replaced only once the whole mesh is written beside
+// it. Ends in Stopped; false there means OutputFilePath holds the mesh.
 class KVL_APP_DASHBOARD_EXPORT DashboardTaskDownloader : public DashboardInProgressTaskWatcher {
     Q_OBJECT
 
@@ -46,6 +52,7 @@ private:
 
     // Kept while it runs: the task's end cancels its work.
     QSharedPointer<Kvl::Services::ITask> downloadTask;
+    std::unique_ptr<QTemporaryDir> downloadFolder;
     QString temporaryPath;
     QString outputFolder;
     QString outputFile;

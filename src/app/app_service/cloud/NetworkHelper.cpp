@@ -103,6 +103,13 @@ bool NetworkHelper::WaitForFinished(QNetworkReply* reply)
         if (QCoreApplication::closingDown())
             break;
     }
+    return CheckFinished(reply);
+}
+
+bool NetworkHelper::CheckFinished(QNetworkReply* reply)
+{
+    if (!reply)
+        return false;
     if (reply->error() == QNetworkReply::NoError)
         return reply->isFinished();
     QByteArray body;

@@ -49,6 +49,9 @@ public:
     // logged with the address without its query, the HTTP status and at most
     // the first 256 bytes of the body (answers may carry signed addresses).
     static bool WaitForFinished(QNetworkReply* reply);
+    // The same look at a reply that has ended, for those who do not wait:
+    // true when it ended without a network error, a failure logged as above.
+    static bool CheckFinished(QNetworkReply* reply);
 
     static QHttpPart CreateHttpPart(const QVariant& contentDisposition, const QByteArray& body);
     static QHttpPart CreateHttpPart(const QVariant& contentDisposition, const QVariant& contentType,

@@ -1,6 +1,8 @@
 // The session's operations on the account as a whole: the trash count and
 // emptying, the storage quota and use (signed storage REST), and the cloud
-// credits and job prices (the storage library's metering).
+// credits and job prices (the storage library's metering). The trash, the
+// storage figures and the installer list are also asked without waiting, for
+// the GUI thread.
 #include "AppServiceLog.h"
 #include "CloudPlatformSession.h"
 #include "CloudPlatformSessionPrivate.h"
@@ -16,6 +18,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 
 #include <cmath>
 #include <limits>
@@ -31,21 +34,49 @@ constexpr qint64 kMaxAnswerBytes = 1 << 20;
 const char* const kFoldersUrl = "%1/storage/folders/%2/user/%3/service/my/folder/@any";
 const char* const kUsageUrl = "%1/storage/usage/%2/user/%3/service/my";
 
+void LimitAnswerSize(QNetworkReply* reply)
+{
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
+        if (received > kMaxAnswerBytes || total > kMaxAnswerBytes)
+            reply->abort();
+    });
+}
+
 // The body of a finished reply, or nothing when it failed or grew beyond the budget;
 // the value of `header` in `headerValue` when asked.
 std::optional<QByteArray> WaitForBody(QNetworkReply* reply, const char* header = nullptr,
                                       QByteArray* headerValue = nullptr)
 {
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owner(reply, [](QNetworkReply* r) { r->deleteLater(); });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
-        if (received > kMaxAnswerBytes || total > kMaxAnswerBytes)
-            reply->abort();
-    });
+    LimitAnswerSize(reply);
     if (!NetworkHelper::WaitForFinished(reply))
         return std::nullopt;
     if (header && headerValue)
         *headerValue = reply->rawHeader(header);
     return reply->read(kMaxAnswerBytes);
+}
+
+using BodyAnswer = std::function<void(const std::optional<QByteArray>& body, const QByteArray& headerValue)>;
+
+// Hands the reply's body (nothing after a failure) and the value of `header`
+// to `answer` once the reply ends. A reply whose asker went first is aborted
+// and answered to nobody: its weak pointer is cleared before the asker's
+// destroyed() aborts the reply.
+void AnswerWithBody(QNetworkReply* reply, QObject* context, const char* header, BodyAnswer answer)
+{
+    LimitAnswerSize(reply);
+    const QPointer<QObject> asker(context);
+    QObject::connect(context, &QObject::destroyed, reply, &QNetworkReply::abort);
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, asker, header, answer] {
+        reply->deleteLater();
+        if (!asker)
+            return;
+        if (!NetworkHelper::CheckFinished(reply)) {
+            answer(std::nullopt, {});
+            return;
+        }
+        answer(reply->read(kMaxAnswerBytes), header ? reply->rawHeader(header) : QByteArray());
+    });
 }
 
 bool ReadNumber(const QDomElement& element, qint64& value)
@@ -55,6 +86,78 @@ bool ReadNumber(const QDomElement& element, qint64& value)
     if (ok)
         value = number;
     return ok;
+}
+
+bool ReadTrashCount(const std::optional<QByteArray>& body, qint64& count)
+{
+    QDomDocument document;
+    if (!body || !document.setContent(*body))
+        return false;
+    const QDomNodeList results = document.elementsByTagName(QStringLiteral("totalResults"));
+    return results.size() == 1 && ReadNumber(results.at(0).toElement(), count);
+}
+
+// Both or neither: a quota read without its use leaves the values as they were.
+bool ReadStorageInfo(const std::optional<QByteArray>& body, qint64& quota, qint64& used)
+{
+    QDomDocument document;
+    if (!body || !document.setContent(*body))
+        return false;
+    const QDomNodeList quotas = document.elementsByTagName(QStringLiteral("Quota"));
+    const QDomNodeList uses = document.elementsByTagName(QStringLiteral("CurrentUsage"));
+    if (quotas.isEmpty() || uses.isEmpty())
+        return false;
+    qint64 readQuota = 0;
+    qint64 readUsed = 0;
+    if (!ReadNumber(quotas.at(0).toElement(), readQuota) || !ReadNumber(uses.at(0).toElement(), readUsed))
+        return false;
+    quota = readQuota;
+    used = readUsed;
+    return true;
+}
+
+// The list's lines: an installer line by its kind, any other its version.
+CloudPlatformSession::SInstallerList ReadInstallerLines(const QByteArray& body)
+{
+    CloudPlatformSession::SInstallerList list;
+    for (const QString& line : QString::fromUtf8(body).split(QLatin1Char('\n'))) {
+        const QString text = line.trimmed();
+        if (text.isEmpty())
+            continue;
+        if (text.contains(QLatin1String(".msp")))
+            list.mspInstaller = text;
+        else if (text.contains(QLatin1String(".sfx")))
+            list.sfxInstaller = text;
+        else if (text.contains(QLatin1String(".pkg")))
+            list.pkgInstaller = text;
+        else
+            list.version = text;
+    }
+    return list;
+}
+
+// The installer list's lines when its server signed it; the log says why not,
+// and `refused` whether a list came but failed its signature check.
+std::optional<CloudPlatformSession::SInstallerList> ReadInstallerList(const std::optional<QByteArray>& body,
+                                                                      const QByteArray& signature,
+                                                                      const QString& listUrl, bool& refused)
+{
+    refused = false;
+    const QString address = QUrl(listUrl).toString(QUrl::RemoveQuery);
+    if (!body || body->isEmpty()) {
+        AppServiceLog(Mavix::Core::eLogWarning, QStringLiteral("No installer list from '%1'").arg(address));
+        return std::nullopt;
+    }
+    // The list names what the user is offered to install: only one its server signed is read.
+    const EInstallerListCheck check = CheckInstallerList(*body, signature, InstallerListKey());
+    if (check != EInstallerListCheck::eSigned) {
+        AppServiceLog(
+            Mavix::Core::eLogError,
+            QStringLiteral("The installer list from '%1' is refused: %2.").arg(address, InstallerListRefusal(check)));
+        refused = true;
+        return std::nullopt;
+    }
+    return ReadInstallerLines(*body);
 }
 
 struct CreditsContext {
@@ -161,12 +264,7 @@ bool CloudPlatformSession::GetTrashContentCount(qint64& count)
     if (!NetworkHelper::InitializeHttpRequest(request, Ostrel::WebServices::HttpGet, url,
                                               {QStringLiteral("filter=x-ujx-state=%27Deleted%27")}, QString()))
         return false;
-    const std::optional<QByteArray> body = WaitForBody(d->networkAccessManager->get(request));
-    QDomDocument document;
-    if (!body || !document.setContent(*body))
-        return false;
-    const QDomNodeList results = document.elementsByTagName(QStringLiteral("totalResults"));
-    return results.size() == 1 && ReadNumber(results.at(0).toElement(), count);
+    return ReadTrashCount(WaitForBody(d->networkAccessManager->get(request)), count);
 }
 
 bool CloudPlatformSession::EmptyTrash()
@@ -190,21 +288,61 @@ bool CloudPlatformSession::GetStorageInfo(qint64& quota, qint64& used)
     QNetworkRequest request;
     if (!NetworkHelper::InitializeHttpRequest(request, Ostrel::WebServices::HttpGet, url, {}, QString()))
         return false;
-    const std::optional<QByteArray> body = WaitForBody(d->networkAccessManager->get(request));
-    QDomDocument document;
-    if (!body || !document.setContent(*body))
+    return ReadStorageInfo(WaitForBody(d->networkAccessManager->get(request)), quota, used);
+}
+
+bool CloudPlatformSession::AskTrashContentCount(QObject* context, TrashCountAnswer answer)
+{
+    if (!context || !answer || !IsLoggedIn())
         return false;
-    const QDomNodeList quotas = document.elementsByTagName(QStringLiteral("Quota"));
-    const QDomNodeList uses = document.elementsByTagName(QStringLiteral("CurrentUsage"));
-    if (quotas.isEmpty() || uses.isEmpty())
+    const QString url =
+        QString::fromLatin1(kFoldersUrl).arg(GetStorageServerAddr(), GetStorageApiVersion(), GetUserId());
+    QNetworkRequest request;
+    if (!NetworkHelper::InitializeHttpRequest(request, Ostrel::WebServices::HttpGet, url,
+                                              {QStringLiteral("filter=x-ujx-state=%27Deleted%27")}, QString()))
         return false;
-    // Both or neither: a quota read without its use leaves the caller's values as they were.
-    qint64 readQuota = 0;
-    qint64 readUsed = 0;
-    if (!ReadNumber(quotas.at(0).toElement(), readQuota) || !ReadNumber(uses.at(0).toElement(), readUsed))
+    request.setTransferTimeout(kAnswerTimeoutMs);
+    AnswerWithBody(d->networkAccessManager->get(request), context, nullptr,
+                   [answer](const std::optional<QByteArray>& body, const QByteArray&) {
+                       qint64 count = 0;
+                       const bool ok = ReadTrashCount(body, count);
+                       answer(ok, ok ? count : 0);
+                   });
+    return true;
+}
+
+bool CloudPlatformSession::AskEmptyTrash(QObject* context, EmptyTrashAnswer answer)
+{
+    if (!context || !answer || !IsLoggedIn())
         return false;
-    quota = readQuota;
-    used = readUsed;
+    const QString url =
+        QString::fromLatin1(kFoldersUrl).arg(GetStorageServerAddr(), GetStorageApiVersion(), GetUserId());
+    QNetworkRequest request;
+    if (!NetworkHelper::InitializeHttpRequest(request, Ostrel::WebServices::HttpDelete, url, {}, QString()))
+        return false;
+    request.setRawHeader("x-ujx-deletemode", "empty");
+    request.setTransferTimeout(kAnswerTimeoutMs);
+    AnswerWithBody(d->networkAccessManager->deleteResource(request), context, nullptr,
+                   [answer](const std::optional<QByteArray>& body, const QByteArray&) { answer(body.has_value()); });
+    return true;
+}
+
+bool CloudPlatformSession::AskStorageInfo(QObject* context, StorageInfoAnswer answer)
+{
+    if (!context || !answer || !IsLoggedIn())
+        return false;
+    const QString url = QString::fromLatin1(kUsageUrl).arg(GetStorageServerAddr(), GetStorageApiVersion(), GetUserId());
+    QNetworkRequest request;
+    if (!NetworkHelper::InitializeHttpRequest(request, Ostrel::WebServices::HttpGet, url, {}, QString()))
+        return false;
+    request.setTransferTimeout(kAnswerTimeoutMs);
+    AnswerWithBody(d->networkAccessManager->get(request), context, nullptr,
+                   [answer](const std::optional<QByteArray>& body, const QByteArray&) {
+                       qint64 quota = 0;
+                       qint64 used = 0;
+                       const bool ok = ReadStorageInfo(body, quota, used);
+                       answer(ok, quota, used);
+                   });
     return true;
 }
 
@@ -270,35 +408,36 @@ QString CloudPlatformSession::fetchLatestApplicationVersions(QString& sfxInstall
     QByteArray signature;
     const std::optional<QByteArray> body =
         WaitForBody(d->networkAccessManager->get(request), kInstallerListSignatureHeader, &signature);
-    const QString address = QUrl(listUrl).toString(QUrl::RemoveQuery);
-    if (!body || body->isEmpty()) {
-        AppServiceLog(Mavix::Core::eLogWarning, QStringLiteral("No installer list from '%1'").arg(address));
+    bool refused = false;
+    const std::optional<SInstallerList> list = ReadInstallerList(body, signature, listUrl, refused);
+    d->installerListRefused = refused;
+    if (!list)
         return {};
-    }
-    // The list names what the user is offered to install: only one its server signed is read.
-    const EInstallerListCheck check = CheckInstallerList(*body, signature, InstallerListKey());
-    if (check != EInstallerListCheck::eSigned) {
-        AppServiceLog(
-            Mavix::Core::eLogError,
-            QStringLiteral("The installer list from '%1' is refused: %2.").arg(address, InstallerListRefusal(check)));
-        d->installerListRefused = true;
-        return {};
-    }
-    QString version;
-    for (const QString& line : QString::fromUtf8(*body).split(QLatin1Char('\n'))) {
-        const QString text = line.trimmed();
-        if (text.isEmpty())
-            continue;
-        if (text.contains(QLatin1String(".msp")))
-            mspInstaller = text;
-        else if (text.contains(QLatin1String(".sfx")))
-            sfxInstaller = text;
-        else if (text.contains(QLatin1String(".pkg")))
-            pkgInstaller = text;
-        else
-            version = text;
-    }
-    return version;
+    for (const auto& [line, out] :
+         {std::pair{&list->sfxInstaller, &sfxInstaller}, std::pair{&list->mspInstaller, &mspInstaller},
+          std::pair{&list->pkgInstaller, &pkgInstaller}})
+        if (!line->isEmpty())
+            *out = *line;
+    return list->version;
+}
+
+bool CloudPlatformSession::AskLatestApplicationVersions(const QString& listUrl, QObject* context,
+                                                        InstallerListAnswer answer)
+{
+    if (!context || !answer || !IsInternetConnectionAvailable() || listUrl.isEmpty())
+        return false;
+    QNetworkRequest request{QUrl(listUrl)};
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setTransferTimeout(kAnswerTimeoutMs);
+    AnswerWithBody(d->networkAccessManager->get(request), context, kInstallerListSignatureHeader,
+                   [answer, listUrl](const std::optional<QByteArray>& body, const QByteArray& signature) {
+                       bool refused = false;
+                       SInstallerList list =
+                           ReadInstallerList(body, signature, listUrl, refused).value_or(SInstallerList{});
+                       list.refused = refused;
+                       answer(list);
+                   });
+    return true;
 }
 
 } // namespace Kvl::Services

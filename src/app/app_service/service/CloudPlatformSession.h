@@ -26,6 +26,7 @@
 #include <QUuid>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,20 @@ class KVL_APP_SERVICE_EXPORT CloudPlatformSession : public QObject {
 public:
     enum ServerType : int32_t { eProduction = 0, eStaging = 1, eAlternate = 2 };
     enum ThumbnailSize : int32_t { eThumbnailSmall = 0, eThumbnailMedium = 1, eThumbnailLarge = 2 };
+
+    // What an installer list offers: its version line (empty: no usable list)
+    // and its installer lines, empty for kinds the list lacks.
+    struct SInstallerList {
+        QString version;
+        QString sfxInstaller;
+        QString mspInstaller;
+        QString pkgInstaller;
+        bool refused = false; // a list came but failed its signature check
+    };
+    using TrashCountAnswer = std::function<void(bool ok, qint64 count)>;
+    using StorageInfoAnswer = std::function<void(bool ok, qint64 quota, qint64 used)>;
+    using EmptyTrashAnswer = std::function<void(bool ok)>;
+    using InstallerListAnswer = std::function<void(const SInstallerList& list)>;
 
     CloudPlatformSession();
     ~CloudPlatformSession() override;
@@ -117,6 +132,19 @@ public:
     // signature (changed after signing, unsigned, or not of the deployment's key).
     bool LastInstallerListRefused() const;
     virtual const QUrl SignUrlForBrowser(const QString& url, bool flag);
+
+    // The same account questions and the installer list without waiting, for
+    // the GUI thread: the request leaves at once and `answer` runs on the
+    // session's thread when it ends (ok false after a failure or after
+    // kAnswerTimeoutMs, the log saying why), unless `context` went first,
+    // which drops the request. False, and `answer` never called, when no
+    // request could be made (signed out, the request not signed, no list address).
+    virtual bool AskTrashContentCount(QObject* context, TrashCountAnswer answer);
+    virtual bool AskEmptyTrash(QObject* context, EmptyTrashAnswer answer);
+    virtual bool AskStorageInfo(QObject* context, StorageInfoAnswer answer);
+    virtual bool AskLatestApplicationVersions(const QString& listUrl, QObject* context, InstallerListAnswer answer);
+    // The longest an asked answer may take.
+    static constexpr int kAnswerTimeoutMs = 30000;
 
     bool IsInternetConnectionAvailable() const;
     // The host of the storage service the session talks to.

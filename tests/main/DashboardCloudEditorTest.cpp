@@ -1,0 +1,185 @@
+// The program's window against the development server: a finished cloud
+// job's mesh, downloaded from its row on the dashboard, loads in the editor.
+#include "MainTestServices.h"
+#include "PhotoSceneServerFixture.h"
+#include "StandInEngine.h"
+
+#include <Kvl/Platform/Connectivity.h>
+#include <Mavix/IO/MeshIOService.h>
+#include <app_dashboard/DashboardMainState.h>
+#include <app_dashboard/DashboardNubeoListModel.h>
+#include <app_dashboard/DashboardNubeoThumbnail.h>
+#include <app_dashboard/DashboardView.h>
+#include <app_dashboard/tasks/DashboardNubeoTaskManager.h>
+#include <app_service/service/CloudPlatformSession.h>
+#include <app_service/service/CloudService.h>
+#include <app_service/service/CloudSessionStorage.h>
+#include <app_service/service/MeshCreationTask.h>
+#include <ui_base/view/ENubeoTaskStatus.h>
+#include <ui_toolkit/meshview/MeshViewController.h>
+#include <ui_toolkit/stack/StackedWidget.h>
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <KvlMainWindow.h>
+
+namespace {
+
+using Kvl::AppDashboard::DashboardMainState;
+using Kvl::AppDashboard::DashboardNubeoListModel;
+using Kvl::AppDashboard::DashboardNubeoTaskManager;
+using Kvl::AppDashboard::DashboardNubeoThumbnail;
+using Kvl::Services::CloudService;
+using Kvl::Services::LidoraWebApiWrapper;
+using Kvl::Services::MeshCreationTask;
+using Kvl::Services::Test::PhotoSceneServer;
+
+const auto* const kServices = ::testing::AddGlobalTestEnvironment(new Kvl::TestSupport::MainServicesEnvironment);
+
+Kvl::Services::CloudPlatformSession& Session()
+{
+    return CloudService::GetInstance().CloudSession();
+}
+
+// A package of one triangle, as the engine's last step leaves one.
+bool WritePackage(const QString& path)
+{
+    Mavix::IO::ModelData model;
+    const auto a = model.mesh.add_vertex(Mavix::IO::QvmTriMesh::Point(0, 0, 0));
+    const auto b = model.mesh.add_vertex(Mavix::IO::QvmTriMesh::Point(1, 0, 0));
+    const auto c = model.mesh.add_vertex(Mavix::IO::QvmTriMesh::Point(0, 1, 0));
+    model.mesh.add_face(a, b, c);
+    const auto progress = [](Mavix::IO::MeshStatus, float) { return true; };
+    return Mavix::IO::GetMeshIOService()->writePackage(model, path.toStdWString(), progress) == Mavix::IO::eMeshSaved;
+}
+
+// Answers the next file dialog with the folder, or with the file in it.
+void AnswerNextFileDialog(const QString& folder, const QString& file)
+{
+    auto* poll = new QTimer();
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, folder, file] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        dialog->setDirectory(folder);
+        dialog->selectFile(dialog->fileMode() == QFileDialog::Directory ? folder : file);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    poll->start(10);
+}
+
+class DashboardCloudEditorTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_engine = new QTemporaryDir;
+        const QString package = s_engine->filePath(QStringLiteral("made.qvm"));
+        ASSERT_TRUE(WritePackage(package));
+        ASSERT_TRUE(Kvl::Services::Test::WriteStandInEngine(s_engine->path(), package));
+        s_server = new PhotoSceneServer;
+        QString error;
+        ASSERT_TRUE(s_server->Start({QStringLiteral("--engine-dir"), s_engine->path()}, error)) << error.toStdString();
+        Kvl::Platform::SetConnectivityOverride(true);
+        ASSERT_TRUE(CloudService::GetInstance().Initialize());
+    }
+    static void TearDownTestSuite()
+    {
+        Session().Logout();
+        Kvl::Platform::SetConnectivityOverride(std::nullopt);
+        delete s_server;
+        delete s_engine;
+    }
+
+    static bool SignIn()
+    {
+        std::wstring errorText;
+        return Ostrel::WebServices::WebServicesManager::GetInstance().LoginWithPassword(
+                   s_server->server.account.email.toStdWString(), s_server->server.account.password.toStdWString(),
+                   errorText)
+               && Session().Login(false);
+    }
+
+    // A finished photo job on the service, started as the creation app starts one.
+    QString FinishJob(const QString& name)
+    {
+        Kvl::Services::CloudSessionStorage storage(Session());
+        QString folder;
+        EXPECT_TRUE(storage.FindOrCreateFolder(name, true, folder));
+        QString placeholder;
+        EXPECT_TRUE(storage.UploadHidden(MeshCreationTask::GetPlaceholderFilename(name), QByteArray(1, '\0'), folder,
+                                         placeholder));
+        LidoraWebApiWrapper client;
+        const QString id =
+            client.CreatePhotoScene(name, LidoraWebApiWrapper::EMeshQuality_Draft, false, false,
+                                    MeshCreationTask::CloudFileReference(placeholder), false, false, false);
+        QStringList photos;
+        for (int i = 0; i < 3; ++i) {
+            QFile file(m_files.filePath(QStringLiteral("%1-%2.jpg").arg(name).arg(i)));
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write("photo") > 0);
+            photos << file.fileName();
+        }
+        int count = 0;
+        EXPECT_TRUE(client.AddFilesToScene(id, LidoraWebApiWrapper::EFileType_Image, photos, count));
+        const QString job = client.ProcessPhotoScene(id);
+        EXPECT_EQ(PhotoSceneServer::WaitForEnd(client, job, 20000), LidoraWebApiWrapper::EProgressStatus_Done);
+        return job;
+    }
+
+    static PhotoSceneServer* s_server;
+    static QTemporaryDir* s_engine;
+    QTemporaryDir m_files;
+};
+
+PhotoSceneServer* DashboardCloudEditorTest::s_server = nullptr;
+QTemporaryDir* DashboardCloudEditorTest::s_engine = nullptr;
+
+int RowNamed(DashboardNubeoListModel& list, const QString& name)
+{
+    for (int row = 0; row < list.rowCount(); ++row) {
+        auto* thumbnail = qobject_cast<DashboardNubeoThumbnail*>(list.ThumbnailAt(row).data());
+        if (thumbnail != nullptr && thumbnail->ProjectName() == name
+            && thumbnail->Status() == Kvl::UiBase::ENubeoTaskStatus_Finished)
+            return row;
+    }
+    return -1;
+}
+
+TEST_F(DashboardCloudEditorTest, AFinishedJobsDownloadLoadsInTheEditor)
+{
+    Kvl::KvlMainWindow window;
+    ASSERT_TRUE(window.Initialize());
+    window.show();
+    auto* view = qobject_cast<Kvl::AppDashboard::DashboardView*>(window.Pages()->widget(0));
+    ASSERT_NE(view, nullptr);
+    auto* state = qobject_cast<DashboardMainState*>(view->GetCurrentState());
+    ASSERT_NE(state, nullptr);
+    DashboardNubeoListModel& list = *state->GetRemoteListModel();
+
+    ASSERT_TRUE(SignIn());
+    ASSERT_FALSE(FinishJob(QStringLiteral("Edited")).isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([] { return !DashboardNubeoTaskManager::GetInstance()->IsSyncing(); }, 30000));
+    DashboardNubeoTaskManager::GetInstance()->QuickSync();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return RowNamed(list, QStringLiteral("Edited")) >= 0; }, 30000))
+        << "the finished job never showed";
+
+    QTemporaryDir target;
+    AnswerNextFileDialog(target.path(), QDir(target.path()).filePath(QStringLiteral("Edited.qvm")));
+    list.OnThumbnailTaskAction(list.index(RowNamed(list, QStringLiteral("Edited")), 0),
+                               Kvl::AppDashboard::ENubeoTaskAction_Download);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return window.Pages()->currentIndex() == Kvl::KvlMainWindow::EDITOR_PAGE; }, 30000))
+        << "the download never reached the editor";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.Editor()->isIOInProgress(); }, 20000));
+    EXPECT_NE(window.Editor()->getScene3D(), nullptr) << "the downloaded package did not load";
+    Session().Logout();
+}
+
+} // namespace
