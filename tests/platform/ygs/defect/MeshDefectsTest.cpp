@@ -293,3 +293,31 @@ TEST(MeshDefectsTest, PairsOfFacesCrossExactlyWhenTheyOverlap)
         EXPECT_EQ(FindSelfIntersections(data->mesh, welded, std::vector<uint8_t>(2, 1)).size(), c.crossings) << c.name;
     }
 }
+
+// A closed box walked inside out is wrong as a whole, whether or not some
+// other part of the mesh has faces that disagree with their neighbours.
+TEST(MeshDefectsTest, InsideOutBoxIsOneFlippedDefectWhateverElseIsWrong)
+{
+    for (const bool otherFlippedPatch : {false, true}) {
+        DefectTest::Soup soup;
+        DefectTest::AddBox(soup, {0, 0, 0}, {4, 4, 4}, {4, 4, 4});
+        const size_t boxFaces = soup.faces.size();
+        for (auto& f : soup.faces)
+            std::swap(f[1], f[2]);
+        DefectTest::BoxOptions options;
+        if (otherFlippedPatch)
+            options.flip = {{0, 1, 1}};
+        DefectTest::AddBox(soup, {10, 0, 0}, {4, 4, 4}, {4, 4, 4}, options);
+        const auto data = DefectTest::Build(soup);
+        const DefectAnalysis analysis = AnalyzeMesh(data->mesh, Usual());
+        std::vector<const Defect*> flipped;
+        for (const Defect& d : analysis.defects)
+            if (d.kind == EDefectKind::FlippedFace)
+                flipped.push_back(&d);
+        ASSERT_EQ(flipped.size(), otherFlippedPatch ? 2u : 1u) << Describe(analysis);
+        const Defect& whole = *flipped.back(); // the largest comes last
+        ASSERT_EQ(whole.faces.size(), boxFaces);
+        EXPECT_EQ(whole.faces.front(), 0u);
+        EXPECT_EQ(whole.faces.back(), uint32_t(boxFaces - 1));
+    }
+}
