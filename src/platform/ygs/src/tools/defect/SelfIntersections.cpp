@@ -1,5 +1,6 @@
 // The task scheduler's headers (also behind CGAL's) come before any Qt header,
 // whose keyword macros they clash with.
+#include <tbb/blocked_range.h>
 #include <tbb/enumerable_thread_specific.h>
 #include <tbb/parallel_for.h>
 #include <tbb/parallel_sort.h>
@@ -150,13 +151,16 @@ bool ClearlyOnlyAtCorner(const WeldedMesh& welded, uint32_t a, uint32_t b, uint3
         }
         return false;
     };
-    // Either face's plane first, then the planes along the four sides through the corner.
+    // Either face's plane first, then the planes along the four sides through
+    // the corner, upright to one face and then to the other: for faces in
+    // one plane the first four settle it.
     const Vec na = fa[0] % fa[1], nb = fb[0] % fb[1];
     if (separates(na) || separates(nb))
         return true;
-    for (const Vec& side : {fa[0], fa[1], fb[0], fb[1]})
-        if (separates(na % side) || separates(nb % side))
-            return true;
+    for (const Vec* normal : {&na, &nb})
+        for (const Vec& side : {fa[0], fa[1], fb[0], fb[1]})
+            if (separates(*normal % side))
+                return true;
     return false;
 }
 
@@ -246,9 +250,13 @@ std::vector<std::pair<uint32_t, uint32_t>> FindSelfIntersections(const IO::QvmTr
     const auto key = [](uint64_t x, uint64_t y, uint64_t z) { return (x << 42) | (y << 21) | z; };
     // A face whose box spans very many cells is tested apart against every box.
     constexpr uint64_t kMostCells = 1 << 12;
+    // Each face's lowest cell: the first cell two boxes share is the larger of theirs on each axis.
+    std::vector<std::array<uint32_t, 3>> lowCell(welded.faces.size());
     std::vector<uint32_t> counts(faces.size());
     tbb::parallel_for(size_t(0), faces.size(), [&](size_t i) {
         const Bounds& b = bounds[faces[i]];
+        for (int a = 0; a < 3; ++a)
+            lowCell[faces[i]][size_t(a)] = uint32_t(cellOf(b.lo[a], a));
         uint64_t n = 1;
         for (int a = 0; a < 3; ++a)
             n *= cellOf(b.hi[a], a) - cellOf(b.lo[a], a) + 1;
@@ -274,14 +282,8 @@ std::vector<std::pair<uint32_t, uint32_t>> FindSelfIntersections(const IO::QvmTr
     tbb::parallel_sort(entries.begin(), entries.end(), [](const CellEntry& a, const CellEntry& b) {
         return a.cell != b.cell ? a.cell < b.cell : a.face < b.face;
     });
-    std::vector<size_t> runs;
-    for (size_t i = 0; i < entries.size(); ++i)
-        if (i == 0 || entries[i].cell != entries[i - 1].cell)
-            runs.push_back(i);
-    runs.push_back(entries.size());
     tbb::enumerable_thread_specific<std::vector<std::pair<uint32_t, uint32_t>>> found;
-    tbb::parallel_for(size_t(0), runs.size() - 1, [&](size_t r) {
-        const size_t begin = runs[r], end = runs[r + 1];
+    const auto testCell = [&](size_t begin, size_t end) {
         const uint64_t cell = entries[begin].cell;
         for (size_t i = begin; i < end; ++i)
             for (size_t j = i + 1; j < end; ++j) {
@@ -291,15 +293,28 @@ std::vector<std::pair<uint32_t, uint32_t>> FindSelfIntersections(const IO::QvmTr
                 if (!Overlap(ba, bb))
                     continue;
                 // Only in the first cell both boxes share, so that a pair is tested once.
-                uint64_t first[3];
-                for (int k = 0; k < 3; ++k)
-                    first[k] = cellOf(std::max(ba.lo[k], bb.lo[k]), k);
-                if (key(first[0], first[1], first[2]) != cell)
+                const auto& la = lowCell[a];
+                const auto& lb = lowCell[b];
+                if (key(std::max(la[0], lb[0]), std::max(la[1], lb[1]), std::max(la[2], lb[2])) != cell)
                     continue;
                 if (Cross(welded, a, b))
                     found.local().emplace_back(std::min(a, b), std::max(a, b));
             }
-    });
+    };
+    // Each chunk of entries takes the cells that start in it.
+    tbb::parallel_for(tbb::blocked_range<size_t>(0, entries.size(), 4096),
+                      [&](const tbb::blocked_range<size_t>& range) {
+                          size_t i = range.begin();
+                          while (i < range.end() && i > 0 && entries[i].cell == entries[i - 1].cell)
+                              ++i;
+                          while (i < range.end()) {
+                              size_t j = i + 1;
+                              while (j < entries.size() && entries[j].cell == entries[i].cell)
+                                  ++j;
+                              testCell(i, j);
+                              i = j;
+                          }
+                      });
     tbb::parallel_for(size_t(0), large.size(), [&](size_t i) {
         const uint32_t a = large[i];
         for (uint32_t b : faces)
