@@ -580,6 +580,8 @@ void Analysis::findVertexFaults()
                     parent[std::max(ra, rb)] = std::min(ra, rb);
                     --fans;
                 }
+                if (!spikes)
+                    continue; // the corner angles only tell spikes
                 if (m_edges.boundary[3 * size_t(*f) + size_t(at)]
                     || m_edges.boundary[3 * size_t(*f) + size_t((at + 2) % 3)])
                     inside = false;
