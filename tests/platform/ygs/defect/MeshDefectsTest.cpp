@@ -321,3 +321,24 @@ TEST(MeshDefectsTest, InsideOutBoxIsOneFlippedDefectWhateverElseIsWrong)
         EXPECT_EQ(whole.faces.back(), uint32_t(boxFaces - 1));
     }
 }
+
+// A top vertex pulled far out makes a sharp point; looked for only when asked.
+TEST(MeshDefectsTest, PulledVertexIsASpikeWhenSpikesAreLookedFor)
+{
+    DefectTest::Soup soup;
+    DefectTest::AddBox(soup, {0, 0, 0}, {4, 4, 4}, {4, 4, 4});
+    const int tip = soup.point({2, 2, 4});
+    soup.points[size_t(tip)] = {2, 2, 40};
+    const auto data = DefectTest::Build(soup);
+    DefectDetectionSettings everything;
+    everything.skipMask = 0;
+    const DefectAnalysis withSpikes = AnalyzeMesh(data->mesh, everything);
+    ASSERT_EQ(CountOf(withSpikes, EDefectKind::Spike), 1) << Describe(withSpikes);
+    for (const Defect& d : withSpikes.defects)
+        if (d.kind == EDefectKind::Spike) {
+            ASSERT_EQ(d.vertices.size(), 1u);
+            const auto& p = data->mesh.point(Mavix::IO::QvmTriMesh::VertexHandle(int(d.vertices.front())));
+            EXPECT_FLOAT_EQ(p[2], 40.0f);
+        }
+    EXPECT_EQ(CountOf(AnalyzeMesh(data->mesh, Usual()), EDefectKind::Spike), 0);
+}
