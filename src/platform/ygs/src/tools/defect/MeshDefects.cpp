@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <numeric>
+#include <unordered_map>
 
 namespace Mavix::Graphics {
 namespace {
@@ -472,36 +473,64 @@ void Analysis::findInsideOutRegions()
                     regions.join(uint32_t(f), g);
             }
     });
+    // Per fixed chunk of faces, in face order, the volume each region encloses
+    // and whether it is open; the chunks are then added up in order, so the
+    // sums do not depend on the threads.
+    struct Region {
+        uint32_t root;
+        double volume;
+        bool open;
+    };
+    const size_t chunks = (n + kGrain - 1) / kGrain;
     std::vector<uint32_t> root(n);
-    std::vector<double> volume(n);
-    ParallelFor(n, kGrain, [&](size_t begin, size_t end) {
-        for (size_t f = begin; f < end; ++f) {
-            root[f] = regions.find(uint32_t(f));
-            const auto& c = m_welded.faces[f];
-            const OpenMesh::Vec3d a(m_welded.points[c[0]]), b(m_welded.points[c[1]]), d(m_welded.points[c[2]]);
-            volume[f] = (a | (b % d)) / 6.0;
+    std::vector<std::vector<Region>> perChunk(chunks);
+    ParallelFor(chunks, 1, [&](size_t first, size_t last) {
+        for (size_t chunk = first; chunk < last; ++chunk) {
+            std::vector<Region>& seen = perChunk[chunk];
+            for (size_t f = chunk * kGrain; f < std::min(n, (chunk + 1) * kGrain); ++f) {
+                root[f] = regions.find(uint32_t(f));
+                if (!m_active[f])
+                    continue;
+                if (seen.empty() || seen.back().root != root[f]) {
+                    auto it =
+                        std::find_if(seen.begin(), seen.end(), [&](const Region& r) { return r.root == root[f]; });
+                    if (it == seen.end()) {
+                        seen.push_back({root[f], 0.0, false});
+                    } else {
+                        std::iter_swap(it, seen.end() - 1); // the latest region stays last
+                    }
+                }
+                Region& region = seen.back();
+                const auto& c = m_welded.faces[f];
+                const OpenMesh::Vec3d a(m_welded.points[c[0]]), b(m_welded.points[c[1]]), d(m_welded.points[c[2]]);
+                region.volume += (a | (b % d)) / 6.0;
+                for (int s = 0; s < 3; ++s)
+                    if (m_edges.neighbour[3 * f + size_t(s)] == kNoFace)
+                        region.open = true; // a hole's side or a non-manifold edge
+            }
         }
     });
-    std::vector<double> enclosed(n, 0.0);
-    std::vector<uint8_t> open(n, 0);
+    std::unordered_map<uint32_t, Region> total;
+    for (const std::vector<Region>& seen : perChunk)
+        for (const Region& r : seen) {
+            Region& t = total.emplace(r.root, Region{r.root, 0.0, false}).first->second;
+            t.volume += r.volume;
+            t.open = t.open || r.open;
+        }
+    std::vector<uint32_t> insideOut;
+    for (const auto& [key, region] : total)
+        if (!region.open && region.volume < 0)
+            insideOut.push_back(key);
+    if (insideOut.empty())
+        return;
+    std::sort(insideOut.begin(), insideOut.end()); // by smallest face, as the flood meets them
+    std::vector<std::vector<uint32_t>> wrong(insideOut.size());
     for (size_t f = 0; f < n; ++f) {
         if (!m_active[f])
             continue;
-        enclosed[root[f]] += volume[f];
-        for (int s = 0; s < 3; ++s)
-            if (m_edges.neighbour[3 * f + size_t(s)] == kNoFace)
-                open[root[f]] = 1; // a hole's side or a non-manifold edge
-    }
-    std::vector<std::vector<uint32_t>> wrong;
-    std::vector<uint32_t> wrongIndex(n, kNoFace);
-    for (size_t f = 0; f < n; ++f) {
-        if (!m_active[f] || open[root[f]] || enclosed[root[f]] >= 0)
-            continue;
-        if (wrongIndex[root[f]] == kNoFace) {
-            wrongIndex[root[f]] = uint32_t(wrong.size());
-            wrong.emplace_back();
-        }
-        wrong[wrongIndex[root[f]]].push_back(uint32_t(f));
+        const auto it = std::lower_bound(insideOut.begin(), insideOut.end(), root[f]);
+        if (it != insideOut.end() && *it == root[f])
+            wrong[size_t(it - insideOut.begin())].push_back(uint32_t(f));
     }
     for (std::vector<uint32_t>& faces : wrong)
         add(EDefectKind::FlippedFace, std::move(faces));
