@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <set>
 #include <vector>
@@ -24,15 +25,29 @@ namespace {
 
 using namespace Mavix::Graphics;
 
-double MedianSeconds(const std::function<void()>& run)
+// CPU time of every thread of the process: steadier than the wall clock on a shared machine.
+double ProcessCpuSeconds()
 {
-    std::vector<double> times;
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
+// The median wall time of five runs; the median CPU time of all threads in *cpu.
+double MedianSeconds(const std::function<void()>& run, double* cpu = nullptr)
+{
+    std::vector<double> times, cpus;
     for (int i = 0; i < 5; ++i) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ProcessCpuSeconds();
         run();
         times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        cpus.push_back(ProcessCpuSeconds() - cpuStart);
     }
     std::sort(times.begin(), times.end());
+    std::sort(cpus.begin(), cpus.end());
+    if (cpu != nullptr)
+        *cpu = cpus[2];
     return times[2];
 }
 
@@ -57,13 +72,14 @@ void Measure(const char* name, const Mavix::IO::QvmTriMesh& mesh, double edgeMap
     DefectDetectionSettings noCrossings = full;
     noCrossings.skipMask |= Mavix::Objects::eDefectSelfIntersection;
     size_t found = 0;
-    const double withSearch = MedianSeconds([&] { found = AnalyzeMesh(mesh, full).defects.size(); });
-    const double withoutSearch = MedianSeconds([&] { AnalyzeMesh(mesh, noCrossings); });
+    double withCpu = 0, withoutCpu = 0;
+    const double withSearch = MedianSeconds([&] { found = AnalyzeMesh(mesh, full).defects.size(); }, &withCpu);
+    const double withoutSearch = MedianSeconds([&] { AnalyzeMesh(mesh, noCrossings); }, &withoutCpu);
     std::printf("%s: %zu defects\n", name, found);
-    std::printf("  full analysis             %.3f s  %.2f x edge map  target 1.2 s: %s\n", withSearch,
-                withSearch / edgeMap, withSearch <= 1.2 ? "holds" : "MISSED");
-    std::printf("  without crossing search   %.3f s  %.2f x edge map  target 0.3 s: %s\n", withoutSearch,
-                withoutSearch / edgeMap, withoutSearch <= 0.3 ? "holds" : "MISSED");
+    std::printf("  full analysis             %.3f s  %.2f x edge map  cpu %.2f s  target 1.2 s: %s\n", withSearch,
+                withSearch / edgeMap, withCpu, withSearch <= 1.2 ? "holds" : "MISSED");
+    std::printf("  without crossing search   %.3f s  %.2f x edge map  cpu %.2f s  target 0.3 s: %s\n", withoutSearch,
+                withoutSearch / edgeMap, withoutCpu, withoutSearch <= 0.3 ? "holds" : "MISSED");
 }
 
 // The tunnel search: on the closed box (genus 0: one pass over the surface)
@@ -97,8 +113,9 @@ int main(int argc, char** argv)
     const auto clean = MakeBox(steps, 0);
     const auto crossing = MakeBox(steps, 64);
     std::printf("box of %zu faces, %zu vertices\n", size_t(clean->mesh.n_faces()), size_t(clean->mesh.n_vertices()));
-    const double edgeMap = MedianSeconds([&] { BuildEdgeMap(clean->mesh); });
-    std::printf("edge map pass               %.3f s\n", edgeMap);
+    double edgeMapCpu = 0;
+    const double edgeMap = MedianSeconds([&] { BuildEdgeMap(clean->mesh); }, &edgeMapCpu);
+    std::printf("edge map pass               %.3f s  cpu %.2f s\n", edgeMap, edgeMapCpu);
     Measure("closed box", clean->mesh, edgeMap);
     Measure("box with crossing faces", crossing->mesh, edgeMap);
     MeasureTunnels(clean->mesh, std::max(10, steps / 2), edgeMap);

@@ -29,10 +29,19 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <vector>
 
 namespace {
+
+// CPU time of every thread of the process: steadier than the wall clock on a shared machine.
+double ProcessCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
 
 using Kernel = CGAL::Simple_cartesian<double>;
 using Triangle = Kernel::Triangle_3;
@@ -92,7 +101,7 @@ void BM_BareCgalQueries(benchmark::State& state)
     const std::vector<float>& points = Points();
     const size_t count = points.size() / 3;
     std::vector<double> out(count);
-    double buildSeconds = 0.0;
+    double buildSeconds = 0.0, queryCpu = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         const auto begun = std::chrono::steady_clock::now();
@@ -100,15 +109,18 @@ void BM_BareCgalQueries(benchmark::State& state)
         tree.accelerate_distance_queries();
         buildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
         state.ResumeTiming();
+        const double cpuBegun = ProcessCpuSeconds();
         Mavix::Graphics::ParallelFor(count, 2048, [&](size_t begin, size_t end) {
             for (size_t i = begin; i != end; ++i) {
                 const Point p(points[3 * i], points[3 * i + 1], points[3 * i + 2]);
                 out[i] = std::sqrt(CGAL::to_double(CGAL::squared_distance(p, tree.closest_point(p))));
             }
         });
+        queryCpu = ProcessCpuSeconds() - cpuBegun;
         benchmark::DoNotOptimize(out.data());
     }
     state.counters["build_s"] = buildSeconds;
+    state.counters["query_cpu_s"] = queryCpu;
 }
 
 void BM_DifferenceAnalysis(benchmark::State& state)
@@ -116,20 +128,31 @@ void BM_DifferenceAnalysis(benchmark::State& state)
     const Reference& r = Sphere();
     const std::vector<float>& points = Points();
     std::vector<double> out;
-    double buildSeconds = 0.0;
+    double buildSeconds = 0.0, buildCpu = 0.0, queryCpu = 0.0;
     for (auto _ : state) {
         std::string why;
+        // The tool hands its own arrays over; their copies are not part of the analysis.
+        state.PauseTiming();
+        std::vector<float> vertices = r.vertices;
+        std::vector<uint32_t> triangles = r.triangles;
+        state.ResumeTiming();
         const auto begun = std::chrono::steady_clock::now();
-        const auto surface = Mavix::Graphics::ReferenceSurface::Build(r.vertices, r.triangles, &why);
+        const double cpuBegun = ProcessCpuSeconds();
+        const auto surface = Mavix::Graphics::ReferenceSurface::Build(std::move(vertices), std::move(triangles), &why);
         buildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+        const double cpuBuilt = ProcessCpuSeconds();
+        buildCpu = cpuBuilt - cpuBegun;
         if (!surface) {
             state.SkipWithError(why.c_str());
             return;
         }
         Mavix::Graphics::SignedDistances(*surface, points, out);
+        queryCpu = ProcessCpuSeconds() - cpuBuilt;
         benchmark::DoNotOptimize(out.data());
     }
     state.counters["build_s"] = buildSeconds;
+    state.counters["build_cpu_s"] = buildCpu;
+    state.counters["query_cpu_s"] = queryCpu;
 }
 
 // The automatic alignment as the tool runs it: the model's tree, then the steps.

@@ -3,6 +3,7 @@
 
 #include "DefectFixture.h"
 #include "tools/defect/MeshRepair.h"
+#include "tools/defect/SelfIntersections.h"
 
 #include <gtest/gtest.h>
 
@@ -244,4 +245,100 @@ TEST(MeshDefectsTest, TunnelStaysListedAfterARepair)
     EXPECT_TRUE(repair.repaired.empty());
     EXPECT_EQ(repair.failed, std::vector<uint32_t>{analysis.defects[0].id});
     EXPECT_EQ(AnalyzeMesh(mesh->mesh, tunnelsOnly).tunnels, 1u);
+}
+
+namespace {
+
+struct PairCase {
+    const char* name;
+    std::array<DefectTest::Vec, 3> a, b;
+    size_t crossings;
+};
+
+} // namespace
+
+// Two faces alone: flat pairs sharing a corner are the most common pairs of a
+// scan and are judged without the exact test where they clearly open apart.
+TEST(MeshDefectsTest, PairsOfFacesCrossExactlyWhenTheyOverlap)
+{
+    using V = DefectTest::Vec;
+    const PairCase cases[] = {
+        {"flat fan neighbours", {V(0, 0, 0), V(1, 0, 0), V(1, 1, 0)}, {V(0, 0, 0), V(0, 1, 0), V(-1, 1, 0)}, 0},
+        {"flat, a hair apart at the corner",
+         {V(0, 0, 0), V(1, 0, 0), V(1, 1, 0)},
+         {V(0, 0, 0), V(0, -1, 0), V(1, -1e-6f, 0)},
+         0},
+        {"flat, one inside the other's corner",
+         {V(0, 0, 0), V(2, 0, 0), V(2, 2, 0)},
+         {V(0, 0, 0), V(2, 1, 0), V(1.5f, 1.2f, 0)},
+         1},
+        {"flat, a side along the other's side",
+         {V(0, 0, 0), V(2, 0, 0), V(1, 1, 0)},
+         {V(0, 0, 0), V(1, -1, 0), V(1, 0, 0)},
+         1},
+        {"folded through at the corner",
+         {V(0, 0, 0), V(2, 0, 0), V(0, 2, 0)},
+         {V(0, 0, 0), V(0.5f, 0.5f, -1), V(0.5f, 0.5f, 1)},
+         1},
+        {"bent away at the corner", {V(0, 0, 0), V(2, 0, 0), V(0, 2, 0)}, {V(0, 0, 0), V(-1, -1, 1), V(-1, 0, 1)}, 0},
+        {"flat, touching a side", {V(0, 0, 0), V(2, 0, 0), V(0, 2, 0)}, {V(1, 0, 0), V(2, -1, 0), V(0, -1, 0)}, 1},
+        {"flat, a little apart", {V(0, 0, 0), V(2, 0, 0), V(0, 2, 0)}, {V(1, -1e-3f, 0), V(2, -1, 0), V(0, -1, 0)}, 0},
+    };
+    for (const PairCase& c : cases) {
+        DefectTest::Soup soup;
+        soup.face(c.a[0], c.a[1], c.a[2]);
+        soup.face(c.b[0], c.b[1], c.b[2]);
+        const auto data = DefectTest::Build(soup);
+        const WeldedMesh welded = WeldMesh(data->mesh);
+        EXPECT_EQ(FindSelfIntersections(data->mesh, welded, std::vector<uint8_t>(2, 1)).size(), c.crossings) << c.name;
+    }
+}
+
+// A closed box walked inside out is wrong as a whole, whether or not some
+// other part of the mesh has faces that disagree with their neighbours.
+TEST(MeshDefectsTest, InsideOutBoxIsOneFlippedDefectWhateverElseIsWrong)
+{
+    for (const bool otherFlippedPatch : {false, true}) {
+        DefectTest::Soup soup;
+        DefectTest::AddBox(soup, {0, 0, 0}, {4, 4, 4}, {4, 4, 4});
+        const size_t boxFaces = soup.faces.size();
+        for (auto& f : soup.faces)
+            std::swap(f[1], f[2]);
+        DefectTest::BoxOptions options;
+        if (otherFlippedPatch)
+            options.flip = {{0, 1, 1}};
+        DefectTest::AddBox(soup, {10, 0, 0}, {4, 4, 4}, {4, 4, 4}, options);
+        const auto data = DefectTest::Build(soup);
+        const DefectAnalysis analysis = AnalyzeMesh(data->mesh, Usual());
+        std::vector<const Defect*> flipped;
+        for (const Defect& d : analysis.defects)
+            if (d.kind == EDefectKind::FlippedFace)
+                flipped.push_back(&d);
+        ASSERT_EQ(flipped.size(), otherFlippedPatch ? 2u : 1u) << Describe(analysis);
+        const Defect& whole = *flipped.back(); // the largest comes last
+        ASSERT_EQ(whole.faces.size(), boxFaces);
+        EXPECT_EQ(whole.faces.front(), 0u);
+        EXPECT_EQ(whole.faces.back(), uint32_t(boxFaces - 1));
+    }
+}
+
+// A top vertex pulled far out makes a sharp point; looked for only when asked.
+TEST(MeshDefectsTest, PulledVertexIsASpikeWhenSpikesAreLookedFor)
+{
+    DefectTest::Soup soup;
+    DefectTest::AddBox(soup, {0, 0, 0}, {4, 4, 4}, {4, 4, 4});
+    const int tip = soup.point({2, 2, 4});
+    soup.points[size_t(tip)] = {2, 2, 40};
+    const auto data = DefectTest::Build(soup);
+    DefectDetectionSettings everything;
+    everything.skipMask = 0;
+    const DefectAnalysis withSpikes = AnalyzeMesh(data->mesh, everything);
+    ASSERT_EQ(CountOf(withSpikes, EDefectKind::Spike), 1) << Describe(withSpikes);
+    for (const Defect& d : withSpikes.defects)
+        if (d.kind == EDefectKind::Spike) {
+            ASSERT_EQ(d.vertices.size(), 1u);
+            const auto& p = data->mesh.point(Mavix::IO::QvmTriMesh::VertexHandle(int(d.vertices.front())));
+            EXPECT_FLOAT_EQ(p[2], 40.0f);
+        }
+    EXPECT_EQ(CountOf(AnalyzeMesh(data->mesh, Usual()), EDefectKind::Spike), 0);
 }

@@ -202,6 +202,8 @@ void DiffAnalysisCommand::onReferenceModelMoved()
 {
     if (m_tool != nullptr && m_tool->referenceModel() != nullptr)
         m_tool->referenceModelMoved();
+    if (m_form != nullptr)
+        m_form->updateReferenceBox();
 }
 
 bool DiffAnalysisCommand::onDiffAnalysis()
@@ -274,6 +276,8 @@ void DiffAnalysisCommand::finishRun(quint64 run, int status)
     if (m_form != nullptr && m_tool != nullptr) {
         m_form->syncMaxDeviationFromTool();
         m_form->setEnabled(true);
+        if (m_runKind == ERun::Alignment)
+            m_form->updateReferenceBox(); // the reference has moved
     }
     emit RunFinished(status);
     if (m_tool != nullptr && m_runKind == ERun::Comparison)

@@ -10,6 +10,8 @@
 #include <app_service/service/IConfigManager.h>
 #include <app_service/service/KvlDocument.h>
 #include <common_res/String.h>
+#include <common_res/Styles.h>
+#include <common_util/Conversion.h>
 #include <ui_base/dialog/TaskDialog.h>
 #include <ui_base/view/BaseView.h>
 #include <ui_base/view/BaseViewController.h>
@@ -17,6 +19,8 @@
 #include <ui_toolkit/commands/analysis/DiffAnalysisFlyout.h>
 #include <ui_toolkit/commands/analysis/DiffAnalysisReport.h>
 #include <ui_toolkit/meshview/MeshView.h>
+#include <ui_toolkit/meshview/MeshViewController.h>
+#include <ui_widgets/widgets/DimensionBoundingBoxWidget.h>
 
 #include <QDir>
 #include <QFileDialog>
@@ -44,6 +48,16 @@ bool Usable(double value)
 {
     return std::isfinite(value);
 }
+
+// The reference's orange, set apart from the accent of the model's own box.
+Mavix::Objects::Color4 ReferenceOrange(const char* alphaSuffix)
+{
+    const QString text = QStringLiteral("rgba(") + QStringLiteral("255, 136, 26") + QLatin1String(alphaSuffix);
+    return Kvl::Utilities::Conversion::ToColor4(Kvl::Resource::Styles::ColorFromString(text));
+}
+
+// Each label near the minimum end of its edge, clear of the model's centred ones.
+constexpr double kReferenceLabelOffset = 0.1;
 
 } // namespace
 
@@ -131,6 +145,7 @@ void DiffAnalysisFlyout::resetReferenceModel()
             m_view->getViewController()->hideNotification();
     }
     ui->le_model_path->clear();
+    m_referenceBox.reset();
     enableControls(false);
     showReference(false);
     if (m_tool != nullptr)
@@ -326,6 +341,7 @@ void DiffAnalysisFlyout::referenceFinished(int status, Hwx::Objects::AutoPtr<Hwx
         m_referenceNode = node;
         ui->le_model_path->setText(m_referencePath);
         enableControls(true);
+        updateReferenceBox();
         applySettingsToTool();
         ui->refModelShown_checkBox->setChecked(true);
         emit ReferenceLoaded(true);
@@ -396,6 +412,30 @@ void DiffAnalysisFlyout::showReference(bool shown)
 void DiffAnalysisFlyout::on_refModelShown_checkBox_toggled(bool checked)
 {
     showReference(checked);
+    if (m_referenceBox)
+        m_referenceBox->setVisible(m_referenceShown);
+}
+
+void DiffAnalysisFlyout::updateReferenceBox()
+{
+    const auto* reference = dynamic_cast<const Mavix::Objects::IQVMNode*>(m_referenceNode.get());
+    const MeshView* view = meshView();
+    const MeshViewController* controller = view != nullptr ? view->getViewController() : nullptr;
+    if (reference == nullptr || controller == nullptr || controller->getWidget3DHandler() == nullptr)
+        return;
+    m_referenceBox.reset(Kvl::UiWidget::DimensionBoundingBoxWidget::createWidget3D(
+        controller->getWidget3DHandler(), Mavix::Graphics::eSceneItemDisplayAid));
+    if (!m_referenceBox)
+        return;
+    const Mavix::Objects::Color4 boxColor = ReferenceOrange(",10%)");
+    m_referenceBox->setColor(boxColor);
+    m_referenceBox->setTextColor(ReferenceOrange(",90%)"));
+    m_referenceBox->setInactiveColor(boxColor);
+    m_referenceBox->setBoxColor(boxColor);
+    m_referenceBox->setInteractive(false);
+    // World bounds, so the box follows an alignment or a manual move.
+    m_referenceBox->updateToBox(reference->getBoundingBox(), reference->getUnit(), kReferenceLabelOffset);
+    m_referenceBox->setVisible(m_referenceShown);
 }
 
 void DiffAnalysisFlyout::on_oriModelShown_checkBox_toggled(bool checked)
@@ -554,6 +594,11 @@ Hwx::Objects::AutoPtr<Hwx::Graphics::QVMRenderNode> DiffAnalysisFlyout::referenc
 bool DiffAnalysisFlyout::isReferenceShown() const
 {
     return m_referenceShown;
+}
+
+Kvl::UiWidget::DimensionBoundingBoxWidget* DiffAnalysisFlyout::referenceBox() const
+{
+    return m_referenceBox.get();
 }
 
 bool DiffAnalysisFlyout::isExportPending() const

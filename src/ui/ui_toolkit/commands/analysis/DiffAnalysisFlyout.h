@@ -27,6 +27,10 @@ namespace Kvl::UiBase {
 class BaseView;
 }
 
+namespace Kvl::UiWidget {
+class DimensionBoundingBoxWidget;
+}
+
 namespace Kvl::UiToolkit {
 
 class ColorBand;
@@ -57,6 +61,9 @@ public:
     Mavix::Graphics::IDiffAnalysisTool* diffAnalysisTool() const;
     void resetForm();
     void resetReferenceModel();
+    // The box with the reference's lengths in its unit, made anew around where
+    // the reference stands now; shown with the reference. Nothing without one.
+    void updateReferenceBox();
     void syncMaxDeviationFromTool();
     void updateColorBand();
     void enableControls(bool enabled);
@@ -67,6 +74,7 @@ public:
     bool loadReferenceModel(const QString& path);
     Hwx::Objects::AutoPtr<Hwx::Graphics::QVMRenderNode> referenceNode() const;
     bool isReferenceShown() const;
+    Kvl::UiWidget::DimensionBoundingBoxWidget* referenceBox() const; // null when none
     bool isExportPending() const;
     QString reportPath() const;
     // Why the last report was not written; empty after one was.
@@ -133,6 +141,7 @@ private:
     QString m_reportError;
     Hwx::Objects::AutoPtr<Hwx::Graphics::QVMRenderNode> m_referenceNode;
     Hwx::Objects::AutoPtr<Mavix::Graphics::QvmScene> m_referenceScene; // where the node was put
+    std::unique_ptr<Kvl::UiWidget::DimensionBoundingBoxWidget> m_referenceBox;
     QString m_referencePath;
     quint64 m_load = 0; // the latest load; earlier ones are dropped when they end
     bool m_loading = false;

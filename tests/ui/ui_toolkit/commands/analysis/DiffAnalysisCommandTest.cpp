@@ -1,12 +1,16 @@
 #include "../../../../platform/ygs/defect/DefectFixture.h"
 #include "DiffAnalysisTestSupport.h"
 
+#include <Hwx/Graphics/ARenderNode.h>
+#include <Hwx/Objects/SBox3.h>
+#include <Mavix/Graphics/QvmTextNode.h>
 #include <Mavix/Objects/IQVMNode.h>
 #include <Mavix/Objects/SurveyPoint.h>
 #include <common_res/String.h>
 #include <ui_base/flyout/FlyoutBase.h>
 #include <ui_toolkit/commands/analysis/DiffAnalysisReport.h>
 #include <ui_toolkit/commands/environment/BoundingBoxCommand.h>
+#include <ui_widgets/widgets/DimensionBoundingBoxWidget.h>
 #include <ui_widgets/widgets/ThreeAxisRotateWidget.h>
 #include <ui_widgets/widgets/ThreeAxisTranslateWidget.h>
 
@@ -370,6 +374,8 @@ TEST_F(AlignmentFixture, AlignButtonMovesTheReferenceOntoTheModelAndExportsNothi
 {
     open();
     ASSERT_TRUE(load(MovedReference(folder.path(), 4.0, {})));
+    ASSERT_NE(form->referenceBox(), nullptr);
+    EXPECT_NE(form->referenceBox()->label(0)->getText(), QStringLiteral("X  10.0 mm")); // turned: wider
     EXPECT_GT(compare(), 0.5);
     const int contexts = controller->contextStackSize();
     QSignalSpy finished(command.get(), &DiffAnalysisCommand::RunFinished);
@@ -382,6 +388,10 @@ TEST_F(AlignmentFixture, AlignButtonMovesTheReferenceOntoTheModelAndExportsNothi
     EXPECT_EQ(exported.count(), 0);
     EXPECT_EQ(controller->contextStackSize(), contexts);
     EXPECT_TRUE(command->flyout()->isEnabled());
+    // The reference's box is made anew where the reference now stands.
+    ASSERT_NE(form->referenceBox(), nullptr);
+    EXPECT_EQ(form->referenceBox()->label(0)->getText(), QStringLiteral("X  10.0 mm"));
+    EXPECT_EQ(form->referenceBox()->label(2)->getText(), QStringLiteral("Z  30.0 mm"));
     EXPECT_LT(compare(), 1e-3);
 }
 
@@ -449,6 +459,84 @@ TEST_F(AlignmentFixture, TransformModelPutsManipulatorsOnTheReferenceAndTheirMov
     transform->click();
     EXPECT_EQ(command->translateWidget(), nullptr);
     EXPECT_EQ(command->rotateWidget(), nullptr);
+}
+
+} // namespace Kvl::UiToolkit::DiffTest
+
+namespace Kvl::UiToolkit::DiffTest {
+namespace {
+
+// The world bounds of what the box widget draws.
+Hwx::Objects::SBox3 DrawnBox(const Kvl::UiWidget::DimensionBoundingBoxWidget* box)
+{
+    Hwx::Objects::SBox3 all;
+    bool any = false;
+    for (const Hwx::Graphics::ARenderNode* drawn : box->boxNode()->renderNodes()) {
+        const Hwx::Objects::SBox3 b = drawn->bounds();
+        if (b.IsEmpty())
+            continue;
+        if (!any) {
+            all = b;
+            any = true;
+            continue;
+        }
+        all.Min = {std::min(all.Min.x, b.Min.x), std::min(all.Min.y, b.Min.y), std::min(all.Min.z, b.Min.z)};
+        all.Max = {std::max(all.Max.x, b.Max.x), std::max(all.Max.y, b.Max.y), std::max(all.Max.z, b.Max.z)};
+    }
+    return all;
+}
+
+} // namespace
+
+TEST_F(DiffFixture, ReferenceBoxFramesTheReferenceInItsUnitAndGoesWithIt)
+{
+    open();
+    EXPECT_EQ(form->referenceBox(), nullptr);
+    const size_t aids = scene->items(Mavix::Graphics::eSceneItemDisplayAid).size();
+    ASSERT_TRUE(load(referencePackage(0.5f)));
+    Kvl::UiWidget::DimensionBoundingBoxWidget* box = form->referenceBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_FALSE(box->isInteractive());
+    EXPECT_GT(scene->items(Mavix::Graphics::eSceneItemDisplayAid).size(), aids);
+    Hwx::Objects::SBox3 drawn = DrawnBox(box);
+    EXPECT_NEAR(drawn.Min.x, -0.5, 1e-3);
+    EXPECT_NEAR(drawn.Max.z, 30.5, 1e-3);
+    const char* lengths[] = {"X  11.0 mm", "Y  21.0 mm", "Z  31.0 mm"};
+    for (int axis = 0; axis < 3; ++axis)
+        EXPECT_EQ(box->label(axis)->getText(), QString::fromLatin1(lengths[axis])) << axis;
+    // The orange at 10 %, apart from the model's own box.
+    const Hwx::vec4<float> faint = box->getInactiveColor();
+    EXPECT_NEAR(faint.x * 255.0f, 255.0f, 0.5f);
+    EXPECT_NEAR(faint.y * 255.0f, 136.0f, 0.5f);
+    EXPECT_NEAR(faint.z * 255.0f, 26.0f, 0.5f);
+    EXPECT_NEAR(faint.w * 255.0f, 25.0f, 0.5f);
+
+    // Hidden with the reference, shown with it again.
+    auto* shown = form->findChild<QCheckBox*>(QStringLiteral("refModelShown_checkBox"));
+    ASSERT_NE(shown, nullptr);
+    shown->setChecked(false);
+    EXPECT_FALSE(form->referenceBox()->isVisible());
+    shown->setChecked(true);
+    EXPECT_TRUE(form->referenceBox()->isVisible());
+
+    // A moved reference is framed where it stands, in its own unit.
+    auto* reference = dynamic_cast<Mavix::Objects::IQVMNode*>(form->referenceNode().get());
+    ASSERT_NE(reference, nullptr);
+    reference->setUnit(Ostrel::Veridane::Common::UT_Centimeter);
+    command->onWidgetAxisTranslate(Hwx::float3(2.0f, 0.0f, 0.0f));
+    box = form->referenceBox();
+    ASSERT_NE(box, nullptr);
+    drawn = DrawnBox(box);
+    EXPECT_NEAR(drawn.Min.x, 1.5, 1e-3);
+    EXPECT_NEAR(drawn.Max.x, 12.5, 1e-3);
+    EXPECT_EQ(box->label(0)->getText(), QStringLiteral("X  1.1 cm"));
+    EXPECT_TRUE(box->isVisible());
+
+    // Dropping the reference takes its box out of the scene.
+    form->resetReferenceModel();
+    EXPECT_EQ(form->referenceBox(), nullptr);
+    EXPECT_EQ(scene->items(Mavix::Graphics::eSceneItemDisplayAid).size(), aids);
 }
 
 } // namespace Kvl::UiToolkit::DiffTest

@@ -49,6 +49,18 @@ protected:
         return count;
     }
 
+    // Pixels tinted by the reference box's orange.
+    static int orangePixels(const QImage& image)
+    {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                count += c.red() - c.blue() > 25 && c.red() >= c.green() ? 1 : 0;
+            }
+        return count;
+    }
+
     static int pixelsNear(const QImage& image, const QColor& want)
     {
         int count = 0;
@@ -104,6 +116,23 @@ TEST_F(DiffDisplayTest, ModelIsColouredByItsDeviationAndTheReportIsWritten)
     ASSERT_FALSE(written.isNull());
     EXPECT_EQ(written.height(), 2345 + 25);
     keep(written.scaledToHeight(800, Qt::SmoothTransformation), QStringLiteral("report"));
+}
+
+TEST_F(DiffDisplayTest, ReferenceIsFramedInOrange)
+{
+    if (!Mavix::Graphics::GetYgsCtrl()->isRenderingAvailable())
+        GTEST_SKIP() << "no OpenGL 3.3 here";
+    view->getCameraController()->fitToScene(1.0f, Mavix::Objects::Vector3<double>(1, -1, 1), true);
+    Testing::settle();
+    open();
+    const QImage before = frame();
+    ASSERT_TRUE(load(referencePackage(2.0f)));
+    Testing::settle();
+    const QImage framed = frame();
+    keep(framed, QStringLiteral("reference_box"));
+    // The box's faint edges around the grey reference; nothing orange before.
+    EXPECT_LT(orangePixels(before), 10) << orangePixels(before);
+    EXPECT_GT(orangePixels(framed), 40) << orangePixels(framed);
 }
 
 } // namespace

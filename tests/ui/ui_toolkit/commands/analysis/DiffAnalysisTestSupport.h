@@ -49,6 +49,7 @@ inline std::shared_ptr<Mavix::IO::ModelData> MakeBox(const Mavix::Objects::Vecto
 
 class ExposedController : public MeshViewController {
 public:
+    using MeshViewController::add3DHandlers;
     using MeshViewController::initializeMeshAnalysisBar;
 };
 
@@ -66,6 +67,7 @@ protected:
         model = Mavix::Graphics::QvmModel::create(MakeBox({10, 20, 30}));
         ASSERT_TRUE(scene->addSceneItem(model.get(), Mavix::Graphics::eSceneItemModel));
         view->setScene3D(scene.get());
+        controller->add3DHandlers(); // as a shown document's scene gets them
         controller->resetContext();
         Testing::settle();
         command = std::make_unique<DiffAnalysisCommand>(controller);

@@ -11,9 +11,13 @@
 #include "tools/defect/Tunnels.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <numeric>
+#include <unordered_map>
 
 namespace Mavix::Graphics {
 namespace {
@@ -73,28 +77,90 @@ private:
     std::vector<uint32_t> m_parent;
 };
 
+// Joined from many threads at once: a root is only ever hung below a smaller
+// root, so each set ends under its smallest member, as UnionFind's do.
+class ConcurrentUnionFind {
+public:
+    explicit ConcurrentUnionFind(size_t n) : m_parent(new std::atomic<uint32_t>[n])
+    {
+        ParallelFor(n, kGrain, [&](size_t begin, size_t end) {
+            for (size_t x = begin; x < end; ++x)
+                m_parent[x].store(uint32_t(x), std::memory_order_relaxed);
+        });
+    }
+    uint32_t find(uint32_t x) const
+    {
+        for (uint32_t up = m_parent[x].load(); up != x; up = m_parent[x].load())
+            x = up;
+        return x;
+    }
+    void join(uint32_t a, uint32_t b)
+    {
+        for (;;) {
+            a = find(a);
+            b = find(b);
+            if (a == b)
+                return;
+            if (a < b)
+                std::swap(a, b);
+            uint32_t expected = a;
+            if (m_parent[a].compare_exchange_weak(expected, b))
+                return;
+        }
+    }
+
+private:
+    std::unique_ptr<std::atomic<uint32_t>[]> m_parent;
+};
+
 // Vertex to incident active faces, as offsets and a flat list.
 struct VertexFaces {
     std::vector<uint32_t> offset;
     std::vector<uint32_t> faces;
 };
 
+// Faces bucketed by vertex, in parallel: `corners` gives the vertices a face
+// goes under (none for a face left out). Each bucket lists its faces in
+// ascending order, as a serial fill would.
+template<typename Corners>
+VertexFaces BucketFaces(size_t points, size_t faces, Corners&& corners)
+{
+    std::unique_ptr<std::atomic<uint32_t>[]> cursor(new std::atomic<uint32_t>[points + 1]);
+    ParallelFor(points + 1, kGrain, [&](size_t begin, size_t end) {
+        for (size_t v = begin; v < end; ++v)
+            cursor[v].store(0, std::memory_order_relaxed);
+    });
+    ParallelFor(faces, kGrain, [&](size_t begin, size_t end) {
+        for (size_t f = begin; f < end; ++f)
+            corners(f, [&](uint32_t v) { cursor[v + 1].fetch_add(1, std::memory_order_relaxed); });
+    });
+    VertexFaces vf;
+    vf.offset.assign(points + 1, 0);
+    for (size_t v = 0; v < points; ++v)
+        vf.offset[v + 1] = vf.offset[v] + cursor[v + 1].load(std::memory_order_relaxed);
+    ParallelFor(points, kGrain, [&](size_t begin, size_t end) {
+        for (size_t v = begin; v < end; ++v)
+            cursor[v].store(vf.offset[v], std::memory_order_relaxed);
+    });
+    vf.faces.resize(vf.offset.back());
+    ParallelFor(faces, kGrain, [&](size_t begin, size_t end) {
+        for (size_t f = begin; f < end; ++f)
+            corners(f, [&](uint32_t v) { vf.faces[cursor[v].fetch_add(1, std::memory_order_relaxed)] = uint32_t(f); });
+    });
+    ParallelFor(points, kGrain, [&](size_t begin, size_t end) {
+        for (size_t v = begin; v < end; ++v)
+            std::sort(vf.faces.begin() + vf.offset[v], vf.faces.begin() + vf.offset[v + 1]);
+    });
+    return vf;
+}
+
 VertexFaces BuildVertexFaces(const WeldedMesh& welded, const std::vector<uint8_t>& active)
 {
-    VertexFaces vf;
-    vf.offset.assign(welded.points.size() + 1, 0);
-    for (size_t f = 0; f < welded.faces.size(); ++f)
+    return BucketFaces(welded.points.size(), welded.faces.size(), [&](size_t f, const auto& put) {
         if (active[f])
             for (uint32_t v : welded.faces[f])
-                ++vf.offset[v + 1];
-    std::partial_sum(vf.offset.begin(), vf.offset.end(), vf.offset.begin());
-    vf.faces.resize(vf.offset.back());
-    std::vector<uint32_t> fill(vf.offset.begin(), vf.offset.end() - 1);
-    for (size_t f = 0; f < welded.faces.size(); ++f)
-        if (active[f])
-            for (uint32_t v : welded.faces[f])
-                vf.faces[fill[v]++] = uint32_t(f);
-    return vf;
+                put(v);
+    });
 }
 
 class Analysis {
@@ -113,6 +179,7 @@ private:
     void findNonManifoldEdges();
     void findParts();
     void findFlipped();
+    void findInsideOutRegions();
     void findHoles();
     void findVertexFaults();
     void findSelfIntersections();
@@ -169,40 +236,64 @@ void Analysis::classifyFaces()
         for (size_t f = begin; f < end; ++f)
             degenerate[f] = IsDegenerate(m_welded, uint32_t(f)) ? 1 : 0;
     });
-    struct Corners {
-        std::array<uint32_t, 3> v;
-        uint32_t face;
-    };
-    std::vector<Corners> sorted;
-    sorted.reserve(n);
-    for (size_t f = 0; f < n; ++f) {
+    for (size_t f = 0; f < n; ++f)
         if (degenerate[f]) {
             m_active[f] = 0;
             if (wanted(Objects::eDefectTopology))
                 add(EDefectKind::DegenerateFace, {uint32_t(f)});
-            continue;
         }
+    // Copies of a face meet under its smallest corner. Groups are taken in
+    // the order of their sorted corners, the first copy staying in the surface.
+    const auto sortedCorners = [&](uint32_t f) {
         std::array<uint32_t, 3> v = m_welded.faces[f];
         std::sort(v.begin(), v.end());
-        sorted.push_back({v, uint32_t(f)});
-    }
-    tbb::parallel_sort(sorted.begin(), sorted.end(),
-                       [](const Corners& a, const Corners& b) { return a.v != b.v ? a.v < b.v : a.face < b.face; });
-    for (size_t i = 0; i < sorted.size();) {
-        size_t j = i + 1;
-        while (j < sorted.size() && sorted[j].v == sorted[i].v)
-            ++j;
-        if (j - i > 1) {
-            std::vector<uint32_t> group;
-            for (size_t k = i; k < j; ++k) {
-                group.push_back(sorted[k].face);
-                if (k > i)
-                    m_active[sorted[k].face] = 0; // the first copy stays in the surface
-            }
-            if (wanted(Objects::eDefectTopology))
-                add(EDefectKind::DuplicateFace, std::move(group));
+        return v;
+    };
+    const VertexFaces byLowest = BucketFaces(m_welded.points.size(), n, [&](size_t f, const auto& put) {
+        if (m_active[f])
+            put(*std::min_element(m_welded.faces[f].begin(), m_welded.faces[f].end()));
+    });
+    const size_t points = m_welded.points.size();
+    std::vector<uint8_t> copies(points, 0);
+    ParallelFor(points, kGrain, [&](size_t begin, size_t end) {
+        for (size_t v = begin; v < end; ++v) {
+            const uint32_t first = byLowest.offset[v], last = byLowest.offset[v + 1];
+            for (uint32_t i = first; i < last && !copies[v]; ++i)
+                for (uint32_t j = i + 1; j < last; ++j)
+                    if (sortedCorners(byLowest.faces[i]) == sortedCorners(byLowest.faces[j])) {
+                        copies[v] = 1;
+                        break;
+                    }
         }
-        i = j;
+    });
+    for (size_t v = 0; v < points; ++v) {
+        if (!copies[v])
+            continue;
+        struct Entry {
+            std::array<uint32_t, 3> v;
+            uint32_t face;
+        };
+        std::vector<Entry> bucket;
+        for (uint32_t i = byLowest.offset[v]; i < byLowest.offset[v + 1]; ++i)
+            bucket.push_back({sortedCorners(byLowest.faces[i]), byLowest.faces[i]});
+        std::sort(bucket.begin(), bucket.end(),
+                  [](const Entry& a, const Entry& b) { return a.v != b.v ? a.v < b.v : a.face < b.face; });
+        for (size_t i = 0; i < bucket.size();) {
+            size_t j = i + 1;
+            while (j < bucket.size() && bucket[j].v == bucket[i].v)
+                ++j;
+            if (j - i > 1) {
+                std::vector<uint32_t> group;
+                for (size_t k = i; k < j; ++k) {
+                    group.push_back(bucket[k].face);
+                    if (k > i)
+                        m_active[bucket[k].face] = 0;
+                }
+                if (wanted(Objects::eDefectTopology))
+                    add(EDefectKind::DuplicateFace, std::move(group));
+            }
+            i = j;
+        }
     }
 }
 
@@ -222,19 +313,25 @@ void Analysis::findNonManifoldEdges()
 
 void Analysis::findParts()
 {
-    UnionFind parts(m_welded.points.size());
-    for (size_t f = 0; f < m_welded.faces.size(); ++f)
-        if (m_active[f]) {
-            const auto& c = m_welded.faces[f];
-            parts.join(c[0], c[1]);
-            parts.join(c[0], c[2]);
-        }
-    m_partOf.assign(m_welded.faces.size(), kNoFace);
+    const size_t n = m_welded.faces.size();
+    ConcurrentUnionFind parts(m_welded.points.size());
+    ParallelFor(n, kGrain, [&](size_t begin, size_t end) {
+        for (size_t f = begin; f < end; ++f)
+            if (m_active[f]) {
+                const auto& c = m_welded.faces[f];
+                parts.join(c[0], c[1]);
+                parts.join(c[0], c[2]);
+            }
+    });
+    m_partOf.resize(n);
+    ParallelFor(n, kGrain, [&](size_t begin, size_t end) {
+        for (size_t f = begin; f < end; ++f)
+            m_partOf[f] = m_active[f] ? parts.find(m_welded.faces[f][0]) : kNoFace;
+    });
     std::vector<uint32_t> faceCount(m_welded.points.size(), 0);
     size_t activeFaces = 0;
-    for (size_t f = 0; f < m_welded.faces.size(); ++f)
-        if (m_active[f]) {
-            m_partOf[f] = parts.find(m_welded.faces[f][0]);
+    for (size_t f = 0; f < n; ++f)
+        if (m_partOf[f] != kNoFace) {
             ++faceCount[m_partOf[f]];
             ++activeFaces;
         }
@@ -248,16 +345,23 @@ void Analysis::findParts()
     }
     if (!wanted(Objects::eDefectParticle))
         return;
+    // The faces of small parts, by part (its smallest vertex) and face.
     const double limit = m_settings.islandSizeFactor * double(activeFaces);
-    std::vector<std::vector<uint32_t>> members(faceCount.size());
-    for (size_t f = 0; f < m_partOf.size(); ++f) {
+    std::vector<std::pair<uint32_t, uint32_t>> small;
+    for (size_t f = 0; f < n; ++f) {
         const uint32_t part = m_partOf[f];
         if (part != kNoFace && part != largest && double(faceCount[part]) < limit)
-            members[part].push_back(uint32_t(f));
+            small.emplace_back(part, uint32_t(f));
     }
-    for (auto& faces : members)
-        if (!faces.empty())
-            add(EDefectKind::Particle, std::move(faces));
+    std::sort(small.begin(), small.end());
+    for (size_t i = 0; i < small.size();) {
+        size_t j = i;
+        std::vector<uint32_t> faces;
+        for (; j < small.size() && small[j].first == small[i].first; ++j)
+            faces.push_back(small[j].second);
+        add(EDefectKind::Particle, std::move(faces));
+        i = j;
+    }
 }
 
 // Orientation by flooding every region of faces joined by two-face edges: a
@@ -269,9 +373,21 @@ void Analysis::findFlipped()
     if (!wanted(Objects::eDefectTopology))
         return;
     const size_t n = m_welded.faces.size();
+    std::atomic<bool> disagree(false);
+    ParallelFor(3 * n, kGrain, [&](size_t begin, size_t end) {
+        if (std::find(m_edges.sameWay.begin() + std::ptrdiff_t(begin), m_edges.sameWay.begin() + std::ptrdiff_t(end),
+                      uint8_t(1))
+            != m_edges.sameWay.begin() + std::ptrdiff_t(end))
+            disagree.store(true, std::memory_order_relaxed);
+    });
+    if (!disagree.load()) {
+        findInsideOutRegions();
+        return;
+    }
     std::vector<uint32_t> region(n, kNoFace);
     std::vector<uint8_t> parity(n, 0);
     std::vector<uint32_t> stack;
+    std::vector<uint8_t> taken(n, 0); // faces put into a patch
     for (size_t seed = 0; seed < n; ++seed) {
         if (!m_active[seed] || region[seed] != kNoFace)
             continue;
@@ -318,7 +434,6 @@ void Analysis::findFlipped()
                 wrong.push_back(f);
         if (wrong.empty())
             continue;
-        std::vector<uint8_t> taken(n, 0); // small regions make this rare; kept simple
         for (uint32_t start : wrong) {
             if (taken[start])
                 continue;
@@ -342,9 +457,90 @@ void Analysis::findFlipped()
     }
 }
 
+// Where every shared edge is walked both ways, each region is oriented
+// alike throughout, and only a closed one that encloses negative volume is
+// wrong, whole. Regions are joined in parallel, each under its smallest face,
+// and taken in that order, as the flood does.
+void Analysis::findInsideOutRegions()
+{
+    const size_t n = m_welded.faces.size();
+    ConcurrentUnionFind regions(n);
+    ParallelFor(n, kGrain, [&](size_t begin, size_t end) {
+        for (size_t f = begin; f < end; ++f)
+            for (int s = 0; s < 3; ++s) {
+                const uint32_t g = m_edges.neighbour[3 * f + size_t(s)];
+                if (g != kNoFace && g > f)
+                    regions.join(uint32_t(f), g);
+            }
+    });
+    // Per fixed chunk of faces, in face order, the volume each region encloses
+    // and whether it is open; the chunks are then added up in order, so the
+    // sums do not depend on the threads.
+    struct Region {
+        uint32_t root;
+        double volume;
+        bool open;
+    };
+    const size_t chunks = (n + kGrain - 1) / kGrain;
+    std::vector<uint32_t> root(n);
+    std::vector<std::vector<Region>> perChunk(chunks);
+    ParallelFor(chunks, 1, [&](size_t first, size_t last) {
+        for (size_t chunk = first; chunk < last; ++chunk) {
+            std::vector<Region>& seen = perChunk[chunk];
+            for (size_t f = chunk * kGrain; f < std::min(n, (chunk + 1) * kGrain); ++f) {
+                root[f] = regions.find(uint32_t(f));
+                if (!m_active[f])
+                    continue;
+                if (seen.empty() || seen.back().root != root[f]) {
+                    auto it =
+                        std::find_if(seen.begin(), seen.end(), [&](const Region& r) { return r.root == root[f]; });
+                    if (it == seen.end()) {
+                        seen.push_back({root[f], 0.0, false});
+                    } else {
+                        std::iter_swap(it, seen.end() - 1); // the latest region stays last
+                    }
+                }
+                Region& region = seen.back();
+                const auto& c = m_welded.faces[f];
+                const OpenMesh::Vec3d a(m_welded.points[c[0]]), b(m_welded.points[c[1]]), d(m_welded.points[c[2]]);
+                region.volume += (a | (b % d)) / 6.0;
+                for (int s = 0; s < 3; ++s)
+                    if (m_edges.neighbour[3 * f + size_t(s)] == kNoFace)
+                        region.open = true; // a hole's side or a non-manifold edge
+            }
+        }
+    });
+    std::unordered_map<uint32_t, Region> total;
+    for (const std::vector<Region>& seen : perChunk)
+        for (const Region& r : seen) {
+            Region& t = total.emplace(r.root, Region{r.root, 0.0, false}).first->second;
+            t.volume += r.volume;
+            t.open = t.open || r.open;
+        }
+    std::vector<uint32_t> insideOut;
+    for (const auto& [key, region] : total)
+        if (!region.open && region.volume < 0)
+            insideOut.push_back(key);
+    if (insideOut.empty())
+        return;
+    std::sort(insideOut.begin(), insideOut.end()); // by smallest face, as the flood meets them
+    std::vector<std::vector<uint32_t>> wrong(insideOut.size());
+    for (size_t f = 0; f < n; ++f) {
+        if (!m_active[f])
+            continue;
+        const auto it = std::lower_bound(insideOut.begin(), insideOut.end(), root[f]);
+        if (it != insideOut.end() && *it == root[f])
+            wrong[size_t(it - insideOut.begin())].push_back(uint32_t(f));
+    }
+    for (std::vector<uint32_t>& faces : wrong)
+        add(EDefectKind::FlippedFace, std::move(faces));
+}
+
 void Analysis::findHoles()
 {
-    if (!wanted(Objects::eDefectHole))
+    // A closed surface has no side to walk.
+    if (!wanted(Objects::eDefectHole)
+        || std::find(m_edges.boundary.begin(), m_edges.boundary.end(), uint8_t(1)) == m_edges.boundary.end())
         return;
     // The faces along each loop, found through the loop's edges.
     std::vector<std::pair<uint64_t, uint32_t>> boundaryFaces;
@@ -413,6 +609,8 @@ void Analysis::findVertexFaults()
                     parent[std::max(ra, rb)] = std::min(ra, rb);
                     --fans;
                 }
+                if (!spikes)
+                    continue; // the corner angles only tell spikes
                 if (m_edges.boundary[3 * size_t(*f) + size_t(at)]
                     || m_edges.boundary[3 * size_t(*f) + size_t((at + 2) % 3)])
                     inside = false;
@@ -533,25 +731,34 @@ void Analysis::findTunnels()
 DefectAnalysis Analysis::run(uint32_t firstId)
 {
     m_welded = WeldMesh(m_mesh);
+
     if (!report(10))
         return {};
     classifyFaces();
+
     m_edges = BuildEdges(m_welded, m_active);
+
     if (!report(25))
         return {};
     findNonManifoldEdges();
     findParts();
+
     findFlipped();
+
     findHoles();
+
     if (!report(40))
         return {};
     findVertexFaults();
+
     if (!report(55))
         return {};
     findSelfIntersections();
+
     if (!report(80))
         return {};
     findTunnels();
+
     if (wanted(Objects::eDefectDebug))
         YgsLog(Core::eLogWarning, L"defect analysis: the debug type is not looked for");
     // Each type from its smallest defect to its biggest, as the panels list them.
@@ -613,49 +820,93 @@ bool IsDegenerate(const WeldedMesh& welded, uint32_t face)
     return (ab % ad).norm() <= 1e-10 * longest;
 }
 
+// Sides are bucketed by their low vertex, in parallel: a count, a scatter,
+// then each bucket, a handful of sides, sorted by high vertex and face. The
+// order is the one a sort of all sides by edge and face gives.
 EdgeMap BuildEdges(const WeldedMesh& welded, const std::vector<uint8_t>& active)
 {
     EdgeMap edges;
-    const size_t n = welded.faces.size();
-    edges.sides.resize(3 * n);
-    std::vector<uint8_t> used(n, 0);
+    const size_t n = welded.faces.size(), points = welded.points.size();
+    const auto low = [&](size_t f, int s) {
+        const auto& c = welded.faces[f];
+        return std::min(c[size_t(s)], c[size_t((s + 1) % 3)]);
+    };
+    std::unique_ptr<std::atomic<uint32_t>[]> cursor(new std::atomic<uint32_t>[points + 1]);
+    ParallelFor(points + 1, kGrain, [&](size_t begin, size_t end) {
+        for (size_t v = begin; v < end; ++v)
+            cursor[v].store(0, std::memory_order_relaxed);
+    });
+    edges.neighbour.resize(3 * n);
+    edges.sameWay.resize(3 * n);
+    edges.boundary.resize(3 * n);
+    ParallelFor(n, kGrain, [&](size_t begin, size_t end) {
+        std::fill(edges.neighbour.begin() + std::ptrdiff_t(3 * begin),
+                  edges.neighbour.begin() + std::ptrdiff_t(3 * end), kNoFace);
+        std::fill(edges.sameWay.begin() + std::ptrdiff_t(3 * begin), edges.sameWay.begin() + std::ptrdiff_t(3 * end),
+                  0);
+        std::fill(edges.boundary.begin() + std::ptrdiff_t(3 * begin), edges.boundary.begin() + std::ptrdiff_t(3 * end),
+                  0);
+        for (size_t f = begin; f < end; ++f)
+            if (active[f])
+                for (int s = 0; s < 3; ++s)
+                    cursor[low(f, s) + 1].fetch_add(1, std::memory_order_relaxed);
+    });
+    std::vector<uint32_t> offset(points + 1, 0);
+    for (size_t v = 0; v < points; ++v)
+        offset[v + 1] = offset[v] + cursor[v + 1].load(std::memory_order_relaxed);
+    ParallelFor(points, kGrain, [&](size_t begin, size_t end) {
+        for (size_t v = begin; v < end; ++v)
+            cursor[v].store(offset[v], std::memory_order_relaxed);
+    });
+    edges.sides.resize(offset.back());
     ParallelFor(n, kGrain, [&](size_t begin, size_t end) {
         for (size_t f = begin; f < end; ++f) {
+            if (!active[f])
+                continue;
             const auto& c = welded.faces[f];
             for (uint8_t s = 0; s < 3; ++s) {
                 const uint32_t a = c[s], b = c[(s + 1) % 3];
-                // Inactive faces sort last under an all-ones key and are cut off.
-                edges.sides[3 * f + s] = {active[f] ? EdgeKey(a, b) : ~uint64_t(0), uint32_t(f), s, uint8_t(a < b)};
+                edges.sides[cursor[std::min(a, b)].fetch_add(1, std::memory_order_relaxed)] = {
+                    EdgeKey(a, b), uint32_t(f), s, uint8_t(a < b)};
             }
         }
     });
-    tbb::parallel_sort(edges.sides.begin(), edges.sides.end(), [](const EdgeSide& x, const EdgeSide& y) {
-        return x.key != y.key ? x.key < y.key : x.face < y.face;
-    });
-    while (!edges.sides.empty() && edges.sides.back().key == ~uint64_t(0))
-        edges.sides.pop_back();
-    edges.neighbour.assign(3 * n, kNoFace);
-    edges.sameWay.assign(3 * n, 0);
-    edges.boundary.assign(3 * n, 0);
-    for (size_t i = 0; i < edges.sides.size();) {
-        size_t j = i + 1;
-        while (j < edges.sides.size() && edges.sides[j].key == edges.sides[i].key)
-            ++j;
-        const EdgeSide& x = edges.sides[i];
-        if (j - i == 1) {
-            edges.boundary[3 * size_t(x.face) + x.side] = 1;
-        } else if (j - i == 2) {
-            const EdgeSide& y = edges.sides[i + 1];
-            const uint8_t same = x.forward == y.forward ? 1 : 0;
-            edges.neighbour[3 * size_t(x.face) + x.side] = y.face;
-            edges.neighbour[3 * size_t(y.face) + y.side] = x.face;
-            edges.sameWay[3 * size_t(x.face) + x.side] = same;
-            edges.sameWay[3 * size_t(y.face) + y.side] = same;
-        } else {
-            edges.nonManifold.push_back(i);
+    std::mutex found;
+    ParallelFor(points, kGrain, [&](size_t begin, size_t end) {
+        std::vector<size_t> nonManifold;
+        for (size_t v = begin; v < end; ++v) {
+            EdgeSide* first = edges.sides.data() + offset[v];
+            EdgeSide* last = edges.sides.data() + offset[v + 1];
+            std::sort(first, last, [](const EdgeSide& x, const EdgeSide& y) {
+                if (x.key != y.key)
+                    return x.key < y.key;
+                return x.face != y.face ? x.face < y.face : x.side < y.side;
+            });
+            for (EdgeSide* i = first; i != last;) {
+                EdgeSide* j = i + 1;
+                while (j != last && j->key == i->key)
+                    ++j;
+                if (j - i == 1) {
+                    edges.boundary[3 * size_t(i->face) + i->side] = 1;
+                } else if (j - i == 2) {
+                    const EdgeSide& y = i[1];
+                    const uint8_t same = i->forward == y.forward ? 1 : 0;
+                    edges.neighbour[3 * size_t(i->face) + i->side] = y.face;
+                    edges.neighbour[3 * size_t(y.face) + y.side] = i->face;
+                    edges.sameWay[3 * size_t(i->face) + i->side] = same;
+                    edges.sameWay[3 * size_t(y.face) + y.side] = same;
+                } else {
+                    nonManifold.push_back(size_t(i - edges.sides.data()));
+                }
+                i = j;
+            }
         }
-        i = j;
-    }
+        if (!nonManifold.empty()) {
+            const std::lock_guard<std::mutex> lock(found);
+            edges.nonManifold.insert(edges.nonManifold.end(), nonManifold.begin(), nonManifold.end());
+        }
+    });
+    std::sort(edges.nonManifold.begin(), edges.nonManifold.end());
     return edges;
 }
 

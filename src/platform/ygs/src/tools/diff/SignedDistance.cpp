@@ -6,6 +6,7 @@
 #include <embree3/rtcore.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -40,7 +41,8 @@ inline void Mix(const double* a, const double* ab, const double* ac, double v, d
 
 // Points handled per slice; cancel and progress are looked at between slices.
 constexpr int kSlices = 20;
-constexpr size_t kGrain = 2048;
+// Small enough that a slice ends without long waits for its last chunk.
+constexpr size_t kGrain = 512;
 
 } // namespace
 
@@ -134,6 +136,8 @@ public:
 
     RTCScene scene = nullptr;
     RTCGeometry geometry = nullptr;
+    std::vector<float> vertexData;   // shared with the tree
+    std::vector<uint32_t> indexData; // shared with the tree
     const float* vertices = nullptr;
     const uint32_t* indices = nullptr;
     std::vector<float> spheres; // per triangle: centre and radius (rounded up) of a sphere holding it
@@ -213,9 +217,18 @@ std::unique_ptr<ReferenceSurface> ReferenceSurface::Build(std::vector<float> ver
     if (vertexCount > std::numeric_limits<uint32_t>::max() / 3
         || triangleCount > std::numeric_limits<uint32_t>::max() / 3)
         return fail("the reference mesh is too large");
-    if (!std::all_of(vertices.begin(), vertices.end(), [](float x) { return std::isfinite(x); }))
+    std::atomic<bool> unfinite(false), pastEnd(false);
+    ParallelFor(std::max(vertices.size(), triangles.size()), 1 << 16, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < std::min(end, vertices.size()); ++i)
+            if (!std::isfinite(vertices[i]))
+                unfinite.store(true, std::memory_order_relaxed);
+        for (size_t i = begin; i < std::min(end, triangles.size()); ++i)
+            if (triangles[i] >= vertexCount)
+                pastEnd.store(true, std::memory_order_relaxed);
+    });
+    if (unfinite.load())
         return fail("the reference mesh has a coordinate that is not a finite number");
-    if (!std::all_of(triangles.begin(), triangles.end(), [vertexCount](uint32_t i) { return i < vertexCount; }))
+    if (pastEnd.load())
         return fail("the reference mesh has a face with a vertex that does not exist");
     RTCDevice device = SharedRayDevice();
     if (device == nullptr)
@@ -226,16 +239,18 @@ std::unique_ptr<ReferenceSurface> ReferenceSurface::Build(std::vector<float> ver
     d.geometry = rtcNewGeometry(device, RTC_GEOMETRY_TYPE_TRIANGLE);
     if (d.geometry == nullptr)
         return fail("Embree refused the reference's geometry");
-    auto* v = static_cast<float*>(rtcSetNewGeometryBuffer(d.geometry, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3,
-                                                          3 * sizeof(float), vertexCount));
-    auto* t = static_cast<uint32_t*>(rtcSetNewGeometryBuffer(d.geometry, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3,
-                                                             3 * sizeof(uint32_t), triangleCount));
-    if (v == nullptr || t == nullptr)
-        return fail("no memory for the reference's tree");
-    std::memcpy(v, vertices.data(), vertices.size() * sizeof(float));
-    std::memcpy(t, triangles.data(), triangles.size() * sizeof(uint32_t));
-    d.vertices = v;
-    d.indices = t;
+    // The tree reads the arrays in place; its vector loads read one float past the last vertex.
+    d.vertexData = std::move(vertices);
+    d.indexData = std::move(triangles);
+    d.vertexData.push_back(0.0f);
+    rtcSetSharedGeometryBuffer(d.geometry, RTC_BUFFER_TYPE_VERTEX, 0, RTC_FORMAT_FLOAT3, d.vertexData.data(), 0,
+                               3 * sizeof(float), vertexCount);
+    rtcSetSharedGeometryBuffer(d.geometry, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, d.indexData.data(), 0,
+                               3 * sizeof(uint32_t), triangleCount);
+    if (rtcGetDeviceError(device) != RTC_ERROR_NONE)
+        return fail("Embree refused the reference's arrays");
+    d.vertices = d.vertexData.data();
+    d.indices = d.indexData.data();
     d.triangleCount = triangleCount;
     d.spheres.resize(4 * triangleCount);
     ParallelFor(triangleCount, 1 << 14, [&d](size_t begin, size_t end) {
