@@ -4,14 +4,12 @@
 #include "formats/FileUnit.h"
 #include "formats/FormatSupport.h"
 #include "formats/MeshTriangles.h"
+#include "formats/SectionWriter.h"
 #include "formats/SplitMesh.h"
 
 #include <QString>
 
 #include <algorithm>
-#include <functional>
-#include <mutex>
-#include <utility>
 
 namespace Mavix::IO::Formats {
 
@@ -89,103 +87,87 @@ bool mergeIntoQuad(const ObjCorner* a, const ObjCorner* b, ObjCorner* quad)
     return false;
 }
 
-// The text of [0, count) in slices formatted on several threads, kept in order.
-std::vector<std::string> formatSlices(size_t count, size_t bytesPerItem,
-                                      const std::function<void(std::string& out, size_t begin, size_t end)>& body)
-{
-    std::vector<std::pair<size_t, size_t>> ranges;
-    std::mutex mutex;
-    std::vector<std::pair<size_t, std::string>> texts;
-    ForEachSlice(count, [&](size_t begin, size_t end) {
-        std::string out;
-        out.reserve((end - begin) * bytesPerItem);
-        body(out, begin, end);
-        std::lock_guard<std::mutex> lock(mutex);
-        texts.emplace_back(begin, std::move(out));
-    });
-    std::sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<std::string> pieces;
-    pieces.reserve(texts.size());
-    for (auto& text : texts)
-        pieces.push_back(std::move(text.second));
-    return pieces;
-}
-
-void appendAll(std::vector<std::string>& to, std::vector<std::string>&& from)
-{
-    for (std::string& piece : from)
-        to.push_back(std::move(piece));
-}
+// Items per piece of the file: some hundred kilobytes of text.
+constexpr size_t kVerticesPerPiece = 16384;
+constexpr size_t kFacesPerPiece = 32768;
 
 } // namespace
 
 ObjWriter::ObjWriter(const WriteOptions& options) : m_options(options) {}
 
-std::vector<std::string> ObjWriter::objText(const ModelData& in, const std::string& mtlName) const
+std::vector<FileSection> ObjWriter::objSections(const ModelData& in, const std::string& mtlName, const LiveFaces& faces,
+                                                std::string& head) const
 {
-    if (m_options.quadFaces > 0)
-        return {pairedObjText(in, mtlName)};
     const QvmTriMesh& mesh = in.mesh;
-    std::vector<std::string> pieces(1, frameStatement(in, m_options.yUp, "# ") + unitStatement(m_options, "# "));
+    head = frameStatement(in, m_options, "# ") + unitStatement(m_options, "# ");
     if (!mtlName.empty())
-        pieces.front() += "mtllib " + mtlName + "\n";
+        head += "mtllib " + mtlName + "\n";
     bool alpha = false;
     if (in.hasColors)
         for (const OpenMesh::VertexHandle v : mesh.vertices())
             alpha = alpha || mesh.color(v)[3] != 255;
     const bool yUp = m_options.yUp;
-    appendAll(pieces,
-              formatSlices(mesh.n_vertices(), in.hasColors ? 64 : 36, [&](std::string& out, size_t b, size_t e) {
-                  for (size_t i = b; i < e; ++i) {
-                      const OpenMesh::VertexHandle v{int(i)};
-                      const OpenMesh::Vec3f p = exportedVector(mesh.point(v), yUp);
-                      appendVector(out, "v", p.data(), 3);
-                      if (in.hasColors) {
-                          const OpenMesh::Vec4uc& c = mesh.color(v);
-                          const float rgba[4] = {c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, c[3] / 255.0f};
-                          appendVector(out, "", rgba, alpha ? 4 : 3);
-                      }
-                      out += '\n';
-                  }
-              }));
+    std::vector<FileSection> sections;
+    sections.push_back(
+        {mesh.n_vertices(), kVerticesPerPiece, [&in, &mesh, yUp, alpha](std::string& out, size_t b, size_t e) {
+             out.reserve((e - b) * (in.hasColors ? 64 : 36));
+             for (size_t i = b; i < e; ++i) {
+                 const OpenMesh::VertexHandle v{int(i)};
+                 const OpenMesh::Vec3f p = exportedVector(mesh.point(v), yUp);
+                 appendVector(out, "v", p.data(), 3);
+                 if (in.hasColors) {
+                     const OpenMesh::Vec4uc& c = mesh.color(v);
+                     const float rgba[4] = {c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, c[3] / 255.0f};
+                     appendVector(out, "", rgba, alpha ? 4 : 3);
+                 }
+                 out += '\n';
+             }
+         }});
     if (in.hasNormals)
-        appendAll(pieces, formatSlices(mesh.n_vertices(), 36, [&](std::string& out, size_t b, size_t e) {
-                      for (size_t i = b; i < e; ++i) {
-                          const OpenMesh::Vec3f n = exportedVector(mesh.normal(OpenMesh::VertexHandle(int(i))), yUp);
-                          appendVector(out, "vn", n.data(), 3);
-                          out += '\n';
-                      }
-                  }));
-    const LiveFaces faces(mesh);
+        sections.push_back({mesh.n_vertices(), kVerticesPerPiece, [&mesh, yUp](std::string& out, size_t b, size_t e) {
+                                out.reserve((e - b) * 36);
+                                for (size_t i = b; i < e; ++i) {
+                                    const OpenMesh::Vec3f n =
+                                        exportedVector(mesh.normal(OpenMesh::VertexHandle(int(i))), yUp);
+                                    appendVector(out, "vn", n.data(), 3);
+                                    out += '\n';
+                                }
+                            }});
     if (in.hasUVs)
-        appendAll(pieces, formatSlices(faces.size(), 72, [&](std::string& out, size_t b, size_t e) {
-                      for (size_t t = b; t < e; ++t)
-                          for (const OpenMesh::HalfedgeHandle h : mesh.fh_range(faces[t])) {
-                              appendVector(out, "vt", mesh.texcoord2D(h).data(), 2);
-                              out += '\n';
-                          }
-                  }));
-    const auto textureOf = [&](size_t t) {
-        int texture = mtlName.empty() ? -1 : mesh.texture_index(faces[t]);
-        return texture >= int(in.textures.size()) ? -1 : texture;
-    };
-    appendAll(pieces, formatSlices(faces.size(), in.hasUVs ? 48 : 24, [&](std::string& out, size_t b, size_t e) {
-                  FaceWriter writer(out, in.hasUVs, in.hasNormals);
-                  // A slice goes on from the material its previous face left set.
-                  int currentTexture = b == 0 ? -2 : textureOf(b - 1);
-                  for (size_t t = b; t < e; ++t) {
-                      const int texture = textureOf(t);
-                      if (!mtlName.empty() && texture != currentTexture) {
-                          out += "usemtl " + materialName(texture) + "\n";
-                          currentTexture = texture;
-                      }
-                      const std::array<int, 3> vertices = triangleVertices(mesh, faces[t]);
-                      const int uv = int(3 * t);
-                      const ObjCorner corners[3] = {{vertices[0], uv}, {vertices[1], uv + 1}, {vertices[2], uv + 2}};
-                      writer.write(corners, 3);
-                  }
-              }));
-    return pieces;
+        sections.push_back({faces.size(), kFacesPerPiece, [&mesh, &faces](std::string& out, size_t b, size_t e) {
+                                out.reserve((e - b) * 72);
+                                for (size_t t = b; t < e; ++t)
+                                    for (const OpenMesh::HalfedgeHandle h : mesh.fh_range(faces[t])) {
+                                        appendVector(out, "vt", mesh.texcoord2D(h).data(), 2);
+                                        out += '\n';
+                                    }
+                            }});
+    const bool withMaterials = !mtlName.empty();
+    const size_t textureCount = in.textures.size();
+    sections.push_back(
+        {faces.size(), kFacesPerPiece,
+         [&in, &mesh, &faces, withMaterials, textureCount](std::string& out, size_t b, size_t e) {
+             const auto textureOf = [&](size_t t) {
+                 const int texture = withMaterials ? mesh.texture_index(faces[t]) : -1;
+                 return texture >= int(textureCount) ? -1 : texture;
+             };
+             out.reserve((e - b) * (in.hasUVs ? 48 : 24));
+             FaceWriter writer(out, in.hasUVs, in.hasNormals);
+             // A piece goes on from the material its previous face left set.
+             int currentTexture = b == 0 ? -2 : textureOf(b - 1);
+             for (size_t t = b; t < e; ++t) {
+                 const int texture = textureOf(t);
+                 if (withMaterials && texture != currentTexture) {
+                     out += "usemtl " + materialName(texture) + "\n";
+                     currentTexture = texture;
+                 }
+                 const std::array<int, 3> vertices = triangleVertices(mesh, faces[t]);
+                 const int uv = int(3 * t);
+                 const ObjCorner corners[3] = {{vertices[0], uv}, {vertices[1], uv + 1}, {vertices[2], uv + 2}};
+                 writer.write(corners, 3);
+             }
+         }});
+    return sections;
 }
 
 // The quad-mesh tool's output: the first triangles pair up, so every face
@@ -195,7 +177,7 @@ std::string ObjWriter::pairedObjText(const ModelData& in, const std::string& mtl
     const QvmTriMesh& mesh = in.mesh;
     std::string out;
     out.reserve(mesh.n_vertices() * 40 + mesh.n_faces() * (in.hasUVs ? 60 : 30));
-    out += frameStatement(in, m_options.yUp, "# ");
+    out += frameStatement(in, m_options, "# ");
     out += unitStatement(m_options, "# ");
     if (!mtlName.empty())
         out += "mtllib " + mtlName + "\n";
@@ -304,7 +286,6 @@ bool ObjWriter::write(const ModelData& in, const std::wstring& path, std::string
         }
     }
     const std::string mtlName = withMaterials ? utf8Path(baseNameOf(path)) + ".mtl" : std::string();
-    const std::vector<std::string> obj = objText(in, mtlName);
     // The textures and the library go first, so that the OBJ never points at
     // files that are not there yet.
     const std::wstring folder = folderOf(path);
@@ -317,7 +298,13 @@ bool ObjWriter::write(const ModelData& in, const std::wstring& path, std::string
         && !writeFileAtomically(joinPath(folder, QString::fromStdString(mtlName).toStdWString()), mtlText(textureFiles),
                                 error))
         return false;
-    return writeFileAtomically(path, obj, error);
+    if (m_options.quadFaces > 0)
+        return writeFileAtomically(path, pairedObjText(in, mtlName), error);
+    // The text is made in pieces on several threads while the ones before are written.
+    const LiveFaces faces(in.mesh);
+    std::string head;
+    const std::vector<FileSection> sections = objSections(in, mtlName, faces, head);
+    return writeSectionsAtomically(path, head, sections, error);
 }
 
 } // namespace Mavix::IO::Formats

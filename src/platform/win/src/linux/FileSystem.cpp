@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -120,6 +121,13 @@ bool LimitWrittenFileSize(std::uint64_t bytes)
     std::signal(SIGXFSZ, SIG_IGN);
     limit.rlim_cur = bytes == 0 ? limit.rlim_max : std::min<rlim_t>(rlim_t(bytes), limit.rlim_max);
     return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+bool StartWritingBack(int handle, std::uint64_t offset, std::uint64_t length)
+{
+    if (handle < 0 || length == 0)
+        return false;
+    return sync_file_range(handle, off64_t(offset), off64_t(length), SYNC_FILE_RANGE_WRITE) == 0;
 }
 
 } // namespace Kvl::Platform
