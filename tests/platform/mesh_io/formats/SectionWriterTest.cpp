@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <new>
 #include <string>
 
@@ -20,12 +21,18 @@ using Mavix::IO::Formats::writeSectionsAtomically;
 // piece out of place or written twice shows in the text.
 FileSection lettered(char letter, size_t count, size_t perPiece, size_t throwAtItem = size_t(-1))
 {
-    return {count, perPiece, [letter, throwAtItem](std::string& out, size_t begin, size_t end) {
+    return {count, perPiece, [letter, throwAtItem](std::string& buffer, size_t begin, size_t end) {
+                std::string text;
                 for (size_t i = begin; i < end; ++i) {
                     if (i == throwAtItem)
                         throw std::bad_alloc();
-                    out += letter + std::to_string(i) + '\n';
+                    text += letter + std::to_string(i) + '\n';
                 }
+                // The buffer may hold a longer earlier piece: only `text` is this one.
+                if (buffer.size() < text.size())
+                    buffer.resize(text.size());
+                std::copy(text.begin(), text.end(), buffer.begin());
+                return text.size();
             }};
 }
 

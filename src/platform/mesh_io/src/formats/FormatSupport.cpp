@@ -139,9 +139,12 @@ bool writeRecordsAtomically(const std::wstring& path, const std::string& head,
     for (const RecordSection& section : sections) {
         const size_t bytes = std::max<size_t>(section.bytes, 1);
         pieces.push_back({section.count, std::max<size_t>(kRecordPieceBytes / bytes, 1),
-                          [&section, bytes](std::string& out, size_t begin, size_t end) {
-                              out.resize((end - begin) * bytes);
-                              section.fill(out.data(), begin, end);
+                          [&section, bytes](std::string& buffer, size_t begin, size_t end) {
+                              const size_t size = (end - begin) * bytes;
+                              if (buffer.size() < size)
+                                  buffer.resize(size);
+                              section.fill(buffer.data(), begin, end);
+                              return size;
                           }});
     }
     return writeSectionsAtomically(path, head, pieces, error);

@@ -10,6 +10,8 @@
 #include <QString>
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 
 namespace Mavix::IO::Formats {
 
@@ -90,6 +92,50 @@ bool mergeIntoQuad(const ObjCorner* a, const ObjCorner* b, ObjCorner* quad)
 // Items per piece of the file: some hundred kilobytes of text.
 constexpr size_t kVerticesPerPiece = 16384;
 constexpr size_t kFacesPerPiece = 32768;
+// Room enough for one line of up to four numbers, and for a face's line with
+// the material line that may go before it.
+constexpr size_t kLongestNumberLine = 4 + 4 * 24;
+constexpr size_t kLongestFaceLines = 64 + 3 * 3 * 24;
+
+// Text laid straight into a piece's buffer: room for a line is made once, so
+// a number costs its digits and nothing else. The buffer's size only grows.
+class TextCursor {
+public:
+    explicit TextCursor(std::string& buffer) : m_buffer(buffer) {}
+
+    void makeRoom(size_t bytes)
+    {
+        if (m_buffer.size() < m_length + bytes)
+            m_buffer.resize(std::max(m_length + bytes, 2 * m_buffer.size()));
+    }
+    void put(char c) { m_buffer[m_length++] = c; }
+    void put(const char* text, size_t size)
+    {
+        std::memcpy(&m_buffer[m_length], text, size);
+        m_length += size;
+    }
+    // Each number after a space, in its shortest text that reads back the same.
+    void numbers(const float* values, int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            put(' ');
+            place(values[i]);
+        }
+    }
+    void number(int64_t value) { place(value); }
+    size_t length() const { return m_length; }
+
+private:
+    template<typename T>
+    void place(T value)
+    {
+        char* const at = &m_buffer[m_length];
+        m_length = size_t(std::to_chars(at, m_buffer.data() + m_buffer.size(), value).ptr - m_buffer.data());
+    }
+
+    std::string& m_buffer;
+    size_t m_length = 0;
+};
 
 } // namespace
 
@@ -107,65 +153,91 @@ std::vector<FileSection> ObjWriter::objSections(const ModelData& in, const std::
         for (const OpenMesh::VertexHandle v : mesh.vertices())
             alpha = alpha || mesh.color(v)[3] != 255;
     const bool yUp = m_options.yUp;
+    const bool colors = in.hasColors;
     std::vector<FileSection> sections;
     sections.push_back(
-        {mesh.n_vertices(), kVerticesPerPiece, [&in, &mesh, yUp, alpha](std::string& out, size_t b, size_t e) {
-             out.reserve((e - b) * (in.hasColors ? 64 : 36));
+        {mesh.n_vertices(), kVerticesPerPiece, [&mesh, yUp, colors, alpha](std::string& buffer, size_t b, size_t e) {
+             TextCursor text(buffer);
              for (size_t i = b; i < e; ++i) {
+                 text.makeRoom(kLongestNumberLine);
                  const OpenMesh::VertexHandle v{int(i)};
                  const OpenMesh::Vec3f p = exportedVector(mesh.point(v), yUp);
-                 appendVector(out, "v", p.data(), 3);
-                 if (in.hasColors) {
+                 text.put("v", 1);
+                 text.numbers(p.data(), 3);
+                 if (colors) {
                      const OpenMesh::Vec4uc& c = mesh.color(v);
                      const float rgba[4] = {c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, c[3] / 255.0f};
-                     appendVector(out, "", rgba, alpha ? 4 : 3);
+                     text.numbers(rgba, alpha ? 4 : 3);
                  }
-                 out += '\n';
+                 text.put('\n');
              }
+             return text.length();
          }});
     if (in.hasNormals)
-        sections.push_back({mesh.n_vertices(), kVerticesPerPiece, [&mesh, yUp](std::string& out, size_t b, size_t e) {
-                                out.reserve((e - b) * 36);
-                                for (size_t i = b; i < e; ++i) {
-                                    const OpenMesh::Vec3f n =
-                                        exportedVector(mesh.normal(OpenMesh::VertexHandle(int(i))), yUp);
-                                    appendVector(out, "vn", n.data(), 3);
-                                    out += '\n';
-                                }
-                            }});
+        sections.push_back(
+            {mesh.n_vertices(), kVerticesPerPiece, [&mesh, yUp](std::string& buffer, size_t b, size_t e) {
+                 TextCursor text(buffer);
+                 for (size_t i = b; i < e; ++i) {
+                     text.makeRoom(kLongestNumberLine);
+                     const OpenMesh::Vec3f n = exportedVector(mesh.normal(OpenMesh::VertexHandle(int(i))), yUp);
+                     text.put("vn", 2);
+                     text.numbers(n.data(), 3);
+                     text.put('\n');
+                 }
+                 return text.length();
+             }});
     if (in.hasUVs)
-        sections.push_back({faces.size(), kFacesPerPiece, [&mesh, &faces](std::string& out, size_t b, size_t e) {
-                                out.reserve((e - b) * 72);
+        sections.push_back({faces.size(), kFacesPerPiece, [&mesh, &faces](std::string& buffer, size_t b, size_t e) {
+                                TextCursor text(buffer);
                                 for (size_t t = b; t < e; ++t)
                                     for (const OpenMesh::HalfedgeHandle h : mesh.fh_range(faces[t])) {
-                                        appendVector(out, "vt", mesh.texcoord2D(h).data(), 2);
-                                        out += '\n';
+                                        text.makeRoom(kLongestNumberLine);
+                                        text.put("vt", 2);
+                                        text.numbers(mesh.texcoord2D(h).data(), 2);
+                                        text.put('\n');
                                     }
+                                return text.length();
                             }});
     const bool withMaterials = !mtlName.empty();
     const size_t textureCount = in.textures.size();
+    const bool uvs = in.hasUVs, normals = in.hasNormals;
     sections.push_back(
         {faces.size(), kFacesPerPiece,
-         [&in, &mesh, &faces, withMaterials, textureCount](std::string& out, size_t b, size_t e) {
+         [&mesh, &faces, withMaterials, textureCount, uvs, normals](std::string& buffer, size_t b, size_t e) {
              const auto textureOf = [&](size_t t) {
                  const int texture = withMaterials ? mesh.texture_index(faces[t]) : -1;
                  return texture >= int(textureCount) ? -1 : texture;
              };
-             out.reserve((e - b) * (in.hasUVs ? 48 : 24));
-             FaceWriter writer(out, in.hasUVs, in.hasNormals);
+             TextCursor text(buffer);
              // A piece goes on from the material its previous face left set.
              int currentTexture = b == 0 ? -2 : textureOf(b - 1);
              for (size_t t = b; t < e; ++t) {
+                 text.makeRoom(kLongestFaceLines);
                  const int texture = textureOf(t);
                  if (withMaterials && texture != currentTexture) {
-                     out += "usemtl " + materialName(texture) + "\n";
+                     const std::string line = "usemtl " + materialName(texture) + "\n";
+                     text.put(line.data(), line.size());
                      currentTexture = texture;
                  }
                  const std::array<int, 3> vertices = triangleVertices(mesh, faces[t]);
-                 const int uv = int(3 * t);
-                 const ObjCorner corners[3] = {{vertices[0], uv}, {vertices[1], uv + 1}, {vertices[2], uv + 2}};
-                 writer.write(corners, 3);
+                 const int64_t uv = int64_t(3 * t);
+                 text.put('f');
+                 for (size_t c = 0; c < 3; ++c) {
+                     text.put(' ');
+                     text.number(int64_t(vertices[c]) + 1);
+                     if (uvs || normals) {
+                         text.put('/');
+                         if (uvs)
+                             text.number(uv + int64_t(c) + 1);
+                         if (normals) {
+                             text.put('/');
+                             text.number(int64_t(vertices[c]) + 1);
+                         }
+                     }
+                 }
+                 text.put('\n');
              }
+             return text.length();
          }});
     return sections;
 }

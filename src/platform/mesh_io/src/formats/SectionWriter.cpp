@@ -57,12 +57,12 @@ public:
     explicit OutputFile(const std::wstring& path) : m_file(QString::fromStdWString(path)) {}
 
     bool open() { return m_file.open(QIODevice::WriteOnly); }
-    bool write(const std::string& bytes)
+    bool write(const char* bytes, size_t size)
     {
-        if (!writeAll(m_file, bytes.data(), bytes.size()) || !m_file.flush())
+        if (!writeAll(m_file, bytes, size) || !m_file.flush())
             return false;
-        Kvl::Platform::StartWritingBack(m_file.handle(), m_offset, bytes.size());
-        m_offset += bytes.size();
+        Kvl::Platform::StartWritingBack(m_file.handle(), m_offset, size);
+        m_offset += size;
         return true;
     }
     void cancel() { m_file.cancelWriting(); }
@@ -87,6 +87,7 @@ public:
         const unsigned wanted = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxWorkers);
         const unsigned workers = unsigned(std::min<size_t>(wanted, m_pieces.size()));
         m_slots.resize(size_t(std::max(workers, 1u)) * kPiecesAheadPerWorker);
+        m_sizes.assign(m_slots.size(), 0);
         m_made.assign(m_slots.size(), kNone);
         for (unsigned k = 0; k < workers; ++k) {
             try {
@@ -98,12 +99,16 @@ public:
         return !m_workers.empty();
     }
 
-    // The made piece `index`, or null when making it failed (see failure()).
-    const std::string* waitFor(size_t index)
+    // The made piece `index` and its length, or false when making it failed (see failure()).
+    bool waitFor(size_t index, const char*& bytes, size_t& size)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
         m_changed.wait(lock, [&] { return m_failure || m_made[index % m_slots.size()] == index; });
-        return m_failure ? nullptr : &m_slots[index % m_slots.size()];
+        if (m_failure)
+            return false;
+        bytes = m_slots[index % m_slots.size()].data();
+        size = m_sizes[index % m_slots.size()];
+        return true;
     }
 
     // Piece `index` is written: its slot may take a later piece.
@@ -146,25 +151,28 @@ private:
             std::string& slot = m_slots[index % m_slots.size()];
             lock.unlock();
             std::exception_ptr failed;
+            size_t made = 0;
             try {
                 const PieceRange& piece = m_pieces[index];
-                slot.clear();
-                piece.section->make(slot, piece.begin, piece.end);
+                made = piece.section->make(slot, piece.begin, piece.end);
             } catch (...) {
                 failed = std::current_exception();
             }
             lock.lock();
             if (failed && !m_failure)
                 m_failure = failed;
-            else if (!failed)
+            else if (!failed) {
+                m_sizes[index % m_slots.size()] = std::min(made, slot.size());
                 m_made[index % m_slots.size()] = index;
+            }
             m_changed.notify_all();
         }
     }
 
     const std::vector<PieceRange>& m_pieces;
     std::vector<std::string> m_slots;
-    std::vector<size_t> m_made; // per slot, the piece it holds, once made
+    std::vector<size_t> m_sizes; // per slot, the length of the piece it holds
+    std::vector<size_t> m_made;  // per slot, the piece it holds, once made
     std::vector<std::thread> m_workers;
     std::mutex m_mutex;
     std::condition_variable m_changed;
@@ -178,22 +186,22 @@ bool writePieces(OutputFile& file, const std::vector<PieceRange>& pieces)
 {
     PiecePipeline pipeline(pieces);
     if (!pipeline.start()) {
-        std::string out;
+        std::string buffer;
         for (const PieceRange& piece : pieces) {
-            out.clear();
-            piece.section->make(out, piece.begin, piece.end);
-            if (!file.write(out))
+            const size_t made = piece.section->make(buffer, piece.begin, piece.end);
+            if (!file.write(buffer.data(), std::min(made, buffer.size())))
                 return false;
         }
         return true;
     }
     for (size_t index = 0; index < pieces.size(); ++index) {
-        const std::string* piece = pipeline.waitFor(index);
-        if (piece == nullptr) {
+        const char* bytes = nullptr;
+        size_t size = 0;
+        if (!pipeline.waitFor(index, bytes, size)) {
             pipeline.stop();
             std::rethrow_exception(pipeline.failure());
         }
-        if (!file.write(*piece))
+        if (!file.write(bytes, size))
             return false;
         pipeline.written(index);
     }
@@ -212,7 +220,7 @@ bool writeSectionsAtomically(const std::wstring& path, const std::string& head,
     }
     bool written = false;
     try {
-        written = file.write(head) && writePieces(file, cutIntoPieces(sections));
+        written = file.write(head.data(), head.size()) && writePieces(file, cutIntoPieces(sections));
     } catch (...) {
         file.cancel();
         throw;

@@ -7,13 +7,15 @@
 
 namespace Mavix::IO::Formats {
 
-// One run of a file's items, cut into pieces of `perPiece` items; make
-// appends the bytes of items [begin, end) to `out` (empty, but keeping the
-// capacity of an earlier piece). Called on several threads at once.
+// One run of a file's items, cut into pieces of `perPiece` items; make lays
+// the bytes of items [begin, end) at the start of `buffer` and answers how
+// many they are. The buffer comes with an earlier piece's size and bytes, so
+// that it seldom grows: make enlarges it when it needs more, never shrinks
+// it. Called on several threads at once, each with a buffer of its own.
 struct FileSection {
     size_t count;
     size_t perPiece;
-    std::function<void(std::string& out, size_t begin, size_t end)> make;
+    std::function<size_t(std::string& buffer, size_t begin, size_t end)> make;
 };
 
 // Writes `head` and then the sections' pieces in order, atomically as
