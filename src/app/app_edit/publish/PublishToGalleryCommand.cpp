@@ -14,6 +14,7 @@
 #include <ui_base/toolkit/QtUiToolkit.h>
 #include <ui_toolkit/meshview/MeshView.h>
 
+#include <QEvent>
 #include <QSettings>
 
 namespace Kvl::AppEdit {
@@ -161,6 +162,27 @@ void PublishToGalleryCommand::onPublishStarted()
                                      kNotificationMs, false);
     if (Kvl::UiBase::FlyoutBase* frame = flyout())
         frame->SetCancelButtonVisible(true);
+    keepCancelReachable();
+}
+
+bool PublishToGalleryCommand::event(QEvent* event)
+{
+    const bool handled = EditFlyoutCommand::event(event);
+    if (event != nullptr && event->type() == QEvent::ActionChanged)
+        keepCancelReachable();
+    return handled;
+}
+
+// The flyout follows the command, which is off while it publishes; only its
+// Cancel (and its close button) stay in reach then.
+void PublishToGalleryCommand::keepCancelReachable()
+{
+    Kvl::UiBase::FlyoutBase* frame = flyout();
+    if (frame == nullptr || !m_panel || !m_panel->IsPublishing())
+        return;
+    frame->setEnabled(true);
+    frame->SetApplyButtonEnabled(false);
+    m_panel->setEnabled(false);
 }
 
 void PublishToGalleryCommand::onCancelRequested()
@@ -182,6 +204,8 @@ void PublishToGalleryCommand::onPublishEnded(bool published)
     if (manager != nullptr && m_contextPushed)
         manager->popContext(m_publishingContext);
     m_contextPushed = false;
+    if (m_panel)
+        m_panel->setEnabled(true);
     if (Kvl::UiBase::FlyoutBase* frame = flyout()) {
         frame->SetCancelButtonVisible(false);
         frame->CloseMe();

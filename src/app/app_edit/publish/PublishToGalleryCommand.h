@@ -41,11 +41,13 @@ protected:
     bool onBeforeExecute() override;
     void onSafeBegin() override;
     void onSafeFinalize() override;
+    bool event(QEvent* event) override;
 
 private:
     PublishToGalleryCommand(PublishToGalleryFlyout* panel, EditableMeshVC* controller, const QString& baseGroupName);
     // The consent once and the confirmation each time; false when refused.
     bool askToPublish();
+    void keepCancelReachable();
 
     QPointer<PublishToGalleryFlyout> m_panel;
     Kvl::UiBase::CmdMgr::ContextToken m_publishingContext = 0;
