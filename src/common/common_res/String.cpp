@@ -703,6 +703,11 @@ constexpr Text MSG_ERROR_SERVER_CONNECTION_LOST{QT_TRANSLATE_NOOP("Kvl::Resource
 constexpr Text MESH_PUBLISH_TO_GALLERY_MSG_TITLE_PUBLISH_SUCCEED{
     QT_TRANSLATE_NOOP("Kvl::Resource::String", "Model has been published successfully.")};
 constexpr Text MESH_PUBLISH_TO_GALLERY_BUTTON_LAUNCH{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Launch Gallery")};
+constexpr Text MESH_PUBLISH_TO_GALLERY_MSG_TITLE_PUBLISH_CANCELLED{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Publication cancelled.")};
+constexpr Text MESH_PUBLISH_TO_GALLERY_MSG_PUBLISH_CANCELLED{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Nothing was published.")};
+constexpr Text MESH_PUBLISH_NOTIFICATION_CANCELLED{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Publish cancelled")};
 constexpr Text MESH_PUBLISH_TO_VYZO_BUTTON_LAUNCH{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Launch Vyzo")};
 
 } // namespace String

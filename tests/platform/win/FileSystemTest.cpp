@@ -116,4 +116,23 @@ TEST(WrittenFileSizeTest, ACapFailsTheWriteAndLiftingItLetsItThrough)
     EXPECT_TRUE(write(QStringLiteral("free")));
 }
 
+// Asking for the write-back of written bytes is accepted for an open file and
+// refused for a handle that is none or a range of nothing.
+TEST(WritingBackTest, IsAcceptedForWrittenBytesOfAnOpenFileOnly)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile file(dir.filePath(QStringLiteral("written")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(QByteArray(64 * 1024, 'x')), 64 * 1024);
+    ASSERT_TRUE(file.flush());
+#ifdef Q_OS_WIN
+    EXPECT_FALSE(Platform::StartWritingBack(file.handle(), 0, 64 * 1024));
+#else
+    EXPECT_TRUE(Platform::StartWritingBack(file.handle(), 0, 64 * 1024));
+#endif
+    EXPECT_FALSE(Platform::StartWritingBack(-1, 0, 64 * 1024));
+    EXPECT_FALSE(Platform::StartWritingBack(file.handle(), 0, 0));
+}
+
 } // namespace

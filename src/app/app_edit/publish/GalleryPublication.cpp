@@ -35,8 +35,75 @@ QString PublishFailure(int code)
 
 } // namespace
 
+void PublicationCancel::Cancel()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_cancelled = true;
+    if (m_stop)
+        m_stop();
+}
+
+bool PublicationCancel::IsCancelled() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_cancelled;
+}
+
+void PublicationCancel::Hold(std::function<void()> stop)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_stop = std::move(stop);
+    if (m_cancelled && m_stop)
+        m_stop();
+}
+
+void PublicationCancel::Release()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_stop = nullptr;
+}
+
+namespace {
+
+// Holds a client's stop for the scope of the steps that use it.
+class HeldStop {
+public:
+    HeldStop(const std::shared_ptr<PublicationCancel>& cancel, std::function<void()> stop) : m_cancel(cancel)
+    {
+        if (m_cancel)
+            m_cancel->Hold(std::move(stop));
+    }
+    ~HeldStop()
+    {
+        if (m_cancel)
+            m_cancel->Release();
+    }
+    HeldStop(const HeldStop&) = delete;
+    HeldStop& operator=(const HeldStop&) = delete;
+
+private:
+    std::shared_ptr<PublicationCancel> m_cancel;
+};
+
+bool IsCancelled(const GalleryPublicationRequest& request)
+{
+    return request.cancel && request.cancel->IsCancelled();
+}
+
+GalleryPublicationResult Cancelled()
+{
+    qCInfo(lcPublication) << "The publication was cancelled.";
+    GalleryPublicationResult result;
+    result.cancelled = true;
+    return result;
+}
+
+} // namespace
+
 struct GalleryPublication::State {
     std::atomic<bool> running{false};
+    std::mutex mutex;
+    std::shared_ptr<PublicationCancel> cancel; // of the running publication, under mutex
 };
 
 GalleryPublication::GalleryPublication(Job job, TermsQuery terms)
@@ -63,8 +130,21 @@ bool GalleryPublication::Start(const GalleryPublicationRequest& request, QObject
     QPointer<QObject> guard(receiver);
     std::shared_ptr<State> state = m_state;
     Job job = m_job;
-    std::thread([state, job, request, guard, onEnd]() {
-        const GalleryPublicationResult result = job(request);
+    GalleryPublicationRequest own = request;
+    own.cancel = std::make_shared<PublicationCancel>();
+    {
+        std::lock_guard<std::mutex> lock(state->mutex);
+        state->cancel = own.cancel;
+    }
+    std::thread([state, job, own, guard, onEnd]() {
+        GalleryPublicationResult result = job(own);
+        // A job that gave up on its own at the cancel counts as cancelled.
+        if (!result.published && own.cancel->IsCancelled())
+            result.cancelled = true;
+        {
+            std::lock_guard<std::mutex> lock(state->mutex);
+            state->cancel.reset();
+        }
         state->running.store(false);
         // The receiver is checked again on its own thread: it may go in between.
         QObject* target = guard.data();
@@ -78,6 +158,19 @@ bool GalleryPublication::Start(const GalleryPublicationRequest& request, QObject
             },
             Qt::QueuedConnection);
     }).detach();
+    return true;
+}
+
+bool GalleryPublication::Cancel()
+{
+    std::shared_ptr<PublicationCancel> cancel;
+    {
+        std::lock_guard<std::mutex> lock(m_state->mutex);
+        cancel = m_state->cancel;
+    }
+    if (!cancel)
+        return false;
+    cancel->Cancel();
     return true;
 }
 
@@ -128,6 +221,8 @@ GalleryPublicationResult GalleryPublication::RunToViewer(const GalleryPublicatio
     packer.SetSizeLimitInMB(kViewerSizeLimitInMB);
     packer.SetWithMeshPackage(false);
     const QPair<QString, QString> packed = packer.Pack();
+    if (IsCancelled(request))
+        return Cancelled();
     if (packed.first.isEmpty()) {
         qCWarning(lcPublication).noquote() << "Packing for the viewer failed:" << packer.LastError();
         result.error = Kvl::Resource::String::MESH_PUBLISH_TO_GALLERY_MSG_TITLE_PREPARE_MODEL_ERROR;
@@ -135,7 +230,10 @@ GalleryPublicationResult GalleryPublication::RunToViewer(const GalleryPublicatio
         return result;
     }
     Kvl::Services::GalleryWebApiWrapper viewer;
+    const HeldStop stop(request.cancel, [&viewer] { viewer.Cancel(); });
     const QString reply = viewer.PublishToVyzo(QFileInfo(request.modelFileName).completeBaseName(), packed.first);
+    if (reply.isEmpty() && viewer.IsCancelled())
+        return Cancelled();
     if (reply.isEmpty()) {
         result.error = MESH_PUBLISH_TO_GALLERY_MSG_TITLE_GENERAL_ERROR;
         result.details = Kvl::Resource::String::MESH_PUBLISH_TO_GALLERY_MSG_UNKNOWN_ERROR;
@@ -154,6 +252,7 @@ GalleryPublicationResult GalleryPublication::Run(const GalleryPublicationRequest
         return RunToViewer(request);
     GalleryPublicationResult result;
     GalleryPublisher publisher;
+    const HeldStop stop(request.cancel, [&publisher] { publisher.Cancel(); });
     const unsigned limit = publisher.GetModelSizeLimitInMB();
 
     ModelPacker packer(request.scene);
@@ -161,6 +260,8 @@ GalleryPublicationResult GalleryPublication::Run(const GalleryPublicationRequest
     packer.SetSizeLimitInMB(static_cast<int>(limit));
     packer.SetWithMeshPackage(request.allowDownload);
     const QPair<QString, QString> packed = packer.Pack();
+    if (IsCancelled(request))
+        return Cancelled();
     if (packed.first.isEmpty()) {
         qCWarning(lcPublication).noquote() << "Packing for publish failed:" << packer.LastError();
         result.error = Kvl::Resource::String::MESH_PUBLISH_TO_GALLERY_MSG_TITLE_PREPARE_MODEL_ERROR;
@@ -201,6 +302,8 @@ GalleryPublicationResult GalleryPublication::Run(const GalleryPublicationRequest
     info.isSet = true;
 
     const int code = publisher.Publish();
+    if (code == GalleryPublisher::EPublishResult_Cancelled)
+        return Cancelled();
     if (code != GalleryPublisher::EPublishResult_Published) {
         result.error = MESH_PUBLISH_TO_GALLERY_MSG_TITLE_GENERAL_ERROR;
         result.details = PublishFailure(code);

@@ -11,12 +11,31 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 
 namespace Mavix::Graphics {
 class QvmScene;
 }
 
 namespace Kvl::AppEdit {
+
+// The stop of one running publication, shared by its owner and its worker.
+// Cancel may come from any thread; the worker holds, for as long as its
+// current step may be ended early, what ends it.
+class KVL_APP_EDIT_EXPORT PublicationCancel {
+public:
+    void Cancel();
+    bool IsCancelled() const;
+    // `stop` runs on Cancel, at once when cancelled already, until Release;
+    // Release waits for a stop that is running.
+    void Hold(std::function<void()> stop);
+    void Release();
+
+private:
+    mutable std::mutex m_mutex;
+    bool m_cancelled = false;
+    std::function<void()> m_stop;
+};
 
 // One gallery publication's input, copied off the form on the main thread so
 // that the worker never reads the panel.
@@ -35,15 +54,18 @@ struct KVL_APP_EDIT_EXPORT GalleryPublicationRequest {
     // named after the model's file.
     bool toViewer = false;
     QString modelFileName;
+    // Set by GalleryPublication::Start; may be null for a direct Run.
+    std::shared_ptr<PublicationCancel> cancel;
 };
 
 // How a publication ended. `openable` is set only for a link to the
 // configured gallery; a server may hand back any text as the project address.
 struct KVL_APP_EDIT_EXPORT GalleryPublicationResult {
     bool published = false;
-    QString error;   // the reason, when not published
-    QString details; // what the user may do about it
-    QUrl link;       // the project address as the gallery answered it
+    bool cancelled = false; // stopped by the user: no error, nothing in the gallery
+    QString error;          // the reason, when not published
+    QString details;        // what the user may do about it
+    QUrl link;              // the project address as the gallery answered it
     QUrl openable;
 };
 
@@ -72,6 +94,10 @@ public:
     // runs. `onEnd` is called on `receiver`'s thread, and only while it exists.
     bool Start(const GalleryPublicationRequest& request, QObject* receiver, EndHandler onEnd);
     bool IsRunning() const;
+    // Any thread: asks the running publication to stop, its upload ended at
+    // once; its end then comes with `cancelled` set, unless the project was
+    // created already. False when no publication runs.
+    bool Cancel();
     // Asks the gallery on a worker whether the user has accepted its terms
     // and returns at once; counts as running until the answer is posted.
     // False while a publication or another question runs.

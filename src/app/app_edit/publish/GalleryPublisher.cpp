@@ -58,17 +58,34 @@ bool GalleryPublisher::AddModel(const QString& path)
 
 int GalleryPublisher::Publish()
 {
+    // A cancelled request fails like a lost one; the cancel is what is told.
+    const auto failed = [this](EPublishResult stage) { return IsCancelled() ? EPublishResult_Cancelled : stage; };
+    if (IsCancelled())
+        return EPublishResult_Cancelled;
     Gallery::AssetInfo cover;
     QList<Gallery::AssetInfo> assets;
     if (!UploadImages(cover, assets))
-        return EPublishResult_ImageUploadFailed;
+        return failed(EPublishResult_ImageUploadFailed);
     if (!UploadModels(assets))
-        return EPublishResult_ModelUploadFailed;
+        return failed(EPublishResult_ModelUploadFailed);
+    // No project is made from what was sent before a cancel.
+    if (IsCancelled())
+        return EPublishResult_Cancelled;
     const QString address = m_gallery.CreateNewProject(m_project, cover, assets);
     if (address.isEmpty())
-        return EPublishResult_ProjectNotCreated;
+        return failed(EPublishResult_ProjectNotCreated);
     m_projectUrl = address;
     return EPublishResult_Published;
+}
+
+void GalleryPublisher::Cancel()
+{
+    m_gallery.Cancel();
+}
+
+bool GalleryPublisher::IsCancelled() const
+{
+    return m_gallery.IsCancelled();
 }
 
 QString GalleryPublisher::GetProjectUrl() const

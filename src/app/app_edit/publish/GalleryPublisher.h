@@ -23,6 +23,7 @@ public:
         EPublishResult_ImageUploadFailed = 1,
         EPublishResult_ModelUploadFailed = 2,
         EPublishResult_ProjectNotCreated = 3,
+        EPublishResult_Cancelled = 4,
     };
 
     GalleryPublisher();
@@ -48,6 +49,11 @@ public:
     // at the first failure (files already sent stay on the server).
     virtual int Publish();
     virtual QString GetProjectUrl() const;
+    // Any thread: ends the running upload at once and every later request;
+    // the running or next Publish answers EPublishResult_Cancelled unless the
+    // project was created already. Not undone.
+    void Cancel();
+    bool IsCancelled() const;
 
     const QStringList& Images() const { return m_images; }
     const QStringList& Models() const { return m_models; }

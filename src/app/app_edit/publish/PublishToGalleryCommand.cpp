@@ -14,6 +14,7 @@
 #include <ui_base/toolkit/QtUiToolkit.h>
 #include <ui_toolkit/meshview/MeshView.h>
 
+#include <QEvent>
 #include <QSettings>
 
 namespace Kvl::AppEdit {
@@ -62,8 +63,12 @@ PublishToGalleryCommand::PublishToGalleryCommand(PublishToGalleryFlyout* panel, 
     setIcon(Kvl::UiBase::QtUiToolkit::Instance().CreateIcon(QStringLiteral("ap_publishgallery")));
     setText(S::MESH_PUBLISH_TO_GALLERY_BUTTON_TEXT);
     setToolTip(S::MESH_PUBLISH_TO_GALLERY_TOOLTIP);
-    if (Kvl::UiBase::FlyoutBase* frame = flyout())
+    if (Kvl::UiBase::FlyoutBase* frame = flyout()) {
         frame->SetApplyButtonText(S::MESH_PUBLISH_TO_GALLERY_BUTTON_TEXT);
+        frame->SetCancelButtonText(S::CANCEL_BUTTON_TEXT);
+        // Hidden but while a publication runs, when it stops that publication.
+        connect(frame, &Kvl::UiBase::FlyoutBase::CancelChanges, this, &PublishToGalleryCommand::onCancelRequested);
+    }
     setBaseGroupName(baseGroupName);
 }
 
@@ -155,19 +160,56 @@ void PublishToGalleryCommand::onPublishStarted()
     if (Kvl::UiToolkit::MeshViewController* controller = getViewController())
         controller->showNotification(tr("Publishing ..."), Kvl::UiBase::ENotificationFadeOption_FadeInPulse,
                                      kNotificationMs, false);
+    if (Kvl::UiBase::FlyoutBase* frame = flyout())
+        frame->SetCancelButtonVisible(true);
+    keepCancelReachable();
+}
+
+bool PublishToGalleryCommand::event(QEvent* event)
+{
+    const bool handled = EditFlyoutCommand::event(event);
+    if (event != nullptr && event->type() == QEvent::ActionChanged)
+        keepCancelReachable();
+    return handled;
+}
+
+// The flyout follows the command, which is off while it publishes; only its
+// Cancel (and its close button) stay in reach then.
+void PublishToGalleryCommand::keepCancelReachable()
+{
+    Kvl::UiBase::FlyoutBase* frame = flyout();
+    if (frame == nullptr || !m_panel || !m_panel->IsPublishing())
+        return;
+    frame->setEnabled(true);
+    frame->SetApplyButtonEnabled(false);
+    m_panel->setEnabled(false);
+}
+
+void PublishToGalleryCommand::onCancelRequested()
+{
+    if (m_panel && m_panel->IsPublishing())
+        m_panel->CancelPublication();
 }
 
 void PublishToGalleryCommand::onPublishEnded(bool published)
 {
-    if (Kvl::UiToolkit::MeshViewController* controller = getViewController())
-        controller->showNotification(published ? tr("Model published") : tr("Publish failed"),
-                                     Kvl::UiBase::ENotificationFadeOption_FadeOutOnly, kNotificationMs, false);
+    if (Kvl::UiToolkit::MeshViewController* controller = getViewController()) {
+        const bool cancelled = m_panel && m_panel->LastResult().cancelled;
+        const QString told = published   ? tr("Model published")
+                             : cancelled ? QString(S::MESH_PUBLISH_NOTIFICATION_CANCELLED)
+                                         : tr("Publish failed");
+        controller->showNotification(told, Kvl::UiBase::ENotificationFadeOption_FadeOutOnly, kNotificationMs, false);
+    }
     auto* manager = dynamic_cast<Kvl::UiBase::CmdMgr*>(Kvl::UiBase::CommandBase::getViewController());
     if (manager != nullptr && m_contextPushed)
         manager->popContext(m_publishingContext);
     m_contextPushed = false;
-    if (Kvl::UiBase::FlyoutBase* frame = flyout())
+    if (m_panel)
+        m_panel->setEnabled(true);
+    if (Kvl::UiBase::FlyoutBase* frame = flyout()) {
+        frame->SetCancelButtonVisible(false);
         frame->CloseMe();
+    }
 }
 
 } // namespace Kvl::AppEdit

@@ -16,8 +16,8 @@ class PublishToGalleryFlyout;
 // panel. Its Apply asks, once per user, for the consent to the publishing
 // terms and, every time, whether to publish; then the panel signs in and
 // publishes. While a publication runs the edit and document commands (this
-// one included) are off and "Publishing ..." is shown; its end is told and
-// closes the flyout.
+// one included) are off, "Publishing ..." is shown and the flyout's Cancel
+// stops it; its end is told and closes the flyout.
 class KVL_APP_EDIT_EXPORT PublishToGalleryCommand : public EditFlyoutCommand {
     Q_OBJECT
     COMMAND_ID
@@ -34,17 +34,20 @@ public slots:
     bool onExecuteAsync(bool checked) override;
     void onPublishStarted();
     void onPublishEnded(bool published);
+    void onCancelRequested();
     void onProjectTitleChanged(bool present);
 
 protected:
     bool onBeforeExecute() override;
     void onSafeBegin() override;
     void onSafeFinalize() override;
+    bool event(QEvent* event) override;
 
 private:
     PublishToGalleryCommand(PublishToGalleryFlyout* panel, EditableMeshVC* controller, const QString& baseGroupName);
     // The consent once and the confirmation each time; false when refused.
     bool askToPublish();
+    void keepCancelReachable();
 
     QPointer<PublishToGalleryFlyout> m_panel;
     Kvl::UiBase::CmdMgr::ContextToken m_publishingContext = 0;

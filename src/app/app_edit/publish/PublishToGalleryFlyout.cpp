@@ -236,6 +236,7 @@ void PublishToGalleryFlyout::OnApplyChanges()
     if (!CanPublish())
         return;
     m_asking = true;
+    m_cancelAsked = false;
     emit HaveProjectTitle(false);
     // The gallery is asked on a worker: the main thread never waits for it.
     if (!m_publication->AskTerms(this, [this](GalleryPublication::ETermsAnswer answer) { OnTermsAnswered(answer); })) {
@@ -244,8 +245,24 @@ void PublishToGalleryFlyout::OnApplyChanges()
     }
 }
 
+void PublishToGalleryFlyout::CancelPublication()
+{
+    if (m_asking) {
+        m_cancelAsked = true;
+        return;
+    }
+    if (m_publication->Cancel())
+        qCInfo(lcPublishPanel) << "The publication is being cancelled.";
+}
+
 void PublishToGalleryFlyout::OnTermsAnswered(GalleryPublication::ETermsAnswer answer)
 {
+    if (m_cancelAsked) {
+        m_cancelAsked = false;
+        m_asking = false;
+        OfferApply();
+        return;
+    }
     if (answer == GalleryPublication::ETermsAnswer_QueryFailed) {
         m_asking = false;
         OfferApply();
@@ -296,6 +313,13 @@ void PublishToGalleryFlyout::OnPublicationEnded(GalleryPublicationResult result)
     emit PublishCompleted(result.published);
     if (!self)
         return;
+    if (result.cancelled) {
+        Kvl::UiBase::TaskDialog::showMessage(this, S::MESH_PUBLISH_TO_GALLERY_MSG_TITLE_PUBLISH_CANCELLED,
+                                             S::MESH_PUBLISH_TO_GALLERY_MSG_PUBLISH_CANCELLED,
+                                             Kvl::UiToolkit::EDialogButtons_Ok,
+                                             Kvl::UiToolkit::EDialogIcon_Information);
+        return;
+    }
     if (!result.published) {
         ShowFailure(result.error, result.details);
         return;

@@ -76,6 +76,10 @@ signals:
 
 public slots:
     void OnApplyChanges();
+    // Stops the running publication: its upload ends at once, nothing is
+    // created in the gallery, and its end is told as a cancel, not an error.
+    // Before the publication has begun (the terms question) it is not begun.
+    void CancelPublication();
 
 private slots:
     void on_pushButton_screencapture_clicked();
@@ -106,6 +110,7 @@ private:
     QString m_coverPath;
     GalleryPublicationRequest m_pending;
     bool m_asking = false;
+    bool m_cancelAsked = false; // during the terms question
     bool m_toViewer = false;
     GalleryPublicationResult m_lastResult;
 };

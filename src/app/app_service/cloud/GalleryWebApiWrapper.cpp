@@ -381,7 +381,7 @@ QVariantMap GalleryWebApiWrapper::PostJson(const QString& url, const QVariantMap
     std::unique_ptr<QNetworkReply> reply(GetNetworkManager().post(request, bytes));
     BoundDownload(reply.get(), kMaxJsonBytes);
     QByteArray answer;
-    if (!NetworkHelper::WaitForFinished(reply.get()) || !ReadBody(*reply, kMaxJsonBytes, answer))
+    if (!WaitForFinished(reply.get(), true) || !ReadBody(*reply, kMaxJsonBytes, answer))
         return {};
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(answer, &parseError);
@@ -405,7 +405,7 @@ bool GalleryWebApiWrapper::Upload(const QString& signedUrl, const QString& conte
     QNetworkRequest request(QUrl::fromEncoded(signedUrl.toUtf8()));
     request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
     std::unique_ptr<QNetworkReply> reply(GetNetworkManager().put(request, &file));
-    const bool uploaded = NetworkHelper::WaitForFinished(reply.get());
+    const bool uploaded = WaitForFinished(reply.get(), true);
     if (uploaded) {
         const QString address = reply->url().toString(QUrl::RemoveQuery);
         Mavix::Core::Kernel::Instance().Logger()->LogText(

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMetaObject>
 #include <QMutexLocker>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -38,6 +39,21 @@ void WebApiWrapperBase::Abort()
     emit AbortOperation();
 }
 
+void WebApiWrapperBase::Cancel()
+{
+    m_cancelled = true;
+    QMutexLocker lock(&m_waitingMutex);
+    // Queued to the reply's own thread, where its wait delivers it; dropped
+    // with the reply when that goes first.
+    if (QNetworkReply* reply = m_waiting.data())
+        QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+}
+
+bool WebApiWrapperBase::IsCancelled() const
+{
+    return m_cancelled.load();
+}
+
 QNetworkAccessManager& WebApiWrapperBase::GetNetworkManager()
 {
     return *m_networkManager;
@@ -48,8 +64,19 @@ bool WebApiWrapperBase::WaitForFinished(QNetworkReply* reply, bool ignoreAbort)
     QElapsedTimer timer;
     timer.start();
     QMutexLocker lock(&m_requestMutex);
+    {
+        QMutexLocker waiting(&m_waitingMutex);
+        m_waiting = reply;
+    }
+    // A request made after the cancel is not waited for.
+    if (m_cancelled && reply != nullptr)
+        reply->abort();
     const bool succeeded = NetworkHelper::WaitForFinished(reply);
-    bool result = succeeded;
+    {
+        QMutexLocker waiting(&m_waitingMutex);
+        m_waiting = nullptr;
+    }
+    bool result = succeeded && !m_cancelled;
     if (!ignoreAbort && m_aborted.exchange(false)) {
         if (reply)
             reply->abort();

@@ -454,6 +454,47 @@ TEST_F(PublishCommandDisplayTest, SignedOutAsksToSignInFirst)
     EXPECT_EQ(ProjectsTitled(QStringLiteral("Signed in on the way")).size(), 1);
 }
 
+// The flyout's Cancel shows only while a publication runs; pressed, it stops
+// the publication: told as cancelled (no error), nothing in the gallery, the
+// command back and the Cancel hidden again.
+TEST_F(PublishCommandDisplayTest, TheFlyoutsCancelStopsTheRunningPublication)
+{
+    GiveConsent();
+    begin();
+    auto* cancel = publish->flyout()->findChild<QPushButton*>(QStringLiteral("cancel_button"));
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_TRUE(cancel->isHidden()) << "nothing to cancel yet";
+    QTest::keyClicks(titleEdit(), QStringLiteral("Cancelled bunny"));
+    DialogAnswerer answerer(Answers{}, s_server->server.account);
+    answerer.pictureName = QStringLiteral("publish-to-gallery-cancelled");
+    PublishToGalleryFlyout* panel = publish->panel();
+    QSignalSpy started(panel, &PublishToGalleryFlyout::PublishInitiated);
+    QSignalSpy ended(panel, &PublishToGalleryFlyout::PublishCompleted);
+    publish->flyout()->on_apply_button_clicked();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !started.isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(ended.isEmpty()) << "the bunny is still being packed or sent";
+    EXPECT_FALSE(cancel->isHidden());
+    EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
+    EXPECT_TRUE(cancel->isEnabled());
+    EXPECT_TRUE(panel->IsPublishing());
+    Kvl::TestSupport::Keep(FromScreen(*publish->flyout()), QStringLiteral("publish-to-gallery-publishing"));
+    EXPECT_FALSE(applyButton()->isEnabled());
+    EXPECT_FALSE(titleEdit()->isEnabled()) << "the form is the running publication's";
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ended.isEmpty(); }, kWaitMs));
+    EXPECT_FALSE(ended.first().at(0).toBool());
+    EXPECT_TRUE(panel->LastResult().cancelled);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answerer.seen.size() >= 2; }, 10000));
+    EXPECT_EQ(answerer.seen.at(0), QStringLiteral("confirm"));
+    EXPECT_TRUE(answerer.seen.at(1).contains(QStringLiteral("Publication cancelled.")))
+        << answerer.seen.join(QLatin1Char('/')).toStdString();
+    EXPECT_FALSE(answerer.seen.at(1).contains(QStringLiteral("Failed")));
+    EXPECT_TRUE(ProjectsTitled(QStringLiteral("Cancelled bunny")).isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return publish->isEnabled(); }, 10000)) << "the command returns";
+    EXPECT_TRUE(cancel->isHidden());
+    EXPECT_TRUE(titleEdit()->isEnabled());
+}
+
 // A gallery that answers with an error: its reason is shown and nothing is published.
 TEST_F(PublishCommandDisplayTest, AServerFailureIsShownWithItsReason)
 {

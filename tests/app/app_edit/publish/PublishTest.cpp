@@ -15,6 +15,7 @@
 #include <ui_base/dialog/TaskDialog.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileDevice>
 #include <QImage>
@@ -548,7 +549,7 @@ protected:
     {
         PackedModelTest::SetUp();
         QString error;
-        ASSERT_TRUE(m_server.Start({}, error)) << error.toStdString();
+        ASSERT_TRUE(m_server.Start(ServerArguments(), error)) << error.toStdString();
         Gallery::SetAddressesForTesting(m_server.server.BaseUrl(), m_server.server.BaseUrl());
         ASSERT_TRUE(m_server.SignIn(m_server.server.account));
     }
@@ -558,6 +559,7 @@ protected:
         Ostrel::WebServices::WebServicesManager::GetInstance().ResetForTesting();
         PackedModelTest::TearDown();
     }
+    virtual QStringList ServerArguments() const { return {}; }
     QString Picture(const QString& name)
     {
         QImage image(64, 36, QImage::Format_RGB32);
@@ -701,6 +703,106 @@ TEST_F(GalleryPublishTest, PanelPublishesTheOpenModelToTheGallery)
     EXPECT_FALSE(projects[0].imageUrl.isEmpty());
     ASSERT_TRUE(SpinUntil([&] { return !dialogs.seen.isEmpty(); }));
     EXPECT_TRUE(dialogs.seen.first().startsWith(QStringLiteral("Model has been published successfully.")));
+}
+
+// Every upload held back for two seconds by the server, so that a cancel
+// lands while one runs; the packer's files go to a temporary folder of the test's own.
+class SlowGalleryTest : public GalleryPublishTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_temporary.isValid());
+        m_savedTemporary = qgetenv("TMPDIR");
+        qputenv("TMPDIR", m_temporary.path().toLocal8Bit());
+        GalleryPublishTest::SetUp();
+    }
+    void TearDown() override
+    {
+        GalleryPublishTest::TearDown();
+        qputenv("TMPDIR", m_savedTemporary);
+    }
+    QStringList ServerArguments() const override
+    {
+        return {QStringLiteral("--fault"), QStringLiteral("/share_to_gallery/upload=slow")};
+    }
+    QStringList LeftInTemporary() const
+    {
+        return QDir(m_temporary.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
+
+    QTemporaryDir m_temporary;
+    QByteArray m_savedTemporary;
+};
+
+// The publisher's cancel from another thread ends the upload it is waiting
+// for at once, and nothing later is sent: no project comes of it.
+TEST_F(SlowGalleryTest, CancelEndsTheRunningUploadAndCreatesNothing)
+{
+    GalleryPublisher publisher;
+    ASSERT_TRUE(publisher.AddImage(Picture(QStringLiteral("cover.png")), true));
+    Gallery::ProjectInfo& info = publisher.GetProjectInfo();
+    info.title = QStringLiteral("Never");
+    info.isSet = true;
+    std::future<int> published = std::async(std::launch::async, [&publisher] { return publisher.Publish(); });
+    ASSERT_EQ(published.wait_for(std::chrono::milliseconds(600)), std::future_status::timeout) << "the upload is held";
+    QElapsedTimer clock;
+    clock.start();
+    publisher.Cancel();
+    ASSERT_EQ(published.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_LT(clock.elapsed(), 1000) << "not the held answer's end";
+    EXPECT_EQ(published.get(), GalleryPublisher::EPublishResult_Cancelled);
+    EXPECT_EQ(publisher.Publish(), GalleryPublisher::EPublishResult_Cancelled) << "a cancel is not undone";
+    Gallery gallery;
+    EXPECT_TRUE(gallery.GetExistingProjects().isEmpty());
+}
+
+// The panel's cancel during the upload: the publication ends promptly as a
+// cancel (told as such, not as an error), its worker and files are gone, the
+// gallery holds nothing, and the next Apply publishes.
+TEST_F(SlowGalleryTest, PanelCancelEndsThePublicationAndTheNextOneWorks)
+{
+    DialogCloser dialogs;
+    PublishToGalleryFlyout panel(Scene());
+    panel.SetSignInStep([] { return true; });
+    QSignalSpy started(&panel, &PublishToGalleryFlyout::PublishInitiated);
+    QSignalSpy ended(&panel, &PublishToGalleryFlyout::PublishCompleted);
+    panel.show();
+    panel.SetCoverPicture(Picture(QStringLiteral("view.png")));
+    TitleEdit(panel)->setText(QStringLiteral("Cancelled grid"));
+    panel.OnApplyChanges();
+    ASSERT_TRUE(SpinUntil([&] { return started.size() == 1; }));
+    // Packing the small grid is quick; the first upload is then held by the server.
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 800)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(ended.isEmpty());
+    clock.restart();
+    panel.CancelPublication();
+    ASSERT_TRUE(SpinUntil([&] { return ended.size() == 1; }));
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_FALSE(ended.at(0).at(0).toBool());
+    EXPECT_TRUE(panel.LastResult().cancelled);
+    EXPECT_TRUE(panel.LastResult().error.isEmpty());
+    EXPECT_FALSE(panel.IsPublishing()) << "the worker has ended";
+    ASSERT_TRUE(SpinUntil([&] { return !dialogs.seen.isEmpty(); }));
+    EXPECT_TRUE(dialogs.seen.first().startsWith(QStringLiteral("Publication cancelled.")))
+        << dialogs.seen.first().toStdString();
+    EXPECT_TRUE(LeftInTemporary().isEmpty()) << LeftInTemporary().join(QLatin1Char(' ')).toStdString();
+    {
+        Gallery gallery;
+        EXPECT_TRUE(gallery.GetExistingProjects().isEmpty());
+    }
+
+    dialogs.seen.clear();
+    panel.OnApplyChanges();
+    ASSERT_TRUE(SpinUntil([&] { return ended.size() == 2; }));
+    EXPECT_TRUE(ended.at(1).at(0).toBool()) << panel.LastResult().details.toStdString();
+    EXPECT_FALSE(panel.LastResult().cancelled);
+    Gallery gallery;
+    const QList<Gallery::ProjectLink> projects = gallery.GetExistingProjects();
+    ASSERT_EQ(projects.size(), 1);
+    EXPECT_EQ(projects[0].info.title, QStringLiteral("Cancelled grid"));
 }
 
 } // namespace

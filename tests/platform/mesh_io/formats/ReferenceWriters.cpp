@@ -77,7 +77,7 @@ std::string header(const ModelData& in, size_t vertices, size_t faces, const Wri
 {
     std::string out = "ply\nformat ";
     out += options.binary ? "binary_little_endian 1.0\n" : "ascii 1.0\n";
-    out += frameStatement(in, options.yUp, "comment ");
+    out += frameStatement(in, options, "comment ");
     out += "element vertex " + std::to_string(vertices) + "\nproperty float x\nproperty float y\nproperty float z\n";
     if (in.hasNormals)
         out += "property float nx\nproperty float ny\nproperty float nz\n";
@@ -276,7 +276,7 @@ std::string referenceObj(const ModelData& in, const WriteOptions& options, const
     const QvmTriMesh& mesh = in.mesh;
     std::string out;
     out.reserve(mesh.n_vertices() * 40 + mesh.n_faces() * (in.hasUVs ? 60 : 30));
-    out += frameStatement(in, options.yUp, "# ");
+    out += frameStatement(in, options, "# ");
     if (!mtlName.empty())
         out += "mtllib " + mtlName + "\n";
     // Alpha goes out as a fourth colour value only when some vertex needs it.

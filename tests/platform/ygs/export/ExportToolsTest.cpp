@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -437,6 +438,72 @@ TEST_F(ExportTools, CompositeExportsTheDecimatedCopyAndLeavesTheSceneAlone)
     EXPECT_FALSE(scene->isDirty());
     EXPECT_NEAR(double(readBack(path("decimated.obj")).mesh.n_faces()), faces / 2.0, 0.01 * faces / 2.0);
 }
+
+struct InPlaceCase {
+    const char* name;
+    const char* file;
+    bool inComposite;
+    bool yUp;
+};
+
+class ExportInPlace : public ExportTools, public ::testing::WithParamInterface<InPlaceCase> {
+protected:
+    static QByteArray bytesOf(const std::wstring& file)
+    {
+        QFile f(QString::fromStdWString(file));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    }
+};
+
+// A model exported as it stands is read in place rather than copied; the file
+// must be the one a copy of it would give: the scene's UCS stated (not the
+// one the model's data holds), its texture coordinates and unit kept.
+TEST_P(ExportInPlace, WritesWhatACopyOfTheModelWould)
+{
+    ModelData sphere = TestMeshes::uvSphere(10.0f, 16, 8);
+    sphere.unit = Ostrel::Veridane::Common::UT_Inch;
+    auto scene = sceneWith(std::move(sphere));
+    scene->setUCS({1, 0, 0}, {0, 0, 1});
+    auto* model = dynamic_cast<QvmModel*>(scene->getMainModel());
+    ASSERT_NE(model, nullptr);
+    std::shared_ptr<ModelData> copy = model->snapshot();
+    copy->ucsUp = scene->getUCSUp();
+    copy->ucsFront = scene->getUCSFront();
+    Mavix::IO::Formats::WriteOptions options;
+    options.yUp = GetParam().yUp;
+    options.unit = copy->unit;
+    // The same name in two folders: an OBJ names its material library after itself.
+    const std::string name = std::string("model.") + GetParam().file;
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("copy")));
+    const std::wstring expected = path(("copy/" + name).c_str());
+    std::string error;
+    ASSERT_TRUE(Mavix::IO::Formats::writeMesh(*copy, expected, options, error)) << error;
+
+    const std::wstring target = path(name.c_str());
+    IExportTool* exporter = m_tools->createMeshExportTool(scene.get());
+    exporter->setYUp(GetParam().yUp);
+    exporter->setOutput(target, L"", L"");
+    std::unique_ptr<ITool> run;
+    std::unique_ptr<ICompositeTool> composite;
+    if (GetParam().inComposite) {
+        composite.reset(m_tools->createCompositeTool(scene.get(), 0));
+        composite->addTool(exporter);
+        ASSERT_EQ(composite->Execute(), eOpSuccess);
+    } else {
+        run.reset(exporter);
+        ASSERT_EQ(exporter->Execute(), eOpSuccess);
+    }
+    EXPECT_EQ(bytesOf(target), bytesOf(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ExportInPlace,
+                         ::testing::Values(InPlaceCase{"Ply", "ply", false, false},
+                                           InPlaceCase{"PlyInComposite", "ply", true, false},
+                                           InPlaceCase{"ObjYUp", "obj", false, true},
+                                           InPlaceCase{"ObjInComposite", "obj", true, false},
+                                           InPlaceCase{"Stl", "stl", true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ExportTools, DecimationOutsideACompositeEditsTheScene)
 {

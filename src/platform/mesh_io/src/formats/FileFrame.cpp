@@ -123,13 +123,15 @@ void readObjLeadingComments(std::string_view head, Statement& statement)
 
 } // namespace
 
-std::string frameStatement(const ModelData& in, bool yUp, const char* lead)
+std::string frameStatement(const ModelData& in, const WriteOptions& options, const char* lead)
 {
-    if (!isFrame(in.ucsUp, in.ucsFront))
+    const Vec& up = options.ucsGiven ? options.ucsUp : in.ucsUp;
+    const Vec& front = options.ucsGiven ? options.ucsFront : in.ucsFront;
+    if (!isFrame(up, front))
         return std::string();
     std::string out;
-    appendLine(out, lead, kUpKey, exported(in.ucsUp, yUp));
-    appendLine(out, lead, kFrontKey, exported(in.ucsFront, yUp));
+    appendLine(out, lead, kUpKey, exported(up, options.yUp));
+    appendLine(out, lead, kFrontKey, exported(front, options.yUp));
     return out;
 }
 

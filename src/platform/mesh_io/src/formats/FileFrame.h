@@ -1,5 +1,6 @@
 #pragma once
 
+#include <Mavix/IO/Formats.h>
 #include <Mavix/IO/ModelData.h>
 
 #include <string>
@@ -10,6 +11,7 @@ namespace Mavix::IO::Formats {
 // begun with `lead` ("comment " or "# "): the UCS up and front in the file's
 // coordinates (turned with the geometry when yUp is set), so that the file
 // reads back in the frame it was written in. Empty for a UCS that is no frame.
-std::string frameStatement(const ModelData& in, bool yUp, const char* lead);
+// The UCS is the options' when they give one, else the model's.
+std::string frameStatement(const ModelData& in, const WriteOptions& options, const char* lead);
 
 } // namespace Mavix::IO::Formats

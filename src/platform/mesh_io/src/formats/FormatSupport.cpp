@@ -1,6 +1,7 @@
 #include "formats/FormatSupport.h"
 
 #include "formats/MeshTriangles.h"
+#include "formats/SectionWriter.h"
 
 #include <Mavix/Core/Kernel.h>
 
@@ -92,8 +93,9 @@ bool readWholeFile(const std::wstring& path, std::string& bytes, std::string& er
 
 namespace {
 
-// Large enough that a write call costs little; one such buffer serves a whole file.
-constexpr size_t kRecordBlockBytes = size_t(4) << 20;
+// Large enough that a write call costs little, small enough that the first
+// piece is soon there to be written.
+constexpr size_t kRecordPieceBytes = size_t(1) << 20;
 
 bool writeAll(QSaveFile& file, const char* data, size_t size)
 {
@@ -133,35 +135,19 @@ bool writeSpans(const std::wstring& path, const std::vector<std::string_view>& s
 bool writeRecordsAtomically(const std::wstring& path, const std::string& head,
                             const std::vector<RecordSection>& sections, std::string& error)
 {
-    QSaveFile file(QString::fromStdWString(path));
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = utf8Path(path) + ": cannot create the file: " + file.errorString().toStdString();
-        return false;
-    }
-    bool written = writeAll(file, head.data(), head.size());
-    std::vector<char> block;
+    std::vector<FileSection> pieces;
     for (const RecordSection& section : sections) {
-        const size_t perBlock = std::max<size_t>(kRecordBlockBytes / std::max<size_t>(section.bytes, 1), 1);
-        block.resize(std::min(section.count, perBlock) * section.bytes);
-        for (size_t begin = 0; written && begin < section.count; begin += perBlock) {
-            const size_t end = std::min(section.count, begin + perBlock);
-            char* const base = block.data();
-            ForEachSlice(end - begin, [&](size_t from, size_t to) {
-                section.fill(base + from * section.bytes, begin + from, begin + to);
-            });
-            written = writeAll(file, base, (end - begin) * section.bytes);
-        }
+        const size_t bytes = std::max<size_t>(section.bytes, 1);
+        pieces.push_back({section.count, std::max<size_t>(kRecordPieceBytes / bytes, 1),
+                          [&section, bytes](std::string& buffer, size_t begin, size_t end) {
+                              const size_t size = (end - begin) * bytes;
+                              if (buffer.size() < size)
+                                  buffer.resize(size);
+                              section.fill(buffer.data(), begin, end);
+                              return size;
+                          }});
     }
-    if (!written) {
-        error = utf8Path(path) + ": writing failed: " + file.errorString().toStdString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        error = utf8Path(path) + ": cannot replace the file: " + file.errorString().toStdString();
-        return false;
-    }
-    return true;
+    return writeSectionsAtomically(path, head, pieces, error);
 }
 
 bool writeFileAtomically(const std::wstring& path, const char* data, size_t size, std::string& error)

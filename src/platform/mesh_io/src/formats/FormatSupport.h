@@ -41,9 +41,9 @@ struct RecordSection {
     size_t bytes;
     std::function<void(char* at, size_t begin, size_t end)> fill;
 };
-// The same for a file of `head` and the sections' records: filled a block at
-// a time into one buffer that is used again, so the file never sits whole
-// in memory and fresh pages are not faulted in for it.
+// The same for a file of `head` and the sections' records, filled a piece at
+// a time on several threads while earlier pieces are written
+// (writeSectionsAtomically), so the file never sits whole in memory.
 bool writeRecordsAtomically(const std::wstring& path, const std::string& head,
                             const std::vector<RecordSection>& sections, std::string& error);
 inline bool writeFileAtomically(const std::wstring& path, const std::string& data, std::string& error)

@@ -4,14 +4,14 @@
 #include "formats/FileUnit.h"
 #include "formats/FormatSupport.h"
 #include "formats/MeshTriangles.h"
+#include "formats/SectionWriter.h"
 #include "formats/SplitMesh.h"
 
 #include <QString>
 
 #include <algorithm>
-#include <functional>
-#include <mutex>
-#include <utility>
+#include <charconv>
+#include <cstring>
 
 namespace Mavix::IO::Formats {
 
@@ -89,103 +89,157 @@ bool mergeIntoQuad(const ObjCorner* a, const ObjCorner* b, ObjCorner* quad)
     return false;
 }
 
-// The text of [0, count) in slices formatted on several threads, kept in order.
-std::vector<std::string> formatSlices(size_t count, size_t bytesPerItem,
-                                      const std::function<void(std::string& out, size_t begin, size_t end)>& body)
-{
-    std::vector<std::pair<size_t, size_t>> ranges;
-    std::mutex mutex;
-    std::vector<std::pair<size_t, std::string>> texts;
-    ForEachSlice(count, [&](size_t begin, size_t end) {
-        std::string out;
-        out.reserve((end - begin) * bytesPerItem);
-        body(out, begin, end);
-        std::lock_guard<std::mutex> lock(mutex);
-        texts.emplace_back(begin, std::move(out));
-    });
-    std::sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<std::string> pieces;
-    pieces.reserve(texts.size());
-    for (auto& text : texts)
-        pieces.push_back(std::move(text.second));
-    return pieces;
-}
+// Items per piece of the file: some hundred kilobytes of text.
+constexpr size_t kVerticesPerPiece = 16384;
+constexpr size_t kFacesPerPiece = 32768;
+// Room enough for one line of up to four numbers, and for a face's line with
+// the material line that may go before it.
+constexpr size_t kLongestNumberLine = 4 + 4 * 24;
+constexpr size_t kLongestFaceLines = 64 + 3 * 3 * 24;
 
-void appendAll(std::vector<std::string>& to, std::vector<std::string>&& from)
-{
-    for (std::string& piece : from)
-        to.push_back(std::move(piece));
-}
+// Text laid straight into a piece's buffer: room for a line is made once, so
+// a number costs its digits and nothing else. The buffer's size only grows.
+class TextCursor {
+public:
+    explicit TextCursor(std::string& buffer) : m_buffer(buffer) {}
+
+    void makeRoom(size_t bytes)
+    {
+        if (m_buffer.size() < m_length + bytes)
+            m_buffer.resize(std::max(m_length + bytes, 2 * m_buffer.size()));
+    }
+    void put(char c) { m_buffer[m_length++] = c; }
+    void put(const char* text, size_t size)
+    {
+        std::memcpy(&m_buffer[m_length], text, size);
+        m_length += size;
+    }
+    // Each number after a space, in its shortest text that reads back the same.
+    void numbers(const float* values, int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            put(' ');
+            place(values[i]);
+        }
+    }
+    void number(int64_t value) { place(value); }
+    size_t length() const { return m_length; }
+
+private:
+    template<typename T>
+    void place(T value)
+    {
+        char* const at = &m_buffer[m_length];
+        m_length = size_t(std::to_chars(at, m_buffer.data() + m_buffer.size(), value).ptr - m_buffer.data());
+    }
+
+    std::string& m_buffer;
+    size_t m_length = 0;
+};
 
 } // namespace
 
 ObjWriter::ObjWriter(const WriteOptions& options) : m_options(options) {}
 
-std::vector<std::string> ObjWriter::objText(const ModelData& in, const std::string& mtlName) const
+std::vector<FileSection> ObjWriter::objSections(const ModelData& in, const std::string& mtlName, const LiveFaces& faces,
+                                                std::string& head) const
 {
-    if (m_options.quadFaces > 0)
-        return {pairedObjText(in, mtlName)};
     const QvmTriMesh& mesh = in.mesh;
-    std::vector<std::string> pieces(1, frameStatement(in, m_options.yUp, "# ") + unitStatement(m_options, "# "));
+    head = frameStatement(in, m_options, "# ") + unitStatement(m_options, "# ");
     if (!mtlName.empty())
-        pieces.front() += "mtllib " + mtlName + "\n";
+        head += "mtllib " + mtlName + "\n";
     bool alpha = false;
     if (in.hasColors)
         for (const OpenMesh::VertexHandle v : mesh.vertices())
             alpha = alpha || mesh.color(v)[3] != 255;
     const bool yUp = m_options.yUp;
-    appendAll(pieces,
-              formatSlices(mesh.n_vertices(), in.hasColors ? 64 : 36, [&](std::string& out, size_t b, size_t e) {
-                  for (size_t i = b; i < e; ++i) {
-                      const OpenMesh::VertexHandle v{int(i)};
-                      const OpenMesh::Vec3f p = exportedVector(mesh.point(v), yUp);
-                      appendVector(out, "v", p.data(), 3);
-                      if (in.hasColors) {
-                          const OpenMesh::Vec4uc& c = mesh.color(v);
-                          const float rgba[4] = {c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, c[3] / 255.0f};
-                          appendVector(out, "", rgba, alpha ? 4 : 3);
-                      }
-                      out += '\n';
-                  }
-              }));
+    const bool colors = in.hasColors;
+    std::vector<FileSection> sections;
+    sections.push_back(
+        {mesh.n_vertices(), kVerticesPerPiece, [&mesh, yUp, colors, alpha](std::string& buffer, size_t b, size_t e) {
+             TextCursor text(buffer);
+             for (size_t i = b; i < e; ++i) {
+                 text.makeRoom(kLongestNumberLine);
+                 const OpenMesh::VertexHandle v{int(i)};
+                 const OpenMesh::Vec3f p = exportedVector(mesh.point(v), yUp);
+                 text.put("v", 1);
+                 text.numbers(p.data(), 3);
+                 if (colors) {
+                     const OpenMesh::Vec4uc& c = mesh.color(v);
+                     const float rgba[4] = {c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, c[3] / 255.0f};
+                     text.numbers(rgba, alpha ? 4 : 3);
+                 }
+                 text.put('\n');
+             }
+             return text.length();
+         }});
     if (in.hasNormals)
-        appendAll(pieces, formatSlices(mesh.n_vertices(), 36, [&](std::string& out, size_t b, size_t e) {
-                      for (size_t i = b; i < e; ++i) {
-                          const OpenMesh::Vec3f n = exportedVector(mesh.normal(OpenMesh::VertexHandle(int(i))), yUp);
-                          appendVector(out, "vn", n.data(), 3);
-                          out += '\n';
-                      }
-                  }));
-    const LiveFaces faces(mesh);
+        sections.push_back(
+            {mesh.n_vertices(), kVerticesPerPiece, [&mesh, yUp](std::string& buffer, size_t b, size_t e) {
+                 TextCursor text(buffer);
+                 for (size_t i = b; i < e; ++i) {
+                     text.makeRoom(kLongestNumberLine);
+                     const OpenMesh::Vec3f n = exportedVector(mesh.normal(OpenMesh::VertexHandle(int(i))), yUp);
+                     text.put("vn", 2);
+                     text.numbers(n.data(), 3);
+                     text.put('\n');
+                 }
+                 return text.length();
+             }});
     if (in.hasUVs)
-        appendAll(pieces, formatSlices(faces.size(), 72, [&](std::string& out, size_t b, size_t e) {
-                      for (size_t t = b; t < e; ++t)
-                          for (const OpenMesh::HalfedgeHandle h : mesh.fh_range(faces[t])) {
-                              appendVector(out, "vt", mesh.texcoord2D(h).data(), 2);
-                              out += '\n';
-                          }
-                  }));
-    const auto textureOf = [&](size_t t) {
-        int texture = mtlName.empty() ? -1 : mesh.texture_index(faces[t]);
-        return texture >= int(in.textures.size()) ? -1 : texture;
-    };
-    appendAll(pieces, formatSlices(faces.size(), in.hasUVs ? 48 : 24, [&](std::string& out, size_t b, size_t e) {
-                  FaceWriter writer(out, in.hasUVs, in.hasNormals);
-                  // A slice goes on from the material its previous face left set.
-                  int currentTexture = b == 0 ? -2 : textureOf(b - 1);
-                  for (size_t t = b; t < e; ++t) {
-                      const int texture = textureOf(t);
-                      if (!mtlName.empty() && texture != currentTexture) {
-                          out += "usemtl " + materialName(texture) + "\n";
-                          currentTexture = texture;
-                      }
-                      const std::array<int, 3> vertices = triangleVertices(mesh, faces[t]);
-                      const int uv = int(3 * t);
-                      const ObjCorner corners[3] = {{vertices[0], uv}, {vertices[1], uv + 1}, {vertices[2], uv + 2}};
-                      writer.write(corners, 3);
-                  }
-              }));
-    return pieces;
+        sections.push_back({faces.size(), kFacesPerPiece, [&mesh, &faces](std::string& buffer, size_t b, size_t e) {
+                                TextCursor text(buffer);
+                                for (size_t t = b; t < e; ++t)
+                                    for (const OpenMesh::HalfedgeHandle h : mesh.fh_range(faces[t])) {
+                                        text.makeRoom(kLongestNumberLine);
+                                        text.put("vt", 2);
+                                        text.numbers(mesh.texcoord2D(h).data(), 2);
+                                        text.put('\n');
+                                    }
+                                return text.length();
+                            }});
+    const bool withMaterials = !mtlName.empty();
+    const size_t textureCount = in.textures.size();
+    const bool uvs = in.hasUVs, normals = in.hasNormals;
+    sections.push_back(
+        {faces.size(), kFacesPerPiece,
+         [&mesh, &faces, withMaterials, textureCount, uvs, normals](std::string& buffer, size_t b, size_t e) {
+             const auto textureOf = [&](size_t t) {
+                 const int texture = withMaterials ? mesh.texture_index(faces[t]) : -1;
+                 return texture >= int(textureCount) ? -1 : texture;
+             };
+             TextCursor text(buffer);
+             // A piece goes on from the material its previous face left set.
+             int currentTexture = b == 0 ? -2 : textureOf(b - 1);
+             for (size_t t = b; t < e; ++t) {
+                 text.makeRoom(kLongestFaceLines);
+                 const int texture = textureOf(t);
+                 if (withMaterials && texture != currentTexture) {
+                     const std::string line = "usemtl " + materialName(texture) + "\n";
+                     text.put(line.data(), line.size());
+                     currentTexture = texture;
+                 }
+                 const std::array<int, 3> vertices = triangleVertices(mesh, faces[t]);
+                 const int64_t uv = int64_t(3 * t);
+                 text.put('f');
+                 for (size_t c = 0; c < 3; ++c) {
+                     text.put(' ');
+                     text.number(int64_t(vertices[c]) + 1);
+                     if (uvs || normals) {
+                         text.put('/');
+                         if (uvs)
+                             text.number(uv + int64_t(c) + 1);
+                         if (normals) {
+                             text.put('/');
+                             text.number(int64_t(vertices[c]) + 1);
+                         }
+                     }
+                 }
+                 text.put('\n');
+             }
+             return text.length();
+         }});
+    return sections;
 }
 
 // The quad-mesh tool's output: the first triangles pair up, so every face
@@ -195,7 +249,7 @@ std::string ObjWriter::pairedObjText(const ModelData& in, const std::string& mtl
     const QvmTriMesh& mesh = in.mesh;
     std::string out;
     out.reserve(mesh.n_vertices() * 40 + mesh.n_faces() * (in.hasUVs ? 60 : 30));
-    out += frameStatement(in, m_options.yUp, "# ");
+    out += frameStatement(in, m_options, "# ");
     out += unitStatement(m_options, "# ");
     if (!mtlName.empty())
         out += "mtllib " + mtlName + "\n";
@@ -304,7 +358,6 @@ bool ObjWriter::write(const ModelData& in, const std::wstring& path, std::string
         }
     }
     const std::string mtlName = withMaterials ? utf8Path(baseNameOf(path)) + ".mtl" : std::string();
-    const std::vector<std::string> obj = objText(in, mtlName);
     // The textures and the library go first, so that the OBJ never points at
     // files that are not there yet.
     const std::wstring folder = folderOf(path);
@@ -317,7 +370,13 @@ bool ObjWriter::write(const ModelData& in, const std::wstring& path, std::string
         && !writeFileAtomically(joinPath(folder, QString::fromStdString(mtlName).toStdWString()), mtlText(textureFiles),
                                 error))
         return false;
-    return writeFileAtomically(path, obj, error);
+    if (m_options.quadFaces > 0)
+        return writeFileAtomically(path, pairedObjText(in, mtlName), error);
+    // The text is made in pieces on several threads while the ones before are written.
+    const LiveFaces faces(in.mesh);
+    std::string head;
+    const std::vector<FileSection> sections = objSections(in, mtlName, faces, head);
+    return writeSectionsAtomically(path, head, sections, error);
 }
 
 } // namespace Mavix::IO::Formats

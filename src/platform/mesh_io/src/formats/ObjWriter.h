@@ -1,5 +1,8 @@
 #pragma once
 
+#include "formats/MeshTriangles.h"
+#include "formats/SectionWriter.h"
+
 #include <Mavix/IO/Formats.h>
 
 #include <string>
@@ -17,8 +20,10 @@ public:
     bool write(const ModelData& in, const std::wstring& path, std::string& error) const;
 
 private:
-    // The OBJ's text in pieces, to be written one after the other.
-    std::vector<std::string> objText(const ModelData& in, const std::string& mtlName) const;
+    // The OBJ's text after `head` as sections of pieces, to be written one
+    // after the other; they refer to `in` and `faces`.
+    std::vector<FileSection> objSections(const ModelData& in, const std::string& mtlName, const LiveFaces& faces,
+                                         std::string& head) const;
     std::string pairedObjText(const ModelData& in, const std::string& mtlName) const;
     std::string mtlText(const std::vector<std::string>& textureFiles) const;
 

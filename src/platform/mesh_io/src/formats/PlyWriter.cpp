@@ -75,7 +75,7 @@ std::string header(const ModelData& in, size_t vertices, size_t faces, const Wri
 {
     std::string out = "ply\nformat ";
     out += options.binary ? "binary_little_endian 1.0\n" : "ascii 1.0\n";
-    out += frameStatement(in, options.yUp, "comment ");
+    out += frameStatement(in, options, "comment ");
     out += unitStatement(options, "comment ");
     out += "element vertex " + std::to_string(vertices) + "\nproperty float x\nproperty float y\nproperty float z\n";
     if (in.hasNormals)

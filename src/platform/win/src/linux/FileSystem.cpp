@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -126,6 +127,13 @@ bool FlushFileSystemWrites()
 {
     ::sync();
     return true;
+}
+
+bool StartWritingBack(int handle, std::uint64_t offset, std::uint64_t length)
+{
+    if (handle < 0 || length == 0)
+        return false;
+    return sync_file_range(handle, off64_t(offset), off64_t(length), SYNC_FILE_RANGE_WRITE) == 0;
 }
 
 } // namespace Kvl::Platform

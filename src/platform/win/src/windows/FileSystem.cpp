@@ -40,4 +40,11 @@ bool FlushFileSystemWrites()
     return false;
 }
 
+// Windows writes dirty pages back on its own schedule; FlushFileBuffers
+// would wait, which is what this request must not do.
+bool StartWritingBack(int, std::uint64_t, std::uint64_t)
+{
+    return false;
+}
+
 } // namespace Kvl::Platform

@@ -533,6 +533,14 @@ std::shared_ptr<IO::ModelData> QvmModel::snapshot() const
     return copy;
 }
 
+void QvmModel::readInPlace(const InPlaceReader& read) const
+{
+    const Objects::Matrix4<double> transform = ToMatrix4d(worldMatrix());
+    const UnitType unit = getUnit();
+    std::shared_lock<std::shared_mutex> lock(d->holder->mutex);
+    read(*d->holder->data, transform, unit);
+}
+
 void QvmModel::replaceData(std::shared_ptr<IO::ModelData> data)
 {
     if (!data)

@@ -2,6 +2,10 @@
 
 #include "YgsLog.h"
 
+#include <Hwx/Objects/AutoPtr.h>
+#include <Mavix/Graphics/QvmModel.h>
+#include <Mavix/Graphics/QvmScene.h>
+
 namespace Mavix::Graphics {
 
 CompositeTool::CompositeTool(QvmScene* scene) : ToolBase(EQvmToolKind::Composite, scene) {}
@@ -35,8 +39,10 @@ int32_t CompositeTool::onStart()
         }
     }
     // Nested in another composite, this one works on its parent's copy.
-    std::shared_ptr<IO::ModelData> copy = insideComposite() ? workingData() : SnapshotMainModel(scene());
-    if (!copy) {
+    // Otherwise the copy is made when a sub-tool first asks for it: tools
+    // that only read, such as an export, then read the model in place.
+    std::shared_ptr<IO::ModelData> copy = insideComposite() ? workingData() : nullptr;
+    if (insideComposite() ? !copy : !hasMainModel()) {
         YgsLog(Core::eLogError, L"composite tool: the scene has no main model");
         return eOpInvalidInput;
     }
@@ -50,6 +56,14 @@ int32_t CompositeTool::onStart()
         user->mayConsumeWorkingCopy(lastMayConsume && tool == m_tools.back());
     }
     return eOpSuccess;
+}
+
+bool CompositeTool::hasMainModel() const
+{
+    if (scene() == nullptr)
+        return false;
+    Hwx::Objects::AutoPtr<Hwx::Graphics::QVMRenderNode> node = scene()->getMainModelInternal();
+    return dynamic_cast<QvmModel*>(node.get()) != nullptr;
 }
 
 int32_t CompositeTool::doWork()

@@ -11,7 +11,7 @@
 namespace Mavix::Graphics {
 
 // Runs its sub-tools in the order added on one copy of the main model, made
-// when the composite starts; the scene is never changed. The first failing
+// when the first of them asks for it; the scene is never changed. The first failing
 // status stops the run and is returned.
 class CompositeTool final : public ToolBase<ICompositeTool> {
 public:
@@ -28,6 +28,7 @@ protected:
 
 private:
     std::vector<std::unique_ptr<ITool>> takeSnapshotOfTools() const;
+    bool hasMainModel() const;
 
     mutable std::mutex m_mutex;
     std::vector<std::unique_ptr<ITool>> m_tools;

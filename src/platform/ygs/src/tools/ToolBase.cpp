@@ -34,6 +34,7 @@ public:
     std::shared_ptr<std::shared_ptr<IO::ModelData>> compositeSlot;
     std::shared_ptr<IO::ModelData> ownCopy;
     bool mayConsume = false;
+    bool consumed = false; // this last sub-tool took the composite's copy over
 
     // Runs one hook; nothing thrown escapes.
     int32_t guarded(const std::function<int32_t()>& hook, const char* step)
@@ -236,6 +237,7 @@ void ToolRunner::useWorkingCopy(std::shared_ptr<std::shared_ptr<IO::ModelData>> 
 {
     std::lock_guard<std::mutex> lock(d->mutex);
     d->compositeSlot = std::move(slot);
+    d->consumed = false;
 }
 
 bool ToolRunner::insideComposite() const
@@ -247,8 +249,12 @@ bool ToolRunner::insideComposite() const
 std::shared_ptr<IO::ModelData> ToolRunner::workingData()
 {
     std::lock_guard<std::mutex> lock(d->mutex);
-    if (d->compositeSlot)
+    if (d->compositeSlot) {
+        // The composite's copy is made for the first sub-tool that asks.
+        if (!*d->compositeSlot && !d->consumed)
+            *d->compositeSlot = SnapshotMainModel(d->scene.get());
         return *d->compositeSlot;
+    }
     if (!d->ownCopy)
         d->ownCopy = SnapshotMainModel(d->scene.get());
     return d->ownCopy;
@@ -273,6 +279,7 @@ std::shared_ptr<IO::ModelData> ToolRunner::ownWorkingData()
     }
     if (d->mayConsume) {
         d->compositeSlot->reset();
+        d->consumed = true;
         return data;
     }
     return std::make_shared<IO::ModelData>(*data);
@@ -295,6 +302,31 @@ void ToolRunner::commitWorkingData(std::shared_ptr<IO::ModelData> edited)
     Hwx::Objects::AutoPtr<Hwx::Graphics::QVMRenderNode> node = d->scene->getMainModelInternal();
     if (auto* model = dynamic_cast<QvmModel*>(node.get()))
         model->replaceData(std::move(edited));
+}
+
+bool ToolRunner::readSourceInPlace(const SourceReader& read)
+{
+    {
+        std::lock_guard<std::mutex> lock(d->mutex);
+        if (d->consumed || (d->compositeSlot ? bool(*d->compositeSlot) : bool(d->ownCopy)))
+            return false;
+    }
+    if (!d->scene)
+        return false;
+    Hwx::Objects::AutoPtr<Hwx::Graphics::QVMRenderNode> node = d->scene->getMainModelInternal();
+    auto* model = dynamic_cast<QvmModel*>(node.get());
+    if (model == nullptr)
+        return false;
+    Placement placement;
+    placement.ucsUp = d->scene->getUCSUp();
+    placement.ucsFront = d->scene->getUCSFront();
+    model->readInPlace([&](const IO::ModelData& source, const Objects::Matrix4<double>& transform,
+                           Ostrel::Veridane::Common::UnitType unit) {
+        placement.transform = transform;
+        placement.unit = unit;
+        read(source, placement);
+    });
+    return true;
 }
 
 std::shared_ptr<IO::ModelData> SnapshotMainModel(QvmScene* scene)

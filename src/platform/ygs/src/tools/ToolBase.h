@@ -37,14 +37,18 @@
 //
 // Model data ("working copy"):
 //  - workingData() is the data a mesh tool reads. Inside a composite tool it is
-//    the composite's copy of the main model, made when the composite starts
-//    and shared by all of its sub-tools in turn; exports therefore never
-//    change the scene. Outside a composite it is a copy of the scene's main
+//    the composite's copy of the main model, made when the first sub-tool
+//    asks for it and shared by all of its sub-tools in turn; exports therefore
+//    never change the scene. Outside a composite it is a copy of the scene's main
 //    model, taken under the model's read lock on first use in a run.
 //    Either way the copy carries the model's current placement: `transform`
 //    is the world matrix (model to world, column vectors), `unit`,
 //    `surveyPoints`, and `ucsUp`/`ucsFront` are the scene's UCS.
 //    Null when the scene has no main model: return eOpInvalidInput then.
+//  - readSourceInPlace(read) spares a tool that only reads the copy: while no
+//    copy has been made (outside a composite, or in one whose sub-tools have
+//    asked for none yet) it calls read with the scene's main model as it
+//    stands, under the model's read lock, and that placement; false otherwise.
 //  - commitWorkingData(edited) hands an edited copy back. Inside a composite it
 //    becomes the copy the following sub-tools see (a decimation before an
 //    export). Outside it is swapped into the scene's main model under the
@@ -121,6 +125,15 @@ public:
     // this tool is its last user, otherwise a copy of it. Null without data.
     std::shared_ptr<IO::ModelData> ownWorkingData();
     void commitWorkingData(std::shared_ptr<IO::ModelData> edited);
+    // What a snapshot would carry besides the model's own data.
+    struct Placement {
+        Objects::Matrix4<double> transform;
+        Ostrel::Veridane::Common::UnitType unit = Ostrel::Veridane::Common::UT_Millimeter;
+        Objects::Vector3<float> ucsUp;
+        Objects::Vector3<float> ucsFront;
+    };
+    using SourceReader = std::function<void(const IO::ModelData& source, const Placement& placement)>;
+    bool readSourceInPlace(const SourceReader& read);
 
 private:
     std::unique_ptr<ToolRunnerPrivate> d;
@@ -169,6 +182,7 @@ protected:
     std::shared_ptr<IO::ModelData> workingData() { return m_runner.workingData(); }
     std::shared_ptr<IO::ModelData> ownWorkingData() { return m_runner.ownWorkingData(); }
     void commitWorkingData(std::shared_ptr<IO::ModelData> edited) { m_runner.commitWorkingData(std::move(edited)); }
+    bool readSourceInPlace(const ToolRunner::SourceReader& read) { return m_runner.readSourceInPlace(read); }
     void reportProgress(int percent) { m_runner.reportProgress(percent); }
     void waitForIdle() { m_runner.waitForIdle(); }
 

@@ -50,6 +50,11 @@ struct WriteOptions {
     // millimetres and its unit scale says so; packages keep millimetres and
     // the model's own unit.
     Ostrel::Veridane::Common::UnitType unit = Ostrel::Veridane::Common::UT_Millimeter;
+    // OBJ and PLY: the UCS the file states when it is not the model's own: a
+    // model written in place from a scene, whose UCS is the scene's.
+    bool ucsGiven = false;
+    Objects::Vector3<float> ucsUp{0, 0, 1};
+    Objects::Vector3<float> ucsFront{0, -1, 0};
 };
 
 // Which way is up in a file's coordinates, and which side of the model faces

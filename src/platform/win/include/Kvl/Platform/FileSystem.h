@@ -36,4 +36,11 @@ KVL_PLATFORM_WIN_EXPORT bool LimitWrittenFileSize(std::uint64_t bytes);
 // writes made before it. False when the system offers no such call.
 KVL_PLATFORM_WIN_EXPORT bool FlushFileSystemWrites();
 
+// Asks the system to start putting bytes [offset, offset + length) of the open
+// file `handle` (a descriptor as QFileDevice::handle gives it) on the disk now,
+// without waiting, so that the sync that ends a long write has less left to
+// do. False when the system offers no such request or refuses it; nothing
+// is lost then, the sync still writes everything.
+KVL_PLATFORM_WIN_EXPORT bool StartWritingBack(int handle, std::uint64_t offset, std::uint64_t length);
+
 } // namespace Kvl::Platform

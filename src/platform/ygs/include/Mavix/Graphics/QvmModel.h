@@ -81,6 +81,13 @@ public:
     // A deep copy of the model's data taken under the read lock, with the
     // current world matrix in `transform`, the current unit and survey points.
     std::shared_ptr<IO::ModelData> snapshot() const;
+    // Calls read with the model's data as it stands, under the read lock, and
+    // the world matrix and unit a snapshot would carry instead of the data's
+    // own: for a reader that changes nothing and keeps nothing after the call,
+    // which then needs no copy of millions of faces.
+    using InPlaceReader = std::function<void(const IO::ModelData& data, const Objects::Matrix4<double>& transform,
+                                             Ostrel::Veridane::Common::UnitType unit)>;
+    void readInPlace(const InPlaceReader& read) const;
     // Swaps new geometry in under the write lock; placement stays. Broadcasts
     // sceneToBeModified before and modelModified after to the model's scenes,
     // and marks them dirty.

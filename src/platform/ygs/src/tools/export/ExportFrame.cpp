@@ -88,15 +88,11 @@ Mat4d modelToTarget(const IO::ModelData& data, int coordSysType, const Mat4d& wo
     return coordSysType == 1 ? worldToUcs * data.transform : data.transform;
 }
 
-namespace {
-
 bool isIdentity(const Mat4d& matrix)
 {
     const Mat4d identity;
     return std::equal(matrix.data(), matrix.data() + 16, identity.data());
 }
-
-} // namespace
 
 void bake(IO::ModelData& data, const Mat4d& matrix, bool targetIsUCS)
 {

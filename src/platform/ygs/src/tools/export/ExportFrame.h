@@ -18,6 +18,9 @@ Objects::Matrix4<double> worldToUCS(const IO::ModelData& data);
 Objects::Matrix4<double> modelToTarget(const IO::ModelData& data, int coordSysType,
                                        const Objects::Matrix4<double>& worldToUcs);
 
+// Whether the matrix moves nothing: exactly the identity.
+bool isIdentity(const Objects::Matrix4<double>& matrix);
+
 // Applies the matrix to points, normals and survey points and leaves the
 // transform at identity. In the UCS frame the UCS vectors become the axes;
 // in the world frame they stay (they are world directions).

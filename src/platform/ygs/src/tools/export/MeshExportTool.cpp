@@ -1,5 +1,6 @@
 #include "MeshExportTool.h"
 
+#include "ExportFrame.h"
 #include "ExportOutput.h"
 #include "MapBake.h"
 #include "MeshDecimation.h"
@@ -67,14 +68,19 @@ int32_t MeshExportTool::onStart()
 
 int32_t MeshExportTool::doWork()
 {
+    int32_t written = eOpFailed;
+    if (writeInPlace(written))
+        return written;
     std::shared_ptr<IO::ModelData> data = workingData();
     if (!data)
         return eOpInvalidInput;
-    const auto ucs = ExportOutput::worldToUCS(scene(), insideComposite(), *data);
+    // The bounds the UCS origin comes from cost a pass over every vertex.
+    const auto ucs = m_coordSysType == eCoordSysUCS ? ExportOutput::worldToUCS(scene(), insideComposite(), *data)
+                                                    : Objects::Matrix4<double>();
     MapBake::ExtraMaps extra;
     extra.normal = m_normal;
     extra.displacement = m_displacement;
-    const bool bake = (m_diffuse || m_normal || m_displacement) && !m_noMaps;
+    const bool bake = bakesMaps();
     // The maps are baked from the working copy into another; without them the
     // working copy itself is moved into the target frame when no later
     // sub-tool needs it (a copy of millions of faces saved).
@@ -102,6 +108,36 @@ int32_t MeshExportTool::doWork()
     if (status == eOpSuccess && !m_packageCopy.empty())
         status = ExportOutput::writePackageFile(copy, m_packageCopy);
     return status;
+}
+
+bool MeshExportTool::bakesMaps() const
+{
+    return (m_diffuse || m_normal || m_displacement) && !m_noMaps;
+}
+
+// A model exported as it stands needs no copy of its millions of faces: with
+// no maps to bake, no package copy, no texture coordinates to leave out and
+// no move into another frame, the writer reads the scene's model in place.
+bool MeshExportTool::writeInPlace(int32_t& status)
+{
+    if (bakesMaps() || !m_packageCopy.empty() || m_coordSysType == eCoordSysUCS)
+        return false;
+    bool suitable = false;
+    const bool read = readSourceInPlace([&](const IO::ModelData& source, const ToolRunner::Placement& placement) {
+        suitable = ExportFrame::isIdentity(placement.transform) && !(m_noMaps && source.hasUVs);
+        if (!suitable)
+            return;
+        IO::Formats::WriteOptions options;
+        options.yUp = m_yUp;
+        options.noTextures = m_noMaps;
+        options.textureBaseName = m_textureBaseName;
+        options.unit = placement.unit;
+        options.ucsGiven = true;
+        options.ucsUp = placement.ucsUp;
+        options.ucsFront = placement.ucsFront;
+        status = ExportOutput::writeMeshFile(source, m_target, options);
+    });
+    return read && suitable;
 }
 
 // The maps come from the model as the scene holds it; inside a composite the

@@ -41,6 +41,8 @@ protected:
     int32_t doWork() override;
 
 private:
+    bool bakesMaps() const;
+    bool writeInPlace(int32_t& status);
     int32_t bakeMaps(IO::ModelData& copy, const std::shared_ptr<IO::ModelData>& working, MapBake::ExtraMaps& extra);
     int32_t writeExtraMaps(const MapBake::ExtraMaps& extra);
 
