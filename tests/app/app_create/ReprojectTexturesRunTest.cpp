@@ -5,18 +5,32 @@
 // texture and nowhere else. Needs a display (the photos are rendered) and the
 // engine's programs beside the test.
 
+#include "CreateTestSupport.h"
 #include "EngineTestSupport.h"
 #include "PhotoSetFixture.h"
 #include "SceneDescription.h"
 
 #include <Mavix/IO/MeshIOService.h>
+#include <app_create/CreateView.h>
+#include <app_create/LocalCreateViewController.h>
 #include <app_create/LocalReconstruct.h>
+#include <app_create/PhotoProjectionCommand.h>
+#include <app_create/PhotoProjectionFlyout.h>
+#include <app_create/ProgressDialog.h>
+#include <ui_base/flyout/FlyoutBase.h>
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <array>
 #include <cmath>
@@ -26,6 +40,7 @@ namespace {
 using namespace Kvl::AppCreate;
 using namespace Kvl::Engine;
 using namespace Kvl::Engine::Test;
+using namespace Kvl::AppCreate::Testing;
 
 // The tint of the retouched photos, per channel.
 constexpr std::array<double, 3> kTint{1.0, 0.75, 0.5};
@@ -188,6 +203,115 @@ TEST_F(ReprojectTexturesRunTest, RetexturesAPackageFromTintedPhotosAndKeepsItsMe
     EXPECT_EQ(QDir(models.path()).entryList({"*_caches*"}, QDir::Dirs).size(), 0);
     for (const QString& made : QDir(models.path()).entryList({"bumpysphere_reproject_*.qvm"}, QDir::Files))
         QFile::remove(QDir(models.path()).filePath(made));
+}
+
+// The flyout of the local page, as the X screen shows it, refuses fields that
+// cannot start a run, and reports a run through the engine with the new
+// model's path, one message per run.
+TEST_F(ReprojectTexturesRunTest, TheFlyoutChecksItsFieldsAndReportsEachRunOnce)
+{
+    MessageRecorder recorder;
+    auto* controller = new LocalCreateViewController();
+    QPointer<QWidget> view = controller->getView();
+    ASSERT_TRUE(controller->GetCreateView()->Initialize(nullptr));
+    ASSERT_TRUE(controller->InitializeWorkflow());
+    view->resize(1000, 720);
+    view->move(40, 40);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+    auto* command = dynamic_cast<PhotoProjectionCommand*>(
+        controller->findCommand(QStringLiteral("Kvl::AppCreate::PhotoProjectionCommand")));
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->text(), QStringLiteral("Reproject Textures"));
+    EXPECT_TRUE(command->onExecuteAsync(false)) << "the page is in its main state";
+    PhotoProjectionFlyout* panel = command->Panel();
+    ASSERT_NE(panel, nullptr);
+    command->trigger();
+    Settle(300);
+    QWidget* shown = command->flyout();
+    ASSERT_NE(shown, nullptr);
+    if (!shown->isVisible()) {
+        shown->move(view->mapToGlobal(QPoint(300, 120)));
+        shown->show();
+    }
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shown->window()));
+    auto* model = panel->findChild<QLineEdit*>(QStringLiteral("lineEdit_qvmfile"));
+    auto* photos = panel->findChild<QLineEdit*>(QStringLiteral("lineEdit_texturepath"));
+    auto* reproject = panel->findChild<QPushButton*>(QStringLiteral("reproject_button"));
+    ASSERT_TRUE(model && photos && reproject);
+
+    // Fields that cannot start a run are refused with their reason, before any work.
+    const struct {
+        QString model, photos, reason;
+    } refused[] = {{"", s_scene->tinted.path(), "Choose an existing model (.qvm) to project the photos onto."},
+                   {"/nonexistent/model.qvm", s_scene->tinted.path(),
+                    "Choose an existing model (.qvm) to project the photos onto."},
+                   {s_scene->package, "", "Choose an existing folder with the photos to project."},
+                   {s_scene->package, "/nonexistent/photos", "Choose an existing folder with the photos to project."}};
+    for (const auto& c : refused) {
+        recorder.messages.clear();
+        model->setText(c.model);
+        photos->setText(c.photos);
+        reproject->click();
+        EXPECT_FALSE(panel->IsRunning());
+        ASSERT_EQ(recorder.messages.size(), 1) << qPrintable(c.reason);
+        EXPECT_EQ(recorder.messages.first().text, c.reason);
+    }
+
+    model->setText(s_scene->package);
+    photos->setText(s_scene->tinted.path());
+    recorder.messages.clear();
+    Settle(200);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const QRect onScreen(shown->mapToGlobal(QPoint(0, 0)), shown->size());
+    const QImage picture = screen->grabWindow(0, onScreen.x(), onScreen.y(), onScreen.width(), onScreen.height())
+                               .toImage()
+                               .convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(picture.isNull());
+    QDir().mkpath(QStringLiteral(KVL_ARTIFACT_DIR));
+    EXPECT_TRUE(picture.save(QDir(QStringLiteral(KVL_ARTIFACT_DIR)).filePath(QStringLiteral("reproject_flyout.png"))));
+    // The Reproject button shows its colour on the screen.
+    const QColor button = picture.pixelColor(reproject->mapTo(shown, QPoint(4, reproject->height() / 2)));
+    EXPECT_EQ(button, QColor(0x66, 0xAE, 0xC3)) << button.name().toStdString();
+
+    // Two runs one after the other: each ends with exactly one message.
+    QStringList made;
+    for (int run = 0; run < 2; ++run) {
+        QSignalSpy finished(panel, &PhotoProjectionFlyout::ReprojectionFinished);
+        reproject->click();
+        EXPECT_TRUE(panel->IsRunning());
+        ASSERT_TRUE(WaitFor([&] { return finished.size() == 1; }, 120000));
+        EXPECT_TRUE(finished.first().first().toBool());
+        ASSERT_EQ(recorder.messages.size(), run + 1);
+        const CreateMessage& message = recorder.messages.last();
+        EXPECT_EQ(message.title, QStringLiteral("Model is successfully generated!"));
+        EXPECT_TRUE(QFileInfo(message.text).isFile()) << qPrintable(message.text);
+        EXPECT_TRUE(QFileInfo(message.text).fileName().startsWith("bumpysphere_reproject_"));
+        made.append(message.text);
+        EXPECT_FALSE(panel->Progress()->isVisible());
+    }
+    EXPECT_NE(made.at(0), made.at(1));
+
+    // A confirmed close of the progress dialog cancels the run: the engine's
+    // program is ended, and neither a model nor a working folder is left.
+    const QStringList before = QDir(s_scene->models.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    QSignalSpy cancelled(panel, &PhotoProjectionFlyout::ReprojectionFinished);
+    reproject->click();
+    Settle(1500);
+    ASSERT_TRUE(panel->IsRunning());
+    emit panel->Progress()->CancelStitching();
+    ASSERT_TRUE(WaitFor([&] { return cancelled.size() == 1; }, 10000));
+    EXPECT_FALSE(cancelled.first().first().toBool());
+    EXPECT_EQ(recorder.messages.last().title, QStringLiteral("Texture reprojection failed!"));
+    EXPECT_EQ(QDir(s_scene->models.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    LocalReconstruct::sCancel = false;
+    // The fields keep their texts for a further run.
+    EXPECT_EQ(model->text(), s_scene->package);
+    for (const QString& path : made)
+        QFile::remove(path);
+    delete view.data();
+    Settle();
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <Mavix/IO/MeshIOService.h>
 #include <Mavix/IO/ModelData.h>
 #include <app_create/LocalReconstruct.h>
+#include <app_create/PhotoProjectionFlyout.h>
 #include <app_service/scenexml/CpelxDocument.h>
 #include <app_service/scenexml/CpelxProject.h>
 #include <app_service/scenexml/QvmPackageLoader.h>
@@ -280,6 +281,27 @@ TEST_F(ReprojectTexturesTest, ACancelEndsTheRunningProgramAndTheNextNeverStarts)
     EXPECT_EQ(Entries(m_models.path()), before);
     ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progress.back(), 4);
+}
+
+TEST(PhotoProjectionFlyoutTest, TheProjectTakesTheModelsFolderAndItsNameWithoutSpaces)
+{
+    const struct {
+        const char *path, *folder, *name;
+    } cases[] = {{"C:/data/my scan.qvm", "C:/data", "myscan_reproject"},
+                 {"D:\\work\\a.b.qvm", "D:\\work", "a.b_reproject"},
+                 {"/home/me/models/head.qvm", "/home/me/models", "head_reproject"},
+                 {"/home/me/no extension", "/home/me", "noextension_reproject"},
+                 {"/home/me/.hidden", "/home/me", ".hidden_reproject"},
+                 {"plain.qvm", "", "plain_reproject"}};
+    for (const auto& c : cases) {
+        const LocalReconstructProject project = PhotoProjectionFlyout::ProjectFor(c.path, "/photos");
+        EXPECT_EQ(project.resultPath, c.folder) << c.path;
+        EXPECT_EQ(project.name, c.name) << c.path;
+        EXPECT_EQ(project.packagePath, c.path);
+        EXPECT_EQ(project.photoDir, "/photos");
+        EXPECT_EQ(project.packageSize, 4096);
+        EXPECT_EQ(project.quality, 9);
+    }
 }
 
 } // namespace
