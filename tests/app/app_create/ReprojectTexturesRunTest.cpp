@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -312,6 +313,34 @@ TEST_F(ReprojectTexturesRunTest, TheFlyoutChecksItsFieldsAndReportsEachRunOnce)
         QFile::remove(path);
     delete view.data();
     Settle();
+}
+
+// A run still going is not started twice, and a panel closed under it
+// cancels it and waits: nothing is left and no object is lost under the worker.
+TEST_F(ReprojectTexturesRunTest, ARunningPanelRefusesASecondStartAndCancelsWhenDestroyed)
+{
+    MessageRecorder recorder;
+    const QStringList before = QDir(s_scene->models.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    auto* panel = new PhotoProjectionFlyout(nullptr);
+    panel->findChild<QLineEdit*>(QStringLiteral("lineEdit_qvmfile"))->setText(s_scene->package);
+    panel->findChild<QLineEdit*>(QStringLiteral("lineEdit_texturepath"))->setText(s_scene->tinted.path());
+    auto* reproject = panel->findChild<QPushButton*>(QStringLiteral("reproject_button"));
+    QSignalSpy finished(panel, &PhotoProjectionFlyout::ReprojectionFinished);
+    reproject->click();
+    Settle(500);
+    ASSERT_TRUE(panel->IsRunning());
+    reproject->click();
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.messages.first().text, QStringLiteral("A texture reprojection is still running."));
+    EXPECT_TRUE(panel->IsRunning());
+    QElapsedTimer clock;
+    clock.start();
+    delete panel;
+    EXPECT_LT(clock.elapsed(), 5000) << "the run is cancelled, not waited out";
+    Settle(200);
+    EXPECT_EQ(recorder.messages.size(), 1) << "a closed panel reports nothing";
+    EXPECT_EQ(QDir(s_scene->models.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    LocalReconstruct::sCancel = false;
 }
 
 } // namespace
