@@ -413,9 +413,12 @@ bool LocalReconstructPrivate::Reproject()
         return false;
     }
     project.resultPath = QDir(folder).filePath(QStringLiteral("%1.%2").arg(project.name, kPackageExtension));
-    // The name is new, so whatever lies at the result path afterwards is this run's.
-    const bool succeeded = !QFileInfo::exists(project.resultPath) && ReprojectIn(programs, working.absolutePath());
-    if (!succeeded && QFileInfo::exists(project.resultPath) && !QFile::remove(project.resultPath))
+    // The name is new, so whatever lies at a free result path afterwards is this run's.
+    const bool taken = QFileInfo::exists(project.resultPath);
+    if (taken)
+        Fail(Str::LOCALRECON_MOVE_FAILED_TEXT.arg(QDir::toNativeSeparators(project.resultPath)));
+    const bool succeeded = !taken && ReprojectIn(programs, working.absolutePath());
+    if (!succeeded && !taken && QFileInfo::exists(project.resultPath) && !QFile::remove(project.resultPath))
         KVL_RECON_LOG(eLogError, QStringLiteral("Cannot remove the unfinished model %1").arg(project.resultPath));
     if (!succeeded)
         project.resultPath = folder;
