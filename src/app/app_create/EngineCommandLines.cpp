@@ -47,6 +47,11 @@ const char* const kSmartTexture =
 const char* const kAtlasBlurred = "--maxsize*8192*--blur*%1/pkfile.cams*%1/smarttex.obj*--photodir*%1*--base*%1";
 const char* const kAtlas = "--maxsize*8192*%1/pkfile.cams*%1/smarttex.obj*--photodir*%1*--base*%1";
 const char* const kConvert = "--input*%1/smarttex.obj*--output*%1/%2.qvm";
+// Texture reprojection: the package's cameras into the cameras file, then the
+// package writer on the package's own mesh.
+const char* const kReprojectDecimate = "--decimate*10000*--output*%1/pkfile*--input*%1/stitch.pxi*";
+const char* const kReprojectPackage =
+    "--input*%5*%1/pkfile.cams*--output*%2*--size*%3*--photodir*%4*--verbose*--stitch*%1/stitch.pxi*";
 
 bool IsExecutable(const QFileInfo& program)
 {
@@ -156,6 +161,14 @@ QList<QStringList> SimplificationRetryArguments(const QString& workingFolder)
     for (int level = 1; level <= 3; ++level)
         retries.append(FillTemplate(kSimplifyRetry, {folder, QString::number(level)}));
     return retries;
+}
+
+QList<QStringList> ReprojectionArguments(const LocalReconstructProject& project, const QString& workingFolder)
+{
+    const QString folder = QDir::toNativeSeparators(workingFolder);
+    return {FillTemplate(kReprojectDecimate, {folder}),
+            FillTemplate(kReprojectPackage, {folder, project.resultPath, QString::number(project.packageSize),
+                                             project.photoDir, project.packagePath})};
 }
 
 bool ValidateBinaries(bool firstOnly, QString* report, bool extended)

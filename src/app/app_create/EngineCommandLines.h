@@ -33,6 +33,12 @@ KVL_APP_CREATE_EXPORT QList<QStringList> BuildStepArguments(const LocalReconstru
 // The three coarser inputs the simplification is retried on, in order.
 KVL_APP_CREATE_EXPORT QList<QStringList> SimplificationRetryArguments(const QString& workingFolder);
 
+// The two steps of texture reprojection (index 1 and 9 of the standard run):
+// the decimation of the stitch.pxi written from the package's cameras, and
+// the package writer from the project's package onto its resultPath.
+KVL_APP_CREATE_EXPORT QList<QStringList> ReprojectionArguments(const LocalReconstructProject& project,
+                                                               const QString& workingFolder);
+
 // Splits `pattern` at '*' (empty parts dropped) and replaces %1, %2, ... in
 // each part with values[0], values[1], ...; put-in text is never scanned again.
 KVL_APP_CREATE_EXPORT QStringList FillTemplate(const QString& pattern, const QStringList& values);

@@ -7,6 +7,9 @@
 #include "StitchResults.h"
 
 #include <Kvl/Platform/SystemInfo.h>
+#include <Mavix/IO/MeshIOService.h>
+#include <app_service/scenexml/CpelxDocument.h>
+#include <app_service/scenexml/QvmPackageLoader.h>
 #include <app_service/service/AnalyticsLog.h>
 #include <common_res/String.h>
 #include <common_util/TemporaryDir.h>
@@ -14,6 +17,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImageReader>
+#include <QSaveFile>
+#include <QTextCodec>
 #include <QUuid>
 
 #include <Validater.h>
@@ -69,6 +74,29 @@ QString FreePackagePath(const QDir& folder, const QString& name)
     for (int n = 1; QFileInfo::exists(candidate); ++n)
         candidate = folder.filePath(QStringLiteral("%1_%2.%3").arg(name).arg(n).arg(kPackageExtension));
     return candidate;
+}
+
+bool WriteWhole(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    return !bytes.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+// Why a step of `count` failed, naming it and its exit code; empty when it succeeded.
+QString StepFailure(const QString& name, int index, int count, const StepOutcome& outcome)
+{
+    if (outcome.startFailed)
+        return Str::LOCALRECON_STEP_NOT_STARTED_TEXT.arg(name).arg(index + 1).arg(count).arg(outcome.problem);
+    if (outcome.crashed)
+        return Str::LOCALRECON_STEP_CRASHED_TEXT.arg(name).arg(index + 1).arg(count);
+    if (outcome.exitCode != 0)
+        return Str::LOCALRECON_STEP_FAILED_TEXT.arg(name)
+            .arg(index + 1)
+            .arg(count)
+            .arg(outcome.exitCode)
+            .arg(outcome.reason)
+            .trimmed();
+    return QString();
 }
 
 } // namespace
@@ -149,18 +177,7 @@ public:
         if (outcome.cancelled)
             return false;
         if (!outcome.Succeeded()) {
-            const QString name = StepBaseName(program);
-            if (outcome.startFailed)
-                Fail(Str::LOCALRECON_STEP_NOT_STARTED_TEXT.arg(name).arg(index + 1).arg(count).arg(outcome.problem));
-            else if (outcome.crashed)
-                Fail(Str::LOCALRECON_STEP_CRASHED_TEXT.arg(name).arg(index + 1).arg(count));
-            else
-                Fail(Str::LOCALRECON_STEP_FAILED_TEXT.arg(name)
-                         .arg(index + 1)
-                         .arg(count)
-                         .arg(outcome.exitCode)
-                         .arg(outcome.reason)
-                         .trimmed());
+            Fail(StepFailure(StepBaseName(program), index, count, outcome));
             return false;
         }
         return true;
@@ -242,6 +259,8 @@ public:
     }
 
     bool Run(bool stitchOnly);
+    bool Reproject();
+    bool ReprojectIn(const QList<QFileInfo>& programs, const QString& workingFolder);
 };
 
 bool LocalReconstructPrivate::Run(bool stitchOnly)
@@ -354,6 +373,104 @@ bool LocalReconstructPrivate::Run(bool stitchOnly)
     return false;
 }
 
+bool LocalReconstructPrivate::Reproject()
+{
+    failure.clear();
+    progress = 1;
+    emitted = -1;
+    if (!IsUsableName(project.name)) {
+        Fail(Str::LOCALRECON_BAD_NAME_TEXT.arg(project.name));
+        return false;
+    }
+    if (project.photoDir.isEmpty() || !QFileInfo(project.photoDir).isDir()) {
+        Fail(Str::REPROJECT_NO_PHOTO_FOLDER_TEXT);
+        return false;
+    }
+    if (!QFileInfo(project.packagePath).isFile()) {
+        Fail(Str::REPROJECT_NO_MODEL_TEXT);
+        return false;
+    }
+    // Only the two programs this run starts must be here.
+    const QList<QFileInfo> standard = EngineExecutables(false);
+    const QList<QFileInfo> programs{standard.at(1), standard.at(9)};
+    for (const QFileInfo& program : programs) {
+        if (!program.isFile() || !program.isExecutable()) {
+            KVL_RECON_LOG(eLogDebug, QStringLiteral("'%1' is missing!").arg(program.absoluteFilePath()));
+            Fail(Str::LOCALRECON_NOT_AVAILABLE_TEXT + QLatin1Char(' ')
+                 + QStringLiteral("%1 is missing!").arg(program.absoluteFilePath()));
+            return false;
+        }
+    }
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+    project.name += QLatin1Char('_') + QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
+
+    // The package's own folder unless the caller named one: never the current directory.
+    const QString folder =
+        project.resultPath.isEmpty() ? QFileInfo(project.packagePath).absolutePath() : project.resultPath;
+    Kvl::Utilities::TemporaryDir working(folder, QStringLiteral("%1_caches").arg(project.name));
+    if (!working.IsValid()) {
+        Fail(Str::LOCALRECON_WORKING_FOLDER_TEXT.arg(QDir::toNativeSeparators(folder)));
+        return false;
+    }
+    project.resultPath = QDir(folder).filePath(QStringLiteral("%1.%2").arg(project.name, kPackageExtension));
+    // The name is new, so whatever lies at a free result path afterwards is this run's.
+    const bool taken = QFileInfo::exists(project.resultPath);
+    if (taken)
+        Fail(Str::LOCALRECON_MOVE_FAILED_TEXT.arg(QDir::toNativeSeparators(project.resultPath)));
+    const bool succeeded = !taken && ReprojectIn(programs, working.absolutePath());
+    if (!succeeded && !taken && QFileInfo::exists(project.resultPath) && !QFile::remove(project.resultPath))
+        KVL_RECON_LOG(eLogError, QStringLiteral("Cannot remove the unfinished model %1").arg(project.resultPath));
+    if (!succeeded)
+        project.resultPath = folder;
+    return succeeded;
+}
+
+bool LocalReconstructPrivate::ReprojectIn(const QList<QFileInfo>& programs, const QString& workingFolder)
+{
+    Kvl::Services::QvmPackageLoader loader;
+    const std::shared_ptr<CpelxDocument> cameras = loader.LoadCamerasData(project.packagePath.toStdWString());
+    if (!cameras) {
+        Fail(Str::LOCALRECON_NO_CAMERAS_TEXT.arg(QDir::toNativeSeparators(project.packagePath),
+                                                 QString::fromStdString(loader.LastError())));
+        return false;
+    }
+    // The engine gets the cameras as the package keeps them, not as the
+    // document would write them again: the writer leaves attributes at zero
+    // out, and the engine refuses a camera frame without its whole pose.
+    const QString stitch = QDir(workingFolder).filePath(QStringLiteral("stitch.pxi"));
+    if (!WriteWhole(stitch, loader.CamerasText())) {
+        Fail(Str::LOCALRECON_CAMERAS_NOT_WRITTEN_TEXT.arg(QDir::toNativeSeparators(stitch)));
+        return false;
+    }
+
+    const QList<QStringList> arguments = ReprojectionArguments(project, workingFolder);
+    // The decimation is quick; the package writer's projection is the run.
+    const double shares[] = {3, 95};
+    Emit(1);
+    for (int i = 0; i < programs.size(); ++i) {
+        const double base = progress;
+        StepProcess step(programs.at(i).absoluteFilePath(), workingFolder, LocalReconstruct::sCancel);
+        const StepOutcome outcome = step.Run(
+            arguments.at(i), [&](int percent) { Emit(base + shares[i] * std::clamp(percent, 0, 100) / 100.0); });
+        progress = base + shares[i];
+        Emit(progress);
+        if (outcome.cancelled || LocalReconstruct::sCancel.load())
+            return false;
+        const QString why = StepFailure(StepBaseName(programs.at(i)), i, programs.size(), outcome);
+        if (!why.isEmpty()) {
+            Fail(why);
+            return false;
+        }
+    }
+    if (!QFileInfo(project.resultPath).isFile()
+        || Mavix::IO::GetMeshIOService()->isQvmCorrupted(project.resultPath.toStdWString())) {
+        Fail(Str::LOCALRECON_UNSOUND_PACKAGE_TEXT.arg(QDir::toNativeSeparators(project.resultPath)));
+        return false;
+    }
+    Emit(100);
+    return true;
+}
+
 LocalReconstruct::LocalReconstruct(const LocalReconstructProject& project)
     : d(std::make_unique<LocalReconstructPrivate>(*this, project))
 {}
@@ -373,6 +490,11 @@ bool LocalReconstruct::Reconstruct(bool stitchOnly)
 bool LocalReconstruct::Stitch()
 {
     return Reconstruct(true);
+}
+
+bool LocalReconstruct::ReprojectTexturesToQvmOnly()
+{
+    return d->Reproject();
 }
 
 bool LocalReconstruct::IsAvailable(bool firstOnly, QString* report)

@@ -23,7 +23,7 @@ class LocalReconstructPrivate;
 //
 // One object serves one run. Build it on the GUI thread, connect
 // ProgressUpdated (it is emitted on the worker, so the connection is queued),
-// run Reconstruct or Stitch through QtConcurrent::run, and read getProject()
+// run Reconstruct, Stitch or ReprojectTexturesToQvmOnly through QtConcurrent::run, and read getProject()
 // (resultPath) and FailureReason() when the future has finished.
 class KVL_APP_CREATE_EXPORT LocalReconstruct : public QObject {
     Q_OBJECT
@@ -42,6 +42,12 @@ public:
     // thread until the run ends; true when it succeeded.
     bool Reconstruct(bool stitchOnly);
     bool Stitch();
+    // A new package beside the project's packagePath, its textures projected
+    // anew from photoDir through the cameras the package keeps; resultPath
+    // (in: the package's folder) becomes the new package's path. Blocks like
+    // Reconstruct; false, with FailureReason, when any step fails or no sound
+    // package came out, and then no new package is left.
+    bool ReprojectTexturesToQvmOnly();
 
     // Whether the engine's programs of both runs are here; see ValidateBinaries.
     static bool IsAvailable(bool firstOnly, QString* report);

@@ -621,6 +621,27 @@ constexpr Text DASHBOARD_PHOTOTOMESH_TOOLTIP{
     QT_TRANSLATE_NOOP("Kvl::Resource::String", "Create a photo-to-mesh project")};
 constexpr Text CREATE_PHOTO_LIMIT_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Beta feature")};
 constexpr Text CREATE_PHOTO_LIMIT_TOOLTIP{CREATE_PHOTO_LIMIT_TEXT.source()};
+constexpr Text REPROJECT_PHOTO_LIMIT_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Reproject Textures")};
+constexpr Text REPROJECT_PHOTO_LIMIT_TOOLTIP{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Reproject Textures from photos")};
+constexpr Text REPROJECT_SELECT_MODEL_CAPTION{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Select a QVM mesh model")};
+constexpr Text REPROJECT_SELECT_PHOTOS_CAPTION{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Select a directory with images")};
+constexpr Text REPROJECT_GENERATING_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Generating model...")};
+constexpr Text REPROJECT_SUCCEEDED_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Model is successfully generated!")};
+constexpr Text REPROJECT_FAILED_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Texture reprojection failed!")};
+constexpr Text REPROJECT_NO_MODEL_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Choose an existing model (.qvm) to project the photos onto.")};
+constexpr Text REPROJECT_NO_PHOTO_FOLDER_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Choose an existing folder with the photos to project.")};
+constexpr Text REPROJECT_RUNNING_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "A texture reprojection is still running.")};
+constexpr Text LOCALRECON_NO_CAMERAS_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "The model %1 keeps no cameras to project photos through: %2")};
+constexpr Text LOCALRECON_CAMERAS_NOT_WRITTEN_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "The model's cameras could not be written to %1.")};
+constexpr Text LOCALRECON_UNSOUND_PACKAGE_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "The engine wrote no sound model at %1.")};
 
 constexpr Text DASHBOARD_THUMBNAILACTION_DELETEPHOTO_TOOLTIP{
     QT_TRANSLATE_NOOP("Kvl::Resource::String", "Remove this photo")};

@@ -307,7 +307,7 @@
         <translation>Vergleichen</translation>
     </message>
     <message>
-        <location filename="../../ui/ui_toolkit/commands/analysis/DiffAnalysisFlyout.cpp" line="+119"/>
+        <location filename="../../ui/ui_toolkit/commands/analysis/DiffAnalysisFlyout.cpp" line="+133"/>
         <source>Comparison range (%1):</source>
         <translation>Vergleichsbereich (%1):</translation>
     </message>
@@ -317,17 +317,17 @@
         <translation>Toleranz (%1):</translation>
     </message>
     <message>
-        <location line="+148"/>
+        <location line="+149"/>
         <source>Select a reference mesh model</source>
         <translation>Referenz-Netzmodell auswählen</translation>
     </message>
     <message>
-        <location line="+70"/>
+        <location line="+71"/>
         <source>The selected model is not valid mesh!</source>
         <translation>Das gewählte Modell ist kein gültiges Netz!</translation>
     </message>
     <message>
-        <location line="+181"/>
+        <location line="+205"/>
         <source>the picture of the view cannot be read</source>
         <translation>das Bild der Ansicht kann nicht gelesen werden</translation>
     </message>
@@ -1678,17 +1678,17 @@ Problem weiter, brechen Sie ab und erstellen Sie das Netz neu</translation>
 <context>
     <name>Kvl::AppEdit::PublishToGalleryCommand</name>
     <message>
-        <location filename="../../app/app_edit/publish/PublishToGalleryCommand.cpp" line="+156"/>
+        <location filename="../../app/app_edit/publish/PublishToGalleryCommand.cpp" line="+161"/>
         <source>Publishing ...</source>
         <translation>Wird veröffentlicht ...</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+37"/>
         <source>Model published</source>
         <translation>Modell veröffentlicht</translation>
     </message>
     <message>
-        <location line="+0"/>
+        <location line="+2"/>
         <source>Publish failed</source>
         <translation>Veröffentlichung fehlgeschlagen</translation>
     </message>
@@ -3226,7 +3226,72 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
         <translation>Betafunktion</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+2"/>
+        <source>Reproject Textures</source>
+        <translation>Texturen neu projizieren</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Reproject Textures from photos</source>
+        <translation>Texturen aus Fotos neu projizieren</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Select a QVM mesh model</source>
+        <translation>Ein QVM-Netzmodell auswählen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Select a directory with images</source>
+        <translation>Einen Ordner mit Bildern auswählen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Generating model...</source>
+        <translation>Modell wird erzeugt...</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Model is successfully generated!</source>
+        <translation>Das Modell wurde erfolgreich erzeugt!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Texture reprojection failed!</source>
+        <translation>Die Neuprojektion der Textur ist fehlgeschlagen!</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Choose an existing model (.qvm) to project the photos onto.</source>
+        <translation>Wählen Sie ein vorhandenes Modell (.qvm), auf das die Fotos projiziert werden.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Choose an existing folder with the photos to project.</source>
+        <translation>Wählen Sie einen vorhandenen Ordner mit den zu projizierenden Fotos.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>A texture reprojection is still running.</source>
+        <translation>Eine Neuprojektion der Textur läuft noch.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The model %1 keeps no cameras to project photos through: %2</source>
+        <translation>Das Modell %1 enthält keine Kameras, durch die Fotos projiziert werden können: %2</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The model&apos;s cameras could not be written to %1.</source>
+        <translation>Die Kameras des Modells konnten nicht nach %1 geschrieben werden.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The engine wrote no sound model at %1.</source>
+        <translation>Die Rekonstruktion hat unter %1 kein fehlerfreies Modell geschrieben.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
         <source>Remove this photo</source>
         <translation>Dieses Foto entfernen</translation>
     </message>
@@ -3461,12 +3526,27 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
         <translation>Galerie öffnen</translation>
     </message>
     <message>
+        <location line="+2"/>
+        <source>Publication cancelled.</source>
+        <translation>Veröffentlichung abgebrochen.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Nothing was published.</source>
+        <translation>Es wurde nichts veröffentlicht.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Publish cancelled</source>
+        <translation>Veröffentlichen abgebrochen</translation>
+    </message>
+    <message>
         <location line="+1"/>
         <source>Launch Vyzo</source>
         <translation>Vyzo öffnen</translation>
     </message>
     <message>
-        <location line="-466"/>
+        <location line="-492"/>
         <source>No environment</source>
         <translation>Keine Umgebung</translation>
     </message>
@@ -4403,6 +4483,30 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
         <location filename="../../app/app_create/PhotoLimitFlyout.ui" line="+27"/>
         <source>Boost up to 50 GigaPixels:</source>
         <translation>Auf bis zu 50 Gigapixel erweitern:</translation>
+    </message>
+</context>
+<context>
+    <name>PhotoProjectionFlyout</name>
+    <message>
+        <location filename="../../app/app_create/PhotoProjectionFlyout.ui" line="+52"/>
+        <source>Input QVM</source>
+        <translation>QVM-Eingabe</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <location line="+37"/>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <location line="-12"/>
+        <source>Texture path</source>
+        <translation>Texturpfad</translation>
+    </message>
+    <message>
+        <location line="+40"/>
+        <source>Reproject</source>
+        <translation>Neu projizieren</translation>
     </message>
 </context>
 <context>

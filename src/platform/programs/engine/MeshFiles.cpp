@@ -3,6 +3,7 @@
 #include "PendingOutput.h"
 
 #include <Mavix/IO/Formats.h>
+#include <Mavix/IO/MeshIOService.h>
 
 #include <QFileInfo>
 
@@ -15,7 +16,11 @@ int ReadStepMesh(const EngineRun& run, const QString& path, Mavix::IO::ModelData
     if (!QFileInfo(path).isFile())
         return run.Fail(missingCode, QString("the input \"%1\" is missing").arg(path));
     std::string error;
-    if (!Mavix::IO::Formats::readMesh(path.toStdWString(), out, {}, error))
+    // A package (texture reprojection's input) is read by the package service, the interchange formats by readMesh.
+    if (Mavix::IO::Formats::formatOfPath(path.toStdWString()) == Mavix::IO::Formats::EMeshFormat::ePackage) {
+        if (Mavix::IO::GetMeshIOService()->readPackage(path.toStdWString(), out, {}) != Mavix::IO::eMeshLoaded)
+            return run.Fail(missingCode, QString("cannot read the package \"%1\"").arg(path));
+    } else if (!Mavix::IO::Formats::readMesh(path.toStdWString(), out, {}, error))
         return run.Fail(missingCode, QString("cannot read \"%1\": %2").arg(path, QString::fromStdString(error)));
     out.hasUVs = false;
     out.textures.clear();

@@ -8,7 +8,8 @@
 
 namespace Kvl::Engine {
 
-// Reads a mesh step's input as plain geometry (textures and UVs dropped).
+// Reads a mesh step's input, a mesh file or a package, as plain geometry
+// (textures and UVs dropped).
 // Returns eEngineSuccess, or prints why and returns `missingCode` for a missing
 // or unreadable file.
 int ReadStepMesh(const EngineRun& run, const QString& path, Mavix::IO::ModelData& out,

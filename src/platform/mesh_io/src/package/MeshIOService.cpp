@@ -1,6 +1,7 @@
 #include "package/DecodedBudget.h"
 #include "package/LegacyPackage.h"
 #include "package/OpenMeshLog.h"
+#include "package/PackageCameras.h"
 #include "package/PackageInspector.h"
 #include "package/PackageLog.h"
 #include "package/PackageReader.h"
@@ -91,6 +92,17 @@ std::shared_ptr<unsigned char> MeshIOService::GetThumbnailData(const std::wstrin
         return data;
     } catch (const std::bad_alloc&) {
         return nullptr;
+    }
+}
+
+MeshStatus MeshIOService::readCameras(const std::wstring& path, uint64_t maxBytes, QByteArray& out,
+                                      std::string& error) const
+{
+    try {
+        return Package::PackageCameras::read(path, maxBytes, out, error);
+    } catch (const std::bad_alloc&) {
+        error = "out of memory";
+        return eMeshOutOfMemory;
     }
 }
 

@@ -103,8 +103,9 @@ TEST_F(AnalysisCommandsTest, RepairAllMakesTheMeshPrintableAndEndsTheOperation)
     EXPECT_TRUE(analysis->isDefectListValid());
     EXPECT_TRUE(analysis->isMeshPrintable());
     EXPECT_TRUE(analysis->flyoutForm()->statusText().isEmpty()) << analysis->flyoutForm()->statusText().toStdString();
-    // The edit commands come back once the operation's context is popped.
-    EXPECT_TRUE(report->isEnabled());
+    // The edit commands come back once the operation's context is popped
+    // and the command states have been brought up to date.
+    EXPECT_TRUE(SettleUntil([&] { return report->isEnabled(); }));
 }
 
 TEST_F(AnalysisCommandsTest, DetectionFromAWorkerReturnsWithTheListInPlace)

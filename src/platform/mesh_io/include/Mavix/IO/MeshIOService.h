@@ -6,6 +6,8 @@
 #include <Mavix/IO/ModelData.h>
 #include <Mavix/Objects/QvmFileVersion.h>
 
+#include <QByteArray>
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -27,6 +29,11 @@ public:
     bool HasThumbnail(const std::wstring& packagePath) const;
     bool WriteThumbnailPNGFile(const std::wstring& packagePath, const std::wstring& pngPath);
     std::shared_ptr<unsigned char> GetThumbnailData(const std::wstring& path, size_t& size) const;
+    // The package's camera text (its scene description) read alone, without
+    // the mesh: eMeshLoaded with the text, empty for a package without
+    // cameras; eMeshLoadFailed (with `error`) for an unreadable package or
+    // camera entry, eMeshOutOfMemory for one beyond `maxBytes`.
+    MeshStatus readCameras(const std::wstring& path, uint64_t maxBytes, QByteArray& out, std::string& error) const;
 
     // Returns eMeshLoaded, eMeshVersionNotSupported (1.x), eMeshUpdateRequired,
     // eMeshLoadFailed, eMeshAborted (progress answered false) or eMeshOutOfMemory.
