@@ -33,21 +33,20 @@ public:
 
     void set_max_normal_deviation(double degrees) { m_minCos = std::cos(degrees * M_PI / 180.0); }
     void set_optimal_placement(bool optimal) { m_optimal = optimal; }
-    // Quadrics per vertex to start from instead of the planes of the mesh's
-    // own faces, as those of the surface an earlier simplification stood
-    // for; ignored unless there is one per vertex.
+    // Quadrics per vertex of the surface an earlier simplification let the
+    // vertices stand for (area-weighted); the planes of the mesh's own faces
+    // are then weighted by their areas too and added. The original's planes
+    // pull the vertices back onto the original; the mesh's own keep them on
+    // the surface where the original is rough, as at a fan of thin faces.
+    // Ignored unless there is one per vertex.
     void set_initial_quadrics(std::vector<Quadric> quadrics) { m_initial = std::move(quadrics); }
 
     void initialize() override
     {
-        if (m_initial.size() == m_mesh.n_vertices()) {
-            for (auto v : m_mesh.vertices())
-                m_mesh.property(m_quadrics, v) = m_initial[size_t(v.idx())];
-            std::vector<Quadric>().swap(m_initial);
-            return;
-        }
+        const bool seeded = m_initial.size() == m_mesh.n_vertices();
         for (auto v : m_mesh.vertices())
-            m_mesh.property(m_quadrics, v).clear();
+            m_mesh.property(m_quadrics, v) = seeded ? m_initial[size_t(v.idx())] : Quadric();
+        std::vector<Quadric>().swap(m_initial);
         for (auto f : m_mesh.faces()) {
             auto h = m_mesh.halfedge_handle(f);
             const Point p0 = m_mesh.point(m_mesh.to_vertex_handle(h));
@@ -61,7 +60,9 @@ public:
                 continue;
             n /= length;
             const double d = -(n | OpenMesh::vector_cast<OpenMesh::Vec3d>(p0));
-            const Quadric q(n[0], n[1], n[2], d);
+            Quadric q(n[0], n[1], n[2], d);
+            if (seeded)
+                q *= 0.5 * length;
             for (auto v : m_mesh.fv_range(f))
                 m_mesh.property(m_quadrics, v) += q;
         }
