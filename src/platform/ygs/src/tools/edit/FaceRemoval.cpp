@@ -3,6 +3,7 @@
 #include "pick/Parallel.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -13,6 +14,8 @@ namespace {
 constexpr size_t kFacesPerTask = 1 << 15;
 constexpr size_t kBlock = 1 << 16; // elements per block of the block-wise passes
 constexpr uint32_t kNoTwin = IO::kNoCornerTwin;
+constexpr int8_t kHintNone = 0;      // a removed side on the boundary
+constexpr int8_t kHintSearch = -128; // a removed side whose twin undo searches for
 
 size_t blockCount(size_t elements)
 {
@@ -108,16 +111,18 @@ std::vector<uint32_t> indicesWhere(const std::vector<bool>& bits, const std::vec
     return indices;
 }
 
-// Per element of the original its index among the kept ones, or kNoTwin where it went.
-std::vector<uint32_t> keptIndexOf(const std::vector<bool>& removed, const std::vector<size_t>& removedBefore)
+// Per element of the original its index among the kept ones (or among the
+// removed ones when `ofRemoved`), or kNoTwin where it is of the other kind.
+std::vector<uint32_t> keptIndexOf(const std::vector<bool>& removed, const std::vector<size_t>& removedBefore,
+                                  bool ofRemoved = false)
 {
     std::vector<uint32_t> index(removed.size());
     ParallelFor(blockCount(removed.size()), 1, [&](size_t begin, size_t end) {
         for (size_t block = begin; block < end; ++block) {
             const size_t first = block * kBlock, last = std::min(removed.size(), first + kBlock);
-            uint32_t next = uint32_t(first - removedBefore[block]);
+            uint32_t next = uint32_t(ofRemoved ? removedBefore[block] : first - removedBefore[block]);
             for (size_t i = first; i < last; ++i)
-                index[i] = removed[i] ? kNoTwin : next++;
+                index[i] = removed[i] == ofRemoved ? next++ : kNoTwin;
         }
     });
     return index;
@@ -148,35 +153,42 @@ inline size_t nextCorner(size_t i)
     return i % 3 == 2 ? i - 2 : i + 1;
 }
 
-// The sides the twins of the original are restored between: the removed
-// faces' sides first, then the kept sides the removal left open. Side i runs
-// from(i) to to(i) and is corner(i) of the original.
+// The sides the twins of the original are restored between by search: the
+// removed faces' sides the delete kept no hint for, then the kept sides the
+// removal left open. Side i runs from(i) to to(i) and is corner(i) of the
+// original.
 class OpenSides {
 public:
     OpenSides(const std::vector<uint32_t>& all, const std::vector<uint32_t>& removedCorners,
-              const std::vector<uint32_t>& removedFace, std::vector<uint32_t> openKept)
-        : m_all(all), m_removedCorners(removedCorners), m_removedFace(removedFace), m_openKept(std::move(openKept))
+              const std::vector<uint32_t>& removedFace, std::vector<uint32_t> unhinted, std::vector<uint32_t> openKept)
+        : m_all(all), m_removedCorners(removedCorners), m_removedFace(removedFace), m_unhinted(std::move(unhinted)),
+          m_openKept(std::move(openKept))
     {}
 
-    size_t removedCount() const { return m_removedCorners.size(); }
-    size_t count() const { return m_removedCorners.size() + m_openKept.size(); }
+    size_t removedCount() const { return m_unhinted.size(); }
+    size_t count() const { return m_unhinted.size() + m_openKept.size(); }
     uint32_t from(size_t i) const
     {
-        return i < removedCount() ? m_removedCorners[i] : m_all[m_openKept[i - removedCount()]];
+        return i < removedCount() ? m_removedCorners[m_unhinted[i]] : m_all[m_openKept[i - removedCount()]];
     }
     uint32_t to(size_t i) const
     {
-        return i < removedCount() ? m_removedCorners[nextCorner(i)] : m_all[nextCorner(m_openKept[i - removedCount()])];
+        return i < removedCount() ? m_removedCorners[nextCorner(m_unhinted[i])]
+                                  : m_all[nextCorner(m_openKept[i - removedCount()])];
     }
     uint32_t corner(size_t i) const
     {
-        return i < removedCount() ? 3 * m_removedFace[i / 3] + uint32_t(i % 3) : m_openKept[i - removedCount()];
+        if (i >= removedCount())
+            return m_openKept[i - removedCount()];
+        const uint32_t side = m_unhinted[i];
+        return 3 * m_removedFace[side / 3] + side % 3;
     }
 
 private:
     const std::vector<uint32_t>& m_all;
     const std::vector<uint32_t>& m_removedCorners;
     const std::vector<uint32_t>& m_removedFace;
+    std::vector<uint32_t> m_unhinted;
     std::vector<uint32_t> m_openKept;
 };
 
@@ -224,6 +236,35 @@ void pairOpenSides(const OpenSides& sides, size_t vertexCount, std::vector<uint3
                 twins[sides.corner(found)] = sides.corner(i);
         }
     });
+}
+
+// Per side of the removed faces where its twin is: kHintNone on the boundary,
+// else the distance to the removed face that holds it, among the removed
+// faces, when that fits a byte, else kHintSearch. Most twins are near, so
+// undo finds them by the hint and searches only for the rest.
+std::vector<int8_t> twinHints(const std::vector<uint32_t>& twins, const std::vector<bool>& faceRemoved,
+                              const std::vector<size_t>& removedBefore)
+{
+    const std::vector<uint32_t> removedIndex = keptIndexOf(faceRemoved, removedBefore, true);
+    const std::vector<uint32_t> removedFace = indicesWhere(faceRemoved, removedBefore, true);
+    std::vector<int8_t> hints(3 * removedFace.size());
+    ParallelFor(removedFace.size(), kFacesPerTask, [&](size_t begin, size_t end) {
+        for (size_t r = begin; r < end; ++r) {
+            for (size_t k = 0; k < 3; ++k) {
+                const uint32_t twin = twins[3 * size_t(removedFace[r]) + k];
+                int8_t hint = kHintSearch;
+                if (twin == kNoTwin) {
+                    hint = kHintNone;
+                } else if (removedIndex[twin / 3] != kNoTwin) {
+                    const long distance = long(removedIndex[twin / 3]) - long(r);
+                    if (distance >= -127 && distance <= 127 && distance != 0)
+                        hint = int8_t(distance);
+                }
+                hints[3 * r + k] = hint;
+            }
+        }
+    });
+    return hints;
 }
 
 } // namespace
@@ -289,7 +330,9 @@ std::shared_ptr<FaceRemoval> FaceRemoval::remove(const IO::ModelData& original, 
     keepWhere(arrays.uvs, faceGone, facesBefore, 3, kept.uvs, &gone.uvs);
     keepWhere(arrays.textures, faceGone, facesBefore, 1, kept.textures, &gone.textures);
     removal->renumber(kept.corners, verticesBefore);
-    std::vector<uint32_t> twins = keptTwins(IO::CornerTwinsOf(original), faceGone, facesBefore);
+    const std::vector<uint32_t> originalTwins = IO::CornerTwinsOf(original);
+    removal->m_twinHints = twinHints(originalTwins, faceGone, facesBefore);
+    std::vector<uint32_t> twins = keptTwins(originalTwins, faceGone, facesBefore);
     edited = WithoutMesh(original);
     if (!IO::BuildFromFaceArraysAndTwins(kept, twins, *edited))
         return nullptr;
@@ -310,7 +353,8 @@ uint64_t FaceRemoval::bytes() const
     const auto vectorBytes = [](const auto& values) { return uint64_t(values.size()) * sizeof(values[0]); };
     return sizeof(FaceRemoval) + (m_faceRemoved.size() + m_vertexRemoved.size() + 7) / 8
            + vectorBytes(m_removed.positions) + vectorBytes(m_removed.normals) + vectorBytes(m_removed.colors)
-           + vectorBytes(m_removed.corners) + vectorBytes(m_removed.uvs) + vectorBytes(m_removed.textures);
+           + vectorBytes(m_removed.corners) + vectorBytes(m_removed.uvs) + vectorBytes(m_removed.textures)
+           + vectorBytes(m_twinHints);
 }
 
 bool FaceRemoval::fits(const IO::ModelData& original) const
@@ -342,6 +386,8 @@ std::shared_ptr<IO::ModelData> FaceRemoval::revert(const IO::ModelData& edited) 
     all.uvs = merge(kept.uvs, m_removed.uvs, m_faceRemoved, facesBefore, 3);
     all.textures = merge(kept.textures, m_removed.textures, m_faceRemoved, facesBefore, 1);
     std::vector<uint32_t> twins = restoredTwins(all.corners, edited.mesh, facesBefore);
+    if (twins.empty())
+        return nullptr;
     std::shared_ptr<IO::ModelData> original = WithoutMesh(edited);
     if (!IO::BuildFromFaceArraysAndTwins(all, twins, *original))
         return nullptr;
@@ -389,7 +435,50 @@ std::vector<uint32_t> FaceRemoval::restoredTwins(const std::vector<uint32_t>& al
     std::vector<uint32_t> openKept;
     for (const std::vector<uint32_t>& open : openInBlock)
         openKept.insert(openKept.end(), open.begin(), open.end());
-    pairOpenSides(OpenSides(all, m_removed.corners, removedFace, std::move(openKept)), m_vertexRemoved.size(), twins);
+    // The removed sides with a hint find their twin in the face it names;
+    // each block lists the sides left to search for.
+    const std::vector<uint32_t>& corners = m_removed.corners;
+    const size_t removedBlocks = blockCount(removedFace.size());
+    std::vector<std::vector<uint32_t>> unhintedInBlock(removedBlocks);
+    std::atomic<bool> fits{m_twinHints.size() == corners.size()};
+    ParallelFor(fits ? removedBlocks : 0, 1, [&](size_t begin, size_t end) {
+        for (size_t block = begin; block < end; ++block) {
+            const size_t last = std::min(removedFace.size(), (block + 1) * kBlock);
+            for (size_t r = block * kBlock; r < last; ++r) {
+                for (size_t k = 0; k < 3; ++k) {
+                    const size_t side = 3 * r + k;
+                    const int8_t hint = m_twinHints[side];
+                    const uint32_t corner = 3 * removedFace[r] + uint32_t(k);
+                    if (hint == kHintSearch) {
+                        unhintedInBlock[block].push_back(uint32_t(side));
+                        continue;
+                    }
+                    twins[corner] = kNoTwin;
+                    const long other = long(r) + hint;
+                    if (hint == kHintNone || other < 0 || size_t(other) >= removedFace.size()) {
+                        if (hint != kHintNone)
+                            fits = false;
+                        continue;
+                    }
+                    const uint32_t from = corners[side], to = corners[nextCorner(side)];
+                    for (size_t j = 0; j < 3; ++j) {
+                        const size_t candidate = 3 * size_t(other) + j;
+                        if (corners[candidate] == to && corners[nextCorner(candidate)] == from)
+                            twins[corner] = 3 * removedFace[size_t(other)] + uint32_t(j);
+                    }
+                    if (twins[corner] == kNoTwin)
+                        fits = false;
+                }
+            }
+        }
+    });
+    if (!fits)
+        return {};
+    std::vector<uint32_t> unhinted;
+    for (const std::vector<uint32_t>& sides : unhintedInBlock)
+        unhinted.insert(unhinted.end(), sides.begin(), sides.end());
+    pairOpenSides(OpenSides(all, m_removed.corners, removedFace, std::move(unhinted), std::move(openKept)),
+                  m_vertexRemoved.size(), twins);
     return twins;
 }
 
