@@ -112,6 +112,9 @@ bool BenchSubdivision(int rounds)
     std::shared_ptr<ModelData> sphere = GraphicsBench::MakeBumpySphere(1.0f, 317, 317);
     std::vector<double> ours, theirs;
     size_t ourFaces = 0, theirFaces = 0;
+    size_t maxValence = 0;
+    for (auto v : sphere->mesh.vertices())
+        maxValence = std::max<size_t>(maxValence, sphere->mesh.valence(v));
     for (int round = 0; round < rounds; ++round) {
         std::shared_ptr<ModelData> result;
         ours.push_back(Milliseconds([&] { result = Subdivide(*sphere, {}, ESubdivision::Loop); }));
@@ -119,6 +122,9 @@ bool BenchSubdivision(int rounds)
         Mesh copy = sphere->mesh;
         theirs.push_back(Milliseconds([&] {
             OpenMesh::Subdivider::Uniform::LoopT<Mesh> loop;
+            // Its weights come from a table by valence, by default up to 50;
+            // the sphere's poles have one vertex per segment.
+            loop.init_weights(maxValence + 1);
             loop.attach(copy);
             loop(1);
             loop.detach();

@@ -82,10 +82,29 @@ float MedianX(const ModelData& data)
 
 using MeshEditToolTest = YgsTest::ToolSceneTest;
 
+std::vector<uint32_t> LeftHalf(const ModelData& data)
+{
+    return FacesLeftOf(data, MedianX(data));
+}
+
+std::vector<uint32_t> RightHalf(const ModelData& data)
+{
+    return Complement(LeftHalf(data), data.mesh.n_faces());
+}
+
+// Every other face: most sides of what goes are shared with what stays.
+std::vector<uint32_t> EveryOtherFace(const ModelData& data)
+{
+    std::vector<uint32_t> faces;
+    for (uint32_t f = 0; f < data.mesh.n_faces(); f += 2)
+        faces.push_back(f);
+    return faces;
+}
+
 struct DeleteCase {
     const char* name;
     std::function<std::shared_ptr<ModelData>()> mesh;
-    bool outside; // delete what lies right of the middle instead
+    std::vector<uint32_t> (*faces)(const ModelData&);
 };
 
 class DeleteUndoTest : public MeshEditToolTest, public testing::WithParamInterface<DeleteCase> {};
@@ -95,9 +114,8 @@ TEST_P(DeleteUndoTest, DeletesTheWindowAndUndoAndRedoGiveBackTheSameArrays)
     load(GetParam().mesh());
     const FaceArrays before = arrays();
     const std::shared_ptr<ModelData> original = current();
-    std::vector<uint32_t> faces = FacesLeftOf(*original, MedianX(*original));
-    if (GetParam().outside)
-        faces = Complement(faces, original->mesh.n_faces());
+    const std::vector<uint32_t> twinsBefore = Mavix::IO::CornerTwinsOf(*original);
+    const std::vector<uint32_t> faces = GetParam().faces(*original);
     ASSERT_FALSE(faces.empty());
 
     DeleteTool tool(scene.get(), nullptr);
@@ -117,14 +135,19 @@ TEST_P(DeleteUndoTest, DeletesTheWindowAndUndoAndRedoGiveBackTheSameArrays)
     expectUndoneAndRedone(before);
     ASSERT_TRUE(scene->undoManager()->undo());
     EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
+    // The same arrays could be joined up differently: the sides are paired as before.
+    EXPECT_EQ(Mavix::IO::CornerTwinsOf(*current()), twinsBefore);
 }
 
-INSTANTIATE_TEST_SUITE_P(Meshes, DeleteUndoTest,
-                         testing::Values(DeleteCase{"Bunny", [] { return ReadMesh("bunny.ply"); }, false},
-                                         DeleteCase{"BunnyOutside", [] { return ReadMesh("bunny.ply"); }, true},
-                                         DeleteCase{"TexturedGrid", [] { return TexturedGrid(40); }, false},
-                                         DeleteCase{"TexturedGridOutside", [] { return TexturedGrid(40); }, true}),
-                         [](const testing::TestParamInfo<DeleteCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Meshes, DeleteUndoTest,
+    testing::Values(DeleteCase{"Bunny", [] { return ReadMesh("bunny.ply"); }, LeftHalf},
+                    DeleteCase{"BunnyOutside", [] { return ReadMesh("bunny.ply"); }, RightHalf},
+                    DeleteCase{"BunnyEveryOther", [] { return ReadMesh("bunny.ply"); }, EveryOtherFace},
+                    DeleteCase{"TexturedGrid", [] { return TexturedGrid(40); }, LeftHalf},
+                    DeleteCase{"TexturedGridOutside", [] { return TexturedGrid(40); }, RightHalf},
+                    DeleteCase{"TexturedGridEveryOther", [] { return TexturedGrid(40); }, EveryOtherFace}),
+    [](const testing::TestParamInfo<DeleteCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MeshEditToolTest, UndoOfADeleteKeepsAboutTheBytesOfWhatWentNotACopy)
 {
@@ -274,12 +297,14 @@ TEST_F(MeshEditToolTest, DeleteOfHalfOfTwoMillionTrianglesIsUndoneToTheSameArray
 {
     load(TexturedGrid(1000));
     const FaceArrays before = arrays();
+    const std::vector<uint32_t> twinsBefore = Mavix::IO::CornerTwinsOf(*current());
     ASSERT_EQ(before.faceCount(), 2000000u);
     DeleteTool tool(scene.get(), nullptr);
     ASSERT_EQ(run(tool, FacesLeftOf(*current(), 500.0f)), eOpSuccess);
     EXPECT_EQ(model->getFaceCount(), 1000000u);
     ASSERT_TRUE(scene->undoManager()->undo());
     EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
+    EXPECT_EQ(Mavix::IO::CornerTwinsOf(*current()), twinsBefore);
 }
 
 } // namespace

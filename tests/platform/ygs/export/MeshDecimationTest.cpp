@@ -2,9 +2,12 @@
 
 #include "TestMeshes.h"
 #include "tools/export/ManifoldFaces.h"
+#include "tools/export/ModOptimalQuadricT.h"
 
+#include <OpenMesh/Tools/Decimater/DecimaterT.hh>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -287,6 +290,119 @@ size_t connectedPieces(const Mavix::IO::QvmTriMesh& mesh)
         }
     }
     return pieces;
+}
+
+// The closest point of triangle abc to p, by the regions of its corners and edges.
+OpenMesh::Vec3f closestOnTriangle(const OpenMesh::Vec3f& p, const OpenMesh::Vec3f& a, const OpenMesh::Vec3f& b,
+                                  const OpenMesh::Vec3f& c)
+{
+    const auto ab = b - a, ac = c - a, ap = p - a;
+    const float d1 = ab | ap, d2 = ac | ap;
+    if (d1 <= 0 && d2 <= 0)
+        return a;
+    const auto bp = p - b;
+    const float d3 = ab | bp, d4 = ac | bp;
+    if (d3 >= 0 && d4 <= d3)
+        return b;
+    const float vc = d1 * d4 - d3 * d2;
+    if (vc <= 0 && d1 >= 0 && d3 <= 0)
+        return a + ab * (d1 / (d1 - d3));
+    const auto cp = p - c;
+    const float d5 = ab | cp, d6 = ac | cp;
+    if (d6 >= 0 && d5 <= d6)
+        return c;
+    const float vb = d5 * d2 - d1 * d6;
+    if (vb <= 0 && d2 >= 0 && d6 <= 0)
+        return a + ac * (d2 / (d2 - d6));
+    const float va = d3 * d6 - d5 * d4;
+    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0)
+        return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    const float denom = 1.0f / (va + vb + vc);
+    return a + ab * (vb * denom) + ac * (vc * denom);
+}
+
+struct Distance {
+    double mean = 0;
+    double max = 0;
+};
+
+// From points spread over `from` (its vertices and face centres) to the
+// nearest point of `to`, trying every face: for meshes of a few thousand faces.
+void addDistances(const Mavix::IO::QvmTriMesh& from, const Mavix::IO::QvmTriMesh& to, double& sum, double& max,
+                  size_t& count)
+{
+    std::vector<std::array<OpenMesh::Vec3f, 3>> faces;
+    for (auto face : to.faces()) {
+        auto fv = to.cfv_iter(face);
+        const auto a = to.point(*fv++), b = to.point(*fv++), c = to.point(*fv);
+        faces.push_back({a, b, c});
+    }
+    const auto add = [&](const OpenMesh::Vec3f& p) {
+        float best = std::numeric_limits<float>::max();
+        for (const auto& t : faces)
+            best = std::min(best, (closestOnTriangle(p, t[0], t[1], t[2]) - p).sqrnorm());
+        sum += std::sqrt(double(best));
+        max = std::max(max, std::sqrt(double(best)));
+        ++count;
+    };
+    for (auto v : from.vertices())
+        add(from.point(v));
+    for (auto face : from.faces())
+        add(from.calc_face_centroid(face));
+}
+
+// Both ways: the result's points to the original and the original's to the result.
+Distance surfaceDistance(const Mavix::IO::QvmTriMesh& original, const Mavix::IO::QvmTriMesh& result)
+{
+    double sum = 0, max = 0;
+    size_t count = 0;
+    addDistances(result, original, sum, max, count);
+    addDistances(original, result, sum, max, count);
+    return {sum / double(std::max<size_t>(count, 1)), max};
+}
+
+// A sphere pushed in and out by up to 1 % at every vertex, like a scan, without texture.
+ModelData noisyUntexturedSphere()
+{
+    ModelData data = TestMeshes::uvSphere(10.0f, 96, 48);
+    Mavix::Graphics::dropTextures(data);
+    for (auto v : data.mesh.vertices()) {
+        const auto p = data.mesh.point(v);
+        if (std::abs(p[2]) > 9.999f)
+            continue; // the poles stay on the axis
+        data.mesh.set_point(v, p * (1.0f + 0.01f * (2 * unitNoise(uint32_t(v.idx()) + 77u) - 1)));
+    }
+    return data;
+}
+
+// At the same face count the decimation is no farther from the original, on
+// average and at its worst, than a greedy collapse that puts each kept vertex
+// where its quadric is least: the simplifier's first pass must not cost the
+// result its closeness.
+TEST(Decimation, IsAsCloseToTheOriginalAsAnOptimalPlacementCollapse)
+{
+    const ModelData original = noisyUntexturedSphere();
+    ModelData ours = original;
+    ASSERT_TRUE(decimateMesh(ours, 0.9f, DecimationOptions{}).ok);
+
+    ModelData best = original;
+    auto& mesh = best.mesh;
+    mesh.request_halfedge_status();
+    {
+        OpenMesh::Decimater::DecimaterT<Mavix::IO::QvmTriMesh> decimater(mesh);
+        Mavix::Graphics::ModOptimalQuadricT<Mavix::IO::QvmTriMesh>::Handle quadric;
+        decimater.add(quadric);
+        decimater.initialize();
+        decimater.decimate_to_faces(0, ours.mesh.n_faces());
+    }
+    mesh.garbage_collection();
+    mesh.release_halfedge_status();
+    ASSERT_EQ(mesh.n_faces(), ours.mesh.n_faces());
+
+    const Distance placed = surfaceDistance(original.mesh, ours.mesh);
+    const Distance greedy = surfaceDistance(original.mesh, best.mesh);
+    EXPECT_LE(placed.mean, greedy.mean);
+    EXPECT_LE(placed.max, greedy.max);
 }
 
 // Where the simplifier pinches the surface, the decimated sphere is still one

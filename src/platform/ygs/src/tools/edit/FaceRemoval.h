@@ -33,11 +33,17 @@ public:
 private:
     FaceRemoval() = default;
     bool fits(const IO::ModelData& original) const;
-    void renumber(std::vector<uint32_t>& keptCorners) const; // original vertex indices to kept ones
+    // Original vertex indices to kept ones; `verticesBefore` counts the removed vertices before each block.
+    void renumber(std::vector<uint32_t>& keptCorners, const std::vector<size_t>& verticesBefore) const;
+    // The original's twins (IO::CornerTwinsOf) for its corners `all`, from the edited mesh's halfedges;
+    // empty when the hints do not fit the removed faces.
+    std::vector<uint32_t> restoredTwins(const std::vector<uint32_t>& all, const IO::QvmTriMesh& edited,
+                                        const std::vector<size_t>& facesBefore) const;
 
     std::vector<bool> m_faceRemoved;   // per face of the original
     std::vector<bool> m_vertexRemoved; // per vertex of the original
     IO::FaceArrays m_removed;          // corners in the original's vertex indices
+    std::vector<int8_t> m_twinHints;   // per side of the removed faces, where its twin is (see twinHints)
 };
 
 // The geometry's non-mesh members (flags, textures, placement) with an empty mesh.

@@ -1,6 +1,7 @@
 #include "FastDecimation.h"
 
 #include "ManifoldFaces.h"
+#include "pick/Parallel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -117,14 +118,82 @@ std::vector<uint32_t> originalCorners(const IndexedCopy& copy, const std::vector
     return corners;
 }
 
+// Per vertex the planes of its faces, each weighted by the face's area, so
+// that a large face counts for the surface it covers.
+std::vector<SurfaceQuadric> vertexQuadrics(const Mesh& mesh)
+{
+    std::vector<SurfaceQuadric> quadrics(mesh.n_vertices());
+    ParallelFor(mesh.n_vertices(), 1 << 14, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            const Mesh::VertexHandle v{int(i)};
+            for (auto face : mesh.vf_range(v)) {
+                auto fv = mesh.cfv_iter(face);
+                const auto p0 = OpenMesh::vector_cast<OpenMesh::Vec3d>(mesh.point(*fv++));
+                const auto p1 = OpenMesh::vector_cast<OpenMesh::Vec3d>(mesh.point(*fv++));
+                const auto p2 = OpenMesh::vector_cast<OpenMesh::Vec3d>(mesh.point(*fv));
+                OpenMesh::Vec3d n = (p1 - p0) % (p2 - p0);
+                const double length = n.norm();
+                if (!(length > 0.0))
+                    continue;
+                n /= length;
+                SurfaceQuadric plane(n[0], n[1], n[2], -(n | p0));
+                plane *= 0.5 * length;
+                quadrics[i] += plane;
+            }
+        }
+    });
+    return quadrics;
+}
+
+// Per original vertex that survived the simplification the quadrics of the
+// original vertices it took the place of. The simplifier does not say which
+// went into which, so each original vertex goes to the surviving one fewest
+// edges away (a search outward from all survivors at once), which is where
+// its collapses took it but for a few at the borders of the regions.
+std::vector<SurfaceQuadric> regionQuadrics(const Mesh& mesh, const std::vector<bool>& survives)
+{
+    const std::vector<SurfaceQuadric> own = vertexQuadrics(mesh);
+    std::vector<uint32_t> owner(mesh.n_vertices(), kNone);
+    std::vector<uint32_t> queue;
+    queue.reserve(mesh.n_vertices());
+    for (size_t v = 0; v < survives.size(); ++v) {
+        if (survives[v]) {
+            owner[v] = uint32_t(v);
+            queue.push_back(uint32_t(v));
+        }
+    }
+    for (size_t next = 0; next < queue.size(); ++next) {
+        const uint32_t v = queue[next];
+        for (auto w : mesh.vv_range(Mesh::VertexHandle(int(v)))) {
+            if (owner[size_t(w.idx())] == kNone) {
+                owner[size_t(w.idx())] = owner[v];
+                queue.push_back(uint32_t(w.idx()));
+            }
+        }
+    }
+    std::vector<SurfaceQuadric> regions(mesh.n_vertices());
+    for (size_t v = 0; v < owner.size(); ++v)
+        if (owner[v] != kNone)
+            regions[owner[v]] += own[v];
+    return regions;
+}
+
 // The simplified faces over the surviving original vertices, kept in their
 // original order; the copies of vertices the repair of pinched edges needs
 // follow.
-void rebuildMesh(IO::ModelData& data, const IndexedCopy& copy, const std::vector<uint32_t>& kept)
+void rebuildMesh(IO::ModelData& data, const IndexedCopy& copy, const std::vector<uint32_t>& kept,
+                 std::vector<SurfaceQuadric>* quadrics)
 {
     const Mesh& source = data.mesh;
     const std::vector<uint32_t> faces = facesWithArea(source, copy, kept);
     const ManifoldFaces manifold = makeManifold(originalCorners(copy, faces), source.n_vertices());
+    std::vector<SurfaceQuadric> regions;
+    if (quadrics != nullptr) {
+        std::vector<bool> survives(source.n_vertices(), false);
+        for (uint32_t v : manifold.corners)
+            survives[v < source.n_vertices() ? v : manifold.copies[v - source.n_vertices()]] = true;
+        regions = regionQuadrics(source, survives);
+    }
     const size_t vertexCount = source.n_vertices() + manifold.copies.size();
     std::vector<int> newIndex(vertexCount, -1);
     for (uint32_t v : manifold.corners)
@@ -143,6 +212,10 @@ void rebuildMesh(IO::ModelData& data, const IndexedCopy& copy, const std::vector
     if (uvs)
         result.request_halfedge_texcoords2D();
     result.reserve(manifold.faces.size() / 2 + 3, manifold.faces.size() * 3 / 2 + 3, manifold.faces.size());
+    // Carried through the clean-up below, which may renumber the vertices.
+    OpenMesh::VPropHandleT<SurfaceQuadric> region;
+    if (quadrics != nullptr)
+        result.add_property(region);
     for (size_t v = 0; v < vertexCount; ++v) {
         if (newIndex[v] < 0)
             continue;
@@ -150,6 +223,8 @@ void rebuildMesh(IO::ModelData& data, const IndexedCopy& copy, const std::vector
         const auto added = result.add_vertex(source.point(original));
         if (colors)
             result.set_color(added, source.color(original));
+        if (quadrics != nullptr)
+            result.property(region, added) = regions[size_t(original.idx())];
         newIndex[v] = added.idx();
     }
     bool refused = false;
@@ -180,6 +255,12 @@ void rebuildMesh(IO::ModelData& data, const IndexedCopy& copy, const std::vector
     if (refused) {
         result.delete_isolated_vertices();
         result.garbage_collection();
+    }
+    if (quadrics != nullptr) {
+        quadrics->assign(result.n_vertices(), SurfaceQuadric());
+        for (auto v : result.vertices())
+            (*quadrics)[size_t(v.idx())] = result.property(region, v);
+        result.remove_property(region);
     }
     data.mesh = std::move(result);
 }
@@ -250,7 +331,8 @@ std::vector<uint32_t> simplify(const IndexedCopy& copy, const std::vector<uint32
 
 } // namespace
 
-bool decimateWholeMesh(IO::ModelData& data, size_t targetFaces, const std::function<bool()>& cancelled)
+bool decimateWholeMesh(IO::ModelData& data, size_t targetFaces, const std::function<bool()>& cancelled,
+                       std::vector<SurfaceQuadric>* quadrics)
 {
     const auto stop = [&cancelled] { return cancelled && cancelled(); };
     const Mesh& mesh = data.mesh;
@@ -275,7 +357,7 @@ bool decimateWholeMesh(IO::ModelData& data, size_t targetFaces, const std::funct
     }
     if (stop())
         return false;
-    rebuildMesh(data, copy, kept);
+    rebuildMesh(data, copy, kept, quadrics);
     return true;
 }
 

@@ -2,8 +2,11 @@
 
 #include <Mavix/IO/ModelData.h>
 
+#include <OpenMesh/Core/Geometry/QuadricT.hh>
+
 #include <cstddef>
 #include <functional>
+#include <vector>
 
 namespace Mavix::Graphics {
 
@@ -19,6 +22,13 @@ namespace Mavix::Graphics {
 // large for 32-bit indices.
 // `cancelled`, when set, is asked between the steps; once it answers true the
 // run returns false with the data untouched.
-bool decimateWholeMesh(IO::ModelData& data, size_t targetFaces, const std::function<bool()>& cancelled = {});
+// `quadrics`, when given, receives per vertex of the result the error
+// quadric of the original surface it stands for: the area-weighted planes of
+// the original faces about the original vertices nearest to it along the
+// mesh, so that collapses after this one still measure against the original
+// rather than against its simplified copy.
+using SurfaceQuadric = OpenMesh::Geometry::QuadricT<double>;
+bool decimateWholeMesh(IO::ModelData& data, size_t targetFaces, const std::function<bool()>& cancelled = {},
+                       std::vector<SurfaceQuadric>* quadrics = nullptr);
 
 } // namespace Mavix::Graphics

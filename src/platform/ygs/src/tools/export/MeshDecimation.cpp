@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace Mavix::Graphics {
 
@@ -88,7 +90,7 @@ private:
 };
 
 void collapseTo(IO::ModelData& data, size_t targetFaces, bool keepSeams, bool seamsFixed,
-                const std::function<bool()>& cancelled)
+                std::vector<SurfaceQuadric> quadrics, const std::function<bool()>& cancelled)
 {
     Mesh& mesh = data.mesh;
     Decimater decimater(mesh);
@@ -98,6 +100,7 @@ void collapseTo(IO::ModelData& data, size_t targetFaces, bool keepSeams, bool se
     decimater.add(quadric);
     decimater.module(quadric).set_max_normal_deviation(kMaxNormalDeviationDegrees);
     decimater.module(quadric).set_optimal_placement(!keepSeams);
+    decimater.module(quadric).set_initial_quadrics(std::move(quadrics));
     decimater.add(aspect);
     if (keepSeams) {
         decimater.add(seams);
@@ -108,6 +111,8 @@ void collapseTo(IO::ModelData& data, size_t targetFaces, bool keepSeams, bool se
         decimater.set_observer(&observer);
     decimater.initialize();
     decimater.decimate_to_faces(0, targetFaces);
+    if (!(cancelled && cancelled()))
+        decimater.module(quadric).relocate();
 }
 
 bool isCancelled(const DecimationOptions& options)
@@ -162,8 +167,14 @@ DecimationResult decimateMeshToFaces(IO::ModelData& data, size_t targetFaces, co
         // The simplifier has already placed the seams and boundaries; the
         // greedy collapses that finish its work stay inside the charts.
         const size_t coarseFaces = size_t(std::ceil(double(targetFaces) * kGreedyShareOfTarget));
-        const bool coarsened = wholeMeshMayChange(mesh, options) && coarseFaces < mesh.n_faces()
-                               && !isCancelled(options) && decimateWholeMesh(data, coarseFaces, options.cancelled);
+        // Where the kept vertices may move, the collapses after the
+        // simplifier's go on measuring against the original surface. With
+        // the vertices held in place for the texture that measure came out
+        // farther from the original, so there they measure as before.
+        std::vector<SurfaceQuadric> quadrics;
+        const bool coarsened =
+            wholeMeshMayChange(mesh, options) && coarseFaces < mesh.n_faces() && !isCancelled(options)
+            && decimateWholeMesh(data, coarseFaces, options.cancelled, data.hasUVs ? nullptr : &quadrics);
         if (isCancelled(options)) {
             result.error = kCancelled;
             return result;
@@ -173,7 +184,7 @@ DecimationResult decimateMeshToFaces(IO::ModelData& data, size_t targetFaces, co
             // The normal-flipping check compares face normals before and after a collapse.
             const IO::ScopedFaceNormals faceNormals(mesh);
             lockVertices(mesh, options, coarsened);
-            collapseTo(data, targetFaces, data.hasUVs, coarsened, options.cancelled);
+            collapseTo(data, targetFaces, data.hasUVs, coarsened, std::move(quadrics), options.cancelled);
             unlockVertices(mesh);
             mesh.garbage_collection();
         }

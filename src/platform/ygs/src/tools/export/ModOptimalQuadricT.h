@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace Mavix::Graphics {
 
@@ -31,11 +33,20 @@ public:
 
     void set_max_normal_deviation(double degrees) { m_minCos = std::cos(degrees * M_PI / 180.0); }
     void set_optimal_placement(bool optimal) { m_optimal = optimal; }
+    // Quadrics per vertex of the surface an earlier simplification let the
+    // vertices stand for (area-weighted); the planes of the mesh's own faces
+    // are then weighted by their areas too and added. The original's planes
+    // pull the vertices back onto the original; the mesh's own keep them on
+    // the surface where the original is rough, as at a fan of thin faces.
+    // Ignored unless there is one per vertex.
+    void set_initial_quadrics(std::vector<Quadric> quadrics) { m_initial = std::move(quadrics); }
 
     void initialize() override
     {
+        const bool seeded = m_initial.size() == m_mesh.n_vertices();
         for (auto v : m_mesh.vertices())
-            m_mesh.property(m_quadrics, v).clear();
+            m_mesh.property(m_quadrics, v) = seeded ? m_initial[size_t(v.idx())] : Quadric();
+        std::vector<Quadric>().swap(m_initial);
         for (auto f : m_mesh.faces()) {
             auto h = m_mesh.halfedge_handle(f);
             const Point p0 = m_mesh.point(m_mesh.to_vertex_handle(h));
@@ -49,7 +60,9 @@ public:
                 continue;
             n /= length;
             const double d = -(n | OpenMesh::vector_cast<OpenMesh::Vec3d>(p0));
-            const Quadric q(n[0], n[1], n[2], d);
+            Quadric q(n[0], n[1], n[2], d);
+            if (seeded)
+                q *= 0.5 * length;
             for (auto v : m_mesh.fv_range(f))
                 m_mesh.property(m_quadrics, v) += q;
         }
@@ -74,7 +87,64 @@ public:
         m_mesh.set_point(ci.v1, m_pending);
     }
 
+    // Once the collapses are done, moves each vertex that may move to where
+    // its quadric is least, when no face about it turns by more than the
+    // allowed angle there: a vertex no collapse placed still stands where
+    // the original had it, off the surface its quadric stands for by the
+    // noise of the original. Returns how many moved.
+    size_t relocate()
+    {
+        if (!m_optimal)
+            return 0;
+        size_t moved = 0;
+        for (auto v : m_mesh.vertices()) {
+            if (m_mesh.status(v).deleted() || m_mesh.status(v).locked() || m_mesh.is_boundary(v))
+                continue;
+            OpenMesh::Vec3d x;
+            if (!solve(m_mesh.property(m_quadrics, v), x))
+                continue;
+            const Point placed = OpenMesh::vector_cast<Point>(x);
+            if (!withinRing(v, placed) || !keepsNormalsMoving(v, placed))
+                continue;
+            m_mesh.set_point(v, placed);
+            ++moved;
+        }
+        return moved;
+    }
+
 private:
+    // Whether `placed` is no farther from v than half its shortest edge: a
+    // minimiser beyond that is one of a nearly flat quadric, not a better place.
+    bool withinRing(typename MeshT::VertexHandle v, const Point& placed) const
+    {
+        const Point p = m_mesh.point(v);
+        double shortest = std::numeric_limits<double>::max();
+        for (auto w : m_mesh.vv_range(v))
+            shortest = std::min(shortest, double((m_mesh.point(w) - p).sqrnorm()));
+        return double((placed - p).sqrnorm()) <= 0.25 * shortest;
+    }
+
+    // Whether every face about v keeps its orientation within the allowed
+    // angle with v at `placed`.
+    bool keepsNormalsMoving(typename MeshT::VertexHandle v, const Point& placed) const
+    {
+        for (auto f : m_mesh.vf_range(v)) {
+            Point before[3], after[3];
+            int k = 0;
+            for (auto corner : m_mesh.fv_range(f)) {
+                before[k] = m_mesh.point(corner);
+                after[k] = corner == v ? placed : before[k];
+                ++k;
+            }
+            const auto n0 = (before[1] - before[0]) % (before[2] - before[0]);
+            const auto n1 = (after[1] - after[0]) % (after[2] - after[0]);
+            const double l0 = n0.norm(), l1 = n1.norm();
+            if (!(l1 > 0.0) || (l0 > 0.0 && double(n0 | n1) < m_minCos * l0 * l1))
+                return false;
+        }
+        return true;
+    }
+
     // The place of the kept vertex and the quadric error there.
     double placement(const CollapseInfo& ci, Point& placed) const
     {
@@ -152,6 +222,7 @@ private:
     OpenMesh::VPropHandleT<Quadric> m_quadrics;
     double m_minCos = 0.5; // 60 degrees
     bool m_optimal = true;
+    std::vector<Quadric> m_initial;
     Point m_pending; // the kept vertex's place in the collapse under way
 };
 
