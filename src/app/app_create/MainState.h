@@ -1,11 +1,15 @@
 #pragma once
 
 #include "AState.h"
+#include "CloudFolderPhotoInfo.h"
+#include "CloudFolderStore.h"
+#include "CloudUploadFollower.h"
 #include "LocalCreation.h"
 #include "PhotoHeaders.h"
 
 #include <app_service/service/MeshCreationTask.h>
 
+#include <QFuture>
 #include <QList>
 #include <QSet>
 #include <QSharedPointer>
@@ -115,6 +119,23 @@ public:
     // Why the last hand-over did not happen; empty after one that did.
     QString LastError() const;
 
+    // The project's cloud folder: a new project's is named after the project
+    // and has no id until its first upload made it.
+    Kvl::Services::SCloudFile CurrentFolder() const;
+    // Which photos of each folder are selected and which are in the cloud.
+    CloudFolderPhotoInfo& PhotoBookkeeping();
+    CloudUploadFollower& Uploads();
+    // Makes an existing cloud folder the project's: its photos are listed
+    // from the drive on a worker (FolderPhotosListed follows), and local
+    // photos that an earlier run already sent there are not sent again.
+    void ChooseCloudFolder(const Kvl::Services::SCloudFile& folder);
+    bool IsListingFolderPhotos() const;
+    void WaitForFolderPhotos();
+    // Uploads the selected local photos to the project's folder without
+    // ordering a model; the page follows it through Uploads(). False, with
+    // the reason shown, when nothing could be started.
+    bool UploadPhotos();
+
 signals:
     void StepChanged(Kvl::AppCreate::EWorkflowStep step);
     void PhotosChanged();
@@ -122,11 +143,15 @@ signals:
     void PhotosRefused(const QList<Kvl::AppCreate::RefusedPhoto>& photos);
     void PhotoLimitExceeded(int wanted, int limit);
     void Submitted();
+    // The chosen folder's photos are known; `refused` names what the drive
+    // sent that could not be taken.
+    void FolderPhotosListed(const QStringList& refused);
 
 public slots:
     void OnAddLocalPhotos(const QStringList& paths);
     void OnCreateModel(Kvl::AppCreate::MainState::EMeshQuality quality, bool smartCrop, bool smartTexture);
     void OnCreateMesh(const Kvl::Services::MeshCreationTask::CreationParameters& parameters);
+    void OnUploadPhotos();
 
 private:
     void OnHeadersRead(const QList<PhotoHeader>& headers);
@@ -139,6 +164,12 @@ private:
     bool SubmitToCloud(EMeshQuality quality, bool smartCrop, bool smartTexture);
     bool HandOverToLocal(EMeshQuality quality, bool smartCrop, bool smartTexture);
     std::shared_ptr<Kvl::Data::ISceneData> BuildSceneData(const QStringList& paths, QString& error) const;
+    // The selected photos of the folder still to upload, and those it holds.
+    QStringList PhotosToUpload() const;
+    QList<Kvl::Services::SCloudFile> SelectedCloudPhotos() const;
+    void OnFolderPhotosListed(const CloudFolderListing& listing);
+    // Why a new local photo cannot join the folder; empty when it can.
+    QString NoteLocalPhoto(const QString& path);
 
     PhotoHeaderReader m_reader;
     // From a set's start until its end has been handled: results still on
@@ -160,6 +191,13 @@ private:
     EWorkflowStep m_step = EWorkflowStep::eChoosingPhotos;
     QSharedPointer<Kvl::Services::SequentialTaskGroup> m_submittedGroup;
     LocalCreationRequest m_localOptions;
+    CloudFolderPhotoInfo m_photoInfo;
+    CloudUploadFollower m_uploads{m_photoInfo};
+    Kvl::Services::SCloudFile m_currentFolder;
+    // The chosen folder as listed, for the photos added after it.
+    CloudFolderListing m_folderListing;
+    QFuture<void> m_folderListingJob;
+    bool m_listingFolder = false;
 };
 
 } // namespace Kvl::AppCreate
