@@ -71,8 +71,8 @@ QString CloudUploadFollower::FolderNameById(const QString& id) const
     return QString();
 }
 
-void CloudUploadFollower::Follow(const QSharedPointer<UploadTask>& upload, const QFuture<QVariant>& future,
-                                 const SCloudFile& folder, Kvl::Services::ITaskManager* manager)
+void CloudUploadFollower::Follow(const QSharedPointer<UploadTask>& upload, const SCloudFile& folder,
+                                 Kvl::Services::ITaskManager* manager, const std::function<QFuture<QVariant>()>& start)
 {
     if (!upload)
         return;
@@ -92,7 +92,7 @@ void CloudUploadFollower::Follow(const QSharedPointer<UploadTask>& upload, const
     if (manager != nullptr)
         connect(manager, &Kvl::Services::ITaskManager::TaskFinished, this, &CloudUploadFollower::OnTaskFinished,
                 Qt::UniqueConnection);
-    watcher->setFuture(future);
+    watcher->setFuture(start());
     if (folder == m_currentFolder)
         emit UploadBusyChanged(true);
 }

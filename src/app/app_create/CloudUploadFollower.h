@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 Q_DECLARE_METATYPE(Kvl::Services::UploadTask::ProgressDetails)
@@ -54,10 +55,12 @@ public:
     // The name of the first listed folder of that id; empty when none is.
     QString FolderNameById(const QString& id) const;
 
-    // Follows the upload, whose run (or its group's) the future is, into the
-    // folder. The manager's end of the upload ends its photo reports.
-    void Follow(const QSharedPointer<Kvl::Services::UploadTask>& upload, const QFuture<QVariant>& future,
-                const SCloudFile& folder, Kvl::Services::ITaskManager* manager);
+    // Follows the upload into the folder: `start` runs it (or its group) and
+    // returns its future; it is called once the upload's reports are
+    // connected, so that none is lost. The manager's end of the upload ends
+    // its photo reports.
+    void Follow(const QSharedPointer<Kvl::Services::UploadTask>& upload, const SCloudFile& folder,
+                Kvl::Services::ITaskManager* manager, const std::function<QFuture<QVariant>()>& start);
     // Uploads still followed.
     int UploadCount() const;
     bool IsBusy(const SCloudFile& folder) const;

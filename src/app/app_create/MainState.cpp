@@ -523,12 +523,15 @@ bool MainState::SubmitToCloud(EMeshQuality quality, bool smartCrop, bool smartTe
     if (upload)
         group->AddTask(upload);
     group->AddTask(mesh);
-    const QFuture<QVariant> future = manager->RunTaskGroup(group);
-    if (future.isCanceled() && future.isFinished() && future.resultCount() == 0)
-        return Fail(title, tr("The task manager did not start the job."));
+    QFuture<QVariant> future;
+    const auto start = [&future, manager, group]() { return future = manager->RunTaskGroup(group); };
     // The bookkeeping learns which photos arrived.
     if (upload)
-        m_uploads.Follow(upload, future, m_currentFolder, manager);
+        m_uploads.Follow(upload, m_currentFolder, manager, start);
+    else
+        (void)start();
+    if (future.isCanceled() && future.isFinished() && future.resultCount() == 0)
+        return Fail(title, tr("The task manager did not start the job."));
     m_submittedGroup = group;
     if (CreateView* view = controller->GetCreateView())
         view->SetSceneData(scene);
@@ -711,8 +714,7 @@ bool MainState::UploadPhotos()
     upload->SetRenameExistingDestinationFolder(false);
     auto group = QSharedPointer<Kvl::Services::SequentialTaskGroup>::create();
     group->AddTask(upload);
-    const QFuture<QVariant> future = manager->RunTaskGroup(group);
-    m_uploads.Follow(upload, future, m_currentFolder, manager);
+    m_uploads.Follow(upload, m_currentFolder, manager, [manager, group]() { return manager->RunTaskGroup(group); });
     return true;
 }
 

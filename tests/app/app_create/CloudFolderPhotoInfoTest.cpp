@@ -242,7 +242,7 @@ TEST(CloudUploadFollowerTest, TheFirstUploadIntoANewFolderReKeysItsPhotos)
     QSignalSpy total(&follower, &CloudUploadFollower::UploadProgress);
     AnnouncingManager manager;
     HandReportedUpload run;
-    follower.Follow(run.upload, run.run.future(), folder, &manager);
+    follower.Follow(run.upload, folder, &manager, [&run]() { return run.run.future(); });
     ASSERT_EQ(busy.size(), 1);
     EXPECT_TRUE(busy.at(0).at(0).toBool());
     ASSERT_TRUE(follower.CloudFolders().isEmpty()) << "no listing yet: the folder is known from the upload";
@@ -284,7 +284,7 @@ TEST(CloudUploadFollowerTest, ReportsAfterTheUploadsEndAndOtherFoldersAreLeftAlo
     AnnouncingManager manager;
     HandReportedUpload run;
     run.upload->AddSourceUrls({"/p/a.jpg", "/p/b.jpg"});
-    follower.Follow(run.upload, run.run.future(), other, &manager);
+    follower.Follow(run.upload, other, &manager, [&run]() { return run.run.future(); });
     EXPECT_TRUE(busy.isEmpty()) << "the page shows another folder";
 
     run.upload->SetLocalAndRemoteFileMap("/p/a.jpg", "a.jpg", "ida", "o");
