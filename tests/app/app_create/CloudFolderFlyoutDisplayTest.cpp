@@ -10,16 +10,23 @@
 #include <Kvl/Platform/Connectivity.h>
 #include <app_create/CloudFolderStore.h>
 #include <app_create/CreateView.h>
+#include <app_create/DashboardPhotoProjectOption.h>
 #include <app_create/NubeoFolderListFlyout.h>
 #include <app_create/PhotoLocationFlyout.h>
+#include <app_dashboard/DashboardNubeoListModel.h>
+#include <app_dashboard/DashboardNubeoThumbnail.h>
+#include <app_service/service/CachedPhotoSceneData.h>
 #include <app_service/service/CloudPlatformSession.h>
 #include <app_service/service/CloudService.h>
 
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPixmapCache>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -262,6 +269,141 @@ TEST_F(CloudFolderFlyoutDisplayTest, SignedOutTheCloudButtonAsksForASignInFirst)
     ASSERT_TRUE(WaitFor([&]() { return !flyout.FolderList()->IsLoading(); }));
     EXPECT_EQ(ListedNames(*flyout.FolderList()), QStringList({"Apple", "banana", "cherry"}));
     flyout.WaitForFolderLoading();
+}
+
+// A drive without folders.
+class EmptyStore : public SignedOutStore {
+public:
+    std::vector<Kvl::Services::FileInfo> ListFolder(const QString&) override { return {}; }
+};
+
+using Kvl::AppDashboard::DashboardPhotoProjectOption;
+
+TEST_F(CloudFolderFlyoutDisplayTest, TheOptionDialogRefusesNamesItCannotUseAndMakesTheNewFolder)
+{
+    MessageRecorder recorder;
+    DashboardPhotoProjectOption dialog(nullptr, nullptr);
+    dialog.show();
+    ASSERT_TRUE(WaitFor([&]() { return !dialog.IsLoading(); }));
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("new_project_line_edit"));
+    auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("ok_button"));
+    auto* existing = dialog.findChild<QRadioButton*>(QStringLiteral("existing_project_radio_button"));
+    auto* folders = dialog.findChild<QComboBox*>(QStringLiteral("existing_folders_combobox"));
+    EXPECT_TRUE(existing->isEnabled());
+    EXPECT_FALSE(folders->isEnabled()) << "a new project is the first choice";
+    const SCloudFile first = ListCloudFolders(*GetCloudFolderStore()).entries.value(0);
+    EXPECT_EQ(folders->currentText(), first.name) << "the first of the server's order is current";
+
+    struct Case {
+        QString name;
+        QString refusal;
+    };
+    const QList<Case> refused = {
+        {QStringLiteral("   "), QStringLiteral("We need a project name to continue.")},
+        {QStringLiteral(" APPLE "), QStringLiteral("Duplicate project. Please select another name.")},
+    };
+    for (const Case& c : refused) {
+        recorder.messages.clear();
+        name->setText(c.name);
+        QTest::mouseClick(ok, Qt::LeftButton);
+        ASSERT_EQ(recorder.messages.size(), 1) << c.name.toStdString();
+        EXPECT_EQ(recorder.messages.first().text, c.refusal);
+        EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open with the input";
+        EXPECT_FALSE(dialog.Result().isValid());
+        EXPECT_EQ(name->text(), c.name);
+    }
+    name->setText(QStringLiteral("Stone wall"));
+    SavePicture(&dialog, QStringLiteral("photo_project_option.png"));
+    recorder.messages.clear();
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_TRUE(recorder.messages.isEmpty());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    const auto made = dialog.Result().value<Kvl::Services::SCloudFileInfo>();
+    EXPECT_EQ(made.name, QStringLiteral("Stone wall"));
+    EXPECT_FALSE(made.id.isEmpty());
+    EXPECT_FALSE(made.continueTask);
+    bool onDrive = false;
+    for (const SCloudFile& folder : ListCloudFolders(*GetCloudFolderStore()).entries)
+        onDrive = onDrive || (folder.name == made.name && folder.id == made.id);
+    EXPECT_TRUE(onDrive);
+}
+
+TEST_F(CloudFolderFlyoutDisplayTest, TheOptionDialogReturnsAnExistingFolderOrATaskToContinue)
+{
+    MessageRecorder recorder;
+    DashboardPhotoProjectOption dialog(nullptr, nullptr);
+    dialog.show();
+    ASSERT_TRUE(WaitFor([&]() { return !dialog.IsLoading(); }));
+    auto* existing = dialog.findChild<QRadioButton*>(QStringLiteral("existing_project_radio_button"));
+    auto* folders = dialog.findChild<QComboBox*>(QStringLiteral("existing_folders_combobox"));
+    QTest::mouseClick(existing, Qt::LeftButton);
+    EXPECT_TRUE(folders->isEnabled());
+    EXPECT_FALSE(dialog.findChild<QLineEdit*>(QStringLiteral("new_project_line_edit"))->isEnabled());
+    const int cherry = folders->findText(QStringLiteral("cherry"));
+    ASSERT_GE(cherry, 0);
+    folders->setCurrentIndex(cherry);
+    auto* preview = dialog.findChild<QLabel*>(QStringLiteral("preview_label"));
+    ASSERT_TRUE(WaitFor([&]() { return !preview->pixmap(Qt::ReturnByValue).isNull(); })) << "cherry's photo";
+    SavePicture(&dialog, QStringLiteral("photo_project_option_existing.png"));
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("ok_button")), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    const auto chosen = dialog.Result().value<Kvl::Services::SCloudFileInfo>();
+    EXPECT_EQ(chosen.name, QStringLiteral("cherry"));
+    EXPECT_EQ(chosen.id, s_folders[0].id);
+    EXPECT_FALSE(chosen.continueTask);
+
+    // A running upload-only task: its own folder comes back, to continue.
+    auto scene = std::make_shared<Kvl::Services::CachedPhotoSceneData>();
+    scene->SetTaskIndependentId(QStringLiteral("{banana}"));
+    auto parameters = QSharedPointer<Kvl::Services::MeshCreationTask::CreationParameters>::create();
+    parameters->name = QStringLiteral("banana");
+    parameters->folderId = s_folders[2].id;
+    scene->AttachCreationParams(parameters);
+    QSharedPointer<Kvl::AppDashboard::DashboardThumbnailBase> row;
+    ASSERT_TRUE(dialog.TaskModel()->AddThumbnail(new Kvl::AppDashboard::DashboardNubeoThumbnail(scene, 40), row));
+    dialog.show();
+    dialog.OnListViewThumbnailClicked(dialog.TaskModel()->index(dialog.TaskModel()->rowCount() - 1));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    const auto task = dialog.Result().value<Kvl::Services::SCloudFileInfo>();
+    EXPECT_TRUE(task.continueTask);
+    EXPECT_EQ(task.id, s_folders[2].id);
+    EXPECT_EQ(dialog.ContinuedTask(), scene);
+
+    // One that names no folder cannot be continued: said, and nothing accepted.
+    auto lost = std::make_shared<Kvl::Services::CachedPhotoSceneData>();
+    lost->SetTaskIndependentId(QStringLiteral("{lost}"));
+    lost->AttachCreationParams(QSharedPointer<Kvl::Services::MeshCreationTask::CreationParameters>::create());
+    ASSERT_TRUE(dialog.TaskModel()->AddThumbnail(new Kvl::AppDashboard::DashboardNubeoThumbnail(lost, 10), row));
+    int lostRow = -1;
+    for (int i = 0; i < dialog.TaskModel()->rowCount(); ++i) {
+        const auto item = dialog.TaskModel()
+                              ->data(dialog.TaskModel()->index(i), Qt::DisplayRole)
+                              .value<QSharedPointer<Kvl::AppDashboard::DashboardThumbnailBase>>();
+        const auto* nubeo = dynamic_cast<const Kvl::AppDashboard::DashboardNubeoThumbnail*>(item.data());
+        if (nubeo != nullptr && nubeo->GetSceneData() == lost)
+            lostRow = i;
+    }
+    ASSERT_GE(lostRow, 0);
+    dialog.show();
+    dialog.setResult(QDialog::Rejected);
+    dialog.OnListViewThumbnailClicked(dialog.TaskModel()->index(lostRow));
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_TRUE(dialog.isVisible());
+    ASSERT_EQ(recorder.messages.size(), 1);
+}
+
+TEST_F(CloudFolderFlyoutDisplayTest, WithoutCloudFoldersOnlyANewProjectCanBeChosen)
+{
+    auto store = std::make_shared<EmptyStore>();
+    store->signedIn = true;
+    DashboardPhotoProjectOption dialog(nullptr, nullptr, store);
+    dialog.findChild<QRadioButton*>(QStringLiteral("existing_project_radio_button"))->setChecked(true);
+    dialog.show();
+    ASSERT_TRUE(WaitFor([&]() { return !dialog.IsLoading(); }));
+    EXPECT_FALSE(dialog.findChild<QRadioButton*>(QStringLiteral("existing_project_radio_button"))->isEnabled());
+    EXPECT_TRUE(dialog.findChild<QRadioButton*>(QStringLiteral("new_project_radio_button"))->isChecked());
+    EXPECT_FALSE(dialog.findChild<QComboBox*>(QStringLiteral("existing_folders_combobox"))->isEnabled());
+    EXPECT_TRUE(dialog.findChild<QLineEdit*>(QStringLiteral("new_project_line_edit"))->isEnabled());
 }
 
 } // namespace
