@@ -6,6 +6,7 @@
 #include "CreateViewController.h"
 #include "CreationJobs.h"
 #include "LocalCreation.h"
+#include "PhotoLocationFlyout.h"
 
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/CachedPhotoSceneData.h>
@@ -34,6 +35,12 @@ using Kvl::Services::MeshCreationTask;
 QString LowerFileName(const QString& path)
 {
     return QFileInfo(path).fileName().toLower();
+}
+
+MainState::PhotoSourceAsker& InstalledPhotoSourceAsker()
+{
+    static MainState::PhotoSourceAsker asker;
+    return asker;
 }
 
 int ConfiguredPhotoLimit()
@@ -93,6 +100,10 @@ MainState::~MainState()
 {
     m_reader.Cancel();
     m_folderListingJob.waitForFinished();
+    // No listing of the flyout's folder list outlives the state.
+    if (m_locationFlyout)
+        m_locationFlyout->WaitForFolderLoading();
+    delete m_locationFlyout.data();
 }
 
 void MainState::Start(const QVariant& location)
@@ -648,6 +659,40 @@ void MainState::ChooseCloudFolder(const Kvl::Services::SCloudFile& folder)
             },
             Qt::QueuedConnection);
     });
+}
+
+void MainState::SetPhotoSourceAsker(PhotoSourceAsker asker)
+{
+    InstalledPhotoSourceAsker() = std::move(asker);
+}
+
+bool MainState::AskPhotoSource()
+{
+    QWidget* view = GetView();
+    Kvl::Services::SCloudFile chosen;
+    if (const PhotoSourceAsker& asker = InstalledPhotoSourceAsker()) {
+        if (!asker(view, chosen))
+            return false;
+    } else {
+        CreateView* createView = GetController() != nullptr ? GetController()->GetCreateView() : nullptr;
+        if (view == nullptr || createView == nullptr)
+            return false;
+        if (!m_locationFlyout)
+            m_locationFlyout = new PhotoLocationFlyout(createView, view);
+        m_locationFlyout->adjustSize();
+        m_locationFlyout->move(view->mapToGlobal(view->rect().center())
+                               - QPoint(m_locationFlyout->width() / 2, m_locationFlyout->height() / 2));
+        if (m_locationFlyout->exec() != QDialog::Accepted)
+            return false;
+        const QVariant selected = m_locationFlyout->SelectedCloudFolder();
+        if (!selected.canConvert<Kvl::Services::SCloudFile>())
+            return false;
+        chosen = selected.value<Kvl::Services::SCloudFile>();
+    }
+    // The local drive: the new project keeps its own, not yet made, folder.
+    if (!chosen.id.isEmpty())
+        ChooseCloudFolder(chosen);
+    return true;
 }
 
 bool MainState::IsListingFolderPhotos() const

@@ -11,10 +11,12 @@
 
 #include <QFuture>
 #include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QSharedPointer>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace Kvl::Data {
@@ -25,6 +27,8 @@ class SequentialTaskGroup;
 }
 
 namespace Kvl::AppCreate {
+
+class PhotoLocationFlyout;
 
 // Where the project stands; the view shows one page per step.
 enum class EWorkflowStep {
@@ -130,6 +134,15 @@ public:
     // photos that an earlier run already sent there are not sent again.
     void ChooseCloudFolder(const Kvl::Services::SCloudFile& folder);
     bool IsListingFolderPhotos() const;
+    // Asks where a cloud project's photos come from (the photo location
+    // flyout over the view): the local drive keeps the new project's folder,
+    // a cloud folder becomes the project's (ChooseCloudFolder). False when
+    // nothing was chosen; the project is then left as it was.
+    bool AskPhotoSource();
+    // Answers AskPhotoSource in place of the flyout (tests); empty restores
+    // the flyout. True with the choice, false when none was made.
+    using PhotoSourceAsker = std::function<bool(QWidget* view, Kvl::Services::SCloudFile& chosen)>;
+    static void SetPhotoSourceAsker(PhotoSourceAsker asker);
     void WaitForFolderPhotos();
     // Uploads the selected local photos to the project's folder without
     // ordering a model; the page follows it through Uploads(). False, with
@@ -197,6 +210,8 @@ private:
     // The chosen folder as listed, for the photos added after it.
     CloudFolderListing m_folderListing;
     QFuture<void> m_folderListingJob;
+    // Made on first use and kept for the next runs.
+    QPointer<PhotoLocationFlyout> m_locationFlyout;
     bool m_listingFolder = false;
 };
 

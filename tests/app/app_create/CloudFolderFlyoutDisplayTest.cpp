@@ -8,9 +8,11 @@
 #include "PhotoSceneServerFixture.h"
 
 #include <Kvl/Platform/Connectivity.h>
+#include <app_create/CloudCreateViewController.h>
 #include <app_create/CloudFolderStore.h>
 #include <app_create/CreateView.h>
 #include <app_create/DashboardPhotoProjectOption.h>
+#include <app_create/MainState.h>
 #include <app_create/NubeoFolderListFlyout.h>
 #include <app_create/PhotoLocationFlyout.h>
 #include <app_dashboard/DashboardNubeoListModel.h>
@@ -19,18 +21,21 @@
 #include <app_service/service/CloudPlatformSession.h>
 #include <app_service/service/CloudService.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmapCache>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace Kvl::AppCreate::Testing {
@@ -269,6 +274,44 @@ TEST_F(CloudFolderFlyoutDisplayTest, SignedOutTheCloudButtonAsksForASignInFirst)
     ASSERT_TRUE(WaitFor([&]() { return !flyout.FolderList()->IsLoading(); }));
     EXPECT_EQ(ListedNames(*flyout.FolderList()), QStringList({"Apple", "banana", "cherry"}));
     flyout.WaitForFolderLoading();
+}
+
+TEST_F(CloudFolderFlyoutDisplayTest, ACloudProjectTakesTheFolderChosenInTheFlyoutOverItsPage)
+{
+    MessageRecorder recorder;
+    auto* controller = new CloudCreateViewController();
+    QPointer<QWidget> view = controller->getView();
+    ASSERT_TRUE(controller->GetCreateView()->Initialize(nullptr));
+    ASSERT_TRUE(controller->InitializeWorkflow());
+    view->resize(900, 700);
+    view->show();
+    Settle();
+    auto* state = qobject_cast<MainState*>(controller->GetCurrentState());
+    ASSERT_NE(state, nullptr);
+    state->Start(QVariant(true));
+    // The user, inside the modal flyout: the cloud drive, banana, Open.
+    bool answered = false;
+    QTimer::singleShot(100, [&]() {
+        auto* flyout = qobject_cast<PhotoLocationFlyout*>(QApplication::activeModalWidget());
+        ASSERT_NE(flyout, nullptr);
+        QTest::mouseClick(flyout->findChild<QToolButton*>(QStringLiteral("cloud_toolButton")), Qt::LeftButton);
+        ASSERT_TRUE(WaitFor([&]() { return !flyout->FolderList()->IsLoading(); }));
+        auto* folders = flyout->FolderList()->findChild<QListWidget*>(QStringLiteral("folder_listWidget"));
+        folders->setCurrentRow(1);
+        const QRect centre(flyout->mapTo(view, QPoint(0, 0)), flyout->size());
+        EXPECT_TRUE(QRect(QPoint(0, 0), view->size()).contains(centre.center(), false)) << "over the page";
+        QTest::mouseClick(flyout->FolderList()->findChild<QPushButton*>(QStringLiteral("open_button")), Qt::LeftButton);
+        answered = true;
+    });
+    ASSERT_TRUE(state->AskPhotoSource());
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(state->CurrentFolder(), s_folders[2]);
+    state->WaitForFolderPhotos();
+    ASSERT_TRUE(WaitFor([&]() { return !state->PhotoBookkeeping().PhotosInFolder(s_folders[2], 0).isEmpty(); }));
+    EXPECT_EQ(state->PhotoBookkeeping().PhotosInFolder(s_folders[2], PhotoInfo::kInCloud).firstKey().name,
+              QStringLiteral("view.jpg"));
+    EXPECT_TRUE(recorder.messages.isEmpty());
+    delete view.data();
 }
 
 // A drive without folders.

@@ -6,6 +6,7 @@
 #include <app_create/CloudFolderPhotoInfo.h>
 #include <app_create/CloudFolderStore.h>
 #include <app_create/CloudUploadFollower.h>
+#include <app_create/MainState.h>
 #include <app_service/service/ITaskManager.h>
 
 #include <gtest/gtest.h>
@@ -301,6 +302,60 @@ TEST(CloudUploadFollowerTest, ReportsAfterTheUploadsEndAndOtherFoldersAreLeftAlo
     EXPECT_TRUE(finished.at(0).at(2).toString().contains(QLatin1String("1 photo")))
         << finished.at(0).at(2).toString().toStdString();
     EXPECT_TRUE(busy.isEmpty());
+}
+
+// Installs a drive and an answer of the photo source for the test's life.
+struct ChosenSource {
+    ChosenSource(std::shared_ptr<ICloudFolderStore> store, bool answered, SCloudFile folder)
+    {
+        SetCloudFolderStore(std::move(store));
+        MainState::SetPhotoSourceAsker([answered, folder](QWidget*, SCloudFile& chosen) {
+            chosen = folder;
+            return answered;
+        });
+    }
+    ~ChosenSource()
+    {
+        MainState::SetPhotoSourceAsker({});
+        SetCloudFolderStore(nullptr);
+    }
+};
+
+TEST(MainStatePhotoSourceTest, ACloudFolderChosenBecomesTheProjectsWithItsPhotos)
+{
+    auto store = std::make_shared<ScriptedStore>();
+    store->listings.insert("bench", {Item("one.jpg", "1"), Item("two.jpg", "2"), Item("../three.jpg", "3")});
+    const SCloudFile bench("Bench", "bench");
+    struct Case {
+        bool answered;
+        SCloudFile chosen;
+        bool result;
+        int photos;
+    };
+    const QList<Case> cases = {
+        {true, bench, true, 2},
+        {true, SCloudFile(), true, 0}, // the local drive
+        {false, bench, false, 0},      // closed
+    };
+    for (const Case& c : cases) {
+        ChosenSource source(store, c.answered, c.chosen);
+        MainState state(nullptr);
+        state.Start(QVariant(true));
+        const SCloudFile before = state.CurrentFolder();
+        QSignalSpy listed(&state, &MainState::FolderPhotosListed);
+        EXPECT_EQ(state.AskPhotoSource(), c.result);
+        state.WaitForFolderPhotos();
+        Settle();
+        if (c.chosen.id.isEmpty() || !c.answered) {
+            EXPECT_EQ(state.CurrentFolder(), before) << "the project keeps its new folder";
+            continue;
+        }
+        EXPECT_EQ(state.CurrentFolder(), bench);
+        EXPECT_EQ(state.ProjectName(), bench.name);
+        ASSERT_EQ(listed.size(), 1);
+        EXPECT_EQ(listed.at(0).at(0).toStringList().size(), 1) << "the path-like name is refused";
+        EXPECT_EQ(state.PhotoBookkeeping().PhotosInFolder(bench, PhotoInfo::kInCloud).size(), c.photos);
+    }
 }
 
 } // namespace
