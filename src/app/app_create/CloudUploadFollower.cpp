@@ -116,8 +116,9 @@ bool CloudUploadFollower::IsBusy(const SCloudFile& folder) const
 void CloudUploadFollower::OnProgressTextChanged(const QString& text)
 {
     UploadTask::ProgressDetails details;
-    // A text that does not parse still tells the page, with what it gave.
-    (void)UploadTask::ToDetails(text, details);
+    // A text that does not parse still tells the page: its sentence at least.
+    if (!UploadTask::ToDetails(text, details) && details.description.isEmpty())
+        details.description = ITask::ToDescription(text);
     emit SetUploadProgressDetails(details);
 }
 

@@ -264,6 +264,13 @@ TEST(CloudUploadFollowerTest, TheFirstUploadIntoANewFolderReKeysItsPhotos)
     ASSERT_TRUE(WaitFor([&]() { return info.PhotosInFolder(folder, 0).size() == 2; }));
     EXPECT_TRUE(info.PhotosInFolder(folder, PhotoInfo::kLocal).isEmpty());
 
+    // A text the upload's format does not read still reaches the page.
+    const int shownBefore = details.size();
+    follower.OnProgressTextChanged(QStringLiteral("Waiting for the network"));
+    ASSERT_EQ(details.size(), shownBefore + 1);
+    EXPECT_EQ(details.last().at(0).value<Kvl::Services::UploadTask::ProgressDetails>().description,
+              QStringLiteral("Waiting for the network"));
+
     run.run.reportFinished();
     ASSERT_TRUE(WaitFor([&]() { return finished.size() == 1; }));
     EXPECT_TRUE(finished.at(0).at(1).toBool());
