@@ -75,6 +75,8 @@ CloudFolderListing List(ICloudFolderStore& store, const QString& folderId, bool 
     }
     QSet<QString> names;
     for (const FileInfo& item : items) {
+        if (!folders && item.isFolder && RefusalOfCloudItem(item).isEmpty())
+            listing.subfolders.insert(item.name.toLower());
         if (item.isFolder != folders)
             continue;
         if (!folders && !formats.contains(QFileInfo(item.name).suffix(), Qt::CaseInsensitive))
@@ -111,6 +113,18 @@ void SetCloudFolderStore(std::shared_ptr<ICloudFolderStore> store)
 {
     QMutexLocker locker(&StoreMutex());
     InstalledStore() = std::move(store);
+}
+
+QString FreeModelName(const QString& folderName, const QSet<QString>& subfolders)
+{
+    if (!subfolders.contains(folderName.toLower()))
+        return folderName;
+    for (int n = 2; n < kMaxListedCloudItems + 2; ++n) {
+        const QString name = QStringLiteral("%1 %2").arg(folderName).arg(n);
+        if (!subfolders.contains(name.toLower()))
+            return name;
+    }
+    return folderName;
 }
 
 QString RefusalOfCloudItem(const FileInfo& item)

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -49,6 +50,9 @@ struct KVL_APP_CREATE_EXPORT CloudFolderListing {
     QMap<QString, qint64> sizes;
     // One "name: reason" per refused entry.
     QStringList refused;
+    // Of a photo listing: the lower-cased names of the folder's sub-folders
+    // (earlier models' mesh folders among them).
+    QSet<QString> subfolders;
 };
 
 // A reply with more items than this is refused whole.
@@ -59,6 +63,10 @@ KVL_APP_CREATE_EXPORT CloudFolderListing ListCloudFolders(ICloudFolderStore& sto
 // The photos of a folder: its files with one of the suffixes (ignoring case).
 KVL_APP_CREATE_EXPORT CloudFolderListing ListFolderPhotos(ICloudFolderStore& store, const QString& folderId,
                                                           const QStringList& formats);
+// The job name of a new model from the folder: its own name, or the first
+// "<name> <n>" from 2 on that no sub-folder has, so that the model does not
+// meet an earlier one's mesh folder.
+KVL_APP_CREATE_EXPORT QString FreeModelName(const QString& folderName, const QSet<QString>& subfolders);
 // Why the server's item cannot be taken; empty when it can.
 KVL_APP_CREATE_EXPORT QString RefusalOfCloudItem(const Kvl::Services::FileInfo& item);
 

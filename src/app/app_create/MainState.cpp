@@ -711,6 +711,8 @@ void MainState::OnFolderPhotosListed(const CloudFolderListing& listing)
 {
     m_listingFolder = false;
     m_folderListing = listing;
+    // A second model from the folder gets its own mesh folder.
+    m_projectName = FreeModelName(m_currentFolder.name, listing.subfolders);
     QStringList local;
     for (const ProjectPhoto& photo : qAsConst(m_photos))
         local.append(QFileInfo(photo.header.path).absoluteFilePath());

@@ -16,6 +16,7 @@
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/CloudPlatformSession.h>
 #include <app_service/service/CloudService.h>
+#include <app_service/service/ISceneData.h>
 #include <app_service/service/ITaskManager.h>
 #include <app_service/service/SequentialTaskGroup.h>
 
@@ -171,11 +172,33 @@ TEST_F(CloudFolderDevServerTest, PhotosGoIntoTheChosenFolderAndAreNotSentAgainAf
         again->CreateModel(Kvl::Services::MeshCreationTask::CreationParameters::EMeshQuality_Standard, false, false))
         << (recorder.messages.isEmpty() ? std::string() : recorder.messages.last().text.toStdString());
     ASSERT_TRUE(again->SubmittedGroup());
+    EXPECT_EQ(again->SubmittedGroup()->Count(), 2) << "the missing photo's upload, then the mesh";
     Kvl::Services::ITaskManager& manager = Kvl::Services::ApplicationService::GetInstance().GetTaskManager();
     ASSERT_TRUE(WaitFor([&manager]() { return manager.GetRunningTaskCount() == 0; }, 90000));
     Settle();
     EXPECT_EQ(CloudNames(folder.id).filter(QStringLiteral(".jpg")).size(), 6) << "each photo once";
     EXPECT_EQ(again->PhotoBookkeeping().PhotosInFolder(folder, PhotoInfo::kInCloud).size(), 6);
+    const std::shared_ptr<Kvl::Data::ISceneData> job = again->GetController()->GetCreateView()->GetSceneData();
+    ASSERT_TRUE(job && job->GetCreationParams());
+    EXPECT_FALSE(job->GetCreationParams()->meshFileId.isEmpty()) << "the mesh was made";
+
+    // Every photo in the folder: the model is ordered without an upload.
+    MainState* third = NewPage();
+    ASSERT_NE(third, nullptr);
+    third->ChooseCloudFolder(folder);
+    third->WaitForFolderPhotos();
+    EXPECT_EQ(third->ProjectName(), QStringLiteral("Garden bench 2")) << "the first model has the folder's name";
+    ASSERT_TRUE(
+        third->CreateModel(Kvl::Services::MeshCreationTask::CreationParameters::EMeshQuality_Draft, false, false))
+        << (recorder.messages.isEmpty() ? std::string() : recorder.messages.last().text.toStdString());
+    ASSERT_TRUE(third->SubmittedGroup());
+    EXPECT_EQ(third->SubmittedGroup()->Count(), 1);
+    ASSERT_TRUE(WaitFor([&manager]() { return manager.GetRunningTaskCount() == 0; }, 90000));
+    Settle();
+    const std::shared_ptr<Kvl::Data::ISceneData> scene = third->GetController()->GetCreateView()->GetSceneData();
+    ASSERT_TRUE(scene && scene->GetCreationParams());
+    EXPECT_EQ(scene->GetCreationParams()->folderId, folder.id);
+    EXPECT_FALSE(scene->GetCreationParams()->meshFileId.isEmpty()) << "the mesh was made of the folder's photos";
 }
 
 TEST_F(CloudFolderDevServerTest, AFailedUploadNamesItsReasonAndKeepsTheUnsentPhotos)

@@ -204,6 +204,17 @@ TEST(CloudFolderStoreTest, LocalPhotosAnEarlierRunSentAreNotSentAgain)
     EXPECT_EQ(info.PhotosInFolder(kFolder, PhotoInfo::kLocal).keys(), (QList<SCloudFile>{{local[2], ""}}));
 }
 
+TEST(CloudFolderStoreTest, ASecondModelFromAFolderGetsAFreeName)
+{
+    EXPECT_EQ(FreeModelName("Bench", {}), QStringLiteral("Bench"));
+    EXPECT_EQ(FreeModelName("Bench", {"bench"}), QStringLiteral("Bench 2"));
+    EXPECT_EQ(FreeModelName("Bench", {"bench", "bench 2", "bench 3"}), QStringLiteral("Bench 4"));
+
+    ScriptedStore store;
+    store.listings.insert("f", {Item("a.jpg", "1"), Item("Bench", "m", 0, true), Item("..", "x", 0, true)});
+    EXPECT_EQ(ListFolderPhotos(store, "f", {"jpg"}).subfolders, QSet<QString>{"bench"});
+}
+
 // An upload whose run the test reports by hand.
 struct HandReportedUpload {
     HandReportedUpload() : upload(QSharedPointer<Kvl::Services::UploadTask>::create(nullptr)) { run.reportStarted(); }
