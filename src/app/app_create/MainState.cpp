@@ -6,6 +6,7 @@
 #include "CreateViewController.h"
 #include "CreationJobs.h"
 #include "LocalCreation.h"
+#include "PhotoLocationFlyout.h"
 
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/CachedPhotoSceneData.h>
@@ -16,11 +17,14 @@
 #include <common_res/String.h>
 #include <common_util/ConfigKeys.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTemporaryFile>
 #include <QUrl>
 #include <QUuid>
+#include <QtConcurrent>
 
 namespace Kvl::AppCreate {
 
@@ -31,6 +35,12 @@ using Kvl::Services::MeshCreationTask;
 QString LowerFileName(const QString& path)
 {
     return QFileInfo(path).fileName().toLower();
+}
+
+MainState::PhotoSourceAsker& InstalledPhotoSourceAsker()
+{
+    static MainState::PhotoSourceAsker asker;
+    return asker;
 }
 
 int ConfiguredPhotoLimit()
@@ -75,11 +85,25 @@ MainState::MainState(CreateViewController* controller)
     qRegisterMetaType<QList<Kvl::AppCreate::RefusedPhoto>>();
     connect(&m_reader, &PhotoHeaderReader::HeadersRead, this, &MainState::OnHeadersRead);
     connect(&m_reader, &PhotoHeaderReader::Finished, this, &MainState::OnHeadersFinished);
+    // A new folder gets its id from its first upload.
+    connect(&m_uploads, &CloudUploadFollower::UploadFinished, this, [this](const Kvl::Services::SCloudFile& folder) {
+        if (!m_currentFolder.id.isEmpty() || folder.name.toLower() != m_currentFolder.name.toLower())
+            return;
+        for (const Kvl::Services::SCloudFile& listed : m_uploads.CloudFolders()) {
+            if (listed.name == m_currentFolder.name && !listed.id.isEmpty())
+                m_currentFolder.id = listed.id;
+        }
+    });
 }
 
 MainState::~MainState()
 {
     m_reader.Cancel();
+    m_folderListingJob.waitForFinished();
+    // No listing of the flyout's folder list outlives the state.
+    if (m_locationFlyout)
+        m_locationFlyout->WaitForFolderLoading();
+    delete m_locationFlyout.data();
 }
 
 void MainState::Start(const QVariant& location)
@@ -90,6 +114,9 @@ void MainState::Start(const QVariant& location)
         GetController()->SetValidationRunning(false);
     // Every new project gets a fresh name; the cloud folder is named after it.
     m_projectName = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    m_currentFolder = Kvl::Services::SCloudFile(m_projectName, QString());
+    m_folderListing = CloudFolderListing();
+    m_uploads.SetCurrentFolder(m_currentFolder);
     UpdateStep();
 }
 
@@ -103,6 +130,10 @@ void MainState::Reset()
     m_pendingNames.clear();
     m_projectName.clear();
     m_lastError.clear();
+    WaitForFolderPhotos();
+    m_photoInfo.Clear();
+    m_folderListing = CloudFolderListing();
+    m_currentFolder = Kvl::Services::SCloudFile();
     emit PhotosChanged();
     UpdateStep();
 }
@@ -151,6 +182,14 @@ QString MainState::ProjectName() const
 void MainState::SetProjectName(const QString& name)
 {
     m_projectName = name;
+    // A folder not yet in the cloud is named after the project.
+    if (m_currentFolder.id.isEmpty() && !name.isEmpty()) {
+        const Kvl::Services::SCloudFile renamed(name, QString());
+        if (m_photoInfo.HasCloudFolder(m_currentFolder))
+            (void)m_photoInfo.UpdateCloudFolder(m_currentFolder, renamed);
+        m_currentFolder = renamed;
+        m_uploads.SetCurrentFolder(renamed);
+    }
 }
 
 bool MainState::SetProjectFolder(const QString& folder, QString& error)
@@ -208,6 +247,10 @@ void MainState::SetPhotoSelected(const QString& path, bool selected)
     for (ProjectPhoto& photo : m_photos) {
         if (photo.header.path == path && photo.selected != selected) {
             photo.selected = selected;
+            // Uploaded photos are kept under their cloud name.
+            const QFileInfo file(path);
+            if (!m_photoInfo.SetPhotoSelection(m_currentFolder, {file.absoluteFilePath(), QString()}, selected))
+                (void)m_photoInfo.SetPhotoSelection(m_currentFolder, {file.fileName(), QString()}, selected);
             emit PhotosChanged();
             UpdateStep();
         }
@@ -223,6 +266,9 @@ bool MainState::RemovePhoto(const QString& path)
             continue;
         m_photos.removeAt(i);
         m_pendingNames.remove(LowerFileName(path));
+        const QFileInfo file(path);
+        if (!m_photoInfo.RemovePhoto(m_currentFolder, {file.absoluteFilePath(), QString()}))
+            (void)m_photoInfo.RemovePhoto(m_currentFolder, {file.fileName(), QString()});
         emit PhotosChanged();
         UpdateStep();
         return true;
@@ -315,12 +361,13 @@ void MainState::OnHeadersRead(const QList<PhotoHeader>& headers)
 {
     QList<RefusedPhoto> refused;
     for (const PhotoHeader& header : headers) {
-        if (header.IsUsable()) {
+        const QString clash = header.IsUsable() ? NoteLocalPhoto(header.path) : header.error;
+        if (clash.isEmpty()) {
             m_photos.append({header, true});
             continue;
         }
         m_pendingNames.remove(LowerFileName(header.path));
-        m_refused.append({header.path, header.error});
+        m_refused.append({header.path, clash});
         refused.append(m_refused.last());
     }
     emit PhotosChanged();
@@ -406,7 +453,8 @@ bool MainState::CreateModel(EMeshQuality quality, bool smartCrop, bool smartText
         return false;
     if (IsReadingPhotos())
         return Fail(tr("Can not proceed!"), tr("The photos are still being read."));
-    if (PhotoCount() < kMinimumPhotoCount)
+    const int count = m_cloud ? PhotosToUpload().size() + SelectedCloudPhotos().size() : PhotoCount();
+    if (count < kMinimumPhotoCount)
         return Fail(tr("Can not proceed!"), tr("Please select at least %1 photos.").arg(kMinimumPhotoCount));
     if (m_projectName.isEmpty())
         m_projectName = QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -445,36 +493,54 @@ bool MainState::SubmitToCloud(EMeshQuality quality, bool smartCrop, bool smartTe
     if (manager == nullptr)
         return Fail(title, error);
     // Only the selected photos leave the machine: an unticked photo is one
-    // the user chose not to send.
-    const QStringList paths = SelectedPaths();
-    const std::shared_ptr<Kvl::Data::ISceneData> scene = BuildSceneData(paths, error);
-    if (!scene)
-        return Fail(title, error);
+    // the user chose not to send; those already in the folder are not sent
+    // again.
+    const QStringList paths = PhotosToUpload();
+    const QList<Kvl::Services::SCloudFile> inCloud = SelectedCloudPhotos();
+    if (paths.isEmpty() && inCloud.isEmpty())
+        return Fail(title, tr("Please select some photos."));
+    auto scene = std::make_shared<Kvl::Services::CachedPhotoSceneData>();
+    scene->SetTaskIndependentId(QUuid::createUuid().toString());
+    for (const Kvl::Services::SCloudFile& photo : inCloud)
+        scene->AddUploadFile(photo.name, photo.id, true, true);
+    for (const QString& path : paths)
+        scene->AddUploadFile(path, QString(), false, true);
 
     auto parameters = QSharedPointer<MeshCreationTask::CreationParameters>::create();
     parameters->name = m_projectName;
-    parameters->localFolder = QFileInfo(paths.first()).absolutePath();
+    parameters->folderId = m_currentFolder.id;
+    parameters->localFolder = paths.isEmpty() ? m_projectFolder : QFileInfo(paths.first()).absolutePath();
     parameters->quality = quality;
     parameters->smartCrop = smartCrop;
     parameters->smartTexture = smartTexture;
     parameters->meshInSubfolder = true;
     scene->AttachCreationParams(parameters);
 
-    const QSharedPointer<Kvl::Services::UploadTask> upload = controller->CreationJobs().NewUploadTask(scene, error);
-    if (!upload)
-        return Fail(title, error);
-    upload->AddSourceUrls(paths);
-    upload->SetSourceSceneData(scene);
-    upload->SetDestinationFolderUrl(QUrl(m_projectName));
-    upload->SetRenameExistingDestinationFolder(false);
+    QSharedPointer<Kvl::Services::UploadTask> upload;
+    if (!paths.isEmpty()) {
+        upload = controller->CreationJobs().NewUploadTask(scene, error);
+        if (!upload)
+            return Fail(title, error);
+        upload->AddSourceUrls(paths);
+        upload->SetSourceSceneData(scene);
+        upload->SetDestinationFolderUrl(QUrl(m_currentFolder.name));
+        upload->SetRenameExistingDestinationFolder(false);
+    }
     const QSharedPointer<MeshCreationTask> mesh = controller->CreateMeshTask(scene, error);
     if (!mesh)
         return Fail(title, error);
 
     auto group = QSharedPointer<Kvl::Services::SequentialTaskGroup>::create();
-    group->AddTask(upload);
+    if (upload)
+        group->AddTask(upload);
     group->AddTask(mesh);
-    const QFuture<QVariant> future = manager->RunTaskGroup(group);
+    QFuture<QVariant> future;
+    const auto start = [&future, manager, group]() { return future = manager->RunTaskGroup(group); };
+    // The bookkeeping learns which photos arrived.
+    if (upload)
+        m_uploads.Follow(upload, m_currentFolder, manager, start);
+    else
+        (void)start();
     if (future.isCanceled() && future.isFinished() && future.resultCount() == 0)
         return Fail(title, tr("The task manager did not start the job."));
     m_submittedGroup = group;
@@ -526,6 +592,177 @@ QSharedPointer<Kvl::Services::SequentialTaskGroup> MainState::SubmittedGroup() c
 QString MainState::LastError() const
 {
     return m_lastError;
+}
+
+Kvl::Services::SCloudFile MainState::CurrentFolder() const
+{
+    return m_currentFolder;
+}
+
+CloudFolderPhotoInfo& MainState::PhotoBookkeeping()
+{
+    return m_photoInfo;
+}
+
+CloudUploadFollower& MainState::Uploads()
+{
+    return m_uploads;
+}
+
+QStringList MainState::PhotosToUpload() const
+{
+    QStringList paths;
+    const PhotoMap local = m_photoInfo.SelectedPhotosInFolderWithStatus(m_currentFolder, PhotoInfo::kLocal);
+    for (auto it = local.constBegin(); it != local.constEnd(); ++it)
+        paths.append(it.key().name);
+    return paths;
+}
+
+QList<Kvl::Services::SCloudFile> MainState::SelectedCloudPhotos() const
+{
+    return m_photoInfo.SelectedPhotosInFolderWithStatus(m_currentFolder, PhotoInfo::kInCloud).keys();
+}
+
+QString MainState::NoteLocalPhoto(const QString& path)
+{
+    QStringList clashes;
+    (void)MergeFolderPhotos(m_photoInfo, m_currentFolder, m_folderListing, {path}, clashes);
+    if (!clashes.isEmpty())
+        return tr("a different photo of that name is already in the cloud folder");
+    return QString();
+}
+
+void MainState::ChooseCloudFolder(const Kvl::Services::SCloudFile& folder)
+{
+    WaitForFolderPhotos();
+    if (m_photoInfo.HasCloudFolder(m_currentFolder) && folder.name.toLower() != m_currentFolder.name.toLower())
+        (void)m_photoInfo.UpdateCloudFolder(m_currentFolder, Kvl::Services::SCloudFile(folder.name, QString()));
+    m_currentFolder = folder;
+    m_projectName = folder.name;
+    m_folderListing = CloudFolderListing();
+    m_uploads.SetCurrentFolder(folder);
+    if (folder.id.isEmpty()) {
+        emit FolderPhotosListed({});
+        return;
+    }
+    m_listingFolder = true;
+    const std::shared_ptr<ICloudFolderStore> store = GetCloudFolderStore();
+    const QStringList formats{QString(Kvl::Resource::String::FILE_EXTENSION_JPG), QStringLiteral("jpeg")};
+    QPointer<MainState> self(this);
+    m_folderListingJob = QtConcurrent::run([self, store, folder, formats]() {
+        const CloudFolderListing listing = ListFolderPhotos(*store, folder.id, formats);
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, listing, folder]() {
+                if (self && self->m_currentFolder == folder)
+                    self->OnFolderPhotosListed(listing);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void MainState::SetPhotoSourceAsker(PhotoSourceAsker asker)
+{
+    InstalledPhotoSourceAsker() = std::move(asker);
+}
+
+bool MainState::AskPhotoSource()
+{
+    QWidget* view = GetView();
+    Kvl::Services::SCloudFile chosen;
+    if (const PhotoSourceAsker& asker = InstalledPhotoSourceAsker()) {
+        if (!asker(view, chosen))
+            return false;
+    } else {
+        CreateView* createView = GetController() != nullptr ? GetController()->GetCreateView() : nullptr;
+        if (view == nullptr || createView == nullptr)
+            return false;
+        if (!m_locationFlyout)
+            m_locationFlyout = new PhotoLocationFlyout(createView, view);
+        m_locationFlyout->adjustSize();
+        m_locationFlyout->move(view->mapToGlobal(view->rect().center())
+                               - QPoint(m_locationFlyout->width() / 2, m_locationFlyout->height() / 2));
+        if (m_locationFlyout->exec() != QDialog::Accepted)
+            return false;
+        const QVariant selected = m_locationFlyout->SelectedCloudFolder();
+        if (!selected.canConvert<Kvl::Services::SCloudFile>())
+            return false;
+        chosen = selected.value<Kvl::Services::SCloudFile>();
+    }
+    // The local drive: the new project keeps its own, not yet made, folder.
+    if (!chosen.id.isEmpty())
+        ChooseCloudFolder(chosen);
+    return true;
+}
+
+bool MainState::IsListingFolderPhotos() const
+{
+    return m_listingFolder;
+}
+
+void MainState::WaitForFolderPhotos()
+{
+    m_folderListingJob.waitForFinished();
+    QCoreApplication::sendPostedEvents(qApp, QEvent::MetaCall);
+    m_listingFolder = false;
+}
+
+void MainState::OnFolderPhotosListed(const CloudFolderListing& listing)
+{
+    m_listingFolder = false;
+    m_folderListing = listing;
+    // A second model from the folder gets its own mesh folder.
+    m_projectName = FreeModelName(m_currentFolder.name, listing.subfolders);
+    QStringList local;
+    for (const ProjectPhoto& photo : qAsConst(m_photos))
+        local.append(QFileInfo(photo.header.path).absoluteFilePath());
+    // Photos listed before the folder was chosen were noted as local: the
+    // ones the folder already holds are taken as sent.
+    for (const QString& path : qAsConst(local)) {
+        const QFileInfo file(path);
+        const auto size = listing.sizes.constFind(file.fileName().toLower());
+        if (size != listing.sizes.constEnd() && *size == file.size())
+            (void)m_photoInfo.RemovePhoto(m_currentFolder, {path, QString()});
+    }
+    QStringList clashes;
+    (void)MergeFolderPhotos(m_photoInfo, m_currentFolder, listing, {}, clashes);
+    emit PhotosChanged();
+    UpdateStep();
+    emit FolderPhotosListed(listing.refused);
+}
+
+void MainState::OnUploadPhotos()
+{
+    (void)UploadPhotos();
+}
+
+bool MainState::UploadPhotos()
+{
+    CreateViewController* controller = GetController();
+    const QStringList paths = PhotosToUpload();
+    if (controller == nullptr || paths.isEmpty() || IsCompleted())
+        return false;
+    const QString title = tr("The photos could not be uploaded");
+    QString error;
+    Kvl::Services::ITaskManager* manager = controller->CreationJobs().TaskManager(error);
+    if (manager == nullptr)
+        return Fail(title, error);
+    // No model is made of this upload: every photo is marked unselected in it.
+    auto scene = std::make_shared<Kvl::Services::CachedPhotoSceneData>();
+    scene->SetTaskIndependentId(QUuid::createUuid().toString());
+    for (const QString& path : paths)
+        scene->AddUploadFile(path, QString(), false, false);
+    const QSharedPointer<Kvl::Services::UploadTask> upload = controller->CreationJobs().NewUploadTask(scene, error);
+    if (!upload)
+        return Fail(title, error);
+    upload->AddSourceUrls(paths);
+    upload->SetSourceSceneData(scene);
+    upload->SetDestinationFolderUrl(QUrl(m_currentFolder.name));
+    upload->SetRenameExistingDestinationFolder(false);
+    auto group = QSharedPointer<Kvl::Services::SequentialTaskGroup>::create();
+    group->AddTask(upload);
+    m_uploads.Follow(upload, m_currentFolder, manager, [manager, group]() { return manager->RunTaskGroup(group); });
+    return true;
 }
 
 } // namespace Kvl::AppCreate

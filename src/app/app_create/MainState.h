@@ -1,16 +1,22 @@
 #pragma once
 
 #include "AState.h"
+#include "CloudFolderPhotoInfo.h"
+#include "CloudFolderStore.h"
+#include "CloudUploadFollower.h"
 #include "LocalCreation.h"
 #include "PhotoHeaders.h"
 
 #include <app_service/service/MeshCreationTask.h>
 
+#include <QFuture>
 #include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QSharedPointer>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace Kvl::Data {
@@ -21,6 +27,8 @@ class SequentialTaskGroup;
 }
 
 namespace Kvl::AppCreate {
+
+class PhotoLocationFlyout;
 
 // Where the project stands; the view shows one page per step.
 enum class EWorkflowStep {
@@ -115,6 +123,32 @@ public:
     // Why the last hand-over did not happen; empty after one that did.
     QString LastError() const;
 
+    // The project's cloud folder: a new project's is named after the project
+    // and has no id until its first upload made it.
+    Kvl::Services::SCloudFile CurrentFolder() const;
+    // Which photos of each folder are selected and which are in the cloud.
+    CloudFolderPhotoInfo& PhotoBookkeeping();
+    CloudUploadFollower& Uploads();
+    // Makes an existing cloud folder the project's: its photos are listed
+    // from the drive on a worker (FolderPhotosListed follows), and local
+    // photos that an earlier run already sent there are not sent again.
+    void ChooseCloudFolder(const Kvl::Services::SCloudFile& folder);
+    bool IsListingFolderPhotos() const;
+    // Asks where a cloud project's photos come from (the photo location
+    // flyout over the view): the local drive keeps the new project's folder,
+    // a cloud folder becomes the project's (ChooseCloudFolder). False when
+    // nothing was chosen; the project is then left as it was.
+    bool AskPhotoSource();
+    // Answers AskPhotoSource in place of the flyout (tests); empty restores
+    // the flyout. True with the choice, false when none was made.
+    using PhotoSourceAsker = std::function<bool(QWidget* view, Kvl::Services::SCloudFile& chosen)>;
+    static void SetPhotoSourceAsker(PhotoSourceAsker asker);
+    void WaitForFolderPhotos();
+    // Uploads the selected local photos to the project's folder without
+    // ordering a model; the page follows it through Uploads(). False, with
+    // the reason shown, when nothing could be started.
+    bool UploadPhotos();
+
 signals:
     void StepChanged(Kvl::AppCreate::EWorkflowStep step);
     void PhotosChanged();
@@ -122,11 +156,15 @@ signals:
     void PhotosRefused(const QList<Kvl::AppCreate::RefusedPhoto>& photos);
     void PhotoLimitExceeded(int wanted, int limit);
     void Submitted();
+    // The chosen folder's photos are known; `refused` names what the drive
+    // sent that could not be taken.
+    void FolderPhotosListed(const QStringList& refused);
 
 public slots:
     void OnAddLocalPhotos(const QStringList& paths);
     void OnCreateModel(Kvl::AppCreate::MainState::EMeshQuality quality, bool smartCrop, bool smartTexture);
     void OnCreateMesh(const Kvl::Services::MeshCreationTask::CreationParameters& parameters);
+    void OnUploadPhotos();
 
 private:
     void OnHeadersRead(const QList<PhotoHeader>& headers);
@@ -139,6 +177,12 @@ private:
     bool SubmitToCloud(EMeshQuality quality, bool smartCrop, bool smartTexture);
     bool HandOverToLocal(EMeshQuality quality, bool smartCrop, bool smartTexture);
     std::shared_ptr<Kvl::Data::ISceneData> BuildSceneData(const QStringList& paths, QString& error) const;
+    // The selected photos of the folder still to upload, and those it holds.
+    QStringList PhotosToUpload() const;
+    QList<Kvl::Services::SCloudFile> SelectedCloudPhotos() const;
+    void OnFolderPhotosListed(const CloudFolderListing& listing);
+    // Why a new local photo cannot join the folder; empty when it can.
+    QString NoteLocalPhoto(const QString& path);
 
     PhotoHeaderReader m_reader;
     // From a set's start until its end has been handled: results still on
@@ -160,6 +204,15 @@ private:
     EWorkflowStep m_step = EWorkflowStep::eChoosingPhotos;
     QSharedPointer<Kvl::Services::SequentialTaskGroup> m_submittedGroup;
     LocalCreationRequest m_localOptions;
+    CloudFolderPhotoInfo m_photoInfo;
+    CloudUploadFollower m_uploads{m_photoInfo};
+    Kvl::Services::SCloudFile m_currentFolder;
+    // The chosen folder as listed, for the photos added after it.
+    CloudFolderListing m_folderListing;
+    QFuture<void> m_folderListingJob;
+    // Made on first use and kept for the next runs.
+    QPointer<PhotoLocationFlyout> m_locationFlyout;
+    bool m_listingFolder = false;
 };
 
 } // namespace Kvl::AppCreate

@@ -1,0 +1,261 @@
+// A cloud photo project against the development server: an existing folder
+// of the user's drive chosen, its photos listed, local photos uploaded into
+// it with their progress followed, photos an earlier (interrupted) run sent
+// not sent again after a restart, a failed upload named with its reason and
+// the project left as it was, and items of the drive that cannot be taken
+// refused.
+#include "CreateTestSupport.h"
+#include "PhotoSceneServerFixture.h"
+#include "StandInEngine.h"
+
+#include <Kvl/Platform/Connectivity.h>
+#include <app_create/CloudCreateViewController.h>
+#include <app_create/CloudFolderStore.h>
+#include <app_create/CreateView.h>
+#include <app_create/MainState.h>
+#include <app_service/service/ApplicationService.h>
+#include <app_service/service/CloudPlatformSession.h>
+#include <app_service/service/CloudService.h>
+#include <app_service/service/ISceneData.h>
+#include <app_service/service/ITaskManager.h>
+#include <app_service/service/SequentialTaskGroup.h>
+
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+namespace Kvl::AppCreate::Testing {
+namespace {
+
+using Kvl::Services::SCloudFile;
+using Kvl::Services::Test::PhotoSceneServer;
+
+Kvl::Services::CloudPlatformSession& Session()
+{
+    return Kvl::Services::CloudService::GetInstance().CloudSession();
+}
+
+class CloudFolderDevServerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_engine = new QTemporaryDir;
+        s_server = new PhotoSceneServer;
+        ASSERT_TRUE(Kvl::Services::Test::WriteStandInEngine(s_engine->path()));
+        QString error;
+        ASSERT_TRUE(s_server->Start({QStringLiteral("--engine-dir"), s_engine->path()}, error)) << error.toStdString();
+        Kvl::Platform::SetConnectivityOverride(true);
+        ASSERT_TRUE(Session().Initialize());
+    }
+    static void TearDownTestSuite()
+    {
+        Session().Logout();
+        Kvl::Platform::SetConnectivityOverride(std::nullopt);
+        delete s_server;
+        delete s_engine;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_photos.isValid());
+        std::wstring errorText;
+        ASSERT_TRUE(Ostrel::WebServices::WebServicesManager::GetInstance().LoginWithPassword(
+                        s_server->server.account.email.toStdWString(), s_server->server.account.password.toStdWString(),
+                        errorText)
+                    && Session().Login(false));
+    }
+    void TearDown() override
+    {
+        for (QPointer<QWidget>& view : m_views)
+            delete view.data();
+    }
+
+    // A folder of the drive holding `photos` under their file names.
+    SCloudFile MakeFolder(const QString& name, const QStringList& photos)
+    {
+        SCloudFile folder(name, QString());
+        EXPECT_TRUE(Session().CreateFolder(name, folder.id, QStringLiteral("root"), false));
+        for (const QString& path : photos) {
+            QString id;
+            EXPECT_TRUE(Session().Upload(QFileInfo(path).fileName(), path, id, folder.id, QUuid(), false));
+        }
+        return folder;
+    }
+
+    MainState* NewPage()
+    {
+        auto* controller = new CloudCreateViewController();
+        m_views.append(controller->getView());
+        EXPECT_TRUE(controller->GetCreateView()->Initialize(nullptr));
+        EXPECT_TRUE(controller->InitializeWorkflow());
+        auto* state = qobject_cast<MainState*>(controller->GetCurrentState());
+        if (state != nullptr)
+            state->Start(QVariant(true));
+        return state;
+    }
+
+    static QStringList CloudNames(const QString& folderId)
+    {
+        QStringList names;
+        for (const Kvl::Services::FileInfo& item : Session().ListFolderContents(folderId, QString()))
+            names << item.name;
+        names.sort();
+        return names;
+    }
+
+    static QTemporaryDir* s_engine;
+    static PhotoSceneServer* s_server;
+    QTemporaryDir m_photos;
+    QList<QPointer<QWidget>> m_views;
+};
+
+QTemporaryDir* CloudFolderDevServerTest::s_engine = nullptr;
+PhotoSceneServer* CloudFolderDevServerTest::s_server = nullptr;
+
+TEST_F(CloudFolderDevServerTest, PhotosGoIntoTheChosenFolderAndAreNotSentAgainAfterARestart)
+{
+    const QStringList photos = WritePhotoSet(QDir(m_photos.path()), 6, QSize(320, 240));
+    ASSERT_EQ(photos.size(), 6);
+    // An earlier run sent two photos before the program ended.
+    const SCloudFile folder = MakeFolder(QStringLiteral("Garden bench"), photos.mid(0, 2));
+    ASSERT_FALSE(folder.id.isEmpty());
+    MessageRecorder recorder;
+
+    MainState* state = NewPage();
+    ASSERT_NE(state, nullptr);
+    QSignalSpy listed(state, &MainState::FolderPhotosListed);
+    state->ChooseCloudFolder(folder);
+    ASSERT_TRUE(WaitFor([&]() { return listed.size() == 1; }));
+    EXPECT_TRUE(listed.at(0).at(0).toStringList().isEmpty());
+    EXPECT_EQ(state->PhotoBookkeeping().PhotosInFolder(folder, PhotoInfo::kInCloud).size(), 2);
+    EXPECT_EQ(state->ProjectName(), folder.name);
+
+    ASSERT_TRUE(state->AddLocalPhotos(photos.mid(0, 5)));
+    ASSERT_TRUE(WaitFor([state]() { return state->Step() == EWorkflowStep::eReady; }));
+    EXPECT_EQ(state->PhotoBookkeeping().PhotosInFolder(folder, PhotoInfo::kLocal).size(), 3)
+        << "the two photos already in the folder are not sent again";
+
+    QSignalSpy details(&state->Uploads(), &CloudUploadFollower::SetUploadProgressDetails);
+    QSignalSpy uploaded(&state->Uploads(), &CloudUploadFollower::PhotoUploaded);
+    QSignalSpy finished(&state->Uploads(), &CloudUploadFollower::UploadFinished);
+    QSignalSpy busy(&state->Uploads(), &CloudUploadFollower::UploadBusyChanged);
+    ASSERT_TRUE(state->UploadPhotos());
+    ASSERT_TRUE(WaitFor([&]() { return finished.size() == 1; }, 60000));
+    EXPECT_TRUE(finished.at(0).at(1).toBool()) << finished.at(0).at(2).toString().toStdString();
+    ASSERT_FALSE(busy.isEmpty());
+    EXPECT_TRUE(busy.first().at(0).toBool());
+    EXPECT_FALSE(busy.last().at(0).toBool());
+    EXPECT_EQ(uploaded.size(), 3);
+    ASSERT_FALSE(details.isEmpty());
+    const auto last = details.last().at(0).value<Kvl::Services::UploadTask::ProgressDetails>();
+    EXPECT_EQ(last.fileCount, 3);
+    EXPECT_EQ(last.filePercents.size(), 3) << "progress per photo";
+    const PhotoMap inCloud = state->PhotoBookkeeping().PhotosInFolder(folder, PhotoInfo::kInCloud);
+    EXPECT_EQ(inCloud.size(), 5);
+    for (auto it = inCloud.constBegin(); it != inCloud.constEnd(); ++it)
+        EXPECT_FALSE(it.key().id.isEmpty()) << it.key().name.toStdString();
+    EXPECT_TRUE(state->PhotoBookkeeping().PhotosInFolder(folder, PhotoInfo::kLocal).isEmpty());
+    EXPECT_EQ(CloudNames(folder.id),
+              QStringList({"photo_00.jpg", "photo_01.jpg", "photo_02.jpg", "photo_03.jpg", "photo_04.jpg"}));
+
+    // After a restart the same project: only the sixth photo is still to send,
+    // and the model is ordered from all six.
+    MainState* again = NewPage();
+    ASSERT_NE(again, nullptr);
+    again->ChooseCloudFolder(folder);
+    again->WaitForFolderPhotos();
+    ASSERT_TRUE(again->AddLocalPhotos(photos));
+    ASSERT_TRUE(WaitFor([again]() { return again->Step() == EWorkflowStep::eReady; }));
+    const PhotoMap toSend = again->PhotoBookkeeping().PhotosInFolder(folder, PhotoInfo::kLocal);
+    ASSERT_EQ(toSend.size(), 1);
+    EXPECT_EQ(QFileInfo(toSend.firstKey().name).fileName(), QStringLiteral("photo_05.jpg"));
+    ASSERT_TRUE(
+        again->CreateModel(Kvl::Services::MeshCreationTask::CreationParameters::EMeshQuality_Standard, false, false))
+        << (recorder.messages.isEmpty() ? std::string() : recorder.messages.last().text.toStdString());
+    ASSERT_TRUE(again->SubmittedGroup());
+    EXPECT_EQ(again->SubmittedGroup()->Count(), 2) << "the missing photo's upload, then the mesh";
+    Kvl::Services::ITaskManager& manager = Kvl::Services::ApplicationService::GetInstance().GetTaskManager();
+    ASSERT_TRUE(WaitFor([&manager]() { return manager.GetRunningTaskCount() == 0; }, 90000));
+    Settle();
+    EXPECT_EQ(CloudNames(folder.id).filter(QStringLiteral(".jpg")).size(), 6) << "each photo once";
+    EXPECT_EQ(again->PhotoBookkeeping().PhotosInFolder(folder, PhotoInfo::kInCloud).size(), 6);
+    const std::shared_ptr<Kvl::Data::ISceneData> job = again->GetController()->GetCreateView()->GetSceneData();
+    ASSERT_TRUE(job && job->GetCreationParams());
+    EXPECT_FALSE(job->GetCreationParams()->meshFileId.isEmpty()) << "the mesh was made";
+
+    // Every photo in the folder: the model is ordered without an upload.
+    MainState* third = NewPage();
+    ASSERT_NE(third, nullptr);
+    third->ChooseCloudFolder(folder);
+    third->WaitForFolderPhotos();
+    EXPECT_EQ(third->ProjectName(), QStringLiteral("Garden bench 2")) << "the first model has the folder's name";
+    ASSERT_TRUE(
+        third->CreateModel(Kvl::Services::MeshCreationTask::CreationParameters::EMeshQuality_Draft, false, false))
+        << (recorder.messages.isEmpty() ? std::string() : recorder.messages.last().text.toStdString());
+    ASSERT_TRUE(third->SubmittedGroup());
+    EXPECT_EQ(third->SubmittedGroup()->Count(), 1);
+    ASSERT_TRUE(WaitFor([&manager]() { return manager.GetRunningTaskCount() == 0; }, 90000));
+    Settle();
+    const std::shared_ptr<Kvl::Data::ISceneData> scene = third->GetController()->GetCreateView()->GetSceneData();
+    ASSERT_TRUE(scene && scene->GetCreationParams());
+    EXPECT_EQ(scene->GetCreationParams()->folderId, folder.id);
+    EXPECT_FALSE(scene->GetCreationParams()->meshFileId.isEmpty()) << "the mesh was made of the folder's photos";
+}
+
+TEST_F(CloudFolderDevServerTest, AFailedUploadNamesItsReasonAndKeepsTheUnsentPhotos)
+{
+    const QStringList photos = WritePhotoSet(QDir(m_photos.path()), 4, QSize(320, 240));
+    ASSERT_EQ(photos.size(), 4);
+    MessageRecorder recorder;
+    MainState* state = NewPage();
+    ASSERT_NE(state, nullptr);
+    state->SetProjectName(QStringLiteral("Broken bench"));
+    ASSERT_TRUE(state->AddLocalPhotos(photos));
+    ASSERT_TRUE(WaitFor([state]() { return state->Step() == EWorkflowStep::eReady; }));
+    // Signed out between the choice of the photos and their upload.
+    ASSERT_TRUE(Session().Logout());
+
+    QSignalSpy finished(&state->Uploads(), &CloudUploadFollower::UploadFinished);
+    QSignalSpy busy(&state->Uploads(), &CloudUploadFollower::UploadBusyChanged);
+    ASSERT_TRUE(state->UploadPhotos());
+    ASSERT_TRUE(WaitFor([&]() { return finished.size() == 1; }, 60000));
+    EXPECT_FALSE(finished.at(0).at(1).toBool());
+    const QString reason = finished.at(0).at(2).toString();
+    EXPECT_TRUE(reason.contains(QLatin1String("signed out")) && reason.contains(QLatin1String("4 photo")))
+        << reason.toStdString();
+    ASSERT_FALSE(busy.isEmpty());
+    EXPECT_FALSE(busy.last().at(0).toBool()) << "the page is free again";
+    const SCloudFile folder = state->CurrentFolder();
+    EXPECT_EQ(state->PhotoBookkeeping().PhotosInFolder(folder, PhotoInfo::kLocal).size(), 4);
+    EXPECT_TRUE(state->PhotoBookkeeping().PhotosInFolder(folder, PhotoInfo::kInCloud).isEmpty());
+    EXPECT_EQ(state->Photos().size(), 4) << "the project keeps every photo";
+    EXPECT_FALSE(state->IsCompleted());
+}
+
+TEST_F(CloudFolderDevServerTest, ItemsOfTheDriveThatCannotBeTakenAreRefused)
+{
+    const QStringList photos = WritePhotoSet(QDir(m_photos.path()), 2, QSize(160, 120));
+    ASSERT_EQ(photos.size(), 2);
+    const SCloudFile folder = MakeFolder(QStringLiteral("Odd names"), photos);
+    // A second photo of one name in other letters; the names a path would
+    // make count only where the server takes them.
+    QString id;
+    ASSERT_TRUE(Session().Upload(QStringLiteral("PHOTO_00.JPG"), photos[1], id, folder.id, QUuid(), false));
+    int hostile = 1;
+    for (const QString& name : {QStringLiteral("..\\..\\evil.jpg"), QStringLiteral("tab\there.jpg")})
+        hostile += Session().Upload(name, photos[1], id, folder.id, QUuid(), false) ? 1 : 0;
+    const CloudFolderListing listing = ListFolderPhotos(*GetCloudFolderStore(), folder.id, {"jpg"});
+    QStringList names;
+    for (const SCloudFile& entry : listing.entries)
+        names << entry.name.toLower();
+    names.sort();
+    // Which of the two of one name is kept follows the server's order.
+    EXPECT_EQ(names.join(QLatin1Char(',')).toStdString(), "photo_00.jpg,photo_01.jpg");
+    EXPECT_EQ(listing.refused.size(), hostile) << listing.refused.join("; ").toStdString();
+    bool listedFolder = false;
+    for (const SCloudFile& listed : ListCloudFolders(*GetCloudFolderStore()).entries)
+        listedFolder = listedFolder || listed == folder;
+    EXPECT_TRUE(listedFolder);
+}
+
+} // namespace
+} // namespace Kvl::AppCreate::Testing
