@@ -63,7 +63,11 @@ protected:
         return controller != nullptr && view ? qobject_cast<MainState*>(controller->GetCurrentState()) : nullptr;
     }
     PhotoPreview* page() const { return view->findChild<PhotoPreview*>(); }
-    template <typename T> T* Child(const char* name) const { return page()->findChild<T*>(QString::fromLatin1(name)); }
+    template<typename T>
+    T* Child(const char* name) const
+    {
+        return page()->findChild<T*>(QString::fromLatin1(name));
+    }
     void WaitUntilShown()
     {
         ASSERT_TRUE(WaitFor([this] { return state()->Step() == EWorkflowStep::eReady; }));
