@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace Kvl::AppCreate {
@@ -24,6 +25,9 @@ struct KVL_APP_CREATE_EXPORT LocalCreationRequest {
     int surface = 8;
     int resolution = 10;
     bool generateTextures = true;
+    // Called on the GUI thread when the run has ended: with the package's
+    // path, or empty after a failure or a cancel.
+    std::function<void(const QString& package)> finished;
 };
 
 // Local reconstruction as the creation page sees it: it takes a request and

@@ -39,6 +39,7 @@ private:
     std::unique_ptr<LocalReconstruct> m_run;
     QPointer<ProgressDialog> m_dialog;
     QFutureWatcher<bool> m_watcher;
+    std::function<void(const QString& package)> m_finished;
 };
 
 } // namespace Kvl::AppCreate

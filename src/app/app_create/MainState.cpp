@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTemporaryFile>
 #include <QUrl>
 #include <QUuid>
@@ -507,10 +508,33 @@ bool MainState::HandOverToLocal(EMeshQuality quality, bool smartCrop, bool smart
     request.quality = quality == MeshCreationTask::CreationParameters::EMeshQuality_Best ? 9 : 7;
     request.smartCrop = smartCrop;
     request.smartTexture = smartTexture;
+    // Only the end of this hand-over's own run counts.
+    const int handOver = ++m_localHandOvers;
+    request.finished = [state = QPointer<MainState>(this), handOver](const QString& package) {
+        if (state && state->m_localHandOvers == handOver)
+            state->OnLocalRunFinished(package);
+    };
     if (!local->Start(request, error))
         return Fail(tr("The model could not be made"), error);
     SetStep(EWorkflowStep::eLocalHandedOver);
     return true;
+}
+
+// A run that made its model has opened it in the editor: the creation page is
+// done. One that failed or was cancelled leaves the project as it was, to be
+// run again.
+void MainState::OnLocalRunFinished(const QString& package)
+{
+    if (m_step != EWorkflowStep::eLocalHandedOver)
+        return;
+    if (!package.isEmpty()) {
+        if (CreateViewController* controller = GetController())
+            controller->Close();
+        return;
+    }
+    ClearCompleted();
+    SetStep(EWorkflowStep::eReady);
+    UpdateStep();
 }
 
 void MainState::SetLocalOptions(const LocalCreationRequest& options)

@@ -127,6 +127,9 @@ public slots:
     void OnAddLocalPhotos(const QStringList& paths);
     void OnCreateModel(Kvl::AppCreate::MainState::EMeshQuality quality, bool smartCrop, bool smartTexture);
     void OnCreateMesh(const Kvl::Services::MeshCreationTask::CreationParameters& parameters);
+    // The end of the local run this project was handed to: the package, or
+    // empty when it made none.
+    void OnLocalRunFinished(const QString& package);
 
 private:
     void OnHeadersRead(const QList<PhotoHeader>& headers);
@@ -160,6 +163,7 @@ private:
     EWorkflowStep m_step = EWorkflowStep::eChoosingPhotos;
     QSharedPointer<Kvl::Services::SequentialTaskGroup> m_submittedGroup;
     LocalCreationRequest m_localOptions;
+    int m_localHandOvers = 0;
 };
 
 } // namespace Kvl::AppCreate

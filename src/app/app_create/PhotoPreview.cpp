@@ -19,6 +19,7 @@
 #include <app_service/service/IConfigManager.h>
 #include <common_res/String.h>
 #include <common_util/ConfigKeys.h>
+#include <ui_base/toolkit/QtUiToolkit.h>
 #include <ui_base/view/BaseView.h>
 #include <ui_toolkit/image/ImageViewerCreator.h>
 
@@ -78,7 +79,7 @@ PhotoPreview::PhotoPreview(CreateViewController* controller, MainState* state, Q
     m_ui->upload_and_create_model_button->hide();
     const bool cloud = state == nullptr || state->IsCloud();
     m_ui->create_model_toolbutton->setIcon(
-        QIcon(cloud ? QStringLiteral(":/resources/images/cloud.svg") : QStringLiteral(":/resources/images/hdd.svg")));
+        Kvl::UiBase::QtUiToolkit::Instance().CreateIcon(cloud ? QStringLiteral("cloud") : QStringLiteral("hdd")));
     // The stitching runs on this workstation: only the local way validates.
     m_ui->validate_button->setVisible(!cloud);
     setAcceptDrops(true);
@@ -404,8 +405,8 @@ bool PhotoPreview::ValidatePhotos()
         return false;
     }
     if (m_state->IsReadingPhotos()) {
-        (void)ShowCreateMessage(
-            this, Message(EMessageKind::eError, title, tr("The photos are still being read. Try again when all show.")));
+        (void)ShowCreateMessage(this, Message(EMessageKind::eError, title,
+                                              tr("The photos are still being read. Try again when all show.")));
         return false;
     }
     const int count = m_state->PhotoCount();
@@ -427,10 +428,9 @@ bool PhotoPreview::ValidatePhotos()
                                               QString(Kvl::Resource::String::LOCALRECON_NOT_AVAILABLE_TEXT), missing));
         return false;
     }
-    const int answer = ShowCreateMessage(this, Message(EMessageKind::eWarning,
-                                                       tr("Do you want to start photo validation process?"),
-                                                       tr("This may take a while to complete."),
-                                                       Kvl::UiToolkit::EDialogButtons_NoYes));
+    const int answer = ShowCreateMessage(
+        this, Message(EMessageKind::eWarning, tr("Do you want to start photo validation process?"),
+                      tr("This may take a while to complete."), Kvl::UiToolkit::EDialogButtons_NoYes));
     if (answer != Kvl::UiToolkit::EDialogResult_Yes)
         return false;
 
@@ -505,7 +505,8 @@ void PhotoPreview::ShowStitchSummary(bool stitchedAny, int stitched, int unstitc
                    ? tr("All of the %1 photos stitched well.").arg(stitched)
                    : tr("%1 photo(s) did not stitch. If possible,\nretake them for better results.").arg(unstitched);
     }
-    (void)ShowCreateMessage(this, Message(stitchedAny ? EMessageKind::eInformation : EMessageKind::eError, title, text));
+    (void)ShowCreateMessage(this,
+                            Message(stitchedAny ? EMessageKind::eInformation : EMessageKind::eError, title, text));
 }
 
 void PhotoPreview::ShowStitchVerdict(const StitchVerdict& verdict)
@@ -572,32 +573,31 @@ void PhotoPreview::on_create_model_toolbutton_clicked()
 {
     const int count = m_state->PhotoCount();
     if (m_state->IsPhotoListEmpty()) {
-        (void)ShowCreateMessage(this, Message(EMessageKind::eError, tr("Can not proceed!"),
-                                              tr("We cannot create model without photos.")));
+        (void)ShowCreateMessage(
+            this, Message(EMessageKind::eError, tr("Can not proceed!"), tr("We cannot create model without photos.")));
         return;
     }
     if (count > m_dropArea->GetUpperPhotoLimit()) {
-        (void)ShowCreateMessage(this, Message(EMessageKind::eError, tr("Can not proceed!"),
-                                              tr("Mesh creation is limited to %1 photos.")
-                                                  .arg(m_dropArea->GetUpperPhotoLimit())));
+        (void)ShowCreateMessage(
+            this, Message(EMessageKind::eError, tr("Can not proceed!"),
+                          tr("Mesh creation is limited to %1 photos.").arg(m_dropArea->GetUpperPhotoLimit())));
         return;
     }
     if (count < MainState::kMinimumPhotoCount) {
-        (void)ShowCreateMessage(this, Message(EMessageKind::eError, tr("Can not proceed!"),
-                                              tr("A model needs at least %1 chosen photos.")
-                                                  .arg(MainState::kMinimumPhotoCount),
-                                              Kvl::UiToolkit::EDialogButtons_Close));
+        (void)ShowCreateMessage(
+            this, Message(EMessageKind::eError, tr("Can not proceed!"),
+                          tr("A model needs at least %1 chosen photos.").arg(MainState::kMinimumPhotoCount),
+                          Kvl::UiToolkit::EDialogButtons_Close));
         return;
     }
     // A photo moved or deleted since it was added would fail the run late.
     for (const QString& path : ChosenPaths()) {
         const QFileInfo photo(path);
         if (!photo.isFile() || !photo.isReadable()) {
-            (void)ShowCreateMessage(
-                this, Message(EMessageKind::eError, tr("File Error!"),
-                              tr("Unable to process files from this location\nFile: %1")
-                                  .arg(QDir::toNativeSeparators(photo.absoluteFilePath())),
-                              Kvl::UiToolkit::EDialogButtons_Close));
+            (void)ShowCreateMessage(this, Message(EMessageKind::eError, tr("File Error!"),
+                                                  tr("Unable to process files from this location\nFile: %1")
+                                                      .arg(QDir::toNativeSeparators(photo.absoluteFilePath())),
+                                                  Kvl::UiToolkit::EDialogButtons_Close));
             return;
         }
     }

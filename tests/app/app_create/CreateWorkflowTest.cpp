@@ -328,6 +328,36 @@ TEST_F(CreateWorkflowTest, LocalCreationStopsAtTheHandOverAndSaysSoWhileNoRecons
     Picture(QStringLiteral("8_local_handed_over"));
 }
 
+TEST_F(CreateWorkflowTest, ALocalRunThatMadeNoModelLeavesTheProjectReadyToRunAgain)
+{
+    const QStringList photos = WritePhotoSet(QDir(folder.path()), 4, QSize(160, 120));
+    auto local = std::make_shared<RecordingLocalCreation>();
+    SetLocalCreation(local);
+    OpenPage(false);
+    QString error;
+    ASSERT_TRUE(state()->SetProjectFolder(QDir(folder.path()).filePath(QStringLiteral("out")), error));
+    ASSERT_TRUE(state()->AddLocalPhotos(photos));
+    ASSERT_TRUE(WaitFor([this]() { return state()->Step() == EWorkflowStep::eReady; }));
+    ASSERT_TRUE(state()->CreateModel(MeshCreationTask::CreationParameters::EMeshQuality_Best, false, false));
+    ASSERT_EQ(local->requests.size(), 1);
+    EXPECT_FALSE(panel()->CanCreate());
+    ASSERT_TRUE(local->requests.first().finished);
+
+    // Failed or cancelled: no package.
+    local->requests.first().finished(QString());
+    EXPECT_EQ(state()->Step(), EWorkflowStep::eReady);
+    EXPECT_FALSE(state()->IsCompleted());
+    EXPECT_TRUE(panel()->CanCreate());
+    EXPECT_EQ(state()->Photos().size(), 4);
+    ASSERT_TRUE(state()->CreateModel(MeshCreationTask::CreationParameters::EMeshQuality_Best, false, false));
+    ASSERT_EQ(local->requests.size(), 2);
+    EXPECT_EQ(local->requests.last().photos, photos);
+    // A late word from the first run changes nothing now.
+    local->requests.first().finished(QString());
+    EXPECT_EQ(state()->Step(), EWorkflowStep::eLocalHandedOver);
+    EXPECT_TRUE(state()->IsCompleted());
+}
+
 TEST_F(CreateWorkflowTest, AFailedSubmissionLeavesTheProjectAsItWas)
 {
     const QStringList photos = WritePhotoSet(QDir(folder.path()), 4, QSize(160, 120));

@@ -10,8 +10,11 @@
 #include "CreateTestSupport.h"
 #include "PhotoSetFixture.h"
 
+#include <app_create/CreateModelFlyout.h>
 #include <app_create/CreateView.h>
 #include <app_create/LocalCreateViewController.h>
+#include <app_create/LocalCreation.h>
+#include <app_create/LocalCreationRun.h>
 #include <app_create/LocalReconstruct.h>
 #include <app_create/MainState.h>
 #include <app_create/PhotoItemPainter.h>
@@ -22,13 +25,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -44,6 +53,21 @@ constexpr int kRunLimitMs = 900000;
 QStringList Entries(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+// Photos of noise, which the stitching can place nowhere.
+bool WriteNoisePhotos(const QDir& folder, const QString& prefix, int count, quint32 seed)
+{
+    QRandomGenerator noise(seed);
+    for (int i = 0; i < count; ++i) {
+        QImage image(320, 240, QImage::Format_RGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, noise.generate() | 0xff000000u);
+        if (!image.save(folder.filePath(QString("%1_%2.jpg").arg(prefix).arg(i)), "JPG", 90))
+            return false;
+    }
+    return true;
 }
 
 QStringList Jpegs(const QString& folder)
@@ -128,15 +152,20 @@ protected:
     MessageRecorder recorder;
 };
 
-TEST_F(PhotoValidationDisplayTest, ACancelLeavesNothingAndThenEveryChosenPhotoIsFramedByTheVerdict)
+TEST_F(PhotoValidationDisplayTest, ACancelLeavesNothingAndThenEachChosenPhotoIsFramedByWhetherItStitched)
 {
     const PhotoSet photos(EPhotoObject::eThinParts);
     QTemporaryDir folder;
     QString reason;
     if (!photos.Render(folder.path(), reason))
         GTEST_SKIP() << qPrintable(reason);
+    const QStringList rendered = Jpegs(folder.path());
+    ASSERT_EQ(size_t(rendered.size()), photos.Cameras().size());
+    // Two more that fit nowhere; named so that they list last.
+    ASSERT_TRUE(WriteNoisePhotos(QDir(folder.path()), QStringLiteral("zz_noise"), 2, 5));
     const QStringList paths = Jpegs(folder.path());
-    ASSERT_EQ(size_t(paths.size()), photos.Cameras().size());
+    const QStringList noise = paths.mid(rendered.size());
+    ASSERT_EQ(noise.size(), 2);
     OpenPage(paths);
     const QStringList before = Entries(folder.path());
     const QList<int> notValidated = QVector<int>(paths.size(), eStitchNotValidated).toList();
@@ -190,13 +219,22 @@ TEST_F(PhotoValidationDisplayTest, ACancelLeavesNothingAndThenEveryChosenPhotoIs
     ASSERT_EQ(recorder.messages.size(), 2);
     const CreateMessage& summary = recorder.messages.last();
     EXPECT_EQ(summary.title, QStringLiteral("Photo validation is completed")) << summary.text.toStdString();
-    EXPECT_EQ(summary.text, QStringLiteral("All of the %1 photos stitched well.").arg(paths.size()));
-    EXPECT_EQ(StitchStates(), QVector<int>(paths.size(), eStitchStitched).toList());
+    EXPECT_EQ(summary.text, QStringLiteral("2 photo(s) did not stitch. If possible,\nretake them for better results."));
     for (const QString& path : paths) {
         PhotoItemPainter* item = page()->Model()->PhotoAt(page()->Model()->RowOfPath(path));
         ASSERT_NE(item, nullptr);
-        EXPECT_EQ(item->StitchGroups(), QList<int>{0}) << path.toStdString();
+        const bool placed = !noise.contains(path);
+        EXPECT_EQ(item->StitchState(), placed ? int(eStitchStitched) : int(eStitchNotStitched)) << path.toStdString();
+        EXPECT_EQ(item->StitchGroups(), placed ? QList<int>{0} : QList<int>{}) << path.toStdString();
     }
+    // Sorted by status: the stitched ones first, or the others when asked.
+    auto* stitchOrder = page()->findChild<QComboBox*>(QStringLiteral("sort_stitchdirection_combobox"));
+    ASSERT_NE(stitchOrder, nullptr);
+    EXPECT_EQ(page()->Model()->PhotoAt(0)->StitchState(), int(eStitchStitched));
+    stitchOrder->setCurrentIndex(1);
+    EXPECT_EQ(page()->Model()->PhotoAt(0)->StitchState(), int(eStitchNotStitched));
+    EXPECT_EQ(page()->Model()->PhotoAt(1)->StitchState(), int(eStitchNotStitched));
+    EXPECT_EQ(page()->Model()->PhotoAt(2)->StitchState(), int(eStitchStitched));
     EXPECT_TRUE(page()->isEnabled());
     EXPECT_FALSE(page()->Progress()->isVisible());
     EXPECT_TRUE(page()->Model()->IsStatusSortEnabled());
@@ -204,21 +242,14 @@ TEST_F(PhotoValidationDisplayTest, ACancelLeavesNothingAndThenEveryChosenPhotoIs
     Screen(QStringLiteral("validation_2_after"));
 
     // Leaving a photo out makes the verdict stale.
-    state()->SetPhotoSelected(paths.first(), false);
+    state()->SetPhotoSelected(noise.first(), false);
     EXPECT_EQ(StitchStates(), notValidated);
 }
 
 TEST_F(PhotoValidationDisplayTest, APhotoSetThatCannotBeStitchedSaysSoAndMarksNothing)
 {
     QTemporaryDir folder;
-    QRandomGenerator noise(11);
-    for (int i = 0; i < 6; ++i) {
-        QImage image(320, 240, QImage::Format_RGB32);
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                image.setPixel(x, y, noise.generate() | 0xff000000u);
-        ASSERT_TRUE(image.save(QDir(folder.path()).filePath(QString("noise_%1.jpg").arg(i)), "JPG", 90));
-    }
+    ASSERT_TRUE(WriteNoisePhotos(QDir(folder.path()), QStringLiteral("noise"), 6, 11));
     const QStringList paths = Jpegs(folder.path());
     OpenPage(paths);
     const QStringList before = Entries(folder.path());
@@ -236,6 +267,48 @@ TEST_F(PhotoValidationDisplayTest, APhotoSetThatCannotBeStitchedSaysSoAndMarksNo
     EXPECT_TRUE(page()->isEnabled());
     EXPECT_EQ(Entries(folder.path()), before);
     Screen(QStringLiteral("validation_3_not_stitched"));
+}
+
+// The create button of a local project hands the chosen photos to the
+// program's local run; one that cannot make a model names the step and its
+// exit code and leaves the project ready to run again.
+TEST_F(PhotoValidationDisplayTest, ALocalRunFromThePageThatFailsNamesTheStepAndKeepsTheProject)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(WriteNoisePhotos(QDir(folder.path()), QStringLiteral("noise"), 5, 3));
+    const QStringList paths = Jpegs(folder.path());
+    auto run = std::make_shared<LocalCreationRun>();
+    SetLocalCreation(run);
+    OpenPage(paths);
+    QString error;
+    const QString out = QDir(folder.path()).filePath(QStringLiteral("out"));
+    ASSERT_TRUE(state()->SetProjectFolder(out, error)) << error.toStdString();
+    state()->SetPhotoSelected(paths.last(), false);
+    recorder.answer = Kvl::UiToolkit::EDialogResult_Yes;
+    bool flyoutSeen = false;
+    QTimer::singleShot(0, [&flyoutSeen]() {
+        QWidget* flyout = QApplication::activeModalWidget();
+        ASSERT_NE(qobject_cast<CreateModelFlyout*>(flyout), nullptr);
+        flyoutSeen = true;
+        flyout->findChild<QLineEdit*>(QStringLiteral("modelname_lineedit"))->setText(QStringLiteral("Noise"));
+        QTest::mouseClick(flyout->findChild<QAbstractButton*>(QStringLiteral("start_button")), Qt::LeftButton);
+    });
+    page()->on_create_model_toolbutton_clicked();
+    ASSERT_TRUE(flyoutSeen);
+    ASSERT_EQ(state()->Step(), EWorkflowStep::eLocalHandedOver) << state()->LastError().toStdString();
+    EXPECT_TRUE(run->IsRunning());
+    ASSERT_TRUE(WaitFor([this] { return state()->Step() == EWorkflowStep::eReady; }, kRunLimitMs));
+    EXPECT_FALSE(run->IsRunning());
+    EXPECT_FALSE(state()->IsCompleted());
+    EXPECT_TRUE(page()->CanCreate());
+    ASSERT_GE(recorder.messages.size(), 2);
+    // The question before the run, then why it made nothing.
+    EXPECT_TRUE(recorder.messages.first().title.contains(QStringLiteral("Do you really want to continue?")));
+    const QString reason = recorder.messages.last().title;
+    EXPECT_TRUE(reason.contains(QStringLiteral("Z10A1"))) << reason.toStdString();
+    EXPECT_TRUE(reason.contains(QStringLiteral("exit code"))) << reason.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QDir(out).filePath(QStringLiteral("Noise.qvm"))));
+    SetLocalCreation(nullptr);
 }
 
 } // namespace
