@@ -2,6 +2,7 @@
 
 #include "LocalCreateModelFlyout.h"
 #include "PhotoLimitCommand.h"
+#include "ValidatePhotosCommand.h"
 
 #include <ui_base/command/CommandGroup.h>
 
@@ -10,6 +11,7 @@ namespace Kvl::AppCreate {
 namespace {
 
 constexpr int kPhotoLimitRank = 4;
+constexpr int kValidatePhotosRank = 5;
 
 } // namespace
 
@@ -22,13 +24,16 @@ bool LocalCreateViewController::IsLocal() const
     return true;
 }
 
-// The boost joins the action panel before the base registers the group.
+// The boost and the validation join the action panel before the base
+// registers the group.
 void LocalCreateViewController::viewDidLoad()
 {
     if (isLoaded())
         return;
-    if (Kvl::UiBase::CommandGroup* group = ActionPanelGroup())
+    if (Kvl::UiBase::CommandGroup* group = ActionPanelGroup()) {
         group->addCommand(new PhotoLimitCommand(this), kPhotoLimitRank);
+        group->addCommand(new ValidatePhotosCommand(this), kValidatePhotosRank);
+    }
     CreateViewController::viewDidLoad();
 }
 

@@ -14,6 +14,7 @@
 #include <app_create/PhotoModel.h>
 #include <app_create/PhotoPreview.h>
 #include <app_create/PhotoThumbnailLoader.h>
+#include <ui_base/command/CommandBase.h>
 
 #include <gtest/gtest.h>
 
@@ -347,6 +348,16 @@ TEST_F(PhotoPreviewTest, ValidationIsRefusedWithTooFewOrTooManyChosenPhotos)
     EXPECT_EQ(recorder.messages.first().title, QStringLiteral("There are too many images to validate!"));
     EXPECT_FALSE(page()->IsValidating());
     EXPECT_TRUE(page()->isEnabled());
+
+    // The action panel's command asks the page.
+    recorder.messages.clear();
+    Kvl::UiBase::CommandBase* command =
+        controller->findCommand(QStringLiteral("Kvl::AppCreate::ValidatePhotosCommand"));
+    ASSERT_NE(command, nullptr);
+    EXPECT_TRUE(command->onExecute(false));
+    Settle();
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.messages.first().title, QStringLiteral("There are too many images to validate!"));
 }
 
 } // namespace
