@@ -36,6 +36,8 @@ class KVL_APP_CREATE_EXPORT ILocalCreation {
 public:
     virtual ~ILocalCreation();
     virtual bool Start(const LocalCreationRequest& request, QString& error) = 0;
+    // While a run works: the engine's programs then are its alone.
+    virtual bool IsRunning() const;
 };
 
 // The local reconstruction the pages hand over to; null while the program has

@@ -26,7 +26,7 @@ public:
     ~LocalCreationRun() override;
 
     bool Start(const LocalCreationRequest& request, QString& error) override;
-    bool IsRunning() const;
+    bool IsRunning() const override;
 
 signals:
     // The run's end: the package's path, empty after a failure or a cancel.

@@ -4,6 +4,7 @@
 #include "CreateMessages.h"
 #include "CreateViewController.h"
 #include "DragNDropWidget.h"
+#include "LocalCreation.h"
 #include "LocalReconstruct.h"
 #include "MainState.h"
 #include "PhotoItemPainter.h"
@@ -402,6 +403,14 @@ bool PhotoPreview::ValidatePhotos()
         // A cancelled run may still be ending; two engine chains never run at once.
         (void)ShowCreateMessage(this, Message(EMessageKind::eError, title,
                                               tr("The previous validation is still ending. Try again in a moment.")));
+        return false;
+    }
+    // The cancel of one run would stop the other: they share the engine's stop flag.
+    const std::shared_ptr<ILocalCreation> local = GetLocalCreation();
+    if (local && local->IsRunning()) {
+        (void)ShowCreateMessage(this, Message(EMessageKind::eError, title,
+                                              tr("A model is being made on this workstation. Validate the photos "
+                                                 "when it is done.")));
         return false;
     }
     if (m_state->IsReadingPhotos()) {

@@ -9,6 +9,7 @@
 #include <app_create/CreateView.h>
 #include <app_create/DragNDropWidget.h>
 #include <app_create/LocalCreateViewController.h>
+#include <app_create/LocalCreation.h>
 #include <app_create/MainState.h>
 #include <app_create/PhotoItemPainter.h>
 #include <app_create/PhotoModel.h>
@@ -36,6 +37,17 @@ namespace {
 using namespace Kvl::AppCreate;
 using namespace Kvl::AppCreate::Testing;
 
+// A local creation that is always busy with a model.
+class BusyLocalCreation : public ILocalCreation {
+public:
+    bool Start(const LocalCreationRequest&, QString& error) override
+    {
+        error = QStringLiteral("busy");
+        return false;
+    }
+    bool IsRunning() const override { return true; }
+};
+
 class PhotoPreviewTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -54,6 +66,7 @@ protected:
     }
     void TearDown() override
     {
+        SetLocalCreation(nullptr);
         if (state() != nullptr)
             state()->WaitForPhotos();
         delete view.data();
@@ -348,6 +361,17 @@ TEST_F(PhotoPreviewTest, ValidationIsRefusedWithTooFewOrTooManyChosenPhotos)
     EXPECT_EQ(recorder.messages.first().title, QStringLiteral("There are too many images to validate!"));
     EXPECT_FALSE(page()->IsValidating());
     EXPECT_TRUE(page()->isEnabled());
+
+    // Not beside a model being made: a cancel of either would stop both.
+    state()->SetPhotoLimit(250);
+    recorder.messages.clear();
+    SetLocalCreation(std::make_shared<BusyLocalCreation>());
+    EXPECT_FALSE(page()->ValidatePhotos());
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_TRUE(recorder.messages.first().text.contains(QStringLiteral("A model is being made")));
+    EXPECT_FALSE(page()->IsValidating());
+    SetLocalCreation(nullptr);
+    state()->SetPhotoLimit(4);
 
     // The action panel's command asks the page.
     recorder.messages.clear();
