@@ -105,6 +105,9 @@ PhotoPreview::PhotoPreview(CreateViewController* controller, MainState* state, Q
     connect(m_model, &PhotoModel::ShowImageViewer, this, &PhotoPreview::OnShowImageViewer);
 
     m_progress->hide();
+    // The dialog stays centred on the view as the view moves or changes size.
+    if (controller != nullptr && controller->getView() != nullptr)
+        controller->getView()->installEventFilter(this);
     connect(m_progress, &ProgressDialog::CancelStitching, this, &PhotoPreview::OnCancelLocalStitching);
     connect(&m_watcher, &QFutureWatcher<bool>::finished, this, &PhotoPreview::OnLocalStitchStopped);
 
@@ -328,8 +331,12 @@ void PhotoPreview::PlaceDropArea()
 
 bool PhotoPreview::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_ui->listView && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+    const bool geometry = event->type() == QEvent::Resize || event->type() == QEvent::Move;
+    if (watched == m_ui->listView && geometry)
         PlaceDropArea();
+    else if (geometry && m_progress->isVisible() && m_controller != nullptr
+             && watched == static_cast<QObject*>(m_controller->getView()))
+        CenterOnView(m_progress);
     return QWidget::eventFilter(watched, event);
 }
 

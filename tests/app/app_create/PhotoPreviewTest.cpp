@@ -15,6 +15,7 @@
 #include <app_create/PhotoModel.h>
 #include <app_create/PhotoPreview.h>
 #include <app_create/PhotoThumbnailLoader.h>
+#include <app_create/ProgressDialog.h>
 #include <ui_base/command/CommandBase.h>
 
 #include <gtest/gtest.h>
@@ -197,6 +198,20 @@ TEST_F(PhotoPreviewTest, TheDropAreaLiesTenPixelsInsideTheEmptyListAndGoesWithTh
     EXPECT_FALSE(area->isHidden());
     Add(WritePhotoSet(QDir(folder.path()), 4, QSize(160, 120)));
     EXPECT_TRUE(area->isHidden());
+}
+
+TEST_F(PhotoPreviewTest, TheProgressDialogStaysCentredOnTheViewAsItChangesSize)
+{
+    ProgressDialog* dialog = page()->Progress();
+    dialog->show();
+    for (const QSize size : {QSize(1200, 800), QSize(700, 500)}) {
+        view->resize(size);
+        Settle();
+        const QPoint viewCentre = view->mapToGlobal(QPoint(view->width() / 2, view->height() / 2));
+        const QPoint dialogCentre = dialog->mapToGlobal(QPoint(dialog->width() / 2, dialog->height() / 2));
+        EXPECT_LE((viewCentre - dialogCentre).manhattanLength(), 2) << size.width();
+    }
+    dialog->hide();
 }
 
 TEST_F(PhotoPreviewTest, DroppedPhotosAndFoldersAreAddedAndWhatCannotBeUsedIsNamedAndLeftOut)
