@@ -4,6 +4,8 @@
 #include "PhotoPreview.h"
 #include "ui_CreateProjectPanel.h"
 
+#include <common_res/String.h>
+
 #include <QDir>
 #include <QFileDialog>
 
@@ -95,7 +97,7 @@ void CreateProjectPanel::on_folder_button_clicked()
     if (!m_state->SetProjectFolder(folder, error)) {
         CreateMessage message;
         message.kind = EMessageKind::eError;
-        message.title = tr("Can not proceed!");
+        message.title = QString(Kvl::Resource::String::CREATE_CANNOT_PROCEED_TITLE);
         message.text = error;
         ShowCreateMessage(this, message);
     }

@@ -406,9 +406,11 @@ bool MainState::CreateModel(EMeshQuality quality, bool smartCrop, bool smartText
     if (IsCompleted())
         return false;
     if (IsReadingPhotos())
-        return Fail(tr("Can not proceed!"), tr("The photos are still being read."));
+        return Fail(QString(Kvl::Resource::String::CREATE_CANNOT_PROCEED_TITLE),
+                    tr("The photos are still being read."));
     if (PhotoCount() < kMinimumPhotoCount)
-        return Fail(tr("Can not proceed!"), tr("Please select at least %1 photos.").arg(kMinimumPhotoCount));
+        return Fail(QString(Kvl::Resource::String::CREATE_CANNOT_PROCEED_TITLE),
+                    tr("Please select at least %1 photos.").arg(kMinimumPhotoCount));
     if (m_projectName.isEmpty())
         m_projectName = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const bool handedOver =
@@ -439,7 +441,7 @@ bool MainState::SubmitToCloud(EMeshQuality quality, bool smartCrop, bool smartTe
 {
     CreateViewController* controller = GetController();
     if (controller == nullptr)
-        return Fail(tr("Can not proceed!"), tr("The page has no controller."));
+        return Fail(QString(Kvl::Resource::String::CREATE_CANNOT_PROCEED_TITLE), tr("The page has no controller."));
     const QString title = tr("The model could not be ordered");
     QString error;
     Kvl::Services::ITaskManager* manager = controller->CreationJobs().TaskManager(error);
@@ -490,10 +492,11 @@ bool MainState::HandOverToLocal(EMeshQuality quality, bool smartCrop, bool smart
 {
     QString error;
     if (m_projectFolder.isEmpty())
-        return Fail(tr("Can not proceed!"), tr("Please choose a project folder for the model."));
+        return Fail(QString(Kvl::Resource::String::CREATE_CANNOT_PROCEED_TITLE),
+                    tr("Please choose a project folder for the model."));
     // Checked again: the folder may have gone or been locked since it was chosen.
     if (!SetProjectFolder(m_projectFolder, error))
-        return Fail(tr("Can not proceed!"), error);
+        return Fail(QString(Kvl::Resource::String::CREATE_CANNOT_PROCEED_TITLE), error);
     const std::shared_ptr<ILocalCreation> local = GetLocalCreation();
     if (!local) {
         m_lastError = tr("Local reconstruction is not available in this program yet; nothing was started and the "

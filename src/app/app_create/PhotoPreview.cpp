@@ -81,6 +81,8 @@ PhotoPreview::PhotoPreview(CreateViewController* controller, MainState* state, Q
     const bool cloud = state == nullptr || state->IsCloud();
     m_ui->create_model_toolbutton->setIcon(
         Kvl::UiBase::QtUiToolkit::Instance().CreateIcon(cloud ? QStringLiteral("cloud") : QStringLiteral("hdd")));
+    m_ui->validate_button->setText(Kvl::Resource::String::CREATE_VALIDATE_PHOTOS_TEXT);
+    m_ui->validate_button->setToolTip(Kvl::Resource::String::CREATE_VALIDATE_PHOTOS_TOOLTIP);
     // The stitching runs on this workstation: only the local way validates.
     m_ui->validate_button->setVisible(!cloud);
     setAcceptDrops(true);
@@ -589,19 +591,20 @@ void PhotoPreview::on_create_model_toolbutton_clicked()
 {
     const int count = m_state->PhotoCount();
     if (m_state->IsPhotoListEmpty()) {
-        (void)ShowCreateMessage(
-            this, Message(EMessageKind::eError, tr("Can not proceed!"), tr("We cannot create model without photos.")));
+        (void)ShowCreateMessage(this, Message(EMessageKind::eError,
+                                              QString(Kvl::Resource::String::CREATE_CANNOT_PROCEED_TITLE),
+                                              tr("We cannot create model without photos.")));
         return;
     }
     if (count > m_dropArea->GetUpperPhotoLimit()) {
         (void)ShowCreateMessage(
-            this, Message(EMessageKind::eError, tr("Can not proceed!"),
+            this, Message(EMessageKind::eError, QString(Kvl::Resource::String::CREATE_CANNOT_PROCEED_TITLE),
                           tr("Mesh creation is limited to %1 photos.").arg(m_dropArea->GetUpperPhotoLimit())));
         return;
     }
     if (count < MainState::kMinimumPhotoCount) {
         (void)ShowCreateMessage(
-            this, Message(EMessageKind::eError, tr("Can not proceed!"),
+            this, Message(EMessageKind::eError, QString(Kvl::Resource::String::CREATE_CANNOT_PROCEED_TITLE),
                           tr("A model needs at least %1 chosen photos.").arg(MainState::kMinimumPhotoCount),
                           Kvl::UiToolkit::EDialogButtons_Close));
         return;

@@ -3,6 +3,7 @@
 #include "CreateViewController.h"
 #include "PhotoPreview.h"
 
+#include <common_res/String.h>
 #include <ui_base/toolkit/QtUiToolkit.h>
 #include <ui_base/view/BaseView.h>
 
@@ -13,8 +14,8 @@ ValidatePhotosCommand::ValidatePhotosCommand(CreateViewController* controller)
 {
     setObjectName(commandId());
     setIcon(Kvl::UiBase::QtUiToolkit::Instance().CreateIcon(QStringLiteral("ap_photosvalidate")));
-    setText(tr("Validate photos"));
-    setToolTip(tr("Check which of the chosen photos fit together"));
+    setText(Kvl::Resource::String::CREATE_VALIDATE_PHOTOS_TEXT);
+    setToolTip(Kvl::Resource::String::CREATE_VALIDATE_PHOTOS_TOOLTIP);
     setCheckable(false);
     // The page's dialogs and widgets change.
     setExecutionQoS(Mavix::Core::eQoSMain);
