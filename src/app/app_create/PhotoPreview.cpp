@@ -411,7 +411,10 @@ bool PhotoPreview::ValidatePhotos()
     if (IsValidating()) {
         // A cancelled run may still be ending; two engine chains never run at once.
         (void)ShowCreateMessage(this, Message(EMessageKind::eError, title,
-                                              tr("The previous validation is still ending. Try again in a moment.")));
+                                              m_validationCancelled
+                                                  ? tr("The previous validation is still ending. Try again in a "
+                                                       "moment.")
+                                                  : tr("The chosen photos are being validated already.")));
         return false;
     }
     // The cancel of one run would stop the other: they share the engine's stop flag.

@@ -192,6 +192,11 @@ TEST_F(PhotoValidationDisplayTest, ACancelLeavesNothingAndThenEachChosenPhotoIsF
     EXPECT_TRUE(WaitFor([this] { return Percentage() != QStringLiteral("0%") || !page()->IsValidating(); }, 60000));
     ASSERT_TRUE(page()->IsValidating()) << "the stitching ended before it could be cancelled";
     Screen(QStringLiteral("validation_1_running"));
+    // The action panel's command while it runs: no second run.
+    EXPECT_FALSE(page()->ValidatePhotos());
+    ASSERT_EQ(recorder.messages.size(), 2);
+    EXPECT_TRUE(recorder.messages.last().text.contains(QStringLiteral("being validated already")));
+    recorder.messages.removeLast();
     // As the progress dialog's close button does after its question.
     emit page()->Progress()->CancelStitching();
     EXPECT_TRUE(page()->isEnabled());
