@@ -60,6 +60,10 @@ bool LocalCreationRun::Start(const LocalCreationRequest& request, QString& error
         error = tr("A local reconstruction is running already; wait for it to end or cancel it.");
         return false;
     }
+    if (LocalReconstruct::RunObjects() > 0) {
+        error = tr("Photos are being validated on this workstation; create the model when that is done.");
+        return false;
+    }
     if (request.photos.isEmpty()) {
         error = QString(Kvl::Resource::String::LOCALRECON_NO_PHOTOS_TEXT);
         return false;

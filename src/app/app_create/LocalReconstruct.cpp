@@ -28,6 +28,7 @@ using Mavix::Core::eLogDebug;
 using Mavix::Core::eLogError;
 
 std::atomic<bool> LocalReconstruct::sCancel{false};
+std::atomic<int> LocalReconstruct::sRunObjects{0};
 
 namespace {
 
@@ -356,9 +357,19 @@ bool LocalReconstructPrivate::Run(bool stitchOnly)
 
 LocalReconstruct::LocalReconstruct(const LocalReconstructProject& project)
     : d(std::make_unique<LocalReconstructPrivate>(*this, project))
-{}
+{
+    ++sRunObjects;
+}
 
-LocalReconstruct::~LocalReconstruct() = default;
+LocalReconstruct::~LocalReconstruct()
+{
+    --sRunObjects;
+}
+
+int LocalReconstruct::RunObjects()
+{
+    return sRunObjects;
+}
 
 const LocalReconstructProject& LocalReconstruct::getProject() const
 {

@@ -197,6 +197,18 @@ TEST_F(PhotoValidationDisplayTest, ACancelLeavesNothingAndThenEachChosenPhotoIsF
     ASSERT_EQ(recorder.messages.size(), 2);
     EXPECT_TRUE(recorder.messages.last().text.contains(QStringLiteral("being validated already")));
     recorder.messages.removeLast();
+    // Nor a local model beside it: a cancel of either would stop both.
+    {
+        LocalCreationRun model;
+        LocalCreationRequest request;
+        request.name = QStringLiteral("beside");
+        request.photos = paths;
+        request.projectFolder = folder.path();
+        QString refusal;
+        EXPECT_FALSE(model.Start(request, refusal));
+        EXPECT_TRUE(refusal.contains(QStringLiteral("being validated"))) << refusal.toStdString();
+        EXPECT_FALSE(model.IsRunning());
+    }
     // As the progress dialog's close button does after its question.
     emit page()->Progress()->CancelStitching();
     EXPECT_TRUE(page()->isEnabled());
