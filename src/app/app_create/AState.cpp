@@ -127,6 +127,11 @@ void AState::SetCompleted()
     m_completed = true;
 }
 
+void AState::ClearCompleted()
+{
+    m_completed = false;
+}
+
 bool AState::AskYesNo(const QString& title)
 {
     CreateMessage question;

@@ -51,6 +51,8 @@ protected:
     void onEntry(QEvent* event) override;
     void onExit(QEvent* event) override;
     void SetCompleted();
+    // A hand-over that came to nothing: the project is open again.
+    void ClearCompleted();
     // "Cancel this project?" and its like: true exactly for Yes.
     bool AskYesNo(const QString& title);
 

@@ -162,7 +162,7 @@ void CloudUploadFollower::Finish(QFutureWatcher<QVariant>* watcher, bool cancele
     if (followed.upload && followed.upload->Failed())
         reason = FailureReason(*followed.upload, photosLeft);
     else
-        reason = tr("The upload was cancelled; %n photo(s) stay in the project to upload.", nullptr, photosLeft);
+        reason = tr("The upload was cancelled; photos left to upload: %1.").arg(photosLeft);
     emit UploadFinished(followed.folder, false, reason);
 }
 
@@ -289,8 +289,7 @@ QString CloudUploadFollower::FailureReason(const ITask& task, int photosLeft)
             why = tr("The upload failed.");
         break;
     }
-    return why + QLatin1Char(' ')
-           + tr("%n photo(s) were not uploaded and stay in the project to upload.", nullptr, photosLeft);
+    return why + QLatin1Char(' ') + tr("Photos not uploaded, kept in the project to upload: %1.").arg(photosLeft);
 }
 
 } // namespace Kvl::AppCreate

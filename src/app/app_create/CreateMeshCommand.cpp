@@ -1,5 +1,6 @@
 #include "CreateMeshCommand.h"
 
+#include "CreateMessages.h"
 #include "CreateModelFlyout.h"
 #include "CreateViewController.h"
 #include "LocalCreateModelFlyout.h"
@@ -36,6 +37,13 @@ bool CreateMeshCommand::onExecuteAsync(bool)
         return true;
     flyout->GetCreationParameters(m_parameters);
     if (auto* local = qobject_cast<LocalCreateModelFlyout*>(flyout)) {
+        // Only a clear Yes starts hours of work; closing the question does not.
+        CreateMessage question;
+        question.kind = EMessageKind::eWarning;
+        question.title = tr("This may take a while to process.\nDo you really want to continue?");
+        question.buttons = Kvl::UiToolkit::EDialogButtons_NoYes;
+        if (ShowCreateMessage(flyout, question) != Kvl::UiToolkit::EDialogResult_Yes)
+            return true;
         LocalCreationRequest options;
         local->GetRequest(options);
         state->SetLocalOptions(options);

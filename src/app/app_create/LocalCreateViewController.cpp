@@ -3,6 +3,7 @@
 #include "LocalCreateModelFlyout.h"
 #include "PhotoLimitCommand.h"
 #include "PhotoProjectionCommand.h"
+#include "ValidatePhotosCommand.h"
 
 #include <ui_base/command/CommandGroup.h>
 
@@ -11,7 +12,8 @@ namespace Kvl::AppCreate {
 namespace {
 
 constexpr int kPhotoLimitRank = 4;
-constexpr int kPhotoProjectionRank = 5;
+constexpr int kValidatePhotosRank = 5;
+constexpr int kPhotoProjectionRank = 6;
 
 } // namespace
 
@@ -24,13 +26,15 @@ bool LocalCreateViewController::IsLocal() const
     return true;
 }
 
-// The boost and the reprojection join the action panel before the base registers the group.
+// The boost, the validation and the reprojection join the action panel
+// before the base registers the group.
 void LocalCreateViewController::viewDidLoad()
 {
     if (isLoaded())
         return;
     if (Kvl::UiBase::CommandGroup* group = ActionPanelGroup()) {
         group->addCommand(new PhotoLimitCommand(this), kPhotoLimitRank);
+        group->addCommand(new ValidatePhotosCommand(this), kValidatePhotosRank);
         group->addCommand(new PhotoProjectionCommand(this), kPhotoProjectionRank);
     }
     CreateViewController::viewDidLoad();

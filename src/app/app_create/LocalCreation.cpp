@@ -16,6 +16,11 @@ std::shared_ptr<ILocalCreation>& Registered()
 
 ILocalCreation::~ILocalCreation() = default;
 
+bool ILocalCreation::IsRunning() const
+{
+    return false;
+}
+
 void SetLocalCreation(std::shared_ptr<ILocalCreation> creation)
 {
     Registered() = std::move(creation);

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace Kvl::AppCreate {
@@ -24,6 +25,9 @@ struct KVL_APP_CREATE_EXPORT LocalCreationRequest {
     int surface = 8;
     int resolution = 10;
     bool generateTextures = true;
+    // Called on the GUI thread when the run has ended: with the package's
+    // path, or empty after a failure or a cancel.
+    std::function<void(const QString& package)> finished;
 };
 
 // Local reconstruction as the creation page sees it: it takes a request and
@@ -32,6 +36,8 @@ class KVL_APP_CREATE_EXPORT ILocalCreation {
 public:
     virtual ~ILocalCreation();
     virtual bool Start(const LocalCreationRequest& request, QString& error) = 0;
+    // While a run works: the engine's programs then are its alone.
+    virtual bool IsRunning() const;
 };
 
 // The local reconstruction the pages hand over to; null while the program has

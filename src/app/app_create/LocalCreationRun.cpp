@@ -1,5 +1,6 @@
 #include "LocalCreationRun.h"
 
+#include "CreateMessages.h"
 #include "GpuContext.h"
 #include "LocalReconstruct.h"
 #include "ProgressDialog.h"
@@ -59,6 +60,10 @@ bool LocalCreationRun::Start(const LocalCreationRequest& request, QString& error
         error = tr("A local reconstruction is running already; wait for it to end or cancel it.");
         return false;
     }
+    if (LocalReconstruct::RunObjects() > 0) {
+        error = tr("Photos are being validated on this workstation; create the model when that is done.");
+        return false;
+    }
     if (request.photos.isEmpty()) {
         error = QString(Kvl::Resource::String::LOCALRECON_NO_PHOTOS_TEXT);
         return false;
@@ -69,6 +74,7 @@ bool LocalCreationRun::Start(const LocalCreationRequest& request, QString& error
         return false;
     }
     GpuContext::Instance().Initialize();
+    m_finished = request.finished;
     m_run = std::make_unique<LocalReconstruct>(ProjectOf(request));
     m_dialog = new ProgressDialog(QApplication::activeWindow());
     m_dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -85,15 +91,23 @@ void LocalCreationRun::OnRunFinished()
 {
     const bool made = m_watcher.result();
     const std::unique_ptr<LocalReconstruct> run = std::move(m_run);
-    if (m_dialog)
-        m_dialog->close();
+    // Hidden, not closed: closing is the dialog's cancel, which would ask
+    // whether to stop a run that has ended.
+    if (m_dialog) {
+        m_dialog->hide();
+        m_dialog->deleteLater();
+    }
     const QString package = made ? run->getProject().resultPath : QString();
     if (made) {
         (void)Kvl::Services::ApplicationService::GetInstance().openFile(package);
     } else if (!run->FailureReason().isEmpty()) {
-        Kvl::UiBase::TaskDialog::showWarningMessage(QApplication::activeWindow(), run->FailureReason(),
-                                                    Kvl::UiToolkit::EDialogButtons_Ok);
+        CreateMessage message;
+        message.kind = EMessageKind::eWarning;
+        message.title = run->FailureReason();
+        (void)ShowCreateMessage(QApplication::activeWindow(), message);
     }
+    if (const auto finished = std::move(m_finished))
+        finished(package);
     emit Finished(package);
 }
 

@@ -26,7 +26,7 @@ public:
     ~LocalCreationRun() override;
 
     bool Start(const LocalCreationRequest& request, QString& error) override;
-    bool IsRunning() const;
+    bool IsRunning() const override;
 
 signals:
     // The run's end: the package's path, empty after a failure or a cancel.
@@ -39,6 +39,7 @@ private:
     std::unique_ptr<LocalReconstruct> m_run;
     QPointer<ProgressDialog> m_dialog;
     QFutureWatcher<bool> m_watcher;
+    std::function<void(const QString& package)> m_finished;
 };
 
 } // namespace Kvl::AppCreate

@@ -33,6 +33,7 @@ using Mavix::Core::eLogDebug;
 using Mavix::Core::eLogError;
 
 std::atomic<bool> LocalReconstruct::sCancel{false};
+std::atomic<int> LocalReconstruct::sRunObjects{0};
 
 namespace {
 
@@ -473,9 +474,19 @@ bool LocalReconstructPrivate::ReprojectIn(const QList<QFileInfo>& programs, cons
 
 LocalReconstruct::LocalReconstruct(const LocalReconstructProject& project)
     : d(std::make_unique<LocalReconstructPrivate>(*this, project))
-{}
+{
+    ++sRunObjects;
+}
 
-LocalReconstruct::~LocalReconstruct() = default;
+LocalReconstruct::~LocalReconstruct()
+{
+    --sRunObjects;
+}
+
+int LocalReconstruct::RunObjects()
+{
+    return sRunObjects;
+}
 
 const LocalReconstructProject& LocalReconstruct::getProject() const
 {

@@ -55,6 +55,10 @@ public:
     // Set by the caller to stop every running reconstruction of the process;
     // clear it before starting a run.
     static std::atomic<bool> sCancel;
+    // How many run objects the process holds. Their owners keep them until
+    // the run has ended; since every run shares sCancel, a new one starts
+    // only while there is none, or a cancel of one would stop both.
+    static int RunObjects();
 
     // Why the last run failed, in the user's language, naming the engine step
     // and its exit code where a step failed; empty after success or a cancel.
@@ -87,6 +91,7 @@ protected:
     void LogSystemSpecs(ReconLogStats& stats) const;
 
 private:
+    static std::atomic<int> sRunObjects;
     std::unique_ptr<LocalReconstructPrivate> d;
     friend class LocalReconstructPrivate;
 };

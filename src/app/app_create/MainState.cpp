@@ -452,10 +452,12 @@ bool MainState::CreateModel(EMeshQuality quality, bool smartCrop, bool smartText
     if (IsCompleted())
         return false;
     if (IsReadingPhotos())
-        return Fail(tr("Can not proceed!"), tr("The photos are still being read."));
+        return Fail(QString(Kvl::Resource::String::CREATE_CANNOT_PROCEED_TITLE),
+                    tr("The photos are still being read."));
     const int count = m_cloud ? PhotosToUpload().size() + SelectedCloudPhotos().size() : PhotoCount();
     if (count < kMinimumPhotoCount)
-        return Fail(tr("Can not proceed!"), tr("Please select at least %1 photos.").arg(kMinimumPhotoCount));
+        return Fail(QString(Kvl::Resource::String::CREATE_CANNOT_PROCEED_TITLE),
+                    tr("Please select at least %1 photos.").arg(kMinimumPhotoCount));
     if (m_projectName.isEmpty())
         m_projectName = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const bool handedOver =
@@ -486,7 +488,7 @@ bool MainState::SubmitToCloud(EMeshQuality quality, bool smartCrop, bool smartTe
 {
     CreateViewController* controller = GetController();
     if (controller == nullptr)
-        return Fail(tr("Can not proceed!"), tr("The page has no controller."));
+        return Fail(QString(Kvl::Resource::String::CREATE_CANNOT_PROCEED_TITLE), tr("The page has no controller."));
     const QString title = tr("The model could not be ordered");
     QString error;
     Kvl::Services::ITaskManager* manager = controller->CreationJobs().TaskManager(error);
@@ -555,10 +557,11 @@ bool MainState::HandOverToLocal(EMeshQuality quality, bool smartCrop, bool smart
 {
     QString error;
     if (m_projectFolder.isEmpty())
-        return Fail(tr("Can not proceed!"), tr("Please choose a project folder for the model."));
+        return Fail(QString(Kvl::Resource::String::CREATE_CANNOT_PROCEED_TITLE),
+                    tr("Please choose a project folder for the model."));
     // Checked again: the folder may have gone or been locked since it was chosen.
     if (!SetProjectFolder(m_projectFolder, error))
-        return Fail(tr("Can not proceed!"), error);
+        return Fail(QString(Kvl::Resource::String::CREATE_CANNOT_PROCEED_TITLE), error);
     const std::shared_ptr<ILocalCreation> local = GetLocalCreation();
     if (!local) {
         m_lastError = tr("Local reconstruction is not available in this program yet; nothing was started and the "
@@ -573,10 +576,33 @@ bool MainState::HandOverToLocal(EMeshQuality quality, bool smartCrop, bool smart
     request.quality = quality == MeshCreationTask::CreationParameters::EMeshQuality_Best ? 9 : 7;
     request.smartCrop = smartCrop;
     request.smartTexture = smartTexture;
+    // Only the end of this hand-over's own run counts.
+    const int handOver = ++m_localHandOvers;
+    request.finished = [state = QPointer<MainState>(this), handOver](const QString& package) {
+        if (state && state->m_localHandOvers == handOver)
+            state->OnLocalRunFinished(package);
+    };
     if (!local->Start(request, error))
         return Fail(tr("The model could not be made"), error);
     SetStep(EWorkflowStep::eLocalHandedOver);
     return true;
+}
+
+// A run that made its model has opened it in the editor: the creation page is
+// done. One that failed or was cancelled leaves the project as it was, to be
+// run again.
+void MainState::OnLocalRunFinished(const QString& package)
+{
+    if (m_step != EWorkflowStep::eLocalHandedOver)
+        return;
+    if (!package.isEmpty()) {
+        if (CreateViewController* controller = GetController())
+            controller->Close();
+        return;
+    }
+    ClearCompleted();
+    SetStep(EWorkflowStep::eReady);
+    UpdateStep();
 }
 
 void MainState::SetLocalOptions(const LocalCreationRequest& options)

@@ -165,6 +165,9 @@ public slots:
     void OnCreateModel(Kvl::AppCreate::MainState::EMeshQuality quality, bool smartCrop, bool smartTexture);
     void OnCreateMesh(const Kvl::Services::MeshCreationTask::CreationParameters& parameters);
     void OnUploadPhotos();
+    // The end of the local run this project was handed to: the package, or
+    // empty when it made none.
+    void OnLocalRunFinished(const QString& package);
 
 private:
     void OnHeadersRead(const QList<PhotoHeader>& headers);
@@ -213,6 +216,7 @@ private:
     // Made on first use and kept for the next runs.
     QPointer<PhotoLocationFlyout> m_locationFlyout;
     bool m_listingFolder = false;
+    int m_localHandOvers = 0;
 };
 
 } // namespace Kvl::AppCreate

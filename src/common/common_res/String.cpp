@@ -671,6 +671,10 @@ constexpr Text CREATE_PHOTO_TOO_LARGE_TEXT{
 constexpr Text CREATE_PHOTO_FILE_TOO_LARGE_TEXT{
     QT_TRANSLATE_NOOP("Kvl::Resource::String", "is too large to show: %1 MB, at most %2 MB")};
 constexpr Text CREATE_PHOTO_UNDECODABLE_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "cannot be decoded: %1")};
+constexpr Text CREATE_CANNOT_PROCEED_TITLE{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Can not proceed!")};
+constexpr Text CREATE_VALIDATE_PHOTOS_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Validate photos")};
+constexpr Text CREATE_VALIDATE_PHOTOS_TOOLTIP{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "Check which of the chosen photos fit together")};
 
 constexpr Text MESH_PUBLISH_TO_GALLERY_MSG_TITLE_GENERAL_ERROR{
     QT_TRANSLATE_NOOP("Kvl::Resource::String", "Failed to publish model.")};

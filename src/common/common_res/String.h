@@ -645,6 +645,11 @@ KVL_COMMON_RES_EXPORT extern const Text CREATE_PHOTO_DELETE_CLOUD_FAILED;
 KVL_COMMON_RES_EXPORT extern const Text CREATE_PHOTO_TOO_LARGE_TEXT;
 KVL_COMMON_RES_EXPORT extern const Text CREATE_PHOTO_FILE_TOO_LARGE_TEXT;
 KVL_COMMON_RES_EXPORT extern const Text CREATE_PHOTO_UNDECODABLE_TEXT;
+// The creation workflow's refusals, and the validation of the chosen photos
+// (the local page's command and the photo page's button).
+KVL_COMMON_RES_EXPORT extern const Text CREATE_CANNOT_PROCEED_TITLE;
+KVL_COMMON_RES_EXPORT extern const Text CREATE_VALIDATE_PHOTOS_TEXT;
+KVL_COMMON_RES_EXPORT extern const Text CREATE_VALIDATE_PHOTOS_TOOLTIP;
 
 // Publishing to the gallery: the worker's failures (title, then message).
 KVL_COMMON_RES_EXPORT extern const Text MESH_PUBLISH_TO_GALLERY_MSG_TITLE_GENERAL_ERROR;

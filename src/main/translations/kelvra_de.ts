@@ -161,7 +161,7 @@
 <context>
     <name>CreateProjectPanel</name>
     <message>
-        <location filename="../../app/app_create/CreateProjectPanel.ui" line="+24"/>
+        <location filename="../../app/app_create/CreateProjectPanel.ui" line="+23"/>
         <source>New photo project</source>
         <translation>Neues Fotoprojekt</translation>
     </message>
@@ -181,14 +181,48 @@
         <translation>Projektordner...</translation>
     </message>
     <message>
-        <location line="+49"/>
+        <location line="+28"/>
         <source>Add photos...</source>
         <translation>Fotos hinzufügen...</translation>
     </message>
+</context>
+<context>
+    <name>DashboardPhotoProjectOption</name>
     <message>
-        <location line="+11"/>
-        <source>Create model</source>
-        <translation>Modell erstellen</translation>
+        <location filename="../../app/app_create/DashboardPhotoProjectOption.ui" line="+11"/>
+        <location line="+34"/>
+        <source>Photo Project Option</source>
+        <translation>Fotoprojekt-Optionen</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>New Project</source>
+        <translation>Neues Projekt</translation>
+    </message>
+    <message>
+        <location line="+20"/>
+        <source>Reconstruct Model</source>
+        <translation>Modell rekonstruieren</translation>
+    </message>
+    <message>
+        <location line="+12"/>
+        <source>List the folders again</source>
+        <translation>Ordner erneut auflisten</translation>
+    </message>
+    <message>
+        <location line="+53"/>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Continue</source>
+        <translation>Fortsetzen</translation>
+    </message>
+    <message>
+        <location line="+27"/>
+        <source>Current upload-only task:</source>
+        <translation>Aktueller reiner Hochlade-Auftrag:</translation>
     </message>
 </context>
 <context>
@@ -330,6 +364,14 @@
         <location line="+205"/>
         <source>the picture of the view cannot be read</source>
         <translation>das Bild der Ansicht kann nicht gelesen werden</translation>
+    </message>
+</context>
+<context>
+    <name>DragNDropWidget</name>
+    <message>
+        <location filename="../../app/app_create/DragNDropWidget.ui" line="+68"/>
+        <source>Drop photos or a folder here, or click anywhere to browse for files</source>
+        <translation>Fotos oder einen Ordner hier ablegen oder irgendwo klicken, um Dateien zu suchen</translation>
     </message>
 </context>
 <context>
@@ -838,6 +880,59 @@
     </message>
 </context>
 <context>
+    <name>Kvl::AppCreate::CloudUploadFollower</name>
+    <message>
+        <location filename="../../app/app_create/CloudUploadFollower.cpp" line="+165"/>
+        <source>The upload was cancelled; photos left to upload: %1.</source>
+        <translation>Das Hochladen wurde abgebrochen; noch hochzuladende Fotos: %1.</translation>
+    </message>
+    <message>
+        <location line="+112"/>
+        <source>You are signed out of the cloud.</source>
+        <translation>Sie sind von der Cloud abgemeldet.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The cloud folder of the project cannot be made or written.</source>
+        <translation>Der Cloud-Ordner des Projekts kann nicht angelegt oder beschrieben werden.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>A photo could not be read.</source>
+        <translation>Ein Foto konnte nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The cloud did not take every photo, even after several attempts.</source>
+        <translation>Die Cloud hat auch nach mehreren Versuchen nicht alle Fotos angenommen.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The upload was cancelled.</source>
+        <translation>Das Hochladen wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>The upload failed.</source>
+        <translation>Das Hochladen ist fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Photos not uploaded, kept in the project to upload: %1.</source>
+        <translation>Nicht hochgeladene Fotos, im Projekt zum Hochladen behalten: %1.</translation>
+    </message>
+</context>
+<context>
+    <name>Kvl::AppCreate::CreateMeshCommand</name>
+    <message>
+        <location filename="../../app/app_create/CreateMeshCommand.cpp" line="+43"/>
+        <source>This may take a while to process.
+Do you really want to continue?</source>
+        <translation>Die Verarbeitung kann eine Weile dauern.
+Möchten Sie wirklich fortfahren?</translation>
+    </message>
+</context>
+<context>
     <name>Kvl::AppCreate::CreateModelFlyout</name>
     <message>
         <location filename="../../app/app_create/CreateModelFlyout.cpp" line="+47"/>
@@ -860,7 +955,7 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
 <context>
     <name>Kvl::AppCreate::CreateProjectPanel</name>
     <message>
-        <location filename="../../app/app_create/CreateProjectPanel.cpp" line="+103"/>
+        <location filename="../../app/app_create/CreateProjectPanel.cpp" line="+86"/>
         <source>Add photos</source>
         <translation>Fotos hinzufügen</translation>
     </message>
@@ -875,12 +970,7 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
         <translation>Projektordner</translation>
     </message>
     <message>
-        <location line="+7"/>
-        <source>Can not proceed!</source>
-        <translation>Fortfahren nicht möglich!</translation>
-    </message>
-    <message>
-        <location line="+24"/>
+        <location line="+18"/>
         <source>Add the photos of the object; the model is made in the cloud.</source>
         <translation>Fügen Sie die Fotos des Objekts hinzu; das Modell wird in der Cloud erstellt.</translation>
     </message>
@@ -915,7 +1005,7 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
         <translation>Das Modell kann auf diesem Computer noch nicht erstellt werden.</translation>
     </message>
     <message>
-        <location line="+139"/>
+        <location line="+14"/>
         <source>%1 was left out: it %2.</source>
         <translation>%1 wurde ausgelassen: Es %2.</translation>
     </message>
@@ -954,17 +1044,30 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
     </message>
 </context>
 <context>
+    <name>Kvl::AppCreate::DragNDropWidget</name>
+    <message>
+        <location filename="../../app/app_create/DragNDropWidget.cpp" line="+30"/>
+        <source>JPEG photos (*.jpg *.JPG)</source>
+        <translation>JPEG-Fotos (*.jpg *.JPG)</translation>
+    </message>
+</context>
+<context>
     <name>Kvl::AppCreate::LocalCreationRun</name>
     <message>
-        <location filename="../../app/app_create/LocalCreationRun.cpp" line="+59"/>
+        <location filename="../../app/app_create/LocalCreationRun.cpp" line="+60"/>
         <source>A local reconstruction is running already; wait for it to end or cancel it.</source>
         <translation>Eine lokale Rekonstruktion läuft bereits; warten Sie, bis sie endet, oder brechen Sie sie ab.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>Photos are being validated on this workstation; create the model when that is done.</source>
+        <translation>Auf diesem Rechner werden gerade Fotos geprüft; erstellen Sie das Modell, wenn das abgeschlossen ist.</translation>
     </message>
 </context>
 <context>
     <name>Kvl::AppCreate::MainState</name>
     <message>
-        <location filename="../../app/app_create/MainState.cpp" line="+49"/>
+        <location filename="../../app/app_create/MainState.cpp" line="+59"/>
         <source>no folder was given</source>
         <translation>es wurde kein Ordner angegeben</translation>
     </message>
@@ -979,17 +1082,17 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
         <translation>er kann nicht angelegt werden</translation>
     </message>
     <message>
-        <location line="+57"/>
+        <location line="+78"/>
         <source>Cancel this project?</source>
         <translation>Dieses Projekt abbrechen?</translation>
     </message>
     <message>
-        <location line="+46"/>
+        <location line="+54"/>
         <source>The project folder &quot;%1&quot; cannot be written: %2.</source>
         <translation>In den Projektordner „%1“ kann nicht geschrieben werden: %2.</translation>
     </message>
     <message>
-        <location line="+101"/>
+        <location line="+108"/>
         <source>is not a JPEG photo (.jpg)</source>
         <translation>ist kein JPEG-Foto (.jpg)</translation>
     </message>
@@ -1009,31 +1112,33 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
         <translation>Das Projekt würde %1 Fotos enthalten, erlaubt sind jedoch höchstens %2. Es wurde kein Foto hinzugefügt.</translation>
     </message>
     <message>
-        <location line="+129"/>
-        <location line="+2"/>
-        <location line="+31"/>
-        <location line="+51"/>
-        <location line="+3"/>
-        <source>Can not proceed!</source>
-        <translation>Fortfahren nicht möglich!</translation>
+        <location line="+332"/>
+        <source>a different photo of that name is already in the cloud folder</source>
+        <translation>im Cloud-Ordner liegt bereits ein anderes Foto dieses Namens</translation>
     </message>
     <message>
-        <location line="-87"/>
+        <location line="+114"/>
+        <source>The photos could not be uploaded</source>
+        <translation>Die Fotos konnten nicht hochgeladen werden</translation>
+    </message>
+    <message>
+        <location line="-315"/>
         <source>The photos are still being read.</source>
         <translation>Die Fotos werden noch gelesen.</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="+4"/>
         <source>Please select at least %1 photos.</source>
         <translation>Bitte wählen Sie mindestens %1 Fotos aus.</translation>
     </message>
     <message>
         <location line="+17"/>
+        <location line="+26"/>
         <source>Please select some photos.</source>
         <translation>Bitte wählen Sie einige Fotos aus.</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="-12"/>
         <source>The page has no controller.</source>
         <translation>Die Seite hat keinen Controller.</translation>
     </message>
@@ -1043,12 +1148,12 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
         <translation>Das Modell konnte nicht in Auftrag gegeben werden</translation>
     </message>
     <message>
-        <location line="+37"/>
+        <location line="+55"/>
         <source>The task manager did not start the job.</source>
         <translation>Die Auftragsverwaltung hat den Auftrag nicht gestartet.</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+14"/>
         <source>Please choose a project folder for the model.</source>
         <translation>Bitte wählen Sie einen Projektordner für das Modell.</translation>
     </message>
@@ -1058,7 +1163,7 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
         <translation>Die lokale Rekonstruktion ist in diesem Programm noch nicht verfügbar; es wurde nichts gestartet, und das Projekt bleibt erhalten.</translation>
     </message>
     <message>
-        <location line="+13"/>
+        <location line="+19"/>
         <source>The model could not be made</source>
         <translation>Das Modell konnte nicht erstellt werden</translation>
     </message>
@@ -1112,6 +1217,123 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
 </source>
         <translation>Systemanforderungen nicht erfüllt!
 </translation>
+    </message>
+</context>
+<context>
+    <name>Kvl::AppCreate::PhotoPreview</name>
+    <message>
+        <location filename="../../app/app_create/PhotoPreview.cpp" line="+410"/>
+        <source>Photo validation</source>
+        <translation>Fotoprüfung</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>The previous validation is still ending. Try again in a moment.</source>
+        <translation>Die vorige Prüfung wird noch beendet. Versuchen Sie es gleich noch einmal.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>The chosen photos are being validated already.</source>
+        <translation>Die gewählten Fotos werden bereits geprüft.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>A model is being made on this workstation. Validate the photos when it is done.</source>
+        <translation>Auf diesem Rechner wird gerade ein Modell erstellt. Prüfen Sie die Fotos, wenn das abgeschlossen ist.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>The photos are still being read. Try again when all show.</source>
+        <translation>Die Fotos werden noch gelesen. Versuchen Sie es erneut, wenn alle angezeigt werden.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>There are not enough images to validate!</source>
+        <translation>Es gibt nicht genügend Bilder für die Prüfung!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Please add at least %1 images.</source>
+        <translation>Bitte fügen Sie mindestens %1 Bilder hinzu.</translation>
+    </message>
+    <message>
+        <location line="+4"/>
+        <source>There are too many images to validate!</source>
+        <translation>Es gibt zu viele Bilder für die Prüfung!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Please choose at most %1 images.</source>
+        <translation>Bitte wählen Sie höchstens %1 Bilder.</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Do you want to start photo validation process?</source>
+        <translation>Möchten Sie die Fotoprüfung starten?</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>This may take a while to complete.</source>
+        <translation>Das kann eine Weile dauern.</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Validating photos...</source>
+        <translation>Fotos werden geprüft...</translation>
+    </message>
+    <message>
+        <location line="+49"/>
+        <source>None of the photos could be stitched together.</source>
+        <translation>Keines der Fotos ließ sich mit anderen zusammenfügen.</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Photo validation failed</source>
+        <translation>Fotoprüfung fehlgeschlagen</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>Photo validation is completed</source>
+        <translation>Fotoprüfung abgeschlossen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>All of the %1 photos stitched well.</source>
+        <translation>Alle %1 Fotos ließen sich gut zusammenfügen.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>%1 photo(s) did not stitch. If possible,
+retake them for better results.</source>
+        <translation>%1 Foto(s) ließen sich nicht zusammenfügen. Nehmen Sie sie
+für bessere Ergebnisse nach Möglichkeit neu auf.</translation>
+    </message>
+    <message>
+        <location line="+72"/>
+        <source>We cannot create model without photos.</source>
+        <translation>Ohne Fotos kann kein Modell erstellt werden.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Mesh creation is limited to %1 photos.</source>
+        <translation>Die Netzerstellung ist auf %1 Fotos begrenzt.</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>A model needs at least %1 chosen photos.</source>
+        <translation>Ein Modell braucht mindestens %1 gewählte Fotos.</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>File Error!</source>
+        <translation>Dateifehler!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Unable to process files from this location
+File: %1</source>
+        <translation>Dateien an diesem Ort können nicht verarbeitet werden
+Datei: %1</translation>
     </message>
 </context>
 <context>
@@ -1363,6 +1585,29 @@ Aus der Liste entfernen? Nur der Listeneintrag wird entfernt.</translation>
         <location filename="../../app/app_dashboard/DashboardNubeoThumbnail.cpp" line="+157"/>
         <source>&lt;table style=&quot;white-space: nowrap;&quot;&gt;&lt;tr&gt;&lt;td&gt;Project name:&lt;/td&gt;&lt;td&gt;%1&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Mesh file size:&lt;/td&gt;&lt;td&gt;%2&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Photos used:&lt;/td&gt;&lt;td&gt;%3&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</source>
         <translation>&lt;table style=&quot;white-space: nowrap;&quot;&gt;&lt;tr&gt;&lt;td&gt;Projektname:&lt;/td&gt;&lt;td&gt;%1&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Größe der Netzdatei:&lt;/td&gt;&lt;td&gt;%2&lt;/td&gt;&lt;/tr&gt;&lt;tr&gt;&lt;td&gt;Verwendete Fotos:&lt;/td&gt;&lt;td&gt;%3&lt;/td&gt;&lt;/tr&gt;&lt;/table&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>Kvl::AppDashboard::DashboardPhotoProjectOption</name>
+    <message>
+        <location filename="../../app/app_create/DashboardPhotoProjectOption.cpp" line="+343"/>
+        <source>We need a project name to continue.</source>
+        <translation>Zum Fortfahren wird ein Projektname benötigt.</translation>
+    </message>
+    <message>
+        <location line="+7"/>
+        <source>Duplicate project. Please select another name.</source>
+        <translation>Das Projekt gibt es schon. Bitte wählen Sie einen anderen Namen.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Unable to create project folder. Please try it again later.</source>
+        <translation>Der Projektordner kann nicht angelegt werden. Bitte versuchen Sie es später erneut.</translation>
+    </message>
+    <message>
+        <location line="+31"/>
+        <source>This upload cannot be continued: it names no cloud folder.</source>
+        <translation>Dieses Hochladen kann nicht fortgesetzt werden: es nennt keinen Cloud-Ordner.</translation>
     </message>
 </context>
 <context>
@@ -3376,6 +3621,21 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
         <translation>kann nicht dekodiert werden: %1</translation>
     </message>
     <message>
+        <location line="+1"/>
+        <source>Can not proceed!</source>
+        <translation>Fortfahren nicht möglich!</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Validate photos</source>
+        <translation>Fotos prüfen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>Check which of the chosen photos fit together</source>
+        <translation>Prüfen, welche der gewählten Fotos zusammenpassen</translation>
+    </message>
+    <message>
         <location line="+3"/>
         <source>Failed to publish model.</source>
         <translation>Das Modell konnte nicht veröffentlicht werden.</translation>
@@ -3546,7 +3806,7 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
         <translation>Vyzo öffnen</translation>
     </message>
     <message>
-        <location line="-492"/>
+        <location line="-496"/>
         <source>No environment</source>
         <translation>Keine Umgebung</translation>
     </message>
@@ -4478,11 +4738,135 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
     </message>
 </context>
 <context>
+    <name>NubeoFolderListFlyout</name>
+    <message>
+        <location filename="../../app/app_create/NubeoFolderListFlyout.ui" line="+94"/>
+        <source>Folder list</source>
+        <translation>Ordnerliste</translation>
+    </message>
+    <message>
+        <location line="+24"/>
+        <source>List the folders again</source>
+        <translation>Ordner erneut auflisten</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+</context>
+<context>
     <name>PhotoLimitFlyout</name>
     <message>
         <location filename="../../app/app_create/PhotoLimitFlyout.ui" line="+27"/>
         <source>Boost up to 50 GigaPixels:</source>
         <translation>Auf bis zu 50 Gigapixel erweitern:</translation>
+    </message>
+</context>
+<context>
+    <name>PhotoLocationFlyout</name>
+    <message>
+        <location filename="../../app/app_create/PhotoLocationFlyout.ui" line="+96"/>
+        <source>Select photos from:</source>
+        <translation>Fotos auswählen aus:</translation>
+    </message>
+    <message>
+        <location line="+32"/>
+        <source>Local Drive</source>
+        <translation>Lokales Laufwerk</translation>
+    </message>
+    <message>
+        <location line="+16"/>
+        <source>Nubeo Drive</source>
+        <translation>Nubeo-Laufwerk</translation>
+    </message>
+</context>
+<context>
+    <name>PhotoPreview</name>
+    <message>
+        <location filename="../../app/app_create/PhotoPreview.ui" line="+8"/>
+        <source>Photo Preview</source>
+        <translation>Fotovorschau</translation>
+    </message>
+    <message>
+        <location line="+29"/>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Ascending</source>
+        <translation>Aufsteigend</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Descending</source>
+        <translation>Absteigend</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Stitched</source>
+        <translation>Zusammengefügt</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Unstitched</source>
+        <translation>Nicht zusammengefügt</translation>
+    </message>
+    <message>
+        <location line="+6"/>
+        <source>Reload preview images</source>
+        <translation>Vorschaubilder neu laden</translation>
+    </message>
+    <message>
+        <location line="+49"/>
+        <source>Create model</source>
+        <translation>Modell erstellen</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>Upload newly added images only</source>
+        <translation>Nur neu hinzugefügte Bilder hochladen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Upload Only</source>
+        <translation>Nur hochladen</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Create model on selected existing images</source>
+        <translation>Modell aus den gewählten vorhandenen Bildern erstellen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Create Model Only</source>
+        <translation>Nur Modell erstellen</translation>
+    </message>
+    <message>
+        <location line="+8"/>
+        <source>Upload newly added files (if any) and then create model out of selected images</source>
+        <translation>Neu hinzugefügte Dateien (falls vorhanden) hochladen und dann aus den gewählten Bildern ein Modell erstellen</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Upload &amp;&amp; Create Model</source>
+        <translation>Hochladen &amp;&amp; Modell erstellen</translation>
     </message>
 </context>
 <context>
@@ -4675,6 +5059,51 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
         <location filename="../../app/app_service/service/LoaderPelx.cpp" line="+33"/>
         <source>Ostrel Captures</source>
         <translation>Ostrel-Aufnahmen</translation>
+    </message>
+    <message>
+        <location filename="../../app/app_create/CloudFolderStore.cpp" line="+73"/>
+        <source>the listing of %1 items is larger than any folder of photos</source>
+        <translation>die Liste mit %1 Einträgen ist größer als jeder Fotoordner</translation>
+    </message>
+    <message>
+        <location line="+14"/>
+        <source>its name is given twice</source>
+        <translation>sein Name kommt zweimal vor</translation>
+    </message>
+    <message>
+        <location line="+46"/>
+        <source>it has no name</source>
+        <translation>er hat keinen Namen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>its name is longer than %1 characters</source>
+        <translation>sein Name ist länger als %1 Zeichen</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>its name is a path</source>
+        <translation>sein Name ist ein Pfad</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>its name holds control characters</source>
+        <translation>sein Name enthält Steuerzeichen</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>it has no cloud id</source>
+        <translation>er hat keine Cloud-Kennung</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>its cloud id is malformed</source>
+        <translation>seine Cloud-Kennung ist fehlerhaft</translation>
+    </message>
+    <message>
+        <location line="+2"/>
+        <source>its size is negative</source>
+        <translation>seine Größe ist negativ</translation>
     </message>
 </context>
 <context>

@@ -220,7 +220,7 @@ TEST_F(CloudFolderDevServerTest, AFailedUploadNamesItsReasonAndKeepsTheUnsentPho
     ASSERT_TRUE(WaitFor([&]() { return finished.size() == 1; }, 60000));
     EXPECT_FALSE(finished.at(0).at(1).toBool());
     const QString reason = finished.at(0).at(2).toString();
-    EXPECT_TRUE(reason.contains(QLatin1String("signed out")) && reason.contains(QLatin1String("4 photo")))
+    EXPECT_TRUE(reason.contains(QLatin1String("signed out")) && reason.contains(QLatin1String("to upload: 4")))
         << reason.toStdString();
     ASSERT_FALSE(busy.isEmpty());
     EXPECT_FALSE(busy.last().at(0).toBool()) << "the page is free again";

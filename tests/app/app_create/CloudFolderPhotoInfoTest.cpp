@@ -317,7 +317,7 @@ TEST(CloudUploadFollowerTest, ReportsAfterTheUploadsEndAndOtherFoldersAreLeftAlo
     run.run.reportFinished();
     ASSERT_TRUE(WaitFor([&]() { return finished.size() == 1; }));
     EXPECT_FALSE(finished.at(0).at(1).toBool());
-    EXPECT_TRUE(finished.at(0).at(2).toString().contains(QLatin1String("1 photo")))
+    EXPECT_TRUE(finished.at(0).at(2).toString().contains(QLatin1String("photos left to upload: 1")))
         << finished.at(0).at(2).toString().toStdString();
     EXPECT_TRUE(busy.isEmpty());
 }

@@ -57,7 +57,7 @@ TEST(CreatePhotoPageDisplayTest, ThePhotosShowAsThumbnailsAndAClickOnATickLeaves
     EXPECT_EQ(panel->ListedPhotoCount(), 12);
 
     // The tick of the third photo, where the screen shows it.
-    auto* list = panel->findChild<QListView*>(QStringLiteral("photo_list"));
+    auto* list = panel->findChild<QListView*>(QStringLiteral("listView"));
     ASSERT_NE(list, nullptr);
     PhotoModel* model = panel->Model();
     const int row = model->RowOfPath(photos.at(2));

@@ -11,6 +11,7 @@
 #include <app_create/MainState.h>
 #include <app_create/PhotoItemPainter.h>
 #include <app_create/PhotoModel.h>
+#include <app_create/PhotoPreview.h>
 #include <app_create/PhotoThumbnailLoader.h>
 #include <app_create/StitchResults.h>
 #include <ui_toolkit/image/ImageViewer.h>
@@ -216,7 +217,7 @@ TEST_F(CreatePhotoPageTest, AStitchVerdictFramesThePhotosUntilTheSelectionChange
     verdict.readable = true;
     verdict.stitched = QStringList{photos.at(1), photos.at(3)};
     verdict.unstitched = QStringList{photos.at(0), photos.at(2)};
-    panel()->ShowStitchVerdict(verdict);
+    panel()->Preview()->ShowStitchVerdict(verdict);
     PhotoModel* model = panel()->Model();
     QStringList order;
     for (int row = 0; row < model->rowCount(); ++row)

@@ -328,6 +328,36 @@ TEST_F(CreateWorkflowTest, LocalCreationStopsAtTheHandOverAndSaysSoWhileNoRecons
     Picture(QStringLiteral("8_local_handed_over"));
 }
 
+TEST_F(CreateWorkflowTest, ALocalRunThatMadeNoModelLeavesTheProjectReadyToRunAgain)
+{
+    const QStringList photos = WritePhotoSet(QDir(folder.path()), 4, QSize(160, 120));
+    auto local = std::make_shared<RecordingLocalCreation>();
+    SetLocalCreation(local);
+    OpenPage(false);
+    QString error;
+    ASSERT_TRUE(state()->SetProjectFolder(QDir(folder.path()).filePath(QStringLiteral("out")), error));
+    ASSERT_TRUE(state()->AddLocalPhotos(photos));
+    ASSERT_TRUE(WaitFor([this]() { return state()->Step() == EWorkflowStep::eReady; }));
+    ASSERT_TRUE(state()->CreateModel(MeshCreationTask::CreationParameters::EMeshQuality_Best, false, false));
+    ASSERT_EQ(local->requests.size(), 1);
+    EXPECT_FALSE(panel()->CanCreate());
+    ASSERT_TRUE(local->requests.first().finished);
+
+    // Failed or cancelled: no package.
+    local->requests.first().finished(QString());
+    EXPECT_EQ(state()->Step(), EWorkflowStep::eReady);
+    EXPECT_FALSE(state()->IsCompleted());
+    EXPECT_TRUE(panel()->CanCreate());
+    EXPECT_EQ(state()->Photos().size(), 4);
+    ASSERT_TRUE(state()->CreateModel(MeshCreationTask::CreationParameters::EMeshQuality_Best, false, false));
+    ASSERT_EQ(local->requests.size(), 2);
+    EXPECT_EQ(local->requests.last().photos, photos);
+    // A late word from the first run changes nothing now.
+    local->requests.first().finished(QString());
+    EXPECT_EQ(state()->Step(), EWorkflowStep::eLocalHandedOver);
+    EXPECT_TRUE(state()->IsCompleted());
+}
+
 TEST_F(CreateWorkflowTest, AFailedSubmissionLeavesTheProjectAsItWas)
 {
     const QStringList photos = WritePhotoSet(QDir(folder.path()), 4, QSize(160, 120));
@@ -412,7 +442,7 @@ TEST_F(CreateWorkflowTest, TheLocalFlyoutsChoicesReachTheLocalRequestAndAClosedF
     ASSERT_TRUE(state()->SetProjectFolder(QDir(folder.path()).filePath(QStringLiteral("out")), error));
     ASSERT_TRUE(state()->AddLocalPhotos(photos));
     ASSERT_TRUE(WaitFor([this]() { return state()->Step() == EWorkflowStep::eReady; }));
-    QPushButton* create = view->findChild<QPushButton*>(QStringLiteral("create_button"));
+    QPushButton* create = view->findChild<QPushButton*>(QStringLiteral("create_model_toolbutton"));
     ASSERT_NE(create, nullptr);
 
     AnswerModelFlyout(
@@ -423,6 +453,23 @@ TEST_F(CreateWorkflowTest, TheLocalFlyoutsChoicesReachTheLocalRequestAndAClosedF
     QTest::mouseClick(create, Qt::LeftButton);
     EXPECT_TRUE(local->requests.isEmpty());
     EXPECT_EQ(state()->Step(), EWorkflowStep::eReady);
+    EXPECT_TRUE(recorder.messages.isEmpty());
+
+    // The long run starts on a clear Yes only: No, or closing the question, orders nothing.
+    for (const int answer : {int(Kvl::UiToolkit::EDialogResult_No), int(Kvl::UiToolkit::EDialogResult_None)}) {
+        recorder.messages.clear();
+        recorder.answer = answer;
+        AnswerModelFlyout([](QWidget* flyout) {
+            flyout->findChild<QLineEdit*>(QStringLiteral("modelname_lineedit"))->setText(QStringLiteral("Owl_2"));
+        });
+        QTest::mouseClick(create, Qt::LeftButton);
+        EXPECT_TRUE(local->requests.isEmpty()) << answer;
+        ASSERT_EQ(recorder.messages.size(), 1);
+        EXPECT_EQ(recorder.messages.first().buttons, Kvl::UiToolkit::EDialogButtons_NoYes);
+        EXPECT_EQ(state()->Step(), EWorkflowStep::eReady);
+    }
+    recorder.messages.clear();
+    recorder.answer = Kvl::UiToolkit::EDialogResult_Yes;
 
     AnswerModelFlyout([this](QWidget* flyout) {
         flyout->findChild<QLineEdit*>(QStringLiteral("modelname_lineedit"))->setText(QStringLiteral("Owl_3"));
@@ -446,7 +493,8 @@ TEST_F(CreateWorkflowTest, TheLocalFlyoutsChoicesReachTheLocalRequestAndAClosedF
     EXPECT_EQ(request.surface, 5);
     EXPECT_EQ(request.resolution, 8);
     EXPECT_EQ(state()->Step(), EWorkflowStep::eLocalHandedOver);
-    EXPECT_TRUE(recorder.messages.isEmpty());
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_TRUE(recorder.messages.first().title.contains(QStringLiteral("Do you really want to continue?")));
 }
 
 // The account of the cloud flyout: enough credits for Ultra.

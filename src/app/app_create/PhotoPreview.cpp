@@ -1,0 +1,633 @@
+#include "PhotoPreview.h"
+
+#include "CreateMeshCommand.h"
+#include "CreateMessages.h"
+#include "CreateViewController.h"
+#include "DragNDropWidget.h"
+#include "LocalCreation.h"
+#include "LocalReconstruct.h"
+#include "MainState.h"
+#include "PhotoItemPainter.h"
+#include "PhotoModel.h"
+#include "PhotoThumbnailLoader.h"
+#include "ProgressDialog.h"
+#include "StitchResults.h"
+#include "ui_PhotoPreview.h"
+
+#include <Mavix/Core/Kernel.h>
+#include <app_dashboard/DashboardThumbnailDelegate.h>
+#include <app_service/service/ApplicationService.h>
+#include <app_service/service/IConfigManager.h>
+#include <common_res/String.h>
+#include <common_util/ConfigKeys.h>
+#include <ui_base/toolkit/QtUiToolkit.h>
+#include <ui_base/view/BaseView.h>
+#include <ui_toolkit/image/ImageViewerCreator.h>
+
+#include <QDialog>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QIcon>
+#include <QMimeData>
+#include <QSet>
+#include <QtConcurrent>
+
+namespace Kvl::AppCreate {
+
+namespace {
+
+// The drop area lies this far inside the photo list on every side.
+constexpr int kDropAreaInset = 10;
+
+int ConfiguredLowerLimit()
+{
+    using namespace Kvl::Utilities;
+    return Kvl::Services::ApplicationService::GetInstance().GetConfigManager().GetIntValue(
+        CFG_ELEM_WS_CREATE_PHOTO_COUNT_LOWER_LIMIT, CFG_ELEM_WS_CREATE_PHOTO_COUNT_LOWER_LIMIT_DEFAULT_VALUE,
+        Kvl::Services::IConfigManager::eSystemSettings);
+}
+
+CreateMessage Message(EMessageKind kind, const QString& title, const QString& text,
+                      Kvl::UiToolkit::EDialogButtons buttons = Kvl::UiToolkit::EDialogButtons_Ok)
+{
+    CreateMessage message;
+    message.kind = kind;
+    message.title = title;
+    message.text = text;
+    message.buttons = buttons;
+    return message;
+}
+
+} // namespace
+
+PhotoPreview::PhotoPreview(CreateViewController* controller, MainState* state, QWidget* parent)
+    : QWidget(parent), m_ui(new Ui::PhotoPreview), m_controller(controller), m_state(state),
+      m_model(new PhotoModel(this, this)), m_loader(new PhotoThumbnailLoader(this)),
+      m_dropArea(new DragNDropWidget(controller, this)),
+      // On the view: the page itself is disabled while the dialog works.
+      m_progress(new ProgressDialog(controller != nullptr && controller->getView() != nullptr
+                                        ? static_cast<QWidget*>(controller->getView())
+                                        : this))
+{
+    m_ui->setupUi(this);
+    m_ui->sort_direction_combobox->hide();
+    m_ui->reload_button->setIcon(QIcon(QStringLiteral(":/resources/images/db_refresh_normal.svg")));
+    // Never shown: the page only keeps them in step with the upload.
+    m_ui->upload_button->hide();
+    m_ui->create_model_button->hide();
+    m_ui->upload_and_create_model_button->hide();
+    const bool cloud = state == nullptr || state->IsCloud();
+    m_ui->create_model_toolbutton->setIcon(
+        Kvl::UiBase::QtUiToolkit::Instance().CreateIcon(cloud ? QStringLiteral("cloud") : QStringLiteral("hdd")));
+    m_ui->validate_button->setText(Kvl::Resource::String::CREATE_VALIDATE_PHOTOS_TEXT);
+    m_ui->validate_button->setToolTip(Kvl::Resource::String::CREATE_VALIDATE_PHOTOS_TOOLTIP);
+    // The stitching runs on this workstation: only the local way validates.
+    m_ui->validate_button->setVisible(!cloud);
+    setAcceptDrops(true);
+
+    auto* delegate = new Kvl::AppDashboard::DashboardThumbnailDelegate(this);
+    m_ui->listView->setModel(m_model);
+    m_ui->listView->setItemDelegate(delegate);
+    m_ui->listView->setMouseTracking(true);
+    m_ui->listView->installEventFilter(this);
+    connect(delegate, &Kvl::AppDashboard::DashboardThumbnailDelegate::RequestUpdate, m_ui->listView,
+            qOverload<const QModelIndex&>(&QAbstractItemView::update));
+    connect(m_ui->listView, &QAbstractItemView::entered, this,
+            [this](const QModelIndex& index) { m_model->Hover(m_model->ThumbnailAt(index.row()).data()); });
+    connect(m_ui->listView, &Kvl::UiToolkit::ThumbnailListView::Unhighlight, this,
+            [this] { m_model->Hover(nullptr, false); });
+    m_loader->SetPictureSize(Kvl::AppDashboard::DashboardThumbnailBase::PictureAreaSize(
+        Kvl::AppDashboard::DashboardThumbnailBase::DEFAULT_THUMBNAIL_SIZE));
+    connect(m_loader, &PhotoThumbnailLoader::ThumbnailLoaded, this, &PhotoPreview::OnThumbnailLoaded);
+    connect(m_loader, &PhotoThumbnailLoader::ThumbnailRefused, this, &PhotoPreview::OnThumbnailRefused);
+    connect(m_model, &PhotoModel::SelectionChanged, this, &PhotoPreview::OnSelectionChanged);
+    connect(m_model, &PhotoModel::PhotoDeleted, this, &PhotoPreview::OnPhotoDeleted);
+    connect(m_model, &PhotoModel::ShowImageViewer, this, &PhotoPreview::OnShowImageViewer);
+
+    m_progress->hide();
+    // The dialog stays centred on the view as the view moves or changes size.
+    if (controller != nullptr && controller->getView() != nullptr)
+        controller->getView()->installEventFilter(this);
+    connect(m_progress, &ProgressDialog::CancelStitching, this, &PhotoPreview::OnCancelLocalStitching);
+    connect(&m_watcher, &QFutureWatcher<bool>::finished, this, &PhotoPreview::OnLocalStitchStopped);
+
+    m_dropArea->SetUpperPhotoLimit(state != nullptr ? state->PhotoLimit() : m_dropArea->GetUpperPhotoLimit());
+    m_dropArea->hide();
+    connect(m_dropArea, &DragNDropWidget::LoadFiles, this, &PhotoPreview::OnRequestToLoadFiles);
+    if (state != nullptr) {
+        connect(this, &PhotoPreview::AddLocalPhotos, state, &MainState::OnAddLocalPhotos);
+        connect(state, &MainState::PhotosChanged, this, &PhotoPreview::OnPhotosChanged);
+        connect(state, &MainState::StepChanged, this, &PhotoPreview::UpdateSelectionInfo);
+    }
+    ApplySort();
+    UpdateSelectionInfo();
+}
+
+PhotoPreview::~PhotoPreview()
+{
+    // The stitching works on this page's run object: it is told to stop and
+    // waited for before the object goes.
+    if (m_watcher.isRunning()) {
+        LocalReconstruct::sCancel = true;
+        m_watcher.waitForFinished();
+    }
+    m_loader->Cancel();
+    delete m_ui;
+}
+
+int PhotoPreview::ListedPhotoCount() const
+{
+    return m_model->PhotoCount();
+}
+
+QString PhotoPreview::SelectionText() const
+{
+    return m_ui->info_label->text();
+}
+
+bool PhotoPreview::CanCreate() const
+{
+    return m_ui->create_model_toolbutton->isEnabled();
+}
+
+bool PhotoPreview::CanValidate() const
+{
+    return m_ui->validate_button->isVisible() && m_ui->validate_button->isEnabled();
+}
+
+void PhotoPreview::on_sort_type_combobox_currentIndexChanged(int index)
+{
+    m_sortKey = index >= ePhotoSortName && index <= ePhotoSortSize ? index : ePhotoSortStatus;
+    const bool byStatus = m_sortKey == ePhotoSortStatus;
+    m_ui->sort_stitchdirection_combobox->setVisible(byStatus);
+    m_ui->sort_direction_combobox->setVisible(!byStatus);
+    ApplySort();
+}
+
+void PhotoPreview::on_sort_direction_combobox_currentIndexChanged(int index)
+{
+    if (index == 0 || index == 1)
+        m_ascending = index == 0;
+    ApplySort();
+}
+
+void PhotoPreview::on_sort_stitchdirection_combobox_currentIndexChanged(int index)
+{
+    if (index == 0 || index == 1)
+        m_stitchedFirst = index == 0;
+    ApplySort();
+}
+
+void PhotoPreview::ApplySort()
+{
+    m_model->SetSortOrder(m_sortKey, m_stitchedFirst, m_ascending);
+}
+
+// Every change of the photos or their ticks makes an earlier verdict stale.
+void PhotoPreview::OnPhotosChanged()
+{
+    SyncThumbnails();
+    ClearStitchResults();
+    UpdateSelectionInfo();
+}
+
+// The list follows the project: new photos get an item at once and their
+// picture later, photos gone lose theirs, and every tick is the project's.
+void PhotoPreview::SyncThumbnails()
+{
+    const QList<ProjectPhoto>& photos = m_state->Photos();
+    const QHash<QString, PhotoModel::Thumbnail> byPath = m_model->ThumbnailsByPath();
+    QSet<QString> listed;
+    QList<PhotoItemPainter*> added;
+    QStringList toLoad;
+    for (const ProjectPhoto& photo : photos) {
+        const QString& path = photo.header.path;
+        listed.insert(path);
+        auto* item = qobject_cast<PhotoItemPainter*>(byPath.value(path).data());
+        if (item == nullptr) {
+            item = new PhotoItemPainter(SPhotoFile{path, QString(), QUrl()}, ePhotoLocal, true,
+                                        Kvl::AppDashboard::DashboardThumbnailBase::DEFAULT_THUMBNAIL_SIZE);
+            item->SetSelected(photo.selected);
+            added.append(item);
+            toLoad.append(path);
+        } else if (item->IsSelected() != photo.selected) {
+            item->SetSelected(photo.selected);
+            m_model->RefreshThumbnail(item);
+        }
+    }
+    for (int row = m_model->rowCount() - 1; row >= 0; --row) {
+        PhotoItemPainter* item = m_model->PhotoAt(row);
+        if (item != nullptr && !listed.contains(item->FilePath()))
+            m_model->RemoveThumbnail(item);
+    }
+    (void)m_model->AddPhotos(added);
+    if (!added.isEmpty())
+        ApplySort();
+    m_loader->Load(toLoad);
+}
+
+void PhotoPreview::OnThumbnailLoaded(const QString& path, const QImage& image)
+{
+    PhotoModel::Thumbnail thumbnail = m_model->ThumbnailOfPath(path);
+    if (!thumbnail)
+        return;
+    thumbnail->SetPixmap(QPixmap::fromImage(image));
+    m_model->RefreshThumbnail(thumbnail.data());
+}
+
+// A photo whose header read well but whose pixels do not is no use to the
+// engine either: it leaves the project with its reason.
+void PhotoPreview::OnThumbnailRefused(const QString& path, const QString& reason)
+{
+    (void)m_state->RefusePhoto(path, reason);
+}
+
+void PhotoPreview::OnSelectionChanged(QSharedPointer<Kvl::AppDashboard::DashboardThumbnailBase> thumbnail)
+{
+    if (const auto* item = qobject_cast<const PhotoItemPainter*>(thumbnail.data()))
+        m_state->SetPhotoSelected(item->FilePath(), item->IsSelected());
+}
+
+void PhotoPreview::OnPhotoDeleted(QSharedPointer<Kvl::AppDashboard::DashboardThumbnailBase> thumbnail)
+{
+    if (const auto* item = qobject_cast<const PhotoItemPainter*>(thumbnail.data()))
+        (void)m_state->RemovePhoto(item->FilePath());
+}
+
+// The viewer pages through the project's photos in their order, starting at
+// the one clicked. It is modal without holding up the page's event loop.
+void PhotoPreview::OnShowImageViewer(const QModelIndex& index)
+{
+    const PhotoItemPainter* item = m_model->PhotoAt(index.row());
+    if (item == nullptr || item->PhotoStatus() != ePhotoLocal)
+        return;
+    QStringList paths;
+    for (const ProjectPhoto& photo : m_state->Photos())
+        paths.append(photo.header.path);
+    const int position = paths.indexOf(item->FilePath());
+    if (position < 0)
+        return;
+    if (m_viewerCreator == nullptr)
+        m_viewerCreator = new Kvl::UiToolkit::ImageViewerCreator(this);
+    QWidget* viewer = m_viewerCreator->CreateImageViewer(false);
+    m_viewerCreator->SetImage(paths, position);
+    if (auto* dialog = qobject_cast<QDialog*>(viewer))
+        dialog->open();
+    else if (viewer != nullptr)
+        viewer->show();
+}
+
+void PhotoPreview::UpdateSelectionInfo()
+{
+    const int selected = m_state->PhotoCount();
+    const int limit = m_state->PhotoLimit();
+    const int remaining = limit - selected;
+    const QString limitText = remaining >= 0 ? Kvl::Resource::String::CREATE_PHOTO_AVAILABLE_TEXT.arg(remaining)
+                                             : Kvl::Resource::String::CREATE_PHOTO_OVER_LIMIT_TEXT.arg(-remaining);
+    m_ui->info_label->setTextFormat(Qt::RichText);
+    m_ui->info_label->setText(Kvl::Resource::String::CREATE_PHOTO_SELECTION_TEXT.arg(
+        QString::number(selected), limitText, QString::number(m_state->Photos().size())));
+    m_dropArea->SetUpperPhotoLimit(limit);
+    const bool open = m_state->Step() == EWorkflowStep::eReady;
+    const bool withinLimits = selected >= MainState::kMinimumPhotoCount && selected <= limit;
+    m_ui->create_model_toolbutton->setEnabled(open && withinLimits);
+    m_ui->validate_button->setEnabled(open && withinLimits && !IsValidating());
+    UpdateDropArea();
+}
+
+void PhotoPreview::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    UpdateSelectionInfo();
+    PlaceDropArea();
+}
+
+void PhotoPreview::SetDropAreaAllowed(bool allowed)
+{
+    m_dropAreaAllowed = allowed;
+    UpdateDropArea();
+}
+
+bool PhotoPreview::BrowseForFiles()
+{
+    return m_dropArea->BrowseForFiles();
+}
+
+void PhotoPreview::UpdateDropArea()
+{
+    const bool empty = m_state->Photos().isEmpty() && m_state->Step() == EWorkflowStep::eChoosingPhotos;
+    m_dropArea->setVisible(m_dropAreaAllowed && empty);
+    if (m_dropArea->isVisible()) {
+        PlaceDropArea();
+        m_dropArea->raise();
+    }
+}
+
+void PhotoPreview::PlaceDropArea()
+{
+    const QRect list = m_ui->listView->geometry();
+    m_dropArea->setGeometry(list.adjusted(kDropAreaInset, kDropAreaInset, -kDropAreaInset, -kDropAreaInset));
+}
+
+bool PhotoPreview::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool geometry = event->type() == QEvent::Resize || event->type() == QEvent::Move;
+    if (watched == m_ui->listView && geometry)
+        PlaceDropArea();
+    else if (geometry && m_progress->isVisible() && m_controller != nullptr
+             && watched == static_cast<QObject*>(m_controller->getView()))
+        CenterOnView(m_progress);
+    return QWidget::eventFilter(watched, event);
+}
+
+// Photos may be dropped on the whole page, not only on the empty state.
+void PhotoPreview::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData() != nullptr && event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void PhotoPreview::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->mimeData() != nullptr && event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void PhotoPreview::dropEvent(QDropEvent* event)
+{
+    const QStringList paths = DragNDropWidget::DroppedPaths(event->mimeData());
+    if (paths.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    OnRequestToLoadFiles(paths);
+}
+
+void PhotoPreview::OnRequestToLoadFiles(const QStringList& files)
+{
+    m_dropArea->hide();
+    emit AddLocalPhotos(files);
+}
+
+void PhotoPreview::CenterOnView(QWidget* widget) const
+{
+    const QWidget* view = m_controller != nullptr && m_controller->getView() != nullptr
+                              ? static_cast<QWidget*>(m_controller->getView())
+                              : window();
+    const QPoint centre = view->mapToGlobal(QPoint(0, 0)) + QPoint(view->width() / 2, view->height() / 2);
+    widget->move(centre - QPoint(widget->width() / 2, widget->height() / 2));
+}
+
+QStringList PhotoPreview::ChosenPaths() const
+{
+    QStringList paths;
+    for (const ProjectPhoto& photo : m_state->Photos()) {
+        if (photo.selected)
+            paths.append(photo.header.path);
+    }
+    return paths;
+}
+
+void PhotoPreview::on_validate_button_clicked()
+{
+    (void)ValidatePhotos();
+}
+
+bool PhotoPreview::IsValidating() const
+{
+    return m_run != nullptr;
+}
+
+bool PhotoPreview::ValidatePhotos()
+{
+    const QString title = tr("Photo validation");
+    if (IsValidating()) {
+        // A cancelled run may still be ending; two engine chains never run at once.
+        (void)ShowCreateMessage(this, Message(EMessageKind::eError, title,
+                                              m_validationCancelled
+                                                  ? tr("The previous validation is still ending. Try again in a "
+                                                       "moment.")
+                                                  : tr("The chosen photos are being validated already.")));
+        return false;
+    }
+    // The cancel of one run would stop the other: they share the engine's stop flag.
+    const std::shared_ptr<ILocalCreation> local = GetLocalCreation();
+    if (local && local->IsRunning()) {
+        (void)ShowCreateMessage(this, Message(EMessageKind::eError, title,
+                                              tr("A model is being made on this workstation. Validate the photos "
+                                                 "when it is done.")));
+        return false;
+    }
+    if (m_state->IsReadingPhotos()) {
+        (void)ShowCreateMessage(this, Message(EMessageKind::eError, title,
+                                              tr("The photos are still being read. Try again when all show.")));
+        return false;
+    }
+    const int count = m_state->PhotoCount();
+    const int lower = qMax(ConfiguredLowerLimit(), 1);
+    const int upper = m_state->PhotoLimit();
+    if (count < lower) {
+        (void)ShowCreateMessage(this, Message(EMessageKind::eError, tr("There are not enough images to validate!"),
+                                              tr("Please add at least %1 images.").arg(lower)));
+        return false;
+    }
+    if (count > upper) {
+        (void)ShowCreateMessage(this, Message(EMessageKind::eError, tr("There are too many images to validate!"),
+                                              tr("Please choose at most %1 images.").arg(upper)));
+        return false;
+    }
+    QString missing;
+    if (!LocalReconstruct::IsAvailable(true, &missing)) {
+        (void)ShowCreateMessage(this, Message(EMessageKind::eError,
+                                              QString(Kvl::Resource::String::LOCALRECON_NOT_AVAILABLE_TEXT), missing));
+        return false;
+    }
+    const int answer = ShowCreateMessage(
+        this, Message(EMessageKind::eWarning, tr("Do you want to start photo validation process?"),
+                      tr("This may take a while to complete."), Kvl::UiToolkit::EDialogButtons_NoYes));
+    if (answer != Kvl::UiToolkit::EDialogResult_Yes)
+        return false;
+
+    setEnabled(false);
+    if (m_controller != nullptr)
+        m_controller->SetValidationRunning(true);
+    ClearStitchResults();
+    m_progress->SetText(tr("Validating photos..."));
+    m_progress->UpdateProgress(0);
+    m_progress->ShowCloseButton();
+    m_progress->adjustSize();
+    CenterOnView(m_progress);
+    m_progress->show();
+    (void)Mavix::Core::Kernel::Instance().ProfilerWaypoint(L"COMPUTING PHOTO CALIBRATION >>>>");
+
+    LocalReconstructProject project;
+    project.name = QStringLiteral("stitch");
+    for (const QString& path : ChosenPaths())
+        project.images.append(QFileInfo(path));
+    project.quality = 9;
+    project.smartCrop = false;
+    m_validationCancelled = false;
+    LocalReconstruct::sCancel = false;
+    m_run = std::make_unique<LocalReconstruct>(project);
+    connect(m_run.get(), &LocalReconstruct::ProgressUpdated, m_progress, &ProgressDialog::UpdateProgress,
+            Qt::QueuedConnection);
+    m_watcher.setFuture(QtConcurrent::run(m_run.get(), &LocalReconstruct::Stitch));
+    return true;
+}
+
+void PhotoPreview::OnLocalStitchStopped()
+{
+    const bool stitched = m_watcher.result();
+    const std::unique_ptr<LocalReconstruct> run = std::move(m_run);
+    if (run == nullptr)
+        return;
+    if (m_validationCancelled) {
+        // The page went back to idle at the cancel; a cancelled run leaves no
+        // marks and needs no summary.
+        m_validationCancelled = false;
+        UpdateSelectionInfo();
+        emit ValidationFinished();
+        return;
+    }
+    m_progress->UpdateProgress(100);
+    m_progress->hide();
+    StitchVerdict verdict;
+    verdict.readable = stitched;
+    verdict.stitched = run->StitchedPhotos();
+    verdict.unstitched = run->UnstitchedPhotos();
+    (void)Mavix::Core::Kernel::Instance().ProfilerWaypoint(L"PHOTO CALIBRATION COMPLETE");
+    ResetAfterLocalStitch();
+    if (!verdict.stitched.isEmpty())
+        ShowStitchVerdict(verdict);
+    QString failure = run->FailureReason();
+    if (verdict.stitched.isEmpty() && failure.isEmpty())
+        failure = tr("None of the photos could be stitched together.");
+    ShowStitchSummary(!verdict.stitched.isEmpty(), verdict.stitched.size(), verdict.unstitched.size(), failure);
+    emit ValidationFinished();
+}
+
+void PhotoPreview::ShowStitchSummary(bool stitchedAny, int stitched, int unstitched, const QString& failure)
+{
+    QString title;
+    QString text;
+    if (!stitchedAny) {
+        title = tr("Photo validation failed");
+        text = failure;
+    } else {
+        title = tr("Photo validation is completed");
+        text = unstitched == 0
+                   ? tr("All of the %1 photos stitched well.").arg(stitched)
+                   : tr("%1 photo(s) did not stitch. If possible,\nretake them for better results.").arg(unstitched);
+    }
+    (void)ShowCreateMessage(this,
+                            Message(stitchedAny ? EMessageKind::eInformation : EMessageKind::eError, title, text));
+}
+
+void PhotoPreview::ShowStitchVerdict(const StitchVerdict& verdict)
+{
+    const auto mark = [this](const QStringList& paths, int state) {
+        for (const QString& path : paths) {
+            PhotoItemPainter* item = m_model->PhotoAt(m_model->RowOfPath(path));
+            if (item == nullptr)
+                continue;
+            item->ClearStitchGroups();
+            // The stitching places the photos it can in one scene.
+            if (state == eStitchStitched)
+                item->AddStitchGroup(0);
+            item->SetStitchState(state);
+        }
+    };
+    mark(verdict.stitched, eStitchStitched);
+    mark(verdict.unstitched, eStitchNotStitched);
+    m_model->SetStatusSortEnabled(true);
+    ApplySort();
+}
+
+void PhotoPreview::ClearStitchResults()
+{
+    if (!m_model->IsStatusSortEnabled())
+        return;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (PhotoItemPainter* item = m_model->PhotoAt(row)) {
+            item->ClearStitchGroups();
+            item->SetStitchState(eStitchNotValidated);
+        }
+    }
+    m_model->SetStatusSortEnabled(false);
+    ApplySort();
+}
+
+void PhotoPreview::OnCancelLocalStitching()
+{
+    CancelLocalStitching();
+}
+
+void PhotoPreview::CancelLocalStitching()
+{
+    if (!IsValidating() || m_validationCancelled)
+        return;
+    m_validationCancelled = true;
+    LocalReconstruct::sCancel = true;
+    emit CancelStitching();
+    ResetAfterLocalStitch();
+}
+
+void PhotoPreview::ResetAfterLocalStitch()
+{
+    m_progress->hide();
+    if (m_controller != nullptr)
+        m_controller->SetValidationRunning(false);
+    setEnabled(true);
+    UpdateSelectionInfo();
+}
+
+// The model is asked for in the flyout of the create-mesh command; the page
+// refuses first what no flyout could mend.
+void PhotoPreview::on_create_model_toolbutton_clicked()
+{
+    const int count = m_state->PhotoCount();
+    if (m_state->IsPhotoListEmpty()) {
+        (void)ShowCreateMessage(this, Message(EMessageKind::eError,
+                                              QString(Kvl::Resource::String::CREATE_CANNOT_PROCEED_TITLE),
+                                              tr("We cannot create model without photos.")));
+        return;
+    }
+    if (count > m_dropArea->GetUpperPhotoLimit()) {
+        (void)ShowCreateMessage(
+            this, Message(EMessageKind::eError, QString(Kvl::Resource::String::CREATE_CANNOT_PROCEED_TITLE),
+                          tr("Mesh creation is limited to %1 photos.").arg(m_dropArea->GetUpperPhotoLimit())));
+        return;
+    }
+    if (count < MainState::kMinimumPhotoCount) {
+        (void)ShowCreateMessage(
+            this, Message(EMessageKind::eError, QString(Kvl::Resource::String::CREATE_CANNOT_PROCEED_TITLE),
+                          tr("A model needs at least %1 chosen photos.").arg(MainState::kMinimumPhotoCount),
+                          Kvl::UiToolkit::EDialogButtons_Close));
+        return;
+    }
+    // A photo moved or deleted since it was added would fail the run late.
+    for (const QString& path : ChosenPaths()) {
+        const QFileInfo photo(path);
+        if (!photo.isFile() || !photo.isReadable()) {
+            (void)ShowCreateMessage(this, Message(EMessageKind::eError, tr("File Error!"),
+                                                  tr("Unable to process files from this location\nFile: %1")
+                                                      .arg(QDir::toNativeSeparators(photo.absoluteFilePath())),
+                                                  Kvl::UiToolkit::EDialogButtons_Close));
+            return;
+        }
+    }
+    Kvl::UiBase::CommandBase* command =
+        m_controller != nullptr ? m_controller->findCommand(CreateMeshCommand::className()) : nullptr;
+    if (command == nullptr)
+        return;
+    (void)command->onExecute(false);
+}
+
+} // namespace Kvl::AppCreate

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <kvl_app_create_export.h>
+
+#include <QFutureWatcher>
+#include <QImage>
+#include <QSharedPointer>
+#include <QWidget>
+
+#include <memory>
+
+class QModelIndex;
+
+namespace Kvl::AppDashboard {
+class DashboardThumbnailBase;
+}
+namespace Kvl::UiToolkit {
+class ImageViewerCreator;
+}
+
+namespace Ui {
+class PhotoPreview;
+}
+
+namespace Kvl::AppCreate {
+
+class CreateViewController;
+class DragNDropWidget;
+class LocalReconstruct;
+class MainState;
+class PhotoModel;
+class PhotoThumbnailLoader;
+class ProgressDialog;
+struct StitchVerdict;
+
+// The photo page of the creation workflow: the project's photos as a grid of
+// thumbnails decoded in the background, sorted by stitch status, name, date or
+// size; the ticks that choose the model's photos, with the count against the
+// limits; the full-size viewer; the drop and browse area while the project has
+// no photo; validation of the chosen photos by the engine's stitching step;
+// and the button that asks for the model. The main state owns the project;
+// the page follows it.
+class KVL_APP_CREATE_EXPORT PhotoPreview : public QWidget {
+    Q_OBJECT
+
+public:
+    PhotoPreview(CreateViewController* controller, MainState* state, QWidget* parent);
+    // Stops a validation still running and waits for it.
+    ~PhotoPreview() override;
+
+    PhotoPreview(const PhotoPreview&) = delete;
+    PhotoPreview& operator=(const PhotoPreview&) = delete;
+
+    PhotoModel* Model() const { return m_model; }
+    PhotoThumbnailLoader* Loader() const { return m_loader; }
+    DragNDropWidget* DropArea() const { return m_dropArea; }
+    ProgressDialog* Progress() const { return m_progress; }
+
+    int ListedPhotoCount() const;
+    QString SelectionText() const;
+    bool CanCreate() const;
+    bool CanValidate() const;
+
+    // Runs the stitching on the chosen photos after a question; false when it
+    // did not start (the reason was shown).
+    bool ValidatePhotos();
+    // From the start of a validation until its run has ended, a cancelled
+    // one included.
+    bool IsValidating() const;
+    // Stops the running validation; the page is idle again at once.
+    void CancelLocalStitching();
+    // Frames each photo by whether it stitched; stitched ones first while the
+    // page sorts by status. The next change of the selection takes them off.
+    void ShowStitchVerdict(const StitchVerdict& verdict);
+    void ClearStitchResults();
+
+    // Whether the drop area shows while the project has no photo.
+    void SetDropAreaAllowed(bool allowed);
+    bool BrowseForFiles();
+    void UpdateSelectionInfo();
+
+signals:
+    // Files dropped on the page or chosen in its browse area.
+    void AddLocalPhotos(const QStringList& paths);
+    // The user cancelled a validation.
+    void CancelStitching();
+    // A validation's run has ended and its verdict, if any, is shown.
+    void ValidationFinished();
+
+public slots:
+    void on_sort_type_combobox_currentIndexChanged(int index);
+    void on_sort_direction_combobox_currentIndexChanged(int index);
+    void on_sort_stitchdirection_combobox_currentIndexChanged(int index);
+    void on_create_model_toolbutton_clicked();
+    void on_validate_button_clicked();
+    void OnLocalStitchStopped();
+    void OnCancelLocalStitching();
+    void OnRequestToLoadFiles(const QStringList& files);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void OnPhotosChanged();
+    void SyncThumbnails();
+    void ApplySort();
+    void PlaceDropArea();
+    void UpdateDropArea();
+    void CenterOnView(QWidget* widget) const;
+    void ResetAfterLocalStitch();
+    void ShowStitchSummary(bool stitchedAny, int stitched, int unstitched, const QString& failure);
+    QStringList ChosenPaths() const;
+    void OnThumbnailLoaded(const QString& path, const QImage& image);
+    void OnThumbnailRefused(const QString& path, const QString& reason);
+    void OnSelectionChanged(QSharedPointer<Kvl::AppDashboard::DashboardThumbnailBase> thumbnail);
+    void OnPhotoDeleted(QSharedPointer<Kvl::AppDashboard::DashboardThumbnailBase> thumbnail);
+    void OnShowImageViewer(const QModelIndex& index);
+
+    Ui::PhotoPreview* m_ui;
+    CreateViewController* m_controller;
+    MainState* m_state;
+    PhotoModel* m_model;
+    PhotoThumbnailLoader* m_loader;
+    DragNDropWidget* m_dropArea;
+    ProgressDialog* m_progress;
+    // Made at the first zoom.
+    Kvl::UiToolkit::ImageViewerCreator* m_viewerCreator = nullptr;
+    // The validation's run; kept until its future has finished, even after a
+    // cancel, so that the worker never outlives it.
+    std::unique_ptr<LocalReconstruct> m_run;
+    QFutureWatcher<bool> m_watcher;
+    bool m_validationCancelled = false;
+    bool m_dropAreaAllowed = true;
+    int m_sortKey = 0;
+    bool m_ascending = true;
+    bool m_stitchedFirst = true;
+};
+
+} // namespace Kvl::AppCreate
