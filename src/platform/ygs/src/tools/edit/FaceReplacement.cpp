@@ -53,17 +53,18 @@ bool sameAttributes(const IO::FaceArrays& a, const IO::FaceArrays& b)
 bool keptFacesLead(const IO::FaceArrays& before, const IO::FaceArrays& after, const std::vector<bool>& faceRemoved,
                    const std::vector<bool>& vertexRemoved)
 {
+    const std::vector<size_t> facesBefore = setBefore(faceRemoved);
     std::vector<uint32_t> corners;
-    keepWhere(before.corners, faceRemoved, countSet(faceRemoved), 3, corners);
-    renumberKept(corners, vertexRemoved);
+    keepWhere(before.corners, faceRemoved, facesBefore, 3, corners);
+    renumberKept(corners, vertexRemoved, setBefore(vertexRemoved));
     if (corners.size() > after.corners.size() || !std::equal(corners.begin(), corners.end(), after.corners.begin()))
         return false;
     std::vector<OpenMesh::Vec2f> uvs;
-    keepWhere(before.uvs, faceRemoved, countSet(faceRemoved), 3, uvs);
+    keepWhere(before.uvs, faceRemoved, facesBefore, 3, uvs);
     if (!std::equal(uvs.begin(), uvs.end(), after.uvs.begin()))
         return false;
     std::vector<int> textures;
-    keepWhere(before.textures, faceRemoved, countSet(faceRemoved), 1, textures);
+    keepWhere(before.textures, faceRemoved, facesBefore, 1, textures);
     return std::equal(textures.begin(), textures.end(), after.textures.begin());
 }
 
@@ -104,8 +105,9 @@ std::shared_ptr<FaceReplacement> FaceReplacement::between(const IO::FaceArrays& 
     change->m_vertexRemoved = std::move(vertexRemoved);
     const std::vector<bool>& faceGone = change->m_faceRemoved;
     const std::vector<bool>& vertexGone = change->m_vertexRemoved;
-    const size_t facesGone = countSet(faceGone), verticesGone = countSet(vertexGone);
-    const size_t keptFaces = faceGone.size() - facesGone, keptVertices = vertexGone.size() - verticesGone;
+    const std::vector<size_t> facesBefore = setBefore(faceGone), verticesBefore = setBefore(vertexGone);
+    const size_t keptFaces = faceGone.size() - facesBefore.back();
+    const size_t keptVertices = vertexGone.size() - verticesBefore.back();
     if (keptFaces > after.faceCount() || keptVertices > after.vertexCount()
         || !keptFacesLead(before, after, faceGone, vertexGone))
         return nullptr;
@@ -113,15 +115,15 @@ std::shared_ptr<FaceReplacement> FaceReplacement::between(const IO::FaceArrays& 
     IO::FaceArrays& removed = change->m_removed;
     std::vector<OpenMesh::Vec3f> keptPositions, keptNormals;
     std::vector<OpenMesh::Vec4uc> keptColors;
-    keepWhere(before.positions, vertexGone, verticesGone, 1, keptPositions, &removed.positions);
-    keepWhere(before.normals, vertexGone, verticesGone, 1, keptNormals, &removed.normals);
-    keepWhere(before.colors, vertexGone, verticesGone, 1, keptColors, &removed.colors);
+    keepWhere(before.positions, vertexGone, verticesBefore, 1, keptPositions, &removed.positions);
+    keepWhere(before.normals, vertexGone, verticesBefore, 1, keptNormals, &removed.normals);
+    keepWhere(before.colors, vertexGone, verticesBefore, 1, keptColors, &removed.colors);
     std::vector<uint32_t> keptCorners;
     std::vector<OpenMesh::Vec2f> keptUvs;
     std::vector<int> keptTextures;
-    keepWhere(before.corners, faceGone, facesGone, 3, keptCorners, &removed.corners);
-    keepWhere(before.uvs, faceGone, facesGone, 3, keptUvs, &removed.uvs);
-    keepWhere(before.textures, faceGone, facesGone, 1, keptTextures, &removed.textures);
+    keepWhere(before.corners, faceGone, facesBefore, 3, keptCorners, &removed.corners);
+    keepWhere(before.uvs, faceGone, facesBefore, 3, keptUvs, &removed.uvs);
+    keepWhere(before.textures, faceGone, facesBefore, 1, keptTextures, &removed.textures);
 
     // Kept vertices whose values the edit changed (the normals about a cut).
     for (size_t v = 0; v < keptVertices; ++v) {
@@ -169,21 +171,22 @@ std::shared_ptr<IO::ModelData> FaceReplacement::revert(const IO::ModelData& edit
     cut(kept.uvs, 3 * faces);
     cut(kept.textures, faces);
     put(m_changedBefore, m_changed, kept);
-    renumberOriginal(kept.corners, m_vertexRemoved);
+    const std::vector<size_t> verticesBefore = setBefore(m_vertexRemoved), facesBefore = setBefore(m_faceRemoved);
+    renumberOriginal(kept.corners, m_vertexRemoved, verticesBefore);
     // The sides the added faces covered are open among the kept faces.
     cut(twins, 3 * faces);
     for (uint32_t& twin : twins)
         if (twin != IO::kNoCornerTwin && twin >= 3 * faces)
             twin = IO::kNoCornerTwin;
     IO::FaceArrays all;
-    all.positions = merge(kept.positions, m_removed.positions, m_vertexRemoved, 1);
-    all.normals = merge(kept.normals, m_removed.normals, m_vertexRemoved, 1);
-    all.colors = merge(kept.colors, m_removed.colors, m_vertexRemoved, 1);
-    all.corners = merge(kept.corners, m_removed.corners, m_faceRemoved, 3);
-    all.uvs = merge(kept.uvs, m_removed.uvs, m_faceRemoved, 3);
-    all.textures = merge(kept.textures, m_removed.textures, m_faceRemoved, 1);
-    std::vector<uint32_t> allTwins =
-        IO::CornerTwinsWithFacesAdded(all.corners, all.vertexCount(), twins, keptIndices(m_faceRemoved));
+    all.positions = merge(kept.positions, m_removed.positions, m_vertexRemoved, verticesBefore, 1);
+    all.normals = merge(kept.normals, m_removed.normals, m_vertexRemoved, verticesBefore, 1);
+    all.colors = merge(kept.colors, m_removed.colors, m_vertexRemoved, verticesBefore, 1);
+    all.corners = merge(kept.corners, m_removed.corners, m_faceRemoved, facesBefore, 3);
+    all.uvs = merge(kept.uvs, m_removed.uvs, m_faceRemoved, facesBefore, 3);
+    all.textures = merge(kept.textures, m_removed.textures, m_faceRemoved, facesBefore, 1);
+    std::vector<uint32_t> allTwins = IO::CornerTwinsWithFacesAdded(all.corners, all.vertexCount(), twins,
+                                                                   indicesWhere(m_faceRemoved, facesBefore, false));
     std::shared_ptr<IO::ModelData> original = WithoutMesh(edited);
     if (allTwins.empty() || !IO::BuildFromFaceArraysAndTwins(all, allTwins, *original))
         return nullptr;
@@ -204,16 +207,16 @@ std::shared_ptr<IO::ModelData> FaceReplacement::reapply(const IO::ModelData& ori
     if (!vertexAttributesFit || !faceAttributesFit)
         return nullptr;
     IO::FaceArrays kept;
-    const size_t vertices = m_removed.vertexCount(), faces = m_removed.faceCount();
-    keepWhere(arrays.positions, m_vertexRemoved, vertices, 1, kept.positions);
-    keepWhere(arrays.normals, m_vertexRemoved, vertices, 1, kept.normals);
-    keepWhere(arrays.colors, m_vertexRemoved, vertices, 1, kept.colors);
-    keepWhere(arrays.corners, m_faceRemoved, faces, 3, kept.corners);
-    keepWhere(arrays.uvs, m_faceRemoved, faces, 3, kept.uvs);
-    keepWhere(arrays.textures, m_faceRemoved, faces, 1, kept.textures);
-    renumberKept(kept.corners, m_vertexRemoved);
+    const std::vector<size_t> verticesBefore = setBefore(m_vertexRemoved), facesBefore = setBefore(m_faceRemoved);
+    keepWhere(arrays.positions, m_vertexRemoved, verticesBefore, 1, kept.positions);
+    keepWhere(arrays.normals, m_vertexRemoved, verticesBefore, 1, kept.normals);
+    keepWhere(arrays.colors, m_vertexRemoved, verticesBefore, 1, kept.colors);
+    keepWhere(arrays.corners, m_faceRemoved, facesBefore, 3, kept.corners);
+    keepWhere(arrays.uvs, m_faceRemoved, facesBefore, 3, kept.uvs);
+    keepWhere(arrays.textures, m_faceRemoved, facesBefore, 1, kept.textures);
+    renumberKept(kept.corners, m_vertexRemoved, verticesBefore);
     put(m_changedAfter, m_changed, kept);
-    const std::vector<uint32_t> twins = keptTwins(IO::CornerTwinsOf(original), m_faceRemoved);
+    const std::vector<uint32_t> twins = keptTwins(IO::CornerTwinsOf(original), m_faceRemoved, facesBefore);
     const size_t keptFaceCount = kept.faceCount();
     append(kept.positions, m_added.positions);
     append(kept.normals, m_added.normals);
