@@ -1,52 +1,17 @@
 #include "FaceReplacement.h"
 
 #include "tools/edit/ElementBits.h"
+#include "tools/edit/FaceArrayParts.h"
 #include "tools/edit/FaceRemoval.h"
 
 #include <algorithm>
 
 namespace Mavix::Graphics {
 
+using namespace FaceArrayParts;
 using namespace ElementBits;
 
 namespace {
-
-template<class T>
-std::vector<T> tail(const std::vector<T>& values, size_t from)
-{
-    return from < values.size() ? std::vector<T>(values.begin() + long(from), values.end()) : std::vector<T>();
-}
-
-template<class T>
-void append(std::vector<T>& values, const std::vector<T>& more)
-{
-    values.insert(values.end(), more.begin(), more.end());
-}
-
-template<class T>
-void cut(std::vector<T>& values, size_t size)
-{
-    if (values.size() > size)
-        values.resize(size);
-}
-
-template<class T>
-uint64_t bytesOf(const std::vector<T>& values)
-{
-    return uint64_t(values.size()) * sizeof(T);
-}
-
-uint64_t bytesOf(const IO::FaceArrays& arrays)
-{
-    return bytesOf(arrays.positions) + bytesOf(arrays.normals) + bytesOf(arrays.colors) + bytesOf(arrays.corners)
-           + bytesOf(arrays.uvs) + bytesOf(arrays.textures);
-}
-
-bool sameAttributes(const IO::FaceArrays& a, const IO::FaceArrays& b)
-{
-    return a.normals.empty() == b.normals.empty() && a.colors.empty() == b.colors.empty()
-           && a.uvs.empty() == b.uvs.empty() && a.textures.empty() == b.textures.empty();
-}
 
 // Whether the kept faces of `before` open `after`, in order, with their
 // corners renumbered and their texture coordinates and textures as they were.
@@ -69,29 +34,6 @@ bool keptFacesLead(const IO::FaceArrays& before, const IO::FaceArrays& after, co
 }
 
 } // namespace
-
-void FaceReplacement::take(const IO::FaceArrays& from, const std::vector<uint32_t>& vertices, IO::FaceArrays& into)
-{
-    for (uint32_t v : vertices) {
-        into.positions.push_back(from.positions[v]);
-        if (!from.normals.empty())
-            into.normals.push_back(from.normals[v]);
-        if (!from.colors.empty())
-            into.colors.push_back(from.colors[v]);
-    }
-}
-
-void FaceReplacement::put(const IO::FaceArrays& from, const std::vector<uint32_t>& vertices, IO::FaceArrays& into)
-{
-    for (size_t i = 0; i < vertices.size(); ++i) {
-        const uint32_t v = vertices[i];
-        into.positions[v] = from.positions[i];
-        if (!from.normals.empty() && !into.normals.empty())
-            into.normals[v] = from.normals[i];
-        if (!from.colors.empty() && !into.colors.empty())
-            into.colors[v] = from.colors[i];
-    }
-}
 
 std::shared_ptr<FaceReplacement> FaceReplacement::between(const IO::FaceArrays& before, const IO::FaceArrays& after,
                                                           std::vector<bool> faceRemoved,
@@ -137,16 +79,10 @@ std::shared_ptr<FaceReplacement> FaceReplacement::between(const IO::FaceArrays& 
     kept.positions = std::move(keptPositions);
     kept.normals = std::move(keptNormals);
     kept.colors = std::move(keptColors);
-    take(kept, change->m_changed, change->m_changedBefore);
-    take(after, change->m_changed, change->m_changedAfter);
+    takeVertices(kept, change->m_changed, change->m_changedBefore);
+    takeVertices(after, change->m_changed, change->m_changedAfter);
 
-    IO::FaceArrays& added = change->m_added;
-    added.positions = tail(after.positions, keptVertices);
-    added.normals = tail(after.normals, keptVertices);
-    added.colors = tail(after.colors, keptVertices);
-    added.corners = tail(after.corners, 3 * keptFaces);
-    added.uvs = tail(after.uvs, 3 * keptFaces);
-    added.textures = tail(after.textures, keptFaces);
+    change->m_added = tailOf(after, keptVertices, keptFaces);
     return change;
 }
 
@@ -164,20 +100,12 @@ std::shared_ptr<IO::ModelData> FaceReplacement::revert(const IO::ModelData& edit
         return nullptr;
     IO::FaceArrays kept = IO::FaceArraysOf(edited);
     std::vector<uint32_t> twins = IO::CornerTwinsOf(edited);
-    cut(kept.positions, vertices);
-    cut(kept.normals, vertices);
-    cut(kept.colors, vertices);
-    cut(kept.corners, 3 * faces);
-    cut(kept.uvs, 3 * faces);
-    cut(kept.textures, faces);
-    put(m_changedBefore, m_changed, kept);
+    cutTo(kept, vertices, faces);
+    putVertices(m_changedBefore, m_changed, kept);
     const std::vector<size_t> verticesBefore = setBefore(m_vertexRemoved), facesBefore = setBefore(m_faceRemoved);
     renumberOriginal(kept.corners, m_vertexRemoved, verticesBefore);
     // The sides the added faces covered are open among the kept faces.
-    cut(twins, 3 * faces);
-    for (uint32_t& twin : twins)
-        if (twin != IO::kNoCornerTwin && twin >= 3 * faces)
-            twin = IO::kNoCornerTwin;
+    cutTwins(twins, faces);
     IO::FaceArrays all;
     all.positions = merge(kept.positions, m_removed.positions, m_vertexRemoved, verticesBefore, 1);
     all.normals = merge(kept.normals, m_removed.normals, m_vertexRemoved, verticesBefore, 1);
@@ -198,13 +126,7 @@ std::shared_ptr<IO::ModelData> FaceReplacement::reapply(const IO::ModelData& ori
     if (original.mesh.n_faces() != m_faceRemoved.size() || original.mesh.n_vertices() != m_vertexRemoved.size())
         return nullptr;
     IO::FaceArrays arrays = IO::FaceArraysOf(original);
-    const bool vertexAttributesFit =
-        m_added.vertexCount() == 0
-        || (arrays.normals.empty() == m_added.normals.empty() && arrays.colors.empty() == m_added.colors.empty());
-    const bool faceAttributesFit =
-        m_added.faceCount() == 0
-        || (arrays.uvs.empty() == m_added.uvs.empty() && arrays.textures.empty() == m_added.textures.empty());
-    if (!vertexAttributesFit || !faceAttributesFit)
+    if (!addedAttributesFit(arrays, m_added))
         return nullptr;
     IO::FaceArrays kept;
     const std::vector<size_t> verticesBefore = setBefore(m_vertexRemoved), facesBefore = setBefore(m_faceRemoved);
@@ -215,19 +137,12 @@ std::shared_ptr<IO::ModelData> FaceReplacement::reapply(const IO::ModelData& ori
     keepWhere(arrays.uvs, m_faceRemoved, facesBefore, 3, kept.uvs);
     keepWhere(arrays.textures, m_faceRemoved, facesBefore, 1, kept.textures);
     renumberKept(kept.corners, m_vertexRemoved, verticesBefore);
-    put(m_changedAfter, m_changed, kept);
+    putVertices(m_changedAfter, m_changed, kept);
     const std::vector<uint32_t> twins = keptTwins(IO::CornerTwinsOf(original), m_faceRemoved, facesBefore);
     const size_t keptFaceCount = kept.faceCount();
-    append(kept.positions, m_added.positions);
-    append(kept.normals, m_added.normals);
-    append(kept.colors, m_added.colors);
-    append(kept.corners, m_added.corners);
-    append(kept.uvs, m_added.uvs);
-    append(kept.textures, m_added.textures);
-    std::vector<uint32_t> keptFace(keptFaceCount);
-    for (size_t f = 0; f < keptFaceCount; ++f)
-        keptFace[f] = uint32_t(f);
-    std::vector<uint32_t> allTwins = IO::CornerTwinsWithFacesAdded(kept.corners, kept.vertexCount(), twins, keptFace);
+    appendAll(kept, m_added);
+    std::vector<uint32_t> allTwins =
+        IO::CornerTwinsWithFacesAdded(kept.corners, kept.vertexCount(), twins, firstFaces(keptFaceCount));
     std::shared_ptr<IO::ModelData> edited = WithoutMesh(original);
     if (allTwins.empty() || !IO::BuildFromFaceArraysAndTwins(kept, allTwins, *edited))
         return nullptr;
