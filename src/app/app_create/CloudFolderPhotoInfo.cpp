@@ -65,6 +65,38 @@ void CloudFolderPhotoInfo::AddPhotoInfo(const SCloudFile& folder, const SCloudFi
     AddPhotoInfo(folder, photo, PhotoInfo(selected, status));
 }
 
+template<typename Change>
+bool CloudFolderPhotoInfo::ChangePhoto(const char* operation, const SCloudFile& folder, const SCloudFile& photo,
+                                       Change change)
+{
+    TraceBefore(operation);
+    {
+        QWriteLocker locker(&m_lock);
+        const auto found = m_folders.find(folder);
+        if (found == m_folders.end())
+            return false;
+        const auto entry = found->find(photo);
+        if (entry == found->end())
+            return false;
+        change(*entry);
+    }
+    TraceAfter(operation);
+    return true;
+}
+
+bool CloudFolderPhotoInfo::FindPhoto(const SCloudFile& folder, const SCloudFile& photo, PhotoInfo& info) const
+{
+    QReadLocker locker(&m_lock);
+    const auto found = m_folders.constFind(folder);
+    if (found == m_folders.constEnd())
+        return false;
+    const auto entry = found->constFind(photo);
+    if (entry == found->constEnd())
+        return false;
+    info = *entry;
+    return true;
+}
+
 bool CloudFolderPhotoInfo::SetPhotosSelection(const SCloudFile& folder, bool selected)
 {
     TraceBefore("SetPhotosSelection");
@@ -82,49 +114,21 @@ bool CloudFolderPhotoInfo::SetPhotosSelection(const SCloudFile& folder, bool sel
 
 bool CloudFolderPhotoInfo::SetPhotoSelection(const SCloudFile& folder, const SCloudFile& photo, bool selected)
 {
-    TraceBefore("SetPhotoSelection");
-    {
-        QWriteLocker locker(&m_lock);
-        const auto found = m_folders.find(folder);
-        if (found == m_folders.end())
-            return false;
-        const auto entry = found->find(photo);
-        if (entry == found->end())
-            return false;
-        entry->selected = selected;
-    }
-    TraceAfter("SetPhotoSelection");
-    return true;
+    return ChangePhoto("SetPhotoSelection", folder, photo, [selected](PhotoInfo& info) { info.selected = selected; });
 }
 
 bool CloudFolderPhotoInfo::GetPhotoSelection(const SCloudFile& folder, const SCloudFile& photo, bool& selected) const
 {
-    QReadLocker locker(&m_lock);
-    const auto found = m_folders.constFind(folder);
-    if (found == m_folders.constEnd())
+    PhotoInfo info;
+    if (!FindPhoto(folder, photo, info))
         return false;
-    const auto entry = found->constFind(photo);
-    if (entry == found->constEnd())
-        return false;
-    selected = entry->selected;
+    selected = info.selected;
     return true;
 }
 
 bool CloudFolderPhotoInfo::SetPhotoStatus(const SCloudFile& folder, const SCloudFile& photo, int status)
 {
-    TraceBefore("SetPhotoStatus");
-    {
-        QWriteLocker locker(&m_lock);
-        const auto found = m_folders.find(folder);
-        if (found == m_folders.end())
-            return false;
-        const auto entry = found->find(photo);
-        if (entry == found->end())
-            return false;
-        entry->status = status;
-    }
-    TraceAfter("SetPhotoStatus");
-    return true;
+    return ChangePhoto("SetPhotoStatus", folder, photo, [status](PhotoInfo& info) { info.status = status; });
 }
 
 bool CloudFolderPhotoInfo::SetPhotoStatus(const SCloudFile& folder, const QString& localFilePath,
@@ -154,14 +158,10 @@ bool CloudFolderPhotoInfo::SetPhotoStatus(const SCloudFile& folder, const QStrin
 
 bool CloudFolderPhotoInfo::GetPhotoStatus(const SCloudFile& folder, const SCloudFile& photo, int& status) const
 {
-    QReadLocker locker(&m_lock);
-    const auto found = m_folders.constFind(folder);
-    if (found == m_folders.constEnd())
+    PhotoInfo info;
+    if (!FindPhoto(folder, photo, info))
         return false;
-    const auto entry = found->constFind(photo);
-    if (entry == found->constEnd())
-        return false;
-    status = entry->status;
+    status = info.status;
     return true;
 }
 

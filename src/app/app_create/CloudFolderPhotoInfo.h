@@ -95,6 +95,11 @@ KVL_APP_CREATE_EXPORT Q_DECLARE_LOGGING_CATEGORY(kvlCreatePhotoInfo)
         static void TraceAfter(const char* operation);
         template<typename Keep>
         PhotoMap Filtered(const SCloudFile& folder, Keep keep) const;
+        // Applies `change` to the record of `photo` in `folder` under the lock,
+        // traced as `operation`; false when there is no such record.
+        template<typename Change>
+        bool ChangePhoto(const char* operation, const SCloudFile& folder, const SCloudFile& photo, Change change);
+        bool FindPhoto(const SCloudFile& folder, const SCloudFile& photo, PhotoInfo& info) const;
 
         QMap<SCloudFile, PhotoMap> m_folders;
         mutable QReadWriteLock m_lock;
