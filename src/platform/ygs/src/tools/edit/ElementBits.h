@@ -94,6 +94,41 @@ std::vector<T> merge(const std::vector<T>& kept, const std::vector<T>& removed, 
     return all;
 }
 
+// The kept vertices and faces of `arrays` into `kept`, and the removed ones
+// into `removed` when given.
+inline void keepAllWhere(const IO::FaceArrays& arrays, const std::vector<bool>& vertexRemoved,
+                         const std::vector<size_t>& verticesBefore, const std::vector<bool>& faceRemoved,
+                         const std::vector<size_t>& facesBefore, IO::FaceArrays& kept,
+                         IO::FaceArrays* removed = nullptr)
+{
+    keepWhere(arrays.positions, vertexRemoved, verticesBefore, 1, kept.positions,
+              removed != nullptr ? &removed->positions : nullptr);
+    keepWhere(arrays.normals, vertexRemoved, verticesBefore, 1, kept.normals,
+              removed != nullptr ? &removed->normals : nullptr);
+    keepWhere(arrays.colors, vertexRemoved, verticesBefore, 1, kept.colors,
+              removed != nullptr ? &removed->colors : nullptr);
+    keepWhere(arrays.corners, faceRemoved, facesBefore, 3, kept.corners,
+              removed != nullptr ? &removed->corners : nullptr);
+    keepWhere(arrays.uvs, faceRemoved, facesBefore, 3, kept.uvs, removed != nullptr ? &removed->uvs : nullptr);
+    keepWhere(arrays.textures, faceRemoved, facesBefore, 1, kept.textures,
+              removed != nullptr ? &removed->textures : nullptr);
+}
+
+// The reverse: kept and removed vertices and faces in the original order.
+inline IO::FaceArrays mergeAll(const IO::FaceArrays& kept, const IO::FaceArrays& removed,
+                               const std::vector<bool>& vertexRemoved, const std::vector<size_t>& verticesBefore,
+                               const std::vector<bool>& faceRemoved, const std::vector<size_t>& facesBefore)
+{
+    IO::FaceArrays all;
+    all.positions = merge(kept.positions, removed.positions, vertexRemoved, verticesBefore, 1);
+    all.normals = merge(kept.normals, removed.normals, vertexRemoved, verticesBefore, 1);
+    all.colors = merge(kept.colors, removed.colors, vertexRemoved, verticesBefore, 1);
+    all.corners = merge(kept.corners, removed.corners, faceRemoved, facesBefore, 3);
+    all.uvs = merge(kept.uvs, removed.uvs, faceRemoved, facesBefore, 3);
+    all.textures = merge(kept.textures, removed.textures, faceRemoved, facesBefore, 1);
+    return all;
+}
+
 // The indices of the elements whose bit is `wanted`, in order.
 inline std::vector<uint32_t> indicesWhere(const std::vector<bool>& bits, const std::vector<size_t>& setBefore,
                                           bool wanted)

@@ -193,12 +193,7 @@ std::shared_ptr<FaceRemoval> FaceRemoval::remove(const IO::ModelData& original, 
     IO::FaceArrays& gone = removal->m_removed;
     const std::vector<bool>& vertexGone = removal->m_vertexRemoved;
     const std::vector<size_t> verticesBefore = setBefore(vertexGone), facesBefore = setBefore(faceGone);
-    keepWhere(arrays.positions, vertexGone, verticesBefore, 1, kept.positions, &gone.positions);
-    keepWhere(arrays.normals, vertexGone, verticesBefore, 1, kept.normals, &gone.normals);
-    keepWhere(arrays.colors, vertexGone, verticesBefore, 1, kept.colors, &gone.colors);
-    keepWhere(arrays.corners, faceGone, facesBefore, 3, kept.corners, &gone.corners);
-    keepWhere(arrays.uvs, faceGone, facesBefore, 3, kept.uvs, &gone.uvs);
-    keepWhere(arrays.textures, faceGone, facesBefore, 1, kept.textures, &gone.textures);
+    keepAllWhere(arrays, vertexGone, verticesBefore, faceGone, facesBefore, kept, &gone);
     renumberKept(kept.corners, vertexGone, verticesBefore);
     const std::vector<uint32_t> originalTwins = IO::CornerTwinsOf(original);
     removal->m_twinHints = twinHints(originalTwins, faceGone, facesBefore);
@@ -235,13 +230,7 @@ std::shared_ptr<IO::ModelData> FaceRemoval::revert(const IO::ModelData& edited) 
     IO::FaceArrays kept = IO::FaceArraysOf(edited);
     const std::vector<size_t> verticesBefore = setBefore(m_vertexRemoved), facesBefore = setBefore(m_faceRemoved);
     renumberOriginal(kept.corners, m_vertexRemoved, verticesBefore);
-    IO::FaceArrays all;
-    all.positions = merge(kept.positions, m_removed.positions, m_vertexRemoved, verticesBefore, 1);
-    all.normals = merge(kept.normals, m_removed.normals, m_vertexRemoved, verticesBefore, 1);
-    all.colors = merge(kept.colors, m_removed.colors, m_vertexRemoved, verticesBefore, 1);
-    all.corners = merge(kept.corners, m_removed.corners, m_faceRemoved, facesBefore, 3);
-    all.uvs = merge(kept.uvs, m_removed.uvs, m_faceRemoved, facesBefore, 3);
-    all.textures = merge(kept.textures, m_removed.textures, m_faceRemoved, facesBefore, 1);
+    IO::FaceArrays all = mergeAll(kept, m_removed, m_vertexRemoved, verticesBefore, m_faceRemoved, facesBefore);
     std::vector<uint32_t> twins = restoredTwins(all.corners, edited.mesh, facesBefore);
     if (twins.empty())
         return nullptr;
@@ -346,12 +335,7 @@ std::shared_ptr<IO::ModelData> FaceRemoval::reapply(const IO::ModelData& origina
     IO::FaceArrays arrays = IO::FaceArraysOf(original);
     IO::FaceArrays kept;
     const std::vector<size_t> verticesBefore = setBefore(m_vertexRemoved), facesBefore = setBefore(m_faceRemoved);
-    keepWhere(arrays.positions, m_vertexRemoved, verticesBefore, 1, kept.positions);
-    keepWhere(arrays.normals, m_vertexRemoved, verticesBefore, 1, kept.normals);
-    keepWhere(arrays.colors, m_vertexRemoved, verticesBefore, 1, kept.colors);
-    keepWhere(arrays.corners, m_faceRemoved, facesBefore, 3, kept.corners);
-    keepWhere(arrays.uvs, m_faceRemoved, facesBefore, 3, kept.uvs);
-    keepWhere(arrays.textures, m_faceRemoved, facesBefore, 1, kept.textures);
+    keepAllWhere(arrays, m_vertexRemoved, verticesBefore, m_faceRemoved, facesBefore, kept);
     renumberKept(kept.corners, m_vertexRemoved, verticesBefore);
     std::vector<uint32_t> twins = keptTwins(IO::CornerTwinsOf(original), m_faceRemoved, facesBefore);
     std::shared_ptr<IO::ModelData> edited = WithoutMesh(original);

@@ -106,13 +106,7 @@ std::shared_ptr<IO::ModelData> FaceReplacement::revert(const IO::ModelData& edit
     renumberOriginal(kept.corners, m_vertexRemoved, verticesBefore);
     // The sides the added faces covered are open among the kept faces.
     cutTwins(twins, faces);
-    IO::FaceArrays all;
-    all.positions = merge(kept.positions, m_removed.positions, m_vertexRemoved, verticesBefore, 1);
-    all.normals = merge(kept.normals, m_removed.normals, m_vertexRemoved, verticesBefore, 1);
-    all.colors = merge(kept.colors, m_removed.colors, m_vertexRemoved, verticesBefore, 1);
-    all.corners = merge(kept.corners, m_removed.corners, m_faceRemoved, facesBefore, 3);
-    all.uvs = merge(kept.uvs, m_removed.uvs, m_faceRemoved, facesBefore, 3);
-    all.textures = merge(kept.textures, m_removed.textures, m_faceRemoved, facesBefore, 1);
+    IO::FaceArrays all = mergeAll(kept, m_removed, m_vertexRemoved, verticesBefore, m_faceRemoved, facesBefore);
     std::vector<uint32_t> allTwins = IO::CornerTwinsWithFacesAdded(all.corners, all.vertexCount(), twins,
                                                                    indicesWhere(m_faceRemoved, facesBefore, false));
     std::shared_ptr<IO::ModelData> original = WithoutMesh(edited);
@@ -130,12 +124,7 @@ std::shared_ptr<IO::ModelData> FaceReplacement::reapply(const IO::ModelData& ori
         return nullptr;
     IO::FaceArrays kept;
     const std::vector<size_t> verticesBefore = setBefore(m_vertexRemoved), facesBefore = setBefore(m_faceRemoved);
-    keepWhere(arrays.positions, m_vertexRemoved, verticesBefore, 1, kept.positions);
-    keepWhere(arrays.normals, m_vertexRemoved, verticesBefore, 1, kept.normals);
-    keepWhere(arrays.colors, m_vertexRemoved, verticesBefore, 1, kept.colors);
-    keepWhere(arrays.corners, m_faceRemoved, facesBefore, 3, kept.corners);
-    keepWhere(arrays.uvs, m_faceRemoved, facesBefore, 3, kept.uvs);
-    keepWhere(arrays.textures, m_faceRemoved, facesBefore, 1, kept.textures);
+    keepAllWhere(arrays, m_vertexRemoved, verticesBefore, m_faceRemoved, facesBefore, kept);
     renumberKept(kept.corners, m_vertexRemoved, verticesBefore);
     putVertices(m_changedAfter, m_changed, kept);
     const std::vector<uint32_t> twins = keptTwins(IO::CornerTwinsOf(original), m_faceRemoved, facesBefore);
