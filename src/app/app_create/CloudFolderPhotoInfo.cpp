@@ -66,6 +66,22 @@ void CloudFolderPhotoInfo::AddPhotoInfo(const SCloudFile& folder, const SCloudFi
 }
 
 template<typename Change>
+bool CloudFolderPhotoInfo::ChangeFolder(const char* operation, const SCloudFile& folder, Change change)
+{
+    TraceBefore(operation);
+    bool changed = false;
+    {
+        QWriteLocker locker(&m_lock);
+        const auto found = m_folders.find(folder);
+        if (found == m_folders.end())
+            return false;
+        changed = change(*found);
+    }
+    TraceAfter(operation);
+    return changed;
+}
+
+template<typename Change>
 bool CloudFolderPhotoInfo::ChangePhoto(const char* operation, const SCloudFile& folder, const SCloudFile& photo,
                                        Change change)
 {
@@ -99,17 +115,11 @@ bool CloudFolderPhotoInfo::FindPhoto(const SCloudFile& folder, const SCloudFile&
 
 bool CloudFolderPhotoInfo::SetPhotosSelection(const SCloudFile& folder, bool selected)
 {
-    TraceBefore("SetPhotosSelection");
-    {
-        QWriteLocker locker(&m_lock);
-        const auto found = m_folders.find(folder);
-        if (found == m_folders.end())
-            return false;
-        for (PhotoInfo& info : *found)
+    return ChangeFolder("SetPhotosSelection", folder, [selected](PhotoMap& photos) {
+        for (PhotoInfo& info : photos)
             info.selected = selected;
-    }
-    TraceAfter("SetPhotosSelection");
-    return true;
+        return true;
+    });
 }
 
 bool CloudFolderPhotoInfo::SetPhotoSelection(const SCloudFile& folder, const SCloudFile& photo, bool selected)
@@ -196,41 +206,29 @@ bool CloudFolderPhotoInfo::RemovePhoto(const SCloudFile& folder, const SCloudFil
 
 bool CloudFolderPhotoInfo::RemovePhotos(const SCloudFile& folder, const QList<SCloudFile>& photos)
 {
-    TraceBefore("RemovePhotos");
-    bool all = true;
-    {
-        QWriteLocker locker(&m_lock);
-        const auto found = m_folders.find(folder);
-        if (found == m_folders.end())
-            return false;
+    return ChangeFolder("RemovePhotos", folder, [&photos](PhotoMap& map) {
+        bool all = true;
         for (const SCloudFile& photo : photos)
-            all = found->remove(photo) > 0 && all;
-    }
-    TraceAfter("RemovePhotos");
-    return all;
+            all = map.remove(photo) > 0 && all;
+        return all;
+    });
 }
 
 bool CloudFolderPhotoInfo::RemovePhotos(const SCloudFile& folder, const QStringList& names)
 {
-    TraceBefore("RemovePhotos");
-    bool all = true;
-    {
-        QWriteLocker locker(&m_lock);
-        const auto found = m_folders.find(folder);
-        if (found == m_folders.end())
-            return false;
+    return ChangeFolder("RemovePhotos", folder, [&names](PhotoMap& map) {
+        bool all = true;
         for (const QString& name : names) {
-            auto entry = found->begin();
-            while (entry != found->end() && entry.key().name != name)
+            auto entry = map.begin();
+            while (entry != map.end() && entry.key().name != name)
                 ++entry;
-            if (entry == found->end())
+            if (entry == map.end())
                 all = false;
             else
-                found->erase(entry);
+                map.erase(entry);
         }
-    }
-    TraceAfter("RemovePhotos");
-    return all;
+        return all;
+    });
 }
 
 void CloudFolderPhotoInfo::Clear()
