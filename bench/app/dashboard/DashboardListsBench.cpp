@@ -255,6 +255,17 @@ public:
         m_view = 0;
         m_value = 0;
     }
+    // One frame, from the start again after the last, timed in milliseconds.
+    double TimedFrame()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        if (!Frame()) {
+            Restart();
+            (void)Frame();
+        }
+        return timer.nsecsElapsed() / 1e6;
+    }
 
 private:
     QList<QListView*> m_views;
@@ -322,13 +333,7 @@ void ScrollingFrame(benchmark::State& state)
     double total = 0;
     int frames = 0;
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        if (!scroller.Frame()) {
-            scroller.Restart();
-            (void)scroller.Frame();
-        }
-        const double ms = timer.nsecsElapsed() / 1e6;
+        const double ms = scroller.TimedFrame();
         state.SetIterationTime(ms / 1e3);
         worst = std::max(worst, ms);
         total += ms;
@@ -384,13 +389,7 @@ void PlainRowsScrollingFrame(benchmark::State& state)
     Scroller scroller(page.views);
     double worst = 0;
     for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        if (!scroller.Frame()) {
-            scroller.Restart();
-            (void)scroller.Frame();
-        }
-        const double ms = timer.nsecsElapsed() / 1e6;
+        const double ms = scroller.TimedFrame();
         state.SetIterationTime(ms / 1e3);
         worst = std::max(worst, ms);
     }

@@ -65,24 +65,27 @@ void CloudFolderPhotoInfo::AddPhotoInfo(const SCloudFile& folder, const SCloudFi
     AddPhotoInfo(folder, photo, PhotoInfo(selected, status));
 }
 
-bool CloudFolderPhotoInfo::SetPhotosSelection(const SCloudFile& folder, bool selected)
+template<typename Change>
+bool CloudFolderPhotoInfo::ChangeFolder(const char* operation, const SCloudFile& folder, Change change)
 {
-    TraceBefore("SetPhotosSelection");
+    TraceBefore(operation);
+    bool changed = false;
     {
         QWriteLocker locker(&m_lock);
         const auto found = m_folders.find(folder);
         if (found == m_folders.end())
             return false;
-        for (PhotoInfo& info : *found)
-            info.selected = selected;
+        changed = change(*found);
     }
-    TraceAfter("SetPhotosSelection");
-    return true;
+    TraceAfter(operation);
+    return changed;
 }
 
-bool CloudFolderPhotoInfo::SetPhotoSelection(const SCloudFile& folder, const SCloudFile& photo, bool selected)
+template<typename Change>
+bool CloudFolderPhotoInfo::ChangePhoto(const char* operation, const SCloudFile& folder, const SCloudFile& photo,
+                                       Change change)
 {
-    TraceBefore("SetPhotoSelection");
+    TraceBefore(operation);
     {
         QWriteLocker locker(&m_lock);
         const auto found = m_folders.find(folder);
@@ -91,13 +94,13 @@ bool CloudFolderPhotoInfo::SetPhotoSelection(const SCloudFile& folder, const SCl
         const auto entry = found->find(photo);
         if (entry == found->end())
             return false;
-        entry->selected = selected;
+        change(*entry);
     }
-    TraceAfter("SetPhotoSelection");
+    TraceAfter(operation);
     return true;
 }
 
-bool CloudFolderPhotoInfo::GetPhotoSelection(const SCloudFile& folder, const SCloudFile& photo, bool& selected) const
+bool CloudFolderPhotoInfo::FindPhoto(const SCloudFile& folder, const SCloudFile& photo, PhotoInfo& info) const
 {
     QReadLocker locker(&m_lock);
     const auto found = m_folders.constFind(folder);
@@ -106,25 +109,36 @@ bool CloudFolderPhotoInfo::GetPhotoSelection(const SCloudFile& folder, const SCl
     const auto entry = found->constFind(photo);
     if (entry == found->constEnd())
         return false;
-    selected = entry->selected;
+    info = *entry;
+    return true;
+}
+
+bool CloudFolderPhotoInfo::SetPhotosSelection(const SCloudFile& folder, bool selected)
+{
+    return ChangeFolder("SetPhotosSelection", folder, [selected](PhotoMap& photos) {
+        for (PhotoInfo& info : photos)
+            info.selected = selected;
+        return true;
+    });
+}
+
+bool CloudFolderPhotoInfo::SetPhotoSelection(const SCloudFile& folder, const SCloudFile& photo, bool selected)
+{
+    return ChangePhoto("SetPhotoSelection", folder, photo, [selected](PhotoInfo& info) { info.selected = selected; });
+}
+
+bool CloudFolderPhotoInfo::GetPhotoSelection(const SCloudFile& folder, const SCloudFile& photo, bool& selected) const
+{
+    PhotoInfo info;
+    if (!FindPhoto(folder, photo, info))
+        return false;
+    selected = info.selected;
     return true;
 }
 
 bool CloudFolderPhotoInfo::SetPhotoStatus(const SCloudFile& folder, const SCloudFile& photo, int status)
 {
-    TraceBefore("SetPhotoStatus");
-    {
-        QWriteLocker locker(&m_lock);
-        const auto found = m_folders.find(folder);
-        if (found == m_folders.end())
-            return false;
-        const auto entry = found->find(photo);
-        if (entry == found->end())
-            return false;
-        entry->status = status;
-    }
-    TraceAfter("SetPhotoStatus");
-    return true;
+    return ChangePhoto("SetPhotoStatus", folder, photo, [status](PhotoInfo& info) { info.status = status; });
 }
 
 bool CloudFolderPhotoInfo::SetPhotoStatus(const SCloudFile& folder, const QString& localFilePath,
@@ -154,14 +168,10 @@ bool CloudFolderPhotoInfo::SetPhotoStatus(const SCloudFile& folder, const QStrin
 
 bool CloudFolderPhotoInfo::GetPhotoStatus(const SCloudFile& folder, const SCloudFile& photo, int& status) const
 {
-    QReadLocker locker(&m_lock);
-    const auto found = m_folders.constFind(folder);
-    if (found == m_folders.constEnd())
+    PhotoInfo info;
+    if (!FindPhoto(folder, photo, info))
         return false;
-    const auto entry = found->constFind(photo);
-    if (entry == found->constEnd())
-        return false;
-    status = entry->status;
+    status = info.status;
     return true;
 }
 
@@ -196,41 +206,29 @@ bool CloudFolderPhotoInfo::RemovePhoto(const SCloudFile& folder, const SCloudFil
 
 bool CloudFolderPhotoInfo::RemovePhotos(const SCloudFile& folder, const QList<SCloudFile>& photos)
 {
-    TraceBefore("RemovePhotos");
-    bool all = true;
-    {
-        QWriteLocker locker(&m_lock);
-        const auto found = m_folders.find(folder);
-        if (found == m_folders.end())
-            return false;
+    return ChangeFolder("RemovePhotos", folder, [&photos](PhotoMap& map) {
+        bool all = true;
         for (const SCloudFile& photo : photos)
-            all = found->remove(photo) > 0 && all;
-    }
-    TraceAfter("RemovePhotos");
-    return all;
+            all = map.remove(photo) > 0 && all;
+        return all;
+    });
 }
 
 bool CloudFolderPhotoInfo::RemovePhotos(const SCloudFile& folder, const QStringList& names)
 {
-    TraceBefore("RemovePhotos");
-    bool all = true;
-    {
-        QWriteLocker locker(&m_lock);
-        const auto found = m_folders.find(folder);
-        if (found == m_folders.end())
-            return false;
+    return ChangeFolder("RemovePhotos", folder, [&names](PhotoMap& map) {
+        bool all = true;
         for (const QString& name : names) {
-            auto entry = found->begin();
-            while (entry != found->end() && entry.key().name != name)
+            auto entry = map.begin();
+            while (entry != map.end() && entry.key().name != name)
                 ++entry;
-            if (entry == found->end())
+            if (entry == map.end())
                 all = false;
             else
-                found->erase(entry);
+                map.erase(entry);
         }
-    }
-    TraceAfter("RemovePhotos");
-    return all;
+        return all;
+    });
 }
 
 void CloudFolderPhotoInfo::Clear()

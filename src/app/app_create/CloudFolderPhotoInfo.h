@@ -95,6 +95,15 @@ KVL_APP_CREATE_EXPORT Q_DECLARE_LOGGING_CATEGORY(kvlCreatePhotoInfo)
         static void TraceAfter(const char* operation);
         template<typename Keep>
         PhotoMap Filtered(const SCloudFile& folder, Keep keep) const;
+        // Applies `change` to the records of `folder` under the lock, traced as
+        // `operation`; its answer, or false when there is no such folder.
+        template<typename Change>
+        bool ChangeFolder(const char* operation, const SCloudFile& folder, Change change);
+        // Applies `change` to the record of `photo` in `folder` under the lock,
+        // traced as `operation`; false when there is no such record.
+        template<typename Change>
+        bool ChangePhoto(const char* operation, const SCloudFile& folder, const SCloudFile& photo, Change change);
+        bool FindPhoto(const SCloudFile& folder, const SCloudFile& photo, PhotoInfo& info) const;
 
         QMap<SCloudFile, PhotoMap> m_folders;
         mutable QReadWriteLock m_lock;

@@ -520,13 +520,9 @@ bool MainState::SubmitToCloud(EMeshQuality quality, bool smartCrop, bool smartTe
 
     QSharedPointer<Kvl::Services::UploadTask> upload;
     if (!paths.isEmpty()) {
-        upload = controller->CreationJobs().NewUploadTask(scene, error);
+        upload = NewFolderUpload(controller, scene, paths, error);
         if (!upload)
             return Fail(title, error);
-        upload->AddSourceUrls(paths);
-        upload->SetSourceSceneData(scene);
-        upload->SetDestinationFolderUrl(QUrl(m_currentFolder.name));
-        upload->SetRenameExistingDestinationFolder(false);
     }
     const QSharedPointer<MeshCreationTask> mesh = controller->CreateMeshTask(scene, error);
     if (!mesh)
@@ -778,17 +774,27 @@ bool MainState::UploadPhotos()
     scene->SetTaskIndependentId(QUuid::createUuid().toString());
     for (const QString& path : paths)
         scene->AddUploadFile(path, QString(), false, false);
-    const QSharedPointer<Kvl::Services::UploadTask> upload = controller->CreationJobs().NewUploadTask(scene, error);
+    const QSharedPointer<Kvl::Services::UploadTask> upload = NewFolderUpload(controller, scene, paths, error);
     if (!upload)
         return Fail(title, error);
-    upload->AddSourceUrls(paths);
-    upload->SetSourceSceneData(scene);
-    upload->SetDestinationFolderUrl(QUrl(m_currentFolder.name));
-    upload->SetRenameExistingDestinationFolder(false);
     auto group = QSharedPointer<Kvl::Services::SequentialTaskGroup>::create();
     group->AddTask(upload);
     m_uploads.Follow(upload, m_currentFolder, manager, [manager, group]() { return manager->RunTaskGroup(group); });
     return true;
+}
+
+QSharedPointer<Kvl::Services::UploadTask>
+MainState::NewFolderUpload(CreateViewController* controller, const std::shared_ptr<Kvl::Data::ISceneData>& scene,
+                           const QStringList& paths, QString& error)
+{
+    QSharedPointer<Kvl::Services::UploadTask> upload = controller->CreationJobs().NewUploadTask(scene, error);
+    if (!upload)
+        return upload;
+    upload->AddSourceUrls(paths);
+    upload->SetSourceSceneData(scene);
+    upload->SetDestinationFolderUrl(QUrl(m_currentFolder.name));
+    upload->SetRenameExistingDestinationFolder(false);
+    return upload;
 }
 
 } // namespace Kvl::AppCreate

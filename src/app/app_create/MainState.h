@@ -180,6 +180,11 @@ private:
     bool SubmitToCloud(EMeshQuality quality, bool smartCrop, bool smartTexture);
     bool HandOverToLocal(EMeshQuality quality, bool smartCrop, bool smartTexture);
     std::shared_ptr<Kvl::Data::ISceneData> BuildSceneData(const QStringList& paths, QString& error) const;
+    // An upload of `paths` with `scene` into the current folder, which keeps
+    // its name there; null with `error` set when the jobs make none.
+    QSharedPointer<Kvl::Services::UploadTask> NewFolderUpload(CreateViewController* controller,
+                                                              const std::shared_ptr<Kvl::Data::ISceneData>& scene,
+                                                              const QStringList& paths, QString& error);
     // The selected photos of the folder still to upload, and those it holds.
     QStringList PhotosToUpload() const;
     QList<Kvl::Services::SCloudFile> SelectedCloudPhotos() const;

@@ -72,6 +72,32 @@ TEST(CloudFolderPhotoInfoTest, QueriesFilterAndLeaveOutArgumentsAloneWhenAbsent)
     EXPECT_EQ(status, 42);
 }
 
+TEST(CloudFolderPhotoInfoTest, ChangesNeedTheFolderAndPhotoAndSayWhetherAllWereThere)
+{
+    CloudFolderPhotoInfo info;
+    info.AddBatchPhotoInfo(kFolder, {{"a.jpg", "1"}, {"b.jpg", "2"}, {"c.jpg", "3"}}, PhotoInfo::kLocal);
+    EXPECT_FALSE(info.SetPhotosSelection({"nowhere", ""}, false));
+    EXPECT_FALSE(info.SetPhotoSelection(kFolder, {"missing.jpg", ""}, false));
+    EXPECT_FALSE(info.SetPhotoStatus({"nowhere", ""}, {"a.jpg", ""}, PhotoInfo::kInCloud));
+    EXPECT_FALSE(info.RemovePhotos({"nowhere", ""}, QList<SCloudFile>{{"a.jpg", ""}}));
+    EXPECT_FALSE(info.HasCloudFolder({"nowhere", ""})) << "a change makes no folder";
+
+    ASSERT_TRUE(info.SetPhotosSelection(kFolder, false));
+    EXPECT_TRUE(info.SelectedPhotosInFolder(kFolder).isEmpty());
+    ASSERT_TRUE(info.SetPhotoStatus(kFolder, {"B.JPG", ""}, PhotoInfo::kInCloud));
+    int status = -1;
+    ASSERT_TRUE(info.GetPhotoStatus(kFolder, {"b.jpg", ""}, status));
+    EXPECT_EQ(status, PhotoInfo::kInCloud);
+
+    EXPECT_FALSE(info.RemovePhotos(kFolder, QList<SCloudFile>{{"a.jpg", ""}, {"missing.jpg", ""}}))
+        << "false when one was not there";
+    EXPECT_EQ(info.PhotosInFolder(kFolder, PhotoInfo::kAnyStatus).keys(),
+              (QList<SCloudFile>{{"b.jpg", "2"}, {"c.jpg", "3"}}))
+        << "the ones there are removed all the same";
+    EXPECT_TRUE(info.RemovePhotos(kFolder, QList<SCloudFile>{{"b.jpg", ""}, {"C.jpg", ""}}));
+    EXPECT_TRUE(info.PhotosInFolder(kFolder, PhotoInfo::kAnyStatus).isEmpty());
+}
+
 TEST(CloudFolderPhotoInfoTest, AnUploadReKeysTheLocalPhotoAndKeepsItsSelection)
 {
     CloudFolderPhotoInfo info;

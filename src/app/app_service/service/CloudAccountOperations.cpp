@@ -252,6 +252,22 @@ private:
     long long m_handle;
 };
 
+// The request for the deleted folders at `foldersUrl`, the trash's content.
+bool TrashListRequest(const QString& foldersUrl, QNetworkRequest& request)
+{
+    return NetworkHelper::InitializeHttpRequest(request, Ostrel::WebServices::HttpGet, foldersUrl,
+                                                {QStringLiteral("filter=x-ujx-state=%27Deleted%27")}, QString());
+}
+
+// The request that empties the trash of the folders at `foldersUrl`.
+bool EmptyTrashRequest(const QString& foldersUrl, QNetworkRequest& request)
+{
+    if (!NetworkHelper::InitializeHttpRequest(request, Ostrel::WebServices::HttpDelete, foldersUrl, {}, QString()))
+        return false;
+    request.setRawHeader("x-ujx-deletemode", "empty");
+    return true;
+}
+
 } // namespace
 
 bool CloudPlatformSession::GetTrashContentCount(qint64& count)
@@ -261,8 +277,7 @@ bool CloudPlatformSession::GetTrashContentCount(qint64& count)
     const QString url =
         QString::fromLatin1(kFoldersUrl).arg(GetStorageServerAddr(), GetStorageApiVersion(), GetUserId());
     QNetworkRequest request;
-    if (!NetworkHelper::InitializeHttpRequest(request, Ostrel::WebServices::HttpGet, url,
-                                              {QStringLiteral("filter=x-ujx-state=%27Deleted%27")}, QString()))
+    if (!TrashListRequest(url, request))
         return false;
     return ReadTrashCount(WaitForBody(d->networkAccessManager->get(request)), count);
 }
@@ -274,9 +289,8 @@ bool CloudPlatformSession::EmptyTrash()
     const QString url =
         QString::fromLatin1(kFoldersUrl).arg(GetStorageServerAddr(), GetStorageApiVersion(), GetUserId());
     QNetworkRequest request;
-    if (!NetworkHelper::InitializeHttpRequest(request, Ostrel::WebServices::HttpDelete, url, {}, QString()))
+    if (!EmptyTrashRequest(url, request))
         return false;
-    request.setRawHeader("x-ujx-deletemode", "empty");
     return WaitForBody(d->networkAccessManager->deleteResource(request)).has_value();
 }
 
@@ -298,8 +312,7 @@ bool CloudPlatformSession::AskTrashContentCount(QObject* context, TrashCountAnsw
     const QString url =
         QString::fromLatin1(kFoldersUrl).arg(GetStorageServerAddr(), GetStorageApiVersion(), GetUserId());
     QNetworkRequest request;
-    if (!NetworkHelper::InitializeHttpRequest(request, Ostrel::WebServices::HttpGet, url,
-                                              {QStringLiteral("filter=x-ujx-state=%27Deleted%27")}, QString()))
+    if (!TrashListRequest(url, request))
         return false;
     request.setTransferTimeout(kAnswerTimeoutMs);
     AnswerWithBody(d->networkAccessManager->get(request), context, nullptr,
@@ -318,9 +331,8 @@ bool CloudPlatformSession::AskEmptyTrash(QObject* context, EmptyTrashAnswer answ
     const QString url =
         QString::fromLatin1(kFoldersUrl).arg(GetStorageServerAddr(), GetStorageApiVersion(), GetUserId());
     QNetworkRequest request;
-    if (!NetworkHelper::InitializeHttpRequest(request, Ostrel::WebServices::HttpDelete, url, {}, QString()))
+    if (!EmptyTrashRequest(url, request))
         return false;
-    request.setRawHeader("x-ujx-deletemode", "empty");
     request.setTransferTimeout(kAnswerTimeoutMs);
     AnswerWithBody(d->networkAccessManager->deleteResource(request), context, nullptr,
                    [answer](const std::optional<QByteArray>& body, const QByteArray&) { answer(body.has_value()); });

@@ -91,13 +91,7 @@ bool readWholeFile(const std::wstring& path, std::string& bytes, std::string& er
     return true;
 }
 
-namespace {
-
-// Large enough that a write call costs little, small enough that the first
-// piece is soon there to be written.
-constexpr size_t kRecordPieceBytes = size_t(1) << 20;
-
-bool writeAll(QSaveFile& file, const char* data, size_t size)
+bool writeAllTo(QSaveFile& file, const char* data, size_t size)
 {
     size_t written = 0;
     while (written < size) {
@@ -109,6 +103,12 @@ bool writeAll(QSaveFile& file, const char* data, size_t size)
     return true;
 }
 
+namespace {
+
+// Large enough that a write call costs little, small enough that the first
+// piece is soon there to be written.
+constexpr size_t kRecordPieceBytes = size_t(1) << 20;
+
 bool writeSpans(const std::wstring& path, const std::vector<std::string_view>& spans, std::string& error)
 {
     QSaveFile file(QString::fromStdWString(path));
@@ -117,7 +117,7 @@ bool writeSpans(const std::wstring& path, const std::vector<std::string_view>& s
         return false;
     }
     for (const std::string_view span : spans) {
-        if (!writeAll(file, span.data(), span.size())) {
+        if (!writeAllTo(file, span.data(), span.size())) {
             error = utf8Path(path) + ": writing failed: " + file.errorString().toStdString();
             file.cancelWriting();
             return false;

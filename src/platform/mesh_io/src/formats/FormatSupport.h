@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+class QSaveFile;
+
 // Helpers shared by the interchange-format readers and writers: whole-file
 // reading, atomic writing, texture files, path pieces and the warning log.
 namespace Mavix::IO::Formats {
@@ -34,6 +36,9 @@ bool readWholeFile(const std::wstring& path, std::string& bytes, std::string& er
 bool writeFileAtomically(const std::wstring& path, const char* data, size_t size, std::string& error);
 // The same for a file whose bytes are the pieces one after the other.
 bool writeFileAtomically(const std::wstring& path, const std::vector<std::string>& pieces, std::string& error);
+// Writes all `size` bytes to the open file, in calls of at most 1 GiB; false
+// when a call writes nothing.
+bool writeAllTo(QSaveFile& file, const char* data, size_t size);
 // Records of one size, `count` of them, that fill(at, begin, end) lays out
 // for [begin, end) from `at` on; called on several threads at once.
 struct RecordSection {

@@ -39,18 +39,6 @@ std::vector<PieceRange> cutIntoPieces(const std::vector<FileSection>& sections)
     return pieces;
 }
 
-bool writeAll(QSaveFile& file, const char* data, size_t size)
-{
-    size_t written = 0;
-    while (written < size) {
-        const qint64 chunk = file.write(data + written, qint64(std::min<size_t>(size - written, size_t(1) << 30)));
-        if (chunk <= 0)
-            return false;
-        written += size_t(chunk);
-    }
-    return true;
-}
-
 // The file being written, with the disk asked to take each part as it goes.
 class OutputFile {
 public:
@@ -59,7 +47,7 @@ public:
     bool open() { return m_file.open(QIODevice::WriteOnly); }
     bool write(const char* bytes, size_t size)
     {
-        if (!writeAll(m_file, bytes, size) || !m_file.flush())
+        if (!writeAllTo(m_file, bytes, size) || !m_file.flush())
             return false;
         Kvl::Platform::StartWritingBack(m_file.handle(), m_offset, size);
         m_offset += size;

@@ -43,8 +43,6 @@ private:
         IO::FaceArrays before; // positions, normals and colours only
         IO::FaceArrays after;
     };
-    static void take(const IO::FaceArrays& from, const std::vector<uint32_t>& vertices, IO::FaceArrays& into);
-    static void put(const IO::FaceArrays& from, const std::vector<uint32_t>& vertices, IO::FaceArrays& into);
 
     size_t m_faces = 0;    // of the original
     size_t m_vertices = 0; // of the original

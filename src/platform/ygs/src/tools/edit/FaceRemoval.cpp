@@ -1,6 +1,7 @@
 #include "FaceRemoval.h"
 
 #include "pick/Parallel.h"
+#include "tools/edit/ElementBits.h"
 
 #include <algorithm>
 #include <atomic>
@@ -9,144 +10,13 @@
 
 namespace Mavix::Graphics {
 
+using namespace ElementBits;
+
 namespace {
 
-constexpr size_t kFacesPerTask = 1 << 15;
-constexpr size_t kBlock = 1 << 16; // elements per block of the block-wise passes
 constexpr uint32_t kNoTwin = IO::kNoCornerTwin;
 constexpr int8_t kHintNone = 0;      // a removed side on the boundary
 constexpr int8_t kHintSearch = -128; // a removed side whose twin undo searches for
-
-size_t blockCount(size_t elements)
-{
-    return (elements + kBlock - 1) / kBlock;
-}
-
-// Per block of kBlock elements how many before it are set in `bits`, and the
-// total after the last block: where each block's kept and removed elements
-// start among their kind, so that the blocks can be copied on all cores.
-std::vector<size_t> setBefore(const std::vector<bool>& bits)
-{
-    const size_t blocks = blockCount(bits.size());
-    std::vector<size_t> before(blocks + 1, 0);
-    ParallelFor(blocks, 1, [&](size_t begin, size_t end) {
-        for (size_t block = begin; block < end; ++block) {
-            const auto first = bits.begin() + long(block * kBlock);
-            const auto last = bits.begin() + long(std::min(bits.size(), (block + 1) * kBlock));
-            before[block + 1] = size_t(std::count(first, last, true));
-        }
-    });
-    for (size_t block = 0; block < blocks; ++block)
-        before[block + 1] += before[block];
-    return before;
-}
-
-// Sized exactly up front: a vector sized for everything and shrunk after
-// would touch, and then copy, pages of a large mesh twice.
-template<class T>
-void keepWhere(const std::vector<T>& from, const std::vector<bool>& removed, const std::vector<size_t>& removedBefore,
-               size_t perElement, std::vector<T>& kept, std::vector<T>* dropped = nullptr)
-{
-    if (from.empty())
-        return;
-    const size_t removedCount = removedBefore.back();
-    kept.resize((removed.size() - removedCount) * perElement);
-    if (dropped != nullptr)
-        dropped->resize(removedCount * perElement);
-    ParallelFor(blockCount(removed.size()), 1, [&](size_t begin, size_t end) {
-        for (size_t block = begin; block < end; ++block) {
-            const size_t first = block * kBlock, last = std::min(removed.size(), first + kBlock);
-            T* keep = kept.data() + (first - removedBefore[block]) * perElement;
-            T* drop = dropped != nullptr ? dropped->data() + removedBefore[block] * perElement : nullptr;
-            const T* in = from.data() + first * perElement;
-            for (size_t i = first; i < last; ++i, in += perElement) {
-                if (!removed[i]) {
-                    keep = std::copy(in, in + perElement, keep);
-                } else if (drop != nullptr) {
-                    drop = std::copy(in, in + perElement, drop);
-                }
-            }
-        }
-    });
-}
-
-// Interleaves kept and removed elements back into the original order.
-template<class T>
-std::vector<T> merge(const std::vector<T>& kept, const std::vector<T>& removed, const std::vector<bool>& isRemoved,
-                     const std::vector<size_t>& removedBefore, size_t perElement)
-{
-    std::vector<T> all;
-    if (kept.empty() && removed.empty())
-        return all;
-    all.resize(kept.size() + removed.size());
-    ParallelFor(blockCount(isRemoved.size()), 1, [&](size_t begin, size_t end) {
-        for (size_t block = begin; block < end; ++block) {
-            const size_t first = block * kBlock, last = std::min(isRemoved.size(), first + kBlock);
-            const T* k = kept.data() + (first - removedBefore[block]) * perElement;
-            const T* r = removed.data() + removedBefore[block] * perElement;
-            T* out = all.data() + first * perElement;
-            for (size_t i = first; i < last; ++i) {
-                const T*& in = isRemoved[i] ? r : k;
-                out = std::copy(in, in + perElement, out);
-                in += perElement;
-            }
-        }
-    });
-    return all;
-}
-
-// The indices of the elements whose bit is `wanted`, in order.
-std::vector<uint32_t> indicesWhere(const std::vector<bool>& bits, const std::vector<size_t>& setBefore, bool wanted)
-{
-    std::vector<uint32_t> indices(wanted ? setBefore.back() : bits.size() - setBefore.back());
-    ParallelFor(blockCount(bits.size()), 1, [&](size_t begin, size_t end) {
-        for (size_t block = begin; block < end; ++block) {
-            const size_t first = block * kBlock, last = std::min(bits.size(), first + kBlock);
-            uint32_t* out = indices.data() + (wanted ? setBefore[block] : first - setBefore[block]);
-            for (size_t i = first; i < last; ++i)
-                if (bits[i] == wanted)
-                    *out++ = uint32_t(i);
-        }
-    });
-    return indices;
-}
-
-// Per element of the original its index among the kept ones (or among the
-// removed ones when `ofRemoved`), or kNoTwin where it is of the other kind.
-std::vector<uint32_t> keptIndexOf(const std::vector<bool>& removed, const std::vector<size_t>& removedBefore,
-                                  bool ofRemoved = false)
-{
-    std::vector<uint32_t> index(removed.size());
-    ParallelFor(blockCount(removed.size()), 1, [&](size_t begin, size_t end) {
-        for (size_t block = begin; block < end; ++block) {
-            const size_t first = block * kBlock, last = std::min(removed.size(), first + kBlock);
-            uint32_t next = uint32_t(ofRemoved ? removedBefore[block] : first - removedBefore[block]);
-            for (size_t i = first; i < last; ++i)
-                index[i] = removed[i] == ofRemoved ? next++ : kNoTwin;
-        }
-    });
-    return index;
-}
-
-// The twins of the kept faces' corners, renumbered as the kept faces are; a
-// side whose other face went is on the boundary now.
-std::vector<uint32_t> keptTwins(const std::vector<uint32_t>& twins, const std::vector<bool>& faceRemoved,
-                                const std::vector<size_t>& removedBefore)
-{
-    const std::vector<uint32_t> newFace = keptIndexOf(faceRemoved, removedBefore);
-    const std::vector<uint32_t> oldFace = indicesWhere(faceRemoved, removedBefore, false);
-    std::vector<uint32_t> kept(3 * oldFace.size());
-    ParallelFor(oldFace.size(), kFacesPerTask, [&](size_t begin, size_t end) {
-        for (size_t j = begin; j < end; ++j) {
-            for (size_t k = 0; k < 3; ++k) {
-                const uint32_t twin = twins[3 * size_t(oldFace[j]) + k];
-                const uint32_t face = twin == kNoTwin ? kNoTwin : newFace[twin / 3];
-                kept[3 * j + k] = face == kNoTwin ? kNoTwin : 3 * face + twin % 3;
-            }
-        }
-    });
-    return kept;
-}
 
 inline size_t nextCorner(size_t i)
 {
@@ -323,13 +193,8 @@ std::shared_ptr<FaceRemoval> FaceRemoval::remove(const IO::ModelData& original, 
     IO::FaceArrays& gone = removal->m_removed;
     const std::vector<bool>& vertexGone = removal->m_vertexRemoved;
     const std::vector<size_t> verticesBefore = setBefore(vertexGone), facesBefore = setBefore(faceGone);
-    keepWhere(arrays.positions, vertexGone, verticesBefore, 1, kept.positions, &gone.positions);
-    keepWhere(arrays.normals, vertexGone, verticesBefore, 1, kept.normals, &gone.normals);
-    keepWhere(arrays.colors, vertexGone, verticesBefore, 1, kept.colors, &gone.colors);
-    keepWhere(arrays.corners, faceGone, facesBefore, 3, kept.corners, &gone.corners);
-    keepWhere(arrays.uvs, faceGone, facesBefore, 3, kept.uvs, &gone.uvs);
-    keepWhere(arrays.textures, faceGone, facesBefore, 1, kept.textures, &gone.textures);
-    removal->renumber(kept.corners, verticesBefore);
+    keepAllWhere(arrays, vertexGone, verticesBefore, faceGone, facesBefore, kept, &gone);
+    renumberKept(kept.corners, vertexGone, verticesBefore);
     const std::vector<uint32_t> originalTwins = IO::CornerTwinsOf(original);
     removal->m_twinHints = twinHints(originalTwins, faceGone, facesBefore);
     std::vector<uint32_t> twins = keptTwins(originalTwins, faceGone, facesBefore);
@@ -337,15 +202,6 @@ std::shared_ptr<FaceRemoval> FaceRemoval::remove(const IO::ModelData& original, 
     if (!IO::BuildFromFaceArraysAndTwins(kept, twins, *edited))
         return nullptr;
     return removal;
-}
-
-void FaceRemoval::renumber(std::vector<uint32_t>& keptCorners, const std::vector<size_t>& verticesBefore) const
-{
-    const std::vector<uint32_t> newIndex = keptIndexOf(m_vertexRemoved, verticesBefore);
-    ParallelFor(keptCorners.size(), 3 * kFacesPerTask, [&](size_t begin, size_t end) {
-        for (size_t i = begin; i < end; ++i)
-            keptCorners[i] = newIndex[keptCorners[i]];
-    });
 }
 
 uint64_t FaceRemoval::bytes() const
@@ -373,18 +229,8 @@ std::shared_ptr<IO::ModelData> FaceRemoval::revert(const IO::ModelData& edited) 
         return nullptr;
     IO::FaceArrays kept = IO::FaceArraysOf(edited);
     const std::vector<size_t> verticesBefore = setBefore(m_vertexRemoved), facesBefore = setBefore(m_faceRemoved);
-    const std::vector<uint32_t> oldIndex = indicesWhere(m_vertexRemoved, verticesBefore, false);
-    ParallelFor(kept.corners.size(), 3 * kFacesPerTask, [&](size_t begin, size_t end) {
-        for (size_t i = begin; i < end; ++i)
-            kept.corners[i] = oldIndex[kept.corners[i]];
-    });
-    IO::FaceArrays all;
-    all.positions = merge(kept.positions, m_removed.positions, m_vertexRemoved, verticesBefore, 1);
-    all.normals = merge(kept.normals, m_removed.normals, m_vertexRemoved, verticesBefore, 1);
-    all.colors = merge(kept.colors, m_removed.colors, m_vertexRemoved, verticesBefore, 1);
-    all.corners = merge(kept.corners, m_removed.corners, m_faceRemoved, facesBefore, 3);
-    all.uvs = merge(kept.uvs, m_removed.uvs, m_faceRemoved, facesBefore, 3);
-    all.textures = merge(kept.textures, m_removed.textures, m_faceRemoved, facesBefore, 1);
+    renumberOriginal(kept.corners, m_vertexRemoved, verticesBefore);
+    IO::FaceArrays all = mergeAll(kept, m_removed, m_vertexRemoved, verticesBefore, m_faceRemoved, facesBefore);
     std::vector<uint32_t> twins = restoredTwins(all.corners, edited.mesh, facesBefore);
     if (twins.empty())
         return nullptr;
@@ -489,13 +335,8 @@ std::shared_ptr<IO::ModelData> FaceRemoval::reapply(const IO::ModelData& origina
     IO::FaceArrays arrays = IO::FaceArraysOf(original);
     IO::FaceArrays kept;
     const std::vector<size_t> verticesBefore = setBefore(m_vertexRemoved), facesBefore = setBefore(m_faceRemoved);
-    keepWhere(arrays.positions, m_vertexRemoved, verticesBefore, 1, kept.positions);
-    keepWhere(arrays.normals, m_vertexRemoved, verticesBefore, 1, kept.normals);
-    keepWhere(arrays.colors, m_vertexRemoved, verticesBefore, 1, kept.colors);
-    keepWhere(arrays.corners, m_faceRemoved, facesBefore, 3, kept.corners);
-    keepWhere(arrays.uvs, m_faceRemoved, facesBefore, 3, kept.uvs);
-    keepWhere(arrays.textures, m_faceRemoved, facesBefore, 1, kept.textures);
-    renumber(kept.corners, verticesBefore);
+    keepAllWhere(arrays, m_vertexRemoved, verticesBefore, m_faceRemoved, facesBefore, kept);
+    renumberKept(kept.corners, m_vertexRemoved, verticesBefore);
     std::vector<uint32_t> twins = keptTwins(IO::CornerTwinsOf(original), m_faceRemoved, facesBefore);
     std::shared_ptr<IO::ModelData> edited = WithoutMesh(original);
     if (!IO::BuildFromFaceArraysAndTwins(kept, twins, *edited))

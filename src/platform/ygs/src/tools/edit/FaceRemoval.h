@@ -33,8 +33,6 @@ public:
 private:
     FaceRemoval() = default;
     bool fits(const IO::ModelData& original) const;
-    // Original vertex indices to kept ones; `verticesBefore` counts the removed vertices before each block.
-    void renumber(std::vector<uint32_t>& keptCorners, const std::vector<size_t>& verticesBefore) const;
     // The original's twins (IO::CornerTwinsOf) for its corners `all`, from the edited mesh's halfedges;
     // empty when the hints do not fit the removed faces.
     std::vector<uint32_t> restoredTwins(const std::vector<uint32_t>& all, const IO::QvmTriMesh& edited,

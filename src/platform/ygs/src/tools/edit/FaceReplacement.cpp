@@ -1,96 +1,39 @@
 #include "FaceReplacement.h"
 
 #include "tools/edit/ElementBits.h"
+#include "tools/edit/FaceArrayParts.h"
 #include "tools/edit/FaceRemoval.h"
 
 #include <algorithm>
 
 namespace Mavix::Graphics {
 
+using namespace FaceArrayParts;
 using namespace ElementBits;
 
 namespace {
-
-template<class T>
-std::vector<T> tail(const std::vector<T>& values, size_t from)
-{
-    return from < values.size() ? std::vector<T>(values.begin() + long(from), values.end()) : std::vector<T>();
-}
-
-template<class T>
-void append(std::vector<T>& values, const std::vector<T>& more)
-{
-    values.insert(values.end(), more.begin(), more.end());
-}
-
-template<class T>
-void cut(std::vector<T>& values, size_t size)
-{
-    if (values.size() > size)
-        values.resize(size);
-}
-
-template<class T>
-uint64_t bytesOf(const std::vector<T>& values)
-{
-    return uint64_t(values.size()) * sizeof(T);
-}
-
-uint64_t bytesOf(const IO::FaceArrays& arrays)
-{
-    return bytesOf(arrays.positions) + bytesOf(arrays.normals) + bytesOf(arrays.colors) + bytesOf(arrays.corners)
-           + bytesOf(arrays.uvs) + bytesOf(arrays.textures);
-}
-
-bool sameAttributes(const IO::FaceArrays& a, const IO::FaceArrays& b)
-{
-    return a.normals.empty() == b.normals.empty() && a.colors.empty() == b.colors.empty()
-           && a.uvs.empty() == b.uvs.empty() && a.textures.empty() == b.textures.empty();
-}
 
 // Whether the kept faces of `before` open `after`, in order, with their
 // corners renumbered and their texture coordinates and textures as they were.
 bool keptFacesLead(const IO::FaceArrays& before, const IO::FaceArrays& after, const std::vector<bool>& faceRemoved,
                    const std::vector<bool>& vertexRemoved)
 {
+    const std::vector<size_t> facesBefore = setBefore(faceRemoved);
     std::vector<uint32_t> corners;
-    keepWhere(before.corners, faceRemoved, countSet(faceRemoved), 3, corners);
-    renumberKept(corners, vertexRemoved);
+    keepWhere(before.corners, faceRemoved, facesBefore, 3, corners);
+    renumberKept(corners, vertexRemoved, setBefore(vertexRemoved));
     if (corners.size() > after.corners.size() || !std::equal(corners.begin(), corners.end(), after.corners.begin()))
         return false;
     std::vector<OpenMesh::Vec2f> uvs;
-    keepWhere(before.uvs, faceRemoved, countSet(faceRemoved), 3, uvs);
+    keepWhere(before.uvs, faceRemoved, facesBefore, 3, uvs);
     if (!std::equal(uvs.begin(), uvs.end(), after.uvs.begin()))
         return false;
     std::vector<int> textures;
-    keepWhere(before.textures, faceRemoved, countSet(faceRemoved), 1, textures);
+    keepWhere(before.textures, faceRemoved, facesBefore, 1, textures);
     return std::equal(textures.begin(), textures.end(), after.textures.begin());
 }
 
 } // namespace
-
-void FaceReplacement::take(const IO::FaceArrays& from, const std::vector<uint32_t>& vertices, IO::FaceArrays& into)
-{
-    for (uint32_t v : vertices) {
-        into.positions.push_back(from.positions[v]);
-        if (!from.normals.empty())
-            into.normals.push_back(from.normals[v]);
-        if (!from.colors.empty())
-            into.colors.push_back(from.colors[v]);
-    }
-}
-
-void FaceReplacement::put(const IO::FaceArrays& from, const std::vector<uint32_t>& vertices, IO::FaceArrays& into)
-{
-    for (size_t i = 0; i < vertices.size(); ++i) {
-        const uint32_t v = vertices[i];
-        into.positions[v] = from.positions[i];
-        if (!from.normals.empty() && !into.normals.empty())
-            into.normals[v] = from.normals[i];
-        if (!from.colors.empty() && !into.colors.empty())
-            into.colors[v] = from.colors[i];
-    }
-}
 
 std::shared_ptr<FaceReplacement> FaceReplacement::between(const IO::FaceArrays& before, const IO::FaceArrays& after,
                                                           std::vector<bool> faceRemoved,
@@ -104,8 +47,9 @@ std::shared_ptr<FaceReplacement> FaceReplacement::between(const IO::FaceArrays& 
     change->m_vertexRemoved = std::move(vertexRemoved);
     const std::vector<bool>& faceGone = change->m_faceRemoved;
     const std::vector<bool>& vertexGone = change->m_vertexRemoved;
-    const size_t facesGone = countSet(faceGone), verticesGone = countSet(vertexGone);
-    const size_t keptFaces = faceGone.size() - facesGone, keptVertices = vertexGone.size() - verticesGone;
+    const std::vector<size_t> facesBefore = setBefore(faceGone), verticesBefore = setBefore(vertexGone);
+    const size_t keptFaces = faceGone.size() - facesBefore.back();
+    const size_t keptVertices = vertexGone.size() - verticesBefore.back();
     if (keptFaces > after.faceCount() || keptVertices > after.vertexCount()
         || !keptFacesLead(before, after, faceGone, vertexGone))
         return nullptr;
@@ -113,15 +57,15 @@ std::shared_ptr<FaceReplacement> FaceReplacement::between(const IO::FaceArrays& 
     IO::FaceArrays& removed = change->m_removed;
     std::vector<OpenMesh::Vec3f> keptPositions, keptNormals;
     std::vector<OpenMesh::Vec4uc> keptColors;
-    keepWhere(before.positions, vertexGone, verticesGone, 1, keptPositions, &removed.positions);
-    keepWhere(before.normals, vertexGone, verticesGone, 1, keptNormals, &removed.normals);
-    keepWhere(before.colors, vertexGone, verticesGone, 1, keptColors, &removed.colors);
+    keepWhere(before.positions, vertexGone, verticesBefore, 1, keptPositions, &removed.positions);
+    keepWhere(before.normals, vertexGone, verticesBefore, 1, keptNormals, &removed.normals);
+    keepWhere(before.colors, vertexGone, verticesBefore, 1, keptColors, &removed.colors);
     std::vector<uint32_t> keptCorners;
     std::vector<OpenMesh::Vec2f> keptUvs;
     std::vector<int> keptTextures;
-    keepWhere(before.corners, faceGone, facesGone, 3, keptCorners, &removed.corners);
-    keepWhere(before.uvs, faceGone, facesGone, 3, keptUvs, &removed.uvs);
-    keepWhere(before.textures, faceGone, facesGone, 1, keptTextures, &removed.textures);
+    keepWhere(before.corners, faceGone, facesBefore, 3, keptCorners, &removed.corners);
+    keepWhere(before.uvs, faceGone, facesBefore, 3, keptUvs, &removed.uvs);
+    keepWhere(before.textures, faceGone, facesBefore, 1, keptTextures, &removed.textures);
 
     // Kept vertices whose values the edit changed (the normals about a cut).
     for (size_t v = 0; v < keptVertices; ++v) {
@@ -135,16 +79,10 @@ std::shared_ptr<FaceReplacement> FaceReplacement::between(const IO::FaceArrays& 
     kept.positions = std::move(keptPositions);
     kept.normals = std::move(keptNormals);
     kept.colors = std::move(keptColors);
-    take(kept, change->m_changed, change->m_changedBefore);
-    take(after, change->m_changed, change->m_changedAfter);
+    takeVertices(kept, change->m_changed, change->m_changedBefore);
+    takeVertices(after, change->m_changed, change->m_changedAfter);
 
-    IO::FaceArrays& added = change->m_added;
-    added.positions = tail(after.positions, keptVertices);
-    added.normals = tail(after.normals, keptVertices);
-    added.colors = tail(after.colors, keptVertices);
-    added.corners = tail(after.corners, 3 * keptFaces);
-    added.uvs = tail(after.uvs, 3 * keptFaces);
-    added.textures = tail(after.textures, keptFaces);
+    change->m_added = tailOf(after, keptVertices, keptFaces);
     return change;
 }
 
@@ -162,28 +100,15 @@ std::shared_ptr<IO::ModelData> FaceReplacement::revert(const IO::ModelData& edit
         return nullptr;
     IO::FaceArrays kept = IO::FaceArraysOf(edited);
     std::vector<uint32_t> twins = IO::CornerTwinsOf(edited);
-    cut(kept.positions, vertices);
-    cut(kept.normals, vertices);
-    cut(kept.colors, vertices);
-    cut(kept.corners, 3 * faces);
-    cut(kept.uvs, 3 * faces);
-    cut(kept.textures, faces);
-    put(m_changedBefore, m_changed, kept);
-    renumberOriginal(kept.corners, m_vertexRemoved);
+    cutTo(kept, vertices, faces);
+    putVertices(m_changedBefore, m_changed, kept);
+    const std::vector<size_t> verticesBefore = setBefore(m_vertexRemoved), facesBefore = setBefore(m_faceRemoved);
+    renumberOriginal(kept.corners, m_vertexRemoved, verticesBefore);
     // The sides the added faces covered are open among the kept faces.
-    cut(twins, 3 * faces);
-    for (uint32_t& twin : twins)
-        if (twin != IO::kNoCornerTwin && twin >= 3 * faces)
-            twin = IO::kNoCornerTwin;
-    IO::FaceArrays all;
-    all.positions = merge(kept.positions, m_removed.positions, m_vertexRemoved, 1);
-    all.normals = merge(kept.normals, m_removed.normals, m_vertexRemoved, 1);
-    all.colors = merge(kept.colors, m_removed.colors, m_vertexRemoved, 1);
-    all.corners = merge(kept.corners, m_removed.corners, m_faceRemoved, 3);
-    all.uvs = merge(kept.uvs, m_removed.uvs, m_faceRemoved, 3);
-    all.textures = merge(kept.textures, m_removed.textures, m_faceRemoved, 1);
-    std::vector<uint32_t> allTwins =
-        IO::CornerTwinsWithFacesAdded(all.corners, all.vertexCount(), twins, keptIndices(m_faceRemoved));
+    cutTwins(twins, faces);
+    IO::FaceArrays all = mergeAll(kept, m_removed, m_vertexRemoved, verticesBefore, m_faceRemoved, facesBefore);
+    std::vector<uint32_t> allTwins = IO::CornerTwinsWithFacesAdded(all.corners, all.vertexCount(), twins,
+                                                                   indicesWhere(m_faceRemoved, facesBefore, false));
     std::shared_ptr<IO::ModelData> original = WithoutMesh(edited);
     if (allTwins.empty() || !IO::BuildFromFaceArraysAndTwins(all, allTwins, *original))
         return nullptr;
@@ -195,36 +120,18 @@ std::shared_ptr<IO::ModelData> FaceReplacement::reapply(const IO::ModelData& ori
     if (original.mesh.n_faces() != m_faceRemoved.size() || original.mesh.n_vertices() != m_vertexRemoved.size())
         return nullptr;
     IO::FaceArrays arrays = IO::FaceArraysOf(original);
-    const bool vertexAttributesFit =
-        m_added.vertexCount() == 0
-        || (arrays.normals.empty() == m_added.normals.empty() && arrays.colors.empty() == m_added.colors.empty());
-    const bool faceAttributesFit =
-        m_added.faceCount() == 0
-        || (arrays.uvs.empty() == m_added.uvs.empty() && arrays.textures.empty() == m_added.textures.empty());
-    if (!vertexAttributesFit || !faceAttributesFit)
+    if (!addedAttributesFit(arrays, m_added))
         return nullptr;
     IO::FaceArrays kept;
-    const size_t vertices = m_removed.vertexCount(), faces = m_removed.faceCount();
-    keepWhere(arrays.positions, m_vertexRemoved, vertices, 1, kept.positions);
-    keepWhere(arrays.normals, m_vertexRemoved, vertices, 1, kept.normals);
-    keepWhere(arrays.colors, m_vertexRemoved, vertices, 1, kept.colors);
-    keepWhere(arrays.corners, m_faceRemoved, faces, 3, kept.corners);
-    keepWhere(arrays.uvs, m_faceRemoved, faces, 3, kept.uvs);
-    keepWhere(arrays.textures, m_faceRemoved, faces, 1, kept.textures);
-    renumberKept(kept.corners, m_vertexRemoved);
-    put(m_changedAfter, m_changed, kept);
-    const std::vector<uint32_t> twins = keptTwins(IO::CornerTwinsOf(original), m_faceRemoved);
+    const std::vector<size_t> verticesBefore = setBefore(m_vertexRemoved), facesBefore = setBefore(m_faceRemoved);
+    keepAllWhere(arrays, m_vertexRemoved, verticesBefore, m_faceRemoved, facesBefore, kept);
+    renumberKept(kept.corners, m_vertexRemoved, verticesBefore);
+    putVertices(m_changedAfter, m_changed, kept);
+    const std::vector<uint32_t> twins = keptTwins(IO::CornerTwinsOf(original), m_faceRemoved, facesBefore);
     const size_t keptFaceCount = kept.faceCount();
-    append(kept.positions, m_added.positions);
-    append(kept.normals, m_added.normals);
-    append(kept.colors, m_added.colors);
-    append(kept.corners, m_added.corners);
-    append(kept.uvs, m_added.uvs);
-    append(kept.textures, m_added.textures);
-    std::vector<uint32_t> keptFace(keptFaceCount);
-    for (size_t f = 0; f < keptFaceCount; ++f)
-        keptFace[f] = uint32_t(f);
-    std::vector<uint32_t> allTwins = IO::CornerTwinsWithFacesAdded(kept.corners, kept.vertexCount(), twins, keptFace);
+    appendAll(kept, m_added);
+    std::vector<uint32_t> allTwins =
+        IO::CornerTwinsWithFacesAdded(kept.corners, kept.vertexCount(), twins, firstFaces(keptFaceCount));
     std::shared_ptr<IO::ModelData> edited = WithoutMesh(original);
     if (allTwins.empty() || !IO::BuildFromFaceArraysAndTwins(kept, allTwins, *edited))
         return nullptr;

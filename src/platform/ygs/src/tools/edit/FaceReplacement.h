@@ -41,8 +41,6 @@ private:
     FaceReplacement() = default;
     size_t keptFaces() const { return m_faceRemoved.size() - m_removed.faceCount(); }
     size_t keptVertices() const { return m_vertexRemoved.size() - m_removed.vertexCount(); }
-    static void take(const IO::FaceArrays& from, const std::vector<uint32_t>& vertices, IO::FaceArrays& into);
-    static void put(const IO::FaceArrays& from, const std::vector<uint32_t>& vertices, IO::FaceArrays& into);
 
     std::vector<bool> m_faceRemoved;   // per face of the original
     std::vector<bool> m_vertexRemoved; // per vertex of the original
