@@ -145,14 +145,8 @@ protected:
         controller = cloud ? static_cast<CreateViewController*>(new CloudCreateViewController())
                            : new LocalCreateViewController();
         controller->SetCreationJobs(jobs);
-        view = controller->getView();
-        ASSERT_TRUE(controller->GetCreateView()->Initialize(nullptr));
-        ASSERT_TRUE(controller->InitializeWorkflow());
-        view->resize(900, 640);
-        view->show();
-        Settle();
-        ASSERT_NE(state(), nullptr);
-        state()->Start(QVariant(cloud));
+        QString error;
+        ASSERT_TRUE(OpenCreatePage(*controller, view, cloud, error)) << error.toStdString();
     }
 
     MainState* state() const
