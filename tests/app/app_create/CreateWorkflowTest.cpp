@@ -149,6 +149,17 @@ protected:
         ASSERT_TRUE(OpenCreatePage(*controller, view, cloud, error)) << error.toStdString();
     }
 
+    // A local project of `photos` on the page, kept in "out" of the test's folder, ready to create.
+    void OpenReadyLocalProject(const QStringList& photos)
+    {
+        OpenPage(false);
+        QString error;
+        ASSERT_TRUE(state()->SetProjectFolder(QDir(folder.path()).filePath(QStringLiteral("out")), error))
+            << error.toStdString();
+        ASSERT_TRUE(state()->AddLocalPhotos(photos));
+        ASSERT_TRUE(WaitFor([this]() { return state()->Step() == EWorkflowStep::eReady; }));
+    }
+
     MainState* state() const
     {
         return controller != nullptr && view ? qobject_cast<MainState*>(controller->GetCurrentState()) : nullptr;
@@ -297,11 +308,7 @@ TEST_F(CreateWorkflowTest, AProjectFolderThatCannotBeWrittenIsRefusedBeforeAnyWo
 TEST_F(CreateWorkflowTest, LocalCreationStopsAtTheHandOverAndSaysSoWhileNoReconstructionIsThere)
 {
     const QStringList photos = WritePhotoSet(QDir(folder.path()), 4, QSize(160, 120));
-    OpenPage(false);
-    QString error;
-    ASSERT_TRUE(state()->SetProjectFolder(QDir(folder.path()).filePath(QStringLiteral("out")), error));
-    ASSERT_TRUE(state()->AddLocalPhotos(photos));
-    ASSERT_TRUE(WaitFor([this]() { return state()->Step() == EWorkflowStep::eReady; }));
+    ASSERT_NO_FATAL_FAILURE(OpenReadyLocalProject(photos));
 
     EXPECT_FALSE(state()->CreateModel(MeshCreationTask::CreationParameters::EMeshQuality_Best, true, false));
     EXPECT_EQ(state()->Step(), EWorkflowStep::eLocalUnavailable);
@@ -327,11 +334,7 @@ TEST_F(CreateWorkflowTest, ALocalRunThatMadeNoModelLeavesTheProjectReadyToRunAga
     const QStringList photos = WritePhotoSet(QDir(folder.path()), 4, QSize(160, 120));
     auto local = std::make_shared<RecordingLocalCreation>();
     SetLocalCreation(local);
-    OpenPage(false);
-    QString error;
-    ASSERT_TRUE(state()->SetProjectFolder(QDir(folder.path()).filePath(QStringLiteral("out")), error));
-    ASSERT_TRUE(state()->AddLocalPhotos(photos));
-    ASSERT_TRUE(WaitFor([this]() { return state()->Step() == EWorkflowStep::eReady; }));
+    ASSERT_NO_FATAL_FAILURE(OpenReadyLocalProject(photos));
     ASSERT_TRUE(state()->CreateModel(MeshCreationTask::CreationParameters::EMeshQuality_Best, false, false));
     ASSERT_EQ(local->requests.size(), 1);
     EXPECT_FALSE(panel()->CanCreate());
@@ -431,11 +434,7 @@ TEST_F(CreateWorkflowTest, TheLocalFlyoutsChoicesReachTheLocalRequestAndAClosedF
     const QStringList photos = WritePhotoSet(QDir(folder.path()), 4, QSize(160, 120));
     auto local = std::make_shared<RecordingLocalCreation>();
     SetLocalCreation(local);
-    OpenPage(false);
-    QString error;
-    ASSERT_TRUE(state()->SetProjectFolder(QDir(folder.path()).filePath(QStringLiteral("out")), error));
-    ASSERT_TRUE(state()->AddLocalPhotos(photos));
-    ASSERT_TRUE(WaitFor([this]() { return state()->Step() == EWorkflowStep::eReady; }));
+    ASSERT_NO_FATAL_FAILURE(OpenReadyLocalProject(photos));
     QPushButton* create = view->findChild<QPushButton*>(QStringLiteral("create_model_toolbutton"));
     ASSERT_NE(create, nullptr);
 
