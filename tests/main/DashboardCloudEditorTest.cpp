@@ -1,5 +1,6 @@
 // The program's window against the development server: a finished cloud
 // job's mesh, downloaded from its row on the dashboard, loads in the editor.
+#include "FileDialogSupport.h"
 #include "MainTestServices.h"
 #include "PhotoSceneServerFixture.h"
 #include "ProgramSessionSupport.h"
@@ -40,6 +41,7 @@ using Kvl::Services::CloudService;
 using Kvl::Services::LidoraWebApiWrapper;
 using Kvl::Services::MeshCreationTask;
 using Kvl::Services::Test::PhotoSceneServer;
+using Kvl::TestSupport::AnswerNextFileDialog;
 
 const auto* const kServices = ::testing::AddGlobalTestEnvironment(new Kvl::TestSupport::MainServicesEnvironment);
 
@@ -58,23 +60,6 @@ bool WritePackage(const QString& path)
     model.mesh.add_face(a, b, c);
     const auto progress = [](Mavix::IO::MeshStatus, float) { return true; };
     return Mavix::IO::GetMeshIOService()->writePackage(model, path.toStdWString(), progress) == Mavix::IO::eMeshSaved;
-}
-
-// Answers the next file dialog with the folder, or with the file in it.
-void AnswerNextFileDialog(const QString& folder, const QString& file)
-{
-    auto* poll = new QTimer();
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, folder, file] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        dialog->setDirectory(folder);
-        dialog->selectFile(dialog->fileMode() == QFileDialog::Directory ? folder : file);
-        static_cast<QDialog*>(dialog)->accept();
-    });
-    poll->start(10);
 }
 
 class DashboardCloudEditorTest : public ::testing::Test {

@@ -3,6 +3,7 @@
 // user's projects into the page's cloud list, and a job that runs shows its
 // work there until it is done. Pictures of the three in artifacts/app_dashboard.
 #include "DashboardTestSupport.h"
+#include "FileDialogSupport.h"
 #include "PhotoSceneServerFixture.h"
 #include "ProgramSessionSupport.h"
 #include "StandInEngine.h"
@@ -74,23 +75,7 @@ public:
     QStringList opened;
 };
 
-// Answers the next file dialog with the path: a folder for a folder dialog, else the file.
-void AnswerNextFileDialog(const QString& folder, const QString& file)
-{
-    auto* poll = new QTimer();
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, folder, file] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        const bool folderWanted = dialog->fileMode() == QFileDialog::Directory;
-        dialog->setDirectory(folder);
-        dialog->selectFile(folderWanted ? folder : file);
-        static_cast<QDialog*>(dialog)->accept();
-    });
-    poll->start(10);
-}
+using Kvl::TestSupport::AnswerNextFileDialog;
 
 bool SavePicture(QWidget& window, const QString& name)
 {
