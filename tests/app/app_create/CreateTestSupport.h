@@ -55,11 +55,9 @@ inline bool WaitFor(const std::function<bool()>& condition, int ms = 10000)
     return true;
 }
 
-// The controller's page as the page tests open it: initialised with its
-// workflow, shown at 900 x 640 and started on its photos (the cloud's when
-// `cloud`); `view` holds the page from the start so that a fixture deletes it
-// even when a step fails.
-inline bool OpenCreatePage(CreateViewController& controller, QPointer<QWidget>& view, bool cloud, QString& error)
+// The controller's page initialised with its workflow; `view` holds the page
+// from the start so that the caller deletes it even when a step fails.
+inline bool InitializeCreatePage(CreateViewController& controller, QPointer<QWidget>& view, QString& error)
 {
     view = controller.getView();
     if (!controller.GetCreateView()->Initialize(nullptr)) {
@@ -70,6 +68,15 @@ inline bool OpenCreatePage(CreateViewController& controller, QPointer<QWidget>& 
         error = QStringLiteral("the create workflow does not initialise");
         return false;
     }
+    return true;
+}
+
+// The controller's page as the page tests open it: initialised, shown at
+// 900 x 640 and started on its photos (the cloud's when `cloud`).
+inline bool OpenCreatePage(CreateViewController& controller, QPointer<QWidget>& view, bool cloud, QString& error)
+{
+    if (!InitializeCreatePage(controller, view, error))
+        return false;
     view->resize(900, 640);
     view->show();
     Settle();
