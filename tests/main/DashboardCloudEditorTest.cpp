@@ -1,7 +1,9 @@
 // The program's window against the development server: a finished cloud
 // job's mesh, downloaded from its row on the dashboard, loads in the editor.
+#include "FileDialogSupport.h"
 #include "MainTestServices.h"
 #include "PhotoSceneServerFixture.h"
+#include "ProgramSessionSupport.h"
 #include "StandInEngine.h"
 
 #include <Kvl/Platform/Connectivity.h>
@@ -39,6 +41,7 @@ using Kvl::Services::CloudService;
 using Kvl::Services::LidoraWebApiWrapper;
 using Kvl::Services::MeshCreationTask;
 using Kvl::Services::Test::PhotoSceneServer;
+using Kvl::TestSupport::AnswerNextFileDialog;
 
 const auto* const kServices = ::testing::AddGlobalTestEnvironment(new Kvl::TestSupport::MainServicesEnvironment);
 
@@ -59,23 +62,6 @@ bool WritePackage(const QString& path)
     return Mavix::IO::GetMeshIOService()->writePackage(model, path.toStdWString(), progress) == Mavix::IO::eMeshSaved;
 }
 
-// Answers the next file dialog with the folder, or with the file in it.
-void AnswerNextFileDialog(const QString& folder, const QString& file)
-{
-    auto* poll = new QTimer();
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, folder, file] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        dialog->setDirectory(folder);
-        dialog->selectFile(dialog->fileMode() == QFileDialog::Directory ? folder : file);
-        static_cast<QDialog*>(dialog)->accept();
-    });
-    poll->start(10);
-}
-
 class DashboardCloudEditorTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -83,55 +69,23 @@ protected:
         s_engine = new QTemporaryDir;
         const QString package = s_engine->filePath(QStringLiteral("made.qvm"));
         ASSERT_TRUE(WritePackage(package));
-        ASSERT_TRUE(Kvl::Services::Test::WriteStandInEngine(s_engine->path(), package));
         s_server = new PhotoSceneServer;
         QString error;
-        ASSERT_TRUE(s_server->Start({QStringLiteral("--engine-dir"), s_engine->path()}, error)) << error.toStdString();
-        Kvl::Platform::SetConnectivityOverride(true);
+        ASSERT_TRUE(Kvl::Services::Test::StartOnlineWithStandInEngine(*s_server, *s_engine, error, package))
+            << error.toStdString();
         ASSERT_TRUE(CloudService::GetInstance().Initialize());
     }
     static void TearDownTestSuite()
     {
-        Session().Logout();
-        Kvl::Platform::SetConnectivityOverride(std::nullopt);
+        Kvl::Services::Test::SignOutAndGoBackOffline();
         delete s_server;
         delete s_engine;
     }
 
-    static bool SignIn()
-    {
-        std::wstring errorText;
-        return Ostrel::WebServices::WebServicesManager::GetInstance().LoginWithPassword(
-                   s_server->server.account.email.toStdWString(), s_server->server.account.password.toStdWString(),
-                   errorText)
-               && Session().Login(false);
-    }
+    static bool SignIn() { return Kvl::Services::Test::SignInProgramSession(*s_server); }
 
     // A finished photo job on the service, started as the creation app starts one.
-    QString FinishJob(const QString& name)
-    {
-        Kvl::Services::CloudSessionStorage storage(Session());
-        QString folder;
-        EXPECT_TRUE(storage.FindOrCreateFolder(name, true, folder));
-        QString placeholder;
-        EXPECT_TRUE(storage.UploadHidden(MeshCreationTask::GetPlaceholderFilename(name), QByteArray(1, '\0'), folder,
-                                         placeholder));
-        LidoraWebApiWrapper client;
-        const QString id =
-            client.CreatePhotoScene(name, LidoraWebApiWrapper::EMeshQuality_Draft, false, false,
-                                    MeshCreationTask::CloudFileReference(placeholder), false, false, false);
-        QStringList photos;
-        for (int i = 0; i < 3; ++i) {
-            QFile file(m_files.filePath(QStringLiteral("%1-%2.jpg").arg(name).arg(i)));
-            EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write("photo") > 0);
-            photos << file.fileName();
-        }
-        int count = 0;
-        EXPECT_TRUE(client.AddFilesToScene(id, LidoraWebApiWrapper::EFileType_Image, photos, count));
-        const QString job = client.ProcessPhotoScene(id);
-        EXPECT_EQ(PhotoSceneServer::WaitForEnd(client, job, 20000), LidoraWebApiWrapper::EProgressStatus_Done);
-        return job;
-    }
+    QString FinishJob(const QString& name) { return Kvl::Services::Test::FinishPhotoJob(name, m_files); }
 
     static PhotoSceneServer* s_server;
     static QTemporaryDir* s_engine;

@@ -6,6 +6,7 @@
 // shows them go to build/artifacts/app_create.
 #include "CreateTestSupport.h"
 #include "PhotoSceneServerFixture.h"
+#include "ProgramSessionSupport.h"
 
 #include <Kvl/Platform/Connectivity.h>
 #include <app_create/CloudCreateViewController.h>
@@ -90,11 +91,7 @@ protected:
         ASSERT_TRUE(s_server->Start({}, error)) << error.toStdString();
         Kvl::Platform::SetConnectivityOverride(true);
         ASSERT_TRUE(Session().Initialize());
-        std::wstring errorText;
-        ASSERT_TRUE(Ostrel::WebServices::WebServicesManager::GetInstance().LoginWithPassword(
-                        s_server->server.account.email.toStdWString(), s_server->server.account.password.toStdWString(),
-                        errorText)
-                    && Session().Login(false));
+        ASSERT_TRUE(Kvl::Services::Test::SignInProgramSession(*s_server));
         // In the server's order cherry, Apple, banana; cherry and banana hold
         // photos, Apple none.
         const QStringList photos = WritePhotoSet(QDir(s_photos->path()), 2, QSize(320, 240));
@@ -112,8 +109,7 @@ protected:
     }
     static void TearDownTestSuite()
     {
-        Session().Logout();
-        Kvl::Platform::SetConnectivityOverride(std::nullopt);
+        Kvl::Services::Test::SignOutAndGoBackOffline();
         delete s_server;
         delete s_photos;
     }

@@ -4,6 +4,7 @@
 // record kept in the scene cache.
 #include "CreateTestSupport.h"
 #include "PhotoSceneServerFixture.h"
+#include "ProgramSessionSupport.h"
 #include "StandInEngine.h"
 
 #include <Kvl/Platform/Connectivity.h>
@@ -38,27 +39,21 @@ protected:
     {
         s_engine = new QTemporaryDir;
         s_server = new PhotoSceneServer;
-        ASSERT_TRUE(Kvl::Services::Test::WriteStandInEngine(s_engine->path()));
         QString error;
-        ASSERT_TRUE(s_server->Start({QStringLiteral("--engine-dir"), s_engine->path()}, error)) << error.toStdString();
-        Kvl::Platform::SetConnectivityOverride(true);
+        ASSERT_TRUE(Kvl::Services::Test::StartOnlineWithStandInEngine(*s_server, *s_engine, error))
+            << error.toStdString();
         ASSERT_TRUE(Session().Initialize());
     }
     static void TearDownTestSuite()
     {
-        Session().Logout();
-        Kvl::Platform::SetConnectivityOverride(std::nullopt);
+        Kvl::Services::Test::SignOutAndGoBackOffline();
         delete s_server;
         delete s_engine;
     }
     void SetUp() override
     {
         ASSERT_TRUE(m_photos.isValid());
-        std::wstring errorText;
-        ASSERT_TRUE(Ostrel::WebServices::WebServicesManager::GetInstance().LoginWithPassword(
-                        s_server->server.account.email.toStdWString(), s_server->server.account.password.toStdWString(),
-                        errorText)
-                    && Session().Login(false));
+        ASSERT_TRUE(Kvl::Services::Test::SignInProgramSession(*s_server));
     }
 
     static QTemporaryDir* s_engine;

@@ -37,9 +37,9 @@ TEST(CreatePhotoPageDisplayTest, ThePhotosShowAsThumbnailsAndAClickOnATickLeaves
     ASSERT_EQ(photos.size(), 12);
     MessageRecorder recorder;
     auto* controller = new LocalCreateViewController();
-    QPointer<QWidget> view = controller->getView();
-    ASSERT_TRUE(controller->GetCreateView()->Initialize(nullptr));
-    ASSERT_TRUE(controller->InitializeWorkflow());
+    QPointer<QWidget> view;
+    QString error;
+    ASSERT_TRUE(InitializeCreatePage(*controller, view, error)) << error.toStdString();
     view->resize(1000, 720);
     view->move(40, 40);
     view->show();

@@ -39,14 +39,8 @@ protected:
     {
         ASSERT_TRUE(folder.isValid());
         controller = new LocalCreateViewController();
-        view = controller->getView();
-        ASSERT_TRUE(controller->GetCreateView()->Initialize(nullptr));
-        ASSERT_TRUE(controller->InitializeWorkflow());
-        view->resize(900, 640);
-        view->show();
-        Settle();
-        ASSERT_NE(state(), nullptr);
-        state()->Start(QVariant(false));
+        QString error;
+        ASSERT_TRUE(OpenCreatePage(*controller, view, false, error)) << error.toStdString();
     }
     void TearDown() override
     {

@@ -2,7 +2,10 @@
 
 #include <Mavix/Core/Dispatch.h>
 #include <app_create/CreateMessages.h>
+#include <app_create/CreateView.h>
+#include <app_create/CreateViewController.h>
 #include <app_create/MachineRequirements.h>
+#include <app_create/MainState.h>
 
 #include <QColor>
 #include <QCoreApplication>
@@ -14,9 +17,12 @@
 #include <QLinearGradient>
 #include <QList>
 #include <QPainter>
+#include <QPointer>
 #include <QRadialGradient>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <QWidget>
 
 #include <cmath>
 #include <functional>
@@ -46,6 +52,40 @@ inline bool WaitFor(const std::function<bool()>& condition, int ms = 10000)
         Mavix::Core::Testing::drainMainQueue(1000);
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
+    return true;
+}
+
+// The controller's page initialised with its workflow; `view` holds the page
+// from the start so that the caller deletes it even when a step fails.
+inline bool InitializeCreatePage(CreateViewController& controller, QPointer<QWidget>& view, QString& error)
+{
+    view = controller.getView();
+    if (!controller.GetCreateView()->Initialize(nullptr)) {
+        error = QStringLiteral("the create view does not initialise");
+        return false;
+    }
+    if (!controller.InitializeWorkflow()) {
+        error = QStringLiteral("the create workflow does not initialise");
+        return false;
+    }
+    return true;
+}
+
+// The controller's page as the page tests open it: initialised, shown at
+// 900 x 640 and started on its photos (the cloud's when `cloud`).
+inline bool OpenCreatePage(CreateViewController& controller, QPointer<QWidget>& view, bool cloud, QString& error)
+{
+    if (!InitializeCreatePage(controller, view, error))
+        return false;
+    view->resize(900, 640);
+    view->show();
+    Settle();
+    auto* state = qobject_cast<MainState*>(controller.GetCurrentState());
+    if (state == nullptr) {
+        error = QStringLiteral("the create page has no main state");
+        return false;
+    }
+    state->Start(QVariant(cloud));
     return true;
 }
 

@@ -145,14 +145,19 @@ protected:
         controller = cloud ? static_cast<CreateViewController*>(new CloudCreateViewController())
                            : new LocalCreateViewController();
         controller->SetCreationJobs(jobs);
-        view = controller->getView();
-        ASSERT_TRUE(controller->GetCreateView()->Initialize(nullptr));
-        ASSERT_TRUE(controller->InitializeWorkflow());
-        view->resize(900, 640);
-        view->show();
-        Settle();
-        ASSERT_NE(state(), nullptr);
-        state()->Start(QVariant(cloud));
+        QString error;
+        ASSERT_TRUE(OpenCreatePage(*controller, view, cloud, error)) << error.toStdString();
+    }
+
+    // A local project of `photos` on the page, kept in "out" of the test's folder, ready to create.
+    void OpenReadyLocalProject(const QStringList& photos)
+    {
+        OpenPage(false);
+        QString error;
+        ASSERT_TRUE(state()->SetProjectFolder(QDir(folder.path()).filePath(QStringLiteral("out")), error))
+            << error.toStdString();
+        ASSERT_TRUE(state()->AddLocalPhotos(photos));
+        ASSERT_TRUE(WaitFor([this]() { return state()->Step() == EWorkflowStep::eReady; }));
     }
 
     MainState* state() const
@@ -303,11 +308,7 @@ TEST_F(CreateWorkflowTest, AProjectFolderThatCannotBeWrittenIsRefusedBeforeAnyWo
 TEST_F(CreateWorkflowTest, LocalCreationStopsAtTheHandOverAndSaysSoWhileNoReconstructionIsThere)
 {
     const QStringList photos = WritePhotoSet(QDir(folder.path()), 4, QSize(160, 120));
-    OpenPage(false);
-    QString error;
-    ASSERT_TRUE(state()->SetProjectFolder(QDir(folder.path()).filePath(QStringLiteral("out")), error));
-    ASSERT_TRUE(state()->AddLocalPhotos(photos));
-    ASSERT_TRUE(WaitFor([this]() { return state()->Step() == EWorkflowStep::eReady; }));
+    ASSERT_NO_FATAL_FAILURE(OpenReadyLocalProject(photos));
 
     EXPECT_FALSE(state()->CreateModel(MeshCreationTask::CreationParameters::EMeshQuality_Best, true, false));
     EXPECT_EQ(state()->Step(), EWorkflowStep::eLocalUnavailable);
@@ -333,11 +334,7 @@ TEST_F(CreateWorkflowTest, ALocalRunThatMadeNoModelLeavesTheProjectReadyToRunAga
     const QStringList photos = WritePhotoSet(QDir(folder.path()), 4, QSize(160, 120));
     auto local = std::make_shared<RecordingLocalCreation>();
     SetLocalCreation(local);
-    OpenPage(false);
-    QString error;
-    ASSERT_TRUE(state()->SetProjectFolder(QDir(folder.path()).filePath(QStringLiteral("out")), error));
-    ASSERT_TRUE(state()->AddLocalPhotos(photos));
-    ASSERT_TRUE(WaitFor([this]() { return state()->Step() == EWorkflowStep::eReady; }));
+    ASSERT_NO_FATAL_FAILURE(OpenReadyLocalProject(photos));
     ASSERT_TRUE(state()->CreateModel(MeshCreationTask::CreationParameters::EMeshQuality_Best, false, false));
     ASSERT_EQ(local->requests.size(), 1);
     EXPECT_FALSE(panel()->CanCreate());
@@ -437,11 +434,7 @@ TEST_F(CreateWorkflowTest, TheLocalFlyoutsChoicesReachTheLocalRequestAndAClosedF
     const QStringList photos = WritePhotoSet(QDir(folder.path()), 4, QSize(160, 120));
     auto local = std::make_shared<RecordingLocalCreation>();
     SetLocalCreation(local);
-    OpenPage(false);
-    QString error;
-    ASSERT_TRUE(state()->SetProjectFolder(QDir(folder.path()).filePath(QStringLiteral("out")), error));
-    ASSERT_TRUE(state()->AddLocalPhotos(photos));
-    ASSERT_TRUE(WaitFor([this]() { return state()->Step() == EWorkflowStep::eReady; }));
+    ASSERT_NO_FATAL_FAILURE(OpenReadyLocalProject(photos));
     QPushButton* create = view->findChild<QPushButton*>(QStringLiteral("create_model_toolbutton"));
     ASSERT_NE(create, nullptr);
 

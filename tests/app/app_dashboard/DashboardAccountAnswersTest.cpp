@@ -6,6 +6,7 @@
 #include "DashboardTestSupport.h"
 #include "ListsTestSupport.h"
 #include "PhotoSceneServerFixture.h"
+#include "ProgramSessionSupport.h"
 
 #include <Kvl/Platform/Connectivity.h>
 #include <app_dashboard/DashboardMainState.h>
@@ -90,8 +91,7 @@ protected:
     }
     static void TearDownTestSuite()
     {
-        Session().Logout();
-        Kvl::Platform::SetConnectivityOverride(std::nullopt);
+        Kvl::Services::Test::SignOutAndGoBackOffline();
         delete s_server;
     }
     void SetUp() override
@@ -112,14 +112,7 @@ protected:
         Settle();
     }
 
-    static bool SignIn()
-    {
-        std::wstring errorText;
-        return Ostrel::WebServices::WebServicesManager::GetInstance().LoginWithPassword(
-                   s_server->server.account.email.toStdWString(), s_server->server.account.password.toStdWString(),
-                   errorText)
-               && Session().Login(false);
-    }
+    static bool SignIn() { return Kvl::Services::Test::SignInProgramSession(*s_server); }
 
     // A folder of the user moved to the cloud trash.
     static bool PutAFolderInTheTrash(const QString& name)

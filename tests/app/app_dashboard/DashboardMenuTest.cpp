@@ -3,6 +3,7 @@
 // the update check opening its dialog, the workspace buttons, and the bar
 // handed to the application each time the dashboard appears.
 #include "DashboardTestSupport.h"
+#include "UpdateDialogSupport.h"
 
 #include <app_dashboard/CheckForUpdatesDialog.h>
 #include <app_dashboard/DashboardMainState.h>
@@ -230,27 +231,12 @@ TEST_F(DashboardMenuTest, CheckForUpdatesOpensTheStatesUpdateDialog)
     QAction* updates = menu->findEntry(String::HELP_MENU_TITLE, String::FILE_MENU_ITEM_CHECKFORUPDATES_TEXT);
     ASSERT_NE(updates, nullptr);
     EXPECT_TRUE(updates->isEnabled());
-    bool seen = false;
-    QString status;
-    bool offered = true;
-    QTimer look;
-    QObject::connect(&look, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<CheckForUpdatesDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr)
-            return;
-        look.stop();
-        seen = true;
-        auto* button = dialog->findChild<QPushButton*>(QStringLiteral("update_button"));
-        status = button->text();
-        offered = button->isEnabled();
-        dialog->reject();
-    });
-    look.start(20);
+    UpdateDialogReader dialog;
     updates->trigger();
     // The dialog opens once the installer list answered, here at once: there is no list to ask.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return seen; }, 5000)) << "the update dialog never opened";
-    EXPECT_EQ(status, QString(String::UPDATE_CHECK_FAILED_TEXT));
-    EXPECT_FALSE(offered);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.seen; }, 5000)) << "the update dialog never opened";
+    EXPECT_EQ(dialog.buttonText, QString(String::UPDATE_CHECK_FAILED_TEXT));
+    EXPECT_FALSE(dialog.offered);
 }
 
 TEST_F(DashboardMenuTest, TheDashboardButtonIsHighlightedAndTheEditorButtonAsksForTheEditor)

@@ -3,7 +3,9 @@
 // user's projects into the page's cloud list, and a job that runs shows its
 // work there until it is done. Pictures of the three in artifacts/app_dashboard.
 #include "DashboardTestSupport.h"
+#include "FileDialogSupport.h"
 #include "PhotoSceneServerFixture.h"
+#include "ProgramSessionSupport.h"
 #include "StandInEngine.h"
 
 #include <Kvl/Platform/Connectivity.h>
@@ -73,23 +75,7 @@ public:
     QStringList opened;
 };
 
-// Answers the next file dialog with the path: a folder for a folder dialog, else the file.
-void AnswerNextFileDialog(const QString& folder, const QString& file)
-{
-    auto* poll = new QTimer();
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, folder, file] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        const bool folderWanted = dialog->fileMode() == QFileDialog::Directory;
-        dialog->setDirectory(folder);
-        dialog->selectFile(folderWanted ? folder : file);
-        static_cast<QDialog*>(dialog)->accept();
-    });
-    poll->start(10);
-}
+using Kvl::TestSupport::AnswerNextFileDialog;
 
 bool SavePicture(QWidget& window, const QString& name)
 {
@@ -104,16 +90,14 @@ protected:
     {
         s_engine = new QTemporaryDir;
         s_server = new PhotoSceneServer;
-        ASSERT_TRUE(Kvl::Services::Test::WriteStandInEngine(s_engine->path()));
         QString error;
-        ASSERT_TRUE(s_server->Start({QStringLiteral("--engine-dir"), s_engine->path()}, error)) << error.toStdString();
-        Kvl::Platform::SetConnectivityOverride(true);
+        ASSERT_TRUE(Kvl::Services::Test::StartOnlineWithStandInEngine(*s_server, *s_engine, error))
+            << error.toStdString();
         ASSERT_TRUE(CloudService::GetInstance().Initialize());
     }
     static void TearDownTestSuite()
     {
-        Session().Logout();
-        Kvl::Platform::SetConnectivityOverride(std::nullopt);
+        Kvl::Services::Test::SignOutAndGoBackOffline();
         delete s_server;
         delete s_engine;
     }
@@ -150,37 +134,12 @@ protected:
         Settle();
     }
 
-    static bool SignIn()
-    {
-        std::wstring errorText;
-        return Ostrel::WebServices::WebServicesManager::GetInstance().LoginWithPassword(
-                   s_server->server.account.email.toStdWString(), s_server->server.account.password.toStdWString(),
-                   errorText)
-               && Session().Login(false);
-    }
+    static bool SignIn() { return Kvl::Services::Test::SignInProgramSession(*s_server); }
 
     // A photo job on the service, started as the creation app starts one.
     QString StartJob(const QString& name, const QByteArray& photoContent)
     {
-        Kvl::Services::CloudSessionStorage storage(Session());
-        QString folder;
-        EXPECT_TRUE(storage.FindOrCreateFolder(name, true, folder));
-        QString placeholder;
-        EXPECT_TRUE(storage.UploadHidden(MeshCreationTask::GetPlaceholderFilename(name), QByteArray(1, '\0'), folder,
-                                         placeholder));
-        LidoraWebApiWrapper client;
-        const QString id =
-            client.CreatePhotoScene(name, LidoraWebApiWrapper::EMeshQuality_Draft, false, false,
-                                    MeshCreationTask::CloudFileReference(placeholder), false, false, false);
-        QStringList photos;
-        for (int i = 0; i < 3; ++i) {
-            QFile file(files.filePath(QStringLiteral("%1-%2.jpg").arg(name).arg(i)));
-            EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(photoContent) > 0);
-            photos << file.fileName();
-        }
-        int count = 0;
-        EXPECT_TRUE(client.AddFilesToScene(id, LidoraWebApiWrapper::EFileType_Image, photos, count));
-        return client.ProcessPhotoScene(id);
+        return Kvl::Services::Test::StartPhotoJob(name, photoContent, files).sceneId;
     }
 
     DashboardMainState* state() const { return qobject_cast<DashboardMainState*>(view->GetCurrentState()); }

@@ -6,6 +6,7 @@
 #include "DashboardTestSupport.h"
 #include "ListsTestSupport.h"
 #include "PhotoSceneServerFixture.h"
+#include "ProgramSessionSupport.h"
 #include "StandInEngine.h"
 
 #include <Kvl/Platform/Connectivity.h>
@@ -129,16 +130,14 @@ protected:
     {
         s_engine = new QTemporaryDir;
         s_server = new PhotoSceneServer;
-        ASSERT_TRUE(Kvl::Services::Test::WriteStandInEngine(s_engine->path()));
         QString error;
-        ASSERT_TRUE(s_server->Start({QStringLiteral("--engine-dir"), s_engine->path()}, error)) << error.toStdString();
-        Kvl::Platform::SetConnectivityOverride(true);
+        ASSERT_TRUE(Kvl::Services::Test::StartOnlineWithStandInEngine(*s_server, *s_engine, error))
+            << error.toStdString();
         ASSERT_TRUE(CloudService::GetInstance().Initialize());
     }
     static void TearDownTestSuite()
     {
-        Session().Logout();
-        Kvl::Platform::SetConnectivityOverride(std::nullopt);
+        Kvl::Services::Test::SignOutAndGoBackOffline();
         delete s_server;
         delete s_engine;
     }
@@ -163,40 +162,10 @@ protected:
         Settle();
     }
 
-    static bool SignInDirectly()
-    {
-        std::wstring errorText;
-        return Ostrel::WebServices::WebServicesManager::GetInstance().LoginWithPassword(
-                   s_server->server.account.email.toStdWString(), s_server->server.account.password.toStdWString(),
-                   errorText)
-               && Session().Login(false);
-    }
+    static bool SignInDirectly() { return Kvl::Services::Test::SignInProgramSession(*s_server); }
 
     // A finished photo job of the signed-in user, as the creation app starts one.
-    QString FinishJob(const QString& name)
-    {
-        Kvl::Services::CloudSessionStorage storage(Session());
-        QString folder;
-        EXPECT_TRUE(storage.FindOrCreateFolder(name, true, folder));
-        QString placeholder;
-        EXPECT_TRUE(storage.UploadHidden(MeshCreationTask::GetPlaceholderFilename(name), QByteArray(1, '\0'), folder,
-                                         placeholder));
-        LidoraWebApiWrapper client;
-        const QString id =
-            client.CreatePhotoScene(name, LidoraWebApiWrapper::EMeshQuality_Draft, false, false,
-                                    MeshCreationTask::CloudFileReference(placeholder), false, false, false);
-        QStringList photos;
-        for (int i = 0; i < 3; ++i) {
-            QFile file(files.filePath(QStringLiteral("%1-%2.jpg").arg(name).arg(i)));
-            EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write("photo") > 0);
-            photos << file.fileName();
-        }
-        int count = 0;
-        EXPECT_TRUE(client.AddFilesToScene(id, LidoraWebApiWrapper::EFileType_Image, photos, count));
-        const QString started = client.ProcessPhotoScene(id);
-        EXPECT_EQ(PhotoSceneServer::WaitForEnd(client, started, 20000), LidoraWebApiWrapper::EProgressStatus_Done);
-        return started;
-    }
+    QString FinishJob(const QString& name) { return Kvl::Services::Test::FinishPhotoJob(name, files); }
 
     DashboardMainState* state() const { return qobject_cast<DashboardMainState*>(view->GetCurrentState()); }
     DashboardWidget* page() const { return state()->GetProjectPage(); }

@@ -4,6 +4,7 @@
 // is restored at the start and followed to its end exactly once, and a sync
 // that cannot list the scenes fails without completing.
 #include "PhotoSceneServerFixture.h"
+#include "ProgramSessionSupport.h"
 #include "StandInEngine.h"
 
 #include <Kvl/Platform/Connectivity.h>
@@ -121,26 +122,20 @@ protected:
     {
         s_engine = new QTemporaryDir;
         s_server = new PhotoSceneServer;
-        ASSERT_TRUE(Kvl::Services::Test::WriteStandInEngine(s_engine->path()));
         QString error;
-        ASSERT_TRUE(s_server->Start({QStringLiteral("--engine-dir"), s_engine->path()}, error)) << error.toStdString();
-        Kvl::Platform::SetConnectivityOverride(true);
+        ASSERT_TRUE(Kvl::Services::Test::StartOnlineWithStandInEngine(*s_server, *s_engine, error))
+            << error.toStdString();
         ASSERT_TRUE(CloudService::GetInstance().Initialize());
     }
     static void TearDownTestSuite()
     {
-        Session().Logout();
-        Kvl::Platform::SetConnectivityOverride(std::nullopt);
+        Kvl::Services::Test::SignOutAndGoBackOffline();
         delete s_server;
         delete s_engine;
     }
     void SetUp() override
     {
-        std::wstring errorText;
-        ASSERT_TRUE(Ostrel::WebServices::WebServicesManager::GetInstance().LoginWithPassword(
-                        s_server->server.account.email.toStdWString(), s_server->server.account.password.toStdWString(),
-                        errorText)
-                    && Session().Login(false));
+        ASSERT_TRUE(Kvl::Services::Test::SignInProgramSession(*s_server));
         ApplicationService::GetInstance().GetSceneCache().Clear();
     }
 
@@ -148,31 +143,15 @@ protected:
 
     CloudJob StartJob(const QString& name, const QByteArray& photoContent)
     {
+        const Kvl::Services::Test::SStartedPhotoJob started =
+            Kvl::Services::Test::StartPhotoJob(name, photoContent, m_files);
         CloudJob job;
-        CloudSessionStorage storage(Session());
-        QString folder;
-        EXPECT_TRUE(storage.FindOrCreateFolder(name, true, folder));
-        QString placeholder;
-        EXPECT_TRUE(storage.UploadHidden(MeshCreationTask::GetPlaceholderFilename(name), QByteArray(1, '\0'), folder,
-                                         placeholder));
-        LidoraWebApiWrapper client;
-        const QString id =
-            client.CreatePhotoScene(name, LidoraWebApiWrapper::EMeshQuality_Draft, false, false,
-                                    MeshCreationTask::CloudFileReference(placeholder), false, false, false);
-        QStringList photos;
-        for (int i = 0; i < 3; ++i) {
-            QFile file(m_files.filePath(QStringLiteral("%1-%2.jpg").arg(name).arg(i)));
-            EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(photoContent) > 0);
-            photos << file.fileName();
-        }
-        int count = 0;
-        EXPECT_TRUE(client.AddFilesToScene(id, LidoraWebApiWrapper::EFileType_Image, photos, count));
-        job.sceneId = client.ProcessPhotoScene(id);
+        job.sceneId = started.sceneId;
         EXPECT_FALSE(job.sceneId.isEmpty());
         job.parameters.name = name;
-        job.parameters.folderId = folder;
-        job.parameters.meshFolderId = folder;
-        job.parameters.placeholderFileId = placeholder;
+        job.parameters.folderId = started.folderId;
+        job.parameters.meshFolderId = started.folderId;
+        job.parameters.placeholderFileId = started.placeholderFileId;
         return job;
     }
 

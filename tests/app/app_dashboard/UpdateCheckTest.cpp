@@ -2,6 +2,7 @@
 // build (full installer or patch), the same build, a spoiled list and a list
 // whose links lead elsewhere; and the dialog that shows the outcome.
 #include "CloudDevServerSupport.h"
+#include "UpdateDialogSupport.h"
 
 #include <Kvl/Platform/Connectivity.h>
 #include <Mavix/Core/Dispatch.h>
@@ -155,28 +156,14 @@ TEST_F(UpdateCheckTest, TheDashboardsDialogOffersOnlyANewerBuild)
         QCoreApplication::setApplicationVersion(QLatin1String(c.installed));
         DashboardMainState state(nullptr);
         state.SetVersionNotification(new VersionUpdateNotification(nullptr, Serve(nullptr), QLatin1String(kFallback)));
-        bool seen = false;
-        bool enabled = false;
-        QString latest;
-        // The list is read without waiting and the dialog opens once it answered: look until it is there.
-        QTimer look;
-        QObject::connect(&look, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<CheckForUpdatesDialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr)
-                return;
-            look.stop();
-            seen = true;
-            enabled = dialog->findChild<QPushButton*>(QStringLiteral("update_button"))->isEnabled();
-            latest = dialog->findChild<QLabel*>(QStringLiteral("label_latest"))->text();
-            dialog->reject();
-        });
-        look.start(20);
+        // The list is read without waiting.
+        Testing::UpdateDialogReader dialog;
         state.showVersionDialog();
-        EXPECT_TRUE(WaitFor([&] { return seen; }, kAnswerMs));
+        EXPECT_TRUE(WaitFor([&] { return dialog.seen; }, kAnswerMs));
         s_server->Stop();
-        ASSERT_TRUE(seen) << c.installed;
-        EXPECT_EQ(enabled, c.offered) << c.installed;
-        EXPECT_EQ(latest, QStringLiteral("2.4.0.117"));
+        ASSERT_TRUE(dialog.seen) << c.installed;
+        EXPECT_EQ(dialog.offered, c.offered) << c.installed;
+        EXPECT_EQ(dialog.latest, QStringLiteral("2.4.0.117"));
     }
 }
 
@@ -195,29 +182,14 @@ TEST_F(UpdateCheckTest, TheDashboardsDialogTellsOfARefusedList)
                         : QStringList{}),
             QLatin1String(kFallback));
         state.SetVersionNotification(notifier);
-        bool seen = false;
-        bool enabled = false;
-        QString text;
-        QTimer look;
-        QObject::connect(&look, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<CheckForUpdatesDialog*>(QApplication::activeModalWidget());
-            if (dialog == nullptr)
-                return;
-            look.stop();
-            seen = true;
-            auto* button = dialog->findChild<QPushButton*>(QStringLiteral("update_button"));
-            enabled = button->isEnabled();
-            text = button->text();
-            dialog->reject();
-        });
-        look.start(20);
+        Testing::UpdateDialogReader dialog;
         state.showVersionDialog();
-        EXPECT_TRUE(WaitFor([&] { return seen; }, kAnswerMs)) << name;
+        EXPECT_TRUE(WaitFor([&] { return dialog.seen; }, kAnswerMs)) << name;
         s_server->Stop();
-        ASSERT_TRUE(seen) << name;
+        ASSERT_TRUE(dialog.seen) << name;
         EXPECT_EQ(notifier->ListRefused(), fault != nullptr) << name;
-        EXPECT_EQ(enabled, fault == nullptr) << name;
-        EXPECT_EQ(text,
+        EXPECT_EQ(dialog.offered, fault == nullptr) << name;
+        EXPECT_EQ(dialog.buttonText,
                   (fault ? Resource::String::UPDATE_CHECK_REFUSED_TEXT : Resource::String::UPDATE_CHECK_UPDATE_TEXT)
                       .toString())
             << name;

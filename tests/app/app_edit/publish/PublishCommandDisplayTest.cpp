@@ -4,6 +4,7 @@
 // pictures of the flyout and of the success dialog taken off the X screen
 // into artifacts/app_edit of the build folder.
 #include "../../app_service/cloud/PhotoSceneServerFixture.h"
+#include "../../app_service/cloud/ProgramSessionSupport.h"
 #include "../support/EditorDisplayFixture.h"
 
 #include <Kvl/Platform/Connectivity.h>
@@ -223,8 +224,7 @@ protected:
 
     static void TearDownTestSuite()
     {
-        Session().Logout();
-        Kvl::Platform::SetConnectivityOverride(std::nullopt);
+        Kvl::Services::Test::SignOutAndGoBackOffline();
         delete s_server;
         s_server = nullptr;
     }

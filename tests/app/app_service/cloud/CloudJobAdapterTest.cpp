@@ -5,6 +5,7 @@
 // uploads through refusals and cut connections, and past the quota; and a
 // download whose process was killed halfway.
 #include "PhotoSceneServerFixture.h"
+#include "ProgramSessionSupport.h"
 #include "StandInEngine.h"
 
 #include <Kvl/Platform/Connectivity.h>
@@ -169,16 +170,13 @@ protected:
     {
         s_engine = new QTemporaryDir;
         s_server = new PhotoSceneServer;
-        ASSERT_TRUE(WriteStandInEngine(s_engine->path()));
         QString error;
-        ASSERT_TRUE(s_server->Start({QStringLiteral("--engine-dir"), s_engine->path()}, error)) << error.toStdString();
-        Kvl::Platform::SetConnectivityOverride(true);
+        ASSERT_TRUE(StartOnlineWithStandInEngine(*s_server, *s_engine, error)) << error.toStdString();
         ASSERT_TRUE(Session().Initialize());
     }
     static void TearDownTestSuite()
     {
-        Session().Logout();
-        Kvl::Platform::SetConnectivityOverride(std::nullopt);
+        SignOutAndGoBackOffline();
         delete s_server;
         delete s_engine;
     }

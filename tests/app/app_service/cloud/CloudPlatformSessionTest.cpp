@@ -1,4 +1,5 @@
 #include "CloudDevServerSupport.h"
+#include "ProgramSessionSupport.h"
 
 #include <Kvl/Platform/Connectivity.h>
 #include <Mavix/Core/Dispatch.h>
@@ -133,8 +134,7 @@ protected:
 
     static void TearDownTestSuite()
     {
-        Session().Logout();
-        Kvl::Platform::SetConnectivityOverride(std::nullopt);
+        Kvl::Services::Test::SignOutAndGoBackOffline();
         delete s_server;
         s_server = nullptr;
     }

@@ -1,4 +1,5 @@
 #include "../../../../platform/ygs/defect/DefectFixture.h"
+#include "../support/DrawnBoundsSupport.h"
 #include "DiffAnalysisTestSupport.h"
 
 #include <Hwx/Graphics/ARenderNode.h>
@@ -469,21 +470,7 @@ namespace {
 // The world bounds of what the box widget draws.
 Hwx::Objects::SBox3 DrawnBox(const Kvl::UiWidget::DimensionBoundingBoxWidget* box)
 {
-    Hwx::Objects::SBox3 all;
-    bool any = false;
-    for (const Hwx::Graphics::ARenderNode* drawn : box->boxNode()->renderNodes()) {
-        const Hwx::Objects::SBox3 b = drawn->bounds();
-        if (b.IsEmpty())
-            continue;
-        if (!any) {
-            all = b;
-            any = true;
-            continue;
-        }
-        all.Min = {std::min(all.Min.x, b.Min.x), std::min(all.Min.y, b.Min.y), std::min(all.Min.z, b.Min.z)};
-        all.Max = {std::max(all.Max.x, b.Max.x), std::max(all.Max.y, b.Max.y), std::max(all.Max.z, b.Max.z)};
-    }
-    return all;
+    return Testing::DrawnBounds(box->boxNode());
 }
 
 } // namespace

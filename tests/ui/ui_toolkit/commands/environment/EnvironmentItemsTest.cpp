@@ -1,5 +1,6 @@
 // What each environment choice puts into the scene, how it fits the model,
 // and that it lets its graphics go when unchecked or when the scene changes.
+#include "../support/DrawnBoundsSupport.h"
 #include "EnvironmentTestSupport.h"
 
 #include <Hwx/Graphics/ARenderNode.h>
@@ -20,6 +21,7 @@
 namespace Kvl::UiToolkit::EnvironmentTest {
 namespace {
 
+using Kvl::UiToolkit::Testing::DrawnBounds;
 using Mavix::Graphics::eSceneItemDisplayAid;
 using Mavix::Graphics::eSceneItemGround;
 using Mavix::Graphics::eSceneItemManipulator;
@@ -29,26 +31,6 @@ constexpr float kTolerance = 1e-4f;
 Mavix::Graphics::QvmModel* MainModel(Mavix::Graphics::QvmScene* scene)
 {
     return dynamic_cast<Mavix::Graphics::QvmModel*>(scene->getMainModelInternal().get());
-}
-
-// The world bounds of everything the node draws.
-Hwx::Objects::SBox3 DrawnBounds(const Mavix::Graphics::QvmGraphicsNode* node)
-{
-    Hwx::Objects::SBox3 all;
-    bool any = false;
-    for (const Hwx::Graphics::ARenderNode* drawn : node->renderNodes()) {
-        const Hwx::Objects::SBox3 b = drawn->bounds();
-        if (b.IsEmpty())
-            continue;
-        if (!any) {
-            all = b;
-            any = true;
-            continue;
-        }
-        all.Min = {std::min(all.Min.x, b.Min.x), std::min(all.Min.y, b.Min.y), std::min(all.Min.z, b.Min.z)};
-        all.Max = {std::max(all.Max.x, b.Max.x), std::max(all.Max.y, b.Max.y), std::max(all.Max.z, b.Max.z)};
-    }
-    return all;
 }
 
 // ---- bounding box ----
