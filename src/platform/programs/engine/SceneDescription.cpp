@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Kvl::Engine {
 namespace {
@@ -138,6 +139,19 @@ private:
         return value;
     }
 
+    // A whole number an int holds; ids beyond it are refused, not wrapped.
+    int Integer(const char* name, int fallback)
+    {
+        const double value = Number(name, double(fallback));
+        if (value != std::floor(value) || value < 0 || value > double(std::numeric_limits<int>::max())) {
+            m_error = QString("the attribute %1 is not a whole number from 0 to %2")
+                          .arg(name)
+                          .arg(std::numeric_limits<int>::max());
+            return fallback;
+        }
+        return int(value);
+    }
+
     Eigen::Vector3d Vector() { return {Number("x", 0, true), Number("y", 0, true), Number("z", 0, true)}; }
 
     void StartShot(StitchScene& out)
@@ -149,8 +163,8 @@ private:
         }
         out.images.emplace_back();
         m_shot = &out.images.back();
-        m_shot->id = int(Number("i", double(out.images.size() - 1)));
-        m_shot->camera = int(Number("ci", m_shot->id));
+        m_shot->id = Integer("i", int(out.images.size() - 1));
+        m_shot->camera = Integer("ci", m_shot->id);
         m_width = Number("w", 0);
         m_height = Number("h", 0);
         m_hasFrame = m_hasCentre = m_hasAngles = false;

@@ -189,6 +189,8 @@ TEST(SceneDescriptionTest, MalformedDocumentsAreRefused)
         {"a half angle", "<PELX><SHOT i=\"1\" ci=\"1\" w=\"8\" h=\"6\"><CFRM cf=\"1\" fovx=\"180\"><T x=\"0\" y=\"0\" "
                          "z=\"0\"/><R x=\"0\" y=\"0\" z=\"0\"/></CFRM></SHOT></PELX>"},
         {"unclosed", "<PELX><SHOT i=\"1\">"},
+        {"an id beyond an int", "<PELX><SHOT i=\"1e300\" ci=\"1\"/></PELX>"},
+        {"a fractional camera", "<PELX><SHOT i=\"1\" ci=\"1.5\"/></PELX>"},
         {"a frame alone", "<PELX><CFRM cf=\"1\"/></PELX>"},
     };
     QTemporaryDir folder;
