@@ -41,6 +41,8 @@ namespace Kvl::AppDashboard {
 
 namespace {
 
+using ESignInEnd = Kvl::Services::CloudPlatformSession::ESignInEnd;
+
 Kvl::Services::IConfigManager& Config()
 {
     return Kvl::Services::ApplicationService::GetInstance().GetConfigManager();
@@ -277,24 +279,37 @@ void DashboardMainState::ClearListHover(QListView* list)
     list->viewport()->setCursor(Qt::ArrowCursor);
 }
 
-// The button stays disabled while the sign-in window is open, so that one
-// click starts one sign-in.
+// The button stays disabled while the sign-in runs, so that one click starts
+// one sign-in; the page goes on meanwhile and hears of the end by its answer.
 void DashboardMainState::OnSignIn()
 {
-    if (UpdateSignInState() || !m_signIn)
+    if (!m_signIn)
         return;
-    QPointer<DashboardSignInWidget> cover = m_signIn;
-    cover->SignInButton()->setEnabled(false);
-    cover->ShowSigningIn();
-    m_signInFailed = false;
-    (void)Session().SignIn(this, true);
-    if (cover) {
-        cover->SignInButton()->setEnabled(true);
-        // A sign-in the user cancelled tells nothing; a failure told its reason already.
-        if (!m_signInFailed)
-            cover->ShowChecking(false);
+    if (UpdateSignInState()) {
+        m_signIn->SetSignInEnabled(true);
+        m_signIn->ShowSignInButton();
+        return;
     }
+    m_signIn->SetSignInEnabled(false);
+    m_signIn->ShowSigningIn();
+    if (!Session().AskSignIn(true, this, [this](ESignInEnd end) { OnSignInEnded(end); }))
+        OnSignInEnded(ESignInEnd::eNotSignedIn);
+}
+
+// A sign-in the user cancelled tells nothing; a failure tells its reason.
+void DashboardMainState::OnSignInEnded(ESignInEnd end)
+{
     (void)UpdateSignInState();
+    if (!m_signIn)
+        return;
+    m_signIn->SetSignInEnabled(true);
+    switch (end) {
+    case ESignInEnd::eSignedIn:
+    case ESignInEnd::eNotSignedIn: m_signIn->ShowSignInButton(); break;
+    case ESignInEnd::eNoConnection: m_signIn->ShowSignInFailed(tr("there is no connection to the internet.")); break;
+    case ESignInEnd::eRefused: m_signIn->ShowSignInFailed(tr("the cloud storage did not accept the sign-in.")); break;
+    case ESignInEnd::eTimedOut: m_signIn->ShowSignInFailed(tr("the sign-in service did not answer in time.")); break;
+    }
 }
 
 void DashboardMainState::OnSignOut()
@@ -308,12 +323,11 @@ void DashboardMainState::OnSignOut()
 // what it needs.
 void DashboardMainState::OnSignInFailed()
 {
-    m_signInFailed = true;
     OnRemoteSyncing(false);
     ShowSignIn(true);
     if (!m_signIn)
         return;
-    m_signIn->SignInButton()->setEnabled(true);
+    m_signIn->SetSignInEnabled(true);
     m_signIn->ShowSignInFailed(Session().IsInternetConnectionAvailable()
                                    ? tr("the sign-in service cannot be reached.")
                                    : tr("there is no connection to the internet."));
