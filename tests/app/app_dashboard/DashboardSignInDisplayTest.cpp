@@ -171,7 +171,7 @@ TEST_F(DashboardSignInDisplayTest, TheCoversButtonSignsInAndListsTheUsersProject
     ASSERT_NE(cover(), nullptr);
     EXPECT_TRUE(cover()->isVisible());
     EXPECT_TRUE(cover()->SignInButton()->isVisible());
-    EXPECT_EQ(cover()->size(), page()->RemoteListView()->size());
+    EXPECT_EQ(cover()->size(), page()->RemoteFilesListView()->size());
     EXPECT_FALSE(account()->isVisible());
     EXPECT_EQ(cloudList()->rowCount(), 0);
     EXPECT_TRUE(KeepScreen(QStringLiteral("dashboard_signin_signed_out")));
@@ -294,7 +294,7 @@ TEST_F(DashboardSignInDisplayTest, TheCoverFollowsTheListAndTheSignInStateAcross
     EXPECT_TRUE(cover()->isVisible());
     window.resize(900, 700);
     Settle();
-    EXPECT_EQ(cover()->size(), page()->RemoteListView()->size());
+    EXPECT_EQ(cover()->size(), page()->RemoteFilesListView()->size());
 }
 
 // A forced refresh (Shift on the refresh button) reads the list again but
