@@ -85,7 +85,11 @@ void CloudPlatformSession::RunSignInStep(std::function<bool()> work, std::functi
     if (!run)
         return;
     auto* watcher = new QFutureWatcher<bool>(run);
-    connect(watcher, &QFutureWatcher<bool>::finished, run, [watcher, then] { then(watcher->result()); });
+    // A step of a run that ended meanwhile (given up) answers nobody.
+    connect(watcher, &QFutureWatcher<bool>::finished, run, [this, run, watcher, then] {
+        if (d->signInRun == run)
+            then(watcher->result());
+    });
     run->limit.start(d->signInStepTimeoutMs > 0 ? d->signInStepTimeoutMs : kSignInStepTimeoutMs);
     watcher->setFuture(QtConcurrent::run(std::move(work)));
 }
