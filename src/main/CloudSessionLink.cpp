@@ -17,7 +17,8 @@ QString CloudSessionLink::GetLoginUserName() const
 
 void CloudSessionLink::OnSignIn()
 {
-    m_session.SignIn(sender(), true);
+    // Nothing waits for the window: the session announces the sign-in.
+    (void)m_session.AskSignIn(true, this, {});
 }
 
 void CloudSessionLink::OnSignOut()

@@ -41,6 +41,8 @@ namespace Kvl::AppDashboard {
 
 namespace {
 
+using ESignInEnd = Kvl::Services::CloudPlatformSession::ESignInEnd;
+
 Kvl::Services::IConfigManager& Config()
 {
     return Kvl::Services::ApplicationService::GetInstance().GetConfigManager();
@@ -105,7 +107,8 @@ DashboardMainState::~DashboardMainState()
         config.setDelegate(static_cast<Kvl::Services::MRUProtocol*>(nullptr));
     // The loader and the model go before the page whose list shows them.
     // The lists' viewports still report to this state until the page goes.
-    for (QListView* list : {m_page ? m_page->LocalListView() : nullptr, m_page ? m_page->RemoteListView() : nullptr})
+    for (QListView* list :
+         {m_page ? m_page->RecentFilesListView() : nullptr, m_page ? m_page->RemoteFilesListView() : nullptr})
         if (list != nullptr)
             list->viewport()->removeEventFilter(this);
     delete m_localLoader;
@@ -121,7 +124,7 @@ DashboardMainState::~DashboardMainState()
 
 void DashboardMainState::SetUpLocalList()
 {
-    QListView* list = m_page->LocalListView();
+    QListView* list = m_page->RecentFilesListView();
     m_localModel = new DashboardListModel(list);
     ShowThumbnails(list, m_localModel);
     m_localLoader = new DashboardLocalThumbnailLoader(m_localModel);
@@ -135,7 +138,7 @@ void DashboardMainState::SetUpLocalList()
 
 void DashboardMainState::SetUpRemoteList()
 {
-    QListView* list = m_page->RemoteListView();
+    QListView* list = m_page->RemoteFilesListView();
     m_remoteModel = new DashboardNubeoListModel(list, ETaskType_Dashboard);
     Kvl::Services::ApplicationService& application = Kvl::Services::ApplicationService::GetInstance();
     m_remoteModel->SetTaskManager(&application.GetTaskManager(), true);
@@ -159,7 +162,7 @@ void DashboardMainState::SetUpRemoteList()
 
 void DashboardMainState::SetUpSignIn()
 {
-    QListView* list = m_page->RemoteListView();
+    QListView* list = m_page->RemoteFilesListView();
     m_signIn = new DashboardSignInWidget(list);
     m_signIn->hide();
     connect(m_signIn, &DashboardSignInWidget::SignIn, this, &DashboardMainState::OnSignIn);
@@ -204,14 +207,14 @@ void DashboardMainState::FitSignInToList()
     if (!m_signIn || !m_page)
         return;
     m_signIn->move(0, 0);
-    m_signIn->setFixedSize(m_page->RemoteListView()->size());
+    m_signIn->setFixedSize(m_page->RemoteFilesListView()->size());
     m_signIn->updateGeometry();
 }
 
 bool DashboardMainState::eventFilter(QObject* watched, QEvent* event)
 {
     if (m_page) {
-        for (QListView* list : {m_page->LocalListView(), m_page->RemoteListView()}) {
+        for (QListView* list : {m_page->RecentFilesListView(), m_page->RemoteFilesListView()}) {
             if (watched != list->viewport())
                 continue;
             if (event->type() == QEvent::MouseMove)
@@ -227,7 +230,7 @@ bool DashboardMainState::eventFilter(QObject* watched, QEvent* event)
             // Above the list's viewport, which would otherwise paint the rows over it.
             if (m_showSignIn)
                 m_signIn->raise();
-        } else if (watched == m_page->RemoteListView() && event->type() == QEvent::Resize) {
+        } else if (watched == m_page->RemoteFilesListView() && event->type() == QEvent::Resize) {
             FitSignInToList();
         }
     }
@@ -239,7 +242,7 @@ bool DashboardMainState::eventFilter(QObject* watched, QEvent* event)
 // through their controls, the recent files' tiles open on a click.
 void DashboardMainState::UpdateListHover(QListView* list, const QPoint& position)
 {
-    const bool cloud = list == m_page->RemoteListView();
+    const bool cloud = list == m_page->RemoteFilesListView();
     DashboardListModelBase* model = cloud ? static_cast<DashboardListModelBase*>(m_remoteModel)
                                           : static_cast<DashboardListModelBase*>(m_localModel);
     if (model == nullptr)
@@ -267,7 +270,7 @@ void DashboardMainState::UpdateListHover(QListView* list, const QPoint& position
 
 void DashboardMainState::ClearListHover(QListView* list)
 {
-    const bool cloud = list == m_page->RemoteListView();
+    const bool cloud = list == m_page->RemoteFilesListView();
     DashboardListModelBase* model = cloud ? static_cast<DashboardListModelBase*>(m_remoteModel)
                                           : static_cast<DashboardListModelBase*>(m_localModel);
     SHoverState& last = cloud ? m_remoteHover : m_localHover;
@@ -277,24 +280,37 @@ void DashboardMainState::ClearListHover(QListView* list)
     list->viewport()->setCursor(Qt::ArrowCursor);
 }
 
-// The button stays disabled while the sign-in window is open, so that one
-// click starts one sign-in.
+// The button stays disabled while the sign-in runs, so that one click starts
+// one sign-in; the page goes on meanwhile and hears of the end by its answer.
 void DashboardMainState::OnSignIn()
 {
-    if (UpdateSignInState() || !m_signIn)
+    if (!m_signIn)
         return;
-    QPointer<DashboardSignInWidget> cover = m_signIn;
-    cover->SignInButton()->setEnabled(false);
-    cover->ShowSigningIn();
-    m_signInFailed = false;
-    (void)Session().SignIn(this, true);
-    if (cover) {
-        cover->SignInButton()->setEnabled(true);
-        // A sign-in the user cancelled tells nothing; a failure told its reason already.
-        if (!m_signInFailed)
-            cover->ShowChecking(false);
+    if (UpdateSignInState()) {
+        m_signIn->SetSignInEnabled(true);
+        m_signIn->ShowSignInButton();
+        return;
     }
+    m_signIn->SetSignInEnabled(false);
+    m_signIn->ShowSigningIn();
+    if (!Session().AskSignIn(true, this, [this](ESignInEnd end) { OnSignInEnded(end); }))
+        OnSignInEnded(ESignInEnd::eNotSignedIn);
+}
+
+// A sign-in the user cancelled tells nothing; a failure tells its reason.
+void DashboardMainState::OnSignInEnded(ESignInEnd end)
+{
     (void)UpdateSignInState();
+    if (!m_signIn)
+        return;
+    m_signIn->SetSignInEnabled(true);
+    switch (end) {
+    case ESignInEnd::eSignedIn:
+    case ESignInEnd::eNotSignedIn: m_signIn->ShowSignInButton(); break;
+    case ESignInEnd::eNoConnection: m_signIn->ShowSignInFailed(tr("there is no connection to the internet.")); break;
+    case ESignInEnd::eRefused: m_signIn->ShowSignInFailed(tr("the cloud storage did not accept the sign-in.")); break;
+    case ESignInEnd::eTimedOut: m_signIn->ShowSignInFailed(tr("the sign-in service did not answer in time.")); break;
+    }
 }
 
 void DashboardMainState::OnSignOut()
@@ -308,12 +324,11 @@ void DashboardMainState::OnSignOut()
 // what it needs.
 void DashboardMainState::OnSignInFailed()
 {
-    m_signInFailed = true;
     OnRemoteSyncing(false);
     ShowSignIn(true);
     if (!m_signIn)
         return;
-    m_signIn->SignInButton()->setEnabled(true);
+    m_signIn->SetSignInEnabled(true);
     m_signIn->ShowSignInFailed(Session().IsInternetConnectionAvailable()
                                    ? tr("the sign-in service cannot be reached.")
                                    : tr("there is no connection to the internet."));
@@ -381,8 +396,8 @@ void DashboardMainState::OnSignedOut()
     ForgetAccountAnswers();
     if (m_page) {
         m_page->AccountPanel()->SetUserName(QString());
-        m_page->EmptyTrashButton()->setEnabled(false);
-        m_page->SetStorageUsage(0, 0);
+        m_page->SetEmptyTrashEnabled(false);
+        m_page->UpdateStorageUsage(0, 0);
     }
 }
 
@@ -407,7 +422,7 @@ void DashboardMainState::UpdateEmptyTrashButton()
     if (!m_page)
         return;
     if (!Session().IsLoggedIn()) {
-        m_page->EmptyTrashButton()->setEnabled(false);
+        m_page->SetEmptyTrashEnabled(false);
         return;
     }
     if (m_trashQuestion.asked) {
@@ -420,12 +435,12 @@ void DashboardMainState::UpdateEmptyTrashButton()
             return;
         m_trashQuestion.asked = false;
         if (m_page)
-            m_page->EmptyTrashButton()->setEnabled(ok && count != 0 && !m_emptyingTrash);
+            m_page->SetEmptyTrashEnabled(ok && count != 0 && !m_emptyingTrash);
         if (std::exchange(m_trashQuestion.again, false))
             UpdateEmptyTrashButton();
     });
     if (!m_trashQuestion.asked)
-        m_page->EmptyTrashButton()->setEnabled(false);
+        m_page->SetEmptyTrashEnabled(false);
 }
 
 // A failed question shows "... / ..." (no quota known).
@@ -443,12 +458,12 @@ void DashboardMainState::UpdateRemoteStorageUsage()
             return;
         m_storageQuestion.asked = false;
         if (m_page)
-            m_page->SetStorageUsage(ok ? quota : 0, used);
+            m_page->UpdateStorageUsage(ok ? quota : 0, used);
         if (std::exchange(m_storageQuestion.again, false))
             UpdateRemoteStorageUsage();
     });
     if (!m_storageQuestion.asked)
-        m_page->SetStorageUsage(0, 0);
+        m_page->UpdateStorageUsage(0, 0);
 }
 
 // Only a Yes empties the trash; what is there is gone for good.
@@ -474,7 +489,7 @@ void DashboardMainState::OnEmptyTrash()
         OnTrashEmptied(false);
         return;
     }
-    m_page->EmptyTrashButton()->setEnabled(false);
+    m_page->SetEmptyTrashEnabled(false);
 }
 
 // After a failure as after a success the button and the figures follow the session.
@@ -637,7 +652,7 @@ void DashboardMainState::OnLocalContextMenu(const QPoint& position)
 {
     if (!m_page)
         return;
-    QListView* list = m_page->LocalListView();
+    QListView* list = m_page->RecentFilesListView();
     const QModelIndex index = list->indexAt(position);
     if (!index.isValid())
         return;

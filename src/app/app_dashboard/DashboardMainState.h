@@ -3,6 +3,7 @@
 #include "ADashboardState.h"
 #include <kvl_app_dashboard_export.h>
 
+#include <app_service/service/CloudPlatformSession.h>
 #include <app_service/service/MRUProtocol.h>
 
 #include <QPoint>
@@ -97,6 +98,7 @@ private slots:
     void OnSignedIn();
     void OnSignedOut();
     void OnSignInFailed();
+    void OnSignInEnded(Kvl::Services::CloudPlatformSession::ESignInEnd end);
     void OnRefreshRemoteProjects(bool forced);
     void OnRemoteSyncing(bool syncing);
     void OnEmptyTrash();
@@ -145,8 +147,6 @@ private:
     SAccountQuestion m_trashQuestion;
     SAccountQuestion m_storageQuestion;
     bool m_emptyingTrash = false;
-    // The running sign-in told its failure on the cover.
-    bool m_signInFailed = false;
     // Counts the sign-outs: an answer asked before the last one is dropped.
     quint64 m_accountGeneration = 0;
     // What each list was last told is hovered: a move within the same tile

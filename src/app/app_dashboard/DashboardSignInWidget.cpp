@@ -2,6 +2,8 @@
 
 #include "ui_DashboardSignInWidget.h"
 
+#include <app_service/service/CloudPlatformSession.h>
+#include <app_service/service/CloudService.h>
 #include <common_res/String.h>
 
 namespace Kvl::AppDashboard {
@@ -40,6 +42,16 @@ void DashboardSignInWidget::ShowChecking(bool checking)
     ui->signin_button->setVisible(!checking);
 }
 
+void DashboardSignInWidget::SetSignInEnabled(bool enabled)
+{
+    ui->signin_button->setEnabled(enabled);
+}
+
+void DashboardSignInWidget::ShowSignInButton()
+{
+    ShowChecking(false);
+}
+
 void DashboardSignInWidget::ShowSigningIn()
 {
     ui->checking_status_label->setText(tr("Signing in..."));
@@ -56,7 +68,21 @@ void DashboardSignInWidget::ShowSignInFailed(const QString& reason)
 
 void DashboardSignInWidget::on_signin_button_clicked()
 {
-    emit SignIn();
+    Kvl::Services::CloudPlatformSession& session = Kvl::Services::CloudService::GetInstance().CloudSession();
+    if (session.IsLoggedIn()) {
+        emit SignIn();
+        return;
+    }
+    SetSignInEnabled(false);
+    ShowSigningIn();
+    const auto restored = [this](Kvl::Services::CloudPlatformSession::ESignInEnd) {
+        SetSignInEnabled(true);
+        emit SignIn();
+    };
+    if (!session.AskSignIn(false, this, restored)) {
+        SetSignInEnabled(true);
+        emit SignIn();
+    }
 }
 
 } // namespace Kvl::AppDashboard

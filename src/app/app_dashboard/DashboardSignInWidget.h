@@ -17,8 +17,9 @@ namespace Kvl::AppDashboard {
 // telling what signing in brings and the sign-in button, or, while the
 // dashboard checks whether a stored login still holds, the checking text in
 // the button's place. Beside the button its status line tells of a sign-in
-// that runs or why the last one failed. The main state starts the sign-in on
-// SignIn().
+// that runs or why the last one failed. A click restores a stored login
+// first, without any window and without waiting for it; SignIn() follows when
+// that ended, signed in or not, and the main state starts the sign-in then.
 class KVL_APP_DASHBOARD_EXPORT DashboardSignInWidget : public QWidget {
     Q_OBJECT
 
@@ -33,6 +34,9 @@ public:
     QLabel* CheckingStatusLabel() const;
     // The checking text instead of the button, or the button alone again.
     void ShowChecking(bool checking);
+    void SetSignInEnabled(bool enabled);
+    // The button alone, without the status line.
+    void ShowSignInButton();
     // "Signing in..." beside the button.
     void ShowSigningIn();
     // Why the sign-in failed, beside the button.

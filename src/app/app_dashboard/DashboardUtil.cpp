@@ -1,5 +1,7 @@
 #include "DashboardUtil.h"
 
+#include <app_service/service/CloudPlatformSession.h>
+#include <app_service/service/CloudService.h>
 #include <app_service/service/DownloadTask.h>
 #include <app_service/service/ISceneData.h>
 #include <app_service/service/ITaskManager.h>
@@ -250,6 +252,20 @@ QString DashboardUtil::RetrieveMruFolder()
 bool DashboardUtil::FileExists(QString path)
 {
     return QFileInfo::exists(path);
+}
+
+bool DashboardUtil::VerifyNubeoFolderExistance(std::shared_ptr<Kvl::Data::ISceneData> scene)
+{
+    const auto parameters = scene ? scene->GetCreationParams() : nullptr;
+    if (!parameters || parameters->meshFileId.isEmpty())
+        return false;
+    Kvl::Services::CloudPlatformSession& session = Kvl::Services::CloudService::GetInstance().CloudSession();
+    if (!session.IsLoggedIn())
+        return false;
+    QString name;
+    qint64 size = 0;
+    QString folder;
+    return session.GetFileInfo(parameters->meshFileId, name, size, folder);
 }
 
 } // namespace Kvl::AppDashboard

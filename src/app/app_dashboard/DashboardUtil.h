@@ -68,6 +68,10 @@ public:
     static void StoreMruFolder(const QString& path);
     static QString RetrieveMruFolder();
     static bool FileExists(QString path);
+    // Whether the cloud storage still holds the finished mesh of the project
+    // (its mesh file id); false signed out, without parameters or an id. Waits
+    // for the storage's answer: not for the GUI thread.
+    static bool VerifyNubeoFolderExistance(std::shared_ptr<Kvl::Data::ISceneData> scene);
 
 private:
     static QRect GetImageBorder(const QImage& image);

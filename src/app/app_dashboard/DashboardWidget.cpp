@@ -209,7 +209,7 @@ DashboardWidget::DashboardWidget(QWidget* parent) : QWidget(parent)
             &DashboardWidget::OnSortChanged);
     connect(m_refreshButton, &QToolButton::clicked, this, &DashboardWidget::OnRefreshClicked);
     connect(m_emptyTrashButton, &QToolButton::clicked, this, &DashboardWidget::EmptyTrash);
-    SetStorageUsage(0, 0);
+    UpdateStorageUsage(0, 0);
 }
 
 DashboardWidget::~DashboardWidget() = default;
@@ -240,7 +240,7 @@ int DashboardWidget::CreateButtonCount() const
     return findChild<QWidget*>(QStringLiteral("create_panel"))->findChildren<QToolButton*>().size();
 }
 
-QListView* DashboardWidget::LocalListView() const
+QListView* DashboardWidget::RecentFilesListView() const
 {
     return m_localList;
 }
@@ -250,7 +250,7 @@ QToolButton* DashboardWidget::BrowseButton() const
     return m_browseButton;
 }
 
-QListView* DashboardWidget::RemoteListView() const
+QListView* DashboardWidget::RemoteFilesListView() const
 {
     return m_remoteList;
 }
@@ -285,13 +285,18 @@ QToolButton* DashboardWidget::EmptyTrashButton() const
     return m_emptyTrashButton;
 }
 
+void DashboardWidget::SetEmptyTrashEnabled(bool enabled)
+{
+    m_emptyTrashButton->setEnabled(enabled);
+}
+
 QLabel* DashboardWidget::StorageLabel() const
 {
     return m_storageLabel;
 }
 
 // The numbers come from the server: a negative or overdrawn account shows no free space.
-void DashboardWidget::SetStorageUsage(qint64 quota, qint64 used)
+void DashboardWidget::UpdateStorageUsage(qint64 quota, qint64 used)
 {
     if (quota <= 0) {
         m_storageLabel->setText(QStringLiteral("... / ..."));

@@ -36,9 +36,9 @@ public:
     void AddCreateButton(QAction* action);
     int CreateButtonCount() const;
 
-    QListView* LocalListView() const;
+    QListView* RecentFilesListView() const;
     QToolButton* BrowseButton() const;
-    QListView* RemoteListView() const;
+    QListView* RemoteFilesListView() const;
     QToolButton* RefreshButton() const;
     // Shown by the owner while the cloud projects are synchronised.
     QLabel* RemoteSpinner() const;
@@ -47,9 +47,10 @@ public:
     // The signed-in user's name and the sign-out button.
     DashboardAccountPanel* AccountPanel() const;
     QToolButton* EmptyTrashButton() const;
+    void SetEmptyTrashEnabled(bool enabled);
     QLabel* StorageLabel() const;
     // "free / quota" as byte texts; "... / ..." while the quota is unknown (0).
-    void SetStorageUsage(qint64 quota, qint64 used);
+    void UpdateStorageUsage(qint64 quota, qint64 used);
 
 signals:
     void SetSortMethod(Kvl::AppDashboard::ESortModel key, bool ascending);

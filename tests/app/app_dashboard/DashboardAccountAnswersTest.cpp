@@ -58,23 +58,6 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
     return true;
 }
 
-// The longest stretch between two turns of the GUI thread's event loop while it runs.
-class GapMeter {
-public:
-    GapMeter()
-    {
-        m_clock.start();
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { m_longest = std::max(m_longest, m_clock.restart()); });
-        m_timer.start(5);
-    }
-    qint64 Longest() const { return m_longest; }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_longest = 0;
-};
-
 class DashboardAccountAnswersTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()

@@ -54,7 +54,7 @@ TEST(DashboardDisplay, TheHomePageShowsTheRecentFilesWithTheirPreviews)
 
     auto* state = qobject_cast<DashboardMainState*>(view->GetCurrentState());
     ASSERT_NE(state, nullptr);
-    QListView* list = state->GetProjectPage()->LocalListView();
+    QListView* list = state->GetProjectPage()->RecentFilesListView();
     ASSERT_EQ(state->GetLocalListModel()->rowCount(), 2);
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {

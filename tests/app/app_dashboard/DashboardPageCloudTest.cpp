@@ -4,6 +4,7 @@
 // work there until it is done. Pictures of the three in artifacts/app_dashboard.
 #include "DashboardTestSupport.h"
 #include "FileDialogSupport.h"
+#include "ListsTestSupport.h"
 #include "PhotoSceneServerFixture.h"
 #include "ProgramSessionSupport.h"
 #include "StandInEngine.h"
@@ -12,6 +13,7 @@
 #include <app_dashboard/DashboardMainState.h>
 #include <app_dashboard/DashboardNubeoListModel.h>
 #include <app_dashboard/DashboardNubeoThumbnail.h>
+#include <app_dashboard/DashboardUtil.h>
 #include <app_dashboard/DashboardVC.h>
 #include <app_dashboard/DashboardView.h>
 #include <app_dashboard/DashboardWidget.h>
@@ -154,6 +156,15 @@ protected:
         return std::nullopt;
     }
     DashboardNubeoListModel* cloudList() const { return state()->GetRemoteListModel(); }
+    DashboardNubeoThumbnail* RowOf(const QString& name) const
+    {
+        for (int row = 0; row < cloudList()->rowCount(); ++row) {
+            auto* thumbnail = qobject_cast<DashboardNubeoThumbnail*>(cloudList()->ThumbnailAt(row).data());
+            if (thumbnail != nullptr && thumbnail->ProjectName() == name)
+                return thumbnail;
+        }
+        return nullptr;
+    }
     int inProgressRows() const
     {
         return cloudList()->CountWithStatus(Kvl::UiBase::ENubeoTaskStatus_Uploading)
@@ -273,6 +284,42 @@ TEST_F(DashboardPageCloudTest, AFinishedJobsDownloadIsOpened)
     ASSERT_TRUE(mesh.open(QIODevice::ReadOnly)) << opened.toStdString();
     EXPECT_EQ(mesh.readAll(), Kvl::Services::Test::StandInPackage());
     EXPECT_EQ(StatusOf(QStringLiteral("Fetched")), ENubeoTaskStatus_Finished);
+}
+
+// A finished project's mesh is found in the user's storage by its file id,
+// and no longer once it was removed; signed out, or without an id, nothing is asked.
+TEST_F(DashboardPageCloudTest, AFinishedProjectsMeshIsFoundInTheStorageUntilItIsRemoved)
+{
+    EXPECT_FALSE(DashboardUtil::VerifyNubeoFolderExistance(nullptr));
+    ASSERT_TRUE(SignIn());
+    const QString done = StartJob(QStringLiteral("Stored"), "photo");
+    LidoraWebApiWrapper client;
+    ASSERT_EQ(PhotoSceneServer::WaitForEnd(client, done, 20000), LidoraWebApiWrapper::EProgressStatus_Done);
+    ASSERT_TRUE(WaitFor([&] { return !DashboardNubeoTaskManager::GetInstance()->IsSyncing(); }, 30000));
+    state()->GetProjectPage()->RefreshButton()->click();
+    ASSERT_TRUE(WaitFor([&] { return StatusOf(QStringLiteral("Stored")) == ENubeoTaskStatus_Finished; }, 30000));
+    const std::shared_ptr<Kvl::Data::ISceneData> scene = RowOf(QStringLiteral("Stored"))->GetSceneData();
+    ASSERT_TRUE(scene && scene->GetCreationParams());
+    const MeshCreationTask::CreationParameters parameters = *scene->GetCreationParams();
+    ASSERT_FALSE(parameters.meshFileId.isEmpty());
+    EXPECT_TRUE(DashboardUtil::VerifyNubeoFolderExistance(scene));
+
+    EXPECT_FALSE(DashboardUtil::VerifyNubeoFolderExistance(
+        CloudScene(QStringLiteral("no-mesh-scene"), QStringLiteral("no-mesh-task"), QStringLiteral("No mesh"))));
+    EXPECT_FALSE(DashboardUtil::VerifyNubeoFolderExistance(
+        CloudScene(QStringLiteral("no-parameters"), QStringLiteral("no-parameters-task"), QString())));
+    ASSERT_TRUE(Session().Logout());
+    EXPECT_FALSE(DashboardUtil::VerifyNubeoFolderExistance(scene)) << "signed out";
+    // The sign-out revokes its token in the background; it ends before the next sign-in.
+    Mavix::Core::Testing::waitForIdle(Mavix::Core::eQoSUserInitiated, 10000);
+    Mavix::Core::Testing::drainMainQueue(5000);
+    ASSERT_TRUE(SignIn());
+    QString name;
+    qint64 size = 0;
+    QString folder;
+    ASSERT_TRUE(Session().GetFileInfo(parameters.meshFileId, name, size, folder));
+    ASSERT_TRUE(Session().RemoveFolder(folder, parameters.meshFileId, false));
+    EXPECT_FALSE(DashboardUtil::VerifyNubeoFolderExistance(scene)) << "the removed mesh was still found";
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "ListsTestSupport.h"
 #include "PhotoSceneServerFixture.h"
 #include "ProgramSessionSupport.h"
+#include "SignInWindowSupport.h"
 #include "StandInEngine.h"
 
 #include <Kvl/Platform/Connectivity.h>
@@ -87,41 +88,6 @@ bool KeepScreen(const QString& name)
     const QString folder = QStringLiteral(KVL_ARTIFACT_DIR);
     QDir().mkpath(folder);
     return !picture.isNull() && picture.save(QDir(folder).filePath(name + QStringLiteral(".png")));
-}
-
-QDialog* OpenSignInWindow()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == QLatin1String("osws_login_dialog") && widget->isVisible())
-            return qobject_cast<QDialog*>(widget);
-    }
-    return nullptr;
-}
-
-// Types the account into the sign-in window once it opens, as the user would;
-// `seen` tells whether it opened.
-void AnswerSignInWindow(const Kvl::TestSupport::CloudSeedAccount& account, bool* seen)
-{
-    auto* timer = new QTimer(qApp);
-    QObject::connect(timer, &QTimer::timeout, [timer, account, seen]() {
-        QDialog* dialog = OpenSignInWindow();
-        if (dialog == nullptr)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        *seen = true;
-        auto* email = dialog->findChild<QLineEdit*>(QStringLiteral("osws_email"));
-        auto* password = dialog->findChild<QLineEdit*>(QStringLiteral("osws_password"));
-        auto* signIn = dialog->findChild<QPushButton*>(QStringLiteral("osws_signin"));
-        if (email == nullptr || password == nullptr || signIn == nullptr) {
-            dialog->reject();
-            return;
-        }
-        QTest::keyClicks(email, account.email);
-        QTest::keyClicks(password, account.password);
-        QTest::mouseClick(signIn, Qt::LeftButton);
-    });
-    timer->start(20);
 }
 
 class DashboardSignInDisplayTest : public ::testing::Test {
@@ -205,7 +171,7 @@ TEST_F(DashboardSignInDisplayTest, TheCoversButtonSignsInAndListsTheUsersProject
     ASSERT_NE(cover(), nullptr);
     EXPECT_TRUE(cover()->isVisible());
     EXPECT_TRUE(cover()->SignInButton()->isVisible());
-    EXPECT_EQ(cover()->size(), page()->RemoteListView()->size());
+    EXPECT_EQ(cover()->size(), page()->RemoteFilesListView()->size());
     EXPECT_FALSE(account()->isVisible());
     EXPECT_EQ(cloudList()->rowCount(), 0);
     EXPECT_TRUE(KeepScreen(QStringLiteral("dashboard_signin_signed_out")));
@@ -225,6 +191,8 @@ TEST_F(DashboardSignInDisplayTest, TheCoversButtonSignsInAndListsTheUsersProject
     });
     probe.start(5);
     QTest::mouseClick(cover()->SignInButton(), Qt::LeftButton);
+    // Nothing waits for the sign-in: it ends while the event loop goes on.
+    ASSERT_TRUE(WaitFor([] { return !Session().IsSignInRunning(); }, 30000));
     probe.stop();
     EXPECT_TRUE(windowSeen) << "the sign-in window never opened";
     EXPECT_TRUE(disabledWhileOpen) << "the button stayed enabled while the window was open";
@@ -266,6 +234,7 @@ TEST_F(DashboardSignInDisplayTest, ACancelledSignInLeavesTheCoverWithItsButton)
     });
     timer->start(20);
     QTest::mouseClick(cover()->SignInButton(), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&seen] { return seen && !Session().IsSignInRunning(); }, 30000));
     EXPECT_TRUE(seen);
     EXPECT_FALSE(Session().IsLoggedIn());
     EXPECT_TRUE(cover()->isVisible());
@@ -292,6 +261,7 @@ TEST_F(DashboardSignInDisplayTest, ASignInThatCannotStartKeepsTheCoverAndItsButt
     });
     timer->start(20);
     QTest::mouseClick(cover()->SignInButton(), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([] { return !Session().IsSignInRunning(); }, 30000));
     Settle();
     delete timer;
     Kvl::Platform::SetConnectivityOverride(true);
@@ -324,7 +294,7 @@ TEST_F(DashboardSignInDisplayTest, TheCoverFollowsTheListAndTheSignInStateAcross
     EXPECT_TRUE(cover()->isVisible());
     window.resize(900, 700);
     Settle();
-    EXPECT_EQ(cover()->size(), page()->RemoteListView()->size());
+    EXPECT_EQ(cover()->size(), page()->RemoteFilesListView()->size());
 }
 
 // A forced refresh (Shift on the refresh button) reads the list again but

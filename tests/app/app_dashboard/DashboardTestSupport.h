@@ -13,6 +13,9 @@
 #include <QImage>
 #include <QString>
 #include <QTest>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace Kvl::AppDashboard::Testing {
 
@@ -26,6 +29,23 @@ inline void Settle()
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
 }
+
+// The longest stretch between two turns of the GUI thread's event loop while it runs.
+class GapMeter {
+public:
+    GapMeter()
+    {
+        m_clock.start();
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { m_longest = std::max(m_longest, m_clock.restart()); });
+        m_timer.start(5);
+    }
+    qint64 Longest() const { return m_longest; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_longest = 0;
+};
 
 inline Kvl::Services::IConfigManager& Config()
 {

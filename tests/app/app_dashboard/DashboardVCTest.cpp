@@ -89,7 +89,7 @@ protected:
     }
 
     DashboardMainState* state() const { return qobject_cast<DashboardMainState*>(view->GetCurrentState()); }
-    QListView* recentList() const { return state()->GetProjectPage()->LocalListView(); }
+    QListView* recentList() const { return state()->GetProjectPage()->RecentFilesListView(); }
     DashboardListModel* recentModel() const { return state()->GetLocalListModel(); }
     int recentCount() const { return recentModel()->rowCount(); }
     DashboardThumbnail* recentAt(int row) const
@@ -292,7 +292,7 @@ TEST_F(DashboardVCTest, ThePointerHoversTheTileUnderItAndNothingElse)
     EXPECT_EQ(viewport->cursor().shape(), Qt::ArrowCursor);
 
     // The cloud list is empty while signed out: nothing is hovered, nothing breaks.
-    QWidget* cloud = state()->GetProjectPage()->RemoteListView()->viewport();
+    QWidget* cloud = state()->GetProjectPage()->RemoteFilesListView()->viewport();
     QMouseEvent event(QEvent::MouseMove, QPoint(10, 10), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(cloud, &event);
     EXPECT_EQ(cloud->cursor().shape(), Qt::ArrowCursor);

@@ -496,5 +496,58 @@ TEST_F(NubeoTaskManagerTest, ASyncThatCannotListTheScenesFailsWithoutCompleting)
     EXPECT_EQ(completed.count(), 0) << "listeners would prune their lists by an answer never given";
 }
 
+// The three syncs by status: each finished and failed scene reported once by
+// its kind, the processing one taken up as a restored task; signed out, each
+// sync fails with its reason and none completes.
+TEST_F(NubeoTaskManagerTest, TheSyncsByStatusReportEachKindAndTakeUpTheProcessingOne)
+{
+    const CloudJob done = StartJob(QStringLiteral("Sorted done"), "photo");
+    const CloudJob failed = StartJob(QStringLiteral("Sorted failed"), "fail");
+    LidoraWebApiWrapper client;
+    ASSERT_EQ(PhotoSceneServer::WaitForEnd(client, done.sceneId, 20000), LidoraWebApiWrapper::EProgressStatus_Done);
+    ASSERT_EQ(PhotoSceneServer::WaitForEnd(client, failed.sceneId, 20000), LidoraWebApiWrapper::EProgressStatus_Error);
+    const CloudJob running = StartJob(QStringLiteral("Sorted running"), "wait");
+
+    DashboardNubeoTaskManager* manager = DashboardNubeoTaskManager::GetInstance();
+    ASSERT_TRUE(WaitFor([&] { return !manager->IsSyncing(); }, 30000));
+    QSignalSpy doneScenes(manager, &DashboardNubeoTaskManager::DoneSceneData);
+    QSignalSpy failedScenes(manager, &DashboardNubeoTaskManager::FailedSceneData);
+    QSignalSpy inProgress(manager, &DashboardNubeoTaskManager::MeshInProgressTask);
+    QSignalSpy completed(manager, &DashboardNubeoTaskManager::SyncTasksCompleted);
+    QSignalSpy syncing(manager, &DashboardNubeoTaskManager::SyncingTasks);
+    manager->SyncAllTasks();
+    EXPECT_TRUE(manager->IsSyncing());
+    EXPECT_EQ(syncing.count(), 1);
+    ASSERT_TRUE(WaitFor([&] { return !manager->IsSyncing() && completed.count() > 0; }, 30000));
+    EXPECT_EQ(completed.count(), 1);
+    const auto idsOf = [](const QSignalSpy& spy) {
+        QStringList ids;
+        for (const QList<QVariant>& arguments : spy)
+            ids << arguments.at(0).value<ScenePtr>()->GetId();
+        return ids;
+    };
+    EXPECT_EQ(idsOf(doneScenes).count(done.sceneId), 1) << idsOf(doneScenes).join(' ').toStdString();
+    EXPECT_FALSE(idsOf(doneScenes).contains(failed.sceneId));
+    EXPECT_FALSE(idsOf(doneScenes).contains(running.sceneId));
+    EXPECT_EQ(idsOf(failedScenes), QStringList{failed.sceneId});
+    const QSharedPointer<ITask> task = RunningTaskOf(running.sceneId);
+    ASSERT_TRUE(task) << "the processing scene was not taken up";
+    ASSERT_TRUE(WaitFor([&] { return inProgress.count() > 0; }, 5000));
+    EXPECT_EQ(inProgress.last().at(0).value<QSharedPointer<ITask>>(), task);
+    EXPECT_FALSE(inProgress.last().at(1).toBool()) << "restored here, not started elsewhere";
+    ASSERT_TRUE(WaitFor([&] { return task->GetFuture().isFinished(); }, 60000));
+    QCoreApplication::processEvents();
+
+    ASSERT_TRUE(Session().Logout());
+    QSignalSpy refused(manager, &DashboardNubeoTaskManager::SyncTasksFailed);
+    completed.clear();
+    manager->SyncAllTasks();
+    ASSERT_TRUE(WaitFor([&] { return !manager->IsSyncing() && refused.count() == 3; }, 20000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(refused.count(), 3);
+    EXPECT_EQ(refused.first().at(0).toString(), QStringLiteral("unknown error"));
+    EXPECT_EQ(completed.count(), 0);
+}
+
 } // namespace
 } // namespace Kvl::AppDashboard

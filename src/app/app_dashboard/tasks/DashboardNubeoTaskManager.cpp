@@ -29,8 +29,13 @@
 #include <QReadLocker>
 #include <QSet>
 #include <QThread>
+#include <QThreadPool>
 #include <QUrl>
 #include <QWriteLocker>
+
+#include <array>
+#include <exception>
+#include <utility>
 
 namespace Kvl::AppDashboard {
 
@@ -85,7 +90,8 @@ DashboardNubeoTaskManager::DashboardNubeoTaskManager()
 {
     qRegisterMetaType<std::shared_ptr<Kvl::Data::ISceneData>>("std::shared_ptr<Kvl::Data::ISceneData>");
     qRegisterMetaType<QSharedPointer<Kvl::Services::ITask>>("QSharedPointer<Kvl::Services::ITask>");
-    connect(&doneWatcher, &QFutureWatcher<void>::finished, this, &DashboardNubeoTaskManager::OnSyncTasksCompleted);
+    for (QFutureWatcher<void>* watcher : Watchers())
+        connect(watcher, &QFutureWatcher<void>::finished, this, &DashboardNubeoTaskManager::OnSyncTasksCompleted);
     connect(&ApplicationService::GetInstance().GetTaskManager(), &Kvl::Services::ITaskManager::TaskStarted, this,
             &DashboardNubeoTaskManager::OnTaskStarted);
     connect(this, &DashboardNubeoTaskManager::NubeoUploadTasksSyncDone, this,
@@ -96,16 +102,23 @@ DashboardNubeoTaskManager::DashboardNubeoTaskManager()
 
 DashboardNubeoTaskManager::~DashboardNubeoTaskManager()
 {
-    doneWatcher.cancel();
-    doneWatcher.waitForFinished();
+    for (QFutureWatcher<void>* watcher : Watchers()) {
+        watcher->cancel();
+        watcher->waitForFinished();
+    }
     deletion.waitForFinished();
     if (g_instance == this)
         g_instance = nullptr;
 }
 
+QList<QFutureWatcher<void>*> DashboardNubeoTaskManager::Watchers()
+{
+    return {&processingWatcher, &doneWatcher, &failedWatcher};
+}
+
 bool DashboardNubeoTaskManager::IsSyncing() const
 {
-    return doneWatcher.isRunning();
+    return processingWatcher.isRunning() || failedWatcher.isRunning() || doneWatcher.isRunning();
 }
 
 void DashboardNubeoTaskManager::AnnounceRunningTasks()
@@ -175,18 +188,87 @@ void DashboardNubeoTaskManager::SyncScene(const QString& sceneId)
         emit DoneSceneData(scene);
     } else if (properties.status == Status::EProgressStatus_Error) {
         emit FailedSceneData(scene);
-    } else if (properties.status == Status::EProgressStatus_Processing
-               && !ApplicationService::GetInstance().GetTaskManager().GetTaskBySceneId(sceneId)) {
-        // Handed over on the main thread, where the task manager lives.
-        QMetaObject::invokeMethod(
-            this,
-            [this, scene] {
-                if (ApplicationService::GetInstance().GetTaskManager().GetTaskBySceneId(scene->GetId()))
-                    return;
-                if (const QSharedPointer<ITask> task = CreateMeshTask(scene))
-                    RunRestoredMeshTask(task);
-            },
-            Qt::QueuedConnection);
+    } else if (properties.status == Status::EProgressStatus_Processing) {
+        TakeUpProcessingScene(scene);
+    }
+}
+
+void DashboardNubeoTaskManager::TakeUpProcessingScene(ScenePtr scene)
+{
+    if (ApplicationService::GetInstance().GetTaskManager().GetTaskBySceneId(scene->GetId()))
+        return;
+    // Handed over on the main thread, where the task manager lives.
+    QMetaObject::invokeMethod(
+        this,
+        [this, scene] {
+            if (ApplicationService::GetInstance().GetTaskManager().GetTaskBySceneId(scene->GetId()))
+                return;
+            if (const QSharedPointer<ITask> task = CreateMeshTask(scene))
+                RunRestoredMeshTask(task);
+        },
+        Qt::QueuedConnection);
+}
+
+void DashboardNubeoTaskManager::SyncAllTasks()
+{
+    using Kvl::Services::MeshCreationTask;
+    AnnounceRunningTasks();
+    if (!IsSyncing())
+        syncFailed = false;
+    const std::array<std::pair<QFutureWatcher<void>*, qint32>, 3> syncs{
+        {{&processingWatcher, MeshCreationTask::ETaskStatus_Processing},
+         {&doneWatcher, MeshCreationTask::ETaskStatus_Done},
+         {&failedWatcher, MeshCreationTask::ETaskStatus_Failed}}};
+    for (const auto& [watcher, status] : syncs) {
+        if (watcher->isRunning())
+            continue;
+        QFutureWatcher<void>* const running = watcher;
+        const qint32 asked = status;
+        watcher->setFuture(QtConcurrent::run([this, asked, running] { SyncTasksByStatus(asked, running); }));
+    }
+    if (IsSyncing())
+        emit SyncingTasks();
+}
+
+void DashboardNubeoTaskManager::SyncTasksByStatus(qint32 status, const QFutureWatcher<void>* watcher)
+{
+    using Kvl::Services::MeshCreationTask;
+    // The service's waits must not hold the pool's thread budget.
+    QThreadPool::globalInstance()->releaseThread();
+    struct SReserveAgain {
+        ~SReserveAgain() { QThreadPool::globalInstance()->reserveThread(); }
+    } reserveAgain;
+    QStringList ids;
+    const bool listed = MeshCreationTask::GetTasksByStatus(static_cast<MeshCreationTask::ETaskStatus>(status), ids);
+    FreeDeferredObjects();
+    if (!listed) {
+        syncFailed = true;
+        emit SyncTasksFailed(tr("unknown error"));
+        return;
+    }
+    Kvl::Services::LoaderPhotoScene* loader = ids.isEmpty() ? nullptr : PhotoSceneLoader();
+    if (!loader)
+        return;
+    for (const QString& id : qAsConst(ids)) {
+        if (IsApplicationClosing() || watcher->isCanceled())
+            break;
+        if (IsDeadProject(id))
+            continue;
+        ScenePtr scene;
+        try {
+            scene = loader->LoadFile(id);
+        } catch (const std::exception& error) {
+            Log(QStringLiteral("The cloud project %1 could not be read: %2").arg(id, QString::fromUtf8(error.what())));
+        }
+        FreeDeferredObjects();
+        if (!scene)
+            continue;
+        if (status == MeshCreationTask::ETaskStatus_Done)
+            emit DoneSceneData(scene);
+        else if (status == MeshCreationTask::ETaskStatus_Failed)
+            emit FailedSceneData(scene);
+        else
+            TakeUpProcessingScene(scene);
     }
 }
 
@@ -250,14 +332,18 @@ void DashboardNubeoTaskManager::OnSyncTasksCompleted()
 
 void DashboardNubeoTaskManager::PauseSyncWatchers()
 {
-    if (doneWatcher.isRunning())
-        doneWatcher.setPaused(true);
+    for (QFutureWatcher<void>* watcher : Watchers()) {
+        if (watcher->isRunning())
+            watcher->setPaused(true);
+    }
 }
 
 void DashboardNubeoTaskManager::ResumeSyncWatchers()
 {
-    if (doneWatcher.isPaused())
-        doneWatcher.setPaused(false);
+    for (QFutureWatcher<void>* watcher : Watchers()) {
+        if (watcher->isPaused())
+            watcher->setPaused(false);
+    }
 }
 
 void DashboardNubeoTaskManager::QueueDeadProject(const QString& sceneId)

@@ -50,6 +50,9 @@ public:
     bool IsSyncing() const;
     // Dropped (after the running tasks are announced) while a sync runs.
     void QuickSync();
+    // The three syncs by the service's status (processing, done, failed),
+    // each on its own watcher; one still running is not started again.
+    void SyncAllTasks();
     void PauseSyncWatchers();
     void ResumeSyncWatchers();
 
@@ -106,6 +109,12 @@ private:
     void AnnounceRunningTasks();
     void QuickSyncInternal();
     void SyncScene(const QString& sceneId);
+    // The scenes of one status the service lists (MeshCreationTask::ETaskStatus),
+    // until `watcher` is cancelled.
+    void SyncTasksByStatus(qint32 status, const QFutureWatcher<void>* watcher);
+    // A processing scene's mesh task, made and run on the main thread unless one runs.
+    void TakeUpProcessingScene(std::shared_ptr<Kvl::Data::ISceneData> scene);
+    QList<QFutureWatcher<void>*> Watchers();
     void RunRestoredMeshTask(QSharedPointer<Kvl::Services::ITask> task);
     void RestoreQueuedMeshTasks();
     void RestoreMeshTasksInternal(const QList<std::shared_ptr<Kvl::Data::ISceneData>>& scenes);
@@ -113,7 +122,9 @@ private:
     void StartDeadProjectDeletion();
     void DeleteDeadProjects();
 
+    QFutureWatcher<void> processingWatcher;
     QFutureWatcher<void> doneWatcher;
+    QFutureWatcher<void> failedWatcher;
     QList<QSharedPointer<Kvl::Services::ITask>> restoredTasks;
     QList<std::shared_ptr<Kvl::Data::ISceneData>> uploadScenes;
     QList<std::shared_ptr<Kvl::Data::ISceneData>> meshRestoreScenes;

@@ -93,7 +93,13 @@ int StorageLoginSigner(const char* url, const char* method, void* context, Tessl
 // silently, the second signs out, the sixth allows the library's window.
 class WebServicesObserver : public Ostrel::WebServices::IWebServicesObserver2 {
 public:
-    void OnLoginChanged() override { CloudService::GetInstance().CloudSession().Login(false); }
+    // A sign-in of the session's own is completed by the session; another completes here.
+    void OnLoginChanged() override
+    {
+        CloudPlatformSession& session = CloudService::GetInstance().CloudSession();
+        if (!session.IsSignInRunning())
+            (void)session.AskSignIn(false, nullptr, {});
+    }
     void OnLogoutRequested() override { CloudService::GetInstance().CloudSession().Logout(); }
     void OnTokenRefreshed() override {}
     void OnUserProfileChanged() override {}
@@ -187,6 +193,12 @@ void CloudPlatformSessionPrivate::ReplaceStorageSession(long long handle)
         TesslyCloud_Auth_closeSession(previous);
 }
 
+void CloudPlatformSessionPrivate::OpenStorageSession()
+{
+    const QByteArray authAddress = TesslyCloud_Auth_getServerAddress(StorageServerIndex());
+    ReplaceStorageSession(TesslyCloud_Auth_openExternalSession(&StorageLoginSigner, authAddress.constData()));
+}
+
 CloudPlatformSession::CloudPlatformSession() : QObject(nullptr), d(std::make_unique<CloudPlatformSessionPrivate>()) {}
 
 CloudPlatformSession::~CloudPlatformSession()
@@ -260,9 +272,11 @@ bool CloudPlatformSession::SignIn(QObject* sender, bool interactive)
     return true;
 }
 
+// A widget's request may open the sign-in window; nothing waits for it.
 void CloudPlatformSession::OnSignIn()
 {
-    SignIn(sender(), false);
+    const QObject* asker = sender();
+    (void)AskSignIn(asker && asker->isWidgetType(), nullptr, {});
 }
 
 void CloudPlatformSession::OnSignOut()
@@ -274,6 +288,14 @@ bool CloudPlatformSession::Login(bool interactive)
 {
     if (IsLoggedIn())
         return true;
+    // The window's own notification must not start a second sign-in meanwhile.
+    struct SWaiting {
+        explicit SWaiting(int& depth, bool counted) : depth(depth), counted(counted) { depth += counted ? 1 : 0; }
+        ~SWaiting() { depth -= counted ? 1 : 0; }
+        int& depth;
+        bool counted;
+    } waiting(d->waitingLogins,
+              QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread());
     WebServicesManager& manager = WebServicesManager::GetInstance();
     manager.RestoreLogin();
     // The window is shown before the lock is taken, so that no worker waits for the user.
@@ -283,8 +305,7 @@ bool CloudPlatformSession::Login(bool interactive)
         return false;
     if (!d->accessLock.LockForWrite())
         return false;
-    const QByteArray authAddress = TesslyCloud_Auth_getServerAddress(d->StorageServerIndex());
-    d->ReplaceStorageSession(TesslyCloud_Auth_openExternalSession(&StorageLoginSigner, authAddress.constData()));
+    d->OpenStorageSession();
     if (d->StorageSession() < 0 && !interactive)
         AppServiceLog(Mavix::Core::eLogWarning, QStringLiteral("Failed to restore existing login session."));
 

@@ -54,6 +54,15 @@ public:
     using StorageInfoAnswer = std::function<void(bool ok, qint64 quota, qint64 used)>;
     using EmptyTrashAnswer = std::function<void(bool ok)>;
     using InstallerListAnswer = std::function<void(const SInstallerList& list)>;
+    // How a sign-in asked without waiting ended.
+    enum class ESignInEnd {
+        eSignedIn,
+        eNotSignedIn, // the user closed the sign-in window, or no stored login was there to restore
+        eNoConnection,
+        eRefused, // the cloud storage did not accept the login
+        eTimedOut // a step took longer than kSignInStepTimeoutMs and was given up
+    };
+    using SignInAnswer = std::function<void(ESignInEnd end)>;
 
     CloudPlatformSession();
     ~CloudPlatformSession() override;
@@ -67,7 +76,24 @@ public:
     virtual void Uninitialize();
     virtual bool SignIn(QObject* sender, bool interactive);
     // With interactive false only a stored login is restored; no window is shown.
+    // Waits for the storage login in a local event loop: for workers; the GUI
+    // thread asks with AskSignIn.
     virtual bool Login(bool interactive);
+    // The sign-in without waiting, for the GUI thread: a stored login is
+    // restored on a worker; when there is none and `interactive`, the sign-in
+    // window opens (the event loop goes on); the storage login is then
+    // completed on a worker. `answer` runs on the GUI thread when it ended,
+    // unless `context` (when one was given) went first. An ask while a sign-in
+    // runs joins it (and lets it open the window when it has not passed that
+    // point). False, and `answer` never called, off the GUI thread.
+    virtual bool AskSignIn(bool interactive, QObject* context, SignInAnswer answer);
+    // True while a sign-in, asked or waited for on the GUI thread, is under way. GUI thread.
+    bool IsSignInRunning() const;
+    // The longest a worker step of an asked sign-in may take (the user's time
+    // in the window is not counted).
+    static constexpr int kSignInStepTimeoutMs = 30000;
+    // For tests: another limit for the worker steps (0: kSignInStepTimeoutMs).
+    void SetSignInStepTimeout(int ms);
     // True also when nobody was signed in; false when a sign-in holds the lock.
     virtual bool Logout();
     virtual bool IsLoggedIn();
@@ -169,6 +195,11 @@ private:
     friend int CloudUploadProgress(void* context, const char* localPath, const char* remoteName, long long done,
                                    long long total);
     bool PostLoginWorker();
+    // The steps of an asked sign-in, on the GUI thread.
+    void RunSignInStep(std::function<bool()> work, std::function<void(bool)> then);
+    void OnStoredLoginRestored(bool held);
+    void CompleteAskedSignIn();
+    void EndSignIn(ESignInEnd end);
     QString GetStorageApiVersion() const;
     QString GetStorageServerAddr() const;
     // Tells a change of the state found by IsLoggedIn (after the lock is released).

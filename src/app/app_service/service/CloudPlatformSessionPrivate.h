@@ -4,12 +4,16 @@
 
 #include <QList>
 #include <QNetworkDiskCache>
+#include <QPointer>
 #include <QReadWriteLock>
+#include <QTimer>
 #include <QUuid>
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 class QNetworkAccessManager;
 
@@ -17,6 +21,30 @@ namespace Kvl::Services {
 
 // The deployment's platform_services.ini: KVL_PLATFORM_SERVICES_INI, else beside the program.
 QString ServicesIniPath();
+
+// One asked sign-in on the GUI thread: who waits for its end, its step's
+// time limit, and the watchers of its worker steps (its children).
+class SignInRun : public QObject {
+public:
+    struct SAsker {
+        bool hasContext = false;
+        QPointer<QObject> context;
+        CloudPlatformSession::SignInAnswer answer;
+    };
+    explicit SignInRun(bool interactive) : interactive(interactive) { limit.setSingleShot(true); }
+    void Join(QObject* context, CloudPlatformSession::SignInAnswer answer)
+    {
+        askers.push_back({context != nullptr, context, std::move(answer)});
+    }
+
+    bool interactive = false;
+    // Past the silent restore: a later interactive ask can no longer open the window.
+    bool pastRestore = false;
+    std::vector<SAsker> askers;
+    QTimer limit;
+    // Set when the run was given up: a storage login its worker still completes is closed again.
+    std::shared_ptr<std::atomic<bool>> abandoned = std::make_shared<std::atomic<bool>>(false);
+};
 
 class CloudPlatformSessionPrivate {
 public:
@@ -42,6 +70,8 @@ public:
     // never closes it while another thread makes an end point with it.
     long long StorageSession() const;
     void ReplaceStorageSession(long long handle);
+    // A new storage login signed for the web services' user, in place of the last.
+    void OpenStorageSession();
 
     LoginStatusAccessLock accessLock;
     QNetworkAccessManager* networkAccessManager = nullptr;
@@ -53,6 +83,10 @@ public:
     QReadWriteLock canceledUploadsLock;
     std::atomic<bool> loggedIn{false};
     std::atomic<bool> installerListRefused{false};
+    // The asked sign-in under way, and how deep the GUI thread waits in Login.
+    QPointer<SignInRun> signInRun;
+    int waitingLogins = 0;
+    int signInStepTimeoutMs = 0;
     mutable std::mutex storageSessionMutex;
 };
 

@@ -5,6 +5,7 @@
 #include "WebServicesManagerPrivate.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QPointer>
 #include <QWindow>
 
@@ -32,6 +33,29 @@ WebServicesUIManager& WebServicesUIManager::GetInstance()
     return instance;
 }
 
+namespace {
+
+// The window above the host application's window, when one was named.
+void PlaceAboveHost(QDialog& dialog, QWidget* host, WId hostWindow)
+{
+    if (host || !hostWindow)
+        return;
+    dialog.winId();
+    if (QWindow* transientParent = QWindow::fromWinId(hostWindow))
+        dialog.windowHandle()->setTransientParent(transientParent);
+}
+
+} // namespace
+
+void WebServicesUIManager::NotifyClosed(bool signedIn)
+{
+    auto& services = WebServices::WebServicesManager::GetInstance();
+    if (signedIn)
+        services.d->Notify([](WebServices::IWebServicesObserver2* observer) { observer->OnLoginChanged(); });
+    services.d->Notify(
+        [signedIn](WebServices::IWebServicesObserver2* observer) { observer->OnLoginWindowClosed(signedIn); });
+}
+
 bool WebServicesUIManager::Login()
 {
     if (!Initialize() || d->dialog)
@@ -40,19 +64,35 @@ bool WebServicesUIManager::Login()
     QWidget* host = d->hostWindow ? QWidget::find(d->hostWindow) : nullptr;
     LoginDialog dialog(host);
     d->dialog = &dialog;
-    if (!host && d->hostWindow) {
-        dialog.winId();
-        if (QWindow* transientParent = QWindow::fromWinId(d->hostWindow))
-            dialog.windowHandle()->setTransientParent(transientParent);
-    }
+    PlaceAboveHost(dialog, host, d->hostWindow);
     services.d->Notify([](WebServices::IWebServicesObserver2* observer) { observer->OnLoginWindowShown(); });
     const bool signedIn = dialog.exec() == QDialog::Accepted;
     d->dialog = nullptr;
-    if (signedIn)
-        services.d->Notify([](WebServices::IWebServicesObserver2* observer) { observer->OnLoginChanged(); });
-    services.d->Notify(
-        [signedIn](WebServices::IWebServicesObserver2* observer) { observer->OnLoginWindowClosed(signedIn); });
+    NotifyClosed(signedIn);
     return signedIn;
+}
+
+bool WebServicesUIManager::BeginLogin(std::function<void(bool signedIn)> closed)
+{
+    if (!Initialize() || d->dialog)
+        return false;
+    auto& services = WebServices::WebServicesManager::GetInstance();
+    QWidget* host = d->hostWindow ? QWidget::find(d->hostWindow) : nullptr;
+    auto* dialog = new LoginDialog(host);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    d->dialog = dialog;
+    PlaceAboveHost(*dialog, host, d->hostWindow);
+    QObject::connect(dialog, &QDialog::finished, dialog, [this, dialog, closed](int result) {
+        const bool signedIn = result == QDialog::Accepted;
+        d->dialog = nullptr;
+        dialog->deleteLater();
+        NotifyClosed(signedIn);
+        if (closed)
+            closed(signedIn);
+    });
+    services.d->Notify([](WebServices::IWebServicesObserver2* observer) { observer->OnLoginWindowShown(); });
+    dialog->show();
+    return true;
 }
 
 bool WebServicesUIManager::Logout()

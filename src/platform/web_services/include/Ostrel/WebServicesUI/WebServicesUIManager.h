@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace Ostrel::WebServicesUI {
@@ -19,6 +20,10 @@ public:
 
     // Shows the modal sign-in window; true when the user signed in.
     bool Login();
+    // Opens the same window without waiting for it: `closed` runs when it
+    // closes, with whether the user signed in. False, and `closed` never
+    // called, when the window is open already or there is no QApplication.
+    bool BeginLogin(std::function<void(bool signedIn)> closed);
     bool Logout();
     bool IsLoginInProgress() const;
     // The window the sign-in window is modal to.
@@ -30,6 +35,8 @@ private:
     WebServicesUIManager();
     ~WebServicesUIManager();
     WebServicesUIManager(const WebServicesUIManager&) = delete;
+    // Tells the observers that the window closed, and whether someone signed in.
+    static void NotifyClosed(bool signedIn);
     WebServicesUIManager& operator=(const WebServicesUIManager&) = delete;
 
     std::unique_ptr<WebServicesUIManagerPrivate> d;
