@@ -917,7 +917,7 @@
         <translation>Das Hochladen ist fehlgeschlagen.</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="+3"/>
         <source>Photos not uploaded, kept in the project to upload: %1.</source>
         <translation>Nicht hochgeladene Fotos, im Projekt zum Hochladen behalten: %1.</translation>
     </message>
@@ -1112,7 +1112,7 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
         <translation>Das Projekt würde %1 Fotos enthalten, erlaubt sind jedoch höchstens %2. Es wurde kein Foto hinzugefügt.</translation>
     </message>
     <message>
-        <location line="+332"/>
+        <location line="+328"/>
         <source>a different photo of that name is already in the cloud folder</source>
         <translation>im Cloud-Ordner liegt bereits ein anderes Foto dieses Namens</translation>
     </message>
@@ -1122,7 +1122,7 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
         <translation>Die Fotos konnten nicht hochgeladen werden</translation>
     </message>
     <message>
-        <location line="-315"/>
+        <location line="-311"/>
         <source>The photos are still being read.</source>
         <translation>Die Fotos werden noch gelesen.</translation>
     </message>
@@ -1148,7 +1148,7 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
         <translation>Das Modell konnte nicht in Auftrag gegeben werden</translation>
     </message>
     <message>
-        <location line="+55"/>
+        <location line="+51"/>
         <source>The task manager did not start the job.</source>
         <translation>Die Auftragsverwaltung hat den Auftrag nicht gestartet.</translation>
     </message>
@@ -1429,17 +1429,28 @@ Aus der Liste entfernen? Nur der Listeneintrag wird entfernt.</translation>
 <context>
     <name>Kvl::AppDashboard::DashboardMainState</name>
     <message>
-        <location filename="../../app/app_dashboard/DashboardMainState.cpp" line="+318"/>
+        <location filename="../../app/app_dashboard/DashboardMainState.cpp" line="+333"/>
         <source>the sign-in service cannot be reached.</source>
         <translation>der Anmeldedienst ist nicht erreichbar.</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-23"/>
+        <location line="+24"/>
         <source>there is no connection to the internet.</source>
         <translation>es besteht keine Verbindung zum Internet.</translation>
     </message>
     <message>
-        <location line="+142"/>
+        <location line="-23"/>
+        <source>the cloud storage did not accept the sign-in.</source>
+        <translation>der Cloud-Speicher hat die Anmeldung nicht angenommen.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>the sign-in service did not answer in time.</source>
+        <translation>der Anmeldedienst hat nicht rechtzeitig geantwortet.</translation>
+    </message>
+    <message>
+        <location line="+164"/>
         <source>You are going to empty trash on your Nubeo Drive. Continue?</source>
         <translation>Sie sind dabei, den Papierkorb Ihres Nubeo Drive zu leeren. Fortfahren?</translation>
     </message>
@@ -1505,9 +1516,14 @@ Aus der Liste entfernen? Nur der Listeneintrag wird entfernt.</translation>
 <context>
     <name>Kvl::AppDashboard::DashboardNubeoTaskManager</name>
     <message>
-        <location filename="../../app/app_dashboard/tasks/DashboardNubeoTaskManager.cpp" line="+141"/>
+        <location filename="../../app/app_dashboard/tasks/DashboardNubeoTaskManager.cpp" line="+154"/>
         <source>The cloud projects could not be listed.</source>
         <translation>Die Cloud-Projekte konnten nicht aufgelistet werden.</translation>
+    </message>
+    <message>
+        <location line="+92"/>
+        <source>unknown error</source>
+        <translation>unbekannter Fehler</translation>
     </message>
 </context>
 <context>
@@ -1656,7 +1672,7 @@ Aus der Liste entfernen? Nur der Listeneintrag wird entfernt.</translation>
 <context>
     <name>Kvl::AppDashboard::DashboardSignInWidget</name>
     <message>
-        <location filename="../../app/app_dashboard/DashboardSignInWidget.cpp" line="+14"/>
+        <location filename="../../app/app_dashboard/DashboardSignInWidget.cpp" line="+16"/>
         <source>Sign in to see your cloud projects and follow their jobs.</source>
         <translation>Melden Sie sich an, um Ihre Cloud-Projekte zu sehen und ihre Aufträge zu verfolgen.</translation>
     </message>
@@ -1667,7 +1683,7 @@ Aus der Liste entfernen? Nur der Listeneintrag wird entfernt.</translation>
         <translation>Anmeldestatus wird geprüft...</translation>
     </message>
     <message>
-        <location line="+7"/>
+        <location line="+17"/>
         <source>Signing in...</source>
         <translation>Anmeldung läuft...</translation>
     </message>
