@@ -17,6 +17,17 @@ namespace Kvl::AppCreate {
 
 ICloudCredits::~ICloudCredits() = default;
 
+bool ICloudCredits::SignIn(QObject* requester)
+{
+    return Kvl::Services::CloudService::GetInstance().CloudSession().SignIn(requester, true);
+}
+
+QString ICloudCredits::AvailableName(const QString& name, const QString& folderId)
+{
+    return Kvl::Services::CloudService::GetInstance().CloudSession().GetAvailableName(name, folderId,
+                                                                                      QStringLiteral("-"));
+}
+
 namespace {
 
 class SessionCredits : public ICloudCredits {

@@ -85,15 +85,33 @@ MainState::MainState(CreateViewController* controller)
     qRegisterMetaType<QList<Kvl::AppCreate::RefusedPhoto>>();
     connect(&m_reader, &PhotoHeaderReader::HeadersRead, this, &MainState::OnHeadersRead);
     connect(&m_reader, &PhotoHeaderReader::Finished, this, &MainState::OnHeadersFinished);
+    connect(&m_uploads, &CloudUploadFollower::UploadFinished, this, &MainState::OnUploadFinished);
+}
+
+void MainState::OnUploadFinished(const Kvl::Services::SCloudFile& folder, bool succeeded, const QString& reason)
+{
+    if (folder.name.toLower() != m_currentFolder.name.toLower())
+        return;
     // A new folder gets its id from its first upload.
-    connect(&m_uploads, &CloudUploadFollower::UploadFinished, this, [this](const Kvl::Services::SCloudFile& folder) {
-        if (!m_currentFolder.id.isEmpty() || folder.name.toLower() != m_currentFolder.name.toLower())
-            return;
+    if (m_currentFolder.id.isEmpty()) {
         for (const Kvl::Services::SCloudFile& listed : m_uploads.CloudFolders()) {
             if (listed.name == m_currentFolder.name && !listed.id.isEmpty())
                 m_currentFolder.id = listed.id;
         }
-    });
+    }
+    if (succeeded || m_step != EWorkflowStep::eSubmitted)
+        return;
+    m_lastError = reason;
+    m_submittedGroup.reset();
+    ClearCompleted();
+    SetStep(EWorkflowStep::eReady);
+    emit PhotosChanged();
+}
+
+void MainState::OnSignIn()
+{
+    if (auto* cloud = qobject_cast<CloudCreateViewController*>(GetController()))
+        cloud->SignInAndOrder();
 }
 
 MainState::~MainState()
@@ -118,6 +136,10 @@ void MainState::Start(const QVariant& location)
     m_folderListing = CloudFolderListing();
     m_uploads.SetCurrentFolder(m_currentFolder);
     UpdateStep();
+    // A cloud project first asks where its photos come from; closing the
+    // question closes the project.
+    if (m_cloud && !AskPhotoSource() && GetController() != nullptr)
+        GetController()->Close();
 }
 
 void MainState::Reset()

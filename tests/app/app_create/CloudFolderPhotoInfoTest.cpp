@@ -382,9 +382,9 @@ TEST(MainStatePhotoSourceTest, ACloudFolderChosenBecomesTheProjectsWithItsPhotos
         {false, bench, false, 0},      // closed
     };
     for (const Case& c : cases) {
-        ChosenSource source(store, c.answered, c.chosen);
         MainState state(nullptr);
-        state.Start(QVariant(true));
+        StartProject(state, true);
+        ChosenSource source(store, c.answered, c.chosen);
         const SCloudFile before = state.CurrentFolder();
         QSignalSpy listed(&state, &MainState::FolderPhotosListed);
         EXPECT_EQ(state.AskPhotoSource(), c.result);

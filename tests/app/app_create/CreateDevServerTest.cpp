@@ -77,7 +77,7 @@ TEST_F(CreateDevServerTest, AProjectOfRenderedPhotosBecomesAMeshOnTheServer)
     Settle();
     auto* state = qobject_cast<MainState*>(controller->GetCurrentState());
     ASSERT_NE(state, nullptr);
-    state->Start(QVariant(true));
+    StartProject(*state, true);
     ASSERT_TRUE(state->AddLocalPhotos(photos));
     ASSERT_TRUE(WaitFor([state]() { return state->Step() == EWorkflowStep::eReady; }));
 

@@ -500,6 +500,7 @@ public:
         return 50;
     }
     int UltraPrice() override { return 5; }
+    QString AvailableName(const QString& name, const QString&) override { return name; }
 };
 
 TEST_F(CreateWorkflowTest, TheCloudFlyoutsChoicesReachTheSubmittedJobsParameters)
