@@ -116,6 +116,8 @@ void CreateProjectPanel::OnUploadProgress(const Kvl::Services::UploadTask::Progr
 void CreateProjectPanel::OnUploadBusyChanged(bool busy)
 {
     if (busy) {
+        // What an earlier upload left to say is over.
+        m_ui->notice_label->clear();
         m_ui->upload_progressbar->setValue(0);
         m_ui->upload_label->setText(tr("Preparing the upload..."));
         m_ui->upload_label->show();
