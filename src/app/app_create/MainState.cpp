@@ -1,12 +1,15 @@
 #include "MainState.h"
 
+#include "AddPhotosCommand.h"
 #include "CloudCreateViewController.h"
 #include "CreateMessages.h"
 #include "CreateView.h"
 #include "CreateViewController.h"
 #include "CreationJobs.h"
 #include "LocalCreation.h"
+#include "PhotoLimitCommand.h"
 #include "PhotoLocationFlyout.h"
+#include "ValidatePhotosCommand.h"
 
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/CachedPhotoSceneData.h>
@@ -413,7 +416,24 @@ void MainState::SetStep(EWorkflowStep step)
     if (m_step == step)
         return;
     m_step = step;
+    EnableCommands(step != EWorkflowStep::eSubmitted && step != EWorkflowStep::eLocalHandedOver);
     emit StepChanged(step);
+}
+
+void MainState::EnableCommands(bool on)
+{
+    CreateViewController* controller = GetController();
+    if (controller == nullptr)
+        return;
+    using Kvl::UiBase::State;
+    const auto enable = [controller](const QString& id, bool enabled) {
+        if (Kvl::UiBase::CommandBase* command = controller->findCommand(id))
+            command->setCommandState(
+                Kvl::UiBase::CommandState(State(enabled ? State::On : State::Off), State(State::Unchanged)));
+    };
+    enable(AddPhotosCommand::className(), on);
+    enable(ValidatePhotosCommand::className(), on && m_currentFolder.id.isEmpty());
+    enable(PhotoLimitCommand::className(), on);
 }
 
 void MainState::UpdateStep()
@@ -685,6 +705,7 @@ void MainState::ChooseCloudFolder(const Kvl::Services::SCloudFile& folder)
     m_projectName = folder.name;
     m_folderListing = CloudFolderListing();
     m_uploads.SetCurrentFolder(folder);
+    EnableCommands(!IsCompleted());
     if (folder.id.isEmpty()) {
         emit FolderPhotosListed({});
         return;

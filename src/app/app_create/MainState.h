@@ -148,6 +148,10 @@ public:
     // ordering a model; the page follows it through Uploads(). False, with
     // the reason shown, when nothing could be started.
     bool UploadPhotos();
+    // Adding photos, their validation (only for a project whose photos are all
+    // on this machine yet) and the photo limit follow `on`; a project handed
+    // over takes no photos until it is open again.
+    void EnableCommands(bool on);
 
 signals:
     void StepChanged(Kvl::AppCreate::EWorkflowStep step);

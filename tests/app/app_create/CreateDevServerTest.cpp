@@ -8,6 +8,7 @@
 #include "StandInEngine.h"
 
 #include <Kvl/Platform/Connectivity.h>
+#include <app_create/AddPhotosCommand.h>
 #include <app_create/CloudCreateViewController.h>
 #include <app_create/CreateModelFlyout.h>
 #include <app_create/CreateProjectPanel.h>
@@ -189,6 +190,8 @@ TEST_F(CreateDevServerTest, APhotoProjectFromAFolderGoesThroughEachStateToAJobTh
     EXPECT_EQ(state->Photos().size(), 5);
     EXPECT_EQ(state->PhotoBookkeeping().PhotosInFolder(state->CurrentFolder(), PhotoInfo::kLocal).size(), 5);
     EXPECT_TRUE(panel->CanCreate()) << "the model can be ordered again";
+    ASSERT_NE(controller->findCommand(AddPhotosCommand::className()), nullptr);
+    EXPECT_TRUE(controller->findCommand(AddPhotosCommand::className())->isEnabled()) << "and photos added";
     Settle();
     Picture(view, QStringLiteral("c5_failed_order"));
 

@@ -1,6 +1,7 @@
 #include "CreateTestSupport.h"
 #include "FakeCloud.h"
 
+#include <app_create/AddPhotosCommand.h>
 #include <app_create/CloudCreateModelFlyout.h>
 #include <app_create/CloudCreateViewController.h>
 #include <app_create/CreateMeshCommand.h>
@@ -572,6 +573,8 @@ TEST_F(CreateWorkflowTest, ACloudModelIsOrderedOnlySignedInAndUnderAFolderNameTh
     ASSERT_TRUE(WaitFor([this]() { return state()->Step() == EWorkflowStep::eReady; }));
     QPushButton* create = view->findChild<QPushButton*>(QStringLiteral("create_model_toolbutton"));
     ASSERT_NE(create, nullptr);
+    ASSERT_NE(controller->findCommand(AddPhotosCommand::className()), nullptr);
+    EXPECT_TRUE(controller->findCommand(AddPhotosCommand::className())->isEnabled());
     const auto name = [](QWidget* flyout) {
         flyout->findChild<QLineEdit*>(QStringLiteral("modelname_lineedit"))->setText(QStringLiteral("Kettle"));
     };
@@ -607,6 +610,9 @@ TEST_F(CreateWorkflowTest, ACloudModelIsOrderedOnlySignedInAndUnderAFolderNameTh
     AnswerModelFlyout(name);
     QTest::mouseClick(create, Qt::LeftButton);
     ASSERT_EQ(state()->Step(), EWorkflowStep::eSubmitted) << state()->LastError().toStdString();
+    Kvl::UiBase::CommandBase* addPhotos = controller->findCommand(AddPhotosCommand::className());
+    ASSERT_NE(addPhotos, nullptr);
+    EXPECT_FALSE(addPhotos->isEnabled()) << "an ordered project takes no more photos";
     EXPECT_EQ(account->asked.last(), QStringLiteral("Kettle@"));
     EXPECT_EQ(account->signIns, 2) << "signed in already";
     EXPECT_EQ(state()->CurrentFolder().name, QStringLiteral("Kettle-2"));
