@@ -8,6 +8,7 @@
 #include <app_service/cloud/LidoraWebApiWrapper.h>
 #include <app_service/service/CloudPlatformSession.h>
 #include <app_service/service/CloudService.h>
+#include <app_service/service/CloudSessionStorage.h>
 #include <common_util/ConfigKeys.h>
 
 #include <QPushButton>
@@ -16,6 +17,17 @@
 namespace Kvl::AppCreate {
 
 ICloudCredits::~ICloudCredits() = default;
+
+bool ICloudCredits::SignIn(QObject* requester)
+{
+    return Kvl::Services::CloudService::GetInstance().CloudSession().SignIn(requester, true);
+}
+
+QString ICloudCredits::AvailableName(const QString& name, const QString& folderId)
+{
+    return Kvl::Services::CloudService::GetInstance().CloudSession().GetAvailableName(
+        name, folderId.isEmpty() ? Kvl::Services::CloudSessionStorage::ROOT_FOLDER_ID : folderId, QStringLiteral("-"));
+}
 
 namespace {
 

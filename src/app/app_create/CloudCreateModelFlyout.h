@@ -20,6 +20,11 @@ public:
     virtual int Balance(bool signIn, int& status) = 0;
     // The price of one Ultra job in credits; negative when it is not known.
     virtual int UltraPrice() = 0;
+    // Signs in, showing the sign-in window when needed; true when signed in.
+    virtual bool SignIn(QObject* requester);
+    // A name that no item of the folder (an empty id: the top level) has: the
+    // name itself or one numbered after "-"; empty when the drive did not answer.
+    virtual QString AvailableName(const QString& name, const QString& folderId);
 };
 
 // The process's cloud session.

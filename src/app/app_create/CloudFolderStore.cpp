@@ -81,6 +81,9 @@ CloudFolderListing List(ICloudFolderStore& store, const QString& folderId, bool 
             continue;
         if (!folders && !formats.contains(QFileInfo(item.name).suffix(), Qt::CaseInsensitive))
             continue;
+        // The textures of models made from the folder lie beside its photos.
+        if (!folders && item.name.startsWith(QLatin1String("tex_")))
+            continue;
         QString reason = RefusalOfCloudItem(item);
         const QString lower = item.name.toLower();
         if (reason.isEmpty() && names.contains(lower))

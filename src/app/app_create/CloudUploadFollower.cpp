@@ -85,10 +85,11 @@ void CloudUploadFollower::Follow(const QSharedPointer<UploadTask>& upload, const
     connect(upload.data(), &UploadTask::MapFile, this, &CloudUploadFollower::OnFileUploaded, Qt::QueuedConnection);
     connect(watcher, &QFutureWatcher<QVariant>::finished, this, &CloudUploadFollower::OnProgressUpdateCompleted);
     connect(watcher, &QFutureWatcher<QVariant>::canceled, this, &CloudUploadFollower::OnProgressCanceled);
+    // The watcher reports on this thread in the future's order: queued again,
+    // its last reports would come after its end.
     connect(watcher, &QFutureWatcher<QVariant>::progressValueChanged, this,
-            &CloudUploadFollower::OnProgressValueChanged, Qt::QueuedConnection);
-    connect(watcher, &QFutureWatcher<QVariant>::progressTextChanged, this, &CloudUploadFollower::OnProgressTextChanged,
-            Qt::QueuedConnection);
+            &CloudUploadFollower::OnProgressValueChanged);
+    connect(watcher, &QFutureWatcher<QVariant>::progressTextChanged, this, &CloudUploadFollower::OnProgressTextChanged);
     if (manager != nullptr)
         connect(manager, &Kvl::Services::ITaskManager::TaskFinished, this, &CloudUploadFollower::OnTaskFinished,
                 Qt::UniqueConnection);
@@ -113,8 +114,25 @@ bool CloudUploadFollower::IsBusy(const SCloudFile& folder) const
     return false;
 }
 
+bool CloudUploadFollower::IsFollowedSender() const
+{
+    QObject* watcher = sender();
+    // Reports queued before an upload's end arrive after it (its watcher may
+    // be gone by then): they are stale.
+    QReadLocker locker(&m_lock);
+    if (watcher == nullptr)
+        return !m_watchers.isEmpty();
+    for (auto it = m_watchers.constBegin(); it != m_watchers.constEnd(); ++it) {
+        if (static_cast<QObject*>(it.key()) == watcher)
+            return true;
+    }
+    return false;
+}
+
 void CloudUploadFollower::OnProgressTextChanged(const QString& text)
 {
+    if (!IsFollowedSender())
+        return;
     UploadTask::ProgressDetails details;
     // A text that does not parse still tells the page: its sentence at least.
     if (!UploadTask::ToDetails(text, details) && details.description.isEmpty())
@@ -124,6 +142,8 @@ void CloudUploadFollower::OnProgressTextChanged(const QString& text)
 
 void CloudUploadFollower::OnProgressValueChanged(int value)
 {
+    if (!IsFollowedSender())
+        return;
     emit UploadProgress(qBound(0, value, 100));
 }
 

@@ -102,6 +102,8 @@ private:
     Followed RemoveUploadWatcher(QFutureWatcher<QVariant>* watcher);
     void Finish(QFutureWatcher<QVariant>* watcher, bool canceled);
     SCloudFile FolderOfUpload(QObject* upload) const;
+    // The signal being handled comes from an upload still followed.
+    bool IsFollowedSender() const;
     void OnFoldersListed(const QList<SCloudFile>& folders);
 
     CloudFolderPhotoInfo& m_photos;

@@ -1,5 +1,6 @@
 #include "CreateMeshCommand.h"
 
+#include "CloudCreateViewController.h"
 #include "CreateMessages.h"
 #include "CreateModelFlyout.h"
 #include "CreateViewController.h"
@@ -36,6 +37,11 @@ bool CreateMeshCommand::onExecuteAsync(bool)
     if (flyout == nullptr || flyout->exec() != QDialog::Accepted)
         return true;
     flyout->GetCreationParameters(m_parameters);
+    // The cloud orders for a signed-in account under a folder name the drive has free.
+    if (auto* cloud = qobject_cast<CloudCreateViewController*>(m_controller)) {
+        cloud->OrderModel(m_parameters);
+        return true;
+    }
     if (auto* local = qobject_cast<LocalCreateModelFlyout*>(flyout)) {
         // Only a clear Yes starts hours of work; closing the question does not.
         CreateMessage question;

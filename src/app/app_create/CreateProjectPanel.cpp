@@ -25,6 +25,12 @@ CreateProjectPanel::CreateProjectPanel(MainState* state, QWidget* parent)
     connect(state, &MainState::PhotosRefused, this, &CreateProjectPanel::OnPhotosRefused);
     connect(state, &MainState::PhotoLimitExceeded, this, &CreateProjectPanel::OnPhotoLimitExceeded);
     connect(state, &MainState::ProjectFolderChanged, this, &CreateProjectPanel::UpdateFolder);
+    m_ui->upload_label->hide();
+    m_ui->upload_progressbar->hide();
+    CloudUploadFollower* uploads = &state->Uploads();
+    connect(uploads, &CloudUploadFollower::SetUploadProgressDetails, this, &CreateProjectPanel::OnUploadProgress);
+    connect(uploads, &CloudUploadFollower::UploadBusyChanged, this, &CreateProjectPanel::OnUploadBusyChanged);
+    connect(uploads, &CloudUploadFollower::UploadFinished, this, &CreateProjectPanel::OnUploadFinished);
     OnStepChanged(state->Step());
     UpdateFolder();
     UpdateCounts();
@@ -73,6 +79,62 @@ QString CreateProjectPanel::FolderText() const
 QString CreateProjectPanel::SelectionText() const
 {
     return m_preview->SelectionText();
+}
+
+QString CreateProjectPanel::UploadText() const
+{
+    return m_ui->upload_label->isHidden() ? QString() : m_ui->upload_label->text();
+}
+
+int CreateProjectPanel::UploadPercent() const
+{
+    return m_ui->upload_progressbar->value();
+}
+
+bool CreateProjectPanel::IsUploadProgressShown() const
+{
+    return !m_ui->upload_progressbar->isHidden();
+}
+
+// The photos' share of the upload in bytes; once they are sent, the job's
+// own report (the model being registered and made) takes the line.
+void CreateProjectPanel::OnUploadProgress(const Kvl::Services::UploadTask::ProgressDetails& details)
+{
+    if (details.fileCount > 0) {
+        const int percent = details.totalBytes == 0
+                                ? details.percent
+                                : int(double(details.uploadedBytes) * 100.0 / double(details.totalBytes));
+        m_ui->upload_progressbar->setValue(qBound(0, percent, 100));
+        m_ui->upload_label->setText(
+            tr("Uploading the photos: %1 of %2 sent.").arg(details.uploadedFileCount).arg(details.fileCount));
+    } else if (!details.description.isEmpty()) {
+        m_ui->upload_label->setText(details.description);
+    }
+    m_ui->upload_label->show();
+}
+
+void CreateProjectPanel::OnUploadBusyChanged(bool busy)
+{
+    if (busy) {
+        // What an earlier upload left to say is over.
+        m_ui->notice_label->clear();
+        m_ui->upload_progressbar->setValue(0);
+        m_ui->upload_label->setText(tr("Preparing the upload..."));
+        m_ui->upload_label->show();
+    }
+    m_ui->upload_progressbar->setVisible(busy);
+}
+
+void CreateProjectPanel::OnUploadFinished(const Kvl::Services::SCloudFile&, bool succeeded, const QString& reason)
+{
+    m_ui->upload_progressbar->hide();
+    m_ui->upload_label->show();
+    if (succeeded) {
+        m_ui->upload_label->setText(tr("All photos were uploaded."));
+        return;
+    }
+    m_ui->upload_label->setText(tr("The upload did not finish."));
+    m_ui->notice_label->setText(reason);
 }
 
 bool CreateProjectPanel::CanCreate() const

@@ -34,6 +34,10 @@ public:
     QString NoticeText() const;
     QString FolderText() const;
     QString SelectionText() const;
+    // The cloud upload as the page shows it: what is sent, and how far.
+    QString UploadText() const;
+    int UploadPercent() const;
+    bool IsUploadProgressShown() const;
     bool CanCreate() const;
     PhotoPreview* Preview() const { return m_preview; }
     PhotoModel* Model() const;
@@ -47,6 +51,9 @@ private:
     void OnStepChanged(EWorkflowStep step);
     void OnPhotosRefused(const QList<RefusedPhoto>& photos);
     void OnPhotoLimitExceeded(int wanted, int limit);
+    void OnUploadProgress(const Kvl::Services::UploadTask::ProgressDetails& details);
+    void OnUploadBusyChanged(bool busy);
+    void OnUploadFinished(const Kvl::Services::SCloudFile& folder, bool succeeded, const QString& reason);
     void UpdateFolder();
     void UpdateCounts();
 

@@ -151,6 +151,16 @@ CreateModelFlyout* CreateViewController::GetModelFlyout()
     return m_modelFlyout;
 }
 
+void CreateViewController::SetModelFlyout(CreateModelFlyout* flyout)
+{
+    if (flyout == m_modelFlyout)
+        return;
+    delete m_modelFlyout.data();
+    m_modelFlyout = flyout;
+    if (flyout != nullptr && flyout->parentWidget() != getView())
+        flyout->setParent(getView(), flyout->windowFlags());
+}
+
 void CreateViewController::SetCreationJobs(std::shared_ptr<ICreationJobs> jobs)
 {
     m_jobs = std::move(jobs);

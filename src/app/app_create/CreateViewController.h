@@ -67,6 +67,8 @@ public:
     // over the page and kept, so the choices carry over to the next model.
     // Null while there is no main state.
     CreateModelFlyout* GetModelFlyout();
+    // Makes the flyout the page's (the view owns it); the one it had goes.
+    void SetModelFlyout(CreateModelFlyout* flyout);
     // The jobs this page submits through; the process's by default.
     ICreationJobs& CreationJobs() const;
     void SetCreationJobs(std::shared_ptr<ICreationJobs> jobs);

@@ -1,12 +1,15 @@
 #include "MainState.h"
 
+#include "AddPhotosCommand.h"
 #include "CloudCreateViewController.h"
 #include "CreateMessages.h"
 #include "CreateView.h"
 #include "CreateViewController.h"
 #include "CreationJobs.h"
 #include "LocalCreation.h"
+#include "PhotoLimitCommand.h"
 #include "PhotoLocationFlyout.h"
+#include "ValidatePhotosCommand.h"
 
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/CachedPhotoSceneData.h>
@@ -85,15 +88,33 @@ MainState::MainState(CreateViewController* controller)
     qRegisterMetaType<QList<Kvl::AppCreate::RefusedPhoto>>();
     connect(&m_reader, &PhotoHeaderReader::HeadersRead, this, &MainState::OnHeadersRead);
     connect(&m_reader, &PhotoHeaderReader::Finished, this, &MainState::OnHeadersFinished);
+    connect(&m_uploads, &CloudUploadFollower::UploadFinished, this, &MainState::OnUploadFinished);
+}
+
+void MainState::OnUploadFinished(const Kvl::Services::SCloudFile& folder, bool succeeded, const QString& reason)
+{
+    if (folder.name.toLower() != m_currentFolder.name.toLower())
+        return;
     // A new folder gets its id from its first upload.
-    connect(&m_uploads, &CloudUploadFollower::UploadFinished, this, [this](const Kvl::Services::SCloudFile& folder) {
-        if (!m_currentFolder.id.isEmpty() || folder.name.toLower() != m_currentFolder.name.toLower())
-            return;
+    if (m_currentFolder.id.isEmpty()) {
         for (const Kvl::Services::SCloudFile& listed : m_uploads.CloudFolders()) {
             if (listed.name == m_currentFolder.name && !listed.id.isEmpty())
                 m_currentFolder.id = listed.id;
         }
-    });
+    }
+    if (succeeded || m_step != EWorkflowStep::eSubmitted)
+        return;
+    m_lastError = reason;
+    m_submittedGroup.reset();
+    ClearCompleted();
+    SetStep(EWorkflowStep::eReady);
+    emit PhotosChanged();
+}
+
+void MainState::OnSignIn()
+{
+    if (auto* cloud = qobject_cast<CloudCreateViewController*>(GetController()))
+        cloud->SignInAndOrder();
 }
 
 MainState::~MainState()
@@ -118,6 +139,10 @@ void MainState::Start(const QVariant& location)
     m_folderListing = CloudFolderListing();
     m_uploads.SetCurrentFolder(m_currentFolder);
     UpdateStep();
+    // A cloud project first asks where its photos come from; closing the
+    // question closes the project.
+    if (m_cloud && !AskPhotoSource() && GetController() != nullptr)
+        GetController()->Close();
 }
 
 void MainState::Reset()
@@ -391,7 +416,24 @@ void MainState::SetStep(EWorkflowStep step)
     if (m_step == step)
         return;
     m_step = step;
+    EnableCommands(step != EWorkflowStep::eSubmitted && step != EWorkflowStep::eLocalHandedOver);
     emit StepChanged(step);
+}
+
+void MainState::EnableCommands(bool on)
+{
+    CreateViewController* controller = GetController();
+    if (controller == nullptr)
+        return;
+    using Kvl::UiBase::State;
+    const auto enable = [controller](const QString& id, bool enabled) {
+        if (Kvl::UiBase::CommandBase* command = controller->findCommand(id))
+            command->setCommandState(
+                Kvl::UiBase::CommandState(State(enabled ? State::On : State::Off), State(State::Unchanged)));
+    };
+    enable(AddPhotosCommand::className(), on);
+    enable(ValidatePhotosCommand::className(), on && m_currentFolder.id.isEmpty());
+    enable(PhotoLimitCommand::className(), on);
 }
 
 void MainState::UpdateStep()
@@ -663,6 +705,7 @@ void MainState::ChooseCloudFolder(const Kvl::Services::SCloudFile& folder)
     m_projectName = folder.name;
     m_folderListing = CloudFolderListing();
     m_uploads.SetCurrentFolder(folder);
+    EnableCommands(!IsCompleted());
     if (folder.id.isEmpty()) {
         emit FolderPhotosListed({});
         return;

@@ -148,6 +148,10 @@ public:
     // ordering a model; the page follows it through Uploads(). False, with
     // the reason shown, when nothing could be started.
     bool UploadPhotos();
+    // Adding photos, their validation (only for a project whose photos are all
+    // on this machine yet) and the photo limit follow `on`; a project handed
+    // over takes no photos until it is open again.
+    void EnableCommands(bool on);
 
 signals:
     void StepChanged(Kvl::AppCreate::EWorkflowStep step);
@@ -168,6 +172,8 @@ public slots:
     // The end of the local run this project was handed to: the package, or
     // empty when it made none.
     void OnLocalRunFinished(const QString& package);
+    // Signs in to the cloud, then carries out the model order waiting for it.
+    void OnSignIn();
 
 private:
     void OnHeadersRead(const QList<PhotoHeader>& headers);
@@ -189,6 +195,9 @@ private:
     QStringList PhotosToUpload() const;
     QList<Kvl::Services::SCloudFile> SelectedCloudPhotos() const;
     void OnFolderPhotosListed(const CloudFolderListing& listing);
+    // A submission whose upload failed opens the project again, with the
+    // photos the cloud did store kept as sent.
+    void OnUploadFinished(const Kvl::Services::SCloudFile& folder, bool succeeded, const QString& reason);
     // Why a new local photo cannot join the folder; empty when it can.
     QString NoteLocalPhoto(const QString& path);
 

@@ -120,6 +120,11 @@ PhotoPreview::PhotoPreview(CreateViewController* controller, MainState* state, Q
         connect(this, &PhotoPreview::AddLocalPhotos, state, &MainState::OnAddLocalPhotos);
         connect(state, &MainState::PhotosChanged, this, &PhotoPreview::OnPhotosChanged);
         connect(state, &MainState::StepChanged, this, &PhotoPreview::UpdateSelectionInfo);
+        CloudUploadFollower* uploads = &state->Uploads();
+        connect(uploads, &CloudUploadFollower::SetUploadProgressDetails, this,
+                &PhotoPreview::OnSetUploadProgressDetails);
+        connect(uploads, &CloudUploadFollower::PhotoUploaded, this, &PhotoPreview::OnPhotoUploaded);
+        connect(uploads, &CloudUploadFollower::UploadFinished, this, &PhotoPreview::OnUploadEnded);
     }
     ApplySort();
     UpdateSelectionInfo();
@@ -628,6 +633,53 @@ void PhotoPreview::on_create_model_toolbutton_clicked()
     if (command == nullptr)
         return;
     (void)command->onExecute(false);
+}
+
+PhotoItemPainter* PhotoPreview::ItemOfUploadedPath(const QString& path) const
+{
+    if (auto* item = qobject_cast<PhotoItemPainter*>(m_model->ThumbnailOfPath(path).data()))
+        return item;
+    // The upload names a photo by its absolute path; the project as it was added.
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    for (const ProjectPhoto& photo : m_state->Photos()) {
+        if (QFileInfo(photo.header.path).absoluteFilePath() == absolute)
+            return qobject_cast<PhotoItemPainter*>(m_model->ThumbnailOfPath(photo.header.path).data());
+    }
+    return nullptr;
+}
+
+void PhotoPreview::SetUploadProgress(PhotoItemPainter* item, int taskStatus, int progress)
+{
+    if (item == nullptr || (item->TaskStatus() == taskStatus && item->Progress() == progress))
+        return;
+    item->SetTaskStatus(taskStatus);
+    item->SetProgress(progress);
+    m_model->RefreshThumbnail(item);
+}
+
+void PhotoPreview::OnSetUploadProgressDetails(const Kvl::Services::UploadTask::ProgressDetails& details)
+{
+    for (auto it = details.filePercents.cbegin(); it != details.filePercents.cend(); ++it) {
+        // The cloud's confirmation of a photo ends its bar (OnPhotoUploaded).
+        PhotoItemPainter* item = ItemOfUploadedPath(it.key());
+        if (item != nullptr && it.value() < 100)
+            SetUploadProgress(item, Kvl::UiBase::ENubeoTaskStatus_Uploading, it.value());
+    }
+}
+
+void PhotoPreview::OnPhotoUploaded(const Kvl::Services::SCloudFile&, const QString& localFilePath,
+                                   const Kvl::Services::SCloudFile&)
+{
+    SetUploadProgress(ItemOfUploadedPath(localFilePath), Kvl::UiBase::ENubeoTaskStatus_Finished, 100);
+}
+
+void PhotoPreview::OnUploadEnded()
+{
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        PhotoItemPainter* item = m_model->PhotoAt(row);
+        if (item != nullptr && item->TaskStatus() == Kvl::UiBase::ENubeoTaskStatus_Uploading)
+            SetUploadProgress(item, Kvl::UiBase::ENubeoTaskStatus_Finished, 100);
+    }
 }
 
 } // namespace Kvl::AppCreate

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "CloudFile.h"
 #include <kvl_app_create_export.h>
+
+#include <app_service/service/UploadTask.h>
 
 #include <QFutureWatcher>
 #include <QImage>
@@ -28,6 +31,7 @@ class CreateViewController;
 class DragNDropWidget;
 class LocalReconstruct;
 class MainState;
+class PhotoItemPainter;
 class PhotoModel;
 class PhotoThumbnailLoader;
 class ProgressDialog;
@@ -96,6 +100,8 @@ public slots:
     void OnLocalStitchStopped();
     void OnCancelLocalStitching();
     void OnRequestToLoadFiles(const QStringList& files);
+    // The cloud upload's report: each photo in flight shows its progress on its item.
+    void OnSetUploadProgressDetails(const Kvl::Services::UploadTask::ProgressDetails& details);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -119,6 +125,13 @@ private:
     void OnSelectionChanged(QSharedPointer<Kvl::AppDashboard::DashboardThumbnailBase> thumbnail);
     void OnPhotoDeleted(QSharedPointer<Kvl::AppDashboard::DashboardThumbnailBase> thumbnail);
     void OnShowImageViewer(const QModelIndex& index);
+    // The item of a photo of the project, by the path the upload knows it by.
+    PhotoItemPainter* ItemOfUploadedPath(const QString& path) const;
+    void SetUploadProgress(PhotoItemPainter* item, int taskStatus, int progress);
+    void OnPhotoUploaded(const Kvl::Services::SCloudFile& folder, const QString& localFilePath,
+                         const Kvl::Services::SCloudFile& uploaded);
+    // Photos the upload did not store are idle again, still to upload.
+    void OnUploadEnded();
 
     Ui::PhotoPreview* m_ui;
     CreateViewController* m_controller;

@@ -84,7 +84,7 @@ protected:
         EXPECT_TRUE(controller->InitializeWorkflow());
         auto* state = qobject_cast<MainState*>(controller->GetCurrentState());
         if (state != nullptr)
-            state->Start(QVariant(true));
+            StartProject(*state, true);
         return state;
     }
 

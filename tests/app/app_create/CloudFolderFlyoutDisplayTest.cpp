@@ -284,8 +284,8 @@ TEST_F(CloudFolderFlyoutDisplayTest, ACloudProjectTakesTheFolderChosenInTheFlyou
     Settle();
     auto* state = qobject_cast<MainState*>(controller->GetCurrentState());
     ASSERT_NE(state, nullptr);
-    state->Start(QVariant(true));
-    // The user, inside the modal flyout: the cloud drive, banana, Open.
+    // The project asks as it starts; the user, inside the modal flyout: the
+    // cloud drive, banana, Open.
     bool answered = false;
     QTimer::singleShot(100, [&]() {
         auto* flyout = qobject_cast<PhotoLocationFlyout*>(QApplication::activeModalWidget());
@@ -299,8 +299,9 @@ TEST_F(CloudFolderFlyoutDisplayTest, ACloudProjectTakesTheFolderChosenInTheFlyou
         QTest::mouseClick(flyout->FolderList()->findChild<QPushButton*>(QStringLiteral("open_button")), Qt::LeftButton);
         answered = true;
     });
-    ASSERT_TRUE(state->AskPhotoSource());
+    state->Start(QVariant(true));
     EXPECT_TRUE(answered);
+    EXPECT_TRUE(state->IsStarted());
     EXPECT_EQ(state->CurrentFolder(), s_folders[2]);
     state->WaitForFolderPhotos();
     ASSERT_TRUE(WaitFor([&]() { return !state->PhotoBookkeeping().PhotosInFolder(s_folders[2], 0).isEmpty(); }));

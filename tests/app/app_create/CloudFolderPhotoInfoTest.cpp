@@ -190,7 +190,9 @@ TEST(CloudFolderStoreTest, ListingsKeepTheServersOrderAndRefuseDuplicates)
 {
     ScriptedStore store;
     store.listings.insert("f", {Item("b.jpg", "1", 100), Item("A.jpg", "2"), Item("notes.txt", "3"), Item("B.JPG", "4"),
-                                Item("sub", "5", 0, true), Item("../x.jpeg", "6"), Item("c.JPEG", "7", 5)});
+                                Item("sub", "5", 0, true), Item("../x.jpeg", "6"), Item("c.JPEG", "7", 5),
+                                // an earlier model's texture, no photo of the project
+                                Item("tex_0.jpg", "8")});
     store.listings.insert(
         "", {Item("Zeta", "z", 0, true), Item("photo.jpg", "p"), Item("alpha", "a", 0, true), Item("", "e", 0, true)});
 
@@ -382,9 +384,9 @@ TEST(MainStatePhotoSourceTest, ACloudFolderChosenBecomesTheProjectsWithItsPhotos
         {false, bench, false, 0},      // closed
     };
     for (const Case& c : cases) {
-        ChosenSource source(store, c.answered, c.chosen);
         MainState state(nullptr);
-        state.Start(QVariant(true));
+        StartProject(state, true);
+        ChosenSource source(store, c.answered, c.chosen);
         const SCloudFile before = state.CurrentFolder();
         QSignalSpy listed(&state, &MainState::FolderPhotosListed);
         EXPECT_EQ(state.AskPhotoSource(), c.result);

@@ -5,6 +5,7 @@
 #include <app_create/CreateApp.h>
 #include <app_create/LocalCreateViewController.h>
 #include <app_create/MainState.h>
+#include <app_create/PhotoLocationFlyout.h>
 #include <app_create/ReconstructionLocationFlyout.h>
 #include <app_dashboard/DashboardMainState.h>
 #include <app_dashboard/DashboardVC.h>
@@ -101,6 +102,21 @@ void AnswerLocation(QWidget* dashboardView, const QString& button)
     });
 }
 
+// Clicks the named button of the photo location flyout once it is shown
+// over the new page; `shown` tells that it was.
+void AnswerPhotoSource(const QString& button, bool* shown)
+{
+    QTimer::singleShot(10, [button, shown]() {
+        auto* flyout = qobject_cast<PhotoLocationFlyout*>(QApplication::activeModalWidget());
+        if (flyout == nullptr) {
+            AnswerPhotoSource(button, shown);
+            return;
+        }
+        *shown = true;
+        flyout->findChild<QToolButton*>(button)->click();
+    });
+}
+
 class CreateCommandTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -149,7 +165,10 @@ TEST_F(CreateCommandTest, OnlineOpensACloudPageAndNeverChecksTheMachine)
     InjectedFigures injected(weak);
     MessageRecorder recorder;
     AnswerLocation(dashboardView, QStringLiteral("cloud_toolButton"));
+    bool asked = false;
+    AnswerPhotoSource(QStringLiteral("hdd_toolButton"), &asked);
     ASSERT_TRUE(command->onExecute(false));
+    EXPECT_TRUE(asked) << "the page asks where the photos come from";
     EXPECT_TRUE(recorder.messages.isEmpty());
     auto* page = qobject_cast<CloudCreateViewController*>(command->LastCreatedController());
     ASSERT_NE(page, nullptr);
@@ -166,6 +185,21 @@ TEST_F(CreateCommandTest, OnlineOpensACloudPageAndNeverChecksTheMachine)
     page->Close();
     Settle();
     EXPECT_TRUE(pageView.isNull() || !pageView->isVisible());
+    EXPECT_TRUE(recorder.messages.isEmpty());
+}
+
+TEST_F(CreateCommandTest, ACloudPageWhosePhotoSourceIsNotChosenCloses)
+{
+    MessageRecorder recorder;
+    AnswerLocation(dashboardView, QStringLiteral("cloud_toolButton"));
+    bool asked = false;
+    AnswerPhotoSource(QStringLiteral("close_button"), &asked);
+    ASSERT_TRUE(command->onExecute(false));
+    EXPECT_TRUE(asked);
+    auto* page = qobject_cast<CloudCreateViewController*>(command->LastCreatedController());
+    QPointer<QWidget> pageView = page != nullptr ? page->getView() : nullptr;
+    Settle();
+    EXPECT_TRUE(pageView.isNull() || !pageView->isVisible()) << "the project closed with the question";
     EXPECT_TRUE(recorder.messages.isEmpty());
 }
 

@@ -71,6 +71,18 @@ inline bool InitializeCreatePage(CreateViewController& controller, QPointer<QWid
     return true;
 }
 
+// Starts the state's project. A cloud project first asks where its photos
+// come from; the question is answered with the local drive.
+inline void StartProject(MainState& state, bool cloud)
+{
+    MainState::SetPhotoSourceAsker([](QWidget*, Kvl::Services::SCloudFile& chosen) {
+        chosen = Kvl::Services::SCloudFile();
+        return true;
+    });
+    state.Start(QVariant(cloud));
+    MainState::SetPhotoSourceAsker({});
+}
+
 // The controller's page as the page tests open it: initialised, shown at
 // 900 x 640 and started on its photos (the cloud's when `cloud`).
 inline bool OpenCreatePage(CreateViewController& controller, QPointer<QWidget>& view, bool cloud, QString& error)
@@ -85,7 +97,7 @@ inline bool OpenCreatePage(CreateViewController& controller, QPointer<QWidget>& 
         error = QStringLiteral("the create page has no main state");
         return false;
     }
-    state->Start(QVariant(cloud));
+    StartProject(*state, cloud);
     return true;
 }
 

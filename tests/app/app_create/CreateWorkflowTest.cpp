@@ -1,6 +1,7 @@
 #include "CreateTestSupport.h"
 #include "FakeCloud.h"
 
+#include <app_create/AddPhotosCommand.h>
 #include <app_create/CloudCreateModelFlyout.h>
 #include <app_create/CloudCreateViewController.h>
 #include <app_create/CreateMeshCommand.h>
@@ -500,6 +501,7 @@ public:
         return 50;
     }
     int UltraPrice() override { return 5; }
+    QString AvailableName(const QString& name, const QString&) override { return name; }
 };
 
 TEST_F(CreateWorkflowTest, TheCloudFlyoutsChoicesReachTheSubmittedJobsParameters)
@@ -532,6 +534,97 @@ TEST_F(CreateWorkflowTest, TheCloudFlyoutsChoicesReachTheSubmittedJobsParameters
     EXPECT_EQ(parameters->quality, MeshCreationTask::CreationParameters::EMeshQuality_Best);
     EXPECT_TRUE(parameters->smartCrop);
     EXPECT_FALSE(parameters->smartTexture);
+    QSettings().remove(terms);
+}
+
+// An account whose sign-in and free folder names the test decides.
+class ScriptedAccount : public RichAccount {
+public:
+    bool IsSignedIn() override { return signedIn; }
+    bool SignIn(QObject*) override
+    {
+        ++signIns;
+        signedIn = signInWorks;
+        return signedIn;
+    }
+    QString AvailableName(const QString& name, const QString& folderId) override
+    {
+        asked << name + QLatin1Char('@') + folderId;
+        return freeName;
+    }
+
+    bool signedIn = false;
+    bool signInWorks = false;
+    int signIns = 0;
+    QString freeName;
+    QStringList asked;
+};
+
+TEST_F(CreateWorkflowTest, ACloudModelIsOrderedOnlySignedInAndUnderAFolderNameTheDriveHasFree)
+{
+    const QString terms = Kvl::Utilities::CFG_ELEM_GENERAL + QLatin1Char('/')
+                          + Kvl::Utilities::CFG_ELEM_WS_CREATE_CLOUD_TERM_AND_CONDITION_ACCEPTED;
+    QSettings().setValue(terms, true);
+    const QStringList photos = WritePhotoSet(QDir(folder.path()), 4, QSize(160, 120));
+    OpenPage(true);
+    auto account = std::make_shared<ScriptedAccount>();
+    static_cast<CloudCreateViewController*>(controller)->SetCloudCredits(account);
+    ASSERT_TRUE(state()->AddLocalPhotos(photos));
+    ASSERT_TRUE(WaitFor([this]() { return state()->Step() == EWorkflowStep::eReady; }));
+    QPushButton* create = view->findChild<QPushButton*>(QStringLiteral("create_model_toolbutton"));
+    ASSERT_NE(create, nullptr);
+    ASSERT_NE(controller->findCommand(AddPhotosCommand::className()), nullptr);
+    EXPECT_TRUE(controller->findCommand(AddPhotosCommand::className())->isEnabled());
+    const auto name = [](QWidget* flyout) {
+        flyout->findChild<QLineEdit*>(QStringLiteral("modelname_lineedit"))->setText(QStringLiteral("Kettle"));
+    };
+
+    // Signed out, and the sign-in does not happen: nothing is ordered, and the user is told.
+    AnswerModelFlyout(name);
+    QTest::mouseClick(create, Qt::LeftButton);
+    EXPECT_EQ(account->signIns, 1);
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.messages.first().title, QStringLiteral("The model was not ordered"));
+    EXPECT_TRUE(account->asked.isEmpty());
+    EXPECT_EQ(state()->Step(), EWorkflowStep::eReady);
+
+    // Signed in, but the drive gives no name: the flyout asks again, closed it orders nothing.
+    account->signInWorks = true;
+    recorder.messages.clear();
+    AnswerModelFlyout(name);
+    QTest::mouseClick(create, Qt::LeftButton);
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.messages.first().title, QStringLiteral("Nubeo DriveError"));
+    EXPECT_EQ(recorder.messages.first().text,
+              QStringLiteral("Failed to create folder 'Kettle'.\nPlease select another name."));
+    bool reopened = false;
+    AnswerModelFlyout([&reopened](QWidget*) { reopened = true; }, false);
+    Settle(200);
+    EXPECT_TRUE(reopened);
+    EXPECT_EQ(state()->Step(), EWorkflowStep::eReady);
+    EXPECT_FALSE(static_cast<CloudCreateViewController*>(controller)->HasPendingOrder());
+
+    // The name is taken: the new project's folder gets the drive's free one, at the top of the drive.
+    account->freeName = QStringLiteral("Kettle-2");
+    recorder.messages.clear();
+    AnswerModelFlyout(name);
+    QTest::mouseClick(create, Qt::LeftButton);
+    ASSERT_EQ(state()->Step(), EWorkflowStep::eSubmitted) << state()->LastError().toStdString();
+    Kvl::UiBase::CommandBase* addPhotos = controller->findCommand(AddPhotosCommand::className());
+    ASSERT_NE(addPhotos, nullptr);
+    EXPECT_FALSE(addPhotos->isEnabled()) << "an ordered project takes no more photos";
+    EXPECT_EQ(account->asked.last(), QStringLiteral("Kettle@"));
+    EXPECT_EQ(account->signIns, 2) << "signed in already";
+    EXPECT_EQ(state()->CurrentFolder().name, QStringLiteral("Kettle-2"));
+    EXPECT_EQ(state()->ProjectName(), QStringLiteral("Kettle-2"));
+    const auto scene = controller->GetCreateView()->GetSceneData();
+    ASSERT_TRUE(scene && scene->GetCreationParams());
+    EXPECT_EQ(scene->GetCreationParams()->name, QStringLiteral("Kettle-2"));
+    ASSERT_TRUE(WaitFor([this]() { return jobs->manager.GetRunningTaskCount() == 0; }, 30000));
+    for (const QString& folderId : jobs->sink->uploaded)
+        EXPECT_EQ(folderId, QStringLiteral("folder-Kettle-2"));
+    EXPECT_EQ(jobs->sink->UploadedNames().size(), 4);
+    EXPECT_TRUE(recorder.messages.isEmpty());
     QSettings().remove(terms);
 }
 
