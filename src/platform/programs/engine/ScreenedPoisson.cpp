@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <omp.h>
 #include <thread>
 
 namespace Kvl::Engine {
@@ -18,8 +19,9 @@ namespace {
 constexpr float kCubeScale = 1.1f;
 
 // The library's threads wait by spinning: more of them than there are free
-// cores (its own choice, -1, takes all) slow it down many times on a busy
-// machine, so it gets half the cores, at most eight.
+// cores slow it down a hundredfold on a busy machine (minutes instead of
+// seconds beside other runs). It gets half the cores, at most eight, and the
+// OpenMP runtime takes away those the load average says are busy.
 constexpr unsigned kMostThreads = 8;
 
 int Threads()
@@ -44,6 +46,7 @@ bool ScreenedPoisson(const std::vector<Eigen::Vector3d>& positions, const std::v
         error = "no oriented points to reconstruct from";
         return false;
     }
+    omp_set_dynamic(1);
     open3d::utility::SetVerbosityLevel(open3d::utility::VerbosityLevel::Error);
     open3d::geometry::PointCloud cloud;
     cloud.points_ = positions;

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -50,10 +51,15 @@ QString MissingFromHeader(qint64 count, const Columns& columns)
 }
 
 // Reads one line of at most `limit` bytes and its end; false when the line is
-// longer. (readLine keeps one byte of its maximum for a terminating zero.)
-bool ReadLine(QFile& file, qint64 limit, QByteArray& line)
+// longer. The line is read into `buffer`, kept from line to line: a buffer of
+// the limit's size made for every line (as readLine(maxSize) does) costs more
+// than the parsing. (readLine keeps one byte of its maximum for a terminating zero.)
+bool ReadLine(QFile& file, qint64 limit, QByteArray& buffer, QByteArray& line)
 {
-    line = file.readLine(limit + 2);
+    if (buffer.size() < limit + 2)
+        buffer.resize(int(limit + 2));
+    const qint64 length = file.readLine(buffer.data(), limit + 2);
+    line = QByteArray(buffer.constData(), int(std::max<qint64>(length, 0)));
     return line.size() <= limit || line.endsWith('\n');
 }
 
@@ -63,17 +69,17 @@ bool ParseHeader(QFile& file, qint64& count, Columns& columns, qint64& lines, QS
         error = QString("line %1: %2").arg(lines).arg(reason);
         return false;
     };
-    QByteArray line;
+    QByteArray buffer, line;
     lines = 1;
-    if (!ReadLine(file, kMaxHeaderLineBytes, line) || line.trimmed() != "ply")
+    if (!ReadLine(file, kMaxHeaderLineBytes, buffer, line) || line.trimmed() != "ply")
         return fail("not a PLY file (it does not begin with \"ply\")");
     lines = 2;
-    if (!ReadLine(file, kMaxHeaderLineBytes, line) || line.trimmed() != "format ascii 1.0")
+    if (!ReadLine(file, kMaxHeaderLineBytes, buffer, line) || line.trimmed() != "format ascii 1.0")
         return fail(QString("\"%1\" is not \"format ascii 1.0\"").arg(QString::fromLatin1(line.trimmed().left(64))));
     bool inVertex = false;
     while (!file.atEnd()) {
         ++lines;
-        if (!ReadLine(file, kMaxHeaderLineBytes, line))
+        if (!ReadLine(file, kMaxHeaderLineBytes, buffer, line))
             return fail(QString("a header line longer than %1 bytes").arg(kMaxHeaderLineBytes));
         const QList<QByteArray> words = line.simplified().split(' ');
         if (words.value(0) == "end_header") {
@@ -195,10 +201,10 @@ bool ReadSparsePoints(const QString& path, std::vector<SparsePoint>& out, QStrin
     if (count > body / shortestPoint + 1)
         return fail(QString("%1 points cannot fit in the %2 bytes after the header").arg(count).arg(body));
     out.resize(size_t(count));
-    QByteArray line;
+    QByteArray buffer, line;
     for (qint64 i = 0; i < count; ++i) {
         const qint64 lineNumber = headerLines + 1 + i;
-        if (!ReadLine(file, kMaxLineBytes, line))
+        if (!ReadLine(file, kMaxLineBytes, buffer, line))
             return fail(QString("line %1: point %2 is longer than %3 bytes").arg(lineNumber).arg(i).arg(kMaxLineBytes));
         if (line.isEmpty())
             return fail(QString("the file ends after %1 of its %2 points").arg(i).arg(count));

@@ -76,6 +76,8 @@ const BadFile BAD_FILES[] = {
     {"VisibilityCountNegative", FullHeader("1") + "0 0 0 0 0 0 0 0 0 -1\n",
      "the visibility count \"-1\" is not a number from 0 to 100000"},
     {"ImageIdNotANumber", FullHeader("1") + "0 0 0 0 0 0 0 0 0 1 x\n", "image id \"x\" is not a number"},
+    {"LongPointLine", FullHeader("2") + "0 0 0 0 0 0 0 0 0 0\n0 0 0 0 0 0 0 0 0 1 " + QByteArray(3 << 20, '7') + "\n",
+     "line 16: point 1 is longer than 2097152 bytes"},
 };
 
 class SparsePointsBadFile : public ::testing::TestWithParam<BadFile> {};
