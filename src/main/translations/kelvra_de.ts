@@ -161,7 +161,7 @@
 <context>
     <name>CreateProjectPanel</name>
     <message>
-        <location filename="../../app/app_create/CreateProjectPanel.ui" line="+23"/>
+        <location filename="../../app/app_create/CreateProjectPanel.ui" line="+25"/>
         <source>New photo project</source>
         <translation>Neues Fotoprojekt</translation>
     </message>
@@ -181,7 +181,7 @@
         <translation>Projektordner...</translation>
     </message>
     <message>
-        <location line="+28"/>
+        <location line="+45"/>
         <source>Add photos...</source>
         <translation>Fotos hinzufügen...</translation>
     </message>
@@ -849,7 +849,7 @@
 <context>
     <name>Kvl::AppCreate::CloudCreateModelFlyout</name>
     <message>
-        <location filename="../../app/app_create/CloudCreateModelFlyout.cpp" line="+92"/>
+        <location filename="../../app/app_create/CloudCreateModelFlyout.cpp" line="+104"/>
         <source>Free</source>
         <translation>Kostenlos</translation>
     </message>
@@ -880,9 +880,34 @@
     </message>
 </context>
 <context>
+    <name>Kvl::AppCreate::CloudCreateViewController</name>
+    <message>
+        <location filename="../../app/app_create/CloudCreateViewController.cpp" line="+88"/>
+        <source>The model was not ordered</source>
+        <translation>Das Modell wurde nicht bestellt</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Please sign in to the cloud to order the model.</source>
+        <translation>Bitte melden Sie sich in der Cloud an, um das Modell zu bestellen.</translation>
+    </message>
+    <message>
+        <location line="+9"/>
+        <source>Nubeo DriveError</source>
+        <translation>Nubeo-Laufwerksfehler</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Failed to create folder &apos;%1&apos;.
+Please select another name.</source>
+        <translation>Der Ordner &apos;%1&apos; konnte nicht erstellt werden.
+Bitte wählen Sie einen anderen Namen.</translation>
+    </message>
+</context>
+<context>
     <name>Kvl::AppCreate::CloudUploadFollower</name>
     <message>
-        <location filename="../../app/app_create/CloudUploadFollower.cpp" line="+165"/>
+        <location filename="../../app/app_create/CloudUploadFollower.cpp" line="+185"/>
         <source>The upload was cancelled; photos left to upload: %1.</source>
         <translation>Das Hochladen wurde abgebrochen; noch hochzuladende Fotos: %1.</translation>
     </message>
@@ -925,7 +950,7 @@
 <context>
     <name>Kvl::AppCreate::CreateMeshCommand</name>
     <message>
-        <location filename="../../app/app_create/CreateMeshCommand.cpp" line="+43"/>
+        <location filename="../../app/app_create/CreateMeshCommand.cpp" line="+49"/>
         <source>This may take a while to process.
 Do you really want to continue?</source>
         <translation>Die Verarbeitung kann eine Weile dauern.
@@ -955,7 +980,27 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
 <context>
     <name>Kvl::AppCreate::CreateProjectPanel</name>
     <message>
-        <location filename="../../app/app_create/CreateProjectPanel.cpp" line="+86"/>
+        <location filename="../../app/app_create/CreateProjectPanel.cpp" line="+109"/>
+        <source>Uploading the photos: %1 of %2 sent.</source>
+        <translation>Fotos werden hochgeladen: %1 von %2 gesendet.</translation>
+    </message>
+    <message>
+        <location line="+13"/>
+        <source>Preparing the upload...</source>
+        <translation>Hochladen wird vorbereitet...</translation>
+    </message>
+    <message>
+        <location line="+11"/>
+        <source>All photos were uploaded.</source>
+        <translation>Alle Fotos wurden hochgeladen.</translation>
+    </message>
+    <message>
+        <location line="+3"/>
+        <source>The upload did not finish.</source>
+        <translation>Das Hochladen wurde nicht abgeschlossen.</translation>
+    </message>
+    <message>
+        <location line="+12"/>
         <source>Add photos</source>
         <translation>Fotos hinzufügen</translation>
     </message>
@@ -1067,7 +1112,7 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
 <context>
     <name>Kvl::AppCreate::MainState</name>
     <message>
-        <location filename="../../app/app_create/MainState.cpp" line="+59"/>
+        <location filename="../../app/app_create/MainState.cpp" line="+62"/>
         <source>no folder was given</source>
         <translation>es wurde kein Ordner angegeben</translation>
     </message>
@@ -1082,7 +1127,7 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
         <translation>er kann nicht angelegt werden</translation>
     </message>
     <message>
-        <location line="+78"/>
+        <location line="+100"/>
         <source>Cancel this project?</source>
         <translation>Dieses Projekt abbrechen?</translation>
     </message>
@@ -1112,17 +1157,17 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
         <translation>Das Projekt würde %1 Fotos enthalten, erlaubt sind jedoch höchstens %2. Es wurde kein Foto hinzugefügt.</translation>
     </message>
     <message>
-        <location line="+328"/>
+        <location line="+345"/>
         <source>a different photo of that name is already in the cloud folder</source>
         <translation>im Cloud-Ordner liegt bereits ein anderes Foto dieses Namens</translation>
     </message>
     <message>
-        <location line="+114"/>
+        <location line="+115"/>
         <source>The photos could not be uploaded</source>
         <translation>Die Fotos konnten nicht hochgeladen werden</translation>
     </message>
     <message>
-        <location line="-311"/>
+        <location line="-312"/>
         <source>The photos are still being read.</source>
         <translation>Die Fotos werden noch gelesen.</translation>
     </message>
@@ -1222,7 +1267,7 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
 <context>
     <name>Kvl::AppCreate::PhotoPreview</name>
     <message>
-        <location filename="../../app/app_create/PhotoPreview.cpp" line="+410"/>
+        <location filename="../../app/app_create/PhotoPreview.cpp" line="+415"/>
         <source>Photo validation</source>
         <translation>Fotoprüfung</translation>
     </message>
@@ -5082,7 +5127,7 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
         <translation>die Liste mit %1 Einträgen ist größer als jeder Fotoordner</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+17"/>
         <source>its name is given twice</source>
         <translation>sein Name kommt zweimal vor</translation>
     </message>
