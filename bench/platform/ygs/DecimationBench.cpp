@@ -4,11 +4,12 @@
 // on the same mesh in the same run (target: 5 x faster). Both results are then
 // measured against the original by the Hausdorff distance of dense surface
 // samples (max and mean, target: no larger than the baseline's) and checked
-// for texture coordinates stretched across the seam. Without the texture the
-// kept vertices are placed where their quadrics are least: that run is
-// measured against a greedy optimal-placement quadric collapse of the whole
-// mesh (the same error order, one collapse at a time; target: no larger
-// distances, and still 5 x faster than OpenMesh's quadric decimater).
+// for texture coordinates stretched across the seam. Both the textured run
+// and one without the texture are also measured against a greedy
+// optimal-placement quadric collapse of the untextured mesh (the same error
+// order, one collapse at a time, each kept vertex where its quadric is least;
+// target: no larger distances, and still 5 x faster than OpenMesh's quadric
+// decimater).
 //
 // mvx_ygs_decimation_bench [google benchmark options] [rings, 1000]; run it
 // from a Release build.
@@ -415,10 +416,44 @@ Hausdorff Measure(const Mesh& original, const TriangleGrid& originalGrid, const 
     return {std::max(there.max, back.max), (there.sum + back.sum) / double(there.count + back.count)};
 }
 
+// Twice the signed area of a face's triangle in the texture.
+double TextureArea(const Mesh& mesh, Mesh::FaceHandle face)
+{
+    OpenMesh::Vec2f uv[3];
+    int k = 0;
+    for (auto h : mesh.fh_range(face))
+        uv[k++] = mesh.texcoord2D(h);
+    const auto a = uv[1] - uv[0], b = uv[2] - uv[0];
+    return double(a[0]) * double(b[1]) - double(a[1]) * double(b[0]);
+}
+
+// Faces whose texture triangle is turned over or without area: every
+// triangle of the sphere's map faces the way the first one of the original does.
+size_t FacesTurnedInTheTexture(const Mesh& mesh)
+{
+    const bool positive = TextureArea(Original().mesh, *Original().mesh.faces_begin()) > 0;
+    size_t turned = 0;
+    for (auto face : mesh.faces()) {
+        const double area = TextureArea(mesh, face);
+        turned += (positive ? area > 0 : area < 0) ? 0 : 1;
+    }
+    return turned;
+}
+
+// The point of the unit sphere the map gives a texture coordinate.
+Vec3 PointOfSphereUV(const OpenMesh::Vec2f& uv)
+{
+    const float theta = uv[1] * kPi, phi = uv[0] * 2 * kPi;
+    return {std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi), std::cos(theta)};
+}
+
 // Corners stretched across the seam: a corner away from the poles whose
-// coordinate is not its own vertex's map, or a face that spans the seam.
+// coordinate names a point of the sphere farther from its vertex's direction
+// than a quarter of the original's cell (a kept vertex moves only along its
+// normal, which the bumps tilt from the radius), or a face that spans the seam.
 size_t StretchedFaces(const Mesh& mesh)
 {
+    const float tolerance = 0.25f * kPi / float(g_rings);
     size_t stretched = 0;
     for (auto face : mesh.faces()) {
         float minU = 2, maxU = -2;
@@ -430,9 +465,7 @@ size_t StretchedFaces(const Mesh& mesh)
             maxU = std::max(maxU, uv[0]);
             if (IsPole(p))
                 continue;
-            const auto expected = SphereUV(p);
-            const float du = std::abs(uv[0] - expected[0]);
-            wrong = wrong || std::min(du, std::abs(du - 1.0f)) > 1e-4f || std::abs(uv[1] - expected[1]) > 1e-4f;
+            wrong = wrong || (PointOfSphereUV(uv) - p.normalized()).norm() > tolerance;
         }
         stretched += wrong || maxU - minU > 0.5f ? 1 : 0;
     }
@@ -459,13 +492,7 @@ bool Summarise(const RecordingReporter& reporter)
     const TriangleGrid originalGrid(original);
     const Hausdorff ours = Measure(original, originalGrid, Result(false)->mesh);
     const Hausdorff theirs = Measure(original, originalGrid, Result(true)->mesh);
-    const bool close = ours.max <= theirs.max && ours.mean <= theirs.mean;
-    std::printf("Hausdorff distance to the original (radius 1): max %.6f mean %.7f; quadric decimater alone max %.6f "
-                "mean %.7f; no larger %s\n",
-                ours.max, ours.mean, theirs.max, theirs.mean, close ? "holds" : "MISSED");
     const size_t stretched = StretchedFaces(Result(false)->mesh);
-    std::printf("faces stretched across the seam: %zu (quadric decimater alone: %zu); seams kept %s\n", stretched,
-                StretchedFaces(Result(true)->mesh), stretched == 0 ? "holds" : "MISSED");
     const auto optimal = reporter.seconds.find("BM_OptimalPlacementCollapse");
     const auto untextured = reporter.seconds.find("BM_DecimateMeshUntextured");
     if (optimal == reporter.seconds.end() || untextured == reporter.seconds.end() || !UntexturedResult(true)
@@ -473,17 +500,33 @@ bool Summarise(const RecordingReporter& reporter)
         std::printf("untextured decimation: not measured\n");
         return false;
     }
+    // The texture leaves the geometry as it is, so the collapse that places
+    // every vertex freely on the untextured copy is the bound for both runs.
+    const Hausdorff best = Measure(original, originalGrid, UntexturedResult(true)->mesh);
+    const bool close = ours.max <= theirs.max && ours.mean <= theirs.mean;
+    const bool asCloseTextured = ours.max <= best.max && ours.mean <= best.mean;
+    std::printf("Hausdorff distance to the original (radius 1): max %.6f mean %.7f; quadric decimater alone max %.6f "
+                "mean %.7f; no larger %s\n",
+                ours.max, ours.mean, theirs.max, theirs.mean, close ? "holds" : "MISSED");
+    std::printf("textured against the optimal-placement collapse: max %.6f mean %.7f; no larger %s\n", best.max,
+                best.mean, asCloseTextured ? "holds" : "MISSED");
+    std::printf("faces stretched across the seam: %zu (quadric decimater alone: %zu); seams kept %s\n", stretched,
+                StretchedFaces(Result(true)->mesh), stretched == 0 ? "holds" : "MISSED");
+    const size_t turned = FacesTurnedInTheTexture(Result(false)->mesh);
+    std::printf("faces turned over or without area in the texture: %zu (original %zu, quadric decimater alone %zu); "
+                "none %s\n",
+                turned, FacesTurnedInTheTexture(Original().mesh), FacesTurnedInTheTexture(Result(true)->mesh),
+                turned == 0 ? "holds" : "MISSED");
     const double untexturedSpeedup = baseline->second / untextured->second;
     const bool untexturedFast = untexturedSpeedup >= kSpeedTarget;
     const Hausdorff placed = Measure(original, originalGrid, UntexturedResult(false)->mesh);
-    const Hausdorff best = Measure(original, originalGrid, UntexturedResult(true)->mesh);
     const bool asClose = placed.max <= best.max && placed.mean <= best.mean;
     std::printf("untextured: %.0f ms, %.2f x faster than the quadric decimater alone; target %.0f x %s\n",
                 untextured->second * 1e3, untexturedSpeedup, kSpeedTarget, untexturedFast ? "holds" : "MISSED");
     std::printf("untextured Hausdorff distance: max %.6f mean %.7f; optimal-placement collapse (%.0f ms) max %.6f "
                 "mean %.7f; no larger %s\n",
                 placed.max, placed.mean, optimal->second * 1e3, best.max, best.mean, asClose ? "holds" : "MISSED");
-    return fast && close && stretched == 0 && untexturedFast && asClose;
+    return fast && close && asCloseTextured && stretched == 0 && turned == 0 && untexturedFast && asClose;
 }
 
 } // namespace
