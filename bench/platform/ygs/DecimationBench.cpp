@@ -278,10 +278,14 @@ public:
     }
 
     // Distance from p to the nearest point of the surface.
-    float Distance(const Vec3& p) const
+    float Distance(const Vec3& p) const { return (Closest(p) - p).norm(); }
+
+    // The nearest point of the surface to p.
+    Vec3 Closest(const Vec3& p) const
     {
         const auto c = CellOf(p);
         float best = 1e30f;
+        Vec3 closest = p;
         for (int shell = 0; shell < 64; ++shell) {
             for (int x = -shell; x <= shell; ++x)
                 for (int y = -shell; y <= shell; ++y)
@@ -291,13 +295,19 @@ public:
                         const auto found = m_cells.find(Key(c[0] + x, c[1] + y, c[2] + z));
                         if (found == m_cells.end())
                             continue;
-                        for (uint32_t face : found->second)
-                            best = std::min(best, (ClosestOnFace(face, p) - p).norm());
+                        for (uint32_t face : found->second) {
+                            const Vec3 q = ClosestOnFace(face, p);
+                            const float distance = (q - p).norm();
+                            if (distance < best) {
+                                best = distance;
+                                closest = q;
+                            }
+                        }
                     }
             if (best <= float(shell) * m_cell)
                 break;
         }
-        return best;
+        return closest;
     }
 
 private:
@@ -448,26 +458,42 @@ Vec3 PointOfSphereUV(const OpenMesh::Vec2f& uv)
 }
 
 // Corners stretched across the seam: a corner away from the poles whose
-// coordinate names a point of the sphere farther from its vertex's direction
-// than a quarter of the original's cell (a kept vertex moves only along its
-// normal, which the bumps tilt from the radius), or a face that spans the seam.
-size_t StretchedFaces(const Mesh& mesh)
+// coordinate names a point of the sphere farther than a quarter of the
+// original's cell from the map of the original surface's point nearest the
+// vertex (a kept vertex moves, along its normal), or a face that spans the seam.
+size_t StretchedFaces(const Mesh& mesh, const TriangleGrid& originalGrid)
 {
     const float tolerance = 0.25f * kPi / float(g_rings);
+    std::vector<char> wrong(mesh.n_vertices(), 0);
+    const size_t workers = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::thread> threads;
+    for (size_t w = 0; w < workers; ++w) {
+        threads.emplace_back([&, w] {
+            for (size_t v = w; v < mesh.n_vertices(); v += workers) {
+                const Mesh::VertexHandle vertex{int(v)};
+                const Vec3& p = mesh.point(vertex);
+                if (IsPole(p))
+                    continue;
+                const Vec3 under = originalGrid.Closest(p).normalized();
+                for (auto h : mesh.vih_range(vertex)) {
+                    if (!mesh.is_boundary(h) && (PointOfSphereUV(mesh.texcoord2D(h)) - under).norm() > tolerance)
+                        wrong[v] = 1;
+                }
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
     size_t stretched = 0;
     for (auto face : mesh.faces()) {
         float minU = 2, maxU = -2;
-        bool wrong = false;
+        bool stretchedFace = false;
         for (auto h : mesh.fh_range(face)) {
-            const Vec3& p = mesh.point(mesh.to_vertex_handle(h));
-            const auto uv = mesh.texcoord2D(h);
-            minU = std::min(minU, uv[0]);
-            maxU = std::max(maxU, uv[0]);
-            if (IsPole(p))
-                continue;
-            wrong = wrong || (PointOfSphereUV(uv) - p.normalized()).norm() > tolerance;
+            minU = std::min(minU, mesh.texcoord2D(h)[0]);
+            maxU = std::max(maxU, mesh.texcoord2D(h)[0]);
+            stretchedFace = stretchedFace || wrong[size_t(mesh.to_vertex_handle(h).idx())] != 0;
         }
-        stretched += wrong || maxU - minU > 0.5f ? 1 : 0;
+        stretched += stretchedFace || maxU - minU > 0.5f ? 1 : 0;
     }
     return stretched;
 }
@@ -492,7 +518,7 @@ bool Summarise(const RecordingReporter& reporter)
     const TriangleGrid originalGrid(original);
     const Hausdorff ours = Measure(original, originalGrid, Result(false)->mesh);
     const Hausdorff theirs = Measure(original, originalGrid, Result(true)->mesh);
-    const size_t stretched = StretchedFaces(Result(false)->mesh);
+    const size_t stretched = StretchedFaces(Result(false)->mesh, originalGrid);
     const auto optimal = reporter.seconds.find("BM_OptimalPlacementCollapse");
     const auto untextured = reporter.seconds.find("BM_DecimateMeshUntextured");
     if (optimal == reporter.seconds.end() || untextured == reporter.seconds.end() || !UntexturedResult(true)
@@ -511,7 +537,7 @@ bool Summarise(const RecordingReporter& reporter)
     std::printf("textured against the optimal-placement collapse: max %.6f mean %.7f; no larger %s\n", best.max,
                 best.mean, asCloseTextured ? "holds" : "MISSED");
     std::printf("faces stretched across the seam: %zu (quadric decimater alone: %zu); seams kept %s\n", stretched,
-                StretchedFaces(Result(true)->mesh), stretched == 0 ? "holds" : "MISSED");
+                StretchedFaces(Result(true)->mesh, originalGrid), stretched == 0 ? "holds" : "MISSED");
     const size_t turned = FacesTurnedInTheTexture(Result(false)->mesh);
     std::printf("faces turned over or without area in the texture: %zu (original %zu, quadric decimater alone %zu); "
                 "none %s\n",

@@ -242,10 +242,9 @@ DecimationResult decimateMeshToFaces(IO::ModelData& data, size_t targetFaces, co
         // The simplifier has already placed the seams and boundaries; the
         // greedy collapses that finish its work stay inside the charts.
         const size_t coarseFaces = size_t(std::ceil(double(targetFaces) * kGreedyShareOfTarget));
-        // Where the kept vertices may move, the collapses after the
-        // simplifier's go on measuring against the original surface. With
-        // the vertices held in place for the texture that measure came out
-        // farther from the original, so there they measure as before.
+        // The collapses after the simplifier's go on measuring against the
+        // original surface, and the kept vertices move towards it (on a
+        // textured mesh along their normals only).
         std::vector<SurfaceQuadric> quadrics;
         const bool coarsened = wholeMeshMayChange(mesh, options) && coarseFaces < mesh.n_faces()
                                && !isCancelled(options)
