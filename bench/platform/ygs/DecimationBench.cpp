@@ -458,12 +458,13 @@ Vec3 PointOfSphereUV(const OpenMesh::Vec2f& uv)
 }
 
 // Corners stretched across the seam: a corner away from the poles whose
-// coordinate names a point of the sphere farther than a quarter of the
-// original's cell from the map of the original surface's point nearest the
-// vertex (a kept vertex moves, along its normal), or a face that spans the seam.
+// coordinate names a point of the sphere farther than one of the original's
+// cells from the map of the original surface's point nearest the vertex (a
+// kept vertex moves along its normal, by about the noise, which is of the
+// size of a cell on the finest spheres), or a face that spans the seam.
 size_t StretchedFaces(const Mesh& mesh, const TriangleGrid& originalGrid)
 {
-    const float tolerance = 0.25f * kPi / float(g_rings);
+    const float tolerance = kPi / float(g_rings);
     std::vector<char> wrong(mesh.n_vertices(), 0);
     const size_t workers = std::max(1u, std::thread::hardware_concurrency());
     std::vector<std::thread> threads;
