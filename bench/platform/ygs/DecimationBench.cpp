@@ -4,11 +4,12 @@
 // on the same mesh in the same run (target: 5 x faster). Both results are then
 // measured against the original by the Hausdorff distance of dense surface
 // samples (max and mean, target: no larger than the baseline's) and checked
-// for texture coordinates stretched across the seam. Without the texture the
-// kept vertices are placed where their quadrics are least: that run is
-// measured against a greedy optimal-placement quadric collapse of the whole
-// mesh (the same error order, one collapse at a time; target: no larger
-// distances, and still 5 x faster than OpenMesh's quadric decimater).
+// for texture coordinates stretched across the seam. Both the textured run
+// and one without the texture are also measured against a greedy
+// optimal-placement quadric collapse of the untextured mesh (the same error
+// order, one collapse at a time, each kept vertex where its quadric is least;
+// target: no larger distances, and still 5 x faster than OpenMesh's quadric
+// decimater).
 //
 // mvx_ygs_decimation_bench [google benchmark options] [rings, 1000]; run it
 // from a Release build.
@@ -277,10 +278,14 @@ public:
     }
 
     // Distance from p to the nearest point of the surface.
-    float Distance(const Vec3& p) const
+    float Distance(const Vec3& p) const { return (Closest(p) - p).norm(); }
+
+    // The nearest point of the surface to p.
+    Vec3 Closest(const Vec3& p) const
     {
         const auto c = CellOf(p);
         float best = 1e30f;
+        Vec3 closest = p;
         for (int shell = 0; shell < 64; ++shell) {
             for (int x = -shell; x <= shell; ++x)
                 for (int y = -shell; y <= shell; ++y)
@@ -290,13 +295,19 @@ public:
                         const auto found = m_cells.find(Key(c[0] + x, c[1] + y, c[2] + z));
                         if (found == m_cells.end())
                             continue;
-                        for (uint32_t face : found->second)
-                            best = std::min(best, (ClosestOnFace(face, p) - p).norm());
+                        for (uint32_t face : found->second) {
+                            const Vec3 q = ClosestOnFace(face, p);
+                            const float distance = (q - p).norm();
+                            if (distance < best) {
+                                best = distance;
+                                closest = q;
+                            }
+                        }
                     }
             if (best <= float(shell) * m_cell)
                 break;
         }
-        return best;
+        return closest;
     }
 
 private:
@@ -415,26 +426,75 @@ Hausdorff Measure(const Mesh& original, const TriangleGrid& originalGrid, const 
     return {std::max(there.max, back.max), (there.sum + back.sum) / double(there.count + back.count)};
 }
 
-// Corners stretched across the seam: a corner away from the poles whose
-// coordinate is not its own vertex's map, or a face that spans the seam.
-size_t StretchedFaces(const Mesh& mesh)
+// Twice the signed area of a face's triangle in the texture.
+double TextureArea(const Mesh& mesh, Mesh::FaceHandle face)
 {
+    OpenMesh::Vec2f uv[3];
+    int k = 0;
+    for (auto h : mesh.fh_range(face))
+        uv[k++] = mesh.texcoord2D(h);
+    const auto a = uv[1] - uv[0], b = uv[2] - uv[0];
+    return double(a[0]) * double(b[1]) - double(a[1]) * double(b[0]);
+}
+
+// Faces whose texture triangle is turned over or without area: every
+// triangle of the sphere's map faces the way the first one of the original does.
+size_t FacesTurnedInTheTexture(const Mesh& mesh)
+{
+    const bool positive = TextureArea(Original().mesh, *Original().mesh.faces_begin()) > 0;
+    size_t turned = 0;
+    for (auto face : mesh.faces()) {
+        const double area = TextureArea(mesh, face);
+        turned += (positive ? area > 0 : area < 0) ? 0 : 1;
+    }
+    return turned;
+}
+
+// The point of the unit sphere the map gives a texture coordinate.
+Vec3 PointOfSphereUV(const OpenMesh::Vec2f& uv)
+{
+    const float theta = uv[1] * kPi, phi = uv[0] * 2 * kPi;
+    return {std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi), std::cos(theta)};
+}
+
+// Corners stretched across the seam: a corner away from the poles whose
+// coordinate names a point of the sphere farther than one of the original's
+// cells from the map of the original surface's point nearest the vertex (a
+// kept vertex moves along its normal, by about the noise, which is of the
+// size of a cell on the finest spheres), or a face that spans the seam.
+size_t StretchedFaces(const Mesh& mesh, const TriangleGrid& originalGrid)
+{
+    const float tolerance = kPi / float(g_rings);
+    std::vector<char> wrong(mesh.n_vertices(), 0);
+    const size_t workers = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::thread> threads;
+    for (size_t w = 0; w < workers; ++w) {
+        threads.emplace_back([&, w] {
+            for (size_t v = w; v < mesh.n_vertices(); v += workers) {
+                const Mesh::VertexHandle vertex{int(v)};
+                const Vec3& p = mesh.point(vertex);
+                if (IsPole(p))
+                    continue;
+                const Vec3 under = originalGrid.Closest(p).normalized();
+                for (auto h : mesh.vih_range(vertex)) {
+                    if (!mesh.is_boundary(h) && (PointOfSphereUV(mesh.texcoord2D(h)) - under).norm() > tolerance)
+                        wrong[v] = 1;
+                }
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
     size_t stretched = 0;
     for (auto face : mesh.faces()) {
         float minU = 2, maxU = -2;
-        bool wrong = false;
+        bool stretchedFace = false;
         for (auto h : mesh.fh_range(face)) {
-            const Vec3& p = mesh.point(mesh.to_vertex_handle(h));
-            const auto uv = mesh.texcoord2D(h);
-            minU = std::min(minU, uv[0]);
-            maxU = std::max(maxU, uv[0]);
-            if (IsPole(p))
-                continue;
-            const auto expected = SphereUV(p);
-            const float du = std::abs(uv[0] - expected[0]);
-            wrong = wrong || std::min(du, std::abs(du - 1.0f)) > 1e-4f || std::abs(uv[1] - expected[1]) > 1e-4f;
+            minU = std::min(minU, mesh.texcoord2D(h)[0]);
+            maxU = std::max(maxU, mesh.texcoord2D(h)[0]);
+            stretchedFace = stretchedFace || wrong[size_t(mesh.to_vertex_handle(h).idx())] != 0;
         }
-        stretched += wrong || maxU - minU > 0.5f ? 1 : 0;
+        stretched += stretchedFace || maxU - minU > 0.5f ? 1 : 0;
     }
     return stretched;
 }
@@ -459,13 +519,7 @@ bool Summarise(const RecordingReporter& reporter)
     const TriangleGrid originalGrid(original);
     const Hausdorff ours = Measure(original, originalGrid, Result(false)->mesh);
     const Hausdorff theirs = Measure(original, originalGrid, Result(true)->mesh);
-    const bool close = ours.max <= theirs.max && ours.mean <= theirs.mean;
-    std::printf("Hausdorff distance to the original (radius 1): max %.6f mean %.7f; quadric decimater alone max %.6f "
-                "mean %.7f; no larger %s\n",
-                ours.max, ours.mean, theirs.max, theirs.mean, close ? "holds" : "MISSED");
-    const size_t stretched = StretchedFaces(Result(false)->mesh);
-    std::printf("faces stretched across the seam: %zu (quadric decimater alone: %zu); seams kept %s\n", stretched,
-                StretchedFaces(Result(true)->mesh), stretched == 0 ? "holds" : "MISSED");
+    const size_t stretched = StretchedFaces(Result(false)->mesh, originalGrid);
     const auto optimal = reporter.seconds.find("BM_OptimalPlacementCollapse");
     const auto untextured = reporter.seconds.find("BM_DecimateMeshUntextured");
     if (optimal == reporter.seconds.end() || untextured == reporter.seconds.end() || !UntexturedResult(true)
@@ -473,17 +527,33 @@ bool Summarise(const RecordingReporter& reporter)
         std::printf("untextured decimation: not measured\n");
         return false;
     }
+    // The texture leaves the geometry as it is, so the collapse that places
+    // every vertex freely on the untextured copy is the bound for both runs.
+    const Hausdorff best = Measure(original, originalGrid, UntexturedResult(true)->mesh);
+    const bool close = ours.max <= theirs.max && ours.mean <= theirs.mean;
+    const bool asCloseTextured = ours.max <= best.max && ours.mean <= best.mean;
+    std::printf("Hausdorff distance to the original (radius 1): max %.6f mean %.7f; quadric decimater alone max %.6f "
+                "mean %.7f; no larger %s\n",
+                ours.max, ours.mean, theirs.max, theirs.mean, close ? "holds" : "MISSED");
+    std::printf("textured against the optimal-placement collapse: max %.6f mean %.7f; no larger %s\n", best.max,
+                best.mean, asCloseTextured ? "holds" : "MISSED");
+    std::printf("faces stretched across the seam: %zu (quadric decimater alone: %zu); seams kept %s\n", stretched,
+                StretchedFaces(Result(true)->mesh, originalGrid), stretched == 0 ? "holds" : "MISSED");
+    const size_t turned = FacesTurnedInTheTexture(Result(false)->mesh);
+    std::printf("faces turned over or without area in the texture: %zu (original %zu, quadric decimater alone %zu); "
+                "none %s\n",
+                turned, FacesTurnedInTheTexture(Original().mesh), FacesTurnedInTheTexture(Result(true)->mesh),
+                turned == 0 ? "holds" : "MISSED");
     const double untexturedSpeedup = baseline->second / untextured->second;
     const bool untexturedFast = untexturedSpeedup >= kSpeedTarget;
     const Hausdorff placed = Measure(original, originalGrid, UntexturedResult(false)->mesh);
-    const Hausdorff best = Measure(original, originalGrid, UntexturedResult(true)->mesh);
     const bool asClose = placed.max <= best.max && placed.mean <= best.mean;
     std::printf("untextured: %.0f ms, %.2f x faster than the quadric decimater alone; target %.0f x %s\n",
                 untextured->second * 1e3, untexturedSpeedup, kSpeedTarget, untexturedFast ? "holds" : "MISSED");
     std::printf("untextured Hausdorff distance: max %.6f mean %.7f; optimal-placement collapse (%.0f ms) max %.6f "
                 "mean %.7f; no larger %s\n",
                 placed.max, placed.mean, optimal->second * 1e3, best.max, best.mean, asClose ? "holds" : "MISSED");
-    return fast && close && stretched == 0 && untexturedFast && asClose;
+    return fast && close && asCloseTextured && stretched == 0 && turned == 0 && untexturedFast && asClose;
 }
 
 } // namespace

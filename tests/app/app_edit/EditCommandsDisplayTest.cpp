@@ -46,6 +46,8 @@
 #include <QTest>
 
 #include <ScreenshotSupport.h>
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -208,6 +210,55 @@ TEST_F(EditCommandsDisplayTest, DecimateAllKeepsTheBunnyClosedAndANoOpShowsNoEar
     EXPECT_EQ(decimate->getExecutionNotificationMessage(Kvl::UiBase::CommandBase::ExecutionEnd),
               QString(Kvl::Resource::String::MESH_DECIMATION_NOTHING_TO_DO_TEXT));
     EXPECT_EQ(model()->getFaceCount(), decimated->mesh.n_faces());
+
+    runEdit(UndoCommand::className());
+    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
+}
+
+// "Decimate selection" thins the selected half of the bunny alone: the other
+// half keeps every vertex where it was, and Undo brings back the same arrays.
+TEST_F(EditCommandsDisplayTest, DecimateSelectionThinsOnlyTheSelectedPartAndIsUndone)
+{
+    using namespace Kvl::AppEdit;
+    open(bunnyPackage());
+    const FaceArrays before = arrays();
+    const std::vector<uint32_t> left = leftHalf();
+    ASSERT_FALSE(left.empty());
+    const auto rightPoints = [this] {
+        const std::shared_ptr<Mavix::IO::ModelData> data = model()->snapshot();
+        float low = 1e30f, high = -1e30f;
+        for (auto v : data->mesh.vertices()) {
+            low = std::min(low, data->mesh.point(v)[0]);
+            high = std::max(high, data->mesh.point(v)[0]);
+        }
+        // Beyond the faces that reach over the middle.
+        const float from = 0.5f * (low + high) + 0.05f * (high - low);
+        std::vector<std::array<float, 3>> points;
+        for (auto v : data->mesh.vertices()) {
+            const auto& p = data->mesh.point(v);
+            if (p[0] > from)
+                points.push_back({p[0], p[1], p[2]});
+        }
+        std::sort(points.begin(), points.end());
+        return points;
+    };
+    const auto right = rightPoints();
+    ASSERT_FALSE(right.empty());
+
+    auto* decimate = dynamic_cast<DecimateModelCommand*>(command(DecimateModelCommand::className()));
+    ASSERT_NE(decimate, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return decimate->isEnabled(); }, 5000));
+    select(left);
+    DecimationFlyout* panel = decimate->panel();
+    panel->setFaceCount(int64_t(left.size()));
+    panel->findChild<QLineEdit*>(QStringLiteral("targetFaces_edit"))->setText(QString::number(left.size() / 2));
+    decimate->onLocalDecimation();
+    waitForEdits();
+    EXPECT_EQ(decimate->getExecutionNotificationMessage(Kvl::UiBase::CommandBase::ExecutionEnd),
+              QString(Kvl::Resource::String::MESH_DECIMATION_OPERATION_FINISH_INDICATOR));
+    EXPECT_LT(double(model()->getFaceCount()), double(before.faceCount()) - 0.4 * double(left.size()));
+    EXPECT_EQ(rightPoints(), right);
+    keepPicture(QStringLiteral("edit-decimate-selection"));
 
     runEdit(UndoCommand::className());
     EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -86,10 +87,14 @@ TEST(Decimation, KeepsTextureChartsWhole)
             maxU = std::max(maxU, uv[0]);
             if (std::abs(p[2]) > radius * 0.999f)
                 continue; // the poles have one coordinate per corner
-            const auto expected = TestMeshes::sphereUV(p, radius);
-            const float du = std::min(std::abs(uv[0] - expected[0]), std::abs(std::abs(uv[0] - expected[0]) - 1.0f));
-            EXPECT_LT(du, 1e-4f);
-            EXPECT_NEAR(uv[1], expected[1], 1e-4f);
+            // The point of the sphere the coordinate names lies under the
+            // corner, within a fiftieth of a cell: a kept vertex moves along
+            // its normal, a little off the radius.
+            const float pi = 3.14159265358979f;
+            const float theta = (1.0f - uv[1]) * pi, phi = uv[0] * 2 * pi;
+            const OpenMesh::Vec3f named(std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi),
+                                        std::cos(theta));
+            EXPECT_LT((named - p.normalized()).norm(), 0.02f * pi / 24);
             ++checked;
         }
         EXPECT_LT(maxU - minU, 0.5f) << "a face spans the seam";
@@ -201,19 +206,31 @@ struct ShapeCase {
 class WholeMeshDecimation : public ::testing::TestWithParam<ShapeCase> {};
 
 // Decimating the whole mesh keeps its topology (a closed sphere stays closed)
-// and leaves no face without area or vertex without faces. A textured mesh
-// keeps its vertices in place, so that their texture coordinates still fit;
-// without texture coordinates a kept vertex goes where its quadric is least.
+// and leaves no face without area or vertex without faces. On a textured mesh
+// a vertex on a seam stays in place, so that the coordinates of both sides
+// still fit, and any other keeps the coordinate of an original vertex and
+// stays near it (it moves only along its normal); without texture
+// coordinates a kept vertex goes where its quadric is least.
 TEST_P(WholeMeshDecimation, KeepsTheSurfaceWholeAndTheVerticesInPlace)
 {
     const ShapeCase& c = GetParam();
     ModelData data = c.make();
-    const bool inPlace = c.keepTextures && data.hasUVs;
+    const bool textured = c.keepTextures && data.hasUVs;
     std::set<std::array<float, 3>> originalPoints;
     for (auto v : data.mesh.vertices()) {
         const auto& p = data.mesh.point(v);
         originalPoints.insert({p[0], p[1], p[2]});
     }
+    std::map<std::pair<float, float>, OpenMesh::Vec3f> pointOfCoordinate;
+    double edges = 0;
+    for (auto h : data.mesh.halfedges()) {
+        if (textured && !data.mesh.is_boundary(h))
+            pointOfCoordinate[{data.mesh.texcoord2D(h)[0], data.mesh.texcoord2D(h)[1]}] =
+                data.mesh.point(data.mesh.to_vertex_handle(h));
+    }
+    for (auto e : data.mesh.edges())
+        edges += data.mesh.calc_edge_length(e);
+    const float meanEdge = float(edges / double(data.mesh.n_edges()));
     DecimationOptions options;
     options.keepTextures = c.keepTextures;
     ASSERT_TRUE(decimateMesh(data, c.reduction, options).ok);
@@ -221,10 +238,21 @@ TEST_P(WholeMeshDecimation, KeepsTheSurfaceWholeAndTheVerticesInPlace)
     EXPECT_EQ(int(mesh.n_vertices()) - int(mesh.n_edges()) + int(mesh.n_faces()), c.eulerCharacteristic);
     for (auto v : mesh.vertices()) {
         EXPECT_FALSE(mesh.is_isolated(v));
+        if (!textured)
+            continue;
         const auto& p = mesh.point(v);
-        if (inPlace) {
-            EXPECT_EQ(originalPoints.count({p[0], p[1], p[2]}), 1u) << "a vertex moved";
+        std::set<std::pair<float, float>> coordinates;
+        for (auto h : mesh.vih_range(v)) {
+            if (!mesh.is_boundary(h))
+                coordinates.insert({mesh.texcoord2D(h)[0], mesh.texcoord2D(h)[1]});
         }
+        if (coordinates.size() != 1 || mesh.is_boundary(v)) {
+            EXPECT_EQ(originalPoints.count({p[0], p[1], p[2]}), 1u) << "a vertex on a seam moved";
+            continue;
+        }
+        const auto original = pointOfCoordinate.find(*coordinates.begin());
+        ASSERT_NE(original, pointOfCoordinate.end()) << "a vertex has a coordinate no original vertex had";
+        EXPECT_LT((original->second - p).norm(), meanEdge) << "a vertex left the place its coordinate shows";
     }
     for (auto face : mesh.faces())
         EXPECT_GT(mesh.calc_face_area(face), 0.0f);
@@ -375,6 +403,25 @@ ModelData noisyUntexturedSphere()
     return data;
 }
 
+// A greedy collapse of `original` down to `faces` faces that puts each kept
+// vertex where its quadric is least, with no regard for the texture.
+ModelData optimalPlacementCollapse(const ModelData& original, size_t faces)
+{
+    ModelData best = original;
+    auto& mesh = best.mesh;
+    mesh.request_halfedge_status();
+    {
+        OpenMesh::Decimater::DecimaterT<Mavix::IO::QvmTriMesh> decimater(mesh);
+        Mavix::Graphics::ModOptimalQuadricT<Mavix::IO::QvmTriMesh>::Handle quadric;
+        decimater.add(quadric);
+        decimater.initialize();
+        decimater.decimate_to_faces(0, faces);
+    }
+    mesh.garbage_collection();
+    mesh.release_halfedge_status();
+    return best;
+}
+
 // At the same face count the decimation is no farther from the original, on
 // average and at its worst, than a greedy collapse that puts each kept vertex
 // where its quadric is least: the simplifier's first pass must not cost the
@@ -385,24 +432,178 @@ TEST(Decimation, IsAsCloseToTheOriginalAsAnOptimalPlacementCollapse)
     ModelData ours = original;
     ASSERT_TRUE(decimateMesh(ours, 0.9f, DecimationOptions{}).ok);
 
-    ModelData best = original;
-    auto& mesh = best.mesh;
-    mesh.request_halfedge_status();
-    {
-        OpenMesh::Decimater::DecimaterT<Mavix::IO::QvmTriMesh> decimater(mesh);
-        Mavix::Graphics::ModOptimalQuadricT<Mavix::IO::QvmTriMesh>::Handle quadric;
-        decimater.add(quadric);
-        decimater.initialize();
-        decimater.decimate_to_faces(0, ours.mesh.n_faces());
-    }
-    mesh.garbage_collection();
-    mesh.release_halfedge_status();
-    ASSERT_EQ(mesh.n_faces(), ours.mesh.n_faces());
+    const ModelData best = optimalPlacementCollapse(original, ours.mesh.n_faces());
+    ASSERT_EQ(best.mesh.n_faces(), ours.mesh.n_faces());
 
     const Distance placed = surfaceDistance(original.mesh, ours.mesh);
     const Distance greedy = surfaceDistance(original.mesh, best.mesh);
     EXPECT_LE(placed.mean, greedy.mean);
     EXPECT_LE(placed.max, greedy.max);
+}
+
+// Twice the signed area of a face's triangle in the texture.
+double textureArea(const Mavix::IO::QvmTriMesh& mesh, Mavix::IO::QvmTriMesh::FaceHandle face)
+{
+    OpenMesh::Vec2f uv[3];
+    int k = 0;
+    for (auto h : mesh.fh_range(face))
+        uv[k++] = mesh.texcoord2D(h);
+    const auto a = uv[1] - uv[0], b = uv[2] - uv[0];
+    return double(a[0]) * double(b[1]) - double(a[1]) * double(b[0]);
+}
+
+// A sphere textured as a scan's atlas is: the six faces of a cube, each
+// divided into n x n cells and blown up onto the sphere, each its own chart
+// in a 3 x 2 atlas with a margin between the charts.
+constexpr float kAtlasMargin = 0.02f;
+
+struct CubeChart {
+    int axis;  // of the outward normal
+    int sign;  // of the outward normal
+    int du[3]; // the chart's u direction
+    int dv[3]; // and v direction: du x dv is the outward normal
+};
+
+CubeChart cubeChart(int chart)
+{
+    CubeChart c{chart / 2, chart % 2 == 0 ? 1 : -1, {0, 0, 0}, {0, 0, 0}};
+    c.du[(c.axis + 1) % 3] = 1;
+    c.dv[(c.axis + 2) % 3] = c.sign;
+    return c;
+}
+
+// The point of the unit cube of chart `chart` at (s, t) in [0, 1]^2.
+OpenMesh::Vec3f cubePoint(int chart, float s, float t)
+{
+    const CubeChart c = cubeChart(chart);
+    OpenMesh::Vec3f p(0, 0, 0);
+    p[c.axis] = float(c.sign);
+    for (int k = 0; k < 3; ++k)
+        p[k] += (2 * s - 1) * float(c.du[k]) + (2 * t - 1) * float(c.dv[k]);
+    return p;
+}
+
+OpenMesh::Vec2f atlasUV(int chart, float s, float t)
+{
+    const float span = 1 - 2 * kAtlasMargin;
+    return {(float(chart % 3) + kAtlasMargin + span * s) / 3, (float(chart / 3) + kAtlasMargin + span * t) / 2};
+}
+
+// The chart a coordinate lies in and the point of the sphere it shows.
+int chartOfAtlas(const OpenMesh::Vec2f& uv)
+{
+    return std::clamp(int(uv[0] * 3), 0, 2) + 3 * std::clamp(int(uv[1] * 2), 0, 1);
+}
+
+OpenMesh::Vec3f pointOfAtlas(const OpenMesh::Vec2f& uv, float radius)
+{
+    const int chart = chartOfAtlas(uv);
+    const float span = 1 - 2 * kAtlasMargin;
+    const float s = (uv[0] * 3 - float(chart % 3) - kAtlasMargin) / span;
+    const float t = (uv[1] * 2 - float(chart / 3) - kAtlasMargin) / span;
+    return cubePoint(chart, s, t).normalized() * radius;
+}
+
+// Pushed in and out by up to 1 % at every vertex, like a scan.
+ModelData scannedAtlasSphere(float radius, int n)
+{
+    ModelData data;
+    data.hasUVs = true;
+    data.textures.resize(1);
+    data.textures[0].file = "atlas.png";
+    Mavix::IO::MatchAttributeStorage(data);
+    auto& mesh = data.mesh;
+    std::map<std::array<int, 3>, Mavix::IO::QvmTriMesh::VertexHandle> shared; // by the point on the cube, in cells
+    const auto vertexAt = [&](int chart, int i, int j) -> Mavix::IO::QvmTriMesh::VertexHandle {
+        const CubeChart c = cubeChart(chart);
+        std::array<int, 3> key{0, 0, 0};
+        key[size_t(c.axis)] = c.sign * n;
+        for (size_t k = 0; k < 3; ++k)
+            key[k] += (2 * i - n) * c.du[k] + (2 * j - n) * c.dv[k];
+        const auto found = shared.find(key);
+        if (found != shared.end())
+            return found->second;
+        const auto p = cubePoint(chart, float(i) / float(n), float(j) / float(n)).normalized() * radius;
+        const auto v = mesh.add_vertex(p * (1.0f + 0.01f * (2 * unitNoise(uint32_t(shared.size()) + 91u) - 1)));
+        shared.emplace(key, v);
+        return v;
+    };
+    for (int chart = 0; chart < 6; ++chart) {
+        for (int i = 0; i < n; ++i) {
+            for (int j = 0; j < n; ++j) {
+                const int corners[2][3][2] = {{{i, j}, {i + 1, j}, {i + 1, j + 1}},
+                                              {{i, j}, {i + 1, j + 1}, {i, j + 1}}};
+                for (const auto& triangle : corners) {
+                    Mavix::IO::QvmTriMesh::VertexHandle v[3];
+                    for (int k = 0; k < 3; ++k)
+                        v[k] = vertexAt(chart, triangle[k][0], triangle[k][1]);
+                    const auto face = mesh.add_face(v[0], v[1], v[2]);
+                    mesh.set_texture_index(face, 0);
+                    for (auto h : mesh.fh_range(face)) {
+                        const auto w = mesh.to_vertex_handle(h);
+                        const int at = w == v[0] ? 0 : w == v[1] ? 1 : 2;
+                        mesh.set_texcoord2D(
+                            h, atlasUV(chart, float(triangle[at][0]) / float(n), float(triangle[at][1]) / float(n)));
+                    }
+                }
+            }
+        }
+    }
+    Mavix::IO::ComputeVertexNormals(data);
+    return data;
+}
+
+// On a textured scan the kept vertices move too, towards where the
+// original's quadrics are least, yet every corner still shows the part of
+// the texture its place on the surface had: at the same face count the
+// result is no farther from the original than a collapse that ignores the
+// texture and places every vertex freely; no face folds over, in space or in
+// the texture; no face reaches from one chart into another and each corner's
+// coordinate names the point of the sphere under it.
+TEST(Decimation, ATexturedScanIsAsCloseToTheOriginalAsAnOptimalPlacementCollapse)
+{
+    const float radius = 10.0f;
+    const int cells = 24;
+    const ModelData original = scannedAtlasSphere(radius, cells);
+    ASSERT_EQ(int(original.mesh.n_vertices()) - int(original.mesh.n_edges()) + int(original.mesh.n_faces()), 2);
+    for (auto face : original.mesh.faces()) {
+        ASSERT_GT(textureArea(original.mesh, face), 0.0) << "the atlas's triangles all face one way";
+        ASSERT_GT(original.mesh.calc_face_normal(face) | original.mesh.calc_face_centroid(face), 0.0f);
+    }
+    ModelData ours = original;
+    ASSERT_TRUE(decimateMesh(ours, 0.9f, DecimationOptions{}).ok);
+    ASSERT_TRUE(ours.hasUVs);
+    ModelData untextured = original;
+    Mavix::Graphics::dropTextures(untextured);
+    const ModelData best = optimalPlacementCollapse(untextured, ours.mesh.n_faces());
+    ASSERT_EQ(best.mesh.n_faces(), ours.mesh.n_faces());
+
+    const Distance placed = surfaceDistance(original.mesh, ours.mesh);
+    const Distance greedy = surfaceDistance(original.mesh, best.mesh);
+    EXPECT_LE(placed.mean, greedy.mean);
+    EXPECT_LE(placed.max, greedy.max);
+
+    const auto& mesh = ours.mesh;
+    // A tenth of a cell of the original.
+    const float nearby = 0.1f * 2 * radius / float(cells);
+    float farthest = 0.0f;
+    size_t turnedInTexture = 0, turned = 0, acrossCharts = 0;
+    for (auto face : mesh.faces()) {
+        turnedInTexture += textureArea(mesh, face) > 0.0 ? 0 : 1;
+        turned += (mesh.calc_face_normal(face) | mesh.calc_face_centroid(face)) > 0.0f ? 0 : 1;
+        std::set<int> charts;
+        for (auto h : mesh.fh_range(face)) {
+            const auto uv = mesh.texcoord2D(h);
+            charts.insert(chartOfAtlas(uv));
+            const auto p = mesh.point(mesh.to_vertex_handle(h));
+            farthest = std::max(farthest, (pointOfAtlas(uv, radius) - p.normalized() * radius).norm());
+        }
+        acrossCharts += charts.size() == 1 ? 0 : 1;
+    }
+    EXPECT_EQ(turnedInTexture, 0u);
+    EXPECT_EQ(turned, 0u);
+    EXPECT_EQ(acrossCharts, 0u);
+    EXPECT_LT(farthest, nearby) << "a corner's coordinate names a point away from it";
 }
 
 // Where the simplifier pinches the surface, the decimated sphere is still one

@@ -191,7 +191,9 @@ void PrintTo(const DecimationPathCase& path, std::ostream* os)
 class UVSeamDecimation : public ::testing::TestWithParam<DecimationPathCase> {};
 
 // Through the decimation paths that keep the general decimater: afterwards no
-// face reaches across the seam and every corner is its chart's map.
+// face reaches across the seam and every corner is its chart's map, of the
+// corner's place within a hundredth of a cell (a kept vertex inside a chart
+// moves along its normal, which the bumps tilt a little off the plane's).
 TEST_P(UVSeamDecimation, KeepsEveryCornerInItsChart)
 {
     for (const SeamCase& seam : kSeams) {
@@ -214,10 +216,11 @@ TEST_P(UVSeamDecimation, KeepsEveryCornerInItsChart)
             const int chart = chartOfCoordinate(first);
             for (auto h : data.mesh.fh_range(face)) {
                 const auto& p = data.mesh.point(data.mesh.to_vertex_handle(h));
-                const auto expected = chartMap(chart, p);
                 const auto uv = data.mesh.texcoord2D(h);
-                EXPECT_NEAR(uv[0], expected[0], kTolerance) << seam.name << " at (" << p[0] << ", " << p[1] << ")";
-                EXPECT_NEAR(uv[1], expected[1], kTolerance) << seam.name << " at (" << p[0] << ", " << p[1] << ")";
+                const float band = chart == 0 ? 0.0f : 0.6f;
+                const float x = (uv[0] - band) / 0.4f * float(kCells), y = uv[1] * float(kCells);
+                EXPECT_NEAR(x, p[0], 0.01f) << seam.name << " at (" << p[0] << ", " << p[1] << ")";
+                EXPECT_NEAR(y, p[1], 0.01f) << seam.name << " at (" << p[0] << ", " << p[1] << ")";
             }
         }
     }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -89,6 +90,74 @@ private:
     const std::function<bool()>& m_cancelled;
 };
 
+// Whether a face points against the faces beside it: a fold the
+// simplifier's passes of independent collapses let through.
+bool isTurnedInSpace(const Mesh& mesh, Mesh::FaceHandle face)
+{
+    const auto normal = [&mesh](Mesh::FaceHandle f) {
+        auto fv = mesh.cfv_iter(f);
+        const auto p0 = mesh.point(*fv++);
+        const auto p1 = mesh.point(*fv++);
+        const auto p2 = mesh.point(*fv);
+        return (p1 - p0) % (p2 - p0);
+    };
+    Mesh::Normal beside(0, 0, 0);
+    for (auto next : mesh.ff_range(face))
+        beside += normal(next);
+    return beside.sqrnorm() > 0 && (normal(face) | beside) < 0;
+}
+
+// Removes the folds, in space or in the texture, that the simplifier's
+// passes of independent collapses left, before the greedy collapses go on:
+// an edge of each collapses where the modules allow it (the one of least
+// error), seams sliding for it. Returns how many faces went.
+size_t collapseFolds(Mesh& mesh, ModOptimalQuadricT<Mesh>& quadric, ModUVSeamT<Mesh>& seams, bool seamsFixed)
+{
+    using CollapseInfo = ModOptimalQuadricT<Mesh>::CollapseInfo;
+    seams.set_seams_fixed(false);
+    size_t collapsed = 0;
+    for (int pass = 0; pass < 3; ++pass) {
+        size_t before = collapsed;
+        for (auto face : mesh.faces()) {
+            if (mesh.status(face).deleted())
+                continue;
+            if (!isTurnedInSpace(mesh, face) && !seams.isTurnedInTexture(face))
+                continue;
+            Mesh::HalfedgeHandle best;
+            float least = std::numeric_limits<float>::max();
+            for (auto side : mesh.fh_range(face)) {
+                const Mesh::HalfedgeHandle sides[2] = {side, mesh.opposite_halfedge_handle(side)};
+                for (const Mesh::HalfedgeHandle h : sides) {
+                    const auto v0 = mesh.from_vertex_handle(h);
+                    if (mesh.status(v0).locked() || mesh.is_boundary(v0) || !mesh.is_collapse_ok(h))
+                        continue;
+                    const CollapseInfo ci(mesh, h);
+                    if (seams.collapse_priority(ci) == ModUVSeamT<Mesh>::ILLEGAL_COLLAPSE)
+                        continue;
+                    const float error = quadric.collapse_priority(ci);
+                    if (error != ModOptimalQuadricT<Mesh>::ILLEGAL_COLLAPSE && error < least) {
+                        least = error;
+                        best = h;
+                    }
+                }
+            }
+            if (!best.is_valid())
+                continue;
+            const CollapseInfo ci(mesh, best);
+            quadric.preprocess_collapse(ci);
+            seams.preprocess_collapse(ci);
+            mesh.collapse(best);
+            quadric.postprocess_collapse(ci);
+            seams.postprocess_collapse(ci);
+            collapsed += (ci.fl.is_valid() ? 1 : 0) + (ci.fr.is_valid() ? 1 : 0);
+        }
+        if (collapsed == before)
+            break;
+    }
+    seams.set_seams_fixed(seamsFixed);
+    return collapsed;
+}
+
 void collapseTo(IO::ModelData& data, size_t targetFaces, bool keepSeams, bool seamsFixed,
                 std::vector<SurfaceQuadric> quadrics, const std::function<bool()>& cancelled)
 {
@@ -99,18 +168,24 @@ void collapseTo(IO::ModelData& data, size_t targetFaces, bool keepSeams, bool se
     ModUVSeamT<Mesh>::Handle seams;
     decimater.add(quadric);
     decimater.module(quadric).set_max_normal_deviation(kMaxNormalDeviationDegrees);
-    decimater.module(quadric).set_optimal_placement(!keepSeams);
+    decimater.module(quadric).set_placement(keepSeams ? ModOptimalQuadricT<Mesh>::EPlacement::AlongNormal
+                                                      : ModOptimalQuadricT<Mesh>::EPlacement::Optimal);
     decimater.module(quadric).set_initial_quadrics(std::move(quadrics));
     decimater.add(aspect);
     if (keepSeams) {
         decimater.add(seams);
         decimater.module(seams).set_seams_fixed(seamsFixed);
+        const auto& module = decimater.module(seams);
+        decimater.module(quadric).set_pinned([&module](Mesh::VertexHandle v) { return module.isOnSeam(v); });
     }
     CancelObserver observer(cancelled);
     if (cancelled)
         decimater.set_observer(&observer);
     decimater.initialize();
-    decimater.decimate_to_faces(0, targetFaces);
+    // The decimater counts the faces these collapses deleted as still there.
+    const size_t folded =
+        keepSeams ? collapseFolds(mesh, decimater.module(quadric), decimater.module(seams), seamsFixed) : 0;
+    decimater.decimate_to_faces(0, targetFaces + folded);
     if (!(cancelled && cancelled()))
         decimater.module(quadric).relocate();
 }
@@ -167,14 +242,13 @@ DecimationResult decimateMeshToFaces(IO::ModelData& data, size_t targetFaces, co
         // The simplifier has already placed the seams and boundaries; the
         // greedy collapses that finish its work stay inside the charts.
         const size_t coarseFaces = size_t(std::ceil(double(targetFaces) * kGreedyShareOfTarget));
-        // Where the kept vertices may move, the collapses after the
-        // simplifier's go on measuring against the original surface. With
-        // the vertices held in place for the texture that measure came out
-        // farther from the original, so there they measure as before.
+        // The collapses after the simplifier's go on measuring against the
+        // original surface, and the kept vertices move towards it (on a
+        // textured mesh along their normals only).
         std::vector<SurfaceQuadric> quadrics;
-        const bool coarsened =
-            wholeMeshMayChange(mesh, options) && coarseFaces < mesh.n_faces() && !isCancelled(options)
-            && decimateWholeMesh(data, coarseFaces, options.cancelled, data.hasUVs ? nullptr : &quadrics);
+        const bool coarsened = wholeMeshMayChange(mesh, options) && coarseFaces < mesh.n_faces()
+                               && !isCancelled(options)
+                               && decimateWholeMesh(data, coarseFaces, options.cancelled, &quadrics);
         if (isCancelled(options)) {
             result.error = kCancelled;
             return result;

@@ -4,6 +4,7 @@
 #include <OpenMesh/Tools/Decimater/ModBaseT.hh>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -15,11 +16,15 @@ namespace Mavix::Graphics {
 // (the solution of its 3 x 3 system), not only to where one of them was. When
 // the system is singular (a flat or straight neighbourhood) the best of the
 // two end points and the midpoint is taken. Locked vertices and boundaries
-// stay where they are, and so does every kept vertex while the placement is
-// switched off: on a textured mesh a moved vertex would take its corners'
-// texture coordinates with it, away from what they showed. A collapse that would turn a remaining face by more
-// than the given angle at the new place is refused, since the general
-// normal-flipping module only sees the kept vertex's old place.
+// stay where they are. On a textured mesh a vertex moved across the surface
+// would take its corners' texture coordinates with it, away from what they
+// showed, so there the kept vertex moves only along its normal, to where the
+// quadric is least on that line: the surface point it shows stays the same,
+// and so do its corners' coordinates. Vertices the caller pins (there, those
+// on a seam, whose place both sides' coordinates share) stay where they are. A
+// collapse that would turn a remaining face by more than the given angle at
+// the new place is refused, since the general normal-flipping module only
+// sees the kept vertex's old place.
 template<class MeshT>
 class ModOptimalQuadricT : public OpenMesh::Decimater::ModBaseT<MeshT> {
 public:
@@ -32,7 +37,12 @@ public:
     ~ModOptimalQuadricT() override { m_mesh.remove_property(m_quadrics); }
 
     void set_max_normal_deviation(double degrees) { m_minCos = std::cos(degrees * M_PI / 180.0); }
-    void set_optimal_placement(bool optimal) { m_optimal = optimal; }
+    enum class EPlacement {
+        Optimal,     // anywhere: the quadric's minimum
+        AlongNormal, // on the kept vertex's normal line
+    };
+    void set_placement(EPlacement placement) { m_placement = placement; }
+    void set_pinned(std::function<bool(typename MeshT::VertexHandle)> pinned) { m_pinned = std::move(pinned); }
     // Quadrics per vertex of the surface an earlier simplification let the
     // vertices stand for (area-weighted); the planes of the mesh's own faces
     // are then weighted by their areas too and added. The original's planes
@@ -94,14 +104,13 @@ public:
     // noise of the original. Returns how many moved.
     size_t relocate()
     {
-        if (!m_optimal)
-            return 0;
         size_t moved = 0;
         for (auto v : m_mesh.vertices()) {
-            if (m_mesh.status(v).deleted() || m_mesh.status(v).locked() || m_mesh.is_boundary(v))
+            if (m_mesh.status(v).deleted() || m_mesh.status(v).locked() || m_mesh.is_boundary(v) || isPinned(v))
                 continue;
+            const Quadric& q = m_mesh.property(m_quadrics, v);
             OpenMesh::Vec3d x;
-            if (!solve(m_mesh.property(m_quadrics, v), x))
+            if (m_placement == EPlacement::AlongNormal ? !solveAlongNormal(q, v, x) : !solve(q, x))
                 continue;
             const Point placed = OpenMesh::vector_cast<Point>(x);
             if (!withinRing(v, placed) || !keepsNormalsMoving(v, placed))
@@ -113,6 +122,8 @@ public:
     }
 
 private:
+    bool isPinned(typename MeshT::VertexHandle v) const { return m_pinned && m_pinned(v); }
+
     // Whether `placed` is no farther from v than half its shortest edge: a
     // minimiser beyond that is one of a nearly flat quadric, not a better place.
     bool withinRing(typename MeshT::VertexHandle v, const Point& placed) const
@@ -153,12 +164,16 @@ private:
         Quadric q = q0;
         q += q1;
         const bool fixed =
-            !m_optimal || m_mesh.status(ci.v1).locked() || m_mesh.is_boundary(ci.v0) || m_mesh.is_boundary(ci.v1);
+            m_mesh.status(ci.v1).locked() || m_mesh.is_boundary(ci.v0) || m_mesh.is_boundary(ci.v1) || isPinned(ci.v1);
         if (fixed) {
             placed = ci.p1;
             return q(OpenMesh::vector_cast<OpenMesh::Vec3d>(ci.p1));
         }
         OpenMesh::Vec3d x;
+        if (m_placement == EPlacement::AlongNormal) {
+            placed = solveAlongNormal(q, ci.v1, x) ? OpenMesh::vector_cast<Point>(x) : ci.p1;
+            return std::max(0.0, q(OpenMesh::vector_cast<OpenMesh::Vec3d>(placed)));
+        }
         if (solve(q, x)) {
             placed = OpenMesh::vector_cast<Point>(x);
             return std::max(0.0, q(x));
@@ -191,6 +206,44 @@ private:
         return std::isfinite(x[0]) && std::isfinite(x[1]) && std::isfinite(x[2]);
     }
 
+    // The point of v's normal line where q is least, no farther from v than
+    // half its shortest edge. The normal is the area-weighted one of its faces.
+    bool solveAlongNormal(const Quadric& q, typename MeshT::VertexHandle v, OpenMesh::Vec3d& x) const
+    {
+        const OpenMesh::Vec3d p = OpenMesh::vector_cast<OpenMesh::Vec3d>(m_mesh.point(v));
+        OpenMesh::Vec3d n(0, 0, 0);
+        double shortest = std::numeric_limits<double>::max();
+        for (auto h : m_mesh.voh_range(v)) {
+            const OpenMesh::Vec3d e =
+                OpenMesh::vector_cast<OpenMesh::Vec3d>(m_mesh.point(m_mesh.to_vertex_handle(h))) - p;
+            shortest = std::min(shortest, e.sqrnorm());
+            const auto next = m_mesh.next_halfedge_handle(m_mesh.opposite_halfedge_handle(h));
+            if (m_mesh.is_boundary(m_mesh.opposite_halfedge_handle(h)))
+                continue;
+            const OpenMesh::Vec3d f =
+                OpenMesh::vector_cast<OpenMesh::Vec3d>(m_mesh.point(m_mesh.to_vertex_handle(next))) - p;
+            n += f % e;
+        }
+        const double length = n.norm();
+        if (!(length > 0.0) || !(shortest > 0.0) || shortest == std::numeric_limits<double>::max())
+            return false;
+        n /= length;
+        // q(p + t n) = q(p) + 2 t n.(A p + b) + t^2 n.A n
+        const OpenMesh::Vec3d an(q.xx() * n[0] + q.xy() * n[1] + q.xz() * n[2],
+                                 q.xy() * n[0] + q.yy() * n[1] + q.yz() * n[2],
+                                 q.xz() * n[0] + q.yz() * n[1] + q.zz() * n[2]);
+        const double curvature = an | n;
+        const double scale = q.xx() + q.yy() + q.zz();
+        if (!(scale > 0.0) || !(curvature > 1e-6 * scale))
+            return false;
+        const double slope = (an | p) + n[0] * q.xw() + n[1] * q.yw() + n[2] * q.zw();
+        const double t = -slope / curvature;
+        if (!std::isfinite(t) || t * t > 0.25 * shortest)
+            return false;
+        x = p + n * t;
+        return true;
+    }
+
     // Every face that stays around either vertex keeps its orientation within
     // the allowed angle with the kept vertex at `placed`.
     bool keepsNormals(const CollapseInfo& ci, const Point& placed) const
@@ -221,7 +274,8 @@ private:
     MeshT& m_mesh;
     OpenMesh::VPropHandleT<Quadric> m_quadrics;
     double m_minCos = 0.5; // 60 degrees
-    bool m_optimal = true;
+    EPlacement m_placement = EPlacement::Optimal;
+    std::function<bool(typename MeshT::VertexHandle)> m_pinned;
     std::vector<Quadric> m_initial;
     Point m_pending; // the kept vertex's place in the collapse under way
 };

@@ -14,13 +14,19 @@ namespace Mavix::Graphics {
 // has one coordinate per chart. A collapse may only move a seam vertex along
 // its seam (the collapsed edge is itself a seam edge and the vertex is an
 // ordinary seam point, not a seam corner or junction); a vertex inside a chart
-// may go anywhere. The surviving vertex keeps its place, so after the collapse
-// every corner that now refers to it takes that vertex's coordinate in the
-// corner's own chart. Mesh boundaries and changes of texture count as seams.
+// may go anywhere. The surviving vertex keeps its coordinates (it moves, if at
+// all, only along its normal), so after the collapse every corner that now
+// refers to it takes that vertex's coordinate in the corner's own chart; a
+// collapse that would turn a texture triangle over is refused. Mesh
+// boundaries and changes of texture count as seams.
 template<class MeshT>
 class ModUVSeamT : public OpenMesh::Decimater::ModBaseT<MeshT> {
 public:
     DECIMATING_MODULE(ModUVSeamT, MeshT, UVSeam);
+
+    using HalfedgeHandle = typename MeshT::HalfedgeHandle;
+    using FaceHandle = typename MeshT::FaceHandle;
+    using TexCoord = typename MeshT::TexCoord2D;
 
     explicit ModUVSeamT(MeshT& mesh) : Base(mesh, true), m_mesh(mesh) {}
 
@@ -30,18 +36,39 @@ public:
     float collapse_priority(const CollapseInfo& ci) override
     {
         const int degree = seamDegree(ci.v0);
-        if (degree == 0)
-            return Base::LEGAL_COLLAPSE;
-        if (!m_seamsFixed && degree == 2 && isSeam(m_mesh.edge_handle(ci.v0v1)))
-            return Base::LEGAL_COLLAPSE;
-        return Base::ILLEGAL_COLLAPSE;
+        const bool slides = !m_seamsFixed && degree == 2 && isSeam(m_mesh.edge_handle(ci.v0v1));
+        if (degree != 0 && !slides)
+            return Base::ILLEGAL_COLLAPSE;
+        return keepsTextureOrientation(ci) ? Base::LEGAL_COLLAPSE : Base::ILLEGAL_COLLAPSE;
+    }
+
+    // Whether a vertex has more than one texture coordinate or lies on a
+    // boundary or a change of texture.
+    bool isOnSeam(typename MeshT::VertexHandle v) const { return seamDegree(v) > 0; }
+
+    // Whether a face's texture triangle is turned over or has no area, as
+    // against the faces beside it in its chart: it shows its picture mirrored
+    // or smeared to a line. A face with no neighbour in its chart is taken
+    // as it is.
+    bool isTurnedInTexture(FaceHandle face) const
+    {
+        const double own = textureArea(face, typename MeshT::VertexHandle(), TexCoord(0, 0));
+        double beside = 0.0;
+        for (auto h : m_mesh.fh_range(face)) {
+            const HalfedgeHandle across = m_mesh.opposite_halfedge_handle(h);
+            if (!m_mesh.is_boundary(across) && !isSeam(m_mesh.edge_handle(h)))
+                beside += textureArea(m_mesh.face_handle(across), typename MeshT::VertexHandle(), TexCoord(0, 0));
+        }
+        if (beside == 0.0)
+            return false;
+        return beside > 0.0 ? !(own > 0.0) : !(own < 0.0);
     }
 
     void preprocess_collapse(const CollapseInfo& ci) override
     {
         m_pending.clear();
         recordFacesAroundKeptVertex(ci);
-        recordFacesAroundRemovedVertex(ci);
+        recordFacesAroundRemovedVertex(ci, m_pending);
         recordCornerHandedAcross(ci);
     }
 
@@ -62,10 +89,6 @@ public:
     }
 
 private:
-    using HalfedgeHandle = typename MeshT::HalfedgeHandle;
-    using FaceHandle = typename MeshT::FaceHandle;
-    using TexCoord = typename MeshT::TexCoord2D;
-
     static bool sameUV(const TexCoord& a, const TexCoord& b)
     {
         const float tolerance = 1e-6f;
@@ -113,7 +136,40 @@ private:
         }
     }
 
-    void recordFacesAroundRemovedVertex(const CollapseInfo& ci)
+    // Twice the signed area of a face's texture triangle, with the corner at
+    // `moved` taking `uv` instead of its own.
+    double textureArea(FaceHandle face, typename MeshT::VertexHandle moved, const TexCoord& uv) const
+    {
+        TexCoord corners[3];
+        int k = 0;
+        for (auto h : m_mesh.fh_range(face)) {
+            corners[k] = m_mesh.to_vertex_handle(h) == moved ? uv : m_mesh.texcoord2D(h);
+            if (++k == 3)
+                break;
+        }
+        const TexCoord a = corners[1] - corners[0], b = corners[2] - corners[0];
+        return double(a[0]) * double(b[1]) - double(a[1]) * double(b[0]);
+    }
+
+    // Whether every face that keeps its corner at the removed vertex, now
+    // with the kept vertex's coordinate, keeps its texture triangle's
+    // orientation: a triangle turned over in the texture shows its picture
+    // mirrored and overlaps its neighbours there, though the surface itself
+    // may not fold.
+    bool keepsTextureOrientation(const CollapseInfo& ci)
+    {
+        m_checked.clear();
+        recordFacesAroundRemovedVertex(ci, m_checked);
+        for (const auto& [face, uv] : m_checked) {
+            const double own = textureArea(face, ci.v0, cornerUV(face, ci.v0));
+            const double after = textureArea(face, ci.v0, uv);
+            if (!(own > 0.0 ? after > 0.0 : own < 0.0 ? after < 0.0 : true))
+                return false;
+        }
+        return true;
+    }
+
+    void recordFacesAroundRemovedVertex(const CollapseInfo& ci, std::vector<std::pair<FaceHandle, TexCoord>>& pending)
     {
         const bool hasLeft = ci.fl.is_valid();
         const bool hasRight = ci.fr.is_valid();
@@ -131,7 +187,7 @@ private:
                 out = m_mesh.opposite_halfedge_handle(incoming);
                 if (out == ci.v0v1 || m_mesh.face_handle(out) == ci.fr)
                     break;
-                m_pending.emplace_back(m_mesh.face_handle(out), leftUV);
+                pending.emplace_back(m_mesh.face_handle(out), leftUV);
             }
         }
         if (hasRight) {
@@ -143,7 +199,7 @@ private:
                 const FaceHandle face = m_mesh.face_handle(out);
                 if (face == ci.fr || face == ci.fl)
                     break;
-                m_pending.emplace_back(face, rightUV);
+                pending.emplace_back(face, rightUV);
             }
         }
     }
@@ -167,6 +223,7 @@ private:
     MeshT& m_mesh;
     bool m_seamsFixed = false;
     std::vector<std::pair<FaceHandle, TexCoord>> m_pending;
+    std::vector<std::pair<FaceHandle, TexCoord>> m_checked; // scratch of the orientation test
     HalfedgeHandle m_handedAcross;
     TexCoord m_handedAcrossUV{0, 0};
 };
