@@ -29,7 +29,7 @@ constexpr qint64 kMaxCamerasFileBytes = qint64(64) * 1024 * 1024;
 // but size; the charts cover about this share of the atlas.
 constexpr double kTexelsPerPhotoPixel = 4.0;
 constexpr double kExpectedFill = 0.7;
-constexpr int kSmallestCappedEdge = 256;
+constexpr int kCapStep = 256;
 
 // The texture edge: "--size" pixels from 256 on, else size class 1, 2 or 3;
 // halved for a draft, never beyond the atlas bound.
@@ -72,14 +72,13 @@ int CamerasDocument(const EngineRun& run, const QString& camerasPath, QByteArray
     return eEngineSuccess;
 }
 
-// The texture edge no larger than the photos can fill: the power of two that
-// holds the surface's pixels in its best photos at twice their resolution.
+// The texture edge no larger than the photos can fill: the multiple of 256
+// that holds the surface's pixels in its best photos at twice their
+// resolution along each side.
 int CappedEdge(const EngineRun& run, const PhotoProjection& projection, int edge)
 {
     const double wanted = std::sqrt(kTexelsPerPhotoPixel * projection.PhotoPixels() / kExpectedFill);
-    int cap = kSmallestCappedEdge;
-    while (cap < edge && double(cap) < wanted)
-        cap *= 2;
+    const int cap = kCapStep * std::max(1, int(std::ceil(wanted / kCapStep)));
     if (cap >= edge)
         return edge;
     run.Progress(QString("texture edge %1 instead of %2: the photos show the surface in %3 pixels")
