@@ -61,7 +61,7 @@ std::vector<int> FaceDirections(const Mesh& mesh, int borderPasses)
 // leave a third of a square atlas empty, however they are packed.
 constexpr double kLargestChartShare = 1.0 / 20;
 constexpr int kPackingGridEdge = 512; // blocks along the atlas's longer side
-constexpr int kScaleSteps = 12;
+constexpr int kScaleSteps = 8;
 constexpr size_t kCrumbFaces = 20;
 constexpr float kCrumbFacing = 0.3f; // the cosine a merged face keeps to its new chart's normal
 constexpr int kCutStraightening = 2;
