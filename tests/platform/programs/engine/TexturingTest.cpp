@@ -353,8 +353,10 @@ TEST_F(TexturingTest, TextureEdgeFollowsSizeClassAndDraftUpToThePhotos)
                  {5, {"--size", "3"}, 2816},
                  {1, {"--size", "3"}, 768},
                  {1, {"--size", "300"}, 300}};
+    int photographed = 1;
     for (const Case& c : cases) {
-        PhotographScene(c.photoScale);
+        if (c.photoScale != photographed)
+            PhotographScene(photographed = c.photoScale);
         QStringList arguments = {"--input",        Path("remeshed.ply"), Path("pkfile.cams"), "--output",
                                  Path("edge.qvm"), "--photodir",         m_folder.path()};
         arguments << c.extra;
@@ -429,6 +431,42 @@ TEST_F(TexturingTest, AtlasIsMostlyFullAtThePhotosResolution)
         EXPECT_GE(median, 1.0) << "photos " << scale << "x: texels coarser than the photos";
         EXPECT_LE(median, 4.0) << "photos " << scale << "x: texels much finer than the photos";
     }
+}
+
+// One side striped black and white, pixel by pixel, in photos far finer than
+// the texture: each texel is the mean of the pixels it covers, not one of them.
+TEST_F(TexturingTest, TexelsCoarserThanThePhotosTakeTheMeanOfTheirPixels)
+{
+    PhotographScene(4);
+    for (const StitchImage& image : m_scene.images) {
+        QImage photo(Path(image.path));
+        for (int y = 0; y < photo.height(); ++y)
+            for (int x = 0; x < photo.width(); ++x)
+                if (photo.pixelColor(x, y) == SideColour(0))
+                    photo.setPixelColor(x, y, (x + y) % 2 ? Qt::white : Qt::black);
+        ASSERT_TRUE(photo.save(Path(image.path)));
+    }
+    QStringList arguments = PackageWriterArguments("striped.qvm");
+    arguments[arguments.indexOf("512")] = "256";
+    const ProgramRun run = Run("Z10B1.exe", arguments);
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    const Mavix::IO::ModelData model = ReadPackage("striped.qvm");
+    const QImage texture = DecodedTexture(model);
+    int checked = 0, off = 0;
+    for (auto f : model.mesh.faces()) {
+        if (SideOf(model.mesh.calc_face_normal(f)) != 0)
+            continue;
+        OpenMesh::Vec2f uv(0, 0);
+        for (auto h : model.mesh.fh_range(f))
+            uv += model.mesh.texcoord2D(h) / 3.0f;
+        const QColor found =
+            texture.pixelColor(std::clamp(int(uv[0] * float(texture.width())), 0, texture.width() - 1),
+                               std::clamp(int((1 - uv[1]) * float(texture.height())), 0, texture.height() - 1));
+        ++checked;
+        off += std::abs(found.red() - 128) > 20 || std::abs(found.green() - 128) > 20 ? 1 : 0;
+    }
+    EXPECT_EQ(checked, 4 * 4 * 2);
+    EXPECT_EQ(off, 0);
 }
 
 TEST_F(TexturingTest, ConvertGivesVertexColoursInsteadOfATexture)
