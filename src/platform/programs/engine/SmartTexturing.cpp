@@ -312,6 +312,12 @@ int RunAtlasTexturing(const EngineRun& run)
     if (!projection.MatchExposure(error))
         return run.Fail(eEngineUnreadable, error);
     std::vector<uint8_t> covered;
+    const TextureAtlas charts = AtlasFromCoordinates(model.mesh, edge.width(), edge.height());
+    run.Progress(QString("%1 charts in a %2 x %3 atlas, %4 % of it covered")
+                     .arg(charts.chartCount)
+                     .arg(edge.width())
+                     .arg(edge.height())
+                     .arg(100 * AtlasFill(model.mesh, charts), 0, 'f', 1));
     if (blur) {
         // Low-frequency colour needs no more texels than the reduced photos
         // have; it reaches every texel, gutters and unseen parts too.
@@ -324,8 +330,7 @@ int RunAtlasTexturing(const EngineRun& run)
         FillUncoveredTexels(small, covered);
         image = small.scaled(edge, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     } else {
-        const TextureAtlas atlas = AtlasFromCoordinates(model.mesh, edge.width(), edge.height());
-        if (!projection.Bake(atlas, projection.ChartViews(atlas), image, covered, error))
+        if (!projection.Bake(charts, projection.ChartViews(charts), image, covered, error))
             return run.Fail(eEngineUnreadable, error);
     }
 
