@@ -1,5 +1,7 @@
 #include "TextureAtlas.h"
 
+#include "ParallelFor.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -356,12 +358,29 @@ void LayChartsFlat(const Mesh& mesh, std::vector<Chart>& charts, std::vector<Vec
 struct BlockMask {
     int columns = 0, rows = 0, words = 0;
     std::vector<uint64_t> bits;
+    std::vector<int> rowCount; // occupied blocks per row
 
     BlockMask() = default;
-    BlockMask(int c, int r) : columns(c), rows(r), words(c / 64 + 3), bits(size_t(r) * size_t(words), 0) {}
+    BlockMask(int c, int r)
+        : columns(c), rows(r), words(c / 64 + 3), bits(size_t(r) * size_t(words), 0), rowCount(size_t(r), 0)
+    {}
     uint64_t* Row(int r) { return bits.data() + size_t(r) * size_t(words); }
     const uint64_t* Row(int r) const { return bits.data() + size_t(r) * size_t(words); }
-    void Set(int c, int r) { Row(r)[c / 64] |= uint64_t(1) << (c % 64); }
+    void Set(int c, int r)
+    {
+        uint64_t& word = Row(r)[c / 64];
+        const uint64_t bit = uint64_t(1) << (c % 64);
+        rowCount[size_t(r)] += (word & bit) ? 0 : 1;
+        word |= bit;
+    }
+    // Whether the rows from y on have room for the chart's blocks, row by row.
+    bool HasRoom(const BlockMask& chart, int y) const
+    {
+        for (int r = 0; r < chart.rows; ++r)
+            if (columns - rowCount[size_t(y + r)] < chart.rowCount[size_t(r)])
+                return false;
+        return true;
+    }
     // 64 bits of row r from column c on.
     uint64_t Bits(int r, int c) const
     {
@@ -460,26 +479,32 @@ struct Placement {
 };
 
 // The first free place, row by row, for the chart turned any way: charts
-// whose borders are not straight nest into each other.
+// whose borders are not straight nest into each other. The turns are tried
+// at once.
 bool FirstFit(const BlockMask& atlas, const std::array<BlockMask, 4>& masks, Placement& out)
 {
-    bool found = false;
-    for (int turn = 0; turn < 4; ++turn) {
-        const BlockMask& mask = masks[size_t(turn)];
-        const int lastRow = found ? std::min(out.y, atlas.rows - mask.rows) : atlas.rows - mask.rows;
-        for (int y = 0; y <= lastRow && !(found && y > out.y); ++y)
-            for (int x = 0; x + mask.columns <= atlas.columns; ++x) {
-                if (found && y == out.y && x >= out.x)
-                    break;
+    std::array<Placement, 4> fits;
+    std::array<bool, 4> found{};
+    ParallelFor(masks.size(), [&](size_t turn) {
+        const BlockMask& mask = masks[turn];
+        for (int y = 0; y + mask.rows <= atlas.rows && !found[turn]; ++y) {
+            if (!atlas.HasRoom(mask, y))
+                continue;
+            for (int x = 0; x + mask.columns <= atlas.columns; ++x)
                 if (Fits(atlas, mask, x, y)) {
-                    out = {x, y, turn};
-                    found = true;
-                    y = lastRow + 1; // the first fit of this turn is its best
+                    fits[turn] = {x, y, int(turn)};
+                    found[turn] = true;
                     break;
                 }
-            }
-    }
-    return found;
+        }
+    });
+    bool any = false;
+    for (size_t turn = 0; turn < masks.size(); ++turn)
+        if (found[turn] && (!any || fits[turn].y < out.y || (fits[turn].y == out.y && fits[turn].x < out.x))) {
+            out = fits[turn];
+            any = true;
+        }
+    return any;
 }
 
 // Packs the charts, largest first, at `scale` pixels per unit; false when
@@ -492,8 +517,9 @@ bool Pack(const Mesh& mesh, const std::vector<Chart>& charts, const std::vector<
     placements.assign(charts.size(), {});
     for (int chart : order) {
         std::array<BlockMask, 4> masks;
-        for (int turn = 0; turn < 4; ++turn)
-            masks[size_t(turn)] = ChartMask(mesh, charts[size_t(chart)], cornerUV, scale, block, turn);
+        ParallelFor(masks.size(), [&](size_t turn) {
+            masks[turn] = ChartMask(mesh, charts[size_t(chart)], cornerUV, scale, block, int(turn));
+        });
         Placement& placement = placements[size_t(chart)];
         if (!FirstFit(atlas, masks, placement))
             return false;
