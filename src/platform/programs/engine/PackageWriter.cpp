@@ -19,11 +19,17 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Kvl::Engine {
 namespace {
 
 constexpr qint64 kMaxCamerasFileBytes = qint64(64) * 1024 * 1024;
+// Texels beyond twice the photos' resolution (along each side) add nothing
+// but size; the charts cover about this share of the atlas.
+constexpr double kTexelsPerPhotoPixel = 4.0;
+constexpr double kExpectedFill = 0.7;
+constexpr int kCapStep = 256;
 
 // The texture edge: "--size" pixels from 256 on, else size class 1, 2 or 3;
 // halved for a draft, never beyond the atlas bound.
@@ -66,9 +72,28 @@ int CamerasDocument(const EngineRun& run, const QString& camerasPath, QByteArray
     return eEngineSuccess;
 }
 
-int PaintVertexColours(const PhotoProjection& projection, Mavix::IO::ModelData& model)
+// The texture edge no larger than the photos can fill: the multiple of 256
+// that holds the surface's pixels in its best photos at twice their
+// resolution along each side.
+int CappedEdge(const EngineRun& run, const PhotoProjection& projection, int edge)
 {
-    const std::vector<OpenMesh::Vec4uc> colours = projection.VertexColours();
+    const double wanted = std::sqrt(kTexelsPerPhotoPixel * projection.PhotoPixels() / kExpectedFill);
+    const int cap = kCapStep * std::max(1, int(std::ceil(wanted / kCapStep)));
+    if (cap >= edge)
+        return edge;
+    run.Progress(QString("texture edge %1 instead of %2: the photos show the surface in %3 pixels")
+                     .arg(cap)
+                     .arg(edge)
+                     .arg(qint64(projection.PhotoPixels())));
+    return cap;
+}
+
+int PaintVertexColours(const EngineRun& run, PhotoProjection& projection, Mavix::IO::ModelData& model)
+{
+    std::vector<OpenMesh::Vec4uc> colours;
+    QString error;
+    if (!projection.VertexColours(colours, error))
+        return run.Fail(eEngineUnreadable, error);
     model.hasColors = true;
     Mavix::IO::MatchAttributeStorage(model);
     for (auto v : model.mesh.vertices())
@@ -76,19 +101,23 @@ int PaintVertexColours(const PhotoProjection& projection, Mavix::IO::ModelData& 
     return eEngineSuccess;
 }
 
-int PaintTexture(const EngineRun& run, const PhotoProjection& projection, int edge, Mavix::IO::ModelData& model)
+int PaintTexture(const EngineRun& run, PhotoProjection& projection, int edge, Mavix::IO::ModelData& model)
 {
     TextureAtlas atlas;
     QString error;
     if (!BuildTextureAtlas(model.mesh, edge, edge, atlas, error))
         return run.Fail(eEngineFailed, error);
-    run.Progress(QString("%1 charts in a %2 x %2 atlas").arg(atlas.chartCount).arg(edge));
+    run.Progress(QString("%1 charts in a %2 x %2 atlas, %3 % of it covered")
+                     .arg(atlas.chartCount)
+                     .arg(edge)
+                     .arg(100 * AtlasFill(model.mesh, atlas), 0, 'f', 1));
     QImage image(edge, edge, QImage::Format_RGB32);
     if (image.isNull())
         return run.Fail(eEngineOutOfMemory, "no memory for the texture");
     image.fill(QColor(128, 128, 128));
     std::vector<uint8_t> covered;
-    projection.Bake(atlas, projection.ChartViews(atlas), image, covered);
+    if (!projection.Bake(atlas, projection.ChartViews(atlas), image, covered, error))
+        return run.Fail(eEngineUnreadable, error);
     GrowCoveredTexels(image, covered, 2 * kAtlasGutter);
     Mavix::IO::Texture texture;
     QBuffer buffer(&texture.encoded);
@@ -142,11 +171,13 @@ int RunPackageWriter(const EngineRun& run)
     PhotoProjection projection(model.mesh, views);
     if (!projection.Prepare())
         return run.Fail(eEngineFailed, "cannot cast visibility rays over the mesh");
-    projection.MatchExposure();
+    QString error;
+    if (!projection.MatchExposure(error))
+        return run.Fail(eEngineUnreadable, error);
     run.Progress("ranked the photos of every face");
     run.Fraction(0.5, 1.0);
-    code = run.Arguments().Has("--convert") ? PaintVertexColours(projection, model)
-                                            : PaintTexture(run, projection, edge, model);
+    code = run.Arguments().Has("--convert") ? PaintVertexColours(run, projection, model)
+                                            : PaintTexture(run, projection, CappedEdge(run, projection, edge), model);
     if (code != eEngineSuccess)
         return code;
 
@@ -162,7 +193,6 @@ int RunPackageWriter(const EngineRun& run)
         Mavix::IO::GetMeshIOService()->writePackage(model, pending.TemporaryPath().toStdWString(), writing);
     if (status != Mavix::IO::eMeshSaved)
         return run.Fail(eEngineFailed, QString("cannot write the package \"%1\"").arg(output));
-    QString error;
     if (!pending.Commit(error))
         return run.Fail(eEngineFailed, error);
     run.Progress(QString("wrote %1 (%2 faces)").arg(QFileInfo(output).fileName()).arg(model.mesh.n_faces()));

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 
 namespace Kvl::Engine {
 namespace {
@@ -59,10 +60,12 @@ bool PhotoView::Project(const Vec3d& world, double& u, double& v) const
     const double radial = 1 + k1 * (x * x + y * y);
     u = focal * x * radial + cx;
     v = focal * y * radial + cy;
-    return u >= 0.5 && v >= 0.5 && u <= image.width() - 0.5 && v <= image.height() - 0.5;
+    return u >= 0.5 && v >= 0.5 && u <= width - 0.5 && v <= height - 0.5;
 }
 
-std::array<double, 3> PhotoView::Sample(double u, double v) const
+namespace {
+
+std::array<double, 3> Bilinear(const QImage& image, double u, double v)
 {
     // Pixel i covers [i, i + 1): its centre lies at i + 0.5.
     const double x = std::clamp(u - 0.5, 0.0, double(image.width() - 1));
@@ -80,9 +83,111 @@ std::array<double, 3> PhotoView::Sample(double u, double v) const
         colour[1] += weights[k] * qGreen(corners[k]);
         colour[2] += weights[k] * qBlue(corners[k]);
     }
-    for (int c = 0; c < 3; ++c)
-        colour[size_t(c)] *= gain[size_t(c)];
     return colour;
+}
+
+// The image at half its size, each pixel the mean of the two by two it covers.
+QImage Halved(const QImage& image)
+{
+    const int width = std::max(1, image.width() / 2), height = std::max(1, image.height() / 2);
+    QImage half(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        const auto* a = reinterpret_cast<const QRgb*>(image.constScanLine(std::min(2 * y, image.height() - 1)));
+        const auto* b = reinterpret_cast<const QRgb*>(image.constScanLine(std::min(2 * y + 1, image.height() - 1)));
+        auto* out = reinterpret_cast<QRgb*>(half.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const int x0 = std::min(2 * x, image.width() - 1), x1 = std::min(2 * x + 1, image.width() - 1);
+            const QRgb p[4] = {a[x0], a[x1], b[x0], b[x1]};
+            int r = 2, g = 2, bl = 2; // rounded
+            for (const QRgb c : p) {
+                r += qRed(c);
+                g += qGreen(c);
+                bl += qBlue(c);
+            }
+            out[x] = qRgb(r / 4, g / 4, bl / 4);
+        }
+    }
+    return half;
+}
+
+} // namespace
+
+std::array<double, 3> PhotoView::Sample(double u, double v, double footprint) const
+{
+    std::array<double, 3> colour;
+    if (!(footprint > 1) || levels.size() < 2) {
+        colour = Bilinear(levels.front(), u, v);
+    } else {
+        const double level = std::min(std::log2(footprint), double(levels.size() - 1));
+        const size_t lower = size_t(level), upper = std::min(lower + 1, levels.size() - 1);
+        const double fine = std::ldexp(1.0, -int(lower)), coarse = std::ldexp(1.0, -int(upper));
+        const std::array<double, 3> a = Bilinear(levels[lower], u * fine, v * fine);
+        const std::array<double, 3> b = Bilinear(levels[upper], u * coarse, v * coarse);
+        const double t = level - double(lower);
+        for (size_t c = 0; c < 3; ++c)
+            colour[c] = (1 - t) * a[c] + t * b[c];
+    }
+    for (size_t c = 0; c < 3; ++c)
+        colour[c] *= gain[c];
+    return colour;
+}
+
+bool PhotoView::Decode(QString& error)
+{
+    if (!levels.empty())
+        return true;
+    QImageReader reader(path);
+    if (reader.size() != QSize(width, height))
+        reader.setScaledSize(QSize(width, height));
+    QImage image = reader.read();
+    if (image.isNull() || image.size() != QSize(width, height)) {
+        error = QString("cannot decode the photo \"%1\"").arg(path);
+        return false;
+    }
+    levels.push_back(image.convertToFormat(QImage::Format_RGB32));
+    while (levels.back().width() > 1 || levels.back().height() > 1)
+        levels.push_back(Halved(levels.back()));
+    return true;
+}
+
+void PhotoView::Release()
+{
+    levels.clear();
+    levels.shrink_to_fit();
+}
+
+bool ForEachDecodedPhoto(std::vector<PhotoView>& views, const std::function<bool(size_t)>& body, QString& error)
+{
+    // The next photo decodes on its own thread while the body works on this one.
+    std::future<std::pair<bool, QString>> next;
+    auto start = [&](size_t index) {
+        next = std::async(std::launch::async, [&views, index] {
+            QString reason;
+            const bool decoded = views[index].Decode(reason);
+            return std::make_pair(decoded, reason);
+        });
+    };
+    if (!views.empty())
+        start(0);
+    for (size_t i = 0; i < views.size(); ++i) {
+        const auto [decoded, reason] = next.get();
+        if (!decoded) {
+            error = reason;
+            return false;
+        }
+        if (i + 1 < views.size())
+            start(i + 1);
+        const bool going = body(i);
+        views[i].Release();
+        if (!going) {
+            if (next.valid())
+                next.wait();
+            if (i + 1 < views.size())
+                views[i + 1].Release();
+            return false;
+        }
+    }
+    return true;
 }
 
 int LoadPhotoViews(const EngineRun& run, const PhotoLoadOptions& options, std::vector<PhotoView>& out)
@@ -94,19 +199,7 @@ int LoadPhotoViews(const EngineRun& run, const PhotoLoadOptions& options, std::v
     QString error;
     if (!ReadStitchFile(options.camerasPath, scene, error))
         return run.Fail(eEngineUnreadable, error);
-    // Photos beyond the memory budget are decoded at a reduced scale.
-    qint64 declaredBytes = 0;
-    for (const StitchImage& image : scene.images)
-        if (image.registered)
-            for (const StitchCamera& camera : scene.cameras)
-                if (camera.id == image.camera)
-                    declaredBytes += qint64(camera.width) * camera.height * 4;
-    int divisor = std::max(1, options.scaleDivisor);
-    while (declaredBytes / (qint64(divisor) * divisor) > kMaxDecodedPhotoBytes)
-        ++divisor;
-    if (divisor > options.scaleDivisor)
-        run.Progress(QString("photos decoded at 1/%1 of their size to stay within memory").arg(divisor));
-    qint64 decodedBytes = 0;
+    const int divisor = std::max(1, options.scaleDivisor);
     for (const StitchImage& image : scene.images) {
         if (!image.registered)
             continue;
@@ -131,17 +224,10 @@ int LoadPhotoViews(const EngineRun& run, const PhotoLoadOptions& options, std::v
                                                    .arg(size.height())
                                                    .arg(camera->width)
                                                    .arg(camera->height));
-        const QSize scaled(std::max(1, size.width() / divisor), std::max(1, size.height() / divisor));
-        decodedBytes += qint64(scaled.width()) * scaled.height() * 4;
-        if (decodedBytes > kMaxDecodedPhotoBytes)
-            return run.Fail(eEngineOutOfMemory, "the photos exceed the memory budget");
-        if (scaled != size)
-            reader.setScaledSize(scaled);
-        view.image = reader.read().convertToFormat(QImage::Format_RGB32);
-        if (view.image.isNull())
-            return run.Fail(eEngineUnreadable, QString("cannot decode the photo \"%1\"").arg(view.path));
-        const double sx = double(view.image.width()) / camera->width;
-        const double sy = double(view.image.height()) / camera->height;
+        view.width = std::max(1, size.width() / divisor);
+        view.height = std::max(1, size.height() / divisor);
+        const double sx = double(view.width) / camera->width;
+        const double sy = double(view.height) / camera->height;
         view.focal = camera->focal * sx;
         view.cx = camera->cx * sx;
         view.cy = camera->cy * sy;

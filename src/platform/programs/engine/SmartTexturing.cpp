@@ -208,13 +208,15 @@ int RunSmartAtlas(const EngineRun& run)
     if (model.mesh.n_faces() == 0)
         return run.Fail(eEngineFailed, "the input has no faces");
     TextureAtlas atlas;
-    if (!BuildTextureAtlas(model.mesh, atlasEdge, atlasEdge, atlas, error))
+    if (!BuildTextureAtlas(model.mesh, atlasEdge, atlasEdge, atlas, error, int(smoothing)))
         return run.Fail(eEngineFailed, error);
-    SmoothChartBorders(model.mesh, int(smoothing), atlas);
     const bool perVertex = arguments.Has("--one_uv_per_vertex");
     if (perVertex)
         model = SplitAtSeams(model, atlas);
-    run.Progress(QString("%1 charts in a %2 x %2 atlas").arg(atlas.chartCount).arg(atlasEdge));
+    run.Progress(QString("%1 charts in a %2 x %2 atlas, %3 % of it covered")
+                     .arg(atlas.chartCount)
+                     .arg(atlasEdge)
+                     .arg(100 * AtlasFill(model.mesh, atlas), 0, 'f', 1));
 
     QImage image(atlasEdge, atlasEdge, QImage::Format_ARGB32);
     if (image.isNull())
@@ -307,8 +309,15 @@ int RunAtlasTexturing(const EngineRun& run)
     PhotoProjection projection(model.mesh, views);
     if (!projection.Prepare())
         return run.Fail(eEngineFailed, "cannot cast visibility rays over the mesh");
-    projection.MatchExposure();
+    if (!projection.MatchExposure(error))
+        return run.Fail(eEngineUnreadable, error);
     std::vector<uint8_t> covered;
+    const TextureAtlas charts = AtlasFromCoordinates(model.mesh, edge.width(), edge.height());
+    run.Progress(QString("%1 charts in a %2 x %3 atlas, %4 % of it covered")
+                     .arg(charts.chartCount)
+                     .arg(edge.width())
+                     .arg(edge.height())
+                     .arg(100 * AtlasFill(model.mesh, charts), 0, 'f', 1));
     if (blur) {
         // Low-frequency colour needs no more texels than the reduced photos
         // have; it reaches every texel, gutters and unseen parts too.
@@ -316,12 +325,13 @@ int RunAtlasTexturing(const EngineRun& run)
                             std::max(kMinimumAtlasEdge, edge.height() / kBlurScaleDivisor));
         QImage small = image.scaled(reduced);
         const TextureAtlas atlas = AtlasFromCoordinates(model.mesh, reduced.width(), reduced.height());
-        projection.Bake(atlas, projection.ChartViews(atlas), small, covered);
+        if (!projection.Bake(atlas, projection.ChartViews(atlas), small, covered, error))
+            return run.Fail(eEngineUnreadable, error);
         FillUncoveredTexels(small, covered);
         image = small.scaled(edge, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     } else {
-        const TextureAtlas atlas = AtlasFromCoordinates(model.mesh, edge.width(), edge.height());
-        projection.Bake(atlas, projection.ChartViews(atlas), image, covered);
+        if (!projection.Bake(charts, projection.ChartViews(charts), image, covered, error))
+            return run.Fail(eEngineUnreadable, error);
     }
 
     PendingOutput pending(atlasPath);

@@ -1,8 +1,11 @@
 #include "TextureAtlas.h"
 
+#include "ParallelFor.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <numeric>
 
 namespace Kvl::Engine {
@@ -30,16 +33,7 @@ float Facing(const OpenMesh::Vec3f& unitNormal, int direction)
     return (direction % 2 == 0 ? 1.0f : -1.0f) * unitNormal[direction / 2];
 }
 
-// A point in the plane across `direction`, oriented so that a face facing
-// that direction keeps its winding.
-OpenMesh::Vec2f PlaneCoordinates(const OpenMesh::Vec3f& p, int direction)
-{
-    const int axis = direction / 2;
-    const float sign = direction % 2 == 0 ? 1.0f : -1.0f;
-    return {sign * p[(axis + 1) % 3], p[(axis + 2) % 3]};
-}
-
-std::vector<int> FaceDirections(const Mesh& mesh)
+std::vector<int> FaceDirections(const Mesh& mesh, int borderPasses)
 {
     std::vector<OpenMesh::Vec3f> normals(mesh.n_faces(), OpenMesh::Vec3f(0, 0, 1));
     std::vector<int> directions(mesh.n_faces(), 4);
@@ -49,9 +43,10 @@ std::vector<int> FaceDirections(const Mesh& mesh)
             normals[size_t(f.idx())] = n.normalized();
         directions[size_t(f.idx())] = DominantDirection(normals[size_t(f.idx())]);
     }
-    // Isolated faces of another direction cut charts into crumbs: a face
-    // joins the direction most of its neighbours have while it still faces it.
-    for (int pass = 0; pass < 2; ++pass) {
+    // Isolated faces of another direction cut charts into crumbs and make
+    // their borders ragged: a face joins the direction most of its neighbours
+    // have while it still faces it.
+    for (int pass = 0; pass < borderPasses; ++pass) {
         for (auto f : mesh.faces()) {
             std::array<int, 6> votes{};
             for (auto g : mesh.ff_range(f))
@@ -64,181 +59,588 @@ std::vector<int> FaceDirections(const Mesh& mesh)
     return directions;
 }
 
-struct ChartBox {
-    OpenMesh::Vec2f lower{1e30f, 1e30f}, upper{-1e30f, -1e30f};
-    OpenMesh::Vec2f origin{0, 0}; // pixel position of `lower`
-    float Width() const { return upper[0] - lower[0]; }
-    float Height() const { return upper[1] - lower[1]; }
+// Charts above this share of the surface are cut: a few equal large charts
+// leave a third of a square atlas empty, however they are packed.
+constexpr double kLargestChartShare = 1.0 / 20;
+constexpr int kPackingGridEdge = 512; // blocks along the atlas's longer side
+constexpr int kScaleSteps = 8;
+constexpr size_t kCrumbFaces = 20;
+constexpr float kCrumbFacing = 0.3f; // the cosine a merged face keeps to its new chart's normal
+constexpr int kCutStraightening = 2;
+
+using Vec2 = OpenMesh::Vec2f;
+using Vec3 = OpenMesh::Vec3f;
+
+// The faces' edge-connected groups among `faces` (all of one chart).
+std::vector<std::vector<int>> Connected(const Mesh& mesh, const std::vector<int>& faces, std::vector<int>& mark,
+                                        int& stamp)
+{
+    ++stamp;
+    for (int f : faces)
+        mark[size_t(f)] = stamp;
+    std::vector<std::vector<int>> groups;
+    std::vector<int> stack;
+    for (int seed : faces) {
+        if (mark[size_t(seed)] != stamp)
+            continue;
+        groups.emplace_back();
+        mark[size_t(seed)] = -stamp;
+        stack.assign(1, seed);
+        while (!stack.empty()) {
+            const int f = stack.back();
+            stack.pop_back();
+            groups.back().push_back(f);
+            for (auto g : mesh.ff_range(Mesh::FaceHandle(f)))
+                if (mark[size_t(g.idx())] == stamp) {
+                    mark[size_t(g.idx())] = -stamp;
+                    stack.push_back(g.idx());
+                }
+        }
+    }
+    return groups;
+}
+
+// A plane basis (u, v, with u × v along the normal) for a chart: its mean
+// normal when every face faces it, else its axis direction.
+std::pair<Vec3, Vec3> ChartBasis(const Mesh& mesh, const std::vector<int>& faces, int direction)
+{
+    Vec3 sum(0, 0, 0);
+    for (int f : faces) {
+        const Vec3 n = mesh.calc_face_normal(Mesh::FaceHandle(f));
+        if (std::isfinite(n[0]) && std::isfinite(n[1]) && std::isfinite(n[2]))
+            sum += n * mesh.calc_face_area(Mesh::FaceHandle(f));
+    }
+    Vec3 normal(0, 0, 0);
+    normal[direction / 2] = direction % 2 == 0 ? 1.0f : -1.0f;
+    if (sum.norm() > 0) {
+        const Vec3 mean = sum.normalized();
+        bool allFacing = true;
+        for (int f : faces) {
+            const Vec3 n = mesh.calc_face_normal(Mesh::FaceHandle(f));
+            if (n.sqrnorm() > 0 && OpenMesh::dot(n.normalized(), mean) < 0.05f)
+                allFacing = false;
+        }
+        if (allFacing)
+            normal = mean;
+    }
+    const Vec3 helper = std::abs(normal[0]) < 0.9f ? Vec3(1, 0, 0) : Vec3(0, 1, 0);
+    const Vec3 u = OpenMesh::cross(helper, normal).normalized();
+    return {u, OpenMesh::cross(normal, u)};
+}
+
+// The turn (radians, in [0, π/2)) that gives the points the smallest box, of a few tried.
+float SmallestBoxTurn(const std::vector<Vec2>& points)
+{
+    float bestArea = 1e30f, bestAngle = 0;
+    for (int step = 0; step < 12; ++step) {
+        const float angle = float(M_PI) * float(step) / 24;
+        const float c = std::cos(angle), s = std::sin(angle);
+        Vec2 lower(1e30f, 1e30f), upper(-1e30f, -1e30f);
+        for (const Vec2& p : points) {
+            const Vec2 q(c * p[0] - s * p[1], s * p[0] + c * p[1]);
+            lower.minimize(q);
+            upper.maximize(q);
+        }
+        const float area = (upper[0] - lower[0]) * (upper[1] - lower[1]);
+        if (area < bestArea * 0.999f) {
+            bestArea = area;
+            bestAngle = angle;
+        }
+    }
+    return bestAngle;
+}
+
+Vec2 Turned(const Vec2& p, float angle)
+{
+    const float c = std::cos(angle), s = std::sin(angle);
+    return {c * p[0] - s * p[1], s * p[0] + c * p[1]};
+}
+
+struct Chart {
+    std::vector<int> faces;
+    int direction = 0;
+    Vec2 size{0, 0}; // of its box, in surface units
 };
 
-// Rows of charts, tallest first, at `scale` pixels per unit; false when they
-// overflow the atlas.
-bool PackRows(std::vector<ChartBox>& boxes, const std::vector<int>& order, float scale, int width, int height)
+// Cuts the charts above the largest share in two at the area median along
+// their longer extent, until none is above it.
+std::vector<Chart> CutLargeCharts(const Mesh& mesh, std::vector<Chart> charts)
 {
-    const float pad = 2.0f * kAtlasGutter;
-    float x = 0, y = 0, rowHeight = 0;
-    for (int chart : order) {
-        ChartBox& box = boxes[size_t(chart)];
-        const float w = std::ceil(box.Width() * scale) + pad, h = std::ceil(box.Height() * scale) + pad;
-        if (w > float(width))
-            return false;
-        if (x + w > float(width)) {
-            y += rowHeight;
-            x = 0;
-            rowHeight = 0;
+    double total = 0;
+    for (auto f : mesh.faces())
+        total += double(mesh.calc_face_area(f));
+    const double largest = kLargestChartShare * total;
+    std::vector<int> mark(mesh.n_faces(), 0);
+    int stamp = 0;
+    std::vector<Chart> done;
+    while (!charts.empty()) {
+        Chart chart = std::move(charts.back());
+        charts.pop_back();
+        double area = 0;
+        for (int f : chart.faces)
+            area += double(mesh.calc_face_area(Mesh::FaceHandle(f)));
+        if (area <= largest || chart.faces.size() < 2) {
+            done.push_back(std::move(chart));
+            continue;
         }
-        if (y + h > float(height))
+        const auto [u, v] = ChartBasis(mesh, chart.faces, chart.direction);
+        // The longer side of the chart's smallest box.
+        std::vector<Vec2> centres, corners;
+        for (int f : chart.faces) {
+            const Vec3 c = mesh.calc_face_centroid(Mesh::FaceHandle(f));
+            centres.emplace_back(OpenMesh::dot(c, u), OpenMesh::dot(c, v));
+            for (auto w : mesh.fv_range(Mesh::FaceHandle(f)))
+                corners.emplace_back(OpenMesh::dot(mesh.point(w), u), OpenMesh::dot(mesh.point(w), v));
+        }
+        const float turn = SmallestBoxTurn(corners);
+        Vec2 lower(1e30f, 1e30f), upper(-1e30f, -1e30f);
+        for (const Vec2& p : corners) {
+            lower.minimize(Turned(p, turn));
+            upper.maximize(Turned(p, turn));
+        }
+        const Vec2 axis =
+            upper[0] - lower[0] >= upper[1] - lower[1] ? Turned(Vec2(1, 0), -turn) : Turned(Vec2(0, 1), -turn);
+        std::vector<size_t> order(centres.size());
+        std::iota(order.begin(), order.end(), size_t(0));
+        std::sort(order.begin(), order.end(),
+                  [&](size_t a, size_t b) { return (centres[a] | axis) < (centres[b] | axis); });
+        std::vector<int> halves[2];
+        double below = 0;
+        for (size_t i : order) {
+            const int f = chart.faces[i];
+            halves[below < 0.5 * area ? 0 : 1].push_back(f);
+            below += double(mesh.calc_face_area(Mesh::FaceHandle(f)));
+        }
+        if (halves[0].empty() || halves[1].empty()) {
+            done.push_back(std::move(chart));
+            continue;
+        }
+        for (const std::vector<int>& half : halves)
+            for (std::vector<int>& group : Connected(mesh, half, mark, stamp))
+                charts.push_back({std::move(group), chart.direction, {0, 0}});
+    }
+    return done;
+}
+
+// Small charts (crumbs where the faces' directions change) become part of the
+// neighbour they share the most edges with, when all their faces face that
+// neighbour's mean normal: fewer seams, and less of the atlas spent on gutters.
+std::vector<Chart> MergeCrumbs(const Mesh& mesh, std::vector<Chart> charts)
+{
+    std::vector<int> label(mesh.n_faces(), -1);
+    std::vector<Vec3> normalSum(charts.size(), Vec3(0, 0, 0));
+    for (size_t chart = 0; chart < charts.size(); ++chart)
+        for (int f : charts[chart].faces) {
+            label[size_t(f)] = int(chart);
+            const Vec3 n = mesh.calc_face_normal(Mesh::FaceHandle(f));
+            if (std::isfinite(n[0]) && std::isfinite(n[1]) && std::isfinite(n[2]))
+                normalSum[chart] += n * mesh.calc_face_area(Mesh::FaceHandle(f));
+        }
+    std::vector<size_t> order(charts.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::sort(order.begin(), order.end(),
+              [&](size_t a, size_t b) { return charts[a].faces.size() < charts[b].faces.size(); });
+    for (size_t chart : order) {
+        if (charts[chart].faces.empty() || charts[chart].faces.size() > kCrumbFaces)
+            continue;
+        std::vector<std::pair<int, int>> shared; // (neighbour, edges)
+        for (int f : charts[chart].faces)
+            for (auto g : mesh.ff_range(Mesh::FaceHandle(f))) {
+                const int other = label[size_t(g.idx())];
+                if (other < 0 || other == int(chart))
+                    continue;
+                auto found = std::find_if(shared.begin(), shared.end(), [&](auto& p) { return p.first == other; });
+                if (found == shared.end())
+                    shared.emplace_back(other, 1);
+                else
+                    ++found->second;
+            }
+        std::sort(shared.begin(), shared.end(), [](auto& a, auto& b) { return a.second > b.second; });
+        for (const auto& [other, edges] : shared) {
+            if (!(normalSum[size_t(other)].norm() > 0))
+                continue;
+            const Vec3 mean = normalSum[size_t(other)].normalized();
+            bool facing = true;
+            for (int f : charts[chart].faces) {
+                const Vec3 n = mesh.calc_face_normal(Mesh::FaceHandle(f));
+                facing = facing && n.sqrnorm() > 0 && OpenMesh::dot(n.normalized(), mean) > kCrumbFacing;
+            }
+            if (!facing)
+                continue;
+            for (int f : charts[chart].faces) {
+                label[size_t(f)] = other;
+                charts[size_t(other)].faces.push_back(f);
+            }
+            normalSum[size_t(other)] += normalSum[chart];
+            charts[chart].faces.clear();
+            break;
+        }
+    }
+    charts.erase(std::remove_if(charts.begin(), charts.end(), [](const Chart& c) { return c.faces.empty(); }),
+                 charts.end());
+    return charts;
+}
+
+// A cut through a chart runs between faces as their centres fall, so that
+// faces stick out across it: a face whose two neighbours lie in the other
+// piece of the same cut chart joins it, which straightens the cut.
+std::vector<Chart> StraightenCuts(const Mesh& mesh, const std::vector<Chart>& charts)
+{
+    std::vector<int> label(mesh.n_faces(), -1);
+    for (size_t chart = 0; chart < charts.size(); ++chart)
+        for (int f : charts[chart].faces)
+            label[size_t(f)] = int(chart);
+    for (int pass = 0; pass < kCutStraightening; ++pass)
+        for (auto f : mesh.faces()) {
+            const int own = label[size_t(f.idx())];
+            if (own < 0)
+                continue;
+            std::array<int, 3> around{-1, -1, -1};
+            size_t count = 0;
+            for (auto g : mesh.ff_range(f))
+                if (count < 3)
+                    around[count++] = label[size_t(g.idx())];
+            for (size_t k = 0; k < count; ++k) {
+                const int other = around[k];
+                if (other < 0 || other == own || charts[size_t(other)].direction != charts[size_t(own)].direction)
+                    continue;
+                if (std::count(around.begin(), around.end(), other) >= 2) {
+                    label[size_t(f.idx())] = other;
+                    break;
+                }
+            }
+        }
+    std::vector<std::vector<int>> members(charts.size());
+    for (auto f : mesh.faces())
+        if (label[size_t(f.idx())] >= 0)
+            members[size_t(label[size_t(f.idx())])].push_back(f.idx());
+    std::vector<int> mark(mesh.n_faces(), 0);
+    int stamp = 0;
+    std::vector<Chart> straightened;
+    for (size_t chart = 0; chart < charts.size(); ++chart)
+        for (std::vector<int>& group : Connected(mesh, members[chart], mark, stamp))
+            straightened.push_back({std::move(group), charts[chart].direction, {0, 0}});
+    return straightened;
+}
+
+// Each chart's corners in its plane, turned so that its box is the smallest
+// of a few turns and moved to start at the origin.
+void LayChartsFlat(const Mesh& mesh, std::vector<Chart>& charts, std::vector<Vec2>& cornerUV)
+{
+    for (Chart& chart : charts) {
+        const auto [u, v] = ChartBasis(mesh, chart.faces, chart.direction);
+        std::vector<int> corners;
+        for (int f : chart.faces)
+            for (auto h : mesh.fh_range(Mesh::FaceHandle(f))) {
+                const Vec3& p = mesh.point(mesh.to_vertex_handle(h));
+                cornerUV[size_t(h.idx())] = Vec2(OpenMesh::dot(p, u), OpenMesh::dot(p, v));
+                corners.push_back(h.idx());
+            }
+        std::vector<Vec2> points;
+        for (int h : corners)
+            points.push_back(cornerUV[size_t(h)]);
+        const float bestAngle = SmallestBoxTurn(points);
+        const float c = std::cos(bestAngle), s = std::sin(bestAngle);
+        Vec2 lower(1e30f, 1e30f), upper(-1e30f, -1e30f);
+        for (int h : corners) {
+            Vec2& p = cornerUV[size_t(h)];
+            p = Vec2(c * p[0] - s * p[1], s * p[0] + c * p[1]);
+            lower.minimize(p);
+            upper.maximize(p);
+        }
+        for (int h : corners)
+            cornerUV[size_t(h)] -= lower;
+        chart.size = upper - lower;
+    }
+}
+
+// Occupied blocks of the atlas, or of one chart, a row of bits per block row.
+struct BlockMask {
+    int columns = 0, rows = 0, words = 0;
+    std::vector<uint64_t> bits;
+    std::vector<int> rowCount; // occupied blocks per row
+
+    BlockMask() = default;
+    BlockMask(int c, int r)
+        : columns(c), rows(r), words(c / 64 + 3), bits(size_t(r) * size_t(words), 0), rowCount(size_t(r), 0)
+    {}
+    uint64_t* Row(int r) { return bits.data() + size_t(r) * size_t(words); }
+    const uint64_t* Row(int r) const { return bits.data() + size_t(r) * size_t(words); }
+    void Set(int c, int r)
+    {
+        uint64_t& word = Row(r)[c / 64];
+        const uint64_t bit = uint64_t(1) << (c % 64);
+        rowCount[size_t(r)] += (word & bit) ? 0 : 1;
+        word |= bit;
+    }
+    // Whether the rows from y on have room for the chart's blocks, row by row.
+    bool HasRoom(const BlockMask& chart, int y) const
+    {
+        for (int r = 0; r < chart.rows; ++r)
+            if (columns - rowCount[size_t(y + r)] < chart.rowCount[size_t(r)])
+                return false;
+        return true;
+    }
+    // 64 bits of row r from column c on.
+    uint64_t Bits(int r, int c) const
+    {
+        const uint64_t* row = Row(r);
+        const int word = c / 64, offset = c % 64;
+        return offset == 0 ? row[word] : (row[word] >> offset) | (row[word + 1] << (64 - offset));
+    }
+};
+
+bool Fits(const BlockMask& atlas, const BlockMask& chart, int x, int y)
+{
+    for (int r = 0; r < chart.rows; ++r) {
+        const uint64_t* row = chart.Row(r);
+        for (int k = 0; k * 64 < chart.columns; ++k)
+            if (row[k] && (atlas.Bits(y + r, x + 64 * k) & row[k]))
+                return false;
+    }
+    return true;
+}
+
+void Place(BlockMask& atlas, const BlockMask& chart, int x, int y)
+{
+    for (int r = 0; r < chart.rows; ++r)
+        for (int c = 0; c < chart.columns; ++c)
+            if (chart.Row(r)[c / 64] >> (c % 64) & 1)
+                atlas.Set(x + c, y + r);
+}
+
+float DistanceToTriangle(const Vec2& p, const std::array<Vec2, 3>& t)
+{
+    const float area = (t[1][0] - t[0][0]) * (t[2][1] - t[0][1]) - (t[1][1] - t[0][1]) * (t[2][0] - t[0][0]);
+    bool inside = std::abs(area) > 0;
+    float nearest = 1e30f;
+    for (size_t k = 0; k < 3; ++k) {
+        const Vec2& a = t[k];
+        const Vec2& b = t[(k + 1) % 3];
+        const Vec2 ab = b - a, ap = p - a;
+        if ((ab[0] * ap[1] - ab[1] * ap[0]) * area < 0)
+            inside = false;
+        const float along = std::clamp((ap | ab) / std::max(ab.sqrnorm(), 1e-20f), 0.0f, 1.0f);
+        nearest = std::min(nearest, (ap - ab * along).norm());
+    }
+    return inside ? 0 : nearest;
+}
+
+// A corner of a chart with a box of `size`, turned by `turn` quarters in its
+// box (which stays at the origin).
+Vec2 TurnedCorner(const Vec2& p, const Vec2& size, int turn)
+{
+    switch (turn) {
+    case 1: return {size[1] - p[1], p[0]};
+    case 2: return {size[0] - p[0], size[1] - p[1]};
+    case 3: return {p[1], size[0] - p[0]};
+    default: return p;
+    }
+}
+
+// The blocks a chart's faces, widened by the gutter, touch at `scale` pixels
+// per unit, turned by `turn` quarters.
+BlockMask ChartMask(const Mesh& mesh, const Chart& chart, const std::vector<Vec2>& cornerUV, float scale, int block,
+                    int turn)
+{
+    const float gutter = kAtlasGutter;
+    const Vec2 size = turn % 2 == 1 ? Vec2(chart.size[1], chart.size[0]) : chart.size;
+    BlockMask mask(int(std::ceil((size[0] * scale + 2 * gutter) / float(block))),
+                   int(std::ceil((size[1] * scale + 2 * gutter) / float(block))));
+    const float reach = gutter + 0.7072f * float(block);
+    for (int f : chart.faces) {
+        std::array<Vec2, 3> t;
+        size_t k = 0;
+        for (auto h : mesh.fh_range(Mesh::FaceHandle(f))) {
+            const Vec2& p = cornerUV[size_t(h.idx())];
+            t[k++] = Vec2(gutter, gutter) + TurnedCorner(p, chart.size, turn) * scale;
+        }
+        Vec2 lower = t[0], upper = t[0];
+        for (const Vec2& p : t) {
+            lower.minimize(p);
+            upper.maximize(p);
+        }
+        const int x0 = std::max(0, int((lower[0] - reach) / float(block)));
+        const int x1 = std::min(mask.columns - 1, int((upper[0] + reach) / float(block)));
+        const int y0 = std::max(0, int((lower[1] - reach) / float(block)));
+        const int y1 = std::min(mask.rows - 1, int((upper[1] + reach) / float(block)));
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                if (DistanceToTriangle(Vec2((float(x) + 0.5f) * float(block), (float(y) + 0.5f) * float(block)), t)
+                    <= reach)
+                    mask.Set(x, y);
+    }
+    return mask;
+}
+
+struct Placement {
+    int x = 0, y = 0; // in blocks
+    int turn = 0;     // quarters
+};
+
+// The first free place, row by row, for the chart turned any way: charts
+// whose borders are not straight nest into each other. The turns are tried
+// at once.
+bool FirstFit(const BlockMask& atlas, const std::array<BlockMask, 4>& masks, Placement& out)
+{
+    std::array<Placement, 4> fits;
+    std::array<bool, 4> found{};
+    ParallelFor(masks.size(), [&](size_t turn) {
+        const BlockMask& mask = masks[turn];
+        for (int y = 0; y + mask.rows <= atlas.rows && !found[turn]; ++y) {
+            if (!atlas.HasRoom(mask, y))
+                continue;
+            for (int x = 0; x + mask.columns <= atlas.columns; ++x)
+                if (Fits(atlas, mask, x, y)) {
+                    fits[turn] = {x, y, int(turn)};
+                    found[turn] = true;
+                    break;
+                }
+        }
+    });
+    bool any = false;
+    for (size_t turn = 0; turn < masks.size(); ++turn)
+        if (found[turn] && (!any || fits[turn].y < out.y || (fits[turn].y == out.y && fits[turn].x < out.x))) {
+            out = fits[turn];
+            any = true;
+        }
+    return any;
+}
+
+// Packs the charts, largest first, at `scale` pixels per unit; false when
+// one does not fit.
+bool Pack(const Mesh& mesh, const std::vector<Chart>& charts, const std::vector<int>& order,
+          const std::vector<Vec2>& cornerUV, float scale, int width, int height, int block,
+          std::vector<Placement>& placements)
+{
+    BlockMask atlas(width / block, height / block);
+    placements.assign(charts.size(), {});
+    for (int chart : order) {
+        std::array<BlockMask, 4> masks;
+        ParallelFor(masks.size(), [&](size_t turn) {
+            masks[turn] = ChartMask(mesh, charts[size_t(chart)], cornerUV, scale, block, int(turn));
+        });
+        Placement& placement = placements[size_t(chart)];
+        if (!FirstFit(atlas, masks, placement))
             return false;
-        box.origin = {x + kAtlasGutter, y + kAtlasGutter};
-        x += w;
-        rowHeight = std::max(rowHeight, h);
+        Place(atlas, masks[size_t(placement.turn)], placement.x, placement.y);
     }
     return true;
 }
 
 } // namespace
 
-bool BuildTextureAtlas(const Mesh& mesh, int width, int height, TextureAtlas& out, QString& error)
+bool BuildTextureAtlas(const Mesh& mesh, int width, int height, TextureAtlas& out, QString& error, int borderPasses)
 {
     out = {};
     if (mesh.n_faces() == 0) {
         error = "the mesh has no faces";
         return false;
     }
-    const std::vector<int> directions = FaceDirections(mesh);
+    const std::vector<int> directions = FaceDirections(mesh, borderPasses);
     out.width = width;
     out.height = height;
-    out.faceChart.assign(mesh.n_faces(), -1);
-    std::vector<int> chartDirection;
-    std::vector<int> stack;
-    for (auto seed : mesh.faces()) {
-        if (mesh.status(seed).deleted() || out.faceChart[size_t(seed.idx())] >= 0)
-            continue;
-        const int chart = int(chartDirection.size());
-        chartDirection.push_back(directions[size_t(seed.idx())]);
-        out.faceChart[size_t(seed.idx())] = chart;
-        stack.assign(1, seed.idx());
-        while (!stack.empty()) {
-            const auto f = Mesh::FaceHandle(stack.back());
-            stack.pop_back();
-            for (auto g : mesh.ff_range(f)) {
-                int& label = out.faceChart[size_t(g.idx())];
-                if (label < 0 && !mesh.status(g).deleted() && directions[size_t(g.idx())] == chartDirection.back()) {
-                    label = chart;
-                    stack.push_back(g.idx());
-                }
+    std::vector<Chart> charts;
+    {
+        std::vector<int> label(mesh.n_faces(), -1);
+        std::vector<int> stack;
+        for (auto seed : mesh.faces()) {
+            if (mesh.status(seed).deleted() || label[size_t(seed.idx())] >= 0)
+                continue;
+            const int direction = directions[size_t(seed.idx())];
+            charts.push_back({{}, direction, {0, 0}});
+            label[size_t(seed.idx())] = int(charts.size());
+            stack.assign(1, seed.idx());
+            while (!stack.empty()) {
+                const int f = stack.back();
+                stack.pop_back();
+                charts.back().faces.push_back(f);
+                for (auto g : mesh.ff_range(Mesh::FaceHandle(f)))
+                    if (label[size_t(g.idx())] < 0 && !mesh.status(g).deleted()
+                        && directions[size_t(g.idx())] == direction) {
+                        label[size_t(g.idx())] = int(charts.size());
+                        stack.push_back(g.idx());
+                    }
             }
         }
     }
-    out.chartCount = int(chartDirection.size());
-    const float pad = 2.0f * kAtlasGutter + 1;
-    if (double(out.chartCount) * pad * pad > double(width) * height) {
+    charts = StraightenCuts(mesh, CutLargeCharts(mesh, MergeCrumbs(mesh, std::move(charts))));
+    out.chartCount = int(charts.size());
+    out.faceChart.assign(mesh.n_faces(), -1);
+    for (size_t chart = 0; chart < charts.size(); ++chart)
+        for (int f : charts[chart].faces)
+            out.faceChart[size_t(f)] = int(chart);
+    const int block = std::max(1, int(std::ceil(double(std::max(width, height)) / kPackingGridEdge)));
+    const double blocks = double(width / block) * double(height / block);
+    if (double(out.chartCount) > blocks || width < block || height < block) {
         error = QString("%1 charts do not fit a %2 x %3 atlas").arg(out.chartCount).arg(width).arg(height);
         return false;
     }
 
-    out.cornerUV.assign(mesh.n_halfedges(), OpenMesh::Vec2f(0, 0));
-    std::vector<ChartBox> boxes(size_t(out.chartCount));
-    for (auto f : mesh.faces()) {
-        const int chart = out.faceChart[size_t(f.idx())];
-        if (chart < 0)
-            continue;
-        for (auto h : mesh.fh_range(f)) {
-            const OpenMesh::Vec2f p =
-                PlaneCoordinates(mesh.point(mesh.to_vertex_handle(h)), chartDirection[size_t(chart)]);
-            out.cornerUV[size_t(h.idx())] = p;
-            boxes[size_t(chart)].lower.minimize(p);
-            boxes[size_t(chart)].upper.maximize(p);
-        }
-    }
-    std::vector<int> order(boxes.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(),
-              [&](int a, int b) { return boxes[size_t(a)].Height() > boxes[size_t(b)].Height(); });
+    out.cornerUV.assign(mesh.n_halfedges(), Vec2(0, 0));
+    LayChartsFlat(mesh, charts, out.cornerUV);
     double area = 0;
-    for (const ChartBox& box : boxes)
-        area += double(box.Width()) * box.Height();
-    // The largest scale at which the rows fit, found by bisection from one
-    // that fills the atlas exactly.
-    float low = 0, high = area > 0 ? float(std::sqrt(double(width) * height / area)) : 1e6f;
-    if (!PackRows(boxes, order, low, width, height)) {
-        error = QString("%1 charts do not fit a %2 x %3 atlas").arg(out.chartCount).arg(width).arg(height);
-        return false;
-    }
-    for (int step = 0; step < 30; ++step) {
-        const float middle = 0.5f * (low + high);
-        (PackRows(boxes, order, middle, width, height) ? low : high) = middle;
-    }
-    PackRows(boxes, order, low, width, height);
-    for (auto f : mesh.faces()) {
-        const int chart = out.faceChart[size_t(f.idx())];
-        if (chart < 0)
-            continue;
-        const ChartBox& box = boxes[size_t(chart)];
-        for (auto h : mesh.fh_range(f)) {
-            OpenMesh::Vec2f& uv = out.cornerUV[size_t(h.idx())];
-            uv = box.origin + (uv - box.lower) * low;
+    for (auto f : mesh.faces())
+        area += double(mesh.calc_face_area(f));
+    std::vector<int> order(charts.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        const Vec2& p = charts[size_t(a)].size;
+        const Vec2& q = charts[size_t(b)].size;
+        return p[0] * p[1] > q[0] * q[1];
+    });
+    // The largest scale at which the charts fit, found by bisection below one
+    // at which the faces alone would fill the atlas.
+    float high = area > 0 ? float(std::sqrt(double(width) * height / area)) : 1.0f;
+    float low = 0.5f * high;
+    std::vector<Placement> placements, fitting;
+    while (!Pack(mesh, charts, order, out.cornerUV, low, width, height, block, placements)) {
+        high = low;
+        low *= 0.5f;
+        if (!(low > 1e-12f)) {
+            error = QString("%1 charts do not fit a %2 x %3 atlas").arg(out.chartCount).arg(width).arg(height);
+            return false;
         }
+    }
+    fitting = placements;
+    for (int step = 0; step < kScaleSteps; ++step) {
+        const float middle = 0.5f * (low + high);
+        if (Pack(mesh, charts, order, out.cornerUV, middle, width, height, block, placements)) {
+            low = middle;
+            fitting = placements;
+        } else {
+            high = middle;
+        }
+    }
+    for (size_t chart = 0; chart < charts.size(); ++chart) {
+        const Placement& at = fitting[chart];
+        const Vec2 origin(float(at.x * block + kAtlasGutter), float(at.y * block + kAtlasGutter));
+        const Vec2& size = charts[chart].size;
+        for (int f : charts[chart].faces)
+            for (auto h : mesh.fh_range(Mesh::FaceHandle(f))) {
+                Vec2& uv = out.cornerUV[size_t(h.idx())];
+                uv = origin + TurnedCorner(uv, size, at.turn) * low;
+            }
     }
     return true;
 }
 
-namespace {
-
-float SignedArea(const OpenMesh::Vec2f& a, const OpenMesh::Vec2f& b, const OpenMesh::Vec2f& c)
+double AtlasFill(const Mesh& mesh, const TextureAtlas& atlas)
 {
-    return (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
-}
-
-} // namespace
-
-void SmoothChartBorders(const Mesh& mesh, int passes, TextureAtlas& atlas)
-{
-    // A chart-border halfedge: its face in a chart, its opposite face not in the same one.
-    auto isBorder = [&](Mesh::HalfedgeHandle h) {
-        const Mesh::FaceHandle f = mesh.face_handle(h), g = mesh.opposite_face_handle(h);
-        return f.is_valid() && (!g.is_valid() || atlas.faceChart[size_t(g.idx())] != atlas.faceChart[size_t(f.idx())]);
-    };
-    for (int pass = 0; pass < passes; ++pass) {
-        for (auto h : mesh.halfedges()) {
-            if (!isBorder(h))
-                continue;
-            // Corners are stored on the halfedge pointing at the vertex; the
-            // border continues with the next border halfedge around it.
-            const auto v = mesh.to_vertex_handle(h);
-            Mesh::HalfedgeHandle next;
-            for (auto out : mesh.voh_range(v))
-                if (isBorder(out)
-                    && atlas.faceChart[size_t(mesh.face_handle(out).idx())]
-                           == atlas.faceChart[size_t(mesh.face_handle(h).idx())])
-                    next = out;
-            if (!next.is_valid())
-                continue;
-            const int chart = atlas.faceChart[size_t(mesh.face_handle(h).idx())];
-            const OpenMesh::Vec2f before = atlas.cornerUV[size_t(mesh.prev_halfedge_handle(h).idx())];
-            const OpenMesh::Vec2f after = atlas.cornerUV[size_t(next.idx())];
-            const OpenMesh::Vec2f moved = 0.5f * atlas.cornerUV[size_t(h.idx())] + 0.25f * (before + after);
-            // Every corner of v in this chart moves together, unless one of its faces would fold.
-            bool folds = false;
-            for (auto in : mesh.vih_range(v)) {
-                const auto f = mesh.face_handle(in);
-                if (!f.is_valid() || atlas.faceChart[size_t(f.idx())] != chart)
-                    continue;
-                const auto n1 = mesh.next_halfedge_handle(in), n2 = mesh.next_halfedge_handle(n1);
-                const auto& a = atlas.cornerUV[size_t(n1.idx())];
-                const auto& b = atlas.cornerUV[size_t(n2.idx())];
-                if (SignedArea(moved, a, b) * SignedArea(atlas.cornerUV[size_t(in.idx())], a, b) <= 0)
-                    folds = true;
-            }
-            if (folds)
-                continue;
-            for (auto in : mesh.vih_range(v)) {
-                const auto f = mesh.face_handle(in);
-                if (f.is_valid() && atlas.faceChart[size_t(f.idx())] == chart)
-                    atlas.cornerUV[size_t(in.idx())] = moved;
-            }
-        }
+    double covered = 0;
+    for (auto f : mesh.faces()) {
+        if (atlas.faceChart[size_t(f.idx())] < 0)
+            continue;
+        std::array<Vec2, 3> t;
+        size_t k = 0;
+        for (auto h : mesh.fh_range(f))
+            if (k < 3)
+                t[k++] = atlas.cornerUV[size_t(h.idx())];
+        covered +=
+            0.5
+            * std::abs(double((t[1][0] - t[0][0]) * (t[2][1] - t[0][1]) - (t[1][1] - t[0][1]) * (t[2][0] - t[0][0])));
     }
+    return std::min(1.0, covered / (double(atlas.width) * atlas.height));
 }
 
 void StoreAtlasCoordinates(const TextureAtlas& atlas, Mavix::IO::ModelData& model)

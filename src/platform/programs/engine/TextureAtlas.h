@@ -9,8 +9,9 @@
 namespace Kvl::Engine {
 
 // A texture atlas laid over a mesh: charts of edge-connected faces that face
-// the same of the six axis directions, each projected along that direction
-// (so that no face of a chart folds over) and packed in rows into the image.
+// the same of the six axis directions, large ones cut into pieces that pack
+// well, each projected along its mean normal (so that no face of a chart
+// folds over), turned to its narrowest box and packed by shape into the image.
 struct TextureAtlas {
     int width = 0, height = 0;
     int chartCount = 0;
@@ -23,12 +24,13 @@ constexpr int kMaxAtlasEdge = 8192;
 constexpr int kAtlasGutter = 2; // pixels kept free around every chart
 
 // False with a reason when the mesh has no faces or its charts do not fit the
-// atlas even at one pixel each.
-bool BuildTextureAtlas(const Mavix::IO::QvmTriMesh& mesh, int width, int height, TextureAtlas& out, QString& error);
-// `passes` rounds of smoothing of the chart borders in the atlas: a border
-// corner moves halfway towards its two border neighbours unless that would
-// fold one of its faces.
-void SmoothChartBorders(const Mavix::IO::QvmTriMesh& mesh, int passes, TextureAtlas& atlas);
+// atlas even at one pixel each. `borderPasses` rounds of smoothing of the
+// borders between charts: a face joins the chart most of its neighbours are
+// in while it still faces that chart's direction.
+bool BuildTextureAtlas(const Mavix::IO::QvmTriMesh& mesh, int width, int height, TextureAtlas& out, QString& error,
+                       int borderPasses = 2);
+// The share of the atlas's texels its faces cover.
+double AtlasFill(const Mavix::IO::QvmTriMesh& mesh, const TextureAtlas& atlas);
 // The atlas's coordinates as the mesh's texture coordinates (v up) and texture 0
 // as every face's texture.
 void StoreAtlasCoordinates(const TextureAtlas& atlas, Mavix::IO::ModelData& model);

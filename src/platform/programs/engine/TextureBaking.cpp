@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numeric>
 
 namespace Kvl::Engine {
 namespace {
@@ -49,6 +50,15 @@ Corners FaceCorners(const Mesh& mesh, Mesh::FaceHandle f, const TextureAtlas* at
     return corners;
 }
 
+// The face's area in the photo's pixels.
+double ProjectedArea(const PhotoView& photo, const Corners& corners)
+{
+    std::array<std::array<double, 2>, 3> p{};
+    for (size_t k = 0; k < 3; ++k)
+        photo.Project(corners.position[k], p[k][0], p[k][1]);
+    return 0.5 * std::abs((p[1][0] - p[0][0]) * (p[2][1] - p[0][1]) - (p[1][1] - p[0][1]) * (p[2][0] - p[0][0]));
+}
+
 void InsertRanked(FaceViews& ranked, int view, float score)
 {
     for (size_t i = 0; i < 3; ++i) {
@@ -80,6 +90,7 @@ bool PhotoProjection::Prepare()
     m_clearance = 1e-4 * std::max(1e-9, double((upper - lower).norm()));
     m_faceNormals.assign(m_mesh.n_faces(), Vec3d{0, 0, 0});
     m_faceViews.assign(m_mesh.n_faces(), FaceViews{});
+    std::vector<double> pixels(m_mesh.n_faces(), 0.0);
     ParallelRanges(m_mesh.n_faces(), [&](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i) {
             const auto f = Mesh::FaceHandle(int(i));
@@ -95,8 +106,11 @@ bool PhotoProjection::Prepare()
                 if (Sees(int(view), centre, m_faceNormals[i], score, u, v))
                     InsertRanked(m_faceViews[i], int(view), float(score));
             }
+            if (m_faceViews[i].view[0] >= 0)
+                pixels[i] = ProjectedArea(m_views[size_t(m_faceViews[i].view[0])], FaceCorners(m_mesh, f, nullptr));
         }
     });
+    m_photoPixels = std::accumulate(pixels.begin(), pixels.end(), 0.0);
     return true;
 }
 
@@ -128,7 +142,7 @@ bool PhotoProjection::NearSilhouette(int face, int view) const
     return false;
 }
 
-void PhotoProjection::MatchExposure()
+bool PhotoProjection::MatchExposure(QString& error)
 {
     // The colours the photos give the centres of faces that two or more see.
     struct Sample {
@@ -136,22 +150,36 @@ void PhotoProjection::MatchExposure()
         std::array<double, 3> colour;
     };
     std::vector<std::vector<Sample>> shared;
+    std::vector<Vec3d> centres;
+    std::vector<std::vector<std::pair<size_t, size_t>>> byView(m_views.size()); // (shared face, sample)
     for (PhotoView& view : m_views)
         view.gain = {1, 1, 1};
     for (auto f : m_mesh.faces()) {
         const FaceViews& ranked = m_faceViews[size_t(f.idx())];
         if (ranked.view[1] < 0)
             continue;
-        const Vec3d centre = ToVec(m_mesh.calc_face_centroid(f));
         std::vector<Sample> samples;
         for (size_t k = 0; k < 3 && ranked.view[k] >= 0; ++k) {
-            const PhotoView& photo = m_views[size_t(ranked.view[k])];
-            double u = 0, v = 0;
-            photo.Project(centre, u, v);
-            samples.push_back({ranked.view[k], photo.Sample(u, v)});
+            byView[size_t(ranked.view[k])].emplace_back(shared.size(), samples.size());
+            samples.push_back({ranked.view[k], {0, 0, 0}});
         }
         shared.push_back(std::move(samples));
+        centres.push_back(ToVec(m_mesh.calc_face_centroid(f)));
     }
+    const bool sampled = ForEachDecodedPhoto(
+        m_views,
+        [&](size_t view) {
+            const PhotoView& photo = m_views[view];
+            for (const auto& [face, sample] : byView[view]) {
+                double u = 0, v = 0;
+                photo.Project(centres[face], u, v);
+                shared[face][sample].colour = photo.Sample(u, v);
+            }
+            return true;
+        },
+        error);
+    if (!sampled)
+        return false;
     // Each round moves every photo's gain towards the mean of the corrected
     // colours it shares; photos that share faces only with dark ones reach
     // the others' level over several rounds.
@@ -182,6 +210,7 @@ void PhotoProjection::MatchExposure()
         for (PhotoView& view : m_views)
             view.gain[c] = std::clamp(view.gain[c] / median, 0.5, 2.0);
     }
+    return true;
 }
 
 std::vector<int> PhotoProjection::ChartViews(const TextureAtlas& atlas) const
@@ -205,8 +234,8 @@ std::vector<int> PhotoProjection::ChartViews(const TextureAtlas& atlas) const
     return best;
 }
 
-void PhotoProjection::Bake(const TextureAtlas& atlas, const std::vector<int>& chartViews, QImage& image,
-                           std::vector<uint8_t>& covered) const
+bool PhotoProjection::Bake(const TextureAtlas& atlas, const std::vector<int>& chartViews, QImage& image,
+                           std::vector<uint8_t>& covered, QString& error)
 {
     const int width = image.width(), height = image.height();
     covered.assign(size_t(width) * size_t(height), 0);
@@ -229,111 +258,151 @@ void PhotoProjection::Bake(const TextureAtlas& atlas, const std::vector<int>& ch
             }
         }
     }
-    // Charts own disjoint rectangles of the atlas, while the faces of one
-    // chart share the texels on their edges: the work is sliced by chart.
+    // Per face, the photos that paint it: the chart's, its neighbours' near
+    // the border and, where the chart's photo shows the face beside a
+    // silhouette, the face's own best photos too.
+    struct Blend {
+        std::array<int, kMaxBlend> views;
+        std::array<bool, kMaxBlend> fallback{};
+    };
+    std::vector<Blend> blends(m_mesh.n_faces());
+    ParallelRanges(m_mesh.n_faces(), [&](size_t begin, size_t end) {
+        for (size_t face = begin; face < end; ++face) {
+            Blend& blend = blends[face];
+            blend.views.fill(-1);
+            const int chart = atlas.faceChart[face];
+            if (chart < 0 || m_mesh.status(Mesh::FaceHandle(int(face))).deleted())
+                continue;
+            size_t count = 0;
+            auto add = [&](int view, bool fallback) {
+                if (view < 0 || count == kMaxBlend
+                    || std::find(blend.views.begin(), blend.views.end(), view) != blend.views.end())
+                    return;
+                blend.fallback[count] = fallback;
+                blend.views[count++] = view;
+            };
+            const int chartView = chartViews[size_t(chart)];
+            add(chartView, false);
+            for (auto v : m_mesh.fv_range(Mesh::FaceHandle(int(face))))
+                for (int view : vertexViews[size_t(v.idx())])
+                    if (count < 3)
+                        add(view, false);
+            if (chartView < 0 || NearSilhouette(int(face), chartView))
+                for (int view : m_faceViews[face].view)
+                    add(view, true);
+        }
+    });
+    // Charts own disjoint parts of the atlas, while the faces of one chart
+    // share the texels on their edges: the work is sliced by chart.
     std::vector<std::vector<int>> chartFaces(size_t(atlas.chartCount));
     for (auto f : m_mesh.faces())
         if (atlas.faceChart[size_t(f.idx())] >= 0 && !m_mesh.status(f).deleted())
             chartFaces[size_t(atlas.faceChart[size_t(f.idx())])].push_back(f.idx());
-    ParallelRanges(chartFaces.size(), [&](size_t begin, size_t end) {
-        for (size_t chart = begin; chart < end; ++chart)
-            for (int face : chartFaces[chart]) {
-                const Corners c = FaceCorners(m_mesh, Mesh::FaceHandle(face), &atlas);
-                const Vec3d& normal = m_faceNormals[size_t(face)];
-                const int chartView = chartViews[chart];
-                const float area = (c.uv[1][0] - c.uv[0][0]) * (c.uv[2][1] - c.uv[0][1])
-                                   - (c.uv[1][1] - c.uv[0][1]) * (c.uv[2][0] - c.uv[0][0]);
-                if (std::abs(area) < 1e-12f)
-                    continue;
-                const int x0 = std::max(0, int(std::floor(std::min({c.uv[0][0], c.uv[1][0], c.uv[2][0]}))));
-                const int x1 = std::min(width - 1, int(std::ceil(std::max({c.uv[0][0], c.uv[1][0], c.uv[2][0]}))));
-                const int y0 = std::max(0, int(std::floor(std::min({c.uv[0][1], c.uv[1][1], c.uv[2][1]}))));
-                const int y1 = std::min(height - 1, int(std::ceil(std::max({c.uv[0][1], c.uv[1][1], c.uv[2][1]}))));
-                std::array<int, kMaxBlend> faceCandidates;
-                std::array<bool, kMaxBlend> isFallback{};
-                faceCandidates.fill(-1);
-                size_t count = 0;
-                auto add = [&](int view, bool fallback) {
-                    if (view < 0 || count == kMaxBlend
-                        || std::find(faceCandidates.begin(), faceCandidates.end(), view) != faceCandidates.end())
-                        return;
-                    isFallback[count] = fallback;
-                    faceCandidates[count++] = view;
-                };
-                add(chartView, false);
-                for (size_t k = 0; k < 3; ++k)
-                    for (int view : vertexViews[size_t(c.vertex[k])])
-                        if (count < 3)
-                            add(view, false);
-                const bool chartViewNearSilhouette = chartView < 0 || NearSilhouette(face, chartView);
-                for (int view : m_faceViews[size_t(face)].view)
-                    if (chartViewNearSilhouette)
-                        add(view, true);
-                for (int y = y0; y <= y1; ++y) {
-                    auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-                    for (int x = x0; x <= x1; ++x) {
-                        const float px = float(x) + 0.5f, py = float(y) + 0.5f;
-                        std::array<double, 3> b;
-                        for (size_t k = 0; k < 3; ++k) {
-                            const auto& p = c.uv[(k + 1) % 3];
-                            const auto& q = c.uv[(k + 2) % 3];
-                            b[k] = double(((q[0] - p[0]) * (py - p[1]) - (q[1] - p[1]) * (px - p[0])) / area);
-                        }
-                        if (b[0] < -1e-5 || b[1] < -1e-5 || b[2] < -1e-5)
+    // Colour sums and weights per texel, gathered photo by photo.
+    std::vector<std::array<float, 4>> sums;
+    try {
+        sums.assign(size_t(width) * size_t(height), {0, 0, 0, 0});
+    } catch (const std::bad_alloc&) {
+        error = "no memory for the texture";
+        return false;
+    }
+    const bool painted = ForEachDecodedPhoto(
+        m_views,
+        [&](size_t photoIndex) {
+            const int photo = int(photoIndex);
+            const PhotoView& view = m_views[photoIndex];
+            ParallelRanges(chartFaces.size(), [&](size_t begin, size_t end) {
+                for (size_t chart = begin; chart < end; ++chart)
+                    for (int face : chartFaces[chart]) {
+                        const Blend& blend = blends[size_t(face)];
+                        const size_t slot =
+                            size_t(std::find(blend.views.begin(), blend.views.end(), photo) - blend.views.begin());
+                        if (slot == kMaxBlend)
                             continue;
-                        Vec3d point{0, 0, 0};
-                        for (size_t k = 0; k < 3; ++k)
-                            for (size_t d = 0; d < 3; ++d)
-                                point[d] += b[k] * c.position[k][d];
-                        // The chart's photo everywhere, its neighbours' fading in
-                        // near the border; where the chart's photo shows the face
-                        // beside a silhouette, the face's own best photos too.
-                        std::array<int, kMaxBlend> candidates = faceCandidates;
-                        std::array<double, kMaxBlend> weights{};
-                        for (size_t s = 0; s < kMaxBlend; ++s) {
-                            if (candidates[s] < 0)
-                                continue;
-                            if (s == 0 || isFallback[s]) {
-                                weights[s] = 1;
-                                continue;
-                            }
-                            for (size_t k = 0; k < 3; ++k)
-                                for (int view : vertexViews[size_t(c.vertex[k])])
-                                    if (view == candidates[s])
-                                        weights[s] += b[k];
-                        }
-                        std::array<double, 3> colour{0, 0, 0};
-                        double total = 0;
-                        for (size_t s = 0; s < kMaxBlend; ++s) {
-                            // A neighbour's photo blends in only where it sees the
-                            // surface well; each photo counts by how well it sees it.
-                            double score = 0, u = 0, v = 0;
-                            if (candidates[s] < 0 || weights[s] <= 0
-                                || !Sees(candidates[s], point, normal, score, u, v,
-                                         s == 0 || isFallback[s] ? kMinimumCosine : kMinimumBlendCosine))
-                                continue;
-                            const double weight = weights[s] * score;
-                            const auto sample = m_views[size_t(candidates[s])].Sample(u, v);
-                            for (size_t d = 0; d < 3; ++d)
-                                colour[d] += weight * sample[d];
-                            total += weight;
-                        }
-                        if (total <= 0)
-                            continue;
-                        auto channel = [&](size_t d) {
-                            return int(std::lround(std::clamp(colour[d] / total, 0.0, 255.0)));
-                        };
-                        row[x] = qRgb(channel(0), channel(1), channel(2));
-                        covered[size_t(y) * size_t(width) + size_t(x)] = 1;
+                        PaintFace(face, slot, blend.fallback[slot], view, photo, vertexViews, atlas, width, height,
+                                  sums);
                     }
-                }
-            }
-    });
+            });
+            return true;
+        },
+        error);
+    if (!painted)
+        return false;
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const auto& sum = sums[size_t(y) * size_t(width) + size_t(x)];
+            if (!(sum[3] > 0))
+                continue;
+            auto channel = [&](size_t d) { return int(std::lround(std::clamp(sum[d] / sum[3], 0.0f, 255.0f))); };
+            row[x] = qRgb(channel(0), channel(1), channel(2));
+            covered[size_t(y) * size_t(width) + size_t(x)] = 1;
+        }
+    }
+    return true;
 }
 
-std::vector<OpenMesh::Vec4uc> PhotoProjection::VertexColours() const
+void PhotoProjection::PaintFace(int face, size_t slot, bool fallback, const PhotoView& photo, int photoIndex,
+                                const std::vector<std::array<int, 3>>& vertexViews, const TextureAtlas& atlas,
+                                int width, int height, std::vector<std::array<float, 4>>& sums) const
 {
-    std::vector<OpenMesh::Vec4uc> colours(m_mesh.n_vertices(), OpenMesh::Vec4uc(128, 128, 128, 255));
+    const Corners c = FaceCorners(m_mesh, Mesh::FaceHandle(face), &atlas);
+    const Vec3d& normal = m_faceNormals[size_t(face)];
+    const float area =
+        (c.uv[1][0] - c.uv[0][0]) * (c.uv[2][1] - c.uv[0][1]) - (c.uv[1][1] - c.uv[0][1]) * (c.uv[2][0] - c.uv[0][0]);
+    if (std::abs(area) < 1e-12f)
+        return;
+    // The photo's pixels per texel across this face, for the filtering.
+    const double footprint = std::sqrt(ProjectedArea(photo, c) / (0.5 * std::abs(double(area))));
+    // The chart's photo (and a fallback) count in full; a neighbour's fades
+    // out from the corners its chart meets.
+    const bool full = slot == 0 || fallback;
+    std::array<double, 3> cornerWeight{1, 1, 1};
+    if (!full)
+        for (size_t k = 0; k < 3; ++k) {
+            const auto& views = vertexViews[size_t(c.vertex[k])];
+            cornerWeight[k] = std::find(views.begin(), views.end(), photoIndex) != views.end() ? 1 : 0;
+        }
+    // A neighbour's photo blends in only where it sees the surface well.
+    const double minimumCosine = full ? kMinimumCosine : kMinimumBlendCosine;
+    const int x0 = std::max(0, int(std::floor(std::min({c.uv[0][0], c.uv[1][0], c.uv[2][0]}))));
+    const int x1 = std::min(width - 1, int(std::ceil(std::max({c.uv[0][0], c.uv[1][0], c.uv[2][0]}))));
+    const int y0 = std::max(0, int(std::floor(std::min({c.uv[0][1], c.uv[1][1], c.uv[2][1]}))));
+    const int y1 = std::min(height - 1, int(std::ceil(std::max({c.uv[0][1], c.uv[1][1], c.uv[2][1]}))));
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            const float px = float(x) + 0.5f, py = float(y) + 0.5f;
+            std::array<double, 3> b;
+            for (size_t k = 0; k < 3; ++k) {
+                const auto& p = c.uv[(k + 1) % 3];
+                const auto& q = c.uv[(k + 2) % 3];
+                b[k] = double(((q[0] - p[0]) * (py - p[1]) - (q[1] - p[1]) * (px - p[0])) / area);
+            }
+            if (b[0] < -1e-5 || b[1] < -1e-5 || b[2] < -1e-5)
+                continue;
+            const double share = b[0] * cornerWeight[0] + b[1] * cornerWeight[1] + b[2] * cornerWeight[2];
+            if (share <= 0)
+                continue;
+            Vec3d point{0, 0, 0};
+            for (size_t k = 0; k < 3; ++k)
+                for (size_t d = 0; d < 3; ++d)
+                    point[d] += b[k] * c.position[k][d];
+            double score = 0, u = 0, v = 0;
+            if (!Sees(photoIndex, point, normal, score, u, v, minimumCosine))
+                continue;
+            const double weight = share * score;
+            const auto colour = photo.Sample(u, v, footprint);
+            auto& sum = sums[size_t(y) * size_t(width) + size_t(x)];
+            for (size_t d = 0; d < 3; ++d)
+                sum[d] += float(weight * colour[d]);
+            sum[3] += float(weight);
+        }
+}
+
+bool PhotoProjection::VertexColours(std::vector<OpenMesh::Vec4uc>& colours, QString& error)
+{
+    colours.assign(m_mesh.n_vertices(), OpenMesh::Vec4uc(128, 128, 128, 255));
+    std::vector<FaceViews> ranked(m_mesh.n_vertices());
     ParallelRanges(m_mesh.n_vertices(), [&](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i) {
             const auto vertex = Mesh::VertexHandle(int(i));
@@ -352,29 +421,43 @@ std::vector<OpenMesh::Vec4uc> PhotoProjection::VertexColours() const
             for (double& n : normal)
                 n /= length;
             const Vec3d point = ToVec(m_mesh.point(vertex));
-            FaceViews ranked;
             for (int view : candidates) {
                 double score = 0, u = 0, v = 0;
                 if (Sees(view, point, normal, score, u, v))
-                    InsertRanked(ranked, view, float(score));
+                    InsertRanked(ranked[i], view, float(score));
             }
-            std::array<double, 3> colour{0, 0, 0};
-            double total = 0;
-            for (size_t k = 0; k < 3 && ranked.view[k] >= 0; ++k) {
-                double u = 0, v = 0;
-                m_views[size_t(ranked.view[k])].Project(point, u, v);
-                const auto sample = m_views[size_t(ranked.view[k])].Sample(u, v);
-                for (size_t d = 0; d < 3; ++d)
-                    colour[d] += ranked.score[k] * sample[d];
-                total += ranked.score[k];
-            }
-            if (total <= 0)
-                continue;
-            auto channel = [&](size_t d) { return uint8_t(std::lround(std::clamp(colour[d] / total, 0.0, 255.0))); };
-            colours[i] = OpenMesh::Vec4uc(channel(0), channel(1), channel(2), 255);
         }
     });
-    return colours;
+    std::vector<std::array<double, 4>> sums(m_mesh.n_vertices(), {0, 0, 0, 0});
+    const bool sampled = ForEachDecodedPhoto(
+        m_views,
+        [&](size_t photo) {
+            ParallelRanges(m_mesh.n_vertices(), [&](size_t begin, size_t end) {
+                for (size_t i = begin; i < end; ++i)
+                    for (size_t k = 0; k < 3; ++k) {
+                        if (ranked[i].view[k] != int(photo))
+                            continue;
+                        double u = 0, v = 0;
+                        const Vec3d point = ToVec(m_mesh.point(Mesh::VertexHandle(int(i))));
+                        m_views[photo].Project(point, u, v);
+                        const auto sample = m_views[photo].Sample(u, v);
+                        for (size_t d = 0; d < 3; ++d)
+                            sums[i][d] += double(ranked[i].score[k]) * sample[d];
+                        sums[i][3] += double(ranked[i].score[k]);
+                    }
+            });
+            return true;
+        },
+        error);
+    if (!sampled)
+        return false;
+    for (size_t i = 0; i < sums.size(); ++i) {
+        if (!(sums[i][3] > 0))
+            continue;
+        auto channel = [&](size_t d) { return uint8_t(std::lround(std::clamp(sums[i][d] / sums[i][3], 0.0, 255.0))); };
+        colours[i] = OpenMesh::Vec4uc(channel(0), channel(1), channel(2), 255);
+    }
+    return true;
 }
 
 void GrowCoveredTexels(QImage& image, std::vector<uint8_t>& covered, int iterations)

@@ -126,13 +126,16 @@ std::array<double, 4> Quaternion(const std::array<Vec3, 3>& r)
     return {(r[2][1] - r[1][2]) / (4 * x), x, (r[0][1] + r[1][0]) / (4 * x), (r[0][2] + r[2][0]) / (4 * x)};
 }
 
-// The cube as the camera sees it: a ray per pixel centre.
-QImage Photograph(const Camera& camera)
+// The cube as the camera sees it: a ray per pixel centre, in photos `scale`
+// times the usual size.
+QImage Photograph(const Camera& camera, int scale)
 {
-    QImage photo(kPhotoWidth, kPhotoHeight, QImage::Format_RGB32);
-    for (int y = 0; y < kPhotoHeight; ++y)
-        for (int x = 0; x < kPhotoWidth; ++x) {
-            const double cx = (x + 0.5 - kPhotoWidth / 2.0) / kFocal, cy = (y + 0.5 - kPhotoHeight / 2.0) / kFocal;
+    const int width = kPhotoWidth * scale, height = kPhotoHeight * scale;
+    const double focal = kFocal * scale;
+    QImage photo(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const double cx = (x + 0.5 - width / 2.0) / focal, cy = (y + 0.5 - height / 2.0) / focal;
             Vec3 d{};
             for (size_t k = 0; k < 3; ++k)
                 d[k] = camera.rows[0][k] * cx + camera.rows[1][k] * cy + camera.rows[2][k];
@@ -163,27 +166,34 @@ public:
     void SetUp() override
     {
         ASSERT_TRUE(WritePly(MakeCube(4), Path("remeshed.ply")));
+        PhotographScene(1);
+    }
+
+    // The cameras and their photos, `scale` times the usual size.
+    void PhotographScene(int scale)
+    {
         StitchScene scene;
-        scene.cameras.push_back({1, kPhotoWidth, kPhotoHeight, kFocal, kPhotoWidth / 2.0, kPhotoHeight / 2.0, 0});
-        std::vector<Vec3> centres;
+        scene.cameras.push_back({1, kPhotoWidth * scale, kPhotoHeight * scale, kFocal * scale,
+                                 kPhotoWidth * scale / 2.0, kPhotoHeight * scale / 2.0, 0});
+        m_centres.clear();
         for (int i = 0; i < 8; ++i) {
             const double angle = 2 * M_PI * (i + 0.5) / 8;
-            centres.push_back({6 * std::cos(angle), 6 * std::sin(angle), i % 2 ? 2.5 : -2.5});
+            m_centres.push_back({6 * std::cos(angle), 6 * std::sin(angle), i % 2 ? 2.5 : -2.5});
         }
-        centres.push_back({0.3, 0.2, 6});
-        centres.push_back({-0.2, 0.3, -6});
-        for (size_t i = 0; i < centres.size(); ++i) {
-            const Camera camera = LookingAtOrigin(centres[i]);
+        m_centres.push_back({0.3, 0.2, 6});
+        m_centres.push_back({-0.2, 0.3, -6});
+        for (size_t i = 0; i < m_centres.size(); ++i) {
+            const Camera camera = LookingAtOrigin(m_centres[i]);
             StitchImage image;
             image.id = int(i) + 1;
             image.camera = 1;
             image.rotation = Quaternion(camera.rows);
             for (size_t k = 0; k < 3; ++k)
-                image.translation[k] = -(camera.rows[k][0] * centres[i][0] + camera.rows[k][1] * centres[i][1]
-                                         + camera.rows[k][2] * centres[i][2]);
+                image.translation[k] = -(camera.rows[k][0] * m_centres[i][0] + camera.rows[k][1] * m_centres[i][1]
+                                         + camera.rows[k][2] * m_centres[i][2]);
             image.registered = true;
             image.path = QString("photo %1.png").arg(i);
-            ASSERT_TRUE(Photograph(camera).save(Path(image.path)));
+            ASSERT_TRUE(Photograph(camera, scale).save(Path(image.path)));
             scene.images.push_back(image);
         }
         m_scene = scene;
@@ -215,6 +225,7 @@ public:
 
     QTemporaryDir m_folder;
     StitchScene m_scene;
+    std::vector<Vec3> m_centres;
 };
 
 QImage DecodedTexture(const Mavix::IO::ModelData& model)
@@ -307,6 +318,7 @@ TEST_F(TexturingTest, DarkerPhotoIsMatchedToTheOthers)
 TEST_F(TexturingTest, TerminationWhilePaintingEndsPromptlyWithoutOutput)
 {
     ASSERT_TRUE(WritePly(MakeCube(60), Path("remeshed.ply")));
+    PhotographScene(5); // photos that fill a large texture
     const QStringList before = FolderEntries(m_folder.path());
     QStringList arguments = PackageWriterArguments("stopped.qvm");
     arguments[arguments.indexOf("512")] = "3"; // the largest texture class
@@ -327,20 +339,134 @@ TEST_F(TexturingTest, TerminationWhilePaintingEndsPromptlyWithoutOutput)
     EXPECT_EQ(FolderEntries(m_folder.path()), before);
 }
 
-TEST_F(TexturingTest, TextureEdgeFollowsSizeClassAndDraft)
+// The edge asked (size, class, draft) up to what the photos can fill: the
+// small photos give the cube fewer pixels than the largest class holds.
+TEST_F(TexturingTest, TextureEdgeFollowsSizeClassAndDraftUpToThePhotos)
 {
     struct Case {
+        int photoScale;
         QStringList extra;
         int edge;
-    } cases[] = {{{"--size", "1"}, 2048}, {{"--size", "300", "--draft"}, 150}, {{"--size", "1", "--draft"}, 1024}};
+    } cases[] = {{5, {"--size", "1"}, 2048},
+                 {5, {"--size", "300", "--draft"}, 150},
+                 {5, {"--size", "1", "--draft"}, 1024},
+                 {5, {"--size", "3"}, 2816},
+                 {1, {"--size", "3"}, 768},
+                 {1, {"--size", "300"}, 300}};
+    int photographed = 1;
     for (const Case& c : cases) {
+        if (c.photoScale != photographed)
+            PhotographScene(photographed = c.photoScale);
         QStringList arguments = {"--input",        Path("remeshed.ply"), Path("pkfile.cams"), "--output",
                                  Path("edge.qvm"), "--photodir",         m_folder.path()};
         arguments << c.extra;
         const ProgramRun run = Run("Z10B1.exe", arguments);
         ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
-        EXPECT_EQ(DecodedTexture(ReadPackage("edge.qvm")).width(), c.edge) << c.extra.join(' ').toStdString();
+        EXPECT_EQ(DecodedTexture(ReadPackage("edge.qvm")).width(), c.edge)
+            << c.photoScale << ": " << c.extra.join(' ').toStdString() << "\n"
+            << run.output.toStdString();
     }
+}
+
+// The charts fill most of the atlas, and its texels are as fine as the
+// photos' pixels on the surface, but not many times finer.
+TEST_F(TexturingTest, AtlasIsMostlyFullAtThePhotosResolution)
+{
+    ASSERT_TRUE(WritePly(MakeCube(12), Path("remeshed.ply")));
+    for (int scale : {1, 4}) {
+        PhotographScene(scale);
+        QStringList arguments = PackageWriterArguments("dense.qvm");
+        arguments[arguments.indexOf("512")] = "3";
+        const ProgramRun run = Run("Z10B1.exe", arguments);
+        ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains("% of it covered")) << run.output.toStdString();
+        const Mavix::IO::ModelData model = ReadPackage("dense.qvm");
+        const QImage texture = DecodedTexture(model);
+        ASSERT_FALSE(texture.isNull());
+        const Mesh& mesh = model.mesh;
+        double covered = 0;
+        std::vector<double> ratios; // texels per photo pixel, along a side
+        for (auto f : mesh.faces()) {
+            std::array<OpenMesh::Vec2f, 3> uv;
+            std::array<Vec3, 3> p;
+            size_t k = 0;
+            for (auto h : mesh.fh_range(f)) {
+                uv[k] = mesh.texcoord2D(h);
+                const auto& q = mesh.point(mesh.to_vertex_handle(h));
+                p[k++] = {q[0], q[1], q[2]};
+            }
+            const double uvArea = 0.5
+                                  * std::abs(double((uv[1][0] - uv[0][0]) * (uv[2][1] - uv[0][1])
+                                                    - (uv[1][1] - uv[0][1]) * (uv[2][0] - uv[0][0])));
+            covered += uvArea;
+            // The face's area in the photo that shows it largest.
+            double photoArea = 0;
+            for (const Vec3& centre : m_centres) {
+                const Camera camera = LookingAtOrigin(centre);
+                const auto n = mesh.calc_face_normal(f);
+                const Vec3 towards{centre[0] - p[0][0], centre[1] - p[0][1], centre[2] - p[0][2]};
+                if (n[0] * towards[0] + n[1] * towards[1] + n[2] * towards[2] <= 0)
+                    continue;
+                std::array<std::array<double, 2>, 3> pixel;
+                for (size_t c = 0; c < 3; ++c) {
+                    Vec3 d{p[c][0] - centre[0], p[c][1] - centre[1], p[c][2] - centre[2]};
+                    const double z = camera.rows[2][0] * d[0] + camera.rows[2][1] * d[1] + camera.rows[2][2] * d[2];
+                    for (size_t a = 0; a < 2; ++a)
+                        pixel[c][a] = kFocal * scale
+                                      * (camera.rows[a][0] * d[0] + camera.rows[a][1] * d[1] + camera.rows[a][2] * d[2])
+                                      / z;
+                }
+                photoArea =
+                    std::max(photoArea, 0.5
+                                            * std::abs((pixel[1][0] - pixel[0][0]) * (pixel[2][1] - pixel[0][1])
+                                                       - (pixel[1][1] - pixel[0][1]) * (pixel[2][0] - pixel[0][0])));
+            }
+            if (photoArea > 0)
+                ratios.push_back(std::sqrt(uvArea * texture.width() * texture.height() / photoArea));
+        }
+        EXPECT_GE(covered, 0.7) << "photos " << scale << "x";
+        ASSERT_FALSE(ratios.empty());
+        std::sort(ratios.begin(), ratios.end());
+        const double median = ratios[ratios.size() / 2];
+        EXPECT_GE(median, 1.0) << "photos " << scale << "x: texels coarser than the photos";
+        EXPECT_LE(median, 4.0) << "photos " << scale << "x: texels much finer than the photos";
+    }
+}
+
+// One side striped black and white, pixel by pixel, in photos far finer than
+// the texture: each texel is the mean of the pixels it covers, not one of them.
+TEST_F(TexturingTest, TexelsCoarserThanThePhotosTakeTheMeanOfTheirPixels)
+{
+    PhotographScene(4);
+    for (const StitchImage& image : m_scene.images) {
+        QImage photo(Path(image.path));
+        for (int y = 0; y < photo.height(); ++y)
+            for (int x = 0; x < photo.width(); ++x)
+                if (photo.pixelColor(x, y) == SideColour(0))
+                    photo.setPixelColor(x, y, (x + y) % 2 ? Qt::white : Qt::black);
+        ASSERT_TRUE(photo.save(Path(image.path)));
+    }
+    QStringList arguments = PackageWriterArguments("striped.qvm");
+    arguments[arguments.indexOf("512")] = "256";
+    const ProgramRun run = Run("Z10B1.exe", arguments);
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    const Mavix::IO::ModelData model = ReadPackage("striped.qvm");
+    const QImage texture = DecodedTexture(model);
+    int checked = 0, off = 0;
+    for (auto f : model.mesh.faces()) {
+        if (SideOf(model.mesh.calc_face_normal(f)) != 0)
+            continue;
+        OpenMesh::Vec2f uv(0, 0);
+        for (auto h : model.mesh.fh_range(f))
+            uv += model.mesh.texcoord2D(h) / 3.0f;
+        const QColor found =
+            texture.pixelColor(std::clamp(int(uv[0] * float(texture.width())), 0, texture.width() - 1),
+                               std::clamp(int((1 - uv[1]) * float(texture.height())), 0, texture.height() - 1));
+        ++checked;
+        off += std::abs(found.red() - 128) > 20 || std::abs(found.green() - 128) > 20 ? 1 : 0;
+    }
+    EXPECT_EQ(checked, 4 * 4 * 2);
+    EXPECT_EQ(off, 0);
 }
 
 TEST_F(TexturingTest, ConvertGivesVertexColoursInsteadOfATexture)
