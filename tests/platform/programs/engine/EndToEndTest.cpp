@@ -154,9 +154,9 @@ protected:
 
 // What a package of either object must reach: the F-scores at 0.5 and 1 % of
 // the diagonal, the seen-surface Hausdorff distance and the median colour
-// error (measured at about 10 on both objects; the blob edges the texture
+// error (measured at 7.0 to 7.4 on both objects; the blob edges the texture
 // shifts by a texel or two make most of it).
-const PackageBounds kStandardBounds{{0.95, 0.98}, 0.02, 12};
+const PackageBounds kStandardBounds{{0.95, 0.98}, 0.02, 10};
 
 TEST_F(EndToEndTest, StandardRunFromPhotosToATexturedPackage)
 {
