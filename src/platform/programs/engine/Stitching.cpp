@@ -5,6 +5,7 @@
 #include "Colmap.h"
 #include "EngineSteps.h"
 #include "PendingOutput.h"
+#include "PointMeasurements.h"
 #include "SceneDescription.h"
 #include "TextOutput.h"
 
@@ -124,8 +125,9 @@ bool ReadLargestModel(const EngineRun& run, const QString& colmap, const QString
 }
 
 // The stitch result in list order: image ids are list positions plus one,
-// unregistered photos have camera 0.
-StitchScene StitchResult(const QStringList& photos, const ColmapModel& model)
+// unregistered photos have camera 0. `measurements` gets, per kept point,
+// where the registered photos found it.
+StitchScene StitchResult(const QStringList& photos, const ColmapModel& model, PointMeasurements& measurements)
 {
     std::map<QString, int> indexOfLink;
     for (int i = 0; i < photos.size(); ++i)
@@ -139,25 +141,43 @@ StitchScene StitchResult(const QStringList& photos, const ColmapModel& model)
         scene.images[size_t(i)].path = photos[i];
     }
     std::map<int, int> idOfColmapImage;
-    for (const StitchImage& registered : model.scene.images) {
-        const auto found = indexOfLink.find(registered.path);
-        if (found == indexOfLink.end())
+    // Per colmap point index, its measurements in the stitch's image ids.
+    PointMeasurements found(model.scene.points.size());
+    for (size_t r = 0; r < model.scene.images.size(); ++r) {
+        const StitchImage& registered = model.scene.images[r];
+        const auto link = indexOfLink.find(registered.path);
+        if (link == indexOfLink.end())
             continue;
-        StitchImage& image = scene.images[size_t(found->second)];
+        StitchImage& image = scene.images[size_t(link->second)];
         image.camera = registered.camera;
         image.rotation = registered.rotation;
         image.translation = registered.translation;
         image.registered = true;
         idOfColmapImage[registered.id] = image.id;
+        if (r >= model.observations.size())
+            continue;
+        for (const auto& [x, y, pointId] : model.observations[r]) {
+            const auto point = model.pointIndex.find((long long)pointId);
+            if (pointId < 0 || point == model.pointIndex.end())
+                continue;
+            std::vector<PointMeasurement>& seen = found[point->second];
+            // One measurement per photo, as the track lists each photo once.
+            if (std::none_of(seen.begin(), seen.end(), [&](auto& m) { return m.image == image.id; }))
+                seen.push_back({image.id, x, y});
+        }
     }
-    for (StitchPoint point : model.scene.points) {
+    measurements.clear();
+    for (size_t p = 0; p < model.scene.points.size(); ++p) {
+        StitchPoint point = model.scene.points[p];
         std::vector<int> images;
         for (int colmapId : point.images)
-            if (const auto found = idOfColmapImage.find(colmapId); found != idOfColmapImage.end())
-                images.push_back(found->second);
+            if (const auto id = idOfColmapImage.find(colmapId); id != idOfColmapImage.end())
+                images.push_back(id->second);
         point.images = std::move(images);
-        if (!point.images.empty())
-            scene.points.push_back(std::move(point));
+        if (point.images.empty())
+            continue;
+        scene.points.push_back(std::move(point));
+        measurements.push_back(std::move(found[p]));
     }
     return scene;
 }
@@ -296,7 +316,8 @@ int RunStitching(const EngineRun& run)
     ColmapModel model;
     if (!Sparse(run, colmap, photos, model, error))
         return run.Fail(eEngineFailed, error);
-    const StitchScene scene = StitchResult(photos, model);
+    PointMeasurements measurements;
+    const StitchScene scene = StitchResult(photos, model, measurements);
     int registered = 0;
     for (const StitchImage& image : scene.images)
         registered += image.registered ? 1 : 0;
@@ -306,14 +327,17 @@ int RunStitching(const EngineRun& run)
                      .arg(registered)
                      .arg(scene.images.size())
                      .arg(scene.points.size()));
-    PendingOutput stitchOut(stitch), statsOut(stats), descriptionOut(output);
+    PendingOutput stitchOut(stitch), measurementsOut(MeasurementsPath(stitch)), statsOut(stats), descriptionOut(output);
     if (!WriteStitchFile(stitchOut.TemporaryPath(), scene, error)
+        || !WriteMeasurements(measurementsOut.TemporaryPath(), measurements, error)
         || !WriteStats(statsOut.TemporaryPath(), scene, double(clock.elapsed()) / 1000.0, error)
         || !WriteSceneDescription(descriptionOut.TemporaryPath(), scene, error)) {
         return run.Fail(eEngineFailed, error);
     }
     // The scene description last: the application reads it as the sign of a finished stitch.
-    if (!stitchOut.Commit(error) || !statsOut.Commit(error) || !descriptionOut.Commit(error)) {
+    if (!measurementsOut.Commit(error) || !stitchOut.Commit(error) || !statsOut.Commit(error)
+        || !descriptionOut.Commit(error)) {
+        QFile::remove(MeasurementsPath(stitch));
         QFile::remove(stitch);
         QFile::remove(stats);
         return run.Fail(eEngineFailed, error);

@@ -155,8 +155,8 @@ TEST_F(StitchingTest, TextModelBecomesTheStitchResult)
     const ProgramRun run = Stitch();
     ASSERT_EQ(run.exitCode, 0) << run.output.constData();
     EXPECT_TRUE(run.output.contains("[Z10A1] 2 of 3 photos registered, 2 points")) << run.output.constData();
-    EXPECT_EQ(FolderEntries(m_work.path()),
-              (QStringList{"a.jpg", "b b.jpg", "c.jpg", "images.txt", "stats.txt", "stitch.pxi", "stitch.txt"}));
+    EXPECT_EQ(FolderEntries(m_work.path()), (QStringList{"a.jpg", "b b.jpg", "c.jpg", "images.txt", "stats.txt",
+                                                         "stitch.obs", "stitch.pxi", "stitch.txt"}));
 
     StitchScene scene;
     QString error;
@@ -183,6 +183,9 @@ TEST_F(StitchingTest, TextModelBecomesTheStitchResult)
     EXPECT_EQ(scene.points[0].error, 0.5);
     EXPECT_EQ(scene.points[0].images, (std::vector<int>{1, 3}));
     EXPECT_EQ(scene.points[1].images, (std::vector<int>{3}));
+    // Where the photos found each kept point, in the points' order: photo 1
+    // found point 7 at (10, 20); photo 3 lists no measurement of point 11.
+    EXPECT_EQ(ReadText(m_work.filePath("stitch.obs")), "KOBS 1\n1 1 10 20\n0\n");
 
     EXPECT_EQ(ReadText(m_work.filePath("stats.txt")).section("seconds", 0, 0),
               "photos 3\nregistered 2\npoints 2\nreprojection_error 1\n");
