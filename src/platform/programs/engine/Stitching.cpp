@@ -203,14 +203,22 @@ bool WriteStats(const QString& path, const StitchScene& scene, double seconds, Q
         error);
 }
 
+// The photos' sizes as their headers give them (nothing is decoded).
+std::vector<QSize> PhotoSizes(const QStringList& photos)
+{
+    std::vector<QSize> sizes;
+    for (const QString& photo : photos)
+        sizes.push_back(QImageReader(photo).size());
+    return sizes;
+}
+
 // Photos of one size are taken as one camera's: a focal length and distortion
 // shared by all of them is held by every photo, where one per photo drifts
 // (a ring of photos without metadata bends into a wrong shape).
-bool OfOneSize(const QStringList& photos)
+bool OfOneSize(const std::vector<QSize>& sizes)
 {
     QSize first;
-    for (const QString& photo : photos) {
-        const QSize size = QImageReader(photo).size();
+    for (const QSize& size : sizes) {
         if (!size.isValid() || (first.isValid() && size != first))
             return false;
         first = size;
@@ -218,15 +226,45 @@ bool OfOneSize(const QStringList& photos)
     return first.isValid();
 }
 
-// Feature extraction holds each photo's scale space, upsampled twice, per
-// thread: at 12 megapixels and a thread per core that exceeded the machine.
-// Photos are read at most this large, by at most this many threads.
+// Feature extraction holds, per thread, the scale space of one photo: about
+// 17 float images of the size it works at (twice the photo's when it
+// upsamples it first), besides the decoded photo. At 12 megapixels and a
+// thread per core that exceeded the machine, and upsampled at 2400 pixels on
+// six threads it came to 7 GB. Photos are read at most kLargestSiftSide
+// large; only photos at most kUpsampledSide large are upsampled (a larger
+// photo's own finest octave holds features enough, and four times fewer
+// pixels), and the threads are as many as kSiftMemory holds.
 constexpr int kLargestSiftSide = 2400;
-constexpr int kMostSiftThreads = 6;
+constexpr int kUpsampledSide = 1600;
+constexpr double kSiftMemory = 3.0 * (1 << 30);
+constexpr double kScaleSpaceBytesPerPixel = 17 * 4;
+constexpr double kDecodedBytesPerPixel = 8; // the photo's colours and its grey copy
 
-int SiftThreads()
+struct SiftPlan {
+    bool upsample = true;
+    int threads = 1;
+};
+
+SiftPlan PlanSift(const std::vector<QSize>& sizes)
 {
-    return std::clamp(QThread::idealThreadCount(), 1, kMostSiftThreads);
+    double largestPixels = 0, largestWorkingPixels = 0;
+    int largestSide = 0;
+    for (const QSize& size : sizes) {
+        if (!size.isValid())
+            continue;
+        largestPixels = std::max(largestPixels, double(size.width()) * size.height());
+        const int side = std::max(size.width(), size.height());
+        largestSide = std::max(largestSide, side);
+        const double scale = std::min(1.0, double(kLargestSiftSide) / side);
+        largestWorkingPixels = std::max(largestWorkingPixels, double(size.width()) * size.height() * scale * scale);
+    }
+    SiftPlan plan;
+    plan.upsample = largestSide <= kUpsampledSide;
+    const double perThread = kScaleSpaceBytesPerPixel * largestWorkingPixels * (plan.upsample ? 4 : 1)
+                             + kDecodedBytesPerPixel * largestPixels;
+    const int fitting = perThread > 0 ? int(kSiftMemory / perThread) : QThread::idealThreadCount();
+    plan.threads = std::clamp(std::min(QThread::idealThreadCount(), fitting), 1, QThread::idealThreadCount());
+    return plan;
 }
 
 bool Map(const EngineRun& run, const QString& colmap, const QStringList& mapping, const QString& sparse,
@@ -255,6 +293,8 @@ bool Sparse(const EngineRun& run, const QString& colmap, const QStringList& phot
     const QString root = workspace.Path();
     const QString database = root + "/database.db";
     const QString images = root + "/images";
+    const std::vector<QSize> sizes = PhotoSizes(photos);
+    const SiftPlan sift = PlanSift(sizes);
     QStringList extraction = {"--database_path",
                               database,
                               "--image_path",
@@ -265,11 +305,14 @@ bool Sparse(const EngineRun& run, const QString& colmap, const QStringList& phot
                               "0",
                               "--SiftExtraction.max_image_size",
                               QString::number(kLargestSiftSide),
+                              "--SiftExtraction.first_octave",
+                              sift.upsample ? "-1" : "0",
                               "--SiftExtraction.num_threads",
-                              QString::number(SiftThreads())};
-    if (OfOneSize(photos))
+                              QString::number(sift.threads)};
+    if (OfOneSize(sizes))
         extraction << "--ImageReader.single_camera"
                    << "1";
+    run.Progress(QString("features on %1 threads%2").arg(sift.threads).arg(sift.upsample ? ", photos upsampled" : ""));
     if (!LinkPhotos(photos, images, error) || !RunColmap(run, colmap, "feature_extractor", extraction, error)
         || !RunColmap(run, colmap, "exhaustive_matcher", {"--database_path", database, "--SiftMatching.use_gpu", "0"},
                       error))

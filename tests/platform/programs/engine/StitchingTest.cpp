@@ -17,6 +17,7 @@
 #include <QTextStream>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 
 namespace {
@@ -345,6 +346,51 @@ INSTANTIATE_TEST_SUITE_P(Sizes, StitchingCameraTest,
                          ::testing::Values(CameraSharingCase{"OneSize", QSize(64, 48), true},
                                            CameraSharingCase{"TwoSizes", QSize(48, 64), false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct FeatureMemoryCase {
+    const char* name;
+    QSize size;
+    const char* firstOctave; // -1 upsamples the photo first
+    int mostThreads;         // what 3 GiB holds at that size
+};
+
+class StitchingFeatureMemoryTest : public StitchingTest, public ::testing::WithParamInterface<FeatureMemoryCase> {};
+
+// Feature extraction reads photos at most 2400 pixels large, upsamples only
+// small photos and runs as many threads as its memory budget holds, so that
+// 12-megapixel photos fit the machine.
+TEST_P(StitchingFeatureMemoryTest, ExtractionIsBoundedByThePhotosSize)
+{
+    const FeatureMemoryCase& c = GetParam();
+    QImage photo(c.size, QImage::Format_RGB32);
+    photo.fill(Qt::gray);
+    QString list;
+    for (int i = 0; i < 3; ++i) {
+        const QString path = m_work.filePath(QString("p%1.png").arg(i));
+        ASSERT_TRUE(photo.save(path));
+        list += path + "\n";
+    }
+    ASSERT_TRUE(WriteText(m_work.filePath("images.txt"), list));
+    qputenv("FAKE_COLMAP_LOG", QFile::encodeName(m_tools.filePath("calls.txt")));
+    Stitch();
+    const QStringList extraction =
+        ReadText(m_tools.filePath("calls.txt")).section('\n', 0, 0).split(' ', Qt::SkipEmptyParts);
+    ASSERT_EQ(extraction.value(0), "feature_extractor");
+    const auto option = [&extraction](const char* name) { return extraction.value(extraction.indexOf(name) + 1); };
+    EXPECT_EQ(option("--SiftExtraction.max_image_size"), "2400");
+    EXPECT_EQ(option("--SiftExtraction.first_octave"), c.firstOctave);
+    const int threads = option("--SiftExtraction.num_threads").toInt();
+    EXPECT_GE(threads, 1);
+    EXPECT_LE(threads, std::min(c.mostThreads, QThread::idealThreadCount()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, StitchingFeatureMemoryTest,
+    ::testing::Values(FeatureMemoryCase{"SmallPhotos", QSize(800, 600), "-1", 64},
+                      // 2400 x 1800 read, 17 floats a pixel, and the decoded photo: about 390 MB a thread.
+                      FeatureMemoryCase{"TwelveMegapixels", QSize(4000, 3000), "0", 8},
+                      FeatureMemoryCase{"FiftyMegapixels", QSize(8660, 5774), "0", 6}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StitchingTest, BundleAdjustmentTakesBackTheAdjustedModel)
 {
