@@ -18,6 +18,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace Kvl::Engine {
@@ -240,6 +241,19 @@ constexpr double kSiftMemory = 3.0 * (1 << 30);
 constexpr double kScaleSpaceBytesPerPixel = 17 * 4;
 constexpr double kDecodedBytesPerPixel = 8; // the photo's colours and its grey copy
 
+// Exhaustive matching compares every pair of photos, each pair at a cost of
+// the product of their feature counts: with the features per photo falling
+// as one over the square root of the photo count, the matching time grows
+// with the count, not its square (at 64 photos 2048 features each; never
+// more than colmap's own 8192).
+constexpr double kFeaturesAt64Photos = 2048;
+constexpr int kMostFeatures = 8192;
+
+int FeaturesPerPhoto(int photos)
+{
+    return int(std::min(double(kMostFeatures), kFeaturesAt64Photos * std::sqrt(64.0 / std::max(photos, 1))));
+}
+
 struct SiftPlan {
     bool upsample = true;
     int threads = 1;
@@ -308,11 +322,16 @@ bool Sparse(const EngineRun& run, const QString& colmap, const QStringList& phot
                               "--SiftExtraction.first_octave",
                               sift.upsample ? "-1" : "0",
                               "--SiftExtraction.num_threads",
-                              QString::number(sift.threads)};
+                              QString::number(sift.threads),
+                              "--SiftExtraction.max_num_features",
+                              QString::number(FeaturesPerPhoto(int(photos.size())))};
     if (OfOneSize(sizes))
         extraction << "--ImageReader.single_camera"
                    << "1";
-    run.Progress(QString("features on %1 threads%2").arg(sift.threads).arg(sift.upsample ? ", photos upsampled" : ""));
+    run.Progress(QString("at most %1 features a photo, on %2 threads%3")
+                     .arg(FeaturesPerPhoto(int(photos.size())))
+                     .arg(sift.threads)
+                     .arg(sift.upsample ? ", photos upsampled" : ""));
     if (!LinkPhotos(photos, images, error) || !RunColmap(run, colmap, "feature_extractor", extraction, error)
         || !RunColmap(run, colmap, "exhaustive_matcher", {"--database_path", database, "--SiftMatching.use_gpu", "0"},
                       error))

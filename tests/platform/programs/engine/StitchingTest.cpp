@@ -382,6 +382,36 @@ TEST_P(StitchingFeatureMemoryTest, ExtractionIsBoundedByThePhotosSize)
     const int threads = option("--SiftExtraction.num_threads").toInt();
     EXPECT_GE(threads, 1);
     EXPECT_LE(threads, std::min(c.mostThreads, QThread::idealThreadCount()));
+    EXPECT_EQ(option("--SiftExtraction.max_num_features"), "8192");
+}
+
+// Every pair of photos is matched: the features per photo fall as the photo
+// count grows, so that the matching time grows with the count, not its square.
+TEST_F(StitchingTest, FeaturesPerPhotoFallAsThePhotoCountGrows)
+{
+    QImage photo(64, 48, QImage::Format_RGB32);
+    photo.fill(Qt::gray);
+    const struct {
+        int photos;
+        const char* features;
+    } cases[] = {{3, "8192"}, {16, "4096"}, {64, "2048"}, {100, "1638"}, {250, "1036"}};
+    for (const auto& c : cases) {
+        QString list;
+        for (int i = 0; i < c.photos; ++i) {
+            const QString path = m_work.filePath(QString("p%1.png").arg(i));
+            ASSERT_TRUE(QFileInfo::exists(path) || photo.save(path));
+            list += path + "\n";
+        }
+        ASSERT_TRUE(WriteText(m_work.filePath("images.txt"), list));
+        QFile::remove(m_tools.filePath("calls.txt"));
+        qputenv("FAKE_COLMAP_LOG", QFile::encodeName(m_tools.filePath("calls.txt")));
+        Stitch();
+        const QStringList extraction =
+            ReadText(m_tools.filePath("calls.txt")).section('\n', 0, 0).split(' ', Qt::SkipEmptyParts);
+        ASSERT_EQ(extraction.value(0), "feature_extractor") << c.photos;
+        EXPECT_EQ(extraction.value(extraction.indexOf("--SiftExtraction.max_num_features") + 1), c.features)
+            << c.photos;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
