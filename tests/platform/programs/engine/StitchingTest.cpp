@@ -382,7 +382,7 @@ TEST_P(StitchingFeatureMemoryTest, ExtractionIsBoundedByThePhotosSize)
     const int threads = option("--SiftExtraction.num_threads").toInt();
     EXPECT_GE(threads, 1);
     EXPECT_LE(threads, std::min(c.mostThreads, QThread::idealThreadCount()));
-    EXPECT_EQ(option("--SiftExtraction.max_num_features"), "8192");
+    EXPECT_EQ(option("--SiftExtraction.max_num_features"), "7094"); // three photos
 }
 
 // Every pair of photos is matched: the features per photo fall as the photo
@@ -394,7 +394,7 @@ TEST_F(StitchingTest, FeaturesPerPhotoFallAsThePhotoCountGrows)
     const struct {
         int photos;
         const char* features;
-    } cases[] = {{3, "8192"}, {16, "4096"}, {64, "2048"}, {100, "1638"}, {250, "1036"}};
+    } cases[] = {{3, "7094"}, {16, "3072"}, {64, "1536"}, {100, "1228"}, {250, "777"}};
     for (const auto& c : cases) {
         QString list;
         for (int i = 0; i < c.photos; ++i) {
