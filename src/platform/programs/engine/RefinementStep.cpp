@@ -1,7 +1,10 @@
 // Z10A7: refinement of the global mesh. Tangential smoothing evens out the
 // vertices without moving the surface, isotropic remeshing brings the edges
-// to diagonal / (16 × subdivide), and three halvings by edge collapse give the
-// coarser levels the simplification step falls back on:
+// to the length that holds the input's detail: short enough that the chord
+// of its curved parts stays within a share of its own edge (the spacing the
+// surface step took from the dense cloud), never shorter than that edge and
+// never longer than diagonal / (16 × subdivide). Three halvings by edge
+// collapse give the coarser levels the simplification step falls back on:
 // <output>_0.ply ... <output>_3.ply.
 
 #include "EngineSteps.h"
@@ -10,6 +13,7 @@
 #include "StereoCameras.h"
 
 #include <CGAL/Polygon_mesh_processing/bbox.h>
+#include <CGAL/Polygon_mesh_processing/compute_normal.h>
 #include <CGAL/Polygon_mesh_processing/measure.h>
 #include <CGAL/Polygon_mesh_processing/remesh.h>
 #include <CGAL/Polygon_mesh_processing/tangential_relaxation.h>
@@ -21,7 +25,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace Kvl::Engine {
@@ -37,8 +43,17 @@ constexpr int kMostPasses = 20;
 constexpr int kMostSmoothing = 1000;
 constexpr double kMostSubdivide = 1000;
 constexpr size_t kFewestLevelFaces = 4;
-// What the finest level may hold; the edge length asked for decides it.
+// What the finest level may hold. The edge length asked for must keep within
+// it; a finer detail is lengthened to fit, which keeps the remeshing's memory
+// and time bounded however dense the input.
 constexpr double kMostRemeshedFaces = 10e6;
+constexpr double kMostDetailFaces = 4e6;
+// How far a chord may leave the curved surface it stands for, as a share of
+// the input's median edge.
+constexpr double kChordShare = 0.25;
+// The share of the surface that is as curved as the edges are sized for: the
+// detailed parts (thin parts, ridges) seldom cover most of an object.
+constexpr double kDetailPercentile = 0.9;
 
 struct RefinementOptions {
     int smoothing = 10;
@@ -81,6 +96,49 @@ void ToModel(const Surface& surface, Mavix::IO::ModelData& out)
         out.mesh.add_face(corners);
     }
     Mavix::IO::MatchAttributeStorage(out);
+}
+
+double Percentile(std::vector<double>& values, double share)
+{
+    if (values.empty())
+        return 0.0;
+    const size_t at = std::min(values.size() - 1, size_t(share * double(values.size())));
+    std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(at), values.end());
+    return values[at];
+}
+
+// The edge length the input's detail needs: a chord of length e over a
+// curvature k leaves the surface by k e² / 8. The curvature is taken per edge
+// as the angle between its two faces over the distance of their centres.
+double DetailEdge(const Surface& surface, double& medianEdge)
+{
+    std::vector<double> lengths, curvatures;
+    lengths.reserve(surface.number_of_edges());
+    curvatures.reserve(surface.number_of_edges());
+    for (auto edge : surface.edges()) {
+        lengths.push_back(PMP::edge_length(edge, surface));
+        const auto h = surface.halfedge(edge);
+        if (surface.is_border(edge))
+            continue;
+        const auto f = surface.face(h), g = surface.face(surface.opposite(h));
+        const Kernel::Vector_3 n = PMP::compute_face_normal(f, surface), m = PMP::compute_face_normal(g, surface);
+        const auto centre = [&surface](Surface::Face_index face) {
+            Kernel::Vector_3 sum(0, 0, 0);
+            int corners = 0;
+            for (auto v : surface.vertices_around_face(surface.halfedge(face)))
+                sum = sum + (surface.point(v) - CGAL::ORIGIN), ++corners;
+            return sum / double(std::max(corners, 1));
+        };
+        const double apart = std::sqrt((centre(f) - centre(g)).squared_length());
+        const double angle = std::atan2(std::sqrt(CGAL::cross_product(n, m).squared_length()), n * m);
+        if (apart > 0 && std::isfinite(angle))
+            curvatures.push_back(angle / apart);
+    }
+    medianEdge = Percentile(lengths, 0.5);
+    const double curvature = Percentile(curvatures, kDetailPercentile);
+    if (!(curvature > 0))
+        return std::numeric_limits<double>::infinity();
+    return std::max(medianEdge, std::sqrt(8.0 * kChordShare * medianEdge / curvature));
 }
 
 double MeanEdge(const Surface& surface)
@@ -185,16 +243,31 @@ int RunRefinement(const EngineRun& run)
     const CGAL::Bbox_3 box = PMP::bbox(surface);
     const double diagonal = std::sqrt(CGAL::square(box.xmax() - box.xmin()) + CGAL::square(box.ymax() - box.ymin())
                                       + CGAL::square(box.zmax() - box.zmin()));
-    const double target = diagonal / (16.0 * options.subdivide);
-    if (!(target > 0))
+    const double coarsest = diagonal / (16.0 * options.subdivide);
+    if (!(coarsest > 0))
         return run.Fail(eEngineFailed, "the input spans no volume");
     // Equilateral faces of the target edge: checked before remeshing makes them.
-    const double expectedFaces = PMP::area(surface) / (std::sqrt(3.0) / 4.0 * target * target);
+    const double area = PMP::area(surface);
+    const double faceArea = std::sqrt(3.0) / 4.0;
+    const double expectedFaces = area / (faceArea * coarsest * coarsest);
     if (!(expectedFaces <= kMostRemeshedFaces))
         return run.Fail(eEngineFailed, QString("edges of %1 would make about %2 faces, more than %3")
-                                           .arg(target)
+                                           .arg(coarsest)
                                            .arg(expectedFaces, 0, 'g', 3)
                                            .arg(kMostRemeshedFaces, 0, 'g', 3));
+    double medianEdge = 0;
+    const double detail = DetailEdge(surface, medianEdge);
+    double target = std::min(coarsest, detail);
+    if (target < coarsest && area / (faceArea * target * target) > kMostDetailFaces) {
+        target = std::min(coarsest, std::sqrt(area / (faceArea * kMostDetailFaces)));
+        run.Progress(
+            QString("edges lengthened to %1 to keep at most %2 faces").arg(target).arg(kMostDetailFaces, 0, 'g', 3));
+    }
+    run.Progress(QString("input: %1 faces, median edge %2; the detail asks edges of %3, at most %4")
+                     .arg(surface.number_of_faces())
+                     .arg(medianEdge)
+                     .arg(detail)
+                     .arg(coarsest));
     if (options.smoothing > 0)
         PMP::tangential_relaxation(surface, PMP::parameters::number_of_iterations(unsigned(options.smoothing)));
     const int passes = Remesh(surface, target, options);

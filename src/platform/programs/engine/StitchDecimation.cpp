@@ -4,6 +4,7 @@
 
 #include "EngineSteps.h"
 #include "PendingOutput.h"
+#include "PointMeasurements.h"
 #include "PointNormals.h"
 #include "SceneDescription.h"
 #include "SparsePoints.h"
@@ -39,15 +40,19 @@ void ResolvePhotoPaths(StitchScene& scene, const QString& stitchFile)
 // of a grid with about `count` cells over a surface, and every cell's best
 // point comes before any cell's second best. Without the spreading, the longest
 // tracks would all come from the region most photos share.
-std::vector<StitchPoint> BestPoints(std::vector<StitchPoint> points, size_t count)
+std::vector<size_t> BestPoints(const std::vector<StitchPoint>& points, size_t count)
 {
-    std::stable_sort(points.begin(), points.end(), [](const StitchPoint& a, const StitchPoint& b) {
+    std::vector<size_t> ranked(points.size());
+    for (size_t i = 0; i < ranked.size(); ++i)
+        ranked[i] = i;
+    std::stable_sort(ranked.begin(), ranked.end(), [&points](size_t i, size_t j) {
+        const StitchPoint &a = points[i], &b = points[j];
         if (a.images.size() != b.images.size())
             return a.images.size() > b.images.size();
         return a.error < b.error;
     });
     if (points.size() <= count)
-        return points;
+        return ranked;
     Vec3 low{1e300, 1e300, 1e300}, high{-1e300, -1e300, -1e300};
     for (const StitchPoint& point : points)
         for (size_t axis = 0; axis < 3; ++axis)
@@ -66,21 +71,32 @@ std::vector<StitchPoint> BestPoints(std::vector<StitchPoint> points, size_t coun
     for (int attempt = 0; attempt < 200; ++attempt, cell *= 1.05) {
         taken.clear();
         order.clear();
-        for (size_t i = 0; i < points.size(); ++i) {
+        for (size_t i = 0; i < ranked.size(); ++i) {
             std::array<long long, 3> key{};
             for (size_t axis = 0; axis < 3; ++axis)
-                key[axis] = (long long)std::floor((points[i].position[axis] - low[axis]) / cell);
+                key[axis] = (long long)std::floor((points[ranked[i]].position[axis] - low[axis]) / cell);
             order.push_back({taken[key]++, i});
         }
         if (taken.size() <= count)
             break;
     }
     std::sort(order.begin(), order.end());
-    std::vector<StitchPoint> best;
+    std::vector<size_t> best;
     best.reserve(count);
     for (size_t i = 0; i < count; ++i)
-        best.push_back(std::move(points[order[i].second]));
+        best.push_back(ranked[order[i].second]);
     return best;
+}
+
+// The measurements beside a stitch result, when it has them: without them (a
+// prepared pose) the adjustment takes each point as found where it projects.
+bool ReadStitchMeasurements(const QString& stitchFile, size_t pointCount, PointMeasurements& out, QString& error)
+{
+    out.clear();
+    const QString path = MeasurementsPath(stitchFile);
+    if (!QFileInfo::exists(path))
+        return true;
+    return ReadMeasurements(path, pointCount, out, error);
 }
 
 // A point's normal starts as the direction to the mean centre of the
@@ -130,22 +146,38 @@ int Decimate(const EngineRun& run, const QString& stitchFile, const QString& out
     const bool camerasOnly = !QFileInfo::exists(stitchFile);
     ResolvePhotoPaths(scene, camerasOnly ? description : stitchFile);
     const size_t total = scene.points.size();
+    PointMeasurements measured;
+    if (!camerasOnly && !ReadStitchMeasurements(stitchFile, total, measured, error))
+        return run.Fail(eEngineUnreadable, error);
     std::map<int, Vec3> centres;
     for (const StitchImage& image : scene.images)
         if (image.registered)
             centres[image.id] = image.Centre();
-    // Only points that a registered photo sees compete for the places.
+    // Only points that a registered photo sees compete for the places, and
+    // only their registered photos' measurements go with them.
     std::vector<StitchPoint> seen;
-    for (StitchPoint& point : scene.points) {
-        point.images.erase(std::remove_if(point.images.begin(), point.images.end(),
-                                          [&centres](int image) { return !centres.count(image); }),
-                           point.images.end());
-        if (!point.images.empty())
-            seen.push_back(std::move(point));
+    PointMeasurements seenMeasured;
+    for (size_t p = 0; p < scene.points.size(); ++p) {
+        StitchPoint& point = scene.points[p];
+        const auto unregistered = [&centres](int image) { return !centres.count(image); };
+        point.images.erase(std::remove_if(point.images.begin(), point.images.end(), unregistered), point.images.end());
+        if (point.images.empty())
+            continue;
+        seen.push_back(std::move(point));
+        if (measured.empty())
+            continue;
+        std::vector<PointMeasurement>& kept = measured[p];
+        kept.erase(std::remove_if(kept.begin(), kept.end(), [&](auto& m) { return unregistered(m.image); }),
+                   kept.end());
+        seenMeasured.push_back(std::move(kept));
     }
     std::vector<SparsePoint> points;
-    for (const StitchPoint& point : BestPoints(std::move(seen), size_t(count)))
-        points.push_back(ToSparsePoint(point, centres));
+    PointMeasurements keptMeasured;
+    for (size_t index : BestPoints(seen, size_t(count))) {
+        points.push_back(ToSparsePoint(seen[index], centres));
+        if (!seenMeasured.empty())
+            keptMeasured.push_back(std::move(seenMeasured[index]));
+    }
     EstimateSurfaceNormals(points);
     if (centres.empty() || (points.empty() && !camerasOnly))
         return run.Fail(eEngineFailed, QString("nothing to decimate (%1 registered photos, %2 seen points)")
@@ -159,10 +191,19 @@ int Decimate(const EngineRun& run, const QString& stitchFile, const QString& out
     scene.points.clear();
     PendingOutput cameras(outputPrefix + ".cams");
     PendingOutput sparse(outputPrefix + ".ply");
+    PendingOutput measurements(MeasurementsPath(outputPrefix + ".ply"));
+    const bool withMeasurements = !keptMeasured.empty();
+    // Measurements of an earlier run would not belong to these points.
+    if (!withMeasurements && QFileInfo::exists(measurements.Target()) && !QFile::remove(measurements.Target()))
+        return run.Fail(eEngineFailed, QString("cannot remove \"%1\"").arg(measurements.Target()));
     if (!WriteStitchFile(cameras.TemporaryPath(), scene, error)
-        || !WriteSparsePoints(sparse.TemporaryPath(), points, error) || !cameras.Commit(error)
-        || !sparse.Commit(error)) {
-        QFile::remove(cameras.Target()); // the pair goes together or not at all
+        || !WriteSparsePoints(sparse.TemporaryPath(), points, error)
+        || (withMeasurements && !WriteMeasurements(measurements.TemporaryPath(), keptMeasured, error))
+        || !cameras.Commit(error) || (withMeasurements && !measurements.Commit(error)) || !sparse.Commit(error)) {
+        // The files go together or not at all.
+        QFile::remove(cameras.Target());
+        if (withMeasurements)
+            QFile::remove(measurements.Target());
         return run.Fail(eEngineFailed, error);
     }
     return eEngineSuccess;

@@ -5,6 +5,7 @@
 #include "Colmap.h"
 #include "EngineSteps.h"
 #include "PendingOutput.h"
+#include "PointMeasurements.h"
 #include "SceneDescription.h"
 #include "TextOutput.h"
 
@@ -17,6 +18,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace Kvl::Engine {
@@ -124,8 +126,9 @@ bool ReadLargestModel(const EngineRun& run, const QString& colmap, const QString
 }
 
 // The stitch result in list order: image ids are list positions plus one,
-// unregistered photos have camera 0.
-StitchScene StitchResult(const QStringList& photos, const ColmapModel& model)
+// unregistered photos have camera 0. `measurements` gets, per kept point,
+// where the registered photos found it.
+StitchScene StitchResult(const QStringList& photos, const ColmapModel& model, PointMeasurements& measurements)
 {
     std::map<QString, int> indexOfLink;
     for (int i = 0; i < photos.size(); ++i)
@@ -139,25 +142,43 @@ StitchScene StitchResult(const QStringList& photos, const ColmapModel& model)
         scene.images[size_t(i)].path = photos[i];
     }
     std::map<int, int> idOfColmapImage;
-    for (const StitchImage& registered : model.scene.images) {
-        const auto found = indexOfLink.find(registered.path);
-        if (found == indexOfLink.end())
+    // Per colmap point index, its measurements in the stitch's image ids.
+    PointMeasurements found(model.scene.points.size());
+    for (size_t r = 0; r < model.scene.images.size(); ++r) {
+        const StitchImage& registered = model.scene.images[r];
+        const auto link = indexOfLink.find(registered.path);
+        if (link == indexOfLink.end())
             continue;
-        StitchImage& image = scene.images[size_t(found->second)];
+        StitchImage& image = scene.images[size_t(link->second)];
         image.camera = registered.camera;
         image.rotation = registered.rotation;
         image.translation = registered.translation;
         image.registered = true;
         idOfColmapImage[registered.id] = image.id;
+        if (r >= model.observations.size())
+            continue;
+        for (const auto& [x, y, pointId] : model.observations[r]) {
+            const auto point = model.pointIndex.find((long long)pointId);
+            if (pointId < 0 || point == model.pointIndex.end())
+                continue;
+            std::vector<PointMeasurement>& seen = found[point->second];
+            // One measurement per photo, as the track lists each photo once.
+            if (std::none_of(seen.begin(), seen.end(), [&](auto& m) { return m.image == image.id; }))
+                seen.push_back({image.id, x, y});
+        }
     }
-    for (StitchPoint point : model.scene.points) {
+    measurements.clear();
+    for (size_t p = 0; p < model.scene.points.size(); ++p) {
+        StitchPoint point = model.scene.points[p];
         std::vector<int> images;
         for (int colmapId : point.images)
-            if (const auto found = idOfColmapImage.find(colmapId); found != idOfColmapImage.end())
-                images.push_back(found->second);
+            if (const auto id = idOfColmapImage.find(colmapId); id != idOfColmapImage.end())
+                images.push_back(id->second);
         point.images = std::move(images);
-        if (!point.images.empty())
-            scene.points.push_back(std::move(point));
+        if (point.images.empty())
+            continue;
+        scene.points.push_back(std::move(point));
+        measurements.push_back(std::move(found[p]));
     }
     return scene;
 }
@@ -183,14 +204,22 @@ bool WriteStats(const QString& path, const StitchScene& scene, double seconds, Q
         error);
 }
 
+// The photos' sizes as their headers give them (nothing is decoded).
+std::vector<QSize> PhotoSizes(const QStringList& photos)
+{
+    std::vector<QSize> sizes;
+    for (const QString& photo : photos)
+        sizes.push_back(QImageReader(photo).size());
+    return sizes;
+}
+
 // Photos of one size are taken as one camera's: a focal length and distortion
 // shared by all of them is held by every photo, where one per photo drifts
 // (a ring of photos without metadata bends into a wrong shape).
-bool OfOneSize(const QStringList& photos)
+bool OfOneSize(const std::vector<QSize>& sizes)
 {
     QSize first;
-    for (const QString& photo : photos) {
-        const QSize size = QImageReader(photo).size();
+    for (const QSize& size : sizes) {
         if (!size.isValid() || (first.isValid() && size != first))
             return false;
         first = size;
@@ -198,15 +227,58 @@ bool OfOneSize(const QStringList& photos)
     return first.isValid();
 }
 
-// Feature extraction holds each photo's scale space, upsampled twice, per
-// thread: at 12 megapixels and a thread per core that exceeded the machine.
-// Photos are read at most this large, by at most this many threads.
+// Feature extraction holds, per thread, the scale space of one photo: about
+// 17 float images of the size it works at (twice the photo's when it
+// upsamples it first), besides the decoded photo. At 12 megapixels and a
+// thread per core that exceeded the machine, and upsampled at 2400 pixels on
+// six threads it came to 7 GB. Photos are read at most kLargestSiftSide
+// large; only photos at most kUpsampledSide large are upsampled (a larger
+// photo's own finest octave holds features enough, and four times fewer
+// pixels), and the threads are as many as kSiftMemory holds.
 constexpr int kLargestSiftSide = 2400;
-constexpr int kMostSiftThreads = 6;
+constexpr int kUpsampledSide = 1600;
+constexpr double kSiftMemory = 3.0 * (1 << 30);
+constexpr double kScaleSpaceBytesPerPixel = 17 * 4;
+constexpr double kDecodedBytesPerPixel = 8; // the photo's colours and its grey copy
 
-int SiftThreads()
+// Exhaustive matching compares every pair of photos, each pair at a cost of
+// the product of their feature counts: with the features per photo falling
+// as one over the square root of the photo count, the matching time grows
+// with the count, not its square (at 64 photos 1536 features each; never
+// more than colmap's own 8192).
+constexpr double kFeaturesAt64Photos = 1536;
+constexpr int kMostFeatures = 8192;
+
+int FeaturesPerPhoto(int photos)
 {
-    return std::clamp(QThread::idealThreadCount(), 1, kMostSiftThreads);
+    return int(std::min(double(kMostFeatures), kFeaturesAt64Photos * std::sqrt(64.0 / std::max(photos, 1))));
+}
+
+struct SiftPlan {
+    bool upsample = true;
+    int threads = 1;
+};
+
+SiftPlan PlanSift(const std::vector<QSize>& sizes)
+{
+    double largestPixels = 0, largestWorkingPixels = 0;
+    int largestSide = 0;
+    for (const QSize& size : sizes) {
+        if (!size.isValid())
+            continue;
+        largestPixels = std::max(largestPixels, double(size.width()) * size.height());
+        const int side = std::max(size.width(), size.height());
+        largestSide = std::max(largestSide, side);
+        const double scale = std::min(1.0, double(kLargestSiftSide) / side);
+        largestWorkingPixels = std::max(largestWorkingPixels, double(size.width()) * size.height() * scale * scale);
+    }
+    SiftPlan plan;
+    plan.upsample = largestSide <= kUpsampledSide;
+    const double perThread = kScaleSpaceBytesPerPixel * largestWorkingPixels * (plan.upsample ? 4 : 1)
+                             + kDecodedBytesPerPixel * largestPixels;
+    const int fitting = perThread > 0 ? int(kSiftMemory / perThread) : QThread::idealThreadCount();
+    plan.threads = std::clamp(std::min(QThread::idealThreadCount(), fitting), 1, QThread::idealThreadCount());
+    return plan;
 }
 
 bool Map(const EngineRun& run, const QString& colmap, const QStringList& mapping, const QString& sparse,
@@ -235,6 +307,8 @@ bool Sparse(const EngineRun& run, const QString& colmap, const QStringList& phot
     const QString root = workspace.Path();
     const QString database = root + "/database.db";
     const QString images = root + "/images";
+    const std::vector<QSize> sizes = PhotoSizes(photos);
+    const SiftPlan sift = PlanSift(sizes);
     QStringList extraction = {"--database_path",
                               database,
                               "--image_path",
@@ -245,11 +319,19 @@ bool Sparse(const EngineRun& run, const QString& colmap, const QStringList& phot
                               "0",
                               "--SiftExtraction.max_image_size",
                               QString::number(kLargestSiftSide),
+                              "--SiftExtraction.first_octave",
+                              sift.upsample ? "-1" : "0",
                               "--SiftExtraction.num_threads",
-                              QString::number(SiftThreads())};
-    if (OfOneSize(photos))
+                              QString::number(sift.threads),
+                              "--SiftExtraction.max_num_features",
+                              QString::number(FeaturesPerPhoto(int(photos.size())))};
+    if (OfOneSize(sizes))
         extraction << "--ImageReader.single_camera"
                    << "1";
+    run.Progress(QString("at most %1 features a photo, on %2 threads%3")
+                     .arg(FeaturesPerPhoto(int(photos.size())))
+                     .arg(sift.threads)
+                     .arg(sift.upsample ? ", photos upsampled" : ""));
     if (!LinkPhotos(photos, images, error) || !RunColmap(run, colmap, "feature_extractor", extraction, error)
         || !RunColmap(run, colmap, "exhaustive_matcher", {"--database_path", database, "--SiftMatching.use_gpu", "0"},
                       error))
@@ -296,7 +378,8 @@ int RunStitching(const EngineRun& run)
     ColmapModel model;
     if (!Sparse(run, colmap, photos, model, error))
         return run.Fail(eEngineFailed, error);
-    const StitchScene scene = StitchResult(photos, model);
+    PointMeasurements measurements;
+    const StitchScene scene = StitchResult(photos, model, measurements);
     int registered = 0;
     for (const StitchImage& image : scene.images)
         registered += image.registered ? 1 : 0;
@@ -306,14 +389,17 @@ int RunStitching(const EngineRun& run)
                      .arg(registered)
                      .arg(scene.images.size())
                      .arg(scene.points.size()));
-    PendingOutput stitchOut(stitch), statsOut(stats), descriptionOut(output);
+    PendingOutput stitchOut(stitch), measurementsOut(MeasurementsPath(stitch)), statsOut(stats), descriptionOut(output);
     if (!WriteStitchFile(stitchOut.TemporaryPath(), scene, error)
+        || !WriteMeasurements(measurementsOut.TemporaryPath(), measurements, error)
         || !WriteStats(statsOut.TemporaryPath(), scene, double(clock.elapsed()) / 1000.0, error)
         || !WriteSceneDescription(descriptionOut.TemporaryPath(), scene, error)) {
         return run.Fail(eEngineFailed, error);
     }
     // The scene description last: the application reads it as the sign of a finished stitch.
-    if (!stitchOut.Commit(error) || !statsOut.Commit(error) || !descriptionOut.Commit(error)) {
+    if (!measurementsOut.Commit(error) || !stitchOut.Commit(error) || !statsOut.Commit(error)
+        || !descriptionOut.Commit(error)) {
+        QFile::remove(MeasurementsPath(stitch));
         QFile::remove(stitch);
         QFile::remove(stats);
         return run.Fail(eEngineFailed, error);

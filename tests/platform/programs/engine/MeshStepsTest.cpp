@@ -12,7 +12,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -98,6 +100,100 @@ TEST_F(MeshStepsTest, SimplificationFailsWithExitThreeOnNothingToWorkOn)
         EXPECT_EQ(run.exitCode, 3) << input << ": " << run.output.constData();
         EXPECT_FALSE(QFileInfo::exists(Path("simplified.ply"))) << input;
     }
+}
+
+// A unit sphere from `subdivisions`, rippled along the radius by `amplitude`
+// in a pattern of `waves` around it: detail a smooth sphere lacks.
+Mavix::IO::ModelData RippledSphere(int subdivisions, double amplitude, int waves)
+{
+    Mavix::IO::ModelData sphere = MakeSphere(subdivisions, 1.0f, {0, 0, 0}, 0.0f);
+    for (auto vertex : sphere.mesh.vertices()) {
+        const Mesh::Point p = sphere.mesh.point(vertex).normalized();
+        const double around = std::atan2(double(p[1]), double(p[0]));
+        const double down = std::acos(std::clamp(double(p[2]), -1.0, 1.0));
+        const double radius = 1.0 + amplitude * std::sin(waves * around) * std::sin(waves * down);
+        sphere.mesh.set_point(vertex, p * float(radius));
+    }
+    return sphere;
+}
+
+// The refinement and simplification command lines of a quality level, as
+// the reconstruction passes them (the best level at the standard surface and
+// resolution).
+struct QualityLevel {
+    const char* name;
+    QStringList refinement;
+    QStringList simplification;
+};
+
+const QualityLevel kDraft{"draft",
+                          {"-m", "1", "-M", "2", "--smooth", "10", "--sampling", "2", "--subdivide", "12"},
+                          {"--tolerance", "0.5", "--input", "refined_1.ply"}};
+const QualityLevel kStandard{"standard",
+                             {"-m", "1", "-M", "2", "--smooth", "10", "--sampling", "2", "--subdivide", "12"},
+                             {"--tolerance", "0.1", "--input", "refined_0.ply"}};
+const QualityLevel kBest{"best",
+                         {"-m", "0", "-M", "3", "--smooth", "10", "--sampling", "2", "--subdivide", "12"},
+                         {"--tolerance", "0.1", "--input", "refined_0.ply"}};
+
+class DetailTest : public MeshStepsTest {
+protected:
+    // The faces the simplified mesh keeps of `surface` at `level`, and its
+    // largest radial distance from the input's vertices' radii.
+    size_t KeptFaces(const Mavix::IO::ModelData& surface, const QualityLevel& level)
+    {
+        EXPECT_TRUE(WritePly(surface, Path("global.ply")));
+        const ProgramRun refined =
+            Run("Z10A7.exe", QStringList{"--input", "global.ply", "--output", "refined.ply"} + level.refinement);
+        EXPECT_EQ(refined.exitCode, 0) << refined.output.constData();
+        const ProgramRun simplified =
+            Run("Z10A8.exe", level.simplification + QStringList{"--output", "simplified.ply", "--valenceMax", "15"});
+        EXPECT_EQ(simplified.exitCode, 0) << simplified.output.constData();
+        Mavix::IO::ModelData result;
+        EXPECT_TRUE(ReadPly(Path("simplified.ply"), result));
+        EXPECT_EQ(BoundaryEdges(result.mesh), 0u) << level.name;
+        std::printf("%s: %zu faces of %zu\n", level.name, result.mesh.n_faces(), surface.mesh.n_faces());
+        return result.mesh.n_faces();
+    }
+};
+
+// A dense global mesh (the detail of a dense cloud): the ripples keep many
+// more faces than the smooth sphere at the same quality, and the count is the
+// detail's, not a fixed one.
+TEST_F(DetailTest, ADetailedSurfaceKeepsMoreFacesThanASmoothOne)
+{
+    const size_t smooth = KeptFaces(MakeSphere(6, 1.0f, {0, 0, 0}, 0.0f), kStandard);
+    const size_t detailed = KeptFaces(RippledSphere(6, 0.02, 24), kStandard);
+    EXPECT_GT(detailed, 3 * smooth);
+    EXPECT_GT(detailed, 10000u);
+    EXPECT_LT(smooth, 10000u);
+}
+
+// Ripples finer than the coarsest edge asked for: the refinement's edges
+// follow them instead of resampling the whole surface at that edge.
+TEST_F(DetailTest, RefinementEdgesFollowDetailFinerThanTheCoarsestEdge)
+{
+    ASSERT_TRUE(WritePly(RippledSphere(6, 0.01, 48), Path("global.ply")));
+    const ProgramRun run = Run("Z10A7.exe", {"--input", "global.ply", "--output", "refined.ply", "-m", "1", "-M", "2",
+                                             "--smooth", "10", "--subdivide", "4"});
+    ASSERT_EQ(run.exitCode, 0) << run.output.constData();
+    Mavix::IO::ModelData refined;
+    ASSERT_TRUE(ReadPly(Path("refined_0.ply"), refined));
+    const double coarsest = 2 * std::sqrt(3.0) / (16 * 4);
+    std::vector<double> lengths;
+    for (auto edge : refined.mesh.edges())
+        lengths.push_back(double(refined.mesh.calc_edge_length(edge)));
+    std::nth_element(lengths.begin(), lengths.begin() + std::ptrdiff_t(lengths.size() / 2), lengths.end());
+    EXPECT_LT(lengths[lengths.size() / 2], 0.8 * coarsest) << run.output.constData();
+}
+
+TEST_F(DetailTest, AHigherQualityKeepsMoreFaces)
+{
+    const Mavix::IO::ModelData rippled = RippledSphere(6, 0.02, 24);
+    const size_t draft = KeptFaces(rippled, kDraft);
+    const size_t standard = KeptFaces(rippled, kStandard);
+    EXPECT_GT(standard, 2 * draft);
+    EXPECT_GE(KeptFaces(rippled, kBest), standard * 9 / 10);
 }
 
 TEST_F(MeshStepsTest, CleanUpRaisesTheMinimumAngleOfSlivers)

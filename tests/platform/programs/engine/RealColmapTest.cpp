@@ -2,6 +2,8 @@
 // test from known cameras; skipped where colmap is not installed.
 
 #include "EngineTestSupport.h"
+#include "PointMeasurements.h"
+#include "SparsePoints.h"
 #include "StitchFile.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include <QPainter>
 #include <QPolygonF>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTransform>
@@ -148,6 +151,149 @@ void ExpectEvenSteps(const StitchScene& scene)
     // bound asks for the cameras' order and spacing, not for survey precision.
     for (size_t i = 0; i < steps.size(); ++i)
         EXPECT_NEAR(steps[i], mean, 0.1 * mean) << i;
+}
+
+// The pose of a camera at `centre` looking at the origin, z up, as a stitch
+// image holds it (world to camera, rows right, down, forward).
+StitchImage LookingAtTheOrigin(int id, const Vec3& centre)
+{
+    const Vec3 forward = Unit(Minus({0, 0, 0}, centre));
+    const Vec3 right = Unit(Cross(forward, {0, 0, 1}));
+    const Vec3 down = Cross(forward, right);
+    const double r[3][3] = {
+        {right[0], right[1], right[2]}, {down[0], down[1], down[2]}, {forward[0], forward[1], forward[2]}};
+    // The quaternion of a proper rotation matrix, from its largest diagonal term.
+    std::array<double, 4> q{};
+    const double trace = r[0][0] + r[1][1] + r[2][2];
+    if (trace > 0) {
+        const double s = 2 * std::sqrt(1 + trace);
+        q = {s / 4, (r[2][1] - r[1][2]) / s, (r[0][2] - r[2][0]) / s, (r[1][0] - r[0][1]) / s};
+    } else if (r[0][0] > r[1][1] && r[0][0] > r[2][2]) {
+        const double s = 2 * std::sqrt(1 + r[0][0] - r[1][1] - r[2][2]);
+        q = {(r[2][1] - r[1][2]) / s, s / 4, (r[0][1] + r[1][0]) / s, (r[0][2] + r[2][0]) / s};
+    } else if (r[1][1] > r[2][2]) {
+        const double s = 2 * std::sqrt(1 + r[1][1] - r[0][0] - r[2][2]);
+        q = {(r[0][2] - r[2][0]) / s, (r[0][1] + r[1][0]) / s, s / 4, (r[1][2] + r[2][1]) / s};
+    } else {
+        const double s = 2 * std::sqrt(1 + r[2][2] - r[0][0] - r[1][1]);
+        q = {(r[1][0] - r[0][1]) / s, (r[0][2] + r[2][0]) / s, (r[1][2] + r[2][1]) / s, s / 4};
+    }
+    StitchImage image;
+    image.id = id;
+    image.camera = 1;
+    image.rotation = q;
+    for (size_t i = 0; i < 3; ++i)
+        image.translation[i] = -(r[i][0] * centre[0] + r[i][1] * centre[1] + r[i][2] * centre[2]);
+    image.registered = true;
+    image.path = QString("p%1.jpg").arg(id);
+    return image;
+}
+
+// Where the camera sees `point`, in pixels (no distortion).
+std::array<double, 2> Pixel(const StitchImage& image, const Vec3& point)
+{
+    const Vec3 centre = image.Centre();
+    const Vec3 d = Minus(point, centre);
+    // Rows of the rotation from the camera's view of the axes.
+    StitchImage probe = image;
+    const auto toCamera = [&](const Vec3& p) {
+        const double w = probe.rotation[0], x = probe.rotation[1], y = probe.rotation[2], z = probe.rotation[3];
+        const double m[3][3] = {{1 - 2 * (y * y + z * z), 2 * (x * y - w * z), 2 * (x * z + w * y)},
+                                {2 * (x * y + w * z), 1 - 2 * (x * x + z * z), 2 * (y * z - w * x)},
+                                {2 * (x * z - w * y), 2 * (y * z + w * x), 1 - 2 * (x * x + y * y)}};
+        return Vec3{Dot({m[0][0], m[0][1], m[0][2]}, p), Dot({m[1][0], m[1][1], m[1][2]}, p),
+                    Dot({m[2][0], m[2][1], m[2][2]}, p)};
+    };
+    const Vec3 c = toCamera(d);
+    return {kFocal * c[0] / c[2] + kWidth / 2.0, kFocal * c[1] / c[2] + kHeight / 2.0};
+}
+
+double MeanDistance(const std::vector<Vec3>& a, const std::vector<Vec3>& b)
+{
+    double sum = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        sum += std::sqrt(Distance2(a[i], b[i]));
+    return sum / double(a.size());
+}
+
+// Cameras and points moved off where the measurements put them: the
+// adjustment brings them back, and says how far the error fell.
+TEST(RealColmapTest, BundleAdjustmentBringsPerturbedCamerasAndPointsBack)
+{
+    if (QStandardPaths::findExecutable("colmap").isEmpty())
+        GTEST_SKIP() << "colmap is not installed";
+    qunsetenv("KVL_COLMAP");
+    QTemporaryDir work;
+    QRandomGenerator random(7);
+    const auto jitter = [&random](double size) { return (random.generateDouble() * 2 - 1) * size; };
+    StitchScene truth;
+    truth.cameras.push_back({1, kWidth, kHeight, kFocal, kWidth / 2.0, kHeight / 2.0, 0});
+    constexpr int kPhotos = 10;
+    for (int i = 0; i < kPhotos; ++i) {
+        const double angle = 2 * M_PI * i / kPhotos;
+        truth.images.push_back(LookingAtTheOrigin(i + 1, {6 * std::cos(angle), 6 * std::sin(angle), 1.5}));
+    }
+    std::vector<Vec3> truePoints;
+    for (int i = 0; i < 300; ++i)
+        truePoints.push_back({jitter(1), jitter(1), jitter(1)});
+    PointMeasurements measurements(truePoints.size());
+    for (size_t p = 0; p < truePoints.size(); ++p)
+        for (const StitchImage& image : truth.images) {
+            const auto pixel = Pixel(image, truePoints[p]);
+            measurements[p].push_back({image.id, pixel[0], pixel[1]});
+        }
+
+    // The first photo and the second's sideways position hold the frame (the
+    // adjuster keeps them); every other camera and every point moves.
+    StitchScene perturbed = truth;
+    for (size_t i = 2; i < perturbed.images.size(); ++i)
+        for (double& t : perturbed.images[i].translation)
+            t += jitter(0.08);
+    std::vector<SparsePoint> points(truePoints.size());
+    std::vector<Vec3> before;
+    for (size_t p = 0; p < truePoints.size(); ++p) {
+        for (size_t axis = 0; axis < 3; ++axis)
+            points[p].position[axis] = float(truePoints[p][axis] + jitter(0.05));
+        points[p].images.clear();
+        for (const StitchImage& image : truth.images)
+            points[p].images.push_back(image.id);
+        before.push_back({points[p].position[0], points[p].position[1], points[p].position[2]});
+    }
+    QString error;
+    ASSERT_TRUE(WriteStitchFile(work.filePath("pkfile.cams"), perturbed, error)) << qPrintable(error);
+    ASSERT_TRUE(WriteSparsePoints(work.filePath("pkfile.ply"), points, error)) << qPrintable(error);
+    ASSERT_TRUE(WriteMeasurements(work.filePath("pkfile.obs"), measurements, error)) << qPrintable(error);
+
+    const ProgramRun run =
+        RunProgram(EngineProgram("Z10A3.exe"), {"--cams", work.filePath("pkfile.cams"), "--points",
+                                                work.filePath("pkfile.ply"), "--output", work.path()});
+    ASSERT_EQ(run.exitCode, 0) << run.output.right(3000).constData();
+    const QRegularExpressionMatch errors =
+        QRegularExpression("reprojection error over (\\d+) measurements: ([0-9.e+-]+) px before, ([0-9.e+-]+) px after")
+            .match(QString::fromUtf8(run.output));
+    ASSERT_TRUE(errors.hasMatch()) << run.output.constData();
+    std::printf("%s\n", qPrintable(errors.captured(0)));
+    EXPECT_EQ(errors.captured(1).toInt(), int(truePoints.size()) * kPhotos);
+    EXPECT_GT(errors.captured(2).toDouble(), 2.0);
+    EXPECT_LT(errors.captured(3).toDouble(), 0.05 * errors.captured(2).toDouble());
+
+    StitchScene adjusted;
+    std::vector<SparsePoint> read;
+    ASSERT_TRUE(ReadStitchFile(work.filePath("pkfile.cams"), adjusted, error)) << qPrintable(error);
+    ASSERT_TRUE(ReadSparsePoints(work.filePath("pkfile.ply"), read, error)) << qPrintable(error);
+    ASSERT_EQ(read.size(), truePoints.size());
+    std::vector<Vec3> after;
+    for (const SparsePoint& point : read)
+        after.push_back({point.position[0], point.position[1], point.position[2]});
+    EXPECT_LT(MeanDistance(after, truePoints), 0.2 * MeanDistance(before, truePoints));
+    std::vector<Vec3> trueCentres, perturbedCentres, adjustedCentres;
+    for (size_t i = 2; i < truth.images.size(); ++i) {
+        trueCentres.push_back(truth.images[i].Centre());
+        perturbedCentres.push_back(perturbed.images[i].Centre());
+        adjustedCentres.push_back(adjusted.images[i].Centre());
+    }
+    EXPECT_LT(MeanDistance(adjustedCentres, trueCentres), 0.2 * MeanDistance(perturbedCentres, trueCentres));
+    EXPECT_NEAR(adjusted.cameras[0].focal, kFocal, 0.01 * kFocal);
 }
 
 TEST(RealColmapTest, PhotosOfACubeRegisterWhereTheyWereTaken)

@@ -2,6 +2,7 @@
 // paths the later steps can open from any working folder.
 
 #include "EngineTestSupport.h"
+#include "PointMeasurements.h"
 #include "SceneDescription.h"
 #include "SparsePoints.h"
 #include "StitchFile.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -124,6 +126,75 @@ TEST(StitchDecimationTest, StitchResultIsReadBesideTheSceneDescription)
     std::vector<SparsePoint> points;
     ASSERT_TRUE(ReadSparsePoints(work.filePath("pkfile.ply"), points, error)) << qPrintable(error);
     EXPECT_EQ(points.size(), 3u); // the point seen only by the unregistered photo is dropped
+}
+
+// The measurements of SceneWithTracks' points, point 2 also found by the
+// unregistered photo.
+const char* const kTrackMeasurements = "KOBS 1\n"
+                                       "1 1 10 11\n"
+                                       "3 1 20 21 2 22 23 3 24 25\n"
+                                       "2 1 30 31 2 32 33\n"
+                                       "1 3 40 41\n";
+
+bool WriteText(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+}
+
+// The kept points take their measurements along, in their new order and
+// without the unregistered photo's; a pose without measurements gives none,
+// and a stale file of an earlier run goes.
+TEST(StitchDecimationTest, MeasurementsFollowTheKeptPoints)
+{
+    QTemporaryDir work;
+    QString error;
+    ASSERT_TRUE(WriteStitchFile(work.filePath("stitch.txt"), SceneWithTracks(), error)) << qPrintable(error);
+    ASSERT_TRUE(WriteText(work.filePath("stitch.obs"), kTrackMeasurements));
+    const QStringList arguments{
+        "--decimate", "3", "--output", work.filePath("pkfile"), "--input", work.filePath("stitch.pxi")};
+    ProgramRun run = RunProgram(EngineProgram("Z10A2.exe"), arguments);
+    ASSERT_EQ(run.exitCode, 0) << run.output.constData();
+    PointMeasurements kept;
+    ASSERT_TRUE(ReadMeasurements(work.filePath("pkfile.obs"), 3, kept, error)) << qPrintable(error);
+    // Kept in the order x = 2, 1, 0 (track length, then error).
+    const std::vector<std::vector<double>> expectedX{{30, 32}, {20, 22}, {10}};
+    for (size_t p = 0; p < 3; ++p) {
+        ASSERT_EQ(kept[p].size(), expectedX[p].size()) << p;
+        for (size_t m = 0; m < kept[p].size(); ++m) {
+            EXPECT_EQ(kept[p][m].x, expectedX[p][m]) << p;
+            EXPECT_EQ(kept[p][m].y, expectedX[p][m] + 1) << p;
+        }
+    }
+
+    ASSERT_TRUE(QFile::remove(work.filePath("stitch.obs")));
+    run = RunProgram(EngineProgram("Z10A2.exe"), arguments);
+    ASSERT_EQ(run.exitCode, 0) << run.output.constData();
+    EXPECT_FALSE(QFileInfo::exists(work.filePath("pkfile.obs")));
+}
+
+TEST(StitchDecimationTest, MalformedMeasurementsAreRefused)
+{
+    const struct {
+        const char* name;
+        const char* text;
+    } cases[] = {{"NoHeader", "1 1 10 11\n"},
+                 {"TooFewPoints", "KOBS 1\n1 1 10 11\n"},
+                 {"NotANumber", "KOBS 1\n1 1 10 nan\n3 1 1 1 2 2 2 3 3 3\n0\n0\n"},
+                 {"CountBeyondTheLine", "KOBS 1\n2 1 10 11\n0\n0\n0\n"},
+                 {"FarOutside", "KOBS 1\n1 1 1e300 11\n0\n0\n0\n"}};
+    for (const auto& c : cases) {
+        QTemporaryDir work;
+        QString error;
+        ASSERT_TRUE(WriteStitchFile(work.filePath("stitch.txt"), SceneWithTracks(), error)) << qPrintable(error);
+        ASSERT_TRUE(WriteText(work.filePath("stitch.obs"), c.text));
+        const ProgramRun run =
+            RunProgram(EngineProgram("Z10A2.exe"), {"--decimate", "3", "--output", work.filePath("pkfile"), "--input",
+                                                    work.filePath("stitch.pxi")});
+        EXPECT_EQ(run.exitCode, 2) << c.name << ": " << run.output.constData();
+        EXPECT_TRUE(run.output.contains("stitch.obs")) << c.name << ": " << run.output.constData();
+        EXPECT_FALSE(QFileInfo::exists(work.filePath("pkfile.ply"))) << c.name;
+    }
 }
 
 // A package's cameras come back as a scene description alone: its cameras and

@@ -17,6 +17,7 @@
 #include <QTextStream>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 
 namespace {
@@ -155,8 +156,8 @@ TEST_F(StitchingTest, TextModelBecomesTheStitchResult)
     const ProgramRun run = Stitch();
     ASSERT_EQ(run.exitCode, 0) << run.output.constData();
     EXPECT_TRUE(run.output.contains("[Z10A1] 2 of 3 photos registered, 2 points")) << run.output.constData();
-    EXPECT_EQ(FolderEntries(m_work.path()),
-              (QStringList{"a.jpg", "b b.jpg", "c.jpg", "images.txt", "stats.txt", "stitch.pxi", "stitch.txt"}));
+    EXPECT_EQ(FolderEntries(m_work.path()), (QStringList{"a.jpg", "b b.jpg", "c.jpg", "images.txt", "stats.txt",
+                                                         "stitch.obs", "stitch.pxi", "stitch.txt"}));
 
     StitchScene scene;
     QString error;
@@ -183,6 +184,9 @@ TEST_F(StitchingTest, TextModelBecomesTheStitchResult)
     EXPECT_EQ(scene.points[0].error, 0.5);
     EXPECT_EQ(scene.points[0].images, (std::vector<int>{1, 3}));
     EXPECT_EQ(scene.points[1].images, (std::vector<int>{3}));
+    // Where the photos found each kept point, in the points' order: photo 1
+    // found point 7 at (10, 20); photo 3 lists no measurement of point 11.
+    EXPECT_EQ(ReadText(m_work.filePath("stitch.obs")), "KOBS 1\n1 1 10 20\n0\n");
 
     EXPECT_EQ(ReadText(m_work.filePath("stats.txt")).section("seconds", 0, 0),
               "photos 3\nregistered 2\npoints 2\nreprojection_error 1\n");
@@ -342,6 +346,81 @@ INSTANTIATE_TEST_SUITE_P(Sizes, StitchingCameraTest,
                          ::testing::Values(CameraSharingCase{"OneSize", QSize(64, 48), true},
                                            CameraSharingCase{"TwoSizes", QSize(48, 64), false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct FeatureMemoryCase {
+    const char* name;
+    QSize size;
+    const char* firstOctave; // -1 upsamples the photo first
+    int mostThreads;         // what 3 GiB holds at that size
+};
+
+class StitchingFeatureMemoryTest : public StitchingTest, public ::testing::WithParamInterface<FeatureMemoryCase> {};
+
+// Feature extraction reads photos at most 2400 pixels large, upsamples only
+// small photos and runs as many threads as its memory budget holds, so that
+// 12-megapixel photos fit the machine.
+TEST_P(StitchingFeatureMemoryTest, ExtractionIsBoundedByThePhotosSize)
+{
+    const FeatureMemoryCase& c = GetParam();
+    QImage photo(c.size, QImage::Format_RGB32);
+    photo.fill(Qt::gray);
+    QString list;
+    for (int i = 0; i < 3; ++i) {
+        const QString path = m_work.filePath(QString("p%1.png").arg(i));
+        ASSERT_TRUE(photo.save(path));
+        list += path + "\n";
+    }
+    ASSERT_TRUE(WriteText(m_work.filePath("images.txt"), list));
+    qputenv("FAKE_COLMAP_LOG", QFile::encodeName(m_tools.filePath("calls.txt")));
+    Stitch();
+    const QStringList extraction =
+        ReadText(m_tools.filePath("calls.txt")).section('\n', 0, 0).split(' ', Qt::SkipEmptyParts);
+    ASSERT_EQ(extraction.value(0), "feature_extractor");
+    const auto option = [&extraction](const char* name) { return extraction.value(extraction.indexOf(name) + 1); };
+    EXPECT_EQ(option("--SiftExtraction.max_image_size"), "2400");
+    EXPECT_EQ(option("--SiftExtraction.first_octave"), c.firstOctave);
+    const int threads = option("--SiftExtraction.num_threads").toInt();
+    EXPECT_GE(threads, 1);
+    EXPECT_LE(threads, std::min(c.mostThreads, QThread::idealThreadCount()));
+    EXPECT_EQ(option("--SiftExtraction.max_num_features"), "7094"); // three photos
+}
+
+// Every pair of photos is matched: the features per photo fall as the photo
+// count grows, so that the matching time grows with the count, not its square.
+TEST_F(StitchingTest, FeaturesPerPhotoFallAsThePhotoCountGrows)
+{
+    QImage photo(64, 48, QImage::Format_RGB32);
+    photo.fill(Qt::gray);
+    const struct {
+        int photos;
+        const char* features;
+    } cases[] = {{3, "7094"}, {16, "3072"}, {64, "1536"}, {100, "1228"}, {250, "777"}};
+    for (const auto& c : cases) {
+        QString list;
+        for (int i = 0; i < c.photos; ++i) {
+            const QString path = m_work.filePath(QString("p%1.png").arg(i));
+            ASSERT_TRUE(QFileInfo::exists(path) || photo.save(path));
+            list += path + "\n";
+        }
+        ASSERT_TRUE(WriteText(m_work.filePath("images.txt"), list));
+        QFile::remove(m_tools.filePath("calls.txt"));
+        qputenv("FAKE_COLMAP_LOG", QFile::encodeName(m_tools.filePath("calls.txt")));
+        Stitch();
+        const QStringList extraction =
+            ReadText(m_tools.filePath("calls.txt")).section('\n', 0, 0).split(' ', Qt::SkipEmptyParts);
+        ASSERT_EQ(extraction.value(0), "feature_extractor") << c.photos;
+        EXPECT_EQ(extraction.value(extraction.indexOf("--SiftExtraction.max_num_features") + 1), c.features)
+            << c.photos;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, StitchingFeatureMemoryTest,
+    ::testing::Values(FeatureMemoryCase{"SmallPhotos", QSize(800, 600), "-1", 64},
+                      // 2400 x 1800 read, 17 floats a pixel, and the decoded photo: about 390 MB a thread.
+                      FeatureMemoryCase{"TwelveMegapixels", QSize(4000, 3000), "0", 8},
+                      FeatureMemoryCase{"FiftyMegapixels", QSize(8660, 5774), "0", 6}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(StitchingTest, BundleAdjustmentTakesBackTheAdjustedModel)
 {
