@@ -3,7 +3,9 @@
 // to the length that holds the input's detail: short enough that the chord
 // of its curved parts stays within a share of its own edge (the spacing the
 // surface step took from the dense cloud), never shorter than that edge and
-// never longer than diagonal / (16 × subdivide). Three halvings by edge
+// never longer than diagonal / 192. The subdivision level scales these: 12 is
+// the standard, a lower level asks shorter edges in proportion (the ultra
+// quality's "coarse" is 10, its "fine" 8). Three halvings by edge
 // collapse give the coarser levels the simplification step falls back on:
 // <output>_0.ply ... <output>_3.ply.
 
@@ -42,6 +44,10 @@ constexpr double kEdgeTolerance = 0.1; // remeshing stops within this share of t
 constexpr int kMostPasses = 20;
 constexpr int kMostSmoothing = 1000;
 constexpr double kMostSubdivide = 1000;
+// The standard subdivision level and the longest edge it allows, as a share
+// of the diagonal.
+constexpr double kStandardSubdivide = 12;
+constexpr double kStandardCoarsestShare = 1.0 / 192.0;
 constexpr size_t kFewestLevelFaces = 4;
 // What the finest level may hold. The edge length asked for must keep within
 // it; a finer detail is lengthened to fit, which keeps the remeshing's memory
@@ -243,7 +249,8 @@ int RunRefinement(const EngineRun& run)
     const CGAL::Bbox_3 box = PMP::bbox(surface);
     const double diagonal = std::sqrt(CGAL::square(box.xmax() - box.xmin()) + CGAL::square(box.ymax() - box.ymin())
                                       + CGAL::square(box.zmax() - box.zmin()));
-    const double coarsest = diagonal / (16.0 * options.subdivide);
+    const double scale = options.subdivide / kStandardSubdivide;
+    const double coarsest = diagonal * kStandardCoarsestShare * scale;
     if (!(coarsest > 0))
         return run.Fail(eEngineFailed, "the input spans no volume");
     // Equilateral faces of the target edge: checked before remeshing makes them.
@@ -256,7 +263,10 @@ int RunRefinement(const EngineRun& run)
                                            .arg(expectedFaces, 0, 'g', 3)
                                            .arg(kMostRemeshedFaces, 0, 'g', 3));
     double medianEdge = 0;
-    const double detail = DetailEdge(surface, medianEdge);
+    const double standardDetail = DetailEdge(surface, medianEdge);
+    // A finer level sizes the detailed parts finer too; a coarser one only
+    // allows longer edges where the surface has no detail to keep.
+    const double detail = std::max(medianEdge, std::min(scale, 1.0) * standardDetail);
     double target = std::min(coarsest, detail);
     if (target < coarsest && area / (faceArea * target * target) > kMostDetailFaces) {
         target = std::min(coarsest, std::sqrt(area / (faceArea * kMostDetailFaces)));

@@ -175,16 +175,36 @@ TEST_F(DetailTest, RefinementEdgesFollowDetailFinerThanTheCoarsestEdge)
 {
     ASSERT_TRUE(WritePly(RippledSphere(6, 0.01, 48), Path("global.ply")));
     const ProgramRun run = Run("Z10A7.exe", {"--input", "global.ply", "--output", "refined.ply", "-m", "1", "-M", "2",
-                                             "--smooth", "10", "--subdivide", "4"});
+                                             "--smooth", "10", "--subdivide", "36"});
     ASSERT_EQ(run.exitCode, 0) << run.output.constData();
     Mavix::IO::ModelData refined;
     ASSERT_TRUE(ReadPly(Path("refined_0.ply"), refined));
-    const double coarsest = 2 * std::sqrt(3.0) / (16 * 4);
+    // Level 36 allows three times the standard's longest edge, diagonal / 192.
+    const double coarsest = 2 * std::sqrt(3.0) * 3 / 192;
     std::vector<double> lengths;
     for (auto edge : refined.mesh.edges())
         lengths.push_back(double(refined.mesh.calc_edge_length(edge)));
     std::nth_element(lengths.begin(), lengths.begin() + std::ptrdiff_t(lengths.size() / 2), lengths.end());
     EXPECT_LT(lengths[lengths.size() / 2], 0.8 * coarsest) << run.output.constData();
+}
+
+// The subdivision level the ultra quality passes: "fine" (8) refines finer
+// than "coarse" (10), which refines finer than the standard level (12), also
+// where the surface's own detail asks no finer edges.
+TEST_F(DetailTest, ALowerSubdivisionLevelRefinesFiner)
+{
+    ASSERT_TRUE(WritePly(MakeSphere(6, 1.0f, {0, 0, 0}, 0.0f), Path("global.ply")));
+    std::vector<size_t> faces;
+    for (const char* level : {"12", "10", "8"}) {
+        const ProgramRun run = Run("Z10A7.exe", {"--input", "global.ply", "--output", "refined.ply", "-m", "1", "-M",
+                                                 "2", "--smooth", "10", "--subdivide", level});
+        ASSERT_EQ(run.exitCode, 0) << run.output.constData();
+        Mavix::IO::ModelData refined;
+        ASSERT_TRUE(ReadPly(Path("refined_0.ply"), refined));
+        faces.push_back(refined.mesh.n_faces());
+    }
+    EXPECT_GT(faces[1], faces[0] * 5 / 4);
+    EXPECT_GT(faces[2], faces[1] * 5 / 4);
 }
 
 TEST_F(DetailTest, AHigherQualityKeepsMoreFaces)
