@@ -1,10 +1,10 @@
 // How much the program adds to the engine: the standard run of 32 rendered
-// photos started step by step from the command line, then the same photos
+// photos started step by step from the command line, and the same photos
 // through the program's local creation (the run on the thread pool with its
 // progress dialog, as the photo page starts it) while the GUI thread turns its
-// event loop. Prints both times, their ratio (bound 1.1) and the GUI thread's
-// longest wait (bound 50 ms), each with whether it holds; exits 1 when one
-// does not.
+// event loop, in alternating rounds. Prints the fastest time of each side,
+// their ratio (bound 1.1) and the GUI thread's longest wait in any round
+// (bound 50 ms), each with whether it holds; exits 1 when one does not.
 
 #include "EngineTestSupport.h"
 #include "PhotoSetFixture.h"
@@ -36,12 +36,16 @@ using namespace Kvl::Engine::Test;
 constexpr double kRatioBound = 1.1;
 constexpr qint64 kLongestWaitBoundMs = 50;
 
+// Rounds of one run each way; the order alternates, so that a load on the
+// machine that rises or falls through a round weighs on both sides.
+constexpr int kRounds = 3;
+
 QString g_photos;
-double g_commandLineSeconds = 0;
-double g_programSeconds = 0;
+double g_commandLineSeconds = 1e30;
+double g_programSeconds = 1e30;
 qint64 g_longestWaitMs = 0;
-bool g_commandLineOk = false;
-bool g_programOk = false;
+bool g_commandLineOk = true;
+bool g_programOk = true;
 
 // What the photo page hands over for a full-quality model of its photos.
 LocalCreationRequest Request(const QString& folder, const QString& projectFolder)
@@ -73,11 +77,12 @@ LocalReconstructProject ProjectOf(const LocalCreationRequest& request)
     return project;
 }
 
-// The engine's programs one after another, as a person runs them by hand.
-void BM_CommandLineRun(benchmark::State& state)
+// The engine's programs one after another, as a person runs them by hand;
+// the seconds, negative when a step failed.
+double CommandLineRun()
 {
     const LocalReconstructProject project = ProjectOf(Request(g_photos, QString()));
-    for (auto _ : state) {
+    {
         QTemporaryDir work;
         QString list;
         bool ok = work.isValid();
@@ -103,20 +108,15 @@ void BM_CommandLineRun(benchmark::State& state)
                 std::printf("  %s: exit %d\n", qPrintable(programs.at(i).fileName()), run.exitCode);
             ok = run.exitCode == 0;
         }
-        g_commandLineSeconds = clock.elapsed() / 1000.0;
-        g_commandLineOk = ok;
-        state.SetIterationTime(g_commandLineSeconds);
-        if (!ok)
-            state.SkipWithError("a step of the command-line run failed");
+        return ok ? clock.elapsed() / 1000.0 : -1;
     }
 }
-BENCHMARK(BM_CommandLineRun)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 // The program's local creation; a 10 ms tick on the GUI thread tells how long
-// it was kept from its events.
-void BM_ProgramRun(benchmark::State& state)
+// it was kept from its events. The seconds, negative when no package came.
+double ProgramSideRun(qint64& longestWaitMs)
 {
-    for (auto _ : state) {
+    {
         QTemporaryDir projectFolder;
         LocalCreationRequest request = Request(g_photos, projectFolder.path());
         QString package;
@@ -140,20 +140,49 @@ void BM_ProgramRun(benchmark::State& state)
         if (started)
             loop.exec();
         tick.stop();
-        g_programSeconds = clock.elapsed() / 1000.0;
-        g_longestWaitMs = longest;
-        g_programOk = started && QFileInfo(package).isFile();
+        const double seconds = clock.elapsed() / 1000.0;
+        longestWaitMs = longest;
+        const bool ok = started && QFileInfo(package).isFile();
         if (!started)
             std::printf("  not started: %s\n", qPrintable(error));
         if (!package.isEmpty())
             (void)QFile::remove(package);
-        state.SetIterationTime(g_programSeconds);
-        state.counters["gui_wait_ms"] = double(longest);
-        if (!g_programOk)
-            state.SkipWithError("the program's run made no package");
+        return ok ? seconds : -1;
     }
 }
-BENCHMARK(BM_ProgramRun)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// One round: both runs; the iteration's time is the program's. The figures
+// kept are the fastest run of each side and the longest GUI wait of all.
+void BM_ProgramAgainstCommandLine(benchmark::State& state)
+{
+    int round = 0;
+    for (auto _ : state) {
+        double commandLine = 0;
+        double program = 0;
+        qint64 wait = 0;
+        if (round % 2 == 0) {
+            commandLine = CommandLineRun();
+            program = ProgramSideRun(wait);
+        } else {
+            program = ProgramSideRun(wait);
+            commandLine = CommandLineRun();
+        }
+        std::printf("  round %d: command line %.1f s, program %.1f s, GUI wait %lld ms\n", round, commandLine, program,
+                    static_cast<long long>(wait));
+        ++round;
+        g_commandLineOk = g_commandLineOk && commandLine > 0;
+        g_programOk = g_programOk && program > 0;
+        g_commandLineSeconds = std::min(g_commandLineSeconds, commandLine);
+        g_programSeconds = std::min(g_programSeconds, program);
+        g_longestWaitMs = std::max(g_longestWaitMs, wait);
+        state.SetIterationTime(std::max(program, 0.0));
+        state.counters["command_line_s"] = commandLine;
+        state.counters["gui_wait_ms"] = double(g_longestWaitMs);
+        if (commandLine <= 0 || program <= 0)
+            state.SkipWithError("a run failed");
+    }
+}
+BENCHMARK(BM_ProgramAgainstCommandLine)->Iterations(kRounds)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace
 
@@ -185,11 +214,11 @@ int main(int argc, char** argv)
     std::printf("%zu photos of %s\n", photos.Cameras().size(), qPrintable(g_photos));
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    const double ratio = g_commandLineSeconds > 0 ? g_programSeconds / g_commandLineSeconds : 0;
+    const double ratio = g_commandLineOk && g_programOk ? g_programSeconds / g_commandLineSeconds : 0;
     const bool ratioHolds = g_commandLineOk && g_programOk && ratio <= kRatioBound;
     const bool waitHolds = g_programOk && g_longestWaitMs <= kLongestWaitBoundMs;
-    std::printf("command line %.1f s, program %.1f s: ratio %.3f (bound %.1f) %s\n", g_commandLineSeconds,
-                g_programSeconds, ratio, kRatioBound, ratioHolds ? "holds" : "does not hold");
+    std::printf("fastest of %d: command line %.1f s, program %.1f s: ratio %.3f (bound %.1f) %s\n", kRounds,
+                g_commandLineSeconds, g_programSeconds, ratio, kRatioBound, ratioHolds ? "holds" : "does not hold");
     std::printf("GUI thread's longest wait during the run %lld ms (bound %lld ms) %s\n",
                 static_cast<long long>(g_longestWaitMs), static_cast<long long>(kLongestWaitBoundMs),
                 waitHolds ? "holds" : "does not hold");

@@ -417,7 +417,9 @@ bool PhotoPreview::BrowseForFiles()
 
 void PhotoPreview::UpdateDropArea()
 {
-    const bool empty = m_state->Photos().isEmpty() && m_state->Step() == EWorkflowStep::eChoosingPhotos;
+    // A chosen cloud folder's photos are listed without any local one.
+    const bool empty =
+        m_state->Photos().isEmpty() && m_state->Step() == EWorkflowStep::eChoosingPhotos && m_model->PhotoCount() == 0;
     m_dropArea->setVisible(m_dropAreaAllowed && empty);
     if (m_dropArea->isVisible()) {
         PlaceDropArea();

@@ -11,6 +11,7 @@
 #include <app_create/CloudCreateViewController.h>
 #include <app_create/CloudThumbnailLoader.h>
 #include <app_create/CreateView.h>
+#include <app_create/DragNDropWidget.h>
 #include <app_create/MainState.h>
 #include <app_create/PhotoItemPainter.h>
 #include <app_create/PhotoModel.h>
@@ -127,6 +128,7 @@ TEST_F(CloudThumbnailDevServerTest, PicturesTheDriveDidNotGiveAreFetchedAgainByT
     ASSERT_TRUE(page->CloudLoader()->WaitForFinished(30000));
     Settle();
     ASSERT_EQ(page->Model()->PhotoCount(), 4);
+    EXPECT_FALSE(page->DropArea()->isVisibleTo(page)) << "the drop area covers the folder's photos";
     const auto loaded = [page](const QString& name) {
         const PhotoItemPainter* item = page->Model()->PhotoAt(page->Model()->RowOfPath(name));
         return item != nullptr && item->PhotoStatus() == ePhotoInCloud && item->IsPixmapLoaded();

@@ -25,6 +25,7 @@
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/IConfigManager.h>
 #include <common_res/String.h>
+#include <common_util/ConfigKeys.h>
 #include <ui_base/dialog/TaskDialog.h>
 #include <ui_toolkit/meshview/MeshViewController.h>
 #include <ui_toolkit/stack/StackedWidget.h>
@@ -37,6 +38,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -193,6 +195,13 @@ TEST_F(LocalRunToEditorDisplayTest, PhotosFromThePageBecomeAModelInTheEditorAfte
     ASSERT_EQ(size_t(paths.size()), photos.Cameras().size());
     const QString package = QDir(folder.path()).filePath(kModel + ".qvm");
 
+    {
+        // The first start's welcome would stand over the page.
+        QSettings settings;
+        settings.beginGroup(Kvl::Utilities::CFG_ELEM_GENERAL);
+        settings.setValue(Kvl::Utilities::CFG_ELEM_DONT_SHOW_WELCOME_SCREEN, true);
+        settings.endGroup();
+    }
     Kvl::KvlMainWindow window;
     ASSERT_TRUE(window.Initialize());
     window.resize(1200, 800);
@@ -289,6 +298,8 @@ TEST_F(LocalRunToEditorDisplayTest, PhotosFromThePageBecomeAModelInTheEditorAfte
     EXPECT_TRUE(InRecentFiles(package));
     EXPECT_TRUE(!view || !view->isVisible()) << "the creation page stays after its model opened";
     EXPECT_FALSE(QFileInfo::exists(QDir(folder.path()).filePath(kModel + "_caches")));
+    // The model drawn before the picture is taken.
+    Settle(1500);
     Screen(QStringLiteral("local_run_3_editor"), OnScreen(&window));
 }
 
