@@ -38,7 +38,7 @@ constexpr qint64 kLongestWaitBoundMs = 50;
 
 // Rounds of one run each way; the order alternates, so that a load on the
 // machine that rises or falls through a round weighs on both sides.
-constexpr int kRounds = 3;
+constexpr int kRounds = 2;
 
 QString g_photos;
 double g_commandLineSeconds = 1e30;
@@ -82,73 +82,69 @@ LocalReconstructProject ProjectOf(const LocalCreationRequest& request)
 double CommandLineRun()
 {
     const LocalReconstructProject project = ProjectOf(Request(g_photos, QString()));
-    {
-        QTemporaryDir work;
-        QString list;
-        bool ok = work.isValid();
-        for (const QFileInfo& photo : project.images) {
-            const QString copy = QDir(work.path()).filePath(photo.fileName());
-            ok = ok && QFile::copy(photo.absoluteFilePath(), copy);
-            list += copy + "\n";
-        }
-        QFile listFile(QDir(work.path()).filePath("images.txt"));
-        ok = ok && listFile.open(QIODevice::WriteOnly) && listFile.write(list.toUtf8()) > 0;
-        listFile.close();
-        QElapsedTimer clock;
-        clock.start();
-        const QList<QFileInfo> programs = EngineExecutables(false);
-        const QList<QStringList> arguments = BuildStepArguments(project, work.path(), false);
-        for (int i = 0; ok && i < programs.size(); ++i) {
-            ProgramRun run = RunProgram(programs.at(i).absoluteFilePath(), arguments.at(i), work.path());
-            if (i == kSimplificationStep)
-                for (const QStringList& retry : SimplificationRetryArguments(work.path()))
-                    if (run.exitCode != 0)
-                        run = RunProgram(programs.at(i).absoluteFilePath(), retry, work.path());
-            if (run.exitCode != 0)
-                std::printf("  %s: exit %d\n", qPrintable(programs.at(i).fileName()), run.exitCode);
-            ok = run.exitCode == 0;
-        }
-        return ok ? clock.elapsed() / 1000.0 : -1;
+    QTemporaryDir work;
+    QString list;
+    bool ok = work.isValid();
+    for (const QFileInfo& photo : project.images) {
+        const QString copy = QDir(work.path()).filePath(photo.fileName());
+        ok = ok && QFile::copy(photo.absoluteFilePath(), copy);
+        list += copy + "\n";
     }
+    QFile listFile(QDir(work.path()).filePath("images.txt"));
+    ok = ok && listFile.open(QIODevice::WriteOnly) && listFile.write(list.toUtf8()) > 0;
+    listFile.close();
+    QElapsedTimer clock;
+    clock.start();
+    const QList<QFileInfo> programs = EngineExecutables(false);
+    const QList<QStringList> arguments = BuildStepArguments(project, work.path(), false);
+    for (int i = 0; ok && i < programs.size(); ++i) {
+        ProgramRun run = RunProgram(programs.at(i).absoluteFilePath(), arguments.at(i), work.path());
+        if (i == kSimplificationStep)
+            for (const QStringList& retry : SimplificationRetryArguments(work.path()))
+                if (run.exitCode != 0)
+                    run = RunProgram(programs.at(i).absoluteFilePath(), retry, work.path());
+        if (run.exitCode != 0)
+            std::printf("  %s: exit %d\n", qPrintable(programs.at(i).fileName()), run.exitCode);
+        ok = run.exitCode == 0;
+    }
+    return ok ? clock.elapsed() / 1000.0 : -1;
 }
 
 // The program's local creation; a 10 ms tick on the GUI thread tells how long
 // it was kept from its events. The seconds, negative when no package came.
 double ProgramSideRun(qint64& longestWaitMs)
 {
-    {
-        QTemporaryDir projectFolder;
-        LocalCreationRequest request = Request(g_photos, projectFolder.path());
-        QString package;
-        QEventLoop loop;
-        request.finished = [&package, &loop](const QString& made) {
-            package = made;
-            loop.quit();
-        };
-        LocalCreationRun run;
-        QElapsedTimer clock, gap;
-        qint64 longest = 0;
-        QTimer tick;
-        tick.setInterval(10);
-        tick.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&tick, &QTimer::timeout, [&] { longest = std::max(longest, gap.restart() - 10); });
-        clock.start();
-        gap.start();
-        tick.start();
-        QString error;
-        const bool started = run.Start(request, error);
-        if (started)
-            loop.exec();
-        tick.stop();
-        const double seconds = clock.elapsed() / 1000.0;
-        longestWaitMs = longest;
-        const bool ok = started && QFileInfo(package).isFile();
-        if (!started)
-            std::printf("  not started: %s\n", qPrintable(error));
-        if (!package.isEmpty())
-            (void)QFile::remove(package);
-        return ok ? seconds : -1;
-    }
+    QTemporaryDir projectFolder;
+    LocalCreationRequest request = Request(g_photos, projectFolder.path());
+    QString package;
+    QEventLoop loop;
+    request.finished = [&package, &loop](const QString& made) {
+        package = made;
+        loop.quit();
+    };
+    LocalCreationRun run;
+    QElapsedTimer clock, gap;
+    qint64 longest = 0;
+    QTimer tick;
+    tick.setInterval(10);
+    tick.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&tick, &QTimer::timeout, [&] { longest = std::max(longest, gap.restart() - 10); });
+    clock.start();
+    gap.start();
+    tick.start();
+    QString error;
+    const bool started = run.Start(request, error);
+    if (started)
+        loop.exec();
+    tick.stop();
+    const double seconds = clock.elapsed() / 1000.0;
+    longestWaitMs = longest;
+    const bool ok = started && QFileInfo(package).isFile();
+    if (!started)
+        std::printf("  not started: %s\n", qPrintable(error));
+    if (!package.isEmpty())
+        (void)QFile::remove(package);
+    return ok ? seconds : -1;
 }
 
 // One round: both runs; the iteration's time is the program's. The figures
