@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -77,6 +78,19 @@ LocalReconstructProject ProjectOf(const LocalCreationRequest& request)
     return project;
 }
 
+// One engine program to its end, however long a loaded machine makes it; its
+// exit code, -1 when it did not start or crashed.
+int RunToEnd(const QString& program, const QStringList& arguments, const QString& workingFolder)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setWorkingDirectory(workingFolder);
+    process.start(program, arguments);
+    if (!process.waitForStarted(30000) || !process.waitForFinished(-1))
+        return -1;
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
 // The engine's programs one after another, as a person runs them by hand;
 // the seconds, negative when a step failed.
 double CommandLineRun()
@@ -98,14 +112,14 @@ double CommandLineRun()
     const QList<QFileInfo> programs = EngineExecutables(false);
     const QList<QStringList> arguments = BuildStepArguments(project, work.path(), false);
     for (int i = 0; ok && i < programs.size(); ++i) {
-        ProgramRun run = RunProgram(programs.at(i).absoluteFilePath(), arguments.at(i), work.path());
+        int exitCode = RunToEnd(programs.at(i).absoluteFilePath(), arguments.at(i), work.path());
         if (i == kSimplificationStep)
             for (const QStringList& retry : SimplificationRetryArguments(work.path()))
-                if (run.exitCode != 0)
-                    run = RunProgram(programs.at(i).absoluteFilePath(), retry, work.path());
-        if (run.exitCode != 0)
-            std::printf("  %s: exit %d\n", qPrintable(programs.at(i).fileName()), run.exitCode);
-        ok = run.exitCode == 0;
+                if (exitCode != 0)
+                    exitCode = RunToEnd(programs.at(i).absoluteFilePath(), retry, work.path());
+        if (exitCode != 0)
+            std::printf("  %s: exit %d\n", qPrintable(programs.at(i).fileName()), exitCode);
+        ok = exitCode == 0;
     }
     return ok ? clock.elapsed() / 1000.0 : -1;
 }
