@@ -11,6 +11,7 @@
 
 #include <app_create/CreateMessages.h>
 #include <app_create/EngineCommandLines.h>
+#include <app_create/GpuContext.h>
 #include <app_create/LocalCreationRun.h>
 #include <app_create/LocalReconstruct.h>
 
@@ -220,6 +221,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot render the photos: %s\n", qPrintable(reason));
         return 2;
     }
+    // As the create command does when the user chooses the local way.
+    (void)GpuContext::Instance().Initialize();
     g_photos = folder.path();
     std::printf("%zu photos of %s\n", photos.Cameras().size(), qPrintable(g_photos));
     benchmark::RunSpecifiedBenchmarks();
