@@ -1,25 +1,31 @@
 // How much the program adds to the engine: the standard run of 32 rendered
-// photos started step by step from the command line, then the same photos and
-// the same argument lists through LocalReconstruct on the thread pool while
-// the GUI thread turns its event loop. Prints both times, their ratio and the
-// GUI thread's longest wait; exits 1 when the ratio is above 1.1 or the wait
-// above 50 ms.
+// photos started step by step from the command line, and the same photos
+// through the program's local creation (the run on the thread pool with its
+// progress dialog, as the photo page starts it) while the GUI thread turns its
+// event loop, in alternating rounds. Prints the fastest time of each side,
+// their ratio (bound 1.1) and the GUI thread's longest wait in any round
+// (bound 50 ms), each with whether it holds; exits 1 when one does not.
 
 #include "EngineTestSupport.h"
 #include "PhotoSetFixture.h"
 
+#include <app_create/CreateMessages.h>
 #include <app_create/EngineCommandLines.h>
+#include <app_create/GpuContext.h>
+#include <app_create/LocalCreationRun.h>
 #include <app_create/LocalReconstruct.h>
+
+#include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QFutureWatcher>
+#include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QtConcurrent>
 
 #include <algorithm>
 #include <cstdio>
@@ -29,100 +35,205 @@ namespace {
 using namespace Kvl::AppCreate;
 using namespace Kvl::Engine::Test;
 
-LocalReconstructProject Project(const QString& folder)
+constexpr double kRatioBound = 1.1;
+constexpr qint64 kLongestWaitBoundMs = 50;
+
+// Rounds of one run each way; the order alternates, so that a load on the
+// machine that rises or falls through a round weighs on both sides.
+constexpr int kRounds = 2;
+
+QString g_photos;
+double g_commandLineSeconds = 1e30;
+double g_programSeconds = 1e30;
+qint64 g_longestWaitMs = 0;
+bool g_commandLineOk = true;
+bool g_programOk = true;
+
+// What the photo page hands over for a full-quality model of its photos.
+LocalCreationRequest Request(const QString& folder, const QString& projectFolder)
+{
+    LocalCreationRequest request;
+    request.name = QStringLiteral("bench");
+    for (const QFileInfo& photo : QDir(folder).entryInfoList({"*.jpg"}, QDir::Files, QDir::Name))
+        request.photos.append(photo.absoluteFilePath());
+    request.projectFolder = projectFolder;
+    request.quality = 9;
+    request.surface = 5;
+    request.resolution = 8;
+    return request;
+}
+
+// The same run as the program builds it from the request.
+LocalReconstructProject ProjectOf(const LocalCreationRequest& request)
 {
     LocalReconstructProject project;
-    project.name = QStringLiteral("bench");
-    for (const QFileInfo& photo : QDir(folder).entryInfoList({"*.jpg"}, QDir::Files, QDir::Name))
-        project.images.append(photo);
-    project.quality = 9;
-    project.surface = 5;
-    project.resolution = 8;
-    project.packageSize = 1;
+    project.name = request.name;
+    for (const QString& photo : request.photos)
+        project.images.append(QFileInfo(photo));
+    project.quality = request.quality;
+    project.smartCrop = request.smartCrop;
+    project.smartTexture = request.smartTexture;
+    project.generateTextures = request.generateTextures;
+    project.surface = request.surface;
+    project.resolution = request.resolution;
     return project;
 }
 
-// The engine's programs one after another, as a person runs them by hand.
-double CommandLineRun(const LocalReconstructProject& project, const QString& work, bool& ok)
+// One engine program to its end, however long a loaded machine makes it; its
+// exit code, -1 when it did not start or crashed.
+int RunToEnd(const QString& program, const QStringList& arguments, const QString& workingFolder)
 {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.setWorkingDirectory(workingFolder);
+    process.start(program, arguments);
+    if (!process.waitForStarted(30000) || !process.waitForFinished(-1))
+        return -1;
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+// The engine's programs one after another, as a person runs them by hand;
+// the seconds, negative when a step failed.
+double CommandLineRun()
+{
+    const LocalReconstructProject project = ProjectOf(Request(g_photos, QString()));
+    QTemporaryDir work;
     QString list;
+    bool ok = work.isValid();
     for (const QFileInfo& photo : project.images) {
-        const QString copy = QDir(work).filePath(photo.fileName());
-        ok = QFile::copy(photo.absoluteFilePath(), copy);
+        const QString copy = QDir(work.path()).filePath(photo.fileName());
+        ok = ok && QFile::copy(photo.absoluteFilePath(), copy);
         list += copy + "\n";
     }
-    QFile listFile(QDir(work).filePath("images.txt"));
+    QFile listFile(QDir(work.path()).filePath("images.txt"));
     ok = ok && listFile.open(QIODevice::WriteOnly) && listFile.write(list.toUtf8()) > 0;
     listFile.close();
     QElapsedTimer clock;
     clock.start();
     const QList<QFileInfo> programs = EngineExecutables(false);
-    const QList<QStringList> arguments = BuildStepArguments(project, work, false);
+    const QList<QStringList> arguments = BuildStepArguments(project, work.path(), false);
     for (int i = 0; ok && i < programs.size(); ++i) {
-        ProgramRun run = RunProgram(programs.at(i).absoluteFilePath(), arguments.at(i), work);
+        int exitCode = RunToEnd(programs.at(i).absoluteFilePath(), arguments.at(i), work.path());
         if (i == kSimplificationStep)
-            for (const QStringList& retry : SimplificationRetryArguments(work))
-                if (run.exitCode != 0)
-                    run = RunProgram(programs.at(i).absoluteFilePath(), retry, work);
-        std::printf("  %s: exit %d\n", qPrintable(programs.at(i).fileName()), run.exitCode);
-        ok = run.exitCode == 0;
+            for (const QStringList& retry : SimplificationRetryArguments(work.path()))
+                if (exitCode != 0)
+                    exitCode = RunToEnd(programs.at(i).absoluteFilePath(), retry, work.path());
+        if (exitCode != 0)
+            std::printf("  %s: exit %d\n", qPrintable(programs.at(i).fileName()), exitCode);
+        ok = exitCode == 0;
     }
-    return clock.elapsed() / 1000.0;
+    return ok ? clock.elapsed() / 1000.0 : -1;
 }
 
-double LocalRun(const LocalReconstructProject& project, qint64& longestWaitMs, bool& ok)
+// The program's local creation; a 10 ms tick on the GUI thread tells how long
+// it was kept from its events. The seconds, negative when no package came.
+double ProgramSideRun(qint64& longestWaitMs)
 {
-    LocalReconstruct run(project);
-    LocalReconstruct::sCancel = false;
-    QElapsedTimer clock, gap;
-    clock.start();
+    QTemporaryDir projectFolder;
+    LocalCreationRequest request = Request(g_photos, projectFolder.path());
+    QString package;
     QEventLoop loop;
-    QFutureWatcher<bool> watcher;
-    QObject::connect(&watcher, &QFutureWatcher<bool>::finished, &loop, &QEventLoop::quit);
-    int shown = 0;
-    QObject::connect(&run, &LocalReconstruct::ProgressUpdated, [&shown](int percent) { shown = percent; });
+    request.finished = [&package, &loop](const QString& made) {
+        package = made;
+        loop.quit();
+    };
+    LocalCreationRun run;
+    QElapsedTimer clock, gap;
+    qint64 longest = 0;
     QTimer tick;
     tick.setInterval(10);
     tick.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&tick, &QTimer::timeout, [&] { longestWaitMs = std::max(longestWaitMs, gap.restart() - 10); });
+    QObject::connect(&tick, &QTimer::timeout, [&] { longest = std::max(longest, gap.restart() - 10); });
+    clock.start();
     gap.start();
     tick.start();
-    watcher.setFuture(QtConcurrent::run([&run] { return run.Reconstruct(false); }));
-    loop.exec();
-    ok = watcher.future().result();
-    if (!ok)
-        std::printf("  failed: %s\n", qPrintable(run.FailureReason()));
-    std::printf("  last progress shown: %d %%\n", shown);
-    return clock.elapsed() / 1000.0;
+    QString error;
+    const bool started = run.Start(request, error);
+    if (started)
+        loop.exec();
+    tick.stop();
+    const double seconds = clock.elapsed() / 1000.0;
+    longestWaitMs = longest;
+    const bool ok = started && QFileInfo(package).isFile();
+    if (!started)
+        std::printf("  not started: %s\n", qPrintable(error));
+    if (!package.isEmpty())
+        (void)QFile::remove(package);
+    return ok ? seconds : -1;
 }
+
+// One round: both runs; the iteration's time is the program's. The figures
+// kept are the fastest run of each side and the longest GUI wait of all.
+void BM_ProgramAgainstCommandLine(benchmark::State& state)
+{
+    int round = 0;
+    for (auto _ : state) {
+        double commandLine = 0;
+        double program = 0;
+        qint64 wait = 0;
+        if (round % 2 == 0) {
+            commandLine = CommandLineRun();
+            program = ProgramSideRun(wait);
+        } else {
+            program = ProgramSideRun(wait);
+            commandLine = CommandLineRun();
+        }
+        std::printf("  round %d: command line %.1f s, program %.1f s, GUI wait %lld ms\n", round, commandLine, program,
+                    static_cast<long long>(wait));
+        ++round;
+        g_commandLineOk = g_commandLineOk && commandLine > 0;
+        g_programOk = g_programOk && program > 0;
+        g_commandLineSeconds = std::min(g_commandLineSeconds, commandLine);
+        g_programSeconds = std::min(g_programSeconds, program);
+        g_longestWaitMs = std::max(g_longestWaitMs, wait);
+        state.SetIterationTime(std::max(program, 0.0));
+        state.counters["command_line_s"] = commandLine;
+        state.counters["gui_wait_ms"] = double(g_longestWaitMs);
+        if (commandLine <= 0 || program <= 0)
+            state.SkipWithError("a run failed");
+    }
+}
+BENCHMARK(BM_ProgramAgainstCommandLine)->Iterations(kRounds)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // The run puts its package among the recent files: not the user's.
+    QTemporaryDir home;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
     QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
     QString missing;
     if (!LocalReconstruct::IsAvailable(false, &missing) || !HasColmap()) {
         std::fprintf(stderr, "the engine's programs or colmap are missing: %s\n", qPrintable(missing));
         return 2;
     }
+    // The end's message is answered at once: nobody is there to click it.
+    (void)SetMessageShower([](QWidget*, const CreateMessage&) { return int(Kvl::UiToolkit::EDialogResult_Ok); });
     const PhotoSet photos(EPhotoObject::eThinParts);
-    QTemporaryDir folder, work;
+    QTemporaryDir folder;
     QString reason;
     if (!photos.Render(folder.path(), reason)) {
         std::fprintf(stderr, "cannot render the photos: %s\n", qPrintable(reason));
         return 2;
     }
-    const LocalReconstructProject project = Project(folder.path());
-    std::printf("%lld photos\ncommand line:\n", static_cast<long long>(project.images.size()));
-    bool commandLineOk = false, programOk = false;
-    const double commandLine = CommandLineRun(project, work.path(), commandLineOk);
-    std::printf("program:\n");
-    qint64 longestWaitMs = 0;
-    const double program = LocalRun(project, longestWaitMs, programOk);
-    const double ratio = program / commandLine;
-    std::printf("command line %.1f s, program %.1f s, ratio %.3f (bound 1.1); GUI thread's longest wait %lld ms "
-                "(bound 50)\n",
-                commandLine, program, ratio, static_cast<long long>(longestWaitMs));
-    return commandLineOk && programOk && ratio <= 1.1 && longestWaitMs <= 50 ? 0 : 1;
+    // As the create command does when the user chooses the local way.
+    (void)GpuContext::Instance().Initialize();
+    g_photos = folder.path();
+    std::printf("%zu photos of %s\n", photos.Cameras().size(), qPrintable(g_photos));
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    const double ratio = g_commandLineOk && g_programOk ? g_programSeconds / g_commandLineSeconds : 0;
+    const bool ratioHolds = g_commandLineOk && g_programOk && ratio <= kRatioBound;
+    const bool waitHolds = g_programOk && g_longestWaitMs <= kLongestWaitBoundMs;
+    std::printf("fastest of %d: command line %.1f s, program %.1f s: ratio %.3f (bound %.1f) %s\n", kRounds,
+                g_commandLineSeconds, g_programSeconds, ratio, kRatioBound, ratioHolds ? "holds" : "does not hold");
+    std::printf("GUI thread's longest wait during the run %lld ms (bound %lld ms) %s\n",
+                static_cast<long long>(g_longestWaitMs), static_cast<long long>(kLongestWaitBoundMs),
+                waitHolds ? "holds" : "does not hold");
+    return ratioHolds && waitHolds ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include "AState.h"
 #include "CloudCreateViewController.h"
 #include "CreateView.h"
+#include "GpuContext.h"
 #include "LocalCreateViewController.h"
 #include "LocalCreationRun.h"
 #include "MachineRequirements.h"
@@ -88,6 +89,11 @@ bool CreateApp::onExecute(bool)
     bool online = false;
     if (!AskLocation(dashboardView, online))
         return false;
+    // The graphics probe starts here, when the user chose the local way,
+    // rather than on the GUI thread when a run starts; its result is the
+    // machine check's to judge.
+    if (!online)
+        (void)GpuContext::Instance().Initialize();
     // The local way is checked before any page exists; a machine that cannot
     // run the engine is told why and may choose the cloud instead.
     if (!online && !CheckMachineRequirements(this))

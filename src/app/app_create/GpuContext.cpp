@@ -17,6 +17,7 @@ namespace {
 
 // GL_NVX_gpu_memory_info.
 constexpr unsigned int kNvxTotalAvailableMemory = 0x9048;
+constexpr unsigned int kNvxCurrentAvailableMemory = 0x9049;
 constexpr uint64_t kIntelVideoMemoryBytes = uint64_t(1) << 20;
 
 std::string Upper(std::string text)
@@ -53,7 +54,105 @@ const Feature kFeatures[] = {
     {{"GL_EXT_texture_integer"}, {}, "Integer texture/framebuffer is not supported"},
 };
 
+// The functions of the calling thread's context; null, reported, when there is none.
+QOpenGLFunctions* CurrentFunctions(const char* failure)
+{
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    if (context == nullptr) {
+        std::fprintf(stderr, "%s: no current OpenGL context\n", failure);
+        return nullptr;
+    }
+    return context->functions();
+}
+
+void CheckGlError(QOpenGLFunctions& gl, const char* failure)
+{
+    const GLenum code = gl.glGetError();
+    if (code != GL_NO_ERROR)
+        (void)ReportGlError(failure, code);
+}
+
 } // namespace
+
+bool ReportGlError(const char* text, unsigned int code)
+{
+    if (text != nullptr && *text != '\0')
+        std::fprintf(stderr, "%s: ", text);
+    std::fprintf(stderr, "GL error: %u\n", code);
+    return false;
+}
+
+bool GetNvidiaMemoryInfo(uint64_t& totalBytes, uint64_t& freeBytes)
+{
+    QOpenGLContext* context = QOpenGLContext::currentContext();
+    if (context == nullptr || !context->hasExtension("GL_NVX_gpu_memory_info"))
+        return false;
+    GLint total = 0;
+    GLint available = 0;
+    context->functions()->glGetIntegerv(kNvxTotalAvailableMemory, &total);
+    context->functions()->glGetIntegerv(kNvxCurrentAvailableMemory, &available);
+    if (total <= 0 || available <= 0)
+        return false;
+    totalBytes = uint64_t(total) * 1024;
+    freeBytes = uint64_t(available) * 1024;
+    return true;
+}
+
+void InitFbo(unsigned int& id)
+{
+    if (QOpenGLFunctions* gl = CurrentFunctions("Failed to init FBO")) {
+        gl->glGenFramebuffers(1, &id);
+        CheckGlError(*gl, "Failed to init FBO");
+    }
+}
+
+void DestroyFbo(unsigned int& id)
+{
+    if (QOpenGLFunctions* gl = CurrentFunctions("Failed to destroy FBO")) {
+        gl->glDeleteFramebuffers(1, &id);
+        CheckGlError(*gl, "Failed to destroy FBO");
+    }
+}
+
+void BindFbo(unsigned int id)
+{
+    if (QOpenGLFunctions* gl = CurrentFunctions("Failed to bind FBO")) {
+        gl->glBindFramebuffer(GL_FRAMEBUFFER, id);
+        CheckGlError(*gl, "Failed to bind FBO");
+    }
+}
+
+void UnbindFbo()
+{
+    if (QOpenGLFunctions* gl = CurrentFunctions("Failed to unbind FBO")) {
+        // The context's own framebuffer, not necessarily 0 under Qt.
+        gl->glBindFramebuffer(GL_FRAMEBUFFER, QOpenGLContext::currentContext()->defaultFramebufferObject());
+        CheckGlError(*gl, "Failed to unbind FBO");
+    }
+}
+
+bool CheckFramebufferStatus()
+{
+    QOpenGLFunctions* gl = CurrentFunctions("Framebuffer unknown error");
+    if (gl == nullptr)
+        return false;
+    const GLenum status = gl->glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    const char* text = nullptr;
+    switch (status) {
+    case GL_FRAMEBUFFER_COMPLETE: return true;
+    case GL_FRAMEBUFFER_INCOMPLETE_ATTACHMENT: text = "Framebuffer incomplete, incomplete attachment"; break;
+    case GL_FRAMEBUFFER_INCOMPLETE_MISSING_ATTACHMENT: text = "Framebuffer incomplete, missing attachment"; break;
+    case 0x8CD9: text = "Framebuffer incomplete, attached images must have same dimensions"; break;
+    case 0x8CDA: text = "Framebuffer incomplete, attached images must have same format"; break;
+    case 0x8CDB: text = "Framebuffer incomplete, missing draw buffer"; break;
+    case 0x8CDC: text = "Framebuffer incomplete, missing read buffer"; break;
+    case GL_FRAMEBUFFER_UNSUPPORTED: text = "Unsupported framebuffer format"; break;
+    default: text = "Framebuffer unknown error"; break;
+    }
+    std::fprintf(stdout, "%s\n", text);
+    std::fflush(stdout);
+    return false;
+}
 
 bool DescribeGpu(const GlReadings& readings, GpuInfo& info)
 {
@@ -220,6 +319,30 @@ bool GpuContext::IsInitialized() const
 {
     std::lock_guard<std::mutex> guard(d->lock);
     return d->initialized;
+}
+
+void GpuContext::PrintFreeGpuMemory(const char* label) const
+{
+    std::lock_guard<std::mutex> guard(d->lock);
+    uint64_t total = 0;
+    uint64_t available = 0;
+    bool known = false;
+    // Asked on the probe's own context, on the thread it belongs to.
+    if (d->initialized && QThread::currentThread() == d->context->thread()) {
+        QOpenGLContext* previous = QOpenGLContext::currentContext();
+        QSurface* previousSurface = previous != nullptr ? previous->surface() : nullptr;
+        if (d->context->makeCurrent(d->surface.get())) {
+            known = GetNvidiaMemoryInfo(total, available);
+            d->context->doneCurrent();
+        }
+        if (previous != nullptr)
+            (void)previous->makeCurrent(previousSurface);
+    }
+    if (known)
+        std::fprintf(stdout, "%s : Free GPU RAM=%lluMB\n", label, static_cast<unsigned long long>(available >> 20));
+    else
+        std::fprintf(stdout, "%s : Free GPU RAM=??MB\n", label);
+    std::fflush(stdout);
 }
 
 } // namespace Kvl::AppCreate

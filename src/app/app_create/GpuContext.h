@@ -32,6 +32,21 @@ struct GpuInfo {
 // query. False, with "Unknown GPU vendor" on standard output, for any other vendor.
 KVL_APP_CREATE_EXPORT bool DescribeGpu(const GlReadings& readings, GpuInfo& info);
 
+// Writes the text and ": " (when there is one), then "GL error: " and the code,
+// to standard error; always false, for a caller's return.
+KVL_APP_CREATE_EXPORT bool ReportGlError(const char* text, unsigned int code);
+// The NVX memory query of the current context, in bytes; false, storing
+// nothing, unless both figures are there.
+KVL_APP_CREATE_EXPORT bool GetNvidiaMemoryInfo(uint64_t& totalBytes, uint64_t& freeBytes);
+// Framebuffer objects of the current context; a failure is written to
+// standard error with ReportGlError, and so is the lack of a current context.
+KVL_APP_CREATE_EXPORT void InitFbo(unsigned int& id);
+KVL_APP_CREATE_EXPORT void DestroyFbo(unsigned int& id);
+KVL_APP_CREATE_EXPORT void BindFbo(unsigned int id);
+KVL_APP_CREATE_EXPORT void UnbindFbo();
+// Whether the bound framebuffer is complete; otherwise why not, on standard output.
+KVL_APP_CREATE_EXPORT bool CheckFramebufferStatus();
+
 class GpuContextPrivate;
 
 // The process-wide graphics capability probe: a hidden OpenGL context kept
@@ -55,6 +70,9 @@ public:
                     int& minorVersion, uint64_t& videoMemoryBytes) const;
     void Release();
     bool IsInitialized() const;
+    // "<label> : Free GPU RAM=<n>MB" on standard output, "??" when the card
+    // does not tell.
+    void PrintFreeGpuMemory(const char* label) const;
 
     GpuContext(const GpuContext&) = delete;
     GpuContext& operator=(const GpuContext&) = delete;

@@ -6,10 +6,12 @@
 #include "ProgressDialog.h"
 
 #include <app_service/service/ApplicationService.h>
+#include <app_service/service/IConfigManager.h>
 #include <common_res/String.h>
 #include <ui_base/dialog/TaskDialog.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QtConcurrent>
 
 namespace Kvl::AppCreate {
@@ -49,6 +51,11 @@ LocalCreationRun::~LocalCreationRun()
     }
 }
 
+ProgressDialog* LocalCreationRun::Dialog() const
+{
+    return m_dialog.data();
+}
+
 bool LocalCreationRun::IsRunning() const
 {
     return m_run != nullptr;
@@ -76,11 +83,20 @@ bool LocalCreationRun::Start(const LocalCreationRequest& request, QString& error
     GpuContext::Instance().Initialize();
     m_finished = request.finished;
     m_run = std::make_unique<LocalReconstruct>(ProjectOf(request));
-    m_dialog = new ProgressDialog(QApplication::activeWindow());
+    QWidget* over = QApplication::activeWindow();
+    m_dialog = new ProgressDialog(over);
     m_dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // Without its close button the user could stop the run only with Escape.
+    m_dialog->SetText(QString(Kvl::Resource::String::REPROJECT_GENERATING_TEXT));
+    m_dialog->ShowCloseButton();
+    m_dialog->UpdateProgress(0);
     connect(m_run.get(), &LocalReconstruct::ProgressUpdated, m_dialog.data(), &ProgressDialog::UpdateProgress,
             Qt::QueuedConnection);
     connect(m_dialog.data(), &ProgressDialog::CancelStitching, this, [] { LocalReconstruct::sCancel = true; });
+    m_dialog->adjustSize();
+    if (over != nullptr)
+        m_dialog->move(over->mapToGlobal(over->rect().center())
+                       - QPoint(m_dialog->width() / 2, m_dialog->height() / 2));
     m_dialog->show();
     LocalReconstruct::sCancel = false;
     m_watcher.setFuture(QtConcurrent::run(m_run.get(), &LocalReconstruct::Reconstruct, false));
@@ -99,7 +115,16 @@ void LocalCreationRun::OnRunFinished()
     }
     const QString package = made ? run->getProject().resultPath : QString();
     if (made) {
-        (void)Kvl::Services::ApplicationService::GetInstance().openFile(package);
+        CreateMessage message;
+        message.kind = EMessageKind::eInformation;
+        message.title = QString(Kvl::Resource::String::REPROJECT_SUCCEEDED_TEXT);
+        message.text = QDir::toNativeSeparators(package);
+        (void)ShowCreateMessage(QApplication::activeWindow(), message);
+        auto& services = Kvl::Services::ApplicationService::GetInstance();
+        // In the recent files even when the editor cannot open it now.
+        services.GetConfigManager().AddRecentFile(package, false);
+        (void)services.ShowEditorView();
+        (void)services.openFile(package);
     } else if (!run->FailureReason().isEmpty()) {
         CreateMessage message;
         message.kind = EMessageKind::eWarning;

@@ -27,6 +27,8 @@ public:
 
     bool Start(const LocalCreationRequest& request, QString& error) override;
     bool IsRunning() const override;
+    // The running run's progress dialog; null between runs.
+    ProgressDialog* Dialog() const;
 
 signals:
     // The run's end: the package's path, empty after a failure or a cancel.

@@ -1,9 +1,12 @@
 #include "PhotoPreview.h"
 
+#include "CloudFolderPhotoInfo.h"
+#include "CloudThumbnailLoader.h"
 #include "CreateMeshCommand.h"
 #include "CreateMessages.h"
 #include "CreateViewController.h"
 #include "DragNDropWidget.h"
+#include "GpuContext.h"
 #include "LocalCreation.h"
 #include "LocalReconstruct.h"
 #include "MainState.h"
@@ -31,8 +34,11 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QMimeData>
+#include <QPixmapCache>
 #include <QSet>
 #include <QtConcurrent>
+
+#include <algorithm>
 
 namespace Kvl::AppCreate {
 
@@ -65,7 +71,7 @@ CreateMessage Message(EMessageKind kind, const QString& title, const QString& te
 PhotoPreview::PhotoPreview(CreateViewController* controller, MainState* state, QWidget* parent)
     : QWidget(parent), m_ui(new Ui::PhotoPreview), m_controller(controller), m_state(state),
       m_model(new PhotoModel(this, this)), m_loader(new PhotoThumbnailLoader(this)),
-      m_dropArea(new DragNDropWidget(controller, this)),
+      m_cloudLoader(new CloudThumbnailLoader(this)), m_dropArea(new DragNDropWidget(controller, this)),
       // On the view: the page itself is disabled while the dialog works.
       m_progress(new ProgressDialog(controller != nullptr && controller->getView() != nullptr
                                         ? static_cast<QWidget*>(controller->getView())
@@ -102,6 +108,10 @@ PhotoPreview::PhotoPreview(CreateViewController* controller, MainState* state, Q
         Kvl::AppDashboard::DashboardThumbnailBase::DEFAULT_THUMBNAIL_SIZE));
     connect(m_loader, &PhotoThumbnailLoader::ThumbnailLoaded, this, &PhotoPreview::OnThumbnailLoaded);
     connect(m_loader, &PhotoThumbnailLoader::ThumbnailRefused, this, &PhotoPreview::OnThumbnailRefused);
+    connect(m_cloudLoader, &CloudThumbnailLoader::ThumbnailLoaded, this, &PhotoPreview::OnCloudThumbnailLoaded);
+    connect(m_cloudLoader, &CloudThumbnailLoader::LoadFinished, this, &PhotoPreview::OnCloudLoadFinished);
+    // Enabled by a load that left photos without their picture.
+    m_ui->reload_button->setEnabled(false);
     connect(m_model, &PhotoModel::SelectionChanged, this, &PhotoPreview::OnSelectionChanged);
     connect(m_model, &PhotoModel::PhotoDeleted, this, &PhotoPreview::OnPhotoDeleted);
     connect(m_model, &PhotoModel::ShowImageViewer, this, &PhotoPreview::OnShowImageViewer);
@@ -139,7 +149,11 @@ PhotoPreview::~PhotoPreview()
         m_watcher.waitForFinished();
     }
     m_loader->Cancel();
+    m_cloudLoader->Stop();
     delete m_ui;
+    // The probe's hidden context is the page's to give back; what it read
+    // stays for the runs still going.
+    GpuContext::Instance().Release();
 }
 
 int PhotoPreview::ListedPhotoCount() const
@@ -222,6 +236,8 @@ void PhotoPreview::SyncThumbnails()
             m_model->RefreshThumbnail(item);
         }
     }
+    QList<Kvl::Services::SCloudFile> toFetch;
+    SyncCloudThumbnails(listed, added, toFetch);
     for (int row = m_model->rowCount() - 1; row >= 0; --row) {
         PhotoItemPainter* item = m_model->PhotoAt(row);
         if (item != nullptr && !listed.contains(item->FilePath()))
@@ -231,6 +247,90 @@ void PhotoPreview::SyncThumbnails()
     if (!added.isEmpty())
         ApplySort();
     m_loader->Load(toLoad);
+    m_cloudLoader->Load(m_state->CurrentFolder(), toFetch);
+}
+
+void PhotoPreview::SyncCloudThumbnails(QSet<QString>& listed, QList<PhotoItemPainter*>& added,
+                                       QList<Kvl::Services::SCloudFile>& toFetch)
+{
+    const Kvl::Services::SCloudFile folder = m_state->CurrentFolder();
+    if (folder.id.isEmpty())
+        return;
+    // An uploaded photo keeps its local item.
+    QSet<QString> localNames;
+    for (const ProjectPhoto& photo : m_state->Photos())
+        localNames.insert(QFileInfo(photo.header.path).fileName().toLower());
+    const QHash<QString, PhotoModel::Thumbnail> byPath = m_model->ThumbnailsByPath();
+    const PhotoMap inCloud = m_state->PhotoBookkeeping().PhotosInFolder(folder, PhotoInfo::kInCloud);
+    for (auto photo = inCloud.constBegin(); photo != inCloud.constEnd(); ++photo) {
+        const Kvl::Services::SCloudFile& file = photo.key();
+        if (file.id.isEmpty() || localNames.contains(file.name.toLower()))
+            continue;
+        listed.insert(file.name);
+        auto* item = qobject_cast<PhotoItemPainter*>(byPath.value(file.name).data());
+        if (item != nullptr) {
+            if (item->IsSelected() != photo->selected) {
+                item->SetSelected(photo->selected);
+                m_model->RefreshThumbnail(item);
+            }
+            continue;
+        }
+        // Pictures fetched once stay in the application's cache under the id.
+        QPixmap cached;
+        const bool inCache = QPixmapCache::find(file.id, &cached) && !cached.isNull();
+        item = new PhotoItemPainter(SPhotoFile{file.name, file.id, file.url}, ePhotoInCloud, !inCache,
+                                    Kvl::AppDashboard::DashboardThumbnailBase::DEFAULT_THUMBNAIL_SIZE);
+        item->SetSelected(photo->selected);
+        if (inCache)
+            item->SetPixmap(cached);
+        else
+            toFetch.append(file);
+        added.append(item);
+    }
+}
+
+void PhotoPreview::OnCloudThumbnailLoaded(const Kvl::Services::SCloudFile& folder,
+                                          const Kvl::Services::SCloudFile& photo, const QImage& image)
+{
+    if (image.isNull() || folder.name.compare(m_state->CurrentFolder().name, Qt::CaseInsensitive) != 0)
+        return;
+    const QPixmap picture = QPixmap::fromImage(image);
+    (void)QPixmapCache::insert(photo.id, picture);
+    PhotoModel::Thumbnail thumbnail = m_model->ThumbnailOfPath(photo.name);
+    auto* item = qobject_cast<PhotoItemPainter*>(thumbnail.data());
+    if (item == nullptr || item->CloudId() != photo.id)
+        return;
+    item->SetPixmap(picture);
+    m_model->RefreshThumbnail(item);
+}
+
+// Loads of other photos of the folder keep the failures they did not retry.
+void PhotoPreview::OnCloudLoadFinished(const Kvl::Services::SCloudFile& folder,
+                                       const QList<Kvl::Services::SCloudFile>& asked,
+                                       const QList<Kvl::Services::SCloudFile>& failed)
+{
+    QList<Kvl::Services::SCloudFile>& kept = m_failedDownloads[folder.name.toLower()];
+    kept.erase(std::remove_if(kept.begin(), kept.end(),
+                              [&asked](const Kvl::Services::SCloudFile& photo) { return asked.contains(photo); }),
+               kept.end());
+    kept.append(failed);
+    if (!failed.isEmpty())
+        m_ui->reload_button->setEnabled(true);
+}
+
+QList<Kvl::Services::SCloudFile> PhotoPreview::FailedDownloads() const
+{
+    return m_failedDownloads.value(m_state->CurrentFolder().name.toLower());
+}
+
+// Fetches again only the photos whose picture did not come; a new failure
+// enables the button again.
+void PhotoPreview::on_reload_button_clicked()
+{
+    m_ui->reload_button->setEnabled(false);
+    const Kvl::Services::SCloudFile folder = m_state->CurrentFolder();
+    const QList<Kvl::Services::SCloudFile> failed = m_failedDownloads.take(folder.name.toLower());
+    m_cloudLoader->Load(folder, failed);
 }
 
 void PhotoPreview::OnThumbnailLoaded(const QString& path, const QImage& image)
@@ -322,7 +422,9 @@ bool PhotoPreview::BrowseForFiles()
 
 void PhotoPreview::UpdateDropArea()
 {
-    const bool empty = m_state->Photos().isEmpty() && m_state->Step() == EWorkflowStep::eChoosingPhotos;
+    // A chosen cloud folder's photos are listed without any local one.
+    const bool empty =
+        m_state->Photos().isEmpty() && m_state->Step() == EWorkflowStep::eChoosingPhotos && m_model->PhotoCount() == 0;
     m_dropArea->setVisible(m_dropAreaAllowed && empty);
     if (m_dropArea->isVisible()) {
         PlaceDropArea();

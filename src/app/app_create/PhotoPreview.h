@@ -7,6 +7,8 @@
 
 #include <QFutureWatcher>
 #include <QImage>
+#include <QMap>
+#include <QSet>
 #include <QSharedPointer>
 #include <QWidget>
 
@@ -27,6 +29,7 @@ class PhotoPreview;
 
 namespace Kvl::AppCreate {
 
+class CloudThumbnailLoader;
 class CreateViewController;
 class DragNDropWidget;
 class LocalReconstruct;
@@ -57,6 +60,10 @@ public:
 
     PhotoModel* Model() const { return m_model; }
     PhotoThumbnailLoader* Loader() const { return m_loader; }
+    CloudThumbnailLoader* CloudLoader() const { return m_cloudLoader; }
+    // The current folder's photos whose picture the drive did not give in
+    // its last load; the reload button fetches them again.
+    QList<Kvl::Services::SCloudFile> FailedDownloads() const;
     DragNDropWidget* DropArea() const { return m_dropArea; }
     ProgressDialog* Progress() const { return m_progress; }
 
@@ -97,6 +104,7 @@ public slots:
     void on_sort_stitchdirection_combobox_currentIndexChanged(int index);
     void on_create_model_toolbutton_clicked();
     void on_validate_button_clicked();
+    void on_reload_button_clicked();
     void OnLocalStitchStopped();
     void OnCancelLocalStitching();
     void OnRequestToLoadFiles(const QStringList& files);
@@ -122,6 +130,14 @@ private:
     QStringList ChosenPaths() const;
     void OnThumbnailLoaded(const QString& path, const QImage& image);
     void OnThumbnailRefused(const QString& path, const QString& reason);
+    void OnCloudThumbnailLoaded(const Kvl::Services::SCloudFile& folder, const Kvl::Services::SCloudFile& photo,
+                                const QImage& image);
+    void OnCloudLoadFinished(const Kvl::Services::SCloudFile& folder, const QList<Kvl::Services::SCloudFile>& asked,
+                             const QList<Kvl::Services::SCloudFile>& failed);
+    // Items for the current folder's photos in the cloud that no local photo
+    // stands for; `listed` gains their names, `toFetch` those without a picture.
+    void SyncCloudThumbnails(QSet<QString>& listed, QList<PhotoItemPainter*>& added,
+                             QList<Kvl::Services::SCloudFile>& toFetch);
     void OnSelectionChanged(QSharedPointer<Kvl::AppDashboard::DashboardThumbnailBase> thumbnail);
     void OnPhotoDeleted(QSharedPointer<Kvl::AppDashboard::DashboardThumbnailBase> thumbnail);
     void OnShowImageViewer(const QModelIndex& index);
@@ -138,6 +154,9 @@ private:
     MainState* m_state;
     PhotoModel* m_model;
     PhotoThumbnailLoader* m_loader;
+    CloudThumbnailLoader* m_cloudLoader;
+    // By the folder's lower-case name.
+    QMap<QString, QList<Kvl::Services::SCloudFile>> m_failedDownloads;
     DragNDropWidget* m_dropArea;
     ProgressDialog* m_progress;
     // Made at the first zoom.

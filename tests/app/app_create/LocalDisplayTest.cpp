@@ -90,6 +90,59 @@ TEST(LocalDisplayTest, TheProbeReadsTheRealContextAndAnswersWorkersFromWhatItRea
     probe.Release();
 }
 
+TEST(LocalDisplayTest, FramebufferHelpersWorkOnTheCurrentContextAndTellWhatIsMissing)
+{
+    QOffscreenSurface surface;
+    surface.create();
+    QOpenGLContext context;
+    ASSERT_TRUE(context.create());
+    ASSERT_TRUE(context.makeCurrent(&surface));
+    unsigned int fbo = 0;
+    InitFbo(fbo);
+    EXPECT_NE(fbo, 0u);
+    BindFbo(fbo);
+    // Nothing attached yet.
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(CheckFramebufferStatus());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Framebuffer incomplete, missing attachment\n");
+    UnbindFbo();
+    EXPECT_TRUE(CheckFramebufferStatus()) << "the context's own framebuffer is complete";
+    DestroyFbo(fbo);
+    EXPECT_EQ(context.functions()->glGetError(), GLenum(GL_NO_ERROR));
+    context.doneCurrent();
+
+    // Without a current context nothing is asked of the driver.
+    unsigned int none = 0;
+    testing::internal::CaptureStderr();
+    InitFbo(none);
+    EXPECT_EQ(none, 0u);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Failed to init FBO"), std::string::npos);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(ReportGlError("Failed to bind FBO", 1282));
+    EXPECT_FALSE(ReportGlError("", 5));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Failed to bind FBO: GL error: 1282\nGL error: 5\n");
+}
+
+TEST(LocalDisplayTest, TheFreeVideoMemoryIsPrintedAsTheCardTellsIt)
+{
+    GpuContext& probe = GpuContext::Instance();
+    testing::internal::CaptureStdout();
+    probe.PrintFreeGpuMemory("before");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "before : Free GPU RAM=??MB\n");
+    ASSERT_TRUE(probe.Initialize());
+    testing::internal::CaptureStdout();
+    probe.PrintFreeGpuMemory("run");
+    const std::string line = testing::internal::GetCapturedStdout();
+    if (probe.IsNvidia()) {
+        EXPECT_EQ(line.rfind("run : Free GPU RAM=", 0), 0u) << line;
+        EXPECT_EQ(line.find("??"), std::string::npos) << line;
+    } else {
+        // Other drivers have no such query.
+        EXPECT_EQ(line, "run : Free GPU RAM=??MB\n");
+    }
+    probe.Release();
+}
+
 TEST(LocalDisplayTest, PictureOfTheProgressDialog)
 {
     ProgressDialog dialog;

@@ -1,0 +1,176 @@
+// The pictures of a cloud folder's photos on the photo page, from the
+// development server's drive: each photo of the chosen folder gets its item
+// and its picture in the background; those whose picture did not come enable
+// the reload button, which fetches those again, and only those, and is
+// disabled by the click.
+#include "CreateTestSupport.h"
+#include "PhotoSceneServerFixture.h"
+#include "ProgramSessionSupport.h"
+#include "StandInEngine.h"
+
+#include <app_create/CloudCreateViewController.h>
+#include <app_create/CloudThumbnailLoader.h>
+#include <app_create/CreateView.h>
+#include <app_create/DragNDropWidget.h>
+#include <app_create/MainState.h>
+#include <app_create/PhotoItemPainter.h>
+#include <app_create/PhotoModel.h>
+#include <app_create/PhotoPreview.h>
+#include <app_service/service/CloudPlatformSession.h>
+#include <app_service/service/CloudService.h>
+
+#include <QMutex>
+#include <QMutexLocker>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <atomic>
+
+namespace Kvl::AppCreate::Testing {
+namespace {
+
+using Kvl::Services::SCloudFile;
+using Kvl::Services::Test::PhotoSceneServer;
+
+Kvl::Services::CloudPlatformSession& Session()
+{
+    return Kvl::Services::CloudService::GetInstance().CloudSession();
+}
+
+class CloudThumbnailDevServerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_engine = new QTemporaryDir;
+        s_server = new PhotoSceneServer;
+        QString error;
+        ASSERT_TRUE(Kvl::Services::Test::StartOnlineWithStandInEngine(*s_server, *s_engine, error))
+            << error.toStdString();
+        ASSERT_TRUE(Session().Initialize());
+    }
+    static void TearDownTestSuite()
+    {
+        Kvl::Services::Test::SignOutAndGoBackOffline();
+        delete s_server;
+        delete s_engine;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_photos.isValid());
+        ASSERT_TRUE(Kvl::Services::Test::SignInProgramSession(*s_server));
+        // A new project's photos come from this drive; the folder is chosen below.
+        MainState::SetPhotoSourceAsker([](QWidget*, SCloudFile& chosen) {
+            chosen = SCloudFile();
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        delete m_view.data();
+        MainState::SetPhotoSourceAsker({});
+    }
+
+    static QStringList Sorted(QStringList names)
+    {
+        names.sort();
+        return names;
+    }
+
+    static QTemporaryDir* s_engine;
+    static PhotoSceneServer* s_server;
+    QTemporaryDir m_photos;
+    QPointer<QWidget> m_view;
+};
+
+QTemporaryDir* CloudThumbnailDevServerTest::s_engine = nullptr;
+PhotoSceneServer* CloudThumbnailDevServerTest::s_server = nullptr;
+
+TEST_F(CloudThumbnailDevServerTest, PicturesTheDriveDidNotGiveAreFetchedAgainByTheReloadButtonOnly)
+{
+    const QStringList photos = WritePhotoSet(QDir(m_photos.path()), 4, QSize(320, 240));
+    SCloudFile folder(QStringLiteral("Reloaded"), QString());
+    ASSERT_TRUE(Session().CreateFolder(folder.name, folder.id, QStringLiteral("root"), false));
+    for (const QString& path : photos) {
+        QString id;
+        ASSERT_TRUE(Session().Upload(QFileInfo(path).fileName(), path, id, folder.id, QUuid(), false));
+    }
+
+    auto* controller = new CloudCreateViewController();
+    QString error;
+    ASSERT_TRUE(OpenCreatePage(*controller, m_view, true, error)) << error.toStdString();
+    auto* state = qobject_cast<MainState*>(controller->GetCurrentState());
+    ASSERT_NE(state, nullptr);
+    PhotoPreview* page = m_view->findChild<PhotoPreview*>();
+    ASSERT_NE(page, nullptr);
+    auto* reload = page->findChild<QToolButton*>(QStringLiteral("reload_button"));
+    ASSERT_NE(reload, nullptr);
+    EXPECT_FALSE(reload->isEnabled());
+
+    // The first two photos' pictures do not come the first time round.
+    const QStringList missing{QStringLiteral("photo_00.jpg"), QStringLiteral("photo_01.jpg")};
+    QMutex lock;
+    QStringList fetched;
+    std::atomic<bool> failing{true};
+    page->CloudLoader()->SetFetcher([&](const SCloudFile& photo) {
+        {
+            QMutexLocker locker(&lock);
+            fetched << photo.name;
+        }
+        if (failing && missing.contains(photo.name))
+            return QImage();
+        return CloudThumbnailLoader::FetchFromDrive(photo);
+    });
+    state->ChooseCloudFolder(folder);
+    state->WaitForFolderPhotos();
+    ASSERT_TRUE(page->CloudLoader()->WaitForFinished(30000));
+    Settle();
+    ASSERT_EQ(page->Model()->PhotoCount(), 4);
+    EXPECT_FALSE(page->DropArea()->isVisibleTo(page)) << "the drop area covers the folder's photos";
+    const auto loaded = [page](const QString& name) {
+        const PhotoItemPainter* item = page->Model()->PhotoAt(page->Model()->RowOfPath(name));
+        return item != nullptr && item->PhotoStatus() == ePhotoInCloud && item->IsPixmapLoaded();
+    };
+    EXPECT_EQ(Sorted(fetched), QStringList({"photo_00.jpg", "photo_01.jpg", "photo_02.jpg", "photo_03.jpg"}));
+    EXPECT_FALSE(loaded(missing.at(0)));
+    EXPECT_FALSE(loaded(missing.at(1)));
+    EXPECT_TRUE(loaded(QStringLiteral("photo_02.jpg"))) << "the drive's picture never showed";
+    EXPECT_TRUE(loaded(QStringLiteral("photo_03.jpg")));
+    EXPECT_TRUE(reload->isEnabled());
+    QStringList failedNames;
+    for (const SCloudFile& photo : page->FailedDownloads())
+        failedNames << photo.name;
+    EXPECT_EQ(Sorted(failedNames), missing);
+
+    // Fetched again: only the two, and the button goes off with the click.
+    failing = false;
+    fetched.clear();
+    QTest::mouseClick(reload, Qt::LeftButton);
+    EXPECT_FALSE(reload->isEnabled());
+    ASSERT_TRUE(page->CloudLoader()->WaitForFinished(30000));
+    Settle();
+    EXPECT_EQ(Sorted(fetched), missing);
+    for (const QString& photo : photos)
+        EXPECT_TRUE(loaded(QFileInfo(photo).fileName())) << photo.toStdString();
+    EXPECT_FALSE(reload->isEnabled());
+    EXPECT_TRUE(page->FailedDownloads().isEmpty());
+
+    // The folder listed again: photos that have their picture are not fetched again.
+    fetched.clear();
+    page->CloudLoader()->SetFetcher([&](const SCloudFile& photo) {
+        QMutexLocker locker(&lock);
+        fetched << photo.name;
+        return QImage();
+    });
+    state->ChooseCloudFolder(folder);
+    state->WaitForFolderPhotos();
+    ASSERT_TRUE(page->CloudLoader()->WaitForFinished(30000));
+    Settle();
+    EXPECT_TRUE(fetched.isEmpty()) << fetched.join(' ').toStdString();
+    EXPECT_FALSE(reload->isEnabled());
+}
+
+} // namespace
+} // namespace Kvl::AppCreate::Testing
