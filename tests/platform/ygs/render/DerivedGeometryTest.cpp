@@ -27,9 +27,10 @@ namespace {
 constexpr int kGridSide = 520; // 2 * 520^2 = 540800 faces
 // Guards against a hang, they time nothing: the jobs need much longer to
 // finish on such a mesh. A job lets go of the model right after copying what
-// it needs; it may finish the step it is in before it stops.
+// it needs; it may finish the step it is in before it stops, which on a
+// machine busy with other builds has taken more than ten seconds.
 constexpr int kReleaseBoundMs = 3000;
-constexpr int kStopBoundMs = 10000;
+constexpr int kStopBoundMs = 30000;
 
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
 {
