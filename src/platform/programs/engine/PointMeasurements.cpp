@@ -51,20 +51,9 @@ bool ReadMeasurements(const QString& path, size_t pointCount, PointMeasurements&
 {
     out.clear();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        error = QString("cannot read \"%1\": %2").arg(path, file.errorString());
+    QTextStream stream;
+    if (!OpenHeadedTextFile(file, stream, "KOBS 1", kMaxFileBytes, error))
         return false;
-    }
-    if (file.size() > kMaxFileBytes) {
-        error = QString("\"%1\" is too large").arg(path);
-        return false;
-    }
-    QTextStream stream(&file);
-    stream.setCodec("UTF-8");
-    if (stream.readLine(64).trimmed() != "KOBS 1") {
-        error = QString("\"%1\" is no KOBS 1 file").arg(path);
-        return false;
-    }
     for (int number = 2; !stream.atEnd(); ++number) {
         const QString line = stream.readLine(kMaxLineChars).trimmed();
         if (line.isEmpty())

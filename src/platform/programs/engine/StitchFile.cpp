@@ -130,20 +130,9 @@ const StitchImage* StitchScene::Image(int id) const
 bool ReadStitchFile(const QString& path, StitchScene& out, QString& error)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        error = QString("cannot read \"%1\": %2").arg(path, file.errorString());
+    QTextStream stream;
+    if (!OpenHeadedTextFile(file, stream, "KSTITCH 1", kMaxFileBytes, error))
         return false;
-    }
-    if (file.size() > kMaxFileBytes) {
-        error = QString("\"%1\" is too large").arg(path);
-        return false;
-    }
-    QTextStream stream(&file);
-    stream.setCodec("UTF-8");
-    if (stream.readLine(64).trimmed() != "KSTITCH 1") {
-        error = QString("\"%1\" is no KSTITCH 1 file").arg(path);
-        return false;
-    }
     for (int number = 2; !stream.atEnd(); ++number) {
         const QString line = stream.readLine(kMaxLineChars).trimmed();
         if (line.isEmpty() || line.startsWith('#'))

@@ -23,4 +23,24 @@ bool WriteTextFile(const QString& path, const std::function<void(QTextStream&)>&
     return true;
 }
 
+bool OpenHeadedTextFile(QFile& file, QTextStream& stream, const char* header, qint64 maxBytes, QString& error)
+{
+    const QString path = file.fileName();
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        error = QString("cannot read \"%1\": %2").arg(path, file.errorString());
+        return false;
+    }
+    if (file.size() > maxBytes) {
+        error = QString("\"%1\" is too large").arg(path);
+        return false;
+    }
+    stream.setDevice(&file);
+    stream.setCodec("UTF-8");
+    if (stream.readLine(64).trimmed() != header) {
+        error = QString("\"%1\" is no %2 file").arg(path, header);
+        return false;
+    }
+    return true;
+}
+
 } // namespace Kvl::Engine
