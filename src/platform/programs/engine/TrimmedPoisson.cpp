@@ -24,7 +24,7 @@ constexpr size_t kSpacingNeighbours = 6;
 constexpr double kEdgeOffSpacings = 0.4;
 constexpr size_t kEdgeNeighbours = 24;
 constexpr double kEdgeRadiusSpacings = 3.0;
-constexpr double kOneSidedShare = 0.5;
+constexpr double kOneSidedShare = 0.55;
 
 struct PointSource {
     const std::vector<Eigen::Vector3f>* points;
