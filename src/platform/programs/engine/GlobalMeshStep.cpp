@@ -14,6 +14,7 @@
 #include "ScreenedPoisson.h"
 #include "SparsePoints.h"
 #include "StereoCameras.h"
+#include "TrimmedPoisson.h"
 
 #include <Eigen/Geometry>
 
@@ -32,34 +33,14 @@ constexpr int kShallowestDepth = 6;
 constexpr int kDeepestDepth = 11;
 // The finest cells are this many point spacings wide: finer fits the noise.
 constexpr double kCellSpacings = 1.5;
-constexpr size_t kSpacingNeighbours = 6;
-// Vertices farther from the cloud than kTrimCells finest cells go, and those
-// farther than one cell whose density is below kTrimDensityShare of the
-// densities: the surface made up to close what no photo saw. A thin part's tip
-// has few points around it and a low density, but points of its own.
-constexpr double kTrimDensityShare = 0.02;
-constexpr double kTrimCells = 2.0;
 // Cameras that see a vertex at a grazing angle tell nothing about it.
 constexpr double kSmallestViewCosine = 0.05;
 // Rays start this share of the mean edge off the surface, clear of its own faces.
 constexpr double kRayStartEdges = 0.1;
 
-double Median(std::vector<float> values)
+PoissonPoints Oriented(const std::vector<SparsePoint>& points)
 {
-    if (values.empty())
-        return 0;
-    std::nth_element(values.begin(), values.begin() + long(values.size() / 2), values.end());
-    return double(values[values.size() / 2]);
-}
-
-struct CloudPoints {
-    std::vector<Eigen::Vector3d> positions, normals;
-    std::vector<Eigen::Vector3f> single; // the positions in single precision, for the neighbour searches
-};
-
-CloudPoints Oriented(const std::vector<SparsePoint>& points)
-{
-    CloudPoints cloud;
+    PoissonPoints cloud;
     for (const SparsePoint& p : points) {
         const Eigen::Vector3d normal(p.normal[0], p.normal[1], p.normal[2]);
         if (!(normal.norm() > 0))
@@ -71,71 +52,28 @@ CloudPoints Oriented(const std::vector<SparsePoint>& points)
     return cloud;
 }
 
-// Which vertices stay: dense enough and near the cloud.
-std::vector<bool> TrimmedVertices(const PoissonMesh& surface, const CloudPoints& cloud, double cell)
-{
-    std::vector<double> sorted = surface.density;
-    const size_t at = std::min(sorted.size() - 1, size_t(kTrimDensityShare * double(sorted.size())));
-    std::nth_element(sorted.begin(), sorted.begin() + long(at), sorted.end());
-    const double lowest = sorted[at];
-    std::vector<Eigen::Vector3f> vertices;
-    vertices.reserve(surface.vertices.size());
-    for (const Eigen::Vector3d& v : surface.vertices)
-        vertices.push_back(v.cast<float>());
-    const std::vector<float> distances = NearestDistances(cloud.single, vertices);
-    std::vector<bool> kept(vertices.size());
-    for (size_t i = 0; i < kept.size(); ++i)
-        kept[i] =
-            double(distances[i]) <= kTrimCells * cell && (surface.density[i] >= lowest || double(distances[i]) <= cell);
-    return kept;
-}
-
 // The screened Poisson surface through the points, trimmed to where they are.
-int PoissonSurface(const EngineRun& run, const CloudPoints& cloud, Mavix::IO::ModelData& out)
+int PoissonSurface(const EngineRun& run, const PoissonPoints& cloud, Mavix::IO::ModelData& out)
 {
     Eigen::AlignedBox3d bounds;
     for (const Eigen::Vector3d& p : cloud.positions)
         bounds.extend(p);
     const double extent = bounds.sizes().maxCoeff();
-    const double spacing = Median(MeanNeighbourDistances(cloud.single, kSpacingNeighbours));
+    const double spacing = MedianPointSpacing(cloud.single);
     const int depth = PoissonDepth(extent, spacing, kCellSpacings, kShallowestDepth, kDeepestDepth);
-    const double cell = 1.1 * extent / std::pow(2.0, depth);
     run.Progress(QString("screened Poisson reconstruction of %1 points, spacing %2, depth %3")
                      .arg(cloud.positions.size())
                      .arg(spacing)
                      .arg(depth));
-    PoissonMesh surface;
+    TrimmedPoissonCounts counts;
     std::string error;
-    if (!ScreenedPoisson(cloud.positions, cloud.normals, depth, surface, error))
+    if (!TrimmedPoissonSurface(cloud, depth, PoissonCellWidth(extent, depth), out, counts, error))
         return run.Fail(eEngineFailed, QString::fromStdString(error));
-    const std::vector<bool> kept = TrimmedVertices(surface, cloud, cell);
-    Mavix::IO::QvmTriMesh& mesh = out.mesh;
-    std::vector<Mavix::IO::QvmTriMesh::VertexHandle> handles(surface.vertices.size());
-    for (size_t i = 0; i < surface.vertices.size(); ++i)
-        if (kept[i])
-            handles[i] = mesh.add_vertex(
-                {float(surface.vertices[i].x()), float(surface.vertices[i].y()), float(surface.vertices[i].z())});
-    // The reconstruction can join a few faces at one edge; those stay out
-    // (quietly: the count is reported), the mesh stays a manifold.
-    size_t complex = 0;
-    omerr().disable();
-    for (const std::array<int, 3>& face : surface.faces) {
-        const auto a = size_t(face[0]), b = size_t(face[1]), c = size_t(face[2]);
-        if (a < kept.size() && b < kept.size() && c < kept.size() && kept[a] && kept[b] && kept[c])
-            complex += mesh.add_face(handles[a], handles[b], handles[c]).is_valid() ? 0 : 1;
-    }
-    omerr().enable();
-    for (auto vertex : mesh.vertices())
-        if (mesh.is_isolated(vertex))
-            mesh.delete_vertex(vertex, false);
-    mesh.garbage_collection();
     run.Progress(QString("kept %1 of %2 faces after trimming by density and by the distance to the points; "
                          "%3 faces at complex edges left out")
-                     .arg(mesh.n_faces())
-                     .arg(surface.faces.size())
-                     .arg(complex));
-    if (mesh.n_faces() == 0)
-        return run.Fail(eEngineFailed, "trimming left no surface");
+                     .arg(out.mesh.n_faces())
+                     .arg(counts.poissonFaces)
+                     .arg(counts.complexFaces));
     return eEngineSuccess;
 }
 
@@ -223,7 +161,7 @@ int RunGlobalMesh(const EngineRun& run)
     if (!ReadSparsePoints(input, dense, error) || !ReadBoxFile(bboxPath, box, error)
         || !ReadStereoCameras(camerasPath, cameras, error))
         return run.Fail(eEngineUnreadable, error);
-    const CloudPoints points = Oriented(dense);
+    const PoissonPoints points = Oriented(dense);
     if (points.positions.size() < kFewestPoints)
         return run.Fail(eEngineFailed,
                         QString("too few oriented points in \"%1\" (%2)").arg(input).arg(points.positions.size()));

@@ -280,6 +280,27 @@ TEST_F(MeshStepsTest, TrimmingRemovesFacesFarFromThePoints)
         EXPECT_GT(result.mesh.point(vertex)[2], -0.3f);
 }
 
+TEST_F(MeshStepsTest, CoarsePoissonLeavesOutTheSurfaceMadeUpOverNoPoints)
+{
+    // Points on one half of the sphere only, without the trimming step: the
+    // closing surface over the empty half is not kept, the half with points is.
+    const float radius = 1.0f;
+    std::vector<OrientedPoint> points = SpherePoints(6000, radius);
+    points.erase(std::remove_if(points.begin(), points.end(), [](const OrientedPoint& p) { return p.position[2] < 0; }),
+                 points.end());
+    QString error;
+    ASSERT_TRUE(WriteOrientedPoints(Path("dump.bnpts"), points, error)) << qPrintable(error);
+    const ProgramRun poisson = Run("Z10B3.exe", {"--in", "dump.bnpts", "--out", "coarse.ply", "--depth", "10"});
+    ASSERT_EQ(poisson.exitCode, 0) << poisson.output.constData();
+    Mavix::IO::ModelData result;
+    ASSERT_TRUE(ReadPly(Path("coarse.ply"), result));
+    EXPECT_GT(result.mesh.n_faces(), 200u);
+    EXPECT_GT(BoundaryEdges(result.mesh), 0u);
+    EXPECT_LT(LargestRadialError(result.mesh, radius), 0.02);
+    for (auto vertex : result.mesh.vertices())
+        EXPECT_GT(result.mesh.point(vertex)[2], -0.2f);
+}
+
 TEST_F(MeshStepsTest, CoarsePoissonRefusesBadPointFiles)
 {
     QFile truncated(Path("short.bnpts"));
