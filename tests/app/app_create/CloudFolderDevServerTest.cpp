@@ -4,10 +4,8 @@
 // not sent again after a restart, a failed upload named with its reason and
 // the project left as it was, and items of the drive that cannot be taken
 // refused.
+#include "CreateDevServerFixture.h"
 #include "CreateTestSupport.h"
-#include "PhotoSceneServerFixture.h"
-#include "ProgramSessionSupport.h"
-#include "StandInEngine.h"
 
 #include <Kvl/Platform/Connectivity.h>
 #include <app_create/CloudCreateViewController.h>
@@ -31,33 +29,8 @@ namespace {
 using Kvl::Services::SCloudFile;
 using Kvl::Services::Test::PhotoSceneServer;
 
-Kvl::Services::CloudPlatformSession& Session()
-{
-    return Kvl::Services::CloudService::GetInstance().CloudSession();
-}
-
-class CloudFolderDevServerTest : public ::testing::Test {
+class CloudFolderDevServerTest : public CreateDevServerFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_engine = new QTemporaryDir;
-        s_server = new PhotoSceneServer;
-        QString error;
-        ASSERT_TRUE(Kvl::Services::Test::StartOnlineWithStandInEngine(*s_server, *s_engine, error))
-            << error.toStdString();
-        ASSERT_TRUE(Session().Initialize());
-    }
-    static void TearDownTestSuite()
-    {
-        Kvl::Services::Test::SignOutAndGoBackOffline();
-        delete s_server;
-        delete s_engine;
-    }
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_photos.isValid());
-        ASSERT_TRUE(Kvl::Services::Test::SignInProgramSession(*s_server));
-    }
     void TearDown() override
     {
         for (QPointer<QWidget>& view : m_views)
@@ -97,14 +70,8 @@ protected:
         return names;
     }
 
-    static QTemporaryDir* s_engine;
-    static PhotoSceneServer* s_server;
-    QTemporaryDir m_photos;
     QList<QPointer<QWidget>> m_views;
 };
-
-QTemporaryDir* CloudFolderDevServerTest::s_engine = nullptr;
-PhotoSceneServer* CloudFolderDevServerTest::s_server = nullptr;
 
 TEST_F(CloudFolderDevServerTest, PhotosGoIntoTheChosenFolderAndAreNotSentAgainAfterARestart)
 {

@@ -3,10 +3,8 @@
 // and its picture in the background; those whose picture did not come enable
 // the reload button, which fetches those again, and only those, and is
 // disabled by the click.
+#include "CreateDevServerFixture.h"
 #include "CreateTestSupport.h"
-#include "PhotoSceneServerFixture.h"
-#include "ProgramSessionSupport.h"
-#include "StandInEngine.h"
 
 #include <app_create/CloudCreateViewController.h>
 #include <app_create/CloudThumbnailLoader.h>
@@ -35,32 +33,13 @@ namespace {
 using Kvl::Services::SCloudFile;
 using Kvl::Services::Test::PhotoSceneServer;
 
-Kvl::Services::CloudPlatformSession& Session()
-{
-    return Kvl::Services::CloudService::GetInstance().CloudSession();
-}
-
-class CloudThumbnailDevServerTest : public ::testing::Test {
+class CloudThumbnailDevServerTest : public CreateDevServerFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_engine = new QTemporaryDir;
-        s_server = new PhotoSceneServer;
-        QString error;
-        ASSERT_TRUE(Kvl::Services::Test::StartOnlineWithStandInEngine(*s_server, *s_engine, error))
-            << error.toStdString();
-        ASSERT_TRUE(Session().Initialize());
-    }
-    static void TearDownTestSuite()
-    {
-        Kvl::Services::Test::SignOutAndGoBackOffline();
-        delete s_server;
-        delete s_engine;
-    }
     void SetUp() override
     {
-        ASSERT_TRUE(m_photos.isValid());
-        ASSERT_TRUE(Kvl::Services::Test::SignInProgramSession(*s_server));
+        CreateDevServerFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         // A new project's photos come from this drive; the folder is chosen below.
         MainState::SetPhotoSourceAsker([](QWidget*, SCloudFile& chosen) {
             chosen = SCloudFile();
@@ -79,14 +58,8 @@ protected:
         return names;
     }
 
-    static QTemporaryDir* s_engine;
-    static PhotoSceneServer* s_server;
-    QTemporaryDir m_photos;
     QPointer<QWidget> m_view;
 };
-
-QTemporaryDir* CloudThumbnailDevServerTest::s_engine = nullptr;
-PhotoSceneServer* CloudThumbnailDevServerTest::s_server = nullptr;
 
 TEST_F(CloudThumbnailDevServerTest, PicturesTheDriveDidNotGiveAreFetchedAgainByTheReloadButtonOnly)
 {

@@ -2,10 +2,8 @@
 // program's own jobs: the photos uploaded to the development server's
 // storage, the photo-to-mesh job run there by a stand-in engine, the job's
 // record kept in the scene cache.
+#include "CreateDevServerFixture.h"
 #include "CreateTestSupport.h"
-#include "PhotoSceneServerFixture.h"
-#include "ProgramSessionSupport.h"
-#include "StandInEngine.h"
 
 #include <Kvl/Platform/Connectivity.h>
 #include <app_create/AddPhotosCommand.h>
@@ -42,41 +40,7 @@ namespace {
 using Kvl::Services::MeshCreationTask;
 using Kvl::Services::Test::PhotoSceneServer;
 
-Kvl::Services::CloudPlatformSession& Session()
-{
-    return Kvl::Services::CloudService::GetInstance().CloudSession();
-}
-
-class CreateDevServerTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        s_engine = new QTemporaryDir;
-        s_server = new PhotoSceneServer;
-        QString error;
-        ASSERT_TRUE(Kvl::Services::Test::StartOnlineWithStandInEngine(*s_server, *s_engine, error))
-            << error.toStdString();
-        ASSERT_TRUE(Session().Initialize());
-    }
-    static void TearDownTestSuite()
-    {
-        Kvl::Services::Test::SignOutAndGoBackOffline();
-        delete s_server;
-        delete s_engine;
-    }
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_photos.isValid());
-        ASSERT_TRUE(Kvl::Services::Test::SignInProgramSession(*s_server));
-    }
-
-    static QTemporaryDir* s_engine;
-    static PhotoSceneServer* s_server;
-    QTemporaryDir m_photos;
-};
-
-QTemporaryDir* CreateDevServerTest::s_engine = nullptr;
-PhotoSceneServer* CreateDevServerTest::s_server = nullptr;
+class CreateDevServerTest : public CreateDevServerFixture {};
 
 void Picture(QWidget* widget, const QString& name)
 {
