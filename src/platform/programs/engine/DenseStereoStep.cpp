@@ -1,9 +1,10 @@
 // Z10A5: the dense cloud. Each photo gets a depth map against its best
 // neighbours (the pairs it is in): every pair is rectified and matched
 // (semi-global or block matching) at 1/sampling of the photos' resolution over
-// the disparities the photo's own sparse points give, and a pixel keeps a depth
-// where the matches against two neighbours or more agree. The depth maps are
-// fused into one point per pixel footprint that at least two photos support;
+// the disparities the photo's own sparse points give, and a pixel keeps the
+// depth the most of its neighbours agree on (one neighbour's alone where only
+// one matched it). The depth maps are fused into one point per pixel
+// footprint that at least three photos support;
 // strays off their neighbours' surface go. Photos are decoded per photo and
 // its neighbours, never all at once. The cameras come from the ".cams" file
 // beside the box, the sparse points from the ".ply" beside it.

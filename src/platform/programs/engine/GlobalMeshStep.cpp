@@ -101,12 +101,15 @@ size_t ClipToBox(Mavix::IO::QvmTriMesh& mesh, const Box& box)
 
 // Per vertex, the cameras it faces, falls into the frame of and reaches by a
 // ray that no face blocks; empty lists when the ray caster cannot start.
-std::vector<std::vector<int>> Visibility(const Mavix::IO::QvmTriMesh& mesh, const std::vector<StereoCamera>& cameras)
+// Per vertex, the cameras that see it; false when the rays cannot be cast (an
+// empty list for every vertex would read as a surface no camera sees).
+bool Visibility(const Mavix::IO::QvmTriMesh& mesh, const std::vector<StereoCamera>& cameras,
+                std::vector<std::vector<int>>& visible)
 {
-    std::vector<std::vector<int>> visible(mesh.n_vertices());
+    visible.assign(mesh.n_vertices(), {});
     OcclusionRays rays;
     if (!rays.Build(mesh))
-        return visible;
+        return false;
     const double clearance = kRayStartEdges * MeanEdgeLength(mesh);
     ParallelFor(mesh.n_vertices(), [&](size_t index) {
         const auto vertex = mesh.vertex_handle(int(index));
@@ -121,7 +124,7 @@ std::vector<std::vector<int>> Visibility(const Mavix::IO::QvmTriMesh& mesh, cons
                 visible[index].push_back(camera.id);
         }
     });
-    return visible;
+    return true;
 }
 
 std::vector<SparsePoint> VisibilityRecords(const Mavix::IO::QvmTriMesh& mesh,
@@ -178,9 +181,11 @@ int RunGlobalMesh(const EngineRun& run)
                      .arg(model.mesh.n_vertices())
                      .arg(cameras.size()));
 
+    std::vector<std::vector<int>> visible;
+    if (!Visibility(model.mesh, cameras, visible))
+        return run.Fail(eEngineFailed, "the visibility rays could not be set up on the surface");
     PendingOutput visib(visibPath);
-    if (!WriteSparsePoints(visib.TemporaryPath(), VisibilityRecords(model.mesh, Visibility(model.mesh, cameras)),
-                           error))
+    if (!WriteSparsePoints(visib.TemporaryPath(), VisibilityRecords(model.mesh, visible), error))
         return run.Fail(eEngineFailed, error);
     PendingOutput global(output);
     if (const int result = WriteStepMesh(run, model, global.TemporaryPath()); result != eEngineSuccess)

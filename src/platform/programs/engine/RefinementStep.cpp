@@ -2,8 +2,8 @@
 // vertices without moving the surface, isotropic remeshing brings the edges
 // to the length that holds the input's detail: short enough that the chord
 // of its curved parts stays within a share of its own edge (the spacing the
-// surface step took from the dense cloud), never shorter than that edge and
-// never longer than diagonal / 192. The subdivision level scales these: 12 is
+// surface step took from the dense cloud), but not shorter than that edge for
+// the detail's sake, and never longer than diagonal / 192. The subdivision level scales these: 12 is
 // the standard, a lower level asks shorter edges in proportion (the ultra
 // quality's "coarse" is 10, its "fine" 8). Three halvings by edge
 // collapse give the coarser levels the simplification step falls back on:
