@@ -274,7 +274,7 @@ TEST_F(DenseCloudTest, PhotosBecomeALayeredMeshNearTheSphere)
 
     run = RunProgram(EngineProgram("Z10A7.exe"),
                      {"--input", m_work.filePath("global.ply"), "--visib", m_work.filePath("visib.ply"), "-m", "1",
-                      "-M", "2", "--smooth", "10", "--subdivide", "2", "--output", m_work.filePath("refined.ply")});
+                      "-M", "2", "--smooth", "10", "--subdivide", "72", "--output", m_work.filePath("refined.ply")});
     ASSERT_EQ(run.exitCode, 0) << run.output.constData();
     for (int level = 0; level < 4; ++level)
         EXPECT_TRUE(QFileInfo(m_work.filePath(QString("refined_%1.ply").arg(level))).isFile()) << level;
@@ -584,7 +584,7 @@ protected:
 TEST_F(RefinementTest, FourLevelsEachWithHalfTheFacesOfTheOneBefore)
 {
     ASSERT_TRUE(WritePly(MakeSphere(4, 1.0f, {0, 0, 0}, 0.0f), m_work.filePath("global.ply")));
-    const ProgramRun run = RunRefine({"-m", "1", "-M", "3", "--smooth", "5", "--subdivide", "2"});
+    const ProgramRun run = RunRefine({"-m", "1", "-M", "3", "--smooth", "5", "--subdivide", "72"});
     ASSERT_EQ(run.exitCode, 0) << run.output.constData();
     size_t previous = 0;
     for (int level = 0; level < 4; ++level) {
@@ -592,7 +592,8 @@ TEST_F(RefinementTest, FourLevelsEachWithHalfTheFacesOfTheOneBefore)
         ASSERT_TRUE(ReadPly(m_work.filePath(QString("refined_%1.ply").arg(level)), mesh)) << level;
         const size_t faces = mesh.mesh.n_faces();
         if (level == 0) {
-            // Edges of diagonal / (16 × 2) on a sphere of area 4π: about 2500 faces.
+            // Level 72 allows six times the standard edge, diagonal / 32: on a
+            // sphere of area 4π about 2500 faces.
             EXPECT_GT(faces, 1500u);
             EXPECT_LT(faces, 4000u);
         } else {
@@ -622,7 +623,7 @@ TEST_F(RefinementTest, BadInputsExitWithTheReasonAndLeaveNothing)
         {"missing input", false, false, {}, {}, 2},
         {"fewest passes above the most", true, false, {"-m", "3", "-M", "1"}, {}, 1},
         {"subdivision not a number", true, false, {"--subdivide", "inf"}, {}, 1},
-        {"edges too fine for the face budget", true, false, {"--subdivide", "1000"}, {}, 3},
+        {"edges too fine for the face budget", true, false, {"--subdivide", "1"}, {}, 3},
         {"no faces", false, true, {}, {}, 3},
         {"missing output folder", true, false, {}, m_work.filePath("no such folder/refined.ply"), 3},
     };
@@ -635,7 +636,7 @@ TEST_F(RefinementTest, BadInputsExitWithTheReasonAndLeaveNothing)
             ASSERT_TRUE(WritePly(pointsOnly, m_work.filePath("global.ply")));
         }
         const QStringList before = Entries(m_work.path());
-        const ProgramRun run = RunRefine(QStringList{"--subdivide", "1"} + c.options, c.output);
+        const ProgramRun run = RunRefine(QStringList{"--subdivide", "144"} + c.options, c.output);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.name << "\n" << run.output.constData();
         ExpectNoOutput(m_work.path(), before);
     }
