@@ -262,6 +262,37 @@ int MainState::PhotoCount() const
     return count;
 }
 
+int MainState::ChosenPhotoCount() const
+{
+    int count = PhotoCount();
+    const PhotoMap inCloud = CloudOnlyPhotos();
+    for (auto it = inCloud.constBegin(); it != inCloud.constEnd(); ++it)
+        count += it->selected ? 1 : 0;
+    return count;
+}
+
+int MainState::ListedPhotoCount() const
+{
+    return m_photos.size() + CloudOnlyPhotos().size();
+}
+
+PhotoMap MainState::CloudOnlyPhotos() const
+{
+    PhotoMap photos;
+    if (m_currentFolder.id.isEmpty())
+        return photos;
+    // An uploaded photo that is also listed from disk is the local one.
+    QSet<QString> localNames;
+    for (const ProjectPhoto& photo : m_photos)
+        localNames.insert(LowerFileName(photo.header.path));
+    const PhotoMap inCloud = m_photoInfo.PhotosInFolder(m_currentFolder, PhotoInfo::kInCloud);
+    for (auto it = inCloud.constBegin(); it != inCloud.constEnd(); ++it) {
+        if (!it.key().id.isEmpty() && !localNames.contains(it.key().name.toLower()))
+            photos.insert(it.key(), it.value());
+    }
+    return photos;
+}
+
 bool MainState::IsPhotoListEmpty() const
 {
     return PhotoCount() == 0;
@@ -270,7 +301,9 @@ bool MainState::IsPhotoListEmpty() const
 void MainState::SetPhotoSelected(const QString& path, bool selected)
 {
     for (ProjectPhoto& photo : m_photos) {
-        if (photo.header.path == path && photo.selected != selected) {
+        if (photo.header.path != path)
+            continue;
+        if (photo.selected != selected) {
             photo.selected = selected;
             // Uploaded photos are kept under their cloud name.
             const QFileInfo file(path);
@@ -279,7 +312,16 @@ void MainState::SetPhotoSelected(const QString& path, bool selected)
             emit PhotosChanged();
             UpdateStep();
         }
+        return;
     }
+    // A photo only in the folder is ticked in the bookkeeping the job sends from.
+    const PhotoMap inCloud = CloudOnlyPhotos();
+    const auto photo = inCloud.constFind(Kvl::Services::SCloudFile(path, QString()));
+    if (photo == inCloud.constEnd() || photo->selected == selected)
+        return;
+    (void)m_photoInfo.SetPhotoSelection(m_currentFolder, photo.key(), selected);
+    emit PhotosChanged();
+    UpdateStep();
 }
 
 bool MainState::RemovePhoto(const QString& path)
@@ -445,7 +487,7 @@ void MainState::UpdateStep()
     else if (m_step == EWorkflowStep::eLocalUnavailable)
         return;
     else
-        SetStep(m_photos.isEmpty() ? EWorkflowStep::eChoosingPhotos : EWorkflowStep::eReady);
+        SetStep(ListedPhotoCount() == 0 ? EWorkflowStep::eChoosingPhotos : EWorkflowStep::eReady);
 }
 
 QStringList MainState::SelectedPaths() const

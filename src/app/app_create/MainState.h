@@ -92,9 +92,20 @@ public:
     void SetPhotoLimit(int limit);
 
     const QList<ProjectPhoto>& Photos() const;
-    // Selected photos.
+    // Selected local photos.
     int PhotoCount() const;
+    // The photos a model would be made of: the selected local ones and the
+    // selected ones of the chosen cloud folder, a photo both local and in the
+    // folder once.
+    int ChosenPhotoCount() const;
+    // Every photo the page lists: the local ones and those only in the folder.
+    int ListedPhotoCount() const;
+    // The chosen folder's photos that no local photo stands for, with their
+    // selection.
+    PhotoMap CloudOnlyPhotos() const;
     bool IsPhotoListEmpty() const;
+    // A local photo by its path, or a photo only in the chosen cloud folder
+    // by its name there.
     void SetPhotoSelected(const QString& path, bool selected);
     // Takes the photo out of the project (its name may be added again).
     bool RemovePhoto(const QString& path);

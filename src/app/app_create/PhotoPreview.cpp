@@ -386,19 +386,22 @@ void PhotoPreview::OnShowImageViewer(const QModelIndex& index)
 
 void PhotoPreview::UpdateSelectionInfo()
 {
-    const int selected = m_state->PhotoCount();
+    // A model is made of the chosen folder's photos as well as the local
+    // ones; only local photos can be validated on this machine.
+    const int selected = m_state->ChosenPhotoCount();
+    const int local = m_state->PhotoCount();
     const int limit = m_state->PhotoLimit();
     const int remaining = limit - selected;
     const QString limitText = remaining >= 0 ? Kvl::Resource::String::CREATE_PHOTO_AVAILABLE_TEXT.arg(remaining)
                                              : Kvl::Resource::String::CREATE_PHOTO_OVER_LIMIT_TEXT.arg(-remaining);
     m_ui->info_label->setTextFormat(Qt::RichText);
     m_ui->info_label->setText(Kvl::Resource::String::CREATE_PHOTO_SELECTION_TEXT.arg(
-        QString::number(selected), limitText, QString::number(m_state->Photos().size())));
+        QString::number(selected), limitText, QString::number(m_state->ListedPhotoCount())));
     m_dropArea->SetUpperPhotoLimit(limit);
     const bool open = m_state->Step() == EWorkflowStep::eReady;
-    const bool withinLimits = selected >= MainState::kMinimumPhotoCount && selected <= limit;
-    m_ui->create_model_toolbutton->setEnabled(open && withinLimits);
-    m_ui->validate_button->setEnabled(open && withinLimits && !IsValidating());
+    const auto withinLimits = [limit](int count) { return count >= MainState::kMinimumPhotoCount && count <= limit; };
+    m_ui->create_model_toolbutton->setEnabled(open && withinLimits(selected));
+    m_ui->validate_button->setEnabled(open && withinLimits(local) && !IsValidating());
     UpdateDropArea();
 }
 
@@ -699,8 +702,8 @@ void PhotoPreview::ResetAfterLocalStitch()
 // refuses first what no flyout could mend.
 void PhotoPreview::on_create_model_toolbutton_clicked()
 {
-    const int count = m_state->PhotoCount();
-    if (m_state->IsPhotoListEmpty()) {
+    const int count = m_state->ChosenPhotoCount();
+    if (count == 0) {
         (void)ShowCreateMessage(this, Message(EMessageKind::eError,
                                               QString(Kvl::Resource::String::CREATE_CANNOT_PROCEED_TITLE),
                                               tr("We cannot create model without photos.")));

@@ -8,12 +8,15 @@
 #include <Kvl/Platform/Connectivity.h>
 #include <app_create/AddPhotosCommand.h>
 #include <app_create/CloudCreateViewController.h>
+#include <app_create/CloudThumbnailLoader.h>
 #include <app_create/CreateModelFlyout.h>
 #include <app_create/CreateProjectPanel.h>
 #include <app_create/CreateView.h>
 #include <app_create/DragNDropWidget.h>
 #include <app_create/MainState.h>
+#include <app_create/PhotoItemPainter.h>
 #include <app_create/PhotoLocationFlyout.h>
+#include <app_create/PhotoModel.h>
 #include <app_create/PhotoPreview.h>
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/CloudPlatformSession.h>
@@ -33,6 +36,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QUuid>
 
 namespace Kvl::AppCreate::Testing {
 namespace {
@@ -247,6 +251,220 @@ TEST_F(CreateDevServerTest, AProjectOfRenderedPhotosBecomesAMeshOnTheServer)
     EXPECT_EQ(scene->GetCreationParams()->name, state->ProjectName());
     EXPECT_TRUE(recorder.messages.isEmpty());
     delete view.data();
+}
+
+// The page of a cloud project whose photos come from an existing folder of
+// the drive, with the model's terms accepted.
+class FolderPage {
+public:
+    void Open()
+    {
+        QSettings().setValue(Terms(), true);
+        auto* controller = new CloudCreateViewController();
+        QString error;
+        ASSERT_TRUE(OpenCreatePage(*controller, m_view, true, error)) << error.toStdString();
+        m_state = qobject_cast<MainState*>(controller->GetCurrentState());
+        ASSERT_NE(m_state, nullptr);
+        m_page = m_view->findChild<PhotoPreview*>();
+        ASSERT_NE(m_page, nullptr);
+        m_create = m_page->findChild<QPushButton*>(QStringLiteral("create_model_toolbutton"));
+        ASSERT_NE(m_create, nullptr);
+    }
+    ~FolderPage()
+    {
+        Kvl::Services::ITaskManager& manager = Kvl::Services::ApplicationService::GetInstance().GetTaskManager();
+        EXPECT_TRUE(WaitFor([&manager]() { return manager.GetRunningTaskCount() == 0; }, 90000));
+        delete m_view.data();
+        QSettings().remove(Terms());
+    }
+    static QString Terms()
+    {
+        return Kvl::Utilities::CFG_ELEM_GENERAL + QLatin1Char('/')
+               + Kvl::Utilities::CFG_ELEM_WS_CREATE_CLOUD_TERM_AND_CONDITION_ACCEPTED;
+    }
+
+    // A folder of the drive holding `files`; the ids of its photos by name.
+    Kvl::Services::SCloudFile MakeFolder(const QString& name, const QStringList& files, QMap<QString, QString>& ids)
+    {
+        Kvl::Services::SCloudFile folder(name, QString());
+        EXPECT_TRUE(Session().CreateFolder(folder.name, folder.id, QStringLiteral("root"), false));
+        for (const QString& path : files) {
+            QString id;
+            EXPECT_TRUE(Session().Upload(QFileInfo(path).fileName(), path, id, folder.id, QUuid(), false));
+            ids.insert(QFileInfo(path).fileName(), id);
+        }
+        return folder;
+    }
+
+    void ChooseFolder(const Kvl::Services::SCloudFile& folder)
+    {
+        m_state->ChooseCloudFolder(folder);
+        m_state->WaitForFolderPhotos();
+        ASSERT_TRUE(m_page->CloudLoader()->WaitForFinished(30000));
+        Settle();
+    }
+
+    // Ticks or unticks the page's item of a photo, as a click on its box does.
+    void Tick(const QString& photo, bool on)
+    {
+        PhotoModel* model = m_page->Model();
+        const int row = model->RowOfPath(photo);
+        PhotoItemPainter* item = model->PhotoAt(row);
+        ASSERT_NE(item, nullptr) << photo.toStdString();
+        if (item->IsSelected() != on)
+            item->ToggleSelection(model->index(row));
+        ASSERT_EQ(item->IsSelected(), on) << photo.toStdString();
+    }
+
+    // Orders the model named `model` from the page's button and its flyout;
+    // the job's photos by their name, each with the id it has in the cloud, once it ended.
+    QMap<QString, QString> OrderFromThePage(MessageRecorder& recorder, const QString& model)
+    {
+        AnswerModal<CreateModelFlyout>([model](CreateModelFlyout* flyout) {
+            flyout->findChild<QLineEdit*>(QStringLiteral("modelname_lineedit"))->setText(model);
+            QTest::mouseClick(flyout->findChild<QPushButton*>(QStringLiteral("start_button")), Qt::LeftButton);
+            // A refused start would keep the flyout open for good.
+            if (flyout->isVisible()) {
+                ADD_FAILURE() << "the model flyout did not start the order";
+                flyout->reject();
+            }
+        });
+        QTest::mouseClick(m_create, Qt::LeftButton);
+        EXPECT_EQ(m_state->Step(), EWorkflowStep::eSubmitted)
+            << (recorder.messages.isEmpty() ? m_state->LastError().toStdString()
+                                            : recorder.messages.last().text.toStdString());
+        Kvl::Services::ITaskManager& manager = Kvl::Services::ApplicationService::GetInstance().GetTaskManager();
+        EXPECT_TRUE(WaitFor([&manager]() { return manager.GetRunningTaskCount() == 0; }, 90000));
+        Settle();
+        QMap<QString, QString> sent;
+        const std::shared_ptr<Kvl::Data::ISceneData> scene = m_state->GetController()->GetCreateView()->GetSceneData();
+        const auto* uploads = dynamic_cast<const Kvl::Data::IUploadFileList*>(scene.get());
+        if (uploads == nullptr || !scene->GetCreationParams()) {
+            ADD_FAILURE() << "the order made no job";
+            return sent;
+        }
+        EXPECT_FALSE(scene->GetCreationParams()->meshFileId.isEmpty()) << "the server made no mesh";
+        for (const Kvl::Data::UploadFile& file : uploads->GetUploadFiles()) {
+            if (file.selected)
+                sent.insert(QFileInfo(file.filePath).fileName(), file.fileId);
+        }
+        return sent;
+    }
+
+    QPointer<QWidget> m_view;
+    MainState* m_state = nullptr;
+    PhotoPreview* m_page = nullptr;
+    QPushButton* m_create = nullptr;
+};
+
+QString FirstLine(const QString& selection)
+{
+    return selection.section(QLatin1String(" / "), 0, 0);
+}
+
+// The folder's photos count on the page as local ones do: within the limits
+// the model can be ordered, unticked below the fewest it cannot, and the job
+// is made of exactly the ticked photos. The fifth photo would fail the
+// server's engine, so the mesh shows that it was left out.
+TEST_F(CreateDevServerTest, TheTickedPhotosOfAFolderAreCountedAndOrderedFromThePage)
+{
+    FolderPage page;
+    ASSERT_NO_FATAL_FAILURE(page.Open());
+    QStringList files = WritePhotoSet(QDir(m_photos.path()), 4, QSize(320, 240));
+    files << WriteTextFile(QDir(m_photos.path()), QStringLiteral("photo_04.jpg"), "fail: not to be sent");
+    QMap<QString, QString> ids;
+    const Kvl::Services::SCloudFile folder = page.MakeFolder(QStringLiteral("Folder only"), files, ids);
+    MessageRecorder recorder;
+    page.ChooseFolder(folder);
+    ASSERT_EQ(page.m_page->ListedPhotoCount(), 5);
+    EXPECT_EQ(page.m_state->ChosenPhotoCount(), 5);
+    EXPECT_EQ(FirstLine(page.m_page->SelectionText()), QStringLiteral("5 out of 5 photos selected"));
+    EXPECT_EQ(page.m_state->Step(), EWorkflowStep::eReady);
+    EXPECT_TRUE(page.m_page->CanCreate());
+
+    page.Tick(QStringLiteral("photo_04.jpg"), false);
+    page.Tick(QStringLiteral("photo_03.jpg"), false);
+    EXPECT_EQ(FirstLine(page.m_page->SelectionText()), QStringLiteral("3 out of 5 photos selected"));
+    EXPECT_FALSE(page.m_page->CanCreate()) << "fewer than the fewest";
+    recorder.messages.clear();
+    page.m_page->on_create_model_toolbutton_clicked();
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.messages.first().text,
+              QStringLiteral("A model needs at least %1 chosen photos.").arg(MainState::kMinimumPhotoCount));
+    EXPECT_EQ(page.m_state->Step(), EWorkflowStep::eReady);
+    EXPECT_FALSE(page.m_state->SubmittedGroup());
+
+    page.Tick(QStringLiteral("photo_03.jpg"), true);
+    EXPECT_EQ(page.m_state->ChosenPhotoCount(), 4);
+    ASSERT_TRUE(page.m_page->CanCreate());
+    recorder.messages.clear();
+    const QMap<QString, QString> sent = page.OrderFromThePage(recorder, QStringLiteral("FolderModel"));
+    EXPECT_EQ(FolderNames(folder.id).filter(QStringLiteral(".jpg")).size(), 5) << "nothing was uploaded";
+    QMap<QString, QString> ticked = ids;
+    ticked.remove(QStringLiteral("photo_04.jpg"));
+    EXPECT_EQ(sent, ticked);
+    EXPECT_TRUE(recorder.messages.isEmpty());
+}
+
+// Cloud and local photos together: a local photo the folder already holds is
+// one photo, ticks of either kind count, and the order sends the ticked
+// folder photos and uploads the ticked new local one.
+TEST_F(CreateDevServerTest, AFolderAndLocalPhotosCountEachPhotoOnce)
+{
+    FolderPage page;
+    ASSERT_NO_FATAL_FAILURE(page.Open());
+    const QStringList files = WritePhotoSet(QDir(m_photos.path()), 5, QSize(320, 240));
+    QMap<QString, QString> ids;
+    const Kvl::Services::SCloudFile folder = page.MakeFolder(QStringLiteral("Folder and disk"), files.mid(0, 4), ids);
+    MessageRecorder recorder;
+    page.ChooseFolder(folder);
+    ASSERT_EQ(page.m_page->ListedPhotoCount(), 4);
+    ASSERT_TRUE(page.m_state->AddLocalPhotos({files.at(0), files.at(4)}));
+    page.m_state->WaitForPhotos();
+    ASSERT_TRUE(WaitFor([&page]() { return page.m_state->Step() == EWorkflowStep::eReady; }));
+    Settle();
+    EXPECT_TRUE(page.m_state->RefusedPhotos().isEmpty());
+
+    struct Case {
+        const char* photo;
+        bool on;
+        int count;
+        bool canCreate;
+    };
+    const Case cases[] = {
+        {nullptr, true, 5, true},          // four in the folder, one of them also on disk, and a new one
+        {"photo_04.jpg", false, 4, true},  // the new local photo
+        {"photo_01.jpg", false, 3, false}, // a photo only in the folder
+        {"photo_00.jpg", false, 2, false}, // the one both on disk and in the folder
+        {"photo_00.jpg", true, 3, false},  {"photo_04.jpg", true, 4, true},
+    };
+    for (const Case& step : cases) {
+        if (step.photo != nullptr) {
+            // A photo on disk is listed by its path, one only in the folder by its name.
+            QString item = QString::fromLatin1(step.photo);
+            for (const QString& path : {files.at(0), files.at(4)}) {
+                if (QFileInfo(path).fileName() == item)
+                    item = path;
+            }
+            page.Tick(item, step.on);
+        }
+        SCOPED_TRACE(step.photo != nullptr ? step.photo : "listed");
+        EXPECT_EQ(page.m_page->ListedPhotoCount(), 5);
+        EXPECT_EQ(page.m_state->ChosenPhotoCount(), step.count);
+        EXPECT_EQ(FirstLine(page.m_page->SelectionText()),
+                  QStringLiteral("%1 out of 5 photos selected").arg(step.count));
+        EXPECT_EQ(page.m_page->CanCreate(), step.canCreate);
+    }
+
+    const QMap<QString, QString> sent = page.OrderFromThePage(recorder, QStringLiteral("MixedModel"));
+    EXPECT_EQ(FolderNames(folder.id).filter(QStringLiteral(".jpg")),
+              QStringList({"photo_00.jpg", "photo_01.jpg", "photo_02.jpg", "photo_03.jpg", "photo_04.jpg"}))
+        << "the new photo uploaded, each photo once";
+    EXPECT_EQ(sent.keys(), QStringList({"photo_00.jpg", "photo_02.jpg", "photo_03.jpg", "photo_04.jpg"}));
+    EXPECT_EQ(sent.value(QStringLiteral("photo_00.jpg")), ids.value(QStringLiteral("photo_00.jpg")))
+        << "the photo the folder holds is not sent again";
+    EXPECT_FALSE(sent.value(QStringLiteral("photo_04.jpg")).isEmpty()) << "the new photo was uploaded";
+    EXPECT_TRUE(recorder.messages.isEmpty());
 }
 
 } // namespace
