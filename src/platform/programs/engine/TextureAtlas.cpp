@@ -536,7 +536,7 @@ struct Packing {
 
 // Packs the charts, largest first, at `scale` pixels per unit; false when
 // one does not fit. A chart that finds no room is cut in two and its pieces
-// packed in their turn, up to `cuts` times: curved charts leave gaps between
+// packed in their turn, up to `cuts` times (crumbs are not cut): curved charts leave gaps between
 // them that only smaller ones fill, and cutting only what does not fit keeps
 // the seams few.
 bool Pack(const Mesh& mesh, const std::vector<Chart>& charts, const std::vector<Vec2>& cornerUV, float scale, int width,
@@ -565,7 +565,7 @@ bool Pack(const Mesh& mesh, const std::vector<Chart>& charts, const std::vector<
             Place(atlas, masks[size_t(placement.turn)], placement.x, placement.y);
             continue;
         }
-        if (cuts <= 0 || out.charts[size_t(chart)].faces.size() < 2 * kCrumbFaces)
+        if (cuts <= 0 || out.charts[size_t(chart)].faces.size() < kCrumbFaces)
             return false;
         if (mark.empty())
             mark.assign(mesh.n_faces(), 0);
