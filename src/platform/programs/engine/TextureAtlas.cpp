@@ -162,6 +162,50 @@ struct Chart {
     Vec2 size{0, 0}; // of its box, in surface units
 };
 
+// A chart cut in two at the area median along the longer side of its
+// smallest box, as the edge-connected pieces of the halves; none when it
+// cannot be cut.
+std::vector<Chart> Halve(const Mesh& mesh, const Chart& chart, std::vector<int>& mark, int& stamp)
+{
+    double area = 0;
+    for (int f : chart.faces)
+        area += double(mesh.calc_face_area(Mesh::FaceHandle(f)));
+    const auto [u, v] = ChartBasis(mesh, chart.faces, chart.direction);
+    std::vector<Vec2> centres, corners;
+    for (int f : chart.faces) {
+        const Vec3 c = mesh.calc_face_centroid(Mesh::FaceHandle(f));
+        centres.emplace_back(OpenMesh::dot(c, u), OpenMesh::dot(c, v));
+        for (auto w : mesh.fv_range(Mesh::FaceHandle(f)))
+            corners.emplace_back(OpenMesh::dot(mesh.point(w), u), OpenMesh::dot(mesh.point(w), v));
+    }
+    const float turn = SmallestBoxTurn(corners);
+    Vec2 lower(1e30f, 1e30f), upper(-1e30f, -1e30f);
+    for (const Vec2& p : corners) {
+        lower.minimize(Turned(p, turn));
+        upper.maximize(Turned(p, turn));
+    }
+    const Vec2 axis =
+        upper[0] - lower[0] >= upper[1] - lower[1] ? Turned(Vec2(1, 0), -turn) : Turned(Vec2(0, 1), -turn);
+    std::vector<size_t> order(centres.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::sort(order.begin(), order.end(),
+              [&](size_t a, size_t b) { return (centres[a] | axis) < (centres[b] | axis); });
+    std::vector<int> halves[2];
+    double below = 0;
+    for (size_t i : order) {
+        const int f = chart.faces[i];
+        halves[below < 0.5 * area ? 0 : 1].push_back(f);
+        below += double(mesh.calc_face_area(Mesh::FaceHandle(f)));
+    }
+    std::vector<Chart> pieces;
+    if (halves[0].empty() || halves[1].empty())
+        return pieces;
+    for (const std::vector<int>& half : halves)
+        for (std::vector<int>& group : Connected(mesh, half, mark, stamp))
+            pieces.push_back({std::move(group), chart.direction, {0, 0}});
+    return pieces;
+}
+
 // Cuts the charts above the largest share in two at the area median along
 // their longer extent, until none is above it.
 std::vector<Chart> CutLargeCharts(const Mesh& mesh, std::vector<Chart> charts)
@@ -183,41 +227,11 @@ std::vector<Chart> CutLargeCharts(const Mesh& mesh, std::vector<Chart> charts)
             done.push_back(std::move(chart));
             continue;
         }
-        const auto [u, v] = ChartBasis(mesh, chart.faces, chart.direction);
-        // The longer side of the chart's smallest box.
-        std::vector<Vec2> centres, corners;
-        for (int f : chart.faces) {
-            const Vec3 c = mesh.calc_face_centroid(Mesh::FaceHandle(f));
-            centres.emplace_back(OpenMesh::dot(c, u), OpenMesh::dot(c, v));
-            for (auto w : mesh.fv_range(Mesh::FaceHandle(f)))
-                corners.emplace_back(OpenMesh::dot(mesh.point(w), u), OpenMesh::dot(mesh.point(w), v));
-        }
-        const float turn = SmallestBoxTurn(corners);
-        Vec2 lower(1e30f, 1e30f), upper(-1e30f, -1e30f);
-        for (const Vec2& p : corners) {
-            lower.minimize(Turned(p, turn));
-            upper.maximize(Turned(p, turn));
-        }
-        const Vec2 axis =
-            upper[0] - lower[0] >= upper[1] - lower[1] ? Turned(Vec2(1, 0), -turn) : Turned(Vec2(0, 1), -turn);
-        std::vector<size_t> order(centres.size());
-        std::iota(order.begin(), order.end(), size_t(0));
-        std::sort(order.begin(), order.end(),
-                  [&](size_t a, size_t b) { return (centres[a] | axis) < (centres[b] | axis); });
-        std::vector<int> halves[2];
-        double below = 0;
-        for (size_t i : order) {
-            const int f = chart.faces[i];
-            halves[below < 0.5 * area ? 0 : 1].push_back(f);
-            below += double(mesh.calc_face_area(Mesh::FaceHandle(f)));
-        }
-        if (halves[0].empty() || halves[1].empty()) {
+        std::vector<Chart> pieces = Halve(mesh, chart, mark, stamp);
+        if (pieces.empty())
             done.push_back(std::move(chart));
-            continue;
-        }
-        for (const std::vector<int>& half : halves)
-            for (std::vector<int>& group : Connected(mesh, half, mark, stamp))
-                charts.push_back({std::move(group), chart.direction, {0, 0}});
+        for (Chart& piece : pieces)
+            charts.push_back(std::move(piece));
     }
     return done;
 }
@@ -507,23 +521,75 @@ bool FirstFit(const BlockMask& atlas, const std::array<BlockMask, 4>& masks, Pla
     return any;
 }
 
-// Packs the charts, largest first, at `scale` pixels per unit; false when
-// one does not fit.
-bool Pack(const Mesh& mesh, const std::vector<Chart>& charts, const std::vector<int>& order,
-          const std::vector<Vec2>& cornerUV, float scale, int width, int height, int block,
-          std::vector<Placement>& placements)
+float BoxArea(const Chart& chart)
 {
+    return chart.size[0] * chart.size[1];
+}
+
+// A packing at one scale: the charts as packed (some cut while packing),
+// their corners laid flat and where each went.
+struct Packing {
+    std::vector<Chart> charts;
+    std::vector<Vec2> cornerUV;
+    std::vector<Placement> placements;
+};
+
+// Packs the charts, largest first, at `scale` pixels per unit; false when
+// one does not fit. A chart that finds no room is cut in two and its pieces
+// packed in their turn, up to `cuts` times (crumbs are not cut): curved charts leave gaps between
+// them that only smaller ones fill, and cutting only what does not fit keeps
+// the seams few.
+bool Pack(const Mesh& mesh, const std::vector<Chart>& charts, const std::vector<Vec2>& cornerUV, float scale, int width,
+          int height, int block, int cuts, Packing& out)
+{
+    out.charts = charts;
+    out.cornerUV = cornerUV;
+    out.placements.assign(charts.size(), {});
     BlockMask atlas(width / block, height / block);
-    placements.assign(charts.size(), {});
-    for (int chart : order) {
+    std::vector<int> pending(charts.size()); // by box, the largest last and packed first
+    std::iota(pending.begin(), pending.end(), 0);
+    std::stable_sort(pending.begin(), pending.end(),
+                     [&](int a, int b) { return BoxArea(charts[size_t(a)]) < BoxArea(charts[size_t(b)]); });
+    std::vector<int> mark;
+    int stamp = 0;
+    while (!pending.empty()) {
+        const int chart = pending.back();
+        pending.pop_back();
         std::array<BlockMask, 4> masks;
         ParallelFor(masks.size(), [&](size_t turn) {
-            masks[turn] = ChartMask(mesh, charts[size_t(chart)], cornerUV, scale, block, int(turn));
+            masks[turn] = ChartMask(mesh, out.charts[size_t(chart)], out.cornerUV, scale, block, int(turn));
         });
-        Placement& placement = placements[size_t(chart)];
-        if (!FirstFit(atlas, masks, placement))
+        Placement placement;
+        if (FirstFit(atlas, masks, placement)) {
+            out.placements[size_t(chart)] = placement;
+            Place(atlas, masks[size_t(placement.turn)], placement.x, placement.y);
+            continue;
+        }
+        if (cuts <= 0 || out.charts[size_t(chart)].faces.size() < kCrumbFaces)
             return false;
-        Place(atlas, masks[size_t(placement.turn)], placement.x, placement.y);
+        if (mark.empty())
+            mark.assign(mesh.n_faces(), 0);
+        std::vector<Chart> pieces = Halve(mesh, out.charts[size_t(chart)], mark, stamp);
+        if (pieces.size() < 2)
+            return false;
+        --cuts;
+        LayChartsFlat(mesh, pieces, out.cornerUV);
+        // The first piece takes the chart's place, the others go after.
+        for (size_t k = 0; k < pieces.size(); ++k) {
+            int index = chart;
+            if (k == 0) {
+                out.charts[size_t(chart)] = std::move(pieces[0]);
+            } else {
+                index = int(out.charts.size());
+                out.charts.push_back(std::move(pieces[k]));
+                out.placements.emplace_back();
+            }
+            const float area = BoxArea(out.charts[size_t(index)]);
+            const auto at = std::lower_bound(pending.begin(), pending.end(), area, [&](int other, float value) {
+                return BoxArea(out.charts[size_t(other)]) < value;
+            });
+            pending.insert(at, index);
+        }
     }
     return true;
 }
@@ -582,19 +648,14 @@ bool BuildTextureAtlas(const Mesh& mesh, int width, int height, TextureAtlas& ou
     double area = 0;
     for (auto f : mesh.faces())
         area += double(mesh.calc_face_area(f));
-    std::vector<int> order(charts.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](int a, int b) {
-        const Vec2& p = charts[size_t(a)].size;
-        const Vec2& q = charts[size_t(b)].size;
-        return p[0] * p[1] > q[0] * q[1];
-    });
+    // Cutting while packing may add up to half as many charts again.
+    const int cuts = std::max(4, out.chartCount / 2);
     // The largest scale at which the charts fit, found by bisection below one
     // at which the faces alone would fill the atlas.
     float high = area > 0 ? float(std::sqrt(double(width) * height / area)) : 1.0f;
     float low = 0.5f * high;
-    std::vector<Placement> placements, fitting;
-    while (!Pack(mesh, charts, order, out.cornerUV, low, width, height, block, placements)) {
+    Packing packing, fitting;
+    while (!Pack(mesh, charts, out.cornerUV, low, width, height, block, cuts, packing)) {
         high = low;
         low *= 0.5f;
         if (!(low > 1e-12f)) {
@@ -602,25 +663,29 @@ bool BuildTextureAtlas(const Mesh& mesh, int width, int height, TextureAtlas& ou
             return false;
         }
     }
-    fitting = placements;
+    fitting = std::move(packing);
     for (int step = 0; step < kScaleSteps; ++step) {
         const float middle = 0.5f * (low + high);
-        if (Pack(mesh, charts, order, out.cornerUV, middle, width, height, block, placements)) {
+        if (Pack(mesh, charts, out.cornerUV, middle, width, height, block, cuts, packing)) {
             low = middle;
-            fitting = placements;
+            fitting = std::move(packing);
         } else {
             high = middle;
         }
     }
-    for (size_t chart = 0; chart < charts.size(); ++chart) {
-        const Placement& at = fitting[chart];
+    out.cornerUV = std::move(fitting.cornerUV);
+    out.chartCount = int(fitting.charts.size());
+    for (size_t chart = 0; chart < fitting.charts.size(); ++chart) {
+        const Placement& at = fitting.placements[chart];
         const Vec2 origin(float(at.x * block + kAtlasGutter), float(at.y * block + kAtlasGutter));
-        const Vec2& size = charts[chart].size;
-        for (int f : charts[chart].faces)
+        const Vec2& size = fitting.charts[chart].size;
+        for (int f : fitting.charts[chart].faces) {
+            out.faceChart[size_t(f)] = int(chart);
             for (auto h : mesh.fh_range(Mesh::FaceHandle(f))) {
                 Vec2& uv = out.cornerUV[size_t(h.idx())];
                 uv = origin + TurnedCorner(uv, size, at.turn) * low;
             }
+        }
     }
     return true;
 }

@@ -11,7 +11,9 @@ namespace Kvl::Engine {
 // A texture atlas laid over a mesh: charts of edge-connected faces that face
 // the same of the six axis directions, large ones cut into pieces that pack
 // well, each projected along its mean normal (so that no face of a chart
-// folds over), turned to its narrowest box and packed by shape into the image.
+// folds over), turned to its narrowest box and packed by shape into the image;
+// a chart that finds no room left is cut in two, so that its pieces fill the
+// gaps the curved borders of the others leave.
 struct TextureAtlas {
     int width = 0, height = 0;
     int chartCount = 0;

@@ -4,6 +4,7 @@
 
 #include "EngineTestSupport.h"
 #include "StitchFile.h"
+#include "TextureAtlas.h"
 
 #include <Mavix/IO/Formats.h>
 #include <Mavix/IO/MeshIOService.h>
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iostream>
 #include <map>
 
 namespace {
@@ -699,6 +701,49 @@ TEST_F(TexturingTest, SmartTexturingBadInputsExitWithTheirCode)
         const ProgramRun run = Run(c.program, c.arguments);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.program << ": " << run.output.toStdString();
         EXPECT_EQ(FolderEntries(w), before) << c.program;
+    }
+}
+
+// A unit sphere rippled along the radius by `amplitude`, `waves` times around.
+Mavix::IO::ModelData RippledSphere(int subdivisions, float noise, double amplitude, int waves)
+{
+    Mavix::IO::ModelData sphere = MakeSphere(subdivisions, 1.0f, {0, 0, 0}, noise);
+    for (auto vertex : sphere.mesh.vertices()) {
+        const Mesh::Point p = sphere.mesh.point(vertex);
+        const Mesh::Point unit = p.normalized();
+        const double around = std::atan2(double(unit[1]), double(unit[0]));
+        const double down = std::acos(std::clamp(double(unit[2]), -1.0, 1.0));
+        const double radius = 1.0 + amplitude * std::sin(waves * around) * std::sin(waves * down);
+        sphere.mesh.set_point(vertex, p * float(radius));
+    }
+    return sphere;
+}
+
+// Curved surfaces give charts with curved, jagged borders that fill their
+// boxes badly: the atlas is still mostly full, with few charts.
+TEST(TextureAtlasTest, CurvedSurfacesFillMostOfTheAtlas)
+{
+    struct Case {
+        const char* name;
+        Mavix::IO::ModelData model;
+        int edge;
+    } cases[] = {
+        {"sphere", RippledSphere(4, 0.0f, 0.0, 1), 2048},
+        {"bumpy sphere", RippledSphere(4, 0.01f, 0.0, 1), 4096},
+        {"rippled sphere", RippledSphere(5, 0.003f, 0.08, 5), 4096},
+    };
+    for (Case& c : cases) {
+        TextureAtlas atlas;
+        QString error;
+        QElapsedTimer timer;
+        timer.start();
+        ASSERT_TRUE(BuildTextureAtlas(c.model.mesh, c.edge, c.edge, atlas, error))
+            << c.name << ": " << error.toStdString();
+        const double fill = AtlasFill(c.model.mesh, atlas);
+        std::cout << c.name << ": " << c.model.mesh.n_faces() << " faces, " << atlas.chartCount << " charts, "
+                  << 100 * fill << " % covered, " << timer.elapsed() << " ms\n";
+        EXPECT_GE(fill, 0.7) << c.name;
+        EXPECT_LE(atlas.chartCount, int(c.model.mesh.n_faces() / 40)) << c.name << ": many small charts";
     }
 }
 
