@@ -63,22 +63,6 @@ LocalCreationRequest Request(const QString& folder, const QString& projectFolder
     return request;
 }
 
-// The same run as the program builds it from the request.
-LocalReconstructProject ProjectOf(const LocalCreationRequest& request)
-{
-    LocalReconstructProject project;
-    project.name = request.name;
-    for (const QString& photo : request.photos)
-        project.images.append(QFileInfo(photo));
-    project.quality = request.quality;
-    project.smartCrop = request.smartCrop;
-    project.smartTexture = request.smartTexture;
-    project.generateTextures = request.generateTextures;
-    project.surface = request.surface;
-    project.resolution = request.resolution;
-    return project;
-}
-
 // One engine program to its end, however long a loaded machine makes it; its
 // exit code, -1 when it did not start or crashed.
 int RunToEnd(const QString& program, const QStringList& arguments, const QString& workingFolder)
@@ -96,7 +80,7 @@ int RunToEnd(const QString& program, const QStringList& arguments, const QString
 // the seconds, negative when a step failed.
 double CommandLineRun()
 {
-    const LocalReconstructProject project = ProjectOf(Request(g_photos, QString()));
+    const LocalReconstructProject project = LocalCreationRun::ProjectOf(Request(g_photos, QString()));
     QTemporaryDir work;
     QString list;
     bool ok = work.isValid();

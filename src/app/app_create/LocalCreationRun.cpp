@@ -16,9 +16,7 @@
 
 namespace Kvl::AppCreate {
 
-namespace {
-
-LocalReconstructProject ProjectOf(const LocalCreationRequest& request)
+LocalReconstructProject LocalCreationRun::ProjectOf(const LocalCreationRequest& request)
 {
     LocalReconstructProject project;
     project.name = request.name;
@@ -33,8 +31,6 @@ LocalReconstructProject ProjectOf(const LocalCreationRequest& request)
     project.resolution = request.resolution;
     return project;
 }
-
-} // namespace
 
 LocalCreationRun::LocalCreationRun()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LocalCreation.h"
+#include "LocalReconstructProject.h"
 
 #include <QFutureWatcher>
 #include <QObject>
@@ -29,6 +30,8 @@ public:
     bool IsRunning() const override;
     // The running run's progress dialog; null between runs.
     ProgressDialog* Dialog() const;
+    // The engine run a request stands for.
+    static LocalReconstructProject ProjectOf(const LocalCreationRequest& request);
 
 signals:
     // The run's end: the package's path, empty after a failure or a cancel.

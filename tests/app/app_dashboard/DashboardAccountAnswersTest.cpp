@@ -46,18 +46,6 @@ Kvl::Services::CloudPlatformSession& Session()
     return CloudService::GetInstance().CloudSession();
 }
 
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        Settle();
-    }
-    return true;
-}
-
 class DashboardAccountAnswersTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()

@@ -46,18 +46,6 @@ CloudPlatformSession& Session()
     return CloudService::GetInstance().CloudSession();
 }
 
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        Settle();
-    }
-    return true;
-}
-
 // Whether a sign-in window opened while it was watched; any that does is closed.
 class WindowWatch {
 public:

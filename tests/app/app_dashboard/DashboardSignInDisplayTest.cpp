@@ -60,18 +60,6 @@ using Kvl::Services::MeshCreationTask;
 using Kvl::Services::Test::PhotoSceneServer;
 using Kvl::UiBase::ENubeoTaskStatus_Finished;
 
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        Settle();
-    }
-    return true;
-}
-
 Kvl::Services::CloudPlatformSession& Session()
 {
     return CloudService::GetInstance().CloudSession();

@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 
 namespace Kvl::AppDashboard::Testing {
 
@@ -28,6 +29,19 @@ inline void Settle()
         Mavix::Core::Testing::drainMainQueue(1000);
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
+}
+
+// Settles the main queue until `condition` holds; false after timeoutMs.
+inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        Settle();
+    }
+    return true;
 }
 
 // The longest stretch between two turns of the GUI thread's event loop while it runs.
