@@ -37,7 +37,7 @@ public:
     {
         const int degree = seamDegree(ci.v0);
         const bool slides = !m_seamsFixed && degree == 2 && isSeam(m_mesh.edge_handle(ci.v0v1));
-        if (degree != 0 && !slides)
+        if (degree != 0 && !slides && !endsSeamInsideChart(ci, degree))
             return Base::ILLEGAL_COLLAPSE;
         return keepsTextureOrientation(ci) ? Base::LEGAL_COLLAPSE : Base::ILLEGAL_COLLAPSE;
     }
@@ -115,6 +115,28 @@ private:
         for (auto e : m_mesh.ve_range(v))
             degree += isSeam(e) ? 1 : 0;
         return degree;
+    }
+
+    // Whether v0 is where a seam ends inside a chart, as at the first ring
+    // about a pole whose faces each give the pole its own coordinate: its one
+    // seam edge has different coordinates on its two sides only at the far
+    // end, every corner at v0 has the same one and the collapsed edge is not
+    // a seam. Removing v0 then only moves the seam's end to v1, and every
+    // corner at v0 takes v1's coordinate in that chart; without it the ring
+    // keeps every vertex and the faces beyond it must be the longer.
+    bool endsSeamInsideChart(const CollapseInfo& ci, int degree) const
+    {
+        if (degree != 1 || m_mesh.is_boundary(ci.v0) || isSeam(m_mesh.edge_handle(ci.v0v1)))
+            return false;
+        const HalfedgeHandle first = m_mesh.halfedge_handle(ci.v0);
+        const FaceHandle firstFace = m_mesh.face_handle(m_mesh.opposite_halfedge_handle(first));
+        const TexCoord own = m_mesh.texcoord2D(m_mesh.opposite_halfedge_handle(first));
+        for (auto h : m_mesh.vih_range(ci.v0)) {
+            if (!sameUV(m_mesh.texcoord2D(h), own)
+                || m_mesh.texture_index(m_mesh.face_handle(h)) != m_mesh.texture_index(firstFace))
+                return false;
+        }
+        return true;
     }
 
     TexCoord cornerUV(FaceHandle face, typename MeshT::VertexHandle v) const
