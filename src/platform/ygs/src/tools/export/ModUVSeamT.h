@@ -42,9 +42,26 @@ public:
         return keepsTextureOrientation(ci) ? Base::LEGAL_COLLAPSE : Base::ILLEGAL_COLLAPSE;
     }
 
-    // Whether a vertex has more than one texture coordinate or lies on a
-    // boundary or a change of texture.
+    // Whether a seam, a boundary or a change of texture passes through or
+    // ends at a vertex.
     bool isOnSeam(typename MeshT::VertexHandle v) const { return seamDegree(v) > 0; }
+
+    // Whether every corner at v has the same coordinate on the same texture
+    // and v lies on no boundary: its place is shown by one point of one
+    // chart, even where seams end at it.
+    bool hasOneCoordinate(typename MeshT::VertexHandle v) const
+    {
+        if (m_mesh.is_boundary(v))
+            return false;
+        const HalfedgeHandle first = m_mesh.opposite_halfedge_handle(m_mesh.halfedge_handle(v));
+        const TexCoord own = m_mesh.texcoord2D(first);
+        const int texture = m_mesh.texture_index(m_mesh.face_handle(first));
+        for (auto h : m_mesh.vih_range(v)) {
+            if (!sameUV(m_mesh.texcoord2D(h), own) || m_mesh.texture_index(m_mesh.face_handle(h)) != texture)
+                return false;
+        }
+        return true;
+    }
 
     // Whether a face's texture triangle is turned over or has no area, as
     // against the faces beside it in its chart: it shows its picture mirrored
@@ -126,17 +143,7 @@ private:
     // keeps every vertex and the faces beyond it must be the longer.
     bool endsSeamInsideChart(const CollapseInfo& ci, int degree) const
     {
-        if (degree != 1 || m_mesh.is_boundary(ci.v0) || isSeam(m_mesh.edge_handle(ci.v0v1)))
-            return false;
-        const HalfedgeHandle first = m_mesh.halfedge_handle(ci.v0);
-        const FaceHandle firstFace = m_mesh.face_handle(m_mesh.opposite_halfedge_handle(first));
-        const TexCoord own = m_mesh.texcoord2D(m_mesh.opposite_halfedge_handle(first));
-        for (auto h : m_mesh.vih_range(ci.v0)) {
-            if (!sameUV(m_mesh.texcoord2D(h), own)
-                || m_mesh.texture_index(m_mesh.face_handle(h)) != m_mesh.texture_index(firstFace))
-                return false;
-        }
-        return true;
+        return degree == 1 && !isSeam(m_mesh.edge_handle(ci.v0v1)) && hasOneCoordinate(ci.v0);
     }
 
     TexCoord cornerUV(FaceHandle face, typename MeshT::VertexHandle v) const
