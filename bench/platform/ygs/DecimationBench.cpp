@@ -384,6 +384,7 @@ struct Distances {
     double max = 0;
     double sum = 0;
     size_t count = 0;
+    Vec3 worst{0, 0, 0}; // the sample farthest from the other surface
 };
 
 Distances OneWay(const Mesh& from, const TriangleGrid& to)
@@ -397,6 +398,8 @@ Distances OneWay(const Mesh& from, const TriangleGrid& to)
             Distances& d = parts[w];
             for (size_t i = w; i < samples.size(); i += workers) {
                 const double distance = to.Distance(samples[i]);
+                if (distance > d.max)
+                    d.worst = samples[i];
                 d.max = std::max(d.max, distance);
                 d.sum += distance;
                 ++d.count;
@@ -406,6 +409,8 @@ Distances OneWay(const Mesh& from, const TriangleGrid& to)
     Distances all;
     for (size_t w = 0; w < workers; ++w) {
         threads[w].join();
+        if (parts[w].max > all.max)
+            all.worst = parts[w].worst;
         all.max = std::max(all.max, parts[w].max);
         all.sum += parts[w].sum;
         all.count += parts[w].count;
@@ -416,6 +421,7 @@ Distances OneWay(const Mesh& from, const TriangleGrid& to)
 struct Hausdorff {
     double max = 0;
     double mean = 0;
+    Vec3 worst{0, 0, 0};
 };
 
 // Symmetric: samples of each surface measured against the other.
@@ -423,7 +429,8 @@ Hausdorff Measure(const Mesh& original, const TriangleGrid& originalGrid, const 
 {
     const Distances there = OneWay(result, originalGrid);
     const Distances back = OneWay(original, TriangleGrid(result));
-    return {std::max(there.max, back.max), (there.sum + back.sum) / double(there.count + back.count)};
+    return {std::max(there.max, back.max), (there.sum + back.sum) / double(there.count + back.count),
+            there.max >= back.max ? there.worst : back.worst};
 }
 
 // Twice the signed area of a face's triangle in the texture.
@@ -501,24 +508,71 @@ size_t StretchedFaces(const Mesh& mesh, const TriangleGrid& originalGrid)
 
 using GraphicsBench::RecordingReporter;
 
+// Where a point lies on the sphere and what the result's vertex nearest it
+// is: a pole's, one on the seam (more than one texture coordinate), or one
+// inside the chart.
+void PrintWhere(const char* what, const Mesh& mesh, const Vec3& p)
+{
+    Mesh::VertexHandle nearest;
+    float best = 1e30f;
+    for (auto v : mesh.vertices()) {
+        const float d = (mesh.point(v) - p).sqrnorm();
+        if (d < best) {
+            best = d;
+            nearest = v;
+        }
+    }
+    if (!nearest.is_valid())
+        return;
+    std::vector<OpenMesh::Vec2f> seen;
+    for (auto h : mesh.vih_range(nearest)) {
+        if (mesh.is_boundary(h) || !mesh.has_halfedge_texcoords2D())
+            continue;
+        const auto uv = mesh.texcoord2D(h);
+        if (std::none_of(seen.begin(), seen.end(), [&uv](const OpenMesh::Vec2f& o) { return (o - uv).norm() < 1e-6f; }))
+            seen.push_back(uv);
+    }
+    const size_t coordinates = seen.size();
+    const Vec3 q = mesh.point(nearest);
+    const float polar = std::acos(std::clamp(p[2] / p.norm(), -1.0f, 1.0f)) * 180 / kPi;
+    float longitude = std::atan2(p[1], p[0]) * 180 / kPi;
+    if (longitude < 0)
+        longitude += 360;
+    const bool pole = IsPole(q);
+    std::printf("%s: worst at %.1f deg from the pole, longitude %.1f deg; nearest vertex %.6f away, %s, %zu "
+                "coordinate(s), valence %zu\n",
+                what, std::min(polar, 180 - polar), longitude, std::sqrt(best),
+                pole              ? "a pole"
+                : coordinates > 1 ? "on the seam"
+                                  : "inside the chart",
+                coordinates, size_t(mesh.valence(nearest)));
+}
+
 bool Summarise(const RecordingReporter& reporter)
 {
+    // Without OpenMesh's decimater (filtered out, to save its minutes) only
+    // the figures against the optimal-placement collapse are given.
     const auto baseline = reporter.seconds.find("BM_OpenMeshQuadricDecimater");
     const auto measured = reporter.seconds.find("BM_DecimateMesh");
-    if (baseline == reporter.seconds.end() || measured == reporter.seconds.end() || !Result(true) || !Result(false)) {
+    if (measured == reporter.seconds.end() || !Result(false)) {
         std::printf("decimation: not measured\n");
         return false;
     }
-    const double speedup = baseline->second / measured->second;
+    const bool withBaseline = baseline != reporter.seconds.end() && Result(true);
+    const double speedup = withBaseline ? baseline->second / measured->second : 0.0;
     const bool fast = speedup >= kSpeedTarget;
-    std::printf("decimation to %zu faces: %.0f ms, %.2f x faster than the quadric decimater alone (%.0f ms); target "
-                "%.0f x %s\n",
-                TargetFaces(), measured->second * 1e3, speedup, baseline->second * 1e3, kSpeedTarget,
-                fast ? "holds" : "MISSED");
+    if (withBaseline)
+        std::printf("decimation to %zu faces: %.0f ms, %.2f x faster than the quadric decimater alone (%.0f ms); "
+                    "target %.0f x %s\n",
+                    TargetFaces(), measured->second * 1e3, speedup, baseline->second * 1e3, kSpeedTarget,
+                    fast ? "holds" : "MISSED");
+    else
+        std::printf("decimation to %zu faces: %.0f ms; the quadric decimater alone not run\n", TargetFaces(),
+                    measured->second * 1e3);
     const Mesh& original = Original().mesh;
     const TriangleGrid originalGrid(original);
     const Hausdorff ours = Measure(original, originalGrid, Result(false)->mesh);
-    const Hausdorff theirs = Measure(original, originalGrid, Result(true)->mesh);
+    const Hausdorff theirs = withBaseline ? Measure(original, originalGrid, Result(true)->mesh) : Hausdorff{};
     const size_t stretched = StretchedFaces(Result(false)->mesh, originalGrid);
     const auto optimal = reporter.seconds.find("BM_OptimalPlacementCollapse");
     const auto untextured = reporter.seconds.find("BM_DecimateMeshUntextured");
@@ -534,17 +588,22 @@ bool Summarise(const RecordingReporter& reporter)
     const bool asCloseTextured = ours.max <= best.max && ours.mean <= best.mean;
     std::printf("Hausdorff distance to the original (radius 1): max %.6f mean %.7f; quadric decimater alone max %.6f "
                 "mean %.7f; no larger %s\n",
-                ours.max, ours.mean, theirs.max, theirs.mean, close ? "holds" : "MISSED");
+                ours.max, ours.mean, theirs.max, theirs.mean,
+                withBaseline ? (close ? "holds" : "MISSED") : "not measured");
+    PrintWhere("textured", Result(false)->mesh, ours.worst);
+    PrintWhere("optimal-placement collapse", UntexturedResult(true)->mesh, best.worst);
     std::printf("textured against the optimal-placement collapse: max %.6f mean %.7f; no larger %s\n", best.max,
                 best.mean, asCloseTextured ? "holds" : "MISSED");
     std::printf("faces stretched across the seam: %zu (quadric decimater alone: %zu); seams kept %s\n", stretched,
-                StretchedFaces(Result(true)->mesh, originalGrid), stretched == 0 ? "holds" : "MISSED");
+                withBaseline ? StretchedFaces(Result(true)->mesh, originalGrid) : size_t(0),
+                stretched == 0 ? "holds" : "MISSED");
     const size_t turned = FacesTurnedInTheTexture(Result(false)->mesh);
     std::printf("faces turned over or without area in the texture: %zu (original %zu, quadric decimater alone %zu); "
                 "none %s\n",
-                turned, FacesTurnedInTheTexture(Original().mesh), FacesTurnedInTheTexture(Result(true)->mesh),
+                turned, FacesTurnedInTheTexture(Original().mesh),
+                withBaseline ? FacesTurnedInTheTexture(Result(true)->mesh) : size_t(0),
                 turned == 0 ? "holds" : "MISSED");
-    const double untexturedSpeedup = baseline->second / untextured->second;
+    const double untexturedSpeedup = withBaseline ? baseline->second / untextured->second : 0.0;
     const bool untexturedFast = untexturedSpeedup >= kSpeedTarget;
     const Hausdorff placed = Measure(original, originalGrid, UntexturedResult(false)->mesh);
     const bool asClose = placed.max <= best.max && placed.mean <= best.mean;
@@ -553,6 +612,7 @@ bool Summarise(const RecordingReporter& reporter)
     std::printf("untextured Hausdorff distance: max %.6f mean %.7f; optimal-placement collapse (%.0f ms) max %.6f "
                 "mean %.7f; no larger %s\n",
                 placed.max, placed.mean, optimal->second * 1e3, best.max, best.mean, asClose ? "holds" : "MISSED");
+    PrintWhere("untextured", UntexturedResult(false)->mesh, placed.worst);
     return fast && close && asCloseTextured && stretched == 0 && turned == 0 && untexturedFast && asClose;
 }
 

@@ -606,6 +606,31 @@ TEST(Decimation, ATexturedScanIsAsCloseToTheOriginalAsAnOptimalPlacementCollapse
     EXPECT_LT(farthest, nearby) << "a corner's coordinate names a point away from it";
 }
 
+// The ring of vertices about a pole, where every face gives the pole its own
+// coordinate, is decimated like the rest: the seams that meet at the pole end
+// inside the chart at the ring, so the ring may thin out, and the faces
+// beyond it need not grow long and far from the surface to pay for it.
+TEST(Decimation, TheRingAboutATexturedPoleThinsOut)
+{
+    const int slices = 48;
+    ModelData data = TestMeshes::uvSphere(10.0f, slices, 24);
+    DecimationOptions options;
+    options.keepTextures = true;
+    ASSERT_TRUE(decimateMesh(data, 0.8f, options).ok);
+    const auto& mesh = data.mesh;
+    size_t poles = 0;
+    for (auto v : mesh.vertices()) {
+        const auto p = mesh.point(v);
+        if (std::abs(p[0]) + std::abs(p[1]) > 1e-4f)
+            continue;
+        ++poles;
+        EXPECT_LT(mesh.valence(v), size_t(slices) * 3 / 4) << "the pole at z = " << p[2] << " kept its ring";
+    }
+    EXPECT_EQ(poles, 2u);
+    for (auto face : mesh.faces())
+        EXPECT_GT(textureArea(mesh, face), 0.0) << "a face turned over or lost its area in the texture";
+}
+
 // Where the simplifier pinches the surface, the decimated sphere is still one
 // closed manifold surface: no hole, no loose face, no vertex where two fans
 // meet, and about as many faces as asked for.

@@ -176,7 +176,10 @@ void collapseTo(IO::ModelData& data, size_t targetFaces, bool keepSeams, bool se
         decimater.add(seams);
         decimater.module(seams).set_seams_fixed(seamsFixed);
         const auto& module = decimater.module(seams);
-        decimater.module(quadric).set_pinned([&module](Mesh::VertexHandle v) { return module.isOnSeam(v); });
+        // A vertex where seams only end, with one coordinate, may move along
+        // its normal like one inside a chart.
+        decimater.module(quadric).set_pinned(
+            [&module](Mesh::VertexHandle v) { return module.isOnSeam(v) && !module.hasOneCoordinate(v); });
     }
     CancelObserver observer(cancelled);
     if (cancelled)

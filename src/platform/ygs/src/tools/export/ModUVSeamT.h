@@ -37,14 +37,31 @@ public:
     {
         const int degree = seamDegree(ci.v0);
         const bool slides = !m_seamsFixed && degree == 2 && isSeam(m_mesh.edge_handle(ci.v0v1));
-        if (degree != 0 && !slides)
+        if (degree != 0 && !slides && !endsSeamInsideChart(ci, degree))
             return Base::ILLEGAL_COLLAPSE;
         return keepsTextureOrientation(ci) ? Base::LEGAL_COLLAPSE : Base::ILLEGAL_COLLAPSE;
     }
 
-    // Whether a vertex has more than one texture coordinate or lies on a
-    // boundary or a change of texture.
+    // Whether a seam, a boundary or a change of texture passes through or
+    // ends at a vertex.
     bool isOnSeam(typename MeshT::VertexHandle v) const { return seamDegree(v) > 0; }
+
+    // Whether every corner at v has the same coordinate on the same texture
+    // and v lies on no boundary: its place is shown by one point of one
+    // chart, even where seams end at it.
+    bool hasOneCoordinate(typename MeshT::VertexHandle v) const
+    {
+        if (m_mesh.is_boundary(v))
+            return false;
+        const HalfedgeHandle first = m_mesh.opposite_halfedge_handle(m_mesh.halfedge_handle(v));
+        const TexCoord own = m_mesh.texcoord2D(first);
+        const int texture = m_mesh.texture_index(m_mesh.face_handle(first));
+        for (auto h : m_mesh.vih_range(v)) {
+            if (!sameUV(m_mesh.texcoord2D(h), own) || m_mesh.texture_index(m_mesh.face_handle(h)) != texture)
+                return false;
+        }
+        return true;
+    }
 
     // Whether a face's texture triangle is turned over or has no area, as
     // against the faces beside it in its chart: it shows its picture mirrored
@@ -115,6 +132,18 @@ private:
         for (auto e : m_mesh.ve_range(v))
             degree += isSeam(e) ? 1 : 0;
         return degree;
+    }
+
+    // Whether v0 is where a seam ends inside a chart, as at the first ring
+    // about a pole whose faces each give the pole its own coordinate: its one
+    // seam edge has different coordinates on its two sides only at the far
+    // end, every corner at v0 has the same one and the collapsed edge is not
+    // a seam. Removing v0 then only moves the seam's end to v1, and every
+    // corner at v0 takes v1's coordinate in that chart; without it the ring
+    // keeps every vertex and the faces beyond it must be the longer.
+    bool endsSeamInsideChart(const CollapseInfo& ci, int degree) const
+    {
+        return degree == 1 && !isSeam(m_mesh.edge_handle(ci.v0v1)) && hasOneCoordinate(ci.v0);
     }
 
     TexCoord cornerUV(FaceHandle face, typename MeshT::VertexHandle v) const
