@@ -244,9 +244,9 @@ constexpr double kDecodedBytesPerPixel = 8; // the photo's colours and its grey 
 // Exhaustive matching compares every pair of photos, each pair at a cost of
 // the product of their feature counts: with the features per photo falling
 // as one over the square root of the photo count, the matching time grows
-// with the count, not its square (at 64 photos 1536 features each; never
+// with the count, not its square (at 64 photos 4096 features each; never
 // more than colmap's own 8192).
-constexpr double kFeaturesAt64Photos = 1536;
+constexpr double kFeaturesAt64Photos = 4096;
 constexpr int kMostFeatures = 8192;
 
 int FeaturesPerPhoto(int photos)

@@ -394,7 +394,7 @@ TEST_F(StitchingTest, FeaturesPerPhotoFallAsThePhotoCountGrows)
     const struct {
         int photos;
         const char* features;
-    } cases[] = {{3, "7094"}, {16, "3072"}, {64, "1536"}, {100, "1228"}, {250, "777"}};
+    } cases[] = {{3, "8192"}, {16, "8192"}, {64, "4096"}, {100, "3276"}, {250, "2072"}};
     for (const auto& c : cases) {
         QString list;
         for (int i = 0; i < c.photos; ++i) {
