@@ -382,7 +382,7 @@ TEST_P(StitchingFeatureMemoryTest, ExtractionIsBoundedByThePhotosSize)
     const int threads = option("--SiftExtraction.num_threads").toInt();
     EXPECT_GE(threads, 1);
     EXPECT_LE(threads, std::min(c.mostThreads, QThread::idealThreadCount()));
-    EXPECT_EQ(option("--SiftExtraction.max_num_features"), "7094"); // three photos
+    EXPECT_EQ(option("--SiftExtraction.max_num_features"), "8192"); // three photos
 }
 
 // Every pair of photos is matched: the features per photo fall as the photo
