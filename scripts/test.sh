@@ -11,12 +11,21 @@ bash "$root/scripts/build.sh"
 cd "$build"
 jobs=$(nproc)
 status=0
+# The failed assertions of the last ctest run, last so that a cut log keeps them.
+failures=""
+note_failures() {
+  failures+=$(grep -h -B1 -A6 -E '^[^ ]*:[0-9]+: Failure' Testing/Temporary/LastTest*.log 2>/dev/null | head -200 || true)
+}
 # Headless tests: widgets on the offscreen platform (set per test by CMake).
-ctest --output-on-failure --parallel "$jobs" --label-exclude display || status=$?
+ctest --output-on-failure --parallel "$jobs" --label-exclude display || { status=$?; note_failures; }
 # Tests that need a real X display or an OpenGL context: each built with
 # kvl_add_test starts an X server of its own, the others use this one.
 if ctest -N --label-regex display | grep -q 'Total Tests: [1-9]'; then
   xvfb-run -a -s "-screen 0 1920x1080x24" \
-    ctest --output-on-failure --parallel "$jobs" --label-regex display || status=$?
+    ctest --output-on-failure --parallel "$jobs" --label-regex display || { status=$?; note_failures; }
+fi
+if [ -n "$failures" ]; then
+  echo "== failed assertions =="
+  echo "$failures"
 fi
 exit $status

@@ -267,7 +267,11 @@ TEST_F(SaveDisplayTest, SaveAsRefusesTargetsThatAreNoPackage)
 
 TEST_F(SaveDisplayTest, ShutdownIsRefusedWhileASaveRuns)
 {
-    ASSERT_TRUE(open(package));
+    // The bunny's save can end on its worker before the main thread asks, on
+    // a busy machine; the large grid's cannot.
+    const QString grid = MeshViewTest::GridPackage(folder.path(), QStringLiteral("grid"), 700);
+    ASSERT_FALSE(grid.isEmpty());
+    ASSERT_TRUE(open(grid));
     ASSERT_TRUE(controller->saveFile({}, {}));
     EXPECT_FALSE(controller->canShutdown());
     ASSERT_TRUE(waitForSaveEnd());
@@ -338,6 +342,12 @@ TEST_F(SaveDisplayTest, ShutdownWithChangesAsksAndFollowsTheAnswer)
     };
     // Saving last: the cases before it leave the package as converted.
     const Case cases[] = {{"Cancel", false, false}, {"Don't Save", true, false}, {"Save", true, true}};
+    // A grid whose save outlasts the main thread's first turn of its wait,
+    // however the threads are scheduled: the bunny's can end before it.
+    const QString package = MeshViewTest::GridPackage(folder.path(), QStringLiteral("grid"), 500);
+    ASSERT_FALSE(package.isEmpty());
+    const long long gridFaces = PackageFaces(package);
+    ASSERT_GT(gridFaces, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
         ASSERT_TRUE(open(package));
@@ -365,7 +375,7 @@ TEST_F(SaveDisplayTest, ShutdownWithChangesAsksAndFollowsTheAnswer)
         EXPECT_EQ(sawSaveRunning, c.rewritten);
         // Only a saved package gets a picture: never one of changes it does not hold.
         EXPECT_EQ(HasThumbnail(package), c.rewritten);
-        EXPECT_EQ(PackageFaces(package), bunnyFaces);
+        EXPECT_EQ(PackageFaces(package), gridFaces);
         if (!c.shutsDown) {
             EXPECT_EQ(controller->getScene3D(), scene);
             EXPECT_TRUE(scene->isDirty());
