@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPolygon>
@@ -964,20 +966,15 @@ INSTANTIATE_TEST_SUITE_P(Faces, KelvraScreenIconTest, ::testing::ValuesIn(kButto
 
 // The window draws the same with and without a compositor: the program
 // started alike on two displays side by side, its window compared pixel by pixel.
-void ExpectTheSameOnBothDesktops(bool onTheBunny, const QString& name)
+void ExpectTheSameOnBothDesktops(const std::function<void(ScreenSession&)>& bringUp, const QString& name,
+                                 const KelvraSessionOptions& options = {kScreenSize, QStringLiteral("kelvra_screen")})
 {
-    ScreenSession plain(EDesktop::ePlain);
-    ScreenSession composited(EDesktop::eComposited);
+    ScreenSession plain(EDesktop::ePlain, options);
+    ScreenSession composited(EDesktop::eComposited, options);
     ASSERT_NO_FATAL_FAILURE(plain.Prepare());
     ASSERT_NO_FATAL_FAILURE(composited.Prepare());
     for (ScreenSession* session : {&plain, &composited}) {
-        QImage shown;
-        if (onTheBunny) {
-            ASSERT_NO_FATAL_FAILURE(session->StartOnTheBunny(&shown));
-        } else {
-            QString why;
-            ASSERT_TRUE(session->Start({}, &why)) << why.toStdString();
-        }
+        ASSERT_NO_FATAL_FAILURE(bringUp(*session));
         ASSERT_TRUE(session->m_display.MoveTo(session->m_window.bottomRight() + QPoint(40, 40)));
     }
     ASSERT_EQ(plain.m_window, composited.m_window) << "the window stands in different places on the two displays";
@@ -1008,14 +1005,130 @@ void ExpectTheSameOnBothDesktops(bool onTheBunny, const QString& name)
         << ", and the differences in red: " << differencePicture << ")";
 }
 
+void StartOnTheDashboard(ScreenSession& session)
+{
+    QString why;
+    ASSERT_TRUE(session.Start({}, &why)) << why.toStdString();
+}
+
 TEST(KelvraScreenCompareTest, TheDashboardLooksTheSameWithAndWithoutACompositor)
 {
-    ExpectTheSameOnBothDesktops(false, QStringLiteral("dashboard_compared"));
+    ExpectTheSameOnBothDesktops(StartOnTheDashboard, QStringLiteral("dashboard_compared"));
 }
 
 TEST(KelvraScreenCompareTest, TheMeshViewLooksTheSameWithAndWithoutACompositor)
 {
-    ExpectTheSameOnBothDesktops(true, QStringLiteral("mesh_view_compared"));
+    ExpectTheSameOnBothDesktops(
+        [](ScreenSession& session) {
+            QImage shown;
+            session.StartOnTheBunny(&shown);
+        },
+        QStringLiteral("mesh_view_compared"));
+}
+
+// The colour of the object in the photos a person adds to a photo project.
+const QColor kPhotoObject(200, 40, 160);
+
+// Photos of a disc on a plain ground, as JPEG files in the session's folder; their folder.
+QString WritePhotos(const ScreenSession& session, int count)
+{
+    const QString folder = session.Path(QStringLiteral("photos"));
+    if (!QDir().mkpath(folder))
+        return QString();
+    for (int i = 0; i < count; ++i) {
+        QImage photo(640, 480, QImage::Format_RGB32);
+        photo.fill(QColor(90, 150, 110));
+        QPainter painter(&photo);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kPhotoObject);
+        painter.drawEllipse(QPoint(200 + 40 * i, 240), 150, 150);
+        painter.end();
+        if (!photo.save(QDir(folder).filePath(QStringLiteral("photo_%1.jpg").arg(i)), "JPG", 90))
+            return QString();
+    }
+    return folder;
+}
+
+bool IsPhotoObject(QRgb pixel)
+{
+    return ChannelDistance(pixel, kPhotoObject.rgb()) <= 40;
+}
+
+// Moves the pointer there first and lets the program see it arrive: a window
+// that has just come up may take a click only once the pointer is over it.
+bool ClickAfterHover(const ScreenSession& session, const QPoint& point)
+{
+    if (!session.m_display.MoveTo(point))
+        return false;
+    QThread::msleep(300);
+    return session.m_display.Click(point);
+}
+
+// From the dashboard's Photos button, as a person starts a photo project made
+// on this workstation: the choice of where the model is made, Offline, then
+// the page's browse area and the file dialog with four photos typed in.
+void BringUpThePhotoPage(ScreenSession& session)
+{
+    const QString photos = WritePhotos(session, 4);
+    ASSERT_FALSE(photos.isEmpty()) << "the test's photos could not be written";
+    // The page opens only where the reconstruction engine stands beside the program.
+    const QString engine = QFileInfo(QStringLiteral(KELVRA_PROGRAM)).absolutePath() + QStringLiteral("/Reconstruction");
+    ASSERT_TRUE(QFile::link(engine, session.Path(QStringLiteral("Reconstruction")))) << engine.toStdString();
+    QString why;
+    ASSERT_TRUE(session.Start({}, &why)) << why.toStdString();
+
+    // The Photos button is the upper of the dashboard's two large buttons.
+    QVector<Blob> buttons = FindBlobs(
+        session.m_screen, session.Page(), [](QRgb pixel) { return ChannelDistance(pixel, kAccent.rgb()) <= 10; }, 2000);
+    std::sort(buttons.begin(), buttons.end(), [](const Blob& a, const Blob& b) { return a.box.top() < b.box.top(); });
+    ASSERT_GE(buttons.size(), 2) << "the dashboard shows no Photos button (picture: "
+                                 << session.Keep(session.m_screen, QStringLiteral("photo_page_no_button")) << ")";
+    session.m_display.MoveTo(buttons.front().box.center());
+    QThread::msleep(300);
+    const XWindow choice = session.ClickForNewWindow(buttons.front().box.center());
+    ASSERT_FALSE(choice.id.isEmpty()) << "a click on the dashboard's Photos button brought up no choice of where "
+                                      << "the model is made (picture: "
+                                      << session.Keep(session.Grab(), QStringLiteral("photo_page_no_choice")) << ")";
+    const QImage asked = session.Settled(choice.geometry);
+
+    // Its two choices are light squares side by side: Offline on the left.
+    QVector<Blob> options = FindBlobs(
+        asked, choice.geometry, [](QRgb pixel) { return ChannelDistance(pixel, qRgb(240, 240, 240)) <= 8; }, 2000);
+    std::sort(options.begin(), options.end(), [](const Blob& a, const Blob& b) { return a.box.left() < b.box.left(); });
+    ASSERT_GE(options.size(), 2) << "the choice shows no Offline and Online buttons (picture: "
+                                 << session.Keep(asked, QStringLiteral("photo_page_choice")) << ")";
+    ASSERT_TRUE(ClickAfterHover(session, options.front().box.center()));
+    ASSERT_TRUE(session.WaitUntilGone(choice.id)) << "a click on Offline left the choice open";
+    const QImage page = session.Settled(session.m_window);
+
+    // A click anywhere on the empty page browses for photos.
+    const XWindow dialog = session.NewWindowAfter([&] { return ClickAfterHover(session, session.m_window.center()); });
+    ASSERT_FALSE(dialog.id.isEmpty()) << "a click on the empty photo page brought up no file dialog (picture: "
+                                      << session.Keep(page, QStringLiteral("photo_page_empty")) << ")";
+    session.Settled(dialog.geometry);
+    ASSERT_TRUE(session.m_display.MoveTo(dialog.geometry.center()));
+    ASSERT_TRUE(session.m_display.Type(photos));
+    ASSERT_TRUE(session.m_display.Key(QStringLiteral("Return")));
+    QThread::msleep(500);
+    ASSERT_TRUE(
+        session.m_display.Type(QStringLiteral("\"photo_0.jpg\" \"photo_1.jpg\" \"photo_2.jpg\" \"photo_3.jpg\"")));
+    ASSERT_TRUE(session.m_display.Key(QStringLiteral("Return")));
+    ASSERT_TRUE(session.WaitUntilGone(dialog.id)) << "the file dialog stayed open after four photos were chosen";
+
+    // Each photo's picture shows on the page.
+    QImage shown;
+    const bool pictured = session.WaitForScreen(
+        [&](const QImage& image) { return FindBlobs(image, session.m_window, IsPhotoObject, 300).size() >= 4; },
+        kModelLimitMs, &shown);
+    ASSERT_TRUE(pictured) << "four photos were chosen, but the page does not show their four pictures (picture: "
+                          << session.Keep(shown, QStringLiteral("photo_page_without_pictures")) << ")";
+}
+
+TEST(KelvraScreenCompareTest, ThePhotoPageLooksTheSameWithAndWithoutACompositor)
+{
+    KelvraSessionOptions options{kScreenSize, QStringLiteral("kelvra_screen")};
+    options.apps = QStringList{QStringLiteral(KVL_CREATE_PLUGIN)};
+    ExpectTheSameOnBothDesktops(BringUpThePhotoPage, QStringLiteral("photo_page_compared"), options);
 }
 
 // A large OBJ named on the command line is converted and loaded with its
