@@ -6,6 +6,7 @@
 #include <app_create/CloudFolderPhotoInfo.h>
 #include <app_create/CloudFolderStore.h>
 #include <app_create/CloudUploadFollower.h>
+#include <app_create/LocalCreateViewController.h>
 #include <app_create/MainState.h>
 #include <app_service/service/ITaskManager.h>
 
@@ -447,6 +448,27 @@ TEST(MainStatePhotoSourceTest, TheFolderAlreadyCurrentIsNotListedAgainAndAnother
     EXPECT_EQ(state.ChosenPhotoCount(), 2) << "a folder chosen anew is listed afresh";
     EXPECT_EQ(state.PhotoBookkeeping().PhotosInFolder(bench, PhotoInfo::kInCloud).size(), 2);
     SetCloudFolderStore(nullptr);
+}
+
+TEST(MainStatePhotoSourceTest, ALocalPageNeverAsksWhereThePhotosComeFrom)
+{
+    QPointer<QWidget> view;
+    QString error;
+    bool asked = false;
+    MainState::SetPhotoSourceAsker([&asked](QWidget*, SCloudFile&) {
+        asked = true;
+        return false;
+    });
+    auto* local = new LocalCreateViewController();
+    ASSERT_TRUE(InitializeCreatePage(*local, view, error)) << error.toStdString();
+    auto* localState = qobject_cast<MainState*>(local->GetCurrentState());
+    ASSERT_NE(localState, nullptr);
+    localState->Start(QVariant(false));
+    EXPECT_FALSE(asked);
+    EXPECT_TRUE(localState->IsStarted());
+    EXPECT_TRUE(localState->IsNewProject());
+    MainState::SetPhotoSourceAsker({});
+    delete view.data();
 }
 
 } // namespace
