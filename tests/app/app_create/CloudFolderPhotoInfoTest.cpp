@@ -441,6 +441,11 @@ TEST(MainStatePhotoSourceTest, TheFolderAlreadyCurrentIsNotListedAgainAndAnother
     EXPECT_EQ(state.ChosenPhotoCount(), 1) << "with the user's ticks";
 
     EXPECT_TRUE(state.ChooseCloudFolder(shed));
+    state.WaitForFolderPhotos();
+    Settle();
+    EXPECT_EQ(state.PhotoBookkeeping().PhotosInFolder(shed, PhotoInfo::kAnyStatus).size(), 1)
+        << "the earlier folder's photos stay with it";
+    EXPECT_EQ(state.ChosenPhotoCount(), 1);
     EXPECT_TRUE(state.ChooseCloudFolder(bench));
     state.WaitForFolderPhotos();
     Settle();
