@@ -3,6 +3,7 @@
 // headless.
 #include "CreateTestSupport.h"
 
+#include <app_create/CloudCreateViewController.h>
 #include <app_create/CloudFolderPhotoInfo.h>
 #include <app_create/CloudFolderStore.h>
 #include <app_create/CloudUploadFollower.h>
@@ -474,6 +475,35 @@ TEST(MainStatePhotoSourceTest, ALocalPageNeverAsksWhereThePhotosComeFrom)
     EXPECT_TRUE(localState->IsNewProject());
     MainState::SetPhotoSourceAsker({});
     delete view.data();
+}
+
+// The user's ticks on a folder's photos are work the page would lose.
+TEST(MainStatePhotoSourceTest, AFolderWithEveryPhotoTickedIsLeftWithoutAQuestionAndOneUntickedAsks)
+{
+    auto store = std::make_shared<ScriptedStore>();
+    store->listings.insert("bench", {Item("one.jpg", "1"), Item("two.jpg", "2")});
+    SetCloudFolderStore(store);
+    MessageRecorder recorder;
+    recorder.answer = Kvl::UiToolkit::EDialogResult_No;
+    auto* controller = new CloudCreateViewController();
+    QPointer<QWidget> view;
+    QString error;
+    ASSERT_TRUE(OpenCreatePage(*controller, view, true, error)) << error.toStdString();
+    auto* state = qobject_cast<MainState*>(controller->GetCurrentState());
+    ASSERT_NE(state, nullptr);
+    EXPECT_TRUE(state->ChooseCloudFolder(SCloudFile("Bench", "bench")));
+    state->WaitForFolderPhotos();
+    Settle();
+    ASSERT_EQ(state->ChosenPhotoCount(), 2);
+    EXPECT_TRUE(state->CanLeave());
+    EXPECT_TRUE(recorder.messages.isEmpty());
+
+    state->SetPhotoSelected(QStringLiteral("two.jpg"), false);
+    EXPECT_FALSE(state->CanLeave());
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.messages.first().title, QStringLiteral("Cancel this project?"));
+    delete view.data();
+    SetCloudFolderStore(nullptr);
 }
 
 } // namespace
