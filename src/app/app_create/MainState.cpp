@@ -877,6 +877,8 @@ void MainState::RefreshFolderPhotos()
         return;
     m_folderListingJob.waitForFinished();
     m_listingFolder = true;
+    // Read by the worker; written only while no listing runs.
+    m_listedFormats = GetController() != nullptr ? GetController()->GetSupportedFileFormats() : QStringList();
     QPointer<MainState> self(this);
     const MainState* state = this;
     m_folderListingJob = QtConcurrent::run([self, state, folder]() {
@@ -895,8 +897,10 @@ CloudFolderListing MainState::ListFolderPhotos(const Kvl::Services::SCloudFile& 
 {
     if (folder.id.isEmpty())
         return {};
+    // The page's own formats: a photo it would refuse from disk is no photo of the folder either.
     const std::shared_ptr<ICloudFolderStore> store = GetCloudFolderStore();
-    const QStringList formats{QString(Kvl::Resource::String::FILE_EXTENSION_JPG), QStringLiteral("jpeg")};
+    const QStringList formats =
+        m_listedFormats.isEmpty() ? QStringList{QString(Kvl::Resource::String::FILE_EXTENSION_JPG)} : m_listedFormats;
     return Kvl::AppCreate::ListFolderPhotos(*store, folder.id, formats);
 }
 

@@ -271,6 +271,8 @@ private:
     bool m_listingFolder = false;
     // The current folder is not in the cloud yet.
     bool m_newProject = false;
+    // The formats a folder's photos are listed in.
+    QStringList m_listedFormats;
     int m_localHandOvers = 0;
 };
 

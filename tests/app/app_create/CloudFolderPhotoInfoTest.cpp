@@ -377,7 +377,9 @@ struct ChosenSource {
 TEST(MainStatePhotoSourceTest, ACloudFolderChosenBecomesTheProjectsWithItsPhotos)
 {
     auto store = std::make_shared<ScriptedStore>();
-    store->listings.insert("bench", {Item("one.jpg", "1"), Item("two.jpg", "2"), Item("../three.jpg", "3")});
+    // Only what the page takes from disk is a photo of the folder: .jpg in any case.
+    store->listings.insert("bench", {Item("one.jpg", "1"), Item("two.jpg", "2"), Item("../three.jpg", "3"),
+                                     Item("four.jpeg", "4"), Item("FIVE.JPG", "5")});
     const SCloudFile bench("Bench", "bench");
     struct Case {
         bool answered;
@@ -386,7 +388,7 @@ TEST(MainStatePhotoSourceTest, ACloudFolderChosenBecomesTheProjectsWithItsPhotos
         int photos;
     };
     const QList<Case> cases = {
-        {true, bench, true, 2},
+        {true, bench, true, 3},
         {true, SCloudFile(), false, 0}, // the local drive
         {false, bench, true, 0},        // closed
     };
