@@ -1,12 +1,16 @@
 #include "AState.h"
 
+#include "CloudCreateModelFlyout.h"
+#include "CloudFolderStore.h"
 #include "CreateMessages.h"
 #include "CreateViewController.h"
 
 #include <common_util/ConfigKeys.h>
 #include <ui_base/view/BaseView.h>
+#include <ui_toolkit/popup/PopUpWidget.h>
 
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QSettings>
 
 namespace Kvl::AppCreate {
@@ -20,6 +24,10 @@ const QString kRecentNewProjectFolder = QStringLiteral("RecentNewProjectFolder")
 AState::AState(CreateViewController* controller)
     : m_controller(controller), m_view(controller != nullptr ? controller->getView() : nullptr)
 {
+    if (m_view != nullptr) {
+        m_popup = new Kvl::UiToolkit::PopUpWidget(m_view);
+        m_popup->SetForceWithinAppFrame(true);
+    }
     connect(this, &AState::PromptError, this, &AState::OnErrorPrompted, Qt::QueuedConnection);
 }
 
@@ -82,6 +90,51 @@ void AState::CancelProject()
         m_controller->CancelProject();
 }
 
+void AState::ListCloudFolders(QList<Kvl::Services::SCloudFile>& out)
+{
+    const CloudFolderListing folders = Kvl::AppCreate::ListCloudFolders(*GetCloudFolderStore());
+    out = folders.entries;
+}
+
+void AState::OnKeyPressed(int) {}
+
+Kvl::UiToolkit::PopUpWidget* AState::Popup() const
+{
+    return m_popup;
+}
+
+void AState::HidePopup()
+{
+    if (m_popup)
+        m_popup->Hide();
+}
+
+void AState::HidePopupIfInactive()
+{
+    const QWidget* content = m_popup ? m_popup->ContentWidget() : nullptr;
+    const bool hasContent = content != nullptr && !content->findChildren<QWidget*>().isEmpty();
+    if (!m_active || !hasContent)
+        HidePopup();
+}
+
+bool AState::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress)
+        OnKeyPressed(static_cast<QKeyEvent*>(event)->key());
+    return QState::eventFilter(watched, event);
+}
+
+void AState::OnReturnButtonClicked()
+{
+    HidePopup();
+    emit ReturnButtonClicked();
+}
+
+void AState::OnSignIn()
+{
+    (void)SessionCloudCredits()->SignIn(this);
+}
+
 // An empty title still ends the workflow; the user is told that it ended.
 void AState::OnErrorPrompted(const QString& title, const QString& message)
 {
@@ -119,6 +172,7 @@ void AState::onExit(QEvent* event)
     if (m_controller != nullptr && m_controller->GetCurrentState() == this)
         m_controller->SetCurrentState(nullptr);
     m_active = false;
+    HidePopup();
     QState::onExit(event);
 }
 

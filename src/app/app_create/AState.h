@@ -1,10 +1,17 @@
 #pragma once
 
+#include "CloudFile.h"
 #include <kvl_app_create_export.h>
 
+#include <QList>
+#include <QPointer>
 #include <QReadWriteLock>
 #include <QState>
 #include <QVariant>
+
+namespace Kvl::UiToolkit {
+class PopUpWidget;
+}
 
 namespace Kvl::AppCreate {
 
@@ -39,13 +46,29 @@ public:
     virtual bool ConfirmCancel();
     virtual void Abort();
     virtual void CancelProject();
+    // The folders at the top of the user's cloud drive. Blocks on the
+    // network: a worker calls it.
+    virtual void ListCloudFolders(QList<Kvl::Services::SCloudFile>& out);
+    // A key pressed on a widget the state filters; the base does nothing.
+    virtual void OnKeyPressed(int key);
+    // The state's popup over the view; null without a view.
+    Kvl::UiToolkit::PopUpWidget* Popup() const;
+    void HidePopup();
+    // Hides the popup unless the state is active and has something in it.
+    void HidePopupIfInactive();
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     // Any thread; shown on the GUI thread, then the workflow closes.
     void PromptError(const QString& title, const QString& message);
+    void ReturnButtonClicked();
 
 public slots:
     void OnErrorPrompted(const QString& title, const QString& message);
+    void OnReturnButtonClicked();
+    // Signs in to the cloud, showing the sign-in window when needed.
+    virtual void OnSignIn();
 
 protected:
     void onEntry(QEvent* event) override;
@@ -59,6 +82,8 @@ protected:
 private:
     CreateViewController* m_controller;
     QWidget* m_view;
+    // Owned by the view.
+    QPointer<Kvl::UiToolkit::PopUpWidget> m_popup;
     bool m_active = false;
     bool m_completed = false;
     bool m_errorPrompted = false;

@@ -176,6 +176,7 @@ void CreateProjectPanel::OnStepChanged(EWorkflowStep step)
     case EWorkflowStep::eReadingPhotos: text = tr("Reading the photos..."); break;
     case EWorkflowStep::eReady: text = tr("Choose the photos to use, then create the model."); break;
     case EWorkflowStep::eSubmitted: text = tr("The photos are being uploaded and the model is ordered."); break;
+    case EWorkflowStep::eUploaded: text = tr("The photos are in the cloud, which is making the model."); break;
     case EWorkflowStep::eLocalHandedOver: text = tr("The model is being made on this workstation."); break;
     case EWorkflowStep::eLocalUnavailable:
         text = tr("The model cannot be made on this workstation yet.");
@@ -212,8 +213,7 @@ void CreateProjectPanel::UpdateFolder()
 
 void CreateProjectPanel::UpdateCounts()
 {
-    const bool open =
-        m_state->Step() != EWorkflowStep::eSubmitted && m_state->Step() != EWorkflowStep::eLocalHandedOver;
+    const bool open = !m_state->IsHandedOver();
     m_ui->add_button->setEnabled(open);
 }
 

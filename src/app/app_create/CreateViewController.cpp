@@ -11,6 +11,7 @@
 
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/ISceneData.h>
+#include <app_service/service/ITaskManager.h>
 #include <app_service/service/IUploadFileList.h>
 #include <app_service/service/MeshCreationTask.h>
 #include <common_res/String.h>
@@ -32,6 +33,10 @@ CreateViewController::CreateViewController() : CmdsViewController(new CreateView
 
 CreateViewController::~CreateViewController()
 {
+    if (m_restoreWatcher.isRunning()) {
+        m_restoreWatcher.cancel();
+        m_restoreWatcher.waitForFinished();
+    }
     m_stateMachine.stop();
 }
 
@@ -176,6 +181,18 @@ void CreateViewController::viewDidLoad()
     (void)addCommand(new CreateMeshCommand(this));
     if (Kvl::UiBase::CommandGroup* group = ActionPanelGroup())
         (void)addCommand(group);
+    QString error;
+    if (Kvl::Services::ITaskManager* manager = CreationJobs().TaskManager(error)) {
+        connect(manager, &Kvl::Services::ITaskManager::TaskFinished, this, &CreateViewController::OnTaskFinished);
+        connect(manager, &Kvl::Services::ITaskManager::SyncStatesRequested, this,
+                &CreateViewController::OnRestoreState);
+        connect(manager, &Kvl::Services::ITaskManager::SyncStatesCanceled, this,
+                &CreateViewController::OnCancelRestoreState);
+    }
+    connect(&m_restoreWatcher, &QFutureWatcher<void>::started, this,
+            &CreateViewController::OnRestoreStateWorkerStarted);
+    connect(&m_restoreWatcher, &QFutureWatcher<void>::finished, this,
+            &CreateViewController::OnRestoreStateWorkerFinished);
     Kvl::Services::ApplicationService::GetInstance().SetControlsVisible(false, Kvl::UiBase::eShowControlAll);
 }
 
@@ -208,5 +225,27 @@ bool CreateViewController::mouseDrop(QDropEvent*)
 }
 
 void CreateViewController::OnTaskFinished(QSharedPointer<Kvl::Services::ITask>) {}
+
+void CreateViewController::OnRestoreState() {}
+
+void CreateViewController::OnCancelRestoreState()
+{
+    if (m_restoreWatcher.isRunning())
+        m_restoreWatcher.cancel();
+}
+
+void CreateViewController::OnRestoreStateWorkerStarted()
+{
+    QString error;
+    if (Kvl::Services::ITaskManager* manager = CreationJobs().TaskManager(error))
+        manager->BeginSyncStates();
+}
+
+void CreateViewController::OnRestoreStateWorkerFinished()
+{
+    QString error;
+    if (Kvl::Services::ITaskManager* manager = CreationJobs().TaskManager(error))
+        manager->EndSyncStates();
+}
 
 } // namespace Kvl::AppCreate

@@ -4,6 +4,7 @@
 
 #include <ui_base/view/CmdsViewController.h>
 
+#include <QFutureWatcher>
 #include <QPointer>
 #include <QSharedPointer>
 #include <QStateMachine>
@@ -84,6 +85,13 @@ signals:
 
 public slots:
     void OnTaskFinished(QSharedPointer<Kvl::Services::ITask> task);
+    // The task manager's sync of interrupted jobs: the dashboard restores
+    // them, so the page starts no restore of its own.
+    void OnRestoreState();
+    void OnCancelRestoreState();
+    // A restore worker of the page counts as one sync in progress.
+    void OnRestoreStateWorkerStarted();
+    void OnRestoreStateWorkerFinished();
 
 protected:
     virtual CreateModelFlyout* NewModelFlyout(MainState* state, QWidget* parent) = 0;
@@ -98,6 +106,7 @@ private:
     bool m_validationRunning = false;
     std::shared_ptr<ICreationJobs> m_jobs;
     QPointer<CreateModelFlyout> m_modelFlyout;
+    QFutureWatcher<void> m_restoreWatcher;
 };
 
 } // namespace Kvl::AppCreate

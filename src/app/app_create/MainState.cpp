@@ -102,8 +102,13 @@ void MainState::OnUploadFinished(const Kvl::Services::SCloudFile& folder, bool s
                 m_currentFolder.id = listed.id;
         }
     }
-    if (succeeded || m_step != EWorkflowStep::eSubmitted)
+    if (m_step != EWorkflowStep::eSubmitted)
         return;
+    // The cloud makes the model from here on.
+    if (succeeded) {
+        SetStep(EWorkflowStep::eUploaded);
+        return;
+    }
     m_lastError = reason;
     m_submittedGroup.reset();
     ClearCompleted();
@@ -130,19 +135,34 @@ MainState::~MainState()
 void MainState::Start(const QVariant& location)
 {
     m_cloud = location.toBool();
-    m_started = true;
     if (GetController() != nullptr)
         GetController()->SetValidationRunning(false);
-    // Every new project gets a fresh name; the cloud folder is named after it.
+    PreparePhotoSource();
+    m_started = true;
+}
+
+void MainState::PreparePhotoSource()
+{
+    if (!m_cloud) {
+        StartNewProject();
+        return;
+    }
+    (void)SelectProjectFolder();
+}
+
+// Every new project gets a fresh name; its cloud folder is named after it.
+void MainState::StartNewProject()
+{
+    WaitForFolderPhotos();
+    m_newProject = true;
     m_projectName = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    m_currentFolder = Kvl::Services::SCloudFile(m_projectName, QString());
+    const Kvl::Services::SCloudFile folder(m_projectName, QString());
+    CarryLocalPhotosTo(folder);
+    m_currentFolder = folder;
     m_folderListing = CloudFolderListing();
     m_uploads.SetCurrentFolder(m_currentFolder);
+    EnableCommands(!IsHandedOver());
     UpdateStep();
-    // A cloud project first asks where its photos come from; closing the
-    // question closes the project.
-    if (m_cloud && !AskPhotoSource() && GetController() != nullptr)
-        GetController()->Close();
 }
 
 void MainState::Reset()
@@ -165,16 +185,36 @@ void MainState::Reset()
 
 bool MainState::CanLeave()
 {
-    if (IsCompleted() || !HasPendingWork())
+    if (!HasPendingWork() || IsCompleted())
         return true;
-    if (qobject_cast<CloudCreateViewController*>(GetController()) != nullptr)
-        return AskYesNo(tr("Cancel this project?"));
+    CreateViewController* controller = GetController();
+    if (controller == nullptr)
+        return true;
+    return controller->IsLocal() ? ConfirmCancelMeshCreation() : ConfirmCancelProject();
+}
+
+// Unticked photos of a cloud folder are a choice the user would lose.
+bool MainState::HasPendingWork()
+{
+    if (!m_photos.isEmpty() || IsReadingPhotos())
+        return true;
+    if (GetController() == nullptr || GetController()->IsLocal())
+        return false;
+    const PhotoMap inCloud = CloudOnlyPhotos();
+    int chosen = 0;
+    for (auto it = inCloud.constBegin(); it != inCloud.constEnd(); ++it)
+        chosen += it->selected ? 1 : 0;
+    return !inCloud.isEmpty() && chosen != inCloud.size();
+}
+
+bool MainState::ConfirmCancelMeshCreation()
+{
     return AskYesNo(QString(Kvl::Resource::String::DASHBOARD_MESHCREATION_CANCEL_TEXT));
 }
 
-bool MainState::HasPendingWork()
+bool MainState::ConfirmCancelProject()
 {
-    return !m_photos.isEmpty() || IsReadingPhotos();
+    return AskYesNo(tr("Cancel this project?"));
 }
 
 void MainState::Abort()
@@ -197,6 +237,12 @@ bool MainState::IsCloud() const
 EWorkflowStep MainState::Step() const
 {
     return m_step;
+}
+
+bool MainState::IsHandedOver() const
+{
+    return m_step == EWorkflowStep::eSubmitted || m_step == EWorkflowStep::eUploaded
+           || m_step == EWorkflowStep::eLocalHandedOver;
 }
 
 QString MainState::ProjectName() const
@@ -458,7 +504,7 @@ void MainState::SetStep(EWorkflowStep step)
     if (m_step == step)
         return;
     m_step = step;
-    EnableCommands(step != EWorkflowStep::eSubmitted && step != EWorkflowStep::eLocalHandedOver);
+    EnableCommands(!IsHandedOver());
     emit StepChanged(step);
 }
 
@@ -480,7 +526,7 @@ void MainState::EnableCommands(bool on)
 
 void MainState::UpdateStep()
 {
-    if (m_step == EWorkflowStep::eSubmitted || m_step == EWorkflowStep::eLocalHandedOver)
+    if (IsHandedOver())
         return;
     if (IsReadingPhotos())
         SetStep(EWorkflowStep::eReadingPhotos);
@@ -628,7 +674,8 @@ bool MainState::SubmitToCloud(EMeshQuality quality, bool smartCrop, bool smartTe
     m_submittedGroup = group;
     if (CreateView* view = controller->GetCreateView())
         view->SetSceneData(scene);
-    SetStep(EWorkflowStep::eSubmitted);
+    // A job of photos all in the cloud already uploads nothing.
+    SetStep(upload ? EWorkflowStep::eSubmitted : EWorkflowStep::eUploaded);
     emit Submitted();
     return true;
 }
@@ -738,26 +785,104 @@ QString MainState::NoteLocalPhoto(const QString& path)
     return QString();
 }
 
-void MainState::ChooseCloudFolder(const Kvl::Services::SCloudFile& folder)
+// Local photos listed before stay in the project; an earlier cloud folder's
+// photos stay with that folder.
+void MainState::CarryLocalPhotosTo(const Kvl::Services::SCloudFile& folder)
 {
-    WaitForFolderPhotos();
-    if (m_photoInfo.HasCloudFolder(m_currentFolder) && folder.name.toLower() != m_currentFolder.name.toLower())
+    if (!m_photoInfo.HasCloudFolder(m_currentFolder) || folder.name.toLower() == m_currentFolder.name.toLower())
+        return;
+    if (m_currentFolder.id.isEmpty()) {
         (void)m_photoInfo.UpdateCloudFolder(m_currentFolder, Kvl::Services::SCloudFile(folder.name, QString()));
+        return;
+    }
+    const PhotoMap local = m_photoInfo.PhotosInFolder(m_currentFolder, PhotoInfo::kLocal);
+    for (auto it = local.constBegin(); it != local.constEnd(); ++it)
+        m_photoInfo.AddPhotoInfo(folder, it.key(), it.value());
+}
+
+bool MainState::SelectProjectFolder()
+{
+    Kvl::Services::SCloudFile chosen;
+    if (m_cloud) {
+        const QVariant answer = ChooseCloudFolder();
+        if (!answer.canConvert<Kvl::Services::SCloudFile>()) {
+            m_newProject = false;
+            if (GetController() != nullptr)
+                GetController()->Close();
+            return true;
+        }
+        chosen = answer.value<Kvl::Services::SCloudFile>();
+    }
+    return ChooseCloudFolder(chosen);
+}
+
+QVariant MainState::ChooseCloudFolder()
+{
+    QWidget* view = GetView();
+    if (const PhotoSourceAsker& asker = InstalledPhotoSourceAsker()) {
+        Kvl::Services::SCloudFile chosen;
+        if (!asker(view, chosen))
+            return {};
+        return QVariant::fromValue(chosen);
+    }
+    CreateView* createView = GetController() != nullptr ? GetController()->GetCreateView() : nullptr;
+    if (view == nullptr || createView == nullptr)
+        return {};
+    if (!m_locationFlyout)
+        m_locationFlyout = new PhotoLocationFlyout(createView, view);
+    m_locationFlyout->adjustSize();
+    m_locationFlyout->move(view->mapToGlobal(view->rect().center())
+                           - QPoint(m_locationFlyout->width() / 2, m_locationFlyout->height() / 2));
+    if (m_locationFlyout->exec() != QDialog::Accepted)
+        return {};
+    const QVariant selected = m_locationFlyout->SelectedCloudFolder();
+    if (!selected.canConvert<Kvl::Services::SCloudFile>())
+        return {};
+    return selected;
+}
+
+bool MainState::ChooseCloudFolder(const Kvl::Services::SCloudFile& folder)
+{
+    if (folder.id.isEmpty()) {
+        StartNewProject();
+        emit FolderPhotosListed({});
+        return false;
+    }
+    m_newProject = false;
+    if (folder == m_currentFolder) {
+        // Its pictures are fetched again where they are missing.
+        emit PhotosChanged();
+        return true;
+    }
+    WaitForFolderPhotos();
+    // The folder's photos are built afresh from the drive; local photos
+    // listed before it was chosen move into it, an earlier folder's cloud
+    // photos stay with that folder.
+    if (m_photoInfo.HasCloudFolder(folder))
+        (void)m_photoInfo.RemoveCloudFolder(folder);
+    CarryLocalPhotosTo(folder);
     m_currentFolder = folder;
     m_projectName = folder.name;
     m_folderListing = CloudFolderListing();
     m_uploads.SetCurrentFolder(folder);
-    EnableCommands(!IsCompleted());
-    if (folder.id.isEmpty()) {
-        emit FolderPhotosListed({});
+    EnableCommands(!IsHandedOver());
+    RefreshFolderPhotos();
+    return true;
+}
+
+void MainState::RefreshFolderPhotos()
+{
+    const Kvl::Services::SCloudFile folder = m_currentFolder;
+    if (folder.id.isEmpty())
         return;
-    }
+    m_folderListingJob.waitForFinished();
     m_listingFolder = true;
-    const std::shared_ptr<ICloudFolderStore> store = GetCloudFolderStore();
-    const QStringList formats{QString(Kvl::Resource::String::FILE_EXTENSION_JPG), QStringLiteral("jpeg")};
+    // Read by the worker; written only while no listing runs.
+    m_listedFormats = GetController() != nullptr ? GetController()->GetSupportedFileFormats() : QStringList();
     QPointer<MainState> self(this);
-    m_folderListingJob = QtConcurrent::run([self, store, folder, formats]() {
-        const CloudFolderListing listing = ListFolderPhotos(*store, folder.id, formats);
+    const MainState* state = this;
+    m_folderListingJob = QtConcurrent::run([self, state, folder]() {
+        const CloudFolderListing listing = state->ListFolderPhotos(folder);
         QMetaObject::invokeMethod(
             qApp,
             [self, listing, folder]() {
@@ -768,38 +893,25 @@ void MainState::ChooseCloudFolder(const Kvl::Services::SCloudFile& folder)
     });
 }
 
+CloudFolderListing MainState::ListFolderPhotos(const Kvl::Services::SCloudFile& folder) const
+{
+    if (folder.id.isEmpty())
+        return {};
+    // The page's own formats: a photo it would refuse from disk is no photo of the folder either.
+    const std::shared_ptr<ICloudFolderStore> store = GetCloudFolderStore();
+    const QStringList formats =
+        m_listedFormats.isEmpty() ? QStringList{QString(Kvl::Resource::String::FILE_EXTENSION_JPG)} : m_listedFormats;
+    return Kvl::AppCreate::ListFolderPhotos(*store, folder.id, formats);
+}
+
 void MainState::SetPhotoSourceAsker(PhotoSourceAsker asker)
 {
     InstalledPhotoSourceAsker() = std::move(asker);
 }
 
-bool MainState::AskPhotoSource()
+bool MainState::IsNewProject() const
 {
-    QWidget* view = GetView();
-    Kvl::Services::SCloudFile chosen;
-    if (const PhotoSourceAsker& asker = InstalledPhotoSourceAsker()) {
-        if (!asker(view, chosen))
-            return false;
-    } else {
-        CreateView* createView = GetController() != nullptr ? GetController()->GetCreateView() : nullptr;
-        if (view == nullptr || createView == nullptr)
-            return false;
-        if (!m_locationFlyout)
-            m_locationFlyout = new PhotoLocationFlyout(createView, view);
-        m_locationFlyout->adjustSize();
-        m_locationFlyout->move(view->mapToGlobal(view->rect().center())
-                               - QPoint(m_locationFlyout->width() / 2, m_locationFlyout->height() / 2));
-        if (m_locationFlyout->exec() != QDialog::Accepted)
-            return false;
-        const QVariant selected = m_locationFlyout->SelectedCloudFolder();
-        if (!selected.canConvert<Kvl::Services::SCloudFile>())
-            return false;
-        chosen = selected.value<Kvl::Services::SCloudFile>();
-    }
-    // The local drive: the new project keeps its own, not yet made, folder.
-    if (!chosen.id.isEmpty())
-        ChooseCloudFolder(chosen);
-    return true;
+    return m_newProject;
 }
 
 bool MainState::IsListingFolderPhotos() const

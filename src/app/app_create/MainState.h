@@ -35,7 +35,8 @@ enum class EWorkflowStep {
     eChoosingPhotos,  // no photo yet
     eReadingPhotos,   // headers of added photos are being read
     eReady,           // photos listed; a model can be asked for
-    eSubmitted,       // the cloud job is with the task manager
+    eSubmitted,       // the cloud job is with the task manager, its photos being uploaded
+    eUploaded,        // the job's photos are all in the cloud, which makes the model
     eLocalHandedOver, // local reconstruction took the project
     eLocalUnavailable // the local way stopped at the hand-over: nothing runs
 };
@@ -71,13 +72,22 @@ public:
 
     void Start(const QVariant& location) override;
     void Reset() override;
+    // Photos not handed over yet make the user confirm: "Cancel this project?"
+    // on a cloud page, "Cancel mesh creation?" on a local one.
     bool CanLeave() override;
+    // Local photos in the project, or a cloud folder whose photos are not all
+    // chosen.
     bool HasPendingWork() override;
     void Abort() override;
+    // True exactly for Yes.
+    virtual bool ConfirmCancelMeshCreation();
+    virtual bool ConfirmCancelProject();
 
     bool IsStarted() const;
     bool IsCloud() const;
     EWorkflowStep Step() const;
+    // Submitted or handed to the local run: the project takes no change.
+    bool IsHandedOver() const;
     QString ProjectName() const;
     void SetProjectName(const QString& name);
 
@@ -140,17 +150,32 @@ public:
     // Which photos of each folder are selected and which are in the cloud.
     CloudFolderPhotoInfo& PhotoBookkeeping();
     CloudUploadFollower& Uploads();
-    // Makes an existing cloud folder the project's: its photos are listed
-    // from the drive on a worker (FolderPhotosListed follows), and local
-    // photos that an earlier run already sent there are not sent again.
-    void ChooseCloudFolder(const Kvl::Services::SCloudFile& folder);
+    // Where the photos come from: a local project starts a new one at once; a
+    // cloud project asks (SelectProjectFolder). A new project's photos then
+    // come through the page's drop-and-browse area.
+    void PreparePhotoSource();
+    // Asks where a cloud project's photos come from and takes the answer:
+    // the local drive starts a new project, a cloud folder becomes the
+    // project's. Closing the question closes the page. True when an existing
+    // folder was taken or the page closed; false for a new project.
+    bool SelectProjectFolder();
+    // The photo location flyout over the view: the chosen folder (an empty id
+    // for the local drive), or nothing when it was closed.
+    QVariant ChooseCloudFolder();
+    // Takes the folder as if chosen in the flyout: an empty id starts a new
+    // project under a fresh name; an existing folder's photos are listed
+    // from the drive on a worker (FolderPhotosListed follows) and local
+    // photos that an earlier run already sent there are not sent again. The
+    // folder already current is only shown again. True for an existing folder.
+    bool ChooseCloudFolder(const Kvl::Services::SCloudFile& folder);
+    // Lists the current folder's photos anew on a worker.
+    void RefreshFolderPhotos();
+    // The folder's photos and sub-folders as the drive lists them; blocks on
+    // the network, so a worker calls it. Empty for a folder not in the cloud.
+    CloudFolderListing ListFolderPhotos(const Kvl::Services::SCloudFile& folder) const;
+    bool IsNewProject() const;
     bool IsListingFolderPhotos() const;
-    // Asks where a cloud project's photos come from (the photo location
-    // flyout over the view): the local drive keeps the new project's folder,
-    // a cloud folder becomes the project's (ChooseCloudFolder). False when
-    // nothing was chosen; the project is then left as it was.
-    bool AskPhotoSource();
-    // Answers AskPhotoSource in place of the flyout (tests); empty restores
+    // Answers ChooseCloudFolder in place of the flyout (tests); empty restores
     // the flyout. True with the choice, false when none was made.
     using PhotoSourceAsker = std::function<bool(QWidget* view, Kvl::Services::SCloudFile& chosen)>;
     static void SetPhotoSourceAsker(PhotoSourceAsker asker);
@@ -184,7 +209,7 @@ public slots:
     // empty when it made none.
     void OnLocalRunFinished(const QString& package);
     // Signs in to the cloud, then carries out the model order waiting for it.
-    void OnSignIn();
+    void OnSignIn() override;
 
 private:
     void OnHeadersRead(const QList<PhotoHeader>& headers);
@@ -209,6 +234,9 @@ private:
     // A submission whose upload failed opens the project again, with the
     // photos the cloud did store kept as sent.
     void OnUploadFinished(const Kvl::Services::SCloudFile& folder, bool succeeded, const QString& reason);
+    // Makes a new, not yet made, cloud folder the project's, under a fresh name.
+    void StartNewProject();
+    void CarryLocalPhotosTo(const Kvl::Services::SCloudFile& folder);
     // Why a new local photo cannot join the folder; empty when it can.
     QString NoteLocalPhoto(const QString& path);
 
@@ -241,6 +269,10 @@ private:
     // Made on first use and kept for the next runs.
     QPointer<PhotoLocationFlyout> m_locationFlyout;
     bool m_listingFolder = false;
+    // The current folder is not in the cloud yet.
+    bool m_newProject = false;
+    // The formats a folder's photos are listed in.
+    QStringList m_listedFormats;
     int m_localHandOvers = 0;
 };
 

@@ -3,9 +3,11 @@
 // headless.
 #include "CreateTestSupport.h"
 
+#include <app_create/CloudCreateViewController.h>
 #include <app_create/CloudFolderPhotoInfo.h>
 #include <app_create/CloudFolderStore.h>
 #include <app_create/CloudUploadFollower.h>
+#include <app_create/LocalCreateViewController.h>
 #include <app_create/MainState.h>
 #include <app_service/service/ITaskManager.h>
 
@@ -146,11 +148,16 @@ TEST(CloudFolderPhotoInfoTest, FoldersMoveAndNamedRemovalNeedsTheExactCase)
 class ScriptedStore : public ICloudFolderStore {
 public:
     bool IsLoggedIn() override { return true; }
-    std::vector<FileInfo> ListFolder(const QString& folderId) override { return listings.value(folderId); }
+    std::vector<FileInfo> ListFolder(const QString& folderId) override
+    {
+        ++listCalls;
+        return listings.value(folderId);
+    }
     QImage FolderPreview(const QString&, const QStringList&) override { return QImage(); }
     bool CreateFolder(const QString&, QString&) override { return false; }
 
     QMap<QString, std::vector<FileInfo>> listings;
+    std::atomic<int> listCalls{0};
 };
 
 FileInfo Item(const QString& name, const QString& id, qint64 size = 10, bool folder = false)
@@ -370,18 +377,20 @@ struct ChosenSource {
 TEST(MainStatePhotoSourceTest, ACloudFolderChosenBecomesTheProjectsWithItsPhotos)
 {
     auto store = std::make_shared<ScriptedStore>();
-    store->listings.insert("bench", {Item("one.jpg", "1"), Item("two.jpg", "2"), Item("../three.jpg", "3")});
+    // Only what the page takes from disk is a photo of the folder: .jpg in any case.
+    store->listings.insert("bench", {Item("one.jpg", "1"), Item("two.jpg", "2"), Item("../three.jpg", "3"),
+                                     Item("four.jpeg", "4"), Item("FIVE.JPG", "5")});
     const SCloudFile bench("Bench", "bench");
     struct Case {
         bool answered;
         SCloudFile chosen;
-        bool result;
+        bool existingOrClosed;
         int photos;
     };
     const QList<Case> cases = {
-        {true, bench, true, 2},
-        {true, SCloudFile(), true, 0}, // the local drive
-        {false, bench, false, 0},      // closed
+        {true, bench, true, 3},
+        {true, SCloudFile(), false, 0}, // the local drive
+        {false, bench, true, 0},        // closed
     };
     for (const Case& c : cases) {
         MainState state(nullptr);
@@ -389,19 +398,114 @@ TEST(MainStatePhotoSourceTest, ACloudFolderChosenBecomesTheProjectsWithItsPhotos
         ChosenSource source(store, c.answered, c.chosen);
         const SCloudFile before = state.CurrentFolder();
         QSignalSpy listed(&state, &MainState::FolderPhotosListed);
-        EXPECT_EQ(state.AskPhotoSource(), c.result);
+        EXPECT_EQ(state.SelectProjectFolder(), c.existingOrClosed);
         state.WaitForFolderPhotos();
         Settle();
-        if (c.chosen.id.isEmpty() || !c.answered) {
-            EXPECT_EQ(state.CurrentFolder(), before) << "the project keeps its new folder";
+        if (!c.answered) {
+            EXPECT_EQ(state.CurrentFolder(), before) << "a closed question changes nothing";
             continue;
         }
+        if (c.chosen.id.isEmpty()) {
+            EXPECT_TRUE(state.IsNewProject());
+            EXPECT_TRUE(state.CurrentFolder().id.isEmpty()) << "a new folder, made by the first upload";
+            EXPECT_NE(state.CurrentFolder().name, before.name) << "every new project has a fresh name";
+            EXPECT_EQ(state.ProjectName(), state.CurrentFolder().name);
+            continue;
+        }
+        EXPECT_FALSE(state.IsNewProject());
         EXPECT_EQ(state.CurrentFolder(), bench);
         EXPECT_EQ(state.ProjectName(), bench.name);
         ASSERT_EQ(listed.size(), 1);
         EXPECT_EQ(listed.at(0).at(0).toStringList().size(), 1) << "the path-like name is refused";
         EXPECT_EQ(state.PhotoBookkeeping().PhotosInFolder(bench, PhotoInfo::kInCloud).size(), c.photos);
     }
+}
+
+TEST(MainStatePhotoSourceTest, TheFolderAlreadyCurrentIsNotListedAgainAndAnotherIsBuiltAfresh)
+{
+    auto store = std::make_shared<ScriptedStore>();
+    store->listings.insert("bench", {Item("one.jpg", "1"), Item("two.jpg", "2")});
+    store->listings.insert("shed", {Item("roof.jpg", "r")});
+    const SCloudFile bench("Bench", "bench");
+    const SCloudFile shed("Shed", "shed");
+    SetCloudFolderStore(store);
+    MainState state(nullptr);
+    StartProject(state, true);
+    EXPECT_TRUE(state.ChooseCloudFolder(bench));
+    state.WaitForFolderPhotos();
+    Settle();
+    ASSERT_EQ(store->listCalls, 1);
+    state.SetPhotoSelected(QStringLiteral("one.jpg"), false);
+
+    EXPECT_TRUE(state.ChooseCloudFolder(bench));
+    state.WaitForFolderPhotos();
+    Settle();
+    EXPECT_EQ(store->listCalls, 1) << "the current folder is only shown again";
+    EXPECT_EQ(state.ChosenPhotoCount(), 1) << "with the user's ticks";
+
+    EXPECT_TRUE(state.ChooseCloudFolder(shed));
+    state.WaitForFolderPhotos();
+    Settle();
+    EXPECT_EQ(state.PhotoBookkeeping().PhotosInFolder(shed, PhotoInfo::kAnyStatus).size(), 1)
+        << "the earlier folder's photos stay with it";
+    EXPECT_EQ(state.ChosenPhotoCount(), 1);
+    EXPECT_TRUE(state.ChooseCloudFolder(bench));
+    state.WaitForFolderPhotos();
+    Settle();
+    EXPECT_EQ(store->listCalls, 3);
+    EXPECT_EQ(state.ChosenPhotoCount(), 2) << "a folder chosen anew is listed afresh";
+    EXPECT_EQ(state.PhotoBookkeeping().PhotosInFolder(bench, PhotoInfo::kInCloud).size(), 2);
+    SetCloudFolderStore(nullptr);
+}
+
+TEST(MainStatePhotoSourceTest, ALocalPageNeverAsksWhereThePhotosComeFrom)
+{
+    QPointer<QWidget> view;
+    QString error;
+    bool asked = false;
+    MainState::SetPhotoSourceAsker([&asked](QWidget*, SCloudFile&) {
+        asked = true;
+        return false;
+    });
+    auto* local = new LocalCreateViewController();
+    ASSERT_TRUE(InitializeCreatePage(*local, view, error)) << error.toStdString();
+    auto* localState = qobject_cast<MainState*>(local->GetCurrentState());
+    ASSERT_NE(localState, nullptr);
+    localState->Start(QVariant(false));
+    EXPECT_FALSE(asked);
+    EXPECT_TRUE(localState->IsStarted());
+    EXPECT_TRUE(localState->IsNewProject());
+    MainState::SetPhotoSourceAsker({});
+    delete view.data();
+}
+
+// The user's ticks on a folder's photos are work the page would lose.
+TEST(MainStatePhotoSourceTest, AFolderWithEveryPhotoTickedIsLeftWithoutAQuestionAndOneUntickedAsks)
+{
+    auto store = std::make_shared<ScriptedStore>();
+    store->listings.insert("bench", {Item("one.jpg", "1"), Item("two.jpg", "2")});
+    SetCloudFolderStore(store);
+    MessageRecorder recorder;
+    recorder.answer = Kvl::UiToolkit::EDialogResult_No;
+    auto* controller = new CloudCreateViewController();
+    QPointer<QWidget> view;
+    QString error;
+    ASSERT_TRUE(OpenCreatePage(*controller, view, true, error)) << error.toStdString();
+    auto* state = qobject_cast<MainState*>(controller->GetCurrentState());
+    ASSERT_NE(state, nullptr);
+    EXPECT_TRUE(state->ChooseCloudFolder(SCloudFile("Bench", "bench")));
+    state->WaitForFolderPhotos();
+    Settle();
+    ASSERT_EQ(state->ChosenPhotoCount(), 2);
+    EXPECT_TRUE(state->CanLeave());
+    EXPECT_TRUE(recorder.messages.isEmpty());
+
+    state->SetPhotoSelected(QStringLiteral("two.jpg"), false);
+    EXPECT_FALSE(state->CanLeave());
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.messages.first().title, QStringLiteral("Cancel this project?"));
+    delete view.data();
+    SetCloudFolderStore(nullptr);
 }
 
 } // namespace

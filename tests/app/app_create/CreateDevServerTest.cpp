@@ -202,6 +202,9 @@ TEST_F(CreateDevServerTest, APhotoProjectFromAFolderGoesThroughEachStateToAJobTh
     EXPECT_TRUE(seen.texts.contains(QStringLiteral("Uploading the photos: 5 of 5 sent.")));
     EXPECT_EQ(seen.percents.last(), 100);
     EXPECT_EQ(panel->UploadText(), QStringLiteral("All photos were uploaded."));
+    EXPECT_EQ(state->Step(), EWorkflowStep::eUploaded);
+    EXPECT_EQ(panel->StepText(), QStringLiteral("The photos are in the cloud, which is making the model."))
+        << "the step line follows the upload's end";
     const std::shared_ptr<Kvl::Data::ISceneData> scene = controller->GetCreateView()->GetSceneData();
     ASSERT_TRUE(scene && scene->GetCreationParams());
     EXPECT_EQ(scene->GetCreationParams()->name, QStringLiteral("Teapot-1"));
@@ -318,7 +321,9 @@ public:
 
     // Orders the model named `model` from the page's button and its flyout;
     // the job's photos by their name, each with the id it has in the cloud, once it ended.
-    QMap<QString, QString> OrderFromThePage(MessageRecorder& recorder, const QString& model)
+    // A job of photos all in the folder uploads nothing: it is at once with the cloud.
+    QMap<QString, QString> OrderFromThePage(MessageRecorder& recorder, const QString& model,
+                                            EWorkflowStep ordered = EWorkflowStep::eSubmitted)
     {
         AnswerModal<CreateModelFlyout>([model](CreateModelFlyout* flyout) {
             flyout->findChild<QLineEdit*>(QStringLiteral("modelname_lineedit"))->setText(model);
@@ -330,7 +335,7 @@ public:
             }
         });
         QTest::mouseClick(m_create, Qt::LeftButton);
-        EXPECT_EQ(m_state->Step(), EWorkflowStep::eSubmitted)
+        EXPECT_EQ(m_state->Step(), ordered)
             << (recorder.messages.isEmpty() ? m_state->LastError().toStdString()
                                             : recorder.messages.last().text.toStdString());
         Kvl::Services::ITaskManager& manager = Kvl::Services::ApplicationService::GetInstance().GetTaskManager();
@@ -398,8 +403,11 @@ TEST_F(CreateDevServerTest, TheTickedPhotosOfAFolderAreCountedAndOrderedFromTheP
     EXPECT_EQ(page.m_state->ChosenPhotoCount(), 4);
     ASSERT_TRUE(page.m_page->CanCreate());
     recorder.messages.clear();
-    const QMap<QString, QString> sent = page.OrderFromThePage(recorder, QStringLiteral("FolderModel"));
+    const QMap<QString, QString> sent =
+        page.OrderFromThePage(recorder, QStringLiteral("FolderModel"), EWorkflowStep::eUploaded);
     EXPECT_EQ(FolderNames(folder.id).filter(QStringLiteral(".jpg")).size(), 5) << "nothing was uploaded";
+    EXPECT_EQ(page.m_view->findChild<CreateProjectPanel*>()->StepText(),
+              QStringLiteral("The photos are in the cloud, which is making the model."));
     QMap<QString, QString> ticked = ids;
     ticked.remove(QStringLiteral("photo_04.jpg"));
     EXPECT_EQ(sent, ticked);

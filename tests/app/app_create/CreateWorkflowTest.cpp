@@ -21,6 +21,7 @@
 #include <app_service/service/TaskManager.h>
 #include <app_service/service/UploadTask.h>
 #include <common_util/ConfigKeys.h>
+#include <ui_toolkit/popup/PopUpWidget.h>
 
 #include <gtest/gtest.h>
 
@@ -213,7 +214,9 @@ TEST_F(CreateWorkflowTest, RenderedPhotosGoThroughEachStepToAJobTheServiceAccept
     for (int i = 0; i < 5; ++i)
         expected << QFileInfo(photos.at(i)).fileName();
     EXPECT_EQ(jobs->sink->UploadedNames(), expected);
-    EXPECT_EQ(steps.size(), 3);
+    ASSERT_TRUE(WaitFor([&steps]() { return steps.size() == 4; }));
+    EXPECT_EQ(steps.last().at(0).value<EWorkflowStep>(), EWorkflowStep::eUploaded);
+    EXPECT_EQ(panel()->StepText(), QStringLiteral("The photos are in the cloud, which is making the model."));
 }
 
 TEST_F(CreateWorkflowTest, DamagedAndPretendedPhotosAreNamedAndLeftOut)
@@ -403,6 +406,103 @@ TEST_F(CreateWorkflowTest, ClosingAnUnsubmittedProjectAsksAndCancelsItOnce)
     recorder.answer = Kvl::UiToolkit::EDialogResult_Yes;
     EXPECT_TRUE(controller->viewWillClose());
     EXPECT_EQ(cancelled.size(), 1);
+}
+
+// Photos not handed over make leaving a question of the page's kind; an
+// empty project, or one handed over, is left without a word.
+TEST_F(CreateWorkflowTest, LeavingAsksTheQuestionOfThePagesKindWhileItsPhotosAreNotHandedOver)
+{
+    const QStringList photos = WritePhotoSet(QDir(folder.path()), 4, QSize(160, 120));
+    struct Case {
+        bool cloud;
+        bool withPhotos;
+        int answer;
+        QString question; // empty: none
+        bool leaves;
+    };
+    const QList<Case> cases = {
+        {true, false, Kvl::UiToolkit::EDialogResult_No, QString(), true},
+        {false, false, Kvl::UiToolkit::EDialogResult_No, QString(), true},
+        {true, true, Kvl::UiToolkit::EDialogResult_No, QStringLiteral("Cancel this project?"), false},
+        {true, true, Kvl::UiToolkit::EDialogResult_Yes, QStringLiteral("Cancel this project?"), true},
+        {false, true, Kvl::UiToolkit::EDialogResult_Cancel, QStringLiteral("Cancel mesh creation?"), false},
+        {false, true, Kvl::UiToolkit::EDialogResult_Yes, QStringLiteral("Cancel mesh creation?"), true},
+    };
+    for (const Case& c : cases) {
+        OpenPage(c.cloud);
+        if (c.withPhotos) {
+            ASSERT_TRUE(state()->AddLocalPhotos(photos));
+            state()->WaitForPhotos();
+        }
+        recorder.messages.clear();
+        recorder.answer = c.answer;
+        EXPECT_EQ(state()->CanLeave(), c.leaves) << c.cloud << c.withPhotos;
+        ASSERT_EQ(recorder.messages.size(), c.question.isEmpty() ? 0 : 1) << c.cloud << c.withPhotos;
+        if (!c.question.isEmpty()) {
+            EXPECT_EQ(recorder.messages.first().title, c.question);
+        }
+        delete view.data();
+        Settle();
+    }
+}
+
+TEST_F(CreateWorkflowTest, AHandedOverProjectIsLeftWithoutAQuestion)
+{
+    OpenReadyLocalProject(WritePhotoSet(QDir(folder.path()), 4, QSize(160, 120)));
+    auto local = std::make_shared<RecordingLocalCreation>();
+    SetLocalCreation(local);
+    ASSERT_TRUE(state()->CreateModel(MeshCreationTask::CreationParameters::EMeshQuality_Standard, false, false));
+    ASSERT_EQ(state()->Step(), EWorkflowStep::eLocalHandedOver);
+    recorder.messages.clear();
+    recorder.answer = Kvl::UiToolkit::EDialogResult_No;
+    EXPECT_TRUE(state()->CanLeave());
+    EXPECT_TRUE(recorder.messages.isEmpty());
+}
+
+// The page asks for no restore of interrupted jobs itself: the dashboard
+// restores them.
+TEST_F(CreateWorkflowTest, ASyncOfInterruptedJobsLeavesThePageAsItWas)
+{
+    const QStringList photos = WritePhotoSet(QDir(folder.path()), 4, QSize(160, 120));
+    OpenPage(true);
+    ASSERT_TRUE(state()->AddLocalPhotos(photos));
+    state()->WaitForPhotos();
+    QSignalSpy started(&jobs->manager, &Kvl::Services::ITaskManager::SyncStatesStarted);
+    emit jobs->manager.SyncStatesRequested();
+    emit jobs->manager.SyncStatesCanceled();
+    Settle();
+    EXPECT_EQ(jobs->manager.GetRunningTaskCount(), 0);
+    EXPECT_TRUE(started.isEmpty());
+    EXPECT_EQ(state()->Step(), EWorkflowStep::eReady);
+    EXPECT_EQ(state()->PhotoCount(), 4);
+    EXPECT_TRUE(recorder.messages.isEmpty());
+}
+
+// A state that notes the keys of the widgets it filters.
+class KeyNotingState : public AState {
+public:
+    using AState::AState;
+    void OnKeyPressed(int key) override { keys.append(key); }
+    QList<int> keys;
+};
+
+TEST_F(CreateWorkflowTest, AStateHearsTheKeysOfWhatItFiltersAndItsReturnButtonHidesItsPopup)
+{
+    OpenPage(true);
+    KeyNotingState noting(controller);
+    QLineEdit field(view);
+    field.installEventFilter(&noting);
+    QTest::keyClick(&field, Qt::Key_Escape);
+    QTest::keyClick(&field, Qt::Key_A);
+    EXPECT_EQ(noting.keys, QList<int>({Qt::Key_Escape, Qt::Key_A}));
+    EXPECT_EQ(field.text(), QStringLiteral("a")) << "the key still reaches the field";
+
+    ASSERT_NE(noting.Popup(), nullptr);
+    noting.Popup()->show();
+    QSignalSpy returned(&noting, &AState::ReturnButtonClicked);
+    noting.OnReturnButtonClicked();
+    EXPECT_EQ(returned.size(), 1);
+    EXPECT_FALSE(noting.Popup()->isVisible());
 }
 
 TEST_F(CreateWorkflowTest, AnErrorWithoutATitleStillTellsTheUserThatTheProjectClosed)
