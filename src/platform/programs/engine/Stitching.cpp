@@ -248,11 +248,11 @@ constexpr double kSiftMemory = 3.0 * (1 << 30);
 constexpr double kScaleSpaceBytesPerPixel = 17 * 4;
 constexpr double kDecodedBytesPerPixel = 8; // the photo's colours and its grey copy
 
-// Exhaustive matching compares every pair of photos, each pair at a cost of
-// the product of their feature counts: with the features per photo falling
-// as one over the square root of the photo count, the matching time grows
-// with the count, not its square (at 64 photos 4096 features each; never
-// more than colmap's own 8192).
+// Matching a pair costs the product of their feature counts. The features per
+// photo fall as one over the square root of the photo count (at 64 photos
+// 4096 each; never more than colmap's own 8192): where every pair is matched
+// the matching time then grows with the count, not its square, and beyond,
+// where the pairs a photo are bounded, the mapper's problem stays small.
 constexpr double kFeaturesAt64Photos = 4096;
 constexpr int kMostFeatures = 8192;
 
@@ -340,12 +340,11 @@ bool Match(const EngineRun& run, const QString& colmap, const QStringList& photo
         return RunColmap(run, colmap, "exhaustive_matcher", common, error);
     std::vector<PhotoSignature> signatures(size_t(photos.size()));
     ParallelFor(signatures.size(), [&](size_t i) { signatures[i] = SignatureOfPhoto(photos[int(i)]); });
-    for (size_t i = 0; i < signatures.size(); ++i) {
-        if (signatures[i].empty()) {
-            error = QString("cannot decode the photo \"%1\"").arg(photos[int(i)]);
-            return false;
-        }
-    }
+    // colmap reads formats of its own: such a photo is matched with its neighbours in the list, and with
+    // the others only where they have partners to spare.
+    for (size_t i = 0; i < signatures.size(); ++i)
+        if (signatures[i].empty())
+            run.Progress(QString("the photo \"%1\" could not be decoded to choose its pairs").arg(photos[int(i)]));
     const std::vector<std::pair<int, int>> pairs =
         SelectStitchPairs(signatures, kPartnersPerPhoto, kSequenceNeighbours);
     run.Progress(QString("matching %1 pairs of photos, at most %2 a photo").arg(pairs.size()).arg(kPartnersPerPhoto));
