@@ -236,6 +236,11 @@ CountFigures RunCount(int count)
     layout.height = g_height;
     const PhotoSet photos(EPhotoObject::eThinParts, layout);
     QTemporaryDir work;
+    // Kept on request, so that one step can be run again on the same photos.
+    if (qEnvironmentVariableIsSet("KVL_BENCH_KEEP_WORK")) {
+        work.setAutoRemove(false);
+        std::printf("work folder kept: %s\n", qPrintable(work.path()));
+    }
     QString reason;
     QElapsedTimer clock;
     clock.start();

@@ -29,6 +29,7 @@ namespace {
 constexpr size_t kFewestPoints = 16;
 constexpr int kFewestPartners = 3;
 constexpr int kMostPartners = 5;
+constexpr int kMostPairsPerImage = 6;
 constexpr int kFewestSharedPoints = 30;
 constexpr double kSmallestBaselineDegrees = 5.0;
 constexpr double kLargestBaselineDegrees = 40.0;
@@ -140,10 +141,21 @@ std::map<int, Vec3d> CameraCentres(const StitchScene& scene)
 // points at a usable baseline: at least kFewestPartners of them where there
 // are as many, so that the dense step has several depths to check each other,
 // and at most kMostPartners. Each pair once, smaller id first.
-std::set<std::pair<int, int>> SelectPairs(const std::vector<SparsePoint>& points, const std::map<int, Vec3d>& centres,
-                                          double coverage)
+// An image is also in the pairs its partners choose, so that pairs are taken
+// in rounds, every image's first choice first; a pair whose image is in
+// kMostPairsPerImage pairs already is left out, and the image takes its next
+// candidate instead (more shared points first), so that the dense step's work
+// per photo stays bounded however many photos choose one.
+struct Candidate {
+    int partner = 0;
+    int shared = 0;
+};
+
+// Per image, its usable partners.
+std::map<int, std::vector<Candidate>> UsablePartners(const std::vector<SparsePoint>& points,
+                                                     const std::map<int, Vec3d>& centres)
 {
-    std::map<int, std::set<int>> candidates; // image -> partners
+    std::map<int, std::vector<Candidate>> candidates;
     for (const auto& [pair, view] : CountSharedViews(points, centres).pairs) {
         if (view.points < kFewestSharedPoints)
             continue;
@@ -151,48 +163,105 @@ std::set<std::pair<int, int>> SelectPairs(const std::vector<SparsePoint>& points
         const double baseline = AngleDegrees(centroid, centres.at(pair.first), centres.at(pair.second));
         if (baseline < kSmallestBaselineDegrees || baseline > kLargestBaselineDegrees)
             continue;
-        candidates[pair.first].insert(pair.second);
-        candidates[pair.second].insert(pair.first);
+        candidates[pair.first].push_back({pair.second, view.points});
+        candidates[pair.second].push_back({pair.first, view.points});
     }
+    return candidates;
+}
+
+// The image's partners in the order it would take them: those covering the
+// most new points first, up to kMostPartners (`wanted` of them asked), then
+// the others by shared points.
+std::vector<int> RankedPartners(const std::vector<SparsePoint>& points, const std::vector<size_t>& own,
+                                std::vector<Candidate> partners, double coverage, int& wanted)
+{
+    std::vector<bool> covered(own.size(), false);
+    size_t coveredCount = 0;
+    std::vector<int> ranked;
+    std::set<int> open;
+    for (const Candidate& candidate : partners)
+        open.insert(candidate.partner);
+    wanted = 0;
+    for (int chosen = 0; chosen < kMostPartners && !open.empty(); ++chosen) {
+        if (chosen >= kFewestPartners && double(coveredCount) >= coverage * double(own.size()))
+            break;
+        int best = -1;
+        std::pair<size_t, size_t> bestGain{0, 0}; // new points, shared points
+        for (int partner : open) {
+            std::pair<size_t, size_t> gain{0, 0};
+            for (size_t k = 0; k < own.size(); ++k) {
+                const std::vector<int>& track = points[own[k]].images;
+                if (std::find(track.begin(), track.end(), partner) == track.end())
+                    continue;
+                ++gain.second;
+                gain.first += covered[k] ? 0 : 1;
+            }
+            if (best < 0 || gain > bestGain) {
+                best = partner;
+                bestGain = gain;
+            }
+        }
+        open.erase(best);
+        for (size_t k = 0; k < own.size(); ++k) {
+            const std::vector<int>& track = points[own[k]].images;
+            if (!covered[k] && std::find(track.begin(), track.end(), best) != track.end()) {
+                covered[k] = true;
+                ++coveredCount;
+            }
+        }
+        ranked.push_back(best);
+        ++wanted;
+    }
+    std::stable_sort(partners.begin(), partners.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.shared > b.shared; });
+    for (const Candidate& candidate : partners)
+        if (open.count(candidate.partner))
+            ranked.push_back(candidate.partner);
+    return ranked;
+}
+
+std::set<std::pair<int, int>> SelectPairs(const std::vector<SparsePoint>& points, const std::map<int, Vec3d>& centres,
+                                          double coverage)
+{
+    const std::map<int, std::vector<Candidate>> candidates = UsablePartners(points, centres);
     std::map<int, std::vector<size_t>> seen; // image -> the points it sees
     for (size_t i = 0; i < points.size(); ++i)
         for (int image : CountedTrack(points[i], centres))
             if (candidates.count(image))
                 seen[image].push_back(i);
-    std::set<std::pair<int, int>> pairs;
+    struct Choice {
+        std::vector<int> ranked;
+        int wanted = 0; // its own pairs asked
+        int taken = 0;  // its own pairs made
+        size_t next = 0;
+    };
+    std::map<int, Choice> choices;
     for (const auto& [image, partners] : candidates) {
-        const std::vector<size_t>& own = seen[image];
-        std::vector<bool> covered(own.size(), false);
-        size_t coveredCount = 0;
-        std::set<int> open = partners;
-        for (int chosen = 0; chosen < kMostPartners && !open.empty(); ++chosen) {
-            if (chosen >= kFewestPartners && double(coveredCount) >= coverage * double(own.size()))
-                break;
-            int best = -1;
-            std::pair<size_t, size_t> bestGain{0, 0}; // new points, shared points
-            for (int partner : open) {
-                std::pair<size_t, size_t> gain{0, 0};
-                for (size_t k = 0; k < own.size(); ++k) {
-                    const std::vector<int>& track = points[own[k]].images;
-                    if (std::find(track.begin(), track.end(), partner) == track.end())
-                        continue;
-                    ++gain.second;
-                    gain.first += covered[k] ? 0 : 1;
+        Choice& choice = choices[image];
+        choice.ranked = RankedPartners(points, seen[image], partners, coverage, choice.wanted);
+    }
+    std::set<std::pair<int, int>> pairs;
+    std::map<int, int> pairsOf;
+    for (bool progress = true; progress;) {
+        progress = false;
+        for (auto& [image, choice] : choices) {
+            while (choice.taken < choice.wanted && choice.next < choice.ranked.size()
+                   && pairsOf[image] < kMostPairsPerImage) {
+                const int partner = choice.ranked[choice.next++];
+                const std::pair<int, int> pair{std::min(image, partner), std::max(image, partner)};
+                if (pairs.count(pair)) {
+                    ++choice.taken;
+                    continue;
                 }
-                if (best < 0 || gain > bestGain) {
-                    best = partner;
-                    bestGain = gain;
-                }
+                if (pairsOf[partner] >= kMostPairsPerImage)
+                    continue;
+                pairs.insert(pair);
+                ++pairsOf[image];
+                ++pairsOf[partner];
+                ++choice.taken;
+                progress = true;
+                break; // one pair a round: the others' first choices come first
             }
-            open.erase(best);
-            for (size_t k = 0; k < own.size(); ++k) {
-                const std::vector<int>& track = points[own[k]].images;
-                if (!covered[k] && std::find(track.begin(), track.end(), best) != track.end()) {
-                    covered[k] = true;
-                    ++coveredCount;
-                }
-            }
-            pairs.insert({std::min(image, best), std::max(image, best)});
         }
     }
     return pairs;

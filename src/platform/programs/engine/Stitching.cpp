@@ -4,9 +4,11 @@
 
 #include "Colmap.h"
 #include "EngineSteps.h"
+#include "ParallelFor.h"
 #include "PendingOutput.h"
 #include "PointMeasurements.h"
 #include "SceneDescription.h"
+#include "StitchPairs.h"
 #include "TextOutput.h"
 
 #include <QDir>
@@ -83,10 +85,15 @@ bool ReadPhotoList(const QString& path, QStringList& photos, QString& error)
 }
 
 // colmap sees the photos under names of our own in one folder, so that photos
-// from several folders, or with the same file name, stay apart.
+// from several folders, or with the same file name, stay apart. Blanks become
+// underscores: colmap's pair list separates the names by a blank.
 QString LinkName(int index, const QString& photo)
 {
-    return QString("%1_%2").arg(index, 4, 10, QChar('0')).arg(QFileInfo(photo).fileName());
+    QString name = QFileInfo(photo).fileName();
+    for (QChar& c : name)
+        if (c.isSpace())
+            c = '_';
+    return QString("%1_%2").arg(index, 4, 10, QChar('0')).arg(name);
 }
 
 bool LinkPhotos(const QStringList& photos, const QString& folder, QString& error)
@@ -241,11 +248,11 @@ constexpr double kSiftMemory = 3.0 * (1 << 30);
 constexpr double kScaleSpaceBytesPerPixel = 17 * 4;
 constexpr double kDecodedBytesPerPixel = 8; // the photo's colours and its grey copy
 
-// Exhaustive matching compares every pair of photos, each pair at a cost of
-// the product of their feature counts: with the features per photo falling
-// as one over the square root of the photo count, the matching time grows
-// with the count, not its square (at 64 photos 4096 features each; never
-// more than colmap's own 8192).
+// Matching a pair costs the product of their feature counts. The features per
+// photo fall as one over the square root of the photo count (at 64 photos
+// 4096 each; never more than colmap's own 8192): where every pair is matched
+// the matching time then grows with the count, not its square, and beyond,
+// where the pairs a photo are bounded, the mapper's problem stays small.
 constexpr double kFeaturesAt64Photos = 4096;
 constexpr int kMostFeatures = 8192;
 
@@ -279,6 +286,74 @@ SiftPlan PlanSift(const std::vector<QSize>& sizes)
     const int fitting = perThread > 0 ? int(kSiftMemory / perThread) : QThread::idealThreadCount();
     plan.threads = std::clamp(std::min(QThread::idealThreadCount(), fitting), 1, QThread::idealThreadCount());
     return plan;
+}
+
+// Up to this many photos every pair is matched. Beyond, each photo is matched
+// with at most kPartnersPerPhoto others: the photos next to it in the list
+// and those that look most alike, so that matching grows with the count (32
+// rendered photos of 800 x 600: 158 pairs matched in 4.3 s against all 496 in
+// 23 s, every photo registered either way).
+constexpr int kExhaustiveUpTo = 24;
+constexpr int kPartnersPerPhoto = 12;
+constexpr int kSequenceNeighbours = 2;
+
+// The mapper adjusts the whole model again each time it has grown by 40 %
+// (colmap's default: 10 %), with fewer iterations and refinements: the
+// mapper's own last adjustment, and the adjustment step after the stitch,
+// refine the finished model in full. Mapping 32 photos took 4.5 s instead of 6.8 s.
+QStringList MapperOptions()
+{
+    return {"--Mapper.ba_global_images_ratio",       "1.4", "--Mapper.ba_global_points_ratio",    "1.4",
+            "--Mapper.ba_global_max_num_iterations", "25",  "--Mapper.ba_global_max_refinements", "2"};
+}
+
+// colmap's matching and mapping threads: one per core.
+int ColmapThreads()
+{
+    return std::max(QThread::idealThreadCount(), 1);
+}
+
+// The pair list colmap's importer reads: "<name> <name>" a line.
+bool WritePairList(const QString& path, const QStringList& photos, const std::vector<std::pair<int, int>>& pairs,
+                   QString& error)
+{
+    return WriteTextFile(
+        path,
+        [&](QTextStream& stream) {
+            for (const auto& [a, b] : pairs)
+                stream << LinkName(a, photos[a]) << ' ' << LinkName(b, photos[b]) << '\n';
+        },
+        error);
+}
+
+// Matches every pair of photos, or the bounded pairs beyond kExhaustiveUpTo photos.
+bool Match(const EngineRun& run, const QString& colmap, const QStringList& photos, const QString& database,
+           const QString& root, QString& error)
+{
+    const QStringList common = {"--database_path",
+                                database,
+                                "--SiftMatching.use_gpu",
+                                "0",
+                                "--SiftMatching.num_threads",
+                                QString::number(ColmapThreads())};
+    if (photos.size() <= kExhaustiveUpTo)
+        return RunColmap(run, colmap, "exhaustive_matcher", common, error);
+    std::vector<PhotoSignature> signatures(size_t(photos.size()));
+    ParallelFor(signatures.size(), [&](size_t i) { signatures[i] = SignatureOfPhoto(photos[int(i)]); });
+    // colmap reads formats of its own: such a photo is matched with its neighbours in the list, and with
+    // the others only where they have partners to spare.
+    for (size_t i = 0; i < signatures.size(); ++i)
+        if (signatures[i].empty())
+            run.Progress(QString("the photo \"%1\" could not be decoded to choose its pairs").arg(photos[int(i)]));
+    const std::vector<std::pair<int, int>> pairs =
+        SelectStitchPairs(signatures, kPartnersPerPhoto, kSequenceNeighbours);
+    run.Progress(QString("matching %1 pairs of photos, at most %2 a photo").arg(pairs.size()).arg(kPartnersPerPhoto));
+    const QString list = root + "/pairs.txt";
+    return WritePairList(list, photos, pairs, error)
+           && RunColmap(run, colmap, "matches_importer",
+                        QStringList(common) << "--match_list_path" << list << "--match_type"
+                                            << "pairs",
+                        error);
 }
 
 bool Map(const EngineRun& run, const QString& colmap, const QStringList& mapping, const QString& sparse,
@@ -332,12 +407,23 @@ bool Sparse(const EngineRun& run, const QString& colmap, const QStringList& phot
                      .arg(FeaturesPerPhoto(int(photos.size())))
                      .arg(sift.threads)
                      .arg(sift.upsample ? ", photos upsampled" : ""));
-    if (!LinkPhotos(photos, images, error) || !RunColmap(run, colmap, "feature_extractor", extraction, error)
-        || !RunColmap(run, colmap, "exhaustive_matcher", {"--database_path", database, "--SiftMatching.use_gpu", "0"},
-                      error))
+    QElapsedTimer clock;
+    clock.start();
+    if (!LinkPhotos(photos, images, error) || !RunColmap(run, colmap, "feature_extractor", extraction, error))
         return false;
-    const QStringList mapping = {"--database_path", database, "--image_path", images};
-    if (!Map(run, colmap, mapping, root + "/sparse", {}, model, error))
+    const double extractionSeconds = clock.restart() / 1000.0;
+    if (!Match(run, colmap, photos, database, root, error))
+        return false;
+    const double matchingSeconds = clock.restart() / 1000.0;
+    QStringList mapping = {
+        "--database_path", database, "--image_path", images, "--Mapper.num_threads", QString::number(ColmapThreads())};
+    mapping << MapperOptions();
+    const bool mapped = Map(run, colmap, mapping, root + "/sparse", {}, model, error);
+    run.Progress(QString("features found in %1 s, matched in %2 s, mapped in %3 s")
+                     .arg(extractionSeconds, 0, 'f', 1)
+                     .arg(matchingSeconds, 0, 'f', 1)
+                     .arg(clock.elapsed() / 1000.0, 0, 'f', 1));
+    if (!mapped)
         return false;
     const StitchCamera* unusable = UnusableCamera(model.scene);
     if (!unusable)

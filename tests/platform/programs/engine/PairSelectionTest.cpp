@@ -215,6 +215,41 @@ TEST(PairSelectionPartnersTest, EveryImageGetsSeveralPartners)
         EXPECT_GE(count, 3) << "image " << image;
 }
 
+// A ring of 60 cameras 6 degrees apart, all seeing every point: the pairs
+// chosen by a photo's partners come on top of its own, and still no photo is
+// in more than six pairs, while each keeps several.
+TEST(PairSelectionPartnersTest, PairsPerPhotoStayBoundedOnALongRing)
+{
+    constexpr int kCameras = 60;
+    QTemporaryDir folder;
+    StitchScene scene;
+    scene.cameras.push_back({1, 800, 600, 700, 400, 300, 0});
+    std::vector<int> ids;
+    for (int id = 1; id <= kCameras; ++id) {
+        scene.images.push_back(CameraAt(id, 6.0 * (id - 1)));
+        ids.push_back(id);
+    }
+    QString error;
+    ASSERT_TRUE(WriteStitchFile(folder.filePath("pkfile.cams"), scene, error)) << qPrintable(error);
+    ASSERT_TRUE(WriteSparsePoints(folder.filePath("pkfile.ply"), SpherePoints(600, ids), error)) << qPrintable(error);
+    const ProgramRun run =
+        RunProgram(EngineProgram("Z10A4.exe"), {"--input", "pkfile.ply", "--bbox", "bbox.txt", "--output", "pairs.txt"},
+                   folder.path());
+    ASSERT_EQ(run.exitCode, 0) << run.output.constData();
+    std::map<int, int> partners;
+    for (const QString& line : ReadText(folder.filePath("pairs.txt")).split('\n', Qt::SkipEmptyParts)) {
+        const QStringList pair = line.split(' ');
+        ASSERT_EQ(pair.size(), 2) << qPrintable(line);
+        ++partners[pair[0].toInt()];
+        ++partners[pair[1].toInt()];
+    }
+    ASSERT_EQ(partners.size(), size_t(kCameras));
+    for (const auto& [image, count] : partners) {
+        EXPECT_LE(count, 6) << "image " << image;
+        EXPECT_GE(count, 3) << "image " << image;
+    }
+}
+
 TEST_F(PairSelectionTest, ChainArgumentsWriteTheBoxAndThePoints)
 {
     const ProgramRun run =

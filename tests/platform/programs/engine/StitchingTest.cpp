@@ -13,12 +13,14 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
 
 #include <algorithm>
 #include <csignal>
+#include <map>
 
 namespace {
 
@@ -42,7 +44,7 @@ QString ReadText(const QString& path)
 // Each call is appended to $FAKE_COLMAP_LOG when set; mapper makes one model folder; model_converter and
 // bundle_adjuster copy the canned model to their output; $FAKE_COLMAP_FAIL names a command that fails,
 // $FAKE_COLMAP_HANG one that tells its pid and database in
-// $FAKE_COLMAP_PIDFILE and then waits.
+// $FAKE_COLMAP_PIDFILE and then waits; matches_importer copies its pair list to $FAKE_COLMAP_PAIRS.
 const char* const kFakeColmap = R"(#!/bin/sh
 [ -z "$FAKE_COLMAP_LOG" ] || echo "$*" >> "$FAKE_COLMAP_LOG"
 command=$1; shift
@@ -50,6 +52,7 @@ if [ "$command" = "$FAKE_COLMAP_FAIL" ]; then echo "fake colmap: $command failed
 while [ $# -gt 0 ]; do
   if [ "$1" = --output_path ]; then out=$2; fi
   if [ "$1" = --database_path ]; then database=$2; fi
+  if [ "$1" = --match_list_path ]; then pairs=$2; fi
   shift
 done
 if [ "$command" = "$FAKE_COLMAP_HANG" ]; then
@@ -59,6 +62,7 @@ fi
 case $command in
   mapper) [ -n "$FAKE_COLMAP_NO_MODEL" ] || mkdir -p "$out/0" ;;
   model_converter|bundle_adjuster) cp "$FAKE_COLMAP_MODEL"/*.txt "$out"/ ;;
+  matches_importer) [ -z "$FAKE_COLMAP_PAIRS" ] || cp "$pairs" "$FAKE_COLMAP_PAIRS" ;;
 esac
 exit 0
 )";
@@ -99,7 +103,7 @@ protected:
     void TearDown() override
     {
         for (const char* name : {"KVL_COLMAP", "FAKE_COLMAP_MODEL", "FAKE_COLMAP_FAIL", "FAKE_COLMAP_NO_MODEL",
-                                 "FAKE_COLMAP_HANG", "FAKE_COLMAP_PIDFILE", "FAKE_COLMAP_LOG"})
+                                 "FAKE_COLMAP_HANG", "FAKE_COLMAP_PIDFILE", "FAKE_COLMAP_LOG", "FAKE_COLMAP_PAIRS"})
             qunsetenv(name);
     }
 
@@ -411,6 +415,47 @@ TEST_F(StitchingTest, FeaturesPerPhotoFallAsThePhotoCountGrows)
         ASSERT_EQ(extraction.value(0), "feature_extractor") << c.photos;
         EXPECT_EQ(extraction.value(extraction.indexOf("--SiftExtraction.max_num_features") + 1), c.features)
             << c.photos;
+    }
+}
+
+// Up to 24 photos every pair is matched; beyond, colmap is given a list of
+// pairs, in its link names (a blank in a file name would split a line), with
+// every photo in it and none in more than 12 pairs.
+TEST_F(StitchingTest, BeyondTwentyFourPhotosEachIsMatchedWithABoundedSetOfPartners)
+{
+    for (const int count : {24, 25, 60}) {
+        QString list;
+        for (int i = 0; i < count; ++i) {
+            QImage photo(64, 48, QImage::Format_RGB32);
+            photo.fill(QColor::fromHsv((i * 37) % 360, 200, 60 + (i * 53) % 190));
+            const QString path = m_work.filePath(QString("photo %1.png").arg(i));
+            ASSERT_TRUE(photo.save(path));
+            list += path + "\n";
+        }
+        ASSERT_TRUE(WriteText(m_work.filePath("images.txt"), list));
+        QFile::remove(m_tools.filePath("calls.txt"));
+        QFile::remove(m_tools.filePath("pairs.txt"));
+        qputenv("FAKE_COLMAP_LOG", QFile::encodeName(m_tools.filePath("calls.txt")));
+        qputenv("FAKE_COLMAP_PAIRS", QFile::encodeName(m_tools.filePath("pairs.txt")));
+        Stitch();
+        const QString matcher = ReadText(m_tools.filePath("calls.txt")).section('\n', 1, 1).section(' ', 0, 0);
+        if (count <= 24) {
+            EXPECT_EQ(matcher, "exhaustive_matcher") << count;
+            continue;
+        }
+        ASSERT_EQ(matcher, "matches_importer") << count;
+        std::map<QString, int> partners;
+        for (const QString& line : ReadText(m_tools.filePath("pairs.txt")).split('\n', Qt::SkipEmptyParts)) {
+            const QStringList names = line.split(' ');
+            ASSERT_EQ(names.size(), 2) << qPrintable(line);
+            for (const QString& name : names) {
+                EXPECT_TRUE(QRegularExpression("^\\d{4}_photo_\\d+\\.png$").match(name).hasMatch()) << qPrintable(name);
+                ++partners[name];
+            }
+        }
+        EXPECT_EQ(partners.size(), size_t(count));
+        for (const auto& [name, number] : partners)
+            EXPECT_LE(number, 12) << qPrintable(name);
     }
 }
 
