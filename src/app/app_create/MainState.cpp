@@ -7,8 +7,10 @@
 #include "CreateViewController.h"
 #include "CreationJobs.h"
 #include "LocalCreation.h"
+#include "PhotoItemPainter.h"
 #include "PhotoLimitCommand.h"
 #include "PhotoLocationFlyout.h"
+#include "PhotoPreview.h"
 #include "ValidatePhotosCommand.h"
 
 #include <app_service/service/ApplicationService.h>
@@ -89,12 +91,81 @@ MainState::MainState(CreateViewController* controller)
     connect(&m_reader, &PhotoHeaderReader::HeadersRead, this, &MainState::OnHeadersRead);
     connect(&m_reader, &PhotoHeaderReader::Finished, this, &MainState::OnHeadersFinished);
     connect(&m_uploads, &CloudUploadFollower::UploadFinished, this, &MainState::OnUploadFinished);
+    connect(&m_uploads, &CloudUploadFollower::SetUploadProgressDetails, this, &MainState::OnUploadProgressDetails);
+    connect(&m_uploads, &CloudUploadFollower::PhotoUploaded, this, &MainState::OnPhotoUploaded);
+    connect(&m_uploads, &CloudUploadFollower::UploadBusyChanged, this, &MainState::OnUploadBusyChanged);
+}
+
+void MainState::SetPage(PhotoPreview* page)
+{
+    m_page = page;
+}
+
+PhotoPreview* MainState::Page() const
+{
+    return m_page.data();
+}
+
+void MainState::OnUploadProgressDetails(const Kvl::Services::UploadTask::ProgressDetails& details)
+{
+    if (m_page)
+        m_page->OnSetUploadProgressDetails(details);
+}
+
+void MainState::OnPhotoUploaded(const Kvl::Services::SCloudFile& folder, const QString& localFilePath,
+                                const Kvl::Services::SCloudFile& uploaded)
+{
+    if (m_page)
+        m_page->SetPhotoUploadStatus(folder, localFilePath, uploaded, ePhotoInCloud, false);
+}
+
+void MainState::OnUploadBusyChanged(bool busy)
+{
+    if (m_page)
+        m_page->SetUploadBusy(busy);
+}
+
+void MainState::ShowUploadStarting(const QStringList& paths)
+{
+    if (!m_page)
+        return;
+    for (const QString& path : paths)
+        m_page->SetPhotoUploadStatus(m_currentFolder, path, Kvl::Services::SCloudFile(), ePhotoUploading, true);
+}
+
+void MainState::SetStitchResults(const StitchGroupMap& groups, const QList<Kvl::Services::SCloudFile>& unstitched)
+{
+    m_stitchGroups = groups;
+    m_unstitched = unstitched;
+}
+
+const MainState::StitchGroupMap& MainState::StitchGroups() const
+{
+    return m_stitchGroups;
+}
+
+const QList<Kvl::Services::SCloudFile>& MainState::UnstitchedPhotos() const
+{
+    return m_unstitched;
+}
+
+void MainState::ClearStitchResults()
+{
+    m_stitchGroups.clear();
+    m_unstitched.clear();
 }
 
 void MainState::OnUploadFinished(const Kvl::Services::SCloudFile& folder, bool succeeded, const QString& reason)
 {
     if (folder.name.toLower() != m_currentFolder.name.toLower())
         return;
+    // Photos the upload did not store are idle again, still to upload.
+    if (m_page) {
+        const PhotoMap unsent = m_photoInfo.PhotosInFolder(m_currentFolder, PhotoInfo::kLocal);
+        for (auto it = unsent.constBegin(); it != unsent.constEnd(); ++it)
+            m_page->SetPhotoUploadStatus(m_currentFolder, it.key().name, Kvl::Services::SCloudFile(), ePhotoLocal,
+                                         false);
+    }
     // A new folder gets its id from its first upload.
     if (m_currentFolder.id.isEmpty()) {
         for (const Kvl::Services::SCloudFile& listed : m_uploads.CloudFolders()) {
@@ -367,22 +438,64 @@ bool MainState::AddLocalPhotos(const QStringList& paths)
     if (paths.isEmpty() || IsCompleted())
         return false;
     m_refused.clear();
-    QStringList accepted;
-    QSet<QString> names = m_pendingNames;
+    const QString already = tr("has the name of a photo already in the project");
+    // The photo of each name the project lists now, by lower-case name.
+    QHash<QString, QString> listed;
+    for (const ProjectPhoto& photo : qAsConst(m_photos))
+        listed.insert(LowerFileName(photo.header.path), photo.header.path);
+    QStringList candidates;
+    QHash<QString, int> clashes; // name -> how many of this add carry it
+    bool clash = false;
     for (const QString& path : paths) {
         const QString name = LowerFileName(path);
-        if (GetController() != nullptr && !GetController()->IsSupportedFile(path))
+        if (GetController() != nullptr && !GetController()->IsSupportedFile(path)) {
             Refuse(path, tr("is not a JPEG photo (.jpg)"));
-        else if (names.contains(name))
-            Refuse(path, tr("has the name of a photo already in the project"));
-        else {
-            names.insert(name);
-            accepted.append(path);
+            continue;
         }
+        if (m_pendingNames.contains(name)) {
+            // The same file again, or one still being read, has nothing to replace.
+            const QString present = listed.value(name);
+            if (present.isEmpty() || QFileInfo(present).absoluteFilePath() == QFileInfo(path).absoluteFilePath()) {
+                Refuse(path, already);
+                continue;
+            }
+            clash = true;
+        }
+        clash = clash || clashes.contains(name);
+        ++clashes[name];
+        candidates.append(path);
+    }
+    bool overwrite = false;
+    if (clash) {
+        const int answer = AskDuplicateAction();
+        if (answer != Kvl::UiToolkit::EDialogResult_Yes && answer != Kvl::UiToolkit::EDialogResult_No) {
+            m_refused.clear();
+            return false;
+        }
+        overwrite = answer == Kvl::UiToolkit::EDialogResult_Yes;
+    }
+    // Yes: the last file of each name is added, replacing the project's
+    // photo of that name. No: only files whose name is new are added, the
+    // first of each.
+    QStringList accepted;
+    QStringList replaced;
+    QSet<QString> names;
+    for (int i = 0; i < candidates.size(); ++i) {
+        const QString& path = candidates.at(i);
+        const QString name = LowerFileName(path);
+        const bool laterOfName = overwrite && --clashes[name] > 0;
+        if (laterOfName || (!overwrite && (names.contains(name) || m_pendingNames.contains(name)))) {
+            Refuse(path, already);
+            continue;
+        }
+        if (m_pendingNames.contains(name))
+            replaced.append(listed.value(name));
+        names.insert(name);
+        accepted.append(path);
     }
     // Refused before any header is read: a limit hit halfway would leave a
     // project that is neither the old one nor what was asked for.
-    const int wanted = m_pendingNames.size() + accepted.size();
+    const int wanted = m_pendingNames.size() - replaced.size() + accepted.size();
     if (wanted > m_photoLimit) {
         m_refused.clear();
         emit PhotoLimitExceeded(wanted, m_photoLimit);
@@ -395,13 +508,19 @@ bool MainState::AddLocalPhotos(const QStringList& paths)
         ShowCreateMessage(GetView(), message);
         return false;
     }
+    for (const QString& path : qAsConst(replaced)) {
+        if (m_page)
+            m_page->RemovePhotoThumbnail(Kvl::Services::SCloudFile(path, QString()), true);
+        else
+            (void)RemovePhoto(path);
+    }
     if (!m_refused.isEmpty())
         emit PhotosRefused(m_refused);
     if (accepted.isEmpty())
         return true;
     // A second add while a set is read is read after it: the photos keep the
     // order they were added in, and the page never waits for a reader.
-    m_pendingNames = names;
+    m_pendingNames.unite(names);
     if (m_readerBusy) {
         m_queuedPaths.append(accepted);
     } else {
@@ -410,6 +529,17 @@ bool MainState::AddLocalPhotos(const QStringList& paths)
     }
     SetStep(EWorkflowStep::eReadingPhotos);
     return true;
+}
+
+int MainState::AskDuplicateAction()
+{
+    CreateMessage message;
+    message.kind = EMessageKind::eWarning;
+    message.title = tr("Duplicate file names are found.");
+    message.text = tr("Click \"Cancel\" to cancel this operation.\nClick \"No\" to add non-duplicate files only.\n"
+                      "Click \"Yes\" to overwrite existing files.");
+    message.buttons = Kvl::UiToolkit::EDialogButtons_CancelNoYes;
+    return ShowCreateMessage(GetView(), message);
 }
 
 bool MainState::IsReadingPhotos() const
@@ -619,9 +749,10 @@ bool MainState::SubmitToCloud(EMeshQuality quality, bool smartCrop, bool smartTe
     QFuture<QVariant> future;
     const auto start = [&future, manager, group]() { return future = manager->RunTaskGroup(group); };
     // The bookkeeping learns which photos arrived.
-    if (upload)
+    if (upload) {
+        ShowUploadStarting(paths);
         m_uploads.Follow(upload, m_currentFolder, manager, start);
-    else
+    } else
         (void)start();
     if (future.isCanceled() && future.isFinished() && future.resultCount() == 0)
         return Fail(title, tr("The task manager did not start the job."));
@@ -864,6 +995,7 @@ bool MainState::UploadPhotos()
         return Fail(title, error);
     auto group = QSharedPointer<Kvl::Services::SequentialTaskGroup>::create();
     group->AddTask(upload);
+    ShowUploadStarting(paths);
     m_uploads.Follow(upload, m_currentFolder, manager, [manager, group]() { return manager->RunTaskGroup(group); });
     return true;
 }

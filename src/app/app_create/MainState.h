@@ -11,6 +11,7 @@
 
 #include <QFuture>
 #include <QList>
+#include <QMap>
 #include <QPointer>
 #include <QSet>
 #include <QSharedPointer>
@@ -29,6 +30,7 @@ class SequentialTaskGroup;
 namespace Kvl::AppCreate {
 
 class PhotoLocationFlyout;
+class PhotoPreview;
 
 // Where the project stands; the view shows one page per step.
 enum class EWorkflowStep {
@@ -118,6 +120,9 @@ public:
     // exceed its photo limit; otherwise unsupported names, duplicates and
     // photos whose header is unusable are left out and named, the others are
     // listed as their headers arrive. False when the add was refused.
+    // Files named like a photo of the project, or like each other, are
+    // asked about once: Yes adds the last of each name in place of the
+    // project's photo, No only the files of new names, Cancel nothing.
     bool AddLocalPhotos(const QStringList& paths);
     bool IsReadingPhotos() const;
     void WaitForPhotos();
@@ -164,6 +169,20 @@ public:
     // over takes no photos until it is open again.
     void EnableCommands(bool on);
 
+    // The photo page this state drives: the adds, the deletes and the
+    // uploads reach its items through it. Set by the page.
+    void SetPage(PhotoPreview* page);
+    PhotoPreview* Page() const;
+
+    // The last validation's verdict, until the page has shown it: the
+    // photos of each stitch group by group number, and those that did not
+    // stitch.
+    using StitchGroupMap = QMap<int, QList<Kvl::Services::SCloudFile>>;
+    void SetStitchResults(const StitchGroupMap& groups, const QList<Kvl::Services::SCloudFile>& unstitched);
+    const StitchGroupMap& StitchGroups() const;
+    const QList<Kvl::Services::SCloudFile>& UnstitchedPhotos() const;
+    void ClearStitchResults();
+
 signals:
     void StepChanged(Kvl::AppCreate::EWorkflowStep step);
     void PhotosChanged();
@@ -193,6 +212,8 @@ private:
     void UpdateStep();
     QStringList SelectedPaths() const;
     void Refuse(const QString& path, const QString& reason);
+    // The question about files of names already taken; the dialog's result.
+    int AskDuplicateAction();
     bool Fail(const QString& title, const QString& message);
     bool SubmitToCloud(EMeshQuality quality, bool smartCrop, bool smartTexture);
     bool HandOverToLocal(EMeshQuality quality, bool smartCrop, bool smartTexture);
@@ -209,6 +230,13 @@ private:
     // A submission whose upload failed opens the project again, with the
     // photos the cloud did store kept as sent.
     void OnUploadFinished(const Kvl::Services::SCloudFile& folder, bool succeeded, const QString& reason);
+    // The page's items follow the upload.
+    void OnUploadProgressDetails(const Kvl::Services::UploadTask::ProgressDetails& details);
+    void OnPhotoUploaded(const Kvl::Services::SCloudFile& folder, const QString& localFilePath,
+                         const Kvl::Services::SCloudFile& uploaded);
+    void OnUploadBusyChanged(bool busy);
+    // The items of the photos about to be sent show their bars from the start.
+    void ShowUploadStarting(const QStringList& paths);
     // Why a new local photo cannot join the folder; empty when it can.
     QString NoteLocalPhoto(const QString& path);
 
@@ -241,6 +269,9 @@ private:
     // Made on first use and kept for the next runs.
     QPointer<PhotoLocationFlyout> m_locationFlyout;
     bool m_listingFolder = false;
+    QPointer<PhotoPreview> m_page;
+    StitchGroupMap m_stitchGroups;
+    QList<Kvl::Services::SCloudFile> m_unstitched;
     int m_localHandOvers = 0;
 };
 
