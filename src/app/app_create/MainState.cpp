@@ -15,6 +15,8 @@
 
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/CachedPhotoSceneData.h>
+#include <app_service/service/CloudPlatformSession.h>
+#include <app_service/service/CloudService.h>
 #include <app_service/service/IConfigManager.h>
 #include <app_service/service/ITaskManager.h>
 #include <app_service/service/SequentialTaskGroup.h>
@@ -117,6 +119,91 @@ void MainState::OnPhotoUploaded(const Kvl::Services::SCloudFile& folder, const Q
 {
     if (m_page)
         m_page->SetPhotoUploadStatus(folder, localFilePath, uploaded, ePhotoInCloud, false);
+}
+
+QStringList MainState::PhotosToReplace() const
+{
+    QStringList paths;
+    const PhotoMap local = m_photoInfo.SelectedPhotosInFolderWithStatus(m_currentFolder, PhotoInfo::kLocal);
+    for (auto it = local.constBegin(); it != local.constEnd(); ++it) {
+        if (IsToBeOverwritten(LowerFileName(it.key().name)))
+            paths.append(it.key().name);
+    }
+    return paths;
+}
+
+bool MainState::IsReplacingPhotos() const
+{
+    return m_replacing;
+}
+
+// The storage keeps one file of a name in a folder: a photo that replaces
+// the folder's photo of its name is written into that file, which keeps its
+// id. Runs on a worker; `then` hears on the GUI thread whether every photo
+// was written, and why not.
+void MainState::StartReplacements(const QStringList& paths, std::function<void(bool, const QString&)> then)
+{
+    struct Replacement {
+        QString path;
+        Kvl::Services::SCloudFile cloud;
+        bool written = false;
+    };
+    QList<Replacement> replacements;
+    const PhotoMap inCloud = m_photoInfo.PhotosInFolder(m_currentFolder, PhotoInfo::kInCloud);
+    for (const QString& path : paths) {
+        Replacement replacement{path, {}, false};
+        for (auto it = inCloud.constBegin(); it != inCloud.constEnd(); ++it) {
+            if (LowerFileName(it.key().name) == LowerFileName(path) && !it.key().id.isEmpty())
+                replacement.cloud = it.key();
+        }
+        replacements.append(replacement);
+    }
+    ShowUploadStarting(paths);
+    m_replacing = true;
+    const Kvl::Services::SCloudFile folder = m_currentFolder;
+    QPointer<MainState> self(this);
+    m_replacingJob = QtConcurrent::run([self, replacements, folder, then]() mutable {
+        Kvl::Services::CloudPlatformSession& session = Kvl::Services::CloudService::GetInstance().CloudSession();
+        for (Replacement& replacement : replacements)
+            replacement.written = !replacement.cloud.id.isEmpty()
+                                  && session.Update(replacement.path, replacement.cloud.id, folder.id, QString());
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, replacements, folder, then]() {
+                if (!self)
+                    return;
+                QStringList failed;
+                for (const Replacement& replacement : replacements) {
+                    if (!replacement.written) {
+                        failed << QFileInfo(replacement.path).fileName();
+                        continue;
+                    }
+                    // The folder's photo is the local one's now, chosen as it was.
+                    (void)self->m_photoInfo.RemovePhoto(folder, {replacement.path, QString()});
+                    (void)self->m_photoInfo.SetPhotoSelection(folder, replacement.cloud, true);
+                    self->m_overwritten.remove(LowerFileName(replacement.path));
+                }
+                self->m_replacing = false;
+                // The marked items go before the local ones take their ids.
+                emit self->PhotosChanged();
+                for (const Replacement& replacement : replacements) {
+                    if (self->m_page)
+                        self->m_page->SetPhotoUploadStatus(folder, replacement.path,
+                                                           replacement.written ? replacement.cloud
+                                                                               : Kvl::Services::SCloudFile(),
+                                                           replacement.written ? ePhotoInCloud : ePhotoLocal, false);
+                }
+                const QString reason =
+                    failed.isEmpty()
+                        ? QString()
+                        : tr("The cloud storage did not take the photos that replace the folder's ones: %1.")
+                              .arg(failed.join(QStringLiteral(", ")));
+                emit self->PhotosReplaced(failed.isEmpty(), reason);
+                if (then)
+                    then(failed.isEmpty(), reason);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void MainState::OnUploadBusyChanged(bool busy)
@@ -364,6 +451,11 @@ PhotoMap MainState::CloudOnlyPhotos() const
     return photos;
 }
 
+bool MainState::IsToBeOverwritten(const QString& cloudName) const
+{
+    return m_overwrittenFolder == m_currentFolder.name.toLower() && m_overwritten.contains(cloudName.toLower());
+}
+
 bool MainState::IsPhotoListEmpty() const
 {
     return PhotoCount() == 0;
@@ -404,6 +496,8 @@ bool MainState::RemovePhoto(const QString& path)
             continue;
         m_photos.removeAt(i);
         m_pendingNames.remove(LowerFileName(path));
+        // The folder's photo it was to replace counts again.
+        m_overwritten.remove(LowerFileName(path));
         const QFileInfo file(path);
         if (!m_photoInfo.RemovePhoto(m_currentFolder, {file.absoluteFilePath(), QString()}))
             (void)m_photoInfo.RemovePhoto(m_currentFolder, {file.fileName(), QString()});
@@ -445,6 +539,7 @@ bool MainState::AddLocalPhotos(const QStringList& paths)
         listed.insert(LowerFileName(photo.header.path), photo.header.path);
     QStringList candidates;
     QHash<QString, int> clashes; // name -> how many of this add carry it
+    QSet<QString> cloudClashes;
     bool clash = false;
     for (const QString& path : paths) {
         const QString name = LowerFileName(path);
@@ -460,6 +555,14 @@ bool MainState::AddLocalPhotos(const QStringList& paths)
                 continue;
             }
             clash = true;
+        }
+        // A different photo of that name in the folder; the same one is
+        // taken as sent.
+        const auto inFolder = m_folderListing.sizes.constFind(name);
+        if (inFolder != m_folderListing.sizes.constEnd() && *inFolder != QFileInfo(path).size()
+            && !IsToBeOverwritten(name)) {
+            clash = true;
+            cloudClashes.insert(name);
         }
         clash = clash || clashes.contains(name);
         ++clashes[name];
@@ -479,6 +582,7 @@ bool MainState::AddLocalPhotos(const QStringList& paths)
     // first of each.
     QStringList accepted;
     QStringList replaced;
+    QStringList overwriting;
     QSet<QString> names;
     for (int i = 0; i < candidates.size(); ++i) {
         const QString& path = candidates.at(i);
@@ -488,6 +592,12 @@ bool MainState::AddLocalPhotos(const QStringList& paths)
             Refuse(path, already);
             continue;
         }
+        if (!overwrite && cloudClashes.contains(name)) {
+            Refuse(path, tr("a different photo of that name is already in the cloud folder"));
+            continue;
+        }
+        if (cloudClashes.contains(name))
+            overwriting.append(path);
         if (m_pendingNames.contains(name))
             replaced.append(listed.value(name));
         names.insert(name);
@@ -513,6 +623,15 @@ bool MainState::AddLocalPhotos(const QStringList& paths)
             m_page->RemovePhotoThumbnail(Kvl::Services::SCloudFile(path, QString()), true);
         else
             (void)RemovePhoto(path);
+    }
+    if (!overwriting.isEmpty() && m_overwrittenFolder != m_currentFolder.name.toLower()) {
+        m_overwritten.clear();
+        m_overwrittenFolder = m_currentFolder.name.toLower();
+    }
+    for (const QString& path : qAsConst(overwriting)) {
+        m_overwritten.insert(LowerFileName(path));
+        if (m_page)
+            m_page->MarkPhotoToBeOverwritten(path, true);
     }
     if (!m_refused.isEmpty())
         emit PhotosRefused(m_refused);
@@ -564,6 +683,7 @@ void MainState::OnHeadersRead(const QList<PhotoHeader>& headers)
             continue;
         }
         m_pendingNames.remove(LowerFileName(header.path));
+        m_overwritten.remove(LowerFileName(header.path));
         m_refused.append({header.path, clash});
         refused.append(m_refused.last());
     }
@@ -668,7 +788,8 @@ bool MainState::CreateModel(EMeshQuality quality, bool smartCrop, bool smartText
     if (IsReadingPhotos())
         return Fail(QString(Kvl::Resource::String::CREATE_CANNOT_PROCEED_TITLE),
                     tr("The photos are still being read."));
-    const int count = m_cloud ? PhotosToUpload().size() + SelectedCloudPhotos().size() : PhotoCount();
+    const int count =
+        m_cloud ? PhotosToUpload().size() + PhotosToReplace().size() + SelectedCloudPhotos().size() : PhotoCount();
     if (count < kMinimumPhotoCount)
         return Fail(QString(Kvl::Resource::String::CREATE_CANNOT_PROCEED_TITLE),
                     tr("Please select at least %1 photos.").arg(kMinimumPhotoCount));
@@ -708,6 +829,25 @@ bool MainState::SubmitToCloud(EMeshQuality quality, bool smartCrop, bool smartTe
     Kvl::Services::ITaskManager* manager = controller->CreationJobs().TaskManager(error);
     if (manager == nullptr)
         return Fail(title, error);
+    if (m_replacing)
+        return Fail(title, tr("The photos that replace the folder's ones are still being written."));
+    // The model is ordered once the photos that replace the folder's ones
+    // are written: it is made of the folder's files.
+    const QStringList replacing = PhotosToReplace();
+    if (!replacing.isEmpty()) {
+        SetStep(EWorkflowStep::eSubmitted);
+        const auto order = [this, title, quality, smartCrop, smartTexture](bool written, const QString& reason) {
+            SetStep(EWorkflowStep::eReady);
+            // Refused here or by the order itself, the project opens again.
+            const bool ordered = written ? SubmitToCloud(quality, smartCrop, smartTexture) : Fail(title, reason);
+            if (!ordered) {
+                ClearCompleted();
+                emit PhotosChanged();
+            }
+        };
+        StartReplacements(replacing, order);
+        return true;
+    }
     // Only the selected photos leave the machine: an unticked photo is one
     // the user chose not to send; those already in the folder are not sent
     // again.
@@ -850,18 +990,33 @@ QStringList MainState::PhotosToUpload() const
 {
     QStringList paths;
     const PhotoMap local = m_photoInfo.SelectedPhotosInFolderWithStatus(m_currentFolder, PhotoInfo::kLocal);
-    for (auto it = local.constBegin(); it != local.constEnd(); ++it)
-        paths.append(it.key().name);
+    for (auto it = local.constBegin(); it != local.constEnd(); ++it) {
+        // Those are written into the folder's photos they replace.
+        if (!IsToBeOverwritten(LowerFileName(it.key().name)))
+            paths.append(it.key().name);
+    }
     return paths;
 }
 
 QList<Kvl::Services::SCloudFile> MainState::SelectedCloudPhotos() const
 {
-    return m_photoInfo.SelectedPhotosInFolderWithStatus(m_currentFolder, PhotoInfo::kInCloud).keys();
+    QList<Kvl::Services::SCloudFile> photos;
+    for (const Kvl::Services::SCloudFile& photo :
+         m_photoInfo.SelectedPhotosInFolderWithStatus(m_currentFolder, PhotoInfo::kInCloud).keys()) {
+        if (!IsToBeOverwritten(photo.name))
+            photos.append(photo);
+    }
+    return photos;
 }
 
 QString MainState::NoteLocalPhoto(const QString& path)
 {
+    // It is sent in place of the folder's photo of its name.
+    if (IsToBeOverwritten(LowerFileName(path))) {
+        m_photoInfo.AddPhotoInfo(m_currentFolder, {QFileInfo(path).absoluteFilePath(), QString()}, PhotoInfo::kLocal,
+                                 true);
+        return QString();
+    }
     QStringList clashes;
     (void)MergeFolderPhotos(m_photoInfo, m_currentFolder, m_folderListing, {path}, clashes);
     if (!clashes.isEmpty())
@@ -978,8 +1133,13 @@ bool MainState::UploadPhotos()
 {
     CreateViewController* controller = GetController();
     const QStringList paths = PhotosToUpload();
-    if (controller == nullptr || paths.isEmpty() || IsCompleted())
+    const QStringList replacing = PhotosToReplace();
+    if (controller == nullptr || (paths.isEmpty() && replacing.isEmpty()) || IsCompleted() || m_replacing)
         return false;
+    if (!replacing.isEmpty())
+        StartReplacements(replacing, {});
+    if (paths.isEmpty())
+        return true;
     const QString title = tr("The photos could not be uploaded");
     QString error;
     Kvl::Services::ITaskManager* manager = controller->CreationJobs().TaskManager(error);

@@ -105,6 +105,10 @@ public:
     // The chosen folder's photos that no local photo stands for, with their
     // selection.
     PhotoMap CloudOnlyPhotos() const;
+    // A photo of the chosen cloud folder that a new local photo of its name
+    // is to replace: listed and marked, but not counted; the new photo is
+    // written into its file when the photos are sent.
+    bool IsToBeOverwritten(const QString& cloudName) const;
     bool IsPhotoListEmpty() const;
     // A local photo by its path, or a photo only in the chosen cloud folder
     // by its name there.
@@ -120,9 +124,10 @@ public:
     // exceed its photo limit; otherwise unsupported names, duplicates and
     // photos whose header is unusable are left out and named, the others are
     // listed as their headers arrive. False when the add was refused.
-    // Files named like a photo of the project, or like each other, are
-    // asked about once: Yes adds the last of each name in place of the
-    // project's photo, No only the files of new names, Cancel nothing.
+    // Files named like a photo of the project or of its cloud folder, or
+    // like each other, are asked about once: Yes adds the last of each name
+    // in place of the project's photo (the folder's is marked to be
+    // overwritten by it), No only the files of new names, Cancel nothing.
     bool AddLocalPhotos(const QStringList& paths);
     bool IsReadingPhotos() const;
     void WaitForPhotos();
@@ -164,6 +169,9 @@ public:
     // ordering a model; the page follows it through Uploads(). False, with
     // the reason shown, when nothing could be started.
     bool UploadPhotos();
+    // Photos that replace the folder's photos of their names are being
+    // written (PhotosReplaced follows).
+    bool IsReplacingPhotos() const;
     // Adding photos, their validation (only for a project whose photos are all
     // on this machine yet) and the photo limit follow `on`; a project handed
     // over takes no photos until it is open again.
@@ -193,6 +201,9 @@ signals:
     // The chosen folder's photos are known; `refused` names what the drive
     // sent that could not be taken.
     void FolderPhotosListed(const QStringList& refused);
+    // The photos that replace the folder's photos of their names are written,
+    // or the reason they are not all.
+    void PhotosReplaced(bool succeeded, const QString& reason);
 
 public slots:
     void OnAddLocalPhotos(const QStringList& paths);
@@ -225,6 +236,9 @@ private:
                                                               const QStringList& paths, QString& error);
     // The selected photos of the folder still to upload, and those it holds.
     QStringList PhotosToUpload() const;
+    // The selected local photos that replace the folder's photos of their names.
+    QStringList PhotosToReplace() const;
+    void StartReplacements(const QStringList& paths, std::function<void(bool, const QString&)> then);
     QList<Kvl::Services::SCloudFile> SelectedCloudPhotos() const;
     void OnFolderPhotosListed(const CloudFolderListing& listing);
     // A submission whose upload failed opens the project again, with the
@@ -270,6 +284,12 @@ private:
     QPointer<PhotoLocationFlyout> m_locationFlyout;
     bool m_listingFolder = false;
     QPointer<PhotoPreview> m_page;
+    // Lower-case names of the folder's photos to be overwritten, and the
+    // folder they belong to.
+    QSet<QString> m_overwritten;
+    QString m_overwrittenFolder;
+    QFuture<void> m_replacingJob;
+    bool m_replacing = false;
     StitchGroupMap m_stitchGroups;
     QList<Kvl::Services::SCloudFile> m_unstitched;
     int m_localHandOvers = 0;

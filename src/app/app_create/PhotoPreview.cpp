@@ -303,10 +303,16 @@ void PhotoPreview::SyncCloudThumbnails(QSet<QString>& listed, QList<PhotoItemPai
     const PhotoMap inCloud = m_state->PhotoBookkeeping().PhotosInFolder(folder, PhotoInfo::kInCloud);
     for (auto photo = inCloud.constBegin(); photo != inCloud.constEnd(); ++photo) {
         const Kvl::Services::SCloudFile& file = photo.key();
-        if (file.id.isEmpty() || localNames.contains(file.name.toLower()))
+        // A photo to be overwritten stays listed beside the one replacing it.
+        const bool overwritten = m_state->IsToBeOverwritten(file.name);
+        if (file.id.isEmpty() || (localNames.contains(file.name.toLower()) && !overwritten))
             continue;
         listed.insert(file.name);
         auto* item = qobject_cast<PhotoItemPainter*>(byPath.value(file.name).data());
+        if (item != nullptr && item->IsToBeOverwritten() != overwritten) {
+            item->SetToBeOverwritten(overwritten);
+            m_model->RefreshThumbnail(item);
+        }
         if (item != nullptr) {
             if (item->IsSelected() != photo->selected) {
                 item->SetSelected(photo->selected);
@@ -320,6 +326,7 @@ void PhotoPreview::SyncCloudThumbnails(QSet<QString>& listed, QList<PhotoItemPai
         item = new PhotoItemPainter(SPhotoFile{file.name, file.id, file.url}, ePhotoInCloud, !inCache,
                                     Kvl::AppDashboard::DashboardThumbnailBase::DEFAULT_THUMBNAIL_SIZE);
         item->SetSelected(photo->selected);
+        item->SetToBeOverwritten(overwritten);
         if (inCache)
             item->SetPixmap(cached);
         else
