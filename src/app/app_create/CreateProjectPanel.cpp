@@ -131,6 +131,9 @@ void CreateProjectPanel::OnUploadFinished(const Kvl::Services::SCloudFile&, bool
     m_ui->upload_label->show();
     if (succeeded) {
         m_ui->upload_label->setText(tr("All photos were uploaded."));
+        // What is left of an order is the cloud's work.
+        if (m_state->Step() == EWorkflowStep::eSubmitted)
+            m_ui->step_label->setText(tr("The model is ordered and is being made in the cloud."));
         return;
     }
     m_ui->upload_label->setText(tr("The upload did not finish."));
@@ -175,7 +178,11 @@ void CreateProjectPanel::OnStepChanged(EWorkflowStep step)
         break;
     case EWorkflowStep::eReadingPhotos: text = tr("Reading the photos..."); break;
     case EWorkflowStep::eReady: text = tr("Choose the photos to use, then create the model."); break;
-    case EWorkflowStep::eSubmitted: text = tr("The photos are being uploaded and the model is ordered."); break;
+    case EWorkflowStep::eSubmitted:
+        text = m_state->Uploads().IsBusy(m_state->CurrentFolder())
+                   ? tr("The photos are being uploaded and the model is ordered.")
+                   : tr("The model is ordered and is being made in the cloud.");
+        break;
     case EWorkflowStep::eLocalHandedOver: text = tr("The model is being made on this workstation."); break;
     case EWorkflowStep::eLocalUnavailable:
         text = tr("The model cannot be made on this workstation yet.");

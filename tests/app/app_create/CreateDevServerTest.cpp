@@ -202,6 +202,8 @@ TEST_F(CreateDevServerTest, APhotoProjectFromAFolderGoesThroughEachStateToAJobTh
     EXPECT_TRUE(seen.texts.contains(QStringLiteral("Uploading the photos: 5 of 5 sent.")));
     EXPECT_EQ(seen.percents.last(), 100);
     EXPECT_EQ(panel->UploadText(), QStringLiteral("All photos were uploaded."));
+    EXPECT_EQ(panel->StepText(), QStringLiteral("The model is ordered and is being made in the cloud."))
+        << "the step line no longer says the photos are on their way";
     const std::shared_ptr<Kvl::Data::ISceneData> scene = controller->GetCreateView()->GetSceneData();
     ASSERT_TRUE(scene && scene->GetCreationParams());
     EXPECT_EQ(scene->GetCreationParams()->name, QStringLiteral("Teapot-1"));
