@@ -7,12 +7,16 @@
 #include "CreateViewController.h"
 #include "CreationJobs.h"
 #include "LocalCreation.h"
+#include "PhotoItemPainter.h"
 #include "PhotoLimitCommand.h"
 #include "PhotoLocationFlyout.h"
+#include "PhotoPreview.h"
 #include "ValidatePhotosCommand.h"
 
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/CachedPhotoSceneData.h>
+#include <app_service/service/CloudPlatformSession.h>
+#include <app_service/service/CloudService.h>
 #include <app_service/service/IConfigManager.h>
 #include <app_service/service/ITaskManager.h>
 #include <app_service/service/SequentialTaskGroup.h>
@@ -89,12 +93,166 @@ MainState::MainState(CreateViewController* controller)
     connect(&m_reader, &PhotoHeaderReader::HeadersRead, this, &MainState::OnHeadersRead);
     connect(&m_reader, &PhotoHeaderReader::Finished, this, &MainState::OnHeadersFinished);
     connect(&m_uploads, &CloudUploadFollower::UploadFinished, this, &MainState::OnUploadFinished);
+    connect(&m_uploads, &CloudUploadFollower::SetUploadProgressDetails, this, &MainState::OnUploadProgressDetails);
+    connect(&m_uploads, &CloudUploadFollower::PhotoUploaded, this, &MainState::OnPhotoUploaded);
+    connect(&m_uploads, &CloudUploadFollower::UploadBusyChanged, this, &MainState::OnUploadBusyChanged);
+}
+
+void MainState::SetPage(PhotoPreview* page)
+{
+    m_page = page;
+}
+
+PhotoPreview* MainState::Page() const
+{
+    return m_page.data();
+}
+
+void MainState::OnUploadProgressDetails(const Kvl::Services::UploadTask::ProgressDetails& details)
+{
+    if (m_page)
+        m_page->OnSetUploadProgressDetails(details);
+}
+
+void MainState::OnPhotoUploaded(const Kvl::Services::SCloudFile& folder, const QString& localFilePath,
+                                const Kvl::Services::SCloudFile& uploaded)
+{
+    if (m_page)
+        m_page->SetPhotoUploadStatus(folder, localFilePath, uploaded, ePhotoInCloud, false);
+}
+
+QStringList MainState::PhotosToReplace() const
+{
+    QStringList paths;
+    const PhotoMap local = m_photoInfo.SelectedPhotosInFolderWithStatus(m_currentFolder, PhotoInfo::kLocal);
+    for (auto it = local.constBegin(); it != local.constEnd(); ++it) {
+        if (IsToBeOverwritten(LowerFileName(it.key().name)))
+            paths.append(it.key().name);
+    }
+    return paths;
+}
+
+bool MainState::IsReplacingPhotos() const
+{
+    return m_replacing;
+}
+
+// The storage keeps one file of a name in a folder: a photo that replaces
+// the folder's photo of its name is written into that file, which keeps its
+// id. Runs on a worker; `then` hears on the GUI thread whether every photo
+// was written, and why not.
+void MainState::StartReplacements(const QStringList& paths, std::function<void(bool, const QString&)> then)
+{
+    struct Replacement {
+        QString path;
+        Kvl::Services::SCloudFile cloud;
+        bool written = false;
+    };
+    QList<Replacement> replacements;
+    const PhotoMap inCloud = m_photoInfo.PhotosInFolder(m_currentFolder, PhotoInfo::kInCloud);
+    for (const QString& path : paths) {
+        Replacement replacement{path, {}, false};
+        for (auto it = inCloud.constBegin(); it != inCloud.constEnd(); ++it) {
+            if (LowerFileName(it.key().name) == LowerFileName(path) && !it.key().id.isEmpty())
+                replacement.cloud = it.key();
+        }
+        replacements.append(replacement);
+    }
+    ShowUploadStarting(paths);
+    m_replacing = true;
+    const Kvl::Services::SCloudFile folder = m_currentFolder;
+    QPointer<MainState> self(this);
+    m_replacingJob = QtConcurrent::run([self, replacements, folder, then]() mutable {
+        Kvl::Services::CloudPlatformSession& session = Kvl::Services::CloudService::GetInstance().CloudSession();
+        for (Replacement& replacement : replacements)
+            replacement.written = !replacement.cloud.id.isEmpty()
+                                  && session.Update(replacement.path, replacement.cloud.id, folder.id, QString());
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, replacements, folder, then]() {
+                if (!self)
+                    return;
+                QStringList failed;
+                for (const Replacement& replacement : replacements) {
+                    if (!replacement.written) {
+                        failed << QFileInfo(replacement.path).fileName();
+                        continue;
+                    }
+                    // The folder's photo is the local one's now, chosen as it was.
+                    (void)self->m_photoInfo.RemovePhoto(folder, {replacement.path, QString()});
+                    (void)self->m_photoInfo.SetPhotoSelection(folder, replacement.cloud, true);
+                    self->m_overwritten.remove(LowerFileName(replacement.path));
+                }
+                self->m_replacing = false;
+                // The marked items go before the local ones take their ids.
+                emit self->PhotosChanged();
+                for (const Replacement& replacement : replacements) {
+                    if (self->m_page)
+                        self->m_page->SetPhotoUploadStatus(folder, replacement.path,
+                                                           replacement.written ? replacement.cloud
+                                                                               : Kvl::Services::SCloudFile(),
+                                                           replacement.written ? ePhotoInCloud : ePhotoLocal, false);
+                }
+                const QString reason =
+                    failed.isEmpty()
+                        ? QString()
+                        : tr("The cloud storage did not take the photos that replace the folder's ones: %1.")
+                              .arg(failed.join(QStringLiteral(", ")));
+                emit self->PhotosReplaced(failed.isEmpty(), reason);
+                if (then)
+                    then(failed.isEmpty(), reason);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void MainState::OnUploadBusyChanged(bool busy)
+{
+    if (m_page)
+        m_page->SetUploadBusy(busy);
+}
+
+void MainState::ShowUploadStarting(const QStringList& paths)
+{
+    if (!m_page)
+        return;
+    for (const QString& path : paths)
+        m_page->SetPhotoUploadStatus(m_currentFolder, path, Kvl::Services::SCloudFile(), ePhotoUploading, true);
+}
+
+void MainState::SetStitchResults(const StitchGroupMap& groups, const QList<Kvl::Services::SCloudFile>& unstitched)
+{
+    m_stitchGroups = groups;
+    m_unstitched = unstitched;
+}
+
+const MainState::StitchGroupMap& MainState::StitchGroups() const
+{
+    return m_stitchGroups;
+}
+
+const QList<Kvl::Services::SCloudFile>& MainState::UnstitchedPhotos() const
+{
+    return m_unstitched;
+}
+
+void MainState::ClearStitchResults()
+{
+    m_stitchGroups.clear();
+    m_unstitched.clear();
 }
 
 void MainState::OnUploadFinished(const Kvl::Services::SCloudFile& folder, bool succeeded, const QString& reason)
 {
     if (folder.name.toLower() != m_currentFolder.name.toLower())
         return;
+    // Photos the upload did not store are idle again, still to upload.
+    if (m_page) {
+        const PhotoMap unsent = m_photoInfo.PhotosInFolder(m_currentFolder, PhotoInfo::kLocal);
+        for (auto it = unsent.constBegin(); it != unsent.constEnd(); ++it)
+            m_page->SetPhotoUploadStatus(m_currentFolder, it.key().name, Kvl::Services::SCloudFile(), ePhotoLocal,
+                                         false);
+    }
     // A new folder gets its id from its first upload.
     if (m_currentFolder.id.isEmpty()) {
         for (const Kvl::Services::SCloudFile& listed : m_uploads.CloudFolders()) {
@@ -339,6 +497,11 @@ PhotoMap MainState::CloudOnlyPhotos() const
     return photos;
 }
 
+bool MainState::IsToBeOverwritten(const QString& cloudName) const
+{
+    return m_overwrittenFolder == m_currentFolder.name.toLower() && m_overwritten.contains(cloudName.toLower());
+}
+
 bool MainState::IsPhotoListEmpty() const
 {
     return PhotoCount() == 0;
@@ -379,6 +542,8 @@ bool MainState::RemovePhoto(const QString& path)
             continue;
         m_photos.removeAt(i);
         m_pendingNames.remove(LowerFileName(path));
+        // The folder's photo it was to replace counts again.
+        m_overwritten.remove(LowerFileName(path));
         const QFileInfo file(path);
         if (!m_photoInfo.RemovePhoto(m_currentFolder, {file.absoluteFilePath(), QString()}))
             (void)m_photoInfo.RemovePhoto(m_currentFolder, {file.fileName(), QString()});
@@ -413,22 +578,80 @@ bool MainState::AddLocalPhotos(const QStringList& paths)
     if (paths.isEmpty() || IsCompleted())
         return false;
     m_refused.clear();
-    QStringList accepted;
-    QSet<QString> names = m_pendingNames;
+    const QString already = tr("has the name of a photo already in the project");
+    // The photo of each name the project lists now, by lower-case name.
+    QHash<QString, QString> listed;
+    for (const ProjectPhoto& photo : qAsConst(m_photos))
+        listed.insert(LowerFileName(photo.header.path), photo.header.path);
+    QStringList candidates;
+    QHash<QString, int> clashes; // name -> how many of this add carry it
+    QSet<QString> cloudClashes;
+    bool clash = false;
     for (const QString& path : paths) {
         const QString name = LowerFileName(path);
-        if (GetController() != nullptr && !GetController()->IsSupportedFile(path))
+        if (GetController() != nullptr && !GetController()->IsSupportedFile(path)) {
             Refuse(path, tr("is not a JPEG photo (.jpg)"));
-        else if (names.contains(name))
-            Refuse(path, tr("has the name of a photo already in the project"));
-        else {
-            names.insert(name);
-            accepted.append(path);
+            continue;
         }
+        if (m_pendingNames.contains(name)) {
+            // The same file again, or one still being read, has nothing to replace.
+            const QString present = listed.value(name);
+            if (present.isEmpty() || QFileInfo(present).absoluteFilePath() == QFileInfo(path).absoluteFilePath()) {
+                Refuse(path, already);
+                continue;
+            }
+            clash = true;
+        }
+        // A different photo of that name in the folder; the same one is
+        // taken as sent.
+        const auto inFolder = m_folderListing.sizes.constFind(name);
+        if (inFolder != m_folderListing.sizes.constEnd() && *inFolder != QFileInfo(path).size()
+            && !IsToBeOverwritten(name)) {
+            clash = true;
+            cloudClashes.insert(name);
+        }
+        clash = clash || clashes.contains(name);
+        ++clashes[name];
+        candidates.append(path);
+    }
+    bool overwrite = false;
+    if (clash) {
+        const int answer = AskDuplicateAction();
+        if (answer != Kvl::UiToolkit::EDialogResult_Yes && answer != Kvl::UiToolkit::EDialogResult_No) {
+            m_refused.clear();
+            return false;
+        }
+        overwrite = answer == Kvl::UiToolkit::EDialogResult_Yes;
+    }
+    // Yes: the last file of each name is added, replacing the project's
+    // photo of that name. No: only files whose name is new are added, the
+    // first of each.
+    QStringList accepted;
+    QStringList replaced;
+    QStringList overwriting;
+    QSet<QString> names;
+    for (int i = 0; i < candidates.size(); ++i) {
+        const QString& path = candidates.at(i);
+        const QString name = LowerFileName(path);
+        const bool laterOfName = overwrite && --clashes[name] > 0;
+        if (laterOfName || (!overwrite && (names.contains(name) || m_pendingNames.contains(name)))) {
+            Refuse(path, already);
+            continue;
+        }
+        if (!overwrite && cloudClashes.contains(name)) {
+            Refuse(path, tr("a different photo of that name is already in the cloud folder"));
+            continue;
+        }
+        if (cloudClashes.contains(name))
+            overwriting.append(path);
+        if (m_pendingNames.contains(name))
+            replaced.append(listed.value(name));
+        names.insert(name);
+        accepted.append(path);
     }
     // Refused before any header is read: a limit hit halfway would leave a
     // project that is neither the old one nor what was asked for.
-    const int wanted = m_pendingNames.size() + accepted.size();
+    const int wanted = m_pendingNames.size() - replaced.size() + accepted.size();
     if (wanted > m_photoLimit) {
         m_refused.clear();
         emit PhotoLimitExceeded(wanted, m_photoLimit);
@@ -441,13 +664,28 @@ bool MainState::AddLocalPhotos(const QStringList& paths)
         ShowCreateMessage(GetView(), message);
         return false;
     }
+    for (const QString& path : qAsConst(replaced)) {
+        if (m_page)
+            m_page->RemovePhotoThumbnail(Kvl::Services::SCloudFile(path, QString()), true);
+        else
+            (void)RemovePhoto(path);
+    }
+    if (!overwriting.isEmpty() && m_overwrittenFolder != m_currentFolder.name.toLower()) {
+        m_overwritten.clear();
+        m_overwrittenFolder = m_currentFolder.name.toLower();
+    }
+    for (const QString& path : qAsConst(overwriting)) {
+        m_overwritten.insert(LowerFileName(path));
+        if (m_page)
+            m_page->MarkPhotoToBeOverwritten(path, true);
+    }
     if (!m_refused.isEmpty())
         emit PhotosRefused(m_refused);
     if (accepted.isEmpty())
         return true;
     // A second add while a set is read is read after it: the photos keep the
     // order they were added in, and the page never waits for a reader.
-    m_pendingNames = names;
+    m_pendingNames.unite(names);
     if (m_readerBusy) {
         m_queuedPaths.append(accepted);
     } else {
@@ -456,6 +694,17 @@ bool MainState::AddLocalPhotos(const QStringList& paths)
     }
     SetStep(EWorkflowStep::eReadingPhotos);
     return true;
+}
+
+int MainState::AskDuplicateAction()
+{
+    CreateMessage message;
+    message.kind = EMessageKind::eWarning;
+    message.title = tr("Duplicate file names are found.");
+    message.text = tr("Click \"Cancel\" to cancel this operation.\nClick \"No\" to add non-duplicate files only.\n"
+                      "Click \"Yes\" to overwrite existing files.");
+    message.buttons = Kvl::UiToolkit::EDialogButtons_CancelNoYes;
+    return ShowCreateMessage(GetView(), message);
 }
 
 bool MainState::IsReadingPhotos() const
@@ -480,6 +729,7 @@ void MainState::OnHeadersRead(const QList<PhotoHeader>& headers)
             continue;
         }
         m_pendingNames.remove(LowerFileName(header.path));
+        m_overwritten.remove(LowerFileName(header.path));
         m_refused.append({header.path, clash});
         refused.append(m_refused.last());
     }
@@ -584,7 +834,8 @@ bool MainState::CreateModel(EMeshQuality quality, bool smartCrop, bool smartText
     if (IsReadingPhotos())
         return Fail(QString(Kvl::Resource::String::CREATE_CANNOT_PROCEED_TITLE),
                     tr("The photos are still being read."));
-    const int count = m_cloud ? PhotosToUpload().size() + SelectedCloudPhotos().size() : PhotoCount();
+    const int count =
+        m_cloud ? PhotosToUpload().size() + PhotosToReplace().size() + SelectedCloudPhotos().size() : PhotoCount();
     if (count < kMinimumPhotoCount)
         return Fail(QString(Kvl::Resource::String::CREATE_CANNOT_PROCEED_TITLE),
                     tr("Please select at least %1 photos.").arg(kMinimumPhotoCount));
@@ -624,6 +875,25 @@ bool MainState::SubmitToCloud(EMeshQuality quality, bool smartCrop, bool smartTe
     Kvl::Services::ITaskManager* manager = controller->CreationJobs().TaskManager(error);
     if (manager == nullptr)
         return Fail(title, error);
+    if (m_replacing)
+        return Fail(title, tr("The photos that replace the folder's ones are still being written."));
+    // The model is ordered once the photos that replace the folder's ones
+    // are written: it is made of the folder's files.
+    const QStringList replacing = PhotosToReplace();
+    if (!replacing.isEmpty()) {
+        SetStep(EWorkflowStep::eSubmitted);
+        const auto order = [this, title, quality, smartCrop, smartTexture](bool written, const QString& reason) {
+            SetStep(EWorkflowStep::eReady);
+            // Refused here or by the order itself, the project opens again.
+            const bool ordered = written ? SubmitToCloud(quality, smartCrop, smartTexture) : Fail(title, reason);
+            if (!ordered) {
+                ClearCompleted();
+                emit PhotosChanged();
+            }
+        };
+        StartReplacements(replacing, order);
+        return true;
+    }
     // Only the selected photos leave the machine: an unticked photo is one
     // the user chose not to send; those already in the folder are not sent
     // again.
@@ -665,9 +935,10 @@ bool MainState::SubmitToCloud(EMeshQuality quality, bool smartCrop, bool smartTe
     QFuture<QVariant> future;
     const auto start = [&future, manager, group]() { return future = manager->RunTaskGroup(group); };
     // The bookkeeping learns which photos arrived.
-    if (upload)
+    if (upload) {
+        ShowUploadStarting(paths);
         m_uploads.Follow(upload, m_currentFolder, manager, start);
-    else
+    } else
         (void)start();
     if (future.isCanceled() && future.isFinished() && future.resultCount() == 0)
         return Fail(title, tr("The task manager did not start the job."));
@@ -766,18 +1037,33 @@ QStringList MainState::PhotosToUpload() const
 {
     QStringList paths;
     const PhotoMap local = m_photoInfo.SelectedPhotosInFolderWithStatus(m_currentFolder, PhotoInfo::kLocal);
-    for (auto it = local.constBegin(); it != local.constEnd(); ++it)
-        paths.append(it.key().name);
+    for (auto it = local.constBegin(); it != local.constEnd(); ++it) {
+        // Those are written into the folder's photos they replace.
+        if (!IsToBeOverwritten(LowerFileName(it.key().name)))
+            paths.append(it.key().name);
+    }
     return paths;
 }
 
 QList<Kvl::Services::SCloudFile> MainState::SelectedCloudPhotos() const
 {
-    return m_photoInfo.SelectedPhotosInFolderWithStatus(m_currentFolder, PhotoInfo::kInCloud).keys();
+    QList<Kvl::Services::SCloudFile> photos;
+    for (const Kvl::Services::SCloudFile& photo :
+         m_photoInfo.SelectedPhotosInFolderWithStatus(m_currentFolder, PhotoInfo::kInCloud).keys()) {
+        if (!IsToBeOverwritten(photo.name))
+            photos.append(photo);
+    }
+    return photos;
 }
 
 QString MainState::NoteLocalPhoto(const QString& path)
 {
+    // It is sent in place of the folder's photo of its name.
+    if (IsToBeOverwritten(LowerFileName(path))) {
+        m_photoInfo.AddPhotoInfo(m_currentFolder, {QFileInfo(path).absoluteFilePath(), QString()}, PhotoInfo::kLocal,
+                                 true);
+        return QString();
+    }
     QStringList clashes;
     (void)MergeFolderPhotos(m_photoInfo, m_currentFolder, m_folderListing, {path}, clashes);
     if (!clashes.isEmpty())
@@ -959,8 +1245,13 @@ bool MainState::UploadPhotos()
 {
     CreateViewController* controller = GetController();
     const QStringList paths = PhotosToUpload();
-    if (controller == nullptr || paths.isEmpty() || IsCompleted())
+    const QStringList replacing = PhotosToReplace();
+    if (controller == nullptr || (paths.isEmpty() && replacing.isEmpty()) || IsCompleted() || m_replacing)
         return false;
+    if (!replacing.isEmpty())
+        StartReplacements(replacing, {});
+    if (paths.isEmpty())
+        return true;
     const QString title = tr("The photos could not be uploaded");
     QString error;
     Kvl::Services::ITaskManager* manager = controller->CreationJobs().TaskManager(error);
@@ -976,6 +1267,7 @@ bool MainState::UploadPhotos()
         return Fail(title, error);
     auto group = QSharedPointer<Kvl::Services::SequentialTaskGroup>::create();
     group->AddTask(upload);
+    ShowUploadStarting(paths);
     m_uploads.Follow(upload, m_currentFolder, manager, [manager, group]() { return manager->RunTaskGroup(group); });
     return true;
 }

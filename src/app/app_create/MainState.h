@@ -11,6 +11,7 @@
 
 #include <QFuture>
 #include <QList>
+#include <QMap>
 #include <QPointer>
 #include <QSet>
 #include <QSharedPointer>
@@ -29,6 +30,7 @@ class SequentialTaskGroup;
 namespace Kvl::AppCreate {
 
 class PhotoLocationFlyout;
+class PhotoPreview;
 
 // Where the project stands; the view shows one page per step.
 enum class EWorkflowStep {
@@ -113,6 +115,10 @@ public:
     // The chosen folder's photos that no local photo stands for, with their
     // selection.
     PhotoMap CloudOnlyPhotos() const;
+    // A photo of the chosen cloud folder that a new local photo of its name
+    // is to replace: listed and marked, but not counted; the new photo is
+    // written into its file when the photos are sent.
+    bool IsToBeOverwritten(const QString& cloudName) const;
     bool IsPhotoListEmpty() const;
     // A local photo by its path, or a photo only in the chosen cloud folder
     // by its name there.
@@ -128,6 +134,10 @@ public:
     // exceed its photo limit; otherwise unsupported names, duplicates and
     // photos whose header is unusable are left out and named, the others are
     // listed as their headers arrive. False when the add was refused.
+    // Files named like a photo of the project or of its cloud folder, or
+    // like each other, are asked about once: Yes adds the last of each name
+    // in place of the project's photo (the folder's is marked to be
+    // overwritten by it), No only the files of new names, Cancel nothing.
     bool AddLocalPhotos(const QStringList& paths);
     bool IsReadingPhotos() const;
     void WaitForPhotos();
@@ -184,10 +194,27 @@ public:
     // ordering a model; the page follows it through Uploads(). False, with
     // the reason shown, when nothing could be started.
     bool UploadPhotos();
+    // Photos that replace the folder's photos of their names are being
+    // written (PhotosReplaced follows).
+    bool IsReplacingPhotos() const;
     // Adding photos, their validation (only for a project whose photos are all
     // on this machine yet) and the photo limit follow `on`; a project handed
     // over takes no photos until it is open again.
     void EnableCommands(bool on);
+
+    // The photo page this state drives: the adds, the deletes and the
+    // uploads reach its items through it. Set by the page.
+    void SetPage(PhotoPreview* page);
+    PhotoPreview* Page() const;
+
+    // The last validation's verdict, until the page has shown it: the
+    // photos of each stitch group by group number, and those that did not
+    // stitch.
+    using StitchGroupMap = QMap<int, QList<Kvl::Services::SCloudFile>>;
+    void SetStitchResults(const StitchGroupMap& groups, const QList<Kvl::Services::SCloudFile>& unstitched);
+    const StitchGroupMap& StitchGroups() const;
+    const QList<Kvl::Services::SCloudFile>& UnstitchedPhotos() const;
+    void ClearStitchResults();
 
 signals:
     void StepChanged(Kvl::AppCreate::EWorkflowStep step);
@@ -199,6 +226,9 @@ signals:
     // The chosen folder's photos are known; `refused` names what the drive
     // sent that could not be taken.
     void FolderPhotosListed(const QStringList& refused);
+    // The photos that replace the folder's photos of their names are written,
+    // or the reason they are not all.
+    void PhotosReplaced(bool succeeded, const QString& reason);
 
 public slots:
     void OnAddLocalPhotos(const QStringList& paths);
@@ -218,6 +248,8 @@ private:
     void UpdateStep();
     QStringList SelectedPaths() const;
     void Refuse(const QString& path, const QString& reason);
+    // The question about files of names already taken; the dialog's result.
+    int AskDuplicateAction();
     bool Fail(const QString& title, const QString& message);
     bool SubmitToCloud(EMeshQuality quality, bool smartCrop, bool smartTexture);
     bool HandOverToLocal(EMeshQuality quality, bool smartCrop, bool smartTexture);
@@ -229,6 +261,9 @@ private:
                                                               const QStringList& paths, QString& error);
     // The selected photos of the folder still to upload, and those it holds.
     QStringList PhotosToUpload() const;
+    // The selected local photos that replace the folder's photos of their names.
+    QStringList PhotosToReplace() const;
+    void StartReplacements(const QStringList& paths, std::function<void(bool, const QString&)> then);
     QList<Kvl::Services::SCloudFile> SelectedCloudPhotos() const;
     void OnFolderPhotosListed(const CloudFolderListing& listing);
     // A submission whose upload failed opens the project again, with the
@@ -237,6 +272,13 @@ private:
     // Makes a new, not yet made, cloud folder the project's, under a fresh name.
     void StartNewProject();
     void CarryLocalPhotosTo(const Kvl::Services::SCloudFile& folder);
+    // The page's items follow the upload.
+    void OnUploadProgressDetails(const Kvl::Services::UploadTask::ProgressDetails& details);
+    void OnPhotoUploaded(const Kvl::Services::SCloudFile& folder, const QString& localFilePath,
+                         const Kvl::Services::SCloudFile& uploaded);
+    void OnUploadBusyChanged(bool busy);
+    // The items of the photos about to be sent show their bars from the start.
+    void ShowUploadStarting(const QStringList& paths);
     // Why a new local photo cannot join the folder; empty when it can.
     QString NoteLocalPhoto(const QString& path);
 
@@ -273,6 +315,15 @@ private:
     bool m_newProject = false;
     // The formats a folder's photos are listed in.
     QStringList m_listedFormats;
+    QPointer<PhotoPreview> m_page;
+    // Lower-case names of the folder's photos to be overwritten, and the
+    // folder they belong to.
+    QSet<QString> m_overwritten;
+    QString m_overwrittenFolder;
+    QFuture<void> m_replacingJob;
+    bool m_replacing = false;
+    StitchGroupMap m_stitchGroups;
+    QList<Kvl::Services::SCloudFile> m_unstitched;
     int m_localHandOvers = 0;
 };
 

@@ -113,7 +113,7 @@ PhotoPreview::PhotoPreview(CreateViewController* controller, MainState* state, Q
     // Enabled by a load that left photos without their picture.
     m_ui->reload_button->setEnabled(false);
     connect(m_model, &PhotoModel::SelectionChanged, this, &PhotoPreview::OnSelectionChanged);
-    connect(m_model, &PhotoModel::PhotoDeleted, this, &PhotoPreview::OnPhotoDeleted);
+    connect(m_model, &PhotoModel::PhotoDeleted, this, &PhotoPreview::OnDeletePhoto);
     connect(m_model, &PhotoModel::ShowImageViewer, this, &PhotoPreview::OnShowImageViewer);
 
     m_progress->hide();
@@ -130,11 +130,8 @@ PhotoPreview::PhotoPreview(CreateViewController* controller, MainState* state, Q
         connect(this, &PhotoPreview::AddLocalPhotos, state, &MainState::OnAddLocalPhotos);
         connect(state, &MainState::PhotosChanged, this, &PhotoPreview::OnPhotosChanged);
         connect(state, &MainState::StepChanged, this, &PhotoPreview::UpdateSelectionInfo);
-        CloudUploadFollower* uploads = &state->Uploads();
-        connect(uploads, &CloudUploadFollower::SetUploadProgressDetails, this,
-                &PhotoPreview::OnSetUploadProgressDetails);
-        connect(uploads, &CloudUploadFollower::PhotoUploaded, this, &PhotoPreview::OnPhotoUploaded);
-        connect(uploads, &CloudUploadFollower::UploadFinished, this, &PhotoPreview::OnUploadEnded);
+        // The state drives the page's items through the upload and the adds.
+        state->SetPage(this);
     }
     ApplySort();
     UpdateSelectionInfo();
@@ -148,8 +145,7 @@ PhotoPreview::~PhotoPreview()
         LocalReconstruct::sCancel = true;
         m_watcher.waitForFinished();
     }
-    m_loader->Cancel();
-    m_cloudLoader->Stop();
+    StopThumbnailLoading();
     delete m_ui;
     // The probe's hidden context is the page's to give back; what it read
     // stays for the runs still going.
@@ -208,8 +204,51 @@ void PhotoPreview::ApplySort()
 void PhotoPreview::OnPhotosChanged()
 {
     SyncThumbnails();
+    StartThumbnailLoading();
     ClearStitchResults();
     UpdateSelectionInfo();
+}
+
+void PhotoPreview::ReloadPhotos()
+{
+    m_model->RemoveAll();
+    m_toLoad.clear();
+    m_toFetch.clear();
+    SyncThumbnails();
+    ClearStitchResults();
+    UpdateSelectionInfo();
+}
+
+void PhotoPreview::StartThumbnailLoading()
+{
+    if (m_loadingStopped) {
+        m_loadingStopped = false;
+        m_toLoad.clear();
+        m_toFetch.clear();
+        for (int row = 0; row < m_model->rowCount(); ++row) {
+            const PhotoItemPainter* item = m_model->PhotoAt(row);
+            if (item == nullptr || item->IsPixmapLoaded())
+                continue;
+            if (item->CloudId().isEmpty())
+                m_toLoad.append(item->FilePath());
+            else if (item->PhotoStatus() == ePhotoInCloud) {
+                Kvl::Services::SCloudFile photo(item->FilePath(), item->CloudId());
+                photo.url = item->CloudUrl();
+                m_toFetch.append(photo);
+            }
+        }
+    }
+    if (!m_toLoad.isEmpty())
+        m_loader->Load(std::exchange(m_toLoad, {}));
+    if (!m_toFetch.isEmpty())
+        m_cloudLoader->Load(m_state->CurrentFolder(), std::exchange(m_toFetch, {}));
+}
+
+void PhotoPreview::StopThumbnailLoading()
+{
+    m_loader->Cancel();
+    m_cloudLoader->Stop();
+    m_loadingStopped = true;
 }
 
 // The list follows the project: new photos get an item at once and their
@@ -246,8 +285,8 @@ void PhotoPreview::SyncThumbnails()
     (void)m_model->AddPhotos(added);
     if (!added.isEmpty())
         ApplySort();
-    m_loader->Load(toLoad);
-    m_cloudLoader->Load(m_state->CurrentFolder(), toFetch);
+    m_toLoad.append(toLoad);
+    m_toFetch.append(toFetch);
 }
 
 void PhotoPreview::SyncCloudThumbnails(QSet<QString>& listed, QList<PhotoItemPainter*>& added,
@@ -264,10 +303,16 @@ void PhotoPreview::SyncCloudThumbnails(QSet<QString>& listed, QList<PhotoItemPai
     const PhotoMap inCloud = m_state->PhotoBookkeeping().PhotosInFolder(folder, PhotoInfo::kInCloud);
     for (auto photo = inCloud.constBegin(); photo != inCloud.constEnd(); ++photo) {
         const Kvl::Services::SCloudFile& file = photo.key();
-        if (file.id.isEmpty() || localNames.contains(file.name.toLower()))
+        // A photo to be overwritten stays listed beside the one replacing it.
+        const bool overwritten = m_state->IsToBeOverwritten(file.name);
+        if (file.id.isEmpty() || (localNames.contains(file.name.toLower()) && !overwritten))
             continue;
         listed.insert(file.name);
         auto* item = qobject_cast<PhotoItemPainter*>(byPath.value(file.name).data());
+        if (item != nullptr && item->IsToBeOverwritten() != overwritten) {
+            item->SetToBeOverwritten(overwritten);
+            m_model->RefreshThumbnail(item);
+        }
         if (item != nullptr) {
             if (item->IsSelected() != photo->selected) {
                 item->SetSelected(photo->selected);
@@ -281,6 +326,7 @@ void PhotoPreview::SyncCloudThumbnails(QSet<QString>& listed, QList<PhotoItemPai
         item = new PhotoItemPainter(SPhotoFile{file.name, file.id, file.url}, ePhotoInCloud, !inCache,
                                     Kvl::AppDashboard::DashboardThumbnailBase::DEFAULT_THUMBNAIL_SIZE);
         item->SetSelected(photo->selected);
+        item->SetToBeOverwritten(overwritten);
         if (inCache)
             item->SetPixmap(cached);
         else
@@ -355,18 +401,103 @@ void PhotoPreview::OnSelectionChanged(QSharedPointer<Kvl::AppDashboard::Dashboar
         m_state->SetPhotoSelected(item->FilePath(), item->IsSelected());
 }
 
-void PhotoPreview::OnPhotoDeleted(QSharedPointer<Kvl::AppDashboard::DashboardThumbnailBase> thumbnail)
+void PhotoPreview::OnDeletePhoto(QSharedPointer<Kvl::AppDashboard::DashboardThumbnailBase> thumbnail)
 {
-    if (const auto* item = qobject_cast<const PhotoItemPainter*>(thumbnail.data()))
-        (void)m_state->RemovePhoto(item->FilePath());
+    const auto* item = qobject_cast<const PhotoItemPainter*>(thumbnail.data());
+    if (item == nullptr)
+        return;
+    const QString path = item->FilePath();
+    RemovePhotoThumbnail(Kvl::Services::SCloudFile(path, item->CloudId()), false);
+    // The folder's photo this one was to replace counts again.
+    MarkPhotoToBeOverwritten(path, false);
+    UpdateSelectionInfo();
+}
+
+void PhotoPreview::RemovePhotoThumbnail(const Kvl::Services::SCloudFile& photo, bool removeFromModel)
+{
+    if (removeFromModel) {
+        if (PhotoModel::Thumbnail item = m_model->ThumbnailOfPath(photo.name))
+            m_model->RemoveThumbnail(item.data());
+    }
+    (void)m_state->RemovePhoto(photo.name);
+}
+
+void PhotoPreview::MarkPhotoToBeOverwritten(const QString& filePath, bool mark)
+{
+    const QString name = QFileInfo(filePath).fileName().toLower();
+    const PhotoMap photos = m_state->PhotoBookkeeping().PhotosInFolder(m_state->CurrentFolder(), PhotoInfo::kAnyStatus);
+    for (auto photo = photos.constBegin(); photo != photos.constEnd(); ++photo) {
+        if (QFileInfo(photo.key().name).fileName().toLower() != name)
+            continue;
+        auto* item = qobject_cast<PhotoItemPainter*>(m_model->ThumbnailOfPath(photo.key().name).data());
+        if (item == nullptr || item->PhotoStatus() != ePhotoInCloud)
+            continue;
+        item->SetToBeOverwritten(mark);
+        return;
+    }
+}
+
+PhotoItemPainter* PhotoPreview::FindPhotoThumbnail(const QString& name) const
+{
+    const auto local = [](PhotoItemPainter* item) {
+        return item != nullptr && item->CloudId().isEmpty() ? item : nullptr;
+    };
+    if (PhotoItemPainter* item = local(qobject_cast<PhotoItemPainter*>(m_model->ThumbnailOfPath(name).data())))
+        return item;
+    // The upload names a photo by its absolute path; the project as it was added.
+    const QString absolute = QFileInfo(name).absoluteFilePath();
+    for (const ProjectPhoto& photo : m_state->Photos()) {
+        if (QFileInfo(photo.header.path).absoluteFilePath() == absolute)
+            return local(qobject_cast<PhotoItemPainter*>(m_model->ThumbnailOfPath(photo.header.path).data()));
+    }
+    return nullptr;
+}
+
+PhotoItemPainter* PhotoPreview::FindPhotoThumbnail(const Kvl::Services::SCloudFile& folder, const QString& name) const
+{
+    if (folder.name.compare(m_state->CurrentFolder().name, Qt::CaseInsensitive) != 0)
+        return nullptr;
+    return FindPhotoThumbnail(name);
+}
+
+void PhotoPreview::SetPhotoUploadStatus(const Kvl::Services::SCloudFile& folder, const QString& name,
+                                        const Kvl::Services::SCloudFile& cloudFile, int status, bool resetProgress)
+{
+    PhotoItemPainter* item = FindPhotoThumbnail(folder, name);
+    if (item == nullptr)
+        return;
+    // The item stays listed under its path: it is still the local photo's.
+    if (!cloudFile.name.isEmpty())
+        item->SetCloudFile(SPhotoFile{item->FilePath(), cloudFile.id, cloudFile.url});
+    item->SetPhotoStatus(status);
+    item->SetTaskStatus(status == ePhotoUploading ? Kvl::UiBase::ENubeoTaskStatus_Uploading
+                                                  : Kvl::UiBase::ENubeoTaskStatus_Finished);
+    if (resetProgress)
+        item->SetProgress(0);
+    m_model->RefreshThumbnail(item);
+    ApplySort();
+}
+
+void PhotoPreview::SetUploadBusy(bool busy)
+{
+    m_uploadBusy = busy;
+    m_ui->upload_button->setEnabled(!busy);
+    m_ui->create_model_button->setEnabled(!busy);
+    m_ui->upload_and_create_model_button->setEnabled(!busy);
+}
+
+bool PhotoPreview::IsUploadBusy() const
+{
+    return m_uploadBusy;
 }
 
 // The viewer pages through the project's photos in their order, starting at
 // the one clicked. It is modal without holding up the page's event loop.
 void PhotoPreview::OnShowImageViewer(const QModelIndex& index)
 {
+    // Only photos on this machine open; an uploaded one is still on disk.
     const PhotoItemPainter* item = m_model->PhotoAt(index.row());
-    if (item == nullptr || item->PhotoStatus() != ePhotoLocal)
+    if (item == nullptr || item->PhotoStatus() == ePhotoAddTile)
         return;
     QStringList paths;
     for (const ProjectPhoto& photo : m_state->Photos())
@@ -642,22 +773,50 @@ void PhotoPreview::ShowStitchSummary(bool stitchedAny, int stitched, int unstitc
 
 void PhotoPreview::ShowStitchVerdict(const StitchVerdict& verdict)
 {
-    const auto mark = [this](const QStringList& paths, int state) {
-        for (const QString& path : paths) {
+    // The stitching places the photos it can in one scene: group 0.
+    MainState::StitchGroupMap groups;
+    for (const QString& path : verdict.stitched)
+        groups[0].append(Kvl::Services::SCloudFile(path, QString()));
+    QList<Kvl::Services::SCloudFile> unstitched;
+    for (const QString& path : verdict.unstitched)
+        unstitched.append(Kvl::Services::SCloudFile(path, QString()));
+    if (groups.value(0).isEmpty())
+        groups.clear();
+    m_state->SetStitchResults(groups, unstitched);
+    ShowStitchResults();
+}
+
+void PhotoPreview::ShowStitchResults()
+{
+    const MainState::StitchGroupMap& groups = m_state->StitchGroups();
+    const QList<Kvl::Services::SCloudFile>& unstitched = m_state->UnstitchedPhotos();
+    const auto holds = [](const QList<Kvl::Services::SCloudFile>& photos, const QString& absolute) {
+        return std::any_of(photos.cbegin(), photos.cend(), [&absolute](const Kvl::Services::SCloudFile& photo) {
+            return QFileInfo(photo.name).absoluteFilePath() == absolute;
+        });
+    };
+    if (!groups.isEmpty()) {
+        for (const QString& path : ChosenPaths()) {
             PhotoItemPainter* item = m_model->PhotoAt(m_model->RowOfPath(path));
             if (item == nullptr)
                 continue;
+            const QString absolute = QFileInfo(path).absoluteFilePath();
             item->ClearStitchGroups();
-            // The stitching places the photos it can in one scene.
-            if (state == eStitchStitched)
-                item->AddStitchGroup(0);
+            int state = eStitchNotValidated;
+            for (auto group = groups.constBegin(); group != groups.constEnd(); ++group) {
+                if (holds(group.value(), absolute)) {
+                    state = eStitchStitched;
+                    item->AddStitchGroup(group.key());
+                }
+            }
+            if (state == eStitchNotValidated && holds(unstitched, absolute))
+                state = eStitchNotStitched;
             item->SetStitchState(state);
         }
-    };
-    mark(verdict.stitched, eStitchStitched);
-    mark(verdict.unstitched, eStitchNotStitched);
-    m_model->SetStatusSortEnabled(true);
+    }
+    m_model->SetStatusSortEnabled(!groups.isEmpty());
     ApplySort();
+    m_state->ClearStitchResults();
 }
 
 void PhotoPreview::ClearStitchResults()
@@ -694,6 +853,7 @@ void PhotoPreview::ResetAfterLocalStitch()
     m_progress->hide();
     if (m_controller != nullptr)
         m_controller->SetValidationRunning(false);
+    m_state->ClearStitchResults();
     setEnabled(true);
     UpdateSelectionInfo();
 }
@@ -740,51 +900,23 @@ void PhotoPreview::on_create_model_toolbutton_clicked()
     (void)command->onExecute(false);
 }
 
-PhotoItemPainter* PhotoPreview::ItemOfUploadedPath(const QString& path) const
-{
-    if (auto* item = qobject_cast<PhotoItemPainter*>(m_model->ThumbnailOfPath(path).data()))
-        return item;
-    // The upload names a photo by its absolute path; the project as it was added.
-    const QString absolute = QFileInfo(path).absoluteFilePath();
-    for (const ProjectPhoto& photo : m_state->Photos()) {
-        if (QFileInfo(photo.header.path).absoluteFilePath() == absolute)
-            return qobject_cast<PhotoItemPainter*>(m_model->ThumbnailOfPath(photo.header.path).data());
-    }
-    return nullptr;
-}
-
-void PhotoPreview::SetUploadProgress(PhotoItemPainter* item, int taskStatus, int progress)
-{
-    if (item == nullptr || (item->TaskStatus() == taskStatus && item->Progress() == progress))
-        return;
-    item->SetTaskStatus(taskStatus);
-    item->SetProgress(progress);
-    m_model->RefreshThumbnail(item);
-}
-
 void PhotoPreview::OnSetUploadProgressDetails(const Kvl::Services::UploadTask::ProgressDetails& details)
 {
+    bool changed = false;
     for (auto it = details.filePercents.cbegin(); it != details.filePercents.cend(); ++it) {
-        // The cloud's confirmation of a photo ends its bar (OnPhotoUploaded).
-        PhotoItemPainter* item = ItemOfUploadedPath(it.key());
-        if (item != nullptr && it.value() < 100)
-            SetUploadProgress(item, Kvl::UiBase::ENubeoTaskStatus_Uploading, it.value());
+        // A photo the cloud confirmed is no local one any more: reports
+        // arriving after that do not bring its bar back.
+        PhotoItemPainter* item = FindPhotoThumbnail(it.key());
+        if (item == nullptr)
+            continue;
+        if (it.value() != 100)
+            item->SetTaskStatus(Kvl::UiBase::ENubeoTaskStatus_Uploading);
+        item->SetProgress(it.value());
+        m_model->RefreshThumbnail(item);
+        changed = true;
     }
-}
-
-void PhotoPreview::OnPhotoUploaded(const Kvl::Services::SCloudFile&, const QString& localFilePath,
-                                   const Kvl::Services::SCloudFile&)
-{
-    SetUploadProgress(ItemOfUploadedPath(localFilePath), Kvl::UiBase::ENubeoTaskStatus_Finished, 100);
-}
-
-void PhotoPreview::OnUploadEnded()
-{
-    for (int row = 0; row < m_model->rowCount(); ++row) {
-        PhotoItemPainter* item = m_model->PhotoAt(row);
-        if (item != nullptr && item->TaskStatus() == Kvl::UiBase::ENubeoTaskStatus_Uploading)
-            SetUploadProgress(item, Kvl::UiBase::ENubeoTaskStatus_Finished, 100);
-    }
+    if (changed)
+        ApplySort();
 }
 
 } // namespace Kvl::AppCreate

@@ -82,8 +82,41 @@ public:
     void CancelLocalStitching();
     // Frames each photo by whether it stitched; stitched ones first while the
     // page sorts by status. The next change of the selection takes them off.
+    // The verdict passes through the main state's stitch groups.
     void ShowStitchVerdict(const StitchVerdict& verdict);
+    // Frames the chosen local photos by the main state's stitch groups and
+    // unstitched photos, then empties those.
+    void ShowStitchResults();
     void ClearStitchResults();
+
+    // Rebuilds the items from the project's photos; their pictures follow
+    // StartThumbnailLoading.
+    void ReloadPhotos();
+    // Decodes the pictures of the items that have none, local photos from
+    // disk and the folder's photos from the drive, off the GUI thread.
+    void StartThumbnailLoading();
+    // Pictures still on their way are dropped; a later start asks again for
+    // every item without one.
+    void StopThumbnailLoading();
+    // The item of a local photo, by the path it was added (or is uploaded)
+    // under; null for a photo the cloud holds already or one not listed.
+    PhotoItemPainter* FindPhotoThumbnail(const QString& name) const;
+    // The same in `folder`: null unless it is the folder the page shows.
+    PhotoItemPainter* FindPhotoThumbnail(const Kvl::Services::SCloudFile& folder, const QString& name) const;
+    // Takes the photo out of the project; its item too when asked (the
+    // model has already dropped the item of a photo deleted on it).
+    void RemovePhotoThumbnail(const Kvl::Services::SCloudFile& photo, bool removeFromModel);
+    // Marks the folder's photo that the local photo of that file name is to
+    // replace; a marked photo is shown as such and not counted.
+    void MarkPhotoToBeOverwritten(const QString& filePath, bool mark);
+    // A local photo's part in an upload: `status` uploading shows its bar,
+    // any other ends it; a photo the cloud stored takes its id and address
+    // from `cloudFile` and keeps the path it is listed under.
+    void SetPhotoUploadStatus(const Kvl::Services::SCloudFile& folder, const QString& name,
+                              const Kvl::Services::SCloudFile& cloudFile, int status, bool resetProgress);
+    // While an upload of the shown folder runs.
+    void SetUploadBusy(bool busy);
+    bool IsUploadBusy() const;
 
     // Whether the drop area shows while the project has no photo.
     void SetDropAreaAllowed(bool allowed);
@@ -110,6 +143,8 @@ public slots:
     void OnRequestToLoadFiles(const QStringList& files);
     // The cloud upload's report: each photo in flight shows its progress on its item.
     void OnSetUploadProgressDetails(const Kvl::Services::UploadTask::ProgressDetails& details);
+    // The model has dropped the item; the photo leaves the project.
+    void OnDeletePhoto(QSharedPointer<Kvl::AppDashboard::DashboardThumbnailBase> thumbnail);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -139,15 +174,7 @@ private:
     void SyncCloudThumbnails(QSet<QString>& listed, QList<PhotoItemPainter*>& added,
                              QList<Kvl::Services::SCloudFile>& toFetch);
     void OnSelectionChanged(QSharedPointer<Kvl::AppDashboard::DashboardThumbnailBase> thumbnail);
-    void OnPhotoDeleted(QSharedPointer<Kvl::AppDashboard::DashboardThumbnailBase> thumbnail);
     void OnShowImageViewer(const QModelIndex& index);
-    // The item of a photo of the project, by the path the upload knows it by.
-    PhotoItemPainter* ItemOfUploadedPath(const QString& path) const;
-    void SetUploadProgress(PhotoItemPainter* item, int taskStatus, int progress);
-    void OnPhotoUploaded(const Kvl::Services::SCloudFile& folder, const QString& localFilePath,
-                         const Kvl::Services::SCloudFile& uploaded);
-    // Photos the upload did not store are idle again, still to upload.
-    void OnUploadEnded();
 
     Ui::PhotoPreview* m_ui;
     CreateViewController* m_controller;
@@ -166,6 +193,13 @@ private:
     std::unique_ptr<LocalReconstruct> m_run;
     QFutureWatcher<bool> m_watcher;
     bool m_validationCancelled = false;
+    bool m_uploadBusy = false;
+    // Pictures to ask for at the next StartThumbnailLoading.
+    QStringList m_toLoad;
+    QList<Kvl::Services::SCloudFile> m_toFetch;
+    // A stop dropped what was asked: the next start asks again for every item
+    // without its picture.
+    bool m_loadingStopped = false;
     bool m_dropAreaAllowed = true;
     int m_sortKey = 0;
     bool m_ascending = true;

@@ -12,6 +12,9 @@
 #include <app_create/CloudFolderStore.h>
 #include <app_create/CreateView.h>
 #include <app_create/MainState.h>
+#include <app_create/PhotoItemPainter.h>
+#include <app_create/PhotoModel.h>
+#include <app_create/PhotoPreview.h>
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/CloudPlatformSession.h>
 #include <app_service/service/CloudService.h>
@@ -191,6 +194,129 @@ TEST_F(CloudFolderDevServerTest, AFailedUploadNamesItsReasonAndKeepsTheUnsentPho
     EXPECT_TRUE(state->PhotoBookkeeping().PhotosInFolder(folder, PhotoInfo::kInCloud).isEmpty());
     EXPECT_EQ(state->Photos().size(), 4) << "the project keeps every photo";
     EXPECT_FALSE(state->IsCompleted());
+}
+
+// A new photo named like one of the folder's is asked about: No leaves it
+// out; Yes lists it and marks the folder's photo, which is then counted by
+// neither number and not ordered, until the new one, sent, takes its place.
+TEST_F(CloudFolderDevServerTest, APhotoNamedLikeOneOfTheFoldersIsSentInItsPlaceWhenTheUserSaysSo)
+{
+    const QStringList photos = WritePhotoSet(QDir(m_photos.path()), 4, QSize(160, 120));
+    QTemporaryDir retaken;
+    const QStringList replacements = WritePhotoSet(QDir(retaken.path()), 1, QSize(240, 180));
+    ASSERT_EQ(photos.size(), 4);
+    ASSERT_EQ(replacements.size(), 1);
+    const SCloudFile folder = MakeFolder(QStringLiteral("Retaken bench"), photos);
+    MessageRecorder recorder;
+    MainState* state = NewPage();
+    ASSERT_NE(state, nullptr);
+    state->ChooseCloudFolder(folder);
+    state->WaitForFolderPhotos();
+    PhotoPreview* page = state->Page();
+    ASSERT_NE(page, nullptr);
+    const QString name = QStringLiteral("photo_00.jpg");
+    QString oldId;
+    for (const SCloudFile& photo : state->PhotoBookkeeping().PhotosInFolder(folder, PhotoInfo::kInCloud).keys())
+        if (photo.name == name)
+            oldId = photo.id;
+    ASSERT_FALSE(oldId.isEmpty());
+    const auto cloudItem = [page, &name]() {
+        return qobject_cast<PhotoItemPainter*>(page->Model()->ThumbnailOfPath(name).data());
+    };
+    ASSERT_NE(cloudItem(), nullptr);
+
+    recorder.answer = Kvl::UiToolkit::EDialogResult_No;
+    EXPECT_TRUE(state->AddLocalPhotos(replacements));
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.messages.first().title, QStringLiteral("Duplicate file names are found."));
+    ASSERT_EQ(state->RefusedPhotos().size(), 1);
+    EXPECT_TRUE(state->RefusedPhotos().first().reason.contains(QLatin1String("cloud folder")));
+    EXPECT_TRUE(state->Photos().isEmpty());
+    EXPECT_FALSE(cloudItem()->IsToBeOverwritten());
+
+    recorder.messages.clear();
+    recorder.answer = Kvl::UiToolkit::EDialogResult_Yes;
+    ASSERT_TRUE(state->AddLocalPhotos(replacements));
+    state->WaitForPhotos();
+    ASSERT_TRUE(WaitFor([state]() { return state->Step() == EWorkflowStep::eReady; }));
+    EXPECT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(state->Photos().size(), 1);
+    EXPECT_TRUE(state->IsToBeOverwritten(name));
+    ASSERT_NE(cloudItem(), nullptr) << "the folder's photo stays listed, marked";
+    EXPECT_TRUE(cloudItem()->IsToBeOverwritten());
+    EXPECT_EQ(state->ChosenPhotoCount(), 4) << "the marked photo counts no more";
+    EXPECT_EQ(state->ListedPhotoCount(), 4);
+    EXPECT_EQ(state->CloudOnlyPhotos().size(), 3);
+
+    // Taken out again, the folder's photo counts again; then added back.
+    page->RemovePhotoThumbnail(SCloudFile(replacements.first(), QString()), true);
+    Settle();
+    EXPECT_TRUE(state->Photos().isEmpty());
+    ASSERT_NE(cloudItem(), nullptr);
+    EXPECT_FALSE(cloudItem()->IsToBeOverwritten());
+    EXPECT_EQ(state->CloudOnlyPhotos().size(), 4);
+    ASSERT_TRUE(state->AddLocalPhotos(replacements));
+    state->WaitForPhotos();
+    ASSERT_TRUE(WaitFor([state]() { return state->Step() == EWorkflowStep::eReady; }));
+    EXPECT_TRUE(cloudItem()->IsToBeOverwritten());
+    EXPECT_EQ(state->CloudOnlyPhotos().size(), 3);
+    const PhotoMap toSend = state->PhotoBookkeeping().PhotosInFolder(folder, PhotoInfo::kLocal);
+    ASSERT_EQ(toSend.size(), 1);
+    EXPECT_EQ(toSend.firstKey().name, QFileInfo(replacements.first()).absoluteFilePath());
+
+    // The storage keeps one file of a name: the photo is written into the
+    // folder's file of its name, which keeps its id.
+    QSignalSpy replaced(state, &MainState::PhotosReplaced);
+    ASSERT_TRUE(state->UploadPhotos());
+    EXPECT_TRUE(state->IsReplacingPhotos());
+    ASSERT_TRUE(WaitFor([&]() { return replaced.size() == 1; }, 60000));
+    ASSERT_TRUE(replaced.at(0).at(0).toBool()) << replaced.at(0).at(1).toString().toStdString();
+    Settle();
+    EXPECT_FALSE(state->IsReplacingPhotos());
+    EXPECT_FALSE(state->IsToBeOverwritten(name));
+    EXPECT_TRUE(state->PhotoBookkeeping().PhotosInFolder(folder, PhotoInfo::kLocal).isEmpty());
+    QStringList ids;
+    for (const SCloudFile& photo : state->PhotoBookkeeping().PhotosInFolder(folder, PhotoInfo::kInCloud).keys())
+        if (photo.name.compare(name, Qt::CaseInsensitive) == 0)
+            ids << photo.id;
+    ASSERT_EQ(ids, QStringList{oldId}) << "one photo of the name, the same file";
+    QString storedName, storedFolder;
+    qint64 storedSize = -1;
+    ASSERT_TRUE(Session().GetFileInfo(oldId, storedName, storedSize, storedFolder));
+    EXPECT_EQ(storedSize, QFileInfo(replacements.first()).size()) << "the file holds the new photo";
+    EXPECT_EQ(CloudNames(folder.id).filter(QStringLiteral(".jpg")).size(), 4);
+    EXPECT_EQ(state->ChosenPhotoCount(), 4);
+    EXPECT_EQ(page->FindPhotoThumbnail(replacements.first()), nullptr) << "the photo is the cloud's now";
+    auto* item = qobject_cast<PhotoItemPainter*>(page->Model()->ThumbnailOfPath(replacements.first()).data());
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->CloudId(), oldId);
+    EXPECT_EQ(cloudItem(), nullptr) << "the old photo's item is gone";
+
+    // Ordered with a photo that replaces another: the model is asked once
+    // the photo is written, and made of the folder's files alone.
+    QTemporaryDir again;
+    const QStringList second = WritePhotoSet(QDir(again.path()), 2, QSize(280, 210));
+    ASSERT_EQ(second.size(), 2);
+    ASSERT_TRUE(state->AddLocalPhotos({second.at(1)}));
+    state->WaitForPhotos();
+    ASSERT_TRUE(WaitFor([state]() { return state->Step() == EWorkflowStep::eReady; }));
+    ASSERT_TRUE(state->IsToBeOverwritten(QStringLiteral("photo_01.jpg")));
+    replaced.clear();
+    ASSERT_TRUE(
+        state->CreateModel(Kvl::Services::MeshCreationTask::CreationParameters::EMeshQuality_Draft, false, false))
+        << (recorder.messages.isEmpty() ? std::string() : recorder.messages.last().text.toStdString());
+    EXPECT_EQ(state->Step(), EWorkflowStep::eSubmitted);
+    ASSERT_TRUE(WaitFor([&]() { return replaced.size() == 1; }, 60000));
+    ASSERT_TRUE(replaced.at(0).at(0).toBool()) << replaced.at(0).at(1).toString().toStdString();
+    ASSERT_TRUE(state->SubmittedGroup()) << state->LastError().toStdString();
+    EXPECT_EQ(state->SubmittedGroup()->Count(), 1) << "the mesh only: nothing is left to upload";
+    Kvl::Services::ITaskManager& manager = Kvl::Services::ApplicationService::GetInstance().GetTaskManager();
+    ASSERT_TRUE(WaitFor([&manager]() { return manager.GetRunningTaskCount() == 0; }, 90000));
+    Settle();
+    EXPECT_EQ(CloudNames(folder.id).filter(QStringLiteral(".jpg")).size(), 4) << "each name once";
+    const std::shared_ptr<Kvl::Data::ISceneData> job = state->GetController()->GetCreateView()->GetSceneData();
+    ASSERT_TRUE(job && job->GetCreationParams());
+    EXPECT_FALSE(job->GetCreationParams()->meshFileId.isEmpty()) << "the mesh was made";
 }
 
 TEST_F(CloudFolderDevServerTest, ItemsOfTheDriveThatCannotBeTakenAreRefused)

@@ -17,12 +17,14 @@
 #include <app_service/service/CloudPlatformSession.h>
 #include <app_service/service/CloudService.h>
 
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QToolButton>
 
 #include <atomic>
@@ -143,6 +145,63 @@ TEST_F(CloudThumbnailDevServerTest, PicturesTheDriveDidNotGiveAreFetchedAgainByT
     Settle();
     EXPECT_TRUE(fetched.isEmpty()) << fetched.join(' ').toStdString();
     EXPECT_FALSE(reload->isEnabled());
+}
+
+// A folder's photo takes the mark that a local photo of its file name, in
+// any letter case, is to replace it, and gives it up again. A stop drops the
+// pictures on their way; the next start asks again for those still missing.
+TEST_F(CloudThumbnailDevServerTest, AFoldersPhotoIsMarkedByFileNameAndAStopLeavesItsPictureToTheNextStart)
+{
+    const QStringList photos = WritePhotoSet(QDir(m_photos.path()), 3, QSize(320, 240));
+    SCloudFile folder(QStringLiteral("Marked"), QString());
+    ASSERT_TRUE(Session().CreateFolder(folder.name, folder.id, QStringLiteral("root"), false));
+    for (const QString& path : photos) {
+        QString id;
+        ASSERT_TRUE(Session().Upload(QFileInfo(path).fileName(), path, id, folder.id, QUuid(), false));
+    }
+    auto* controller = new CloudCreateViewController();
+    QString error;
+    ASSERT_TRUE(OpenCreatePage(*controller, m_view, true, error)) << error.toStdString();
+    auto* state = qobject_cast<MainState*>(controller->GetCurrentState());
+    ASSERT_NE(state, nullptr);
+    PhotoPreview* page = m_view->findChild<PhotoPreview*>();
+    ASSERT_NE(page, nullptr);
+
+    // The first picture is held back until the loading was stopped.
+    std::atomic<bool> held{true};
+    std::atomic<int> calls{0};
+    page->CloudLoader()->SetFetcher([&](const SCloudFile& photo) {
+        if (calls++ == 0) {
+            QElapsedTimer waited;
+            waited.start();
+            while (held && waited.elapsed() < 10000)
+                QThread::msleep(5);
+        }
+        return CloudThumbnailLoader::FetchFromDrive(photo);
+    });
+    state->ChooseCloudFolder(folder);
+    state->WaitForFolderPhotos();
+    ASSERT_TRUE(WaitFor([&calls] { return calls > 0; }));
+    page->StopThumbnailLoading();
+    held = false;
+    ASSERT_TRUE(page->CloudLoader()->WaitForFinished(30000));
+    Settle();
+    ASSERT_EQ(page->Model()->PhotoCount(), 3);
+    const auto item = [page](const QString& name) { return page->Model()->PhotoAt(page->Model()->RowOfPath(name)); };
+    for (const QString& path : photos)
+        EXPECT_FALSE(item(QFileInfo(path).fileName())->IsPixmapLoaded()) << "a stopped load shows nothing";
+    page->StartThumbnailLoading();
+    ASSERT_TRUE(page->CloudLoader()->WaitForFinished(30000));
+    Settle();
+    for (const QString& path : photos)
+        EXPECT_TRUE(item(QFileInfo(path).fileName())->IsPixmapLoaded()) << path.toStdString();
+
+    page->MarkPhotoToBeOverwritten(QStringLiteral("/elsewhere/PHOTO_01.JPG"), true);
+    EXPECT_TRUE(item(QStringLiteral("photo_01.jpg"))->IsToBeOverwritten());
+    EXPECT_FALSE(item(QStringLiteral("photo_00.jpg"))->IsToBeOverwritten());
+    EXPECT_FALSE(item(QStringLiteral("photo_02.jpg"))->IsToBeOverwritten());
+    page->MarkPhotoToBeOverwritten(QStringLiteral("/elsewhere/photo_01.jpg"), false);
+    EXPECT_FALSE(item(QStringLiteral("photo_01.jpg"))->IsToBeOverwritten());
 }
 
 } // namespace

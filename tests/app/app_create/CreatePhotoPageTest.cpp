@@ -14,6 +14,8 @@
 #include <app_create/PhotoPreview.h>
 #include <app_create/PhotoThumbnailLoader.h>
 #include <app_create/StitchResults.h>
+#include <app_service/service/UploadTask.h>
+#include <ui_base/view/ENubeoTaskStatus.h>
 #include <ui_toolkit/image/ImageViewer.h>
 
 #include <gtest/gtest.h>
@@ -268,6 +270,177 @@ TEST_F(CreatePhotoPageTest, ASecondAddWhileTheFirstIsReadReturnsAtOnceAndKeepsTh
     EXPECT_EQ(listed, first + second);
     ASSERT_TRUE(panel()->Loader()->WaitForFinished(30000));
     EXPECT_EQ(panel()->ListedPhotoCount(), 63);
+}
+
+// A photo named like one of the project is asked about once: Yes puts it in
+// the old one's place, No keeps the old one, Cancel adds nothing at all.
+TEST_F(CreatePhotoPageTest, AFileNamedLikeAPhotoOfTheProjectIsAskedAboutOnce)
+{
+    struct Case {
+        int answer;
+        bool added;    // the call added anything
+        bool replaced; // the new file stands for the name
+    };
+    const QList<Case> cases{{Kvl::UiToolkit::EDialogResult_Yes, true, true},
+                            {Kvl::UiToolkit::EDialogResult_No, true, false},
+                            {Kvl::UiToolkit::EDialogResult_Cancel, false, false}};
+    for (const Case& c : cases) {
+        QTemporaryDir first;
+        QTemporaryDir second;
+        const QStringList photos = WritePhotoSet(QDir(first.path()), 4);
+        const QStringList others = WritePhotoSet(QDir(second.path()), 5);
+        AddAndShow(photos);
+        recorder.messages.clear();
+        recorder.answer = c.answer;
+        // photo_01 clashes; photo_04 is a new name.
+        EXPECT_EQ(state()->AddLocalPhotos({others.at(1), others.at(4)}), c.added) << c.answer;
+        state()->WaitForPhotos();
+        Settle();
+        ASSERT_EQ(recorder.messages.size(), 1) << c.answer;
+        EXPECT_EQ(recorder.messages.first().title, QStringLiteral("Duplicate file names are found."));
+        EXPECT_EQ(recorder.messages.first().buttons, Kvl::UiToolkit::EDialogButtons_CancelNoYes);
+        QStringList listed;
+        for (const ProjectPhoto& photo : state()->Photos())
+            listed << photo.header.path;
+        EXPECT_EQ(listed.contains(others.at(1)), c.replaced) << c.answer;
+        EXPECT_EQ(listed.contains(photos.at(1)), !c.replaced) << c.answer;
+        EXPECT_EQ(listed.contains(others.at(4)), c.added) << c.answer;
+        EXPECT_EQ(listed.size(), c.added ? 5 : 4) << c.answer;
+        EXPECT_EQ(panel()->ListedPhotoCount(), listed.size()) << "the page lists what the project holds";
+        EXPECT_EQ(panel()->Model()->RowOfPath(photos.at(1)) >= 0, !c.replaced) << c.answer;
+        for (const QString& path : listed)
+            ASSERT_TRUE(state()->RemovePhoto(path));
+        Settle();
+    }
+}
+
+// Two files of one name in one add: Yes takes the later, No the first.
+TEST_F(CreatePhotoPageTest, FilesOfOneNameInOneAddAreAskedAboutOnce)
+{
+    QTemporaryDir first;
+    QTemporaryDir second;
+    const QStringList a = WritePhotoSet(QDir(first.path()), 5);
+    const QStringList b = WritePhotoSet(QDir(second.path()), 5);
+    for (const int answer : {int(Kvl::UiToolkit::EDialogResult_Yes), int(Kvl::UiToolkit::EDialogResult_No)}) {
+        recorder.messages.clear();
+        recorder.answer = answer;
+        AddAndShow({a.at(0), a.at(1), a.at(2), a.at(3), b.at(3)});
+        EXPECT_EQ(recorder.messages.size(), 1);
+        QStringList listed;
+        for (const ProjectPhoto& photo : state()->Photos())
+            listed << photo.header.path;
+        const QString kept = answer == Kvl::UiToolkit::EDialogResult_Yes ? b.at(3) : a.at(3);
+        EXPECT_EQ(listed, (QStringList{a.at(0), a.at(1), a.at(2), kept})) << answer;
+        ASSERT_EQ(state()->RefusedPhotos().size(), 1);
+        for (const QString& path : listed)
+            ASSERT_TRUE(state()->RemovePhoto(path));
+        Settle();
+    }
+}
+
+// The upload reaches the items through the page: the bar from the start,
+// each photo's share kept within a percent, the cloud's confirmation ending
+// it for good, and only for the folder the page shows.
+TEST_F(CreatePhotoPageTest, AnUploadShowsOnTheItemsThroughThePagesOperations)
+{
+    const QStringList photos = WritePhotoSet(QDir(folder.path()), 4);
+    AddAndShow(photos);
+    PhotoPreview* page = panel()->Preview();
+    ASSERT_EQ(state()->Page(), page);
+    const Kvl::Services::SCloudFile shown = state()->CurrentFolder();
+    PhotoItemPainter* item = page->FindPhotoThumbnail(photos.at(0));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(page->FindPhotoThumbnail(shown, photos.at(0)), item);
+    EXPECT_EQ(page->FindPhotoThumbnail(Kvl::Services::SCloudFile(QStringLiteral("elsewhere"), QString()), photos.at(0)),
+              nullptr);
+
+    page->SetPhotoUploadStatus(shown, photos.at(0), Kvl::Services::SCloudFile(), ePhotoUploading, true);
+    EXPECT_EQ(item->TaskStatus(), int(Kvl::UiBase::ENubeoTaskStatus_Uploading));
+    EXPECT_EQ(item->Progress(), 0);
+    struct Report {
+        int percent, shown;
+    };
+    for (const Report& r : QList<Report>{{40, 40}, {120, 100}, {-5, 0}, {100, 100}}) {
+        Kvl::Services::UploadTask::ProgressDetails details;
+        details.filePercents.insert(photos.at(0), r.percent);
+        page->OnSetUploadProgressDetails(details);
+        EXPECT_EQ(item->Progress(), r.shown) << r.percent;
+        EXPECT_EQ(item->TaskStatus(), int(Kvl::UiBase::ENubeoTaskStatus_Uploading)) << r.percent;
+    }
+
+    Kvl::Services::SCloudFile stored(QStringLiteral("photo_00.jpg"), QStringLiteral("id-0"));
+    page->SetPhotoUploadStatus(Kvl::Services::SCloudFile(QStringLiteral("elsewhere"), QString()), photos.at(0), stored,
+                               ePhotoInCloud, false);
+    EXPECT_EQ(item->TaskStatus(), int(Kvl::UiBase::ENubeoTaskStatus_Uploading)) << "another folder's report";
+    page->SetPhotoUploadStatus(shown, photos.at(0), stored, ePhotoInCloud, false);
+    EXPECT_EQ(item->TaskStatus(), int(Kvl::UiBase::ENubeoTaskStatus_Finished));
+    EXPECT_EQ(item->PhotoStatus(), int(ePhotoInCloud));
+    EXPECT_EQ(item->CloudId(), QStringLiteral("id-0"));
+    EXPECT_EQ(item->FilePath(), photos.at(0)) << "still listed under its path";
+    EXPECT_EQ(page->FindPhotoThumbnail(photos.at(0)), nullptr) << "no local photo any more";
+    Kvl::Services::UploadTask::ProgressDetails late;
+    late.filePercents.insert(photos.at(0), 30);
+    page->OnSetUploadProgressDetails(late);
+    EXPECT_EQ(item->TaskStatus(), int(Kvl::UiBase::ENubeoTaskStatus_Finished)) << "a late report changes nothing";
+
+    EXPECT_FALSE(page->IsUploadBusy());
+    page->SetUploadBusy(true);
+    EXPECT_TRUE(page->IsUploadBusy());
+    for (const char* name : {"upload_button", "create_model_button", "upload_and_create_model_button"})
+        EXPECT_FALSE(page->findChild<QWidget*>(QLatin1String(name))->isEnabled()) << name;
+    page->SetUploadBusy(false);
+    for (const char* name : {"upload_button", "create_model_button", "upload_and_create_model_button"})
+        EXPECT_TRUE(page->findChild<QWidget*>(QLatin1String(name))->isEnabled()) << name;
+}
+
+// The verdict is the main state's until the page has framed the photos by
+// it: a photo in two groups gets both numbers, once each.
+TEST_F(CreatePhotoPageTest, TheStitchGroupsOfTheMainStateFrameThePhotosAndAreThenEmptied)
+{
+    const QStringList photos = WritePhotoSet(QDir(folder.path()), 4);
+    AddAndShow(photos);
+    const auto file = [](const QString& path) { return Kvl::Services::SCloudFile(path, QString()); };
+    MainState::StitchGroupMap groups;
+    groups[2] = {file(photos.at(0)), file(photos.at(1))};
+    groups[5] = {file(photos.at(1)), file(photos.at(2))};
+    state()->SetStitchResults(groups, {file(photos.at(3))});
+    panel()->Preview()->ShowStitchResults();
+    EXPECT_EQ(Item(photos.at(0))->StitchGroups(), QList<int>{2});
+    EXPECT_EQ(Item(photos.at(1))->StitchGroups(), (QList<int>{2, 5}));
+    EXPECT_EQ(Item(photos.at(2))->StitchState(), int(eStitchStitched));
+    EXPECT_EQ(Item(photos.at(3))->StitchState(), int(eStitchNotStitched));
+    EXPECT_TRUE(state()->StitchGroups().isEmpty());
+    EXPECT_TRUE(state()->UnstitchedPhotos().isEmpty());
+
+    // A run with no group (after the marks of the last were taken off, as a
+    // validation's start does) frames nothing and sorts by status no more.
+    panel()->Preview()->ClearStitchResults();
+    state()->SetStitchResults({}, {file(photos.at(0))});
+    panel()->Preview()->ShowStitchResults();
+    EXPECT_EQ(Item(photos.at(0))->StitchState(), int(eStitchNotValidated));
+    EXPECT_FALSE(panel()->Model()->IsStatusSortEnabled());
+}
+
+// A stop drops the pictures asked for; a reload builds the items again and
+// the next start gives every one its picture.
+TEST_F(CreatePhotoPageTest, AReloadAfterAStopGivesEveryItemItsPictureAgain)
+{
+    const QStringList photos = WritePhotoSet(QDir(folder.path()), 6);
+    ASSERT_TRUE(state()->AddLocalPhotos(photos));
+    PhotoPreview* page = panel()->Preview();
+    page->StopThumbnailLoading();
+    state()->WaitForPhotos();
+    ASSERT_TRUE(panel()->Loader()->WaitForFinished(30000));
+    Settle();
+    page->ReloadPhotos();
+    EXPECT_EQ(panel()->ListedPhotoCount(), 6);
+    page->StartThumbnailLoading();
+    ASSERT_TRUE(panel()->Loader()->WaitForFinished(30000));
+    Settle();
+    for (const QString& path : photos) {
+        ASSERT_NE(Item(path), nullptr) << path.toStdString();
+        EXPECT_TRUE(Item(path)->IsPixmapLoaded()) << path.toStdString();
+    }
 }
 
 } // namespace

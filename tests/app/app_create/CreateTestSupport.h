@@ -6,7 +6,9 @@
 #include <app_create/CreateViewController.h>
 #include <app_create/MachineRequirements.h>
 #include <app_create/MainState.h>
+#include <ui_base/dialog/TaskDialog.h>
 
+#include <QApplication>
 #include <QColor>
 #include <QCoreApplication>
 #include <QDir>
@@ -18,9 +20,11 @@
 #include <QList>
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadialGradient>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 
@@ -69,6 +73,28 @@ inline bool InitializeCreatePage(CreateViewController& controller, QPointer<QWid
         return false;
     }
     return true;
+}
+
+// Clicks the button showing `text` on the next task dialog that runs modally
+// (closes the dialog when it has none); `asked` tells it came.
+inline void AnswerNextQuestion(const QString& text, bool& asked)
+{
+    auto* poll = new QTimer();
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, text, &asked] {
+        auto* dialog = qobject_cast<Kvl::UiBase::TaskDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        asked = true;
+        for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            if (button->isVisible() && button->text() == text) {
+                button->click();
+                return;
+            }
+        dialog->reject();
+    });
+    poll->start(10);
 }
 
 // Starts the state's project. A cloud project first asks where its photos

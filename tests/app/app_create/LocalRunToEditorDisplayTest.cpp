@@ -8,9 +8,9 @@
 // dialog and the editor, read from the X screen, go to
 // build/artifacts/app_create. Needs colmap and the engine's programs.
 
-#include "CreateTestSupport.h"
 #include "MainTestServices.h"
 #include "PhotoSetFixture.h"
+#include "RenderedPhotoPageSupport.h"
 
 #include <app_create/CreateModelFlyout.h>
 #include <app_create/LocalCreateViewController.h>
@@ -57,40 +57,6 @@ const auto* const kServices = ::testing::AddGlobalTestEnvironment(new Kvl::TestS
 
 constexpr int kRunLimitMs = 1200000;
 const QString kModel = QStringLiteral("ThinParts");
-
-QStringList Jpegs(const QString& folder)
-{
-    QStringList paths;
-    for (const QFileInfo& photo : QDir(folder).entryInfoList({"*.jpg"}, QDir::Files, QDir::Name))
-        paths << photo.absoluteFilePath();
-    return paths;
-}
-
-QStringList Entries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
-}
-
-// Clicks the button showing `text` on the next task dialog that runs modally.
-void AnswerNextQuestion(const QString& text, bool& asked)
-{
-    auto* poll = new QTimer();
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, text, &asked] {
-        auto* dialog = qobject_cast<Kvl::UiBase::TaskDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        asked = true;
-        for (QPushButton* button : dialog->findChildren<QPushButton*>())
-            if (button->isVisible() && button->text() == text) {
-                button->click();
-                return;
-            }
-        dialog->reject();
-    });
-    poll->start(10);
-}
 
 // Names the model in the next model flyout and starts it.
 void AnswerModelFlyout(bool& seen)
@@ -149,20 +115,6 @@ protected:
         text.chop(1);
         return text.toInt();
     }
-    // The X screen's picture of `area` (global coordinates).
-    void Screen(const QString& name, const QRect& area)
-    {
-        Settle(300);
-        QProcess grab;
-        grab.start(QStringLiteral(KVL_SCREEN_GRAB), QStringList());
-        ASSERT_TRUE(grab.waitForFinished(60000)) << "the screen grabber did not finish";
-        ASSERT_EQ(grab.exitCode(), 0) << grab.readAllStandardError().constData();
-        const QImage screen = QImage::fromData(grab.readAllStandardOutput(), "BMP");
-        ASSERT_FALSE(screen.isNull());
-        QDir().mkpath(QStringLiteral(KVL_ARTIFACT_DIR));
-        EXPECT_TRUE(screen.copy(area).save(QDir(QStringLiteral(KVL_ARTIFACT_DIR)).filePath(name + ".png")));
-    }
-    QRect OnScreen(const QWidget* widget) const { return {widget->mapToGlobal(QPoint(0, 0)), widget->size()}; }
     // The page's create button, the flyout and the long-run question answered.
     void StartFromThePage()
     {
@@ -209,24 +161,11 @@ TEST_F(LocalRunToEditorDisplayTest, PhotosFromThePageBecomeAModelInTheEditorAfte
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
-    controller = new LocalCreateViewController();
-    QString error;
-    ASSERT_TRUE(InitializeCreatePage(*controller, view, error)) << error.toStdString();
-    view->resize(1100, 760);
-    view->move(40, 20);
-    view->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
-    view->activateWindow();
+    OpenLocalPhotoPage(controller, view, QPoint(40, 20), paths, projectFolder.path());
     ASSERT_NE(state(), nullptr);
-    state()->Start(QVariant(false));
-    ASSERT_TRUE(state()->SetProjectFolder(projectFolder.path(), error)) << error.toStdString();
-    ASSERT_TRUE(state()->AddLocalPhotos(paths));
-    ASSERT_TRUE(WaitFor([this] { return state()->Step() == EWorkflowStep::eReady; }, 60000));
-    ASSERT_TRUE(page()->Loader()->WaitForFinished(60000));
     EXPECT_EQ(page()->ListedPhotoCount(), paths.size());
     EXPECT_TRUE(page()->CanCreate());
-    QTest::mouseMove(view, QPoint(5, 5));
-    Screen(QStringLiteral("local_run_0_page"), OnScreen(view));
+    GrabScreen(QStringLiteral("local_run_0_page"), OnScreen(view));
 
     // Validated first: every photo stitches.
     recorder.answer = Kvl::UiToolkit::EDialogResult_Yes;
@@ -237,7 +176,7 @@ TEST_F(LocalRunToEditorDisplayTest, PhotosFromThePageBecomeAModelInTheEditorAfte
         << recorder.messages.last().text.toStdString();
     for (int row = 0; row < page()->Model()->rowCount(); ++row)
         EXPECT_EQ(page()->Model()->PhotoAt(row)->StitchState(), int(eStitchStitched)) << row;
-    Screen(QStringLiteral("local_run_1_validated"), OnScreen(view));
+    GrabScreen(QStringLiteral("local_run_1_validated"), OnScreen(view));
     const QStringList before = Entries(folder.path());
 
     // Cancelled from the dialog's close button a second into the dense step
@@ -254,7 +193,7 @@ TEST_F(LocalRunToEditorDisplayTest, PhotosFromThePageBecomeAModelInTheEditorAfte
     ASSERT_TRUE(run->IsRunning()) << "the run ended before its dense step";
     Settle(1000);
     const int cancelledAt = Percent();
-    Screen(QStringLiteral("local_run_2_progress"), OnScreen(dialog));
+    GrabScreen(QStringLiteral("local_run_2_progress"), OnScreen(dialog));
     bool asked = false;
     AnswerNextQuestion(QString(Kvl::Resource::String::YES_BUTTON_TEXT), asked);
     close->click();
@@ -300,7 +239,7 @@ TEST_F(LocalRunToEditorDisplayTest, PhotosFromThePageBecomeAModelInTheEditorAfte
     EXPECT_FALSE(QFileInfo::exists(QDir(folder.path()).filePath(kModel + "_caches")));
     // The model drawn before the picture is taken.
     Settle(1500);
-    Screen(QStringLiteral("local_run_3_editor"), OnScreen(&window));
+    GrabScreen(QStringLiteral("local_run_3_editor"), OnScreen(&window));
 }
 
 } // namespace

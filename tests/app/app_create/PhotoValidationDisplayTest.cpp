@@ -7,8 +7,8 @@
 // build/artifacts/app_create, read from the X screen. Needs colmap and the
 // engine's programs beside the test.
 
-#include "CreateTestSupport.h"
 #include "PhotoSetFixture.h"
+#include "RenderedPhotoPageSupport.h"
 
 #include <app_create/CreateModelFlyout.h>
 #include <app_create/CreateView.h>
@@ -50,11 +50,6 @@ using Kvl::Engine::Test::PhotoSet;
 
 constexpr int kRunLimitMs = 900000;
 
-QStringList Entries(const QString& folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
-}
-
 // Photos of noise, which the stitching can place nowhere.
 bool WriteNoisePhotos(const QDir& folder, const QString& prefix, int count, quint32 seed)
 {
@@ -68,14 +63,6 @@ bool WriteNoisePhotos(const QDir& folder, const QString& prefix, int count, quin
             return false;
     }
     return true;
-}
-
-QStringList Jpegs(const QString& folder)
-{
-    QStringList paths;
-    for (const QFileInfo& photo : QDir(folder).entryInfoList({"*.jpg"}, QDir::Files, QDir::Name))
-        paths << photo.absoluteFilePath();
-    return paths;
 }
 
 class PhotoValidationDisplayTest : public ::testing::Test {
@@ -99,21 +86,8 @@ protected:
     }
     void OpenPage(const QStringList& photos)
     {
-        controller = new LocalCreateViewController();
-        view = controller->getView();
-        ASSERT_TRUE(controller->GetCreateView()->Initialize(nullptr));
-        ASSERT_TRUE(controller->InitializeWorkflow());
-        view->resize(1100, 760);
-        view->move(30, 30);
-        view->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+        OpenLocalPhotoPage(controller, view, QPoint(30, 30), photos);
         ASSERT_NE(state(), nullptr);
-        state()->Start(QVariant(false));
-        ASSERT_TRUE(state()->AddLocalPhotos(photos));
-        ASSERT_TRUE(WaitFor([this] { return state()->Step() == EWorkflowStep::eReady; }, 60000));
-        ASSERT_TRUE(page()->Loader()->WaitForFinished(60000));
-        QTest::mouseMove(view, QPoint(5, 5));
-        Settle(300);
     }
     MainState* state() const
     {
@@ -132,20 +106,8 @@ protected:
                 states << item->StitchState();
         return states;
     }
-    // The view as the X screen shows it, read from the root window.
-    void Screen(const QString& name)
-    {
-        Settle(300);
-        QProcess grab;
-        grab.start(QStringLiteral(KVL_SCREEN_GRAB), QStringList());
-        ASSERT_TRUE(grab.waitForFinished(60000)) << "the screen grabber did not finish";
-        ASSERT_EQ(grab.exitCode(), 0) << grab.readAllStandardError().constData();
-        const QImage screen = QImage::fromData(grab.readAllStandardOutput(), "BMP");
-        ASSERT_FALSE(screen.isNull());
-        const QRect onScreen(view->mapToGlobal(QPoint(0, 0)), view->size());
-        QDir().mkpath(QStringLiteral(KVL_ARTIFACT_DIR));
-        EXPECT_TRUE(screen.copy(onScreen).save(QDir(QStringLiteral(KVL_ARTIFACT_DIR)).filePath(name + ".png")));
-    }
+    // The view as the X screen shows it.
+    void Screen(const QString& name) { GrabScreen(name, OnScreen(view)); }
 
     CreateViewController* controller = nullptr;
     QPointer<QWidget> view;

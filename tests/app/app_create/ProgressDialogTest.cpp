@@ -1,6 +1,8 @@
 // The progress dialog of local runs: its first look, the percentage, and the
 // cancel question on the close button and on Escape.
 
+#include "CreateTestSupport.h"
+
 #include <app_create/ProgressDialog.h>
 #include <common_res/String.h>
 #include <ui_base/dialog/TaskDialog.h>
@@ -20,28 +22,8 @@
 namespace {
 
 using Kvl::AppCreate::ProgressDialog;
+using Kvl::AppCreate::Testing::AnswerNextQuestion;
 namespace Str = Kvl::Resource::String;
-
-// Clicks the button showing `text` on the next task dialog that runs modally.
-void AnswerNextQuestion(const QString& text, bool& asked)
-{
-    auto* poll = new QTimer();
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, text, &asked] {
-        auto* dialog = qobject_cast<Kvl::UiBase::TaskDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr)
-            return;
-        poll->stop();
-        poll->deleteLater();
-        asked = true;
-        for (QPushButton* button : dialog->findChildren<QPushButton*>())
-            if (button->isVisible() && button->text() == text) {
-                button->click();
-                return;
-            }
-        dialog->reject();
-    });
-    poll->start(10);
-}
 
 TEST(ProgressDialogTest, AFreshDialogShowsTheDefaultTextNoPercentAndARunningSpinner)
 {
