@@ -174,12 +174,15 @@ void collapseTo(IO::ModelData& data, size_t targetFaces, bool keepSeams, bool se
     decimater.add(aspect);
     if (keepSeams) {
         decimater.add(seams);
-        decimater.module(seams).set_seams_fixed(seamsFixed);
-        const auto& module = decimater.module(seams);
+        decimater.module(seams).set_seams_fixed(false);
+        auto& module = decimater.module(seams);
+        auto& placing = decimater.module(quadric);
         // A vertex where seams only end, with one coordinate, may move along
-        // its normal like one inside a chart.
-        decimater.module(quadric).set_pinned(
+        // its normal like one inside a chart; one on a seam only along it.
+        placing.set_pinned(
             [&module](Mesh::VertexHandle v) { return module.isOnSeam(v) && !module.hasOneCoordinate(v); });
+        placing.set_slides([&module](const auto& ci) { return module.slidesAlongSeam(ci); });
+        module.set_placement([&placing](const auto& ci) { return placing.placeOf(ci); });
     }
     CancelObserver observer(cancelled);
     if (cancelled)
@@ -189,8 +192,19 @@ void collapseTo(IO::ModelData& data, size_t targetFaces, bool keepSeams, bool se
     const size_t folded =
         keepSeams ? collapseFolds(mesh, decimater.module(quadric), decimater.module(seams), seamsFixed) : 0;
     decimater.decimate_to_faces(0, targetFaces + folded);
-    if (!(cancelled && cancelled()))
-        decimater.module(quadric).relocate();
+    if (cancelled && cancelled())
+        return;
+    decimater.module(quadric).relocate();
+    if (keepSeams) {
+        auto& module = decimater.module(seams);
+        decimater.module(quadric).relocateAlongSeams(
+            [&module](Mesh::VertexHandle v, Mesh::VertexHandle& a, Mesh::VertexHandle& b) {
+                return module.seamNeighbours(v, a, b);
+            },
+            [&module](Mesh::VertexHandle v, Mesh::VertexHandle towards, double t) {
+                return module.slideCorners(v, towards, t);
+            });
+    }
 }
 
 bool isCancelled(const DecimationOptions& options)
