@@ -328,12 +328,14 @@ private:
     }
 
     // Whether a face's texture triangle keeps its orientation and some area
-    // with the corner at `moved` taking `uv`.
+    // with the corner at `moved` taking `uv`. One already turned over or
+    // without area against its chart's faces beside it may change: the
+    // collapses that take such faces away change those about them too.
     bool keepsOrientation(FaceHandle face, typename MeshT::VertexHandle moved, const TexCoord& uv) const
     {
         const double own = textureArea(face, moved, cornerUV(face, moved));
         const double after = textureArea(face, moved, uv);
-        return own > 0.0 ? after > 0.0 : own < 0.0 ? after < 0.0 : true;
+        return (own > 0.0 ? after > 0.0 : own < 0.0 ? after < 0.0 : true) || isTurnedInTexture(face);
     }
 
     void recordFacesAroundRemovedVertex(const CollapseInfo& ci, std::vector<std::pair<FaceHandle, TexCoord>>& pending)
