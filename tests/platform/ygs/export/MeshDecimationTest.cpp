@@ -699,6 +699,31 @@ TEST(Decimation, TheRingAboutATexturedPoleThinsOut)
         EXPECT_GT(textureArea(mesh, face), 0.0) << "a face turned over or lost its area in the texture";
 }
 
+// A scan of a bumpy ball, textured by longitude and latitude: the collapses
+// that take a tenth of its faces leave no texture triangle turned over or
+// without area, not even where the greedy collapses about a fold were held
+// back by the fold itself.
+TEST(Decimation, LeavesNoTextureTriangleTurnedOverOrWithoutArea)
+{
+    const int rings = 300;
+    ModelData data = TestMeshes::uvSphere(1.0f, rings, rings);
+    for (auto v : data.mesh.vertices()) {
+        const auto p = data.mesh.point(v);
+        if (std::abs(p[0]) + std::abs(p[1]) < 1e-6f)
+            continue; // the poles stay on the axis
+        const float theta = std::acos(std::clamp(p[2], -1.0f, 1.0f)), phi = std::atan2(p[1], p[0]);
+        const float bump = 1.0f + 0.05f * std::sin(12 * theta) * std::sin(12 * phi);
+        data.mesh.set_point(v, p * bump * (1.0f + 0.002f * (2 * unitNoise(uint32_t(v.idx())) - 1)));
+    }
+    DecimationOptions options;
+    options.keepTextures = true;
+    ASSERT_TRUE(decimateMesh(data, 0.9f, options).ok);
+    size_t flat = 0;
+    for (auto face : data.mesh.faces())
+        flat += textureArea(data.mesh, face) > 0.0 ? 0 : 1;
+    EXPECT_EQ(flat, 0u);
+}
+
 // Where the simplifier pinches the surface, the decimated sphere is still one
 // closed manifold surface: no hole, no loose face, no vertex where two fans
 // meet, and about as many faces as asked for.
