@@ -118,6 +118,7 @@ size_t collapseFolds(Mesh& mesh, ModOptimalQuadricT<Mesh>& quadric, ModUVSeamT<M
 {
     using CollapseInfo = ModOptimalQuadricT<Mesh>::CollapseInfo;
     quadric.set_max_normal_deviation(kFoldNormalDeviationDegrees);
+    quadric.set_turned_faces_may_turn(true);
     size_t collapsed = 0;
     for (int pass = 0; pass < 3; ++pass) {
         size_t before = collapsed;
@@ -158,6 +159,7 @@ size_t collapseFolds(Mesh& mesh, ModOptimalQuadricT<Mesh>& quadric, ModUVSeamT<M
             break;
     }
     quadric.set_max_normal_deviation(kMaxNormalDeviationDegrees);
+    quadric.set_turned_faces_may_turn(false);
     return collapsed;
 }
 

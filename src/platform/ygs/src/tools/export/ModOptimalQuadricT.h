@@ -22,7 +22,10 @@ namespace Mavix::Graphics {
 // showed, so there the kept vertex moves only along its normal, to where the
 // quadric is least on that line: the surface point it shows stays the same,
 // and so do its corners' coordinates. Vertices the caller pins (there, those
-// on a seam, whose place both sides' coordinates share) stay where they are. A
+// on a seam, whose place both sides' coordinates share) stay where they are,
+// or, in the collapses the caller lets slide, move along the collapsed edge
+// to where the quadric is least on it (a seam edge, along which both sides'
+// coordinates can follow). A
 // collapse that would turn a remaining face by more than the given angle at
 // the new place is refused, since the general normal-flipping module only
 // sees the kept vertex's old place.
@@ -38,6 +41,9 @@ public:
     ~ModOptimalQuadricT() override { m_mesh.remove_property(m_quadrics); }
 
     void set_max_normal_deviation(double degrees) { m_minCos = std::cos(degrees * M_PI / 180.0); }
+    // Lets a face that already points against the faces beside it turn by
+    // any angle: the collapses that take a fold away turn it back.
+    void set_turned_faces_may_turn(bool may) { m_turnedMayTurn = may; }
     enum class EPlacement {
         Optimal,     // anywhere: the quadric's minimum
         AlongNormal, // on the kept vertex's normal line
@@ -344,16 +350,35 @@ private:
                 const double l0 = n0.norm(), l1 = n1.norm();
                 if (!(l1 > 0.0))
                     return false;
-                if (l0 > 0.0 && double(n0 | n1) < m_minCos * l0 * l1)
+                if (l0 > 0.0 && double(n0 | n1) < m_minCos * l0 * l1 && !(m_turnedMayTurn && isTurned(f)))
                     return false;
             }
         }
         return true;
     }
 
+    static Point faceNormal(const MeshT& mesh, typename MeshT::FaceHandle f)
+    {
+        auto fv = mesh.cfv_iter(f);
+        const Point p0 = mesh.point(*fv++);
+        const Point p1 = mesh.point(*fv++);
+        const Point p2 = mesh.point(*fv);
+        return (p1 - p0) % (p2 - p0);
+    }
+
+    // Whether a face points against the faces beside it.
+    bool isTurned(typename MeshT::FaceHandle f) const
+    {
+        Point beside(0, 0, 0);
+        for (auto next : m_mesh.ff_range(f))
+            beside += faceNormal(m_mesh, next);
+        return beside.sqrnorm() > 0 && (faceNormal(m_mesh, f) | beside) < 0;
+    }
+
     MeshT& m_mesh;
     OpenMesh::VPropHandleT<Quadric> m_quadrics;
     double m_minCos = 0.5; // 60 degrees
+    bool m_turnedMayTurn = false;
     EPlacement m_placement = EPlacement::Optimal;
     std::function<bool(typename MeshT::VertexHandle)> m_pinned;
     std::function<bool(const CollapseInfo&)> m_slides;

@@ -16,11 +16,14 @@ namespace Mavix::Graphics {
 // has one coordinate per chart. A collapse may only move a seam vertex along
 // its seam (the collapsed edge is itself a seam edge and the vertex is an
 // ordinary seam point, not a seam corner or junction); a vertex inside a chart
-// may go anywhere. The surviving vertex keeps its coordinates (it moves, if at
-// all, only along its normal), so after the collapse every corner that now
-// refers to it takes that vertex's coordinate in the corner's own chart; a
-// collapse that would turn a texture triangle over is refused. Mesh
-// boundaries and changes of texture count as seams.
+// may go anywhere. The surviving vertex keeps its coordinates (inside a chart
+// it moves, if at all, only along its normal), so after the collapse every
+// corner that now refers to it takes that vertex's coordinate in the corner's
+// own chart. A surviving seam vertex that slides along the collapsed seam
+// edge takes, on each side, the coordinate the same share of the way along
+// that side's copy of the edge. A collapse that would turn a texture triangle
+// over or leave it without area is refused, unless the triangle was so
+// already. Mesh boundaries and changes of texture count as seams.
 template<class MeshT>
 class ModUVSeamT : public OpenMesh::Decimater::ModBaseT<MeshT> {
 public:
