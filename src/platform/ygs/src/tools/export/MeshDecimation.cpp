@@ -91,23 +91,6 @@ private:
     const std::function<bool()>& m_cancelled;
 };
 
-// Whether a face points against the faces beside it: a fold the
-// simplifier's passes of independent collapses let through.
-bool isTurnedInSpace(const Mesh& mesh, Mesh::FaceHandle face)
-{
-    const auto normal = [&mesh](Mesh::FaceHandle f) {
-        auto fv = mesh.cfv_iter(f);
-        const auto p0 = mesh.point(*fv++);
-        const auto p1 = mesh.point(*fv++);
-        const auto p2 = mesh.point(*fv);
-        return (p1 - p0) % (p2 - p0);
-    };
-    Mesh::Normal beside(0, 0, 0);
-    for (auto next : mesh.ff_range(face))
-        beside += normal(next);
-    return beside.sqrnorm() > 0 && (normal(face) | beside) < 0;
-}
-
 // Removes the folds, in space (when asked) or in the texture, that the
 // simplifier's passes of independent collapses or the greedy collapses left:
 // an edge of each collapses where the modules allow it (the one of least
@@ -125,7 +108,7 @@ size_t collapseFolds(Mesh& mesh, ModOptimalQuadricT<Mesh>& quadric, ModUVSeamT<M
         for (auto face : mesh.faces()) {
             if (mesh.status(face).deleted())
                 continue;
-            if (!(inSpace && isTurnedInSpace(mesh, face)) && !seams.isTurnedInTexture(face))
+            if (!(inSpace && quadric.isTurned(face)) && !seams.isTurnedInTexture(face))
                 continue;
             Mesh::HalfedgeHandle best;
             float least = std::numeric_limits<float>::max();
@@ -200,7 +183,6 @@ void collapseTo(IO::ModelData& data, size_t targetFaces, bool keepSeams, std::ve
     if (cancelled)
         decimater.set_observer(&observer);
     decimater.initialize();
-    // The decimater counts the faces these collapses deleted as still there.
     if (!keepSeams) {
         decimater.decimate_to_faces(0, targetFaces);
     } else {

@@ -184,6 +184,25 @@ public:
         return moved;
     }
 
+    static Point faceNormal(const MeshT& mesh, typename MeshT::FaceHandle f)
+    {
+        auto fv = mesh.cfv_iter(f);
+        const Point p0 = mesh.point(*fv++);
+        const Point p1 = mesh.point(*fv++);
+        const Point p2 = mesh.point(*fv);
+        return (p1 - p0) % (p2 - p0);
+    }
+
+    // Whether a face points against the faces beside it: a fold, as the
+    // simplifier's passes of independent collapses let through.
+    bool isTurned(typename MeshT::FaceHandle f) const
+    {
+        Point beside(0, 0, 0);
+        for (auto next : m_mesh.ff_range(f))
+            beside += faceNormal(m_mesh, next);
+        return beside.sqrnorm() > 0 && (faceNormal(m_mesh, f) | beside) < 0;
+    }
+
 private:
     bool isPinned(typename MeshT::VertexHandle v) const { return m_pinned && m_pinned(v); }
 
@@ -355,24 +374,6 @@ private:
             }
         }
         return true;
-    }
-
-    static Point faceNormal(const MeshT& mesh, typename MeshT::FaceHandle f)
-    {
-        auto fv = mesh.cfv_iter(f);
-        const Point p0 = mesh.point(*fv++);
-        const Point p1 = mesh.point(*fv++);
-        const Point p2 = mesh.point(*fv);
-        return (p1 - p0) % (p2 - p0);
-    }
-
-    // Whether a face points against the faces beside it.
-    bool isTurned(typename MeshT::FaceHandle f) const
-    {
-        Point beside(0, 0, 0);
-        for (auto next : m_mesh.ff_range(f))
-            beside += faceNormal(m_mesh, next);
-        return beside.sqrnorm() > 0 && (faceNormal(m_mesh, f) | beside) < 0;
     }
 
     MeshT& m_mesh;

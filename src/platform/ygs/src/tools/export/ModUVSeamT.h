@@ -36,9 +36,6 @@ public:
 
     explicit ModUVSeamT(MeshT& mesh) : Base(mesh, true), m_mesh(mesh) {}
 
-    // Seam vertices stay where they are; only vertices inside a chart go.
-    void set_seams_fixed(bool fixed) { m_seamsFixed = fixed; }
-
     // Where the kept vertex of a collapse goes (by default where it is). A
     // seam vertex that slides along the collapsed seam edge takes each
     // side's coordinate from the same place along that side's edge.
@@ -47,7 +44,7 @@ public:
     float collapse_priority(const CollapseInfo& ci) override
     {
         const int degree = seamDegree(ci.v0);
-        const bool slides = !m_seamsFixed && degree == 2 && isSeam(m_mesh.edge_handle(ci.v0v1));
+        const bool slides = degree == 2 && isSeam(m_mesh.edge_handle(ci.v0v1));
         if (degree != 0 && !slides && !endsSeamInsideChart(ci, degree))
             return Base::ILLEGAL_COLLAPSE;
         return keepsTextureOrientation(ci, slideOf(ci)) ? Base::LEGAL_COLLAPSE : Base::ILLEGAL_COLLAPSE;
@@ -59,7 +56,7 @@ public:
     // coordinates can follow it there.
     bool slidesAlongSeam(const CollapseInfo& ci) const
     {
-        if (m_seamsFixed || !ci.fl.is_valid() || !ci.fr.is_valid() || !isSeam(m_mesh.edge_handle(ci.v0v1)))
+        if (!ci.fl.is_valid() || !ci.fr.is_valid() || !isSeam(m_mesh.edge_handle(ci.v0v1)))
             return false;
         if (m_mesh.is_boundary(ci.v0) || m_mesh.is_boundary(ci.v1) || seamDegree(ci.v0) != 2 || seamDegree(ci.v1) != 2)
             return false;
@@ -393,7 +390,6 @@ private:
     }
 
     MeshT& m_mesh;
-    bool m_seamsFixed = false;
     std::function<Point(const CollapseInfo&)> m_placement;
     std::vector<std::pair<FaceHandle, TexCoord>> m_pending;
     std::vector<std::pair<FaceHandle, TexCoord>> m_checked; // scratch of the orientation test
