@@ -574,10 +574,16 @@ bool Summarise(const RecordingReporter& reporter)
     const Hausdorff ours = Measure(original, originalGrid, Result(false)->mesh);
     const Hausdorff theirs = withBaseline ? Measure(original, originalGrid, Result(true)->mesh) : Hausdorff{};
     const size_t stretched = StretchedFaces(Result(false)->mesh, originalGrid);
+    const size_t turned = FacesTurnedInTheTexture(Result(false)->mesh);
     const auto optimal = reporter.seconds.find("BM_OptimalPlacementCollapse");
     const auto untextured = reporter.seconds.find("BM_DecimateMeshUntextured");
     if (optimal == reporter.seconds.end() || untextured == reporter.seconds.end() || !UntexturedResult(true)
         || !UntexturedResult(false)) {
+        // The textured result's own figures, for runs of it alone.
+        std::printf("textured Hausdorff distance to the original (radius 1): max %.6f mean %.7f; faces stretched "
+                    "across the seam: %zu; faces turned over or without area in the texture: %zu\n",
+                    ours.max, ours.mean, stretched, turned);
+        PrintWhere("textured", Result(false)->mesh, ours.worst);
         std::printf("untextured decimation: not measured\n");
         return false;
     }
@@ -597,7 +603,6 @@ bool Summarise(const RecordingReporter& reporter)
     std::printf("faces stretched across the seam: %zu (quadric decimater alone: %zu); seams kept %s\n", stretched,
                 withBaseline ? StretchedFaces(Result(true)->mesh, originalGrid) : size_t(0),
                 stretched == 0 ? "holds" : "MISSED");
-    const size_t turned = FacesTurnedInTheTexture(Result(false)->mesh);
     std::printf("faces turned over or without area in the texture: %zu (original %zu, quadric decimater alone %zu); "
                 "none %s\n",
                 turned, FacesTurnedInTheTexture(Original().mesh),

@@ -205,12 +205,45 @@ struct ShapeCase {
 
 class WholeMeshDecimation : public ::testing::TestWithParam<ShapeCase> {};
 
+// The point of the unit sphere that a coordinate of TestMeshes::uvSphere's
+// map shows.
+OpenMesh::Vec3f directionOfSphereUV(const OpenMesh::Vec2f& uv)
+{
+    const double theta = M_PI * (1.0 - double(uv[1])), phi = 2 * M_PI * double(uv[0]);
+    return OpenMesh::Vec3f(float(std::sin(theta) * std::cos(phi)), float(std::sin(theta) * std::sin(phi)),
+                           float(std::cos(theta)));
+}
+
+// Whether a vertex with several coordinates on a textured sphere of
+// TestMeshes::uvSphere lies on its seam (the half plane of longitude 0, where
+// the poles end it) and every corner's coordinate shows one point, no
+// farther from the vertex than `within` on the sphere of the vertex's radius.
+::testing::AssertionResult liesOnTheSeamWhereItsCornersShow(const Mavix::IO::QvmTriMesh& mesh,
+                                                            Mavix::IO::QvmTriMesh::VertexHandle v, float within)
+{
+    const auto p = mesh.point(v);
+    const float radius = p.norm();
+    if (std::abs(p[1]) > 1e-4f * radius || p[0] < -1e-4f * radius)
+        return ::testing::AssertionFailure()
+               << "a seam vertex left the seam: (" << p[0] << ", " << p[1] << ", " << p[2] << ")";
+    const auto first = directionOfSphereUV(mesh.texcoord2D(*mesh.cvih_begin(v)));
+    for (auto h : mesh.vih_range(v)) {
+        const auto shown = directionOfSphereUV(mesh.texcoord2D(h));
+        if ((shown - first).norm() > 1e-4f)
+            return ::testing::AssertionFailure() << "the corners of a seam vertex show different points";
+    }
+    if ((first * radius - p).norm() >= within)
+        return ::testing::AssertionFailure() << "a seam vertex left the place its coordinates show";
+    return ::testing::AssertionSuccess();
+}
+
 // Decimating the whole mesh keeps its topology (a closed sphere stays closed)
 // and leaves no face without area or vertex without faces. On a textured mesh
-// a vertex on a seam stays in place, so that the coordinates of both sides
-// still fit, and any other keeps the coordinate of an original vertex and
-// stays near it (it moves only along its normal); without texture
-// coordinates a kept vertex goes where its quadric is least.
+// a vertex on a boundary stays in place; one on a seam stays on the seam and
+// the coordinates of all its corners show one point of the surface, near it;
+// any other keeps the coordinate of an original vertex and stays near it (it
+// moves only along its normal); without texture coordinates a kept vertex
+// goes where its quadric is least.
 TEST_P(WholeMeshDecimation, KeepsTheSurfaceWholeAndTheVerticesInPlace)
 {
     const ShapeCase& c = GetParam();
@@ -246,8 +279,12 @@ TEST_P(WholeMeshDecimation, KeepsTheSurfaceWholeAndTheVerticesInPlace)
             if (!mesh.is_boundary(h))
                 coordinates.insert({mesh.texcoord2D(h)[0], mesh.texcoord2D(h)[1]});
         }
-        if (coordinates.size() != 1 || mesh.is_boundary(v)) {
-            EXPECT_EQ(originalPoints.count({p[0], p[1], p[2]}), 1u) << "a vertex on a seam moved";
+        if (mesh.is_boundary(v)) {
+            EXPECT_EQ(originalPoints.count({p[0], p[1], p[2]}), 1u) << "a vertex on a boundary moved";
+            continue;
+        }
+        if (coordinates.size() != 1) {
+            EXPECT_TRUE(liesOnTheSeamWhereItsCornersShow(mesh, v, meanEdge));
             continue;
         }
         const auto original = pointOfCoordinate.find(*coordinates.begin());
@@ -256,6 +293,37 @@ TEST_P(WholeMeshDecimation, KeepsTheSurfaceWholeAndTheVerticesInPlace)
     }
     for (auto face : mesh.faces())
         EXPECT_GT(mesh.calc_face_area(face), 0.0f);
+}
+
+// A vertex on a seam slides along it to where the original surface's quadric
+// is least on the seam edge, taking both sides' coordinates along, rather
+// than staying where an original vertex stood.
+TEST(Decimation, SeamVerticesSlideAlongTheirSeam)
+{
+    ModelData data = noisySphere();
+    std::set<std::array<float, 3>> originalPoints;
+    for (auto v : data.mesh.vertices()) {
+        const auto& p = data.mesh.point(v);
+        originalPoints.insert({p[0], p[1], p[2]});
+    }
+    DecimationOptions options;
+    options.keepTextures = true;
+    ASSERT_TRUE(decimateMesh(data, 0.9f, options).ok);
+    const auto& mesh = data.mesh;
+    size_t seamVertices = 0, slid = 0;
+    for (auto v : mesh.vertices()) {
+        std::set<std::pair<float, float>> coordinates;
+        for (auto h : mesh.vih_range(v))
+            coordinates.insert({mesh.texcoord2D(h)[0], mesh.texcoord2D(h)[1]});
+        const auto& p = mesh.point(v);
+        if (coordinates.size() < 2 || std::abs(p[0]) + std::abs(p[1]) < 1e-4f)
+            continue; // inside a chart, or a pole
+        ++seamVertices;
+        slid += originalPoints.count({p[0], p[1], p[2]}) == 0 ? 1 : 0;
+        EXPECT_TRUE(liesOnTheSeamWhereItsCornersShow(mesh, v, 0.5f));
+    }
+    EXPECT_GT(seamVertices, 10u);
+    EXPECT_GT(slid, seamVertices / 4) << "of " << seamVertices << " seam vertices";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -629,6 +697,31 @@ TEST(Decimation, TheRingAboutATexturedPoleThinsOut)
     EXPECT_EQ(poles, 2u);
     for (auto face : mesh.faces())
         EXPECT_GT(textureArea(mesh, face), 0.0) << "a face turned over or lost its area in the texture";
+}
+
+// A scan of a bumpy ball, textured by longitude and latitude: the collapses
+// that take a tenth of its faces leave no texture triangle turned over or
+// without area, not even where the greedy collapses about a fold were held
+// back by the fold itself.
+TEST(Decimation, LeavesNoTextureTriangleTurnedOverOrWithoutArea)
+{
+    const int rings = 300;
+    ModelData data = TestMeshes::uvSphere(1.0f, rings, rings);
+    for (auto v : data.mesh.vertices()) {
+        const auto p = data.mesh.point(v);
+        if (std::abs(p[0]) + std::abs(p[1]) < 1e-6f)
+            continue; // the poles stay on the axis
+        const float theta = std::acos(std::clamp(p[2], -1.0f, 1.0f)), phi = std::atan2(p[1], p[0]);
+        const float bump = 1.0f + 0.05f * std::sin(12 * theta) * std::sin(12 * phi);
+        data.mesh.set_point(v, p * bump * (1.0f + 0.002f * (2 * unitNoise(uint32_t(v.idx())) - 1)));
+    }
+    DecimationOptions options;
+    options.keepTextures = true;
+    ASSERT_TRUE(decimateMesh(data, 0.9f, options).ok);
+    size_t flat = 0;
+    for (auto face : data.mesh.faces())
+        flat += textureArea(data.mesh, face) > 0.0 ? 0 : 1;
+    EXPECT_EQ(flat, 0u);
 }
 
 // Where the simplifier pinches the surface, the decimated sphere is still one

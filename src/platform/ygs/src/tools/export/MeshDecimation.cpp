@@ -21,6 +21,7 @@ using Mesh = IO::QvmTriMesh;
 using Decimater = OpenMesh::Decimater::DecimaterT<Mesh>;
 
 constexpr double kMaxNormalDeviationDegrees = 60.0;
+constexpr double kFoldNormalDeviationDegrees = 120.0;
 // On the whole mesh the indexed simplifier takes the faces down to this many
 // times the target and the greedy decimater does the rest: its strict order
 // of least error keeps the surface closer to the original than the
@@ -90,38 +91,24 @@ private:
     const std::function<bool()>& m_cancelled;
 };
 
-// Whether a face points against the faces beside it: a fold the
-// simplifier's passes of independent collapses let through.
-bool isTurnedInSpace(const Mesh& mesh, Mesh::FaceHandle face)
-{
-    const auto normal = [&mesh](Mesh::FaceHandle f) {
-        auto fv = mesh.cfv_iter(f);
-        const auto p0 = mesh.point(*fv++);
-        const auto p1 = mesh.point(*fv++);
-        const auto p2 = mesh.point(*fv);
-        return (p1 - p0) % (p2 - p0);
-    };
-    Mesh::Normal beside(0, 0, 0);
-    for (auto next : mesh.ff_range(face))
-        beside += normal(next);
-    return beside.sqrnorm() > 0 && (normal(face) | beside) < 0;
-}
-
-// Removes the folds, in space or in the texture, that the simplifier's
-// passes of independent collapses left, before the greedy collapses go on:
+// Removes the folds, in space (when asked) or in the texture, that the
+// simplifier's passes of independent collapses or the greedy collapses left:
 // an edge of each collapses where the modules allow it (the one of least
-// error), seams sliding for it. Returns how many faces went.
-size_t collapseFolds(Mesh& mesh, ModOptimalQuadricT<Mesh>& quadric, ModUVSeamT<Mesh>& seams, bool seamsFixed)
+// error), seams sliding for it. The faces about a fold lean far, so the
+// collapse may turn them further than a greedy one may. Returns how many
+// faces went.
+size_t collapseFolds(Mesh& mesh, ModOptimalQuadricT<Mesh>& quadric, ModUVSeamT<Mesh>& seams, bool inSpace)
 {
     using CollapseInfo = ModOptimalQuadricT<Mesh>::CollapseInfo;
-    seams.set_seams_fixed(false);
+    quadric.set_max_normal_deviation(kFoldNormalDeviationDegrees);
+    quadric.set_turned_faces_may_turn(true);
     size_t collapsed = 0;
     for (int pass = 0; pass < 3; ++pass) {
         size_t before = collapsed;
         for (auto face : mesh.faces()) {
             if (mesh.status(face).deleted())
                 continue;
-            if (!isTurnedInSpace(mesh, face) && !seams.isTurnedInTexture(face))
+            if (!(inSpace && quadric.isTurned(face)) && !seams.isTurnedInTexture(face))
                 continue;
             Mesh::HalfedgeHandle best;
             float least = std::numeric_limits<float>::max();
@@ -154,12 +141,21 @@ size_t collapseFolds(Mesh& mesh, ModOptimalQuadricT<Mesh>& quadric, ModUVSeamT<M
         if (collapsed == before)
             break;
     }
-    seams.set_seams_fixed(seamsFixed);
+    quadric.set_max_normal_deviation(kMaxNormalDeviationDegrees);
+    quadric.set_turned_faces_may_turn(false);
     return collapsed;
 }
 
-void collapseTo(IO::ModelData& data, size_t targetFaces, bool keepSeams, bool seamsFixed,
-                std::vector<SurfaceQuadric> quadrics, const std::function<bool()>& cancelled)
+size_t deletedFaces(const Mesh& mesh)
+{
+    size_t deleted = 0;
+    for (auto face : mesh.all_faces())
+        deleted += mesh.status(face).deleted() ? 1 : 0;
+    return deleted;
+}
+
+void collapseTo(IO::ModelData& data, size_t targetFaces, bool keepSeams, std::vector<SurfaceQuadric> quadrics,
+                const std::function<bool()>& cancelled)
 {
     Mesh& mesh = data.mesh;
     Decimater decimater(mesh);
@@ -174,23 +170,48 @@ void collapseTo(IO::ModelData& data, size_t targetFaces, bool keepSeams, bool se
     decimater.add(aspect);
     if (keepSeams) {
         decimater.add(seams);
-        decimater.module(seams).set_seams_fixed(seamsFixed);
-        const auto& module = decimater.module(seams);
+        auto& module = decimater.module(seams);
+        auto& placing = decimater.module(quadric);
         // A vertex where seams only end, with one coordinate, may move along
-        // its normal like one inside a chart.
-        decimater.module(quadric).set_pinned(
+        // its normal like one inside a chart; one on a seam only along it.
+        placing.set_pinned(
             [&module](Mesh::VertexHandle v) { return module.isOnSeam(v) && !module.hasOneCoordinate(v); });
+        placing.set_slides([&module](const auto& ci) { return module.slidesAlongSeam(ci); });
+        module.set_placement([&placing](const auto& ci) { return placing.placeOf(ci); });
     }
     CancelObserver observer(cancelled);
     if (cancelled)
         decimater.set_observer(&observer);
     decimater.initialize();
-    // The decimater counts the faces these collapses deleted as still there.
-    const size_t folded =
-        keepSeams ? collapseFolds(mesh, decimater.module(quadric), decimater.module(seams), seamsFixed) : 0;
-    decimater.decimate_to_faces(0, targetFaces + folded);
-    if (!(cancelled && cancelled()))
-        decimater.module(quadric).relocate();
+    if (!keepSeams) {
+        decimater.decimate_to_faces(0, targetFaces);
+    } else {
+        // The decimater counts the faces that collapses outside it deleted
+        // as still there.
+        collapseFolds(mesh, decimater.module(quadric), decimater.module(seams), true);
+        // The greedy collapses leave a few texture triangles turned over or
+        // without area where a fold's neighbours stopped them; they go
+        // before the last few collapses.
+        const size_t slack = std::max<size_t>(16, targetFaces / 1000);
+        decimater.decimate_to_faces(0, targetFaces + slack + deletedFaces(mesh));
+        if (!(cancelled && cancelled())) {
+            collapseFolds(mesh, decimater.module(quadric), decimater.module(seams), false);
+            decimater.decimate_to_faces(0, targetFaces + deletedFaces(mesh));
+        }
+    }
+    if (cancelled && cancelled())
+        return;
+    decimater.module(quadric).relocate();
+    if (keepSeams) {
+        auto& module = decimater.module(seams);
+        decimater.module(quadric).relocateAlongSeams(
+            [&module](Mesh::VertexHandle v, Mesh::VertexHandle& a, Mesh::VertexHandle& b) {
+                return module.seamNeighbours(v, a, b);
+            },
+            [&module](Mesh::VertexHandle v, Mesh::VertexHandle towards, double t) {
+                return module.slideCorners(v, towards, t);
+            });
+    }
 }
 
 bool isCancelled(const DecimationOptions& options)
@@ -242,12 +263,13 @@ DecimationResult decimateMeshToFaces(IO::ModelData& data, size_t targetFaces, co
     if (!options.keepTextures)
         dropTextures(data);
     if (targetFaces < result.facesBefore) {
-        // The simplifier has already placed the seams and boundaries; the
-        // greedy collapses that finish its work stay inside the charts.
+        // The simplifier has already placed the boundaries; the greedy
+        // collapses that finish its work keep them, and move seam vertices
+        // only along their seams.
         const size_t coarseFaces = size_t(std::ceil(double(targetFaces) * kGreedyShareOfTarget));
         // The collapses after the simplifier's go on measuring against the
         // original surface, and the kept vertices move towards it (on a
-        // textured mesh along their normals only).
+        // textured mesh along their normals or seams only).
         std::vector<SurfaceQuadric> quadrics;
         const bool coarsened = wholeMeshMayChange(mesh, options) && coarseFaces < mesh.n_faces()
                                && !isCancelled(options)
@@ -261,7 +283,7 @@ DecimationResult decimateMeshToFaces(IO::ModelData& data, size_t targetFaces, co
             // The normal-flipping check compares face normals before and after a collapse.
             const IO::ScopedFaceNormals faceNormals(mesh);
             lockVertices(mesh, options, coarsened);
-            collapseTo(data, targetFaces, data.hasUVs, coarsened, std::move(quadrics), options.cancelled);
+            collapseTo(data, targetFaces, data.hasUVs, std::move(quadrics), options.cancelled);
             unlockVertices(mesh);
             mesh.garbage_collection();
         }

@@ -3,6 +3,7 @@
 #include <OpenMesh/Core/Geometry/QuadricT.hh>
 #include <OpenMesh/Tools/Decimater/ModBaseT.hh>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -21,7 +22,10 @@ namespace Mavix::Graphics {
 // showed, so there the kept vertex moves only along its normal, to where the
 // quadric is least on that line: the surface point it shows stays the same,
 // and so do its corners' coordinates. Vertices the caller pins (there, those
-// on a seam, whose place both sides' coordinates share) stay where they are. A
+// on a seam, whose place both sides' coordinates share) stay where they are,
+// or, in the collapses the caller lets slide, move along the collapsed edge
+// to where the quadric is least on it (a seam edge, along which both sides'
+// coordinates can follow). A
 // collapse that would turn a remaining face by more than the given angle at
 // the new place is refused, since the general normal-flipping module only
 // sees the kept vertex's old place.
@@ -37,12 +41,19 @@ public:
     ~ModOptimalQuadricT() override { m_mesh.remove_property(m_quadrics); }
 
     void set_max_normal_deviation(double degrees) { m_minCos = std::cos(degrees * M_PI / 180.0); }
+    // Lets a face that already points against the faces beside it turn by
+    // any angle: the collapses that take a fold away turn it back.
+    void set_turned_faces_may_turn(bool may) { m_turnedMayTurn = may; }
     enum class EPlacement {
         Optimal,     // anywhere: the quadric's minimum
         AlongNormal, // on the kept vertex's normal line
     };
     void set_placement(EPlacement placement) { m_placement = placement; }
     void set_pinned(std::function<bool(typename MeshT::VertexHandle)> pinned) { m_pinned = std::move(pinned); }
+    // Collapses whose kept vertex slides along the collapsed edge, pinned or
+    // not: on a seam the edge's line is the one place both sides'
+    // coordinates can follow it to.
+    void set_slides(std::function<bool(const CollapseInfo&)> slides) { m_slides = std::move(slides); }
     // Quadrics per vertex of the surface an earlier simplification let the
     // vertices stand for (area-weighted); the planes of the mesh's own faces
     // are then weighted by their areas too and added. The original's planes
@@ -91,6 +102,14 @@ public:
     // once the collapse is done.
     void preprocess_collapse(const CollapseInfo& ci) override { (void)placement(ci, m_pending); }
 
+    // Where a collapse would put the kept vertex.
+    Point placeOf(const CollapseInfo& ci) const
+    {
+        Point placed;
+        (void)placement(ci, placed);
+        return placed;
+    }
+
     void postprocess_collapse(const CollapseInfo& ci) override
     {
         m_mesh.property(m_quadrics, ci.v1) += m_mesh.property(m_quadrics, ci.v0);
@@ -119,6 +138,69 @@ public:
             ++moved;
         }
         return moved;
+    }
+
+    // Where each seam vertex moves along its seam: `neighbours` gives a
+    // vertex's two neighbours along the seam (false where it may not slide:
+    // a seam's end or junction), `slide` moves its corners' coordinates the
+    // given share of the way towards one of them and says whether the
+    // texture allowed it. The vertex goes to the point of either seam edge
+    // where its quadric is least, no farther than half its shortest edge,
+    // when no face about it turns by more than the allowed angle there.
+    // Returns how many moved.
+    using Vertex = typename MeshT::VertexHandle;
+    size_t relocateAlongSeams(const std::function<bool(Vertex, Vertex&, Vertex&)>& neighbours,
+                              const std::function<bool(Vertex, Vertex, double)>& slide)
+    {
+        size_t moved = 0;
+        for (auto v : m_mesh.vertices()) {
+            Vertex ends[2];
+            if (m_mesh.status(v).deleted() || m_mesh.status(v).locked() || m_mesh.is_boundary(v)
+                || !neighbours(v, ends[0], ends[1]))
+                continue;
+            const Quadric& q = m_mesh.property(m_quadrics, v);
+            const Point p = m_mesh.point(v);
+            double least = q(OpenMesh::vector_cast<OpenMesh::Vec3d>(p));
+            Point best = p;
+            Vertex towards;
+            for (const Vertex end : ends) {
+                const Point placed = leastOnEdge(q, p, m_mesh.point(end));
+                const double error = q(OpenMesh::vector_cast<OpenMesh::Vec3d>(placed));
+                if (error < least && withinRing(v, placed)) {
+                    least = error;
+                    best = placed;
+                    towards = end;
+                }
+            }
+            if (!towards.is_valid() || !keepsNormalsMoving(v, best))
+                continue;
+            const Point edge = m_mesh.point(towards) - p;
+            const double t = double((best - p) | edge) / double(edge.sqrnorm());
+            if (!(t > 0.0) || !slide(v, towards, t))
+                continue;
+            m_mesh.set_point(v, best);
+            ++moved;
+        }
+        return moved;
+    }
+
+    static Point faceNormal(const MeshT& mesh, typename MeshT::FaceHandle f)
+    {
+        auto fv = mesh.cfv_iter(f);
+        const Point p0 = mesh.point(*fv++);
+        const Point p1 = mesh.point(*fv++);
+        const Point p2 = mesh.point(*fv);
+        return (p1 - p0) % (p2 - p0);
+    }
+
+    // Whether a face points against the faces beside it: a fold, as the
+    // simplifier's passes of independent collapses let through.
+    bool isTurned(typename MeshT::FaceHandle f) const
+    {
+        Point beside(0, 0, 0);
+        for (auto next : m_mesh.ff_range(f))
+            beside += faceNormal(m_mesh, next);
+        return beside.sqrnorm() > 0 && (faceNormal(m_mesh, f) | beside) < 0;
     }
 
 private:
@@ -163,11 +245,15 @@ private:
         const Quadric& q1 = m_mesh.property(m_quadrics, ci.v1);
         Quadric q = q0;
         q += q1;
-        const bool fixed =
-            m_mesh.status(ci.v1).locked() || m_mesh.is_boundary(ci.v0) || m_mesh.is_boundary(ci.v1) || isPinned(ci.v1);
-        if (fixed) {
+        const bool locked = m_mesh.status(ci.v1).locked() || m_mesh.is_boundary(ci.v0) || m_mesh.is_boundary(ci.v1);
+        const bool slides = !locked && m_slides && m_slides(ci);
+        if (locked || (!slides && isPinned(ci.v1))) {
             placed = ci.p1;
             return q(OpenMesh::vector_cast<OpenMesh::Vec3d>(ci.p1));
+        }
+        if (slides) {
+            placed = leastOnEdge(q, ci.p1, ci.p0);
+            return std::max(0.0, q(OpenMesh::vector_cast<OpenMesh::Vec3d>(placed)));
         }
         OpenMesh::Vec3d x;
         if (m_placement == EPlacement::AlongNormal) {
@@ -187,6 +273,25 @@ private:
             }
         }
         return std::max(0.0, best);
+    }
+
+    // The point of the segment from `from` to `to` where q is least.
+    static Point leastOnEdge(const Quadric& q, const Point& from, const Point& to)
+    {
+        const OpenMesh::Vec3d p = OpenMesh::vector_cast<OpenMesh::Vec3d>(from);
+        const OpenMesh::Vec3d d = OpenMesh::vector_cast<OpenMesh::Vec3d>(to) - p;
+        // q(p + t d) = q(p) + 2 t d.(A p + b) + t^2 d.A d
+        const OpenMesh::Vec3d ad(q.xx() * d[0] + q.xy() * d[1] + q.xz() * d[2],
+                                 q.xy() * d[0] + q.yy() * d[1] + q.yz() * d[2],
+                                 q.xz() * d[0] + q.yz() * d[1] + q.zz() * d[2]);
+        const double curvature = ad | d;
+        const double slope = (ad | p) + d[0] * q.xw() + d[1] * q.yw() + d[2] * q.zw();
+        if (!(curvature > 0.0))
+            return q(p) <= q(p + d) ? from : to;
+        const double t = std::clamp(-slope / curvature, 0.0, 1.0);
+        if (!std::isfinite(t) || t == 0.0)
+            return from;
+        return t == 1.0 ? to : OpenMesh::vector_cast<Point>(p + d * t);
     }
 
     // The minimiser of the quadric, when its 3 x 3 block is well conditioned.
@@ -264,7 +369,7 @@ private:
                 const double l0 = n0.norm(), l1 = n1.norm();
                 if (!(l1 > 0.0))
                     return false;
-                if (l0 > 0.0 && double(n0 | n1) < m_minCos * l0 * l1)
+                if (l0 > 0.0 && double(n0 | n1) < m_minCos * l0 * l1 && !(m_turnedMayTurn && isTurned(f)))
                     return false;
             }
         }
@@ -274,8 +379,10 @@ private:
     MeshT& m_mesh;
     OpenMesh::VPropHandleT<Quadric> m_quadrics;
     double m_minCos = 0.5; // 60 degrees
+    bool m_turnedMayTurn = false;
     EPlacement m_placement = EPlacement::Optimal;
     std::function<bool(typename MeshT::VertexHandle)> m_pinned;
+    std::function<bool(const CollapseInfo&)> m_slides;
     std::vector<Quadric> m_initial;
     Point m_pending; // the kept vertex's place in the collapse under way
 };

@@ -2,7 +2,9 @@
 
 #include <OpenMesh/Tools/Decimater/ModBaseT.hh>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -14,11 +16,14 @@ namespace Mavix::Graphics {
 // has one coordinate per chart. A collapse may only move a seam vertex along
 // its seam (the collapsed edge is itself a seam edge and the vertex is an
 // ordinary seam point, not a seam corner or junction); a vertex inside a chart
-// may go anywhere. The surviving vertex keeps its coordinates (it moves, if at
-// all, only along its normal), so after the collapse every corner that now
-// refers to it takes that vertex's coordinate in the corner's own chart; a
-// collapse that would turn a texture triangle over is refused. Mesh
-// boundaries and changes of texture count as seams.
+// may go anywhere. The surviving vertex keeps its coordinates (inside a chart
+// it moves, if at all, only along its normal), so after the collapse every
+// corner that now refers to it takes that vertex's coordinate in the corner's
+// own chart. A surviving seam vertex that slides along the collapsed seam
+// edge takes, on each side, the coordinate the same share of the way along
+// that side's copy of the edge. A collapse that would turn a texture triangle
+// over or leave it without area is refused, unless the triangle was so
+// already. Mesh boundaries and changes of texture count as seams.
 template<class MeshT>
 class ModUVSeamT : public OpenMesh::Decimater::ModBaseT<MeshT> {
 public:
@@ -27,19 +32,89 @@ public:
     using HalfedgeHandle = typename MeshT::HalfedgeHandle;
     using FaceHandle = typename MeshT::FaceHandle;
     using TexCoord = typename MeshT::TexCoord2D;
+    using Point = typename MeshT::Point;
 
     explicit ModUVSeamT(MeshT& mesh) : Base(mesh, true), m_mesh(mesh) {}
 
-    // Seam vertices stay where they are; only vertices inside a chart go.
-    void set_seams_fixed(bool fixed) { m_seamsFixed = fixed; }
+    // Where the kept vertex of a collapse goes (by default where it is). A
+    // seam vertex that slides along the collapsed seam edge takes each
+    // side's coordinate from the same place along that side's edge.
+    void set_placement(std::function<Point(const CollapseInfo&)> placement) { m_placement = std::move(placement); }
 
     float collapse_priority(const CollapseInfo& ci) override
     {
         const int degree = seamDegree(ci.v0);
-        const bool slides = !m_seamsFixed && degree == 2 && isSeam(m_mesh.edge_handle(ci.v0v1));
+        const bool slides = degree == 2 && isSeam(m_mesh.edge_handle(ci.v0v1));
         if (degree != 0 && !slides && !endsSeamInsideChart(ci, degree))
             return Base::ILLEGAL_COLLAPSE;
-        return keepsTextureOrientation(ci) ? Base::LEGAL_COLLAPSE : Base::ILLEGAL_COLLAPSE;
+        return keepsTextureOrientation(ci, slideOf(ci)) ? Base::LEGAL_COLLAPSE : Base::ILLEGAL_COLLAPSE;
+    }
+
+    // Whether the kept vertex of a collapse may move along the collapsed
+    // edge: both ends are ordinary points of one seam inside the mesh, and
+    // the kept one has one coordinate on each side, so that both sides'
+    // coordinates can follow it there.
+    bool slidesAlongSeam(const CollapseInfo& ci) const
+    {
+        if (!ci.fl.is_valid() || !ci.fr.is_valid() || !isSeam(m_mesh.edge_handle(ci.v0v1)))
+            return false;
+        if (m_mesh.is_boundary(ci.v0) || m_mesh.is_boundary(ci.v1) || seamDegree(ci.v0) != 2 || seamDegree(ci.v1) != 2)
+            return false;
+        const HalfedgeHandle left = ci.v0v1, right = m_mesh.prev_halfedge_handle(ci.v1v0);
+        return !sameUV(m_mesh.texcoord2D(left), m_mesh.texcoord2D(right))
+               && m_mesh.texture_index(ci.fl) == m_mesh.texture_index(ci.fr);
+    }
+
+    // The two neighbours along its seam of a vertex the seam only passes
+    // through, inside the mesh, with one coordinate on each side of the seam.
+    bool seamNeighbours(typename MeshT::VertexHandle v, typename MeshT::VertexHandle& a,
+                        typename MeshT::VertexHandle& b) const
+    {
+        if (m_mesh.is_boundary(v))
+            return false;
+        int found = 0;
+        for (auto h : m_mesh.voh_range(v)) {
+            if (!isSeam(m_mesh.edge_handle(h)))
+                continue;
+            if (++found > 2)
+                return false;
+            (found == 1 ? a : b) = m_mesh.to_vertex_handle(h);
+        }
+        return found == 2;
+    }
+
+    // Moves each side's coordinates of v's corners the share t of the way
+    // along that side's copy of its seam edge to `towards`, as v moves along
+    // the edge itself, unless a texture triangle about v would turn over or
+    // lose its area. Returns whether they moved.
+    bool slideCorners(typename MeshT::VertexHandle v, typename MeshT::VertexHandle towards, double t)
+    {
+        // Towards a seam's end or junction the two sides' copies of the edge
+        // need not show the same points: at a pole each face has its own
+        // coordinate for the one point.
+        const HalfedgeHandle out = m_mesh.find_halfedge(v, towards);
+        if (!out.is_valid() || m_mesh.is_boundary(m_mesh.edge_handle(out)) || !isSeam(m_mesh.edge_handle(out))
+            || m_mesh.is_boundary(towards) || seamDegree(towards) != 2)
+            return false;
+        const HalfedgeHandle in = m_mesh.opposite_halfedge_handle(out);
+        Slide slide;
+        slide.moves = true;
+        slide.fromLeft = m_mesh.texcoord2D(m_mesh.prev_halfedge_handle(out));
+        slide.toLeft = along(slide.fromLeft, m_mesh.texcoord2D(out), t);
+        slide.fromRight = m_mesh.texcoord2D(in);
+        slide.toRight = along(slide.fromRight, m_mesh.texcoord2D(m_mesh.prev_halfedge_handle(in)), t);
+        if (sameUV(slide.fromLeft, slide.fromRight))
+            return false;
+        for (auto h : m_mesh.vih_range(v)) {
+            const TexCoord& uv = m_mesh.texcoord2D(h);
+            if (!sameUV(uv, slide.fromLeft) && !sameUV(uv, slide.fromRight))
+                return false;
+            if (!keepsOrientation(m_mesh.face_handle(h), v, slide.map(uv)))
+                return false;
+        }
+        for (auto h : m_mesh.vih_range(v))
+            m_mesh.set_texcoord2D(h, slide.map(m_mesh.texcoord2D(h)));
+        return true;
     }
 
     // Whether a seam, a boundary or a change of texture passes through or
@@ -86,6 +161,9 @@ public:
         m_pending.clear();
         recordFacesAroundKeptVertex(ci);
         recordFacesAroundRemovedVertex(ci, m_pending);
+        const Slide slide = slideOf(ci);
+        for (auto& entry : m_pending)
+            entry.second = slide.map(entry.second);
         recordCornerHandedAcross(ci);
     }
 
@@ -106,6 +184,51 @@ public:
     }
 
 private:
+    // The coordinates the kept vertex's corners on each side of a seam take
+    // when it slides along the collapsed edge; others keep theirs.
+    struct Slide {
+        bool moves = false;
+        TexCoord fromLeft{0, 0}, toLeft{0, 0}, fromRight{0, 0}, toRight{0, 0};
+
+        TexCoord map(const TexCoord& uv) const
+        {
+            if (!moves)
+                return uv;
+            if (sameUV(uv, fromLeft))
+                return toLeft;
+            return sameUV(uv, fromRight) ? toRight : uv;
+        }
+    };
+
+    // Both sides' corners at the kept vertex go the same share of the way
+    // along their own side's copy of the edge as the vertex goes along the
+    // edge, so both still show the one point of the surface it moved to.
+    Slide slideOf(const CollapseInfo& ci) const
+    {
+        Slide slide;
+        if (!m_placement || !slidesAlongSeam(ci))
+            return slide;
+        const Point edge = ci.p0 - ci.p1;
+        const double length = double(edge.sqrnorm());
+        if (!(length > 0.0))
+            return slide;
+        const double t = std::clamp(double((m_placement(ci) - ci.p1) | edge) / length, 0.0, 1.0);
+        if (!(t > 0.0))
+            return slide;
+        slide.moves = true;
+        slide.fromLeft = m_mesh.texcoord2D(ci.v0v1);
+        slide.toLeft = along(slide.fromLeft, m_mesh.texcoord2D(m_mesh.prev_halfedge_handle(ci.v0v1)), t);
+        slide.fromRight = m_mesh.texcoord2D(m_mesh.prev_halfedge_handle(ci.v1v0));
+        slide.toRight = along(slide.fromRight, m_mesh.texcoord2D(ci.v1v0), t);
+        return slide;
+    }
+
+    static TexCoord along(const TexCoord& from, const TexCoord& to, double t)
+    {
+        return TexCoord(float(double(from[0]) + t * double(to[0] - from[0])),
+                        float(double(from[1]) + t * double(to[1] - from[1])));
+    }
+
     static bool sameUV(const TexCoord& a, const TexCoord& b)
     {
         const float tolerance = 1e-6f;
@@ -185,17 +308,34 @@ private:
     // orientation: a triangle turned over in the texture shows its picture
     // mirrored and overlaps its neighbours there, though the surface itself
     // may not fold.
-    bool keepsTextureOrientation(const CollapseInfo& ci)
+    // When the kept vertex slides, the faces about it are checked with its
+    // corners' new coordinates too.
+    bool keepsTextureOrientation(const CollapseInfo& ci, const Slide& slide)
     {
         m_checked.clear();
         recordFacesAroundRemovedVertex(ci, m_checked);
         for (const auto& [face, uv] : m_checked) {
-            const double own = textureArea(face, ci.v0, cornerUV(face, ci.v0));
-            const double after = textureArea(face, ci.v0, uv);
-            if (!(own > 0.0 ? after > 0.0 : own < 0.0 ? after < 0.0 : true))
+            if (!keepsOrientation(face, ci.v0, slide.map(uv)))
+                return false;
+        }
+        if (!slide.moves)
+            return true;
+        for (auto face : m_mesh.vf_range(ci.v1)) {
+            if (face != ci.fl && face != ci.fr && !keepsOrientation(face, ci.v1, slide.map(cornerUV(face, ci.v1))))
                 return false;
         }
         return true;
+    }
+
+    // Whether a face's texture triangle keeps its orientation and some area
+    // with the corner at `moved` taking `uv`. One already turned over or
+    // without area against its chart's faces beside it may change: the
+    // collapses that take such faces away change those about them too.
+    bool keepsOrientation(FaceHandle face, typename MeshT::VertexHandle moved, const TexCoord& uv) const
+    {
+        const double own = textureArea(face, moved, cornerUV(face, moved));
+        const double after = textureArea(face, moved, uv);
+        return (own > 0.0 ? after > 0.0 : own < 0.0 ? after < 0.0 : true) || isTurnedInTexture(face);
     }
 
     void recordFacesAroundRemovedVertex(const CollapseInfo& ci, std::vector<std::pair<FaceHandle, TexCoord>>& pending)
@@ -250,7 +390,7 @@ private:
     }
 
     MeshT& m_mesh;
-    bool m_seamsFixed = false;
+    std::function<Point(const CollapseInfo&)> m_placement;
     std::vector<std::pair<FaceHandle, TexCoord>> m_pending;
     std::vector<std::pair<FaceHandle, TexCoord>> m_checked; // scratch of the orientation test
     HalfedgeHandle m_handedAcross;
