@@ -1137,7 +1137,7 @@ bool MainState::ChooseCloudFolder(const Kvl::Services::SCloudFile& folder)
     m_newProject = false;
     if (folder == m_currentFolder) {
         // Its pictures are fetched again where they are missing.
-        emit PhotosChanged();
+        ShowFolderPhotosOnPage();
         return true;
     }
     WaitForFolderPhotos();
@@ -1154,6 +1154,17 @@ bool MainState::ChooseCloudFolder(const Kvl::Services::SCloudFile& folder)
     EnableCommands(!IsHandedOver());
     RefreshFolderPhotos();
     return true;
+}
+
+// The page's items are made again from the folder's photos, and their
+// pictures asked for.
+void MainState::ShowFolderPhotosOnPage()
+{
+    if (m_page) {
+        m_page->ReloadPhotos();
+        m_page->StartThumbnailLoading();
+    }
+    emit PhotosChanged();
 }
 
 void MainState::RefreshFolderPhotos()
@@ -1231,7 +1242,7 @@ void MainState::OnFolderPhotosListed(const CloudFolderListing& listing)
     }
     QStringList clashes;
     (void)MergeFolderPhotos(m_photoInfo, m_currentFolder, listing, {}, clashes);
-    emit PhotosChanged();
+    ShowFolderPhotosOnPage();
     UpdateStep();
     emit FolderPhotosListed(listing.refused);
 }

@@ -271,6 +271,7 @@ private:
     void OnUploadFinished(const Kvl::Services::SCloudFile& folder, bool succeeded, const QString& reason);
     // Makes a new, not yet made, cloud folder the project's, under a fresh name.
     void StartNewProject();
+    void ShowFolderPhotosOnPage();
     void CarryLocalPhotosTo(const Kvl::Services::SCloudFile& folder);
     // The page's items follow the upload.
     void OnUploadProgressDetails(const Kvl::Services::UploadTask::ProgressDetails& details);
