@@ -554,6 +554,15 @@ bool MainState::RemovePhoto(const QString& path)
     return false;
 }
 
+bool MainState::RemoveFolderPhoto(const Kvl::Services::SCloudFile& photo)
+{
+    if (IsCompleted() || photo.id.isEmpty() || !m_photoInfo.RemovePhoto(m_currentFolder, photo))
+        return false;
+    emit PhotosChanged();
+    UpdateStep();
+    return true;
+}
+
 bool MainState::RefusePhoto(const QString& path, const QString& reason)
 {
     if (!RemovePhoto(path))

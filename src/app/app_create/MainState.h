@@ -125,6 +125,9 @@ public:
     void SetPhotoSelected(const QString& path, bool selected);
     // Takes the photo out of the project (its name may be added again).
     bool RemovePhoto(const QString& path);
+    // Takes a photo of the current cloud folder out of the project; the
+    // drive keeps it.
+    bool RemoveFolderPhoto(const Kvl::Services::SCloudFile& photo);
     // Takes out a listed photo that turned out unusable, naming it with the reason.
     bool RefusePhoto(const QString& path, const QString& reason);
     // Of the last add; cleared by the next.

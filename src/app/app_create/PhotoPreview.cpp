@@ -419,7 +419,9 @@ void PhotoPreview::RemovePhotoThumbnail(const Kvl::Services::SCloudFile& photo, 
         if (PhotoModel::Thumbnail item = m_model->ThumbnailOfPath(photo.name))
             m_model->RemoveThumbnail(item.data());
     }
-    (void)m_state->RemovePhoto(photo.name);
+    // A photo only in the cloud folder is not one of the local photos.
+    if (!m_state->RemovePhoto(photo.name))
+        (void)m_state->RemoveFolderPhoto(photo);
 }
 
 void PhotoPreview::MarkPhotoToBeOverwritten(const QString& filePath, bool mark)

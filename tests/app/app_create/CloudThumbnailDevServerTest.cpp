@@ -204,5 +204,45 @@ TEST_F(CloudThumbnailDevServerTest, AFoldersPhotoIsMarkedByFileNameAndAStopLeave
     EXPECT_FALSE(item(QStringLiteral("photo_01.jpg"))->IsToBeOverwritten());
 }
 
+// A folder's photo taken off the page leaves the project: it is neither
+// counted nor listed again when the folder is shown anew, and the drive keeps it.
+TEST_F(CloudThumbnailDevServerTest, AFoldersPhotoTakenOffThePageStaysOffIt)
+{
+    const QStringList photos = WritePhotoSet(QDir(m_photos.path()), 3, QSize(320, 240));
+    SCloudFile folder(QStringLiteral("Taken"), QString());
+    ASSERT_TRUE(Session().CreateFolder(folder.name, folder.id, QStringLiteral("root"), false));
+    QString removedId;
+    for (const QString& path : photos) {
+        QString id;
+        ASSERT_TRUE(Session().Upload(QFileInfo(path).fileName(), path, id, folder.id, QUuid(), false));
+        if (path == photos.at(1))
+            removedId = id;
+    }
+    auto* controller = new CloudCreateViewController();
+    QString error;
+    ASSERT_TRUE(OpenCreatePage(*controller, m_view, true, error)) << error.toStdString();
+    auto* state = qobject_cast<MainState*>(controller->GetCurrentState());
+    ASSERT_NE(state, nullptr);
+    PhotoPreview* page = m_view->findChild<PhotoPreview*>();
+    ASSERT_NE(page, nullptr);
+    state->ChooseCloudFolder(folder);
+    state->WaitForFolderPhotos();
+    Settle();
+    ASSERT_EQ(page->Model()->PhotoCount(), 3);
+    ASSERT_EQ(state->ChosenPhotoCount(), 3);
+
+    const QString removed = QFileInfo(photos.at(1)).fileName();
+    page->RemovePhotoThumbnail(SCloudFile(removed, removedId), true);
+    Settle();
+    EXPECT_EQ(page->Model()->PhotoCount(), 2);
+    EXPECT_EQ(state->ChosenPhotoCount(), 2);
+
+    state->ChooseCloudFolder(folder);
+    Settle();
+    EXPECT_EQ(page->Model()->PhotoCount(), 2) << "shown anew, the folder lists the photo taken off again";
+    EXPECT_EQ(page->Model()->RowOfPath(removed), -1);
+    EXPECT_EQ(state->ChosenPhotoCount(), 2);
+}
+
 } // namespace
 } // namespace Kvl::AppCreate::Testing
