@@ -54,6 +54,28 @@ protected:
         MainState::SetPhotoSourceAsker({});
     }
 
+    // A folder of the drive holding the photos, and a cloud photo page opened
+    // on this drive; the ids the drive gave the photos, in their order.
+    void MakeFolderAndPage(const QString& name, const QStringList& photos, SCloudFile& folder, MainState*& state,
+                           PhotoPreview*& page, QStringList* ids = nullptr)
+    {
+        folder = SCloudFile(name, QString());
+        ASSERT_TRUE(Session().CreateFolder(folder.name, folder.id, QStringLiteral("root"), false));
+        for (const QString& path : photos) {
+            QString id;
+            ASSERT_TRUE(Session().Upload(QFileInfo(path).fileName(), path, id, folder.id, QUuid(), false));
+            if (ids != nullptr)
+                ids->append(id);
+        }
+        auto* controller = new CloudCreateViewController();
+        QString error;
+        ASSERT_TRUE(OpenCreatePage(*controller, m_view, true, error)) << error.toStdString();
+        state = qobject_cast<MainState*>(controller->GetCurrentState());
+        ASSERT_NE(state, nullptr);
+        page = m_view->findChild<PhotoPreview*>();
+        ASSERT_NE(page, nullptr);
+    }
+
     static QStringList Sorted(QStringList names)
     {
         names.sort();
@@ -66,20 +88,10 @@ protected:
 TEST_F(CloudThumbnailDevServerTest, PicturesTheDriveDidNotGiveAreFetchedAgainByTheReloadButtonOnly)
 {
     const QStringList photos = WritePhotoSet(QDir(m_photos.path()), 4, QSize(320, 240));
-    SCloudFile folder(QStringLiteral("Reloaded"), QString());
-    ASSERT_TRUE(Session().CreateFolder(folder.name, folder.id, QStringLiteral("root"), false));
-    for (const QString& path : photos) {
-        QString id;
-        ASSERT_TRUE(Session().Upload(QFileInfo(path).fileName(), path, id, folder.id, QUuid(), false));
-    }
-
-    auto* controller = new CloudCreateViewController();
-    QString error;
-    ASSERT_TRUE(OpenCreatePage(*controller, m_view, true, error)) << error.toStdString();
-    auto* state = qobject_cast<MainState*>(controller->GetCurrentState());
-    ASSERT_NE(state, nullptr);
-    PhotoPreview* page = m_view->findChild<PhotoPreview*>();
-    ASSERT_NE(page, nullptr);
+    SCloudFile folder;
+    MainState* state = nullptr;
+    PhotoPreview* page = nullptr;
+    ASSERT_NO_FATAL_FAILURE(MakeFolderAndPage(QStringLiteral("Reloaded"), photos, folder, state, page));
     auto* reload = page->findChild<QToolButton*>(QStringLiteral("reload_button"));
     ASSERT_NE(reload, nullptr);
     EXPECT_FALSE(reload->isEnabled());
@@ -153,19 +165,10 @@ TEST_F(CloudThumbnailDevServerTest, PicturesTheDriveDidNotGiveAreFetchedAgainByT
 TEST_F(CloudThumbnailDevServerTest, AFoldersPhotoIsMarkedByFileNameAndAStopLeavesItsPictureToTheNextStart)
 {
     const QStringList photos = WritePhotoSet(QDir(m_photos.path()), 3, QSize(320, 240));
-    SCloudFile folder(QStringLiteral("Marked"), QString());
-    ASSERT_TRUE(Session().CreateFolder(folder.name, folder.id, QStringLiteral("root"), false));
-    for (const QString& path : photos) {
-        QString id;
-        ASSERT_TRUE(Session().Upload(QFileInfo(path).fileName(), path, id, folder.id, QUuid(), false));
-    }
-    auto* controller = new CloudCreateViewController();
-    QString error;
-    ASSERT_TRUE(OpenCreatePage(*controller, m_view, true, error)) << error.toStdString();
-    auto* state = qobject_cast<MainState*>(controller->GetCurrentState());
-    ASSERT_NE(state, nullptr);
-    PhotoPreview* page = m_view->findChild<PhotoPreview*>();
-    ASSERT_NE(page, nullptr);
+    SCloudFile folder;
+    MainState* state = nullptr;
+    PhotoPreview* page = nullptr;
+    ASSERT_NO_FATAL_FAILURE(MakeFolderAndPage(QStringLiteral("Marked"), photos, folder, state, page));
 
     // The first picture is held back until the loading was stopped.
     std::atomic<bool> held{true};
@@ -209,22 +212,11 @@ TEST_F(CloudThumbnailDevServerTest, AFoldersPhotoIsMarkedByFileNameAndAStopLeave
 TEST_F(CloudThumbnailDevServerTest, AFoldersPhotoTakenOffThePageStaysOffIt)
 {
     const QStringList photos = WritePhotoSet(QDir(m_photos.path()), 3, QSize(320, 240));
-    SCloudFile folder(QStringLiteral("Taken"), QString());
-    ASSERT_TRUE(Session().CreateFolder(folder.name, folder.id, QStringLiteral("root"), false));
-    QString removedId;
-    for (const QString& path : photos) {
-        QString id;
-        ASSERT_TRUE(Session().Upload(QFileInfo(path).fileName(), path, id, folder.id, QUuid(), false));
-        if (path == photos.at(1))
-            removedId = id;
-    }
-    auto* controller = new CloudCreateViewController();
-    QString error;
-    ASSERT_TRUE(OpenCreatePage(*controller, m_view, true, error)) << error.toStdString();
-    auto* state = qobject_cast<MainState*>(controller->GetCurrentState());
-    ASSERT_NE(state, nullptr);
-    PhotoPreview* page = m_view->findChild<PhotoPreview*>();
-    ASSERT_NE(page, nullptr);
+    SCloudFile folder;
+    MainState* state = nullptr;
+    PhotoPreview* page = nullptr;
+    QStringList ids;
+    ASSERT_NO_FATAL_FAILURE(MakeFolderAndPage(QStringLiteral("Taken"), photos, folder, state, page, &ids));
     state->ChooseCloudFolder(folder);
     state->WaitForFolderPhotos();
     Settle();
@@ -232,7 +224,7 @@ TEST_F(CloudThumbnailDevServerTest, AFoldersPhotoTakenOffThePageStaysOffIt)
     ASSERT_EQ(state->ChosenPhotoCount(), 3);
 
     const QString removed = QFileInfo(photos.at(1)).fileName();
-    page->RemovePhotoThumbnail(SCloudFile(removed, removedId), true);
+    page->RemovePhotoThumbnail(SCloudFile(removed, ids.at(1)), true);
     Settle();
     EXPECT_EQ(page->Model()->PhotoCount(), 2);
     EXPECT_EQ(state->ChosenPhotoCount(), 2);
