@@ -187,6 +187,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Cameras 10 degrees apart on an arc, all seeing every point: each has at
 // least three partners, so that the dense step can check depths against each other.
+// Runs the pair selection on the folder's cameras and points; the image ids of each pair it wrote.
+void SelectPairs(const QTemporaryDir& folder, std::vector<std::pair<int, int>>& pairs)
+{
+    const ProgramRun run =
+        RunProgram(EngineProgram("Z10A4.exe"), {"--input", "pkfile.ply", "--bbox", "bbox.txt", "--output", "pairs.txt"},
+                   folder.path());
+    ASSERT_EQ(run.exitCode, 0) << run.output.constData();
+    for (const QString& line : ReadText(folder.filePath("pairs.txt")).split('\n', Qt::SkipEmptyParts)) {
+        const QStringList ids = line.split(' ');
+        ASSERT_EQ(ids.size(), 2) << qPrintable(line);
+        pairs.emplace_back(ids[0].toInt(), ids[1].toInt());
+    }
+}
+
 TEST(PairSelectionPartnersTest, EveryImageGetsSeveralPartners)
 {
     QTemporaryDir folder;
@@ -198,17 +212,13 @@ TEST(PairSelectionPartnersTest, EveryImageGetsSeveralPartners)
     ASSERT_TRUE(WriteStitchFile(folder.filePath("pkfile.cams"), scene, error)) << qPrintable(error);
     ASSERT_TRUE(WriteSparsePoints(folder.filePath("pkfile.ply"), SpherePoints(500, {1, 2, 3, 4, 5, 6, 7, 8}), error))
         << qPrintable(error);
-    const ProgramRun run =
-        RunProgram(EngineProgram("Z10A4.exe"), {"--input", "pkfile.ply", "--bbox", "bbox.txt", "--output", "pairs.txt"},
-                   folder.path());
-    ASSERT_EQ(run.exitCode, 0) << run.output.constData();
+    std::vector<std::pair<int, int>> pairs;
+    ASSERT_NO_FATAL_FAILURE(SelectPairs(folder, pairs));
     std::map<int, int> partners;
-    for (const QString& line : ReadText(folder.filePath("pairs.txt")).split('\n', Qt::SkipEmptyParts)) {
-        const QStringList ids = line.split(' ');
-        ASSERT_EQ(ids.size(), 2) << qPrintable(line);
-        EXPECT_LE(std::abs(ids[0].toInt() - ids[1].toInt()), 4) << "a baseline over 40 degrees: " << qPrintable(line);
-        ++partners[ids[0].toInt()];
-        ++partners[ids[1].toInt()];
+    for (const auto& [first, second] : pairs) {
+        EXPECT_LE(std::abs(first - second), 4) << "a baseline over 40 degrees: " << first << " " << second;
+        ++partners[first];
+        ++partners[second];
     }
     ASSERT_EQ(partners.size(), 8u);
     for (const auto& [image, count] : partners)
@@ -232,16 +242,12 @@ TEST(PairSelectionPartnersTest, PairsPerPhotoStayBoundedOnALongRing)
     QString error;
     ASSERT_TRUE(WriteStitchFile(folder.filePath("pkfile.cams"), scene, error)) << qPrintable(error);
     ASSERT_TRUE(WriteSparsePoints(folder.filePath("pkfile.ply"), SpherePoints(600, ids), error)) << qPrintable(error);
-    const ProgramRun run =
-        RunProgram(EngineProgram("Z10A4.exe"), {"--input", "pkfile.ply", "--bbox", "bbox.txt", "--output", "pairs.txt"},
-                   folder.path());
-    ASSERT_EQ(run.exitCode, 0) << run.output.constData();
+    std::vector<std::pair<int, int>> pairs;
+    ASSERT_NO_FATAL_FAILURE(SelectPairs(folder, pairs));
     std::map<int, int> partners;
-    for (const QString& line : ReadText(folder.filePath("pairs.txt")).split('\n', Qt::SkipEmptyParts)) {
-        const QStringList pair = line.split(' ');
-        ASSERT_EQ(pair.size(), 2) << qPrintable(line);
-        ++partners[pair[0].toInt()];
-        ++partners[pair[1].toInt()];
+    for (const auto& [first, second] : pairs) {
+        ++partners[first];
+        ++partners[second];
     }
     ASSERT_EQ(partners.size(), size_t(kCameras));
     for (const auto& [image, count] : partners) {
