@@ -821,12 +821,12 @@
 <context>
     <name>Kvl::AppCreate::AState</name>
     <message>
-        <location filename="../../app/app_create/AState.cpp" line="+70"/>
+        <location filename="../../app/app_create/AState.cpp" line="+78"/>
         <source>Cancel this project?</source>
         <translation>Dieses Projekt abbrechen?</translation>
     </message>
     <message>
-        <location line="+24"/>
+        <location line="+69"/>
         <source>The project was closed.</source>
         <translation>Das Projekt wurde geschlossen.</translation>
     </message>
@@ -1041,6 +1041,11 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
     </message>
     <message>
         <location line="+1"/>
+        <source>The photos are in the cloud, which is making the model.</source>
+        <translation>Die Fotos sind in der Cloud, die das Modell erstellt.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
         <source>The model is being made on this workstation.</source>
         <translation>Das Modell wird auf diesem Computer erstellt.</translation>
     </message>
@@ -1078,7 +1083,7 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
 <context>
     <name>Kvl::AppCreate::CreateViewController</name>
     <message>
-        <location filename="../../app/app_create/CreateViewController.cpp" line="+83"/>
+        <location filename="../../app/app_create/CreateViewController.cpp" line="+88"/>
         <source>The project carries no creation parameters.</source>
         <translation>Das Projekt enthält keine Erstellungsparameter.</translation>
     </message>
@@ -1099,7 +1104,7 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
 <context>
     <name>Kvl::AppCreate::LocalCreationRun</name>
     <message>
-        <location filename="../../app/app_create/LocalCreationRun.cpp" line="+60"/>
+        <location filename="../../app/app_create/LocalCreationRun.cpp" line="+63"/>
         <source>A local reconstruction is running already; wait for it to end or cancel it.</source>
         <translation>Eine lokale Rekonstruktion läuft bereits; warten Sie, bis sie endet, oder brechen Sie sie ab.</translation>
     </message>
@@ -1112,7 +1117,7 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
 <context>
     <name>Kvl::AppCreate::MainState</name>
     <message>
-        <location filename="../../app/app_create/MainState.cpp" line="+62"/>
+        <location filename="../../app/app_create/MainState.cpp" line="+66"/>
         <source>no folder was given</source>
         <translation>es wurde kein Ordner angegeben</translation>
     </message>
@@ -1127,7 +1132,7 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
         <translation>er kann nicht angelegt werden</translation>
     </message>
     <message>
-        <location line="+100"/>
+        <location line="+300"/>
         <source>Cancel this project?</source>
         <translation>Dieses Projekt abbrechen?</translation>
     </message>
@@ -1137,17 +1142,17 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
         <translation>In den Projektordner „%1“ kann nicht geschrieben werden: %2.</translation>
     </message>
     <message>
-        <location line="+108"/>
+        <location line="+173"/>
         <source>is not a JPEG photo (.jpg)</source>
         <translation>ist kein JPEG-Foto (.jpg)</translation>
     </message>
     <message>
-        <location line="+2"/>
+        <location line="-12"/>
         <source>has the name of a photo already in the project</source>
         <translation>trägt den Namen eines Fotos, das bereits im Projekt ist</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+79"/>
         <source>Too many photos</source>
         <translation>Zu viele Fotos</translation>
     </message>
@@ -1157,33 +1162,53 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
         <translation>Das Projekt würde %1 Fotos enthalten, erlaubt sind jedoch höchstens %2. Es wurde kein Foto hinzugefügt.</translation>
     </message>
     <message>
-        <location line="+345"/>
+        <location line="-19"/>
+        <location line="+428"/>
         <source>a different photo of that name is already in the cloud folder</source>
         <translation>im Cloud-Ordner liegt bereits ein anderes Foto dieses Namens</translation>
     </message>
     <message>
-        <location line="+115"/>
+        <location line="+196"/>
         <source>The photos could not be uploaded</source>
         <translation>Die Fotos konnten nicht hochgeladen werden</translation>
     </message>
     <message>
-        <location line="-312"/>
+        <location line="-430"/>
         <source>The photos are still being read.</source>
         <translation>Die Fotos werden noch gelesen.</translation>
     </message>
     <message>
-        <location line="+4"/>
+        <location line="-646"/>
+        <source>The cloud storage did not take the photos that replace the folder&apos;s ones: %1.</source>
+        <translation>Der Cloud-Speicher hat die Fotos, die die des Ordners ersetzen, nicht angenommen: %1.</translation>
+    </message>
+    <message>
+        <location line="+513"/>
+        <source>Duplicate file names are found.</source>
+        <translation>Es wurden doppelte Dateinamen gefunden.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>Click &quot;Cancel&quot; to cancel this operation.
+Click &quot;No&quot; to add non-duplicate files only.
+Click &quot;Yes&quot; to overwrite existing files.</source>
+        <translation>Klicken Sie auf &quot;Abbrechen&quot;, um diesen Vorgang abzubrechen.
+Klicken Sie auf &quot;Nein&quot;, um nur Dateien ohne doppelte Namen hinzuzufügen.
+Klicken Sie auf &quot;Ja&quot;, um vorhandene Dateien zu überschreiben.</translation>
+    </message>
+    <message>
+        <location line="+137"/>
         <source>Please select at least %1 photos.</source>
         <translation>Bitte wählen Sie mindestens %1 Fotos aus.</translation>
     </message>
     <message>
         <location line="+17"/>
-        <location line="+26"/>
+        <location line="+45"/>
         <source>Please select some photos.</source>
         <translation>Bitte wählen Sie einige Fotos aus.</translation>
     </message>
     <message>
-        <location line="-12"/>
+        <location line="-31"/>
         <source>The page has no controller.</source>
         <translation>Die Seite hat keinen Controller.</translation>
     </message>
@@ -1193,12 +1218,17 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
         <translation>Das Modell konnte nicht in Auftrag gegeben werden</translation>
     </message>
     <message>
-        <location line="+51"/>
+        <location line="+6"/>
+        <source>The photos that replace the folder&apos;s ones are still being written.</source>
+        <translation>Die Fotos, die die des Ordners ersetzen, werden noch geschrieben.</translation>
+    </message>
+    <message>
+        <location line="+65"/>
         <source>The task manager did not start the job.</source>
         <translation>Die Auftragsverwaltung hat den Auftrag nicht gestartet.</translation>
     </message>
     <message>
-        <location line="+14"/>
+        <location line="+15"/>
         <source>Please choose a project folder for the model.</source>
         <translation>Bitte wählen Sie einen Projektordner für das Modell.</translation>
     </message>
@@ -1267,7 +1297,7 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
 <context>
     <name>Kvl::AppCreate::PhotoPreview</name>
     <message>
-        <location filename="../../app/app_create/PhotoPreview.cpp" line="+415"/>
+        <location filename="../../app/app_create/PhotoPreview.cpp" line="+653"/>
         <source>Photo validation</source>
         <translation>Fotoprüfung</translation>
     </message>
@@ -1354,7 +1384,7 @@ retake them for better results.</source>
 für bessere Ergebnisse nach Möglichkeit neu auf.</translation>
     </message>
     <message>
-        <location line="+72"/>
+        <location line="+101"/>
         <source>We cannot create model without photos.</source>
         <translation>Ohne Fotos kann kein Modell erstellt werden.</translation>
     </message>
