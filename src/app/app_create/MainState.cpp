@@ -24,6 +24,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QPointer>
 #include <QTemporaryFile>
 #include <QUrl>
@@ -442,9 +443,16 @@ bool MainState::AddLocalPhotos(const QStringList& paths)
     if (paths.isEmpty() || IsCompleted())
         return false;
     m_refused.clear();
+    QStringList replaced;
+    bool cancelled = false;
+    const QStringList prepared = PrepareLocalPhotos(paths, replaced, cancelled);
+    if (cancelled)
+        return false;
     QStringList accepted;
     QSet<QString> names = m_pendingNames;
-    for (const QString& path : paths) {
+    for (const QString& path : qAsConst(replaced))
+        names.remove(LowerFileName(path));
+    for (const QString& path : prepared) {
         const QString name = LowerFileName(path);
         if (GetController() != nullptr && !GetController()->IsSupportedFile(path))
             Refuse(path, tr("is not a JPEG photo (.jpg)"));
@@ -457,7 +465,7 @@ bool MainState::AddLocalPhotos(const QStringList& paths)
     }
     // Refused before any header is read: a limit hit halfway would leave a
     // project that is neither the old one nor what was asked for.
-    const int wanted = m_pendingNames.size() + accepted.size();
+    const int wanted = m_pendingNames.size() - replaced.size() + accepted.size();
     if (wanted > m_photoLimit) {
         m_refused.clear();
         emit PhotoLimitExceeded(wanted, m_photoLimit);
@@ -470,6 +478,9 @@ bool MainState::AddLocalPhotos(const QStringList& paths)
         ShowCreateMessage(GetView(), message);
         return false;
     }
+    // Only now that the add goes ahead: the photos the new ones replace.
+    for (const QString& path : qAsConst(replaced))
+        (void)RemovePhoto(path);
     if (!m_refused.isEmpty())
         emit PhotosRefused(m_refused);
     if (accepted.isEmpty())
@@ -485,6 +496,75 @@ bool MainState::AddLocalPhotos(const QStringList& paths)
     }
     SetStep(EWorkflowStep::eReadingPhotos);
     return true;
+}
+
+QStringList MainState::PrepareLocalPhotos(const QStringList& paths, QStringList& replaced, bool& cancelled)
+{
+    replaced.clear();
+    cancelled = false;
+    // One file per name: a later file of a name takes the earlier one's place.
+    QStringList incoming;
+    QHash<QString, int> slotOfName;
+    bool clash = false;
+    for (const QString& path : paths) {
+        const QString name = LowerFileName(path);
+        const auto slot = slotOfName.constFind(name);
+        if (slot != slotOfName.constEnd()) {
+            clash = true;
+            incoming[*slot] = path;
+            continue;
+        }
+        slotOfName.insert(name, incoming.size());
+        incoming.append(path);
+    }
+    QHash<QString, QString> listed;
+    for (const ProjectPhoto& photo : qAsConst(m_photos))
+        listed.insert(LowerFileName(photo.header.path), photo.header.path);
+    bool asked = false;
+    bool overwrite = false;
+    QSet<QString> dropped;
+    for (const QString& path : qAsConst(incoming)) {
+        const QString name = LowerFileName(path);
+        if (!m_pendingNames.contains(name) || listed.value(name) == path)
+            continue;
+        clash = true;
+        if (!asked) {
+            const int answer = AskDuplicateAction();
+            if (answer == Kvl::UiToolkit::EDialogResult_Cancel) {
+                cancelled = true;
+                return {};
+            }
+            asked = true;
+            overwrite = answer == Kvl::UiToolkit::EDialogResult_Yes;
+        }
+        // A photo whose header is still being read has no place to give up
+        // yet: the new file is left out and named as before.
+        if (overwrite && listed.contains(name))
+            replaced.append(listed.value(name));
+        else if (!overwrite)
+            dropped.insert(path);
+    }
+    if (clash && !asked && AskDuplicateAction() == Kvl::UiToolkit::EDialogResult_Cancel) {
+        cancelled = true;
+        return {};
+    }
+    QStringList prepared;
+    for (const QString& path : qAsConst(incoming)) {
+        if (!dropped.contains(path))
+            prepared.append(path);
+    }
+    return prepared;
+}
+
+int MainState::AskDuplicateAction()
+{
+    CreateMessage question;
+    question.kind = EMessageKind::eWarning;
+    question.title = tr("Duplicate file names are found.");
+    question.text = tr("Click \"Cancel\" to cancel this operation.\nClick \"No\" to add non-duplicate files "
+                       "only.\nClick \"Yes\" to overwrite existing files.");
+    question.buttons = Kvl::UiToolkit::EDialogButtons_CancelNoYes;
+    return ShowCreateMessage(GetView(), question);
 }
 
 bool MainState::IsReadingPhotos() const

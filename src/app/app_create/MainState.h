@@ -131,6 +131,14 @@ public:
     bool AddLocalPhotos(const QStringList& paths);
     bool IsReadingPhotos() const;
     void WaitForPhotos();
+    // The files an add takes, one per file name. A name already in the
+    // project asks once per add (AskDuplicateAction): Yes replaces the
+    // project's photo (named in `replaced`, for the caller to take out), No
+    // leaves the new file out, Cancel adds nothing (`cancelled`). Two new
+    // files of one name keep the later. Nothing of the project changes here.
+    QStringList PrepareLocalPhotos(const QStringList& paths, QStringList& replaced, bool& cancelled);
+    // The task dialog's answer: Cancel, No or Yes.
+    virtual int AskDuplicateAction();
 
     // Hands the selected photos over. False, with the project unchanged and
     // the reason shown, when that cannot happen.

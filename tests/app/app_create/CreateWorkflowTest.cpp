@@ -659,6 +659,68 @@ TEST_F(CreateWorkflowTest, TheCloudFlyoutsChoicesReachTheSubmittedJobsParameters
     QSettings().remove(terms);
 }
 
+// Files of a name already in the project ask once per add: Yes takes the
+// new file in the old one's place, No leaves the new one out, Cancel adds
+// nothing and changes nothing. Of two new files of one name the later stays.
+TEST_F(CreateWorkflowTest, AFileNameAlreadyInTheProjectAsksOnceAndTheAnswerDecidesForAllClashes)
+{
+    QDir base(folder.path());
+    ASSERT_TRUE(base.mkpath(QStringLiteral("a")) && base.mkpath(QStringLiteral("b"))
+                && base.mkpath(QStringLiteral("c")));
+    const QStringList first = WritePhotoSet(QDir(base.filePath(QStringLiteral("a"))), 5, QSize(160, 120));
+    const QStringList second = WritePhotoSet(QDir(base.filePath(QStringLiteral("b"))), 2, QSize(160, 120));
+    const QStringList third = WritePhotoSet(QDir(base.filePath(QStringLiteral("c"))), 7, QSize(160, 120));
+    ASSERT_EQ(third.size(), 7);
+    const auto listedPaths = [this]() {
+        QStringList paths;
+        for (const ProjectPhoto& photo : state()->Photos())
+            paths << photo.header.path;
+        paths.sort();
+        return paths;
+    };
+    struct Case {
+        const char* name;
+        int answer;
+        bool added;
+        QStringList expected;
+    };
+    const QStringList kept = {first.at(2), first.at(3), first.at(4)};
+    const QList<Case> cases = {
+        {"Yes", Kvl::UiToolkit::EDialogResult_Yes, true, kept + QStringList{second.at(0), second.at(1), third.at(6)}},
+        {"No", Kvl::UiToolkit::EDialogResult_No, true, QStringList{first} << third.at(6)},
+        {"Cancel", Kvl::UiToolkit::EDialogResult_Cancel, false, first},
+    };
+    for (const Case& c : cases) {
+        OpenPage(true);
+        ASSERT_TRUE(state()->AddLocalPhotos(first));
+        state()->WaitForPhotos();
+        recorder.messages.clear();
+        recorder.answer = c.answer;
+        // photo_00 and photo_01 clash with the project, and the two new
+        // photo_01 with each other: one question.
+        EXPECT_EQ(state()->AddLocalPhotos({third.at(1), second.at(0), second.at(1), third.at(6)}), c.added) << c.name;
+        state()->WaitForPhotos();
+        ASSERT_EQ(recorder.messages.size(), 1) << c.name;
+        EXPECT_EQ(recorder.messages.first().title, QStringLiteral("Duplicate file names are found.")) << c.name;
+        QStringList expected = c.expected;
+        expected.sort();
+        EXPECT_EQ(listedPaths(), expected) << c.name;
+        EXPECT_TRUE(state()->RefusedPhotos().isEmpty()) << c.name;
+        delete view.data();
+        Settle();
+    }
+
+    // New files clashing only among themselves are asked about too; both
+    // answers take the later one.
+    OpenPage(true);
+    recorder.messages.clear();
+    recorder.answer = Kvl::UiToolkit::EDialogResult_No;
+    ASSERT_TRUE(state()->AddLocalPhotos({first.at(0), second.at(0)}));
+    state()->WaitForPhotos();
+    EXPECT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(listedPaths(), QStringList{second.at(0)});
+}
+
 // Photos sent without ordering a model: only the ticked local ones, each
 // marked as no part of a model, and no mesh task.
 TEST_F(CreateWorkflowTest, AnUploadWithoutAModelSendsTheTickedPhotosMarkedAsNoPartOfAModel)
