@@ -435,7 +435,18 @@ const QList<RefusedPhoto>& MainState::RefusedPhotos() const
 
 void MainState::OnAddLocalPhotos(const QStringList& paths)
 {
-    (void)AddLocalPhotos(paths);
+    QStringList replaced;
+    bool cancelled = false;
+    const QStringList prepared = PrepareLocalPhotos(paths, replaced, cancelled);
+    if (cancelled || prepared.isEmpty())
+        return;
+    // The photos the new ones replace leave only when the limit takes their
+    // successors; otherwise they stay, and the add names what it left out.
+    if (m_pendingNames.size() - replaced.size() + prepared.size() <= m_photoLimit) {
+        for (const QString& path : qAsConst(replaced))
+            (void)RemovePhoto(path);
+    }
+    (void)AddLocalPhotos(prepared);
 }
 
 bool MainState::AddLocalPhotos(const QStringList& paths)
@@ -443,16 +454,9 @@ bool MainState::AddLocalPhotos(const QStringList& paths)
     if (paths.isEmpty() || IsCompleted())
         return false;
     m_refused.clear();
-    QStringList replaced;
-    bool cancelled = false;
-    const QStringList prepared = PrepareLocalPhotos(paths, replaced, cancelled);
-    if (cancelled)
-        return false;
     QStringList accepted;
     QSet<QString> names = m_pendingNames;
-    for (const QString& path : qAsConst(replaced))
-        names.remove(LowerFileName(path));
-    for (const QString& path : prepared) {
+    for (const QString& path : paths) {
         const QString name = LowerFileName(path);
         if (GetController() != nullptr && !GetController()->IsSupportedFile(path))
             Refuse(path, tr("is not a JPEG photo (.jpg)"));
@@ -465,7 +469,7 @@ bool MainState::AddLocalPhotos(const QStringList& paths)
     }
     // Refused before any header is read: a limit hit halfway would leave a
     // project that is neither the old one nor what was asked for.
-    const int wanted = m_pendingNames.size() - replaced.size() + accepted.size();
+    const int wanted = m_pendingNames.size() + accepted.size();
     if (wanted > m_photoLimit) {
         m_refused.clear();
         emit PhotoLimitExceeded(wanted, m_photoLimit);
@@ -478,9 +482,6 @@ bool MainState::AddLocalPhotos(const QStringList& paths)
         ShowCreateMessage(GetView(), message);
         return false;
     }
-    // Only now that the add goes ahead: the photos the new ones replace.
-    for (const QString& path : qAsConst(replaced))
-        (void)RemovePhoto(path);
     if (!m_refused.isEmpty())
         emit PhotosRefused(m_refused);
     if (accepted.isEmpty())

@@ -131,11 +131,12 @@ public:
     bool AddLocalPhotos(const QStringList& paths);
     bool IsReadingPhotos() const;
     void WaitForPhotos();
-    // The files an add takes, one per file name. A name already in the
-    // project asks once per add (AskDuplicateAction): Yes replaces the
-    // project's photo (named in `replaced`, for the caller to take out), No
-    // leaves the new file out, Cancel adds nothing (`cancelled`). Two new
-    // files of one name keep the later. Nothing of the project changes here.
+    // The files an add from the page takes (OnAddLocalPhotos), one per file
+    // name. A name already in the project asks once per add
+    // (AskDuplicateAction): Yes replaces the project's photo (named in
+    // `replaced`, for the caller to take out), No leaves the new file out,
+    // Cancel adds nothing (`cancelled`). Two new files of one name keep the
+    // later. Nothing of the project changes here.
     QStringList PrepareLocalPhotos(const QStringList& paths, QStringList& replaced, bool& cancelled);
     // The task dialog's answer: Cancel, No or Yes.
     virtual int AskDuplicateAction();

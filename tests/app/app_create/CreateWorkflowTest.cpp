@@ -659,9 +659,10 @@ TEST_F(CreateWorkflowTest, TheCloudFlyoutsChoicesReachTheSubmittedJobsParameters
     QSettings().remove(terms);
 }
 
-// Files of a name already in the project ask once per add: Yes takes the
-// new file in the old one's place, No leaves the new one out, Cancel adds
-// nothing and changes nothing. Of two new files of one name the later stays.
+// Files added from the page with a name already in the project ask once per
+// add: Yes takes the new file in the old one's place, No leaves the new one
+// out, Cancel adds nothing and changes nothing. Of two new files of one name
+// the later stays.
 TEST_F(CreateWorkflowTest, AFileNameAlreadyInTheProjectAsksOnceAndTheAnswerDecidesForAllClashes)
 {
     QDir base(folder.path());
@@ -681,14 +682,13 @@ TEST_F(CreateWorkflowTest, AFileNameAlreadyInTheProjectAsksOnceAndTheAnswerDecid
     struct Case {
         const char* name;
         int answer;
-        bool added;
         QStringList expected;
     };
     const QStringList kept = {first.at(2), first.at(3), first.at(4)};
     const QList<Case> cases = {
-        {"Yes", Kvl::UiToolkit::EDialogResult_Yes, true, kept + QStringList{second.at(0), second.at(1), third.at(6)}},
-        {"No", Kvl::UiToolkit::EDialogResult_No, true, QStringList{first} << third.at(6)},
-        {"Cancel", Kvl::UiToolkit::EDialogResult_Cancel, false, first},
+        {"Yes", Kvl::UiToolkit::EDialogResult_Yes, kept + QStringList{second.at(0), second.at(1), third.at(6)}},
+        {"No", Kvl::UiToolkit::EDialogResult_No, QStringList{first} << third.at(6)},
+        {"Cancel", Kvl::UiToolkit::EDialogResult_Cancel, first},
     };
     for (const Case& c : cases) {
         OpenPage(true);
@@ -698,7 +698,7 @@ TEST_F(CreateWorkflowTest, AFileNameAlreadyInTheProjectAsksOnceAndTheAnswerDecid
         recorder.answer = c.answer;
         // photo_00 and photo_01 clash with the project, and the two new
         // photo_01 with each other: one question.
-        EXPECT_EQ(state()->AddLocalPhotos({third.at(1), second.at(0), second.at(1), third.at(6)}), c.added) << c.name;
+        state()->OnAddLocalPhotos({third.at(1), second.at(0), second.at(1), third.at(6)});
         state()->WaitForPhotos();
         ASSERT_EQ(recorder.messages.size(), 1) << c.name;
         EXPECT_EQ(recorder.messages.first().title, QStringLiteral("Duplicate file names are found.")) << c.name;
@@ -715,10 +715,25 @@ TEST_F(CreateWorkflowTest, AFileNameAlreadyInTheProjectAsksOnceAndTheAnswerDecid
     OpenPage(true);
     recorder.messages.clear();
     recorder.answer = Kvl::UiToolkit::EDialogResult_No;
-    ASSERT_TRUE(state()->AddLocalPhotos({first.at(0), second.at(0)}));
+    state()->OnAddLocalPhotos({first.at(0), second.at(0)});
     state()->WaitForPhotos();
     EXPECT_EQ(recorder.messages.size(), 1);
     EXPECT_EQ(listedPaths(), QStringList{second.at(0)});
+    delete view.data();
+    Settle();
+
+    // A replacing add the photo limit refuses takes no photo out.
+    OpenPage(true);
+    state()->SetPhotoLimit(5);
+    ASSERT_TRUE(state()->AddLocalPhotos(first));
+    state()->WaitForPhotos();
+    recorder.messages.clear();
+    recorder.answer = Kvl::UiToolkit::EDialogResult_Yes;
+    state()->OnAddLocalPhotos({second.at(0), third.at(6)});
+    state()->WaitForPhotos();
+    ASSERT_EQ(recorder.messages.size(), 2);
+    EXPECT_EQ(recorder.messages.last().title, QStringLiteral("Too many photos"));
+    EXPECT_EQ(listedPaths(), first);
 }
 
 // Photos sent without ordering a model: only the ticked local ones, each
