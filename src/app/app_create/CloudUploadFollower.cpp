@@ -26,7 +26,6 @@ CloudUploadFollower::CloudUploadFollower(CloudFolderPhotoInfo& photos, QObject* 
 
 CloudUploadFollower::~CloudUploadFollower()
 {
-    WaitForRefresh();
     QWriteLocker locker(&m_lock);
     for (auto it = m_watchers.begin(); it != m_watchers.end(); ++it) {
         it.key()->disconnect(this);
@@ -257,37 +256,7 @@ void CloudUploadFollower::OnTaskFinished(QSharedPointer<ITask> task)
     disconnect(task.data(), nullptr, this, nullptr);
     if (!anyLeft && sender() != nullptr)
         disconnect(sender(), nullptr, this, nullptr);
-    RefreshCloudFolderList(GetCloudFolderStore());
-}
-
-void CloudUploadFollower::RefreshCloudFolderList(std::shared_ptr<ICloudFolderStore> store)
-{
-    if (!store)
-        return;
-    WaitForRefresh();
-    QPointer<CloudUploadFollower> self(this);
-    m_refresh = QtConcurrent::run([self, store]() {
-        const CloudFolderListing listing = ListCloudFolders(*store);
-        if (self)
-            QMetaObject::invokeMethod(
-                self.data(),
-                [self, folders = listing.entries]() {
-                    if (self)
-                        self->OnFoldersListed(folders);
-                },
-                Qt::QueuedConnection);
-    });
-}
-
-void CloudUploadFollower::WaitForRefresh()
-{
-    m_refresh.waitForFinished();
-}
-
-void CloudUploadFollower::OnFoldersListed(const QList<SCloudFile>& folders)
-{
-    SetCloudFolders(folders);
-    emit CloudFoldersRefreshed();
+    emit CloudFolderListOutdated();
 }
 
 QString CloudUploadFollower::FailureReason(const ITask& task, int photosLeft)

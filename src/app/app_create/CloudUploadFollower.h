@@ -28,7 +28,6 @@ class ITaskManager;
 namespace Kvl::AppCreate {
 
 class CloudFolderPhotoInfo;
-class ICloudFolderStore;
 
 // Follows the uploads of the creation page until they end: per-photo and
 // total progress, each photo the cloud stored re-keyed in the bookkeeping as
@@ -64,9 +63,6 @@ public:
     // Uploads still followed.
     int UploadCount() const;
     bool IsBusy(const SCloudFile& folder) const;
-    // Lists the drive's folders on a worker; CloudFoldersRefreshed follows.
-    void RefreshCloudFolderList(std::shared_ptr<ICloudFolderStore> store);
-    void WaitForRefresh();
 
     // Why an upload failed, from its error code and progress text.
     static QString FailureReason(const Kvl::Services::ITask& task, int photosLeft);
@@ -80,7 +76,9 @@ signals:
     // The page is busy while an upload of the folder it shows runs.
     void UploadBusyChanged(bool busy);
     void UploadFinished(const Kvl::Services::SCloudFile& folder, bool succeeded, const QString& reason);
-    void CloudFoldersRefreshed();
+    // An upload of photos ended: it may have made a folder, so the list of
+    // the drive's folders is out of date.
+    void CloudFolderListOutdated();
 
 public slots:
     void OnProgressTextChanged(const QString& text);
@@ -104,7 +102,6 @@ private:
     SCloudFile FolderOfUpload(QObject* upload) const;
     // The signal being handled comes from an upload still followed.
     bool IsFollowedSender() const;
-    void OnFoldersListed(const QList<SCloudFile>& folders);
 
     CloudFolderPhotoInfo& m_photos;
     mutable QReadWriteLock m_lock;
@@ -113,7 +110,6 @@ private:
     QHash<QObject*, SCloudFile> m_mappedUploads;
     QList<SCloudFile> m_cloudFolders;
     SCloudFile m_currentFolder;
-    QFuture<void> m_refresh;
 };
 
 } // namespace Kvl::AppCreate

@@ -67,8 +67,16 @@ void CreateModelFlyout::SetUpQualityButtons(QPushButton* standard, QPushButton* 
     ultra->setCheckable(true);
     standard->setChecked(false);
     ultra->setChecked(true);
-    connect(standard, &QPushButton::clicked, this, [this]() { (void)ChooseQuality(false); });
-    connect(ultra, &QPushButton::clicked, this, [this]() { OnUltraClicked(); });
+}
+
+void CreateModelFlyout::on_draft_button_clicked()
+{
+    (void)ChooseQuality(false);
+}
+
+void CreateModelFlyout::on_best_button_clicked()
+{
+    OnUltraClicked();
 }
 
 bool CreateModelFlyout::IsUltra() const
@@ -96,7 +104,7 @@ void CreateModelFlyout::OnUltraClicked()
     (void)ChooseQuality(true);
 }
 
-bool CreateModelFlyout::CheckName()
+bool CreateModelFlyout::on_modelname_lineedit_returnPressed()
 {
     const QString name = m_name->text();
     CreateMessage message;
@@ -118,7 +126,7 @@ bool CreateModelFlyout::CheckName()
 
 void CreateModelFlyout::Start()
 {
-    if (!CheckName())
+    if (!on_modelname_lineedit_returnPressed())
         return;
     m_name->clear();
     accept();

@@ -53,7 +53,9 @@ protected:
     void SetUpQualityButtons(QPushButton* standard, QPushButton* ultra);
     bool IsUltra() const;
     // The name check: false, with the reason shown, when the name is refused.
-    bool CheckName();
+    // Return in the name field never reaches it (the key filter swallows
+    // Return there); Start runs it.
+    bool on_modelname_lineedit_returnPressed();
     // The name check, then accept; the name field is emptied for the next model.
     virtual void Start();
     // Exclusive choice: a click on the selected button changes nothing.
@@ -64,6 +66,12 @@ protected:
     virtual void OnUltraClicked();
 
     void keyPressEvent(QKeyEvent* event) override;
+
+protected slots:
+    // The quality buttons of the derived form, connected by their names.
+    void on_draft_button_clicked();
+    void on_best_button_clicked();
+
     void showEvent(QShowEvent* event) override;
 
 private:

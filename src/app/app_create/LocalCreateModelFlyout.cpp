@@ -1,6 +1,7 @@
 #include "LocalCreateModelFlyout.h"
 
 #include "LocalCreation.h"
+#include "LocalReconstructProject.h"
 #include "ui_LocalCreateModelFlyout.h"
 
 #include <QIcon>
@@ -37,6 +38,21 @@ void LocalCreateModelFlyout::GetRequest(LocalCreationRequest& request) const
     request.resolution = !ultra                               ? kStandardResolution
                          : m_ui->details_slider->value() == 0 ? kCoarseResolution
                                                               : kFineResolution;
+}
+
+void LocalCreateModelFlyout::GetProject(LocalReconstructProject& project) const
+{
+    LocalCreationRequest chosen;
+    GetRequest(chosen);
+    project.name = chosen.name;
+    project.quality = chosen.quality;
+    project.outputDir = QDir(QString());
+    project.smartCrop = chosen.smartCrop;
+    project.smartTexture = chosen.smartTexture;
+    project.generateTextures = chosen.generateTextures;
+    project.surface = chosen.surface;
+    project.resolution = chosen.resolution;
+    project.photoDir.clear();
 }
 
 void LocalCreateModelFlyout::GetCreationParameters(

@@ -9,6 +9,7 @@ class LocalCreateModelFlyout;
 namespace Kvl::AppCreate {
 
 struct LocalCreationRequest;
+struct LocalReconstructProject;
 
 // The model-creation flyout of local reconstruction: besides name and
 // quality, smart crop, smart texture, whether textures are made, and for
@@ -31,6 +32,10 @@ public:
     // Writes the chosen name (spaces removed), quality and options into the
     // request; its photos and folder stay as the caller set them.
     void GetRequest(LocalCreationRequest& request) const;
+    // The same choices in the engine's record of a run; its photos and
+    // package size stay as the caller set them, its output folder and
+    // reference photo folder are emptied.
+    void GetProject(LocalReconstructProject& project) const;
     void GetCreationParameters(Kvl::Services::MeshCreationTask::CreationParameters& parameters) const override;
     bool IsAdvancedShown() const;
 

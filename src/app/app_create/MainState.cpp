@@ -19,6 +19,7 @@
 #include <app_service/service/CloudService.h>
 #include <app_service/service/IConfigManager.h>
 #include <app_service/service/ITaskManager.h>
+#include <app_service/service/IUploadFileList.h>
 #include <app_service/service/SequentialTaskGroup.h>
 #include <app_service/service/UploadTask.h>
 #include <common_res/String.h>
@@ -27,6 +28,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QPointer>
 #include <QTemporaryFile>
 #include <QUrl>
@@ -96,6 +98,7 @@ MainState::MainState(CreateViewController* controller)
     connect(&m_uploads, &CloudUploadFollower::SetUploadProgressDetails, this, &MainState::OnUploadProgressDetails);
     connect(&m_uploads, &CloudUploadFollower::PhotoUploaded, this, &MainState::OnPhotoUploaded);
     connect(&m_uploads, &CloudUploadFollower::UploadBusyChanged, this, &MainState::OnUploadBusyChanged);
+    connect(&m_uploads, &CloudUploadFollower::CloudFolderListOutdated, this, &MainState::RefreshCloudFolderList);
 }
 
 void MainState::SetPage(PhotoPreview* page)
@@ -206,6 +209,26 @@ void MainState::StartReplacements(const QStringList& paths, std::function<void(b
     });
 }
 
+void MainState::RefreshCloudFolderList()
+{
+    const std::shared_ptr<ICloudFolderStore> store = GetCloudFolderStore();
+    if (!store)
+        return;
+    m_cloudFolderListJob.waitForFinished();
+    // The list is taken on the GUI thread; a state gone by then takes nothing.
+    QPointer<MainState> self(this);
+    m_cloudFolderListJob = QtConcurrent::run([self, store]() {
+        const CloudFolderListing listing = Kvl::AppCreate::ListCloudFolders(*store);
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, folders = listing.entries]() {
+                if (self)
+                    self->m_uploads.SetCloudFolders(folders);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 void MainState::OnUploadBusyChanged(bool busy)
 {
     if (m_page)
@@ -240,6 +263,12 @@ void MainState::ClearStitchResults()
 {
     m_stitchGroups.clear();
     m_unstitched.clear();
+}
+
+void MainState::WaitForCloudFolderList()
+{
+    m_cloudFolderListJob.waitForFinished();
+    QCoreApplication::sendPostedEvents(qApp, QEvent::MetaCall);
 }
 
 void MainState::OnUploadFinished(const Kvl::Services::SCloudFile& folder, bool succeeded, const QString& reason)
@@ -284,6 +313,7 @@ MainState::~MainState()
 {
     m_reader.Cancel();
     m_folderListingJob.waitForFinished();
+    m_cloudFolderListJob.waitForFinished();
     // No listing of the flyout's folder list outlives the state.
     if (m_locationFlyout)
         m_locationFlyout->WaitForFolderLoading();
@@ -859,19 +889,110 @@ bool MainState::CreateModel(EMeshQuality quality, bool smartCrop, bool smartText
     return true;
 }
 
-// The job's record: every photo it sends, each to be given its cloud id by
-// the upload; the mesh job starts from those ids.
-std::shared_ptr<Kvl::Data::ISceneData> MainState::BuildSceneData(const QStringList& paths, QString& error) const
+// The job's record of its photos, in order: one with an id is in the cloud
+// already; the named ones are sent but make no part of the model.
+std::shared_ptr<Kvl::Data::ISceneData> MainState::BuildSceneData(const QList<Kvl::Services::SCloudFile>& photos,
+                                                                 const QStringList& notSelected) const
 {
-    if (paths.isEmpty()) {
-        error = tr("Please select some photos.");
+    if (photos.isEmpty())
         return nullptr;
-    }
     auto scene = std::make_shared<Kvl::Services::CachedPhotoSceneData>();
     scene->SetTaskIndependentId(QUuid::createUuid().toString());
-    for (const QString& path : paths)
-        scene->AddUploadFile(path, QString(), false, true);
+    for (const Kvl::Services::SCloudFile& photo : photos)
+        scene->AddUploadFile(photo.name, photo.id, !photo.id.isEmpty(), !notSelected.contains(photo.name));
     return scene;
+}
+
+namespace {
+
+const Kvl::Data::IUploadFileList* PhotosOf(const std::shared_ptr<Kvl::Data::ISceneData>& scene)
+{
+    return dynamic_cast<const Kvl::Data::IUploadFileList*>(scene.get());
+}
+
+// The folder of the first photo still on this machine; empty when all are
+// in the cloud.
+QString LocalFolderOf(const std::shared_ptr<Kvl::Data::ISceneData>& scene)
+{
+    if (const Kvl::Data::IUploadFileList* photos = PhotosOf(scene)) {
+        for (const Kvl::Data::UploadFile& photo : photos->GetUploadFiles()) {
+            if (!photo.existing)
+                return QFileInfo(photo.filePath).absolutePath();
+        }
+    }
+    return QString();
+}
+
+} // namespace
+
+QSharedPointer<Kvl::Services::UploadTask>
+MainState::BuildUploadTask(const std::shared_ptr<Kvl::Data::ISceneData>& scene, const QString& destination,
+                           const QStringList& leftOut, QString& error)
+{
+    error.clear();
+    const Kvl::Data::IUploadFileList* photos = PhotosOf(scene);
+    if (photos == nullptr)
+        return {};
+    QStringList sources;
+    for (const Kvl::Data::UploadFile& photo : photos->GetUploadFiles()) {
+        if (!leftOut.contains(photo.filePath))
+            sources.append(photo.filePath);
+    }
+    if (sources.isEmpty())
+        return {};
+    // A job's own parameters stay: they are what its record keeps for a
+    // restart, and the upload only needs the folder the photos come from.
+    if (scene->GetCreationParams().isNull()) {
+        auto parameters = QSharedPointer<MeshCreationTask::CreationParameters>::create();
+        parameters->name = destination;
+        parameters->localFolder = LocalFolderOf(scene);
+        scene->AttachCreationParams(parameters);
+    }
+    CreateViewController* controller = GetController();
+    if (controller == nullptr) {
+        error = tr("The page has no controller.");
+        return {};
+    }
+    QSharedPointer<Kvl::Services::UploadTask> upload = controller->CreationJobs().NewUploadTask(scene, error);
+    if (!upload)
+        return upload;
+    upload->AddSourceUrls(sources);
+    upload->SetSourceSceneData(scene);
+    upload->SetDestinationFolderUrl(QUrl(destination));
+    upload->SetRenameExistingDestinationFolder(false);
+    return upload;
+}
+
+QSharedPointer<MeshCreationTask> MainState::BuildMeshTask(const std::shared_ptr<Kvl::Data::ISceneData>& scene,
+                                                          const QString& jobName, const QString& folderId,
+                                                          EMeshQuality quality, bool smartCrop, bool smartTexture,
+                                                          QString& error)
+{
+    const Kvl::Data::IUploadFileList* photos = PhotosOf(scene);
+    if (photos == nullptr) {
+        error = tr("Please select some photos.");
+        return {};
+    }
+    if (photos->GetUploadFiles().size() < kMinimumPhotoCount) {
+        error = tr("Please select at least %1 photos.").arg(kMinimumPhotoCount);
+        return {};
+    }
+    CreateViewController* controller = GetController();
+    if (controller == nullptr) {
+        error = tr("The page has no controller.");
+        return {};
+    }
+    auto parameters = QSharedPointer<MeshCreationTask::CreationParameters>::create();
+    parameters->name = jobName;
+    parameters->folderId = folderId;
+    const QString localFolder = LocalFolderOf(scene);
+    parameters->localFolder = localFolder.isEmpty() ? m_projectFolder : localFolder;
+    parameters->quality = quality;
+    parameters->smartCrop = smartCrop;
+    parameters->smartTexture = smartTexture;
+    parameters->meshInSubfolder = true;
+    scene->AttachCreationParams(parameters);
+    return controller->CreateMeshTask(scene, error);
 }
 
 bool MainState::SubmitToCloud(EMeshQuality quality, bool smartCrop, bool smartTexture)
@@ -907,34 +1028,26 @@ bool MainState::SubmitToCloud(EMeshQuality quality, bool smartCrop, bool smartTe
     // the user chose not to send; those already in the folder are not sent
     // again.
     const QStringList paths = PhotosToUpload();
-    const QList<Kvl::Services::SCloudFile> inCloud = SelectedCloudPhotos();
-    if (paths.isEmpty() && inCloud.isEmpty())
-        return Fail(title, tr("Please select some photos."));
-    auto scene = std::make_shared<Kvl::Services::CachedPhotoSceneData>();
-    scene->SetTaskIndependentId(QUuid::createUuid().toString());
-    for (const Kvl::Services::SCloudFile& photo : inCloud)
-        scene->AddUploadFile(photo.name, photo.id, true, true);
+    QList<Kvl::Services::SCloudFile> photos = SelectedCloudPhotos();
+    QStringList inCloud;
+    for (const Kvl::Services::SCloudFile& photo : qAsConst(photos))
+        inCloud.append(photo.name);
     for (const QString& path : paths)
-        scene->AddUploadFile(path, QString(), false, true);
+        photos.append(Kvl::Services::SCloudFile(path, QString()));
+    const std::shared_ptr<Kvl::Data::ISceneData> scene = BuildSceneData(photos, {});
+    if (!scene)
+        return Fail(title, tr("Please select some photos."));
 
-    auto parameters = QSharedPointer<MeshCreationTask::CreationParameters>::create();
-    parameters->name = m_projectName;
-    parameters->folderId = m_currentFolder.id;
-    parameters->localFolder = paths.isEmpty() ? m_projectFolder : QFileInfo(paths.first()).absolutePath();
-    parameters->quality = quality;
-    parameters->smartCrop = smartCrop;
-    parameters->smartTexture = smartTexture;
-    parameters->meshInSubfolder = true;
-    scene->AttachCreationParams(parameters);
-
-    QSharedPointer<Kvl::Services::UploadTask> upload;
-    if (!paths.isEmpty()) {
-        upload = NewFolderUpload(controller, scene, paths, error);
-        if (!upload)
-            return Fail(title, error);
-    }
-    const QSharedPointer<MeshCreationTask> mesh = controller->CreateMeshTask(scene, error);
+    // The mesh task first: the job's record, shared by both tasks, is made
+    // with the first and keeps the model's parameters for a restart. The
+    // upload still runs first in the group.
+    const QSharedPointer<MeshCreationTask> mesh =
+        BuildMeshTask(scene, m_projectName, m_currentFolder.id, quality, smartCrop, smartTexture, error);
     if (!mesh)
+        return Fail(title, error);
+    const QSharedPointer<Kvl::Services::UploadTask> upload =
+        BuildUploadTask(scene, m_currentFolder.name, inCloud, error);
+    if (!upload && !error.isEmpty())
         return Fail(title, error);
 
     auto group = QSharedPointer<Kvl::Services::SequentialTaskGroup>::create();
@@ -1278,32 +1391,18 @@ bool MainState::UploadPhotos()
     if (manager == nullptr)
         return Fail(title, error);
     // No model is made of this upload: every photo is marked unselected in it.
-    auto scene = std::make_shared<Kvl::Services::CachedPhotoSceneData>();
-    scene->SetTaskIndependentId(QUuid::createUuid().toString());
+    QList<Kvl::Services::SCloudFile> photos;
     for (const QString& path : paths)
-        scene->AddUploadFile(path, QString(), false, false);
-    const QSharedPointer<Kvl::Services::UploadTask> upload = NewFolderUpload(controller, scene, paths, error);
+        photos.append(Kvl::Services::SCloudFile(path, QString()));
+    const QSharedPointer<Kvl::Services::UploadTask> upload =
+        BuildUploadTask(BuildSceneData(photos, paths), m_currentFolder.name, {}, error);
     if (!upload)
-        return Fail(title, error);
+        return Fail(title, error.isEmpty() ? tr("Please select some photos.") : error);
     auto group = QSharedPointer<Kvl::Services::SequentialTaskGroup>::create();
     group->AddTask(upload);
     ShowUploadStarting(paths);
     m_uploads.Follow(upload, m_currentFolder, manager, [manager, group]() { return manager->RunTaskGroup(group); });
     return true;
-}
-
-QSharedPointer<Kvl::Services::UploadTask>
-MainState::NewFolderUpload(CreateViewController* controller, const std::shared_ptr<Kvl::Data::ISceneData>& scene,
-                           const QStringList& paths, QString& error)
-{
-    QSharedPointer<Kvl::Services::UploadTask> upload = controller->CreationJobs().NewUploadTask(scene, error);
-    if (!upload)
-        return upload;
-    upload->AddSourceUrls(paths);
-    upload->SetSourceSceneData(scene);
-    upload->SetDestinationFolderUrl(QUrl(m_currentFolder.name));
-    upload->SetRenameExistingDestinationFolder(false);
-    return upload;
 }
 
 } // namespace Kvl::AppCreate

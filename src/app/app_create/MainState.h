@@ -193,6 +193,10 @@ public:
     using PhotoSourceAsker = std::function<bool(QWidget* view, Kvl::Services::SCloudFile& chosen)>;
     static void SetPhotoSourceAsker(PhotoSourceAsker asker);
     void WaitForFolderPhotos();
+    // Lists the folders at the top of the drive anew on a worker, for the
+    // uploads to tell their folders by id.
+    void RefreshCloudFolderList();
+    void WaitForCloudFolderList();
     // Uploads the selected local photos to the project's folder without
     // ordering a model; the page follows it through Uploads(). False, with
     // the reason shown, when nothing could be started.
@@ -256,12 +260,22 @@ private:
     bool Fail(const QString& title, const QString& message);
     bool SubmitToCloud(EMeshQuality quality, bool smartCrop, bool smartTexture);
     bool HandOverToLocal(EMeshQuality quality, bool smartCrop, bool smartTexture);
-    std::shared_ptr<Kvl::Data::ISceneData> BuildSceneData(const QStringList& paths, QString& error) const;
-    // An upload of `paths` with `scene` into the current folder, which keeps
-    // its name there; null with `error` set when the jobs make none.
-    QSharedPointer<Kvl::Services::UploadTask> NewFolderUpload(CreateViewController* controller,
-                                                              const std::shared_ptr<Kvl::Data::ISceneData>& scene,
-                                                              const QStringList& paths, QString& error);
+    // The job's photos: one with an id is in the cloud already; those named
+    // in `notSelected` are sent but make no part of the model. Null for none.
+    std::shared_ptr<Kvl::Data::ISceneData> BuildSceneData(const QList<Kvl::Services::SCloudFile>& photos,
+                                                          const QStringList& notSelected) const;
+    // An upload of the scene's photos, but those `leftOut`, into the cloud
+    // folder `destination`, which keeps its name there. Null with `error`
+    // empty when there is nothing to send, set when no upload can be made.
+    QSharedPointer<Kvl::Services::UploadTask> BuildUploadTask(const std::shared_ptr<Kvl::Data::ISceneData>& scene,
+                                                              const QString& destination, const QStringList& leftOut,
+                                                              QString& error);
+    // The model's task for the scene, with the model's parameters attached to
+    // it; null with the reason for no scene or too few photos.
+    QSharedPointer<Kvl::Services::MeshCreationTask> BuildMeshTask(const std::shared_ptr<Kvl::Data::ISceneData>& scene,
+                                                                  const QString& jobName, const QString& folderId,
+                                                                  EMeshQuality quality, bool smartCrop,
+                                                                  bool smartTexture, QString& error);
     // The selected photos of the folder still to upload, and those it holds.
     QStringList PhotosToUpload() const;
     // The selected local photos that replace the folder's photos of their names.
@@ -312,6 +326,7 @@ private:
     // The chosen folder as listed, for the photos added after it.
     CloudFolderListing m_folderListing;
     QFuture<void> m_folderListingJob;
+    QFuture<void> m_cloudFolderListJob;
     // Made on first use and kept for the next runs.
     QPointer<PhotoLocationFlyout> m_locationFlyout;
     bool m_listingFolder = false;

@@ -21,9 +21,11 @@ public:
 
     // After the view's syncing flag changed.
     virtual void OnSyncStatesChanged();
-    // Whether the dashboard may close now. Nothing of the dashboard's own can
-    // be lost while it tracks no cloud work.
-    virtual bool ConfirmClose();
+    // Asked as the program is about to close; false keeps it running. A state
+    // that cannot tell whether cloud work would be lost asks the user.
+    virtual bool CanCloseApp();
+    // "Cancel mesh creation?" over the shown page; true only for Yes.
+    bool ConfirmCancelMeshCreation();
 
 private:
     QPointer<DashboardView> m_view;

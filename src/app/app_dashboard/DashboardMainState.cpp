@@ -343,18 +343,11 @@ void DashboardMainState::OnSyncStatesChanged()
         m_signIn->ShowChecking(false);
 }
 
-bool DashboardMainState::ConfirmClose()
+bool DashboardMainState::CanCloseApp()
 {
     if (m_remoteModel == nullptr || m_remoteModel->IsSafeToCloseApp())
         return true;
-    using namespace Kvl::UiToolkit;
-    const QList<SIconButton> buttons{
-        {QStringLiteral(":/resources/images/sys_issue_ignore.png"), Resource::String::NO_BUTTON_TEXT},
-        {QStringLiteral(":/ui_base/dialog/images/sys_message_box_button_yes.png"), Resource::String::YES_BUTTON_TEXT}};
-    const int answer =
-        Kvl::UiBase::TaskDialog::showMessage(m_page, Resource::String::DASHBOARD_MESHCREATION_CANCEL_TEXT,
-                                             EDialogButtons_NoYes, EDialogIcon_NoIcon, buttons);
-    return answer == EDialogResult_Yes;
+    return ConfirmCancelMeshCreation();
 }
 
 DashboardSignInWidget* DashboardMainState::GetSignInWidget() const

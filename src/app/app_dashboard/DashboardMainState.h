@@ -80,9 +80,9 @@ public slots:
     bool IsAwaitingAnswers() const;
 
     void OnSyncStatesChanged() override;
-    // Asks "Cancel mesh creation?" while a cloud job's photos are still being
-    // sent; only Yes lets the program close.
-    bool ConfirmClose() override;
+    // Asks "Cancel mesh creation?" only while a cloud job's photos are still
+    // being sent; only Yes lets the program close then.
+    bool CanCloseApp() override;
 
 protected:
     void onEntry(QEvent* event) override;

@@ -153,7 +153,7 @@ DashboardVC* DashboardView::getViewController() const
 bool DashboardView::OnCancelProcess(bool closing)
 {
     m_appClosing = closing;
-    if (closing && m_currentState != nullptr && !m_currentState->ConfirmClose()) {
+    if (closing && m_currentState != nullptr && !m_currentState->CanCloseApp()) {
         // The application goes on running: it must not act as if closing.
         m_appClosing = false;
         return false;

@@ -508,5 +508,33 @@ TEST(MainStatePhotoSourceTest, AFolderWithEveryPhotoTickedIsLeftWithoutAQuestion
     SetCloudFolderStore(nullptr);
 }
 
+// An upload's end may have made a folder: the state lists the drive's
+// top-level folders anew, and only folders, so that later reports of that
+// folder's id are understood.
+TEST(MainStatePhotoSourceTest, TheEndOfAnUploadListsTheDrivesFoldersAnew)
+{
+    auto store = std::make_shared<ScriptedStore>();
+    store->listings.insert("", {Item("Bench", "bench", 0, true), Item("notes.txt", "n"), Item("Kettle", "k", 0, true)});
+    ChosenSource source(store, true, SCloudFile());
+    MainState state(nullptr);
+    AnnouncingManager manager;
+    HandReportedUpload run;
+    state.Uploads().Follow(run.upload, SCloudFile("Kettle", ""), &manager, [&run]() { return run.run.future(); });
+    EXPECT_EQ(store->listCalls, 0);
+
+    emit manager.TaskFinished(run.upload);
+    state.WaitForCloudFolderList();
+    EXPECT_EQ(store->listCalls, 1);
+    EXPECT_EQ(state.Uploads().CloudFolders(), (QList<SCloudFile>{{"Bench", "bench"}, {"Kettle", "k"}}));
+    EXPECT_EQ(state.Uploads().FolderNameById("k"), QStringLiteral("Kettle"));
+
+    // Another task's end lists nothing.
+    emit manager.TaskFinished(QSharedPointer<Kvl::Services::UploadTask>::create(nullptr));
+    state.WaitForCloudFolderList();
+    EXPECT_EQ(store->listCalls, 1);
+    run.run.reportFinished();
+    Settle();
+}
+
 } // namespace
 } // namespace Kvl::AppCreate::Testing

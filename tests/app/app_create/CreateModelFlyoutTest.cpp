@@ -3,6 +3,7 @@
 #include <app_create/CloudCreateModelFlyout.h>
 #include <app_create/LocalCreateModelFlyout.h>
 #include <app_create/LocalCreation.h>
+#include <app_create/LocalReconstructProject.h>
 #include <common_util/ConfigKeys.h>
 
 #include <gtest/gtest.h>
@@ -92,6 +93,22 @@ TEST_P(LocalGeometryTest, QualityAndSlidersGiveTheEngineLevels)
     EXPECT_EQ(request.surface, c.surface);
     EXPECT_EQ(request.resolution, c.resolution);
     EXPECT_EQ(request.photos, QStringList{QStringLiteral("kept.jpg")});
+
+    // The engine's record gets the same levels and keeps what the caller set.
+    LocalReconstructProject project;
+    project.images = {QFileInfo(QStringLiteral("kept.jpg"))};
+    project.packageSize = 2048;
+    project.photoDir = QStringLiteral("/photos");
+    project.outputDir = QDir(QStringLiteral("/out"));
+    flyout.GetProject(project);
+    EXPECT_EQ(project.quality, c.quality);
+    EXPECT_EQ(project.surface, c.surface);
+    EXPECT_EQ(project.resolution, c.resolution);
+    EXPECT_EQ(project.images, QList<QFileInfo>{QFileInfo(QStringLiteral("kept.jpg"))});
+    EXPECT_EQ(project.packageSize, 2048);
+    EXPECT_TRUE(project.photoDir.isEmpty());
+    EXPECT_EQ(project.outputDir, QDir(QString()));
+    EXPECT_TRUE(project.generateTextures);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LocalGeometryTest,

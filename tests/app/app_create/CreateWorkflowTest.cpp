@@ -17,6 +17,7 @@
 #include <app_create/PhotoLimitFlyout.h>
 #include <app_service/service/ICloudFileSink.h>
 #include <app_service/service/ISceneData.h>
+#include <app_service/service/IUploadFileList.h>
 #include <app_service/service/PhotoToMeshTask.h>
 #include <app_service/service/TaskManager.h>
 #include <app_service/service/UploadTask.h>
@@ -43,6 +44,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 namespace Kvl::AppCreate::Testing {
 namespace {
@@ -85,14 +87,19 @@ public:
 
 class TestJobs : public ICreationJobs {
 public:
-    QSharedPointer<Kvl::Services::UploadTask> NewUploadTask(std::shared_ptr<Kvl::Data::ISceneData>, QString&) override
+    QSharedPointer<Kvl::Services::UploadTask> NewUploadTask(std::shared_ptr<Kvl::Data::ISceneData> scene,
+                                                            QString&) override
     {
+        Record(scene);
         auto task = QSharedPointer<Kvl::Services::UploadTask>::create(sink);
         task->SetPauseFunction([](int) { return true; });
+        uploadScenes.append(scene);
         return task;
     }
-    QSharedPointer<MeshCreationTask> NewPhotoToMeshTask(std::shared_ptr<Kvl::Data::ISceneData>, QString&) override
+    QSharedPointer<MeshCreationTask> NewPhotoToMeshTask(std::shared_ptr<Kvl::Data::ISceneData> scene, QString&) override
     {
+        Record(scene);
+        ++meshTasks;
         auto task = QSharedPointer<Kvl::Services::PhotoToMeshTask>::create(cloud, cloud);
         task->SetPauseFunction([](int) { return true; });
         return task;
@@ -106,6 +113,16 @@ public:
         return &manager;
     }
 
+    // What a job's record keeps is made with the job's first task.
+    void Record(const std::shared_ptr<Kvl::Data::ISceneData>& scene)
+    {
+        if (!recorded && scene && scene->GetCreationParams())
+            recorded = *scene->GetCreationParams();
+    }
+
+    std::optional<MeshCreationTask::CreationParameters> recorded;
+    QList<std::shared_ptr<Kvl::Data::ISceneData>> uploadScenes;
+    int meshTasks = 0;
     std::shared_ptr<RecordingSink> sink = std::make_shared<RecordingSink>();
     std::shared_ptr<Kvl::Tests::FakeCloud> cloud = std::make_shared<Kvl::Tests::FakeCloud>();
     Kvl::Services::TaskManager manager;
@@ -634,7 +651,42 @@ TEST_F(CreateWorkflowTest, TheCloudFlyoutsChoicesReachTheSubmittedJobsParameters
     EXPECT_EQ(parameters->quality, MeshCreationTask::CreationParameters::EMeshQuality_Best);
     EXPECT_TRUE(parameters->smartCrop);
     EXPECT_FALSE(parameters->smartTexture);
+    // The record a restart takes the job up from has the model's choices too.
+    ASSERT_TRUE(jobs->recorded.has_value());
+    EXPECT_EQ(jobs->recorded->name, QStringLiteral("Kettle"));
+    EXPECT_EQ(jobs->recorded->quality, MeshCreationTask::CreationParameters::EMeshQuality_Best);
+    EXPECT_TRUE(jobs->recorded->smartCrop);
     QSettings().remove(terms);
+}
+
+// Photos sent without ordering a model: only the ticked local ones, each
+// marked as no part of a model, and no mesh task.
+TEST_F(CreateWorkflowTest, AnUploadWithoutAModelSendsTheTickedPhotosMarkedAsNoPartOfAModel)
+{
+    const QStringList photos = WritePhotoSet(QDir(folder.path()), 4, QSize(160, 120));
+    OpenPage(true);
+    ASSERT_TRUE(state()->AddLocalPhotos(photos));
+    ASSERT_TRUE(WaitFor([this]() { return state()->Step() == EWorkflowStep::eReady; }));
+    state()->SetPhotoSelected(photos.last(), false);
+
+    ASSERT_TRUE(state()->UploadPhotos());
+    EXPECT_FALSE(state()->IsCompleted()) << "no model was ordered";
+    EXPECT_EQ(jobs->meshTasks, 0);
+    ASSERT_EQ(jobs->uploadScenes.size(), 1);
+    const auto* sent = dynamic_cast<const Kvl::Data::IUploadFileList*>(jobs->uploadScenes.first().get());
+    ASSERT_NE(sent, nullptr);
+    QStringList names;
+    for (const Kvl::Data::UploadFile& photo : sent->GetUploadFiles()) {
+        names << QFileInfo(photo.filePath).fileName();
+        EXPECT_FALSE(photo.selected) << photo.filePath.toStdString();
+        EXPECT_FALSE(photo.existing) << photo.filePath.toStdString();
+    }
+    QStringList expected;
+    for (int i = 0; i < 3; ++i)
+        expected << QFileInfo(photos.at(i)).fileName();
+    EXPECT_EQ(names, expected);
+    ASSERT_TRUE(WaitFor([this]() { return jobs->manager.GetRunningTaskCount() == 0; }, 30000));
+    EXPECT_EQ(jobs->sink->UploadedNames(), expected);
 }
 
 // An account whose sign-in and free folder names the test decides.

@@ -1,9 +1,11 @@
 #include "DashboardTestSupport.h"
+#include "ListsTestSupport.h"
 
 #include <app_dashboard/ADashboardState.h>
 #include <app_dashboard/DashboardMainState.h>
 #include <app_dashboard/DashboardView.h>
 #include <app_dashboard/DashboardWidget.h>
+#include <common_res/String.h>
 #include <ui_toolkit/frame/MainWindow.h>
 
 #include <gtest/gtest.h>
@@ -26,7 +28,7 @@ namespace {
 class ScriptedState : public ADashboardState {
 public:
     using ADashboardState::ADashboardState;
-    bool ConfirmClose() override
+    bool CanCloseApp() override
     {
         ++questions;
         return mayClose;
@@ -47,6 +49,13 @@ protected:
         state = new ScriptedState(this);
         return state;
     }
+};
+
+// A view whose state is the plain base: it cannot tell whether cloud work
+// would be lost.
+class PlainStateView : public DashboardView {
+protected:
+    ADashboardState* CreateMainState() override { return new ADashboardState(this); }
 };
 
 class DashboardViewTest : public ::testing::Test {
@@ -147,7 +156,34 @@ TEST(DashboardMainStateInView, ShowsTheProjectPageOnceTheMachineRuns)
     auto* state = qobject_cast<DashboardMainState*>(view.GetCurrentState());
     ASSERT_NE(state, nullptr);
     EXPECT_EQ(view.GetLayoutContainer()->currentWidget(), qobject_cast<QWidget*>(state->GetProjectPage()));
-    EXPECT_TRUE(state->ConfirmClose());
+    EXPECT_TRUE(state->CanCloseApp());
+}
+
+// A state that cannot tell whether closing loses cloud work asks "Cancel
+// mesh creation?" and closes only for Yes.
+TEST(DashboardPlainStateInView, ClosingAsksWhetherToCancelMeshCreationAndOnlyYesCloses)
+{
+    PlainStateView view;
+    ASSERT_TRUE(view.Initialize(nullptr));
+    Settle();
+    ASSERT_NE(view.GetCurrentState(), nullptr);
+    struct Case {
+        const char* name;
+        QString answer; // empty: the question is closed
+        bool closes;
+    };
+    const Case cases[] = {{"No", Kvl::Resource::String::NO_BUTTON_TEXT, false},
+                          {"closed", QString(), false},
+                          {"Yes", Kvl::Resource::String::YES_BUTTON_TEXT, true}};
+    for (const Case& c : cases) {
+        QString asked;
+        AnswerNextDialog(c.answer, &asked);
+        EXPECT_EQ(view.CanClose(true), c.closes) << c.name;
+        EXPECT_EQ(view.IsAppClosing(), c.closes) << c.name;
+        EXPECT_TRUE(asked.contains(QString(Kvl::Resource::String::DASHBOARD_MESHCREATION_CANCEL_TEXT)))
+            << c.name << ": " << asked.toStdString();
+        view.OnProcessReset();
+    }
 }
 
 TEST(DashboardViewInWindow, FindsTheMainWindowAroundItsPageStack)
