@@ -198,9 +198,7 @@ TEST_F(PhotoValidationDisplayTest, ACancelLeavesNothingAndThenEachChosenPhotoIsF
     ASSERT_EQ(recorder.messages.size(), 2);
     const CreateMessage& summary = recorder.messages.last();
     EXPECT_EQ(summary.title, QStringLiteral("Photo validation is completed")) << summary.text.toStdString();
-    // The noise photos never stitch; the rendered ones do, though the mapper
-    // may leave out one of the views from above on a busy machine. The page
-    // must say exactly what the stitch found.
+    // The noise photos never stitch; every rendered one does.
     int unstitched = 0;
     for (const QString& path : paths) {
         PhotoItemPainter* item = page()->Model()->PhotoAt(page()->Model()->RowOfPath(path));
@@ -209,12 +207,11 @@ TEST_F(PhotoValidationDisplayTest, ACancelLeavesNothingAndThenEachChosenPhotoIsF
         if (noise.contains(path))
             EXPECT_EQ(item->StitchState(), int(eStitchNotStitched)) << path.toStdString();
         else
-            EXPECT_TRUE(stitched || item->StitchState() == int(eStitchNotStitched)) << path.toStdString();
+            EXPECT_TRUE(stitched) << path.toStdString();
         EXPECT_EQ(item->StitchGroups(), stitched ? QList<int>{0} : QList<int>{}) << path.toStdString();
         unstitched += stitched ? 0 : 1;
     }
-    EXPECT_GE(unstitched, 2);
-    EXPECT_LE(unstitched, 3) << "more than one rendered photo was left out of the stitch";
+    EXPECT_EQ(unstitched, noise.size());
     EXPECT_EQ(
         summary.text,
         QStringLiteral("%1 photo(s) did not stitch. If possible,\nretake them for better results.").arg(unstitched));

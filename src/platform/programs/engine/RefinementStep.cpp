@@ -6,12 +6,13 @@
 // the detail's sake, and never longer than diagonal / 192. The subdivision level scales these: 12 is
 // the standard, a lower level asks shorter edges in proportion (the ultra
 // quality's "coarse" is 10, its "fine" 8). Three halvings by edge
-// collapse give the coarser levels the simplification step falls back on:
+// collapse (in pieces side by side) give the coarser levels the simplification step falls back on:
 // <output>_0.ply ... <output>_3.ply.
 
 #include "EngineSteps.h"
 #include "MeshFiles.h"
 #include "PendingOutput.h"
+#include "PieceDecimation.h"
 #include "StereoCameras.h"
 
 #include <CGAL/Polygon_mesh_processing/bbox.h>
@@ -21,8 +22,6 @@
 #include <CGAL/Polygon_mesh_processing/tangential_relaxation.h>
 #include <CGAL/Simple_cartesian.h>
 #include <CGAL/Surface_mesh.h>
-#include <CGAL/Surface_mesh_simplification/Policies/Edge_collapse/Count_ratio_stop_predicate.h>
-#include <CGAL/Surface_mesh_simplification/edge_collapse.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -170,11 +169,12 @@ int Remesh(Surface& surface, double target, const RefinementOptions& options)
     return passes;
 }
 
-void Halve(Surface& surface)
+// Half the faces, by quadric error, in pieces side by side.
+void Halve(Mavix::IO::ModelData& model)
 {
-    namespace SMS = CGAL::Surface_mesh_simplification;
-    SMS::edge_collapse(surface, SMS::Count_ratio_stop_predicate<Surface>(0.5));
-    surface.collect_garbage();
+    DecimationOptions options;
+    options.targetFaces = std::max<size_t>(1, model.mesh.n_faces() / 2);
+    DecimateMesh(model, options);
 }
 
 QString LevelPath(const QString& output, int level)
@@ -288,13 +288,16 @@ int RunRefinement(const EngineRun& run)
                      .arg(surface.number_of_faces()));
 
     std::vector<Mavix::IO::ModelData> levels(kLevels);
+    ToModel(surface, levels[0]);
     for (int level = 0; level < kLevels; ++level) {
-        if (level > 0)
-            Halve(surface);
-        if (surface.number_of_faces() < kFewestLevelFaces)
+        Mavix::IO::ModelData& model = levels[size_t(level)];
+        if (level > 0) {
+            model = levels[size_t(level) - 1];
+            Halve(model);
+        }
+        if (model.mesh.n_faces() < kFewestLevelFaces)
             return run.Fail(eEngineFailed,
-                            QString("level %1 keeps too few faces (%2)").arg(level).arg(surface.number_of_faces()));
-        ToModel(surface, levels[size_t(level)]);
+                            QString("level %1 keeps too few faces (%2)").arg(level).arg(model.mesh.n_faces()));
     }
     return WriteLevels(run, levels, output);
 }
