@@ -907,12 +907,12 @@ Bitte wählen Sie einen anderen Namen.</translation>
 <context>
     <name>Kvl::AppCreate::CloudUploadFollower</name>
     <message>
-        <location filename="../../app/app_create/CloudUploadFollower.cpp" line="+185"/>
+        <location filename="../../app/app_create/CloudUploadFollower.cpp" line="+184"/>
         <source>The upload was cancelled; photos left to upload: %1.</source>
         <translation>Das Hochladen wurde abgebrochen; noch hochzuladende Fotos: %1.</translation>
     </message>
     <message>
-        <location line="+112"/>
+        <location line="+82"/>
         <source>You are signed out of the cloud.</source>
         <translation>Sie sind von der Cloud abgemeldet.</translation>
     </message>
@@ -967,7 +967,7 @@ digits(0-9), dash(-) or underscore (_).</source>
 Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
     </message>
     <message>
-        <location line="+58"/>
+        <location line="+66"/>
         <source>The model name is empty!</source>
         <translation>Der Modellname ist leer!</translation>
     </message>
@@ -1117,7 +1117,7 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
 <context>
     <name>Kvl::AppCreate::MainState</name>
     <message>
-        <location filename="../../app/app_create/MainState.cpp" line="+66"/>
+        <location filename="../../app/app_create/MainState.cpp" line="+68"/>
         <source>no folder was given</source>
         <translation>es wurde kein Ordner angegeben</translation>
     </message>
@@ -1132,7 +1132,7 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
         <translation>er kann nicht angelegt werden</translation>
     </message>
     <message>
-        <location line="+300"/>
+        <location line="+328"/>
         <source>Cancel this project?</source>
         <translation>Dieses Projekt abbrechen?</translation>
     </message>
@@ -1163,7 +1163,7 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
     </message>
     <message>
         <location line="-19"/>
-        <location line="+428"/>
+        <location line="+511"/>
         <source>a different photo of that name is already in the cloud folder</source>
         <translation>im Cloud-Ordner liegt bereits ein anderes Foto dieses Namens</translation>
     </message>
@@ -1173,17 +1173,17 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
         <translation>Die Fotos konnten nicht hochgeladen werden</translation>
     </message>
     <message>
-        <location line="-430"/>
+        <location line="-513"/>
         <source>The photos are still being read.</source>
         <translation>Die Fotos werden noch gelesen.</translation>
     </message>
     <message>
-        <location line="-646"/>
+        <location line="-673"/>
         <source>The cloud storage did not take the photos that replace the folder&apos;s ones: %1.</source>
         <translation>Der Cloud-Speicher hat die Fotos, die die des Ordners ersetzen, nicht angenommen: %1.</translation>
     </message>
     <message>
-        <location line="+513"/>
+        <location line="+540"/>
         <source>Duplicate file names are found.</source>
         <translation>Es wurden doppelte Dateinamen gefunden.</translation>
     </message>
@@ -1198,17 +1198,21 @@ Klicken Sie auf &quot;Ja&quot;, um vorhandene Dateien zu überschreiben.</transl
     </message>
     <message>
         <location line="+137"/>
+        <location line="+97"/>
         <source>Please select at least %1 photos.</source>
         <translation>Bitte wählen Sie mindestens %1 Fotos aus.</translation>
     </message>
     <message>
-        <location line="+17"/>
-        <location line="+45"/>
+        <location line="-4"/>
+        <location line="+66"/>
+        <location line="+361"/>
         <source>Please select some photos.</source>
         <translation>Bitte wählen Sie einige Fotos aus.</translation>
     </message>
     <message>
-        <location line="-31"/>
+        <location line="-447"/>
+        <location line="+29"/>
+        <location line="+20"/>
         <source>The page has no controller.</source>
         <translation>Die Seite hat keinen Controller.</translation>
     </message>
@@ -1223,7 +1227,7 @@ Klicken Sie auf &quot;Ja&quot;, um vorhandene Dateien zu überschreiben.</transl
         <translation>Die Fotos, die die des Ordners ersetzen, werden noch geschrieben.</translation>
     </message>
     <message>
-        <location line="+65"/>
+        <location line="+57"/>
         <source>The task manager did not start the job.</source>
         <translation>Die Auftragsverwaltung hat den Auftrag nicht gestartet.</translation>
     </message>
@@ -1525,7 +1529,7 @@ Aus der Liste entfernen? Nur der Listeneintrag wird entfernt.</translation>
         <translation>der Anmeldedienst hat nicht rechtzeitig geantwortet.</translation>
     </message>
     <message>
-        <location line="+164"/>
+        <location line="+157"/>
         <source>You are going to empty trash on your Nubeo Drive. Continue?</source>
         <translation>Sie sind dabei, den Papierkorb Ihres Nubeo Drive zu leeren. Fortfahren?</translation>
     </message>
