@@ -106,7 +106,7 @@ void MainState::SetPage(PhotoPreview* page)
     m_page = page;
 }
 
-PhotoPreview* MainState::Page() const
+PhotoPreview* MainState::GetPhotoPreview() const
 {
     return m_page.data();
 }
@@ -1367,6 +1367,18 @@ void MainState::OnFolderPhotosListed(const CloudFolderListing& listing)
     ShowFolderPhotosOnPage();
     UpdateStep();
     emit FolderPhotosListed(listing.refused);
+}
+
+void MainState::OnAddPhotos()
+{
+    if (m_page)
+        (void)m_page->BrowseForFiles();
+}
+
+void MainState::OnLocalStitch()
+{
+    if (m_page)
+        (void)m_page->ValidatePhotos();
 }
 
 void MainState::OnUploadPhotos()

@@ -212,7 +212,7 @@ public:
     // The photo page this state drives: the adds, the deletes and the
     // uploads reach its items through it. Set by the page.
     void SetPage(PhotoPreview* page);
-    PhotoPreview* Page() const;
+    PhotoPreview* GetPhotoPreview() const;
 
     // The last validation's verdict, until the page has shown it: the
     // photos of each stitch group by group number, and those that did not
@@ -242,6 +242,10 @@ public slots:
     void OnCreateModel(Kvl::AppCreate::MainState::EMeshQuality quality, bool smartCrop, bool smartTexture);
     void OnCreateMesh(const Kvl::Services::MeshCreationTask::CreationParameters& parameters);
     void OnUploadPhotos();
+    // The page's browse area, and its validation by stitching; the commands
+    // call the page themselves, these reach it by the slots' names.
+    void OnAddPhotos();
+    void OnLocalStitch();
     // The end of the local run this project was handed to: the package, or
     // empty when it made none.
     void OnLocalRunFinished(const QString& package);

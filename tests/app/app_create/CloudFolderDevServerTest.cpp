@@ -212,7 +212,7 @@ TEST_F(CloudFolderDevServerTest, APhotoNamedLikeOneOfTheFoldersIsSentInItsPlaceW
     ASSERT_NE(state, nullptr);
     state->ChooseCloudFolder(folder);
     state->WaitForFolderPhotos();
-    PhotoPreview* page = state->Page();
+    PhotoPreview* page = state->GetPhotoPreview();
     ASSERT_NE(page, nullptr);
     const QString name = QStringLiteral("photo_00.jpg");
     QString oldId;

@@ -346,7 +346,7 @@ TEST_F(CreatePhotoPageTest, AnUploadShowsOnTheItemsThroughThePagesOperations)
     const QStringList photos = WritePhotoSet(QDir(folder.path()), 4);
     AddAndShow(photos);
     PhotoPreview* page = panel()->Preview();
-    ASSERT_EQ(state()->Page(), page);
+    ASSERT_EQ(state()->GetPhotoPreview(), page);
     const Kvl::Services::SCloudFile shown = state()->CurrentFolder();
     PhotoItemPainter* item = page->FindPhotoThumbnail(photos.at(0));
     ASSERT_NE(item, nullptr);

@@ -659,6 +659,19 @@ TEST_F(CreateWorkflowTest, TheCloudFlyoutsChoicesReachTheSubmittedJobsParameters
     QSettings().remove(terms);
 }
 
+// The state's slots for the page's browse area and validation are reached
+// by name; on an empty page the validation says why it cannot run.
+TEST_F(CreateWorkflowTest, TheLocalStitchSlotByNameValidatesThePagesPhotos)
+{
+    OpenPage(false);
+    ASSERT_NE(state()->GetPhotoPreview(), nullptr);
+    recorder.messages.clear();
+    ASSERT_TRUE(QMetaObject::invokeMethod(state(), "OnLocalStitch"));
+    ASSERT_EQ(recorder.messages.size(), 1);
+    EXPECT_EQ(recorder.messages.first().title, QStringLiteral("There are not enough images to validate!"));
+    EXPECT_GE(state()->metaObject()->indexOfSlot("OnAddPhotos()"), 0);
+}
+
 // Photos sent without ordering a model: only the ticked local ones, each
 // marked as no part of a model, and no mesh task.
 TEST_F(CreateWorkflowTest, AnUploadWithoutAModelSendsTheTickedPhotosMarkedAsNoPartOfAModel)
