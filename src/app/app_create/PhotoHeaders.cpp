@@ -13,6 +13,7 @@ namespace {
 // The largest side a JPEG can state.
 constexpr int kMaximumSide = 65535;
 constexpr qint64 kReportIntervalMs = 16;
+constexpr int kPendingHeadersLimit = 4096;
 
 QString Tr(const char* text)
 {
@@ -29,6 +30,49 @@ bool EndsLikeJpeg(QFile& file)
         return false;
     const QByteArray tail = file.read(kTail);
     return tail.contains("\xFF\xD9");
+}
+
+// The frame size a JPEG states in its start-of-frame segment, found by
+// walking the marker segments from the start of the file; invalid when the
+// segments run past the file or none states a frame. Read here rather than
+// through an image reader: those take a process-wide lock to find their
+// plug-in, which keeps parallel readers waiting on each other.
+QSize JpegFrameSize(QFile& file)
+{
+    const qint64 size = file.size();
+    qint64 at = 2; // past the start-of-image marker
+    while (at + 4 <= size) {
+        if (!file.seek(at))
+            return {};
+        const QByteArray marker = file.read(4);
+        if (marker.size() != 4 || quint8(marker[0]) != 0xFF)
+            return {};
+        const quint8 kind = quint8(marker[1]);
+        if (kind == 0xFF) { // fill byte before a marker
+            ++at;
+            continue;
+        }
+        if (kind == 0x01 || (kind >= 0xD0 && kind <= 0xD8)) { // markers without a segment
+            at += 2;
+            continue;
+        }
+        const int length = (quint8(marker[2]) << 8) | quint8(marker[3]);
+        if (length < 2)
+            return {};
+        // Start of frame: every kind from C0 to CF but the tables C4, C8 and CC.
+        if (kind >= 0xC0 && kind <= 0xCF && kind != 0xC4 && kind != 0xC8 && kind != 0xCC) {
+            const QByteArray frame = file.read(5);
+            if (frame.size() != 5 || length < 7)
+                return {};
+            const int height = (quint8(frame[1]) << 8) | quint8(frame[2]);
+            const int width = (quint8(frame[3]) << 8) | quint8(frame[4]);
+            return QSize(width, height);
+        }
+        if (kind == 0xD9 || kind == 0xDA) // end of image, or the scan before any frame
+            return {};
+        at += 2 + length;
+    }
+    return {};
 }
 
 } // namespace
@@ -51,9 +95,8 @@ PhotoHeader ReadPhotoHeader(const QString& path)
         header.error = sniffer.format().isEmpty() ? Tr("is not an image") : Tr("is not a JPEG photo");
         return header;
     }
-    QImageReader reader(&file, "jpeg");
-    const QSize size = reader.size();
-    if (!size.isValid() || size.width() > kMaximumSide || size.height() > kMaximumSide) {
+    const QSize size = JpegFrameSize(file);
+    if (!size.isValid() || size.isEmpty() || size.width() > kMaximumSide || size.height() > kMaximumSide) {
         header.error = Tr("has a damaged JPEG header");
         return header;
     }
@@ -71,6 +114,9 @@ PhotoHeaderReader::PhotoHeaderReader(QObject* parent) : QObject(parent)
     qRegisterMetaType<QList<Kvl::AppCreate::PhotoHeader>>();
     connect(&m_watcher, &QFutureWatcher<PhotoHeader>::resultsReadyAt, this, &PhotoHeaderReader::OnResultsReady);
     connect(&m_watcher, &QFutureWatcher<PhotoHeader>::finished, this, &PhotoHeaderReader::OnFinished);
+    // Headers are small: the readers never wait for the GUI thread to take
+    // their results (by default they stop at twice the thread count).
+    m_watcher.setPendingResultsLimit(kPendingHeadersLimit);
 }
 
 PhotoHeaderReader::~PhotoHeaderReader()
