@@ -473,11 +473,20 @@ TEST_P(KelvraScreenTest, AFreehandLassoStaysInteractiveAndSelectsWhatItEncloses)
     const QRect view = View();
     const QRect model = ExtentOf(framed, view, ModelPixels(framed));
 
-    // Tab steps through the selection tools: the brush, then the lasso.
+    // Tab steps through the selection tools: the brush, then the lasso. Each
+    // step shows on the command bar's tool button; the next Tab waits for it.
     ASSERT_TRUE(m_display.MoveTo(view.center()));
-    ASSERT_TRUE(m_display.Key(QStringLiteral("Tab")));
-    QThread::msleep(300);
-    ASSERT_TRUE(m_display.Key(QStringLiteral("Tab")));
+    for (const char* tool : {"brush", "lasso"}) {
+        const QImage before = Settled(CommandBar());
+        ASSERT_TRUE(m_display.Key(QStringLiteral("Tab")));
+        QImage after;
+        const bool stepped =
+            WaitForScreen([&](const QImage& image) { return ShareChanged(before, image, CommandBar()) > 0.0; },
+                          kReactionLimitMs, &after);
+        ASSERT_TRUE(stepped) << "Tab did not step the selection tool to the " << tool
+                             << ": the command bar stayed as it was (picture: "
+                             << Keep(after, QStringLiteral("lasso_tab_") + QLatin1String(tool)) << ")";
+    }
     const QImage ready = Settled(view);
 
     const QPoint centre = model.center();
