@@ -92,8 +92,10 @@ void AState::CancelProject()
 
 void AState::ListCloudFolders(QList<Kvl::Services::SCloudFile>& out)
 {
-    const CloudFolderListing folders = Kvl::AppCreate::ListCloudFolders(*GetCloudFolderStore());
-    out = folders.entries;
+    out.clear();
+    // No drive is set up before the first sign-in.
+    if (const std::shared_ptr<ICloudFolderStore> store = GetCloudFolderStore())
+        out = Kvl::AppCreate::ListCloudFolders(*store).entries;
 }
 
 void AState::OnKeyPressed(int) {}

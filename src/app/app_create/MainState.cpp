@@ -1278,14 +1278,12 @@ bool MainState::ChooseCloudFolder(const Kvl::Services::SCloudFile& folder)
     return true;
 }
 
-// The page's items are made again from the folder's photos, and their
-// pictures asked for.
+// The page's items are made again from the folder's photos; the change
+// that follows has the page ask for their pictures.
 void MainState::ShowFolderPhotosOnPage()
 {
-    if (m_page) {
+    if (m_page)
         m_page->ReloadPhotos();
-        m_page->StartThumbnailLoading();
-    }
     emit PhotosChanged();
 }
 
