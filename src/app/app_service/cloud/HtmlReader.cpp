@@ -28,6 +28,9 @@ bool IsSpace(QChar c)
            || c == QLatin1Char('\f');
 }
 
+// The longest entity this reader decodes, "&#x10ffff;" less its '&'.
+constexpr int kLongestEntity = 10;
+
 QString DecodeEntities(const QString& text)
 {
     if (!text.contains(QLatin1Char('&')))
@@ -35,12 +38,15 @@ QString DecodeEntities(const QString& text)
     QString out;
     out.reserve(text.size());
     for (int i = 0; i < text.size(); ++i) {
-        if (text[i] != QLatin1Char('&')) {
+        const QChar next = i + 1 < text.size() ? text[i + 1] : QChar();
+        if (text[i] != QLatin1Char('&') || !(next.isLetter() || next == QLatin1Char('#'))) {
             out += text[i];
             continue;
         }
-        const int semicolon = text.indexOf(QLatin1Char(';'), i);
-        const QString name = semicolon > i && semicolon - i <= 10 ? text.mid(i + 1, semicolon - i - 1) : QString();
+        // An entity name is short: look for its ';' only that far, so that a page
+        // of bare '&' is read in one pass.
+        const int semicolon = text.midRef(i, kLongestEntity + 1).indexOf(QLatin1Char(';'));
+        const QString name = semicolon > 0 ? text.mid(i + 1, semicolon - 1) : QString();
         QString decoded;
         if (name == QLatin1String("amp"))
             decoded = QStringLiteral("&");
@@ -66,7 +72,7 @@ QString DecodeEntities(const QString& text)
             continue;
         }
         out += decoded;
-        i = semicolon;
+        i += semicolon;
     }
     return out;
 }

@@ -47,6 +47,29 @@ TEST(HtmlReaderTest, ReadsWhatThePagesHoldWithinItsBudget)
     }
 }
 
+TEST(HtmlReaderTest, DecodesEntitiesUpToTheLongestAndLeavesBareAmpersands)
+{
+    const struct {
+        const char* page;
+        const char* text;
+    } cases[] = {
+        {"<p>&#x10ffff;</p>", "\xf4\x8f\xbf\xbf"},
+        {"<p>&#1114111;</p>", "\xf4\x8f\xbf\xbf"},
+        {"<p>&#001114111;</p>", "&#001114111;"}, // longer than any entity read
+        {"<p>&amp &amp;&</p>", "&amp &&"},
+        {"<p>&&&lt;&&</p>", "&&<&&"},
+        {"<p>&unknown; &#xd800; &#0;</p>", "&unknown; &#xd800; &#0;"},
+        {"<p>&</p>", "&"},
+    };
+    for (const auto& c : cases) {
+        HtmlReader page;
+        QString reason;
+        ASSERT_TRUE(page.Read(c.page, reason)) << c.page;
+        EXPECT_EQ(page.PlainText(page.FindFirst(HtmlReader::kDocument, QStringLiteral("p"))), QString::fromUtf8(c.text))
+            << c.page;
+    }
+}
+
 TEST(GallerySizeTest, LimitsPerType)
 {
     QTemporaryDir folder;
