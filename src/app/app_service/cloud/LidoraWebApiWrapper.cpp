@@ -206,7 +206,13 @@ LidoraWebApiWrapper::EProgressStatus ProgressStatusFromMessage(const QString& me
         return LidoraWebApiWrapper::EProgressStatus_Processing;
     if (message.compare(QLatin1String("done"), Qt::CaseInsensitive) == 0)
         return LidoraWebApiWrapper::EProgressStatus_Done;
-    return LidoraWebApiWrapper::EProgressStatus_Error;
+    if (message.compare(QLatin1String("error"), Qt::CaseInsensitive) == 0)
+        return LidoraWebApiWrapper::EProgressStatus_Error;
+    if (message.startsWith(QLatin1String("cancel"), Qt::CaseInsensitive))
+        return LidoraWebApiWrapper::EProgressStatus_Canceled;
+    // A state this client does not know (a new queue, say) ends nothing: the
+    // job asks again, and only the service's explicit error or cancel ends it.
+    return LidoraWebApiWrapper::EProgressStatus_Unknown;
 }
 
 QString ProgressStatusFilter(LidoraWebApiWrapper::EProgressStatus status)

@@ -151,8 +151,9 @@ bool CloudPhotoSceneService::CancelPhotoScene(const QString& sceneId)
     LidoraWebApiWrapper::EProgressStatus status = LidoraWebApiWrapper::EProgressStatus_Unknown;
     if (!call->QueryProgress(sceneId, progress, status))
         return false;
-    return status != LidoraWebApiWrapper::EProgressStatus_Created
-           && status != LidoraWebApiWrapper::EProgressStatus_Processing;
+    return status == LidoraWebApiWrapper::EProgressStatus_Canceled
+           || status == LidoraWebApiWrapper::EProgressStatus_Error
+           || status == LidoraWebApiWrapper::EProgressStatus_Done;
 }
 
 bool CloudPhotoSceneService::DeletePhotoScene(const QString& sceneId)

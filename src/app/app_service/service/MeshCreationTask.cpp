@@ -100,6 +100,8 @@ bool MeshCreationTask::GetTaskStatus(const QString& sceneId, ETaskStatus& status
     switch (serviceStatus) {
     case LidoraWebApiWrapper::EProgressStatus_Done:
     case LidoraWebApiWrapper::EProgressStatus_Created: status = ETaskStatus_Done; break;
+    // A state the client does not know is one the service is still working in.
+    case LidoraWebApiWrapper::EProgressStatus_Unknown:
     case LidoraWebApiWrapper::EProgressStatus_Processing: status = ETaskStatus_Processing; break;
     default: status = ETaskStatus_Failed; break;
     }

@@ -28,6 +28,13 @@ const struct {
     {"/photoscene/p3/progress", "<Response><progressmsg>DONE</progressmsg><progress>1</progress><progress>2</progress>"
                                 "<Error><code>7</code><msg>twice</msg></Error></Response>"},
     {"/photoscene/p4/progress", "<Response><progressmsg>DONE</progressmsg><progress>nan</progress></Response>"},
+    {"/photoscene/m1/progress", "<Response><progressmsg>ERROR</progressmsg><progress>3</progress></Response>"},
+    {"/photoscene/m2/progress", "<Response><progressmsg>CANCELED</progressmsg><progress>3</progress></Response>"},
+    {"/photoscene/m3/progress", "<Response><progressmsg>cancel_by_user</progressmsg><progress>3</progress></Response>"},
+    {"/photoscene/m4/progress", "<Response><progressmsg>Created</progressmsg><progress>3</progress></Response>"},
+    {"/photoscene/m5/progress", "<Response><progressmsg>done</progressmsg><progress>3</progress></Response>"},
+    {"/photoscene/m6/progress", "<Response><progressmsg></progressmsg><progress>3</progress></Response>"},
+    {"/photoscene/m7/progress", "<Response><progressmsg>errors</progressmsg><progress>3</progress></Response>"},
     {"/photoscene/p5/properties", Scene("<type>all</type><photosceneid>p5</photosceneid><name>Five</name>"
                                         "<workerStatus>PROCESSING_STEP2</workerStatus>"
                                         "<userOutputFilename>n2://abc</userOutputFilename>")},
@@ -92,10 +99,10 @@ TEST_F(LidoraAnswersTest, ProgressAnswers)
     ASSERT_TRUE(m_client.QueryProgress(QStringLiteral("p1"), progress, status));
     EXPECT_EQ(progress, 0);
     EXPECT_EQ(status, Client::EProgressStatus_Processing);
-    // An unknown message is the service's failure as this client knows it.
+    // A message this client does not know ends nothing: the job asks again.
     ASSERT_TRUE(m_client.QueryProgress(QStringLiteral("p2"), progress, status));
     EXPECT_EQ(progress, 12.5);
-    EXPECT_EQ(status, Client::EProgressStatus_Error);
+    EXPECT_EQ(status, Client::EProgressStatus_Unknown);
     status = Client::EProgressStatus_Unknown;
     EXPECT_FALSE(m_client.QueryProgress(QStringLiteral("p3"), progress, status));
     EXPECT_EQ(m_client.GetLastErrorCode(), 7);
@@ -104,6 +111,26 @@ TEST_F(LidoraAnswersTest, ProgressAnswers)
     progress = 5;
     EXPECT_FALSE(m_client.QueryProgress(QStringLiteral("p4"), progress, status));
     EXPECT_EQ(progress, 0);
+}
+
+TEST_F(LidoraAnswersTest, OnlyTheServicesOwnErrorOrCancelEndsAJob)
+{
+    const struct {
+        const char* sceneId;
+        Client::EProgressStatus status;
+    } cases[] = {
+        {"m1", Client::EProgressStatus_Error},    {"m2", Client::EProgressStatus_Canceled},
+        {"m3", Client::EProgressStatus_Canceled}, {"m4", Client::EProgressStatus_Created},
+        {"m5", Client::EProgressStatus_Done},     {"m6", Client::EProgressStatus_Unknown},
+        {"m7", Client::EProgressStatus_Unknown},
+    };
+    for (const auto& c : cases) {
+        double progress = -1;
+        Client::EProgressStatus status = Client::EProgressStatus_Processing;
+        ASSERT_TRUE(m_client.QueryProgress(QString::fromLatin1(c.sceneId), progress, status)) << c.sceneId;
+        EXPECT_EQ(status, c.status) << c.sceneId;
+        EXPECT_EQ(progress, 3) << c.sceneId;
+    }
 }
 
 TEST_F(LidoraAnswersTest, PropertiesAnswers)
