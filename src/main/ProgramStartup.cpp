@@ -159,6 +159,9 @@ public:
         }
         m_services.setDelegate(nullptr);
         m_services.Uninitialize();
+        // The storage's login closes here, while the storage library holds it,
+        // not from the cloud service's static destructor.
+        Services::CloudService::GetInstance().Uninitialize();
         if (m_analytics)
             Services::AnalyticsLog::Uninitialize();
         m_errorHandler.reset();

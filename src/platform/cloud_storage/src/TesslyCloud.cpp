@@ -15,22 +15,24 @@ using namespace Tessly;
 
 namespace {
 
+// The tables outlive every static of the program: a caller may close its
+// handles from its own static destructors, which run in no set order with ours.
 HandleTable<HubSession>& Sessions()
 {
-    static HandleTable<HubSession> table;
-    return table;
+    static auto* table = new HandleTable<HubSession>;
+    return *table;
 }
 
 HandleTable<StorageEndPoint>& StorageEndPoints()
 {
-    static HandleTable<StorageEndPoint> table;
-    return table;
+    static auto* table = new HandleTable<StorageEndPoint>;
+    return *table;
 }
 
 HandleTable<MeteringEndPoint>& MeteringEndPoints()
 {
-    static HandleTable<MeteringEndPoint> table;
-    return table;
+    static auto* table = new HandleTable<MeteringEndPoint>;
+    return *table;
 }
 
 // End points are made and ended one at a time.

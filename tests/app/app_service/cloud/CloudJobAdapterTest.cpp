@@ -44,6 +44,7 @@ const char* const kChildUploadLimit = "KVL_TEST_JOB_CHILD_UPLOAD_LIMIT";
 const char* const kChildJobName = "KVL_TEST_JOB_CHILD_NAME";
 const char* const kChildDownloadId = "KVL_TEST_JOB_CHILD_DOWNLOAD_ID";
 const char* const kChildDownloadPath = "KVL_TEST_JOB_CHILD_DOWNLOAD_PATH";
+const char* const kChildSignInOnly = "KVL_TEST_JOB_CHILD_SIGN_IN_ONLY";
 
 CloudPlatformSession& Session()
 {
@@ -687,6 +688,37 @@ TEST_F(CloudJobAdapterTest, ADownloadKilledHalfwayLeavesTheOldFileAndTheNextRunR
     EXPECT_EQ(DownloadedFile(fileId, path), content);
     const QStringList left = OtherFiles(destination.path(), path);
     EXPECT_TRUE(left.isEmpty()) << "nothing is left of the killed run: " << left.join(QLatin1Char(' ')).toStdString();
+}
+
+// A process that signed in and then ends as a program ends, its cloud
+// session still open, ends cleanly: the storage's login is closed while the
+// storage library still holds it.
+TEST_F(CloudJobAdapterTest, AProcessThatSignedInEndsWithoutACrash)
+{
+    QProcess child;
+    QProcessEnvironment environment = ChildEnvironment();
+    environment.insert(kChildSignInOnly, QStringLiteral("1"));
+    ASSERT_TRUE(StartChildTest(child, environment, QStringLiteral("CloudJobChild.SignsInAndEnds")));
+    ASSERT_TRUE(child.waitForFinished(60000));
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0);
+}
+
+// The process of the test above; does nothing unless that test started it.
+TEST(CloudJobChild, SignsInAndEnds)
+{
+    if (qEnvironmentVariable(kChildSignInOnly).isEmpty())
+        GTEST_SKIP() << "run by AProcessThatSignedInEndsWithoutACrash";
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.addCaCertificates(qEnvironmentVariable(kChildCertificate));
+    QSslConfiguration::setDefaultConfiguration(configuration);
+    Kvl::Platform::SetConnectivityOverride(true);
+    ASSERT_TRUE(Session().Initialize());
+    ASSERT_TRUE(SignIn(qEnvironmentVariable(kChildEmail), qEnvironmentVariable(kChildPassword)));
+    CloudSessionStorage storage(Session());
+    EXPECT_TRUE(storage.SilentLogin());
+    QString folderId;
+    EXPECT_TRUE(storage.FindOrCreateFolder(QStringLiteral("ends"), false, folderId));
 }
 
 // The killed process of the test above; does nothing unless that test started it.
