@@ -1,11 +1,15 @@
 #include "UploadTask.h"
 
 #include "AppServiceLog.h"
+#include "ApplicationService.h"
 #include "AutoRetryTask.h"
 #include "CachedPhotoSceneData.h"
 #include "ICloudFileSink.h"
+#include "IConfigManager.h"
 #include "ISceneData.h"
 #include "TaskJob.h"
+
+#include <common_util/ConfigKeys.h>
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
@@ -42,9 +46,11 @@ void LogUpload(Mavix::Core::ELogSeverity severity, const QString& text)
 // Permits for transfers in flight, shared by every upload task.
 class TransferPermits {
 public:
+    // Made on first use, with the configured limit: a changed setting takes
+    // effect at the next start.
     static TransferPermits& Instance()
     {
-        static TransferPermits permits;
+        static TransferPermits permits(ConfiguredLimit());
         return permits;
     }
     void SetLimit(int value)
@@ -78,9 +84,18 @@ public:
     }
 
 private:
+    explicit TransferPermits(int configured) : limit(qMax(1, configured)) {}
+
+    static int ConfiguredLimit()
+    {
+        return ApplicationService::GetInstance().GetConfigManager().GetIntValue(
+            Kvl::Utilities::CFG_ELEM_UPLOAD_CONNECTION_LIMIT,
+            Kvl::Utilities::CFG_ELEM_UPLOAD_CONNECTION_LIMIT_DEFAULT_VALUE, IConfigManager::eSystemSettings);
+    }
+
     QMutex mutex;
     QWaitCondition freed;
-    int limit = UploadTask::DEFAULT_PARALLEL_UPLOADS;
+    int limit;
     int inUse = 0;
 };
 

@@ -3,8 +3,10 @@
 // made again from the scene cache after the program ended.
 #include "FakeTask.h"
 
+#include <app_service/service/ApplicationService.h>
 #include <app_service/service/CachedPhotoSceneData.h>
 #include <app_service/service/ICloudFileSink.h>
+#include <app_service/service/IConfigManager.h>
 #include <app_service/service/SceneCache.h>
 #include <app_service/service/SceneCacheJournal.h>
 #include <app_service/service/SequentialTaskGroup.h>
@@ -15,6 +17,7 @@
 
 #include <QFileInfo>
 #include <QMutex>
+#include <QProcess>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -363,4 +366,58 @@ TEST(UploadTaskTest, ProgressTextsAndSourcesReadBack)
     task.AddSourceUrls({"a", "b"});
     task.AddSourceUrls({"c", "d"});
     EXPECT_EQ(task.GetSourceUrls().size(), 4);
+}
+
+namespace {
+
+const char* const kLimitChildConfig = "KVL_TEST_UPLOAD_LIMIT_CONFIG";
+
+} // namespace
+
+// A process's first upload takes its number of simultaneous transfers from
+// the configuration (read once, so the check runs in a process of its own).
+TEST(UploadTaskTest, TheConfiguredConnectionLimitHoldsFromTheFirstUpload)
+{
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("kelvra.cfg"));
+    ASSERT_TRUE(WriteFile(config, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kelvra version=\"1\">\n<settings>"
+                                  "<setting key=\"uploadconnectionlimit\">3</setting></settings>\n</kelvra>\n"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kLimitChildConfig, config);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("user")));
+    environment.insert(QStringLiteral("XDG_CONFIG_DIRS"), dir.filePath(QStringLiteral("system")));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=UploadTaskChild.ReportsTheLimitOfItsFirstUpload")});
+    ASSERT_TRUE(child.waitForFinished(30000));
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << "the child saw another limit than the configured 3";
+}
+
+// The process of the test above; does nothing unless that test started it.
+TEST(UploadTaskChild, ReportsTheLimitOfItsFirstUpload)
+{
+    const QString config = qEnvironmentVariable(kLimitChildConfig);
+    if (config.isEmpty())
+        GTEST_SKIP() << "run by TheConfiguredConnectionLimitHoldsFromTheFirstUpload";
+    Kvl::Services::IConfigManager& manager = Kvl::Services::ApplicationService::GetInstance().GetConfigManager();
+    manager.SetConfigFilePath(config);
+    ASSERT_TRUE(manager.Initialize());
+    QTemporaryDir dir;
+    const QStringList photos = Photos(dir, 6);
+    auto sink = std::make_shared<FakeSink>();
+    sink->transferMs = 30;
+    auto task = QSharedPointer<UploadTask>::create(sink);
+    task->AddSourceUrls(photos, {0, 1, 2, 3, 4, 5});
+    auto scene = std::make_shared<CachedPhotoSceneData>();
+    for (const QString& photo : photos)
+        scene->AddUploadFile(photo, "", false, true);
+    task->SetSourceSceneData(scene);
+    task->SetDestinationFolderUrl(QUrl("statue"));
+    const UploadRun run = RunUpload(task);
+    EXPECT_EQ(CountCode(run.results, UploadTask::Result::ECode_Uploaded), 6);
+    EXPECT_EQ(sink->mostInFlight.load(), 3);
+    EXPECT_EQ(UploadTask::ParallelUploadLimit(), 3);
 }
