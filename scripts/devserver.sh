@@ -90,6 +90,18 @@ metering2=https://127.0.0.1:$port
 metering3=https://127.0.0.1:$port
 cafile=$folder/server.crt
 
+[cloud]
+photoscene0=https://127.0.0.1:$port
+photoscene1=https://127.0.0.1:$port
+photoscene2=https://127.0.0.1:$port
+gallery0=https://127.0.0.1:$port
+gallery1=https://127.0.0.1:$port
+gallery2=https://127.0.0.1:$port
+viewer0=https://127.0.0.1:$port
+viewer1=https://127.0.0.1:$port
+viewer2=https://127.0.0.1:$port
+cafile=$folder/server.crt
+
 [updates]
 installerListKey=$listKey
 INI

@@ -16,6 +16,7 @@
 #include <Mavix/Graphics/IGraphicsSettings.h>
 #include <Mavix/Graphics/IGraphicsSystem.h>
 #include <Qanto/ZfmFacade.h>
+#include <app_service/cloud/CloudAddresses.h>
 #include <app_service/service/AnalyticsLog.h>
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/CloudPlatformSession.h>
@@ -132,6 +133,9 @@ bool SendDumpWithConsent(const std::wstring& dumpPath)
 // cloud values the program runs signed out.
 void StartCloudSession(const Services::IConfigManager& config, std::unique_ptr<CloudSessionLink>& link)
 {
+    QString refusal;
+    if (!Services::TrustConfiguredCertificateAuthorities(refusal))
+        Mavix::Core::Kernel::Instance().Logger()->LogText(Mavix::Core::eLogWarning, refusal.toStdWString());
     Services::CloudPlatformSession& session = Services::CloudService::GetInstance().CloudSession();
     session.Server(static_cast<Services::CloudPlatformSession::ServerType>(config.GetServerConfig()));
     if (!Services::CloudService::GetInstance().Initialize())

@@ -134,7 +134,7 @@ public:
         return clean;
     }
 
-    // Writes platform_services.ini for the web services and storage clients,
+    // Writes platform_services.ini for the web services, storage and cloud clients,
     // with the consumer values the deployment supplies and the installer list's key.
     bool WriteServicesIni(const QString& path) const
     {
@@ -150,6 +150,10 @@ public:
         text += QStringLiteral("\n[tessly]\n");
         for (int index = 0; index < 4; ++index)
             text += QStringLiteral("auth%1=%2\nstorage%1=%2\nmetering%1=%2\n").arg(index).arg(BaseUrl());
+        text += QStringLiteral("cafile=%1\n").arg(CertificatePath());
+        text += QStringLiteral("\n[cloud]\n");
+        for (int server = 0; server < 3; ++server)
+            text += QStringLiteral("photoscene%1=%2\ngallery%1=%2\nviewer%1=%2\n").arg(server).arg(BaseUrl());
         text += QStringLiteral("cafile=%1\n").arg(CertificatePath());
         text += QStringLiteral("\n[updates]\ninstallerListKey=%1\n").arg(installerListKey);
         const QByteArray bytes = text.toUtf8();

@@ -1,5 +1,6 @@
 #include "GalleryWebApiWrapper.h"
 
+#include "CloudAddresses.h"
 #include "HtmlReader.h"
 #include "NetworkHelper.h"
 #include "RequestParameterList.h"
@@ -52,12 +53,21 @@ bool IsStaging()
     return Config().GetServerConfig() == 1;
 }
 
+// The deployment's address of the service, else the built-in host.
+QString DeployedAddress(ECloudService service, const QString& production, const QString& staging)
+{
+    const QString configured = ConfiguredCloudAddress(service, Config().GetServerConfig());
+    if (!configured.isEmpty())
+        return configured;
+    return IsStaging() ? staging : production;
+}
+
 QString ViewerBaseUrl()
 {
     QMutexLocker lock(&g_addressMutex);
     if (!g_viewerForTesting.isEmpty())
         return g_viewerForTesting;
-    return IsStaging() ? kViewerStaging : kViewerProduction;
+    return DeployedAddress(ECloudService::eViewer, kViewerProduction, kViewerStaging);
 }
 
 QString ViewerClientSecret()
@@ -118,7 +128,7 @@ QString GalleryWebApiWrapper::GetBaseUrl()
         Config().GetStringValue(Utilities::CFG_ELEM_PUBLISH_BASE_ADDR, QString(), IConfigManager::eSystemSettings);
     if (!configured.isEmpty())
         return configured;
-    return IsStaging() ? kGalleryStaging : kGalleryProduction;
+    return DeployedAddress(ECloudService::eGallery, kGalleryProduction, kGalleryStaging);
 }
 
 QString GalleryWebApiWrapper::GetViewerUrl()

@@ -1,5 +1,6 @@
 #include "LidoraWebApiWrapper.h"
 
+#include "CloudAddresses.h"
 #include "NetworkHelper.h"
 
 #include <Mavix/Core/ILogger.h>
@@ -67,7 +68,12 @@ QString GetApiBaseUrl()
                                                         IConfigManager::eSystemSettings)
                                 : kDefaultApiVersion;
     // The cloud session holds the same server number as the configuration.
-    QString base = IsBeta() ? kBetaTemplate : config.GetServerConfig() == 1 ? kStagingTemplate : kProductionTemplate;
+    const int server = IsBeta() ? 2 : config.GetServerConfig() == 1 ? 1 : 0;
+    const QString configured = ConfiguredCloudAddress(ECloudService::ePhotoScene, server);
+    QString base = !configured.isEmpty() ? configured + QStringLiteral("/%1/API")
+                   : server == 2         ? kBetaTemplate
+                   : server == 1         ? kStagingTemplate
+                                         : kProductionTemplate;
     {
         QMutexLocker lock(&g_testAddressMutex);
         if (!g_testAddress.isEmpty())
