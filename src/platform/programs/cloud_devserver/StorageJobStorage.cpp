@@ -67,6 +67,24 @@ bool StorageJobStorage::PublishPackage(const std::string& userId, const std::str
     StorageItem output;
     if (m_store.Item(userId, outputFileId, output) != EStorageResult::eOk)
         return true; // a folder-storage file: no folder to publish into
+    // A later job of the same name replaces the earlier job's mesh: that one
+    // goes to the trash and the new one comes under a new id, so a client
+    // waiting for its job's mesh never takes the earlier one for it.
+    StorageFilter sameName;
+    sameName.name = name;
+    sameName.visibility = StorageFilter::EVisibility::eAny;
+    std::vector<StorageItem> earlier;
+    if (m_store.List(userId, output.parentId, sameName, earlier) == EStorageResult::eOk) {
+        for (const StorageItem& item : earlier) {
+            if (item.blob.empty())
+                continue; // a folder of that name stays; the add below says so
+            if (const EStorageResult removed = m_store.Remove(userId, item.id, true); removed != EStorageResult::eOk) {
+                error = QStringLiteral("cannot set the earlier %1 aside: %2")
+                            .arg(QString::fromStdString(name), QLatin1String(StorageStore::ResultText(removed)));
+                return false;
+            }
+        }
+    }
     std::string fileId;
     return AddFile(userId, output.parentId, name, sourcePath, false, fileId, error);
 }

@@ -280,6 +280,37 @@ TEST_F(CloudJobAdapterTest, PhotosGoUpTheMeshIsMadeAndComesDown)
     EXPECT_EQ(items.first().status, SceneCache::EStatus_Finished);
 }
 
+// A second job of the same name makes its mesh in the same folder: its mesh
+// replaces the first one's, under a new file.
+TEST_F(CloudJobAdapterTest, ASecondJobOfTheSameNameReplacesTheFirstOnesMesh)
+{
+    QTemporaryDir cacheFolder;
+    SceneCache cache(cacheFolder.path());
+    ITaskManager& manager = ApplicationService::GetInstance().GetTaskManager();
+    QStringList meshFileIds;
+    for (int round = 0; round < 2; ++round) {
+        QTemporaryDir photos;
+        auto scene = PhotoJob(WritePhotos(photos.path(), 4, "photo"), QStringLiteral("Twice"));
+        auto journal = std::make_shared<SceneCacheJournal>(cache, scene->GetTaskIndependentId(),
+                                                           scene->GetUploadFiles(), QImage());
+        QSharedPointer<ITask> meshTask;
+        QSharedPointer<UploadTask> upload;
+        const QSharedPointer<SequentialTaskGroup> group = JobGroup(scene, journal, &meshTask, &upload);
+        // Both jobs in the one folder, as from a cloud folder chosen on the photo page.
+        upload->SetRenameExistingDestinationFolder(false);
+        manager.RunTaskGroup(group);
+        ASSERT_TRUE(
+            WaitFor([&] { return meshTask->GetFuture().isFinished() && manager.GetRunningTaskCount() == 0; }, 60000));
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(meshTask->Failed()) << "round " << round << ": " << meshTask->ProgressText().toStdString();
+        meshFileIds << scene->GetCreationParams()->meshFileId;
+        ASSERT_FALSE(meshFileIds.last().isEmpty());
+        EXPECT_EQ(DownloadedFile(meshFileIds.last(), m_files.filePath(QStringLiteral("down%1.qvm").arg(round))),
+                  kPackage);
+    }
+    EXPECT_NE(meshFileIds[0], meshFileIds[1]) << "the second job took the first one's mesh for its own";
+}
+
 TEST_F(CloudJobAdapterTest, AJobKilledWhileProcessedIsFinishedByTheNextProcess)
 {
     QTemporaryDir cacheFolder;
