@@ -7,7 +7,7 @@ namespace Kvl::AppEdit {
 
 RedoCommand::RedoCommand(EditableMeshVC* controller, const QString& baseGroupName)
     : HistoryCommand(controller, baseGroupName, QStringLiteral("tp_redo"), Kvl::Resource::String::REDO_BUTTON_TEXT,
-                     Kvl::Resource::String::REDO_TOOLTIP, QKeySequence::Redo)
+                     Kvl::Resource::String::REDO_TOOLTIP, QKeySequence::Redo, Kvl::Resource::String::REDO_FAILED_TEXT)
 {
     setObjectName(commandId());
 }
@@ -22,6 +22,11 @@ void RedoCommand::redoStackChanged(uint64_t, uint64_t after)
 bool RedoCommand::takeStep(Mavix::Graphics::UndoManager& manager)
 {
     return manager.redo();
+}
+
+uint64_t RedoCommand::stepsLeft(const Mavix::Graphics::UndoManager& manager) const
+{
+    return manager.redoCount();
 }
 
 } // namespace Kvl::AppEdit

@@ -19,6 +19,7 @@ public:
 
 protected:
     bool takeStep(Mavix::Graphics::UndoManager& manager) override;
+    uint64_t stepsLeft(const Mavix::Graphics::UndoManager& manager) const override;
 };
 
 } // namespace Kvl::AppEdit
