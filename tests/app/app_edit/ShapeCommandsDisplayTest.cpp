@@ -19,8 +19,10 @@
 #include <Mavix/Graphics/QvmScene.h>
 #include <Mavix/Graphics/QvmSelectionManager.h>
 #include <Mavix/Graphics/QvmSelectionSet.h>
+#include <Mavix/Graphics/UndoManager.h>
 #include <Mavix/Graphics/Viewport.h>
 #include <Mavix/IO/FaceArrays.h>
+#include <Mavix/IO/Formats.h>
 #include <app_edit/BrushOpsFlyout.h>
 #include <app_edit/DeleteCommand.h>
 #include <app_edit/EditableMeshVC.h>
@@ -49,9 +51,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMouseEvent>
@@ -66,6 +70,7 @@
 #include <ScreenshotSupport.h>
 #include <atomic>
 #include <memory>
+#include <string>
 #include <vector>
 
 using Mavix::IO::FaceArrays;
@@ -567,6 +572,40 @@ TEST_F(ShapeCommandsDisplayTest, UndoWithPendingStrokesTakesThemBackAsOneStepAnd
     sculpt->flyout()->CloseMe();
     Settle();
     EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), opened));
+}
+
+// A step that no longer fits the mesh (here another program's geometry put
+// in its place) is not taken: the mesh stays, the step stays, and the user
+// reads why nothing happened instead of a silent log line.
+TEST_F(ShapeCommandsDisplayTest, AnUndoThatCannotBeAppliedSaysSoAndKeepsTheStep)
+{
+    using namespace Kvl::AppEdit;
+    open(bunnyPackage());
+    std::vector<uint32_t> faces;
+    for (uint32_t f = 0; f < 100; ++f)
+        faces.push_back(f);
+    select(faces);
+    runEdit(DeleteCommand::className());
+    auto foreign = std::make_shared<Mavix::IO::ModelData>();
+    std::string error;
+    ASSERT_TRUE(Mavix::IO::Formats::readMesh(QStringLiteral(KVL_TEST_DATA_DIR "/meshes/cube.ply").toStdWString(),
+                                             *foreign, {}, error));
+    model()->replaceData(foreign);
+    const FaceArrays shown = arrays();
+    auto* undoCommand = dynamic_cast<UndoCommand*>(command(UndoCommand::className()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return undoCommand->isEnabled(); }, 5000));
+    EXPECT_FALSE(undoCommand->onExecuteAsync(false));
+    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), shown));
+    EXPECT_EQ(editor->getScene3D()->undoManager()->undoCount(), 1u);
+    const QString text = QString(Kvl::Resource::String::UNDO_FAILED_TEXT);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QWidget* widget : QApplication::allWidgets())
+                if (auto* label = qobject_cast<QLabel*>(widget); label != nullptr && label->text().contains(text))
+                    return label->isVisible();
+            return false;
+        },
+        5000));
 }
 
 // The brush's footprint on the surface, a loop in the tangent plane.
