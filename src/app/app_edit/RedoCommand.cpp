@@ -16,7 +16,14 @@ RedoCommand::~RedoCommand() = default;
 
 void RedoCommand::redoStackChanged(uint64_t, uint64_t after)
 {
-    followEnabled(after != 0);
+    m_steps = after;
+    followEnabled(m_steps != 0 && !m_pendingEdit);
+}
+
+void RedoCommand::setPendingEdit(bool pending)
+{
+    m_pendingEdit = pending;
+    followEnabled(m_steps != 0 && !m_pendingEdit);
 }
 
 bool RedoCommand::takeStep(Mavix::Graphics::UndoManager& manager)

@@ -2,6 +2,7 @@
 
 #include "BrushOpsFlyout.h"
 #include "EditableMeshVC.h"
+#include "RedoCommand.h"
 #include "UndoCommand.h"
 
 #include <Mavix/Graphics/IBrushOperationTool.h>
@@ -206,15 +207,19 @@ void SculptCommand::undoStackChanged(uint64_t, uint64_t)
     followPendingStrokes();
 }
 
-// The panel's buttons and Undo follow whether strokes are pending.
+// The panel's buttons, Undo and Redo follow whether strokes are pending.
 void SculptCommand::followPendingStrokes()
 {
     const bool pending = m_tool != nullptr && m_tool->hasPendingStrokes();
     if (m_panel && m_tool != nullptr)
         m_panel->enableStrokeButtons(pending);
-    if (EditableMeshVC* controller = editViewController())
-        if (auto* undo = dynamic_cast<UndoCommand*>(controller->findCommand(UndoCommand::className())))
-            undo->setPendingEdit(pending);
+    EditableMeshVC* controller = editViewController();
+    if (controller == nullptr)
+        return;
+    if (auto* undo = dynamic_cast<UndoCommand*>(controller->findCommand(UndoCommand::className())))
+        undo->setPendingEdit(pending);
+    if (auto* redo = dynamic_cast<RedoCommand*>(controller->findCommand(RedoCommand::className())))
+        redo->setPendingEdit(pending);
 }
 
 bool SculptCommand::askToKeepStrokes()

@@ -172,6 +172,29 @@ TEST_F(EditCommandTest, UndoAndRedoFollowOnlyTheSecondCountOfTheirOwnStack)
     EXPECT_FALSE(undo->isEnabled());
 }
 
+// Strokes pending on the model can be undone (they are recorded first), and
+// Redo waits until they are recorded or thrown away.
+TEST_F(EditCommandTest, APendingEditEnablesUndoAndHoldsRedoBack)
+{
+    UndoCommand* undo = find<UndoCommand>();
+    RedoCommand* redo = find<RedoCommand>();
+    ASSERT_TRUE(undo && redo);
+    undo->undoStackChanged(1, 0);
+    redo->redoStackChanged(0, 2);
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_TRUE(redo->isEnabled());
+    undo->setPendingEdit(true);
+    redo->setPendingEdit(true);
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
+    redo->redoStackChanged(2, 3);
+    EXPECT_FALSE(redo->isEnabled());
+    undo->setPendingEdit(false);
+    redo->setPendingEdit(false);
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_TRUE(redo->isEnabled());
+}
+
 // While an edit runs, notices may not reopen the door to a second one: the
 // action stays as the running edit's context left it, and the saved state is
 // what the end of the run restores.

@@ -560,6 +560,9 @@ TEST_F(ShapeCommandsDisplayTest, UndoWithPendingStrokesTakesThemBackAsOneStepAnd
     Stroke(*sculpt, *editor->getView());
     ASSERT_TRUE(sculpt->tool()->hasPendingStrokes());
     EXPECT_EQ(arrays().corners, opened.corners);
+    // Redo waits while strokes are pending: it would end what Discard keeps.
+    EXPECT_FALSE(redo->isEnabled());
+    EXPECT_TRUE(command(UndoCommand::className())->isEnabled());
     EXPECT_FALSE(Mavix::IO::SameFaceArrays(arrays(), opened));
     undo();
     EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), opened));
