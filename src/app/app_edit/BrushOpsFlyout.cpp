@@ -6,6 +6,9 @@
 #include <Mavix/Graphics/IBrushOperationTool.h>
 #include <common_res/String.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace Kvl::AppEdit {
 
 namespace {
@@ -58,6 +61,14 @@ float BrushOpsFlyout::StrengthOf(int value, int maximum, bool sculptPage)
     if (maximum == 0)
         return 0.0f;
     return float(value == 0 ? 1 : value) / float(maximum) * (sculptPage ? kSculptFactor : 1.0f) * kStrengthScale;
+}
+
+int BrushOpsFlyout::SliderValueOf(float strength, int maximum, bool sculptPage)
+{
+    const float full = (sculptPage ? kSculptFactor : 1.0f) * kStrengthScale;
+    if (maximum <= 0 || !std::isfinite(strength) || strength <= 0.0f)
+        return 0;
+    return int(std::lround(std::min(strength / full, 1.0f) * float(maximum)));
 }
 
 void BrushOpsFlyout::sendStrength()
@@ -144,11 +155,13 @@ void BrushOpsFlyout::sendSettings()
     if (m_tool == nullptr)
         return;
     on_tabWidget_currentChanged(m_form->tabWidget->currentIndex());
-    // The first time, the strength slider follows the tool's strength.
+    // The first time, the strength slider follows the tool's strength, on
+    // the scale the slider sends (the tool's default 1.4 is the middle of
+    // the sculpt page).
     if (!m_shown) {
         const bool sculpt = m_form->tabWidget->currentIndex() == 0;
         QSlider* slider = sculpt ? m_form->strengthslider_sculpt : m_form->strengthslider_smooth;
-        const int value = int(m_tool->strength() * (sculpt ? 1.4285714f : 1.0f));
+        const int value = SliderValueOf(m_tool->strength(), slider->maximum(), sculpt);
         slider->setValue(value > 0 ? value : slider->maximum() / 2);
         sendStrength();
         QSlider* size = sculpt ? m_form->brushsize_slider_sculpt : m_form->brushsize_slider_smooth;

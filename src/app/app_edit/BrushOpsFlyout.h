@@ -34,6 +34,9 @@ public:
     // The brush size a slider value gives, and the strength of a page's slider.
     static float BrushSizeOf(int value);
     static float StrengthOf(int value, int maximum, bool sculptPage);
+    // The value of a page's strength slider that gives the tool's strength
+    // back (the nearest; StrengthOf inverted); 0 when none does.
+    static int SliderValueOf(float strength, int maximum, bool sculptPage);
 
 public slots:
     void on_cancel_button_clicked();

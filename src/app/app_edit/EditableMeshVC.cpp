@@ -58,9 +58,9 @@ constexpr int kPublishGroupRank = 7;
 
 // Places in the panels.
 constexpr int kUndoRedoRank = 1;
+constexpr int kSettingsRank = 1;
 constexpr int kEditRank = 2;
 constexpr int kTopoRank = 3;
-constexpr int kSettingsRank = 4;
 // Of the members of the "edit" and "topo" groups.
 constexpr int kSliceRank = 1;
 constexpr int kSculptRank = 2;
@@ -114,9 +114,9 @@ void EditableMeshVC::viewWillAppear()
         if (application.AreControlsVisible(Kvl::UiBase::EShowControls(-1)))
             m_editMenu->show();
     }
+    MeshViewController::viewWillAppear();
     if (m_ringMenuManager)
         m_ringMenuManager->setHudVisible(true);
-    MeshViewController::viewWillAppear();
 }
 
 void EditableMeshVC::viewWillDisappear()
@@ -297,7 +297,8 @@ bool EditableMeshVC::keyPress(QKeyEvent* event)
 
 bool EditableMeshVC::onEsc()
 {
-    return closeRing() || MeshViewController::onEsc();
+    const bool handled = MeshViewController::onEsc();
+    return closeRing() || handled;
 }
 
 bool EditableMeshVC::closeRing()

@@ -1,5 +1,7 @@
 #include "HistoryCommand.h"
 
+#include "EditableMeshVC.h"
+
 #include <Mavix/Graphics/QvmScene.h>
 #include <Mavix/Graphics/QvmSelectionManager.h>
 #include <Mavix/Graphics/UndoManager.h>
@@ -9,9 +11,16 @@
 
 namespace Kvl::AppEdit {
 
+namespace {
+
+constexpr int kNotificationMs = 3000;
+
+} // namespace
+
 HistoryCommand::HistoryCommand(EditableMeshVC* controller, const QString& baseGroupName, const QString& icon,
-                               const QString& text, const QString& toolTip, QKeySequence::StandardKey shortcut)
-    : EditCommand(controller)
+                               const QString& text, const QString& toolTip, QKeySequence::StandardKey shortcut,
+                               const QString& failureText)
+    : EditCommand(controller), m_failureText(failureText)
 {
     setIcon(Kvl::UiBase::QtUiToolkit::Instance().CreateIcon(icon));
     setText(text);
@@ -41,10 +50,21 @@ bool HistoryCommand::onExecuteAsync(bool)
     Mavix::Graphics::QvmScene* scene = view != nullptr ? view->getScene3D() : nullptr;
     if (scene == nullptr)
         return true;
-    // The selected face indices belong to the mesh before the step.
-    if (takeStep(*scene->undoManager()) && selection != nullptr)
-        selection->clearSelection();
-    return true;
+    Mavix::Graphics::UndoManager& manager = *scene->undoManager();
+    if (takeStep(manager)) {
+        // The selected face indices belong to the mesh before the step.
+        if (selection != nullptr)
+            selection->clearSelection();
+        return true;
+    }
+    // An empty stack is no failure: the last pending edit, committed first,
+    // may have emptied the redo stack.
+    if (stepsLeft(manager) == 0)
+        return true;
+    if (EditableMeshVC* controller = editViewController())
+        controller->showNotification(m_failureText, Kvl::UiBase::ENotificationFadeOption_FadeInFadeOut, kNotificationMs,
+                                     false);
+    return false;
 }
 
 } // namespace Kvl::AppEdit

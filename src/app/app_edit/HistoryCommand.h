@@ -26,15 +26,22 @@ public:
     Kvl::UiBase::CommandState defaultCommandState() const override;
 
 public slots:
-    // Always true; nothing happens without a scene.
+    // True when the step was taken or there was none to take; false, with a
+    // message to the user, when the step was there but could not be applied.
+    // Nothing happens without a scene.
     bool onExecuteAsync(bool checked) override;
 
 protected:
     HistoryCommand(EditableMeshVC* controller, const QString& baseGroupName, const QString& icon, const QString& text,
-                   const QString& toolTip, QKeySequence::StandardKey shortcut);
+                   const QString& toolTip, QKeySequence::StandardKey shortcut, const QString& failureText);
 
     // The step itself; true when the manager took one.
     virtual bool takeStep(Mavix::Graphics::UndoManager& manager) = 0;
+    // The steps left on the stack this command takes from.
+    virtual uint64_t stepsLeft(const Mavix::Graphics::UndoManager& manager) const = 0;
+
+private:
+    QString m_failureText;
 };
 
 } // namespace Kvl::AppEdit

@@ -2,12 +2,17 @@
 
 #include "BrushOpsFlyout.h"
 #include "EditableMeshVC.h"
+#include "RedoCommand.h"
+#include "UndoCommand.h"
 
 #include <Mavix/Graphics/IBrushOperationTool.h>
+#include <Mavix/Graphics/IGraphicsSettings.h>
 #include <Mavix/Graphics/IGraphicsSystem.h>
 #include <Mavix/Graphics/IRenderSettingController.h>
 #include <Mavix/Graphics/IToolsController.h>
 #include <common_res/String.h>
+#include <common_res/Styles.h>
+#include <common_util/Conversion.h>
 #include <ui_base/command/CommandContext.h>
 #include <ui_base/command/CommandState.h>
 #include <ui_base/command/State.h>
@@ -20,6 +25,7 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPushButton>
 
 namespace Kvl::AppEdit {
 
@@ -30,6 +36,7 @@ constexpr int kMostRepeats = 5;
 constexpr float kGrow = 1.1f;
 constexpr float kShrink = 0.9f;
 constexpr int kNotificationMs = 3000;
+constexpr float kFootprintWidth = 2.0f;
 
 } // namespace
 
@@ -49,6 +56,9 @@ SculptCommand::SculptCommand(BrushOpsFlyout* panel, EditableMeshVC* controller)
     setToolTip(MESH_BRUSHOPS_TOOLTIP);
     m_strokeTimer->setInterval(kStrokeIntervalMs);
     m_strokeTimer->setSingleShot(false);
+    // Discarding records nothing: Undo hears of it here.
+    if (auto* discard = panel->findChild<QPushButton*>(QStringLiteral("cancel_button")))
+        connect(discard, &QPushButton::clicked, this, [this] { followPendingStrokes(); });
     m_keepStrokes = [this] {
         QWidget* frame = flyout();
         return Kvl::UiBase::TaskDialog::showMessage(frame != nullptr ? frame->parentWidget() : nullptr,
@@ -94,6 +104,12 @@ Kvl::UiBase::CommandContext SculptCommand::getBeginCommandContext() const
 void SculptCommand::onSafeBegin()
 {
     EditFlyoutCommand::onSafeBegin();
+    // The brush footprint's colour and line width.
+    if (Mavix::Graphics::IGraphicsSettings* settings = Mavix::Graphics::GetYgsCtrl()->settings()) {
+        settings->setBrushCursorColor(
+            Kvl::Utilities::Conversion::ToColor4(Kvl::Resource::Styles::Instance().Color3DWidgetBlue()));
+        settings->setBrushCursorWidth(kFootprintWidth);
+    }
     m_applied = false;
     Kvl::UiToolkit::MeshView* view = getView();
     Mavix::Graphics::IToolsController* tools = Mavix::Graphics::GetYgsCtrl()->toolsController();
@@ -166,8 +182,7 @@ bool SculptCommand::mouseRelease(QMouseEvent* event)
         return false;
     m_strokeTimer->stop();
     m_tool->strokeEnd(float(event->pos().x()), float(event->pos().y()));
-    if (m_panel)
-        m_panel->enableStrokeButtons(m_tool->hasPendingStrokes());
+    followPendingStrokes();
     return true;
 }
 
@@ -183,6 +198,28 @@ bool SculptCommand::keyPress(QKeyEvent* event)
         }
     }
     return true;
+}
+
+// Undo and redo commit pending strokes first (the graphics system does so):
+// the buttons follow whether any are left.
+void SculptCommand::undoStackChanged(uint64_t, uint64_t)
+{
+    followPendingStrokes();
+}
+
+// The panel's buttons, Undo and Redo follow whether strokes are pending.
+void SculptCommand::followPendingStrokes()
+{
+    const bool pending = m_tool != nullptr && m_tool->hasPendingStrokes();
+    if (m_panel && m_tool != nullptr)
+        m_panel->enableStrokeButtons(pending);
+    EditableMeshVC* controller = editViewController();
+    if (controller == nullptr)
+        return;
+    if (auto* undo = dynamic_cast<UndoCommand*>(controller->findCommand(UndoCommand::className())))
+        undo->setPendingEdit(pending);
+    if (auto* redo = dynamic_cast<RedoCommand*>(controller->findCommand(RedoCommand::className())))
+        redo->setPendingEdit(pending);
 }
 
 bool SculptCommand::askToKeepStrokes()
@@ -214,6 +251,7 @@ void SculptCommand::onSafeFinalize()
     }
     releaseTool();
     m_applied = false;
+    followPendingStrokes();
 }
 
 } // namespace Kvl::AppEdit

@@ -3,6 +3,8 @@
 #include "EditFlyoutCommand.h"
 #include <kvl_app_edit_export.h>
 
+#include <Mavix/Graphics/UndoRedoProtocol.h>
+
 #include <QPoint>
 #include <QPointer>
 #include <QTimer>
@@ -22,10 +24,11 @@ class BrushOpsFlyout;
 // strokes in the mesh view pull, push or smooth the surface through the
 // sculpt tool; resting with the button held repeats the brush up to five
 // times, 300 ms apart; "[" and "]" shrink and grow the brush. Strokes stay
-// pending until "Commit" (one undo step) or "Discard". Closing the panel
+// pending until "Commit" (one undo step) or "Discard"; Undo and Redo commit
+// them first, as one step. Closing the panel
 // with pending strokes asks whether to keep them instead of throwing them
 // away unasked.
-class KVL_APP_EDIT_EXPORT SculptCommand : public EditFlyoutCommand {
+class KVL_APP_EDIT_EXPORT SculptCommand : public EditFlyoutCommand, public Mavix::Graphics::UndoRedoProtocol {
     Q_OBJECT
     COMMAND_ID
 
@@ -43,6 +46,7 @@ public:
     bool mousePress(QMouseEvent* event) override;
     bool mouseRelease(QMouseEvent* event) override;
     bool keyPress(QKeyEvent* event) override;
+    void undoStackChanged(uint64_t before, uint64_t after) override;
 
 public slots:
     bool onExecuteAsync(bool checked) override;
@@ -57,6 +61,7 @@ private:
     SculptCommand(BrushOpsFlyout* panel, EditableMeshVC* controller);
     void brushStep(const QPoint& at);
     void releaseTool();
+    void followPendingStrokes();
     bool askToKeepStrokes();
 
     QPointer<BrushOpsFlyout> m_panel;

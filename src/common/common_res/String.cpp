@@ -372,6 +372,8 @@ constexpr Text UNDO_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Undo
 constexpr Text UNDO_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Undo<br>Shortcut: CTRL + Z")};
 constexpr Text REDO_BUTTON_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Redo")};
 constexpr Text REDO_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Redo<br>Shortcut: CTRL + Y")};
+constexpr Text UNDO_FAILED_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "The edit could not be undone")};
+constexpr Text REDO_FAILED_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "The edit could not be redone")};
 
 const QString COMMAND_ACTIONPANEL_GROUP_SETTINGS = QStringLiteral("settings"); // a lookup key, never translated
 constexpr Text SETTINGS_GROUP_TOOLTIP{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Model settings")};

@@ -410,6 +410,8 @@ KVL_COMMON_RES_EXPORT extern const Text UNDO_BUTTON_TEXT;
 KVL_COMMON_RES_EXPORT extern const Text UNDO_TOOLTIP;
 KVL_COMMON_RES_EXPORT extern const Text REDO_BUTTON_TEXT;
 KVL_COMMON_RES_EXPORT extern const Text REDO_TOOLTIP;
+KVL_COMMON_RES_EXPORT extern const Text UNDO_FAILED_TEXT;
+KVL_COMMON_RES_EXPORT extern const Text REDO_FAILED_TEXT;
 
 // The model-setup group of the edit workspace: orient, scale and units, and
 // survey points.

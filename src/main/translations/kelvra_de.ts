@@ -2818,6 +2818,16 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
         <translation>Wiederholen&lt;br&gt;Tastenkürzel: STRG + Y</translation>
     </message>
     <message>
+        <location line="+1"/>
+        <source>The edit could not be undone</source>
+        <translation>Die Bearbeitung konnte nicht rückgängig gemacht werden</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The edit could not be redone</source>
+        <translation>Die Bearbeitung konnte nicht wiederholt werden</translation>
+    </message>
+    <message>
         <location line="+3"/>
         <source>Model settings</source>
         <translation>Modelleinstellungen</translation>

@@ -3,6 +3,7 @@
 #include <Mavix/Graphics/QvmScene.h>
 #include <Mavix/Graphics/UndoManager.h>
 #include <app_edit/BridgeCommand.h>
+#include <app_edit/BrushOpsFlyout.h>
 #include <app_edit/DecimateModelCommand.h>
 #include <app_edit/DecimationFlyout.h>
 #include <app_edit/DeleteCommand.h>
@@ -37,6 +38,7 @@
 #include <QSlider>
 #include <QTest>
 
+#include <cmath>
 #include <string>
 
 namespace Kvl::AppEdit::Testing {
@@ -170,6 +172,29 @@ TEST_F(EditCommandTest, UndoAndRedoFollowOnlyTheSecondCountOfTheirOwnStack)
     EXPECT_FALSE(undo->isEnabled());
 }
 
+// Strokes pending on the model can be undone (they are recorded first), and
+// Redo waits until they are recorded or thrown away.
+TEST_F(EditCommandTest, APendingEditEnablesUndoAndHoldsRedoBack)
+{
+    UndoCommand* undo = find<UndoCommand>();
+    RedoCommand* redo = find<RedoCommand>();
+    ASSERT_TRUE(undo && redo);
+    undo->undoStackChanged(1, 0);
+    redo->redoStackChanged(0, 2);
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_TRUE(redo->isEnabled());
+    undo->setPendingEdit(true);
+    redo->setPendingEdit(true);
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
+    redo->redoStackChanged(2, 3);
+    EXPECT_FALSE(redo->isEnabled());
+    undo->setPendingEdit(false);
+    redo->setPendingEdit(false);
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_TRUE(redo->isEnabled());
+}
+
 // While an edit runs, notices may not reopen the door to a second one: the
 // action stays as the running edit's context left it, and the saved state is
 // what the end of the run restores.
@@ -264,6 +289,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, DecimationFractionTest,
                          [](const ::testing::TestParamInfo<FractionCase>& info) {
                              return std::string(info.param.name);
                          });
+
+struct StrengthCase {
+    float strength;
+    bool sculptPage;
+    int slider;
+};
+
+class BrushStrengthTest : public testing::TestWithParam<StrengthCase> {};
+
+// The slider the panel opens at sends the tool's strength back: the tool's
+// default 1.4 is the middle of the sculpt page.
+TEST_P(BrushStrengthTest, TheSliderForAStrengthSendsThatStrength)
+{
+    const StrengthCase c = GetParam();
+    EXPECT_EQ(Kvl::AppEdit::BrushOpsFlyout::SliderValueOf(c.strength, 10, c.sculptPage), c.slider);
+    if (c.slider > 0 && c.strength <= (c.sculptPage ? 2.8f : 4.0f)) {
+        EXPECT_NEAR(Kvl::AppEdit::BrushOpsFlyout::StrengthOf(c.slider, 10, c.sculptPage), c.strength, 1e-5f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BrushStrengthTest,
+                         testing::Values(StrengthCase{1.4f, true, 5}, StrengthCase{0.28f, true, 1},
+                                         StrengthCase{2.8f, true, 10}, StrengthCase{2.0f, false, 5},
+                                         StrengthCase{4.0f, false, 10}, StrengthCase{9.0f, true, 10},
+                                         StrengthCase{0.0f, true, 0}, StrengthCase{-1.0f, false, 0},
+                                         StrengthCase{std::nanf(""), true, 0}));
 
 TEST(DecimationFlyoutTest, TheSelectionSwitchesTheButtonsAndUnchecksBestGeometry)
 {

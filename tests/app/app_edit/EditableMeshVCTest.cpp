@@ -155,6 +155,21 @@ TEST_F(EditableMeshVCTest, ASecondLoadChangesNothing)
     delete onceView.data();
 }
 
+TEST_F(EditableMeshVCTest, ModelSettingsComeFirstInTheActionPanel)
+{
+    Kvl::UiBase::CommandGroup* panel = controller->ActionPanelGroup();
+    ASSERT_NE(panel, nullptr);
+    const auto rankOf = [panel](const QString& name) {
+        for (const Kvl::UiBase::CommandBagEntry& entry : panel->commandBag())
+            if (entry.second->objectName() == name)
+                return panel->getCommandRank(entry.second->commandId());
+        return -1;
+    };
+    EXPECT_EQ(rankOf(Kvl::Resource::String::COMMAND_ACTIONPANEL_GROUP_SETTINGS), 1);
+    EXPECT_EQ(rankOf(Kvl::Resource::String::COMMAND_ACTIONPANEL_GROUP_EDIT), 2);
+    EXPECT_EQ(rankOf(Kvl::Resource::String::COMMAND_ACTIONPANEL_GROUP_TOPO), 3);
+}
+
 struct ReleaseCase {
     const char* name;
     Qt::MouseButton button;

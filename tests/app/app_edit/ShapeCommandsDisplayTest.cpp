@@ -19,12 +19,16 @@
 #include <Mavix/Graphics/QvmScene.h>
 #include <Mavix/Graphics/QvmSelectionManager.h>
 #include <Mavix/Graphics/QvmSelectionSet.h>
+#include <Mavix/Graphics/UndoManager.h>
 #include <Mavix/Graphics/Viewport.h>
 #include <Mavix/IO/FaceArrays.h>
+#include <Mavix/IO/Formats.h>
 #include <app_edit/BrushOpsFlyout.h>
+#include <app_edit/DeleteCommand.h>
 #include <app_edit/EditableMeshVC.h>
 #include <app_edit/ExtrudeCommand.h>
 #include <app_edit/ExtrudeFlyout.h>
+#include <app_edit/RedoCommand.h>
 #include <app_edit/SculptCommand.h>
 #include <app_edit/SliceCommand.h>
 #include <app_edit/SliceFlyout.h>
@@ -32,6 +36,8 @@
 #include <app_service/service/DocumentService.h>
 #include <app_service/service/KvlDocument.h>
 #include <common_res/String.h>
+#include <common_res/Styles.h>
+#include <common_util/Conversion.h>
 #include <ui_base/command/CommandBase.h>
 #include <ui_base/flyout/FlyoutBase.h>
 #include <ui_base/tool/InteractiveTool.h>
@@ -45,8 +51,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMouseEvent>
@@ -54,12 +63,14 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <ScreenshotSupport.h>
 #include <atomic>
 #include <memory>
+#include <string>
 #include <vector>
 
 using Mavix::IO::FaceArrays;
@@ -503,6 +514,181 @@ TEST_F(ShapeCommandsDisplayTest, ClosingTheSurfaceToolsWithPendingStrokesAsksWhe
     EXPECT_EQ(after.corners, before.corners);
     undo();
     EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
+}
+
+// Undo with strokes pending takes them back as one step; Redo brings them
+// again. Undo goes on past them to the opened mesh, and the next stroke
+// starts from what is shown then: nothing undone comes back.
+TEST_F(ShapeCommandsDisplayTest, UndoWithPendingStrokesTakesThemBackAsOneStepAndNothingUndoneComesBack)
+{
+    using namespace Kvl::AppEdit;
+    open(bunnyPackage());
+    const FaceArrays opened = arrays();
+    std::vector<uint32_t> faces;
+    for (uint32_t f = 0; f < 200; ++f)
+        faces.push_back(f);
+    select(faces);
+    runEdit(DeleteCommand::className());
+    const FaceArrays deleted = arrays();
+    ASSERT_EQ(deleted.faceCount(), opened.faceCount() - faces.size());
+
+    auto* sculpt = dynamic_cast<SculptCommand*>(command(SculptCommand::className()));
+    sculpt->setKeepStrokesQuestion([] { return false; });
+    openPanel(sculpt);
+    ASSERT_NE(sculpt->tool(), nullptr);
+    auto* commit = sculpt->panel()->findChild<QPushButton*>(QStringLiteral("apply_button"));
+    Stroke(*sculpt, *editor->getView());
+    ASSERT_TRUE(sculpt->tool()->hasPendingStrokes());
+    const FaceArrays stroked = arrays();
+    ASSERT_FALSE(Mavix::IO::SameFaceArrays(stroked, deleted));
+
+    undo();
+    EXPECT_FALSE(sculpt->tool()->hasPendingStrokes());
+    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), deleted));
+    EXPECT_FALSE(commit->isEnabled());
+    Kvl::UiBase::CommandBase* redo = command(RedoCommand::className());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return redo->isEnabled(); }, 5000));
+    redo->trigger();
+    Settle();
+    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), stroked));
+    undo();
+    undo();
+    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), opened));
+
+    // The next touch of the brush works on the opened mesh, not on the
+    // geometry the undone strokes started from.
+    Stroke(*sculpt, *editor->getView());
+    ASSERT_TRUE(sculpt->tool()->hasPendingStrokes());
+    EXPECT_EQ(arrays().corners, opened.corners);
+    // Redo waits while strokes are pending: it would end what Discard keeps.
+    EXPECT_FALSE(redo->isEnabled());
+    EXPECT_TRUE(command(UndoCommand::className())->isEnabled());
+    EXPECT_FALSE(Mavix::IO::SameFaceArrays(arrays(), opened));
+    undo();
+    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), opened));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return redo->isEnabled(); }, 5000));
+    redo->trigger();
+    Settle();
+    EXPECT_EQ(arrays().corners, opened.corners);
+    undo();
+    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), opened));
+    sculpt->flyout()->CloseMe();
+    Settle();
+    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), opened));
+}
+
+// A step that no longer fits the mesh (here another program's geometry put
+// in its place) is not taken: the mesh stays, the step stays, and the user
+// reads why nothing happened instead of a silent log line.
+TEST_F(ShapeCommandsDisplayTest, AnUndoThatCannotBeAppliedSaysSoAndKeepsTheStep)
+{
+    using namespace Kvl::AppEdit;
+    open(bunnyPackage());
+    std::vector<uint32_t> faces;
+    for (uint32_t f = 0; f < 100; ++f)
+        faces.push_back(f);
+    select(faces);
+    runEdit(DeleteCommand::className());
+    auto foreign = std::make_shared<Mavix::IO::ModelData>();
+    std::string error;
+    ASSERT_TRUE(Mavix::IO::Formats::readMesh(QStringLiteral(KVL_TEST_DATA_DIR "/meshes/cube.ply").toStdWString(),
+                                             *foreign, {}, error));
+    model()->replaceData(foreign);
+    const FaceArrays shown = arrays();
+    auto* undoCommand = dynamic_cast<UndoCommand*>(command(UndoCommand::className()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return undoCommand->isEnabled(); }, 5000));
+    EXPECT_FALSE(undoCommand->onExecuteAsync(false));
+    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), shown));
+    EXPECT_EQ(editor->getScene3D()->undoManager()->undoCount(), 1u);
+    const QString text = QString(Kvl::Resource::String::UNDO_FAILED_TEXT);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QWidget* widget : QApplication::allWidgets())
+                if (auto* label = qobject_cast<QLabel*>(widget); label != nullptr && label->text().contains(text))
+                    return label->isVisible();
+            return false;
+        },
+        5000));
+}
+
+// The brush's footprint on the surface, a loop in the tangent plane.
+Hwx::Objects::AutoPtr<Hwx::Graphics::ARenderNode> Footprint(Mavix::Graphics::QvmScene& scene)
+{
+    for (const auto& node : scene.items(Mavix::Graphics::eSceneItemManipulator)) {
+        const std::shared_ptr<const Hwx::Graphics::ARenderNode::Geometry> geometry = node->geometry();
+        if (geometry && geometry->primitive == Hwx::Graphics::ARenderNode::Geometry::LineLoop)
+            return node;
+    }
+    return Hwx::Objects::AutoPtr<Hwx::Graphics::ARenderNode>();
+}
+
+float RadiusOf(const Hwx::Graphics::ARenderNode& node)
+{
+    const std::vector<Hwx::vec3<float>>& loop = node.geometry()->positions;
+    Hwx::vec3<float> centre{0, 0, 0};
+    for (const auto& p : loop)
+        centre = centre + p;
+    centre = centre * (1.0f / float(loop.size()));
+    return (loop.front() - centre).length();
+}
+
+// The surface tools open at the strength the tool works with, and show the
+// brush on the surface under the pointer, in the panel's colour, at the size
+// "[" and "]" give it; off the model nothing is drawn.
+TEST_F(ShapeCommandsDisplayTest, TheSurfaceToolsOpenAtTheToolsStrengthAndDrawTheBrushUnderThePointer)
+{
+    using namespace Kvl::AppEdit;
+    open(bunnyPackage());
+    auto* sculpt = dynamic_cast<SculptCommand*>(command(SculptCommand::className()));
+    sculpt->setKeepStrokesQuestion([] { return false; });
+    openPanel(sculpt);
+    ASSERT_NE(sculpt->tool(), nullptr);
+    auto* strength = sculpt->panel()->findChild<QSlider*>(QStringLiteral("strengthslider_sculpt"));
+    EXPECT_EQ(strength->value(), 5);
+    EXPECT_NEAR(sculpt->tool()->strength(), 1.4f, 1e-5f);
+
+    Mavix::Graphics::QvmScene* scene = editor->getScene3D();
+    EXPECT_FALSE(Footprint(*scene));
+    QWidget& view = *editor->getView();
+    const QPoint centre(view.width() / 2, view.height() / 2);
+    QMouseEvent hover(QEvent::MouseMove, centre, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    EXPECT_FALSE(sculpt->mouseMove(&hover));
+    const auto drawn = Footprint(*scene);
+    ASSERT_TRUE(drawn);
+    const Mavix::Objects::Color4 blue =
+        Kvl::Utilities::Conversion::ToColor4(Kvl::Resource::Styles::Instance().Color3DWidgetBlue());
+    const Hwx::vec4<float> colour = drawn->color();
+    EXPECT_FLOAT_EQ(colour.x, blue.r);
+    EXPECT_FLOAT_EQ(colour.y, blue.g);
+    EXPECT_FLOAT_EQ(colour.z, blue.b);
+    EXPECT_FLOAT_EQ(drawn->lineWidth(), 2.0f);
+    const Mavix::Objects::Box<double> box = model()->getBoundingBox();
+    const float size = float((box.max - box.min).length());
+    const float radius = RadiusOf(*drawn);
+    EXPECT_NEAR(radius, sculpt->tool()->brushSize() / 100.0f * size, 1e-3f * size);
+    keepPicture(QStringLiteral("sculpt-footprint"));
+
+    // The keys size the brush where the pointer is.
+    QCursor::setPos(view.mapToGlobal(centre));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.mapFromGlobal(QCursor::pos()) == centre; }, 2000));
+    QKeyEvent grow(QEvent::KeyPress, Qt::Key_BracketRight, Qt::NoModifier, QStringLiteral("]"));
+    EXPECT_TRUE(sculpt->keyPress(&grow));
+    ASSERT_TRUE(Footprint(*scene));
+    EXPECT_NEAR(RadiusOf(*Footprint(*scene)), radius * 1.1f, 1e-3f * size);
+    QKeyEvent shrink(QEvent::KeyPress, Qt::Key_BracketLeft, Qt::NoModifier, QStringLiteral("["));
+    EXPECT_TRUE(sculpt->keyPress(&shrink));
+    ASSERT_TRUE(Footprint(*scene));
+    EXPECT_NEAR(RadiusOf(*Footprint(*scene)), radius * 1.1f * 0.9f, 1e-3f * size);
+
+    // While stroking it goes along.
+    Stroke(*sculpt, view);
+    EXPECT_TRUE(Footprint(*scene));
+    QMouseEvent off(QEvent::MouseMove, QPoint(1, 1), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    EXPECT_FALSE(sculpt->mouseMove(&off));
+    EXPECT_FALSE(Footprint(*scene));
+    sculpt->flyout()->CloseMe();
+    Settle();
+    EXPECT_FALSE(Footprint(*scene));
 }
 
 // While a stroke is under way the work derived per mesh version waits; once

@@ -285,11 +285,17 @@ RingMenu* RingMenu::MenuOf(const RingMenuItem* item) const
 
 void RingMenu::SetLevels()
 {
+    SetLevel(0);
+    SetLevelsBelow();
+}
+
+void RingMenu::SetLevelsBelow()
+{
     for (RingMenu* sub : d_func()->relationDict) {
         if (!sub)
             continue;
         sub->SetLevel(Level() + 1);
-        sub->SetLevels();
+        sub->SetLevelsBelow();
     }
 }
 
@@ -833,7 +839,6 @@ void RingMenu::OnMenuItemHoveredChangeBaseIcon()
 void RingMenu::ShowMe(bool collapsed)
 {
     RingMenuPrivate* d = d_func();
-    SetLevel(0);
     SetLevels();
     CalculateMenuLayout();
     for (RingMenuItem* item : AllItems()) {

@@ -92,6 +92,7 @@ public:
     // The menu below this one whose own items hold item; null when none does.
     RingMenu* MenuOf(const RingMenuItem* item) const;
     int MaxLevel() const;
+    // This menu becomes level 0, each menu below its parent's level + 1.
     void SetLevels();
     RingMenuItem* ParentMenuItem() const;
     void SetParentMenuItem(RingMenuItem* item);
@@ -275,6 +276,7 @@ protected:
 
 private:
     void Initialize(UiBase::BaseViewController* controller, QWidget* parent);
+    void SetLevelsBelow();
     friend class RingMenuPrivate;
 
     const std::unique_ptr<RingMenuPrivate> d_ptr;

@@ -2,6 +2,8 @@
 #include "../YgsTestSupport.h"
 #include "tools/edit/FaceRemoval.h"
 #include "tools/edit/MeshEditTools.h"
+#include "tools/holes/HoleFillTool.h"
+#include "tools/holes/SmoothBoundaryTool.h"
 
 #include <Mavix/Graphics/IDecimationTool.h>
 #include <Mavix/Graphics/IGraphicsSystem.h>
@@ -19,6 +21,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -305,6 +308,223 @@ TEST_F(MeshEditToolTest, DeleteOfHalfOfTwoMillionTrianglesIsUndoneToTheSameArray
     ASSERT_TRUE(scene->undoManager()->undo());
     EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), before));
     EXPECT_EQ(Mavix::IO::CornerTwinsOf(*current()), twinsBefore);
+}
+
+// ---------------------------------------------------------------------------
+// The history as a person uses it: edits of every kind, whole-mesh and local,
+// then Undo and Redo in any order, each step checked against the arrays the
+// mesh had at that point, back to the opened mesh and forward again.
+
+enum class EStep { Refine, Subdivide, SmoothBoundary, Decimate, Delete, Fill, Undo, Redo };
+
+const char* NameOf(EStep step)
+{
+    switch (step) {
+    case EStep::Refine: return "refine";
+    case EStep::Subdivide: return "subdivide";
+    case EStep::SmoothBoundary: return "smooth boundary";
+    case EStep::Decimate: return "decimate";
+    case EStep::Delete: return "delete";
+    case EStep::Fill: return "fill";
+    case EStep::Undo: return "undo";
+    case EStep::Redo: return "redo";
+    }
+    return "?";
+}
+
+// The faces with a corner on the mesh's boundary.
+std::vector<uint32_t> FacesOnTheBoundary(const ModelData& data)
+{
+    std::vector<uint32_t> faces;
+    for (auto f : data.mesh.faces())
+        for (auto v : data.mesh.fv_range(f))
+            if (data.mesh.is_boundary(v)) {
+                faces.push_back(uint32_t(f.idx()));
+                break;
+            }
+    return faces;
+}
+
+// A patch of the mesh about its first vertex: what a delete cuts out.
+std::vector<uint32_t> PatchAboutFirstVertex(const ModelData& data)
+{
+    const auto centre = data.mesh.point(Mesh::VertexHandle(0));
+    float size = 0;
+    for (auto v : data.mesh.vertices())
+        size = std::max(size, (data.mesh.point(v) - centre).norm());
+    std::vector<uint32_t> faces;
+    for (auto f : data.mesh.faces()) {
+        bool near = true;
+        for (auto v : data.mesh.fv_range(f))
+            near = near && (data.mesh.point(v) - centre).norm() < 0.15f * size;
+        if (near)
+            faces.push_back(uint32_t(f.idx()));
+    }
+    return faces;
+}
+
+struct HistoryCase {
+    const char* name;
+    std::vector<EStep> steps;
+};
+
+std::ostream& operator<<(std::ostream& out, const HistoryCase& c)
+{
+    return out << c.name;
+}
+
+class HistoryTest : public MeshEditToolTest, public testing::WithParamInterface<HistoryCase> {
+protected:
+    // One edit of the current mesh; its status.
+    int32_t edit(EStep step)
+    {
+        const std::shared_ptr<ModelData> now = current();
+        switch (step) {
+        case EStep::Refine: {
+            SubdivideTool tool(ESubdivision::Midpoint, scene.get(), nullptr);
+            return run(tool, LeftHalf(*now));
+        }
+        case EStep::Subdivide: {
+            SubdivideTool tool(ESubdivision::Loop, scene.get(), nullptr);
+            return run(tool, RightHalf(*now));
+        }
+        case EStep::SmoothBoundary: {
+            SmoothBoundaryTool tool(scene.get(), nullptr);
+            return run(tool, FacesOnTheBoundary(*now));
+        }
+        case EStep::Decimate: {
+            IDecimationTool* tool = GetYgsCtrl()->toolsController()->createDecimationTool(scene.get());
+            if (tool == nullptr)
+                return eOpFailed;
+            tool->setPreserveBoundaries(false);
+            tool->setReduction(0.5f);
+            tool->setKeepTextures(false);
+            const int32_t status = tool->Execute(nullptr);
+            GetYgsCtrl()->toolsController()->releaseTool(tool);
+            return status;
+        }
+        case EStep::Delete: {
+            DeleteTool tool(scene.get(), nullptr);
+            return run(tool, PatchAboutFirstVertex(*now));
+        }
+        case EStep::Fill: {
+            HoleFillTool tool(scene.get(), nullptr);
+            tool.setFillMode(eFillFlat);
+            return run(tool, FacesOnTheBoundary(*now));
+        }
+        case EStep::Undo:
+        case EStep::Redo: break;
+        }
+        return eOpFailed;
+    }
+};
+
+TEST_P(HistoryTest, EveryStepIsUndoneAndRedoneToTheArraysItHadBackToTheOpenedMesh)
+{
+    load(ReadMesh("bunny.ply"));
+    UndoManager* history = scene->undoManager();
+    // The arrays after each edit still reachable, the opened mesh first; `at`
+    // is where the mesh stands among them.
+    std::vector<FaceArrays> states{arrays()};
+    size_t at = 0;
+    int index = 0;
+    for (EStep step : GetParam().steps) {
+        SCOPED_TRACE(testing::Message() << "step " << ++index << ", " << NameOf(step));
+        if (step == EStep::Undo) {
+            ASSERT_GT(at, 0u);
+            ASSERT_TRUE(history->undo());
+            --at;
+        } else if (step == EStep::Redo) {
+            ASSERT_LT(at + 1, states.size());
+            ASSERT_TRUE(history->redo());
+            ++at;
+        } else {
+            ASSERT_EQ(edit(step), eOpSuccess);
+            states.resize(at + 1); // a new edit ends what could be redone
+            states.push_back(arrays());
+            ++at;
+            EXPECT_FALSE(Mavix::IO::SameFaceArrays(states[at], states[at - 1])) << "the edit changed nothing";
+        }
+        EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), states[at]));
+        EXPECT_EQ(history->undoCount(), at);
+        EXPECT_EQ(history->redoCount(), states.size() - 1 - at);
+    }
+    // Whatever was done, all of it goes back to the opened mesh and comes again.
+    const size_t reached = at;
+    while (at > 0) {
+        ASSERT_TRUE(history->undo()) << "undo towards the opened mesh at " << at;
+        --at;
+        EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), states[at])) << at;
+    }
+    EXPECT_FALSE(history->undo());
+    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), states.front()));
+    while (at + 1 < states.size()) {
+        ASSERT_TRUE(history->redo()) << "redo at " << at;
+        ++at;
+        EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), states[at])) << at;
+    }
+    EXPECT_GE(at, reached);
+}
+
+using S = EStep;
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, HistoryTest,
+    testing::Values(
+        HistoryCase{"RefineDeleteUndoUndoRedoRedo", {S::Refine, S::Delete, S::Undo, S::Undo, S::Redo, S::Redo}},
+        HistoryCase{"SubdivideDeleteUndoUndoRedoRedo", {S::Subdivide, S::Delete, S::Undo, S::Undo, S::Redo, S::Redo}},
+        HistoryCase{"DeleteSmoothBoundaryDeleteUndoThriceRedoThrice",
+                    {S::Delete, S::SmoothBoundary, S::Delete, S::Undo, S::Undo, S::Undo, S::Redo, S::Redo, S::Redo}},
+        HistoryCase{"DeleteDecimateFillUndoTwiceRedoTwice",
+                    {S::Delete, S::Decimate, S::Fill, S::Undo, S::Undo, S::Redo, S::Redo}},
+        HistoryCase{"DecimateDeleteFillUndoAllRedoAll",
+                    {S::Decimate, S::Delete, S::Fill, S::Undo, S::Undo, S::Undo, S::Redo, S::Redo, S::Redo}},
+        HistoryCase{"UndoRedoBetweenWholeAndLocalEdits",
+                    {S::Refine, S::Undo, S::Redo, S::Delete, S::Undo, S::Undo, S::Redo, S::Redo, S::Undo, S::Delete,
+                     S::Undo, S::Undo, S::Redo}}),
+    [](const testing::TestParamInfo<HistoryCase>& info) { return std::string(info.param.name); });
+
+// A step whose change does not fit the mesh is not taken and not lost: it
+// stays on its stack, and the mesh is left as it was.
+TEST_F(MeshEditToolTest, AStepThatDoesNotFitIsKeptAndNotTaken)
+{
+    load(ReadMesh("bunny.ply"));
+    DeleteTool tool(scene.get(), nullptr);
+    ASSERT_EQ(run(tool, PatchAboutFirstVertex(*current())), eOpSuccess);
+    // Geometry the history does not know of: the mesh of another edit.
+    std::shared_ptr<ModelData> other = ReadMesh("cube.ply");
+    ASSERT_TRUE(other);
+    model->replaceData(other);
+    const FaceArrays foreign = arrays();
+    UndoManager* history = scene->undoManager();
+    EXPECT_FALSE(history->undo());
+    EXPECT_EQ(history->undoCount(), 1u);
+    EXPECT_EQ(history->redoCount(), 0u);
+    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), foreign));
+}
+
+// An edit under way that the history does not know yet is recorded first.
+TEST_F(MeshEditToolTest, UndoAndRedoFirstCommitTheEditUnderWay)
+{
+    load(ReadMesh("bunny.ply"));
+    const FaceArrays opened = arrays();
+    UndoManager* history = scene->undoManager();
+    DeleteTool tool(scene.get(), nullptr);
+    ASSERT_EQ(run(tool, PatchAboutFirstVertex(*current())), eOpSuccess);
+    const FaceArrays deleted = arrays();
+    int commits = 0;
+    int owner = 0;
+    history->setPendingEdit(&owner, [&] {
+        ++commits;
+        DeleteTool more(scene.get(), nullptr);
+        (void)run(more, LeftHalf(*current()));
+    });
+    ASSERT_TRUE(history->undo()); // the pending delete, made a step and undone
+    EXPECT_EQ(commits, 1);
+    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), deleted));
+    history->clearPendingEdit(&owner);
+    ASSERT_TRUE(history->undo());
+    EXPECT_EQ(commits, 1);
+    EXPECT_TRUE(Mavix::IO::SameFaceArrays(arrays(), opened));
 }
 
 } // namespace

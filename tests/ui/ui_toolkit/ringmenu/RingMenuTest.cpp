@@ -123,6 +123,25 @@ TEST(RingMenuTest, TheTreeIsWalkedDepthFirst)
     EXPECT_EQ(c->ParentMenuItem(), b2);
 }
 
+TEST(RingMenuTest, SetLevelsStartsFromTheMenuItIsCalledOn)
+{
+    Tree t;
+    RingMenuItem* a1 = t.Add(t.root.get(), "a1");
+    RingMenu* b = t.Sub(t.root.get(), a1);
+    RingMenuItem* b1 = t.Add(b, "b1");
+    RingMenu* c = t.Sub(b, b1);
+    t.Add(c, "c1");
+    t.root->SetLevel(4);
+    t.root->SetLevels();
+    EXPECT_EQ(t.root->Level(), 0);
+    EXPECT_EQ(b->Level(), 1);
+    EXPECT_EQ(c->Level(), 2);
+    b->SetLevels();
+    EXPECT_EQ(b->Level(), 0);
+    EXPECT_EQ(c->Level(), 1);
+    EXPECT_EQ(b->GetMaxLevels(), 2);
+}
+
 TEST(RingMenuTest, SubMenuItemsBelongToTheRoot)
 {
     Tree t;

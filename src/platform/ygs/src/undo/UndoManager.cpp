@@ -94,7 +94,8 @@ bool Cross(Step& step, bool backwards)
     const std::shared_ptr<IO::ModelData> current = CurrentGeometry(*step.model);
     std::shared_ptr<IO::ModelData> other = backwards ? step.change->revert(*current) : step.change->reapply(*current);
     if (!other) {
-        YgsLog(Core::eLogError, L"undo: the recorded change does not fit the model's geometry; the step is dropped");
+        YgsLog(Core::eLogError,
+               L"undo: the recorded change does not fit the model's geometry; the step is kept and not taken");
         return false;
     }
     ReleaseLater(SwapGeometry(*step.model, std::move(other)));
@@ -114,6 +115,11 @@ public:
     std::deque<Step> undo; // oldest first
     std::deque<Step> redo; // next to redo last
     uint64_t budget = kDefaultBudget;
+    const void* pendingOwner = nullptr;
+    UndoManager::PendingEdit pending;
+
+    // Makes a step of the edit under way, if any, before one is taken.
+    void commitPending();
 
     // A new undo step: the redo steps go, then the oldest beyond the budget.
     void push(UndoManager& owner, Step step);
@@ -216,8 +222,36 @@ void UndoManagerPrivate::push(UndoManager& owner, Step step)
     AnnounceSizes(owner, sizesBefore, sizesAfter, true, sizesBefore.redo != 0);
 }
 
+void UndoManager::setPendingEdit(const void* owner, PendingEdit commit)
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->pendingOwner = commit ? owner : nullptr;
+    d->pending = std::move(commit);
+}
+
+void UndoManager::clearPendingEdit(const void* owner)
+{
+    std::lock_guard<std::mutex> lock(d->mutex);
+    if (d->pendingOwner != owner)
+        return;
+    d->pendingOwner = nullptr;
+    d->pending = nullptr;
+}
+
+void UndoManagerPrivate::commitPending()
+{
+    UndoManager::PendingEdit commit;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        commit = pending;
+    }
+    if (commit)
+        commit();
+}
+
 bool UndoManager::undo()
 {
+    d->commitPending();
     Step step;
     Sizes sizesBefore;
     {
@@ -233,8 +267,12 @@ bool UndoManager::undo()
     std::vector<Step> released;
     {
         std::lock_guard<std::mutex> lock(d->mutex);
+        // A step that did not fit stays where it was: dropping it would leave
+        // every older step facing a geometry it was not made for.
         if (crossed)
             d->redo.push_back(std::move(step));
+        else
+            d->undo.push_back(std::move(step));
         released = d->enforceBudgetLocked();
         sizesAfter = d->sizesLocked();
     }
@@ -244,6 +282,7 @@ bool UndoManager::undo()
 
 bool UndoManager::redo()
 {
+    d->commitPending();
     Step step;
     Sizes sizesBefore;
     {
@@ -261,6 +300,8 @@ bool UndoManager::redo()
         std::lock_guard<std::mutex> lock(d->mutex);
         if (crossed)
             d->undo.push_back(std::move(step));
+        else
+            d->redo.push_back(std::move(step));
         released = d->enforceBudgetLocked();
         sizesAfter = d->sizesLocked();
     }

@@ -42,7 +42,9 @@ public:
     explicit UndoManager(QvmScene* scene = nullptr); // not owned; its owner
     ~UndoManager() override;
 
-    bool undo(); // false when there is nothing to undo
+    // False when there is nothing to undo, or when the step does not fit the
+    // model's geometry; such a step stays on its stack.
+    bool undo();
     bool redo();
     uint64_t undoCount() const;
     uint64_t redoCount() const;
@@ -62,6 +64,14 @@ public:
     void recordAction(QvmModel* model, CrossAction cross, uint64_t bytes);
     // The bytes the recorded steps are accounted with now.
     uint64_t memoryUsed() const;
+
+    // An edit that shows on the model before it is recorded (sculpt strokes):
+    // undo and redo first call `commit`, which records it as one step, so
+    // that they never act on a geometry no step knows. One at a time; the
+    // owner clears its own.
+    using PendingEdit = std::function<void()>;
+    void setPendingEdit(const void* owner, PendingEdit commit);
+    void clearPendingEdit(const void* owner);
 
     // The bytes a model's geometry is accounted with against the budget.
     static uint64_t EstimatedSize(const IO::ModelData& data);

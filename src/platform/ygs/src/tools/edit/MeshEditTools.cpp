@@ -2,6 +2,7 @@
 
 #include "YgsLog.h"
 #include "model/ModelHolder.h"
+#include "pick/Parallel.h"
 #include "tools/edit/FaceRemoval.h"
 #include "tools/holes/BridgeTool.h"
 #include "tools/holes/HoleFillTool.h"
@@ -16,6 +17,8 @@
 #include <Mavix/Graphics/Viewport.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <shared_mutex>
@@ -24,8 +27,43 @@ namespace Mavix::Graphics {
 
 namespace {
 
+constexpr size_t kFacesPerCompare = 1 << 16;
+
+// Whether both meshes have the same points and the same faces on them, in
+// the same order. A later step that is undone rebuilds the geometry this step
+// made as a new copy of the same arrays, so identity alone is not enough.
+bool SameGeometry(const IO::ModelData& a, const IO::ModelData& b)
+{
+    if (&a == &b)
+        return true;
+    const IO::QvmTriMesh& x = a.mesh;
+    const IO::QvmTriMesh& y = b.mesh;
+    if (x.n_vertices() != y.n_vertices() || x.n_faces() != y.n_faces())
+        return false;
+    if (x.n_vertices() > 0 && std::memcmp(x.points(), y.points(), x.n_vertices() * sizeof(IO::QvmTriMesh::Point)) != 0)
+        return false;
+    std::atomic<bool> same{true};
+    ParallelFor(x.n_faces(), kFacesPerCompare, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end && same.load(std::memory_order_relaxed); ++i) {
+            const IO::QvmTriMesh::FaceHandle face{int(i)};
+            auto hx = x.halfedge_handle(face);
+            auto hy = y.halfedge_handle(face);
+            for (int corner = 0; corner < 3; ++corner) {
+                if (x.to_vertex_handle(hx) != y.to_vertex_handle(hy)) {
+                    same = false;
+                    break;
+                }
+                hx = x.next_halfedge_handle(hx);
+                hy = y.next_halfedge_handle(hy);
+            }
+        }
+    });
+    return same;
+}
+
 // Both geometries kept whole: reverting hands back the original, reapplying
-// the edited one, each only to the geometry it was made against.
+// the edited one, each only to a geometry equal to the one it was made
+// against.
 class WholeGeometry final : public UndoChange {
 public:
     WholeGeometry(std::shared_ptr<IO::ModelData> original, std::shared_ptr<IO::ModelData> edited)
@@ -38,11 +76,11 @@ public:
     }
     std::shared_ptr<IO::ModelData> revert(const IO::ModelData& edited) const override
     {
-        return &edited == m_edited.get() ? m_original : nullptr;
+        return SameGeometry(edited, *m_edited) ? m_original : nullptr;
     }
     std::shared_ptr<IO::ModelData> reapply(const IO::ModelData& original) const override
     {
-        return &original == m_original.get() ? m_edited : nullptr;
+        return SameGeometry(original, *m_original) ? m_edited : nullptr;
     }
 
 private:

@@ -1,9 +1,12 @@
 #include "SculptTool.h"
 
 #include "YgsLog.h"
+#include "controller/GraphicsSettings.h"
+#include "controller/GraphicsSystem.h"
 #include "pick/PointSelectionTool.h"
 #include "tools/ShapeTools.h"
 
+#include <Hwx/Graphics/ARenderNode.h>
 #include <Mavix/Graphics/QvmModel.h>
 #include <Mavix/Graphics/QvmScene.h>
 #include <Mavix/Graphics/UndoManager.h>
@@ -18,6 +21,11 @@ namespace {
 
 constexpr float kSculptShare = 0.25f; // of the strength, per dab
 constexpr float kSmoothShare = 0.25f;
+constexpr int kFootprintSegments = 48;
+// The footprint lies this share of the model's size off the surface, so that
+// it is not hidden in the faces it lies on.
+constexpr float kFootprintLift = 1e-3f;
+constexpr float kPi = 3.14159265358979f;
 
 } // namespace
 
@@ -37,14 +45,26 @@ int32_t SculptTool::doWork()
     return eOpNotSupported;
 }
 
+// While active, undo and redo first commit the pending strokes as one step:
+// acting under them would let the next dab bring back the geometry the
+// strokes started from, and with it an undone edit.
 void SculptTool::activate()
 {
     if (m_pick == nullptr && m_viewport != nullptr)
         m_pick = new PointSelectionTool(m_viewport, eSceneItemModel);
+    if (scene() != nullptr)
+        scene()->undoManager()->setPendingEdit(this, [this] {
+            if (hasPendingStrokes())
+                (void)commitStrokes();
+        });
 }
 
 void SculptTool::deactivate()
 {
+    if (scene() != nullptr)
+        scene()->undoManager()->clearPendingEdit(this);
+    hideFootprint();
+    m_hovered = false;
     m_interactive.reset();
     delete m_pick;
     m_pick = nullptr;
@@ -59,8 +79,11 @@ QvmModel* SculptTool::model()
 
 void SculptTool::setBrushSize(float size)
 {
-    if (std::isfinite(size) && size > 0.0f)
-        m_size = size;
+    if (!std::isfinite(size) || size <= 0.0f)
+        return;
+    m_size = size;
+    if (m_footprint)
+        showFootprint();
 }
 
 void SculptTool::setStrength(float strength)
@@ -144,7 +167,73 @@ void SculptTool::strokeEnd(float, float)
     m_interactive.reset();
 }
 
-void SculptTool::hover(float, float) {}
+void SculptTool::hover(float x, float y)
+{
+    m_hovered = m_pick != nullptr && m_pick->pickPointAndNormal(x, y, m_hoverPoint, m_hoverNormal, true);
+    showFootprint();
+}
+
+void SculptTool::showFootprint()
+{
+    QvmModel* target = m_hovered ? model() : nullptr;
+    if (target == nullptr) {
+        hideFootprint();
+        return;
+    }
+    const Objects::Matrix4<double> world = WorldMatrixOf(*target);
+    const Objects::Vector3<double> p =
+        world.inverted().TransformPoint(Objects::Vector3<double>(m_hoverPoint.x, m_hoverPoint.y, m_hoverPoint.z));
+    OpenMesh::Vec3f n;
+    for (int i = 0; i < 3; ++i)
+        n[i] = float(world(0, i) * m_hoverNormal.x + world(1, i) * m_hoverNormal.y + world(2, i) * m_hoverNormal.z);
+    const Objects::Box<double> box = target->getBoundingBox();
+    const float size = float((box.max - box.min).length());
+    if (n.norm() <= 0.0f || !std::isfinite(size) || size <= 0.0f) {
+        hideFootprint();
+        return;
+    }
+    n.normalize();
+    // A frame of the tangent plane: the axis least along the normal, made
+    // perpendicular to it.
+    OpenMesh::Vec3f axis(0, 0, 0);
+    int least = 0;
+    for (int i = 1; i < 3; ++i)
+        least = std::abs(n[i]) < std::abs(n[least]) ? i : least;
+    axis[least] = 1.0f;
+    const OpenMesh::Vec3f u = OpenMesh::cross(n, axis).normalized();
+    const OpenMesh::Vec3f v = OpenMesh::cross(n, u);
+    const float radius = m_size / 100.0f * size;
+    const OpenMesh::Vec3f centre = OpenMesh::Vec3f(float(p.x), float(p.y), float(p.z)) + n * (kFootprintLift * size);
+    auto loop = std::make_shared<Hwx::Graphics::ARenderNode::Geometry>();
+    loop->primitive = Hwx::Graphics::ARenderNode::Geometry::LineLoop;
+    loop->positions.reserve(kFootprintSegments);
+    for (int i = 0; i < kFootprintSegments; ++i) {
+        const float angle = 2.0f * kPi * float(i) / float(kFootprintSegments);
+        const OpenMesh::Vec3f q = centre + (u * std::cos(angle) + v * std::sin(angle)) * radius;
+        loop->positions.push_back({q[0], q[1], q[2]});
+    }
+    const GraphicsSettings::Values settings = GraphicsSystem::instance().graphicsSettings().values();
+    if (!m_footprint) {
+        m_footprint = Hwx::Objects::AutoPtr<Hwx::Graphics::ARenderNode>(new Hwx::Graphics::ARenderNode());
+        m_footprint->setLit(false);
+        m_footprint->setPickable(false);
+        if (scene() == nullptr || !scene()->addSceneItem(m_footprint.get(), eSceneItemManipulator)) {
+            m_footprint.reset();
+            return;
+        }
+    }
+    m_footprint->setWorldMatrix(target->sharedWorldMatrix());
+    m_footprint->setColor(settings.brushCursorColor);
+    m_footprint->setLineWidth(settings.brushCursorWidth);
+    m_footprint->setGeometry(std::move(loop));
+}
+
+void SculptTool::hideFootprint()
+{
+    if (m_footprint && scene() != nullptr)
+        scene()->removeSceneItem(m_footprint.get(), eSceneItemManipulator);
+    m_footprint.reset();
+}
 
 bool SculptTool::commitStrokes()
 {

@@ -11,8 +11,9 @@
 #include <memory>
 
 namespace Hwx::Graphics {
+class ARenderNode;
 class QVMRenderNode;
-}
+} // namespace Hwx::Graphics
 
 namespace Mavix::Graphics {
 
@@ -53,6 +54,11 @@ public:
     // The dab the settings make at a world point with its normal; false when
     // there is no model.
     bool dabAt(const OpenMesh::Vec3f& worldPoint, const OpenMesh::Vec3f& worldNormal);
+    // The brush's footprint on the surface under the pointer, a loop of the
+    // brush's radius about the last hovered point in its tangent plane, in
+    // the brush cursor's colour and width of the graphics settings; null while
+    // the pointer is off the model.
+    const Hwx::Graphics::ARenderNode* footprint() const { return m_footprint.get(); }
 
 protected:
     int32_t doWork() override;
@@ -60,6 +66,8 @@ protected:
 private:
     QvmModel* model();
     bool begin();
+    void showFootprint();
+    void hideFootprint();
 
     Viewport* m_viewport;
     IPointSelectionTool* m_pick = nullptr;
@@ -75,6 +83,10 @@ private:
     int32_t m_tip = 5;
     int32_t m_iterations = 1;
     EBrushKind m_kind = EBrushKind::Sculpt;
+    bool m_hovered = false;
+    Objects::Vector3<float> m_hoverPoint; // world
+    Objects::Vector3<float> m_hoverNormal;
+    Hwx::Objects::AutoPtr<Hwx::Graphics::ARenderNode> m_footprint; // in the scene while shown
 };
 
 } // namespace Mavix::Graphics
