@@ -144,9 +144,15 @@ PhotoHeader ReadPhotoHeader(const QString& path)
         return header;
     }
     const QSize size = JpegFrameSize(file);
-    if (!size.isValid() || size.isEmpty() || size.width() > kMaximumSide || size.height() > kMaximumSide
-        || !FileCanHoldFrame(header.bytes, size)) {
+    if (!size.isValid() || size.isEmpty() || size.width() > kMaximumSide || size.height() > kMaximumSide) {
         header.error = Tr("has a damaged JPEG header");
+        return header;
+    }
+    if (!FileCanHoldFrame(header.bytes, size)) {
+        header.error = Tr("has a damaged JPEG header: it states %1 x %2 pixels in %3 bytes")
+                           .arg(size.width())
+                           .arg(size.height())
+                           .arg(header.bytes);
         return header;
     }
     if (!EndsLikeJpeg(file)) {
