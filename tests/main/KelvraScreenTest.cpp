@@ -1143,6 +1143,43 @@ TEST(KelvraScreenCompareTest, ThePhotoPageLooksTheSameWithAndWithoutACompositor)
 // A large OBJ named on the command line is converted and loaded with its
 // progress in view: the bar's fill stands over the mesh view while the
 // package is made, and goes once the model is drawn.
+TEST_P(KelvraScreenTest, ADamagedScanOpensAndIsDrawn)
+{
+    // The bunny with the fan of one vertex turned over and one face given
+    // twice, as a damaged scan comes: its reading falls back to the builder
+    // that gives such faces vertices of their own.
+    QFile bunny(QStringLiteral(KVL_TEST_DATA_DIR "/meshes/bunny.obj"));
+    ASSERT_TRUE(bunny.open(QIODevice::ReadOnly));
+    QByteArray damaged;
+    QByteArray lastFace;
+    for (const QByteArray& line : bunny.readAll().split('\n')) {
+        QList<QByteArray> words = line.simplified().split(' ');
+        if (words.size() == 4 && words[0] == "f") {
+            if (words.mid(1).contains("500"))
+                std::swap(words[2], words[3]);
+            lastFace = words.join(' ');
+            damaged += lastFace + '\n';
+        } else {
+            damaged += line + '\n';
+        }
+    }
+    damaged += lastFace + '\n';
+    const QString obj = Path(QStringLiteral("models/damaged bunny.obj"));
+    QDir().mkpath(QFileInfo(obj).absolutePath());
+    QFile file(obj);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(damaged), damaged.size());
+    file.close();
+
+    QString why;
+    ASSERT_TRUE(Start({obj}, &why)) << why.toStdString();
+    QImage shown;
+    const bool drawn = WaitForScreen([this](const QImage& image) { return ShowsAModel(image); }, kModelLimitMs, &shown);
+    EXPECT_TRUE(drawn) << "kelvra was started on a damaged bunny, but no model is drawn (picture: "
+                       << Keep(shown, QStringLiteral("damaged_bunny")) << ")";
+    EXPECT_EQ(m_program->state(), QProcess::Running) << "kelvra ended on a damaged scan";
+}
+
 TEST_P(KelvraScreenTest, ALargeObjShowsItsProgressBarUntilTheModelIsDrawn)
 {
     const QString obj = LargeGridObj(1400);

@@ -177,11 +177,12 @@ bool PrintApp::checkPrintability()
     }
     if (analysis->isMeshPrintable())
         return true;
-    if (analysis->isDefectListValid()) {
+    if (analysis->isDefectListValidForPrinting()) {
         reportUnprintable();
         return false;
     }
-    // No fresh list: the user may have the mesh analysed now, or leave it.
+    // No fresh list, or one that did not look for every unprintable type: the user may have the mesh analysed now, or
+    // leave it.
     if (AskUser(getView(), EQuestion::eCheckForIssues) != EAnswer::eYes)
         return false;
     analyseThenRetry(analysis);
@@ -195,7 +196,7 @@ void PrintApp::analyseThenRetry(MeshAnalysisCommand* analysis)
     QPointer<MeshAnalysisCommand> guarded(analysis);
     Mavix::Core::dispatchAsync(
         [self, guarded]() {
-            if (!guarded || !guarded->refreshDefectList(true, false) || !guarded->isDefectListValid())
+            if (!guarded || !guarded->refreshDefectList(true, false, true) || !guarded->isDefectListValidForPrinting())
                 return;
             Mavix::Core::dispatchAsync(
                 [self, guarded]() {

@@ -27,6 +27,7 @@
 #include <ui_base/view/BaseView.h>
 #include <ui_toolkit/actionpanel/ActionPanelVC.h>
 #include <ui_toolkit/commands/analysis/MeshAnalysisCommand.h>
+#include <ui_toolkit/commands/analysis/MeshAnalysisSettings.h>
 #include <ui_toolkit/meshview/MeshView.h>
 #include <ui_widgets/nodes/QvmBoxNode.h>
 #include <ui_widgets/nodes/QvmHollowPlaneNode.h>
@@ -36,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QMouseEvent>
 #include <QPainter>
@@ -330,6 +332,30 @@ TEST_F(PrintAppDisplayTest, MeshWithAHoleIsNotPrintableUntilRepaired)
     action->trigger();
     ASSERT_TRUE(waitUntil([&] { return printCommand() != nullptr && printCommand()->printTool() != nullptr; }));
     EXPECT_EQ(questions.size(), 3u);
+}
+
+TEST_F(PrintAppDisplayTest, HolesLeftOutOfTheUsersDetectionAreLookedForBeforePrinting)
+{
+    showMesh(BoxWithHole(true));
+    // The user leaves holes out in the diagnostics' settings and detects: nothing listed.
+    analysis->trigger();
+    Settle();
+    auto* holes = analysis->settingsForm()->findChild<QCheckBox*>(QStringLiteral("detect_holes"));
+    ASSERT_NE(holes, nullptr);
+    holes->setChecked(false);
+    ASSERT_TRUE(analysis->refreshDefectList(true, false));
+    ASSERT_TRUE(waitUntil([&] { return !analysis->isBusy(); }));
+    EXPECT_EQ(scene->defectManager()->count(Mavix::Objects::eDefectAllTypes, Mavix::Objects::eDefectAllStates), 0);
+    EXPECT_FALSE(analysis->isMeshPrintable());
+
+    // Printing asks for a check, which finds the hole.
+    action->trigger();
+    ASSERT_TRUE(waitUntil([&] { return questions.size() == 2; }));
+    EXPECT_EQ(questions.front(), PrintApp::EQuestion::eCheckForIssues);
+    EXPECT_EQ(questions.back(), PrintApp::EQuestion::eUnprintable);
+    EXPECT_EQ(scene->defectManager()->count(Mavix::Objects::eDefectHole, Mavix::Objects::eDefectAllStates), 1);
+    EXPECT_EQ(workspace(), nullptr);
+    EXPECT_FALSE(holes->isChecked());
 }
 
 TEST_F(PrintAppDisplayTest, ModelTooLargeForThePrinterIsRefusedBeforeAnyFileIsAskedFor)

@@ -14,6 +14,8 @@
 #include <ui_widgets/widgets/ThreeAxisRotateWidget.h>
 #include <ui_widgets/widgets/ThreeAxisTranslateWidget.h>
 
+#include <cmath>
+
 namespace Kvl::UiToolkit {
 namespace {
 
@@ -49,6 +51,12 @@ DiffAnalysisCommand::DiffAnalysisCommand(DiffAnalysisFlyout* form, MeshViewContr
     setIcon(Kvl::UiBase::QtUiToolkit::Instance().CreateIcon(QStringLiteral("ap_diffanalysis")));
     setText(Str::MESH_DIFF_ANALYSIS_BUTTON_TEXT);
     setToolTip(Str::MESH_DIFF_ANALYSIS_TOOLTIP);
+    setExecutionQoS(Mavix::Core::eQoSBackground);
+    enableExecutionNotification(true);
+    // For as long as both live: the box is the form's, shown only while the flyout is open.
+    if (m_form != nullptr)
+        connect(m_form, SIGNAL(transformwidget_button_clicked(bool)), this,
+                SLOT(on_transformwidget_button_clicked(bool)));
 }
 
 DiffAnalysisCommand::~DiffAnalysisCommand()
@@ -109,8 +117,6 @@ void DiffAnalysisCommand::onSafeBegin()
         m_form->resetForm();
         (void)safeConnect(m_form, SIGNAL(StartDiffAnalysis()), this, SLOT(onDiffAnalysis()));
         (void)safeConnect(m_form, SIGNAL(StartAutoAlignment()), this, SLOT(onMeshAutoAlign()));
-        (void)safeConnect(m_form, SIGNAL(transformwidget_button_clicked(bool)), this,
-                          SLOT(on_transformwidget_button_clicked(bool)));
         (void)safeConnect(this, SIGNAL(ExportReport()), m_form, SLOT(OnExportReport()));
     }
 }
@@ -195,6 +201,15 @@ void DiffAnalysisCommand::onWidgetAxisTranslate(const Hwx::float3& offset)
     if (reference == nullptr)
         return;
     reference->translate(offset);
+    onReferenceModelMoved();
+}
+
+void DiffAnalysisCommand::onWidgetScale(float factor, const Hwx::float3& /*centre*/)
+{
+    auto* reference = m_tool != nullptr ? dynamic_cast<Mavix::Objects::IQVMNode*>(m_tool->referenceModel()) : nullptr;
+    if (reference == nullptr || !std::isfinite(factor) || factor <= 0.0f)
+        return;
+    reference->scale(factor);
     onReferenceModelMoved();
 }
 

@@ -153,10 +153,10 @@ bool DefectTool::detect(bool)
     }
     m_cancel = false;
     const Core::EQvmStatus status = analyse();
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_running = false;
-    }
+    // Notified under the lock: once it is released a waiting shut-down may
+    // return and the tool be destroyed.
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_running = false;
     m_ended.notify_all();
     return status == Core::eQvmSuccess;
 }
