@@ -247,7 +247,12 @@ TEST_F(DocumentExporterTest, ScanProjectGetsTheNameUpToItsFirstDot)
     const QStringList arguments = QString::fromUtf8(ReadBytes(notes)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(arguments.size(), 5);
     EXPECT_EQ(arguments[0], QStringLiteral("--import"));
-    EXPECT_EQ(arguments[1], QFileInfo(parameters.filePath).absolutePath());
+    // The program writes into the export's private folder beside the target,
+    // which is emptied into the target's folder and removed afterwards.
+    EXPECT_EQ(QFileInfo(arguments[1]).absolutePath(), QFileInfo(parameters.filePath).absolutePath());
+    EXPECT_TRUE(QFileInfo(arguments[1]).fileName().startsWith(QStringLiteral(".export-")))
+        << arguments[1].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(arguments[1]));
     EXPECT_EQ(arguments[2], QStringLiteral("scan"));
     EXPECT_TRUE(arguments[3].endsWith(QStringLiteral(".qvm")));
     EXPECT_EQ(arguments[4], QStringLiteral("package-exists"));
