@@ -27,6 +27,7 @@ depends=$(dpkg-deb --field "$deb" Depends)
 echo "$depends" | grep -q 'libqt5widgets5' || fail "the dependencies were not taken from the libraries: $depends"
 echo "$depends" | grep -q 'libqt5svg5' || fail "the SVG icon engine the command icons need is not a dependency: $depends"
 echo "$depends" | grep -qE '(^|, )fonts-lato(,|$| )' || fail "fonts-lato is not a dependency: $depends"
+echo "$depends" | grep -qE '(^|, )libarchive-tools(,|$| )' || fail "bsdtar, which writes printer archives, is not a dependency: $depends"
 
 unpacked=$work/unpacked
 dpkg-deb -x "$deb" "$unpacked"
