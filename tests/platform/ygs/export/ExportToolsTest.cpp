@@ -544,6 +544,37 @@ TEST_F(ExportTools, QuadMeshWritesQuadFaces)
     EXPECT_EQ(wrongSuffix->Execute(), eOpNotSupported);
 }
 
+// A target above half the faces is met too: the faces are split first, the
+// surface staying where it was.
+TEST_F(ExportTools, AQuadTargetAboveHalfTheFacesIsMet)
+{
+    auto scene = sceneWith(TestMeshes::gridPlane(20, 50.0f)); // 800 triangles
+    std::unique_ptr<ICompositeTool> composite(m_tools->createCompositeTool(scene.get(), 0));
+    IQuadMeshTool* quads = m_tools->createQuadMeshTool(scene.get());
+    quads->setTarget(path("more.obj"));
+    quads->setTargetFaceCount(1500);
+    quads->setCoordSysType(eCoordSysWorld);
+    composite->addTool(quads);
+    ASSERT_EQ(composite->Execute(), eOpSuccess);
+    int quadLines = 0, triangleLines = 0;
+    for (const QString& line : lines(path("more.obj"))) {
+        if (!line.startsWith("f "))
+            continue;
+        const int corners = line.split(' ', Qt::SkipEmptyParts).size() - 1;
+        (corners == 4 ? quadLines : triangleLines) += 1;
+    }
+    EXPECT_GT(quadLines, 1100);
+    EXPECT_NEAR(double(2 * quadLines + triangleLines), 3000.0, 30.0);
+    const ModelData written = readBack(path("more.obj"));
+    OpenMesh::Vec3f lo(1e30f, 1e30f, 1e30f), hi(-1e30f, -1e30f, -1e30f);
+    for (auto v : written.mesh.vertices()) {
+        lo.minimize(written.mesh.point(v));
+        hi.maximize(written.mesh.point(v));
+    }
+    EXPECT_NEAR(hi[0] - lo[0], 50.0f, 1e-3f);
+    EXPECT_NEAR(hi[2] - lo[2], 0.0f, 1e-3f) << "still flat";
+}
+
 // Point clouds cannot say their unit: the numbers are the model's, in inches here.
 TEST_F(ExportTools, APointCloudOfAModelInInchesHoldsInches)
 {
