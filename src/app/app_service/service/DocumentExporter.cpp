@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -304,8 +305,11 @@ bool DocumentExporter::exportPointCloud(QvmScene* scene, const ExportParameters*
     auto* cloud = dynamic_cast<Mavix::Graphics::QvmPointCloudTool*>(tool.get());
     if (cloud == nullptr)
         return Refuse(QStringLiteral("no point-cloud tool."));
+    if (!(p->sampling > 0.0) || !std::isfinite(p->sampling))
+        return Refuse(QStringLiteral("a point density of %1 per square metre.").arg(p->sampling));
     cloud->setTarget(p->filePath.toStdWString());
-    cloud->setSampling(p->sampling);
+    // Points per square metre of the model's surface, not a count.
+    cloud->setDensity(p->sampling);
     cloud->setWriter(p->getType() == eExportXyz ? Mavix::Graphics::QvmPointCloudTool::XYZ
                                                 : Mavix::Graphics::QvmPointCloudTool::PTS);
     cloud->Asyn(false);

@@ -600,6 +600,26 @@ TEST_F(ExportTools, APointCloudOfAModelInInchesHoldsInches)
     }
 }
 
+// A density counts the real surface: an inch cube (6 square inches, 0.00387
+// square metres) at 100,000 points a square metre gives 387 points, in inches.
+TEST_F(ExportTools, APointDensityCountsTheRealSurfaceOfAModelInInches)
+{
+    ModelData cube = TestMeshes::cube(25.4f);
+    cube.unit = Ostrel::Veridane::Common::UT_Inch;
+    auto scene = sceneWith(std::move(cube));
+    std::unique_ptr<IMeshTool> tool(m_tools->createPointCloudTool(scene.get()));
+    auto* cloud = dynamic_cast<QvmPointCloudTool*>(tool.get());
+    ASSERT_NE(cloud, nullptr);
+    cloud->setTarget(path("density.xyz"));
+    cloud->setDensity(100000.0);
+    cloud->setWriter(QvmPointCloudTool::XYZ);
+    tool->Asyn(false);
+    ASSERT_EQ(tool->Execute(), eOpSuccess);
+    EXPECT_EQ(lines(path("density.xyz")).size(), 387);
+    cloud->setDensity(-1.0);
+    EXPECT_EQ(tool->Execute(), eOpInvalidInput);
+}
+
 // The quad OBJ of a model in inches holds inches and says so.
 TEST_F(ExportTools, AQuadMeshOfAModelInInchesHoldsInches)
 {
