@@ -90,6 +90,7 @@ endif()
 # time goes to the per-user configuration.
 install(FILES
   ${CMAKE_SOURCE_DIR}/src/main/kelvra.cfg
+  ${CMAKE_SOURCE_DIR}/src/main/kelvra_app.cfg
   ${CMAKE_SOURCE_DIR}/src/main/kelvra_ui.xml
   ${CMAKE_SOURCE_DIR}/src/main/kelvra_misc.xml
   DESTINATION ${KVL_INSTALL_DATADIR} COMPONENT runtime)

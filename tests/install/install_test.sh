@@ -16,7 +16,8 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work
 for path in bin/kelvra "$plugindir/libkvl_app_service.so" libexec/kelvra/KvlCrashSender.exe \
     libexec/kelvra/Keystra.exe libexec/kelvra/Reconstruction/kvl_engine libexec/kelvra/Reconstruction/Z10A1.exe \
     libexec/kelvra/Reconstruction/qvmconverter.exe libexec/kelvra/Z10B1.exe libexec/kelvra/qvmconverter.exe \
-    share/kelvra/kelvra.cfg share/kelvra/kelvra_ui.xml share/kelvra/kelvra_misc.xml share/kelvra/samples/bunny.ply \
+    share/kelvra/kelvra.cfg share/kelvra/kelvra_app.cfg share/kelvra/kelvra_ui.xml share/kelvra/kelvra_misc.xml \
+    share/kelvra/samples/bunny.ply \
     share/applications/kelvra.desktop share/mime/packages/kelvra.xml share/icons/hicolor/scalable/apps/kelvra.svg \
     share/icons/hicolor/48x48/apps/kelvra.png share/metainfo/example.kelvra.Kelvra.metainfo.xml \
     share/kelvra/translations/kelvra_de.qm; do

@@ -75,7 +75,7 @@ qint64 PrintWriter::NeededBytes(quint64 faceCount, bool archive)
     return (archive ? 2 * stl : stl) + kSpareBytes;
 }
 
-PrintOutcome PrintWriter::Print(const PrintTool& tool, const QString& target)
+PrintOutcome PrintWriter::Print(const PrintTool& tool, const QString& target, const std::atomic<bool>* cancel)
 {
     PrintOutcome fits = tool.checkFits();
     fits.target = target;
@@ -110,10 +110,11 @@ PrintOutcome PrintWriter::Print(const PrintTool& tool, const QString& target)
     PrintOutcome job = tool.writePrintJob(target, folders, created);
     if (!job.succeeded())
         return job;
-    return PackJob(folders, created, target);
+    return PackJob(folders, created, target, cancel);
 }
 
-PrintOutcome PrintWriter::PackJob(const QStringList& folders, const QString& createdFolder, const QString& target)
+PrintOutcome PrintWriter::PackJob(const QStringList& folders, const QString& createdFolder, const QString& target,
+                                  const std::atomic<bool>* cancel)
 {
     auto keep = [&createdFolder, &target](PrintOutcome outcome) {
         outcome.target = target;
@@ -138,7 +139,7 @@ PrintOutcome PrintWriter::PackJob(const QStringList& folders, const QString& cre
         // Packed beside the target first, so that a failure leaves an older file of that name alone.
         const QString partial = archive + QStringLiteral(".part");
         QFile::remove(partial);
-        PrintOutcome packed = ArchiveProgram::Pack(program, folder, partial);
+        PrintOutcome packed = ArchiveProgram::Pack(program, folder, partial, cancel);
         if (packed.succeeded() && QFileInfo::exists(archive) && !QFile::remove(archive)) {
             packed.result = EPrintResult::eArchiveMissing;
             packed.detail = String::PRINT_FAILED_ARCHIVE_MISSING_TEXT.arg(QDir::toNativeSeparators(archive));

@@ -3482,6 +3482,16 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
     </message>
     <message>
         <location line="+2"/>
+        <source>The archive %1 was written but does not read back: %2</source>
+        <translation>Das Archiv %1 wurde geschrieben, lässt sich aber nicht zurücklesen: %2</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The print was cancelled.</source>
+        <translation>Der Druck wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <location line="+2"/>
         <source>The print job&apos;s files were kept in %1.</source>
         <translation>Die Dateien des Druckauftrags wurden in %1 aufbewahrt.</translation>
     </message>
