@@ -5,8 +5,9 @@
 # resolving its dependencies, works there as the program says: --help lists
 # the batch modes and ends with 0, the manual page renders, an OFF file named
 # on the command line opens (under Xvfb in the root) and a missing one is
-# told, the engine and the log decoder are found, and a normal user opens the
-# shipped sample. Ends with 77 (a skip) when the Debian mirror cannot be reached, and
+# told, the engine and the log decoder are found, a normal user opens the
+# shipped sample, and (with the build folder's chain test) rendered photos
+# become a package that opens. Ends with 77 (a skip) when the Debian mirror cannot be reached, and
 # when it is neither run as root nor may take root through sudo without a
 # password (sudo -n never asks).
 set -euo pipefail
@@ -149,4 +150,25 @@ in_root setpriv --reuid=kvluser --regid=kvluser --init-groups env HOME=/home/kvl
 grep -q "Load of /tmp/run/data/.*/converted/bunny.qvm ended: Loaded" "$root/tmp/run/logs/kelvra.log" 2>/dev/null ||
   fail "the sample did not open for a normal user: $(cat "$root/tmp/run/out.txt"; cat "$root/tmp/run/logs/kelvra.log" 2>/dev/null)"
 [ ! -e "$root/usr/share/kelvra/samples/bunny.qvm" ] || fail "a package was written beside the shipped sample"
+# A local reconstruction with the installed program: the engine's photo set,
+# rendered on this machine by the build folder's chain test (which needs its
+# display), made into a package in the root by the installed engine; the
+# package opens.
+chain_test=$build/bin/kelvra_batch_chain_photos_test
+if [ -x "$chain_test" ]; then
+  KVL_KEEP_CHAIN_PHOTOS=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$chain_test" >"$work/chain.log" 2>&1 ||
+    { tail -n 30 "$work/chain.log"; fail "the photo set could not be rendered"; }
+  project=$(sed -n 's/^project kept: //p' "$work/chain.log" | head -1)
+  [ -n "$project" ] && [ -f "$project/pose" ] || { tail -n 30 "$work/chain.log"; fail "no photo set was laid out"; }
+  mkdir -p "$root/tmp/project" "$root/tmp/made"
+  cp "$project"/photo_*.jpg "$project/pose" "$root/tmp/project/"
+  rm -rf --one-file-system "$project"
+  made=$(in_root kelvra --quillon /tmp/project /tmp/made/model.qvm 2>&1) ||
+    fail "the installed program's local reconstruction ended with $?: $made"
+  [ -s "$root/tmp/made/model.qvm" ] || fail "the local reconstruction left no package: $made"
+  in_root /tmp/start.sh /tmp/made/model.qvm 120 || fail "the reconstruction's run could not be started"
+  grep -q "Load of /tmp/made/model.qvm ended: Loaded" "$root/tmp/run/logs/kelvra.log" 2>/dev/null ||
+    fail "the package made in the root did not open: $(cat "$root/tmp/run/out.txt"; cat "$root/tmp/run/logs/kelvra.log" 2>/dev/null)"
+  echo "local reconstruction in the root: $(stat -c %s "$root/tmp/made/model.qvm") bytes, opened"
+fi
 echo "clean root test passed: $(basename "$deb") in a minimal $(cat "$root/etc/debian_version")"
