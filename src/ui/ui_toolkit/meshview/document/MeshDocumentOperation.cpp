@@ -55,12 +55,14 @@ QString ConversionNotice(bool fromPackage)
     return fromPackage ? Kvl::Resource::String::NOTICE_OPTIMIZING_MESH : Kvl::Resource::String::NOTICE_CONVERTING_MESH;
 }
 
+// The converter's private folder goes beside the package, so the folder must
+// be writable, and a package there already too.
 bool CanWriteBeside(const QString& package)
 {
     const QFileInfo target(package);
-    if (target.exists())
-        return target.isWritable();
-    return QFileInfo(target.absolutePath()).isWritable();
+    if (!QFileInfo(target.absolutePath()).isWritable())
+        return false;
+    return !target.exists() || target.isWritable();
 }
 
 QString ConversionFailedText(bool fromPackage)
@@ -215,7 +217,7 @@ QString MeshDocumentOperation::packageTargetFor(const QString& source)
     const QString target = QDir(convertedMeshFolder()).filePath(QFileInfo(beside).fileName());
     Mavix::Core::Kernel::Instance().Logger()->LogText(
         Mavix::Core::eLogInfo,
-        QStringLiteral("%1 cannot be written beside %2; the package goes to %3.")
+        QStringLiteral("%1 cannot be written there; the package of %2 goes to %3.")
             .arg(QDir::toNativeSeparators(beside), QDir::toNativeSeparators(source), QDir::toNativeSeparators(target))
             .toStdWString());
     return target;
