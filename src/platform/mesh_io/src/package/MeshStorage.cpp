@@ -116,6 +116,11 @@ void MeshStorage::returnFreedPages()
 #endif
 }
 
+void MeshStorage::empty(QvmTriMesh& mesh)
+{
+    mesh.clear();
+}
+
 void MeshStorage::resize(QvmTriMesh& mesh, uint64_t vertices, uint64_t edges, uint64_t faces)
 {
     // The element arrays are reachable only through an element, so each gets
