@@ -372,4 +372,44 @@ RepairResult RepairMesh(IO::ModelData& data, const std::vector<Defect>& defects,
     return Repair(data, fill).run(defects);
 }
 
+RepairResult RepairMeshRepeatedly(IO::ModelData& data, const std::vector<Defect>& defects, uint32_t types,
+                                  const DefectDetectionSettings& settings, EQvmFillType fill)
+{
+    // Each round is one repair and one analysis; a mesh that still changes
+    // after this many is left to the user.
+    constexpr int kMostRounds = 4;
+    RepairResult total;
+    std::vector<Defect> todo = defects;
+    for (int round = 0; round < kMostRounds; ++round) {
+        RepairResult result = RepairMesh(data, todo, fill);
+        total.changed = total.changed || result.changed;
+        if (round == 0) {
+            total.repaired = std::move(result.repaired);
+            total.failed = std::move(result.failed);
+        }
+        if (!result.why.empty())
+            total.why = std::move(result.why);
+        DefectAnalysis analysis = AnalyzeMesh(data.mesh, settings);
+        total.remaining.clear();
+        for (Defect& defect : analysis.defects)
+            if (defect.type & types)
+                total.remaining.push_back(std::move(defect));
+        const bool mendable = std::any_of(total.remaining.begin(), total.remaining.end(),
+                                          [](const Defect& d) { return d.kind != EDefectKind::Tunnel; });
+        // No progress: the next round would see the same mesh.
+        if (!analysis.completed || !mendable || !result.changed)
+            break;
+        todo = total.remaining;
+    }
+    if (total.remaining.empty()) {
+        // A later round mended what the first could not.
+        total.repaired.insert(total.repaired.end(), total.failed.begin(), total.failed.end());
+        total.failed.clear();
+        total.why.clear();
+    } else if (total.why.empty()) {
+        total.why = L"the repair left defects it could not mend";
+    }
+    return total;
+}
+
 } // namespace Mavix::Graphics
