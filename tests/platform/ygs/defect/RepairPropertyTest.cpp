@@ -321,4 +321,7 @@ TEST(RepairPropertyTest, RandomlyDamagedScansAreRepairedOrTheRepairSaysWhatItLef
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("%d damaged scans in %.1f s: %d sound after the repair; %d packages reopened; left: %s\n", kMeshes,
                 seconds, sound, packaged, Describe(left).c_str());
+    // Most damage is mended outright; what is left is what a vertex moved onto
+    // another one folds into pockets of coincident faces.
+    EXPECT_GE(sound, kMeshes * 95 / 100);
 }

@@ -46,6 +46,7 @@ private:
     bool facesValid(const Defect& defect) const;
     void killFaces(const std::vector<uint32_t>& faces, bool leavesOpening);
     void keepTwoAtEdge(const Defect& defect);
+    bool partSheets(const Defect& defect, const std::array<uint32_t, 2>& kept, const std::array<uint32_t, 2>& other);
     void turnPatch(const Defect& defect);
     void separateFans(const Defect& defect);
     void fillOpenings();
@@ -113,7 +114,60 @@ void Repair::keepTwoAtEdge(const Defect& defect)
     for (uint32_t f : faces)
         if (f != keep.first && f != keep.second)
             extra.push_back(f);
+    if (extra.size() == 2 && keep.first != kNoFace && forward(extra[0]) != forward(extra[1])
+        && partSheets(defect, {keep.first, keep.second}, {extra[0], extra[1]}))
+        return;
     killFaces(extra, true);
+}
+
+// Two sheets of surface that meet only along the edge, the second on a mesh
+// edge of its own (a vertex of the scan moved onto another one), are parted
+// rather than cut: the second sheet's vertex at a shared end moves a hair into
+// that sheet, so nothing is lost and no opening is left.
+bool Repair::partSheets(const Defect& defect, const std::array<uint32_t, 2>& kept, const std::array<uint32_t, 2>& other)
+{
+    const auto cornerAt = [&](uint32_t face, uint32_t welded) {
+        for (const VertexHandle v : m_mesh.fv_range(FaceHandle(int(face))))
+            if (m_welded.weldOf[size_t(v.idx())] == welded)
+                return v;
+        return VertexHandle();
+    };
+    std::vector<VertexHandle> moved;
+    for (uint32_t end : {m_welded.weldOf[defect.vertices[0]], m_welded.weldOf[defect.vertices[1]]}) {
+        const VertexHandle own = cornerAt(other[0], end);
+        // The second pair is one sheet only when both its faces hold the same mesh edge.
+        if (!own.is_valid() || own != cornerAt(other[1], end))
+            return false;
+        if (own != cornerAt(kept[0], end) && own != cornerAt(kept[1], end))
+            moved.push_back(own);
+    }
+    if (moved.empty())
+        return false;
+    for (const VertexHandle v : moved) {
+        OpenMesh::Vec3f middle(0.0f, 0.0f, 0.0f);
+        float length = 0;
+        int count = 0;
+        const OpenMesh::Vec3f at = m_mesh.point(v);
+        for (const auto w : m_mesh.vv_range(v)) {
+            middle += m_mesh.point(w);
+            length += (m_mesh.point(w) - at).norm();
+            ++count;
+        }
+        if (count == 0)
+            return false;
+        middle /= float(count);
+        length /= float(count);
+        const OpenMesh::Vec3f towards = middle - at;
+        const float norm = towards.norm();
+        if (!(norm > 0) || !(length > 0))
+            return false;
+        m_mesh.set_point(v, at + towards * (1e-3f * length / norm));
+        // The faces round it are no longer those the analysis saw.
+        for (const auto f : m_mesh.vf_range(v))
+            if (size_t(f.idx()) < m_touched.size())
+                m_touched[size_t(f.idx())] = 1;
+    }
+    return true;
 }
 
 void Repair::turnPatch(const Defect& defect)
