@@ -323,5 +323,54 @@ TEST(RepairPropertyTest, RandomlyDamagedScansAreRepairedOrTheRepairSaysWhatItLef
                 seconds, sound, packaged, Describe(left).c_str());
     // Most damage is mended outright; what is left is what a vertex moved onto
     // another one folds into pockets of coincident faces.
-    EXPECT_GE(sound, kMeshes * 95 / 100);
+    EXPECT_GE(sound, kMeshes * 97 / 100);
+}
+
+// A vertex of the scan moved onto one two rings away: the two sheets then
+// meet along the edge to their shared neighbour. The repair parts them
+// (cutting faces out and filling the opening would make the same edge again),
+// then mends what the parted sheets show.
+TEST(RepairPropertyTest, SheetsMetAlongAnEdgeArePartedNotCut)
+{
+    ModelData bunny;
+    std::string error;
+    ASSERT_TRUE(Mavix::IO::Formats::readMesh(KVL_TEST_DATA_DIR L"/meshes/bunny.ply", bunny, {}, error)) << error;
+    const QvmTriMesh& mesh = bunny.mesh;
+    // Pairs v, w that share exactly one neighbour and no edge.
+    std::vector<std::pair<uint32_t, uint32_t>> pairs;
+    for (const auto v : mesh.vertices()) {
+        if (mesh.is_boundary(v) || pairs.size() >= 200)
+            continue;
+        for (const auto n : mesh.vv_range(v))
+            for (const auto w : mesh.vv_range(n)) {
+                if (w == v || mesh.find_halfedge(v, w).is_valid())
+                    continue;
+                int shared = 0;
+                for (const auto a : mesh.vv_range(v))
+                    shared += mesh.find_halfedge(a, w).is_valid() ? 1 : 0;
+                if (shared == 1)
+                    pairs.emplace_back(uint32_t(v.idx()), uint32_t(w.idx()));
+            }
+    }
+    // The first whose move leaves no face crossing another.
+    QTemporaryDir dir;
+    std::shared_ptr<ModelData> data;
+    DefectAnalysis first;
+    for (size_t i = 0; i < pairs.size() && !data; ++i) {
+        Soup soup = SoupOf(mesh);
+        soup.points[pairs[i].first] = soup.points[pairs[i].second];
+        const std::wstring path = WriteSoup(dir, soup, int(i), i % 2 == 1);
+        auto read = std::make_shared<ModelData>();
+        ASSERT_TRUE(Mavix::IO::Formats::readMesh(path, *read, {}, error)) << error;
+        first = AnalyzeMesh(read->mesh, Everything());
+        if (Describe(KindsOf(first.defects)) == "1 non-manifold edge ")
+            data = read;
+    }
+    ASSERT_NE(data, nullptr);
+    const RepairResult repair =
+        RepairMeshRepeatedly(*data, first.defects, Mavix::Objects::eDefectAllTypes, Everything(), eFillSmooth);
+    EXPECT_TRUE(repair.failed.empty());
+    EXPECT_TRUE(repair.remaining.empty()) << Describe(KindsOf(repair.remaining));
+    EXPECT_EQ(StatusProblem(data->mesh), "");
+    EXPECT_EQ(Describe(KindsOf(AnalyzeMesh(data->mesh, Everything()).defects)), "");
 }

@@ -46,6 +46,7 @@ private:
     bool facesValid(const Defect& defect) const;
     void killFaces(const std::vector<uint32_t>& faces, bool leavesOpening);
     void keepTwoAtEdge(const Defect& defect);
+    VertexHandle cornerAt(uint32_t face, uint32_t welded) const;
     bool partSheets(const Defect& defect, const std::array<uint32_t, 2>& kept, const std::array<uint32_t, 2>& other);
     void turnPatch(const Defect& defect);
     void separateFans(const Defect& defect);
@@ -103,6 +104,23 @@ void Repair::keepTwoAtEdge(const Defect& defect)
     };
     std::vector<uint32_t> faces = defect.faces;
     std::stable_sort(faces.begin(), faces.end(), [&](uint32_t a, uint32_t b) { return score(a) > score(b); });
+    // Four faces that make two pairs of neighbours in the scan, each pair on
+    // a mesh edge of its own, are two sheets: they are kept as such.
+    const uint32_t ends[2] = {m_welded.weldOf[defect.vertices[0]], m_welded.weldOf[defect.vertices[1]]};
+    const auto sheet = [&](uint32_t a, uint32_t b) {
+        return forward(a) != forward(b) && cornerAt(a, ends[0]) == cornerAt(b, ends[0])
+               && cornerAt(a, ends[1]) == cornerAt(b, ends[1]);
+    };
+    if (faces.size() == 4)
+        for (size_t j = 1; j < 4; ++j) {
+            std::array<uint32_t, 2> other{};
+            for (size_t k = 1, n = 0; k < 4; ++k)
+                if (k != j)
+                    other[n++] = faces[k];
+            if (sheet(faces[0], faces[j]) && sheet(other[0], other[1])
+                && partSheets(defect, {faces[0], faces[j]}, other))
+                return;
+        }
     std::pair<uint32_t, uint32_t> keep{kNoFace, kNoFace};
     for (size_t i = 0; i < faces.size() && keep.first == kNoFace; ++i)
         for (size_t j = i + 1; j < faces.size(); ++j)
@@ -120,18 +138,21 @@ void Repair::keepTwoAtEdge(const Defect& defect)
     killFaces(extra, true);
 }
 
+// The face's corner at a welded vertex, or none.
+VertexHandle Repair::cornerAt(uint32_t face, uint32_t welded) const
+{
+    for (const VertexHandle v : m_mesh.fv_range(FaceHandle(int(face))))
+        if (m_welded.weldOf[size_t(v.idx())] == welded)
+            return v;
+    return VertexHandle();
+}
+
 // Two sheets of surface that meet only along the edge, the second on a mesh
 // edge of its own (a vertex of the scan moved onto another one), are parted
 // rather than cut: the second sheet's vertex at a shared end moves a hair into
 // that sheet, so nothing is lost and no opening is left.
 bool Repair::partSheets(const Defect& defect, const std::array<uint32_t, 2>& kept, const std::array<uint32_t, 2>& other)
 {
-    const auto cornerAt = [&](uint32_t face, uint32_t welded) {
-        for (const VertexHandle v : m_mesh.fv_range(FaceHandle(int(face))))
-            if (m_welded.weldOf[size_t(v.idx())] == welded)
-                return v;
-        return VertexHandle();
-    };
     std::vector<VertexHandle> moved;
     for (uint32_t end : {m_welded.weldOf[defect.vertices[0]], m_welded.weldOf[defect.vertices[1]]}) {
         const VertexHandle own = cornerAt(other[0], end);
