@@ -118,7 +118,9 @@ TEST_F(DefectToolsTest, FixAllRepairsUndoesAndNeverLeavesAStaleListValid)
     ASSERT_NE(fix, nullptr);
     fix->setDefects(manager()->ids(Obj::eDefectAllTypes, Obj::eDefectAllStates));
     fix->setFillType(eFillSmooth);
-    EXPECT_EQ(fix->Execute(), eOpSuccess) << std::string(fix->failureText().begin(), fix->failureText().end());
+    const int32_t status = fix->Execute();
+    const std::wstring why = fix->failureText(); // one copy: begin and end of the same string
+    EXPECT_EQ(status, eOpSuccess) << std::string(why.begin(), why.end());
     EXPECT_TRUE(fix->failedDefects().empty());
     EXPECT_EQ(manager()->listState(), IDefectManager::eListValid);
     EXPECT_EQ(manager()->count(Obj::eDefectAllTypes, Obj::eDefectAllStates), 0);
