@@ -315,10 +315,13 @@ ExportTemplateCommand::ExportTemplateCommand(Kvl::UiToolkit::MeshViewController*
     setObjectName(commandId());
 }
 
+// It stands in for the model export, which is not made beside it, and so
+// takes over its key.
 ExportOptionCommand::ExportOptionCommand(Kvl::UiToolkit::MeshViewController* controller)
     : ExportCommand(controller, eExportKindOption)
 {
     setObjectName(commandId());
+    setShortcut(QKeySequence(tr("Ctrl+E")));
 }
 
 Kvl::UiBase::CommandContext ExportOptionCommand::getBeginCommandContext() const
