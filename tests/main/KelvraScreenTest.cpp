@@ -1388,6 +1388,54 @@ TEST_P(KelvraEditorScreenTest, TheExportBarAndCtrlEOpenTheModelExportWhichWrites
                            << Keep(byKey, QStringLiteral("export_by_key")) << ")";
 }
 
+// Each command of the analysis and export bars, and the publish button,
+// opens its panel beside the action panel when clicked.
+TEST_P(KelvraEditorScreenTest, EachAnalysisExportAndPublishCommandOpensItsPanel)
+{
+    QImage framed;
+    ASSERT_NO_FATAL_FAILURE(StartOnTheBunny(&framed));
+    ASSERT_TRUE(m_display.MoveTo(View().center()));
+    const QImage shown = Settled(Page(), 3000);
+    const QVector<QRect> panel = ActionPanelButtons(shown);
+    ASSERT_EQ(panel.size(), kEditorBars) << "picture: " << Keep(shown, QStringLiteral("editor_action_panel"));
+    struct Command {
+        const char* name;
+        int bar;
+        int place; // in the bar's row; -1 for a button of its own
+    };
+    const Command commands[] = {{"defect analysis", kAnalysisBar, 0}, {"distance", kAnalysisBar, 1},
+                                {"mesh report", kAnalysisBar, 2},     {"difference analysis", kAnalysisBar, 3},
+                                {"image export", kExportBar, 0},      {"video export", kExportBar, 1},
+                                {"model export", kExportBar, 2},      {"publish", kExportBar + 1, -1}};
+    QStringList closed;
+    for (const Command& command : commands) {
+        const QString name = QString::fromLatin1(command.name);
+        // Escape over the view closes the panel left open.
+        ASSERT_TRUE(m_display.MoveTo(View().center()));
+        ASSERT_TRUE(m_display.Key(QStringLiteral("Escape")));
+        const QImage before = Settled(Page(), 3000);
+        QPoint at = panel[command.bar].center();
+        if (command.place >= 0) {
+            QImage opened;
+            const QVector<QRect> row = OpenBar(panel[command.bar], &opened);
+            ASSERT_GT(row.size(), command.place)
+                << name.toStdString() << " (picture: " << Keep(opened, QStringLiteral("bar_for_") + name) << ")";
+            at = row[command.place].center();
+        }
+        ASSERT_TRUE(m_display.Click(at));
+        ASSERT_TRUE(m_display.MoveTo(View().center()));
+        const QImage after = Settled(Page(), 5000);
+        const std::string picture = Keep(after, QStringLiteral("panel_of_") + QString(name).replace(' ', '_'));
+        // Narrow enough to leave out the model, which some panels draw otherwise.
+        const QRect beside(panel[command.bar].right() + 4, View().top(), 250, View().height());
+        const QRect changed = ChangedExtent(before, after, beside, 24);
+        if (changed.width() < 150 || changed.height() < 80)
+            closed << QStringLiteral("%1 (picture: %2)").arg(name, QString::fromStdString(picture));
+    }
+    EXPECT_TRUE(closed.isEmpty()) << "these commands opened no panel beside the action panel: "
+                                  << closed.join(QStringLiteral(", ")).toStdString();
+}
+
 // The editor with the print app beside it.
 class PrintEditorScreenSession : public EditorScreenSession {
 public:
