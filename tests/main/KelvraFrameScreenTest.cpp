@@ -24,10 +24,10 @@ constexpr int kModelLimitMs = 30000;
 constexpr int kCloseLimitMs = 15000;
 
 // Colours of the program's own title bar.
-const QColor kSelectedTab(0, 113, 188);   // the workspace tab that is shown
-const QColor kMenuButtons(58, 58, 62);    // the box of the menu and help buttons at the left
-const QColor kWindowButtons(43, 43, 46);  // the box of the four window buttons at the right
-constexpr int kWindowButtonSide = 24;     // each window button; the box has a margin of 1 round them
+const QColor kSelectedTab(0, 113, 188);  // the workspace tab that is shown
+const QColor kMenuButtons(58, 58, 62);   // the box of the menu and help buttons at the left
+const QColor kWindowButtons(43, 43, 46); // the box of the four window buttons at the right
+constexpr int kWindowButtonSide = 24;    // each window button; the box has a margin of 1 round them
 
 // What a session may never write on stderr: the form loader's failed name
 // connections and the developers' debug traces.
@@ -110,8 +110,8 @@ protected:
     // The largest box of the colour in the area; null when there is none.
     static QRect BoxOf(const QImage& image, const QRect& area, const QColor& colour, int tolerance, int minPixels)
     {
-        const QVector<Blob> blobs =
-            FindBlobs(image, area, [&](QRgb pixel) { return IsNear(pixel, colour, tolerance); }, minPixels);
+        const QVector<Blob> blobs = FindBlobs(
+            image, area, [&](QRgb pixel) { return IsNear(pixel, colour, tolerance); }, minPixels);
         return blobs.isEmpty() ? QRect() : blobs.front().box;
     }
 
@@ -201,9 +201,9 @@ TEST_P(KelvraFrameScreenTest, TheTitleBarShowsItsMenuTabsAndButtonsAndTakesClick
 {
     ASSERT_NO_FATAL_FAILURE(Start({Bunny()}));
     QImage shown;
-    const bool drawn = WaitForScreen(
-        [this](const QImage& image) { return ShowsAModel(image) && !SelectedTab(image).isNull(); }, kModelLimitMs,
-        &shown);
+    const bool drawn =
+        WaitForScreen([this](const QImage& image) { return ShowsAModel(image) && !SelectedTab(image).isNull(); },
+                      kModelLimitMs, &shown);
     shown = Settled(TitleBar());
     const std::string picture = Keep(shown, QStringLiteral("editor"));
     ASSERT_TRUE(drawn) << "kelvra was started on bunny.ply, but after " << kModelLimitMs / 1000
@@ -216,8 +216,7 @@ TEST_P(KelvraFrameScreenTest, TheTitleBarShowsItsMenuTabsAndButtonsAndTakesClick
     const QRect menu = BoxOf(shown, QRect(bar.left(), bar.top(), 120, bar.height()), kMenuButtons, 6, 400);
     const QRect buttons = WindowButtons(shown);
     EXPECT_FALSE(menu.isNull()) << "the title bar shows no menu button at its left (picture: " << picture << ")";
-    ASSERT_FALSE(buttons.isNull()) << "the title bar shows no window buttons at its right (picture: " << picture
-                                   << ")";
+    ASSERT_FALSE(buttons.isNull()) << "the title bar shows no window buttons at its right (picture: " << picture << ")";
     ASSERT_GT(editorTab.left(), bar.left() + 100)
         << "the highlighted tab stands where the Editor tab should not (picture: " << picture << ")";
 
@@ -277,8 +276,8 @@ TEST_P(KelvraFrameScreenTest, MaximiseFillsTheScreenAndRestoreGivesTheWindowBack
     EXPECT_EQ(maximised, screen) << "after a click on the maximise button the window does not fill the screen";
     m_window = maximised;
     QImage filled;
-    const bool barAtTheTop = WaitForScreen([&](const QImage& image) { return !WindowButtons(image).isNull(); },
-                                           kReactionLimitMs, &filled);
+    const bool barAtTheTop =
+        WaitForScreen([&](const QImage& image) { return !WindowButtons(image).isNull(); }, kReactionLimitMs, &filled);
     const std::string picture = Keep(filled, QStringLiteral("maximised"));
     ASSERT_TRUE(barAtTheTop) << "the maximised window shows no window buttons at the screen's top right (picture: "
                              << picture << ")";

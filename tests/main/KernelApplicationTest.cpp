@@ -116,7 +116,8 @@ TEST(KernelApplicationTest, ADebugTraceIsLoggedOnlyWhenTheLogIsAtDebugLevel)
 TEST(KernelApplicationTest, APainterWarningIsDropped)
 {
     ChannelRecorder channel;
-    KernelApplication::MessageHandler(QtWarningMsg, QMessageLogContext(), QStringLiteral("QPainter::begin: not active"));
+    KernelApplication::MessageHandler(QtWarningMsg, QMessageLogContext(),
+                                      QStringLiteral("QPainter::begin: not active"));
     EXPECT_TRUE(channel.Said().empty()) << channel.Said();
 }
 
