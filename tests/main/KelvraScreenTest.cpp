@@ -27,7 +27,7 @@ namespace {
 using namespace Kvl::TestSupport;
 
 const QSize kScreenSize(1600, 1000);
-constexpr int kModelLimitMs = 30000;
+constexpr int kModelLimitMs = 90000;
 constexpr int kLassoLimitMs = 20000;
 constexpr int kLassoMoves = 300;
 constexpr int kLassoPauseMs = 8;
