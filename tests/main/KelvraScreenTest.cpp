@@ -1264,6 +1264,10 @@ public:
     {
         return BoxesOf(image, Page(), kAccent, 12, QSize(40, 20), QSize(420, 44));
     }
+
+    // Starts the program on the bunny with a hole cut into it and waits for
+    // the model, the pointer resting over the view; the page as it settled.
+    void StartOnHoledBunny(const QString& missingPicture, QImage* page);
 };
 class KelvraEditorScreenTest : public KelvraSessionTest<EditorScreenSession> {};
 
@@ -1290,10 +1294,7 @@ QString WriteHoledBunny(const ScreenSession& session)
     return face > 1012 && WriteFile(path, holed) ? path : QString();
 }
 
-// The analysis bar shows its four commands; the first opens the diagnostics,
-// whose "Detect issues" finds a hole cut into the bunny: the buttons that
-// step through the defects and fix them come on in the accent colour.
-TEST_P(KelvraEditorScreenTest, TheAnalysisBarsDiagnosticsDetectAHoleInTheBunny)
+void EditorScreenSession::StartOnHoledBunny(const QString& missingPicture, QImage* page)
 {
     const QString holed = WriteHoledBunny(*this);
     ASSERT_FALSE(holed.isEmpty());
@@ -1301,12 +1302,21 @@ TEST_P(KelvraEditorScreenTest, TheAnalysisBarsDiagnosticsDetectAHoleInTheBunny)
     ASSERT_TRUE(Start({holed}, &why)) << why.toStdString();
     QImage framed;
     ASSERT_TRUE(WaitForScreen([this](const QImage& image) { return ShowsAModel(image); }, kModelLimitMs, &framed))
-        << "no model is drawn (picture: " << Keep(framed, QStringLiteral("holed_bunny_missing")) << ")";
+        << "no model is drawn (picture: " << Keep(framed, missingPicture) << ")";
     QRect now;
     if (m_display.Geometry(m_windowId, &now))
         m_window = now;
     ASSERT_TRUE(m_display.MoveTo(View().center()));
-    const QImage shown = Settled(Page(), 3000);
+    *page = Settled(Page(), 3000);
+}
+
+// The analysis bar shows its four commands; the first opens the diagnostics,
+// whose "Detect issues" finds a hole cut into the bunny: the buttons that
+// step through the defects and fix them come on in the accent colour.
+TEST_P(KelvraEditorScreenTest, TheAnalysisBarsDiagnosticsDetectAHoleInTheBunny)
+{
+    QImage shown;
+    ASSERT_NO_FATAL_FAILURE(StartOnHoledBunny(QStringLiteral("holed_bunny_missing"), &shown));
     const std::string picture = Keep(shown, QStringLiteral("editor_action_panel"));
     const QVector<QRect> panel = ActionPanelButtons(shown);
     ASSERT_EQ(panel.size(), kEditorBars) << "the editor's action panel should show the model settings, edit, "
@@ -1475,18 +1485,8 @@ class KelvraPrintEditorScreenTest : public KelvraSessionTest<PrintEditorScreenSe
 // ready to step through and fix.
 TEST_P(KelvraPrintEditorScreenTest, FixOnTheUnprintableMessageOpensTheDiagnostics)
 {
-    const QString holed = WriteHoledBunny(*this);
-    ASSERT_FALSE(holed.isEmpty());
-    QString why;
-    ASSERT_TRUE(Start({holed}, &why)) << why.toStdString();
     QImage framed;
-    ASSERT_TRUE(WaitForScreen([this](const QImage& image) { return ShowsAModel(image); }, kModelLimitMs, &framed))
-        << "no model is drawn (picture: " << Keep(framed, QStringLiteral("print_holed_missing")) << ")";
-    QRect now;
-    if (m_display.Geometry(m_windowId, &now))
-        m_window = now;
-    ASSERT_TRUE(m_display.MoveTo(View().center()));
-    framed = Settled(Page(), 3000);
+    ASSERT_NO_FATAL_FAILURE(StartOnHoledBunny(QStringLiteral("print_holed_missing"), &framed));
     const QVector<QRect> panel = ActionPanelButtons(framed);
     ASSERT_EQ(panel.size(), kEditorBars + 1)
         << "the editor's action panel shows no print button after its bars "
