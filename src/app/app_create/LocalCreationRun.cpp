@@ -7,6 +7,7 @@
 
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/IConfigManager.h>
+#include <app_service/service/ShutdownProtocol.h>
 #include <common_res/String.h>
 #include <ui_base/dialog/TaskDialog.h>
 
@@ -15,6 +16,19 @@
 #include <QtConcurrent>
 
 namespace Kvl::AppCreate {
+
+namespace {
+
+class CloseVoter : public Kvl::Services::ShutdownProtocol {
+public:
+    explicit CloseVoter(LocalCreationRun* run) : m_run(run) {}
+    bool canShutdown() override { return !m_run || m_run->ConfirmClose(); }
+
+private:
+    QPointer<LocalCreationRun> m_run;
+};
+
+} // namespace
 
 LocalReconstructProject LocalCreationRun::ProjectOf(const LocalCreationRequest& request)
 {
@@ -57,6 +71,23 @@ bool LocalCreationRun::IsRunning() const
     return m_run != nullptr;
 }
 
+bool LocalCreationRun::ConfirmClose()
+{
+    if (!IsRunning())
+        return true;
+    CreateMessage question;
+    question.kind = EMessageKind::eQuestion;
+    question.title = QString(Kvl::Resource::String::DASHBOARD_MESHCREATION_CANCEL_TEXT);
+    question.buttons = Kvl::UiToolkit::EDialogButtons_NoYes;
+    QWidget* over = m_dialog ? static_cast<QWidget*>(m_dialog.data()) : QApplication::activeWindow();
+    if (ShowCreateMessage(over, question) != Kvl::UiToolkit::EDialogResult_Yes)
+        return false;
+    // The run may have ended while the question was open.
+    if (IsRunning())
+        LocalReconstruct::sCancel = true;
+    return true;
+}
+
 bool LocalCreationRun::Start(const LocalCreationRequest& request, QString& error)
 {
     if (IsRunning()) {
@@ -96,6 +127,8 @@ bool LocalCreationRun::Start(const LocalCreationRequest& request, QString& error
     m_dialog->show();
     LocalReconstruct::sCancel = false;
     m_watcher.setFuture(QtConcurrent::run(m_run.get(), &LocalReconstruct::Reconstruct, false));
+    m_closeVoter = std::make_shared<CloseVoter>(this);
+    Kvl::Services::ApplicationService::GetInstance().addShutdownProtocolDelegate(m_closeVoter);
     return true;
 }
 
@@ -103,6 +136,8 @@ void LocalCreationRun::OnRunFinished()
 {
     const bool made = m_watcher.result();
     const std::unique_ptr<LocalReconstruct> run = std::move(m_run);
+    if (const std::shared_ptr<Kvl::Services::ShutdownProtocol> voter = std::move(m_closeVoter))
+        Kvl::Services::ApplicationService::GetInstance().removeShutdownProtocolDelegate(voter);
     // Hidden, not closed: closing is the dialog's cancel, which would ask
     // whether to stop a run that has ended.
     if (m_dialog) {

@@ -9,6 +9,10 @@
 
 #include <memory>
 
+namespace Kvl::Services {
+class ShutdownProtocol;
+}
+
 namespace Kvl::AppCreate {
 
 class LocalReconstruct;
@@ -18,7 +22,8 @@ class ProgressDialog;
 // thread pool with the progress dialog over the application window, the
 // dialog's cancel stops them, and the finished package opens in the editor
 // (and so enters the recent files); a failure is shown with its reason. One
-// run at a time.
+// run at a time. While a run works, closing the program first asks whether to
+// cancel it, as for cloud work.
 class KVL_APP_CREATE_EXPORT LocalCreationRun : public QObject, public ILocalCreation {
     Q_OBJECT
 
@@ -32,6 +37,9 @@ public:
     ProgressDialog* Dialog() const;
     // The engine run a request stands for.
     static LocalReconstructProject ProjectOf(const LocalCreationRequest& request);
+    // The program is about to close: true while no run works; otherwise asks
+    // "Cancel mesh creation?" and, on Yes, cancels the run and answers true.
+    bool ConfirmClose();
 
 signals:
     // The run's end: the package's path, empty after a failure or a cancel.
@@ -45,6 +53,9 @@ private:
     QPointer<ProgressDialog> m_dialog;
     QFutureWatcher<bool> m_watcher;
     std::function<void(const QString& package)> m_finished;
+    // The main window's shutdown voter while a run works; it holds only a
+    // guarded pointer back, the window only a weak one to it.
+    std::shared_ptr<Kvl::Services::ShutdownProtocol> m_closeVoter;
 };
 
 } // namespace Kvl::AppCreate
