@@ -194,4 +194,48 @@ TEST_F(EngineRunsTest, ClosingTheProgramDuringAModelRunAsksWhetherToCancelIt)
     EXPECT_EQ(recorder.messages.size(), 2);
 }
 
+TEST_F(EngineRunsTest, AReprojectionIsRefusedWhileAModelIsBeingMadeAndLeavesTheRunAlone)
+{
+    MessageRecorder recorder;
+    LocalCreationRun run;
+    StartModelRun(run);
+    {
+        const std::unique_ptr<PhotoProjectionFlyout> panel = Panel();
+        panel->findChild<QPushButton*>(QStringLiteral("reproject_button"))->click();
+        EXPECT_FALSE(panel->IsRunning());
+        ASSERT_EQ(recorder.messages.size(), 1);
+        EXPECT_EQ(recorder.messages.first().title, QStringLiteral("Texture reprojection failed!"));
+        EXPECT_FALSE(recorder.messages.first().text.isEmpty());
+        // The panel's cancel, with nothing of its own running, stops nothing.
+        emit panel->Progress()->CancelStitching();
+    }
+    Settle(300);
+    EXPECT_TRUE(run.IsRunning());
+    EXPECT_FALSE(LocalReconstruct::sCancel.load());
+    EXPECT_FALSE(Started("Z10A2")) << "the reprojection's first program never ran";
+    LocalReconstruct::sCancel = true;
+    ASSERT_TRUE(WaitFor([&] { return !run.IsRunning(); }));
+}
+
+TEST_F(EngineRunsTest, AModelRunIsRefusedWhileTexturesAreReprojected)
+{
+    MessageRecorder recorder;
+    const std::unique_ptr<PhotoProjectionFlyout> panel = Panel();
+    panel->findChild<QPushButton*>(QStringLiteral("reproject_button"))->click();
+    ASSERT_TRUE(panel->IsRunning());
+    ASSERT_TRUE(WaitFor([&] { return Started("Z10A2") || !panel->IsRunning(); }));
+    ASSERT_TRUE(panel->IsRunning()) << (recorder.messages.isEmpty() ? std::string()
+                                                                    : recorder.messages.first().text.toStdString());
+    LocalCreationRun run;
+    QString error;
+    EXPECT_FALSE(run.Start(m_request, error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(run.IsRunning());
+    EXPECT_TRUE(m_window->voters.empty());
+    EXPECT_TRUE(panel->IsRunning()) << "the refused start cleared no cancel and stopped nothing";
+    EXPECT_FALSE(Started("Z10A1"));
+    emit panel->Progress()->CancelStitching();
+    ASSERT_TRUE(WaitFor([&] { return !panel->IsRunning(); }));
+}
+
 } // namespace
