@@ -3,10 +3,12 @@
 #include "CreateMessages.h"
 #include "GpuContext.h"
 #include "LocalReconstruct.h"
+#include "LocalReconstructionTask.h"
 #include "ProgressDialog.h"
 
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/IConfigManager.h>
+#include <app_service/service/ITaskManager.h>
 #include <app_service/service/ShutdownProtocol.h>
 #include <common_res/String.h>
 #include <ui_base/dialog/TaskDialog.h>
@@ -14,6 +16,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QtConcurrent>
+
+#include <algorithm>
 
 namespace Kvl::AppCreate {
 
@@ -48,15 +52,15 @@ LocalReconstructProject LocalCreationRun::ProjectOf(const LocalCreationRequest& 
 
 LocalCreationRun::LocalCreationRun()
 {
-    connect(&m_watcher, &QFutureWatcher<bool>::finished, this, &LocalCreationRun::OnRunFinished);
+    connect(&m_watcher, &QFutureWatcher<QVariant>::finished, this, &LocalCreationRun::OnRunFinished);
 }
 
 LocalCreationRun::~LocalCreationRun()
 {
     // The run is on the thread pool: it is told to stop and waited for, so
     // that it never outlives the object it reports to.
-    if (m_watcher.isRunning()) {
-        LocalReconstruct::sCancel = true;
+    if (m_task && m_watcher.isRunning()) {
+        m_task->Cancel();
         m_watcher.waitForFinished();
     }
 }
@@ -68,7 +72,11 @@ ProgressDialog* LocalCreationRun::Dialog() const
 
 bool LocalCreationRun::IsRunning() const
 {
-    return m_run != nullptr;
+    const QList<QSharedPointer<Kvl::Services::ITask>> running =
+        Kvl::Services::ApplicationService::GetInstance().GetTaskManager().GetRunningTasks();
+    return std::any_of(running.cbegin(), running.cend(), [](const QSharedPointer<Kvl::Services::ITask>& task) {
+        return qobject_cast<LocalReconstructionTask*>(task.data()) != nullptr;
+    });
 }
 
 bool LocalCreationRun::ConfirmClose()
@@ -83,8 +91,8 @@ bool LocalCreationRun::ConfirmClose()
     if (ShowCreateMessage(over, question) != Kvl::UiToolkit::EDialogResult_Yes)
         return false;
     // The run may have ended while the question was open.
-    if (IsRunning())
-        LocalReconstruct::sCancel = true;
+    if (m_task && m_watcher.isRunning())
+        m_task->Cancel();
     return true;
 }
 
@@ -109,7 +117,7 @@ bool LocalCreationRun::Start(const LocalCreationRequest& request, QString& error
     }
     GpuContext::Instance().Initialize();
     m_finished = request.finished;
-    m_run = std::make_unique<LocalReconstruct>(ProjectOf(request));
+    m_task = QSharedPointer<LocalReconstructionTask>::create(ProjectOf(request));
     QWidget* over = QApplication::activeWindow();
     m_dialog = new ProgressDialog(over);
     m_dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -117,16 +125,19 @@ bool LocalCreationRun::Start(const LocalCreationRequest& request, QString& error
     m_dialog->SetText(QString(Kvl::Resource::String::REPROJECT_GENERATING_TEXT));
     m_dialog->ShowCloseButton();
     m_dialog->UpdateProgress(0);
-    connect(m_run.get(), &LocalReconstruct::ProgressUpdated, m_dialog.data(), &ProgressDialog::UpdateProgress,
-            Qt::QueuedConnection);
-    connect(m_dialog.data(), &ProgressDialog::CancelStitching, this, [] { LocalReconstruct::sCancel = true; });
+    connect(m_task.data(), &LocalReconstructionTask::ProgressValueChanged, m_dialog.data(),
+            &ProgressDialog::UpdateProgress);
+    const QPointer<LocalReconstructionTask> task(m_task.data());
+    connect(m_dialog.data(), &ProgressDialog::CancelStitching, this, [task] {
+        if (task)
+            task->Cancel();
+    });
     m_dialog->adjustSize();
     if (over != nullptr)
         m_dialog->move(over->mapToGlobal(over->rect().center())
                        - QPoint(m_dialog->width() / 2, m_dialog->height() / 2));
     m_dialog->show();
-    LocalReconstruct::sCancel = false;
-    m_watcher.setFuture(QtConcurrent::run(m_run.get(), &LocalReconstruct::Reconstruct, false));
+    m_watcher.setFuture(Kvl::Services::ApplicationService::GetInstance().GetTaskManager().RunTask(m_task));
     m_closeVoter = std::make_shared<CloseVoter>(this);
     Kvl::Services::ApplicationService::GetInstance().addShutdownProtocolDelegate(m_closeVoter);
     return true;
@@ -134,8 +145,7 @@ bool LocalCreationRun::Start(const LocalCreationRequest& request, QString& error
 
 void LocalCreationRun::OnRunFinished()
 {
-    const bool made = m_watcher.result();
-    const std::unique_ptr<LocalReconstruct> run = std::move(m_run);
+    const QSharedPointer<LocalReconstructionTask> run = std::move(m_task);
     if (const std::shared_ptr<Kvl::Services::ShutdownProtocol> voter = std::move(m_closeVoter))
         Kvl::Services::ApplicationService::GetInstance().removeShutdownProtocolDelegate(voter);
     // Hidden, not closed: closing is the dialog's cancel, which would ask
@@ -144,8 +154,8 @@ void LocalCreationRun::OnRunFinished()
         m_dialog->hide();
         m_dialog->deleteLater();
     }
-    const QString package = made ? run->getProject().resultPath : QString();
-    if (made) {
+    const QString package = run ? run->Package() : QString();
+    if (!package.isEmpty()) {
         CreateMessage message;
         message.kind = EMessageKind::eInformation;
         message.title = QString(Kvl::Resource::String::REPROJECT_SUCCEEDED_TEXT);
@@ -156,7 +166,7 @@ void LocalCreationRun::OnRunFinished()
         services.GetConfigManager().AddRecentFile(package, false);
         (void)services.ShowEditorView();
         (void)services.openFile(package);
-    } else if (!run->FailureReason().isEmpty()) {
+    } else if (run && !run->FailureReason().isEmpty()) {
         CreateMessage message;
         message.kind = EMessageKind::eWarning;
         message.title = run->FailureReason();

@@ -6,6 +6,8 @@
 #include <QFutureWatcher>
 #include <QObject>
 #include <QPointer>
+#include <QSharedPointer>
+#include <QVariant>
 
 #include <memory>
 
@@ -15,12 +17,13 @@ class ShutdownProtocol;
 
 namespace Kvl::AppCreate {
 
-class LocalReconstruct;
+class LocalReconstructionTask;
 class ProgressDialog;
 
-// Local creation as the program does it: the engine's programs run on the
-// thread pool with the progress dialog over the application window, the
-// dialog's cancel stops them, and the finished package opens in the editor
+// Local creation as the program does it: the run is a task of the
+// application's task manager, with the progress dialog over the application
+// window following it; the dialog's cancel stops it, and the finished package
+// opens in the editor
 // (and so enters the recent files); a failure is shown with its reason. One
 // run at a time. While a run works, closing the program first asks whether to
 // cancel it, as for cloud work.
@@ -32,6 +35,7 @@ public:
     ~LocalCreationRun() override;
 
     bool Start(const LocalCreationRequest& request, QString& error) override;
+    // Asked of the task manager: whether it runs a local reconstruction.
     bool IsRunning() const override;
     // The running run's progress dialog; null between runs.
     ProgressDialog* Dialog() const;
@@ -49,9 +53,9 @@ private slots:
     void OnRunFinished();
 
 private:
-    std::unique_ptr<LocalReconstruct> m_run;
+    QSharedPointer<LocalReconstructionTask> m_task;
     QPointer<ProgressDialog> m_dialog;
-    QFutureWatcher<bool> m_watcher;
+    QFutureWatcher<QVariant> m_watcher;
     std::function<void(const QString& package)> m_finished;
     // The main window's shutdown voter while a run works; it holds only a
     // guarded pointer back, the window only a weak one to it.

@@ -11,10 +11,12 @@
 #include <Mavix/IO/ModelData.h>
 #include <app_create/LocalCreationRun.h>
 #include <app_create/LocalReconstruct.h>
+#include <app_create/LocalReconstructionTask.h>
 #include <app_create/PhotoProjectionFlyout.h>
 #include <app_create/ProgressDialog.h>
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/ApplicationWindowProtocol.h>
+#include <app_service/service/ITaskManager.h>
 #include <app_service/service/ShutdownProtocol.h>
 
 #include <gtest/gtest.h>
@@ -92,6 +94,13 @@ public:
             Write(path, "touch '" + mark.toUtf8() + "'; sleep 60");
         }
     }
+    // Gives one program of the engine another body.
+    void Rewrite(const char* name, const QByteArray& body) const
+    {
+        for (const QString& path : m_scripts)
+            if (QFileInfo(path).fileName() == QLatin1String(name))
+                Write(path, body);
+    }
     ~ScriptedEngine()
     {
         for (const QString& path : m_scripts)
@@ -148,6 +157,15 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return Started("Z10A1"); }));
     }
 
+    // The local reconstructions the application's task manager runs.
+    static int LocalTasks()
+    {
+        int count = 0;
+        for (const auto& task : Kvl::Services::ApplicationService::GetInstance().GetTaskManager().GetRunningTasks())
+            count += qobject_cast<LocalReconstructionTask*>(task.data()) != nullptr ? 1 : 0;
+        return count;
+    }
+
     // A reprojection panel with sound fields for the package and the photos.
     std::unique_ptr<PhotoProjectionFlyout> Panel() const
     {
@@ -173,6 +191,7 @@ TEST_F(EngineRunsTest, ClosingTheProgramDuringAModelRunAsksWhetherToCancelIt)
     EXPECT_TRUE(recorder.messages.isEmpty());
     StartModelRun(run);
     ASSERT_EQ(m_window->voters.size(), 1u) << "the run asks while it works";
+    EXPECT_EQ(LocalTasks(), 1) << "the run is a task of the application's task manager";
 
     recorder.answer = Kvl::UiToolkit::EDialogResult_No;
     EXPECT_FALSE(m_window->MayClose());
@@ -186,8 +205,10 @@ TEST_F(EngineRunsTest, ClosingTheProgramDuringAModelRunAsksWhetherToCancelIt)
     recorder.answer = Kvl::UiToolkit::EDialogResult_Yes;
     EXPECT_TRUE(m_window->MayClose());
     EXPECT_EQ(recorder.messages.size(), 2);
-    ASSERT_TRUE(WaitFor([&] { return !run.IsRunning(); }));
+    ASSERT_TRUE(WaitFor([&] { return !m_ends.isEmpty(); }));
     EXPECT_EQ(m_ends, QStringList{QString()}) << "Yes cancels the run: it ends without a model";
+    EXPECT_FALSE(run.IsRunning());
+    EXPECT_EQ(LocalTasks(), 0);
     EXPECT_FALSE(Started("Z10A2"));
     EXPECT_TRUE(m_window->voters.empty()) << "an ended run asks nothing";
     EXPECT_TRUE(run.ConfirmClose());
@@ -214,7 +235,7 @@ TEST_F(EngineRunsTest, AReprojectionIsRefusedWhileAModelIsBeingMadeAndLeavesTheR
     EXPECT_FALSE(LocalReconstruct::sCancel.load());
     EXPECT_FALSE(Started("Z10A2")) << "the reprojection's first program never ran";
     LocalReconstruct::sCancel = true;
-    ASSERT_TRUE(WaitFor([&] { return !run.IsRunning(); }));
+    ASSERT_TRUE(WaitFor([&] { return !m_ends.isEmpty(); }));
 }
 
 TEST_F(EngineRunsTest, AModelRunIsRefusedWhileTexturesAreReprojected)
@@ -236,6 +257,36 @@ TEST_F(EngineRunsTest, AModelRunIsRefusedWhileTexturesAreReprojected)
     EXPECT_FALSE(Started("Z10A1"));
     emit panel->Progress()->CancelStitching();
     ASSERT_TRUE(WaitFor([&] { return !panel->IsRunning(); }));
+}
+
+// The task on its own: a program that fails ends the task failed, with the
+// reason and without a package; a cancel ends it without either.
+TEST_F(EngineRunsTest, TheRunAsATaskEndsFailedWithItsReasonOrCancelledWithout)
+{
+    m_engine.Rewrite("Z10A1.exe", "exit 3");
+    Kvl::Services::ITaskManager& tasks = Kvl::Services::ApplicationService::GetInstance().GetTaskManager();
+    {
+        auto task = QSharedPointer<LocalReconstructionTask>::create(LocalCreationRun::ProjectOf(m_request));
+        EXPECT_EQ(task->GetSceneData(), nullptr);
+        const QFuture<QVariant> future = tasks.RunTask(task);
+        ASSERT_TRUE(WaitFor([&] { return future.isFinished() && LocalTasks() == 0; }));
+        EXPECT_TRUE(task->Failed());
+        EXPECT_TRUE(task->Package().isEmpty());
+        EXPECT_TRUE(task->FailureReason().contains(QStringLiteral("Z10A1"))) << qPrintable(task->FailureReason());
+    }
+    m_engine.Rewrite("Z10A1.exe", "touch '" + QDir(m_marks.path()).filePath("Z10A1").toUtf8() + "'; sleep 60");
+    {
+        auto task = QSharedPointer<LocalReconstructionTask>::create(LocalCreationRun::ProjectOf(m_request));
+        const QFuture<QVariant> future = tasks.RunTask(task);
+        ASSERT_TRUE(WaitFor([&] { return Started("Z10A1"); }));
+        EXPECT_EQ(LocalTasks(), 1);
+        task->Cancel();
+        ASSERT_TRUE(WaitFor([&] { return future.isFinished() && LocalTasks() == 0; }));
+        EXPECT_FALSE(task->Failed());
+        EXPECT_TRUE(task->Package().isEmpty());
+        EXPECT_TRUE(task->FailureReason().isEmpty()) << qPrintable(task->FailureReason());
+    }
+    EXPECT_FALSE(Started("Z10A2"));
 }
 
 } // namespace
