@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QDirIterator>
 #include <QImage>
 #include <QJsonArray>
@@ -199,8 +200,8 @@ TEST_F(CloudPlatformSessionTest, SignInOpensTheStorageLoginAndSignOutEndsIt)
     EXPECT_TRUE(Session().IsLoggedIn());
 }
 
-// The account's jobs are brought up to date after every sign-in made through
-// SignIn, and only then.
+// The account's jobs are brought up to date after every sign-in, waited for
+// or not, and only then.
 TEST_F(CloudPlatformSessionTest, EverySignInAsksTheTaskManagerForTheJobStates)
 {
     Kvl::Services::ITaskManager& tasks = Kvl::Services::ApplicationService::GetInstance().GetTaskManager();
@@ -216,7 +217,20 @@ TEST_F(CloudPlatformSessionTest, EverySignInAsksTheTaskManagerForTheJobStates)
         std::wstring errorText;
         ASSERT_TRUE(WebServicesManager::GetInstance().LoginWithPassword(
             s_server->account.email.toStdWString(), s_server->account.password.toStdWString(), errorText));
-        ASSERT_TRUE(Session().SignIn(nullptr, false));
+        if (round == 1) {
+            ASSERT_TRUE(Session().SignIn(nullptr, false));
+        } else {
+            // The sign-in that does not wait asks the same once it has ended.
+            bool answered = false;
+            ASSERT_TRUE(Session().AskSignIn(false, nullptr, [&](CloudPlatformSession::ESignInEnd end) {
+                answered = true;
+                EXPECT_EQ(end, CloudPlatformSession::ESignInEnd::eSignedIn);
+            }));
+            QDeadlineTimer deadline(20000);
+            while (!answered && !deadline.hasExpired())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            ASSERT_TRUE(answered);
+        }
         EXPECT_EQ(requested.count(), round);
         if (round == 1) {
             ASSERT_TRUE(Session().Logout());
