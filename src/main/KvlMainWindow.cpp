@@ -5,6 +5,7 @@
 #include "WebAddress.h"
 #include "WelcomeScreen.h"
 
+#include <Ostrel/WebServicesUI/WebServicesUIManager.h>
 #include <Qanto/ZfmFacade.h>
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/DocumentService.h>
@@ -17,6 +18,7 @@
 #include <ui_base/dialog/TaskDialog.h>
 #include <ui_base/menu/MenuBuilder.h>
 #include <ui_base/toolkit/MDialogBase.h>
+#include <ui_base/toolkit/QtUiDebugger.h>
 #include <ui_base/toolkit/QtUiToolkit.h>
 #include <ui_base/view/BaseView.h>
 #include <ui_toolkit/about/AboutBox.h>
@@ -122,6 +124,9 @@ KvlMainWindow::~KvlMainWindow()
     auto& services = ApplicationService::GetInstance();
     if (services.getDelegate() == static_cast<Services::ApplicationWindowProtocol*>(this))
         services.setDelegate(nullptr);
+    auto& webServices = Ostrel::WebServicesUI::WebServicesUIManager::GetInstance();
+    if (m_hostsSignIn && webServices.HostApplicationWindow() == internalWinId())
+        webServices.SetHostApplicationWindow(winId());
 }
 
 void KvlMainWindow::BuildForm()
@@ -166,6 +171,8 @@ bool KvlMainWindow::Initialize()
 {
     auto& services = ApplicationService::GetInstance();
     services.setDelegate(static_cast<Services::ApplicationWindowProtocol*>(this));
+    if (services.GetConfigManager().IsDebugEnabled())
+        InstallUiDebugger();
     services.GetConfigManager().SetMaxRecentFiles(MAX_RECENT_FILES);
     // The services initialised the app plug-ins once already; a second round
     // would drop the running apps without terminating them.
@@ -191,12 +198,30 @@ bool KvlMainWindow::Initialize()
     panel->RaiseMe();
     m_container->resize(size());
 
+    // The sign-in window opens over this window, in the program's language.
+    auto& webServices = Ostrel::WebServicesUI::WebServicesUIManager::GetInstance();
+    webServices.SetHostApplicationWindow(winId());
+    webServices.SetCurrentLocale("en-US");
+    m_hostsSignIn = true;
+
     RestoreGeometry();
     if (IsInFullScreenMode())
         panel->UnpinMoveBar();
     connect(&Services::FeedbackPostManager::GetInstance(), &Services::FeedbackPostManager::PostSent, this,
             &KvlMainWindow::OnFeedbackPosted);
     return true;
+}
+
+// A developer's aid, only with debugging switched on in the configuration.
+void KvlMainWindow::InstallUiDebugger()
+{
+    auto* debugger = new UiBase::QtUiDebugger(this);
+    auto* inspect = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), this);
+    inspect->setObjectName(QStringLiteral("uiDebuggerShortcut"));
+    inspect->setContext(Qt::WindowShortcut);
+    inspect->setWhatsThis(
+        QCoreApplication::translate("Kvl::KvlMainWindow", "Show the class and name of the control under the mouse"));
+    connect(inspect, &QShortcut::activated, debugger, &UiBase::QtUiDebugger::DumpWidgetUnderMouse);
 }
 
 QByteArray KvlMainWindow::EncodePair(int first, int second)

@@ -128,6 +128,7 @@ private:
     // The open of a file checked once, for the message and for the editor.
     bool OpenChecked(const UiToolkit::MeshDocumentCheck& check);
     void BuildForm();
+    void InstallUiDebugger();
     void PlaceDefaultGeometry();
     void RestoreGeometry();
     void SaveGeometry();
@@ -146,6 +147,7 @@ private:
     bool m_firstShow = true;
     bool m_controlsVisible = true;
     bool m_welcomeConnected = false;
+    bool m_hostsSignIn = false; // the web services' sign-in window was given this window
     QPointer<UiToolkit::AboutBox> m_aboutBox;
     QPointer<UiToolkit::AboutBox> m_shortcutKeysBox;
     QPointer<WelcomeScreen> m_welcomeScreen;

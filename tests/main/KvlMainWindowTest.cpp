@@ -1,5 +1,6 @@
 #include "MainTestServices.h"
 
+#include <Ostrel/WebServicesUI/WebServicesUIManager.h>
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/ShutdownProtocol.h>
 #include <common_res/String.h>
@@ -8,6 +9,7 @@
 #include <ui_base/command/CommandBase.h>
 #include <ui_base/command/CommandGroup.h>
 #include <ui_base/dialog/TaskDialog.h>
+#include <ui_base/toolkit/QtUiDebugger.h>
 #include <ui_toolkit/frame/MainPanel.h>
 #include <ui_toolkit/frame/MoveBar.h>
 #include <ui_toolkit/frame/SystemButtons.h>
@@ -28,6 +30,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSettings>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -138,6 +141,27 @@ TEST_F(KvlMainWindowTest, TheServicesLoseTheWindowWithIt)
 {
     window.reset();
     EXPECT_EQ(Kvl::Services::ApplicationService::GetInstance().getDelegate(), nullptr);
+}
+
+// The sign-in window of the web services opens over the main window, in
+// English; a window that is gone is no longer named to it.
+TEST_F(KvlMainWindowTest, TheSignInWindowIsHostedByTheWindowInEnglish)
+{
+    auto& webServices = Ostrel::WebServicesUI::WebServicesUIManager::GetInstance();
+    EXPECT_NE(window->internalWinId(), WId(0));
+    EXPECT_EQ(webServices.HostApplicationWindow(), window->winId());
+    EXPECT_EQ(webServices.CurrentLocale(), QByteArray("en-US"));
+    window.reset();
+    EXPECT_EQ(webServices.HostApplicationWindow(), WId(0));
+}
+
+// The interface inspector is a developer's aid: without debugging in the
+// configuration Ctrl+D is bound to nothing of the window's.
+TEST_F(KvlMainWindowTest, WithoutDebuggingCtrlDInspectsNothing)
+{
+    for (const QShortcut* shortcut : window->findChildren<QShortcut*>())
+        EXPECT_NE(shortcut->key(), QKeySequence(Qt::CTRL | Qt::Key_D)) << shortcut->objectName().toStdString();
+    EXPECT_TRUE(window->findChildren<Kvl::UiBase::QtUiDebugger*>().isEmpty());
 }
 
 TEST_F(KvlMainWindowTest, ACloseVetoedByAnObserverKeepsTheWindowItsPagesAndTheSettings)
