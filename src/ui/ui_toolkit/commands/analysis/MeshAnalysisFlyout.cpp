@@ -203,10 +203,12 @@ void MeshAnalysisFlyout::updateKind(int tab)
     KindWidgets& kind = m_kinds[size_t(tab)];
     const int total = count(tab);
     const QSignalBlocker block(kind.slider);
-    const bool grew = kind.slider->maximum() < total || kind.slider->value() == kind.slider->maximum();
+    // A longer list admits everything; a shorter one keeps out as many
+    // defects as the slider kept out before.
+    const int before = kind.slider->maximum();
+    const int leftOut = before - kind.slider->value();
     kind.slider->setRange(0, total);
-    if (grew)
-        kind.slider->setValue(total);
+    kind.slider->setValue(before < total ? total : std::max(0, total - leftOut));
     kind.count->setText(tr("%2 out of %1 selected").arg(total).arg(kind.slider->value()));
     kind.fixAll->setEnabled(total > 0 && !m_busy);
     kind.slider->setEnabled(total > 0 && !m_busy);
