@@ -125,8 +125,8 @@ KvlMainWindow::~KvlMainWindow()
     if (services.getDelegate() == static_cast<Services::ApplicationWindowProtocol*>(this))
         services.setDelegate(nullptr);
     auto& webServices = Ostrel::WebServicesUI::WebServicesUIManager::GetInstance();
-    if (m_hostsSignIn && webServices.HostApplicationWindow() == internalWinId())
-        webServices.SetHostApplicationWindow(winId());
+    if (m_hostsSignIn && webServices.HostApplicationWindow() == m_signInHost)
+        webServices.SetHostApplicationWindow(0);
 }
 
 void KvlMainWindow::BuildForm()
@@ -200,9 +200,10 @@ bool KvlMainWindow::Initialize()
 
     // The sign-in window opens over this window, in the program's language.
     auto& webServices = Ostrel::WebServicesUI::WebServicesUIManager::GetInstance();
-    webServices.SetHostApplicationWindow(winId());
-    webServices.SetCurrentLocale("en-US");
+    m_signInHost = winId();
     m_hostsSignIn = true;
+    webServices.SetHostApplicationWindow(m_signInHost);
+    webServices.SetCurrentLocale("en-US");
 
     RestoreGeometry();
     if (IsInFullScreenMode())
@@ -210,6 +211,20 @@ bool KvlMainWindow::Initialize()
     connect(&Services::FeedbackPostManager::GetInstance(), &Services::FeedbackPostManager::PostSent, this,
             &KvlMainWindow::OnFeedbackPosted);
     return true;
+}
+
+// A native window made again (for another screen or other flags) has another
+// id: the sign-in window follows it instead of naming one that is gone.
+bool KvlMainWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::WinIdChange && m_hostsSignIn) {
+        auto& webServices = Ostrel::WebServicesUI::WebServicesUIManager::GetInstance();
+        if (webServices.HostApplicationWindow() == m_signInHost) {
+            m_signInHost = internalWinId();
+            webServices.SetHostApplicationWindow(m_signInHost);
+        }
+    }
+    return UiToolkit::MainWindow::event(event);
 }
 
 // A developer's aid, only with debugging switched on in the configuration.

@@ -114,6 +114,7 @@ public slots:
     void onEnableMainPanel(bool enable);
 
 protected:
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -147,7 +148,10 @@ private:
     bool m_firstShow = true;
     bool m_controlsVisible = true;
     bool m_welcomeConnected = false;
-    bool m_hostsSignIn = false; // the web services' sign-in window was given this window
+    // The web services' sign-in window was given this window, under this id
+    // (0 while the native window is made again).
+    bool m_hostsSignIn = false;
+    WId m_signInHost = 0;
     QPointer<UiToolkit::AboutBox> m_aboutBox;
     QPointer<UiToolkit::AboutBox> m_shortcutKeysBox;
     QPointer<WelcomeScreen> m_welcomeScreen;

@@ -151,6 +151,13 @@ TEST_F(KvlMainWindowTest, TheSignInWindowIsHostedByTheWindowInEnglish)
     EXPECT_NE(window->internalWinId(), WId(0));
     EXPECT_EQ(webServices.HostApplicationWindow(), window->winId());
     EXPECT_EQ(webServices.CurrentLocale(), QByteArray("en-US"));
+    // Other flags make the native window again; the id given is the window's.
+    window->show();
+    QApplication::processEvents();
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    window->show();
+    QApplication::processEvents();
+    EXPECT_EQ(webServices.HostApplicationWindow(), window->winId());
     window.reset();
     EXPECT_EQ(webServices.HostApplicationWindow(), WId(0));
 }
