@@ -1,5 +1,6 @@
 #include "MainTestServices.h"
 
+#include <Ostrel/WebServicesUI/WebServicesUIManager.h>
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/ITaskManager.h>
 #include <app_service/service/ShutdownProtocol.h>
@@ -9,6 +10,7 @@
 #include <ui_base/command/CommandBase.h>
 #include <ui_base/command/CommandGroup.h>
 #include <ui_base/dialog/TaskDialog.h>
+#include <ui_base/toolkit/QtUiDebugger.h>
 #include <ui_toolkit/frame/MainPanel.h>
 #include <ui_toolkit/frame/MoveBar.h>
 #include <ui_toolkit/frame/SystemButtons.h>
@@ -29,6 +31,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSettings>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -140,6 +143,34 @@ TEST_F(KvlMainWindowTest, TheServicesLoseTheWindowWithIt)
 {
     window.reset();
     EXPECT_EQ(Kvl::Services::ApplicationService::GetInstance().getDelegate(), nullptr);
+}
+
+// The sign-in window of the web services opens over the main window, in
+// English; a window that is gone is no longer named to it.
+TEST_F(KvlMainWindowTest, TheSignInWindowIsHostedByTheWindowInEnglish)
+{
+    auto& webServices = Ostrel::WebServicesUI::WebServicesUIManager::GetInstance();
+    EXPECT_NE(window->internalWinId(), WId(0));
+    EXPECT_EQ(webServices.HostApplicationWindow(), window->winId());
+    EXPECT_EQ(webServices.CurrentLocale(), QByteArray("en-US"));
+    // Other flags make the native window again; the id given is the window's.
+    window->show();
+    QApplication::processEvents();
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    window->show();
+    QApplication::processEvents();
+    EXPECT_EQ(webServices.HostApplicationWindow(), window->winId());
+    window.reset();
+    EXPECT_EQ(webServices.HostApplicationWindow(), WId(0));
+}
+
+// The interface inspector is a developer's aid: without debugging in the
+// configuration Ctrl+D is bound to nothing of the window's.
+TEST_F(KvlMainWindowTest, WithoutDebuggingCtrlDInspectsNothing)
+{
+    for (const QShortcut* shortcut : window->findChildren<QShortcut*>())
+        EXPECT_NE(shortcut->key(), QKeySequence(Qt::CTRL | Qt::Key_D)) << shortcut->objectName().toStdString();
+    EXPECT_TRUE(window->findChildren<Kvl::UiBase::QtUiDebugger*>().isEmpty());
 }
 
 TEST_F(KvlMainWindowTest, ACloseVetoedByAnObserverKeepsTheWindowItsPagesAndTheSettings)
@@ -601,12 +632,51 @@ TEST_F(LinksTest, ASampleOpensItsAddressOnlyWhenItIsAnHttpsAddress)
     ASSERT_EQ(recorder.opened.size(), 1);
     EXPECT_EQ(recorder.opened.front(), QUrl(QStringLiteral("https://samples.kelvra.example/eagle")));
     EXPECT_TRUE(samples.isVisible());
-    // Only the sample with an address is offered.
+    // Every sample is offered, with or without an address, at its size.
     for (int number = 1; number <= Kvl::UiToolkit::SampleDatasetsDialog::SAMPLE_COUNT; ++number) {
         EXPECT_EQ(samples.ThumbnailButton(number)->size(), QSize(70, 100));
-        EXPECT_EQ(samples.ThumbnailButton(number)->isVisible(), number == 1) << number;
+        EXPECT_TRUE(samples.ThumbnailButton(number)->isVisible()) << number;
     }
     EXPECT_EQ(samples.ThumbnailButton(9)->toolTip(), QStringLiteral("Laughing Figure"));
+}
+
+// A sample without an address is shown like the others; clicking it, as
+// often as one likes, opens nothing, shows nothing and leaves the dialog
+// open. The thumbnails keep their size whatever the dialog's.
+TEST_F(LinksTest, ASampleWithoutAnAddressIsShownAndDoesNothing)
+{
+    window->show();
+    Kvl::UiToolkit::SampleDatasetsDialog samples(window.get());
+    samples.show();
+    QApplication::processEvents();
+    const QWidgetList before = QApplication::topLevelWidgets();
+    for (int number : {3, 4, 5, 6, 7, 8, 9}) {
+        QPushButton* button = samples.ThumbnailButton(number);
+        ASSERT_TRUE(button->isVisible()) << number;
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(recorder.opened.isEmpty());
+    EXPECT_TRUE(samples.isVisible());
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        EXPECT_TRUE(before.contains(widget) || !widget->isVisible()) << widget->metaObject()->className();
+    // Three rows of three, the columns 10 pixels apart.
+    const auto at = [&](int number) { return samples.ThumbnailButton(number)->geometry(); };
+    for (int row = 0; row < 3; ++row)
+        for (int column = 1; column < 3; ++column) {
+            const int number = row * 3 + column;
+            EXPECT_EQ(at(number + 1).y(), at(number).y()) << number;
+            EXPECT_GE(at(number + 1).left() - at(number).right() - 1, 10) << number;
+        }
+    EXPECT_GE(at(4).top(), at(1).bottom());
+    EXPECT_GE(at(7).top(), at(4).bottom());
+    for (const QSize size : {QSize(600, 700), QSize(120, 150)}) {
+        samples.resize(size);
+        QApplication::processEvents();
+        for (int number = 1; number <= Kvl::UiToolkit::SampleDatasetsDialog::SAMPLE_COUNT; ++number)
+            EXPECT_EQ(samples.ThumbnailButton(number)->size(), QSize(70, 100)) << number;
+    }
 }
 
 // The outcome of a feedback post used to be composed and never shown.

@@ -2049,6 +2049,10 @@ Problem weiter, brechen Sie ab und erstellen Sie das Netz neu</translation>
         <translation>Tastenkürzel anzeigen</translation>
     </message>
     <message>
+        <source>Show the class and name of the control under the mouse</source>
+        <translation>Klasse und Namen des Bedienelements unter der Maus anzeigen</translation>
+    </message>
+    <message>
         <location line="+36"/>
         <source>Kelvra</source>
         <translation>Kelvra</translation>
