@@ -372,9 +372,25 @@ void DashboardMainState::OnSignedIn()
     DashboardNubeoTaskManager* tasks = DashboardNubeoTaskManager::GetInstance();
     if (!m_restored) {
         m_restored = true;
+        // The cached rows are confirmed by this sync or leave the list.
+        if (m_remoteModel != nullptr && !tasks->IsSyncing())
+            m_remoteModel->ReloadAll();
         tasks->RestoreFromSceneCache();
         return;
     }
+    SyncRemoteProjects();
+}
+
+// Rows the sync does not report leave the list once it has completed: a
+// project deleted on the server goes, and none stays "Syncing". A sync
+// already running is not cut short by a second one.
+void DashboardMainState::SyncRemoteProjects()
+{
+    DashboardNubeoTaskManager* tasks = DashboardNubeoTaskManager::GetInstance();
+    if (tasks->IsSyncing() || m_remoteModel == nullptr)
+        return;
+    m_remoteModel->ReloadAll();
+    m_remoteModel->SyncAllNonProcessTasks();
     tasks->QuickSync();
 }
 
@@ -509,7 +525,7 @@ void DashboardMainState::OnRefreshRemoteProjects(bool forced)
     }
     UpdateEmptyTrashButton();
     UpdateRemoteStorageUsage();
-    tasks->QuickSync();
+    SyncRemoteProjects();
 }
 
 void DashboardMainState::OnRemoteSyncing(bool syncing)

@@ -124,6 +124,8 @@ private:
     void OnTrashEmptied(bool ok);
     // Drops the answers still awaited for the user who signed out.
     void ForgetAccountAnswers();
+    // The cloud list confirmed or pruned by a new sync of the user's projects.
+    void SyncRemoteProjects();
     void RecentFilesChanged();
     void ReloadRecentFiles();
 

@@ -154,6 +154,11 @@ void DashboardNubeoTaskManager::QuickSyncInternal()
         emit SyncTasksFailed(tr("The cloud projects could not be listed."));
         return;
     }
+    {
+        QWriteLocker locker(&lock);
+        listedScenes = QSet<QString>(ids.begin(), ids.end());
+        scenesListed = true;
+    }
     // One scene after another: the service answers one request of a client at a time anyway.
     for (const QString& id : qAsConst(ids)) {
         if (IsApplicationClosing() || doneWatcher.isCanceled())
@@ -522,7 +527,22 @@ void DashboardNubeoTaskManager::RestoreQueuedMeshTasks()
         scenes.swap(meshRestoreScenes);
     }
     if (!scenes.isEmpty())
-        RestoreMeshTasksInternal(FilterScenesWithoutRunningTask(scenes));
+        RestoreMeshTasksInternal(FilterScenesWithoutRunningTask(FilterScenesStillListed(scenes)));
+}
+
+// A job the service no longer lists was deleted there: following it would
+// only bring its row back as failed. A job not yet created there is kept.
+QList<ScenePtr> DashboardNubeoTaskManager::FilterScenesStillListed(const QList<ScenePtr>& scenes) const
+{
+    QReadLocker locker(&lock);
+    if (!scenesListed)
+        return scenes;
+    QList<ScenePtr> kept;
+    for (const ScenePtr& scene : scenes) {
+        if (scene && (scene->GetId().isEmpty() || listedScenes.contains(scene->GetId())))
+            kept << scene;
+    }
+    return kept;
 }
 
 void DashboardNubeoTaskManager::RestoreMeshTasksInternal(const QList<ScenePtr>& scenes)
