@@ -18,6 +18,7 @@
 
 #include <Mavix/Core/Kernel.h>
 #include <app_service/service/ApplicationService.h>
+#include <app_service/service/CloudPhotoSceneService.h>
 #include <app_service/service/CloudPlatformSession.h>
 #include <app_service/service/CloudService.h>
 #include <app_service/service/IConfigManager.h>
@@ -35,6 +36,7 @@
 #include <QToolButton>
 
 #include <array>
+#include <memory>
 #include <utility>
 
 namespace Kvl::AppDashboard {
@@ -143,6 +145,8 @@ void DashboardMainState::SetUpRemoteList()
     Kvl::Services::ApplicationService& application = Kvl::Services::ApplicationService::GetInstance();
     m_remoteModel->SetTaskManager(&application.GetTaskManager(), true);
     m_remoteModel->SetCloudSession(&Session());
+    // A deleted project's job goes from the reconstruction service too.
+    m_remoteModel->SetPhotoSceneService(std::make_shared<Kvl::Services::CloudPhotoSceneService>());
     m_remoteModel->SetDownloadFactory(&DashboardMeshDownload::Create);
     ShowThumbnails(list, m_remoteModel);
     list->viewport()->installEventFilter(this);

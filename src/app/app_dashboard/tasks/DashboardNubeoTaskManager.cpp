@@ -146,6 +146,13 @@ void DashboardNubeoTaskManager::QuickSyncInternal()
         Kvl::Services::LidoraWebApiWrapper client;
         listed = Session().IsLoggedIn()
                  && client.QuerySceneIds(Kvl::Services::LidoraWebApiWrapper::EProgressStatus_All, ids);
+        // The id list of a user without scenes holds no id and reads as a
+        // failure; the scene records tell an empty list from a refusal.
+        QList<Kvl::Services::LidoraWebApiWrapper::SceneProperties> records;
+        if (!listed && Session().IsLoggedIn() && client.QuerySceneProperties(records) && records.isEmpty()) {
+            ids.clear();
+            listed = true;
+        }
     }
     FreeDeferredObjects();
     if (!listed) {
