@@ -251,6 +251,89 @@ TEST_F(NubeoTaskManagerTest, AJobTheCacheKeptInProcessingIsRestoredAtTheStartOnc
     EXPECT_TRUE(finished) << "the cache does not hold the job as finished";
 }
 
+// An upload the last run left unfinished goes on into its folder: only the
+// broken transfer of a photo still to send is taken away; the user's own
+// file, a photo of the folder the job does not use and the photo already sent
+// stay where they are.
+TEST_F(NubeoTaskManagerTest, ARestoredUploadLeavesTheUsersOtherFilesInItsFolder)
+{
+    const QString name = QStringLiteral("Resumed");
+    CloudSessionStorage storage(Session());
+    QString folder;
+    ASSERT_TRUE(storage.FindOrCreateFolder(name, true, folder));
+    QTemporaryDir photos;
+    QTemporaryDir others;
+    const auto write = [](const QString& path, const QByteArray& content) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+    };
+    const auto upload = [&](const QString& path) {
+        QString id;
+        EXPECT_TRUE(storage.Upload(path, folder, QUuid::createUuid(), {}, id)) << path.toStdString();
+        return id;
+    };
+    QStringList paths;
+    for (int i = 0; i < 3; ++i) {
+        paths << photos.filePath(QStringLiteral("photo-%1.jpg").arg(i));
+        ASSERT_TRUE(write(paths.last(), "photo"));
+    }
+    const QString sent = upload(paths[0]);
+    const QString broken = others.filePath(QStringLiteral("photo-1.jpg"));
+    const QString notes = others.filePath(QStringLiteral("notes.txt"));
+    const QString unused = others.filePath(QStringLiteral("unused.jpg"));
+    ASSERT_TRUE(write(broken, "ph") && write(notes, "the user's notes") && write(unused, "photo"));
+    const QString brokenId = upload(broken);
+    const QString notesId = upload(notes);
+    const QString unusedId = upload(unused);
+
+    auto scene = std::make_shared<Kvl::Services::CachedPhotoSceneData>();
+    scene->SetTaskIndependentId(QUuid::createUuid().toString());
+    scene->AddUploadFile(paths[0], sent, false, true);
+    scene->AddUploadFile(paths[1], QString(), false, true);
+    scene->AddUploadFile(paths[2], QString(), false, false);
+    auto parameters = QSharedPointer<MeshCreationTask::CreationParameters>::create();
+    parameters->name = name;
+    parameters->folderId = folder;
+    scene->AttachCreationParams(parameters);
+
+    DashboardNubeoTaskManager::GetInstance()->SyncUploadTasks({scene});
+    const auto listing = [&] {
+        QMap<QString, QString> files;
+        for (const Kvl::Services::FileInfo& item : Session().ListFolderContents(folder, QString()))
+            if (!item.isFolder)
+                files.insert(item.id, QStringLiteral("%1:%2").arg(item.name).arg(item.size));
+        return files;
+    };
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const QStringList files = listing().values();
+            return files.count(QStringLiteral("photo-1.jpg:5")) == 1 && files.contains(QStringLiteral("photo-2.jpg:5"));
+        },
+        30000))
+        << "the upload did not go on";
+    const QMap<QString, QString> files = listing();
+    EXPECT_EQ(files.value(sent), QStringLiteral("photo-0.jpg:5")) << "the photo already sent was not kept";
+    EXPECT_EQ(files.value(notesId), QStringLiteral("notes.txt:16")) << "the user's own file was taken away";
+    EXPECT_EQ(files.value(unusedId), QStringLiteral("unused.jpg:5")) << "a photo the job does not use was taken away";
+    EXPECT_FALSE(files.contains(brokenId)) << "the broken transfer stayed";
+    EXPECT_EQ(files.size(), 5);
+    // The job's mesh is not this test's: it is cancelled and ends before the next test.
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            bool running = false;
+            for (const QSharedPointer<ITask>& task :
+                 ApplicationService::GetInstance().GetTaskManager().GetRunningTasks())
+                if (task->GetSceneData()
+                    && task->GetSceneData()->GetTaskIndependentId() == scene->GetTaskIndependentId()) {
+                    running = true;
+                    task->GetFuture().cancel();
+                    task->Resume();
+                }
+            return !running;
+        },
+        60000));
+}
+
 TEST_F(NubeoTaskManagerTest, AWatcherFollowsAJobFromItsUploadToItsMesh)
 {
     auto scene = std::make_shared<Kvl::Services::CachedPhotoSceneData>();

@@ -26,6 +26,8 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFileInfo>
+#include <QHash>
 #include <QReadLocker>
 #include <QSet>
 #include <QThread>
@@ -490,24 +492,39 @@ void DashboardNubeoTaskManager::SyncUploadTasks(const QList<ScenePtr>& scenes)
 
 void DashboardNubeoTaskManager::SyncUploadTasksInternal(const QList<ScenePtr>& scenes)
 {
-    // Files in a project's folder that no uploaded photo accounts for are the
-    // remains of an interrupted transfer; they go before the upload goes on.
-    for (const ScenePtr& scene : scenes) {
-        const auto* uploads = dynamic_cast<const Kvl::Data::IUploadFileList*>(scene.get());
-        const auto parameters = scene->GetCreationParams();
-        if (!uploads || !parameters || parameters->folderId.isEmpty())
-            continue;
-        QSet<QString> kept;
-        for (const Kvl::Data::UploadFile& file : uploads->GetUploadFiles()) {
-            if (!file.fileId.isEmpty())
-                kept.insert(file.fileId);
-        }
-        for (const Kvl::Services::FileInfo& item : Session().ListFolderContents(parameters->folderId, QString())) {
-            if (!item.isFolder && !kept.contains(item.id))
-                Session().RemoveFolder(parameters->folderId, item.id, false);
-        }
-    }
+    for (const ScenePtr& scene : scenes)
+        RemoveBrokenTransfers(scene);
     emit NubeoUploadTasksSyncDone();
+}
+
+// The remains of an interrupted transfer are files named as a photo still to
+// send whose size is not the photo's: the upload sends that photo again. A
+// file of the photo's size is the photo, which the upload takes over; every
+// other file in the folder (the user's own, photos the job does not use or
+// has sent) stays where it is.
+void DashboardNubeoTaskManager::RemoveBrokenTransfers(const ScenePtr& scene)
+{
+    const auto* uploads = dynamic_cast<const Kvl::Data::IUploadFileList*>(scene.get());
+    const auto parameters = scene ? scene->GetCreationParams() : nullptr;
+    if (!uploads || !parameters || parameters->folderId.isEmpty())
+        return;
+    QSet<QString> kept;
+    QHash<QString, qint64> pendingSizes;
+    for (const Kvl::Data::UploadFile& file : uploads->GetUploadFiles()) {
+        if (!file.fileId.isEmpty())
+            kept.insert(file.fileId);
+        else if (!file.existing)
+            pendingSizes.insert(QFileInfo(file.filePath).fileName(), QFileInfo(file.filePath).size());
+    }
+    if (pendingSizes.isEmpty())
+        return;
+    for (const Kvl::Services::FileInfo& item : Session().ListFolderContents(parameters->folderId, QString())) {
+        const auto pending = pendingSizes.constFind(item.name);
+        if (item.isFolder || kept.contains(item.id) || pending == pendingSizes.cend() || *pending == item.size)
+            continue;
+        if (!Session().RemoveFolder(parameters->folderId, item.id, false))
+            Log(QStringLiteral("The broken transfer %1 could not be removed.").arg(item.name));
+    }
 }
 
 void DashboardNubeoTaskManager::OnNubeoUploadTasksSyncDone()

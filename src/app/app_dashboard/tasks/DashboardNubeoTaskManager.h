@@ -121,6 +121,7 @@ private:
     QList<std::shared_ptr<Kvl::Data::ISceneData>>
     FilterScenesStillListed(const QList<std::shared_ptr<Kvl::Data::ISceneData>>& scenes) const;
     void RestoreMeshTasksInternal(const QList<std::shared_ptr<Kvl::Data::ISceneData>>& scenes);
+    void RemoveBrokenTransfers(const std::shared_ptr<Kvl::Data::ISceneData>& scene);
     void SyncUploadTasksInternal(const QList<std::shared_ptr<Kvl::Data::ISceneData>>& scenes);
     void StartDeadProjectDeletion();
     void DeleteDeadProjects();
