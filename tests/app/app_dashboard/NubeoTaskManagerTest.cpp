@@ -73,10 +73,15 @@ public:
     QString file;
     QList<int> answers;
     QStringList questions;
+    QString proposedFile;
 
 protected:
     QString ChooseFolder(const QString&) override { return folder; }
-    QString ChooseFile(const QString&) override { return file; }
+    QString ChooseFile(const QString& proposed) override
+    {
+        proposedFile = proposed;
+        return file;
+    }
     int Ask(const QString& message, const QString&, int, const QStringList&, const QStringList&) override
     {
         questions << message;
@@ -457,6 +462,92 @@ TEST_F(NubeoTaskManagerTest, AFinishedMeshIsDownloadedToTheChosenFileOrUnpackedB
         AnsweredDownloader downloader(nullptr, project(plainId, false));
         EXPECT_TRUE(run(downloader)) << "no file chosen";
     }
+}
+
+// A project's name becomes one name on this computer, whatever it holds.
+TEST(DashboardTaskDownloaderNameTest, AProjectNameBecomesOneLocalName)
+{
+    const struct {
+        QString project;
+        QString local;
+    } cases[] = {
+        {QStringLiteral("Bust"), QStringLiteral("Bust")},
+        {QStringLiteral("Bust/Front"), QStringLiteral("Bust_Front")},
+        {QStringLiteral("../Escape"), QStringLiteral(".._Escape")},
+        {QStringLiteral("/"), QStringLiteral("_")},
+        {QStringLiteral(".."), QStringLiteral("Mesh")},
+        {QStringLiteral("."), QStringLiteral("Mesh")},
+        {QString(), QStringLiteral("Mesh")},
+        {QStringLiteral("  Vase. "), QStringLiteral("Vase")},
+        {QStringLiteral("a\\b:c*d?e\"f<g>h|i"), QStringLiteral("a_b_c_d_e_f_g_h_i")},
+        {QStringLiteral("tab\there"), QStringLiteral("tab_here")},
+        {QStringLiteral("Büste"), QStringLiteral("Büste")},
+        {QString(300, QLatin1Char('a')), QString(120, QLatin1Char('a'))},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DashboardTaskDownloader::LocalName(c.project), c.local) << c.project.toStdString();
+}
+
+// A project named with a slash downloads into the chosen folder under a name
+// without it, packed or not; nothing is made outside the chosen folder.
+TEST_F(NubeoTaskManagerTest, AProjectNamedWithASlashDownloadsIntoTheChosenFolder)
+{
+    CloudSessionStorage storage(Session());
+    QString folder;
+    ASSERT_TRUE(storage.FindOrCreateFolder(QStringLiteral("Slashed"), true, folder));
+    const QString plain = m_files.filePath(QStringLiteral("Mesh.qvm"));
+    {
+        QFile file(plain);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("mesh bytes") > 0);
+    }
+    const QString zip = m_files.filePath(QStringLiteral("Mesh.qvm.zip"));
+    ASSERT_TRUE(Kvl::Utilities::Compress::CompressFiles(zip, {plain}));
+    const auto upload = [&](const QString& path) {
+        QString id;
+        EXPECT_TRUE(storage.Upload(path, folder, QUuid::createUuid(), {}, id));
+        return id;
+    };
+    const auto project = [&](const QString& name, const QString& fileId, bool zipped) {
+        auto scene = std::make_shared<Kvl::Services::CachedPhotoSceneData>();
+        auto parameters = QSharedPointer<MeshCreationTask::CreationParameters>::create();
+        parameters->name = name;
+        parameters->meshFileId = fileId;
+        parameters->meshIsZipped = zipped;
+        scene->AttachCreationParams(parameters);
+        return scene;
+    };
+    const auto run = [](AnsweredDownloader& downloader) {
+        QSignalSpy stopped(&downloader, &DashboardInProgressTaskWatcher::Stopped);
+        downloader.Start();
+        downloader.StartDownload();
+        EXPECT_TRUE(WaitFor([&] { return stopped.count() > 0; }, 30000));
+        return stopped.isEmpty() ? true : stopped.first().at(1).toBool();
+    };
+
+    QTemporaryDir outer;
+    const QString target = QDir(outer.path()).filePath(QStringLiteral("target"));
+    ASSERT_TRUE(QDir().mkpath(target));
+    const QString zipId = upload(zip);
+    for (const QString& name : {QStringLiteral("Bust/Front"), QStringLiteral("../Escape"), QStringLiteral("..")}) {
+        AnsweredDownloader downloader(nullptr, project(name, zipId, true));
+        downloader.folder = target;
+        ASSERT_FALSE(run(downloader)) << name.toStdString() << ": " << downloader.questions.join('|').toStdString();
+        EXPECT_EQ(QFileInfo(downloader.OutputFilePath()).absoluteFilePath(),
+                  QDir(target).absoluteFilePath(DashboardTaskDownloader::LocalName(name) + QStringLiteral("/Mesh.qvm")))
+            << name.toStdString();
+        EXPECT_TRUE(QFile::exists(downloader.OutputFilePath()));
+    }
+    EXPECT_EQ(QDir(outer.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"target"})
+        << "a download went outside the chosen folder";
+    EXPECT_FALSE(QDir(target).exists(QStringLiteral("Bust")));
+
+    AnsweredDownloader downloader(nullptr, project(QStringLiteral("Bust/Front"), upload(plain), false));
+    downloader.file = QDir(target).filePath(QStringLiteral("Saved.qvm"));
+    ASSERT_FALSE(run(downloader)) << downloader.questions.join('|').toStdString();
+    EXPECT_EQ(QFileInfo(downloader.proposedFile).fileName(), QStringLiteral("Bust_Front"));
+    QFile file(downloader.OutputFilePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "mesh bytes");
 }
 
 // The download lies in a folder of its own that goes with the attempt, and the
