@@ -10,6 +10,7 @@
 #include "DashboardThumbnailBase.h"
 #include "DashboardThumbnailButtonManager.h"
 #include "DashboardThumbnailDelegate.h"
+#include "DashboardUtil.h"
 #include "DashboardVC.h"
 #include "DashboardView.h"
 #include "DashboardWidget.h"
@@ -159,6 +160,9 @@ void DashboardMainState::SetUpRemoteList()
     connect(m_remoteModel, &DashboardNubeoListModel::DownloadComplete, this, &DashboardMainState::OnOpenLocalFile);
     connect(m_page, &DashboardWidget::SetSortMethod, m_remoteModel, &DashboardNubeoListModel::SetSortMethod);
     connect(m_page, &DashboardWidget::RefreshRemoteProjects, this, &DashboardMainState::OnRefreshRemoteProjects);
+    m_page->SetCloudDriveAddress(DashboardUtil::CloudDriveHome());
+    if (DashboardView* view = GetView())
+        connect(m_page, &DashboardWidget::NubeoHome, view, &DashboardView::OnNubeoHome);
     connect(&Session(), &Kvl::Services::CloudPlatformSession::LoggedIn, this, &DashboardMainState::OnSignedIn);
     connect(&Session(), &Kvl::Services::CloudPlatformSession::LoggedOut, this, &DashboardMainState::OnSignedOut);
     connect(&Session(), &Kvl::Services::CloudPlatformSession::SignInFailed, this, &DashboardMainState::OnSignInFailed);
