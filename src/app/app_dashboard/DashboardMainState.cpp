@@ -26,6 +26,7 @@
 #include <common_res/String.h>
 #include <ui_base/dialog/TaskDialog.h>
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -33,9 +34,11 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <utility>
@@ -54,6 +57,23 @@ Kvl::Services::IConfigManager& Config()
 Kvl::Services::CloudPlatformSession& Session()
 {
     return Kvl::Services::CloudService::GetInstance().CloudSession();
+}
+
+// The sample files first, each unless the recent files hold it too (it keeps
+// its recent place then); the recent files after them, in their order.
+QList<Kvl::Services::MRUFile> ListedLocalFiles(const Kvl::Services::IConfigManager& config)
+{
+    QList<Kvl::Services::MRUFile> samples = config.GetSampleFiles();
+    const QList<Kvl::Services::MRUFile> recent = config.GetRecentFiles();
+    for (const Kvl::Services::MRUFile& entry : recent) {
+        const QFileInfo file(entry.path);
+        const auto same = std::find_if(samples.begin(), samples.end(), [&file](const Kvl::Services::MRUFile& sample) {
+            return QFileInfo(sample.path) == file;
+        });
+        if (same != samples.end())
+            samples.erase(same);
+    }
+    return samples + recent;
 }
 
 // Shows the thumbnails of the model in the list, repainting a row its thumbnail changed.
@@ -131,7 +151,9 @@ void DashboardMainState::SetUpLocalList()
     m_localModel = new DashboardListModel(list);
     ShowThumbnails(list, m_localModel);
     m_localLoader = new DashboardLocalThumbnailLoader(m_localModel);
-    connect(list, &QListView::activated, m_localModel, &DashboardListModel::OpenThumbnail);
+    // A tile opens on a single click, as its pointing hand says; Enter opens the current one.
+    connect(list, &QListView::clicked, this, &DashboardMainState::OnRecentFileClicked);
+    connect(list, &QListView::activated, this, &DashboardMainState::OnRecentFileActivated);
     list->viewport()->installEventFilter(this);
     connect(list, &QWidget::customContextMenuRequested, this, &DashboardMainState::OnLocalContextMenu);
     connect(m_localModel, &DashboardListModel::OpenFile, this, &DashboardMainState::OnOpenLocalFile);
@@ -229,6 +251,15 @@ bool DashboardMainState::eventFilter(QObject* watched, QEvent* event)
                 UpdateListHover(list, static_cast<QMouseEvent*>(event)->pos());
             else if (event->type() == QEvent::Leave)
                 ClearListHover(list);
+            if (list != m_page->RecentFilesListView())
+                continue;
+            if (event->type() == QEvent::MouseButtonPress) {
+                const auto* press = static_cast<QMouseEvent*>(event);
+                m_localClick = {press->button() == Qt::LeftButton && !IsOnLocalControl(press->pos()), false};
+            } else if (event->type() == QEvent::MouseButtonDblClick) {
+                // The first click opened the file already.
+                m_localClick = {};
+            }
         }
     }
     if (m_page && m_signIn) {
@@ -274,6 +305,36 @@ void DashboardMainState::UpdateListHover(QListView* list, const QPoint& position
         pointing = DashboardThumbnailButtonManager::Instance().HitTest(thumbnail.data(), position, action);
     }
     list->viewport()->setCursor(pointing ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+bool DashboardMainState::IsOnLocalControl(const QPoint& position) const
+{
+    QListView* list = m_page ? m_page->RecentFilesListView() : nullptr;
+    if (list == nullptr || m_localModel == nullptr)
+        return false;
+    const QModelIndex index = list->indexAt(position);
+    const QSharedPointer<DashboardThumbnailBase> thumbnail =
+        index.isValid() ? m_localModel->ThumbnailAt(index.row()) : nullptr;
+    EThumbnailAction action{};
+    return thumbnail && DashboardThumbnailButtonManager::Instance().HitTest(thumbnail.data(), position, action);
+}
+
+void DashboardMainState::OnRecentFileClicked(const QModelIndex& index)
+{
+    if (!m_localClick.armed || m_localModel == nullptr)
+        return;
+    m_localClick.armed = false;
+    // A style that activates on a single click sends the activation of this click next.
+    QListView* list = m_page->RecentFilesListView();
+    m_localClick.opened = list->style()->styleHint(QStyle::SH_ItemView_ActivateItemOnSingleClick, nullptr, list) != 0;
+    m_localModel->OpenThumbnail(index);
+}
+
+void DashboardMainState::OnRecentFileActivated(const QModelIndex& index)
+{
+    if (std::exchange(m_localClick.opened, false) || m_localModel == nullptr)
+        return;
+    m_localModel->OpenThumbnail(index);
 }
 
 void DashboardMainState::ClearListHover(QListView* list)
@@ -721,7 +782,7 @@ void DashboardMainState::ReloadRecentFiles()
 {
     m_pending = false;
     if (m_localLoader != nullptr)
-        m_localLoader->Reload(Config().GetRecentFiles());
+        m_localLoader->Reload(ListedLocalFiles(Config()));
 }
 
 } // namespace Kvl::AppDashboard
