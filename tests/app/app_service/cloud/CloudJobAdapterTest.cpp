@@ -29,6 +29,8 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include <atomic>
+
 namespace Kvl::Services::Test {
 namespace {
 
@@ -675,6 +677,63 @@ TEST_F(CloudJobAdapterTest, AnUploadPastTheQuotaEndsRefusedAndKeepsNothingHalf)
         confirmed += file.fileId.isEmpty() ? 0 : 1;
     EXPECT_EQ(confirmed, 2);
     Session().Logout();
+}
+
+// A photo larger than the storage takes in one upload gets 413 with the
+// limit: the upload stops at once, without a retry, and says so in the
+// storage's words; the photo before it stays, nothing of the large one is kept.
+TEST_F(CloudJobAdapterTest, APhotoOverTheUploadLimitIsRefusedOnceAndSaysTheLimit)
+{
+    struct LimitCleared {
+        ~LimitCleared()
+        {
+            QString error;
+            EXPECT_TRUE(RestartServer({}, error)) << error.toStdString();
+        }
+    } cleared;
+    QString error;
+    ASSERT_TRUE(RestartServer({QStringLiteral("--max-upload"), QString::number(512 * 1024)}, error))
+        << error.toStdString();
+    const QStringList paths{WriteFile(m_files.filePath(QStringLiteral("a-small.jpg")), Content(100 * 1024, 1)),
+                            WriteFile(m_files.filePath(QStringLiteral("b-large.jpg")), Content(1536 * 1024, 2)),
+                            WriteFile(m_files.filePath(QStringLiteral("c-small.jpg")), Content(100 * 1024, 3))};
+    static std::atomic<int> pauses{0};
+    pauses = 0;
+    auto upload = QSharedPointer<UploadTask>::create(std::make_shared<CloudSessionStorage>(Session()));
+    upload->AddSourceUrls(paths);
+    upload->SetDestinationFolderUrl(QUrl(QStringLiteral("Large photo")));
+    upload->SetPauseFunction([](int) {
+        ++pauses;
+        return true;
+    });
+    UploadTask::SetParallelUploadLimit(1);
+    ITaskManager& manager = ApplicationService::GetInstance().GetTaskManager();
+    const QFuture<QVariant> future = manager.RunTask(upload);
+    const bool ended = WaitFor([&] { return future.isFinished() && manager.GetRunningTaskCount() == 0; }, 60000);
+    UploadTask::SetParallelUploadLimit(UploadTask::DEFAULT_PARALLEL_UPLOADS);
+    ASSERT_TRUE(ended);
+
+    EXPECT_TRUE(upload->Failed());
+    EXPECT_EQ(upload->ErrorCode(), ITask::ETaskErrorCode_ContentAccessDenied);
+    const QString text = upload->ProgressText();
+    EXPECT_TRUE(text.contains(QLatin1String("larger than the cloud storage takes in one upload")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("1.5 MB is larger than the 0.5 MB")))
+        << "the limit: " << text.toStdString();
+    EXPECT_EQ(pauses.load(), 0) << "no retry";
+    ASSERT_EQ(future.resultCount(), 2) << "the photo after the refused one is not sent";
+    EXPECT_EQ(UploadTask::ToResult(future.resultAt(0)).code, UploadTask::Result::ECode_Uploaded);
+    const UploadTask::Result refused = UploadTask::ToResult(future.resultAt(1));
+    EXPECT_EQ(refused.code, UploadTask::Result::ECode_Failed);
+    EXPECT_EQ(refused.localFilePath, paths.at(1));
+
+    QStringList names;
+    for (const FileInfo& file : Session().ListFolderContents(upload->DestinationFolderId(),
+                                                             QStringLiteral("x-ujx-state=any;x-ujx-visibility=any")))
+        names << file.name;
+    EXPECT_EQ(names, QStringList{QStringLiteral("a-small.jpg")});
+    const QString userData = s_server->server.DataPath() + QStringLiteral("/storage/") + s_server->server.account.id;
+    EXPECT_TRUE(OtherFiles(userData + QStringLiteral("/incoming"), QString()).isEmpty());
 }
 
 // A download whose process is killed halfway leaves the file that was there
