@@ -10,24 +10,30 @@
 
 #include <Kvl/Platform/Connectivity.h>
 #include <Mavix/Core/Dispatch.h>
+#include <Mavix/IO/MeshIOService.h>
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/CachedPhotoSceneData.h>
+#include <app_service/service/CachedSceneData.h>
 #include <app_service/service/CloudPhotoSceneService.h>
 #include <app_service/service/CloudPlatformSession.h>
 #include <app_service/service/CloudService.h>
 #include <app_service/service/CloudSessionStorage.h>
 #include <app_service/service/DownloadTask.h>
 #include <app_service/service/ITaskManager.h>
+#include <app_service/service/IUploadFileList.h>
 #include <app_service/service/PhotoToMeshTask.h>
+#include <app_service/service/ScanToMeshTask.h>
 #include <app_service/service/SceneCache.h>
 #include <app_service/service/SceneCacheJournal.h>
 #include <app_service/service/SequentialTaskGroup.h>
 #include <app_service/service/UploadTask.h>
+#include <common_util/Compress.h>
 
 #include <QDirIterator>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QUuid>
 
 #include <atomic>
 
@@ -734,6 +740,91 @@ TEST_F(CloudJobAdapterTest, APhotoOverTheUploadLimitIsRefusedOnceAndSaysTheLimit
     EXPECT_EQ(names, QStringList{QStringLiteral("a-small.jpg")});
     const QString userData = s_server->server.DataPath() + QStringLiteral("/storage/") + s_server->server.account.id;
     EXPECT_TRUE(OtherFiles(userData + QStringLiteral("/incoming"), QString()).isEmpty());
+}
+
+class ScanJobScene : public CachedSceneData, public Kvl::Data::IScanFileList {
+public:
+    QList<Kvl::Data::UploadFile> GetScanFiles() const override { return scans; }
+    Kvl::Data::UploadFile GetProjectFile() const override { return project; }
+    QList<Kvl::Data::UploadFile> scans;
+    Kvl::Data::UploadFile project;
+};
+
+// A scan project that holds its mesh: the project's description and the package.
+QString ScanProjectWithMesh(const QDir& folder, Mavix::IO::ModelData& model)
+{
+    const auto a = model.mesh.add_vertex(Mavix::IO::QvmTriMesh::Point(0, 0, 0));
+    const auto b = model.mesh.add_vertex(Mavix::IO::QvmTriMesh::Point(10, 0, 0));
+    const auto c = model.mesh.add_vertex(Mavix::IO::QvmTriMesh::Point(0, 10, 0));
+    const auto d = model.mesh.add_vertex(Mavix::IO::QvmTriMesh::Point(0, 0, 10));
+    model.mesh.add_face(a, b, c);
+    model.mesh.add_face(a, c, d);
+    model.mesh.add_face(a, d, b);
+    model.mesh.add_face(b, d, c);
+    const QString mesh = folder.filePath(QStringLiteral("mesh.qvm"));
+    const auto progress = [](Mavix::IO::MeshStatus, float) { return true; };
+    if (Mavix::IO::GetMeshIOService()->writePackage(model, mesh.toStdWString(), progress) != Mavix::IO::eMeshSaved)
+        return QString();
+    const QString description = folder.filePath(QStringLiteral("project.json"));
+    WriteFile(description, R"({"format": "qvp", "version": 1, "scans": [], "mesh": "mesh.qvm"})");
+    const QString project = folder.filePath(QStringLiteral("Room.qvp"));
+    return Kvl::Utilities::Compress::CompressFiles(project, {description, mesh}) ? project : QString();
+}
+
+// A scan job through the real clients: the scans and the project go to a scan
+// scene, the server meshes the project, and the mesh arrives in the scans'
+// folder under the job's name, whole.
+TEST_F(CloudJobAdapterTest, AScanJobIsMeshedByTheServerAndItsMeshArrives)
+{
+    QDir files(m_files.path());
+    ASSERT_TRUE(files.mkdir(QStringLiteral("project")));
+    Mavix::IO::ModelData model;
+    const QString project = ScanProjectWithMesh(QDir(files.filePath(QStringLiteral("project"))), model);
+    ASSERT_FALSE(project.isEmpty());
+    const QString scan = WriteFile(files.filePath(QStringLiteral("front.ply")), Content(4096, 5));
+    CloudSessionStorage storage(Session());
+    QString folderId;
+    ASSERT_TRUE(storage.FindOrCreateFolder(QStringLiteral("Room scans"), true, folderId));
+    const auto upload = [&](const QString& path) {
+        QString id;
+        EXPECT_TRUE(storage.Upload(path, folderId, QUuid::createUuid(), {}, id)) << path.toStdString();
+        return id;
+    };
+    auto scene = std::make_shared<ScanJobScene>();
+    scene->scans = {{scan, upload(scan), true, true}};
+    scene->project = {project, upload(project), true, true};
+    auto parameters = QSharedPointer<MeshCreationTask::CreationParameters>::create();
+    parameters->name = QStringLiteral("Room");
+    parameters->folderId = folderId;
+    parameters->meshFolderId = folderId;
+    scene->AttachCreationParams(parameters);
+
+    auto task = QSharedPointer<ScanToMeshTask>::create(std::make_shared<CloudPhotoSceneService>(),
+                                                       std::make_shared<CloudSessionStorage>(Session()));
+    task->SetSceneData(scene);
+    task->SetLimits(QuickLimits());
+    task->SetPauseFunction(&ShortPause);
+    ITaskManager& manager = ApplicationService::GetInstance().GetTaskManager();
+    const QFuture<QVariant> future = manager.RunTask(task);
+    ASSERT_TRUE(WaitFor([&] { return future.isFinished() && manager.GetRunningTaskCount() == 0; }, 120000));
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(task->Failed()) << task->ProgressText().toStdString();
+    ASSERT_EQ(future.resultCount(), 1);
+    EXPECT_EQ(future.resultAt(0).toInt(), 0);
+    EXPECT_EQ(task->ProgressValue(), 100);
+    const QString meshId = scene->GetCreationParams()->meshFileId;
+    ASSERT_FALSE(meshId.isEmpty());
+    QStringList names;
+    for (const FileInfo& file : Session().ListFolderContents(folderId, QString()))
+        names << file.name;
+    EXPECT_TRUE(names.contains(QStringLiteral("Room.qvm"))) << names.join(',').toStdString();
+
+    const QString back = files.filePath(QStringLiteral("back.qvm"));
+    ASSERT_FALSE(DownloadedFile(meshId, back).isEmpty());
+    Mavix::IO::ModelData read;
+    const auto progress = [](Mavix::IO::MeshStatus, float) { return true; };
+    ASSERT_EQ(Mavix::IO::GetMeshIOService()->readPackage(back.toStdWString(), read, progress), Mavix::IO::eMeshLoaded);
+    EXPECT_EQ(read.mesh.n_faces(), model.mesh.n_faces());
 }
 
 // A download whose process is killed halfway leaves the file that was there
