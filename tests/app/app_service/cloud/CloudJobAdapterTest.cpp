@@ -742,6 +742,76 @@ TEST_F(CloudJobAdapterTest, APhotoOverTheUploadLimitIsRefusedOnceAndSaysTheLimit
     EXPECT_TRUE(OtherFiles(userData + QStringLiteral("/incoming"), QString()).isEmpty());
 }
 
+// A job the service already processes meets the service's answers: a progress
+// message the client does not know is polled again until the job's patience
+// ends, never taken as the end; only the service's own error or cancel ends
+// the job, with the service's reason when it gives one.
+TEST_F(CloudJobAdapterTest, OnlyTheServicesErrorOrCancelEndsAJobInProcessing)
+{
+    struct AnswersCleared {
+        ~AnswersCleared()
+        {
+            QString error;
+            EXPECT_TRUE(RestartServer({}, error)) << error.toStdString();
+        }
+    } cleared;
+    const struct {
+        const char* path;
+        QByteArray answer;
+    } answers[] = {
+        {"/photoscene/unknown1/progress",
+         "<Response><Photoscene><progressmsg>Rendering</progressmsg><progress>40</progress></Photoscene></Response>"},
+        {"/photoscene/error1/progress",
+         "<Response><Photoscene><progressmsg>ERROR</progressmsg><progress>40</progress></Photoscene></Response>"},
+        {"/photoscene/error1/properties",
+         "<Response><Photoscenes><Photoscene><type>all</type><photosceneid>error1</photosceneid><name>Answered</name>"
+         "<meshQuality>7</meshQuality><userOutputFilename>n2://</userOutputFilename><error_msg_id>5</error_msg_id>"
+         "</Photoscene></Photoscenes></Response>"},
+        {"/photoscene/cancel1/progress",
+         "<Response><Photoscene><progressmsg>CANCELED</progressmsg><progress>40</progress></Photoscene></Response>"},
+    };
+    QStringList arguments;
+    int i = 0;
+    for (const auto& answer : answers) {
+        const QString file = WriteFile(m_files.filePath(QStringLiteral("answer%1.xml").arg(i++)), answer.answer);
+        arguments << QStringLiteral("--answer")
+                  << QStringLiteral("/3.2/API%1=%2").arg(QLatin1String(answer.path), file);
+    }
+    QString error;
+    ASSERT_TRUE(RestartServer(arguments, error)) << error.toStdString();
+
+    constexpr int kPatience = 4;
+    const struct {
+        const char* sceneId;
+        int result;
+        bool polledOn; // the progress shown, and asked again
+    } cases[] = {
+        {"unknown1", ITask::ETaskErrorCode_RetryLimitExceeded, true},
+        {"error1", 5, false},
+        {"cancel1", ITask::ETaskErrorCode_Unknown, false},
+    };
+    for (const auto& c : cases) {
+        auto scene = PhotoJob({}, QStringLiteral("Answered"));
+        scene->SetId(QString::fromLatin1(c.sceneId));
+        scene->GetCreationParams()->meshFolderId = QStringLiteral("root");
+        auto task = MeshTask(scene, {});
+        MeshCreationTask::Limits limits = QuickLimits();
+        limits.maximumProgressPolls = kPatience;
+        task->SetLimits(limits);
+        ITaskManager& manager = ApplicationService::GetInstance().GetTaskManager();
+        const QFuture<QVariant> future = manager.RunTask(task);
+        ASSERT_TRUE(WaitFor([&] { return future.isFinished() && manager.GetRunningTaskCount() == 0; }, 60000))
+            << c.sceneId;
+        EXPECT_TRUE(task->Failed()) << c.sceneId;
+        ASSERT_EQ(future.resultCount(), 1) << c.sceneId;
+        EXPECT_EQ(future.resultAt(0).toInt(), c.result) << c.sceneId << ": " << task->ProgressText().toStdString();
+        if (c.polledOn) {
+            EXPECT_EQ(task->ProgressValue(), 40) << c.sceneId << ": the progress was shown while polled";
+            EXPECT_TRUE(task->ProgressText().contains(QLatin1String("took too long"))) << c.sceneId;
+        }
+    }
+}
+
 class ScanJobScene : public CachedSceneData, public Kvl::Data::IScanFileList {
 public:
     QList<Kvl::Data::UploadFile> GetScanFiles() const override { return scans; }

@@ -127,12 +127,14 @@ TEST(MeshJobStepsTest, EachSequenceOfAnswersEndsPhotoAndScanJobsAlike)
         return [answers](FakeCloud& cloud) { cloud.progressScript = FakeCloud::Script(answers); };
     };
     const SSequence sequences[] = {
-        {"queued, processing, done", progress({{0, kQueued}, {42.7, kProcessing}, {100, kDone}}),
+        {"queued, processing, done",
+         progress({{0, kQueued}, {42.7, kProcessing}, {100, kDone}}),
          {0, false, 0, 1, 1, true}},
         {"the scene refused twice, then made",
          [](FakeCloud& cloud) { cloud.createFailures = 2; },
          {0, false, 2, 1, 1, true}},
-        {"the scene refused at every try", [](FakeCloud& cloud) { cloud.createFailures = 1000; },
+        {"the scene refused at every try",
+         [](FakeCloud& cloud) { cloud.createFailures = 1000; },
          {261, true, 10, 0, 0, false}},
         {"unknown states polled again, then done",
          progress({{0, kUnknown}, {10, kUnknown}, {50, kProcessing}, {100, kDone}}),
@@ -156,14 +158,15 @@ TEST(MeshJobStepsTest, EachSequenceOfAnswersEndsPhotoAndScanJobsAlike)
              };
          },
          {0, false, 0, 3, 1, true}},
-        {"error seven four times", [](FakeCloud& cloud) {
+        {"error seven four times",
+         [](FakeCloud& cloud) {
              cloud.progressScript = FakeCloud::Script({{10, kError}});
              cloud.errorIds = {7};
          },
          {7, true, 0, 4, 0, false}},
-        {"signed out before the job", [](FakeCloud& cloud) { cloud.loggedIn = false; },
-         {259, true, 0, 0, 0, false}},
-        {"the mesh never arrives", [](FakeCloud& cloud) { cloud.meshNeverArrives = true; },
+        {"signed out before the job", [](FakeCloud& cloud) { cloud.loggedIn = false; }, {259, true, 0, 0, 0, false}},
+        {"the mesh never arrives",
+         [](FakeCloud& cloud) { cloud.meshNeverArrives = true; },
          {261, true, 0, 1, 0, false}},
     };
     for (const SSequence& sequence : sequences) {
