@@ -35,7 +35,10 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <functional>
 
 namespace Kvl::Services::Test {
 namespace {
@@ -841,60 +844,114 @@ QString ScanProjectWithMesh(const QDir& folder, Mavix::IO::ModelData& model)
     return Kvl::Utilities::Compress::CompressFiles(project, {description, mesh}) ? project : QString();
 }
 
-// A scan job through the real clients: the scans and the project go to a scan
-// scene, the server meshes the project, and the mesh arrives in the scans'
-// folder under the job's name, whole.
+// A scan project of points only: one scan of a ball of radius 50, every
+// point with its outward normal, in the project's own frame.
+QString ScanProjectOfPoints(const QDir& folder)
+{
+    QByteArray ply = "ply\nformat ascii 1.0\nelement vertex 2000\nproperty float x\nproperty float y\n"
+                     "property float z\nproperty float nx\nproperty float ny\nproperty float nz\n"
+                     "end_header\n";
+    // Points spread evenly over the ball along a spiral.
+    const double golden = M_PI * (3.0 - std::sqrt(5.0));
+    for (int i = 0; i < 2000; ++i) {
+        const double z = 1.0 - 2.0 * (i + 0.5) / 2000.0;
+        const double r = std::sqrt(1.0 - z * z);
+        const double x = r * std::cos(golden * i);
+        const double y = r * std::sin(golden * i);
+        ply += QByteArray::number(50 * x) + ' ' + QByteArray::number(50 * y) + ' ' + QByteArray::number(50 * z) + ' '
+               + QByteArray::number(x) + ' ' + QByteArray::number(y) + ' ' + QByteArray::number(z) + '\n';
+    }
+    const QString points = WriteFile(folder.filePath(QStringLiteral("scan0.ply")), ply);
+    const QString description =
+        WriteFile(folder.filePath(QStringLiteral("project.json")),
+                  R"({"format": "qvp", "version": 1, "scans": [{"name": "ball", "points": "scan0.ply",)"
+                  R"( "pose": [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1]}], "mesh": null})");
+    const QString project = folder.filePath(QStringLiteral("Ball.qvp"));
+    return Kvl::Utilities::Compress::CompressFiles(project, {description, points}) ? project : QString();
+}
+
+// Scan jobs through the real clients: the scans and the project go to a scan
+// scene, the server meshes the project (the mesh it holds, or its points
+// reconstructed), and the mesh arrives in the scans' folder under the job's name, whole.
 TEST_F(CloudJobAdapterTest, AScanJobIsMeshedByTheServerAndItsMeshArrives)
 {
-    QDir files(m_files.path());
-    ASSERT_TRUE(files.mkdir(QStringLiteral("project")));
-    Mavix::IO::ModelData model;
-    const QString project = ScanProjectWithMesh(QDir(files.filePath(QStringLiteral("project"))), model);
-    ASSERT_FALSE(project.isEmpty());
-    const QString scan = WriteFile(files.filePath(QStringLiteral("front.ply")), Content(4096, 5));
-    CloudSessionStorage storage(Session());
-    QString folderId;
-    ASSERT_TRUE(storage.FindOrCreateFolder(QStringLiteral("Room scans"), true, folderId));
-    const auto upload = [&](const QString& path) {
-        QString id;
-        EXPECT_TRUE(storage.Upload(path, folderId, QUuid::createUuid(), {}, id)) << path.toStdString();
-        return id;
+    const struct {
+        const char* name;
+        std::function<QString(const QDir&, Mavix::IO::ModelData&)> project;
+        bool reconstructed;
+    } cases[] = {
+        {"Room", &ScanProjectWithMesh, false},
+        {"Ball", [](const QDir& folder, Mavix::IO::ModelData&) { return ScanProjectOfPoints(folder); }, true},
     };
-    auto scene = std::make_shared<ScanJobScene>();
-    scene->scans = {{scan, upload(scan), true, true}};
-    scene->project = {project, upload(project), true, true};
-    auto parameters = QSharedPointer<MeshCreationTask::CreationParameters>::create();
-    parameters->name = QStringLiteral("Room");
-    parameters->folderId = folderId;
-    parameters->meshFolderId = folderId;
-    scene->AttachCreationParams(parameters);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir files(m_files.path());
+        const QString name = QString::fromLatin1(c.name);
+        ASSERT_TRUE(files.mkdir(name));
+        Mavix::IO::ModelData model;
+        const QString project = c.project(QDir(files.filePath(name)), model);
+        ASSERT_FALSE(project.isEmpty());
+        const QString scan = WriteFile(files.filePath(name + QStringLiteral("/front.ply")), Content(4096, 5));
+        CloudSessionStorage storage(Session());
+        QString folderId;
+        ASSERT_TRUE(storage.FindOrCreateFolder(name + QStringLiteral(" scans"), true, folderId));
+        const auto upload = [&](const QString& path) {
+            QString id;
+            EXPECT_TRUE(storage.Upload(path, folderId, QUuid::createUuid(), {}, id)) << path.toStdString();
+            return id;
+        };
+        auto scene = std::make_shared<ScanJobScene>();
+        scene->scans = {{scan, upload(scan), true, true}};
+        scene->project = {project, upload(project), true, true};
+        auto parameters = QSharedPointer<MeshCreationTask::CreationParameters>::create();
+        parameters->name = name;
+        parameters->folderId = folderId;
+        parameters->meshFolderId = folderId;
+        scene->AttachCreationParams(parameters);
 
-    auto task = QSharedPointer<ScanToMeshTask>::create(std::make_shared<CloudPhotoSceneService>(),
-                                                       std::make_shared<CloudSessionStorage>(Session()));
-    task->SetSceneData(scene);
-    task->SetLimits(QuickLimits());
-    task->SetPauseFunction(&ShortPause);
-    ITaskManager& manager = ApplicationService::GetInstance().GetTaskManager();
-    const QFuture<QVariant> future = manager.RunTask(task);
-    ASSERT_TRUE(WaitFor([&] { return future.isFinished() && manager.GetRunningTaskCount() == 0; }, 120000));
-    QCoreApplication::processEvents();
-    ASSERT_FALSE(task->Failed()) << task->ProgressText().toStdString();
-    ASSERT_EQ(future.resultCount(), 1);
-    EXPECT_EQ(future.resultAt(0).toInt(), 0);
-    EXPECT_EQ(task->ProgressValue(), 100);
-    const QString meshId = scene->GetCreationParams()->meshFileId;
-    ASSERT_FALSE(meshId.isEmpty());
-    QStringList names;
-    for (const FileInfo& file : Session().ListFolderContents(folderId, QString()))
-        names << file.name;
-    EXPECT_TRUE(names.contains(QStringLiteral("Room.qvm"))) << names.join(',').toStdString();
+        auto task = QSharedPointer<ScanToMeshTask>::create(std::make_shared<CloudPhotoSceneService>(),
+                                                           std::make_shared<CloudSessionStorage>(Session()));
+        task->SetSceneData(scene);
+        task->SetLimits(QuickLimits());
+        task->SetPauseFunction(&ShortPause);
+        ITaskManager& manager = ApplicationService::GetInstance().GetTaskManager();
+        const QFuture<QVariant> future = manager.RunTask(task);
+        ASSERT_TRUE(WaitFor([&] { return future.isFinished() && manager.GetRunningTaskCount() == 0; }, 180000));
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(task->Failed()) << task->ProgressText().toStdString();
+        ASSERT_EQ(future.resultCount(), 1);
+        EXPECT_EQ(future.resultAt(0).toInt(), 0);
+        EXPECT_EQ(task->ProgressValue(), 100);
+        const QString meshId = scene->GetCreationParams()->meshFileId;
+        ASSERT_FALSE(meshId.isEmpty());
+        QStringList names;
+        for (const FileInfo& file : Session().ListFolderContents(folderId, QString()))
+            names << file.name;
+        EXPECT_TRUE(names.contains(name + QStringLiteral(".qvm"))) << names.join(',').toStdString();
 
-    const QString back = files.filePath(QStringLiteral("back.qvm"));
-    ASSERT_FALSE(DownloadedFile(meshId, back).isEmpty());
-    Mavix::IO::ModelData read;
-    const auto progress = [](Mavix::IO::MeshStatus, float) { return true; };
-    ASSERT_EQ(Mavix::IO::GetMeshIOService()->readPackage(back.toStdWString(), read, progress), Mavix::IO::eMeshLoaded);
-    EXPECT_EQ(read.mesh.n_faces(), model.mesh.n_faces());
+        const QString back = files.filePath(name + QStringLiteral("/back.qvm"));
+        ASSERT_FALSE(DownloadedFile(meshId, back).isEmpty());
+        Mavix::IO::ModelData read;
+        const auto progress = [](Mavix::IO::MeshStatus, float) { return true; };
+        ASSERT_EQ(Mavix::IO::GetMeshIOService()->readPackage(back.toStdWString(), read, progress),
+                  Mavix::IO::eMeshLoaded);
+        if (!c.reconstructed) {
+            EXPECT_EQ(read.mesh.n_faces(), model.mesh.n_faces());
+            continue;
+        }
+        // A closed surface around the ball: its points lie near the radius.
+        ASSERT_GT(read.mesh.n_faces(), 100u);
+        double farthest = 0;
+        double nearest = 1e9;
+        for (const auto v : read.mesh.vertices()) {
+            const auto& p = read.mesh.point(v);
+            const double distance = std::sqrt(double(p[0]) * p[0] + double(p[1]) * p[1] + double(p[2]) * p[2]);
+            farthest = std::max(farthest, distance);
+            nearest = std::min(nearest, distance);
+        }
+        EXPECT_LT(farthest, 60.0);
+        EXPECT_GT(nearest, 40.0);
+    }
 }
 
 // A download whose process is killed halfway leaves the file that was there
