@@ -47,10 +47,11 @@ std::string QuotaMessage(int64_t quota, int64_t usage, size_t upload)
            + MiB(static_cast<int64_t>(upload)) + " does not fit in the rest.";
 }
 
-std::string TooLargeMessage(int64_t limit, int64_t upload)
+// `atLeast`: the body was cut off, so the file is larger still.
+std::string TooLargeMessage(int64_t limit, int64_t upload, bool atLeast = false)
 {
-    return "This file of " + MiB(upload) + " is larger than the " + MiB(limit)
-           + " the cloud storage takes in one upload.";
+    return "This file of " + std::string(atLeast ? "more than " : "") + MiB(upload) + " is larger than the "
+           + MiB(limit) + " the cloud storage takes in one upload.";
 }
 
 // Past the limit a body is read and dropped, so that the client hears the
@@ -343,7 +344,7 @@ bool StorageRoutes::ReadUpload(const httplib::Request& request, const std::strin
         if (!read)
             response.set_header("Connection", "close");
         AnswerError(response, 413, "upload_too_large",
-                    TooLargeMessage(m_maxUploadBytes, static_cast<int64_t>(received)));
+                    TooLargeMessage(m_maxUploadBytes, static_cast<int64_t>(received), !read));
         return false;
     }
     if (!read) {
