@@ -57,7 +57,9 @@ void DashboardUtil::SetTaskManager(Kvl::Services::ITaskManager* manager)
 
 Kvl::Services::ITaskManager* DashboardUtil::GetTaskManager()
 {
-    return TaskManagerSlot().data();
+    if (Kvl::Services::ITaskManager* chosen = TaskManagerSlot().data())
+        return chosen;
+    return &Kvl::Services::ApplicationService::GetInstance().GetTaskManager();
 }
 
 Kvl::UiBase::ENubeoTaskStatus DashboardUtil::GetTaskStatus(QSharedPointer<Kvl::Services::ITask> task)
