@@ -27,6 +27,7 @@
 #include <QMap>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -426,8 +427,9 @@ TEST_F(KvlMainWindowTest, TheEditorsMouseControlsAreTheOnesThePagesTeach)
     QMap<QString, QString> actions;
     for (const Kvl::UiToolkit::ControlLine& line : mouse)
         actions.insert(line.input, line.action);
-    EXPECT_TRUE(actions.value("Left drag").startsWith("Walk and turn (first-person navigation)"))
-        << actions.value("Left drag").toStdString();
+    // The window selection starts checked: once a model is open a left drag
+    // selects. The pages once taught walking, read before a model was open.
+    EXPECT_EQ(actions.value("Left drag"), "Select inside the dragged rectangle");
     EXPECT_EQ(actions.value("Right drag"), "Orbit about the point under the cursor");
     EXPECT_EQ(actions.value("Middle drag"), "Pan");
     EXPECT_EQ(actions.value("Wheel"), "Zoom towards the cursor");
@@ -436,6 +438,45 @@ TEST_F(KvlMainWindowTest, TheEditorsMouseControlsAreTheOnesThePagesTeach)
         held.append(line.input + ": " + line.action);
     EXPECT_EQ(held, (QStringList{"C held + left drag: Orbit about the point under the cursor",
                                  "X held + left drag: Pan", "Z held + left drag: Zoom towards the cursor"}));
+}
+
+// README's "Using it" says what a left drag does as the pages do.
+TEST_F(KvlMainWindowTest, TheReadmeTellsTheLeftDragAsTheEditorDoesIt)
+{
+    QFile readme(QStringLiteral(KVL_README));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly | QIODevice::Text)) << KVL_README;
+    const QString text = QString::fromUtf8(readme.readAll()).simplified();
+    EXPECT_FALSE(text.contains("by default the left button walks")) << "README still teaches walking";
+    EXPECT_TRUE(text.contains("by default a left drag selects the faces inside the dragged rectangle"));
+}
+
+// Tool tips once spelt keys three ways ("CTRL + Z", "Ctrl + Mouse Wheel",
+// "Shift"): every tip of the editor's commands spells them as the shortcut
+// page does, "Ctrl+Z", "Shift+Del", a held key as "Z held + left drag".
+TEST_F(KvlMainWindowTest, EveryToolTipSpellsItsKeysAsTheShortcutPageDoes)
+{
+    const QRegularExpression shouted(QStringLiteral("\\b(CTRL|SHIFT|ALT|DEL|HOME|END|ESC)\\b"));
+    const QRegularExpression spaced(QStringLiteral("\\b(Ctrl|Shift|Alt) \\+"));
+    const QRegularExpression click(QStringLiteral("Left Click|Mouse Wheel"));
+    QVector<Kvl::UiBase::CommandBase*> pending;
+    for (const auto& entry : window->Editor()->commandBagCopy())
+        pending.append(entry.second.get());
+    int tips = 0;
+    while (!pending.isEmpty()) {
+        Kvl::UiBase::CommandBase* command = pending.takeLast();
+        if (auto* group = qobject_cast<Kvl::UiBase::CommandGroup*>(command))
+            for (const auto& entry : group->commandBag())
+                pending.append(entry.second.get());
+        const int at = command->toolTip().indexOf(QLatin1String("Shortcut:"));
+        if (at < 0)
+            continue;
+        ++tips;
+        const QString keys = command->toolTip().mid(at);
+        EXPECT_FALSE(keys.contains(shouted)) << command->commandId().toStdString() << ": " << keys.toStdString();
+        EXPECT_FALSE(keys.contains(spaced)) << command->commandId().toStdString() << ": " << keys.toStdString();
+        EXPECT_FALSE(keys.contains(click)) << command->commandId().toStdString() << ": " << keys.toStdString();
+    }
+    EXPECT_GT(tips, 10);
 }
 
 // The page once taught "F5 fits" and "left drag orbits".

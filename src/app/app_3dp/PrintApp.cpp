@@ -49,9 +49,10 @@ PrintApp::EAnswer AskUser(QWidget* parent, PrintApp::EQuestion question)
     }
     using namespace Kvl::UiToolkit;
     if (question == PrintApp::EQuestion::eCheckForIssues) {
-        const QList<SIconButton> labels{{QString(), String::PRINT_CHECK_CANCEL_TEXT},
-                                        {QString(), String::PRINT_CHECK_SKIP_TEXT},
-                                        {QString(), String::PRINT_CHECK_YES_TEXT}};
+        const QList<SIconButton> labels{
+            {QString(), String::PRINT_CHECK_CANCEL_TEXT},
+            {QString::fromLatin1(Kvl::UiBase::TaskDialog::SKIP_ICON), String::PRINT_CHECK_SKIP_TEXT},
+            {QString(), String::PRINT_CHECK_YES_TEXT}};
         const int result =
             Kvl::UiBase::TaskDialog::showMessage(parent, String::PRINT_CHECK_QUESTION_TEXT, QString(),
                                                  EDialogButtons_CancelNoYes, EDialogIcon_Exclamation, labels);
