@@ -8,6 +8,8 @@
 #include <ui_base/command/CommandBase.h>
 #include <ui_base/command/CommandGroup.h>
 #include <ui_base/dialog/TaskDialog.h>
+#include <ui_base/menu/AppMenuItemSpecifier.h>
+#include <ui_base/menu/MenuBuilder.h>
 #include <ui_toolkit/frame/MainPanel.h>
 #include <ui_toolkit/frame/MoveBar.h>
 #include <ui_toolkit/frame/SystemButtons.h>
@@ -25,6 +27,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMap>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -515,6 +518,42 @@ TEST_F(KvlMainWindowTest, TheShortcutPageListsEveryRegisteredShortcutAsItWorks)
                 << key.toString().toStdString() << " of " << command->commandId().toStdString();
         }
     }
+}
+
+// An app's help menu given to the window shows the forum and the learning
+// resources only with an address: the test configuration holds one for the
+// resources only.
+TEST_F(KvlMainWindowTest, HelpMenuLinksWithoutAnAddressAreHidden)
+{
+    auto* menu = new Kvl::UiBase::MenuBuilder(QStringLiteral("help test"), window.get(), window.get(),
+                                              Qt::ToolButtonIconOnly, false);
+    const QString title = Kvl::Resource::String::HELP_MENU_TITLE;
+    ASSERT_TRUE(menu->AddMenuBarItem(title));
+    QList<Kvl::UiBase::AppMenuItemSpecifier> entries;
+    for (const QString& text : {QString(Kvl::Resource::String::FILE_MENU_ITEM_DISCUSSIONFORUM_TEXT),
+                                QString(Kvl::Resource::String::FILE_MENU_ITEM_LEARNINGRES_TEXT),
+                                QString(Kvl::Resource::String::FILE_MENU_ITEM_ABOUT_TEXT)}) {
+        Kvl::UiBase::AppMenuItemSpecifier entry;
+        entry.text = text;
+        entries.append(entry);
+    }
+    ASSERT_TRUE(menu->AddDropDownMenu(title, entries));
+    menu->Start();
+    window->setMenuBar(menu);
+    const auto entry = [menu](const QString& text) -> QAction* {
+        for (const QMenu* dropDown : menu->findChildren<QMenu*>())
+            for (QAction* action : dropDown->actions())
+                if (action->text() == text)
+                    return action;
+        return nullptr;
+    };
+    QAction* forum = entry(Kvl::Resource::String::FILE_MENU_ITEM_DISCUSSIONFORUM_TEXT);
+    QAction* resources = entry(Kvl::Resource::String::FILE_MENU_ITEM_LEARNINGRES_TEXT);
+    QAction* about = entry(Kvl::Resource::String::FILE_MENU_ITEM_ABOUT_TEXT);
+    ASSERT_TRUE(forum != nullptr && resources != nullptr && about != nullptr);
+    EXPECT_FALSE(forum->isVisible()) << "the forum entry shows without an address";
+    EXPECT_TRUE(resources->isVisible());
+    EXPECT_TRUE(about->isVisible());
 }
 
 TEST_F(KvlMainWindowTest, TheWelcomeScreenTeachesTheEditorsMouseControlsAndOnlyLinksWithAnAddress)
