@@ -304,6 +304,29 @@ TEST_F(SceneRendererTest, WireframeOverlayDrawsEdgesXRayDiffersFromSolid)
     EXPECT_GT(differing, kWidth * kHeight / 20);
 }
 
+// Added light saturated on the light theme's near-white background: the
+// X-ray model all but vanished. There its rims darken the background.
+TEST_F(SceneRendererTest, XRayReadsOnALightBackground)
+{
+    addModel(MakeCube());
+    FrameSettings frame = frameLookingAt({0, 0, 0}, 1.7f, false, {1.0f, 0.8f, 0.6f});
+    frame.solidMaterial.color = {0.75f, 0.75f, 0.75f};
+    frame.displayMode = 16;
+    for (const Mavix::Objects::Color3 light :
+         {Mavix::Objects::Color3{0.96f, 0.96f, 0.96f}, Mavix::Objects::Color3{1.0f, 1.0f, 1.0f}}) {
+        for (auto& c : frame.background)
+            c = light;
+        const QImage xray = draw(frame);
+        ASSERT_TRUE(drawSucceeded);
+        const Rgb background = ToRgb(light);
+        int marked = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                marked += Near(PixelAt(xray, x, y), background, 40) ? 0 : 1;
+        EXPECT_GT(marked, kWidth * kHeight / 50) << "the X-ray cube hardly shows on a background of " << light.r;
+    }
+}
+
 TEST_F(SceneRendererTest, TexturedQuadShowsTheTextureTexels)
 {
     std::shared_ptr<ModelData> quad = ReadMesh("textured_quad.obj");
