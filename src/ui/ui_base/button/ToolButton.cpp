@@ -436,6 +436,13 @@ void ToolButton::enterEvent(QEvent* event)
     QToolButton::enterEvent(event);
 }
 
+void ToolButton::changeEvent(QEvent* event)
+{
+    QToolButton::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange)
+        IconState(Hovered() || isChecked());
+}
+
 void ToolButton::leaveEvent(QEvent* event)
 {
     IconState(isChecked());

@@ -190,8 +190,9 @@ INSTANTIATE_TEST_SUITE_P(
 // display mode of an untextured mesh looked as usable as the others.
 TEST_F(ToolButtonTest, ADisabledButtonsPictureIsFaded)
 {
+    // Disabled while the pointer is elsewhere, as a model's load disables
+    // the textured modes in a closed flyout.
     action->setEnabled(false);
-    sendPlainEvent(button, QEvent::Leave);
     const QColor normal = centreColour(button->icon(), button->iconSize());
     const QColor disabled = centreColour(button->icon(), button->iconSize(), QIcon::Disabled);
     EXPECT_EQ(normal, kRed);
