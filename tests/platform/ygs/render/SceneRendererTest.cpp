@@ -327,6 +327,29 @@ TEST_F(SceneRendererTest, XRayReadsOnALightBackground)
     }
 }
 
+// Both sides of a face were lit alike: an open scan's inside, or a face
+// turned the wrong way, looked like the outside.
+TEST_F(SceneRendererTest, ABackFaceIsShadedApartFromAFrontFace)
+{
+    std::shared_ptr<ModelData> quad = ReadMesh("textured_quad.obj");
+    ASSERT_TRUE(quad);
+    addModel(quad);
+    const auto centreSeenFrom = [this](const Vec3f& from) {
+        FrameSettings frame = frameLookingAt({0.5f, 0.5f, 0.0f}, 0.5f, true, from);
+        frame.solidMaterial.color = {0.8f, 0.8f, 0.8f};
+        frame.displayMode = 2;
+        const QImage image = draw(frame);
+        return PixelAt(image, kWidth / 2, kHeight / 2);
+    };
+    const Rgb front = centreSeenFrom({0, 0, 1});
+    ASSERT_TRUE(drawSucceeded);
+    const Rgb back = centreSeenFrom({0, 0, -1});
+    ASSERT_TRUE(drawSucceeded);
+    EXPECT_FALSE(Near(front, back, 30)) << "front " << front.r << "," << front.g << "," << front.b << "; back "
+                                        << back.r << "," << back.g << "," << back.b;
+    EXPECT_GT(back.b, back.r) << "the back face is not told by its cooler shade";
+}
+
 TEST_F(SceneRendererTest, TexturedQuadShowsTheTextureTexels)
 {
     std::shared_ptr<ModelData> quad = ReadMesh("textured_quad.obj");
