@@ -32,6 +32,9 @@
 #include <ui_base/flyout/FlyoutBase.h>
 #include <ui_base/view/BaseView.h>
 #include <ui_toolkit/actionpanel/ActionPanelVC.h>
+#include <ui_toolkit/commands/display/OrthoCommand.h>
+#include <ui_toolkit/commands/environment/CoordinateGridCommand.h>
+#include <ui_toolkit/commands/environment/GroundShadowCommand.h>
 #include <ui_toolkit/meshview/MeshView.h>
 #include <ui_widgets/widgets/SurveyPointWidget.h>
 #include <ui_widgets/widgets/ThreeAxisTranslateWidget.h>
@@ -286,6 +289,41 @@ TEST_F(ModelSetupDisplayTest, ClosingTheOrientPanelWithoutApplyRestoresTheUcsAnd
     EXPECT_EQ(editor->getScene3D()->isDirty(), dirty);
     EXPECT_EQ(model()->getTransformMatrix(), placement);
     EXPECT_EQ(editor->getScene3D()->undoManager()->undoCount(), 0u);
+}
+
+// The panel turns the orthographic view and the ground plane on and off for
+// its own use; closed or applied, it once left them so, the person's grid
+// gone. Each way out brings back what was chosen before.
+TEST_F(ModelSetupDisplayTest, TheOrientPanelLeavesTheGridAndTheEnvironmentAsTheyWere)
+{
+    using Kvl::AppEdit::SetSceneUpCommand;
+    open(write(Box(80, 60, 40, 0, 0), QStringLiteral("box")));
+    auto* grid = command<Kvl::UiToolkit::CoordinateGridCommand>();
+    auto* shadow = command<Kvl::UiToolkit::GroundShadowCommand>();
+    auto* ortho = command<Kvl::UiToolkit::OrthoCommand>();
+    ASSERT_TRUE(grid != nullptr && shadow != nullptr && ortho != nullptr);
+    for (const bool apply : {false, true}) {
+        grid->setChecked(true);
+        if (ortho->isChecked())
+            ortho->setChecked(false);
+        Settle();
+        ASSERT_TRUE(grid->isChecked());
+        ASSERT_FALSE(shadow->isChecked());
+        SetSceneUpCommand* orient = begin<SetSceneUpCommand>();
+        ASSERT_NE(orient, nullptr);
+        orient->panel()->findChild<QRadioButton*>(QStringLiteral("radioButton_brush"))->click();
+        Settle();
+        ASSERT_TRUE(orient->isPickMode());
+        if (apply)
+            emit orient->flyout()->ApplyChanges();
+        else
+            emit orient->flyout()->CloseFlyout();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !orient->isActive(); }, 5000));
+        Settle();
+        EXPECT_TRUE(grid->isChecked()) << (apply ? "applied" : "closed");
+        EXPECT_FALSE(shadow->isChecked()) << (apply ? "applied" : "closed");
+        EXPECT_FALSE(ortho->isChecked()) << (apply ? "applied" : "closed");
+    }
 }
 
 struct UnitCase {
