@@ -8,6 +8,8 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   # the formatter the tree is kept in (pinned: scripts/format.sh)
   clang-format-14
+  # the fuzz targets (scripts/fuzz.sh): clang with libFuzzer and the sanitizers
+  clang clang-14 libclang-rt-14-dev
   # Qt 5.15
   qtbase5-dev qtbase5-dev-tools libqt5svg5-dev libqt5opengl5-dev libqt5webkit5-dev
   # lrelease, for the catalogues the tests compile
@@ -57,8 +59,8 @@ PACKAGES=(
   libarchive-tools
   # the certificate authorities the HTTPS clients trust, and apt over https
   ca-certificates
-  # display tests: the real pointer and keyboard, and a compositing manager
-  xdotool xcompmgr
+  # display tests: the real pointer and keyboard, a compositing manager and a window manager
+  xdotool xcompmgr openbox
   # whether the X display composites (src/platform/win)
   libxcb1-dev
   # install, desktop integration and the Debian package: their checks, and

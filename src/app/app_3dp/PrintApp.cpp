@@ -178,14 +178,17 @@ bool PrintApp::checkPrintability()
     }
     if (analysis->isMeshPrintable())
         return true;
-    if (analysis->isDefectListValid()) {
+    if (analysis->isDefectListValidForPrinting()) {
         reportUnprintable();
         return false;
     }
-    // No fresh list: the user may have the mesh analysed now, or leave it.
-    if (AskUser(getView(), EQuestion::eCheckForIssues) != EAnswer::eYes)
-        return false;
-    analyseThenRetry(analysis);
+    // No fresh list, or one that did not look for every unprintable type: the
+    // user may have the mesh analysed now, print it unchecked (Skip), or leave it.
+    switch (AskUser(getView(), EQuestion::eCheckForIssues)) {
+    case EAnswer::eSkip: return true;
+    case EAnswer::eYes: analyseThenRetry(analysis); return false;
+    case EAnswer::eCancel: return false;
+    }
     return false;
 }
 
@@ -196,7 +199,7 @@ void PrintApp::analyseThenRetry(MeshAnalysisCommand* analysis)
     QPointer<MeshAnalysisCommand> guarded(analysis);
     Mavix::Core::dispatchAsync(
         [self, guarded]() {
-            if (!guarded || !guarded->refreshDefectList(true, false) || !guarded->isDefectListValid())
+            if (!guarded || !guarded->refreshDefectList(true, false, true) || !guarded->isDefectListValidForPrinting())
                 return;
             Mavix::Core::dispatchAsync(
                 [self, guarded]() {

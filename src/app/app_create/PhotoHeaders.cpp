@@ -32,47 +32,95 @@ bool EndsLikeJpeg(QFile& file)
     return tail.contains("\xFF\xD9");
 }
 
+// The file read forward through a block at a time, so that a long run of
+// fill or stray bytes costs one read per block, not one per byte.
+class ForwardBytes {
+public:
+    explicit ForwardBytes(QFile& file) : m_file(file), m_size(file.size()) {}
+
+    qint64 Size() const { return m_size; }
+    // The byte at `at`, or -1 past the end or when the file cannot be read there.
+    int At(qint64 at)
+    {
+        if (at < 0 || at >= m_size)
+            return -1;
+        if (at < m_start || at >= m_start + m_block.size()) {
+            if (!m_file.seek(at))
+                return -1;
+            m_block = m_file.read(kBlockBytes);
+            m_start = at;
+            if (m_block.isEmpty())
+                return -1;
+        }
+        return quint8(m_block[int(at - m_start)]);
+    }
+
+private:
+    static constexpr qint64 kBlockBytes = 64 * 1024;
+    QFile& m_file;
+    const qint64 m_size;
+    QByteArray m_block;
+    qint64 m_start = 0;
+};
+
+bool IsFrameMarker(int kind)
+{
+    // Start of frame: every kind from C0 to CF but the tables C4, C8 and CC.
+    return kind >= 0xC0 && kind <= 0xCF && kind != 0xC4 && kind != 0xC8 && kind != 0xCC;
+}
+
 // The frame size a JPEG states in its start-of-frame segment, found by
-// walking the marker segments from the start of the file; invalid when the
-// segments run past the file or none states a frame. Read here rather than
-// through an image reader: those take a process-wide lock to find their
-// plug-in, which keeps parallel readers waiting on each other.
+// walking the marker segments from the start of the file as the decoder
+// does: bytes that are no marker before one are skipped, and so are fill
+// bytes. Invalid when the segments run past the file or none states a frame.
+// Read here rather than through an image reader: those take a process-wide
+// lock to find their plug-in, which keeps parallel readers waiting on each other.
 QSize JpegFrameSize(QFile& file)
 {
-    const qint64 size = file.size();
+    ForwardBytes bytes(file);
     qint64 at = 2; // past the start-of-image marker
-    while (at + 4 <= size) {
-        if (!file.seek(at))
-            return {};
-        const QByteArray marker = file.read(4);
-        if (marker.size() != 4 || quint8(marker[0]) != 0xFF)
-            return {};
-        const quint8 kind = quint8(marker[1]);
-        if (kind == 0xFF) { // fill byte before a marker
+    while (at < bytes.Size()) {
+        while (bytes.At(at) >= 0 && bytes.At(at) != 0xFF) // stray bytes before a marker
             ++at;
+        while (bytes.At(at) == 0xFF) // fill bytes
+            ++at;
+        const int kind = bytes.At(at++);
+        if (kind < 0)
+            return {};
+        if (kind == 0x00 || kind == 0x01 || (kind >= 0xD0 && kind <= 0xD8)) // no segment follows
             continue;
-        }
-        if (kind == 0x01 || (kind >= 0xD0 && kind <= 0xD8)) { // markers without a segment
-            at += 2;
-            continue;
-        }
-        const int length = (quint8(marker[2]) << 8) | quint8(marker[3]);
+        const int high = bytes.At(at);
+        const int low = bytes.At(at + 1);
+        if (high < 0 || low < 0)
+            return {};
+        const int length = (high << 8) | low;
         if (length < 2)
             return {};
-        // Start of frame: every kind from C0 to CF but the tables C4, C8 and CC.
-        if (kind >= 0xC0 && kind <= 0xCF && kind != 0xC4 && kind != 0xC8 && kind != 0xCC) {
-            const QByteArray frame = file.read(5);
-            if (frame.size() != 5 || length < 7)
+        if (IsFrameMarker(kind)) {
+            int frame[5];
+            for (int i = 0; i < 5; ++i) {
+                frame[i] = bytes.At(at + 2 + i);
+                if (frame[i] < 0)
+                    return {};
+            }
+            if (length < 7)
                 return {};
-            const int height = (quint8(frame[1]) << 8) | quint8(frame[2]);
-            const int width = (quint8(frame[3]) << 8) | quint8(frame[4]);
-            return QSize(width, height);
+            return QSize((frame[3] << 8) | frame[4], (frame[1] << 8) | frame[2]);
         }
         if (kind == 0xD9 || kind == 0xDA) // end of image, or the scan before any frame
             return {};
-        at += 2 + length;
+        at += length;
     }
     return {};
+}
+
+// Even the plainest image takes a bit for each 8 x 8 block in its coded
+// data; a frame that states many times more pixels than its file can code is
+// a damaged header, never a photo worth decoding.
+bool FileCanHoldFrame(qint64 bytes, const QSize& size)
+{
+    constexpr qint64 kMostPixelsPerByte = 4096;
+    return qint64(size.width()) * size.height() <= bytes * kMostPixelsPerByte;
 }
 
 } // namespace
@@ -98,6 +146,13 @@ PhotoHeader ReadPhotoHeader(const QString& path)
     const QSize size = JpegFrameSize(file);
     if (!size.isValid() || size.isEmpty() || size.width() > kMaximumSide || size.height() > kMaximumSide) {
         header.error = Tr("has a damaged JPEG header");
+        return header;
+    }
+    if (!FileCanHoldFrame(header.bytes, size)) {
+        header.error = Tr("has a damaged JPEG header: it states %1 x %2 pixels in %3 bytes")
+                           .arg(size.width())
+                           .arg(size.height())
+                           .arg(header.bytes);
         return header;
     }
     if (!EndsLikeJpeg(file)) {

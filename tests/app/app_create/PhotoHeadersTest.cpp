@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryDir>
 
@@ -51,6 +52,8 @@ TEST_P(PhotoHeadersTest, TheFrameSizeComesFromTheSegmentsOrTheHeaderIsNamedDamag
 
     const PhotoHeader header = ReadPhotoHeader(path);
     if (c.size.isValid()) {
+        // What the decoder takes, this reader takes too.
+        EXPECT_EQ(QImageReader(path).size(), c.size);
         EXPECT_TRUE(header.IsUsable()) << header.error.toStdString();
         EXPECT_EQ(header.size, c.size);
     } else {
@@ -74,6 +77,28 @@ const HeaderCase kHeaders[] = {
          return jpeg.insert(2, QByteArray(5, '\xFF'));
      },
      QSize(64, 48)},
+    {"StrayBytesBeforeAMarker",
+     [] {
+         // After the first segment, as some writers leave them; the decoder skips them.
+         QByteArray jpeg = Jpeg(QSize(64, 48), false);
+         const int afterFirst = 4 + ((quint8(jpeg[4]) << 8) | quint8(jpeg[5]));
+         return jpeg.insert(afterFirst, QByteArray("\x00\x12junk\x00", 7));
+     },
+     QSize(64, 48)},
+    {"ALongRunOfFillBytes",
+     [] {
+         QByteArray jpeg = Jpeg(QSize(64, 48), false);
+         return jpeg.insert(2, QByteArray(3 << 20, '\xFF'));
+     },
+     QSize(64, 48)},
+    {"AFrameFarLargerThanItsFile",
+     [] {
+         // 104 bytes that state 65,533 x 64,733 pixels.
+         QByteArray bytes("\xFF\xD8\xFF\xC0\x00\x11\x08\xFC\xDD\xFF\xFD\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01", 21);
+         bytes.append(QByteArray(81, '\0'));
+         return WithEnd(bytes);
+     },
+     QSize()},
     {"CutInsideTheFirstSegment", [] { return WithEnd(Jpeg(QSize(64, 48), false).left(8)); }, QSize()},
     {"ASegmentLongerThanTheFile", [] { return WithEnd(QByteArray("\xFF\xD8\xFF\xE0\xFF\xF0", 6)); }, QSize()},
     {"AScanBeforeAnyFrame", [] { return WithEnd(QByteArray("\xFF\xD8\xFF\xDA\x00\x02", 6)); }, QSize()},

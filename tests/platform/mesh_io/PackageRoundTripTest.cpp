@@ -3,6 +3,7 @@
 #include <OpenMesh/Core/IO/MeshIO.hh>
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 using namespace Mavix::IO;
@@ -103,6 +104,25 @@ TEST(PackageRoundTripMesh, DeletedElementsAreLeftOut)
     model.mesh.garbage_collection();
     EXPECT_EQ(loaded.mesh.n_faces(), 17u);
     EXPECT_EQ(CompareModels(model, loaded), "");
+}
+
+// A live face flagged deleted, as a careless edit could leave it: compacting
+// such a mesh would abort the process, so the write refuses it and says why.
+TEST(PackageRoundTripMesh, InconsistentElementFlagsAreRefusedNotCompacted)
+{
+    ModelData model = MakeGridModel(3, 0);
+    model.mesh.status(model.mesh.face_handle(4)).set_deleted(true);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("model.qvm"));
+    EXPECT_EQ(GetMeshIOService()->writePackage(model, W(path), {}), eMeshWriteFailed);
+    EXPECT_FALSE(QFile::exists(path));
+    // Deleted the way the mesh deletes, the face is left out and the rest written.
+    model.mesh.status(model.mesh.face_handle(4)).set_deleted(false);
+    model.mesh.delete_face(model.mesh.face_handle(4), true);
+    ASSERT_EQ(GetMeshIOService()->writePackage(model, W(path), {}), eMeshSaved);
+    ModelData loaded;
+    ASSERT_EQ(GetMeshIOService()->readPackage(W(path), loaded, {}), eMeshLoaded);
+    EXPECT_EQ(loaded.mesh.n_faces(), 17u);
 }
 
 TEST(PackageProgress, ReportsBothWritePhasesAndTheLoad)

@@ -3,6 +3,8 @@
 #include "CloudMeshJob.h"
 #include "IUploadFileList.h"
 
+#include <app_service/cloud/LidoraWebApiWrapper.h>
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QList>
@@ -86,6 +88,13 @@ void PhotoToMeshTask::SetSceneData(std::shared_ptr<Kvl::Data::ISceneData> sceneD
 {
     QWriteLocker locker(&d->sceneDataLock);
     d->sceneData = std::move(sceneData);
+}
+
+int PhotoToMeshTask::GetWorkerQueueDepth()
+{
+    int depth = -1;
+    LidoraWebApiWrapper client;
+    return client.QueryWorkerQueueDepth(depth) ? depth : -1;
 }
 
 void PhotoToMeshTask::SetLimits(const Limits& limits)

@@ -44,6 +44,10 @@ public:
     // a job in processing needs only its scene id.
     void SetSceneData(std::shared_ptr<Kvl::Data::ISceneData> sceneData) override;
 
+    // The number of jobs waiting in the photo-to-mesh service's queue, asked
+    // on the calling thread, which waits for the answer; -1 when it cannot be had.
+    static int GetWorkerQueueDepth();
+
     void SetLimits(const Limits& limits);
     // For tests: a clock that does not wait. The default waits in slices,
     // ending at a cancel or the application's quit.

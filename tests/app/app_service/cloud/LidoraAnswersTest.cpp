@@ -4,6 +4,8 @@
 #include "KernelTestLog.h"
 #include "PhotoSceneServerFixture.h"
 
+#include <app_service/service/PhotoToMeshTask.h>
+
 #include <QTemporaryDir>
 
 namespace Kvl::Services::Test {
@@ -175,6 +177,7 @@ TEST_F(LidoraAnswersTest, ListsCountsAndIds)
     int depth = 0;
     ASSERT_TRUE(m_client.QueryWorkerQueueDepth(depth));
     EXPECT_EQ(depth, 7);
+    EXPECT_EQ(PhotoToMeshTask::GetWorkerQueueDepth(), 7);
     // Two scene ids are no scene.
     EXPECT_TRUE(m_client
                     .CreatePhotoScene(QStringLiteral("X"), Client::EMeshQuality_Draft, false, false, QString(), false,

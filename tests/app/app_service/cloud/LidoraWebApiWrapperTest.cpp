@@ -5,6 +5,7 @@
 #include "PhotoSceneServerFixture.h"
 
 #include <Kvl/Platform/ProcessInfo.h>
+#include <app_service/service/PhotoToMeshTask.h>
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -381,6 +382,7 @@ TEST_F(LidoraWebApiWrapperTest, FaultyAnswersAreFailures)
     int depth = 5;
     EXPECT_FALSE(m_client.QueryWorkerQueueDepth(depth)) << "a connection dropped mid-body";
     EXPECT_EQ(depth, -1);
+    EXPECT_EQ(PhotoToMeshTask::GetWorkerQueueDepth(), -1);
     QStringList ids{QStringLiteral("kept")};
     EXPECT_FALSE(m_client.QuerySceneIds(Client::EProgressStatus_All, ids)) << "500";
     EXPECT_EQ(ids, QStringList{QStringLiteral("kept")});

@@ -178,6 +178,18 @@ std::string bigEndianPly()
     return bytes;
 }
 
+// One triangle; the header starts as an ASCII file would, which the size
+// (84 + 50 bytes a triangle) tells apart.
+std::string binaryStl(const std::string& headerStart)
+{
+    std::string bytes = headerStart;
+    bytes.resize(80, ' ');
+    bytes += std::string("\x01\0\0\0", 4);
+    const float values[12] = {0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0};
+    bytes.append(reinterpret_cast<const char*>(values), sizeof values);
+    return bytes + std::string(2, '\0');
+}
+
 void PrintTo(const SmallInputCase& c, std::ostream* os)
 {
     *os << c.name;
@@ -199,6 +211,17 @@ const SmallInputCase kSmallInputs[] = {
      "solid s\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\nendloop\nendfacet\n"
      "facet normal 0 0 1\nouter loop\nvertex -0 0 0\nvertex 0 1 0\nvertex -1 0 0\nendloop\nendfacet\nendsolid s\n",
      4, 2},
+    {"StlUpperCaseKeywords", "u.stl",
+     "SOLID PART\n  FACET NORMAL 0 0 1\n    OUTER LOOP\n      VERTEX 0 0 0\n      VERTEX 1 0 0\n      VERTEX 0 1 0\n"
+     "    ENDLOOP\n  ENDFACET\n  FACET NORMAL 0 0 1\n    OUTER LOOP\n      VERTEX 1 0 0\n      VERTEX 1 1 0\n"
+     "      VERTEX 0 1 0\n    ENDLOOP\n  ENDFACET\nENDSOLID PART\n",
+     4, 2},
+    {"StlMixedCaseKeywords", "m.stl",
+     "Solid part\nFacet Normal 0 0 1\nOuter Loop\nVertex 0 0 0\nVertex 1 0 0\nVertex 0 1 0\nEndLoop\nEndFacet\n"
+     "EndSolid part\n",
+     3, 1},
+    {"StlBinaryWhoseHeaderSaysSolid", "b.stl", binaryStl("solid exported by a CAD program"), 3, 1},
+    {"StlBinaryWhoseHeaderSaysSolidInCapitals", "c.stl", binaryStl("SOLID"), 3, 1},
     {"OffWithColoursAndComments", "c.off",
      "COFF # coloured\n3 1 0\n0 0 0 1 0 0 1\n1 0 0 0 1 0 1\n0 1 0 0 0 1 1\n3 0 1 2\n", 3, 1},
 };

@@ -683,6 +683,43 @@ TEST_F(TexturingTest, ConversionKeepsFacesAndTextureCoordinates)
             ASSERT_NEAR(found[i][k], expected[i][k], 1e-5f) << i;
 }
 
+// A damaged scan, as scanners leave them: the fan of one vertex turned over
+// and one face given twice. The converter makes a package of it that opens.
+TEST_F(TexturingTest, ConversionOfADamagedScanGivesAPackageThatOpens)
+{
+    QFile bunny(QStringLiteral(KVL_TEST_DATA_DIR "/meshes/bunny.obj"));
+    ASSERT_TRUE(bunny.open(QIODevice::ReadOnly));
+    QByteArray damaged;
+    QByteArray lastFace;
+    for (const QByteArray& line : bunny.readAll().split('\n')) {
+        QList<QByteArray> words = line.simplified().split(' ');
+        if (words.size() == 4 && words[0] == "f") {
+            if (words.mid(1).contains("500"))
+                std::swap(words[2], words[3]);
+            lastFace = words.join(' ');
+            damaged += lastFace + '\n';
+        } else {
+            damaged += line + '\n';
+        }
+    }
+    damaged += lastFace + '\n';
+    QFile file(Path("damaged.obj"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(damaged), damaged.size());
+    file.close();
+
+    const ProgramRun run = Run("qvmconverter.exe", {"--input", Path("damaged.obj"), "--output", Path("damaged.qvm")});
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    Mavix::IO::ModelData source;
+    std::string error;
+    ASSERT_TRUE(Mavix::IO::Formats::readMesh(Path("damaged.obj").toStdWString(), source, {}, error)) << error;
+    Mavix::IO::ModelData package;
+    ASSERT_EQ(Mavix::IO::GetMeshIOService()->openPackage(Path("damaged.qvm").toStdWString(), package, {}),
+              Mavix::IO::eMeshLoaded);
+    EXPECT_EQ(package.mesh.n_faces(), source.mesh.n_faces());
+    EXPECT_GT(package.mesh.n_faces(), 3000u);
+}
+
 TEST_F(TexturingTest, SmartTexturingBadInputsExitWithTheirCode)
 {
     const QString w = m_folder.path();

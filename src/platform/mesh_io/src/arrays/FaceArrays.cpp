@@ -65,14 +65,14 @@ template<class Connect>
 bool BuildWith(FaceArrays& arrays, ModelData& out, Connect connect)
 {
     QvmTriMesh& mesh = out.mesh;
-    mesh.clean();
+    Package::MeshStorage::empty(mesh);
     const uint64_t vertices = arrays.positions.size();
     const uint64_t faces = arrays.corners.size() / 3;
     const bool withUVs = arrays.uvs.size() == 3 * faces && faces > 0;
     const bool withTextures = arrays.textures.size() == faces && faces > 0;
     mesh.resize(vertices, 0, faces);
     if (arrays.corners.size() % 3 != 0 || !connect(mesh, vertices)) {
-        mesh.clean();
+        Package::MeshStorage::empty(mesh);
         arrays = FaceArrays();
         return false;
     }

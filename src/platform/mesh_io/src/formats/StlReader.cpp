@@ -267,12 +267,25 @@ float readFloat32(const char* p)
     return value;
 }
 
+// The keywords in any case: CAD programs write them in capitals too.
+bool isKeyword(std::string_view token, std::string_view keyword)
+{
+    if (token.size() != keyword.size())
+        return false;
+    for (size_t i = 0; i < token.size(); ++i) {
+        const char c = token[i];
+        if ((c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c) != keyword[i])
+            return false;
+    }
+    return true;
+}
+
 bool startsWithSolid(std::string_view bytes)
 {
     size_t i = 0;
     while (i < bytes.size() && (isBlank(bytes[i]) || bytes[i] == '\n'))
         ++i;
-    return bytes.substr(i, 5) == "solid";
+    return isKeyword(bytes.substr(i, 5), "solid");
 }
 
 void assembleSoup(TriangleSoup&& soup, const std::string& fileName, ModelData& out)
@@ -369,7 +382,7 @@ private:
         std::string_view token;
         if (!m_tokens.next(token))
             return fail("the file ends where \"" + std::string(keyword) + "\" was expected");
-        if (token != keyword)
+        if (!isKeyword(token, keyword))
             return fail("\"" + std::string(keyword) + "\" expected, found \"" + std::string(token.substr(0, 40))
                         + "\"");
         return true;
@@ -393,7 +406,7 @@ private:
         bool ended = false;
         std::string_view token;
         while (m_tokens.next(token)) {
-            if (token == "endsolid") {
+            if (isKeyword(token, "endsolid")) {
                 m_tokens.skipLine();
                 // Several solids may follow one another.
                 ended = m_tokens.atEnd();
@@ -404,7 +417,7 @@ private:
                 m_tokens.skipLine();
                 continue;
             }
-            if (token != "facet")
+            if (!isKeyword(token, "facet"))
                 return fail("\"facet\" or \"endsolid\" expected, found \"" + std::string(token.substr(0, 40)) + "\"");
             OpenMesh::Vec3f normal, corners[3];
             if (!expect("normal") || !readVector(normal) || !expect("outer") || !expect("loop"))

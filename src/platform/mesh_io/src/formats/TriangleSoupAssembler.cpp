@@ -201,7 +201,7 @@ bool TriangleSoupAssembler::assemble(TriangleSoup&& soup, ModelData& out, Assemb
     // What the reader freed on its way here is of no use to the mesh's arrays.
     MeshStorage::returnFreedPages();
     QvmTriMesh& mesh = out.mesh;
-    mesh.clean();
+    MeshStorage::empty(mesh);
     requestStorage(soup, mesh);
     MeshStorage::resize(mesh, vertexCount, 0, faceCount);
     // The soup's positions become the mesh's; its triangles are the corners
@@ -216,7 +216,7 @@ bool TriangleSoupAssembler::assemble(TriangleSoup&& soup, ModelData& out, Assemb
             if (built)
                 soup.triangles = MeshConnectivityBuilder::faceCorners(mesh);
             soup.positions.assign(points.begin(), points.end());
-            mesh.clean();
+            MeshStorage::empty(mesh);
             return assembleOneByOne(soup, out, repairs);
         }
     } else {
@@ -233,7 +233,7 @@ bool TriangleSoupAssembler::assemble(TriangleSoup&& soup, ModelData& out, Assemb
                                             vertexCount)
             || !everyVertexHasOneFan(mesh)) {
             soup.positions.assign(points.begin(), points.end());
-            mesh.clean();
+            MeshStorage::empty(mesh);
             return assembleOneByOne(soup, out, repairs);
         }
     }

@@ -1,6 +1,7 @@
 #include "package/MeshAssembler.h"
 
 #include "package/MeshConnectivityBuilder.h"
+#include "package/MeshStorage.h"
 
 #include <cmath>
 
@@ -88,7 +89,7 @@ uint64_t MeshAssembler::dropBadFaces(MeshArrays& arrays)
 bool MeshAssembler::assemble(const MeshArrays& arrays, ModelData& out)
 {
     QvmTriMesh& mesh = out.mesh;
-    mesh.clean();
+    MeshStorage::empty(mesh);
     const uint64_t vertices = arrays.positions.size();
     const uint64_t faces = arrays.faces.size() / 3;
     mesh.resize(vertices, 0, faces);

@@ -116,6 +116,41 @@ void MeshStorage::returnFreedPages()
 #endif
 }
 
+void MeshStorage::empty(QvmTriMesh& mesh)
+{
+    mesh.clear();
+}
+
+bool MeshStorage::canCompact(const QvmTriMesh& mesh)
+{
+    if (!mesh.has_vertex_status() || !mesh.has_edge_status() || !mesh.has_face_status())
+        return false;
+    const auto liveHalfedge = [&](OpenMesh::HalfedgeHandle h) {
+        return h.is_valid() && size_t(h.idx()) < mesh.n_halfedges() && !mesh.status(mesh.edge_handle(h)).deleted();
+    };
+    const auto liveVertex = [&](OpenMesh::VertexHandle v) {
+        return v.is_valid() && size_t(v.idx()) < mesh.n_vertices() && !mesh.status(v).deleted();
+    };
+    for (const auto v : mesh.all_vertices())
+        if (!mesh.status(v).deleted() && mesh.halfedge_handle(v).is_valid() && !liveHalfedge(mesh.halfedge_handle(v)))
+            return false;
+    for (const auto e : mesh.all_edges()) {
+        if (mesh.status(e).deleted())
+            continue;
+        for (int side = 0; side < 2; ++side) {
+            const OpenMesh::HalfedgeHandle h = mesh.halfedge_handle(e, side);
+            const OpenMesh::FaceHandle f = mesh.face_handle(h);
+            if (!liveVertex(mesh.to_vertex_handle(h)) || !liveHalfedge(mesh.next_halfedge_handle(h))
+                || (f.is_valid() && (size_t(f.idx()) >= mesh.n_faces() || mesh.status(f).deleted())))
+                return false;
+        }
+    }
+    for (const auto f : mesh.all_faces())
+        if (!mesh.status(f).deleted() && !liveHalfedge(mesh.halfedge_handle(f)))
+            return false;
+    return true;
+}
+
 void MeshStorage::resize(QvmTriMesh& mesh, uint64_t vertices, uint64_t edges, uint64_t faces)
 {
     // The element arrays are reachable only through an element, so each gets

@@ -17,6 +17,16 @@ namespace Mavix::IO::Package {
 class MeshStorage {
 public:
     static void resize(QvmTriMesh& mesh, uint64_t vertices, uint64_t edges, uint64_t faces);
+    // Empties the mesh and its properties' values; the properties it has stay.
+    // OpenMesh's clean() keeps the values, and the elements added next take
+    // them over: after a failed bulk build these are its scratch (corners in
+    // the status bits), so a live face or edge would come flagged deleted and
+    // the next garbage collection would drop live elements.
+    static void empty(QvmTriMesh& mesh);
+    // Whether OpenMesh's garbage collection can compact the mesh: no live
+    // element refers to a deleted one. It aborts the process on a mesh where
+    // one does, so a caller with a mesh of unknown history asks first.
+    static bool canCompact(const QvmTriMesh& mesh);
     // A hint for a large, fresh buffer; harmless where the OS has no such pages.
     static void adviseHugePages(const void* data, size_t bytes);
     // Maps a large, fresh buffer's pages on several threads at once, so the

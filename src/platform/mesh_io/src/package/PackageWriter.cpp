@@ -1,5 +1,6 @@
 #include "package/PackageWriter.h"
 
+#include "package/MeshStorage.h"
 #include "package/PackageLayout.h"
 #include "package/PackageManifest.h"
 #include "package/ParallelCrc.h"
@@ -530,6 +531,11 @@ MeshStatus PackageWriter::write(const ModelData& in, const std::wstring& path, c
     }
     if (!AttributesReadable(in)) {
         error = "an attribute flag is set without its storage in the mesh";
+        return eMeshWriteFailed;
+    }
+    // A mesh edited without care could abort the compaction below.
+    if (HasDeletedElements(in.mesh) && !MeshStorage::canCompact(in.mesh)) {
+        error = "the mesh's elements are inconsistent: a live one refers to a deleted one";
         return eMeshWriteFailed;
     }
     const MeshStatus writable = checkTargetWritable(path, error);

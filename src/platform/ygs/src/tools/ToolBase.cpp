@@ -89,11 +89,13 @@ public:
             job();
             finishReport();
             {
+                // Notified under the lock: once it is released a waiting
+                // destructor may return and the runner be gone.
                 std::lock_guard<std::mutex> lock(mutex);
                 running = false;
+                idle.notify_all();
             }
             ToolsController::instance().noteRunEnded();
-            idle.notify_all();
         };
         if (Core::dispatchAsync(std::move(wrapped), Core::eQoSBackground))
             return true;

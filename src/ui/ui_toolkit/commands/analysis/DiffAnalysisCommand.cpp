@@ -14,6 +14,8 @@
 #include <ui_widgets/widgets/ThreeAxisRotateWidget.h>
 #include <ui_widgets/widgets/ThreeAxisTranslateWidget.h>
 
+#include <cmath>
+
 namespace Kvl::UiToolkit {
 namespace {
 
@@ -49,6 +51,12 @@ DiffAnalysisCommand::DiffAnalysisCommand(DiffAnalysisFlyout* form, MeshViewContr
     setIcon(Kvl::UiBase::QtUiToolkit::Instance().CreateIcon(QStringLiteral("ap_diffanalysis")));
     setText(Str::MESH_DIFF_ANALYSIS_BUTTON_TEXT);
     setToolTip(Str::MESH_DIFF_ANALYSIS_TOOLTIP);
+    setExecutionQoS(Mavix::Core::eQoSBackground);
+    enableExecutionNotification(true);
+    // For as long as both live: the box is the form's, shown only while the flyout is open.
+    if (m_form != nullptr)
+        connect(m_form, SIGNAL(transformwidget_button_clicked(bool)), this,
+                SLOT(on_transformwidget_button_clicked(bool)));
 }
 
 DiffAnalysisCommand::~DiffAnalysisCommand()
@@ -109,8 +117,6 @@ void DiffAnalysisCommand::onSafeBegin()
         m_form->resetForm();
         (void)safeConnect(m_form, SIGNAL(StartDiffAnalysis()), this, SLOT(onDiffAnalysis()));
         (void)safeConnect(m_form, SIGNAL(StartAutoAlignment()), this, SLOT(onMeshAutoAlign()));
-        (void)safeConnect(m_form, SIGNAL(transformwidget_button_clicked(bool)), this,
-                          SLOT(on_transformwidget_button_clicked(bool)));
         (void)safeConnect(this, SIGNAL(ExportReport()), m_form, SLOT(OnExportReport()));
     }
 }
@@ -198,6 +204,15 @@ void DiffAnalysisCommand::onWidgetAxisTranslate(const Hwx::float3& offset)
     onReferenceModelMoved();
 }
 
+void DiffAnalysisCommand::onWidgetScale(float factor, const Hwx::float3& /*centre*/)
+{
+    auto* reference = m_tool != nullptr ? dynamic_cast<Mavix::Objects::IQVMNode*>(m_tool->referenceModel()) : nullptr;
+    if (reference == nullptr || !std::isfinite(factor) || factor <= 0.0f)
+        return;
+    reference->scale(factor);
+    onReferenceModelMoved();
+}
+
 void DiffAnalysisCommand::onReferenceModelMoved()
 {
     if (m_tool != nullptr && m_tool->referenceModel() != nullptr)
@@ -228,8 +243,9 @@ bool DiffAnalysisCommand::startRun(ERun kind)
     Kvl::UiBase::CommandContext context = controller->disabledContext(Str::TAG_EDIT);
     context |= controller->disabledContext(Str::TAG_DOCUMENT);
     m_runContext = controller->pushContext(context);
-    if (flyout() != nullptr)
-        flyout()->setEnabled(false);
+    // The panel stays open to the run's Cancel; its controls wait for the end.
+    if (m_form != nullptr)
+        m_form->setRunning(true);
     controller->showNotification(aligning ? Str::MESH_ALIGNMENT_START_INDICATOR
                                           : Str::MESH_DIFF_ANALYSIS_START_INDICATOR,
                                  Kvl::UiBase::ENotificationFadeOption_FadeInPulse, kNoticeMs, false);
@@ -273,6 +289,8 @@ void DiffAnalysisCommand::finishRun(quint64 run, int status)
     }
     if (flyout() != nullptr)
         flyout()->setEnabled(true);
+    if (m_form != nullptr)
+        m_form->setRunning(false);
     if (m_form != nullptr && m_tool != nullptr) {
         m_form->syncMaxDeviationFromTool();
         m_form->setEnabled(true);
@@ -282,6 +300,15 @@ void DiffAnalysisCommand::finishRun(quint64 run, int status)
     emit RunFinished(status);
     if (m_tool != nullptr && m_runKind == ERun::Comparison)
         emit ExportReport();
+}
+
+bool DiffAnalysisCommand::event(QEvent* event)
+{
+    const bool handled = MeshFlyoutCommand::event(event);
+    if (event != nullptr && event->type() == QEvent::ActionChanged && m_running)
+        if (Kvl::UiBase::FlyoutBase* panel = flyout())
+            panel->setEnabled(true);
+    return handled;
 }
 
 } // namespace Kvl::UiToolkit

@@ -60,12 +60,15 @@ public slots:
     // Starts the alignment of the reference in the mode the form set on the
     // tool; false as for a comparison. It ends like one but exports nothing.
     bool onMeshAutoAlign();
-    // The form's Transform model box: shows the translate arrows and rotate
-    // rings on the reference (nothing without one), or takes them away.
-    void on_transformwidget_button_clicked(bool checked);
     // A manipulator's move, applied to the reference model.
     void onWidgetAxisRotate(float radians, const Hwx::Objects::XLine<float>& axis);
     void onWidgetAxisTranslate(const Hwx::float3& offset);
+    // Scales the reference model uniformly about its own middle; the centre
+    // is not used. No manipulator of the command is connected to it.
+    void onWidgetScale(float factor, const Hwx::float3& centre);
+    // The form's Transform model box: shows the translate arrows and rotate
+    // rings on the reference (nothing without one), or takes them away.
+    void on_transformwidget_button_clicked(bool checked);
 
 public:
     Kvl::UiWidget::ThreeAxisTranslateWidget* translateWidget() const;
@@ -78,6 +81,9 @@ protected:
 protected:
     void onSafeBegin() override;
     void onSafeFinalize() override;
+    // The operation's context turns this command off with the others; its
+    // panel stays on for the operation's Cancel, the form holding its inputs.
+    bool event(QEvent* event) override;
 
 private:
     enum class ERun { Comparison, Alignment };

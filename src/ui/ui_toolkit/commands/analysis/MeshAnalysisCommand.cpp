@@ -228,25 +228,39 @@ void MeshAnalysisCommand::endOperation(uint64_t operation, const QString& text)
     setExecutionNotificationMessage(ExecutionEnd, text);
     broadcast(&Kvl::UiBase::CommandStateProtocol::commandEndedExecuting, static_cast<CommandBase*>(this), true);
     m_busy = false;
+    if (m_setAside && m_tool)
+        (void)m_tool->setDetectionSettings(m_setAside.get());
+    m_setAside.reset();
     if (m_settings)
         m_settings->OnBusyModeExited();
     if (m_flyout)
         m_flyout->OnAllMeshOperationsCommitted(text);
 }
 
-bool MeshAnalysisCommand::refreshDefectList(bool force, bool asynchronous)
+bool MeshAnalysisCommand::refreshDefectList(bool force, bool asynchronous, bool everyUnprintableType)
 {
     bool started = false;
     bool skip = false;
     uint64_t operation = 0;
+    std::shared_ptr<Mavix::Graphics::IDefectTool> tool;
     OnMain([&] {
         if (m_busy || !ensureDefectTool())
             return;
-        m_tool->prepare();
+        tool = m_tool;
+        tool->prepare();
+        Mavix::Graphics::DefectDetectionSettings settings = tool->detectionSettings();
+        if (everyUnprintableType && (settings.skipMask & Obj::eDefectUnprintable) != 0) {
+            m_setAside = std::make_unique<Mavix::Graphics::DefectDetectionSettings>(settings);
+            settings.skipMask &= ~uint32_t(Obj::eDefectUnprintable);
+            (void)tool->setDetectionSettings(&settings);
+        }
         Mavix::Graphics::QvmScene* scene = getScene3D();
         Mavix::Graphics::IDefectManager* defects = scene != nullptr ? scene->defectManager() : nullptr;
         skip = !force && defects != nullptr && defects->listState() == Mavix::Graphics::IDefectManager::eListValid
                && defects->count(Obj::eDefectAllTypes, Obj::eDefectAllStates) > 0;
+        // Without force a list that did not look for every unprintable type
+        // is not kept for such a detection.
+        skip = skip && (!everyUnprintableType || (defects->skippedTypes() & Obj::eDefectUnprintable) == 0);
         beginOperation(tr("Looking for defects..."));
         operation = m_operation.load();
         started = true;
@@ -258,11 +272,11 @@ bool MeshAnalysisCommand::refreshDefectList(bool force, bool asynchronous)
         return true;
     }
     if (asynchronous) {
-        if (!m_tool->detect(this, true))
+        if (!tool->detect(this, true))
             OnMain([&] { onDetectionEnded(operation, Mavix::Core::eQvmTaskEnded, Mavix::Core::eQvmFailure); });
         return true;
     }
-    const bool ok = m_tool->detect(true);
+    const bool ok = tool->detect(true);
     (*this)(Mavix::Core::eQvmTaskEnded, ok ? Mavix::Core::eQvmSuccess : Mavix::Core::eQvmFailure);
     return true;
 }
@@ -359,10 +373,18 @@ bool MeshAnalysisCommand::isDefectListValid() const
     return scene != nullptr && scene->defectManager()->listState() == Mavix::Graphics::IDefectManager::eListValid;
 }
 
+bool MeshAnalysisCommand::isDefectListValidForPrinting() const
+{
+    Mavix::Graphics::QvmScene* scene = getScene3D();
+    return isDefectListValid() && (scene->defectManager()->skippedTypes() & Obj::eDefectUnprintable) == 0;
+}
+
+// A list that left a type out says nothing of it: with holes not looked for,
+// a mesh full of holes would pass.
 bool MeshAnalysisCommand::isMeshPrintable() const
 {
     Mavix::Graphics::QvmScene* scene = getScene3D();
-    if (scene == nullptr || !isDefectListValid())
+    if (scene == nullptr || !isDefectListValidForPrinting())
         return false;
     return scene->defectManager()->count(Obj::eDefectUnprintable, Obj::eDefectAllStates) == 0;
 }
@@ -424,6 +446,15 @@ void MeshAnalysisCommand::onSafeFinalize()
     }
     if (m_settings)
         m_settings->setCommand(nullptr);
+}
+
+bool MeshAnalysisCommand::event(QEvent* event)
+{
+    const bool handled = MeshFlyoutCommand::event(event);
+    if (event != nullptr && event->type() == QEvent::ActionChanged && m_busy)
+        if (Kvl::UiBase::FlyoutBase* panel = flyout())
+            panel->setEnabled(true);
+    return handled;
 }
 
 } // namespace Kvl::UiToolkit

@@ -48,13 +48,22 @@ public:
     // defects is kept. Asynchronous: on the worker pool, ending through the
     // completion handler; otherwise the list is replaced when this returns, on
     // whatever thread it is called (the view's parts are touched on the main
-    // thread only). False when refused: busy, no view, viewport or defect tool.
-    bool refreshDefectList(bool force, bool asynchronous);
+    // thread only; the run holds the defect tool, so a close of the flyout
+    // meanwhile cannot take it away). False when refused: busy, no view,
+    // viewport or defect tool. everyUnprintableType looks for every type that
+    // keeps a mesh from printing, whatever the settings leave out, for this
+    // detection only (the check before printing).
+    bool refreshDefectList(bool force, bool asynchronous, bool everyUnprintableType = false);
     // Repairs the listed defects on a worker; false when refused (busy, no
     // viewport or fix tool, no id known).
     bool fixDefects(const Mavix::Objects::DefectIdList& ids, Mavix::Graphics::EQvmFillType fill);
+    // True on a valid list that looked for every unprintable type and holds
+    // none of them.
     bool isMeshPrintable() const;
     bool isDefectListValid() const;
+    // A valid list whose detection looked for every unprintable type: only
+    // such a list can tell whether the mesh prints.
+    bool isDefectListValidForPrinting() const;
     bool isBusy() const { return m_busy.load(); }
 
     // Settings from the configuration, each checked: colours of 3 or 4 parts
@@ -79,6 +88,9 @@ protected:
     Kvl::UiBase::CommandContext operationContext() const;
     void onSafeBegin() override;
     void onSafeFinalize() override;
+    // The operation's context turns this command off with the others; its
+    // panel stays on for the operation's Cancel, the form holding its inputs.
+    bool event(QEvent* event) override;
 
 private:
     MeshAnalysisCommand(MeshAnalysisSettings* settings, MeshAnalysisFlyout* flyout, MeshViewController* controller);
@@ -91,7 +103,11 @@ private:
 
     QPointer<MeshAnalysisFlyout> m_flyout;
     QPointer<MeshAnalysisSettings> m_settings;
-    std::unique_ptr<Mavix::Graphics::IDefectTool> m_tool;
+    // A synchronous detection on a worker holds the tool too, until it returns.
+    std::shared_ptr<Mavix::Graphics::IDefectTool> m_tool;
+    // The settings a detection for every unprintable type set aside; given
+    // back to the tool when that detection ends.
+    std::unique_ptr<Mavix::Graphics::DefectDetectionSettings> m_setAside;
     std::atomic<bool> m_busy{false};
     std::atomic<uint64_t> m_operation{0};
     std::optional<Kvl::UiBase::CmdMgr::ContextToken> m_context;

@@ -12,9 +12,11 @@
 #include <ui_base/flyout/FlyoutBase.h>
 #include <ui_toolkit/commands/analysis/MeasureFlyout.h>
 #include <ui_toolkit/commands/analysis/MeshAnalysisFlyout.h>
+#include <ui_toolkit/commands/analysis/MeshAnalysisSettings.h>
 #include <ui_toolkit/commands/analysis/MeshInfoPanel.h>
 #include <ui_toolkit/tools/MeasurementTool.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLocale>
@@ -57,9 +59,127 @@ QString UnitText(UnitType unit)
 
 class EdgeTool : public Kvl::UiBase::InteractiveTool {};
 
+// A closed box with one square hole in its top.
+std::shared_ptr<Mavix::IO::ModelData> BoxWithOneHole()
+{
+    DefectTest::Soup soup;
+    DefectTest::BoxOptions options;
+    options.leaveOut = {{4, 1, 1}};
+    DefectTest::AddBox(soup, DefectTest::Vec(0, 0, 0), DefectTest::Vec(10, 10, 10), {4, 4, 4}, options);
+    return DefectTest::Build(soup);
+}
+
 } // namespace
 
 class AnalysisCommandsTest : public AnalysisFixture {};
+
+// One unprintable type left out of the detection: through the settings
+// panel's box where it has one, else through the tool's settings.
+struct LeftOut {
+    const char* name;
+    uint32_t type;
+    const char* box; // the settings panel's check box, or null
+};
+
+void PrintTo(const LeftOut& left, std::ostream* os)
+{
+    *os << left.name;
+}
+
+class PrintabilityTest : public AnalysisFixture, public ::testing::WithParamInterface<LeftOut> {};
+
+TEST_P(PrintabilityTest, AListThatLeftAnUnprintableTypeOutSaysNothingOfPrinting)
+{
+    const LeftOut& left = GetParam();
+    setUpAnalysis(BoxWithOneHole());
+    analysis->trigger();
+    Testing::settle();
+    ASSERT_NE(analysis->defectTool(), nullptr);
+    if (left.box != nullptr) {
+        auto* box = analysis->settingsForm()->findChild<QCheckBox*>(QString::fromLatin1(left.box));
+        ASSERT_NE(box, nullptr);
+        box->setChecked(false);
+    } else {
+        Mavix::Graphics::DefectDetectionSettings settings = analysis->defectTool()->detectionSettings();
+        settings.skipMask |= left.type;
+        ASSERT_TRUE(analysis->defectTool()->setDetectionSettings(&settings));
+    }
+    const uint32_t userMask = analysis->defectTool()->detectionSettings().skipMask;
+    ASSERT_NE(userMask & left.type, 0u);
+
+    ASSERT_TRUE(analysis->refreshDefectList(true, false));
+    ASSERT_TRUE(SettleUntil([&] { return !analysis->isBusy(); }));
+    EXPECT_TRUE(analysis->isDefectListValid());
+    EXPECT_FALSE(analysis->isDefectListValidForPrinting());
+    // With holes left out the list holds none, and still the box does not print.
+    EXPECT_FALSE(analysis->isMeshPrintable());
+    EXPECT_EQ(scene->defectManager()->count(Obj::eDefectHole, Obj::eDefectAllStates),
+              left.type == Obj::eDefectHole ? 0 : 1);
+
+    // The check before printing looks for every unprintable type, this once.
+    ASSERT_TRUE(analysis->refreshDefectList(true, false, true));
+    ASSERT_TRUE(SettleUntil([&] { return !analysis->isBusy(); }));
+    EXPECT_TRUE(analysis->isDefectListValidForPrinting());
+    EXPECT_FALSE(analysis->isMeshPrintable());
+    EXPECT_EQ(scene->defectManager()->count(Obj::eDefectHole, Obj::eDefectAllStates), 1);
+    EXPECT_EQ(analysis->defectTool()->detectionSettings().skipMask, userMask); // the user's choice stays
+    if (left.box != nullptr) {
+        EXPECT_FALSE(analysis->settingsForm()->findChild<QCheckBox*>(QString::fromLatin1(left.box))->isChecked());
+    }
+}
+
+TEST_P(PrintabilityTest, AClosedMeshPrintsOnceEveryUnprintableTypeWasLookedFor)
+{
+    const LeftOut& left = GetParam();
+    setUpAnalysis(DefectTest::MakeClosedBox(4));
+    ASSERT_TRUE(analysis->refreshDefectList(true, false));
+    ASSERT_TRUE(SettleUntil([&] { return !analysis->isBusy(); }));
+    EXPECT_TRUE(analysis->isMeshPrintable());
+    Mavix::Graphics::DefectDetectionSettings settings = analysis->defectTool()->detectionSettings();
+    settings.skipMask |= left.type;
+    ASSERT_TRUE(analysis->defectTool()->setDetectionSettings(&settings));
+    ASSERT_TRUE(analysis->refreshDefectList(true, false));
+    ASSERT_TRUE(SettleUntil([&] { return !analysis->isBusy(); }));
+    EXPECT_FALSE(analysis->isMeshPrintable());
+    ASSERT_TRUE(analysis->refreshDefectList(false, false, true)); // the kept list did not look for everything
+    ASSERT_TRUE(SettleUntil([&] { return !analysis->isBusy(); }));
+    EXPECT_TRUE(analysis->isMeshPrintable());
+}
+
+INSTANTIATE_TEST_SUITE_P(LeftOutTypes, PrintabilityTest,
+                         ::testing::Values(LeftOut{"Holes", Obj::eDefectHole, "detect_holes"},
+                                           LeftOut{"Particles", Obj::eDefectParticle, "detect_particles"},
+                                           LeftOut{"Intersections", Obj::eDefectSelfIntersection,
+                                                   "detect_intersections"},
+                                           LeftOut{"Topology", Obj::eDefectTopology, nullptr}),
+                         [](const ::testing::TestParamInfo<LeftOut>& info) { return std::string(info.param.name); });
+
+TEST_F(AnalysisCommandsTest, ADetectionOnAWorkerKeepsItsToolWhenTheFlyoutClosesMeanwhile)
+{
+    setUpAnalysis(DefectTest::MakeClosedBox(160));
+    analysis->trigger();
+    Testing::settle();
+    ASSERT_NE(analysis->defectTool(), nullptr);
+    std::atomic<bool> done{false};
+    bool accepted = false;
+    std::thread worker([&] {
+        accepted = analysis->refreshDefectList(true, false);
+        done = true;
+    });
+    // The flyout closes while the worker's detection runs, or is about to.
+    const bool began = SettleUntil([&] { return analysis->isBusy() || done.load(); });
+    analysis->flyout()->CloseFlyout();
+    EXPECT_EQ(analysis->defectTool(), nullptr);
+    const bool finished = SettleUntil([&] { return done.load(); });
+    worker.join();
+    ASSERT_TRUE(began);
+    ASSERT_TRUE(finished);
+    EXPECT_TRUE(accepted);
+    ASSERT_TRUE(SettleUntil([&] { return report->isEnabled(); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    Testing::settle();
+    EXPECT_FALSE(analysis->isBusy());
+}
 
 TEST_F(AnalysisCommandsTest, CommandsCarryTheirIdsTextsAndIcons)
 {

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 
 #include <cmath>
+#include <limits>
 
 namespace Kvl::UiToolkit::DiffTest {
 namespace {
@@ -37,6 +38,10 @@ TEST_F(DiffFixture, SitsInTheAnalysisBarWithItsTexts)
     EXPECT_EQ(command->text(), QStringLiteral("Difference analysis"));
     EXPECT_EQ(command->toolTip(), QStringLiteral("Compare two models"));
     EXPECT_FALSE(command->icon().isNull());
+    // The framework's execution, should anything start it, runs off the main
+    // thread and shows its notices.
+    EXPECT_EQ(command->executionQoS(), Mavix::Core::eQoSBackground);
+    EXPECT_TRUE(command->isExecutionNotificationEnabled());
     controller->initializeMeshAnalysisBar();
     EXPECT_NE(controller->findCommand(DiffAnalysisCommand::className()), nullptr);
 }
@@ -456,6 +461,21 @@ TEST_F(AlignmentFixture, TransformModelPutsManipulatorsOnTheReferenceAndTheirMov
     EXPECT_NEAR(box.max.x - box.min.x, 20.0, 1e-4);
     EXPECT_NEAR(box.max.y - box.min.y, 10.0, 1e-4);
     EXPECT_GT(compare(), 1.0);
+
+    // A scale, which no manipulator sends, about the reference's own middle;
+    // the centre given is not used, and a factor that is no size is ignored.
+    const auto turned = reference->getBoundingBox();
+    ASSERT_TRUE(compare() > 1.0);
+    command->onWidgetScale(2.0f, Hwx::float3(100.0f, 100.0f, 100.0f));
+    EXPECT_FALSE(command->tool()->hasResult());
+    const auto scaled = reference->getBoundingBox();
+    EXPECT_NEAR(scaled.max.x - scaled.min.x, 40.0, 1e-3);
+    EXPECT_NEAR(scaled.max.z - scaled.min.z, 60.0, 1e-3);
+    EXPECT_NEAR((scaled.max.y + scaled.min.y) * 0.5, (turned.max.y + turned.min.y) * 0.5, 1e-3);
+    for (const float nonsense : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        command->onWidgetScale(nonsense, Hwx::float3(0.0f, 0.0f, 0.0f));
+        EXPECT_NEAR(reference->getBoundingBox().max.x - reference->getBoundingBox().min.x, 40.0, 1e-3) << nonsense;
+    }
 
     transform->click();
     EXPECT_EQ(command->translateWidget(), nullptr);

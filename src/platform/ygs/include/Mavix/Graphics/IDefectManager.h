@@ -26,6 +26,10 @@ public:
     virtual Objects::DefectPtr defect(uint32_t id) const = 0;                           // null when unknown
     // The defects holding that face of the main model.
     virtual Objects::DefectPtrList defectsAt(const Objects::OctreeNodeAddress& address, int32_t element) const = 0;
+    // The defect types the analysis that found the list left out (the skip
+    // mask of its settings): a list that did not look for a type says nothing
+    // of it. Every type while no list is valid.
+    virtual uint32_t skippedTypes() const = 0;
     // Connected parts of the analysed mesh, particles included.
     virtual uint32_t partCount() const = 0;
     // Marks a defect as told fixed. It stays counted until an analysis no

@@ -83,6 +83,12 @@ Objects::DefectPtrList DefectManager::defectsAt(const Objects::OctreeNodeAddress
     return found;
 }
 
+uint32_t DefectManager::skippedTypes() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return validLocked() ? m_settings.skipMask : uint32_t(Objects::eDefectAllTypes);
+}
+
 uint32_t DefectManager::partCount() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

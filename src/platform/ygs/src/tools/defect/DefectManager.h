@@ -22,6 +22,7 @@ public:
     Objects::DefectIdList ids(uint32_t typeMask, uint32_t stateMask) const override;
     Objects::DefectPtr defect(uint32_t id) const override;
     Objects::DefectPtrList defectsAt(const Objects::OctreeNodeAddress& address, int32_t element) const override;
+    uint32_t skippedTypes() const override;
     uint32_t partCount() const override;
     bool reportFixed(uint32_t id) override;
     bool removeDefect(uint32_t id) override;

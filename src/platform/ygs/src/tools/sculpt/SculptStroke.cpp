@@ -154,7 +154,7 @@ std::vector<uint32_t> SculptStroke::apply(const BrushDab& dab)
         std::vector<OpenMesh::Vec3f> next(touched.size());
         for (int round = 0; round < std::max(1, dab.iterations); ++round) {
             for (size_t i = 0; i < touched.size(); ++i) {
-                const Mesh::VertexHandle v(int(touched[i]));
+                const Mesh::VertexHandle v{int(touched[i])};
                 OpenMesh::Vec3f mean(0, 0, 0);
                 int count = 0;
                 for (auto w : mesh.vv_range(v)) {
