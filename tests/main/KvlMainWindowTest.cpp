@@ -1,5 +1,6 @@
 #include "MainTestServices.h"
 
+#include <Mavix/Core/Dispatch.h>
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/ShutdownProtocol.h>
 #include <common_res/String.h>
@@ -10,6 +11,9 @@
 #include <ui_base/dialog/TaskDialog.h>
 #include <ui_base/menu/AppMenuItemSpecifier.h>
 #include <ui_base/menu/MenuBuilder.h>
+#include <ui_base/view/BaseView.h>
+#include <ui_base/view/BaseViewController.h>
+#include <ui_toolkit/actionpanel/ActionPanelVC.h>
 #include <ui_toolkit/frame/MainPanel.h>
 #include <ui_toolkit/frame/MoveBar.h>
 #include <ui_toolkit/frame/SystemButtons.h>
@@ -36,6 +40,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <KvlMainWindow.h>
 #include <SampleDatasetsDialog.h>
@@ -337,6 +342,45 @@ TEST_F(KvlMainWindowTest, ASupportedFileOpensInTheEditor)
     EXPECT_EQ(window->Pages()->currentIndex(), KvlMainWindow::EDITOR_PAGE);
     WaitForIdleEditor(*window);
     EXPECT_NE(window->Editor()->getScene3D(), nullptr);
+}
+
+// A model made on this workstation opens in the editor while the creation
+// page still stands over the dashboard; the page goes afterwards. The title
+// bar then still shows the editor's tabs, "Editor" highlighted, and not the
+// dashboard's, which the page's going once brought back over the editor.
+TEST_F(KvlMainWindowTest, AModelOpenedFromAPageOverTheDashboardShowsTheEditorTabHighlighted)
+{
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    auto* dashboardView = qobject_cast<Kvl::UiBase::BaseView*>(window->Pages()->widget(KvlMainWindow::DASHBOARD_PAGE));
+    ASSERT_NE(dashboardView, nullptr);
+    Kvl::UiBase::BaseViewController* dashboard = dashboardView->getViewController();
+    ASSERT_NE(dashboard, nullptr);
+    auto* page = new Kvl::UiToolkit::ActionPanelVC(); // its view owns it
+    page->setBackButton(true);
+    ASSERT_TRUE(dashboard->presentViewController(page, Kvl::UiBase::ETransitionDirection_None));
+    ASSERT_TRUE(Mavix::Core::Testing::drainMainQueue(5000));
+
+    ASSERT_TRUE(window->showEditorView());
+    ASSERT_TRUE(window->openFile(Kvl::TestSupport::MainServicesEnvironment::BunnyCopy()));
+    WaitForIdleEditor(*window);
+    ASSERT_TRUE(page->dismissViewController());
+    ASSERT_TRUE(Mavix::Core::Testing::drainMainQueue(5000));
+    QTest::qWait(100);
+    ASSERT_TRUE(Mavix::Core::Testing::drainMainQueue(5000));
+
+    EXPECT_EQ(window->Pages()->currentIndex(), KvlMainWindow::EDITOR_PAGE);
+    Kvl::UiBase::MenuBuilder* menu = window->GetMainPanel()->Menu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_STREQ(menu->metaObject()->className(), "Kvl::AppEdit::EditMenu") << "the dashboard's tabs are shown";
+    const QSharedPointer<QToolButton> editor = menu->GetMenuBarItem(Kvl::Resource::String::MESHEDITOR_WORKSPACE_TEXT);
+    ASSERT_FALSE(editor.isNull());
+    ASSERT_TRUE(editor->isVisible());
+    // Judged by its pixels: the current workspace's tab is filled blue.
+    const QImage tab = editor->grab().toImage();
+    const QColor fill = tab.pixelColor(2, tab.height() / 2);
+    EXPECT_LE(std::abs(fill.red() - 0) + std::abs(fill.green() - 113) + std::abs(fill.blue() - 188), 24)
+        << "the Editor tab is drawn " << fill.name().toStdString() << ", not highlighted";
 }
 
 void Drop(QWidget& target, const QList<QUrl>& urls, bool& enterAccepted, bool& dropAccepted)
