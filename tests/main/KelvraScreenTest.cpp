@@ -973,14 +973,45 @@ TEST_P(KelvraPrintScreenTest, ThePrintShortcutAndButtonAskAndYesOpensThePrintWor
     // The plate's light blue fills a good part of the view, and the panel's
     // Print button stands in the page in the accent colour.
     const QColor plate(211, 232, 238);
+    // The cube was found sound, and a notice at the bottom of the view says
+    // so: its box's grey border runs across the middle of the window.
+    const QRect noticeBand(QPoint(m_window.center().x() - 300, m_window.bottom() - 57 - 70),
+                           QPoint(m_window.center().x() + 300, m_window.bottom() - 50));
+    // The top edge of a box: a grey line with what lies beneath above it and
+    // the box's light fill below.
+    const auto showsANotice = [&](const QImage& image) {
+        for (int y = noticeBand.top(); y <= noticeBand.bottom(); ++y) {
+            int run = 0;
+            for (int x = noticeBand.left(); x <= noticeBand.right(); ++x) {
+                const bool edge = IsNear(image.pixel(x, y), QColor(180, 180, 180), 12)
+                                  && qGray(image.pixel(x, y - 3)) >= 205 && qGray(image.pixel(x, y + 3)) >= 215;
+                run = edge ? run + 1 : 0;
+                if (run >= 150)
+                    return true;
+            }
+        }
+        return false;
+    };
     QImage shown;
+    QImage noticed;
     const bool opened = WaitForScreen(
-        [&](const QImage& image) { return ShareOfColour(image, View(), plate, 14) > 0.03; }, kModelLimitMs, &shown);
+        [&](const QImage& image) {
+            const bool workspace = ShareOfColour(image, View(), plate, 14) > 0.03;
+            if (workspace && noticed.isNull() && showsANotice(image))
+                noticed = image;
+            return workspace && !noticed.isNull();
+        },
+        kModelLimitMs, &shown);
+    EXPECT_FALSE(noticed.isNull()) << "no notice tells that the cube is sound (picture: "
+                                   << Keep(shown, QStringLiteral("print_no_sound_notice")) << ")";
+    if (!noticed.isNull())
+        Keep(noticed, QStringLiteral("print_sound_notice"));
     shown = Settled(Page(), 5000);
     const std::string picture = Keep(shown, QStringLiteral("print_workspace"));
     Kvl::TestSupport::Keep(shown.copy(m_window),
                            QStringLiteral("../app_3dp/print-workspace-program-%1").arg(DesktopName(m_desktop)));
-    ASSERT_TRUE(opened) << "after \"Yes\" no build plate shows in the view (picture: " << picture << ")";
+    ASSERT_TRUE(opened || ShareOfColour(shown, View(), plate, 14) > 0.03)
+        << "after \"Yes\" no build plate shows in the view (picture: " << picture << ")";
     const QVector<Blob> print = FindBlobs(
         shown, Page(), [&](QRgb pixel) { return ChannelDistance(pixel, kAccent.rgb()) <= 24; }, 400);
     EXPECT_FALSE(print.isEmpty()) << "the print settings panel shows no Print button (picture: " << picture << ")";

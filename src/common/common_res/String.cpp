@@ -563,6 +563,8 @@ constexpr Text PRINT_CHECK_YES_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "
 constexpr Text PRINT_UNPRINTABLE_TITLE{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Unable to 3D print!")};
 constexpr Text PRINT_UNPRINTABLE_TEXT{
     QT_TRANSLATE_NOOP("Kvl::Resource::String", "Use analysis tools to fix the model.")};
+constexpr Text PRINT_CHECK_SOUND_TEXT{
+    QT_TRANSLATE_NOOP("Kvl::Resource::String", "No print issues found: the model is ready to print.")};
 constexpr Text PRINT_NO_ANALYSIS_TEXT{QT_TRANSLATE_NOOP(
     "Kvl::Resource::String", "The model cannot be checked for print issues: the mesh analysis is not available.")};
 constexpr Text PRINT_WRITTEN_TEXT{QT_TRANSLATE_NOOP("Kvl::Resource::String", "Print file written: %1")};
