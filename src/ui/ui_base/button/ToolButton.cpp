@@ -36,10 +36,11 @@ void addPixmapFromFile(QIcon& icon, const QString& path, QIcon::Mode mode)
 
 // A disabled command's picture: the same drawing, faded. Qt's own greying
 // leaves the light grey icons on the dark bars as they were, so a mode that
-// cannot be used looked like one that can.
+// cannot be used looked like one that can. Faded no further than a person
+// still reads the drawing on the bar's face.
 QPixmap FadedPixmap(const QPixmap& source)
 {
-    constexpr qreal kDisabledOpacity = 0.3;
+    constexpr qreal kDisabledOpacity = 0.45;
     if (source.isNull())
         return source;
     QPixmap faded(source.size());
