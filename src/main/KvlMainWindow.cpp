@@ -41,6 +41,7 @@
 #include <QFileInfo>
 #include <QFileOpenEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QScreen>
 #include <QSettings>
@@ -395,8 +396,31 @@ QWidget* KvlMainWindow::menuBar()
 
 void KvlMainWindow::setMenuBar(QWidget* menuBar)
 {
+    auto* menu = qobject_cast<UiBase::MenuBuilder*>(menuBar);
+    HideUnaddressedHelpLinks(menu);
     if (UiToolkit::MainPanel* panel = GetMainPanel())
-        panel->Menu(qobject_cast<UiBase::MenuBuilder*>(menuBar));
+        panel->Menu(menu);
+}
+
+// The apps' help menus offer the forum and the learning resources; without a
+// configured address the entry would open nothing, so it is not shown, as
+// the welcome screen's link buttons are not.
+void KvlMainWindow::HideUnaddressedHelpLinks(UiBase::MenuBuilder* menu)
+{
+    if (menu == nullptr)
+        return;
+    const struct {
+        const Resource::Text* text;
+        const char* key;
+    } links[] = {{&Resource::String::FILE_MENU_ITEM_DISCUSSIONFORUM_TEXT, kForumKey},
+                 {&Resource::String::FILE_MENU_ITEM_LEARNINGRES_TEXT, kResourcesKey}};
+    for (const auto& link : links) {
+        const bool addressed = !ConfiguredWebAddress(QLatin1String(link.key)).isEmpty();
+        for (const QMenu* dropDown : menu->findChildren<QMenu*>())
+            for (QAction* action : dropDown->actions())
+                if (action->text() == *link.text)
+                    action->setVisible(addressed);
+    }
 }
 
 void KvlMainWindow::enableWorkspaceSwitching(bool enable)

@@ -15,6 +15,10 @@ class QAction;
 class QLabel;
 class QMimeData;
 
+namespace Kvl::UiBase {
+class MenuBuilder;
+} // namespace Kvl::UiBase
+
 namespace Kvl::UiToolkit {
 class AboutBox;
 class MeshDocumentCheck;
@@ -136,6 +140,7 @@ private:
     bool MayShutdown();
     // The one local file a drag carries when the editor can open it; empty otherwise.
     static QString SupportedDroppedFile(const QMimeData* data);
+    static void HideUnaddressedHelpLinks(UiBase::MenuBuilder* menu);
     void OpenConfiguredAddress(const QString& key);
     WelcomeContent ComposeWelcomeContent() const;
     QWidget* ComposeFeedbackResult(bool success) const;

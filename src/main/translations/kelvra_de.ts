@@ -2602,8 +2602,8 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
     </message>
     <message>
         <location line="+2"/>
-        <source>Fit to view&lt;br&gt;Shortcut: HOME</source>
-        <translation>In Ansicht einpassen&lt;br&gt;Tastenkürzel: POS1</translation>
+        <source>Fit to view&lt;br&gt;Shortcut: Home</source>
+        <translation>In Ansicht einpassen&lt;br&gt;Tastenkürzel: Pos1</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -2612,8 +2612,8 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>Zoom&lt;br&gt;Shortcut: Z + Left Click</source>
-        <translation>Zoom&lt;br&gt;Tastenkürzel: Z + Linksklick</translation>
+        <source>Zoom&lt;br&gt;Shortcut: Z held + left drag</source>
+        <translation>Zoom&lt;br&gt;Tastenkürzel: Z gedrückt + Linksziehen</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -2622,8 +2622,8 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>Pan&lt;br&gt;Shortcut: X + Left Click</source>
-        <translation>Verschieben&lt;br&gt;Tastenkürzel: X + Linksklick</translation>
+        <source>Pan&lt;br&gt;Shortcut: X held + left drag</source>
+        <translation>Verschieben&lt;br&gt;Tastenkürzel: X gedrückt + Linksziehen</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -2632,8 +2632,8 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
     </message>
     <message>
         <location line="+2"/>
-        <source>Orbit&lt;br&gt;Shortcut: C + Left Click</source>
-        <translation>Umkreisen&lt;br&gt;Tastenkürzel: C + Linksklick</translation>
+        <source>Orbit&lt;br&gt;Shortcut: C held + left drag</source>
+        <translation>Umkreisen&lt;br&gt;Tastenkürzel: C gedrückt + Linksziehen</translation>
     </message>
     <message>
         <location line="+2"/>
@@ -2816,8 +2816,8 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>Undo&lt;br&gt;Shortcut: CTRL + Z</source>
-        <translation>Rückgängig&lt;br&gt;Tastenkürzel: STRG + Z</translation>
+        <source>Undo&lt;br&gt;Shortcut: Ctrl+Z</source>
+        <translation>Rückgängig&lt;br&gt;Tastenkürzel: Strg+Z</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -2826,8 +2826,8 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>Redo&lt;br&gt;Shortcut: CTRL + Y</source>
-        <translation>Wiederholen&lt;br&gt;Tastenkürzel: STRG + Y</translation>
+        <source>Redo&lt;br&gt;Shortcut: Ctrl+Y</source>
+        <translation>Wiederholen&lt;br&gt;Tastenkürzel: Strg+Y</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -2906,8 +2906,8 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
     </message>
     <message>
         <location line="+1"/>
-        <source>Delete selection&lt;br&gt;Shortcut: DEL</source>
-        <translation>Auswahl löschen&lt;br&gt;Tastenkürzel: ENTF</translation>
+        <source>Delete selection&lt;br&gt;Shortcut: Del</source>
+        <translation>Auswahl löschen&lt;br&gt;Tastenkürzel: Entf</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -2916,8 +2916,8 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
     </message>
     <message>
         <location line="+2"/>
-        <source>Delete unselected mesh&lt;br&gt;Shortcut: SHIFT + DEL</source>
-        <translation>Nicht ausgewähltes Netz löschen&lt;br&gt;Tastenkürzel: UMSCHALT + ENTF</translation>
+        <source>Delete unselected mesh&lt;br&gt;Shortcut: Shift+Del</source>
+        <translation>Nicht ausgewähltes Netz löschen&lt;br&gt;Tastenkürzel: Umschalt+Entf</translation>
     </message>
     <message>
         <location line="+2"/>
@@ -4120,8 +4120,8 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
     </message>
     <message>
         <location line="+2"/>
-        <source>Brush&lt;br&gt;Shortcut: Ctrl + Mouse Wheel or [ , ]</source>
-        <translation>Pinsel&lt;br&gt;Tastenkürzel: Strg + Mausrad oder [ , ]</translation>
+        <source>Brush&lt;br&gt;Shortcut: Ctrl+Wheel or [ and ]</source>
+        <translation>Pinsel&lt;br&gt;Tastenkürzel: Strg+Mausrad oder [ und ]</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -4165,8 +4165,8 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
     </message>
     <message>
         <location line="+2"/>
-        <source>Hide selection&lt;br&gt;Shortcut: SHIFT + I</source>
-        <translation>Auswahl ausblenden&lt;br&gt;Tastenkürzel: UMSCHALT + I</translation>
+        <source>Hide selection&lt;br&gt;Shortcut: Shift+I</source>
+        <translation>Auswahl ausblenden&lt;br&gt;Tastenkürzel: Umschalt+I</translation>
     </message>
     <message>
         <location line="+1"/>
@@ -4175,8 +4175,8 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
     </message>
     <message>
         <location line="+2"/>
-        <source>Exit isolation mode&lt;br&gt;Shortcut: CTRL + I</source>
-        <translation>Isolationsmodus beenden&lt;br&gt;Tastenkürzel: STRG + I</translation>
+        <source>Exit isolation mode&lt;br&gt;Shortcut: Ctrl+I</source>
+        <translation>Isolationsmodus beenden&lt;br&gt;Tastenkürzel: Strg+I</translation>
     </message>
     <message>
         <location line="-43"/>

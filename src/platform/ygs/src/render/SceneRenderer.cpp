@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <unordered_map>
@@ -648,6 +649,15 @@ std::shared_ptr<ModelHolder> SceneRendererPrivate::proxyToDraw(const QvmModel& m
     return proxy;
 }
 
+// A background brighter than mid grey on average, its image aside.
+static bool IsLightBackground(const FrameSettings& frame)
+{
+    float luminance = 0.0f;
+    for (const Objects::Color3& colour : frame.background)
+        luminance += 0.2126f * colour.r + 0.7152f * colour.g + 0.0722f * colour.b;
+    return luminance / float(std::size(frame.background)) > 0.5f;
+}
+
 void SceneRendererPrivate::drawModelSurface(const GpuMesh& mesh, const SelectionBuffers* selection,
                                             const DisplayFlags& flags, const FrameSettings& frame,
                                             const Matrix4f& world, const FrameCamera& camera, unsigned features)
@@ -681,8 +691,15 @@ void SceneRendererPrivate::drawModelSurface(const GpuMesh& mesh, const Selection
             gl->glDisable(GL_DEPTH_TEST);
             gl->glEnable(GL_BLEND);
             gl->glBlendFunc(GL_ONE, GL_ONE);
+            // Added light saturates on a light background (the light theme
+            // left only the shadowed feet): there the rims darken instead.
+            const bool lightBackground = IsLightBackground(frame);
+            if (lightBackground)
+                gl->glBlendEquation(GL_FUNC_REVERSE_SUBTRACT);
             for (const TextureRange& range : ranges)
                 drawElements(GL_TRIANGLES, range.firstIndex, range.indexCount);
+            if (lightBackground)
+                gl->glBlendEquation(GL_FUNC_ADD);
             gl->glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             gl->glDisable(GL_BLEND);
             gl->glEnable(GL_DEPTH_TEST);
