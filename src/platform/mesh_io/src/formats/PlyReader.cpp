@@ -7,11 +7,15 @@
 #include "formats/TriangleSoupAssembler.h"
 #include "package/ParallelFor.h"
 
+#include <QFile>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace Mavix::IO::Formats {
@@ -220,10 +224,10 @@ size_t minimumElementBytes(const PlyElement& element, EPlyEncoding encoding)
 
 class PlyParser : private ParseProblem {
 public:
-    // `owned`, when given, holds `bytes` and is freed once they are parsed.
+    // `release`, when given, frees `bytes` once they are parsed.
     PlyParser(std::string_view bytes, const std::string& fileName, PlyReader::EContent content,
-              std::string* owned = nullptr)
-        : ParseProblem(fileName), m_bytes(bytes), m_content(content), m_owned(owned)
+              std::function<void()> release = {})
+        : ParseProblem(fileName), m_bytes(bytes), m_content(content), m_release(std::move(release))
     {}
 
     bool parse(ModelData& out, std::string& error)
@@ -368,10 +372,9 @@ private:
         }
         if (!haveVertices || (soup.positions.empty() && m_content == PlyReader::eMesh))
             return fail("no vertices");
-        if (m_owned) {
-            m_bytes = std::string_view();
-            std::string().swap(*m_owned);
-        }
+        m_bytes = std::string_view();
+        if (m_release)
+            std::exchange(m_release, nullptr)();
         AssemblyRepairs repairs;
         if (!TriangleSoupAssembler::assemble(std::move(soup), out, repairs))
             return fail("a face refers to a vertex that does not exist");
@@ -663,7 +666,7 @@ private:
 
     std::string_view m_bytes;
     PlyReader::EContent m_content;
-    std::string* m_owned;
+    std::function<void()> m_release;
     PlyHeader m_header;
 };
 
@@ -678,8 +681,33 @@ bool PlyReader::read(std::string_view bytes, const std::wstring& path, ModelData
 bool PlyReader::read(std::string&& bytes, const std::wstring& path, ModelData& out, std::string& error) const
 {
     std::string owned = std::move(bytes);
-    PlyParser parser(owned, utf8Path(path), m_content, &owned);
+    PlyParser parser(owned, utf8Path(path), m_content, [&owned] { std::string().swap(owned); });
     return parser.parse(out, error);
+}
+
+bool PlyReader::readFile(const std::wstring& path, ModelData& out, std::string& error) const
+{
+    QFile file(QString::fromStdWString(path));
+    uchar* mapped = nullptr;
+    if (file.open(QIODevice::ReadOnly) && file.size() > 0)
+        mapped = file.map(0, file.size(), QFileDevice::MapPrivateOption);
+    if (mapped == nullptr) {
+        // Nothing to map, or no mapping to be had: the reading names the problem.
+        std::string bytes;
+        if (!readWholeFile(path, bytes, error))
+            return false;
+        return read(std::move(bytes), path, out, error);
+    }
+    const std::string_view bytes(reinterpret_cast<const char*>(mapped), size_t(file.size()));
+    bool unmapped = false;
+    const auto unmap = [&] {
+        if (!std::exchange(unmapped, true))
+            file.unmap(mapped);
+    };
+    PlyParser parser(bytes, utf8Path(path), m_content, unmap);
+    const bool ok = parser.parse(out, error);
+    unmap();
+    return ok;
 }
 
 } // namespace Mavix::IO::Formats
