@@ -15,7 +15,7 @@ trap 'rm -rf "$work"' EXIT
 deb=$(find "$work" -maxdepth 1 -name 'kelvra_*.deb' | head -1)
 [ -n "$deb" ] || fail "no package was written"
 dpkg-deb --contents "$deb" >"$work/contents"
-for path in ./usr/bin/kelvra ./usr/libexec/kelvra/KvlCrashSender.exe ./usr/libexec/kelvra/Keystra.exe \
+for path in ./usr/bin/kelvra ./usr/bin/kvl_logdecode ./usr/libexec/kelvra/KvlCrashSender.exe ./usr/libexec/kelvra/Keystra.exe \
     ./usr/libexec/kelvra/Reconstruction/kvl_engine ./usr/libexec/kelvra/Reconstruction/Z10A1.exe \
     ./usr/share/kelvra/kelvra.cfg ./usr/share/kelvra/kelvra_app.cfg ./usr/share/applications/kelvra.desktop ./usr/share/mime/packages/kelvra.xml \
     ./usr/share/icons/hicolor/scalable/apps/kelvra.svg ./usr/share/metainfo/example.kelvra.Kelvra.metainfo.xml \

@@ -22,7 +22,8 @@ class PrintTool;
 // job's files stay where the message says.
 class PrintWriter {
 public:
-    // Free bytes in a folder; replaceable for tests.
+    // Free bytes in a folder, negative when unknown (never refused for it);
+    // replaceable for tests.
     using FreeSpaceProbe = std::function<qint64(const QString& folder)>;
     static void setFreeSpaceProbe(FreeSpaceProbe probe);
 

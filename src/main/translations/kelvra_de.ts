@@ -1993,6 +1993,14 @@ Problem weiter, brechen Sie ab und erstellen Sie das Netz neu</translation>
     </message>
 </context>
 <context>
+    <name>Kvl::AppEdit::ExportOptionCommand</name>
+    <message>
+        <location filename="../../app/app_edit/export/ExportCommand.cpp" line="+15"/>
+        <source>Ctrl+E</source>
+        <translation>Ctrl+E</translation>
+    </message>
+</context>
+<context>
     <name>Kvl::AppEdit::ExportTemplateFlyout</name>
     <message>
         <location filename="../../app/app_edit/export/ExportTemplateFlyout.cpp" line="+81"/>

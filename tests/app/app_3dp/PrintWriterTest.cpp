@@ -368,5 +368,17 @@ TEST_F(PrintWriterTest, AStoppedArchiverTakesItsHelpersWithIt)
     }
 }
 
+// A file system that cannot tell its free space (the probe answers -1) is
+// not taken for a full one: the job is written.
+TEST_F(PrintWriterTest, UnknownFreeSpaceDoesNotRefuseTheJob)
+{
+    PrintTool& print = toolOn(20.0f, "Generic", "Desktop FDM 220");
+    PrintWriter::setFreeSpaceProbe([](const QString&) { return qint64(-1); });
+    const QString target = dir.filePath(QStringLiteral("unknown.stl"));
+    const PrintOutcome outcome = PrintWriter::Print(print, target);
+    EXPECT_TRUE(outcome.succeeded()) << outcome.message().toStdString();
+    EXPECT_GT(QFileInfo(target).size(), 84);
+}
+
 } // namespace
 } // namespace Kvl::App3dp

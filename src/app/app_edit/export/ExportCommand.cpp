@@ -300,9 +300,12 @@ ExportTemplateCommand::ExportTemplateCommand(EditableMeshVC* controller)
     setObjectName(commandId());
 }
 
+// It stands in for the model export, which is not made beside it, and so
+// takes over its key.
 ExportOptionCommand::ExportOptionCommand(EditableMeshVC* controller) : ExportCommand(controller, eExportKindOption)
 {
     setObjectName(commandId());
+    setShortcut(QKeySequence(tr("Ctrl+E")));
 }
 
 Kvl::UiBase::CommandContext ExportOptionCommand::getBeginCommandContext() const
