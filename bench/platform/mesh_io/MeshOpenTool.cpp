@@ -40,8 +40,8 @@ int Write(const char* folder, long long faces)
     const int side = int(std::lround(std::sqrt(double(faces) / 2)));
     const std::unique_ptr<ModelData> model = MeshBench::MakeNoisyBumpySphere(side + 1, side);
     for (const char* suffix : kSuffixes) {
-        const QString path = QString::fromLocal8Bit(folder) + QStringLiteral("/") + QString::number(faces)
-                             + QString::fromLatin1(suffix);
+        const QString path =
+            QString::fromLocal8Bit(folder) + QStringLiteral("/") + QString::number(faces) + QString::fromLatin1(suffix);
         std::string error;
         if (!Formats::writeMesh(*model, path.toStdWString(), Formats::WriteOptions(), error)) {
             std::fprintf(stderr, "writing %s failed: %s\n", qPrintable(path), error.c_str());
