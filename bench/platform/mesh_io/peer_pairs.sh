@@ -60,11 +60,12 @@ else
     have_cc=0 have_meshlab=0
 fi
 
-# Runs a command once; prints "<wall seconds> <peak KiB>".
+# Runs a command once; prints "<wall seconds> <peak KiB>". Its output goes to
+# /dev/null: cat of a file then costs the reading of the file alone.
 measure() {
     local start end
     start=$(date +%s%N)
-    /usr/bin/time -f %M -o "$work/rss" "$@" >"$work/out" 2>"$work/err"
+    /usr/bin/time -f %M -o "$work/rss" "$@" >/dev/null 2>"$work/err"
     local rc=$?
     end=$(date +%s%N)
     if [ $rc != 0 ]; then
@@ -116,9 +117,11 @@ for n in "${sizes[@]}"; do
             CloudCompare -SILENT -NO_TIMESTAMP -AUTO_SAVE OFF -O "$work/$n.ply"
         "$open_tool" "$work/$n.ply" >"$work/line"
         awk -v n="$n" -v ours="$ours_kib" -v peer="$peer_kib" '{
-            growth = $5; sub(",", "", growth); mesh = $7; sub(",", "", mesh)
-            printf "MEMORY PLY %d: process peak %.0f B/triangle, CloudCompare %.0f B/triangle; open peak growth %.2fx the mesh of %.0f MB (target <= 1.3: %s)\n",
-                n, ours * 1024 / n, peer * 1024 / n, growth / mesh, mesh / 1e6, (growth / mesh <= 1.3) ? "holds" : "MISSED" }' "$work/line"
+            # "open <s> s, peak growth <bytes>, mesh <bytes>, ..."
+            growth = $6; sub(",", "", growth); mesh = $8; sub(",", "", mesh)
+            ratio = (mesh > 0) ? growth / mesh : 0
+            printf "MEMORY PLY %d: process peak %.0f B/triangle, CloudCompare %.0f B/triangle; the mesh holds %.0f B/triangle; open peak growth %.2fx the mesh of %.0f MB (target <= 1.3: %s)\n",
+                n, ours * 1024 / n, peer * 1024 / n, mesh / n, ratio, mesh / 1e6, (ratio > 0 && ratio <= 1.3) ? "holds" : "MISSED" }' "$work/line"
     fi
     if [ $have_assimp = 1 ]; then
         pair "open binary STL $n (welded) / assimp raw" 0.5 -- "$open_tool" "$work/$n.stl" -- \

@@ -536,18 +536,31 @@ private:
             offsets[p] = offsets[p - 1] + typeSize(element.properties[p - 1].type);
         const char* data = reader.cursor();
         const bool swap = reader.swaps();
+        // Most files hold floats in the machine's order: those are read without a decode per value.
+        const bool hostFloats = !swap
+                                && std::all_of(element.properties.begin(), element.properties.end(),
+                                               [](const PlyProperty& p) { return p.type == ePlyFloat32; });
         std::atomic<bool> finite{true};
-        Package::ParallelFor(element.count, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
+        const auto store = [&](uint64_t begin, uint64_t end, const auto& decode) {
             for (uint64_t i = begin; i < end; ++i) {
                 const char* item = data + i * stride;
-                const auto value = [&](int p) {
-                    return decodeAt(element.properties[size_t(p)].type, item + offsets[size_t(p)], swap);
-                };
-                if (!storeVertex(l, value, i, soup)) {
+                if (!storeVertex(
+                        l, [&](int p) { return decode(size_t(p), item + offsets[size_t(p)]); }, i, soup)) {
                     finite = false;
                     return;
                 }
             }
+        };
+        Package::ParallelFor(element.count, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
+            if (hostFloats)
+                store(begin, end, [](size_t, const char* at) {
+                    float v;
+                    std::memcpy(&v, at, sizeof v);
+                    return double(v);
+                });
+            else
+                store(begin, end,
+                      [&](size_t p, const char* at) { return decodeAt(element.properties[p].type, at, swap); });
         });
         if (!finite)
             return false;
@@ -635,8 +648,32 @@ private:
         const char* data = reader.cursor();
         const bool swap = reader.swaps();
         soup.triangles.resize(3 * size_t(element.count));
+        // The usual layout, a byte count and 32-bit corners in the machine's
+        // order, is read without a decode per value.
+        const bool hostCorners =
+            !swap && corners.countType == ePlyUInt8 && (corners.type == ePlyInt32 || corners.type == ePlyUInt32);
+        // Below 2^31 (readVertices refuses more): a negative signed corner,
+        // read as unsigned, lies above it.
+        const auto vertexLimit = uint32_t(soup.positions.size());
         std::atomic<bool> sound{true};
-        Package::ParallelFor(element.count, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
+        const auto readFast = [&](uint64_t begin, uint64_t end) {
+            for (uint64_t f = begin; f < end; ++f) {
+                const char* item = data + f * stride + listOffset;
+                if (uint8_t(item[0]) != 3) {
+                    sound = false;
+                    return;
+                }
+                uint32_t c[3];
+                std::memcpy(c, item + 1, sizeof c);
+                for (const uint32_t value : c)
+                    if (value >= vertexLimit) {
+                        sound = false;
+                        return;
+                    }
+                std::copy_n(c, 3, &soup.triangles[3 * f]);
+            }
+        };
+        const auto readDecoded = [&](uint64_t begin, uint64_t end) {
             for (uint64_t f = begin; f < end; ++f) {
                 const char* item = data + f * stride + listOffset;
                 if (decodeAt(corners.countType, item, swap) != 3) {
@@ -653,6 +690,12 @@ private:
                     soup.triangles[3 * f + k] = uint32_t(value);
                 }
             }
+        };
+        Package::ParallelFor(element.count, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned) {
+            if (hostCorners)
+                readFast(begin, end);
+            else
+                readDecoded(begin, end);
         });
         if (!sound) {
             soup.triangles.clear();
