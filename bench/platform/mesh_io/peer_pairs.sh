@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Opens and analyses of the same files by our tools and by other programs on
 # this machine, as whole processes, measured in one run: each pair runs its
-# two processes in turn, RUNS times, on a warm cache, and compares medians.
+# two processes in turn, RUNS times, on a warm cache, and takes the median of
+# the pairs' ratios (and of each side's times, CPU times and peaks).
 #
 #   bench/platform/mesh_io/peer_pairs.sh <build dir> [triangles ...]   (default 2000000 8000000)
 #   RUNS=5 (default) runs of each side.
@@ -60,27 +61,29 @@ else
     have_cc=0 have_meshlab=0
 fi
 
-# Runs a command once; prints "<wall seconds> <peak KiB>". Its output goes to
-# /dev/null: cat of a file then costs the reading of the file alone.
+# Runs a command once; prints "<wall seconds> <peak KiB> <CPU seconds>". Its
+# output goes to /dev/null: cat of a file then costs the reading of the file alone.
 measure() {
     local start end
     start=$(date +%s%N)
-    /usr/bin/time -f %M -o "$work/rss" "$@" >/dev/null 2>"$work/err"
+    /usr/bin/time -f "%M %U %S" -o "$work/rss" "$@" >/dev/null 2>"$work/err"
     local rc=$?
     end=$(date +%s%N)
     if [ $rc != 0 ]; then
         echo "FAILED ($rc): $*" >&2
         tail -n 3 "$work/err" >&2
-        echo "nan 0"
+        echo "nan 0 nan"
         return
     fi
-    echo "$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", (b - a) / 1e9 }') $(tail -n 1 "$work/rss")"
+    tail -n 1 "$work/rss" | awk -v a="$start" -v b="$end" '{ printf "%.4f %d %.2f\n", (b - a) / 1e9, $1, $2 + $3 }'
 }
 
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "nan"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # pair <job> <target ratio> -- <our command> -- <peer command>
-# Prints the medians and the ratio; leaves our median peak KiB in $ours_kib, the peer's in $peer_kib.
+# Runs the two in turn, so that each pair of runs meets the same load, and
+# takes the median of the pairs' ratios beside the medians of each side.
+# Leaves our median peak KiB in $ours_kib, the peer's in $peer_kib.
 pair() {
     local job=$1 target=$2
     shift 3
@@ -95,17 +98,21 @@ pair() {
         measure "${ours[@]}" >>"$work/ours"
         measure "${peer[@]}" >>"$work/peer"
     done
-    local ours_s peer_s
+    local ours_s peer_s ours_cpu peer_cpu ratio
     ours_s=$(cut -d' ' -f1 "$work/ours" | median)
     peer_s=$(cut -d' ' -f1 "$work/peer" | median)
     ours_kib=$(cut -d' ' -f2 "$work/ours" | median)
     peer_kib=$(cut -d' ' -f2 "$work/peer" | median)
-    awk -v j="$job" -v o="$ours_s" -v p="$peer_s" -v t="$target" -v om="$ours_kib" -v pm="$peer_kib" 'BEGIN {
-        r = (p > 0) ? o / p : 0
-        printf "PAIR %-44s ours %7.3f s  peer %7.3f s  ratio %.2f (target <= %s: %s)  peak %d / %d MiB\n",
-            j, o, p, r, t, (r > 0 && r <= t) ? "holds" : "MISSED", om / 1024, pm / 1024 }'
+    ours_cpu=$(cut -d' ' -f3 "$work/ours" | median)
+    peer_cpu=$(cut -d' ' -f3 "$work/peer" | median)
+    ratio=$(paste -d' ' "$work/ours" "$work/peer" | awk '{ print ($4 > 0) ? $1 / $4 : "nan" }' | median)
+    awk -v j="$job" -v o="$ours_s" -v p="$peer_s" -v r="$ratio" -v t="$target" -v om="$ours_kib" -v pm="$peer_kib" \
+        -v oc="$ours_cpu" -v pc="$peer_cpu" 'BEGIN {
+        printf "PAIR %-44s ours %7.3f s  peer %7.3f s  ratio %.2f (target <= %s: %s)  CPU %.2f / %.2f s  peak %d / %d MiB\n",
+            j, o, p, r, t, (r > 0 && r <= t) ? "holds" : "MISSED", oc, pc, om / 1024, pm / 1024 }'
 }
 
+echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) processors"
 for n in "${sizes[@]}"; do
     "$open_tool" write "$work" "$n" >/dev/null || exit 1
 done

@@ -5,6 +5,7 @@
 #include "formats/ParseProblem.h"
 #include "formats/TextScanner.h"
 #include "formats/TriangleSoupAssembler.h"
+#include "package/MeshStorage.h"
 #include "package/ParallelFor.h"
 
 #include <QFile>
@@ -506,10 +507,12 @@ private:
         const auto typeOf = [&](int p) { return p >= 0 ? element.properties[size_t(p)].type : ePlyInvalid; };
         l.rType = typeOf(l.r), l.gType = typeOf(l.g), l.bType = typeOf(l.b), l.aType = typeOf(l.a);
         const size_t count = size_t(element.count);
-        soup.positions.resize(count);
-        soup.normals.resize(out.hasNormals ? count : 0);
-        soup.colors.resize(out.hasColors ? count : 0);
-        soup.vertexUVs.resize(out.hasUVs ? count : 0);
+        // The arrays' pages are taken on every thread ahead of the parallel fill.
+        using Package::MeshStorage;
+        MeshStorage::resizeVector(soup.positions, count);
+        MeshStorage::resizeVector(soup.normals, out.hasNormals ? count : 0);
+        MeshStorage::resizeVector(soup.colors, out.hasColors ? count : 0);
+        MeshStorage::resizeVector(soup.vertexUVs, out.hasUVs ? count : 0);
         if (readFixedVertices(element, l, reader, soup))
             return true;
         std::vector<double> values(element.properties.size());
@@ -647,7 +650,7 @@ private:
         const double vertexCount = double(soup.positions.size());
         const char* data = reader.cursor();
         const bool swap = reader.swaps();
-        soup.triangles.resize(3 * size_t(element.count));
+        Package::MeshStorage::resizeVector(soup.triangles, 3 * size_t(element.count));
         // The usual layout, a byte count and 32-bit corners in the machine's
         // order, is read without a decode per value.
         const bool hostCorners =

@@ -5,6 +5,7 @@
 #include "formats/ParseProblem.h"
 #include "formats/TextScanner.h"
 #include "formats/TriangleSoupAssembler.h"
+#include "package/MeshStorage.h"
 #include "package/ParallelFor.h"
 
 #include <QFile>
@@ -191,7 +192,7 @@ template<class CornerPoint, class Passed>
 
     // Each corner's representative: the first corner at its position.
     std::vector<uint32_t>& rep = soup.triangles;
-    rep.resize(cornerCount);
+    Package::MeshStorage::resizeVector(rep, cornerCount);
     // A bucket's keys are in corner order (the scatter is stable), so the
     // first key a small open-addressing table meets at a position is the
     // first corner there.
