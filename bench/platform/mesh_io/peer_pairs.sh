@@ -10,10 +10,11 @@
 # The pairs: binary PLY against CloudCompare, binary STL and OBJ against
 # assimp's raw import, the package against cat of its file, signed distances of
 # 2M points to 2M triangles with both loads against CloudCompare's C2M, the
-# defect analysis of 2M sound triangles against MeshLab's topological
-# measures, and the peak memory of an open. CloudCompare and MeshLab run on
-# one Xvfb started for the whole run. Nothing is installed: missing programs
-# are named, with the Debian package that has them, and their pairs skipped.
+# defect analysis of 200k damaged and 2M sound triangles against MeshLab's
+# topological measures, and the peak memory of an open. CloudCompare and
+# MeshLab run on one Xvfb started for the whole run. Nothing is installed:
+# missing programs are named, with the Debian package that has them, and
+# their pairs skipped.
 set -u
 
 build=${1:?usage: $0 <build dir> [triangles ...]}
@@ -153,6 +154,10 @@ if [ -n "$analysis_tool" ]; then
  <filter name="Compute Topological Measures"/>
 </FilterScript>
 EOF
+        "$open_tool" damage "$work" 200000 >/dev/null
+        pair "defect analysis 200k damaged / MeshLab topology" 0.5 -- \
+            "$analysis_tool" defects "$work/200000-damaged.ply" -- \
+            meshlabserver -i "$work/200000-damaged.ply" -s "$work/topology.mlx"
         pair "defect analysis 2M sound / MeshLab topology" 0.5 -- \
             "$analysis_tool" defects "$work/2000000.ply" -- meshlabserver -i "$work/2000000.ply" -s "$work/topology.mlx"
     fi
