@@ -168,7 +168,9 @@ template<class CornerPoint, class Passed>
     };
     // Keys go to their buckets whole, so the groups are then read in order.
     // Every key is written by the scatter (checked below): no zeroing pass first.
-    std::unique_ptr<PositionKey[]> keys(new PositionKey[cornerCount]);
+    // The array lies on large pages where the system has them, so that the
+    // scatter's thousands of open runs do not each miss the address cache.
+    Package::MeshStorage::ScratchArray<PositionKey> keys = Package::MeshStorage::freshArray<PositionKey>(cornerCount);
     std::atomic<bool> changed{false};
     ParallelFor(cornerCount, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned slice) {
         uint32_t* next = &cursor[size_t(slice) * buckets];
