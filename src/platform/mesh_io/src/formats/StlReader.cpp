@@ -231,7 +231,7 @@ template<class CornerPoint, class Passed>
     });
     for (unsigned s = 0; s < slices; ++s)
         firsts[s + 1] += firsts[s];
-    soup.positions.resize(firsts[slices]);
+    Package::MeshStorage::resizeVector(soup.positions, firsts[slices]);
     uint32_t* corners = rep.data();
     ParallelFor(cornerCount, kMinPerSlice, [&](uint64_t begin, uint64_t end, unsigned slice) {
         uint32_t id = firsts[slice];
