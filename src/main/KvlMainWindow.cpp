@@ -10,6 +10,7 @@
 #include <app_service/service/DocumentService.h>
 #include <app_service/service/FeedbackPostManager.h>
 #include <app_service/service/IConfigManager.h>
+#include <app_service/service/ITaskManager.h>
 #include <common_res/Fonts.h>
 #include <common_res/String.h>
 #include <common_res/Styles.h>
@@ -481,6 +482,8 @@ void KvlMainWindow::closeEvent(QCloseEvent* event)
     }
     auto& services = ApplicationService::GetInstance();
     services.IsAppClosing(true);
+    // A restore of job states still going is given up.
+    services.GetTaskManager().CancelSyncStates();
     if (UiToolkit::MainPanel* panel = GetMainPanel())
         panel->SetVisible(false);
     while (m_container->count() > 0)

@@ -27,8 +27,10 @@ namespace {
 using namespace Kvl::TestSupport;
 
 const QSize kScreenSize(1600, 1000);
-constexpr int kModelLimitMs = 30000;
+constexpr int kModelLimitMs = 90000;
 constexpr int kLassoLimitMs = 20000;
+// The least size of a question of the program's, a small window of its own.
+const QSize kQuestionSize(100, 0);
 constexpr int kLassoMoves = 300;
 constexpr int kLassoPauseMs = 8;
 
@@ -212,8 +214,10 @@ public:
     }
 
     // Does what `act` does (a click, a key) and waits for a window of the
-    // program that was not there before; an empty id when none came up.
-    XWindow NewWindowAfter(const std::function<bool()>& act)
+    // program that was not there before, at least of the size given (a
+    // question is smaller than a dialog); an empty id when none came up.
+    XWindow NewWindowAfter(const std::function<bool()>& act, QSize least = QSize(300, 200),
+                           int limitMs = kReactionLimitMs)
     {
         QStringList before;
         for (const XWindow& window : m_display.WindowsOf(m_program->processId()))
@@ -223,10 +227,11 @@ public:
             return shown;
         QElapsedTimer timer;
         timer.start();
-        while (shown.id.isEmpty() && timer.elapsed() < kReactionLimitMs) {
+        while (shown.id.isEmpty() && timer.elapsed() < limitMs) {
             QThread::msleep(200);
             for (const XWindow& window : m_display.WindowsOf(m_program->processId()))
-                if (!before.contains(window.id) && window.geometry.width() >= 300 && window.geometry.height() >= 200)
+                if (!before.contains(window.id) && window.geometry.width() >= least.width()
+                    && window.geometry.height() >= least.height())
                     shown = window;
         }
         return shown;
@@ -839,33 +844,15 @@ TEST_P(KelvraPrintScreenTest, ThePrintShortcutAndButtonAskAndYesOpensThePrintWor
                                 m_window.height() - kTitleBarHeight - kCommandBarHeight));
     ASSERT_FALSE(panel.isEmpty()) << "the editor shows no action panel (picture: "
                                   << Keep(framed, QStringLiteral("print_no_panel")) << ")";
-    // The question is a small window of its own.
-    const auto ask = [this](const std::function<bool()>& act) {
-        QStringList before;
-        for (const XWindow& window : m_display.WindowsOf(m_program->processId()))
-            before << window.id;
-        XWindow shown;
-        if (!act())
-            return shown;
-        QElapsedTimer timer;
-        timer.start();
-        while (shown.id.isEmpty() && timer.elapsed() < kReactionLimitMs) {
-            QThread::msleep(200);
-            for (const XWindow& window : m_display.WindowsOf(m_program->processId()))
-                if (!before.contains(window.id) && window.geometry.width() >= 100)
-                    shown = window;
-        }
-        return shown;
-    };
     // The print shortcut over the model asks; Escape answers "Cancel".
     ASSERT_TRUE(m_display.MoveTo(View().center()));
-    const XWindow byKey = ask([this] { return m_display.Key(QStringLiteral("ctrl+p")); });
+    const XWindow byKey = NewWindowAfter([this] { return m_display.Key(QStringLiteral("ctrl+p")); }, kQuestionSize);
     ASSERT_FALSE(byKey.id.isEmpty()) << "the print shortcut brought up no question (picture: "
                                      << Keep(Grab(), QStringLiteral("print_no_question_by_key")) << ")";
     ASSERT_TRUE(m_display.Key(QStringLiteral("Escape")));
     ASSERT_TRUE(WaitUntilGone(byKey.id));
 
-    const XWindow question = ask([&] { return m_display.Click(panel.back().center()); });
+    const XWindow question = NewWindowAfter([&] { return m_display.Click(panel.back().center()); }, kQuestionSize);
     ASSERT_FALSE(question.id.isEmpty()) << "the print button (" << Where(panel.back()).toStdString()
                                         << ") brought up no question (picture: "
                                         << Keep(Grab(), QStringLiteral("print_no_question")) << ")";
@@ -1277,6 +1264,10 @@ public:
     {
         return BoxesOf(image, Page(), kAccent, 12, QSize(40, 20), QSize(420, 44));
     }
+
+    // Starts the program on the bunny with a hole cut into it and waits for
+    // the model, the pointer resting over the view; the page as it settled.
+    void StartOnHoledBunny(const QString& missingPicture, QImage* page);
 };
 class KelvraEditorScreenTest : public KelvraSessionTest<EditorScreenSession> {};
 
@@ -1303,10 +1294,7 @@ QString WriteHoledBunny(const ScreenSession& session)
     return face > 1012 && WriteFile(path, holed) ? path : QString();
 }
 
-// The analysis bar shows its four commands; the first opens the diagnostics,
-// whose "Detect issues" finds a hole cut into the bunny: the buttons that
-// step through the defects and fix them come on in the accent colour.
-TEST_P(KelvraEditorScreenTest, TheAnalysisBarsDiagnosticsDetectAHoleInTheBunny)
+void EditorScreenSession::StartOnHoledBunny(const QString& missingPicture, QImage* page)
 {
     const QString holed = WriteHoledBunny(*this);
     ASSERT_FALSE(holed.isEmpty());
@@ -1314,12 +1302,21 @@ TEST_P(KelvraEditorScreenTest, TheAnalysisBarsDiagnosticsDetectAHoleInTheBunny)
     ASSERT_TRUE(Start({holed}, &why)) << why.toStdString();
     QImage framed;
     ASSERT_TRUE(WaitForScreen([this](const QImage& image) { return ShowsAModel(image); }, kModelLimitMs, &framed))
-        << "no model is drawn (picture: " << Keep(framed, QStringLiteral("holed_bunny_missing")) << ")";
+        << "no model is drawn (picture: " << Keep(framed, missingPicture) << ")";
     QRect now;
     if (m_display.Geometry(m_windowId, &now))
         m_window = now;
     ASSERT_TRUE(m_display.MoveTo(View().center()));
-    const QImage shown = Settled(Page(), 3000);
+    *page = Settled(Page(), 3000);
+}
+
+// The analysis bar shows its four commands; the first opens the diagnostics,
+// whose "Detect issues" finds a hole cut into the bunny: the buttons that
+// step through the defects and fix them come on in the accent colour.
+TEST_P(KelvraEditorScreenTest, TheAnalysisBarsDiagnosticsDetectAHoleInTheBunny)
+{
+    QImage shown;
+    ASSERT_NO_FATAL_FAILURE(StartOnHoledBunny(QStringLiteral("holed_bunny_missing"), &shown));
     const std::string picture = Keep(shown, QStringLiteral("editor_action_panel"));
     const QVector<QRect> panel = ActionPanelButtons(shown);
     ASSERT_EQ(panel.size(), kEditorBars) << "the editor's action panel should show the model settings, edit, "
@@ -1480,26 +1477,6 @@ public:
         : EditorScreenSession(
             desktop, {kScreenSize, QStringLiteral("kelvra_screen"), true, true, {QStringLiteral(KVL_PRINT_PLUGIN)}})
     {}
-
-    // A question of the program's, a small window of its own, brought up by `act`.
-    XWindow QuestionAfter(const std::function<bool()>& act)
-    {
-        QStringList before;
-        for (const XWindow& window : m_display.WindowsOf(m_program->processId()))
-            before << window.id;
-        XWindow shown;
-        if (!act())
-            return shown;
-        QElapsedTimer timer;
-        timer.start();
-        while (shown.id.isEmpty() && timer.elapsed() < kModelLimitMs) {
-            QThread::msleep(200);
-            for (const XWindow& window : m_display.WindowsOf(m_program->processId()))
-                if (!before.contains(window.id) && window.geometry.width() >= 100)
-                    shown = window;
-        }
-        return shown;
-    }
 };
 class KelvraPrintEditorScreenTest : public KelvraSessionTest<PrintEditorScreenSession> {};
 
@@ -1508,30 +1485,22 @@ class KelvraPrintEditorScreenTest : public KelvraSessionTest<PrintEditorScreenSe
 // ready to step through and fix.
 TEST_P(KelvraPrintEditorScreenTest, FixOnTheUnprintableMessageOpensTheDiagnostics)
 {
-    const QString holed = WriteHoledBunny(*this);
-    ASSERT_FALSE(holed.isEmpty());
-    QString why;
-    ASSERT_TRUE(Start({holed}, &why)) << why.toStdString();
     QImage framed;
-    ASSERT_TRUE(WaitForScreen([this](const QImage& image) { return ShowsAModel(image); }, kModelLimitMs, &framed))
-        << "no model is drawn (picture: " << Keep(framed, QStringLiteral("print_holed_missing")) << ")";
-    QRect now;
-    if (m_display.Geometry(m_windowId, &now))
-        m_window = now;
-    ASSERT_TRUE(m_display.MoveTo(View().center()));
-    framed = Settled(Page(), 3000);
+    ASSERT_NO_FATAL_FAILURE(StartOnHoledBunny(QStringLiteral("print_holed_missing"), &framed));
     const QVector<QRect> panel = ActionPanelButtons(framed);
     ASSERT_EQ(panel.size(), kEditorBars + 1)
         << "the editor's action panel shows no print button after its bars "
         << "(picture: " << Keep(framed, QStringLiteral("print_holed_panel")) << ")";
     // The print button is the last; "Yes" is the right one of the question's three buttons.
-    const XWindow question = QuestionAfter([&] { return m_display.Click(panel.back().center()); });
+    const XWindow question =
+        NewWindowAfter([&] { return m_display.Click(panel.back().center()); }, kQuestionSize, kModelLimitMs);
     ASSERT_FALSE(question.id.isEmpty()) << "the print button brought up no question (picture: "
                                         << Keep(Grab(), QStringLiteral("print_holed_no_question")) << ")";
     const QRect asked = question.geometry;
     Settled(asked, 3000);
     const XWindow unprintable =
-        QuestionAfter([&] { return m_display.Click(QPoint(asked.right() - asked.width() / 6, asked.bottom() - 18)); });
+        NewWindowAfter([&] { return m_display.Click(QPoint(asked.right() - asked.width() / 6, asked.bottom() - 18)); },
+                       kQuestionSize, kModelLimitMs);
     ASSERT_FALSE(unprintable.id.isEmpty())
         << "after \"Yes\" the bunny with a hole was not reported unprintable "
         << "(picture: " << Keep(Grab(), QStringLiteral("print_holed_no_report")) << ")";

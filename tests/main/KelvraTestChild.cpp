@@ -62,9 +62,11 @@ void ReportWindow(KvlMainWindow& window)
         return QStringLiteral("%1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
     };
     Say(QStringLiteral("geometry"), rectText(window.geometry()));
-    // Where the dashboard's Open button stands in the window, for the picture.
-    if (const QWidget* open = window.findChild<QWidget*>(QStringLiteral("browse_button")); open && open->isVisible())
-        Say(QStringLiteral("openbutton"), rectText(QRect(open->mapTo(&window, QPoint(0, 0)), open->size())));
+    // Where the dashboard's Open button stands in the window, for the picture;
+    // the editor's hidden panels have browse buttons of their own.
+    for (const QWidget* open : window.findChildren<QWidget*>(QStringLiteral("browse_button")))
+        if (open->isVisible())
+            Say(QStringLiteral("openbutton"), rectText(QRect(open->mapTo(&window, QPoint(0, 0)), open->size())));
 }
 
 Kvl::UiBase::TaskDialog* ShownTaskDialog()

@@ -1,6 +1,7 @@
 #include "MainTestServices.h"
 
 #include <app_service/service/ApplicationService.h>
+#include <app_service/service/ITaskManager.h>
 #include <app_service/service/ShutdownProtocol.h>
 #include <common_res/String.h>
 #include <common_util/ConfigKeys.h>
@@ -28,6 +29,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -147,7 +149,10 @@ TEST_F(KvlMainWindowTest, ACloseVetoedByAnObserverKeepsTheWindowItsPagesAndTheSe
     window->addShutdownProtocolDelegate(yes);
     window->addShutdownProtocolDelegate(no);
     window->show();
+    QSignalSpy restoreCancelled(&Kvl::Services::ApplicationService::GetInstance().GetTaskManager(),
+                                &Kvl::Services::ITaskManager::SyncStatesCanceled);
     EXPECT_FALSE(window->close());
+    EXPECT_EQ(restoreCancelled.count(), 0) << "a vetoed close gives up nothing";
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->Pages()->count(), 2);
     EXPECT_FALSE(GeneralHas("Pos"));
@@ -157,6 +162,7 @@ TEST_F(KvlMainWindowTest, ACloseVetoedByAnObserverKeepsTheWindowItsPagesAndTheSe
     window->removeShutdownProtocolDelegate(no);
     EXPECT_TRUE(window->close());
     EXPECT_EQ(yes->asked, 2);
+    EXPECT_EQ(restoreCancelled.count(), 1) << "the close gives up a restore of job states";
     EXPECT_TRUE(GeneralHas("Pos"));
     EXPECT_TRUE(GeneralHas("Size"));
     EXPECT_TRUE(GeneralHas("WindowState"));

@@ -4,6 +4,7 @@
 
 #include <Hwx/Graphics/QVMRenderNode.h>
 #include <Mavix/Core/Dispatch.h>
+#include <Mavix/Core/WorkThenMain.h>
 #include <Mavix/Graphics/QvmScene.h>
 #include <app_edit/EditableMeshVC.h>
 #include <app_service/service/ApplicationService.h>
@@ -196,22 +197,20 @@ void PrintApp::analyseThenRetry(MeshAnalysisCommand* analysis)
 {
     QPointer<PrintApp> self(this);
     QPointer<MeshAnalysisCommand> guarded(analysis);
-    Mavix::Core::dispatchAsync(
-        [self, guarded]() {
-            if (!guarded || !guarded->refreshDefectList(true, false, true) || !guarded->isDefectListValidForPrinting())
-                return;
-            Mavix::Core::dispatchAsync(
-                [self, guarded]() {
-                    if (!self || !guarded)
-                        return;
-                    if (guarded->isMeshPrintable())
-                        self->trigger();
-                    else
-                        self->reportUnprintable();
-                },
-                Mavix::Core::eQoSMain);
+    (void)Mavix::Core::workThenMain(
+        Mavix::Core::eQoSBackground,
+        [guarded] {
+            return guarded && guarded->refreshDefectList(true, false, true) && guarded->isDefectListValidForPrinting();
         },
-        Mavix::Core::eQoSBackground);
+        [self, guarded] { return self && guarded; },
+        [self, guarded](bool analysed) {
+            if (!analysed)
+                return;
+            if (guarded->isMeshPrintable())
+                self->trigger();
+            else
+                self->reportUnprintable();
+        });
 }
 
 void PrintApp::reportUnprintable()

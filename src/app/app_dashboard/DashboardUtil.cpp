@@ -1,5 +1,6 @@
 #include "DashboardUtil.h"
 
+#include <app_service/service/ApplicationService.h>
 #include <app_service/service/CloudPlatformSession.h>
 #include <app_service/service/CloudService.h>
 #include <app_service/service/DownloadTask.h>
@@ -55,7 +56,9 @@ void DashboardUtil::SetTaskManager(Kvl::Services::ITaskManager* manager)
 
 Kvl::Services::ITaskManager* DashboardUtil::GetTaskManager()
 {
-    return TaskManagerSlot().data();
+    if (Kvl::Services::ITaskManager* chosen = TaskManagerSlot().data())
+        return chosen;
+    return &Kvl::Services::ApplicationService::GetInstance().GetTaskManager();
 }
 
 Kvl::UiBase::ENubeoTaskStatus DashboardUtil::GetTaskStatus(QSharedPointer<Kvl::Services::ITask> task)

@@ -60,7 +60,8 @@ public:
     // project still registering in the cloud.
     static Kvl::UiBase::ENubeoTaskStatus GetTaskStatus(std::shared_ptr<Kvl::Data::ISceneData> scene, bool failed,
                                                        int progress, Kvl::UiBase::ENubeoTaskStatus current);
-    // The task manager the scene status asks for running tasks; none by default.
+    // The task manager the scene status asks for running tasks: the
+    // application's, unless another was set (null sets it back).
     static void SetTaskManager(Kvl::Services::ITaskManager* manager);
     static Kvl::Services::ITaskManager* GetTaskManager();
 

@@ -6,6 +6,7 @@
 
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/IConfigManager.h>
+#include <app_service/service/ITaskManager.h>
 #include <common_res/String.h>
 #include <ui_toolkit/frame/MainWindow.h>
 
@@ -51,6 +52,9 @@ bool DashboardView::Initialize(QWidget* parent)
     m_mainWindow = Kvl::UiToolkit::MainWindow::FindMainWindow(parent);
     if (!InitializeStates())
         return false;
+    Kvl::Services::ITaskManager& tasks = Kvl::Services::ApplicationService::GetInstance().GetTaskManager();
+    connect(&tasks, &Kvl::Services::ITaskManager::SyncStatesStarted, this, &DashboardView::OnSyncStatesStarted);
+    connect(&tasks, &Kvl::Services::ITaskManager::SyncStatesFinished, this, &DashboardView::OnSyncStatesFinished);
 
     m_supportedFileFormats = QStringList{Kvl::Resource::String::FILE_EXTENSION_JPG};
     m_supportedFileLoaders = QStringList{Kvl::Resource::String::FILE_LOADER_JPG};

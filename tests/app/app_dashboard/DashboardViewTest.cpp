@@ -5,6 +5,8 @@
 #include <app_dashboard/DashboardMainState.h>
 #include <app_dashboard/DashboardView.h>
 #include <app_dashboard/DashboardWidget.h>
+#include <app_service/service/ApplicationService.h>
+#include <app_service/service/ITaskManager.h>
 #include <common_res/String.h>
 #include <ui_toolkit/frame/MainWindow.h>
 
@@ -144,6 +146,22 @@ TEST_F(DashboardViewTest, SyncingFollowsTheTaskStatesWithOneRefreshEach)
     EXPECT_TRUE(view.IsSyncing());
     EXPECT_EQ(view.state->refreshes, 1);
     ASSERT_TRUE(QMetaObject::invokeMethod(&view, "OnSyncStatesFinished"));
+    EXPECT_FALSE(view.IsSyncing());
+    EXPECT_EQ(view.state->refreshes, 2);
+}
+
+// The brackets the application's task manager opens and closes around a
+// restore of job states reach the view: two brackets, one period.
+TEST_F(DashboardViewTest, TheApplicationsTaskManagerTellsTheViewWhenJobStatesAreRestored)
+{
+    Kvl::Services::ITaskManager& tasks = Kvl::Services::ApplicationService::GetInstance().GetTaskManager();
+    tasks.BeginSyncStates();
+    EXPECT_TRUE(view.IsSyncing());
+    tasks.BeginSyncStates();
+    EXPECT_EQ(view.state->refreshes, 1);
+    tasks.EndSyncStates();
+    EXPECT_TRUE(view.IsSyncing());
+    tasks.EndSyncStates();
     EXPECT_FALSE(view.IsSyncing());
     EXPECT_EQ(view.state->refreshes, 2);
 }

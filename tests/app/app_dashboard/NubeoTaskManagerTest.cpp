@@ -45,6 +45,29 @@ using Kvl::Services::MeshCreationTask;
 using Kvl::Services::Test::PhotoSceneServer;
 using ScenePtr = std::shared_ptr<Kvl::Data::ISceneData>;
 
+// A signal's emissions as a spy keeps them, but recorded on the main thread:
+// the manager emits its sync results from its pool threads, where a
+// QSignalSpy would append beside the test's reads. Queued, so an emission
+// shows once the event loop has run after it.
+class MainThreadSpy : public QObject {
+public:
+    template<typename Sender, typename... Args>
+    MainThreadSpy(Sender* sender, void (Sender::*signal)(Args...))
+    {
+        connect(
+            sender, signal, this,
+            [this](Args... arguments) { m_calls.append(QList<QVariant>{QVariant::fromValue(arguments)...}); },
+            Qt::QueuedConnection);
+    }
+    int count() const { return m_calls.size(); }
+    const QList<QVariant>& first() const { return m_calls.first(); }
+    QList<QList<QVariant>>::const_iterator begin() const { return m_calls.cbegin(); }
+    QList<QList<QVariant>>::const_iterator end() const { return m_calls.cend(); }
+
+private:
+    QList<QList<QVariant>> m_calls;
+};
+
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
 {
     QElapsedTimer clock;
@@ -192,7 +215,7 @@ TEST_F(NubeoTaskManagerTest, AQuickSyncReportsFinishedScenesAndTakesUpTheProcess
     const CloudJob running = StartJob(QStringLiteral("Running"), "wait");
 
     DashboardNubeoTaskManager* manager = DashboardNubeoTaskManager::GetInstance();
-    QSignalSpy doneScenes(manager, &DashboardNubeoTaskManager::DoneSceneData);
+    MainThreadSpy doneScenes(manager, &DashboardNubeoTaskManager::DoneSceneData);
     QSignalSpy inProgress(manager, &DashboardNubeoTaskManager::MeshInProgressTask);
     QSignalSpy completed(manager, &DashboardNubeoTaskManager::SyncTasksCompleted);
     QSignalSpy syncing(manager, &DashboardNubeoTaskManager::SyncingTasks);
@@ -487,7 +510,7 @@ TEST_F(NubeoTaskManagerTest, ASyncThatCannotListTheScenesFailsWithoutCompleting)
 {
     ASSERT_TRUE(Session().Logout());
     DashboardNubeoTaskManager* manager = DashboardNubeoTaskManager::GetInstance();
-    QSignalSpy failed(manager, &DashboardNubeoTaskManager::SyncTasksFailed);
+    MainThreadSpy failed(manager, &DashboardNubeoTaskManager::SyncTasksFailed);
     QSignalSpy completed(manager, &DashboardNubeoTaskManager::SyncTasksCompleted);
     manager->QuickSync();
     ASSERT_TRUE(WaitFor([&] { return !manager->IsSyncing() && failed.count() > 0; }, 20000));
@@ -510,8 +533,8 @@ TEST_F(NubeoTaskManagerTest, TheSyncsByStatusReportEachKindAndTakeUpTheProcessin
 
     DashboardNubeoTaskManager* manager = DashboardNubeoTaskManager::GetInstance();
     ASSERT_TRUE(WaitFor([&] { return !manager->IsSyncing(); }, 30000));
-    QSignalSpy doneScenes(manager, &DashboardNubeoTaskManager::DoneSceneData);
-    QSignalSpy failedScenes(manager, &DashboardNubeoTaskManager::FailedSceneData);
+    MainThreadSpy doneScenes(manager, &DashboardNubeoTaskManager::DoneSceneData);
+    MainThreadSpy failedScenes(manager, &DashboardNubeoTaskManager::FailedSceneData);
     QSignalSpy inProgress(manager, &DashboardNubeoTaskManager::MeshInProgressTask);
     QSignalSpy completed(manager, &DashboardNubeoTaskManager::SyncTasksCompleted);
     QSignalSpy syncing(manager, &DashboardNubeoTaskManager::SyncingTasks);
@@ -520,7 +543,7 @@ TEST_F(NubeoTaskManagerTest, TheSyncsByStatusReportEachKindAndTakeUpTheProcessin
     EXPECT_EQ(syncing.count(), 1);
     ASSERT_TRUE(WaitFor([&] { return !manager->IsSyncing() && completed.count() > 0; }, 30000));
     EXPECT_EQ(completed.count(), 1);
-    const auto idsOf = [](const QSignalSpy& spy) {
+    const auto idsOf = [](const MainThreadSpy& spy) {
         QStringList ids;
         for (const QList<QVariant>& arguments : spy)
             ids << arguments.at(0).value<ScenePtr>()->GetId();
@@ -539,7 +562,7 @@ TEST_F(NubeoTaskManagerTest, TheSyncsByStatusReportEachKindAndTakeUpTheProcessin
     QCoreApplication::processEvents();
 
     ASSERT_TRUE(Session().Logout());
-    QSignalSpy refused(manager, &DashboardNubeoTaskManager::SyncTasksFailed);
+    MainThreadSpy refused(manager, &DashboardNubeoTaskManager::SyncTasksFailed);
     completed.clear();
     manager->SyncAllTasks();
     ASSERT_TRUE(WaitFor([&] { return !manager->IsSyncing() && refused.count() == 3; }, 20000));

@@ -29,25 +29,13 @@
 
 namespace Kvl::UiToolkit {
 
+using AnalysisTest::SettleUntil;
+
 using AnalysisTest::AnalysisFixture;
 namespace Obj = Mavix::Objects;
 using Ostrel::Veridane::Common::UnitType;
 
 namespace {
-
-// Runs the main queue until the condition holds; false after a minute.
-template<class Condition>
-bool SettleUntil(Condition condition)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        Testing::settle();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
 
 QString UnitText(UnitType unit)
 {

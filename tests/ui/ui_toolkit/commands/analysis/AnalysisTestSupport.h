@@ -8,7 +8,24 @@
 #include <ui_toolkit/commands/analysis/MeshAnalysisCommand.h>
 #include <ui_toolkit/commands/analysis/MeshReportCommand.h>
 
+#include <chrono>
+#include <thread>
+
 namespace Kvl::UiToolkit::AnalysisTest {
+
+// Runs the main queue until the condition holds; false after a minute.
+template<class Condition>
+bool SettleUntil(Condition condition)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        Testing::settle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
 
 class AnalysisFixture : public DisplayTest::DisplayFixture {
 protected:
