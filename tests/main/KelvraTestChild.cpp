@@ -8,8 +8,10 @@
 #include <ui_toolkit/stack/StackedWidget.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QImage>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -48,6 +50,13 @@ void KeepPicture(KvlMainWindow& window)
     const QImage picture =
         window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
     Say(QStringLiteral("picture"), picture.save(path) ? path : QString());
+}
+
+// The dashboard's own: a flyout of the editor has a browse button too.
+QWidget* DashboardOpenButton(KvlMainWindow& window)
+{
+    QWidget* dashboard = window.Pages()->widget(KvlMainWindow::DASHBOARD_PAGE);
+    return dashboard != nullptr ? dashboard->findChild<QWidget*>(QStringLiteral("browse_button")) : nullptr;
 }
 
 void ReportWindow(KvlMainWindow& window)
@@ -99,6 +108,41 @@ void AnswerMessages()
     Say(QStringLiteral("messages"), count);
 }
 
+// Ctrl+D with the mouse over the dashboard's Open button: says what the
+// inspector's box shows ("inspected", its lines joined by '|'; empty when
+// none came) and closes it.
+void Inspect(KvlMainWindow& window)
+{
+    QWidget* open = DashboardOpenButton(window);
+    Say(QStringLiteral("inspectable"), open != nullptr && open->isVisible());
+    if (open == nullptr)
+        return;
+    // No window manager need run: the window is made the active one itself.
+    QApplication::setActiveWindow(&window);
+    window.activateWindow();
+    (void)QTest::qWaitForWindowActive(&window, 3000);
+    QCursor::setPos(open->mapToGlobal(open->rect().center()));
+    (void)QTest::qWaitFor([&] { return QApplication::widgetAt(QCursor::pos()) == open; }, 3000);
+    const QWidget* under = QApplication::widgetAt(QCursor::pos());
+    Say(QStringLiteral("undermouse"), under != nullptr ? under->objectName() : QString());
+    QString text;
+    QTimer poll;
+    poll.setInterval(50);
+    QObject::connect(&poll, &QTimer::timeout, [&text] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible()) {
+                text = box->text();
+                box->reject();
+            }
+    });
+    poll.start();
+    QTest::keyClick(QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &window, Qt::Key_D,
+                    Qt::ControlModifier);
+    QTest::qWait(500);
+    poll.stop();
+    Say(QStringLiteral("inspected"), text.replace(QLatin1Char('\n'), QLatin1Char('|')));
+}
+
 void Play(const QByteArray& scenario, KvlMainWindow& window)
 {
     if (!QTest::qWaitForWindowExposed(&window, 10000))
@@ -133,6 +177,8 @@ void Play(const QByteArray& scenario, KvlMainWindow& window)
         ReportWindow(window);
     } else if (scenario == "report") {
         ReportWindow(window);
+    } else if (scenario == "inspect") {
+        Inspect(window);
     } else if (scenario == "crash") {
         // From inside event delivery, as a real fault would come.
         QTimer::singleShot(0, [] { std::raise(SIGSEGV); });

@@ -2,6 +2,7 @@
 
 #include "ADashboardState.h"
 #include "DashboardMainState.h"
+#include "DashboardUtil.h"
 #include "DashboardVC.h"
 
 #include <app_service/service/ApplicationService.h>
@@ -17,18 +18,6 @@
 #include <QVBoxLayout>
 
 namespace Kvl::AppDashboard {
-
-namespace {
-
-// System store: the cloud drive's home page; there is no built-in address.
-const QString kNubeoHomeLinkKey = QStringLiteral("nubeohomelink");
-
-bool IsHttpsAddressWithHost(const QUrl& address)
-{
-    return address.isValid() && address.scheme() == QLatin1String("https") && !address.host().isEmpty();
-}
-
-} // namespace
 
 DashboardView::DashboardView(QWidget* parent, Qt::WindowFlags flags) : BaseView(parent, flags) {}
 
@@ -172,11 +161,8 @@ void DashboardView::OnProcessReset()
 
 void DashboardView::OnNubeoHome()
 {
-    Kvl::Services::ApplicationService& service = Kvl::Services::ApplicationService::GetInstance();
-    const QString link = service.GetConfigManager().GetStringValue(kNubeoHomeLinkKey, QString(),
-                                                                   Kvl::Services::IConfigManager::eSystemSettings);
-    const QUrl address(link.trimmed(), QUrl::StrictMode);
-    if (IsHttpsAddressWithHost(address))
+    const QUrl address = DashboardUtil::CloudDriveHome();
+    if (!address.isEmpty())
         QDesktopServices::openUrl(address);
 }
 

@@ -14,10 +14,13 @@
 
 #include <QDesktopServices>
 #include <QFile>
+#include <QLabel>
 #include <QLayout>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 
 #include <memory>
@@ -272,6 +275,41 @@ TEST_P(NubeoHomeTest, OpensOnlyAnHttpsAddressWithAHost)
     if (GetParam().opened && !recorder.opened.isEmpty()) {
         EXPECT_EQ(recorder.opened.first().scheme(), QStringLiteral("https"));
     }
+}
+
+// The button beside the cloud projects names the site's host and opens it;
+// without an address it has nowhere to go and is not shown.
+TEST_P(NubeoHomeTest, TheCloudDriveButtonNamesTheSiteAndOpensIt)
+{
+    QByteArray entries;
+    if (GetParam().link != nullptr)
+        entries = QByteArray("<setting key=\"nubeohomelink\">") + GetParam().link + "</setting>";
+    LoadSystemSettings(entries);
+    DashboardView view;
+    ASSERT_TRUE(view.Initialize(nullptr));
+    view.resize(1200, 900);
+    view.show();
+    Settle();
+    auto* state = qobject_cast<DashboardMainState*>(view.GetCurrentState());
+    ASSERT_NE(state, nullptr);
+    DashboardWidget* page = state->GetProjectPage();
+    QPushButton* button = page->CloudDriveButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->objectName(), QStringLiteral("nubeodrive_button"));
+    EXPECT_EQ(button->isVisible(), GetParam().opened);
+    EXPECT_EQ(page->CloudDriveLabel()->isVisible(), GetParam().opened);
+    if (!GetParam().opened)
+        return;
+    const QString text = QStringLiteral("Browse drive.example.org");
+    EXPECT_EQ(button->toolTip(), text);
+    EXPECT_EQ(page->CloudDriveLabel()->text(), text);
+    EXPECT_EQ(button->cursor().shape(), Qt::PointingHandCursor);
+
+    QSignalSpy home(page, &DashboardWidget::NubeoHome);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(home.count(), 1);
+    ASSERT_EQ(recorder.opened.size(), 1);
+    EXPECT_EQ(recorder.opened.first(), QUrl(QString::fromLatin1(GetParam().link)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NubeoHomeTest,

@@ -441,8 +441,10 @@ void MeshAnalysisCommand::onSafeFinalize()
         [] { Kvl::Services::ApplicationService::GetInstance().EnableWorkspaceSwitching(true); }, Mavix::Core::eQoSMain);
     if (m_tool) {
         // The selection gets its own colour back while its viewport is there.
-        if (getView() != nullptr && m_tool->viewport() == getView()->getViewport())
+        if (getView() != nullptr && m_tool->viewport() == getView()->getViewport()) {
+            m_tool->showDefects({});
             m_tool->setCurrentDefect(0xffffffffu);
+        }
         m_tool->shutDown();
         m_tool.reset();
     }

@@ -31,6 +31,11 @@ class AnalysisFixture : public DisplayTest::DisplayFixture {
 protected:
     void setUpAnalysis(std::shared_ptr<Mavix::IO::ModelData> mesh, int width = 640, int height = 480)
     {
+        setUpAnalysis(DisplayTest::SceneOf(std::move(mesh)), width, height);
+    }
+
+    void setUpAnalysis(Hwx::Objects::AutoPtr<Mavix::Graphics::QvmScene> shown, int width, int height)
+    {
         setUpView(width, height);
         analysis = new MeshAnalysisCommand(controller);
         measure = new MeasureDistanceCommand(controller);
@@ -38,7 +43,7 @@ protected:
         ASSERT_NE(controller->addCommand(analysis), nullptr);
         ASSERT_NE(controller->addCommand(measure), nullptr);
         ASSERT_NE(controller->addCommand(report), nullptr);
-        scene = DisplayTest::SceneOf(std::move(mesh));
+        scene = std::move(shown);
         ASSERT_NE(scene.get(), nullptr);
         showScene(scene.get());
     }
