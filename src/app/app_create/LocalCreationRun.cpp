@@ -57,7 +57,7 @@ bool LocalCreationRun::IsRunning() const
     return m_run != nullptr;
 }
 
-bool LocalCreationRun::Start(const LocalCreationRequest& request, QString& error)
+bool LocalCreationRun::CanStart(QString& error) const
 {
     if (IsRunning()) {
         error = tr("A local reconstruction is running already; wait for it to end or cancel it.");
@@ -67,13 +67,20 @@ bool LocalCreationRun::Start(const LocalCreationRequest& request, QString& error
         error = tr("Photos are being validated on this workstation; create the model when that is done.");
         return false;
     }
-    if (request.photos.isEmpty()) {
-        error = QString(Kvl::Resource::String::LOCALRECON_NO_PHOTOS_TEXT);
-        return false;
-    }
     QString report;
     if (!LocalReconstruct::IsAvailable(false, &report)) {
         error = report.isEmpty() ? QString(Kvl::Resource::String::LOCALRECON_NOT_AVAILABLE_TEXT) : report;
+        return false;
+    }
+    return true;
+}
+
+bool LocalCreationRun::Start(const LocalCreationRequest& request, QString& error)
+{
+    if (!CanStart(error))
+        return false;
+    if (request.photos.isEmpty()) {
+        error = QString(Kvl::Resource::String::LOCALRECON_NO_PHOTOS_TEXT);
         return false;
     }
     GpuContext::Instance().Initialize();

@@ -27,6 +27,9 @@ public:
     ~LocalCreationRun() override;
 
     bool Start(const LocalCreationRequest& request, QString& error) override;
+    // No run of this object and no validation going on, and the engine's
+    // programs of both runs here.
+    bool CanStart(QString& error) const override;
     bool IsRunning() const override;
     // The running run's progress dialog; null between runs.
     ProgressDialog* Dialog() const;

@@ -40,7 +40,7 @@ namespace {
 const QString kPackageExtension = QStringLiteral("qvm");
 const QString kStatisticsExtension = QStringLiteral(".rcl");
 
-// A project name names files in the photo folder: it must stay one plain name there.
+// A project name names files in the run's folder: it must stay one plain name there.
 bool IsUsableName(const QString& name)
 {
     return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
@@ -75,6 +75,16 @@ QString FreePackagePath(const QDir& folder, const QString& name)
     for (int n = 1; QFileInfo::exists(candidate); ++n)
         candidate = folder.filePath(QStringLiteral("%1_%2.%3").arg(name).arg(n).arg(kPackageExtension));
     return candidate;
+}
+
+// Where a run writes its working folder, package, statistics and failure
+// log: the project's output folder, or beside the photos when it names none.
+QDir RunFolder(const LocalReconstructProject& project)
+{
+    const QString chosen = project.outputDir.path();
+    if (!chosen.isEmpty() && chosen != QStringLiteral("."))
+        return QDir(project.outputDir.absolutePath());
+    return QDir(project.images.first().absolutePath());
 }
 
 bool WriteWhole(const QString& path, const QByteArray& bytes)
@@ -245,9 +255,9 @@ public:
         Kvl::Services::AnalyticsLog::WaypointReached(L"KVL.ReconstructEvent", groups);
     }
 
-    void WriteFailureLog(const QDir& photoFolder)
+    void WriteFailureLog(const QDir& runFolder)
     {
-        const QString path = photoFolder.filePath(QStringLiteral("%1_log.txt").arg(project.name));
+        const QString path = runFolder.filePath(QStringLiteral("%1_log.txt").arg(project.name));
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             KVL_RECON_LOG(eLogError, QStringLiteral("Cannot write the reconstruction log %1").arg(path));
@@ -292,10 +302,11 @@ bool LocalReconstructPrivate::Run(bool stitchOnly)
     }
     project.resultPath.clear();
 
-    const QDir photoFolder(project.images.first().absolutePath());
-    Kvl::Utilities::TemporaryDir working(photoFolder.absolutePath(), QStringLiteral("%1_caches").arg(project.name));
+    const QDir runFolder = RunFolder(project);
+    (void)QDir().mkpath(runFolder.absolutePath());
+    Kvl::Utilities::TemporaryDir working(runFolder.absolutePath(), QStringLiteral("%1_caches").arg(project.name));
     if (!working.IsValid()) {
-        Fail(Str::LOCALRECON_WORKING_FOLDER_TEXT.arg(QDir::toNativeSeparators(photoFolder.absolutePath())));
+        Fail(Str::LOCALRECON_WORKING_FOLDER_TEXT.arg(QDir::toNativeSeparators(runFolder.absolutePath())));
         return false;
     }
     const QString workingFolder = working.absolutePath();
@@ -306,7 +317,7 @@ bool LocalReconstructPrivate::Run(bool stitchOnly)
     }
 
     const QString runId = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
-    ReconLogStats stats = q.LogFileExport(photoFolder.absolutePath(), project.name + QLatin1Char('_') + runId);
+    ReconLogStats stats = q.LogFileExport(runFolder.absolutePath(), project.name + QLatin1Char('_') + runId);
     q.LogSystemSpecs(stats);
 
     QList<QFileInfo> programs = EngineExecutables(extended);
@@ -357,7 +368,7 @@ bool LocalReconstructPrivate::Run(bool stitchOnly)
     const QString package = QDir(workingFolder).filePath(QStringLiteral("%1.%2").arg(project.name, kPackageExtension));
     if (stepsSucceeded && QFileInfo(package).isFile()) {
         runLog.clear();
-        const QString target = FreePackagePath(photoFolder, project.name);
+        const QString target = FreePackagePath(runFolder, project.name);
         if (QFile::rename(package, target)) {
             project.resultPath = target;
             return true;
@@ -370,7 +381,7 @@ bool LocalReconstructPrivate::Run(bool stitchOnly)
         Fail(Str::LOCALRECON_NO_PACKAGE_TEXT);
     KVL_RECON_LOG(eLogError, QStringLiteral("Mesh reconstruction failed!"));
     runLog += QStringLiteral("\n\n") + failure + QLatin1Char('\n');
-    WriteFailureLog(photoFolder);
+    WriteFailureLog(runFolder);
     return false;
 }
 

@@ -9,6 +9,7 @@
 #include "GpuContext.h"
 #include "LocalCreation.h"
 #include "LocalReconstruct.h"
+#include "MachineRequirements.h"
 #include "MainState.h"
 #include "PhotoItemPainter.h"
 #include "PhotoModel.h"
@@ -89,8 +90,8 @@ PhotoPreview::PhotoPreview(CreateViewController* controller, MainState* state, Q
         Kvl::UiBase::QtUiToolkit::Instance().CreateIcon(cloud ? QStringLiteral("cloud") : QStringLiteral("hdd")));
     m_ui->validate_button->setText(Kvl::Resource::String::CREATE_VALIDATE_PHOTOS_TEXT);
     m_ui->validate_button->setToolTip(Kvl::Resource::String::CREATE_VALIDATE_PHOTOS_TOOLTIP);
-    // The stitching runs on this workstation: only the local way validates.
-    m_ui->validate_button->setVisible(!cloud);
+    // The stitching runs on this workstation whichever way the model is made:
+    // a cloud project's new photos are validated before they are sent.
     setAcceptDrops(true);
 
     auto* delegate = new Kvl::AppDashboard::DashboardThumbnailDelegate(this);
@@ -534,7 +535,9 @@ void PhotoPreview::UpdateSelectionInfo()
     const bool open = m_state->Step() == EWorkflowStep::eReady;
     const auto withinLimits = [limit](int count) { return count >= MainState::kMinimumPhotoCount && count <= limit; };
     m_ui->create_model_toolbutton->setEnabled(open && withinLimits(selected));
-    m_ui->validate_button->setEnabled(open && withinLimits(local) && !IsValidating());
+    // As the validate command: photos of a folder already in the cloud are not stitched here.
+    m_ui->validate_button->setEnabled(open && withinLimits(local) && !IsValidating()
+                                      && m_state->CurrentFolder().id.isEmpty());
     UpdateDropArea();
 }
 
@@ -716,6 +719,9 @@ bool PhotoPreview::ValidatePhotos()
         project.images.append(QFileInfo(path));
     project.quality = 9;
     project.smartCrop = false;
+    // The stitching's working folder goes where the model would, never beside
+    // photos that may lie on a medium that cannot be written; it leaves nothing.
+    project.outputDir = QDir(m_state->ProjectFolder().isEmpty() ? QDir::tempPath() : m_state->ProjectFolder());
     m_validationCancelled = false;
     LocalReconstruct::sCancel = false;
     m_run = std::make_unique<LocalReconstruct>(project);
@@ -895,11 +901,40 @@ void PhotoPreview::on_create_model_toolbutton_clicked()
             return;
         }
     }
+    if (!m_state->IsCloud() && !PrepareLocalRun())
+        return;
     Kvl::UiBase::CommandBase* command =
         m_controller != nullptr ? m_controller->findCommand(CreateMeshCommand::className()) : nullptr;
     if (command == nullptr)
         return;
     (void)command->onExecute(false);
+}
+
+bool PhotoPreview::PrepareLocalRun()
+{
+    const QString title = QString(Kvl::Resource::String::CREATE_CANNOT_PROCEED_TITLE);
+    QString error;
+    // Asked for when none was chosen; checked again when one was, since it
+    // may have gone or been locked since.
+    const bool folderTaken = m_state->ProjectFolder().isEmpty()
+                                 ? m_state->AskProjectFolder(this, error)
+                                 : m_state->SetProjectFolder(m_state->ProjectFolder(), error);
+    if (!folderTaken) {
+        if (!error.isEmpty())
+            (void)ShowCreateMessage(this, Message(EMessageKind::eError, title, error));
+        return false;
+    }
+    error = ProjectFolderSpaceProblem(m_state->ProjectFolder());
+    if (!error.isEmpty()) {
+        (void)ShowCreateMessage(this, Message(EMessageKind::eError, title, error));
+        return false;
+    }
+    const std::shared_ptr<ILocalCreation> local = GetLocalCreation();
+    if (local && !local->CanStart(error)) {
+        (void)ShowCreateMessage(this, Message(EMessageKind::eError, title, error));
+        return false;
+    }
+    return true;
 }
 
 void PhotoPreview::OnSetUploadProgressDetails(const Kvl::Services::UploadTask::ProgressDetails& details)

@@ -161,6 +161,10 @@ private:
     void UpdateDropArea();
     void CenterOnView(QWidget* widget) const;
     void ResetAfterLocalStitch();
+    // What a local run needs before its settings are asked for: a project
+    // folder that can be written, room there, and a run that can start;
+    // false when one is missing (the reason was shown).
+    bool PrepareLocalRun();
     void ShowStitchSummary(bool stitchedAny, int stitched, int unstitched, const QString& failure);
     QStringList ChosenPaths() const;
     void OnThumbnailLoaded(const QString& path, const QImage& image);
