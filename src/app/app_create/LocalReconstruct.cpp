@@ -125,6 +125,7 @@ public:
     LocalReconstructProject project;
     QString failure;
     QStringList stitched, unstitched;
+    QList<QStringList> groups;
     QString statisticsPath, logPath;
     PhotoLinks links;
     std::vector<StepTime> stepTimes;
@@ -279,6 +280,7 @@ bool LocalReconstructPrivate::Run(bool stitchOnly)
     failure.clear();
     stitched.clear();
     unstitched.clear();
+    groups.clear();
     statisticsPath.clear();
     logPath.clear();
     stepTimes.clear();
@@ -539,6 +541,11 @@ const QStringList& LocalReconstruct::UnstitchedPhotos() const
     return d->unstitched;
 }
 
+const QList<QStringList>& LocalReconstruct::StitchGroups() const
+{
+    return d->groups;
+}
+
 QString LocalReconstruct::StatisticsPath() const
 {
     return d->statisticsPath;
@@ -566,8 +573,11 @@ bool LocalReconstruct::ParseStitchResult(const QString& folder)
 {
     if (sCancel.load())
         return false;
-    const StitchVerdict verdict = ReadStitchVerdict(QDir(folder).filePath(QStringLiteral("stitch.pxi")), d->links,
-                                                    sCancel, [this](double value) { d->Emit(value); });
+    StitchVerdict verdict = ReadStitchVerdict(QDir(folder).filePath(QStringLiteral("stitch.pxi")), d->links, sCancel,
+                                              [this](double value) { d->Emit(value); });
+    // Without it every placed photo counts as one group.
+    (void)ReadStitchGroups(QDir(folder).filePath(QStringLiteral("stitch.groups")), d->links, verdict);
+    d->groups = verdict.groups;
     d->stitched = verdict.stitched;
     d->unstitched = verdict.unstitched;
     if (verdict.cancelled)

@@ -69,6 +69,10 @@ public:
     // stitching placed, and those it could not place.
     const QStringList& StitchedPhotos() const;
     const QStringList& UnstitchedPhotos() const;
+    // After a stitching run: the groups it placed the photos in, the one a
+    // model is made of first; photos of the others are left out of a model.
+    // Empty when the stitching named no groups.
+    const QList<QStringList>& StitchGroups() const;
     // The statistics file a full run left in its folder; empty if none.
     QString StatisticsPath() const;
     // The failure log a run left in its folder; empty if none.

@@ -751,6 +751,7 @@ void PhotoPreview::OnLocalStitchStopped()
     verdict.readable = stitched;
     verdict.stitched = run->StitchedPhotos();
     verdict.unstitched = run->UnstitchedPhotos();
+    verdict.groups = run->StitchGroups();
     (void)Mavix::Core::Kernel::Instance().ProfilerWaypoint(L"PHOTO CALIBRATION COMPLETE");
     ResetAfterLocalStitch();
     if (!verdict.stitched.isEmpty())
@@ -758,11 +759,44 @@ void PhotoPreview::OnLocalStitchStopped()
     QString failure = run->FailureReason();
     if (verdict.stitched.isEmpty() && failure.isEmpty())
         failure = tr("None of the photos could be stitched together.");
-    ShowStitchSummary(!verdict.stitched.isEmpty(), verdict.stitched.size(), verdict.unstitched.size(), failure);
+    ShowStitchSummary(!verdict.stitched.isEmpty(), verdict.stitched.size(), verdict.unstitched.size(), failure,
+                      LeftOutText(verdict));
     emit ValidationFinished();
 }
 
-void PhotoPreview::ShowStitchSummary(bool stitchedAny, int stitched, int unstitched, const QString& failure)
+QString PhotoPreview::LeftOutText(const StitchVerdict& verdict)
+{
+    const auto names = [](const QStringList& paths) {
+        QStringList shown;
+        for (const QString& path : paths)
+            shown.append(QFileInfo(path).fileName());
+        return shown.join(QStringLiteral(", "));
+    };
+    QStringList lines;
+    QStringList grouped;
+    for (int group = 1; group < verdict.groups.size(); ++group) {
+        grouped += verdict.groups.at(group);
+        lines.append(tr("Group %1 (%2): stitched only among themselves, too few features in common with the "
+                        "photos of group 1; left out of the model.")
+                         .arg(group + 1)
+                         .arg(names(verdict.groups.at(group))));
+    }
+    QStringList unplaced;
+    for (const QString& path : verdict.unstitched)
+        if (!grouped.contains(path))
+            unplaced.append(path);
+    if (!unplaced.isEmpty())
+        lines.append(tr("Not placed (%1): too few features in common with any other photo; left out of the model.")
+                         .arg(names(unplaced)));
+    if (lines.isEmpty())
+        return QString();
+    if (verdict.groups.size() > 1)
+        lines.prepend(tr("Group 1 (%1 photos) makes the model.").arg(verdict.groups.first().size()));
+    return lines.join(QLatin1Char('\n'));
+}
+
+void PhotoPreview::ShowStitchSummary(bool stitchedAny, int stitched, int unstitched, const QString& failure,
+                                     const QString& leftOut)
 {
     QString title;
     QString text;
@@ -774,6 +808,8 @@ void PhotoPreview::ShowStitchSummary(bool stitchedAny, int stitched, int unstitc
         text = unstitched == 0
                    ? tr("All of the %1 photos stitched well.").arg(stitched)
                    : tr("%1 photo(s) did not stitch. If possible,\nretake them for better results.").arg(unstitched);
+        if (!leftOut.isEmpty())
+            text += QStringLiteral("\n\n") + leftOut;
     }
     (void)ShowCreateMessage(this,
                             Message(stitchedAny ? EMessageKind::eInformation : EMessageKind::eError, title, text));
@@ -781,13 +817,22 @@ void PhotoPreview::ShowStitchSummary(bool stitchedAny, int stitched, int unstitc
 
 void PhotoPreview::ShowStitchVerdict(const StitchVerdict& verdict)
 {
-    // The stitching places the photos it can in one scene: group 0.
+    // Group 0 is the one the model is made of; without the stitching's
+    // groups, every placed photo is in it.
     MainState::StitchGroupMap groups;
-    for (const QString& path : verdict.stitched)
-        groups[0].append(Kvl::Services::SCloudFile(path, QString()));
+    QStringList grouped;
+    for (int group = 0; group < verdict.groups.size(); ++group)
+        for (const QString& path : verdict.groups.at(group)) {
+            groups[group].append(Kvl::Services::SCloudFile(path, QString()));
+            grouped.append(path);
+        }
+    if (verdict.groups.isEmpty())
+        for (const QString& path : verdict.stitched)
+            groups[0].append(Kvl::Services::SCloudFile(path, QString()));
     QList<Kvl::Services::SCloudFile> unstitched;
     for (const QString& path : verdict.unstitched)
-        unstitched.append(Kvl::Services::SCloudFile(path, QString()));
+        if (!grouped.contains(path))
+            unstitched.append(Kvl::Services::SCloudFile(path, QString()));
     if (groups.value(0).isEmpty())
         groups.clear();
     m_state->SetStitchResults(groups, unstitched);
