@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 
 namespace Kvl::Engine {
 namespace {
@@ -507,8 +508,9 @@ bool Sparse(const EngineRun& run, const QString& colmap, const QStringList& phot
 }
 
 // The stitch groups: per model, the image ids (list positions plus one) of
-// its photos, the kept model first. Written beside the stitch file as
-// "KGROUPS 1", then "group <n> <ids...>" a line, n from 1.
+// its photos that no larger model holds (colmap may register a photo in
+// two), the kept model first. Written beside the stitch file as "KGROUPS 1",
+// then "group <n> <ids...>" a line, n from 1.
 bool WriteGroups(const QString& path, const QStringList& photos, const std::vector<ColmapModel>& models, QString& error)
 {
     std::map<QString, int> idOfLink;
@@ -518,15 +520,18 @@ bool WriteGroups(const QString& path, const QStringList& photos, const std::vect
         path,
         [&](QTextStream& stream) {
             stream << "KGROUPS 1\n";
-            for (size_t m = 0; m < models.size(); ++m) {
+            std::set<int> placed;
+            int group = 0;
+            for (const ColmapModel& model : models) {
                 std::vector<int> ids;
-                for (const StitchImage& image : models[m].scene.images)
-                    if (const auto id = idOfLink.find(image.path); id != idOfLink.end())
+                for (const StitchImage& image : model.scene.images)
+                    if (const auto id = idOfLink.find(image.path);
+                        id != idOfLink.end() && placed.insert(id->second).second)
                         ids.push_back(id->second);
                 std::sort(ids.begin(), ids.end());
                 if (ids.empty())
                     continue;
-                stream << "group " << (m + 1);
+                stream << "group " << ++group;
                 for (int id : ids)
                     stream << ' ' << id;
                 stream << '\n';

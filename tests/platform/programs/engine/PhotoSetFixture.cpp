@@ -102,17 +102,27 @@ double ThinPartsRadius(const Vec3& direction)
 }
 
 // Blobs of many sizes and colours on white, repeating across the left and
-// right edges so that the longitude seam does not show.
-QImage SourceTexture()
+// right edges so that the longitude seam does not show; for the faint sphere
+// fewer, all pale.
+QImage SourceTexture(EPhotoObject object)
 {
+    const bool faint = object == EPhotoObject::eFaintSphere;
     QImage texture(kTextureWidth, kTextureHeight, QImage::Format_RGB32);
     texture.fill(Qt::white);
     QRandomGenerator random(11);
     QPainter painter(&texture);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    for (int i = 0; i < 5000; ++i) {
-        painter.setBrush(QColor::fromRgb(random.bounded(256), random.bounded(256), random.bounded(256)));
+    // Faint enough that colmap's own mapper places only a third of the photos
+    // (two models of 10 of 32).
+    constexpr int kFaintBlobs = 1500, kFaintLowest = 150;
+    for (int i = 0; i < (faint ? kFaintBlobs : 5000); ++i) {
+        if (faint)
+            painter.setBrush(QColor::fromRgb(kFaintLowest + random.bounded(256 - kFaintLowest),
+                                             kFaintLowest + random.bounded(256 - kFaintLowest),
+                                             kFaintLowest + random.bounded(256 - kFaintLowest)));
+        else
+            painter.setBrush(QColor::fromRgb(random.bounded(256), random.bounded(256), random.bounded(256)));
         const double radius = 4 + random.bounded(22.0);
         const QPointF at(random.bounded(double(kTextureWidth)), random.bounded(double(kTextureHeight)));
         for (double shift : {-double(kTextureWidth), 0.0, double(kTextureWidth)})
@@ -782,7 +792,7 @@ void ExpectSound(const Mavix::IO::ModelData& package, const char* run)
 } // namespace
 
 PhotoSet::PhotoSet(EPhotoObject object, const PhotoLayout& layout)
-    : m_texture(SourceTexture()), m_source(SourceModel(m_texture, object)), m_layout(layout),
+    : m_texture(SourceTexture(object)), m_source(SourceModel(m_texture, object)), m_layout(layout),
       m_cameras(KnownCameras(layout))
 {
     Eigen::AlignedBox3d box;

@@ -40,7 +40,9 @@ constexpr double kScaleTolerance = 0.12;
 // of the misses are blob edges shifted by the draft surface's few millimetres.
 constexpr double kColourTolerance = 24;
 
-enum class EPhotoObject { eBumpySphere, eThinParts };
+// eFaintSphere is the bumpy sphere under a weak texture: few pale blobs on
+// white, where the stitching finds too few features to place every photo.
+enum class EPhotoObject { eBumpySphere, eThinParts, eFaintSphere };
 
 // The cameras (a ring and a circle above it) and the photos' size.
 struct PhotoLayout {

@@ -216,10 +216,13 @@ TEST_F(StitchingTest, PhotosLeftOutAreMappedAgainAsColmapDoesAndEveryModelIsAGro
 {
     ASSERT_TRUE(QDir().mkpath(m_tools.filePath("second")));
     ASSERT_TRUE(WriteText(m_tools.filePath("second/cameras.txt"), kCameras));
+    // Photo a is in both models: it belongs to the kept one's group.
     ASSERT_TRUE(WriteText(m_tools.filePath("second/images.txt"), "# Image list\n"
                                                                  "4 1 0 0 0 0 0 1 1 0001_b_b.jpg\n"
                                                                  "\n"
                                                                  "5 1 0 0 0 0 1 1 1 0003_d.jpg\n"
+                                                                 "\n"
+                                                                 "6 1 0 0 0 1 0 1 1 0000_a.jpg\n"
                                                                  "\n"));
     ASSERT_TRUE(WriteText(m_tools.filePath("second/points3D.txt"), "# 3D point list\n"));
     qputenv("FAKE_COLMAP_SECOND_MODEL", QFile::encodeName(m_tools.filePath("second")));
