@@ -3,7 +3,9 @@
 #include "CreateMessages.h"
 #include "GpuContext.h"
 #include "LocalReconstruct.h"
+#include "PhotoPreview.h"
 #include "ProgressDialog.h"
+#include "StitchResults.h"
 
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/IConfigManager.h>
@@ -122,6 +124,15 @@ void LocalCreationRun::OnRunFinished()
         message.kind = EMessageKind::eInformation;
         message.title = QString(Kvl::Resource::String::REPROJECT_SUCCEEDED_TEXT);
         message.text = QDir::toNativeSeparators(package);
+        // The photos the stitching could not place are not in the model: said
+        // with the model, which the user may want to make again without them.
+        StitchVerdict verdict;
+        verdict.stitched = run->StitchedPhotos();
+        verdict.unstitched = run->UnstitchedPhotos();
+        verdict.groups = run->StitchGroups();
+        const QString leftOut = PhotoPreview::LeftOutText(verdict);
+        if (!leftOut.isEmpty())
+            message.text += QStringLiteral("\n\n") + leftOut;
         (void)ShowCreateMessage(QApplication::activeWindow(), message);
         auto& services = Kvl::Services::ApplicationService::GetInstance();
         // In the recent files even when the editor cannot open it now.

@@ -270,6 +270,19 @@ public:
             logPath = path;
     }
 
+    // A whole run's stitching, read without its share of the progress: which
+    // photos the model is made of and which it leaves out.
+    void KeepStitchVerdict(const QString& workingFolder)
+    {
+        const QDir folder(workingFolder);
+        StitchVerdict verdict =
+            ReadStitchVerdict(folder.filePath(QStringLiteral("stitch.pxi")), links, LocalReconstruct::sCancel, {});
+        (void)ReadStitchGroups(folder.filePath(QStringLiteral("stitch.groups")), links, verdict);
+        stitched = verdict.stitched;
+        unstitched = verdict.unstitched;
+        groups = verdict.groups;
+    }
+
     bool Run(bool stitchOnly);
     bool Reproject();
     bool ReprojectIn(const QList<QFileInfo>& programs, const QString& workingFolder);
@@ -341,6 +354,8 @@ bool LocalReconstructPrivate::Run(bool stitchOnly)
             RunStep(programs.at(i), arguments.at(i), i, programs.size(), increment, workingFolder, photoBytes);
         if (LocalReconstruct::sCancel.load())
             break;
+        if (i == 0 && stepsSucceeded && !stitchOnly)
+            KeepStitchVerdict(workingFolder);
         if (stitchOnly) {
             Emit(80);
             if (!stepsSucceeded) {

@@ -65,11 +65,12 @@ public:
     // Why the last run failed, in the user's language, naming the engine step
     // and its exit code where a step failed; empty after success or a cancel.
     QString FailureReason() const;
-    // After a stitching run: the project's photos (absolute paths) that the
-    // stitching placed, and those it could not place.
+    // After a stitching run, and after the stitching step of a whole run: the
+    // project's photos (absolute paths) that the stitching placed, and those
+    // it could not place.
     const QStringList& StitchedPhotos() const;
     const QStringList& UnstitchedPhotos() const;
-    // After a stitching run: the groups it placed the photos in, the one a
+    // After the stitching: the groups it placed the photos in, the one a
     // model is made of first; photos of the others are left out of a model.
     // Empty when the stitching named no groups.
     const QList<QStringList>& StitchGroups() const;

@@ -213,6 +213,10 @@ TEST_F(LocalReconstructRunTest, ValidatesCancelsInTheDenseStepAndThenBuildsAPack
     std::printf("[local] whole run: %.1f s, longest GUI wait %lld ms\n", outcome.seconds,
                 static_cast<long long>(outcome.longestGuiWaitMs));
     ASSERT_TRUE(outcome.result) << qPrintable(run.FailureReason());
+    // The whole run tells which photos its stitching placed: every one, in one group.
+    EXPECT_EQ(run.StitchedPhotos(), Paths(project.images));
+    EXPECT_TRUE(run.UnstitchedPhotos().isEmpty());
+    EXPECT_EQ(run.StitchGroups(), QList<QStringList>{Paths(project.images)});
     const QString package = QDir(folder.path()).filePath(kName + ".qvm");
     EXPECT_EQ(run.getProject().resultPath, package);
     ASSERT_TRUE(QFileInfo(package).isFile());

@@ -379,6 +379,11 @@ bool Map(const EngineRun& run, const QString& colmap, const QStringList& mapping
            && ReadModels(run, colmap, sparse, models, error);
 }
 
+// A largest model with fewer than this share of the photos is mapped again as
+// colmap would: a photo or two of another object, or blurred, are left out
+// either way and not worth a second stitch.
+constexpr double kRemapBelowShare = 0.9;
+
 // Weakly textured photos may leave the bounded matching and the quicker
 // mapping short of what colmap makes of them on its own: features, matching
 // of every pair and mapping as colmap does by default, in a database of their
@@ -463,7 +468,7 @@ bool Sparse(const EngineRun& run, const QString& colmap, const QStringList& phot
                      .arg(extractionSeconds, 0, 'f', 1)
                      .arg(matchingSeconds, 0, 'f', 1)
                      .arg(clock.elapsed() / 1000.0, 0, 'f', 1));
-    if (mapped && RegisteredCount(models) < size_t(photos.size())) {
+    if (mapped && double(RegisteredCount(models)) < kRemapBelowShare * photos.size()) {
         run.Progress(QString("%1 of %2 photos in the largest model: matching every pair and mapping again as "
                              "colmap does by default")
                          .arg(RegisteredCount(models))
