@@ -336,12 +336,12 @@
         <translation>Toleranz (mm):</translation>
     </message>
     <message>
-        <location line="+37"/>
+        <location line="+44"/>
         <source>Compare</source>
         <translation>Vergleichen</translation>
     </message>
     <message>
-        <location filename="../../ui/ui_toolkit/commands/analysis/DiffAnalysisFlyout.cpp" line="+133"/>
+        <location filename="../../ui/ui_toolkit/commands/analysis/DiffAnalysisFlyout.cpp" line="+168"/>
         <source>Comparison range (%1):</source>
         <translation>Vergleichsbereich (%1):</translation>
     </message>
@@ -351,7 +351,7 @@
         <translation>Toleranz (%1):</translation>
     </message>
     <message>
-        <location line="+149"/>
+        <location line="+212"/>
         <source>Select a reference mesh model</source>
         <translation>Referenz-Netzmodell auswählen</translation>
     </message>
@@ -826,7 +826,7 @@
         <translation>Dieses Projekt abbrechen?</translation>
     </message>
     <message>
-        <location line="+69"/>
+        <location line="+71"/>
         <source>The project was closed.</source>
         <translation>Das Projekt wurde geschlossen.</translation>
     </message>
@@ -1010,12 +1010,7 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
         <translation>JPEG-Fotos (*.jpg *.JPG)</translation>
     </message>
     <message>
-        <location line="+7"/>
-        <source>Project folder</source>
-        <translation>Projektordner</translation>
-    </message>
-    <message>
-        <location line="+18"/>
+        <location line="+22"/>
         <source>Add the photos of the object; the model is made in the cloud.</source>
         <translation>Fügen Sie die Fotos des Objekts hinzu; das Modell wird in der Cloud erstellt.</translation>
     </message>
@@ -1083,7 +1078,7 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
 <context>
     <name>Kvl::AppCreate::CreateViewController</name>
     <message>
-        <location filename="../../app/app_create/CreateViewController.cpp" line="+88"/>
+        <location filename="../../app/app_create/CreateViewController.cpp" line="+90"/>
         <source>The project carries no creation parameters.</source>
         <translation>Das Projekt enthält keine Erstellungsparameter.</translation>
     </message>
@@ -1104,7 +1099,7 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
 <context>
     <name>Kvl::AppCreate::LocalCreationRun</name>
     <message>
-        <location filename="../../app/app_create/LocalCreationRun.cpp" line="+63"/>
+        <location filename="../../app/app_create/LocalCreationRun.cpp" line="+65"/>
         <source>A local reconstruction is running already; wait for it to end or cancel it.</source>
         <translation>Eine lokale Rekonstruktion läuft bereits; warten Sie, bis sie endet, oder brechen Sie sie ab.</translation>
     </message>
@@ -1117,7 +1112,7 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
 <context>
     <name>Kvl::AppCreate::MainState</name>
     <message>
-        <location filename="../../app/app_create/MainState.cpp" line="+68"/>
+        <location filename="../../app/app_create/MainState.cpp" line="+75"/>
         <source>no folder was given</source>
         <translation>es wurde kein Ordner angegeben</translation>
     </message>
@@ -1142,7 +1137,7 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
         <translation>In den Projektordner „%1“ kann nicht geschrieben werden: %2.</translation>
     </message>
     <message>
-        <location line="+173"/>
+        <location line="+190"/>
         <source>is not a JPEG photo (.jpg)</source>
         <translation>ist kein JPEG-Foto (.jpg)</translation>
     </message>
@@ -1168,22 +1163,22 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
         <translation>im Cloud-Ordner liegt bereits ein anderes Foto dieses Namens</translation>
     </message>
     <message>
-        <location line="+196"/>
+        <location line="+206"/>
         <source>The photos could not be uploaded</source>
         <translation>Die Fotos konnten nicht hochgeladen werden</translation>
     </message>
     <message>
-        <location line="-513"/>
+        <location line="-523"/>
         <source>The photos are still being read.</source>
         <translation>Die Fotos werden noch gelesen.</translation>
     </message>
     <message>
-        <location line="-673"/>
+        <location line="-690"/>
         <source>The cloud storage did not take the photos that replace the folder&apos;s ones: %1.</source>
         <translation>Der Cloud-Speicher hat die Fotos, die die des Ordners ersetzen, nicht angenommen: %1.</translation>
     </message>
     <message>
-        <location line="+540"/>
+        <location line="+557"/>
         <source>Duplicate file names are found.</source>
         <translation>Es wurden doppelte Dateinamen gefunden.</translation>
     </message>
@@ -1205,19 +1200,24 @@ Klicken Sie auf &quot;Ja&quot;, um vorhandene Dateien zu überschreiben.</transl
     <message>
         <location line="-4"/>
         <location line="+66"/>
-        <location line="+361"/>
+        <location line="+371"/>
         <source>Please select some photos.</source>
         <translation>Bitte wählen Sie einige Fotos aus.</translation>
     </message>
     <message>
-        <location line="-447"/>
+        <location line="-457"/>
         <location line="+29"/>
         <location line="+20"/>
         <source>The page has no controller.</source>
         <translation>Die Seite hat keinen Controller.</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-538"/>
+        <source>Project folder</source>
+        <translation>Projektordner</translation>
+    </message>
+    <message>
+        <location line="+539"/>
         <source>The model could not be ordered</source>
         <translation>Das Modell konnte nicht in Auftrag gegeben werden</translation>
     </message>
@@ -1301,7 +1301,7 @@ Klicken Sie auf &quot;Ja&quot;, um vorhandene Dateien zu überschreiben.</transl
 <context>
     <name>Kvl::AppCreate::PhotoPreview</name>
     <message>
-        <location filename="../../app/app_create/PhotoPreview.cpp" line="+653"/>
+        <location filename="../../app/app_create/PhotoPreview.cpp" line="+656"/>
         <source>Photo validation</source>
         <translation>Fotoprüfung</translation>
     </message>
@@ -1361,9 +1361,24 @@ Klicken Sie auf &quot;Ja&quot;, um vorhandene Dateien zu überschreiben.</transl
         <translation>Fotos werden geprüft...</translation>
     </message>
     <message>
-        <location line="+49"/>
+        <location line="+53"/>
         <source>None of the photos could be stitched together.</source>
         <translation>Keines der Fotos ließ sich mit anderen zusammenfügen.</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Group %1 (%2): stitched only among themselves, too few features in common with the photos of group 1; left out of the model.</source>
+        <translation>Gruppe %1 (%2): nur untereinander verbunden, zu wenige gemeinsame Merkmale mit den Fotos von Gruppe 1; nicht im Modell.</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Not placed (%1): too few features in common with any other photo; left out of the model.</source>
+        <translation>Nicht platziert (%1): zu wenige gemeinsame Merkmale mit anderen Fotos; nicht im Modell.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Group 1 (%1 photos) makes the model.</source>
+        <translation>Gruppe 1 (%1 Fotos) ergibt das Modell.</translation>
     </message>
     <message>
         <location line="+10"/>
@@ -1388,7 +1403,7 @@ retake them for better results.</source>
 für bessere Ergebnisse nach Möglichkeit neu auf.</translation>
     </message>
     <message>
-        <location line="+101"/>
+        <location line="+112"/>
         <source>We cannot create model without photos.</source>
         <translation>Ohne Fotos kann kein Modell erstellt werden.</translation>
     </message>
@@ -1917,7 +1932,7 @@ Problem weiter, brechen Sie ab und erstellen Sie das Netz neu</translation>
 <context>
     <name>Kvl::AppEdit::BrushOpsFlyout</name>
     <message>
-        <location filename="../../app/app_edit/BrushOpsFlyout.cpp" line="+26"/>
+        <location filename="../../app/app_edit/BrushOpsFlyout.cpp" line="+29"/>
         <source>Rounded</source>
         <translation>Abgerundet</translation>
     </message>
@@ -1933,12 +1948,12 @@ Problem weiter, brechen Sie ab und erstellen Sie das Netz neu</translation>
 <context>
     <name>Kvl::AppEdit::ExportCommand</name>
     <message>
-        <location filename="../../app/app_edit/export/ExportCommand.cpp" line="+205"/>
+        <location filename="../../app/app_edit/export/ExportCommand.cpp" line="+199"/>
         <source>The point cloud is less than 1 Meter</source>
         <translation>Die Punktwolke ist kleiner als 1 Meter</translation>
     </message>
     <message>
-        <location line="+59"/>
+        <location line="+51"/>
         <source>Export to &apos;%1&apos; failed!</source>
         <translation>Export nach „%1“ fehlgeschlagen!</translation>
     </message>
@@ -1987,7 +2002,7 @@ Problem weiter, brechen Sie ab und erstellen Sie das Netz neu</translation>
 <context>
     <name>Kvl::AppEdit::ExportModelCommand</name>
     <message>
-        <location filename="../../app/app_edit/export/ExportCommand.cpp" line="+17"/>
+        <location filename="../../app/app_edit/export/ExportCommand.cpp" line="+16"/>
         <source>Ctrl+E</source>
         <translation>Ctrl+E</translation>
     </message>
@@ -1995,7 +2010,7 @@ Problem weiter, brechen Sie ab und erstellen Sie das Netz neu</translation>
 <context>
     <name>Kvl::AppEdit::ExportOptionCommand</name>
     <message>
-        <location filename="../../app/app_edit/export/ExportCommand.cpp" line="+15"/>
+        <location line="+14"/>
         <source>Ctrl+E</source>
         <translation>Ctrl+E</translation>
     </message>
@@ -2013,7 +2028,7 @@ Problem weiter, brechen Sie ab und erstellen Sie das Netz neu</translation>
 <context>
     <name>Kvl::AppEdit::ExportVideoFlyout</name>
     <message>
-        <location filename="../../app/app_edit/export/ExportVideoFlyout.cpp" line="+180"/>
+        <location filename="../../app/app_edit/export/ExportVideoFlyout.cpp" line="+183"/>
         <source>Mark key frame</source>
         <translation>Schlüsselbild markieren</translation>
     </message>
@@ -2067,7 +2082,7 @@ Problem weiter, brechen Sie ab und erstellen Sie das Netz neu</translation>
 <context>
     <name>Kvl::ProgramStartup</name>
     <message>
-        <location filename="../ProgramStartup.cpp" line="+220"/>
+        <location filename="../ProgramStartup.cpp" line="+227"/>
         <source>Kelvra cannot start: the graphics system did not initialise.</source>
         <translation>Kelvra kann nicht starten: Das Grafiksystem ließ sich nicht initialisieren.</translation>
     </message>
@@ -2156,18 +2171,18 @@ Problem weiter, brechen Sie ab und erstellen Sie das Netz neu</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+470"/>
+        <location line="+472"/>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
     <message>
-        <location line="-469"/>
-        <location line="+471"/>
+        <location line="-471"/>
+        <location line="+473"/>
         <source>Yes</source>
         <translation>Ja</translation>
     </message>
     <message>
-        <location line="-470"/>
+        <location line="-472"/>
         <source>No</source>
         <translation>Nein</translation>
     </message>
@@ -2543,12 +2558,12 @@ Die Aktualisierung der QVM-Dateiversion ist fehlgeschlagen.</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location line="+237"/>
+        <location line="+239"/>
         <source>Selection</source>
         <translation>Auswahl</translation>
     </message>
     <message>
-        <location line="-236"/>
+        <location line="-238"/>
         <source>Analyze</source>
         <translation>Analysieren</translation>
     </message>
@@ -3929,7 +3944,7 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
         <translation>Vyzo öffnen</translation>
     </message>
     <message>
-        <location line="-496"/>
+        <location line="-501"/>
         <source>No environment</source>
         <translation>Keine Umgebung</translation>
     </message>
@@ -4285,7 +4300,7 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
         <translation>Das fertige Netz ist nicht im Cloud-Ordner angekommen.</translation>
     </message>
     <message>
-        <location filename="../../app/app_service/service/PhotoToMeshTask.cpp" line="+43"/>
+        <location filename="../../app/app_service/service/PhotoToMeshTask.cpp" line="+45"/>
         <source>The photos are not in the cloud.</source>
         <translation>Die Fotos sind nicht in der Cloud.</translation>
     </message>
@@ -4311,7 +4326,7 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
 <context>
     <name>Kvl::Services::UploadTask</name>
     <message>
-        <location filename="../../app/app_service/service/UploadTask.cpp" line="+254"/>
+        <location filename="../../app/app_service/service/UploadTask.cpp" line="+269"/>
         <source>Sign in to upload the photos.</source>
         <translation>Melden Sie sich an, um die Fotos hochzuladen.</translation>
     </message>
@@ -4643,7 +4658,7 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
 <context>
     <name>MeshAnalysisCommand</name>
     <message>
-        <location filename="../../ui/ui_toolkit/commands/analysis/MeshAnalysisCommand.cpp" line="+250"/>
+        <location filename="../../ui/ui_toolkit/commands/analysis/MeshAnalysisCommand.cpp" line="+264"/>
         <source>Looking for defects...</source>
         <translation>Defekte werden gesucht...</translation>
     </message>
@@ -4686,8 +4701,8 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
         <location line="+28"/>
         <location line="+29"/>
         <location line="+28"/>
-        <location filename="../../ui/ui_toolkit/commands/analysis/MeshAnalysisFlyout.cpp" line="+172"/>
-        <location line="+184"/>
+        <location filename="../../ui/ui_toolkit/commands/analysis/MeshAnalysisFlyout.cpp" line="+209"/>
+        <location line="+191"/>
         <source>%2 out of %1 selected</source>
         <translation>%2 von %1 ausgewählt</translation>
     </message>
@@ -4758,13 +4773,13 @@ Bitte erhöhen Sie die Schichtdicke und/oder verkleinern Sie das Modell.</transl
         <translation>Alle reparieren</translation>
     </message>
     <message>
-        <location line="+9"/>
+        <location line="+16"/>
         <source>Previous</source>
         <translation>Vorheriger</translation>
     </message>
     <message>
         <location line="+1"/>
-        <location filename="../../ui/ui_toolkit/commands/analysis/MeshAnalysisFlyout.cpp" line="-145"/>
+        <location filename="../../ui/ui_toolkit/commands/analysis/MeshAnalysisFlyout.cpp" line="-152"/>
         <source>Fix</source>
         <translation>Beheben</translation>
     </message>
