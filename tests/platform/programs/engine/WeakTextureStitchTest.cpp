@@ -52,9 +52,9 @@ std::vector<int> ColmapsOwnModels(const QString& photos, const QString& work)
     const QString database = work + "/database.db", sparse = work + "/sparse";
     QString output;
     const bool mapped =
-        Colmap({"feature_extractor", "--database_path", database, "--image_path", photos, "--SiftExtraction.use_gpu",
-                "0"},
-               output)
+        Colmap(
+            {"feature_extractor", "--database_path", database, "--image_path", photos, "--SiftExtraction.use_gpu", "0"},
+            output)
         && Colmap({"exhaustive_matcher", "--database_path", database, "--SiftMatching.use_gpu", "0"}, output)
         && QDir().mkpath(sparse)
         && Colmap({"mapper", "--database_path", database, "--image_path", photos, "--output_path", sparse}, output);
@@ -63,9 +63,9 @@ std::vector<int> ColmapsOwnModels(const QString& photos, const QString& work)
     for (const QString& model : QDir(sparse).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         const QString text = work + "/text-" + model;
         EXPECT_TRUE(QDir().mkpath(text));
-        EXPECT_TRUE(Colmap({"model_converter", "--input_path", sparse + "/" + model, "--output_path", text,
-                            "--output_type", "TXT"},
-                           output))
+        EXPECT_TRUE(Colmap(
+            {"model_converter", "--input_path", sparse + "/" + model, "--output_path", text, "--output_type", "TXT"},
+            output))
             << qPrintable(output);
         // Two lines an image: its pose, then its observations.
         int images = 0;
@@ -97,10 +97,9 @@ TEST(WeakTextureStitchTest, RegistersAtLeastAsManyPhotosAsColmapsOwnMapper)
     clock.start();
     const std::vector<int> colmaps = ColmapsOwnModels(photos.path(), theirs.path());
     const double colmapSeconds = clock.restart() / 1000.0;
-    const ProgramRun run =
-        RunProgram(EngineProgram("Z10A1.exe"), {"--stitch", ours.filePath("stitch.txt"), "--ifile",
-                                                ours.filePath("images.txt"), "--stats", ours.filePath("stats.txt"),
-                                                "--output", ours.filePath("stitch.pxi")});
+    const ProgramRun run = RunProgram(EngineProgram("Z10A1.exe"),
+                                      {"--stitch", ours.filePath("stitch.txt"), "--ifile", ours.filePath("images.txt"),
+                                       "--stats", ours.filePath("stats.txt"), "--output", ours.filePath("stitch.pxi")});
     const double ourSeconds = clock.elapsed() / 1000.0;
     ASSERT_EQ(run.exitCode, 0) << run.output.right(3000).constData();
     const QString stats = ReadText(ours.filePath("stats.txt"));
