@@ -4,7 +4,9 @@
 #include "GpuContext.h"
 #include "LocalReconstruct.h"
 #include "LocalReconstructionTask.h"
+#include "PhotoPreview.h"
 #include "ProgressDialog.h"
+#include "StitchResults.h"
 
 #include <app_service/service/ApplicationService.h>
 #include <app_service/service/IConfigManager.h>
@@ -96,7 +98,7 @@ bool LocalCreationRun::ConfirmClose()
     return true;
 }
 
-bool LocalCreationRun::Start(const LocalCreationRequest& request, QString& error)
+bool LocalCreationRun::CanStart(QString& error) const
 {
     if (IsRunning()) {
         error = tr("A local reconstruction is running already; wait for it to end or cancel it.");
@@ -106,13 +108,20 @@ bool LocalCreationRun::Start(const LocalCreationRequest& request, QString& error
         error = tr("Photos are being validated on this workstation; create the model when that is done.");
         return false;
     }
-    if (request.photos.isEmpty()) {
-        error = QString(Kvl::Resource::String::LOCALRECON_NO_PHOTOS_TEXT);
-        return false;
-    }
     QString report;
     if (!LocalReconstruct::IsAvailable(false, &report)) {
         error = report.isEmpty() ? QString(Kvl::Resource::String::LOCALRECON_NOT_AVAILABLE_TEXT) : report;
+        return false;
+    }
+    return true;
+}
+
+bool LocalCreationRun::Start(const LocalCreationRequest& request, QString& error)
+{
+    if (!CanStart(error))
+        return false;
+    if (request.photos.isEmpty()) {
+        error = QString(Kvl::Resource::String::LOCALRECON_NO_PHOTOS_TEXT);
         return false;
     }
     GpuContext::Instance().Initialize();
@@ -160,6 +169,15 @@ void LocalCreationRun::OnRunFinished()
         message.kind = EMessageKind::eInformation;
         message.title = QString(Kvl::Resource::String::REPROJECT_SUCCEEDED_TEXT);
         message.text = QDir::toNativeSeparators(package);
+        // The photos the stitching could not place are not in the model: said
+        // with the model, which the user may want to make again without them.
+        StitchVerdict verdict;
+        verdict.stitched = run->StitchedPhotos();
+        verdict.unstitched = run->UnstitchedPhotos();
+        verdict.groups = run->StitchGroups();
+        const QString leftOut = PhotoPreview::LeftOutText(verdict);
+        if (!leftOut.isEmpty())
+            message.text += QStringLiteral("\n\n") + leftOut;
         (void)ShowCreateMessage(QApplication::activeWindow(), message);
         auto& services = Kvl::Services::ApplicationService::GetInstance();
         // In the recent files even when the editor cannot open it now.

@@ -35,6 +35,9 @@ public:
     ~LocalCreationRun() override;
 
     bool Start(const LocalCreationRequest& request, QString& error) override;
+    // No local run and no validation going on, and the engine's programs of
+    // both runs here.
+    bool CanStart(QString& error) const override;
     // Asked of the task manager: whether it runs a local reconstruction.
     bool IsRunning() const override;
     // The running run's progress dialog; null between runs.

@@ -1010,12 +1010,7 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
         <translation>JPEG-Fotos (*.jpg *.JPG)</translation>
     </message>
     <message>
-        <location line="+7"/>
-        <source>Project folder</source>
-        <translation>Projektordner</translation>
-    </message>
-    <message>
-        <location line="+18"/>
+        <location line="+22"/>
         <source>Add the photos of the object; the model is made in the cloud.</source>
         <translation>Fügen Sie die Fotos des Objekts hinzu; das Modell wird in der Cloud erstellt.</translation>
     </message>
@@ -1083,7 +1078,7 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
 <context>
     <name>Kvl::AppCreate::CreateViewController</name>
     <message>
-        <location filename="../../app/app_create/CreateViewController.cpp" line="+88"/>
+        <location filename="../../app/app_create/CreateViewController.cpp" line="+90"/>
         <source>The project carries no creation parameters.</source>
         <translation>Das Projekt enthält keine Erstellungsparameter.</translation>
     </message>
@@ -1104,7 +1099,7 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
 <context>
     <name>Kvl::AppCreate::LocalCreationRun</name>
     <message>
-        <location filename="../../app/app_create/LocalCreationRun.cpp" line="+102"/>
+        <location filename="../../app/app_create/LocalCreationRun.cpp" line="+104"/>
         <source>A local reconstruction is running already; wait for it to end or cancel it.</source>
         <translation>Eine lokale Rekonstruktion läuft bereits; warten Sie, bis sie endet, oder brechen Sie sie ab.</translation>
     </message>
@@ -1117,7 +1112,7 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
 <context>
     <name>Kvl::AppCreate::MainState</name>
     <message>
-        <location filename="../../app/app_create/MainState.cpp" line="+68"/>
+        <location filename="../../app/app_create/MainState.cpp" line="+75"/>
         <source>no folder was given</source>
         <translation>es wurde kein Ordner angegeben</translation>
     </message>
@@ -1142,7 +1137,7 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
         <translation>In den Projektordner „%1“ kann nicht geschrieben werden: %2.</translation>
     </message>
     <message>
-        <location line="+173"/>
+        <location line="+190"/>
         <source>is not a JPEG photo (.jpg)</source>
         <translation>ist kein JPEG-Foto (.jpg)</translation>
     </message>
@@ -1178,12 +1173,12 @@ Ziffern (0-9), Bindestriche (-) oder Unterstriche (_) enthalten.</translation>
         <translation>Die Fotos werden noch gelesen.</translation>
     </message>
     <message>
-        <location line="-673"/>
+        <location line="-690"/>
         <source>The cloud storage did not take the photos that replace the folder&apos;s ones: %1.</source>
         <translation>Der Cloud-Speicher hat die Fotos, die die des Ordners ersetzen, nicht angenommen: %1.</translation>
     </message>
     <message>
-        <location line="+540"/>
+        <location line="+557"/>
         <source>Duplicate file names are found.</source>
         <translation>Es wurden doppelte Dateinamen gefunden.</translation>
     </message>
@@ -1217,7 +1212,12 @@ Klicken Sie auf &quot;Ja&quot;, um vorhandene Dateien zu überschreiben.</transl
         <translation>Die Seite hat keinen Controller.</translation>
     </message>
     <message>
-        <location line="+1"/>
+        <location line="-538"/>
+        <source>Project folder</source>
+        <translation>Projektordner</translation>
+    </message>
+    <message>
+        <location line="+539"/>
         <source>The model could not be ordered</source>
         <translation>Das Modell konnte nicht in Auftrag gegeben werden</translation>
     </message>
@@ -1301,7 +1301,7 @@ Klicken Sie auf &quot;Ja&quot;, um vorhandene Dateien zu überschreiben.</transl
 <context>
     <name>Kvl::AppCreate::PhotoPreview</name>
     <message>
-        <location filename="../../app/app_create/PhotoPreview.cpp" line="+653"/>
+        <location filename="../../app/app_create/PhotoPreview.cpp" line="+656"/>
         <source>Photo validation</source>
         <translation>Fotoprüfung</translation>
     </message>
@@ -1361,9 +1361,24 @@ Klicken Sie auf &quot;Ja&quot;, um vorhandene Dateien zu überschreiben.</transl
         <translation>Fotos werden geprüft...</translation>
     </message>
     <message>
-        <location line="+49"/>
+        <location line="+53"/>
         <source>None of the photos could be stitched together.</source>
         <translation>Keines der Fotos ließ sich mit anderen zusammenfügen.</translation>
+    </message>
+    <message>
+        <location line="+18"/>
+        <source>Group %1 (%2): stitched only among themselves, too few features in common with the photos of group 1; left out of the model.</source>
+        <translation>Gruppe %1 (%2): nur untereinander verbunden, zu wenige gemeinsame Merkmale mit den Fotos von Gruppe 1; nicht im Modell.</translation>
+    </message>
+    <message>
+        <location line="+10"/>
+        <source>Not placed (%1): too few features in common with any other photo; left out of the model.</source>
+        <translation>Nicht platziert (%1): zu wenige gemeinsame Merkmale mit anderen Fotos; nicht im Modell.</translation>
+    </message>
+    <message>
+        <location line="+5"/>
+        <source>Group 1 (%1 photos) makes the model.</source>
+        <translation>Gruppe 1 (%1 Fotos) ergibt das Modell.</translation>
     </message>
     <message>
         <location line="+10"/>
@@ -1388,7 +1403,7 @@ retake them for better results.</source>
 für bessere Ergebnisse nach Möglichkeit neu auf.</translation>
     </message>
     <message>
-        <location line="+101"/>
+        <location line="+112"/>
         <source>We cannot create model without photos.</source>
         <translation>Ohne Fotos kann kein Modell erstellt werden.</translation>
     </message>

@@ -245,6 +245,48 @@ TEST_F(CreatePhotoPageTest, AStitchVerdictFramesThePhotosUntilTheSelectionChange
     EXPECT_EQ(model->RowOfPath(photos.at(0)), 0);
 }
 
+// The stitching's groups: the model's first (group 0 on the items), a group
+// placed only among itself after it; what a model would leave out is said
+// photo by photo with why.
+TEST_F(CreatePhotoPageTest, AVerdictInGroupsFramesEachPhotoWithItsGroupAndNamesThoseLeftOut)
+{
+    const QStringList photos = WritePhotoSet(QDir(folder.path()), 6);
+    AddAndShow(photos);
+    StitchVerdict verdict;
+    verdict.readable = true;
+    verdict.stitched = QStringList{photos.at(0), photos.at(1), photos.at(2)};
+    verdict.unstitched = QStringList{photos.at(3), photos.at(4), photos.at(5)};
+    verdict.groups = {QStringList{photos.at(0), photos.at(1), photos.at(2)}, QStringList{photos.at(3), photos.at(4)}};
+    panel()->Preview()->ShowStitchVerdict(verdict);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Item(photos.at(i))->StitchState(), int(eStitchStitched)) << i;
+        EXPECT_EQ(Item(photos.at(i))->StitchGroups(), QList<int>{0}) << i;
+    }
+    for (int i = 3; i < 5; ++i) {
+        EXPECT_EQ(Item(photos.at(i))->StitchState(), int(eStitchStitched)) << i;
+        EXPECT_EQ(Item(photos.at(i))->StitchGroups(), QList<int>{1}) << i;
+    }
+    EXPECT_EQ(Item(photos.at(5))->StitchState(), int(eStitchNotStitched));
+    EXPECT_TRUE(Item(photos.at(5))->StitchGroups().isEmpty());
+
+    const QString text = PhotoPreview::LeftOutText(verdict);
+    const QStringList lines = text.split('\n');
+    ASSERT_EQ(lines.size(), 3) << text.toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("Group 1 (3 photos) makes the model."));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Group 2 (photo_03.jpg, photo_04.jpg): stitched only among "
+                                                   "themselves")))
+        << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("left out of the model."))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Not placed (photo_05.jpg): too few features in common")))
+        << lines[2].toStdString();
+
+    // Every photo in the model's group: nothing is left out.
+    StitchVerdict whole;
+    whole.stitched = photos;
+    whole.groups = {photos};
+    EXPECT_TRUE(PhotoPreview::LeftOutText(whole).isEmpty());
+}
+
 TEST_F(CreatePhotoPageTest, TheZoomOpensTheViewerOnThatPhotoAmongTheProjectsPhotos)
 {
     const QStringList photos = WritePhotoSet(QDir(folder.path()), 5);
