@@ -68,4 +68,19 @@ QString LocalReconstructionTask::FailureReason() const
     return m_job.Future().isFinished() ? m_run->FailureReason() : QString();
 }
 
+QStringList LocalReconstructionTask::StitchedPhotos() const
+{
+    return m_job.Future().isFinished() ? m_run->StitchedPhotos() : QStringList();
+}
+
+QStringList LocalReconstructionTask::UnstitchedPhotos() const
+{
+    return m_job.Future().isFinished() ? m_run->UnstitchedPhotos() : QStringList();
+}
+
+QList<QStringList> LocalReconstructionTask::StitchGroups() const
+{
+    return m_job.Future().isFinished() ? m_run->StitchGroups() : QList<QStringList>();
+}
+
 } // namespace Kvl::AppCreate

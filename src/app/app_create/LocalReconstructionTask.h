@@ -6,7 +6,9 @@
 #include <app_service/service/ITask.h>
 #include <app_service/service/TaskJob.h>
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -35,6 +37,11 @@ public:
     // a failure or a cancel, and the failure's reason, empty after a cancel.
     QString Package() const;
     QString FailureReason() const;
+    // Once the future has finished: the photos the stitching placed, those it
+    // could not, and its groups (empty lists before).
+    QStringList StitchedPhotos() const;
+    QStringList UnstitchedPhotos() const;
+    QList<QStringList> StitchGroups() const;
 
 protected:
     QFuture<QVariant> Run() override;

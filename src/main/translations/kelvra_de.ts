@@ -1798,7 +1798,7 @@ Aus der Liste entfernen? Nur der Listeneintrag wird entfernt.</translation>
 <context>
     <name>Kvl::AppDashboard::DashboardTaskDownloader</name>
     <message>
-        <location filename="../../app/app_dashboard/tasks/DashboardTaskDownloader.cpp" line="+140"/>
+        <location filename="../../app/app_dashboard/tasks/DashboardTaskDownloader.cpp" line="+145"/>
         <location line="+51"/>
         <source>I can&apos;t create a file on your machine.</source>
         <translation>Ich kann auf Ihrem Computer keine Datei anlegen.</translation>
@@ -1825,7 +1825,17 @@ check permissions on the selected folder</source>
 prüfen Sie die Berechtigungen des gewählten Ordners</translation>
     </message>
     <message>
-        <location line="-55"/>
+        <location line="-69"/>
+        <source>The model of this project is not listed yet.</source>
+        <translation>Das Modell dieses Projekts ist noch nicht aufgeführt.</translation>
+    </message>
+    <message>
+        <location line="+1"/>
+        <source>The cloud list is being brought up to date; try the download again in a moment.</source>
+        <translation>Die Cloud-Liste wird gerade aktualisiert; versuchen Sie das Herunterladen gleich noch einmal.</translation>
+    </message>
+    <message>
+        <location line="+13"/>
         <source>I can&apos;t create the folder &quot;%1&quot; for your project.</source>
         <translation>Ich kann den Ordner &quot;%1&quot; für Ihr Projekt nicht anlegen.</translation>
     </message>

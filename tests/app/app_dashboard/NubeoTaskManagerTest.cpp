@@ -511,6 +511,22 @@ TEST(DashboardTaskDownloaderNameTest, AProjectNameBecomesOneLocalName)
         EXPECT_EQ(DashboardTaskDownloader::LocalName(c.project), c.local) << c.project.toStdString();
 }
 
+// A finished row whose model's file the list does not know yet says so when
+// its download is asked for, and asks for no file.
+TEST(DashboardTaskDownloaderTest, ADownloadBeforeTheModelIsListedSaysSo)
+{
+    auto scene = std::make_shared<Kvl::Services::CachedPhotoSceneData>();
+    auto parameters = QSharedPointer<MeshCreationTask::CreationParameters>::create();
+    parameters->name = QStringLiteral("Bust");
+    scene->AttachCreationParams(parameters);
+    AnsweredDownloader downloader(nullptr, scene);
+    downloader.file = QStringLiteral("/nowhere/Bust.qvm");
+    EXPECT_FALSE(downloader.StartDownload());
+    EXPECT_TRUE(downloader.proposedFile.isEmpty()) << "a file was asked for";
+    ASSERT_EQ(downloader.questions.size(), 1);
+    EXPECT_EQ(downloader.questions.first(), QStringLiteral("The model of this project is not listed yet."));
+}
+
 // A project named with a slash downloads into the chosen folder under a name
 // without it, packed or not; nothing is made outside the chosen folder.
 TEST_F(NubeoTaskManagerTest, AProjectNamedWithASlashDownloadsIntoTheChosenFolder)

@@ -109,8 +109,13 @@ bool DashboardTaskDownloader::Abandon()
 bool DashboardTaskDownloader::StartDownload()
 {
     const auto parameters = scene ? scene->GetCreationParams() : nullptr;
-    if (!parameters || parameters->meshFileId.isEmpty())
+    if (!parameters || parameters->meshFileId.isEmpty()) {
+        // A finished row learns its model's file at the next sync; a click
+        // before then must not pass without a word.
+        ShowError(tr("The model of this project is not listed yet."),
+                  tr("The cloud list is being brought up to date; try the download again in a moment."));
         return Abandon();
+    }
     const QString start = StartFolder();
     if (parameters->meshIsZipped) {
         const QString chosen = ChooseFolder(start);
