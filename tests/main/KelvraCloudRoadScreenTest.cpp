@@ -15,6 +15,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 #include <QJsonArray>
@@ -42,7 +43,7 @@ const QString kModelName = QStringLiteral("Ball");
 constexpr int kUploadLimitMs = 60000;
 constexpr int kJobLimitMs = 60000;
 const QColor kRibbon(104, 175, 196); // the middle of the ribbon's gradient
-const QColor kTile(240, 240, 240); // a tile of a choice in the program's light dialogs
+const QColor kTile(240, 240, 240);   // a tile of a choice in the program's light dialogs
 
 // A photo of a shaded ball on a ground, seen from camera `index` of a ring.
 QImage RenderedPhoto(int index, int count, const QSize& size)
@@ -82,8 +83,7 @@ bool WriteGatedEngine(const QString& folder, const QString& gate)
             script += "echo \"[Z10A5] progress 50%\"\n"
                       "i=0\n"
                       "while [ ! -f '"
-                      + QFile::encodeName(gate)
-                      + "' ] && [ $i -lt 3000 ]; do sleep 0.2; i=$((i+1)); done\n";
+                      + QFile::encodeName(gate) + "' ] && [ $i -lt 3000 ]; do sleep 0.2; i=$((i+1)); done\n";
         if (QByteArray(name) == "Z10B1.exe")
             script += "cp '" KVL_TEST_DATA_DIR "/meshes/bunny.qvm' object.qvm\n";
         script += "exit 0\n";
@@ -98,8 +98,9 @@ bool WriteGatedEngine(const QString& folder, const QString& gate)
 class CloudRoadSession : public KelvraSession {
 public:
     CloudRoadSession()
-        : KelvraSession(EDesktop::ePlain, {kScreenSize, QStringLiteral("kelvra_cloud_road"), true, true,
-                                           {QStringLiteral(KVL_CREATE_PLUGIN)}}),
+        : KelvraSession(
+            EDesktop::ePlain,
+            {kScreenSize, QStringLiteral("kelvra_cloud_road"), true, true, {QStringLiteral(KVL_CREATE_PLUGIN)}}),
           m_server(QStringLiteral(KVL_CLOUD_DEVSERVER_PATH))
     {}
 
@@ -109,13 +110,13 @@ public:
         m_server.seedExtras = QJsonObject{
             {"storageQuota", 10737418240.0},
             {"metering",
-             QJsonObject{{m_server.account.id,
-                          QJsonObject{{"user-accounts",
-                                       QJsonArray{QJsonObject{
-                                           {"jobs", QJsonArray{QJsonObject{
-                                                        {"available-services", QJsonArray{"kelvra", "skylet"}},
-                                                        {"available", 500},
-                                                        {"quota", 1000}}}}}}}}}}},
+             QJsonObject{
+                 {m_server.account.id,
+                  QJsonObject{{"user-accounts",
+                               QJsonArray{QJsonObject{{"jobs", QJsonArray{QJsonObject{{"available-services",
+                                                                                       QJsonArray{"kelvra", "skylet"}},
+                                                                                      {"available", 500},
+                                                                                      {"quota", 1000}}}}}}}}}}},
             {"prices", QJsonObject{{"kelvra", QJsonObject{{"draft", 10}, {"standard", 20}, {"maximum", 40}}}}}};
         QString error;
         ASSERT_TRUE(m_server.Prepare(error)) << error.toStdString();
@@ -220,7 +221,8 @@ public:
     // The names of the items in the user's drive on the server that are not deleted.
     QStringList ServerItems() const
     {
-        QFile file(QDir(m_server.DataPath()).filePath(QStringLiteral("storage/%1/items.json").arg(m_server.account.id)));
+        QFile file(
+            QDir(m_server.DataPath()).filePath(QStringLiteral("storage/%1/items.json").arg(m_server.account.id)));
         QStringList names;
         if (!file.open(QIODevice::ReadOnly))
             return names;
@@ -243,7 +245,10 @@ public:
     }
 
     // The cloud list: the lower part of the page, below its heading.
-    QRect CloudList() const { return QRect(QPoint(Page().left(), Page().top() + Page().height() * 6 / 10), Page().bottomRight()); }
+    QRect CloudList() const
+    {
+        return QRect(QPoint(Page().left(), Page().top() + Page().height() * 6 / 10), Page().bottomRight());
+    }
 
     // A picture of the cloud list's thumbnails, in grey: the light ground
     // drawn when there is no preview, clear or under the progress shades.
@@ -288,6 +293,17 @@ public:
         return QRect();
     }
 
+    // True once the editor shows a model: the dashboard's buttons are gone
+    // and a model covers a good part of the view's middle.
+    bool ShowsAModel(const QImage& image) const
+    {
+        const QRect view = View();
+        const QRect middle(view.center() - QPoint(view.width() / 4, view.height() / 4),
+                           QSize(view.width() / 2, view.height() / 2));
+        return AccentButtons(image).isEmpty() && !IsBlack(ViewBackground(image))
+               && ShareMatching(image, middle, ModelPixels(image)) > 0.05;
+    }
+
     // Does what `act` does and waits for a window of the program that was not there before.
     XWindow NewWindowAfter(const std::function<bool()>& act, const QSize& smallest = QSize(200, 100))
     {
@@ -323,8 +339,10 @@ protected:
 
     void TearDown() override
     {
-        if (HasFailure())
+        if (HasFailure()) {
             std::cerr << "What kelvra wrote on stderr (the end):\n" << ProgramErrors() << '\n';
+            std::cerr << "The end of its log:\n" << ReadFile(Path("logs/run.log")).right(4000).toStdString() << '\n';
+        }
     }
 };
 
@@ -338,6 +356,8 @@ TEST_F(KelvraCloudRoadScreenTest, APhotoProjectGoesFromSignInThroughTheServerToT
     // Sign in from the cover over the cloud list, once it shows.
     WaitForScreen([&](const QImage& image) { return !SignInButton(image).isNull(); }, kReactionLimitMs, &m_screen);
     m_screen = Settled(Page());
+    // The window as it stands now that it is placed: everything that is not the black screen.
+    m_window = ExtentOf(m_screen, m_screen.rect(), [](QRgb pixel) { return !IsBlack(pixel); });
     const QRect signIn = SignInButton(m_screen);
     ASSERT_FALSE(signIn.isNull()) << "the dashboard shows no Sign In button over its cloud list (picture: "
                                   << Keep(m_screen, QStringLiteral("01_no_sign_in")) << ")";
@@ -352,8 +372,8 @@ TEST_F(KelvraCloudRoadScreenTest, APhotoProjectGoesFromSignInThroughTheServerToT
     ASSERT_TRUE(m_display.Type(m_server.account.password));
     ASSERT_TRUE(m_display.Key(QStringLiteral("Return")));
     QImage signedIn;
-    const bool coverGone = WaitForScreen([&](const QImage& image) { return SignInButton(image).isNull(); },
-                                         kSignInLimitMs, &signedIn);
+    const bool coverGone =
+        WaitForScreen([&](const QImage& image) { return SignInButton(image).isNull(); }, kSignInLimitMs, &signedIn);
     signedIn = Settled(Page());
     ASSERT_TRUE(coverGone) << "after the account was typed into the sign-in window, the Sign In button still "
                               "covers the cloud list (picture: "
@@ -410,8 +430,8 @@ TEST_F(KelvraCloudRoadScreenTest, APhotoProjectGoesFromSignInThroughTheServerToT
                                          << Keep(Grab(), QStringLiteral("07_file_dialog_stays")) << ")";
     // Once the photos are read, Create model takes the accent colour: the widest accent button.
     QImage listed;
-    const bool ready = WaitForScreen([&](const QImage& image) { return !CreateModelButton(image).isNull(); },
-                                     kPhotosLimitMs, &listed);
+    const bool ready =
+        WaitForScreen([&](const QImage& image) { return !CreateModelButton(image).isNull(); }, kPhotosLimitMs, &listed);
     listed = Settled(Page());
     const std::string listedPicture = Keep(listed, QStringLiteral("08_photos_listed"));
     ASSERT_TRUE(ready) << "the chosen photos did not make Create model ready (picture: " << listedPicture << ")";
@@ -476,8 +496,8 @@ TEST_F(KelvraCloudRoadScreenTest, APhotoProjectGoesFromSignInThroughTheServerToT
         kReactionLimitMs * 3, &processing);
     const std::string processingPicture = Keep(processing, QStringLiteral("12_processing"));
     ASSERT_TRUE(running) << "the dashboard shows no running project in its cloud list while the server makes the "
-                           "model (picture: "
-                        << processingPicture << ")";
+                            "model (picture: "
+                         << processingPicture << ")";
     // The dense step said it is half done: a job of ten steps is 45 % done, a
     // sweep from twelve o'clock clear over that share of the picture and
     // shaded over the rest, so the right half clearer than the left.
@@ -491,9 +511,8 @@ TEST_F(KelvraCloudRoadScreenTest, APhotoProjectGoesFromSignInThroughTheServerToT
                                   "dashboard's job status from the task manager (picture: %1)")
                        .arg(QString::fromStdString(processingPicture));
     } else {
-        EXPECT_NEAR(clear, 0.45, 0.1) << "the processing project's sweep does not show 45 % done: "
-                                      << int(clear * 100) << " % of its picture is clear (picture: "
-                                      << processingPicture << ")";
+        EXPECT_NEAR(clear, 0.45, 0.1) << "the processing project's sweep does not show 45 % done: " << int(clear * 100)
+                                      << " % of its picture is clear (picture: " << processingPicture << ")";
     }
 
     // The server finishes: the project says it is ready to download.
@@ -514,8 +533,31 @@ TEST_F(KelvraCloudRoadScreenTest, APhotoProjectGoesFromSignInThroughTheServerToT
                               kJobLimitMs, &finished))
         << "the finished job's picture stays shaded as a running one (picture: "
         << Keep(finished, QStringLiteral("13_still_running")) << ")";
-    ASSERT_TRUE(m_display.MoveTo(CloudThumbnail(finished).center()));
+    const QRect done = CloudThumbnail(finished);
+    ASSERT_TRUE(m_display.MoveTo(done.center()));
     Keep(Settled(Page()), QStringLiteral("14_hover"));
+
+    // The download button in the picture's lower right corner asks where the mesh goes.
+    const XWindow save =
+        NewWindowAfter([&] { return m_display.Click(done.bottomRight() - QPoint(16, 16)); }, QSize(300, 200));
+    ASSERT_FALSE(save.id.isEmpty()) << "a click on the finished project's download button asked nowhere to save it "
+                                       "(picture: "
+                                    << Keep(Grab(), QStringLiteral("15_no_save_dialog")) << ")";
+    Keep(Settled(save.geometry), QStringLiteral("15_save_dialog"));
+    const QString target = Path("home/Documents/Ball.qvm");
+    ASSERT_TRUE(m_display.MoveTo(save.geometry.center()));
+    ASSERT_TRUE(m_display.Key(QStringLiteral("ctrl+a")));
+    ASSERT_TRUE(m_display.Type(target));
+    ASSERT_TRUE(m_display.Key(QStringLiteral("Return")));
+    EXPECT_TRUE(WaitUntilGone(save.id)) << "the save dialog stayed open (picture: "
+                                        << Keep(Grab(), QStringLiteral("15_save_dialog_stays")) << ")";
+
+    // The download opens in the editor: the scanned bunny is drawn in its view.
+    QImage opened;
+    const bool drawn = WaitForScreen([&](const QImage& image) { return ShowsAModel(image); }, kJobLimitMs, &opened);
+    const std::string openedPicture = Keep(opened, QStringLiteral("16_editor"));
+    ASSERT_TRUE(drawn) << "the downloaded model is not drawn in the editor (picture: " << openedPicture << ")";
+    EXPECT_TRUE(QFileInfo(target).size() > 0) << "nothing was saved at " << target.toStdString();
 
     if (!missing.isEmpty())
         GTEST_SKIP() << missing.join(QStringLiteral("; ")).toStdString();
