@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QImageWriter>
 #include <QJsonArray>
@@ -42,8 +43,12 @@ constexpr int kPhotosLimitMs = 30000;
 const QString kModelName = QStringLiteral("Ball");
 constexpr int kUploadLimitMs = 60000;
 constexpr int kJobLimitMs = 60000;
+constexpr int kDownloadClicks = 8;
 const QColor kRibbon(104, 175, 196); // the middle of the ribbon's gradient
-const QColor kTile(240, 240, 240);   // a tile of a choice in the program's light dialogs
+const QColor kTile(240, 240, 240);
+const QColor
+    kButtonLight(243, 243,
+                 243); // the buttons of the program's questions   // a tile of a choice in the program's light dialogs
 
 // A photo of a shaded ball on a ground, seen from camera `index` of a ring.
 QImage RenderedPhoto(int index, int count, const QSize& size)
@@ -218,7 +223,8 @@ public:
         return scenes;
     }
 
-    // The names of the items in the user's drive on the server that are not deleted.
+    // The names of the items in the user's drive on the server outside the
+    // trash: neither they nor a folder above them are deleted.
     QStringList ServerItems() const
     {
         QFile file(
@@ -226,9 +232,22 @@ public:
         QStringList names;
         if (!file.open(QIODevice::ReadOnly))
             return names;
+        QHash<QString, QJsonObject> items;
         for (const QJsonValue& item : QJsonDocument::fromJson(file.readAll()).object().value("items").toArray())
-            if (!item.toObject().value("deleted").toBool())
-                names << item.toObject().value("name").toString();
+            items.insert(item.toObject().value("id").toString(), item.toObject());
+        for (const QJsonObject& item : items) {
+            bool live = true;
+            QJsonObject current = item;
+            for (int depth = 0; live && depth <= items.size(); ++depth) {
+                live = !current.value("deleted").toBool();
+                const auto parent = items.constFind(current.value("parentId").toString());
+                if (parent == items.constEnd())
+                    break;
+                current = *parent;
+            }
+            if (live)
+                names << item.value("name").toString();
+        }
         return names;
     }
 
@@ -559,6 +578,50 @@ TEST_F(KelvraCloudRoadScreenTest, APhotoProjectGoesFromSignInThroughTheServerToT
     ASSERT_TRUE(drawn) << "the downloaded model is not drawn in the editor (picture: " << openedPicture << ")";
     EXPECT_TRUE(QFileInfo(target).size() > 0) << "nothing was saved at " << target.toStdString();
 
+    // Back on the dashboard by its tab in the title bar, the project is deleted from its picture's corner.
+    ASSERT_TRUE(m_display.Click(m_window.topLeft() + QPoint(155, 13)));
+    QImage dashboard;
+    ASSERT_TRUE(WaitForScreen([&](const QImage& image) { return !CloudThumbnail(image).isNull(); }, kReactionLimitMs,
+                              &dashboard))
+        << "the Dashboard tab did not bring the dashboard with the project back (picture: "
+        << Keep(dashboard, QStringLiteral("17_no_dashboard")) << ")";
+    const QRect project = CloudThumbnail(dashboard);
+    ASSERT_TRUE(m_display.MoveTo(project.center()));
+    Settled(Page());
+    const XWindow question = NewWindowAfter([&] { return m_display.Click(project.topRight() + QPoint(-16, 15)); });
+    ASSERT_FALSE(question.id.isEmpty()) << "a click on the project's delete button asked nothing (picture: "
+                                        << Keep(Grab(), QStringLiteral("17_no_delete_question")) << ")";
+    const QImage asking = Settled(question.geometry);
+    Keep(asking, QStringLiteral("17_delete_question"));
+    // Its buttons stand in a row below the question: Cancel, Delete Model, Delete Project.
+    const QRect below(question.geometry.bottomLeft() - QPoint(10, 40), QSize(question.geometry.width() + 20, 120));
+    QVector<QRect> answers;
+    for (const Blob& blob : FindBlobs(
+             Grab(), below, [](QRgb pixel) { return ChannelDistance(pixel, kButtonLight.rgb()) <= 3; }, 1500))
+        if (blob.box.width() > 100 && blob.box.height() < 60)
+            answers << blob.box;
+    std::sort(answers.begin(), answers.end(), [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
+    ASSERT_EQ(answers.size(), 3) << "the delete question shows no Cancel, Delete Model and Delete Project (picture: "
+                                 << Keep(Grab(), QStringLiteral("17_no_answers")) << ")";
+    ASSERT_TRUE(m_display.Click(answers.back().center()));
+    EXPECT_TRUE(WaitUntilGone(question.id))
+        << "Delete Project left the question open (picture: " << Keep(Grab(), QStringLiteral("18_question_stays"))
+        << ")";
+    QImage deleted;
+    const bool gone =
+        WaitForScreen([&](const QImage& image) { return CloudThumbnail(image).isNull(); }, kReactionLimitMs, &deleted);
+    deleted = Settled(Page());
+    EXPECT_TRUE(gone) << "the deleted project still shows in the cloud list (picture: "
+                      << Keep(deleted, QStringLiteral("18_still_listed")) << ")";
+    Keep(deleted, QStringLiteral("18_deleted"));
+
+    // On the server: the project's folder is out of the drive, and its job is gone.
+    EXPECT_TRUE(WaitFor([&] { return !ServerItems().contains(kModelName); }, kReactionLimitMs))
+        << "the server's drive still holds " << ServerItems().join(QStringLiteral(", ")).toStdString();
+    if (!WaitFor([&] { return ServerScenes().isEmpty(); }, kReactionLimitMs))
+        missing << QStringLiteral("the deleted project's job stays on the reconstruction service (%1): deleting a "
+                                  "project from the dashboard's cloud list does not delete its job")
+                       .arg(ServerScenes().join(QStringLiteral(", ")));
     if (!missing.isEmpty())
         GTEST_SKIP() << missing.join(QStringLiteral("; ")).toStdString();
 }
