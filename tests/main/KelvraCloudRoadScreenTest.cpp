@@ -212,6 +212,15 @@ public:
         return widest;
     }
 
+    // The state the server's record of the scene gives; empty when there is no record.
+    QString SceneState(const QString& scene) const
+    {
+        QFile file(QDir(m_server.DataPath()).filePath(QStringLiteral("jobs/%1/scene.json").arg(scene)));
+        if (!file.open(QIODevice::ReadOnly))
+            return QString();
+        return QJsonDocument::fromJson(file.readAll()).object().value("state").toString();
+    }
+
     // The photo scenes the server keeps: their records under its jobs folder.
     QStringList ServerScenes() const
     {
@@ -363,160 +372,184 @@ protected:
             std::cerr << "The end of its log:\n" << ReadFile(Path("logs/run.log")).right(4000).toStdString() << '\n';
         }
     }
+
+    // Starts the program, waits for the cover over the cloud list and signs in there.
+    void StartAndSignIn()
+    {
+        QString why;
+        ASSERT_TRUE(Start(&why)) << why.toStdString();
+        Keep(m_screen, QStringLiteral("01_dashboard"));
+
+        // Sign in from the cover over the cloud list, once it shows.
+        WaitForScreen([&](const QImage& image) { return !SignInButton(image).isNull(); }, kReactionLimitMs, &m_screen);
+        m_screen = Settled(Page());
+        // The window as it stands now that it is placed: everything that is not the black screen.
+        m_window = ExtentOf(m_screen, m_screen.rect(), [](QRgb pixel) { return !IsBlack(pixel); });
+        const QRect signIn = SignInButton(m_screen);
+        ASSERT_FALSE(signIn.isNull()) << "the dashboard shows no Sign In button over its cloud list (picture: "
+                                      << Keep(m_screen, QStringLiteral("01_no_sign_in")) << ")";
+        const XWindow login = NewWindowAfter([&] { return m_display.Click(signIn.center()); });
+        ASSERT_FALSE(login.id.isEmpty()) << "a click on Sign In brought up no sign-in window (picture: "
+                                         << Keep(Grab(), QStringLiteral("02_no_login_window")) << ")";
+        Keep(Settled(login.geometry), QStringLiteral("02_login_window"));
+        // The e-mail field has the keyboard; the pointer stands over the window, which takes the keys.
+        ASSERT_TRUE(m_display.MoveTo(login.geometry.center()));
+        ASSERT_TRUE(m_display.Type(m_server.account.email));
+        ASSERT_TRUE(m_display.Key(QStringLiteral("Tab")));
+        ASSERT_TRUE(m_display.Type(m_server.account.password));
+        ASSERT_TRUE(m_display.Key(QStringLiteral("Return")));
+        QImage signedIn;
+        const bool coverGone =
+            WaitForScreen([&](const QImage& image) { return SignInButton(image).isNull(); }, kSignInLimitMs, &signedIn);
+        signedIn = Settled(Page());
+        ASSERT_TRUE(coverGone) << "after the account was typed into the sign-in window, the Sign In button still "
+                                  "covers the cloud list (picture: "
+                               << Keep(signedIn, QStringLiteral("03_not_signed_in")) << ")";
+        Keep(signedIn, QStringLiteral("03_signed_in"));
+    }
+
+    // A cloud photo project from the dashboard's Photos button to the order sent, back on the dashboard.
+    void OrderTheModel()
+    {
+        const QImage signedIn = Settled(Page());
+        // A photo project: the create button, then the cloud.
+        const QVector<QRect> buttons = AccentButtons(signedIn);
+        ASSERT_FALSE(buttons.isEmpty());
+        const XWindow where = NewWindowAfter([&] { return m_display.Click(buttons.front().center()); });
+        ASSERT_FALSE(where.id.isEmpty()) << "a click on the Photos button brought up no choice of where to make the "
+                                            "model (picture: "
+                                         << Keep(Grab(), QStringLiteral("04_no_location")) << ")";
+        const QImage choice = Settled(where.geometry);
+        const QVector<QRect> ways = TilesIn(choice, where.geometry);
+        ASSERT_EQ(ways.size(), 2)
+            << "the choice of where to make the model shows no Offline and Online tiles (picture: "
+            << Keep(choice, QStringLiteral("04_location")) << ")";
+        ASSERT_TRUE(m_display.Click(ways.back().center()));
+        ASSERT_TRUE(WaitUntilGone(where.id))
+            << "a click on Online left the choice open (picture: " << Keep(Grab(), QStringLiteral("04_location_stays"))
+            << ")";
+
+        // The cloud page asks where the photos come from: this computer.
+        QImage asked;
+        const bool sourceAsked = WaitForScreen([&](const QImage& image) { return TilesIn(image, Page()).size() == 2; },
+                                               kReactionLimitMs, &asked);
+        asked = Settled(Page());
+        ASSERT_TRUE(sourceAsked) << "the cloud page did not ask where the photos come from (picture: "
+                                 << Keep(asked, QStringLiteral("05_no_photo_source")) << ")";
+        Keep(asked, QStringLiteral("05_photo_source"));
+        const QVector<QRect> sources = TilesIn(asked, Page());
+        ASSERT_TRUE(m_display.Click(sources.front().center()));
+        QImage browse;
+        WaitForScreen([&](const QImage& image) { return TilesIn(image, Page()).isEmpty(); }, kReactionLimitMs, &browse);
+        browse = Settled(Page());
+        Keep(browse, QStringLiteral("06_browse"));
+
+        // The browse area in the middle of the page brings up the file dialog; the
+        // photos are named in it as a person types them.
+        const XWindow files = NewWindowAfter([&] { return m_display.Click(Page().center()); }, QSize(300, 200));
+        ASSERT_FALSE(files.id.isEmpty()) << "a click on the page's browse area brought up no file dialog (picture: "
+                                         << Keep(Grab(), QStringLiteral("07_no_file_dialog")) << ")";
+        Keep(Settled(files.geometry), QStringLiteral("07_file_dialog"));
+        ASSERT_TRUE(m_display.MoveTo(files.geometry.center()));
+        ASSERT_TRUE(m_display.Type(Path("home/Pictures/ball")));
+        ASSERT_TRUE(m_display.Key(QStringLiteral("Return")));
+        QThread::msleep(500);
+        QStringList names;
+        for (int i = 0; i < kPhotoCount; ++i)
+            names << QStringLiteral("\"photo_%1.jpg\"").arg(i, 2, 10, QLatin1Char('0'));
+        ASSERT_TRUE(m_display.Type(names.join(QLatin1Char(' '))));
+        Keep(Settled(files.geometry), QStringLiteral("07_file_dialog_named"));
+        ASSERT_TRUE(m_display.Key(QStringLiteral("Return")));
+        EXPECT_TRUE(WaitUntilGone(files.id))
+            << "the file dialog stayed open (picture: " << Keep(Grab(), QStringLiteral("07_file_dialog_stays")) << ")";
+        // Once the photos are read, Create model takes the accent colour: the widest accent button.
+        QImage listed;
+        const bool ready = WaitForScreen([&](const QImage& image) { return !CreateModelButton(image).isNull(); },
+                                         kPhotosLimitMs, &listed);
+        listed = Settled(Page());
+        const std::string listedPicture = Keep(listed, QStringLiteral("08_photos_listed"));
+        ASSERT_TRUE(ready) << "the chosen photos did not make Create model ready (picture: " << listedPicture << ")";
+
+        const XWindow order = NewWindowAfter([&] { return m_display.Click(CreateModelButton(listed).center()); });
+        ASSERT_FALSE(order.id.isEmpty()) << "a click on Create model brought up nothing (picture: "
+                                         << Keep(Grab(), QStringLiteral("09_no_order")) << ")";
+        const QImage flyout = Settled(order.geometry);
+        Keep(flyout, QStringLiteral("09_order"));
+        // The model's name field is the first line of the flyout, its Start button the accent one.
+        const QVector<Blob> start = FindBlobs(
+            flyout, order.geometry, [](QRgb pixel) { return ChannelDistance(pixel, kAccent.rgb()) <= 12; }, 600);
+        ASSERT_FALSE(start.isEmpty()) << "the model flyout shows no Start button (picture: "
+                                      << Keep(flyout, QStringLiteral("09_no_start")) << ")";
+        // The name field stands 157 pixels above the Start button's middle.
+        ASSERT_TRUE(m_display.Click(start.front().box.center() - QPoint(10, 157)));
+        // The field takes the keys once the click gave it the keyboard.
+        QThread::msleep(300);
+        ASSERT_TRUE(m_display.Type(kModelName));
+        Keep(Settled(order.geometry), QStringLiteral("09_order_named"));
+        // The first order asks for the service's terms: ticked and submitted.
+        const XWindow terms = NewWindowAfter([&] { return m_display.Click(start.front().box.center()); });
+        ASSERT_FALSE(terms.id.isEmpty()) << "Start asked nothing of the service's terms (picture: "
+                                         << Keep(Grab(), QStringLiteral("09_no_terms")) << ")";
+        const QImage termsShown = Settled(terms.geometry);
+        Keep(termsShown, QStringLiteral("10_terms"));
+        ASSERT_TRUE(m_display.Click(terms.geometry.topLeft() + QPoint(21, 89)));
+        QImage ticked;
+        const bool submittable =
+            WaitForScreen([&](const QImage& image) { return AccentBlobs(image, terms.geometry).size() == 2; },
+                          kReactionLimitMs, &ticked);
+        ASSERT_TRUE(submittable) << "ticking the terms did not make Submit clickable (picture: "
+                                 << Keep(ticked, QStringLiteral("10_terms_not_ticked")) << ")";
+        QVector<QRect> termsButtons = AccentBlobs(ticked, terms.geometry);
+        std::sort(termsButtons.begin(), termsButtons.end(),
+                  [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
+        ASSERT_TRUE(m_display.Click(termsButtons.back().center()));
+        EXPECT_TRUE(WaitUntilGone(terms.id))
+            << "Submit left the terms open (picture: " << Keep(Grab(), QStringLiteral("10_terms_stay")) << ")";
+        EXPECT_TRUE(WaitUntilGone(order.id))
+            << "the order left the model flyout open (picture: " << Keep(Grab(), QStringLiteral("10_order_stays"))
+            << ")";
+        QImage uploaded;
+        const bool sent = WaitForScreen([&](const QImage& image) { return CreateModelButton(image).isNull(); },
+                                        kUploadLimitMs, &uploaded);
+        uploaded = Settled(Page());
+        ASSERT_TRUE(sent) << "the page still offers Create model after the order (picture: "
+                          << Keep(uploaded, QStringLiteral("11_not_ordered")) << ")";
+        Keep(uploaded, QStringLiteral("11_ordered"));
+        ASSERT_TRUE(WaitFor([&] { return ServerScenes().size() == 1; }, kUploadLimitMs))
+            << "the server holds " << ServerScenes().size() << " photo scenes after the order";
+
+        // Back to the dashboard by the page's back arrow, the first button of its action panel.
+        const QRect back = BackButton(uploaded);
+        ASSERT_FALSE(back.isNull()) << "the page shows no back arrow (picture: "
+                                    << Keep(uploaded, QStringLiteral("11_no_back_arrow")) << ")";
+        ASSERT_TRUE(m_display.Click(back.center()));
+    }
+
+    // Waits until the cloud list shows the project running; its picture as `name`.
+    void SeeItRunning(const QString& name, QImage* shown, std::string* picture)
+    {
+        QImage& processing = *shown;
+        const bool running = WaitForScreen(
+            [&](const QImage& image) {
+                const QRect shown = CloudThumbnail(image);
+                return !shown.isNull() && ClearShare(image, shown) < 0.9;
+            },
+            kReactionLimitMs * 3, &processing);
+        *picture = Keep(processing, name);
+        ASSERT_TRUE(running) << "the dashboard shows no running project in its cloud list while the server makes the "
+                                "model (picture: "
+                             << *picture << ")";
+    }
 };
 
 TEST_F(KelvraCloudRoadScreenTest, APhotoProjectGoesFromSignInThroughTheServerToTheEditorAndIsDeleted)
 {
     ASSERT_EQ(WritePhotos().size(), kPhotoCount);
-    QString why;
-    ASSERT_TRUE(Start(&why)) << why.toStdString();
-    Keep(m_screen, QStringLiteral("01_dashboard"));
-
-    // Sign in from the cover over the cloud list, once it shows.
-    WaitForScreen([&](const QImage& image) { return !SignInButton(image).isNull(); }, kReactionLimitMs, &m_screen);
-    m_screen = Settled(Page());
-    // The window as it stands now that it is placed: everything that is not the black screen.
-    m_window = ExtentOf(m_screen, m_screen.rect(), [](QRgb pixel) { return !IsBlack(pixel); });
-    const QRect signIn = SignInButton(m_screen);
-    ASSERT_FALSE(signIn.isNull()) << "the dashboard shows no Sign In button over its cloud list (picture: "
-                                  << Keep(m_screen, QStringLiteral("01_no_sign_in")) << ")";
-    const XWindow login = NewWindowAfter([&] { return m_display.Click(signIn.center()); });
-    ASSERT_FALSE(login.id.isEmpty()) << "a click on Sign In brought up no sign-in window (picture: "
-                                     << Keep(Grab(), QStringLiteral("02_no_login_window")) << ")";
-    Keep(Settled(login.geometry), QStringLiteral("02_login_window"));
-    // The e-mail field has the keyboard; the pointer stands over the window, which takes the keys.
-    ASSERT_TRUE(m_display.MoveTo(login.geometry.center()));
-    ASSERT_TRUE(m_display.Type(m_server.account.email));
-    ASSERT_TRUE(m_display.Key(QStringLiteral("Tab")));
-    ASSERT_TRUE(m_display.Type(m_server.account.password));
-    ASSERT_TRUE(m_display.Key(QStringLiteral("Return")));
-    QImage signedIn;
-    const bool coverGone =
-        WaitForScreen([&](const QImage& image) { return SignInButton(image).isNull(); }, kSignInLimitMs, &signedIn);
-    signedIn = Settled(Page());
-    ASSERT_TRUE(coverGone) << "after the account was typed into the sign-in window, the Sign In button still "
-                              "covers the cloud list (picture: "
-                           << Keep(signedIn, QStringLiteral("03_not_signed_in")) << ")";
-    Keep(signedIn, QStringLiteral("03_signed_in"));
-
-    // A photo project: the create button, then the cloud.
-    const QVector<QRect> buttons = AccentButtons(signedIn);
-    ASSERT_FALSE(buttons.isEmpty());
-    const XWindow where = NewWindowAfter([&] { return m_display.Click(buttons.front().center()); });
-    ASSERT_FALSE(where.id.isEmpty()) << "a click on the Photos button brought up no choice of where to make the "
-                                        "model (picture: "
-                                     << Keep(Grab(), QStringLiteral("04_no_location")) << ")";
-    const QImage choice = Settled(where.geometry);
-    const QVector<QRect> ways = TilesIn(choice, where.geometry);
-    ASSERT_EQ(ways.size(), 2) << "the choice of where to make the model shows no Offline and Online tiles (picture: "
-                              << Keep(choice, QStringLiteral("04_location")) << ")";
-    ASSERT_TRUE(m_display.Click(ways.back().center()));
-    ASSERT_TRUE(WaitUntilGone(where.id)) << "a click on Online left the choice open (picture: "
-                                         << Keep(Grab(), QStringLiteral("04_location_stays")) << ")";
-
-    // The cloud page asks where the photos come from: this computer.
-    QImage asked;
-    const bool sourceAsked = WaitForScreen([&](const QImage& image) { return TilesIn(image, Page()).size() == 2; },
-                                           kReactionLimitMs, &asked);
-    asked = Settled(Page());
-    ASSERT_TRUE(sourceAsked) << "the cloud page did not ask where the photos come from (picture: "
-                             << Keep(asked, QStringLiteral("05_no_photo_source")) << ")";
-    Keep(asked, QStringLiteral("05_photo_source"));
-    const QVector<QRect> sources = TilesIn(asked, Page());
-    ASSERT_TRUE(m_display.Click(sources.front().center()));
-    QImage browse;
-    WaitForScreen([&](const QImage& image) { return TilesIn(image, Page()).isEmpty(); }, kReactionLimitMs, &browse);
-    browse = Settled(Page());
-    Keep(browse, QStringLiteral("06_browse"));
-
-    // The browse area in the middle of the page brings up the file dialog; the
-    // photos are named in it as a person types them.
-    const XWindow files = NewWindowAfter([&] { return m_display.Click(Page().center()); }, QSize(300, 200));
-    ASSERT_FALSE(files.id.isEmpty()) << "a click on the page's browse area brought up no file dialog (picture: "
-                                     << Keep(Grab(), QStringLiteral("07_no_file_dialog")) << ")";
-    Keep(Settled(files.geometry), QStringLiteral("07_file_dialog"));
-    ASSERT_TRUE(m_display.MoveTo(files.geometry.center()));
-    ASSERT_TRUE(m_display.Type(Path("home/Pictures/ball")));
-    ASSERT_TRUE(m_display.Key(QStringLiteral("Return")));
-    QThread::msleep(500);
-    QStringList names;
-    for (int i = 0; i < kPhotoCount; ++i)
-        names << QStringLiteral("\"photo_%1.jpg\"").arg(i, 2, 10, QLatin1Char('0'));
-    ASSERT_TRUE(m_display.Type(names.join(QLatin1Char(' '))));
-    Keep(Settled(files.geometry), QStringLiteral("07_file_dialog_named"));
-    ASSERT_TRUE(m_display.Key(QStringLiteral("Return")));
-    EXPECT_TRUE(WaitUntilGone(files.id)) << "the file dialog stayed open (picture: "
-                                         << Keep(Grab(), QStringLiteral("07_file_dialog_stays")) << ")";
-    // Once the photos are read, Create model takes the accent colour: the widest accent button.
-    QImage listed;
-    const bool ready =
-        WaitForScreen([&](const QImage& image) { return !CreateModelButton(image).isNull(); }, kPhotosLimitMs, &listed);
-    listed = Settled(Page());
-    const std::string listedPicture = Keep(listed, QStringLiteral("08_photos_listed"));
-    ASSERT_TRUE(ready) << "the chosen photos did not make Create model ready (picture: " << listedPicture << ")";
-
-    const XWindow order = NewWindowAfter([&] { return m_display.Click(CreateModelButton(listed).center()); });
-    ASSERT_FALSE(order.id.isEmpty()) << "a click on Create model brought up nothing (picture: "
-                                     << Keep(Grab(), QStringLiteral("09_no_order")) << ")";
-    const QImage flyout = Settled(order.geometry);
-    Keep(flyout, QStringLiteral("09_order"));
-    // The model's name field is the first line of the flyout, its Start button the accent one.
-    const QVector<Blob> start = FindBlobs(
-        flyout, order.geometry, [](QRgb pixel) { return ChannelDistance(pixel, kAccent.rgb()) <= 12; }, 600);
-    ASSERT_FALSE(start.isEmpty()) << "the model flyout shows no Start button (picture: "
-                                  << Keep(flyout, QStringLiteral("09_no_start")) << ")";
-    // The name field stands 157 pixels above the Start button's middle.
-    ASSERT_TRUE(m_display.Click(start.front().box.center() - QPoint(10, 157)));
-    // The field takes the keys once the click gave it the keyboard.
-    QThread::msleep(300);
-    ASSERT_TRUE(m_display.Type(kModelName));
-    Keep(Settled(order.geometry), QStringLiteral("09_order_named"));
-    // The first order asks for the service's terms: ticked and submitted.
-    const XWindow terms = NewWindowAfter([&] { return m_display.Click(start.front().box.center()); });
-    ASSERT_FALSE(terms.id.isEmpty()) << "Start asked nothing of the service's terms (picture: "
-                                     << Keep(Grab(), QStringLiteral("09_no_terms")) << ")";
-    const QImage termsShown = Settled(terms.geometry);
-    Keep(termsShown, QStringLiteral("10_terms"));
-    ASSERT_TRUE(m_display.Click(terms.geometry.topLeft() + QPoint(21, 89)));
-    QImage ticked;
-    const bool submittable = WaitForScreen(
-        [&](const QImage& image) { return AccentBlobs(image, terms.geometry).size() == 2; }, kReactionLimitMs, &ticked);
-    ASSERT_TRUE(submittable) << "ticking the terms did not make Submit clickable (picture: "
-                             << Keep(ticked, QStringLiteral("10_terms_not_ticked")) << ")";
-    QVector<QRect> termsButtons = AccentBlobs(ticked, terms.geometry);
-    std::sort(termsButtons.begin(), termsButtons.end(),
-              [](const QRect& a, const QRect& b) { return a.left() < b.left(); });
-    ASSERT_TRUE(m_display.Click(termsButtons.back().center()));
-    EXPECT_TRUE(WaitUntilGone(terms.id)) << "Submit left the terms open (picture: "
-                                         << Keep(Grab(), QStringLiteral("10_terms_stay")) << ")";
-    EXPECT_TRUE(WaitUntilGone(order.id)) << "the order left the model flyout open (picture: "
-                                         << Keep(Grab(), QStringLiteral("10_order_stays")) << ")";
-    QImage uploaded;
-    const bool sent = WaitForScreen([&](const QImage& image) { return CreateModelButton(image).isNull(); },
-                                    kUploadLimitMs, &uploaded);
-    uploaded = Settled(Page());
-    ASSERT_TRUE(sent) << "the page still offers Create model after the order (picture: "
-                      << Keep(uploaded, QStringLiteral("11_not_ordered")) << ")";
-    Keep(uploaded, QStringLiteral("11_ordered"));
-    ASSERT_TRUE(WaitFor([&] { return ServerScenes().size() == 1; }, kUploadLimitMs))
-        << "the server holds " << ServerScenes().size() << " photo scenes after the order";
-
-    // Back to the dashboard by the page's back arrow, the first button of its action panel.
-    const QRect back = BackButton(uploaded);
-    ASSERT_FALSE(back.isNull()) << "the page shows no back arrow (picture: "
-                                << Keep(uploaded, QStringLiteral("11_no_back_arrow")) << ")";
-    ASSERT_TRUE(m_display.Click(back.center()));
+    ASSERT_NO_FATAL_FAILURE(StartAndSignIn());
+    ASSERT_NO_FATAL_FAILURE(OrderTheModel());
     QImage processing;
-    const bool running = WaitForScreen(
-        [&](const QImage& image) {
-            const QRect shown = CloudThumbnail(image);
-            return !shown.isNull() && ClearShare(image, shown) < 0.9;
-        },
-        kReactionLimitMs * 3, &processing);
-    const std::string processingPicture = Keep(processing, QStringLiteral("12_processing"));
-    ASSERT_TRUE(running) << "the dashboard shows no running project in its cloud list while the server makes the "
-                            "model (picture: "
-                         << processingPicture << ")";
+    std::string processingPicture;
+    ASSERT_NO_FATAL_FAILURE(SeeItRunning(QStringLiteral("12_processing"), &processing, &processingPicture));
     // The dense step said it is half done: a job of ten steps is 45 % done, a
     // sweep from twelve o'clock clear over that share of the picture and
     // shaded over the rest, so the right half clearer than the left.
@@ -624,6 +657,44 @@ TEST_F(KelvraCloudRoadScreenTest, APhotoProjectGoesFromSignInThroughTheServerToT
                        .arg(ServerScenes().join(QStringLiteral(", ")));
     if (!missing.isEmpty())
         GTEST_SKIP() << missing.join(QStringLiteral("; ")).toStdString();
+}
+
+// Killed while the server makes the model, as a crash or a power cut ends
+// it, and started again: signed in anew, the dashboard follows the job again
+// from the server's answers and shows it finished when the server is done.
+TEST_F(KelvraCloudRoadScreenTest, AProgramKilledWhileTheServerMakesTheModelFollowsTheJobAgainAfterARestart)
+{
+    ASSERT_EQ(WritePhotos().size(), kPhotoCount);
+    ASSERT_NO_FATAL_FAILURE(StartAndSignIn());
+    ASSERT_NO_FATAL_FAILURE(OrderTheModel());
+    QImage running;
+    std::string picture;
+    ASSERT_NO_FATAL_FAILURE(SeeItRunning(QStringLiteral("r1_running"), &running, &picture));
+    const QStringList scenes = ServerScenes();
+    ASSERT_EQ(scenes.size(), 1);
+
+    m_program->kill();
+    ASSERT_TRUE(m_program->waitForFinished(kReactionLimitMs));
+    m_window = QRect();
+    m_windowId.clear();
+    ASSERT_NO_FATAL_FAILURE(StartAndSignIn());
+    ASSERT_NO_FATAL_FAILURE(SeeItRunning(QStringLiteral("r2_running_again"), &running, &picture));
+    EXPECT_EQ(SceneState(scenes.front()), QStringLiteral("PROCESSING")) << "the restart changed the server's job";
+
+    QFile gate(Gate());
+    ASSERT_TRUE(gate.open(QIODevice::WriteOnly));
+    gate.close();
+    QImage finished;
+    const bool done = WaitForScreen(
+        [&](const QImage& image) {
+            const QRect shown = CloudThumbnail(image);
+            return !shown.isNull() && ClearShare(image, shown) > 0.9;
+        },
+        kJobLimitMs, &finished);
+    EXPECT_TRUE(done) << "after the restart the dashboard did not see the job finish (picture: "
+                      << Keep(finished, QStringLiteral("r3_not_finished")) << ")";
+    Keep(finished, QStringLiteral("r3_finished"));
+    EXPECT_EQ(SceneState(scenes.front()), QStringLiteral("DONE"));
 }
 
 } // namespace
