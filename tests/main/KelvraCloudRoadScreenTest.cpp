@@ -25,6 +25,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <algorithm>
@@ -127,7 +128,9 @@ public:
         ASSERT_TRUE(m_server.Prepare(error)) << error.toStdString();
         ASSERT_TRUE(WriteGatedEngine(Path("engine"), Gate()));
         m_server.errorLogPath = Path("server.log");
-        ASSERT_TRUE(m_server.Start({QStringLiteral("--engine-dir"), Path("engine")}, error)) << error.toStdString();
+        ASSERT_TRUE(
+            m_server.Start(QStringList{QStringLiteral("--engine-dir"), Path("engine")} + m_serverOptions, error))
+            << error.toStdString();
         ASSERT_TRUE(m_server.WriteServicesIni(Path("platform_services.ini")));
     }
 
@@ -230,6 +233,12 @@ public:
             if (QFileInfo::exists(jobs.filePath(scene + QStringLiteral("/scene.json"))))
                 scenes << scene;
         return scenes;
+    }
+
+    // The photos among the items of the user's drive on the server outside the trash.
+    int ServerPhotos() const
+    {
+        return ServerItems().filter(QRegularExpression(QStringLiteral("^photo_\\d+\\.jpg$"))).size();
     }
 
     // The names of the items in the user's drive on the server outside the
@@ -354,6 +363,8 @@ public:
     }
 
     CloudDevServer m_server;
+    // More of the server's options, set before the server starts.
+    QStringList m_serverOptions;
     QImage m_screen;
 };
 
@@ -408,8 +419,9 @@ protected:
         Keep(signedIn, QStringLiteral("03_signed_in"));
     }
 
-    // A cloud photo project from the dashboard's Photos button to the order sent, back on the dashboard.
-    void OrderTheModel()
+    // A cloud photo project from the dashboard's Photos button to the order
+    // sent and, unless only the order is wanted, to the job made and back on the dashboard.
+    void OrderTheModel(bool onlyTheOrder = false)
     {
         const QImage signedIn = Settled(Page());
         // A photo project: the create button, then the cloud.
@@ -508,6 +520,8 @@ protected:
         EXPECT_TRUE(WaitUntilGone(order.id))
             << "the order left the model flyout open (picture: " << Keep(Grab(), QStringLiteral("10_order_stays"))
             << ")";
+        if (onlyTheOrder)
+            return;
         QImage uploaded;
         const bool sent = WaitForScreen([&](const QImage& image) { return CreateModelButton(image).isNull(); },
                                         kUploadLimitMs, &uploaded);
@@ -695,6 +709,44 @@ TEST_F(KelvraCloudRoadScreenTest, AProgramKilledWhileTheServerMakesTheModelFollo
                       << Keep(finished, QStringLiteral("r3_not_finished")) << ")";
     Keep(finished, QStringLiteral("r3_finished"));
     EXPECT_EQ(SceneState(scenes.front()), QStringLiteral("DONE"));
+}
+
+// Each photo's upload answered only after two seconds, so that the program
+// can be killed in the middle of it.
+class KelvraCloudRoadSlowUploadScreenTest : public KelvraCloudRoadScreenTest {
+protected:
+    void SetUp() override
+    {
+        m_serverOptions = QStringList{QStringLiteral("--fault"), QStringLiteral("/storage/v1/folders/*/files=slow")};
+        KelvraCloudRoadScreenTest::SetUp();
+    }
+};
+
+// Killed while it uploads the photos and started again: signed in anew, the
+// program sends what the server is missing and the model is made of all the
+// photos, in one job.
+TEST_F(KelvraCloudRoadSlowUploadScreenTest, AProgramKilledWhileItUploadsThePhotosSendsTheRestAfterARestart)
+{
+    ASSERT_EQ(WritePhotos().size(), kPhotoCount);
+    ASSERT_NO_FATAL_FAILURE(StartAndSignIn());
+    ASSERT_NO_FATAL_FAILURE(OrderTheModel(true));
+    ASSERT_TRUE(WaitFor([&] { return ServerItems().contains(kModelName); }, kUploadLimitMs))
+        << "the project's folder never reached the server";
+    const int sentBeforeTheKill = ServerPhotos();
+    m_program->kill();
+    ASSERT_TRUE(m_program->waitForFinished(kReactionLimitMs));
+    ASSERT_LT(sentBeforeTheKill, kPhotoCount) << "every photo was on the server before the program was killed";
+
+    m_window = QRect();
+    m_windowId.clear();
+    ASSERT_NO_FATAL_FAILURE(StartAndSignIn());
+    const bool sent = WaitFor([&] { return ServerPhotos() == kPhotoCount && ServerScenes().size() == 1; }, kJobLimitMs);
+    EXPECT_TRUE(sent) << "after the restart the server holds " << ServerPhotos() << " of the " << kPhotoCount
+                      << " photos and " << ServerScenes().size()
+                      << " jobs (picture: " << Keep(Grab(), QStringLiteral("u1_not_resumed")) << ")";
+    QImage running;
+    std::string picture;
+    ASSERT_NO_FATAL_FAILURE(SeeItRunning(QStringLiteral("u2_running"), &running, &picture));
 }
 
 } // namespace
