@@ -668,6 +668,11 @@ bool PhotoPreview::ValidatePhotos()
                                                  "when it is done.")));
         return false;
     }
+    if (LocalReconstruct::RunObjects() > 0) {
+        (void)ShowCreateMessage(
+            this, Message(EMessageKind::eError, title, QString(Kvl::Resource::String::REPROJECT_RUNNING_TEXT)));
+        return false;
+    }
     if (m_state->IsReadingPhotos()) {
         (void)ShowCreateMessage(this, Message(EMessageKind::eError, title,
                                               tr("The photos are still being read. Try again when all show.")));
