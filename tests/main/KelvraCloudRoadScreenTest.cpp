@@ -307,6 +307,13 @@ public:
         return ShareMatching(image, area, [](QRgb pixel) { return qRed(pixel) >= 235 && qBlue(pixel) >= 235; });
     }
 
+    // A finished project's picture: no shade over it below the ribbon's band across its top.
+    static bool LooksFinished(const QImage& image, const QRect& thumbnail)
+    {
+        const QRect below(QPoint(thumbnail.left(), thumbnail.top() + thumbnail.height() / 2), thumbnail.bottomRight());
+        return !thumbnail.isNull() && ClearShare(image, below) > 0.9;
+    }
+
     // The "Ready to download" ribbon across the thumbnail's top: the box of its blue; null when none shows.
     static QRect Ribbon(const QImage& image, const QRect& thumbnail)
     {
@@ -568,17 +575,25 @@ TEST_F(KelvraCloudRoadScreenTest, APhotoProjectGoesFromSignInThroughTheServerToT
     // sweep from twelve o'clock clear over that share of the picture and
     // shaded over the rest, so the right half clearer than the left.
     QStringList missing;
-    const QRect thumbnail = CloudThumbnail(processing);
-    const QRect leftHalf(thumbnail.topLeft(), QSize(thumbnail.width() / 2, thumbnail.height()));
-    const QRect rightHalf(QPoint(thumbnail.center().x() + 1, thumbnail.top()), thumbnail.bottomRight());
-    const double clear = ClearShare(processing, thumbnail);
-    if (ClearShare(processing, rightHalf) <= ClearShare(processing, leftHalf) + 0.3) {
+    const auto sweepShows = [this](const QImage& image, double* clear) {
+        const QRect thumbnail = CloudThumbnail(image);
+        const QRect leftHalf(thumbnail.topLeft(), QSize(thumbnail.width() / 2, thumbnail.height()));
+        const QRect rightHalf(QPoint(thumbnail.center().x() + 1, thumbnail.top()), thumbnail.bottomRight());
+        *clear = ClearShare(image, thumbnail);
+        return !thumbnail.isNull() && ClearShare(image, rightHalf) > ClearShare(image, leftHalf) + 0.3;
+    };
+    double clear = 0;
+    if (!sweepShows(processing, &clear)) {
         missing << QStringLiteral("the processing job is not drawn as processing (a sweep of its fraction): the "
                                   "dashboard's job status from the task manager (picture: %1)")
                        .arg(QString::fromStdString(processingPicture));
     } else {
+        // The fraction follows the server's answers: it reaches 45 % and stays there.
+        WaitForScreen([&](const QImage& image) { return sweepShows(image, &clear) && std::abs(clear - 0.45) <= 0.1; },
+                      kReactionLimitMs * 2, &processing);
         EXPECT_NEAR(clear, 0.45, 0.1) << "the processing project's sweep does not show 45 % done: " << int(clear * 100)
-                                      << " % of its picture is clear (picture: " << processingPicture << ")";
+                                      << " % of its picture is clear (picture: "
+                                      << Keep(processing, QStringLiteral("12_processing_fraction")) << ")";
     }
 
     // The server finishes: the project says it is ready to download.
@@ -595,7 +610,7 @@ TEST_F(KelvraCloudRoadScreenTest, APhotoProjectGoesFromSignInThroughTheServerToT
                                   "status from the task manager (picture: %1)")
                        .arg(QString::fromStdString(readyPicture));
     }
-    ASSERT_TRUE(WaitForScreen([&](const QImage& image) { return ClearShare(image, CloudThumbnail(image)) > 0.9; },
+    ASSERT_TRUE(WaitForScreen([&](const QImage& image) { return LooksFinished(image, CloudThumbnail(image)); },
                               kJobLimitMs, &finished))
         << "the finished job's picture stays shaded as a running one (picture: "
         << Keep(finished, QStringLiteral("13_still_running")) << ")";
@@ -702,7 +717,7 @@ TEST_F(KelvraCloudRoadScreenTest, AProgramKilledWhileTheServerMakesTheModelFollo
     const bool done = WaitForScreen(
         [&](const QImage& image) {
             const QRect shown = CloudThumbnail(image);
-            return !shown.isNull() && ClearShare(image, shown) > 0.9;
+            return !shown.isNull() && LooksFinished(image, shown);
         },
         kJobLimitMs, &finished);
     EXPECT_TRUE(done) << "after the restart the dashboard did not see the job finish (picture: "
