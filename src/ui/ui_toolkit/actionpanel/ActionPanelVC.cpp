@@ -593,6 +593,10 @@ void ActionPanelVC::activateTopLevelParentWindowWhenNeeded()
 {
     if (d->applicationInactive)
         return;
+    // A modal dialog keeps the keyboard: the window it blocks would take it
+    // away from the dialog's fields while taking no key itself.
+    if (QApplication::activeModalWidget() != nullptr)
+        return;
     QWidget* start = d->mainView ? static_cast<QWidget*>(d->mainView) : static_cast<QWidget*>(getView());
     if (start == nullptr)
         return;

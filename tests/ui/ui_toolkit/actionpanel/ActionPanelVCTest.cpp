@@ -9,10 +9,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCursor>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <memory>
 #include <optional>
@@ -468,6 +475,39 @@ TEST_F(ActionPanelHostTest, ToolPanelCanBeSwitchedOff)
     EXPECT_FALSE(host->isToolPanelEnabled());
     host->enableToolPanel(true);
     EXPECT_TRUE(host->isToolPanelEnabled());
+}
+
+// A pointer moving over a modal dialog above the hosting window, whose focus
+// sits on a button (as a flyout's close button holds it when it opens), leaves
+// the dialog active: its name field is clicked next and must take the keys.
+TEST_F(ActionPanelHostTest, APointerMoveOverAModalDialogLeavesTheDialogActive)
+{
+    Hosted hosted = MakeFilledHosted();
+    host->setMainViewController(hosted.controller);
+    QWidget* window = host->getView();
+    window->resize(600, 400);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+
+    QDialog dialog(window, Qt::FramelessWindowHint);
+    dialog.setWindowModality(Qt::WindowModal);
+    auto* close = new QPushButton(QStringLiteral("x"), &dialog);
+    new QLineEdit(&dialog);
+    dialog.setGeometry(QRect(window->geometry().center() - QPoint(100, 50), QSize(200, 100)));
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    Settle();
+    close->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), close);
+
+    const QPoint over = dialog.mapToGlobal(QPoint(20, 20));
+    QCursor::setPos(over);
+    QMouseEvent move(QEvent::MouseMove, QPointF(20, 20), QPointF(over), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(close, &move);
+    Settle();
+    EXPECT_EQ(QApplication::activeWindow(), &dialog) << "the window below the modal dialog took the activation";
 }
 
 TEST_F(ActionPanelHostTest, HidePopupsAnswersTrue)
