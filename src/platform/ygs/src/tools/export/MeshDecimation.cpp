@@ -95,17 +95,23 @@ private:
 // simplifier's passes of independent collapses or the greedy collapses left:
 // an edge of each collapses where the modules allow it (the one of least
 // error), seams sliding for it. The faces about a fold lean far, so the
-// collapse may turn them further than a greedy one may. Returns how many
-// faces went.
-size_t collapseFolds(Mesh& mesh, ModOptimalQuadricT<Mesh>& quadric, ModUVSeamT<Mesh>& seams, bool inSpace)
+// collapse may turn them further than a greedy one may; but no collapse
+// here costs more than `maxError`, the largest the greedy collapses took,
+// so that clearing a fold never moves the surface farther than the
+// decimation itself did, and no more than `budget` faces go. Returns how
+// many faces went.
+size_t collapseFolds(Mesh& mesh, ModOptimalQuadricT<Mesh>& quadric, ModUVSeamT<Mesh>& seams, bool inSpace,
+                     double maxError, size_t budget)
 {
     using CollapseInfo = ModOptimalQuadricT<Mesh>::CollapseInfo;
     quadric.set_max_normal_deviation(kFoldNormalDeviationDegrees);
     quadric.set_turned_faces_may_turn(true);
     size_t collapsed = 0;
-    for (int pass = 0; pass < 3; ++pass) {
+    for (int pass = 0; pass < 3 && collapsed + 2 <= budget; ++pass) {
         size_t before = collapsed;
         for (auto face : mesh.faces()) {
+            if (collapsed + 2 > budget)
+                break;
             if (mesh.status(face).deleted())
                 continue;
             if (!(inSpace && quadric.isTurned(face)) && !seams.isTurnedInTexture(face))
@@ -122,7 +128,8 @@ size_t collapseFolds(Mesh& mesh, ModOptimalQuadricT<Mesh>& quadric, ModUVSeamT<M
                     if (seams.collapse_priority(ci) == ModUVSeamT<Mesh>::ILLEGAL_COLLAPSE)
                         continue;
                     const float error = quadric.collapse_priority(ci);
-                    if (error != ModOptimalQuadricT<Mesh>::ILLEGAL_COLLAPSE && error < least) {
+                    if (error != ModOptimalQuadricT<Mesh>::ILLEGAL_COLLAPSE && double(error) <= maxError
+                        && error < least) {
                         least = error;
                         best = h;
                     }
@@ -186,16 +193,18 @@ void collapseTo(IO::ModelData& data, size_t targetFaces, bool keepSeams, std::ve
     if (!keepSeams) {
         decimater.decimate_to_faces(0, targetFaces);
     } else {
-        // The decimater counts the faces that collapses outside it deleted
-        // as still there.
-        collapseFolds(mesh, decimater.module(quadric), decimater.module(seams), true);
-        // The greedy collapses leave a few texture triangles turned over or
-        // without area where a fold's neighbours stopped them; they go
-        // before the last few collapses.
-        const size_t slack = std::max<size_t>(16, targetFaces / 1000);
-        decimater.decimate_to_faces(0, targetFaces + slack + deletedFaces(mesh));
+        // The simplifier's passes and the greedy collapses leave a few
+        // faces folded over, in space or in the texture, where a fold's
+        // neighbours stopped them; they go before the last few collapses,
+        // within the error the greedy ones took and the faces left to
+        // remove. The decimater counts the faces that collapses outside it
+        // deleted as still there.
+        const size_t slack = std::max<size_t>(16, targetFaces / 100);
+        decimater.decimate_to_faces(0, targetFaces + slack);
         if (!(cancelled && cancelled())) {
-            collapseFolds(mesh, decimater.module(quadric), decimater.module(seams), false);
+            const size_t left = mesh.n_faces() - deletedFaces(mesh);
+            collapseFolds(mesh, decimater.module(quadric), decimater.module(seams), true,
+                          decimater.module(quadric).largestError(), left > targetFaces ? left - targetFaces : 0);
             decimater.decimate_to_faces(0, targetFaces + deletedFaces(mesh));
         }
     }
